@@ -1,0 +1,167 @@
+#include "plataforma/conexion.h"
+
+#include "plataforma/procedimientos.h"
+
+#include <QHash>
+#include <QReadWriteLock>
+
+namespace plataforma {
+
+namespace {
+QReadWriteLock g_nombresLock;
+QHash<QString, QString>& NombresCanónicos() {
+    static QHash<QString, QString> nombres;
+    return nombres;
+}
+
+// Runs a procedure call found in a statement text, and turns its answer into rows.
+ResultadoProcedimiento Despachar(Conexión& c, const LlamadaProcedimiento& llamada) {
+    return c.LlamarProcedimiento(llamada.procedimiento->nombre, llamada.parámetros);
+}
+
+// The stand-in before login: every statement fails.
+class ConexiónCerrada final : public Conexión {
+public:
+    Motor motor() const override { return Motor::SQLite; }
+    bool Abierta() const override { return false; }
+    QString NombreBaseDatos() const override { return {}; }
+    void EjecutarGuion(const QString&) override { Fallar(); }
+
+protected:
+    Registros ConsultarMotor(const QString&, const Valores&) override { Fallar(); }
+    long long EjecutarMotor(const QString&, const Valores&) override { Fallar(); }
+
+private:
+    [[noreturn]] static void Fallar() {
+        throw ErrorBaseDatos(CategoríaError::Otro, QStringLiteral("La conexión con la base de datos no está abierta"));
+    }
+};
+}  // namespace
+
+const Valor& ResultadoProcedimiento::Salida(const QString& nombre) const {
+    static const Valor vacío;
+    QString buscado = nombre.startsWith(u'@') ? nombre.mid(1) : nombre;
+    for (const Parámetro& p : salidas) {
+        QString n = p.nombre.startsWith(u'@') ? p.nombre.mid(1) : p.nombre;
+        if (n.compare(buscado, Qt::CaseInsensitive) == 0) return p.valor;
+    }
+    return vacío;
+}
+
+Registros Conexión::Consultar(const QString& sql, const Valores& valores) {
+    if (auto llamada = ReconocerLlamada(sql, valores)) return Despachar(*this, *llamada).registros;
+    return ConsultarMotor(sql, valores);
+}
+
+long long Conexión::Ejecutar(const QString& sql, const Valores& valores) {
+    if (auto llamada = ReconocerLlamada(sql, valores)) return Despachar(*this, *llamada).afectadas;
+    return EjecutarMotor(sql, valores);
+}
+
+Valor Conexión::InsertarDevolviendoId(const QString& sqlInsert, const Valores& valores, const QString& columnaId) {
+    QString sql = sqlInsert.trimmed();
+    while (sql.endsWith(u';')) sql.chop(1);
+    Registros r = ConsultarMotor(sql + QStringLiteral(" RETURNING ") + columnaId, valores);
+    if (r.Fin()) throw ErrorBaseDatos(CategoríaError::Otro, QStringLiteral("La inserción no devolvió el registro nuevo"));
+    return r.Campo(0);
+}
+
+ResultadoProcedimiento Conexión::LlamarProcedimiento(const QString& nombre, const Parámetros& parámetros) {
+    const Procedimiento* p = BuscarProcedimiento(nombre);
+    if (!p)
+        throw ErrorBaseDatos(CategoríaError::SentenciaRechazada,
+                             QStringLiteral("No se encontró el procedimiento almacenado '%1'.").arg(nombre));
+    if (!Abierta()) EjecutarMotor(QStringLiteral("SELECT 1"), {});  // the stand-in throws here
+    return EnTransacción(*this, [&] { return p->cuerpo(*this, parámetros); });
+}
+
+void Conexión::Comenzar() {
+    if (nivel_ == 0)
+        EjecutarMotor(motor() == Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"), {});
+    else
+        EjecutarMotor(QStringLiteral("SAVEPOINT nivel_%1").arg(nivel_), {});
+    ++nivel_;
+}
+
+void Conexión::Confirmar() {
+    if (nivel_ <= 0) return;
+    --nivel_;
+    if (nivel_ == 0)
+        EjecutarMotor(QStringLiteral("COMMIT"), {});
+    else
+        EjecutarMotor(QStringLiteral("RELEASE SAVEPOINT nivel_%1").arg(nivel_), {});
+}
+
+void Conexión::Deshacer() {
+    if (nivel_ <= 0) return;
+    --nivel_;
+    try {
+        if (nivel_ == 0) {
+            EjecutarMotor(QStringLiteral("ROLLBACK"), {});
+        } else {
+            EjecutarMotor(QStringLiteral("ROLLBACK TO SAVEPOINT nivel_%1").arg(nivel_), {});
+            EjecutarMotor(QStringLiteral("RELEASE SAVEPOINT nivel_%1").arg(nivel_), {});
+        }
+    } catch (const ErrorBaseDatos&) {
+        // A connection that failed mid-statement may have ended the transaction
+        // already; there is nothing left to undo.
+    }
+}
+
+std::shared_ptr<Conexión> AbrirConexión(const DatosConexión& datos) {
+    if (datos.servidor.trimmed().isEmpty()) return AbrirSQLite(datos.baseDatos, false);
+    return AbrirPostgreSQL(datos);
+}
+
+std::shared_ptr<Conexión> ConexiónSinAbrir() { return std::make_shared<ConexiónCerrada>(); }
+
+QString MarcadoresPostgreSQL(const QString& sql) {
+    QString r;
+    r.reserve(sql.size() + 16);
+    int n = 0;
+    QChar comilla;
+    for (int i = 0; i < sql.size(); ++i) {
+        QChar c = sql[i];
+        if (!comilla.isNull()) {
+            r += c;
+            if (c == comilla) comilla = QChar();
+            continue;
+        }
+        if (c == u'\'' || c == u'"') {
+            comilla = c;
+            r += c;
+        } else if (c == u'-' && i + 1 < sql.size() && sql[i + 1] == u'-') {
+            int fin = sql.indexOf(u'\n', i);
+            if (fin < 0) fin = sql.size();
+            r += sql.mid(i, fin - i);
+            i = fin - 1;
+        } else if (c == u'?') {
+            r += u'$' + QString::number(++n);
+        } else {
+            r += c;
+        }
+    }
+    return r;
+}
+
+namespace {
+// PostgreSQL folds unquoted names by lowering ASCII letters only.
+QString PlegarComoPostgreSQL(const QString& nombre) {
+    QString r = nombre;
+    for (QChar& c : r)
+        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + 32);
+    return r;
+}
+}  // namespace
+
+void RegistrarNombreCanónico(const QString& nombre) {
+    QWriteLocker l(&g_nombresLock);
+    NombresCanónicos().insert(PlegarComoPostgreSQL(nombre), nombre);
+}
+
+QString NombreCanónico(const QString& nombre) {
+    QReadLocker l(&g_nombresLock);
+    return NombresCanónicos().value(nombre, nombre);
+}
+
+}  // namespace plataforma

@@ -1,0 +1,134 @@
+#pragma once
+// The one database connection interface, with an SQLite and a PostgreSQL engine.
+// Statements carry their values as bound parameters written "?" in the text;
+// the engine turns them into its own placeholders. A statement whose text calls a
+// registered procedure by name is dispatched to that procedure (procedimientos.h).
+#include "plataforma/registros.h"
+#include "plataforma/valor.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace plataforma {
+
+enum class Motor { SQLite, PostgreSQL };
+
+// The kinds of failure that callers tell apart.
+enum class CategoríaError {
+    ServidorInaccesible,  // server not reachable, database file missing or unreadable
+    IngresoRechazado,     // login refused by the server
+    SentenciaRechazada,   // the engine rejected the statement (syntax, unknown name, constraint)
+    Otro,
+};
+
+class ErrorBaseDatos : public std::runtime_error {
+public:
+    ErrorBaseDatos(CategoríaError categoría, const QString& mensaje)
+        : std::runtime_error(mensaje.toStdString()), categoría_(categoría), mensaje_(mensaje) {}
+    CategoríaError Categoría() const { return categoría_; }
+    const QString& Mensaje() const { return mensaje_; }
+
+private:
+    CategoríaError categoría_;
+    QString mensaje_;
+};
+
+// How to open a connection: an empty server (or a folder) means an SQLite file,
+// a host name means PostgreSQL.
+struct DatosConexión {
+    QString servidor;       // empty: SQLite; otherwise host name or socket folder of PostgreSQL
+    QString baseDatos;      // SQLite: file path; PostgreSQL: database name
+    QString usuario;        // PostgreSQL role
+    QString contraseña;     // PostgreSQL password (never logged)
+    int puerto = 0;         // PostgreSQL port; 0 for the default
+    int segundosEspera = 5; // connect timeout
+};
+
+// Named parameters of a procedure call, and what it gives back.
+struct Parámetro {
+    QString nombre;
+    Valor valor;
+};
+using Parámetros = std::vector<Parámetro>;
+
+struct ResultadoProcedimiento {
+    Registros registros;    // the rows it returns (a closed row set when none)
+    Parámetros salidas;     // its output values
+    long long afectadas = 0;
+    const Valor& Salida(const QString& nombre) const;
+};
+
+class Conexión {
+public:
+    virtual ~Conexión() = default;
+    virtual Motor motor() const = 0;
+    virtual bool Abierta() const = 0;
+    // Name of the database: the file path on SQLite, the database name on PostgreSQL.
+    virtual QString NombreBaseDatos() const = 0;
+
+    // Runs a statement that returns rows. Throws ErrorBaseDatos.
+    Registros Consultar(const QString& sql, const Valores& valores = {});
+    // Runs a statement; answers the number of rows it changed. Throws ErrorBaseDatos.
+    long long Ejecutar(const QString& sql, const Valores& valores = {});
+    // Runs an INSERT and answers the new row's id, read by "RETURNING columnaId".
+    Valor InsertarDevolviendoId(const QString& sqlInsert, const Valores& valores, const QString& columnaId);
+    // Calls a registered procedure with named parameters, inside one transaction.
+    ResultadoProcedimiento LlamarProcedimiento(const QString& nombre, const Parámetros& parámetros = {});
+
+    // Transactions nest: the outermost begins and commits; inner ones are savepoints.
+    void Comenzar();
+    void Confirmar();
+    void Deshacer();
+    int NivelTransacción() const { return nivel_; }
+
+    // Runs several statements separated by ";" with no values (schema scripts).
+    virtual void EjecutarGuion(const QString& guion) = 0;
+
+protected:
+    virtual Registros ConsultarMotor(const QString& sql, const Valores& valores) = 0;
+    virtual long long EjecutarMotor(const QString& sql, const Valores& valores) = 0;
+
+private:
+    int nivel_ = 0;
+};
+
+// Runs fn inside a transaction: commits when it returns, rolls back and rethrows
+// when it throws.
+template <class Fn>
+auto EnTransacción(Conexión& c, Fn&& fn) -> decltype(fn()) {
+    c.Comenzar();
+    try {
+        if constexpr (std::is_void_v<decltype(fn())>) {
+            fn();
+            c.Confirmar();
+        } else {
+            auto r = fn();
+            c.Confirmar();
+            return r;
+        }
+    } catch (...) {
+        c.Deshacer();
+        throw;
+    }
+}
+
+// Opens a connection: SQLite when datos.servidor is empty, PostgreSQL otherwise.
+// Throws ErrorBaseDatos (ServidorInaccesible, IngresoRechazado, Otro).
+std::shared_ptr<Conexión> AbrirConexión(const DatosConexión& datos);
+std::shared_ptr<Conexión> AbrirSQLite(const QString& archivo, bool crear = true);
+std::shared_ptr<Conexión> AbrirPostgreSQL(const DatosConexión& datos);
+// The stand-in for a connection not yet opened: every statement throws
+// ErrorBaseDatos (Otro) and Abierta() is false.
+std::shared_ptr<Conexión> ConexiónSinAbrir();
+
+// Turns "?" placeholders outside quoted text into $1, $2, ... (PostgreSQL form).
+QString MarcadoresPostgreSQL(const QString& sql);
+
+// Column names as the schema spells them: PostgreSQL answers unquoted names in
+// lower case; the PostgreSQL engine gives back the spelling registered here.
+void RegistrarNombreCanónico(const QString& nombre);
+QString NombreCanónico(const QString& nombre);
+
+}  // namespace plataforma

@@ -1,0 +1,105 @@
+#include "plataforma/decimal.h"
+
+#include <cmath>
+
+namespace plataforma {
+
+namespace {
+__extension__ typedef __int128 Int128;
+
+// Divides n by d rounding half away from zero, with a 128-bit intermediate.
+std::int64_t DividirRedondeando(Int128 n, Int128 d) {
+    if (d == 0) return 0;
+    bool negativo = (n < 0) != (d < 0);
+    if (n < 0) n = -n;
+    if (d < 0) d = -d;
+    Int128 q = n / d;
+    if ((n % d) * 2 >= d) ++q;
+    return std::int64_t(negativo ? -q : q);
+}
+}  // namespace
+
+Decimal Decimal::DesdeDoble(double valor) {
+    if (!std::isfinite(valor)) return {};
+    return DesdeUnidades(std::int64_t(std::llround(valor * Factor)));
+}
+
+std::optional<Decimal> Decimal::Leer(const QString& textoOriginal) {
+    QString texto = textoOriginal.trimmed();
+    if (texto.isEmpty()) return std::nullopt;
+    bool negativo = false;
+    int i = 0;
+    if (texto[0] == u'-' || texto[0] == u'+') {
+        negativo = texto[0] == u'-';
+        ++i;
+    }
+    Int128 entero = 0;
+    std::int64_t fracción = 0;
+    int decimales = 0;
+    bool vistoDígito = false, vistaMarca = false, redondearArriba = false;
+    for (; i < texto.size(); ++i) {
+        QChar c = texto[i];
+        if (c == u'.' || c == u',') {
+            if (vistaMarca) return std::nullopt;
+            vistaMarca = true;
+            continue;
+        }
+        if (c < u'0' || c > u'9') return std::nullopt;
+        vistoDígito = true;
+        int d = c.unicode() - u'0';
+        if (!vistaMarca) {
+            entero = entero * 10 + d;
+            if (entero > Int128(922337203685477LL)) return std::nullopt;
+        } else if (decimales < Escala) {
+            fracción = fracción * 10 + d;
+            ++decimales;
+        } else if (decimales == Escala) {
+            redondearArriba = d >= 5;
+            ++decimales;
+        }
+    }
+    if (!vistoDígito) return std::nullopt;
+    for (int k = std::min(decimales, Escala); k < Escala; ++k) fracción *= 10;
+    std::int64_t m = std::int64_t(entero) * Factor + fracción + (redondearArriba ? 1 : 0);
+    return DesdeUnidades(negativo ? -m : m);
+}
+
+QString Decimal::Fijo(int decimales) const {
+    if (decimales < 0) decimales = 0;
+    if (decimales > Escala) decimales = Escala;
+    Decimal r = Redondear(decimales);
+    std::int64_t a = r.m_ < 0 ? -r.m_ : r.m_;
+    QString s = QString::number(a / Factor);
+    if (decimales > 0) {
+        QString f = QString::number(a % Factor).rightJustified(Escala, u'0');
+        s += u'.' + f.left(decimales);
+    }
+    return r.m_ < 0 ? u'-' + s : s;
+}
+
+QString Decimal::Texto() const {
+    QString s = Fijo(Escala);
+    if (s.contains(u'.')) {
+        while (s.endsWith(u'0')) s.chop(1);
+        if (s.endsWith(u'.')) s.chop(1);
+    }
+    return s;
+}
+
+Decimal Decimal::Redondear(int decimales) const {
+    if (decimales >= Escala) return *this;
+    if (decimales < 0) decimales = 0;
+    std::int64_t paso = 1;
+    for (int k = decimales; k < Escala; ++k) paso *= 10;
+    return DesdeUnidades(DividirRedondeando(m_, paso) * paso);
+}
+
+Decimal operator*(Decimal a, Decimal b) {
+    return Decimal::DesdeUnidades(DividirRedondeando(Int128(a.m_) * b.m_, Decimal::Factor));
+}
+
+Decimal operator/(Decimal a, Decimal b) {
+    return Decimal::DesdeUnidades(DividirRedondeando(Int128(a.m_) * Decimal::Factor, b.m_));
+}
+
+}  // namespace plataforma

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# A throw-away PostgreSQL cluster on a local socket for the tests.
+#   pg-prueba.sh start DIR   creates and starts it; prints the socket folder
+#   pg-prueba.sh stop DIR    stops it and removes DIR
+set -euo pipefail
+accion=${1:?start|stop}
+dir=${2:?folder}
+bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
+if [ -z "$bin" ] || [ ! -x "$bin/initdb" ]; then
+  echo "PostgreSQL no está instalado" >&2
+  exit 3
+fi
+# initdb refuses to run as root: run the cluster as the postgres user then.
+como=()
+if [ "$(id -u)" -eq 0 ]; then como=(runuser -u postgres --); fi
+case "$accion" in
+  start)
+    mkdir -p "$dir"
+    chmod 755 "$dir"
+    [ "$(id -u)" -eq 0 ] && chown postgres "$dir"
+    "${como[@]}" "$bin/initdb" -D "$dir/datos" -U postgres -A trust -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1
+    "${como[@]}" "$bin/pg_ctl" -D "$dir/datos" -l "$dir/servidor.log" -w \
+      -o "-k $dir -c listen_addresses='' -p 54329 -c fsync=off -c synchronous_commit=off -c full_page_writes=off" start >/dev/null
+    echo "$dir"
+    ;;
+  stop)
+    "${como[@]}" "$bin/pg_ctl" -D "$dir/datos" -m immediate stop >/dev/null 2>&1 || true
+    rm -rf "$dir"
+    ;;
+esac

@@ -1,0 +1,15 @@
+#pragma once
+#include <QString>
+
+class QApplication;
+
+// The program's application name: settings and message titles are kept under it.
+inline const QString NombreAplicaciónVendora = QStringLiteral("Vendora");
+
+// Opens (and on first run creates) the demo company database in the user's data
+// folder, makes it the shared connection, and shows the main window. Returns the
+// application's exit code.
+int IniciarPrograma(QApplication& app);
+
+// The demo database file: <data folder>/demo.db.
+QString ArchivoBaseDemo();
