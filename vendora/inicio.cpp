@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMainWindow>
 #include <QVBoxLayout>
@@ -19,7 +20,11 @@ int IniciarPrograma(QApplication& app) {
     try {
         plataforma::DatosConexión datos;
         datos.baseDatos = ArchivoBaseDemo();
-        QDir().mkpath(plataforma::CarpetaDatos());
+        if (!QFile::exists(datos.baseDatos)) {
+            // First run: create the empty file; the schema and the demo company follow.
+            QDir().mkpath(plataforma::CarpetaDatos());
+            plataforma::AbrirSQLite(datos.baseDatos, true);
+        }
         conexión = basedatos::AbrirBaseDatosEmpresa(datos);
         basedatos::CargarDatosDemo(*conexión);
     } catch (const plataforma::ErrorBaseDatos& e) {

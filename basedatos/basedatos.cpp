@@ -1,0 +1,28 @@
+#include "basedatos/basedatos.h"
+
+#include "basedatos/consultas.h"
+#include "basedatos/esquema.h"
+#include "basedatos/precios.h"
+
+#include <mutex>
+
+namespace basedatos {
+
+void RegistrarProcedimientosYFunciones() {
+    static std::once_flag una;
+    std::call_once(una, [] {
+        RegistrarProcedimientosConsulta();
+        RegistrarFuncionesPrecios();
+        RegistrarNombres(EsquemaEmpresa());
+    });
+}
+
+std::shared_ptr<plataforma::Conexión> AbrirBaseDatosEmpresa(const plataforma::DatosConexión& datos) {
+    // The scalar functions must be registered before an SQLite connection opens.
+    RegistrarProcedimientosYFunciones();
+    std::shared_ptr<plataforma::Conexión> c = plataforma::AbrirConexión(datos);
+    CrearOActualizarEsquema(*c);
+    return c;
+}
+
+}  // namespace basedatos

@@ -1,0 +1,112 @@
+// The demo company: a small restaurant to try the point of sale on.
+#include "basedatos/basedatos.h"
+#include "basedatos/esquema.h"
+
+namespace basedatos {
+
+using plataforma::Conexión;
+using plataforma::Decimal;
+using plataforma::Motor;
+using plataforma::Valor;
+
+namespace {
+
+Decimal Dec(const char* texto) { return *Decimal::Leer(QString::fromLatin1(texto)); }
+
+// After rows were written with their own ids, PostgreSQL's numbering of the
+// table goes on after the highest id (SQLite does so by itself).
+void AjustarNumeración(Conexión& c, const QString& tabla) {
+    if (c.motor() != Motor::PostgreSQL) return;
+    const Tabla* t = EsquemaEmpresa().BuscarTabla(tabla);
+    if (!t) return;
+    for (const Columna& col : t->columnas) {
+        if (col.tipo != TipoDato::Id) continue;
+        c.Consultar(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), COALESCE(MAX(%1), 0) + 1, false) FROM %2")
+                        .arg(col.nombre, t->nombre),
+                    {PlegarNombre(t->nombre), PlegarNombre(col.nombre)});
+    }
+}
+
+struct ProductoDemo {
+    int id;
+    const char* código;
+    const char* nombre;
+    int departamento;
+    const char* precio;
+    const char* costo;
+    int preparación;  // prepared in the kitchen
+    int términoCarne; // asks for the meat doneness
+    int llevarSaldo;  // stock is kept (bottled drinks)
+};
+
+}  // namespace
+
+void CargarDatosDemo(Conexión& c) {
+    plataforma::EnTransacción(c, [&] {
+        if (c.Consultar(QStringLiteral("SELECT count(*) FROM EmpresasContables")).Campo(0).Entero() > 0) return;
+
+        c.Ejecutar(QStringLiteral("INSERT INTO EmpresasContables (IdEmpresa, Nombre, Regimen, NitCedula, Dirección, Ciudad, "
+                                  "Telefonos, CorreoElectrónico, FacturarIVA, AplicarRetenciónCompras, IdCuenta, "
+                                  "CifrasDocumentos, SwHabilidata) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {0, "RESTAURANTE EL FOGÓN (DEMO)", "Común", "900123456-8", "Calle 10 # 5-20", "Bogotá",
+                    "601 555 0100", "contacto@fogon-demo.example", 1, 0, 1, 4, 0});
+        AjustarNumeración(c, QStringLiteral("EmpresasContables"));
+
+        // Restaurant screen, prices with taxes included.
+        c.Ejecutar(QStringLiteral("INSERT INTO OpcionesIniciales (Id, SWIvaIncluido, SWActivarMayúsculas, SWVariasEmpresa, "
+                                  "SWFormatoPuntoVenta, SwFormato_CobroPuntoVenta, SWComprasTallerInventario, "
+                                  "DiasVenceCotizacion) VALUES (0, 1, 0, 0, 1, 0, 0, 30)"));
+
+        // Users. No password is stored: each user sets one at the first login
+        // (CambiarPróximo 1). "NA" is the login's basic user that never logs in.
+        const QString usuario = QStringLiteral(
+            "INSERT INTO Usuarios (IdUsuario, Login, Habilitada, CambiarPróximo, SWAdministrador, SWTodasEmpresa, "
+            "SWEditarDocumentos, SWMesero, IdEmpresa, IdCuenta) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        c.Ejecutar(usuario, {0, "NA", 0, 0, 0, 0, 0, 0, 0, 0});
+        c.Ejecutar(usuario, {1, "Admin", 0, 1, 1, 1, 1, 0, 0, 1});
+        c.Ejecutar(usuario, {2, "Cajero", 0, 1, 0, 0, 0, 0, 0, 1});
+
+        // Packages: 70 is the unit every product falls back to.
+        const QString empaque =
+            QStringLiteral("INSERT INTO ProductosEmpaques (Id, NombreEmpaque, UnidadesxEmpaque) VALUES (?, ?, ?)");
+        c.Ejecutar(empaque, {70, "UNIDAD", 1});
+        c.Ejecutar(empaque, {71, "SIXPACK", 6});
+        AjustarNumeración(c, QStringLiteral("ProductosEmpaques"));
+
+        // Departments of the restaurant screen (category 3).
+        const QString departamento = QStringLiteral(
+            "INSERT INTO ConfproductosSubCategorías (IdSubCategoría, SubCategoría, IdCategoria) VALUES (?, ?, 3)");
+        c.Ejecutar(departamento, {1, "ENTRADAS"});
+        c.Ejecutar(departamento, {2, "PLATOS FUERTES"});
+        c.Ejecutar(departamento, {3, "BEBIDAS"});
+        c.Ejecutar(departamento, {4, "POSTRES"});
+        AjustarNumeración(c, QStringLiteral("ConfproductosSubCategorías"));
+
+        static const ProductoDemo productos[] = {
+            {1, "001", "EMPANADAS (3 UND)", 1, "9000", "3500", 1, 0, 0},
+            {2, "002", "PATACONES CON HOGAO", 1, "12000", "4000", 1, 0, 0},
+            {3, "101", "BANDEJA PAISA", 2, "32000", "14000", 1, 0, 0},
+            {4, "102", "CHURRASCO 350 G", 2, "42000", "20000", 1, 1, 0},
+            {5, "103", "AJIACO SANTAFEREÑO", 2, "28000", "11000", 1, 0, 0},
+            {6, "201", "LIMONADA NATURAL", 3, "7000", "1800", 1, 0, 0},
+            {7, "202", "GASEOSA 400 ML", 3, "4500", "2200", 0, 0, 1},
+            {8, "203", "CERVEZA NACIONAL", 3, "6000", "3000", 0, 0, 1},
+            {9, "301", "POSTRE DE NATAS", 4, "9500", "3500", 0, 0, 0},
+        };
+        const QString producto = QStringLiteral(
+            "INSERT INTO Productos (IdProducto, CódigoProducto, NombreProducto, IdCategoría, IdSubCategoría, PrecioVenta, "
+            "PrecioCosto, IvaPorcentaje, ICO, SwPreparacion, SwTerminoCarne, LlevarSaldo, ListaVentas, Activo, IdEmpaque, "
+            "IdUsuario) VALUES (?, ?, ?, 3, ?, ?, ?, 0, ?, ?, ?, ?, 1, 0, 70, 1)");
+        for (const ProductoDemo& p : productos)
+            c.Ejecutar(producto, {p.id, p.código, p.nombre, p.departamento, Dec(p.precio), Dec(p.costo), Dec("0.08"),
+                                  p.preparación, p.términoCarne, p.llevarSaldo});
+        AjustarNumeración(c, QStringLiteral("Productos"));
+
+        // The beer by the six-pack has a price of its own.
+        c.Ejecutar(QStringLiteral("INSERT INTO ProductosListaPrecio (IdProducto, IdEmpaque, IdListaCliente, PrecioVenta, "
+                                  "PrecioCompra, UnidadesxEmpaque) VALUES (8, 71, 0, ?, ?, 6)"),
+                   {Dec("33000"), Dec("16500")});
+    });
+}
+
+}  // namespace basedatos

@@ -1,0 +1,92 @@
+#pragma once
+// Journal entries of documents: an entry is built in memory, line by line, and
+// written in place of the document's previous entry only when its debits equal
+// its credits. The accounts come from the company's configuration
+// (ConfCuentasContables) and from the products.
+#include "plataforma/conexion.h"
+#include "plataforma/decimal.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <vector>
+
+namespace basedatos {
+
+struct LíneaAsiento {
+    QString cuenta;
+    long long idContacto = 0;
+    QString referencia;
+    plataforma::Decimal débito;
+    plataforma::Decimal crédito;
+};
+
+struct Asiento {
+    int tipoDocumento = 0;
+    long long idRegistro = 0;
+    long long idEmpresa = 0;
+    long long idUsuario = 0;
+    long long idTercero = 0;     // the document's party (IdCliente of the entry)
+    QString códigoDocumento;     // the document's own code
+    QDate fecha;                 // the document's date
+    QString observación;
+    bool anulado = false;        // a void document: its entry is removed, none written
+    std::vector<LíneaAsiento> líneas;
+
+    // A positive amount goes to the named side, a negative one to the other;
+    // zero adds nothing. Lines of one account, party and reference on one side
+    // are added up.
+    void Debitar(const QString& cuenta, plataforma::Decimal importe, long long idContacto = 0,
+                 const QString& referencia = QString());
+    void Acreditar(const QString& cuenta, plataforma::Decimal importe, long long idContacto = 0,
+                   const QString& referencia = QString());
+    plataforma::Decimal Débitos() const;
+    plataforma::Decimal Créditos() const;
+};
+
+// Replaces the entry of (tipoDocumento, idRegistro) with `asiento`: the old one
+// and its lines are deleted and the new one written, or only deleted when the
+// document is void. Refuses (ErrorBaseDatos, nothing changed) an entry that does
+// not balance, has no line, or a line without account. Runs in a transaction of
+// its own (a savepoint inside the caller's); answers the new entry's Id, 0 when
+// none was written.
+long long EscribirAsiento(plataforma::Conexión& c, const Asiento& asiento);
+
+// Deletes the entries of a document and their lines.
+void BorrarAsientos(plataforma::Conexión& c, int tipoDocumento, long long idRegistro);
+
+// The accounts of one company, read once.
+class CuentasEmpresa {
+public:
+    CuentasEmpresa(plataforma::Conexión& c, long long idEmpresa);
+    // The account of a concept; throws ErrorBaseDatos naming the concept and the
+    // company when the configuration has none.
+    QString Cuenta(const QString& concepto) const;
+    // The ledger account of a cash or bank account: its own "CuentaCaja" row, or
+    // the company's "Caja".
+    QString CuentaCaja(long long idCuenta) const;
+
+private:
+    long long idEmpresa_;
+    QHash<QString, QString> cuentas_;       // concept (case-folded) -> account
+    QHash<long long, QString> cuentasCaja_; // cash account -> ledger account
+};
+
+// An account code as configured: blanks trimmed; "", "0" and runs of zeros
+// ("000000") mean no account.
+QString CuentaVálida(const QString& cuenta);
+
+// The concepts of ConfCuentasContables with the accounts of the Colombian single
+// chart of accounts that a new company starts with.
+struct CuentaPredeterminada {
+    const char* concepto;
+    const char* cuenta;
+    const char* nombre;
+};
+const std::vector<CuentaPredeterminada>& CuentasPredeterminadas();
+
+// Gives a company every concept it has no account for yet, with the accounts
+// above, and adds the missing accounts (and classes) to the chart PUC.
+void CargarCuentasPredeterminadas(plataforma::Conexión& c, long long idEmpresa);
+
+}  // namespace basedatos

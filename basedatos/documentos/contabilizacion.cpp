@@ -1,0 +1,632 @@
+#include "basedatos/documentos/contabilizacion.h"
+
+#include "basedatos/documentos/asientos.h"
+#include "plataforma/procedimientos.h"
+
+#include <QHash>
+#include <functional>
+#include <optional>
+
+namespace basedatos {
+
+using plataforma::CategoríaError;
+using plataforma::Conexión;
+using plataforma::Decimal;
+using plataforma::ErrorBaseDatos;
+using plataforma::Parámetros;
+using plataforma::Registros;
+using plataforma::ResultadoProcedimiento;
+using plataforma::Valor;
+
+namespace {
+
+[[noreturn]] void Rechazar(const QString& mensaje) { throw ErrorBaseDatos(CategoríaError::Otro, mensaje); }
+
+Decimal D(const Valor& v) { return v.EsNulo() || v.EsVacío() ? Decimal() : v.Decimal(); }
+Decimal R2(Decimal d) { return d.Redondear(2); }
+QString T(const Valor& v) { return v.TextoInvariante().trimmed(); }
+long long E(const Valor& v) { return v.EsNulo() || v.EsVacío() ? 0 : v.Entero(); }
+
+// The document id of a call: a whole number above 0.
+long long IdDocumento(const Parámetros& p, const QString& documento) {
+    const Valor v = plataforma::ValorParámetro(p, QStringLiteral("Id"));
+    bool ok = false;
+    const long long id = v.EsNúmero() ? v.Entero() : T(v).toLongLong(&ok);
+    if ((v.EsNúmero() || ok) && id > 0) return id;
+    Rechazar(QStringLiteral("%1: el número de documento '%2' no es válido.").arg(documento, T(v)));
+}
+
+// The one row of a document; a clear message when it does not exist.
+Registros Documento(Conexión& c, const QString& sql, long long id, const QString& documento) {
+    Registros r = c.Consultar(sql, {id});
+    if (r.Fin()) Rechazar(QStringLiteral("No existe %1 con el número %2.").arg(documento).arg(id));
+    return r;
+}
+
+bool Empieza(const QString& cuenta, std::initializer_list<const char*> clases) {
+    for (const char* c : clases)
+        if (cuenta.startsWith(QLatin1String(c))) return true;
+    return false;
+}
+
+// The accounts a product names for itself, each used only when it is an
+// account of the right class; otherwise the company's account of the concept.
+class CuentasProductos {
+public:
+    CuentasProductos(Conexión& c, const CuentasEmpresa& empresa) : c_(c), empresa_(empresa) {}
+
+    QString Ventas(long long p) { return Elegir(Fila(p).ventas, {"4"}, "Ingresos"); }
+    QString IvaVentas(long long p) { return Elegir(Fila(p).ivaVentas, {"24"}, "IvaGenerado"); }
+    QString Compras(long long p) { return Elegir(Fila(p).compras, {"1", "5", "6", "7"}, "Inventario"); }
+    QString IvaCompras(long long p) { return Elegir(Fila(p).ivaCompras, {"24"}, "IvaDescontable"); }
+    QString Costo(long long p) { return Elegir(Fila(p).costo, {"6", "7"}, "CostoVentas"); }
+    QString Inventario(long long p) { return Elegir(Fila(p).compras, {"14"}, "Inventario"); }
+    QString Devoluciones(long long p) { return Elegir(Fila(p).devoluciones, {"4"}, "DevolucionesVentas"); }
+    QString IvaDevoluciones(long long p) { return Elegir(Fila(p).ivaDevoluciones, {"24"}, "IvaGenerado"); }
+    bool LlevaSaldo(long long p) { return Fila(p).llevaSaldo; }
+    Decimal PrecioCosto(long long p) { return Fila(p).precioCosto; }
+
+private:
+    struct Cuentas {
+        QString ventas, ivaVentas, compras, ivaCompras, costo, devoluciones, ivaDevoluciones;
+        bool llevaSaldo = false;
+        Decimal precioCosto;
+    };
+
+    const Cuentas& Fila(long long producto) {
+        auto it = productos_.find(producto);
+        if (it != productos_.end()) return *it;
+        Cuentas cu;
+        Registros r = c_.Consultar(QStringLiteral("SELECT PUC, IdPubIVA, PUC_Debito, Puc_IVA_Compras, IdPucCostos, "
+                                                  "IdPUC_Devoluciones, IdPucIVADevoluciones, LlevarSaldo, PrecioCosto "
+                                                  "FROM Productos WHERE IdProducto = ?"),
+                                   {producto});
+        if (!r.Fin()) {
+            cu.ventas = CuentaVálida(T(r.Campo(0)));
+            cu.ivaVentas = CuentaVálida(T(r.Campo(1)));
+            cu.compras = CuentaVálida(T(r.Campo(2)));
+            cu.ivaCompras = CuentaVálida(T(r.Campo(3)));
+            cu.costo = CuentaVálida(T(r.Campo(4)));
+            cu.devoluciones = CuentaVálida(T(r.Campo(5)));
+            cu.ivaDevoluciones = CuentaVálida(T(r.Campo(6)));
+            cu.llevaSaldo = E(r.Campo(7)) == 1;
+            cu.precioCosto = D(r.Campo(8));
+        }
+        return *productos_.insert(producto, cu);
+    }
+
+    QString Elegir(const QString& propia, std::initializer_list<const char*> clases, const char* concepto) {
+        if (!propia.isEmpty() && Empieza(propia, clases)) return propia;
+        return empresa_.Cuenta(QString::fromUtf8(concepto));
+    }
+
+    Conexión& c_;
+    const CuentasEmpresa& empresa_;
+    QHash<long long, Cuentas> productos_;
+};
+
+// A product line's values: base after its discount, and its VAT.
+struct Línea {
+    long long producto = 0;
+    Decimal base, iva, cantidad;
+    QString cuenta;  // the line's own account, when it has one
+};
+
+std::vector<Línea> LeerLíneas(Conexión& c, const QString& sql, long long id, bool conIva) {
+    std::vector<Línea> líneas;
+    for (Registros r = c.Consultar(sql, {id}); !r.Fin(); r.MoverSiguiente()) {
+        Línea l;
+        l.producto = E(r.Campo(0));
+        l.cantidad = D(r.Campo(1));
+        const Decimal bruto = R2(D(r.Campo(2)) * l.cantidad);
+        l.base = bruto - R2(bruto * D(r.Campo(3)));
+        l.iva = conIva ? R2(l.base * D(r.Campo(4))) : Decimal();
+        if (r.CantidadCampos() > 5) l.cuenta = CuentaVálida(T(r.Campo(5)));
+        líneas.push_back(l);
+    }
+    return líneas;
+}
+
+void ComprobarNumerado(const QString& numeración, const QString& documento, long long id) {
+    if (numeración.isEmpty() || numeración == QLatin1String("*"))
+        Rechazar(QStringLiteral("%1 %2 no está numerada todavía; no se puede contabilizar.").arg(documento).arg(id));
+}
+
+// Sales invoice.
+Asiento Factura(Conexión& c, long long id) {
+    Registros h = Documento(c,
+                            QStringLiteral("SELECT IdEmpresa, IdCliente, IdUsuario, Numeración, CódigoFactura, FechaFactura, "
+                                           "AplicarIva, AplicarRetención, BaseRetención, Retención, IvaRetención, "
+                                           "Descuento, PUC_Debito, IdEstado FROM Facturas WHERE IdFactura = ?"),
+                            id, QStringLiteral("la factura de venta"));
+    Asiento a;
+    a.tipoDocumento = 1;
+    a.idRegistro = id;
+    a.idEmpresa = E(h.Campo(0));
+    a.idTercero = E(h.Campo(1));
+    a.idUsuario = E(h.Campo(2));
+    a.códigoDocumento = T(h.Campo(4));
+    a.fecha = h.Campo(5).Fecha();
+    a.observación = QStringLiteral("Factura de venta ") + a.códigoDocumento;
+    if (E(h.Campo(13)) == 2) {
+        a.anulado = true;
+        return a;
+    }
+    ComprobarNumerado(T(h.Campo(3)), QStringLiteral("La factura"), id);
+
+    CuentasEmpresa empresa(c, a.idEmpresa);
+    CuentasProductos productos(c, empresa);
+    const long long cliente = a.idTercero;
+    Decimal bases, ivas;
+    Registros r = c.Consultar(QStringLiteral("SELECT IdProducto, Cantidad, PrecioUnidad, Descuento, IvaPorcentaje, "
+                                             "PrecioCompra FROM FacturasDetalles WHERE IdFactura = ? ORDER BY Número"),
+                              {id});
+    for (; !r.Fin(); r.MoverSiguiente()) {
+        const long long p = E(r.Campo(0));
+        const Decimal cantidad = D(r.Campo(1));
+        const Decimal bruto = R2(D(r.Campo(2)) * cantidad);
+        const Decimal base = bruto - R2(bruto * D(r.Campo(3)));
+        const Decimal iva = E(h.Campo(6)) == 1 ? R2(base * D(r.Campo(4))) : Decimal();
+        a.Acreditar(productos.Ventas(p), base, cliente);
+        a.Acreditar(productos.IvaVentas(p), iva, cliente);
+        bases += base;
+        ivas += iva;
+        const Decimal costo = R2(cantidad * D(r.Campo(5)));
+        if (productos.LlevaSaldo(p) && costo != Decimal()) {
+            a.Debitar(productos.Costo(p), costo);
+            a.Acreditar(productos.Inventario(p), costo);
+        }
+    }
+    Decimal retención;
+    if (E(h.Campo(7)) == 1 && bases > Decimal() && bases >= D(h.Campo(8))) retención = (bases * D(h.Campo(9))).Redondear(0);
+    const Decimal reteIva = R2(D(h.Campo(10)));
+    const Decimal descuento = R2(D(h.Campo(11)));
+    const QString propia = CuentaVálida(T(h.Campo(12)));
+    a.Debitar(propia.isEmpty() ? empresa.Cuenta(QStringLiteral("Clientes")) : propia,
+              bases + ivas - retención - reteIva - descuento, cliente);
+    if (retención != Decimal()) a.Debitar(empresa.Cuenta(QStringLiteral("RetenciónAFavor")), retención, cliente);
+    if (reteIva != Decimal()) a.Debitar(empresa.Cuenta(QStringLiteral("ReteIvaAFavor")), reteIva, cliente);
+    if (descuento != Decimal()) a.Debitar(empresa.Cuenta(QStringLiteral("DescuentosConcedidos")), descuento, cliente);
+    return a;
+}
+
+// Purchase, with its withholdings.
+Asiento Compra(Conexión& c, long long id) {
+    Registros h = Documento(c,
+                            QStringLiteral("SELECT IdEmpresa, IdProveedor, IdUsuario, Numeración, CódigoCompra, FechaCompra, "
+                                           "FacturarIVA, Puc_Credito, NúmeroFactura, SwAnulado FROM Compras "
+                                           "WHERE IdCompra = ?"),
+                            id, QStringLiteral("la compra"));
+    Asiento a;
+    a.tipoDocumento = 2;
+    a.idRegistro = id;
+    a.idEmpresa = E(h.Campo(0));
+    a.idTercero = E(h.Campo(1));
+    a.idUsuario = E(h.Campo(2));
+    a.códigoDocumento = T(h.Campo(4));
+    a.fecha = h.Campo(5).Fecha();
+    a.observación = QStringLiteral("Compra ") + a.códigoDocumento + QStringLiteral(" factura ") + T(h.Campo(8));
+    if (E(h.Campo(9)) == 1) {
+        a.anulado = true;
+        return a;
+    }
+    ComprobarNumerado(T(h.Campo(3)), QStringLiteral("La compra"), id);
+
+    CuentasEmpresa empresa(c, a.idEmpresa);
+    CuentasProductos productos(c, empresa);
+    const long long proveedor = a.idTercero;
+    const QString referencia = T(h.Campo(8));
+    Decimal total;
+    for (const Línea& l : LeerLíneas(c,
+                                     QStringLiteral("SELECT IdProducto, Cantidad, PrecioUnidad, Descuento, IvaPorcentaje, "
+                                                    "IdPuc FROM ComprasDetalles WHERE IdCompra = ? ORDER BY Número"),
+                                     id, E(h.Campo(6)) == 1)) {
+        a.Debitar(l.cuenta.isEmpty() ? productos.Compras(l.producto) : l.cuenta, l.base);
+        a.Debitar(productos.IvaCompras(l.producto), l.iva);
+        total += l.base + l.iva;
+    }
+    Registros r = c.Consultar(QStringLiteral("SELECT d.IdConcepto, d.ValorRetencion, f.IdPuc FROM RetencionesDocumentos d "
+                                             "LEFT JOIN Retenciones_FE f ON f.IdRetencion = d.IdConcepto "
+                                             "WHERE d.IdCompra = ? ORDER BY d.Id"),
+                              {id});
+    for (; !r.Fin(); r.MoverSiguiente()) {
+        const Decimal valor = R2(D(r.Campo(1)));
+        if (valor == Decimal()) continue;
+        QString cuenta = CuentaVálida(T(r.Campo(2)));
+        if (cuenta.isEmpty())
+            cuenta = empresa.Cuenta(E(r.Campo(0)) == 9 ? QStringLiteral("ReteIvaPorPagar") : QStringLiteral("RetenciónPorPagar"));
+        a.Acreditar(cuenta, valor, proveedor, referencia);
+        total -= valor;
+    }
+    const QString propia = CuentaVálida(T(h.Campo(7)));
+    a.Acreditar(propia.isEmpty() ? empresa.Cuenta(QStringLiteral("Proveedores")) : propia, total, proveedor, referencia);
+    return a;
+}
+
+// Cash receipt (3) and payment voucher (4): each line settles its amount on its
+// account; withholdings and discounts go to their accounts and the rest moves
+// the cash or bank account of the header.
+Asiento Pago(Conexión& c, long long id, bool recibo) {
+    const QString tabla = recibo ? QStringLiteral("RecibosCaja") : QStringLiteral("Egresos");
+    Registros h = Documento(c,
+                            QStringLiteral("SELECT IdEmpresa, %1, IdUsuario, CódigoPago, %2, FechaPago, IdCuenta, SwAnulado "
+                                           "FROM %3 WHERE IdPago = ?")
+                                .arg(recibo ? QStringLiteral("IdCliente") : QStringLiteral("IdProveedor"),
+                                     recibo ? QStringLiteral("CódigoRecibo") : QStringLiteral("CódigoEgreso"), tabla),
+                            id, recibo ? QStringLiteral("el recibo de caja") : QStringLiteral("el comprobante de egreso"));
+    Asiento a;
+    a.tipoDocumento = recibo ? 3 : 4;
+    a.idRegistro = id;
+    a.idEmpresa = E(h.Campo(0));
+    a.idTercero = E(h.Campo(1));
+    a.idUsuario = E(h.Campo(2));
+    a.códigoDocumento = T(h.Campo(4));
+    a.fecha = h.Campo(5).Fecha();
+    a.observación = (recibo ? QStringLiteral("Recibo de caja ") : QStringLiteral("Comprobante de egreso ")) + a.códigoDocumento;
+    if (E(h.Campo(7)) == 1) {
+        a.anulado = true;
+        return a;
+    }
+    CuentasEmpresa empresa(c, a.idEmpresa);
+    Decimal caja;
+    Registros r = c.Consultar(QStringLiteral("SELECT Valor, Retención, Descuento, PUC, %1, Concepto FROM %2 "
+                                             "WHERE IdPago = ? ORDER BY Número")
+                                  .arg(recibo ? QStringLiteral("IdTercero") : QStringLiteral("IdProveedor"),
+                                       recibo ? QStringLiteral("Reciboscajadetalle") : QStringLiteral("EgresosDetalles")),
+                              {id});
+    for (; !r.Fin(); r.MoverSiguiente()) {
+        const Decimal valor = R2(D(r.Campo(0))), retención = R2(D(r.Campo(1))), descuento = R2(D(r.Campo(2)));
+        const QString propia = CuentaVálida(T(r.Campo(3)));
+        const long long tercero = E(r.Campo(4)) > 0 ? E(r.Campo(4)) : a.idTercero;
+        const QString cuenta =
+            propia.isEmpty() ? empresa.Cuenta(recibo ? QStringLiteral("Clientes") : QStringLiteral("Proveedores")) : propia;
+        if (recibo) {
+            a.Acreditar(cuenta, valor, tercero);
+            if (retención != Decimal()) a.Debitar(empresa.Cuenta(QStringLiteral("RetenciónAFavor")), retención, tercero);
+            if (descuento != Decimal()) a.Debitar(empresa.Cuenta(QStringLiteral("DescuentosConcedidos")), descuento, tercero);
+        } else {
+            a.Debitar(cuenta, valor, tercero);
+            if (retención != Decimal()) a.Acreditar(empresa.Cuenta(QStringLiteral("RetenciónPorPagar")), retención, tercero);
+            if (descuento != Decimal()) a.Acreditar(empresa.Cuenta(QStringLiteral("DescuentosObtenidos")), descuento, tercero);
+        }
+        caja += valor - retención - descuento;
+    }
+    const QString cuentaCaja = empresa.CuentaCaja(E(h.Campo(6)));
+    if (recibo)
+        a.Debitar(cuentaCaja, caja, a.idTercero);
+    else
+        a.Acreditar(cuentaCaja, caja, a.idTercero);
+    return a;
+}
+
+// Supplier credit note (7) and customer note (8): a purchase or a sale turned back.
+Asiento Nota(Conexión& c, long long id, bool deCliente) {
+    const QString tabla = deCliente ? QStringLiteral("NotasDebito") : QStringLiteral("NotasCrédito");
+    Registros h = Documento(c,
+                            QStringLiteral("SELECT IdEmpresa, %1, IdUsuario, Numeración, CódigoNota, Fecha, FacturarIva, "
+                                           "ValorRetención, IvaRetención, %2, SwAnulado FROM %3 WHERE IdNota = ?")
+                                .arg(deCliente ? QStringLiteral("IdCliente") : QStringLiteral("IdProveedor"),
+                                     deCliente ? QStringLiteral("PUC_credito") : QStringLiteral("PUC_Debito"), tabla),
+                            id, deCliente ? QStringLiteral("la nota de cliente") : QStringLiteral("la nota de proveedor"));
+    Asiento a;
+    a.tipoDocumento = deCliente ? 8 : 7;
+    a.idRegistro = id;
+    a.idEmpresa = E(h.Campo(0));
+    a.idTercero = E(h.Campo(1));
+    a.idUsuario = E(h.Campo(2));
+    a.códigoDocumento = T(h.Campo(4));
+    a.fecha = h.Campo(5).Fecha();
+    a.observación = (deCliente ? QStringLiteral("Nota de cliente ") : QStringLiteral("Nota de proveedor ")) + a.códigoDocumento;
+    if (E(h.Campo(10)) == 1) {
+        a.anulado = true;
+        return a;
+    }
+    CuentasEmpresa empresa(c, a.idEmpresa);
+    CuentasProductos productos(c, empresa);
+    Decimal total;
+    for (const Línea& l :
+         LeerLíneas(c,
+                    QStringLiteral("SELECT IdProducto, Cantidad, PrecioUnidad, Descuento, IvaPorcentaje, PUC FROM %1 "
+                                   "WHERE IdNota = ? ORDER BY Número")
+                        .arg(deCliente ? QStringLiteral("NotasDebitoDetalles") : QStringLiteral("NotasCréditoDetalles")),
+                    id, E(h.Campo(6)) == 1)) {
+        if (deCliente) {
+            a.Debitar(l.cuenta.isEmpty() ? productos.Devoluciones(l.producto) : l.cuenta, l.base, a.idTercero);
+            a.Debitar(productos.IvaDevoluciones(l.producto), l.iva, a.idTercero);
+        } else {
+            a.Acreditar(l.cuenta.isEmpty() ? productos.Compras(l.producto) : l.cuenta, l.base, a.idTercero);
+            a.Acreditar(productos.IvaCompras(l.producto), l.iva, a.idTercero);
+        }
+        total += l.base + l.iva;
+    }
+    const Decimal retención = R2(D(h.Campo(7))), reteIva = R2(D(h.Campo(8)));
+    const QString propia = CuentaVálida(T(h.Campo(9)));
+    if (deCliente) {
+        if (retención != Decimal()) a.Acreditar(empresa.Cuenta(QStringLiteral("RetenciónAFavor")), retención, a.idTercero);
+        if (reteIva != Decimal()) a.Acreditar(empresa.Cuenta(QStringLiteral("ReteIvaAFavor")), reteIva, a.idTercero);
+        a.Acreditar(propia.isEmpty() ? empresa.Cuenta(QStringLiteral("Clientes")) : propia, total - retención - reteIva,
+                    a.idTercero);
+    } else {
+        if (retención != Decimal()) a.Debitar(empresa.Cuenta(QStringLiteral("RetenciónPorPagar")), retención, a.idTercero);
+        if (reteIva != Decimal()) a.Debitar(empresa.Cuenta(QStringLiteral("ReteIvaPorPagar")), reteIva, a.idTercero);
+        a.Debitar(propia.isEmpty() ? empresa.Cuenta(QStringLiteral("Proveedores")) : propia, total - retención - reteIva,
+                  a.idTercero);
+    }
+    return a;
+}
+
+// The header of a document of the payroll and treasury tables: the common
+// columns first (IdEmpresa, IdUsuario, date, party, SwAnulado), then `campos`.
+struct Cabecera {
+    Asiento asiento;
+    Registros fila;
+    int primero = 5;  // index of the first of `campos`
+    Decimal Campo(int i) const { return R2(D(fila.Campo(primero + i))); }
+};
+
+Cabecera LeerCabecera(Conexión& c, int tipo, long long id, const QString& tabla, const QString& llave,
+                      const QString& fecha, const QString& tercero, const QString& campos, const QString& documento) {
+    Cabecera k;
+    k.fila = Documento(c,
+                       QStringLiteral("SELECT IdEmpresa, IdUsuario, %1, %2, SwAnulado, %3 FROM %4 WHERE %5 = ?")
+                           .arg(fecha, tercero, campos, tabla, llave),
+                       id, documento);
+    Asiento& a = k.asiento;
+    a.tipoDocumento = tipo;
+    a.idRegistro = id;
+    a.idEmpresa = E(k.fila.Campo(0));
+    a.idUsuario = E(k.fila.Campo(1));
+    a.fecha = k.fila.Campo(2).Fecha();
+    a.idTercero = E(k.fila.Campo(3));
+    a.códigoDocumento = QString::number(id);
+    a.anulado = E(k.fila.Campo(4)) == 1;
+    return k;
+}
+
+Asiento MovimientoCuentas(Conexión& c, long long id) {
+    Cabecera k = LeerCabecera(c, 5, id, QStringLiteral("MovimientosEntreCuentas"), QStringLiteral("IdMovimiento"),
+                              QStringLiteral("Fecha"), QStringLiteral("0"),
+                              QStringLiteral("Valor, IdCuentaOrigen, IdCuentaDestino"),
+                              QStringLiteral("el movimiento entre cuentas"));
+    Asiento& a = k.asiento;
+    a.observación = QStringLiteral("Movimiento entre cuentas ") + a.códigoDocumento;
+    if (a.anulado) return a;
+    CuentasEmpresa empresa(c, a.idEmpresa);
+    a.Debitar(empresa.CuentaCaja(E(k.fila.Campo(7))), k.Campo(0));
+    a.Acreditar(empresa.CuentaCaja(E(k.fila.Campo(6))), k.Campo(0));
+    return a;
+}
+
+// Lines of a rule: the concept of the company's account and the column's
+// position in the header's `campos`.
+struct Regla {
+    const char* concepto;
+    int campo;
+};
+
+void Aplicar(Asiento& a, const Cabecera& k, const CuentasEmpresa& empresa, std::initializer_list<Regla> débitos,
+             std::initializer_list<Regla> créditos, long long tercero) {
+    for (const Regla& r : débitos) {
+        const Decimal v = k.Campo(r.campo);
+        if (v != Decimal()) a.Debitar(empresa.Cuenta(QString::fromUtf8(r.concepto)), v, tercero);
+    }
+    for (const Regla& r : créditos) {
+        const Decimal v = k.Campo(r.campo);
+        if (v != Decimal()) a.Acreditar(empresa.Cuenta(QString::fromUtf8(r.concepto)), v, tercero);
+    }
+}
+
+Asiento PagoNómina(Conexión& c, long long id) {
+    Cabecera k = LeerCabecera(c, 6, id, QStringLiteral("NóminaPagos"), QStringLiteral("IdNómina"), QStringLiteral("FechaPago"),
+                              QStringLiteral("IdEmpleado"),
+                              QStringLiteral("Sueldo, HorasExtras, AuxilioTransporte, OtrosDevengados, DeducciónSalud, "
+                                             "DeducciónPensión, OtrasDeducciones, SalarioNeto"),
+                              QStringLiteral("la nómina"));
+    Asiento& a = k.asiento;
+    a.observación = QStringLiteral("Nómina ") + a.códigoDocumento;
+    if (a.anulado) return a;
+    CuentasEmpresa empresa(c, a.idEmpresa);
+    Aplicar(a, k, empresa, {{"Sueldos", 0}, {"HorasExtras", 1}, {"AuxilioTransporte", 2}, {"OtrosDevengados", 3}},
+            {{"AportesSalud", 4}, {"AportesPensión", 5}, {"OtrasDeduccionesNómina", 6}, {"SalariosPorPagar", 7}},
+            a.idTercero);
+    return a;
+}
+
+Asiento SeguridadSocial(Conexión& c, long long id) {
+    Cabecera k = LeerCabecera(c, 9, id, QStringLiteral("SeguridadSocial"), QStringLiteral("Id"), QStringLiteral("Fecha"),
+                              QStringLiteral("0"),
+                              QStringLiteral("Salud, Pensión, Riesgos, CajaCompensación, ICBF, SENA"),
+                              QStringLiteral("la planilla de seguridad social"));
+    Asiento& a = k.asiento;
+    a.observación = QStringLiteral("Seguridad social ") + a.códigoDocumento;
+    if (a.anulado) return a;
+    CuentasEmpresa empresa(c, a.idEmpresa);
+    Aplicar(a, k, empresa,
+            {{"GastoSalud", 0}, {"GastoPensión", 1}, {"GastoRiesgos", 2}, {"GastoCajaCompensación", 3}, {"GastoICBF", 4},
+             {"GastoSENA", 5}},
+            {{"AportesSalud", 0}, {"AportesPensión", 1}, {"AportesRiesgos", 2}, {"Parafiscales", 3}, {"Parafiscales", 4},
+             {"Parafiscales", 5}},
+            0);
+    return a;
+}
+
+Asiento ProvisionesNómina(Conexión& c, long long id) {
+    Cabecera k = LeerCabecera(c, 10, id, QStringLiteral("ProvisionesNómina"), QStringLiteral("Id"), QStringLiteral("Fecha"),
+                              QStringLiteral("0"), QStringLiteral("Cesantías, InteresesCesantías, Prima, Vacaciones"),
+                              QStringLiteral("la provisión de nómina"));
+    Asiento& a = k.asiento;
+    a.observación = QStringLiteral("Provisiones de nómina ") + a.códigoDocumento;
+    if (a.anulado) return a;
+    CuentasEmpresa empresa(c, a.idEmpresa);
+    Aplicar(a, k, empresa,
+            {{"GastoCesantías", 0}, {"GastoInteresesCesantías", 1}, {"GastoPrima", 2}, {"GastoVacaciones", 3}},
+            {{"ProvisiónCesantías", 0}, {"ProvisiónIntereses", 1}, {"ProvisiónPrima", 2}, {"ProvisiónVacaciones", 3}}, 0);
+    return a;
+}
+
+Asiento LiquidarContrato(Conexión& c, long long id) {
+    Cabecera k = LeerCabecera(c, 11, id, QStringLiteral("LiquidacionesContratos"), QStringLiteral("Id"),
+                              QStringLiteral("Fecha"), QStringLiteral("IdEmpleado"),
+                              QStringLiteral("Cesantías, InteresesCesantías, Prima, Vacaciones, Indemnización, "
+                                             "SalarioPendiente, Deducciones, NetoPagar"),
+                              QStringLiteral("la liquidación de contrato"));
+    Asiento& a = k.asiento;
+    a.observación = QStringLiteral("Liquidación de contrato ") + a.códigoDocumento;
+    if (a.anulado) return a;
+    CuentasEmpresa empresa(c, a.idEmpresa);
+    Aplicar(a, k, empresa,
+            {{"ProvisiónCesantías", 0}, {"ProvisiónIntereses", 1}, {"ProvisiónPrima", 2}, {"ProvisiónVacaciones", 3},
+             {"Indemnizaciones", 4}, {"Sueldos", 5}},
+            {{"OtrasDeduccionesNómina", 6}, {"SalariosPorPagar", 7}}, a.idTercero);
+    return a;
+}
+
+Asiento GastosVarios(Conexión& c, long long id) {
+    Cabecera k = LeerCabecera(c, 13, id, QStringLiteral("GastosVarios"), QStringLiteral("IdGasto"), QStringLiteral("Fecha"),
+                              QStringLiteral("IdProveedor"), QStringLiteral("IdCuenta, CódigoGasto"),
+                              QStringLiteral("el gasto"));
+    Asiento& a = k.asiento;
+    if (!T(k.fila.Campo(6)).isEmpty()) a.códigoDocumento = T(k.fila.Campo(6));
+    a.observación = QStringLiteral("Gastos varios ") + a.códigoDocumento;
+    if (a.anulado) return a;
+    CuentasEmpresa empresa(c, a.idEmpresa);
+    Decimal total;
+    Registros r = c.Consultar(QStringLiteral("SELECT IdPuc, Valor, ValorIva, ValorRetención FROM GastosVariosDetalles "
+                                             "WHERE IdGasto = ? ORDER BY Número"),
+                              {id});
+    for (; !r.Fin(); r.MoverSiguiente()) {
+        const Decimal valor = R2(D(r.Campo(1))), iva = R2(D(r.Campo(2))), retención = R2(D(r.Campo(3)));
+        if (valor != Decimal() && CuentaVálida(T(r.Campo(0))).isEmpty())
+            Rechazar(QStringLiteral("El gasto %1 tiene una línea sin cuenta contable.").arg(id));
+        a.Debitar(CuentaVálida(T(r.Campo(0))), valor, a.idTercero);
+        if (iva != Decimal()) a.Debitar(empresa.Cuenta(QStringLiteral("IvaDescontable")), iva, a.idTercero);
+        if (retención != Decimal()) a.Acreditar(empresa.Cuenta(QStringLiteral("RetenciónPorPagar")), retención, a.idTercero);
+        total += valor + iva - retención;
+    }
+    const long long cuentaPago = E(k.fila.Campo(5));
+    a.Acreditar(cuentaPago > 0 ? empresa.CuentaCaja(cuentaPago) : empresa.Cuenta(QStringLiteral("GastosPorPagar")), total,
+                a.idTercero);
+    return a;
+}
+
+Asiento AjusteCuentas(Conexión& c, long long id) {
+    Cabecera k = LeerCabecera(c, 14, id, QStringLiteral("AjustesCuentas"), QStringLiteral("IdAjuste"), QStringLiteral("Fecha"),
+                              QStringLiteral("0"), QStringLiteral("TipoDocumento, CódigoAjuste, Observación"),
+                              QStringLiteral("el ajuste de cuentas"));
+    Asiento& a = k.asiento;
+    a.tipoDocumento = E(k.fila.Campo(5)) == 15 ? 15 : 14;
+    if (!T(k.fila.Campo(6)).isEmpty()) a.códigoDocumento = T(k.fila.Campo(6));
+    a.observación = T(k.fila.Campo(7)).isEmpty() ? QStringLiteral("Ajuste de cuentas ") + a.códigoDocumento
+                                                 : T(k.fila.Campo(7));
+    if (a.anulado) return a;
+    Registros r = c.Consultar(QStringLiteral("SELECT IdPuc, IdContacto, Referencia, Débito, Crédito FROM AjustesCuentasDetalles "
+                                             "WHERE IdAjuste = ? ORDER BY Número"),
+                              {id});
+    for (; !r.Fin(); r.MoverSiguiente()) {
+        const QString cuenta = CuentaVálida(T(r.Campo(0)));
+        const Decimal débito = R2(D(r.Campo(3))), crédito = R2(D(r.Campo(4)));
+        if (cuenta.isEmpty() && (débito != Decimal() || crédito != Decimal()))
+            Rechazar(QStringLiteral("El ajuste %1 tiene una línea sin cuenta contable.").arg(id));
+        a.Debitar(cuenta, débito, E(r.Campo(1)), T(r.Campo(2)));
+        a.Acreditar(cuenta, crédito, E(r.Campo(1)), T(r.Campo(2)));
+    }
+    return a;
+}
+
+Asiento Importación(Conexión& c, long long id) {
+    Cabecera k = LeerCabecera(c, 18, id, QStringLiteral("Importaciones"), QStringLiteral("IdImportación"),
+                              QStringLiteral("Fecha"), QStringLiteral("IdProveedor"),
+                              QStringLiteral("ValorMercancía, Aranceles, Fletes, OtrosGastos, IvaImportación, IdCuenta, "
+                                             "CódigoImportación"),
+                              QStringLiteral("la importación"));
+    Asiento& a = k.asiento;
+    if (!T(k.fila.Campo(11)).isEmpty()) a.códigoDocumento = T(k.fila.Campo(11));
+    a.observación = QStringLiteral("Importación ") + a.códigoDocumento;
+    if (a.anulado) return a;
+    CuentasEmpresa empresa(c, a.idEmpresa);
+    const Decimal mercancía = k.Campo(0), gastos = k.Campo(1) + k.Campo(2) + k.Campo(3), iva = k.Campo(4);
+    a.Debitar(empresa.Cuenta(QStringLiteral("Inventario")), mercancía + gastos);
+    if (iva != Decimal()) a.Debitar(empresa.Cuenta(QStringLiteral("IvaDescontable")), iva);
+    a.Acreditar(empresa.Cuenta(QStringLiteral("ProveedoresExterior")), mercancía, a.idTercero);
+    if (gastos + iva != Decimal()) a.Acreditar(empresa.CuentaCaja(E(k.fila.Campo(10))), gastos + iva);
+    return a;
+}
+
+Asiento SalidaInventario(Conexión& c, long long id) {
+    Cabecera k = LeerCabecera(c, 19, id, QStringLiteral("ProductosOtrasSalidas"), QStringLiteral("IdSalida"),
+                              QStringLiteral("Fecha"), QStringLiteral("IdClienteProveedor"),
+                              QStringLiteral("IdProducto, Cantidad, PrecioCompra, SWPerdidas"),
+                              QStringLiteral("la salida de inventario"));
+    Asiento& a = k.asiento;
+    a.observación = QStringLiteral("Salida de inventario ") + a.códigoDocumento;
+    if (a.anulado) return a;
+    CuentasEmpresa empresa(c, a.idEmpresa);
+    CuentasProductos productos(c, empresa);
+    const long long producto = E(k.fila.Campo(5));
+    Decimal costoUnidad = D(k.fila.Campo(7));
+    if (costoUnidad == Decimal()) costoUnidad = productos.PrecioCosto(producto);
+    const Decimal costo = R2(D(k.fila.Campo(6)) * costoUnidad);
+    const bool pérdida = E(k.fila.Campo(8)) == 1;
+    a.Debitar(empresa.Cuenta(pérdida ? QStringLiteral("PérdidasInventario") : QStringLiteral("ConsumoInventario")), costo);
+    a.Acreditar(productos.Inventario(producto), costo);
+    return a;
+}
+
+using Armador = std::function<Asiento(Conexión&, long long)>;
+
+void Registrar(const char* nombre, const QString& documento, Armador armar) {
+    const QString n = QString::fromUtf8(nombre);
+    plataforma::RegistrarProcedimiento(n, {QStringLiteral("Id")},
+                                       [documento, armar](Conexión& c, const Parámetros& p) {
+                                           const Asiento a = armar(c, IdDocumento(p, documento));
+                                           ResultadoProcedimiento r;
+                                           const long long id = EscribirAsiento(c, a);
+                                           r.afectadas = static_cast<long long>(a.anulado ? 0 : a.líneas.size());
+                                           r.salidas.push_back({QStringLiteral("IdAsiento"), Valor(id)});
+                                           return r;
+                                       });
+}
+
+}  // namespace
+
+const std::vector<ProcedimientoContable>& ProcedimientosContables() {
+    static const std::vector<ProcedimientoContable> tabla = {
+        {1, "ActualizarFactura"},      {2, "ActualizarCompra"},     {3, "ActualizarReciboCaja"},
+        {4, "ActualizarEgreso"},       {5, "MovimientoEntreCuentas"}, {6, "PagoNómina_PA"},
+        {7, "NotaProveedor_PA"},       {8, "NotaCliente_PA"},       {9, "SeguridadSocial_PA"},
+        {10, "ProvisionesNómina_PA"},  {11, "LiquidarContratos_PA"}, {13, "ActualizarGastosVarios"},
+        {14, "AjustarCuentas"},        {15, "AjustarCuentas"},      {18, "ActualizarImportaciones"},
+        {19, "SalidaInventarios"},
+    };
+    return tabla;
+}
+
+QString ProcedimientoDeTipo(int tipoDocumento) {
+    for (const ProcedimientoContable& p : ProcedimientosContables())
+        if (p.tipoDocumento == tipoDocumento) return QString::fromUtf8(p.procedimiento);
+    return {};
+}
+
+void RegistrarProcedimientosContables() {
+    Registrar("ActualizarFactura", QStringLiteral("ActualizarFactura"), &Factura);
+    Registrar("ActualizarCompra", QStringLiteral("ActualizarCompra"), &Compra);
+    Registrar("ActualizarReciboCaja", QStringLiteral("ActualizarReciboCaja"),
+              [](Conexión& c, long long id) { return Pago(c, id, true); });
+    Registrar("ActualizarEgreso", QStringLiteral("ActualizarEgreso"),
+              [](Conexión& c, long long id) { return Pago(c, id, false); });
+    Registrar("MovimientoEntreCuentas", QStringLiteral("MovimientoEntreCuentas"), &MovimientoCuentas);
+    Registrar("PagoNómina_PA", QStringLiteral("PagoNómina_PA"), &PagoNómina);
+    Registrar("NotaProveedor_PA", QStringLiteral("NotaProveedor_PA"),
+              [](Conexión& c, long long id) { return Nota(c, id, false); });
+    Registrar("NotaCliente_PA", QStringLiteral("NotaCliente_PA"),
+              [](Conexión& c, long long id) { return Nota(c, id, true); });
+    Registrar("SeguridadSocial_PA", QStringLiteral("SeguridadSocial_PA"), &SeguridadSocial);
+    Registrar("ProvisionesNómina_PA", QStringLiteral("ProvisionesNómina_PA"), &ProvisionesNómina);
+    Registrar("LiquidarContratos_PA", QStringLiteral("LiquidarContratos_PA"), &LiquidarContrato);
+    Registrar("ActualizarGastosVarios", QStringLiteral("ActualizarGastosVarios"), &GastosVarios);
+    Registrar("AjustarCuentas", QStringLiteral("AjustarCuentas"), &AjusteCuentas);
+    Registrar("ActualizarImportaciones", QStringLiteral("ActualizarImportaciones"), &Importación);
+    Registrar("SalidaInventarios", QStringLiteral("SalidaInventarios"), &SalidaInventario);
+}
+
+}  // namespace basedatos

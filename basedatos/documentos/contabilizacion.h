@@ -1,0 +1,28 @@
+#pragma once
+// The posting procedures of the database: one per document kind, each called
+// with the document's id ("ActualizarFactura '25'"). Each reads the document,
+// builds its journal entry under the company's and the products' accounts and
+// puts it in place of the document's previous entry, in the transaction of the
+// call: an entry that does not balance, a missing account or a missing document
+// fails the call and leaves the previous entry as it was. The rules are written
+// down in basedatos/REGLAS_CONTABLES.md.
+#include "plataforma/conexion.h"
+
+#include <QString>
+
+namespace basedatos {
+
+// Document types of AsientosContables.TipoDocumento and their procedures.
+struct ProcedimientoContable {
+    int tipoDocumento;
+    const char* procedimiento;
+};
+// Types 1 to 11, 13, 14, 15, 18 and 19; 14 and 15 share "AjustarCuentas".
+const std::vector<ProcedimientoContable>& ProcedimientosContables();
+// The procedure of a type; empty for a type without one.
+QString ProcedimientoDeTipo(int tipoDocumento);
+
+// Registers the fifteen posting procedures with the platform's registry.
+void RegistrarProcedimientosContables();
+
+}  // namespace basedatos

@@ -1,0 +1,140 @@
+#include "basedatos/documentos/numeracion.h"
+
+#include <algorithm>
+
+namespace basedatos {
+
+using plataforma::CategoríaError;
+using plataforma::Conexión;
+using plataforma::ErrorBaseDatos;
+using plataforma::Motor;
+using plataforma::Registros;
+using plataforma::Valor;
+using plataforma::Valores;
+
+namespace {
+
+void ComprobarNombre(const QString& nombre) {
+    if (!EsNombreSQL(nombre))
+        throw ErrorBaseDatos(CategoríaError::SentenciaRechazada,
+                             QStringLiteral("Nombre de tabla o columna no válido: %1").arg(nombre));
+}
+
+// The number part of a code: its last eight characters as a whole number when
+// they are all digits, else NULL.
+QString NúmeroDelCódigo(const QString& columna, Motor motor) {
+    if (motor == Motor::PostgreSQL)
+        return QStringLiteral("CASE WHEN right(%1, 8) ~ '^[0-9]+$' THEN CAST(right(%1, 8) AS bigint) END").arg(columna);
+    return QStringLiteral("CASE WHEN substr(%1, -8) <> '' AND substr(%1, -8) NOT GLOB '*[^0-9]*' "
+                          "THEN CAST(substr(%1, -8) AS INTEGER) END")
+        .arg(columna);
+}
+
+long long LeerMáximo(Conexión& c, const QString& sql, const Valores& valores) {
+    Registros r = c.Consultar(sql, valores);
+    if (r.Fin() || r.Campo(0).EsNulo()) return 0;
+    return r.Campo(0).Entero();
+}
+
+}  // namespace
+
+bool EsNombreSQL(const QString& nombre) {
+    if (nombre.isEmpty()) return false;
+    for (QChar ch : nombre)
+        if (!ch.isLetterOrNumber() && ch != u'_') return false;
+    return true;
+}
+
+long long MayorNúmeroUsado(Conexión& c, const QString& tabla, const QString& columna, long long idEmpresa,
+                           long long idResolución, const QString& excluir) {
+    ComprobarNombre(tabla);
+    ComprobarNombre(columna);
+    QString sql = QStringLiteral("SELECT MAX(%1) FROM %2 WHERE IdEmpresa = ?")
+                      .arg(NúmeroDelCódigo(columna, c.motor()), tabla);
+    Valores valores{idEmpresa};
+    if (idResolución > 0) {
+        sql += QStringLiteral(" AND IdResolucion = ?");
+        valores.push_back(idResolución);
+    }
+    if (!excluir.isEmpty()) {
+        sql += QStringLiteral(" AND %1 <> ?").arg(columna);
+        valores.push_back(excluir);
+    }
+    return LeerMáximo(c, sql, valores);
+}
+
+long long MayorNúmeroDelMes(Conexión& c, const QString& tabla, const QString& columna, long long idEmpresa,
+                            long long idResolución, int año, int mes) {
+    ComprobarNombre(tabla);
+    ComprobarNombre(columna);
+    const QDate desde(año, mes, 1);
+    if (!desde.isValid()) return 0;
+    return LeerMáximo(c,
+                      QStringLiteral("SELECT MAX(%1) FROM %2 WHERE IdEmpresa = ? AND IdResolucion = ? "
+                                     "AND FechaPago >= ? AND FechaPago < ?")
+                          .arg(NúmeroDelCódigo(columna, c.motor()), tabla),
+                      {idEmpresa, idResolución, desde, desde.addMonths(1)});
+}
+
+long long TomarNúmero(Conexión& c, const PedidoNúmero& p) {
+    ComprobarNombre(p.tabla);
+    ComprobarNombre(p.columna);
+    const QDate fecha = p.fecha.isValid() ? p.fecha : QDate::currentDate();
+    const QString periodo = p.mensual ? fecha.toString(QStringLiteral("yyyyMM")) : QString();
+    const Valores clave{p.tabla, p.idEmpresa, p.idResolución, periodo};
+
+    // The counter row exists from the first number on; on PostgreSQL a second
+    // workstation inserting it at the same moment waits here and then finds it.
+    c.Ejecutar(QStringLiteral("INSERT INTO ConsecutivosDocumentos (Tabla, IdEmpresa, IdResolucion, Periodo, Ultimo) "
+                              "VALUES (?, ?, ?, ?, 0) ON CONFLICT DO NOTHING"),
+               clave);
+    // SQLite's transactions begin IMMEDIATE: the whole database is locked for
+    // writing already. PostgreSQL locks the counter row.
+    const QString bloqueo = c.motor() == Motor::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
+    Registros r = c.Consultar(QStringLiteral("SELECT Ultimo FROM ConsecutivosDocumentos "
+                                             "WHERE Tabla = ? AND IdEmpresa = ? AND IdResolucion = ? AND Periodo = ?") +
+                                  bloqueo,
+                              clave);
+    const long long último = r.Fin() ? 0 : r.Campo(0).Entero();
+    const long long enUso = p.mensual
+                                ? MayorNúmeroDelMes(c, p.tabla, p.columna, p.idEmpresa, p.idResolución, fecha.year(),
+                                                    fecha.month())
+                                : MayorNúmeroUsado(c, p.tabla, p.columna, p.idEmpresa, p.idResolución);
+    const long long mayor = std::max(último, enUso);
+    long long número;
+    if (mayor > 0)
+        número = mayor + 1;
+    else if (p.mensual)
+        número = (fecha.year() % 100) * 1000000LL + fecha.month() * 10000LL + 1;
+    else
+        número = std::max(p.inicio, 1LL);  // a kind without resolution starts at 1, never 0
+
+    if (p.final > 0 && número > p.final)
+        throw ErrorBaseDatos(CategoríaError::Otro,
+                             QStringLiteral("La resolución de numeración %1 está agotada: su último número es %2.")
+                                 .arg(p.idResolución)
+                                 .arg(p.final));
+    if (p.mensual && número % 10000 == 0)
+        throw ErrorBaseDatos(CategoríaError::Otro,
+                             QStringLiteral("Se agotaron los 9999 números del mes en la resolución %1.")
+                                 .arg(p.idResolución));
+    if (número > 99999999LL)
+        throw ErrorBaseDatos(CategoríaError::Otro,
+                             QStringLiteral("El número %1 no cabe en las ocho cifras del código.").arg(número));
+
+    Valores actualizar{número};
+    actualizar.insert(actualizar.end(), clave.begin(), clave.end());
+    c.Ejecutar(QStringLiteral("UPDATE ConsecutivosDocumentos SET Ultimo = ? "
+                              "WHERE Tabla = ? AND IdEmpresa = ? AND IdResolucion = ? AND Periodo = ?"),
+               actualizar);
+    return número;
+}
+
+void AnotarNúmero(Conexión& c, const QString& tabla, long long idEmpresa, long long idResolución,
+                  const QString& numeración, long long idRegistro) {
+    c.Ejecutar(QStringLiteral("INSERT INTO NumeraciónDocumentos (Tabla, IdEmpresa, IdResolucion, Numeración, IdRegistro) "
+                              "VALUES (?, ?, ?, ?, ?)"),
+               {tabla, idEmpresa, idResolución, numeración, idRegistro});
+}
+
+}  // namespace basedatos

@@ -1,0 +1,54 @@
+#pragma once
+// Numbers of documents. A document's stored code (Numeración, CódigoPago) ends
+// in its number as eight digits; the highest number in use is read from those
+// eight characters. A new number is taken with the counter row of its table,
+// company, resolution (and month) locked, inside the transaction that inserts
+// the document, so that several workstations on one database never get the
+// same number and a rolled-back insert gives its number back.
+#include "plataforma/conexion.h"
+
+#include <QDate>
+#include <QString>
+
+namespace basedatos {
+
+// The highest number used in `columna` of `tabla` by the company's rows (and
+// the resolution's, when it is above 0), read from the column's last eight
+// characters when they are all digits; rows whose column equals `excluir` do not
+// count. 0 when there is none. Table and column are names written by the
+// program; anything but letters, digits and "_" is refused. Throws ErrorBaseDatos.
+long long MayorNúmeroUsado(plataforma::Conexión& c, const QString& tabla, const QString& columna, long long idEmpresa,
+                           long long idResolución, const QString& excluir = QString());
+
+// The same among the rows whose FechaPago falls in the given month, for one
+// resolution (0 included).
+long long MayorNúmeroDelMes(plataforma::Conexión& c, const QString& tabla, const QString& columna,
+                            long long idEmpresa, long long idResolución, int año, int mes);
+
+struct PedidoNúmero {
+    QString tabla;             // the header table
+    QString columna;           // its stored-code column
+    long long idEmpresa = 0;
+    long long idResolución = 0;
+    long long inicio = 1;      // the number when none was taken yet
+    long long final = 0;       // the last number allowed; 0: no limit
+    bool mensual = false;      // numbers restart every month: yyMM followed by 4 digits
+    QDate fecha;               // the document's date (month of monthly numbering)
+};
+
+// Takes the next number: one more than the highest of the counter and the
+// numbers in use, or the start number (the month's first, for monthly numbering)
+// when there is none. Must run inside a transaction of `c`; the counter row stays
+// locked until it ends. Throws ErrorBaseDatos when the resolution's range is used
+// up.
+long long TomarNúmero(plataforma::Conexión& c, const PedidoNúmero& pedido);
+
+// Writes down a number as issued for a document; refused (ErrorBaseDatos) when
+// it was issued before.
+void AnotarNúmero(plataforma::Conexión& c, const QString& tabla, long long idEmpresa, long long idResolución,
+                  const QString& numeración, long long idRegistro);
+
+// True for a name made of letters, digits and "_" only.
+bool EsNombreSQL(const QString& nombre);
+
+}  // namespace basedatos

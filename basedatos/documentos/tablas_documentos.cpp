@@ -1,0 +1,830 @@
+// The document and accounting tables. Amounts are Dinero, rates and quantities
+// Decimal; account codes are texts (they reach ten digits). Every document table
+// whose rows are voided rather than deleted has SwAnulado (1: void); a voided
+// document keeps its number and loses its journal entry.
+#include "basedatos/documentos/tablas_documentos.h"
+
+namespace basedatos {
+
+namespace {
+
+constexpr TipoDato Id = TipoDato::Id;
+constexpr TipoDato Clave = TipoDato::Clave;
+constexpr TipoDato Entero = TipoDato::Entero;
+constexpr TipoDato Dinero = TipoDato::Dinero;
+constexpr TipoDato Decimal = TipoDato::Decimal;
+constexpr TipoDato Texto = TipoDato::Texto;
+constexpr TipoDato Fecha = TipoDato::Fecha;
+constexpr TipoDato FechaHora = TipoDato::FechaHora;
+constexpr TipoDato Sw = TipoDato::Interruptor;
+
+// Numbering resolutions: which documents of a company (or of one user) they
+// number, from which number, with which prefix and digits. CodigoFinal and
+// FechaVencimiento bound the authorised range (0 / empty: no bound).
+Tabla FacturasResoluciones() {
+    return {QStringLiteral("FacturasResoluciones"),
+            {
+                {"Id", Id},
+                {"IdEmpresa", Entero},
+                {"IdContacto", Entero},  // the user of a personal resolution
+                {"SwPersonal", Sw},
+                {"SwActiva", Sw},
+                {"SwFactura", Sw},
+                {"SwNotaCliente", Sw},
+                {"SwNotaProveedor", Sw},
+                {"SwEgreso", Sw},
+                {"SwReciboCaja", Sw},
+                {"NúmeroResolución", Texto},
+                {"FechaResolución", Fecha},
+                {"FechaVencimiento", Fecha},
+                {"CodigoInicio", Entero, "1"},
+                {"CodigoFinal", Entero},
+                {"Prefijo", Texto},
+                {"SwPrefijo", Sw},
+                {"CifrasDocumentos", Entero},
+                {"SwControlMes", Sw},  // 1: numbers restart every month
+                {"TokenEmp", Texto},
+                {"TokenPas", Texto},
+                {"URLWebService", Texto},
+                {"URLAdjuntos", Texto},
+                {"SwEnviarRepresentacion", Entero},
+                {"IdImpresion", Entero},
+            },
+            {{{"IdEmpresa", "SwActiva"}}}};
+}
+
+// The last number taken per numbered table, company, resolution and month
+// (Periodo "yyyyMM" for monthly numbering, empty otherwise). A new number is
+// taken with this row locked, in the transaction that inserts the header.
+Tabla ConsecutivosDocumentos() {
+    return {QStringLiteral("ConsecutivosDocumentos"),
+            {
+                {"Id", Id},
+                {"Tabla", Texto},
+                {"IdEmpresa", Entero},
+                {"IdResolucion", Entero},
+                {"Periodo", Texto, "''"},
+                {"Ultimo", Entero},
+            },
+            {{{"Tabla", "IdEmpresa", "IdResolucion", "Periodo"}, true}}};
+}
+
+// Every number issued, once: the unique index refuses a number issued twice,
+// whatever wrote it, and the row stays when its document is voided.
+Tabla NumeraciónDocumentos() {
+    return {QStringLiteral("NumeraciónDocumentos"),
+            {
+                {"Id", Id},
+                {"Tabla", Texto},
+                {"IdEmpresa", Entero},
+                {"IdResolucion", Entero},
+                {"Numeración", Texto},
+                {"IdRegistro", Entero},
+                {"FechaHora", FechaHora, Ahora},
+            },
+            {{{"Tabla", "IdEmpresa", "IdResolucion", "Numeración"}, true}}};
+}
+
+// Purchases (supplier invoices).
+Tabla Compras() {
+    return {QStringLiteral("Compras"),
+            {
+                {"IdCompra", Id},
+                {"Numeración", Texto},
+                {"CódigoCompra", Texto},
+                {"NúmeroFactura", Texto},  // the supplier's invoice number
+                {"IdEmpresa", Entero},
+                {"IdResolucion", Entero},
+                {"IdProveedor", Entero},
+                {"IdPedido", Entero},
+                {"IdObligación", Entero},
+                {"IdUsuario", Entero},
+                {"IdAutorizo", Entero},
+                {"DirecciónProveedor", Texto},
+                {"TeléfonoProveedor", Texto},
+                {"Contacto", Texto},
+                {"TiempoPago", Entero},
+                {"FacturarIVA", Sw},
+                {"SWIvaIncluido", Sw},
+                {"SwTaller", Sw},
+                {"Puc_Credito", Texto},  // account credited by the purchase
+                {"FechaCompra", Fecha, Ahora},
+                {"FechaFactura", Fecha, Ahora},
+                {"FechaVencimiento", Fecha},
+                {"IdMoneda", Entero},
+                {"ValorTRM", Decimal},
+                {"IdFormaPago", Entero},
+                {"TotalRetenciones", Dinero},
+                {"DescuentoGlobal", Decimal},
+                {"SubTotalBruto", Dinero},
+                {"Des_Antes_Impuestos", Dinero},
+                {"ValorImpuesto", Dinero},
+                {"SubTotalBaseImpuestos", Dinero},
+                {"Observaciones", Texto},
+                {"IdEstado", Entero},  // 1: taken into a payment
+                {"SwAnulado", Sw},
+            },
+            {{{"IdEmpresa", "Numeración"}}, {{"IdUsuario"}}, {{"IdProveedor"}}}};
+}
+
+Tabla ComprasDetalles() {
+    return {QStringLiteral("ComprasDetalles"),
+            {
+                {"Número", Id},
+                {"IdCompra", Entero},
+                {"IdUsuario", Entero},
+                {"IdEmpresa", Entero},
+                {"IdAsume", Entero},
+                {"IdProducto", Entero},
+                {"Cantidad", Decimal, "1"},
+                {"IdEmpaque", Entero},
+                {"UnidadesxEmpaque", Decimal, "1"},
+                {"PrecioUnidad", Dinero},
+                {"IvaPorcentaje", Decimal},
+                {"Descuento", Decimal},  // a fraction of the line's gross value
+                {"ValorDescuento", Dinero},
+                {"IdTipoImpuesto", Entero},
+                {"IdKardex", Entero},
+                {"Existencia", Decimal},
+                {"SaldoProductosEmpresa", Decimal},
+                {"IdBodega", Entero},
+                {"Nota", Texto},
+                {"Placa", Texto},
+                {"Klm", Decimal},
+                {"KlmCambio", Decimal},
+                {"FechaVencimiento", Fecha},
+                {"CentroCosto", Entero},
+                {"IdPuc", Texto},  // expense account of the line, in place of the product's
+                {"IdPropietario", Entero},
+                {"IdTercero", Entero},
+                {"Lote", Texto},
+                {"TotalImpuestos", Dinero},
+                {"SubTotalNeto", Dinero},
+                {"SubTotalBruto", Dinero},
+                {"SubTotalBaseIVA", Dinero},
+            },
+            {{{"IdCompra"}}}};
+}
+
+// Supplier credit notes.
+Tabla NotasCrédito() {
+    return {QStringLiteral("NotasCrédito"),
+            {
+                {"IdNota", Id},
+                {"Numeración", Texto},
+                {"CódigoNota", Texto},
+                {"DocumentoProveedor", Texto},
+                {"IdEmpresa", Entero},
+                {"IdResolucion", Entero},
+                {"IdProveedor", Entero},
+                {"IdFactura", Entero},
+                {"IdUsuario", Entero},
+                {"IdElaborado", Entero},
+                {"IdCierre", Entero},
+                {"Fecha", Fecha, Ahora},
+                {"Dirección", Texto},
+                {"Ciudad", Texto},
+                {"Teléfono", Texto},
+                {"Contacto", Texto},
+                {"FacturarIva", Sw},
+                {"AplicarRetención", Sw},
+                {"TipoRetención", Entero},
+                {"ValorRetención", Dinero},
+                {"IvaRetención", Dinero},
+                {"PUC_Debito", Texto},  // account debited by the note (the supplier's)
+                {"Observación", Texto},
+                {"SwAnulado", Sw},
+            },
+            {{{"IdEmpresa", "Numeración"}}, {{"IdUsuario"}}}};
+}
+
+Tabla NotasCréditoDetalles() {
+    return {QStringLiteral("NotasCréditoDetalles"),
+            {
+                {"Número", Id},
+                {"IdNota", Entero},
+                {"IdUsuario", Entero},
+                {"IdEmpresa", Entero},
+                {"IdProducto", Entero},
+                {"Cantidad", Decimal, "1"},
+                {"PrecioUnidad", Dinero},
+                {"IvaPorcentaje", Decimal},
+                {"PorcentajeComisión", Decimal},
+                {"Descuento", Decimal},
+                {"IdKardex", Entero},
+                {"Existencia", Decimal},
+                {"PUC", Texto},
+                {"Nota", Texto},
+            },
+            {{{"IdNota"}}}};
+}
+
+// Customer notes (returns and adjustments credited to a customer).
+Tabla NotasDebito() {
+    return {QStringLiteral("NotasDebito"),
+            {
+                {"IdNota", Id},
+                {"Numeración", Texto},
+                {"CódigoNota", Texto},
+                {"IdEmpresa", Entero},
+                {"IdResolucion", Entero},
+                {"IdCliente", Entero},
+                {"IdFactura", Entero},
+                {"IdVendedor", Entero},
+                {"IdUsuario", Entero},
+                {"IdElaborado", Entero},
+                {"IdCierre", Entero},
+                {"Fecha", Fecha, Ahora},
+                {"Dirección", Texto},
+                {"Teléfono", Texto},
+                {"FacturarIva", Sw},
+                {"AplicarRetención", Sw},
+                {"TipoRetención", Entero},
+                {"Retención", Decimal},
+                {"ValorRetención", Dinero},
+                {"IvaRetención", Dinero},
+                {"SwConcepto", Entero},
+                {"PUC_credito", Texto},  // account credited by the note (the customer's)
+                {"Observación", Texto},
+                {"SwAnulado", Sw},
+            },
+            {{{"IdEmpresa", "Numeración"}}, {{"IdUsuario"}}, {{"IdFactura"}}}};
+}
+
+Tabla NotasDebitoDetalles() {
+    return {QStringLiteral("NotasDebitoDetalles"),
+            {
+                {"Número", Id},
+                {"IdNota", Entero},
+                {"IdUsuario", Entero},
+                {"IdEmpresa", Entero},
+                {"IdProducto", Entero},
+                {"Cantidad", Decimal, "1"},
+                {"PrecioUnidad", Dinero},
+                {"IvaPorcentaje", Decimal},
+                {"PorcentajeComisión", Decimal},
+                {"Descuento", Decimal},
+                {"IdKardex", Entero},
+                {"Existencia", Decimal},
+                {"PUC", Texto},  // adjustment account of the line, in place of the product's
+                {"Nota", Texto},
+            },
+            {{{"IdNota"}}}};
+}
+
+// Payment vouchers and their lines (what each payment settles).
+Tabla Egresos() {
+    return {QStringLiteral("Egresos"),
+            {
+                {"IdPago", Id},
+                {"CódigoPago", Texto},
+                {"CódigoEgreso", Texto},
+                {"IdEmpresa", Entero},
+                {"IdResolucion", Entero},
+                {"IdProveedor", Entero},
+                {"IdCuenta", Entero},  // the cash or bank account paid from
+                {"IdMovimiento", Entero},
+                {"Saldo", Dinero},
+                {"IdUsuario", Entero},
+                {"IdAutorizado", Entero},
+                {"IdElaborado", Entero},
+                {"IdCierre", Entero},
+                {"IdProgramacion", Entero},
+                {"IdClasificacion", Entero},
+                {"FechaPago", Fecha, Ahora},
+                {"FechaConciliación", Fecha},
+                {"Teléfonos", Texto},
+                {"SWFormaPago", Entero},
+                {"NúmeroPago", Texto},
+                {"Recibio", Texto},
+                {"CódigoRecibo", Texto},
+                {"AfectarMovimiento", Sw},
+                {"Observación", Texto},
+                {"SwAnulado", Sw},
+            },
+            {{{"IdEmpresa", "CódigoPago"}}, {{"IdUsuario"}}}};
+}
+
+Tabla EgresosDetalles() {
+    return {QStringLiteral("EgresosDetalles"),
+            {
+                {"Número", Id},
+                {"IdPago", Entero},
+                {"Concepto", Texto},
+                {"IdFactura", Entero},
+                {"Debe", Dinero},
+                {"Valor", Dinero},      // the amount the line settles
+                {"Retención", Dinero},  // withheld from it
+                {"Descuento", Dinero},  // discount obtained on it
+                {"PUC", Texto},
+                {"IdProveedor", Entero},
+                {"SWTipoPago", Entero},
+                {"SWNotaDébito", Sw},
+                {"SwNotaCredito", Sw},
+                {"IdGasto", Entero},
+                {"IdPagoNómina", Entero},
+                {"Placa", Texto},
+                {"IdPropietario", Entero},
+            },
+            {{{"IdPago"}}}};
+}
+
+Tabla EgresosDetallesReferencia() {
+    return {QStringLiteral("EgresosDetallesReferencia"),
+            {
+                {"Id", Id},
+                {"IdEgresoDetalle", Entero},
+                {"IdEgreso", Entero},
+                {"IdNómina", Entero},
+                {"Valor", Dinero},
+            },
+            {{{"IdEgreso"}}}};
+}
+
+// Cash receipts and their lines.
+Tabla RecibosCaja() {
+    return {QStringLiteral("RecibosCaja"),
+            {
+                {"IdPago", Id},
+                {"CódigoPago", Texto},
+                {"CódigoRecibo", Texto},
+                {"IdEmpresa", Entero},
+                {"IdResolucion", Entero},
+                {"IdCliente", Entero},
+                {"IdCuenta", Entero},  // the cash or bank account paid into
+                {"IdMovimiento", Entero},
+                {"Saldo", Dinero},
+                {"IdRecibe", Entero},
+                {"IdUsuario", Entero},
+                {"IdUsuarioConcilia", Entero},
+                {"IdCierre", Entero},
+                {"IdProgramacion", Entero},
+                {"IdClasificacion", Entero},
+                {"FechaPago", Fecha, Ahora},
+                {"FechaConciliación", Fecha},
+                {"Teléfonos", Texto},
+                {"SWFormaPago", Entero},
+                {"IdFormaPago", Entero},
+                {"NúmeroPago", Texto},
+                {"ValorTRM", Decimal},
+                {"AfectarMovimiento", Sw},
+                {"Observación", Texto},
+                {"SwAnulado", Sw},
+            },
+            {{{"IdEmpresa", "CódigoPago"}}, {{"IdUsuario"}}, {{"IdCierre"}}}};
+}
+
+Tabla Reciboscajadetalle() {
+    return {QStringLiteral("Reciboscajadetalle"),
+            {
+                {"Número", Id},
+                {"IdPago", Entero},
+                {"IdFactura", Entero},
+                {"Concepto", Texto},
+                {"Debe", Dinero},
+                {"Valor", Dinero},      // the amount the line settles
+                {"Retención", Dinero},  // withheld by the customer
+                {"Descuento", Dinero},  // discount granted
+                {"RetIva", Dinero},
+                {"OtrasRetención", Dinero},
+                {"PUC", Texto},
+                {"SWNotaDébito", Sw},
+                {"SWTipoPago", Entero},
+                {"IdTercero", Entero},
+                {"Placa", Texto},
+                {"IdPropietario", Entero},
+                {"CódigoCartera", Texto},
+                {"AbonoCapital", Dinero},
+                {"Intereses", Dinero},
+                {"InteresesMora", Dinero},
+            },
+            {{{"IdPago"}}, {{"IdFactura"}}}};
+}
+
+// Withholdings of a document, one row per concept.
+Tabla RetencionesDocumentos() {
+    return {QStringLiteral("RetencionesDocumentos"),
+            {
+                {"Id", Id},
+                {"IdCompra", Entero},
+                {"IdFactura", Entero},
+                {"IdNotaC", Entero},
+                {"IdNotaP", Entero},
+                {"IdUsuario", Entero},
+                {"IdConcepto", Entero},
+                {"BaseCobro", Dinero},
+                {"Porcentaje", Decimal},
+                {"BaseCalculoImpuesto", Dinero},
+                {"ValorRetencion", Dinero},
+            },
+            {{{"IdCompra"}}}};
+}
+
+// Withholding concepts. Concept 9 is the withholding on VAT. IdPuc is the
+// account its withheld value is posted to (empty: the company's account).
+Tabla Retenciones_FE() {
+    return {QStringLiteral("Retenciones_FE"),
+            {
+                {"IdRetencion", Clave},
+                {"Retencion", Texto},
+                {"Porcentaje", Decimal},  // a fraction: 0.025
+                {"BaseCobro", Dinero},    // the smallest base that is withheld
+                {"IdClasificacion", Entero},
+                {"IdPuc", Texto},
+            }};
+}
+
+// Withholding rates offered to customers.
+Tabla ConfTablaRetenciones() {
+    return {QStringLiteral("ConfTablaRetenciones"),
+            {
+                {"IdRetención", Clave},
+                {"NombreRetención", Texto},
+                {"BaseRetención", Dinero},
+                {"PorcentajeRetención", Decimal},
+            }};
+}
+
+// The chart of accounts. Id is the code, digits only; CódigoCuenta the same in
+// 2-digit groups joined by "-".
+Tabla PUC() {
+    return {QStringLiteral("PUC"),
+            {
+                {"Id", Texto},
+                {"IdClase", Entero},
+                {"NombreCuenta", Texto},
+                {"CódigoCuenta", Texto},
+                {"Grupo1", Texto},
+                {"Grupo2", Texto},
+                {"Grupo3", Texto},
+                {"Grupo4", Texto},
+                {"SwRecibeMovimiento", Sw},
+                {"SwTercero", Sw},
+                {"SWCerrarCuenta", Sw},
+                {"PUCCerrarCuenta", Texto},
+                {"SwDepreciar", Sw},
+                {"MesesDepreciar", Entero},
+                {"PUCDepreciación", Texto},
+                {"PUCDepreciaciónGasto", Texto},
+                {"SWDiferir", Sw},
+                {"MesesDiferir", Entero},
+                {"PUCDiferir", Texto},
+                {"PorcentajeIVA", Decimal},
+                {"SwInventario", Sw},
+                {"SW_IVA_MayorValor", Sw},
+                {"SWCuentaAjuste", Sw},
+                {"PUC_Inventario", Texto},
+                {"IdPubIVA", Texto},
+                {"PUC_Costo", Texto},
+                {"PUC_DevolucionesVentas", Texto},
+            },
+            {{{"Id"}, true}}};
+}
+
+// The classes of the chart: 1 assets ... 9 memorandum accounts.
+Tabla PUC_Clasificación() {
+    return {QStringLiteral("PUC_Clasificación"),
+            {
+                {"Id", Clave},
+                {"Clasificación", Texto},
+            }};
+}
+
+Tabla ConfProductosClasificación() {
+    return {QStringLiteral("ConfProductosClasificación"),
+            {
+                {"IdClasificación", Clave},
+                {"Clasificación", Texto},
+            }};
+}
+
+Tabla ConfProductosCategorías() {
+    return {QStringLiteral("ConfProductosCategorías"),
+            {
+                {"Idcategoría", Clave},
+                {"IdClasificacion", Entero},
+                {"Categoría", Texto},
+            }};
+}
+
+// Authorised discounts: one row per discounted line or document, keyed by the
+// one key column of its kind.
+Tabla FacturasDescuentos() {
+    return {QStringLiteral("FacturasDescuentos"),
+            {
+                {"Id", Id},
+                {"IdFactura", Entero},
+                {"IdDetalle", Entero},
+                {"IdFactura_Global", Entero},
+                {"IdCompraDetalle", Entero},
+                {"IdCompraGlobal", Entero},
+                {"IdDetalleNotaDebito", Entero},
+                {"IdNotaDebito", Entero},
+                {"IdDetalleNotaCredito", Entero},
+                {"IdNotaCredito", Entero},
+                {"IdDetalleDespacho", Entero},
+                {"IdProducto", Entero},
+                {"IdUsuario", Entero},
+                {"IdAutorizo", Entero},
+                {"IdTipoDescuento", Entero},
+                {"Observacion", Texto},
+                {"ValorIniciar", Dinero},
+                {"DescuentoPorc", Decimal},  // a fraction of the base
+                {"ValorDescuento", Dinero},
+                {"ValorFinal", Dinero},
+                {"FechaInicial", FechaHora, Ahora},
+            },
+            {{{"IdDetalle"}}, {{"IdFactura"}}, {{"IdFactura_Global"}}, {{"IdCompraDetalle"}}}};
+}
+
+Tabla Conf_DescuentosConceptos() {
+    return {QStringLiteral("Conf_DescuentosConceptos"),
+            {
+                {"Id", Id},
+                {"Descripcion", Texto},
+            }};
+}
+
+// The accounts a company posts to, by concept ("Clientes", "IvaGenerado", ...).
+// A row with IdCuenta above 0 gives the ledger account of that cash or bank
+// account (concept "CuentaCaja").
+Tabla ConfCuentasContables() {
+    return {QStringLiteral("ConfCuentasContables"),
+            {
+                {"Id", Id},
+                {"IdEmpresa", Entero},
+                {"Concepto", Texto},
+                {"IdCuenta", Entero},
+                {"IdPuc", Texto},
+            },
+            {{{"IdEmpresa", "Concepto", "IdCuenta"}, true}}};
+}
+
+// Transfers of money between two cash or bank accounts.
+Tabla MovimientosEntreCuentas() {
+    return {QStringLiteral("MovimientosEntreCuentas"),
+            {
+                {"IdMovimiento", Id},
+                {"IdEmpresa", Entero},
+                {"IdUsuario", Entero},
+                {"Fecha", Fecha, Ahora},
+                {"IdCuentaOrigen", Entero},
+                {"IdCuentaDestino", Entero},
+                {"Valor", Dinero},
+                {"Observación", Texto},
+                {"SwAnulado", Sw},
+            }};
+}
+
+// A payroll of one employee for one period: what was earned, what was
+// deducted and the net owed (SalarioNeto = earned - deducted).
+Tabla NóminaPagos() {
+    return {QStringLiteral("NóminaPagos"),
+            {
+                {"IdNómina", Id},
+                {"IdEmpresa", Entero},
+                {"IdEmpleado", Entero},
+                {"IdUsuario", Entero},
+                {"FechaPago", Fecha, Ahora},
+                {"Sueldo", Dinero},
+                {"HorasExtras", Dinero},
+                {"AuxilioTransporte", Dinero},
+                {"OtrosDevengados", Dinero},
+                {"DeducciónSalud", Dinero},
+                {"DeducciónPensión", Dinero},
+                {"OtrasDeducciones", Dinero},
+                {"SalarioNeto", Dinero},
+                {"SWPagada", Sw},
+                {"SwAnulado", Sw},
+            },
+            {{{"IdEmpleado"}}}};
+}
+
+// The employer's social security contributions of a period.
+Tabla SeguridadSocial() {
+    return {QStringLiteral("SeguridadSocial"),
+            {
+                {"Id", Id},
+                {"IdEmpresa", Entero},
+                {"IdUsuario", Entero},
+                {"Fecha", Fecha, Ahora},
+                {"Periodo", Texto},
+                {"Salud", Dinero},
+                {"Pensión", Dinero},
+                {"Riesgos", Dinero},
+                {"CajaCompensación", Dinero},
+                {"ICBF", Dinero},
+                {"SENA", Dinero},
+                {"Observación", Texto},
+                {"SwAnulado", Sw},
+            }};
+}
+
+// The provisions for social benefits of a period.
+Tabla ProvisionesNómina() {
+    return {QStringLiteral("ProvisionesNómina"),
+            {
+                {"Id", Id},
+                {"IdEmpresa", Entero},
+                {"IdUsuario", Entero},
+                {"Fecha", Fecha, Ahora},
+                {"Cesantías", Dinero},
+                {"InteresesCesantías", Dinero},
+                {"Prima", Dinero},
+                {"Vacaciones", Dinero},
+                {"Observación", Texto},
+                {"SwAnulado", Sw},
+            }};
+}
+
+// The settlement of an employment contract: the benefits paid out of their
+// provisions, compensation and pending salary, less deductions; NetoPagar is
+// what is owed to the employee.
+Tabla LiquidacionesContratos() {
+    return {QStringLiteral("LiquidacionesContratos"),
+            {
+                {"Id", Id},
+                {"IdEmpresa", Entero},
+                {"IdEmpleado", Entero},
+                {"IdUsuario", Entero},
+                {"Fecha", Fecha, Ahora},
+                {"Cesantías", Dinero},
+                {"InteresesCesantías", Dinero},
+                {"Prima", Dinero},
+                {"Vacaciones", Dinero},
+                {"Indemnización", Dinero},
+                {"SalarioPendiente", Dinero},
+                {"Deducciones", Dinero},
+                {"NetoPagar", Dinero},
+                {"SwAnulado", Sw},
+            }};
+}
+
+// Sundry expenses: paid from a cash account (IdCuenta above 0) or owed.
+Tabla GastosVarios() {
+    return {QStringLiteral("GastosVarios"),
+            {
+                {"IdGasto", Id},
+                {"IdEmpresa", Entero},
+                {"IdProveedor", Entero},
+                {"IdUsuario", Entero},
+                {"IdCuenta", Entero},
+                {"Fecha", Fecha, Ahora},
+                {"CódigoGasto", Texto},
+                {"Observación", Texto},
+                {"SwAnulado", Sw},
+            }};
+}
+
+Tabla GastosVariosDetalles() {
+    return {QStringLiteral("GastosVariosDetalles"),
+            {
+                {"Número", Id},
+                {"IdGasto", Entero},
+                {"IdPuc", Texto},  // the expense account
+                {"Concepto", Texto},
+                {"Valor", Dinero},
+                {"ValorIva", Dinero},
+                {"ValorRetención", Dinero},
+                {"IdCentroCosto", Entero},
+            },
+            {{{"IdGasto"}}}};
+}
+
+// Account adjustments: lines written by hand, debit and credit. TipoDocumento
+// is 14 or 15 (both are posted the same way).
+Tabla AjustesCuentas() {
+    return {QStringLiteral("AjustesCuentas"),
+            {
+                {"IdAjuste", Id},
+                {"IdEmpresa", Entero},
+                {"TipoDocumento", Entero, "14"},
+                {"IdUsuario", Entero},
+                {"Fecha", Fecha, Ahora},
+                {"CódigoAjuste", Texto},
+                {"Observación", Texto},
+                {"SwAnulado", Sw},
+            }};
+}
+
+Tabla AjustesCuentasDetalles() {
+    return {QStringLiteral("AjustesCuentasDetalles"),
+            {
+                {"Número", Id},
+                {"IdAjuste", Entero},
+                {"IdPuc", Texto},
+                {"IdContacto", Entero},
+                {"Referencia", Texto},
+                {"Débito", Dinero},
+                {"Crédito", Dinero},
+            },
+            {{{"IdAjuste"}}}};
+}
+
+// Imported goods: their value owed to the foreign supplier, and the duties,
+// freight, other costs and VAT paid from a cash account to bring them in.
+Tabla Importaciones() {
+    return {QStringLiteral("Importaciones"),
+            {
+                {"IdImportación", Id},
+                {"IdEmpresa", Entero},
+                {"IdProveedor", Entero},
+                {"IdUsuario", Entero},
+                {"IdCuenta", Entero},
+                {"Fecha", Fecha, Ahora},
+                {"CódigoImportación", Texto},
+                {"ValorMercancía", Dinero},
+                {"Aranceles", Dinero},
+                {"Fletes", Dinero},
+                {"OtrosGastos", Dinero},
+                {"IvaImportación", Dinero},
+                {"ValorTRM", Decimal},
+                {"Observación", Texto},
+                {"SwAnulado", Sw},
+            }};
+}
+
+// Stock exits other than sales: one product per row (recipe components of a
+// sale line carry its NúmeroVenta).
+Tabla ProductosOtrasSalidas() {
+    return {QStringLiteral("ProductosOtrasSalidas"),
+            {
+                {"IdSalida", Id},
+                {"IdEmpresa", Entero},
+                {"NúmeroDocumento", Texto},
+                {"NúmeroVenta", Entero},
+                {"TipoMovimiento", Entero},
+                {"IdProducto", Entero},
+                {"Cantidad", Decimal},
+                {"PrecioUnidad", Dinero},
+                {"PrecioCompra", Dinero},  // unit cost
+                {"Existencia", Decimal},
+                {"IdKardex", Entero},
+                {"IdCentroCostos", Entero},
+                {"IdClienteProveedor", Entero},
+                {"IdEmpleado", Entero},
+                {"IdUsuario", Entero},
+                {"IdCierre", Entero},
+                {"Fecha", Fecha, Ahora},
+                {"Descripción", Texto},
+                {"Lote", Texto},
+                {"FechaVencimiento", Fecha},
+                {"SWPerdidas", Sw},  // 1: a loss
+                {"SwConvertir", Sw},
+                {"SwAnulado", Sw},
+            },
+            {{{"NúmeroVenta"}}, {{"IdUsuario"}}}};
+}
+
+}  // namespace
+
+std::vector<Tabla> TablasDocumentos() {
+    return {
+        FacturasResoluciones(),
+        ConsecutivosDocumentos(),
+        NumeraciónDocumentos(),
+        Compras(),
+        ComprasDetalles(),
+        NotasCrédito(),
+        NotasCréditoDetalles(),
+        NotasDebito(),
+        NotasDebitoDetalles(),
+        Egresos(),
+        EgresosDetalles(),
+        EgresosDetallesReferencia(),
+        RecibosCaja(),
+        Reciboscajadetalle(),
+        RetencionesDocumentos(),
+        Retenciones_FE(),
+        ConfTablaRetenciones(),
+        PUC(),
+        PUC_Clasificación(),
+        ConfProductosClasificación(),
+        ConfProductosCategorías(),
+        FacturasDescuentos(),
+        Conf_DescuentosConceptos(),
+        ConfCuentasContables(),
+        MovimientosEntreCuentas(),
+        NóminaPagos(),
+        SeguridadSocial(),
+        ProvisionesNómina(),
+        LiquidacionesContratos(),
+        GastosVarios(),
+        GastosVariosDetalles(),
+        AjustesCuentas(),
+        AjustesCuentasDetalles(),
+        Importaciones(),
+        ProductosOtrasSalidas(),
+    };
+}
+
+std::vector<Vista> VistasDocumentos() {
+    return {
+        // The chart as the account lookups list it.
+        {QStringLiteral("PUC_Consulta"),
+         QStringLiteral("SELECT Id, CódigoCuenta AS Cuenta, NombreCuenta, SwRecibeMovimiento, IdClase FROM PUC"),
+         {QStringLiteral("Cuenta")}},
+    };
+}
+
+}  // namespace basedatos

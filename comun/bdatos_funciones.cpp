@@ -1,0 +1,164 @@
+#include "comun/bdatos_funciones.h"
+
+#include "comun/conexion_compartida.h"
+#include "comun/dialecto.h"
+#include "comun/variables.h"
+#include "plataforma/dialogos.h"
+
+#include <exception>
+
+namespace comun {
+
+using plataforma::CategoríaError;
+using plataforma::ErrorBaseDatos;
+using plataforma::Registros;
+using plataforma::Valor;
+using plataforma::Valores;
+
+namespace {
+
+const QString kSinValor = QStringLiteral("0");
+const QString kSinRegistro = QStringLiteral("-1");
+
+// First column of the first row as text; "0" for no row, NULL or a closed row set.
+QString PrimerValor(const Registros& r) {
+    if (r.Fin() || r.CantidadCampos() == 0) return kSinValor;
+    const Valor& v = r.Campo(0);
+    if (v.EsNulo() || v.EsVacío()) return kSinValor;
+    return v.Texto();
+}
+
+QString Consulta(const QString& campos, const QString& tabla, const QString& condición) {
+    return QStringLiteral("SELECT ") + campos + QStringLiteral(" FROM ") + tabla + QStringLiteral(" WHERE ") +
+           condición;
+}
+
+// The highest value of a column read as a number, among the rows that `filtro`
+// leaves (every row when it is empty). Throws when there is none or when a row
+// holds a text that is no number.
+QString MayorNumérico(const QString& tabla, const QString& campo, const QString& filtro, const Valores& valores) {
+    auto c = ConexiónCompartida();
+    const plataforma::Motor motor = c->motor();
+    QString dónde = campo + QStringLiteral(" IS NOT NULL");
+    if (!filtro.isEmpty()) dónde = filtro + QStringLiteral(" AND ") + dónde;
+    QString sql = QStringLiteral("SELECT ") + ComoReal(campo, motor) + QStringLiteral(" AS Aux FROM ") + tabla +
+                  QStringLiteral(" WHERE ") + dónde;
+    Valores todos = valores;
+    QString noNumérico = CondiciónTextoNoNumérico(campo, motor);
+    if (!noNumérico.isEmpty()) {
+        sql += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM ") + tabla + QStringLiteral(" WHERE ") +
+               (filtro.isEmpty() ? QString() : filtro + QStringLiteral(" AND ")) + noNumérico + u')';
+        todos.insert(todos.end(), valores.begin(), valores.end());
+    }
+    sql += QStringLiteral(" ORDER BY Aux DESC LIMIT 1");
+    Registros r = c->Consultar(sql, todos);
+    if (r.Fin() || r.Campo(0).EsNulo()) throw ErrorBaseDatos(CategoríaError::Otro, QStringLiteral("sin registros"));
+    return r.Campo(0).Texto();
+}
+
+}  // namespace
+
+Registros LLenarRegistros(const QString& consulta, const Valores& valores) {
+    try {
+        plataforma::Parámetros parámetros;
+        parámetros.reserve(valores.size() + 1);
+        parámetros.push_back({QStringLiteral("Prueba"), Valor(consulta)});
+        for (std::size_t i = 0; i < valores.size(); ++i)
+            parámetros.push_back({QStringLiteral("p%1").arg(i + 1), valores[i]});
+        auto c = ConexiónCompartida();
+        // Before login the stand-in answers nothing, and that is no error to show.
+        if (!c->Abierta()) return Registros();
+        return c->LlamarProcedimiento(QStringLiteral("ConsultarDatos"), parámetros).registros;
+    } catch (const ErrorBaseDatos& e) {
+        // Only a statement the engine refused is worth telling the user; a lost or
+        // unopened connection answers the caller's sentinel in silence.
+        if (e.Categoría() == CategoríaError::SentenciaRechazada) plataforma::MsgBox(e.Mensaje(), plataforma::SóloAceptar);
+    } catch (const std::exception&) {
+    }
+    return Registros();
+}
+
+short EjecutarSQL(const QString& sentencia, const Valores& valores, short silencioso) {
+    QString mensaje;
+    try {
+        ConexiónCompartida()->Ejecutar(sentencia, valores);
+        return 0;
+    } catch (const ErrorBaseDatos& e) {
+        mensaje = e.Mensaje();
+    } catch (const std::exception& e) {
+        mensaje = QString::fromUtf8(e.what());
+    }
+    if (silencioso == 0) plataforma::MsgBox(mensaje, plataforma::SóloAceptar);
+    return 1;
+}
+
+QString BuscarCampo(const QString& campo, const QString& tabla, const QString& condición, const Valores& valores) {
+    try {
+        return PrimerValor(LLenarRegistros(Consulta(campo, tabla, condición), valores));
+    } catch (const std::exception&) {
+        return kSinValor;
+    }
+}
+
+QString BuscarCampos(const QString& campos, const QString& tabla, const QString& condición, const Valores& valores) {
+    try {
+        Registros r = LLenarRegistros(Consulta(campos, tabla, condición), valores);
+        if (r.Fin() || r.CantidadCampos() == 0) return kSinRegistro;
+        QString unidos;
+        for (int i = 0; i < r.CantidadCampos(); ++i) {
+            if (i > 0) unidos += u'|';
+            unidos += r.Campo(i).Texto();  // NULL gives the empty field
+        }
+        return unidos;
+    } catch (const std::exception&) {
+        return kSinRegistro;
+    }
+}
+
+QString Consecutivo(const QString& tabla, const QString& campo, int preguntar) {
+    try {
+        return MayorNumérico(tabla, campo, QString(), {});
+    } catch (const std::exception&) {
+    }
+    if (preguntar == 1) {
+        try {
+            return plataforma::InputBox(QStringLiteral("Ingrese el número del documento")).value_or(QString());
+        } catch (const std::exception&) {
+            return QString();
+        }
+    }
+    return kSinValor;
+}
+
+QString ConsecutivoContable(const Valor& idEmpresa, const Valor& tipoDocumento) {
+    return BuscarFuncion(QStringLiteral("SELECT MAX(CódigoDocumento) AS Consecutivo FROM AsientosContables "
+                                        "WHERE TipoDocumento = ? AND IdEmpresa = ?"),
+                         {tipoDocumento, idEmpresa});
+}
+
+QString UltimoRegistro(const QString& tabla, const QString& campoId) {
+    try {
+        return MayorNumérico(tabla, campoId, QStringLiteral("IdUsuario = ?"), {Valor(VariablesBaseria().IdUsuario)});
+    } catch (const std::exception&) {
+        return kSinValor;
+    }
+}
+
+QString BuscarFuncion(const QString& consulta, const Valores& valores) {
+    try {
+        return PrimerValor(ConexiónCompartida()->Consultar(consulta, valores));
+    } catch (const std::exception&) {
+        return kSinValor;
+    }
+}
+
+QString Buscar_Carpeta(const QString& título, const QString& carpetaInicial) {
+    try {
+        return plataforma::Diálogos().ElegirCarpeta(título, carpetaInicial);
+    } catch (const std::exception& e) {
+        plataforma::MsgBox(QString::fromUtf8(e.what()), plataforma::Crítico);
+        return QString();
+    }
+}
+
+}  // namespace comun

@@ -1,0 +1,118 @@
+// The demo company and the opening of a company database.
+#include "basedatos/basedatos.h"
+#include "soporte/bases_prueba.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace plataforma;
+using pruebas::MotorPrueba;
+
+namespace {
+
+class DemoEnMotor : public ::testing::TestWithParam<MotorPrueba> {
+protected:
+    void SetUp() override {
+        c = pruebas::BaseDemo(GetParam());
+        if (!c) GTEST_SKIP() << "PostgreSQL no disponible (ORBELIA_PG_HOST sin fijar)";
+    }
+    long long Contar(const QString& tabla) { return c->Consultar("SELECT count(*) FROM " + tabla).Campo(0).Entero(); }
+    std::shared_ptr<Conexión> c;
+};
+
+TEST_P(DemoEnMotor, UnRestauranteListoParaEntrar) {
+    EXPECT_FALSE(c->Consultar("SELECT Nombre FROM EmpresasContables WHERE IdEmpresa = 0").Campo(0).Texto().isEmpty());
+    Registros o = c->Consultar("SELECT SWFormatoPuntoVenta, SWIvaIncluido FROM OpcionesIniciales WHERE Id = 0");
+    ASSERT_FALSE(o.Fin());
+    EXPECT_EQ(o.Campo(0).Entero(), 1);  // the restaurant screen
+
+    // The administrator and a cashier; the login's basic users 0 and 1 are there.
+    Registros u = c->Consultar("SELECT IdUsuario, Login, SWAdministrador, SWTodasEmpresa, Habilitada, CambiarPróximo, Clave "
+                               "FROM Usuarios ORDER BY IdUsuario");
+    ASSERT_EQ(u.CantidadRegistros(), 3);
+    EXPECT_EQ(u.Campo("Login").Texto(), "NA");
+    u.MoverSiguiente();
+    EXPECT_EQ(u.Campo("Login").Texto(), "Admin");
+    EXPECT_EQ(u.Campo("SWAdministrador").Entero(), 1);
+    EXPECT_EQ(u.Campo("SWTodasEmpresa").Entero(), 1);
+    // No password is built in: the user chooses one at the first login.
+    EXPECT_TRUE(u.Campo("Clave").EsNulo());
+    EXPECT_EQ(u.Campo("CambiarPróximo").Entero(), 1);
+    u.MoverSiguiente();
+    EXPECT_EQ(u.Campo("SWAdministrador").Entero(), 0);
+    EXPECT_EQ(u.Campo("Habilitada").Entero(), 0);
+
+    // Departments and priced products of the restaurant screen.
+    EXPECT_GE(c->Consultar("SELECT count(*) FROM ConfproductosSubCategorías WHERE IdCategoria = 3").Campo(0).Entero(), 3);
+    EXPECT_EQ(c->Consultar("SELECT count(*) FROM Productos WHERE IdCategoría = 3 AND ListaVentas = 1 AND Activo = 0 "
+                           "AND PrecioVenta > 0")
+                  .Campo(0)
+                  .Entero(),
+              Contar("Productos"));
+    EXPECT_EQ(c->Consultar("SELECT PrecioVenta(IdProducto, 0, 71, 0) FROM Productos WHERE CódigoProducto = '203'")
+                  .Campo(0)
+                  .Decimal(),
+              Decimal(33000));
+}
+
+TEST_P(DemoEnMotor, CargarDosVecesNoDuplicaYLaNumeraciónSigue) {
+    const QStringList tablas{"EmpresasContables", "OpcionesIniciales", "Usuarios", "Productos",
+                             "ProductosEmpaques", "ConfproductosSubCategorías", "ProductosListaPrecio"};
+    std::vector<long long> antes;
+    for (const QString& t : tablas) antes.push_back(Contar(t));
+    basedatos::CargarDatosDemo(*c);
+    for (int i = 0; i < tablas.size(); ++i) EXPECT_EQ(Contar(tablas[i]), antes[std::size_t(i)]) << tablas[i].toStdString();
+
+    // Rows written with their own ids leave the numbering after them.
+    Valor id = c->InsertarDevolviendoId("INSERT INTO Productos (CódigoProducto) VALUES ('999')", {}, "IdProducto");
+    EXPECT_EQ(id.Entero(), antes[3] + 1);
+    Valor empresa = c->InsertarDevolviendoId("INSERT INTO EmpresasContables (Nombre) VALUES ('Otra')", {}, "IdEmpresa");
+    EXPECT_EQ(empresa.Entero(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ambos, DemoEnMotor, ::testing::Values(MotorPrueba::SQLite, MotorPrueba::PostgreSQL),
+                         [](const auto& i) { return std::string(pruebas::NombreMotor(i.param)); });
+
+TEST(AbrirBaseDatosEmpresa, AbreActualizaYDiceClaroLoQueFalla) {
+    QTemporaryDir carpeta;
+    DatosConexión datos;
+    datos.baseDatos = carpeta.filePath("empresa.db");
+
+    // A missing file is not created here: the program creates the demo itself.
+    try {
+        basedatos::AbrirBaseDatosEmpresa(datos);
+        FAIL() << "abrió un archivo que no existe";
+    } catch (const ErrorBaseDatos& e) {
+        EXPECT_EQ(e.Categoría(), CategoríaError::ServidorInaccesible);
+    }
+    EXPECT_FALSE(QFile::exists(datos.baseDatos));
+
+    AbrirSQLite(datos.baseDatos).reset();  // an empty file
+    auto c = basedatos::AbrirBaseDatosEmpresa(datos);
+    EXPECT_EQ(basedatos::VersiónEsquema(*c), basedatos::VersiónActualEsquema());
+    // Its scalar functions are on the connection.
+    EXPECT_EQ(c->Consultar("SELECT IdMovimientoCuenta()").Campo(0).Entero(), 1);
+    c.reset();
+
+    QFile basura(carpeta.filePath("basura.db"));
+    ASSERT_TRUE(basura.open(QIODevice::WriteOnly));
+    basura.write(QByteArray(4096, 'x'));
+    basura.close();
+    datos.baseDatos = basura.fileName();
+    try {
+        basedatos::AbrirBaseDatosEmpresa(datos);
+        FAIL() << "abrió un archivo que no es una base de datos";
+    } catch (const ErrorBaseDatos& e) {
+        EXPECT_EQ(e.Categoría(), CategoríaError::ServidorInaccesible);
+    }
+
+    if (pruebas::HayPostgreSQL()) {
+        auto vacía = pruebas::PostgreSQLVacía();
+        auto pg = basedatos::AbrirBaseDatosEmpresa(pruebas::DatosPostgreSQL(vacía->NombreBaseDatos()));
+        EXPECT_EQ(basedatos::VersiónEsquema(*pg), basedatos::VersiónActualEsquema());
+        EXPECT_EQ(pg->Consultar("SELECT IdMovimientoCuenta()").Campo(0).Entero(), 1);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+// The company schema on both engines: creation from the definitions, the column
+// types as they come back, the upgrade of an older database without losing
+// rows, and the refusal of a newer one.
+#include "basedatos/basedatos.h"
+#include "basedatos/esquema.h"
+#include "soporte/bases_prueba.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+using namespace plataforma;
+using namespace basedatos;
+using pruebas::MotorPrueba;
+
+namespace {
+
+class EsquemaEnMotor : public ::testing::TestWithParam<MotorPrueba> {
+protected:
+    void SetUp() override {
+        RegistrarProcedimientosYFunciones();
+        c = pruebas::BaseVacía(GetParam());
+        if (!c) GTEST_SKIP() << "PostgreSQL no disponible (ORBELIA_PG_HOST sin fijar)";
+    }
+    long long Contar(const QString& tabla) { return c->Consultar("SELECT count(*) FROM " + tabla).Campo(0).Entero(); }
+    std::shared_ptr<Conexión> c;
+};
+
+TEST_P(EsquemaEnMotor, CreaTodasLasTablasColumnasYVistas) {
+    EXPECT_EQ(VersiónEsquema(*c), 0);
+    CrearOActualizarEsquema(*c);
+    EXPECT_EQ(VersiónEsquema(*c), VersiónActualEsquema());
+
+    for (const Tabla& t : EsquemaEmpresa().tablas) {
+        ASSERT_TRUE(ExisteTabla(*c, t.nombre)) << t.nombre.toStdString();
+        QSet<QString> enBase;
+        for (const QString& n : ColumnasEnBase(*c, t.nombre)) enBase.insert(PlegarNombre(n));
+        for (const Columna& col : t.columnas)
+            EXPECT_TRUE(enBase.contains(PlegarNombre(col.nombre))) << (t.nombre + "." + col.nombre).toStdString();
+    }
+    for (const Vista& v : EsquemaEmpresa().vistas) EXPECT_TRUE(ExisteVista(*c, v.nombre)) << v.nombre.toStdString();
+
+    // A second opening finds it current and leaves it alone.
+    CrearOActualizarEsquema(*c);
+    EXPECT_EQ(VersiónEsquema(*c), VersiónActualEsquema());
+}
+
+TEST_P(EsquemaEnMotor, TiposDefectosYNombresComoLosDefineElEsquema) {
+    CrearOActualizarEsquema(*c);
+    c->Ejecutar("INSERT INTO Usuarios (IdUsuario, Login) VALUES (7, 'Admin')");
+    c->Ejecutar("INSERT INTO Productos (CódigoProducto, PrecioVenta, IvaPorcentaje) VALUES (?, ?, ?)",
+                {"A-1", *Decimal::Leer("1234.5678"), *Decimal::Leer("0.19")});
+    c->Ejecutar("INSERT INTO FacturasDetalles (IdFactura, IdUsuario) VALUES (0, 7)");
+    c->Ejecutar("INSERT INTO Facturas (FechaFactura, FechaCierre) VALUES (?, ?)",
+                {QDate(2026, 3, 1), QDateTime(QDate(2026, 3, 1), QTime(21, 5, 9))});
+
+    // Logins, codes and names compare without regard to case.
+    EXPECT_EQ(c->Consultar("SELECT IdUsuario FROM Usuarios WHERE Login = 'ADMIN'").Campo(0).Entero(), 7);
+    EXPECT_EQ(c->Consultar("SELECT count(*) FROM Productos WHERE CódigoProducto = 'a-1'").Campo(0).Entero(), 1);
+
+    // Money is exact; the column names come back in the schema's spelling.
+    Registros p = c->Consultar("SELECT CódigoProducto, PrecioVenta, IvaPorcentaje, PrecioCosto, ListaVentas FROM Productos");
+    EXPECT_EQ(p.NombresCampos(),
+              QStringList({"CódigoProducto", "PrecioVenta", "IvaPorcentaje", "PrecioCosto", "ListaVentas"}));
+    EXPECT_EQ(p.Campo("PrecioVenta").tipo(), Valor::Tipo::Decimal);
+    EXPECT_EQ(p.Campo("PrecioVenta").Decimal().Texto(), "1234.5678");
+    EXPECT_EQ(p.Campo("IvaPorcentaje").Decimal().Texto(), "0.19");
+    EXPECT_EQ(p.Campo("PrecioCosto").Decimal(), Decimal());  // numeric columns start at 0
+    EXPECT_EQ(p.Campo("ListaVentas").Entero(), 0);
+
+    // A line inserted with its keys only: quantity 1, discount 0, entry time set.
+    Registros l = c->Consultar("SELECT Número, Cantidad, Descuento, UnidadesxEmpaque, Nota, FC FROM FacturasDetalles");
+    EXPECT_EQ(l.Campo("Número").Entero(), 1);
+    EXPECT_EQ(l.Campo("Cantidad").Decimal(), Decimal(1));
+    EXPECT_EQ(l.Campo("Descuento").Decimal(), Decimal());
+    EXPECT_EQ(l.Campo("UnidadesxEmpaque").Decimal(), Decimal(1));
+    EXPECT_TRUE(l.Campo("Nota").EsNulo());
+    EXPECT_EQ(l.Campo("FC").tipo(), Valor::Tipo::FechaHora);
+    EXPECT_LT(qAbs(l.Campo("FC").FechaHora().secsTo(QDateTime::currentDateTime())), 120);
+
+    Registros f = c->Consultar("SELECT FechaFactura, FechaCierre FROM Facturas");
+    EXPECT_EQ(f.Campo(0).Fecha(), QDate(2026, 3, 1));
+    EXPECT_EQ(f.Campo(1).FechaHora(), QDateTime(QDate(2026, 3, 1), QTime(21, 5, 9)));
+
+    // The view answers the user's rights under its own spelling.
+    Registros u = c->Consultar("SELECT NombreUsuario, IdEmpresa, SWTodasEmpresa FROM UsuariosConsulta WHERE IdUsuario = 7");
+    EXPECT_EQ(u.NombresCampos(), QStringList({"NombreUsuario", "IdEmpresa", "SWTodasEmpresa"}));
+    EXPECT_EQ(u.Campo("NombreUsuario").Texto(), "Admin");
+}
+
+// The schema of a database written before the first release: fewer tables, fewer
+// columns, and a column the program no longer defines.
+Esquema EsquemaAnterior() {
+    Esquema e;
+    e.versión = VersiónEsquemaEmpresa - 1;
+    e.tablas = {
+        {"Usuarios", {{"IdUsuario", TipoDato::Clave}, {"Login", TipoDato::Texto}, {"Clave", TipoDato::Texto}}},
+        {"Productos",
+         {{"IdProducto", TipoDato::Id},
+          {"CódigoProducto", TipoDato::Texto},
+          {"NombreProducto", TipoDato::Texto},
+          {"PrecioVenta", TipoDato::Dinero},
+          {"Vieja", TipoDato::Texto}}},
+        {"FacturasDetalles", {{"Número", TipoDato::Id}, {"IdFactura", TipoDato::Entero}, {"Cantidad", TipoDato::Decimal}}},
+    };
+    e.vistas = {{"UsuariosConsulta", "SELECT IdUsuario, Login FROM Usuarios"}};
+    return e;
+}
+
+TEST_P(EsquemaEnMotor, ActualizaUnaBaseAnteriorSinPerderFilas) {
+    AplicarEsquema(*c, EsquemaAnterior());
+    EXPECT_EQ(VersiónEsquema(*c), VersiónEsquemaEmpresa - 1);
+    c->Ejecutar("INSERT INTO Usuarios (IdUsuario, Login, Clave) VALUES (1, 'Admin', NULL), (2, 'Cajero', 'x')");
+    for (int i = 1; i <= 3; ++i)
+        c->Ejecutar("INSERT INTO Productos (CódigoProducto, NombreProducto, PrecioVenta, Vieja) VALUES (?, ?, ?, ?)",
+                    {QString("P%1").arg(i), QString("Producto %1").arg(i), Decimal(i * 1000) + *Decimal::Leer("0.25"),
+                     "dato viejo"});
+    c->Ejecutar("INSERT INTO FacturasDetalles (IdFactura, Cantidad) VALUES (5, 2), (5, 3)");
+
+    CrearOActualizarEsquema(*c);
+    EXPECT_EQ(VersiónEsquema(*c), VersiónActualEsquema());
+
+    // Every row is still there with its values; new columns took their defaults.
+    EXPECT_EQ(Contar("Usuarios"), 2);
+    Registros u = c->Consultar("SELECT Login, Clave, Habilitada, CambiarPróximo FROM Usuarios ORDER BY IdUsuario");
+    EXPECT_EQ(u.Campo("Login").Texto(), "Admin");
+    EXPECT_TRUE(u.Campo("Clave").EsNulo());
+    EXPECT_EQ(u.Campo("Habilitada").Entero(), 0);
+    u.MoverSiguiente();
+    EXPECT_EQ(u.Campo("Clave").Texto(), "x");
+
+    Registros p = c->Consultar("SELECT IdProducto, CódigoProducto, PrecioVenta, PrecioCosto, Vieja FROM Productos "
+                               "ORDER BY IdProducto");
+    ASSERT_EQ(p.CantidadRegistros(), 3);
+    for (int i = 1; i <= 3; ++i, p.MoverSiguiente()) {
+        EXPECT_EQ(p.Campo("IdProducto").Entero(), i);
+        EXPECT_EQ(p.Campo("CódigoProducto").Texto(), QString("P%1").arg(i));
+        EXPECT_EQ(p.Campo("PrecioVenta").Decimal(), Decimal(i * 1000) + *Decimal::Leer("0.25"));
+        EXPECT_EQ(p.Campo("PrecioCosto").Decimal(), Decimal());
+        EXPECT_EQ(p.Campo("Vieja").Texto(), "dato viejo");  // never dropped
+    }
+    Registros l = c->Consultar("SELECT Cantidad, Descuento, IdProducto FROM FacturasDetalles ORDER BY Número");
+    ASSERT_EQ(l.CantidadRegistros(), 2);
+    EXPECT_EQ(l.Campo("Cantidad").Decimal(), Decimal(2));
+    EXPECT_EQ(l.Campo("Descuento").Decimal(), Decimal());
+    l.MoverSiguiente();
+    EXPECT_EQ(l.Campo("Cantidad").Decimal(), Decimal(3));
+
+    // Numbering goes on after the rows kept; tables and views new to it exist.
+    c->Ejecutar("INSERT INTO Productos (CódigoProducto) VALUES ('P4')");
+    EXPECT_EQ(c->Consultar("SELECT max(IdProducto) FROM Productos").Campo(0).Entero(), 4);
+    EXPECT_TRUE(ExisteTabla(*c, "EmpresasContables"));
+    EXPECT_EQ(c->Consultar("SELECT SWTodasEmpresa FROM UsuariosConsulta WHERE Login = 'cajero'").Campo(0).Entero(), 0);
+}
+
+TEST_P(EsquemaEnMotor, RechazaUnaBaseDeUnaVersiónMásNueva) {
+    CrearOActualizarEsquema(*c);
+    c->Ejecutar("UPDATE VersiónEsquema SET Versión = ?", {VersiónActualEsquema() + 1});
+    try {
+        CrearOActualizarEsquema(*c);
+        FAIL() << "una base más nueva debe rechazarse";
+    } catch (const ErrorBaseDatos& e) {
+        EXPECT_TRUE(e.Mensaje().contains("Actualice el programa")) << e.what();
+    }
+    EXPECT_EQ(VersiónEsquema(*c), VersiónActualEsquema() + 1);
+}
+
+TEST_P(EsquemaEnMotor, UnaActualizaciónQueFallaNoDejaNadaAMedias) {
+    Esquema e;
+    e.versión = 1;
+    e.tablas = {{"Primera", {{"Id", TipoDato::Id}, {"Nombre", TipoDato::Texto}}},
+                {"Segunda", {{"Id", TipoDato::Id}, {"Mala", TipoDato::Entero, "(1 +)"}}}};
+    EXPECT_THROW(AplicarEsquema(*c, e), ErrorBaseDatos);
+    EXPECT_FALSE(ExisteTabla(*c, "Primera"));
+    EXPECT_EQ(VersiónEsquema(*c), 0);
+    EXPECT_EQ(c->NivelTransacción(), 0);
+    // The connection is still usable.
+    CrearOActualizarEsquema(*c);
+    EXPECT_EQ(VersiónEsquema(*c), VersiónActualEsquema());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ambos, EsquemaEnMotor, ::testing::Values(MotorPrueba::SQLite, MotorPrueba::PostgreSQL),
+                         [](const auto& i) { return std::string(pruebas::NombreMotor(i.param)); });
+
+// The DDL each abstract type becomes.
+TEST(EsquemaDDL, TiposDeCadaMotor) {
+    struct Caso {
+        Columna columna;
+        const char* sqlite;
+        const char* postgresql;
+    };
+    const Caso casos[] = {
+        {{"Id", TipoDato::Id}, "INTEGER PRIMARY KEY AUTOINCREMENT", "integer GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY"},
+        {{"Id", TipoDato::Clave}, "INTEGER PRIMARY KEY", "integer PRIMARY KEY"},
+        {{"N", TipoDato::Entero}, "INTEGER DEFAULT 0", "integer DEFAULT 0"},
+        {{"M", TipoDato::Dinero}, "NUMERIC(19,4) DEFAULT 0", "NUMERIC(19,4) DEFAULT 0"},
+        {{"Q", TipoDato::Decimal, "1"}, "NUMERIC(19,4) DEFAULT 1", "NUMERIC(19,4) DEFAULT 1"},
+        {{"R", TipoDato::Real}, "REAL DEFAULT 0", "double precision DEFAULT 0"},
+        {{"T", TipoDato::Texto}, "TEXT COLLATE NOCASE", "citext"},
+        {{"T", TipoDato::Texto, "'NA'"}, "TEXT COLLATE NOCASE DEFAULT 'NA'", "citext DEFAULT 'NA'"},
+        {{"F", TipoDato::Fecha}, "DATE", "date"},
+        {{"H", TipoDato::FechaHora, Ahora}, "DATETIME DEFAULT (strftime('%Y-%m-%d %H:%M:%S','now','localtime'))",
+         "timestamp DEFAULT LOCALTIMESTAMP(0)"},
+        {{"S", TipoDato::Interruptor}, "INTEGER DEFAULT 0", "smallint DEFAULT 0"},
+        {{"S", TipoDato::Interruptor, SinDefecto}, "INTEGER", "smallint"},
+        {{"B", TipoDato::Binario}, "BLOB", "bytea"},
+    };
+    for (const Caso& k : casos) {
+        EXPECT_EQ(SqlTipoColumna(k.columna, Motor::SQLite), k.sqlite);
+        EXPECT_EQ(SqlTipoColumna(k.columna, Motor::PostgreSQL), k.postgresql);
+    }
+}
+
+}  // namespace
