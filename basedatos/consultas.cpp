@@ -347,11 +347,12 @@ ResultadoProcedimiento ConsultarDatos(Conexión& c, const Parámetros& p) {
 }  // namespace
 
 void RegistrarProcedimientosConsulta() {
-    plataforma::RegistrarProcedimiento(QStringLiteral("ConsultarDatos"), {QStringLiteral("Prueba")}, &ConsultarDatos);
+    plataforma::RegistrarProcedimiento(QStringLiteral("ConsultarDatos"), {QStringLiteral("Prueba")}, &ConsultarDatos,
+                                       /*sóloLectura=*/true);
     plataforma::RegistrarProcedimiento(QStringLiteral("sp_columns"),
                                        {QStringLiteral("table_name"), QStringLiteral("table_owner"),
                                         QStringLiteral("table_qualifier"), QStringLiteral("column_name")},
-                                       &sp_columns);
+                                       &sp_columns, /*sóloLectura=*/true);
     for (const QString& n : kColumnasSpColumns) plataforma::RegistrarNombreCanónico(n);
 }
 

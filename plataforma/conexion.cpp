@@ -72,6 +72,9 @@ ResultadoProcedimiento Conexión::LlamarProcedimiento(const QString& nombre, con
         throw ErrorBaseDatos(CategoríaError::SentenciaRechazada,
                              QStringLiteral("No se encontró el procedimiento almacenado '%1'.").arg(nombre));
     if (!Abierta()) EjecutarMotor(QStringLiteral("SELECT 1"), {});  // the stand-in throws here
+    // Outside a transaction a read-only procedure runs as it is; inside one it still
+    // gets its savepoint, so that its failure does not abort the caller's work.
+    if (p->sóloLectura && nivel_ == 0) return p->cuerpo(*this, parámetros);
     return EnTransacción(*this, [&] { return p->cuerpo(*this, parámetros); });
 }
 

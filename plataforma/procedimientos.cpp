@@ -80,9 +80,10 @@ void SaltarBlancos(const QString& sql, int& i) {
 }
 }  // namespace
 
-void RegistrarProcedimiento(const QString& nombre, const QStringList& parámetros, FunciónProcedimiento cuerpo) {
+void RegistrarProcedimiento(const QString& nombre, const QStringList& parámetros, FunciónProcedimiento cuerpo,
+                            bool sóloLectura) {
     QWriteLocker l(&g_lock);
-    Tabla().insert(Clave(nombre), Procedimiento{nombre, parámetros, std::move(cuerpo)});
+    Tabla().insert(Clave(nombre), Procedimiento{nombre, parámetros, std::move(cuerpo), sóloLectura});
 }
 
 const Procedimiento* BuscarProcedimiento(const QString& nombre) {

@@ -18,9 +18,13 @@ struct Procedimiento {
     QString nombre;
     QStringList parámetros;  // declared names, in order, for positional calls
     FunciónProcedimiento cuerpo;
+    // A procedure that only reads with one statement needs no transaction of its
+    // own (it saves two round trips to a server on every call).
+    bool sóloLectura = false;
 };
 
-void RegistrarProcedimiento(const QString& nombre, const QStringList& parámetros, FunciónProcedimiento cuerpo);
+void RegistrarProcedimiento(const QString& nombre, const QStringList& parámetros, FunciónProcedimiento cuerpo,
+                            bool sóloLectura = false);
 // Case-insensitive lookup; nullptr when there is none.
 const Procedimiento* BuscarProcedimiento(const QString& nombre);
 
