@@ -1,6 +1,7 @@
 #include "basedatos/basedatos.h"
 
 #include "basedatos/consultas.h"
+#include "basedatos/documentos/contabilizacion.h"
 #include "basedatos/esquema.h"
 #include "basedatos/precios.h"
 
@@ -13,6 +14,7 @@ void RegistrarProcedimientosYFunciones() {
     std::call_once(una, [] {
         RegistrarProcedimientosConsulta();
         RegistrarFuncionesPrecios();
+        RegistrarProcedimientosContables();
         RegistrarNombres(EsquemaEmpresa());
     });
 }

@@ -1,5 +1,6 @@
 // The demo company: a small restaurant to try the point of sale on.
 #include "basedatos/basedatos.h"
+#include "basedatos/documentos/asientos.h"
 #include "basedatos/esquema.h"
 
 namespace basedatos {
@@ -51,6 +52,7 @@ void CargarDatosDemo(Conexión& c) {
                    {0, "RESTAURANTE EL FOGÓN (DEMO)", "Común", "900123456-8", "Calle 10 # 5-20", "Bogotá",
                     "601 555 0100", "contacto@fogon-demo.example", 1, 0, 1, 4, 0});
         AjustarNumeración(c, QStringLiteral("EmpresasContables"));
+        CargarCuentasPredeterminadas(c, 0);
 
         // Restaurant screen, prices with taxes included.
         c.Ejecutar(QStringLiteral("INSERT INTO OpcionesIniciales (Id, SWIvaIncluido, SWActivarMayúsculas, SWVariasEmpresa, "

@@ -1,5 +1,7 @@
 #include "basedatos/esquema.h"
 
+#include "basedatos/documentos/tablas_documentos.h"
+
 #include "basedatos/basedatos.h"
 
 #include <QCryptographicHash>
@@ -91,6 +93,8 @@ const Esquema& EsquemaEmpresa() {
         e.versión = VersiónEsquemaEmpresa;
         e.tablas = TablasEmpresa();
         e.vistas = VistasEmpresa();
+        for (Tabla& t : TablasDocumentos()) e.tablas.push_back(std::move(t));
+        for (Vista& v : VistasDocumentos()) e.vistas.push_back(std::move(v));
         e.guionesPostgreSQL = FuncionesPostgreSQL();
         // The movement counter starts with its one row.
         const QString semilla = QStringLiteral(

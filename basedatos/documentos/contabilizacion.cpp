@@ -591,20 +591,47 @@ void Registrar(const char* nombre, const QString& documento, Armador armar) {
 
 const std::vector<ProcedimientoContable>& ProcedimientosContables() {
     static const std::vector<ProcedimientoContable> tabla = {
-        {1, "ActualizarFactura"},      {2, "ActualizarCompra"},     {3, "ActualizarReciboCaja"},
-        {4, "ActualizarEgreso"},       {5, "MovimientoEntreCuentas"}, {6, "PagoNómina_PA"},
-        {7, "NotaProveedor_PA"},       {8, "NotaCliente_PA"},       {9, "SeguridadSocial_PA"},
-        {10, "ProvisionesNómina_PA"},  {11, "LiquidarContratos_PA"}, {13, "ActualizarGastosVarios"},
-        {14, "AjustarCuentas"},        {15, "AjustarCuentas"},      {18, "ActualizarImportaciones"},
-        {19, "SalidaInventarios"},
+        {1, "ActualizarFactura", "Facturas", "IdFactura"},
+        {2, "ActualizarCompra", "Compras", "IdCompra"},
+        {3, "ActualizarReciboCaja", "RecibosCaja", "IdPago"},
+        {4, "ActualizarEgreso", "Egresos", "IdPago"},
+        {5, "MovimientoEntreCuentas", "MovimientosEntreCuentas", "IdMovimiento"},
+        {6, "PagoNómina_PA", "NóminaPagos", "IdNómina"},
+        {7, "NotaProveedor_PA", "NotasCrédito", "IdNota"},
+        {8, "NotaCliente_PA", "NotasDebito", "IdNota"},
+        {9, "SeguridadSocial_PA", "SeguridadSocial", "Id"},
+        {10, "ProvisionesNómina_PA", "ProvisionesNómina", "Id"},
+        {11, "LiquidarContratos_PA", "LiquidacionesContratos", "Id"},
+        {13, "ActualizarGastosVarios", "GastosVarios", "IdGasto"},
+        {14, "AjustarCuentas", "AjustesCuentas", "IdAjuste"},
+        {15, "AjustarCuentas", "AjustesCuentas", "IdAjuste"},
+        {18, "ActualizarImportaciones", "Importaciones", "IdImportación"},
+        {19, "SalidaInventarios", "ProductosOtrasSalidas", "IdSalida"},
     };
     return tabla;
 }
 
-QString ProcedimientoDeTipo(int tipoDocumento) {
+const ProcedimientoContable* ProcedimientoContableDeTipo(int tipoDocumento) {
     for (const ProcedimientoContable& p : ProcedimientosContables())
-        if (p.tipoDocumento == tipoDocumento) return QString::fromUtf8(p.procedimiento);
-    return {};
+        if (p.tipoDocumento == tipoDocumento) return &p;
+    return nullptr;
+}
+
+QString ProcedimientoDeTipo(int tipoDocumento) {
+    const ProcedimientoContable* p = ProcedimientoContableDeTipo(tipoDocumento);
+    return p ? QString::fromUtf8(p->procedimiento) : QString();
+}
+
+void AnularDocumentoContable(Conexión& c, int tipoDocumento, long long idRegistro) {
+    const ProcedimientoContable* p = ProcedimientoContableDeTipo(tipoDocumento);
+    if (!p) Rechazar(QStringLiteral("El tipo de documento %1 no se contabiliza.").arg(tipoDocumento));
+    const QString tabla = QString::fromUtf8(p->tabla), llave = QString::fromUtf8(p->llave);
+    const QString marca = tipoDocumento == 1 ? QStringLiteral("IdEstado = 2") : QStringLiteral("SwAnulado = 1");
+    plataforma::EnTransacción(c, [&] {
+        if (c.Ejecutar(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(tabla, marca, llave), {idRegistro}) == 0)
+            Rechazar(QStringLiteral("No existe el documento %1 de tipo %2.").arg(idRegistro).arg(tipoDocumento));
+        c.LlamarProcedimiento(QString::fromUtf8(p->procedimiento), {{QStringLiteral("Id"), Valor(idRegistro)}});
+    });
 }
 
 void RegistrarProcedimientosContables() {

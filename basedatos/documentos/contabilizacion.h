@@ -16,11 +16,22 @@ namespace basedatos {
 struct ProcedimientoContable {
     int tipoDocumento;
     const char* procedimiento;
+    const char* tabla;  // the document's header table
+    const char* llave;  // and its key column
 };
 // Types 1 to 11, 13, 14, 15, 18 and 19; 14 and 15 share "AjustarCuentas".
 const std::vector<ProcedimientoContable>& ProcedimientosContables();
 // The procedure of a type; empty for a type without one.
 QString ProcedimientoDeTipo(int tipoDocumento);
+
+// The entry of a type: nullptr for a type without procedure.
+const ProcedimientoContable* ProcedimientoContableDeTipo(int tipoDocumento);
+
+// Marks a document void (Facturas: IdEstado 2; the other tables: SwAnulado 1)
+// and removes its journal entry, in the caller's transaction. Its number stays
+// issued. Throws ErrorBaseDatos for a type without procedure or a document that
+// does not exist.
+void AnularDocumentoContable(plataforma::Conexión& c, int tipoDocumento, long long idRegistro);
 
 // Registers the fifteen posting procedures with the platform's registry.
 void RegistrarProcedimientosContables();

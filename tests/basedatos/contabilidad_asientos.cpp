@@ -1,0 +1,336 @@
+// The posting procedures: each document kind on a small fixture yields its
+// balanced entry on both engines; a posting that fails leaves the previous entry.
+#include "contabilidad_fixture.h"
+
+#include "plataforma/procedimientos.h"
+
+#include <functional>
+#include <utility>
+
+namespace {
+
+using pruebas_contabilidad::ConDocumentos;
+using plataforma::Decimal;
+using plataforma::Valor;
+using Campos = std::vector<std::pair<const char*, Valor>>;
+
+class Contabilizacion : public ConDocumentos {
+public:
+    void SetUp() override {
+        ConDocumentos::SetUp();
+        if (!c_) return;
+        // Product 1 sells on its own income account and carries stock; product 2
+        // takes every account from the company.
+        Insertar("Productos", "IdProducto",
+                 {{"IdProducto", 1}, {"NombreProducto", "Silla"}, {"PUC", "413505"}, {"LlevarSaldo", 1},
+                  {"PrecioCosto", 60000}});
+        Insertar("Productos", "IdProducto", {{"IdProducto", 2}, {"NombreProducto", "Tornillo"}, {"PUC", "143501"}});
+        Insertar("ConfCuentasContables", "Id", {{"IdEmpresa", 1}, {"Concepto", "CuentaCaja"}, {"IdCuenta", 2}, {"IdPuc", "111005"}});
+        Insertar("Retenciones_FE", "IdRetencion", {{"IdRetencion", 3}, {"Retencion", "Compras"}, {"Porcentaje", Decimal::DesdeUnidades(250)}});
+        Insertar("Retenciones_FE", "IdRetencion", {{"IdRetencion", 9}, {"Retencion", "Rete IVA"}, {"Porcentaje", Decimal::DesdeUnidades(1500)}});
+    }
+
+    plataforma::Conexión& Base() { return *c_; }
+
+    long long Insertar(const char* tabla, const char* llave, const Campos& campos) {
+        QStringList nombres, marcas;
+        plataforma::Valores valores;
+        for (const auto& [n, v] : campos) {
+            nombres << QString::fromUtf8(n);
+            marcas << QStringLiteral("?");
+            valores.push_back(v);
+        }
+        return c_->InsertarDevolviendoId(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                             .arg(QString::fromUtf8(tabla), nombres.join(u','), marcas.join(u',')),
+                                         valores, QString::fromUtf8(llave))
+            .Entero();
+    }
+
+    void Contabilizar(int tipo, long long id) {
+        c_->Ejecutar(basedatos::ProcedimientoDeTipo(tipo) + QStringLiteral(" ?"), {QString::number(id)});
+    }
+
+    long long Factura() {
+        const long long f = Insertar("Facturas", "IdFactura",
+                                     {{"Numeración", "FA0100000001"}, {"CódigoFactura", "1"}, {"IdEmpresa", 1},
+                                      {"IdCliente", 5}, {"AplicarIva", 1}, {"AplicarRetención", 1},
+                                      {"BaseRetención", 100000}, {"Retención", Decimal::DesdeUnidades(250)},
+                                      {"FechaFactura", QDate(2025, 5, 2)}});
+        Insertar("FacturasDetalles", "Número",
+                 {{"IdFactura", f}, {"IdProducto", 1}, {"Cantidad", 2}, {"PrecioUnidad", 100000},
+                  {"Descuento", Decimal::DesdeUnidades(1000)}, {"IvaPorcentaje", Decimal::DesdeUnidades(1900)},
+                  {"PrecioCompra", 60000}});
+        return f;
+    }
+};
+
+struct Caso {
+    const char* nombre;
+    int tipo;
+    std::function<long long(Contabilizacion&)> crear;
+    QStringList esperado;
+};
+
+const std::vector<Caso>& Casos() {
+    static const std::vector<Caso> casos = {
+        {"factura", 1, [](Contabilizacion& t) { return t.Factura(); },
+         {"130505 D 209700", "135515 D 4500", "143505 C 120000", "240805 C 34200", "413505 C 180000",
+          "613595 D 120000"}},
+        {"compra", 2,
+         [](Contabilizacion& t) {
+             const long long id = t.Insertar("Compras", "IdCompra",
+                                              {{"Numeración", "OC0100000001"}, {"CódigoCompra", "000001"},
+                                               {"IdEmpresa", 1}, {"IdProveedor", 8}, {"FacturarIVA", 1}});
+             t.Insertar("ComprasDetalles", "Número",
+                         {{"IdCompra", id}, {"IdProducto", 2}, {"Cantidad", 10}, {"PrecioUnidad", 1000},
+                          {"IvaPorcentaje", Decimal::DesdeUnidades(1900)}});
+             t.Insertar("RetencionesDocumentos", "Id", {{"IdCompra", id}, {"IdConcepto", 3}, {"ValorRetencion", 250}});
+             t.Insertar("RetencionesDocumentos", "Id", {{"IdCompra", id}, {"IdConcepto", 9}, {"ValorRetencion", 285}});
+             return id;
+         },
+         {"143505 D 10000", "220505 C 11365", "236540 C 250", "236705 C 285", "240810 D 1900"}},
+        {"recibo de caja", 3,
+         [](Contabilizacion& t) {
+             const long long id = t.Insertar("RecibosCaja", "IdPago",
+                                              {{"CódigoPago", "RC0100000001"}, {"CódigoRecibo", "000001"},
+                                               {"IdEmpresa", 1}, {"IdCliente", 5}, {"IdCuenta", 2}});
+             t.Insertar("Reciboscajadetalle", "Número",
+                         {{"IdPago", id}, {"Valor", 100000}, {"Retención", 2500}, {"Descuento", 1000}});
+             t.Insertar("Reciboscajadetalle", "Número", {{"IdPago", id}, {"Valor", 50000}, {"PUC", "000000"}});
+             return id;
+         },
+         {"111005 D 146500", "130505 C 150000", "135515 D 2500", "530535 D 1000"}},
+        {"comprobante de egreso", 4,
+         [](Contabilizacion& t) {
+             const long long id = t.Insertar("Egresos", "IdPago",
+                                              {{"CódigoPago", "EG0100000001"}, {"CódigoEgreso", "000001"},
+                                               {"IdEmpresa", 1}, {"IdProveedor", 8}, {"IdCuenta", 0}});
+             t.Insertar("EgresosDetalles", "Número",
+                         {{"IdPago", id}, {"Valor", 11365}, {"Descuento", 365}, {"PUC", "220505"}});
+             t.Insertar("EgresosDetalles", "Número", {{"IdPago", id}, {"Valor", 800000}, {"PUC", "250505"}});
+             return id;
+         },
+         {"110505 C 811000", "220505 D 11365", "250505 D 800000", "421040 C 365"}},
+        {"movimiento entre cuentas", 5,
+         [](Contabilizacion& t) {
+             return t.Insertar("MovimientosEntreCuentas", "IdMovimiento",
+                                {{"IdEmpresa", 1}, {"IdCuentaOrigen", 2}, {"IdCuentaDestino", 3}, {"Valor", 50000}});
+         },
+         {"110505 D 50000", "111005 C 50000"}},
+        {"nómina", 6,
+         [](Contabilizacion& t) {
+             return t.Insertar("NóminaPagos", "IdNómina",
+                                {{"IdEmpresa", 1}, {"IdEmpleado", 4}, {"Sueldo", 1000000}, {"HorasExtras", 100000},
+                                 {"AuxilioTransporte", 140606}, {"DeducciónSalud", 40000}, {"DeducciónPensión", 40000},
+                                 {"OtrasDeducciones", 10000}, {"SalarioNeto", 1150606}});
+         },
+         {"237005 C 40000", "237095 C 10000", "238030 C 40000", "250505 C 1150606", "510506 D 1000000",
+          "510515 D 100000", "510527 D 140606"}},
+        {"nota de proveedor", 7,
+         [](Contabilizacion& t) {
+             const long long id = t.Insertar("NotasCrédito", "IdNota",
+                                              {{"Numeración", "NC0100000001"}, {"CódigoNota", "1"}, {"IdEmpresa", 1},
+                                               {"IdProveedor", 8}, {"FacturarIva", 1}, {"ValorRetención", 100}});
+             t.Insertar("NotasCréditoDetalles", "Número",
+                         {{"IdNota", id}, {"IdProducto", 2}, {"Cantidad", 1}, {"PrecioUnidad", 1000},
+                          {"IvaPorcentaje", Decimal::DesdeUnidades(1900)}});
+             return id;
+         },
+         {"143505 C 1000", "220505 D 1090", "236540 D 100", "240810 C 190"}},
+        {"nota de cliente", 8,
+         [](Contabilizacion& t) {
+             const long long id = t.Insertar("NotasDebito", "IdNota",
+                                              {{"Numeración", "ND0100000001"}, {"CódigoNota", "1"}, {"IdEmpresa", 1},
+                                               {"IdCliente", 5}, {"FacturarIva", 1}});
+             t.Insertar("NotasDebitoDetalles", "Número",
+                         {{"IdNota", id}, {"IdProducto", 1}, {"Cantidad", 1}, {"PrecioUnidad", 100000},
+                          {"IvaPorcentaje", Decimal::DesdeUnidades(1900)}});
+             return id;
+         },
+         {"130505 C 119000", "240805 D 19000", "417505 D 100000"}},
+        {"seguridad social", 9,
+         [](Contabilizacion& t) {
+             return t.Insertar("SeguridadSocial", "Id",
+                                {{"IdEmpresa", 1}, {"Salud", 85000}, {"Pensión", 120000}, {"Riesgos", 5220},
+                                 {"CajaCompensación", 40000}, {"ICBF", 30000}, {"SENA", 20000}});
+         },
+         {"237005 C 85000", "237006 C 5220", "237010 C 90000", "238030 C 120000", "510568 D 5220", "510569 D 85000",
+          "510570 D 120000", "510572 D 40000", "510575 D 30000", "510578 D 20000"}},
+        {"provisiones de nómina", 10,
+         [](Contabilizacion& t) {
+             return t.Insertar("ProvisionesNómina", "Id",
+                                {{"IdEmpresa", 1}, {"Cesantías", 83300}, {"InteresesCesantías", 10000},
+                                 {"Prima", 83300}, {"Vacaciones", 41650}});
+         },
+         {"261005 C 83300", "261010 C 10000", "261015 C 41650", "261020 C 83300", "510530 D 83300",
+          "510533 D 10000", "510536 D 83300", "510539 D 41650"}},
+        {"liquidación de contrato", 11,
+         [](Contabilizacion& t) {
+             return t.Insertar("LiquidacionesContratos", "Id",
+                                {{"IdEmpresa", 1}, {"IdEmpleado", 4}, {"Cesantías", 500000},
+                                 {"InteresesCesantías", 60000}, {"Prima", 250000}, {"Vacaciones", 200000},
+                                 {"SalarioPendiente", 300000}, {"Deducciones", 24000}, {"NetoPagar", 1286000}});
+         },
+         {"237095 C 24000", "250505 C 1286000", "261005 D 500000", "261010 D 60000", "261015 D 200000",
+          "261020 D 250000", "510506 D 300000"}},
+        {"gastos varios", 13,
+         [](Contabilizacion& t) {
+             const long long id = t.Insertar("GastosVarios", "IdGasto", {{"IdEmpresa", 1}, {"IdCuenta", 2}});
+             t.Insertar("GastosVariosDetalles", "Número",
+                         {{"IdGasto", id}, {"IdPuc", "513525"}, {"Valor", 100000}, {"ValorIva", 19000},
+                          {"ValorRetención", 4000}});
+             t.Insertar("GastosVariosDetalles", "Número", {{"IdGasto", id}, {"IdPuc", "519530"}, {"Valor", 20000}});
+             return id;
+         },
+         {"111005 C 135000", "236540 C 4000", "240810 D 19000", "513525 D 100000", "519530 D 20000"}},
+        {"ajuste de cuentas", 14,
+         [](Contabilizacion& t) {
+             const long long id = t.Insertar("AjustesCuentas", "IdAjuste", {{"IdEmpresa", 1}});
+             t.Insertar("AjustesCuentasDetalles", "Número", {{"IdAjuste", id}, {"IdPuc", "110505"}, {"Débito", 1000}});
+             t.Insertar("AjustesCuentasDetalles", "Número", {{"IdAjuste", id}, {"IdPuc", "130505"}, {"Crédito", 1000}});
+             return id;
+         },
+         {"110505 D 1000", "130505 C 1000"}},
+        {"ajuste de cuentas tipo 15", 15,
+         [](Contabilizacion& t) {
+             const long long id = t.Insertar("AjustesCuentas", "IdAjuste", {{"IdEmpresa", 1}, {"TipoDocumento", 15}});
+             t.Insertar("AjustesCuentasDetalles", "Número", {{"IdAjuste", id}, {"IdPuc", "519530"}, {"Débito", 700}});
+             t.Insertar("AjustesCuentasDetalles", "Número", {{"IdAjuste", id}, {"IdPuc", "110505"}, {"Crédito", 700}});
+             return id;
+         },
+         {"110505 C 700", "519530 D 700"}},
+        {"importación", 18,
+         [](Contabilizacion& t) {
+             return t.Insertar("Importaciones", "IdImportación",
+                                {{"IdEmpresa", 1}, {"IdProveedor", 9}, {"IdCuenta", 2}, {"ValorMercancía", 5000000},
+                                 {"Aranceles", 500000}, {"Fletes", 300000}, {"IvaImportación", 1102000}});
+         },
+         {"111005 C 1902000", "143505 D 5800000", "220510 C 5000000", "240810 D 1102000"}},
+        {"salida de inventario", 19,
+         [](Contabilizacion& t) {
+             return t.Insertar("ProductosOtrasSalidas", "IdSalida",
+                                {{"IdEmpresa", 1}, {"IdProducto", 1}, {"Cantidad", 3}, {"PrecioCompra", 60000},
+                                 {"SWPerdidas", 1}});
+         },
+         {"143505 C 180000", "531595 D 180000"}},
+    };
+    return casos;
+}
+
+TEST_P(Contabilizacion, CadaProcedimientoEscribeSuAsientoCuadrado) {
+    for (const Caso& caso : Casos()) {
+        SCOPED_TRACE(caso.nombre);
+        const long long id = caso.crear(*this);
+        Contabilizar(caso.tipo, id);
+        bool cuadra = false;
+        EXPECT_EQ(LíneasAsiento(caso.tipo, id, &cuadra), caso.esperado);
+        EXPECT_TRUE(cuadra);
+        EXPECT_EQ(Contar(QStringLiteral("AsientosContables"), QStringLiteral("TipoDocumento = ? AND IdRegistro = ?"),
+                         {caso.tipo, id}),
+                  1);
+    }
+}
+
+TEST_P(Contabilizacion, ContabilizarDeNuevoReemplazaElAsiento) {
+    const long long f = Factura();
+    Contabilizar(1, f);
+    c_->Ejecutar(QStringLiteral("UPDATE FacturasDetalles SET Cantidad = 1 WHERE IdFactura = ?"), {f});
+    Contabilizar(1, f);
+    EXPECT_EQ(Contar(QStringLiteral("AsientosContables"), QStringLiteral("TipoDocumento = 1 AND IdRegistro = ?"), {f}), 1);
+    bool cuadra = false;
+    EXPECT_EQ(LíneasAsiento(1, f, &cuadra),
+              QStringList({"130505 D 107100", "143505 C 60000", "240805 C 17100", "413505 C 90000", "613595 D 60000"}));
+    EXPECT_TRUE(cuadra);
+    EXPECT_EQ(Contar(QStringLiteral("AsientosContablesDetalles")), 5);  // no line of the old entry is left
+}
+
+// Each way a posting fails: a clear message, and the entry posted before stays
+// as it was.
+TEST_P(Contabilizacion, UnaContabilizacionFallidaDejaElAsientoAnterior) {
+    struct Falla {
+        const char* nombre;
+        int tipo;
+        std::function<long long(Contabilizacion&)> crear;
+        std::function<void(Contabilizacion&, long long)> estropear;
+        const char* mensaje;
+    };
+    const std::vector<Falla> fallas = {
+        {"falta una cuenta de la empresa", 1, [](Contabilizacion& t) { return t.Factura(); },
+         [](Contabilizacion& t, long long) {
+             t.Base().Ejecutar(QStringLiteral("UPDATE Productos SET PUC = '' WHERE IdProducto = 1"));
+             t.Base().Ejecutar(QStringLiteral("DELETE FROM ConfCuentasContables WHERE Concepto = 'Ingresos'"));
+         },
+         "Falta la cuenta contable \"Ingresos\""},
+        {"la factura perdió su número", 1, [](Contabilizacion& t) { return t.Factura(); },
+         [](Contabilizacion& t, long long id) {
+             t.Base().Ejecutar(QStringLiteral("UPDATE Facturas SET Numeración = '*' WHERE IdFactura = ?"), {id});
+         },
+         "no está numerada"},
+        {"la nómina no cuadra", 6,
+         [](Contabilizacion& t) {
+             return t.Insertar("NóminaPagos", "IdNómina", {{"IdEmpresa", 1}, {"Sueldo", 1000}, {"SalarioNeto", 1000}});
+         },
+         [](Contabilizacion& t, long long id) {
+             t.Base().Ejecutar(QStringLiteral("UPDATE NóminaPagos SET SalarioNeto = 999 WHERE IdNómina = ?"), {id});
+         },
+         "no cuadra"},
+        {"un ajuste con una línea sin cuenta", 14,
+         [](Contabilizacion& t) {
+             const long long id = t.Insertar("AjustesCuentas", "IdAjuste", {{"IdEmpresa", 1}});
+             t.Insertar("AjustesCuentasDetalles", "Número", {{"IdAjuste", id}, {"IdPuc", "110505"}, {"Débito", 5}});
+             t.Insertar("AjustesCuentasDetalles", "Número", {{"IdAjuste", id}, {"IdPuc", "130505"}, {"Crédito", 5}});
+             return id;
+         },
+         [](Contabilizacion& t, long long id) {
+             t.Base().Ejecutar(QStringLiteral("UPDATE AjustesCuentasDetalles SET IdPuc = '' WHERE IdAjuste = ? "
+                                              "AND IdPuc = '130505'"),
+                               {id});
+         },
+         "sin cuenta"},
+    };
+    for (const Falla& f : fallas) {
+        SCOPED_TRACE(f.nombre);
+        SetUp();  // each failure on a fresh fixture
+        const long long id = f.crear(*this);
+        Contabilizar(f.tipo, id);
+        const QStringList antes = LíneasAsiento(f.tipo, id);
+        ASSERT_FALSE(antes.isEmpty());
+        f.estropear(*this, id);
+        try {
+            Contabilizar(f.tipo, id);
+            ADD_FAILURE() << "la contabilización debía fallar";
+        } catch (const plataforma::ErrorBaseDatos& e) {
+            EXPECT_TRUE(e.Mensaje().contains(QString::fromUtf8(f.mensaje))) << e.Mensaje().toStdString();
+        }
+        EXPECT_EQ(LíneasAsiento(f.tipo, id), antes);
+        EXPECT_EQ(Contar(QStringLiteral("AsientosContables"), QStringLiteral("TipoDocumento = ? AND IdRegistro = ?"),
+                         {f.tipo, id}),
+                  1);
+    }
+}
+
+TEST_P(Contabilizacion, UnDocumentoQueNoExisteOConNumeroInvalidoSeRechaza) {
+    for (const char* id : {"999", "abc", "0", "-4"}) {
+        SCOPED_TRACE(id);
+        EXPECT_THROW(c_->Ejecutar(QStringLiteral("ActualizarFactura ?"), {QString::fromUtf8(id)}), plataforma::ErrorBaseDatos);
+    }
+    EXPECT_EQ(Contar(QStringLiteral("AsientosContables")), 0);
+}
+
+TEST_P(Contabilizacion, AnularUnDocumentoQuitaSuAsientoYLoDejaMarcado) {
+    const long long f = Factura();
+    Contabilizar(1, f);
+    basedatos::AnularDocumentoContable(*c_, 1, f);
+    EXPECT_EQ(Uno(QStringLiteral("SELECT IdEstado FROM Facturas WHERE IdFactura = ?"), {f}).Entero(), 2);
+    EXPECT_EQ(Contar(QStringLiteral("AsientosContables")), 0);
+    EXPECT_EQ(Contar(QStringLiteral("AsientosContablesDetalles")), 0);
+    // Posting it again writes nothing: a void document has no entry.
+    Contabilizar(1, f);
+    EXPECT_EQ(Contar(QStringLiteral("AsientosContables")), 0);
+    EXPECT_THROW(basedatos::AnularDocumentoContable(*c_, 12, f), plataforma::ErrorBaseDatos);
+    EXPECT_THROW(basedatos::AnularDocumentoContable(*c_, 2, 4242), plataforma::ErrorBaseDatos);
+}
+
+DOCUMENTOS_EN_AMBOS_MOTORES(Contabilizacion);
+
+}  // namespace
