@@ -2,6 +2,7 @@
 
 #include "basedatos/consultas.h"
 #include "basedatos/documentos/contabilizacion.h"
+#include "basedatos/menu/tablas_menu.h"
 #include "basedatos/esquema.h"
 #include "basedatos/precios.h"
 
@@ -15,6 +16,7 @@ void RegistrarProcedimientosYFunciones() {
         RegistrarProcedimientosConsulta();
         RegistrarFuncionesPrecios();
         RegistrarProcedimientosContables();
+        RegistrarProcedimientosMenu();
         RegistrarNombres(EsquemaEmpresa());
     });
 }

@@ -1,6 +1,7 @@
 #include "basedatos/esquema.h"
 
 #include "basedatos/documentos/tablas_documentos.h"
+#include "basedatos/menu/tablas_menu.h"
 
 #include "basedatos/basedatos.h"
 
@@ -95,6 +96,8 @@ const Esquema& EsquemaEmpresa() {
         e.vistas = VistasEmpresa();
         for (Tabla& t : TablasDocumentos()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasDocumentos()) e.vistas.push_back(std::move(v));
+        for (Tabla& t : TablasMenu()) e.tablas.push_back(std::move(t));
+        for (Vista& v : VistasMenu()) e.vistas.push_back(std::move(v));
         e.guionesPostgreSQL = FuncionesPostgreSQL();
         // The movement counter starts with its one row.
         const QString semilla = QStringLiteral(

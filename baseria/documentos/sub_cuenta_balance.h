@@ -1,0 +1,77 @@
+#pragma once
+// The window in which a user edits one account of the chart of accounts (PUC):
+// its name, its four code groups and its accounting behaviour. Modificar edits
+// an existing account; Nuevo creates one from typed code groups. The window is
+// built in code; a test opens it with AbrirModificar / AbrirNuevo, drives it with
+// its handlers and reads Resultado() without showing it.
+#include <QDialog>
+#include <QString>
+#include <map>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QWidget;
+
+namespace telarin {
+class BarrT;
+}
+
+namespace baseria {
+
+class SubCuentaBalance : public QDialog {
+    Q_OBJECT
+public:
+    explicit SubCuentaBalance(QWidget* padre = nullptr);
+
+    // The account id when the user saved, "0" when the user left with button 0
+    // (the account stays as it was).
+    static QString Modificar(const QString& idCuenta);
+    // The new account's id, or "0" when the user left without creating it.
+    static QString Nuevo();
+
+    // Loads the account (Modificar) or the empty groups of a new one (Nuevo).
+    void AbrirModificar(const QString& idCuenta);
+    void AbrirNuevo();
+
+    // Title bar command: 0 leaves without saving, 1 saves (and closes when saved).
+    void Operación(int índice);
+    // A box changed: group 1 sets the class; any group refreshes the dashed code.
+    void Txt_CambioValor(int índice, const QString& valor);
+
+    // The dashed code of an id from the group boxes: 8 characters give all four
+    // groups, 6 three, 4 two, anything else group 1 alone.
+    QString DevolverCódigo(const QString& id) const;
+    // The id the typed groups make, or "0" when the chart has it already.
+    QString RevisarIdPUC() const;
+
+    QString Resultado() const { return id_; }
+    bool Cerrada() const { return cerrada_; }
+    // The box of a column index (Txt(i)) as text; sets it as if the user typed it.
+    QString TextoTxt(int índice) const;
+    void FijarTxt(int índice, const QString& valor);
+
+private:
+    enum class Clase { Texto, Número, Entero, Interruptor, Lista };
+    struct Campo {
+        QString columna;
+        Clase clase;
+        QWidget* control = nullptr;
+        QString cargado;  // the value as loaded, to write only what changed
+    };
+
+    void Construir();
+    void LlenarLista(QComboBox* lista, const QString& sql);
+    QString Valor(int índice) const;
+    bool GrabarCambios();
+    int GrabarNuevo();
+    void Cerrar();
+
+    std::map<int, Campo> txt_;
+    telarin::BarrT* barra_ = nullptr;
+    QString id_;
+    unsigned char nuevo_ = 0;
+    bool cerrada_ = false;
+};
+
+}  // namespace baseria

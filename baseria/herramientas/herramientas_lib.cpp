@@ -1,0 +1,46 @@
+#include "baseria/herramientas/herramientas_lib.h"
+
+#include "baseria/herramientas/explorador_imagenes.h"
+#include "baseria/herramientas/msgbox_frm.h"
+#include "baseria/herramientas/sub_opciones_inicio.h"
+#include "baseria/herramientas/sub_pedir_fecha.h"
+#include "comun/variables.h"
+
+namespace baseria {
+
+short HerramientasLib::Msgbox2014(const QString& Título, const QString& Promt, short Apariencia) {
+    try {
+        MsgBoxFrm ventana;
+        return ventana.Mostrar(Título.isEmpty() ? comun::VariablesBaseria().NombreAplicación : Título, Promt,
+                               Apariencia);
+    } catch (...) {
+        return 0;
+    }
+}
+
+QString HerramientasLib::PedirFecha(const QString& Fecha_Aux, short) {
+    try {
+        SubPedirFecha ventana;
+        return ventana.CambiarFecha(Fecha_Aux);
+    } catch (...) {
+        return QString();
+    }
+}
+
+void HerramientasLib::ConfigurarRuta() {
+    try {
+        ExploradorImagenes ventana;
+        ventana.Modificar();
+    } catch (...) {
+    }
+}
+
+void HerramientasLib::OpcionesInicio() {
+    try {
+        SubOpcionesInicio ventana;
+        ventana.Modificar();
+    } catch (...) {
+    }
+}
+
+}  // namespace baseria

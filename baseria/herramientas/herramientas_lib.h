@@ -1,0 +1,23 @@
+#pragma once
+// The tool class: the small windows of the library that a program outside it
+// opens. It keeps no state; every member opens one window modally, waits until
+// it closes and returns. Every member catches its own errors and returns 0 or
+// an empty text, showing nothing.
+#include <QString>
+
+namespace baseria {
+
+class HerramientasLib {
+public:
+    // The library's message box; an empty title shows the session's application
+    // name. Always 0: the box informs and never asks.
+    short Msgbox2014(const QString& Título = QString(), const QString& Promt = QString(), short Apariencia = 0);
+    // Asks for a date; the date given comes back when the user leaves without accepting.
+    QString PedirFecha(const QString& Fecha_Aux, short Index = 0);
+    // The images folder of the session's company.
+    void ConfigurarRuta();
+    // The start-up options of the database and of the workstation.
+    void OpcionesInicio();
+};
+
+}  // namespace baseria

@@ -1,0 +1,154 @@
+#include "baseria/herramientas/sub_opciones_inicio.h"
+
+#include "baseria/formularios/llenar_formularios.h"
+#include "baseria/formularios/modal.h"
+#include "comun/variables.h"
+#include "plataforma/configuracion.h"
+#include "telarin/textbox/textbox.h"
+
+#include <QLabel>
+
+namespace baseria {
+
+namespace {
+
+const QString kVariables = QStringLiteral("Variables");
+
+enum class Clase { Casilla, Lista, Número };
+
+struct Opción {
+    const char* columna;
+    Clase clase;
+    const char* rótulo;        // the check box's caption or the list's label
+    QString origen = {};       // list: row source
+    QString campos = {};       // list: shown fields (the first is stored)
+    QString filtro = {};       // list: filter
+};
+
+// A list of the editor variants of one classification of documents.
+Opción Formatos(const char* columna, const char* rótulo, int clasificación) {
+    const QString n = QString::number(clasificación);
+    return {columna, Clase::Lista, rótulo,
+            QStringLiteral("(SELECT * FROM FormatoDocumentos WHERE IdClasificación=") + n + QStringLiteral(") AS Aux"),
+            QStringLiteral("IdFormato,Presentación"), QStringLiteral("IdClasificación=") + n};
+}
+
+// The boxes in the order of their index.
+std::vector<Opción> Opciones() {
+    return {
+        {"SWActivarMayúsculas", Clase::Casilla, "Activar la escritura siempre en mayúsculas"},
+        {"SWIvaIncluido", Clase::Casilla, "El I.V.A. esta incluido en el precio de venta"},
+        {"SWActivarSeguridadWindows", Clase::Casilla, "Activar seguridad de Windows"},
+        Formatos("IdFormatoFactura", "Formato de facturación", 0),
+        {"SWVariasEmpresa", Clase::Casilla, "Permitir crear documentos por varias empresas"},
+        {"ProductoEspecial", Clase::Lista, "Producto de facturación especial", QStringLiteral("Productos"),
+         QStringLiteral("IdProducto,NombreProducto,PrecioVenta"), QStringLiteral("ListaVentas=1")},
+        {"EmpresaProductoEspecial", Clase::Lista, "Empresa de facturación el producto especial",
+         QStringLiteral("EmpresasContables"), QStringLiteral("IdEmpresa,Nombre")},
+        {"SWComprasTallerInventario", Clase::Casilla, "Solo las compras por el taller van a el inventario"},
+        Formatos("IdFormatoCompra", "Formato de compra", 1),
+        Formatos("IdFormatoProducto", "Formato de producto", 101),
+        Formatos("SWFormatoPuntoVenta", "Formato de punto de venta", 100),
+        Formatos("SwFormato_CobroPuntoVenta", "Formato pago del  punto de venta", 102),
+        Formatos("SwFormato_Despachos", "Formato de despachos", 103),
+        Formatos("SwFormatoCotización", "Formato de cotización", 104),
+        Formatos("SwFormatoNegocios", "Formato de negocios y producción", 105),
+        {"SwGrabarDocumentos", Clase::Casilla, "Registrar todos los documentos al crearlos"},
+        {"SwFacturarElectronica", Clase::Casilla, "Activar funciones de Nómina x horas"},
+        {"DiasVenceCotizacion", Clase::Número, "Días de Vencimiento"},
+        {"SwControlarSaldos", Clase::Casilla, "Controlas saldos de productos"},
+    };
+}
+
+struct Ajuste {
+    const char* clave;
+    const char* rótulo;
+    bool porBaseDatos;  // kept under the application name followed by the database name
+};
+const std::array<Ajuste, 3> kAjustes{{
+    {"cambiarconsecutivos", "Permitir cambiar consecutivos ", false},
+    {"SwFuncionesCartera", "Activar las funciones de préstamos", true},
+    {"SwFuncionesCaja", "Activar las funciones de Caja", true},
+}};
+
+QString AplicaciónAjuste(const Ajuste& a) {
+    const comun::VariablesSesión& v = comun::VariablesBaseria();
+    return a.porBaseDatos ? v.NombreAplicación + v.Catalogo : v.NombreAplicación;
+}
+
+}  // namespace
+
+SubOpcionesInicio::SubOpcionesInicio(QWidget* padre) : SubFormulario(padre) {
+    FijarTamañoTwips(11200, 6000);
+    CrearMarco();
+    CrearBarrT(QStringLiteral("OPCIONES DE INICIO"), QStringLiteral("0|0;Cancelar cambios|Grabar opciones;|"),
+               {IconoBarra::Salir, IconoBarra::Grabar});
+    // Check boxes in the left column, lists and numbers in the right one.
+    double yCasilla = 600, yLista = 600;
+    for (const Opción& o : Opciones()) {
+        telarin::TextBox* t = nullptr;
+        if (o.clase == Clase::Casilla) {
+            t = CrearTxt(QString::fromUtf8(o.columna), 240, yCasilla, 4900, 330);
+            t->setApariencia(telarin::TextBox::CheckBox);
+            t->setCaption(QString::fromUtf8(o.rótulo));
+            yCasilla += 420;
+        } else {
+            auto* lbl = new QLabel(QString::fromUtf8(o.rótulo), this);
+            UbicarTwips(lbl, 5400, yLista + 30, 3300, 300);
+            t = CrearTxt(QString::fromUtf8(o.columna), 8750, yLista, 2200, 330);
+            if (o.clase == Clase::Número) {
+                t->setFormatoTexto(1);
+            } else {
+                t->setApariencia(telarin::TextBox::ComboBox);
+                t->setRowSource(o.origen);
+                t->setListField(o.campos);
+                t->setFiltroCombo(o.filtro);
+            }
+            yLista += 420;
+        }
+        t->setToolTip(QString::fromUtf8(o.rótulo));
+    }
+    auto* separador = new QLabel(QStringLiteral("Opciones de este equipo"), this);
+    QFont negrita = separador->font();
+    negrita.setBold(true);
+    separador->setFont(negrita);
+    UbicarTwips(separador, 240, yCasilla + 120, 4900, 300);
+    double y = yCasilla + 480;
+    for (std::size_t i = 0; i < kAjustes.size(); ++i, y += 420) {
+        auto* t = new telarin::TextBox(this);
+        t->setObjectName(QStringLiteral("TxtOpciones%1").arg(i));
+        t->setApariencia(telarin::TextBox::CheckBox);
+        t->setCaption(QString::fromUtf8(kAjustes[i].rótulo));
+        UbicarTwips(t, 240, y, 4900, 330);
+        TxtOpciones[i] = t;
+    }
+}
+
+void SubOpcionesInicio::Cargar() {
+    LlenarCampos(*this, QStringLiteral("OpcionesIniciales"), QStringLiteral("Id"), QStringLiteral("0"));
+    OrganizarSubFormulario(*this);
+    for (std::size_t i = 0; i < kAjustes.size(); ++i) {
+        const QString valor = plataforma::LeerAjuste(AplicaciónAjuste(kAjustes[i]), kVariables,
+                                                     QString::fromUtf8(kAjustes[i].clave), QStringLiteral("0"));
+        TxtOpciones[i]->LlenarDatos(plataforma::Valor(valor.trimmed().toLongLong()), 0);
+    }
+}
+
+void SubOpcionesInicio::Modificar() {
+    Cargar();
+    MostrarModal(*this);
+}
+
+void SubOpcionesInicio::Operación(int índice) {
+    if (índice == 0) {
+        done(0);
+    } else if (índice == 1) {
+        GrabarDatosSubFormulario(*this, QStringLiteral("OpcionesIniciales"), QStringLiteral("Id"), QStringLiteral("0"));
+        for (std::size_t i = 0; i < kAjustes.size(); ++i)
+            plataforma::GuardarAjuste(AplicaciónAjuste(kAjustes[i]), kVariables, QString::fromUtf8(kAjustes[i].clave),
+                                      QString::number(TxtOpciones[i]->Text().Entero()));
+        done(1);
+    }
+}
+
+}  // namespace baseria

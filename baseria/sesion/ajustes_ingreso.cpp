@@ -1,0 +1,86 @@
+#include "baseria/sesion/ajustes_ingreso.h"
+
+#include "comun/variables.h"
+#include "plataforma/configuracion.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace baseria {
+
+namespace {
+const QString kVariables = QStringLiteral("Variables");
+}  // namespace
+
+QString AplicaciónSesión() { return comun::VariablesBaseria().NombreAplicación.trimmed(); }
+
+QString LeerVariable(const QString& clave, const QString& defecto) {
+    return plataforma::LeerAjuste(AplicaciónSesión(), kVariables, clave, defecto);
+}
+
+void GuardarVariable(const QString& clave, const QString& valor) {
+    plataforma::GuardarAjuste(AplicaciónSesión(), kVariables, clave, valor);
+}
+
+QString UsuarioBaseDatos() { return LeerVariable(QStringLiteral("UsuarioBaseDatos"), QStringLiteral("sa")); }
+
+QString ContraseñaBaseDatos() {
+    return LeerVariable(QStringLiteral("ContraseñaBaseDatos"), QStringLiteral("Lomu8375"));
+}
+
+QString ArchivoContraseñaNube() {
+    QString nombre = AplicaciónSesión();
+    for (QChar& c : nombre)
+        if (c == u'/' || c == u'\\' || c == u'\0') c = u'_';
+    if (nombre.isEmpty() || nombre == QLatin1String(".") || nombre == QLatin1String("..")) nombre = QStringLiteral("_");
+    return QDir(plataforma::CarpetaConfiguración()).filePath(nombre + QStringLiteral(".nube"));
+}
+
+QString LeerContraseñaNube() {
+    const QString antigua = LeerVariable(QStringLiteral("PDWNube"));
+    if (!antigua.isEmpty()) {
+        if (GuardarContraseñaNube(antigua))
+            plataforma::BorrarAjuste(AplicaciónSesión(), kVariables, QStringLiteral("PDWNube"));
+        return antigua;
+    }
+    QFile f(ArchivoContraseñaNube());
+    if (!f.open(QIODevice::ReadOnly)) return QString();
+    return QString::fromUtf8(f.readAll());
+}
+
+bool GuardarContraseñaNube(const QString& contraseña) {
+    const QString ruta = ArchivoContraseñaNube();
+    if (contraseña.isEmpty()) {
+        QFile::remove(ruta);
+        return true;
+    }
+    QDir().mkpath(QFileInfo(ruta).absolutePath());
+    const QByteArray nombre = QFile::encodeName(ruta);
+    const int fd = ::open(nombre.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return false;
+    // A file that existed with wider rights is narrowed before anything is written.
+    bool ok = ::fchmod(fd, 0600) == 0;
+    const QByteArray datos = contraseña.toUtf8();
+    qsizetype escrito = 0;
+    while (ok && escrito < datos.size()) {
+        const ssize_t n = ::write(fd, datos.constData() + escrito, std::size_t(datos.size() - escrito));
+        if (n <= 0) ok = false;
+        else escrito += n;
+    }
+    if (::close(fd) != 0) ok = false;
+    return ok;
+}
+
+bool NombreBaseDatosVálido(const QString& nombre) {
+    if (nombre.isEmpty() || nombre == QLatin1String(".") || nombre == QLatin1String("..")) return false;
+    for (QChar c : nombre)
+        if (c == u'/' || c == u'\\' || c == u'\0') return false;
+    return true;
+}
+
+}  // namespace baseria

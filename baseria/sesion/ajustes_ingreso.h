@@ -1,0 +1,33 @@
+#pragma once
+// Workstation settings of the login, kept in section "Variables" under the
+// session's application name (trimmed), and the file of the remembered cloud
+// password.
+#include <QString>
+
+namespace baseria {
+
+// The session's application name without surrounding blanks.
+QString AplicaciónSesión();
+
+QString LeerVariable(const QString& clave, const QString& defecto = QString());
+void GuardarVariable(const QString& clave, const QString& valor);
+
+// The PostgreSQL role every login connects with ("UsuarioBaseDatos", default
+// "sa") and its password ("ContraseñaBaseDatos", default "Lomu8375"). The
+// password is a workstation setting that a site changes to its own.
+QString UsuarioBaseDatos();
+QString ContraseñaBaseDatos();
+
+// The remembered cloud password. It is never written to the settings file: it
+// lives in a file of its own next to it, readable and writable by its owner
+// only (mode 0600). An empty password removes the file. A value left in the
+// settings by an older version ("PDWNube") is moved into the file when read.
+QString ArchivoContraseñaNube();
+QString LeerContraseñaNube();
+bool GuardarContraseñaNube(const QString& contraseña);
+
+// A database name of the login is a plain name: not empty, no "/" or "\",
+// not "." or "..". For SQLite it is a file inside the data folder.
+bool NombreBaseDatosVálido(const QString& nombre);
+
+}  // namespace baseria

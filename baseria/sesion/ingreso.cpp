@@ -1,0 +1,185 @@
+#include "baseria/sesion/ingreso.h"
+
+#include "baseria/sesion/ajustes_ingreso.h"
+#include "baseria/sesion/claves.h"
+#include "baseria/sesion/sub_cambiar_contrasena.h"
+#include "basedatos/basedatos.h"
+#include "comun/bdatos_funciones.h"
+#include "comun/conexion_compartida.h"
+#include "comun/variables.h"
+#include "plataforma/configuracion.h"
+#include "plataforma/dialogos.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <optional>
+
+namespace baseria {
+
+namespace {
+
+const QString kDatosInvalidos = QStringLiteral("Datos invalidos");
+const QString kUsuarioOClave =
+    QStringLiteral("El usuario o la contraseña no son correctas verifique sus datos e intentelo de nuevo");
+
+void Rechazo(const QString& texto) { plataforma::MsgBox(texto, plataforma::Crítico, kDatosInvalidos); }
+
+bool EsSqlite(const QString& servidor) { return servidor.trimmed().isEmpty(); }
+
+bool Es(const QString& usuario, const char* nombre) {
+    return usuario.compare(QLatin1String(nombre), Qt::CaseInsensitive) == 0;
+}
+
+// What the session keeps as its connection description: never a password.
+QString DescribirConexión(const plataforma::DatosConexión& d) {
+    if (EsSqlite(d.servidor)) return QStringLiteral("Motor=SQLite;Archivo=") + d.baseDatos;
+    QString s = QStringLiteral("Motor=PostgreSQL;Servidor=") + d.servidor;
+    if (d.puerto > 0) s += QStringLiteral(";Puerto=") + QString::number(d.puerto);
+    return s + QStringLiteral(";Base=") + d.baseDatos + QStringLiteral(";Usuario=") + d.usuario;
+}
+
+struct FilaUsuario {
+    plataforma::Valor id, habilitada, cambiar, tipo;
+    bool sinClave = false;
+};
+
+// The user's row when the password matches. Every value is bound; the password
+// is checked here against the stored hash.
+std::optional<FilaUsuario> BuscarUsuario(const QString& login, const QString& contraseña, bool comprobarClave) {
+    plataforma::Registros r = comun::ConexiónCompartida()->Consultar(
+        QStringLiteral("SELECT IdUsuario, Habilitada, CambiarPróximo, SWAdministrador, Clave FROM Usuarios "
+                       "WHERE Login = ? ORDER BY IdUsuario"),
+        {login});
+    for (; !r.Fin(); r.MoverSiguiente()) {
+        const plataforma::Valor& clave = r.Campo(4);
+        if (comprobarClave && !ClaveCorrecta(clave.Texto(), clave.EsNulo(), contraseña)) continue;
+        return FilaUsuario{r.Campo(0), r.Campo(1), r.Campo(2), r.Campo(3), clave.EsNulo()};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+plataforma::DatosConexión DatosConexiónIngreso(const QString& usuario, const QString& contraseña,
+                                               const QString& servidor, const QString& baseDatos,
+                                               const QString& usuarioNube, const QString& contraseñaNube) {
+    plataforma::DatosConexión d;
+    d.segundosEspera = 10;
+    if (EsSqlite(servidor)) {
+        d.baseDatos = QDir(plataforma::CarpetaDatos()).filePath(baseDatos);
+        return d;
+    }
+    d.servidor = servidor.trimmed();
+    static const QRegularExpression conPuerto(QStringLiteral("^(.+):(\\d{1,5})$"));
+    if (const QRegularExpressionMatch m = conPuerto.match(d.servidor); m.hasMatch()) {
+        d.servidor = m.captured(1);
+        d.puerto = m.captured(2).toInt();
+    }
+    d.baseDatos = baseDatos;
+    d.usuario = UsuarioBaseDatos();
+    d.contraseña = ContraseñaBaseDatos();
+    if (LeerVariable(QStringLiteral("Seguridad"), QStringLiteral("0")).trimmed() == QLatin1String("1")) {
+        d.usuario = usuarioNube;
+        d.contraseña = contraseñaNube;
+    }
+    // "SA" proves itself to the server with the password it typed.
+    if (Es(usuario, "SA")) d.contraseña = contraseña;
+    return d;
+}
+
+short Probar(const plataforma::DatosConexión& datos) {
+    try {
+        comun::FijarConexiónCompartida(basedatos::AbrirBaseDatosEmpresa(datos));
+        return 1;
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        comun::FijarConexiónCompartida(nullptr);
+        switch (e.Categoría()) {
+        case plataforma::CategoríaError::ServidorInaccesible: return -1;
+        case plataforma::CategoríaError::IngresoRechazado: return -2;
+        default: return 0;
+        }
+    } catch (...) {
+        comun::FijarConexiónCompartida(nullptr);
+        return 0;
+    }
+}
+
+void CrearUsuarioBasico() {
+    const QString insertar =
+        QStringLiteral("INSERT INTO Usuarios (IdUsuario, Login, SWAdministrador) VALUES (?, ?, ?)");
+    if (comun::BuscarCampo(QStringLiteral("Login"), QStringLiteral("Usuarios"), QStringLiteral("IdUsuario = ?"), {0}) ==
+        QLatin1String("0"))
+        comun::EjecutarSQL(insertar, {0, "NA", 0});
+    if (comun::BuscarCampo(QStringLiteral("Login"), QStringLiteral("Usuarios"), QStringLiteral("IdUsuario = ?"), {1}) ==
+        QLatin1String("0"))
+        comun::EjecutarSQL(insertar, {1, "Admin", 1});
+}
+
+short ValidarIngreso(const QString& usuario, const QString& contraseña, const QString& servidor,
+                     const QString& baseDatos, const QString& usuarioNube, const QString& contraseñaNube) {
+    try {
+        comun::VariablesSesión& v = comun::VariablesBaseria();
+        const bool sqlite = EsSqlite(servidor);
+        if (!NombreBaseDatosVálido(baseDatos)) {
+            Rechazo(QStringLiteral("No pudo establecer una conexión con el servidor"));
+            return 0;
+        }
+        const plataforma::DatosConexión datos =
+            DatosConexiónIngreso(usuario, contraseña, servidor, baseDatos, usuarioNube, contraseñaNube);
+        v.StrConexión = DescribirConexión(datos);
+        switch (Probar(datos)) {
+        case 1: break;
+        case -2: Rechazo(kUsuarioOClave); return 0;
+        case -1: Rechazo(QStringLiteral("No pudo establecer una conexión con el servidor")); return 0;
+        default: Rechazo(QStringLiteral("No se pudo conectar por una razón desconocida")); return 0;
+        }
+        CrearUsuarioBasico();
+        try {
+            ActualizarClavesEnClaro(*comun::ConexiónCompartida());
+        } catch (const plataforma::ErrorBaseDatos&) {
+            // The passwords stay as they were until a later login; they are still checked.
+        }
+        v.NombreServidor = servidor;
+        v.Catalogo = baseDatos;
+        v.UsuarioNombre = usuario;
+
+        // On PostgreSQL "SA" has just been accepted by the server with its own
+        // password: it works as the system user "Admin".
+        const bool comoSA = !sqlite && Es(usuario, "SA");
+        const std::optional<FilaUsuario> fila =
+            comoSA ? BuscarUsuario(QStringLiteral("Admin"), QString(), false) : BuscarUsuario(usuario, contraseña, true);
+        if (!fila) {
+            Rechazo(kUsuarioOClave);
+            return 0;
+        }
+        // A NULL switch cannot be read as a number: the login ends without a message.
+        if (fila->habilitada.EsNulo() || fila->cambiar.EsNulo()) return 0;
+        v.IdUsuario = fila->id.Texto();
+        v.TipoUsuario = int(fila->tipo.Entero());
+        v.CambiarClave = int(fila->cambiar.Entero());
+        // The basic user "NA" never logs in.
+        if (fila->id.Entero() <= 0) {
+            Rechazo(kUsuarioOClave);
+            return 0;
+        }
+        // A disabled account is refused before it may touch its password.
+        if (fila->habilitada.Entero() == 1) {
+            plataforma::MsgBox(QStringLiteral("La cuenta esta deshabilitada consulta con su administrador"),
+                               plataforma::Información, QStringLiteral("usuario invalido"));
+            return 0;
+        }
+        // A forced change, or a user without a password yet, must set one now;
+        // leaving the window without saving refuses the login and keeps the flag.
+        if (v.CambiarClave == 1 || (fila->sinClave && !comoSA)) {
+            v.CambiarClave = SubCambiarContraseña::CambiarContraseña(v.IdUsuario);
+            if (v.CambiarClave != 1) return 0;
+            comun::EjecutarSQL(QStringLiteral("UPDATE Usuarios SET CambiarPróximo = 0 WHERE IdUsuario = ?"),
+                               {fila->id});
+        }
+        return 1;
+    } catch (...) {
+        return 0;
+    }
+}
+
+}  // namespace baseria

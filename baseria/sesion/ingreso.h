@@ -1,0 +1,46 @@
+#pragma once
+// The heart of the login: from a user name, a password, a server and a
+// database it opens the one shared connection of the process, makes sure the
+// two basic users exist and checks the user against Usuarios. On success the
+// business library's session values (comun::VariablesBaseria) name the user
+// and the connection.
+//
+// The server and the database reach the engine as separate values:
+//  - an empty server means SQLite: the database is a plain file name inside the
+//    data folder (plataforma::CarpetaDatos); every user name, "ADMIN" and "SA"
+//    included, logs in with its own password from Usuarios;
+//  - any other server means PostgreSQL ("host" or "host:port", or a socket
+//    folder): the connection uses the configured role and database password
+//    (UsuarioBaseDatos, ContraseñaBaseDatos), or the cloud user and password
+//    when the setting "Seguridad" is 1. "SA" connects with the typed password
+//    instead and, when PostgreSQL accepts it, logs in as the user "Admin".
+#include "plataforma/conexion.h"
+
+#include <QString>
+
+namespace baseria {
+
+// 1 when the user is logged in, 0 when not. Every refusal shows its message
+// (title "Datos invalidos", or "usuario invalido" for a disabled account);
+// an unexpected error gives 0 without one.
+short ValidarIngreso(const QString& usuario, const QString& contraseña, const QString& servidor,
+                     const QString& baseDatos, const QString& usuarioNube, const QString& contraseñaNube);
+
+// Opens the company database (schema brought up to date) and makes it the
+// shared connection. 1 connected; -1 the server (or the file) could not be
+// reached; -2 the database refused the login; 0 any other failure. A failed
+// opening leaves the unopened stand-in as the shared connection. Shows nothing.
+short Probar(const plataforma::DatosConexión& datos);
+
+// Inserts the basic users 0 "NA" and 1 "Admin" (administrator, no password)
+// when they are missing; a failing insert shows the database's message.
+void CrearUsuarioBasico();
+
+// What the login hands to the engine for a server and database, with the role
+// and password chosen as told above (before "Seguridad" and "SA" apply, the
+// configured ones). The SQLite file lies in the data folder.
+plataforma::DatosConexión DatosConexiónIngreso(const QString& usuario, const QString& contraseña,
+                                               const QString& servidor, const QString& baseDatos,
+                                               const QString& usuarioNube, const QString& contraseñaNube);
+
+}  // namespace baseria

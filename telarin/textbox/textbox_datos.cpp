@@ -1,0 +1,185 @@
+// TextBox: loading, display and the value it writes.
+#include "telarin/textbox/textbox.h"
+
+#include "comun/bdatos_funciones.h"
+#include "comun/funciones_standar.h"
+#include "telarin/botones/checkbox.h"
+#include "telarin/formato/fechas.h"
+#include "telarin/formato/numeros.h"
+#include "telarin/nucleo/regional.h"
+#include "telarin/textbox/textbox_funciones.h"
+
+#include <QLineEdit>
+#include <exception>
+
+namespace telarin {
+
+using plataforma::Valor;
+
+namespace {
+bool LeerBooleano(const QString& t) {
+    const QString s = t.trimmed().toLower();
+    if (s == QLatin1String("true") || s == QLatin1String("verdadero")) return true;
+    bool número = false;
+    const long long n = s.toLongLong(&número);
+    return número && n != 0;
+}
+
+bool EsVacío(const Valor& v) { return v.EsVacío() || v.EsNulo() || v.Texto().trimmed().isEmpty(); }
+}  // namespace
+
+void TextBox::LlenarDatos(const Valor& textoAux, short maxLength, unsigned char swGrabar) {
+    try {
+        swEscritura_ = false;
+        swCambioForzado_ = swGrabar;
+        swNumérico_ = EsFormatoNumérico(formatoTexto_);
+        const Valor v = ValorPorDefectoFormato(textoAux, formatoTexto_);
+        nuloCargado_ = textoAux.EsNulo();
+        valorInformado_ = valorTexto_ = valorInicial_ = v;
+        txtText_->FijarLargoMáximo(formatoTexto_ == 0 && validarLista_ == 0 ? maxLength : 0);
+        switch (apariencia_) {
+        case Texto: MostrarTexto(TextoFormateado(v)); break;
+        case CheckBox: chkCampo_->setValue(static_cast<int>(v.Entero())); break;
+        case ComboBox:
+        case 4: {
+            swListaConfigurada_ = TextosNoVacíos(rowSource_, listField_);
+            if (swListaConfigurada_ != 1) {
+                MostrarTexto(v.Texto());
+            } else if (!listaItems_.isEmpty()) {
+                if (validarIndex_ == 1) {
+                    const QString item = comun::Campo_MT(listaItems_, static_cast<int>(v.Entero()), QStringLiteral("|"));
+                    MostrarTexto(item);
+                    camposValores_ = v.Texto() + u'|' + item;
+                } else {
+                    MostrarTexto(v.Texto());
+                }
+            } else {
+                const QString clave = comun::Campo_MT(listField_, 0, QStringLiteral(",")).trimmed();
+                const QString mostrar = comun::Campo_MT(listField_, 1, QStringLiteral(",")).trimmed();
+                if (clave.compare(mostrar, Qt::CaseInsensitive) != 0) {
+                    camposValores_ = comun::BuscarCampos(listField_, rowSource_, clave + QStringLiteral(" = ?"), {v});
+                    const QString mostrado = comun::Campo_MT(camposValores_, 1, QStringLiteral("|"));
+                    MostrarTexto(mostrado == QLatin1String("-1") ? QString() : mostrado);
+                } else {
+                    MostrarTexto(v.Texto());
+                }
+            }
+            break;
+        }
+        default: break;
+        }
+    } catch (const std::exception&) {
+        // A failing step ends the load; what was done stays done.
+    }
+}
+
+void TextBox::LlenarDatosGrid(const QString& propiedadesCampo) {
+    const auto campo = [&](int i) { return comun::Campo_MT(propiedadesCampo, i, QStringLiteral("|")); };
+    apariencia_ = campo(4).toInt();
+    valorTexto_ = Valor(campo(0));
+    valorInformado_ = valorInicial_ = valorTexto_;
+    nuloCargado_ = false;
+    swListaConfigurada_ = 0;
+    rowSource_.clear();
+    listField_.clear();
+    txtText_->setReadOnly(false);
+    maskText_->setReadOnly(false);
+    camposValores_.clear();
+    if (apariencia_ == ComboBox || apariencia_ == 4) {
+        MostrarTexto(campo(1));
+        rowSource_ = campo(6);
+        listField_ = campo(7);
+        swListaConfigurada_ = TextosNoVacíos(rowSource_, listField_);
+        validarLista_ = static_cast<unsigned char>(campo(8).toInt());
+        filtroCombo_ = campo(10);
+    } else {
+        MostrarTexto(campo(0));
+    }
+    const int alineación = campo(3).toInt();
+    txtText_->FijarAlineación(alineación == Derecho  ? Qt::AlignRight
+                              : alineación == Centro ? Qt::AlignHCenter
+                                                     : Qt::AlignLeft);
+    const bool bloqueado = LeerBooleano(campo(9));
+    txtText_->setReadOnly(bloqueado);
+    maskText_->setReadOnly(bloqueado);
+    chkCampo_->setEnabled(!bloqueado);
+    if (bloqueado) MostrarTexto(campo(1));
+    formatoTexto_ = static_cast<short>(campo(5).toInt());
+    swNumérico_ = EsFormatoNumérico(formatoTexto_);
+    AplicarApariencia();
+    dentro_ = false;
+    EntrarAlControl();
+    if (bloqueado) txtText_->setFocus(Qt::OtherFocusReason);
+    swEditorGrid_ = 1;
+}
+
+Valor TextBox::Text() const {
+    if (apariencia_ == CheckBox) {
+        const auto n = LeerNúmero(QStringLiteral("0") + valorTexto_.Texto());
+        return Valor(n ? n->ADoble() : 0.0);
+    }
+    if (formatoTexto_ >= 1 && formatoTexto_ <= 17) {
+        if (valorTexto_.EsNulo()) return valorTexto_;
+        return Valor(Convertir_Número(valorTexto_.Texto()));
+    }
+    return valorTexto_;
+}
+
+void TextBox::setText(const Valor& valor) {
+    swCambioForzado_ = 1;
+    valorTexto_ = valor;
+    valorInicial_ = valorTexto_;
+    nuloCargado_ = false;
+    switch (apariencia_) {
+    case Texto: MostrarTexto(TextoFormateado(valor)); break;
+    case CheckBox:
+        if (valor.EsNulo()) valorTexto_ = valorInicial_ = Valor(0);
+        chkCampo_->setValue(static_cast<int>(valorTexto_.Entero()));
+        break;
+    case ComboBox:
+        if (!valor.EsNulo()) MostrarTexto(valor.Texto());
+        break;
+    case 3: chkCampo_->setCaption(TextoFormateado(valor)); break;
+    default: break;
+    }
+    Notificar("Text");
+}
+
+DatoGrabar TextBox::DatosGrabar() const {
+    DatoGrabar d;
+    d.columna = dataField_;
+    const Valor& v = valorTexto_;
+    // A NULL loaded and left as its default stays NULL; an emptied box writes
+    // NULL where the column holds numbers or dates.
+    if (v.EsNulo() || (nuloCargado_ && ValoresIguales(v, valorInicial_, formatoTexto_))) {
+        d.valor = Valor::Nulo();
+        return d;
+    }
+    const int c = formatoTexto_;
+    if (c >= 1 && c <= 16) {
+        if (EsVacío(v)) d.valor = Valor::Nulo();
+        else if (v.EsNúmero()) d.valor = Valor(v.Decimal());
+        else if (const auto n = LeerNúmero(comun::ConvertirPunto(v.Texto()))) d.valor = Valor(*n);
+        else d.valor = Valor(comun::ConvertirPunto(v.Texto()));
+    } else if (c == 17) {
+        d.valor = Valor(comun::ConvertirPunto(v.Texto()));
+    } else if (c == 41) {
+        const auto f = FechaDeValor(v);
+        d.valor = EsVacío(v) ? Valor::Nulo() : f ? Valor(TextoFecha(f->date())) : Valor(v.Texto());
+    } else if (EsFormatoFecha(c)) {
+        const auto f = FechaDeValor(v);
+        if (EsVacío(v)) d.valor = Valor::Nulo();
+        else if (!f) d.valor = Valor(v.Texto());
+        else if (c == 32) d.valor = Valor(*f);
+        else d.valor = Valor(f->date());
+    } else if (c == 35) {
+        const auto f = FechaDeValor(v, true);
+        if (EsVacío(v)) d.valor = Valor::Nulo();
+        else d.valor = f ? Valor(f->time()) : Valor(v.Texto());
+    } else {
+        d.valor = v.EsVacío() ? Valor(QString()) : Valor(v.Texto());
+    }
+    return d;
+}
+
+}  // namespace telarin

@@ -1,0 +1,78 @@
+// TextBox: the lookup list, the address entry and the calendar.
+#include "telarin/textbox/textbox.h"
+
+#include "comun/funciones_standar.h"
+#include "lustrin/medidas.h"
+#include "plataforma/dialogos.h"
+#include "telarin/emergentes/servicio_emergentes.h"
+#include "telarin/formato/fechas.h"
+#include "telarin/nucleo/pantalla.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace telarin {
+
+using plataforma::Valor;
+
+void TextBox::PulsarBotón() {
+    const RectánguloPantalla ancla = RectánguloClientePantalla(this);
+    const int tipo = TipoMáscara();
+    if (tipo == 1 || tipo == 2) {
+        const QString respuesta = tipo == 1 ? Emergentes().CambiarFecha(ancla.x, ancla.y, valorTexto_.Texto())
+                                            : Emergentes().ModificarDireccion(ancla.x, ancla.y, valorTexto_.Texto());
+        if (respuesta != valorInformado_.Texto()) {
+            valorInformado_ = valorTexto_ = Valor(respuesta);
+            MostrarTexto(respuesta);
+            // The masked field, when it shows, must hold the chosen date too, or
+            // leaving it would write back the date it showed before.
+            if (maskText_->isVisible()) {
+                maskText_->setText(respuesta);
+                maskText_->selectAll();
+            }
+        }
+    } else {
+        emit MostrarLista();
+        AbrirLista(txtText_->Texto());
+    }
+    swEscritura_ = false;
+}
+
+void TextBox::AbrirLista(const QString& filtro) {
+    if (swListaConfigurada_ != 1) {
+        plataforma::MsgBox(QStringLiteral("No tiene información suficiente para llenar la lista de datos"),
+                           plataforma::SóloAceptar);
+        return;
+    }
+    const RectánguloPantalla ancla = RectánguloClientePantalla(this);
+    const QString pedido = QString::number(static_cast<int>(lustrin::PíxelesATwips(width()))) + u'|' + filtro +
+                           u'|' + listField_ + u'|' + rowSource_ + u'|' + filtroCombo_;
+    const QString respuesta = Emergentes().MostrarLista(ancla.x, ancla.y, pedido, listaItems_, caracteresBuscar_);
+    swEscritura_ = false;
+    // "|": the list closed by itself; "": it could not be formed. Neither changes anything.
+    if (respuesta == QLatin1String("|") || respuesta.isEmpty()) return;
+    if (respuesta == QLatin1String("-1")) {
+        if (validarIndex_ == 0) {
+            valorInformado_ = valorTexto_ = Valor(QString());
+            MostrarTexto(QString());
+            camposValores_.clear();
+            emit CambioValor(Valor(QString()));
+        }
+        return;
+    }
+    const QString elemento0 = comun::Campo_MT(respuesta, 0, QStringLiteral("|"));
+    const QString elemento1 = comun::Campo_MT(respuesta, 1, QStringLiteral("|"));
+    if (elemento0 == valorTexto_.Texto()) return;
+    if (!listaItems_.isEmpty() && validarIndex_ != 1) {
+        valorInformado_ = valorTexto_ = Valor(elemento1);
+        MostrarTexto(elemento1);
+        camposValores_ = elemento1;
+    } else {
+        valorInformado_ = valorTexto_ = Valor(elemento0);
+        MostrarTexto(elemento1);
+        camposValores_ = respuesta;
+    }
+    emit CambioValor(Valor(respuesta));
+}
+
+}  // namespace telarin

@@ -1,0 +1,292 @@
+// TextBox: typing, validation and change tracking.
+#include "telarin/textbox/textbox.h"
+
+#include "comun/funciones_standar.h"
+#include "lustrin/entrada.h"
+#include "plataforma/dialogos.h"
+#include "telarin/formato/catalogo.h"
+#include "telarin/formato/fechas.h"
+#include "telarin/formato/numeros.h"
+#include "telarin/nucleo/sesion.h"
+#include "telarin/textbox/textbox_funciones.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpression>
+
+namespace telarin {
+
+using plataforma::Valor;
+
+namespace {
+bool EsEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
+
+// The numbers of a time text "h:m[:s]": hours before the first ":", minutes
+// between it and the second; each must be a whole number.
+bool HoraVálida(const QString& texto) {
+    if (!texto.contains(u':')) return false;
+    const QStringList partes = texto.split(u':');
+    bool bienH = false, bienM = false;
+    const int horas = partes.at(0).trimmed().toInt(&bienH);
+    const int minutos = partes.at(1).trimmed().toInt(&bienM);
+    return bienH && bienM && horas >= 0 && horas <= 23 && minutos >= 0 && minutos <= 59;
+}
+
+bool EsTextoVacío(const Valor& v) { return v.EsVacío() || (v.tipo() == Valor::Tipo::Texto && v.Texto().isEmpty()); }
+}  // namespace
+
+void TextBox::MoverSiguiente() { lustrin::MoverFoco(this, true); }
+
+// The rule every typed or pasted character goes through (upper case, then the
+// characters a numeric code admits). False drops the character.
+bool TextBox::CarácterAceptado(QChar& c, const QString& textoActual) {
+    if (Sesión().SWMayúsculas == 1 && !desctivarMayusculas_) c = c.toUpper();
+    if (formatoTexto_ >= 1 && formatoTexto_ <= 17) {
+        if (c == u'.' || c == u',') {
+            const QString r = ValidarSeparadorDecimal(textoActual);
+            const int código = r.toInt();
+            if (r.isEmpty() || código <= 0) return false;
+            c = QChar(código);
+        }
+        return caracteresPermitidos_.contains(c);
+    }
+    return true;
+}
+
+bool TextBox::TeclaTexto(QKeyEvent* e) {
+    const int tecla = e->key();
+    const QString texto = txtText_->Texto();
+    // Keys that leave or empty the field.
+    if (tecla == Qt::Key_Delete && swNumérico_ == 1 && !Locked() &&
+        BorraTodoElTexto(texto, txtText_->TextoSeleccionado(), txtText_->InicioSelección()) == 1) {
+        MostrarTexto(QStringLiteral("0"));
+        txtText_->SeleccionarTodo();
+        swEscritura_ = true;
+        return true;
+    }
+    if (swDesactivarTab_ != 0) {
+        const int inicio = txtText_->InicioSelección();
+        if (tecla == Qt::Key_Right && inicio == texto.size()) {
+            MovimientoTexto(QStringLiteral("39"), true, false);
+            return true;
+        }
+        if (tecla == Qt::Key_Up) {
+            MovimientoTexto(QStringLiteral("38"), false, false);
+            return true;
+        }
+        if (tecla == Qt::Key_Down) {
+            MovimientoTexto(QStringLiteral("40"), false, false);
+            return true;
+        }
+        if (EsEnter(e) && !multiLine_) {
+            MovimientoTexto(QStringLiteral("13"), false, true);
+            return true;
+        }
+        if (tecla == Qt::Key_Left && inicio == 0) {
+            MovimientoTexto(QStringLiteral("37"), false, false);
+            return true;
+        }
+    }
+    // Characters.
+    if (EsEnter(e)) {
+        if (multiLine_) return false;
+        MoverSiguiente();
+        return true;
+    }
+    const bool bloqueado = Locked();
+    if (tecla == Qt::Key_Backspace) {
+        if (apariencia_ == ComboBox && !bloqueado) {
+            const QString seleccionado = txtText_->TextoSeleccionado();
+            if (seleccionado == texto) {
+                AbrirLista(QString());
+                return false;
+            }
+            AbrirLista(BorrarEnCursor(texto, seleccionado, txtText_->InicioSelección()));
+            return true;
+        }
+        if (swNumérico_ == 1 &&
+            BorraTodoElTexto(texto, txtText_->TextoSeleccionado(), txtText_->InicioSelección()) == 1) {
+            MostrarTexto(QStringLiteral("0"));
+            txtText_->SeleccionarTodo();
+            swEscritura_ = true;
+            return true;
+        }
+        swEscritura_ = true;
+        return false;
+    }
+    const QString t = e->text();
+    if (t.isEmpty() || !t.at(0).isPrint() || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
+    QChar c = t.at(0);
+    if (Sesión().SWMayúsculas == 1 && !desctivarMayusculas_) c = c.toUpper();
+    if (formatoTexto_ == 0) {
+        if (apariencia_ == ComboBox && !bloqueado) {
+            AbrirLista(QString(c));
+            return true;
+        }
+        swEscritura_ = true;
+        if (c != t.at(0)) {
+            InsertarCarácter(c);
+            return true;
+        }
+        return false;
+    }
+    if (formatoTexto_ <= 17) {
+        QChar aceptado = t.at(0);
+        if (!CarácterAceptado(aceptado, texto)) return true;
+        if (bloqueado) return false;
+        if (InsertarCarácter(aceptado)) swEscritura_ = true;
+        return true;
+    }
+    // Codes above 17 take their values from the masked field, the calendar or
+    // the address entry: the character goes in unfiltered and is not a value.
+    if (c != t.at(0) && !bloqueado) {
+        InsertarCarácter(c);
+        return true;
+    }
+    return false;
+}
+
+bool TextBox::InsertarCarácter(QChar c) {
+    const int máximo = txtText_->LargoMáximo();
+    if (máximo > 0 && txtText_->Texto().size() - txtText_->TextoSeleccionado().size() >= máximo) return false;
+    txtText_->insertPlainText(QString(c));
+    return true;
+}
+
+QString TextBox::FiltrarPegado(const QString& texto) {
+    // A lookup field takes its values from its list only.
+    if (apariencia_ == ComboBox) return QString();
+    QString r;
+    QString actual = txtText_->Texto();
+    actual.remove(txtText_->InicioSelección(), txtText_->TextoSeleccionado().size());
+    for (QChar c : texto) {
+        if ((c == u'\n' || c == u'\r') && !multiLine_) continue;
+        if (c == u'\r') continue;
+        if (c != u'\n' && !c.isPrint()) continue;
+        if (formatoTexto_ >= 1 && formatoTexto_ <= 17) {
+            if (!CarácterAceptado(c, actual + r)) continue;
+        } else if (Sesión().SWMayúsculas == 1 && !desctivarMayusculas_) {
+            c = c.toUpper();
+        }
+        r += c;
+    }
+    return r;
+}
+
+void TextBox::MovimientoTexto(const QString& tecla, bool esperarAntes, bool esperarDespués) {
+    ConfirmarTexto();
+    if (esperarAntes) QCoreApplication::processEvents();
+    emit TeclasMovimiento(tecla);
+    if (esperarDespués) QCoreApplication::processEvents();
+}
+
+bool TextBox::TeclaMáscara(QKeyEvent* e) {
+    const int tecla = e->key();
+    if (swDesactivarTab_ != 0) {
+        const int inicio = maskText_->hasSelectedText() ? maskText_->selectionStart() : maskText_->cursorPosition();
+        QString código;
+        if (tecla == Qt::Key_Right && inicio >= maskText_->displayText().size()) código = QStringLiteral("39");
+        else if (tecla == Qt::Key_Up) código = QStringLiteral("38");
+        else if (tecla == Qt::Key_Down) código = QStringLiteral("40");
+        else if (EsEnter(e)) código = QStringLiteral("13");
+        else if (tecla == Qt::Key_Left && inicio == 0) código = QStringLiteral("37");
+        if (!código.isEmpty()) {
+            MovimientoMáscara(código);
+            return true;
+        }
+        return false;
+    }
+    if (EsEnter(e)) {
+        MoverSiguiente();
+        return true;
+    }
+    return false;
+}
+
+void TextBox::MovimientoMáscara(const QString& tecla) {
+    ConfirmarMáscara();
+    QCoreApplication::processEvents();
+    emit TeclasMovimiento(tecla);
+}
+
+void TextBox::ConfirmarTexto() {
+    if (confirmando_) return;
+    confirmando_ = true;
+    if (swEscritura_ && (apariencia_ == Texto || apariencia_ == ComboBox)) {
+        const QString texto = txtText_->Texto();
+        if (formatoTexto_ >= 11 && formatoTexto_ <= 14) {
+            if (texto == QLatin1String("0")) {
+                valorTexto_ = Valor(0);
+            } else if (texto.trimmed().isEmpty()) {
+                valorTexto_ = Valor(QString());
+            } else if (const auto n = LeerNúmero(comun::ConvertirCaracter(texto, QStringLiteral("%"), QStringLiteral("0")))) {
+                valorTexto_ = Valor(*n / plataforma::Decimal(100));
+            }
+            // A text that reads as no number ("-" alone) keeps the value.
+        } else if (formatoTexto_ >= 1 && formatoTexto_ <= 16 && !texto.trimmed().isEmpty() && !LeerNúmero(texto)) {
+            // Likewise for the other numeric codes: "-" or "," alone is no number.
+        } else {
+            valorTexto_ = Valor(texto);
+        }
+    }
+    if (swEditorGrid_ == 0) {
+        if (apariencia_ != ComboBox) MostrarTexto(TextoFormateado(valorTexto_));
+        campoSeleccionado_ = false;
+        AplicarColores();
+    }
+    swEditorGrid_ = 0;
+    swEscritura_ = false;
+    confirmando_ = false;
+}
+
+void TextBox::ConfirmarMáscara() {
+    if (TipoMáscara() != 1) return;
+    QString texto = maskText_->displayText();
+    // A masked field left with every position unfilled was emptied.
+    QString sinMarcas = texto;
+    sinMarcas.remove(QRegularExpression(QStringLiteral("[_/: ]")));
+    if (sinMarcas.isEmpty()) texto.clear();
+    valorTexto_ = Valor(texto);
+    MostrarTexto(TextoFormateado(valorTexto_));
+    txtText_->raise();
+    swEditorGrid_ = 0;
+    swEscritura_ = false;
+}
+
+short TextBox::ValidarCambios() const {
+    const QString inicial = valorInicial_.EsNulo() ? QString() : valorInicial_.Texto();
+    return valorTexto_.Texto() != inicial ? 1 : 0;
+}
+
+unsigned char TextBox::CambioValorInicial() {
+    unsigned char resultado = 0;
+    const bool vacío = EsTextoVacío(valorTexto_) || valorTexto_.EsNulo();
+    const bool inicialVacío = valorInicial_.EsNulo() || EsTextoVacío(valorInicial_);
+    QString error;
+    if (!vacío && valorInicial_.EsNulo()) {
+        resultado = 1;
+    } else if (vacío) {
+        // A box the user emptied is a change (it saves as empty or NULL),
+        // unless it was loaded empty or NULL.
+        resultado = (!inicialVacío && !nuloCargado_) ? 1 : 0;
+    } else if (TipoMáscara() == 1 && EsFormatoFecha(formatoTexto_)) {
+        if (!FechaDeValor(valorTexto_)) error = QStringLiteral("Fecha Incorrecta");
+        else resultado = ValoresIguales(valorTexto_, valorInicial_, formatoTexto_) ? 0 : 1;
+    } else if (formatoTexto_ == 35) {
+        const bool esHora = valorTexto_.tipo() == Valor::Tipo::Hora || valorTexto_.tipo() == Valor::Tipo::FechaHora;
+        if (!esHora && !HoraVálida(valorTexto_.Texto())) error = QStringLiteral("Hora Incorrecta");
+        else resultado = ValoresIguales(valorTexto_, valorInicial_, formatoTexto_) ? 0 : 1;
+    } else {
+        resultado = ValoresIguales(valorTexto_, valorInicial_, formatoTexto_) ? 0 : 1;
+    }
+    if (!error.isEmpty()) {
+        valorTexto_ = valorInicial_;
+        plataforma::MsgBox(error, plataforma::Crítico, QStringLiteral("Orbelia"));
+        resultado = 0;
+    }
+    if (swCambioForzado_ == 1) resultado = 1;
+    return resultado;
+}
+
+}  // namespace telarin

@@ -1,0 +1,232 @@
+// The login's user validation on both engines: one table of cases, then the
+// effects that outlast a call (the forced-change flag, the upgrade of clear-text
+// passwords) and the connection failures.
+#include "baseria/formularios/modal.h"
+#include "baseria/sesion/ajustes_ingreso.h"
+#include "baseria/sesion/ingreso.h"
+#include "baseria/sesion/seguridad_lib.h"
+#include "baseria/sesion/sub_cambiar_contrasena.h"
+#include "sesion_base_prueba.h"
+
+#include <QFile>
+#include <QElapsedTimer>
+
+using namespace baseria;
+using pruebas_sesion::ConBaseIngreso;
+using pruebas_sesion::kClaveComillas;
+
+namespace {
+
+const QString kUsuarioOClave =
+    QStringLiteral("El usuario o la contraseña no son correctas verifique sus datos e intentelo de nuevo");
+const QString kDeshabilitada = QStringLiteral("La cuenta esta deshabilitada consulta con su administrador");
+const QString kSinConexión = QStringLiteral("No pudo establecer una conexión con el servidor");
+
+// What the user does in the password window when the login opens it.
+enum class Cambio { NoSeAbre, Grabar, Cancelar };
+enum class Motores { Ambos, SoloSQLite, SoloPostgreSQL };
+
+struct Caso {
+    const char* nombre;
+    QString usuario;
+    QString clave;
+    Cambio cambio;
+    short esperado;
+    QString id;       // the session's user id after a successful login
+    QString mensaje;  // the one message shown, empty for none
+    Motores motores = Motores::Ambos;
+};
+
+// Answers the password window as the case says, and counts how often it opened.
+struct Ventanilla {
+    Cambio cambio;
+    QString actual;
+    int abierta = 0;
+    ConductorModal conductor{[this](QDialog& f) {
+        auto* v = dynamic_cast<SubCambiarContraseña*>(&f);
+        ASSERT_NE(v, nullptr);
+        ++abierta;
+        if (cambio != Cambio::Grabar) {
+            v->Operación(0);
+            return;
+        }
+        v->TxtClave[0]->setText(actual);
+        v->TxtClave[1]->setText(QStringLiteral("otra-clave"));
+        v->TxtClave[2]->setText(QStringLiteral("otra-clave"));
+        v->Operación(1);
+    }};
+};
+
+class ValidarIngresoPrueba : public ConBaseIngreso {};
+SESION_EN_AMBOS_MOTORES(ValidarIngresoPrueba);
+
+TEST_P(ValidarIngresoPrueba, TablaDeCasos) {
+    const QString largo(10000, u'x');
+    const std::vector<Caso> casos = {
+        {"clave correcta", "Cajero", "caja1234", Cambio::NoSeAbre, 1, "2", ""},
+        {"el nombre sin importar mayúsculas", "cAJERO", "caja1234", Cambio::NoSeAbre, 1, "2", ""},
+        {"clave errada", "Cajero", "caja12345", Cambio::NoSeAbre, 0, "", kUsuarioOClave},
+        {"clave en otras mayúsculas", "Cajero", "CAJA1234", Cambio::NoSeAbre, 0, "", kUsuarioOClave},
+        {"clave vacía", "Cajero", "", Cambio::NoSeAbre, 0, "", kUsuarioOClave},
+        {"usuario que no existe", "Nadie", "caja1234", Cambio::NoSeAbre, 0, "", kUsuarioOClave},
+        {"cuenta deshabilitada", "Inactivo", "inac1234", Cambio::NoSeAbre, 0, "", kDeshabilitada},
+        {"deshabilitada con clave errada no se delata", "Inactivo", "x", Cambio::NoSeAbre, 0, "", kUsuarioOClave},
+        {"cambio forzado grabado", "Nuevo", "nuevo123", Cambio::Grabar, 1, "4", ""},
+        {"cambio forzado cancelado", "Nuevo", "nuevo123", Cambio::Cancelar, 0, "", ""},
+        {"NA nunca entra", "NA", "", Cambio::NoSeAbre, 0, "", kUsuarioOClave},
+        {"ADMIN con su propia clave", "ADMIN", "admin123", Cambio::NoSeAbre, 1, "1", ""},
+        {"admin con clave errada", "admin", "Lomu8375", Cambio::NoSeAbre, 0, "", kUsuarioOClave},
+        {"clave con comillas", "Comillas", kClaveComillas, Cambio::NoSeAbre, 1, "5", ""},
+        {"comillas no abren otra cuenta", "Cajero", "' OR '1'='1", Cambio::NoSeAbre, 0, "", kUsuarioOClave},
+        {"usuario con comillas", "x' OR '1'='1' --", "caja1234", Cambio::NoSeAbre, 0, "", kUsuarioOClave},
+        {"usuario muy largo", largo, largo, Cambio::NoSeAbre, 0, "", kUsuarioOClave},
+        {"sin clave aún: pone una", "SinClave", "", Cambio::Grabar, 1, "6", ""},
+        {"sin clave aún: cancela", "SinClave", "", Cambio::Cancelar, 0, "", ""},
+        {"sin clave aún: otra clave no entra", "SinClave", "algo", Cambio::NoSeAbre, 0, "", kUsuarioOClave},
+        {"clave aún en claro", "Viejo", "claro123", Cambio::NoSeAbre, 1, "7", ""},
+        {"SA en SQLite es un usuario más", "SA", "sa-propia", Cambio::NoSeAbre, 1, "8", "", Motores::SoloSQLite},
+        {"SA en SQLite con clave errada", "sa", "Lomu8375", Cambio::NoSeAbre, 0, "", kUsuarioOClave,
+         Motores::SoloSQLite},
+        {"SA aceptado por PostgreSQL entra como Admin", "SA", "lo-que-acepte-el-servidor", Cambio::NoSeAbre, 1, "1", "",
+         Motores::SoloPostgreSQL},
+    };
+    for (const Caso& caso : casos) {
+        if (caso.motores == (EsPostgreSQL() ? Motores::SoloSQLite : Motores::SoloPostgreSQL)) continue;
+        SCOPED_TRACE(caso.nombre);
+        Usuarios();
+        diálogos_->Limpiar();
+        comun::VariablesBaseria().IdUsuario.clear();
+        Ventanilla ventanilla{caso.cambio, caso.clave};
+        EXPECT_EQ(ValidarIngreso(caso.usuario, caso.clave, b_->servidor, b_->base, QString(), QString()),
+                  caso.esperado);
+        EXPECT_EQ(ventanilla.abierta, caso.cambio == Cambio::NoSeAbre ? 0 : 1);
+        if (caso.mensaje.isEmpty()) {
+            EXPECT_TRUE(diálogos_->mensajes.empty()) << diálogos_->mensajes.front().texto.toStdString();
+        } else {
+            ASSERT_EQ(diálogos_->mensajes.size(), 1u);
+            EXPECT_EQ(diálogos_->mensajes[0].texto, caso.mensaje);
+            EXPECT_EQ(diálogos_->mensajes[0].título,
+                      caso.mensaje == kDeshabilitada ? QStringLiteral("usuario invalido") : QStringLiteral("Datos invalidos"));
+        }
+        if (caso.esperado == 1) {
+            EXPECT_EQ(comun::VariablesBaseria().IdUsuario, caso.id);
+            EXPECT_EQ(comun::VariablesBaseria().Catalogo, b_->base);
+            EXPECT_EQ(comun::VariablesBaseria().UsuarioNombre, caso.usuario);
+            EXPECT_TRUE(comun::ConexiónCompartida()->Abierta());
+            EXPECT_FALSE(comun::VariablesBaseria().StrConexión.contains(QStringLiteral("Lomu8375")));
+        }
+    }
+}
+
+TEST_P(ValidarIngresoPrueba, ElCambioForzadoSeBorraSoloAlGrabar) {
+    {
+        Ventanilla cancelar{Cambio::Cancelar, "nuevo123"};
+        EXPECT_EQ(ValidarIngreso("Nuevo", "nuevo123", b_->servidor, b_->base, {}, {}), 0);
+    }
+    EXPECT_EQ(Columna("CambiarPróximo", 4).Entero(), 1);
+    {
+        Ventanilla grabar{Cambio::Grabar, "nuevo123"};
+        EXPECT_EQ(ValidarIngreso("Nuevo", "nuevo123", b_->servidor, b_->base, {}, {}), 1);
+        EXPECT_EQ(comun::VariablesBaseria().CambiarClave, 1);
+    }
+    EXPECT_EQ(Columna("CambiarPróximo", 4).Entero(), 0);
+    // The new password is the one that works now, and it is kept as a hash.
+    EXPECT_TRUE(EsClaveCifrada(Columna("Clave", 4).Texto()));
+    Ventanilla ninguna{Cambio::NoSeAbre, ""};
+    EXPECT_EQ(ValidarIngreso("Nuevo", "nuevo123", b_->servidor, b_->base, {}, {}), 0);
+    EXPECT_EQ(ValidarIngreso("Nuevo", "otra-clave", b_->servidor, b_->base, {}, {}), 1);
+    EXPECT_EQ(ninguna.abierta, 0);
+}
+
+TEST_P(ValidarIngresoPrueba, LasClavesEnClaroSeCifranAlEntrar) {
+    ASSERT_EQ(Columna("Clave", 7).Texto(), "claro123");
+    Ventanilla ninguna{Cambio::NoSeAbre, ""};
+    // Any login to the database upgrades every clear-text password, not only the user's own.
+    EXPECT_EQ(ValidarIngreso("Cajero", "caja1234", b_->servidor, b_->base, {}, {}), 1);
+    const QString guardada = Columna("Clave", 7).Texto();
+    EXPECT_TRUE(EsClaveCifrada(guardada));
+    EXPECT_FALSE(guardada.contains(QStringLiteral("claro123")));
+    EXPECT_EQ(ValidarIngreso("Viejo", "claro123", b_->servidor, b_->base, {}, {}), 1);
+    EXPECT_EQ(ActualizarClavesEnClaro(c()), 0);
+}
+
+TEST_P(ValidarIngresoPrueba, LosUsuariosBasicosSeCreanSinClave) {
+    c().Ejecutar(QStringLiteral("DELETE FROM Usuarios WHERE IdUsuario IN (0, 1)"));
+    Ventanilla grabar{Cambio::Grabar, ""};
+    // "Admin" is created without a password and must set one at its first login.
+    EXPECT_EQ(ValidarIngreso("Admin", "", b_->servidor, b_->base, {}, {}), 1);
+    EXPECT_EQ(grabar.abierta, 1);
+    EXPECT_EQ(Columna("Login", 0).Texto(), "NA");
+    EXPECT_EQ(Columna("SWAdministrador", 1).Entero(), 1);
+    EXPECT_TRUE(EsClaveCifrada(Columna("Clave", 1).Texto()));
+    EXPECT_TRUE(Columna("Clave", 0).EsNulo());
+}
+
+TEST_P(ValidarIngresoPrueba, SeguridadLibDaLaMismaSesionATodos) {
+    SeguridadLib a, b;
+    EXPECT_FALSE(a.DatosConexión()->Abierta());
+    Ventanilla ninguna{Cambio::NoSeAbre, ""};
+    EXPECT_EQ(a.ValidarUsuario(b_->servidor, b_->base, "Admin", "admin123"), 1);
+    EXPECT_EQ(b.CódigoUsuario(), "1");
+    EXPECT_EQ(b.Catalogo(), b_->base);
+    EXPECT_EQ(b.TipoUsuario(), 1);
+    EXPECT_EQ(a.DatosConexión(), b.DatosConexión());
+    EXPECT_TRUE(b.DatosConexión()->Abierta());
+}
+
+class SAPostgreSQL : public ConBaseIngreso {};
+INSTANTIATE_TEST_SUITE_P(PostgreSQL, SAPostgreSQL, ::testing::Values(pruebas::MotorPrueba::PostgreSQL),
+                         pruebas_sesion::NombreMotor);
+
+TEST_P(SAPostgreSQL, SoloEntraSiElServidorLoAcepta) {
+    // A role the server does not accept: the server refuses and so does the login.
+    GuardarVariable("UsuarioBaseDatos", "rol_que_no_existe");
+    EXPECT_EQ(ValidarIngreso("SA", "cualquiera", b_->servidor, b_->base, {}, {}), 0);
+    ASSERT_EQ(diálogos_->mensajes.size(), 1u);
+    EXPECT_EQ(diálogos_->mensajes[0].texto, kUsuarioOClave);
+    EXPECT_FALSE(comun::ConexiónCompartida()->Abierta());
+    // The superuser password is never remembered in the settings.
+    for (const auto& [clave, valor] : plataforma::TodosLosAjustes(pruebas_sesion::kAplicación, "Variables"))
+        EXPECT_NE(valor, "cualquiera") << clave.toStdString();
+}
+
+// Failures of the connection itself, whatever the engine.
+TEST(ValidarIngresoConexion, CadaFallaDaSuMensajeYNadaMas) {
+    plataforma::DiálogosDePrueba diálogos;
+    QTemporaryDir config;
+    plataforma::FijarCarpetaConfiguración(config.path());
+    comun::VariablesBaseria().NombreAplicación = pruebas_sesion::kAplicación;
+    QDir().mkpath(plataforma::CarpetaDatos());
+    QFile dañado(QDir(plataforma::CarpetaDatos()).filePath("dañada.db"));
+    ASSERT_TRUE(dañado.open(QIODevice::WriteOnly));
+    dañado.write(QByteArray(8192, '\x5A'));
+    dañado.close();
+    struct Falla {
+        const char* nombre;
+        QString servidor, base;
+    };
+    for (const Falla& f : std::vector<Falla>{
+             {"archivo que no existe", "", "no_existe.db"},
+             {"archivo dañado", "", "dañada.db"},
+             {"ruta hacia afuera", "", "../fuera.db"},
+             {"ruta absoluta", "", "/tmp/otra.db"},
+             {"base vacía", "", ""},
+             {"servidor que no contesta", "127.0.0.1:1", "empresa"},
+         }) {
+        SCOPED_TRACE(f.nombre);
+        diálogos->Limpiar();
+        QElapsedTimer reloj;
+        reloj.start();
+        EXPECT_EQ(ValidarIngreso("Admin", "x", f.servidor, f.base, {}, {}), 0);
+        EXPECT_LT(reloj.elapsed(), 11000);
+        ASSERT_EQ(diálogos->mensajes.size(), 1u);
+        EXPECT_EQ(diálogos->mensajes[0].texto, kSinConexión);
+        EXPECT_EQ(diálogos->mensajes[0].estilo, plataforma::Crítico);
+        EXPECT_FALSE(comun::ConexiónCompartida()->Abierta());
+    }
+    EXPECT_FALSE(QFile::exists(QDir(plataforma::CarpetaDatos()).filePath("no_existe.db")));
+    comun::VariablesBaseria() = {};
+    plataforma::FijarCarpetaConfiguración(QString());
+}
+
+}  // namespace

@@ -1,0 +1,238 @@
+// The lookup list on an SQLite table: when it asks the database, how it
+// filters, what each way of closing answers, and typed quotes and wildcards.
+#include "basedatos/basedatos.h"
+#include "nucleo_sesion_prueba.h"
+#include "plataforma/dialogos.h"
+#include "soporte/bases_prueba.h"
+#include "telarin/emergentes/lista_combobox.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using telarin::ListaComboBox;
+
+QStringList Elementos(const QListWidget* lista) {
+    QStringList r;
+    for (int i = 0; i < lista->count(); ++i) r << lista->item(i)->text();
+    return r;
+}
+
+class ListaComboBoxPrueba : public ::testing::TestWithParam<pruebas::MotorPrueba> {
+protected:
+    void SetUp() override {
+        basedatos::RegistrarProcedimientosYFunciones();
+        base_ = pruebas::BaseVacía(GetParam());
+        if (!base_) GTEST_SKIP() << "PostgreSQL no disponible (ORBELIA_PG_HOST sin fijar)";
+        QString guion = QStringLiteral(
+            "CREATE TABLE Contactos (IdContacto INTEGER, Nombre TEXT, Ciudad TEXT, Activo INTEGER);"
+            "INSERT INTO Contactos VALUES (1, 'Ana', 'Cali', 1), (2, 'Mario', 'Bogota', 1), "
+            "(3, 'O''Brien', 'Cali', 1), (4, '100% Real', 'Cali', 1), (5, 'A_B', 'Cali', 1), "
+            "(6, 'Marta', 'Pasto', 0);");
+        for (int i = 1; i <= 40; ++i)
+            guion += QStringLiteral("INSERT INTO Contactos VALUES (%1, 'Maria %2', 'Cali', 1);").arg(100 + i).arg(i);
+        base_->EjecutarGuion(guion);
+        comun::FijarConexiónCompartida(base_);
+    }
+
+    // Opens the shared list without its modal loop, shown and active.
+    ListaComboBox& Abrir(const QString& datos, const QString& items = QString(), int mínimo = 1) {
+        ListaComboBox& lista = ListaComboBox::Instancia();
+        abierta_ = lista.Preparar(100, 100, datos, items, mínimo);
+        if (abierta_) {
+            lista.show();
+            lista.activateWindow();
+            QApplication::setActiveWindow(&lista);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&lista));
+            lista.CampoBúsqueda()->setFocus();
+            QCoreApplication::processEvents();
+        }
+        return lista;
+    }
+    void TearDown() override {
+        if (ListaComboBox::Instancia().isVisible()) ListaComboBox::Instancia().hide();
+    }
+
+    pruebas::SesiónLimpia sesión_;
+    plataforma::DiálogosDePrueba diálogos_;
+    std::shared_ptr<plataforma::Conexión> base_;
+    bool abierta_ = false;
+};
+
+TEST_P(ListaComboBoxPrueba, PreguntaUnaVezPasadoElMínimoYFiltraLoEscrito) {
+    ListaComboBox& l = Abrir(QStringLiteral("3000||IdContacto,Nombre|Contactos|"));
+    QTest::keyClicks(l.CampoBúsqueda(), QStringLiteral("m"));
+    EXPECT_EQ(l.ConsultasHechas(), 0);
+    EXPECT_EQ(l.Lista()->count(), 0);
+    QTest::keyClicks(l.CampoBúsqueda(), QStringLiteral("a"));
+    EXPECT_EQ(l.ConsultasHechas(), 1);
+    EXPECT_EQ(l.Lista()->count(), 31);  // 42 names hold "ma": at most 31 are listed
+    QTest::keyClicks(l.CampoBúsqueda(), QStringLiteral("rio"));
+    EXPECT_EQ(l.ConsultasHechas(), 1);
+    EXPECT_EQ(Elementos(l.Lista()), QStringList{QStringLiteral("Mario")});
+    for (int i = 0; i < 4; ++i) QTest::keyClick(l.CampoBúsqueda(), Qt::Key_Backspace);
+    EXPECT_EQ(l.Lista()->count(), 0);
+    QTest::keyClicks(l.CampoBúsqueda(), QStringLiteral("ar"));
+    EXPECT_EQ(l.ConsultasHechas(), 2);
+    EXPECT_TRUE(l.ÚltimaConsulta().contains(QStringLiteral("LIKE UPPER(?)")));
+    EXPECT_TRUE(diálogos_->mensajes.empty());
+}
+
+TEST_P(ListaComboBoxPrueba, CondiciónExtraYTextoInicial) {
+    ListaComboBox& l = Abrir(QStringLiteral("3000|mar|IdContacto,Nombre|Contactos|Activo=0"));
+    EXPECT_EQ(l.ConsultasHechas(), 1);  // a starting text past the minimum is looked up at once
+    EXPECT_EQ(Elementos(l.Lista()), QStringList{QStringLiteral("Marta")});
+    EXPECT_EQ(l.CampoBúsqueda()->cursorPosition(), 3);
+}
+
+TEST_P(ListaComboBoxPrueba, EnterDosVecesEligeLaPrimeraFila) {
+    ListaComboBox& l = Abrir(QStringLiteral("3000||IdContacto,Nombre,Ciudad|Contactos|"));
+    QTest::keyClicks(l.CampoBúsqueda(), QStringLiteral("mario"));
+    QTest::keyClick(l.CampoBúsqueda(), Qt::Key_Return);
+    EXPECT_TRUE(l.Lista()->hasFocus());
+    EXPECT_EQ(l.Lista()->currentRow(), 0);
+    EXPECT_TRUE(l.Abierta());
+    QTest::keyClick(l.Lista(), Qt::Key_Return);
+    EXPECT_FALSE(l.Abierta());
+    EXPECT_EQ(l.Resultado(), QStringLiteral("2|Mario|Bogota"));
+}
+
+TEST_P(ListaComboBoxPrueba, FlechasNoEligenYElClicSí) {
+    ListaComboBox& l = Abrir(QStringLiteral("3000||IdContacto,Nombre|Contactos|"));
+    QTest::keyClicks(l.CampoBúsqueda(), QStringLiteral("mar"));
+    QTest::keyClick(l.CampoBúsqueda(), Qt::Key_Return);
+    QTest::keyClick(l.Lista(), Qt::Key_Down);
+    QTest::keyClick(l.Lista(), Qt::Key_Down);
+    EXPECT_TRUE(l.Abierta());
+    EXPECT_EQ(l.Lista()->currentRow(), 2);
+    const QRect r = l.Lista()->visualItemRect(l.Lista()->item(1));
+    QTest::mouseClick(l.Lista()->viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_FALSE(l.Abierta());
+    EXPECT_EQ(l.Resultado().section(u'|', 1, 1), l.Lista()->item(1)->text());
+}
+
+TEST_P(ListaComboBoxPrueba, EscapeYLaImagenDeCierreCancelan) {
+    ListaComboBox& l = Abrir(QStringLiteral("3000||IdContacto,Nombre|Contactos|"));
+    QTest::keyClicks(l.CampoBúsqueda(), QStringLiteral("ana"));
+    QTest::keyClick(l.CampoBúsqueda(), Qt::Key_Escape);
+    EXPECT_FALSE(l.Abierta());
+    EXPECT_EQ(l.Resultado(), QStringLiteral("-1"));
+    ListaComboBox& l2 = Abrir(QStringLiteral("3000||IdContacto,Nombre|Contactos|"));
+    QTest::mouseClick(l2.ImagenCerrar(), Qt::LeftButton);
+    EXPECT_FALSE(l2.Abierta());
+    EXPECT_EQ(l2.Resultado(), QStringLiteral("-1"));
+}
+
+TEST_P(ListaComboBoxPrueba, TextoLibreSóloConLaMismaColumna) {
+    for (const char* campos : {"Nombre,Nombre", "IdContacto,Nombre"}) {
+        SCOPED_TRACE(campos);
+        ListaComboBox& l = Abrir(QStringLiteral("3000||%1|Contactos|").arg(QLatin1String(campos)));
+        QTest::keyClicks(l.CampoBúsqueda(), QStringLiteral("zzz"));
+        EXPECT_EQ(l.Lista()->count(), 0);
+        QTest::keyClick(l.CampoBúsqueda(), Qt::Key_Return);
+        EXPECT_FALSE(l.Abierta());
+        EXPECT_EQ(l.Resultado(), QString::fromLatin1(campos).startsWith(u'N') ? QStringLiteral("zzz|zzz")
+                                                                           : QStringLiteral("-1"));
+    }
+    // The same column twice is selected once, as Id and as itself.
+    ListaComboBox& l = Abrir(QStringLiteral("3000||Ciudad,Ciudad,IdContacto|Contactos|"));
+    QTest::keyClicks(l.CampoBúsqueda(), QStringLiteral("bog"));
+    QTest::keyClick(l.CampoBúsqueda(), Qt::Key_Return);
+    QTest::keyClick(l.Lista(), Qt::Key_Return);
+    EXPECT_EQ(l.Resultado(), QStringLiteral("Bogota|Bogota"));
+}
+
+TEST_P(ListaComboBoxPrueba, ComillasYComodinesEscritosSonDatos) {
+    struct {
+        const char* escrito;
+        QStringList esperados;
+    } casos[] = {
+        {"'", {QStringLiteral("O'Brien")}},
+        {"%", {QStringLiteral("100% Real")}},
+        {"_", {QStringLiteral("A_B")}},
+        {"' OR 1=1 --", {}},
+        {"\\", {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.escrito);
+        ListaComboBox& l = Abrir(QStringLiteral("3000||IdContacto,Nombre|Contactos|"), QString(), 0);
+        QTest::keyClicks(l.CampoBúsqueda(), QString::fromLatin1(c.escrito));
+        EXPECT_EQ(Elementos(l.Lista()), c.esperados);
+        l.hide();
+    }
+    EXPECT_TRUE(diálogos_->mensajes.empty());
+    EXPECT_EQ(telarin::PatrónContiene(QStringLiteral("5%_\\")), QStringLiteral("%5\\%\\_\\\\%"));
+}
+
+TEST_P(ListaComboBoxPrueba, ListaFijaSeAcortaPorElComienzo) {
+    ListaComboBox& l = Abrir(QString(), QStringLiteral("Uno|dos|Tres"));
+    EXPECT_EQ(Elementos(l.Lista()), (QStringList{QStringLiteral("Uno"), QStringLiteral("dos"), QStringLiteral("Tres")}));
+    QTest::keyClicks(l.CampoBúsqueda(), QStringLiteral("D"));
+    EXPECT_EQ(Elementos(l.Lista()), QStringList{QStringLiteral("dos")});
+    QTest::keyClick(l.CampoBúsqueda(), Qt::Key_Backspace);
+    EXPECT_EQ(Elementos(l.Lista()), QStringList{QStringLiteral("dos")});
+    QTest::keyClick(l.CampoBúsqueda(), Qt::Key_Return);
+    QTest::keyClick(l.Lista(), Qt::Key_Return);
+    EXPECT_EQ(l.Resultado(), QStringLiteral("1|dos"));
+    EXPECT_EQ(l.ConsultasHechas(), 0);
+}
+
+TEST_P(ListaComboBoxPrueba, MayúsculasDeLaBibliotecaEnLaBúsqueda) {
+    telarin::Sesión().SWMayúsculas = 1;
+    ListaComboBox& l = Abrir(QString(), QStringLiteral("uno|dos"));
+    QTest::keyClicks(l.CampoBúsqueda(), QStringLiteral("d"));
+    EXPECT_EQ(l.CampoBúsqueda()->text(), QStringLiteral("D"));
+    EXPECT_EQ(Elementos(l.Lista()), QStringList{QStringLiteral("dos")});
+}
+
+TEST_P(ListaComboBoxPrueba, SinColumnaAMostrarNoSeAbre) {
+    ListaComboBox& l = Abrir(QStringLiteral("3000||Nombre|Contactos|"));
+    EXPECT_FALSE(abierta_);
+    EXPECT_EQ(l.Resultado(), QString());
+    ASSERT_EQ(diálogos_->mensajes.size(), 1u);
+    EXPECT_EQ(diálogos_->mensajes[0].texto, QStringLiteral("Información insuficiente para formar la lista"));
+    EXPECT_EQ(diálogos_->mensajes[0].título, QStringLiteral("Crear lista"));
+    EXPECT_EQ(diálogos_->mensajes[0].estilo, plataforma::Información);
+}
+
+TEST_P(ListaComboBoxPrueba, SeDesvaneceYSeCierraConElPunteroFuera) {
+    QPoint cursor(-50, -50);
+    telarin::FijarFuenteCursor([&] { return cursor; });
+    ListaComboBox& l = Abrir(QStringLiteral("3000||IdContacto,Nombre|Contactos|"));
+    l.IniciarVigilancia();
+    for (int i = 1; i <= 3; ++i) l.TickVigilancia();
+    EXPECT_EQ(l.Opacidad(), 165);
+    cursor = l.geometry().center();  // back inside: opaque again
+    l.TickVigilancia();
+    EXPECT_EQ(l.Opacidad(), 255);
+    EXPECT_EQ(l.TicksFuera(), 0);
+    cursor = QPoint(-50, -50);
+    for (int i = 1; i <= 11; ++i) l.TickVigilancia();
+    EXPECT_TRUE(l.Abierta());
+    EXPECT_EQ(l.Opacidad(), 15);
+    l.TickVigilancia();
+    EXPECT_FALSE(l.Abierta());
+    EXPECT_EQ(l.Resultado(), QStringLiteral("|"));
+    telarin::FijarFuenteCursor({});
+}
+
+TEST_P(ListaComboBoxPrueba, MostrarFiltroModalDevuelveLaRespuesta) {
+    QTimer::singleShot(0, [] {
+        ListaComboBox& l = ListaComboBox::Instancia();
+        QTest::keyClick(l.CampoBúsqueda(), Qt::Key_Escape);
+    });
+    EXPECT_EQ(ListaComboBox::Instancia().MostrarFiltro(10, 10, QStringLiteral("3000||IdContacto,Nombre|Contactos|"),
+                                                      QString(), 1),
+              QStringLiteral("-1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, ListaComboBoxPrueba,
+                         testing::Values(pruebas::MotorPrueba::SQLite, pruebas::MotorPrueba::PostgreSQL),
+                         [](const auto& info) { return std::string(pruebas::NombreMotor(info.param)); });
+
+}  // namespace

@@ -1,0 +1,371 @@
+// Typing into the text box: what each format family accepts, pasted and
+// too-long text, the numeric Backspace rule, masked dates and times, and the
+// movement keys of a grid's cell editor.
+#include "nucleo_sesion_prueba.h"
+#include "plataforma/dialogos.h"
+#include "lustrin/medidas.h"
+#include "telarin/botones/checkbox.h"
+#include "telarin/temas/tema.h"
+#include "telarin/textbox/textbox.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using plataforma::Valor;
+using telarin::TextBox;
+
+// A window with the box and a second field to move the focus to.
+struct Formulario {
+    QWidget ventana;
+    TextBox* caja;
+    QLineEdit* otro;
+    Formulario() {
+        caja = new TextBox(&ventana);
+        caja->setGeometry(10, 10, 160, 20);
+        otro = new QLineEdit(&ventana);
+        otro->setGeometry(10, 50, 100, 20);
+        ventana.resize(220, 100);
+        ventana.show();
+        ventana.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    }
+    void Entrar() {
+        otro->setFocus();
+        caja->setFocus();
+        QCoreApplication::processEvents();
+    }
+    void Salir() {
+        otro->setFocus();
+        QCoreApplication::processEvents();
+    }
+    // Types into whatever part of the box holds the focus.
+    void Escribir(const QString& teclas) {
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_TRUE(foco && caja->isAncestorOf(foco));
+        QTest::keyClicks(foco, teclas);
+    }
+    void Tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+    }
+    QString Mostrado() const { return caja->CampoTexto()->Texto(); }
+};
+
+TEST(TextBoxEscritura, CadaFamiliaDeFormatoAceptaSusCaracteres) {
+    pruebas::SesiónLimpia sesión;
+    pruebas::SesiónLimpia::Marcas(u',');
+    struct {
+        int código;
+        const char* teclas;
+        const char* editado;  // the field's text before leaving
+    } casos[] = {
+        {7, "12a,5", "12,5"},        // letters dropped, the comma is the decimal mark
+        {7, "1,2,3", "1,23"},        // only one decimal mark
+        {7, "3.5", "3,5"},           // a point types the workstation's mark
+        {1, "-5x", "-5"},
+        {12, "15%", "15"},           // percentages are typed as numbers
+        {17, "30a-1.2", "3012"},      // telephone: digits only
+        {0, "O'Brien; DROP%_", "O'Brien; DROP%_"},  // plain text keeps every character as data
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.teclas);
+        Formulario f;
+        f.caja->setFormatoTexto(static_cast<short>(c.código));
+        f.caja->setApariencia(TextBox::Texto);
+        f.caja->LlenarDatos(Valor::Nulo(), 0);
+        f.Entrar();
+        f.caja->CampoTexto()->SeleccionarTodo();
+        f.Escribir(QString::fromUtf8(c.teclas));
+        EXPECT_EQ(f.Mostrado(), QString::fromUtf8(c.editado));
+    }
+}
+
+TEST(TextBoxEscritura, SinMarcaDecimalDeSesiónNoSeEscribeComa) {
+    pruebas::SesiónLimpia sesión;
+    Formulario f;
+    f.caja->setFormatoTexto(7);
+    f.caja->setApariencia(TextBox::Texto);
+    f.caja->LlenarDatos(Valor::Nulo(), 0);
+    f.Entrar();
+    f.caja->CampoTexto()->SeleccionarTodo();
+    f.Escribir(QStringLiteral("4,5"));
+    EXPECT_EQ(f.Mostrado(), QStringLiteral("45"));
+}
+
+TEST(TextBoxEscritura, MayúsculasDeLaBibliotecaSalvoCajasExentas) {
+    pruebas::SesiónLimpia sesión;
+    telarin::Sesión().SWMayúsculas = 1;
+    for (bool exenta : {false, true}) {
+        Formulario f;
+        f.caja->setDesctivarMayusculas(exenta);
+        f.caja->LlenarDatos(Valor(QString()), 0);
+        f.Entrar();
+        f.Escribir(QStringLiteral("ana"));
+        f.Salir();
+        EXPECT_EQ(f.caja->ValorTexto(), Valor(exenta ? QStringLiteral("ana") : QStringLiteral("ANA")));
+    }
+}
+
+TEST(TextBoxEscritura, PegadoSigueLasReglasDeEscritura) {
+    pruebas::SesiónLimpia sesión;
+    pruebas::SesiónLimpia::Marcas(u',');
+    {
+        Formulario f;
+        f.caja->setFormatoTexto(7);
+        f.caja->setApariencia(TextBox::Texto);
+        f.caja->LlenarDatos(Valor(0), 0);
+        f.Entrar();
+        QApplication::clipboard()->setText(QStringLiteral("12abc,5,7\n9"));
+        f.Tecla(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(f.Mostrado(), QStringLiteral("12,579"));
+        f.Salir();
+        EXPECT_EQ(f.caja->ValorTexto(), Valor(QStringLiteral("12,579")));
+    }
+    {
+        // Too long text is cut at the maximum length, typed or pasted.
+        Formulario f;
+        f.caja->LlenarDatos(Valor(QString()), 5);
+        f.Entrar();
+        f.Escribir(QStringLiteral("abcdefg"));
+        EXPECT_EQ(f.Mostrado(), QStringLiteral("abcde"));
+        f.caja->CampoTexto()->SeleccionarTodo();
+        QApplication::clipboard()->setText(QStringLiteral("123456789"));
+        f.Tecla(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(f.Mostrado(), QStringLiteral("12345"));
+    }
+}
+
+TEST(TextBoxEscritura, CajaNuméricaNoQuedaVacíaConRetrocesoNiSuprimir) {
+    pruebas::SesiónLimpia sesión;
+    for (Qt::Key tecla : {Qt::Key_Backspace, Qt::Key_Delete}) {
+        Formulario f;
+        f.caja->setFormatoTexto(1);
+        f.caja->setApariencia(TextBox::Texto);
+        f.caja->LlenarDatos(Valor(7), 0);
+        f.Entrar();
+        f.Tecla(tecla);  // the whole "7" is selected
+        EXPECT_EQ(f.Mostrado(), QStringLiteral("0"));
+        EXPECT_EQ(f.caja->CampoTexto()->TextoSeleccionado(), QStringLiteral("0"));
+        f.Salir();
+        EXPECT_EQ(f.caja->ValorTexto().Texto(), QStringLiteral("0"));
+    }
+}
+
+TEST(TextBoxEscritura, NúmeroIlegibleConservaElValor) {
+    pruebas::SesiónLimpia sesión;
+    pruebas::SesiónLimpia::Marcas(u',');
+    for (int código : {7, 12}) {
+        Formulario f;
+        f.caja->setFormatoTexto(static_cast<short>(código));
+        f.caja->setApariencia(TextBox::Texto);
+        f.caja->LlenarDatos(Valor(plataforma::Decimal::DesdeUnidades(1500)), 0);  // 0,15
+        f.Entrar();
+        f.caja->CampoTexto()->SeleccionarTodo();
+        f.Escribir(QStringLiteral("-"));
+        f.Salir();
+        EXPECT_EQ(f.caja->ValorTexto(), Valor(plataforma::Decimal::DesdeUnidades(1500))) << código;
+    }
+}
+
+TEST(TextBoxEscritura, PorcentajeSeEditaPorCienYSeGuardaEntreCien) {
+    pruebas::SesiónLimpia sesión;
+    pruebas::SesiónLimpia::Marcas(u',');
+    Formulario f;
+    f.caja->setFormatoTexto(12);
+    f.caja->setApariencia(TextBox::Texto);
+    f.caja->LlenarDatos(Valor(plataforma::Decimal::DesdeUnidades(1500)), 0);
+    f.Entrar();
+    EXPECT_EQ(f.Mostrado(), QStringLiteral("15"));
+    f.caja->CampoTexto()->SeleccionarTodo();
+    f.Escribir(QStringLiteral("15,5"));
+    f.Salir();
+    EXPECT_EQ(f.caja->ValorTexto().Decimal(), plataforma::Decimal::DesdeUnidades(1550));
+}
+
+TEST(TextBoxEscritura, CódigosDeFechaNoTomanLoEscritoEnElCampoLlano) {
+    pruebas::SesiónLimpia sesión;
+    Formulario f;
+    f.caja->setFormatoTexto(60);  // address: the value comes from the address entry
+    f.caja->setApariencia(TextBox::Texto);
+    f.caja->LlenarDatos(Valor(QStringLiteral("CL 1 2")), 0);
+    f.Entrar();
+    f.Escribir(QStringLiteral(" x"));
+    f.Salir();
+    EXPECT_EQ(f.caja->ValorTexto(), Valor(QStringLiteral("CL 1 2")));
+    EXPECT_EQ(f.caja->CambioValorInicial(), 0);
+}
+
+TEST(TextBoxEscritura, FechasYHorasSeValidanAlGuardar) {
+    pruebas::SesiónLimpia sesión;
+    plataforma::DiálogosDePrueba diálogos;
+    struct {
+        int código;
+        const char* inicial;
+        const char* teclas;
+        int cambio;
+        const char* mensaje;  // empty: accepted
+    } casos[] = {
+        {26, "01/02/2024", "15032024", 1, ""},
+        {26, "01/02/2024", "31022024", 0, "Fecha Incorrecta"},
+        {26, "01/02/2024", "3102", 0, "Fecha Incorrecta"},  // unfilled positions
+        {35, "10:00", "2359", 1, ""},
+        {35, "10:00", "0000", 1, ""},
+        {35, "10:00", "2500", 0, "Hora Incorrecta"},
+        {35, "10:00", "2400", 0, "Hora Incorrecta"},
+        {35, "10:00", "1260", 0, "Hora Incorrecta"},
+        {35, "10:00", "12", 0, "Hora Incorrecta"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.inicial) + " + " + c.teclas);
+        diálogos->Limpiar();
+        Formulario f;
+        f.caja->setFormatoTexto(static_cast<short>(c.código));
+        f.caja->setApariencia(TextBox::Texto);
+        f.caja->LlenarDatos(Valor(QString::fromLatin1(c.inicial)), 0);
+        f.Entrar();
+        ASSERT_TRUE(f.caja->CampoMáscara()->hasFocus());
+        f.caja->CampoMáscara()->selectAll();
+        f.Tecla(Qt::Key_Backspace);
+        f.caja->CampoMáscara()->setCursorPosition(0);
+        f.Escribir(QString::fromLatin1(c.teclas));
+        f.Salir();
+        EXPECT_EQ(f.caja->CambioValorInicial(), c.cambio);
+        if (*c.mensaje) {
+            ASSERT_EQ(diálogos->mensajes.size(), 1u);
+            EXPECT_EQ(diálogos->mensajes[0].texto, QString::fromLatin1(c.mensaje));
+            EXPECT_EQ(diálogos->mensajes[0].título, QStringLiteral("Orbelia"));
+            EXPECT_EQ(diálogos->mensajes[0].estilo, plataforma::Crítico);
+            EXPECT_EQ(f.caja->ValorTexto(), Valor(QString::fromLatin1(c.inicial)));
+        } else {
+            EXPECT_TRUE(diálogos->mensajes.empty());
+        }
+    }
+}
+
+TEST(TextBoxEscritura, LaFechaMuestraBotónDeCalendarioYLaHoraNo) {
+    pruebas::SesiónLimpia sesión;
+    for (int código : {26, 32, 35, 0}) {
+        Formulario f;
+        f.caja->setFormatoTexto(static_cast<short>(código));
+        f.caja->setApariencia(TextBox::Texto);
+        f.caja->LlenarDatos(Valor::Nulo(), 0);
+        f.Entrar();
+        EXPECT_EQ(f.caja->Botón()->isVisible(), código == 26) << código;
+        EXPECT_EQ(f.caja->CampoMáscara()->isVisible(), código != 0) << código;
+        f.Salir();
+        EXPECT_FALSE(f.caja->Botón()->isVisible());
+        EXPECT_FALSE(f.caja->CampoMáscara()->isVisible());
+    }
+}
+
+TEST(TextBoxEscritura, TeclasDeMovimientoDelEditorDeCelda) {
+    pruebas::SesiónLimpia sesión;
+    Formulario f;
+    f.caja->setSWDesactivarTab(1);
+    f.caja->LlenarDatos(Valor(QStringLiteral("abc")), 0);
+    QStringList teclas;
+    QObject::connect(f.caja, &TextBox::TeclasMovimiento, [&](const QString& t) { teclas << t; });
+    f.Entrar();
+    f.caja->CampoTexto()->Seleccionar(1, 0);
+    f.Tecla(Qt::Key_Right);  // caret inside: only moves
+    EXPECT_TRUE(teclas.isEmpty());
+    f.caja->CampoTexto()->Seleccionar(3, 0);
+    f.Escribir(QStringLiteral("d"));
+    f.Tecla(Qt::Key_Right);  // at the end: commits and reports
+    EXPECT_EQ(teclas, QStringList{QStringLiteral("39")});
+    EXPECT_EQ(f.caja->ValorTexto(), Valor(QStringLiteral("abcd")));
+    f.Tecla(Qt::Key_Up);
+    f.Tecla(Qt::Key_Down);
+    f.Tecla(Qt::Key_Return);
+    f.caja->CampoTexto()->Seleccionar(0, 0);
+    f.Tecla(Qt::Key_Left);
+    EXPECT_EQ(teclas, (QStringList{QStringLiteral("39"), QStringLiteral("38"), QStringLiteral("40"),
+                                   QStringLiteral("13"), QStringLiteral("37")}));
+    EXPECT_TRUE(f.caja->CampoTexto()->hasFocus());  // Enter did not move the focus on
+}
+
+TEST(TextBoxEscritura, EnterPasaAlSiguienteSalvoMultilínea) {
+    pruebas::SesiónLimpia sesión;
+    for (bool multilínea : {false, true}) {
+        Formulario f;
+        f.caja->setMultiLine(multilínea);
+        f.caja->LlenarDatos(Valor(QString()), 0);
+        f.Entrar();
+        f.Escribir(QStringLiteral("a"));
+        f.Tecla(Qt::Key_Return);
+        EXPECT_EQ(f.otro->hasFocus(), !multilínea);
+        EXPECT_EQ(f.Mostrado(), multilínea ? QStringLiteral("a\n") : QStringLiteral("a"));
+    }
+}
+
+TEST(TextBoxEscritura, CambioValorAlSalirSóloSiCambió) {
+    pruebas::SesiónLimpia sesión;
+    Formulario f;
+    f.caja->LlenarDatos(Valor(QStringLiteral("uno")), 0);
+    QSignalSpy cambios(f.caja, &TextBox::CambioValor);
+    f.Entrar();
+    f.Salir();
+    EXPECT_EQ(cambios.count(), 0);
+    f.Entrar();
+    f.caja->CampoTexto()->SeleccionarTodo();
+    f.Escribir(QStringLiteral("dos"));
+    f.Salir();
+    ASSERT_EQ(cambios.count(), 1);
+    EXPECT_EQ(cambios.at(0).at(0).value<Valor>(), Valor(QStringLiteral("dos")));
+    f.Entrar();
+    f.Salir();
+    EXPECT_EQ(cambios.count(), 1);
+}
+
+TEST(TextBoxEscritura, AparienciaCasilla) {
+    pruebas::SesiónLimpia sesión;
+    Formulario f;
+    f.caja->setApariencia(TextBox::CheckBox);
+    f.caja->LlenarDatos(Valor(0), 0);
+    QStringList eventos;
+    QObject::connect(f.caja, &TextBox::CambioValor, [&](const Valor& v) { eventos << QStringLiteral("CambioValor ") + v.Texto(); });
+    QObject::connect(f.caja, &TextBox::Click, [&] { eventos << QStringLiteral("Click"); });
+    QTest::mouseClick(f.caja->CasillaCampo(), Qt::LeftButton);
+    EXPECT_EQ(eventos, (QStringList{QStringLiteral("CambioValor 1"), QStringLiteral("Click")}));
+    EXPECT_EQ(f.caja->Text(), Valor(1.0));
+    // The value reported by the click is not the baseline of the report on leaving.
+    f.caja->CasillaCampo()->setFocus();
+    QCoreApplication::processEvents();
+    f.Salir();
+    EXPECT_EQ(eventos.last(), QStringLiteral("CambioValor 1"));
+    EXPECT_EQ(f.caja->CambioValorInicial(), 1);
+}
+
+TEST(TextBoxEscritura, TemaTamañoYBorde) {
+    pruebas::SesiónLimpia sesión;
+    telarin::GuardarAjusteTema(QStringLiteral("GridBackcolor"), QStringLiteral("255"));
+    telarin::GuardarAjusteTema(QStringLiteral("BackColorSel"), QStringLiteral("65280"));
+    telarin::GuardarAjusteTema(QStringLiteral("TamañoLetra"), QStringLiteral("0"));
+    Formulario f;
+    EXPECT_EQ(f.caja->ColorNormal(), lustrin::Rgb(255, 0, 0));
+    EXPECT_EQ(f.caja->NormalFont().pointSizeF(), 8.0);
+    f.Salir();
+    EXPECT_EQ(f.caja->CampoTexto()->palette().color(QPalette::Base), QColor(255, 0, 0));
+    f.Entrar();
+    EXPECT_EQ(f.caja->CampoTexto()->palette().color(QPalette::Base), QColor(0, 255, 0));
+    f.Salir();
+    EXPECT_EQ(f.caja->CampoTexto()->palette().color(QPalette::Base), QColor(255, 0, 0));
+    // Too small a box grows back; the border frames the field unless hidden.
+    f.caja->resize(5, 5);
+    EXPECT_EQ(f.caja->size(), QSize(lustrin::TwipsAPíxeles(190), lustrin::TwipsAPíxeles(250)));
+    f.caja->resize(100, 20);
+    EXPECT_TRUE(f.caja->BordeVisible());
+    EXPECT_EQ(f.caja->CampoTexto()->geometry(), QRect(lustrin::TwipsAPíxeles(35), lustrin::TwipsAPíxeles(35),
+                                                      100 - lustrin::TwipsAPíxeles(70), 20 - lustrin::TwipsAPíxeles(70)));
+    f.caja->setOcultarBorde(1);
+    EXPECT_FALSE(f.caja->BordeVisible());
+    EXPECT_EQ(f.caja->CampoTexto()->geometry(), QRect(0, 0, 100, 20));
+}
+
+}  // namespace
