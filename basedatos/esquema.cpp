@@ -2,6 +2,7 @@
 
 #include "basedatos/documentos/tablas_documentos.h"
 #include "basedatos/menu/tablas_menu.h"
+#include "basedatos/sesion/tablas_sesion.h"
 
 #include "basedatos/basedatos.h"
 
@@ -98,6 +99,7 @@ const Esquema& EsquemaEmpresa() {
         for (Vista& v : VistasDocumentos()) e.vistas.push_back(std::move(v));
         for (Tabla& t : TablasMenu()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasMenu()) e.vistas.push_back(std::move(v));
+        for (Tabla& t : TablasSesion()) e.tablas.push_back(std::move(t));
         e.guionesPostgreSQL = FuncionesPostgreSQL();
         // The movement counter starts with its one row.
         const QString semilla = QStringLiteral(

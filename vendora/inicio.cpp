@@ -1,6 +1,9 @@
 #include "vendora/inicio.h"
 
 #include "basedatos/basedatos.h"
+#include "baseria/sesion/seguridad_lib.h"
+#include "comun/conexion_compartida.h"
+#include "comun/variables.h"
 #include "plataforma/configuracion.h"
 #include "plataforma/dialogos.h"
 
@@ -9,14 +12,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QMainWindow>
-#include <QVBoxLayout>
 
 QString ArchivoBaseDemo() { return QDir(plataforma::CarpetaDatos()).filePath(QStringLiteral("demo.db")); }
 
-int IniciarPrograma(QApplication& app) {
-    app.setApplicationName(NombreAplicaciónVendora);
-    plataforma::FijarNombreAplicación(NombreAplicaciónVendora);
-    std::shared_ptr<plataforma::Conexión> conexión;
+namespace {
+bool PrepararBaseDemo() {
     try {
         plataforma::DatosConexión datos;
         datos.baseDatos = ArchivoBaseDemo();
@@ -25,16 +25,40 @@ int IniciarPrograma(QApplication& app) {
             QDir().mkpath(plataforma::CarpetaDatos());
             plataforma::AbrirSQLite(datos.baseDatos, true);
         }
-        conexión = basedatos::AbrirBaseDatosEmpresa(datos);
-        basedatos::CargarDatosDemo(*conexión);
+        // Opening brings the schema up to date; the demo company is loaded once.
+        basedatos::CargarDatosDemo(*basedatos::AbrirBaseDatosEmpresa(datos));
+        return true;
     } catch (const plataforma::ErrorBaseDatos& e) {
         plataforma::MsgBox(QStringLiteral("No se pudo abrir la base de datos de la empresa:\n") + e.Mensaje(),
                            plataforma::Crítico);
-        return 1;
+        return false;
     }
+}
+}  // namespace
+
+int IniciarPrograma(QApplication& app) {
+    app.setApplicationName(NombreAplicaciónVendora);
+    plataforma::FijarNombreAplicación(NombreAplicaciónVendora);
+    if (!PrepararBaseDemo()) return 1;
+
+    // The login opens the shared connection; a refused login ends the program.
+    baseria::SeguridadLib seguridad;
+    const QString imágenes = QDir(plataforma::CarpetaDatos()).filePath(QStringLiteral("Imagenes"));
+    if (seguridad.AbrirInicioSesión(NombreAplicaciónVendora, QString(), imágenes) != 1) return 0;
+
+    comun::VariablesSesión& v = comun::VariablesVendora();
+    v.NombreAplicación = NombreAplicaciónVendora;
+    v.IdUsuario = seguridad.CódigoUsuario();
+    v.UsuarioNombre = seguridad.UsuarioNombre();
+    v.Catalogo = seguridad.Catalogo();
+    v.TipoUsuario = seguridad.TipoUsuario();
+    comun::LlenarVariables(v);
+    std::shared_ptr<plataforma::Conexión> conexión = seguridad.DatosConexión();
+
     QMainWindow ventana;
     ventana.setWindowTitle(NombreAplicaciónVendora);
-    auto* texto = new QLabel(QStringLiteral("Base de datos de la empresa: %1").arg(conexión->NombreBaseDatos()));
+    auto* texto = new QLabel(QStringLiteral("Base de datos de la empresa: %1\nUsuario: %2")
+                                 .arg(conexión->NombreBaseDatos(), v.UsuarioNombre));
     texto->setObjectName(QStringLiteral("LblBaseDatos"));
     texto->setMargin(24);
     ventana.setCentralWidget(texto);

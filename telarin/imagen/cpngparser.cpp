@@ -6,6 +6,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -318,10 +319,10 @@ inline void DeshacerFiltro(int tipo, uint8_t* fila, const uint8_t* anterior, siz
 
 }  // namespace
 
-bool cPNGparser::Desfiltrar(uint8_t* datos, size_t filas, size_t largo, bool estricto) const {
+bool cPNGparser::Desfiltrar(uint8_t* datos, size_t desde, size_t hasta, size_t largo, bool estricto) const {
     const size_t bpp = size_t(BytesPorPíxel());
     const size_t n = largo - 1;
-    for (size_t r = 0; r < filas; ++r) {
+    for (size_t r = desde; r < hasta; ++r) {
         uint8_t* fila = datos + r * largo;
         const int tipo = fila[0];
         if (tipo > 4) {
@@ -333,11 +334,20 @@ bool cPNGparser::Desfiltrar(uint8_t* datos, size_t filas, size_t largo, bool est
     return true;
 }
 
+bool cPNGparser::DecodificarPasada(uint8_t* datos, int pasada, size_t filas, size_t largo, bool estricto) {
+    const size_t bloque = std::max<size_t>(1, (size_t(64) << 10) / largo);
+    for (size_t desde = 0; desde < filas; desde += bloque) {
+        const size_t hasta = std::min(filas, desde + bloque);
+        if (!Desfiltrar(datos, desde, hasta, largo, estricto)) return false;
+        if (!ConvertirPasada(datos, pasada, desde, hasta, largo)) return false;
+    }
+    return true;
+}
+
 bool cPNGparser::DecodeSequential(uint8_t* datos, size_t tamaño) {
     const size_t largo = RowByteCount(ImageWidth) + 1;
     if (uint64_t(largo) * uint64_t(ImageHeight) > tamaño) return false;
-    Desfiltrar(datos, size_t(ImageHeight), largo, false);
-    return ConvertirPasada(datos, 8, size_t(ImageHeight), largo);
+    return DecodificarPasada(datos, 8, size_t(ImageHeight), largo, false);
 }
 
 bool cPNGparser::DecodeAdam7(uint8_t* datos, size_t tamaño) {
@@ -349,8 +359,7 @@ bool cPNGparser::DecodeAdam7(uint8_t* datos, size_t tamaño) {
         const size_t largo = RowByteCount(columnas) + 1;
         const uint64_t bytes = uint64_t(filas) * largo;
         if (desplazamiento + bytes > tamaño) return false;
-        if (!Desfiltrar(datos + desplazamiento, size_t(filas), largo, true)) return false;
-        if (!ConvertirPasada(datos + desplazamiento, p, size_t(filas), largo)) return false;
+        if (!DecodificarPasada(datos + desplazamiento, p, size_t(filas), largo, true)) return false;
         desplazamiento += size_t(bytes);
     }
     return true;
@@ -374,7 +383,7 @@ inline void Escribir(uint8_t* d, unsigned r, unsigned g, unsigned b, unsigned a)
 
 }  // namespace
 
-bool cPNGparser::ConvertirPasada(const uint8_t* datos, int pasada, size_t filas, size_t largo) {
+bool cPNGparser::ConvertirPasada(const uint8_t* datos, int pasada, size_t desde, size_t hasta, size_t largo) {
     const int filaInicio = kPasadas[pasada][0], columnaInicio = kPasadas[pasada][1];
     const int pasoFila = kPasadas[pasada][2], pasoColumna = kPasadas[pasada][3];
     const int64_t columnas = CuentaPasada(ImageWidth, columnaInicio, pasoColumna);
@@ -385,7 +394,7 @@ bool cPNGparser::ConvertirPasada(const uint8_t* datos, int pasada, size_t filas,
     const uint8_t* paleta = PaletteBytes.data();
     const size_t entradasPaleta = PaletteBytes.size() / 3;
     const uint8_t* trns = TransBytes.data();
-    for (size_t k = 0; k < filas; ++k) {
+    for (size_t k = desde; k < hasta; ++k) {
         const size_t y = size_t(filaInicio) + k * size_t(pasoFila);
         if (y >= size_t(ImageHeight)) return false;
         const uint8_t* s = datos + k * largo + 1;

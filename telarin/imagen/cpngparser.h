@@ -36,10 +36,14 @@ private:
     void FillDefaultPalette();
     bool DecodeSequential(uint8_t* datos, size_t tamaño);
     bool DecodeAdam7(uint8_t* datos, size_t tamaño);
-    // Undoes the filters of `filas` rows of `largo` bytes (filter byte included)
-    // in place; false at an unknown filter type when `estricto`.
-    bool Desfiltrar(uint8_t* datos, size_t filas, size_t largo, bool estricto) const;
-    bool ConvertirPasada(const uint8_t* datos, int pasada, size_t filas, size_t largo);
+    // Undoes the filters of rows `desde` .. `hasta` - 1 of a pass whose rows of
+    // `largo` bytes (filter byte included) start at `datos`, in place; false at an
+    // unknown filter type when `estricto`.
+    bool Desfiltrar(uint8_t* datos, size_t desde, size_t hasta, size_t largo, bool estricto) const;
+    // Converts rows `desde` .. `hasta` - 1 of a pass into the host's pixels.
+    bool ConvertirPasada(const uint8_t* datos, int pasada, size_t desde, size_t hasta, size_t largo);
+    // Both, a block of rows at a time, so that rows are converted while in cache.
+    bool DecodificarPasada(uint8_t* datos, int pasada, size_t filas, size_t largo, bool estricto);
 
     int BitsPorPíxel() const;
     int BytesPorPíxel() const;

@@ -81,6 +81,10 @@ TítulosColumnas::TítulosColumnas(QWidget* padre) : TitulosColumnasEventos(padr
     mov_->setCursor(Qt::SizeHorCursor);
     mov_->setMouseTracking(true);
     mov_->installEventFilter(this);
+    linea_ = new QWidget(mov_);
+    linea_->setAutoFillBackground(true);
+    linea_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    PintarLínea(Qt::red);
 
     chk_ = new telarin::CheckBox(this);
     chk_->resize(TwipsAPíxeles(195), TwipsAPíxeles(195));
@@ -460,6 +464,8 @@ void TítulosColumnas::AplicarTema() {
     } else {
         p.setColor(QPalette::Window, ColorDeTema(QStringLiteral("FondoTitulosGrid"), p.color(QPalette::Window)));
         colorLínea_ = Qt::white;
+        linea_->setGeometry(0, TwipsAPíxeles(100), 1, TwipsAPíxeles(200));
+        PintarLínea(colorLínea_);
     }
     colorTexto_ = colorTitulo_;
     setPalette(p);
@@ -467,6 +473,12 @@ void TítulosColumnas::AplicarTema() {
     pm.setColor(QPalette::Window, p.color(QPalette::Window));
     mov_->setPalette(pm);
     DibujarTítulo(estadoDibujo_);
+}
+
+void TítulosColumnas::PintarLínea(const QColor& color) {
+    QPalette p = linea_->palette();
+    p.setColor(QPalette::Window, color);
+    linea_->setPalette(p);
 }
 
 void TítulosColumnas::PintarImagenFiltro(const QColor& color) { imgTítulo_->setPixmap(PixmapFiltro(color)); }
@@ -536,6 +548,7 @@ void TítulosColumnas::AplicarDiseño() {
     if (appearance_ != ComboBox) DibujarTítulo(estadoDibujo_);
     if (ocultarSeparador_ == 1) separadorOculto_ = true;
     mov_->setGeometry(w - TwipsAPíxeles(30), 0, TwipsAPíxeles(30), h);
+    linea_->move(0, linea_->y());
     mov_->setVisible(!separadorOculto_ && !(appearance_ == ComboBox));
     mov_->raise();
 }

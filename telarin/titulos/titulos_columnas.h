@@ -174,6 +174,7 @@ private:
     FiltroColumna FiltroSegúnElección() const;
     void Marcar(const char* nombre) { emit PropiedadCambiada(QString::fromUtf8(nombre)); }
     void PintarImagenFiltro(const QColor& color);
+    void PintarLínea(const QColor& color);
     void EventoRatón(bool bajando, QMouseEvent* e);
 
     // Properties.
@@ -209,6 +210,7 @@ private:
 
     // Inner parts.
     QWidget* mov_ = nullptr;
+    QWidget* linea_ = nullptr;  // the separator mark inside the strip
     telarin::CheckBox* chk_ = nullptr;
     QLabel* lblOrdenar_ = nullptr;
     QLabel* imgTítulo_ = nullptr;
