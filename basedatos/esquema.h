@@ -35,6 +35,22 @@ namespace basedatos {
 //   Binario     BLOB / bytea
 enum class TipoDato { Id, Clave, Entero, Dinero, Decimal, Real, Texto, Fecha, FechaHora, Interruptor, Binario };
 
+// Short names of the types for the table definitions: a definition file says
+// `using namespace basedatos::tipos;` inside its own unnamed namespace.
+namespace tipos {
+inline constexpr TipoDato Id = TipoDato::Id;
+inline constexpr TipoDato Clave = TipoDato::Clave;
+inline constexpr TipoDato Entero = TipoDato::Entero;
+inline constexpr TipoDato Dinero = TipoDato::Dinero;
+inline constexpr TipoDato Decimal = TipoDato::Decimal;
+inline constexpr TipoDato Real = TipoDato::Real;
+inline constexpr TipoDato Texto = TipoDato::Texto;
+inline constexpr TipoDato Fecha = TipoDato::Fecha;
+inline constexpr TipoDato FechaHora = TipoDato::FechaHora;
+inline constexpr TipoDato Sw = TipoDato::Interruptor;
+inline constexpr TipoDato Binario = TipoDato::Binario;
+}  // namespace tipos
+
 // Default of a column: empty gives 0 for the numeric types and none for the
 // others; Ahora is the current local date or date-time; anything else is written
 // as an SQL literal ("1", "'NA'").
@@ -73,7 +89,7 @@ struct Esquema {
     std::vector<Tabla> tablas;
     std::vector<Vista> vistas;
     // Extra statements of each engine, run after tables and views on every
-    // upgrade (PL/pgSQL functions, seed rows). Each must be repeatable.
+    // upgrade (PL/pgSQL functions, first rows). Each must be repeatable.
     std::vector<QString> guionesSQLite;
     std::vector<QString> guionesPostgreSQL;
 

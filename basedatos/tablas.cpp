@@ -8,15 +8,7 @@ namespace basedatos {
 
 namespace {
 
-constexpr TipoDato Id = TipoDato::Id;
-constexpr TipoDato Clave = TipoDato::Clave;
-constexpr TipoDato Entero = TipoDato::Entero;
-constexpr TipoDato Dinero = TipoDato::Dinero;
-constexpr TipoDato Decimal = TipoDato::Decimal;
-constexpr TipoDato Texto = TipoDato::Texto;
-constexpr TipoDato Fecha = TipoDato::Fecha;
-constexpr TipoDato FechaHora = TipoDato::FechaHora;
-constexpr TipoDato Sw = TipoDato::Interruptor;
+using namespace tipos;
 
 // Users of the system. The id is the user's contact id, so the program writes it.
 // Clave keeps the password column; the login decides how it is stored.

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QMouseEvent>
+#include <QShortcut>
 #include <QWidget>
 
 namespace lustrin {
@@ -71,6 +74,12 @@ short BotonesRatón(Qt::MouseButtons b) {
 
 short BotonesPulsadosAhora() { return BotonesRatón(QApplication::mouseButtons()); }
 
+ArgumentosRatón::ArgumentosRatón(const QMouseEvent* e)
+    : Button(e->type() == QEvent::MouseMove ? BotonesRatón(e->buttons()) : BotónRatón(e->button())),
+      Shift(MáscaraMayúsculas(e->modifiers())),
+      X(static_cast<float>(e->position().x())),
+      Y(static_cast<float>(e->position().y())) {}
+
 namespace {
 // focusNextPrevChild is protected; a widget of this type reaches it on any widget.
 struct Enfocador : QWidget {
@@ -80,6 +89,36 @@ struct Enfocador : QWidget {
 
 void MoverFoco(QWidget* desde, bool adelante) {
     if (desde) Enfocador::Mover(desde, adelante);
+}
+
+bool MoverFocoConFlechas(QWidget* desde, short códigoTecla) {
+    switch (códigoTecla) {
+    case TeclaIzquierda:
+    case TeclaArriba: MoverFoco(desde, false); return true;
+    case TeclaDerecha:
+    case TeclaAbajo: MoverFoco(desde, true); return true;
+    default: return false;
+    }
+}
+
+QString TeclaAcceso(const QString& t) {
+    if (t.size() < 2) return QString();
+    const qsizetype p = t.indexOf(u'&');
+    if (p < 0 || p >= t.size() - 1) return QString();
+    if (t[p + 1] != u'&') return t[p + 1].toLower();
+    const qsizetype q = t.indexOf(u'&', p + 2);
+    if (q >= 0 && q + 1 < t.size() && t[q + 1] != u'&') return t[q + 1].toLower();
+    return QString();
+}
+
+QString InstalarTeclaAcceso(QWidget* w, const QString& caption, QShortcut*& atajo, std::function<void()> alPulsar) {
+    delete atajo;
+    atajo = nullptr;
+    const QString tecla = TeclaAcceso(caption);
+    if (tecla.isEmpty()) return tecla;
+    atajo = new QShortcut(QKeySequence(QStringLiteral("Alt+") + tecla.toUpper()), w);
+    QObject::connect(atajo, &QShortcut::activated, w, std::move(alPulsar));
+    return tecla;
 }
 
 }  // namespace lustrin

@@ -22,8 +22,7 @@ protected:
         p.drawImage(rect(), XPAyuda::Icono());
     }
     void mousePressEvent(QMouseEvent* e) override {
-        short b = BotónRatón(e->button()), s = MáscaraMayúsculas(e->modifiers());
-        float x = static_cast<float>(e->position().x()), y = static_cast<float>(e->position().y());
+        auto [b, s, x, y] = ArgumentosRatón(e);
         emit dueño_->MouseDown(b, s, x, y);
     }
     void mouseDoubleClickEvent(QMouseEvent*) override { emit dueño_->DblClick(); }
@@ -80,20 +79,17 @@ void XPAyuda::resizeEvent(QResizeEvent* e) {
 
 void XPAyuda::mousePressEvent(QMouseEvent* e) {
     pulsado_ = e->button() == Qt::LeftButton;
-    short b = BotónRatón(e->button()), s = MáscaraMayúsculas(e->modifiers());
-    float x = static_cast<float>(e->position().x()), y = static_cast<float>(e->position().y());
+    auto [b, s, x, y] = ArgumentosRatón(e);
     emit MouseDown(b, s, x, y);
 }
 
 void XPAyuda::mouseMoveEvent(QMouseEvent* e) {
-    short b = BotonesRatón(e->buttons()), s = MáscaraMayúsculas(e->modifiers());
-    float x = static_cast<float>(e->position().x()), y = static_cast<float>(e->position().y());
+    auto [b, s, x, y] = ArgumentosRatón(e);
     emit MouseMove(b, s, x, y);
 }
 
 void XPAyuda::mouseReleaseEvent(QMouseEvent* e) {
-    short b = BotónRatón(e->button()), s = MáscaraMayúsculas(e->modifiers());
-    float x = static_cast<float>(e->position().x()), y = static_cast<float>(e->position().y());
+    auto [b, s, x, y] = ArgumentosRatón(e);
     emit MouseUp(b, s, x, y);
     const bool clic = pulsado_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
     pulsado_ = false;

@@ -207,8 +207,7 @@ void XPBoton::mousePressEvent(QMouseEvent* e) {
     capturando_ = true;
     pulsadoAquí_ = e->button() == Qt::LeftButton;
     update();
-    short b = BotónRatón(e->button()), s = MáscaraMayúsculas(e->modifiers());
-    float x = static_cast<float>(e->position().x()), y = static_cast<float>(e->position().y());
+    auto [b, s, x, y] = ArgumentosRatón(e);
     emit MouseDown(b, s, x, y);
 }
 
@@ -229,10 +228,9 @@ void XPBoton::mouseMoveEvent(QMouseEvent* e) {
         return;
     }
     capturando_ = true;
-    short b = BotonesRatón(e->buttons()), s = MáscaraMayúsculas(e->modifiers());
+    auto [b, s, x, y] = ArgumentosRatón(e);
     estado_ = (b == 1 && tieneFoco_) ? xp_Pressed : xp_Hovered;
     update();
-    float x = static_cast<float>(e->position().x()), y = static_cast<float>(e->position().y());
     emit MouseMove(b, s, x, y);
 }
 
@@ -248,8 +246,7 @@ void XPBoton::mouseReleaseEvent(QMouseEvent* e) {
     estado_ = tieneFoco_ ? xp_Focused : xp_Normal;
     update();
     if (tieneFoco_) {
-        short b = BotónRatón(e->button()), s = MáscaraMayúsculas(e->modifiers());
-        float x = static_cast<float>(e->position().x()), y = static_cast<float>(e->position().y());
+        auto [b, s, x, y] = ArgumentosRatón(e);
         emit MouseUp(b, s, x, y);
     }
     const bool clic = pulsadoAquí_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());

@@ -174,8 +174,7 @@ void XPLabelLink::mouseMoveEvent(QMouseEvent* e) {
     sondeo_.start();
     const QPointF p = e->position();
     if (p.x() < 0 || p.y() < 0 || p.x() > width() || p.y() > height()) return;
-    short b = BotonesRatón(e->buttons()), s = MáscaraMayúsculas(e->modifiers());
-    float x = static_cast<float>(p.x()), y = static_cast<float>(p.y());
+    auto [b, s, x, y] = ArgumentosRatón(e);
     emit MouseMove(b, s, x, y);
     Aspecto(true, RojoOscuro);
     PonerPunteroAyuda();
@@ -192,14 +191,12 @@ void XPLabelLink::Sondear() {
 
 void XPLabelLink::mousePressEvent(QMouseEvent* e) {
     pulsado_ = e->button() == Qt::LeftButton;
-    short b = BotónRatón(e->button()), s = MáscaraMayúsculas(e->modifiers());
-    float x = static_cast<float>(e->position().x()), y = static_cast<float>(e->position().y());
+    auto [b, s, x, y] = ArgumentosRatón(e);
     emit MouseDown(b, s, x, y);
 }
 
 void XPLabelLink::mouseReleaseEvent(QMouseEvent* e) {
-    short b = BotónRatón(e->button()), s = MáscaraMayúsculas(e->modifiers());
-    float x = static_cast<float>(e->position().x()), y = static_cast<float>(e->position().y());
+    auto [b, s, x, y] = ArgumentosRatón(e);
     emit MouseUp(b, s, x, y);
     const bool clic = pulsado_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
     if (e->button() == Qt::LeftButton) pulsado_ = false;

@@ -193,21 +193,18 @@ void XPLink::mouseMoveEvent(QMouseEvent* e) {
         rastreador_->StartMouseTracking();
         emit MouseEnter();
     }
-    short b = BotonesRatón(e->buttons()), s = MáscaraMayúsculas(e->modifiers());
-    float x = static_cast<float>(e->position().x()), y = static_cast<float>(e->position().y());
+    auto [b, s, x, y] = ArgumentosRatón(e);
     emit MouseMove(b, s, x, y);
 }
 
 void XPLink::mousePressEvent(QMouseEvent* e) {
-    short b = BotónRatón(e->button()), s = MáscaraMayúsculas(e->modifiers());
-    float x = static_cast<float>(e->position().x()), y = static_cast<float>(e->position().y());
+    auto [b, s, x, y] = ArgumentosRatón(e);
     pulsado_ = e->button() == Qt::LeftButton;
     emit MouseDown(b, s, x, y);
 }
 
 void XPLink::mouseReleaseEvent(QMouseEvent* e) {
-    short b = BotónRatón(e->button()), s = MáscaraMayúsculas(e->modifiers());
-    float x = static_cast<float>(e->position().x()), y = static_cast<float>(e->position().y());
+    auto [b, s, x, y] = ArgumentosRatón(e);
     emit MouseUp(b, s, x, y);
     // A click: the left button pressed and released over the control.
     const bool clic = pulsado_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());

@@ -112,15 +112,23 @@ struct Línea {
     QString cuenta;  // the line's own account, when it has one
 };
 
+// The line of the current row, whose first columns are IdProducto, Cantidad,
+// PrecioUnidad, Descuento and IvaPorcentaje.
+Línea LeerLínea(const Registros& r, bool conIva) {
+    Línea l;
+    l.producto = E(r.Campo(0));
+    l.cantidad = D(r.Campo(1));
+    const Decimal bruto = R2(D(r.Campo(2)) * l.cantidad);
+    l.base = bruto - R2(bruto * D(r.Campo(3)));
+    l.iva = conIva ? R2(l.base * D(r.Campo(4))) : Decimal();
+    return l;
+}
+
+// The lines of a document; a sixth column is the line's own account.
 std::vector<Línea> LeerLíneas(Conexión& c, const QString& sql, long long id, bool conIva) {
     std::vector<Línea> líneas;
     for (Registros r = c.Consultar(sql, {id}); !r.Fin(); r.MoverSiguiente()) {
-        Línea l;
-        l.producto = E(r.Campo(0));
-        l.cantidad = D(r.Campo(1));
-        const Decimal bruto = R2(D(r.Campo(2)) * l.cantidad);
-        l.base = bruto - R2(bruto * D(r.Campo(3)));
-        l.iva = conIva ? R2(l.base * D(r.Campo(4))) : Decimal();
+        Línea l = LeerLínea(r, conIva);
         if (r.CantidadCampos() > 5) l.cuenta = CuentaVálida(T(r.Campo(5)));
         líneas.push_back(l);
     }
@@ -132,6 +140,22 @@ void ComprobarNumerado(const QString& numeración, const QString& documento, lon
         Rechazar(QStringLiteral("%1 %2 no está numerada todavía; no se puede contabilizar.").arg(documento).arg(id));
 }
 
+// The first part of the entry of a document whose header row answers, in this
+// order, IdEmpresa, its party, IdUsuario, its numbering, its code and its date;
+// the observation is `título` followed by the code.
+Asiento Encabezar(const Registros& h, int tipo, long long id, const QString& título) {
+    Asiento a;
+    a.tipoDocumento = tipo;
+    a.idRegistro = id;
+    a.idEmpresa = E(h.Campo(0));
+    a.idTercero = E(h.Campo(1));
+    a.idUsuario = E(h.Campo(2));
+    a.códigoDocumento = T(h.Campo(4));
+    a.fecha = h.Campo(5).Fecha();
+    a.observación = título + a.códigoDocumento;
+    return a;
+}
+
 // Sales invoice.
 Asiento Factura(Conexión& c, long long id) {
     Registros h = Documento(c,
@@ -139,15 +163,7 @@ Asiento Factura(Conexión& c, long long id) {
                                            "AplicarIva, AplicarRetención, BaseRetención, Retención, IvaRetención, "
                                            "Descuento, PUC_Debito, IdEstado FROM Facturas WHERE IdFactura = ?"),
                             id, QStringLiteral("la factura de venta"));
-    Asiento a;
-    a.tipoDocumento = 1;
-    a.idRegistro = id;
-    a.idEmpresa = E(h.Campo(0));
-    a.idTercero = E(h.Campo(1));
-    a.idUsuario = E(h.Campo(2));
-    a.códigoDocumento = T(h.Campo(4));
-    a.fecha = h.Campo(5).Fecha();
-    a.observación = QStringLiteral("Factura de venta ") + a.códigoDocumento;
+    Asiento a = Encabezar(h, 1, id, QStringLiteral("Factura de venta "));
     if (E(h.Campo(13)) == 2) {
         a.anulado = true;
         return a;
@@ -162,16 +178,13 @@ Asiento Factura(Conexión& c, long long id) {
                                              "PrecioCompra FROM FacturasDetalles WHERE IdFactura = ? ORDER BY Número"),
                               {id});
     for (; !r.Fin(); r.MoverSiguiente()) {
-        const long long p = E(r.Campo(0));
-        const Decimal cantidad = D(r.Campo(1));
-        const Decimal bruto = R2(D(r.Campo(2)) * cantidad);
-        const Decimal base = bruto - R2(bruto * D(r.Campo(3)));
-        const Decimal iva = E(h.Campo(6)) == 1 ? R2(base * D(r.Campo(4))) : Decimal();
-        a.Acreditar(productos.Ventas(p), base, cliente);
-        a.Acreditar(productos.IvaVentas(p), iva, cliente);
-        bases += base;
-        ivas += iva;
-        const Decimal costo = R2(cantidad * D(r.Campo(5)));
+        const Línea l = LeerLínea(r, E(h.Campo(6)) == 1);
+        const long long p = l.producto;
+        a.Acreditar(productos.Ventas(p), l.base, cliente);
+        a.Acreditar(productos.IvaVentas(p), l.iva, cliente);
+        bases += l.base;
+        ivas += l.iva;
+        const Decimal costo = R2(l.cantidad * D(r.Campo(5)));
         if (productos.LlevaSaldo(p) && costo != Decimal()) {
             a.Debitar(productos.Costo(p), costo);
             a.Acreditar(productos.Inventario(p), costo);
@@ -197,15 +210,8 @@ Asiento Compra(Conexión& c, long long id) {
                                            "FacturarIVA, Puc_Credito, NúmeroFactura, SwAnulado FROM Compras "
                                            "WHERE IdCompra = ?"),
                             id, QStringLiteral("la compra"));
-    Asiento a;
-    a.tipoDocumento = 2;
-    a.idRegistro = id;
-    a.idEmpresa = E(h.Campo(0));
-    a.idTercero = E(h.Campo(1));
-    a.idUsuario = E(h.Campo(2));
-    a.códigoDocumento = T(h.Campo(4));
-    a.fecha = h.Campo(5).Fecha();
-    a.observación = QStringLiteral("Compra ") + a.códigoDocumento + QStringLiteral(" factura ") + T(h.Campo(8));
+    Asiento a = Encabezar(h, 2, id, QStringLiteral("Compra "));
+    a.observación += QStringLiteral(" factura ") + T(h.Campo(8));
     if (E(h.Campo(9)) == 1) {
         a.anulado = true;
         return a;
@@ -254,15 +260,8 @@ Asiento Pago(Conexión& c, long long id, bool recibo) {
                                 .arg(recibo ? QStringLiteral("IdCliente") : QStringLiteral("IdProveedor"),
                                      recibo ? QStringLiteral("CódigoRecibo") : QStringLiteral("CódigoEgreso"), tabla),
                             id, recibo ? QStringLiteral("el recibo de caja") : QStringLiteral("el comprobante de egreso"));
-    Asiento a;
-    a.tipoDocumento = recibo ? 3 : 4;
-    a.idRegistro = id;
-    a.idEmpresa = E(h.Campo(0));
-    a.idTercero = E(h.Campo(1));
-    a.idUsuario = E(h.Campo(2));
-    a.códigoDocumento = T(h.Campo(4));
-    a.fecha = h.Campo(5).Fecha();
-    a.observación = (recibo ? QStringLiteral("Recibo de caja ") : QStringLiteral("Comprobante de egreso ")) + a.códigoDocumento;
+    Asiento a = Encabezar(h, recibo ? 3 : 4, id,
+                          recibo ? QStringLiteral("Recibo de caja ") : QStringLiteral("Comprobante de egreso "));
     if (E(h.Campo(7)) == 1) {
         a.anulado = true;
         return a;
@@ -308,15 +307,8 @@ Asiento Nota(Conexión& c, long long id, bool deCliente) {
                                 .arg(deCliente ? QStringLiteral("IdCliente") : QStringLiteral("IdProveedor"),
                                      deCliente ? QStringLiteral("PUC_credito") : QStringLiteral("PUC_Debito"), tabla),
                             id, deCliente ? QStringLiteral("la nota de cliente") : QStringLiteral("la nota de proveedor"));
-    Asiento a;
-    a.tipoDocumento = deCliente ? 8 : 7;
-    a.idRegistro = id;
-    a.idEmpresa = E(h.Campo(0));
-    a.idTercero = E(h.Campo(1));
-    a.idUsuario = E(h.Campo(2));
-    a.códigoDocumento = T(h.Campo(4));
-    a.fecha = h.Campo(5).Fecha();
-    a.observación = (deCliente ? QStringLiteral("Nota de cliente ") : QStringLiteral("Nota de proveedor ")) + a.códigoDocumento;
+    Asiento a = Encabezar(h, deCliente ? 8 : 7, id,
+                          deCliente ? QStringLiteral("Nota de cliente ") : QStringLiteral("Nota de proveedor "));
     if (E(h.Campo(10)) == 1) {
         a.anulado = true;
         return a;
@@ -574,9 +566,9 @@ Asiento SalidaInventario(Conexión& c, long long id) {
 
 using Armador = std::function<Asiento(Conexión&, long long)>;
 
-void Registrar(const char* nombre, const QString& documento, Armador armar) {
-    const QString n = QString::fromUtf8(nombre);
-    plataforma::RegistrarProcedimiento(n, {QStringLiteral("Id")},
+// Registers a posting procedure; its name also heads its messages.
+void Registrar(const QString& documento, Armador armar) {
+    plataforma::RegistrarProcedimiento(documento, {QStringLiteral("Id")},
                                        [documento, armar](Conexión& c, const Parámetros& p) {
                                            const Asiento a = armar(c, IdDocumento(p, documento));
                                            ResultadoProcedimiento r;
@@ -635,25 +627,21 @@ void AnularDocumentoContable(Conexión& c, int tipoDocumento, long long idRegist
 }
 
 void RegistrarProcedimientosContables() {
-    Registrar("ActualizarFactura", QStringLiteral("ActualizarFactura"), &Factura);
-    Registrar("ActualizarCompra", QStringLiteral("ActualizarCompra"), &Compra);
-    Registrar("ActualizarReciboCaja", QStringLiteral("ActualizarReciboCaja"),
-              [](Conexión& c, long long id) { return Pago(c, id, true); });
-    Registrar("ActualizarEgreso", QStringLiteral("ActualizarEgreso"),
-              [](Conexión& c, long long id) { return Pago(c, id, false); });
-    Registrar("MovimientoEntreCuentas", QStringLiteral("MovimientoEntreCuentas"), &MovimientoCuentas);
-    Registrar("PagoNómina_PA", QStringLiteral("PagoNómina_PA"), &PagoNómina);
-    Registrar("NotaProveedor_PA", QStringLiteral("NotaProveedor_PA"),
-              [](Conexión& c, long long id) { return Nota(c, id, false); });
-    Registrar("NotaCliente_PA", QStringLiteral("NotaCliente_PA"),
-              [](Conexión& c, long long id) { return Nota(c, id, true); });
-    Registrar("SeguridadSocial_PA", QStringLiteral("SeguridadSocial_PA"), &SeguridadSocial);
-    Registrar("ProvisionesNómina_PA", QStringLiteral("ProvisionesNómina_PA"), &ProvisionesNómina);
-    Registrar("LiquidarContratos_PA", QStringLiteral("LiquidarContratos_PA"), &LiquidarContrato);
-    Registrar("ActualizarGastosVarios", QStringLiteral("ActualizarGastosVarios"), &GastosVarios);
-    Registrar("AjustarCuentas", QStringLiteral("AjustarCuentas"), &AjusteCuentas);
-    Registrar("ActualizarImportaciones", QStringLiteral("ActualizarImportaciones"), &Importación);
-    Registrar("SalidaInventarios", QStringLiteral("SalidaInventarios"), &SalidaInventario);
+    Registrar(QStringLiteral("ActualizarFactura"), &Factura);
+    Registrar(QStringLiteral("ActualizarCompra"), &Compra);
+    Registrar(QStringLiteral("ActualizarReciboCaja"), [](Conexión& c, long long id) { return Pago(c, id, true); });
+    Registrar(QStringLiteral("ActualizarEgreso"), [](Conexión& c, long long id) { return Pago(c, id, false); });
+    Registrar(QStringLiteral("MovimientoEntreCuentas"), &MovimientoCuentas);
+    Registrar(QStringLiteral("PagoNómina_PA"), &PagoNómina);
+    Registrar(QStringLiteral("NotaProveedor_PA"), [](Conexión& c, long long id) { return Nota(c, id, false); });
+    Registrar(QStringLiteral("NotaCliente_PA"), [](Conexión& c, long long id) { return Nota(c, id, true); });
+    Registrar(QStringLiteral("SeguridadSocial_PA"), &SeguridadSocial);
+    Registrar(QStringLiteral("ProvisionesNómina_PA"), &ProvisionesNómina);
+    Registrar(QStringLiteral("LiquidarContratos_PA"), &LiquidarContrato);
+    Registrar(QStringLiteral("ActualizarGastosVarios"), &GastosVarios);
+    Registrar(QStringLiteral("AjustarCuentas"), &AjusteCuentas);
+    Registrar(QStringLiteral("ActualizarImportaciones"), &Importación);
+    Registrar(QStringLiteral("SalidaInventarios"), &SalidaInventario);
 }
 
 }  // namespace basedatos

@@ -8,15 +8,7 @@ namespace basedatos {
 
 namespace {
 
-constexpr TipoDato Id = TipoDato::Id;
-constexpr TipoDato Clave = TipoDato::Clave;
-constexpr TipoDato Entero = TipoDato::Entero;
-constexpr TipoDato Dinero = TipoDato::Dinero;
-constexpr TipoDato Decimal = TipoDato::Decimal;
-constexpr TipoDato Texto = TipoDato::Texto;
-constexpr TipoDato Fecha = TipoDato::Fecha;
-constexpr TipoDato FechaHora = TipoDato::FechaHora;
-constexpr TipoDato Sw = TipoDato::Interruptor;
+using namespace tipos;
 
 // Numbering resolutions: which documents of a company (or of one user) they
 // number, from which number, with which prefix and digits. CodigoFinal and
@@ -198,8 +190,9 @@ Tabla NotasCrédito() {
             {{{"IdEmpresa", "Numeración"}}, {{"IdUsuario"}}}};
 }
 
-Tabla NotasCréditoDetalles() {
-    return {QStringLiteral("NotasCréditoDetalles"),
+// The lines of either kind of note: the same columns under each note table.
+Tabla DetallesNota(const QString& nombre) {
+    return {nombre,
             {
                 {"Número", Id},
                 {"IdNota", Entero},
@@ -213,7 +206,7 @@ Tabla NotasCréditoDetalles() {
                 {"Descuento", Decimal},
                 {"IdKardex", Entero},
                 {"Existencia", Decimal},
-                {"PUC", Texto},
+                {"PUC", Texto},  // the line's own account, in place of the product's
                 {"Nota", Texto},
             },
             {{{"IdNota"}}}};
@@ -249,27 +242,6 @@ Tabla NotasDebito() {
                 {"SwAnulado", Sw},
             },
             {{{"IdEmpresa", "Numeración"}}, {{"IdUsuario"}}, {{"IdFactura"}}}};
-}
-
-Tabla NotasDebitoDetalles() {
-    return {QStringLiteral("NotasDebitoDetalles"),
-            {
-                {"Número", Id},
-                {"IdNota", Entero},
-                {"IdUsuario", Entero},
-                {"IdEmpresa", Entero},
-                {"IdProducto", Entero},
-                {"Cantidad", Decimal, "1"},
-                {"PrecioUnidad", Dinero},
-                {"IvaPorcentaje", Decimal},
-                {"PorcentajeComisión", Decimal},
-                {"Descuento", Decimal},
-                {"IdKardex", Entero},
-                {"Existencia", Decimal},
-                {"PUC", Texto},  // adjustment account of the line, in place of the product's
-                {"Nota", Texto},
-            },
-            {{{"IdNota"}}}};
 }
 
 // Payment vouchers and their lines (what each payment settles).
@@ -786,9 +758,9 @@ std::vector<Tabla> TablasDocumentos() {
         Compras(),
         ComprasDetalles(),
         NotasCrédito(),
-        NotasCréditoDetalles(),
+        DetallesNota(QStringLiteral("NotasCréditoDetalles")),
         NotasDebito(),
-        NotasDebitoDetalles(),
+        DetallesNota(QStringLiteral("NotasDebitoDetalles")),
         Egresos(),
         EgresosDetalles(),
         EgresosDetallesReferencia(),

@@ -11,12 +11,7 @@ namespace basedatos {
 
 namespace {
 
-constexpr TipoDato Id = TipoDato::Id;
-constexpr TipoDato Clave = TipoDato::Clave;
-constexpr TipoDato Entero = TipoDato::Entero;
-constexpr TipoDato Texto = TipoDato::Texto;
-constexpr TipoDato Fecha = TipoDato::Fecha;
-constexpr TipoDato Sw = TipoDato::Interruptor;
+using namespace tipos;
 
 // The catalogue of forms. Menú names the form's menu group ("NA": none),
 // Posición orders the forms within and the groups among themselves, Título is

@@ -210,35 +210,33 @@ void Boton2014::setEnabled(bool v) {
     Notificar("Enabled");
 }
 
-void Boton2014::setFont(const QFont& f) {
+void Boton2014::AplicarFuente(const QFont& f) {
     QWidget::setFont(f);
     LayoutCaption();
     PaintButton(0, true);
+}
+
+void Boton2014::setFont(const QFont& f) {
+    AplicarFuente(f);
     Notificar("Font");
 }
 
 void Boton2014::setFontBold(bool v) {
     QFont f = font();
     f.setBold(v);
-    QWidget::setFont(f);
-    LayoutCaption();
-    PaintButton(0, true);
+    AplicarFuente(f);
 }
 
 void Boton2014::setFontItalic(bool v) {
     QFont f = font();
     f.setItalic(v);
-    QWidget::setFont(f);
-    LayoutCaption();
-    PaintButton(0, true);
+    AplicarFuente(f);
 }
 
 void Boton2014::setFontUnderline(bool v) {
     QFont f = font();
     f.setUnderline(v);
-    QWidget::setFont(f);
-    LayoutCaption();
-    PaintButton(0, true);
+    AplicarFuente(f);
 }
 
 short Boton2014::FontSize() const { return static_cast<short>(lustrin::RedondearPar(font().pointSizeF())); }
@@ -246,17 +244,13 @@ short Boton2014::FontSize() const { return static_cast<short>(lustrin::Redondear
 void Boton2014::setFontSize(short v) {
     QFont f = font();
     f.setPointSize(v);
-    QWidget::setFont(f);
-    LayoutCaption();
-    PaintButton(0, true);
+    AplicarFuente(f);
 }
 
 void Boton2014::setFontName(const QString& v) {
     QFont f = font();
     f.setFamily(v);
-    QWidget::setFont(f);
-    LayoutCaption();
-    PaintButton(0, true);
+    AplicarFuente(f);
 }
 
 void Boton2014::setColorScheme(int v) {

@@ -273,10 +273,14 @@ private:
     void AspectoPulsado();
     void AspectoDeshabilitado();
     void CaptionNegritaEstilo14(int h);
+    void MarcoEstilo4();
+    void MarcoEstilo14();
     // Behaviour.
     void ReaccionMouseDown(short& Button, short& Shift, float& X, float& Y);
     void ReaccionClic();
     void AplicarPuntero();
+    // Takes the font, lays the caption out again and repaints.
+    void AplicarFuente(const QFont& f);
     void Notificar(const char* nombre);
 
     // Properties.

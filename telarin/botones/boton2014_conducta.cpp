@@ -46,16 +46,14 @@ void Boton2014::ReaccionMouseDown(short& Button, short& Shift, float& X, float& 
 }
 
 void Boton2014::mousePressEvent(QMouseEvent* e) {
-    short b = lustrin::BotónRatón(e->button()), s = lustrin::MáscaraMayúsculas(e->modifiers());
-    float x = static_cast<float>(e->position().x()), y = static_cast<float>(e->position().y());
+    auto [b, s, x, y] = lustrin::ArgumentosRatón(e);
     dobleClic_ = false;
     pulsadoAquí_ = true;
     ReaccionMouseDown(b, s, x, y);
 }
 
 void Boton2014::mouseMoveEvent(QMouseEvent* e) {
-    short b = lustrin::BotonesRatón(e->buttons()), s = lustrin::MáscaraMayúsculas(e->modifiers());
-    float x = static_cast<float>(e->position().x()), y = static_cast<float>(e->position().y());
+    auto [b, s, x, y] = lustrin::ArgumentosRatón(e);
     emit MouseMove(b, s, x, y);
     if (b >= 2) return;
     if (!CursorOverButton()) {
@@ -73,8 +71,7 @@ void Boton2014::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void Boton2014::mouseReleaseEvent(QMouseEvent* e) {
-    short b = lustrin::BotónRatón(e->button()), s = lustrin::MáscaraMayúsculas(e->modifiers());
-    float x = static_cast<float>(e->position().x()), y = static_cast<float>(e->position().y());
+    auto [b, s, x, y] = lustrin::ArgumentosRatón(e);
     emit MouseUp(b, s, x, y);
     if (b != 2) PaintButton(0);
     // The platform's click: a press and a release over the button; the release
@@ -139,14 +136,8 @@ void Boton2014::keyPressEvent(QKeyEvent* e) {
         return;
     }
     lastKey_ = código;
-    switch (código) {
-    case lustrin::TeclaEspacio: PaintButton(2); break;
-    case lustrin::TeclaIzquierda:
-    case lustrin::TeclaArriba: lustrin::MoverFoco(this, false); break;
-    case lustrin::TeclaDerecha:
-    case lustrin::TeclaAbajo: lustrin::MoverFoco(this, true); break;
-    default: break;
-    }
+    if (código == lustrin::TeclaEspacio) PaintButton(2);
+    else lustrin::MoverFocoConFlechas(this, código);
     short carácter = lustrin::CódigoCarácter(e);
     if (carácter) emit KeyPress(carácter);
 }

@@ -2,12 +2,11 @@
 // and the face painting of every style.
 #include "telarin/botones/boton2014.h"
 
+#include "lustrin/entrada.h"
 #include "lustrin/medidas.h"
 
 #include <QFontMetrics>
-#include <QKeySequence>
 #include <QPainter>
-#include <QShortcut>
 #include <cstdlib>
 
 namespace telarin {
@@ -467,24 +466,7 @@ void Boton2014::BlitMasked(int x, int y, int w, int h, const QImage& imagen, Col
 }
 
 void Boton2014::UpdateAccessKey() {
-    accessKey_.clear();
-    const QString& t = caption_;
-    if (t.size() > 1) {
-        const qsizetype p = t.indexOf(u'&');
-        if (p >= 0 && p < t.size() - 1) {
-            if (t[p + 1] != u'&') {
-                accessKey_ = t[p + 1].toLower();
-            } else {
-                const qsizetype q = t.indexOf(u'&', p + 2);
-                if (q >= 0 && q + 1 < t.size() && t[q + 1] != u'&') accessKey_ = t[q + 1].toLower();
-            }
-        }
-    }
-    delete atajo_;
-    atajo_ = nullptr;
-    if (accessKey_.isEmpty()) return;
-    atajo_ = new QShortcut(QKeySequence(QStringLiteral("Alt+") + accessKey_.toUpper()), this);
-    connect(atajo_, &QShortcut::activated, this, [this] {
+    accessKey_ = lustrin::InstalarTeclaAcceso(this, caption_, atajo_, [this] {
         lastButton_ = 1;
         ReaccionClic();
     });
@@ -515,6 +497,37 @@ void Boton2014::PaintButton(int estado, bool forzado) {
         BuildColorSet();
     }
     update();
+}
+
+// The raised frame of style 4, drawn over its face and caption when it is up
+// or disabled: a dark outline with rounded corners, light top-left edges and
+// shaded bottom-right ones.
+void Boton2014::MarcoEstilo4() {
+    const ColorSet& c = colores_;
+    const int W = faceWidth_, H = faceHeight_;
+    PaintBox(0, 0, W, H, c.DarkShadowColor, true);
+    Esquinas(c.DarkShadowColor);
+    PaintSegment(1, 2, 2, 0, c.FaceColor);
+    PaintSegment(3, 2, W - 3, 2, c.HighlightColor);
+    PaintSegment(2, 2, 2, H - 3, c.HighlightColor);
+    PaintDot(3, 3, c.HighlightColor);
+    PaintSegment(W - 3, 1, W - 3, H - 3, c.FaceColor);
+    PaintSegment(1, H - 3, W - 3, H - 3, c.FaceColor);
+    PaintDot(W - 4, H - 4, c.FaceColor);
+    PaintSegment(W - 2, 2, W - 2, H - 2, c.ShadowColor);
+    PaintSegment(2, H - 2, W - 2, H - 2, c.ShadowColor);
+    PaintDot(W - 3, H - 3, c.ShadowColor);
+}
+
+// The frame of style 14 when it is up or disabled: a dark outline, a shaded
+// inner one and a light bar along the top and the left.
+void Boton2014::MarcoEstilo14() {
+    const ColorSet& c = colores_;
+    const int W = faceWidth_, H = faceHeight_;
+    PaintBox(0, 0, W, H, ShadeColor(c.ShadowColor, -50), true);
+    PaintBox(1, 1, W - 2, H - 2, ShadeColor(c.FaceColor, -9), true);
+    PaintBox(2, 2, W - 4, 2, c.HighlightColor, false);
+    PaintBox(2, 4, 2, H - 6, c.HighlightColor, false);
 }
 
 void Boton2014::CaptionNegritaEstilo14(int h) {
@@ -589,18 +602,7 @@ void Boton2014::AspectoNormal(int h) {
     case 4:
         PaintBox(1, 1, W - 2, H - 2, c.LightColor, false);
         PaintCaption(h);
-        PaintBox(0, 0, W, H, c.DarkShadowColor, true);
-        Esquinas(c.DarkShadowColor);
-        PaintSegment(1, 2, 2, 0, c.FaceColor);
-        PaintSegment(3, 2, W - 3, 2, c.HighlightColor);
-        PaintSegment(2, 2, 2, H - 3, c.HighlightColor);
-        PaintDot(3, 3, c.HighlightColor);
-        PaintSegment(W - 3, 1, W - 3, H - 3, c.FaceColor);
-        PaintSegment(1, H - 3, W - 3, H - 3, c.FaceColor);
-        PaintDot(W - 4, H - 4, c.FaceColor);
-        PaintSegment(W - 2, 2, W - 2, H - 2, c.ShadowColor);
-        PaintSegment(2, H - 2, W - 2, H - 2, c.ShadowColor);
-        PaintDot(W - 3, H - 3, c.ShadowColor);
+        MarcoEstilo4();
         PaintPictures(0);
         break;
     case 5:
@@ -663,10 +665,7 @@ void Boton2014::AspectoNormal(int h) {
         if (hov) PaintBox(0, 0, W, H, c.LightColor, false);
         else Degradado(c.HighlightColor, 58, false, false);
         CaptionNegritaEstilo14(h);
-        PaintBox(0, 0, W, H, ShadeColor(c.ShadowColor, -50), true);
-        PaintBox(1, 1, W - 2, H - 2, ShadeColor(c.FaceColor, -9), true);
-        PaintBox(2, 2, W - 4, 2, c.HighlightColor, false);
-        PaintBox(2, 4, 2, H - 6, c.HighlightColor, false);
+        MarcoEstilo14();
         PaintFocusMark();
         PaintPictures(0);
         break;
@@ -856,18 +855,7 @@ void Boton2014::AspectoDeshabilitado() {
     case 4:
         PaintBox(1, 1, W - 2, H - 2, c.LightColor, false);
         PaintCaption(3);
-        PaintBox(0, 0, W, H, c.DarkShadowColor, true);
-        Esquinas(c.DarkShadowColor);
-        PaintSegment(1, 2, 2, 0, c.FaceColor);
-        PaintSegment(3, 2, W - 3, 2, c.HighlightColor);
-        PaintSegment(2, 2, 2, H - 3, c.HighlightColor);
-        PaintDot(3, 3, c.HighlightColor);
-        PaintSegment(W - 3, 1, W - 3, H - 3, c.FaceColor);
-        PaintSegment(1, H - 3, W - 3, H - 3, c.FaceColor);
-        PaintDot(W - 4, H - 4, c.FaceColor);
-        PaintSegment(W - 2, 2, W - 2, H - 2, c.ShadowColor);
-        PaintSegment(2, H - 2, W - 2, H - 2, c.ShadowColor);
-        PaintDot(W - 3, H - 3, c.ShadowColor);
+        MarcoEstilo4();
         break;
     case 5:
         PaintCaption(4);
@@ -895,10 +883,7 @@ void Boton2014::AspectoDeshabilitado() {
         break;
     case 14:
         Degradado(c.HighlightColor, 58, false, false);
-        PaintBox(0, 0, W, H, ShadeColor(c.ShadowColor, -50), true);
-        PaintBox(1, 1, W - 2, H - 2, ShadeColor(c.FaceColor, -9), true);
-        PaintBox(2, 2, W - 4, 2, c.HighlightColor, false);
-        PaintBox(2, 4, 2, H - 6, c.HighlightColor, false);
+        MarcoEstilo14();
         PaintCaption(6);
         break;
     case 15:

@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QShortcut>
 
 namespace telarin {
 
@@ -165,35 +164,33 @@ void CheckBox::setEnabled(bool v) {
     Notificar("Enabled");
 }
 
-void CheckBox::setFont(const QFont& f) {
+void CheckBox::AplicarFuente(const QFont& f) {
     QWidget::setFont(f);
     Disponer();
     Redibujar(0, true);
+}
+
+void CheckBox::setFont(const QFont& f) {
+    AplicarFuente(f);
     Notificar("Font");
 }
 
 void CheckBox::setFontBold(bool v) {
     QFont f = font();
     f.setBold(v);
-    QWidget::setFont(f);
-    Disponer();
-    Redibujar(0, true);
+    AplicarFuente(f);
 }
 
 void CheckBox::setFontItalic(bool v) {
     QFont f = font();
     f.setItalic(v);
-    QWidget::setFont(f);
-    Disponer();
-    Redibujar(0, true);
+    AplicarFuente(f);
 }
 
 void CheckBox::setFontUnderline(bool v) {
     QFont f = font();
     f.setUnderline(v);
-    QWidget::setFont(f);
-    Disponer();
-    Redibujar(0, true);
+    AplicarFuente(f);
 }
 
 short CheckBox::FontSize() const { return static_cast<short>(lustrin::RedondearPar(font().pointSizeF())); }
@@ -201,17 +198,13 @@ short CheckBox::FontSize() const { return static_cast<short>(lustrin::RedondearP
 void CheckBox::setFontSize(short v) {
     QFont f = font();
     f.setPointSize(v);
-    QWidget::setFont(f);
-    Disponer();
-    Redibujar(0, true);
+    AplicarFuente(f);
 }
 
 void CheckBox::setFontName(const QString& v) {
     QFont f = font();
     f.setFamily(v);
-    QWidget::setFont(f);
-    Disponer();
-    Redibujar(0, true);
+    AplicarFuente(f);
 }
 
 void CheckBox::setShowFocusRect(bool v) {
@@ -311,24 +304,7 @@ void CheckBox::paintEvent(QPaintEvent*) {
 }
 
 void CheckBox::ActualizarTeclaAcceso() {
-    accessKey_.clear();
-    const QString& t = caption_;
-    if (t.size() >= 2) {
-        const qsizetype p = t.indexOf(u'&');
-        if (p >= 0 && p < t.size() - 1) {
-            if (t[p + 1] != u'&') {
-                accessKey_ = t[p + 1].toLower();
-            } else {
-                const qsizetype q = t.indexOf(u'&', p + 2);
-                if (q >= 0 && q + 1 < t.size() && t[q + 1] != u'&') accessKey_ = t[q + 1].toLower();
-            }
-        }
-    }
-    delete atajo_;
-    atajo_ = nullptr;
-    if (accessKey_.isEmpty()) return;
-    atajo_ = new QShortcut(QKeySequence(QStringLiteral("Alt+") + accessKey_.toUpper()), this);
-    connect(atajo_, &QShortcut::activated, this, [this] {
+    accessKey_ = lustrin::InstalarTeclaAcceso(this, caption_, atajo_, [this] {
         últimoBotón_ = 1;
         ClicValor();
     });
@@ -354,8 +330,7 @@ void CheckBox::hideEvent(QHideEvent* e) {
 }
 
 void CheckBox::mouseMoveEvent(QMouseEvent* e) {
-    short b = lustrin::BotonesRatón(e->buttons()), s = lustrin::MáscaraMayúsculas(e->modifiers());
-    float x = static_cast<float>(e->position().x()), y = static_cast<float>(e->position().y());
+    auto [b, s, x, y] = lustrin::ArgumentosRatón(e);
     emit MouseMove(b, s, x, y);
     if (QApplication::widgetAt(QCursor::pos()) != this) {
         Redibujar(0);
@@ -383,8 +358,7 @@ void CheckBox::leaveEvent(QEvent* e) {
 }
 
 void CheckBox::mousePressEvent(QMouseEvent* e) {
-    short b = lustrin::BotónRatón(e->button()), s = lustrin::MáscaraMayúsculas(e->modifiers());
-    float x = static_cast<float>(e->position().x()), y = static_cast<float>(e->position().y());
+    auto [b, s, x, y] = lustrin::ArgumentosRatón(e);
     emit MouseDown(b, s, x, y);
     últimoBotón_ = b;
     dobleClic_ = false;
@@ -393,8 +367,7 @@ void CheckBox::mousePressEvent(QMouseEvent* e) {
 }
 
 void CheckBox::mouseReleaseEvent(QMouseEvent* e) {
-    short b = lustrin::BotónRatón(e->button()), s = lustrin::MáscaraMayúsculas(e->modifiers());
-    float x = static_cast<float>(e->position().x()), y = static_cast<float>(e->position().y());
+    auto [b, s, x, y] = lustrin::ArgumentosRatón(e);
     emit MouseUp(b, s, x, y);
     if (b == 1) Redibujar(0);
     const bool clic = pulsadoAquí_ && !dobleClic_ && rect().contains(e->position().toPoint());
@@ -431,14 +404,8 @@ void CheckBox::keyPressEvent(QKeyEvent* e) {
     short código = lustrin::CódigoTecla(e), mayús = lustrin::MáscaraMayúsculas(e->modifiers());
     emit KeyDown(código, mayús);
     últimaTecla_ = código;
-    switch (código) {
-    case lustrin::TeclaEspacio: Redibujar(2); break;
-    case lustrin::TeclaIzquierda:
-    case lustrin::TeclaArriba: lustrin::MoverFoco(this, false); break;
-    case lustrin::TeclaDerecha:
-    case lustrin::TeclaAbajo: lustrin::MoverFoco(this, true); break;
-    default: break;
-    }
+    if (código == lustrin::TeclaEspacio) Redibujar(2);
+    else lustrin::MoverFocoConFlechas(this, código);
     short carácter = lustrin::CódigoCarácter(e);
     if (carácter) emit KeyPress(carácter);
 }

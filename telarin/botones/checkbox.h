@@ -115,6 +115,8 @@ protected:
 
 private:
     void Disponer();
+    // Takes the font, lays the caption out again and redraws.
+    void AplicarFuente(const QFont& f);
     void ActualizarTeclaAcceso();
     void ClicValor();
     void Notificar(const char* nombre) { emit PropiedadCambiada(QString::fromUtf8(nombre)); }

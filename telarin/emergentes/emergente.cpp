@@ -1,5 +1,6 @@
 #include "telarin/emergentes/emergente.h"
 
+#include "lustrin/medidas.h"
 #include "telarin/nucleo/pantalla.h"
 
 #include <QCoreApplication>
@@ -109,6 +110,13 @@ int VentanaEmergente::AltoPantalla(const QPoint& punto) {
 
 void VentanaEmergente::SubirSiNoCabe() {
     if (y() + height() > AltoPantalla(pos())) move(x(), y() - height());
+}
+
+void VentanaEmergente::ColocarDebajoOEncima(int x, int y) {
+    const int alto = height();
+    const int top = y + alto <= AltoPantalla(QPoint(x, y)) ? y + lustrin::TwipsAPíxeles(310)
+                                                           : y - (alto + lustrin::TwipsAPíxeles(60));
+    ColocarEn(x, top);
 }
 
 void VentanaEmergente::mouseMoveEvent(QMouseEvent* e) {

@@ -57,6 +57,10 @@ protected:
     void ColocarEn(int x, int y);
     // Moves the window up by its own height when its bottom passes the screen's.
     void SubirSiNoCabe();
+    // Opens under a box whose lower edge is at screen point (x, y), 310 twips
+    // down, when the window's height counted from that point fits on the
+    // screen; otherwise above the point, 60 twips clear of it.
+    void ColocarDebajoOEncima(int x, int y);
     // The screen's height in pixels (the screen that holds the point).
     static int AltoPantalla(const QPoint& punto);
     // Starts a new showing: watch stopped, count 0, opaque.

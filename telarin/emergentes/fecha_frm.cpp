@@ -68,13 +68,7 @@ void FechaFrm::Preparar(int x, int y, const QString& fecha) {
     textoFecha_ = leída ? fecha : telarin::TextoFecha(día);
     fecha_->setSelectedDate(día);
     fecha_->setCurrentPage(día.year(), día.month());
-
-    const int arriba = y + TwipsAPíxeles(310);
-    const int alto = height();
-    const int top = arriba - TwipsAPíxeles(310) + alto <= AltoPantalla(QPoint(x, y))
-                        ? arriba
-                        : y - (alto + TwipsAPíxeles(60));
-    ColocarEn(x, top);
+    ColocarDebajoOEncima(x, y);
 }
 
 QString FechaFrm::CambiarFecha(int x, int y, const QString& fecha) {

@@ -48,14 +48,7 @@ QLineEdit* CajaFiltro(QWidget* padre) {
 }
 
 Boton2014* BotónFiltro(QWidget* padre, const QString& texto) {
-    auto* b = new Boton2014(padre);
-    b->setButtonType(Boton2014::Personalizado);
-    b->setBackColor(lustrin::Rgb(255, 255, 255));
-    b->setBackOver(lustrin::Rgb(224, 224, 224));
-    b->setForeColor(lustrin::Rgb(0, 0, 0));
-    b->setForeOver(lustrin::Rgb(0, 0, 0));
-    b->setFont(lustrin::Fuente(QStringLiteral("MS Sans Serif"), 8.25, true));
-    b->setCaption(texto);
+    Boton2014* b = BotónOperadorFiltro(padre, texto);
     b->resize(TwipsAPíxeles(AnchoOperador), TwipsAPíxeles(285));
     b->hide();
     return b;

@@ -19,6 +19,18 @@ const QStringList& LstFiltros::Operadores() {
     return operadores;
 }
 
+Boton2014* BotónOperadorFiltro(QWidget* padre, const QString& texto) {
+    auto* b = new Boton2014(padre);
+    b->setButtonType(Boton2014::Personalizado);
+    b->setBackColor(lustrin::Rgb(255, 255, 255));
+    b->setBackOver(lustrin::Rgb(224, 224, 224));
+    b->setForeColor(lustrin::Rgb(0, 0, 0));
+    b->setForeOver(lustrin::Rgb(0, 0, 0));
+    b->setFont(lustrin::Fuente(QStringLiteral("MS Sans Serif"), 8.25, true));
+    b->setCaption(texto);
+    return b;
+}
+
 LstFiltros::LstFiltros(QWidget* padre) : VentanaEmergente(padre) {
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);
@@ -29,14 +41,7 @@ LstFiltros::LstFiltros(QWidget* padre) : VentanaEmergente(padre) {
     static const char* ayudas[] = {"Igual a",           "Mayor que", "Mayo o igual que", "Menor que",
                                    "Menor o igual que", "Diferente", "Entre"};
     for (int i = 0; i < 7; ++i) {
-        auto* b = new Boton2014(this);
-        b->setButtonType(Boton2014::Personalizado);
-        b->setBackColor(lustrin::Rgb(255, 255, 255));
-        b->setBackOver(lustrin::Rgb(224, 224, 224));
-        b->setForeColor(lustrin::Rgb(0, 0, 0));
-        b->setForeOver(lustrin::Rgb(0, 0, 0));
-        b->setFont(lustrin::Fuente(QStringLiteral("MS Sans Serif"), 8.25, true));
-        b->setCaption(Operadores().at(i));
+        Boton2014* b = BotónOperadorFiltro(this, Operadores().at(i));
         b->setToolTip(QString::fromUtf8(ayudas[i]));
         b->setGeometry(TwipsAPíxeles(izquierdas[i]), TwipsAPíxeles(arribas[i]), TwipsAPíxeles(330),
                        TwipsAPíxeles(285));

@@ -14,6 +14,10 @@ namespace telarin {
 
 class Boton2014;
 
+// A button with the look of the operator buttons (white, grey under the
+// pointer, black bold caption), shared by this list and the column filter.
+Boton2014* BotónOperadorFiltro(QWidget* padre, const QString& texto);
+
 class LstFiltros : public VentanaEmergente {
     Q_OBJECT
 public:

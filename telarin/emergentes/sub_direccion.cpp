@@ -181,12 +181,7 @@ SubDireccion& SubDireccion::Instancia() {
 }
 
 void SubDireccion::Preparar(int x, int y, const QString& dirección) {
-    const int altoTwips = 1155;
-    const double tpp = lustrin::TwipsPorPíxel();
-    const double arriba = y * tpp;
-    const double altoPantalla = AltoPantalla(QPoint(x, y)) * tpp;
-    const double top = arriba + altoTwips > altoPantalla ? arriba - (altoTwips + 60) : arriba + 310;
-    ColocarEn(x, TwipsAPíxeles(top));
+    ColocarDebajoOEncima(x, y);
     resultado_ = dirección;
     // Every opening starts with empty boxes; the lookup boxes are loaded so
     // that their lists can open.

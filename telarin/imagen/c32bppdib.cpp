@@ -10,6 +10,27 @@
 
 namespace telarin {
 
+bool ArregloTrabajo::reservar(int64_t anchoBytesNuevo, int64_t filasNuevas) {
+    vaciar();
+    if (anchoBytesNuevo < 0 || filasNuevas < 0 || anchoBytesNuevo > std::numeric_limits<int>::max() ||
+        filasNuevas > std::numeric_limits<int>::max())
+        return false;
+    try {
+        datos.assign(size_t(anchoBytesNuevo) * size_t(filasNuevas), 0);
+    } catch (const std::bad_alloc&) {
+        vaciar();
+        return false;
+    }
+    anchoBytes = int(anchoBytesNuevo);
+    filas = int(filasNuevas);
+    return true;
+}
+
+c32bppDIB::Lectura c32bppDIB::LecturaDe(const ArregloTrabajo& copia) const {
+    if (!copia.vacío()) return {copia.datos.data(), copia.anchoBytes, copia.filas, copia.anchoBytes / 4};
+    return {píxeles_.empty() ? nullptr : píxeles_.data(), ancho_ * 4, alto_, ancho_};
+}
+
 c32bppDIB::c32bppDIB() {
     // On this platform the alpha-blending draw (QPainter) is always usable.
     capacidades_ = kFlagMezclaPermitida | kFlagMezclaAlfa;

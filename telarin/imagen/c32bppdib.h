@@ -39,6 +39,9 @@ struct ArregloTrabajo {
     int filas = 0;
     BytesImagen datos;
     bool vacío() const { return datos.empty(); }
+    // Makes the block `filas` rows of `anchoBytes` zero bytes. False, and
+    // empty, when a row does not fit an int or memory runs out.
+    bool reservar(int64_t anchoBytes, int64_t filas);
     void vaciar() {
         datos.clear();
         datos.shrink_to_fit();
@@ -187,6 +190,14 @@ private:
 
     bool LoadPicture_Detect(const BytesImagen& datos, size_t inicio, size_t largo, const QString& archivo, int iconCx,
                             int iconCy, bool SaveFormat, int iconBitDepth);
+
+    // The pixels a drawing routine reads: the working copy when it holds any,
+    // else the image's own. Rows are `paso` bytes apart, bottom-up.
+    struct Lectura {
+        const uint8_t* datos = nullptr;
+        int paso = 0, filas = 0, columnas = 0;
+    };
+    Lectura LecturaDe(const ArregloTrabajo& copia) const;
 
     // Own drawing paths.
     bool MirrorCopy(int& SrcX, int& SrcY, int srcW, int srcH, int& dstW, int& dstH, ArregloTrabajo& trabajo,

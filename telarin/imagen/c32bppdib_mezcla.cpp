@@ -16,14 +16,7 @@ bool c32bppDIB::MirrorCopy(int& SrcX, int& SrcY, int srcW, int srcH, int& dstW, 
                            c32bppDIB* destino, float& luz) const {
     if (dstW >= 0 && dstH >= 0) return false;
     if (!Handle() || srcW <= 0 || srcH <= 0) return false;
-    try {
-        trabajo.anchoBytes = srcW * 4;
-        trabajo.filas = srcH;
-        trabajo.datos.assign(size_t(srcW) * 4 * size_t(srcH), 0);
-    } catch (const std::bad_alloc&) {
-        trabajo.vaciar();
-        return false;
-    }
+    if (!trabajo.reservar(int64_t(srcW) * 4, srcH)) return false;
     // Output row r from the top; the source rectangle is measured on the
     // mirrored picture.
     for (int r = 0; r < srcH; ++r) {
@@ -60,14 +53,7 @@ void c32bppDIB::AdjustLightness(const c32bppDIB* imagen, float luz, ArregloTraba
     const uint8_t* fuente;
     size_t cuenta;
     if (imagen) {
-        try {
-            trabajo.anchoBytes = imagen->ancho_ * 4;
-            trabajo.filas = imagen->alto_;
-            trabajo.datos.assign(imagen->píxeles_.size(), 0);
-        } catch (const std::bad_alloc&) {
-            trabajo.vaciar();
-            return;
-        }
+        if (!trabajo.reservar(int64_t(imagen->ancho_) * 4, imagen->alto_)) return;
         fuente = imagen->píxeles_.data();
         cuenta = imagen->píxeles_.size() / 4;
     } else {
@@ -116,31 +102,13 @@ bool c32bppDIB::ScaleImage(ArregloTrabajo& salida, ArregloTrabajo& fuente, c32bp
     }
     if (W <= 0 || H <= 0) return false;
 
-    const uint8_t* src;
-    int pasoFuente, filasFuente, columnasFuente;
-    if (!fuente.vacío()) {
-        src = fuente.datos.data();
-        pasoFuente = fuente.anchoBytes;
-        filasFuente = fuente.filas;
-        columnasFuente = fuente.anchoBytes / 4;
-    } else {
-        if (!Handle()) return false;
-        src = píxeles_.data();
-        pasoFuente = ancho_ * 4;
-        filasFuente = alto_;
-        columnasFuente = ancho_;
-    }
-    if (columnasFuente <= 0 || filasFuente <= 0) return false;
+    const Lectura lectura = LecturaDe(fuente);
+    const uint8_t* src = lectura.datos;
+    const int pasoFuente = lectura.paso, filasFuente = lectura.filas, columnasFuente = lectura.columnas;
+    if (!src || columnasFuente <= 0 || filasFuente <= 0) return false;
     uint8_t* out;
     if (!destino) {
-        try {
-            salida.anchoBytes = W * 4;
-            salida.filas = H;
-            salida.datos.assign(size_t(W) * 4 * size_t(H), 0);
-        } catch (const std::bad_alloc&) {
-            salida.vaciar();
-            return false;
-        }
+        if (!salida.reservar(int64_t(W) * 4, H)) return false;
         out = salida.datos.data();
     } else {
         out = destino->BitsPointer();

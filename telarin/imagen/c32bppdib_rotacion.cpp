@@ -38,19 +38,9 @@ bool c32bppDIB::RenderRotated(QPainter* dc, float Angle, int dstX, int dstY, int
     R.HighQualityInterpolation(altaCalidad_);
     if (!R.InitializeDIB(D, D)) return false;
 
-    const uint8_t* src;
-    int filas, paso, columnas;
-    if (!a.vacío()) {
-        src = a.datos.data();
-        filas = a.filas;
-        paso = a.anchoBytes;
-        columnas = a.anchoBytes / 4;
-    } else {
-        src = píxeles_.data();
-        filas = alto_;
-        paso = ancho_ * 4;
-        columnas = ancho_;
-    }
+    const Lectura lectura = LecturaDe(a);
+    const uint8_t* src = lectura.datos;
+    const int filas = lectura.filas, paso = lectura.paso, columnas = lectura.columnas;
     const int b = filas - srcH - SrcY;
     const int xe = SrcX + srcW, ye = b + srcH;
     const int cx = srcW / 2 + SrcX, cy = srcH / 2 + b;

@@ -1,5 +1,7 @@
 #include "telarin/nucleo/pantalla.h"
 
+#include "lustrin/medidas.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -7,17 +9,15 @@
 
 namespace telarin {
 
-namespace {
-double Ppp(bool horizontal) {
+// The horizontal conversion is the small control library's; the vertical one
+// reads the screen's vertical resolution.
+double TwipsPorPíxelX() { return lustrin::TwipsPorPíxel(); }
+double TwipsPorPíxelY() {
     QScreen* s = QGuiApplication::primaryScreen();
-    double ppp = s ? (horizontal ? s->logicalDotsPerInchX() : s->logicalDotsPerInchY()) : 96.0;
-    return ppp > 0 ? ppp : 96.0;
+    const double ppp = s ? s->logicalDotsPerInchY() : 96.0;
+    return ppp > 0 ? 1440.0 / ppp : 15.0;
 }
-}  // namespace
-
-double TwipsPorPíxelX() { return 1440.0 / Ppp(true); }
-double TwipsPorPíxelY() { return 1440.0 / Ppp(false); }
-int TwipsAPíxelesX(double twips) { return int(std::lround(twips / TwipsPorPíxelX())); }
+int TwipsAPíxelesX(double twips) { return lustrin::TwipsAPíxeles(twips); }
 int TwipsAPíxelesY(double twips) { return int(std::lround(twips / TwipsPorPíxelY())); }
 QPoint TwipsAPíxeles(double x, double y) { return {TwipsAPíxelesX(x), TwipsAPíxelesY(y)}; }
 

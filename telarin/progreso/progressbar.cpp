@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include <algorithm>
+
 namespace telarin {
 
 ProgressBar::ProgressBar(QWidget* parent) : QWidget(parent) {
@@ -21,7 +23,7 @@ ProgressBar::ProgressBar(QWidget* parent) : QWidget(parent) {
     connect(&timer1_, &QTimer::timeout, this, &ProgressBar::Tick);
     // A bar built in code reads the default property set, as a form does
     // when it loads a bar with nothing saved.
-    LeerPropiedades(QVariantMap());
+    LeerPropiedades(lustrin::ConjuntoPropiedades());
 }
 
 ProgressBar::~ProgressBar() = default;
@@ -45,19 +47,20 @@ bool ProgressBar::setValue(int valor) {
     return true;
 }
 
-void ProgressBar::LeerPropiedades(const QVariantMap& propiedades) {
-    max_ = propiedades.value(QStringLiteral("Max"), 100).toInt();
-    value_ = propiedades.value(QStringLiteral("Value"), 100).toInt();
-    marquee_ = propiedades.value(QStringLiteral("MarqueeStyle"), false).toBool();
+void ProgressBar::LeerPropiedades(const lustrin::ConjuntoPropiedades& p) {
+    max_ = p.Leer(QStringLiteral("Max"), 100);
+    value_ = p.Leer(QStringLiteral("Value"), 100);
+    marquee_ = p.Leer(QStringLiteral("MarqueeStyle"), false);
     if (marquee_) timer1_.stop();
     else timer1_.start();
     flash_ = -kAnchoFlash;
     DibujarBarra();
 }
 
-QVariantMap ProgressBar::GuardarPropiedades() const {
-    return {{QStringLiteral("Max"), max_}, {QStringLiteral("Value"), value_},
-            {QStringLiteral("MarqueeStyle"), marquee_}};
+void ProgressBar::EscribirPropiedades(lustrin::ConjuntoPropiedades& p) const {
+    p.Escribir(QStringLiteral("Max"), max_);
+    p.Escribir(QStringLiteral("Value"), value_);
+    p.Escribir(QStringLiteral("MarqueeStyle"), marquee_);
 }
 
 void ProgressBar::DibujarMarco(QPainter& p, int ancho) const {
@@ -96,7 +99,8 @@ void ProgressBar::DibujarBarra() {
                 p.drawImage(QRect(ancho - 1, 0, 1, kAlto), back_, QRect(3, 0, 1, kAlto));
             }
         } else {
-            const int relleno = RedondearPar(double(ancho) / max_ * value_ - 2);
+            // A Value left above a lowered Max fills the trough, not the frame.
+            const int relleno = std::min(RedondearPar(double(ancho) / max_ * value_ - 2), ancho - 2);
             if (relleno > 0 && !chunk_.isNull()) p.drawImage(QRect(1, 1, relleno, 16), chunk_, QRect(0, 0, 50, 16));
             DibujarFlash(p);
         }
@@ -107,7 +111,7 @@ void ProgressBar::DibujarBarra() {
 
 void ProgressBar::Tick() {
     if (max_ == 0 || flash_ >= 32758) return;
-    finRelleno_ = RedondearPar(double(width()) / max_ * value_ - 1);
+    finRelleno_ = std::min(RedondearPar(double(width()) / max_ * value_ - 1), width() - 1);
     flash_ += 10;
     DibujarBarra();
     if (!superficie_.isNull()) {

@@ -7,10 +7,11 @@
 // engine. It raises no events.
 //
 // Identifiers of this header stay ASCII: the meta-object compiler reads it.
+#include "lustrin/propiedades.h"
+
 #include <QImage>
 #include <QString>
 #include <QTimer>
-#include <QVariantMap>
 #include <QWidget>
 
 #include <memory>
@@ -43,8 +44,8 @@ public:
 
     // The saved property set: "Max", "Value" and "MarqueeStyle" (defaults 100,
     // 100 and false). Reading it starts the animation unless in marquee style.
-    void LeerPropiedades(const QVariantMap& propiedades);
-    QVariantMap GuardarPropiedades() const;
+    void LeerPropiedades(const lustrin::ConjuntoPropiedades& p);
+    void EscribirPropiedades(lustrin::ConjuntoPropiedades& p) const;
 
     // The last drawing of the bar, as shown on screen.
     const QImage& Superficie() const { return superficie_; }

@@ -45,7 +45,11 @@ void TextBox::AbrirLista(const QString& filtro) {
         return;
     }
     const RectánguloPantalla ancla = RectánguloClientePantalla(this);
-    const QString pedido = QString::number(static_cast<int>(lustrin::PíxelesATwips(width()))) + u'|' + filtro +
+    // The search text travels inside a "|"-separated request: a "|" of its own
+    // would shift the fields after it, and the list would then read another
+    // table or column than the box names.
+    const QString búsqueda = QString(filtro).remove(u'|');
+    const QString pedido = QString::number(static_cast<int>(lustrin::PíxelesATwips(width()))) + u'|' + búsqueda +
                            u'|' + listField_ + u'|' + rowSource_ + u'|' + filtroCombo_;
     const QString respuesta = Emergentes().MostrarLista(ancla.x, ancla.y, pedido, listaItems_, caracteresBuscar_);
     swEscritura_ = false;

@@ -207,7 +207,7 @@ void TítulosColumnas::AbrirFiltro() {
     if (appearance_ == Título || appearance_ == CheckBox) return;
     const RectánguloPantalla r = RectánguloClientePantalla(this);
     const int x = r.x;
-    const int y = r.y + static_cast<int>(std::lround(lustrin::PíxelesATwips(height()) / lustrin::TwipsPorPíxel()));
+    const int y = r.y + r.alto;
     const QString f = CampoTexto();
     const QString actual = valorCampo_.toString();
     const int anchoTwips = static_cast<int>(std::lround(lustrin::PíxelesATwips(width())));

@@ -1,7 +1,7 @@
-// The seed corpus of the fuzz targets (fuzz/corpus/<reader>) as a regression
+// The starting corpus of the fuzz targets (fuzz/corpus/<reader>) as a regression
 // test: every file goes to every reader, with a fixed set of byte changes and
 // truncations; files named "-valido" must give a picture. The disabled test
-// writes the seeds again:
+// writes the corpus files again:
 //   pruebas_telarin --gtest_also_run_disabled_tests --gtest_filter='ImagenCorpus.DISABLED_*'
 #include "telarin/datos_imagen/muestras_imagen.h"
 #include "telarin/imagen/cbmpparser.h"
@@ -80,7 +80,7 @@ TEST(ImagenCorpus, CadaArchivoEnCadaLector) {
     EXPECT_GE(archivos, 20);
 }
 
-// ---- Seeds -------------------------------------------------------------------
+// ---- Corpus files ----------------------------------------------------------------
 
 void Escribir(const char* lector, const char* nombre, const Bytes& datos) {
     const QString carpeta = CarpetaCorpus() + QLatin1Char('/') + QString::fromLatin1(lector);

@@ -5,9 +5,16 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+using lustrin::ConjuntoPropiedades;
 using telarin::ProgressBar;
 
 namespace {
+
+ConjuntoPropiedades Guardadas(const ProgressBar& barra) {
+    ConjuntoPropiedades p;
+    barra.EscribirPropiedades(p);
+    return p;
+}
 
 QRgb Pixel(const ProgressBar& barra, int x, int y = 8) { return barra.Superficie().pixel(x, y); }
 bool Verde(QRgb c) { return qGreen(c) > qRed(c) + 30 && qGreen(c) > qBlue(c) + 30; }
@@ -28,9 +35,9 @@ TEST_F(ProgresoBarra, PropiedadesYSuConjuntoGuardado) {
     EXPECT_FALSE(barra.MarqueeStyle());
     EXPECT_TRUE(barra.Timer1()->isActive());
     EXPECT_EQ(barra.Timer1()->interval(), 30);
-    const QVariantMap defecto = barra.GuardarPropiedades();
-    EXPECT_EQ(defecto.value(QStringLiteral("Max")).toInt(), 100);
-    EXPECT_EQ(defecto.value(QStringLiteral("MarqueeStyle")).toBool(), false);
+    const ConjuntoPropiedades defecto = Guardadas(barra);
+    EXPECT_EQ(defecto.Leer(QStringLiteral("Max")).toInt(), 100);
+    EXPECT_EQ(defecto.Leer(QStringLiteral("MarqueeStyle")).toBool(), false);
 
     QSignalSpy cambios(&barra, &ProgressBar::PropertyChanged);
     barra.setMax(50);
@@ -40,7 +47,10 @@ TEST_F(ProgresoBarra, PropiedadesYSuConjuntoGuardado) {
     EXPECT_EQ(cambios.at(1).at(0).toString(), QStringLiteral("Value"));
 
     ProgressBar otra;
-    otra.LeerPropiedades(barra.GuardarPropiedades());
+    // Through the text form, as a saved layout keeps it.
+    const auto texto = ConjuntoPropiedades::DesdeTexto(Guardadas(barra).ATexto());
+    ASSERT_TRUE(texto);
+    otra.LeerPropiedades(*texto);
     EXPECT_EQ(otra.Max(), 50);
     EXPECT_EQ(otra.Value(), 20);
     EXPECT_TRUE(otra.MarqueeStyle());
@@ -82,6 +92,20 @@ TEST_F(ProgresoBarra, RellenoYMarco) {
     EXPECT_EQ(barra.PosicionFlash(), -123);
 }
 
+TEST_F(ProgresoBarra, ValorSobreUnMaxReducidoNoPintaElMarco) {
+    // Max lowered below the Value already set: the fill and the sweeping
+    // highlight stop at the trough's last pixel, the frame stays.
+    barra.setMax(50);
+    EXPECT_EQ(barra.Value(), 100);
+    EXPECT_TRUE(Verde(Pixel(barra, 198)));
+    EXPECT_EQ(Pixel(barra, 199), Fondo(3));
+    for (int i = 0; i < 40; ++i) {
+        barra.Tick();
+        ASSERT_EQ(Pixel(barra, 199), Fondo(3)) << i;
+    }
+    EXPECT_EQ(barra.FinRelleno(), 199);
+}
+
 TEST_F(ProgresoBarra, AltoFijo) {
     barra.resize(300, 50);
     EXPECT_EQ(barra.height(), 18);
@@ -90,7 +114,10 @@ TEST_F(ProgresoBarra, AltoFijo) {
 }
 
 TEST_F(ProgresoBarra, Marquesina) {
-    barra.LeerPropiedades({{QStringLiteral("MarqueeStyle"), true}, {QStringLiteral("Value"), 50}});
+    ConjuntoPropiedades p;
+    p.Escribir(QStringLiteral("MarqueeStyle"), true);
+    p.Escribir(QStringLiteral("Value"), 50);
+    barra.LeerPropiedades(p);
     EXPECT_FALSE(barra.Timer1()->isActive());
     // x = (200 + 198) / 100 x 50 - 2 - 198 = -1: the block covers -1 .. 196.
     EXPECT_TRUE(Verde(Pixel(barra, 100)));

@@ -2,6 +2,7 @@
 #include "basedatos/basedatos.h"
 #include "comun/bdatos_funciones.h"
 #include "nucleo_sesion_prueba.h"
+#include "textbox_formulario_prueba.h"
 #include "plataforma/dialogos.h"
 #include "soporte/bases_prueba.h"
 #include "telarin/botones/checkbox.h"
@@ -22,29 +23,7 @@ using plataforma::Decimal;
 using plataforma::Valor;
 using telarin::TextBox;
 
-struct Formulario {
-    QWidget ventana;
-    TextBox* caja;
-    QLineEdit* otro;
-    Formulario() {
-        caja = new TextBox(&ventana);
-        caja->setGeometry(10, 10, 160, 20);
-        otro = new QLineEdit(&ventana);
-        otro->setGeometry(10, 50, 100, 20);
-        ventana.show();
-        ventana.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&ventana));
-    }
-    void Entrar() {
-        otro->setFocus();
-        caja->setFocus();
-        QCoreApplication::processEvents();
-    }
-    void Salir() {
-        otro->setFocus();
-        QCoreApplication::processEvents();
-    }
-};
+using Formulario = pruebas::FormularioCaja;
 
 enum class Acción { Nada, Escribir, Vaciar };
 

@@ -2,6 +2,7 @@
 // too-long text, the numeric Backspace rule, masked dates and times, and the
 // movement keys of a grid's cell editor.
 #include "nucleo_sesion_prueba.h"
+#include "textbox_formulario_prueba.h"
 #include "plataforma/dialogos.h"
 #include "lustrin/medidas.h"
 #include "telarin/botones/checkbox.h"
@@ -22,29 +23,8 @@ using plataforma::Valor;
 using telarin::TextBox;
 
 // A window with the box and a second field to move the focus to.
-struct Formulario {
-    QWidget ventana;
-    TextBox* caja;
-    QLineEdit* otro;
-    Formulario() {
-        caja = new TextBox(&ventana);
-        caja->setGeometry(10, 10, 160, 20);
-        otro = new QLineEdit(&ventana);
-        otro->setGeometry(10, 50, 100, 20);
-        ventana.resize(220, 100);
-        ventana.show();
-        ventana.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&ventana));
-    }
-    void Entrar() {
-        otro->setFocus();
-        caja->setFocus();
-        QCoreApplication::processEvents();
-    }
-    void Salir() {
-        otro->setFocus();
-        QCoreApplication::processEvents();
-    }
+struct Formulario : pruebas::FormularioCaja {
+    Formulario() : FormularioCaja(QSize(220, 100)) {}
     // Types into whatever part of the box holds the focus.
     void Escribir(const QString& teclas) {
         QWidget* foco = QApplication::focusWidget();

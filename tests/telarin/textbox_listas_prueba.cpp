@@ -1,6 +1,7 @@
 // The text box's buttons: how it opens the lookup list, the calendar and the
 // address entry, and what it does with each answer.
 #include "nucleo_sesion_prueba.h"
+#include "textbox_formulario_prueba.h"
 #include "plataforma/dialogos.h"
 #include "telarin/emergentes/emergente.h"
 #include "telarin/emergentes/servicio_emergentes.h"
@@ -18,28 +19,7 @@ namespace {
 using plataforma::Valor;
 using telarin::TextBox;
 
-struct Formulario {
-    QWidget ventana;
-    TextBox* caja;
-    QLineEdit* otro;
-    Formulario() {
-        caja = new TextBox(&ventana);
-        caja->setGeometry(10, 10, 160, 20);
-        otro = new QLineEdit(&ventana);
-        otro->setGeometry(10, 50, 100, 20);
-        ventana.show();
-        ventana.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&ventana));
-    }
-    void Entrar() {
-        otro->setFocus();
-        caja->setFocus();
-        QCoreApplication::processEvents();
-    }
-    void Salir() {
-        otro->setFocus();
-        QCoreApplication::processEvents();
-    }
+struct Formulario : pruebas::FormularioCaja {
     void CajaDeBúsqueda(const QString& items = QString(), unsigned char índice = 0) {
         caja->setApariencia(TextBox::ComboBox);
         caja->setRowSource(QStringLiteral("Contactos"));
@@ -120,6 +100,25 @@ TEST(TextBoxListas, EscribirYRetrocederAbrenLaListaSinMostrarLista) {
     EXPECT_EQ(emergentes->llamadas[1].datos.section(u'|', 1, 1), QStringLiteral("MARI"));
     EXPECT_EQ(mostrar.count(), 0);
     EXPECT_EQ(f.caja->DevolverValorImpreso(), Valor(QStringLiteral("MARIA")));
+}
+
+// A shown text holding the request's separator must not move the column list,
+// the table or the condition to other fields of the request.
+TEST(TextBoxListas, ElTextoBuscadoNoCorreLosCamposDelPedido) {
+    pruebas::SesiónLimpia sesión;
+    telarin::EmergentesDePrueba emergentes;
+    Formulario f;
+    f.CajaDeBúsqueda();
+    f.caja->setListField(QStringLiteral("Nombre,Nombre"));
+    f.caja->LlenarDatos(Valor(QStringLiteral("A|Clave,Clave|Usuarios|1=1")), 0);
+    f.Entrar();
+    f.caja->PulsarBotón();
+    ASSERT_EQ(emergentes->llamadas.size(), 1u);
+    const QStringList campos = emergentes->llamadas[0].datos.split(u'|');
+    ASSERT_EQ(campos.size(), 5);
+    EXPECT_EQ(campos[2], QStringLiteral("Nombre,Nombre"));
+    EXPECT_EQ(campos[3], QStringLiteral("Contactos"));
+    EXPECT_EQ(campos[4], QStringLiteral("Activo=1"));
 }
 
 TEST(TextBoxListas, ListaSinConfigurarAvisa) {
