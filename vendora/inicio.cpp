@@ -6,6 +6,7 @@
 #include "comun/variables.h"
 #include "plataforma/configuracion.h"
 #include "plataforma/dialogos.h"
+#include "telarin/nucleo/configuracion_respaldo.h"
 
 #include <QApplication>
 #include <QDir>
@@ -54,6 +55,16 @@ int IniciarPrograma(QApplication& app) {
     v.TipoUsuario = seguridad.TipoUsuario();
     comun::LlenarVariables(v);
     std::shared_ptr<plataforma::Conexión> conexión = seguridad.DatosConexión();
+
+    // The first time a sale screen opens on a workstation it writes the initial
+    // theme, so that every control after it reads the same colours and fonts.
+    const QString sección = QStringLiteral("TemasPrograma");
+    if (plataforma::LeerAjuste(NombreAplicaciónVendora, sección, QStringLiteral("SWTemaInicial"), QStringLiteral("0")) ==
+        QLatin1String("0")) {
+        telarin::ConfiguraciónRespaldo respaldo;
+        respaldo.IniciarTemas();
+        plataforma::GuardarAjuste(NombreAplicaciónVendora, sección, QStringLiteral("SWTemaInicial"), QStringLiteral("1"));
+    }
 
     QMainWindow ventana;
     ventana.setWindowTitle(NombreAplicaciónVendora);
