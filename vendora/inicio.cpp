@@ -16,7 +16,6 @@
 
 QString ArchivoBaseDemo() { return QDir(plataforma::CarpetaDatos()).filePath(QStringLiteral("demo.db")); }
 
-namespace {
 bool PrepararBaseDemo() {
     try {
         plataforma::DatosConexión datos;
@@ -35,7 +34,6 @@ bool PrepararBaseDemo() {
         return false;
     }
 }
-}  // namespace
 
 int IniciarPrograma(QApplication& app) {
     app.setApplicationName(NombreAplicaciónVendora);

@@ -13,3 +13,8 @@ int IniciarPrograma(QApplication& app);
 
 // The demo database file: <data folder>/demo.db.
 QString ArchivoBaseDemo();
+
+// Creates the demo database on first run (schema and demo company), or brings an
+// existing one up to date. False, after telling the user why, when the file
+// cannot be opened (locked, corrupt, not a database).
+bool PrepararBaseDemo();
