@@ -1,5 +1,7 @@
 #include "basedatos/esquema.h"
 
+#include "plataforma/catalogo.h"
+
 #include "basedatos/documentos/tablas_documentos.h"
 #include "basedatos/menu/tablas_menu.h"
 #include "basedatos/sesion/tablas_sesion.h"
@@ -82,12 +84,7 @@ const Vista* Esquema::BuscarVista(const QString& n) const {
     return nullptr;
 }
 
-QString PlegarNombre(const QString& nombre) {
-    QString r = nombre;
-    for (QChar& c : r)
-        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + 32);
-    return r;
-}
+QString PlegarNombre(const QString& nombre) { return plataforma::PlegarNombrePostgreSQL(nombre); }
 
 const Esquema& EsquemaEmpresa() {
     static const Esquema esquema = [] {
@@ -204,15 +201,8 @@ bool ExisteVista(Conexión& c, const QString& nombre) {
 }
 
 QStringList ColumnasEnBase(Conexión& c, const QString& tabla) {
-    plataforma::Registros r =
-        c.motor() == Motor::SQLite
-            ? c.Consultar(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {tabla})
-            : c.Consultar(QStringLiteral("SELECT column_name FROM information_schema.columns "
-                                         "WHERE table_schema = current_schema() AND table_name = ? "
-                                         "ORDER BY ordinal_position"),
-                          {PlegarNombre(tabla)});
     QStringList nombres;
-    for (; !r.Fin(); r.MoverSiguiente()) nombres << r.Campo(0).TextoInvariante();
+    for (const plataforma::ColumnaCatálogo& col : plataforma::ColumnasEnCatálogo(c, tabla)) nombres << col.nombre;
     return nombres;
 }
 

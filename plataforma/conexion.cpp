@@ -147,19 +147,16 @@ QString MarcadoresPostgreSQL(const QString& sql) {
     return r;
 }
 
-namespace {
-// PostgreSQL folds unquoted names by lowering ASCII letters only.
-QString PlegarComoPostgreSQL(const QString& nombre) {
+QString PlegarNombrePostgreSQL(const QString& nombre) {
     QString r = nombre;
     for (QChar& c : r)
         if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + 32);
     return r;
 }
-}  // namespace
 
 void RegistrarNombreCanónico(const QString& nombre) {
     QWriteLocker l(&g_nombresLock);
-    NombresCanónicos().insert(PlegarComoPostgreSQL(nombre), nombre);
+    NombresCanónicos().insert(PlegarNombrePostgreSQL(nombre), nombre);
 }
 
 QString NombreCanónico(const QString& nombre) {

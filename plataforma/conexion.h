@@ -129,6 +129,8 @@ QString MarcadoresPostgreSQL(const QString& sql);
 // Column names as the schema spells them: PostgreSQL answers unquoted names in
 // lower case; the PostgreSQL engine gives back the spelling registered here.
 void RegistrarNombreCanónico(const QString& nombre);
+// PostgreSQL's folding of an unquoted name: ASCII letters to lower case only.
+QString PlegarNombrePostgreSQL(const QString& nombre);
 QString NombreCanónico(const QString& nombre);
 
 }  // namespace plataforma

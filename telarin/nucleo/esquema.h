@@ -1,6 +1,7 @@
 #pragma once
 // The lists of tables, views and columns that the column and template editors
 // offer, read from the database engine's own catalogue.
+#include "plataforma/catalogo.h"
 #include "plataforma/conexion.h"
 
 #include <QString>
@@ -20,10 +21,7 @@ QString LlenarListaCamposTabla(const QString& tabla);
 
 // The columns of a table in their order, each telling whether it belongs to the
 // primary key. Throws plataforma::ErrorBaseDatos.
-struct ColumnaTabla {
-    QString nombre;
-    bool clave = false;
-};
+using ColumnaTabla = plataforma::ColumnaCatálogo;
 std::vector<ColumnaTabla> ColumnasTabla(plataforma::Conexión& conexión, const QString& tabla);
 
 }  // namespace telarin
