@@ -180,7 +180,6 @@ TEST_P(ConsultasEnMotor, SpColumnsDaLosCódigosDelCatálogo) {
     EXPECT_EQ(Usuarios(), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ambos, ConsultasEnMotor, ::testing::Values(MotorPrueba::SQLite, MotorPrueba::PostgreSQL),
-                         [](const auto& i) { return std::string(pruebas::NombreMotor(i.param)); });
+INSTANCIAR_EN_AMBOS_MOTORES(Ambos, ConsultasEnMotor);
 
 }  // namespace

@@ -148,13 +148,6 @@ protected:
     plataforma::DiálogosDePrueba diálogos_;
 };
 
-inline std::string NombreMotor(const ::testing::TestParamInfo<pruebas::MotorPrueba>& i) {
-    return pruebas::NombreMotor(i.param);
-}
-
 }  // namespace pruebas_contabilidad
 
-#define DOCUMENTOS_EN_AMBOS_MOTORES(Fixture)                                                            \
-    INSTANTIATE_TEST_SUITE_P(Motores, Fixture,                                                          \
-                             ::testing::Values(pruebas::MotorPrueba::SQLite, pruebas::MotorPrueba::PostgreSQL), \
-                             pruebas_contabilidad::NombreMotor)
+#define DOCUMENTOS_EN_AMBOS_MOTORES(Fixture) INSTANCIAR_EN_AMBOS_MOTORES(Motores, Fixture)

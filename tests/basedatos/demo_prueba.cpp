@@ -71,8 +71,7 @@ TEST_P(DemoEnMotor, CargarDosVecesNoDuplicaYLaNumeraciónSigue) {
     EXPECT_EQ(empresa.Entero(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ambos, DemoEnMotor, ::testing::Values(MotorPrueba::SQLite, MotorPrueba::PostgreSQL),
-                         [](const auto& i) { return std::string(pruebas::NombreMotor(i.param)); });
+INSTANCIAR_EN_AMBOS_MOTORES(Ambos, DemoEnMotor);
 
 TEST(AbrirBaseDatosEmpresa, AbreActualizaYDiceClaroLoQueFalla) {
     QTemporaryDir carpeta;

@@ -178,8 +178,7 @@ TEST_P(EsquemaEnMotor, UnaActualizaciónQueFallaNoDejaNadaAMedias) {
     EXPECT_EQ(VersiónEsquema(*c), VersiónActualEsquema());
 }
 
-INSTANTIATE_TEST_SUITE_P(Ambos, EsquemaEnMotor, ::testing::Values(MotorPrueba::SQLite, MotorPrueba::PostgreSQL),
-                         [](const auto& i) { return std::string(pruebas::NombreMotor(i.param)); });
+INSTANCIAR_EN_AMBOS_MOTORES(Ambos, EsquemaEnMotor);
 
 // The DDL each abstract type becomes.
 TEST(EsquemaDDL, TiposDeCadaMotor) {

@@ -111,7 +111,6 @@ TEST_P(PreciosEnMotor, IdMovimientoCuentaNumeraSinHuecos) {
     EXPECT_EQ(c->Consultar("SELECT IdMovimientoCuenta()").Campo(0).Entero(), 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ambos, PreciosEnMotor, ::testing::Values(MotorPrueba::SQLite, MotorPrueba::PostgreSQL),
-                         [](const auto& i) { return std::string(pruebas::NombreMotor(i.param)); });
+INSTANCIAR_EN_AMBOS_MOTORES(Ambos, PreciosEnMotor);
 
 }  // namespace

@@ -80,9 +80,7 @@ protected:
     plataforma::DiálogosDePrueba diálogos_;
     Formulario f_;
 };
-INSTANTIATE_TEST_SUITE_P(Motores, LlenarFormulariosPrueba,
-                         ::testing::Values(pruebas::MotorPrueba::SQLite, pruebas::MotorPrueba::PostgreSQL),
-                         [](const auto& i) { return std::string(pruebas::NombreMotor(i.param)); });
+INSTANCIAR_EN_AMBOS_MOTORES(Motores, LlenarFormulariosPrueba);
 
 TEST_P(LlenarFormulariosPrueba, CargaElRegistroEnSusCuadros) {
     LlenarCampos(f_, "PruebaFormulario", "Id", "1");

@@ -176,7 +176,7 @@ TEST_P(ValidarIngresoPrueba, SeguridadLibDaLaMismaSesionATodos) {
 
 class SAPostgreSQL : public ConBaseIngreso {};
 INSTANTIATE_TEST_SUITE_P(PostgreSQL, SAPostgreSQL, ::testing::Values(pruebas::MotorPrueba::PostgreSQL),
-                         pruebas_sesion::NombreMotor);
+                         pruebas::NombreDePrueba);
 
 TEST_P(SAPostgreSQL, SoloEntraSiElServidorLoAcepta) {
     // A role the server does not accept: the server refuses and so does the login.

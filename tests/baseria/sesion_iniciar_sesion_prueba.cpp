@@ -56,7 +56,7 @@ protected:
     std::unique_ptr<QTemporaryDir> imágenes_;
 };
 INSTANTIATE_TEST_SUITE_P(SQLite, PantallaIngreso, ::testing::Values(pruebas::MotorPrueba::SQLite),
-                         pruebas_sesion::NombreMotor);
+                         pruebas::NombreDePrueba);
 
 TEST_P(PantallaIngreso, AlAbrirMuestraLosAjustes) {
     struct Caso {

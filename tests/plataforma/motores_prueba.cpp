@@ -129,8 +129,7 @@ TEST_P(Motores, ProcedimientoPorNombreYPorTexto) {
     EXPECT_THROW(c->LlamarProcedimiento("NoRegistrado"), ErrorBaseDatos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ambos, Motores, ::testing::Values(MotorPrueba::SQLite, MotorPrueba::PostgreSQL),
-                         [](const auto& i) { return std::string(pruebas::NombreMotor(i.param)); });
+INSTANCIAR_EN_AMBOS_MOTORES(Ambos, Motores);
 
 TEST(MotorSQLite, ArchivoAusenteOCorruptoEsServidorInaccesible) {
     QTemporaryDir d;

@@ -6,6 +6,8 @@
 #include "plataforma/conexion.h"
 
 #include <QString>
+#include <gtest/gtest.h>
+#include <string>
 #include <memory>
 
 namespace pruebas {
@@ -26,8 +28,17 @@ std::shared_ptr<plataforma::Conexión> BaseConEsquema(MotorPrueba motor);
 // A database with the current schema and the demo company.
 std::shared_ptr<plataforma::Conexión> BaseDemo(MotorPrueba motor);
 const char* NombreMotor(MotorPrueba motor);
+// The engine's name as the name of a parameterised test.
+inline std::string NombreDePrueba(const ::testing::TestParamInfo<MotorPrueba>& i) { return NombreMotor(i.param); }
 
 }  // namespace pruebas
+
+// Runs a suite parameterised by MotorPrueba on both engines, each test named
+// after its engine ("sqlite", "postgresql").
+#define INSTANCIAR_EN_AMBOS_MOTORES(Prefijo, Fixture)                                                   \
+    INSTANTIATE_TEST_SUITE_P(Prefijo, Fixture,                                                          \
+                             ::testing::Values(pruebas::MotorPrueba::SQLite, pruebas::MotorPrueba::PostgreSQL), \
+                             pruebas::NombreDePrueba)
 
 // In a test body: skips when the engine is PostgreSQL and no cluster is configured.
 #define SALTAR_SIN_MOTOR(conexion)                                                            \

@@ -220,9 +220,7 @@ TEST_P(FiltroValoresPrueba, SeLeenUnaVezYSeFiltranEnMemoria) {
     EXPECT_TRUE(diálogos_->mensajes.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Motores, FiltroValoresPrueba,
-                         testing::Values(pruebas::MotorPrueba::SQLite, pruebas::MotorPrueba::PostgreSQL),
-                         [](const auto& info) { return std::string(pruebas::NombreMotor(info.param)); });
+INSTANCIAR_EN_AMBOS_MOTORES(Motores, FiltroValoresPrueba);
 
 TEST(LstFiltros, DevuelveElOperadorPulsado) {
     telarin::LstFiltros& l = telarin::LstFiltros::Instancia();

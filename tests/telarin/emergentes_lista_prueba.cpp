@@ -231,8 +231,6 @@ TEST_P(ListaComboBoxPrueba, MostrarFiltroModalDevuelveLaRespuesta) {
               QStringLiteral("-1"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Motores, ListaComboBoxPrueba,
-                         testing::Values(pruebas::MotorPrueba::SQLite, pruebas::MotorPrueba::PostgreSQL),
-                         [](const auto& info) { return std::string(pruebas::NombreMotor(info.param)); });
+INSTANCIAR_EN_AMBOS_MOTORES(Motores, ListaComboBoxPrueba);
 
 }  // namespace

@@ -113,8 +113,7 @@ TEST_P(EmpresasPrueba, FalloAlCargarLlegaAlLlamador) {
     EXPECT_EQ(telarin::CampoEmpresa(46, 0), QStringLiteral("-1"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Motores, EmpresasPrueba, testing::Values(MotorPrueba::SQLite, MotorPrueba::PostgreSQL),
-                         [](const auto& info) { return std::string(pruebas::NombreMotor(info.param)); });
+INSTANCIAR_EN_AMBOS_MOTORES(Motores, EmpresasPrueba);
 
 TEST(Empresas, SinConexiónNiCacheTodoCódigoDaMenosUno) {
     pruebas::SesiónLimpia sesión;

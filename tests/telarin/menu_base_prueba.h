@@ -54,13 +54,6 @@ protected:
     std::shared_ptr<plataforma::Conexión> c_;
 };
 
-inline std::string NombreMotor(const ::testing::TestParamInfo<pruebas::MotorPrueba>& i) {
-    return pruebas::NombreMotor(i.param);
-}
-
 }  // namespace pruebas_barras
 
-#define MENU_EN_AMBOS_MOTORES(Fixture)                                                                  \
-    INSTANTIATE_TEST_SUITE_P(Motores, Fixture,                                                          \
-                             ::testing::Values(pruebas::MotorPrueba::SQLite, pruebas::MotorPrueba::PostgreSQL), \
-                             pruebas_barras::NombreMotor)
+#define MENU_EN_AMBOS_MOTORES(Fixture) INSTANCIAR_EN_AMBOS_MOTORES(Motores, Fixture)

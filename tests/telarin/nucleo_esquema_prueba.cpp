@@ -124,8 +124,7 @@ TEST_P(EsquemaPrueba, ConsultasQueNoSonDeUnaTablaSeLeenSinActualizar) {
     EXPECT_EQ(telarin::AbrirDatos(QStringLiteral("SELECT * FROM NoExiste")), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Motores, EsquemaPrueba, testing::Values(MotorPrueba::SQLite, MotorPrueba::PostgreSQL),
-                         [](const auto& info) { return std::string(pruebas::NombreMotor(info.param)); });
+INSTANCIAR_EN_AMBOS_MOTORES(Motores, EsquemaPrueba);
 
 TEST(TablaDeConsulta, SóloUnaTablaSinUniones) {
     struct {

@@ -228,9 +228,7 @@ TEST_P(TextBoxBase, ElValorSeGrabaComoDatoConParámetros) {
     EXPECT_EQ(datos[0].Texto(), QStringLiteral("Nombre='") + malicioso + u'\'');
 }
 
-INSTANTIATE_TEST_SUITE_P(Motores, TextBoxBase,
-                         testing::Values(pruebas::MotorPrueba::SQLite, pruebas::MotorPrueba::PostgreSQL),
-                         [](const auto& info) { return std::string(pruebas::NombreMotor(info.param)); });
+INSTANCIAR_EN_AMBOS_MOTORES(Motores, TextBoxBase);
 
 TEST(TextBoxDatos, EditorDeCeldaDeUnGrid) {
     pruebas::SesiónLimpia sesión;

@@ -176,9 +176,7 @@ TEST_P(TítulosColumnasBase, LosFiltrosUnidosSeConsultanComoDatos) {
     EXPECT_EQ(c->Consultar(QStringLiteral("SELECT COUNT(*) FROM Ventas")).Campo(0).Entero(), 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Motores, TítulosColumnasBase,
-                         testing::Values(pruebas::MotorPrueba::SQLite, pruebas::MotorPrueba::PostgreSQL),
-                         [](const auto& info) { return std::string(pruebas::NombreMotor(info.param)); });
+INSTANCIAR_EN_AMBOS_MOTORES(Motores, TítulosColumnasBase);
 
 TEST(TítulosColumnas, OrdenAlternaConDobleClic) {
     pruebas::SesiónLimpia sesión;
