@@ -14,11 +14,6 @@ QHash<QString, QString>& NombresCanónicos() {
     return nombres;
 }
 
-// Runs a procedure call found in a statement text, and turns its answer into rows.
-ResultadoProcedimiento Despachar(Conexión& c, const LlamadaProcedimiento& llamada) {
-    return c.LlamarProcedimiento(llamada.procedimiento->nombre, llamada.parámetros);
-}
-
 // The stand-in before login: every statement fails.
 class ConexiónCerrada final : public Conexión {
 public:
@@ -49,12 +44,14 @@ const Valor& ResultadoProcedimiento::Salida(const QString& nombre) const {
 }
 
 Registros Conexión::Consultar(const QString& sql, const Valores& valores) {
-    if (auto llamada = ReconocerLlamada(sql, valores)) return Despachar(*this, *llamada).registros;
+    if (auto llamada = ReconocerLlamada(sql, valores))
+        return LlamarProcedimiento(llamada->procedimiento->nombre, llamada->parámetros).registros;
     return ConsultarMotor(sql, valores);
 }
 
 long long Conexión::Ejecutar(const QString& sql, const Valores& valores) {
-    if (auto llamada = ReconocerLlamada(sql, valores)) return Despachar(*this, *llamada).afectadas;
+    if (auto llamada = ReconocerLlamada(sql, valores))
+        return LlamarProcedimiento(llamada->procedimiento->nombre, llamada->parámetros).afectadas;
     return EjecutarMotor(sql, valores);
 }
 
@@ -71,7 +68,8 @@ ResultadoProcedimiento Conexión::LlamarProcedimiento(const QString& nombre, con
     if (!p)
         throw ErrorBaseDatos(CategoríaError::SentenciaRechazada,
                              QStringLiteral("No se encontró el procedimiento almacenado '%1'.").arg(nombre));
-    if (!Abierta()) EjecutarMotor(QStringLiteral("SELECT 1"), {});  // the stand-in throws here
+    if (!Abierta())
+        throw ErrorBaseDatos(CategoríaError::Otro, QStringLiteral("La conexión con la base de datos no está abierta"));
     // Outside a transaction a read-only procedure runs as it is; inside one it still
     // gets its savepoint, so that its failure does not abort the caller's work.
     if (p->sóloLectura && nivel_ == 0) return p->cuerpo(*this, parámetros);
