@@ -54,6 +54,7 @@ bool Recorrido(const IngresoVendora& ingreso) {
     GlobalesVendora& g = Globales();
     const QString variables = QStringLiteral("Variables");
     const QString datos = plataforma::CarpetaDatos();
+    QDir().mkpath(datos);  // the root of the default folders
     g.carpetaConfiguración = plataforma::LeerAjuste(NombreAplicaciónVendora, variables,
                                                     QStringLiteral("DirectorioConfiguración "),
                                                     QDir(datos).filePath(QStringLiteral("Configuración")));
