@@ -190,12 +190,15 @@ TEST_P(Seriales, ReglasPorClaseYResultado) {
             ASSERT_FALSE(diálogos_->mensajes.empty());
             EXPECT_EQ(diálogos_->mensajes.back().texto, QString::fromUtf8(k.mensaje));
         }
+        if (k.tipo == 1 && k.guardado) {
+            // The exit kind took the stock row's IMEI and warehouse.
+            EXPECT_EQ(Uno(QStringLiteral("SELECT Email_1 FROM ProductosSeriales WHERE IdFacturaDetalle = ?"), {línea}).Texto(),
+                      "IMEI-1");
+            EXPECT_EQ(Uno(QStringLiteral("SELECT IdBodega FROM ProductosSeriales WHERE IdFacturaDetalle = ?"), {línea}).Entero(), 2);
+        }
         d.Operación(1);
         EXPECT_EQ(d.Resultado(), k.guardado ? "1" : "0");
     }
-    // The exit kind took the stock row's IMEI and warehouse.
-    EXPECT_EQ(Uno(QStringLiteral("SELECT Email_1 FROM ProductosSeriales WHERE IdFacturaDetalle > 0")).Texto(), "IMEI-1");
-    EXPECT_EQ(Uno(QStringLiteral("SELECT IdBodega FROM ProductosSeriales WHERE IdFacturaDetalle > 0")).Entero(), 2);
 }
 
 TEST_P(Seriales, UnSerialUnaVezPorLíneaComillasYBorrarTodos) {
