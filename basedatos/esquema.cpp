@@ -2,6 +2,7 @@
 
 #include "plataforma/catalogo.h"
 
+#include "basedatos/contactos/tablas_contactos.h"
 #include "basedatos/documentos/tablas_documentos.h"
 #include "basedatos/menu/tablas_menu.h"
 #include "basedatos/sesion/tablas_sesion.h"
@@ -97,6 +98,8 @@ const Esquema& EsquemaEmpresa() {
         for (Tabla& t : TablasMenu()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasMenu()) e.vistas.push_back(std::move(v));
         for (Tabla& t : TablasSesion()) e.tablas.push_back(std::move(t));
+        for (Tabla& t : TablasContactos()) e.tablas.push_back(std::move(t));
+        for (Vista& v : VistasContactos()) e.vistas.push_back(std::move(v));
         e.guionesPostgreSQL = FuncionesPostgreSQL();
         // The movement counter starts with its one row.
         const QString semilla = QStringLiteral(

@@ -5,6 +5,7 @@
 #include "telarin/formato/letras.h"
 #include "telarin/formato/numeros.h"
 
+#include <cmath>
 #include <optional>
 
 namespace telarin {
@@ -72,8 +73,23 @@ void Dos(QString& s, int n) {
 
 QString Año(int y) { return QString::number(y).rightJustified(4, u'0'); }
 
+// The whole number a value rounds to (half away from zero), beyond the money
+// range too: a number in words is not bound by it.
+std::optional<long long> EnteroPalabras(const Valor& v) {
+    if (auto n = ComoNúmero(v)) return n->Redondear(0).Unidades() / Decimal::Factor;
+    if (v.tipo() == Tipo::Entero) return v.Entero();
+    double d = v.tipo() == Tipo::Real ? v.Doble() : 0;
+    if (v.tipo() == Tipo::Texto) {
+        bool ok = false;
+        d = v.TextoInvariante().trimmed().toDouble(&ok);
+        if (!ok) return std::nullopt;
+    }
+    if (!(d < 9.2e18 && d > -9.2e18)) return std::nullopt;
+    return std::llround(d);
+}
+
 Valor Palabras(const Valor& v, int código) {
-    auto n = ComoNúmero(v);
+    auto n = EnteroPalabras(v);
     if (!n) return v;
     switch (código) {
     case 15: return ValorEnLetras(*n, 1, 1).toLower();
