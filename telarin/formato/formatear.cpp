@@ -73,19 +73,30 @@ void Dos(QString& s, int n) {
 
 QString Año(int y) { return QString::number(y).rightJustified(4, u'0'); }
 
-// The whole number a value rounds to (half away from zero), beyond the money
-// range too: a number in words is not bound by it.
+// The whole number a value rounds to (half away from zero), past the money
+// range up to 10^15: a number in words is not bound by it. Larger values and
+// what is no number come back as they are.
 std::optional<long long> EnteroPalabras(const Valor& v) {
     if (auto n = ComoNúmero(v)) return n->Redondear(0).Unidades() / Decimal::Factor;
-    if (v.tipo() == Tipo::Entero) return v.Entero();
-    double d = v.tipo() == Tipo::Real ? v.Doble() : 0;
-    if (v.tipo() == Tipo::Texto) {
+    constexpr long long kLímite = 1000000000000000LL;
+    if (v.tipo() == Tipo::Entero) {
+        const long long n = v.Entero();
+        if (n < kLímite && n > -kLímite) return n;
+        return std::nullopt;
+    }
+    double d = 0;
+    if (v.tipo() == Tipo::Real) {
+        d = v.Doble();
+    } else if (v.tipo() == Tipo::Texto) {
         bool ok = false;
         d = v.TextoInvariante().trimmed().toDouble(&ok);
         if (!ok) return std::nullopt;
+    } else {
+        return std::nullopt;
     }
-    if (!(d < 9.2e18 && d > -9.2e18)) return std::nullopt;
-    return std::llround(d);
+    const double redondo = std::round(d);
+    if (!(redondo < double(kLímite) && redondo > -double(kLímite))) return std::nullopt;
+    return static_cast<long long>(redondo);
 }
 
 Valor Palabras(const Valor& v, int código) {
