@@ -40,6 +40,7 @@ ArregloChk::ArregloChk(QWidget* padre) : QWidget(padre) {
     panelW_ = new QWidget(fondoW_);
     panel_ = {panelW_, {20, 0, 0, 0}};
     Fondo(panelW_, backColor_);
+    scroll_->raise();  // the bar stays above the panel, which a resize may widen under it
 
     cajas_.push_back({NuevaCaja(), {0, 0, 200, 220}});
     bandas_.push_back({NuevaBanda(), {0, 0, 0, 255}});
@@ -47,6 +48,7 @@ ArregloChk::ArregloChk(QWidget* padre) : QWidget(padre) {
     bandas_[0].w->lower();
     connect(scroll_, &Scrollbar::Change, this, &ArregloChk::AlCambiarScroll);
     resize(Px(3000), Px(2000));
+    Redimensionar();
 }
 
 ArregloChk::~ArregloChk() = default;
@@ -272,6 +274,12 @@ void ArregloChk::QuitarCheckBox() {
 
 void ArregloChk::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
+    // A size already laid out (set while hidden) arrives again when shown.
+    if (tamañoDispuesto_ != size()) Redimensionar();
+}
+
+void ArregloChk::Redimensionar() {
+    tamañoDispuesto_ = size();
     const double W = Tw(width()), H = Tw(height());
     panel_.lugar.width = W - 40;
     fondo_.lugar.width = W - 30;
@@ -296,6 +304,7 @@ void ArregloChk::resizeEvent(QResizeEvent* e) {
 }
 
 void ArregloChk::PasoDisposición() {
+    if (tamañoDispuesto_ != size()) Redimensionar();
     const double W = Tw(width()), H = Tw(height());
     const Lugar& última = cajas_.back().lugar;
     panel_.lugar = {20, 0, panel_.lugar.width, última.top + última.height};

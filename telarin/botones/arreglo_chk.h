@@ -14,6 +14,7 @@
 #include "plataforma/registros.h"
 
 #include <QLabel>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 #include <vector>
@@ -105,6 +106,9 @@ private:
     lustrin::XPLink* NuevoTítulo();
     QLabel* NuevaBanda();
     void DestruirFilas();
+    // The resize rules for the present size (also for a size set while hidden,
+    // which brings no resize event until the control is shown).
+    void Redimensionar();
     void PasoDisposición();
     void AlCambiarScroll();
     int Índice(const QObject* w) const;
@@ -122,6 +126,7 @@ private:
     int estilo_ = Una_Columna;
     double distanciaVertical_ = 0, topMargen_ = 0;
     uchar alineación_ = 0;
+    QSize tamañoDispuesto_;
     ColorOle backColor_ = lustrin::SistemaVentana;
 };
 

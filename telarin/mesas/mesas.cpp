@@ -134,6 +134,19 @@ Boton2014* Mesas::CrearBotón() {
 
 // ---------------------------------------------------------------- properties
 
+void Mesas::PintarLuego() {
+    if (pinturaPendiente_) return;
+    pinturaPendiente_ = true;
+    cmd0_->DisableRefresh();
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            pinturaPendiente_ = false;
+            cmd0_->Refresh();
+        },
+        Qt::QueuedConnection);
+}
+
 void Mesas::setCurrentX(float v) {
     currentX_ = v;
     Notificar("CurrentX");
@@ -147,7 +160,10 @@ void Mesas::setCurrentY(float v) {
 QString Mesas::NombreMesa() const { return cmd0_->Caption(); }
 
 void Mesas::setNombreMesa(const QString& v) {
-    if (cmd0_->Caption() != v) cmd0_->setCaption(v);
+    if (cmd0_->Caption() != v) {
+        PintarLuego();
+        cmd0_->setCaption(v);
+    }
     if (lblNombre_->text() != v) lblNombre_->setText(v);
     Notificar("NombreMesa");
 }
@@ -161,21 +177,30 @@ void Mesas::setMesaExterior(short v) {
 ColorOle Mesas::BackColor() const { return cmd0_->BackColor(); }
 
 void Mesas::setBackColor(ColorOle v) {
-    if (cmd0_->BackColor() != v) cmd0_->setBackColor(v);
+    if (cmd0_->BackColor() != v) {
+        PintarLuego();
+        cmd0_->setBackColor(v);
+    }
     Notificar("BackColor");
 }
 
 ColorOle Mesas::ForeColor() const { return cmd0_->ForeColor(); }
 
 void Mesas::setForeColor(ColorOle v) {
-    if (cmd0_->ForeColor() != v) cmd0_->setForeColor(v);
+    if (cmd0_->ForeColor() != v) {
+        PintarLuego();
+        cmd0_->setForeColor(v);
+    }
     Notificar("ForeColor");
 }
 
 short Mesas::FontSize() const { return cmd0_->FontSize(); }
 
 void Mesas::setFontSize(short v) {
-    if (cmd0_->font().pointSizeF() != v) cmd0_->setFontSize(v);
+    if (cmd0_->font().pointSizeF() != v) {
+        PintarLuego();
+        cmd0_->setFontSize(v);
+    }
     Notificar("FontSize");
 }
 
@@ -186,6 +211,7 @@ void Mesas::setCaption(const QString& v) {
         Notificar("Caption");
         return;
     }
+    PintarLuego();
     cmd0_->setCaption(v);
     // A room may show its own picture, named by the caption less its last
     // character. Only a plain name is tried, and only in the images folder: the

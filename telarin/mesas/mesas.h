@@ -121,11 +121,15 @@ private:
     // Loads a look's picture into Cmd(0) (or the given button); shows the
     // missing-picture message when there is none.
     void CargarImagen(Boton2014* botón, const QString& archivo);
+    // Writes to Cmd(0) during a refresh are painted once, when the event loop
+    // next runs, instead of once per property.
+    void PintarLuego();
     void Notificar(const char* nombre) { emit PropiedadCambiada(QString::fromUtf8(nombre)); }
 
     Boton2014* cmd0_ = nullptr;
     Boton2014* cmd1_ = nullptr;
     QLabel* lblNombre_ = nullptr;
+    bool pinturaPendiente_ = false;
     short estilo_ = 0;
     short mesaExterior_ = 0;
     float currentX_ = 0, currentY_ = 0;

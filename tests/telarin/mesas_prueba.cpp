@@ -7,6 +7,7 @@
 #include "telarin/botones/boton2014.h"
 #include "telarin/nucleo/sesion.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -281,6 +282,7 @@ TEST(Mesas, EscribirElValorPresenteNoRepinta) {
     m->setCaption(QStringLiteral("$ 45.000\rMesa 3"));
     m->setFontSize(10);
     m->setToolTipText(QStringLiteral("Ana"));
+    QCoreApplication::processEvents();  // the face is painted once, after the writes
     const qint64 antes = m->Cmd(0)->Imagen().cacheKey();
     int avisos = 0;
     QObject::connect(m, &Mesas::PropiedadCambiada, [&] { ++avisos; });
@@ -292,5 +294,7 @@ TEST(Mesas, EscribirElValorPresenteNoRepinta) {
     EXPECT_EQ(m->Cmd(0)->Imagen().cacheKey(), antes);
     EXPECT_EQ(avisos, 4);  // the writes still mark the control changed
     m->setCaption(QStringLiteral("$ 50.000\rMesa 3"));
+    EXPECT_EQ(m->Cmd(0)->Imagen().cacheKey(), antes);  // not yet: one painting for all the writes
+    QCoreApplication::processEvents();
     EXPECT_NE(m->Cmd(0)->Imagen().cacheKey(), antes);
 }
