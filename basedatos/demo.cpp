@@ -2,6 +2,7 @@
 #include "basedatos/basedatos.h"
 #include "basedatos/documentos/asientos.h"
 #include "basedatos/esquema.h"
+#include "basedatos/impresion/tablas_impresion.h"
 
 namespace basedatos {
 
@@ -108,6 +109,10 @@ void CargarDatosDemo(Conexión& c) {
         c.Ejecutar(QStringLiteral("INSERT INTO ProductosListaPrecio (IdProducto, IdEmpaque, IdListaCliente, PrecioVenta, "
                                   "PrecioCompra, UnidadesxEmpaque) VALUES (8, 71, 0, ?, ?, 6)"),
                    {Dec("33000"), Dec("16500")});
+
+        // Two paid invoices of cash day 1, an open table, and the print templates.
+        CargarFacturasDemo(c);
+        CargarPlantillasIncluidas(c);
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include "basedatos/documentos/tablas_documentos.h"
 #include "basedatos/menu/tablas_menu.h"
+#include "basedatos/impresion/tablas_impresion.h"
 #include "basedatos/sesion/tablas_sesion.h"
 
 #include "basedatos/basedatos.h"
@@ -97,6 +98,8 @@ const Esquema& EsquemaEmpresa() {
         for (Tabla& t : TablasMenu()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasMenu()) e.vistas.push_back(std::move(v));
         for (Tabla& t : TablasSesion()) e.tablas.push_back(std::move(t));
+        for (Tabla& t : TablasImpresión()) e.tablas.push_back(std::move(t));
+        for (Vista& v : VistasImpresión()) e.vistas.push_back(std::move(v));
         e.guionesPostgreSQL = FuncionesPostgreSQL();
         // The movement counter starts with its one row.
         const QString semilla = QStringLiteral(
