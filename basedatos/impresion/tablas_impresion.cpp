@@ -6,6 +6,10 @@
 #include <QFile>
 #include <QXmlStreamReader>
 
+// The shipped templates are a resource of this static library: it is brought in
+// by name before it is read.
+static void IniciarRecursoPlantillas() { Q_INIT_RESOURCE(plantillas); }
+
 namespace basedatos {
 
 using plataforma::Conexión;
@@ -78,6 +82,8 @@ std::vector<Vista> VistasImpresión() {
 }
 
 std::vector<PlantillaIncluida> PlantillasIncluidas() {
+    static const bool iniciado = (IniciarRecursoPlantillas(), true);
+    (void)iniciado;
     std::vector<PlantillaIncluida> r;
     QDirIterator it(QStringLiteral(":/plantillas_impresion"), {QStringLiteral("*.xml")});
     while (it.hasNext()) {

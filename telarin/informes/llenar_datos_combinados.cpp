@@ -152,6 +152,9 @@ void LlenarTablaDetalle(DocumentoTexto& doc, const QString& registro, const QStr
     std::vector<QTextCharFormat> formatos;
     for (int j = 0; j < int(columnas.size()) && j < tabla->columns(); ++j)
         formatos.push_back(DocumentoTexto::FormatoCelda(tabla, 1, j));
+    // One edit block: the table is laid out once, not after every cell.
+    QTextCursor bloque(doc.Cuerpo());
+    bloque.beginEditBlock();
     if (registros > tabla->rows() - 1) tabla->insertRows(2, registros - (tabla->rows() - 1));
     int fila = 1;
     for (; !r.Fin(); r.MoverSiguiente(), ++fila) {
@@ -166,6 +169,7 @@ void LlenarTablaDetalle(DocumentoTexto& doc, const QString& registro, const QStr
             DocumentoTexto::FijarTextoCelda(tabla, fila, j, texto, formatos[j]);
         }
     }
+    bloque.endEditBlock();
 }
 
 }  // namespace
