@@ -149,9 +149,13 @@ void LlenarTablaDetalle(DocumentoTexto& doc, const QString& registro, const QStr
     const int registros = r.CantidadRegistros();
     if (registros == 0) return;
     if (tabla->rows() < 2) throw Falla(QStringLiteral("La tabla de detalle %1 no tiene una fila de datos.").arg(idTabla));
+    // Every filled row takes the character and paragraph formats of the template's data row.
     std::vector<QTextCharFormat> formatos;
-    for (int j = 0; j < int(columnas.size()) && j < tabla->columns(); ++j)
+    std::vector<QTextBlockFormat> párrafos;
+    for (int j = 0; j < int(columnas.size()) && j < tabla->columns(); ++j) {
         formatos.push_back(DocumentoTexto::FormatoCelda(tabla, 1, j));
+        párrafos.push_back(tabla->cellAt(1, j).firstCursorPosition().blockFormat());
+    }
     // One edit block: the table is laid out once, not after every cell.
     QTextCursor bloque(doc.Cuerpo());
     bloque.beginEditBlock();
@@ -167,6 +171,7 @@ void LlenarTablaDetalle(DocumentoTexto& doc, const QString& registro, const QStr
             else texto = ValorCampoCombinado(r.Campo(campo), col.formato, QStringLiteral("0"));
             if (!col.número) ++campo;
             DocumentoTexto::FijarTextoCelda(tabla, fila, j, texto, formatos[j]);
+            tabla->cellAt(fila, j).firstCursorPosition().setBlockFormat(párrafos[j]);
         }
     }
     bloque.endEditBlock();

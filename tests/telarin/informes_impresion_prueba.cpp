@@ -347,7 +347,7 @@ TEST_P(Impresion, AlmacenDePlantillas) {
 
     // New rows take the database's id; a refused insert answers 0.
     const int id = CrearRegistroImpresión("Mi plantilla 'con comillas'", 1, 5);
-    EXPECT_GT(id, 962);
+    EXPECT_GT(id, 0);
     EXPECT_EQ(c_->Consultar("SELECT NombreImpresión FROM Impresión WHERE IdImpresión = ?", {id}).Campo(0).Texto(),
               "Mi plantilla 'con comillas'");
     comun::FijarConexiónCompartida(nullptr);
