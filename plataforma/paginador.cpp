@@ -22,7 +22,7 @@ double AltoParte(QTextDocument* d, double ancho) {
 
 }  // namespace
 
-Paginador::Paginador(DocumentoTexto& documento) : doc_(documento) { Páginas(); }
+Paginador::Paginador(DocumentoTexto& documento) : doc_(documento) { Maquetar(); }
 
 QSizeF Paginador::TamañoPágina() const {
     const QSizeF mm = doc_.página.fullRect(QPageLayout::Millimeter).size();
@@ -41,7 +41,7 @@ int Paginador::PartePie(int página) const {
     return doc_.ParteSiExiste(partes::Pie) ? partes::Pie : 0;
 }
 
-int Paginador::Páginas() {
+int Paginador::Maquetar() {
     const QRectF mm = doc_.página.paintRect(QPageLayout::Millimeter);
     contenido_ = QRectF(MmAUnidades(mm.x()), MmAUnidades(mm.y()), MmAUnidades(mm.width()), MmAUnidades(mm.height()));
     // Every page leaves room for the tallest header and footer, so that the body

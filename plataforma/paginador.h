@@ -18,8 +18,10 @@ class Paginador {
 public:
     explicit Paginador(DocumentoTexto& documento);
 
-    // Lays the document out again and answers its page count (at least 1).
-    int Páginas();
+    // The page count (at least 1) of the layout made when the paginator was built.
+    int Páginas() const { return páginas_; }
+    // Lays the document out again (after it changed) and answers its page count.
+    int Maquetar();
     // The page size in layout units.
     QSizeF TamañoPágina() const;
     // Paints page `página` (1-based) with the painter's origin at the page's top
