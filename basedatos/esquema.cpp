@@ -5,6 +5,7 @@
 #include "basedatos/documentos/tablas_documentos.h"
 #include "basedatos/menu/tablas_menu.h"
 #include "basedatos/impresion/tablas_impresion.h"
+#include "basedatos/puntoventa/tablas_puntoventa.h"
 #include "basedatos/sesion/tablas_sesion.h"
 
 #include "basedatos/basedatos.h"
@@ -100,7 +101,12 @@ const Esquema& EsquemaEmpresa() {
         for (Tabla& t : TablasSesion()) e.tablas.push_back(std::move(t));
         for (Tabla& t : TablasImpresión()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasImpresión()) e.vistas.push_back(std::move(v));
+        for (Tabla& t : TablasPuntoVenta()) e.tablas.push_back(std::move(t));
         e.guionesPostgreSQL = FuncionesPostgreSQL();
+        for (const QString& g : GuionesPuntoVenta()) {
+            e.guionesSQLite.push_back(g);
+            e.guionesPostgreSQL.push_back(g);
+        }
         // The movement counter starts with its one row.
         const QString semilla = QStringLiteral(
             "INSERT INTO ConsecutivoMovimientos (Id, UltimoMovimiento) "
