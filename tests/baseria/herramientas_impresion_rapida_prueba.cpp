@@ -85,7 +85,10 @@ TEST_F(ImpresionRapida, EscribeElPDFYSeCierraSola) {
     QTemporaryDir dir;
     const QString ruta = dir.filePath("factura_1.pdf");
     ImpresiónRápida v;
-    EXPECT_TRUE(v.CrearDocumentoPDF("23", "1", "", ruta));  // offscreen: shown without waiting
+    int mostradas = 0;
+    ConductorModal conductor([&](QDialog&) { ++mostradas; });
+    EXPECT_TRUE(v.CrearDocumentoPDF("23", "1", "", ruta));
+    EXPECT_EQ(v.BarrT->Título(), "IMPRIMIENDO " + ruta.toUpper() + "......");
     QPdfDocument pdf;
     ASSERT_EQ(pdf.load(ruta), QPdfDocument::Error::None);
     EXPECT_TRUE(pdf.getAllText(0).text().simplified().remove(' ').contains("BANDEJAPAISA"));
@@ -93,6 +96,7 @@ TEST_F(ImpresionRapida, EscribeElPDFYSeCierraSola) {
     ImpresiónRápida w;
     EXPECT_FALSE(w.CrearDocumentoPDF("23", "no existe", "", dir.filePath("otra.pdf")));
     EXPECT_FALSE(QFile::exists(dir.filePath("otra.pdf")));
+    EXPECT_EQ(mostradas, 2);
     // The timer closes the strip by itself.
     QSignalSpy cerrada(&w, &QDialog::finished);
     w.show();
