@@ -158,11 +158,14 @@ void CargarFacturasDemo(Conexión& c) {
         const Dec propina = f.estado ? ((bruto + impuesto) * *Dec::Leer(QStringLiteral("0.1"))).Redondear(0)
                                          : Dec();
         c.Ejecutar(QStringLiteral("INSERT INTO Facturas (IdFactura, Numeración, CódigoFactura, IdEmpresa, IdUsuario, IdMesa, "
-                                  "NPersonas, IdCierre, FechaFactura, FechaCierre, IdEstado, SwPuntoVenta, Porcentaje, "
-                                  "SubTotalBruto, ValorImpuesto, ValorPropina, ValorPagado) "
-                                  "VALUES (?, 'POS', ?, 0, 2, ?, 2, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?)"),
-                   {f.id, f.código, f.mesa, f.cierre, QDate(2026, 3, 14),
-                    f.cierre ? Valor(QDateTime(QDate(2026, 3, 14), QTime(23, 30))) : Valor::Nulo(), f.estado,
+                                  "NPersonas, IdCierre, FechaFactura, FechaCierre, IdEstado, SwRegistrar, SwPuntoVenta, Porcentaje, "
+                                  "SubTotalBruto, ValorImpuesto, ValorPropina, ValorPagado, IdCliente) "
+                                  "VALUES (?, ?, ?, 0, 2, ?, 2, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, 0)"),
+                   // A paid invoice is registered and numbered; the open account
+                   // is not numbered yet ("*"), as every account until it is paid.
+                   {f.id, f.estado ? QStringLiteral("POS") : QStringLiteral("*"),
+                    f.estado ? QString::fromLatin1(f.código) : QStringLiteral("*"), f.mesa, f.cierre, QDate(2026, 3, 14),
+                    f.cierre ? Valor(QDateTime(QDate(2026, 3, 14), QTime(23, 30))) : Valor::Nulo(), f.estado, f.estado,
                     *Dec::Leer(QStringLiteral("0.1")), bruto, impuesto, propina,
                     f.estado ? bruto + impuesto + propina : Dec()});
     }
