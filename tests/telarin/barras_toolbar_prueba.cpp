@@ -14,6 +14,7 @@
 #include <QLabel>
 #include "telarin/textbox/textbox.h"
 #include <QSignalSpy>
+#include "soporte/imagenes_prueba.h"
 
 using namespace telarin;
 using namespace pruebas_barras;
@@ -268,6 +269,24 @@ TEST_P(BarraRegistros, LosDerechosDelFormularioFallanCerrados) {
         EXPECT_EQ(f->CmdOperación(6)->Enabled(), c.imprimir) << c.datos;
         EXPECT_EQ(f->CmdOperación(8)->Enabled(), c.editar) << c.datos;
         EXPECT_TRUE(f->CmdOperación(0)->Enabled());
+    }
+}
+
+TEST_P(BarraRegistros, LosIconosSeVenSinFondoDeColor) {
+    anfitrión_.resize(900, 60);
+    const QImage imagen = anfitrión_.grab(QRect(0, 0, 900, 40)).toImage();
+    ASSERT_TRUE(pruebas::GuardarImagen(imagen, QStringLiteral("barra_registros.png")));
+    ASSERT_EQ(imagen.size(), QSize(900, 40));
+    // No picture keeps its background colour.
+    const auto magenta = [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) > 200; };
+    EXPECT_EQ(pruebas::ContarPíxeles(imagen, magenta), 0);
+    // Each tool of the strip shows its drawing on the strip's face.
+    SubMenu* tiras = barra_->BarraEstado();
+    for (int i : {0, 1, 2, 3, 5}) {
+        Boton2014* b = tiras->CmdOperación(i);
+        const QImage botón = b->grab().toImage();
+        const QRgb cara = botón.pixel(1, botón.height() / 2);
+        EXPECT_GT(pruebas::PíxelesDistintos(botón, cara, 80), 8) << i;
     }
 }
 
