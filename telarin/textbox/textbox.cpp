@@ -153,16 +153,21 @@ void TextBox::LeerTema() {
 }
 
 void TextBox::AplicarColores() {
+    // A disabled or locked box shows grey text on the button face, so that the
+    // user sees at once that it takes no typing.
+    const bool apagado = !Enabled() || Locked();
+    const QColor letra = apagado ? ColorDe(lustrin::SistemaTextoGris) : ColorDe(colorTexto_);
+    const auto fondo = [&](ColorOle c) { return apagado ? ColorDe(lustrin::SistemaCaraBotón) : ColorDe(c); };
     QPalette pt = txtText_->palette();
-    pt.setColor(QPalette::Base, ColorDe(campoSeleccionado_ ? colorSelección_ : colorNormal_));
-    pt.setColor(QPalette::Text, ColorDe(colorTexto_));
+    pt.setColor(QPalette::Base, fondo(campoSeleccionado_ ? colorSelección_ : colorNormal_));
+    pt.setColor(QPalette::Text, letra);
     txtText_->setPalette(pt);
     QPalette pm = maskText_->palette();
-    pm.setColor(QPalette::Base, ColorDe(colorSelección_));
-    pm.setColor(QPalette::Text, ColorDe(colorTexto_));
+    pm.setColor(QPalette::Base, fondo(colorSelección_));
+    pm.setColor(QPalette::Text, letra);
     maskText_->setPalette(pm);
     QPalette p = palette();
-    p.setColor(QPalette::Window, ColorDe(apariencia_ == CheckBox ? fondoCasilla_ : colorNormal_));
+    p.setColor(QPalette::Window, apariencia_ == CheckBox ? ColorDe(fondoCasilla_) : fondo(colorNormal_));
     setPalette(p);
 }
 
@@ -415,6 +420,7 @@ void TextBox::setEnabled(bool v) {
     txtText_->setEnabled(v);
     maskText_->setEnabled(v);
     chkCampo_->setEnabled(v);
+    AplicarColores();
     Notificar("Enabled");
 }
 
@@ -429,6 +435,7 @@ void TextBox::setLocked(bool v) {
     txtText_->setReadOnly(v);
     maskText_->setReadOnly(v);
     chkCampo_->setEnabled(!v);
+    AplicarColores();
     Notificar("Locked");
 }
 

@@ -597,9 +597,9 @@ void TítulosColumnas::paintEvent(QPaintEvent*) {
 void TítulosColumnas::resizeEvent(QResizeEvent* e) {
     TitulosColumnasEventos::resizeEvent(e);
     if (filtroAbierto_) return;
-    const int alto = height();
+    // Laid out at the height the cell keeps: a cell sized while hidden gets no
+    // second event for the forced height.
     AjustarAlto();
-    if (height() != alto) return;  // the forced height lays out again
     AplicarDiseño();
 }
 

@@ -1,5 +1,6 @@
 // The tool class and its windows: the message box, the date prompt, the
 // images folder and the start-up options.
+#include "soporte/imagenes_prueba.h"
 #include "baseria/formularios/modal.h"
 #include "baseria/herramientas/explorador_imagenes.h"
 #include "baseria/herramientas/herramientas_lib.h"
@@ -88,7 +89,7 @@ TEST_F(Herramientas, MensajeSegunSuApariencia) {
     m.Preparar("t", "m", 0);
     EXPECT_NEAR(m.Cmd[0]->x() + m.Cmd[0]->width() / 2, m.width() / 2, 1);
     m.show();
-    EXPECT_TRUE(m.grab().save("/tmp/herramientas_mensaje.png"));
+    EXPECT_TRUE(m.grab().save(pruebas::RutaImagen(QStringLiteral("herramientas_mensaje.png"))));
 }
 
 TEST_F(Herramientas, PedirFechaSalirDevuelveLaDadaYGrabarLaEscrita) {
@@ -194,7 +195,7 @@ TEST_F(Herramientas, OpcionesDeInicio) {
     EXPECT_EQ(otra.TxtOpciones[1]->Text().Entero(), 0);
     EXPECT_EQ(otra.TxtOpciones[0]->Text().Entero(), 1);
     otra.show();
-    EXPECT_TRUE(otra.grab().save("/tmp/herramientas_opciones_inicio.png"));
+    EXPECT_TRUE(otra.grab().save(pruebas::RutaImagen(QStringLiteral("herramientas_opciones_inicio.png"))));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The password-change window: its rules for the current and the new password,
 // what it writes, and when it closes.
+#include "soporte/imagenes_prueba.h"
 #include "baseria/sesion/sub_cambiar_contrasena.h"
 #include "comun/conexion_compartida.h"
 #include "sesion_base_prueba.h"
@@ -128,7 +129,7 @@ TEST(CambiarContraseñaImagen, SeGuardaParaMirarla) {
     v.TxtClave[0]->setText("secreta");
     v.show();
     const QImage imagen = v.grab().toImage();
-    EXPECT_TRUE(imagen.save("/tmp/sesion_cambiar_contrasena.png"));
+    EXPECT_TRUE(imagen.save(pruebas::RutaImagen(QStringLiteral("sesion_cambiar_contrasena.png"))));
     // The fields never show what was typed.
     for (QLineEdit* t : v.TxtClave) EXPECT_EQ(t->echoMode(), QLineEdit::Password);
 }

@@ -1,6 +1,7 @@
 // The login window driven as a user would (QTest on the offscreen platform):
 // what it shows from the settings, its fades, its three kinds of login, the
 // count of refusals, what it remembers, and the whole road through SeguridadLib.
+#include "soporte/imagenes_prueba.h"
 #include "baseria/formularios/modal.h"
 #include "baseria/sesion/ajustes_ingreso.h"
 #include "baseria/sesion/iniciar_sesion.h"
@@ -285,12 +286,12 @@ TEST_P(PantallaIngreso, AbrirInicioSesionDeComienzoAFin) {
 TEST_P(PantallaIngreso, ImagenDeLaPantalla) {
     auto w = Abrir();
     w->TxtCampo[1]->setText("secreta");
-    EXPECT_TRUE(w->grab().toImage().save("/tmp/sesion_inicio.png"));
+    EXPECT_TRUE(w->grab().toImage().save(pruebas::RutaImagen(QStringLiteral("sesion_inicio.png"))));
     w->CmdOperación_Click(4);
-    EXPECT_TRUE(w->grab().toImage().save("/tmp/sesion_inicio_conexiones.png"));
+    EXPECT_TRUE(w->grab().toImage().save(pruebas::RutaImagen(QStringLiteral("sesion_inicio_conexiones.png"))));
     IniciarSesión presentación;
     presentación.show();
-    EXPECT_TRUE(presentación.grab().toImage().save("/tmp/sesion_inicio_presentacion.png"));
+    EXPECT_TRUE(presentación.grab().toImage().save(pruebas::RutaImagen(QStringLiteral("sesion_inicio_presentacion.png"))));
 }
 
 }  // namespace

@@ -410,3 +410,35 @@ TEST(TítulosColumnas, ArrastrarElSeparadorEnsanchaYAvisaAlSoltar) {
 }
 
 }  // namespace
+
+namespace {
+
+// A cell sized before it is shown lays out at the height it keeps: the
+// separator and the drop-down mark stand inside it.
+TEST(TítulosColumnas, DimensionadaAntesDeMostrarseQuedaBienDistribuida) {
+    pruebas::SesiónLimpia sesión;
+    for (int apariencia : {int(TítulosColumnas::Título), int(TítulosColumnas::ComboBox)}) {
+        SCOPED_TRACE(apariencia);
+        QWidget ventana;
+        ventana.resize(200, 80);
+        auto* celda = new TítulosColumnas(&ventana);
+        celda->setCaption(QStringLiteral("Mesa"));
+        celda->setAppearance(apariencia);
+        celda->setGeometry(10, 10, 120, 60);  // not the height the cell keeps
+        ventana.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+        const QRect dentro = celda->rect();
+        EXPECT_LT(celda->height(), 60);
+        if (apariencia == TítulosColumnas::Título) {
+            EXPECT_EQ(celda->Separador()->geometry().right(), dentro.right());
+            EXPECT_EQ(celda->Separador()->height(), celda->height());
+        } else {
+            const QRect marca = celda->ImagenFiltro()->geometry();
+            EXPECT_TRUE(celda->ImagenFiltro()->isVisible());
+            EXPECT_LE(marca.bottom(), dentro.bottom());
+            EXPECT_GE(marca.top(), 0);
+        }
+    }
+}
+
+}  // namespace
