@@ -12,6 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QMainWindow>
 
 QString ArchivoBaseDemo() { return QDir(plataforma::CarpetaDatos()).filePath(QStringLiteral("demo.db")); }
@@ -35,10 +38,35 @@ bool PrepararBaseDemo() {
     }
 }
 
+void PrepararTemaInicial() {
+    const QString sección = QStringLiteral("TemasPrograma");
+    const QString clave = QStringLiteral("SWTemaInicial");
+    if (plataforma::LeerAjuste(NombreAplicaciónVendora, sección, clave, QStringLiteral("0")) != QLatin1String("0"))
+        return;
+    telarin::ConfiguraciónRespaldo respaldo;
+    respaldo.IniciarTemas();
+    plataforma::GuardarAjuste(NombreAplicaciónVendora, sección, clave, QStringLiteral("1"));
+}
+
+bool CargarTraduccionesQt(QCoreApplication& app) {
+    // One translator for the life of the program.
+    static QTranslator traductor;
+    static bool cargado = false;
+    if (cargado) return true;
+    cargado = traductor.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    if (cargado) app.installTranslator(&traductor);
+    return cargado;
+}
+
 int IniciarPrograma(QApplication& app) {
     app.setApplicationName(NombreAplicaciónVendora);
     plataforma::FijarNombreAplicación(NombreAplicaciónVendora);
+    CargarTraduccionesQt(app);
     if (!PrepararBaseDemo()) return 1;
+    // The initial theme is written before the login opens, so that the login's
+    // own windows show it too.
+    PrepararTemaInicial();
 
     // The login opens the shared connection; a refused login ends the program.
     baseria::SeguridadLib seguridad;
@@ -53,16 +81,6 @@ int IniciarPrograma(QApplication& app) {
     v.TipoUsuario = seguridad.TipoUsuario();
     comun::LlenarVariables(v);
     std::shared_ptr<plataforma::Conexión> conexión = seguridad.DatosConexión();
-
-    // The first time a sale screen opens on a workstation it writes the initial
-    // theme, so that every control after it reads the same colours and fonts.
-    const QString sección = QStringLiteral("TemasPrograma");
-    if (plataforma::LeerAjuste(NombreAplicaciónVendora, sección, QStringLiteral("SWTemaInicial"), QStringLiteral("0")) ==
-        QLatin1String("0")) {
-        telarin::ConfiguraciónRespaldo respaldo;
-        respaldo.IniciarTemas();
-        plataforma::GuardarAjuste(NombreAplicaciónVendora, sección, QStringLiteral("SWTemaInicial"), QStringLiteral("1"));
-    }
 
     QMainWindow ventana;
     ventana.setWindowTitle(NombreAplicaciónVendora);

@@ -353,7 +353,10 @@ void ToolBar::ActualizarGrid(int IdFunción, const QString& Información) {
         break;
     }
     case 3: barraEstado_->EstadoBotones(Información); break;
-    case 4: FiltroGrid({Información, {}}); break;
+    case 4:
+        // A finished condition text is refused: the grid's filter comes with its
+        // values bound, through FiltroGrid.
+        throw std::invalid_argument("ActualizarGrid(4): el filtro del grid llega por FiltroGrid con sus valores");
     default: break;
     }
 }

@@ -141,7 +141,7 @@ bool TítulosColumnas::CampoSinFijar() const {
 
 void TítulosColumnas::FijarFiltro(const FiltroColumna& f) {
     filtro_ = f;
-    valor_ = f.Texto();
+    valor_ = f.Activo() ? f.Condición() : QStringLiteral("*");
 }
 
 void TítulosColumnas::QuitarFiltro() {
@@ -189,10 +189,9 @@ void TítulosColumnas::setValorCampo(const QVariant& v) {
 }
 
 void TítulosColumnas::setValor(const QVariant& v) {
-    // A text set from outside is shown and saved; the condition stays the one
-    // the cell's own choice made, and a cleared text clears it.
-    valor_ = v;
-    if (SinFiltro(v)) filtro_ = FiltroColumna();
+    // Only clearing is taken from outside: the condition is always the cell's
+    // own, with its values bound, so no text with values in it is ever kept.
+    if (SinFiltro(v)) QuitarFiltro();
     Marcar("Valor");
     DibujarTítulo(estadoDibujo_);
 }
@@ -409,9 +408,9 @@ void TítulosColumnas::LeerPropiedades(const lustrin::ConjuntoPropiedades& p) {
     ocultarColumna_ = static_cast<unsigned char>(p.Leer<int>(QStringLiteral("OcultarColumna"), 0));
     validaLista_ = static_cast<unsigned char>(p.Leer<int>(QStringLiteral("ValidaLista"), 0));
     caracteresBuscar_ = p.Leer<short>(QStringLiteral("Cant_Busqueda"), 4);
-    // The saved text form is shown as it was; the condition is made again from
-    // the saved choice.
-    filtro_ = FiltroSegúnElección();
+    // The condition is made again from the saved choice; a saved text form is
+    // not taken.
+    FijarFiltro(FiltroSegúnElección());
     AplicarLlenado();
     mov_->setCursor(lockEdición_ == 1 ? Qt::ArrowCursor : Qt::SizeHorCursor);
     AjustarAlto();

@@ -141,11 +141,15 @@ TEST_P(BarraRegistros, ElFiltroDelGridYQuitarFiltros) {
     const FiltroSQL propio = barra_->FiltroActual();
     QSignalSpy filtro(barra_, &ToolBar::ActualizarFiltro);
     QSignalSpy estado(barra_, &ToolBar::ActualizarEstado);
-    barra_->ActualizarGrid(4, QStringLiteral("IdMesa=5"));
+    // A finished condition text is refused; the bound form is taken.
+    EXPECT_THROW(barra_->ActualizarGrid(4, QStringLiteral("IdMesa=5")), std::invalid_argument);
+    EXPECT_EQ(filtro.count(), 0);
+    barra_->FiltroGrid({QStringLiteral("IdMesa=?"), {5LL}});
     ASSERT_EQ(filtro.count(), 1);
-    EXPECT_EQ(Filtro(filtro, 0).texto, QStringLiteral(" Where IdMesa=5"));
+    EXPECT_EQ(Filtro(filtro, 0).texto, QStringLiteral(" Where IdMesa=?"));
+    EXPECT_EQ(Filtro(filtro, 0).valores, (Valores{5LL}));
     EXPECT_TRUE(barra_->BarraEstado()->CmdOperación(7)->Enabled());
-    EXPECT_EQ(barra_->DataSource().texto, QStringLiteral(" Where IdMesa=5"));
+    EXPECT_EQ(barra_->DataSource().texto, QStringLiteral(" Where IdMesa=?"));
     Clic(barra_->BarraEstado()->CmdOperación(7));
     ASSERT_EQ(estado.count(), 1);
     EXPECT_EQ(estado[0][0].toInt(), 7);
