@@ -20,7 +20,9 @@
 
 namespace baseria {
 
-// 1 when the user is logged in, 0 when not. Every refusal shows its message
+// 1 when the user is logged in, 0 when not. A failed connection names the
+// server (or the file) and gives the engine's reason; a database role the
+// server does not know is named as such. Every refusal shows its message
 // (title "Datos invalidos", or "usuario invalido" for a disabled account);
 // an unexpected error gives 0 without one.
 short ValidarIngreso(const QString& usuario, const QString& contraseña, const QString& servidor,
@@ -29,8 +31,9 @@ short ValidarIngreso(const QString& usuario, const QString& contraseña, const Q
 // Opens the company database (schema brought up to date) and makes it the
 // shared connection. 1 connected; -1 the server (or the file) could not be
 // reached; -2 the database refused the login; 0 any other failure. A failed
-// opening leaves the unopened stand-in as the shared connection. Shows nothing.
-short Probar(const plataforma::DatosConexión& datos);
+// opening leaves the unopened stand-in as the shared connection. Shows nothing;
+// the engine's reason of a failure goes to razón when given.
+short Probar(const plataforma::DatosConexión& datos, QString* razón = nullptr);
 
 // Inserts the basic users 0 "NA" and 1 "Admin" (administrator, no password)
 // when they are missing; a failing insert shows the database's message.

@@ -8,6 +8,7 @@
 #include "baseria/sesion/sub_cambiar_contrasena.h"
 #include "sesion_base_prueba.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QElapsedTimer>
 
@@ -183,7 +184,11 @@ TEST_P(SAPostgreSQL, SoloEntraSiElServidorLoAcepta) {
     GuardarVariable("UsuarioBaseDatos", "rol_que_no_existe");
     EXPECT_EQ(ValidarIngreso("SA", "cualquiera", b_->servidor, b_->base, {}, {}), 0);
     ASSERT_EQ(diálogos_->mensajes.size(), 1u);
-    EXPECT_EQ(diálogos_->mensajes[0].texto, kUsuarioOClave);
+    // The missing role is named, not taken for a wrong password of the user.
+    EXPECT_TRUE(diálogos_->mensajes[0].texto.startsWith(
+        QStringLiteral("El usuario de la base de datos \"rol_que_no_existe\" no existe en el servidor")))
+        << diálogos_->mensajes[0].texto.toStdString();
+    EXPECT_NE(diálogos_->mensajes[0].texto, kUsuarioOClave);
     EXPECT_FALSE(comun::ConexiónCompartida()->Abierta());
     // The superuser password is never remembered in the settings.
     for (const auto& [clave, valor] : plataforma::TodosLosAjustes(pruebas_sesion::kAplicación, "Variables"))
@@ -204,14 +209,15 @@ TEST(ValidarIngresoConexion, CadaFallaDaSuMensajeYNadaMas) {
     struct Falla {
         const char* nombre;
         QString servidor, base;
+        const char* lugar;  // what the message names
     };
     for (const Falla& f : std::vector<Falla>{
-             {"archivo que no existe", "", "no_existe.db"},
-             {"archivo dañado", "", "dañada.db"},
-             {"ruta hacia afuera", "", "../fuera.db"},
-             {"ruta absoluta", "", "/tmp/otra.db"},
-             {"base vacía", "", ""},
-             {"servidor que no contesta", "127.0.0.1:1", "empresa"},
+             {"archivo que no existe", "", "no_existe.db", "(archivo \"no_existe.db\")"},
+             {"archivo dañado", "", "dañada.db", "(archivo \"dañada.db\")"},
+             {"ruta hacia afuera", "", "../fuera.db", "(archivo \"fuera.db\")"},
+             {"ruta absoluta", "", "/tmp/otra.db", "(archivo \"otra.db\")"},
+             {"base vacía", "", "", "(archivo"},
+             {"servidor que no contesta", "127.0.0.1:1", "empresa", "\"127.0.0.1:1\""},
          }) {
         SCOPED_TRACE(f.nombre);
         diálogos->Limpiar();
@@ -220,8 +226,12 @@ TEST(ValidarIngresoConexion, CadaFallaDaSuMensajeYNadaMas) {
         EXPECT_EQ(ValidarIngreso("Admin", "x", f.servidor, f.base, {}, {}), 0);
         EXPECT_LT(reloj.elapsed(), 11000);
         ASSERT_EQ(diálogos->mensajes.size(), 1u);
-        EXPECT_EQ(diálogos->mensajes[0].texto, kSinConexión);
+        // What failed, where, and the engine's reason on its own line.
+        const QString texto = diálogos->mensajes[0].texto;
+        EXPECT_TRUE(texto.startsWith(kSinConexión + u' ' + QString::fromUtf8(f.lugar))) << texto.toStdString();
+        EXPECT_GT(texto.section(u'\n', 1).trimmed().size(), 3) << texto.toStdString();
         EXPECT_EQ(diálogos->mensajes[0].estilo, plataforma::Crítico);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // the busy cursor is gone
         EXPECT_FALSE(comun::ConexiónCompartida()->Abierta());
     }
     EXPECT_FALSE(QFile::exists(QDir(plataforma::CarpetaDatos()).filePath("no_existe.db")));
