@@ -1,6 +1,7 @@
 // The login window driven as a user would (QTest on the offscreen platform):
 // what it shows from the settings, its fades, its three kinds of login, the
 // count of refusals, what it remembers, and the whole road through SeguridadLib.
+#include "soporte/distribucion_prueba.h"
 #include "soporte/imagenes_prueba.h"
 #include "baseria/formularios/modal.h"
 #include "baseria/sesion/ajustes_ingreso.h"
@@ -288,7 +289,18 @@ TEST_P(PantallaIngreso, ImagenDeLaPantalla) {
     w->TxtCampo[1]->setText("secreta");
     EXPECT_TRUE(w->grab().toImage().save(pruebas::RutaImagen(QStringLiteral("sesion_inicio.png"))));
     w->CmdOperación_Click(4);
-    EXPECT_TRUE(w->grab().toImage().save(pruebas::RutaImagen(QStringLiteral("sesion_inicio_conexiones.png"))));
+    const QImage conexiones = w->grab().toImage();
+    EXPECT_TRUE(pruebas::GuardarImagen(conexiones, QStringLiteral("sesion_inicio_conexiones.png")));
+    // The connection panel: every caption fits, in Spanish, and no control
+    // stands on another.
+    QWidget* panel = w->Fondo[0];
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_LE(panel->geometry().bottom(), w->height());
+    EXPECT_TRUE(pruebas::TextosCortados(panel).isEmpty()) << pruebas::TextosCortados(panel).join(u'|').toStdString();
+    EXPECT_TRUE(pruebas::ControlesSolapados(panel).isEmpty())
+        << pruebas::ControlesSolapados(panel).join(u'|').toStdString();
+    for (const QLabel* l : panel->findChildren<QLabel*>())
+        EXPECT_TRUE(l->text() != QLatin1String("User") && l->text() != QLatin1String("Pwd")) << l->text().toStdString();
     IniciarSesión presentación;
     presentación.show();
     EXPECT_TRUE(presentación.grab().toImage().save(pruebas::RutaImagen(QStringLiteral("sesion_inicio_presentacion.png"))));
