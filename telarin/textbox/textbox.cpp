@@ -1,6 +1,8 @@
 // TextBox: model, persistence, theme, appearance, layout and focus.
 #include "telarin/textbox/textbox.h"
 
+#include "telarin/nucleo/errores_evento.h"
+
 #include "comun/funciones_standar.h"
 #include "lustrin/fuentes.h"
 #include "lustrin/medidas.h"
@@ -346,6 +348,12 @@ void TextBox::InformarCambio() {
 }
 
 bool TextBox::eventFilter(QObject* objeto, QEvent* evento) {
+    bool tomado = true;
+    ProtegerEvento([&] { tomado = FiltrarEventos(objeto, evento); });
+    return tomado;
+}
+
+bool TextBox::FiltrarEventos(QObject* objeto, QEvent* evento) {
     const QEvent::Type tipo = evento->type();
     if (tipo == QEvent::FocusIn && (objeto == txtText_ || objeto == maskText_ || objeto == chkCampo_)) {
         if (!dentro_) EntrarAlControl();

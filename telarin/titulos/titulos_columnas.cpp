@@ -1,5 +1,7 @@
 #include "telarin/titulos/titulos_columnas.h"
 
+#include "telarin/nucleo/errores_evento.h"
+
 #include "comun/funciones_standar.h"
 #include "lustrin/entrada.h"
 #include "lustrin/fuentes.h"
@@ -620,17 +622,19 @@ void TítulosColumnas::mousePressEvent(QMouseEvent* e) {
 }
 
 void TítulosColumnas::mouseReleaseEvent(QMouseEvent* e) {
-    if (lockEdición_ == 0) EventoRatón(false, e);
-    if (dobleClic_) {
-        dobleClic_ = false;
-        return;
-    }
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit Click(CampoTexto());
+    ProtegerEvento([&] {
+        if (lockEdición_ == 0) EventoRatón(false, e);
+        if (dobleClic_) {
+            dobleClic_ = false;
+            return;
+        }
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit Click(CampoTexto());
+    });
 }
 
 void TítulosColumnas::mouseDoubleClickEvent(QMouseEvent* e) {
     dobleClic_ = true;
-    if (e->button() == Qt::LeftButton) AlternarOrden(false);
+    if (e->button() == Qt::LeftButton) ProtegerEvento([&] { AlternarOrden(false); });
 }
 
 void TítulosColumnas::mouseMoveEvent(QMouseEvent* e) {
@@ -650,6 +654,12 @@ void TítulosColumnas::focusOutEvent(QFocusEvent* e) {
 }
 
 bool TítulosColumnas::eventFilter(QObject* objeto, QEvent* evento) {
+    bool tomado = true;
+    ProtegerEvento([&] { tomado = FiltrarEventos(objeto, evento); });
+    return tomado;
+}
+
+bool TítulosColumnas::FiltrarEventos(QObject* objeto, QEvent* evento) {
     const QEvent::Type tipo = evento->type();
     if (objeto == imgTítulo_) {
         if (tipo == QEvent::MouseMove) {

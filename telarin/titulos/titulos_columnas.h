@@ -162,9 +162,12 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    // Events of the cell's parts; an error of what they start is shown, not
+    // thrown into the event loop.
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    bool FiltrarEventos(QObject* objeto, QEvent* evento);
     void DibujarTítulo(int estado);
     void AplicarDiseño();
     // The height of the appearance: 270 twips for the list box, 400 for the others.
