@@ -1,5 +1,7 @@
 #include "lustrin/colores.h"
 
+#include <QGuiApplication>
+#include <QPalette>
 #include <array>
 
 namespace lustrin {
@@ -27,7 +29,25 @@ ColorOle TranslateOleColor(ColorOle color) {
     if (!EsColorSistema(color)) return color & 0x00FFFFFFu;
     const ColorOle índice = color & 0x7FFFFFFFu;
     if (índice >= kClásicos.size()) return 0;
-    return kClásicos[índice];
+    // The colours the desktop's palette has a role for follow it; every other
+    // index keeps its classic value.
+    const QPalette p = QGuiApplication::palette();
+    switch (índice) {
+    case 5: return DesdeQColor(p.color(QPalette::Active, QPalette::Base));
+    case 8: return DesdeQColor(p.color(QPalette::Active, QPalette::Text));
+    case 13: return DesdeQColor(p.color(QPalette::Active, QPalette::Highlight));
+    case 14: return DesdeQColor(p.color(QPalette::Active, QPalette::HighlightedText));
+    case 15: return DesdeQColor(p.color(QPalette::Active, QPalette::Button));
+    case 16: return DesdeQColor(p.color(QPalette::Active, QPalette::Mid));
+    case 17: return DesdeQColor(p.color(QPalette::Disabled, QPalette::Text));
+    case 18: return DesdeQColor(p.color(QPalette::Active, QPalette::ButtonText));
+    case 20: return DesdeQColor(p.color(QPalette::Active, QPalette::Light));
+    case 21: return DesdeQColor(p.color(QPalette::Active, QPalette::Shadow));
+    case 22: return DesdeQColor(p.color(QPalette::Active, QPalette::Midlight));
+    case 23: return DesdeQColor(p.color(QPalette::Active, QPalette::ToolTipText));
+    case 24: return DesdeQColor(p.color(QPalette::Active, QPalette::ToolTipBase));
+    default: return kClásicos[índice];
+    }
 }
 
 }  // namespace lustrin

@@ -2,10 +2,12 @@
 // Colour values as the controls keep and persist them: a 32-bit value that is
 // either an RGB colour laid out as 0x00BBGGRR (red in the low byte), or, with
 // the top bit set, a reference to a system colour (0x8000000F the button face,
-// 0x80000011 grey text, ...). Every system colour has its classic value, the same
-// on every desktop, so that the colours a theme pairs (a caption on its face)
-// keep the contrast the theme was made with. Both control libraries translate
-// through TranslateOleColor.
+// 0x80000011 grey text, ...). A system colour that the desktop's palette has a
+// role for (window, text, highlight, button face and text, shadows and lights,
+// tool tips) is read from the application's palette at the moment of
+// translation, so a reference follows palette changes; every other index of the
+// 31 (desktop, captions, borders, application workspace, ...) has its classic
+// value. Both control libraries translate through TranslateOleColor.
 #include <QColor>
 #include <QtGlobal>
 

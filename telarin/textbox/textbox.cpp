@@ -156,9 +156,10 @@ void TextBox::LeerTema() {
 
 void TextBox::AplicarColores() {
     // A disabled or locked box shows grey text on the button face, so that the
-    // user sees at once that it takes no typing.
+    // user sees at once that it takes no typing; the grey is the classic one,
+    // which still reads on the face.
     const bool apagado = !Enabled() || Locked();
-    const QColor letra = apagado ? ColorDe(lustrin::SistemaTextoGris) : ColorDe(colorTexto_);
+    const QColor letra = apagado ? QColor(109, 109, 109) : ColorDe(colorTexto_);
     const auto fondo = [&](ColorOle c) { return apagado ? ColorDe(lustrin::SistemaCaraBotón) : ColorDe(c); };
     QPalette pt = txtText_->palette();
     pt.setColor(QPalette::Base, fondo(campoSeleccionado_ ? colorSelección_ : colorNormal_));

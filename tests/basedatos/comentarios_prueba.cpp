@@ -1,4 +1,5 @@
 // The documents that the sources' comments send a reader to exist.
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -7,8 +8,17 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+// The sources' root: this file's name is relative to the build folder (the
+// test program's parent folder) when the compiler was given a relative path.
+QDir RaízFuentes() {
+    QString archivo = QStringLiteral(__FILE__);
+    if (QFileInfo(archivo).isRelative())
+        archivo = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).filePath(archivo);
+    return QDir(QDir::cleanPath(QFileInfo(archivo).absolutePath() + QStringLiteral("/../..")));
+}
+
 TEST(Comentarios, LosDocumentosNombradosExisten) {
-    const QDir raíz(QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../..")));
+    const QDir raíz = RaízFuentes();
     ASSERT_TRUE(QFileInfo::exists(raíz.filePath(QStringLiteral("README.md"))));
     static const QRegularExpression kDocumento(QStringLiteral(R"(([A-Za-z0-9_./-]+\.md)\b)"));
     QStringList faltan;
@@ -16,7 +26,7 @@ TEST(Comentarios, LosDocumentosNombradosExisten) {
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString archivo = it.next();
-        if (archivo.contains(QStringLiteral("/build"))) continue;
+        if (raíz.relativeFilePath(archivo).startsWith(QStringLiteral("build"))) continue;
         QFile f(archivo);
         if (!f.open(QIODevice::ReadOnly)) continue;
         const QString texto = QString::fromUtf8(f.readAll());

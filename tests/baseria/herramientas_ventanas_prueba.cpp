@@ -90,7 +90,11 @@ TEST_F(Herramientas, MensajeSegunSuApariencia) {
     m.Preparar("t", "m", 0);
     EXPECT_NEAR(m.Cmd[0]->x() + m.Cmd[0]->width() / 2, m.width() / 2, 1);
     m.show();
-    EXPECT_TRUE(m.grab().save(pruebas::RutaImagen(QStringLiteral("herramientas_mensaje.png"))));
+    const QImage imagen = m.grab().toImage();
+    EXPECT_TRUE(pruebas::GuardarImagen(imagen, QStringLiteral("herramientas_mensaje.png")));
+    EXPECT_EQ(imagen.size(), m.size() * imagen.devicePixelRatio());
+    EXPECT_TRUE(pruebas::TextosCortados(&m).isEmpty()) << pruebas::TextosCortados(&m).join(u'|').toStdString();
+    EXPECT_TRUE(m.rect().contains(m.Cmd[0]->geometry()));
 }
 
 TEST_F(Herramientas, PedirFechaSalirDevuelveLaDadaYGrabarLaEscrita) {

@@ -287,7 +287,15 @@ TEST_P(PantallaIngreso, AbrirInicioSesionDeComienzoAFin) {
 TEST_P(PantallaIngreso, ImagenDeLaPantalla) {
     auto w = Abrir();
     w->TxtCampo[1]->setText("secreta");
-    EXPECT_TRUE(w->grab().toImage().save(pruebas::RutaImagen(QStringLiteral("sesion_inicio.png"))));
+    const QImage inicio = w->grab().toImage();
+    EXPECT_TRUE(pruebas::GuardarImagen(inicio, QStringLiteral("sesion_inicio.png")));
+    EXPECT_EQ(inicio.size(), w->size() * inicio.devicePixelRatio());
+    // The white title reads on the window, and no caption is cut.
+    const QRect título = w->Título->geometry();
+    EXPECT_GT(pruebas::ContarPíxeles(inicio, [](QRgb p) { return qRed(p) > 220 && qGreen(p) > 220 && qBlue(p) > 220; },
+                                     título),
+              20);
+    EXPECT_TRUE(pruebas::TextosCortados(w.get()).isEmpty()) << pruebas::TextosCortados(w.get()).join(u'|').toStdString();
     w->CmdOperación_Click(4);
     const QImage conexiones = w->grab().toImage();
     EXPECT_TRUE(pruebas::GuardarImagen(conexiones, QStringLiteral("sesion_inicio_conexiones.png")));

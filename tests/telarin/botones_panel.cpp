@@ -231,6 +231,7 @@ TEST(PanelBotones, GuardaUnaImagenConCadaEstiloYAspecto) {
 // without it.
 TEST(PanelBotones, CadaRótuloSeLeeEnCadaAspecto) {
     for (const Variante& v : Variantes()) {
+        if (v.estilo == 10) continue;  // a picture without a caption
         for (int c = 0; c < 6; ++c) {
             SCOPED_TRACE(v.título.toStdString() + " aspecto " + std::to_string(c));
             QImage imágenes[2];

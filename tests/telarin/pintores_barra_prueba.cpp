@@ -46,8 +46,8 @@ TEST(PintorBarra, LasDosFlechasSonIgualesEnCadaEstado) {
         const QImage inicio = barra.copy(0, 0, 18, 17);
         const QImage fin = barra.copy(36, 0, 18, 17);
         EXPECT_EQ(inicio.mirrored(true, false), fin);
-        // The glyph reads on its face.
-        EXPECT_GT(pruebas::PíxelesDistintos(inicio, inicio.pixel(2, 8), 60), 8);
+        // The glyph reads on its face; a disabled one (state 4) is fainter.
+        EXPECT_GT(pruebas::PíxelesDistintos(inicio, inicio.pixel(2, 8), estado == 4 ? 40 : 60), 8);
     }
     ph.end();
     ASSERT_TRUE(pruebas::GuardarImagen(hoja, QStringLiteral("barra_flechas.png")));

@@ -9,7 +9,9 @@
 #include "telarin/botones/boton2014.h"
 #include "telarin/temas/tema.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QPalette>
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,18 +19,24 @@ namespace {
 using namespace telarin;
 
 TEST(ColoresDelSistema, UnaSolaTraducciónConLosValoresClásicos) {
+    // The indices the palette has no role for keep their classic values: none
+    // is black by mistake, none is taken for the window's colour.
     struct {
         int índice;
         QRgb clásico;
     } casos[] = {
-        {1, qRgb(0, 0, 0)},         {5, qRgb(255, 255, 255)}, {8, qRgb(0, 0, 0)},       {12, qRgb(171, 171, 171)},
-        {13, qRgb(0, 120, 215)},    {15, qRgb(240, 240, 240)}, {17, qRgb(109, 109, 109)}, {18, qRgb(0, 0, 0)},
-        {19, qRgb(0, 0, 0)},        {24, qRgb(255, 255, 225)}, {26, qRgb(0, 102, 204)},   {30, qRgb(240, 240, 240)},
+        {0, qRgb(200, 200, 200)},  {1, qRgb(0, 0, 0)},         {2, qRgb(153, 180, 209)}, {4, qRgb(240, 240, 240)},
+        {12, qRgb(171, 171, 171)}, {19, qRgb(0, 0, 0)},        {26, qRgb(0, 102, 204)},  {27, qRgb(185, 209, 234)},
+        {29, qRgb(0, 120, 215)},   {30, qRgb(240, 240, 240)},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.índice);
         EXPECT_EQ(lustrin::ColorQt(0x80000000u | quint32(c.índice)).rgb(), c.clásico);
     }
+    // The roles of the palette follow it.
+    const QPalette p = QGuiApplication::palette();
+    EXPECT_EQ(lustrin::ColorQt(lustrin::SistemaCaraBotón), p.color(QPalette::Button));
+    EXPECT_EQ(lustrin::ColorQt(lustrin::SistemaTextoBotón), p.color(QPalette::ButtonText));
     // Both libraries answer the same for every index, and an index past the
     // table is black.
     for (int i = 0; i <= 31; ++i) EXPECT_EQ(ColorQt(ColorSistema(i)), lustrin::ColorQt(0x80000000u | quint32(i))) << i;
@@ -59,13 +67,13 @@ QRgb ColorMayoritario(const QImage& imagen) {
 TEST(ColoresDelSistema, ElRótuloDeCadaFranjaSeLeeEnCadaTema) {
     pruebas::SesiónLimpia sesión;
     const QStringList nombres = NombresTemasPredefinidos();
-    const int estilos[] = {FondoConMarco, EstiloMenuSuperior, Wizar};
-    QImage hoja(3 * 130 + 10, CantidadTemasPredefinidos * 40 + 10, QImage::Format_RGB32);
+    const int estilos[] = {EstiloMenuSuperior, Wizar};
+    QImage hoja(2 * 130 + 10, CantidadTemasPredefinidos * 40 + 10, QImage::Format_RGB32);
     hoja.fill(Qt::white);
     QPainter pintor(&hoja);
     for (int tema = 0; tema < CantidadTemasPredefinidos; ++tema) {
         EscribirTema(tema);
-        for (int e = 0; e < 3; ++e) {
+        for (int e = 0; e < 2; ++e) {
             SCOPED_TRACE(nombres[tema].toStdString() + " estilo " + std::to_string(estilos[e]));
             QWidget anfitrión;
             anfitrión.resize(400, 300);

@@ -67,7 +67,7 @@ TEST(TextBoxAspecto, ApagadaOBloqueadaSeVeDistintaDeLaActiva) {
     for (std::size_t i = 1; i < vistas.size(); ++i) {
         SCOPED_TRACE(casos[i].nombre);
         EXPECT_GT(pruebas::DistanciaColor(vistas[i].fondo, activa.fondo), 8);
-        EXPECT_GT(Tinta(vistas[i].imagen), 200);  // the text in grey
+        EXPECT_GT(Tinta(vistas[i].imagen), 200);  // the text in grey, not black
         // The grey text still reads on its face.
         EXPECT_GT(pruebas::PíxelesDistintos(vistas[i].imagen, vistas[i].fondo, 80), 10);
     }

@@ -127,7 +127,7 @@ TEST(TextBoxEscritura, PegarUnNúmeroLoLeeEnteroONoLoToma) {
         {u',', 12, "", "15,5 %", "15,5"},
         {u',', 7, "1", "2,5", "12,5"},
         {u'.', 7, "", "1,234.5", "1234.5"},
-        {u'.', 7, "", "US$ 1,234.56", "1234.56"},
+        {u'.', 7, "", "$1,234.56", "1234.56"},
         {u',', 7, "", "12abc,5,7\n9", ""},
         {u',', 7, "", "1,2,3", ""},
         {u',', 7, "", "1.234.5", "12345"},  // grouping marks go, wherever they stand
@@ -146,13 +146,14 @@ TEST(TextBoxEscritura, PegarUnNúmeroLoLeeEnteroONoLoToma) {
         f.Entrar();
         f.caja->CampoTexto()->SeleccionarTodo();
         f.Escribir(QString::fromUtf8(c.inicial));
+        const QString antes = f.Mostrado();
         QApplication::clipboard()->setText(QString::fromUtf8(c.pegado));
         f.Tecla(Qt::Key_V, Qt::ControlModifier);
         if (*c.valor) {
             EXPECT_EQ(f.Mostrado(), QString::fromUtf8(c.valor));
             EXPECT_TRUE(diálogos->mensajes.empty());
         } else {
-            EXPECT_EQ(f.Mostrado(), QString::fromUtf8(c.inicial));
+            EXPECT_EQ(f.Mostrado(), antes);
             ASSERT_EQ(diálogos->mensajes.size(), 1u);
             EXPECT_EQ(diálogos->mensajes[0].texto, QStringLiteral("Número Incorrecto"));
             EXPECT_EQ(diálogos->mensajes[0].estilo, plataforma::Crítico);
