@@ -4,6 +4,7 @@
 #include "baseria/formularios/modal.h"
 #include "comun/variables.h"
 #include "plataforma/configuracion.h"
+#include "telarin/barras/barrt.h"
 #include "telarin/textbox/textbox.h"
 
 #include <QLabel>

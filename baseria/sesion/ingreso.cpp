@@ -110,6 +110,10 @@ std::optional<FilaUsuario> BuscarUsuario(const QString& login, const QString& co
 
 }  // namespace
 
+QString MensajeConexiónFallida(short resultado, const plataforma::DatosConexión& datos, const QString& razón) {
+    return MensajeConexión(resultado, datos, razón);
+}
+
 plataforma::DatosConexión DatosConexiónIngreso(const QString& usuario, const QString& contraseña,
                                                const QString& servidor, const QString& baseDatos,
                                                const QString& usuarioNube, const QString& contraseñaNube) {

@@ -38,6 +38,11 @@ short ValidarIngreso(const QString& usuario, const QString& contraseña, const Q
 // the engine's reason of a failure goes to razón when given.
 short Probar(const plataforma::DatosConexión& datos, QString* razón = nullptr);
 
+// The login's message for a connection that failed with Probar's answer and
+// the engine's reason: the server or file and the reason; a role the server
+// does not know is named; another refusal of the server reads as a wrong login.
+QString MensajeConexiónFallida(short resultado, const plataforma::DatosConexión& datos, const QString& razón);
+
 // Inserts the basic users 0 "NA" and 1 "Admin" (administrator, no password)
 // when they are missing; a failing insert shows the database's message. When
 // the users cannot be read (a damaged table) nothing is written: the error is

@@ -255,17 +255,23 @@ TEST_P(SAPostgreSQL, ProbarDistingueLaClaveRechazada) {
     EXPECT_EQ(Probar(d), -2);
 }
 
-TEST_P(SAPostgreSQL, UnRolQueNoExisteSeNombra) {
-    // The application's role is missing on the server: the message names it,
-    // it is not taken for a wrong password of the user.
-    GuardarVariable("UsuarioBaseDatos", "rol_que_no_existe");
-    Ventanilla ninguna{Cambio::NoSeAbre, ""};
-    EXPECT_EQ(ValidarIngreso("Admin", "admin123", b_->servidor, b_->base, {}, {}), 0);
-    ASSERT_EQ(diálogos_->mensajes.size(), 1u);
-    EXPECT_TRUE(diálogos_->mensajes[0].texto.startsWith(
-        QStringLiteral("El usuario de la base de datos \"rol_que_no_existe\" no existe en el servidor")))
-        << diálogos_->mensajes[0].texto.toStdString();
-    EXPECT_FALSE(comun::ConexiónCompartida()->Abierta());
+
+// The message of a refused connection, from the engine's own reason (a server
+// with password authentication never says that a role is missing; one that
+// trusts its clients does).
+TEST(ValidarIngresoConexion, UnRolQueNoExisteSeNombra) {
+    plataforma::DatosConexión d;
+    d.servidor = QStringLiteral("db.local");
+    d.puerto = 5433;
+    d.usuario = QStringLiteral("caja");
+    const QString faltante = MensajeConexiónFallida(-2, d, QStringLiteral("FATAL:  role \"caja\" does not exist"));
+    EXPECT_TRUE(faltante.startsWith(QStringLiteral("El usuario de la base de datos \"caja\" no existe en el servidor \"db.local:5433\"")))
+        << faltante.toStdString();
+    EXPECT_TRUE(faltante.endsWith(QStringLiteral("does not exist")));
+    EXPECT_EQ(MensajeConexiónFallida(-2, d, QStringLiteral("FATAL:  password authentication failed for user \"caja\"")),
+              kUsuarioOClave);
+    EXPECT_EQ(MensajeConexiónFallida(-1, d, QStringLiteral("timeout expired")),
+              kSinConexión + QStringLiteral(" \"db.local:5433\"\ntimeout expired"));
 }
 
 // Failures of the connection itself, whatever the engine.
