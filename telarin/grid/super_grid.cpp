@@ -444,18 +444,24 @@ FiltroSQL SuperGrid::DataSource() const {
 
 // --- The fill ---
 
+// The caption of a totals label: the exact sum of the rows shown for number and
+// money formats (1 to 10), their average for percent formats (11 to 14), read
+// from the row values rather than from the formatted cells.
 QString SuperGrid::TextoTotal(int columna) const {
     TítulosColumnas* t = títulos_[std::size_t(columna)];
     const int formato = t->FormatoColumna();
-    if (ClaseDeFormato(formato) != ClaseValor::Número) return columna == 0 ? QStringLiteral("    TOTALES") : QString();
+    if (formato < 1 || formato > 14) return columna == 0 ? QStringLiteral("    TOTALES") : QString();
     const int campo = filas_.ÍndiceCampo(t->CampoTexto());
     Decimal suma;
+    int cantidad = 0;
     for (int i : visibles_) {
         const Valor& v = filas_.Filas()[std::size_t(i)][std::size_t(campo)];
-        if (v.EsNúmero()) suma += v.Decimal();
-        else if (v.tipo() == Valor::Tipo::Texto)
-            if (auto d = Decimal::Leer(v.Texto().trimmed())) suma += *d;
+        if (const auto d = LeerValorTecleado(v.Texto(), ClaseValor::Número); v.EsNúmero() || d) {
+            suma += v.EsNúmero() ? v.Decimal() : d->Decimal();
+            ++cantidad;
+        }
     }
+    if (formato >= 11) suma = cantidad == 0 ? Decimal() : suma / Decimal(cantidad);
     return FormatearTexto(Valor(suma), formato);
 }
 
