@@ -58,6 +58,7 @@ SuperGrid::SuperGrid(QWidget* padre) : QWidget(padre) {
     ms_ = new CeldasGrid(this);
     ms_->hide();
     títulos_.push_back(new TítulosColumnas(this));
+    EnlazarTítulo(títulos_.front());
     auto* total0 = new QLabel(QStringLiteral("Total"), this);
     total0->hide();
     totales_.push_back(total0);
@@ -169,7 +170,11 @@ void SuperGrid::ColocarColumnas(int desde) {
         l->setVisible(verTotales_ == 1);
         const int ancho = TwipsAPíxelesX(std::max(0, AnchoDefinido(columnasActivas_, i)));
         ms_->setColumnWidth(i, ancho);
-        l->resize(ancho, l->height());
+        // The caption of the first label, "TOTALES", reads whole over the
+        // empty labels beside it even when its column is narrow.
+        const bool caption = i == 0 && l->text().trimmed() == QLatin1String("TOTALES");
+        if (caption) l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        l->resize(caption ? std::max(ancho, l->fontMetrics().horizontalAdvance(l->text()) + 4) : ancho, l->height());
         l->raise();
     }
     for (int i = std::max(0, desde); i < n; ++i) {
@@ -275,6 +280,18 @@ int SuperGrid::FormatoDeCampo(const QString& campo) const {
     return -1;
 }
 
+// A title cell's filter change filters the rows shown; its sort request sorts them.
+void SuperGrid::EnlazarTítulo(TítulosColumnas* t) {
+    connect(t, &TitulosColumnasEventos::Change, this, [this] {
+        std::vector<FiltroColumna> filtros;
+        for (TítulosColumnas* x : títulos_) filtros.push_back(x->Filtro());
+        if (AplicarFiltros(filtros)) emit CambiarFiltro(UnirFiltros(filtros).sql);
+    });
+    connect(t, &TitulosColumnasEventos::DblClick, this, [this](const QString& orden) {
+        if (!orden.isEmpty()) AplicarOrden(orden);
+    });
+}
+
 bool SuperGrid::CargarColumnas(bool leerGuardadas) {
     ms_->setUpdatesEnabled(false);
     if (leerGuardadas) {
@@ -302,14 +319,7 @@ bool SuperGrid::CargarColumnas(bool leerGuardadas) {
             total->setPalette(totales_.front()->palette());
             total->setFont(totales_.front()->font());
             totales_.push_back(total);
-            connect(t, &TitulosColumnasEventos::Change, this, [this] {
-                std::vector<FiltroColumna> filtros;
-                for (TítulosColumnas* x : títulos_) filtros.push_back(x->Filtro());
-                if (AplicarFiltros(filtros)) emit CambiarFiltro(UnirFiltros(filtros).sql);
-            });
-            connect(t, &TitulosColumnasEventos::DblClick, this, [this](const QString& orden) {
-                if (!orden.isEmpty()) AplicarOrden(orden);
-            });
+            EnlazarTítulo(t);
         }
         TítulosColumnas* t = títulos_[i];
         QLabel* total = totales_[i];
@@ -521,8 +531,10 @@ void SuperGrid::LlenarDatos() {
             }
         }
     }
-    if (verTotales_ == 1)
+    if (verTotales_ == 1) {
         for (int j = 0; j < columnas; ++j) totales_[std::size_t(j)]->setText(TextoTotal(j));
+        ColocarColumnas(0);
+    }
     editar_ = 0;
     ms_->setEnabled(true);
     Posicionar(buscarAlLlenar_);

@@ -162,6 +162,7 @@ protected:
 private:
     void LeerTema();
     void Distribuir();
+    void EnlazarTítulo(TítulosColumnas* t);
     bool CargarColumnas(bool leerGuardadas);
     void ColocarColumnas(int desde);
     void EjecutarConsulta(const QString& sql);

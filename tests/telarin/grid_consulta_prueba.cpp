@@ -393,6 +393,10 @@ TEST_P(GridConsultaPrueba, Imagen) {
     EXPECT_GE(total->y(), grid_->MS()->geometry().bottom());
     EXPECT_LE(total->geometry().bottom(), grid_->height());
     EXPECT_GE(total->x(), grid_->Titulos()[3]->x() - 1);
+    // The caption of the first label is not cut by its narrow column.
+    QLabel* caption = grid_->Totales()[0];
+    EXPECT_GE(caption->width(), caption->fontMetrics().horizontalAdvance(caption->text()));
+    EXPECT_TRUE(caption->alignment() & Qt::AlignLeft);
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, GridConsultaPrueba);
