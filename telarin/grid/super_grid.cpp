@@ -1,0 +1,675 @@
+// SuperGrid: properties, layout, columns, loading, the fill and the tool-bar commands.
+#include "telarin/grid/super_grid.h"
+
+#include "comun/funciones_standar.h"
+#include "lustrin/fuentes.h"
+#include "plataforma/configuracion.h"
+#include "plataforma/decimal.h"
+#include "plataforma/dialogos.h"
+#include "telarin/barras/toolbar.h"
+#include "telarin/formato/catalogo.h"
+#include "telarin/formato/formatear.h"
+#include "telarin/grid/celdas_grid.h"
+#include "telarin/grid/columnas_consulta.h"
+#include "telarin/grid/definicion_columnas.h"
+#include "telarin/nucleo/pantalla.h"
+#include "telarin/nucleo/sesion.h"
+#include "telarin/temas/tema.h"
+#include "telarin/titulos/titulos_columnas.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QScrollBar>
+#include <cmath>
+
+namespace telarin {
+
+using plataforma::Decimal;
+using plataforma::Valor;
+
+namespace {
+
+const QString kSección = QStringLiteral("¦");
+const QString kVariables = QStringLiteral("Variables");
+const QString kClaveColumnas = QStringLiteral("PropiedadesColumnas");
+
+Qt::Alignment AlineaciónQt(int alineación) {
+    switch (AlineaciónFlexGrid(alineación)) {
+    case 1: return Qt::AlignLeft | Qt::AlignVCenter;
+    case 7: return Qt::AlignRight | Qt::AlignVCenter;
+    case 4: return Qt::AlignCenter;
+    default: return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+QString Fijo50(const QString& v) { return v.left(50).leftJustified(50, u' '); }
+
+void Mensaje(const QString& texto, int icono) { plataforma::MsgBox(texto, icono, AplicaciónControles()); }
+
+}  // namespace
+
+SuperGrid::SuperGrid(QWidget* padre) : QWidget(padre) {
+    AplicaciónControles();
+    banda_ = new QLabel(this);
+    banda_->setAutoFillBackground(true);
+    barraTotales_ = new QLabel(this);
+    barraTotales_->setAutoFillBackground(true);
+    barraTotales_->hide();
+    ms_ = new CeldasGrid(this);
+    ms_->hide();
+    títulos_.push_back(new TítulosColumnas(this));
+    EnlazarTítulo(títulos_.front());
+    auto* total0 = new QLabel(QStringLiteral("Total"), this);
+    total0->hide();
+    totales_.push_back(total0);
+    LeerTema();
+    ms_->SeleccionarFilas(true);
+    ms_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    connect(ms_, &CeldasGrid::DobleClicCelda, this, [this] {
+        if (editar_ != 0 || rowMove_ != 0) return;
+        const QVariant id = IdRegistro();
+        emit DobleClick(id.isValid() ? id.toString() : QStringLiteral("-1"));
+    });
+    connect(ms_, &CeldasGrid::CeldaCambiada, this, [this](int fila, int columna, int filaAnterior, int) {
+        if (columna >= 0 && std::size_t(columna) < títulos_.size()) emit RowColChange(títulos_[std::size_t(columna)]->CampoTexto());
+        if (rowMove_ != 0 || fila == filaAnterior || fila < 0 || !hayFilas_) return;
+        posiciónActual_ = fila;
+        emit CambioFila();
+        if (modoSelección_ != 0)
+            emit ActualizarBarraHerramientas(0, QStringLiteral("%1-%2").arg(fila + 1).arg(visibles_.size()));
+    });
+    resize(TwipsAPíxelesX(6000), TwipsAPíxelesY(3000));
+    Distribuir();
+}
+
+SuperGrid::~SuperGrid() {
+    if (columnasVálidas_ && !NombreAjustes().isEmpty()) DescargarColumnas();
+}
+
+// --- Theme and layout ---
+
+void SuperGrid::LeerTema() {
+    auto color = [](const char* clave, ColorTema defecto) { return ColorQt(LeerColorTema(QString::fromUtf8(clave), defecto)); };
+    QPalette p = palette();
+    p.setColor(QPalette::Window, color("Fondo", ColorRGB(0xFF, 0xFF, 0xFF)));
+    setPalette(p);
+    setAutoFillBackground(true);
+    const QColor fondoTítulos = color("FondoTitulosGrid", ColorSistema(15));
+    for (QLabel* l : {banda_, barraTotales_, totales_.front()}) {
+        QPalette pl = l->palette();
+        pl.setColor(QPalette::Window, fondoTítulos);
+        pl.setColor(QPalette::WindowText, color("LetraTitulosGrid", ColorRGB(0, 0, 0)));
+        l->setPalette(pl);
+    }
+    const ColorTema líneas = LeerColorTema(QStringLiteral("ColorGrid"), ColorRGB(0xC0, 0xC0, 0xC0));
+    const QColor celdas = ColorQt(LeerColorTema(QStringLiteral("GridBackcolor"), líneas));
+    ms_->FijarColores(celdas, ColorQt(líneas), color("GridForeColor", ColorRGB(0, 0, 0)),
+                      color("BackColorSel", ColorRGB(0xCC, 0xE0, 0xFF)), color("GridBackColorBkg", ColorRGB(0xFF, 0xFF, 0xFF)));
+    const QString letra = LeerAjusteTema(QStringLiteral("TipoLetra"), QStringLiteral("Arial"));
+    bool ok = false;
+    double tamaño = LeerAjusteTema(QStringLiteral("TamañoLetra"), QStringLiteral("8")).toDouble(&ok);
+    if (!ok || tamaño <= 0) tamaño = 8;
+    ms_->setFont(lustrin::Fuente(letra, tamaño, true));
+}
+
+void SuperGrid::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    Distribuir();
+}
+
+void SuperGrid::Distribuir() {
+    if (ajustarParent_ == 1 && parentWidget()) {
+        const QSize interior = parentWidget()->contentsRect().size();
+        const QSize nuevo(std::max(0, interior.width() - TwipsAPíxelesX(margenIzquierda_)),
+                          std::max(0, interior.height() - TwipsAPíxelesY(margenInferior_)));
+        if (nuevo != size()) {
+            resize(nuevo);
+            return;  // the resize runs this pass again
+        }
+    }
+    const int altoTotales = verTotales_ == 1 ? TwipsAPíxelesY(280) : 0;
+    const int anchoMarco = width() - TwipsAPíxelesX(20);
+    const int altoMarco = height() - TwipsAPíxelesY(20);
+    TítulosColumnas* t0 = títulos_.front();
+    const int arriba = TwipsAPíxelesY(20 + margenSuperior_);
+    banda_->setGeometry(TwipsAPíxelesX(30), arriba, std::max(0, anchoMarco - TwipsAPíxelesX(40)), t0->height());
+    t0->move(TwipsAPíxelesX(20), arriba);
+    const int arribaGrid = arriba + t0->height();
+    ms_->setGeometry(TwipsAPíxelesX(10), arribaGrid, std::max(0, anchoMarco - TwipsAPíxelesX(60)),
+                     std::max(0, altoMarco - (t0->height() + arriba + TwipsAPíxelesY(50) + altoTotales)));
+    if (verTotales_ == 1) {
+        const int arribaBarra = ms_->y() + ms_->height() + TwipsAPíxelesY(20);
+        barraTotales_->setGeometry(TwipsAPíxelesX(10), arribaBarra, std::max(0, anchoMarco - TwipsAPíxelesX(10)),
+                                   std::max(0, altoMarco - arribaBarra));
+        barraTotales_->show();
+        for (QLabel* l : totales_) {
+            l->move(l->x(), arribaBarra + TwipsAPíxelesY(60));
+            l->resize(l->width(), TwipsAPíxelesY(200));
+            l->raise();
+        }
+    } else {
+        barraTotales_->hide();
+        for (QLabel* l : totales_) l->hide();
+    }
+    ColocarColumnas(0);
+}
+
+void SuperGrid::ColocarColumnas(int desde) {
+    const int n = std::min(int(títulos_.size()), ms_->Columnas());
+    for (int i = std::max(0, desde); i < n; ++i) {
+        TítulosColumnas* t = títulos_[std::size_t(i)];
+        QLabel* l = totales_[std::size_t(i)];
+        if (t->OcultarColumna() != 0) {
+            t->hide();
+            l->hide();
+            ms_->setColumnWidth(i, 0);
+            continue;
+        }
+        t->show();
+        l->setVisible(verTotales_ == 1);
+        const int ancho = TwipsAPíxelesX(std::max(0, AnchoDefinido(columnasActivas_, i)));
+        ms_->setColumnWidth(i, ancho);
+        // The caption of the first label, "TOTALES", reads whole over the
+        // empty labels beside it even when its column is narrow.
+        const bool caption = i == 0 && l->text().trimmed() == QLatin1String("TOTALES");
+        if (caption) l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        l->resize(caption ? std::max(ancho, l->fontMetrics().horizontalAdvance(l->text()) + 4) : ancho, l->height());
+        l->raise();
+    }
+    for (int i = std::max(0, desde); i < n; ++i) {
+        const int x = ms_->x() + ms_->columnViewportPosition(i) + TwipsAPíxelesX(15);
+        títulos_[std::size_t(i)]->move(x, títulos_[std::size_t(i)]->y());
+        totales_[std::size_t(i)]->move(x, totales_[std::size_t(i)]->y());
+        títulos_[std::size_t(i)]->raise();
+    }
+}
+
+// --- Properties ---
+
+void SuperGrid::setNTablas(short v) {
+    if (v <= 0) return;
+    propiedadesColumnas_ = CambiarCantidadTablas(propiedadesColumnas_, nTablas_, v);
+    nTablas_ = v;
+    Marcar("NTablas");
+}
+
+void SuperGrid::setPropiedadesColumnas(const QString& v) { propiedadesColumnas_ = v; Marcar("PropiedadesColumnas"); }
+void SuperGrid::setConexionServidor(const QString& v) { conexiónServidor_ = v; Marcar("ConexionServidor"); }
+void SuperGrid::setConexionTabla(const QString& v) { conexiónTabla_ = v; Marcar("ConexionTabla"); }
+void SuperGrid::setConexionBdatos(const QString& v) { conexiónBdatos_ = Fijo50(v); Marcar("ConexionBdatos"); }
+void SuperGrid::setAjustarParent(unsigned char v) { ajustarParent_ = v; Distribuir(); }
+void SuperGrid::setMargenSuperior(double v) { margenSuperior_ = v; Distribuir(); }
+void SuperGrid::setMargenInferior(double v) { margenInferior_ = v; Distribuir(); }
+void SuperGrid::setMargenIzquierda(double v) { margenIzquierda_ = v; Distribuir(); }
+void SuperGrid::setVerTotales(unsigned char v) { verTotales_ = v; Distribuir(); }
+void SuperGrid::setAmpliarFormulario(unsigned char v) { ampliarFormulario_ = v; Marcar("AmpliarFormulario"); }
+void SuperGrid::setRowMove(short v) { rowMove_ = v; Marcar("RowMove"); }
+
+void SuperGrid::setEditar(unsigned char v) {
+    editar_ = v;
+    ms_->setEnabled(v != 1);
+}
+
+QString SuperGrid::ConexionTablaActual() const {
+    const QString s = SecciónColumnas(ConexionTabla(), indexFormulario_);
+    return s == QLatin1String("-1") ? QString() : s;
+}
+
+QString SuperGrid::DevolverPropiedades() {
+    if (!propiedadesColumnas_.contains(kSección)) propiedadesColumnas_ += kSección;
+    const QString s = SecciónColumnas(propiedadesColumnas_, indexFormulario_);
+    return s == QLatin1String("-1") ? QString() : s;
+}
+
+void SuperGrid::GuardarPropiedades(const QString& NuevasPropiedades) {
+    propiedadesColumnas_ = comun::GrabarCampoMatrix(propiedadesColumnas_, indexFormulario_, NuevasPropiedades, kSección);
+    Marcar("PropiedadesColumnas");
+}
+
+void SuperGrid::LeerPropiedades(const lustrin::ConjuntoPropiedades& p) {
+    nTablas_ = static_cast<short>(p.Leer<int>(QStringLiteral("NTablas"), 1));
+    propiedadesColumnas_ = p.Leer<QString>(QStringLiteral("PropiedadesColumnas"), QString());
+    conexiónServidor_ = p.Leer<QString>(QStringLiteral("ConexionServidor"), QString()).trimmed();
+    conexiónTabla_ = p.Leer<QString>(QStringLiteral("ConexionTabla"), QString());
+    conexiónBdatos_ = Fijo50(p.Leer<QString>(QStringLiteral("ConexionBdatos"), QString()).trimmed());
+    columnasEditables_ = p.Leer<QString>(QStringLiteral("ColumnasEditables"), QString());
+    swLlenarDatos_ = static_cast<unsigned char>(p.Leer<int>(QStringLiteral("SwLlenarDatos"), 0));
+    ajustarParent_ = static_cast<unsigned char>(p.Leer<int>(QStringLiteral("AjustarParent"), 0));
+    margenSuperior_ = p.Leer<double>(QStringLiteral("MargenSuperior"), 0);
+    margenInferior_ = p.Leer<double>(QStringLiteral("MargenInferior"), 0);
+    margenIzquierda_ = p.Leer<double>(QStringLiteral("MargenIzquierda"), 0);
+    verTotales_ = static_cast<unsigned char>(p.Leer<int>(QStringLiteral("VerTotales"), 0));
+    ampliarFormulario_ = static_cast<unsigned char>(p.Leer<int>(QStringLiteral("AmpliarFormulario"), 0));
+    infoContable_ = static_cast<unsigned char>(p.Leer<int>(QStringLiteral("InfoContable"), 0));
+    tipoInfoContable_ = static_cast<unsigned char>(p.Leer<int>(QStringLiteral("Tipo_Inf_Contable"), 0));
+    indexFormulario_ = 0;
+    Distribuir();
+}
+
+void SuperGrid::EscribirPropiedades(lustrin::ConjuntoPropiedades& p) const {
+    p.Escribir(QStringLiteral("NTablas"), int(nTablas_));
+    p.Escribir(QStringLiteral("PropiedadesColumnas"), propiedadesColumnas_);
+    p.Escribir(QStringLiteral("ConexionServidor"), ConexionServidor());
+    p.Escribir(QStringLiteral("ConexionTabla"), conexiónTabla_);
+    p.Escribir(QStringLiteral("ConexionBdatos"), ConexionBdatos());
+    p.Escribir(QStringLiteral("ColumnasEditables"), columnasEditables_);
+    p.Escribir(QStringLiteral("SwLlenarDatos"), int(swLlenarDatos_));
+    p.Escribir(QStringLiteral("AjustarParent"), int(ajustarParent_));
+    p.Escribir(QStringLiteral("MargenSuperior"), margenSuperior_);
+    p.Escribir(QStringLiteral("MargenInferior"), margenInferior_);
+    p.Escribir(QStringLiteral("MargenIzquierda"), margenIzquierda_);
+    p.Escribir(QStringLiteral("VerTotales"), int(verTotales_));
+    p.Escribir(QStringLiteral("AmpliarFormulario"), int(ampliarFormulario_));
+    p.Escribir(QStringLiteral("InfoContable"), int(infoContable_));
+    p.Escribir(QStringLiteral("Tipo_Inf_Contable"), int(tipoInfoContable_));
+}
+
+// --- Columns ---
+
+QString SuperGrid::CampoPrincipal() const { return comun::Campo_MT(datosConsulta_, 1, QStringLiteral("|")); }
+
+QString SuperGrid::NombreAjustes() const {
+    const QString n = comun::Campo_MT(datosConsulta_, 4, QStringLiteral("|"));
+    return n == QLatin1String("-1") ? QString() : n;
+}
+
+int SuperGrid::FormatoDeCampo(const QString& campo) const {
+    for (TítulosColumnas* t : títulos_)
+        if (t->CampoTexto().compare(campo, Qt::CaseInsensitive) == 0) return t->FormatoColumna();
+    return -1;
+}
+
+// A title cell's filter change filters the rows shown; its sort request sorts them.
+void SuperGrid::EnlazarTítulo(TítulosColumnas* t) {
+    connect(t, &TitulosColumnasEventos::Change, this, [this] {
+        std::vector<FiltroColumna> filtros;
+        for (TítulosColumnas* x : títulos_) filtros.push_back(x->Filtro());
+        if (AplicarFiltros(filtros)) emit CambiarFiltro(UnirFiltros(filtros).sql);
+    });
+    connect(t, &TitulosColumnasEventos::DblClick, this, [this](const QString& orden) {
+        if (!orden.isEmpty()) AplicarOrden(orden);
+    });
+}
+
+bool SuperGrid::CargarColumnas(bool leerGuardadas) {
+    ms_->setUpdatesEnabled(false);
+    if (leerGuardadas) {
+        QString guardadas;
+        if (!NombreAjustes().isEmpty()) guardadas = plataforma::LeerAjuste(NombreAjustes(), kVariables, kClaveColumnas);
+        if (guardadas.isEmpty() || guardadas == QLatin1String("-1")) {
+            guardadas = SecciónColumnas(propiedadesColumnas_, indexFormulario_);
+            if (guardadas == QLatin1String("-1")) guardadas.clear();
+        }
+        columnasActivas_ = guardadas;
+    }
+    const LecturaColumnasConsulta l = LeerColumnasConsulta(columnasActivas_);
+    while (títulos_.size() > 1) {
+        delete títulos_.back();
+        títulos_.pop_back();
+        delete totales_.back();
+        totales_.pop_back();
+    }
+    for (std::size_t i = 0; i < l.columnas.size(); ++i) {
+        const ColumnaConsulta& c = l.columnas[i];
+        if (i > 0) {
+            auto* t = new TítulosColumnas(this);
+            títulos_.push_back(t);
+            auto* total = new QLabel(this);
+            total->setPalette(totales_.front()->palette());
+            total->setFont(totales_.front()->font());
+            totales_.push_back(total);
+            EnlazarTítulo(t);
+        }
+        TítulosColumnas* t = títulos_[i];
+        QLabel* total = totales_[i];
+        t->setCampo(c.campo);
+        t->setCaption(c.título);
+        t->resize(TwipsAPíxelesX(c.ancho), t->height());
+        total->resize(t->width(), total->height());
+        t->setAlineacionColumna(c.alineación);
+        total->setAlignment(AlineaciónQt(c.alineación));
+        t->setFormatoColumna(static_cast<unsigned char>(c.formato));
+        t->setAppearance(c.apariencia);
+        t->setLlenadoDatos(c.llenado);
+        t->setCaracteres_Buscar(static_cast<short>(c.caracteresBuscar));
+        t->setOcultarColumna(0);
+        t->move(t->x(), títulos_.front()->y());
+        t->show();
+    }
+    columnasVálidas_ = l.Correcta();
+    if (!l.Correcta()) {
+        ms_->setUpdatesEnabled(true);
+        Mensaje(QStringLiteral("Error 112"), plataforma::Crítico);
+        return false;
+    }
+    ms_->FijarColumnas(int(títulos_.size()));
+    for (int i = 0; i < int(l.columnas.size()); ++i) ms_->FijarAlineaciónColumna(i, AlineaciónQt(l.columnas[std::size_t(i)].alineación));
+    Distribuir();
+    ms_->show();
+    ms_->setUpdatesEnabled(true);
+    return true;
+}
+
+void SuperGrid::DescargarColumnas() {
+    if (NombreAjustes().isEmpty()) return;
+    plataforma::GuardarAjuste(NombreAjustes(), kVariables, kClaveColumnas, columnasActivas_);
+}
+
+// --- Loading ---
+
+void SuperGrid::CargarRegistros(const QString& DatosConsulta_A) {
+    datosConsulta_ = DatosConsulta_A;
+    const QChar último = DatosConsulta_A.isEmpty() ? QChar() : DatosConsulta_A.back();
+    if (!último.isDigit()) return;
+    indexGrid_ = último.digitValue();
+    modoSelección_ = 1;
+    ms_->SeleccionarFilas(true);
+    ms_->hide();
+    if (!CargarColumnas(true)) return;
+    if (swLlenarDatos_ == 0) EjecutarConsulta(comun::Campo_MT(datosConsulta_, 3, QStringLiteral("|")));
+}
+
+void SuperGrid::EjecutarConsulta(const QString& sql) {
+    try {
+        auto conexión = ConexiónControles();
+        if (!conexión) throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::ServidorInaccesible, QStringLiteral("No hay conexión con la base de datos"));
+        filas_ = conexión->Consultar(sql);
+        hayFilas_ = true;
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        Mensaje(e.Mensaje(), plataforma::Crítico);
+        return;  // the grid keeps its previous rows
+    }
+    infoContable_ = 0;
+    LlenarDatos();
+}
+
+void SuperGrid::LlenarGridRecordSet(const plataforma::Registros& AdoAux) {
+    filas_ = AdoAux;
+    hayFilas_ = true;
+    infoContable_ = 1;
+    LlenarDatos();
+}
+
+void SuperGrid::ActualizarConsulta(const QString& SQLAux) {
+    datosConsulta_ = comun::GrabarCampoMatrix(datosConsulta_.isEmpty() ? QStringLiteral("||||") : datosConsulta_, 3, SQLAux,
+                                              QStringLiteral("|"));
+    EjecutarConsulta(SQLAux);
+}
+
+void SuperGrid::ActualizarInformacionRegistro(const QString& IdRegistro) {
+    if (infoContable_ != 0) {
+        emit ActualizarDatos();
+        return;
+    }
+    if (IdRegistro.isEmpty()) return;
+    buscarAlLlenar_ = true;
+    idRegistroBuscado_ = IdRegistro;
+    EjecutarConsulta(comun::Campo_MT(datosConsulta_, 3, QStringLiteral("|")));
+    buscarAlLlenar_ = false;
+}
+
+// --- Filter and sort ---
+
+bool SuperGrid::AplicarFiltros(const std::vector<FiltroColumna>& filtros) {
+    QString error;
+    auto f = FiltroFilas::Preparar(filtros, filas_.NombresCampos(), [this](const QString& c) { return FormatoDeCampo(c); }, &error);
+    if (!f) {
+        Mensaje(error, plataforma::Exclamación);
+        return false;
+    }
+    filtroActual_ = filtros;
+    filtroPreparado_ = std::move(f);
+    LlenarDatos();
+    return true;
+}
+
+bool SuperGrid::AplicarOrden(const QString& orden) {
+    auto claves = LeerOrden(orden, filas_.NombresCampos(), [this](const QString& c) { return FormatoDeCampo(c); });
+    if (!claves) {
+        Mensaje(QStringLiteral("No se puede ordenar por: ") + orden, plataforma::Exclamación);
+        return false;
+    }
+    ordenActual_ = orden.trimmed();
+    claves_ = std::move(*claves);
+    ms_->setToolTip(ordenActual_);
+    LlenarDatos();
+    return true;
+}
+
+FiltroSQL SuperGrid::DataSource() const {
+    const QString sql = comun::Campo_MT(datosConsulta_, 3, QStringLiteral("|"));
+    FiltroSQL r;
+    if (!filtroPreparado_ || filtroPreparado_->Vacío()) {
+        r.texto = sql;
+        return r;
+    }
+    // The condition names fields of the rows read, checked above; the values are
+    // the typed ones, bound.
+    const CondiciónFiltros c = UnirFiltros(filtroActual_);
+    r.texto = QStringLiteral("Select * from (") + sql + QStringLiteral(")Aux Where ") + c.sql;
+    for (const auto& cond : filtroPreparado_->Condiciones()) r.valores.insert(r.valores.end(), cond.valores.begin(), cond.valores.end());
+    return r;
+}
+
+// --- The fill ---
+
+// The caption of a totals label: the exact sum of the rows shown for number and
+// money formats (1 to 10), their average for percent formats (11 to 14), read
+// from the row values rather than from the formatted cells.
+QString SuperGrid::TextoTotal(int columna) const {
+    TítulosColumnas* t = títulos_[std::size_t(columna)];
+    const int formato = t->FormatoColumna();
+    if (formato < 1 || formato > 14) return columna == 0 ? QStringLiteral("    TOTALES") : QString();
+    const int campo = filas_.ÍndiceCampo(t->CampoTexto());
+    Decimal suma;
+    int cantidad = 0;
+    for (int i : visibles_) {
+        const Valor& v = filas_.Filas()[std::size_t(i)][std::size_t(campo)];
+        if (const auto d = LeerValorTecleado(v.Texto(), ClaseValor::Número); v.EsNúmero() || d) {
+            suma += v.EsNúmero() ? v.Decimal() : d->Decimal();
+            ++cantidad;
+        }
+    }
+    if (formato >= 11) suma = cantidad == 0 ? Decimal() : suma / Decimal(cantidad);
+    return FormatearTexto(Valor(suma), formato);
+}
+
+void SuperGrid::LlenarDatos() {
+    ms_->setUpdatesEnabled(false);
+    const QColor intercalado = ColorQt(LeerColorTema(QStringLiteral("IntercaladoFilas"), ColorSistema(15)));
+    posiciónActual_ = 0;
+    const int columnas = int(títulos_.size());
+    ms_->FijarColumnas(columnas);
+    bool falló = false;
+    std::vector<int> campos(std::size_t(columnas), -1);
+    for (int j = 0; j < columnas; ++j) {
+        campos[std::size_t(j)] = filas_.ÍndiceCampo(títulos_[std::size_t(j)]->CampoTexto());
+        if (campos[std::size_t(j)] < 0 && hayFilas_) falló = true;
+    }
+    if (falló) {
+        // A column names a field the rows do not have: the saved layout goes,
+        // and is not written back when the grid closes.
+        ms_->setUpdatesEnabled(true);
+        if (!eventosApagados_) emit ActualizarBarraHerramientas(0, QStringLiteral("0-0"));
+        if (!NombreAjustes().isEmpty()) plataforma::BorrarAjuste(NombreAjustes(), kVariables, kClaveColumnas);
+        columnasVálidas_ = false;
+        Mensaje(QStringLiteral("El Formulario detecto un campo no valido dentro de la lista de campos, El formulario se reiniciara"),
+                plataforma::Crítico);
+        emit Unload();
+        eventosApagados_ = false;
+        emit FinalizoLlenado();
+        return;
+    }
+    if (!filtroPreparado_ || !filtroActual_.empty()) {
+        // The rows changed under the filter: its fields and kinds are read again.
+        filtroPreparado_ = FiltroFilas::Preparar(filtroActual_, filas_.NombresCampos(),
+                                                 [this](const QString& c) { return FormatoDeCampo(c); });
+        if (!filtroPreparado_) filtroPreparado_ = FiltroFilas();
+    }
+    if (auto claves = LeerOrden(ordenActual_, filas_.NombresCampos(), [this](const QString& c) { return FormatoDeCampo(c); }))
+        claves_ = *claves;
+    visibles_ = FilasVisibles(filas_, *filtroPreparado_, claves_);
+    const int n = int(visibles_.size());
+    ms_->FijarFilas(n);
+    bool par = false;
+    for (int r = 0; r < n; ++r) {
+        par = !par;
+        const plataforma::Valores& fila = filas_.Filas()[std::size_t(visibles_[std::size_t(r)])];
+        if (columnas > 0 && fila[std::size_t(campos[0])].Texto() == QLatin1String("---")) {
+            for (int j = 0; j < columnas; ++j) ms_->FijarTexto(r, j, QString(168, u'-'));
+            continue;
+        }
+        for (int j = 0; j < columnas; ++j) {
+            Celda& celda = ms_->CeldaEn(r, j);
+            const int formato = títulos_[std::size_t(j)]->FormatoColumna();
+            celda.texto = FormatearTexto(fila[std::size_t(campos[std::size_t(j)])], formato);
+            celda.fondo = par ? QColor() : intercalado;
+            if (formato == 18 || formato == 39) {
+                celda.alineación = Qt::AlignCenter;
+                celda.fuente = lustrin::Fuente(QStringLiteral("EARTH"), 14, false);
+            }
+        }
+    }
+    if (verTotales_ == 1) {
+        for (int j = 0; j < columnas; ++j) totales_[std::size_t(j)]->setText(TextoTotal(j));
+        ColocarColumnas(0);
+    }
+    editar_ = 0;
+    ms_->setEnabled(true);
+    Posicionar(buscarAlLlenar_);
+    ms_->setUpdatesEnabled(true);
+    ms_->viewport()->update();
+    buscarAlLlenar_ = false;
+    eventosApagados_ = false;
+    emit FinalizoLlenado();
+}
+
+void SuperGrid::Posicionar(bool buscar) {
+    posiciónActual_ = 0;
+    const int n = int(visibles_.size());
+    if (n > 0 && buscar) {
+        const int campo = filas_.ÍndiceCampo(CampoPrincipal());
+        int hallada = -1;
+        for (int r = 0; r < n && hallada < 0 && campo >= 0; ++r)
+            if (filas_.Filas()[std::size_t(visibles_[std::size_t(r)])][std::size_t(campo)].Texto() == idRegistroBuscado_) hallada = r;
+        if (hallada < 0)
+            Mensaje(QStringLiteral("No se pudo encontrar el registro \n Cambie los filtros para que puede ver la información"),
+                    plataforma::Información);
+        else
+            posiciónActual_ = hallada;
+    }
+    if (n == 0) {
+        if (buscar) Mensaje(QStringLiteral("El registro no se encuentra dentro de la selección"), plataforma::Información);
+        ms_->FijarFilas(1);
+        editar_ = 1;
+        ms_->setEnabled(false);
+        if (!eventosApagados_) emit ActualizarBarraHerramientas(0, QStringLiteral("0-0"));
+        return;
+    }
+    const QSignalBlocker bloqueo(ms_);
+    ms_->FijarCelda(posiciónActual_, 0);
+    ms_->selectRow(posiciónActual_);
+    const int arriba = posiciónActual_ <= 30 ? 0 : posiciónActual_ - 20;
+    ms_->verticalScrollBar()->setValue(arriba);
+    if (!eventosApagados_) {
+        emit CambioFila();
+        emit ActualizarBarraHerramientas(0, QStringLiteral("%1-%2").arg(posiciónActual_ + 1).arg(n));
+    }
+}
+
+// --- Rows and cells ---
+
+int SuperGrid::CantidadRegistros() const { return hayFilas_ ? int(visibles_.size()) : 0; }
+short SuperGrid::FilaActual() const { return static_cast<short>(ms_->Fila()); }
+short SuperGrid::ColumnaActual() const { return static_cast<short>(ms_->Col()); }
+
+QString SuperGrid::TextoActual(short Row, short Col) const {
+    try {
+        return ms_->Texto(Row, Col);
+    } catch (const std::out_of_range&) {
+        return QString();
+    }
+}
+
+QVariant SuperGrid::IdRegistro() {
+    const int campo = filas_.ÍndiceCampo(CampoPrincipal());
+    if (!hayFilas_ || campo < 0) {
+        Mensaje(QStringLiteral("No existe ningún registro seleccionado"), plataforma::Información);
+        return QStringLiteral("-1");
+    }
+    const int fila = ms_->Fila();
+    if (fila < 0 || fila >= int(visibles_.size())) return QVariant();
+    return filas_.Filas()[std::size_t(visibles_[std::size_t(fila)])][std::size_t(campo)].Texto();
+}
+
+Valor SuperGrid::InformacionRegistroActual(const QString& NombreCampo) {
+    const int campo = filas_.ÍndiceCampo(NombreCampo);
+    if (campo < 0) {
+        if (!hayFilas_) return Valor();
+        Mensaje(QStringLiteral("El nombre del campo no es valido dentro de la lista"), plataforma::Crítico);
+        return Valor(QStringLiteral("Error campos no existe"));
+    }
+    const int fila = ms_->Fila();
+    if (fila < 0 || fila >= int(visibles_.size())) return Valor();
+    const Valor& v = filas_.Filas()[std::size_t(visibles_[std::size_t(fila)])][std::size_t(campo)];
+    return v.EsNulo() ? Valor(-1) : v;
+}
+
+QString SuperGrid::BuscarRegistros(const QString& IdRegistro_Aux) {
+    const bool apagados = eventosApagados_;
+    idRegistroBuscado_ = IdRegistro_Aux;
+    Posicionar(true);
+    eventosApagados_ = apagados;
+    return QString();
+}
+
+QString SuperGrid::TotalizarColumna(const QString& NombreCampoColumna) {
+    for (int j = 0; j < int(títulos_.size()); ++j)
+        if (títulos_[std::size_t(j)]->CampoTexto() == NombreCampoColumna) return TextoTotal(j);
+    return QStringLiteral("0");
+}
+
+// --- Tool-bar commands ---
+
+QVariant SuperGrid::ActualizarEstado(short Index, unsigned char, double, double) {
+    switch (Index) {
+    case 0: {
+        const QVariant id = hayFilas_ ? IdRegistro() : QVariant();
+        if (id.isValid()) ActualizarInformacionRegistro(id.toString());
+        break;
+    }
+    case 6:
+        if (modoSelección_ != 0) {
+            modoSelección_ = 0;
+            ms_->SeleccionarFilas(false);
+        } else {
+            modoSelección_ = 1;
+            ms_->SeleccionarFilas(true);
+            if (ms_->Fila() >= 0) ms_->selectRow(ms_->Fila());
+        }
+        ms_->setFocus();
+        break;
+    case 7:
+        for (TítulosColumnas* t : títulos_) t->LimpiarFiltro();
+        filtroActual_.clear();
+        filtroPreparado_ = FiltroFilas();
+        LlenarDatos();
+        break;
+    default: break;  // sort, filter, report, export, print and display dialogs come with the grid tools
+    }
+    return QVariant();
+}
+
+void SuperGrid::ConectarBarra(ToolBar* barra) {
+    connect(barra, &ToolBar::ActualizarEstado, this,
+            [this](int Index, double PosX, double PosY) { ActualizarEstado(static_cast<short>(Index), 0, PosX, PosY); });
+    connect(this, &SuperGrid::ActualizarBarraHerramientas, barra, [barra](int IdFuncion, const QString& Informacion) {
+        try {
+            barra->ActualizarGrid(IdFuncion, Informacion);
+        } catch (const std::out_of_range&) {
+        }
+    });
+}
+
+}  // namespace telarin

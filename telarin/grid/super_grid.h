@@ -1,0 +1,208 @@
+#pragma once
+// SuperGrid: the read-only browse grid. It shows the rows of one SELECT in a
+// cell grid under a band of column title cells, with a bar of totals labels
+// beneath. Its columns come from a layout text (columnas_consulta.h) kept per
+// table section in the persisted property `PropiedadesColumnas`, or from the
+// user's saved layout under the grid's settings name. The rows are read once;
+// filters of the title cells and the sort work on the rows in memory
+// (filtro_filas.h), and the host receives the same filter as a condition with
+// bound values (DataSource), never as text to run.
+//
+// A host loads the grid with a query descriptor of five "|"-separated fields:
+// table of the filter lists, key field, form id, SELECT text and settings name;
+// the descriptor's last character is the grid's index on its form.
+#include "lustrin/propiedades.h"
+#include "plataforma/registros.h"
+#include "plataforma/valor.h"
+#include "telarin/barras/filtro_periodo.h"
+#include "telarin/grid/filtro_filas.h"
+#include "telarin/titulos/filtro_columna.h"
+
+#include <QString>
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+class QLabel;
+
+namespace telarin {
+
+class CeldasGrid;
+class ToolBar;
+class TítulosColumnas;
+
+class SuperGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit SuperGrid(QWidget* padre = nullptr);
+    // Saves the active layout as the user's, unless it failed to load or named
+    // a field the rows lack.
+    ~SuperGrid() override;
+
+    // --- Persisted properties ---
+    short NTablas() const { return nTablas_; }
+    void setNTablas(short v);
+    QString PropiedadesColumnas() const { return propiedadesColumnas_; }
+    void setPropiedadesColumnas(const QString& v);
+    QString ConexionServidor() const { return conexiónServidor_.trimmed(); }
+    void setConexionServidor(const QString& v);
+    QString ConexionTabla() const { return conexiónTabla_.trimmed(); }
+    void setConexionTabla(const QString& v);
+    QString ConexionBdatos() const { return conexiónBdatos_.trimmed(); }
+    void setConexionBdatos(const QString& v);
+    QString ColumnasEditables() const { return columnasEditables_; }
+    void setColumnasEditables(const QString& v) { columnasEditables_ = v; }
+    unsigned char SwLLenarDatos() const { return swLlenarDatos_; }
+    void setSwLLenarDatos(unsigned char v) { swLlenarDatos_ = v; }
+    unsigned char AjustarParent() const { return ajustarParent_; }
+    void setAjustarParent(unsigned char v);
+    double MargenSuperior() const { return margenSuperior_; }
+    void setMargenSuperior(double v);
+    double MargenInferior() const { return margenInferior_; }
+    void setMargenInferior(double v);
+    double MargenIzquierda() const { return margenIzquierda_; }
+    void setMargenIzquierda(double v);
+    unsigned char VerTotales() const { return verTotales_; }
+    void setVerTotales(unsigned char v);
+    unsigned char AmpliarFormulario() const { return ampliarFormulario_; }
+    void setAmpliarFormulario(unsigned char v);
+    unsigned char InfoContable() const { return infoContable_; }
+    void setInfoContable(unsigned char v) { infoContable_ = v; }
+    unsigned char Tipo_InfoContable() const { return tipoInfoContable_; }
+    void setTipo_InfoContable(unsigned char v) { tipoInfoContable_ = v; }
+    void LeerPropiedades(const lustrin::ConjuntoPropiedades& p);
+    void EscribirPropiedades(lustrin::ConjuntoPropiedades& p) const;
+
+    // --- Run-time properties ---
+    short IndexFormulario() const { return indexFormulario_; }
+    void setIndexFormulario(short v) { indexFormulario_ = v; }
+    QString ConexionTablaActual() const;
+    unsigned char Seleccionado() const { return seleccionado_; }
+    void setSeleccionado(unsigned char v) { seleccionado_ = v; }
+    short RowMove() const { return rowMove_; }
+    void setRowMove(short v);
+    unsigned char Editar() const { return editar_; }
+    void setEditar(unsigned char v);
+    // Section IndexFormulario of the layout text ("¦" appended when it has none).
+    QString DevolverPropiedades();
+    // Replaces section IndexFormulario; throws std::out_of_range past the last.
+    void GuardarPropiedades(const QString& NuevasPropiedades);
+
+    // --- Loading ---
+    void CargarRegistros(const QString& DatosConsulta_A);
+    // Rows the host read itself; later refreshes ask the host (ActualizarDatos).
+    void LlenarGridRecordSet(const plataforma::Registros& AdoAux);
+    void LlenarDatos();
+    void ActualizarConsulta(const QString& SQLAux);
+    void ActualizarInformacionRegistro(const QString& IdRegistro);
+
+    // --- Filter and sort on the rows in memory ---
+    // The title cells' filters; a refused filter keeps the previous one, shows
+    // why and answers false.
+    bool AplicarFiltros(const std::vector<FiltroColumna>& filtros);
+    // "Campo [ASC|DESC], ..."; a refused sort keeps the previous one.
+    bool AplicarOrden(const QString& orden);
+    const std::vector<FiltroColumna>& FiltroActual() const { return filtroActual_; }
+    const QString& OrdenActual() const { return ordenActual_; }
+    // The SELECT with the filter as a condition with "?" and its bound values.
+    FiltroSQL DataSource() const;
+
+    // --- Rows and cells ---
+    int CantidadRegistros() const;
+    short FilaActual() const;
+    short ColumnaActual() const;
+    QString TextoActual(short Row, short Col) const;
+    QVariant IdRegistro();
+    plataforma::Valor InformacionRegistroActual(const QString& NombreCampo);
+    void DesactivarEventos(unsigned char SWActivarDesactivar) { eventosApagados_ = SWActivarDesactivar != 0; }
+    QString BuscarRegistros(const QString& IdRegistro_Aux);
+    // The exact total of a column over the rows shown; "0" for a field no column shows.
+    QString TotalizarColumna(const QString& NombreCampoColumna);
+    // Tool-bar commands 0 refresh, 6 selection mode, 7 remove filters.
+    QVariant ActualizarEstado(short Index, unsigned char Estado_A, double PosX, double PosY);
+    // Joins a record tool bar: its commands reach ActualizarEstado and the
+    // grid's position and state texts reach the bar.
+    void ConectarBarra(ToolBar* barra);
+    // Saves the active layout as the user's.
+    void DescargarColumnas();
+
+    // --- Inner parts and state, for hosts and tests ---
+    CeldasGrid* MS() const { return ms_; }
+    const std::vector<TítulosColumnas*>& Titulos() const { return títulos_; }
+    const std::vector<QLabel*>& Totales() const { return totales_; }
+    const QString& ColumnasActivas() const { return columnasActivas_; }
+    const QString& DatosConsulta() const { return datosConsulta_; }
+    const plataforma::Registros& Filas() const { return filas_; }
+    // The rows shown, as positions in Filas().
+    const std::vector<int>& Visibles() const { return visibles_; }
+    int IndexGrid() const { return indexGrid_; }
+    int ModoSelección() const { return modoSelección_; }
+
+signals:
+    void Unload();
+    void CambioFila();
+    void DobleClick(const QString& IdRegistroFormulario);
+    void ImprimirInforme(int IdFormularioAux, int IdInformeAux);
+    void CargarInforme(const QString& PropiedadesColumnas_A, const QString& DatosConsulta_A, int SWTipoInforme);
+    void CambiarAncho();
+    void CambiarFiltro(const QString& NuevoFiltro);
+    void ActualizarValores(const QString& NombreCampo, const QVariant& NuevoValor);
+    void RowColChange(const QString& NombreCampo);
+    void LeaveCell(const QString& NombreCampo);
+    void MarcarCampo(const QString& NombreCampo, int Valor);
+    void MarcarDesmarcarColumna(const QString& NombreColumna, int Valor);
+    void ActualizarBarraHerramientas(int IdFuncion, const QString& Informacion);
+    void FinalizoLlenado();
+    void ActualizarDatos();
+    void PropiedadCambiada(const QString& nombre);
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void LeerTema();
+    void Distribuir();
+    void EnlazarTítulo(TítulosColumnas* t);
+    bool CargarColumnas(bool leerGuardadas);
+    void ColocarColumnas(int desde);
+    void EjecutarConsulta(const QString& sql);
+    bool Refiltrar();
+    void Posicionar(bool buscar);
+    QString CampoPrincipal() const;
+    QString NombreAjustes() const;
+    int FormatoDeCampo(const QString& campo) const;
+    QString TextoTotal(int columna) const;
+    void Marcar(const char* nombre) { emit PropiedadCambiada(QString::fromUtf8(nombre)); }
+
+    QLabel* banda_ = nullptr;
+    QLabel* barraTotales_ = nullptr;
+    CeldasGrid* ms_ = nullptr;
+    std::vector<TítulosColumnas*> títulos_;
+    std::vector<QLabel*> totales_;
+
+    short nTablas_ = 1;
+    QString propiedadesColumnas_, conexiónServidor_, conexiónTabla_, conexiónBdatos_, columnasEditables_;
+    unsigned char swLlenarDatos_ = 0, ajustarParent_ = 0, verTotales_ = 0, ampliarFormulario_ = 0, infoContable_ = 0,
+                  tipoInfoContable_ = 0;
+    double margenSuperior_ = 0, margenInferior_ = 0, margenIzquierda_ = 0;
+
+    short indexFormulario_ = 0, rowMove_ = 0;
+    unsigned char seleccionado_ = 0, editar_ = 0;
+    QString datosConsulta_, columnasActivas_;
+    bool columnasVálidas_ = false;  // the active layout loaded and names only fields the rows have
+    int indexGrid_ = 0;
+    plataforma::Registros filas_;
+    bool hayFilas_ = false;
+    std::vector<int> visibles_;
+    std::vector<FiltroColumna> filtroActual_;
+    std::optional<FiltroFilas> filtroPreparado_;
+    QString ordenActual_;
+    std::vector<ClaveOrden> claves_;
+    int posiciónActual_ = 0;
+    bool buscarAlLlenar_ = false;
+    QString idRegistroBuscado_;
+    bool eventosApagados_ = false;
+    int modoSelección_ = 1;
+};
+
+}  // namespace telarin
