@@ -100,6 +100,21 @@ QString BuscarCampo(const QString& campo, const QString& tabla, const QString& c
     }
 }
 
+std::optional<bool> ExisteFila(const QString& tabla, const QString& condición, const Valores& valores) {
+    try {
+        return !ConexiónCompartida()
+                    ->Consultar(QStringLiteral("SELECT 1 FROM ") + tabla + QStringLiteral(" WHERE ") + condición +
+                                    QStringLiteral(" LIMIT 1"),
+                                valores)
+                    .Fin();
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, QStringLiteral("Orbelia"));
+    } catch (const std::exception& e) {
+        plataforma::MsgBox(QString::fromUtf8(e.what()), plataforma::Crítico, QStringLiteral("Orbelia"));
+    }
+    return std::nullopt;
+}
+
 QString BuscarCampos(const QString& campos, const QString& tabla, const QString& condición, const Valores& valores) {
     try {
         Registros r = LLenarRegistros(Consulta(campos, tabla, condición), valores);

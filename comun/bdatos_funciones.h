@@ -15,6 +15,7 @@
 #include "plataforma/valor.h"
 
 #include <QString>
+#include <optional>
 
 namespace comun {
 
@@ -37,6 +38,11 @@ short EjecutarSQL(const QString& sentencia, const plataforma::Valores& valores =
 // expression's first, then the condition's.
 QString BuscarCampo(const QString& campo, const QString& tabla, const QString& condición,
                     const plataforma::Valores& valores = {});
+
+// Whether a row of the table meets the condition. Nothing when the read failed,
+// after the error's message is shown with the critical icon: a failed read is
+// never "no row", so a caller that creates what is missing writes nothing then.
+std::optional<bool> ExisteFila(const QString& tabla, const QString& condición, const plataforma::Valores& valores = {});
 
 // All columns of the first row of the same statement, joined by "|" (a NULL
 // column gives an empty field). "-1" when there is no row or anything failed.

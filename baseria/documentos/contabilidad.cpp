@@ -7,6 +7,7 @@
 #include "plataforma/dialogos.h"
 
 #include <QDate>
+#include <optional>
 #include <exception>
 
 namespace baseria {
@@ -42,10 +43,13 @@ QString EntradaExistente(short tipo, const QString& id) {
                               QStringLiteral("TipoDocumento = ? AND IdRegistro = ?"), {int(tipo), id.trimmed()});
 }
 
-// A classification row of one key column, created when missing.
+// A classification row of one key column, created when missing. Empty when the
+// look-up failed (its message is shown): a failed read is no missing row, and
+// nothing is written on it.
 QString AsegurarClave(const QString& tabla, const QString& columna, const QString& clave) {
-    if (comun::BuscarCampo(columna, tabla, columna + QStringLiteral(" = ?"), {clave}) == QLatin1String("0"))
-        comun::EjecutarSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(tabla, columna), {clave});
+    const std::optional<bool> existe = comun::ExisteFila(tabla, columna + QStringLiteral(" = ?"), {clave});
+    if (!existe) return QString();
+    if (!*existe) comun::EjecutarSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(tabla, columna), {clave});
     return clave;
 }
 
@@ -58,9 +62,9 @@ void InsertarCuenta(const QString& código, const QString& nombre, const QString
                         grupo4});
 }
 
-bool ExisteCuenta(const QString& código) {
-    return comun::BuscarCampo(QStringLiteral("Id"), QStringLiteral("PUC"), QStringLiteral("Id = ?"), {código}) !=
-           QLatin1String("0");
+// Whether the chart has the account; nothing when the read failed (shown).
+std::optional<bool> ExisteCuenta(const QString& código) {
+    return comun::ExisteFila(QStringLiteral("PUC"), QStringLiteral("Id = ?"), {código});
 }
 
 // Lets the user complete a new account; the answer replaces the code unless the
@@ -145,14 +149,19 @@ QString CategoríaPUC(const QString& código) {
 QString SubCategoríaPUC(QString& código, const QString& nombreCuenta) {
     const QString clave =
         AsegurarClave(QStringLiteral("ConfproductosSubCategorías"), QStringLiteral("IdSubCategoría"), código.left(6));
-    if (ExisteCuenta(código)) return clave;
+    if (clave.isEmpty()) return clave;
+    const std::optional<bool> existe = ExisteCuenta(código);
+    if (!existe) return QString();
+    if (*existe) return clave;
     InsertarCuenta(código, nombreCuenta, QStringLiteral("00"));
     CompletarCuenta(código);
     return clave;
 }
 
 QString CuentaAuxiliarPUC(QString& código, const QString& nombreCuenta) {
-    if (!ExisteCuenta(código)) {
+    const std::optional<bool> existe = ExisteCuenta(código);
+    if (!existe) return QString();
+    if (!*existe) {
         InsertarCuenta(código, nombreCuenta, código.right(2));
         CompletarCuenta(código);
     }

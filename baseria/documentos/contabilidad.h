@@ -36,7 +36,8 @@ bool AnularDocumento(short tipoDocumento, const QString& idDocumento);
 // The four classification fields of a product's account code, joined by "|":
 // classification (2 digits), category (4), sub-category (6) and auxiliary
 // account (8), creating the classification rows and the chart accounts that are
-// missing; "|||" for a code that is not 4, 6, 8 or 10 digits.
+// missing; "|||" for a code that is not 4, 6, 8 or 10 digits. A field whose
+// look-up failed is empty (the error is shown) and nothing is created for it.
 QString RevisarCuentas(const QString& código, const QString& nombreCuenta);
 QString ClasificaciónPUC(const QString& código);
 QString CategoríaPUC(const QString& código);

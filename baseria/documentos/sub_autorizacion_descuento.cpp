@@ -6,6 +6,7 @@
 #include "comun/variables.h"
 #include "plataforma/dialogos.h"
 #include "telarin/barras/barrt.h"
+#include "telarin/textbox/textbox.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -15,6 +16,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
+#include <optional>
+#include <vector>
 
 namespace baseria {
 
@@ -151,8 +154,10 @@ bool SubAutorizacionDescuento::Abrir(Tipo tipo, const QString& clave, const QStr
         return false;
     }
     const QString columna = ColumnaClave();
-    if (comun::BuscarCampo(columna, QStringLiteral("FacturasDescuentos"), columna + QStringLiteral(" = ?"), {clave_}) ==
-        QLatin1String("0")) {
+    // A failed look-up is no missing row: nothing is inserted then.
+    const std::optional<bool> existe = comun::ExisteFila(QStringLiteral("FacturasDescuentos"), columna + QStringLiteral(" = ?"), {clave_});
+    if (!existe) return false;
+    if (!*existe) {
         const Valor usuario = IdTexto(comun::VariablesBaseria().IdUsuario);
         short r;
         if (tipo == DetalleFactura)
@@ -189,6 +194,7 @@ bool SubAutorizacionDescuento::Abrir(Tipo tipo, const QString& clave, const QStr
         plataforma::MsgBox(e.Mensaje());
         return false;
     }
+    for (int i = kAutoriza; i <= kFinal; ++i) cargados_[std::size_t(i)] = Huella(i);
     resultado_ = TextoImporte(valores_[kValor]);
     // A new base shows at once; the percentage, value and final amount keep what
     // was stored until the user changes one of them.
@@ -274,15 +280,36 @@ void SubAutorizacionDescuento::BorrarFila() {
     comun::EjecutarSQL(QStringLiteral("DELETE FROM FacturasDescuentos WHERE %1 = ?").arg(ColumnaClave()), {clave_});
 }
 
+QString SubAutorizacionDescuento::Huella(int índice) const {
+    return índice >= kBase ? TextoImporte(valores_[std::size_t(índice)]) : TextoTxt(índice);
+}
+
+Valor SubAutorizacionDescuento::ValorColumna(int índice) const {
+    switch (índice) {
+    case kAutoriza:
+    case kConcepto: return IdTexto(TextoTxt(índice));
+    case kObservación: return TextoTxt(kObservación);
+    default: return valores_[std::size_t(índice)];
+    }
+}
+
 void SubAutorizacionDescuento::Grabar() {
     if (ValidarInf() != QLatin1String("1")) return;
-    const short r = comun::EjecutarSQL(
-        QStringLiteral("UPDATE FacturasDescuentos SET IdAutorizo = ?, IdTipoDescuento = ?, Observacion = ?, ValorIniciar = ?, "
-                       "DescuentoPorc = ?, ValorDescuento = ?, ValorFinal = ? WHERE %1 = ?")
-            .arg(ColumnaClave()),
-        {IdTexto(TextoTxt(kAutoriza)), IdTexto(TextoTxt(kConcepto)), TextoTxt(kObservación), valores_[kBase],
-         valores_[kPorcentaje], valores_[kValor], valores_[kFinal], clave_});
-    if (r != 0) return;  // the message is shown; the dialog stays open
+    // Only the columns the user changed are written: what another user saved
+    // meanwhile, and a stored value the lists do not offer, stay as they are.
+    static const char* const kColumnas[] = {"IdAutorizo",   "IdTipoDescuento", "Observacion", "ValorIniciar",
+                                            "DescuentoPorc", "ValorDescuento", "ValorFinal"};
+    std::vector<telarin::DatoGrabar> cambios;
+    for (int i = kAutoriza; i <= kFinal; ++i)
+        if (Huella(i) != cargados_[std::size_t(i)]) cambios.push_back({QString::fromUtf8(kColumnas[i]), ValorColumna(i)});
+    if (!cambios.empty()) {
+        telarin::AsignacionesGrabar a = telarin::UnirDatosGrabar(cambios);
+        a.valores.push_back(clave_);
+        const short r = comun::EjecutarSQL(
+            QStringLiteral("UPDATE FacturasDescuentos SET %1 WHERE %2 = ?").arg(a.sql, ColumnaClave()), a.valores);
+        if (r != 0) return;  // the message is shown; the dialog stays open
+        for (int i = kAutoriza; i <= kFinal; ++i) cargados_[std::size_t(i)] = Huella(i);
+    }
     resultado_ = TextoImporte(valores_[kValor]);
     Cerrar();
 }

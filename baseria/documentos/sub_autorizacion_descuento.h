@@ -10,6 +10,7 @@
 // The window is built in code; a test opens it with Abrir, drives it with its
 // handlers and reads Resultado() without showing it.
 #include "plataforma/decimal.h"
+#include "plataforma/valor.h"
 
 #include <QDialog>
 #include <QString>
@@ -91,6 +92,9 @@ private:
     QString ColumnaClave() const;
     void BorrarFila();
     void Grabar();
+    // A box's value as compared with the one loaded, and as written.
+    QString Huella(int índice) const;
+    plataforma::Valor ValorColumna(int índice) const;
     void Cerrar();
     static QString Ejecutar(Tipo tipo, const QString& clave, const QString& idFactura, const QString& idProducto,
                             const QString& valorBase);
@@ -101,6 +105,7 @@ private:
     QPlainTextEdit* observación_ = nullptr;
     std::array<QLineEdit*, 7> cajas_{};  // Txt(3) to Txt(6) are used; the others are the widgets above
     std::array<plataforma::Decimal, 7> valores_{};  // values of Txt(3) to Txt(6)
+    std::array<QString, 7> cargados_{};             // every box as loaded, to write only what changed
     Tipo tipo_ = DetalleFactura;
     QString clave_;
     bool verificar_ = false;

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace baseria {
 
@@ -253,9 +254,9 @@ QString IdDeGrupos(const QString& g1, const QString& g2, const QString& g3, cons
 
 QString SubCuentaBalance::RevisarIdPUC() const {
     const QString id = IdDeGrupos(TextoTxt(1), TextoTxt(2), TextoTxt(3), TextoTxt(4));
-    if (comun::BuscarCampo(QStringLiteral("Id"), QStringLiteral("PUC"), QStringLiteral("Id = ?"), {id}) != QLatin1String("0"))
-        return QStringLiteral("0");
-    return id;
+    // A failed look-up answers "0" too (after its message): no account is made on it.
+    const std::optional<bool> existe = comun::ExisteFila(QStringLiteral("PUC"), QStringLiteral("Id = ?"), {id});
+    return !existe || *existe ? QStringLiteral("0") : id;
 }
 
 void SubCuentaBalance::Txt_CambioValor(int índice, const QString& valor) {
@@ -315,23 +316,48 @@ int SubCuentaBalance::GrabarNuevo() {
                                plataforma::Crítico, QStringLiteral("Validar cuenta"));
             return 0;
         }
-    const QString id = RevisarIdPUC();
-    if (id == QLatin1String("0")) {
+    const QString id = IdDeGrupos(TextoTxt(1), TextoTxt(2), TextoTxt(3), TextoTxt(4));
+    const std::optional<bool> existe = comun::ExisteFila(QStringLiteral("PUC"), QStringLiteral("Id = ?"), {id});
+    if (!existe) return 0;  // the read failed and was shown; nothing is written
+    if (*existe) {
         plataforma::MsgBox(QStringLiteral("Ya existe una cuenta con ese código"), plataforma::Crítico,
                            QStringLiteral("Validar cuenta"));
         return 0;
     }
-    const int clase = TextoTxt(kClase).left(1).toInt();
-    if (comun::EjecutarSQL(QStringLiteral("INSERT INTO PUC (Id, NombreCuenta, Grupo1, Grupo2, Grupo3, Grupo4, CódigoCuenta, "
-                                          "IdClase) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                           {id, TextoTxt(kNombre), TextoTxt(1), TextoTxt(2), TextoTxt(3), TextoTxt(4), DevolverCódigo(id),
-                            clase}) != 0)
+    // The account and the other fields typed are written together or not at all:
+    // a failed second write takes the new account back with it.
+    auto c = comun::ConexiónCompartida();
+    try {
+        c->Comenzar();
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, QStringLiteral("Validar cuenta"));
         return 0;
-    id_ = id;
-    // The account's other fields as typed.
-    for (int i : {int(kNombre), 1, 2, 3, 4, int(kClase), int(kCódigo)}) txt_[i].cargado = Valor(i);
-    GrabarCambios();
-    return 1;
+    }
+    std::map<int, QString> cargados;
+    for (const auto& [i, campo] : txt_) cargados[i] = campo.cargado;
+    const int clase = TextoTxt(kClase).left(1).toInt();
+    bool grabado = comun::EjecutarSQL(QStringLiteral("INSERT INTO PUC (Id, NombreCuenta, Grupo1, Grupo2, Grupo3, Grupo4, "
+                                                     "CódigoCuenta, IdClase) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                                      {id, TextoTxt(kNombre), TextoTxt(1), TextoTxt(2), TextoTxt(3), TextoTxt(4),
+                                       DevolverCódigo(id), clase}) == 0;
+    if (grabado) {
+        id_ = id;
+        // The account's other fields as typed.
+        for (int i : {int(kNombre), 1, 2, 3, 4, int(kClase), int(kCódigo)}) txt_[i].cargado = Valor(i);
+        grabado = GrabarCambios();
+    }
+    if (grabado) {
+        try {
+            c->Confirmar();
+            return 1;
+        } catch (const plataforma::ErrorBaseDatos& e) {
+            plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, QStringLiteral("Validar cuenta"));
+        }
+    }
+    c->Deshacer();
+    id_.clear();
+    for (auto& [i, campo] : txt_) campo.cargado = cargados[i];
+    return 0;
 }
 
 void SubCuentaBalance::Operación(int índice) {

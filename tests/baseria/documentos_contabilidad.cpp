@@ -2,6 +2,8 @@
 #include "basedatos/contabilidad_fixture.h"
 #include "baseria/documentos/contabilidad.h"
 #include "baseria/documentos/documentos_encabezados.h"
+#include "comun/conexion_compartida.h"
+#include "conexion_que_falla.h"
 
 namespace {
 
@@ -171,6 +173,35 @@ TEST_P(Contabilidad, LaRespuestaDeLaVentanaDeCuentaReemplazaElCodigoSalvoAlCance
         EXPECT_EQ(editorAbierto_, QStringList({"11051001"}));
         EXPECT_EQ(Contar(QStringLiteral("PUC"), QStringLiteral("Id = '11051001'")), 1);
         respuestaEditor_ = QString();
+    }
+}
+
+// A look-up that fails is no missing row: nothing is created on it, the error
+// is shown and its field comes back empty.
+TEST_P(Contabilidad, UnaLecturaFallidaNoCreaClasificacionesNiCuentas) {
+    struct Caso {
+        const char* tabla;  // whose reads fail
+        const char* código;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"ConfProductosClasificación", "1105", "|1105|000000|00000000"},
+        {"ConfProductosCategorías", "1105", "11||000000|00000000"},
+        {"ConfproductosSubCategorías", "110510", "11|1105||00000000"},
+        {"PUC", "110510", "11|1105||00000000"},
+        {"PUC", "11051001", "11|1105||"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(std::string(caso.tabla) + " " + caso.código);
+        SetUp();
+        const QString tabla = QString::fromUtf8(caso.tabla);
+        comun::FijarConexiónCompartida(
+            std::make_shared<pruebas::ConexiónQueFalla>(c_, pruebas::ConexiónQueFalla::Sobre("SELECT", tabla)));
+        const long long filas = Contar(tabla);
+        EXPECT_EQ(baseria::RevisarCuentas(caso.código, "Cuenta de prueba"), caso.esperado);
+        EXPECT_EQ(Contar(tabla), filas);
+        EXPECT_TRUE(editorAbierto_.isEmpty());
+        EXPECT_TRUE(diálogos_->Mostró("disco dañado"));
     }
 }
 

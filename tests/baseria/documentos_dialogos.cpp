@@ -3,6 +3,8 @@
 #include "basedatos/contabilidad_fixture.h"
 #include "baseria/documentos/sub_autorizacion_descuento.h"
 #include "baseria/documentos/sub_cuenta_balance.h"
+#include "comun/conexion_compartida.h"
+#include "conexion_que_falla.h"
 
 namespace {
 
@@ -159,6 +161,38 @@ TEST_P(Descuento, BorrarPreguntaYQuitaLaFila) {
     EXPECT_TRUE(diálogos_->Mostró("Desea borrar el descuento?"));
 }
 
+TEST_P(Descuento, GrabarEscribeSoloLoQueCambio) {
+    // A contact the list does not offer, and a description another user changes
+    // while the dialog is open: saving a new value keeps both.
+    c_->Ejecutar(QStringLiteral("INSERT INTO FacturasDescuentos (IdCompraDetalle, IdAutorizo, IdTipoDescuento, Observacion, "
+                                "ValorIniciar, DescuentoPorc, ValorDescuento, ValorFinal) "
+                                "VALUES (8, 99, 1, 'Antes', 100, 0, 10, 90)"));
+    SubAutorizacionDescuento d;
+    ASSERT_TRUE(d.Abrir(SubAutorizacionDescuento::DetalleCompra, "8", "", "3", "100"));
+    c_->Ejecutar(QStringLiteral("UPDATE FacturasDescuentos SET Observacion = 'Otro usuario' WHERE IdCompraDetalle = 8"));
+    d.FijarTxt(5, "20");
+    d.Operación(1);
+    ASSERT_TRUE(d.Cerrada());
+    plataforma::Registros r = c_->Consultar(QStringLiteral(
+        "SELECT IdAutorizo, IdTipoDescuento, Observacion, ValorDescuento, ValorFinal FROM FacturasDescuentos "
+        "WHERE IdCompraDetalle = 8"));
+    ASSERT_FALSE(r.Fin());
+    EXPECT_EQ(r.Campo(0).Entero(), 99);
+    EXPECT_EQ(r.Campo(1).Entero(), 1);
+    EXPECT_EQ(r.Campo(2).TextoInvariante(), "Otro usuario");
+    EXPECT_EQ(r.Campo(3).Decimal(), Decimal(20));
+    EXPECT_EQ(r.Campo(4).Decimal(), Decimal(80));
+}
+
+TEST_P(Descuento, UnaLecturaFallidaNoCreaLaFila) {
+    comun::FijarConexiónCompartida(std::make_shared<pruebas::ConexiónQueFalla>(
+        c_, pruebas::ConexiónQueFalla::Sobre("SELECT", QStringLiteral("FacturasDescuentos"))));
+    SubAutorizacionDescuento d;
+    EXPECT_FALSE(d.Abrir(SubAutorizacionDescuento::DetalleCompra, "8", "", "3", "100"));
+    EXPECT_EQ(Contar(QStringLiteral("FacturasDescuentos")), 0);
+    EXPECT_TRUE(diálogos_->Mostró("disco dañado"));
+}
+
 DOCUMENTOS_EN_AMBOS_MOTORES(Descuento);
 
 class CuentaBalance : public ConDocumentos {};
@@ -240,6 +274,39 @@ TEST_P(CuentaBalance, NuevoCreaLaCuentaOAvisaQueExiste) {
     EXPECT_EQ(r.Campo(1).TextoInvariante(), "11-05-20");
     EXPECT_EQ(r.Campo(2).Entero(), 1);
     EXPECT_EQ(r.Campo(3).TextoInvariante(), "20");
+}
+
+TEST_P(CuentaBalance, UnaCuentaNuevaQueNoSeGrabaEnteraNoQueda) {
+    struct Caso {
+        const char* nombre;
+        const char* verbo;  // the statement on PUC that fails
+    };
+    for (const Caso& caso : {Caso{"segunda escritura", "UPDATE"}, Caso{"lectura del código", "SELECT"}}) {
+        SCOPED_TRACE(caso.nombre);
+        SetUp();
+        comun::FijarConexiónCompartida(
+            std::make_shared<pruebas::ConexiónQueFalla>(c_, pruebas::ConexiónQueFalla::Sobre(caso.verbo, QStringLiteral("PUC"))));
+        SubCuentaBalance d;
+        d.AbrirNuevo();
+        const QStringList grupos = {"11", "05", "20", "00"};
+        for (int g = 0; g < 4; ++g) {
+            d.FijarTxt(g + 1, grupos[g]);
+            d.Txt_CambioValor(g + 1, grupos[g]);
+        }
+        d.FijarTxt(0, "Caja sucursal");
+        d.FijarTxt(20, "1");
+        d.Operación(1);
+        EXPECT_FALSE(d.Cerrada());
+        EXPECT_TRUE(diálogos_->Mostró("disco dañado"));
+        EXPECT_EQ(Contar(QStringLiteral("PUC"), QStringLiteral("Id = '110520'")), 0);
+        EXPECT_EQ(c_->NivelTransacción(), 0);
+        // Once the database answers again, the same window saves the account.
+        comun::FijarConexiónCompartida(c_);
+        d.Operación(1);
+        EXPECT_TRUE(d.Cerrada());
+        EXPECT_EQ(d.Resultado(), "110520");
+        EXPECT_EQ(Uno(QStringLiteral("SELECT SwTercero FROM PUC WHERE Id = '110520'")).Entero(), 1);
+    }
 }
 
 DOCUMENTOS_EN_AMBOS_MOTORES(CuentaBalance);
