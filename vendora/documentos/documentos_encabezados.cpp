@@ -66,9 +66,10 @@ QString NuevaCotización(const QString& idEmpresa, const QString& idCliente) {
     }
     Conexión& c = *comun::ConexiónCompartida();
     try {
-        const long long aplicarIva =
-            E(c.Consultar(QStringLiteral("SELECT FacturarIVA FROM EmpresasContables WHERE IdEmpresa = ?"), {*empresa})
-                  .Campo(0));
+        // An unknown company charges no VAT.
+        Registros compañía =
+            c.Consultar(QStringLiteral("SELECT FacturarIVA FROM EmpresasContables WHERE IdEmpresa = ?"), {*empresa});
+        const long long aplicarIva = compañía.Fin() ? 0 : E(compañía.Campo(0));
         const int cifras = v.CifrasDocumentos.trimmed().toInt();
         const long long id = plataforma::EnTransacción(c, [&] {
             basedatos::PedidoNúmero pedido;
