@@ -2,6 +2,7 @@
 
 #include "plataforma/catalogo.h"
 
+#include "basedatos/contactos/tablas_contactos.h"
 #include "basedatos/documentos/tablas_documentos.h"
 #include "basedatos/menu/tablas_menu.h"
 #include "basedatos/puntoventa/tablas_puntoventa.h"
@@ -99,6 +100,8 @@ const Esquema& EsquemaEmpresa() {
         for (Vista& v : VistasMenu()) e.vistas.push_back(std::move(v));
         for (Tabla& t : TablasSesion()) e.tablas.push_back(std::move(t));
         for (Tabla& t : TablasPuntoVenta()) e.tablas.push_back(std::move(t));
+        for (Tabla& t : TablasContactos()) e.tablas.push_back(std::move(t));
+        for (Vista& v : VistasContactos()) e.vistas.push_back(std::move(v));
         e.guionesPostgreSQL = FuncionesPostgreSQL();
         for (const QString& g : GuionesPuntoVenta()) {
             e.guionesSQLite.push_back(g);
