@@ -89,6 +89,7 @@ std::vector<Tabla> TablasContactos() {
         {QStringLiteral("Clientes"),
          {
              {"IdCliente", Clave},
+             {"NombreContacto", Texto},  // the cash customer 0 is named here ("Ventas de contado")
              {"IdUsuario", Entero},
              {"ValorCupo", Dinero},
              {"DíasFactura", Entero},

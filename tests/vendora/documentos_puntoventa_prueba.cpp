@@ -8,6 +8,7 @@
 #include "vendora/documentos/productos_documento.h"
 
 #include "baseria/abridores/registro_abridores.h"
+#include "baseria/formularios/modal.h"
 #include "comun/conexion_compartida.h"
 #include "comun/variables.h"
 #include "plataforma/dialogos.h"
@@ -222,6 +223,10 @@ TEST_P(DocumentosPuntoVenta, ElReciboSeNumeraPorEmpresaConSuSaldoYMovimiento) {
 
 TEST_P(DocumentosPuntoVenta, ElDiaDeCajaSeAbreUnaVezYElPendienteSeConserva) {
     c_->Ejecutar(QStringLiteral("DELETE FROM CierreDiarioCaja"));
+    int recordatorios = 0;
+    baseria::ConductorModal conductor([&](QDialog& d) {
+        if (d.windowTitle().contains(QStringLiteral("Punto de venta"))) ++recordatorios;
+    });
     QStringList bases;
     baseria::AbridorTemporal base(QStringLiteral("BaseCaja"), [&](const QStringList& a) {
         bases << a.value(0);
@@ -238,7 +243,9 @@ TEST_P(DocumentosPuntoVenta, ElDiaDeCajaSeAbreUnaVezYElPendienteSeConserva) {
 
     // A day left open from an earlier date is kept, with its date; no second day.
     c_->Ejecutar(QStringLiteral("UPDATE CierreDiarioCaja SET Fecha = ?"), {QDate(2026, 11, 30)});
+    EXPECT_EQ(recordatorios, 0);
     EXPECT_EQ(AbrirCierreDiario(), QStringLiteral("30/11/2026|") + campos[1]);
+    EXPECT_EQ(recordatorios, 1);
     EXPECT_EQ(Contar(QStringLiteral("CierreDiarioCaja")), 1);
     EXPECT_EQ(bases.size(), 1);
 }
@@ -299,9 +306,10 @@ TEST_P(DocumentosPuntoVenta, CadaEntradaEscribeSuLineaConCantidadSerialPrecioYRe
             Fila(QStringLiteral("SELECT IdProducto, Cantidad, PrecioUnidad, Existencia FROM %1 WHERE Número = ?").arg(tabla),
                  {línea});
         EXPECT_EQ(fila, (QStringList{caso.producto, caso.cantidad, caso.precio, "0"}));
-        if (caso.tipo <= 2)
+        if (caso.tipo <= 2) {
             EXPECT_EQ(Fila(QStringLiteral("SELECT Nota, IdKardex FROM FacturasDetalles WHERE Número = ?"), {línea}),
                       (QStringList{QString::fromUtf8(caso.nota), "2"}));
+        }
         EXPECT_EQ(Uno(QStringLiteral("SELECT count(*) FROM ProductosSeriales WHERE IdFacturaDetalle = ?"), {línea}).Entero(),
                   caso.seriales);
         EXPECT_EQ(Uno(QStringLiteral("SELECT count(*) FROM ProductosOtrasSalidas WHERE NúmeroVenta = ?"), {línea}).Entero(),

@@ -193,6 +193,11 @@ TEST_F(RecorridoInicio, PreparaLasFilasDeReservaYBorraSoloLasLineasSueltasDelUsu
     c_->Ejecutar(línea, {0, 2});
     c_->Ejecutar(línea, {0, 1});  // typed on another workstation
     c_->Ejecutar(línea, {5, 2});  // belongs to an account
+    // The placeholders are created when missing, next to the other contacts.
+    c_->Ejecutar(QStringLiteral("DELETE FROM Clientes WHERE IdCliente = 0"));
+    c_->Ejecutar(QStringLiteral("DELETE FROM Contactos WHERE IdContacto = 0"));
+    const QString contactos = QString::number(Uno(QStringLiteral("SELECT count(*) FROM Contactos")).Entero() + 1);
+    const QString clientes = QString::number(Uno(QStringLiteral("SELECT count(*) FROM Clientes")).Entero() + 1);
     ASSERT_TRUE(Iniciar());
     EXPECT_EQ(Uno(QStringLiteral("SELECT count(*) FROM FacturasDetalles WHERE IdUsuario = 2")).Entero(), 1);
     EXPECT_EQ(Uno(QStringLiteral("SELECT count(*) FROM FacturasDetalles WHERE IdUsuario = 1")).Entero(), 1);
@@ -207,7 +212,8 @@ TEST_F(RecorridoInicio, PreparaLasFilasDeReservaYBorraSoloLasLineasSueltasDelUsu
                 Uno(QStringLiteral("SELECT count(*) FROM Contactos")).Texto() + "|" +
                 Uno(QStringLiteral("SELECT count(*) FROM Clientes")).Texto()};
     };
-    const QStringList esperadas = {"1|1|0", "SIN LIQUIDAR|AJUSTE|Ventas de contado|0", "Ventas de contado", "1|1|1"};
+    const QStringList esperadas = {"1|1|0", "SIN LIQUIDAR|AJUSTE|Ventas de contado|0", "Ventas de contado",
+                                   QStringLiteral("1|") + contactos + u'|' + clientes};
     EXPECT_EQ(filas(), esperadas);
     // Later starts only set AplicarIva of invoice 0 again.
     c_->Ejecutar(QStringLiteral("UPDATE Facturas SET AplicarIva = 0 WHERE IdFactura = 0"));
