@@ -32,7 +32,11 @@ short MostrarMensaje(const QString& Título, const QString& Promt, short Aparien
 
 void ImprimirFormato(const QString& idImpresión, const QString& idRegistro, const QString& fecha,
                      const QString& nombreArchivo, unsigned char seleccionarImpresora) {
+    // A quick print registered by name (a test's, or a workstation's own) takes
+    // the place of the library's.
+    if (baseria::AbrirPorNombre(QStringLiteral("ImpresiónExpress"),
+                                {idImpresión, idRegistro, fecha, nombreArchivo, QString::number(seleccionarImpresora)}))
+        return;
     Herramientas() = std::make_shared<baseria::HerramientasLib>();
-    baseria::AbrirPorNombre(QStringLiteral("ImpresiónExpress"),
-                            {idImpresión, idRegistro, fecha, nombreArchivo, QString::number(seleccionarImpresora)});
+    Herramientas()->ImpresiónExpress(idImpresión, idRegistro, fecha, nombreArchivo, seleccionarImpresora);
 }

@@ -11,8 +11,8 @@ void CambiarContraseñaUsuario();
 // answer (always 0).
 short MostrarMensaje(const QString& Título, const QString& Promt, short Apariencia);
 
-// Prints a stored print template for a record through the quick print,
-// registered by name ("ImpresiónExpress"); nothing happens while no quick print
-// is registered.
+// Prints a stored print template for a record through the library's quick
+// print, or through the one registered by name ("ImpresiónExpress") when there
+// is one.
 void ImprimirFormato(const QString& idImpresión, const QString& idRegistro, const QString& fecha,
                      const QString& nombreArchivo, unsigned char seleccionarImpresora);
