@@ -21,6 +21,7 @@ struct GlobalesVendora {
     QString carpetaImágenes;
     std::shared_ptr<baseria::SeguridadLib> seguridad;
     int formatoPuntoVenta = 0;
+    QString idCierre;  // the open cash day a sale screen works on (AbrirCierreDiario)
 };
 GlobalesVendora& Globales();
 

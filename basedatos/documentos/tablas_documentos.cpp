@@ -186,6 +186,9 @@ Tabla NotasCrédito() {
                 {"PUC_Debito", Texto},  // account debited by the note (the supplier's)
                 {"Observación", Texto},
                 {"SwAnulado", Sw},
+                {"SubTotalBruto", Dinero},  // totals of the lines, written by the header's adjustment
+                {"Des_Antes_Impuestos", Dinero},
+                {"ValorImpuesto", Dinero},
             },
             {{{"IdEmpresa", "Numeración"}}, {{"IdUsuario"}}}};
 }
@@ -238,6 +241,8 @@ Tabla NotasDebito() {
                 {"IvaRetención", Dinero},
                 {"SwConcepto", Entero},
                 {"PUC_credito", Texto},  // account credited by the note (the customer's)
+                {"SubTotalBruto", Dinero},  // totals of the lines, written by the header's adjustment
+                {"ValorImpuesto", Dinero},
                 {"Observación", Texto},
                 {"SwAnulado", Sw},
             },

@@ -66,9 +66,56 @@ Tabla PuntoVentaListaCocina() {
             {{{"Número"}}}};
 }
 
+// Sales quotes started at the counter for a customer, and their lines.
+Tabla Cotizaciones() {
+    return {QStringLiteral("Cotizaciones"),
+            {
+                {"IdCotización", Id},
+                {"Numeración", Texto},  // "CT", the company as two digits, the number as eight
+                {"Código", Texto},
+                {"IdEmpresa", Entero},
+                {"IdCliente", Entero},
+                {"IdUsuario", Entero},
+                {"IdVendedor", Entero},
+                {"AplicarIva", Sw},
+                {"Fecha", Fecha, Ahora},
+            },
+            {{{"IdEmpresa"}}}};
+}
+
+Tabla CotizacionesDetalles() {
+    return {QStringLiteral("CotizacionesDetalles"),
+            {
+                {"Número", Id},
+                {"IdCotización", Entero},
+                {"IdUsuario", Entero},
+                {"IdProducto", Entero},
+                {"Cantidad", Decimal, "1"},
+                {"PrecioUnidad", Dinero},
+                {"IvaPorcentaje", Decimal},
+                {"Existencia", Decimal},
+            },
+            {{{"IdCotización"}}}};
+}
+
+// The present balance of each cash account, as the treasury keeps it; a new cash
+// receipt copies its account's balance and movement id.
+Tabla MovimientoCuentasSaldos() {
+    return {QStringLiteral("MovimientoCuentasSaldos"),
+            {
+                {"IdMovimiento", Id},
+                {"IdCuenta", Entero},
+                {"SaldoActual", Dinero},
+            },
+            {{{"IdCuenta"}}}};
+}
+
 }  // namespace
 
-std::vector<Tabla> TablasPuntoVenta() { return {CierreDiarioCaja(), ProductoDetalle(), PuntoVentaListaCocina()}; }
+std::vector<Tabla> TablasPuntoVenta() {
+    return {CierreDiarioCaja(), ProductoDetalle(), PuntoVentaListaCocina(), Cotizaciones(), CotizacionesDetalles(),
+            MovimientoCuentasSaldos()};
+}
 
 std::vector<QString> GuionesPuntoVenta() {
     return {QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS UX_Facturas_MesaAbierta ON Facturas (IdMesa) WHERE ") +
