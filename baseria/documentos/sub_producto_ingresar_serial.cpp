@@ -1,5 +1,7 @@
 #include "baseria/documentos/sub_producto_ingresar_serial.h"
 
+#include "baseria/documentos/libro_xlsx.h"
+
 #include "baseria/formularios/llenar_formularios.h"
 #include "baseria/formularios/modal.h"
 #include "comun/bdatos_funciones.h"
@@ -12,7 +14,11 @@
 #include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
 
+#include <QDesktopServices>
 #include <QEvent>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QUrl>
 #include <QKeyEvent>
 #include <QLabel>
 
@@ -327,11 +333,85 @@ void SubProductoIngresarSerial::Operación(int índice) {
                                plataforma::Información, QStringLiteral("Importar datos"));
             return;
         }
-        plataforma::MsgBox(QStringLiteral("La importación de seriales desde un libro no está disponible"),
-                           plataforma::Información, QStringLiteral("Importar datos"));
+        {
+            const QString ruta = QFileDialog::getOpenFileName(this, QStringLiteral("Importar seriales"), QString(),
+                                                              QStringLiteral("Hoja de calculo (*.xlsx *.xls)"));
+            if (ruta.isEmpty()) return;
+            const QStringList hojas = LlenarHojas(ruta);
+            if (hojas.isEmpty()) return;
+            bool elegida = hojas.size() == 1;
+            const QString hoja = elegida ? hojas.front()
+                                         : QInputDialog::getItem(this, QStringLiteral("Importar datos"),
+                                                                 QStringLiteral("Nombre de la Hoja"), hojas, 0, false, &elegida);
+            if (elegida) ImportarRegistros(ruta, hoja, Txt[0]->Text().TextoInvariante());
+        }
         break;
     default: break;
     }
+}
+
+std::function<void(const QString&)> SubProductoIngresarSerial::AbrirLibro = [](const QString& ruta) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(ruta));
+};
+
+QStringList SubProductoIngresarSerial::LlenarHojas(const QString& ruta) {
+    try {
+        return LibroXlsx::Abrir(ruta).Hojas();
+    } catch (const ErrorLibro& e) {
+        plataforma::MsgBox(e.Mensaje(), plataforma::Exclamación, QStringLiteral("Importar datos"));
+        return {};
+    }
+}
+
+int SubProductoIngresarSerial::ImportarRegistros(const QString& ruta, const QString& hoja, const QString& bodega) {
+    if (bloqueada_ || columnaLínea_.isEmpty()) return -1;
+    HojaLibro datos;
+    try {
+        datos = LibroXlsx::Abrir(ruta).LeerHoja(hoja);
+    } catch (const ErrorLibro& e) {
+        plataforma::MsgBox(e.Mensaje(), plataforma::Exclamación, QStringLiteral("Importar datos"));
+        return -1;
+    }
+    const bool salida = dirección_.toDouble() != 1;
+    int fila = 2, marcas = 0;
+    for (; !datos.Celda(fila, 1).isEmpty() || !datos.Celda(fila, 2).isEmpty(); ++fila) {
+        const QString s = Normalizar(datos.Celda(fila, 1).trimmed()), imei = Normalizar(datos.Celda(fila, 2).trimmed());
+        if (s.isEmpty()) continue;
+        QString marca;
+        const QString existencia = comun::BuscarCampos(QStringLiteral("IdProducto,Imei,IdBodega"), QStringLiteral("ProductosSerialesBodegas"),
+                                                       QStringLiteral("Serial = ? AND Existencia = 1"), {s});
+        const bool enExistencia = existencia != QLatin1String("-1") && comun::Campo_MT(existencia, 0, QStringLiteral("|")).toDouble() > 0;
+        const bool mismoProducto = enExistencia && comun::Campo_MT(existencia, 0, QStringLiteral("|")).toDouble() == idProducto_.toDouble();
+        if (DentroDelRegistro(s)) marca = QStringLiteral("El serial ya esta reportado dentro del mismo movimiento");
+        else if (salida && !enExistencia) marca = QStringLiteral("No reporta un producto con este número de serie y existencia");
+        else if (enExistencia && !mismoProducto) marca = QStringLiteral("Este serial ya habia sido registrado con otro producto");
+        else if (!salida && enExistencia) marca = QStringLiteral("Este número de serie reporta existencia con otro movimiento");
+        if (!marca.isEmpty()) {
+            datos.Fijar(fila, 3, marca);
+            ++marcas;
+            continue;
+        }
+        const QString sql = QStringLiteral("INSERT INTO ProductosSeriales (SwInventario, %1, IdProducto, Serial, Email_1, IdBodega) "
+                                           "VALUES (?, ?, ?, ?, ?, ?)")
+                                .arg(columnaLínea_);
+        // A refused insert stops the import with the database's message.
+        if (comun::EjecutarSQL(sql, {swInventario_.toInt(), idLínea_.trimmed().toLongLong(), idProducto_.trimmed().toLongLong(), s,
+                                     imei, bodega.trimmed().toLongLong()}) != 0)
+            break;
+    }
+    Recargar();
+    if (marcas > 0) {
+        const QString marcado = RutaLibroMarcado(ruta);
+        try {
+            EscribirLibroMarcado(marcado, datos);
+            AbrirLibro(marcado);
+        } catch (const ErrorLibro& e) {
+            plataforma::MsgBox(e.Mensaje(), plataforma::Exclamación, QStringLiteral("Importar datos"));
+        }
+    }
+    plataforma::MsgBox(QStringLiteral("En total se importaron %1").arg(fila - 2), plataforma::Información,
+                       QStringLiteral("Importar datos"));
+    return fila - 2;
 }
 
 bool SubProductoIngresarSerial::eventFilter(QObject* objeto, QEvent* evento) {

@@ -10,6 +10,8 @@
 #include "plataforma/valor.h"
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 namespace telarin {
 class CheckBox;
@@ -38,6 +40,16 @@ public:
     void AgregarRegistro(const QString& serial, const QString& imei, const QString& bodega);
     // Escape: both serial boxes emptied.
     void LimpiarDatos();
+    // Imports the serial/IMEI pairs of a sheet (row 1 holds headings; columns 1
+    // and 2 from row 2 until a row without both) into the line with warehouse
+    // `bodega`, by the rules of the line's direction. Rows not taken get their
+    // reason in column 3 of a new workbook written beside the untouched original
+    // and handed to AbrirLibro. Answers the rows read, -1 when nothing was read.
+    int ImportarRegistros(const QString& ruta, const QString& hoja, const QString& bodega);
+    // The sheet names of a workbook; empty (message shown) when it cannot be read.
+    QStringList LlenarHojas(const QString& ruta);
+    // Opens a written workbook for the user (the desktop's program by default).
+    static std::function<void(const QString&)> AbrirLibro;
 
     QString Resultado() const { return resultado_; }
     bool Cerrada() const { return cerrada_; }

@@ -1,6 +1,7 @@
 #include "telarin/grid/celdas_grid.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -204,6 +205,27 @@ void CeldasGrid::scrollContentsBy(int dx, int dy) {
 void CeldasGrid::mouseReleaseEvent(QMouseEvent* e) {
     QTableView::mouseReleaseEvent(e);
     if (e->button() == Qt::LeftButton && indexAt(e->position().toPoint()).isValid()) emit ClicCelda();
+}
+
+void CeldasGrid::keyPressEvent(QKeyEvent* e) {
+    const char* código = nullptr;
+    if (movimientoPropio_ && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))) {
+        switch (e->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: código = "13"; break;
+        case Qt::Key_Left: código = "37"; break;
+        case Qt::Key_Up: código = "38"; break;
+        case Qt::Key_Right: código = "39"; break;
+        case Qt::Key_Down: código = "40"; break;
+        default: break;
+        }
+    }
+    if (!código) {
+        QTableView::keyPressEvent(e);
+        return;
+    }
+    e->accept();
+    emit TeclaMovimiento(QString::fromLatin1(código));
 }
 
 void CeldasGrid::mouseDoubleClickEvent(QMouseEvent* e) {

@@ -79,6 +79,9 @@ public:
     int AltoFila() const { return altoFila_; }
     void FijarColores(const QColor& celdas, const QColor& líneas, const QColor& texto, const QColor& selección,
                       const QColor& vacío);
+    // When set, Enter and the arrow keys are reported through TeclaMovimiento
+    // (as the key codes 13, 37, 38, 39, 40) instead of moving the current cell.
+    void FijarMovimientoPropio(bool propio) { movimientoPropio_ = propio; }
 
 signals:
     void CeldaCambiada(int fila, int columna, int filaAnterior, int columnaAnterior);
@@ -86,6 +89,7 @@ signals:
     void Desplazado();
     void ClicCelda();
     void DobleClicCelda();
+    void TeclaMovimiento(const QString& tecla);
 
 protected:
     void currentChanged(const QModelIndex& actual, const QModelIndex& anterior) override;
@@ -93,10 +97,12 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     ModeloCeldas* modelo_;
     int altoFila_ = 20;
+    bool movimientoPropio_ = false;
 };
 
 }  // namespace telarin

@@ -82,6 +82,11 @@ GridEditable::GridEditable(QWidget* padre) : QWidget(padre) {
     connect(ms_, &CeldasGrid::Desplazado, this, [this] { OcultarEditor(); });
     connect(ms_, &CeldasGrid::ClicCelda, this, &GridEditable::ClicCelda);
     connect(ms_, &CeldasGrid::DobleClicCelda, this, [this] { emit DblClick(); });
+    // Movement keys pressed while the cell grid itself has the focus (a check-box
+    // cell shows no editor) take the editor's way: hidden columns passed over,
+    // the new row offered past the last cell.
+    ms_->FijarMovimientoPropio(true);
+    connect(ms_, &CeldasGrid::TeclaMovimiento, this, [this](const QString& t) { FinalizarCelda(t); });
     connect(txt_, &TextBox::DobleClick, this, [this] { emit DblClick(); });
     connect(txt_, &TextBox::TeclasMovimiento, this, [this](const QString& t) { FinalizarCelda(t); });
     // A pick in a lookup list finishes the cell as Enter would.
@@ -264,6 +269,7 @@ void GridEditable::setLockGrid(unsigned char v) {
         columnas_[std::size_t(i)]->setLockColuma(lock);
     }
     ms_->SeleccionarFilas(lockGrid_ == 1);
+    ms_->FijarMovimientoPropio(lockGrid_ != 1);
     if (lockGrid_ == 1) OcultarEditor();
     Marcar("LockGrid");
 }
@@ -284,6 +290,7 @@ void GridEditable::LeerPropiedades(const lustrin::ConjuntoPropiedades& p) {
     lockGrid_ = static_cast<unsigned char>(p.Leer<int>(QStringLiteral("LockGrid"), 0));
     setAltoCuadricula(p.Leer<int>(QStringLiteral("AltoCuadricula"), 300));
     ms_->SeleccionarFilas(lockGrid_ == 1);
+    ms_->FijarMovimientoPropio(lockGrid_ != 1);
     AplicarPropiedadesColumnas();
 }
 
@@ -628,7 +635,8 @@ void GridEditable::FinalizarCelda(const QString& Tecla) {
     const int r = ms_->Fila(), c = ms_->Col();
     const DefiniciónColumna* d = Definición(c);
     if (r < 0 || !d) return;
-    if (columnas_[std::size_t(c)]->LockColuma() == 0 && txt_->CambioValorInicial() == 1) {
+    // A check-box cell changes by its click only; the hidden editor holds nothing of it.
+    if (d->apariencia != 1 && columnas_[std::size_t(c)]->LockColuma() == 0 && txt_->CambioValorInicial() == 1) {
         const QString mostrado = txt_->DevolverValorImpreso().Texto();
         if (d->Enlazada() && d->apariencia == 4) {
             ms_->FijarTexto(r, c, mostrado);

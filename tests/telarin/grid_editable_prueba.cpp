@@ -1,5 +1,6 @@
 // The editable grid: its column string, fills with lookups, the cell editor under
 // keys, and writes against another connection's change, on both engines.
+#include "basedatos/consultas.h"
 #include "nucleo_sesion_prueba.h"
 #include "plataforma/dialogos.h"
 #include "soporte/bases_prueba.h"
@@ -385,6 +386,66 @@ TEST_P(GridPrueba, FacturaEnPantalla) {
     grid_.setParent(nullptr);
 }
 
+// The editor under real key presses, sent where the keyboard sends them: to the
+// focused widget (the editor's field, or the cell grid on a check-box cell).
+TEST_P(GridPrueba, EditorBajoTeclasReales) {
+    SALTAR_SIN_MOTOR(base_);
+    basedatos::RegistrarProcedimientosConsulta();  // the lookup editor reads its text through them
+    Llenar();
+    grid_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&grid_));
+    grid_.OcultarColumna(1);
+    grid_.CambiarTamañoColumnasGrid(0);
+    grid_.setNuevo_Ultimo(1);
+    QSignalSpy cambios(&grid_, &GridEditable::CambioColumna);
+    QSignalSpy nuevo(&grid_, &GridEditable::NuevoRegistro);
+    QTest::mouseClick(grid_.MS()->viewport(), Qt::LeftButton, {}, grid_.MS()->RectánguloCelda(0, 2).center());
+    struct Paso {
+        const char* texto;  // typed after selecting the cell's text; nullptr types nothing
+        Qt::Key tecla;
+        int fila, columna;  // where the cursor ends
+        int cambios;        // CambioColumna reports so far
+        const char* foco;   // class of the focused widget before the keys
+    };
+    const Paso pasos[] = {
+        {"99", Qt::Key_Return, 0, 3, 1, "telarin::CampoTextoBox"},  // stored and reported, Enter moves right
+        {nullptr, Qt::Key_Return, 0, 4, 1, "telarin::CeldasGrid"},  // the check-box cell moves as the editor does
+        {"77", Qt::Key_Return, 1, 0, 1, "telarin::CampoTextoBox"},  // a locked column reports nothing; last cell wraps
+        {nullptr, Qt::Key_Return, 1, 2, 1, "telarin::CampoTextoBox"},  // the hidden column is passed over
+        {nullptr, Qt::Key_Left, 1, 0, 1, "telarin::CampoTextoBox"},   // and passed over leftwards
+        {nullptr, Qt::Key_Down, 2, 0, 1, "telarin::CampoTextoBox"},
+        {"", Qt::Key_Down, 3, 0, 1, "telarin::CampoTextoBox"},        // a lookup left as it was
+        {nullptr, Qt::Key_Right, 3, 2, 1, "telarin::CampoTextoBox"},
+        {"1,5", Qt::Key_Down, 3, 2, 2, "telarin::CampoTextoBox"},     // past the last row: the new-row offer
+    };
+    diálogos_->respuestas = {plataforma::Sí};
+    for (const Paso& p : pasos) {
+        SCOPED_TRACE(testing::Message() << "tecla " << p.tecla << " hacia " << p.fila << "," << p.columna);
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_NE(foco, nullptr);
+        EXPECT_STREQ(foco->metaObject()->className(), p.foco);
+        if (p.texto) {
+            QTest::keyClick(foco, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(foco, QString::fromUtf8(p.texto));
+        }
+        QTest::keyClick(foco, p.tecla);
+        EXPECT_EQ(grid_.MS()->Fila(), p.fila);
+        EXPECT_EQ(grid_.MS()->Col(), p.columna);
+        EXPECT_EQ(cambios.size(), p.cambios);
+    }
+    // What was stored: the first row written when the cursor left it.
+    EXPECT_EQ(Uno("SELECT Precio FROM Lineas WHERE IdFactura = 7 ORDER BY Id").Decimal(), Decimal(99));
+    EXPECT_EQ(grid_.Registros()->Campo("Precio").Decimal(), *Decimal::Leer("1.5"));
+    EXPECT_EQ(nuevo.size(), 1);
+    // The offer came once (the empty fixture database may add look-up messages of the lookup editor).
+    ASSERT_FALSE(diálogos_->mensajes.empty());
+    EXPECT_EQ(diálogos_->mensajes.back().texto, "Desea agregar un nuevo registro");
+    EXPECT_EQ(std::count_if(diálogos_->mensajes.begin(), diálogos_->mensajes.end(),
+                            [](const auto& m) { return m.texto == "Desea agregar un nuevo registro"; }),
+              1);
+}
+
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, GridPrueba);
 
 }  // namespace
+
