@@ -100,6 +100,7 @@ const Esquema& EsquemaEmpresa() {
         for (Vista& v : VistasMenu()) e.vistas.push_back(std::move(v));
         for (Tabla& t : TablasSesion()) e.tablas.push_back(std::move(t));
         for (Tabla& t : TablasPuntoVenta()) e.tablas.push_back(std::move(t));
+        for (Vista& v : VistasPuntoVenta()) e.vistas.push_back(std::move(v));
         for (Tabla& t : TablasContactos()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasContactos()) e.vistas.push_back(std::move(v));
         e.guionesPostgreSQL = FuncionesPostgreSQL();
