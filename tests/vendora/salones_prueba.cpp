@@ -3,6 +3,7 @@
 // company of both engines; and a picture of a salon with free, open and
 // pre-billed tables.
 #include "vendora/punto_venta_salones.h"
+#include "vendora/lista_zona_mesas.h"
 
 #include "comun/conexion_compartida.h"
 #include "lustrin/medidas.h"
@@ -16,6 +17,8 @@
 #include <QDir>
 #include <QImage>
 #include <QSignalSpy>
+#include <QTimer>
+#include "telarin/botones/boton2014.h"
 #include <gtest/gtest.h>
 
 #include <map>
@@ -323,6 +326,34 @@ TEST_P(Salones, OrganizarAutomaticamenteDiezMesasEnUnPisoDe12000Por6000) {
     EXPECT_EQ(Posición("9-100"), "177|1450");
 }
 
+TEST_P(Salones, LaListaDeZonasDevuelveElSalonTocadoOCero) {
+    c_->Ejecutar("INSERT INTO PuntoVentaSalones (Id, NombreSalon, SwPreparaciónAlimentos) VALUES (9, 'COCINA', 1)");
+    {
+        vendora::ListaZonaMesas lista;
+        QTimer::singleShot(0, &lista, [&] { emit lista.CmdSalones(3)->Click(); });
+        EXPECT_EQ(lista.ListaZonas(), "3");
+        EXPECT_EQ(lista.CmdSalones(9), nullptr) << "a preparation place is no salon";
+        EXPECT_FALSE(lista.CmdSalones(0)->isVisibleTo(&lista));
+        struct Caso {
+            int n, top;
+            const char* nombre;
+        } casos[] = {{1, 600, "SALÓN PRINCIPAL"}, {2, 1115, "TERRAZA"}, {4, 1630 + 515, "HABITACIONES"}};
+        for (const Caso& c : casos) {
+            EXPECT_EQ(lista.CmdSalones(c.n)->y(), lustrin::TwipsAPíxeles(c.top)) << c.n;
+            EXPECT_EQ(lista.CmdSalones(c.n)->Caption(), c.nombre);
+        }
+    }
+    // A salon 0 takes the first place and the others follow it without overlapping.
+    c_->Ejecutar("INSERT INTO PuntoVentaSalones (Id, NombreSalon) VALUES (0, 'BARRA')");
+    vendora::ListaZonaMesas lista;
+    QTimer::singleShot(0, &lista, [&] { lista.reject(); });
+    EXPECT_EQ(lista.ListaZonas(), "0");
+    EXPECT_EQ(lista.CmdSalones(0)->y(), lustrin::TwipsAPíxeles(600));
+    EXPECT_EQ(lista.CmdSalones(1)->y(), lustrin::TwipsAPíxeles(1115));
+    EXPECT_EQ(lista.CmdSalones(0)->Caption(), "BARRA");
+    c_->Ejecutar("DELETE FROM PuntoVentaSalones WHERE Id = 0");
+}
+
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, Salones);
 
 // A salon with free, open and pre-billed tables, written beside the test program.
@@ -353,6 +384,20 @@ TEST(SalonesImagen, GuardaUnSalonConMesasLibresAbiertasYConPrecuenta) {
         };
         EXPECT_EQ(colorEn(1), lustrin::ColorQt(vendora::ColorMesaAbierta).rgb() & 0xFFFFFF);
         EXPECT_EQ(colorEn(6), lustrin::ColorQt(vendora::ColorMesaPrecuenta).rgb() & 0xFFFFFF);
+
+        // Arranging: name labels only, each showing what its tile showed.
+        piso.OrganizarMesas(1);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(piso.grab().save(QDir(QCoreApplication::applicationDirPath()).filePath("salon_organizar.png")));
+        EXPECT_TRUE(piso.Cmd(1)->LblNombre()->isVisibleTo(&piso));
+        EXPECT_FALSE(piso.Cmd(1)->Cmd(0)->isVisibleTo(&piso));
+    }
+    {
+        vendora::ListaZonaMesas lista;
+        lista.CargarSalones();
+        lista.show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(lista.grab().save(QDir(QCoreApplication::applicationDirPath()).filePath("lista_zona_mesas.png")));
     }
     c->Ejecutar("DELETE FROM FacturasDetalles WHERE IdFactura >= 600");
     c->Ejecutar("DELETE FROM FacturasPrecuenta");
