@@ -42,7 +42,7 @@ bool EsNumérico(const QString& texto) {
     return ok;
 }
 
-// The leading integer of a text; 0 when it starts with none.
+// The leading integer of a text (a tile's Tag); 0 when it starts with none.
 long long NúmeroInicial(const QString& texto) {
     const QString t = texto.trimmed();
     int fin = 0;
@@ -209,6 +209,8 @@ void PuntoVentaSalones::CargarMesas(short IdSalon_A, const QString& Nombre, unsi
         }
         Ficha& f = fichas_[i];
         f.mesa->setIdRepartidor(rs.Campo(QStringLiteral("Id")).TextoInvariante());
+        const long long idMesa = rs.Campo(QStringLiteral("Id")).Entero();
+        if (!índicePorMesa_.contains(idMesa)) índicePorMesa_.insert(idMesa, i);  // the first tile of a table id
         const QString clave = ClavePosición(idSalon_, f.mesa->IdRepartidor());
         const PosiciónResuelta p =
             ResolverPosición(plataforma::LeerAjuste(NombreAplicaciónVendora, SecciónPosiciones, clave, QStringLiteral("0")),
@@ -256,23 +258,19 @@ void PuntoVentaSalones::ActualizarMesas() {
     const AjustesMesas libres = AjustesMesas::Leer();
     for (; !rs.Fin(); rs.MoverSiguiente()) {
         try {
-            const long long id = rs.Campo(QStringLiteral("Id")).Entero();
-            Ficha* f = nullptr;
-            for (Ficha& candidata : fichas_)
-                if (NúmeroInicial(candidata.mesa->IdRepartidor()) == id && !candidata.mesa->IdRepartidor().isEmpty()) {
-                    f = &candidata;
-                    break;
-                }
-            if (!f) continue;  // a table added after this floor was loaded
+            const auto it = índicePorMesa_.constFind(rs.Campo(QStringLiteral("Id")).Entero());
+            if (it == índicePorMesa_.constEnd()) continue;  // a table added after this floor was loaded
+            Ficha* f = &fichas_[*it];
             const EstadoMesa e = EstadoDeFila(rs, libres);
-            f->mesa->setBackColor(e.fondo);
-            f->mesa->setForeColor(e.letra);
+            // Only what changed is written: a refresh of an unchanged floor repaints nothing.
+            if (f->mesa->BackColor() != e.fondo) f->mesa->setBackColor(e.fondo);
+            if (f->mesa->ForeColor() != e.letra) f->mesa->setForeColor(e.letra);
             if (!e.ocupada) {
-                Dimensionar(*f, libres.alto, libres.ancho);
-                f->mesa->setFontSize(libres.tamañoLetra);
+                if (f->alto != libres.alto || f->ancho != libres.ancho) Dimensionar(*f, libres.alto, libres.ancho);
+                if (f->mesa->FontSize() != libres.tamañoLetra) f->mesa->setFontSize(libres.tamañoLetra);
             }
             f->tag = e.tag;
-            f->mesa->setCaption(e.caption);
+            if (f->mesa->Caption() != e.caption) f->mesa->setCaption(e.caption);
             f->helpContextID = e.idCliente;
             f->mesa->setToolTipText(e.toolTip);
         } catch (const std::exception&) {

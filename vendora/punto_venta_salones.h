@@ -11,6 +11,7 @@
 #include "lustrin/colores.h"
 #include "plataforma/registros.h"
 
+#include <QHash>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -127,6 +128,7 @@ private:
     QString IdFacturaDe(const Ficha& f) const;
 
     std::vector<Ficha> fichas_;
+    QHash<long long, int> índicePorMesa_;  // table id -> tile index
     QLabel* lblNombre_ = nullptr;
     QTimer tmr_;
     short idSalon_ = 0;
