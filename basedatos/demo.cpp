@@ -3,6 +3,7 @@
 #include "basedatos/contactos/tablas_contactos.h"
 #include "basedatos/documentos/asientos.h"
 #include "basedatos/esquema.h"
+#include "basedatos/impresion/tablas_impresion.h"
 
 namespace basedatos {
 
@@ -149,6 +150,10 @@ void CargarDatosDemo(Conexión& c) {
         for (int i = 0; i < 3; ++i)
             c.Ejecutar(mesa, {i + 16, 4, QStringLiteral("HABITACIÓN %1").arg(101 + i), 600 + i * 2200, 900, 0, 2});
         AjustarNumeración(c, QStringLiteral("puntoVenta_Mesa"));
+
+        // Two paid invoices of cash day 1, an open table, and the print templates.
+        CargarFacturasDemo(c);
+        CargarPlantillasIncluidas(c);
     });
 }
 

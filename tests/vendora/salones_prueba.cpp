@@ -118,8 +118,8 @@ TEST_P(Salones, LasFilasDeLaVistaDanColoresTitulosYAyudas) {
     Cuenta(503, 4, 10);
     Cuenta(504, 5, 2, 1);
     Cuenta(505, 6, 3);
-    Cuenta(506, 7, 11, 0, 0, 2);  // voided: the table is free
-    Cuenta(507, 8, 11, 0, 1);     // paid: the table is free
+    Cuenta(506, 8, 11, 0, 0, 2);  // voided and paid accounts leave the table free
+    Cuenta(507, 8, 11, 0, 1);
     c_->Ejecutar("UPDATE Contactos SET Dirección = 'Cra 1', Barrio = 'Centro', Teléfono1 = '555' WHERE IdContacto = 3");
     c_->Ejecutar("UPDATE puntoVenta_Mesa SET SwOcupada = 1 WHERE Id IN (1, 16)");
     vendora::AjustesMesas libres;
@@ -148,7 +148,8 @@ TEST_P(Salones, LasFilasDeLaVistaDanColoresTitulosYAyudas) {
          "Admin\rDISTRIBUIDORA DE CARNES LA MONTAÑA\rCarrera 30 # 12-40 \r601 555 0200", "503", 10},
         {mesas[5], true, vendora::ColorMesaPrecuenta, vendora::ColorLetraOcupada, "MESA 5\r$ 45.000", "Admin", "504", 2},
         {mesas[6], true, vendora::ColorMesaAbierta, vendora::ColorLetraOcupada, "MESA 6\r$ 45.000", tresAyuda, "505", 3},
-        {mesas[7], false, 111, 222, "MESA 7\r$ 0", "", "0", 0},
+        // The demo's open account, kept by user 0.
+        {mesas[7], true, vendora::ColorMesaAbierta, vendora::ColorLetraOcupada, "MESA 7\r$ 74.000", "NA", "3", 0},
         {mesas[8], false, 111, 222, "MESA 8\r$ 0", "", "0", 0},
         // An occupied room without an account.
         {habitaciones[16], true, vendora::ColorMesaAbierta, vendora::ColorLetraOcupada, "HABITACIÓN 101\r$ 0", "", "0", 0},
@@ -364,7 +365,7 @@ TEST(SalonesImagen, GuardaUnSalonConMesasLibresAbiertasYConPrecuenta) {
     Ajuste(kVariables, "Alto_Mesas", "1100");
     c->Ejecutar("INSERT INTO Facturas (IdFactura, IdMesa, IdCliente, IdVendedor, ValorPropina) VALUES (601, 2, 0, 1, 0)");
     c->Ejecutar("INSERT INTO FacturasDetalles (IdFactura, IdProducto, Cantidad, PrecioUnidad) VALUES (601, 3, 3, 32000)");
-    c->Ejecutar("INSERT INTO Facturas (IdFactura, IdMesa, IdCliente, IdVendedor, ValorPropina) VALUES (602, 7, 11, 2, 0)");
+    c->Ejecutar("INSERT INTO Facturas (IdFactura, IdMesa, IdCliente, IdVendedor, ValorPropina) VALUES (602, 8, 11, 2, 0)");
     c->Ejecutar("INSERT INTO FacturasDetalles (IdFactura, IdProducto, Cantidad, PrecioUnidad) VALUES (602, 4, 1, 42000)");
     c->Ejecutar("INSERT INTO FacturasPrecuenta (IdFactura, ValorFactura) VALUES (602, 42000)");
     {
@@ -383,7 +384,7 @@ TEST(SalonesImagen, GuardaUnSalonConMesasLibresAbiertasYConPrecuenta) {
             return QColor(img.pixel(r.left() + 3, r.top() + r.height() / 2)).rgb() & 0xFFFFFF;
         };
         EXPECT_EQ(colorEn(1), lustrin::ColorQt(vendora::ColorMesaAbierta).rgb() & 0xFFFFFF);
-        EXPECT_EQ(colorEn(6), lustrin::ColorQt(vendora::ColorMesaPrecuenta).rgb() & 0xFFFFFF);
+        EXPECT_EQ(colorEn(7), lustrin::ColorQt(vendora::ColorMesaPrecuenta).rgb() & 0xFFFFFF);
 
         // Arranging: name labels only, each showing what its tile showed.
         piso.OrganizarMesas(1);
