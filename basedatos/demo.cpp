@@ -127,6 +127,30 @@ void CargarDatosDemo(Conexión& c) {
         AjustarNumeración(c, QStringLiteral("Contactos"));
         c.Ejecutar(QStringLiteral("INSERT INTO Proveedores (IdProveedor, IdUsuario, DíasFactura, FacturaIva) VALUES (10, 1, 30, 1)"));
 
+        // The floor: two salons of tables, the deliveries and the rooms, each
+        // table at its default place (twips).
+        const QString salón = QStringLiteral(
+            "INSERT INTO PuntoVentaSalones (Id, NombreSalon, SwTipoSalon, SwDespachos, SwPreparaciónAlimentos) "
+            "VALUES (?, ?, ?, ?, 0)");
+        c.Ejecutar(salón, {1, "SALÓN PRINCIPAL", 1, 0});
+        c.Ejecutar(salón, {2, "TERRAZA", 1, 0});
+        c.Ejecutar(salón, {3, "DOMICILIOS", 2, 1});
+        c.Ejecutar(salón, {4, "HABITACIONES", 3, 0});
+        AjustarNumeración(c, QStringLiteral("PuntoVentaSalones"));
+        const QString mesa = QStringLiteral(
+            "INSERT INTO puntoVenta_Mesa (Id, IdSalon, NombreGenerico, PosX, PosY, IdCliente, SwExterior, Capacidad) "
+            "VALUES (?, ?, ?, ?, ?, 0, ?, ?)");
+        for (int i = 0; i < 8; ++i)  // salon 1: two rows of four
+            c.Ejecutar(mesa, {i + 1, 1, QStringLiteral("MESA %1").arg(i + 1), 600 + (i % 4) * 2200,
+                              900 + (i / 4) * 1800, 0, 4});
+        for (int i = 0; i < 4; ++i)  // the terrace: outside tables
+            c.Ejecutar(mesa, {i + 9, 2, QStringLiteral("TERRAZA %1").arg(i + 1), 600 + i * 2200, 900, 1, 4});
+        for (int i = 0; i < 3; ++i)
+            c.Ejecutar(mesa, {i + 13, 3, QStringLiteral("DOMICILIO %1").arg(i + 1), 600 + i * 2200, 900, 0, 0});
+        for (int i = 0; i < 3; ++i)
+            c.Ejecutar(mesa, {i + 16, 4, QStringLiteral("HABITACIÓN %1").arg(101 + i), 600 + i * 2200, 900, 0, 2});
+        AjustarNumeración(c, QStringLiteral("puntoVenta_Mesa"));
+
         // Two paid invoices of cash day 1, an open table, and the print templates.
         CargarFacturasDemo(c);
         CargarPlantillasIncluidas(c);

@@ -103,6 +103,7 @@ const Esquema& EsquemaEmpresa() {
         for (Tabla& t : TablasImpresión()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasImpresión()) e.vistas.push_back(std::move(v));
         for (Tabla& t : TablasPuntoVenta()) e.tablas.push_back(std::move(t));
+        for (Vista& v : VistasPuntoVenta()) e.vistas.push_back(std::move(v));
         for (Tabla& t : TablasContactos()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasContactos()) e.vistas.push_back(std::move(v));
         e.guionesPostgreSQL = FuncionesPostgreSQL();

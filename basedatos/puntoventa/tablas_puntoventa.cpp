@@ -110,11 +110,89 @@ Tabla MovimientoCuentasSaldos() {
             {{{"IdCuenta"}}}};
 }
 
+// The salons of the floor plan (and, with SwBodega, the warehouses). Only rows
+// with SwPreparaciónAlimentos 0 are shown as floors. SwTipoSalon: 0 names only,
+// 1 tables, 2 delivery, 3 rooms, 4 plain buttons.
+Tabla PuntoVentaSalones() {
+    return {QStringLiteral("PuntoVentaSalones"),
+            {
+                {"Id", Id},
+                {"NombreSalon", Texto},
+                {"SwTipoSalon", Sw, "1"},
+                {"SwDespachos", Sw},
+                {"SwPreparaciónAlimentos", Sw},
+                {"SwBodega", Sw},
+            }};
+}
+
+// The tables (or delivery slots, or rooms) of the salons. PosX and PosY are the
+// default place of the tile in twips; each workstation may keep its own.
+// SwOcupada marks an occupied room.
+Tabla puntoVenta_Mesa() {
+    return {QStringLiteral("puntoVenta_Mesa"),
+            {
+                {"Id", Id},
+                {"IdSalon", Entero},
+                {"NombreGenerico", Texto},
+                {"PosX", Entero},
+                {"PosY", Entero},
+                {"IdCliente", Entero},
+                {"SwExterior", Sw},
+                {"SwOcupada", Sw},
+                {"Capacidad", Entero},
+            },
+            {{{"IdSalon"}}}};
+}
+
+// One row per account whose pre-bill was printed, with the values of its first print.
+Tabla FacturasPrecuenta() {
+    return {QStringLiteral("FacturasPrecuenta"),
+            {
+                {"IdFactura", Clave},
+                {"ValorFactura", Dinero},
+                {"ValorPropina", Dinero},
+                {"Ico", Dinero},
+                {"MesaNombre", Texto},
+                {"FechaHora", FechaHora, Ahora},
+            }};
+}
+
 }  // namespace
 
 std::vector<Tabla> TablasPuntoVenta() {
-    return {CierreDiarioCaja(), ProductoDetalle(), PuntoVentaListaCocina(), Cotizaciones(), CotizacionesDetalles(),
-            MovimientoCuentasSaldos()};
+    return {CierreDiarioCaja(), ProductoDetalle(), PuntoVentaListaCocina(), PuntoVentaSalones(), puntoVenta_Mesa(),
+            FacturasPrecuenta(), Cotizaciones(),
+            CotizacionesDetalles(), MovimientoCuentasSaldos()};
+}
+
+std::vector<Vista> VistasPuntoVenta() {
+    return {
+        // Every table with its open account, if any: what the floor paints. A free
+        // table has IdFactura 0, SwPrecuenta 0 and its own IdCliente; Debe is the
+        // value of the account's lines plus the tip less what was paid. The open
+        // account is found through the partial unique index of open accounts, its
+        // lines through FacturasDetalles(IdFactura).
+        {QStringLiteral("PuntoVentaEstadoMesaActual"),
+         QStringLiteral("SELECT m.Id, m.IdSalon, s.SwTipoSalon, m.SwOcupada, m.NombreGenerico AS Mesa, "
+                        "COALESCE(f.IdFactura, 0) AS IdFactura, "
+                        "CASE WHEN p.IdFactura IS NULL THEN 0 ELSE 1 END AS SwPrecuenta, "
+                        "COALESCE(f.IdCliente, m.IdCliente) AS IdCliente, "
+                        "CASE WHEN f.IdFactura IS NULL THEN 0 ELSE "
+                        "COALESCE((SELECT SUM(d.Cantidad * d.PrecioUnidad * (1 - d.Descuento)) FROM FacturasDetalles d "
+                        "WHERE d.IdFactura = f.IdFactura), 0) + f.ValorPropina - f.ValorPagado END AS Debe, "
+                        "TRIM(REPLACE(REPLACE(COALESCE(c.Empresa, '') || ' ' || COALESCE(c.Nombres, '') || ' ' || "
+                        "COALESCE(c.PrimerApellido, '') || ' ' || COALESCE(c.SegundoApellido, ''), '   ', ' '), '  ', ' ')) "
+                        "AS Cliente, "
+                        "u.Login AS Mesero, c.Dirección, c.Barrio, c.Teléfono1 "
+                        "FROM puntoVenta_Mesa m JOIN PuntoVentaSalones s ON s.Id = m.IdSalon "
+                        "LEFT JOIN Facturas f ON f.IdMesa = m.Id AND f.") +
+             QString(kCuentaAbierta).replace(QStringLiteral(" AND "), QStringLiteral(" AND f.")) +
+             QStringLiteral(" LEFT JOIN FacturasPrecuenta p ON p.IdFactura = f.IdFactura "
+                            "LEFT JOIN Contactos c ON c.IdContacto = f.IdCliente "
+                            "LEFT JOIN Usuarios u ON u.IdUsuario = f.IdVendedor"),
+         {"Id", "IdSalon", "SwTipoSalon", "SwOcupada", "Mesa", "IdFactura", "SwPrecuenta", "IdCliente", "Debe", "Cliente",
+          "Mesero", "Dirección", "Barrio", "Teléfono1"}},
+    };
 }
 
 std::vector<QString> GuionesPuntoVenta() {

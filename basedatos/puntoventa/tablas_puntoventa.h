@@ -10,6 +10,8 @@
 namespace basedatos {
 
 std::vector<Tabla> TablasPuntoVenta();
+// The state of every table of the floor with its open account.
+std::vector<Vista> VistasPuntoVenta();
 
 // Statements run on every upgrade, on both engines: the partial unique index of
 // open accounts (a table's account that is neither paid nor void).

@@ -21,6 +21,16 @@ namespace {
 
 QRgb AQRgb(ColorOle c) { return qRgb(Rojo(c), Verde(c), Azul(c)); }
 
+// A caption as it is drawn: a carriage return, alone or before a line feed,
+// starts a new line as a line feed does.
+QString LíneasDelCaption(const QString& caption) {
+    if (!caption.contains(QLatin1Char('\r'))) return caption;
+    QString t = caption;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
 constexpr int BanderasCentrado = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic;
 constexpr int BanderasIzquierda = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic;
 
@@ -110,7 +120,7 @@ void Boton2014::LayoutCaption() {
         const QRect medida = QFontMetrics(font()).boundingRect(QRect(0, 0, std::max(r.Ancho(), 1), 100000),
                                                               Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap |
                                                                   Qt::TextShowMnemonic,
-                                                              caption_);
+                                                              LíneasDelCaption(caption_));
         r.right = r.left + medida.width();
         r.bottom = r.top + medida.height();
     }
@@ -295,7 +305,7 @@ void Boton2014::DibujarTexto(const Rect& r, bool centrado, ColorOle color) {
     p.setClipRect(q);
     p.setFont(font());
     p.setPen(lustrin::AQColor(color));
-    p.drawText(q, centrado ? BanderasCentrado : BanderasIzquierda, caption_);
+    p.drawText(q, centrado ? BanderasCentrado : BanderasIzquierda, LíneasDelCaption(caption_));
 }
 
 // ---------------------------------------------------------------- caption

@@ -1,0 +1,123 @@
+// One refresh of a salon floor of 200 tables, half of them with an open account
+// of three lines: the state query on the demo schema, the state rules and the
+// tile updates. Targets: 2 ms on SQLite, 5 ms on a local PostgreSQL socket.
+// PostgreSQL runs when ORBELIA_PG_HOST (and ORBELIA_PG_PORT, ORBELIA_PG_USER)
+// name a server; its benchmark database is created and dropped here.
+#include "basedatos/basedatos.h"
+#include "comun/conexion_compartida.h"
+#include "plataforma/conexion.h"
+#include "plataforma/dialogos.h"
+#include "vendora/punto_venta_salones.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+using plataforma::Conexión;
+
+constexpr int kMesas = 200;
+
+void Preparar(Conexión& c) {
+    plataforma::EnTransacción(c, [&] {
+        c.Ejecutar(QStringLiteral("INSERT INTO Usuarios (IdUsuario, Login) VALUES (7, 'mesero')"));
+        c.Ejecutar(QStringLiteral("INSERT INTO PuntoVentaSalones (Id, NombreSalon, SwTipoSalon) VALUES (1, 'GRANDE', 1)"));
+        for (int i = 1; i <= kMesas; ++i) {
+            c.Ejecutar(QStringLiteral("INSERT INTO puntoVenta_Mesa (Id, IdSalon, NombreGenerico, PosX, PosY) "
+                                      "VALUES (?, 1, ?, ?, ?)"),
+                       {i, QStringLiteral("MESA %1").arg(i), (i % 20) * 1700, (i / 20) * 400});
+            if (i % 2) continue;
+            c.Ejecutar(QStringLiteral("INSERT INTO Facturas (IdFactura, IdMesa, IdCliente, IdVendedor) VALUES (?, ?, 0, 7)"),
+                       {1000 + i, i});
+            for (int k = 0; k < 3; ++k)
+                c.Ejecutar(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdProducto, Cantidad, PrecioUnidad) "
+                                          "VALUES (?, 1, 2, 15000)"),
+                           {1000 + i});
+        }
+    });
+}
+
+void Refrescar(benchmark::State& estado, std::shared_ptr<Conexión> c) {
+    comun::FijarConexiónCompartida(c);
+    vendora::PuntoVentaSalones piso;
+    piso.CargarMesas(1, QStringLiteral("GRANDE"), 0, 1);
+    for (auto _ : estado) piso.ActualizarMesas();
+    comun::FijarConexiónCompartida(nullptr);
+}
+
+// The state query alone, for comparison with the whole refresh.
+void Consultar(benchmark::State& estado, std::shared_ptr<Conexión> c) {
+    for (auto _ : estado)
+        benchmark::DoNotOptimize(
+            c->Consultar(QStringLiteral("SELECT * FROM PuntoVentaEstadoMesaActual WHERE IdSalon = ?"), {1}));
+}
+
+plataforma::DatosConexión DatosPostgreSQL(const QString& base) {
+    plataforma::DatosConexión d;
+    d.servidor = qEnvironmentVariable("ORBELIA_PG_HOST");
+    d.puerto = qEnvironmentVariableIntValue("ORBELIA_PG_PORT");
+    d.usuario = qEnvironmentVariable("ORBELIA_PG_USER", QStringLiteral("postgres"));
+    d.baseDatos = base;
+    return d;
+}
+
+QString NombreBasePostgreSQL() { return QStringLiteral("banco_salones_%1").arg(QCoreApplication::applicationPid()); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QTemporaryDir carpeta;
+    qputenv("ORBELIA_CONFIG_DIR", carpeta.filePath(QStringLiteral("config")).toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    plataforma::DiálogosDePrueba diálogos;
+    basedatos::RegistrarProcedimientosYFunciones();
+
+    std::shared_ptr<Conexión> sqlite, postgresql;
+    const bool hayPostgreSQL = !qEnvironmentVariableIsEmpty("ORBELIA_PG_HOST");
+    try {
+        sqlite = plataforma::AbrirSQLite(carpeta.filePath(QStringLiteral("banco.db")));
+        basedatos::CrearOActualizarEsquema(*sqlite);
+        Preparar(*sqlite);
+        if (hayPostgreSQL) {
+            auto admin = plataforma::AbrirPostgreSQL(DatosPostgreSQL(QStringLiteral("postgres")));
+            admin->Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS ") + NombreBasePostgreSQL());
+            admin->Ejecutar(QStringLiteral("CREATE DATABASE ") + NombreBasePostgreSQL() +
+                            QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8'"));
+            postgresql = plataforma::AbrirPostgreSQL(DatosPostgreSQL(NombreBasePostgreSQL()));
+            basedatos::CrearOActualizarEsquema(*postgresql);
+            Preparar(*postgresql);
+            postgresql->Ejecutar(QStringLiteral("ANALYZE"));
+        }
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        std::fprintf(stderr, "No se pudo preparar la base de prueba: %s\n", e.what());
+        return 1;
+    }
+    benchmark::RegisterBenchmark("RefrescarSalon200/sqlite", Refrescar, sqlite)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ConsultaEstado200/sqlite", Consultar, sqlite)->Unit(benchmark::kMillisecond);
+    if (postgresql)
+        benchmark::RegisterBenchmark("ConsultaEstado200/postgresql", Consultar, postgresql)->Unit(benchmark::kMillisecond);
+    if (postgresql)
+        benchmark::RegisterBenchmark("RefrescarSalon200/postgresql", Refrescar, postgresql)->Unit(benchmark::kMillisecond);
+    else
+        std::fprintf(stderr, "PostgreSQL no disponible (ORBELIA_PG_HOST sin fijar): sólo SQLite.\n");
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    if (postgresql) {
+        postgresql.reset();
+        try {
+            auto admin = plataforma::AbrirPostgreSQL(DatosPostgreSQL(QStringLiteral("postgres")));
+            admin->Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS ") + NombreBasePostgreSQL());
+        } catch (const plataforma::ErrorBaseDatos&) {
+        }
+    }
+    if (!diálogos->mensajes.empty())
+        std::fprintf(stderr, "Mensaje mostrado: %s\n", qPrintable(diálogos->mensajes.front().texto));
+    return 0;
+}
