@@ -141,7 +141,7 @@ protected:
                                     "SwBodega INTEGER)"));
         for (const char* t : {"ProductosSerialesBodegas", "PuntoVentaSalones", "ProductosSeriales"})
             c_->Ejecutar(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t));
-        c_->Ejecutar(QStringLiteral("INSERT INTO PuntoVentaSalones VALUES (1, 'Bodega principal', 1), (2, 'Vitrina', 1)"));
+        c_->Ejecutar(QStringLiteral("INSERT INTO PuntoVentaSalones (Id, NombreSalon, SwBodega) VALUES (1, 'Bodega principal', 1), (2, 'Vitrina', 1)"));
         c_->Ejecutar(QStringLiteral("INSERT INTO ProductosSerialesBodegas VALUES ('EN-STOCK', 3, 'IMEI-1', 2, 1), "
                                     "('FUERA', 3, 'IMEI-2', 1, 0), ('AJENO', 4, 'IMEI-3', 1, 0), ('AJENO-ST', 4, 'IMEI-4', 1, 1)"));
     }
