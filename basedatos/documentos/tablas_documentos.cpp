@@ -187,7 +187,7 @@ Tabla NotasCrédito() {
                 {"Observación", Texto},
                 {"SwAnulado", Sw},
             },
-            {{{"IdEmpresa", "Numeración"}}, {{"IdUsuario"}}}};
+            {{{"IdEmpresa", "Numeración"}}, {{"IdUsuario"}}, {{"IdEmpresa", "IdResolucion", "Numeración"}}}};
 }
 
 // The lines of either kind of note: the same columns under each note table.
@@ -241,7 +241,8 @@ Tabla NotasDebito() {
                 {"Observación", Texto},
                 {"SwAnulado", Sw},
             },
-            {{{"IdEmpresa", "Numeración"}}, {{"IdUsuario"}}, {{"IdFactura"}}}};
+            {{{"IdEmpresa", "Numeración"}}, {{"IdUsuario"}}, {{"IdFactura"}},
+             {{"IdEmpresa", "IdResolucion", "Numeración"}}}};
 }
 
 // Payment vouchers and their lines (what each payment settles).
@@ -274,7 +275,8 @@ Tabla Egresos() {
                 {"Observación", Texto},
                 {"SwAnulado", Sw},
             },
-            {{{"IdEmpresa", "CódigoPago"}}, {{"IdUsuario"}}}};
+            {{{"IdEmpresa", "CódigoPago"}}, {{"IdUsuario"}},
+             {{"IdEmpresa", "IdResolucion", "CódigoPago"}}, {{"IdEmpresa", "IdResolucion", "FechaPago", "CódigoPago"}}}};
 }
 
 Tabla EgresosDetalles() {
@@ -343,7 +345,8 @@ Tabla RecibosCaja() {
                 {"Observación", Texto},
                 {"SwAnulado", Sw},
             },
-            {{{"IdEmpresa", "CódigoPago"}}, {{"IdUsuario"}}, {{"IdCierre"}}}};
+            {{{"IdEmpresa", "CódigoPago"}}, {{"IdUsuario"}}, {{"IdCierre"}},
+             {{"IdEmpresa", "IdResolucion", "CódigoPago"}}, {{"IdEmpresa", "IdResolucion", "FechaPago", "CódigoPago"}}}};
 }
 
 Tabla Reciboscajadetalle() {
