@@ -5,6 +5,7 @@
 #include "basedatos/menu/tablas_menu.h"
 #include "basedatos/esquema.h"
 #include "basedatos/precios.h"
+#include "basedatos/puntoventa/procedimientos_puntoventa.h"
 
 #include <mutex>
 
@@ -17,6 +18,7 @@ void RegistrarProcedimientosYFunciones() {
         RegistrarFuncionesPrecios();
         RegistrarProcedimientosContables();
         RegistrarProcedimientosMenu();
+        RegistrarProcedimientosPuntoVenta();
         RegistrarNombres(EsquemaEmpresa());
     });
 }

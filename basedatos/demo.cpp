@@ -1,5 +1,6 @@
 // The demo company: a small restaurant to try the point of sale on.
 #include "basedatos/basedatos.h"
+#include "basedatos/contactos/tablas_contactos.h"
 #include "basedatos/documentos/asientos.h"
 #include "basedatos/esquema.h"
 
@@ -108,6 +109,22 @@ void CargarDatosDemo(Conexión& c) {
         c.Ejecutar(QStringLiteral("INSERT INTO ProductosListaPrecio (IdProducto, IdEmpaque, IdListaCliente, PrecioVenta, "
                                   "PrecioCompra, UnidadesxEmpaque) VALUES (8, 71, 0, ?, ?, 6)"),
                    {Dec("33000"), Dec("16500")});
+
+        // Contacts: the fixed customers, a supplier and the staff (a waiter who
+        // also delivers, and a sales adviser).
+        CargarContactosFijos(c);
+        const QString contacto = QStringLiteral(
+            "INSERT INTO Contactos (IdContacto, IdUsuario, DocNúmero, IdTipoDocumento, Empresa, Nombres, PrimerApellido, "
+            "SegundoApellido, Dirección, Ciudad, Teléfono1, SWEmpleado, SwDelivery, SWAsesor) "
+            "VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        c.Ejecutar(contacto, {10, "900555111", 31, "DISTRIBUIDORA DE CARNES LA MONTAÑA", "", "", "", "Carrera 30 # 12-40",
+                              "Bogotá", "601 555 0200", 0, 0, 0});
+        c.Ejecutar(contacto, {11, "1010123456", 13, "Luis", "Alberto", "Gómez", "Ruiz", "Calle 45 # 8-10", "Bogotá",
+                              "310 555 0101", 1, 1, 0});
+        c.Ejecutar(contacto, {12, "52123456", 13, "Marta", "", "Díaz", "Peña", "Calle 80 # 20-15", "Bogotá",
+                              "311 555 0102", 1, 0, 1});
+        AjustarNumeración(c, QStringLiteral("Contactos"));
+        c.Ejecutar(QStringLiteral("INSERT INTO Proveedores (IdProveedor, IdUsuario, DíasFactura, FacturaIva) VALUES (10, 1, 30, 1)"));
     });
 }
 

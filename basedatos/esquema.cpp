@@ -2,8 +2,10 @@
 
 #include "plataforma/catalogo.h"
 
+#include "basedatos/contactos/tablas_contactos.h"
 #include "basedatos/documentos/tablas_documentos.h"
 #include "basedatos/menu/tablas_menu.h"
+#include "basedatos/puntoventa/tablas_puntoventa.h"
 #include "basedatos/sesion/tablas_sesion.h"
 
 #include "basedatos/basedatos.h"
@@ -97,7 +99,14 @@ const Esquema& EsquemaEmpresa() {
         for (Tabla& t : TablasMenu()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasMenu()) e.vistas.push_back(std::move(v));
         for (Tabla& t : TablasSesion()) e.tablas.push_back(std::move(t));
+        for (Tabla& t : TablasPuntoVenta()) e.tablas.push_back(std::move(t));
+        for (Tabla& t : TablasContactos()) e.tablas.push_back(std::move(t));
+        for (Vista& v : VistasContactos()) e.vistas.push_back(std::move(v));
         e.guionesPostgreSQL = FuncionesPostgreSQL();
+        for (const QString& g : GuionesPuntoVenta()) {
+            e.guionesSQLite.push_back(g);
+            e.guionesPostgreSQL.push_back(g);
+        }
         // The movement counter starts with its one row.
         const QString semilla = QStringLiteral(
             "INSERT INTO ConsecutivoMovimientos (Id, UltimoMovimiento) "

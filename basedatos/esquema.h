@@ -98,7 +98,7 @@ struct Esquema {
 };
 
 // The version this program writes.
-inline constexpr int VersiónEsquemaEmpresa = 1;
+inline constexpr int VersiónEsquemaEmpresa = 2;
 
 // The company schema of this program.
 const Esquema& EsquemaEmpresa();

@@ -345,6 +345,7 @@ Tabla FacturasDetalles() {
                 {"SubTotalBruto", Dinero},
                 {"SubTotalBaseIVA", Dinero},
                 {"FC", FechaHora, Ahora},  // when the line was entered
+                {"CantAjuste", Decimal},   // the quantity an account split moves to a new invoice
             },
             {{{"IdFactura"}}, {{"IdUsuario"}}}};
 }

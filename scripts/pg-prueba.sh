@@ -19,6 +19,9 @@ case "$accion" in
     chmod 755 "$dir"
     [ "$(id -u)" -eq 0 ] && chown postgres "$dir"
     "${como[@]}" "$bin/initdb" -D "$dir/datos" -U postgres -A trust -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1
+    # The tests' own superuser "postgres" enters without a password; every other
+    # role must give its password (scram), so that a wrong one is refused.
+    "${como[@]}" sh -c "printf '%s\n' 'local all postgres trust' 'local all all scram-sha-256' >'$dir/datos/pg_hba.conf'"
     "${como[@]}" "$bin/pg_ctl" -D "$dir/datos" -l "$dir/servidor.log" -w \
       -o "-k $dir -c listen_addresses='' -p 54329 -c fsync=off -c synchronous_commit=off -c full_page_writes=off" start >/dev/null
     echo "$dir"

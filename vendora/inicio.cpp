@@ -1,18 +1,167 @@
 #include "vendora/inicio.h"
 
 #include "basedatos/basedatos.h"
+#include "baseria/abridores/registro_abridores.h"
 #include "baseria/sesion/seguridad_lib.h"
+#include "comun/bdatos_funciones.h"
 #include "comun/conexion_compartida.h"
 #include "comun/variables.h"
 #include "plataforma/configuracion.h"
+#include "plataforma/decimal.h"
 #include "plataforma/dialogos.h"
 #include "telarin/nucleo/configuracion_respaldo.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
-#include <QMainWindow>
+#include <stdexcept>
+
+namespace {
+
+// An error that ends the start-up with its description.
+class ErrorInicio : public std::runtime_error {
+public:
+    explicit ErrorInicio(const QString& m) : std::runtime_error(m.toStdString()), mensaje(m) {}
+    QString mensaje;
+};
+
+// Creates a folder that does not exist, one level only, as the settings name it.
+void AsegurarCarpeta(const QString& carpeta) {
+    if (QDir(carpeta).exists()) return;
+    if (!QDir().mkdir(carpeta)) throw ErrorInicio(QStringLiteral("No se pudo crear la carpeta %1").arg(carpeta));
+}
+
+// The first time a sale screen opens on a workstation it writes the initial
+// theme, so that every control after it reads the same colours and fonts.
+void TemaInicial() {
+    const QString sección = QStringLiteral("TemasPrograma");
+    if (plataforma::LeerAjuste(NombreAplicaciónVendora, sección, QStringLiteral("SWTemaInicial"), QStringLiteral("0")) !=
+        QLatin1String("0"))
+        return;
+    telarin::ConfiguraciónRespaldo respaldo;
+    respaldo.IniciarTemas();
+    plataforma::GuardarAjuste(NombreAplicaciónVendora, sección, QStringLiteral("SWTemaInicial"), QStringLiteral("1"));
+}
+
+bool AbrirPantalla(const QString& pantalla, int formato) {
+    if (!pantalla.isEmpty() && baseria::AbrirPorNombre(pantalla)) return true;
+    plataforma::MsgBox(QStringLiteral("El formato de punto de venta %1 no está disponible").arg(formato),
+                       plataforma::Exclamación, NombreAplicaciónVendora);
+    return false;
+}
+
+bool Recorrido(const IngresoVendora& ingreso) {
+    GlobalesVendora& g = Globales();
+    const QString variables = QStringLiteral("Variables");
+    const QString datos = plataforma::CarpetaDatos();
+    QDir().mkpath(datos);  // the root of the default folders
+    g.carpetaConfiguración = plataforma::LeerAjuste(NombreAplicaciónVendora, variables,
+                                                    QStringLiteral("DirectorioConfiguración "),
+                                                    QDir(datos).filePath(QStringLiteral("Configuración")));
+    g.carpetaImágenes = plataforma::LeerAjuste(NombreAplicaciónVendora, variables, QStringLiteral("CarpetaImagenes "),
+                                               QDir(datos).filePath(QStringLiteral("Imagenes")) + u'/');
+    AsegurarCarpeta(g.carpetaConfiguración);
+    AsegurarCarpeta(g.carpetaImágenes);
+
+    g.seguridad = std::make_shared<baseria::SeguridadLib>();
+    const short ingresó =
+        ingreso ? ingreso(*g.seguridad, NombreAplicaciónVendora, g.carpetaConfiguración, g.carpetaImágenes)
+                : g.seguridad->AbrirInicioSesión(NombreAplicaciónVendora, g.carpetaConfiguración, g.carpetaImágenes);
+    if (ingresó == 0) return false;
+
+    baseria::SeguridadLib& s = *g.seguridad;
+    comun::FijarConexiónCompartida(s.DatosConexión());
+    comun::VariablesSesión& v = comun::VariablesVendora();
+    v.NombreAplicación = NombreAplicaciónVendora;
+    v.IdUsuario = s.CódigoUsuario();
+    v.UsuarioNombre = s.UsuarioNombre();
+    s.IniciarVariables(short(v.IdUsuario.toInt()));
+    v.Catalogo = s.Catalogo();
+    v.TipoUsuario = s.TipoUsuario();
+    comun::LlenarVariables(v);
+
+    IniciarFacturaCero();
+    IniciarClienteContado();
+    // Only the signed-in user's lines: others may be typing on other workstations.
+    comun::EjecutarSQL(QStringLiteral("DELETE FROM FacturasDetalles WHERE IdFactura = 0 AND IdUsuario = ?"),
+                       {v.IdUsuario});
+    TemaInicial();
+
+    const auto estación = plataforma::Decimal::Leer(
+        plataforma::LeerAjuste(NombreAplicaciónVendora, variables, QStringLiteral("SwEstacionPedidos")).trimmed());
+    if (estación && *estación == plataforma::Decimal(1)) return AbrirPantalla(PantallaEstaciónPedidos, 1);
+
+    const QString texto = comun::BuscarCampo(QStringLiteral("SWFormatoPuntoVenta"), QStringLiteral("OpcionesIniciales"),
+                                             QStringLiteral("Id = 0"));
+    bool ok = false;
+    const int formato = texto.trimmed().toShort(&ok);
+    if (!ok) throw ErrorInicio(QStringLiteral("El formato de punto de venta '%1' no es un número").arg(texto));
+    g.formatoPuntoVenta = formato;
+    return AbrirPantalla(PantallaDeFormato(formato), formato);
+}
+
+}  // namespace
+
+GlobalesVendora& Globales() {
+    static GlobalesVendora g;
+    return g;
+}
+
+QString PantallaDeFormato(int formato) {
+    switch (formato) {
+    case 0: return QStringLiteral("P_Venta_Tecnología");
+    case 1:
+    case 2:
+    case 5:
+    case 7:
+    case 8: return QStringLiteral("P_Venta_Restobar");
+    case 3: return QStringLiteral("P_VentasDirectas");
+    case 4: return QStringLiteral("P_Ventas_despachos");
+    case 6: return QStringLiteral("P_Venta_ControlTiempo");
+    default: return {};
+    }
+}
+
+bool Main(const IngresoVendora& ingreso) {
+    QString mensaje;
+    try {
+        return Recorrido(ingreso);
+    } catch (const ErrorInicio& e) {
+        mensaje = e.mensaje;
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        mensaje = e.Mensaje();
+    } catch (const std::exception& e) {
+        mensaje = QString::fromUtf8(e.what());
+    }
+    plataforma::MsgBox(mensaje, plataforma::Crítico, NombreAplicaciónVendora);
+    return false;
+}
+
+void IniciarFacturaCero() {
+    // Found by its id: the placeholder carries no date, so a look-up of its date
+    // would miss it and insert it again at every start.
+    if (comun::BuscarCampo(QStringLiteral("count(*)"), QStringLiteral("Facturas"), QStringLiteral("IdFactura = 0")) !=
+        QLatin1String("0")) {
+        comun::EjecutarSQL(QStringLiteral("UPDATE Facturas SET AplicarIva = ? WHERE IdFactura = 0"), {1});
+        return;
+    }
+    comun::EjecutarSQL(QStringLiteral("INSERT INTO Facturas (IdFactura, CierreMes, AplicarIva, CódigoFactura) "
+                                      "VALUES (0, 1, ?, '0')"),
+                       {1});
+}
+
+void IniciarClienteContado() {
+    if (comun::BuscarCampo(QStringLiteral("Nombres"), QStringLiteral("Contactos"), QStringLiteral("IdContacto = 0")) ==
+        QLatin1String("0"))
+        comun::EjecutarSQL(QStringLiteral("INSERT INTO Contactos (IdContacto, PrimerApellido, Nombres, Empresa, DocNúmero) "
+                                          "VALUES (0, ?, ?, ?, ?)"),
+                           {QStringLiteral("SIN LIQUIDAR"), QStringLiteral("AJUSTE"), QStringLiteral("Ventas de contado"),
+                            QStringLiteral("0")});
+    if (comun::BuscarCampo(QStringLiteral("count(*)"), QStringLiteral("Clientes"), QStringLiteral("IdCliente = 0")) ==
+        QLatin1String("0"))
+        comun::EjecutarSQL(QStringLiteral("INSERT INTO Clientes (IdCliente, NombreContacto) VALUES (0, ?)"),
+                           {QStringLiteral("Ventas de contado")});
+}
 
 QString ArchivoBaseDemo() { return QDir(plataforma::CarpetaDatos()).filePath(QStringLiteral("demo.db")); }
 
@@ -39,39 +188,6 @@ int IniciarPrograma(QApplication& app) {
     app.setApplicationName(NombreAplicaciónVendora);
     plataforma::FijarNombreAplicación(NombreAplicaciónVendora);
     if (!PrepararBaseDemo()) return 1;
-
-    // The login opens the shared connection; a refused login ends the program.
-    baseria::SeguridadLib seguridad;
-    const QString imágenes = QDir(plataforma::CarpetaDatos()).filePath(QStringLiteral("Imagenes"));
-    if (seguridad.AbrirInicioSesión(NombreAplicaciónVendora, QString(), imágenes) != 1) return 0;
-
-    comun::VariablesSesión& v = comun::VariablesVendora();
-    v.NombreAplicación = NombreAplicaciónVendora;
-    v.IdUsuario = seguridad.CódigoUsuario();
-    v.UsuarioNombre = seguridad.UsuarioNombre();
-    v.Catalogo = seguridad.Catalogo();
-    v.TipoUsuario = seguridad.TipoUsuario();
-    comun::LlenarVariables(v);
-    std::shared_ptr<plataforma::Conexión> conexión = seguridad.DatosConexión();
-
-    // The first time a sale screen opens on a workstation it writes the initial
-    // theme, so that every control after it reads the same colours and fonts.
-    const QString sección = QStringLiteral("TemasPrograma");
-    if (plataforma::LeerAjuste(NombreAplicaciónVendora, sección, QStringLiteral("SWTemaInicial"), QStringLiteral("0")) ==
-        QLatin1String("0")) {
-        telarin::ConfiguraciónRespaldo respaldo;
-        respaldo.IniciarTemas();
-        plataforma::GuardarAjuste(NombreAplicaciónVendora, sección, QStringLiteral("SWTemaInicial"), QStringLiteral("1"));
-    }
-
-    QMainWindow ventana;
-    ventana.setWindowTitle(NombreAplicaciónVendora);
-    auto* texto = new QLabel(QStringLiteral("Base de datos de la empresa: %1\nUsuario: %2")
-                                 .arg(conexión->NombreBaseDatos(), v.UsuarioNombre));
-    texto->setObjectName(QStringLiteral("LblBaseDatos"));
-    texto->setMargin(24);
-    ventana.setCentralWidget(texto);
-    ventana.resize(640, 200);
-    ventana.show();
+    if (!Main()) return 0;
     return app.exec();
 }

@@ -1,14 +1,52 @@
 #pragma once
+// The start of the point-of-sale program: the application name, the folders,
+// the login, the session, the placeholder rows and the first screen.
 #include <QString>
+#include <functional>
+#include <memory>
 
 class QApplication;
+
+namespace baseria {
+class SeguridadLib;
+}
 
 // The program's application name: settings and message titles are kept under it.
 inline const QString NombreAplicaciónVendora = QStringLiteral("Vendora");
 
-// Opens (and on first run creates) the demo company database in the user's data
-// folder, makes it the shared connection, and shows the main window. Returns the
-// application's exit code.
+// What the program keeps for the whole run.
+struct GlobalesVendora {
+    QString carpetaConfiguración;
+    QString carpetaImágenes;
+    std::shared_ptr<baseria::SeguridadLib> seguridad;
+    int formatoPuntoVenta = 0;
+};
+GlobalesVendora& Globales();
+
+// The login step of the start-up: answers 1 when a user logged in. The program
+// uses the security object's login window; tests log a user in without it.
+using IngresoVendora = std::function<short(baseria::SeguridadLib& seguridad, const QString& aplicación,
+                                           const QString& carpetaConfiguración, const QString& carpetaImágenes)>;
+
+// The start-up road: folders, login, session, placeholder rows, the user's
+// header-less lines, and the point-of-sale screen the workstation and the
+// options ask for, opened through the registry of openers. True when a screen
+// was opened (the program lives while it is); false when the program ends: no
+// login, a format without screen ("El formato de punto de venta N no está
+// disponible"), or an error, which is shown.
+bool Main(const IngresoVendora& ingreso = {});
+
+// The screen of a point-of-sale format; empty for a format without one.
+QString PantallaDeFormato(int formato);
+// The screen the order-station switch opens.
+inline const QString PantallaEstaciónPedidos = QStringLiteral("P_Venta_EstacionPedidos");
+
+// Makes sure invoice 0 exists, with AplicarIva 1.
+void IniciarFacturaCero();
+// Makes sure contact 0 and the cash customer 0 exist.
+void IniciarClienteContado();
+
+// Prepares the demo database, runs Main and the event loop; the exit code.
 int IniciarPrograma(QApplication& app);
 
 // The demo database file: <data folder>/demo.db.

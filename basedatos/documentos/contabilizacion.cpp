@@ -161,7 +161,7 @@ Asiento Factura(Conexión& c, long long id) {
     Registros h = Documento(c,
                             QStringLiteral("SELECT IdEmpresa, IdCliente, IdUsuario, Numeración, CódigoFactura, FechaFactura, "
                                            "AplicarIva, AplicarRetención, BaseRetención, Retención, IvaRetención, "
-                                           "Descuento, PUC_Debito, IdEstado FROM Facturas WHERE IdFactura = ?"),
+                                           "Descuento, PUC_Debito, IdEstado, ValorPropina FROM Facturas WHERE IdFactura = ?"),
                             id, QStringLiteral("la factura de venta"));
     Asiento a = Encabezar(h, 1, id, QStringLiteral("Factura de venta "));
     if (E(h.Campo(13)) == 2) {
@@ -173,17 +173,29 @@ Asiento Factura(Conexión& c, long long id) {
     CuentasEmpresa empresa(c, a.idEmpresa);
     CuentasProductos productos(c, empresa);
     const long long cliente = a.idTercero;
-    Decimal bases, ivas;
+    Decimal bases, ivas, consumo;
+    const bool impuestos = E(h.Campo(6)) == 1;
     Registros r = c.Consultar(QStringLiteral("SELECT IdProducto, Cantidad, PrecioUnidad, Descuento, IvaPorcentaje, "
-                                             "PrecioCompra FROM FacturasDetalles WHERE IdFactura = ? ORDER BY Número"),
+                                             "PrecioCompra, ICO_Porcentaje FROM FacturasDetalles WHERE IdFactura = ? "
+                                             "ORDER BY Número"),
                               {id});
     for (; !r.Fin(); r.MoverSiguiente()) {
-        const Línea l = LeerLínea(r, E(h.Campo(6)) == 1);
+        Línea l = LeerLínea(r, impuestos);
         const long long p = l.producto;
+        // A line bears the consumption tax or VAT, never both; the consumption
+        // tax wins when its rate is above 0.
+        const Decimal tasaConsumo = D(r.Campo(6));
+        Decimal ico;
+        if (impuestos && tasaConsumo > Decimal()) {
+            ico = R2(l.base * tasaConsumo);
+            l.iva = Decimal();
+        }
         a.Acreditar(productos.Ventas(p), l.base, cliente);
         a.Acreditar(productos.IvaVentas(p), l.iva, cliente);
+        if (ico != Decimal()) a.Acreditar(empresa.Cuenta(QStringLiteral("ImpuestoConsumo")), ico, cliente);
         bases += l.base;
         ivas += l.iva;
+        consumo += ico;
         const Decimal costo = R2(l.cantidad * D(r.Campo(5)));
         if (productos.LlevaSaldo(p) && costo != Decimal()) {
             a.Debitar(productos.Costo(p), costo);
@@ -194,9 +206,13 @@ Asiento Factura(Conexión& c, long long id) {
     if (E(h.Campo(7)) == 1 && bases > Decimal() && bases >= D(h.Campo(8))) retención = (bases * D(h.Campo(9))).Redondear(0);
     const Decimal reteIva = R2(D(h.Campo(10)));
     const Decimal descuento = R2(D(h.Campo(11)));
+    // The tip is collected for the staff: the customer owes it, the company
+    // holds it for them.
+    const Decimal propina = R2(D(h.Campo(14)));
+    if (propina != Decimal()) a.Acreditar(empresa.Cuenta(QStringLiteral("Propinas")), propina, cliente);
     const QString propia = CuentaVálida(T(h.Campo(12)));
     a.Debitar(propia.isEmpty() ? empresa.Cuenta(QStringLiteral("Clientes")) : propia,
-              bases + ivas - retención - reteIva - descuento, cliente);
+              bases + ivas + consumo + propina - retención - reteIva - descuento, cliente);
     if (retención != Decimal()) a.Debitar(empresa.Cuenta(QStringLiteral("RetenciónAFavor")), retención, cliente);
     if (reteIva != Decimal()) a.Debitar(empresa.Cuenta(QStringLiteral("ReteIvaAFavor")), reteIva, cliente);
     if (descuento != Decimal()) a.Debitar(empresa.Cuenta(QStringLiteral("DescuentosConcedidos")), descuento, cliente);
@@ -501,12 +517,17 @@ Asiento GastosVarios(Conexión& c, long long id) {
     return a;
 }
 
-Asiento AjusteCuentas(Conexión& c, long long id) {
+// An account adjustment is posted under the type its caller names (14 or 15);
+// without one, under the adjustment's own TipoDocumento. Both types live in one
+// table, so an entry of the other type for the same id is a stale one and goes.
+Asiento AjusteCuentas(Conexión& c, long long id, long long tipoPedido) {
     Cabecera k = LeerCabecera(c, 14, id, QStringLiteral("AjustesCuentas"), QStringLiteral("IdAjuste"), QStringLiteral("Fecha"),
                               QStringLiteral("0"), QStringLiteral("TipoDocumento, CódigoAjuste, Observación"),
                               QStringLiteral("el ajuste de cuentas"));
     Asiento& a = k.asiento;
-    a.tipoDocumento = E(k.fila.Campo(5)) == 15 ? 15 : 14;
+    const long long tipo = tipoPedido == 14 || tipoPedido == 15 ? tipoPedido : E(k.fila.Campo(5));
+    a.tipoDocumento = tipo == 15 ? 15 : 14;
+    BorrarAsientos(c, a.tipoDocumento == 15 ? 14 : 15, id);
     if (!T(k.fila.Campo(6)).isEmpty()) a.códigoDocumento = T(k.fila.Campo(6));
     a.observación = T(k.fila.Campo(7)).isEmpty() ? QStringLiteral("Ajuste de cuentas ") + a.códigoDocumento
                                                  : T(k.fila.Campo(7));
@@ -566,17 +587,24 @@ Asiento SalidaInventario(Conexión& c, long long id) {
 
 using Armador = std::function<Asiento(Conexión&, long long)>;
 
-// Registers a posting procedure; its name also heads its messages.
-void Registrar(const QString& documento, Armador armar) {
-    plataforma::RegistrarProcedimiento(documento, {QStringLiteral("Id")},
+using ArmadorConParámetros = std::function<Asiento(Conexión&, long long, const Parámetros&)>;
+
+// Registers a posting procedure; its name also heads its messages. Parameters
+// after the document id are optional and reach the builder as they came.
+void Registrar(const QString& documento, ArmadorConParámetros armar, const QStringList& otros = {}) {
+    plataforma::RegistrarProcedimiento(documento, QStringList{QStringLiteral("Id")} + otros,
                                        [documento, armar](Conexión& c, const Parámetros& p) {
-                                           const Asiento a = armar(c, IdDocumento(p, documento));
+                                           const Asiento a = armar(c, IdDocumento(p, documento), p);
                                            ResultadoProcedimiento r;
                                            const long long id = EscribirAsiento(c, a);
                                            r.afectadas = static_cast<long long>(a.anulado ? 0 : a.líneas.size());
                                            r.salidas.push_back({QStringLiteral("IdAsiento"), Valor(id)});
                                            return r;
                                        });
+}
+
+void Registrar(const QString& documento, Armador armar) {
+    Registrar(documento, [armar](Conexión& c, long long id, const Parámetros&) { return armar(c, id); });
 }
 
 }  // namespace
@@ -622,7 +650,10 @@ void AnularDocumentoContable(Conexión& c, int tipoDocumento, long long idRegist
     plataforma::EnTransacción(c, [&] {
         if (c.Ejecutar(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(tabla, marca, llave), {idRegistro}) == 0)
             Rechazar(QStringLiteral("No existe el documento %1 de tipo %2.").arg(idRegistro).arg(tipoDocumento));
-        c.LlamarProcedimiento(QString::fromUtf8(p->procedimiento), {{QStringLiteral("Id"), Valor(idRegistro)}});
+        plataforma::Parámetros parámetros{{QStringLiteral("Id"), Valor(idRegistro)}};
+        if (p->tipoDocumento == 14 || p->tipoDocumento == 15)
+            parámetros.push_back({QStringLiteral("TipoDocumento"), Valor(tipoDocumento)});
+        c.LlamarProcedimiento(QString::fromUtf8(p->procedimiento), parámetros);
     });
 }
 
@@ -639,7 +670,13 @@ void RegistrarProcedimientosContables() {
     Registrar(QStringLiteral("ProvisionesNómina_PA"), &ProvisionesNómina);
     Registrar(QStringLiteral("LiquidarContratos_PA"), &LiquidarContrato);
     Registrar(QStringLiteral("ActualizarGastosVarios"), &GastosVarios);
-    Registrar(QStringLiteral("AjustarCuentas"), &AjusteCuentas);
+    Registrar(
+        QStringLiteral("AjustarCuentas"),
+        [](Conexión& c, long long id, const Parámetros& p) {
+            const Valor tipo = plataforma::ValorParámetro(p, QStringLiteral("TipoDocumento"));
+            return AjusteCuentas(c, id, tipo.EsNulo() || tipo.EsVacío() ? 0 : T(tipo).toLongLong());
+        },
+        {QStringLiteral("TipoDocumento")});
     Registrar(QStringLiteral("ActualizarImportaciones"), &Importación);
     Registrar(QStringLiteral("SalidaInventarios"), &SalidaInventario);
 }

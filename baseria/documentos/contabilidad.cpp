@@ -81,6 +81,9 @@ bool RevisarMovimientoContable(short tipoDocumento, const QString& idDocumento, 
     const bool tiene = Positivo(EntradaExistente(tipoDocumento, idDocumento));
     if (tiene && rehacer != 1) return true;
     // The procedure replaces an existing entry itself, in the transaction of the call.
+    // Adjustments of types 14 and 15 share one procedure, which is told the type.
+    if (tipoDocumento == 14 || tipoDocumento == 15)
+        return comun::EjecutarSQL(procedimiento + QStringLiteral(" ?, ?"), {idDocumento.trimmed(), int(tipoDocumento)}) == 0;
     return comun::EjecutarSQL(procedimiento + QStringLiteral(" ?"), {idDocumento.trimmed()}) == 0;
 }
 

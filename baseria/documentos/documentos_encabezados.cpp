@@ -119,11 +119,26 @@ Resolución BuscarResolución(const Estación& e, const QString& interruptor, lo
     return r.Fin() ? Resolución() : LeerResolución(r);
 }
 
-Resolución ResoluciónPorId(Conexión& c, long long id) {
-    Registros r = c.Consultar(QStringLiteral("SELECT %1 FROM FacturasResoluciones WHERE Id = ?").arg(kColumnasResolución),
+// A resolution the caller names: it must exist, belong to the company, serve
+// the kind of document (its switch `interruptor`) and be active.
+Registros ResoluciónDada(Conexión& c, long long id, long long idEmpresa, const QString& interruptor,
+                         const QString& clase) {
+    Registros r = c.Consultar(QStringLiteral("SELECT %1, IdEmpresa, SwActiva, %2 FROM FacturasResoluciones WHERE Id = ?")
+                                  .arg(kColumnasResolución, interruptor),
                               {id});
     if (r.Fin()) throw ErrorDocumento(QStringLiteral("No existe la resolución de numeración %1.").arg(id));
-    return LeerResolución(r);
+    if (E(r.Campo(8)) != idEmpresa)
+        throw ErrorDocumento(QStringLiteral("La resolución de numeración %1 no es de la empresa %2.").arg(id).arg(idEmpresa));
+    if (E(r.Campo(10)) != 1)
+        throw ErrorDocumento(QStringLiteral("La resolución de numeración %1 no es para %2.").arg(id).arg(clase));
+    if (E(r.Campo(9)) != 1)
+        throw ErrorDocumento(QStringLiteral("La resolución de numeración %1 no está activa.").arg(id));
+    return r;
+}
+
+Resolución ResoluciónPorId(Conexión& c, long long id, long long idEmpresa, const QString& interruptor,
+                           const QString& clase) {
+    return LeerResolución(ResoluciónDada(c, id, idEmpresa, interruptor, clase));
 }
 
 // The stored code: the kind's prefix, the company as two digits and the number as eight.
@@ -179,9 +194,11 @@ long long FacturaVenta(const Estación& e, const QString& empresaTexto, const QS
     Resolución res;
     if (numerar == 1)
         res = idResolución == 0 ? BuscarResolución(e, QStringLiteral("SwFactura"), idEmpresa)
-                                : ResoluciónPorId(c, idResolución);
-    else
-        res.id = idResolución;
+                                : ResoluciónPorId(c, idResolución, idEmpresa, QStringLiteral("SwFactura"),
+                                                  QStringLiteral("facturas"));
+    else if (idResolución != 0)
+        res.id = E(ResoluciónDada(c, idResolución, idEmpresa, QStringLiteral("SwFactura"), QStringLiteral("facturas"))
+                       .Campo(0));
 
     auto empresa = Fila(c, QStringLiteral("SELECT FacturarIVA, SwCree, PorcentajeCree FROM EmpresasContables WHERE IdEmpresa = ?"),
                         {idEmpresa});

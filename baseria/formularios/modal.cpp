@@ -17,7 +17,11 @@ void MostrarModal(QDialog& formulario) {
         formulario.hide();
         return;
     }
-    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
+    // Nobody could ever close a form shown offscreen: a test that forgot its
+    // driver stops here, loudly, instead of going on as if the user had left.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        qFatal("MostrarModal: el formulario %s se abrió sin conductor en la plataforma offscreen",
+               formulario.metaObject()->className());
     formulario.exec();
 }
 

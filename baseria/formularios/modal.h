@@ -9,8 +9,8 @@ namespace baseria {
 
 // Shows the form modally and returns when it has closed. With a driver
 // installed, the form is handed to it and counts as closed when it returns.
-// On the offscreen platform with no driver there is nobody to close the form,
-// so it is not waited for (it returns at once as if closed without an answer).
+// On the offscreen platform with no driver there is nobody to close the form:
+// the program stops with a fatal message naming the form.
 void MostrarModal(QDialog& formulario);
 
 using ConductorFormulario = std::function<void(QDialog&)>;

@@ -33,6 +33,8 @@ QString ContraseñaBaseDatos() {
     return LeerVariable(QStringLiteral("ContraseñaBaseDatos"), QStringLiteral("Lomu8375"));
 }
 
+QString UsuarioSABaseDatos() { return LeerVariable(QStringLiteral("UsuarioSABaseDatos")).trimmed(); }
+
 QString ArchivoContraseñaNube() {
     QString nombre = AplicaciónSesión();
     for (QChar& c : nombre)
@@ -74,6 +76,37 @@ bool GuardarContraseñaNube(const QString& contraseña) {
     }
     if (::close(fd) != 0) ok = false;
     return ok;
+}
+
+QStringList LeerListaEmpresas() {
+    const QString texto = LeerVariable(QStringLiteral("EmpresasConexion"));
+    QStringList empresas;
+    QString actual;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto[i];
+        if (c == u'\\' && i + 1 < texto.size() && (texto[i + 1] == u'|' || texto[i + 1] == u'\\')) {
+            actual += texto[++i];
+        } else if (c == u'|') {
+            empresas << actual;
+            actual.clear();
+        } else {
+            actual += c;
+        }
+    }
+    // A last piece not followed by "|" is not an entry.
+    return empresas;
+}
+
+void GuardarListaEmpresas(const QStringList& empresas) {
+    QString texto;
+    for (const QString& e : empresas) {
+        for (QChar c : e) {
+            if (c == u'|' || c == u'\\') texto += u'\\';
+            texto += c;
+        }
+        texto += u'|';
+    }
+    GuardarVariable(QStringLiteral("EmpresasConexion"), texto);
 }
 
 bool NombreBaseDatosVálido(const QString& nombre) {

@@ -3,6 +3,7 @@
 // session's application name (trimmed), and the file of the remembered cloud
 // password.
 #include <QString>
+#include <QStringList>
 
 namespace baseria {
 
@@ -18,6 +19,11 @@ void GuardarVariable(const QString& clave, const QString& valor);
 QString UsuarioBaseDatos();
 QString ContraseñaBaseDatos();
 
+// The PostgreSQL superuser role that the login "SA" must prove with the
+// password it types ("UsuarioSABaseDatos", no default). Empty, or the same as
+// UsuarioBaseDatos(), means "SA" is refused.
+QString UsuarioSABaseDatos();
+
 // The remembered cloud password. It is never written to the settings file: it
 // lives in a file of its own next to it, readable and writable by its owner
 // only (mode 0600). An empty password removes the file. A value left in the
@@ -25,6 +31,13 @@ QString ContraseñaBaseDatos();
 QString ArchivoContraseñaNube();
 QString LeerContraseñaNube();
 bool GuardarContraseñaNube(const QString& contraseña);
+
+// The company databases the login offers, kept in "EmpresasConexion" as the
+// names each followed by "|". A "|" or "\" inside a name is written with a "\"
+// before it, so that any text comes back whole; a "\" before any other
+// character is kept as it is (lists written before escaping read as they did).
+QStringList LeerListaEmpresas();
+void GuardarListaEmpresas(const QStringList& empresas);
 
 // A database name of the login is a plain name: not empty, no "/" or "\",
 // not "." or "..". For SQLite it is a file inside the data folder.

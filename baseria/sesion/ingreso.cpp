@@ -82,8 +82,11 @@ plataforma::DatosConexión DatosConexiónIngreso(const QString& usuario, const Q
         d.usuario = usuarioNube;
         d.contraseña = contraseñaNube;
     }
-    // "SA" proves itself to the server with the password it typed.
-    if (Es(usuario, "SA")) d.contraseña = contraseña;
+    // "SA" proves its own superuser role to the server with the password it typed.
+    if (Es(usuario, "SA")) {
+        d.usuario = UsuarioSABaseDatos();
+        d.contraseña = contraseña;
+    }
     return d;
 }
 
@@ -104,16 +107,34 @@ short Probar(const plataforma::DatosConexión& datos) {
     }
 }
 
-void CrearUsuarioBasico() {
+bool CrearUsuarioBasico() {
     const QString insertar =
         QStringLiteral("INSERT INTO Usuarios (IdUsuario, Login, SWAdministrador) VALUES (?, ?, ?)");
-    if (comun::BuscarCampo(QStringLiteral("Login"), QStringLiteral("Usuarios"), QStringLiteral("IdUsuario = ?"), {0}) ==
-        QLatin1String("0"))
-        comun::EjecutarSQL(insertar, {0, "NA", 0});
-    if (comun::BuscarCampo(QStringLiteral("Login"), QStringLiteral("Usuarios"), QStringLiteral("IdUsuario = ?"), {1}) ==
-        QLatin1String("0"))
-        comun::EjecutarSQL(insertar, {1, "Admin", 1});
+    // A read that fails is no missing user: creating one then could open the
+    // door to an "Admin" without a password.
+    bool falta[2] = {false, false};
+    try {
+        auto c = comun::ConexiónCompartida();
+        for (int id : {0, 1})
+            falta[id] = c->Consultar(QStringLiteral("SELECT IdUsuario FROM Usuarios WHERE IdUsuario = ?"), {id}).Fin();
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, kDatosInvalidos);
+        return false;
+    }
+    if (falta[0]) comun::EjecutarSQL(insertar, {0, "NA", 0});
+    if (falta[1]) comun::EjecutarSQL(insertar, {1, "Admin", 1});
+    return true;
 }
+
+namespace {
+
+// Whether the role of the connection is a superuser of the server.
+bool EsSuperusuario(plataforma::Conexión& c) {
+    plataforma::Registros r = c.Consultar(QStringLiteral("SELECT current_setting('is_superuser')"));
+    return !r.Fin() && r.Campo(0).Texto() == QLatin1String("on");
+}
+
+}  // namespace
 
 short ValidarIngreso(const QString& usuario, const QString& contraseña, const QString& servidor,
                      const QString& baseDatos, const QString& usuarioNube, const QString& contraseñaNube) {
@@ -124,8 +145,15 @@ short ValidarIngreso(const QString& usuario, const QString& contraseña, const Q
             Rechazo(QStringLiteral("No pudo establecer una conexión con el servidor"));
             return 0;
         }
+        // On PostgreSQL "SA" is the server's superuser: its own role, never the
+        // application's, and a password the server checks.
+        const bool comoSA = !sqlite && Es(usuario, "SA");
         const plataforma::DatosConexión datos =
             DatosConexiónIngreso(usuario, contraseña, servidor, baseDatos, usuarioNube, contraseñaNube);
+        if (comoSA && (datos.usuario.isEmpty() || datos.usuario == UsuarioBaseDatos() || contraseña.isEmpty())) {
+            Rechazo(kUsuarioOClave);
+            return 0;
+        }
         v.StrConexión = DescribirConexión(datos);
         switch (Probar(datos)) {
         case 1: break;
@@ -133,11 +161,20 @@ short ValidarIngreso(const QString& usuario, const QString& contraseña, const Q
         case -1: Rechazo(QStringLiteral("No pudo establecer una conexión con el servidor")); return 0;
         default: Rechazo(QStringLiteral("No se pudo conectar por una razón desconocida")); return 0;
         }
-        CrearUsuarioBasico();
+        if (comoSA && !EsSuperusuario(*comun::ConexiónCompartida())) {
+            comun::FijarConexiónCompartida(nullptr);
+            Rechazo(kUsuarioOClave);
+            return 0;
+        }
+        if (!CrearUsuarioBasico()) return 0;
         try {
             ActualizarClavesEnClaro(*comun::ConexiónCompartida());
-        } catch (const plataforma::ErrorBaseDatos&) {
-            // The passwords stay as they were until a later login; they are still checked.
+        } catch (const std::exception& e) {
+            // The passwords stay as they were until a later login; they are still
+            // checked. The administrator is told why.
+            plataforma::MsgBox(QStringLiteral("No se pudieron cifrar las contraseñas guardadas en claro: ") +
+                                   QString::fromUtf8(e.what()),
+                               plataforma::Exclamación, QStringLiteral("Contraseñas"));
         }
         v.NombreServidor = servidor;
         v.Catalogo = baseDatos;
@@ -145,7 +182,6 @@ short ValidarIngreso(const QString& usuario, const QString& contraseña, const Q
 
         // On PostgreSQL "SA" has just been accepted by the server with its own
         // password: it works as the system user "Admin".
-        const bool comoSA = !sqlite && Es(usuario, "SA");
         const std::optional<FilaUsuario> fila =
             comoSA ? BuscarUsuario(QStringLiteral("Admin"), QString(), false) : BuscarUsuario(usuario, contraseña, true);
         if (!fila) {
@@ -177,6 +213,9 @@ short ValidarIngreso(const QString& usuario, const QString& contraseña, const Q
                                {fila->id});
         }
         return 1;
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, kDatosInvalidos);
+        return 0;
     } catch (...) {
         return 0;
     }

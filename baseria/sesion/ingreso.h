@@ -12,8 +12,11 @@
 //  - any other server means PostgreSQL ("host" or "host:port", or a socket
 //    folder): the connection uses the configured role and database password
 //    (UsuarioBaseDatos, ContraseñaBaseDatos), or the cloud user and password
-//    when the setting "Seguridad" is 1. "SA" connects with the typed password
-//    instead and, when PostgreSQL accepts it, logs in as the user "Admin".
+//    when the setting "Seguridad" is 1. "SA" connects as the superuser role of
+//    the setting "UsuarioSABaseDatos" with the typed password instead and, when
+//    PostgreSQL accepts it and the role is a superuser, logs in as the user
+//    "Admin". Without that setting, or when it names the application role, or
+//    with an empty password, "SA" is refused before anything is sent.
 #include "plataforma/conexion.h"
 
 #include <QString>
@@ -21,8 +24,8 @@
 namespace baseria {
 
 // 1 when the user is logged in, 0 when not. Every refusal shows its message
-// (title "Datos invalidos", or "usuario invalido" for a disabled account);
-// an unexpected error gives 0 without one.
+// (title "Datos invalidos", or "usuario invalido" for a disabled account), and
+// so does a database error; another unexpected error gives 0 without one.
 short ValidarIngreso(const QString& usuario, const QString& contraseña, const QString& servidor,
                      const QString& baseDatos, const QString& usuarioNube, const QString& contraseñaNube);
 
@@ -33,8 +36,10 @@ short ValidarIngreso(const QString& usuario, const QString& contraseña, const Q
 short Probar(const plataforma::DatosConexión& datos);
 
 // Inserts the basic users 0 "NA" and 1 "Admin" (administrator, no password)
-// when they are missing; a failing insert shows the database's message.
-void CrearUsuarioBasico();
+// when they are missing; a failing insert shows the database's message. When
+// the users cannot be read (a damaged table) nothing is written: the error is
+// shown and the answer is false.
+bool CrearUsuarioBasico();
 
 // What the login hands to the engine for a server and database, with the role
 // and password chosen as told above (before "Seguridad" and "SA" apply, the

@@ -170,9 +170,7 @@ void IniciarSesión::Cargar(const QString& dirImagenes) {
         nombre = QStringLiteral("Admin");
     TxtCampo[0]->setText(nombre);
     Txt3->clear();
-    const QString empresas = LeerVariable(QStringLiteral("EmpresasConexion"));
-    const int cantidad = comun::DevolverElementosMatrix(empresas, QStringLiteral("|"));
-    for (int i = 0; i < cantidad; ++i) Txt3->addItem(comun::Campo_MT(empresas, i, QStringLiteral("|")));
+    Txt3->addItems(LeerListaEmpresas());
     TxtCampo[2]->setText(LeerVariable(QStringLiteral("Servidor")));
     Txt3->setEditText(LeerVariable(QStringLiteral("Bdatos"), QStringLiteral("demo.db")));
     TxtCampo[4]->setText(LeerVariable(QStringLiteral("ServidorRemoto")));

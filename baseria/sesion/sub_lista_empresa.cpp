@@ -10,11 +10,6 @@
 
 namespace baseria {
 
-namespace {
-const QString kClave = QStringLiteral("EmpresasConexion");
-const QString kSeparador = QStringLiteral("|");
-}  // namespace
-
 SubListaEmpresa::SubListaEmpresa(QWidget* padre) : SubFormulario(padre) {
     setWindowTitle(QStringLiteral("Lista de empresas"));
     FijarTamañoTwips(4200, 4800);
@@ -39,19 +34,16 @@ void SubListaEmpresa::VerLista() {
 }
 
 void SubListaEmpresa::Cargar() {
-    const QString texto = LeerVariable(kClave);
     Lst->clear();
-    // A last piece not followed by "|" is not an entry.
-    const int cantidad = comun::DevolverElementosMatrix(texto, kSeparador);
-    for (int i = 0; i < cantidad; ++i) Lst->addItem(comun::Campo_MT(texto, i, kSeparador));
+    Lst->addItems(LeerListaEmpresas());
 }
 
 void SubListaEmpresa::Operación(int índice) {
     switch (índice) {
     case 0: {
-        QString texto;
-        for (int i = 0; i < Lst->count(); ++i) texto += Lst->item(i)->text() + kSeparador;
-        GuardarVariable(kClave, texto);
+        QStringList empresas;
+        for (int i = 0; i < Lst->count(); ++i) empresas << Lst->item(i)->text();
+        GuardarListaEmpresas(empresas);
         done(0);
         break;
     }

@@ -5,6 +5,7 @@
 #include "telarin/formato/letras.h"
 #include "telarin/formato/numeros.h"
 
+#include <cmath>
 #include <optional>
 
 namespace telarin {
@@ -72,8 +73,34 @@ void Dos(QString& s, int n) {
 
 QString Año(int y) { return QString::number(y).rightJustified(4, u'0'); }
 
+// The whole number a value rounds to (half away from zero), past the money
+// range up to 10^15: a number in words is not bound by it. Larger values and
+// what is no number come back as they are.
+std::optional<long long> EnteroPalabras(const Valor& v) {
+    if (auto n = ComoNúmero(v)) return n->Redondear(0).Unidades() / Decimal::Factor;
+    constexpr long long kLímite = 1000000000000000LL;
+    if (v.tipo() == Tipo::Entero) {
+        const long long n = v.Entero();
+        if (n < kLímite && n > -kLímite) return n;
+        return std::nullopt;
+    }
+    double d = 0;
+    if (v.tipo() == Tipo::Real) {
+        d = v.Doble();
+    } else if (v.tipo() == Tipo::Texto) {
+        bool ok = false;
+        d = v.TextoInvariante().trimmed().toDouble(&ok);
+        if (!ok) return std::nullopt;
+    } else {
+        return std::nullopt;
+    }
+    const double redondo = std::round(d);
+    if (!(redondo < double(kLímite) && redondo > -double(kLímite))) return std::nullopt;
+    return static_cast<long long>(redondo);
+}
+
 Valor Palabras(const Valor& v, int código) {
-    auto n = ComoNúmero(v);
+    auto n = EnteroPalabras(v);
     if (!n) return v;
     switch (código) {
     case 15: return ValorEnLetras(*n, 1, 1).toLower();

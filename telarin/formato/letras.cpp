@@ -61,17 +61,24 @@ struct Palabras {
     bool negativo = false;
 };
 
-Palabras Escribir(plataforma::Decimal monto) {
+QString SinEscala(std::uint64_t a);
+
+// The words of a whole number without sign. The billones take what is left
+// above the four lower groups, so 10^15 and more read "mil Billones".
+Palabras Escribir(long long n) {
     Palabras p;
-    std::int64_t n = monto.Redondear(0).Unidades() / plataforma::Decimal::Factor;
     p.negativo = n < 0;
     std::uint64_t a = p.negativo ? std::uint64_t(0) - std::uint64_t(n) : std::uint64_t(n);
-    for (int i = 4; i >= 0; --i) {
+    for (int i = 4; i >= 1; --i) {
         p.grupos[std::size_t(i)] = int(a % 1000);
         a /= 1000;
     }
+    const std::uint64_t billones = a;
+    p.grupos[0] = billones > 999 ? 999 : int(billones);  // only tells zero, one or more
     const auto& g = p.grupos;
-    if (g[0] > 0) p.texto += Grupo(g[0]) + (g[0] == 1 ? QLatin1String("Billon ") : QLatin1String("Billones "));
+    if (billones > 0)
+        p.texto += (billones > 999 ? SinEscala(billones) : Grupo(g[0])) +
+                   (billones == 1 ? QLatin1String("Billon ") : QLatin1String("Billones "));
     if (g[1] > 0) p.texto += Grupo(g[1]) + (g[2] == 0 ? QLatin1String("Mil Millones ") : QLatin1String("Mil "));
     if (g[2] > 0) p.texto += Grupo(g[2]) + (g[2] == 1 ? QLatin1String("Millon ") : QLatin1String("Millones "));
     if (g[3] > 0) p.texto += Grupo(g[3]) + QLatin1String("Mil ");
@@ -79,19 +86,29 @@ Palabras Escribir(plataforma::Decimal monto) {
     return p;
 }
 
+QString SinEscala(std::uint64_t a) { return Escribir(static_cast<long long>(a)).texto; }
+
+long long Entero(plataforma::Decimal monto) { return monto.Redondear(0).Unidades() / plataforma::Decimal::Factor; }
+
 QString Caja(const QString& s, int mayúsculas) { return mayúsculas == 1 ? s.toUpper() : s.toLower(); }
 
 }  // namespace
 
-QString NúmeroEnLetras(plataforma::Decimal monto, int mayúsculas) {
-    Palabras p = Escribir(monto);
+QString NúmeroEnLetras(plataforma::Decimal monto, int mayúsculas) { return NúmeroEnLetras(Entero(monto), mayúsculas); }
+
+QString ValorEnLetras(plataforma::Decimal monto, int mayúsculas, int moneda) {
+    return ValorEnLetras(Entero(monto), mayúsculas, moneda);
+}
+
+QString NúmeroEnLetras(long long entero, int mayúsculas) {
+    Palabras p = Escribir(entero);
     if (p.negativo) p.texto.prepend(QLatin1String("Menos "));
     return Caja(p.texto, mayúsculas);
 }
 
-QString ValorEnLetras(plataforma::Decimal monto, int mayúsculas, int moneda) {
-    if (moneda != 1) return NúmeroEnLetras(monto, mayúsculas);
-    Palabras p = Escribir(monto);
+QString ValorEnLetras(long long entero, int mayúsculas, int moneda) {
+    if (moneda != 1) return NúmeroEnLetras(entero, mayúsculas);
+    Palabras p = Escribir(entero);
     const auto& g = p.grupos;
     bool cero = g[0] == 0 && g[1] == 0 && g[2] == 0 && g[3] == 0 && g[4] == 0;
     QString r = p.texto;

@@ -62,6 +62,22 @@ public:
                   {"PrecioCompra", 60000}});
         return f;
     }
+
+    // Two lines of the product without own accounts: one with the consumption
+    // tax (it wins over its VAT), one with VAT only; and a tip.
+    long long FacturaConsumo(int impuestos) {
+        const long long f = Insertar("Facturas", "IdFactura",
+                                     {{"Numeración", "FA0100000002"}, {"CódigoFactura", "2"}, {"IdEmpresa", 1},
+                                      {"IdCliente", 5}, {"AplicarIva", impuestos}, {"ValorPropina", 5000},
+                                      {"FechaFactura", QDate(2025, 5, 2)}});
+        Insertar("FacturasDetalles", "Número",
+                 {{"IdFactura", f}, {"IdProducto", 2}, {"Cantidad", 2}, {"PrecioUnidad", 50000},
+                  {"IvaPorcentaje", Decimal::DesdeUnidades(1900)}, {"ICO_Porcentaje", Decimal::DesdeUnidades(800)}});
+        Insertar("FacturasDetalles", "Número",
+                 {{"IdFactura", f}, {"IdProducto", 2}, {"Cantidad", 1}, {"PrecioUnidad", 10000},
+                  {"IvaPorcentaje", Decimal::DesdeUnidades(1900)}});
+        return f;
+    }
 };
 
 struct Caso {
@@ -76,6 +92,13 @@ const std::vector<Caso>& Casos() {
         {"factura", 1, [](Contabilizacion& t) { return t.Factura(); },
          {"130505 D 209700", "135515 D 4500", "143505 C 120000", "240805 C 34200", "413505 C 180000",
           "613595 D 120000"}},
+        // The customer pays 110000 + 8000 consumption tax + 1900 VAT + 5000 tip.
+        {"factura con impuesto al consumo y propina", 1,
+         [](Contabilizacion& t) { return t.FacturaConsumo(1); },
+         {"130505 D 124900", "240805 C 1900", "249505 C 8000", "281505 C 5000", "413595 C 110000"}},
+        {"factura sin impuestos no cobra el consumo", 1,
+         [](Contabilizacion& t) { return t.FacturaConsumo(0); },
+         {"130505 D 115000", "281505 C 5000", "413595 C 110000"}},
         {"compra", 2,
          [](Contabilizacion& t) {
              const long long id = t.Insertar("Compras", "IdCompra",

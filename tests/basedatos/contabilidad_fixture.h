@@ -1,8 +1,6 @@
 #pragma once
 // Fixture of the document and accounting tests: one database per engine for the
-// whole run, with the company schema, the document tables and stand-ins of the
-// contact views the headers read (ClientesConsulta, ProveedoresConsulta,
-// Contactos, ContactosConsulta) where the schema has none yet. Every test starts
+// whole run, with the company schema and the document tables. Every test starts
 // from company 1 with the standard accounts, no documents and no entries, on the
 // shared connection, with scripted dialogs.
 #include "basedatos/basedatos.h"
@@ -27,30 +25,12 @@ using plataforma::Decimal;
 using plataforma::Valor;
 
 inline basedatos::Esquema EsquemaDocumentos() {
-    using basedatos::Columna;
     using basedatos::Tabla;
-    using basedatos::TipoDato;
     basedatos::Esquema e = basedatos::EsquemaEmpresa();
     for (const Tabla& t : basedatos::TablasDocumentos())
         if (!e.BuscarTabla(t.nombre)) e.tablas.push_back(t);
     for (const basedatos::Vista& v : basedatos::VistasDocumentos())
         if (!e.BuscarVista(v.nombre)) e.vistas.push_back(v);
-    const TipoDato Clave = TipoDato::Clave, Texto = TipoDato::Texto, Entero = TipoDato::Entero,
-                   Sw = TipoDato::Interruptor;
-    const std::vector<Tabla> sustitutos = {
-        {QStringLiteral("Contactos"), {{"IdContacto", Clave}, {"Nombre", Texto}, {"Teléfono1", Texto}}},
-        {QStringLiteral("ContactosConsulta"), {{"IdContacto", Clave}, {"Nombre", Texto}}},
-        {QStringLiteral("ClientesConsulta"),
-         {{"IdCliente", Clave}, {"Dirección", Texto}, {"Teléfono1", Texto}, {"Ciudad", Texto}, {"IdVendedor", Entero},
-          {"DíasFactura", Entero}, {"AplicaRetención", Sw}, {"IdRetención", Entero}, {"ListaPrecio", Entero},
-          {"Descuento", TipoDato::Decimal}, {"SWCree", Sw}, {"PUC_Cliente", Texto}}},
-        {QStringLiteral("ProveedoresConsulta"),
-         {{"IdProveedor", Clave}, {"Dirección", Texto}, {"Teléfono1", Texto}, {"Ciudad", Texto},
-          {"NombreContacto", Texto}, {"FacturaIva", Sw}, {"DíasFactura", Entero}, {"FacturaIVAIncluido", Sw},
-          {"AplicaRetención", Sw}, {"IdRetención", Entero}, {"PUC_Proveedor", Texto}, {"IdReteICA", Entero}}},
-    };
-    for (const Tabla& t : sustitutos)
-        if (!e.BuscarTabla(t.nombre) && !e.BuscarVista(t.nombre)) e.tablas.push_back(t);
     return e;
 }
 
@@ -87,7 +67,7 @@ inline void Limpiar(Conexión& c) {
         "ConfproductosSubCategorías", "FacturasDescuentos", "Conf_DescuentosConceptos", "ConfCuentasContables",
         "MovimientosEntreCuentas", "NóminaPagos", "SeguridadSocial", "ProvisionesNómina", "LiquidacionesContratos",
         "GastosVarios", "GastosVariosDetalles", "AjustesCuentas", "AjustesCuentasDetalles", "Importaciones",
-        "ProductosOtrasSalidas", "Contactos", "ContactosConsulta", "ClientesConsulta", "ProveedoresConsulta"};
+        "ProductosOtrasSalidas", "Contactos", "Clientes", "Proveedores"};
     for (const char* t : kTablas) c.Ejecutar(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t));
     c.Ejecutar(QStringLiteral("INSERT INTO EmpresasContables (IdEmpresa, Nombre, FacturarIVA, CifrasDocumentos, SwCree, "
                               "PorcentajeCree) VALUES (1, 'Empresa de pruebas', 1, 4, 1, 0.004)"));

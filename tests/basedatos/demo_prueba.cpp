@@ -56,9 +56,37 @@ TEST_P(DemoEnMotor, UnRestauranteListoParaEntrar) {
               Decimal(33000));
 }
 
+// The fixed customers the documents and dialogs name by id, and the staff,
+// through the views that read them.
+TEST_P(DemoEnMotor, ContactosFijosYPersonalEnSusVistas) {
+    Registros k = c->Consultar("SELECT IdCliente, Empresa, DocNúmero, Notificar FROM ClientesConsulta "
+                               "WHERE IdCliente IN (0, 2, 3, 69) ORDER BY IdCliente");
+    ASSERT_EQ(k.CantidadRegistros(), 4);
+    EXPECT_EQ(k.Campo("Empresa").Texto(), "Ventas de contado AJUSTE SIN LIQUIDAR");
+    EXPECT_EQ(k.Campo("DocNúmero").Texto(), "0");
+    EXPECT_EQ(k.Campo("Notificar").Texto(), "NO");
+    for (int id : {2, 3, 69}) {
+        k.MoverSiguiente();
+        EXPECT_EQ(k.Campo("IdCliente").Entero(), id);
+        EXPECT_FALSE(k.Campo("Empresa").Texto().isEmpty());
+    }
+    EXPECT_EQ(c->Consultar("SELECT Nit_Nombre FROM ContactosConsulta WHERE IdContacto = 11").Campo(0).Texto(),
+              "1010123456 Luis Alberto Gómez Ruiz");
+    Registros e = c->Consultar("SELECT IdEmpleado, NombreEmpleado, SwDelivery FROM Empleados ORDER BY IdEmpleado");
+    ASSERT_EQ(e.CantidadRegistros(), 2);
+    EXPECT_EQ(e.Campo("NombreEmpleado").Texto(), "Luis Alberto Gómez Ruiz");
+    EXPECT_EQ(e.Campo("SwDelivery").Entero(), 1);
+    e.MoverSiguiente();
+    EXPECT_EQ(e.Campo("NombreEmpleado").Texto(), "Marta Díaz Peña");
+    Registros p = c->Consultar("SELECT Empresa, FacturaIva, DíasFactura FROM ProveedoresConsulta");
+    ASSERT_EQ(p.CantidadRegistros(), 1);
+    EXPECT_EQ(p.Campo("DíasFactura").Entero(), 30);
+}
+
 TEST_P(DemoEnMotor, CargarDosVecesNoDuplicaYLaNumeraciónSigue) {
     const QStringList tablas{"EmpresasContables", "OpcionesIniciales", "Usuarios", "Productos",
-                             "ProductosEmpaques", "ConfproductosSubCategorías", "ProductosListaPrecio"};
+                             "ProductosEmpaques", "ConfproductosSubCategorías", "ProductosListaPrecio",
+                             "Contactos", "Clientes", "Proveedores"};
     std::vector<long long> antes;
     for (const QString& t : tablas) antes.push_back(Contar(t));
     basedatos::CargarDatosDemo(*c);
@@ -69,6 +97,8 @@ TEST_P(DemoEnMotor, CargarDosVecesNoDuplicaYLaNumeraciónSigue) {
     EXPECT_EQ(id.Entero(), antes[3] + 1);
     Valor empresa = c->InsertarDevolviendoId("INSERT INTO EmpresasContables (Nombre) VALUES ('Otra')", {}, "IdEmpresa");
     EXPECT_EQ(empresa.Entero(), 1);
+    Valor contacto = c->InsertarDevolviendoId("INSERT INTO Contactos (DocNúmero) VALUES ('77')", {}, "IdContacto");
+    EXPECT_EQ(contacto.Entero(), 70);
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Ambos, DemoEnMotor);

@@ -149,6 +149,8 @@ TEST_P(EsquemaEnMotor, ActualizaUnaBaseAnteriorSinPerderFilas) {
     c->Ejecutar("INSERT INTO Productos (CódigoProducto) VALUES ('P4')");
     EXPECT_EQ(c->Consultar("SELECT max(IdProducto) FROM Productos").Campo(0).Entero(), 4);
     EXPECT_TRUE(ExisteTabla(*c, "EmpresasContables"));
+    for (const char* vista : {"ContactosConsulta", "ClientesConsulta", "ProveedoresConsulta", "Empleados"})
+        EXPECT_TRUE(ExisteVista(*c, vista)) << vista;
     EXPECT_EQ(c->Consultar("SELECT SWTodasEmpresa FROM UsuariosConsulta WHERE Login = 'cajero'").Campo(0).Entero(), 0);
 }
 

@@ -64,6 +64,32 @@ TEST_P(Contabilidad, RevisarMovimientoContablePublicaOReemplazaSegunLaMarca) {
     EXPECT_TRUE(diálogos_->mensajes.empty());
 }
 
+// Both adjustment types share one procedure; the entry carries the type it was
+// posted under, whatever the adjustment row says, so it is found again and kept.
+TEST_P(Contabilidad, LosAjustesQuedanBajoElTipoConQueSePublican) {
+    for (int tipo : {14, 15}) {
+        SCOPED_TRACE(tipo);
+        c_->Ejecutar(QStringLiteral("INSERT INTO AjustesCuentas (IdAjuste, IdEmpresa, TipoDocumento) VALUES (?, 1, ?)"),
+                     {tipo, tipo == 15 ? 14 : 15});
+        c_->Ejecutar(QStringLiteral("INSERT INTO AjustesCuentasDetalles (IdAjuste, IdPuc, Débito, Crédito) "
+                                    "VALUES (?, '110505', 500, 0), (?, '130505', 0, 500)"),
+                     {tipo, tipo});
+        const QString id = QString::number(tipo);
+        EXPECT_TRUE(baseria::RevisarMovimientoContable(short(tipo), id, 0));
+        const long long primera = Entrada(tipo, id);
+        ASSERT_GT(primera, 0);
+        EXPECT_EQ(Entrada(tipo == 15 ? 14 : 15, id), 0);
+        EXPECT_TRUE(baseria::RevisarMovimientoContable(short(tipo), id, 0));
+        EXPECT_EQ(Entrada(tipo, id), primera);  // found, not posted again
+        baseria::VerDocumentoContable(id, id);
+        EXPECT_EQ(asientoVisto_, QString::number(primera));
+        // Posting under the other type moves the entry there; never one under each.
+        EXPECT_TRUE(baseria::RevisarMovimientoContable(short(tipo == 15 ? 14 : 15), id, 1));
+        EXPECT_EQ(Contar(QStringLiteral("AsientosContables"), QStringLiteral("IdRegistro = ?"), {tipo}), 1);
+    }
+    EXPECT_TRUE(diálogos_->mensajes.empty());
+}
+
 TEST_P(Contabilidad, UnaRepublicacionFallidaAvisaYConservaElAsiento) {
     const QString f = Factura();
     ASSERT_TRUE(baseria::RevisarMovimientoContable(1, f, 0));

@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         ConDocumentos::SetUp();
         if (!c_) return;
-        c_->Ejecutar(QStringLiteral("INSERT INTO ContactosConsulta (IdContacto, Nombre) VALUES (31, 'Gerente'), (32, 'Cajero')"));
+        c_->Ejecutar(QStringLiteral("INSERT INTO Contactos (IdContacto, Empresa) VALUES (31, 'Gerente'), (32, 'Cajero')"));
         c_->Ejecutar(QStringLiteral("INSERT INTO Conf_DescuentosConceptos (Id, Descripcion) VALUES (1, 'Cliente frecuente')"));
     }
     long long Filas(const char* clave, const char* id) {

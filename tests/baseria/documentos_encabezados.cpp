@@ -159,9 +159,10 @@ TEST_P(Encabezados, LaPrimeraCompraPreguntaSuNumero) {
 TEST_P(Encabezados, LaCompraTomaLasRetencionesDelProveedor) {
     c_->Ejecutar(QStringLiteral("INSERT INTO Retenciones_FE (IdRetencion, Retencion, Porcentaje, BaseCobro) "
                                 "VALUES (3, 'Compras', 0.025, 1000), (9, 'Rete IVA', 0.15, 0), (11, 'ICA', 0.01, 0)"));
-    c_->Ejecutar(QStringLiteral("INSERT INTO ProveedoresConsulta (IdProveedor, Dirección, Teléfono1, NombreContacto, FacturaIva, "
-                                "DíasFactura, AplicaRetención, IdRetención, PUC_Proveedor, IdReteICA) "
-                                "VALUES (8, 'Calle 1', '555', 'Ana', 1, 30, 1, 3, '220505', 0)"));
+    c_->Ejecutar(QStringLiteral("INSERT INTO Contactos (IdContacto, Empresa, Dirección, Teléfono1, NombreContacto, PUC_Proveedor) "
+                                "VALUES (8, 'Carnes SA', 'Calle 1', '555', 'Ana', '220505')"));
+    c_->Ejecutar(QStringLiteral("INSERT INTO Proveedores (IdProveedor, FacturaIva, DíasFactura, AplicaRetención, IdRetención, "
+                                "IdReteICA) VALUES (8, 1, 30, 1, 3, 0)"));
     diálogos_->entradas.push_back(QStringLiteral("1"));
     const QString id = baseria::NuevaFacturaCompra("1", "8", "0", "", 0, "0", 1);
     plataforma::Registros r = c_->Consultar(
@@ -176,9 +177,10 @@ TEST_P(Encabezados, LaCompraTomaLasRetencionesDelProveedor) {
 TEST_P(Encabezados, FacturaConYSinCliente) {
     c_->Ejecutar(QStringLiteral("INSERT INTO ConfTablaRetenciones (IdRetención, NombreRetención, BaseRetención, "
                                 "PorcentajeRetención) VALUES (4, 'Servicios', 100000, 0.04)"));
-    c_->Ejecutar(QStringLiteral("INSERT INTO ClientesConsulta (IdCliente, Dirección, Teléfono1, IdVendedor, DíasFactura, "
-                                "AplicaRetención, IdRetención, ListaPrecio, Descuento, SWCree, PUC_Cliente) "
-                                "VALUES (5, 'Cra 2', '321', 0, 15, 1, 4, 2, 0.05, 1, '130510')"));
+    c_->Ejecutar(QStringLiteral("INSERT INTO Contactos (IdContacto, Empresa, Dirección, Teléfono1, PUC_Cliente) "
+                                "VALUES (5, 'Ana', 'Cra 2', '321', '130510')"));
+    c_->Ejecutar(QStringLiteral("INSERT INTO Clientes (IdCliente, IdVendedor, DíasFactura, AplicaRetención, IdRetención, "
+                                "ListaPrecio, Descuento, SWCree) VALUES (5, 0, 15, 1, 4, 2, 0.05, 1)"));
     const QString sin = baseria::NuevaFacturaVenta("1", "0", "0", "0", 1, 0, 0);
     plataforma::Registros r = c_->Consultar(
         QStringLiteral("SELECT PUC_Debito, AplicarRetención, IdVendedor, AplicarIva FROM Facturas WHERE IdFactura = ?"), {sin});
@@ -263,6 +265,33 @@ TEST_P(Encabezados, EntradaInvalidaNoEscribeNada) {
          [] { return baseria::NuevaNotaCrédito("1", "0", "0"); }, "agotada"},
         {"resolución dada que no existe", [](Encabezados&) {},
          [] { return baseria::NuevaFacturaVenta("1", "0", "0", "0", 1, 0, 999); }, "No existe la resolución"},
+        // A resolution the caller names must be the company's, for invoices and
+        // active, whether the invoice is numbered now or later.
+        {"resolución dada de otra empresa",
+         [this](Encabezados& t) {
+             c_->Ejecutar(QStringLiteral("INSERT INTO EmpresasContables (IdEmpresa, Nombre) VALUES (2, 'Otra')"));
+             t.Resolución(1, QString(), 0, 0);
+             c_->Ejecutar(QStringLiteral("UPDATE FacturasResoluciones SET Id = 501, IdEmpresa = 2"));
+         },
+         [] { return baseria::NuevaFacturaVenta("1", "0", "0", "0", 1, 0, 501); }, "no es de la empresa 1"},
+        {"resolución dada de otra clase de documento",
+         [this](Encabezados& t) {
+             t.Resolución(1, QString(), 0, 0);
+             c_->Ejecutar(QStringLiteral("UPDATE FacturasResoluciones SET Id = 502, SwFactura = 0"));
+         },
+         [] { return baseria::NuevaFacturaVenta("1", "0", "0", "0", 1, 0, 502); }, "no es para facturas"},
+        {"resolución dada inactiva",
+         [this](Encabezados& t) {
+             t.Resolución(1, QString(), 0, 0);
+             c_->Ejecutar(QStringLiteral("UPDATE FacturasResoluciones SET Id = 503, SwActiva = 0"));
+         },
+         [] { return baseria::NuevaFacturaVenta("1", "0", "0", "0", 1, 0, 503); }, "no está activa"},
+        {"resolución dada inactiva a una factura sin numerar",
+         [this](Encabezados& t) {
+             t.Resolución(1, QString(), 0, 0);
+             c_->Ejecutar(QStringLiteral("UPDATE FacturasResoluciones SET Id = 504, SwActiva = 0"));
+         },
+         [] { return baseria::NuevaFacturaVenta("1", "0", "0", "0", 0, 0, 504); }, "no está activa"},
         {"empresa que no existe", [](Encabezados&) {},
          [] { return baseria::NuevaFacturaVenta("42", "0", "0", "0", 1, 0, 0); }, "No existe la empresa 42"},
         {"empresa que no es un número", [](Encabezados&) {},

@@ -87,8 +87,6 @@ TEST_P(ValidarIngresoPrueba, TablaDeCasos) {
         {"SA en SQLite es un usuario más", "SA", "sa-propia", Cambio::NoSeAbre, 1, "8", "", Motores::SoloSQLite},
         {"SA en SQLite con clave errada", "sa", "Lomu8375", Cambio::NoSeAbre, 0, "", kUsuarioOClave,
          Motores::SoloSQLite},
-        {"SA aceptado por PostgreSQL entra como Admin", "SA", "lo-que-acepte-el-servidor", Cambio::NoSeAbre, 1, "1", "",
-         Motores::SoloPostgreSQL},
     };
     for (const Caso& caso : casos) {
         if (caso.motores == (EsPostgreSQL() ? Motores::SoloSQLite : Motores::SoloPostgreSQL)) continue;
@@ -174,20 +172,86 @@ TEST_P(ValidarIngresoPrueba, SeguridadLibDaLaMismaSesionATodos) {
     EXPECT_TRUE(b.DatosConexión()->Abierta());
 }
 
-class SAPostgreSQL : public ConBaseIngreso {};
+// The cluster of the tests asks every role but "postgres" for its password
+// (scram). Two roles of this run: a superuser for "SA" and a plain one that can
+// only read, as an application role.
+class SAPostgreSQL : public ConBaseIngreso {
+protected:
+    void SetUp() override {
+        ConBaseIngreso::SetUp();
+        if (IsSkipped()) return;
+        const QString n = QString::number(QCoreApplication::applicationPid());
+        rolSA_ = QStringLiteral("sa_prueba_") + n;
+        rolApp_ = QStringLiteral("app_prueba_") + n;
+        c().EjecutarGuion(QStringLiteral(
+            "DO $$ BEGIN "
+            "IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '%1') THEN "
+            "CREATE ROLE %1 LOGIN SUPERUSER PASSWORD 'clave-sa'; END IF; "
+            "IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '%2') THEN "
+            "CREATE ROLE %2 LOGIN PASSWORD 'clave-app'; GRANT pg_read_all_data TO %2; END IF; END $$")
+                              .arg(rolSA_, rolApp_));
+    }
+    QString rolSA_, rolApp_;
+};
 INSTANTIATE_TEST_SUITE_P(PostgreSQL, SAPostgreSQL, ::testing::Values(pruebas::MotorPrueba::PostgreSQL),
                          pruebas::NombreDePrueba);
 
-TEST_P(SAPostgreSQL, SoloEntraSiElServidorLoAcepta) {
-    // A role the server does not accept: the server refuses and so does the login.
-    GuardarVariable("UsuarioBaseDatos", "rol_que_no_existe");
-    EXPECT_EQ(ValidarIngreso("SA", "cualquiera", b_->servidor, b_->base, {}, {}), 0);
-    ASSERT_EQ(diálogos_->mensajes.size(), 1u);
-    EXPECT_EQ(diálogos_->mensajes[0].texto, kUsuarioOClave);
-    EXPECT_FALSE(comun::ConexiónCompartida()->Abierta());
-    // The superuser password is never remembered in the settings.
-    for (const auto& [clave, valor] : plataforma::TodosLosAjustes(pruebas_sesion::kAplicación, "Variables"))
-        EXPECT_NE(valor, "cualquiera") << clave.toStdString();
+TEST_P(SAPostgreSQL, SoloConSuRolDeSuperusuarioYLaClaveQueElServidorAcepta) {
+    const QString postgres = pruebas::DatosPostgreSQL(QString()).usuario;
+    struct Caso {
+        const char* nombre;
+        QString rolApp, claveApp, rolSA;  // the three settings
+        QString usuario, clave;
+        short esperado;
+        QString rolConectado;  // the server's current_user after a login
+    };
+    const std::vector<Caso> casos = {
+        {"SA con su clave entra como Admin", postgres, "", rolSA_, "SA", "clave-sa", 1, rolSA_},
+        {"SA con clave errada", postgres, "", rolSA_, "sa", "clave-errada", 0, ""},
+        {"SA sin clave", postgres, "", rolSA_, "SA", "", 0, ""},
+        {"SA sin rol configurado", postgres, "", "", "SA", "clave-sa", 0, ""},
+        {"SA con el rol de la aplicación", postgres, "", postgres, "SA", "cualquiera", 0, ""},
+        {"SA con un rol que no es superusuario", postgres, "", rolApp_, "SA", "clave-app", 0, ""},
+        {"rol de la aplicación con su clave", rolApp_, "clave-app", rolSA_, "Admin", "admin123", 1, rolApp_},
+        {"rol de la aplicación con clave errada", rolApp_, "otra", rolSA_, "Admin", "admin123", 0, ""},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        Usuarios();
+        // The read-only role could not hash a clear-text password left over.
+        c().Ejecutar("UPDATE Usuarios SET Clave = ? WHERE IdUsuario = 7", {pruebas_sesion::Hash("claro123")});
+        diálogos_->Limpiar();
+        GuardarVariable("UsuarioBaseDatos", caso.rolApp);
+        GuardarVariable("ContraseñaBaseDatos", caso.claveApp);
+        GuardarVariable("UsuarioSABaseDatos", caso.rolSA);
+        Ventanilla ninguna{Cambio::NoSeAbre, ""};
+        EXPECT_EQ(ValidarIngreso(caso.usuario, caso.clave, b_->servidor, b_->base, {}, {}), caso.esperado);
+        if (caso.esperado == 1) {
+            EXPECT_TRUE(diálogos_->mensajes.empty());
+            EXPECT_EQ(comun::VariablesBaseria().IdUsuario, "1");
+            EXPECT_EQ(comun::ConexiónCompartida()->Consultar("SELECT current_user").Campo(0).Texto(), caso.rolConectado);
+        } else {
+            ASSERT_EQ(diálogos_->mensajes.size(), 1u);
+            EXPECT_EQ(diálogos_->mensajes[0].texto, kUsuarioOClave);
+            EXPECT_FALSE(comun::ConexiónCompartida()->Abierta());
+        }
+        // The superuser password is never remembered in the settings.
+        for (const auto& [clave, valor] : plataforma::TodosLosAjustes(pruebas_sesion::kAplicación, "Variables"))
+            EXPECT_NE(valor, "clave-sa") << clave.toStdString();
+    }
+}
+
+TEST_P(SAPostgreSQL, ProbarDistingueLaClaveRechazada) {
+    plataforma::DatosConexión d = pruebas::DatosPostgreSQL(b_->base);
+    d.usuario = rolApp_;
+    for (const auto& [clave, esperado] : std::vector<std::pair<QString, short>>{{"clave-app", 1}, {"errada", -2}, {"", -2}}) {
+        SCOPED_TRACE(clave.toStdString());
+        d.contraseña = clave;
+        EXPECT_EQ(Probar(d), esperado);
+    }
+    d.usuario = QStringLiteral("rol_que_no_existe");
+    d.contraseña = QStringLiteral("x");
+    EXPECT_EQ(Probar(d), -2);
 }
 
 // Failures of the connection itself, whatever the engine.

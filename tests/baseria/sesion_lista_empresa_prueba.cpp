@@ -50,6 +50,24 @@ TEST_F(ListaEmpresaPrueba, CargaSoloLosNombresSeguidosDeBarra) {
     }
 }
 
+// Any name comes back whole after it was stored, "|" and "\" included; lists
+// written before those were escaped read as they did.
+TEST_F(ListaEmpresaPrueba, CualquierNombreVuelveEntero) {
+    const QStringList nombres = {"Pan | Café", "a\\b", "fin\\", "|||", "\\|x", "normal.db"};
+    SubListaEmpresa v;
+    v.Cargar();
+    diálogos_->entradas.assign(nombres.begin(), nombres.end());
+    for (int i = 0; i < nombres.size(); ++i) v.Operación(1);
+    ASSERT_EQ(Entradas(v), nombres);
+    v.Operación(0);
+    SubListaEmpresa otra;
+    otra.Cargar();
+    EXPECT_EQ(Entradas(otra), nombres);
+    EXPECT_EQ(LeerListaEmpresas(), nombres);
+    GuardarVariable("EmpresasConexion", "C:\\datos|uno.db|");
+    EXPECT_EQ(LeerListaEmpresas(), QStringList({"C:\\datos", "uno.db"}));
+}
+
 TEST_F(ListaEmpresaPrueba, AgregarBorrarYGuardar) {
     GuardarVariable("EmpresasConexion", "Uno.db|");
     SubListaEmpresa v;

@@ -73,6 +73,39 @@ TEST(MontoEnLetras, SinMonedaYMayúsculas) {
     EXPECT_EQ(ValorEnLetras(D("1"), 2, 1), QStringLiteral("un peso m.l."));
 }
 
+// Numbers in words go past the money range, up to 10^15 - 1 and beyond.
+TEST(MontoEnLetras, EnterosHastaMilBillones) {
+    struct {
+        long long n;
+        const char* letras;
+    } casos[] = {
+        {922337203685478LL,
+         "novecientos veintidos billones trescientos treinta y siete mil doscientos tres millones "
+         "seiscientos ochenta y cinco mil cuatrocientos setenta y ocho "},
+        {999999999999999LL,
+         "novecientos noventa y nueve billones novecientos noventa y nueve mil novecientos noventa y nueve millones "
+         "novecientos noventa y nueve mil novecientos noventa y nueve "},
+        {-999999999999999LL,
+         "menos novecientos noventa y nueve billones novecientos noventa y nueve mil novecientos noventa y nueve "
+         "millones novecientos noventa y nueve mil novecientos noventa y nueve "},
+        {1000000000000000LL, "un mil billones "},
+        {2000000000000001LL, "dos mil billones un "},
+        {27, "veintisiete "},
+        {0, ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.n);
+        EXPECT_EQ(NúmeroEnLetras(c.n, 0).toStdString(), c.letras);
+    }
+    EXPECT_EQ(ValorEnLetras(999000000000000LL, 0, 1), QStringLiteral("novecientos noventa y nueve billones de pesos m.l."));
+    EXPECT_EQ(ValorEnLetras(1000000000000000LL, 0, 1), QStringLiteral("un mil billones de pesos m.l."));
+    pruebas::SesiónLimpia sesión;
+    EXPECT_EQ(telarin::FormatearTexto(plataforma::Valor(999999999999999LL), 61),
+              QStringLiteral("novecientos noventa y nueve billones novecientos noventa y nueve mil novecientos noventa y "
+                             "nueve millones novecientos noventa y nueve mil novecientos noventa y nueve "));
+    EXPECT_EQ(telarin::FormatearTexto(plataforma::Valor(999999999999999.0), 16).left(10), QStringLiteral("NOVECIENTO"));
+}
+
 TEST(MontoEnLetras, CódigosDeFormato) {
     pruebas::SesiónLimpia sesión;
     using plataforma::Valor;

@@ -435,7 +435,7 @@ Bytes Guardar(const QImage& imagen, const char* formato, int calidad) {
 }
 
 QString CarpetaFuentes() {
-    return QDir::cleanPath(QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../..")));
+    return QStringLiteral(ORBELIA_FUENTES);
 }
 
 }  // namespace muestras

@@ -82,7 +82,7 @@ const Piel kPieles[] = {
 };
 
 QString CarpetaPieles() {
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../../telarin/progreso/pieles"));
+    return QStringLiteral(ORBELIA_FUENTES "/telarin/progreso/pieles");
 }
 
 }  // namespace

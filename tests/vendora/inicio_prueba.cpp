@@ -60,3 +60,186 @@ TEST(InicioVendora, UnArchivoQueNoEsUnaBaseSeExplicaYNoSeToca) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The start-up road, with a login that needs no window and fake screens.
+
+#include "baseria/abridores/registro_abridores.h"
+#include "basedatos/esquema.h"
+#include "comun/conexion_compartida.h"
+#include "comun/variables.h"
+#include "plataforma/configuracion.h"
+#include "soporte/bases_prueba.h"
+
+namespace {
+
+const char* const kPantallas[] = {"P_Venta_Tecnología", "P_Venta_Restobar",    "P_VentasDirectas",
+                                  "P_Ventas_despachos", "P_Venta_ControlTiempo", "P_Venta_EstacionPedidos"};
+
+class RecorridoInicio : public ::testing::Test {
+protected:
+    void SetUp() override {
+        c_ = pruebas::BaseDemo(pruebas::MotorPrueba::SQLite);
+        // The contact tables come with the contacts; until then, the columns this road writes.
+        if (!basedatos::ExisteTabla(*c_, QStringLiteral("Contactos")))
+            c_->Ejecutar(QStringLiteral("CREATE TABLE Contactos (IdContacto INTEGER PRIMARY KEY, PrimerApellido TEXT, "
+                                        "Nombres TEXT, Empresa TEXT, DocNúmero TEXT)"));
+        if (!basedatos::ExisteTabla(*c_, QStringLiteral("Clientes")))
+            c_->Ejecutar(QStringLiteral("CREATE TABLE Clientes (IdCliente INTEGER PRIMARY KEY, NombreContacto TEXT, "
+                                        "SWCliente INTEGER DEFAULT 0)"));
+        for (const char* p : kPantallas) {
+            const QString nombre = QString::fromUtf8(p);
+            falsas_.push_back(std::make_unique<baseria::AbridorTemporal>(nombre, [this, nombre](const QStringList&) {
+                abiertas_ << nombre;
+                return QString();
+            }));
+        }
+        plataforma::BorrarAjuste(NombreAplicaciónVendora, QStringLiteral("Variables"), QString());
+    }
+    void TearDown() override {
+        comun::FijarConexiónCompartida(nullptr);
+        comun::VariablesBaseria() = {};
+        comun::VariablesVendora() = {};
+    }
+
+    // Logs in user 2 ("Cajero") of the demo company, or nobody.
+    bool Iniciar(bool ingresa = true) {
+        abiertas_.clear();
+        return Main([&](baseria::SeguridadLib&, const QString& aplicación, const QString&, const QString&) -> short {
+            EXPECT_EQ(aplicación, NombreAplicaciónVendora);
+            if (!ingresa) return 0;
+            comun::FijarConexiónCompartida(c_);
+            comun::VariablesSesión& v = comun::VariablesBaseria();
+            v.IdUsuario = QStringLiteral("2");
+            v.UsuarioNombre = QStringLiteral("Cajero");
+            v.Catalogo = c_->NombreBaseDatos();
+            return 1;
+        });
+    }
+    void Formato(int f) { c_->Ejecutar(QStringLiteral("UPDATE OpcionesIniciales SET SWFormatoPuntoVenta = ? WHERE Id = 0"), {f}); }
+    void Estación(const QString& valor) {
+        plataforma::GuardarAjuste(NombreAplicaciónVendora, QStringLiteral("Variables"), QStringLiteral("SwEstacionPedidos"),
+                                  valor);
+    }
+    plataforma::Valor Uno(const QString& sql) {
+        plataforma::Registros r = c_->Consultar(sql);
+        return r.Fin() ? plataforma::Valor() : r.Campo(0);
+    }
+
+    std::shared_ptr<plataforma::Conexión> c_;
+    plataforma::DiálogosDePrueba diálogos_;
+    std::vector<std::unique_ptr<baseria::AbridorTemporal>> falsas_;
+    QStringList abiertas_;
+};
+
+TEST_F(RecorridoInicio, CadaFormatoAbreSuPantallaYLosDemasTerminanConUnAviso) {
+    const struct {
+        int formato;
+        const char* pantalla;
+    } casos[] = {{0, "P_Venta_Tecnología"}, {1, "P_Venta_Restobar"},   {2, "P_Venta_Restobar"},
+                 {3, "P_VentasDirectas"},   {4, "P_Ventas_despachos"}, {5, "P_Venta_Restobar"},
+                 {6, "P_Venta_ControlTiempo"}, {7, "P_Venta_Restobar"}, {8, "P_Venta_Restobar"},
+                 {9, nullptr},              {-1, nullptr}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.formato);
+        Formato(k.formato);
+        diálogos_->mensajes.clear();
+        const bool abierta = Iniciar();
+        if (k.pantalla) {
+            EXPECT_TRUE(abierta);
+            EXPECT_EQ(abiertas_, QStringList{QString::fromUtf8(k.pantalla)});
+            EXPECT_TRUE(diálogos_->mensajes.empty());
+        } else {
+            EXPECT_FALSE(abierta);
+            EXPECT_TRUE(abiertas_.isEmpty());
+            ASSERT_EQ(diálogos_->mensajes.size(), 1u);
+            EXPECT_EQ(diálogos_->mensajes.front().texto,
+                      QStringLiteral("El formato de punto de venta %1 no está disponible").arg(k.formato));
+        }
+        EXPECT_EQ(Globales().formatoPuntoVenta, k.formato);
+    }
+}
+
+TEST_F(RecorridoInicio, LaEstacionDePedidosMandaSobreElFormato) {
+    Formato(3);
+    const struct {
+        const char* valor;
+        const char* pantalla;
+    } casos[] = {{"1", "P_Venta_EstacionPedidos"}, {"1.0", "P_Venta_EstacionPedidos"}, {"1,0", "P_Venta_EstacionPedidos"},
+                 {"", "P_VentasDirectas"},          {"0", "P_VentasDirectas"},          {"2", "P_VentasDirectas"},
+                 {"abc", "P_VentasDirectas"}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.valor);
+        Estación(QString::fromUtf8(k.valor));
+        EXPECT_TRUE(Iniciar());
+        EXPECT_EQ(abiertas_, QStringList{QString::fromUtf8(k.pantalla)});
+    }
+}
+
+TEST_F(RecorridoInicio, UnaPantallaQueAunNoExisteSeAvisaYUnIngresoRechazadoTerminaSinMas) {
+    falsas_.clear();  // no screen registered
+    Formato(1);
+    EXPECT_FALSE(Iniciar());
+    EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("El formato de punto de venta 1 no está disponible")));
+    diálogos_->mensajes.clear();
+    EXPECT_FALSE(Iniciar(false));
+    EXPECT_TRUE(diálogos_->mensajes.empty());
+    EXPECT_EQ(Uno(QStringLiteral("SELECT count(*) FROM Facturas")).Entero(), 1);  // only the first start wrote
+}
+
+TEST_F(RecorridoInicio, PreparaLasFilasDeReservaYBorraSoloLasLineasSueltasDelUsuario) {
+    const QString línea = QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdUsuario, IdProducto) VALUES (?, ?, 1)");
+    c_->Ejecutar(línea, {0, 2});
+    c_->Ejecutar(línea, {0, 2});
+    c_->Ejecutar(línea, {0, 1});  // typed on another workstation
+    c_->Ejecutar(línea, {5, 2});  // belongs to an account
+    ASSERT_TRUE(Iniciar());
+    EXPECT_EQ(Uno(QStringLiteral("SELECT count(*) FROM FacturasDetalles WHERE IdUsuario = 2")).Entero(), 1);
+    EXPECT_EQ(Uno(QStringLiteral("SELECT count(*) FROM FacturasDetalles WHERE IdUsuario = 1")).Entero(), 1);
+
+    const auto filas = [&] {
+        return QStringList{
+            Uno(QStringLiteral("SELECT CierreMes || '|' || AplicarIva || '|' || CódigoFactura FROM Facturas WHERE IdFactura = 0")).Texto(),
+            Uno(QStringLiteral("SELECT PrimerApellido || '|' || Nombres || '|' || Empresa || '|' || DocNúmero FROM Contactos "
+                               "WHERE IdContacto = 0")).Texto(),
+            Uno(QStringLiteral("SELECT NombreContacto FROM Clientes WHERE IdCliente = 0")).Texto(),
+            Uno(QStringLiteral("SELECT count(*) FROM Facturas")).Texto() + "|" +
+                Uno(QStringLiteral("SELECT count(*) FROM Contactos")).Texto() + "|" +
+                Uno(QStringLiteral("SELECT count(*) FROM Clientes")).Texto()};
+    };
+    const QStringList esperadas = {"1|1|0", "SIN LIQUIDAR|AJUSTE|Ventas de contado|0", "Ventas de contado", "1|1|1"};
+    EXPECT_EQ(filas(), esperadas);
+    // Later starts only set AplicarIva of invoice 0 again.
+    c_->Ejecutar(QStringLiteral("UPDATE Facturas SET AplicarIva = 0 WHERE IdFactura = 0"));
+    ASSERT_TRUE(Iniciar());
+    EXPECT_EQ(filas(), esperadas);
+    EXPECT_TRUE(diálogos_->mensajes.empty());
+}
+
+TEST_F(RecorridoInicio, CreaLasCarpetasDeLosAjustesOLasDeLaCarpetaDeDatos) {
+    ASSERT_TRUE(Iniciar());
+    const QString datos = plataforma::CarpetaDatos();
+    EXPECT_EQ(Globales().carpetaConfiguración, QDir(datos).filePath(QStringLiteral("Configuración")));
+    EXPECT_EQ(Globales().carpetaImágenes, QDir(datos).filePath(QStringLiteral("Imagenes")) + u'/');
+    EXPECT_TRUE(QDir(Globales().carpetaConfiguración).exists());
+    EXPECT_TRUE(QDir(Globales().carpetaImágenes).exists());
+
+    QTemporaryDir otra;
+    const QString config = otra.filePath(QStringLiteral("cfg")), imágenes = otra.filePath(QStringLiteral("img"));
+    plataforma::GuardarAjuste(NombreAplicaciónVendora, QStringLiteral("Variables"), QStringLiteral("DirectorioConfiguración "),
+                              config);
+    plataforma::GuardarAjuste(NombreAplicaciónVendora, QStringLiteral("Variables"), QStringLiteral("CarpetaImagenes "),
+                              imágenes);
+    ASSERT_TRUE(Iniciar());
+    EXPECT_TRUE(QDir(config).exists());
+    EXPECT_TRUE(QDir(imágenes).exists());
+
+    // A folder that cannot be made (its parent is missing) ends the start with the reason.
+    plataforma::GuardarAjuste(NombreAplicaciónVendora, QStringLiteral("Variables"), QStringLiteral("CarpetaImagenes "),
+                              otra.filePath(QStringLiteral("no/hay")));
+    EXPECT_FALSE(Iniciar());
+    EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("No se pudo crear la carpeta")));
+    EXPECT_TRUE(abiertas_.isEmpty());
+}
+
+}  // namespace

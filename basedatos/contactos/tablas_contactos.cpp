@@ -1,0 +1,176 @@
+#include "basedatos/contactos/tablas_contactos.h"
+
+namespace basedatos {
+
+namespace {
+
+using namespace basedatos::tipos;
+
+// The name a contact is listed by: given names then surnames (a firm keeps its
+// business name in Empresa), single blanks.
+const QString kNombre = QStringLiteral(
+    "TRIM(REPLACE(REPLACE(COALESCE(c.Empresa, '') || ' ' || COALESCE(c.Nombres, '') || ' ' || "
+    "COALESCE(c.PrimerApellido, '') || ' ' || COALESCE(c.SegundoApellido, ''), '   ', ' '), '  ', ' '))");
+
+}  // namespace
+
+std::vector<Tabla> TablasContactos() {
+    return {
+        // One person or firm. Empresa holds a person's first given name or a
+        // firm's business name, Nombres the second given name, PrimerApellido the
+        // first surname or a firm's trade name.
+        {QStringLiteral("Contactos"),
+         {
+             {"IdContacto", Id},
+             {"IdUsuario", Entero},
+             {"DocNúmero", Texto},
+             {"IdTipoDocumento", Entero},
+             {"DigitoVerificacion", Texto},
+             {"LugarDocumento", Texto},
+             {"FechaExpedicion", Fecha},
+             {"PermisoTrabajoN", Texto},
+             {"IdTipoPersona", Entero},
+             {"IdTipoRegimen", Entero},
+             {"Empresa", Texto},
+             {"Nombres", Texto},
+             {"PrimerApellido", Texto},
+             {"SegundoApellido", Texto},
+             {"NombreContacto", Texto},
+             {"Dirección", Texto},
+             {"Barrio", Texto},
+             {"Zona", Texto},
+             {"CodigoPostal", Texto},
+             {"IdPais", Entero},
+             {"IdDepartamento", Entero},
+             {"IdCiudad", Entero},
+             {"Ciudad", Texto},
+             {"Teléfono1", Texto},
+             {"Teléfono2", Texto},
+             {"Teléfono3", Texto},
+             {"Ext1", Texto},
+             {"Ext2", Texto},
+             {"Ext3", Texto},
+             {"CorreoElectronico", Texto},
+             {"paginaWeb", Texto},
+             {"IdBancoCuenta", Entero},
+             {"IdTipoCuenta", Entero},
+             {"CuentaNúmero", Texto},
+             {"NombreCuenta", Texto},
+             {"IdActividadEconomica", Entero},
+             {"DetallesTributarios", Texto},
+             {"DetallesResponsabilidades", Texto},
+             {"MatriculaMercantil", Texto},
+             {"IdIdioma", Entero},
+             {"SwReportar", Sw},
+             {"PUC_Cliente", Texto},
+             {"PUC_Proveedor", Texto},
+             {"SwAseguradora", Sw},
+             // Personal data of employees.
+             {"EstadoCivil", Texto},
+             {"TipoSangre", Texto},
+             {"Sexo", Texto},
+             {"FechaNacimiento", Fecha},
+             {"LugarNacimiento", Texto},
+             {"NivelAcademico", Texto},
+             {"SWEmpleado", Sw},
+             {"SWAsesor", Sw},
+             {"SwMécanico", Sw},
+             {"SwConductor", Sw},
+             {"SwDelivery", Sw},
+             {"ComisionVenta", Decimal},
+             {"Referencia", Texto},
+             {"CodigoEmpleado", Texto},
+             {"PerfilLaboral", Texto},
+             {"ObservaciónEmpleado", Texto},
+             {"VigenciaPase", Fecha},
+         },
+         {{{"DocNúmero"}}}},
+        // The customer role of a contact (IdCliente = IdContacto).
+        {QStringLiteral("Clientes"),
+         {
+             {"IdCliente", Clave},
+             {"IdUsuario", Entero},
+             {"ValorCupo", Dinero},
+             {"DíasFactura", Entero},
+             {"AplicaRetención", Sw},
+             {"IdRetención", Entero},
+             {"IdVendedor", Entero},
+             {"ListaPrecio", Entero},
+             {"IdMoneda", Entero},
+             {"Descuento", Decimal},
+             {"SWCree", Sw},
+             {"IdEstablecimiento", Texto},
+             {"NombreComercial", Texto},
+             {"prefijoFacturacion", Texto},
+         }},
+        // The supplier role of a contact (IdProveedor = IdContacto).
+        {QStringLiteral("Proveedores"),
+         {
+             {"IdProveedor", Clave},
+             {"IdUsuario", Entero},
+             {"DíasFactura", Entero},
+             {"FacturaIva", Sw},
+             {"FacturaIVAIncluido", Sw},
+             {"AplicaRetención", Sw},
+             {"IdRetención", Entero},
+             {"IdReteICA", Entero},
+         }},
+    };
+}
+
+std::vector<Vista> VistasContactos() {
+    return {
+        {QStringLiteral("ContactosConsulta"),
+         QStringLiteral("SELECT c.IdContacto, %1 AS Nombre, TRIM(COALESCE(c.DocNúmero, '') || ' ' || %1) AS Nit_Nombre, "
+                        "c.DocNúmero, c.Teléfono1, c.Dirección, c.Ciudad, c.SWEmpleado, c.SwMécanico FROM Contactos c")
+             .arg(kNombre),
+         {QStringLiteral("Nombre"), QStringLiteral("Nit_Nombre")}},
+        {QStringLiteral("ClientesConsulta"),
+         QStringLiteral("SELECT k.IdCliente, %1 AS Empresa, %1 AS Nombre, c.DocNúmero, c.DigitoVerificacion, "
+                        "c.IdTipoDocumento, c.MatriculaMercantil, c.Dirección, c.Teléfono1, c.Teléfono2, c.Ciudad, "
+                        "c.CorreoElectronico, CASE WHEN c.SwReportar = 1 THEN 'SI' ELSE 'NO' END AS Notificar, "
+                        "c.PUC_Cliente, k.ValorCupo, k.DíasFactura, k.AplicaRetención, k.IdRetención, k.IdVendedor, "
+                        "k.ListaPrecio, k.IdMoneda, k.Descuento, k.SWCree, k.IdEstablecimiento, k.NombreComercial, "
+                        "k.prefijoFacturacion FROM Clientes k JOIN Contactos c ON c.IdContacto = k.IdCliente")
+             .arg(kNombre),
+         {QStringLiteral("Nombre"), QStringLiteral("Notificar")}},
+        {QStringLiteral("ProveedoresConsulta"),
+         QStringLiteral("SELECT p.IdProveedor, %1 AS Empresa, %1 AS Nombre, c.DocNúmero, c.Dirección, c.Teléfono1, "
+                        "c.Ciudad, c.NombreContacto, c.PUC_Proveedor, c.SwAseguradora, p.DíasFactura, p.FacturaIva, "
+                        "p.FacturaIVAIncluido, p.AplicaRetención, p.IdRetención, p.IdReteICA "
+                        "FROM Proveedores p JOIN Contactos c ON c.IdContacto = p.IdProveedor")
+             .arg(kNombre),
+         {QStringLiteral("Nombre")}},
+        {QStringLiteral("Empleados"),
+         QStringLiteral("SELECT c.IdContacto AS IdEmpleado, %1 AS NombreEmpleado, c.DocNúmero, c.Teléfono1, "
+                        "c.SwDelivery, c.SWAsesor, c.SwMécanico, c.SwConductor FROM Contactos c WHERE c.SWEmpleado = 1")
+             .arg(kNombre),
+         {QStringLiteral("IdEmpleado"), QStringLiteral("NombreEmpleado")}},
+    };
+}
+
+void CargarContactosFijos(plataforma::Conexión& c) {
+    struct Fijo {
+        int id;
+        const char* documento;
+        const char* empresa;
+        const char* nombres;
+        const char* apellido;
+    };
+    static const Fijo kFijos[] = {
+        {0, "0", "Ventas de contado", "AJUSTE", "SIN LIQUIDAR"},
+        {2, "2", "Cliente general", "", ""},
+        {3, "3", "Cliente por defecto", "", ""},
+        {69, "69", "Cliente especial", "", ""},
+    };
+    for (const Fijo& f : kFijos) {
+        if (c.Consultar(QStringLiteral("SELECT 1 FROM Contactos WHERE IdContacto = ?"), {f.id}).Fin())
+            c.Ejecutar(QStringLiteral("INSERT INTO Contactos (IdContacto, IdUsuario, DocNúmero, Empresa, Nombres, "
+                                      "PrimerApellido) VALUES (?, 0, ?, ?, ?, ?)"),
+                       {f.id, f.documento, f.empresa, f.nombres, f.apellido});
+        if (c.Consultar(QStringLiteral("SELECT 1 FROM Clientes WHERE IdCliente = ?"), {f.id}).Fin())
+            c.Ejecutar(QStringLiteral("INSERT INTO Clientes (IdCliente, IdUsuario) VALUES (?, 0)"), {f.id});
+    }
+}
+
+}  // namespace basedatos

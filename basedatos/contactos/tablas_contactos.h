@@ -1,0 +1,21 @@
+#pragma once
+// The parties of the company: one contact per person or firm (Contactos), its
+// customer and supplier roles (Clientes, Proveedores, keyed by the contact id),
+// and the views the documents and dialogs read them through (ContactosConsulta,
+// ClientesConsulta, ProveedoresConsulta, Empleados). They join the company
+// schema next to TablasEmpresa().
+#include "basedatos/esquema.h"
+
+#include <vector>
+
+namespace basedatos {
+
+std::vector<Tabla> TablasContactos();
+std::vector<Vista> VistasContactos();
+
+// The contacts every company database holds: 0 the cash customer, 2 the general
+// customer, 3 the default customer of new orders, 69 the special customer; each
+// with its customer row. Repeatable: rows already there are left as they are.
+void CargarContactosFijos(plataforma::Conexión& c);
+
+}  // namespace basedatos

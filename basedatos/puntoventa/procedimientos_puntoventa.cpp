@@ -1,0 +1,647 @@
+#include "basedatos/puntoventa/procedimientos_puntoventa.h"
+
+#include "basedatos/documentos/numeracion.h"
+#include "basedatos/esquema.h"
+#include "basedatos/precios.h"
+#include "basedatos/puntoventa/tablas_puntoventa.h"
+#include "comun/variables.h"
+#include "plataforma/procedimientos.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <optional>
+
+namespace basedatos {
+
+using plataforma::CategoríaError;
+using plataforma::Conexión;
+using plataforma::Decimal;
+using plataforma::ErrorBaseDatos;
+using plataforma::Motor;
+using plataforma::Parámetros;
+using plataforma::Registros;
+using plataforma::ResultadoProcedimiento;
+using plataforma::Valor;
+using plataforma::Valores;
+
+namespace {
+
+// A refused call: the message reaches the cashier, the transaction is undone.
+[[noreturn]] void Rechazar(const QString& mensaje) { throw ErrorBaseDatos(CategoríaError::Otro, mensaje); }
+
+long long E(const Valor& v) { return v.EsNulo() || v.EsVacío() ? 0 : v.Entero(); }
+Decimal D(const Valor& v) { return v.EsNulo() || v.EsVacío() ? Decimal() : v.Decimal(); }
+QString T(const Valor& v) { return v.TextoInvariante().trimmed(); }
+
+Valor Parámetro(const Parámetros& p, const char* nombre) { return plataforma::ValorParámetro(p, QString::fromUtf8(nombre)); }
+
+// A whole-number parameter. Empty or missing is 0; a text must be a whole number
+// ("12abc" and "3*1" are refused, never read as 12 or 3).
+long long Entero(const Parámetros& p, const char* nombre) {
+    const Valor v = Parámetro(p, nombre);
+    if (v.EsNulo() || v.EsVacío()) return 0;
+    if (v.tipo() == Valor::Tipo::Entero) return v.Entero();
+    if (v.EsNúmero()) {
+        const Decimal d = v.Decimal();
+        if (d.Redondear(0) == d) return d.Unidades() / Decimal::Factor;
+    } else if (v.tipo() == Valor::Tipo::Texto) {
+        const QString t = v.Texto().trimmed();
+        if (t.isEmpty()) return 0;
+        bool ok = false;
+        const long long n = t.toLongLong(&ok);
+        if (ok) return n;
+    }
+    Rechazar(QStringLiteral("El valor '%1' de @%2 no es un número entero.").arg(T(v), QString::fromUtf8(nombre)));
+}
+
+// An amount: a number, or a text with either decimal mark ("1500,5", "1500.5").
+Decimal Importe(const Parámetros& p, const char* nombre) {
+    const Valor v = Parámetro(p, nombre);
+    if (v.EsNulo() || v.EsVacío()) return Decimal();
+    if (v.EsNúmero()) return v.Decimal();
+    const QString t = v.TextoInvariante().trimmed();
+    if (t.isEmpty()) return Decimal();
+    if (const auto d = Decimal::Leer(t)) return *d;
+    Rechazar(QStringLiteral("El valor '%1' de @%2 no es un importe.").arg(t, QString::fromUtf8(nombre)));
+}
+
+QString Bloqueo(const Conexión& c) { return c.motor() == Motor::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString(); }
+
+Registros Fila(Conexión& c, const QString& sql, const Valores& valores) { return c.Consultar(sql, valores); }
+
+// The columns of a table as the schema defines them, less some, joined by ", ".
+QString ColumnasSalvo(const QString& tabla, const QStringList& salvo) {
+    QStringList r;
+    const Tabla* t = EsquemaEmpresa().BuscarTabla(tabla);
+    for (const Columna& col : t->columnas)
+        if (!salvo.contains(col.nombre, Qt::CaseInsensitive)) r << col.nombre;
+    return r.join(QStringLiteral(", "));
+}
+
+// ---------------------------------------------------------------------------
+// Accounts and their lines.
+
+struct Cuenta {
+    long long id = 0;
+    long long idEmpresa = 0;
+    long long idResolución = 0;
+    long long idCliente = 0;
+    long long aplicarIva = 0;
+    QString código;
+    QString puc;
+    bool pagada = false;
+    bool anulada = false;
+    bool Numerada() const { return código != QLatin1String("*"); }
+};
+
+// Reads an invoice header and keeps it locked until the transaction ends.
+std::optional<Cuenta> LeerCuenta(Conexión& c, long long id) {
+    Registros r = Fila(c,
+                       QStringLiteral("SELECT IdFactura, IdEmpresa, IdResolucion, IdCliente, AplicarIva, CódigoFactura, "
+                                      "PUC_Debito, SwRegistrar, IdEstado FROM Facturas WHERE IdFactura = ?") +
+                           Bloqueo(c),
+                       {id});
+    if (r.Fin()) return std::nullopt;
+    Cuenta k;
+    k.id = E(r.Campo(0));
+    k.idEmpresa = E(r.Campo(1));
+    k.idResolución = E(r.Campo(2));
+    k.idCliente = E(r.Campo(3));
+    k.aplicarIva = E(r.Campo(4));
+    k.código = T(r.Campo(5));
+    if (k.código.isEmpty()) k.código = QStringLiteral("*");
+    k.puc = T(r.Campo(6));
+    k.pagada = E(r.Campo(7)) == 1;
+    k.anulada = E(r.Campo(8)) == 2;
+    return k;
+}
+
+Cuenta CuentaExistente(Conexión& c, long long id) {
+    auto k = LeerCuenta(c, id);
+    if (!k) Rechazar(QStringLiteral("No existe la factura %1.").arg(id));
+    return *k;
+}
+
+void ComprobarAbierta(const Cuenta& k) {
+    if (k.anulada) Rechazar(QStringLiteral("La factura %1 está anulada.").arg(k.id));
+    if (k.pagada) Rechazar(QStringLiteral("La factura %1 ya está pagada.").arg(k.id));
+}
+
+// The open account of a table (locked), or 0.
+long long CuentaAbiertaDeMesa(Conexión& c, long long idMesa) {
+    Registros r = Fila(c,
+                       QStringLiteral("SELECT IdFactura FROM Facturas WHERE IdMesa = ? AND ") + kCuentaAbierta +
+                           QStringLiteral(" ORDER BY IdFactura LIMIT 1") + Bloqueo(c),
+                       {idMesa});
+    return r.Fin() ? 0 : E(r.Campo(0));
+}
+
+// A cash day given to an operation must exist and be open; 0 is no day (the
+// order station works without one).
+void ComprobarDía(Conexión& c, long long idCierre) {
+    if (idCierre <= 0) return;
+    Registros r = Fila(c, QStringLiteral("SELECT IdEstado FROM CierreDiarioCaja WHERE IdCierre = ?"), {idCierre});
+    if (r.Fin()) Rechazar(QStringLiteral("No existe el día de caja %1.").arg(idCierre));
+    if (E(r.Campo(0)) != 0) Rechazar(QStringLiteral("El día de caja %1 está cerrado.").arg(idCierre));
+}
+
+// A stock exit tied to a sale line, at the component's cost price.
+void DescargarComponente(Conexión& c, long long idEmpresa, long long idFactura, long long línea, long long idProducto,
+                         Decimal cantidad, long long idUsuario, long long idCierre, const QString& descripción) {
+    const long long escritas =
+        c.Ejecutar(QStringLiteral("INSERT INTO ProductosOtrasSalidas (IdEmpresa, NúmeroDocumento, NúmeroVenta, IdProducto, "
+                                  "Cantidad, PrecioUnidad, PrecioCompra, IdUsuario, IdCierre, Fecha, Descripción) "
+                                  "SELECT ?, ?, ?, IdProducto, ?, PrecioCosto, PrecioCosto, ?, ?, ?, ? FROM Productos "
+                                  "WHERE IdProducto = ?"),
+                   {idEmpresa, QString::number(idFactura), línea, cantidad, idUsuario, idCierre, QDate::currentDate(),
+                    descripción, idProducto});
+    if (escritas == 0) Rechazar(QStringLiteral("No existe el producto %1.").arg(idProducto));
+}
+
+// The add-ons of a dish: product ids separated by "|" or ",", each optionally
+// followed by "*" and its quantity ("12", "12*2|15").
+std::vector<std::pair<long long, Decimal>> LeerAdiciones(const QString& texto) {
+    std::vector<std::pair<long long, Decimal>> r;
+    QString t = texto;
+    t.replace(u',', u'|');
+    for (const QString& pieza : t.split(u'|', Qt::SkipEmptyParts)) {
+        const QStringList partes = pieza.trimmed().split(u'*');
+        bool ok = partes.size() <= 2;
+        const long long id = ok ? partes[0].trimmed().toLongLong(&ok) : 0;
+        std::optional<Decimal> cantidad = Decimal(1);
+        if (ok && partes.size() == 2) cantidad = Decimal::Leer(partes[1].trimmed());
+        if (!ok || id <= 0 || !cantidad || *cantidad <= Decimal())
+            Rechazar(QStringLiteral("La adición '%1' no es válida.").arg(pieza.trimmed()));
+        r.emplace_back(id, *cantidad);
+    }
+    return r;
+}
+
+// Deletes a line with its stock exits, serials and kitchen-queue row.
+void BorrarLínea(Conexión& c, long long número) {
+    c.Ejecutar(QStringLiteral("DELETE FROM ProductosOtrasSalidas WHERE NúmeroVenta = ?"), {número});
+    c.Ejecutar(QStringLiteral("DELETE FROM ProductosSeriales WHERE IdFacturaDetalle = ?"), {número});
+    c.Ejecutar(QStringLiteral("DELETE FROM PuntoVentaListaCocina WHERE Número = ?"), {número});
+    c.Ejecutar(QStringLiteral("DELETE FROM FacturasDetalles WHERE Número = ?"), {número});
+}
+
+// Totals of an invoice's lines: sub total = price × quantity; VAT = sub total ×
+// rate when the invoice charges VAT; discount = sub total × the line's fraction.
+struct Totales {
+    Decimal impuesto;
+    Decimal total;
+};
+Totales TotalesCuenta(Conexión& c, long long idFactura, long long aplicarIva) {
+    Totales t;
+    Registros r = Fila(c,
+                       QStringLiteral("SELECT PrecioUnidad, Cantidad, IvaPorcentaje, Descuento FROM FacturasDetalles "
+                                      "WHERE IdFactura = ?"),
+                       {idFactura});
+    for (; !r.Fin(); r.MoverSiguiente()) {
+        const Decimal sub = D(r.Campo(0)) * D(r.Campo(1));
+        const Decimal iva = aplicarIva == 1 ? sub * D(r.Campo(2)) : Decimal();
+        t.impuesto += iva;
+        t.total += sub + iva - sub * D(r.Campo(3));
+    }
+    return t;
+}
+
+// ---------------------------------------------------------------------------
+// Numbering.
+
+struct Resolución {
+    long long id = 0;
+    long long inicio = 1;
+    long long final = 0;
+    QString prefijo;
+    bool conPrefijo = false;
+};
+
+const QString kColumnasResolución =
+    QStringLiteral("Id, CodigoInicio, CodigoFinal, Prefijo, SwPrefijo, FechaVencimiento FROM FacturasResoluciones");
+
+Resolución LeerResolución(const Registros& r) {
+    Resolución res;
+    res.id = E(r.Campo(0));
+    res.inicio = std::max(E(r.Campo(1)), 1LL);
+    res.final = E(r.Campo(2));
+    res.prefijo = T(r.Campo(3));
+    res.conPrefijo = E(r.Campo(4)) == 1;
+    const QDate vence = r.Campo(5).EsNulo() || r.Campo(5).EsVacío() ? QDate() : r.Campo(5).Fecha();
+    if (vence.isValid() && vence < QDate::currentDate())
+        Rechazar(QStringLiteral("La resolución de numeración %1 venció el %2.")
+                     .arg(res.id)
+                     .arg(vence.toString(QStringLiteral("dd/MM/yyyy"))));
+    return res;
+}
+
+// The resolution an invoice is numbered under: the one asked for, else the
+// invoice's own, else the user's active personal invoice resolution of the
+// company, else the company's; with none, resolution 0 from number 1.
+Resolución ResoluciónDeFactura(Conexión& c, long long pedida, const Cuenta& k, long long idUsuario) {
+    const long long porId = pedida > 0 ? pedida : k.idResolución;
+    if (porId > 0) {
+        Registros r = Fila(c, QStringLiteral("SELECT ") + kColumnasResolución + QStringLiteral(" WHERE Id = ?"), {porId});
+        if (r.Fin()) Rechazar(QStringLiteral("No existe la resolución de numeración %1.").arg(porId));
+        return LeerResolución(r);
+    }
+    Registros r = Fila(c,
+                       QStringLiteral("SELECT ") + kColumnasResolución +
+                           QStringLiteral(" WHERE IdContacto = ? AND SwPersonal = 1 AND SwActiva = 1 AND SwFactura = 1 "
+                                          "AND IdEmpresa = ? ORDER BY Id LIMIT 1"),
+                       {idUsuario, k.idEmpresa});
+    if (r.Fin())
+        r = Fila(c,
+                 QStringLiteral("SELECT ") + kColumnasResolución +
+                     QStringLiteral(" WHERE SwPersonal = 0 AND SwActiva = 1 AND SwFactura = 1 AND IdEmpresa = ? "
+                                    "ORDER BY Id LIMIT 1"),
+                 {k.idEmpresa});
+    return r.Fin() ? Resolución() : LeerResolución(r);
+}
+
+QString CódigoEmpresa(const QString& prefijo, long long número, long long idEmpresa) {
+    return prefijo + comun::DevolverCódigoCifras(0, QString::number(número), 0, int(idEmpresa % 100));
+}
+
+// Gives an unnumbered ("*") invoice its number, under the locked counter.
+// Answers the invoice's own code.
+QString NumerarCuenta(Conexión& c, Cuenta& k, long long idResoluciónPedida, long long idUsuario) {
+    if (k.Numerada()) return k.código;
+    const Resolución res = ResoluciónDeFactura(c, idResoluciónPedida, k, idUsuario);
+    PedidoNúmero pedido;
+    pedido.tabla = QStringLiteral("Facturas");
+    pedido.columna = QStringLiteral("Numeración");
+    pedido.idEmpresa = k.idEmpresa;
+    pedido.idResolución = res.id;
+    pedido.inicio = res.inicio;
+    pedido.final = res.final;
+    pedido.fecha = QDate::currentDate();
+    const long long número = TomarNúmero(c, pedido);
+    const QString numeración = CódigoEmpresa(QStringLiteral("FA"), número, k.idEmpresa);
+    const QString código =
+        res.conPrefijo ? (res.prefijo + QString::number(número)).trimmed() : QString::number(número);
+    c.Ejecutar(QStringLiteral("UPDATE Facturas SET Numeración = ?, CódigoFactura = ?, IdResolucion = ?, "
+                              "FechaVencimiento = ? WHERE IdFactura = ?"),
+               {numeración, código, res.id, QDate::currentDate(), k.id});
+    AnotarNúmero(c, QStringLiteral("Facturas"), k.idEmpresa, res.id, numeración, k.id);
+    k.código = código;
+    k.idResolución = res.id;
+    return código;
+}
+
+// ---------------------------------------------------------------------------
+// The procedures.
+
+ResultadoProcedimiento AgregarProductoRestaurante(Conexión& c, const Parámetros& p) {
+    const long long idProducto = Entero(p, "IdProducto");
+    const long long idCliente = Entero(p, "IdCliente");
+    const long long personas = Entero(p, "CantCliente");
+    const long long idMesa = Entero(p, "IdMesa");
+    const long long idUsuario = Entero(p, "IdUsuario");
+    const QString nota = T(Parámetro(p, "Observacion"));
+    const long long idCierre = Entero(p, "IdCierre");
+    const auto adiciones = LeerAdiciones(T(Parámetro(p, "ProductosDetalles")));
+    if (idMesa <= 0) Rechazar(QStringLiteral("Elija una mesa para agregar el producto."));
+
+    Registros producto = Fila(c,
+                              QStringLiteral("SELECT IvaPorcentaje, ICO, PorcentajeComisión, PrecioCosto, IdTipoImpuesto, "
+                                             "IdEmpaque, SWFormulaSalida FROM Productos WHERE IdProducto = ?"),
+                              {idProducto});
+    if (producto.Fin()) Rechazar(QStringLiteral("No existe el producto %1.").arg(idProducto));
+    ComprobarDía(c, idCierre);
+
+    Registros usuario = Fila(c,
+                             QStringLiteral("SELECT u.IdEmpresa, e.FacturarIVA FROM Usuarios u LEFT JOIN EmpresasContables e "
+                                            "ON e.IdEmpresa = u.IdEmpresa WHERE u.IdUsuario = ?"),
+                             {idUsuario});
+    const long long idEmpresa = usuario.Fin() ? 0 : E(usuario.Campo(0));
+    const long long aplicarIva = usuario.Fin() ? 0 : E(usuario.Campo(1));
+
+    long long idFactura = CuentaAbiertaDeMesa(c, idMesa);
+    if (idFactura == 0) {
+        // A second workstation creating the table's account at the same moment
+        // meets the unique index: its insert does nothing and it takes the
+        // account the first one made.
+        const QDateTime ahora = QDateTime::currentDateTime();
+        Registros nueva = c.Consultar(
+            QStringLiteral("INSERT INTO Facturas (Numeración, CódigoFactura, IdCliente, NPersonas, IdMesa, IdUsuario, "
+                           "IdElaborado, IdVendedor, IdEmpresa, AplicarIva, IdCierre, FechaFactura, FechaCierre, "
+                           "SwPuntoVenta, SwRegistrar, IdEstado) VALUES ('*', '*', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 0, 0) "
+                           "ON CONFLICT (IdMesa) WHERE ") +
+                kCuentaAbierta + QStringLiteral(" DO NOTHING RETURNING IdFactura"),
+            {idCliente, personas, idMesa, idUsuario, idUsuario, idUsuario, idEmpresa, aplicarIva, idCierre, ahora.date(),
+             ahora});
+        idFactura = nueva.Fin() ? CuentaAbiertaDeMesa(c, idMesa) : E(nueva.Campo(0));
+        if (idFactura == 0) Rechazar(QStringLiteral("No se pudo abrir la cuenta de la mesa %1.").arg(idMesa));
+    }
+
+    const Valor precio = PrecioVenta(c, {idProducto, 0, 0, 0});
+    const long long empaque = E(producto.Campo(5)) > 0 ? E(producto.Campo(5)) : 70;
+    const long long línea =
+        c.InsertarDevolviendoId(
+             QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdUsuario, IdEmpresa, IdProducto, Cantidad, IdEmpaque, "
+                            "UnidadesxEmpaque, PrecioUnidad, IvaPorcentaje, ICO_Porcentaje, PorcentajeComisión, "
+                            "PrecioCompra, IdTipoImpuesto, Nota) VALUES (?, ?, ?, ?, 1, ?, 1, ?, ?, ?, ?, ?, ?, ?)"),
+             {idFactura, idUsuario, idEmpresa, idProducto, empaque, D(precio), D(producto.Campo(0)), D(producto.Campo(1)),
+              D(producto.Campo(2)), D(producto.Campo(3)), E(producto.Campo(4)), nota},
+             QStringLiteral("Número"))
+            .Entero();
+
+    if (E(producto.Campo(6)) == 1) {
+        Registros receta = Fila(c,
+                                QStringLiteral("SELECT IdProducto, Cantidad FROM ProductoDetalle WHERE IdProductoDetalle = ? "
+                                               "ORDER BY Id"),
+                                {idProducto});
+        for (; !receta.Fin(); receta.MoverSiguiente())
+            DescargarComponente(c, idEmpresa, idFactura, línea, E(receta.Campo(0)), D(receta.Campo(1)), idUsuario,
+                                idCierre, QStringLiteral("Receta"));
+    }
+    for (const auto& [componente, cantidad] : adiciones)
+        DescargarComponente(c, idEmpresa, idFactura, línea, componente, cantidad, idUsuario, idCierre,
+                            QStringLiteral("Adición"));
+
+    ResultadoProcedimiento r;
+    r.afectadas = 1;
+    r.salidas.push_back({QStringLiteral("IdFactura"), Valor(idFactura)});
+    return r;
+}
+
+ResultadoProcedimiento BorrarPedidoActual(Conexión& c, const Parámetros& p) {
+    const long long idMesa = Entero(p, "IdMesa");
+    ResultadoProcedimiento r;
+    const long long idFactura = idMesa > 0 ? CuentaAbiertaDeMesa(c, idMesa) : 0;
+    if (idFactura == 0) return r;
+    const Cuenta k = CuentaExistente(c, idFactura);
+
+    Registros líneas = Fila(c,
+                            QStringLiteral("SELECT d.Número FROM FacturasDetalles d WHERE d.IdFactura = ? AND NOT EXISTS "
+                                           "(SELECT 1 FROM PuntoVentaListaCocina k WHERE k.Número = d.Número)"),
+                            {idFactura});
+    for (; !líneas.Fin(); líneas.MoverSiguiente()) {
+        BorrarLínea(c, E(líneas.Campo(0)));
+        ++r.afectadas;
+    }
+    const long long quedan =
+        E(Fila(c, QStringLiteral("SELECT count(*) FROM FacturasDetalles WHERE IdFactura = ?"), {idFactura}).Campo(0));
+    if (quedan == 0) {
+        // An unnumbered account leaves no trace; a numbered one keeps its number, void.
+        if (k.Numerada())
+            c.Ejecutar(QStringLiteral("UPDATE Facturas SET IdEstado = 2 WHERE IdFactura = ?"), {idFactura});
+        else
+            c.Ejecutar(QStringLiteral("DELETE FROM Facturas WHERE IdFactura = ?"), {idFactura});
+    }
+    return r;
+}
+
+ResultadoProcedimiento PuntoVenta_Pago(Conexión& c, const Parámetros& p) {
+    const long long idFactura = Entero(p, "IdFactura");
+    const Decimal aPagar = Importe(p, "ValorPago");
+    const Decimal pagado = Importe(p, "ValorPagado");
+    const long long idCuenta = Entero(p, "IdCuenta");
+    const long long idUsuario = Entero(p, "IdUsuario");
+    const long long idCierre = Entero(p, "IdCierre");
+    const long long idResolución = Entero(p, "IdResolucion");
+    Entero(p, "IdEmpresa");  // read for its form only: the invoice's own company numbers it
+    if (aPagar < Decimal() || pagado < Decimal()) Rechazar(QStringLiteral("Los valores del pago no pueden ser negativos."));
+
+    Cuenta k = CuentaExistente(c, idFactura);
+    ComprobarAbierta(k);
+    ComprobarDía(c, idCierre);
+    const QString código = NumerarCuenta(c, k, idResolución, idUsuario);
+
+    // What the payment settles: the amount paid up to what is owed (the rest is
+    // change); nothing paid is a sale on credit, with no receipt.
+    const Decimal aplicado = std::min(aPagar, pagado);
+    long long idRecibo = 0;
+    if (aplicado > Decimal()) {
+        PedidoNúmero pedido;
+        pedido.tabla = QStringLiteral("RecibosCaja");
+        pedido.columna = QStringLiteral("CódigoPago");
+        pedido.idEmpresa = k.idEmpresa;
+        pedido.fecha = QDate::currentDate();
+        const long long número = TomarNúmero(c, pedido);
+        Registros empresa =
+            Fila(c, QStringLiteral("SELECT CifrasDocumentos FROM EmpresasContables WHERE IdEmpresa = ?"), {k.idEmpresa});
+        const int cifras = empresa.Fin() ? 4 : int(E(empresa.Campo(0)));
+        const QString códigoPago = CódigoEmpresa(QStringLiteral("RC"), número, k.idEmpresa);
+        const long long movimiento = IdMovimientoCuenta(c, {}).Entero();
+        idRecibo = c.InsertarDevolviendoId(
+                        QStringLiteral("INSERT INTO RecibosCaja (CódigoPago, CódigoRecibo, IdRecibe, IdCliente, IdCuenta, "
+                                       "IdMovimiento, IdEmpresa, IdUsuario, FechaPago, IdCierre, IdResolucion) "
+                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+                        {códigoPago, comun::DevolverCódigoCifras(cifras, QString::number(número), 1, 0), idUsuario,
+                         k.idCliente, idCuenta, movimiento, k.idEmpresa, idUsuario, QDate::currentDate(), idCierre},
+                        QStringLiteral("IdPago"))
+                       .Entero();
+        AnotarNúmero(c, QStringLiteral("RecibosCaja"), k.idEmpresa, 0, códigoPago, idRecibo);
+        c.Ejecutar(QStringLiteral("INSERT INTO Reciboscajadetalle (IdPago, IdFactura, Debe, Valor, Concepto, PUC) "
+                                  "VALUES (?, ?, ?, ?, ?, ?)"),
+                   {idRecibo, idFactura, aPagar, aplicado, QStringLiteral("PAGO FACTURA # ") + código,
+                    k.puc.isEmpty() ? QStringLiteral("130505") : k.puc});
+    }
+    c.Ejecutar(QStringLiteral("UPDATE Facturas SET SwRegistrar = 1, ValorPagado = ? WHERE IdFactura = ?"),
+               {aplicado, idFactura});
+
+    ResultadoProcedimiento r;
+    r.afectadas = 1;
+    r.salidas.push_back({QStringLiteral("IdRecibo"), Valor(idRecibo)});
+    return r;
+}
+
+ResultadoProcedimiento FacturaGenerarCodigo(Conexión& c, const Parámetros& p) {
+    Entero(p, "IdEmpresa");
+    const long long idFactura = Entero(p, "IdFactura");
+    const long long idResolución = Entero(p, "IdResolucion");
+    Cuenta k = CuentaExistente(c, idFactura);
+    if (!k.Numerada() && k.anulada) Rechazar(QStringLiteral("La factura %1 está anulada.").arg(idFactura));
+    Registros usuario = Fila(c, QStringLiteral("SELECT IdUsuario FROM Facturas WHERE IdFactura = ?"), {idFactura});
+    const QString código = NumerarCuenta(c, k, idResolución, E(usuario.Campo(0)));
+    ResultadoProcedimiento r;
+    r.salidas.push_back({QStringLiteral("Codigo"), Valor(código)});
+    return r;
+}
+
+ResultadoProcedimiento BorrarProducto(Conexión& c, const Parámetros& p) {
+    const long long número = Entero(p, "Numero");
+    Registros línea = Fila(c, QStringLiteral("SELECT IdFactura FROM FacturasDetalles WHERE Número = ?"), {número});
+    if (línea.Fin()) Rechazar(QStringLiteral("No existe la línea %1 del pedido.").arg(número));
+    const long long idFactura = E(línea.Campo(0));
+    if (idFactura != 0) {
+        // The lines of a paid or void invoice are what was sold: they stay.
+        if (auto k = LeerCuenta(c, idFactura)) ComprobarAbierta(*k);
+    }
+    BorrarLínea(c, número);
+    ResultadoProcedimiento r;
+    r.afectadas = 1;
+    return r;
+}
+
+ResultadoProcedimiento PuntoVenta_DividirFactura(Conexión& c, const Parámetros& p) {
+    Entero(p, "IdEmpresa");
+    const long long idFactura = Entero(p, "IdFactura");
+    Entero(p, "IdCuenta");
+    const long long idCierre = Entero(p, "IdCierre");
+    const Cuenta k = CuentaExistente(c, idFactura);
+    ComprobarAbierta(k);
+    ComprobarDía(c, idCierre);
+
+    Registros líneas = Fila(c,
+                            QStringLiteral("SELECT Número, Cantidad, CantAjuste FROM FacturasDetalles WHERE IdFactura = ? "
+                                           "AND CantAjuste <> 0 ORDER BY Número"),
+                            {idFactura});
+    if (líneas.Fin()) Rechazar(QStringLiteral("Indique las cantidades que pasan a la cuenta nueva."));
+
+    // The new account: the same customer, company and seller, no table, unnumbered.
+    const long long nueva =
+        c.InsertarDevolviendoId(
+             QStringLiteral("INSERT INTO Facturas (Numeración, CódigoFactura, IdCliente, IdEmpresa, AplicarIva, IdUsuario, "
+                            "IdElaborado, IdVendedor, IdMesa, IdCierre, FechaFactura, FechaCierre, SwPuntoVenta, "
+                            "SwRegistrar, IdEstado, PUC_Debito) "
+                            "SELECT '*', '*', IdCliente, IdEmpresa, AplicarIva, IdUsuario, IdElaborado, IdVendedor, 0, ?, "
+                            "?, ?, 1, 0, 0, PUC_Debito FROM Facturas WHERE IdFactura = ?"),
+             {idCierre, QDate::currentDate(), QDateTime::currentDateTime(), idFactura}, QStringLiteral("IdFactura"))
+            .Entero();
+
+    const QString columnasLínea = ColumnasSalvo(QStringLiteral("FacturasDetalles"),
+                                                {QStringLiteral("Número"), QStringLiteral("IdFactura"),
+                                                 QStringLiteral("Cantidad"), QStringLiteral("CantAjuste")});
+    const QString columnasSalida = ColumnasSalvo(QStringLiteral("ProductosOtrasSalidas"),
+                                                 {QStringLiteral("IdSalida"), QStringLiteral("NúmeroDocumento"),
+                                                  QStringLiteral("NúmeroVenta"), QStringLiteral("Cantidad")});
+    for (; !líneas.Fin(); líneas.MoverSiguiente()) {
+        const long long número = E(líneas.Campo(0));
+        const Decimal cantidad = D(líneas.Campo(1)), mover = D(líneas.Campo(2));
+        if (mover < Decimal() || mover > cantidad)
+            Rechazar(QStringLiteral("La línea %1 tiene %2 y no se le pueden pasar %3 a la cuenta nueva.")
+                         .arg(número)
+                         .arg(cantidad.Texto(), mover.Texto()));
+        if (mover == cantidad) {
+            c.Ejecutar(QStringLiteral("UPDATE FacturasDetalles SET IdFactura = ?, CantAjuste = 0 WHERE Número = ?"),
+                       {nueva, número});
+            c.Ejecutar(QStringLiteral("UPDATE ProductosOtrasSalidas SET NúmeroDocumento = ? WHERE NúmeroVenta = ?"),
+                       {QString::number(nueva), número});
+            continue;
+        }
+        // Part of the line moves: a copy with the moved quantity, and its share
+        // of the line's stock exits.
+        const long long copia =
+            c.InsertarDevolviendoId(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, Cantidad, CantAjuste, %1) "
+                                                   "SELECT ?, ?, 0, %1 FROM FacturasDetalles WHERE Número = ?")
+                                        .arg(columnasLínea),
+                                    {nueva, mover, número}, QStringLiteral("Número"))
+                .Entero();
+        c.Ejecutar(QStringLiteral("UPDATE FacturasDetalles SET Cantidad = ?, CantAjuste = 0 WHERE Número = ?"),
+                   {cantidad - mover, número});
+        Registros salidas =
+            Fila(c, QStringLiteral("SELECT IdSalida, Cantidad FROM ProductosOtrasSalidas WHERE NúmeroVenta = ?"), {número});
+        for (; !salidas.Fin(); salidas.MoverSiguiente()) {
+            const Decimal total = D(salidas.Campo(1));
+            const Decimal parte = (total * mover / cantidad).Redondear(4);
+            c.Ejecutar(QStringLiteral("INSERT INTO ProductosOtrasSalidas (NúmeroDocumento, NúmeroVenta, Cantidad, %1) "
+                                      "SELECT ?, ?, ?, %1 FROM ProductosOtrasSalidas WHERE IdSalida = ?")
+                           .arg(columnasSalida),
+                       {QString::number(nueva), copia, parte, E(salidas.Campo(0))});
+            c.Ejecutar(QStringLiteral("UPDATE ProductosOtrasSalidas SET Cantidad = ? WHERE IdSalida = ?"),
+                       {total - parte, E(salidas.Campo(0))});
+        }
+    }
+
+    const Totales t = TotalesCuenta(c, nueva, k.aplicarIva);
+    ResultadoProcedimiento r;
+    r.afectadas = 1;
+    r.salidas.push_back({QStringLiteral("IdFacturaN"), Valor(nueva)});
+    r.salidas.push_back({QStringLiteral("Impuesto"), Valor(t.impuesto)});
+    r.salidas.push_back({QStringLiteral("NTotal"), Valor(t.total)});
+    return r;
+}
+
+// The cash day, locked; refused when it does not exist or is closed.
+Registros DíaAbierto(Conexión& c, long long idCierre) {
+    Registros r = Fila(c,
+                       QStringLiteral("SELECT IdEstado, SaldoInicial FROM CierreDiarioCaja WHERE IdCierre = ?") + Bloqueo(c),
+                       {idCierre});
+    if (r.Fin()) Rechazar(QStringLiteral("No existe el día de caja %1.").arg(idCierre));
+    if (E(r.Campo(0)) != 0) Rechazar(QStringLiteral("El día de caja %1 ya está cerrado.").arg(idCierre));
+    return r;
+}
+
+ResultadoProcedimiento AjusteCajaInicioDia(Conexión& c, const Parámetros& p) {
+    const long long idCierre = Entero(p, "IdCierre");
+    Registros día = DíaAbierto(c, idCierre);
+    const Decimal base = D(día.Campo(1));
+    if (base < Decimal()) Rechazar(QStringLiteral("La base de caja no puede ser negativa."));
+    // Recorded, not added: saving the base again replaces it.
+    ResultadoProcedimiento r;
+    r.afectadas = c.Ejecutar(QStringLiteral("UPDATE CierreDiarioCaja SET BaseRegistrada = ?, FechaHoraBase = ?, "
+                                            "TotalEfectivo = ? + VentasEfectivo WHERE IdCierre = ?"),
+                             {base, QDateTime::currentDateTime(), base, idCierre});
+    return r;
+}
+
+ResultadoProcedimiento AjusteCajaInicioFin(Conexión& c, const Parámetros& p) {
+    const long long idCierre = Entero(p, "IdCierre");
+    Registros día = DíaAbierto(c, idCierre);
+    const Decimal base = D(día.Campo(1));
+
+    const Decimal efectivo =
+        D(Fila(c,
+               QStringLiteral("SELECT SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago "
+                              "WHERE r.IdCierre = ? AND r.SwAnulado = 0"),
+               {idCierre})
+              .Campo(0));
+    Decimal ventas, crédito;
+    long long pagadas = 0;
+    Registros facturas = Fila(c,
+                              QStringLiteral("SELECT IdFactura, AplicarIva, ValorPagado FROM Facturas WHERE IdCierre = ? "
+                                             "AND SwRegistrar = 1 AND IdEstado <> 2"),
+                              {idCierre});
+    for (; !facturas.Fin(); facturas.MoverSiguiente()) {
+        const Totales t = TotalesCuenta(c, E(facturas.Campo(0)), E(facturas.Campo(1)));
+        ventas += t.total;
+        const Decimal debe = t.total - D(facturas.Campo(2));
+        if (debe > Decimal()) crédito += debe;
+        ++pagadas;
+    }
+    const long long pendientes =
+        E(Fila(c,
+               QStringLiteral("SELECT count(*) FROM Facturas WHERE IdCierre = ? AND SwRegistrar = 0 AND IdEstado <> 2"),
+               {idCierre})
+              .Campo(0));
+    ResultadoProcedimiento r;
+    r.afectadas = c.Ejecutar(QStringLiteral("UPDATE CierreDiarioCaja SET VentasEfectivo = ?, VentasTotales = ?, "
+                                            "VentasCrédito = ?, FacturasPagadas = ?, FacturasPendientes = ?, "
+                                            "TotalEfectivo = ?, IdEstado = 1, FechaHoraCierre = ? WHERE IdCierre = ?"),
+                             {efectivo, ventas, crédito, pagadas, pendientes, base + efectivo,
+                              QDateTime::currentDateTime(), idCierre});
+    return r;
+}
+
+QStringList Nombres(std::initializer_list<const char*> n) {
+    QStringList r;
+    for (const char* x : n) r << QString::fromUtf8(x);
+    return r;
+}
+
+}  // namespace
+
+void RegistrarProcedimientosPuntoVenta() {
+    using plataforma::RegistrarProcedimiento;
+    RegistrarProcedimiento(QStringLiteral("AgregarProductoRestaurante"),
+                           Nombres({"@IdProducto", "@IdCliente", "@CantCliente", "@IdMesa", "@IdUsuario", "@Observacion",
+                                    "@IdCierre", "@ProductosDetalles", "@IdProductoOpc"}),
+                           &AgregarProductoRestaurante);
+    RegistrarProcedimiento(QStringLiteral("BorrarPedidoActual"), Nombres({"@IdMesa"}), &BorrarPedidoActual);
+    RegistrarProcedimiento(QStringLiteral("PuntoVenta_Pago"),
+                           Nombres({"@IdEmpresa", "@IdFactura", "@ValorPago", "@ValorPagado", "@IdCuenta", "@IdUsuario",
+                                    "@IdCierre", "@IdResolucion"}),
+                           &PuntoVenta_Pago);
+    RegistrarProcedimiento(QStringLiteral("FacturaGenerarCodigo"), Nombres({"@IdEmpresa", "@IdFactura", "@IdResolucion"}),
+                           &FacturaGenerarCodigo);
+    RegistrarProcedimiento(QStringLiteral("BorrarProducto"), Nombres({"@Numero"}), &BorrarProducto);
+    RegistrarProcedimiento(QStringLiteral("PuntoVenta_DividirFactura"),
+                           Nombres({"@IdEmpresa", "@IdFactura", "@IdCuenta", "@IdCierre"}), &PuntoVenta_DividirFactura);
+    RegistrarProcedimiento(QStringLiteral("PuntoVenta_AjusteCajaInicioDia"), Nombres({"@IdCierre"}), &AjusteCajaInicioDia);
+    RegistrarProcedimiento(QStringLiteral("PuntoVenta_AjusteCajaInicioFin"), Nombres({"@IdCierre"}), &AjusteCajaInicioFin);
+}
+
+}  // namespace basedatos

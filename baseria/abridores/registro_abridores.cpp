@@ -1,0 +1,68 @@
+#include "baseria/abridores/registro_abridores.h"
+
+#include <QHash>
+#include <mutex>
+
+namespace baseria {
+
+namespace {
+
+struct Registro {
+    std::mutex cerrojo;
+    QHash<QString, Abridor> abridores;
+};
+
+Registro& Global() {
+    static Registro r;
+    return r;
+}
+
+QString Clave(const QString& nombre) { return nombre.trimmed().toCaseFolded(); }
+
+std::optional<Abridor> Buscar(const QString& nombre) {
+    Registro& r = Global();
+    std::lock_guard l(r.cerrojo);
+    auto it = r.abridores.constFind(Clave(nombre));
+    if (it == r.abridores.constEnd()) return std::nullopt;
+    return *it;
+}
+
+}  // namespace
+
+void RegistrarAbridor(const QString& nombre, Abridor abridor) {
+    Registro& r = Global();
+    std::lock_guard l(r.cerrojo);
+    r.abridores.insert(Clave(nombre), std::move(abridor));
+}
+
+void QuitarAbridor(const QString& nombre) {
+    Registro& r = Global();
+    std::lock_guard l(r.cerrojo);
+    r.abridores.remove(Clave(nombre));
+}
+
+bool ExisteAbridor(const QString& nombre) { return Buscar(nombre).has_value(); }
+
+std::optional<QString> AbrirPorNombre(const QString& nombre, const QStringList& argumentos) {
+    // Run outside the lock: an opener may open others.
+    const std::optional<Abridor> a = Buscar(nombre);
+    if (!a || !*a) return std::nullopt;
+    return (*a)(argumentos);
+}
+
+QString AbrirOCancelar(const QString& nombre, const QStringList& argumentos, const QString& cancelado) {
+    return AbrirPorNombre(nombre, argumentos).value_or(cancelado);
+}
+
+AbridorTemporal::AbridorTemporal(const QString& nombre, Abridor abridor) : nombre_(nombre), anterior_(Buscar(nombre)) {
+    RegistrarAbridor(nombre, std::move(abridor));
+}
+
+AbridorTemporal::~AbridorTemporal() {
+    if (anterior_)
+        RegistrarAbridor(nombre_, *anterior_);
+    else
+        QuitarAbridor(nombre_);
+}
+
+}  // namespace baseria

@@ -1,0 +1,76 @@
+#pragma once
+// The serial numbers (each with its IMEI) of the units of one product on one
+// document line. Every accepted serial becomes a row of ProductosSeriales at
+// once; the dialog returns how many the line has, which the caller writes as the
+// line's quantity. A typed serial is checked against the line's rows and the
+// serial stock (ProductosSerialesBodegas) by the rules of the document's kind:
+// entry kinds (2, 3, 5, 6, 8) and exit kinds (1, 4, 7, 9). No serial is recorded
+// twice on one line.
+#include "baseria/formularios/sub_formulario.h"
+#include "plataforma/valor.h"
+
+#include <QString>
+
+namespace telarin {
+class CheckBox;
+class GridEditable;
+class TextBox;
+}  // namespace telarin
+
+namespace baseria {
+
+class SubProductoIngresarSerial : public SubFormulario {
+public:
+    explicit SubProductoIngresarSerial(QWidget* padre = nullptr);
+
+    // Shows the dialog modally; the number of the line's serials as text.
+    static QString Modificar(const QString& idLínea, const QString& idProducto, unsigned char tipo,
+                             const QString& idBodega, const QString& bloqueo);
+    // The opening without the modal loop.
+    void Abrir(const QString& idLínea, const QString& idProducto, unsigned char tipo, const QString& idBodega,
+               const QString& bloqueo);
+
+    // A serial box (0 serial, 1 IMEI) left with its text.
+    void SalirSerial(int índice);
+    void Operación(int índice) override;
+    void CambiarRegistrarIngreso();
+    // Stores one serial of the line with its IMEI and warehouse.
+    void AgregarRegistro(const QString& serial, const QString& imei, const QString& bodega);
+    // Escape: both serial boxes emptied.
+    void LimpiarDatos();
+
+    QString Resultado() const { return resultado_; }
+    bool Cerrada() const { return cerrada_; }
+    const QString& Dirección() const { return dirección_; }
+    bool Bloqueada() const { return bloqueada_; }
+
+    std::vector<telarin::TextBox*> TxtSerial;
+    telarin::TextBox* TxtCantidad = nullptr;
+    telarin::GridEditable* MS = nullptr;
+    telarin::CheckBox* SwInvent = nullptr;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    bool DentroDelRegistro(const QString& s) const;
+    bool EnExistencia(const QString& s) const;
+    bool DeOtroProducto(const QString& s) const;
+    QString BuscarEnExistencias(const QString& s) const;
+    void ReglasIngreso(int índice);
+    void ReglasSalida(int índice);
+    void Recargar();
+    void Cerrar();
+    void Enfocar(int índice);
+    // The line's condition: "column = ?" (and the product for kinds 1, 3 and 4).
+    QString CondiciónLínea(plataforma::Valores& valores) const;
+
+    QString idLínea_, idProducto_, idBodega_, dirección_, columnaLínea_, swInventario_, resultado_ = QStringLiteral("0");
+    unsigned char tipo_ = 0;
+    bool conProducto_ = false;
+    bool bloqueada_ = false;
+    bool cerrada_ = false;
+};
+
+}  // namespace baseria

@@ -1,0 +1,214 @@
+#include "telarin/grid/celdas_grid.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <stdexcept>
+
+namespace telarin {
+
+namespace {
+
+constexpr int RolMarca = Qt::UserRole + 1;
+
+// Draws the cells marked as check boxes: a small box, ticked for "1".
+class DelegadoCeldas : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& opción, const QModelIndex& índice) const override {
+        if (!índice.data(RolMarca).toBool()) {
+            QStyledItemDelegate::paint(p, opción, índice);
+            return;
+        }
+        QStyleOptionViewItem o = opción;
+        initStyleOption(&o, índice);
+        const QString texto = o.text;
+        o.text.clear();
+        QStyledItemDelegate::paint(p, o, QModelIndex());
+        const QVariant fondo = índice.data(Qt::BackgroundRole);
+        if (fondo.isValid() && !(opción.state & QStyle::State_Selected)) p->fillRect(opción.rect, fondo.value<QColor>());
+        if (texto != QLatin1String("1") && texto != QLatin1String("0")) {
+            p->drawText(opción.rect, Qt::AlignCenter, texto);
+            return;
+        }
+        const int lado = std::min(14, std::min(opción.rect.width(), opción.rect.height()) - 4);
+        if (lado <= 2) return;
+        QRect caja(0, 0, lado, lado);
+        caja.moveCenter(opción.rect.center());
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        p->setPen(QPen(QColor(0x40, 0x40, 0x40), 1));
+        p->setBrush(Qt::white);
+        p->drawRect(caja);
+        if (texto == QLatin1String("1")) {
+            p->setPen(QPen(QColor(0x10, 0x70, 0x20), 2));
+            const QPointF a(caja.left() + lado * 0.2, caja.top() + lado * 0.55), b(caja.left() + lado * 0.42, caja.top() + lado * 0.78),
+                c(caja.left() + lado * 0.82, caja.top() + lado * 0.25);
+            p->drawLine(a, b);
+            p->drawLine(b, c);
+        }
+        p->restore();
+    }
+};
+
+}  // namespace
+
+int ModeloCeldas::rowCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : int(filas_.size()); }
+int ModeloCeldas::columnCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : columnas_; }
+
+QVariant ModeloCeldas::data(const QModelIndex& índice, int rol) const {
+    if (!índice.isValid()) return {};
+    const Celda& c = filas_[std::size_t(índice.row())][std::size_t(índice.column())];
+    switch (rol) {
+    case Qt::DisplayRole: return c.texto;
+    case Qt::BackgroundRole:
+        return c.fondo.isValid() ? QVariant(c.fondo)
+                                 : fondoPredeterminado.isValid() ? QVariant(fondoPredeterminado) : QVariant();
+    case Qt::FontRole: return c.fuente ? QVariant(*c.fuente) : QVariant();
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(c.alineación ? *c.alineación : AlineaciónColumna(índice.column()));
+    case RolMarca: return c.marca;
+    default: return {};
+    }
+}
+
+void ModeloCeldas::FijarTamaño(int filas, int columnas) {
+    beginResetModel();
+    columnas_ = std::max(1, columnas);
+    filas_.resize(std::size_t(std::max(0, filas)));
+    for (auto& f : filas_) f.resize(std::size_t(columnas_));
+    alineaciones_.resize(std::size_t(columnas_), Qt::AlignLeft | Qt::AlignVCenter);
+    endResetModel();
+}
+
+int ModeloCeldas::AgregarFila() {
+    const int n = int(filas_.size());
+    beginInsertRows(QModelIndex(), n, n);
+    filas_.emplace_back(std::size_t(columnas_));
+    endInsertRows();
+    return n;
+}
+
+Celda& ModeloCeldas::Celda_(int fila, int columna) {
+    if (fila < 0 || fila >= int(filas_.size()) || columna < 0 || columna >= columnas_)
+        throw std::out_of_range("celda fuera del grid");
+    return filas_[std::size_t(fila)][std::size_t(columna)];
+}
+
+const Celda& ModeloCeldas::Celda_(int fila, int columna) const {
+    return const_cast<ModeloCeldas*>(this)->Celda_(fila, columna);
+}
+
+void ModeloCeldas::Cambió(int fila, int columna) {
+    const QModelIndex i = index(fila, columna);
+    emit dataChanged(i, i);
+}
+
+void ModeloCeldas::FijarAlineaciónColumna(int columna, Qt::Alignment a) {
+    if (columna < 0 || columna >= columnas_) return;
+    alineaciones_[std::size_t(columna)] = a;
+    if (!filas_.empty()) emit dataChanged(index(0, columna), index(int(filas_.size()) - 1, columna));
+}
+
+Qt::Alignment ModeloCeldas::AlineaciónColumna(int columna) const {
+    return columna >= 0 && std::size_t(columna) < alineaciones_.size() ? alineaciones_[std::size_t(columna)]
+                                                                        : Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+CeldasGrid::CeldasGrid(QWidget* padre) : QTableView(padre), modelo_(new ModeloCeldas(this)) {
+    setModel(modelo_);
+    setItemDelegate(new DelegadoCeldas(this));
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    horizontalHeader()->setMinimumSectionSize(0);
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(altoFila_);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setWordWrap(false);
+    setFrameShape(QFrame::NoFrame);
+    modelo_->FijarTamaño(0, 1);
+}
+
+void CeldasGrid::FijarFilas(int filas) { modelo_->FijarTamaño(filas, Columnas()); }
+
+void CeldasGrid::FijarColumnas(int columnas) { modelo_->FijarTamaño(Filas(), columnas); }
+int CeldasGrid::AgregarFila() { return modelo_->AgregarFila(); }
+
+QString CeldasGrid::Texto(int fila, int columna) const { return modelo_->Celda_(fila, columna).texto; }
+
+void CeldasGrid::FijarTexto(int fila, int columna, const QString& texto) {
+    modelo_->Celda_(fila, columna).texto = texto;
+    modelo_->Cambió(fila, columna);
+}
+
+void CeldasGrid::FijarFondoFila(int fila, const QColor& color) {
+    for (int c = 0; c < Columnas(); ++c) {
+        modelo_->Celda_(fila, c).fondo = color;
+        modelo_->Cambió(fila, c);
+    }
+}
+
+int CeldasGrid::Fila() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
+int CeldasGrid::Col() const { return currentIndex().isValid() ? currentIndex().column() : -1; }
+
+void CeldasGrid::FijarCelda(int fila, int columna) {
+    const QModelIndex i = modelo_->index(fila, columna);
+    if (!i.isValid()) return;
+    selectionModel()->setCurrentIndex(i, selectionBehavior() == SelectRows
+                                             ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                                             : QItemSelectionModel::ClearAndSelect);
+}
+
+void CeldasGrid::SeleccionarFilas(bool filas) {
+    setSelectionBehavior(filas ? SelectRows : SelectItems);
+    if (currentIndex().isValid()) FijarCelda(Fila(), Col());
+}
+
+QRect CeldasGrid::RectánguloCelda(int fila, int columna) const { return visualRect(modelo_->index(fila, columna)); }
+
+void CeldasGrid::FijarAltoFila(int píxeles) {
+    altoFila_ = std::max(1, píxeles);
+    verticalHeader()->setDefaultSectionSize(altoFila_);
+}
+
+void CeldasGrid::FijarColores(const QColor& celdas, const QColor& líneas, const QColor& texto,
+                              const QColor& selección, const QColor& vacío) {
+    setStyleSheet(QStringLiteral("QTableView { background-color: %1; gridline-color: %2; color: %3; "
+                                 "selection-background-color: %4; selection-color: %3; }")
+                      .arg(vacío.name(), líneas.name(), texto.name(), selección.name()));
+    // Cells without a colour of their own take the cell colour.
+    modelo_->fondoPredeterminado = celdas;
+    viewport()->update();
+}
+
+void CeldasGrid::currentChanged(const QModelIndex& actual, const QModelIndex& anterior) {
+    QTableView::currentChanged(actual, anterior);
+    emit CeldaCambiada(actual.row(), actual.column(), anterior.row(), anterior.column());
+}
+
+void CeldasGrid::focusInEvent(QFocusEvent* e) {
+    QTableView::focusInEvent(e);
+    emit FocoRecibido();
+}
+
+void CeldasGrid::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    emit Desplazado();
+}
+
+void CeldasGrid::mouseReleaseEvent(QMouseEvent* e) {
+    QTableView::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton && indexAt(e->position().toPoint()).isValid()) emit ClicCelda();
+}
+
+void CeldasGrid::mouseDoubleClickEvent(QMouseEvent* e) {
+    QTableView::mouseDoubleClickEvent(e);
+    emit DobleClicCelda();
+}
+
+}  // namespace telarin

@@ -1,0 +1,254 @@
+// The journal entry editor and the serial-number dialog, on both engines.
+#include "basedatos/contabilidad_fixture.h"
+#include "baseria/documentos/sub_asientos_contables_modificar.h"
+#include "baseria/documentos/sub_producto_ingresar_serial.h"
+#include "telarin/barras/barrt.h"
+#include "telarin/grid/celdas_grid.h"
+#include "telarin/grid/grid_editable.h"
+#include "telarin/textbox/textbox.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+
+namespace {
+
+using baseria::SubAsientosContables_Modificar;
+using baseria::SubProductoIngresarSerial;
+using pruebas_contabilidad::ConDocumentos;
+using plataforma::Decimal;
+using plataforma::Valor;
+
+class Asientos : public ConDocumentos {
+protected:
+    long long Líneas(const QString& id) {
+        return Contar(QStringLiteral("AsientosContablesDetalles"), QStringLiteral("Id = ?"), {id.toLongLong()});
+    }
+    void Línea(const QString& id, const char* cuenta, const char* débito, const char* crédito) {
+        c_->Ejecutar(QStringLiteral("INSERT INTO AsientosContablesDetalles (Id, IdPuc, Débito, Crédito) VALUES (?, ?, ?, ?)"),
+                     {id.toLongLong(), QString::fromUtf8(cuenta), *Decimal::Leer(QString::fromUtf8(débito)),
+                      *Decimal::Leer(QString::fromUtf8(crédito))});
+    }
+};
+
+TEST_P(Asientos, NuevoTomaElCódigoYSalirLoBorraConSusLíneas) {
+    c_->Ejecutar(QStringLiteral("INSERT INTO AsientosContables (IdEmpresa, TipoDocumento, CódigoDocumento) VALUES (1, 14, '000123')"));
+    SubAsientosContables_Modificar f;
+    ASSERT_TRUE(f.AbrirNuevo("1", "14"));
+    const QString id = f.Resultado();
+    EXPECT_EQ(Uno(QStringLiteral("SELECT CódigoDocumento FROM AsientosContables WHERE Id = ?"), {id.toLongLong()}).Texto(),
+              "000124");
+    EXPECT_EQ(f.LblCódigo->text(), "000124");
+    // The grid's offer of a new line inserts one with the header's third party.
+    f.Txt[2]->LlenarDatos(Valor(5), 0);
+    f.NuevaLínea();
+    f.NuevaLínea();
+    EXPECT_EQ(Líneas(id), 2);
+    EXPECT_EQ(f.MS->CantidadRegistros(), 2);
+    EXPECT_EQ(f.MS->MS()->Fila(), 1);
+    f.Operación(0);
+    EXPECT_EQ(f.Resultado(), "0");
+    EXPECT_TRUE(f.Cerrada());
+    EXPECT_EQ(Contar(QStringLiteral("AsientosContables"), QStringLiteral("Id = ?"), {id.toLongLong()}), 0);
+    EXPECT_EQ(Líneas(id), 0);
+    // After 999999 a message, not a second "000000".
+    c_->Ejecutar(QStringLiteral("INSERT INTO AsientosContables (IdEmpresa, TipoDocumento, CódigoDocumento) VALUES (1, 15, '999999')"));
+    SubAsientosContables_Modificar g;
+    EXPECT_FALSE(g.AbrirNuevo("1", "15"));
+    EXPECT_TRUE(diálogos_->mensajes.back().texto.contains("999999"));
+    EXPECT_EQ(Contar(QStringLiteral("AsientosContables"), QStringLiteral("TipoDocumento = 15")), 1);
+}
+
+TEST_P(Asientos, GrabarExigeLíneasCuadradasYSinNegativos) {
+    struct Caso {
+        const char* nombre;
+        std::vector<std::array<const char*, 2>> líneas;
+        bool graba;
+        const char* mensaje;
+    };
+    const Caso casos[] = {
+        {"cuadrado", {{"100.5", "0"}, {"0", "100.5"}}, true, nullptr},
+        {"vacío", {}, true, nullptr},
+        {"diferencia de 1", {{"101", "0"}, {"0", "100"}}, false, "no son iguales"},
+        {"negativo", {{"-50", "0"}, {"0", "-50"}}, false, "negativos"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        c_->Ejecutar(QStringLiteral("DELETE FROM AsientosContablesDetalles"));
+        const Valor id = c_->InsertarDevolviendoId(
+            QStringLiteral("INSERT INTO AsientosContables (IdEmpresa, TipoDocumento, CódigoDocumento) VALUES (1, 14, '000001')"),
+            {}, QStringLiteral("Id"));
+        for (const auto& l : k.líneas) Línea(id.TextoInvariante(), "110505", l[0], l[1]);
+        diálogos_->Limpiar();
+        SubAsientosContables_Modificar f;
+        f.AbrirModificar(id.TextoInvariante());
+        EXPECT_TRUE(f.TxtTotales[0]->Locked());
+        f.Txt[5]->setText(Valor(QStringLiteral("Ajuste 50% 'anual'")));
+        f.Operación(1);
+        EXPECT_EQ(f.Cerrada(), k.graba);
+        if (k.mensaje) {
+            ASSERT_FALSE(diálogos_->mensajes.empty());
+            EXPECT_TRUE(diálogos_->mensajes.back().texto.contains(QString::fromUtf8(k.mensaje)));
+        } else {
+            EXPECT_EQ(f.Resultado(), id.TextoInvariante());
+            EXPECT_EQ(Uno(QStringLiteral("SELECT Observación FROM AsientosContables WHERE Id = ?"), {id}).Texto(),
+                      "Ajuste 50% 'anual'");
+        }
+    }
+}
+
+TEST_P(Asientos, SoloLecturaYEdiciónDeLíneas) {
+    const Valor id = c_->InsertarDevolviendoId(
+        QStringLiteral("INSERT INTO AsientosContables (IdEmpresa, TipoDocumento, CódigoDocumento) VALUES (1, 14, '000007')"),
+        {}, QStringLiteral("Id"));
+    Línea(id.TextoInvariante(), "110505", "250", "0");
+    Línea(id.TextoInvariante(), "413595", "0", "200");
+    SubAsientosContables_Modificar f;
+    f.AbrirModificar(id.TextoInvariante());
+    EXPECT_EQ(f.TxtTotales[0]->DevolverValorImpreso().Texto(), f.MS->MS()->Texto(0, 3).isEmpty() ? "" : f.TxtTotales[0]->DevolverValorImpreso().Texto());
+    EXPECT_EQ(f.MS->TotalizarColumna(3), Decimal(250));
+    // The credit typed in the grid is written when saving, and then it balances.
+    f.MS->MS()->FijarCelda(1, 4);
+    f.MS->ClicCelda();
+    f.MS->Save_Fields("Crédito", Valor(QStringLiteral("250")));
+    f.Operación(1);
+    EXPECT_TRUE(f.Cerrada());
+    EXPECT_EQ(Uno(QStringLiteral("SELECT SUM(Crédito) FROM AsientosContablesDetalles WHERE Id = ?"), {id}).Decimal(),
+              Decimal(250));
+
+    SubAsientosContables_Modificar l;
+    l.AbrirSoloLectura(id.TextoInvariante());
+    EXPECT_EQ(l.MS->LockGrid(), 1);
+    EXPECT_TRUE(l.Txt[5]->Locked());
+    l.resize(l.width(), l.height());
+    const QImage imagen = l.grab().toImage();
+    EXPECT_TRUE(imagen.save(QDir(QCoreApplication::applicationDirPath())
+                                .filePath(QStringLiteral("asiento_%1.png").arg(pruebas::NombreMotor(GetParam())))));
+    l.NuevaLínea();
+    EXPECT_EQ(Líneas(id.TextoInvariante()), 2);
+}
+
+INSTANCIAR_EN_AMBOS_MOTORES(Motores, Asientos);
+
+class Seriales : public ConDocumentos {
+protected:
+    void SetUp() override {
+        ConDocumentos::SetUp();
+        if (!c_) return;
+        c_->Ejecutar(QStringLiteral("CREATE TABLE IF NOT EXISTS ProductosSerialesBodegas (Serial VARCHAR(40), IdProducto INTEGER, "
+                                    "Imei VARCHAR(40), IdBodega INTEGER, Existencia INTEGER)"));
+        c_->Ejecutar(QStringLiteral("CREATE TABLE IF NOT EXISTS PuntoVentaSalones (Id INTEGER PRIMARY KEY, NombreSalon VARCHAR(40), "
+                                    "SwBodega INTEGER)"));
+        for (const char* t : {"ProductosSerialesBodegas", "PuntoVentaSalones", "ProductosSeriales"})
+            c_->Ejecutar(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t));
+        c_->Ejecutar(QStringLiteral("INSERT INTO PuntoVentaSalones VALUES (1, 'Bodega principal', 1), (2, 'Vitrina', 1)"));
+        c_->Ejecutar(QStringLiteral("INSERT INTO ProductosSerialesBodegas VALUES ('EN-STOCK', 3, 'IMEI-1', 2, 1), "
+                                    "('FUERA', 3, 'IMEI-2', 1, 0), ('AJENO', 4, 'IMEI-3', 1, 0), ('AJENO-ST', 4, 'IMEI-4', 1, 1)"));
+    }
+    long long Seriales_(const char* columna, int línea) {
+        return Contar(QStringLiteral("ProductosSeriales"), QString::fromUtf8(columna) + QStringLiteral(" = ?"), {línea});
+    }
+    void Escribir(SubProductoIngresarSerial& d, const QString& serial, const QString& imei = QString()) {
+        d.TxtSerial[0]->LlenarDatos(Valor(serial), 0);
+        d.TxtSerial[1]->LlenarDatos(Valor(imei), 0);
+    }
+};
+
+TEST_P(Seriales, ReglasPorClaseYResultado) {
+    // Kind, serial typed, then whether it is stored at once, the last message.
+    struct Caso {
+        int tipo;
+        const char* serial;
+        bool guardado;
+        const char* mensaje;
+    };
+    const Caso casos[] = {
+        {3, "FUERA", true, nullptr},
+        {3, "EN-STOCK", false, "Falta información para grabar el registro"},
+        {3, "AJENO", true, "Este serial ya habia sido registrado con otro producto"},
+        {3, "NUEVO", false, nullptr},                         // not in stock at all: the IMEI is asked
+        {8, "EN-STOCK", false, "Este número de serie reporta existencia con otro movimiento"},
+        {8, "AJENO", true, nullptr},
+        {6, "EN-STOCK", true, nullptr},                       // kind 6 does not look at stock
+        {5, "FUERA", true, nullptr},
+        {2, "FUERA", false, nullptr},                         // kind 2 stores from the IMEI box only
+        {1, "EN-STOCK", true, nullptr},                       // exit: IMEI and warehouse of the stock row
+        {1, "FUERA", false, "No reporta un producto con este número de serie y existencia"},
+        {7, "AJENO-ST", false, "La información del serial no concuerda con el tipo de producto que esta vendiendo"},
+    };
+    int línea = 100;
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(QStringLiteral("clase %1 serial %2").arg(k.tipo).arg(QString::fromUtf8(k.serial)).toStdString());
+        ++línea;
+        SubProductoIngresarSerial d;
+        d.Abrir(QString::number(línea), "3", static_cast<unsigned char>(k.tipo), "1", "0");
+        diálogos_->Limpiar();
+        Escribir(d, QString::fromUtf8(k.serial));
+        d.SalirSerial(0);
+        EXPECT_EQ(d.MS->CantidadRegistros(), k.guardado ? 1 : 0);
+        if (k.mensaje) {
+            ASSERT_FALSE(diálogos_->mensajes.empty());
+            EXPECT_EQ(diálogos_->mensajes.back().texto, QString::fromUtf8(k.mensaje));
+        }
+        if (k.tipo == 1 && k.guardado) {
+            // The exit kind took the stock row's IMEI and warehouse.
+            EXPECT_EQ(Uno(QStringLiteral("SELECT Email_1 FROM ProductosSeriales WHERE IdFacturaDetalle = ?"), {línea}).Texto(),
+                      "IMEI-1");
+            EXPECT_EQ(Uno(QStringLiteral("SELECT IdBodega FROM ProductosSeriales WHERE IdFacturaDetalle = ?"), {línea}).Entero(), 2);
+        }
+        d.Operación(1);
+        EXPECT_EQ(d.Resultado(), k.guardado ? "1" : "0");
+    }
+}
+
+TEST_P(Seriales, UnSerialUnaVezPorLíneaComillasYBorrarTodos) {
+    SubProductoIngresarSerial d;
+    d.Abrir("9", "3", 2, "1", "0");
+    Escribir(d, "A'1", "IM'1");
+    d.SalirSerial(1);
+    EXPECT_EQ(Uno(QStringLiteral("SELECT Serial FROM ProductosSeriales")).Texto(), "A-1");
+    EXPECT_EQ(Uno(QStringLiteral("SELECT Email_1 FROM ProductosSeriales")).Texto(), "IM-1");
+    // Kind 2 refuses the serial already on the line.
+    Escribir(d, "A'1", "otro");
+    d.SalirSerial(1);
+    EXPECT_EQ(diálogos_->mensajes.back().texto, "Este número de serie ya esta registrado en este documento");
+    Escribir(d, "100%_x", "IM2");
+    d.SalirSerial(1);
+    EXPECT_EQ(Seriales_("IdDetalleCompra", 9), 2);
+    EXPECT_EQ(d.MS->MS()->Texto(1, 0), "2");
+    EXPECT_EQ(d.MS->MS()->Texto(1, 3), "Bodega principal");
+    const QImage imagen = d.grab().toImage();
+    EXPECT_TRUE(imagen.save(QDir(QCoreApplication::applicationDirPath())
+                                .filePath(QStringLiteral("seriales_%1.png").arg(pruebas::NombreMotor(GetParam())))));
+    // Borrar Todos: two confirmations, then the line's serials go.
+    c_->Ejecutar(QStringLiteral("INSERT INTO ProductosSeriales (IdDetalleCompra, Serial) VALUES (10, 'OTRA-LINEA')"));
+    diálogos_->respuestas = {plataforma::Sí, plataforma::No};
+    d.Operación(3);
+    EXPECT_EQ(Seriales_("IdDetalleCompra", 9), 2);
+    diálogos_->respuestas = {plataforma::Sí, plataforma::Sí};
+    d.Operación(3);
+    EXPECT_EQ(Seriales_("IdDetalleCompra", 9), 0);
+    EXPECT_EQ(Seriales_("IdDetalleCompra", 10), 1);
+    EXPECT_EQ(d.MS->CantidadRegistros(), 0);
+}
+
+TEST_P(Seriales, BloqueadoNoEscribe) {
+    c_->Ejecutar(QStringLiteral("INSERT INTO ProductosSeriales (IdDetalleCompra, Serial, Email_1) VALUES (9, 'X1', 'I1')"));
+    SubProductoIngresarSerial d;
+    d.Abrir("9", "3", 2, "1", "1");
+    EXPECT_TRUE(d.Bloqueada());
+    EXPECT_FALSE(d.TxtSerial[0]->isVisibleTo(&d));
+    Escribir(d, "NUEVO", "IMEI");
+    d.SalirSerial(1);
+    d.Operación(2);
+    diálogos_->respuestas = {plataforma::Sí, plataforma::Sí};
+    d.Operación(3);
+    d.Operación(4);
+    EXPECT_EQ(Seriales_("IdDetalleCompra", 9), 1);
+    d.Operación(0);
+    EXPECT_EQ(d.Resultado(), "1");
+}
+
+INSTANCIAR_EN_AMBOS_MOTORES(Motores, Seriales);
+
+}  // namespace

@@ -1,0 +1,87 @@
+#include "vendora/documentos/bdatos_funciones.h"
+
+#include "comun/conexion_compartida.h"
+#include "comun/variables.h"
+#include "plataforma/dialogos.h"
+
+#include <optional>
+
+using plataforma::Parámetros;
+using plataforma::ResultadoProcedimiento;
+using plataforma::Valor;
+
+namespace {
+
+// Runs a procedure; on failure shows the database's message and answers nothing.
+std::optional<ResultadoProcedimiento> Llamar(const QString& nombre, const Parámetros& p) {
+    try {
+        return comun::ConexiónCompartida()->LlamarProcedimiento(nombre, p);
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje());
+    }
+    return std::nullopt;
+}
+
+QString Salida(const std::optional<ResultadoProcedimiento>& r, const QString& nombre) {
+    return r ? r->Salida(nombre).TextoInvariante() : QString();
+}
+
+Valor Usuario() { return Valor(comun::VariablesVendora().IdUsuario); }
+
+}  // namespace
+
+QString AgregarProductoPuntoVenta(short idProducto, short idMesa, const QString& observación, long idCierre,
+                                  const QString& idCliente) {
+    return Salida(Llamar(QStringLiteral("AgregarProductoRestaurante"),
+                         {{"@IdProducto", Valor(int(idProducto))},
+                          {"@IdCliente", Valor(idCliente.isEmpty() ? QStringLiteral("2") : idCliente)},
+                          {"@CantCliente", Valor(1)},
+                          {"@IdMesa", Valor(int(idMesa))},
+                          {"@IdUsuario", Usuario()},
+                          {"@Observacion", Valor(observación)},
+                          {"@IdCierre", Valor(QString::number(idCierre))},
+                          {"@ProductosDetalles", Valor(QString())},
+                          {"@IdProductoOpc", Valor(0)}}),
+                  QStringLiteral("IdFactura"));
+}
+
+void CancelarComanda(short idMesa) { Llamar(QStringLiteral("BorrarPedidoActual"), {{"@IdMesa", Valor(int(idMesa))}}); }
+
+QString PuntoVenta_Pago(short idEmpresa, const QString& idFactura, const QString& valorPago, const QString& valorPagado,
+                        short idCuenta, long idCierre, const QString& idResolución) {
+    return Salida(Llamar(QStringLiteral("PuntoVenta_Pago"), {{"@IdEmpresa", Valor(int(idEmpresa))},
+                                                             {"@IdFactura", Valor(idFactura)},
+                                                             {"@ValorPago", Valor(valorPago)},
+                                                             {"@ValorPagado", Valor(valorPagado)},
+                                                             {"@IdCuenta", Valor(int(idCuenta))},
+                                                             {"@IdUsuario", Usuario()},
+                                                             {"@IdCierre", Valor(qlonglong(idCierre))},
+                                                             {"@IdResolucion", Valor(idResolución)}}),
+                  QStringLiteral("IdRecibo"));
+}
+
+QString Factura_Consecutivo(short idEmpresa, const QString& idFactura, const QString& idResolución) {
+    return Salida(Llamar(QStringLiteral("FacturaGenerarCodigo"), {{"@IdEmpresa", Valor(int(idEmpresa))},
+                                                                  {"@IdFactura", Valor(idFactura)},
+                                                                  {"@IdResolucion", Valor(idResolución)}}),
+                  QStringLiteral("Codigo"));
+}
+
+void BorrarProductoPuntoVenta(const QString& número) {
+    Llamar(QStringLiteral("BorrarProducto"), {{"@Numero", Valor(número)}});
+}
+
+QString Dividir_Factura(short idEmpresa, const QString& idFactura, short idCuenta, long idCierre) {
+    const auto r = Llamar(QStringLiteral("PuntoVenta_DividirFactura"), {{"@IdEmpresa", Valor(int(idEmpresa))},
+                                                                        {"@IdFactura", Valor(idFactura)},
+                                                                        {"@IdCuenta", Valor(int(idCuenta))},
+                                                                        {"@IdCierre", Valor(qlonglong(idCierre))}});
+    if (!r) return {};
+    return Salida(r, QStringLiteral("IdFacturaN")) + u'|' + Salida(r, QStringLiteral("Impuesto")) + u'|' +
+           Salida(r, QStringLiteral("NTotal"));
+}
+
+void Ajuste_Caja(const QString& idCierre, unsigned char fin) {
+    Llamar(fin != 0 ? QStringLiteral("PuntoVenta_AjusteCajaInicioFin") : QStringLiteral("PuntoVenta_AjusteCajaInicioDia"),
+           {{"@IdCierre", Valor(idCierre)}});
+}

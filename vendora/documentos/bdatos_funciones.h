@@ -1,0 +1,25 @@
+#pragma once
+// The point of sale's calls of the database procedures, on the shared
+// connection with the session values of the program (comun::VariablesVendora).
+// A refused call shows the database's message and answers an empty text (or
+// nothing); the procedure has then written nothing.
+#include <QString>
+
+// Adds one unit of a product to a table's account and answers the account's id.
+// An empty customer id sends customer 2.
+QString AgregarProductoPuntoVenta(short idProducto, short idMesa, const QString& observación, long idCierre,
+                                  const QString& idCliente);
+// Cancels the lines of a table's order that did not reach the kitchen.
+void CancelarComanda(short idMesa);
+// Registers a payment: numbers the invoice and writes the cash receipt; the
+// receipt's id ("0" for a sale on credit).
+QString PuntoVenta_Pago(short idEmpresa, const QString& idFactura, const QString& valorPago, const QString& valorPagado,
+                        short idCuenta, long idCierre, const QString& idResolución);
+// Numbers an unnumbered invoice; its code.
+QString Factura_Consecutivo(short idEmpresa, const QString& idFactura, const QString& idResolución);
+// Deletes an order line with its stock exits, serials and kitchen-queue row.
+void BorrarProductoPuntoVenta(const QString& número);
+// Moves the marked quantities to a new account: "new id|tax|total".
+QString Dividir_Factura(short idEmpresa, const QString& idFactura, short idCuenta, long idCierre);
+// The cash day's adjustment: at its end when `fin` is not 0, else at its start.
+void Ajuste_Caja(const QString& idCierre, unsigned char fin);
