@@ -3,6 +3,7 @@
 #include "basedatos/contactos/tablas_contactos.h"
 #include "basedatos/documentos/asientos.h"
 #include "basedatos/esquema.h"
+#include "basedatos/impresion/tablas_impresion.h"
 
 namespace basedatos {
 
@@ -125,6 +126,10 @@ void CargarDatosDemo(Conexión& c) {
                               "311 555 0102", 1, 0, 1});
         AjustarNumeración(c, QStringLiteral("Contactos"));
         c.Ejecutar(QStringLiteral("INSERT INTO Proveedores (IdProveedor, IdUsuario, DíasFactura, FacturaIva) VALUES (10, 1, 30, 1)"));
+
+        // Two paid invoices of cash day 1, an open table, and the print templates.
+        CargarFacturasDemo(c);
+        CargarPlantillasIncluidas(c);
     });
 }
 

@@ -5,6 +5,7 @@
 #include "basedatos/contactos/tablas_contactos.h"
 #include "basedatos/documentos/tablas_documentos.h"
 #include "basedatos/menu/tablas_menu.h"
+#include "basedatos/impresion/tablas_impresion.h"
 #include "basedatos/puntoventa/tablas_puntoventa.h"
 #include "basedatos/sesion/tablas_sesion.h"
 
@@ -99,6 +100,8 @@ const Esquema& EsquemaEmpresa() {
         for (Tabla& t : TablasMenu()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasMenu()) e.vistas.push_back(std::move(v));
         for (Tabla& t : TablasSesion()) e.tablas.push_back(std::move(t));
+        for (Tabla& t : TablasImpresión()) e.tablas.push_back(std::move(t));
+        for (Vista& v : VistasImpresión()) e.vistas.push_back(std::move(v));
         for (Tabla& t : TablasPuntoVenta()) e.tablas.push_back(std::move(t));
         for (Tabla& t : TablasContactos()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasContactos()) e.vistas.push_back(std::move(v));

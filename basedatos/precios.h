@@ -1,7 +1,8 @@
 #pragma once
 // The scalar functions of the company database that price products and number
 // account movements. These C++ bodies serve SQLite; funciones_postgresql.cpp
-// holds the same rules in PL/pgSQL. REGLAS_PRECIOS.md writes the rules down.
+// holds the same rules in PL/pgSQL. README.md writes the
+// rules down ("Pricing rules of the company database").
 #include "plataforma/conexion.h"
 
 namespace basedatos {

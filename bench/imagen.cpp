@@ -1,7 +1,12 @@
 // Image engine benchmarks:
 //  - the own inflate decoder against zlib on a 10 MB stream (target: within 1.5x);
-//  - a full PNG decode by the engine (with zlib) against Qt's PNG reader on a
-//    4000 x 3000 photo-like picture (target: within 1.2x).
+//  - PNG decode by the engine against Qt's reader (QImageReader) on five kinds of
+//    picture, both timed in turn in the same run (target: every ratio at most
+//    1.2x). The counter "razon" is the engine's median time over Qt's; the
+//    pictures are checked against Qt's pixels before timing;
+//  - the own inflate against zlib, a block at a time, on the image data of the
+//    same five pictures (counter "razon": own over zlib).
+// The pictures are drawn here and written with Qt's PNG writer.
 #include "telarin/imagen/c32bppdib.h"
 #include "telarin/imagen/cpngparser.h"
 #include "telarin/imagen/inflate.h"
@@ -10,18 +15,26 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
+#include <QImageReader>
 #include <QImageWriter>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using Reloj = std::chrono::steady_clock;
 
 // A photo-like picture: smooth light and colour fields with sensor noise.
 QImage Foto(int ancho, int alto) {
@@ -47,10 +60,253 @@ QImage Foto(int ancho, int alto) {
     return img;
 }
 
+// An 8-bit palette illustration: bands of 256 colours with dithered edges.
+QImage Paleta(int ancho, int alto) {
+    QImage img(ancho, alto, QImage::Format_Indexed8);
+    QList<QRgb> colores;
+    for (int i = 0; i < 256; ++i) colores.push_back(qRgb((i * 37) % 256, (i * 91 + 40) % 256, 255 - i));
+    img.setColorTable(colores);
+    std::mt19937 azar(3);
+    for (int y = 0; y < alto; ++y) {
+        uchar* fila = img.scanLine(y);
+        for (int x = 0; x < ancho; ++x) {
+            const double v = 128 + 60 * std::sin(x / 97.0) + 60 * std::cos(y / 53.0 + x / 301.0);
+            fila[x] = uchar((int(v) + int(azar() % 3)) & 255);
+        }
+    }
+    return img;
+}
+
+// A scanned A4 page at 300 dpi: grey paper with noise and lines of dark words.
+QImage PáginaGris(int ancho, int alto) {
+    QImage img(ancho, alto, QImage::Format_Grayscale8);
+    std::mt19937 azar(5);
+    for (int y = 0; y < alto; ++y) {
+        uchar* fila = img.scanLine(y);
+        for (int x = 0; x < ancho; ++x) fila[x] = uchar(238 + azar() % 5);
+    }
+    for (int renglón = 250; renglón + 40 < alto - 250; renglón += 60) {
+        int x = 200;
+        while (x < ancho - 400) {
+            const int palabra = 60 + int(azar() % 220);
+            for (int px = x; px < x + palabra; px += 4 + int(azar() % 5))
+                for (int y = renglón + int(azar() % 8); y < renglón + 30; ++y)
+                    for (int k = 0; k < 3; ++k) img.scanLine(y)[px + k] = uchar(30 + azar() % 40);
+            x += palabra + 25;
+        }
+    }
+    return img;
+}
+
+// 16 bits a channel, colour and alpha in smooth ramps with low-order noise.
+QImage Rgba16(int ancho, int alto) {
+    QImage img(ancho, alto, QImage::Format_RGBA64);
+    std::mt19937 azar(11);
+    for (int y = 0; y < alto; ++y) {
+        QRgba64* fila = reinterpret_cast<QRgba64*>(img.scanLine(y));
+        for (int x = 0; x < ancho; ++x) {
+            const auto c = [&](double f) { return quint16(std::clamp(f * 65535.0, 0.0, 65535.0)) ^ quint16(azar() & 15); };
+            const quint16 a = quint16(65535 - (65535LL * (x + y)) / (ancho + alto));
+            const quint16 r = c(0.5 + 0.5 * std::sin(x / 211.0)), g = c(double(y) / alto), b = c(double(x) / ancho);
+            fila[x] = QRgba64::fromRgba64(r, g, b, a).premultiplied();
+        }
+    }
+    return img;
+}
+
+// An application icon: a shaded disc with a ring and a soft edge on transparency.
+QImage Icono(int lado) {
+    QImage img(lado, lado, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient degradado(lado * 0.4, lado * 0.35, lado * 0.6);
+    degradado.setColorAt(0, QColor(250, 200, 90));
+    degradado.setColorAt(1, QColor(180, 60, 20));
+    p.setBrush(degradado);
+    p.setPen(QPen(QColor(60, 30, 10, 200), lado / 20.0));
+    p.drawEllipse(QRectF(lado * 0.08, lado * 0.08, lado * 0.84, lado * 0.84));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 120));
+    p.drawEllipse(QRectF(lado * 0.25, lado * 0.2, lado * 0.3, lado * 0.18));
+    p.end();
+    return img;
+}
+
+QByteArray Escribir(const QImage& imagen, int calidad = -1) {
+    QByteArray png;
+    QBuffer búfer(&png);
+    búfer.open(QIODevice::WriteOnly);
+    QImageWriter escritor(&búfer, "png");
+    if (calidad >= 0) escritor.setQuality(calidad);
+    escritor.write(imagen);
+    return png;
+}
+
+QImage LeerConQt(const QByteArray& png) {
+    QBuffer búfer(const_cast<QByteArray*>(&png));
+    búfer.open(QIODevice::ReadOnly);
+    QImageReader lector(&búfer, "png");
+    return lector.read();
+}
+
+bool LeerConMotor(const QByteArray& png, telarin::c32bppDIB& imagen) {
+    telarin::cPNGparser().LoadStream(reinterpret_cast<const uint8_t*>(png.constData()), size_t(png.size()), imagen);
+    return imagen.Handle() != 0;
+}
+
+// The joined IDAT chunks: the zlib stream of the image data.
+Bytes DatosDeImagen(const QByteArray& png) {
+    Bytes idat;
+    const auto* d = reinterpret_cast<const uint8_t*>(png.constData());
+    size_t pos = 8;
+    while (pos + 12 <= size_t(png.size())) {
+        const size_t largo = (size_t(d[pos]) << 24) | (size_t(d[pos + 1]) << 16) | (size_t(d[pos + 2]) << 8) | d[pos + 3];
+        if (std::memcmp(d + pos + 4, "IDAT", 4) == 0) idat.insert(idat.end(), d + pos + 8, d + pos + 8 + largo);
+        pos += largo + 12;
+    }
+    return idat;
+}
+
+struct Caso {
+    const char* nombre;
+    QByteArray png;
+    int tolerancia;  // Qt rounds 16-bit samples and premultiplication; the engine truncates
+};
+
+const std::vector<Caso>& Casos() {
+    static const std::vector<Caso> casos = [] {
+        std::vector<Caso> c;
+        c.push_back({"foto_4000x3000", Escribir(Foto(4000, 3000), 50), 0});
+        c.push_back({"paleta_2400x1600", Escribir(Paleta(2400, 1600)), 0});
+        c.push_back({"pagina_gris_2480x3508", Escribir(PáginaGris(2480, 3508)), 0});
+        c.push_back({"rgba16_1600x1200", Escribir(Rgba16(1600, 1200)), 2});
+        c.push_back({"icono_256x256", Escribir(Icono(256)), 1});
+        return c;
+    }();
+    return casos;
+}
+
+// The largest difference of a channel between the engine's picture and Qt's,
+// both premultiplied; -1 when the sizes differ.
+int Diferencia(const telarin::c32bppDIB& motor, const QImage& qt) {
+    const QImage a = motor.CopiaQImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage b = qt.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (a.size() != b.size()) return -1;
+    int máximo = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const uchar* fa = a.constScanLine(y);
+        const uchar* fb = b.constScanLine(y);
+        for (int i = 0; i < a.width() * 4; ++i) máximo = std::max(máximo, std::abs(int(fa[i]) - int(fb[i])));
+    }
+    return máximo;
+}
+
+// Same pixels as Qt (within the rounding) and the same with and without zlib.
+std::string Comprobar(const Caso& caso) {
+    telarin::c32bppDIB conZlib, propio;
+    if (!LeerConMotor(caso.png, conZlib)) return "the engine gave no picture";
+    const int diferencia = Diferencia(conZlib, LeerConQt(caso.png));
+    if (diferencia < 0 || diferencia > caso.tolerancia)
+        return "pixels differ from Qt's by " + std::to_string(diferencia);
+    telarin::ForzarSinZlib(true);
+    const bool bien = LeerConMotor(caso.png, propio);
+    telarin::ForzarSinZlib(false);
+    if (!bien || propio.CopiaQImage() != conZlib.CopiaQImage()) return "the own inflate gives other pixels";
+    return {};
+}
+
+double Mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double Segundos(Reloj::time_point desde) { return std::chrono::duration<double>(Reloj::now() - desde).count(); }
+
+void BM_PNG(benchmark::State& estado, size_t índice) {
+    const Caso& caso = Casos()[índice];
+    if (const std::string fallo = Comprobar(caso); !fallo.empty()) {
+        estado.SkipWithError(fallo.c_str());
+        return;
+    }
+    std::vector<double> motor, qt;
+    for (auto _ : estado) {
+        const auto t0 = Reloj::now();
+        {
+            telarin::c32bppDIB imagen;
+            LeerConMotor(caso.png, imagen);
+            benchmark::DoNotOptimize(imagen.BitsPointer());
+        }
+        const double tMotor = Segundos(t0);
+        const auto t1 = Reloj::now();
+        {
+            const QImage imagen = LeerConQt(caso.png);
+            benchmark::DoNotOptimize(imagen.constBits());
+        }
+        qt.push_back(Segundos(t1));
+        motor.push_back(tMotor);
+        estado.SetIterationTime(tMotor);
+    }
+    const double m = Mediana(motor), q = Mediana(qt);
+    estado.counters["motor_ms"] = m * 1e3;
+    estado.counters["qt_ms"] = q * 1e3;
+    estado.counters["razon"] = m / q;
+}
+
+// The own decoder and zlib, each filling a 256 KB buffer again and again, as the
+// PNG reader drives them.
+void BM_InflarImagen(benchmark::State& estado, size_t índice) {
+    const Bytes idat = DatosDeImagen(Casos()[índice].png);
+    const telarin::BibliotecaZlib* z = telarin::FindZlibDll();
+    if (!z || !z->InflaPorPartes()) {
+        estado.SkipWithError("no zlib");
+        return;
+    }
+    constexpr size_t kBloque = size_t(256) << 10;
+    std::vector<uint8_t> búfer(telarin::InfladorPorPartes::kHistoria + kBloque);
+    std::vector<double> propio, zlib;
+    for (auto _ : estado) {
+        auto t0 = Reloj::now();
+        {
+            telarin::InfladorPorPartes inflador(idat.data(), idat.size());
+            uint8_t* const base = búfer.data();
+            uint8_t* escrito = base;
+            for (;;) {
+                const auto e = inflador.Continuar(base, escrito, base + búfer.size());
+                if (e != telarin::EstadoInflado::Lleno) break;
+                const size_t historia = telarin::InfladorPorPartes::kHistoria;
+                std::memmove(base, escrito - historia, historia);
+                escrito = base + historia;
+            }
+        }
+        const double tPropio = Segundos(t0);
+        t0 = Reloj::now();
+        {
+            telarin::BibliotecaZlib::Flujo flujo;
+            flujo.next_in = idat.data();
+            flujo.avail_in = unsigned(idat.size());
+            z->inflateInit_(&flujo, z->zlibVersion(), int(sizeof(flujo)));
+            int r;
+            do {
+                flujo.next_out = búfer.data();
+                flujo.avail_out = unsigned(kBloque);
+                r = z->inflate(&flujo, 0);
+            } while (r == 0);
+            z->inflateEnd(&flujo);
+        }
+        zlib.push_back(Segundos(t0));
+        propio.push_back(tPropio);
+        estado.SetIterationTime(tPropio);
+    }
+    const double p = Mediana(propio), q = Mediana(zlib);
+    estado.counters["propio_ms"] = p * 1e3;
+    estado.counters["zlib_ms"] = q * 1e3;
+    estado.counters["razon"] = p / q;
+}
+
 struct Datos {
     Bytes crudo;       // 10 MB
     Bytes comprimido;  // its zlib stream
-    QByteArray png;    // 4000 x 3000
 };
 
 const Datos& Preparar() {
@@ -75,11 +331,6 @@ const Datos& Preparar() {
         d.comprimido.resize(largo);
         z->compress2(d.comprimido.data(), &largo, d.crudo.data(), static_cast<unsigned long>(d.crudo.size()), 6);
         d.comprimido.resize(largo);
-        QBuffer búfer(&d.png);
-        búfer.open(QIODevice::WriteOnly);
-        QImageWriter escritor(&búfer, "png");
-        escritor.setQuality(50);
-        escritor.write(Foto(4000, 3000));
         return d;
     }();
     return datos;
@@ -109,30 +360,29 @@ void BM_InflateZlib(benchmark::State& estado) {
     estado.SetBytesProcessed(int64_t(estado.iterations()) * int64_t(d.crudo.size()));
 }
 
-void BM_PNGMotor(benchmark::State& estado) {
-    const Datos& d = Preparar();
-    for (auto _ : estado) {
-        telarin::c32bppDIB imagen;
-        telarin::cPNGparser().LoadStream(reinterpret_cast<const uint8_t*>(d.png.constData()), size_t(d.png.size()),
-                                         imagen);
-        benchmark::DoNotOptimize(imagen.BitsPointer());
+const bool registrados = [] {
+    const char* nombres[] = {"foto_4000x3000", "paleta_2400x1600", "pagina_gris_2480x3508", "rgba16_1600x1200",
+                             "icono_256x256"};
+    for (size_t i = 0; i < std::size(nombres); ++i) {
+        const std::string nombre = nombres[i];
+        benchmark::RegisterBenchmark(("BM_PNG/" + nombre).c_str(), BM_PNG, i)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(i == 4 ? 0.3 : 1.0);
     }
-}
-
-void BM_PNGQt(benchmark::State& estado) {
-    const Datos& d = Preparar();
-    for (auto _ : estado) {
-        QImage imagen;
-        imagen.loadFromData(d.png, "PNG");
-        benchmark::DoNotOptimize(imagen.constBits());
+    for (size_t i = 0; i < std::size(nombres); ++i) {
+        const std::string nombre = nombres[i];
+        benchmark::RegisterBenchmark(("BM_InflarImagen/" + nombre).c_str(), BM_InflarImagen, i)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(0.5);
     }
-}
+    return true;
+}();
 
 }  // namespace
 
 BENCHMARK(BM_InflatePropio)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 BENCHMARK(BM_InflateZlib)->Unit(benchmark::kMillisecond)->MinTime(0.3);
-BENCHMARK(BM_PNGMotor)->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK(BM_PNGQt)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 BENCHMARK_MAIN();

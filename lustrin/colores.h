@@ -2,8 +2,12 @@
 // Colour values as the controls keep and persist them: a 32-bit value that is
 // either an RGB colour laid out as 0x00BBGGRR (red in the low byte), or, with
 // the top bit set, a reference to a system colour (0x8000000F the button face,
-// 0x80000011 grey text, ...). System colours are read from the application's
-// palette at the moment of translation, so a reference follows palette changes.
+// 0x80000011 grey text, ...). A system colour that the desktop's palette has a
+// role for (window, text, highlight, button face and text, shadows and lights,
+// tool tips) is read from the application's palette at the moment of
+// translation, so a reference follows palette changes; every other index of the
+// 31 (desktop, captions, borders, application workspace, ...) has its classic
+// value. Both control libraries translate through TranslateOleColor.
 #include <QColor>
 #include <QtGlobal>
 
@@ -32,8 +36,8 @@ inline constexpr int Azul(ColorOle c) { return static_cast<int>((c >> 16) & 0xFF
 inline constexpr bool EsColorSistema(ColorOle c) { return (c & 0x80000000u) != 0; }
 
 // A system-colour reference becomes that colour's present RGB value; a plain
-// RGB value comes back unchanged (the unused top byte cleared). An unknown
-// system colour index gives 0 (black).
+// RGB value comes back unchanged (the unused top byte cleared). An index past the
+// 31 system colours gives 0 (black).
 ColorOle TranslateOleColor(ColorOle color);
 
 // Between the 0x00BBGGRR layout and QColor.

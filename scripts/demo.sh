@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and opens the point of sale on the demo
-# database (created in ~/.local/share/orbelia on first run).
+# Installs what is missing, builds the point of sale (only the program, not the
+# tests) and opens it on the demo database (created in ~/.local/share/orbelia on
+# first run). It needs a graphical session.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/instalar-dependencias.sh
-scripts/compilar.sh
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  exec xvfb-run -a build/vendora/vendora "$@"
+  echo "No hay pantalla gráfica (DISPLAY y WAYLAND_DISPLAY vacías): el punto de venta necesita una." >&2
+  echo "Ejecútelo desde una sesión de escritorio, o con ssh -X." >&2
+  exit 1
 fi
-export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-xcb}
+scripts/instalar-dependencias.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --target vendora
 exec build/vendora/vendora "$@"

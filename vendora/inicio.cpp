@@ -14,6 +14,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <stdexcept>
 
 namespace {
@@ -29,18 +32,6 @@ public:
 void AsegurarCarpeta(const QString& carpeta) {
     if (QDir(carpeta).exists()) return;
     if (!QDir().mkdir(carpeta)) throw ErrorInicio(QStringLiteral("No se pudo crear la carpeta %1").arg(carpeta));
-}
-
-// The first time a sale screen opens on a workstation it writes the initial
-// theme, so that every control after it reads the same colours and fonts.
-void TemaInicial() {
-    const QString sección = QStringLiteral("TemasPrograma");
-    if (plataforma::LeerAjuste(NombreAplicaciónVendora, sección, QStringLiteral("SWTemaInicial"), QStringLiteral("0")) !=
-        QLatin1String("0"))
-        return;
-    telarin::ConfiguraciónRespaldo respaldo;
-    respaldo.IniciarTemas();
-    plataforma::GuardarAjuste(NombreAplicaciónVendora, sección, QStringLiteral("SWTemaInicial"), QStringLiteral("1"));
 }
 
 bool AbrirPantalla(const QString& pantalla, int formato) {
@@ -85,7 +76,6 @@ bool Recorrido(const IngresoVendora& ingreso) {
     // Only the signed-in user's lines: others may be typing on other workstations.
     comun::EjecutarSQL(QStringLiteral("DELETE FROM FacturasDetalles WHERE IdFactura = 0 AND IdUsuario = ?"),
                        {v.IdUsuario});
-    TemaInicial();
 
     const auto estación = plataforma::Decimal::Leer(
         plataforma::LeerAjuste(NombreAplicaciónVendora, variables, QStringLiteral("SwEstacionPedidos")).trimmed());
@@ -184,10 +174,35 @@ bool PrepararBaseDemo() {
     }
 }
 
+void PrepararTemaInicial() {
+    const QString sección = QStringLiteral("TemasPrograma");
+    const QString clave = QStringLiteral("SWTemaInicial");
+    if (plataforma::LeerAjuste(NombreAplicaciónVendora, sección, clave, QStringLiteral("0")) != QLatin1String("0"))
+        return;
+    telarin::ConfiguraciónRespaldo respaldo;
+    respaldo.IniciarTemas();
+    plataforma::GuardarAjuste(NombreAplicaciónVendora, sección, clave, QStringLiteral("1"));
+}
+
+bool CargarTraduccionesQt(QCoreApplication& app) {
+    // One translator for the life of the program.
+    static QTranslator traductor;
+    static bool cargado = false;
+    if (cargado) return true;
+    cargado = traductor.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    if (cargado) app.installTranslator(&traductor);
+    return cargado;
+}
+
 int IniciarPrograma(QApplication& app) {
     app.setApplicationName(NombreAplicaciónVendora);
     plataforma::FijarNombreAplicación(NombreAplicaciónVendora);
+    CargarTraduccionesQt(app);
     if (!PrepararBaseDemo()) return 1;
+    // The initial theme is written before the login opens, so that the login's
+    // own windows show it too.
+    PrepararTemaInicial();
     if (!Main()) return 0;
     return app.exec();
 }

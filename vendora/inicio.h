@@ -6,6 +6,7 @@
 #include <memory>
 
 class QApplication;
+class QCoreApplication;
 
 namespace baseria {
 class SeguridadLib;
@@ -56,3 +57,12 @@ QString ArchivoBaseDemo();
 // existing one up to date. False, after telling the user why, when the file
 // cannot be opened (locked, corrupt, not a database).
 bool PrepararBaseDemo();
+
+// The first time the program starts on a workstation it writes the initial
+// theme, so that every window after it, the login's included, reads the same
+// colours and fonts. Later starts keep the theme the user chose.
+void PrepararTemaInicial();
+
+// Qt's own Spanish texts (dialog buttons "Aceptar", "Cancelar", ...) from the
+// system's Qt translations. False when they are not installed.
+bool CargarTraduccionesQt(QCoreApplication& app);

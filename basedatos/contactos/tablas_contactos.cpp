@@ -90,6 +90,7 @@ std::vector<Tabla> TablasContactos() {
          {
              {"IdCliente", Clave},
              {"IdUsuario", Entero},
+             {"NombreContacto", Texto},
              {"ValorCupo", Dinero},
              {"DíasFactura", Entero},
              {"AplicaRetención", Sw},
@@ -169,7 +170,8 @@ void CargarContactosFijos(plataforma::Conexión& c) {
                                       "PrimerApellido) VALUES (?, 0, ?, ?, ?, ?)"),
                        {f.id, f.documento, f.empresa, f.nombres, f.apellido});
         if (c.Consultar(QStringLiteral("SELECT 1 FROM Clientes WHERE IdCliente = ?"), {f.id}).Fin())
-            c.Ejecutar(QStringLiteral("INSERT INTO Clientes (IdCliente, IdUsuario) VALUES (?, 0)"), {f.id});
+            c.Ejecutar(QStringLiteral("INSERT INTO Clientes (IdCliente, IdUsuario, NombreContacto) VALUES (?, 0, ?)"),
+                       {f.id, f.empresa});
     }
 }
 

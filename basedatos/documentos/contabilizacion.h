@@ -5,7 +5,7 @@
 // puts it in place of the document's previous entry, in the transaction of the
 // call: an entry that does not balance, a missing account or a missing document
 // fails the call and leaves the previous entry as it was. The rules are written
-// down in basedatos/REGLAS_CONTABLES.md.
+// down in README.md, "Accounting rules of the posting procedures".
 #include "plataforma/conexion.h"
 
 #include <QString>

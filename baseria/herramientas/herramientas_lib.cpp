@@ -1,6 +1,7 @@
 #include "baseria/herramientas/herramientas_lib.h"
 
 #include "baseria/herramientas/explorador_imagenes.h"
+#include "baseria/herramientas/impresion_rapida.h"
 #include "baseria/herramientas/msgbox_frm.h"
 #include "baseria/herramientas/sub_opciones_inicio.h"
 #include "baseria/herramientas/sub_pedir_fecha.h"
@@ -15,6 +16,16 @@ short HerramientasLib::Msgbox2014(const QString& Título, const QString& Promt, 
                                Apariencia);
     } catch (...) {
         return 0;
+    }
+}
+
+bool HerramientasLib::ImpresiónExpress(const QString& IdImpresiónAux, const QString& IdRegistroAux,
+                                       const QString& Fecha_Aux, const QString& NombreArchivo_a, int SwSelImpresora) {
+    try {
+        ImpresiónRápida ventana;
+        return ventana.VerVistaPrevia(IdImpresiónAux, IdRegistroAux, Fecha_Aux, NombreArchivo_a, SwSelImpresora);
+    } catch (...) {
+        return false;
     }
 }
 

@@ -12,6 +12,11 @@ public:
     // The library's message box; an empty title shows the session's application
     // name. Always 0: the box informs and never asks.
     short Msgbox2014(const QString& Título = QString(), const QString& Promt = QString(), short Apariencia = 0);
+    // Prints template IdImpresiónAux filled with record IdRegistroAux through the
+    // quick print: on the current printer, or through the print dialog when
+    // SwSelImpresora is not 0. True when it was printed.
+    bool ImpresiónExpress(const QString& IdImpresiónAux, const QString& IdRegistroAux, const QString& Fecha_Aux,
+                          const QString& NombreArchivo_a, int SwSelImpresora);
     // Asks for a date; the date given comes back when the user leaves without accepting.
     QString PedirFecha(const QString& Fecha_Aux, short Index = 0);
     // The images folder of the session's company.

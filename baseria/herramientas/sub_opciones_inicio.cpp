@@ -4,6 +4,7 @@
 #include "baseria/formularios/modal.h"
 #include "comun/variables.h"
 #include "plataforma/configuracion.h"
+#include "telarin/barras/barrt.h"
 #include "telarin/textbox/textbox.h"
 
 #include <QLabel>
@@ -83,7 +84,10 @@ SubOpcionesInicio::SubOpcionesInicio(QWidget* padre) : SubFormulario(padre) {
     CrearMarco();
     CrearBarrT(QStringLiteral("OPCIONES DE INICIO"), QStringLiteral("0|0;Cancelar cambios|Grabar opciones;|"),
                {IconoBarra::Salir, IconoBarra::Grabar});
-    // Check boxes in the left column, lists and numbers in the right one.
+    // Check boxes in the left column; lists and numbers in the right one, their
+    // boxes after the widest caption.
+    std::vector<std::pair<QLabel*, telarin::TextBox*>> derecha;
+    int anchoRótulos = PxX(3300);
     double yCasilla = 600, yLista = 600;
     for (const Opción& o : Opciones()) {
         telarin::TextBox* t = nullptr;
@@ -95,6 +99,7 @@ SubOpcionesInicio::SubOpcionesInicio(QWidget* padre) : SubFormulario(padre) {
         } else {
             auto* lbl = new QLabel(QString::fromUtf8(o.rótulo), this);
             UbicarTwips(lbl, 5400, yLista + 30, 3300, 300);
+            anchoRótulos = std::max(anchoRótulos, lbl->sizeHint().width() + 4);
             t = CrearTxt(QString::fromUtf8(o.columna), 8750, yLista, 2200, 330);
             if (o.clase == Clase::Número) {
                 t->setFormatoTexto(1);
@@ -104,10 +109,19 @@ SubOpcionesInicio::SubOpcionesInicio(QWidget* padre) : SubFormulario(padre) {
                 t->setListField(o.campos);
                 t->setFiltroCombo(o.filtro);
             }
+            derecha.emplace_back(lbl, t);
             yLista += 420;
         }
         t->setToolTip(QString::fromUtf8(o.rótulo));
     }
+    const int xRótulos = PxX(5400);
+    const int xCajas = xRótulos + anchoRótulos + PxX(60);
+    for (auto& [lbl, caja] : derecha) {
+        lbl->resize(anchoRótulos, lbl->height());
+        caja->move(xCajas, caja->y());
+    }
+    resize(std::max(width(), xCajas + PxX(2200 + 250)), height());
+    BarrT->resize(width(), BarrT->height());
     auto* separador = new QLabel(QStringLiteral("Opciones de este equipo"), this);
     QFont negrita = separador->font();
     negrita.setBold(true);

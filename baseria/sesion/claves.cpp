@@ -17,6 +17,14 @@ void IniciarSodium() {
 
 constexpr char kPrefijo[] = "$argon2id$";
 
+// Test programs set ORBELIA_PRUEBAS_CIFRADO_MINIMO so that the many users they
+// create cost libsodium's minimum; a stored hash carries its own cost, so the
+// check is the same either way.
+bool CostoMínimo() {
+    static const bool mínimo = qEnvironmentVariableIntValue("ORBELIA_PRUEBAS_CIFRADO_MINIMO") == 1;
+    return mínimo;
+}
+
 }  // namespace
 
 QString CifrarClave(const QString& clave) {
@@ -24,7 +32,8 @@ QString CifrarClave(const QString& clave) {
     const QByteArray texto = clave.toUtf8();
     char hash[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(hash, texto.constData(), static_cast<unsigned long long>(texto.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+                          CostoMínimo() ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          CostoMínimo() ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
         throw std::runtime_error("No se pudo cifrar la contraseña");
     return QString::fromLatin1(hash);
 }

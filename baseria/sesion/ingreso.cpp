@@ -10,7 +10,9 @@
 #include "plataforma/configuracion.h"
 #include "plataforma/dialogos.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <optional>
 
@@ -38,6 +40,54 @@ QString DescribirConexión(const plataforma::DatosConexión& d) {
     return s + QStringLiteral(";Base=") + d.baseDatos + QStringLiteral(";Usuario=") + d.usuario;
 }
 
+// Where the login tried to connect, for its messages: the server (with its
+// port) or the database file.
+QString LugarConexión(const plataforma::DatosConexión& d) {
+    if (EsSqlite(d.servidor)) return QStringLiteral("(archivo \"") + QFileInfo(d.baseDatos).fileName() + u'"' + u')';
+    QString s = d.servidor;
+    if (d.puerto > 0) s += u':' + QString::number(d.puerto);
+    return u'"' + s + u'"';
+}
+
+// The message of a connection that failed: what failed, where, and the
+// engine's own reason on a second line.
+QString MensajeConexión(short resultado, const plataforma::DatosConexión& d, const QString& razón) {
+    QString texto;
+    static const QRegularExpression kRolFaltante(QStringLiteral("role \"([^\"]*)\" does not exist"));
+    if (resultado == -2) {
+        // A role the server does not know is named; any other refusal of the
+        // server is the user's or role's password, told as a wrong login.
+        const QRegularExpressionMatch m = kRolFaltante.match(razón);
+        if (!m.hasMatch()) return kUsuarioOClave;
+        texto = QStringLiteral("El usuario de la base de datos \"%1\" no existe en el servidor %2")
+                    .arg(m.captured(1), LugarConexión(d));
+    } else {
+        texto = QStringLiteral("No pudo establecer una conexión con el servidor ") + LugarConexión(d);
+    }
+    if (!razón.trimmed().isEmpty()) texto += QStringLiteral("\n") + razón.trimmed();
+    return texto;
+}
+
+// A busy cursor while the login waits for the server; the window is drawn
+// before the wait, so it does not stay blank.
+class EsperaConexión {
+public:
+    EsperaConexión() {
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        activa_ = true;
+    }
+    ~EsperaConexión() {
+        if (activa_) QApplication::restoreOverrideCursor();
+    }
+    EsperaConexión(const EsperaConexión&) = delete;
+    EsperaConexión& operator=(const EsperaConexión&) = delete;
+
+private:
+    bool activa_ = false;
+};
+
 struct FilaUsuario {
     plataforma::Valor id, habilitada, cambiar, tipo;
     bool sinClave = false;
@@ -59,6 +109,10 @@ std::optional<FilaUsuario> BuscarUsuario(const QString& login, const QString& co
 }
 
 }  // namespace
+
+QString MensajeConexiónFallida(short resultado, const plataforma::DatosConexión& datos, const QString& razón) {
+    return MensajeConexión(resultado, datos, razón);
+}
 
 plataforma::DatosConexión DatosConexiónIngreso(const QString& usuario, const QString& contraseña,
                                                const QString& servidor, const QString& baseDatos,
@@ -90,17 +144,22 @@ plataforma::DatosConexión DatosConexiónIngreso(const QString& usuario, const Q
     return d;
 }
 
-short Probar(const plataforma::DatosConexión& datos) {
+short Probar(const plataforma::DatosConexión& datos, QString* razón) {
     try {
         comun::FijarConexiónCompartida(basedatos::AbrirBaseDatosEmpresa(datos));
         return 1;
     } catch (const plataforma::ErrorBaseDatos& e) {
         comun::FijarConexiónCompartida(nullptr);
+        if (razón) *razón = e.Mensaje();
         switch (e.Categoría()) {
         case plataforma::CategoríaError::ServidorInaccesible: return -1;
         case plataforma::CategoríaError::IngresoRechazado: return -2;
         default: return 0;
         }
+    } catch (const std::exception& e) {
+        comun::FijarConexiónCompartida(nullptr);
+        if (razón) *razón = QString::fromUtf8(e.what());
+        return 0;
     } catch (...) {
         comun::FijarConexiónCompartida(nullptr);
         return 0;
@@ -142,7 +201,9 @@ short ValidarIngreso(const QString& usuario, const QString& contraseña, const Q
         comun::VariablesSesión& v = comun::VariablesBaseria();
         const bool sqlite = EsSqlite(servidor);
         if (!NombreBaseDatosVálido(baseDatos)) {
-            Rechazo(QStringLiteral("No pudo establecer una conexión con el servidor"));
+            Rechazo(MensajeConexión(-1, DatosConexiónIngreso(usuario, contraseña, servidor, baseDatos, usuarioNube,
+                                                            contraseñaNube),
+                                    QStringLiteral("El nombre de la base de datos no es válido")));
             return 0;
         }
         // On PostgreSQL "SA" is the server's superuser: its own role, never the
@@ -155,11 +216,15 @@ short ValidarIngreso(const QString& usuario, const QString& contraseña, const Q
             return 0;
         }
         v.StrConexión = DescribirConexión(datos);
-        switch (Probar(datos)) {
-        case 1: break;
-        case -2: Rechazo(kUsuarioOClave); return 0;
-        case -1: Rechazo(QStringLiteral("No pudo establecer una conexión con el servidor")); return 0;
-        default: Rechazo(QStringLiteral("No se pudo conectar por una razón desconocida")); return 0;
+        QString razón;
+        short resultado = 0;
+        {
+            EsperaConexión espera;
+            resultado = Probar(datos, &razón);
+        }
+        if (resultado != 1) {
+            Rechazo(MensajeConexión(resultado, datos, razón));
+            return 0;
         }
         if (comoSA && !EsSuperusuario(*comun::ConexiónCompartida())) {
             comun::FijarConexiónCompartida(nullptr);

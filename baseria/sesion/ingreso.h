@@ -23,7 +23,9 @@
 
 namespace baseria {
 
-// 1 when the user is logged in, 0 when not. Every refusal shows its message
+// 1 when the user is logged in, 0 when not. A failed connection names the
+// server (or the file) and gives the engine's reason; a database role the
+// server does not know is named as such. Every refusal shows its message
 // (title "Datos invalidos", or "usuario invalido" for a disabled account), and
 // so does a database error; another unexpected error gives 0 without one.
 short ValidarIngreso(const QString& usuario, const QString& contraseña, const QString& servidor,
@@ -32,8 +34,14 @@ short ValidarIngreso(const QString& usuario, const QString& contraseña, const Q
 // Opens the company database (schema brought up to date) and makes it the
 // shared connection. 1 connected; -1 the server (or the file) could not be
 // reached; -2 the database refused the login; 0 any other failure. A failed
-// opening leaves the unopened stand-in as the shared connection. Shows nothing.
-short Probar(const plataforma::DatosConexión& datos);
+// opening leaves the unopened stand-in as the shared connection. Shows nothing;
+// the engine's reason of a failure goes to razón when given.
+short Probar(const plataforma::DatosConexión& datos, QString* razón = nullptr);
+
+// The login's message for a connection that failed with Probar's answer and
+// the engine's reason: the server or file and the reason; a role the server
+// does not know is named; another refusal of the server reads as a wrong login.
+QString MensajeConexiónFallida(short resultado, const plataforma::DatosConexión& datos, const QString& razón);
 
 // Inserts the basic users 0 "NA" and 1 "Admin" (administrator, no password)
 // when they are missing; a failing insert shows the database's message. When

@@ -99,7 +99,7 @@ IniciarSesión::IniciarSesión(QWidget* padre) : QDialog(padre, Qt::Dialog | Qt:
     Fondo[0]->setObjectName(QStringLiteral("Fondo0"));
     Fondo[0]->setAutoFillBackground(true);
     Fondo[0]->setStyleSheet(QStringLiteral("#Fondo0 { background: #EEF2F6; border: 1px solid #9AA8B6; }"));
-    UbicarTwips(Fondo[0], 240, 4000, 5520, 2760);
+    UbicarTwips(Fondo[0], 240, 4000, 5520, 2820);
     QWidget* panel = Fondo[0];
     Label1 = new QLabel(QStringLiteral("CONFIGURACIÓN"), panel);
     QFont negrita = Label1->font();
@@ -113,9 +113,9 @@ IniciarSesión::IniciarSesión(QWidget* padre) : QDialog(padre, Qt::Dialog | Qt:
     TxtCampo[4] = Campo(panel, 4, 1780, 820, 3570, QStringLiteral("Dirección IP o dominio de conexión remoto"));
     LblCaption[5] = Rótulo(panel, QStringLiteral("B.D. capacitación"), 120, 1240, 1620);
     TxtCampo[5] = Campo(panel, 5, 1780, 1200, 3570, QStringLiteral("Empresa de conexión para la capacitación"));
-    LblCaption[7] = Rótulo(panel, QStringLiteral("User"), 120, 1620, 1620);
+    LblCaption[7] = Rótulo(panel, QStringLiteral("Usuario nube"), 120, 1620, 1620);
     TxtCampo[6] = Campo(panel, 6, 1780, 1580, 3570, ayudaLocal);
-    LblCaption[8] = Rótulo(panel, QStringLiteral("Pwd"), 120, 2000, 1620);
+    LblCaption[8] = Rótulo(panel, QStringLiteral("Clave nube"), 120, 2000, 1620);
     TxtCampo[7] = Campo(panel, 7, 1780, 1960, 3570, ayudaLocal);
     TxtCampo[7]->setEchoMode(QLineEdit::Password);
     Chk = new telarin::CheckBox(panel);
@@ -123,8 +123,9 @@ IniciarSesión::IniciarSesión(QWidget* padre) : QDialog(padre, Qt::Dialog | Qt:
     Chk->setCaption(QStringLiteral("Conf nube"));
     Chk->setBackColor(0xF6F2EE);  // the panel's colour
     UbicarTwips(Chk, 120, 2300, 1800, 300);
-    CmdOperación[5] = Botón(panel, 5, QStringLiteral("Regresar a el inicio de sesión"), 4250, 2220, 420);
-    CmdOperación[6] = Botón(panel, 6, QStringLiteral("Crear lista de empresas"), 4850, 2220, 420);
+    // The two buttons below the last field, beside the check box.
+    CmdOperación[5] = Botón(panel, 5, QStringLiteral("Regresar a el inicio de sesión"), 4250, 2360, 420);
+    CmdOperación[6] = Botón(panel, 6, QStringLiteral("Crear lista de empresas"), 4850, 2360, 420);
     Fondo[0]->hide();
 
     // The splash, over everything while the window fades in.
@@ -151,7 +152,7 @@ IniciarSesión::IniciarSesión(QWidget* padre) : QDialog(padre, Qt::Dialog | Qt:
 
     // Window load: the panel moves into place, the lower area is cut off, and
     // the login controls wait hidden behind the splash.
-    UbicarTwips(Fondo[0], 240, 1080, 5520, 2700);
+    UbicarTwips(Fondo[0], 240, 1080, 5520, 2820);
     resize(PxX(6000), PxY(3930));
     pasoEntrada_ = pasoSalida_ = 0;
     Aplicar_Transparencia(this, 0);  // it appears with the first step of the fade

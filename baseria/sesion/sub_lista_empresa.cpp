@@ -14,7 +14,7 @@ SubListaEmpresa::SubListaEmpresa(QWidget* padre) : SubFormulario(padre) {
     setWindowTitle(QStringLiteral("Lista de empresas"));
     FijarTamañoTwips(4200, 4800);
     CrearMarco();
-    CrearBarrT(QString(), QStringLiteral("0|0|0;|Agregar Empresa|Borrar Empresa de la lista;||"),
+    CrearBarrT(QStringLiteral("LISTA DE EMPRESAS"), QStringLiteral("0|0|0;|Agregar Empresa|Borrar Empresa de la lista;||"),
                {IconoBarra::Grabar, IconoBarra::Agregar, IconoBarra::Borrar});
     auto* lbl = new QLabel(QStringLiteral("Lista de empresas"), this);
     QFont negrita = lbl->font();

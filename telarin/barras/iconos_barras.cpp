@@ -8,11 +8,12 @@ namespace telarin {
 
 namespace {
 constexpr int kLado = 16;
-const QColor kFondo(255, 0, 255);
 
+// A transparent canvas: the button lays it on its own mask colour and leaves
+// that colour out, so the picture shows on any face and any mask colour.
 QImage Lienzo() {
-    QImage img(kLado, kLado, QImage::Format_RGB32);
-    img.fill(kFondo);
+    QImage img(kLado, kLado, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
     return img;
 }
 }  // namespace

@@ -2,8 +2,8 @@
 // The small pictures of the bars, drawn in code: the ten tools of the grid tool
 // strip (refresh, sort, filter, reports, export, print, selection mode, remove
 // filters, form properties, release request), the pressed look of the
-// selection-mode tool, and the record tool bar's menu button. Magenta is the
-// transparent key colour, as in every picture of the buttons.
+// selection-mode tool, and the record tool bar's menu button. The pictures are
+// transparent around the drawing.
 #include <QImage>
 
 namespace telarin {

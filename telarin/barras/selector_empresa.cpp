@@ -1,5 +1,7 @@
 #include "telarin/barras/selector_empresa.h"
 
+#include "telarin/formato/empresas.h"
+
 #include "comun/funciones_standar.h"
 #include "telarin/nucleo/sesion.h"
 
@@ -19,14 +21,9 @@ void SelectorEmpresa::LlenarEmpresas() {
     opciones_.clear();
     opciones_.emplace_back(QStringLiteral("*"), QStringLiteral("*"));
     // Each company of the cache: field 0 its id, field 1 its name.
-    const QString& datos = Sesión().DatosEmpresas;
-    if (datos.isEmpty()) return;
-    const int n = comun::DevolverElementosMatrix(datos, QStringLiteral(";"));
-    for (int i = 0; i <= n; ++i) {
-        const QString registro = comun::Campo_MT(datos, i, QStringLiteral(";"));
-        if (registro.isEmpty() || registro == QStringLiteral("-1")) continue;
-        opciones_.emplace_back(comun::Campo_MT(registro, 0, QStringLiteral("|")),
-                               comun::Campo_MT(registro, 1, QStringLiteral("|")));
+    for (const QStringList& registro : RegistrosEmpresas()) {
+        if (registro.isEmpty() || registro[0].isEmpty() || registro[0] == QStringLiteral("-1")) continue;
+        opciones_.emplace_back(registro[0], registro.value(1));
     }
 }
 

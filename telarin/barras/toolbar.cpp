@@ -14,6 +14,7 @@
 #include "telarin/formato/numeros.h"
 #include "telarin/menu/submenu_lista.h"
 #include "telarin/menu/texto_ayuda.h"
+#include "telarin/nucleo/errores_evento.h"
 #include "telarin/nucleo/regional.h"
 #include "telarin/nucleo/sesion.h"
 #include "telarin/temas/tema.h"
@@ -54,7 +55,7 @@ ToolBar::ToolBar(QWidget* padre) : QWidget(padre) {
     menú_->setAyudasContador(2);
     menú_->setPictureNormal(IconoMenúBarra());
     Ubicar(menú_, 30, 30, 500, 320);
-    connect(menú_, &Boton2014::AbrirAyudas, this, [this](QString&) { AbrirMenú(); });
+    connect(menú_, &Boton2014::AbrirAyudas, this, [this](QString&) { ProtegerEvento([this] { AbrirMenú(); }); });
     connect(menú_, &Boton2014::MouseOut, this, [] {
         MenuFrm::Instancia().Salir();
         TextoAyudafrm::Descargar();
@@ -62,8 +63,8 @@ ToolBar::ToolBar(QWidget* padre) : QWidget(padre) {
 
     barraEstado_ = new SubMenu(this);
     Ubicar(barraEstado_, 600, 0, 6435, 345);
-    connect(barraEstado_, &SubMenu::Click, this, &ToolBar::ClicBarraEstado);
-    connect(barraEstado_, &SubMenu::ActualizarFiltro, this, &ToolBar::CambioCelda);
+    connect(barraEstado_, &SubMenu::Click, this, [this](int i) { ProtegerEvento([&] { ClicBarraEstado(i); }); });
+    connect(barraEstado_, &SubMenu::ActualizarFiltro, this, [this] { ProtegerEvento([this] { CambioCelda(); }); });
 
     auto* b0 = new Boton2014(this);
     b0->setButtonType(Boton2014::Personalizado);
@@ -73,7 +74,7 @@ ToolBar::ToolBar(QWidget* padre) : QWidget(padre) {
     Ubicar(b0, 0, 1080, 495, 555);
     cmd_.push_back(b0);
     banderas_.push_back(QString());
-    connect(b0, &Boton2014::Click, this, [this] { ClicBotón(0); });
+    connect(b0, &Boton2014::Click, this, [this] { ProtegerEvento([this] { ClicBotón(0); }); });
 
     ptrFecha_ = new MenuSuperior(this);
     Ubicar(ptrFecha_, 7080, 0, 3540, 375);
@@ -92,8 +93,9 @@ ToolBar::ToolBar(QWidget* padre) : QWidget(padre) {
         c->setLlenadoDatos(i + 1);
         c->AplicarTema();
         Ubicar(c, izquierdas[i], 60, anchos[i], 270);
-        connect(c, &TítulosColumnas::Change, this, &ToolBar::CambioCelda);
-        connect(c, &TítulosColumnas::DblClick, this, [this, i](const QString&) { DobleClicCelda(i); });
+        connect(c, &TítulosColumnas::Change, this, [this] { ProtegerEvento([this] { CambioCelda(); }); });
+        connect(c, &TítulosColumnas::DblClick, this,
+                [this, i](const QString&) { ProtegerEvento([&] { DobleClicCelda(i); }); });
         titulos_[std::size_t(i)] = c;
     }
     for (int i = 0; i < 2; ++i) {
@@ -113,7 +115,7 @@ ToolBar::ToolBar(QWidget* padre) : QWidget(padre) {
     cmdCambiarFecha_->setCaption(QStringLiteral(">"));
     cmdCambiarFecha_->setFont(lustrin::Fuente(QStringLiteral("MS Sans Serif"), 9.75, true));
     Ubicar(cmdCambiarFecha_, 3300, 60, 160, 260);
-    connect(cmdCambiarFecha_, &Boton2014::Click, this, &ToolBar::CambiarFormatoFecha);
+    connect(cmdCambiarFecha_, &Boton2014::Click, this, [this] { ProtegerEvento([this] { CambiarFormatoFecha(); }); });
 
     const char* etiquetas[4] = {"Prom:", "Cuenta:", "Suma:", "Registros :"};
     const char* ayudas[4] = {"Promedio de celdas seleccionadas", "Número de celdas seleccionadas que contienen datos",
@@ -212,7 +214,7 @@ Boton2014* ToolBar::CargarBotón(int i) {
     FijarIzquierda(b, Izquierda(anterior) + Ancho(anterior));
     cmd_.push_back(b);
     banderas_.push_back(QString());
-    connect(b, &Boton2014::Click, this, [this, i] { ClicBotón(i); });
+    connect(b, &Boton2014::Click, this, [this, i] { ProtegerEvento([&] { ClicBotón(i); }); });
     return b;
 }
 
@@ -353,7 +355,10 @@ void ToolBar::ActualizarGrid(int IdFunción, const QString& Información) {
         break;
     }
     case 3: barraEstado_->EstadoBotones(Información); break;
-    case 4: FiltroGrid({Información, {}}); break;
+    case 4:
+        // A finished condition text is refused: the grid's filter comes with its
+        // values bound, through FiltroGrid.
+        throw std::invalid_argument("ActualizarGrid(4): el filtro del grid llega por FiltroGrid con sus valores");
     default: break;
     }
 }

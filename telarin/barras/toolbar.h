@@ -65,11 +65,12 @@ public:
     // Raises Click(Index, IdOperación); the pop-up menu calls it.
     void EjecutarMenú(int Index, int IdOperación) override;
     // 0 record label, 1 cell totals ("average\count\sum"), 3 tool button
-    // states, 4 a filter of the grid's own; other values do nothing. Totals
-    // without their three parts throw std::out_of_range, after the labels
-    // before the missing part were set.
+    // states; other values do nothing. Totals without their three parts throw
+    // std::out_of_range, after the labels before the missing part were set.
+    // 4, a filter as a finished text, throws std::invalid_argument: the grid's
+    // own filter comes through FiltroGrid, its values bound.
     void ActualizarGrid(int IdFunción, const QString& Información);
-    // A filter of the grid's own with its values, as ActualizarGrid(4, ...).
+    // A filter of the grid's own: a condition with "?" and its values.
     void FiltroGrid(const FiltroSQL& condición);
     // Switches of a form's rights, "|"-separated: field 2 allows printing and
     // the selection mode, field 3 editing the form's properties. A field that is

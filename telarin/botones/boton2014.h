@@ -260,6 +260,9 @@ private:
     void Esquinas(ColorOle c);
     void Degradado(ColorOle c, int n, bool proporcional, bool invertido);
     void DibujarTexto(const Rect& r, bool centrado, ColorOle color);
+    // The caption's colour, or, when it would not stand out from the face
+    // already painted under r, the nearest colour that does.
+    ColorOle ColorLegible(const Rect& r, ColorOle color) const;
     // Caption and pictures.
     void PaintCaption(int estado);
     void PaintCaptionRelief(const Rect& r);

@@ -7,6 +7,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <cmath>
 #include <cstdlib>
 
 namespace telarin {
@@ -299,6 +300,47 @@ void Boton2014::DibujarTexto(const Rect& r, bool centrado, ColorOle color) {
 
 // ---------------------------------------------------------------- caption
 
+namespace {
+// Relative luminance and contrast ratio as the web's accessibility rules
+// measure them: 1 for equal colours, 21 for black on white.
+double Luminancia(int r, int g, int b) {
+    const auto canal = [](int v) {
+        const double c = v / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * canal(r) + 0.7152 * canal(g) + 0.0722 * canal(b);
+}
+double Contraste(double la, double lb) { return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05); }
+}  // namespace
+
+ColorOle Boton2014::ColorLegible(const Rect& r, ColorOle color) const {
+    if (imagen_.isNull() || caption_.isEmpty()) return color;
+    const QRect área = QRect(r.left, r.top, r.Ancho(), r.Alto()) & imagen_.rect();
+    if (área.isEmpty()) return color;
+    // The face's mean colour under the caption.
+    long long sr = 0, sg = 0, sb = 0, n = 0;
+    for (int y = área.top(); y <= área.bottom(); ++y)
+        for (int x = área.left(); x <= área.right(); ++x) {
+            const QRgb p = imagen_.pixel(x, y);
+            sr += qRed(p), sg += qGreen(p), sb += qBlue(p), ++n;
+        }
+    const double cara = Luminancia(int(sr / n), int(sg / n), int(sb / n));
+    constexpr double kMínimo = 3.0;
+    const double propia = Luminancia(lustrin::Rojo(color), lustrin::Verde(color), lustrin::Azul(color));
+    if (Contraste(propia, cara) >= kMínimo) return color;
+    // Of the greys that read on the face, the one nearest the intended colour
+    // (a disabled caption stays grey); black or white when none of them reads.
+    ColorOle mejor = Contraste(0.0, cara) >= Contraste(1.0, cara) ? lustrin::Rgb(0, 0, 0) : lustrin::Rgb(255, 255, 255);
+    double distancia = 2;
+    for (int v : {0, 64, 96, 128, 224, 255}) {
+        const double l = Luminancia(v, v, v);
+        if (Contraste(l, cara) < kMínimo || std::abs(l - propia) >= distancia) continue;
+        distancia = std::abs(l - propia);
+        mejor = lustrin::Rgb(v, v, v);
+    }
+    return mejor;
+}
+
 void Boton2014::PaintCaption(int estado) {
     const ColorSet& c = colores_;
     lastCaptionState_ = estado;
@@ -315,8 +357,9 @@ void Boton2014::PaintCaption(int estado) {
     case 2:
         PaintCaptionRelief(pressedCaptionRect_);
         color = buttonType_ == 4 ? c.LightColor : c.HoverTextColor;
+        if (alineaciónTexto_ == 1) pressedCaptionRect_.left = 5;
+        color = ColorLegible(pressedCaptionRect_, color);
         if (alineaciónTexto_ == 1) {
-            pressedCaptionRect_.left = 5;
             DibujarTexto(pressedCaptionRect_, false, color);
         } else {
             DibujarTexto(pressedCaptionRect_, true, color);
@@ -338,8 +381,9 @@ void Boton2014::PaintCaption(int estado) {
         break;
     default: break;
     }
+    if (alineaciónTexto_ == 1) captionRect_.left = 5;
+    color = ColorLegible(captionRect_, color);
     if (alineaciónTexto_ == 1) {
-        captionRect_.left = 5;
         DibujarTexto(captionRect_, false, color);
     } else {
         DibujarTexto(captionRect_, true, color);

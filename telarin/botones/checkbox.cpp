@@ -76,6 +76,8 @@ CheckBox::CheckBox(QWidget* padre) : QWidget(padre) {
     refrescar_ = true;
     QWidget::setFont(lustrin::Fuente(QStringLiteral("Segoe UI"), 9));
     Disponer();
+    subclase_.Subclass(this);
+    subclase_.AddMsg(this, WM_MOUSELEAVE, MSG_AFTER);
 }
 
 CheckBox::~CheckBox() { refrescar_ = false; }
@@ -348,9 +350,8 @@ void CheckBox::mouseMoveEvent(QMouseEvent* e) {
     }
 }
 
-void CheckBox::leaveEvent(QEvent* e) {
-    QWidget::leaveEvent(e);
-    if (!salidaPedida_) return;
+void CheckBox::zSubclass_Proc(bool, bool&, long&, QWidget* lhWnd, int uMsg, QEvent*) {
+    if (lhWnd != this || uMsg != WM_MOUSELEAVE || !salidaPedida_) return;
     salidaPedida_ = false;
     hovered_ = false;
     Redibujar(0, true);

@@ -7,6 +7,7 @@
 // show the same state and caption again is dropped unless forced.
 #include "lustrin/colores.h"
 #include "lustrin/propiedades.h"
+#include "telarin/mensajes/subclase.h"
 #include "telarin/pintores/pcmemdc.h"
 
 #include <QFont>
@@ -21,7 +22,7 @@ namespace telarin {
 
 using lustrin::ColorOle;
 
-class CheckBox : public QWidget {
+class CheckBox : public QWidget, public ClienteSubclase {
     Q_OBJECT
 public:
     enum AlignOption : int { AlignLeft = 0, AlignRight = 1 };
@@ -84,6 +85,9 @@ public:
     bool Hovered() const { return hovered_; }
     // Redraws in visual state 0 normal, 1 hot or 2 pressed.
     void Redibujar(int estado, bool forzado = false);
+    // The leave of the pointer, reported after the widget's own handling.
+    void zSubclass_Proc(bool bBefore, bool& bHandled, long& lReturn, QWidget* lhWnd, int uMsg,
+                        QEvent* evento) override;
 
 signals:
     void Click();
@@ -102,7 +106,6 @@ protected:
     void resizeEvent(QResizeEvent*) override;
     void showEvent(QShowEvent*) override;
     void hideEvent(QHideEvent*) override;
-    void leaveEvent(QEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
@@ -147,6 +150,7 @@ private:
     QImage imagen_;
     QString accessKey_;
     QShortcut* atajo_ = nullptr;
+    SubclaseMensajes subclase_{this};
 };
 
 }  // namespace telarin

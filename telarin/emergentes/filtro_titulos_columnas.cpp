@@ -1,5 +1,7 @@
 #include "telarin/emergentes/filtro_titulos_columnas.h"
 
+#include "telarin/formato/empresas.h"
+
 #include "comun/bdatos_funciones.h"
 #include "comun/funciones_standar.h"
 #include "lustrin/colores.h"
@@ -282,13 +284,7 @@ void FiltroTítulosColumnas::LlenarEmpresas() {
     lstFiltro_->blockSignals(true);
     lstFiltro_->clear();
     lstFiltro_->addItem(QStringLiteral("*"));
-    const QString& datos = Sesión().DatosEmpresas;
-    if (!datos.isEmpty()) {
-        for (const QString& registro : datos.split(u';')) {
-            if (registro.isEmpty()) continue;
-            lstFiltro_->addItem(registro.section(u'|', 1, 1));
-        }
-    }
+    for (const QStringList& registro : RegistrosEmpresas()) lstFiltro_->addItem(registro.value(1));
     lstFiltro_->blockSignals(false);
 }
 

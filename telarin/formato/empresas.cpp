@@ -16,16 +16,33 @@ struct EmpresasLeídas {
     std::vector<QStringList> registros;
 };
 
-const std::vector<QStringList>& Registros() {
-    static EmpresasLeídas leídas;
-    const QString& datos = Sesión().DatosEmpresas;
-    if (datos != leídas.origen || (leídas.registros.empty() && !datos.isEmpty())) {
-        leídas.registros.clear();
-        if (!datos.isEmpty())
-            for (const QString& r : datos.split(u';')) leídas.registros.push_back(r.split(u'|'));
-        leídas.origen = datos;
+// A field's text with the separators written as "\p" (";") and "\b" ("|"), and
+// the backslash as "\\", so that any text survives the cache.
+QString Escapar(const QString& campo) {
+    QString r;
+    r.reserve(campo.size());
+    for (QChar c : campo) {
+        if (c == u'\\') r += QStringLiteral("\\\\");
+        else if (c == u';') r += QStringLiteral("\\p");
+        else if (c == u'|') r += QStringLiteral("\\b");
+        else r += c;
     }
-    return leídas.registros;
+    return r;
+}
+
+QString Desescapar(const QString& campo) {
+    if (!campo.contains(u'\\')) return campo;
+    QString r;
+    for (qsizetype i = 0; i < campo.size(); ++i) {
+        const QChar c = campo[i];
+        if (c != u'\\' || i + 1 >= campo.size()) {
+            r += c;
+            continue;
+        }
+        const QChar s = campo[++i];
+        r += s == u'p' ? QChar(u';') : s == u'b' ? QChar(u'|') : s;
+    }
+    return r;
 }
 
 int CampoPorCódigo(int código) {
@@ -53,6 +70,23 @@ int CampoPorCódigo(int código) {
 
 }  // namespace
 
+const std::vector<QStringList>& RegistrosEmpresas() {
+    static EmpresasLeídas leídas;
+    const QString& datos = Sesión().DatosEmpresas;
+    if (datos != leídas.origen || (leídas.registros.empty() && !datos.isEmpty())) {
+        leídas.registros.clear();
+        if (!datos.isEmpty())
+            for (const QString& r : datos.split(u';')) {
+                if (r.isEmpty()) continue;
+                QStringList campos = r.split(u'|');
+                for (QString& c : campos) c = Desescapar(c);
+                leídas.registros.push_back(campos);
+            }
+        leídas.origen = datos;
+    }
+    return leídas.registros;
+}
+
 void CargarEmpresasContables() {
     SesiónControles& s = Sesión();
     s.DatosEmpresas.clear();
@@ -66,7 +100,7 @@ void CargarEmpresasContables() {
         if (!datos.isEmpty()) datos += u';';
         for (int i = 0; i < r.CantidadCampos(); ++i) {
             if (i > 0) datos += u'|';
-            datos += r.Campo(i).Texto();  // NULL gives an empty field
+            datos += Escapar(r.Campo(i).Texto());  // NULL gives an empty field
         }
     }
     s.DatosEmpresas = datos;
@@ -76,7 +110,7 @@ QString CampoEmpresa(int código, long long idEmpresa) {
     int campo = CampoPorCódigo(código);
     if (campo < 0) return {};
     const QString id = QString::number(idEmpresa);
-    for (const QStringList& registro : Registros()) {
+    for (const QStringList& registro : RegistrosEmpresas()) {
         if (registro.isEmpty() || registro[0].trimmed() != id) continue;
         return campo < registro.size() ? registro[campo] : QStringLiteral("-1");
     }

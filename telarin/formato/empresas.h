@@ -4,7 +4,11 @@
 // Regimen, NitCedula, Dirección, Ciudad, Telefonos, ResoluciónFactura,
 // FechaResolución, RangoPermitido, ResoluciónPuntoVenta, FechaResoluciónPunto,
 // RangoPermitidoPunto, Banco, CuentaNumero, CorreoElectrónico, CorreoElectrónico_2).
+// A ";", "|" or "\\" inside a field is kept as "\\p", "\\b" or "\\\\";
+// RegistrosEmpresas gives the fields back as they were.
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 namespace telarin {
 
@@ -12,6 +16,12 @@ namespace telarin {
 // the library's connection, companies in the order of their ids. A failure of
 // the query reaches the caller (plataforma::ErrorBaseDatos) and leaves the cache empty.
 void CargarEmpresasContables();
+
+// The cache's companies, each as its 17 fields with their own text.
+const std::vector<QStringList>& RegistrosEmpresas();
+
+// The cache's companies, each as its 17 fields with their own text.
+const std::vector<QStringList>& RegistrosEmpresas();
 
 // A field of the company whose id is idEmpresa, chosen by the company format
 // code: 46 name, 47 regime, 48 tax id, 49 address, 50 city, 51 phones,

@@ -4,11 +4,43 @@
 #include "telarin/imagen/cgdiplus.h"
 #include "telarin/imagen/zlib_dinamico.h"
 
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
 
 namespace telarin {
+
+namespace {
+constexpr size_t kPáginaGrande = size_t(2) << 20;
+constexpr size_t kDesdeGrande = size_t(4) << 20;  // pictures from 1024 x 1024 up
+size_t EnPáginasGrandes(size_t bytes) { return (bytes + kPáginaGrande - 1) / kPáginaGrande * kPáginaGrande; }
+}  // namespace
+
+void* ReservarPíxeles(size_t bytes) {
+    if (bytes < kDesdeGrande) return std::calloc(bytes ? bytes : 1, 1);
+    // Mapped pages are zero; aligned to a huge page so that the kernel can use them.
+    const size_t largo = EnPáginasGrandes(bytes);
+    const size_t total = largo + kPáginaGrande;
+    void* mapa = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapa == MAP_FAILED) return nullptr;
+    auto* base = static_cast<uint8_t*>(mapa);
+    uint8_t* inicio = base + (kPáginaGrande - reinterpret_cast<uintptr_t>(base) % kPáginaGrande) % kPáginaGrande;
+    if (inicio > base) munmap(base, size_t(inicio - base));
+    uint8_t* const fin = inicio + largo;
+    if (base + total > fin) munmap(fin, size_t(base + total - fin));
+    madvise(inicio, largo, MADV_HUGEPAGE);
+    return inicio;
+}
+
+void LiberarPíxeles(void* p, size_t bytes) noexcept {
+    if (!p) return;
+    if (bytes < kDesdeGrande) std::free(p);
+    else munmap(p, EnPáginasGrandes(bytes));
+}
 
 bool ArregloTrabajo::reservar(int64_t anchoBytesNuevo, int64_t filasNuevas) {
     vaciar();
@@ -52,7 +84,8 @@ bool c32bppDIB::InitializeDIB(int ancho, int alto) {
     if (tamaño > std::numeric_limits<int32_t>::max()) return false;
     if (ancho == 0) return false;
     try {
-        píxeles_.assign(size_t(tamaño), 0);
+        // A new vector: its bytes come zero from the allocator.
+        decltype(píxeles_)(size_t(tamaño)).swap(píxeles_);
     } catch (const std::bad_alloc&) {
         píxeles_.clear();
         return false;
@@ -121,7 +154,7 @@ bool c32bppDIB::GetDIBbits(BytesImagen& salida, bool asBGRformat, bool as32bpp, 
     // Whole image as stored: one block.
     if (as32bpp && asBGRformat && asBottomUp && asPreMultiplied && x == 0 && y == 0 && ancho == ancho_ &&
         alto == alto_) {
-        salida = píxeles_;
+        salida.assign(píxeles_.begin(), píxeles_.end());
         return true;
     }
     salida.assign(size_t(bytesFila) * size_t(alto), 0);

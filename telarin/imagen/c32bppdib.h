@@ -17,6 +17,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 class QMimeData;
@@ -31,6 +33,33 @@ class cGDIPlus;
 class cPNGwriter;
 
 using BytesImagen = std::vector<uint8_t>;
+
+// Memory for a picture's pixels, zero from the start without being written: small
+// pictures from calloc, large ones as whole pages from the system in huge pages
+// where the system offers them, so that a new picture is not faulted in 4 KB at
+// a time. The vector's default construction writes nothing (the bytes are zero).
+void* ReservarPíxeles(size_t bytes);
+void LiberarPíxeles(void* p, size_t bytes) noexcept;
+template <class T>
+struct AsignadorPíxeles {
+    using value_type = T;
+    AsignadorPíxeles() = default;
+    template <class U>
+    AsignadorPíxeles(const AsignadorPíxeles<U>&) noexcept {}
+    T* allocate(size_t n) {
+        void* p = ReservarPíxeles(n * sizeof(T));
+        if (!p) throw std::bad_alloc();
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, size_t n) noexcept { LiberarPíxeles(p, n * sizeof(T)); }
+    template <class U>
+    void construct(U*) noexcept {}
+    template <class U, class... A>
+    void construct(U* p, A&&... a) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+    friend bool operator==(const AsignadorPíxeles&, const AsignadorPíxeles&) { return true; }
+};
 
 // A working copy of pixels: rows of `anchoBytes` bytes, `filas` rows, stored
 // bottom-up like the image. Empty when it holds no bytes.
@@ -213,7 +242,7 @@ private:
                               int srcW, int srcH, int alfaConstante, bool suavizar) const;
 
     bool altaCalidad_ = false;
-    std::vector<uint8_t> píxeles_;
+    std::vector<uint8_t, AsignadorPíxeles<uint8_t>> píxeles_;  // only ever built whole, never grown
     int alto_ = 0;
     int ancho_ = 0;
     std::unique_ptr<QImage> dcPropio_;      // OwnDC: the view painters draw on

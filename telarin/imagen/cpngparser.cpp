@@ -11,6 +11,8 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <utility>
+#include <vector>
 
 namespace telarin {
 
@@ -51,12 +53,10 @@ bool cPNGparser::ReadPNG(const uint8_t* datos, size_t tamaño) {
     TransKey = -1;
     if (!datos || tamaño < 8 || std::memcmp(datos, kFirma, 8) != 0) return false;
     zlib_ = FindZlibDll();
-    BytesImagen idat;
-    try {
-        idat.reserve(tamaño / 2 + 1);
-    } catch (const std::bad_alloc&) {
-        return true;
-    }
+    // The image data, in one or more IDAT chunks: one is inflated where it lies,
+    // several are joined first.
+    std::vector<std::pair<const uint8_t*, size_t>> trozosIdat;
+    size_t totalIdat = 0;
     bool error = false;
     size_t pos = 8;
     for (;;) {
@@ -96,17 +96,29 @@ bool cPNGparser::ReadPNG(const uint8_t* datos, size_t tamaño) {
                 break;
             }
             try {
-                idat.insert(idat.end(), contenido, contenido + largo);
+                trozosIdat.emplace_back(contenido, size_t(largo));
             } catch (const std::bad_alloc&) {
                 error = true;
                 break;
             }
+            totalIdat += largo;
         } else if (EsTipo(tipo, "IEND")) {
             break;
         }
     }
-    if (error || idat.empty()) return true;
-    DecodeImageData(idat);
+    if (error || totalIdat == 0) return true;
+    if (trozosIdat.size() == 1) {
+        DecodeImageData(trozosIdat[0].first, totalIdat);
+        return true;
+    }
+    std::unique_ptr<uint8_t[]> idat(new (std::nothrow) uint8_t[totalIdat]);
+    if (!idat) return true;
+    size_t unidos = 0;
+    for (const auto& [inicio, largo] : trozosIdat) {
+        std::memcpy(idat.get() + unidos, inicio, largo);
+        unidos += largo;
+    }
+    DecodeImageData(idat.get(), totalIdat);
     return true;
 }
 
@@ -209,30 +221,88 @@ uint64_t cPNGparser::InflatedSize() const {
     return suma;
 }
 
-bool cPNGparser::DecodeImageData(const BytesImagen& idat) {
+// The inflated image data, handed out a row at a time. Output is produced in
+// blocks of many rows into one buffer that is slid back when full, keeping the
+// last 64 KB that later data may refer to. A stream that ends early reads as
+// zeros, as a short IDAT leaves the rest of the picture black.
+//
+// The own decoder inflates: measured on photos, palette, grey, 16-bit and icon
+// pictures it is faster than the system zlib on every one (see the benchmark),
+// and it accepts every stream zlib accepts, with the same bytes.
+class FilasInfladas {
+public:
+    FilasInfladas(const uint8_t* datos, size_t tamaño, size_t filaMáxima)
+        : inflador_(datos, tamaño), filaMáxima_(filaMáxima) {}
+
+    bool Preparar() {
+        capacidad_ = InfladorPorPartes::kHistoria + std::max(kBloque, 2 * filaMáxima_);
+        búfer_.reset(new (std::nothrow) uint8_t[capacidad_]);
+        if (!búfer_) return false;
+        lectura_ = escrito_ = búfer_.get();
+        return true;
+    }
+
+    // The next `largo` bytes, valid until the next call; null at a fault.
+    const uint8_t* Fila(size_t largo) {
+        while (size_t(escrito_ - lectura_) < largo) {
+            const size_t faltan = largo - size_t(escrito_ - lectura_);
+            uint8_t* const fin = búfer_.get() + capacidad_;
+            if (size_t(fin - escrito_) < std::max(faltan, kBloque / 4)) Deslizar();
+            if (terminado_) {
+                std::memset(escrito_, 0, faltan);
+                escrito_ += faltan;
+                break;
+            }
+            const EstadoInflado estado = inflador_.Continuar(búfer_.get(), escrito_, fin);
+            if (estado == EstadoInflado::Error) return nullptr;
+            if (estado == EstadoInflado::Fin) terminado_ = true;
+        }
+        const uint8_t* fila = lectura_;
+        lectura_ += largo;
+        return fila;
+    }
+
+    // True when the stream ends with no data beyond the rows read.
+    bool Terminar() {
+        if (escrito_ != lectura_) return false;
+        if (terminado_) return true;
+        uint8_t* hasta = escrito_;
+        return inflador_.Continuar(búfer_.get(), hasta, escrito_) == EstadoInflado::Fin;
+    }
+
+private:
+    static constexpr size_t kBloque = size_t(256) << 10;
+
+    // Moves the unread bytes and the history before them to the buffer's start.
+    void Deslizar() {
+        uint8_t* const base = búfer_.get();
+        const size_t historia = std::min(InfladorPorPartes::kHistoria, size_t(escrito_ - base));
+        uint8_t* const desde = std::min(lectura_, escrito_ - historia);
+        if (desde == base) return;
+        const size_t n = size_t(escrito_ - desde);
+        std::memmove(base, desde, n);
+        lectura_ -= desde - base;
+        escrito_ = base + n;
+    }
+
+    InfladorPorPartes inflador_;
+    const size_t filaMáxima_;
+    size_t capacidad_ = 0;
+    std::unique_ptr<uint8_t[]> búfer_;
+    uint8_t* lectura_ = nullptr;
+    uint8_t* escrito_ = nullptr;
+    bool terminado_ = false;
+};
+
+bool cPNGparser::DecodeImageData(const uint8_t* idat, size_t tamañoIdat) {
     if (!cabeceraLeída_ || !Host) return false;
     const uint64_t tamaño = InflatedSize();
-    if (tamaño == 0 || tamaño > uint64_t(idat.size()) * kRazónMáxima + 4096) return false;
-    // The output is all zeros where the data does not reach; zlib fills it,
-    // so only its unwritten tail is cleared.
-    const size_t n = size_t(tamaño);
-    std::unique_ptr<uint8_t[]> datos(new (std::nothrow) uint8_t[n]);
-    if (!datos) return false;
-    bool bien = false;
-    if (zlib_) {
-        unsigned long largo = static_cast<unsigned long>(n);
-        bien = zlib_->uncompress(datos.get(), &largo, idat.data(), static_cast<unsigned long>(idat.size())) == 0;
-        if (bien && largo < n) std::memset(datos.get() + largo, 0, n - largo);
-    }
-    if (!bien) {
-        std::memset(datos.get(), 0, n);
-        bien = InflateData(datos.get(), n, idat.data(), idat.size(), false);
-    }
-    if (!bien) return false;
+    if (tamaño == 0 || tamaño > uint64_t(tamañoIdat) * kRazónMáxima + 4096) return false;
     FillDefaultPalette();
+    PrepararTabla();
     if (!Host->InitializeDIB(ImageWidth, ImageHeight)) return false;
-    const bool convertido = InterlaceMethod == 0 ? DecodeSequential(datos.get(), n) : DecodeAdam7(datos.get(), n);
-    if (!convertido) {
+    FilasInfladas fuente(idat, tamañoIdat, RowByteCount(ImageWidth) + 1);
+    if (!fuente.Preparar() || !DecodificarFilas(fuente)) {
         Host->DestroyDIB();
         return false;
     }
@@ -259,6 +329,45 @@ void cPNGparser::FillDefaultPalette() {
 
 namespace {
 
+// A premultiplied host pixel (B, G, R, A in memory); transparent pixels are all
+// zero.
+inline uint32_t Píxel(unsigned r, unsigned g, unsigned b, unsigned a) {
+    if (a == 0) return 0;
+    if (a != 255) {
+        r = r * a / 255;
+        g = g * a / 255;
+        b = b * a / 255;
+    }
+    return uint32_t(b) | (uint32_t(g) << 8) | (uint32_t(r) << 16) | (uint32_t(a) << 24);
+}
+
+inline void Escribir(uint8_t* d, unsigned r, unsigned g, unsigned b, unsigned a) {
+    const uint32_t p = Píxel(r, g, b, a);
+    std::memcpy(d, &p, 4);
+}
+
+}  // namespace
+
+void cPNGparser::PrepararTabla() {
+    entradasTabla_ = 0;
+    if ((ColorType != 0 && ColorType != 3) || BitDepth > 8) return;
+    const size_t entradas = std::min<size_t>(256, PaletteBytes.size() / 3);
+    for (size_t v = 0; v < entradas; ++v) {
+        const uint8_t* c = PaletteBytes.data() + v * 3;
+        unsigned a = 255;
+        if (ColorType == 3) {
+            if (TransKey != -1) a = v < TransBytes.size() ? TransBytes[v] : 255;
+            tabla_[v] = Píxel(c[0], c[1], c[2], a);
+        } else {
+            if (TransKey != -1 && int32_t(v) == TransKey) a = 0;
+            tabla_[v] = Píxel(c[0], c[0], c[0], a);
+        }
+    }
+    entradasTabla_ = unsigned(entradas);
+}
+
+namespace {
+
 inline uint8_t PaethPredict(int a, int b, int c) {
     const int p = a + b - c;
     const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
@@ -267,39 +376,46 @@ inline uint8_t PaethPredict(int a, int b, int c) {
     return uint8_t(c);
 }
 
-// Undoes one row's filter. `fila` and `anterior` point at the first sample;
-// `anterior` is null for the first row of a pass.
-inline void DeshacerFiltro(int tipo, uint8_t* fila, const uint8_t* anterior, size_t n, size_t bpp) {
+// Undoes one row's filter from the inflated bytes `crudo` into `fila`; both point
+// at the first sample. `anterior` is the unfiltered row before, null for the
+// first row of a pass. An unknown filter type copies the bytes as they are.
+inline void DeshacerFiltro(int tipo, const uint8_t* crudo, uint8_t* fila, const uint8_t* anterior, size_t n,
+                           size_t bpp) {
+    const size_t primeros = std::min(bpp, n);
     switch (tipo) {
     case 1:
-        for (size_t i = bpp; i < n; ++i) fila[i] = uint8_t(fila[i] + fila[i - bpp]);
+        std::memcpy(fila, crudo, primeros);
+        for (size_t i = bpp; i < n; ++i) fila[i] = uint8_t(crudo[i] + fila[i - bpp]);
         break;
     case 2:
         if (anterior)
-            for (size_t i = 0; i < n; ++i) fila[i] = uint8_t(fila[i] + anterior[i]);
+            for (size_t i = 0; i < n; ++i) fila[i] = uint8_t(crudo[i] + anterior[i]);
+        else
+            std::memcpy(fila, crudo, n);
         break;
     case 3:
         if (anterior) {
-            for (size_t i = 0; i < bpp && i < n; ++i) fila[i] = uint8_t(fila[i] + (anterior[i] >> 1));
-            for (size_t i = bpp; i < n; ++i) fila[i] = uint8_t(fila[i] + ((fila[i - bpp] + anterior[i]) >> 1));
+            for (size_t i = 0; i < primeros; ++i) fila[i] = uint8_t(crudo[i] + (anterior[i] >> 1));
+            for (size_t i = bpp; i < n; ++i) fila[i] = uint8_t(crudo[i] + ((fila[i - bpp] + anterior[i]) >> 1));
         } else {
-            for (size_t i = bpp; i < n; ++i) fila[i] = uint8_t(fila[i] + (fila[i - bpp] >> 1));
+            std::memcpy(fila, crudo, primeros);
+            for (size_t i = bpp; i < n; ++i) fila[i] = uint8_t(crudo[i] + (fila[i - bpp] >> 1));
         }
         break;
     case 4:
         if (anterior) {
-            for (size_t i = 0; i < bpp && i < n; ++i) fila[i] = uint8_t(fila[i] + anterior[i]);
+            for (size_t i = 0; i < primeros; ++i) fila[i] = uint8_t(crudo[i] + anterior[i]);
             if (bpp == 4 || bpp == 3) {
                 // Carry the left and upper-left pixels in registers.
                 int a[4] = {}, c[4] = {};
-                for (size_t k = 0; k < bpp && k < n; ++k) {
+                for (size_t k = 0; k < primeros; ++k) {
                     a[k] = fila[k];
                     c[k] = anterior[k];
                 }
                 for (size_t i = bpp; i + bpp <= n; i += bpp) {
                     for (size_t k = 0; k < bpp; ++k) {
                         const int b = anterior[i + k];
-                        const int v = uint8_t(fila[i + k] + PaethPredict(a[k], b, c[k]));
+                        const int v = uint8_t(crudo[i + k] + PaethPredict(a[k], b, c[k]));
                         fila[i + k] = uint8_t(v);
                         a[k] = v;
                         c[k] = b;
@@ -307,161 +423,133 @@ inline void DeshacerFiltro(int tipo, uint8_t* fila, const uint8_t* anterior, siz
                 }
             } else {
                 for (size_t i = bpp; i < n; ++i)
-                    fila[i] = uint8_t(fila[i] + PaethPredict(fila[i - bpp], anterior[i], anterior[i - bpp]));
+                    fila[i] = uint8_t(crudo[i] + PaethPredict(fila[i - bpp], anterior[i], anterior[i - bpp]));
             }
         } else {
-            for (size_t i = bpp; i < n; ++i) fila[i] = uint8_t(fila[i] + fila[i - bpp]);
+            std::memcpy(fila, crudo, primeros);
+            for (size_t i = bpp; i < n; ++i) fila[i] = uint8_t(crudo[i] + fila[i - bpp]);
         }
         break;
-    default: break;
+    default: std::memcpy(fila, crudo, n); break;
     }
 }
 
 }  // namespace
 
-bool cPNGparser::Desfiltrar(uint8_t* datos, size_t desde, size_t hasta, size_t largo, bool estricto) const {
+bool cPNGparser::DecodificarFilas(FilasInfladas& fuente) {
+    const bool entrelazado = InterlaceMethod != 0;
     const size_t bpp = size_t(BytesPorPíxel());
-    const size_t n = largo - 1;
-    for (size_t r = desde; r < hasta; ++r) {
-        uint8_t* fila = datos + r * largo;
-        const int tipo = fila[0];
-        if (tipo > 4) {
-            if (estricto) return false;
-            continue;
-        }
-        DeshacerFiltro(tipo, fila + 1, r ? fila + 1 - largo : nullptr, n, bpp);
-    }
-    return true;
-}
-
-bool cPNGparser::DecodificarPasada(uint8_t* datos, int pasada, size_t filas, size_t largo, bool estricto) {
-    const size_t bloque = std::max<size_t>(1, (size_t(64) << 10) / largo);
-    for (size_t desde = 0; desde < filas; desde += bloque) {
-        const size_t hasta = std::min(filas, desde + bloque);
-        if (!Desfiltrar(datos, desde, hasta, largo, estricto)) return false;
-        if (!ConvertirPasada(datos, pasada, desde, hasta, largo)) return false;
-    }
-    return true;
-}
-
-bool cPNGparser::DecodeSequential(uint8_t* datos, size_t tamaño) {
-    const size_t largo = RowByteCount(ImageWidth) + 1;
-    if (uint64_t(largo) * uint64_t(ImageHeight) > tamaño) return false;
-    return DecodificarPasada(datos, 8, size_t(ImageHeight), largo, false);
-}
-
-bool cPNGparser::DecodeAdam7(uint8_t* datos, size_t tamaño) {
-    size_t desplazamiento = 0;
-    for (int p = 1; p <= 7; ++p) {
-        const int64_t filas = CuentaPasada(ImageHeight, kPasadas[p][0], kPasadas[p][2]);
+    const size_t filaMáxima = RowByteCount(ImageWidth);
+    // Two unfiltered rows: the one being converted and the one above it.
+    std::unique_ptr<uint8_t[]> filas(new (std::nothrow) uint8_t[2 * filaMáxima]);
+    if (!filas) return false;
+    for (int p = entrelazado ? 1 : 8; p <= 8; ++p) {
+        if (entrelazado && p == 8) break;
+        const int64_t cuentaFilas = CuentaPasada(ImageHeight, kPasadas[p][0], kPasadas[p][2]);
         const int64_t columnas = CuentaPasada(ImageWidth, kPasadas[p][1], kPasadas[p][3]);
-        if (filas == 0 || columnas == 0) continue;
-        const size_t largo = RowByteCount(columnas) + 1;
-        const uint64_t bytes = uint64_t(filas) * largo;
-        if (desplazamiento + bytes > tamaño) return false;
-        if (!DecodificarPasada(datos + desplazamiento, p, size_t(filas), largo, true)) return false;
-        desplazamiento += size_t(bytes);
+        if (cuentaFilas == 0 || columnas == 0) continue;
+        const size_t n = RowByteCount(columnas);
+        uint8_t* actual = filas.get();
+        uint8_t* anterior = filas.get() + filaMáxima;
+        for (size_t k = 0; k < size_t(cuentaFilas); ++k) {
+            const uint8_t* crudo = fuente.Fila(n + 1);
+            if (!crudo) return false;
+            const int tipo = crudo[0];
+            // An unknown filter type fails interlaced pictures only; elsewhere the
+            // row's bytes stand as they are.
+            if (tipo > 4 && entrelazado) return false;
+            DeshacerFiltro(tipo, crudo + 1, actual, k ? anterior : nullptr, n, bpp);
+            if (!ConvertirFila(actual, p, k)) return false;
+            std::swap(actual, anterior);
+        }
     }
-    return true;
+    return fuente.Terminar();
 }
 
-namespace {
-
-inline void Escribir(uint8_t* d, unsigned r, unsigned g, unsigned b, unsigned a) {
-    d[3] = uint8_t(a);
-    if (a == 0) return;
-    if (a == 255) {
-        d[0] = uint8_t(b);
-        d[1] = uint8_t(g);
-        d[2] = uint8_t(r);
-        return;
-    }
-    d[0] = uint8_t(b * a / 255);
-    d[1] = uint8_t(g * a / 255);
-    d[2] = uint8_t(r * a / 255);
-}
-
-}  // namespace
-
-bool cPNGparser::ConvertirPasada(const uint8_t* datos, int pasada, size_t desde, size_t hasta, size_t largo) {
+bool cPNGparser::ConvertirFila(const uint8_t* s, int pasada, size_t k) {
     const int filaInicio = kPasadas[pasada][0], columnaInicio = kPasadas[pasada][1];
     const int pasoFila = kPasadas[pasada][2], pasoColumna = kPasadas[pasada][3];
-    const int64_t columnas = CuentaPasada(ImageWidth, columnaInicio, pasoColumna);
-    uint8_t* bits = Host->BitsPointer();
-    const size_t anchoBytes = size_t(ImageWidth) * 4;
+    const size_t columnas = size_t(CuentaPasada(ImageWidth, columnaInicio, pasoColumna));
+    const size_t y = size_t(filaInicio) + k * size_t(pasoFila);
+    if (y >= size_t(ImageHeight)) return false;
+    uint8_t* d = Host->BitsPointer() + (size_t(ImageHeight) - 1 - y) * size_t(ImageWidth) * 4 +
+                 size_t(columnaInicio) * 4;
     const size_t paso = size_t(pasoColumna) * 4;
-    const size_t bpp = size_t(BytesPorPíxel());
-    const uint8_t* paleta = PaletteBytes.data();
-    const size_t entradasPaleta = PaletteBytes.size() / 3;
     const uint8_t* trns = TransBytes.data();
-    for (size_t k = desde; k < hasta; ++k) {
-        const size_t y = size_t(filaInicio) + k * size_t(pasoFila);
-        if (y >= size_t(ImageHeight)) return false;
-        const uint8_t* s = datos + k * largo + 1;
-        uint8_t* d = bits + (size_t(ImageHeight) - 1 - y) * anchoBytes + size_t(columnaInicio) * 4;
-        if (BitDepth == 16) {
-            for (int64_t j = 0; j < columnas; ++j, s += bpp, d += paso) {
-                switch (ColorType) {
-                case 6: Escribir(d, s[0], s[2], s[4], s[6]); break;
-                case 4: Escribir(d, s[0], s[0], s[0], s[2]); break;
-                case 2: {
-                    const bool clave = TransKey != -1 && s[0] == trns[0] && s[2] == trns[2] && s[4] == trns[4];
-                    Escribir(d, s[0], s[2], s[4], clave ? 0 : 255);
-                    break;
-                }
-                default: {
-                    const bool clave = TransKey != -1 && s[0] == trns[0];
-                    Escribir(d, s[0], s[0], s[0], clave ? 0 : 255);
-                    break;
-                }
-                }
+    if (BitDepth == 16) {
+        const size_t bpp = size_t(BytesPorPíxel());
+        for (size_t j = 0; j < columnas; ++j, s += bpp, d += paso) {
+            switch (ColorType) {
+            case 6: Escribir(d, s[0], s[2], s[4], s[6]); break;
+            case 4: Escribir(d, s[0], s[0], s[0], s[2]); break;
+            case 2: {
+                const bool clave = TransKey != -1 && s[0] == trns[0] && s[2] == trns[2] && s[4] == trns[4];
+                Escribir(d, s[0], s[2], s[4], clave ? 0 : 255);
+                break;
             }
-        } else if (ColorType == 2 || ColorType == 4 || ColorType == 6) {
-            if (ColorType == 6) {
-                for (int64_t j = 0; j < columnas; ++j, s += 4, d += paso) Escribir(d, s[0], s[1], s[2], s[3]);
-            } else if (ColorType == 4) {
-                for (int64_t j = 0; j < columnas; ++j, s += 2, d += paso) Escribir(d, s[0], s[0], s[0], s[1]);
-            } else if (TransKey == -1) {
-                for (int64_t j = 0; j < columnas; ++j, s += 3, d += paso) {
-                    d[0] = s[2];
-                    d[1] = s[1];
-                    d[2] = s[0];
-                    d[3] = 255;
-                }
-            } else {
-                for (int64_t j = 0; j < columnas; ++j, s += 3, d += paso) {
-                    const int32_t color = (int32_t(s[0]) << 16) | (int32_t(s[1]) << 8) | int32_t(s[2]);
-                    Escribir(d, s[0], s[1], s[2], color == TransKey ? 0 : 255);
-                }
+            default: {
+                const bool clave = TransKey != -1 && s[0] == trns[0];
+                Escribir(d, s[0], s[0], s[0], clave ? 0 : 255);
+                break;
             }
-        } else {
-            // Packed samples of 1, 2, 4 or 8 bits, most significant first.
-            const int bits1 = BitDepth;
-            const unsigned máscara = (1u << bits1) - 1;
-            int desplazamiento = 8 - bits1;
-            for (int64_t j = 0; j < columnas; ++j, d += paso) {
-                const unsigned valor = (unsigned(*s) >> desplazamiento) & máscara;
-                if (desplazamiento == 0) {
-                    desplazamiento = 8 - bits1;
-                    ++s;
-                } else {
-                    desplazamiento -= bits1;
-                }
-                if (valor >= entradasPaleta) return false;
-                const uint8_t* c = paleta + size_t(valor) * 3;
-                unsigned a = 255;
-                if (ColorType == 3) {
-                    if (TransKey != -1) {
-                        if (valor >= TransBytes.size()) return false;
-                        a = trns[valor];
-                    }
-                    Escribir(d, c[0], c[1], c[2], a);
-                } else {
-                    if (TransKey != -1 && int32_t(valor) == TransKey) a = 0;
-                    Escribir(d, c[0], c[0], c[0], a);
-                }
             }
         }
+        return true;
+    }
+    switch (ColorType) {
+    case 6:
+        for (size_t j = 0; j < columnas; ++j, s += 4, d += paso) {
+            if (s[3] == 255) {
+                const uint32_t p = uint32_t(s[2]) | (uint32_t(s[1]) << 8) | (uint32_t(s[0]) << 16) | 0xFF000000u;
+                std::memcpy(d, &p, 4);
+            } else {
+                Escribir(d, s[0], s[1], s[2], s[3]);
+            }
+        }
+        return true;
+    case 4:
+        for (size_t j = 0; j < columnas; ++j, s += 2, d += paso) Escribir(d, s[0], s[0], s[0], s[1]);
+        return true;
+    case 2:
+        if (TransKey == -1) {
+            for (size_t j = 0; j < columnas; ++j, s += 3, d += paso) {
+                const uint32_t p = uint32_t(s[2]) | (uint32_t(s[1]) << 8) | (uint32_t(s[0]) << 16) | 0xFF000000u;
+                std::memcpy(d, &p, 4);
+            }
+        } else {
+            for (size_t j = 0; j < columnas; ++j, s += 3, d += paso) {
+                const int32_t color = (int32_t(s[0]) << 16) | (int32_t(s[1]) << 8) | int32_t(s[2]);
+                Escribir(d, s[0], s[1], s[2], color == TransKey ? 0 : 255);
+            }
+        }
+        return true;
+    default: break;
+    }
+    // Palette and grey samples of 1, 2, 4 or 8 bits, most significant first,
+    // through the table of their pixels.
+    const uint32_t* tabla = tabla_;
+    const unsigned entradas = entradasTabla_;
+    if (BitDepth == 8) {
+        if (entradas < 256) {
+            for (size_t j = 0; j < columnas; ++j)
+                if (s[j] >= entradas) return false;
+        }
+        for (size_t j = 0; j < columnas; ++j, d += paso) std::memcpy(d, &tabla[s[j]], 4);
+        return true;
+    }
+    const int bits = BitDepth;
+    const unsigned máscara = (1u << bits) - 1;
+    int desplazamiento = 8 - bits;
+    for (size_t j = 0; j < columnas; ++j, d += paso) {
+        const unsigned valor = (unsigned(*s) >> desplazamiento) & máscara;
+        if (desplazamiento == 0) {
+            desplazamiento = 8 - bits;
+            ++s;
+        } else {
+            desplazamiento -= bits;
+        }
+        if (valor >= entradas) return false;
+        std::memcpy(d, &tabla[valor], 4);
     }
     return true;
 }

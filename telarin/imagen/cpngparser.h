@@ -1,8 +1,9 @@
 #pragma once
 // The engine's PNG reader: signature, chunks with CRC-32 (checked when the zlib
-// library is loaded), zlib-compressed scanlines inflated by the library or by the
-// own decoder, the five filter types, Adam7 interlace, every colour type and bit
-// depth the standard allows, tRNS transparency. Gamma, colour-profile,
+// library is loaded), zlib-compressed scanlines inflated by the own decoder a
+// block of rows at a time, straight into unfiltering and conversion (no buffer
+// of the whole image), the five filter types, Adam7 interlace, every colour type
+// and bit depth the standard allows, tRNS transparency. Gamma, colour-profile,
 // background and text chunks are skipped: no colour correction is applied.
 //
 // The result tells whether the data is PNG (it begins with the signature);
@@ -18,6 +19,7 @@
 namespace telarin {
 
 struct BibliotecaZlib;
+class FilasInfladas;
 
 class cPNGparser {
 public:
@@ -32,18 +34,15 @@ private:
     bool ReadPaletteChunk(const uint8_t* datos, size_t largo, uint32_t crc);
     void ReadTransparencyChunk(const uint8_t* datos, size_t largo, uint32_t crc);
     uint64_t InflatedSize() const;
-    bool DecodeImageData(const BytesImagen& idat);
+    bool DecodeImageData(const uint8_t* idat, size_t tamaño);
     void FillDefaultPalette();
-    bool DecodeSequential(uint8_t* datos, size_t tamaño);
-    bool DecodeAdam7(uint8_t* datos, size_t tamaño);
-    // Undoes the filters of rows `desde` .. `hasta` - 1 of a pass whose rows of
-    // `largo` bytes (filter byte included) start at `datos`, in place; false at an
-    // unknown filter type when `estricto`.
-    bool Desfiltrar(uint8_t* datos, size_t desde, size_t hasta, size_t largo, bool estricto) const;
-    // Converts rows `desde` .. `hasta` - 1 of a pass into the host's pixels.
-    bool ConvertirPasada(const uint8_t* datos, int pasada, size_t desde, size_t hasta, size_t largo);
-    // Both, a block of rows at a time, so that rows are converted while in cache.
-    bool DecodificarPasada(uint8_t* datos, int pasada, size_t filas, size_t largo, bool estricto);
+    // The host pixel of every sample value of palette and grey images.
+    void PrepararTabla();
+    // Inflates, unfilters and converts the rows a few at a time, pass by pass;
+    // false at any fault.
+    bool DecodificarFilas(FilasInfladas& fuente);
+    // Converts row `k` of a pass, its filter byte removed, into the host's pixels.
+    bool ConvertirFila(const uint8_t* s, int pasada, size_t k);
 
     int BitsPorPíxel() const;
     int BytesPorPíxel() const;
@@ -58,6 +57,8 @@ private:
     BytesImagen PaletteBytes;
     BytesImagen TransBytes;
     int32_t TransKey = -1;
+    uint32_t tabla_[256] = {};
+    unsigned entradasTabla_ = 0;
     const BibliotecaZlib* zlib_ = nullptr;
     c32bppDIB* Host = nullptr;
 };

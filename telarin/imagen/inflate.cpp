@@ -1,5 +1,6 @@
 #include "telarin/imagen/inflate.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -171,13 +172,12 @@ inline uint64_t Cargar64(const uint8_t* p) {
     return v;  // little-endian platforms only (x86-64, ARM64)
 }
 
-class Inflador {
-public:
-    Inflador(uint8_t* salida, size_t límite, const uint8_t* entrada, size_t tamaño, bool ampliada)
-        : inicioSalida_(salida), salida_(salida), finSalida_(salida + límite), entrada_(entrada),
-          finEntrada_(entrada + tamaño), ampliada_(ampliada) {}
+}  // namespace
 
-    bool Ejecutar() {
+class InfladorPorPartes::Motor {
+public:
+    Motor(const uint8_t* entrada, size_t tamaño, bool ampliada)
+        : entrada_(entrada), finEntrada_(entrada + tamaño), ampliada_(ampliada) {
         // The two header bytes are skipped without being examined.
         if (finEntrada_ - entrada_ < 2) {
             entrada_ = finEntrada_;
@@ -185,36 +185,77 @@ public:
         } else {
             entrada_ += 2;
         }
-        bool último = false;
-        do {
-            uint32_t v;
-            if (!LeerBits(1, v)) return false;
-            último = v != 0;
-            uint32_t tipo;
-            if (!LeerBits(2, tipo)) return false;
-            if (tipo == 0) {
-                if (!BloqueAlmacenado()) return false;
+    }
+
+    EstadoInflado Continuar(uint8_t* inicio, uint8_t*& salida, uint8_t* fin) {
+        inicioSalida_ = inicio;
+        salida_ = salida;
+        finSalida_ = fin;
+        const EstadoInflado estado = Avanzar();
+        salida = salida_;
+        if (estado == EstadoInflado::Error) fase_ = Fase::Fallo;
+        return estado;
+    }
+
+private:
+    enum class Fase { Cabecera, Almacenado, Huffman, Terminado, Fallo };
+
+    EstadoInflado Avanzar() {
+        for (;;) {
+            switch (fase_) {
+            case Fase::Fallo: return EstadoInflado::Error;
+            case Fase::Terminado: return EstadoInflado::Fin;
+            case Fase::Cabecera:
+                if (último_) {
+                    fase_ = Fase::Terminado;
+                    return EstadoInflado::Fin;
+                }
+                if (!LeerCabeceraDeBloque()) return EstadoInflado::Error;
+                continue;
+            case Fase::Almacenado: {
+                const size_t n = std::min(restanteAlmacenado_, size_t(finSalida_ - salida_));
+                std::memcpy(salida_, entrada_, n);
+                salida_ += n;
+                entrada_ += n;
+                restanteAlmacenado_ -= n;
+                if (restanteAlmacenado_) return EstadoInflado::Lleno;
+                fase_ = Fase::Cabecera;
                 continue;
             }
-            if (tipo == 3) return false;
-            const uint32_t* literal;
-            const uint32_t* distancia;
-            if (tipo == 1) {
-                literal = Fijas(ampliada_).literal.get();
-                distancia = Fijas(ampliada_).distancia.get();
-            } else {
-                if (!LeerCódigosDinámicos()) return false;
-                literal = tablaLiteral_.get();
-                distancia = tablaDistancia_.get();
+            case Fase::Huffman: {
+                const EstadoInflado e = Bloque();
+                if (e != EstadoInflado::Fin) return e;
+                fase_ = Fase::Cabecera;
+                continue;
             }
-            if (!Bloque(literal, distancia)) return false;
-        } while (!último);
+            }
+        }
+    }
+
+    bool LeerCabeceraDeBloque() {
+        uint32_t v;
+        if (!LeerBits(1, v)) return false;
+        último_ = v != 0;
+        uint32_t tipo;
+        if (!LeerBits(2, tipo)) return false;
+        if (tipo == 0) {
+            if (!CabeceraAlmacenada()) return false;
+            fase_ = Fase::Almacenado;
+            return true;
+        }
+        if (tipo == 3) return false;
+        if (tipo == 1) {
+            literal_ = Fijas(ampliada_).literal.get();
+            distancia_ = Fijas(ampliada_).distancia.get();
+        } else {
+            if (!LeerCódigosDinámicos()) return false;
+            literal_ = tablaLiteral_.get();
+            distancia_ = tablaDistancia_.get();
+        }
+        fase_ = Fase::Huffman;
         return true;
     }
 
-    size_t Producidos() const { return size_t(salida_ - inicioSalida_); }
-
-private:
     // Fills the bit buffer up to at least 56 bits; past the end of the input it
     // adds zero bytes and counts them.
     void Rellenar() {
@@ -260,7 +301,8 @@ private:
         return e;
     }
 
-    bool BloqueAlmacenado() {
+    // Reads a stored block's lengths; its bytes are copied as output room allows.
+    bool CabeceraAlmacenada() {
         // Back to a byte boundary: the rest of the current byte is dropped and
         // whole bytes still in the buffer go back to the input.
         const unsigned resto = cuenta_ % 8;
@@ -276,10 +318,8 @@ private:
         const unsigned complemento = entrada_[2] | (entrada_[3] << 8);
         entrada_ += 4;
         if (largo + complemento != 65535) return false;
-        if (size_t(finEntrada_ - entrada_) < largo || size_t(finSalida_ - salida_) < largo) return false;
-        std::memcpy(salida_, entrada_, largo);
-        salida_ += largo;
-        entrada_ += largo;
+        if (size_t(finEntrada_ - entrada_) < largo) return false;
+        restanteAlmacenado_ = largo;
         return true;
     }
 
@@ -355,104 +395,151 @@ private:
         return fin;
     }
 
-    bool Bloque(const uint32_t* literal, const uint32_t* distancia) {
+    // Writes as much of a back-reference as the output holds; the rest is kept
+    // for the next call.
+    bool CopiarHastaElFin(unsigned dist, unsigned largo) {
+        const size_t cabe = size_t(finSalida_ - salida_);
+        if (largo <= cabe) {
+            salida_ = Copiar(salida_, dist, largo, false);
+            return true;
+        }
+        salida_ = Copiar(salida_, dist, unsigned(cabe), false);
+        largoPendiente_ = largo - unsigned(cabe);
+        distanciaPendiente_ = dist;
+        return false;
+    }
+
+    EstadoInflado Bloque() {
         constexpr uint64_t máscaraL = (uint64_t(1) << kRaízLiteral) - 1;
         constexpr uint64_t máscaraD = (uint64_t(1) << kRaízDistancia) - 1;
-        // Fast loop: far from both ends no bounds need checking per bit.
-        while (finEntrada_ - entrada_ >= 16 && finSalida_ - salida_ >= 258 + 16 && virtuales_ == 0) {
-            Rellenar();
-            uint32_t e = literal[búfer_ & máscaraL];
-            if (ClaseDe(e) == kSubtabla) {
-                Consumir(Bits(e));
-                e = literal[Valor(e) + (búfer_ & ((uint64_t(1) << Extra(e)) - 1))];
-            }
-            Consumir(Bits(e));
-            if (ClaseDe(e) == kLiteral) {
-                *salida_++ = uint8_t(Valor(e));
-                e = literal[búfer_ & máscaraL];
-                if (ClaseDe(e) == kLiteral) {
-                    Consumir(Bits(e));
-                    *salida_++ = uint8_t(Valor(e));
-                }
-                continue;
-            }
-            if (ClaseDe(e) == kFin) return true;
-            if (ClaseDe(e) != kLongitud) return false;
-            unsigned largo = Valor(e);
-            if (Extra(e)) {
-                if (Extra(e) > 5) Rellenar();
-                largo += unsigned(búfer_ & ((uint64_t(1) << Extra(e)) - 1));
-                Consumir(Extra(e));
-            }
-            uint32_t d = distancia[búfer_ & máscaraD];
-            if (ClaseDe(d) == kSubtabla) {
-                Consumir(Bits(d));
-                d = distancia[Valor(d) + (búfer_ & ((uint64_t(1) << Extra(d)) - 1))];
-            }
-            Consumir(Bits(d));
-            if (ClaseDe(d) != kDistancia) return false;
-            if (cuenta_ < 14) Rellenar();
-            const unsigned dist = Valor(d) + unsigned(búfer_ & ((uint64_t(1) << Extra(d)) - 1));
-            Consumir(Extra(d));
-            if (dist > size_t(salida_ - inicioSalida_)) return false;
-            if (largo > 258) {
-                if (size_t(finSalida_ - salida_) < largo) return false;
-                salida_ = Copiar(salida_, dist, largo, false);
-            } else {
-                salida_ = Copiar(salida_, dist, largo, true);
-            }
+        const uint32_t* const literal = literal_;
+        const uint32_t* const distancia = distancia_;
+        // What a full output left over from the last call.
+        if (literalPendiente_ >= 0) {
+            if (salida_ == finSalida_) return EstadoInflado::Lleno;
+            *salida_++ = uint8_t(literalPendiente_);
+            literalPendiente_ = -1;
         }
-        // Careful loop near the ends of the input or the output.
+        if (largoPendiente_) {
+            const unsigned largo = largoPendiente_;
+            largoPendiente_ = 0;
+            if (!CopiarHastaElFin(distanciaPendiente_, largo)) return EstadoInflado::Lleno;
+        }
         for (;;) {
+            // Fast loop: far from both ends no bounds need checking per bit.
+            while (finEntrada_ - entrada_ >= 16 && finSalida_ - salida_ >= 258 + 16 && virtuales_ == 0) {
+                Rellenar();
+                uint32_t e = literal[búfer_ & máscaraL];
+                if (ClaseDe(e) == kSubtabla) {
+                    Consumir(Bits(e));
+                    e = literal[Valor(e) + (búfer_ & ((uint64_t(1) << Extra(e)) - 1))];
+                }
+                Consumir(Bits(e));
+                if (ClaseDe(e) == kLiteral) {
+                    *salida_++ = uint8_t(Valor(e));
+                    e = literal[búfer_ & máscaraL];
+                    if (ClaseDe(e) == kLiteral) {
+                        Consumir(Bits(e));
+                        *salida_++ = uint8_t(Valor(e));
+                    }
+                    continue;
+                }
+                if (ClaseDe(e) == kFin) return EstadoInflado::Fin;
+                if (ClaseDe(e) != kLongitud) return EstadoInflado::Error;
+                unsigned largo = Valor(e);
+                if (Extra(e)) {
+                    if (Extra(e) > 5) Rellenar();
+                    largo += unsigned(búfer_ & ((uint64_t(1) << Extra(e)) - 1));
+                    Consumir(Extra(e));
+                }
+                uint32_t d = distancia[búfer_ & máscaraD];
+                if (ClaseDe(d) == kSubtabla) {
+                    Consumir(Bits(d));
+                    d = distancia[Valor(d) + (búfer_ & ((uint64_t(1) << Extra(d)) - 1))];
+                }
+                Consumir(Bits(d));
+                if (ClaseDe(d) != kDistancia) return EstadoInflado::Error;
+                if (cuenta_ < 14) Rellenar();
+                const unsigned dist = Valor(d) + unsigned(búfer_ & ((uint64_t(1) << Extra(d)) - 1));
+                Consumir(Extra(d));
+                if (dist > size_t(salida_ - inicioSalida_)) return EstadoInflado::Error;
+                if (largo > 258) {
+                    if (!CopiarHastaElFin(dist, largo)) return EstadoInflado::Lleno;
+                } else {
+                    salida_ = Copiar(salida_, dist, largo, true);
+                }
+            }
+            // One symbol with every check, near the ends of the input or the output.
             const uint32_t e = Decodificar(literal, kRaízLiteral);
             switch (ClaseDe(e)) {
             case kLiteral:
-                if (salida_ == finSalida_) return false;
+                if (salida_ == finSalida_) {
+                    literalPendiente_ = int(Valor(e));
+                    return EstadoInflado::Lleno;
+                }
                 *salida_++ = uint8_t(Valor(e));
                 continue;
-            case kFin: return true;
+            case kFin: return EstadoInflado::Fin;
             case kLongitud: break;
-            default: return false;
+            default: return EstadoInflado::Error;
             }
             uint32_t extra;
-            if (!LeerBits(Extra(e), extra)) return false;
+            if (!LeerBits(Extra(e), extra)) return EstadoInflado::Error;
             const unsigned largo = Valor(e) + extra;
             const uint32_t d = Decodificar(distancia, kRaízDistancia);
-            if (ClaseDe(d) != kDistancia) return false;
-            if (!LeerBits(Extra(d), extra)) return false;
+            if (ClaseDe(d) != kDistancia) return EstadoInflado::Error;
+            if (!LeerBits(Extra(d), extra)) return EstadoInflado::Error;
             const unsigned dist = Valor(d) + extra;
-            if (dist > size_t(salida_ - inicioSalida_)) return false;
-            if (size_t(finSalida_ - salida_) < largo) return false;
-            salida_ = Copiar(salida_, dist, largo, false);
+            if (dist > size_t(salida_ - inicioSalida_)) return EstadoInflado::Error;
+            if (!CopiarHastaElFin(dist, largo)) return EstadoInflado::Lleno;
         }
     }
 
-    uint8_t* const inicioSalida_;
-    uint8_t* salida_;
-    uint8_t* const finSalida_;
+    uint8_t* inicioSalida_ = nullptr;
+    uint8_t* salida_ = nullptr;
+    uint8_t* finSalida_ = nullptr;
     const uint8_t* entrada_;
     const uint8_t* const finEntrada_;
     const bool ampliada_;
     uint64_t búfer_ = 0;
     unsigned cuenta_ = 0;
     size_t virtuales_ = 0;
+    Fase fase_ = Fase::Cabecera;
+    bool último_ = false;
+    size_t restanteAlmacenado_ = 0;
+    const uint32_t* literal_ = nullptr;
+    const uint32_t* distancia_ = nullptr;
+    int literalPendiente_ = -1;
+    unsigned largoPendiente_ = 0;
+    unsigned distanciaPendiente_ = 0;
     std::unique_ptr<uint32_t[]> tablaLiteral_;
     std::unique_ptr<uint32_t[]> tablaDistancia_;
 };
 
-}  // namespace
+InfladorPorPartes::InfladorPorPartes(const uint8_t* entrada, size_t tamaño, bool EnhancedLengths) {
+    static const uint8_t nada = 0;
+    if (!entrada && tamaño) tamaño = 0;  // nothing to read: the first header read fails
+    motor_ = std::make_unique<Motor>(entrada ? entrada : &nada, tamaño, EnhancedLengths);
+}
+
+InfladorPorPartes::~InfladorPorPartes() = default;
+
+EstadoInflado InfladorPorPartes::Continuar(uint8_t* inicio, uint8_t*& salida, uint8_t* fin) {
+    return motor_->Continuar(inicio, salida, fin);
+}
 
 bool InflateData(uint8_t* salida, size_t límite, const uint8_t* entrada, size_t tamaño, bool EnhancedLengths,
                  size_t* producidos) {
     if (producidos) *producidos = 0;
     if (!entrada && tamaño) return false;
     if (!salida && límite) return false;
-    static const uint8_t nada = 0;
-    Inflador inflador(salida ? salida : const_cast<uint8_t*>(&nada), límite, entrada ? entrada : &nada, tamaño,
-                      EnhancedLengths);
-    const bool bien = inflador.Ejecutar();
-    if (producidos) *producidos = inflador.Producidos();
-    return bien;
+    static uint8_t nada = 0;
+    uint8_t* const inicio = salida ? salida : &nada;
+    uint8_t* fin = inicio;
+    InfladorPorPartes inflador(entrada, tamaño, EnhancedLengths);
+    const EstadoInflado estado = inflador.Continuar(inicio, fin, inicio + límite);
+    if (producidos) *producidos = size_t(fin - inicio);
+    return estado == EstadoInflado::Fin;
 }
 
 }  // namespace telarin

@@ -21,6 +21,10 @@ BibliotecaZlib* CargarUnaVez() {
         z->uncompress = reinterpret_cast<BibliotecaZlib::Uncompress>(dlsym(módulo, "uncompress"));
         z->compress = reinterpret_cast<BibliotecaZlib::Compress>(dlsym(módulo, "compress"));
         z->compress2 = reinterpret_cast<BibliotecaZlib::Compress2>(dlsym(módulo, "compress2"));
+        z->zlibVersion = reinterpret_cast<BibliotecaZlib::Version>(dlsym(módulo, "zlibVersion"));
+        z->inflateInit_ = reinterpret_cast<BibliotecaZlib::InflateInit>(dlsym(módulo, "inflateInit_"));
+        z->inflate = reinterpret_cast<BibliotecaZlib::Inflate>(dlsym(módulo, "inflate"));
+        z->inflateEnd = reinterpret_cast<BibliotecaZlib::InflateEnd>(dlsym(módulo, "inflateEnd"));
         // A library qualifies by exporting crc32; the engine needs uncompress and
         // compress too.
         if (!z->crc32 || !z->uncompress || !z->compress) {

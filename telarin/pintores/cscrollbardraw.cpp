@@ -40,7 +40,9 @@ void Cuadro(QImage& img, QRect r, const QColor& cara, const QColor& marco, bool 
     img.setPixelColor(r.right(), r.bottom(), fondo);
 }
 
-const QColor Pista(240, 240, 240);
+// The track: darker than a window's face and than white, so that the bar shows
+// on either; the arrows at rest and the thumb's corners take the same colour.
+const QColor Pista(222, 222, 222);
 
 QImage PistaH() {
     QImage img(4, 17, QImage::Format_RGB32);

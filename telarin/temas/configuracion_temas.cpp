@@ -4,6 +4,7 @@
 #include "telarin/nucleo/pantalla.h"
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QColorDialog>
 #include <QCursor>
 #include <QEvent>
@@ -48,13 +49,15 @@ void ListaTiposLetra::hidePopup() {
 
 ConfiguraciónTemas::ConfiguraciónTemas(QWidget* padre) : QDialog(padre) {
     setWindowTitle(QStringLiteral("Temas del programa"));
-    setMinimumSize(TwipsAPíxelesX(8550), TwipsAPíxelesY(7620));
     QPalette fondo = palette();
     fondo.setColor(QPalette::Window, QColor(224, 224, 224));
     setPalette(fondo);
     setAutoFillBackground(true);
 
     auto* principal = new QHBoxLayout(this);
+    // The window is never smaller than its contents need: every caption and
+    // ready-made theme name stays whole.
+    principal->setSizeConstraint(QLayout::SetMinimumSize);
     auto* colores = new QGridLayout;
     colores->setHorizontalSpacing(4);
     colores->setVerticalSpacing(2);
@@ -65,6 +68,9 @@ ConfiguraciónTemas::ConfiguraciónTemas(QWidget* padre) : QDialog(padre) {
     for (int k = 0; k < CantidadTemasPredefinidos; ++k) {
         auto* b = new QPushButton(nombres[k], this);
         b->setObjectName(nombres[k]);
+        // As wide as its name needs, not the style's wide default.
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(nombres[k]) + 14);
+        b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         predefinidos_[std::size_t(k)] = b;
         colores->addWidget(b, 0, 2 + k);
         connect(b, &QPushButton::clicked, this, [this, k] { AplicarTemaPredefinido(k); });
@@ -146,6 +152,9 @@ ConfiguraciónTemas::ConfiguraciónTemas(QWidget* padre) : QDialog(padre) {
     temporizador_->setInterval(IntervaloTics(100));
     connect(temporizador_, &QTimer::timeout, this, [this] { TicFuera(QCursor::pos()); });
     connect(this, &QDialog::finished, temporizador_, &QTimer::stop);
+
+    resize(std::max(TwipsAPíxelesX(8550), minimumSizeHint().width()),
+           std::max(TwipsAPíxelesY(7620), minimumSizeHint().height()));
 
     ElegirColor = [this](ColorTema actual) -> std::optional<ColorTema> {
         QColor c = QColorDialog::getColor(ColorQt(actual), this);

@@ -1,11 +1,10 @@
 #include "telarin/temas/tema.h"
 
+#include "lustrin/colores.h"
 #include "plataforma/configuracion.h"
 #include "telarin/formato/fechas.h"
 #include "telarin/nucleo/sesion.h"
 
-#include <QApplication>
-#include <QPalette>
 
 namespace telarin {
 
@@ -63,21 +62,6 @@ const std::array<Columna, CantidadTemasPredefinidos> kTemas = {{
      S(19), S(15), C(224, 224, 224), C(70, 102, 153), C(224, 224, 224), C(255, 255, 255)},
 }};
 
-// The classic values of the system colours, for those the style has no role for.
-QColor ColorSistemaClásico(int índice) {
-    static const std::array<QRgb, 31> clásicos = {
-        qRgb(200, 200, 200), qRgb(0, 0, 0),       qRgb(153, 180, 209), qRgb(191, 205, 219),
-        qRgb(240, 240, 240), qRgb(255, 255, 255), qRgb(100, 100, 100), qRgb(0, 0, 0),
-        qRgb(0, 0, 0),       qRgb(0, 0, 0),       qRgb(180, 180, 180), qRgb(244, 247, 252),
-        qRgb(171, 171, 171), qRgb(0, 120, 215),   qRgb(255, 255, 255), qRgb(240, 240, 240),
-        qRgb(160, 160, 160), qRgb(109, 109, 109), qRgb(0, 0, 0),       qRgb(0, 0, 0),
-        qRgb(255, 255, 255), qRgb(105, 105, 105), qRgb(227, 227, 227), qRgb(0, 0, 0),
-        qRgb(255, 255, 225), qRgb(0, 0, 0),       qRgb(0, 102, 204),   qRgb(185, 209, 234),
-        qRgb(215, 228, 242), qRgb(0, 120, 215),   qRgb(240, 240, 240)};
-    if (índice < 0 || índice >= int(clásicos.size())) return QColor(0, 0, 0);
-    return QColor(clásicos[std::size_t(índice)]);
-}
-
 }  // namespace
 
 QString TextoColor(ColorTema color) { return QString::number(std::int32_t(color)); }
@@ -89,22 +73,7 @@ std::optional<ColorTema> LeerTextoColor(const QString& texto) {
     return ColorTema(std::uint32_t(n));
 }
 
-QColor ColorQt(ColorTema color) {
-    if (!EsColorSistema(color)) return QColor(int(color & 0xff), int((color >> 8) & 0xff), int((color >> 16) & 0xff));
-    const int índice = int(color & 0xffff);
-    const QPalette p = QApplication::palette();
-    switch (índice) {
-    case 5: return p.color(QPalette::Base);                // window background
-    case 8: return p.color(QPalette::Text);                // window text
-    case 13: return p.color(QPalette::Highlight);          // selected item
-    case 14: return p.color(QPalette::HighlightedText);    // selected item text
-    case 15: return p.color(QPalette::Button);             // button face
-    case 18: return p.color(QPalette::ButtonText);         // button text
-    case 23: return p.color(QPalette::ToolTipText);        // tool tip text
-    case 24: return p.color(QPalette::ToolTipBase);        // tool tip background
-    default: return ColorSistemaClásico(índice);
-    }
-}
+QColor ColorQt(ColorTema color) { return lustrin::ColorQt(color); }
 
 QString SecciónTemas() { return QStringLiteral("TemasPrograma"); }
 

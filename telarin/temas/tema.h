@@ -22,7 +22,8 @@ constexpr bool EsColorSistema(ColorTema c) { return (c & 0x80000000u) != 0; }
 QString TextoColor(ColorTema color);
 // The colour a settings text holds; nothing when it is not a whole number.
 std::optional<ColorTema> LeerTextoColor(const QString& texto);
-// The colour to paint with: system colours as the current style shows them.
+// The colour to paint with: system colours as lustrin::TranslateOleColor
+// gives them.
 QColor ColorQt(ColorTema color);
 
 QString SecciónTemas();  // "TemasPrograma"

@@ -1,5 +1,7 @@
 #include "telarin/textbox/textbox.h"
 
+#include "telarin/nucleo/errores_evento.h"
+
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
@@ -67,7 +69,11 @@ void CampoTextoBox::FijarAlineación(Qt::Alignment a) {
 }
 
 void CampoTextoBox::keyPressEvent(QKeyEvent* e) {
-    if (filtroTecla && filtroTecla(e)) return;
+    if (filtroTecla) {
+        bool tomada = true;
+        ProtegerEvento([&] { tomada = filtroTecla(e); });
+        if (tomada) return;
+    }
     // Typed text beyond the maximum length is dropped.
     const QString t = e->text();
     const bool escribe = !t.isEmpty() && (t.at(0).isPrint() || t.at(0) == u'\r' || t.at(0) == u'\n') &&
@@ -81,7 +87,8 @@ void CampoTextoBox::keyPressEvent(QKeyEvent* e) {
 
 void CampoTextoBox::insertFromMimeData(const QMimeData* origen) {
     if (!origen || !origen->hasText() || isReadOnly()) return;
-    QString t = filtroPegado ? filtroPegado(origen->text()) : origen->text();
+    QString t = origen->text();
+    if (filtroPegado && !ProtegerEvento([&] { t = filtroPegado(origen->text()); })) return;
     if (largoMáximo_ > 0) {
         const auto libre = largoMáximo_ - (toPlainText().size() - textCursor().selectedText().size());
         t = t.left(std::max<qsizetype>(0, libre));

@@ -1,6 +1,8 @@
 // TextBox: model, persistence, theme, appearance, layout and focus.
 #include "telarin/textbox/textbox.h"
 
+#include "telarin/nucleo/errores_evento.h"
+
 #include "comun/funciones_standar.h"
 #include "lustrin/fuentes.h"
 #include "lustrin/medidas.h"
@@ -153,16 +155,22 @@ void TextBox::LeerTema() {
 }
 
 void TextBox::AplicarColores() {
+    // A disabled or locked box shows grey text on the button face, so that the
+    // user sees at once that it takes no typing; the grey is the classic one,
+    // which still reads on the face.
+    const bool apagado = !Enabled() || Locked();
+    const QColor letra = apagado ? QColor(109, 109, 109) : ColorDe(colorTexto_);
+    const auto fondo = [&](ColorOle c) { return apagado ? ColorDe(lustrin::SistemaCaraBotón) : ColorDe(c); };
     QPalette pt = txtText_->palette();
-    pt.setColor(QPalette::Base, ColorDe(campoSeleccionado_ ? colorSelección_ : colorNormal_));
-    pt.setColor(QPalette::Text, ColorDe(colorTexto_));
+    pt.setColor(QPalette::Base, fondo(campoSeleccionado_ ? colorSelección_ : colorNormal_));
+    pt.setColor(QPalette::Text, letra);
     txtText_->setPalette(pt);
     QPalette pm = maskText_->palette();
-    pm.setColor(QPalette::Base, ColorDe(colorSelección_));
-    pm.setColor(QPalette::Text, ColorDe(colorTexto_));
+    pm.setColor(QPalette::Base, fondo(colorSelección_));
+    pm.setColor(QPalette::Text, letra);
     maskText_->setPalette(pm);
     QPalette p = palette();
-    p.setColor(QPalette::Window, ColorDe(apariencia_ == CheckBox ? fondoCasilla_ : colorNormal_));
+    p.setColor(QPalette::Window, apariencia_ == CheckBox ? ColorDe(fondoCasilla_) : fondo(colorNormal_));
     setPalette(p);
 }
 
@@ -341,6 +349,12 @@ void TextBox::InformarCambio() {
 }
 
 bool TextBox::eventFilter(QObject* objeto, QEvent* evento) {
+    bool tomado = true;
+    ProtegerEvento([&] { tomado = FiltrarEventos(objeto, evento); });
+    return tomado;
+}
+
+bool TextBox::FiltrarEventos(QObject* objeto, QEvent* evento) {
     const QEvent::Type tipo = evento->type();
     if (tipo == QEvent::FocusIn && (objeto == txtText_ || objeto == maskText_ || objeto == chkCampo_)) {
         if (!dentro_) EntrarAlControl();
@@ -415,6 +429,7 @@ void TextBox::setEnabled(bool v) {
     txtText_->setEnabled(v);
     maskText_->setEnabled(v);
     chkCampo_->setEnabled(v);
+    AplicarColores();
     Notificar("Enabled");
 }
 
@@ -429,6 +444,7 @@ void TextBox::setLocked(bool v) {
     txtText_->setReadOnly(v);
     maskText_->setReadOnly(v);
     chkCampo_->setEnabled(!v);
+    AplicarColores();
     Notificar("Locked");
 }
 

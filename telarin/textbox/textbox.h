@@ -205,11 +205,14 @@ signals:
     void PropiedadCambiada(const QString& nombre);
 
 protected:
+    // Events of the box's parts; an error of what they start is shown, not
+    // thrown into the event loop.
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void resizeEvent(QResizeEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    bool FiltrarEventos(QObject* objeto, QEvent* evento);
     // Appearance and layout.
     void LeerTema();
     void AplicarApariencia();

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <optional>
 
 namespace telarin {
 
@@ -154,12 +155,43 @@ bool TextBox::InsertarCarácter(QChar c) {
     return true;
 }
 
+// Pasted text read as a number in the workstation's notation: currency signs,
+// blanks, the grouping mark and a percent sign are dropped; what is left must be
+// an optional "-", digits and at most one decimal mark. Nothing when it is not.
+static std::optional<QString> NúmeroPegado(const QString& texto, const QString& marca, const QString& miles) {
+    QString r;
+    for (QChar c : texto) {
+        if (c.isSpace() || c.category() == QChar::Symbol_Currency || c == u'%') continue;
+        if (!miles.isEmpty() && c == miles.at(0)) continue;
+        r += c;
+    }
+    const QString patrón = QStringLiteral("^-?[0-9]*(?:%1[0-9]*)?$")
+                               .arg(marca.isEmpty() ? QStringLiteral("(?!)") : QRegularExpression::escape(marca));
+    static const QRegularExpression kDígito(QStringLiteral("[0-9]"));
+    if (!QRegularExpression(patrón).match(r).hasMatch() || !r.contains(kDígito)) return std::nullopt;
+    return r;
+}
+
 QString TextBox::FiltrarPegado(const QString& texto) {
     // A lookup field takes its values from its list only.
     if (apariencia_ == ComboBox) return QString();
     QString r;
     QString actual = txtText_->Texto();
-    actual.remove(txtText_->InicioSelección(), txtText_->TextoSeleccionado().size());
+    const int inicio = txtText_->InicioSelección();
+    actual.remove(inicio, txtText_->TextoSeleccionado().size());
+    if (formatoTexto_ >= 1 && formatoTexto_ < 17) {
+        // A number or an amount is pasted whole or not at all; the result in the
+        // box must still be one number.
+        const auto número = NúmeroPegado(texto, Sesión().SeparadorDecimal, Sesión().SeparadorMiles);
+        const auto resultado =
+            número ? NúmeroPegado(QString(actual).insert(inicio, *número), Sesión().SeparadorDecimal, QString())
+                   : std::nullopt;
+        if (!resultado) {
+            plataforma::MsgBox(QStringLiteral("Número Incorrecto"), plataforma::Crítico, QStringLiteral("Orbelia"));
+            return QString();
+        }
+        return *número;
+    }
     for (QChar c : texto) {
         if ((c == u'\n' || c == u'\r') && !multiLine_) continue;
         if (c == u'\r') continue;

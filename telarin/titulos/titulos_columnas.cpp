@@ -1,5 +1,7 @@
 #include "telarin/titulos/titulos_columnas.h"
 
+#include "telarin/nucleo/errores_evento.h"
+
 #include "comun/funciones_standar.h"
 #include "lustrin/entrada.h"
 #include "lustrin/fuentes.h"
@@ -141,7 +143,7 @@ bool TítulosColumnas::CampoSinFijar() const {
 
 void TítulosColumnas::FijarFiltro(const FiltroColumna& f) {
     filtro_ = f;
-    valor_ = f.Texto();
+    valor_ = f.Activo() ? f.Condición() : QStringLiteral("*");
 }
 
 void TítulosColumnas::QuitarFiltro() {
@@ -189,10 +191,9 @@ void TítulosColumnas::setValorCampo(const QVariant& v) {
 }
 
 void TítulosColumnas::setValor(const QVariant& v) {
-    // A text set from outside is shown and saved; the condition stays the one
-    // the cell's own choice made, and a cleared text clears it.
-    valor_ = v;
-    if (SinFiltro(v)) filtro_ = FiltroColumna();
+    // Only clearing is taken from outside: the condition is always the cell's
+    // own, with its values bound, so no text with values in it is ever kept.
+    if (SinFiltro(v)) QuitarFiltro();
     Marcar("Valor");
     DibujarTítulo(estadoDibujo_);
 }
@@ -409,9 +410,9 @@ void TítulosColumnas::LeerPropiedades(const lustrin::ConjuntoPropiedades& p) {
     ocultarColumna_ = static_cast<unsigned char>(p.Leer<int>(QStringLiteral("OcultarColumna"), 0));
     validaLista_ = static_cast<unsigned char>(p.Leer<int>(QStringLiteral("ValidaLista"), 0));
     caracteresBuscar_ = p.Leer<short>(QStringLiteral("Cant_Busqueda"), 4);
-    // The saved text form is shown as it was; the condition is made again from
-    // the saved choice.
-    filtro_ = FiltroSegúnElección();
+    // The condition is made again from the saved choice; a saved text form is
+    // not taken.
+    FijarFiltro(FiltroSegúnElección());
     AplicarLlenado();
     mov_->setCursor(lockEdición_ == 1 ? Qt::ArrowCursor : Qt::SizeHorCursor);
     AjustarAlto();
@@ -597,9 +598,9 @@ void TítulosColumnas::paintEvent(QPaintEvent*) {
 void TítulosColumnas::resizeEvent(QResizeEvent* e) {
     TitulosColumnasEventos::resizeEvent(e);
     if (filtroAbierto_) return;
-    const int alto = height();
+    // Laid out at the height the cell keeps: a cell sized while hidden gets no
+    // second event for the forced height.
     AjustarAlto();
-    if (height() != alto) return;  // the forced height lays out again
     AplicarDiseño();
 }
 
@@ -621,17 +622,19 @@ void TítulosColumnas::mousePressEvent(QMouseEvent* e) {
 }
 
 void TítulosColumnas::mouseReleaseEvent(QMouseEvent* e) {
-    if (lockEdición_ == 0) EventoRatón(false, e);
-    if (dobleClic_) {
-        dobleClic_ = false;
-        return;
-    }
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit Click(CampoTexto());
+    ProtegerEvento([&] {
+        if (lockEdición_ == 0) EventoRatón(false, e);
+        if (dobleClic_) {
+            dobleClic_ = false;
+            return;
+        }
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit Click(CampoTexto());
+    });
 }
 
 void TítulosColumnas::mouseDoubleClickEvent(QMouseEvent* e) {
     dobleClic_ = true;
-    if (e->button() == Qt::LeftButton) AlternarOrden(false);
+    if (e->button() == Qt::LeftButton) ProtegerEvento([&] { AlternarOrden(false); });
 }
 
 void TítulosColumnas::mouseMoveEvent(QMouseEvent* e) {
@@ -651,6 +654,12 @@ void TítulosColumnas::focusOutEvent(QFocusEvent* e) {
 }
 
 bool TítulosColumnas::eventFilter(QObject* objeto, QEvent* evento) {
+    bool tomado = true;
+    ProtegerEvento([&] { tomado = FiltrarEventos(objeto, evento); });
+    return tomado;
+}
+
+bool TítulosColumnas::FiltrarEventos(QObject* objeto, QEvent* evento) {
     const QEvent::Type tipo = evento->type();
     if (objeto == imgTítulo_) {
         if (tipo == QEvent::MouseMove) {

@@ -8,7 +8,8 @@
 //
 // Its filter is kept in parts (FiltroColumna: column, operator, bound values);
 // the grid joins the cells' filters with UnirFiltros and binds the values.
-// Valor is the text form of that filter, for captions and saved layouts.
+// Valor is that filter's condition with "?" for each value (Filtro().valores);
+// Filtro().Texto() is the readable form for captions.
 #include "lustrin/colores.h"
 #include "lustrin/propiedades.h"
 #include "telarin/titulos/filtro_columna.h"
@@ -54,7 +55,8 @@ public:
     void setCampo(const QVariant& v);
     QVariant ValorCampo() const { return valorCampo_; }
     void setValorCampo(const QVariant& v);
-    // The filter's text form; "*" or empty when there is none.
+    // The filter's condition with "?" for its values ("Año = ?"); "*" when there
+    // is none. setValor takes only "*" or empty, which clear the filter.
     QVariant Valor() const { return valor_; }
     void setValor(const QVariant& v);
     int AlineacionColumna() const { return alineacionColumna_; }
@@ -160,9 +162,12 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    // Events of the cell's parts; an error of what they start is shown, not
+    // thrown into the event loop.
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    bool FiltrarEventos(QObject* objeto, QEvent* evento);
     void DibujarTítulo(int estado);
     void AplicarDiseño();
     // The height of the appearance: 270 twips for the list box, 400 for the others.

@@ -1,5 +1,7 @@
 // The tool class and its windows: the message box, the date prompt, the
 // images folder and the start-up options.
+#include "soporte/distribucion_prueba.h"
+#include "soporte/imagenes_prueba.h"
 #include "baseria/formularios/modal.h"
 #include "baseria/herramientas/explorador_imagenes.h"
 #include "baseria/herramientas/herramientas_lib.h"
@@ -88,7 +90,11 @@ TEST_F(Herramientas, MensajeSegunSuApariencia) {
     m.Preparar("t", "m", 0);
     EXPECT_NEAR(m.Cmd[0]->x() + m.Cmd[0]->width() / 2, m.width() / 2, 1);
     m.show();
-    EXPECT_TRUE(m.grab().save("/tmp/herramientas_mensaje.png"));
+    const QImage imagen = m.grab().toImage();
+    EXPECT_TRUE(pruebas::GuardarImagen(imagen, QStringLiteral("herramientas_mensaje.png")));
+    EXPECT_EQ(imagen.size(), m.size() * imagen.devicePixelRatio());
+    EXPECT_TRUE(pruebas::TextosCortados(&m).isEmpty()) << pruebas::TextosCortados(&m).join(u'|').toStdString();
+    EXPECT_TRUE(m.rect().contains(m.Cmd[0]->geometry()));
 }
 
 TEST_F(Herramientas, PedirFechaSalirDevuelveLaDadaYGrabarLaEscrita) {
@@ -194,7 +200,13 @@ TEST_F(Herramientas, OpcionesDeInicio) {
     EXPECT_EQ(otra.TxtOpciones[1]->Text().Entero(), 0);
     EXPECT_EQ(otra.TxtOpciones[0]->Text().Entero(), 1);
     otra.show();
-    EXPECT_TRUE(otra.grab().save("/tmp/herramientas_opciones_inicio.png"));
+    const QImage imagen = otra.grab().toImage();
+    EXPECT_TRUE(pruebas::GuardarImagen(imagen, QStringLiteral("herramientas_opciones_inicio.png")));
+    // Every caption fits, and the boxes stand inside the window.
+    EXPECT_GE(imagen.width(), PxX(11200) - 1);
+    EXPECT_TRUE(pruebas::TextosCortados(&otra).isEmpty()) << pruebas::TextosCortados(&otra).join(u'|').toStdString();
+    for (const telarin::TextBox* t : otra.findChildren<telarin::TextBox*>())
+        EXPECT_LE(t->geometry().right(), otra.width()) << t->objectName().toStdString();
 }
 
 }  // namespace

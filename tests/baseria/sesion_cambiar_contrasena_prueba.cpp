@@ -1,5 +1,8 @@
 // The password-change window: its rules for the current and the new password,
 // what it writes, and when it closes.
+#include "soporte/distribucion_prueba.h"
+#include "soporte/imagenes_prueba.h"
+#include "telarin/barras/barrt.h"
 #include "baseria/sesion/sub_cambiar_contrasena.h"
 #include "comun/conexion_compartida.h"
 #include "sesion_base_prueba.h"
@@ -128,7 +131,12 @@ TEST(CambiarContraseñaImagen, SeGuardaParaMirarla) {
     v.TxtClave[0]->setText("secreta");
     v.show();
     const QImage imagen = v.grab().toImage();
-    EXPECT_TRUE(imagen.save("/tmp/sesion_cambiar_contrasena.png"));
+    EXPECT_TRUE(pruebas::GuardarImagen(imagen, QStringLiteral("sesion_cambiar_contrasena.png")));
+    EXPECT_EQ(imagen.size(), v.size() * imagen.devicePixelRatio());
+    // Every caption reads whole, and the title bar carries its title.
+    EXPECT_TRUE(pruebas::TextosCortados(&v).isEmpty()) << pruebas::TextosCortados(&v).join(u'|').toStdString();
+    ASSERT_NE(v.BarrT, nullptr);
+    EXPECT_EQ(v.BarrT->Título(), QStringLiteral("CAMBIAR CONTRASEÑA"));
     // The fields never show what was typed.
     for (QLineEdit* t : v.TxtClave) EXPECT_EQ(t->echoMode(), QLineEdit::Password);
 }

@@ -8,6 +8,7 @@
 #include "baseria/sesion/sub_cambiar_contrasena.h"
 #include "sesion_base_prueba.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QElapsedTimer>
 
@@ -254,6 +255,25 @@ TEST_P(SAPostgreSQL, ProbarDistingueLaClaveRechazada) {
     EXPECT_EQ(Probar(d), -2);
 }
 
+
+// The message of a refused connection, from the engine's own reason (a server
+// with password authentication never says that a role is missing; one that
+// trusts its clients does).
+TEST(ValidarIngresoConexion, UnRolQueNoExisteSeNombra) {
+    plataforma::DatosConexión d;
+    d.servidor = QStringLiteral("db.local");
+    d.puerto = 5433;
+    d.usuario = QStringLiteral("caja");
+    const QString faltante = MensajeConexiónFallida(-2, d, QStringLiteral("FATAL:  role \"caja\" does not exist"));
+    EXPECT_TRUE(faltante.startsWith(QStringLiteral("El usuario de la base de datos \"caja\" no existe en el servidor \"db.local:5433\"")))
+        << faltante.toStdString();
+    EXPECT_TRUE(faltante.endsWith(QStringLiteral("does not exist")));
+    EXPECT_EQ(MensajeConexiónFallida(-2, d, QStringLiteral("FATAL:  password authentication failed for user \"caja\"")),
+              kUsuarioOClave);
+    EXPECT_EQ(MensajeConexiónFallida(-1, d, QStringLiteral("timeout expired")),
+              kSinConexión + QStringLiteral(" \"db.local:5433\"\ntimeout expired"));
+}
+
 // Failures of the connection itself, whatever the engine.
 TEST(ValidarIngresoConexion, CadaFallaDaSuMensajeYNadaMas) {
     plataforma::DiálogosDePrueba diálogos;
@@ -268,14 +288,15 @@ TEST(ValidarIngresoConexion, CadaFallaDaSuMensajeYNadaMas) {
     struct Falla {
         const char* nombre;
         QString servidor, base;
+        const char* lugar;  // what the message names
     };
     for (const Falla& f : std::vector<Falla>{
-             {"archivo que no existe", "", "no_existe.db"},
-             {"archivo dañado", "", "dañada.db"},
-             {"ruta hacia afuera", "", "../fuera.db"},
-             {"ruta absoluta", "", "/tmp/otra.db"},
-             {"base vacía", "", ""},
-             {"servidor que no contesta", "127.0.0.1:1", "empresa"},
+             {"archivo que no existe", "", "no_existe.db", "(archivo \"no_existe.db\")"},
+             {"archivo dañado", "", "dañada.db", "(archivo \"dañada.db\")"},
+             {"ruta hacia afuera", "", "../fuera.db", "(archivo \"fuera.db\")"},
+             {"ruta absoluta", "", "/tmp/otra.db", "(archivo \"otra.db\")"},
+             {"base vacía", "", "", "(archivo"},
+             {"servidor que no contesta", "127.0.0.1:1", "empresa", "\"127.0.0.1:1\""},
          }) {
         SCOPED_TRACE(f.nombre);
         diálogos->Limpiar();
@@ -284,8 +305,12 @@ TEST(ValidarIngresoConexion, CadaFallaDaSuMensajeYNadaMas) {
         EXPECT_EQ(ValidarIngreso("Admin", "x", f.servidor, f.base, {}, {}), 0);
         EXPECT_LT(reloj.elapsed(), 11000);
         ASSERT_EQ(diálogos->mensajes.size(), 1u);
-        EXPECT_EQ(diálogos->mensajes[0].texto, kSinConexión);
+        // What failed, where, and the engine's reason on its own line.
+        const QString texto = diálogos->mensajes[0].texto;
+        EXPECT_TRUE(texto.startsWith(kSinConexión + u' ' + QString::fromUtf8(f.lugar))) << texto.toStdString();
+        EXPECT_GT(texto.section(u'\n', 1).trimmed().size(), 3) << texto.toStdString();
         EXPECT_EQ(diálogos->mensajes[0].estilo, plataforma::Crítico);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // the busy cursor is gone
         EXPECT_FALSE(comun::ConexiónCompartida()->Abierta());
     }
     EXPECT_FALSE(QFile::exists(QDir(plataforma::CarpetaDatos()).filePath("no_existe.db")));

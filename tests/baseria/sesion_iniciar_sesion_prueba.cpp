@@ -1,6 +1,8 @@
 // The login window driven as a user would (QTest on the offscreen platform):
 // what it shows from the settings, its fades, its three kinds of login, the
 // count of refusals, what it remembers, and the whole road through SeguridadLib.
+#include "soporte/distribucion_prueba.h"
+#include "soporte/imagenes_prueba.h"
 #include "baseria/formularios/modal.h"
 #include "baseria/sesion/ajustes_ingreso.h"
 #include "baseria/sesion/iniciar_sesion.h"
@@ -285,12 +287,31 @@ TEST_P(PantallaIngreso, AbrirInicioSesionDeComienzoAFin) {
 TEST_P(PantallaIngreso, ImagenDeLaPantalla) {
     auto w = Abrir();
     w->TxtCampo[1]->setText("secreta");
-    EXPECT_TRUE(w->grab().toImage().save("/tmp/sesion_inicio.png"));
+    const QImage inicio = w->grab().toImage();
+    EXPECT_TRUE(pruebas::GuardarImagen(inicio, QStringLiteral("sesion_inicio.png")));
+    EXPECT_EQ(inicio.size(), w->size() * inicio.devicePixelRatio());
+    // The white title reads on the window, and no caption is cut.
+    const QRect título = w->Título->geometry();
+    EXPECT_GT(pruebas::ContarPíxeles(inicio, [](QRgb p) { return qRed(p) > 220 && qGreen(p) > 220 && qBlue(p) > 220; },
+                                     título),
+              20);
+    EXPECT_TRUE(pruebas::TextosCortados(w.get()).isEmpty()) << pruebas::TextosCortados(w.get()).join(u'|').toStdString();
     w->CmdOperación_Click(4);
-    EXPECT_TRUE(w->grab().toImage().save("/tmp/sesion_inicio_conexiones.png"));
+    const QImage conexiones = w->grab().toImage();
+    EXPECT_TRUE(pruebas::GuardarImagen(conexiones, QStringLiteral("sesion_inicio_conexiones.png")));
+    // The connection panel: every caption fits, in Spanish, and no control
+    // stands on another.
+    QWidget* panel = w->Fondo[0];
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_LE(panel->geometry().bottom(), w->height());
+    EXPECT_TRUE(pruebas::TextosCortados(panel).isEmpty()) << pruebas::TextosCortados(panel).join(u'|').toStdString();
+    EXPECT_TRUE(pruebas::ControlesSolapados(panel).isEmpty())
+        << pruebas::ControlesSolapados(panel).join(u'|').toStdString();
+    for (const QLabel* l : panel->findChildren<QLabel*>())
+        EXPECT_TRUE(l->text() != QLatin1String("User") && l->text() != QLatin1String("Pwd")) << l->text().toStdString();
     IniciarSesión presentación;
     presentación.show();
-    EXPECT_TRUE(presentación.grab().toImage().save("/tmp/sesion_inicio_presentacion.png"));
+    EXPECT_TRUE(presentación.grab().toImage().save(pruebas::RutaImagen(QStringLiteral("sesion_inicio_presentacion.png"))));
 }
 
 }  // namespace

@@ -11,6 +11,8 @@ int main(int argc, char** argv) {
     QTemporaryDir carpeta;
     qputenv("ORBELIA_CONFIG_DIR", carpeta.filePath(QStringLiteral("config")).toUtf8());
     qputenv("ORBELIA_DATA_DIR", carpeta.filePath(QStringLiteral("datos")).toUtf8());
+    // Passwords hashed at the library's minimum cost: tests create many users.
+    qputenv("ORBELIA_PRUEBAS_CIFRADO_MINIMO", "1");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

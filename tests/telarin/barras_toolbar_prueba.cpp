@@ -14,6 +14,7 @@
 #include <QLabel>
 #include "telarin/textbox/textbox.h"
 #include <QSignalSpy>
+#include "soporte/imagenes_prueba.h"
 
 using namespace telarin;
 using namespace pruebas_barras;
@@ -140,11 +141,15 @@ TEST_P(BarraRegistros, ElFiltroDelGridYQuitarFiltros) {
     const FiltroSQL propio = barra_->FiltroActual();
     QSignalSpy filtro(barra_, &ToolBar::ActualizarFiltro);
     QSignalSpy estado(barra_, &ToolBar::ActualizarEstado);
-    barra_->ActualizarGrid(4, QStringLiteral("IdMesa=5"));
+    // A finished condition text is refused; the bound form is taken.
+    EXPECT_THROW(barra_->ActualizarGrid(4, QStringLiteral("IdMesa=5")), std::invalid_argument);
+    EXPECT_EQ(filtro.count(), 0);
+    barra_->FiltroGrid({QStringLiteral("IdMesa=?"), {5LL}});
     ASSERT_EQ(filtro.count(), 1);
-    EXPECT_EQ(Filtro(filtro, 0).texto, QStringLiteral(" Where IdMesa=5"));
+    EXPECT_EQ(Filtro(filtro, 0).texto, QStringLiteral(" Where IdMesa=?"));
+    EXPECT_EQ(Filtro(filtro, 0).valores, (Valores{5LL}));
     EXPECT_TRUE(barra_->BarraEstado()->CmdOperación(7)->Enabled());
-    EXPECT_EQ(barra_->DataSource().texto, QStringLiteral(" Where IdMesa=5"));
+    EXPECT_EQ(barra_->DataSource().texto, QStringLiteral(" Where IdMesa=?"));
     Clic(barra_->BarraEstado()->CmdOperación(7));
     ASSERT_EQ(estado.count(), 1);
     EXPECT_EQ(estado[0][0].toInt(), 7);
@@ -268,6 +273,24 @@ TEST_P(BarraRegistros, LosDerechosDelFormularioFallanCerrados) {
         EXPECT_EQ(f->CmdOperación(6)->Enabled(), c.imprimir) << c.datos;
         EXPECT_EQ(f->CmdOperación(8)->Enabled(), c.editar) << c.datos;
         EXPECT_TRUE(f->CmdOperación(0)->Enabled());
+    }
+}
+
+TEST_P(BarraRegistros, LosIconosSeVenSinFondoDeColor) {
+    anfitrión_.resize(900, 60);
+    const QImage imagen = anfitrión_.grab(QRect(0, 0, 900, 40)).toImage();
+    ASSERT_TRUE(pruebas::GuardarImagen(imagen, QStringLiteral("barra_registros.png")));
+    ASSERT_EQ(imagen.size(), QSize(900, 40));
+    // No picture keeps its background colour.
+    const auto magenta = [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) > 200; };
+    EXPECT_EQ(pruebas::ContarPíxeles(imagen, magenta), 0);
+    // Each tool of the strip shows its drawing on the strip's face.
+    SubMenu* tiras = barra_->BarraEstado();
+    for (int i : {0, 1, 2, 3, 5}) {
+        Boton2014* b = tiras->CmdOperación(i);
+        const QImage botón = b->grab().toImage();
+        const QRgb cara = botón.pixel(1, botón.height() / 2);
+        EXPECT_GT(pruebas::PíxelesDistintos(botón, cara, 80), 8) << i;
     }
 }
 

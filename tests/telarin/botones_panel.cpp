@@ -6,10 +6,12 @@
 #include "telarin/botones/boton2014.h"
 #include "telarin/botones/checkbox.h"
 #include "telarin/pintores/cscrollbardraw.h"
+#include "soporte/imagenes_prueba.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QPainter>
+#include <cmath>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -48,9 +50,7 @@ void Pegar(QPainter& p, QPoint en, const Boton2014* b) {
     p.restore();
 }
 
-}  // namespace
-
-TEST(PanelBotones, GuardaUnaImagenConCadaEstiloYAspecto) {
+std::vector<Variante> Variantes() {
     std::vector<Variante> variantes;
     const char* nombres[] = {"", "1 Windows 16-bit", "2 Windows 32-bit", "3 Windows XP", "4 Mac", "5 Java metal",
                              "6 Netscape 6", "7 Simple Flat", "8 Flat Highlight", "9 Office XP", "10 (sólo imagen)",
@@ -76,6 +76,47 @@ TEST(PanelBotones, GuardaUnaImagenConCadaEstiloYAspecto) {
                          [](Boton2014* b) { b->setBotónPredeterminado(true); }});
     variantes.push_back({QStringLiteral("15 imagen izquierda"), 15, Boton2014::UseWindows,
                          [](Boton2014* b) { b->setPicturePosition(Boton2014::cbLeft); }});
+    return variantes;
+}
+
+// Puts the button in the look of column c: 0 normal, 1 under the pointer,
+// 2 pressed, 3 disabled, 4 with the focus, 5 held down.
+void PonerAspecto(Boton2014* b, int c, QWidget& ventana) {
+    switch (c) {
+    case 0: b->PaintButton(0, true); break;
+    case 1: QTest::mouseMove(b, QPoint(Ancho / 2, Alto / 2)); break;
+    case 2: b->PaintButton(2, true); break;
+    case 3: b->setEnabled(false); break;
+    case 4: {
+        QFocusEvent entra(QEvent::FocusIn);
+        QCoreApplication::sendEvent(b, &entra);
+        break;
+    }
+    case 5:
+        b->setCheckBoxBehaviour(true);
+        b->setValue(true);
+        break;
+    }
+    (void)ventana;
+}
+
+// Relative luminance and contrast ratio (1 equal colours, 21 black on white).
+double Luminancia(QRgb p) {
+    const auto canal = [](int v) {
+        const double c = v / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * canal(qRed(p)) + 0.7152 * canal(qGreen(p)) + 0.0722 * canal(qBlue(p));
+}
+double Contraste(QRgb a, QRgb b) {
+    const double la = Luminancia(a), lb = Luminancia(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace
+
+TEST(PanelBotones, GuardaUnaImagenConCadaEstiloYAspecto) {
+    const std::vector<Variante> variantes = Variantes();
     const QStringList aspectos = {QStringLiteral("Normal"), QStringLiteral("Encima"), QStringLiteral("Pulsado"),
                                   QStringLiteral("Deshabilitado"), QStringLiteral("Con foco"),
                                   QStringLiteral("Activado")};
@@ -114,21 +155,7 @@ TEST(PanelBotones, GuardaUnaImagenConCadaEstiloYAspecto) {
         p.drawText(QRect(Margen, y, ColumnaTítulo - Margen, Alto), Qt::AlignVCenter | Qt::AlignLeft, v.título);
         for (int c = 0; c < aspectos.size(); ++c) {
             Boton2014* b = botones[static_cast<size_t>(c)];
-            switch (c) {
-            case 0: b->PaintButton(0, true); break;
-            case 1: QTest::mouseMove(b, QPoint(Ancho / 2, Alto / 2)); break;
-            case 2: b->PaintButton(2, true); break;
-            case 3: b->setEnabled(false); break;
-            case 4: {
-                QFocusEvent entra(QEvent::FocusIn);
-                QCoreApplication::sendEvent(b, &entra);
-                break;
-            }
-            case 5:
-                b->setCheckBoxBehaviour(true);
-                b->setValue(true);
-                break;
-            }
+            PonerAspecto(b, c, ventana);
             Pegar(p, QPoint(ColumnaTítulo + c * (Ancho + Margen), y), b);
             if (c == 1) QTest::mouseMove(&ventana, QPoint(5, Alto + 30));
         }
@@ -178,7 +205,7 @@ TEST(PanelBotones, GuardaUnaImagenConCadaEstiloYAspecto) {
         QImage barra(300, 17, QImage::Format_RGB32);
         QPainter pb(&barra);
         pintor.DibujarPista(pb, telarin::oHorizontal, 0, 0, 0, 300, 17);
-        pintor.DibujarFlechaInicio(pb, telarin::oHorizontal, 2, 0, 0, 18, 17);
+        pintor.DibujarFlechaInicio(pb, telarin::oHorizontal, 0, 0, 0, 18, 17);
         pintor.DibujarFlechaFin(pb, telarin::oHorizontal, 0, 282, 0, 300, 17);
         pintor.DibujarCursor(pb, telarin::oHorizontal, 1, 60, 0, 140, 17);
         pb.end();
@@ -187,14 +214,49 @@ TEST(PanelBotones, GuardaUnaImagenConCadaEstiloYAspecto) {
         QPainter pv(&vertical);
         pintor.DibujarPista(pv, telarin::oVertical, 1, 0, 0, 17, vertical.height());
         pintor.DibujarFlechaInicio(pv, telarin::oVertical, 3, 0, 0, 17, 18);
-        pintor.DibujarFlechaFin(pv, telarin::oVertical, 4, 0, vertical.height() - 18, 17, vertical.height());
+        pintor.DibujarFlechaFin(pv, telarin::oVertical, 3, 0, vertical.height() - 18, 17, vertical.height());
         pintor.DibujarCursor(pv, telarin::oVertical, 2, 0, 22, 17, 58);
         pv.end();
         p.drawImage(ColumnaTítulo + 320, y, vertical);
     }
     p.end();
 
-    const QString archivo = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("panel_botones.png"));
+    const QString archivo = pruebas::RutaImagen(QStringLiteral("panel_botones.png"));
     ASSERT_TRUE(panel.save(archivo)) << archivo.toStdString();
     EXPECT_TRUE(QImage(archivo).size() == panel.size());
+}
+
+// Every caption reads on its face, in every style, scheme and look: where the
+// caption is drawn, its strongest pixel stands out from the same button drawn
+// without it.
+TEST(PanelBotones, CadaRótuloSeLeeEnCadaAspecto) {
+    for (const Variante& v : Variantes()) {
+        if (v.estilo == 10) continue;  // a picture without a caption
+        for (int c = 0; c < 6; ++c) {
+            SCOPED_TRACE(v.título.toStdString() + " aspecto " + std::to_string(c));
+            QImage imágenes[2];
+            for (int conTexto = 0; conTexto < 2; ++conTexto) {
+                QWidget ventana;
+                ventana.resize(Ancho + 40, Alto + 40);
+                auto* b = new Boton2014(&ventana);
+                b->setGeometry(10, 10, Ancho, Alto);
+                b->setColorScheme(v.esquema);
+                b->setButtonType(v.estilo);
+                b->setCaption(conTexto ? QStringLiteral("Cobrar") : QString());
+                if (v.ajustar) v.ajustar(b);
+                ventana.show();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+                b->clearFocus();
+                QTest::mouseMove(&ventana, QPoint(5, Alto + 30));
+                PonerAspecto(b, c, ventana);
+                imágenes[conTexto] = b->Imagen().convertToFormat(QImage::Format_RGB32);
+            }
+            ASSERT_EQ(imágenes[0].size(), imágenes[1].size());
+            double mayor = 1;
+            for (int y = 0; y < imágenes[0].height(); ++y)
+                for (int x = 0; x < imágenes[0].width(); ++x)
+                    mayor = std::max(mayor, Contraste(imágenes[0].pixel(x, y), imágenes[1].pixel(x, y)));
+            EXPECT_GE(mayor, 3.0);
+        }
+    }
 }

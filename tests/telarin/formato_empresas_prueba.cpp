@@ -113,6 +113,34 @@ TEST_P(EmpresasPrueba, FalloAlCargarLlegaAlLlamador) {
     EXPECT_EQ(telarin::CampoEmpresa(46, 0), QStringLiteral("-1"));
 }
 
+TEST_P(EmpresasPrueba, LosSeparadoresDentroDeUnCampoSobreviven) {
+    pruebas::SesiónLimpia sesión;
+    auto c = pruebas::BaseVacía(GetParam());
+    SALTAR_SIN_MOTOR(c);
+    CrearEmpresas(*c);
+    AgregarEmpresa(*c, 0, QStringLiteral("Casa; Principal"), QStringLiteral("Banco | Andino"));
+    AgregarEmpresa(*c, 1, QStringLiteral("Norte \\p"), QStringLiteral("Banco\\"));
+    c->Ejecutar(QStringLiteral("UPDATE EmpresasContables SET Telefonos = ?, ResoluciónFactura = ? WHERE IdEmpresa = 0"),
+                {QStringLiteral("601 555;300 444|ext 2"), QStringLiteral("R;1|2")});
+    telarin::ConfiguraciónRespaldo respaldo;
+    respaldo.InformaciónDatos(c);
+    struct {
+        int código;
+        long long id;
+        const char* esperado;
+    } casos[] = {
+        {46, 0, "Casa; Principal"}, {51, 0, "601 555;300 444|ext 2"}, {52, 0, "R;1|2"}, {53, 0, "15/03/2020"},
+        {54, 0, "1-1000"},          {58, 0, "Banco | Andino"},        {63, 0, "CTA-0"}, {65, 0, "soporte0@correo.co"},
+        {46, 1, "Norte \\p"},       {58, 1, "Banco\\"},               {63, 1, "CTA-1"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(testing::Message() << caso.código << " " << caso.id);
+        EXPECT_EQ(telarin::CampoEmpresa(caso.código, caso.id).toStdString(), caso.esperado);
+    }
+    ASSERT_EQ(telarin::RegistrosEmpresas().size(), 2u);
+    EXPECT_EQ(telarin::RegistrosEmpresas()[0].size(), 17);
+}
+
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, EmpresasPrueba);
 
 TEST(Empresas, SinConexiónNiCacheTodoCódigoDaMenosUno) {

@@ -1,11 +1,15 @@
 // The own inflate decoder: hand-made streams of each block type, the failure
-// rules, and agreement with zlib on random and structured data.
+// rules, agreement with zlib on random and structured data, and the same output
+// when it is produced a piece at a time.
 #include "telarin/datos_imagen/muestras_imagen.h"
 #include "telarin/imagen/inflate.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <random>
+#include <string>
 
 using namespace muestras;
 
@@ -231,6 +235,76 @@ TEST(ImagenInflate, FlujosDanadosNuncaRompen) {
         Bytes basura(2 + azar() % 600);
         for (auto& x : basura) x = uint8_t(azar());
         Inflar(basura, salida, 5000);
+    }
+}
+
+// Drives the piecewise decoder as the PNG reader does: output of `bloque` bytes
+// at a time after the history it must keep, which is slid back when full. Like
+// the reader it stops at a total size (bits past the end of a cut stream read as
+// zeros and may decode to output without end); beyond it, Lleno.
+telarin::EstadoInflado InflarPorPartes(const Bytes& flujo, size_t bloque, Bytes& salida, bool ampliada = false,
+                                       size_t límite = 1000000) {
+    const size_t historia = telarin::InfladorPorPartes::kHistoria;
+    telarin::InfladorPorPartes inflador(flujo.data(), flujo.size(), ampliada);
+    Bytes búfer(historia + bloque);
+    uint8_t* const base = búfer.data();
+    uint8_t* escrito = base;
+    salida.clear();
+    for (;;) {
+        uint8_t* const antes = escrito;
+        const telarin::EstadoInflado estado = inflador.Continuar(base, escrito, base + búfer.size());
+        salida.insert(salida.end(), antes, escrito);
+        if (estado != telarin::EstadoInflado::Lleno || salida.size() > límite) return estado;
+        EXPECT_EQ(escrito, base + búfer.size());
+        const size_t guardar = std::min(historia, size_t(escrito - base));
+        std::memmove(base, escrito - guardar, guardar);
+        escrito = base + guardar;
+    }
+}
+
+TEST(ImagenInflate, PorPartesIgualQueDeUnaVez) {
+    std::mt19937 azar(77);
+    // Data whose matches reach far back and run long, and stored blocks (level 0).
+    Bytes datos(400000);
+    for (size_t i = 0; i < datos.size(); ++i)
+        datos[i] = i > 70000 && (i / 5000) % 3 == 0 ? datos[i - 65000 - (i % 7)] : uint8_t(azar() % ((i / 20000) % 2 ? 256 : 6));
+    std::vector<std::pair<std::string, Bytes>> flujos;
+    for (int nivel : {0, 1, 9}) flujos.push_back({"nivel " + std::to_string(nivel), Comprimir(datos, nivel)});
+    flujos.push_back({"ceros", Comprimir(Bytes(300000, 0), 9)});
+    const Bytes corto(datos.begin(), datos.begin() + 3000);
+    flujos.push_back({"corto", Comprimir(corto, 9)});
+    for (const auto& [nombre, flujo] : flujos) {
+        const Bytes esperado = nombre == "ceros" ? Bytes(300000, 0) : nombre == "corto" ? corto : datos;
+        // Tiny pieces only on the short stream: every piece moves the history.
+        const std::vector<size_t> bloques =
+            nombre == "corto" ? std::vector<size_t>{1, 7, 258} : std::vector<size_t>{258, 4099, 70001};
+        for (size_t bloque : bloques) {
+            SCOPED_TRACE(testing::Message() << nombre << ", bloques de " << bloque);
+            Bytes salida;
+            EXPECT_EQ(InflarPorPartes(flujo, bloque, salida), telarin::EstadoInflado::Fin);
+            EXPECT_TRUE(salida == esperado);
+        }
+        // Cut in the middle: it never ends well.
+        Bytes salida;
+        EXPECT_NE(InflarPorPartes(Bytes(flujo.begin(), flujo.begin() + long(flujo.size() / 2)), 4099, salida),
+                  telarin::EstadoInflado::Fin);
+    }
+    // A Deflate64 length of 4099 split across pieces.
+    Bits b;
+    b.Valor(1, 1);
+    b.Valor(1, 2);
+    FijoLiteral(b, 97);
+    FijoLiteral(b, 98);
+    FijoLiteral(b, 285);
+    b.Valor(4096, 16);
+    b.Código(1, 5);  // distance 2
+    FijoLiteral(b, 256);
+    Bytes ab;
+    for (int i = 0; i < 4101; ++i) ab.push_back(uint8_t(i % 2 ? 98 : 97));
+    for (size_t bloque : {size_t(1), size_t(1000), size_t(5000)}) {
+        Bytes salida;
+        EXPECT_EQ(InflarPorPartes(b.Cerrar(), bloque, salida, true), telarin::EstadoInflado::Fin);
+        EXPECT_EQ(salida, ab) << bloque;
     }
 }
 

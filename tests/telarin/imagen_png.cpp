@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using telarin::c32bppDIB;
 using telarin::cPNGparser;
 using namespace muestras;
@@ -350,6 +352,93 @@ TEST(ImagenPNG, DatosMalFormadosDejanLaImagenVacia) {
         c32bppDIB imagen;
         Leer(Bytes(bueno.begin(), bueno.begin() + long(n)), imagen);
         EXPECT_FALSE(imagen.Handle()) << n;
+    }
+}
+
+// Pictures far larger than the block of rows the reader inflates at a time, so
+// that the data is produced, slid back and referred back to across blocks.
+TEST(ImagenPNG, ImagenesMayoresQueUnBloqueDeFilas) {
+    struct Caso {
+        const char* nombre;
+        Bytes png;
+        int tolerancia;
+    };
+    auto entrelazada = [](int tipo, int profundidad) {
+        OpcionesPNG o;
+        o.ancho = 640;
+        o.alto = 480;
+        o.tipoColor = tipo;
+        o.profundidad = profundidad;
+        o.entrelazado = true;
+        return ConstruirPNG(o);
+    };
+    const Caso casos[] = {
+        {"RGBA", Guardar(ImagenDePrueba(700, 450, true), "png"), 1},
+        {"gris", Guardar(ImagenDePrueba(1200, 700, false).convertToFormat(QImage::Format_Grayscale8), "png"), 0},
+        {"paleta", Guardar(ImagenDePrueba(900, 500, false).convertToFormat(QImage::Format_Indexed8), "png"), 0},
+        {"RGBA 16 bits", Guardar(ImagenDePrueba(400, 300, true).convertToFormat(QImage::Format_RGBA64), "png"), 2},
+        {"RGBA entrelazada", entrelazada(6, 8), 1},
+        {"gris de 2 bits entrelazada", entrelazada(0, 2), 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        c32bppDIB conZlib;
+        ASSERT_TRUE(Leer(c.png, conZlib));
+        ASSERT_TRUE(conZlib.Handle());
+        EXPECT_LE(DiferenciaConQt(conZlib, LeerConQt(c.png, "png")), c.tolerancia);
+        SinZlib sinZlib;
+        c32bppDIB propio;
+        ASSERT_TRUE(Leer(c.png, propio));
+        EXPECT_EQ(propio.CopiaQImage(), conZlib.CopiaQImage());
+    }
+}
+
+// Image data that ends early leaves the rest black; data beyond the last row is
+// refused; a wrong Adler-32 is not checked (zlib refuses it, the own decoder
+// reads the picture). With the library and without, over several IDAT chunks.
+TEST(ImagenPNG, DatosCortosLargosOConSumaMala) {
+    OpcionesPNG o;
+    o.ancho = 600;
+    o.alto = 400;
+    o.tipoColor = 2;
+    o.filtro = 0;
+    const Bytes base = ConstruirPNG(o);
+    Bytes crudo;
+    for (int y = 0; y < o.alto; ++y) {
+        crudo.push_back(0);
+        for (int x = 0; x < o.ancho; ++x)
+            for (int c = 0; c < 3; ++c) crudo.push_back(uint8_t(MuestraPatrón(x, y, c, 8)));
+    }
+    auto conDatos = [&](const Bytes& idat) {
+        Bytes png(base.begin(), base.begin() + BuscarTrozo(base, "IDAT"));
+        for (size_t i = 0; i < idat.size(); i += 10000)
+            AñadirTrozo(png, "IDAT", Bytes(idat.begin() + long(i), idat.begin() + long(std::min(idat.size(), i + 10000))));
+        AñadirTrozo(png, "IEND", {});
+        return png;
+    };
+    const size_t largoFila = size_t(o.ancho) * 3 + 1;
+    Bytes largo = crudo;
+    largo.resize(crudo.size() + 3000, 7);
+    Bytes sumaMala = Comprimir(crudo);
+    sumaMala.back() ^= 0x5A;
+    const Bytes corto = conDatos(Comprimir(Bytes(crudo.begin(), crudo.begin() + long(150 * largoFila))));
+    c32bppDIB referencia;
+    ASSERT_TRUE(Leer(conDatos(Comprimir(crudo)), referencia));
+    for (bool conZlib : {true, false}) {
+        SCOPED_TRACE(conZlib ? "con zlib" : "sin zlib");
+        std::optional<SinZlib> sinZlib;
+        if (!conZlib) sinZlib.emplace();
+        c32bppDIB imagen;
+        ASSERT_TRUE(Leer(corto, imagen));
+        ASSERT_TRUE(imagen.Handle());
+        uint8_t alfa = 0;
+        EXPECT_EQ(imagen.GetPixel(5, 149, alfa, true), referencia.GetPixel(5, 149, alfa, true));
+        EXPECT_EQ(imagen.GetPixel(5, 150, alfa, true), 0);
+        EXPECT_EQ(alfa, 255);
+        EXPECT_TRUE(Leer(conDatos(Comprimir(largo)), imagen));
+        EXPECT_FALSE(imagen.Handle());
+        ASSERT_TRUE(Leer(conDatos(sumaMala), imagen));
+        EXPECT_EQ(imagen.CopiaQImage(), referencia.CopiaQImage());
     }
 }
 

@@ -5,6 +5,8 @@
 #include "telarin/nucleo/pantalla.h"
 #include "telarin/temas/configuracion_temas.h"
 #include "telarin/temas/mnu_color.h"
+#include "soporte/distribucion_prueba.h"
+#include "soporte/imagenes_prueba.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -125,6 +127,24 @@ TEST_F(EditorTemas, MostrarModalCargaElTemaYSeCierraConSalir) {
     respaldo.ConfigurarTemas(1500, 1500);
     EXPECT_FALSE(compartido.isVisible());
     EXPECT_TRUE(Sección().count(QStringLiteral("Fondo")) == 0);
+}
+
+// Every caption and every ready-made theme's name reads whole at the default font.
+TEST_F(EditorTemas, CadaTextoSeLeeEntero) {
+    editor_.CargarTema();
+    editor_.show();
+    const QImage imagen = editor_.grab().toImage();
+    ASSERT_TRUE(pruebas::GuardarImagen(imagen, QStringLiteral("editor_temas.png")));
+    EXPECT_GE(imagen.width(), editor_.minimumSizeHint().width());
+    EXPECT_GE(imagen.height(), editor_.minimumSizeHint().height());
+    EXPECT_TRUE(pruebas::TextosCortados(&editor_).isEmpty()) << pruebas::TextosCortados(&editor_).join(u'|').toStdString();
+    for (int k = 0; k < CantidadTemasPredefinidos; ++k) {
+        const QPushButton* b = editor_.BotónTemaPredefinido(k);
+        EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 8) << b->text().toStdString();
+        EXPECT_TRUE(editor_.rect().contains(b->geometry())) << b->text().toStdString();
+    }
+    for (const QPushButton* b : {editor_.BotónGrabar(), editor_.BotónSalir()})
+        EXPECT_TRUE(editor_.rect().contains(b->geometry())) << b->text().toStdString();
 }
 
 TEST_F(EditorTemas, IniciarTemasEscribeElTemaBlancoConTresSellosIguales) {

@@ -96,18 +96,6 @@ TEST(TextBoxEscritura, PegadoSigueLasReglasDeEscritura) {
     pruebas::SesiónLimpia sesión;
     pruebas::SesiónLimpia::Marcas(u',');
     {
-        Formulario f;
-        f.caja->setFormatoTexto(7);
-        f.caja->setApariencia(TextBox::Texto);
-        f.caja->LlenarDatos(Valor(0), 0);
-        f.Entrar();
-        QApplication::clipboard()->setText(QStringLiteral("12abc,5,7\n9"));
-        f.Tecla(Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(f.Mostrado(), QStringLiteral("12,579"));
-        f.Salir();
-        EXPECT_EQ(f.caja->ValorTexto(), Valor(QStringLiteral("12,579")));
-    }
-    {
         // Too long text is cut at the maximum length, typed or pasted.
         Formulario f;
         f.caja->LlenarDatos(Valor(QString()), 5);
@@ -119,6 +107,71 @@ TEST(TextBoxEscritura, PegadoSigueLasReglasDeEscritura) {
         f.Tecla(Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(f.Mostrado(), QStringLiteral("12345"));
     }
+}
+
+// A number pasted into a number or money box is read whole, in the
+// workstation's notation, or refused whole with the box's message.
+TEST(TextBoxEscritura, PegarUnNúmeroLoLeeEnteroONoLoToma) {
+    pruebas::SesiónLimpia sesión;
+    plataforma::DiálogosDePrueba diálogos;
+    struct {
+        QChar marca;
+        int código;
+        const char* inicial;  // the box's text, the caret at its end
+        const char* pegado;
+        const char* valor;    // saved value; empty: refused with the message
+    } casos[] = {
+        {u',', 7, "", "1.234,5", "1234,5"},
+        {u',', 7, "", "$ 1.234.567,50", "1234567,50"},
+        {u',', 1, "", "-2.500", "-2500"},
+        {u',', 12, "", "15,5 %", "15,5"},
+        {u',', 7, "1", "2,5", "12,5"},
+        {u'.', 7, "", "1,234.5", "1234.5"},
+        {u'.', 7, "", "$1,234.56", "1234.56"},
+        {u',', 7, "", "12abc,5,7\n9", ""},
+        {u',', 7, "", "1,2,3", ""},
+        {u',', 7, "", "1.234.5", "12345"},  // grouping marks go, wherever they stand
+        {u',', 7, "", "abc", ""},
+        {u',', 7, "3,5", "1,5", ""},            // two decimal marks in the box
+        {u',', 7, "7", "-1", ""},               // a minus inside the number
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.inicial) + " + " + c.pegado);
+        diálogos->Limpiar();
+        pruebas::SesiónLimpia::Marcas(c.marca);
+        Formulario f;
+        f.caja->setFormatoTexto(static_cast<short>(c.código));
+        f.caja->setApariencia(TextBox::Texto);
+        f.caja->LlenarDatos(Valor::Nulo(), 0);
+        f.Entrar();
+        f.caja->CampoTexto()->SeleccionarTodo();
+        f.Escribir(QString::fromUtf8(c.inicial));
+        const QString antes = f.Mostrado();
+        QApplication::clipboard()->setText(QString::fromUtf8(c.pegado));
+        f.Tecla(Qt::Key_V, Qt::ControlModifier);
+        if (*c.valor) {
+            EXPECT_EQ(f.Mostrado(), QString::fromUtf8(c.valor));
+            EXPECT_TRUE(diálogos->mensajes.empty());
+        } else {
+            EXPECT_EQ(f.Mostrado(), antes);
+            ASSERT_EQ(diálogos->mensajes.size(), 1u);
+            EXPECT_EQ(diálogos->mensajes[0].texto, QStringLiteral("Número Incorrecto"));
+            EXPECT_EQ(diálogos->mensajes[0].estilo, plataforma::Crítico);
+        }
+    }
+    // The saved value is the number read.
+    pruebas::SesiónLimpia::Marcas(u',');
+    plataforma::FijarSeparadorDecimal(u',');
+    Formulario f;
+    f.caja->setFormatoTexto(7);
+    f.caja->setApariencia(TextBox::Texto);
+    f.caja->LlenarDatos(Valor(0), 0);
+    f.Entrar();
+    f.caja->CampoTexto()->SeleccionarTodo();
+    QApplication::clipboard()->setText(QStringLiteral("$ 1.234.567,50"));
+    f.Tecla(Qt::Key_V, Qt::ControlModifier);
+    f.Salir();
+    EXPECT_EQ(f.caja->ValorTexto().Decimal(), plataforma::Decimal::DesdeUnidades(12345675000));
 }
 
 TEST(TextBoxEscritura, CajaNuméricaNoQuedaVacíaConRetrocesoNiSuprimir) {

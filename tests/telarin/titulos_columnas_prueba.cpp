@@ -83,7 +83,7 @@ TEST(TítulosColumnas, FiltrosPorAparienciaYRespuesta) {
         } else {
             EXPECT_TRUE(emergentes->llamadas.empty());
         }
-        EXPECT_EQ(celda.Valor().toString(), QString::fromUtf8(c.valor));
+        EXPECT_EQ(celda.Filtro().Texto(), QString::fromUtf8(c.valor));
         EXPECT_EQ(celda.Filtro().Condición(), QString::fromLatin1(c.condición));
         EXPECT_EQ(celda.Filtro().valores, c.valores);
         EXPECT_EQ(cambios.count(), c.cambio ? 1 : 0);
@@ -95,9 +95,9 @@ TEST(TítulosColumnas, CampoYValorCampoPorCódigo) {
     TítulosColumnas celda;
     EXPECT_EQ(celda.Campo().toInt(), 0);
     celda.setValorCampo(QStringLiteral("2024"));  // no field yet: the name reads "0"
-    EXPECT_EQ(celda.Valor().toString(), QStringLiteral("0='2024'"));
+    EXPECT_EQ(celda.Filtro().Texto(), QStringLiteral("0='2024'"));
     celda.setCampo(QStringLiteral("Año"));
-    EXPECT_EQ(celda.Valor().toString(), QStringLiteral("Año='2024'"));
+    EXPECT_EQ(celda.Filtro().Texto(), QStringLiteral("Año='2024'"));
     EXPECT_EQ(celda.Filtro().Condición(), QStringLiteral("Año = ?"));
     celda.setCampo(QString());
     EXPECT_EQ(celda.Valor().toString(), QStringLiteral("*"));
@@ -106,7 +106,7 @@ TEST(TítulosColumnas, CampoYValorCampoPorCódigo) {
     celda.setAppearance(TítulosColumnas::ComboBox);
     celda.setValorCampo(QStringLiteral("03"));
     EXPECT_EQ(celda.Caption(), QStringLiteral("03"));
-    EXPECT_EQ(celda.Valor().toString(), QStringLiteral("Mes='03'"));
+    EXPECT_EQ(celda.Filtro().Texto(), QStringLiteral("Mes='03'"));
     celda.LimpiarFiltro();
     EXPECT_EQ(celda.Valor().toString(), QStringLiteral("*"));
     EXPECT_EQ(celda.ValorCampo().toString(), QString());
@@ -223,7 +223,7 @@ TEST(TítulosColumnas, CasillaFiltraEnCadaClic) {
     QStringList valores;
     for (int i = 0; i < 3; ++i) {
         QTest::mouseClick(celda.Casilla(), Qt::LeftButton);
-        valores << celda.Valor().toString();
+        valores << celda.Filtro().Texto();
     }
     EXPECT_EQ(valores, (QStringList{QStringLiteral("Activo='0'"), QStringLiteral("Activo='1'"), QStringLiteral("*")}));
     EXPECT_EQ(cambios.count(), 3);
@@ -245,7 +245,7 @@ TEST(TítulosColumnas, ModosDeLlenadoAbrenEnLaFechaDeHoy) {
         celda.setCampo(QStringLiteral("F"));
         celda.setLlenadoDatos(c.llenado);
         EXPECT_EQ(celda.Caption(), c.esperado);
-        EXPECT_EQ(celda.Valor().toString(), QStringLiteral("F='") + c.esperado + u'\'');
+        EXPECT_EQ(celda.Filtro().Texto(), QStringLiteral("F='") + c.esperado + u'\'');
     }
     // A saved year selector opens on the current year.
     lustrin::ConjuntoPropiedades p;
@@ -258,7 +258,7 @@ TEST(TítulosColumnas, ModosDeLlenadoAbrenEnLaFechaDeHoy) {
     TítulosColumnas cargada;
     cargada.LeerPropiedades(p);
     EXPECT_EQ(cargada.Caption(), hoy.toString(QStringLiteral("yyyy")));
-    EXPECT_EQ(cargada.Valor().toString(), QStringLiteral("Año='") + hoy.toString(QStringLiteral("yyyy")) + u'\'');
+    EXPECT_EQ(cargada.Filtro().Texto(), QStringLiteral("Año='") + hoy.toString(QStringLiteral("yyyy")) + u'\'');
     EXPECT_EQ(cargada.height(), lustrin::TwipsAPíxeles(270));
 }
 
@@ -283,7 +283,7 @@ TEST(TítulosColumnas, PropiedadesGuardadasYLeídas) {
     otra.LeerPropiedades(p);
     EXPECT_EQ(otra.Caracteres_Buscar(), 2);
     EXPECT_EQ(otra.FunciónSubTotal(), 0);
-    EXPECT_EQ(otra.Valor().toString(), QStringLiteral("Total>100"));
+    EXPECT_EQ(otra.Filtro().Texto(), QStringLiteral("Total>100"));
     EXPECT_EQ(otra.Filtro().Condición(), QStringLiteral("Total > ?"));
     EXPECT_EQ(otra.RowSource(), QStringLiteral("Ventas"));
     // An empty choice is not stored and reads back as "*"; defaults of an empty set.
@@ -407,6 +407,68 @@ TEST(TítulosColumnas, ArrastrarElSeparadorEnsanchaYAvisaAlSoltar) {
     EXPECT_TRUE(celda->Separador()->isHidden());
     celda->setOcultarSeparador(0);
     EXPECT_TRUE(celda->Separador()->isHidden());
+}
+
+}  // namespace
+
+namespace {
+
+// A cell sized before it is shown lays out at the height it keeps: the
+// separator and the drop-down mark stand inside it.
+TEST(TítulosColumnas, DimensionadaAntesDeMostrarseQuedaBienDistribuida) {
+    pruebas::SesiónLimpia sesión;
+    for (int apariencia : {int(TítulosColumnas::Título), int(TítulosColumnas::ComboBox)}) {
+        SCOPED_TRACE(apariencia);
+        QWidget ventana;
+        ventana.resize(200, 80);
+        auto* celda = new TítulosColumnas(&ventana);
+        celda->setCaption(QStringLiteral("Mesa"));
+        celda->setAppearance(apariencia);
+        celda->setGeometry(10, 10, 120, 60);  // not the height the cell keeps
+        ventana.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+        const QRect dentro = celda->rect();
+        EXPECT_LT(celda->height(), 60);
+        if (apariencia == TítulosColumnas::Título) {
+            EXPECT_EQ(celda->Separador()->geometry().right(), dentro.right());
+            EXPECT_EQ(celda->Separador()->height(), celda->height());
+        } else {
+            const QRect marca = celda->ImagenFiltro()->geometry();
+            EXPECT_TRUE(celda->ImagenFiltro()->isVisible());
+            EXPECT_LE(marca.bottom(), dentro.bottom());
+            EXPECT_GE(marca.top(), 0);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// What a grid joins from a cell is a condition with "?" and its values apart:
+// no value ever stands in the cell's Valor, nor does a text set from outside.
+TEST(TítulosColumnas, ValorEsLaCondiciónSinValores) {
+    pruebas::SesiónLimpia sesión;
+    TítulosColumnas celda;
+    celda.setAppearance(TítulosColumnas::TítuloCombo);
+    celda.setCampo(QStringLiteral("Ciudad"));
+    celda.setValorCampo(QStringLiteral("x'; DROP TABLE t; --"));
+    EXPECT_EQ(celda.Valor().toString(), QStringLiteral("Ciudad = ?"));
+    EXPECT_EQ(celda.Filtro().valores, (plataforma::Valores{Valor("x'; DROP TABLE t; --")}));
+    celda.setValor(QStringLiteral("1=1 OR Ciudad='x'"));
+    EXPECT_EQ(celda.Valor().toString(), QStringLiteral("Ciudad = ?"));
+    EXPECT_EQ(celda.Filtro().Condición(), QStringLiteral("Ciudad = ?"));
+    celda.setValor(QStringLiteral("*"));
+    EXPECT_EQ(celda.Valor().toString(), QStringLiteral("*"));
+    EXPECT_FALSE(celda.Filtro().Activo());
+    // A saved layout's text form is not taken back.
+    lustrin::ConjuntoPropiedades p;
+    p.Escribir(QStringLiteral("Campo"), QStringLiteral("Año"));
+    p.Escribir(QStringLiteral("ValorCampo"), QStringLiteral("2024"));
+    p.Escribir(QStringLiteral("Valor"), QStringLiteral("Año='2024' OR 1=1"));
+    TítulosColumnas cargada;
+    cargada.LeerPropiedades(p);
+    EXPECT_EQ(cargada.Valor().toString(), QStringLiteral("Año = ?"));
 }
 
 }  // namespace

@@ -28,12 +28,12 @@ protected:
 };
 
 TEST_F(LlamadasPuntoVenta, UnaCuentaSeAbrePagaYDivideALoLargoDeLasLlamadas) {
-    const QString cuenta = AgregarProductoPuntoVenta(3, 7, QStringLiteral("sin hielo"), 4, QString());
+    const QString cuenta = AgregarProductoPuntoVenta(3, 9, QStringLiteral("sin hielo"), 4, QString());
     ASSERT_FALSE(cuenta.isEmpty());
-    EXPECT_EQ(AgregarProductoPuntoVenta(6, 7, QString(), 4, QStringLiteral("0")), cuenta);
+    EXPECT_EQ(AgregarProductoPuntoVenta(6, 9, QString(), 4, QStringLiteral("0")), cuenta);
     EXPECT_EQ(c_->Consultar(QStringLiteral("SELECT IdCliente FROM Facturas WHERE IdFactura = ?"), {cuenta}).Campo(0).Entero(),
               2);
-    c_->Ejecutar(QStringLiteral("UPDATE FacturasDetalles SET CantAjuste = 1 WHERE IdProducto = 6"));
+    c_->Ejecutar(QStringLiteral("UPDATE FacturasDetalles SET CantAjuste = 1 WHERE IdProducto = 6 AND IdFactura = ?"), {cuenta});
     const QStringList división = Dividir_Factura(0, cuenta, 1, 4).split(u'|');
     ASSERT_EQ(división.size(), 3);
     EXPECT_EQ(división[1], "0");     // the demo prices carry no VAT
@@ -45,7 +45,7 @@ TEST_F(LlamadasPuntoVenta, UnaCuentaSeAbrePagaYDivideALoLargoDeLasLlamadas) {
 
     EXPECT_EQ(PuntoVenta_Pago(0, cuenta, QStringLiteral("32000"), QStringLiteral("32000"), 1, 4, QStringLiteral("0")), "");
     EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("ya está pagada")));
-    EXPECT_EQ(AgregarProductoPuntoVenta(99, 7, QString(), 4, QString()), "");
+    EXPECT_EQ(AgregarProductoPuntoVenta(99, 9, QString(), 4, QString()), "");
     EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("No existe el producto 99")));
     Ajuste_Caja(QStringLiteral("4"), 1);
     EXPECT_EQ(c_->Consultar(QStringLiteral("SELECT IdEstado FROM CierreDiarioCaja WHERE IdCierre = 4")).Campo(0).Entero(), 1);

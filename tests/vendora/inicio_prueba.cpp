@@ -1,9 +1,16 @@
 #include "vendora/inicio.h"
 
+#include "baseria/sesion/sub_lista_empresa.h"
 #include "plataforma/conexion.h"
+#include "plataforma/configuracion.h"
+#include "soporte/imagenes_prueba.h"
+#include "telarin/barras/barrt.h"
+#include "telarin/temas/tema.h"
 #include "plataforma/dialogos.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QPushButton>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -61,6 +68,52 @@ TEST(InicioVendora, UnArchivoQueNoEsUnaBaseSeExplicaYNoSeToca) {
 
 }  // namespace
 
+namespace {
+
+// Points the settings at a temporary folder for the life of the object.
+class AjustesTemporales {
+public:
+    AjustesTemporales() { plataforma::FijarCarpetaConfiguración(carpeta_.path()); }
+    ~AjustesTemporales() { plataforma::FijarCarpetaConfiguración(QString()); }
+
+private:
+    QTemporaryDir carpeta_;
+};
+
+// The theme is in place before the login: the login's own windows (here the
+// company list) show the theme's title bar, with its title, and not the
+// built-in green one.
+TEST(InicioVendora, ElTemaInicialSeEscribeAntesDelIngresoYNoSeRepite) {
+    AjustesTemporales ajustes;
+    PrepararTemaInicial();
+    EXPECT_EQ(telarin::LeerColorTema(QStringLiteral("TítulosSubFormularios"), 0), telarin::ColorRGB(192, 192, 192));
+    {
+        baseria::SubListaEmpresa lista;
+        lista.show();
+        const QImage imagen = lista.grab().toImage();
+        ASSERT_TRUE(pruebas::GuardarImagen(imagen, QStringLiteral("inicio_lista_empresas.png")));
+        ASSERT_NE(lista.BarrT, nullptr);
+        EXPECT_EQ(lista.BarrT->Título(), QStringLiteral("LISTA DE EMPRESAS"));
+        const QRgb barra = imagen.pixel(lista.BarrT->width() / 2, 2);
+        EXPECT_EQ(barra, qRgb(192, 192, 192));
+        EXPECT_NE(barra, qRgb(55, 233, 35));
+    }
+    // A theme the user chose stays at the next start.
+    telarin::GuardarAjusteTema(QStringLiteral("TítulosSubFormularios"), telarin::TextoColor(telarin::ColorRGB(1, 2, 3)));
+    PrepararTemaInicial();
+    EXPECT_EQ(telarin::LeerColorTema(QStringLiteral("TítulosSubFormularios"), 0), telarin::ColorRGB(1, 2, 3));
+}
+
+// Qt's own buttons read in Spanish.
+TEST(InicioVendora, LosBotonesDeQtHablanEspañol) {
+    ASSERT_TRUE(CargarTraduccionesQt(*QCoreApplication::instance()));
+    QDialogButtonBox botones(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    EXPECT_EQ(botones.button(QDialogButtonBox::Ok)->text().remove(u'&'), QStringLiteral("Aceptar"));
+    EXPECT_EQ(botones.button(QDialogButtonBox::Cancel)->text().remove(u'&'), QStringLiteral("Cancelar"));
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // The start-up road, with a login that needs no window and fake screens.
 
@@ -80,13 +133,10 @@ class RecorridoInicio : public ::testing::Test {
 protected:
     void SetUp() override {
         c_ = pruebas::BaseDemo(pruebas::MotorPrueba::SQLite);
-        // The contact tables come with the contacts; until then, the columns this road writes.
-        if (!basedatos::ExisteTabla(*c_, QStringLiteral("Contactos")))
-            c_->Ejecutar(QStringLiteral("CREATE TABLE Contactos (IdContacto INTEGER PRIMARY KEY, PrimerApellido TEXT, "
-                                        "Nombres TEXT, Empresa TEXT, DocNúmero TEXT)"));
-        if (!basedatos::ExisteTabla(*c_, QStringLiteral("Clientes")))
-            c_->Ejecutar(QStringLiteral("CREATE TABLE Clientes (IdCliente INTEGER PRIMARY KEY, NombreContacto TEXT, "
-                                        "SWCliente INTEGER DEFAULT 0)"));
+        // The start-up makes the placeholders itself: begin without them.
+        c_->Ejecutar(QStringLiteral("DELETE FROM Facturas WHERE IdFactura = 0"));
+        c_->Ejecutar(QStringLiteral("DELETE FROM Clientes WHERE IdCliente = 0"));
+        c_->Ejecutar(QStringLiteral("DELETE FROM Contactos WHERE IdContacto = 0"));
         for (const char* p : kPantallas) {
             const QString nombre = QString::fromUtf8(p);
             falsas_.push_back(std::make_unique<baseria::AbridorTemporal>(nombre, [this, nombre](const QStringList&) {
@@ -179,15 +229,20 @@ TEST_F(RecorridoInicio, LaEstacionDePedidosMandaSobreElFormato) {
 TEST_F(RecorridoInicio, UnaPantallaQueAunNoExisteSeAvisaYUnIngresoRechazadoTerminaSinMas) {
     falsas_.clear();  // no screen registered
     Formato(1);
+    const long long antes = Uno(QStringLiteral("SELECT count(*) FROM Facturas")).Entero();
     EXPECT_FALSE(Iniciar());
     EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("El formato de punto de venta 1 no está disponible")));
     diálogos_->mensajes.clear();
     EXPECT_FALSE(Iniciar(false));
     EXPECT_TRUE(diálogos_->mensajes.empty());
-    EXPECT_EQ(Uno(QStringLiteral("SELECT count(*) FROM Facturas")).Entero(), 1);  // only the first start wrote
+    EXPECT_EQ(Uno(QStringLiteral("SELECT count(*) FROM Facturas")).Entero(), antes + 1);  // only the first start wrote
 }
 
 TEST_F(RecorridoInicio, PreparaLasFilasDeReservaYBorraSoloLasLineasSueltasDelUsuario) {
+    c_->Ejecutar(QStringLiteral("DELETE FROM FacturasDetalles"));
+    const long long facturas = Uno(QStringLiteral("SELECT count(*) FROM Facturas")).Entero();
+    const long long contactos = Uno(QStringLiteral("SELECT count(*) FROM Contactos")).Entero();
+    const long long clientes = Uno(QStringLiteral("SELECT count(*) FROM Clientes")).Entero();
     const QString línea = QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdUsuario, IdProducto) VALUES (?, ?, 1)");
     c_->Ejecutar(línea, {0, 2});
     c_->Ejecutar(línea, {0, 2});
@@ -207,7 +262,8 @@ TEST_F(RecorridoInicio, PreparaLasFilasDeReservaYBorraSoloLasLineasSueltasDelUsu
                 Uno(QStringLiteral("SELECT count(*) FROM Contactos")).Texto() + "|" +
                 Uno(QStringLiteral("SELECT count(*) FROM Clientes")).Texto()};
     };
-    const QStringList esperadas = {"1|1|0", "SIN LIQUIDAR|AJUSTE|Ventas de contado|0", "Ventas de contado", "1|1|1"};
+    const QStringList esperadas = {"1|1|0", "SIN LIQUIDAR|AJUSTE|Ventas de contado|0", "Ventas de contado",
+                                   QStringLiteral("%1|%2|%3").arg(facturas + 1).arg(contactos + 1).arg(clientes + 1)};
     EXPECT_EQ(filas(), esperadas);
     // Later starts only set AplicarIva of invoice 0 again.
     c_->Ejecutar(QStringLiteral("UPDATE Facturas SET AplicarIva = 0 WHERE IdFactura = 0"));

@@ -1,0 +1,32 @@
+#pragma once
+// The print templates of the company database: the table Impresión, the views
+// the shipped templates are bound to, and the shipped templates themselves
+// (readable XML in plantillas/, compiled into the library).
+#include "basedatos/esquema.h"
+
+#include <QString>
+#include <vector>
+
+namespace basedatos {
+
+std::vector<Tabla> TablasImpresión();
+std::vector<Vista> VistasImpresión();
+
+struct PlantillaIncluida {
+    int id = 0;
+    QString nombre;
+    int dobleCara = 0;
+    QString xml;  // the document in the XML form of plataforma/contenedor_documento.h
+};
+// The templates shipped with the program, in id order.
+std::vector<PlantillaIncluida> PlantillasIncluidas();
+
+// Stores every shipped template whose id has no row yet. Throws ErrorBaseDatos;
+// a template whose XML is damaged throws too (it is part of the program).
+void CargarPlantillasIncluidas(plataforma::Conexión& c);
+
+// The demo invoices the templates print: a paid invoice of a closed cash day and
+// an open pre-bill. Only on a database without invoices.
+void CargarFacturasDemo(plataforma::Conexión& c);
+
+}  // namespace basedatos
