@@ -340,7 +340,8 @@ ResultadoProcedimiento ConsultarDatos(Conexión& c, const Parámetros& p) {
     case ClaseConsulta::NoEsSelect:
         Rechazar(QStringLiteral("Sólo se admiten consultas SELECT: %1").arg(texto.simplified().left(80)));
     }
-    resultado.registros = c.Consultar(texto, valores);
+    // The text says SELECT, but a function it calls may write: the engine refuses that.
+    resultado.registros = c.ConsultarSóloLectura(texto, valores);
     return resultado;
 }
 

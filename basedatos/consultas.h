@@ -3,8 +3,9 @@
 //   "ConsultarDatos" (Prueba, p1..pN): runs one SELECT (or WITH ... SELECT) with
 //       the caller's "?" values and answers its rows; the text of a catalogue
 //       call ("sp_columns [Tabla]") is answered too. Anything else (another kind
-//       of statement, a second statement, a WITH that changes data) is refused
-//       with SentenciaRechazada. Any length of text is taken.
+//       of statement, a second statement, a WITH that changes data, a SELECT that
+//       writes through a function it calls) is refused with SentenciaRechazada
+//       and changes nothing. Any length of text is taken.
 //   "sp_columns" (table_name): one row per column of a table or view, with the
 //       SQL Server DATA_TYPE codes the grids and format catalogue expect.
 #include "plataforma/conexion.h"

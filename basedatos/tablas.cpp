@@ -300,7 +300,8 @@ Tabla Facturas() {
                 {"SwEnviado", Sw},
                 {"FechaHoraValidacion", FechaHora},
             },
-            {{{"IdUsuario"}}, {{"IdMesa"}}, {{"IdEmpresa", "Numeración"}}, {{"IdCierre"}}}};
+            {{{"IdUsuario"}}, {{"IdMesa"}}, {{"IdEmpresa", "Numeración"}}, {{"IdCierre"}},
+             {{"IdEmpresa", "IdResolucion", "Numeración"}}}};
 }
 
 // Invoice lines. Pending lines of a user have IdFactura 0.

@@ -1,5 +1,6 @@
 #include "plataforma/conexion.h"
 
+#include "plataforma/cache_sentencias.h"
 #include "plataforma/procedimientos.h"
 
 #include <QHash>
@@ -24,6 +25,7 @@ public:
 
 protected:
     Registros ConsultarMotor(const QString&, const Valores&) override { Fallar(); }
+    Registros ConsultarMotorSóloLectura(const QString&, const Valores&) override { Fallar(); }
     long long EjecutarMotor(const QString&, const Valores&) override { Fallar(); }
 
 private:
@@ -47,6 +49,10 @@ Registros Conexión::Consultar(const QString& sql, const Valores& valores) {
     if (auto llamada = ReconocerLlamada(sql, valores))
         return LlamarProcedimiento(llamada->procedimiento->nombre, llamada->parámetros).registros;
     return ConsultarMotor(sql, valores);
+}
+
+Registros Conexión::ConsultarSóloLectura(const QString& sql, const Valores& valores) {
+    return ConsultarMotorSóloLectura(sql, valores);
 }
 
 long long Conexión::Ejecutar(const QString& sql, const Valores& valores) {
@@ -78,7 +84,7 @@ ResultadoProcedimiento Conexión::LlamarProcedimiento(const QString& nombre, con
 
 void Conexión::Comenzar() {
     if (nivel_ == 0)
-        EjecutarMotor(motor() == Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"), {});
+        ComenzarMotor();
     else
         EjecutarMotor(QStringLiteral("SAVEPOINT nivel_%1").arg(nivel_), {});
     ++nivel_;
@@ -87,10 +93,21 @@ void Conexión::Comenzar() {
 void Conexión::Confirmar() {
     if (nivel_ <= 0) return;
     --nivel_;
-    if (nivel_ == 0)
-        EjecutarMotor(QStringLiteral("COMMIT"), {});
-    else
+    if (nivel_ > 0) {
         EjecutarMotor(QStringLiteral("RELEASE SAVEPOINT nivel_%1").arg(nivel_), {});
+        return;
+    }
+    try {
+        TerminarMotor(true);
+    } catch (const ErrorBaseDatos&) {
+        // A transaction whose COMMIT failed may still be open: it must not stay so,
+        // holding its locks and taking the caller's next statements with it.
+        try {
+            TerminarMotor(false);
+        } catch (const ErrorBaseDatos&) {
+        }
+        throw;
+    }
 }
 
 void Conexión::Deshacer() {
@@ -98,7 +115,7 @@ void Conexión::Deshacer() {
     --nivel_;
     try {
         if (nivel_ == 0) {
-            EjecutarMotor(QStringLiteral("ROLLBACK"), {});
+            TerminarMotor(false);
         } else {
             EjecutarMotor(QStringLiteral("ROLLBACK TO SAVEPOINT nivel_%1").arg(nivel_), {});
             EjecutarMotor(QStringLiteral("RELEASE SAVEPOINT nivel_%1").arg(nivel_), {});
@@ -143,6 +160,13 @@ QString MarcadoresPostgreSQL(const QString& sql) {
         }
     }
     return r;
+}
+
+bool CambiaEsquema(const QString& sql) {
+    QStringView t = QStringView(sql).trimmed();
+    for (const char* palabra : {"CREATE", "ALTER", "DROP"})
+        if (t.startsWith(QLatin1String(palabra), Qt::CaseInsensitive)) return true;
+    return false;
 }
 
 QString PlegarNombrePostgreSQL(const QString& nombre) {

@@ -70,6 +70,10 @@ public:
 
     // Runs a statement that returns rows. Throws ErrorBaseDatos.
     Registros Consultar(const QString& sql, const Valores& valores = {});
+    // Runs a statement that returns rows and must change nothing: a statement that
+    // would write, itself or through a function it calls, is refused with
+    // SentenciaRechazada and the data stay as they were. No procedure dispatch.
+    Registros ConsultarSóloLectura(const QString& sql, const Valores& valores = {});
     // Runs a statement; answers the number of rows it changed. Throws ErrorBaseDatos.
     long long Ejecutar(const QString& sql, const Valores& valores = {});
     // Runs an INSERT and answers the new row's id, read by "RETURNING columnaId".
@@ -78,6 +82,7 @@ public:
     ResultadoProcedimiento LlamarProcedimiento(const QString& nombre, const Parámetros& parámetros = {});
 
     // Transactions nest: the outermost begins and commits; inner ones are savepoints.
+    // A COMMIT that fails rolls the transaction back before the error goes up.
     void Comenzar();
     void Confirmar();
     void Deshacer();
@@ -86,9 +91,18 @@ public:
     // Runs several statements separated by ";" with no values (schema scripts).
     virtual void EjecutarGuion(const QString& guion) = 0;
 
+    // How many prepared statements the connection keeps for reuse.
+    virtual int SentenciasPreparadas() const { return 0; }
+
 protected:
     virtual Registros ConsultarMotor(const QString& sql, const Valores& valores) = 0;
     virtual long long EjecutarMotor(const QString& sql, const Valores& valores) = 0;
+    virtual Registros ConsultarMotorSóloLectura(const QString& sql, const Valores& valores) = 0;
+    // Begin and end of the outermost transaction.
+    virtual void ComenzarMotor() { EjecutarMotor(QStringLiteral("BEGIN"), {}); }
+    virtual void TerminarMotor(bool confirmar) {
+        EjecutarMotor(confirmar ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"), {});
+    }
 
 private:
     int nivel_ = 0;

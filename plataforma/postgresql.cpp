@@ -1,7 +1,13 @@
 // The PostgreSQL engine: the shared server for several workstations, through libpq.
 #include "plataforma/conexion.h"
 
+#include "plataforma/cache_sentencias.h"
+
 #include <libpq-fe.h>
+
+#include <charconv>
+#include <cstring>
+#include <optional>
 
 namespace plataforma {
 
@@ -22,7 +28,9 @@ CategoríaError CategoríaDe(const char* sqlstate) {
     QByteArray s(sqlstate ? sqlstate : "");
     if (s.startsWith("08") || s == "57P01" || s == "57P03") return CategoríaError::ServidorInaccesible;
     if (s.startsWith("28")) return CategoríaError::IngresoRechazado;
-    if (s.startsWith("42") || s.startsWith("22") || s.startsWith("23") || s.startsWith("P0") || s.startsWith("2B"))
+    // 25006: a write in a read-only transaction.
+    if (s.startsWith("42") || s.startsWith("22") || s.startsWith("23") || s.startsWith("P0") || s.startsWith("2B") ||
+        s == "25006")
         return CategoríaError::SentenciaRechazada;
     return CategoríaError::Otro;
 }
@@ -35,7 +43,11 @@ Valor LeerValor(const PGresult* r, int fila, int col, Oid tipo) {
     case OidInt2:
     case OidInt4:
     case OidInt8:
-    case OidOid: return Valor(QByteArray(p, n).toLongLong());
+    case OidOid: {
+        long long v = 0;
+        std::from_chars(p, p + n, v);
+        return Valor(v);
+    }
     case OidBool: return Valor(static_cast<long long>(p[0] == 't' ? 1 : 0));
     case OidFloat4:
     case OidFloat8: return Valor(QByteArray(p, n).toDouble());
@@ -69,6 +81,15 @@ Valor LeerValor(const PGresult* r, int fila, int col, Oid tipo) {
     }
 }
 
+// Prepared statements kept per connection, as named statements of the server.
+constexpr int kSentenciasEnCaché = 48;
+
+struct PreparadaPg {
+    QByteArray nombre;
+    QStringList nombres;  // column names, as the schema spells them
+    std::vector<Oid> tipos;
+};
+
 class ConexiónPostgreSQL final : public Conexión {
 public:
     explicit ConexiónPostgreSQL(const DatosConexión& d) : baseDatos_(d.baseDatos) {
@@ -100,44 +121,98 @@ public:
         Ejecutar(QStringLiteral("SET DateStyle = 'ISO, YMD'"));
     }
     ~ConexiónPostgreSQL() override {
-        if (pg_) PQfinish(pg_);
+        if (pg_) PQfinish(pg_);  // the server drops the connection's prepared statements
     }
 
     Motor motor() const override { return Motor::PostgreSQL; }
     bool Abierta() const override { return pg_ && PQstatus(pg_) == CONNECTION_OK; }
     QString NombreBaseDatos() const override { return baseDatos_; }
+    int SentenciasPreparadas() const override { return caché_.Cantidad(); }
 
     void EjecutarGuion(const QString& guion) override {
+        VolverALecturaEscritura();
+        Olvidar();
         Resultado r{PQexec(Pg(), guion.toUtf8().constData())};
         Comprobar(r.r);
     }
 
 protected:
     Registros ConsultarMotor(const QString& sql, const Valores& valores) override {
-        Resultado r{Enviar(sql, valores)};
-        Comprobar(r.r);
-        int columnas = PQnfields(r.r), filas = PQntuples(r.r);
-        QStringList nombres;
-        std::vector<Oid> tipos;
-        for (int i = 0; i < columnas; ++i) {
-            nombres << NombreCanónico(QString::fromUtf8(PQfname(r.r, i)));
-            tipos.push_back(PQftype(r.r, i));
+        Envío e(*this);
+        Enviar(sql, valores, e);
+        Comprobar(e.r);
+        const PGresult* r = e.r;
+        const int columnas = PQnfields(r);
+        if (!e.p || int(e.p->tipos.size()) != columnas || e.p->nombres.isEmpty() != (columnas == 0)) {
+            QStringList nombres;
+            std::vector<Oid> tipos;
+            for (int i = 0; i < columnas; ++i) {
+                nombres << NombreCanónico(QString::fromUtf8(PQfname(r, i)));
+                tipos.push_back(PQftype(r, i));
+            }
+            if (!e.p) return Leer(r, std::move(nombres), tipos);
+            e.p->nombres = std::move(nombres);
+            e.p->tipos = std::move(tipos);
         }
+        return Leer(r, e.p->nombres, e.p->tipos);
+    }
+
+    static Registros Leer(const PGresult* r, QStringList nombres, const std::vector<Oid>& tipos) {
+        const int columnas = PQnfields(r), filas = PQntuples(r);
         std::vector<Valores> datos;
         datos.reserve(std::size_t(filas));
         for (int f = 0; f < filas; ++f) {
-            Valores fila;
+            Valores& fila = datos.emplace_back();
             fila.reserve(std::size_t(columnas));
-            for (int c = 0; c < columnas; ++c) fila.push_back(LeerValor(r.r, f, c, tipos[std::size_t(c)]));
-            datos.push_back(std::move(fila));
+            for (int c = 0; c < columnas; ++c) fila.push_back(LeerValor(r, f, c, tipos[std::size_t(c)]));
         }
         return Registros(std::move(nombres), std::move(datos));
     }
 
     long long EjecutarMotor(const QString& sql, const Valores& valores) override {
-        Resultado r{Enviar(sql, valores)};
-        Comprobar(r.r);
-        return QByteArray(PQcmdTuples(r.r)).toLongLong();
+        Envío e(*this);
+        Enviar(sql, valores, e);
+        Comprobar(e.r);
+        const char* n = PQcmdTuples(e.r);
+        long long afectadas = 0;
+        std::from_chars(n, n + std::strlen(n), afectadas);
+        return afectadas;
+    }
+
+    // Outside a transaction the session's transactions become READ ONLY until a
+    // statement that may write comes (one round trip at each change, none for a
+    // run of queries). Inside one, the query runs in a read-only savepoint; the
+    // caller's transaction can write again after it.
+    Registros ConsultarMotorSóloLectura(const QString& sql, const Valores& valores) override {
+        if (PQtransactionStatus(Pg()) == PQTRANS_IDLE) {
+            if (!sesiónSóloLectura_) {
+                ComandoSimple("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY");
+                sesiónSóloLectura_ = true;
+            }
+            enSóloLectura_ = true;
+            try {
+                Registros r = ConsultarMotor(sql, valores);
+                enSóloLectura_ = false;
+                return r;
+            } catch (...) {
+                enSóloLectura_ = false;
+                throw;
+            }
+        }
+        ComandoSimple("SAVEPOINT solo_lectura");
+        try {
+            ComandoSimple("SET TRANSACTION READ ONLY");
+            Registros r = ConsultarMotor(sql, valores);
+            ComandoSimple("RELEASE SAVEPOINT solo_lectura");
+            return r;
+        } catch (...) {
+            try {
+                ComandoSimple("ROLLBACK TO SAVEPOINT solo_lectura");
+                ComandoSimple("RELEASE SAVEPOINT solo_lectura");
+            } catch (const ErrorBaseDatos&) {
+            }
+            throw;
+        }
     }
 
 private:
@@ -146,12 +221,54 @@ private:
         return pg_;
     }
 
-    PGresult* Enviar(const QString& sql, const Valores& valores) {
-        QByteArray texto = MarcadoresPostgreSQL(sql).toUtf8();
+    void ComandoSimple(const char* sql) {
+        Resultado r{PQexec(Pg(), sql)};
+        Comprobar(r.r);
+    }
+
+    void VolverALecturaEscritura() {
+        if (!sesiónSóloLectura_ || enSóloLectura_) return;
+        ComandoSimple("SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE");
+        sesiónSóloLectura_ = false;
+    }
+
+    // Lets go of every prepared statement (after a schema change).
+    void Olvidar() { caché_.Vaciar(); }
+
+    // Deallocates the statements let go of, in one round trip, outside a
+    // transaction only: a failure there must not abort the caller's work.
+    void LiberarPendientes() {
+        if (porLiberar_.empty() || PQtransactionStatus(pg_) != PQTRANS_IDLE) return;
+        QByteArray sql;
+        for (const QByteArray& n : porLiberar_) sql += "DEALLOCATE " + n + ';';
+        porLiberar_.clear();
+        Resultado r{PQexec(pg_, sql.constData())};  // a failure here costs nothing but server memory
+    }
+
+    // A statement sent: its result, and the prepared statement that goes back to
+    // the cache when the answer has been read.
+    struct Envío {
+        explicit Envío(ConexiónPostgreSQL& c) : c(c) {}
+        ~Envío() {
+            PQclear(r);
+            if (p) c.caché_.Devolver(clave, std::move(*p));
+        }
+        ConexiónPostgreSQL& c;
+        PGresult* r = nullptr;
+        std::optional<PreparadaPg> p;
+        QString clave;
+    };
+
+    void Enviar(const QString& sql, const Valores& valores, Envío& envío) {
+        Pg();
+        VolverALecturaEscritura();
+        LiberarPendientes();
+        const int n = int(valores.size());
         std::vector<QByteArray> buffers(valores.size());
         std::vector<const char*> punteros(valores.size(), nullptr);
         std::vector<int> largos(valores.size(), 0), formatos(valores.size(), 0);
         std::vector<Oid> tipos(valores.size(), 0);
+        QString clave = sql;
         for (std::size_t i = 0; i < valores.size(); ++i) {
             const Valor& v = valores[i];
             if (v.EsNulo() || v.EsVacío()) continue;
@@ -159,15 +276,51 @@ private:
                 buffers[i] = v.Binario();
                 formatos[i] = 1;
                 tipos[i] = OidBytea;
+                // A statement prepared for a binary value is another statement.
+                clave += QStringLiteral("\x01%1").arg(i);
             } else {
                 buffers[i] = v.TextoInvariante().toUtf8();
             }
             punteros[i] = buffers[i].constData();
             largos[i] = int(buffers[i].size());
         }
-        // PQexecParams sends one statement: a second one after ";" is refused by the server.
-        return PQexecParams(Pg(), texto.constData(), int(valores.size()), tipos.data(), punteros.data(), largos.data(),
-                            formatos.data(), 0);
+        if (CambiaEsquema(sql)) {
+            Olvidar();
+            envío.r = PQexecParams(pg_, MarcadoresPostgreSQL(sql).toUtf8().constData(), n, tipos.data(),
+                                punteros.data(), largos.data(), formatos.data(), 0);
+            return;
+        }
+        for (int intento = 0;; ++intento) {
+            std::optional<PreparadaPg> p = caché_.Tomar(clave);
+            if (!p) {
+                PreparadaPg nueva;
+                nueva.nombre = "orbelia_" + QByteArray::number(++preparadas_);
+                // PQprepare sends one statement: a second one after ";" is refused by the server.
+                Resultado r{PQprepare(pg_, nueva.nombre.constData(), MarcadoresPostgreSQL(sql).toUtf8().constData(), n,
+                                      tipos.data())};
+                Comprobar(r.r);
+                p = std::move(nueva);
+            }
+            PGresult* r = PQexecPrepared(pg_, p->nombre.constData(), n, punteros.data(), largos.data(),
+                                         formatos.data(), 0);
+            // A table changed by another connection changes what a kept statement
+            // answers; outside a transaction it is prepared again once.
+            if (intento == 0 && PlanCaducado(r) && PQtransactionStatus(pg_) == PQTRANS_IDLE) {
+                PQclear(r);
+                porLiberar_.push_back(p->nombre);
+                continue;
+            }
+            envío.r = r;
+            envío.p = std::move(p);
+            envío.clave = std::move(clave);
+            return;
+        }
+    }
+
+    static bool PlanCaducado(const PGresult* r) {
+        if (!r || PQresultStatus(r) != PGRES_FATAL_ERROR) return false;
+        const char* estado = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+        return estado && QByteArray(estado) == "0A000";
     }
 
     void Comprobar(PGresult* r) {
@@ -183,6 +336,11 @@ private:
 
     QString baseDatos_;
     PGconn* pg_ = nullptr;
+    std::vector<QByteArray> porLiberar_;
+    CachéSentencias<PreparadaPg> caché_{kSentenciasEnCaché,
+                                        [this](PreparadaPg& p) { porLiberar_.push_back(p.nombre); }};
+    long long preparadas_ = 0;
+    bool sesiónSóloLectura_ = false, enSóloLectura_ = false;
 };
 
 }  // namespace

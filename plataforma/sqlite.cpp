@@ -2,15 +2,28 @@
 #include "plataforma/conexion.h"
 #include "plataforma/procedimientos.h"
 
+#include "plataforma/cache_sentencias.h"
+
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <sqlite3.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
 
 namespace plataforma {
 
 namespace {
 
 class ConexiónSQLite;
+
+// Prepared statements kept per connection.
+constexpr int kSentenciasEnCaché = 48;
 
 [[noreturn]] void Lanzar(sqlite3* db, int código, const QString& contexto = QString()) {
     QString mensaje = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(código));
@@ -118,9 +131,11 @@ void Enlazar(sqlite3* db, sqlite3_stmt* st, const Valores& valores) {
     }
 }
 
-struct Sentencia {
+// A statement prepared once and kept for reuse, with what its columns say.
+struct Preparada {
     sqlite3_stmt* st = nullptr;
-    ~Sentencia() { sqlite3_finalize(st); }
+    QStringList nombres;
+    std::vector<Declarado> declarados;
 };
 
 // Scalar functions of the database, called from SQL text.
@@ -128,6 +143,56 @@ struct DatosFunción {
     ConexiónSQLite* conexión;
     FunciónEscalar cuerpo;
 };
+
+// Writers of one database file inside this process take turns in the order they
+// came: SQLite's own wait for the write lock is not fair, and under load a writer
+// could wait out its limit while the others keep taking the lock. Writers in other
+// processes still meet the file's lock and wait for it.
+class TurnoEscritura {
+public:
+    static std::shared_ptr<TurnoEscritura> DelArchivo(const QString& archivo) {
+        static std::mutex m;
+        static std::map<QString, std::weak_ptr<TurnoEscritura>> turnos;
+        std::lock_guard l(m);
+        auto& t = turnos[archivo];
+        auto r = t.lock();
+        if (!r) {
+            r = std::make_shared<TurnoEscritura>();
+            t = r;
+        }
+        return r;
+    }
+
+    // Waits for its turn, at most `espera`; false when the time ran out.
+    bool Esperar(std::chrono::milliseconds espera) {
+        std::unique_lock l(m_);
+        const std::uint64_t mío = siguiente_++;
+        if (cv_.wait_for(l, espera, [&] { return atendiendo_ == mío; })) return true;
+        if (atendiendo_ == mío) return true;
+        abandonados_.insert(mío);
+        return false;
+    }
+
+    void Soltar() {
+        std::lock_guard l(m_);
+        ++atendiendo_;
+        while (abandonados_.erase(atendiendo_) > 0) ++atendiendo_;
+        cv_.notify_all();
+    }
+
+private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::uint64_t siguiente_ = 0, atendiendo_ = 0;
+    std::set<std::uint64_t> abandonados_;
+};
+
+// How long a writer waits for the database before it reports it busy: its turn
+// among this process's writers, then the file's lock, tried again with growing
+// pauses.
+constexpr auto kEsperaTurno = std::chrono::seconds(30);
+constexpr int kEsperaBloqueoMs = 5000;
+constexpr int kReintentosBloqueo = 4;
 
 class ConexiónSQLite final : public Conexión {
 public:
@@ -146,29 +211,39 @@ public:
                                  QStringLiteral("No se pudo abrir la base de datos %1: %2").arg(archivo, m));
         }
         sqlite3_extended_result_codes(db_, 1);
-        sqlite3_busy_timeout(db_, 5000);
+        sqlite3_busy_timeout(db_, kEsperaBloqueoMs);
         try {
             // Reading the schema tells a corrupt or foreign file apart at once.
             EjecutarMotor(QStringLiteral("PRAGMA foreign_keys = ON"), {});
             ConsultarMotor(QStringLiteral("SELECT count(*) FROM sqlite_master"), {});
+            // WAL: readers never wait for the writer. FULL writes the log to disk
+            // at every commit, so a power cut cannot undo an issued invoice number.
             EjecutarMotor(QStringLiteral("PRAGMA journal_mode = WAL"), {});
+            EjecutarMotor(QStringLiteral("PRAGMA synchronous = FULL"), {});
         } catch (const ErrorBaseDatos& e) {
+            caché_.Vaciar();
             sqlite3_close(db_);
             db_ = nullptr;
             throw ErrorBaseDatos(CategoríaError::ServidorInaccesible,
                                  QStringLiteral("La base de datos %1 no se puede leer: %2").arg(archivo, e.Mensaje()));
         }
+        const QString canónico = QFileInfo(archivo).canonicalFilePath();
+        turno_ = TurnoEscritura::DelArchivo(canónico.isEmpty() ? archivo : canónico);
         for (const FunciónSQL& f : FuncionesEscalares()) RegistrarFunción(f);
     }
     ~ConexiónSQLite() override {
+        if (tengoTurno_) turno_->Soltar();
+        caché_.Vaciar();
         if (db_) sqlite3_close_v2(db_);
     }
 
     Motor motor() const override { return Motor::SQLite; }
     bool Abierta() const override { return db_ != nullptr; }
     QString NombreBaseDatos() const override { return archivo_; }
+    int SentenciasPreparadas() const override { return caché_.Cantidad(); }
 
     void EjecutarGuion(const QString& guion) override {
+        caché_.Vaciar();
         char* error = nullptr;
         int rc = sqlite3_exec(db_, guion.toUtf8().constData(), nullptr, nullptr, &error);
         if (rc != SQLITE_OK) {
@@ -180,55 +255,161 @@ public:
 
 protected:
     Registros ConsultarMotor(const QString& sql, const Valores& valores) override {
-        Sentencia s;
-        Preparar(sql, valores, s);
-        int columnas = sqlite3_column_count(s.st);
-        QStringList nombres;
-        std::vector<Declarado> declarados;
-        for (int i = 0; i < columnas; ++i) {
-            nombres << QString::fromUtf8(sqlite3_column_name(s.st, i));
-            declarados.push_back(LeerDeclarado(sqlite3_column_decltype(s.st, i)));
-        }
+        EnUso s(*this, sql, valores);
+        int columnas = int(s.p.declarados.size());
         std::vector<Valores> filas;
-        for (;;) {
-            int rc = sqlite3_step(s.st);
+        for (bool primera = true;; primera = false) {
+            int rc = sqlite3_step(s.p.st);
+            // A kept statement is compiled again when the schema changed (on
+            // another connection too): its columns are read again with it.
+            if (primera && sqlite3_stmt_status(s.p.st, SQLITE_STMTSTATUS_REPREPARE, 1) > 0) {
+                LeerColumnas(s.p);
+                columnas = int(s.p.declarados.size());
+            }
             if (rc == SQLITE_DONE) break;
             if (rc != SQLITE_ROW) Lanzar(db_, rc);
-            Valores fila;
+            Valores& fila = filas.emplace_back();
             fila.reserve(std::size_t(columnas));
-            for (int i = 0; i < columnas; ++i) fila.push_back(LeerValor(s.st, i, declarados[std::size_t(i)]));
-            filas.push_back(std::move(fila));
+            for (int i = 0; i < columnas; ++i) fila.push_back(LeerValor(s.p.st, i, s.p.declarados[std::size_t(i)]));
         }
-        return Registros(std::move(nombres), std::move(filas));
+        return Registros(s.p.nombres, std::move(filas));
     }
 
     long long EjecutarMotor(const QString& sql, const Valores& valores) override {
-        Sentencia s;
-        Preparar(sql, valores, s);
-        int rc;
-        while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
+        {
+            EnUso s(*this, sql, valores);
+            int rc;
+            while ((rc = sqlite3_step(s.p.st)) == SQLITE_ROW) {
+            }
+            if (rc != SQLITE_DONE) Lanzar(db_, rc);
         }
-        if (rc != SQLITE_DONE) Lanzar(db_, rc);
+        if (CambiaEsquema(sql)) caché_.Vaciar();
         return sqlite3_changes64(db_);
     }
 
+    Registros ConsultarMotorSóloLectura(const QString& sql, const Valores& valores) override {
+        ++sóloLectura_;
+        try {
+            Registros r = ConsultarMotor(sql, valores);
+            --sóloLectura_;
+            return r;
+        } catch (...) {
+            --sóloLectura_;
+            throw;
+        }
+    }
+
+    void ComenzarMotor() override {
+        if (!turno_->Esperar(kEsperaTurno)) Ocupada();
+        tengoTurno_ = true;
+        for (int intento = 0;; ++intento) {
+            try {
+                EjecutarMotor(QStringLiteral("BEGIN IMMEDIATE"), {});
+                return;
+            } catch (const ErrorBaseDatos&) {
+                const int código = sqlite3_extended_errcode(db_) & 0xff;
+                if ((código != SQLITE_BUSY && código != SQLITE_LOCKED) || intento + 1 >= kReintentosBloqueo) {
+                    SoltarTurno();
+                    throw;
+                }
+            }
+            // Another process holds the file: a pause that grows, with some
+            // spread so that waiting writers do not all come back at once.
+            const int pausa = 50 * (1 << intento);
+            std::this_thread::sleep_for(
+                std::chrono::milliseconds(pausa + int(QRandomGenerator::global()->bounded(pausa))));
+        }
+    }
+
+    void TerminarMotor(bool confirmar) override {
+        try {
+            EjecutarMotor(confirmar ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"), {});
+        } catch (...) {
+            if (sqlite3_get_autocommit(db_)) SoltarTurno();
+            throw;
+        }
+        SoltarTurno();
+    }
+
 private:
-    void Preparar(const QString& sql, const Valores& valores, Sentencia& s) {
+    [[noreturn]] void Ocupada() {
+        throw ErrorBaseDatos(CategoríaError::Otro,
+                             QStringLiteral("La base de datos %1 está ocupada por otra escritura; intente de nuevo.")
+                                 .arg(archivo_));
+    }
+
+    void SoltarTurno() {
+        if (!tengoTurno_) return;
+        tengoTurno_ = false;
+        turno_->Soltar();
+    }
+
+    // A statement taken from the cache (or prepared) with its values bound, given
+    // back reset when it goes out of scope.
+    struct EnUso {
+        EnUso(ConexiónSQLite& c, const QString& sql, const Valores& valores) : c(c), sql(sql) {
+            p = c.Preparar(sql);
+            try {
+                if (c.sóloLectura_ > 0 && !sqlite3_stmt_readonly(p.st))
+                    throw ErrorBaseDatos(CategoríaError::SentenciaRechazada,
+                                         QStringLiteral("Una consulta de sólo lectura no puede modificar datos: %1")
+                                             .arg(sql.simplified().left(80)));
+                Enlazar(c.db_, p.st, valores);
+            } catch (...) {
+                Devolver();
+                throw;
+            }
+        }
+        ~EnUso() { Devolver(); }
+        void Devolver() {
+            if (!p.st) return;
+            sqlite3_reset(p.st);
+            sqlite3_clear_bindings(p.st);
+            if (CambiaEsquema(sql))
+                sqlite3_finalize(p.st);
+            else
+                c.caché_.Devolver(sql, std::move(p));
+            p.st = nullptr;
+        }
+        ConexiónSQLite& c;
+        const QString& sql;
+        Preparada p;
+    };
+
+    Preparada Preparar(const QString& sql) {
         if (!db_) throw ErrorBaseDatos(CategoríaError::Otro, QStringLiteral("La conexión está cerrada"));
+        if (auto p = caché_.Tomar(sql)) return std::move(*p);
+        Preparada p;
         QByteArray texto = sql.toUtf8();
         const char* resto = nullptr;
-        int rc = sqlite3_prepare_v2(db_, texto.constData(), int(texto.size()), &s.st, &resto);
-        if (rc != SQLITE_OK) Lanzar(db_, rc);
-        if (!s.st) throw ErrorBaseDatos(CategoríaError::SentenciaRechazada, QStringLiteral("La sentencia está vacía"));
+        int rc = sqlite3_prepare_v3(db_, texto.constData(), int(texto.size()), SQLITE_PREPARE_PERSISTENT, &p.st, &resto);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(p.st);
+            Lanzar(db_, rc);
+        }
+        if (!p.st) throw ErrorBaseDatos(CategoríaError::SentenciaRechazada, QStringLiteral("La sentencia está vacía"));
         // One statement a call: anything after it (a second statement) is refused, not ignored.
         if (resto) {
             QByteArray cola = QByteArray(resto).trimmed();
             while (cola.startsWith(';')) cola = cola.mid(1).trimmed();
-            if (!cola.isEmpty())
+            if (!cola.isEmpty()) {
+                sqlite3_finalize(p.st);
                 throw ErrorBaseDatos(CategoríaError::SentenciaRechazada,
                                      QStringLiteral("Sólo se admite una sentencia por llamada"));
+            }
         }
-        Enlazar(db_, s.st, valores);
+        LeerColumnas(p);
+        return p;
+    }
+
+    static void LeerColumnas(Preparada& p) {
+        p.nombres.clear();
+        p.declarados.clear();
+        const int columnas = sqlite3_column_count(p.st);
+        for (int i = 0; i < columnas; ++i) {
+            p.nombres << QString::fromUtf8(sqlite3_column_name(p.st, i));
+            p.declarados.push_back(LeerDeclarado(sqlite3_column_decltype(p.st, i)));
+        }
     }
 
     static void Llamar(sqlite3_context* ctx, int n, sqlite3_value** args) {
@@ -283,6 +464,10 @@ private:
 
     QString archivo_;
     sqlite3* db_ = nullptr;
+    CachéSentencias<Preparada> caché_{kSentenciasEnCaché, [](Preparada& p) { sqlite3_finalize(p.st); }};
+    int sóloLectura_ = 0;
+    std::shared_ptr<TurnoEscritura> turno_;
+    bool tengoTurno_ = false;
 };
 
 }  // namespace

@@ -83,27 +83,43 @@ long long TomarNúmero(Conexión& c, const PedidoNúmero& p) {
     const QString periodo = p.mensual ? fecha.toString(QStringLiteral("yyyyMM")) : QString();
     const Valores clave{p.tabla, p.idEmpresa, p.idResolución, periodo};
 
-    // The counter row exists from the first number on; on PostgreSQL a second
-    // workstation inserting it at the same moment waits here and then finds it.
-    c.Ejecutar(QStringLiteral("INSERT INTO ConsecutivosDocumentos (Tabla, IdEmpresa, IdResolucion, Periodo, Ultimo) "
-                              "VALUES (?, ?, ?, ?, 0) ON CONFLICT DO NOTHING"),
-               clave);
     // SQLite's transactions begin IMMEDIATE: the whole database is locked for
     // writing already. PostgreSQL locks the counter row.
-    const QString bloqueo = c.motor() == Motor::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
-    Registros r = c.Consultar(QStringLiteral("SELECT Ultimo FROM ConsecutivosDocumentos "
-                                             "WHERE Tabla = ? AND IdEmpresa = ? AND IdResolucion = ? AND Periodo = ?") +
-                                  bloqueo,
-                              clave);
-    const long long último = r.Fin() ? 0 : r.Campo(0).Entero();
-    const long long enUso = p.mensual
-                                ? MayorNúmeroDelMes(c, p.tabla, p.columna, p.idEmpresa, p.idResolución, fecha.year(),
-                                                    fecha.month())
-                                : MayorNúmeroUsado(c, p.tabla, p.columna, p.idEmpresa, p.idResolución);
-    const long long mayor = std::max(último, enUso);
+    const QString leer = c.motor() == Motor::PostgreSQL
+                             ? QStringLiteral("SELECT Ultimo FROM ConsecutivosDocumentos WHERE Tabla = ? AND IdEmpresa = ? "
+                                              "AND IdResolucion = ? AND Periodo = ? FOR UPDATE")
+                             : QStringLiteral("SELECT Ultimo FROM ConsecutivosDocumentos WHERE Tabla = ? AND IdEmpresa = ? "
+                                              "AND IdResolucion = ? AND Periodo = ?");
+    // The counter row is the authority once it holds a number: one read and one
+    // write per document, however many documents the table holds.
+    Registros r = c.Consultar(leer, clave);
+    long long último = r.Fin() ? 0 : r.Campo(0).Entero();
+    if (último <= 0) {
+        // The counter's first number (a new company, resolution or month, an older
+        // database, or numbers typed by hand): it follows the highest number
+        // already issued, read once through the table's index.
+        const long long enUso = p.mensual ? MayorNúmeroDelMes(c, p.tabla, p.columna, p.idEmpresa, p.idResolución,
+                                                              fecha.year(), fecha.month())
+                                          : MayorNúmeroUsado(c, p.tabla, p.columna, p.idEmpresa, p.idResolución);
+        if (r.Fin()) {
+            Valores nueva = clave;
+            nueva.push_back(enUso);
+            c.Ejecutar(QStringLiteral("INSERT INTO ConsecutivosDocumentos (Tabla, IdEmpresa, IdResolucion, Periodo, "
+                                      "Ultimo) VALUES (?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"),
+                       nueva);
+            // On PostgreSQL a second workstation creating the same row at the same
+            // moment waits here for the first one, then reads what it left.
+            r = c.Consultar(leer, clave);
+            if (r.Fin())
+                throw ErrorBaseDatos(CategoríaError::Otro,
+                                     QStringLiteral("No se pudo crear el consecutivo de %1").arg(p.tabla));
+            último = r.Campo(0).Entero();
+        }
+        último = std::max(último, enUso);
+    }
     long long número;
-    if (mayor > 0)
-        número = mayor + 1;
+    if (último > 0)
+        número = último + 1;
     else if (p.mensual)
         número = (fecha.year() % 100) * 1000000LL + fecha.month() * 10000LL + 1;
     else

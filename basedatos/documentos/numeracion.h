@@ -36,9 +36,10 @@ struct PedidoNúmero {
     QDate fecha;               // the document's date (month of monthly numbering)
 };
 
-// Takes the next number: one more than the highest of the counter and the
-// numbers in use, or the start number (the month's first, for monthly numbering)
-// when there is none. Must run inside a transaction of `c`; the counter row stays
+// Takes the next number: one more than the counter's last one. The numbers in use
+// are read only when the counter is first created (or still holds none): then it
+// starts after the highest of them, or at the start number (the month's first,
+// for monthly numbering) when there is none. Must run inside a transaction of `c`; the counter row stays
 // locked until it ends. Throws ErrorBaseDatos when the resolution's range is used
 // up.
 long long TomarNúmero(plataforma::Conexión& c, const PedidoNúmero& pedido);

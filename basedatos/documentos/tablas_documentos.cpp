@@ -190,7 +190,7 @@ Tabla NotasCrédito() {
                 {"Des_Antes_Impuestos", Dinero},
                 {"ValorImpuesto", Dinero},
             },
-            {{{"IdEmpresa", "Numeración"}}, {{"IdUsuario"}}}};
+            {{{"IdEmpresa", "Numeración"}}, {{"IdUsuario"}}, {{"IdEmpresa", "IdResolucion", "Numeración"}}}};
 }
 
 // The lines of either kind of note: the same columns under each note table.
@@ -246,7 +246,8 @@ Tabla NotasDebito() {
                 {"Observación", Texto},
                 {"SwAnulado", Sw},
             },
-            {{{"IdEmpresa", "Numeración"}}, {{"IdUsuario"}}, {{"IdFactura"}}}};
+            {{{"IdEmpresa", "Numeración"}}, {{"IdUsuario"}}, {{"IdFactura"}},
+             {{"IdEmpresa", "IdResolucion", "Numeración"}}}};
 }
 
 // Payment vouchers and their lines (what each payment settles).
@@ -279,7 +280,8 @@ Tabla Egresos() {
                 {"Observación", Texto},
                 {"SwAnulado", Sw},
             },
-            {{{"IdEmpresa", "CódigoPago"}}, {{"IdUsuario"}}}};
+            {{{"IdEmpresa", "CódigoPago"}}, {{"IdUsuario"}},
+             {{"IdEmpresa", "IdResolucion", "CódigoPago"}}, {{"IdEmpresa", "IdResolucion", "FechaPago", "CódigoPago"}}}};
 }
 
 Tabla EgresosDetalles() {
@@ -348,7 +350,8 @@ Tabla RecibosCaja() {
                 {"Observación", Texto},
                 {"SwAnulado", Sw},
             },
-            {{{"IdEmpresa", "CódigoPago"}}, {{"IdUsuario"}}, {{"IdCierre"}}}};
+            {{{"IdEmpresa", "CódigoPago"}}, {{"IdUsuario"}}, {{"IdCierre"}},
+             {{"IdEmpresa", "IdResolucion", "CódigoPago"}}, {{"IdEmpresa", "IdResolucion", "FechaPago", "CódigoPago"}}}};
 }
 
 Tabla Reciboscajadetalle() {

@@ -136,6 +136,41 @@ TEST_P(ConsultasEnMotor, UnSelectNoEscondeOtraSentencia) {
     EXPECT_EQ(Usuarios(), 4);
 }
 
+// A SELECT that writes through a function it calls, or creates a table, is
+// refused and changes nothing, outside and inside the caller's transaction; the
+// connection (and the caller's transaction) can write again afterwards.
+TEST_P(ConsultasEnMotor, UnSelectQueEscribeSeRechaza) {
+    const char* textos[] = {"SELECT IdMovimientoCuenta()", "SELECT IdMovimientoCuenta() AS n FROM Usuarios",
+                            "SELECT 1 AS x INTO TablaNueva"};
+    auto rechazados = [&] {
+        for (const char* t : textos) {
+            try {
+                Consultar(t);
+                ADD_FAILURE() << "aceptó: " << t;
+            } catch (const ErrorBaseDatos& e) {
+                EXPECT_EQ(e.Categoría(), CategoríaError::SentenciaRechazada) << t << ": " << e.what();
+            }
+        }
+        EXPECT_EQ(Consultar("SELECT count(*) FROM Usuarios").Campo(0).Entero(), Usuarios());
+    };
+    rechazados();
+    EXPECT_EQ(c->Consultar("SELECT IdMovimientoCuenta()").Campo(0).Entero(), 1);
+
+    c->Comenzar();
+    c->Ejecutar("INSERT INTO Usuarios (IdUsuario, Login) VALUES (3, 'Mesero')");
+    rechazados();
+    c->Ejecutar("INSERT INTO Usuarios (IdUsuario, Login) VALUES (4, 'Cocina')");
+    EXPECT_EQ(c->Consultar("SELECT IdMovimientoCuenta()").Campo(0).Entero(), 2);
+    c->Confirmar();
+
+    EXPECT_EQ(Usuarios(), 4);
+    EXPECT_EQ(c->Consultar("SELECT IdMovimientoCuenta()").Campo(0).Entero(), 3);
+    const char* tablaNueva = GetParam() == MotorPrueba::SQLite
+                                 ? "SELECT 1 FROM sqlite_master WHERE name = 'TablaNueva'"
+                                 : "SELECT 1 FROM pg_class WHERE relname = 'tablanueva'";
+    EXPECT_TRUE(c->Consultar(tablaNueva).Fin());
+}
+
 TEST_P(ConsultasEnMotor, SpColumnsDaLosCódigosDelCatálogo) {
     struct Caso {
         const char* objeto;

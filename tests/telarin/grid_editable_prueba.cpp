@@ -43,6 +43,10 @@ protected:
         return c_->Consultar(sql, v);
     }
     long long EjecutarMotor(const QString& sql, const plataforma::Valores& v) override { return c_->Ejecutar(sql, v); }
+    plataforma::Registros ConsultarMotorSóloLectura(const QString& sql, const plataforma::Valores& v) override {
+        if (sql.contains(QLatin1String(" IN ("))) ++búsquedas;
+        return c_->ConsultarSóloLectura(sql, v);
+    }
 
 private:
     std::shared_ptr<plataforma::Conexión> c_;

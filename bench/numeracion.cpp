@@ -1,0 +1,186 @@
+// Creating and numbering a sales invoice header with 2,000 and with 50,000
+// invoices already in the table, on both engines: the time must not grow with the
+// table. And eight workstations creating 500 invoices each at once: every creation
+// succeeds, the numbers are distinct and without gaps. PostgreSQL runs when
+// ORBELIA_PG_HOST (and ORBELIA_PG_PORT, ORBELIA_PG_USER) name a server; its
+// benchmark databases are created and dropped here.
+#include "basedatos/basedatos.h"
+#include "baseria/documentos/documentos_encabezados.h"
+#include "comun/variables.h"
+#include "plataforma/conexion.h"
+#include "plataforma/dialogos.h"
+
+#include <QCoreApplication>
+#include <QSet>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+namespace {
+
+using plataforma::Conexión;
+
+constexpr int kPuestos = 8, kFacturasPorPuesto = 500;
+
+plataforma::DatosConexión DatosPostgreSQL(const QString& base) {
+    plataforma::DatosConexión d;
+    d.servidor = qEnvironmentVariable("ORBELIA_PG_HOST");
+    d.puerto = qEnvironmentVariableIntValue("ORBELIA_PG_PORT");
+    d.usuario = qEnvironmentVariable("ORBELIA_PG_USER", QStringLiteral("postgres"));
+    d.baseDatos = base;
+    return d;
+}
+
+bool HayPostgreSQL() { return !qEnvironmentVariableIsEmpty("ORBELIA_PG_HOST"); }
+
+QString NombrePostgreSQL(const QString& sufijo) {
+    return QStringLiteral("banco_numeracion_%1_%2").arg(QCoreApplication::applicationPid()).arg(sufijo);
+}
+
+void Administrar(const QString& sql) {
+    auto admin = plataforma::AbrirPostgreSQL(DatosPostgreSQL(QStringLiteral("postgres")));
+    admin->Ejecutar(sql);
+}
+
+// A company with an active invoice resolution and `facturas` invoices issued.
+std::shared_ptr<Conexión> Base(bool postgresql, const QTemporaryDir& carpeta, const QString& sufijo, int facturas) {
+    std::shared_ptr<Conexión> c;
+    if (postgresql) {
+        Administrar(QStringLiteral("DROP DATABASE IF EXISTS ") + NombrePostgreSQL(sufijo));
+        Administrar(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(NombrePostgreSQL(sufijo)));
+        c = plataforma::AbrirPostgreSQL(DatosPostgreSQL(NombrePostgreSQL(sufijo)));
+    } else {
+        c = plataforma::AbrirSQLite(carpeta.filePath(sufijo + QStringLiteral(".db")));
+    }
+    basedatos::CrearOActualizarEsquema(*c);
+    c->Ejecutar(QStringLiteral("INSERT INTO EmpresasContables (IdEmpresa, Nombre, FacturarIVA, CifrasDocumentos) "
+                               "VALUES (1, 'Empresa', 1, 4)"));
+    const long long resolución =
+        c->InsertarDevolviendoId(QStringLiteral("INSERT INTO FacturasResoluciones (IdEmpresa, SwActiva, SwFactura, "
+                                                "CodigoInicio) VALUES (1, 1, 1, 1)"),
+                                 {}, QStringLiteral("Id"))
+            .Entero();
+    if (facturas > 0)
+        c->Ejecutar(postgresql
+                        ? QStringLiteral("INSERT INTO Facturas (Numeración, CódigoFactura, IdEmpresa, IdResolucion) "
+                                         "SELECT 'FA01' || lpad(i::text, 8, '0'), i::text, 1, ? "
+                                         "FROM generate_series(1, ?) AS i")
+                        : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?2) "
+                                         "INSERT INTO Facturas (Numeración, CódigoFactura, IdEmpresa, IdResolucion) "
+                                         "SELECT 'FA01' || printf('%08d', i), CAST(i AS TEXT), 1, ?1 FROM n"),
+                    {resolución, facturas});
+    if (postgresql) c->Ejecutar(QStringLiteral("ANALYZE"));
+    return c;
+}
+
+comun::VariablesSesión Sesión(int usuario) {
+    comun::VariablesSesión s;
+    s.IdUsuario = QString::number(usuario);
+    s.IdEmpresa = 1;
+    s.CifrasDocumentos = QStringLiteral("4");
+    return s;
+}
+
+void CrearFactura(benchmark::State& estado, std::shared_ptr<Conexión> c) {
+    const comun::VariablesSesión sesión = Sesión(7);
+    for (auto _ : estado) {
+        const QString id = baseria::NuevaFacturaVenta({*c, sesión}, "1", "0", "0", "0", 1, 0, 0);
+        if (id == QLatin1String("0")) {
+            estado.SkipWithError("no se creó la factura");
+            break;
+        }
+    }
+}
+
+// Eight workstations at once, each on its own connection.
+void OchoPuestos(benchmark::State& estado, bool postgresql, const QTemporaryDir* carpeta) {
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        auto c = Base(postgresql, *carpeta, QStringLiteral("puestos"), 0);
+        std::vector<std::shared_ptr<Conexión>> conexiones;
+        for (int i = 0; i < kPuestos; ++i)
+            conexiones.push_back(postgresql ? plataforma::AbrirPostgreSQL(DatosPostgreSQL(c->NombreBaseDatos()))
+                                            : plataforma::AbrirSQLite(c->NombreBaseDatos(), false));
+        estado.ResumeTiming();
+        std::atomic<int> fallidas{0};
+        std::vector<std::thread> hilos;
+        for (int i = 0; i < kPuestos; ++i)
+            hilos.emplace_back([&, i] {
+                const comun::VariablesSesión sesión = Sesión(100 + i);
+                for (int n = 0; n < kFacturasPorPuesto; ++n)
+                    if (baseria::NuevaFacturaVenta({*conexiones[std::size_t(i)], sesión}, "1", "0", "0", "0", 1, 0, 0) ==
+                        QLatin1String("0"))
+                        ++fallidas;
+            });
+        for (std::thread& h : hilos) h.join();
+        estado.PauseTiming();
+        QSet<long long> números;
+        for (plataforma::Registros r = c->Consultar(QStringLiteral("SELECT CódigoFactura FROM Facturas")); !r.Fin();
+             r.MoverSiguiente())
+            números.insert(r.Campo(0).TextoInvariante().toLongLong());
+        const int total = kPuestos * kFacturasPorPuesto;
+        bool completos = números.size() == total;
+        for (long long n = 1; completos && n <= total; ++n) completos = números.contains(n);
+        estado.counters["fallidas"] = fallidas.load();
+        conexiones.clear();
+        c.reset();
+        if (postgresql) Administrar(QStringLiteral("DROP DATABASE IF EXISTS ") + NombrePostgreSQL(QStringLiteral("puestos")));
+        estado.ResumeTiming();
+        if (fallidas.load() > 0 || !completos) {
+            estado.SkipWithError("creaciones fallidas, o números repetidos o con huecos");
+            break;
+        }
+    }
+    estado.SetItemsProcessed(estado.iterations() * kPuestos * kFacturasPorPuesto);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    plataforma::DiálogosDePrueba diálogos;  // a failing creation must not open a window
+    basedatos::RegistrarProcedimientosYFunciones();
+
+    QTemporaryDir carpeta;
+    std::vector<std::pair<QString, std::shared_ptr<Conexión>>> bases;
+    try {
+        for (bool pg : {false, true}) {
+            if (pg && !HayPostgreSQL()) continue;
+            for (int n : {2000, 50000}) {
+                auto c = Base(pg, carpeta, QStringLiteral("f%1").arg(n), n);
+                bases.push_back({QStringLiteral("CrearFactura/%1/%2").arg(pg ? "postgresql" : "sqlite").arg(n), c});
+            }
+        }
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        std::fprintf(stderr, "No se pudo preparar la base de prueba: %s\n", e.what());
+        return 1;
+    }
+    if (!HayPostgreSQL()) std::fprintf(stderr, "PostgreSQL no disponible (ORBELIA_PG_HOST sin fijar): sólo SQLite.\n");
+    for (auto& [nombre, c] : bases)
+        benchmark::RegisterBenchmark(nombre.toStdString().c_str(), CrearFactura, c)->Unit(benchmark::kMillisecond);
+    for (bool pg : {false, true}) {
+        if (pg && !HayPostgreSQL()) continue;
+        benchmark::RegisterBenchmark(pg ? "OchoPuestos_x500/postgresql" : "OchoPuestos_x500/sqlite", OchoPuestos, pg,
+                                     &carpeta)
+            ->Iterations(1)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    if (HayPostgreSQL()) {
+        bases.clear();
+        try {
+            for (int n : {2000, 50000}) Administrar(QStringLiteral("DROP DATABASE IF EXISTS ") + NombrePostgreSQL(QStringLiteral("f%1").arg(n)));
+        } catch (const plataforma::ErrorBaseDatos&) {
+        }
+    }
+    for (const auto& m : diálogos->mensajes) std::fprintf(stderr, "Mensaje mostrado: %s\n", qPrintable(m.texto));
+    return 0;
+}
