@@ -36,6 +36,10 @@ protected:
         Revisar(sql);
         return c_->Consultar(sql, v);
     }
+    plataforma::Registros ConsultarMotorSóloLectura(const QString& sql, const plataforma::Valores& v) override {
+        Revisar(sql);
+        return c_->ConsultarSóloLectura(sql, v);
+    }
     long long EjecutarMotor(const QString& sql, const plataforma::Valores& v) override {
         Revisar(sql);
         return c_->Ejecutar(sql, v);
