@@ -137,8 +137,6 @@ protected:
         if (!c_) return;
         c_->Ejecutar(QStringLiteral("CREATE TABLE IF NOT EXISTS ProductosSerialesBodegas (Serial VARCHAR(40), IdProducto INTEGER, "
                                     "Imei VARCHAR(40), IdBodega INTEGER, Existencia INTEGER)"));
-        c_->Ejecutar(QStringLiteral("CREATE TABLE IF NOT EXISTS PuntoVentaSalones (Id INTEGER PRIMARY KEY, NombreSalon VARCHAR(40), "
-                                    "SwBodega INTEGER)"));
         for (const char* t : {"ProductosSerialesBodegas", "PuntoVentaSalones", "ProductosSeriales"})
             c_->Ejecutar(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t));
         c_->Ejecutar(QStringLiteral("INSERT INTO PuntoVentaSalones (Id, NombreSalon, SwBodega) VALUES (1, 'Bodega principal', 1), (2, 'Vitrina', 1)"));
