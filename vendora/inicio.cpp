@@ -1,5 +1,7 @@
 #include "vendora/inicio.h"
 
+#include <optional>
+
 #include "basedatos/basedatos.h"
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/sesion/seguridad_lib.h"
@@ -130,8 +132,10 @@ bool Main(const IngresoVendora& ingreso) {
 void IniciarFacturaCero() {
     // Found by its id: the placeholder carries no date, so a look-up of its date
     // would miss it and insert it again at every start.
-    if (comun::BuscarCampo(QStringLiteral("count(*)"), QStringLiteral("Facturas"), QStringLiteral("IdFactura = 0")) !=
-        QLatin1String("0")) {
+    // A failed read is never "missing": it writes nothing (its message was shown).
+    const std::optional<bool> hay = comun::ExisteFila(QStringLiteral("Facturas"), QStringLiteral("IdFactura = 0"));
+    if (!hay) return;
+    if (*hay) {
         comun::EjecutarSQL(QStringLiteral("UPDATE Facturas SET AplicarIva = ? WHERE IdFactura = 0"), {1});
         return;
     }
@@ -141,14 +145,16 @@ void IniciarFacturaCero() {
 }
 
 void IniciarClienteContado() {
-    if (comun::BuscarCampo(QStringLiteral("Nombres"), QStringLiteral("Contactos"), QStringLiteral("IdContacto = 0")) ==
-        QLatin1String("0"))
+    const std::optional<bool> contacto = comun::ExisteFila(QStringLiteral("Contactos"), QStringLiteral("IdContacto = 0"));
+    if (!contacto) return;
+    if (!*contacto)
         comun::EjecutarSQL(QStringLiteral("INSERT INTO Contactos (IdContacto, PrimerApellido, Nombres, Empresa, DocNúmero) "
                                           "VALUES (0, ?, ?, ?, ?)"),
                            {QStringLiteral("SIN LIQUIDAR"), QStringLiteral("AJUSTE"), QStringLiteral("Ventas de contado"),
                             QStringLiteral("0")});
-    if (comun::BuscarCampo(QStringLiteral("count(*)"), QStringLiteral("Clientes"), QStringLiteral("IdCliente = 0")) ==
-        QLatin1String("0"))
+    const std::optional<bool> cliente = comun::ExisteFila(QStringLiteral("Clientes"), QStringLiteral("IdCliente = 0"));
+    if (!cliente) return;
+    if (!*cliente)
         comun::EjecutarSQL(QStringLiteral("INSERT INTO Clientes (IdCliente, NombreContacto) VALUES (0, ?)"),
                            {QStringLiteral("Ventas de contado")});
 }
