@@ -6,16 +6,16 @@
 #include "comun/variables.h"
 #include "plataforma/dialogos.h"
 #include "telarin/barras/barrt.h"
+#include "telarin/botones/checkbox.h"
 #include "telarin/textbox/textbox.h"
 
-#include <QComboBox>
+#include "baseria/formularios/llenar_formularios.h"
+#include "baseria/formularios/modal.h"
+
 #include <QEvent>
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QVBoxLayout>
 #include <optional>
 #include <vector>
 
@@ -40,88 +40,69 @@ enum : int { kAutoriza = 0, kConcepto = 1, kObservación = 2, kBase = 3, kPorcen
 
 }  // namespace
 
-SubAutorizacionDescuento::SubAutorizacionDescuento(QWidget* padre) : QDialog(padre) {
-    setWindowFlag(Qt::FramelessWindowHint);
-    setModal(true);
+SubAutorizacionDescuento::SubAutorizacionDescuento(QWidget* padre) : SubFormulario(padre) {
     Construir();
 }
 
 void SubAutorizacionDescuento::Construir() {
-    auto* principal = new QVBoxLayout(this);
-    principal->setContentsMargins(0, 0, 0, 6);
-    barra_ = new telarin::BarrT(this);
-    barra_->AgregarBoton();
-    barra_->AgregarBoton();
-    barra_->AgregarBoton();
-    barra_->CambiarPropiedad(0, QStringLiteral("0"), QStringLiteral("Salir"), QString());
-    barra_->CambiarPropiedad(1, QStringLiteral("0"), QStringLiteral("Grabar los cambios y salir"), QString());
-    barra_->CambiarPropiedad(2, QStringLiteral("0"), QStringLiteral("Borrar descuento"), QString());
-    barra_->setMinimumHeight(32);
-    connect(barra_, &telarin::BarrT::Operacion, this, [this](int i) { Operación(i); });
-    principal->addWidget(barra_);
+    FijarTamañoTwips(6480, 3765);
+    FijarFondo(QColor(0xE0, 0xE0, 0xE0));
+    CrearMarco();
+    CrearBarrT(QString(), QStringLiteral("0|0|0;Salir|Grabar los cambios y salir|Borrar descuento;||"),
+               {IconoBarra::Salir, IconoBarra::Grabar, IconoBarra::Borrar});
 
-    auto* rejilla = new QGridLayout;
-    rejilla->setContentsMargins(8, 4, 8, 4);
-    principal->addLayout(rejilla);
-
-    autoriza_ = new QComboBox(this);
-    autoriza_->setToolTip(QStringLiteral("Persona o empresa "));
-    concepto_ = new QComboBox(this);
-    concepto_->setToolTip(QStringLiteral("Persona o empresa "));
-    observación_ = new QPlainTextEdit(this);
-    observación_->setToolTip(QStringLiteral("Observación del descuento"));
-    observación_->setFixedHeight(68);
-    rejilla->addWidget(new QLabel(QStringLiteral("Persona que autoriza el descuento"), this), 0, 0);
-    rejilla->addWidget(autoriza_, 0, 1, 1, 3);
-    rejilla->addWidget(new QLabel(QStringLiteral("Concepto descuento"), this), 1, 0);
-    rejilla->addWidget(concepto_, 1, 1, 1, 3);
-    rejilla->addWidget(new QLabel(QStringLiteral("Descripción"), this), 2, 0);
-    rejilla->addWidget(observación_, 2, 1, 1, 3);
-
+    auto rótulo = [this](const char* texto, double x, double y, double ancho) {
+        auto* l = new QLabel(QString::fromUtf8(texto), this);
+        l->setWordWrap(true);
+        // A caption that needs two lines is centred on its box.
+        const bool dosLíneas = l->fontMetrics().horizontalAdvance(l->text()) > PxX(ancho);
+        UbicarTwips(l, x, dosLíneas ? y - 155 : y, ancho, dosLíneas ? 640 : 330);
+    };
     struct Caja {
-        int índice;
+        const char* columna;
         const char* rótulo;
         const char* ayuda;
-        bool bloqueada;
+        double xRótulo, x, y, ancho, alto;
     };
-    const Caja cajas[] = {{kBase, "Valor base", "Valor bruto", true},
-                          {kPorcentaje, "Porcentaje", "Porcentaje de descuento", false},
-                          {kValor, "Valor", "Valor del descuento", false},
-                          {kFinal, "Valor con Descuento", "Valor bruto despues de descuento", true}};
-    int fila = 3;
+    const Caja cajas[] = {
+        {"IdAutorizo", "Persona que autoriza el descuento", "Persona o empresa ", 240, 2640, 660, 3600, 330},
+        {"IdTipoDescuento", "Concepto descuento", "Persona o empresa ", 240, 2640, 1060, 3600, 330},
+        {"Observacion", "Descripción", "Observación del descuento", 240, 2640, 1450, 3600, 1020},
+        {"ValorIniciar", "Valor base", "Valor bruto", 240, 1560, 2540, 1560, 330},
+        {"DescuentoPorc", "Porcentaje", "Porcentaje de descuento", 3240, 4680, 2540, 1560, 330},
+        {"ValorDescuento", "Valor", "Valor del descuento", 240, 1560, 2960, 1560, 330},
+        {"ValorFinal", "Valor con Descuento", "Valor bruto despues de descuento", 3240, 4680, 2960, 1560, 330},
+    };
     for (const Caja& c : cajas) {
-        auto* e = new QLineEdit(this);
-        e->setAlignment(Qt::AlignRight);
-        e->setReadOnly(c.bloqueada);
-        e->setToolTip(QString::fromUtf8(c.ayuda));
-        cajas_[std::size_t(c.índice)] = e;
-        rejilla->addWidget(new QLabel(QString::fromUtf8(c.rótulo), this), fila, (c.índice - kBase) % 2 * 2);
-        rejilla->addWidget(e, fila, (c.índice - kBase) % 2 * 2 + 1);
-        if ((c.índice - kBase) % 2 == 1) ++fila;
-        const int i = c.índice;
-        connect(e, &QLineEdit::editingFinished, this, [this, e, i] {
-            if (!e->isModified()) return;
-            e->setModified(false);
-            FijarTxt(i, e->text());
-        });
+        rótulo(c.rótulo, c.xRótulo, c.y + 20, c.x - c.xRótulo - 60);
+        telarin::TextBox* t = CrearTxt(QString::fromUtf8(c.columna), c.x, c.y, c.ancho, c.alto);
+        t->setToolTip(QString::fromUtf8(c.ayuda));
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{autoriza_, concepto_, observación_, cajas_[3], cajas_[4], cajas_[5],
-                                                      cajas_[6]})
-        w->installEventFilter(this);
-    setStyleSheet(QStringLiteral("QDialog { background-color: #E0E0E0; }"));
-    resize(432, 251);
-
-    LlenarLista(autoriza_, QStringLiteral("SELECT IdContacto, Nombre FROM ContactosConsulta ORDER BY Nombre"));
-    LlenarLista(concepto_, QStringLiteral("SELECT Id, Descripcion FROM Conf_DescuentosConceptos ORDER BY Id"));
-}
-
-void SubAutorizacionDescuento::LlenarLista(QComboBox* lista, const QString& sql) {
-    lista->addItem(QString(), QString());
-    try {
-        Registros r = comun::ConexiónCompartida()->Consultar(sql);
-        for (; !r.Fin(); r.MoverSiguiente()) lista->addItem(r.Campo(1).Texto(), r.Campo(0).TextoInvariante());
-    } catch (const std::exception&) {
-        // Without its list the box stays empty, and the checks ask for a value.
+    auto lista = [this](int i, const char* origen, const char* campos) {
+        telarin::TextBox* t = Txt[std::size_t(i)];
+        t->setApariencia(telarin::TextBox::ComboBox);
+        t->setRowSource(QString::fromUtf8(origen));
+        t->setListField(QString::fromUtf8(campos));
+        t->setValidarLista(1);
+    };
+    lista(kAutoriza, "ContactosConsulta", "IdContacto,Nombre");
+    lista(kConcepto, "Conf_DescuentosConceptos", "Id,Descripcion");
+    Txt[kObservación]->setMultiLine(true);
+    for (int i = kBase; i <= kFinal; ++i) {
+        telarin::TextBox* t = Txt[std::size_t(i)];
+        t->setFormatoTexto(i == kPorcentaje ? 13 : 2);
+        t->setAlignment(telarin::TextBox::Derecho);
+        t->setLocked(i == kBase || i == kFinal);
+    }
+    for (int i = kAutoriza; i <= kFinal; ++i) {
+        telarin::TextBox* t = Txt[std::size_t(i)];
+        QObject::connect(t, &telarin::TextBox::CambioValor, this, [this, i](const Valor& v) {
+            if (!cargando_) Txt_CambioValor(i, v.Texto());
+        });
+        // The dialog sees Escape, F10 and the keypad's plus before the boxes do.
+        const std::initializer_list<QWidget*> partes = {t, t->CampoTexto(), t->CampoMáscara(), t->CasillaCampo()};
+        for (QWidget* parte : partes)
+            if (parte) parte->installEventFilter(this);
     }
 }
 
@@ -129,8 +110,9 @@ QString SubAutorizacionDescuento::ColumnaClave() const { return QString::fromUtf
 
 void SubAutorizacionDescuento::Mostrar(int índice, Decimal valor) {
     valores_[std::size_t(índice)] = valor;
-    cajas_[std::size_t(índice)]->setText(índice == kPorcentaje ? FormatoPorcentaje(valor) : FormatoImporte(valor));
-    cajas_[std::size_t(índice)]->setModified(false);
+    cargando_ = true;
+    Txt[std::size_t(índice)]->LlenarDatos(Valor(valor), 0, 1);
+    cargando_ = false;
 }
 
 bool SubAutorizacionDescuento::Abrir(Tipo tipo, const QString& clave, const QString& idFactura,
@@ -177,24 +159,14 @@ bool SubAutorizacionDescuento::Abrir(Tipo tipo, const QString& clave, const QStr
         filaNueva_ = true;
     }
 
-    try {
-        Registros r = comun::ConexiónCompartida()->Consultar(
-            QStringLiteral("SELECT IdAutorizo, IdTipoDescuento, Observacion, ValorIniciar, DescuentoPorc, ValorDescuento, "
-                           "ValorFinal FROM FacturasDescuentos WHERE %1 = ? ORDER BY Id LIMIT 1")
-                .arg(columna),
-            {clave_});
-        if (!r.Fin()) {
-            auto elegir = [](QComboBox* l, const QString& v) { l->setCurrentIndex(std::max(0, l->findData(v))); };
-            elegir(autoriza_, r.Campo(0).TextoInvariante());
-            elegir(concepto_, r.Campo(1).TextoInvariante());
-            observación_->setPlainText(r.Campo(2).Texto());
-            for (int i = kBase; i <= kFinal; ++i) Mostrar(i, r.Campo(i).Decimal());
-        }
-    } catch (const plataforma::ErrorBaseDatos& e) {
-        plataforma::MsgBox(e.Mensaje());
+    cargando_ = true;
+    const bool cargado = LlenarCampos(*this, QStringLiteral("FacturasDescuentos"), columna, clave_);
+    cargando_ = false;
+    if (!cargado) {
+        if (filaNueva_) BorrarFila();
         return false;
     }
-    for (int i = kAutoriza; i <= kFinal; ++i) cargados_[std::size_t(i)] = Huella(i);
+    for (int i = kBase; i <= kFinal; ++i) valores_[std::size_t(i)] = Txt[std::size_t(i)]->ValorTexto().Decimal();
     resultado_ = TextoImporte(valores_[kValor]);
     // A new base shows at once; the percentage, value and final amount keep what
     // was stored until the user changes one of them.
@@ -203,11 +175,13 @@ bool SubAutorizacionDescuento::Abrir(Tipo tipo, const QString& clave, const QStr
 }
 
 QString SubAutorizacionDescuento::TextoTxt(int índice) const {
+    if (índice < kAutoriza || índice > kFinal) return {};
+    const telarin::TextBox* t = Txt[std::size_t(índice)];
     switch (índice) {
-    case kAutoriza: return autoriza_->currentData().toString();
-    case kConcepto: return concepto_->currentData().toString();
-    case kObservación: return observación_->toPlainText();
-    default: return índice >= kBase && índice <= kFinal ? cajas_[std::size_t(índice)]->text() : QString();
+    case kAutoriza:
+    case kConcepto: return t->ValorTexto().EsNulo() ? QString() : t->ValorTexto().TextoInvariante();
+    case kObservación: return t->ValorTexto().EsNulo() ? QString() : t->ValorTexto().Texto();
+    default: return t->CampoTexto()->Texto();
     }
 }
 
@@ -215,13 +189,21 @@ void SubAutorizacionDescuento::FijarTxt(int índice, const QString& valor) {
     switch (índice) {
     case kAutoriza:
     case kConcepto: {
-        QComboBox* l = índice == kAutoriza ? autoriza_ : concepto_;
-        l->setCurrentIndex(std::max(0, l->findData(valor.trimmed())));  // only values of the list
+        // Only values of the list are taken, as the box's list validation does.
+        const QString v = valor.trimmed();
+        const QString origen = índice == kAutoriza ? QStringLiteral("ContactosConsulta") : QStringLiteral("Conf_DescuentosConceptos");
+        const QString clave = índice == kAutoriza ? QStringLiteral("IdContacto = ?") : QStringLiteral("Id = ?");
+        const std::optional<bool> enLista = v.isEmpty() ? std::optional<bool>(false) : comun::ExisteFila(origen, clave, {v});
+        cargando_ = true;
+        Txt[std::size_t(índice)]->LlenarDatos(enLista.value_or(false) ? Valor(v) : Valor(QString()), 0, 1);
+        cargando_ = false;
         Txt_CambioValor(índice, TextoTxt(índice));
         break;
     }
     case kObservación:
-        observación_->setPlainText(valor);
+        cargando_ = true;
+        Txt[kObservación]->setText(Valor(valor));
+        cargando_ = false;
         Txt_CambioValor(índice, valor);
         break;
     case kPorcentaje: {
@@ -250,7 +232,7 @@ void SubAutorizacionDescuento::Txt_CambioValor(int índice, const QString& valor
         if (índice == kPorcentaje) {
             Mostrar(kPorcentaje, *v);
             Mostrar(kValor, *v * valores_[kBase]);
-            cajas_[kFinal]->setFocus();
+            Txt[kFinal]->setFocus();
         } else {
             Mostrar(kValor, *v);
             Mostrar(kPorcentaje, Decimal());
@@ -280,36 +262,12 @@ void SubAutorizacionDescuento::BorrarFila() {
     comun::EjecutarSQL(QStringLiteral("DELETE FROM FacturasDescuentos WHERE %1 = ?").arg(ColumnaClave()), {clave_});
 }
 
-QString SubAutorizacionDescuento::Huella(int índice) const {
-    return índice >= kBase ? TextoImporte(valores_[std::size_t(índice)]) : TextoTxt(índice);
-}
-
-Valor SubAutorizacionDescuento::ValorColumna(int índice) const {
-    switch (índice) {
-    case kAutoriza:
-    case kConcepto: return IdTexto(TextoTxt(índice));
-    case kObservación: return TextoTxt(kObservación);
-    default: return valores_[std::size_t(índice)];
-    }
-}
-
 void SubAutorizacionDescuento::Grabar() {
     if (ValidarInf() != QLatin1String("1")) return;
-    // Only the columns the user changed are written: what another user saved
+    // Only the boxes the user changed are written: what another user saved
     // meanwhile, and a stored value the lists do not offer, stay as they are.
-    static const char* const kColumnas[] = {"IdAutorizo",   "IdTipoDescuento", "Observacion", "ValorIniciar",
-                                            "DescuentoPorc", "ValorDescuento", "ValorFinal"};
-    std::vector<telarin::DatoGrabar> cambios;
-    for (int i = kAutoriza; i <= kFinal; ++i)
-        if (Huella(i) != cargados_[std::size_t(i)]) cambios.push_back({QString::fromUtf8(kColumnas[i]), ValorColumna(i)});
-    if (!cambios.empty()) {
-        telarin::AsignacionesGrabar a = telarin::UnirDatosGrabar(cambios);
-        a.valores.push_back(clave_);
-        const short r = comun::EjecutarSQL(
-            QStringLiteral("UPDATE FacturasDescuentos SET %1 WHERE %2 = ?").arg(a.sql, ColumnaClave()), a.valores);
-        if (r != 0) return;  // the message is shown; the dialog stays open
-        for (int i = kAutoriza; i <= kFinal; ++i) cargados_[std::size_t(i)] = Huella(i);
-    }
+    if (GrabarDatosSubFormulario(*this, QStringLiteral("FacturasDescuentos"), ColumnaClave(), clave_) != 0)
+        return;  // the message is shown; the dialog stays open
     resultado_ = TextoImporte(valores_[kValor]);
     Cerrar();
 }
@@ -356,7 +314,7 @@ bool SubAutorizacionDescuento::eventFilter(QObject* objeto, QEvent* evento) {
             return true;
         }
     }
-    return QDialog::eventFilter(objeto, evento);
+    return SubFormulario::eventFilter(objeto, evento);
 }
 
 void SubAutorizacionDescuento::keyPressEvent(QKeyEvent* evento) {
@@ -364,7 +322,7 @@ void SubAutorizacionDescuento::keyPressEvent(QKeyEvent* evento) {
         Tecla(evento->key(), evento->modifiers());
         return;
     }
-    QDialog::keyPressEvent(evento);
+    SubFormulario::keyPressEvent(evento);
 }
 
 void SubAutorizacionDescuento::Cerrar() {
@@ -376,7 +334,8 @@ QString SubAutorizacionDescuento::Ejecutar(Tipo tipo, const QString& clave, cons
                                            const QString& idProducto, const QString& valorBase) {
     SubAutorizacionDescuento d;
     if (!d.Abrir(tipo, clave, idFactura, idProducto, valorBase)) return QStringLiteral("-1");
-    d.exec();
+    OrganizarSubFormulario(d);
+    MostrarModal(d);
     if (!d.Cerrada()) d.Operación(0);
     return d.Resultado();
 }

@@ -7,27 +7,20 @@
 // (bar button 0 or Escape: a row created by this opening is removed again) and
 // "0" when the discount was deleted.
 //
-// The window is built in code; a test opens it with Abrir, drives it with its
-// handlers and reads Resultado() without showing it.
+// The dialog is an editor form: its seven boxes Txt(0) to Txt(6) are bound to the
+// row's columns, loaded by LlenarCampos and written back by
+// GrabarDatosSubFormulario, which writes only the boxes that changed. A test opens
+// it with Abrir, drives it with its handlers and reads Resultado() without
+// showing it.
+#include "baseria/formularios/sub_formulario.h"
 #include "plataforma/decimal.h"
-#include "plataforma/valor.h"
 
-#include <QDialog>
 #include <QString>
 #include <array>
 
-class QComboBox;
-class QLineEdit;
-class QPlainTextEdit;
-
-namespace telarin {
-class BarrT;
-}
-
 namespace baseria {
 
-class SubAutorizacionDescuento : public QDialog {
-    Q_OBJECT
+class SubAutorizacionDescuento : public SubFormulario {
 public:
     // Kinds of discount, with their key column.
     enum Tipo : int {
@@ -60,12 +53,12 @@ public:
 
     // Opens on the row of the key, creating it when missing. `idFactura` is used by
     // kind 0 only, `idProducto` by the line kinds. False (after a message, nothing
-    // written) when the base cannot be read or the row cannot be written.
+    // written) when the base cannot be read or the row cannot be read or written.
     bool Abrir(Tipo tipo, const QString& clave, const QString& idFactura, const QString& idProducto,
                const QString& valorBase);
 
     // Bar commands: 0 leave, 1 save and leave, 2 delete the discount.
-    void Operación(int índice);
+    void Operación(int índice) override;
     // A box's value changed (the percentage box takes a fraction: "0,1" is 10 %).
     void Txt_CambioValor(int índice, const QString& valor);
     // A key seen before the boxes: Escape leaves as bar button 0; F10 and the
@@ -77,7 +70,8 @@ public:
     QString Resultado() const { return resultado_; }
     bool Cerrada() const { return cerrada_; }
     bool FilaNueva() const { return filaNueva_; }
-    // Box Txt(i) as shown, and its value as the user would type it.
+    // Box Txt(i) as shown (the lists: the chosen id), and its value as the user
+    // would type it.
     QString TextoTxt(int índice) const;
     void FijarTxt(int índice, const QString& valor);
 
@@ -87,30 +81,22 @@ protected:
 
 private:
     void Construir();
-    void LlenarLista(QComboBox* lista, const QString& sql);
+    // Shows an amount in box `índice` as a value set by the dialog (it is saved).
     void Mostrar(int índice, plataforma::Decimal valor);
     QString ColumnaClave() const;
     void BorrarFila();
     void Grabar();
-    // A box's value as compared with the one loaded, and as written.
-    QString Huella(int índice) const;
-    plataforma::Valor ValorColumna(int índice) const;
     void Cerrar();
     static QString Ejecutar(Tipo tipo, const QString& clave, const QString& idFactura, const QString& idProducto,
                             const QString& valorBase);
 
-    telarin::BarrT* barra_ = nullptr;
-    QComboBox* autoriza_ = nullptr;
-    QComboBox* concepto_ = nullptr;
-    QPlainTextEdit* observación_ = nullptr;
-    std::array<QLineEdit*, 7> cajas_{};  // Txt(3) to Txt(6) are used; the others are the widgets above
-    std::array<plataforma::Decimal, 7> valores_{};  // values of Txt(3) to Txt(6)
-    std::array<QString, 7> cargados_{};             // every box as loaded, to write only what changed
+    std::array<plataforma::Decimal, 7> valores_{};  // the amounts of Txt(3) to Txt(6)
     Tipo tipo_ = DetalleFactura;
     QString clave_;
     bool verificar_ = false;
     bool filaNueva_ = false;
     bool cerrada_ = false;
+    bool cargando_ = false;
     QString resultado_ = QStringLiteral("0");
 };
 

@@ -4,20 +4,17 @@
 #include "comun/bdatos_funciones.h"
 #include "comun/conexion_compartida.h"
 #include "plataforma/dialogos.h"
-#include "telarin/barras/barrt.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QGridLayout>
+#include "baseria/formularios/llenar_formularios.h"
+#include "baseria/formularios/modal.h"
+#include "telarin/textbox/textbox.h"
+
 #include <QLabel>
-#include <QLineEdit>
-#include <QVBoxLayout>
 #include <optional>
 
 namespace baseria {
 
 using plataforma::Registros;
-using plataforma::Valores;
 
 namespace {
 
@@ -32,205 +29,138 @@ bool DosDígitos(const QString& g) { return g.size() == 2 && g[0].isDigit() && g
 
 }  // namespace
 
-SubCuentaBalance::SubCuentaBalance(QWidget* padre) : QDialog(padre) {
-    setWindowFlag(Qt::FramelessWindowHint);
-    setModal(true);
-    Construir();
-}
+SubCuentaBalance::SubCuentaBalance(QWidget* padre) : SubFormulario(padre) { Construir(); }
 
 void SubCuentaBalance::Construir() {
-    auto* principal = new QVBoxLayout(this);
-    principal->setContentsMargins(0, 0, 0, 6);
-    barra_ = new telarin::BarrT(this);
-    barra_->setTítulo(QStringLiteral("CUENTA DE BALANCE"));
-    barra_->AgregarBoton();
-    barra_->AgregarBoton();
-    barra_->CambiarPropiedad(0, QStringLiteral("0"), QStringLiteral("Cancelar cambios"), QString());
-    barra_->CambiarPropiedad(1, QStringLiteral("0"), QStringLiteral("Grabar los cambios y salir"), QString());
-    barra_->setMinimumHeight(32);
-    connect(barra_, &telarin::BarrT::Operacion, this, [this](int i) { Operación(i); });
-    principal->addWidget(barra_);
+    FijarTamañoTwips(7440, 6420);
+    FijarFondo(QColor(0xE0, 0xE0, 0xE0));
+    CrearMarco();
+    CrearBarrT(QStringLiteral("CUENTA DE BALANCE"), QStringLiteral("0|0;Cancelar cambios|Grabar los cambios y salir;|"),
+               {IconoBarra::Salir, IconoBarra::Grabar});
 
-    auto* rejilla = new QGridLayout;
-    rejilla->setContentsMargins(8, 4, 8, 4);
-    principal->addLayout(rejilla);
-
-    auto texto = [&](int i, const char* columna, int maximo = 0) {
-        auto* e = new QLineEdit(this);
-        if (maximo > 0) {
-            e->setMaxLength(maximo);
-            e->setAlignment(Qt::AlignCenter);
+    enum class Clase { Texto, Número, Entero, Casilla, Lista };
+    struct Caja {
+        const char* columna;
+        Clase clase;
+        const char* texto;  // the check box's caption, or the label left of the box
+        double x, y, ancho;
+    };
+    // Txt(0) to Txt(21), in index order.
+    constexpr double kL = 240, kC = 3300, kAnchoC = 3900;
+    const Caja cajas[] = {
+        {"NombreCuenta", Clase::Texto, "Nombre de la cuenta", kC, 1040, kAnchoC},
+        {"Grupo1", Clase::Texto, "Código cuenta", kC, 600, 480},
+        {"Grupo2", Clase::Texto, nullptr, kC + 560, 600, 480},
+        {"Grupo3", Clase::Texto, nullptr, kC + 1120, 600, 480},
+        {"Grupo4", Clase::Texto, nullptr, kC + 1680, 600, 480},
+        {"SWCerrarCuenta", Clase::Casilla, "Cerrar cuenta", kL, 2360, 2600},
+        {"SWCuentaAjuste", Clase::Casilla, "Es cuenta de ajuste", 4860, 1920, 2340},
+        {"IdClase", Clase::Lista, "Clasificación", kC, 1480, kAnchoC},
+        {"CódigoCuenta", Clase::Texto, nullptr, kC + 2280, 600, 1620},
+        {"PorcentajeIVA", Clase::Número, "Porcentaje de I.V.A.", kC, 5280, 1200},
+        {"SwInventario", Clase::Casilla, "Inventario", kC + 1440, 5280, 2460},
+        {"PUCCerrarCuenta", Clase::Lista, "Cuenta de cierre", kC, 2760, kAnchoC},
+        {"SwDepreciar", Clase::Casilla, "Depreciar cuenta", kL, 3200, 2600},
+        {"PUCDepreciación", Clase::Lista, "Cuenta contra la que se deprecia", kC, 3600, kAnchoC},
+        {"MesesDepreciar", Clase::Entero, nullptr, kC, 3200, 600},
+        {"SWDiferir", Clase::Casilla, "Diferir cuenta", kL, 4440, 2600},
+        {"PUCDiferir", Clase::Lista, "Cuenta de cierre", kC, 4840, kAnchoC},
+        {"MesesDiferir", Clase::Entero, nullptr, kC, 4440, 600},
+        {"PUCDepreciaciónGasto", Clase::Lista, "Cuenta depreciación por gasto", kC, 4000, kAnchoC},
+        {"SW_IVA_MayorValor", Clase::Casilla, "I.V.A. Es mayor valor del producto", kL, 5720, 6960},
+        {"SwTercero", Clase::Casilla, "Maneja terceros", 2700, 1920, 2040},
+        {"SwRecibeMovimiento", Clase::Casilla, "Recibe movimiento", kL, 1920, 2340},
+    };
+    auto rótulo = [this](const QString& texto, double x, double y, double ancho) {
+        auto* l = new QLabel(texto, this);
+        UbicarTwips(l, x, y + 30, ancho, 300);
+    };
+    for (const Caja& c : cajas) {
+        telarin::TextBox* t = CrearTxt(QString::fromUtf8(c.columna), c.x, c.y, c.ancho, 330);
+        switch (c.clase) {
+        case Clase::Casilla:
+            t->setApariencia(telarin::TextBox::CheckBox);
+            t->setCaption(QString::fromUtf8(c.texto));
+            t->setFormatoTexto(1);
+            break;
+        case Clase::Lista:
+            t->setApariencia(telarin::TextBox::ComboBox);
+            t->setValidarLista(1);
+            rótulo(QString::fromUtf8(c.texto), kL, c.y, kC - kL - 60);
+            break;
+        case Clase::Número:
+            t->setFormatoTexto(12);
+            t->setAlignment(telarin::TextBox::Derecho);
+            rótulo(QString::fromUtf8(c.texto), kL, c.y, kC - kL - 60);
+            break;
+        case Clase::Entero:
+            t->setFormatoTexto(1);
+            t->setAlignment(telarin::TextBox::Centro);
+            rótulo(QStringLiteral("Meses"), c.x + c.ancho + 80, c.y, 700);
+            break;
+        case Clase::Texto:
+            if (c.texto) rótulo(QString::fromUtf8(c.texto), kL, c.y, kC - kL - 60);
+            break;
         }
-        connect(e, &QLineEdit::editingFinished, this, [this, i, e] { Txt_CambioValor(i, e->text()); });
-        txt_[i] = {QString::fromUtf8(columna), Clase::Texto, e, {}};
-        return e;
-    };
-    auto casilla = [&](int i, const char* columna, const QString& rótulo) {
-        auto* c = new QCheckBox(rótulo, this);
-        txt_[i] = {QString::fromUtf8(columna), Clase::Interruptor, c, {}};
-        return c;
-    };
-    auto lista = [&](int i, const char* columna) {
-        auto* l = new QComboBox(this);
-        txt_[i] = {QString::fromUtf8(columna), Clase::Lista, l, {}};
-        return l;
-    };
-
-    rejilla->addWidget(new QLabel(QStringLiteral("Código cuenta"), this), 0, 0);
-    auto* grupos = new QHBoxLayout;
+    }
     for (int g = kGrupo1; g <= kGrupo4; ++g) {
-        QLineEdit* e = texto(g, "", 2);
-        txt_[g].columna = QStringLiteral("Grupo%1").arg(g);
-        e->setText(QStringLiteral("00"));
-        grupos->addWidget(e);
+        Txt[std::size_t(g)]->setAlignment(telarin::TextBox::Centro);
+        Txt[std::size_t(g)]->LlenarDatos(plataforma::Valor(QStringLiteral("00")), 2);
     }
-    rejilla->addLayout(grupos, 0, 1);
-    QLineEdit* código = texto(kCódigo, "CódigoCuenta");
-    código->setPlaceholderText(QStringLiteral("Código de la cuenta"));
-    rejilla->addWidget(código, 0, 2);
-
-    rejilla->addWidget(new QLabel(QStringLiteral("Nombre de la cuenta"), this), 1, 0);
-    rejilla->addWidget(texto(kNombre, "NombreCuenta"), 1, 1, 1, 2);
-
-    rejilla->addWidget(new QLabel(QStringLiteral("Clasificación"), this), 2, 0);
-    QComboBox* clase = lista(kClase, "IdClase");
-    clase->setEnabled(false);
-    rejilla->addWidget(clase, 2, 1, 1, 2);
-
-    rejilla->addWidget(casilla(kRecibeMovimiento, "SwRecibeMovimiento", QStringLiteral("Recibe movimiento")), 3, 0);
-    rejilla->addWidget(casilla(kTercero, "SwTercero", QStringLiteral("Maneja terceros")), 3, 1);
-    rejilla->addWidget(casilla(kAjuste, "SWCuentaAjuste", QStringLiteral("Es cuenta de ajuste")), 3, 2);
-
-    rejilla->addWidget(casilla(kCerrar, "SWCerrarCuenta", QStringLiteral("Cerrar cuenta")), 4, 0);
-    rejilla->addWidget(new QLabel(QStringLiteral("Cuenta de cierre"), this), 4, 1);
-    rejilla->addWidget(lista(kCuentaCierre, "PUCCerrarCuenta"), 4, 2);
-
-    rejilla->addWidget(casilla(kDepreciar, "SwDepreciar", QStringLiteral("Depreciar cuenta")), 5, 0);
-    auto* meses = new QHBoxLayout;
-    QLineEdit* mesesDepreciar = texto(kMesesDepreciar, "MesesDepreciar");
-    txt_[kMesesDepreciar].clase = Clase::Entero;
-    mesesDepreciar->setAlignment(Qt::AlignCenter);
-    meses->addWidget(mesesDepreciar);
-    meses->addWidget(new QLabel(QStringLiteral("Meses"), this));
-    rejilla->addLayout(meses, 5, 1);
-    rejilla->addWidget(new QLabel(QStringLiteral("Cuenta contra la que se deprecia"), this), 6, 0);
-    rejilla->addWidget(lista(kCuentaDepreciación, "PUCDepreciación"), 6, 1, 1, 2);
-    rejilla->addWidget(new QLabel(QStringLiteral("Cuenta depreciación por gasto"), this), 7, 0);
-    rejilla->addWidget(lista(kCuentaGasto, "PUCDepreciaciónGasto"), 7, 1, 1, 2);
-
-    rejilla->addWidget(casilla(kDiferir, "SWDiferir", QStringLiteral("Diferir cuenta")), 8, 0);
-    auto* mesesD = new QHBoxLayout;
-    QLineEdit* mesesDiferir = texto(kMesesDiferir, "MesesDiferir");
-    txt_[kMesesDiferir].clase = Clase::Entero;
-    mesesDiferir->setAlignment(Qt::AlignCenter);
-    mesesD->addWidget(mesesDiferir);
-    mesesD->addWidget(new QLabel(QStringLiteral("Meses"), this));
-    rejilla->addLayout(mesesD, 8, 1);
-    rejilla->addWidget(new QLabel(QStringLiteral("Cuenta de cierre"), this), 9, 0);
-    rejilla->addWidget(lista(kCuentaDiferir, "PUCDiferir"), 9, 1, 1, 2);
-
-    rejilla->addWidget(new QLabel(QStringLiteral("Porcentaje de I.V.A."), this), 10, 0);
-    QLineEdit* iva = texto(kIva, "PorcentajeIVA");
-    txt_[kIva].clase = Clase::Número;
-    iva->setAlignment(Qt::AlignRight);
-    rejilla->addWidget(iva, 10, 1);
-    rejilla->addWidget(casilla(kInventario, "SwInventario", QStringLiteral("Inventario")), 11, 0);
-    rejilla->addWidget(casilla(kIvaMayorValor, "SW_IVA_MayorValor", QStringLiteral("I.V.A. Es mayor valor del producto")),
-                       11, 1, 1, 2);
-
-    setStyleSheet(QStringLiteral("QDialog { background-color: #E0E0E0; }"));
-
-    LlenarLista(clase, QStringLiteral("SELECT Id, Clasificación FROM PUC_Clasificación ORDER BY Id"));
-    for (int i : {kCuentaCierre, kCuentaDepreciación, kCuentaGasto, kCuentaDiferir})
-        LlenarLista(static_cast<QComboBox*>(txt_[i].control),
-                    QStringLiteral("SELECT Id, Cuenta FROM PUC_Consulta ORDER BY Id"));
-}
-
-void SubCuentaBalance::LlenarLista(QComboBox* lista, const QString& sql) {
-    lista->addItem(QString(), QString());
-    try {
-        Registros r = comun::ConexiónCompartida()->Consultar(sql);
-        for (; !r.Fin(); r.MoverSiguiente())
-            lista->addItem(r.Campo(0).TextoInvariante() + QStringLiteral(" - ") + r.Campo(1).Texto(),
-                           r.Campo(0).TextoInvariante());
-    } catch (const std::exception&) {
-        // A list that cannot be read stays empty; the account can still be saved.
+    Txt[kCódigo]->setToolTip(QStringLiteral("Código de la cuenta"));
+    Txt[kClase]->setRowSource(QStringLiteral("PUC_Clasificación"));
+    Txt[kClase]->setListField(QStringLiteral("Id,Clasificación"));
+    Txt[kClase]->setFormatoTexto(1);
+    Txt[kClase]->setLocked(true);
+    for (int i : {kCuentaCierre, kCuentaDepreciación, kCuentaGasto, kCuentaDiferir}) {
+        Txt[std::size_t(i)]->setRowSource(QStringLiteral("PUC_Consulta"));
+        Txt[std::size_t(i)]->setListField(QStringLiteral("Id,Cuenta"));
     }
+    for (int g = kGrupo1; g <= kGrupo4; ++g)
+        QObject::connect(Txt[std::size_t(g)], &telarin::TextBox::CambioValor, this, [this, g](const plataforma::Valor& v) {
+            if (!cargando_) Txt_CambioValor(g, v.Texto());
+        });
 }
 
 QString SubCuentaBalance::TextoTxt(int índice) const {
-    auto it = txt_.find(índice);
-    if (it == txt_.end()) return {};
-    const Campo& c = it->second;
-    switch (c.clase) {
-    case Clase::Interruptor: return static_cast<QCheckBox*>(c.control)->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    case Clase::Lista: return static_cast<QComboBox*>(c.control)->currentData().toString();
-    default: return static_cast<QLineEdit*>(c.control)->text();
+    if (índice < 0 || std::size_t(índice) >= Txt.size()) return {};
+    const telarin::TextBox* t = Txt[std::size_t(índice)];
+    const plataforma::Valor& v = t->ValorTexto();
+    if (v.EsNulo()) return {};
+    switch (t->Apariencia()) {
+    case telarin::TextBox::CheckBox: return QString::number(v.Entero());
+    case telarin::TextBox::ComboBox: return v.TextoInvariante();
+    default: return v.Texto();
     }
 }
 
 void SubCuentaBalance::FijarTxt(int índice, const QString& valor) {
-    auto it = txt_.find(índice);
-    if (it == txt_.end()) return;
-    Campo& c = it->second;
-    switch (c.clase) {
-    case Clase::Interruptor: static_cast<QCheckBox*>(c.control)->setChecked(valor.trimmed() == QLatin1String("1")); break;
-    case Clase::Lista: {
-        auto* l = static_cast<QComboBox*>(c.control);
-        int i = l->findData(valor);
-        if (i < 0 && !valor.isEmpty()) {
-            l->addItem(valor, valor);
-            i = l->count() - 1;
-        }
-        l->setCurrentIndex(std::max(i, 0));
-        break;
-    }
-    default: static_cast<QLineEdit*>(c.control)->setText(valor);
-    }
-}
-
-QString SubCuentaBalance::Valor(int índice) const {
-    const QString t = TextoTxt(índice).trimmed();
-    switch (txt_.at(índice).clase) {
-    case Clase::Número: {
-        auto d = LeerImporte(t);
-        return d ? d->Texto() : t;
-    }
-    case Clase::Entero: return t.isEmpty() ? QStringLiteral("0") : t;
-    default: return t;
-    }
+    if (índice < 0 || std::size_t(índice) >= Txt.size()) return;
+    telarin::TextBox* t = Txt[std::size_t(índice)];
+    cargando_ = true;
+    // A list shows the chosen row's text; the other boxes show the value as typed.
+    if (t->Apariencia() == telarin::TextBox::ComboBox)
+        t->LlenarDatos(plataforma::Valor(valor), 0, 1);
+    else
+        t->setText(plataforma::Valor(valor));
+    cargando_ = false;
 }
 
 void SubCuentaBalance::AbrirModificar(const QString& idCuenta) {
     nuevo_ = 0;
     id_ = idCuenta;
-    QStringList columnas;
-    for (const auto& [i, c] : txt_) columnas << c.columna;
-    try {
-        Registros r = comun::ConexiónCompartida()->Consultar(
-            QStringLiteral("SELECT %1 FROM PUC WHERE Id = ?").arg(columnas.join(QStringLiteral(", "))), {idCuenta});
-        if (!r.Fin()) {
-            int k = 0;
-            for (auto& [i, c] : txt_) {
-                const plataforma::Valor& v = r.Campo(k++);
-                QString texto = c.clase == Clase::Número ? TextoImporte(v.Decimal()) : v.Texto();
-                if (c.clase == Clase::Interruptor || c.clase == Clase::Entero) texto = QString::number(v.Entero());
-                FijarTxt(i, texto);
-                c.cargado = Valor(i);
-            }
-        }
-    } catch (const plataforma::ErrorBaseDatos& e) {
-        plataforma::MsgBox(e.Mensaje());
-    }
+    cargando_ = true;
+    LlenarCampos(*this, QStringLiteral("PUC"), QStringLiteral("Id"), idCuenta);
+    cargando_ = false;
 }
 
 void SubCuentaBalance::AbrirNuevo() {
     nuevo_ = 1;
     id_.clear();
-    for (int g = kGrupo1; g <= kGrupo4; ++g) FijarTxt(g, QStringLiteral("00"));
-    FijarTxt(kClase, QStringLiteral("0"));
-    for (auto& [i, c] : txt_) c.cargado = Valor(i);
-    txt_[kClase].cargado = QStringLiteral("-");  // the class is always written
+    cargando_ = true;
+    for (int g = kGrupo1; g <= kGrupo4; ++g) Txt[std::size_t(g)]->LlenarDatos(plataforma::Valor(QStringLiteral("00")), 2);
+    Txt[kClase]->LlenarDatos(plataforma::Valor(0), 0, 1);  // the class is always written
+    cargando_ = false;
 }
 
 QString SubCuentaBalance::DevolverCódigo(const QString& id) const {
@@ -261,52 +191,14 @@ QString SubCuentaBalance::RevisarIdPUC() const {
 
 void SubCuentaBalance::Txt_CambioValor(int índice, const QString& valor) {
     if (índice < kGrupo1 || índice > kGrupo4) return;
-    if (índice == kGrupo1) FijarTxt(kClase, valor.left(1).isEmpty() ? QStringLiteral("0") : QString::number(valor.left(1).toInt()));
+    if (índice == kGrupo1) FijarTxt(kClase, QString::number(valor.left(1).toInt()));
     // A new account shows the code as typed; an existing one its own id's shape.
     const QString id = nuevo_ == 1 ? IdDeGrupos(TextoTxt(1), TextoTxt(2), TextoTxt(3), TextoTxt(4)) : id_;
     FijarTxt(kCódigo, DevolverCódigo(id));
 }
 
 bool SubCuentaBalance::GrabarCambios() {
-    QStringList asignaciones;
-    Valores valores;
-    for (const auto& [i, c] : txt_) {
-        const QString v = Valor(i);
-        if (v == c.cargado) continue;
-        switch (c.clase) {
-        case Clase::Número: {
-            auto d = LeerImporte(TextoTxt(i));
-            if (!d) {
-                plataforma::MsgBox(MensajeImporteInválido(TextoTxt(i)), plataforma::Crítico, QStringLiteral("Validar cuenta"));
-                return false;
-            }
-            valores.push_back(*d);
-            break;
-        }
-        case Clase::Entero:
-        case Clase::Interruptor: {
-            bool ok = false;
-            const long long n = v.toLongLong(&ok);
-            if (!ok) {
-                plataforma::MsgBox(QStringLiteral("El valor '%1' debe ser un número entero.").arg(v), plataforma::Crítico,
-                                   QStringLiteral("Validar cuenta"));
-                return false;
-            }
-            valores.push_back(n);
-            break;
-        }
-        default:
-            if (i == kClase)
-                valores.push_back(v.toLongLong());
-            else
-                valores.push_back(v);
-        }
-        asignaciones << c.columna + QStringLiteral(" = ?");
-    }
-    if (asignaciones.isEmpty()) return true;
-    valores.push_back(id_);
-    return comun::EjecutarSQL(QStringLiteral("UPDATE PUC SET %1 WHERE Id = ?").arg(asignaciones.join(QStringLiteral(", "))),
-                              valores) == 0;
+    return GrabarDatosSubFormulario(*this, QStringLiteral("PUC"), QStringLiteral("Id"), id_) == 0;
 }
 
 int SubCuentaBalance::GrabarNuevo() {
@@ -333,8 +225,6 @@ int SubCuentaBalance::GrabarNuevo() {
         plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, QStringLiteral("Validar cuenta"));
         return 0;
     }
-    std::map<int, QString> cargados;
-    for (const auto& [i, campo] : txt_) cargados[i] = campo.cargado;
     const int clase = TextoTxt(kClase).left(1).toInt();
     bool grabado = comun::EjecutarSQL(QStringLiteral("INSERT INTO PUC (Id, NombreCuenta, Grupo1, Grupo2, Grupo3, Grupo4, "
                                                      "CódigoCuenta, IdClase) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -342,8 +232,7 @@ int SubCuentaBalance::GrabarNuevo() {
                                        DevolverCódigo(id), clase}) == 0;
     if (grabado) {
         id_ = id;
-        // The account's other fields as typed.
-        for (int i : {int(kNombre), 1, 2, 3, 4, int(kClase), int(kCódigo)}) txt_[i].cargado = Valor(i);
+        // The account's other fields as typed, in the same transaction.
         grabado = GrabarCambios();
     }
     if (grabado) {
@@ -356,7 +245,6 @@ int SubCuentaBalance::GrabarNuevo() {
     }
     c->Deshacer();
     id_.clear();
-    for (auto& [i, campo] : txt_) campo.cargado = cargados[i];
     return 0;
 }
 
@@ -381,14 +269,16 @@ void SubCuentaBalance::Cerrar() {
 QString SubCuentaBalance::Modificar(const QString& idCuenta) {
     SubCuentaBalance d;
     d.AbrirModificar(idCuenta);
-    d.exec();
+    OrganizarSubFormulario(d);
+    MostrarModal(d);
     return d.Cerrada() ? d.Resultado() : QStringLiteral("0");
 }
 
 QString SubCuentaBalance::Nuevo() {
     SubCuentaBalance d;
     d.AbrirNuevo();
-    d.exec();
+    OrganizarSubFormulario(d);
+    MostrarModal(d);
     if (!d.Cerrada() || d.Resultado().isEmpty()) return QStringLiteral("0");
     return d.Resultado();
 }

@@ -1,26 +1,20 @@
 #pragma once
 // The window in which a user edits one account of the chart of accounts (PUC):
 // its name, its four code groups and its accounting behaviour. Modificar edits
-// an existing account; Nuevo creates one from typed code groups. The window is
-// built in code; a test opens it with AbrirModificar / AbrirNuevo, drives it with
-// its handlers and reads Resultado() without showing it.
-#include <QDialog>
+// an existing account; Nuevo creates one from typed code groups.
+//
+// The window is an editor form: its boxes Txt(0) to Txt(21) are bound to the
+// account's columns, loaded by LlenarCampos and written back by
+// GrabarDatosSubFormulario (only the boxes that changed). A test opens it with
+// AbrirModificar / AbrirNuevo, drives it with its handlers and reads Resultado()
+// without showing it.
+#include "baseria/formularios/sub_formulario.h"
+
 #include <QString>
-#include <map>
-
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QWidget;
-
-namespace telarin {
-class BarrT;
-}
 
 namespace baseria {
 
-class SubCuentaBalance : public QDialog {
-    Q_OBJECT
+class SubCuentaBalance : public SubFormulario {
 public:
     explicit SubCuentaBalance(QWidget* padre = nullptr);
 
@@ -35,7 +29,7 @@ public:
     void AbrirNuevo();
 
     // Title bar command: 0 leaves without saving, 1 saves (and closes when saved).
-    void Operación(int índice);
+    void Operación(int índice) override;
     // A box changed: group 1 sets the class; any group refreshes the dashed code.
     void Txt_CambioValor(int índice, const QString& valor);
 
@@ -47,31 +41,21 @@ public:
 
     QString Resultado() const { return id_; }
     bool Cerrada() const { return cerrada_; }
-    // The box of a column index (Txt(i)) as text; sets it as if the user typed it.
+    // Box Txt(i) as text (check boxes "1"/"0", lists the chosen id); FijarTxt sets
+    // it as if the user typed or chose it.
     QString TextoTxt(int índice) const;
     void FijarTxt(int índice, const QString& valor);
 
 private:
-    enum class Clase { Texto, Número, Entero, Interruptor, Lista };
-    struct Campo {
-        QString columna;
-        Clase clase;
-        QWidget* control = nullptr;
-        QString cargado;  // the value as loaded, to write only what changed
-    };
-
     void Construir();
-    void LlenarLista(QComboBox* lista, const QString& sql);
-    QString Valor(int índice) const;
     bool GrabarCambios();
     int GrabarNuevo();
     void Cerrar();
 
-    std::map<int, Campo> txt_;
-    telarin::BarrT* barra_ = nullptr;
     QString id_;
     unsigned char nuevo_ = 0;
     bool cerrada_ = false;
+    bool cargando_ = false;
 };
 
 }  // namespace baseria

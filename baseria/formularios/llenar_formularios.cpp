@@ -163,23 +163,25 @@ void OrganizarSubFormularioFondos(SubFormulario& f) {
     MarcoAtrás(f);
 }
 
-void LlenarCampos(SubFormulario& f, const QString& tabla, const QString& columnaClave, const QString& valorClave) {
-    // Table and key column are the program's own names; the key value is bound.
-    plataforma::Registros r = comun::LLenarRegistros(
-        QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE ") + columnaClave + QStringLiteral(" = ?"),
-        {valorClave});
+bool LlenarCampos(SubFormulario& f, const QString& tabla, const QString& columnaClave, const QString& valorClave) {
     try {
+        // Table and key column are the program's own names; the key value is bound.
+        plataforma::Registros r = comun::LLenarRegistros(
+            QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE ") + columnaClave + QStringLiteral(" = ?"),
+            {valorClave});
         for (std::size_t i = 0; i < f.Txt.size(); ++i) {
             telarin::TextBox* t = f.Txt[i];
             if (!t) throw std::runtime_error("Falta el cuadro de texto " + std::to_string(i));
             // The schema's texts have no declared size, so the box takes no length limit.
             t->LlenarDatos(r.Campo(t->DataField()), 0);
         }
+        return true;
     } catch (const plataforma::ErrorBaseDatos& e) {
         plataforma::MsgBox(e.Mensaje(), plataforma::SóloAceptar);
     } catch (const std::exception& e) {
         plataforma::MsgBox(QString::fromUtf8(e.what()), plataforma::SóloAceptar);
     }
+    return false;
 }
 
 unsigned char GrabarDatosSubFormulario(SubFormulario& f, const QString& tabla, const QString& columnaClave,
@@ -193,12 +195,15 @@ unsigned char GrabarDatosSubFormulario(SubFormulario& f, const QString& tabla, c
         if (cambios.empty()) return 0;
         telarin::AsignacionesGrabar a = telarin::UnirDatosGrabar(cambios);
         a.valores.push_back(valorClave);
-        comun::EjecutarSQL(QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") + a.sql +
-                               QStringLiteral(" WHERE ") + columnaClave + QStringLiteral(" = ?"),
-                           a.valores, 0);
-    } catch (...) {
+        return comun::EjecutarSQL(QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") + a.sql +
+                                      QStringLiteral(" WHERE ") + columnaClave + QStringLiteral(" = ?"),
+                                  a.valores, 0) == 0
+                   ? 0
+                   : 1;
+    } catch (const std::exception& e) {
+        plataforma::MsgBox(QString::fromUtf8(e.what()), plataforma::SóloAceptar);
+        return 1;
     }
-    return 0;
 }
 
 }  // namespace baseria

@@ -27,12 +27,14 @@ void OrganizarSubFormularioFondos(SubFormulario& f);
 // `valorClave`, each box from the column its DataField names. The first error
 // (no such row or column, a failed query) stops the loop with a message of the
 // error; the boxes before it are filled, the ones after it keep their contents.
-void LlenarCampos(SubFormulario& f, const QString& tabla, const QString& columnaClave, const QString& valorClave);
+// True when every box was loaded.
+bool LlenarCampos(SubFormulario& f, const QString& tabla, const QString& columnaClave, const QString& valorClave);
 
 // Writes the boxes whose value the user changed (CambioValorInicial) into that
 // row with one UPDATE, the assignments in box order; sends nothing when no box
-// changed. A failing UPDATE shows the database's message. Answers 0 in every
-// case; the fifth argument plays no part.
+// changed. Answers 0 when the row was written or nothing had changed; a failing
+// UPDATE shows the database's message and answers 1, so that a form can stay
+// open instead of closing as saved. The fifth argument plays no part.
 unsigned char GrabarDatosSubFormulario(SubFormulario& f, const QString& tabla, const QString& columnaClave,
                                        const QString& valorClave, const QString& sinUso = QString());
 

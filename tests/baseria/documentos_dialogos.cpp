@@ -3,8 +3,12 @@
 #include "basedatos/contabilidad_fixture.h"
 #include "baseria/documentos/sub_autorizacion_descuento.h"
 #include "baseria/documentos/sub_cuenta_balance.h"
+#include "baseria/formularios/llenar_formularios.h"
 #include "comun/conexion_compartida.h"
 #include "conexion_que_falla.h"
+#include "soporte/imagenes_prueba.h"
+
+#include <QLabel>
 
 namespace {
 
@@ -12,6 +16,18 @@ using baseria::SubAutorizacionDescuento;
 using baseria::SubCuentaBalance;
 using pruebas_contabilidad::ConDocumentos;
 using plataforma::Decimal;
+
+// Every caption of the form fits its label: no clipped text.
+void EsperarRótulosCompletos(const QWidget& w) {
+    for (const QLabel* l : w.findChildren<QLabel*>()) {
+        if (l->text().isEmpty() || !l->isVisibleTo(&w)) continue;
+        SCOPED_TRACE(l->text().toStdString());
+        if (l->wordWrap())
+            EXPECT_GE(l->height(), l->heightForWidth(l->width()));
+        else
+            EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()));
+    }
+}
 
 class Descuento : public ConDocumentos {
 protected:
@@ -56,17 +72,17 @@ TEST_P(Descuento, PorcentajeYValorSeRecalculanEntreSi) {
     SubAutorizacionDescuento d;
     ASSERT_TRUE(d.Abrir(SubAutorizacionDescuento::DetalleCompra, "8", "", "3", "50000"));
     d.Txt_CambioValor(4, "0,1");
-    EXPECT_EQ(d.TextoTxt(5), "5.000,00");
-    EXPECT_EQ(d.TextoTxt(6), "45.000,00");
-    EXPECT_EQ(d.TextoTxt(4), "10,00%");
+    EXPECT_EQ(d.TextoTxt(5), "5.000,0");
+    EXPECT_EQ(d.TextoTxt(6), "45.000,0");
+    EXPECT_EQ(d.TextoTxt(4), " 10,00%");
     EXPECT_EQ(d.Resultado(), "5000");
     d.FijarTxt(5, "7.500,5");
-    EXPECT_EQ(d.TextoTxt(4), "0,00%");
-    EXPECT_EQ(d.TextoTxt(6), "42.499,50");
+    EXPECT_EQ(d.TextoTxt(4), " 0,00%");
+    EXPECT_EQ(d.TextoTxt(6), "42.499,5");
     EXPECT_EQ(d.Resultado(), "7500,5");
     // Typed as a percentage in the box.
     d.FijarTxt(4, "20%");
-    EXPECT_EQ(d.TextoTxt(5), "10.000,00");
+    EXPECT_EQ(d.TextoTxt(5), "10.000,0");
 }
 
 TEST_P(Descuento, UnImporteConLaMarcaDecimalEquivocadaSeRechaza) {
@@ -83,7 +99,7 @@ TEST_P(Descuento, UnImporteConLaMarcaDecimalEquivocadaSeRechaza) {
     d.FijarTxt(5, "5000.5");
     ASSERT_EQ(diálogos_->mensajes.size(), 1u);
     EXPECT_EQ(d.Resultado(), "1000");
-    EXPECT_EQ(d.TextoTxt(5), "1.000,00");
+    EXPECT_EQ(d.TextoTxt(5), "1.000,0");
 }
 
 TEST_P(Descuento, LasComprobacionesDeVentaSeJuntanEnUnMensaje) {
@@ -128,9 +144,9 @@ TEST_P(Descuento, LasComprobacionesDeVentaSeJuntanEnUnMensaje) {
     SubAutorizacionDescuento otra;
     ASSERT_TRUE(otra.Abrir(SubAutorizacionDescuento::GlobalFactura, "12", "", "", "3000"));
     EXPECT_FALSE(otra.FilaNueva());
-    EXPECT_EQ(otra.TextoTxt(3), "3.000,00");
-    EXPECT_EQ(otra.TextoTxt(5), "150,00");
-    EXPECT_EQ(otra.TextoTxt(6), "850,00");
+    EXPECT_EQ(otra.TextoTxt(3), "3.000,0");
+    EXPECT_EQ(otra.TextoTxt(5), "150,0");
+    EXPECT_EQ(otra.TextoTxt(6), "850,0");
     otra.Operación(0);  // leaving keeps a row that was there before
     EXPECT_EQ(otra.Resultado(), "-1");
     EXPECT_EQ(Filas("IdFactura_Global", "12"), 1);
@@ -191,6 +207,38 @@ TEST_P(Descuento, UnaLecturaFallidaNoCreaLaFila) {
     EXPECT_FALSE(d.Abrir(SubAutorizacionDescuento::DetalleCompra, "8", "", "3", "100"));
     EXPECT_EQ(Contar(QStringLiteral("FacturasDescuentos")), 0);
     EXPECT_TRUE(diálogos_->Mostró("disco dañado"));
+}
+
+TEST_P(Descuento, UnaGrabacionFallidaDejaElDialogoAbierto) {
+    SubAutorizacionDescuento d;
+    ASSERT_TRUE(d.Abrir(SubAutorizacionDescuento::DetalleCompra, "8", "", "3", "100"));
+    comun::FijarConexiónCompartida(std::make_shared<pruebas::ConexiónQueFalla>(
+        c_, pruebas::ConexiónQueFalla::Sobre("UPDATE", QStringLiteral("FacturasDescuentos"))));
+    d.FijarTxt(5, "20");
+    d.Operación(1);
+    EXPECT_FALSE(d.Cerrada());
+    EXPECT_TRUE(diálogos_->Mostró("disco dañado"));
+    EXPECT_EQ(Uno(QStringLiteral("SELECT ValorDescuento FROM FacturasDescuentos WHERE IdCompraDetalle = 8")).Decimal(),
+              Decimal());
+    // Once the database answers again, the same dialog saves what was typed.
+    comun::FijarConexiónCompartida(c_);
+    d.Operación(1);
+    EXPECT_TRUE(d.Cerrada());
+    EXPECT_EQ(Uno(QStringLiteral("SELECT ValorDescuento FROM FacturasDescuentos WHERE IdCompraDetalle = 8")).Decimal(),
+              Decimal(20));
+}
+
+TEST_P(Descuento, ElDialogoSeVeCompleto) {
+    SubAutorizacionDescuento d;
+    ASSERT_TRUE(d.Abrir(SubAutorizacionDescuento::GlobalFactura, "12", "", "", "50000"));
+    d.FijarTxt(0, "31");
+    d.FijarTxt(1, "1");
+    d.FijarTxt(2, "Cliente de la casa");
+    d.FijarTxt(4, "0,1");
+    baseria::OrganizarSubFormulario(d);
+    EXPECT_TRUE(pruebas::GuardarImagen(d.grab().toImage(), QStringLiteral("documentos_descuento.png")));
+    EsperarRótulosCompletos(d);
+    d.Operación(0);
 }
 
 DOCUMENTOS_EN_AMBOS_MOTORES(Descuento);
@@ -307,6 +355,29 @@ TEST_P(CuentaBalance, UnaCuentaNuevaQueNoSeGrabaEnteraNoQueda) {
         EXPECT_EQ(d.Resultado(), "110520");
         EXPECT_EQ(Uno(QStringLiteral("SELECT SwTercero FROM PUC WHERE Id = '110520'")).Entero(), 1);
     }
+}
+
+TEST_P(CuentaBalance, UnaGrabacionFallidaNoCierraComoGrabada) {
+    SubCuentaBalance d;
+    d.AbrirModificar("110505");
+    comun::FijarConexiónCompartida(
+        std::make_shared<pruebas::ConexiónQueFalla>(c_, pruebas::ConexiónQueFalla::Sobre("UPDATE", QStringLiteral("PUC"))));
+    d.FijarTxt(0, "Caja menor");
+    d.Operación(1);
+    EXPECT_FALSE(d.Cerrada());
+    EXPECT_TRUE(diálogos_->Mostró("disco dañado"));
+    comun::FijarConexiónCompartida(c_);
+    d.Operación(1);
+    EXPECT_TRUE(d.Cerrada());
+    EXPECT_EQ(Uno(QStringLiteral("SELECT NombreCuenta FROM PUC WHERE Id = '110505'")).TextoInvariante(), "Caja menor");
+}
+
+TEST_P(CuentaBalance, LaVentanaSeVeCompleta) {
+    SubCuentaBalance d;
+    d.AbrirModificar("110505");
+    baseria::OrganizarSubFormulario(d);
+    EXPECT_TRUE(pruebas::GuardarImagen(d.grab().toImage(), QStringLiteral("documentos_cuenta_balance.png")));
+    EsperarRótulosCompletos(d);
 }
 
 DOCUMENTOS_EN_AMBOS_MOTORES(CuentaBalance);
