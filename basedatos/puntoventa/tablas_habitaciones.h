@@ -31,7 +31,7 @@ struct IngresoHabitación {
     plataforma::Valor idUsuario;
     plataforma::Valor idReserva = 0;
     plataforma::Valor idCliente = 0;
-    // Departure proposed at check-in (the 8.141 form writes today); NULL leaves it unset.
+    // Departure proposed at check-in (the room block of the ticket writes today); NULL leaves it unset.
     plataforma::Valor salida = plataforma::Valor::Nulo();
 };
 
