@@ -1,6 +1,8 @@
 #include "basedatos/puntoventa/tablas_habitaciones.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <QTime>
 
 namespace basedatos {
 
@@ -163,6 +165,19 @@ void CargarHabitacionesDemo(Conexión& c) {
     for (; !r.Fin(); r.MoverSiguiente()) habitaciones << r.Campo(0).Entero();
     if (habitaciones.size() < 2) return;
     if (c.Consultar(QStringLiteral("SELECT count(*) FROM HabitacionesReservas")).Campo(0).Entero() > 0) return;
+    // The last room is taken: a guest and a companion stay in it since yesterday.
+    plataforma::Registros ultima = c.Consultar(QStringLiteral("SELECT MAX(Id) FROM Habitaciones"));
+    const qint64 ocupada = ultima.Campo(0).Entero();
+    const QDateTime ayer(QDate::currentDate().addDays(-1), QTime(15, 0));
+    if (ocupada != habitaciones[0] && ocupada != habitaciones[1] && !IngresoAbiertoHabitación(c, ocupada)) {
+        const Valor estadía = c.InsertarDevolviendoId(
+            QStringLiteral("INSERT INTO HabitacionesIngresos (IdHabitacion, IdUsuario, IdCliente, Ingreso, Salida, Dias, "
+                           "Personas) VALUES (?, 1, 12, ?, ?, 2, 2)"),
+            {ocupada, ayer, ayer.addDays(2)}, QStringLiteral("Numero"));
+        c.Ejecutar(QStringLiteral("INSERT INTO HabitacionesHuespedes (IdIngreso, IdCliente, IdUsuario) VALUES (?, 11, 1)"),
+                   {estadía});
+        c.Ejecutar(QStringLiteral("UPDATE puntoVenta_Mesa SET SwOcupada = 1 WHERE Id = ?"), {ocupada});
+    }
     // Reservations in the current month, so that the calendar shows marked days.
     const QDate hoy = QDate::currentDate();
     const QDate primero(hoy.year(), hoy.month(), 1);

@@ -21,8 +21,8 @@ std::vector<Vista> VistasHabitaciones();
 // Statements run on every upgrade, on both engines: the index of open stays.
 std::vector<QString> GuionesHabitaciones();
 
-// Demo rooms (the tiles of the rooms salon), two guests and reservations in the
-// current month.
+// Demo rooms (the tiles of the rooms salon), two guests, reservations in the
+// current month and the last room taken by a stay with one companion.
 void CargarHabitacionesDemo(plataforma::Conexión& c);
 
 // A check-in: the stay's row of HabitacionesIngresos.

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <map>
+#include <thread>
 
 namespace {
 
@@ -66,6 +67,40 @@ TEST_P(Habitaciones, DosEstacionesRegistranLaMismaHabitacionYQuedaUnaEstadia) {
     EXPECT_EQ(AbiertosDe(16), 1);
     // The stay records its arrival by itself.
     EXPECT_FALSE(c_->Consultar("SELECT Ingreso FROM HabitacionesIngresos WHERE Numero = ?", {*segunda}).Campo(0).EsNulo());
+}
+
+// Both workstations find the room free, then both insert: the second insert
+// waits on the first one's transaction and is refused by the index when it
+// commits. (PostgreSQL, where the wait can be seen in pg_stat_activity.)
+TEST_P(Habitaciones, DosRegistrosALaVezDejanUnaEstadia) {
+    if (GetParam() != pruebas::MotorPrueba::PostgreSQL) GTEST_SKIP() << "la espera se observa en PostgreSQL";
+    std::shared_ptr<Conexión> a = OtraConexión(*c_), b = OtraConexión(*c_);
+    a->Comenzar();
+    ASSERT_TRUE(basedatos::RegistrarIngresoHabitación(*a, {16, 1}).has_value());
+    std::optional<qint64> deB = 1;
+    std::exception_ptr errorB;
+    std::thread estaciónB([&] {
+        try {
+            deB = basedatos::RegistrarIngresoHabitación(*b, {16, 2});
+        } catch (...) {
+            errorB = std::current_exception();
+        }
+    });
+    // B has found no open stay and waits on A's uncommitted row.
+    for (;;) {
+        const long long esperando =
+            c_->Consultar("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND "
+                          "datname = current_database()")
+                .Campo(0)
+                .Entero();
+        if (esperando > 0) break;
+        std::this_thread::yield();
+    }
+    a->Confirmar();
+    estaciónB.join();
+    EXPECT_FALSE(errorB);
+    EXPECT_FALSE(deB.has_value());
+    EXPECT_EQ(AbiertosDe(16), 1);
 }
 
 TEST_P(Habitaciones, LasVistasDeReservasPorDiaMesYAño) {
