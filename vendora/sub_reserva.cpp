@@ -120,9 +120,13 @@ void SubReserva::Abrir(const QString& idReserva) {
     resultado_ = QStringLiteral("0");
     cerrada_ = false;
     if (nueva_) {
-        // A new card starts on today's booking date; the row is written on saving.
+        // A new card proposes a booking made today for one night from today;
+        // the row is written on saving.
+        const QDate hoy = QDate::currentDate();
         for (telarin::TextBox* t : Txt) t->LlenarDatos(Valor::Nulo(), 0);
-        Txt[1]->LlenarDatos(Valor(QDate::currentDate()), 0);
+        Txt[1]->LlenarDatos(Valor(hoy), 0);
+        Txt[2]->LlenarDatos(Valor(hoy), 0);
+        Txt[3]->LlenarDatos(Valor(hoy.addDays(1)), 0);
     } else {
         baseria::LlenarCampos(*this, kTabla, kClave, número_);
     }

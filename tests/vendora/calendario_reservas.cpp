@@ -153,6 +153,8 @@ TEST_P(Reservas, UnaReservaNuevaSeGrabaAlGuardarYNadaQuedaAlSalir) {
         ConductorModal conductor([&](QDialog& d) {
             auto& f = dynamic_cast<SubReserva&>(d);
             EXPECT_EQ(f.Txt[1]->Text().Fecha(), QDate::currentDate());
+            EXPECT_EQ(f.Txt[2]->Text().Fecha(), QDate::currentDate());
+            EXPECT_EQ(f.Txt[3]->Text().Fecha(), QDate::currentDate().addDays(1));
             // Nothing is written while the card is open.
             EXPECT_EQ(Filas(), antes);
             f.Txt[0]->setText(Valor(12));
@@ -186,6 +188,15 @@ TEST_P(Reservas, UnaReservaNuevaSeGrabaAlGuardarYNadaQuedaAlSalir) {
         EXPECT_EQ(r.Campo(6).Entero(), 3);
         c_->Ejecutar("DELETE FROM HabitacionesReservas WHERE Numero = ?", {número});
     }
+    // Saved at once, the card writes the dates it proposed.
+    ConductorModal conductor([](QDialog& d) { dynamic_cast<SubReserva&>(d).Operación(1); });
+    const QString número = SubReserva::Nuevo("0");
+    plataforma::Registros r =
+        c_->Consultar("SELECT FechaInicio, FechaFin, IdUsuario FROM HabitacionesReservas WHERE Numero = ?", {número});
+    ASSERT_FALSE(r.Fin());
+    EXPECT_EQ(r.Campo(0).Fecha(), QDate::currentDate());
+    EXPECT_EQ(r.Campo(1).Fecha(), QDate::currentDate().addDays(1));
+    EXPECT_EQ(r.Campo(2).Entero(), 4);
 }
 
 TEST_P(Reservas, UnaReservaExistenteSeModificaOSeDejaComoEstaba) {
@@ -313,6 +324,13 @@ TEST(CalendarioImagen, GuardaElCalendarioLaReservaYLaHabitacion) {
         f.show();
         QCoreApplication::processEvents();
         EXPECT_TRUE(f.grab().save(Ruta("sub_reserva.png")));
+    }
+    {
+        SubReserva f;
+        f.Abrir("0");
+        f.show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(f.grab().save(Ruta("sub_reserva_nueva.png")));
     }
     {
         SubHabitaciones f;
