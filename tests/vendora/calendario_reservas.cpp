@@ -2,6 +2,8 @@
 // the reservation card (saved, left, refused, new customer) and the room choice,
 // on the demo company of both engines; and pictures of the three.
 #include "vendora/calendario.h"
+#include "vendora/inicio.h"
+#include "vendora/punto_venta_salones.h"
 #include "vendora/sub_reserva.h"
 
 #include "baseria/abridores/registro_abridores.h"
@@ -9,6 +11,8 @@
 #include "comun/conexion_compartida.h"
 #include "comun/variables.h"
 #include "lustrin/colores.h"
+#include "lustrin/medidas.h"
+#include "plataforma/configuracion.h"
 #include "plataforma/dialogos.h"
 #include "soporte/bases_prueba.h"
 #include "telarin/barras/barrt.h"
@@ -338,6 +342,19 @@ TEST(CalendarioImagen, GuardaElCalendarioLaReservaYLaHabitacion) {
         f.show();
         QCoreApplication::processEvents();
         EXPECT_TRUE(f.grab().save(Ruta("sub_habitaciones.png")));
+    }
+    {
+        // The demo's rooms salon: the last room is taken by a stay. Room tiles
+        // need the height of the picture and the information strip.
+        plataforma::GuardarAjuste(NombreAplicaciónVendora, "Variables", "Alto_Mesas", "1100");
+        vendora::PuntoVentaSalones piso;
+        piso.resize(lustrin::TwipsAPíxeles(8000), lustrin::TwipsAPíxeles(2600));
+        piso.CargarMesas(4, "HABITACIONES", 0, 3);
+        piso.setActualizar(1);
+        piso.show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(piso.grab().save(Ruta("salon_habitaciones.png")));
+        plataforma::BorrarAjuste(NombreAplicaciónVendora, "Variables");
     }
     comun::FijarConexiónCompartida(nullptr);
 }
