@@ -4,6 +4,7 @@
 
 #include "basedatos/basedatos.h"
 #include "baseria/abridores/registro_abridores.h"
+#include "vendora/pagos/registro_pagos.h"
 #include "baseria/sesion/seguridad_lib.h"
 #include "comun/bdatos_funciones.h"
 #include "comun/conexion_compartida.h"
@@ -209,6 +210,7 @@ int IniciarPrograma(QApplication& app) {
     // The initial theme is written before the login opens, so that the login's
     // own windows show it too.
     PrepararTemaInicial();
+    RegistrarPantallasPagos();
     if (!Main()) return 0;
     return app.exec();
 }
