@@ -52,13 +52,17 @@ QPixmap DibujoDinero(int índice, QSize tamaño) {
         p.setBrush(colores[índice]);
         p.setPen(QPen(colores[índice].darker(150), 2));
         p.drawRoundedRect(r, 6, 6);
-        p.setPen(QPen(QColor(255, 255, 255, 160), 1));
-        p.drawEllipse(QRectF(r.left() + 6, r.top() + 6, r.height() - 12, r.height() - 12));
-        f.setPointSizeF(std::max(8.0, r.height() / 4));
+        p.setPen(QPen(QColor(255, 255, 255, 110), 1));
+        p.drawRoundedRect(r.adjusted(4, 4, -4, -4), 4, 4);
+        // The value as large as the note allows.
+        const QString texto = QStringLiteral("$ ") + QLocale(QLocale::Spanish, QLocale::Colombia).toString(valor);
+        qreal puntos = std::max(7.0, r.height() / 3.2);
+        for (f.setPointSizeF(puntos); puntos > 7 && QFontMetricsF(f).horizontalAdvance(texto) > r.width() - 16;
+             f.setPointSizeF(puntos -= 0.5)) {
+        }
         p.setFont(f);
         p.setPen(Qt::white);
-        p.drawText(r.adjusted(r.height() - 4, 0, -6, 0), Qt::AlignRight | Qt::AlignVCenter,
-                   QLocale(QLocale::Spanish, QLocale::Colombia).toString(valor));
+        p.drawText(r, Qt::AlignCenter, texto);
     } else {
         const qreal d = std::min(px.width(), px.height()) - 6;
         const QRectF r((px.width() - d) / 2, (px.height() - d) / 2, d, d);
@@ -89,7 +93,7 @@ CerrarCuenta4::CerrarCuenta4(QWidget* padre) : SubFormulario(padre) {
     FijarTamañoTwips(14100, 7440);
     FijarFondo(QColor(0xF4, 0xF4, 0xF4));
     CrearMarco();
-    CrearBarrT(QStringLiteral("PAGAR CUENTA"), QStringLiteral("0|0;|Agregar cliente;X|"),
+    CrearBarrT(QStringLiteral("PAGAR CUENTA"), QStringLiteral("0|0;|Agregar cliente;|"),
                {baseria::IconoBarra::Salir, baseria::IconoBarra::Agregar});
 
     auto* panel = new QWidget(this);

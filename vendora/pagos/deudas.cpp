@@ -49,8 +49,8 @@ VentanaLiquidación::VentanaLiquidación(Tipo tipo, QWidget* padre) : SubFormula
     for (int i = 0; i < 3; ++i) {
         auto* l = new QLabel(QString::fromUtf8(rótulos[i]), this);
         l->setStyleSheet(QStringLiteral("font: bold 9pt 'Liberation Sans';"));
-        baseria::UbicarTwips(l, 1200 + i * 3100, 3950, 1500, 380);
-        telarin::TextBox* t = CrearTxt(QString(), 1200 + i * 3100 + 1500, 3950, 1500, 380);
+        baseria::UbicarTwips(l, 200 + i * 3450, 3950, 1850, 380);
+        telarin::TextBox* t = CrearTxt(QString(), 200 + i * 3450 + 1850, 3950, 1500, 380);
         t->setFormatoTexto(7);
         t->setAlignment(1);
         t->setLocked(true);  // what is paid is what is marked
