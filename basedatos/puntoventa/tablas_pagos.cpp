@@ -161,6 +161,42 @@ std::vector<Vista> VistasPagos() {
           "OtrosMediosPago", "FacturasPendientes", "VentasTotales", "TotalSalidas", "IngresosOtrosDias",
           "TotalEfectivo"}},
 
+        // The older summary's sales of a cash day by payment form (SWFormaPago of
+        // the receipt's account: 0 cash, 1 other means, 2 vouchers), the balance
+        // still owed by the day's registered invoices counted as vouchers.
+        {QStringLiteral("PuntoVentaVentasDía"),
+         QStringLiteral("SELECT v.IdCierre, v.SWFormaPago, SUM(v.Ingresos) AS Ingresos FROM ("
+                        "SELECT f.IdCierre, COALESCE(k.SWFormaPago, 0) AS SWFormaPago, d.Valor AS Ingresos FROM "
+                        "Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago JOIN Facturas f ON f.IdFactura = "
+                        "d.IdFactura LEFT JOIN TablaCuentas k ON k.IdCuenta = r.IdCuenta WHERE r.SwAnulado = 0 AND "
+                        "d.SWNotaDébito = 0 AND r.IdCierre = f.IdCierre "
+                        "UNION ALL SELECT q.IdCierre, 2, q.Debe FROM FacturasConsulta q WHERE q.SWRegistrar = 1 AND "
+                        "q.IdEstado <> 2 AND q.Debe > 0) v GROUP BY v.IdCierre, v.SWFormaPago"),
+         {"IdCierre", "SWFormaPago", "Ingresos"}},
+
+        // Money in (receipts) and out (payment vouchers) of a cash day by payment form.
+        {QStringLiteral("MovimientoCierreCaja"),
+         QStringLiteral("SELECT m.IdCierre, m.SWFormaPago, SUM(m.Ingresos) AS Ingresos, SUM(m.Salidas) AS Salidas FROM ("
+                        "SELECT r.IdCierre, COALESCE(k.SWFormaPago, 0) AS SWFormaPago, d.Valor AS Ingresos, 0 AS Salidas "
+                        "FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago LEFT JOIN TablaCuentas k ON "
+                        "k.IdCuenta = r.IdCuenta WHERE r.SwAnulado = 0 AND d.SWNotaDébito = 0 "
+                        "UNION ALL SELECT g.IdCierre, COALESCE(k.SWFormaPago, 0), 0, e.Valor - e.Retención - e.Descuento "
+                        "FROM EgresosDetalles e JOIN Egresos g ON g.IdPago = e.IdPago LEFT JOIN TablaCuentas k ON "
+                        "k.IdCuenta = g.IdCuenta WHERE g.SwAnulado = 0) m GROUP BY m.IdCierre, m.SWFormaPago"),
+         {"IdCierre", "SWFormaPago", "Ingresos", "Salidas"}},
+
+        // A cash day's sales by department: cost, total and profit of the lines of
+        // its invoices that are not void.
+        {QStringLiteral("punto_Ventas_departamento"),
+         QStringLiteral("SELECT f.IdCierre, COALESCE(s.SubCategoría, 'SIN DEPARTAMENTO') AS Departamentos, "
+                        "SUM(d.PrecioCompra * d.Cantidad) AS CostoMercancia, SUM(x.Total) AS Total, "
+                        "SUM(x.Total - d.PrecioCompra * d.Cantidad) AS GananciaTotal FROM FacturasDetalles d JOIN "
+                        "Facturas f ON f.IdFactura = d.IdFactura JOIN FacturasDetallesCalculadas x ON x.Número = "
+                        "d.Número LEFT JOIN Productos p ON p.IdProducto = d.IdProducto LEFT JOIN "
+                        "ConfproductosSubCategorías s ON s.IdSubCategoría = p.IdSubCategoría WHERE f.IdEstado <> 2 "
+                        "GROUP BY f.IdCierre, s.SubCategoría"),
+         {"IdCierre", "Departamentos", "CostoMercancia", "Total", "GananciaTotal"}},
+
         // What came in on each account during a cash day.
         {QStringLiteral("CierreDiarioFormaPago"),
          QStringLiteral("SELECT r.IdCierre, r.IdCuenta, COALESCE(k.NombreCuenta, 'CUENTA ' || CAST(r.IdCuenta AS TEXT)) "

@@ -9,6 +9,7 @@
 #include "vendora/pagos/deudas.h"
 #include "vendora/pagos/funciones_menu.h"
 #include "vendora/pagos/pagos_comun.h"
+#include "vendora/pagos/resumenes_antiguos.h"
 #include "vendora/pagos/sub_autorizacion_descuento.h"
 
 #include "baseria/sesion/claves.h"
@@ -429,6 +430,52 @@ TEST_P(Caja, PantallasDeCreditoYDeudas) {
     c0.Preparar(QStringLiteral("100"), QStringLiteral("14/12/2026"), QStringLiteral("8000"), QStringLiteral("1"));
     c0.EfectivoTecleado(QStringLiteral("10000"));
     ASSERT_TRUE(pruebas::GuardarImagen(c0.grab().toImage(), QStringLiteral("pagos_cerrar_cuenta0.png")));
+}
+
+TEST_P(Caja, ResumenesAntiguosDelDia) {
+    SALTAR_SIN_MOTOR(c_);
+    c_->Ejecutar(QStringLiteral("UPDATE CierreDiarioCaja SET SaldoInicial = 50000 WHERE IdCierre = 1"));
+    {
+        // An unpaid invoice: the older close refuses.
+        ResumenCaja_old r;
+        ASSERT_TRUE(r.Preparar(QStringLiteral("1")));
+        r.Operación(1);
+        EXPECT_TRUE(diálogos_->Mostró(QStringLiteral(" No puede grabar el cierre diario por que tiene deudas pendientes ")));
+    }
+    Cuenta(101, {{2, "1", "4000"}});
+    Pagar(100, "8000");
+    Pagar(101, "4000", 8);
+    ResumenCaja_old r;
+    ASSERT_TRUE(r.Preparar(QStringLiteral("1")));
+    EXPECT_EQ(r.Valor(0), Dec("8000"));
+    EXPECT_EQ(r.Valor(1), Dec("4000"));
+    EXPECT_EQ(r.Valor(2), Dec("0"));
+    EXPECT_EQ(r.Valor(4), Dec("8000"));
+    EXPECT_EQ(r.Valor(5), Dec("4000"));
+    EXPECT_EQ(r.TotalVentas(), Dec("12000"));
+    EXPECT_EQ(r.TotalEfectivo(), Dec("62000"));
+    diálogos_->respuestas = {plataforma::Sí};
+    baseria::ConductorModal informes([](QDialog& d) {
+        if (auto* s = dynamic_cast<SubInformesCierre*>(&d)) s->Operación(0);
+    });
+    r.Operación(1);
+    EXPECT_EQ(Fila(QStringLiteral("SELECT IdEstado, VentasEfectivo, VentasOtrosMedios FROM CierreDiarioCaja WHERE "
+                                  "IdCierre = 1"))
+                  .join(u'|'),
+              QStringLiteral("1|8000|4000"));
+    ResumenCaja_old cerrado;
+    ASSERT_TRUE(cerrado.Preparar(QStringLiteral("1")));
+    cerrado.Operación(1);
+    EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("Ya esta registrado el día de cierre")));
+
+    ResumenCaja_Departamentos d;
+    ASSERT_TRUE(d.Preparar(QStringLiteral("1")));
+    EXPECT_EQ(d.Ms->CantidadRegistros(), 1);
+    EXPECT_EQ(d.Total(1), Dec("12000"));
+    ResumenCaja_Departamentos vacío;
+    ASSERT_TRUE(vacío.Preparar(QStringLiteral("2")));
+    EXPECT_EQ(vacío.Ms->CantidadRegistros(), 0);
+    EXPECT_EQ(vacío.Total(1), Dec("0"));
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, Caja);

@@ -8,6 +8,7 @@
 #include "vendora/pagos/deudas.h"
 #include "vendora/pagos/funciones_menu.h"
 #include "vendora/pagos/pagos_transacciones.h"
+#include "vendora/pagos/resumenes_antiguos.h"
 #include "vendora/pagos/sub_abonos_factura.h"
 #include "vendora/pagos/sub_autorizacion_descuento.h"
 
@@ -80,6 +81,10 @@ void RegistrarPantallasPagos() {
         return A(a, 2) == QLatin1String("VerLista") ? LiquidacióndeliveryPagosFrm::VerLista(A(a, 0), A(a, 1))
                                                     : LiquidacióndeliveryPagosFrm::PagarFacturas(A(a, 0), A(a, 1));
     });
+    RegistrarAbridor(QStringLiteral("ResumenCaja_old"),
+                     [](const QStringList& a) { return ResumenCaja_old::Modificar(A(a, 0)); });
+    RegistrarAbridor(QStringLiteral("ResumenCaja_Departamentos"),
+                     [](const QStringList& a) { return ResumenCaja_Departamentos::Modificar(A(a, 0)); });
     RegistrarAbridor(QStringLiteral("LiquidarDelivery"), [](const QStringList&) {
         LiquidarDelivery();
         return QString();

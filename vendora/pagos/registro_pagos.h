@@ -4,5 +4,6 @@
 // "SubCambiarCuenta", "SubAbonosFactura", "BaseCaja", "ResumenCaja",
 // "SubInformesCierre", "AnularFactura", "SubAutorizacionDescuento",
 // "EjecutarFunciónMenú", "ConsultaBúsqueda", "AsignarNumeraciónFactura",
-// "DeudasClientesFrm", "LiquidacióndeliveryPagosFrm", "LiquidarDelivery".
+// "DeudasClientesFrm", "LiquidacióndeliveryPagosFrm", "LiquidarDelivery",
+// "ResumenCaja_old", "ResumenCaja_Departamentos".
 void RegistrarPantallasPagos();
