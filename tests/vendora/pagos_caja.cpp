@@ -10,6 +10,7 @@
 #include "vendora/pagos/funciones_menu.h"
 #include "vendora/pagos/pagos_comun.h"
 #include "vendora/pagos/resumenes_antiguos.h"
+#include "vendora/pagos/sub_abonos_factura.h"
 #include "vendora/pagos/sub_autorizacion_descuento.h"
 
 #include "baseria/sesion/claves.h"
@@ -476,6 +477,49 @@ TEST_P(Caja, ResumenesAntiguosDelDia) {
     ASSERT_TRUE(vacío.Preparar(QStringLiteral("2")));
     EXPECT_EQ(vacío.Ms->CantidadRegistros(), 0);
     EXPECT_EQ(vacío.Total(1), Dec("0"));
+}
+
+// Every other dialog of the payments, drawn once.
+TEST_P(Caja, PantallasRestantes) {
+    SALTAR_SIN_MOTOR(c_);
+    if (GetParam() != pruebas::MotorPrueba::SQLite) GTEST_SKIP() << "las imágenes se dibujan una vez";
+    Cuenta(110, {{1, "1", "8000"}}, 20, 7, 1, 0, 30);
+    Pagar(100, "8000");
+    const auto guardar = [](QWidget& w, const char* nombre) {
+        EXPECT_TRUE(pruebas::GuardarImagen(w.grab().toImage(), QString::fromLatin1(nombre)));
+    };
+    SubAbonosFactura formas;
+    formas.Preparar(QStringLiteral("Pagos"));
+    guardar(formas, "pagos_sub_abonos_factura.png");
+    CerrarCuenta0 tres(true);
+    tres.Preparar(QStringLiteral("110"), QStringLiteral("14/12/2026"), QStringLiteral("8000"), QStringLiteral("1"),
+                  QStringLiteral("640"));
+    guardar(tres, "pagos_cerrar_cuenta3.png");
+    SubCambiarCuenta banco;
+    banco.Preparar(3);
+    guardar(banco, "pagos_sub_cambiar_cuenta.png");
+    BaseCaja base;
+    ASSERT_TRUE(base.Preparar(QStringLiteral("1")));
+    guardar(base, "pagos_base_caja.png");
+    SubInformesCierre informes;
+    informes.Preparar(QStringLiteral("1"));
+    guardar(informes, "pagos_sub_informes_cierre.png");
+    AnularFactura anular;
+    anular.Preparar();
+    guardar(anular, "pagos_anular_factura.png");
+    SubAutorizacionDescuento autoriza;
+    autoriza.Preparar();
+    guardar(autoriza, "pagos_sub_autorizacion_descuento.png");
+    VentanaLiquidación delivery(VentanaLiquidación::Tipo::Delivery);
+    ASSERT_TRUE(delivery.Preparar(QStringLiteral("30"), QStringLiteral("1"), 1));
+    delivery.MarcarTodas();
+    guardar(delivery, "pagos_liquidacion_delivery.png");
+    ResumenCaja_old viejo;
+    ASSERT_TRUE(viejo.Preparar(QStringLiteral("1")));
+    guardar(viejo, "pagos_resumen_caja_old.png");
+    ResumenCaja_Departamentos departamentos;
+    ASSERT_TRUE(departamentos.Preparar(QStringLiteral("1")));
+    guardar(departamentos, "pagos_resumen_departamentos.png");
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, Caja);

@@ -73,22 +73,22 @@ AnularFactura::AnularFactura(QWidget* padre) : SubFormulario(padre) {
     for (int k = 0; k < 3; ++k) {
         auto* b = new telarin::Boton2014(this);
         b->setCaption(QString::fromUtf8(ayudas[k]));
-        baseria::UbicarTwips(b, 7000 + k * 2300, 820, 2200, 440);
+        baseria::UbicarTwips(b, 6900 + k * 1800, 560, 1700, 500);
         const int i = índices[k];
         connect(b, &telarin::Boton2014::Click, this, [this, i] { ClickOperación(i); });
     }
     MS = new telarin::SuperGrid(this);
     MS->setPropiedadesColumnas(kColumnas + QStringLiteral("¦"));
-    baseria::UbicarTwips(MS, 200, 1400, 10600, 4400);
+    baseria::UbicarTwips(MS, 200, 1400, 10450, 4400);
     connect(MS, &telarin::SuperGrid::CambioFila, this, [this] { CambioFila(); });
     auto* d = new QLabel(QStringLiteral("DETALLE DE LA FACTURA"), this);
     d->setStyleSheet(QStringLiteral("font: bold 9pt 'Liberation Sans';"));
-    baseria::UbicarTwips(d, 11000, 1100, 5600, 300);
+    baseria::UbicarTwips(d, 10800, 1100, 5800, 300);
     MsDetalle = new telarin::GridEditable(this);
     MsDetalle->setLockGrid(1);
     MsDetalle->GuardarPropiedades(QStringLiteral("ProductoNombre|ProductoNombre|3500|0|0|0||||0|0|0||;"
                                                  "Cantidad|Cantidad|900|1|2|0||||0|0|0||;Total|Total|1300|1|7|0||||0|0|0||;"));
-    baseria::UbicarTwips(MsDetalle, 11000, 1400, 5600, 4400);
+    baseria::UbicarTwips(MsDetalle, 10800, 1400, 5850, 4400);
 }
 
 void AnularFactura::Preparar() {

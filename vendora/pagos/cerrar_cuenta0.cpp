@@ -44,6 +44,7 @@ CerrarCuenta0::CerrarCuenta0(bool conImpuesto, QWidget* padre) : SubFormulario(p
         telarin::TextBox* t = CrearTxt(QString(), 1950, y, 2700, 480);
         t->setFormatoTexto(7);
         t->setAlignment(1);
+        t->setSizeFont(12);
         t->setLocked(true);
         y += 560;
         auto* efectivo = new QRadioButton(QStringLiteral("EFECTIVO"), this);
