@@ -331,7 +331,9 @@ TEST_P(Caja, AutorizacionConClaveDeAdministrador) {
         QKeyEvent mas(QEvent::KeyPress, Qt::Key_Plus, Qt::KeypadModifier, QStringLiteral("+"));
         QCoreApplication::sendEvent(&f, &mas);
         EXPECT_EQ(f.Resultado(), caso.resultado);
-        if (caso.mensaje) EXPECT_TRUE(diálogos_->Mostró(QString::fromUtf8(caso.mensaje)));
+        if (caso.mensaje) {
+            EXPECT_TRUE(diálogos_->Mostró(QString::fromUtf8(caso.mensaje)));
+        }
     }
 }
 

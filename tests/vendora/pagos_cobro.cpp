@@ -139,8 +139,12 @@ TEST_P(Cobro, PagosPorFormaConSusArgumentosYResultado) {
         EXPECT_EQ(Estado(100), QString::fromLatin1(caso.estado));
         const QStringList r = Recibo();
         EXPECT_EQ(r.mid(0, 3).join(u'|'), QString::fromLatin1(caso.recibo));
-        if (!r.isEmpty()) EXPECT_EQ(r.value(3), QStringLiteral("PAGO FACTURA # 1"));
-        if (caso.mensaje) EXPECT_TRUE(diálogos_->Mostró(QString::fromUtf8(caso.mensaje)));
+        if (!r.isEmpty()) {
+            EXPECT_EQ(r.value(3), QStringLiteral("PAGO FACTURA # 1"));
+        }
+        if (caso.mensaje) {
+            EXPECT_TRUE(diálogos_->Mostró(QString::fromUtf8(caso.mensaje)));
+        }
         // A refused or cancelled command keeps the screen open and prints nothing.
         const bool pagado = QString::fromLatin1(caso.estado).startsWith(u'1');
         EXPECT_EQ(f->Cerrada(), pagado);
@@ -381,9 +385,10 @@ TEST_P(Cobro, NumeracionDesdeLaResolucion) {
         caso.preparar();
         EXPECT_EQ(AsignarNumeraciónFactura(QStringLiteral("100"), QString::fromLatin1(caso.electrónica)),
                   QString::fromLatin1(caso.código));
-        if (*caso.numeración)
+        if (*caso.numeración) {
             EXPECT_EQ(Texto(QStringLiteral("SELECT Numeración FROM Facturas WHERE IdFactura = 100")),
                       QString::fromLatin1(caso.numeración));
+        }
     }
     EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("No existe la resolución de numeración 66: la factura no se numeró.")));
 }

@@ -46,7 +46,7 @@ Conexión& C() { return *comun::ConexiónCompartida(); }
 long long UsuarioSesión() { return comun::VariablesVendora().IdUsuario.trimmed().toLongLong(); }
 
 void DíaPropio(Conexión& c, long long idCierre) {
-    if (idCierre <= 0) Rechazar(QStringLiteral("No hay un día de caja abierto para registrar el pago."));
+    if (idCierre <= 0) return;  // no day, as on the order station: the payment procedure allows it
     Registros r = c.Consultar(QStringLiteral("SELECT IdEstado, IdUsuario FROM CierreDiarioCaja WHERE IdCierre = ?"),
                               {idCierre});
     if (r.Fin()) Rechazar(QStringLiteral("No existe el día de caja %1.").arg(idCierre));
