@@ -4,7 +4,9 @@
 #include "pagos_base.h"
 
 #include "vendora/pagos/cerrar_cuenta4.h"
+#include "vendora/documentos/documentos_puntoventa.h"
 #include "vendora/pagos/pagos_comun.h"
+#include "vendora/pagos/registro_pagos.h"
 #include "vendora/pagos/sub_abonos_factura.h"
 
 #include "telarin/grid/celdas_grid.h"
@@ -403,6 +405,57 @@ TEST_P(Cobro, PantallaTactil) {
     ASSERT_TRUE(pruebas::GuardarImagen(img, QStringLiteral("pagos_cerrar_cuenta4.png")));
     f->ClickOperación(4);
     ASSERT_TRUE(pruebas::GuardarImagen(f->grab().toImage(), QStringLiteral("pagos_cerrar_cuenta4_dividir.png")));
+}
+
+TEST_P(Cobro, UnAbonoMayorQueElSaldoSeRechaza) {
+    SALTAR_SIN_MOTOR(c_);
+    AbonoCuenta a;
+    a.idFactura = QStringLiteral("100");
+    a.idCuenta = 1;
+    a.valor = Dec("9000");
+    a.idCierre = QStringLiteral("1");
+    try {
+        RegistrarAbonoCuenta(a);
+        ADD_FAILURE() << "el abono pasó";
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        EXPECT_TRUE(e.Mensaje().startsWith(QStringLiteral("El abono (9000) es mayor que el saldo de la cuenta (8000)")));
+    }
+    EXPECT_EQ(Estado(100), QStringLiteral("0|*|0|0"));
+    EXPECT_EQ(Contar(QStringLiteral("RecibosCaja")), 0);
+}
+
+// The screens registered by name answer the payment road and the cash day.
+TEST_P(Cobro, LasPantallasRegistradasAtiendenElCobroYElDia) {
+    SALTAR_SIN_MOTOR(c_);
+    RegistrarPantallasPagos();
+    struct Quitar {
+        ~Quitar() {
+            for (const char* n : {"CerrarCuenta0", "CerrarCuenta3", "CerrarCuenta4", "CerrarCuenta2", "SubCambiarCuenta",
+                                  "SubAbonosFactura", "BaseCaja", "ResumenCaja", "SubInformesCierre", "AnularFactura",
+                                  "SubAutorizacionDescuento", "EjecutarFunciónMenú", "ConsultaBúsqueda",
+                                  "AsignarNumeraciónFactura", "DeudasClientesFrm", "LiquidacióndeliveryPagosFrm",
+                                  "ResumenCaja_old", "ResumenCaja_Departamentos", "LiquidarDelivery"})
+                baseria::QuitarAbridor(QString::fromUtf8(n));
+        }
+    } quitar;
+    comun::VariablesVendora().SwFormato_CobroPuntoVenta = QStringLiteral("1");
+    baseria::ConductorModal conductor([](QDialog& d) {
+        if (auto* f = dynamic_cast<CerrarCuenta4*>(&d)) {
+            f->EfectivoTecleado(QStringLiteral("10000"));
+            f->ClickOperación(0);
+        }
+    });
+    EXPECT_EQ(CobrarFactura(QStringLiteral("100"), QStringLiteral("14/12/2026"), QStringLiteral("8000"), QStringLiteral("0"),
+                            QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("7")),
+              QStringLiteral("2000|DEV  ") + pagos::PesosDecimal(Dec("2000")));
+    EXPECT_EQ(Estado(100), QStringLiteral("1|1|0|8000"));
+    EXPECT_EQ(baseria::AbrirPorNombre(QStringLiteral("AsignarNumeraciónFactura"), {QStringLiteral("100"), QString()}),
+              QString());
+    const QStringList búsqueda =
+        baseria::AbrirPorNombre(QStringLiteral("ConsultaBúsqueda"), {QStringLiteral("4"), QStringLiteral("1")})
+            .value_or(QString())
+            .split(QStringLiteral("¦"));
+    EXPECT_EQ(búsqueda.value(1), QStringLiteral("%1%"));
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, Cobro);
