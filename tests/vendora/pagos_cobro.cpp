@@ -13,6 +13,7 @@
 #include "telarin/grid/grid_editable.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <stdexcept>
 
 namespace {
@@ -403,6 +404,15 @@ TEST_P(Cobro, PantallaTactil) {
     f->ClickImagen(7);
     const QImage img = f->grab().toImage();
     ASSERT_TRUE(pruebas::GuardarImagen(img, QStringLiteral("pagos_cerrar_cuenta4.png")));
+    // The value of the 100000 note is drawn whole: its first characters ("$ 1")
+    // stand in the left third of the note, in white.
+    auto* nota = f->findChild<QLabel*>(QStringLiteral("Img0"));
+    ASSERT_NE(nota, nullptr);
+    const QImage dibujo = nota->pixmap().toImage();
+    const int blancos = pruebas::ContarPíxeles(
+        dibujo, [](QRgb p) { return qRed(p) > 235 && qGreen(p) > 235 && qBlue(p) > 235; },
+        QRect(0, 0, dibujo.width() / 3, dibujo.height()));
+    EXPECT_GT(blancos, 20);
     f->ClickOperación(4);
     ASSERT_TRUE(pruebas::GuardarImagen(f->grab().toImage(), QStringLiteral("pagos_cerrar_cuenta4_dividir.png")));
 }

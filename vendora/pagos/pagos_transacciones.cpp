@@ -45,6 +45,8 @@ Conexión& C() { return *comun::ConexiónCompartida(); }
 
 long long UsuarioSesión() { return comun::VariablesVendora().IdUsuario.trimmed().toLongLong(); }
 
+// The cash day an operation writes into must exist, be open and belong to the
+// session user; day 0 is no day (the order station works without one).
 void DíaPropio(Conexión& c, long long idCierre) {
     if (idCierre <= 0) return;  // no day, as on the order station: the payment procedure allows it
     Registros r = c.Consultar(QStringLiteral("SELECT IdEstado, IdUsuario FROM CierreDiarioCaja WHERE IdCierre = ?"),
@@ -136,7 +138,6 @@ auto Transacción(Fn&& fn) -> decltype(fn()) {
 
 void FijarGanchoInterrupción(GanchoInterrupción gancho) { Gancho() = std::move(gancho); }
 
-void ComprobarDíaDeCaja(const QString& idCierre) { DíaPropio(C(), idCierre.trimmed().toLongLong()); }
 
 QString RegistrarPagoCuenta(const PagoCuenta& p) {
     return Transacción([&] {

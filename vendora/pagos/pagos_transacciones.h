@@ -20,10 +20,6 @@
 using GanchoInterrupción = std::function<void(const char* punto)>;
 void FijarGanchoInterrupción(GanchoInterrupción gancho);
 
-// The cash day an operation writes into must exist, be open and belong to the
-// session user; day 0 is no day (the order station works without one).
-void ComprobarDíaDeCaja(const QString& idCierre);
-
 // A payment of an account through "PuntoVenta_Pago" (cash, other forms, credit):
 // the customer is written first when `idCliente` is not empty, `idFormaPago` is
 // written when not negative. Answers "@IdRecibo" ("0" for a sale on credit).

@@ -53,6 +53,11 @@ ResumenCaja_old::ResumenCaja_old(QWidget* padre) : SubFormulario(padre) {
         Txt[std::size_t(c.índice)] = t;
     }
     Txt[5]->setToolTip(QStringLiteral("Vales Cancelado"));
+    for (const auto& [texto, y] : {std::pair{"VENTAS DEL DÍA", 640.0}, std::pair{"RESUMEN DEL EFECTIVO", 2800.0}}) {
+        auto* l = new QLabel(QString::fromUtf8(texto), this);
+        l->setStyleSheet(QStringLiteral("font: bold 10pt 'Liberation Sans'; color: #1F3F66;"));
+        baseria::UbicarTwips(l, 200, y, 4000, 380);
+    }
     for (int i : {7, 9}) {
         Txt[std::size_t(i)] = new telarin::TextBox(this);
         baseria::UbicarTwips(Txt[std::size_t(i)], -5000, 0, 1000, 300);

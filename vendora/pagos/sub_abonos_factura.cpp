@@ -35,6 +35,7 @@ SubAbonosFactura::SubAbonosFactura(QWidget* padre) : SubFormulario(padre) {
         b->setColorScheme(2);
         b->setBackColor(i == 0 ? lustrin::ColorOle(0x008080FF) : lustrin::SistemaResaltado);
         b->setForeColor(lustrin::ColorOle(0x00FFFFFF));
+        b->setForeOver(lustrin::ColorOle(0x00FFFFFF));
         b->setFontName(QStringLiteral("MS Sans Serif"));
         b->setFontSize(18);
         b->setFontBold(true);
