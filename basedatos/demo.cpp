@@ -1,4 +1,5 @@
 // The demo company: a small restaurant to try the point of sale on.
+#include "basedatos/puntoventa/tablas_pagos.h"
 #include "basedatos/basedatos.h"
 #include "basedatos/contactos/tablas_contactos.h"
 #include "basedatos/documentos/asientos.h"
@@ -56,6 +57,7 @@ void CargarDatosDemo(Conexión& c) {
                     "601 555 0100", "contacto@fogon-demo.example", 1, 0, 1, 4, 0});
         AjustarNumeración(c, QStringLiteral("EmpresasContables"));
         CargarCuentasPredeterminadas(c, 0);
+        CargarCuentasPagoDemo(c);
 
         // Restaurant screen, prices with taxes included.
         c.Ejecutar(QStringLiteral("INSERT INTO OpcionesIniciales (Id, SWIvaIncluido, SWActivarMayúsculas, SWVariasEmpresa, "

@@ -7,6 +7,7 @@
 #include "basedatos/menu/tablas_menu.h"
 #include "basedatos/impresion/tablas_impresion.h"
 #include "basedatos/puntoventa/tablas_habitaciones.h"
+#include "basedatos/puntoventa/tablas_pagos.h"
 #include "basedatos/puntoventa/tablas_puntoventa.h"
 #include "basedatos/puntoventa/vistas_busquedas.h"
 #include "basedatos/sesion/tablas_sesion.h"
@@ -112,6 +113,8 @@ const Esquema& EsquemaEmpresa() {
         // The room views read ContactosConsulta: they come after it.
         for (Tabla& t : TablasHabitaciones()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasHabitaciones()) e.vistas.push_back(std::move(v));
+        for (Tabla& t : TablasPagos()) e.tablas.push_back(std::move(t));
+        for (Vista& v : VistasPagos()) e.vistas.push_back(std::move(v));
         e.guionesPostgreSQL = FuncionesPostgreSQL();
         for (const QString& g : GuionesPuntoVenta()) {
             e.guionesSQLite.push_back(g);

@@ -4,6 +4,7 @@
 
 #include "basedatos/basedatos.h"
 #include "baseria/abridores/registro_abridores.h"
+#include "vendora/pagos/registro_pagos.h"
 #include "baseria/sesion/seguridad_lib.h"
 #include "comun/bdatos_funciones.h"
 #include "comun/conexion_compartida.h"
@@ -211,6 +212,7 @@ int IniciarPrograma(QApplication& app) {
     // own windows show it too.
     PrepararTemaInicial();
     vendora::RegistrarAbridoresReservas();
+    RegistrarPantallasPagos();
     if (!Main()) return 0;
     return app.exec();
 }

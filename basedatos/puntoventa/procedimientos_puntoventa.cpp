@@ -583,12 +583,13 @@ ResultadoProcedimiento AjusteCajaInicioFin(Conexión& c, const Parámetros& p) {
     Registros día = DíaAbierto(c, idCierre);
     const Decimal base = D(día.Campo(1));
 
-    const Decimal efectivo =
-        D(Fila(c,
-               QStringLiteral("SELECT SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago "
-                              "WHERE r.IdCierre = ? AND r.SwAnulado = 0"),
-               {idCierre})
-              .Campo(0));
+    // Cash is what came into cash accounts (an account missing from TablaCuentas
+    // counts as cash); card, transfer and the other forms are other means.
+    const QString recibido = QStringLiteral(
+        "SELECT SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago LEFT JOIN TablaCuentas k "
+        "ON k.IdCuenta = r.IdCuenta WHERE r.IdCierre = ? AND r.SwAnulado = 0 AND COALESCE(k.Efectivo, 1) ");
+    const Decimal efectivo = D(Fila(c, recibido + QStringLiteral("= 1"), {idCierre}).Campo(0));
+    const Decimal otrosMedios = D(Fila(c, recibido + QStringLiteral("<> 1"), {idCierre}).Campo(0));
     Decimal ventas, crédito;
     long long pagadas = 0;
     Registros facturas = Fila(c,
@@ -608,10 +609,11 @@ ResultadoProcedimiento AjusteCajaInicioFin(Conexión& c, const Parámetros& p) {
                {idCierre})
               .Campo(0));
     ResultadoProcedimiento r;
-    r.afectadas = c.Ejecutar(QStringLiteral("UPDATE CierreDiarioCaja SET VentasEfectivo = ?, VentasTotales = ?, "
-                                            "VentasCrédito = ?, FacturasPagadas = ?, FacturasPendientes = ?, "
-                                            "TotalEfectivo = ?, IdEstado = 1, FechaHoraCierre = ? WHERE IdCierre = ?"),
-                             {efectivo, ventas, crédito, pagadas, pendientes, base + efectivo,
+    r.afectadas = c.Ejecutar(QStringLiteral("UPDATE CierreDiarioCaja SET VentasEfectivo = ?, VentasOtrosMedios = ?, "
+                                            "VentasTotales = ?, VentasCrédito = ?, FacturasPagadas = ?, "
+                                            "FacturasPendientes = ?, TotalEfectivo = ?, IdEstado = 1, FechaHoraCierre = ? "
+                                            "WHERE IdCierre = ?"),
+                             {efectivo, otrosMedios, ventas, crédito, pagadas, pendientes, base + efectivo,
                               QDateTime::currentDateTime(), idCierre});
     return r;
 }

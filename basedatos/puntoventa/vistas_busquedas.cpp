@@ -8,15 +8,6 @@ namespace {
 
 using namespace tipos;
 
-const QString kNombreCliente = QStringLiteral(
-    "TRIM(REPLACE(REPLACE(COALESCE(c.Empresa, '') || ' ' || COALESCE(c.Nombres, '') || ' ' || "
-    "COALESCE(c.PrimerApellido, '') || ' ' || COALESCE(c.SegundoApellido, ''), '   ', ' '), '  ', ' '))");
-
-// A line's value: quantity × price × (1 + VAT rate × the invoice's VAT switch −
-// discount), as the invoice editor computes it.
-const QString kTotalLínea = QStringLiteral(
-    "d.Cantidad * d.PrecioUnidad * (1 + d.IvaPorcentaje * COALESCE(f.AplicarIva, 0) - d.Descuento)");
-
 }  // namespace
 
 std::vector<Vista> VistasBúsquedas() {
@@ -38,34 +29,8 @@ std::vector<Vista> VistasBúsquedas() {
                         "LEFT JOIN ProductosEmpaques e ON e.Id = l.IdEmpaque WHERE l.PrecioVenta > 0"),
          {"IdProducto", "NombreProducto", "CódigoProducto", "PrecioVenta", "Saldos", "SaldoEmpaque", "NombreGenérico",
           "SwPreparacion", "IdPresentacion", "NombreEmpaque", "UnidadesxEmpaque", "ListaVentas"}},
-        // Invoices with the customer's name and their amounts (placeholder 0 left
-        // out). NetoFactura is the sum of the lines' values, Pagado what was paid.
-        {QStringLiteral("FacturasConsulta"),
-         QStringLiteral("SELECT f.IdFactura, f.CódigoFactura, f.Numeración, f.FechaFactura, f.IdCliente, ") +
-             kNombreCliente +
-             QStringLiteral(" AS NombreCliente, f.IdEmpresa, f.IdUsuario, f.IdMesa, f.IdCierre, f.IdEstado, "
-                            "f.SwRegistrar, f.Observaciones, f.IdDespachado, "
-                            "COALESCE((SELECT SUM(%1) FROM FacturasDetalles d WHERE d.IdFactura = f.IdFactura), 0) "
-                            "AS NetoFactura, f.ValorPagado AS Pagado, "
-                            "COALESCE((SELECT SUM(%1) FROM FacturasDetalles d WHERE d.IdFactura = f.IdFactura), 0) "
-                            "- f.ValorPagado AS Debe "
-                            "FROM Facturas f LEFT JOIN Contactos c ON c.IdContacto = f.IdCliente "
-                            "WHERE f.IdFactura > 0")
-                 .arg(kTotalLínea),
-         {"IdFactura", "CódigoFactura", "Numeración", "FechaFactura", "IdCliente", "NombreCliente", "IdEmpresa",
-          "IdUsuario", "IdMesa", "IdCierre", "IdEstado", "SwRegistrar", "Observaciones", "IdDespachado", "NetoFactura",
-          "Pagado", "Debe"}},
-        // Invoice lines with the product's name and their computed amounts.
-        {QStringLiteral("FacturasDetallesCalculadas"),
-         QStringLiteral("SELECT d.Número, d.IdFactura, d.IdUsuario, d.IdProducto, p.NombreProducto AS ProductoNombre, "
-                        "d.Cantidad, d.PrecioUnidad, d.Descuento, d.IvaPorcentaje, "
-                        "d.Cantidad * d.PrecioUnidad AS SubTotal, "
-                        "d.Cantidad * d.PrecioUnidad * d.IvaPorcentaje * COALESCE(f.AplicarIva, 0) AS IVA, %1 AS Total "
-                        "FROM FacturasDetalles d LEFT JOIN Productos p ON p.IdProducto = d.IdProducto "
-                        "LEFT JOIN Facturas f ON f.IdFactura = d.IdFactura")
-             .arg(kTotalLínea),
-         {"Número", "IdFactura", "IdUsuario", "IdProducto", "ProductoNombre", "Cantidad", "PrecioUnidad", "Descuento",
-          "IvaPorcentaje", "SubTotal", "IVA", "Total"}},
+        // The invoice views the searches read (FacturasConsulta,
+        // FacturasDetallesCalculadas) are the payment views, defined once with them.
         // The customers' price lists: list 0 for every customer and each list
         // that has prices of its own.
         {QStringLiteral("ClientesListaPrecio"),

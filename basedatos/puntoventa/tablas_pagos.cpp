@@ -1,0 +1,229 @@
+#include "basedatos/puntoventa/tablas_pagos.h"
+
+namespace basedatos {
+
+namespace {
+
+using namespace tipos;
+
+// The accounts money goes into: Efectivo 1 marks a cash drawer; the others are
+// the other payment forms (transfer, card, courtesy, vouchers, banks). The
+// receipts of a payment carry the account in RecibosCaja.IdCuenta.
+Tabla TablaCuentas() {
+    return {QStringLiteral("TablaCuentas"),
+            {
+                {"IdCuenta", Clave},
+                {"NombreCuenta", Texto},
+                {"CuentaCaja", Texto},   // the account of the chart it posts to
+                {"Efectivo", Sw},        // 1: cash
+                {"SWFormaPago", Sw},     // 0 cash, 1 other means, 2 vouchers
+                {"IdEmpresa", Entero},
+            }};
+}
+
+// One invoice line with its amounts: gross (price × quantity), discount (gross ×
+// the line's fraction), base, and the line's consumption tax or VAT when the
+// invoice charges taxes (a line with a consumption-tax rate bears no VAT).
+const QString kLíneas = QStringLiteral(
+    "SELECT d.Número, d.IdFactura, d.IdProducto, COALESCE(p.NombreProducto, '') AS ProductoNombre, d.Cantidad, "
+    "d.CantAjuste, d.PrecioUnidad, d.IvaPorcentaje, d.Descuento, "
+    "d.PrecioUnidad * d.Cantidad AS Bruto, "
+    "d.PrecioUnidad * d.Cantidad * d.Descuento AS ValorDescuento, "
+    "d.PrecioUnidad * d.Cantidad * (1 - d.Descuento) AS Base, "
+    "CASE WHEN f.AplicarIva = 1 AND d.ICO_Porcentaje > 0 THEN d.PrecioUnidad * d.Cantidad * (1 - d.Descuento) * "
+    "d.ICO_Porcentaje ELSE 0 END AS ValorICO, "
+    "CASE WHEN f.AplicarIva = 1 AND NOT d.ICO_Porcentaje > 0 THEN d.PrecioUnidad * d.Cantidad * (1 - d.Descuento) * "
+    "d.IvaPorcentaje ELSE 0 END AS ValorIva "
+    "FROM FacturasDetalles d JOIN Facturas f ON f.IdFactura = d.IdFactura "
+    "LEFT JOIN Productos p ON p.IdProducto = d.IdProducto");
+
+// What the receipts of non-void receipts settled of each invoice.
+const QString kPagos = QStringLiteral(
+    "SELECT d.IdFactura, SUM(d.Valor) AS Valor, SUM(d.Retención) AS Retencion, SUM(d.Descuento) AS Descuento "
+    "FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago "
+    "WHERE r.SwAnulado = 0 AND d.SWNotaDébito = 0 GROUP BY d.IdFactura");
+
+QString Día(const QString& columna, int desde, int largo) {
+    return QStringLiteral("SUBSTR(CAST(%1 AS TEXT), %2, %3)").arg(columna).arg(desde).arg(largo);
+}
+
+}  // namespace
+
+std::vector<Tabla> TablasPagos() { return {TablaCuentas()}; }
+
+std::vector<Vista> VistasPagos() {
+    const QString totales =
+        QStringLiteral("(SELECT x.IdFactura, SUM(x.Bruto) AS Bruto, SUM(x.ValorDescuento) AS Descuento, "
+                       "SUM(x.ValorICO) AS ICO, SUM(x.ValorIva) AS Iva FROM (") +
+        kLíneas + QStringLiteral(") x GROUP BY x.IdFactura) t");
+    // The invoice's net amount before the tip, as an expression of f and t.
+    const QString neto = QStringLiteral(
+        "(COALESCE(t.Bruto, 0) - COALESCE(t.Descuento, 0) + COALESCE(t.ICO, 0) + COALESCE(t.Iva, 0) - f.DescuentoGlobal)");
+    const QString pagado = QStringLiteral("COALESCE(g.Valor, 0)");
+    const QString liquidado = QStringLiteral("(COALESCE(g.Valor, 0) + COALESCE(g.Retencion, 0) + COALESCE(g.Descuento, 0))");
+    return {
+        {QStringLiteral("FacturasDetallesCalculadas"),
+         QStringLiteral("SELECT x.*, x.Base + x.ValorICO + x.ValorIva AS Total FROM (") + kLíneas + QStringLiteral(") x"),
+         {"Número", "IdFactura", "IdProducto", "ProductoNombre", "Cantidad", "CantAjuste", "PrecioUnidad",
+          "IvaPorcentaje", "Descuento", "Bruto", "ValorDescuento", "Base", "ValorICO", "ValorIva", "Total"}},
+
+        // Every invoice with its amounts, what was paid and what is owed. A void
+        // invoice owes nothing. Día, Mes and Año are the invoice date's parts as
+        // text ("05", "12", "2026") for the date filters.
+        {QStringLiteral("FacturasConsulta"),
+         QStringLiteral("SELECT f.IdFactura, f.Numeración, f.CódigoFactura, f.CódigoRemisión, f.IdEmpresa, "
+                        "COALESCE(e.Nombre, '') AS EmpresaContable, f.IdResolucion, f.IdCliente, "
+                        "TRIM(COALESCE(c.Empresa, '') || ' ' || COALESCE(c.Nombres, '') || ' ' || "
+                        "COALESCE(c.PrimerApellido, '')) AS NombreCliente, "
+                        "f.IdMesa, COALESCE(m.NombreGenerico, '') AS MesaNombre, f.IdDespachado, f.IdCierre, f.IdUsuario, "
+                        "f.Observaciones, "
+                        "f.FechaFactura, ") +
+             Día(QStringLiteral("f.FechaFactura"), 9, 2) + QStringLiteral(" AS Día, ") +
+             Día(QStringLiteral("f.FechaFactura"), 6, 2) + QStringLiteral(" AS Mes, ") +
+             Día(QStringLiteral("f.FechaFactura"), 1, 4) +
+             QStringLiteral(" AS Año, f.FechaHoraValidacion, f.SwRegistrar AS SWRegistrar, f.IdEstado, f.SwEnviado, "
+                            "f.cufe, COALESCE(t.Bruto, 0) AS TotalBruto, COALESCE(t.Descuento, 0) AS DescuentoAntesIVA, "
+                            "COALESCE(t.Bruto, 0) - COALESCE(t.Descuento, 0) AS SubTotal, COALESCE(t.ICO, 0) AS ValorICO, "
+                            "COALESCE(t.Iva, 0) AS Impuesto, f.DescuentoGlobal, f.ValorPropina, f.ValorPagado, ") +
+             neto + QStringLiteral(" AS NetoAntesPropina, ") + neto +
+             QStringLiteral(" + f.ValorPropina AS NetoFactura, ") + pagado + QStringLiteral(" AS Pagado, ") +
+             QStringLiteral("CASE WHEN f.TotalRetenciones - COALESCE(g.Retencion, 0) > 0 THEN f.TotalRetenciones - "
+                            "COALESCE(g.Retencion, 0) ELSE 0 END AS SaldoRetención, ") +
+             QStringLiteral("CASE WHEN f.IdEstado = 2 THEN 0 ELSE ") + neto + QStringLiteral(" + f.ValorPropina - ") +
+             liquidado +
+             QStringLiteral(" END AS Debe, "
+                            "COALESCE((SELECT k.NombreCuenta FROM Reciboscajadetalle rd JOIN RecibosCaja r ON "
+                            "r.IdPago = rd.IdPago JOIN TablaCuentas k ON k.IdCuenta = r.IdCuenta WHERE rd.IdFactura = "
+                            "f.IdFactura AND rd.SWNotaDébito = 0 AND r.SwAnulado = 0 ORDER BY r.IdPago LIMIT 1), "
+                            "CASE WHEN f.SwRegistrar = 1 THEN 'CRÉDITO' ELSE '' END) AS FormaPago "
+                            "FROM Facturas f LEFT JOIN ") +
+             totales +
+             QStringLiteral(" ON t.IdFactura = f.IdFactura LEFT JOIN (") + kPagos +
+             QStringLiteral(") g ON g.IdFactura = f.IdFactura "
+                            "LEFT JOIN Contactos c ON c.IdContacto = f.IdCliente "
+                            "LEFT JOIN EmpresasContables e ON e.IdEmpresa = f.IdEmpresa "
+                            "LEFT JOIN puntoVenta_Mesa m ON m.Id = f.IdMesa WHERE f.IdFactura > 0"),
+         {"IdFactura", "Numeración", "CódigoFactura", "CódigoRemisión", "IdEmpresa", "EmpresaContable", "IdResolucion",
+          "IdCliente", "NombreCliente", "IdMesa", "MesaNombre", "IdDespachado", "IdCierre", "IdUsuario", "Observaciones",
+          "FechaFactura", "Día", "Mes",
+          "Año", "FechaHoraValidacion", "SWRegistrar", "IdEstado", "SwEnviado", "cufe", "TotalBruto",
+          "DescuentoAntesIVA", "SubTotal", "ValorICO", "Impuesto", "DescuentoGlobal", "ValorPropina", "ValorPagado",
+          "NetoAntesPropina", "NetoFactura", "Pagado", "SaldoRetención", "Debe", "FormaPago"}},
+
+        // A customer's notes with what is left of each: the note's lines less
+        // what receipts took from it (credit-note lines carry a negative value).
+        {QStringLiteral("NotasDebitoConsulta"),
+         QStringLiteral("SELECT n.IdNota, n.CódigoNota, n.Fecha, n.IdCliente, n.IdEmpresa, "
+                        "COALESCE((SELECT SUM(l.PrecioUnidad * l.Cantidad * (1 - l.Descuento) * (1 + "
+                        "CASE WHEN n.FacturarIva = 1 THEN l.IvaPorcentaje ELSE 0 END)) FROM NotasDebitoDetalles l "
+                        "WHERE l.IdNota = n.IdNota), 0) + COALESCE((SELECT SUM(d.Valor) FROM Reciboscajadetalle d JOIN "
+                        "RecibosCaja r ON r.IdPago = d.IdPago WHERE d.IdFactura = n.IdNota AND d.SWNotaDébito = 1 AND "
+                        "r.SwAnulado = 0), 0) AS Saldo FROM NotasDebito n WHERE n.SwAnulado = 0"),
+         {"IdNota", "CódigoNota", "Fecha", "IdCliente", "IdEmpresa", "Saldo"}},
+
+        {QStringLiteral("TablaCuentasConsulta"),
+         QStringLiteral("SELECT k.IdCuenta, k.NombreCuenta, k.CuentaCaja, k.Efectivo, k.SWFormaPago, "
+                        "COALESCE((SELECT SUM(s.SaldoActual) FROM MovimientoCuentasSaldos s WHERE s.IdCuenta = "
+                        "k.IdCuenta), 0) AS SaldoActual FROM TablaCuentas k"),
+         {"IdCuenta", "NombreCuenta", "CuentaCaja", "Efectivo", "SWFormaPago", "SaldoActual"}},
+
+        // The cash day's summary. Cash and other means are the receipt lines of
+        // the day's receipts on invoices of the day, by the receipt's account
+        // (an account not in TablaCuentas counts as cash); payments of
+        // invoices of other days in cash are IngresosOtrosDias; outgoings are the
+        // day's payment vouchers paid from cash.
+        {QStringLiteral("CierreDiarioPuntoVenta"),
+         QStringLiteral(
+             "SELECT z.IdCierre, z.Fecha, z.IdUsuario, z.IdCuenta, z.IdEstado, z.FechaHoraCierre, z.SaldoInicial, "
+             "z.VentasEfectivo, z.OtrosMediosPago, z.FacturasPendientes, z.VentasTotales, z.TotalSalidas, "
+             "z.IngresosOtrosDias, z.SaldoInicial + z.VentasEfectivo + z.IngresosOtrosDias - z.TotalSalidas AS "
+             "TotalEfectivo FROM (SELECT a.IdCierre, a.Fecha, a.IdUsuario, a.IdCuenta, a.IdEstado, a.FechaHoraCierre, "
+             "a.SaldoInicial, "
+             "COALESCE((SELECT SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago JOIN "
+             "Facturas f ON f.IdFactura = d.IdFactura LEFT JOIN TablaCuentas k ON k.IdCuenta = r.IdCuenta WHERE "
+             "r.IdCierre = a.IdCierre AND r.SwAnulado = 0 AND d.SWNotaDébito = 0 AND f.IdCierre = a.IdCierre AND "
+             "COALESCE(k.Efectivo, 1) = 1), 0) AS VentasEfectivo, "
+             "COALESCE((SELECT SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago JOIN "
+             "Facturas f ON f.IdFactura = d.IdFactura LEFT JOIN TablaCuentas k ON k.IdCuenta = r.IdCuenta WHERE "
+             "r.IdCierre = a.IdCierre AND r.SwAnulado = 0 AND d.SWNotaDébito = 0 AND f.IdCierre = a.IdCierre AND "
+             "COALESCE(k.Efectivo, 1) <> 1), 0) AS OtrosMediosPago, "
+             "COALESCE((SELECT SUM(q.Debe) FROM FacturasConsulta q WHERE q.IdCierre = a.IdCierre AND q.IdEstado <> 2 "
+             "AND q.Debe > 0), 0) AS FacturasPendientes, "
+             "COALESCE((SELECT SUM(q.NetoFactura) FROM FacturasConsulta q WHERE q.IdCierre = a.IdCierre AND "
+             "q.IdEstado <> 2), 0) AS VentasTotales, "
+             "COALESCE((SELECT SUM(d.Valor - d.Retención - d.Descuento) FROM EgresosDetalles d JOIN Egresos g ON "
+             "g.IdPago = d.IdPago LEFT JOIN TablaCuentas k ON k.IdCuenta = g.IdCuenta WHERE g.IdCierre = a.IdCierre AND "
+             "g.SwAnulado = 0 AND COALESCE(k.Efectivo, 1) = 1), 0) AS TotalSalidas, "
+             "COALESCE((SELECT SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago LEFT JOIN "
+             "TablaCuentas k ON k.IdCuenta = r.IdCuenta LEFT JOIN Facturas f ON f.IdFactura = d.IdFactura WHERE "
+             "r.IdCierre = a.IdCierre AND r.SwAnulado = 0 AND d.SWNotaDébito = 0 AND COALESCE(k.Efectivo, 1) = 1 AND "
+             "COALESCE(f.IdCierre, 0) <> a.IdCierre), 0) AS IngresosOtrosDias "
+             "FROM CierreDiarioCaja a) z"),
+         {"IdCierre", "Fecha", "IdUsuario", "IdCuenta", "IdEstado", "FechaHoraCierre", "SaldoInicial", "VentasEfectivo",
+          "OtrosMediosPago", "FacturasPendientes", "VentasTotales", "TotalSalidas", "IngresosOtrosDias",
+          "TotalEfectivo"}},
+
+        // The older summary's sales of a cash day by payment form (SWFormaPago of
+        // the receipt's account: 0 cash, 1 other means, 2 vouchers), the balance
+        // still owed by the day's registered invoices counted as vouchers.
+        {QStringLiteral("PuntoVentaVentasDía"),
+         QStringLiteral("SELECT v.IdCierre, v.SWFormaPago, SUM(v.Ingresos) AS Ingresos FROM ("
+                        "SELECT f.IdCierre, COALESCE(k.SWFormaPago, 0) AS SWFormaPago, d.Valor AS Ingresos FROM "
+                        "Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago JOIN Facturas f ON f.IdFactura = "
+                        "d.IdFactura LEFT JOIN TablaCuentas k ON k.IdCuenta = r.IdCuenta WHERE r.SwAnulado = 0 AND "
+                        "d.SWNotaDébito = 0 AND r.IdCierre = f.IdCierre "
+                        "UNION ALL SELECT q.IdCierre, 2, q.Debe FROM FacturasConsulta q WHERE q.SWRegistrar = 1 AND "
+                        "q.IdEstado <> 2 AND q.Debe > 0) v GROUP BY v.IdCierre, v.SWFormaPago"),
+         {"IdCierre", "SWFormaPago", "Ingresos"}},
+
+        // Money in (receipts) and out (payment vouchers) of a cash day by payment form.
+        {QStringLiteral("MovimientoCierreCaja"),
+         QStringLiteral("SELECT m.IdCierre, m.SWFormaPago, SUM(m.Ingresos) AS Ingresos, SUM(m.Salidas) AS Salidas FROM ("
+                        "SELECT r.IdCierre, COALESCE(k.SWFormaPago, 0) AS SWFormaPago, d.Valor AS Ingresos, 0 AS Salidas "
+                        "FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago LEFT JOIN TablaCuentas k ON "
+                        "k.IdCuenta = r.IdCuenta WHERE r.SwAnulado = 0 AND d.SWNotaDébito = 0 "
+                        "UNION ALL SELECT g.IdCierre, COALESCE(k.SWFormaPago, 0), 0, e.Valor - e.Retención - e.Descuento "
+                        "FROM EgresosDetalles e JOIN Egresos g ON g.IdPago = e.IdPago LEFT JOIN TablaCuentas k ON "
+                        "k.IdCuenta = g.IdCuenta WHERE g.SwAnulado = 0) m GROUP BY m.IdCierre, m.SWFormaPago"),
+         {"IdCierre", "SWFormaPago", "Ingresos", "Salidas"}},
+
+        // A cash day's sales by department: cost, total and profit of the lines of
+        // its invoices that are not void.
+        {QStringLiteral("punto_Ventas_departamento"),
+         QStringLiteral("SELECT f.IdCierre, COALESCE(s.SubCategoría, 'SIN DEPARTAMENTO') AS Departamentos, "
+                        "SUM(d.PrecioCompra * d.Cantidad) AS CostoMercancia, SUM(x.Total) AS Total, "
+                        "SUM(x.Total - d.PrecioCompra * d.Cantidad) AS GananciaTotal FROM FacturasDetalles d JOIN "
+                        "Facturas f ON f.IdFactura = d.IdFactura JOIN FacturasDetallesCalculadas x ON x.Número = "
+                        "d.Número LEFT JOIN Productos p ON p.IdProducto = d.IdProducto LEFT JOIN "
+                        "ConfproductosSubCategorías s ON s.IdSubCategoría = p.IdSubCategoría WHERE f.IdEstado <> 2 "
+                        "GROUP BY f.IdCierre, s.SubCategoría"),
+         {"IdCierre", "Departamentos", "CostoMercancia", "Total", "GananciaTotal"}},
+
+        // What came in on each account during a cash day.
+        {QStringLiteral("CierreDiarioFormaPago"),
+         QStringLiteral("SELECT r.IdCierre, r.IdCuenta, COALESCE(k.NombreCuenta, 'CUENTA ' || CAST(r.IdCuenta AS TEXT)) "
+                        "AS FormaPago, SUM(d.Valor) AS Valor FROM RecibosCaja r JOIN Reciboscajadetalle d ON d.IdPago = "
+                        "r.IdPago LEFT JOIN TablaCuentas k ON k.IdCuenta = r.IdCuenta WHERE r.SwAnulado = 0 AND "
+                        "d.SWNotaDébito = 0 GROUP BY r.IdCierre, r.IdCuenta, k.NombreCuenta"),
+         {"IdCierre", "IdCuenta", "FormaPago", "Valor"}},
+    };
+}
+
+void CargarCuentasPagoDemo(plataforma::Conexión& c) {
+    struct Cuenta {
+        int id;
+        const char* nombre;
+        const char* puc;
+        int efectivo;
+        int forma;
+    } cuentas[] = {{1, "CAJA GENERAL", "110505", 1, 0},  {2, "BANCO", "111005", 0, 1},
+                   {3, "TRANSFERENCIA", "111005", 0, 1}, {7, "CORTESÍA", "530535", 0, 1},
+                   {8, "TARJETA", "111010", 0, 1},       {11, "VALES", "130505", 0, 2}};
+    for (const Cuenta& k : cuentas)
+        if (c.Consultar(QStringLiteral("SELECT 1 FROM TablaCuentas WHERE IdCuenta = ?"), {k.id}).Fin())
+            c.Ejecutar(QStringLiteral("INSERT INTO TablaCuentas (IdCuenta, NombreCuenta, CuentaCaja, Efectivo, "
+                                      "SWFormaPago, IdEmpresa) VALUES (?, ?, ?, ?, ?, 0)"),
+                       {k.id, QString::fromUtf8(k.nombre), QString::fromLatin1(k.puc), k.efectivo, k.forma});
+}
+
+}  // namespace basedatos

@@ -1,0 +1,529 @@
+// The cash screens, the credit screen, the cash day, customer debts, the delivery
+// settlement, the authorisation and the operations menu, on both engines.
+#include "pagos_base.h"
+
+#include "vendora/pagos/anular_factura.h"
+#include "vendora/pagos/caja.h"
+#include "vendora/pagos/cerrar_cuenta0.h"
+#include "vendora/pagos/cerrar_cuenta2.h"
+#include "vendora/pagos/deudas.h"
+#include "vendora/pagos/funciones_menu.h"
+#include "vendora/pagos/pagos_comun.h"
+#include "vendora/pagos/resumenes_antiguos.h"
+#include "vendora/pagos/sub_abonos_factura.h"
+#include "vendora/pagos/sub_autorizacion_descuento.h"
+
+#include "baseria/sesion/claves.h"
+#include "telarin/botones/checkbox.h"
+#include "telarin/grid/grid_editable.h"
+#include "telarin/grid/super_grid.h"
+#include "telarin/textbox/textbox.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace {
+
+using namespace pruebas_pagos;
+
+class Caja : public Pagos {
+protected:
+    // A paid invoice: cash 8000 on account 1, or on another account.
+    void Pagar(int id, const char* valor, long long cuenta = 1) {
+        PagoCuenta p;
+        p.idFactura = QString::number(id);
+        p.valorPago = Dec(valor);
+        p.valorPagado = Dec(valor);
+        p.idCuenta = cuenta;
+        p.idCierre = QStringLiteral("1");
+        RegistrarPagoCuenta(p);
+    }
+};
+
+TEST_P(Caja, CerrarCuenta0ConCambioValeYRechazos) {
+    SALTAR_SIN_MOTOR(c_);
+    baseria::AbridorTemporal cliente(QStringLiteral("SubClienteDocumento"), [](const QStringList&) { return QStringLiteral("20"); });
+    struct Caso {
+        const char* nombre;
+        const char* efectivo;
+        std::vector<plataforma::Respuesta> respuestas;
+        QString resultado;
+        const char* estado;
+        long long recibos;
+    } casos[] = {
+        {"exacto", "8000", {}, QStringLiteral("8000|DEV  ") + pagos::PesosDecimal(Dec("0")), "1|1|0|8000", 1},
+        {"con cambio", "10000", {}, QStringLiteral("8000|DEV  ") + pagos::PesosDecimal(Dec("2000")), "1|1|0|8000", 1},
+        {"vale sin efectivo", "0", {plataforma::Sí}, "0|PENDIENTE X PAGAR", "1|1|20|0", 0},
+        {"vale con abono", "3000", {plataforma::Sí}, "3000|PENDIENTE X PAGAR", "1|1|20|3000", 1},
+        {"vale rechazado", "3000", {plataforma::No}, "0", "0|*|0|0", 0},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        SetUp();
+        diálogos_->respuestas.assign(caso.respuestas.begin(), caso.respuestas.end());
+        CerrarCuenta0 f;
+        f.Preparar(QStringLiteral("100"), QStringLiteral("14/12/2026"), QStringLiteral("8000"), QStringLiteral("1"));
+        f.EfectivoTecleado(QString::fromLatin1(caso.efectivo));
+        f.CerrarCuenta();
+        EXPECT_EQ(f.Resultado(), caso.resultado);
+        EXPECT_EQ(Estado(100), QString::fromLatin1(caso.estado));
+        EXPECT_EQ(Contar(QStringLiteral("RecibosCaja")), caso.recibos);
+        EXPECT_EQ(f.PanelImpresiónVisible(), QString::fromLatin1(caso.estado).startsWith(u'1'));
+        f.ElegirImpresión(QStringLiteral("2"));
+        EXPECT_EQ(impresiones_, QString::fromLatin1(caso.estado).startsWith(u'1')
+                                    ? QStringList{QStringLiteral("1:100:Imprimir factura")}
+                                    : QStringList{});
+    }
+    // A voucher to an unregistered customer is refused.
+    SetUp();
+    baseria::AbridorTemporal genérico(QStringLiteral("SubClienteDocumento"), [](const QStringList&) { return QStringLiteral("2"); });
+    diálogos_->respuestas = {plataforma::Sí};
+    CerrarCuenta0 f;
+    f.Preparar(QStringLiteral("100"), QStringLiteral("14/12/2026"), QStringLiteral("8000"), QStringLiteral("1"));
+    f.CerrarCuenta();
+    EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("No se puede crear un vale a un usuario no registrado")));
+    EXPECT_EQ(Estado(100), QStringLiteral("0|*|0|0"));
+    // The twin pays by debit on account 3 and stores the form.
+    CerrarCuenta0 tres(true);
+    tres.Preparar(QStringLiteral("100"), QStringLiteral("14/12/2026"), QStringLiteral("8000"), QStringLiteral("0"),
+                  QStringLiteral("640"));
+    tres.FormaPago(4);
+    tres.EfectivoTecleado(QStringLiteral("8000"));
+    tres.CerrarCuenta();
+    EXPECT_EQ(Fila(QStringLiteral("SELECT r.IdCuenta, f.IdFormaPago FROM RecibosCaja r, Facturas f WHERE f.IdFactura = 100"))
+                  .join(u'|'),
+              QStringLiteral("3|4"));
+}
+
+TEST_P(Caja, CerrarCuenta2ConBancoEfectivoNotaYEdicion) {
+    SALTAR_SIN_MOTOR(c_);
+    baseria::AbridorTemporal ninguno(QStringLiteral("Nada"), [](const QStringList&) { return QString(); });
+    baseria::ConductorModal banco([](QDialog& d) {
+        if (auto* s = dynamic_cast<SubCambiarCuenta*>(&d)) s->Aceptar();
+    });
+    struct Caso {
+        const char* nombre;
+        const char* retención;
+        const char* efectivo;
+        const char* bancos;
+        bool nota;
+        const char* resultado;
+        const char* líneas;  // IdCuenta:Debe:Valor:Retención per line
+    } casos[] = {
+        {"solo banco", "0", "0", "8000", false, "0", "3:8000:8000:0"},
+        {"banco con retención", "300", "0", "7700", false, "0", "3:8000:7700:300"},
+        {"banco y efectivo", "300", "1000", "6700", false, "0", "3:8000:6700:0;1:1300:1000:300"},
+        {"efectivo con cambio", "0", "10000", "0", false, "2000", "1:8000:8000:0"},
+        {"nota mayor que el neto", "0", "0", "0", true, "0", "1:8000:8000:0;1:0:-8000:0"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        SetUp();
+        c_->Ejecutar(QStringLiteral("UPDATE Facturas SET IdCliente = 20 WHERE IdFactura = 100"));
+        c_->Ejecutar(QStringLiteral("INSERT INTO NotasDebito (IdNota, CódigoNota, IdCliente, IdEmpresa, FacturarIva) VALUES "
+                                    "(50, 'ND7', 20, 7, 0)"));
+        c_->Ejecutar(QStringLiteral("INSERT INTO NotasDebitoDetalles (IdNota, Cantidad, PrecioUnidad) VALUES (50, 1, 9000)"));
+        diálogos_->Limpiar();
+        CerrarCuenta2 f;
+        ASSERT_TRUE(f.Preparar(QStringLiteral("100"), QStringLiteral("20"), QStringLiteral("7"), QStringLiteral("1"),
+                               QStringLiteral("0")));
+        EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("Tiene notas crédito pendientes para descontar de este proveedor")));
+        f.CambioValor(1, QString::fromLatin1(caso.retención));
+        if (caso.nota) {
+            f.ElegirNota(0);
+            EXPECT_EQ(f.Valor(3), Dec("8000"));
+            EXPECT_EQ(f.Valor(4), Dec("0"));
+        }
+        f.CambioValor(4, QString::fromLatin1(caso.efectivo));
+        f.CambioValor(5, QString::fromLatin1(caso.bancos));
+        f.CrearPago();
+        EXPECT_EQ(f.Resultado(), QString::fromLatin1(caso.resultado));
+        QStringList líneas;
+        plataforma::Registros r = c_->Consultar(QStringLiteral(
+            "SELECT r.IdCuenta, d.Debe, d.Valor, d.Retención FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = "
+            "d.IdPago ORDER BY d.Número"));
+        for (; !r.Fin(); r.MoverSiguiente())
+            líneas << QStringLiteral("%1:%2:%3:%4").arg(r.Campo(0).TextoInvariante(), r.Campo(1).Decimal().Texto(),
+                                                        r.Campo(2).Decimal().Texto(), r.Campo(3).Decimal().Texto());
+        EXPECT_EQ(líneas.join(u';'), QString::fromLatin1(caso.líneas));
+        EXPECT_EQ(Texto(QStringLiteral("SELECT SwRegistrar FROM Facturas WHERE IdFactura = 100")), QStringLiteral("1"));
+    }
+    // Short of the net amount: refused; Esc and the bar leave with "-1".
+    SetUp();
+    CerrarCuenta2 f;
+    ASSERT_TRUE(f.Preparar(QStringLiteral("100"), QStringLiteral("20"), QStringLiteral("7"), QStringLiteral("1"),
+                           QStringLiteral("0")));
+    f.CambioValor(4, QStringLiteral("5000"));
+    EXPECT_EQ(f.TextoDevolución(), QStringLiteral("DEBE ") + pagos::PesosDecimal(Dec("-3000")));
+    f.CrearPago();
+    EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("El valor de pagado no cubre el total de la deuda.")));
+    EXPECT_EQ(Contar(QStringLiteral("RecibosCaja")), 0);
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&f, &esc);
+    EXPECT_EQ(f.Resultado(), QStringLiteral("-1"));
+    // Edit mode: the old lines are replaced inside the new payment, in the old receipt.
+    Pagar(100, "8000");
+    const long long recibo = Uno(QStringLiteral("SELECT IdPago FROM RecibosCaja")).Entero();
+    CerrarCuenta2 e;
+    ASSERT_TRUE(e.Preparar(QStringLiteral("100"), QStringLiteral("20"), QStringLiteral("7"), QStringLiteral("1"),
+                           QStringLiteral("1")));
+    EXPECT_EQ(e.ReciboExistente(), recibo);
+    EXPECT_EQ(Contar(QStringLiteral("Reciboscajadetalle")), 1);  // nothing deleted at opening
+    e.CambioValor(4, QStringLiteral("8000"));
+    e.CrearPago();
+    EXPECT_EQ(Contar(QStringLiteral("RecibosCaja")), 1);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT count(*) FROM Reciboscajadetalle WHERE IdPago = ?"), {recibo}), QStringLiteral("1"));
+}
+
+TEST_P(Caja, BaseResumenYCierreDelDiaContraLasVistas) {
+    SALTAR_SIN_MOTOR(c_);
+    // The base of the day.
+    BaseCaja b;
+    ASSERT_TRUE(b.Preparar(QStringLiteral("1")));
+    b.Txt[1]->setText(Valor(Dec("50000")));
+    b.Operación(1);
+    EXPECT_EQ(b.Resultado(), QStringLiteral("1"));
+    EXPECT_EQ(Uno(QStringLiteral("SELECT BaseRegistrada FROM CierreDiarioCaja WHERE IdCierre = 1")).Decimal(), Dec("50000"));
+    BaseCaja sale;
+    ASSERT_TRUE(sale.Preparar(QStringLiteral("1")));
+    sale.Operación(0);
+    EXPECT_EQ(sale.Resultado(), QStringLiteral("0"));
+    // A day: cash 8000, card 4000, one account left open of 6000 and one of 1.
+    Cuenta(101, {{2, "1", "4000"}});
+    Cuenta(102, {{2, "1", "6000"}});
+    Pagar(100, "8000");
+    Pagar(101, "4000", 8);
+    ResumenCaja r;
+    ASSERT_TRUE(r.Preparar(QStringLiteral("1")));
+    EXPECT_FALSE(r.SinPendientes());
+    const struct {
+        int caja;
+        const char* valor;
+    } esperados[] = {{0, "8000"}, {1, "4000"}, {2, "6000"}, {8, "18000"}, {3, "50000"}, {9, "58000"}};
+    for (const auto& e : esperados)
+        EXPECT_EQ(r.Valor(e.caja), pagos::PesosDecimal(Dec(e.valor))) << e.caja;
+    EXPECT_EQ(r.Ms->CantidadRegistros(), 2);
+    ASSERT_TRUE(pruebas::GuardarImagen(r.grab().toImage(), QStringLiteral("pagos_resumen_caja.png")));
+    // No to the question: the day stays open.
+    diálogos_->respuestas = {plataforma::No};
+    r.CerrarDía();
+    EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("Quedaron alguna facturas pendientes por cancelar, Desea continuar?")));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT IdEstado FROM CierreDiarioCaja WHERE IdCierre = 1")), QStringLiteral("0"));
+    // Yes: the day-end adjustment closes it; the reports print in the order 49, 67, 45.
+    diálogos_->respuestas = {plataforma::Sí};
+    baseria::ConductorModal informes([](QDialog& d) {
+        if (auto* s = dynamic_cast<SubInformesCierre*>(&d)) {
+            EXPECT_FALSE(s->ImprimirHabilitado());
+            for (auto* c : s->Chk) c->setValue(1);
+            s->ClickChk();
+            s->Imprimir();
+        }
+    });
+    r.CerrarDía();
+    EXPECT_EQ(r.Resultado(), QStringLiteral("1"));
+    EXPECT_EQ(Fila(QStringLiteral("SELECT IdEstado, VentasEfectivo, TotalEfectivo FROM CierreDiarioCaja WHERE IdCierre = 1"))
+                  .join(u'|'),
+              QStringLiteral("1|8000|58000"));
+    EXPECT_FALSE(Uno(QStringLiteral("SELECT FechaHoraCierre FROM CierreDiarioCaja WHERE IdCierre = 1")).EsNulo());
+    EXPECT_EQ(impresiones_, (QStringList{QStringLiteral("49:1:Totales x Productos"), QStringLiteral("67:1:Totales x Departamento"),
+                                         QStringLiteral("45:1:Cierre de caja")}));
+    // A closed day is not closed again, on either path.
+    ResumenCaja otra;
+    ASSERT_TRUE(otra.Preparar(QStringLiteral("1")));
+    otra.CerrarDía();
+    EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("Ya esta registrado el día de cierre")));
+    EXPECT_EQ(ResumenCaja::CerrarInf(QStringLiteral("1")), QStringLiteral("0"));
+    // A day without anything pending closes after the plain question, silently too.
+    EXPECT_EQ(ResumenCaja::CerrarInf(QStringLiteral("2")), QStringLiteral("2"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT IdEstado FROM CierreDiarioCaja WHERE IdCierre = 2")), QStringLiteral("1"));
+}
+
+TEST_P(Caja, DeudasDeClienteYLiquidacionDelivery) {
+    SALTAR_SIN_MOTOR(c_);
+    // Customer 20: two invoices on credit of company 7 and one of company 12.
+    Cuenta(101, {{1, "1", "8000"}}, 20, 7, 1, 1);
+    Cuenta(102, {{2, "1", "4000"}}, 20, 7, 1, 1);
+    Cuenta(103, {{2, "1", "2"}}, 20, 7, 1, 1);  // owes 2: not listed
+    Cuenta(104, {{2, "1", "5000"}}, 20, 12, 1, 1);
+    VentanaLiquidación d(VentanaLiquidación::Tipo::Cliente);
+    ASSERT_TRUE(d.Preparar(QStringLiteral("20"), QStringLiteral("1"), 3));
+    ASSERT_EQ(d.MS->CantidadRegistros(), 3);
+    EXPECT_EQ(d.Total(0), Dec("17000"));
+    d.Pagar();
+    EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("No tiene ninguna factura seleccionada para pagar")));
+    for (int i = 0; i < 3; ++i) d.Marcar(i);
+    EXPECT_EQ(d.Total(1), Dec("17000"));
+    d.Pagar();
+    EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("No se pueden cancelar facturas y remisiones en el mismo pago")));
+    EXPECT_EQ(Contar(QStringLiteral("RecibosCaja")), 0);
+    // Unmark the company-12 invoice (sorted by company name: "Doce" first).
+    d.Marcar(0);
+    EXPECT_EQ(d.Total(2), Dec("5000"));
+    // Meanwhile another workstation pays invoice 102: the payment is refused whole.
+    c_->Ejecutar(QStringLiteral("INSERT INTO RecibosCaja (IdPago, IdCuenta, IdEmpresa, IdCierre) VALUES (900, 1, 7, 1)"));
+    c_->Ejecutar(QStringLiteral("INSERT INTO Reciboscajadetalle (IdPago, IdFactura, Debe, Valor) VALUES (900, 102, 4000, 4000)"));
+    d.Pagar();
+    EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("La factura 102 ya no tiene saldo: otro equipo registró su pago.")));
+    EXPECT_EQ(Contar(QStringLiteral("RecibosCaja")), 1);
+    c_->Ejecutar(QStringLiteral("DELETE FROM Reciboscajadetalle"));
+    c_->Ejecutar(QStringLiteral("DELETE FROM RecibosCaja"));
+    d.Pagar();
+    EXPECT_GT(d.IdPago().toLongLong(), 0);
+    EXPECT_EQ(Fila(QStringLiteral("SELECT IdCuenta, IdCliente, IdEmpresa FROM RecibosCaja")).join(u'|'), QStringLiteral("1|20|7"));
+    EXPECT_EQ(Uno(QStringLiteral("SELECT SUM(Debe) FROM FacturasConsulta WHERE IdFactura IN (101, 102)")).Decimal(), Dec("0"));
+    EXPECT_GT(Contar(QStringLiteral("AsientosContables")), 0);
+    ASSERT_TRUE(pruebas::GuardarImagen(d.grab().toImage(), QStringLiteral("pagos_deudas_clientes.png")));
+
+    // Delivery employee 30: two orders, one with a deposit; paid at their balance.
+    SetUp();
+    Cuenta(110, {{1, "1", "8000"}}, 20, 7, 1, 0, 30);
+    Cuenta(111, {{2, "1", "4000"}}, 20, 7, 1, 0, 30);
+    Cuenta(112, {{2, "1", "4000"}}, 20, 7, 1, 0, 31);
+    AbonoCuenta a;
+    a.idFactura = QStringLiteral("110");
+    a.idCuenta = 1;
+    a.valor = Dec("3000");
+    a.idCierre = QStringLiteral("1");
+    RegistrarAbonoCuenta(a);
+    VentanaLiquidación l(VentanaLiquidación::Tipo::Delivery);
+    ASSERT_TRUE(l.Preparar(QStringLiteral("30"), QStringLiteral("1"), 1));
+    ASSERT_EQ(l.MS->CantidadRegistros(), 2);
+    l.Operación(2);  // "Pagar todas"
+    EXPECT_EQ(l.Total(1), Dec("9000"));
+    l.Operación(1);
+    EXPECT_GT(l.IdPago().toLongLong(), 0);
+    EXPECT_EQ(Estado(110), QStringLiteral("1|1|20|8000"));
+    EXPECT_EQ(Estado(111), QStringLiteral("1|2|20|4000"));
+    EXPECT_EQ(Estado(112), QStringLiteral("0|*|20|0"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT SUM(Valor) FROM Reciboscajadetalle WHERE IdPago = ?"), {l.IdPago().toLongLong()}),
+              Dec("9000").Texto());
+}
+
+TEST_P(Caja, AutorizacionConClaveDeAdministrador) {
+    SALTAR_SIN_MOTOR(c_);
+    c_->Ejecutar(QStringLiteral("INSERT INTO Usuarios (IdUsuario, Login, Habilitada, SWAdministrador, Clave) VALUES "
+                                "(30, 'luis', 0, 1, ?), (31, 'marta', 0, 0, ?)"),
+                 {baseria::CifrarClave(QStringLiteral("1234")), baseria::CifrarClave(QStringLiteral("1234"))});
+    struct Caso {
+        const char* nombre;
+        int empleado;
+        const char* clave;
+        const char* observación;
+        QString resultado;
+        const char* mensaje;
+    } casos[] = {
+        {"sin empleado", 0, "1234", "x", QString(), "No selecciono la persona que autoriza el descuento"},
+        {"sin observación", 30, "1234", "", QString(), "No ingreso la observación del descuento"},
+        {"clave errada", 30, "9999", "cortesía", QString(), "Autorización no válida"},
+        {"no es administrador", 31, "1234", "cortesía", QString(), "Autorización no válida"},
+        {"válida", 30, "1234", "cliente|frecuente", QStringLiteral("30|cliente|frecuente"), nullptr},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        diálogos_->Limpiar();
+        SubAutorizacionDescuento f;
+        f.Preparar();
+        f.Empleado->setCurrentIndex(std::max(0, f.Empleado->findData(QString::number(caso.empleado))));
+        f.Clave->setText(QString::fromLatin1(caso.clave));
+        f.Observación->setPlainText(QString::fromUtf8(caso.observación));
+        QKeyEvent mas(QEvent::KeyPress, Qt::Key_Plus, Qt::KeypadModifier, QStringLiteral("+"));
+        QCoreApplication::sendEvent(&f, &mas);
+        EXPECT_EQ(f.Resultado(), caso.resultado);
+        if (caso.mensaje) {
+            EXPECT_TRUE(diálogos_->Mostró(QString::fromUtf8(caso.mensaje)));
+        }
+    }
+}
+
+TEST_P(Caja, MenuDeOperacionesYBusquedas) {
+    SALTAR_SIN_MOTOR(c_);
+    for (int n : {11, 15, 16, 19}) EjecutarFunciónMenú(n, nullptr, QStringLiteral("1"));
+    EXPECT_TRUE(diálogos_->mensajes.empty());
+    // Without the editor no purchase header is written.
+    EjecutarFunciónMenú(1, nullptr, QStringLiteral("1"));
+    EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("Función no disponible")));
+    EXPECT_EQ(Contar(QStringLiteral("Compras")), 0);
+    // The order station's day 0 neither closes nor takes a base.
+    Globales().idCierre = QStringLiteral("0");
+    diálogos_->Limpiar();
+    EjecutarFunciónMenú(8, nullptr, QStringLiteral("0"));
+    EjecutarFunciónMenú(6, nullptr, QStringLiteral("0"));
+    EXPECT_EQ(diálogos_->mensajes.size(), 2u);
+    // Function 10 refused when the report is hidden; 8 then closes silently.
+    Globales().idCierre = QStringLiteral("1");
+    Ajuste("OcultarInfCierre", QStringLiteral("1"));
+    EjecutarFunciónMenú(10, nullptr, QStringLiteral("1"));
+    EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("No esta autorizado para imprimir este informe")));
+    bool terminado = false;
+    FijarTerminarPrograma([&] { terminado = true; });
+    EjecutarFunciónMenú(8, nullptr, QStringLiteral("1"));
+    EXPECT_FALSE(terminado);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT IdEstado FROM CierreDiarioCaja WHERE IdCierre = 1")), QStringLiteral("1"));
+    // The delivery settlement without an employee.
+    baseria::AbridorTemporal nadie(QStringLiteral("SeleccionarDelivery"), [](const QStringList&) { return QStringLiteral("0"); });
+    LiquidarDelivery();
+    EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("No selecciono ningún ")));
+
+    // Searches: bound, with the typed "%" and "_" taken as they are.
+    c_->Ejecutar(QStringLiteral("UPDATE Facturas SET CódigoFactura = 'A_1' WHERE IdFactura = 100"));
+    Cuenta(101, {{1, "1", "1"}});
+    c_->Ejecutar(QStringLiteral("UPDATE Facturas SET CódigoFactura = 'AB1' WHERE IdFactura = 101"));
+    struct Caso {
+        const char* texto;
+        int filas;
+    } casos[] = {{"A_1", 1}, {"", 2}, {"%", 0}, {"x' OR '1'='1", 0}};
+    for (const Caso& caso : casos) {
+        const ConsultaConValor q = ConsultaBúsqueda(QStringLiteral("4"), QString::fromLatin1(caso.texto));
+        plataforma::Registros r = c_->Consultar(q.sql, {q.valor});
+        EXPECT_EQ(r.CantidadRegistros(), caso.filas) << caso.texto;
+    }
+    EXPECT_TRUE(ConsultaBúsqueda(QStringLiteral("3"), QStringLiteral("x")).sql.contains(QStringLiteral("NombreProducto")));
+    EXPECT_TRUE(ConsultaBúsqueda(QStringLiteral("9"), QStringLiteral("x")).valor.isEmpty());
+}
+
+TEST_P(Caja, BuscadorDeFacturasYAnulacion) {
+    SALTAR_SIN_MOTOR(c_);
+    Cuenta(101, {{2, "1", "4000"}});
+    Pagar(100, "8000");
+    AnularFactura f;
+    f.Preparar();
+    EXPECT_EQ(f.MS->CantidadRegistros(), 1);  // today's numbered invoices; the open account is not listed
+    f.TxtComando->setText(QStringLiteral("1"));
+    EXPECT_EQ(f.MS->CantidadRegistros(), 1);
+    f.AlternarFiltro(2);
+    EXPECT_EQ(f.FiltroValor(2), QStringLiteral("*"));
+    EXPECT_EQ(f.MS->CantidadRegistros(), 1);
+    EXPECT_EQ(f.MsDetalle->CantidadRegistros(), 1);
+    f.ClickOperación(0);
+    EXPECT_EQ(impresiones_, QStringList{QStringLiteral("23:100:Impresión factura")});
+    // Voiding needs an administrator.
+    diálogos_->entradas = {QStringLiteral("error")};
+    f.AnularActual();
+    EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("Solo un administrador puede anular facturas.")));
+    c_->Ejecutar(QStringLiteral("UPDATE Usuarios SET SWAdministrador = 1 WHERE IdUsuario = 5"));
+    c_->Ejecutar(QStringLiteral("UPDATE Facturas SET SwEnviado = 1 WHERE IdFactura = 100"));
+    diálogos_->entradas = {QStringLiteral("error")};
+    f.AnularActual();
+    EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("La factura ya se envió como factura electrónica: no se puede anular.")));
+    c_->Ejecutar(QStringLiteral("UPDATE Facturas SET SwEnviado = 0 WHERE IdFactura = 100"));
+    diálogos_->entradas = {QStringLiteral("error de digitación")};
+    EXPECT_TRUE(f.AnularActual());
+    EXPECT_EQ(Fila(QStringLiteral("SELECT f.IdEstado, r.SwAnulado FROM Facturas f, RecibosCaja r WHERE f.IdFactura = 100"))
+                  .join(u'|'),
+              QStringLiteral("2|1"));
+    EXPECT_TRUE(Texto(QStringLiteral("SELECT Observaciones FROM Facturas WHERE IdFactura = 100"))
+                    .startsWith(QStringLiteral("Anulada por: error de digitación, Valor factura: ")));
+}
+
+TEST_P(Caja, PantallasDeCreditoYDeudas) {
+    SALTAR_SIN_MOTOR(c_);
+    c_->Ejecutar(QStringLiteral("UPDATE Facturas SET IdCliente = 20 WHERE IdFactura = 100"));
+    CerrarCuenta2 f;
+    ASSERT_TRUE(f.Preparar(QStringLiteral("100"), QStringLiteral("20"), QStringLiteral("7"), QStringLiteral("1"),
+                           QStringLiteral("0")));
+    f.CambioValor(4, QStringLiteral("5000"));
+    const QImage img = f.grab().toImage();
+    ASSERT_TRUE(pruebas::GuardarImagen(img, QStringLiteral("pagos_cerrar_cuenta2.png")));
+    // "DEBE" on red while short.
+    const int rojos = pruebas::ContarPíxeles(img, [](QRgb p) { return qRed(p) > 170 && qGreen(p) < 60 && qBlue(p) < 60; });
+    EXPECT_GT(rojos, 500);
+    CerrarCuenta0 c0;
+    c0.Preparar(QStringLiteral("100"), QStringLiteral("14/12/2026"), QStringLiteral("8000"), QStringLiteral("1"));
+    c0.EfectivoTecleado(QStringLiteral("10000"));
+    ASSERT_TRUE(pruebas::GuardarImagen(c0.grab().toImage(), QStringLiteral("pagos_cerrar_cuenta0.png")));
+}
+
+TEST_P(Caja, ResumenesAntiguosDelDia) {
+    SALTAR_SIN_MOTOR(c_);
+    c_->Ejecutar(QStringLiteral("UPDATE CierreDiarioCaja SET SaldoInicial = 50000 WHERE IdCierre = 1"));
+    {
+        // An unpaid invoice: the older close refuses.
+        ResumenCaja_old r;
+        ASSERT_TRUE(r.Preparar(QStringLiteral("1")));
+        r.Operación(1);
+        EXPECT_TRUE(diálogos_->Mostró(QStringLiteral(" No puede grabar el cierre diario por que tiene deudas pendientes ")));
+    }
+    Cuenta(101, {{2, "1", "4000"}});
+    Pagar(100, "8000");
+    Pagar(101, "4000", 8);
+    ResumenCaja_old r;
+    ASSERT_TRUE(r.Preparar(QStringLiteral("1")));
+    EXPECT_EQ(r.Valor(0), Dec("8000"));
+    EXPECT_EQ(r.Valor(1), Dec("4000"));
+    EXPECT_EQ(r.Valor(2), Dec("0"));
+    EXPECT_EQ(r.Valor(4), Dec("8000"));
+    EXPECT_EQ(r.Valor(5), Dec("4000"));
+    EXPECT_EQ(r.TotalVentas(), Dec("12000"));
+    EXPECT_EQ(r.TotalEfectivo(), Dec("62000"));
+    diálogos_->respuestas = {plataforma::Sí};
+    baseria::ConductorModal informes([](QDialog& d) {
+        if (auto* s = dynamic_cast<SubInformesCierre*>(&d)) s->Operación(0);
+    });
+    r.Operación(1);
+    EXPECT_EQ(Fila(QStringLiteral("SELECT IdEstado, VentasEfectivo, VentasOtrosMedios FROM CierreDiarioCaja WHERE "
+                                  "IdCierre = 1"))
+                  .join(u'|'),
+              QStringLiteral("1|8000|4000"));
+    ResumenCaja_old cerrado;
+    ASSERT_TRUE(cerrado.Preparar(QStringLiteral("1")));
+    cerrado.Operación(1);
+    EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("Ya esta registrado el día de cierre")));
+
+    ResumenCaja_Departamentos d;
+    ASSERT_TRUE(d.Preparar(QStringLiteral("1")));
+    EXPECT_EQ(d.Ms->CantidadRegistros(), 1);
+    EXPECT_EQ(d.Total(1), Dec("12000"));
+    ResumenCaja_Departamentos vacío;
+    ASSERT_TRUE(vacío.Preparar(QStringLiteral("2")));
+    EXPECT_EQ(vacío.Ms->CantidadRegistros(), 0);
+    EXPECT_EQ(vacío.Total(1), Dec("0"));
+}
+
+// Every other dialog of the payments, drawn once.
+TEST_P(Caja, PantallasRestantes) {
+    SALTAR_SIN_MOTOR(c_);
+    if (GetParam() != pruebas::MotorPrueba::SQLite) GTEST_SKIP() << "las imágenes se dibujan una vez";
+    Cuenta(110, {{1, "1", "8000"}}, 20, 7, 1, 0, 30);
+    Pagar(100, "8000");
+    const auto guardar = [](QWidget& w, const char* nombre) {
+        EXPECT_TRUE(pruebas::GuardarImagen(w.grab().toImage(), QString::fromLatin1(nombre)));
+    };
+    SubAbonosFactura formas;
+    formas.Preparar(QStringLiteral("Pagos"));
+    guardar(formas, "pagos_sub_abonos_factura.png");
+    CerrarCuenta0 tres(true);
+    tres.Preparar(QStringLiteral("110"), QStringLiteral("14/12/2026"), QStringLiteral("8000"), QStringLiteral("1"),
+                  QStringLiteral("640"));
+    guardar(tres, "pagos_cerrar_cuenta3.png");
+    SubCambiarCuenta banco;
+    banco.Preparar(3);
+    guardar(banco, "pagos_sub_cambiar_cuenta.png");
+    BaseCaja base;
+    ASSERT_TRUE(base.Preparar(QStringLiteral("1")));
+    guardar(base, "pagos_base_caja.png");
+    SubInformesCierre informes;
+    informes.Preparar(QStringLiteral("1"));
+    guardar(informes, "pagos_sub_informes_cierre.png");
+    AnularFactura anular;
+    anular.Preparar();
+    guardar(anular, "pagos_anular_factura.png");
+    SubAutorizacionDescuento autoriza;
+    autoriza.Preparar();
+    guardar(autoriza, "pagos_sub_autorizacion_descuento.png");
+    VentanaLiquidación delivery(VentanaLiquidación::Tipo::Delivery);
+    ASSERT_TRUE(delivery.Preparar(QStringLiteral("30"), QStringLiteral("1"), 1));
+    delivery.MarcarTodas();
+    guardar(delivery, "pagos_liquidacion_delivery.png");
+    ResumenCaja_old viejo;
+    ASSERT_TRUE(viejo.Preparar(QStringLiteral("1")));
+    guardar(viejo, "pagos_resumen_caja_old.png");
+    ResumenCaja_Departamentos departamentos;
+    ASSERT_TRUE(departamentos.Preparar(QStringLiteral("1")));
+    guardar(departamentos, "pagos_resumen_departamentos.png");
+}
+
+INSTANCIAR_EN_AMBOS_MOTORES(Motores, Caja);
+
+}  // namespace

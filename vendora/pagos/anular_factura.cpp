@@ -1,0 +1,255 @@
+#include "vendora/pagos/anular_factura.h"
+
+#include "vendora/inicio.h"
+#include "vendora/pagos/pagos_comun.h"
+
+#include "baseria/abridores/registro_abridores.h"
+#include "baseria/formularios/llenar_formularios.h"
+#include "baseria/formularios/modal.h"
+#include "comun/conexion_compartida.h"
+#include "comun/variables.h"
+#include "plataforma/dialogos.h"
+#include "telarin/barras/barrt.h"
+#include "telarin/botones/boton2014.h"
+#include "telarin/grid/grid_editable.h"
+#include "telarin/grid/super_grid.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+
+using plataforma::Conexión;
+using plataforma::Decimal;
+
+namespace {
+
+const QString kColumnas = QStringLiteral(
+    "CódigoFactura|Código Factura|1100|2|0|1|0|0|1;FechaFactura|Fecha Factura|1100|2|26|1|0|0|1;"
+    "NombreCliente|Cliente|3500|0|0|1|0|0|1;NetoFactura|Neto|1200|1|6|1|0|0|1;MesaNombre|Mesa|1400|0|0|1|0|0|1;"
+    "FormaPago|Forma Pago|2000|0|0|1|0|0|1;");
+// Numbered invoices only: an open account ("*") is never listed.
+const QString kFuente = QStringLiteral(
+    "SELECT * FROM FacturasConsulta WHERE CódigoFactura <> '*' AND length(CódigoFactura) > 0");
+const char* const kCampos[3] = {"Día", "Mes", "Año"};
+
+QString Hoy(int índice) {
+    const QDate d = QDate::currentDate();
+    return índice == 0 ? d.toString(QStringLiteral("dd")) : índice == 1 ? d.toString(QStringLiteral("MM"))
+                                                                          : d.toString(QStringLiteral("yyyy"));
+}
+
+}  // namespace
+
+AnularFactura::AnularFactura(QWidget* padre) : SubFormulario(padre) {
+    FijarTamañoTwips(16830, 6000);
+    CrearMarco();
+    CrearBarrT(QStringLiteral("Operaciones avanzadas"), QStringLiteral("0|;Salir|"), {baseria::IconoBarra::Salir});
+    setWindowTitle(QStringLiteral("Operaciones avanzadas"));
+    for (int i = 0; i < 3; ++i) {
+        auto* l = new QLabel(QString::fromUtf8(kCampos[i]), this);
+        baseria::UbicarTwips(l, 200 + i * 1300, 560, 1200, 300);
+        auto* c = new QComboBox(this);
+        c->addItem(QStringLiteral("*"));
+        const int desde = i == 2 ? QDate::currentDate().year() - 5 : 1;
+        const int hasta = i == 0 ? 31 : i == 1 ? 12 : QDate::currentDate().year() + 1;
+        for (int v = desde; v <= hasta; ++v) c->addItem(i == 2 ? QString::number(v) : QStringLiteral("%1").arg(v, 2, 10, QChar(u'0')));
+        c->setToolTip(QStringLiteral("Doble clic: quitar o poner el filtro"));
+        baseria::UbicarTwips(c, 200 + i * 1300, 860, 1200, 380);
+        c->installEventFilter(this);
+        connect(c, &QComboBox::activated, this, [this] { Recargar(); });
+        Titulos[std::size_t(i)] = c;
+    }
+    auto* l = new QLabel(QStringLiteral("Código factura"), this);
+    baseria::UbicarTwips(l, 4300, 560, 2000, 300);
+    TxtComando = new QLineEdit(this);
+    baseria::UbicarTwips(TxtComando, 4300, 860, 2400, 380);
+    connect(TxtComando, &QLineEdit::textChanged, this, [this](const QString& t) { Buscar(t); });
+    const char* const ayudas[3] = {"Imprimir factura", "Enviar documento soporte", "Salir"};
+    const int índices[3] = {0, 2, 3};
+    for (int k = 0; k < 3; ++k) {
+        auto* b = new telarin::Boton2014(this);
+        b->setCaption(QString::fromUtf8(ayudas[k]));
+        baseria::UbicarTwips(b, 6900 + k * 1800, 560, 1700, 500);
+        const int i = índices[k];
+        connect(b, &telarin::Boton2014::Click, this, [this, i] { ClickOperación(i); });
+    }
+    MS = new telarin::SuperGrid(this);
+    MS->setPropiedadesColumnas(kColumnas + QStringLiteral("¦"));
+    baseria::UbicarTwips(MS, 200, 1400, 10450, 4400);
+    connect(MS, &telarin::SuperGrid::CambioFila, this, [this] { CambioFila(); });
+    auto* d = new QLabel(QStringLiteral("DETALLE DE LA FACTURA"), this);
+    d->setStyleSheet(QStringLiteral("font: bold 9pt 'Liberation Sans';"));
+    baseria::UbicarTwips(d, 10800, 1100, 5800, 300);
+    MsDetalle = new telarin::GridEditable(this);
+    MsDetalle->setLockGrid(1);
+    MsDetalle->GuardarPropiedades(QStringLiteral("ProductoNombre|ProductoNombre|3500|0|0|0||||0|0|0||;"
+                                                 "Cantidad|Cantidad|900|1|2|0||||0|0|0||;Total|Total|1300|1|7|0||||0|0|0||;"));
+    baseria::UbicarTwips(MsDetalle, 10800, 1400, 5850, 4400);
+}
+
+void AnularFactura::Preparar() {
+    baseria::OrganizarSubFormulario(*this);
+    for (int i = 0; i < 3; ++i) FijarFiltro(i, Hoy(i));
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
+        const QRect r = s->availableGeometry();
+        move(r.x() + (r.width() - width()) / 2, r.y() + r.height() - height() - baseria::PxY(100));
+    }
+    MS->CargarRegistros(QStringLiteral("FacturasConsulta|IdFactura|0|") + kFuente +
+                        QStringLiteral(" AND 1 = 0|AnularFacturaG0"));
+    Recargar();
+}
+
+void AnularFactura::Anular() {
+    AnularFactura f;
+    f.Preparar();
+    baseria::MostrarModal(f);
+}
+
+QString AnularFactura::FiltroValor(int índice) const { return Titulos[std::size_t(índice)]->currentText(); }
+
+void AnularFactura::FijarFiltro(int índice, const QString& valor) {
+    QComboBox* c = Titulos[std::size_t(índice)];
+    const int i = c->findText(valor);
+    c->setCurrentIndex(i >= 0 ? i : 0);
+}
+
+void AnularFactura::Cargar(const QString& condición, const plataforma::Valores& valores) {
+    try {
+        MS->LlenarGridRecordSet(comun::ConexiónCompartida()->Consultar(kFuente + condición, valores));
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        pagos::MostrarError(e.Mensaje());
+    }
+    CambioFila();
+}
+
+void AnularFactura::Recargar() {
+    QString condición;
+    plataforma::Valores valores;
+    for (int i = 0; i < 3; ++i) {
+        const QString v = FiltroValor(i);
+        if (v.isEmpty() || v == QLatin1String("*")) continue;
+        condición += QStringLiteral(" AND %1 = ?").arg(QString::fromUtf8(kCampos[i]));
+        valores.push_back(v);
+    }
+    Cargar(condición + QStringLiteral(" ORDER BY FechaHoraValidacion DESC, IdFactura DESC"), valores);
+}
+
+void AnularFactura::AlternarFiltro(int índice) {
+    if (FiltroValor(índice) == QLatin1String("*")) FijarFiltro(índice, Hoy(índice));
+    else FijarFiltro(índice, QStringLiteral("*"));
+    Recargar();
+}
+
+void AnularFactura::Buscar(const QString& texto) {
+    if (texto.size() < 3) return;
+    QString patrón = texto;
+    patrón.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
+    Cargar(QStringLiteral(" AND CódigoFactura LIKE ? ESCAPE '\\'"), {u'%' + patrón + u'%'});
+}
+
+QString AnularFactura::IdActual() const {
+    if (MS->CantidadRegistros() <= 0) return {};
+    const QString id = const_cast<telarin::SuperGrid*>(MS)->InformacionRegistroActual(QStringLiteral("IdFactura")).TextoInvariante();
+    return id;
+}
+
+void AnularFactura::CambioFila() {
+    const long long id = IdActual().toLongLong();
+    if (id <= 0) return;
+    MsDetalle->LlenarGrid(
+        QStringLiteral("Select ProductoNombre,Cantidad,Total from FacturasDetallesCalculadas where IdFactura='%1'").arg(id));
+}
+
+void AnularFactura::ClickOperación(int índice) {
+    const QString id = IdActual();
+    if (índice == 0) {
+        if (id.isEmpty()) return;
+        pagos::Imprimir(QStringLiteral("23"), id, pagos::Hoy(), QStringLiteral("Impresión factura"));
+    } else if (índice == 2) {
+        if (id.isEmpty()) return;
+        if (plataforma::MsgBox(QStringLiteral("Desea enviar el documento soporte?"), plataforma::SíNo + plataforma::Pregunta,
+                               QStringLiteral("Enviar documento")) != plataforma::Sí)
+            return;
+        const QString cliente = MS->InformacionRegistroActual(QStringLiteral("IdCliente")).TextoInvariante();
+        const QString resolución = MS->InformacionRegistroActual(QStringLiteral("IdResolucion")).TextoInvariante();
+        pagos::AbrirPantalla(QStringLiteral("EnviarFacturaElectronica"), {id, cliente, resolución}, QString());
+    } else if (índice == 3) {
+        done(0);
+    }
+}
+
+bool AnularFactura::AnularActual() {
+    const long long id = IdActual().toLongLong();
+    if (id <= 0) return false;
+    if (plataforma::MsgBox(QStringLiteral("¿Desea Anular la factura y el pago?"), plataforma::SíNo + plataforma::Pregunta,
+                           QStringLiteral("Anular")) != plataforma::Sí)
+        return false;
+    const auto motivo = plataforma::InputBox(QStringLiteral("Ingrese el motivo de anulación"), QStringLiteral("Anular factura"));
+    if (!motivo) return false;
+    try {
+        plataforma::EnTransacción(*comun::ConexiónCompartida(), [&] {
+            Conexión& c = *comun::ConexiónCompartida();
+            auto rechazar = [](const QString& m) { throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro, m); };
+            plataforma::Registros u = c.Consultar(QStringLiteral("SELECT SWAdministrador FROM Usuarios WHERE IdUsuario = ?"),
+                                                  {comun::VariablesVendora().IdUsuario.toLongLong()});
+            if (u.Fin() || u.Campo(0).EsNulo() || u.Campo(0).Entero() == 0)
+                rechazar(QStringLiteral("Solo un administrador puede anular facturas."));
+            plataforma::Registros f = c.Consultar(
+                QStringLiteral("SELECT IdCierre, SwEnviado, cufe, IdEstado FROM Facturas WHERE IdFactura = ?") +
+                    (c.motor() == plataforma::Motor::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString()),
+                {id});
+            if (f.Fin()) rechazar(QStringLiteral("No existe la factura %1.").arg(id));
+            if (f.Campo(3).Entero() == 2) rechazar(QStringLiteral("La factura ya está anulada."));
+            if (f.Campo(1).Entero() == 1 || !f.Campo(2).Texto().trimmed().isEmpty())
+                rechazar(QStringLiteral("La factura ya se envió como factura electrónica: no se puede anular."));
+            const long long día = Globales().idCierre.toLongLong();
+            plataforma::Registros abierto =
+                c.Consultar(QStringLiteral("SELECT IdEstado FROM CierreDiarioCaja WHERE IdCierre = ?"), {día});
+            if (día <= 0 || f.Campo(0).Entero() != día || abierto.Fin() || abierto.Campo(0).Entero() != 0)
+                rechazar(QStringLiteral("Solo se anulan facturas del día de caja abierto."));
+            const auto neto = pagos::Fila(QStringLiteral("SELECT NetoFactura FROM FacturasConsulta WHERE IdFactura = ?"), {id});
+            const QString nota = QStringLiteral("Anulada por: ") + *motivo + QStringLiteral(", Valor factura: ") +
+                                 pagos::Pesos(pagos::Importe(neto ? neto->value(0) : QString()));
+            // The receipts of the invoice are voided with it; one that also pays
+            // other invoices is not.
+            plataforma::Registros otras = c.Consultar(
+                QStringLiteral("SELECT count(*) FROM Reciboscajadetalle d WHERE d.IdFactura <> ? AND d.IdPago IN (SELECT "
+                               "IdPago FROM Reciboscajadetalle WHERE IdFactura = ? AND SWNotaDébito = 0)"),
+                {id, id});
+            if (otras.Campo(0).Entero() > 0) rechazar(QStringLiteral("El pago de la factura incluye otras facturas."));
+            c.Ejecutar(QStringLiteral("UPDATE RecibosCaja SET SwAnulado = 1 WHERE IdPago IN (SELECT IdPago FROM "
+                                      "Reciboscajadetalle WHERE IdFactura = ? AND SWNotaDébito = 0)"),
+                       {id});
+            c.Ejecutar(QStringLiteral("UPDATE Facturas SET IdEstado = 2, Observaciones = ? WHERE IdFactura = ?"), {nota, id});
+        });
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        pagos::MostrarError(e.Mensaje(), QStringLiteral("Anular factura"));
+        return false;
+    }
+    done(1);
+    return true;
+}
+
+void AnularFactura::Operación(int) { done(0); }
+
+void AnularFactura::keyReleaseEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        done(0);
+        return;
+    }
+    SubFormulario::keyReleaseEvent(e);
+}
+
+bool AnularFactura::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonDblClick)
+        for (int i = 0; i < 3; ++i)
+            if (o == Titulos[std::size_t(i)]) {
+                AlternarFiltro(i);
+                return true;
+            }
+    return SubFormulario::eventFilter(o, e);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// AnularFactura ("Operaciones avanzadas"): the browser of numbered invoices. It
+// lists them by day, month and year (today at opening) or by a part of their code,
+// shows the lines of the current one, reprints it and sends its electronic
+// document. Voiding (no button: AnularActual) needs an administrator, refuses an
+// invoice sent electronically or outside the open cash day, and voids its receipt
+// in the same transaction.
+#include "baseria/formularios/sub_formulario.h"
+#include "plataforma/conexion.h"
+
+#include <array>
+
+class QComboBox;
+class QLineEdit;
+
+namespace telarin {
+class GridEditable;
+class SuperGrid;
+}  // namespace telarin
+
+class AnularFactura : public baseria::SubFormulario {
+public:
+    explicit AnularFactura(QWidget* padre = nullptr);
+    static void Anular();
+
+    void Preparar();
+    void Recargar();                          // the browse by the date filters
+    void AlternarFiltro(int índice);          // double click on a date cell
+    void Buscar(const QString& texto);        // the code box
+    void CambioFila();
+    void ClickOperación(int índice);          // 0 print, 2 send, 3 close
+    bool AnularActual();                      // the voiding step
+    void Operación(int índice) override;
+
+    QString FiltroValor(int índice) const;    // "*" or the value
+    void FijarFiltro(int índice, const QString& valor);
+    QString IdActual() const;
+
+    telarin::SuperGrid* MS = nullptr;
+    telarin::GridEditable* MsDetalle = nullptr;
+    QLineEdit* TxtComando = nullptr;
+    std::array<QComboBox*, 3> Titulos{};
+
+protected:
+    void keyReleaseEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void Cargar(const QString& condición, const plataforma::Valores& valores);
+};

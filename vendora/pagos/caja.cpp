@@ -1,0 +1,295 @@
+#include "vendora/pagos/caja.h"
+
+#include "vendora/pagos/pagos_comun.h"
+#include "vendora/pagos/pagos_transacciones.h"
+
+#include "baseria/formularios/llenar_formularios.h"
+#include "baseria/formularios/modal.h"
+#include "plataforma/dialogos.h"
+#include "telarin/barras/barrt.h"
+#include "telarin/botones/boton2014.h"
+#include "telarin/botones/checkbox.h"
+#include "telarin/formato/fechas.h"
+#include "telarin/grid/grid_editable.h"
+#include "telarin/textbox/textbox.h"
+
+#include <QLabel>
+
+using plataforma::Decimal;
+
+namespace {
+
+QLabel* Rótulo(QWidget* padre, const QString& texto, double x, double y, double ancho, bool fuerte = false) {
+    auto* l = new QLabel(texto, padre);
+    l->setStyleSheet(fuerte ? QStringLiteral("font: bold 10pt 'Liberation Sans'; color: #1F3F66;")
+                            : QStringLiteral("font: 10pt 'Liberation Sans';"));
+    baseria::UbicarTwips(l, x, y, ancho, 380);
+    return l;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- BaseCaja
+
+BaseCaja::BaseCaja(QWidget* padre) : SubFormulario(padre) {
+    FijarTamañoTwips(5400, 3000);
+    CrearMarco();
+    CrearBarrT(QStringLiteral("ABRIR CAJA"), QStringLiteral("0|1;Salir|Grabar;|"),
+               {baseria::IconoBarra::Salir, baseria::IconoBarra::Grabar});
+    const char* const rótulos[4] = {"Fecha de trabajo", "Base de caja", "Nombre de la cuenta", "Usuario"};
+    const char* const campos[4] = {"Fecha", "SaldoInicial", "", ""};
+    for (int i = 0; i < 4; ++i) {
+        Rótulo(this, QString::fromUtf8(rótulos[i]), 200, 640 + i * 520, 1900);
+        telarin::TextBox* t = CrearTxt(QString::fromUtf8(campos[i]), 2150, 640 + i * 520, 3000, 400);
+        if (i == 0) t->setFormatoTexto(26);
+        if (i == 1) {
+            t->setFormatoTexto(7);
+            t->setAlignment(1);
+        }
+        if (i >= 2) t->setLocked(true);
+    }
+}
+
+bool BaseCaja::Preparar(const QString& idCierre) {
+    bool ok = false;
+    const long long id = idCierre.trimmed().toLongLong(&ok);
+    if (!ok || id <= 0) return false;
+    id_ = QString::number(id);
+    resultado_ = QStringLiteral("0");
+    const auto f = pagos::Fila(
+        QStringLiteral("SELECT a.Fecha, a.SaldoInicial, COALESCE(k.NombreCuenta, CAST(a.IdCuenta AS TEXT)), "
+                       "COALESCE(u.NombreUsuario, CAST(a.IdUsuario AS TEXT)) FROM CierreDiarioCaja a LEFT JOIN TablaCuentas "
+                       "k ON k.IdCuenta = a.IdCuenta LEFT JOIN UsuariosConsulta u ON u.IdUsuario = a.IdUsuario WHERE "
+                       "a.IdCierre = ?"),
+        {id});
+    if (!f) return false;
+    const auto fecha = telarin::LeerFecha(f->value(0));
+    Txt[0]->LlenarDatos(fecha ? plataforma::Valor(fecha->date()) : plataforma::Valor(f->value(0)), 0);
+    Txt[1]->LlenarDatos(plataforma::Valor(pagos::Importe(f->value(1))), 0);
+    Txt[2]->LlenarDatos(plataforma::Valor(f->value(2)), 0);
+    Txt[3]->LlenarDatos(plataforma::Valor(f->value(3)), 0);
+    baseria::OrganizarSubFormulario(*this);
+    return true;
+}
+
+QString BaseCaja::Modificar(const QString& idCierre) {
+    BaseCaja f;
+    if (!f.Preparar(idCierre)) return QStringLiteral("0");
+    baseria::MostrarModal(f);
+    return f.Resultado();
+}
+
+void BaseCaja::Operación(int índice) {
+    if (índice == 0) {
+        resultado_ = QStringLiteral("0");
+        done(0);
+        return;
+    }
+    if (índice != 1) return;
+    std::optional<QDate> fecha;
+    std::optional<Decimal> base;
+    if (Txt[0]->CambioValorInicial()) {
+        const auto f = telarin::LeerFecha(Txt[0]->Text().Texto());
+        fecha = f ? f->date() : QDate();
+    }
+    if (Txt[1]->CambioValorInicial()) base = pagos::Importe(Txt[1]->Text());
+    try {
+        GrabarBaseCaja(id_, fecha, base);
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        pagos::MostrarError(e.Mensaje(), QStringLiteral("Abrir caja"));
+        return;
+    }
+    resultado_ = id_;
+    done(1);
+}
+
+// ---------------------------------------------------------------- ResumenCaja
+
+namespace {
+struct Caja {
+    int índice;
+    const char* rótulo;
+    const char* campo;
+    double y;
+};
+// Txt(i), label, field of CierreDiarioPuntoVenta, row.
+const Caja kCajas[] = {{0, "Ventas en efectivo", "VentasEfectivo", 1080},
+                       {1, "Ventas con otros medios", "OtrosMediosPago", 1500},
+                       {2, "Vales del día o cuentas pendientes", "FacturasPendientes", 1920},
+                       {8, "Total ventas del día", "VentasTotales", 2340},
+                       {3, "Base de caja", "SaldoInicial", 3240},
+                       {4, "Ingresos  en  efectivo", "VentasEfectivo", 3660},
+                       {5, "Gastos o salidas en efectivo", "TotalSalidas", 4080},
+                       {10, "Pagos de Otros días", "IngresosOtrosDias", 4500},
+                       {9, "Total efectivo", "TotalEfectivo", 4920}};
+}  // namespace
+
+ResumenCaja::ResumenCaja(QWidget* padre) : SubFormulario(padre) {
+    FijarTamañoTwips(11400, 6000);
+    CrearMarco();
+    CrearBarrT(QStringLiteral("MOVIMIENTO DE CAJA"), QStringLiteral("0|;Salir|"), {baseria::IconoBarra::Salir});
+    Txt.assign(11, nullptr);
+    Rótulo(this, QStringLiteral("VENTAS DEL DÍA"), 200, 640, 3600, true);
+    Rótulo(this, QStringLiteral("RESUMEN DEL EFECTIVO"), 200, 2800, 3600, true);
+    for (const Caja& c : kCajas) {
+        Rótulo(this, QString::fromUtf8(c.rótulo), 200, c.y, 3000);
+        auto* t = new telarin::TextBox(this);
+        t->setDataField(QString::fromUtf8(c.campo));
+        t->setFormatoTexto(7);
+        t->setAlignment(1);
+        t->setLocked(true);
+        baseria::UbicarTwips(t, 3300, c.y, 2200, 380);
+        Txt[std::size_t(c.índice)] = t;
+    }
+    for (int i : {6, 7}) {  // Fecha and IdEstado, outside the visible area
+        auto* t = new telarin::TextBox(this);
+        t->setDataField(i == 6 ? QStringLiteral("Fecha") : QStringLiteral("IdEstado"));
+        if (i == 6) t->setFormatoTexto(26);
+        baseria::UbicarTwips(t, -5000, 0, 1000, 300);
+        Txt[std::size_t(i)] = t;
+    }
+    Ms = new telarin::GridEditable(this);
+    Ms->setLockGrid(1);
+    Ms->GuardarPropiedades(QStringLiteral("FormaPago|FormaPago|3700|0|0|0||||0|0|0||;Valor|Valor|1400|1|6|0||||0|0|0||;"));
+    baseria::UbicarTwips(Ms, 5800, 640, 5400, 4200);
+    auto* cmd = new telarin::Boton2014(this);
+    cmd->setCaption(QStringLiteral("Cerrar día"));
+    cmd->setFontBold(true);
+    baseria::UbicarTwips(cmd, 8400, 5100, 2800, 600);
+    connect(cmd, &telarin::Boton2014::Click, this, [this] { CerrarDía(); });
+}
+
+bool ResumenCaja::Preparar(const QString& idCierre) {
+    bool ok = false;
+    const long long id = idCierre.trimmed().toLongLong(&ok);
+    if (!ok || id <= 0) return false;
+    id_ = QString::number(id);
+    resultado_ = QStringLiteral("0");
+    const auto f = pagos::Fila(QStringLiteral("SELECT VentasEfectivo, OtrosMediosPago, FacturasPendientes, SaldoInicial, "
+                                              "VentasEfectivo, TotalSalidas, Fecha, IdEstado, VentasTotales, TotalEfectivo, "
+                                              "IngresosOtrosDias FROM CierreDiarioPuntoVenta WHERE IdCierre = ?"),
+                               {id});
+    if (!f) return false;
+    for (int i = 0; i < 11; ++i) {
+        if (i == 6 || i == 7) Txt[std::size_t(i)]->LlenarDatos(plataforma::Valor(f->value(i)), 0);
+        else Txt[std::size_t(i)]->LlenarDatos(plataforma::Valor(pagos::Importe(f->value(i))), 0);
+    }
+    estado_ = f->value(7).toInt();
+    baseria::OrganizarSubFormulario(*this);
+    if (estado_ == 0) CrearResumen();
+    else sinPendientes_ = false;
+    Ms->LlenarGrid(QStringLiteral("Select * from CierreDiarioFormaPago where IdCierre='%1'").arg(id));
+    return true;
+}
+
+QString ResumenCaja::Valor(int índice) const { return Txt[std::size_t(índice)]->DevolverValorImpreso().Texto(); }
+
+void ResumenCaja::CrearResumen() {
+    sinPendientes_ = !pagos::Fila(QStringLiteral("SELECT IdFactura FROM FacturasConsulta WHERE IdCierre = ? AND "
+                                                 "SWRegistrar = 0 AND IdEstado <> 2 AND NetoFactura > 1 LIMIT 1"),
+                                  {id_.toLongLong()})
+                        .has_value();
+}
+
+QString ResumenCaja::Modificar(const QString& idCierre) {
+    ResumenCaja f;
+    if (!f.Preparar(idCierre)) return QStringLiteral("0");
+    baseria::MostrarModal(f);
+    return f.Resultado();
+}
+
+QString ResumenCaja::CerrarInf(const QString& idCierre) {
+    try {
+        CerrarDíaCaja(idCierre);
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        pagos::MostrarError(e.Mensaje(), QStringLiteral("Cerrar caja"));
+        return QStringLiteral("0");
+    }
+    return QString::number(idCierre.trimmed().toLongLong());
+}
+
+void ResumenCaja::CerrarDía() {
+    if (sinPendientes_) {
+        if (plataforma::MsgBox(QStringLiteral("¿Desea cerrar el día y grabarlos cambios?"),
+                               plataforma::SíNo + plataforma::Pregunta, QStringLiteral("Orbelia")) != plataforma::Sí)
+            return;
+    } else if (estado_ == 0) {
+        if (plataforma::MsgBox(QStringLiteral("Quedaron alguna facturas pendientes por cancelar, Desea continuar?"),
+                               plataforma::SíNo + plataforma::Pregunta) != plataforma::Sí)
+            return;
+    } else {
+        plataforma::MsgBox(QStringLiteral("Ya esta registrado el día de cierre"), plataforma::Información);
+        return;
+    }
+    try {
+        CerrarDíaCaja(id_);
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        pagos::MostrarError(e.Mensaje(), QStringLiteral("Cerrar caja"));
+        return;
+    }
+    estado_ = 1;
+    SubInformesCierre::Listar(id_);
+    resultado_ = id_;
+    done(1);
+}
+
+void ResumenCaja::Operación(int índice) {
+    if (índice != 0) return;
+    resultado_ = QStringLiteral("0");
+    done(0);
+}
+
+// ---------------------------------------------------------------- SubInformesCierre
+
+SubInformesCierre::SubInformesCierre(QWidget* padre) : SubFormulario(padre) {
+    FijarTamañoTwips(4800, 3300);
+    CrearMarco();
+    CrearBarrT(QStringLiteral("INFORMES DE CIERRE"), QStringLiteral("0|;Salir|"), {baseria::IconoBarra::Salir});
+    Rótulo(this, QStringLiteral("IMPRESIÓN DE INFORMES"), 300, 620, 4000, true);
+    const char* const captions[3] = {"VENTAS X PRODUCTOS", "VENTAS X DEPARTAMENTO", "CIERRE DE CAJA"};
+    for (int i = 0; i < 3; ++i) {
+        auto* c = new telarin::CheckBox(this);
+        c->setCaption(QString::fromUtf8(captions[i]));
+        baseria::UbicarTwips(c, 400, 1100 + i * 480, 4000, 400);
+        connect(c, &telarin::CheckBox::Click, this, [this] { ClickChk(); });
+        Chk[std::size_t(i)] = c;
+    }
+    Cmd = new telarin::Boton2014(this);
+    Cmd->setCaption(QStringLiteral("Imprimir"));
+    baseria::UbicarTwips(Cmd, 2700, 2600, 1800, 520);
+    connect(Cmd, &telarin::Boton2014::Click, this, [this] { Imprimir(); });
+}
+
+void SubInformesCierre::Preparar(const QString& idCierre) {
+    id_ = idCierre.trimmed();
+    for (auto* c : Chk) c->setValue(0);
+    Cmd->setEnabled(false);
+    baseria::OrganizarSubFormulario(*this);
+}
+
+QString SubInformesCierre::Listar(const QString& idCierre) {
+    SubInformesCierre f;
+    f.Preparar(idCierre);
+    baseria::MostrarModal(f);
+    return {};
+}
+
+bool SubInformesCierre::ImprimirHabilitado() const { return Cmd->Enabled(); }
+
+void SubInformesCierre::ClickChk() {
+    bool alguno = false;
+    for (auto* c : Chk) alguno = alguno || c->Value() == 1;
+    Cmd->setEnabled(alguno);
+}
+
+void SubInformesCierre::Imprimir() {
+    if (!Cmd->Enabled()) return;
+    const char* const plantillas[3][2] = {
+        {"49", "Totales x Productos"}, {"67", "Totales x Departamento"}, {"45", "Cierre de caja"}};
+    for (int i = 0; i < 3; ++i)
+        if (Chk[std::size_t(i)]->Value() == 1)
+            pagos::Imprimir(QString::fromLatin1(plantillas[i][0]), id_, QString(), QString::fromLatin1(plantillas[i][1]));
+    done(1);
+}
+
+void SubInformesCierre::Operación(int) { done(0); }

@@ -1,0 +1,100 @@
+#pragma once
+// CerrarCuenta4: the touch payment screen. It shows the account's amounts, counts
+// the cash handed over from pictures of banknotes and coins (or as typed), shows
+// the change, and registers the payment in cash, with another payment form, on
+// credit or as a deposit; it also splits an account. Each registration is one
+// transaction (pagos_transacciones.h): refused or failed, it says why, keeps the
+// screen open and prints nothing.
+#include "baseria/formularios/sub_formulario.h"
+#include "plataforma/decimal.h"
+
+#include <array>
+
+class QLabel;
+class QWidget;
+
+namespace telarin {
+class Boton2014;
+class CheckBox;
+class GridEditable;
+}  // namespace telarin
+
+class CerrarCuenta4 : public baseria::SubFormulario {
+public:
+    explicit CerrarCuenta4(QWidget* padre = nullptr);
+
+    // Opens the screen on the account and answers its result ("0" when nothing
+    // was paid; see the payment commands); empty when the account cannot be read.
+    static QString Nuevo(const QString& idFactura, const QString& fechaCierre, const QString& debe,
+                         const QString& imprimir, const QString& impuesto, const QString& propina);
+
+    // Loads the state of an opening; false when the account cannot be read.
+    bool Preparar(const QString& idFactura, const QString& fechaCierre, const QString& imprimir,
+                  const QString& impuesto, const QString& propina);
+
+    // Handlers.
+    void ClickImagen(int índice);
+    void ClickContador(int índice);
+    void EfectivoTecleado(const QString& valor);
+    void ClickOperación(int índice);  // 0 cash, 1 other forms, 2 deposit, 3 discounts, 4 split
+    void Dividir();
+    void SalirDivisión();
+    void Operación(int índice) override;
+    void AgregarCliente();
+
+    // What the screen holds.
+    QString Resultado() const { return resultado_; }
+    QString IdFactura() const { return idFactura_; }
+    QString IdCliente() const { return cliente_; }
+    long long Resolución() const { return resolución_; }
+    plataforma::Decimal Total() const { return total_; }
+    plataforma::Decimal Pagado() const { return pagado_; }
+    plataforma::Decimal EfectivoActual() const { return efectivo_; }
+    plataforma::Decimal Cambio() const { return pagado_ + efectivo_ - total_; }
+    QString TextoEtiqueta(int índice) const;
+    int Contador(int índice) const { return contadores_[std::size_t(índice)]; }
+    bool Cerrada() const { return cerrada_; }
+
+    telarin::CheckBox* ChkImpresión = nullptr;
+    telarin::GridEditable* MS = nullptr;
+    QWidget* FrmFondo = nullptr;
+    std::array<telarin::Boton2014*, 5> CmdOperación{};
+
+    // The value of each banknote or coin picture by index.
+    static const std::array<int, 12> kValores;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void LeerCuenta();
+    void MostrarImportes(plataforma::Decimal impuesto, plataforma::Decimal ico, plataforma::Decimal propina);
+    void Refrescar();
+    void EfectivoDeContadores();
+    bool PasaLímite();
+    void PagoEfectivo();
+    void OtrosPagos();
+    void Abono();
+    bool Pagar(int idEmpresa, plataforma::Decimal valorPago, plataforma::Decimal valorPagado, long long idCuenta,
+               long long resolución);
+    void PasoImpresión(bool preguntarPrecuenta);
+    void Cerrar();
+
+    QString idFactura_, fecha_, impuestoTexto_, propinaTexto_;
+    int imprimir_ = 0;
+    QString cliente_ = QStringLiteral("2");
+    QString clientePendiente_;  // written with the payment
+    plataforma::Decimal ico_, bruto_, descuentoGlobal_, descuentoAntesIva_, subTotal_, pagado_, total_, efectivo_;
+    bool precuenta_ = false;
+    long long resolución_ = 0, resoluciónElectrónica_ = 0;
+    plataforma::Decimal límite_;
+    int swEmpresa_ = 0;
+    QString resultado_;
+    bool cerrada_ = false;
+    std::array<int, 12> contadores_{};
+    std::array<QLabel*, 12> lblBilletes_{};
+    std::array<QLabel*, 12> img_{};
+    std::array<QLabel*, 9> lblTotal_{};
+    QWidget* txtEfectivo_ = nullptr;
+};

@@ -1,0 +1,47 @@
+#pragma once
+// Small helpers shared by the payment and cash screens.
+#include "plataforma/decimal.h"
+#include "plataforma/conexion.h"
+#include "plataforma/valor.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QWidget;
+
+namespace pagos {
+
+// A value read as an amount: numbers as they are, texts with either decimal mark
+// and grouping marks as the screens show them ("$ 12.500,5"); 0 when no number.
+plataforma::Decimal Importe(const plataforma::Valor& v);
+plataforma::Decimal Importe(const QString& texto);
+// "$ ##,##0" (code 6) and "$ ##,##0.0" (code 7) as the boxes show them.
+QString Pesos(plataforma::Decimal v);
+QString PesosDecimal(plataforma::Decimal v);
+
+// A workstation setting of section "Variables" (empty when missing).
+QString Ajuste(const QString& clave);
+
+// The fields of the first row of a bound query, "|"-joined as texts; nullopt when
+// no row (or the query failed, after showing why).
+std::optional<QStringList> Fila(const QString& sql, const plataforma::Valores& valores);
+
+// A screen of another part of the program reached by name; "Función no
+// disponible" and `cancelado` when it is not there.
+QString AbrirPantalla(const QString& nombre, const QStringList& argumentos, const QString& cancelado);
+
+// The customer dialog ("SubClienteDocumento") started on a customer; "0" when
+// it is missing or closed without one (Esc answers "3", no customer either).
+QString ElegirCliente(const QString& inicial);
+
+// Prints a stored template; a print that fails to start says so.
+void Imprimir(const QString& plantilla, const QString& idRegistro, const QString& fecha, const QString& título);
+
+// Today as the screens pass it, "dd/mm/yyyy".
+QString Hoy();
+
+// Shows a refusal of the database.
+void MostrarError(const QString& mensaje, const QString& título = QString());
+
+}  // namespace pagos

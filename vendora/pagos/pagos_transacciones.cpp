@@ -1,0 +1,374 @@
+#include "vendora/pagos/pagos_transacciones.h"
+
+#include "vendora/documentos/documentos_encabezados.h"
+#include "vendora/inicio.h"
+
+#include "baseria/documentos/contabilidad.h"
+#include "baseria/documentos/documentos_encabezados.h"
+#include "comun/conexion_compartida.h"
+#include "comun/variables.h"
+#include "plataforma/dialogos.h"
+
+#include <QDateTime>
+
+using plataforma::CategoríaError;
+using plataforma::Conexión;
+using plataforma::Decimal;
+using plataforma::ErrorBaseDatos;
+using plataforma::Registros;
+using plataforma::Valor;
+
+namespace {
+
+GanchoInterrupción& Gancho() {
+    static GanchoInterrupción g;
+    return g;
+}
+void Punto(const char* punto) {
+    if (Gancho()) Gancho()(punto);
+}
+
+[[noreturn]] void Rechazar(const QString& mensaje) { throw ErrorBaseDatos(CategoríaError::Otro, mensaje); }
+
+long long Número(const QString& texto, const QString& qué) {
+    bool ok = false;
+    const long long n = texto.trimmed().toLongLong(&ok);
+    if (!ok) Rechazar(QStringLiteral("%1 '%2' no es válido.").arg(qué, texto.trimmed()));
+    return n;
+}
+
+QString Bloqueo(const Conexión& c) {
+    return c.motor() == plataforma::Motor::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
+}
+
+Conexión& C() { return *comun::ConexiónCompartida(); }
+
+long long UsuarioSesión() { return comun::VariablesVendora().IdUsuario.trimmed().toLongLong(); }
+
+// The cash day an operation writes into must exist, be open and belong to the
+// session user; day 0 is no day (the order station works without one).
+void DíaPropio(Conexión& c, long long idCierre) {
+    if (idCierre <= 0) return;  // no day, as on the order station: the payment procedure allows it
+    Registros r = c.Consultar(QStringLiteral("SELECT IdEstado, IdUsuario FROM CierreDiarioCaja WHERE IdCierre = ?"),
+                              {idCierre});
+    if (r.Fin()) Rechazar(QStringLiteral("No existe el día de caja %1.").arg(idCierre));
+    if (r.Campo(0).Entero() != 0) Rechazar(QStringLiteral("El día de caja %1 está cerrado.").arg(idCierre));
+    if (r.Campo(1).Entero() != UsuarioSesión())
+        Rechazar(QStringLiteral("El día de caja %1 es de otro usuario.").arg(idCierre));
+}
+
+struct Factura {
+    long long id = 0;
+    long long idEmpresa = 0;
+    long long idCliente = 0;
+    bool pagada = false;
+    bool anulada = false;
+    QString código;
+};
+
+// The invoice, locked until the transaction ends.
+Factura LeerFactura(Conexión& c, long long id) {
+    Registros r = c.Consultar(QStringLiteral("SELECT IdEmpresa, IdCliente, SwRegistrar, IdEstado, CódigoFactura "
+                                             "FROM Facturas WHERE IdFactura = ?") +
+                                  Bloqueo(c),
+                              {id});
+    if (r.Fin() || id <= 0) Rechazar(QStringLiteral("No existe la factura %1.").arg(id));
+    Factura f;
+    f.id = id;
+    f.idEmpresa = r.Campo(0).EsNulo() ? 0 : r.Campo(0).Entero();
+    f.idCliente = r.Campo(1).EsNulo() ? 0 : r.Campo(1).Entero();
+    f.pagada = !r.Campo(2).EsNulo() && r.Campo(2).Entero() == 1;
+    f.anulada = !r.Campo(3).EsNulo() && r.Campo(3).Entero() == 2;
+    f.código = r.Campo(4).Texto().trimmed();
+    return f;
+}
+
+void ComprobarAbierta(const Factura& f) {
+    if (f.anulada) Rechazar(QStringLiteral("La factura %1 está anulada.").arg(f.id));
+    if (f.pagada) Rechazar(QStringLiteral("La factura %1 ya está pagada.").arg(f.id));
+}
+
+// What the invoice still owes (FacturasConsulta.Debe), read inside the transaction.
+Decimal Saldo(Conexión& c, long long id) {
+    Registros r = c.Consultar(QStringLiteral("SELECT Debe FROM FacturasConsulta WHERE IdFactura = ?"), {id});
+    return r.Fin() || r.Campo(0).EsNulo() ? Decimal() : r.Campo(0).Decimal().Redondear(2);
+}
+
+// Numbers a "*" invoice with the locked numbering of the procedure; its code.
+QString Numerar(Conexión& c, long long id, long long idResolución) {
+    const auto r = c.LlamarProcedimiento(QStringLiteral("FacturaGenerarCodigo"),
+                                         {{"@IdEmpresa", Valor(0)}, {"@IdFactura", Valor(id)},
+                                          {"@IdResolucion", Valor(idResolución)}});
+    return r.Salida(QStringLiteral("Codigo")).Texto();
+}
+
+void FijarCliente(Conexión& c, long long idFactura, const QString& idCliente) {
+    const long long cliente = Número(idCliente, QStringLiteral("El cliente"));
+    Registros r = c.Consultar(QStringLiteral("SELECT Dirección, Teléfono1 FROM Contactos WHERE IdContacto = ?"), {cliente});
+    if (r.Fin()) Rechazar(QStringLiteral("No existe el cliente %1.").arg(cliente));
+    c.Ejecutar(QStringLiteral("UPDATE Facturas SET IdCliente = ?, DirecciónCliente = ?, TeléfonoCliente = ? "
+                              "WHERE IdFactura = ?"),
+               {cliente, r.Campo(0).Texto(), r.Campo(1).Texto(), idFactura});
+}
+
+// A receipt header through the numbering of the business library; refused when
+// it could not be written (the library has shown why).
+long long NuevoRecibo(const QString& cliente, long long cuenta, const QString& empresa, const QString& cierre) {
+    baseria::Estación e{C(), comun::VariablesVendora()};
+    const QString id = baseria::NuevoReciboEncabezado(e, cliente, QString::number(cuenta), empresa, cierre,
+                                                      QStringLiteral("0"));
+    const long long n = id.trimmed().toLongLong();
+    if (n <= 0) Rechazar(QStringLiteral("No se pudo crear el recibo de caja."));
+    return n;
+}
+
+void InsertarLínea(Conexión& c, long long idPago, const LíneaRecibo& l, const QString& puc = QStringLiteral("130505")) {
+    c.Ejecutar(QStringLiteral("INSERT INTO Reciboscajadetalle (IdPago, Debe, Valor, Concepto, Retención, IdFactura, "
+                              "SWNotaDébito, PUC) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+               {idPago, l.debe, l.valor, l.concepto, l.retención, Número(l.idFactura, QStringLiteral("La factura")),
+                l.swNotaDébito, puc});
+}
+
+template <class Fn>
+auto Transacción(Fn&& fn) -> decltype(fn()) {
+    return plataforma::EnTransacción(C(), std::forward<Fn>(fn));
+}
+
+}  // namespace
+
+void FijarGanchoInterrupción(GanchoInterrupción gancho) { Gancho() = std::move(gancho); }
+
+
+QString RegistrarPagoCuenta(const PagoCuenta& p) {
+    return Transacción([&] {
+        Conexión& c = C();
+        const long long id = Número(p.idFactura, QStringLiteral("La factura"));
+        ComprobarAbierta(LeerFactura(c, id));
+        DíaPropio(c, p.idCierre.trimmed().toLongLong());
+        if (!p.idCliente.trimmed().isEmpty()) FijarCliente(c, id, p.idCliente);
+        Punto("pago.cliente");
+        const auto r = c.LlamarProcedimiento(
+            QStringLiteral("PuntoVenta_Pago"),
+            {{"@IdEmpresa", Valor(p.idEmpresa)},
+             {"@IdFactura", Valor(id)},
+             {"@ValorPago", Valor(p.valorPago)},
+             {"@ValorPagado", Valor(p.valorPagado)},
+             {"@IdCuenta", Valor(p.idCuenta)},
+             {"@IdUsuario", Valor(UsuarioSesión())},
+             {"@IdCierre", Valor(p.idCierre.trimmed().toLongLong())},
+             {"@IdResolucion", Valor(p.idResolución)}});
+        Punto("pago.procedimiento");
+        if (p.idFormaPago >= 0)
+            c.Ejecutar(QStringLiteral("UPDATE Facturas SET IdFormaPago = ? WHERE IdFactura = ?"), {p.idFormaPago, id});
+        Punto("pago.fin");
+        return r.Salida(QStringLiteral("IdRecibo")).TextoInvariante();
+    });
+}
+
+QString RegistrarAbonoCuenta(const AbonoCuenta& a) {
+    return Transacción([&] {
+        Conexión& c = C();
+        const long long id = Número(a.idFactura, QStringLiteral("La factura"));
+        Factura f = LeerFactura(c, id);
+        ComprobarAbierta(f);
+        DíaPropio(c, a.idCierre.trimmed().toLongLong());
+        if (a.valor <= Decimal()) Rechazar(QStringLiteral("No selecciono ningún valode de pago"));
+        const Decimal saldo = Saldo(c, id);
+        if (a.valor > saldo)
+            Rechazar(QStringLiteral("El abono (%1) es mayor que el saldo de la cuenta (%2).").arg(a.valor.Texto(), saldo.Texto()));
+        if (!a.idCliente.trimmed().isEmpty()) FijarCliente(c, id, a.idCliente);
+        Punto("abono.cliente");
+        const QString código = Numerar(c, id, a.idResolución);
+        Punto("abono.numero");
+        const QString cliente = a.idClienteRecibo.trimmed().isEmpty()
+                                    ? QString::number(LeerFactura(c, id).idCliente)
+                                    : a.idClienteRecibo.trimmed();
+        const long long idPago = NuevoRecibo(cliente, a.idCuenta, QString::number(f.idEmpresa), a.idCierre);
+        Punto("abono.recibo");
+        InsertarLínea(c, idPago, {a.valor, a.valor, Decimal(), QStringLiteral("Abono cuenta # ") + código,
+                                  QString::number(id), 0},
+                      QStringLiteral("000000"));
+        Punto("abono.linea");
+        if (a.valor >= saldo)
+            c.Ejecutar(QStringLiteral("UPDATE Facturas SET SwRegistrar = 1, ValorPagado = ValorPagado + ?, IdEstado = 1, "
+                                      "IdCierre = ?, FechaCierre = ? WHERE IdFactura = ?"),
+                       {a.valor, a.idCierre.trimmed().toLongLong(), QDateTime::currentDateTime(), id});
+        else
+            c.Ejecutar(QStringLiteral("UPDATE Facturas SET ValorPagado = ValorPagado + ? WHERE IdFactura = ?"),
+                       {a.valor, id});
+        Punto("abono.fin");
+        return QString::number(idPago);
+    });
+}
+
+QString RegistrarPagoCrédito(const PagoCrédito& p) {
+    return Transacción([&] {
+        Conexión& c = C();
+        const long long id = Número(p.idFactura, QStringLiteral("La factura"));
+        const Factura f = LeerFactura(c, id);
+        if (f.anulada) Rechazar(QStringLiteral("La factura %1 está anulada.").arg(id));
+        const bool editar = p.idReciboExistente > 0;
+        if (!editar && f.pagada) Rechazar(QStringLiteral("La factura %1 ya está pagada.").arg(id));
+        DíaPropio(c, p.idCierre.trimmed().toLongLong());
+        const QString código = Numerar(c, id, 0);
+        if (editar) c.Ejecutar(QStringLiteral("DELETE FROM Reciboscajadetalle WHERE IdFactura = ?"), {id});
+        Punto("credito.borrado");
+        auto concepto = [&](LíneaRecibo l) {
+            if (l.swNotaDébito == 0) l.concepto = QStringLiteral("PAGO FACTURA # ") + código;
+            return l;
+        };
+        long long último = 0;
+        const QString empresa = p.idEmpresa.trimmed().isEmpty() ? QString::number(f.idEmpresa) : p.idEmpresa;
+        if (!p.banco.empty()) {
+            último = editar ? p.idReciboExistente : NuevoRecibo(p.idCliente, p.cuentaBanco, empresa, p.idCierre);
+            for (const LíneaRecibo& l : p.banco) InsertarLínea(c, último, concepto(l));
+            Punto("credito.banco");
+        }
+        if (!p.efectivo.empty()) {
+            último = editar ? p.idReciboExistente : NuevoRecibo(p.idCliente, p.cuentaEfectivo, empresa, p.idCierre);
+            for (const LíneaRecibo& l : p.efectivo) InsertarLínea(c, último, concepto(l));
+            Punto("credito.efectivo");
+        }
+        if (!p.nota.empty()) {
+            if (último == 0) Rechazar(QStringLiteral("No hay un recibo al que aplicar la nota crédito."));
+            for (const LíneaRecibo& l : p.nota) InsertarLínea(c, último, l);
+        }
+        c.Ejecutar(QStringLiteral("UPDATE Facturas SET SwRegistrar = 1, ValorPagado = ? WHERE IdFactura = ?"),
+                   {p.valorPagado, id});
+        Punto("credito.fin");
+        return QString::number(último);
+    });
+}
+
+namespace {
+
+struct Deuda {
+    long long id;
+    long long idEmpresa;
+    QString código;
+    Decimal debe, retención;
+};
+
+Deuda LeerDeuda(Conexión& c, long long id) {
+    LeerFactura(c, id);  // locks it
+    Registros r = c.Consultar(QStringLiteral("SELECT IdEmpresa, CódigoFactura, CódigoRemisión, Debe, SaldoRetención, "
+                                             "IdEstado FROM FacturasConsulta WHERE IdFactura = ?"),
+                              {id});
+    Deuda d{id, r.Campo(0).EsNulo() ? 0 : r.Campo(0).Entero(), r.Campo(1).Texto().trimmed(),
+            r.Campo(3).EsNulo() ? Decimal() : r.Campo(3).Decimal().Redondear(2),
+            r.Campo(4).EsNulo() ? Decimal() : r.Campo(4).Decimal().Redondear(2)};
+    if (r.Campo(5).Entero() == 2) Rechazar(QStringLiteral("La factura %1 está anulada.").arg(id));
+    if (d.debe <= Decimal())
+        Rechazar(QStringLiteral("La factura %1 ya no tiene saldo: otro equipo registró su pago.").arg(id));
+    return d;
+}
+
+}  // namespace
+
+QString PagarFacturasCliente(const QString& idCliente, const QString& idCierre, const QStringList& idFacturas) {
+    return Transacción([&] {
+        Conexión& c = C();
+        DíaPropio(c, idCierre.trimmed().toLongLong());
+        if (idFacturas.isEmpty()) Rechazar(QStringLiteral("No tiene ninguna factura seleccionada para pagar"));
+        std::vector<Deuda> deudas;
+        for (const QString& t : idFacturas) deudas.push_back(LeerDeuda(c, Número(t, QStringLiteral("La factura"))));
+        for (const Deuda& d : deudas)
+            if (d.idEmpresa != deudas.front().idEmpresa)
+                Rechazar(QStringLiteral("No se pueden cancelar facturas y remisiones en el mismo pago"));
+        Registros día = c.Consultar(QStringLiteral("SELECT IdCuenta FROM CierreDiarioCaja WHERE IdCierre = ?"),
+                                    {idCierre.trimmed().toLongLong()});
+        const long long cuenta = día.Fin() || día.Campo(0).EsNulo() ? 0 : día.Campo(0).Entero();
+        const long long idPago = NuevoRecibo(idCliente, cuenta, QString::number(deudas.front().idEmpresa), idCierre);
+        Punto("deudas.recibo");
+        for (const Deuda& d : deudas) {
+            // The retention still owed is withheld: the line settles Debe with it.
+            InsertarLínea(c, idPago, {d.debe, d.debe - d.retención, d.retención, QStringLiteral("Pago Factura No: ") + d.código,
+                                      QString::number(d.id), 0});
+            Punto("deudas.linea");
+        }
+        if (!baseria::RevisarMovimientoContable(3, QString::number(idPago), 1))
+            Rechazar(QStringLiteral("No se pudo contabilizar el recibo de caja."));
+        Punto("deudas.fin");
+        return QString::number(idPago);
+    });
+}
+
+QString PagarPedidosDelivery(const QString& idDelivery, const QString& idCierre, const QStringList& idFacturas) {
+    return Transacción([&] {
+        Conexión& c = C();
+        DíaPropio(c, idCierre.trimmed().toLongLong());
+        if (idFacturas.isEmpty()) Rechazar(QStringLiteral("No tiene ninguna factura seleccionada para pagar"));
+        const long long idPago = NuevoRecibo(idDelivery, 0, QStringLiteral("0"), idCierre);
+        Punto("delivery.recibo");
+        for (const QString& t : idFacturas) {
+            const long long id = Número(t, QStringLiteral("La factura"));
+            const Deuda d = LeerDeuda(c, id);
+            Numerar(c, id, 0);
+            Registros r = c.Consultar(QStringLiteral("SELECT CódigoRemisión FROM Facturas WHERE IdFactura = ?"), {id});
+            const QString pedido = r.Campo(0).Texto().trimmed().isEmpty() ? QString::number(id) : r.Campo(0).Texto().trimmed();
+            InsertarLínea(c, idPago, {d.debe, d.debe, Decimal(), QStringLiteral("Pago Factura No: ") + pedido,
+                                      QString::number(id), 0});
+            c.Ejecutar(QStringLiteral("UPDATE Facturas SET SwRegistrar = 1, ValorPagado = ValorPagado + ? WHERE IdFactura = ?"),
+                       {d.debe, id});
+            Punto("delivery.linea");
+        }
+        Punto("delivery.fin");
+        return QString::number(idPago);
+    });
+}
+
+void GrabarBaseCaja(const QString& idCierre, std::optional<QDate> fecha, std::optional<Decimal> base) {
+    Transacción([&] {
+        Conexión& c = C();
+        const long long id = Número(idCierre, QStringLiteral("El día de caja"));
+        if (fecha) {
+            if (!fecha->isValid()) Rechazar(QStringLiteral("La fecha de trabajo no es válida."));
+            c.Ejecutar(QStringLiteral("UPDATE CierreDiarioCaja SET Fecha = ? WHERE IdCierre = ?"), {*fecha, id});
+        }
+        if (base) c.Ejecutar(QStringLiteral("UPDATE CierreDiarioCaja SET SaldoInicial = ? WHERE IdCierre = ?"), {*base, id});
+        Punto("base.valores");
+        c.LlamarProcedimiento(QStringLiteral("PuntoVenta_AjusteCajaInicioDia"), {{"@IdCierre", Valor(id)}});
+    });
+}
+
+void CerrarDíaCaja(const QString& idCierre) {
+    Transacción([&] {
+        Conexión& c = C();
+        const long long id = Número(idCierre, QStringLiteral("El día de caja"));
+        if (id <= 0) Rechazar(QStringLiteral("No hay un día de caja abierto."));
+        c.LlamarProcedimiento(QStringLiteral("PuntoVenta_AjusteCajaInicioFin"), {{"@IdCierre", Valor(id)}});
+        Punto("cierre.fin");
+    });
+}
+
+QString AsignarNumeraciónFactura(const QString& idFactura, const QString& resoluciónElectrónica) {
+    QString código;
+    try {
+        código = Transacción([&]() -> QString {
+            Conexión& c = C();
+            const long long id = Número(idFactura, QStringLiteral("La factura"));
+            Registros r = c.Consultar(QStringLiteral("SELECT IdResolucion, CódigoFactura, IdCliente FROM Facturas WHERE "
+                                                     "IdFactura = ?") +
+                                          Bloqueo(c),
+                                      {id});
+            if (r.Fin()) Rechazar(QStringLiteral("No existe la factura %1.").arg(id));
+            long long resolución = r.Campo(0).EsNulo() ? 0 : r.Campo(0).Entero();
+            const QString actual = r.Campo(1).Texto().trimmed();
+            Registros k = c.Consultar(QStringLiteral("SELECT SwReportar FROM Contactos WHERE IdContacto = ?"),
+                                      {r.Campo(2).EsNulo() ? 0LL : r.Campo(2).Entero()});
+            if (!k.Fin() && !k.Campo(0).EsNulo() && k.Campo(0).Entero() == 1)
+                resolución = Número(resoluciónElectrónica.trimmed().isEmpty() ? QStringLiteral("0") : resoluciónElectrónica,
+                                    QStringLiteral("La resolución"));
+            if (actual != QLatin1String("*") && !actual.isEmpty()) return QString();
+            if (resolución > 0 &&
+                c.Consultar(QStringLiteral("SELECT 1 FROM FacturasResoluciones WHERE Id = ?"), {resolución}).Fin())
+                Rechazar(QStringLiteral("No existe la resolución de numeración %1: la factura no se numeró.").arg(resolución));
+            return Numerar(c, id, resolución);
+        });
+    } catch (const ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje());
+        return {};
+    }
+    if (!código.isEmpty()) AjustarTotales(idFactura, 1);
+    return código;
+}
