@@ -3,6 +3,7 @@
 #include "plataforma/catalogo.h"
 
 #include "basedatos/contactos/tablas_contactos.h"
+#include "basedatos/contactos/tablas_fichas_contactos.h"
 #include "basedatos/documentos/tablas_documentos.h"
 #include "basedatos/menu/tablas_menu.h"
 #include "basedatos/impresion/tablas_impresion.h"
@@ -106,6 +107,8 @@ const Esquema& EsquemaEmpresa() {
         for (Vista& v : VistasPuntoVenta()) e.vistas.push_back(std::move(v));
         for (Tabla& t : TablasContactos()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasContactos()) e.vistas.push_back(std::move(v));
+        for (Tabla& t : TablasFichasContactos()) e.tablas.push_back(std::move(t));
+        for (Vista& v : VistasFichasContactos()) e.vistas.push_back(std::move(v));
         e.guionesPostgreSQL = FuncionesPostgreSQL();
         for (const QString& g : GuionesPuntoVenta()) {
             e.guionesSQLite.push_back(g);

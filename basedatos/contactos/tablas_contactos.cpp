@@ -36,6 +36,7 @@ std::vector<Tabla> TablasContactos() {
              {"PrimerApellido", Texto},
              {"SegundoApellido", Texto},
              {"NombreContacto", Texto},
+             {"CargoContacto", Texto},
              {"Dirección", Texto},
              {"Barrio", Texto},
              {"Zona", Texto},
@@ -83,6 +84,12 @@ std::vector<Tabla> TablasContactos() {
              {"PerfilLaboral", Texto},
              {"ObservaciónEmpleado", Texto},
              {"VigenciaPase", Fecha},
+             // Health insurance and a reference person (the person card).
+             {"ARL", Texto},
+             {"EPS", Texto},
+             {"Referencia1", Texto},
+             {"TeléfonoR1", Texto},
+             {"RelaciónR1", Texto},
          },
          {{{"DocNúmero"}}}},
         // The customer role of a contact (IdCliente = IdContacto).
@@ -123,7 +130,8 @@ std::vector<Vista> VistasContactos() {
     return {
         {QStringLiteral("ContactosConsulta"),
          QStringLiteral("SELECT c.IdContacto, %1 AS Nombre, TRIM(COALESCE(c.DocNúmero, '') || ' ' || %1) AS Nit_Nombre, "
-                        "c.DocNúmero, c.Teléfono1, c.Dirección, c.Ciudad, c.SWEmpleado, c.SwMécanico FROM Contactos c")
+                        "c.DocNúmero, c.Teléfono1, c.Dirección, c.Ciudad, c.SWEmpleado, c.SwMécanico, c.SwDelivery, c.SWAsesor, "
+                        "c.IdTipoDocumento, c.CorreoElectronico FROM Contactos c")
              .arg(kNombre),
          {QStringLiteral("Nombre"), QStringLiteral("Nit_Nombre")}},
         {QStringLiteral("ClientesConsulta"),

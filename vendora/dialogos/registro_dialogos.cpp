@@ -1,0 +1,15 @@
+#include "vendora/dialogos/registro_dialogos.h"
+
+#include "baseria/abridores/abridores_publicos.h"
+#include "vendora/dialogos/dialogos_contrasena.h"
+#include "vendora/dialogos/fichas_clientes.h"
+
+namespace vendora {
+
+void RegistrarDiálogosPuntoVenta() {
+    baseria::RegistrarAbridoresPúblicos();
+    RegistrarDiálogosContraseña();
+    RegistrarFichasClientes();
+}
+
+}  // namespace vendora
