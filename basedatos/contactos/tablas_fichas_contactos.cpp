@@ -99,7 +99,7 @@ std::vector<Vista> VistasFichasContactos() {
          QStringLiteral("SELECT s.Serial, s.IdProducto, 'Venta' AS Tabla, f.CódigoFactura AS DocumentoNúmero, "
                         "f.FechaFactura AS Fecha, TRIM(COALESCE(c.Empresa, '') || ' ' || COALESCE(c.Nombres, '') || ' ' "
                         "|| COALESCE(c.PrimerApellido, '')) AS ClienteTransacción "
-                        "FROM ProductosSeriales s JOIN FacturasDetalles d ON d.IdDetalle = s.IdFacturaDetalle "
+                        "FROM ProductosSeriales s JOIN FacturasDetalles d ON d.Número = s.IdFacturaDetalle "
                         "JOIN Facturas f ON f.IdFactura = d.IdFactura LEFT JOIN Contactos c ON c.IdContacto = f.IdCliente "
                         "WHERE s.IdFacturaDetalle > 0"),
          {QStringLiteral("Serial"), QStringLiteral("Tabla"), QStringLiteral("DocumentoNúmero"),

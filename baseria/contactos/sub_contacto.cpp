@@ -151,7 +151,7 @@ FichaContacto::FichaContacto(Variante variante, QWidget* padre) : SubFormulario(
 void FichaContacto::Construir() {
     const bool e = variante_ == Variante::Electrónica;
     setWindowTitle(QStringLiteral("CONTACTO"));
-    FijarTamañoTwips(4 * kColumna + 2 * kIzquierda, e ? Y(kFilasCampos + 3) + 200 : Y(8) + 200);
+    FijarTamañoTwips(4 * kColumna + 2 * kIzquierda, e ? Y(kFilasCampos + 1) + 3 * kFila + 620 : Y(8) + 200);
     FijarFondo(QColor(0xF4, 0xF6, 0xF8));
     CrearMarco();
     CrearBarrT(QStringLiteral("CONTACTO"),
@@ -190,7 +190,7 @@ void FichaContacto::Construir() {
         UbicarTwips(t, x, Y(fila) + 250, w, kCaja);
         if (!rótulo.isEmpty() && c.clase != kCasilla && !(e && c.índice >= 3 && c.índice <= 6)) {
             QLabel* l = Rótulo(this, rótulo);
-            UbicarTwips(l, x, Y(fila), w + (c.índice == 19 ? 0 : 0), 240);
+            UbicarTwips(l, x, Y(fila), c.índice == 25 || c.índice == 26 ? Ancho(1) : w, 240);
             LblTítulos[c.índice == 19 ? 90 : c.índice] = l;
         }
     }
@@ -221,8 +221,8 @@ void FichaContacto::Construir() {
         FondoCliente->setObjectName(QStringLiteral("FondoCliente"));
         FondoCliente->setAutoFillBackground(true);
         FondoCliente->setStyleSheet(QStringLiteral("#FondoCliente{background:#E3EDF7;border:1px solid #B0C4DE}"));
-        UbicarTwips(FondoCliente, kIzquierda - 60, Y(kFilasCampos + 1) - 80, 4 * kColumna + 20, 2 * kFila + 100);
-        Rótulo(FondoCliente, QStringLiteral("CONDICIONES DEL CLIENTE"))->move(6, 2);
+        UbicarTwips(FondoCliente, kIzquierda - 60, Y(kFilasCampos + 1) - 80, 4 * kColumna + 20, 3 * kFila + 380);
+        UbicarTwips(Rótulo(FondoCliente, QStringLiteral("CONDICIONES DEL CLIENTE")), 60, 40, 4000, 240);
         for (std::size_t i = 0; i < std::size(kCliente); ++i) {
             const CampoCliente& c = kCliente[i];
             auto* t = new telarin::TextBox(FondoCliente);
@@ -231,7 +231,7 @@ void FichaContacto::Construir() {
             Configurar(t, c.clase, c.fuente, c.lista, c.formato, QString::fromUtf8(c.rótulo));
             if (c.formato == 7 || c.formato == 13 || i == 1) t->setAlignment(telarin::TextBox::Derecho);
             const int fila = int(i) / 4, col = int(i) % 4;
-            const double x = 60 + col * kColumna, y = 240 + fila * kFila;
+            const double x = 60 + col * kColumna, y = 320 + fila * kFila;
             UbicarTwips(t, x, y + 250, Ancho(1), kCaja);
             if (c.clase != kCasilla) UbicarTwips(Rótulo(FondoCliente, QString::fromUtf8(c.rótulo)), x, y, Ancho(1), 240);
             TxtCliente.push_back(t);
@@ -239,7 +239,8 @@ void FichaContacto::Construir() {
         // The customer's ledger account sits on the same panel, right of the terms.
         telarin::TextBox* puc = Txt[32];
         puc->setParent(FondoCliente);
-        UbicarTwips(puc, 60 + 3 * kColumna, 240 + kFila + 250 + kFila - 60, Ancho(1), kCaja);
+        UbicarTwips(puc, 60, 320 + 2 * kFila + 250, Ancho(1), kCaja);
+        UbicarTwips(Rótulo(FondoCliente, QStringLiteral("Cuenta contable")), 60, 320 + 2 * kFila, Ancho(1), 240);
         ConstruirPanelDetalle(0);
         ConstruirPanelDetalle(1);
     }

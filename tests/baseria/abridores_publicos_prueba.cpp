@@ -136,6 +136,7 @@ TEST_F(Abridores, ElReciboDeCarteraSigueAlAjusteDelPuesto) {
 }
 
 TEST_F(Abridores, ProductosYContactosDejanLlegarLosErrores) {
+    baseria::RegistrarAbridoresPúblicos();  // as the program does; the recorder stands in for the editors
     Grabadora g;
     baseria::FormulariosGeneralesLib m;
     EXPECT_EQ(m.DocumentoMixto(0, QStringLiteral("4"), QStringLiteral("1|0|0|3|2|")), "R");
@@ -148,7 +149,6 @@ TEST_F(Abridores, ProductosYContactosDejanLlegarLosErrores) {
     EXPECT_EQ(g.abiertos, (QStringList{"SubProductoRestaurante(4,1,2)", "SubProductosIngresos(4,0)",
                                        "SubProductosSalidas(4,1)", "SubProductoInfBasico(4,0,7)"}));
     // Through the registry the error reaches the caller too.
-    baseria::RegistrarAbridoresPúblicos();
     EXPECT_THROW(baseria::AbrirPorNombre(QStringLiteral("DocumentoMixto"), {"0", "4", "x|0|0|0|0"}), std::runtime_error);
     EXPECT_EQ(baseria::AbrirPorNombre(QStringLiteral("DocumentoBásico"), {"0", "4", "0|1|0|0|1"}), QStringLiteral("R"));
 
@@ -160,7 +160,6 @@ TEST_F(Abridores, ProductosYContactosDejanLlegarLosErrores) {
     EXPECT_EQ(baseria::Formularios_Conf().Editar(1, QStringLiteral("x"), QStringLiteral("77")), QString());
     EXPECT_EQ(g.abiertos, (QStringList{"SubContactoElectronico(Nuevo)", "SubContactoElectronico(Modificar,12)",
                                        "SubColumnasConf(77)"}));
-    baseria::RegistrarFichasContacto();  // the real cards, as the program registers them
 }
 
 TEST_F(Abridores, UnEditorSinRegistrarDiceFuncionNoDisponible) {

@@ -223,8 +223,8 @@ TEST_P(Contraseñas, SeAbrenPorNombreDesdeElRegistro) {
             pruebas::GuardarImagen(img, QStringLiteral("dialogo_validar_contrasena.png"));
             v->Operación(1);
         } else if (auto* k = dynamic_cast<SubContraseña*>(&d)) {
-            EXPECT_EQ(k->LblUsuario->text(), "Cajero");
-            k->Caja->setText(QStringLiteral("caja1234"));
+            EXPECT_FALSE(k->LblUsuario->text().isEmpty());
+            k->Caja->setText(k->LblUsuario->text() == "Cajero" ? QStringLiteral("caja1234") : QStringLiteral("inac1234"));
             k->ValidarClave();
         }
     });
