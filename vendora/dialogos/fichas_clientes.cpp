@@ -254,7 +254,7 @@ void FichaPorDocumento::Cerrar(const QString& resultado) {
 
 SubCliente::SubCliente(QWidget* padre) : FichaPorDocumento(padre) {
     setWindowTitle(QStringLiteral("CLIENTE"));
-    FijarTamañoTwips(7900, 4700);
+    FijarTamañoTwips(7900, 4900);
     FijarFondo(QColor(0xF4, 0xF6, 0xF8));
     CrearMarco();
     CrearBarrT(QStringLiteral("CLIENTE"), QStringLiteral("0|0;Salir sin grabar|Grabar cambios y salir;|"),
@@ -278,7 +278,7 @@ SubCliente::SubCliente(QWidget* padre) : FichaPorDocumento(padre) {
     fondo->setObjectName(QStringLiteral("FondoCliente"));
     fondo->setStyleSheet(QStringLiteral("#FondoCliente{background:#E3EDF7;border:1px solid #B0C4DE}"));
     fondo->setAttribute(Qt::WA_StyledBackground);
-    baseria::UbicarTwips(fondo, 120, 3560, 7660, 1060);
+    baseria::UbicarTwips(fondo, 120, 3560, 7660, 1260);
     TxtCliente.assign(6, nullptr);
     TxtCliente[0] = Caja(fondo, QStringLiteral("ValorCupo"), QStringLiteral("Valor cupo"), 120, 60, 1500, kTexto, {}, {}, 7);
     TxtCliente[0]->setAlignment(telarin::TextBox::Derecho);
@@ -343,7 +343,7 @@ QString SubCliente::Modificar(const QString& id) {
 
 SubPaciente::SubPaciente(QWidget* padre) : FichaPorDocumento(padre) {
     setWindowTitle(QStringLiteral("PACIENTE"));
-    FijarTamañoTwips(10500, 5600);
+    FijarTamañoTwips(10500, 5000);
     FijarFondo(QColor(0xF4, 0xF6, 0xF8));
     CrearMarco();
     CrearBarrT(QStringLiteral("PACIENTE"), QStringLiteral("0|0;Salir sin grabar|Grabar cambios y salir;|"),
@@ -363,7 +363,7 @@ SubPaciente::SubPaciente(QWidget* padre) : FichaPorDocumento(padre) {
     Txt[4] = Caja(this, QStringLiteral("PrimerApellido"), QStringLiteral("Primer apellido"), x(2), y(1), a);
     Txt[5] = Caja(this, QStringLiteral("SegundoApellido"), QStringLiteral("Segundo apellido"), x(3), y(1), a);
     Txt[6] = Caja(this, QStringLiteral("EstadoCivil"), QStringLiteral("Estado civil"), x(0), y(2), a);
-    Txt[8] = Caja(this, QStringLiteral("FechaNacimiento"), QStringLiteral("Fecha de nacimiento"), x(1), y(2), 1500, kTexto,
+    Txt[8] = Caja(this, QStringLiteral("FechaNacimiento"), QStringLiteral("Nacimiento"), x(1), y(2), 1500, kTexto,
                   {}, {}, 26);
     Txt[9] = Caja(this, QStringLiteral("FechaNacimiento"), QStringLiteral("Edad"), x(1) + 1600, y(2), 800, kFija, {}, {},
                   38);
@@ -384,7 +384,7 @@ SubPaciente::SubPaciente(QWidget* padre) : FichaPorDocumento(padre) {
     Txt[21] = Caja(this, QStringLiteral("TeléfonoR1"), QStringLiteral("Teléfono"), x(2), y(6), a);
     Txt[22] = Caja(this, QStringLiteral("RelaciónR1"), QStringLiteral("Relacion"), x(3), y(6), a);
     // The validation panel covers the whole card.
-    CrearPanel(QStringLiteral("Validación del documento"), 10260, 5000);
+    CrearPanel(QStringLiteral("Validación del documento"), 10260, 4440);
     connect(Txt[8], &telarin::TextBox::CambioValor, this, [this](const plataforma::Valor&) { Txt_CambioValor(8); });
     baseria::OrganizarSubFormulario(*this);
 }
