@@ -1,6 +1,7 @@
 #include "vendora/dialogos/registro_dialogos.h"
 
 #include "baseria/abridores/abridores_publicos.h"
+#include "vendora/dialogos/delivery.h"
 #include "vendora/dialogos/dialogos_contrasena.h"
 #include "vendora/dialogos/fichas_clientes.h"
 
@@ -10,6 +11,7 @@ void RegistrarDiálogosPuntoVenta() {
     baseria::RegistrarAbridoresPúblicos();
     RegistrarDiálogosContraseña();
     RegistrarFichasClientes();
+    RegistrarDiálogosDelivery();
 }
 
 }  // namespace vendora
