@@ -84,6 +84,10 @@ std::vector<Vista> VistasFichasContactos() {
                         "FROM ConfproductosSubCategorías"),
          {QStringLiteral("IdSubCategoría"), QStringLiteral("SubCategoría"), QStringLiteral("Grupo01"),
           QStringLiteral("Grupo02")}},
+        // The brands already given to products.
+        {QStringLiteral("ProductosMarcas"),
+         QStringLiteral("SELECT DISTINCT Marca FROM Productos WHERE Marca IS NOT NULL AND Marca <> ''"),
+         {QStringLiteral("Marca")}},
         // Invoices of the day with what their cash receipts settled.
         {QStringLiteral("InfVentasDíaPagos"),
          QStringLiteral("SELECT f.IdFactura, f.CódigoFactura, f.FechaFactura, f.IdCierre, "
@@ -167,6 +171,11 @@ void CargarDemoFichasContactos(plataforma::Conexión& c) {
         "SWEmpleado, SwDelivery) VALUES (?, 1, ?, 13, ?, ?, ?, 1, 1)");
     c.Ejecutar(empleado, {13, "1020304050", "Andrés", "Mora", "312 555 0103"});
     c.Ejecutar(empleado, {14, "1030405060", "Camila", "Rojas", "313 555 0104"});
+    // The sub-categories of goods that the quick product card offers.
+    const QString subcategoría = QStringLiteral(
+        "INSERT INTO ConfproductosSubCategorías (IdSubCategoría, SubCategoría, IdCategoria) VALUES (?, ?, 1435)");
+    c.Ejecutar(subcategoría, {143501, "MERCANCÍA NO FABRICADA"});
+    c.Ejecutar(subcategoría, {143502, "REPUESTOS Y ACCESORIOS"});
 }
 
 }  // namespace basedatos

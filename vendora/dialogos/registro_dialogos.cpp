@@ -4,6 +4,7 @@
 #include "vendora/dialogos/delivery.h"
 #include "vendora/dialogos/dialogos_contrasena.h"
 #include "vendora/dialogos/fichas_clientes.h"
+#include "vendora/dialogos/sub_producto_ventas.h"
 
 namespace vendora {
 
@@ -12,6 +13,7 @@ void RegistrarDiálogosPuntoVenta() {
     RegistrarDiálogosContraseña();
     RegistrarFichasClientes();
     RegistrarDiálogosDelivery();
+    RegistrarFichaProducto();
 }
 
 }  // namespace vendora
