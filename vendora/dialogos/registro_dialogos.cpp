@@ -3,6 +3,7 @@
 #include "baseria/abridores/abridores_publicos.h"
 #include "vendora/dialogos/delivery.h"
 #include "vendora/dialogos/dialogos_contrasena.h"
+#include "vendora/dialogos/dialogos_pequenos.h"
 #include "vendora/dialogos/fichas_clientes.h"
 #include "vendora/dialogos/sub_producto_ventas.h"
 
@@ -14,6 +15,7 @@ void RegistrarDiálogosPuntoVenta() {
     RegistrarFichasClientes();
     RegistrarDiálogosDelivery();
     RegistrarFichaProducto();
+    RegistrarDiálogosPequeños();
 }
 
 }  // namespace vendora
