@@ -5,6 +5,7 @@
 #include "vendora/dialogos/dialogos_contrasena.h"
 #include "vendora/dialogos/dialogos_pequenos.h"
 #include "vendora/dialogos/fichas_clientes.h"
+#include "vendora/dialogos/revisar_conexion.h"
 #include "vendora/dialogos/sub_producto_ventas.h"
 
 namespace vendora {
@@ -16,6 +17,7 @@ void RegistrarDiálogosPuntoVenta() {
     RegistrarDiálogosDelivery();
     RegistrarFichaProducto();
     RegistrarDiálogosPequeños();
+    RegistrarRevisarConexión();
 }
 
 }  // namespace vendora
