@@ -230,6 +230,7 @@ void FichaContacto::Construir() {
             t->setDataField(QString::fromUtf8(c.columna));
             Configurar(t, c.clase, c.fuente, c.lista, c.formato, QString::fromUtf8(c.rótulo));
             if (c.formato == 7 || c.formato == 13 || i == 1) t->setAlignment(telarin::TextBox::Derecho);
+            if (i == 4) t->setFiltroCombo(QStringLiteral("SWAsesor=1"));  // advisers only
             const int fila = int(i) / 4, col = int(i) % 4;
             const double x = 60 + col * kColumna, y = 320 + fila * kFila;
             UbicarTwips(t, x, y + 250, Ancho(1), kCaja);
