@@ -2,6 +2,7 @@
 #include "basedatos/puntoventa/tablas_pagos.h"
 #include "basedatos/basedatos.h"
 #include "basedatos/contactos/tablas_contactos.h"
+#include "basedatos/contactos/tablas_fichas_contactos.h"
 #include "basedatos/documentos/asientos.h"
 #include "basedatos/esquema.h"
 #include "basedatos/impresion/tablas_impresion.h"
@@ -127,6 +128,7 @@ void CargarDatosDemo(Conexión& c) {
                               "310 555 0101", 1, 1, 0});
         c.Ejecutar(contacto, {12, "52123456", 13, "Marta", "", "Díaz", "Peña", "Calle 80 # 20-15", "Bogotá",
                               "311 555 0102", 1, 0, 1});
+        CargarDemoFichasContactos(c);
         AjustarNumeración(c, QStringLiteral("Contactos"));
         c.Ejecutar(QStringLiteral("INSERT INTO Proveedores (IdProveedor, IdUsuario, DíasFactura, FacturaIva) VALUES (10, 1, 30, 1)"));
 

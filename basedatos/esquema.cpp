@@ -3,6 +3,7 @@
 #include "plataforma/catalogo.h"
 
 #include "basedatos/contactos/tablas_contactos.h"
+#include "basedatos/contactos/tablas_fichas_contactos.h"
 #include "basedatos/documentos/tablas_documentos.h"
 #include "basedatos/menu/tablas_menu.h"
 #include "basedatos/impresion/tablas_impresion.h"
@@ -110,6 +111,8 @@ const Esquema& EsquemaEmpresa() {
         for (Vista& v : VistasBúsquedas()) e.vistas.push_back(std::move(v));
         for (Tabla& t : TablasContactos()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasContactos()) e.vistas.push_back(std::move(v));
+        for (Tabla& t : TablasFichasContactos()) e.tablas.push_back(std::move(t));
+        for (Vista& v : VistasFichasContactos()) e.vistas.push_back(std::move(v));
         // The room views read ContactosConsulta: they come after it.
         for (Tabla& t : TablasHabitaciones()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasHabitaciones()) e.vistas.push_back(std::move(v));

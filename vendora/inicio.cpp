@@ -14,6 +14,8 @@
 #include "plataforma/dialogos.h"
 #include "telarin/nucleo/configuracion_respaldo.h"
 #include "vendora/sub_reserva.h"
+#include "vendora/dialogos/registro_dialogos.h"
+#include "vendora/dialogos/revisar_conexion.h"
 
 #include <QApplication>
 #include <QDir>
@@ -65,7 +67,10 @@ bool Recorrido(const IngresoVendora& ingreso) {
     if (ingresó == 0) return false;
 
     baseria::SeguridadLib& s = *g.seguridad;
-    comun::FijarConexiónCompartida(s.DatosConexión());
+    // A server connection can be opened again in place when it is lost.
+    std::shared_ptr<plataforma::Conexión> conexión = s.DatosConexión();
+    if (conexión->motor() == plataforma::Motor::PostgreSQL) conexión = vendora::ConexiónRecuperable::Envolver(conexión);
+    comun::FijarConexiónCompartida(conexión);
     comun::VariablesSesión& v = comun::VariablesVendora();
     v.NombreAplicación = NombreAplicaciónVendora;
     v.IdUsuario = s.CódigoUsuario();
@@ -213,6 +218,7 @@ int IniciarPrograma(QApplication& app) {
     PrepararTemaInicial();
     vendora::RegistrarAbridoresReservas();
     RegistrarPantallasPagos();
+    vendora::RegistrarDiálogosPuntoVenta();
     if (!Main()) return 0;
     return app.exec();
 }

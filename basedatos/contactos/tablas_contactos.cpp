@@ -36,6 +36,7 @@ std::vector<Tabla> TablasContactos() {
              {"PrimerApellido", Texto},
              {"SegundoApellido", Texto},
              {"NombreContacto", Texto},
+             {"CargoContacto", Texto},
              {"Dirección", Texto},
              {"Barrio", Texto},
              {"Zona", Texto},
@@ -83,6 +84,12 @@ std::vector<Tabla> TablasContactos() {
              {"PerfilLaboral", Texto},
              {"ObservaciónEmpleado", Texto},
              {"VigenciaPase", Fecha},
+             // Health insurance and a reference person (the person card).
+             {"ARL", Texto},
+             {"EPS", Texto},
+             {"Referencia1", Texto},
+             {"TeléfonoR1", Texto},
+             {"RelaciónR1", Texto},
          },
          {{{"DocNúmero"}}}},
         // The customer role of a contact (IdCliente = IdContacto).
@@ -123,7 +130,8 @@ std::vector<Vista> VistasContactos() {
     return {
         {QStringLiteral("ContactosConsulta"),
          QStringLiteral("SELECT c.IdContacto, %1 AS Nombre, TRIM(COALESCE(c.DocNúmero, '') || ' ' || %1) AS Nit_Nombre, "
-                        "c.DocNúmero, c.Teléfono1, c.Dirección, c.Ciudad, c.SWEmpleado, c.SwMécanico FROM Contactos c")
+                        "c.DocNúmero, c.Teléfono1, c.Dirección, c.Ciudad, c.SWEmpleado, c.SwMécanico, c.SwDelivery, c.SWAsesor, "
+                        "c.IdTipoDocumento, c.CorreoElectronico FROM Contactos c")
              .arg(kNombre),
          {QStringLiteral("Nombre"), QStringLiteral("Nit_Nombre")}},
         {QStringLiteral("ClientesConsulta"),
@@ -132,9 +140,16 @@ std::vector<Vista> VistasContactos() {
                         "c.CorreoElectronico, CASE WHEN c.SwReportar = 1 THEN 'SI' ELSE 'NO' END AS Notificar, "
                         "c.PUC_Cliente, k.ValorCupo, k.DíasFactura, k.AplicaRetención, k.IdRetención, k.IdVendedor, "
                         "k.ListaPrecio, k.IdMoneda, k.Descuento, k.SWCree, k.IdEstablecimiento, k.NombreComercial, "
-                        "k.prefijoFacturacion FROM Clientes k JOIN Contactos c ON c.IdContacto = k.IdCliente")
+                        "k.prefijoFacturacion, c.IdTipoPersona, c.Nombres AS SegundoNombre, "
+                        "TRIM(COALESCE(c.PrimerApellido, '') || ' ' || COALESCE(c.SegundoApellido, '')) AS Apellidos, "
+                        "(SELECT a.Codigo FROM ConfActividadesComerciales a WHERE a.Id = c.IdActividadEconomica) "
+                        "AS ActividadEconomica, c.NombreContacto, '' AS Nota, c.Teléfono2 AS telefax, '' AS Cont_1, "
+                        "'' AS Cont_2, '' AS Cont_3, '' AS Cont_4 "
+                        "FROM Clientes k JOIN Contactos c ON c.IdContacto = k.IdCliente")
              .arg(kNombre),
-         {QStringLiteral("Nombre"), QStringLiteral("Notificar")}},
+         {QStringLiteral("Nombre"), QStringLiteral("Notificar"), QStringLiteral("SegundoNombre"), QStringLiteral("Apellidos"),
+          QStringLiteral("ActividadEconomica"), QStringLiteral("Nota"), QStringLiteral("telefax"), QStringLiteral("Cont_1"),
+          QStringLiteral("Cont_2"), QStringLiteral("Cont_3"), QStringLiteral("Cont_4")}},
         {QStringLiteral("ProveedoresConsulta"),
          QStringLiteral("SELECT p.IdProveedor, %1 AS Empresa, %1 AS Nombre, c.DocNúmero, c.Dirección, c.Teléfono1, "
                         "c.Ciudad, c.NombreContacto, c.PUC_Proveedor, c.SwAseguradora, p.DíasFactura, p.FacturaIva, "

@@ -144,9 +144,19 @@ plataforma::DatosConexión DatosConexiónIngreso(const QString& usuario, const Q
     return d;
 }
 
+namespace {
+plataforma::DatosConexión& ÚltimaConexión() {
+    static plataforma::DatosConexión d;
+    return d;
+}
+}  // namespace
+
+plataforma::DatosConexión DatosÚltimaConexión() { return ÚltimaConexión(); }
+
 short Probar(const plataforma::DatosConexión& datos, QString* razón) {
     try {
         comun::FijarConexiónCompartida(basedatos::AbrirBaseDatosEmpresa(datos));
+        ÚltimaConexión() = datos;
         return 1;
     } catch (const plataforma::ErrorBaseDatos& e) {
         comun::FijarConexiónCompartida(nullptr);

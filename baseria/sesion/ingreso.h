@@ -38,6 +38,10 @@ short ValidarIngreso(const QString& usuario, const QString& contraseña, const Q
 // the engine's reason of a failure goes to razón when given.
 short Probar(const plataforma::DatosConexión& datos, QString* razón = nullptr);
 
+// The data of the last connection Probar opened (kept in memory only), from
+// which a lost connection is opened again; empty before any.
+plataforma::DatosConexión DatosÚltimaConexión();
+
 // The login's message for a connection that failed with Probar's answer and
 // the engine's reason: the server or file and the reason; a role the server
 // does not know is named; another refusal of the server reads as a wrong login.

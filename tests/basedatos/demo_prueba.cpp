@@ -73,11 +73,18 @@ TEST_P(DemoEnMotor, ContactosFijosYPersonalEnSusVistas) {
     EXPECT_EQ(c->Consultar("SELECT Nit_Nombre FROM ContactosConsulta WHERE IdContacto = 11").Campo(0).Texto(),
               "1010123456 Luis Alberto Gómez Ruiz");
     Registros e = c->Consultar("SELECT IdEmpleado, NombreEmpleado, SwDelivery FROM Empleados ORDER BY IdEmpleado");
-    ASSERT_EQ(e.CantidadRegistros(), 2);
+    ASSERT_EQ(e.CantidadRegistros(), 4);
     EXPECT_EQ(e.Campo("NombreEmpleado").Texto(), "Luis Alberto Gómez Ruiz");
     EXPECT_EQ(e.Campo("SwDelivery").Entero(), 1);
     e.MoverSiguiente();
     EXPECT_EQ(e.Campo("NombreEmpleado").Texto(), "Marta Díaz Peña");
+    EXPECT_EQ(e.Campo("SwDelivery").Entero(), 0);
+    // Two more delivery employees for the delivery choice.
+    for (const char* nombre : {"Andrés Mora", "Camila Rojas"}) {
+        e.MoverSiguiente();
+        EXPECT_EQ(e.Campo("NombreEmpleado").Texto(), QString::fromUtf8(nombre));
+        EXPECT_EQ(e.Campo("SwDelivery").Entero(), 1);
+    }
     Registros p = c->Consultar("SELECT Empresa, FacturaIva, DíasFactura FROM ProveedoresConsulta");
     ASSERT_EQ(p.CantidadRegistros(), 1);
     EXPECT_EQ(p.Campo("DíasFactura").Entero(), 30);

@@ -1,0 +1,105 @@
+// The small choice dialogs and lists: company of a document, logo file, seller,
+// the day's sales with their payments and a serial's history.
+#include "vendora/dialogos/dialogos_pequenos.h"
+
+#include "base_dialogos_prueba.h"
+#include "soporte/imagenes_prueba.h"
+#include "telarin/botones/arreglo_chk.h"
+#include "telarin/textbox/textbox.h"
+#include "vendora/inicio.h"
+#include "plataforma/configuracion.h"
+
+#include <QDate>
+#include <QLineEdit>
+#include <QTableWidget>
+
+namespace {
+
+using namespace vendora;
+
+class Pequeños : public pruebas_dialogos::ConBase {};
+INSTANCIAR_EN_AMBOS_MOTORES(Dialogos, Pequeños);
+
+TEST_P(Pequeños, LaEmpresaDelDocumentoSoloOfreceLasHabilitadas) {
+    c_->Ejecutar(QStringLiteral("DELETE FROM EmpresasContables WHERE IdEmpresa IN (40, 41)"));
+    c_->Ejecutar(QStringLiteral("INSERT INTO EmpresasContables (IdEmpresa, Nombre, SwHabilidata) VALUES (40, 'Activa', 0), "
+                                "(41, 'Cerrada', 1)"));
+    SubEmpresaDocumento d;
+    d.Cargar();
+    EXPECT_EQ(d.CkhEmpresas->TotalRegistros(),
+              Contar(QStringLiteral("SELECT COUNT(*) FROM EmpresasContables WHERE SwHabilidata = 0")));
+    EXPECT_TRUE(pruebas::GuardarImagen(d.grab().toImage(), QStringLiteral("empresa_documento.png")));
+    d.CkhEmpresas_CambioValor(QStringLiteral("40"));
+    EXPECT_EQ(d.Resultado(), 40);
+    SubEmpresaDocumento otra;
+    otra.Cargar();
+    otra.Operación(0);
+    EXPECT_EQ(otra.Resultado(), -1);
+}
+
+TEST_P(Pequeños, ElVendedorPreseleccionaElQueRecibe) {
+    SubVendedor d;
+    d.Cargar(QStringLiteral("12"));
+    EXPECT_EQ(d.Txt[0]->CampoTexto()->Texto(), "Marta Díaz Peña");
+    EXPECT_TRUE(pruebas::GuardarImagen(d.grab().toImage(), QStringLiteral("sub_vendedor.png")));
+    d.Operación(0);
+    EXPECT_EQ(d.Resultado(), "12");
+    SubVendedor e;
+    e.Cargar(QStringLiteral("12"));
+    e.Txt[0]->LlenarDatos(QStringLiteral("13"), 0, 1);
+    e.Operación(1);
+    EXPECT_EQ(e.Resultado(), "13");
+}
+
+TEST_P(Pequeños, ElLogoSoloCambiaAlGrabar) {
+    const auto leer = [] {
+        return plataforma::LeerAjuste(NombreAplicaciónVendora, QStringLiteral("Variables"), QStringLiteral("LogoEmpresa"),
+                                      QString());
+    };
+    plataforma::GuardarAjuste(NombreAplicaciónVendora, QStringLiteral("Variables"), QStringLiteral("LogoEmpresa"),
+                              QStringLiteral("/viejo.jpg"));
+    LogoEmpresa d;
+    d.Cargar();
+    EXPECT_EQ(d.Txt->text(), "/viejo.jpg");
+    diálogos_->archivos.push_back(QStringLiteral("/nuevo.jpg"));
+    d.Buscar();
+    d.Operación(0);
+    EXPECT_EQ(leer(), "/viejo.jpg");
+    diálogos_->archivos.push_back(QStringLiteral("/nuevo.jpg"));
+    d.Buscar();
+    d.Operación(1);
+    EXPECT_EQ(leer(), "/nuevo.jpg");
+}
+
+TEST_P(Pequeños, VentasDelDiaConSusPagosYElHistorialDeUnSerial) {
+    for (const char* t : {"Facturas", "FacturasDetalles", "RecibosCaja", "Reciboscajadetalle", "ProductosSeriales"})
+        c_->Ejecutar(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t) + QStringLiteral(" WHERE 1 = 1"));
+    c_->Ejecutar(QStringLiteral("INSERT INTO Facturas (IdFactura, CódigoFactura, FechaFactura, IdCliente, SubTotalBruto, "
+                                "ValorImpuesto, Descuento) VALUES (501, 'FV-501', ?, 11, 10000, 1900, 0)"),
+                 {QDate::currentDate()});
+    c_->Ejecutar(QStringLiteral("INSERT INTO RecibosCaja (IdPago, CódigoRecibo, IdCuenta) VALUES (601, '0007', 3)"));
+    c_->Ejecutar(QStringLiteral("INSERT INTO Reciboscajadetalle (IdPago, IdFactura, Valor) VALUES (601, 501, 11900)"));
+    c_->Ejecutar(QStringLiteral("INSERT INTO FacturasDetalles (Número, IdFactura, IdProducto) VALUES (701, 501, 3)"));
+    c_->Ejecutar(QStringLiteral("INSERT INTO ProductosSeriales (IdFacturaDetalle, IdProducto, Serial) VALUES (701, 3, '12-34')"));
+
+    ListaPuntoVenta l(ListaPuntoVenta::Tipo::InfVentasPagos);
+    l.Cargar();
+    ASSERT_EQ(l.Ms->rowCount(), 1);
+    EXPECT_EQ(l.Ms->item(0, 0)->text(), "FV-501");
+    EXPECT_EQ(l.Ms->item(0, 3)->text(), "0007");
+    EXPECT_EQ(l.Ms->item(0, 4)->text(), "3");
+
+    SalidasSerialesfrm s;
+    s.BuscarSerial(QStringLiteral("12'34"));
+    ASSERT_EQ(s.Ms->rowCount(), 1);
+    EXPECT_EQ(s.Ms->item(0, 1)->text(), "FV-501");
+    EXPECT_EQ(s.Ms->item(0, 3)->text(), "Luis Alberto Gómez");
+    EXPECT_EQ(s.Txt[0]->Text().Texto(), "BANDEJA PAISA");
+    EXPECT_GT(s.height(), 300);
+    EXPECT_TRUE(pruebas::GuardarImagen(s.grab().toImage(), QStringLiteral("historial_serial.png")));
+    s.BuscarSerial(QStringLiteral("NO-EXISTE"));
+    EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("No se encontro ningún registro con este serial")));
+    EXPECT_LT(s.height(), 150);
+}
+
+}  // namespace

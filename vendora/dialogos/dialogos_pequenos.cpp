@@ -1,0 +1,361 @@
+#include "vendora/dialogos/dialogos_pequenos.h"
+
+#include "baseria/abridores/registro_abridores.h"
+#include "baseria/documentos/importes.h"
+#include "baseria/formularios/filtro_teclas.h"
+#include "baseria/formularios/llenar_formularios.h"
+#include "baseria/formularios/modal.h"
+#include "comun/bdatos_funciones.h"
+#include "comun/conexion_compartida.h"
+#include "comun/funciones_standar.h"
+#include "comun/variables.h"
+#include "plataforma/configuracion.h"
+#include "plataforma/dialogos.h"
+#include "telarin/botones/arreglo_chk.h"
+#include "telarin/textbox/textbox.h"
+#include "vendora/inicio.h"
+
+#include <QDate>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace vendora {
+
+namespace {
+
+QLabel* Rótulo(QWidget* padre, const QString& texto, double x, double y, double ancho) {
+    auto* l = new QLabel(texto, padre);
+    QFont f(QStringLiteral("Liberation Sans"), 8);
+    f.setBold(true);
+    l->setFont(f);
+    l->setStyleSheet(QStringLiteral("color:#37474F;background:transparent"));
+    baseria::UbicarTwips(l, x, y, ancho, 240);
+    return l;
+}
+
+QTableWidget* Tabla(QWidget* padre, const QStringList& títulos) {
+    auto* t = new QTableWidget(0, int(títulos.size()), padre);
+    t->setHorizontalHeaderLabels(títulos);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->verticalHeader()->hide();
+    t->setAlternatingRowColors(true);
+    return t;
+}
+
+void Celda(QTableWidget* t, int fila, int columna, const QString& texto, bool derecha = false) {
+    auto* item = new QTableWidgetItem(texto);
+    if (derecha) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    t->setItem(fila, columna, item);
+}
+
+const QString kLogo = QStringLiteral("LogoEmpresa");
+
+}  // namespace
+
+// --- SubEmpresaDocumento ---
+
+SubEmpresaDocumento::SubEmpresaDocumento(QWidget* padre) : SubFormulario(padre) {
+    setWindowTitle(QStringLiteral("EMPRESA DEL DOCUMENTO"));
+    FijarTamañoTwips(7365, 6180);
+    FijarFondo(Qt::white);
+    CrearMarco();
+    CrearBarrT(QStringLiteral("EMPRESA DEL DOCUMENTO"), QStringLiteral("0;Salir;"), {baseria::IconoBarra::Salir});
+    CkhEmpresas = new telarin::ArregloChk(this);
+    CkhEmpresas->setBackColor(16777215);
+    CkhEmpresas->setDistanciaVertical(250);
+    CkhEmpresas->setColorBanda(15790320);
+    baseria::UbicarTwips(CkhEmpresas, 120, 480, 7125, 5580);
+    connect(CkhEmpresas, &telarin::ArregloChk::CambioValor, this,
+            [this](short, QString& id, int&) { CkhEmpresas_CambioValor(id); });
+    baseria::OrganizarSubFormulario(*this);
+}
+
+void SubEmpresaDocumento::Cargar() {
+    resultado_ = -1;
+    CkhEmpresas->LlenarLista(comun::LLenarRegistros(QStringLiteral(
+        "SELECT IdEmpresa, Nombre, 0 AS SwMarcar FROM EmpresasContables WHERE SwHabilidata = 0 ORDER BY Nombre")));
+}
+
+void SubEmpresaDocumento::CkhEmpresas_CambioValor(const QString& idRegistro) {
+    bool ok = false;
+    const int id = idRegistro.trimmed().toInt(&ok);
+    resultado_ = ok ? short(id) : short(-1);
+    cerrada_ = true;
+    done(0);
+}
+
+void SubEmpresaDocumento::Operación(int) {
+    resultado_ = -1;
+    cerrada_ = true;
+    done(0);
+}
+
+short SubEmpresaDocumento::Nuevo() {
+    SubEmpresaDocumento d;
+    d.Cargar();
+    baseria::MostrarModal(d);
+    return d.Resultado();
+}
+
+// --- LogoEmpresa ---
+
+LogoEmpresa::LogoEmpresa(QWidget* padre) : SubFormulario(padre) {
+    setWindowTitle(QStringLiteral("LOGO DE LA EMPRESA"));
+    FijarTamañoTwips(6720, 1815);
+    FijarFondo(Qt::white);
+    CrearMarco();
+    CrearBarrT(QStringLiteral("LOGO DE LA EMPRESA"), QStringLiteral("0|0;Cancelar cambios|Grabar;|"),
+               {baseria::IconoBarra::Salir, baseria::IconoBarra::Grabar});
+    Rótulo(this, QStringLiteral("Imagen o logo de la empresa"), 240, 600, 5000);
+    Txt = new QLineEdit(this);
+    Txt->setReadOnly(true);
+    baseria::UbicarTwips(Txt, 240, 860, 4900, 360);
+    auto* cmd = new QPushButton(QStringLiteral("Buscar..."), this);
+    baseria::UbicarTwips(cmd, 5240, 860, 1240, 360);
+    connect(cmd, &QPushButton::clicked, this, [this] { Buscar(); });
+    baseria::OrganizarSubFormulario(*this);
+}
+
+void LogoEmpresa::Cargar() {
+    Txt->setText(plataforma::LeerAjuste(NombreAplicaciónVendora, QStringLiteral("Variables"), kLogo, QString()));
+}
+
+void LogoEmpresa::Buscar() {
+    const QString archivo = plataforma::Diálogos().AbrirArchivo(
+        QStringLiteral("Imagen o logo de la empresa"), QString(),
+        QStringLiteral("Imagenes (*.jpg);;Mapa de bits (*.bmp);;All Files (*)"));
+    if (!archivo.isEmpty()) Txt->setText(archivo);
+}
+
+void LogoEmpresa::Operación(int índice) {
+    if (índice == 1) {
+        plataforma::GuardarAjuste(NombreAplicaciónVendora, QStringLiteral("Variables"), kLogo, Txt->text());
+        done(0);
+    } else if (índice == 0) {
+        done(0);
+    }
+}
+
+void LogoEmpresa::Modificar() {
+    LogoEmpresa d;
+    d.Cargar();
+    baseria::MostrarModal(d);
+}
+
+// --- SubVendedor ---
+
+SubVendedor::SubVendedor(QWidget* padre) : SubFormulario(padre) {
+    setWindowTitle(QStringLiteral("VENDEDOR"));
+    FijarTamañoTwips(5415, 1605);
+    FijarFondo(Qt::white);
+    CrearMarco();
+    CrearBarrT(QStringLiteral("VENDEDOR"), QStringLiteral("0|0;Cancelar cambios|Grabar;|"),
+               {baseria::IconoBarra::Salir, baseria::IconoBarra::Grabar});
+    Rótulo(this, QStringLiteral("Vendedor, mesero o repartidor"), 240, 560, 4900);
+    auto* t = CrearTxt(QStringLiteral("IdEmpleado"), 240, 820, 4900, 360);
+    t->setApariencia(telarin::TextBox::ComboBox);
+    t->setRowSource(QStringLiteral("Empleados"));
+    t->setListField(QStringLiteral("IdEmpleado,NombreEmpleado"));
+    t->setValidarLista(1);
+    baseria::OrganizarSubFormulario(*this);
+}
+
+void SubVendedor::Cargar(const QString& idRegistroAux) {
+    resultado_ = idRegistroAux;
+    // The seller given is the one shown.
+    Txt[0]->LlenarDatos(idRegistroAux, 0);
+}
+
+void SubVendedor::Operación(int índice) {
+    if (índice == 1) {
+        resultado_ = Txt[0]->Text().TextoInvariante();
+        done(0);
+    } else if (índice == 0) {
+        done(0);
+    }
+}
+
+QString SubVendedor::Modificar(const QString& idRegistroAux) {
+    SubVendedor d;
+    d.Cargar(idRegistroAux);
+    baseria::MostrarModal(d);
+    return d.Resultado();
+}
+
+// --- ListaPuntoVenta ---
+
+ListaPuntoVenta::ListaPuntoVenta(Tipo tipo, QWidget* padre) : SubFormulario(padre), tipo_(tipo) {
+    const bool compras = tipo == Tipo::ProductosCompras;
+    const QString título = compras ? QStringLiteral("PRODUCTOS POR COMPRAR") : QStringLiteral("VENTAS Y PAGOS DEL DÍA");
+    setWindowTitle(título);
+    FijarTamañoTwips(compras ? 10725 : 11055, compras ? 5100 : 6315);
+    FijarFondo(Qt::white);
+    CrearMarco();
+    CrearBarrT(título, QStringLiteral("0;Salir;"), {baseria::IconoBarra::Salir});
+    Ms = compras ? Tabla(this, {QStringLiteral("NombreProducto"), QStringLiteral("Saldo Mínimo"),
+                                QStringLiteral("Saldo Actual"), QStringLiteral("Ajuste")})
+                 : Tabla(this, {QStringLiteral("CódigoFactura"), QStringLiteral("TotalFactura"), QStringLiteral("Pagos"),
+                                QStringLiteral("CódigoRecibo"), QStringLiteral("Cuenta")});
+    const std::vector<double> anchos = compras ? std::vector<double>{6000, 1600, 1600, 1200}
+                                               : std::vector<double>{1400, 1400, 1400, 1400, 3000};
+    for (std::size_t i = 0; i < anchos.size(); ++i) Ms->setColumnWidth(int(i), baseria::PxX(anchos[i]));
+    baseria::UbicarTwips(Ms, 60, 460, compras ? 10605 : 10935, compras ? 4580 : 5795);
+    baseria::OrganizarSubFormulario(*this);
+}
+
+void ListaPuntoVenta::Cargar() {
+    Ms->setRowCount(0);
+    if (tipo_ == Tipo::ProductosCompras) {
+        plataforma::Registros r = comun::LLenarRegistros(QStringLiteral(
+            "SELECT NombreProducto, Mínimo, Saldo FROM ProductosConsulta WHERE LlevarSaldo = 1 AND SWComprar = 1 AND "
+            "Mínimo > 0 ORDER BY NombreProducto"));
+        for (int f = 0; !r.Fin(); r.MoverSiguiente(), ++f) {
+            Ms->insertRow(f);
+            const plataforma::Decimal mínimo = r.Campo(1).Decimal(), saldo = r.Campo(2).Decimal();
+            plataforma::Decimal ajuste = saldo - mínimo;
+            if (ajuste < plataforma::Decimal()) ajuste = mínimo - saldo;
+            Celda(Ms, f, 0, r.Campo(0).Texto());
+            Celda(Ms, f, 1, baseria::FormatoImporte(mínimo), true);
+            Celda(Ms, f, 2, baseria::FormatoImporte(saldo), true);
+            Celda(Ms, f, 3, baseria::FormatoImporte(ajuste), true);
+        }
+        return;
+    }
+    plataforma::Registros r = comun::LLenarRegistros(
+        QStringLiteral("SELECT CódigoFactura, TotalFactura, Pagos, CódigoRecibo, Cuenta FROM InfVentasDíaPagos "
+                       "WHERE FechaFactura = ? ORDER BY CódigoFactura, CódigoRecibo"),
+        {QDate::currentDate()});
+    for (int f = 0; !r.Fin(); r.MoverSiguiente(), ++f) {
+        Ms->insertRow(f);
+        Celda(Ms, f, 0, r.Campo(0).Texto());
+        Celda(Ms, f, 1, baseria::FormatoImporte(r.Campo(1).Decimal()), true);
+        Celda(Ms, f, 2, baseria::FormatoImporte(r.Campo(2).Decimal()), true);
+        Celda(Ms, f, 3, r.Campo(3).Texto());
+        Celda(Ms, f, 4, r.Campo(4).Texto());
+    }
+}
+
+void ListaPuntoVenta::Operación(int) { done(0); }
+
+void ListaPuntoVenta::VerLista(Tipo tipo) {
+    ListaPuntoVenta d(tipo);
+    d.Cargar();
+    baseria::MostrarModal(d);
+}
+
+// --- SalidasSerialesfrm ---
+
+SalidasSerialesfrm::SalidasSerialesfrm(QWidget* padre) : SubFormulario(padre) {
+    setWindowTitle(QStringLiteral("HISTORIAL DEL SERIAL"));
+    FijarTamañoTwips(7575, 1450);
+    FijarFondo(Qt::white);
+    CrearMarco();
+    CrearBarrT(QStringLiteral("HISTORIAL DEL SERIAL"), QStringLiteral("0;Salir;"), {baseria::IconoBarra::Salir});
+    Rótulo(this, QStringLiteral("Serial del producto"), 240, 520, 7000);
+    TxtComandos = new QLineEdit(this);
+    TxtComandos->setAlignment(Qt::AlignCenter);
+    TxtComandos->setFont(QFont(QStringLiteral("Liberation Sans"), 13));
+    baseria::UbicarTwips(TxtComandos, 240, 770, 7090, 480);
+    struct Caja {
+        const char* columna;
+        const char* rótulo;
+        short formato;
+        double x, y, ancho;
+    };
+    const Caja cajas[] = {{"NombreProducto", "Nombre del producto", 0, 240, 1400, 7090},
+                          {"PrecioVenta", "Precio venta P", 7, 240, 2000, 1700},
+                          {"PrecioVentaEmpaque", "Precio venta D", 7, 2040, 2000, 1700},
+                          {"IvaPorcentaje", "IVA", 12, 3840, 2000, 1500},
+                          {"PrecioCosto", "Precio costo", 7, 5440, 2000, 1890}};
+    for (const Caja& c : cajas) {
+        Rótulo(this, QString::fromUtf8(c.rótulo), c.x, c.y, c.ancho);
+        auto* t = CrearTxt(QString::fromUtf8(c.columna), c.x, c.y + 250, c.ancho, 330);
+        if (c.formato) {
+            t->setFormatoTexto(c.formato);
+            t->setAlignment(telarin::TextBox::Derecho);
+        }
+        t->setLocked(true);
+    }
+    Txt[1]->setToolTip(QStringLiteral("Precio de venta del producto"));
+    Txt[2]->setToolTip(QStringLiteral("precio de venta del producto en su empaque original"));
+    Ms = Tabla(this, {QStringLiteral("Tipo Movimiento"), QStringLiteral("Documento Número"), QStringLiteral("Fecha"),
+                      QStringLiteral("Cliente Transacción")});
+    const double anchos[] = {1600, 1500, 1400, 2700};
+    for (int i = 0; i < 4; ++i) Ms->setColumnWidth(i, baseria::PxX(anchos[i]));
+    baseria::UbicarTwips(Ms, 240, 2700, 7090, 4200);
+    connect(TxtComandos, &QLineEdit::returnPressed, this, [this] { BuscarSerial(TxtComandos->text()); });
+    baseria::OrganizarSubFormulario(*this);
+    auto* teclas = new baseria::FiltroTeclas(this, [this](int t, Qt::KeyboardModifiers) { return Tecla(t); });
+    teclas->Vigilar(this);
+}
+
+void SalidasSerialesfrm::BuscarSerial(const QString& texto) {
+    if (texto.isEmpty()) return;
+    const QString serial = comun::ConvertirCaracter(texto, QStringLiteral("'"), QStringLiteral("-"));
+    Ms->setRowCount(0);
+    QString idProducto;
+    plataforma::Registros r = comun::LLenarRegistros(
+        QStringLiteral("SELECT Tabla, DocumentoNúmero, Fecha, ClienteTransacción, IdProducto FROM serialesHistorial "
+                       "WHERE Serial = ? ORDER BY Fecha"),
+        {serial});
+    for (int f = 0; !r.Fin(); r.MoverSiguiente(), ++f) {
+        Ms->insertRow(f);
+        Celda(Ms, f, 0, r.Campo(0).Texto());
+        Celda(Ms, f, 1, r.Campo(1).Texto());
+        Celda(Ms, f, 2, r.Campo(2).Fecha().toString(QStringLiteral("dd/MM/yyyy")));
+        Celda(Ms, f, 3, r.Campo(3).Texto());
+        if (f == 0) idProducto = r.Campo(4).TextoInvariante();
+    }
+    if (Ms->rowCount() == 0) {
+        plataforma::MsgBox(QStringLiteral("No se encontro ningún registro con este serial"), plataforma::Información,
+                           QStringLiteral("Buscar producto"));
+        FijarTamañoTwips(7575, 1450);
+    } else {
+        baseria::LlenarCampos(*this, QStringLiteral("Productos"), QStringLiteral("IdProducto"), idProducto);
+        FijarTamañoTwips(7575, 7120);
+    }
+    baseria::OrganizarSubFormulario(*this);
+    TxtComandos->setFocus();
+}
+
+bool SalidasSerialesfrm::Tecla(int tecla) {
+    if (tecla != Qt::Key_Escape) return false;
+    TxtComandos->setFocus();
+    return true;
+}
+
+void SalidasSerialesfrm::Operación(int) { done(0); }
+
+void SalidasSerialesfrm::Buscar() {
+    SalidasSerialesfrm d;
+    baseria::MostrarModal(d);
+}
+
+void RegistrarDiálogosPequeños() {
+    baseria::RegistrarAbridor(QStringLiteral("SubEmpresaDocumento"),
+                              [](const QStringList&) { return QString::number(SubEmpresaDocumento::Nuevo()); });
+    baseria::RegistrarAbridor(QStringLiteral("LogoEmpresa"), [](const QStringList&) {
+        LogoEmpresa::Modificar();
+        return QString();
+    });
+    baseria::RegistrarAbridor(QStringLiteral("SubVendedor"),
+                              [](const QStringList& a) { return SubVendedor::Modificar(a.value(0)); });
+    baseria::RegistrarAbridor(QStringLiteral("ProductosCompras"), [](const QStringList&) {
+        ListaPuntoVenta::VerLista(ListaPuntoVenta::Tipo::ProductosCompras);
+        return QString();
+    });
+    baseria::RegistrarAbridor(QStringLiteral("InfVentasPagos"), [](const QStringList&) {
+        ListaPuntoVenta::VerLista(ListaPuntoVenta::Tipo::InfVentasPagos);
+        return QString();
+    });
+    baseria::RegistrarAbridor(QStringLiteral("SalidasSerialesfrm"), [](const QStringList&) {
+        SalidasSerialesfrm::Buscar();
+        return QString();
+    });
+}
+
+}  // namespace vendora
