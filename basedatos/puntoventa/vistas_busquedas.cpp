@@ -31,13 +31,7 @@ std::vector<Vista> VistasBúsquedas() {
           "SwPreparacion", "IdPresentacion", "NombreEmpaque", "UnidadesxEmpaque", "ListaVentas"}},
         // The invoice views the searches read (FacturasConsulta,
         // FacturasDetallesCalculadas) are the payment views, defined once with them.
-        // The customers' price lists: list 0 for every customer and each list
-        // that has prices of its own.
-        {QStringLiteral("ClientesListaPrecio"),
-         QStringLiteral("SELECT 0 AS Id, 'General' AS NombreLista UNION "
-                        "SELECT DISTINCT IdListaCliente, 'Lista ' || IdListaCliente FROM ProductosListaPrecio "
-                        "WHERE IdListaCliente > 0"),
-         {"Id", "NombreLista"}},
+        // The customers' price lists are the lookup table ClientesListaPrecio of the contact cards.
     };
 }
 
