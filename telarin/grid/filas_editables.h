@@ -34,7 +34,8 @@ public:
     // Throws plataforma::ErrorBaseDatos when the SELECT fails.
     static std::unique_ptr<FilasEditables> Abrir(std::shared_ptr<plataforma::Conexión> conexión, const QString& sql,
                                                  const QString& tabla = QString(),
-                                                 const QString& campoClave = QString());
+                                                 const QString& campoClave = QString(),
+                                                 const plataforma::Valores& valores = {});
 
     int CantidadRegistros() const { return int(filas_.size()); }
     int CantidadCampos() const { return int(nombres_.size()); }

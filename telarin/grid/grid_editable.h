@@ -38,6 +38,9 @@ public:
     // Opens the SELECT on the library's connection and fills the grid. A SELECT
     // that fails leaves the grid empty and hidden.
     void LlenarGrid(const QString& SQL);
+    // The same with the values of the SELECT's "?" bound; every later re-read
+    // of the rows binds them again.
+    void LlenarGrid(const QString& SQL, const plataforma::Valores& valores);
     // Opens the SELECT without filling.
     void CargarRegistros(const QString& SQLAux);
 
@@ -120,6 +123,7 @@ public:
     int ColumnasNavegables() const { return columnasNavegables_; }
     bool PendienteGrabar() const { return swPendienteGrabar_ != 0; }
     const QString& ConsultaGrid() const { return consultaGrid_; }
+    const plataforma::Valores& ValoresConsultaGrid() const { return valoresGrid_; }
     // The key press a host or a test hands to the editor's movement report.
     void TeclaMovimiento(const QString& Tecla) { FinalizarCelda(Tecla); }
     // A click on the current cell, as the cell grid reports it.
@@ -175,6 +179,7 @@ private:
     QColor colorMarco_ = QColor(0x80, 0x80, 0x80);
 
     QString consultaGrid_;
+    plataforma::Valores valoresGrid_;
     short swPendienteGrabar_ = 0;
     QString swCambioDatos_ = QStringLiteral("0");
     unsigned char swModificoRegistro_ = 0;
