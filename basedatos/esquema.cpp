@@ -8,6 +8,7 @@
 #include "basedatos/impresion/tablas_impresion.h"
 #include "basedatos/puntoventa/tablas_habitaciones.h"
 #include "basedatos/puntoventa/tablas_puntoventa.h"
+#include "basedatos/puntoventa/vistas_touch.h"
 #include "basedatos/sesion/tablas_sesion.h"
 
 #include "basedatos/basedatos.h"
@@ -110,6 +111,7 @@ const Esquema& EsquemaEmpresa() {
         // The room views read ContactosConsulta: they come after it.
         for (Tabla& t : TablasHabitaciones()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasHabitaciones()) e.vistas.push_back(std::move(v));
+        for (Vista& v : VistasTouch()) e.vistas.push_back(std::move(v));
         e.guionesPostgreSQL = FuncionesPostgreSQL();
         for (const QString& g : GuionesPuntoVenta()) {
             e.guionesSQLite.push_back(g);
