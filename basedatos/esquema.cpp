@@ -8,6 +8,7 @@
 #include "basedatos/impresion/tablas_impresion.h"
 #include "basedatos/puntoventa/tablas_habitaciones.h"
 #include "basedatos/puntoventa/tablas_puntoventa.h"
+#include "basedatos/puntoventa/vistas_busquedas.h"
 #include "basedatos/puntoventa/vistas_touch.h"
 #include "basedatos/sesion/tablas_sesion.h"
 
@@ -106,6 +107,7 @@ const Esquema& EsquemaEmpresa() {
         for (Vista& v : VistasImpresión()) e.vistas.push_back(std::move(v));
         for (Tabla& t : TablasPuntoVenta()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasPuntoVenta()) e.vistas.push_back(std::move(v));
+        for (Vista& v : VistasBúsquedas()) e.vistas.push_back(std::move(v));
         for (Tabla& t : TablasContactos()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasContactos()) e.vistas.push_back(std::move(v));
         // The room views read ContactosConsulta: they come after it.

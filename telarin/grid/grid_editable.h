@@ -38,8 +38,8 @@ public:
     // Opens the SELECT on the library's connection and fills the grid. A SELECT
     // that fails leaves the grid empty and hidden.
     void LlenarGrid(const QString& SQL);
-    // The same with the values of the SELECT's "?" bound; every later re-read
-    // of the rows binds them again.
+    // The same with the values of the SELECT's "?" marks, bound in order; they
+    // are kept with the query for every later reading of it.
     void LlenarGrid(const QString& SQL, const plataforma::Valores& valores);
     // Opens the SELECT without filling.
     void CargarRegistros(const QString& SQLAux);
@@ -123,7 +123,6 @@ public:
     int ColumnasNavegables() const { return columnasNavegables_; }
     bool PendienteGrabar() const { return swPendienteGrabar_ != 0; }
     const QString& ConsultaGrid() const { return consultaGrid_; }
-    const plataforma::Valores& ValoresConsultaGrid() const { return valoresGrid_; }
     // The key press a host or a test hands to the editor's movement report.
     void TeclaMovimiento(const QString& Tecla) { FinalizarCelda(Tecla); }
     // A click on the current cell, as the cell grid reports it.
@@ -179,7 +178,7 @@ private:
     QColor colorMarco_ = QColor(0x80, 0x80, 0x80);
 
     QString consultaGrid_;
-    plataforma::Valores valoresGrid_;
+    plataforma::Valores valoresGrid_;  // the values of the query's "?" marks
     short swPendienteGrabar_ = 0;
     QString swCambioDatos_ = QStringLiteral("0");
     unsigned char swModificoRegistro_ = 0;
