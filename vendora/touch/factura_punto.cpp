@@ -11,6 +11,8 @@
 #include "telarin/formato/numeros.h"
 #include "telarin/grid/filas_editables.h"
 #include "telarin/grid/grid_editable.h"
+#include "vendora/controles/barra_comandos.h"
+#include "vendora/controles/busquedas.h"
 #include "vendora/documentos/documentos_puntoventa.h"
 #include "vendora/inicio.h"
 #include "vendora/touch/ajustes_touch.h"
@@ -153,6 +155,9 @@ FacturaPunto::FacturaPunto(QWidget* padre) : QWidget(padre) {
     double alto = NúmeroInicial(Variable(QStringLiteral("Alto_Fila")));
     if (alto < 200) alto = 300;
     ms_->setAltoCuadricula(alto);
+    static_cast<BarraComandos*>(comandos_)->ActivarBúsquedaProgresiva(
+        short(EnteroInicial(Variable(QStringLiteral("ActivarBúsquedaProgresiva")))),
+        short(EnteroInicial(Variable(QStringLiteral("CantidadCaracteres"), QStringLiteral("2")))));
     habitación_->setAutoFillBackground(true);
     CambiarTamaño();
 }
@@ -160,14 +165,35 @@ FacturaPunto::FacturaPunto(QWidget* padre) : QWidget(padre) {
 FacturaPunto::~FacturaPunto() = default;
 
 void FacturaPunto::CrearBarraYBusqueda() {
-    // The command bar and the search grid are not part of this program yet: their
-    // places stay empty (the bar's height is kept so that the layout is final).
-    comandos_ = new QWidget(this);
-    comandos_->setObjectName(QStringLiteral("Comandos"));
-    comandos_->resize(Px(4000), Px(500));
-    buscarinf_ = new QWidget(this);
-    buscarinf_->setObjectName(QStringLiteral("Buscarinf"));
-    buscarinf_->hide();
+    auto* barra = new BarraComandos(this);
+    barra->setObjectName(QStringLiteral("Comandos"));
+    auto* búsqueda = new Busquedas(this);
+    búsqueda->setObjectName(QStringLiteral("Buscarinf"));
+    búsqueda->hide();
+    comandos_ = barra;
+    buscarinf_ = búsqueda;
+    connect(barra, &BarraComandos::AgregarProducto, this, [this](const QString& t) { AgregarProducto(t); });
+    connect(barra, &BarraComandos::MostrarBusqueda, this,
+            [búsqueda](unsigned char tipo, const QString& sql, const plataforma::Valores& valores) {
+                búsqueda->LlenarBúsqueda(tipo, sql, valores);
+                búsqueda->show();
+                búsqueda->raise();
+            });
+    connect(barra, &BarraComandos::FlechaArribaAbajo, this, [búsqueda](unsigned char tipo, short) {
+        if (!búsqueda->isVisible()) return;
+        búsqueda->setFocus();
+        búsqueda->Seleccionar(tipo);
+    });
+    connect(barra, &BarraComandos::OcultarBusqueda, búsqueda, &QWidget::hide);
+    connect(barra, &BarraComandos::Reiniciar, búsqueda, &QWidget::hide);
+    connect(barra, &BarraComandos::ActivarMovimiento, this, &FacturaPunto::MovimientoCuentas);
+    connect(búsqueda, &Busquedas::CancelarBusqueda, this, [this] { ActivarComando(); });
+    connect(búsqueda, &Busquedas::AgregarRegistro, this,
+            [this](const QString& código, const QString& id, unsigned char sw, const QString&) {
+                SeleccionarProducto(código, id, sw);
+            });
+    connect(búsqueda, &Busquedas::ActivarBusqueda, barra,
+            [barra](unsigned char sw) { barra->ActivarBúsquedaProgresiva(sw, 2); });
 }
 
 telarin::Boton2014* FacturaPunto::CmdSubMenu(int i) const {
@@ -186,6 +212,11 @@ QString FacturaPunto::IdFactura() const {
 void FacturaPunto::setIdEstado_Factura(unsigned char v) {
     estado_ = v;
     emit CambioEstado(v);
+}
+
+void FacturaPunto::setFechaCierre(const QString& v) {
+    fechaCierre_ = v;
+    static_cast<BarraComandos*>(comandos_)->FechaCierre(v);
 }
 
 QString FacturaPunto::Texto() const { return lblTotal_->text(); }
@@ -311,6 +342,7 @@ void FacturaPunto::AgregarProducto(const QString& InfProducto) {
 void FacturaPunto::SeleccionarProducto(const QString& CodigoProducto, const QString& IdProducto_A,
                                        unsigned char SwPreparacion) {
     buscarinf_->hide();
+    static_cast<BarraComandos*>(comandos_)->BorrarContenido();
     emit AgregarRegistro(CodigoProducto, IdProducto_A, SwPreparacion);
 }
 
@@ -445,7 +477,7 @@ void FacturaPunto::CambiarTamaño() {
         ++k;
     }
     const double altoBarra = Tw(comandos_->height());
-    Ubicar(comandos_, 10, SH - (altoBarra + 50), Tw(comandos_->width()), altoBarra);
+    Ubicar(comandos_, 10, SH - (altoBarra + 50), W - 20, altoBarra);
     Ubicar(buscarinf_, 0, 0, SW, SH - altoBarra);
     habitación_->Ubicar(W, H, anchoFranja);
     update();

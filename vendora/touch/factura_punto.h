@@ -51,7 +51,7 @@ public:
     QString Texto() const;
     void setTexto(const QString& v);
     short CantidadRegistros() const;
-    void setFechaCierre(const QString& v) { fechaCierre_ = v; }
+    void setFechaCierre(const QString& v);
     const QString& FechaCierre() const { return fechaCierre_; }
 
     // --- Methods ---
