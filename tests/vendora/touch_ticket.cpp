@@ -364,7 +364,7 @@ TEST_P(TouchTicket, ImagenDelTicketYDelSubMenu) {
     if (GetParam() != pruebas::MotorPrueba::SQLite) GTEST_SKIP() << "one picture is enough";
     TresLineas();
     FacturaPunto f;
-    f.resize(460, 620);
+    f.resize(720, 620);
     f.show();
     f.LLenarFactura("0");
     const QImage img = f.grab().toImage();

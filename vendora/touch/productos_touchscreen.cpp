@@ -30,6 +30,13 @@ QString CarpetaImagenesProductos() {
     return carpeta;
 }
 
+// A department id as the column hands it: a whole number; any other text lists nothing.
+long long IdDepartamento(const QString& texto) {
+    bool ok = false;
+    const long long n = texto.trimmed().toLongLong(&ok);
+    return ok ? n : -1;
+}
+
 // The picture file of a product: only the product id names it.
 QImage ImagenProducto(const QString& idProducto) {
     const long long id = EnteroInicial(idProducto);
@@ -104,11 +111,14 @@ void LstProductos::LlenarLista(const QString& CodCuenta) {
     if (espacio_ == 0) espacio_ = 50;
     columnas_ = int(EnteroInicial(Variable(QStringLiteral("N_Columnas"))));
     if (columnas_ <= 0) columnas_ = 4;  // a negative count would lay nothing out
-    QRectF& g0 = geometría_[0];
-    g0.setWidth((Tw(width()) - MargenLlenado) / columnas_ - espacio_);
-    double alto = NúmeroInicial(Variable(QStringLiteral("AltoProducto"), QStringLiteral("800")));
-    if (alto < 300) alto = 800;
-    g0.setHeight(alto);
+    {
+        QRectF& g0 = geometría_[0];
+        g0.setWidth((Tw(width()) - MargenLlenado) / columnas_ - espacio_);
+        double alto = NúmeroInicial(Variable(QStringLiteral("AltoProducto"), QStringLiteral("800")));
+        if (alto < 300) alto = 800;
+        g0.setHeight(alto);
+    }
+    const QRectF g0 = geometría_[0];  // a copy: new buttons grow the vector
     Colocar(0);
 
     const bool porNombre = EnteroInicial(Variable(QStringLiteral("SwOrdenar"))) != 0;
@@ -116,7 +126,7 @@ void LstProductos::LlenarLista(const QString& CodCuenta) {
         QStringLiteral("SELECT NombreProducto, CódigoProducto, IdProducto, SwPreparacion FROM Productos "
                        "WHERE IdCategoría = 3 AND IdSubCategoría = ? AND Activo = 0 AND ListaVentas = 1 ORDER BY ") +
             (porNombre ? QStringLiteral("NombreProducto") : QStringLiteral("CódigoProducto")),
-        {plataforma::Valor(EnteroInicial(CodCuenta))});
+        {plataforma::Valor(IdDepartamento(CodCuenta))});
     double arriba = g0.top(), izquierda = g0.left();
     int índice = 0, columna = 1;
     for (; !r.Fin(); r.MoverSiguiente()) {
