@@ -433,8 +433,18 @@ void FacturaPunto::GrabarDocumento() {
     const QString id = IdFactura();
     const QString cliente = comun::BuscarCampos(QStringLiteral("IdCliente, IdEmpresa"), QStringLiteral("Facturas"),
                                                 QStringLiteral("IdFactura = ?"), {IdComoValor(id)});
+    // Payment charges what the invoice views say the invoice is worth, so that
+    // the amount asked and the amount the books show are one; the panel's own
+    // net serves only when the view cannot be read.
+    QString neto = totales_.neto.Texto();
+    try {
+        plataforma::Registros r = comun::ConexiónCompartida()->Consultar(
+            QStringLiteral("SELECT NetoFactura FROM FacturasConsulta WHERE IdFactura = ?"), {IdComoValor(id)});
+        if (!r.Fin() && !r.Campo(0).EsNulo()) neto = r.Campo(0).Decimal().Texto();
+    } catch (const ErrorBaseDatos&) {
+    }
     const QString resultado =
-        CobrarFactura(id, fechaCierre_, totales_.neto.Texto(), totales_.iva.Texto(), swImprimir_,
+        CobrarFactura(id, fechaCierre_, neto, totales_.iva.Texto(), swImprimir_,
                       comun::Campo_MT(cliente, 0, QStringLiteral("|")), comun::Campo_MT(cliente, 1, QStringLiteral("|")));
     if (!creada.isEmpty()) DeshacerGuardado(creada);
     emit PagarFactura(comun::Campo_MT(resultado, 1, QStringLiteral("|")));
