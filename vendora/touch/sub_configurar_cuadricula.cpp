@@ -134,7 +134,7 @@ SubConfigurarCuadricula::SubConfigurarCuadricula(QWidget* padre) : SubFormulario
         double x, y;
     };
     std::map<int, Lugar> lugar = {{1, {200, 650}}, {2, {200, 5350}}, {3, {4800, 650}},
-                                  {4, {4800, 5000}}, {5, {9400, 650}}, {6, {9400, 3600}}};
+                                  {4, {9400, 2600}}, {5, {9400, 650}}, {6, {9400, 5700}}};
     QFont negrita = font();
     negrita.setBold(true);
     for (int s = 1; s <= 6; ++s) {
@@ -149,7 +149,7 @@ SubConfigurarCuadricula::SubConfigurarCuadricula(QWidget* padre) : SubFormulario
     auto fila = [&](const AjustePuntoVenta& a, QWidget*& padreFila, double& x, double& y) {
         if (a.sección == 7) {
             padreFila = FrmPresentacion;
-            x = 150 + 4550.0 * columnaFrm;
+            x = 150 + 6850.0 * columnaFrm;
             y = yFrm[columnaFrm];
             yFrm[columnaFrm] += paso;
             if (yFrm[columnaFrm] > 7900) ++columnaFrm;
@@ -165,11 +165,13 @@ SubConfigurarCuadricula::SubConfigurarCuadricula(QWidget* padre) : SubFormulario
         double x = 0, y = 0;
         const QString caption = QString::fromUtf8(a.caption);
         if (a.control == C::Casilla) {
-            fila(a, p, x, y);
+            // The three column switches go under their own label, placed below.
+            if (a.sección == 3 && a.índice >= 7 && a.índice <= 9) p = this;
+            else fila(a, p, x, y);
             auto* c = new telarin::CheckBox(p);
             c->setCaption(caption);
             c->setBackColor(lustrin::Rgb(224, 224, 224));
-            baseria::UbicarTwips(c, x, y, 4300, alto);
+            baseria::UbicarTwips(c, x, y, a.sección == 7 ? 6500 : 4300, alto);
             Chk[a.índice] = c;
             continue;
         }
@@ -179,9 +181,9 @@ SubConfigurarCuadricula::SubConfigurarCuadricula(QWidget* padre) : SubFormulario
             b->setButtonType(telarin::Boton2014::OfficeXP);
             const bool carpeta = a.índice == 20;
             b->setCaption(carpeta ? QStringLiteral("Carpeta de imagenes") : QStringLiteral("Logo"));
-            baseria::UbicarTwips(b, x, y, 1800, alto);
+            baseria::UbicarTwips(b, x, y, 2300, alto + 40);
             auto* t = new telarin::TextBox(p);
-            baseria::UbicarTwips(t, x + 1850, y, 2450, alto);
+            baseria::UbicarTwips(t, x + 2450, y, 1850, alto);
             if (carpeta) {
                 Cmd = b;
                 t->setToolTip(QStringLiteral("Lugar donde se almacenan las imagenes de los productos"));
@@ -195,8 +197,11 @@ SubConfigurarCuadricula::SubConfigurarCuadricula(QWidget* padre) : SubFormulario
             continue;
         }
         fila(a, p, x, y);
+        // The further settings have room for longer captions.
+        const bool ancha = a.sección == 7;
+        const double anchoEtiqueta = ancha ? 3500 : 2400, columnaCaja = ancha ? 3600 : 2450, anchoCaja = ancha ? 2800 : 1850;
         auto* l = new QLabel(caption, p);
-        baseria::UbicarTwips(l, x, y, 2400, alto);
+        baseria::UbicarTwips(l, x, y, anchoEtiqueta, alto);
         if (a.control == C::Muestra) {
             auto* m = new Muestra(p);
             m->setAutoFillBackground(true);
@@ -204,12 +209,12 @@ SubConfigurarCuadricula::SubConfigurarCuadricula(QWidget* padre) : SubFormulario
             m->setCursor(Qt::PointingHandCursor);
             const int i = a.índice;
             m->alClic = [this, i] { ClicColor(i); };
-            baseria::UbicarTwips(m, x + 2450, y, 1850, alto);
+            baseria::UbicarTwips(m, x + columnaCaja, y, anchoCaja, alto);
             LblColor[a.índice] = m;
             continue;
         }
         auto* t = new telarin::TextBox(p);
-        baseria::UbicarTwips(t, x + 2450, y, 1850, alto);
+        baseria::UbicarTwips(t, x + columnaCaja, y, anchoCaja, alto);
         if (a.control == C::Lista) {
             t->setApariencia(telarin::TextBox::ComboBox);
             t->setRowSource(a.índice == 15 ? QStringLiteral("PuntoVentaSalones") : QStringLiteral("ResolucionesConsulta"));
@@ -223,10 +228,10 @@ SubConfigurarCuadricula::SubConfigurarCuadricula(QWidget* padre) : SubFormulario
     // The box "1.Top" belongs to no key.
     {
         auto* l = new QLabel(QStringLiteral("1.Top"), FrmPresentacion);
-        const double x = 150 + 4550.0 * columnaFrm, y = yFrm[columnaFrm];
-        baseria::UbicarTwips(l, x, y, 2400, alto);
+        const double x = 150 + 6850.0 * columnaFrm, y = yFrm[columnaFrm];
+        baseria::UbicarTwips(l, x, y, 3500, alto);
         auto* t = new telarin::TextBox(FrmPresentacion);
-        baseria::UbicarTwips(t, x + 2450, y, 1850, alto);
+        baseria::UbicarTwips(t, x + 3600, y, 2800, alto);
         Txt[18] = t;
     }
     CmdDepartamentos = new telarin::Boton2014(this);
@@ -348,8 +353,8 @@ void SubConfigurarCuadricula::Operación(int índice) {
         if (Grabar()) done(QDialog::Accepted);
         break;
     case 2:
-        FrmPresentacion->setVisible(!FrmPresentacion->isVisible());
-        if (FrmPresentacion->isVisible()) FrmPresentacion->raise();
+        FrmPresentacion->setVisible(FrmPresentacion->isHidden());
+        if (!FrmPresentacion->isHidden()) FrmPresentacion->raise();
         break;
     default: break;
     }
