@@ -177,7 +177,7 @@ void BloqueHabitacion::RegistrarIngreso() {
     // The stay is written when it is saved: until then only the boxes hold it.
     MostrarBotón(2);
     ingreso_.reset();
-    for (telarin::TextBox* t : TxtHab) t->LlenarDatos(Valor(QString()), 0, 0);
+    for (telarin::TextBox* t : TxtHab) t->LlenarDatos(Valor(), 0, 0);
     TxtHab[2]->LlenarDatos(Valor(QDate::currentDate()), 0, 0);
     MsHuespedes->LlenarGrid(QStringLiteral("SELECT * FROM HabitacionesHuespedes WHERE IdIngreso = -1"));
     FrmCliente->show();
