@@ -377,6 +377,10 @@ TEST_P(TouchTicket, ImagenDelTicketYDelSubMenu) {
     // The total strip's text stands out from its fill.
     const QRect franja = f.LblTotal()->geometry().translated(f.LblTotal()->parentWidget()->pos());
     EXPECT_NE(img.pixelColor(franja.center().x() - franja.width() / 3, franja.center().y()), QColor(Qt::white));
+    // The amount ends before the strip's right edge: the last columns of the strip are its fill.
+    const QColor relleno = img.pixelColor(franja.right() - 2, franja.top() + 3);
+    for (int y = franja.top() + 2; y < franja.bottom() - 2; ++y)
+        EXPECT_EQ(img.pixelColor(franja.right() - 4, y), relleno) << y;
     f.MostrarMenu();
     EXPECT_TRUE(f.grab().save(QDir(QCoreApplication::applicationDirPath()).filePath("touch_ticket_submenu.png")));
     QSignalSpy funciones(&f, &FacturaPunto::Funciones);

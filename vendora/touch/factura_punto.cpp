@@ -110,6 +110,7 @@ FacturaPunto::FacturaPunto(QWidget* padre) : QWidget(padre) {
     f.setBold(true);
     lblTotal_->setFont(f);
     lblTotal_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblTotal_->setContentsMargins(0, 0, Px(150), 0);  // the amount keeps clear of the strip's edge
 
     fondoMenú_ = new QWidget(this);
     fondoMenú_->setAutoFillBackground(true);
