@@ -11,6 +11,7 @@
 #include "basedatos/puntoventa/tablas_pagos.h"
 #include "basedatos/puntoventa/tablas_puntoventa.h"
 #include "basedatos/puntoventa/vistas_busquedas.h"
+#include "basedatos/puntoventa/vistas_touch.h"
 #include "basedatos/sesion/tablas_sesion.h"
 
 #include "basedatos/basedatos.h"
@@ -118,6 +119,7 @@ const Esquema& EsquemaEmpresa() {
         for (Vista& v : VistasHabitaciones()) e.vistas.push_back(std::move(v));
         for (Tabla& t : TablasPagos()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasPagos()) e.vistas.push_back(std::move(v));
+        for (Vista& v : VistasTouch()) e.vistas.push_back(std::move(v));
         e.guionesPostgreSQL = FuncionesPostgreSQL();
         for (const QString& g : GuionesPuntoVenta()) {
             e.guionesSQLite.push_back(g);

@@ -1,4 +1,5 @@
 #include "vendora/inicio.h"
+#include "vendora/touch/registro_touch.h"
 
 #include <optional>
 
@@ -122,6 +123,7 @@ QString PantallaDeFormato(int formato) {
 }
 
 bool Main(const IngresoVendora& ingreso) {
+    vendora::touch::RegistrarAbridoresTouch();
     QString mensaje;
     try {
         return Recorrido(ingreso);
