@@ -100,13 +100,16 @@ std::vector<Vista> VistasFichasContactos() {
           QStringLiteral("CódigoRecibo"), QStringLiteral("Cuenta")}},
         // Where a serial went: sales now, other movements as their tables arrive.
         {QStringLiteral("serialesHistorial"),
-         QStringLiteral("SELECT s.Serial, s.IdProducto, 'Venta' AS Tabla, f.CódigoFactura AS DocumentoNúmero, "
-                        "f.FechaFactura AS Fecha, TRIM(COALESCE(c.Empresa, '') || ' ' || COALESCE(c.Nombres, '') || ' ' "
+         QStringLiteral("SELECT s.Serial, s.IdProducto, 'Salida' AS TipoOperacion, 'Venta' AS Tabla, "
+                        "f.CódigoFactura AS DocumentoNúmero, f.FechaFactura AS Fecha, COALESCE(b.NombreSalon, '') AS Bodega, "
+                        "TRIM(COALESCE(c.Empresa, '') || ' ' || COALESCE(c.Nombres, '') || ' ' "
                         "|| COALESCE(c.PrimerApellido, '')) AS ClienteTransacción "
                         "FROM ProductosSeriales s JOIN FacturasDetalles d ON d.Número = s.IdFacturaDetalle "
                         "JOIN Facturas f ON f.IdFactura = d.IdFactura LEFT JOIN Contactos c ON c.IdContacto = f.IdCliente "
+                        "LEFT JOIN PuntoVentaSalones b ON b.Id = s.IdBodega "
                         "WHERE s.IdFacturaDetalle > 0"),
-         {QStringLiteral("Serial"), QStringLiteral("Tabla"), QStringLiteral("DocumentoNúmero"),
+         {QStringLiteral("Serial"), QStringLiteral("IdProducto"), QStringLiteral("TipoOperacion"), QStringLiteral("Tabla"),
+          QStringLiteral("DocumentoNúmero"), QStringLiteral("Fecha"), QStringLiteral("Bodega"),
           QStringLiteral("ClienteTransacción")}},
     };
 }

@@ -69,14 +69,6 @@ std::shared_ptr<plataforma::Conexión> BaseDelMotor(pruebas::MotorPrueba motor) 
     if (it != bases.end()) return it->second;
     auto c = pruebas::BaseConEsquema(motor);
     if (!c) return c;
-    // A stand-in for the serial history that another part of the program provides.
-    try {
-        c->Consultar("SELECT Serial FROM serialesHistorial WHERE 1 = 0");
-    } catch (const plataforma::ErrorBaseDatos&) {
-        c->Ejecutar("CREATE TABLE serialesHistorial (Serial TEXT, IdProducto INTEGER, "
-                    "TipoOperacion TEXT, Tabla TEXT, DocumentoNúmero TEXT, Fecha DATE, Bodega TEXT, "
-                    "ClienteTransacción TEXT)");
-    }
     return bases[motor] = c;
 }
 
@@ -85,7 +77,7 @@ protected:
     void SetUp() override {
         c_ = BaseDelMotor(GetParam());
         SALTAR_SIN_MOTOR(c_);
-        for (const char* t : {"Productos", "serialesHistorial", "FacturasDetalles", "Facturas", "Contactos"})
+        for (const char* t : {"Productos", "ProductosSeriales", "FacturasDetalles", "Facturas", "Contactos"})
             c_->Ejecutar(QString("DELETE FROM ") + t);
         comun::FijarConexiónCompartida(c_);
     }
@@ -169,12 +161,18 @@ TEST_P(TouchDialogos, CodigoDeProductoYSerialesDelHistorial) {
         });
         EXPECT_EQ(f.Buscar(), QString("0|") + código);
     }
-    const QString mov = "INSERT INTO serialesHistorial (Serial, IdProducto, TipoOperacion, Tabla, DocumentoNúmero, Fecha, "
-                        "Bodega, ClienteTransacción) VALUES (?, 7, ?, ?, ?, ?, 'PRINCIPAL', 'CLIENTE')";
-    c_->Ejecutar(mov, {"AB-12", "Entrada", "Compras", "C-1", QDate(2026, 1, 5)});
-    c_->Ejecutar(mov, {"AB-12", "Salida", "Facturas", "F-9", QDate(2026, 2, 1)});
-    c_->Ejecutar(mov, {"AB-12", "Entrada", "Notas", "N-2", QDate(2026, 2, 3)});
-    c_->Ejecutar(mov, {"AB'12", "Salida", "Facturas", "F-1", QDate(2026, 2, 4)});
+    // The history shows each sale of the serial (the view reads the sold serials).
+    const auto venta = [&](int id, const char* código, QDate fecha, const char* serial) {
+        c_->Ejecutar("INSERT INTO Facturas (IdFactura, CódigoFactura, FechaFactura) VALUES (?, ?, ?)", {id, código, fecha});
+        c_->Ejecutar("INSERT INTO FacturasDetalles (Número, IdFactura, IdProducto, Cantidad) VALUES (?, ?, 7, 1)",
+                     {id * 10, id});
+        c_->Ejecutar("INSERT INTO ProductosSeriales (Serial, IdProducto, IdFacturaDetalle, SwInventario) VALUES (?, 7, ?, -1)",
+                     {serial, id * 10});
+    };
+    venta(9, "F-9", QDate(2026, 2, 1), "AB-12");
+    venta(10, "F-10", QDate(2026, 2, 3), "AB-12");
+    venta(11, "F-11", QDate(2026, 2, 5), "AB-12");
+    venta(12, "F-1", QDate(2026, 2, 4), "AB'12");
     SerialProductosBuscar f;
     baseria::ConductorModal conductor([&](QDialog&) {
         f.TxtComandos->setText("AB'12");  // searched as AB-12
