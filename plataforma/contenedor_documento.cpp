@@ -317,7 +317,11 @@ private:
         d->setDefaultFont(f);
         QTextCursor c(d);
         bool primero = true;
+        // One edit block: the part is laid out once, when it is complete, not after every insertion.
+        QTextCursor bloque(d);
+        bloque.beginEditBlock();
         Contenido(c, primero, QStringLiteral("parte"));
+        bloque.endEditBlock();
     }
 
     // Reads <p> and <tabla> elements into the cursor's frame until the end of `fin`.
