@@ -136,6 +136,21 @@ TEST_P(Impresion, LasPlantillasIncluidasSeLlenanConLosDatosDemo) {
         impresoras_->trabajos.clear();
     }
     EXPECT_TRUE(diálogos_->mensajes.empty());
+
+    // A cash day without sales still closes and opens on paper, with its base and zero sales.
+    c_->Ejecutar("INSERT INTO CierreDiarioCaja (IdCierre, Fecha, IdUsuario, IdEstado, SaldoInicial) VALUES (7, ?, 2, 0, ?)",
+                 {QDate(2026, 3, 15), plataforma::Decimal::DesdeUnidades(500000000LL)});
+    for (int plantilla : {45, 49, 67, 75}) {
+        SCOPED_TRACE(plantilla);
+        ImpresiónDiseño v;
+        ASSERT_TRUE(v.VistaPrevia(plantilla, "7")) << v.ÚltimoError().toStdString();
+        const QString texto = v.Txt().TextoPlano();
+        EXPECT_TRUE(texto.contains("No. 7")) << texto.toStdString();
+        EXPECT_FALSE(texto.contains("BANDEJA PAISA"));
+        if (plantilla == 45) EXPECT_TRUE(texto.contains("$ 50.000")) << texto.toStdString();
+        if (plantilla == 49) EXPECT_TRUE(texto.contains("Facturas: 0")) << texto.toStdString();
+    }
+    EXPECT_TRUE(diálogos_->mensajes.empty());
 }
 
 TEST_P(Impresion, LlenaCamposFormatosYDetalleOrdenado) {
