@@ -396,6 +396,7 @@ private:
         if (!Texto("fuente").isEmpty()) f.setFontFamilies({Texto("fuente")});
         if (Atr("tamano") > 0) f.setFontPointSize(Atr("tamano"));
         if (Texto("negrita") == QLatin1String("1")) f.setFontWeight(QFont::Bold);
+        else if (Texto("negrita") == QLatin1String("0")) f.setFontWeight(QFont::Normal);  // after a bold run
         if (Texto("cursiva") == QLatin1String("1")) f.setFontItalic(true);
         if (Texto("subrayado") == QLatin1String("1")) f.setFontUnderline(true);
         if (!Texto("color").isEmpty()) f.setForeground(QColor(Texto("color")));
