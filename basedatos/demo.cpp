@@ -159,6 +159,7 @@ void CargarDatosDemo(Conexión& c) {
 
         // Two paid invoices of cash day 1, an open table, and the print templates.
         CargarFacturasDemo(c);
+        CargarDocumentosDemoImpresión(c);
         CargarPlantillasIncluidas(c);
     });
 }

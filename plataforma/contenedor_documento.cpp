@@ -317,7 +317,11 @@ private:
         d->setDefaultFont(f);
         QTextCursor c(d);
         bool primero = true;
+        // One edit block: the part is laid out once, when it is complete, not after every insertion.
+        QTextCursor bloque(d);
+        bloque.beginEditBlock();
         Contenido(c, primero, QStringLiteral("parte"));
+        bloque.endEditBlock();
     }
 
     // Reads <p> and <tabla> elements into the cursor's frame until the end of `fin`.
@@ -392,6 +396,7 @@ private:
         if (!Texto("fuente").isEmpty()) f.setFontFamilies({Texto("fuente")});
         if (Atr("tamano") > 0) f.setFontPointSize(Atr("tamano"));
         if (Texto("negrita") == QLatin1String("1")) f.setFontWeight(QFont::Bold);
+        else if (Texto("negrita") == QLatin1String("0")) f.setFontWeight(QFont::Normal);  // after a bold run
         if (Texto("cursiva") == QLatin1String("1")) f.setFontItalic(true);
         if (Texto("subrayado") == QLatin1String("1")) f.setFontUnderline(true);
         if (!Texto("color").isEmpty()) f.setForeground(QColor(Texto("color")));

@@ -24,7 +24,9 @@
 //             escalax="100" escalay="100" detras="0" imagen="...">frame text</objeto>
 //     <imagen nombre="...">PNG in base64</imagen>
 //   </documento>
-// Text directly inside <p> (outside <t>) is taken unless it is only blanks.
+// Text directly inside <p> (outside <t>) is taken unless it is only blanks. A field
+// without text attributes continues the format of the run before it; negrita="0"
+// makes it normal weight after a bold run.
 #include "plataforma/documento_texto.h"
 
 #include <QByteArray>

@@ -35,6 +35,9 @@ std::unique_ptr<QTextDocument> NuevaParte() {
     d->setDefaultFont(f);
     d->setUndoRedoEnabled(false);
     d->setUseDesignMetrics(true);
+    // No page size yet: Qt lays nothing out until the paginator gives the part its
+    // width, so loading and filling a template does not lay it out again and again.
+    d->setPageSize(QSizeF(0, 0));
     return d;
 }
 

@@ -15,8 +15,8 @@ double MmAUnidades(double mm) { return mm / 25.4 * UnidadesPorPulgada; }
 
 double AltoParte(QTextDocument* d, double ancho) {
     if (!d) return 0;
-    d->setPageSize(QSizeF(-1, -1));
-    d->setTextWidth(ancho);
+    // Every change of the page size lays the part out again: only a new width does.
+    if (d->pageSize() != QSizeF(ancho, -1)) d->setTextWidth(ancho);
     return d->documentLayout()->documentSize().height();
 }
 
@@ -53,7 +53,8 @@ int Paginador::Maquetar() {
         altoPie_ = std::max(altoPie_, AltoParte(doc_.ParteSiExiste(p), contenido_.width()));
     altoCuerpo_ = std::max(contenido_.height() - altoEncabezado_ - altoPie_, contenido_.height() / 4);
     QTextDocument* cuerpo = doc_.Cuerpo();
-    cuerpo->setPageSize(QSizeF(contenido_.width(), altoCuerpo_));
+    if (cuerpo->pageSize() != QSizeF(contenido_.width(), altoCuerpo_))
+        cuerpo->setPageSize(QSizeF(contenido_.width(), altoCuerpo_));
     páginas_ = std::max(1, cuerpo->pageCount());
     return páginas_;
 }
@@ -66,7 +67,7 @@ void Paginador::PintarParte(QPainter& pintor, int parte, int página, double y) 
         const Campo* c = doc_.DatosCampo(id);
         if (c && c->tipo == tipos_campo::NúmeroPágina) doc_.FijarTextoCampo(id, QString::number(página));
     }
-    d->setTextWidth(contenido_.width());
+    if (d->pageSize() != QSizeF(contenido_.width(), -1)) d->setTextWidth(contenido_.width());
     pintor.save();
     pintor.translate(contenido_.x(), y);
     QAbstractTextDocumentLayout::PaintContext ctx;
@@ -113,7 +114,7 @@ void Paginador::PintarPágina(QPainter& pintor, int página, double resolución)
     pintor.restore();
     const int pie = PartePie(página);
     if (QTextDocument* d = pie ? doc_.ParteSiExiste(pie) : nullptr) {
-        d->setTextWidth(contenido_.width());
+        if (d->pageSize() != QSizeF(contenido_.width(), -1)) d->setTextWidth(contenido_.width());
         PintarParte(pintor, pie, página, contenido_.bottom() - d->documentLayout()->documentSize().height());
     }
     PintarObjetos(pintor, página, false);

@@ -7,7 +7,7 @@ paquetes=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-pdf-dev qt6-translations-l10n libgl-dev
   libsqlite3-dev libpq-dev postgresql postgresql-contrib libsodium-dev zlib1g-dev
-  libminizip-dev libxlsxwriter-dev
+  libminizip-dev libxlsxwriter-dev libcurl4-openssl-dev openssl
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 xvfb xauth
 )

@@ -13,6 +13,7 @@ static void IniciarRecursoPlantillas() { Q_INIT_RESOURCE(plantillas); }
 namespace basedatos {
 
 using plataforma::Conexión;
+using plataforma::Registros;
 using plataforma::Valor;
 using Dec = plataforma::Decimal;
 
@@ -33,9 +34,35 @@ std::vector<Tabla> TablasImpresión() {
     };
 }
 
+namespace {
+
+// A contact's printed name (k is Contactos), as the contact views spell it.
+const QString kNombreContacto = QStringLiteral(
+    "TRIM(REPLACE(REPLACE(COALESCE(k.Empresa, '') || ' ' || COALESCE(k.Nombres, '') || ' ' || "
+    "COALESCE(k.PrimerApellido, '') || ' ' || COALESCE(k.SegundoApellido, ''), '   ', ' '), '  ', ' '))");
+
+// The company's columns every printed document heads with (e is EmpresasContables).
+const QString kEmpresa = QStringLiteral(
+    "e.Nombre AS NombreEmpresa, e.NitCedula AS NitEmpresa, e.Dirección AS DirecciónEmpresa, "
+    "e.Ciudad AS CiudadEmpresa, e.Telefonos AS TeléfonosEmpresa");
+
+QStringList ColumnasEmpresa() {
+    return {QStringLiteral("NombreEmpresa"), QStringLiteral("NitEmpresa"), QStringLiteral("DirecciónEmpresa"),
+            QStringLiteral("CiudadEmpresa"), QStringLiteral("TeléfonosEmpresa")};
+}
+
+// A stock document is the rows of ProductosOtrasSalidas that share kind and number;
+// it is printed by the id of its first row.
+// The id is cast so that SQLite compares it with a key given as text.
+const QString kDocumentoInventario = QStringLiteral(
+    "CAST((SELECT MIN(o.IdSalida) FROM ProductosOtrasSalidas o WHERE COALESCE(o.TipoMovimiento, 0) = "
+    "COALESCE(s.TipoMovimiento, 0) AND COALESCE(o.NúmeroDocumento, '') = COALESCE(s.NúmeroDocumento, '')) AS INTEGER)");
+
+}  // namespace
+
 std::vector<Vista> VistasImpresión() {
     return {
-        // An invoice or pre-bill as its templates print it, with the company's data.
+        // An invoice or pre-bill as its templates print it, with the company's and the customer's data.
         {QStringLiteral("ImpresiónFacturas"),
          QStringLiteral(
              "SELECT f.IdFactura, f.Numeración, f.CódigoFactura, f.FechaFactura, f.FechaCierre, f.IdMesa, f.NPersonas, "
@@ -43,41 +70,159 @@ std::vector<Vista> VistasImpresión() {
              "f.SubTotalBruto + f.ValorImpuesto - f.Descuento AS TotalFactura, "
              "f.SubTotalBruto + f.ValorImpuesto - f.Descuento + f.ValorPropina AS TotalPagar, "
              "f.Observaciones, f.DirecciónCliente, f.TeléfonoCliente, u.Login AS Cajero, "
-             "e.Nombre AS NombreEmpresa, e.NitCedula AS NitEmpresa, e.Dirección AS DirecciónEmpresa, "
-             "e.Ciudad AS CiudadEmpresa, e.Telefonos AS TeléfonosEmpresa, e.ResoluciónPuntoVenta "
+             "%1 AS NombreCliente, k.DocNúmero AS NitCliente, "
+             "%2, e.ResoluciónPuntoVenta, e.ResoluciónFactura "
              "FROM Facturas f LEFT JOIN EmpresasContables e ON e.IdEmpresa = f.IdEmpresa "
-             "LEFT JOIN Usuarios u ON u.IdUsuario = f.IdUsuario"),
-         {QStringLiteral("TotalFactura"), QStringLiteral("TotalPagar"), QStringLiteral("Cajero"),
-          QStringLiteral("NombreEmpresa"), QStringLiteral("NitEmpresa"), QStringLiteral("DirecciónEmpresa"),
-          QStringLiteral("CiudadEmpresa"), QStringLiteral("TeléfonosEmpresa")}},
+             "LEFT JOIN Usuarios u ON u.IdUsuario = f.IdUsuario LEFT JOIN Contactos k ON k.IdContacto = f.IdCliente")
+             .arg(kNombreContacto, kEmpresa),
+         QStringList{QStringLiteral("TotalFactura"), QStringLiteral("TotalPagar"), QStringLiteral("Cajero"),
+                     QStringLiteral("NombreCliente"), QStringLiteral("NitCliente")} +
+             ColumnasEmpresa()},
         // The lines of an invoice.
         {QStringLiteral("ImpresiónFacturasDetalles"),
          QStringLiteral("SELECT d.Número, d.IdFactura, p.CódigoProducto, p.NombreProducto, d.Cantidad, d.PrecioUnidad, "
                         "d.Cantidad * d.PrecioUnidad AS ValorLínea, d.IvaPorcentaje, d.ICO_Porcentaje, d.Nota "
                         "FROM FacturasDetalles d LEFT JOIN Productos p ON p.IdProducto = d.IdProducto"),
          {QStringLiteral("ValorLínea")}},
-        // A cash day: the invoices of one closing, voided ones left out.
+        // A cash day: its opening and the invoices of its closing, voided ones left out.
+        // A day without sales prints with zero totals.
         {QStringLiteral("ImpresiónCierresCaja"),
          QStringLiteral(
-             "SELECT f.IdCierre, MIN(f.FechaFactura) AS Fecha, MAX(f.FechaCierre) AS FechaCierre, "
-             "COUNT(*) AS CantidadFacturas, MIN(f.CódigoFactura) AS PrimeraFactura, "
-             "MAX(f.CódigoFactura) AS ÚltimaFactura, SUM(f.SubTotalBruto) AS SubTotal, "
-             "SUM(f.ValorImpuesto) AS Impuestos, SUM(f.Descuento) AS Descuentos, SUM(f.ValorPropina) AS Propinas, "
-             "SUM(f.SubTotalBruto + f.ValorImpuesto - f.Descuento) AS TotalVentas, "
-             "MAX(e.Nombre) AS NombreEmpresa, MAX(e.NitCedula) AS NitEmpresa "
-             "FROM Facturas f LEFT JOIN EmpresasContables e ON e.IdEmpresa = f.IdEmpresa "
-             "WHERE f.IdEstado <> 2 AND f.IdCierre > 0 GROUP BY f.IdCierre"),
-         {QStringLiteral("Fecha"), QStringLiteral("CantidadFacturas"), QStringLiteral("PrimeraFactura"),
-          QStringLiteral("ÚltimaFactura"), QStringLiteral("SubTotal"), QStringLiteral("Impuestos"),
-          QStringLiteral("Descuentos"), QStringLiteral("Propinas"), QStringLiteral("TotalVentas")}},
+             "SELECT c.IdCierre, c.Fecha, c.FechaHoraBase, c.FechaHoraCierre AS FechaCierre, c.SaldoInicial, c.IdEstado, "
+             "u.Login AS Cajero, COALESCE(f.CantidadFacturas, 0) AS CantidadFacturas, f.PrimeraFactura, f.ÚltimaFactura, "
+             "COALESCE(f.SubTotal, 0) AS SubTotal, COALESCE(f.Impuestos, 0) AS Impuestos, "
+             "COALESCE(f.Descuentos, 0) AS Descuentos, COALESCE(f.Propinas, 0) AS Propinas, "
+             "COALESCE(f.TotalVentas, 0) AS TotalVentas, "
+             "c.SaldoInicial + COALESCE(f.TotalVentas, 0) + COALESCE(f.Propinas, 0) AS TotalCaja, %1 "
+             "FROM CierreDiarioCaja c LEFT JOIN Usuarios u ON u.IdUsuario = c.IdUsuario "
+             "LEFT JOIN EmpresasContables e ON e.IdEmpresa = COALESCE(u.IdEmpresa, 0) "
+             "LEFT JOIN (SELECT IdCierre, COUNT(*) AS CantidadFacturas, MIN(CódigoFactura) AS PrimeraFactura, "
+             "MAX(CódigoFactura) AS ÚltimaFactura, SUM(SubTotalBruto) AS SubTotal, SUM(ValorImpuesto) AS Impuestos, "
+             "SUM(Descuento) AS Descuentos, SUM(ValorPropina) AS Propinas, "
+             "SUM(SubTotalBruto + ValorImpuesto - Descuento) AS TotalVentas "
+             "FROM Facturas WHERE IdEstado <> 2 AND IdCierre > 0 GROUP BY IdCierre) f ON f.IdCierre = c.IdCierre")
+             .arg(kEmpresa),
+         QStringList{QStringLiteral("FechaCierre"), QStringLiteral("Cajero"), QStringLiteral("CantidadFacturas"),
+                     QStringLiteral("PrimeraFactura"), QStringLiteral("ÚltimaFactura"), QStringLiteral("SubTotal"),
+                     QStringLiteral("Impuestos"), QStringLiteral("Descuentos"), QStringLiteral("Propinas"),
+                     QStringLiteral("TotalVentas"), QStringLiteral("TotalCaja")} +
+             ColumnasEmpresa()},
         // What a cash day sold, product by product.
         {QStringLiteral("ImpresiónCierresCajaDetalles"),
-         QStringLiteral("SELECT f.IdCierre, p.NombreProducto, SUM(d.Cantidad) AS Cantidad, "
+         QStringLiteral("SELECT f.IdCierre, p.CódigoProducto, p.NombreProducto, SUM(d.Cantidad) AS Cantidad, "
                         "SUM(d.Cantidad * d.PrecioUnidad) AS Valor "
                         "FROM FacturasDetalles d JOIN Facturas f ON f.IdFactura = d.IdFactura "
                         "LEFT JOIN Productos p ON p.IdProducto = d.IdProducto "
-                        "WHERE f.IdEstado <> 2 AND f.IdCierre > 0 GROUP BY f.IdCierre, p.NombreProducto"),
+                        "WHERE f.IdEstado <> 2 AND f.IdCierre > 0 GROUP BY f.IdCierre, p.CódigoProducto, p.NombreProducto"),
          {QStringLiteral("Valor")}},
+        // What a cash day sold, department by department.
+        {QStringLiteral("ImpresiónCierresCajaDepartamentos"),
+         QStringLiteral("SELECT f.IdCierre, COALESCE(s.SubCategoría, 'SIN DEPARTAMENTO') AS Departamento, "
+                        "SUM(d.Cantidad) AS Cantidad, SUM(d.Cantidad * d.PrecioUnidad) AS Valor "
+                        "FROM FacturasDetalles d JOIN Facturas f ON f.IdFactura = d.IdFactura "
+                        "LEFT JOIN Productos p ON p.IdProducto = d.IdProducto "
+                        "LEFT JOIN ConfproductosSubCategorías s ON s.IdSubCategoría = p.IdSubCategoría "
+                        "WHERE f.IdEstado <> 2 AND f.IdCierre > 0 "
+                        "GROUP BY f.IdCierre, COALESCE(s.SubCategoría, 'SIN DEPARTAMENTO')"),
+         {QStringLiteral("Departamento"), QStringLiteral("Valor")}},
+        // Cash receipts (customer payments and delivery settlements) with their totals.
+        {QStringLiteral("ImpresiónRecibosCaja"),
+         QStringLiteral(
+             "SELECT r.IdPago, r.CódigoPago, r.CódigoRecibo, r.FechaPago, r.IdCierre, r.NúmeroPago, r.Observación, "
+             "r.IdCliente, %1 AS NombreCliente, k.DocNúmero AS NitCliente, k.Dirección AS DirecciónCliente, "
+             "k.Teléfono1 AS TeléfonoCliente, u.Login AS Cajero, "
+             "(SELECT COALESCE(SUM(d.Valor), 0) FROM Reciboscajadetalle d WHERE d.IdPago = r.IdPago) AS TotalRecibo, "
+             "(SELECT COALESCE(SUM(d.Descuento), 0) FROM Reciboscajadetalle d WHERE d.IdPago = r.IdPago) AS TotalDescuentos, "
+             "(SELECT COALESCE(SUM(d.Retención), 0) FROM Reciboscajadetalle d WHERE d.IdPago = r.IdPago) "
+             "AS TotalRetenciones, %2 "
+             "FROM RecibosCaja r LEFT JOIN Contactos k ON k.IdContacto = r.IdCliente "
+             "LEFT JOIN Usuarios u ON u.IdUsuario = r.IdUsuario LEFT JOIN EmpresasContables e ON e.IdEmpresa = r.IdEmpresa")
+             .arg(kNombreContacto, kEmpresa),
+         QStringList{QStringLiteral("NombreCliente"), QStringLiteral("NitCliente"), QStringLiteral("DirecciónCliente"),
+                     QStringLiteral("TeléfonoCliente"), QStringLiteral("Cajero"), QStringLiteral("TotalRecibo"),
+                     QStringLiteral("TotalDescuentos"), QStringLiteral("TotalRetenciones")} +
+             ColumnasEmpresa()},
+        {QStringLiteral("ImpresiónRecibosCajaDetalles"),
+         QStringLiteral("SELECT d.Número, d.IdPago, d.IdFactura, f.CódigoFactura, f.FechaFactura, f.DirecciónCliente, "
+                        "d.Concepto, d.Valor, d.Descuento, d.Retención "
+                        "FROM Reciboscajadetalle d LEFT JOIN Facturas f ON f.IdFactura = d.IdFactura")},
+        // Payment vouchers.
+        {QStringLiteral("ImpresiónEgresos"),
+         QStringLiteral(
+             "SELECT g.IdPago, g.CódigoPago, g.CódigoEgreso, g.FechaPago, g.IdCierre, g.NúmeroPago, g.Recibio, "
+             "g.Observación, g.IdProveedor, %1 AS NombreProveedor, k.DocNúmero AS NitProveedor, u.Login AS Cajero, "
+             "(SELECT COALESCE(SUM(d.Valor), 0) FROM EgresosDetalles d WHERE d.IdPago = g.IdPago) AS TotalEgreso, "
+             "(SELECT COALESCE(SUM(d.Retención), 0) FROM EgresosDetalles d WHERE d.IdPago = g.IdPago) "
+             "AS TotalRetenciones, (SELECT COALESCE(SUM(d.Valor - d.Retención - d.Descuento), 0) FROM EgresosDetalles d "
+             "WHERE d.IdPago = g.IdPago) AS TotalNeto, %2 "
+             "FROM Egresos g LEFT JOIN Contactos k ON k.IdContacto = g.IdProveedor "
+             "LEFT JOIN Usuarios u ON u.IdUsuario = g.IdUsuario LEFT JOIN EmpresasContables e ON e.IdEmpresa = g.IdEmpresa")
+             .arg(kNombreContacto, kEmpresa),
+         QStringList{QStringLiteral("NombreProveedor"), QStringLiteral("NitProveedor"), QStringLiteral("Cajero"),
+                     QStringLiteral("TotalEgreso"), QStringLiteral("TotalRetenciones"), QStringLiteral("TotalNeto")} +
+             ColumnasEmpresa()},
+        {QStringLiteral("ImpresiónEgresosDetalles"),
+         QStringLiteral("SELECT d.Número, d.IdPago, d.Concepto, d.PUC, d.Valor, d.Retención, d.Descuento, "
+                        "d.Valor - d.Retención - d.Descuento AS ValorNeto FROM EgresosDetalles d"),
+         {QStringLiteral("ValorNeto")}},
+        // Customer notes (returns credited to a customer).
+        {QStringLiteral("ImpresiónNotasCliente"),
+         QStringLiteral(
+             "SELECT n.IdNota, n.Numeración, n.CódigoNota, n.Fecha, n.IdFactura, f.CódigoFactura, n.Observación, "
+             "n.SubTotalBruto, n.ValorImpuesto, n.SubTotalBruto + n.ValorImpuesto AS TotalNota, "
+             "%1 AS NombreCliente, k.DocNúmero AS NitCliente, u.Login AS Cajero, %2 "
+             "FROM NotasDebito n LEFT JOIN Facturas f ON f.IdFactura = n.IdFactura "
+             "LEFT JOIN Contactos k ON k.IdContacto = n.IdCliente LEFT JOIN Usuarios u ON u.IdUsuario = n.IdUsuario "
+             "LEFT JOIN EmpresasContables e ON e.IdEmpresa = n.IdEmpresa")
+             .arg(kNombreContacto, kEmpresa),
+         QStringList{QStringLiteral("TotalNota"), QStringLiteral("NombreCliente"), QStringLiteral("NitCliente"),
+                     QStringLiteral("Cajero")} +
+             ColumnasEmpresa()},
+        {QStringLiteral("ImpresiónNotasClienteDetalles"),
+         QStringLiteral("SELECT d.Número, d.IdNota, p.CódigoProducto, p.NombreProducto, d.Cantidad, d.PrecioUnidad, "
+                        "d.Cantidad * d.PrecioUnidad AS ValorLínea, d.Nota "
+                        "FROM NotasDebitoDetalles d LEFT JOIN Productos p ON p.IdProducto = d.IdProducto"),
+         {QStringLiteral("ValorLínea")}},
+        // Quotes.
+        {QStringLiteral("ImpresiónCotizaciones"),
+         QStringLiteral(
+             "SELECT q.IdCotización, q.Numeración, q.Código, q.Fecha, q.IdCliente, %1 AS NombreCliente, "
+             "k.DocNúmero AS NitCliente, k.Dirección AS DirecciónCliente, k.Teléfono1 AS TeléfonoCliente, "
+             "%3 AS NombreVendedor, "
+             "(SELECT COALESCE(SUM(d.Cantidad * d.PrecioUnidad), 0) FROM CotizacionesDetalles d "
+             "WHERE d.IdCotización = q.IdCotización) AS TotalCotización, %2 "
+             "FROM Cotizaciones q LEFT JOIN Contactos k ON k.IdContacto = q.IdCliente "
+             "LEFT JOIN Contactos v ON v.IdContacto = q.IdVendedor LEFT JOIN EmpresasContables e ON e.IdEmpresa = q.IdEmpresa")
+             .arg(kNombreContacto, kEmpresa, QString(kNombreContacto).replace(QStringLiteral("k."), QStringLiteral("v."))),
+         QStringList{QStringLiteral("NombreCliente"), QStringLiteral("NitCliente"), QStringLiteral("DirecciónCliente"),
+                     QStringLiteral("TeléfonoCliente"), QStringLiteral("NombreVendedor"),
+                     QStringLiteral("TotalCotización")} +
+             ColumnasEmpresa()},
+        {QStringLiteral("ImpresiónCotizacionesDetalles"),
+         QStringLiteral("SELECT d.Número, d.IdCotización, p.CódigoProducto, p.NombreProducto, d.Cantidad, d.PrecioUnidad, "
+                        "d.Cantidad * d.PrecioUnidad AS ValorLínea "
+                        "FROM CotizacionesDetalles d LEFT JOIN Productos p ON p.IdProducto = d.IdProducto"),
+         {QStringLiteral("ValorLínea")}},
+        // Stock entries and exits, one row per document (kind and number).
+        {QStringLiteral("ImpresiónMovimientosInventario"),
+         QStringLiteral(
+             "SELECT CAST(MIN(s.IdSalida) AS INTEGER) AS IdDocumento, COALESCE(s.TipoMovimiento, 0) AS TipoMovimiento, "
+             "COALESCE(s.NúmeroDocumento, '') AS NúmeroDocumento, MIN(s.Fecha) AS Fecha, "
+             "MAX(s.Descripción) AS Descripción, COUNT(*) AS CantidadLíneas, SUM(s.Cantidad) AS TotalCantidad, "
+             "SUM(s.Cantidad * s.PrecioCompra) AS CostoTotal, MAX(u.Login) AS Usuario, "
+             "MAX(e.Nombre) AS NombreEmpresa, MAX(e.NitCedula) AS NitEmpresa "
+             "FROM ProductosOtrasSalidas s LEFT JOIN Usuarios u ON u.IdUsuario = s.IdUsuario "
+             "LEFT JOIN EmpresasContables e ON e.IdEmpresa = COALESCE(s.IdEmpresa, 0) "
+             "GROUP BY COALESCE(s.TipoMovimiento, 0), COALESCE(s.NúmeroDocumento, '')"),
+         {QStringLiteral("IdDocumento"), QStringLiteral("CantidadLíneas"), QStringLiteral("TotalCantidad"),
+          QStringLiteral("CostoTotal"), QStringLiteral("Usuario"), QStringLiteral("NombreEmpresa"),
+          QStringLiteral("NitEmpresa")}},
+        {QStringLiteral("ImpresiónMovimientosInventarioDetalles"),
+         QStringLiteral("SELECT %1 AS IdDocumento, s.IdSalida, p.CódigoProducto, p.NombreProducto, s.Cantidad, "
+                        "s.PrecioCompra, s.Cantidad * s.PrecioCompra AS CostoLínea, s.Lote "
+                        "FROM ProductosOtrasSalidas s LEFT JOIN Productos p ON p.IdProducto = s.IdProducto")
+             .arg(kDocumentoInventario),
+         {QStringLiteral("IdDocumento"), QStringLiteral("CostoLínea")}},
     };
 }
 
@@ -174,6 +319,108 @@ void CargarFacturasDemo(Conexión& c) {
                                    "COALESCE(MAX(IdFactura), 0) + 1, false) FROM Facturas"));
         c.Consultar(QStringLiteral("SELECT setval(pg_get_serial_sequence('facturasdetalles', 'número'), "
                                    "COALESCE(MAX(Número), 0) + 1, false) FROM FacturasDetalles"));
+    }
+}
+
+namespace {
+
+void AjustarSecuencia(Conexión& c, const QString& tabla, const QString& columna) {
+    if (c.motor() != plataforma::Motor::PostgreSQL) return;
+    c.Consultar(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), COALESCE(MAX(%1), 0) + 1, false) FROM %2")
+                    .arg(columna, tabla),
+                {PlegarNombre(tabla), PlegarNombre(columna)});
+}
+
+bool Existe(Conexión& c, const QString& tabla, const QString& columna, int id) {
+    return !c.Consultar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(tabla, columna), {id}).Fin();
+}
+
+Dec D(const char* t) { return *Dec::Leer(QString::fromLatin1(t)); }
+
+}  // namespace
+
+void CargarDocumentosDemoImpresión(Conexión& c) {
+    const QDate día(2026, 3, 14);
+    // The cash day of the demo invoices: opened with a base, closed at night.
+    if (!Existe(c, QStringLiteral("CierreDiarioCaja"), QStringLiteral("IdCierre"), 1)) {
+        c.Ejecutar(QStringLiteral("INSERT INTO CierreDiarioCaja (IdCierre, Fecha, IdUsuario, IdCuenta, IdEstado, SaldoInicial, "
+                                  "BaseRegistrada, FechaHoraBase, FechaHoraCierre) VALUES (1, ?, 2, 1, 1, ?, ?, ?, ?)"),
+                   {día, D("200000"), D("200000"), QDateTime(día, QTime(8, 0)), QDateTime(día, QTime(23, 30))});
+        AjustarSecuencia(c, QStringLiteral("CierreDiarioCaja"), QStringLiteral("IdCierre"));
+    }
+    // A customer payment (receipt 1) and a delivery settlement (receipt 2).
+    if (!Existe(c, QStringLiteral("RecibosCaja"), QStringLiteral("IdPago"), 1)) {
+        const QString recibo = QStringLiteral(
+            "INSERT INTO RecibosCaja (IdPago, CódigoPago, CódigoRecibo, IdEmpresa, IdCliente, IdCuenta, IdUsuario, IdCierre, "
+            "FechaPago, SWFormaPago, NúmeroPago, Observación, SwAnulado) VALUES (?, ?, ?, 0, ?, 1, 2, 1, ?, 0, '', ?, 0)");
+        c.Ejecutar(recibo, {1, "0001", "RC-0001", 2, día, "Anticipo del almuerzo de empresa del 20 de marzo"});
+        c.Ejecutar(recibo, {2, "0002", "RC-0002", 11, día, "Liquidación de domicilios del turno de la noche"});
+        const QString línea = QStringLiteral(
+            "INSERT INTO Reciboscajadetalle (IdPago, IdFactura, Concepto, Debe, Valor, Retención, Descuento) "
+            "VALUES (?, ?, ?, ?, ?, 0, 0)");
+        c.Ejecutar(línea, {1, 0, "Anticipo evento 20 personas", D("0"), D("150000")});
+        c.Ejecutar(línea, {1, 0, "Abono decoración", D("0"), D("30000")});
+        for (int f : {1, 2}) {
+            const Registros t = c.Consultar(QStringLiteral("SELECT TotalPagar, CódigoFactura FROM ImpresiónFacturas "
+                                                           "WHERE IdFactura = ?"),
+                                            {f});
+            if (t.Fin()) continue;
+            c.Ejecutar(línea, {2, f, QStringLiteral("Domicilio factura ") + t.Campo(1).Texto(), t.Campo(0).Decimal(),
+                               t.Campo(0).Decimal()});
+        }
+        AjustarSecuencia(c, QStringLiteral("RecibosCaja"), QStringLiteral("IdPago"));
+        AjustarSecuencia(c, QStringLiteral("Reciboscajadetalle"), QStringLiteral("Número"));
+    }
+    // A payment voucher to the meat supplier.
+    if (!Existe(c, QStringLiteral("Egresos"), QStringLiteral("IdPago"), 1)) {
+        c.Ejecutar(QStringLiteral("INSERT INTO Egresos (IdPago, CódigoPago, CódigoEgreso, IdEmpresa, IdProveedor, IdCuenta, "
+                                  "IdUsuario, IdCierre, FechaPago, SWFormaPago, NúmeroPago, Recibio, Observación, SwAnulado) "
+                                  "VALUES (1, '0001', 'CE-0001', 0, 10, 1, 2, 1, ?, 0, '', 'Carlos Pérez', ?, 0)"),
+                   {día, "Pago de la factura 4512 de carnes"});
+        const QString línea = QStringLiteral(
+            "INSERT INTO EgresosDetalles (IdPago, Concepto, IdFactura, Debe, Valor, Retención, Descuento, PUC, IdProveedor) "
+            "VALUES (1, ?, 0, ?, ?, ?, 0, ?, 10)");
+        c.Ejecutar(línea, {"Factura 4512 carnes y embutidos", D("350000"), D("350000"), D("8750"), "220505"});
+        c.Ejecutar(línea, {"Transporte de la mercancía", D("25000"), D("25000"), D("0"), "513550"});
+        AjustarSecuencia(c, QStringLiteral("Egresos"), QStringLiteral("IdPago"));
+        AjustarSecuencia(c, QStringLiteral("EgresosDetalles"), QStringLiteral("Número"));
+    }
+    // A customer note: two beers returned from invoice 1002.
+    if (!Existe(c, QStringLiteral("NotasDebito"), QStringLiteral("IdNota"), 1)) {
+        c.Ejecutar(QStringLiteral("INSERT INTO NotasDebito (IdNota, Numeración, CódigoNota, IdEmpresa, IdCliente, IdFactura, "
+                                  "IdUsuario, IdCierre, Fecha, Observación, SubTotalBruto, ValorImpuesto, SwAnulado) "
+                                  "VALUES (1, 'NC', '0001', 0, 2, 2, 2, 1, ?, ?, ?, ?, 0)"),
+                   {día, "Devolución de dos cervezas", D("11111.11"), D("888.89")});
+        c.Ejecutar(QStringLiteral("INSERT INTO NotasDebitoDetalles (IdNota, IdUsuario, IdEmpresa, IdProducto, Cantidad, "
+                                  "PrecioUnidad, Nota) VALUES (1, 2, 0, 8, 2, ?, ?)"),
+                   {D("6000"), "Producto vencido"});
+        AjustarSecuencia(c, QStringLiteral("NotasDebito"), QStringLiteral("IdNota"));
+        AjustarSecuencia(c, QStringLiteral("NotasDebitoDetalles"), QStringLiteral("Número"));
+    }
+    // A quote for a company lunch of twenty.
+    if (!Existe(c, QStringLiteral("Cotizaciones"), QStringLiteral("IdCotización"), 1)) {
+        c.Ejecutar(QStringLiteral("INSERT INTO Cotizaciones (IdCotización, Numeración, Código, IdEmpresa, IdCliente, IdUsuario, "
+                                  "IdVendedor, AplicarIva, Fecha) VALUES (1, 'CT0000000001', '1', 0, 2, 2, 12, 0, ?)"),
+                   {día});
+        const QString línea = QStringLiteral(
+            "INSERT INTO CotizacionesDetalles (IdCotización, IdUsuario, IdProducto, Cantidad, PrecioUnidad) "
+            "VALUES (1, 2, ?, 20, ?)");
+        c.Ejecutar(línea, {3, D("32000")});
+        c.Ejecutar(línea, {6, D("7000")});
+        c.Ejecutar(línea, {9, D("9500")});
+        AjustarSecuencia(c, QStringLiteral("Cotizaciones"), QStringLiteral("IdCotización"));
+        AjustarSecuencia(c, QStringLiteral("CotizacionesDetalles"), QStringLiteral("Número"));
+    }
+    // A stock entry of bottled drinks (document 1, rows 1-2) and an exit of broken bottles (row 3).
+    if (c.Consultar(QStringLiteral("SELECT count(*) FROM ProductosOtrasSalidas")).Campo(0).Entero() == 0) {
+        const QString salida = QStringLiteral(
+            "INSERT INTO ProductosOtrasSalidas (IdSalida, IdEmpresa, NúmeroDocumento, NúmeroVenta, TipoMovimiento, IdProducto, "
+            "Cantidad, PrecioUnidad, PrecioCompra, IdUsuario, IdCierre, Fecha, Descripción, SWPerdidas, SwAnulado) "
+            "VALUES (?, 0, '1', 0, ?, ?, ?, ?, ?, 2, 1, ?, ?, ?, 0)");
+        c.Ejecutar(salida, {1, 1, 7, D("24"), D("2200"), D("2200"), día, "Compra de bebidas para la semana", 0});
+        c.Ejecutar(salida, {2, 1, 8, D("48"), D("3000"), D("3000"), día, "Compra de bebidas para la semana", 0});
+        c.Ejecutar(salida, {3, 2, 8, D("3"), D("3000"), D("3000"), día, "Botellas rotas en la bodega", 1});
+        AjustarSecuencia(c, QStringLiteral("ProductosOtrasSalidas"), QStringLiteral("IdSalida"));
     }
 }
 

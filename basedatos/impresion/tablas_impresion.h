@@ -29,4 +29,9 @@ void CargarPlantillasIncluidas(plataforma::Conexión& c);
 // an open pre-bill. Only on a database without invoices.
 void CargarFacturasDemo(plataforma::Conexión& c);
 
+// The other demo documents the shipped templates print: the cash day of the demo
+// invoices, two cash receipts, a payment voucher, a customer note, a quote and a
+// stock entry and exit. Each kind only when its first row is missing.
+void CargarDocumentosDemoImpresión(plataforma::Conexión& c);
+
 }  // namespace basedatos

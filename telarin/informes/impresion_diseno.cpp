@@ -4,6 +4,7 @@
 #include "plataforma/dialogos.h"
 #include "plataforma/paginador.h"
 #include "telarin/informes/complementos.h"
+#include "telarin/informes/enviar_correo.h"
 #include "telarin/informes/llenar_datos_combinados.h"
 
 #include <QLabel>
@@ -177,6 +178,16 @@ QString ImpresiónDiseño::CrearPDFAutomatico(const QString& NombreArchivo) {
         return QString();
     }
     return NombreArchivo;
+}
+
+bool ImpresiónDiseño::EnviarPorCorreo(const QString& NombreArchivo, const QString& EmailDestino,
+                                      const QString& Asunto_A) {
+    if (!ListoParaImprimir()) return false;
+    QString e;
+    if (EnviarDocumentoPorCorreo(documento_, NombreDesdePlantilla(NombreArchivo), EmailDestino, Asunto_A, &e))
+        return true;
+    if (e.isEmpty()) return false;  // the user cancelled
+    return Falla(e, QStringLiteral("Enviar correo"));
 }
 
 bool ImpresiónDiseño::GrabarDocumento() {

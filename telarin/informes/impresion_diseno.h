@@ -64,6 +64,10 @@ public:
     QString CreateArchivo(const QString& NombreArchivo);
     // Writes the document at the path; answers the path, empty when nothing was written.
     QString CrearPDFAutomatico(const QString& NombreArchivo);
+    // Writes the document as PDF into a temporary folder and sends it by e-mail
+    // after the compose window ("*": no recipient yet). False when it was not sent
+    // (a failure is shown; a cancelled compose window shows nothing).
+    bool EnviarPorCorreo(const QString& NombreArchivo, const QString& EmailDestino, const QString& Asunto_A);
     bool GrabarDocumento();
     void EjecutarFunción(int IdFunción, const QString& Propiedades);
     void FijarComandosEditor(ComandosEditor* comandos) { comandos_ = comandos; }

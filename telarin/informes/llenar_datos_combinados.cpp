@@ -77,7 +77,20 @@ int Entero(const QString& t, int mínimo, int máximo, const QString& qué) {
 }
 
 // Fills the merge fields of one part from the main record.
+// Holds a document's layout until the edits inside its life are done.
+class BloqueEdición {
+public:
+    explicit BloqueEdición(QTextDocument* d) : c_(d) { c_.beginEditBlock(); }
+    ~BloqueEdición() { c_.endEditBlock(); }
+
+private:
+    QTextCursor c_;
+};
+
 void PasarCampos(DocumentoTexto& doc, int parte, const Registros& principal, const QString& fuente) {
+    QTextDocument* d = doc.ParteSiExiste(parte);
+    if (!d) return;  // no such part, no fields
+    BloqueEdición bloque(d);
     MergeField mf;
     mf.TextControl = &doc;
     for (int id : doc.Campos(parte)) {

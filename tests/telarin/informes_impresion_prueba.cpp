@@ -88,7 +88,29 @@ TEST_P(Impresion, LasPlantillasIncluidasSeLlenanConLosDatosDemo) {
              {23, "1", {"BANDEJA PAISA", "LIMONADA NATURAL", "POSTRE DE NATAS", "RESTAURANTE EL FOGÓN", "Cajero"},
               "factura_23.png"},
              {53, "3", {"PRECUENTA", "AJIACO SANTAFEREÑO", "GASEOSA 400 ML", "no es una factura"}, "precuenta_53.png"},
-             {45, "1", {"CIERRE DE CAJA No. 1", "CHURRASCO 350 G", "CERVEZA NACIONAL", "TOTAL VENTAS"}, "cierre_45.png"},
+             {45, "1", {"CIERRE DE CAJA No. 1", "CHURRASCO 350 G", "CERVEZA NACIONAL", "$ 147.500", "$ 362.250"},
+              "cierre_45.png"},
+             {1, "1", {"FACTURA DE VENTA", "POS-1001", "Ventas de contado", "101", "BANDEJA PAISA", "$ 96.250"},
+              "factura_carta_1.png"},
+             {2, "1", {"RECIBO DE CAJA No. RC-0001", "Cliente general", "Anticipo evento 20 personas", "$ 180.000"},
+              "recibo_2.png"},
+             {4, "2", {"LIQUIDACIÓN DOMICILIOS", "Luis Alberto Gómez Ruiz", "1001", "1002", "$ 162.250"},
+              "liquidacion_4.png"},
+             {6, "1", {"COMPROBANTE DE EGRESO", "CE-0001", "DISTRIBUIDORA DE CARNES LA MONTAÑA", "$ 366.250"},
+              "egreso_6.png"},
+             {10, "1", {"NOTA CRÉDITO", "1002", "Devolución de dos cervezas", "CERVEZA NACIONAL", "$ 12.000"},
+              "nota_cliente_10.png"},
+             {32, "1", {"COTIZACIÓN", "CT0000000001", "Marta Díaz Peña", "POSTRE DE NATAS", "$ 970.000"},
+              "cotizacion_32.png"},
+             {49, "1", {"VENTAS X PRODUCTOS No. 1", "BANDEJA PAISA", "CHURRASCO 350 G", "$ 147.500"},
+              "totales_productos_49.png"},
+             {63, "3", {"SALIDA DE PRODUCTOS No. 1", "Botellas rotas", "CERVEZA NACIONAL", "$ 9.000"},
+              "salida_63.png"},
+             {64, "1", {"INGRESO DE PRODUCTOS No. 1", "GASEOSA 400 ML", "CERVEZA NACIONAL", "$ 196.800"},
+              "ingreso_64.png"},
+             {67, "1", {"VENTAS X DEPARTAMENTO No. 1", "PLATOS FUERTES", "BEBIDAS", "POSTRES", "$ 147.500"},
+              "totales_departamentos_67.png"},
+             {75, "1", {"APERTURA DE CAJA No. 1", "Cajero", "$ 200.000", "DOSCIENTOS MIL"}, "apertura_75.png"},
          }) {
         SCOPED_TRACE(caso.plantilla);
         ImpresiónDiseño v;
@@ -112,6 +134,21 @@ TEST_P(Impresion, LasPlantillasIncluidasSeLlenanConLosDatosDemo) {
             EXPECT_GT(oscurosAbajo, 500);
         }
         impresoras_->trabajos.clear();
+    }
+    EXPECT_TRUE(diálogos_->mensajes.empty());
+
+    // A cash day without sales still closes and opens on paper, with its base and zero sales.
+    c_->Ejecutar("INSERT INTO CierreDiarioCaja (IdCierre, Fecha, IdUsuario, IdEstado, SaldoInicial) VALUES (7, ?, 2, 0, ?)",
+                 {QDate(2026, 3, 15), plataforma::Decimal::DesdeUnidades(500000000LL)});
+    for (int plantilla : {45, 49, 67, 75}) {
+        SCOPED_TRACE(plantilla);
+        ImpresiónDiseño v;
+        ASSERT_TRUE(v.VistaPrevia(plantilla, "7")) << v.ÚltimoError().toStdString();
+        const QString texto = v.Txt().TextoPlano();
+        EXPECT_TRUE(texto.contains("No. 7")) << texto.toStdString();
+        EXPECT_FALSE(texto.contains("BANDEJA PAISA"));
+        if (plantilla == 45) EXPECT_TRUE(texto.contains("$ 50.000")) << texto.toStdString();
+        if (plantilla == 49) EXPECT_TRUE(texto.contains("Facturas: 0")) << texto.toStdString();
     }
     EXPECT_TRUE(diálogos_->mensajes.empty());
 }

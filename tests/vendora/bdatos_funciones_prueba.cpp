@@ -39,8 +39,11 @@ TEST_F(LlamadasPuntoVenta, UnaCuentaSeAbrePagaYDivideALoLargoDeLasLlamadas) {
     EXPECT_EQ(división[1], "0");     // the demo prices carry no VAT
     EXPECT_EQ(división[2], "7000");  // the lemonade moved
     EXPECT_EQ(Factura_Consecutivo(0, división[0], QStringLiteral("0")), "1");
+    // The answer is the new cash receipt's id (the demo already has receipts).
+    const QString recibo =
+        c_->Consultar(QStringLiteral("SELECT COALESCE(MAX(IdPago), 0) + 1 FROM RecibosCaja")).Campo(0).Texto();
     EXPECT_EQ(PuntoVenta_Pago(0, cuenta, QStringLiteral("32000"), QStringLiteral("40000,50"), 1, 4, QStringLiteral("0")),
-              "1");
+              recibo);
     EXPECT_TRUE(diálogos_->mensajes.empty());
 
     EXPECT_EQ(PuntoVenta_Pago(0, cuenta, QStringLiteral("32000"), QStringLiteral("32000"), 1, 4, QStringLiteral("0")), "");
