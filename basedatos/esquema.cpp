@@ -6,6 +6,7 @@
 #include "basedatos/documentos/tablas_documentos.h"
 #include "basedatos/menu/tablas_menu.h"
 #include "basedatos/impresion/tablas_impresion.h"
+#include "basedatos/puntoventa/tablas_cocina.h"
 #include "basedatos/puntoventa/tablas_puntoventa.h"
 #include "basedatos/sesion/tablas_sesion.h"
 
@@ -106,7 +107,12 @@ const Esquema& EsquemaEmpresa() {
         for (Vista& v : VistasPuntoVenta()) e.vistas.push_back(std::move(v));
         for (Tabla& t : TablasContactos()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasContactos()) e.vistas.push_back(std::move(v));
+        for (Vista& v : VistasCocina()) e.vistas.push_back(std::move(v));
         e.guionesPostgreSQL = FuncionesPostgreSQL();
+        for (const QString& g : GuionesCocina()) {
+            e.guionesSQLite.push_back(g);
+            e.guionesPostgreSQL.push_back(g);
+        }
         for (const QString& g : GuionesPuntoVenta()) {
             e.guionesSQLite.push_back(g);
             e.guionesPostgreSQL.push_back(g);
