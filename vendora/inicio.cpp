@@ -12,6 +12,7 @@
 #include "plataforma/decimal.h"
 #include "plataforma/dialogos.h"
 #include "telarin/nucleo/configuracion_respaldo.h"
+#include "vendora/estacion/estacion_pedidos.h"
 
 #include <QApplication>
 #include <QDir>
@@ -209,6 +210,7 @@ int IniciarPrograma(QApplication& app) {
     // The initial theme is written before the login opens, so that the login's
     // own windows show it too.
     PrepararTemaInicial();
+    vendora::RegistrarAbridoresEstación();
     if (!Main()) return 0;
     return app.exec();
 }
