@@ -217,6 +217,10 @@ void BarraPiso::FilaBotones() {
 
 void BarraPiso::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
+    Distribuir();
+}
+
+void BarraPiso::Distribuir() {
     FilaBotones();
     // The boxes follow the panel's width of this moment.
     const double izquierda = TwX(frmInfmesa_->width()) - 975 + 1000;
@@ -226,7 +230,10 @@ void BarraPiso::resizeEvent(QResizeEvent* e) {
     lblPersonas_->move(PxX(izquierda - 1150 + 60 - 160), lblPersonas_->y());
 }
 
-void BarraPiso::CambiarAncho(int píxeles) { resize(píxeles, PxY(kAlto)); }
+void BarraPiso::CambiarAncho(int píxeles) {
+    resize(píxeles, PxY(kAlto));
+    Distribuir();
+}
 
 void BarraPiso::MostraGeneral() {
     cmdOrganizar_->hide();

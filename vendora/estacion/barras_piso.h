@@ -85,6 +85,8 @@ protected:
     // Right-aligned run of buttons [desde, hasta]; answers the x it reached.
     double Colocar(int desde, int hasta);
     void FilaBotones();
+    // The resize: the row of buttons and the boxes that follow the panel.
+    void Distribuir();
     virtual void DespuésDeColocarGenerales(double) {}
     // The table face without an account header, and with one.
     virtual void SinEncabezado(const QString& nombreMesa) = 0;
