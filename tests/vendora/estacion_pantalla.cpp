@@ -84,6 +84,9 @@ TEST_P(Pantalla, BarraDeMeserosEnSusCarasYCajas) {
     EXPECT_EQ(b.TxtPersonas()->text(), "4");
     EXPECT_EQ(b.LblMesero()->text(), "0");  // user 2 is no employee
     EXPECT_EQ(Número("SELECT TiempoEntrega + NPersonas FROM Facturas WHERE IdFactura = ?", {libre}), 0);
+    // The minutes and persons boxes stand inside the panel, in sight.
+    EXPECT_TRUE(b.FrmInfmesa()->rect().contains(b.Txt()->geometry()));
+    EXPECT_TRUE(b.FrmInfmesa()->rect().contains(b.TxtPersonas()->geometry()));
     Foto(b, "estacion_barra_meseros_mesa.png");
     // Leaving the boxes writes them; a value that is no number is refused.
     b.SalirDeCaja(0);
@@ -141,6 +144,7 @@ TEST_P(Pantalla, BarraDelRestauranteConReservasBloqueoYMesero) {
     b.MostraInfMesa("2", QString::number(a), "2", "MESA 2");
     EXPECT_EQ(Visibles(b), "00000001111111");
     EXPECT_EQ(b.TxtPersonas()->text(), "3");
+    EXPECT_TRUE(b.FrmInfmesa()->rect().contains(b.Txt()->geometry()));
     Foto(b, "estacion_barra_restaurante_mesa.png");
     b.OcultarTodo();
     Foto(b, "estacion_barra_restaurante_organizar.png");

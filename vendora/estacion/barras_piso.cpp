@@ -84,8 +84,10 @@ BarraPiso::BarraPiso(const std::vector<Botón>& botones, int primeraMesa, QWidge
     lblMesero_->setGeometry(PxX(120), PxY(480), PxX(4095), PxY(300));
     lblTiempo_ = new QLabel(QStringLiteral("Entrega:"), frmInfmesa_);
     lblPersonas_ = new QLabel(QStringLiteral("Personas:"), frmInfmesa_);
-    lblTiempo_->setGeometry(PxX(4920), PxY(120), PxX(1150), PxY(300));
-    lblPersonas_->setGeometry(PxX(4800), PxY(480), PxX(1250), PxY(300));
+    lblTiempo_->setGeometry(PxX(4920), PxY(100), PxX(1150), PxY(330));
+    lblPersonas_->setGeometry(PxX(4800), PxY(470), PxX(1250), PxY(330));
+    lblTiempo_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblPersonas_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (QLabel* l : {lblMesa_, lblMesero_, lblTiempo_, lblPersonas_}) l->setFont(Fuente(11, true));
     txt_ = new QLineEdit(frmInfmesa_);
     txt_->setObjectName(QStringLiteral("Txt"));
@@ -217,17 +219,25 @@ void BarraPiso::FilaBotones() {
 
 void BarraPiso::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    Distribuir();
+    // A resize that brings no new width (a deferred event of a hidden bar)
+    // lays nothing out again.
+    if (width() != anchoDistribuido_) Distribuir();
 }
 
 void BarraPiso::Distribuir() {
+    anchoDistribuido_ = width();
     FilaBotones();
-    // The boxes follow the panel's width of this moment.
-    const double izquierda = TwX(frmInfmesa_->width()) - 975 + 1000;
+    UbicarCajas();
+}
+
+// The minutes and persons boxes stand at the panel's right edge, inside it, so
+// that they stay in sight and usable whatever width the panel takes.
+void BarraPiso::UbicarCajas() {
+    const double izquierda = std::max(0.0, TwX(frmInfmesa_->width()) - 975 - 120);
     txt_->move(PxX(izquierda), txt_->y());
     txtPersonas_->move(PxX(izquierda), txtPersonas_->y());
-    lblTiempo_->move(PxX(izquierda - 1150 + 60), lblTiempo_->y());
-    lblPersonas_->move(PxX(izquierda - 1150 + 60 - 160), lblPersonas_->y());
+    lblTiempo_->move(PxX(std::max(0.0, izquierda - 1150 - 60)), lblTiempo_->y());
+    lblPersonas_->move(PxX(std::max(0.0, izquierda - 1250 - 60)), lblPersonas_->y());
 }
 
 void BarraPiso::CambiarAncho(int píxeles) {
@@ -244,8 +254,12 @@ void BarraPiso::MostraGeneral() {
 }
 
 QString BarraPiso::Horas(const QString& hora, const QString& minutos, QString* entrada) {
-    QDateTime inicio = QDateTime::fromString(hora.left(19), Qt::ISODate);
-    if (!inicio.isValid()) inicio = QDateTime::fromString(hora.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QDateTime inicio;
+    for (const QString& formato : {QStringLiteral("yyyy-MM-ddTHH:mm:ss"), QStringLiteral("yyyy-MM-dd HH:mm:ss"),
+                                   QStringLiteral("dd/MM/yyyy HH:mm:ss"), QStringLiteral("dd/MM/yyyy HH:mm")}) {
+        inicio = QDateTime::fromString(hora.trimmed().left(formato.size()), formato);
+        if (inicio.isValid()) break;
+    }
     bool ok = false;
     const int m = minutos.trimmed().toInt(&ok);
     if (!inicio.isValid()) {
@@ -270,8 +284,14 @@ void BarraPiso::MostraInfMesa(const QString&, const QString& IdFactura_a, const 
     Colocar(primeraMesa_, CantidadBotones() - 1);
     const double derechaMarca = TwX(frmEmpresa_->x()) + TwX(frmEmpresa_->width());
     const double izquierda = std::max(derechaMarca + 20, 2655.0);
-    const double ancho = std::max(0.0, left_[std::size_t(BotónBordePanel())] - (derechaMarca + 60));
+    // The panel ends left of the button the face names, and never under the
+    // leftmost button of the table face.
+    double derecha = left_[std::size_t(BotónBordePanel())] - 40;
+    for (int i = primeraMesa_; i < CantidadBotones(); ++i)
+        if (!botones_[std::size_t(i)]->isHidden()) derecha = std::min(derecha, left_[std::size_t(i)] - 40);
+    const double ancho = std::max(0.0, derecha - izquierda);
     frmInfmesa_->setGeometry(PxX(izquierda), PxY(30), PxX(ancho), PxY(880));
+    UbicarCajas();
     frmInfmesa_->show();
     txt_->setFocus();
 }

@@ -87,6 +87,7 @@ protected:
     void FilaBotones();
     // The resize: the row of buttons and the boxes that follow the panel.
     void Distribuir();
+    void UbicarCajas();
     virtual void DespuésDeColocarGenerales(double) {}
     // The table face without an account header, and with one.
     virtual void SinEncabezado(const QString& nombreMesa) = 0;
@@ -117,6 +118,7 @@ protected:
     lustrin::ColorOle fondo_ = 0x8000000D, letra_ = 0x00FFFFFF;
     bool arrastrando_ = false;
     QPoint inicio_;
+    int anchoDistribuido_ = -1;
 };
 
 namespace restobar {

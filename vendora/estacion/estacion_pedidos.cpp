@@ -176,6 +176,9 @@ void P_Venta_EstacionPedidos::AbrirPunto(bool mostrar) {
     mesa_ = QStringLiteral("0");
     CargarSalones();
     LLenarFactura(QStringLiteral("0"));
+    // The general face from the start: the bar's second "Organizar mesas" would
+    // otherwise stand over the brand panel.
+    barra_->MostraGeneral();
     frmUsuarios_->raise();
     tmr_.start();
     if (mostrar) showMaximized();
