@@ -4,6 +4,7 @@
 #include "basedatos/documentos/asientos.h"
 #include "basedatos/esquema.h"
 #include "basedatos/impresion/tablas_impresion.h"
+#include "basedatos/puntoventa/tablas_habitaciones.h"
 
 namespace basedatos {
 
@@ -150,6 +151,7 @@ void CargarDatosDemo(Conexión& c) {
         for (int i = 0; i < 3; ++i)
             c.Ejecutar(mesa, {i + 16, 4, QStringLiteral("HABITACIÓN %1").arg(101 + i), 600 + i * 2200, 900, 0, 2});
         AjustarNumeración(c, QStringLiteral("puntoVenta_Mesa"));
+        CargarHabitacionesDemo(c);
 
         // Two paid invoices of cash day 1, an open table, and the print templates.
         CargarFacturasDemo(c);

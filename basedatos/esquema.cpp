@@ -7,7 +7,10 @@
 #include "basedatos/menu/tablas_menu.h"
 #include "basedatos/impresion/tablas_impresion.h"
 #include "basedatos/puntoventa/tablas_cocina.h"
+#include "basedatos/puntoventa/tablas_habitaciones.h"
 #include "basedatos/puntoventa/tablas_puntoventa.h"
+#include "basedatos/puntoventa/vistas_busquedas.h"
+#include "basedatos/puntoventa/vistas_touch.h"
 #include "basedatos/sesion/tablas_sesion.h"
 
 #include "basedatos/basedatos.h"
@@ -105,15 +108,24 @@ const Esquema& EsquemaEmpresa() {
         for (Vista& v : VistasImpresión()) e.vistas.push_back(std::move(v));
         for (Tabla& t : TablasPuntoVenta()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasPuntoVenta()) e.vistas.push_back(std::move(v));
+        for (Vista& v : VistasBúsquedas()) e.vistas.push_back(std::move(v));
         for (Tabla& t : TablasContactos()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasContactos()) e.vistas.push_back(std::move(v));
         for (Vista& v : VistasCocina()) e.vistas.push_back(std::move(v));
+        // The room views read ContactosConsulta: they come after it.
+        for (Tabla& t : TablasHabitaciones()) e.tablas.push_back(std::move(t));
+        for (Vista& v : VistasHabitaciones()) e.vistas.push_back(std::move(v));
+        for (Vista& v : VistasTouch()) e.vistas.push_back(std::move(v));
         e.guionesPostgreSQL = FuncionesPostgreSQL();
         for (const QString& g : GuionesCocina()) {
             e.guionesSQLite.push_back(g);
             e.guionesPostgreSQL.push_back(g);
         }
         for (const QString& g : GuionesPuntoVenta()) {
+            e.guionesSQLite.push_back(g);
+            e.guionesPostgreSQL.push_back(g);
+        }
+        for (const QString& g : GuionesHabitaciones()) {
             e.guionesSQLite.push_back(g);
             e.guionesPostgreSQL.push_back(g);
         }

@@ -1,4 +1,5 @@
 #include "vendora/inicio.h"
+#include "vendora/touch/registro_touch.h"
 
 #include <optional>
 
@@ -116,6 +117,7 @@ QString PantallaDeFormato(int formato) {
 }
 
 bool Main(const IngresoVendora& ingreso) {
+    vendora::touch::RegistrarAbridoresTouch();
     QString mensaje;
     try {
         return Recorrido(ingreso);

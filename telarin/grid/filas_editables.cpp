@@ -25,8 +25,9 @@ FilasEditables::FilasEditables(std::shared_ptr<plataforma::Conexión> conexión,
 
 std::unique_ptr<FilasEditables> FilasEditables::Abrir(std::shared_ptr<plataforma::Conexión> conexión,
                                                       const QString& sql, const QString& tabla,
-                                                      const QString& campoClave) {
-    const plataforma::Registros r = conexión->Consultar(sql);
+                                                      const QString& campoClave,
+                                                      const plataforma::Valores& valores) {
+    const plataforma::Registros r = conexión->Consultar(sql, valores);
     QString destino = tabla.trimmed().isEmpty() ? TablaDeConsulta(sql) : tabla.trimmed();
     std::vector<int> clave;
     std::set<int> escribibles;

@@ -31,10 +31,12 @@ public:
 
     // Runs the SELECT on the connection. `tabla` may be empty (the table the
     // SELECT reads is used) and `campoClave` too (the primary key is used).
+    // `valores` are bound to the SELECT's "?" marks.
     // Throws plataforma::ErrorBaseDatos when the SELECT fails.
     static std::unique_ptr<FilasEditables> Abrir(std::shared_ptr<plataforma::Conexión> conexión, const QString& sql,
                                                  const QString& tabla = QString(),
-                                                 const QString& campoClave = QString());
+                                                 const QString& campoClave = QString(),
+                                                 const plataforma::Valores& valores = {});
 
     int CantidadRegistros() const { return int(filas_.size()); }
     int CantidadCampos() const { return int(nombres_.size()); }

@@ -317,13 +317,16 @@ int GridEditable::ColumnaDeCampo(const QString& nombre) const {
 
 // --- Loading ---
 
-void GridEditable::LlenarGrid(const QString& SQL) {
+void GridEditable::LlenarGrid(const QString& SQL) { LlenarGrid(SQL, {}); }
+
+void GridEditable::LlenarGrid(const QString& SQL, const plataforma::Valores& valores) {
     if (llenando_) return;
     swPendienteGrabar_ = 0;
     consultaGrid_ = SQL;
+    valoresGrid_ = valores;
     txt_->resize(txt_->width(), ms_->AltoFila());
     try {
-        filas_ = FilasEditables::Abrir(ConexiónControles(), SQL, ConexionTabla(), CampoPrincipal());
+        filas_ = FilasEditables::Abrir(ConexiónControles(), SQL, ConexionTabla(), CampoPrincipal(), valores);
     } catch (const ErrorBaseDatos&) {
         filas_.reset();
     }
@@ -335,6 +338,7 @@ void GridEditable::CargarRegistros(const QString& SQLAux) {
     swPendienteGrabar_ = 0;
     txt_->move(txt_->x(), -TwipsAPíxelesY(500));
     consultaGrid_ = SQLAux;
+    valoresGrid_.clear();
     try {
         filas_ = FilasEditables::Abrir(ConexiónControles(), SQLAux, ConexionTabla(), CampoPrincipal());
     } catch (const ErrorBaseDatos&) {
@@ -846,7 +850,7 @@ bool GridEditable::RefrescarFila(int IdFila, int IdColumna, unsigned char SWGrab
     IdFila = std::max(0, IdFila);
     if (filas_ && filas_->CantidadRegistros() > 0 && !EscribirPendiente()) return false;
     try {
-        filas_ = FilasEditables::Abrir(ConexiónControles(), consultaGrid_, ConexionTabla(), CampoPrincipal());
+        filas_ = FilasEditables::Abrir(ConexiónControles(), consultaGrid_, ConexionTabla(), CampoPrincipal(), valoresGrid_);
     } catch (const ErrorBaseDatos& e) {
         filas_.reset();
         plataforma::MsgBox(e.Mensaje(), plataforma::Exclamación, kTítuloGrid);
@@ -867,7 +871,7 @@ void GridEditable::ActualizarRegistro(const QString& IdRegistro) {
     swPendienteGrabar_ = 0;
     ms_->hide();
     try {
-        filas_ = FilasEditables::Abrir(ConexiónControles(), consultaGrid_, ConexionTabla(), CampoPrincipal());
+        filas_ = FilasEditables::Abrir(ConexiónControles(), consultaGrid_, ConexionTabla(), CampoPrincipal(), valoresGrid_);
         if (filas_->CantidadRegistros() == 0) throw ErrorBaseDatos(plataforma::CategoríaError::Otro, QString());
         filas_->MoverÚltimo();
         const int último = filas_->CantidadRegistros() - 1;

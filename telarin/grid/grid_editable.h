@@ -38,6 +38,9 @@ public:
     // Opens the SELECT on the library's connection and fills the grid. A SELECT
     // that fails leaves the grid empty and hidden.
     void LlenarGrid(const QString& SQL);
+    // The same with the values of the SELECT's "?" marks, bound in order; they
+    // are kept with the query for every later reading of it.
+    void LlenarGrid(const QString& SQL, const plataforma::Valores& valores);
     // Opens the SELECT without filling.
     void CargarRegistros(const QString& SQLAux);
 
@@ -175,6 +178,7 @@ private:
     QColor colorMarco_ = QColor(0x80, 0x80, 0x80);
 
     QString consultaGrid_;
+    plataforma::Valores valoresGrid_;  // the values of the query's "?" marks
     short swPendienteGrabar_ = 0;
     QString swCambioDatos_ = QStringLiteral("0");
     unsigned char swModificoRegistro_ = 0;
