@@ -18,6 +18,7 @@
 #include "vendora/estacion/propina.h"
 #include "vendora/estacion/teclado.h"
 #include "vendora/punto_venta_salones.h"
+#include "vendora/touch/factura_punto.h"
 
 #include "vendora/estacion/comun_estacion.h"
 
@@ -254,6 +255,9 @@ TEST_P(Pantalla, PedirConfirmarYSalirDeLaMesa) {
                      "WHERE d.IdFactura = ?",
                      {cuenta}),
               2);
+
+    EXPECT_EQ(p.Factura()->CantidadRegistros(), 2);
+    Foto(p, "estacion_pedido.png");
 
     // A send the database refuses keeps the waiter at the table.
     comun::FijarConexiónCompartida(plataforma::ConexiónSinAbrir());

@@ -20,6 +20,9 @@
 #include "vendora/estacion/teclado.h"
 #include "vendora/inicio.h"
 #include "vendora/punto_venta_salones.h"
+#include "vendora/touch/factura_punto.h"
+#include "vendora/touch/lst_cuentas.h"
+#include "vendora/touch/productos_touchscreen.h"
 #include "vendora/documentos/productos_documento.h"
 
 #include <QCloseEvent>
@@ -44,18 +47,6 @@ QFont Fuente(int puntos, bool negrita) {
     f.setPointSize(puntos);
     f.setBold(negrita);
     return f;
-}
-
-// A column whose control is placed by another part of the program: an empty
-// framed slot with its name.
-QWidget* Hueco(QWidget* padre, const QString& nombre, const QString& texto) {
-    auto* w = new QLabel(texto, padre);
-    w->setObjectName(nombre);
-    w->setAlignment(Qt::AlignCenter);
-    w->setWordWrap(true);
-    w->setFont(Fuente(11, false));
-    w->setStyleSheet(QStringLiteral("#%1 { background: #F7F7F7; color: #808080; border: 1px dashed #A0A0A0; }").arg(nombre));
-    return w;
 }
 
 // The waiter's password when no password dialog is registered: a masked box.
@@ -128,9 +119,42 @@ P_Venta_EstacionPedidos::P_Venta_EstacionPedidos(QWidget* padre) : QWidget(padre
     connect(barra_, &BarraPiso::OrdenarAutomaticamente, this, [this] {
         if (salón_ < CantidadSalones()) salones_[std::size_t(salón_)]->OrganizarAutomaticamente();
     });
-    factura_ = Hueco(this, QStringLiteral("Factura"), QStringLiteral("Cuenta de la mesa\n(panel de la cuenta)"));
-    fondo1_ = Hueco(this, QStringLiteral("Fondo1"), QStringLiteral("Departamentos y productos"));
+    factura_ = new touch::FacturaPunto(this);
+    factura_->setObjectName(QStringLiteral("Factura"));
+    connect(factura_, &touch::FacturaPunto::Funciones, this, [this](short i) { Funciones(i); });
+    connect(factura_, &touch::FacturaPunto::LineaBorrada, this, [this] {
+        lstProductos_->ActualizarBorrado();
+        Enfocar();
+    });
+    connect(factura_, &touch::FacturaPunto::PagarFactura, this, [this](const QString& d) { PagarFactura(d); });
+    connect(factura_, &touch::FacturaPunto::CambioMesero, this,
+            [this](const QString& m, const QString& f) { CambioMesero(m, f); });
+    connect(factura_, &touch::FacturaPunto::AgregarRegistro, this,
+            [this](const QString& c, const QString& id, unsigned char sw) { ProductoElegido(c, id, sw); });
+    // The panel's event without arguments: back to the pending order and the floor.
+    connect(factura_, &touch::FacturaPunto::ReiniciarFactura, this, [this] {
+        LLenarFactura(QStringLiteral("0"));
+        Alternar();
+        mesa_ = QStringLiteral("0");
+        cambiado_ = 0;
+    });
+    fondo1_ = new QWidget(this);
+    fondo1_->setObjectName(QStringLiteral("Fondo1"));
     fondo1_->hide();
+    lstDepartamento_ = new touch::LstCuentas(fondo1_);
+    lstDepartamento_->setObjectName(QStringLiteral("LstDepartamento"));
+    lstProductos_ = new touch::ProductosTouchscreen(fondo1_);
+    lstProductos_->setObjectName(QStringLiteral("LstProductos"));
+    connect(lstDepartamento_, &touch::LstCuentas::AgregoDepartamento, this,
+            [this](short i, const QString& c, const QString& n) { lstProductos_->CrearDepartamento(i, c, n); });
+    connect(lstDepartamento_, &touch::LstCuentas::CambioDepartamento, this, [this](short i) {
+        lstProductos_->ActualizarDepartemento(i);
+        Enfocar();
+    });
+    connect(lstProductos_, &touch::ProductosTouchscreen::AgregarRegistro, this,
+            [this](const QString& c, const QString& id, unsigned char sw) { AgregarRegistro(c, id, sw); });
+    connect(lstProductos_, &touch::ProductosTouchscreen::SumarCantidad, this,
+            [this](const QString& c) { SumarCantidad(c); });
     frmSalones_ = new QWidget(this);
     frmSalones_->setObjectName(QStringLiteral("FrmSalones"));
     frmSalones_->setStyleSheet(QStringLiteral("#FrmSalones { background: white; border: 1px solid #A0A0A0; }"));
@@ -173,9 +197,11 @@ void P_Venta_EstacionPedidos::AbrirPunto(bool mostrar) {
     cambiado_ = 0;
     apertura_ = QDate::currentDate();
     Globales().idCierre = QStringLiteral("0");
+    factura_->setFechaCierre(apertura_.toString(QStringLiteral("dd/MM/yyyy")));
     mesa_ = QStringLiteral("0");
     CargarSalones();
     LLenarFactura(QStringLiteral("0"));
+    lstDepartamento_->LlenarCategorías();
     // The general face from the start: the bar's second "Organizar mesas" would
     // otherwise stand over the brand panel.
     barra_->MostraGeneral();
@@ -232,7 +258,12 @@ void P_Venta_EstacionPedidos::resizeEvent(QResizeEvent* e) {
     const double ancho = TwX(width()), alto = TwY(height());
     barra_->setGeometry(0, 0, width(), barra_->height());
     factura_->setGeometry(PxX(ancho - kAnchoFactura), PxY(kAltoBarra + 20), PxX(kAnchoFactura), PxY(alto - kAltoBarra - 20));
+    factura_->CambiarTamaño();
     fondo1_->setGeometry(0, PxY(kAltoBarra), PxX(ancho - kAnchoFactura), PxY(alto - kAltoBarra));
+    lstDepartamento_->setGeometry(0, 0, PxX(2655), fondo1_->height());
+    lstDepartamento_->CambiarTamaño();
+    lstProductos_->setGeometry(PxX(2655), 0, std::max(0, fondo1_->width() - PxX(2655)), fondo1_->height());
+    lstProductos_->CambiarTamaño();
     for (PuntoVentaSalones* s : salones_) s->setGeometry(PxX(30), PxY(910), PxX(ancho - (kAnchoFactura + 30)), PxY(alto - 910));
     frmSalones_->setGeometry(PxX(TwX(fondo1_->width()) - 2865), fondo1_->y(), PxX(2805), PxY(altoSalones_));
     frmSalones_->raise();
@@ -320,10 +351,16 @@ void P_Venta_EstacionPedidos::ElegirSalón(int índice) {
     panelSalones_ = false;
 }
 
-void P_Venta_EstacionPedidos::LLenarFactura(const QString& id) { idFactura_ = id.trimmed().isEmpty() ? QStringLiteral("0") : id; }
+void P_Venta_EstacionPedidos::LLenarFactura(const QString& id) {
+    factura_->LLenarFactura(id.trimmed().isEmpty() ? QStringLiteral("0") : id);
+}
 
+QString P_Venta_EstacionPedidos::IdFactura() const { return factura_->IdFactura(); }
+
+// 1 while the panel shows the pending order of the session user and it has
+// lines, read from the lines themselves.
 unsigned char P_Venta_EstacionPedidos::IdEstado_Factura() const {
-    if (IdDeTexto(idFactura_) > 0) return 0;
+    if (IdDeTexto(IdFactura()) > 0) return 0;
     const auto hay = comun::ExisteFila(QStringLiteral("FacturasDetalles"), QStringLiteral("IdFactura = 0 AND IdUsuario = ?"),
                                        {UsuarioSesión()});
     return hay && *hay ? 1 : 0;
@@ -338,7 +375,7 @@ void P_Venta_EstacionPedidos::Alternar() {
 }
 
 void P_Venta_EstacionPedidos::Enfocar() {
-    if (IdDeTexto(mesa_) > 0) factura_->setFocus();
+    if (IdDeTexto(mesa_) > 0) factura_->ActivarComando();
 }
 
 void P_Venta_EstacionPedidos::CerrarSesión() {
@@ -382,7 +419,7 @@ void P_Venta_EstacionPedidos::Operación(int índice) {
     case 6: Salir(); break;
     case 7: {
         // A failed send keeps the table open and the waiter logged in.
-        if (!EnviarCuentaCocina(idFactura_, UsuarioSesión())) break;
+        if (!EnviarCuentaCocina(IdFactura(), UsuarioSesión())) break;
         LLenarFactura(QStringLiteral("0"));
         barra_->MostraGeneral();
         if (VistaProductos()) Alternar();
@@ -428,6 +465,7 @@ void P_Venta_EstacionPedidos::SeleccionarMesa(const QString& IdMesa, const QStri
         if (IdDeTexto(transferencia_) > 0)
             comun::EjecutarSQL(QStringLiteral("UPDATE FacturasDetalles SET IdFactura = ? WHERE IdFactura = 0 AND IdUsuario = ?"),
                                {IdDeTexto(transferencia_), UsuarioSesión()});
+        factura_->setIdEstado_Factura(0);
         LLenarFactura(QStringLiteral("0"));
         return;
     }
@@ -435,6 +473,7 @@ void P_Venta_EstacionPedidos::SeleccionarMesa(const QString& IdMesa, const QStri
     LLenarFactura(IdFactura_a);
     if (!VistaProductos()) Alternar();
     barra_->MostraInfMesa(Mesero, IdFactura_a, IdMesa, NombreMesa_A);
+    lstProductos_->ActualizarBorrado();
     Enfocar();
 }
 
@@ -447,10 +486,11 @@ void P_Venta_EstacionPedidos::AgregarProducto(const QString& IdProducto_A, unsig
         const QString cuenta = AgregarProductoPuntoVenta(short(producto), short(IdDeTexto(mesa_)), adiciones.texto, 0,
                                                          cliente_, adiciones.componentes);
         if (IdDeTexto(cuenta) > 0) {
-            if (idFactura_ == QLatin1String("0")) {
-                LLenarFactura(cuenta);
+            if (IdFactura() == QLatin1String("0")) {
+                factura_->setIdFactura(cuenta);
                 if (!delPanel) barra_->ActualizarPersonas(cuenta);
             }
+            factura_->LlenarDetalle();
             cambiado_ = 1;
         }
     }
@@ -466,15 +506,22 @@ void P_Venta_EstacionPedidos::ProductoElegido(const QString&, const QString& IdP
 }
 
 void P_Venta_EstacionPedidos::SumarCantidad(const QString& CódigoProducto) {
-    if (idFactura_ == QLatin1String("0") && IdEstado_Factura() == 0 && IdDeTexto(mesa_) > 0) {
+    if (factura_->CantidadRegistros() > 0) {
+        factura_->SumarCantidad();
+        Enfocar();
+        return;
+    }
+    if (IdFactura() == QLatin1String("0") && IdEstado_Factura() == 0 && IdDeTexto(mesa_) > 0) {
         const QString nueva = NuevaFacturaPuntoVenta(QString::number(comun::VariablesVendora().IdEmpresa), cliente_,
                                                      apertura_.toString(QStringLiteral("dd/MM/yyyy")), mesa_,
                                                      QString::number(UsuarioSesión()), QStringLiteral("0"),
                                                      QStringLiteral("0"), 1, 0);
         if (IdDeTexto(nueva) > 0) LLenarFactura(nueva);
     }
-    if (IdEstado_Factura() == 1 || IdDeTexto(idFactura_) > 0)
-        AgregarProductoDocumento(CódigoProducto, idFactura_, 1, 0, 0, plataforma::Decimal(), 0, QStringLiteral("0"));
+    if (IdEstado_Factura() == 1 || IdDeTexto(IdFactura()) > 0) {
+        AgregarProductoDocumento(CódigoProducto, IdFactura(), 1, 0, 0, plataforma::Decimal(), 0, QStringLiteral("0"));
+        factura_->LlenarDetalle();
+    }
     Enfocar();
 }
 
@@ -492,16 +539,17 @@ void P_Venta_EstacionPedidos::Funciones(int IdFunción) {
                                 QString());
     }
     barra_->ActivarDesactivar(0);
+    factura_->OcultarMenu();
     Enfocar();
 }
 
 void P_Venta_EstacionPedidos::PagarFactura(const QString& Devolver) {
+    if (IdDeTexto(Devolver) > 0) factura_->setTexto(Devolver);
     Alternar();
     if (salón_ < CantidadSalones()) salones_[std::size_t(salón_)]->ActualizarMesas();
     LLenarFactura(QStringLiteral("0"));
     mesa_ = QStringLiteral("0");
     cambiado_ = 0;
-    (void)Devolver;
     Enfocar();
 }
 
@@ -514,14 +562,14 @@ void P_Venta_EstacionPedidos::TmrMesasListas_Timer() { sondeo_.Sondear(UsuarioSe
 
 void P_Venta_EstacionPedidos::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
-        factura_->setFocus();
+        factura_->ActivarComando();
         return;
     }
     QWidget::keyPressEvent(e);
 }
 
 void P_Venta_EstacionPedidos::closeEvent(QCloseEvent* e) {
-    if (IdDeTexto(idFactura_) > 0) {
+    if (IdDeTexto(IdFactura()) > 0) {
         plataforma::MsgBox(QStringLiteral("No se puede salir por que actualmente se esta editando un documento"),
                            plataforma::Información, QStringLiteral("Salir"));
         e->ignore();

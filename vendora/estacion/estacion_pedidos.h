@@ -7,10 +7,8 @@
 // no payment and works without a cash day (id "0"). Every 4000 ms it looks for
 // orders of the session user that the kitchen has ready.
 //
-// The ticket panel and the department and product pads are placed by their
-// own screens' builders; until they are, their columns stay empty slots and
-// the station keeps the panel's account itself (IdFactura, the pending lines
-// of the session user as account "0").
+// The ticket panel (FacturaPunto) stands at the right; the department column
+// and the product pad share the left with the floor, one of the two in sight.
 #include "vendora/estacion/cocina.h"
 
 #include <QDate>
@@ -31,6 +29,11 @@ namespace vendora {
 
 class BarraMeseros;
 class PuntoVentaSalones;
+namespace touch {
+class FacturaPunto;
+class LstCuentas;
+class ProductosTouchscreen;
+}  // namespace touch
 
 class P_Venta_EstacionPedidos : public QWidget {
     Q_OBJECT
@@ -61,7 +64,7 @@ public:
 
     // --- State ---
     QString MesaActual() const { return mesa_; }
-    QString IdFactura() const { return idFactura_; }  // the panel's account
+    QString IdFactura() const;  // the panel's account
     unsigned char IdEstado_Factura() const;
     int SalónActual() const { return salón_; }
     short PedidoCambiado() const { return cambiado_; }
@@ -76,6 +79,9 @@ public:
     QWidget* FrmSalones() const { return frmSalones_; }
     QWidget* FrmUsuarios() const { return frmUsuarios_; }
     BarraMeseros* BarrT() const { return barra_; }
+    touch::FacturaPunto* Factura() const { return factura_; }
+    touch::LstCuentas* LstDepartamento() const { return lstDepartamento_; }
+    touch::ProductosTouchscreen* LstProductos() const { return lstProductos_; }
     QTimer* Tmr() { return &tmr_; }
     SondeoCocina& Sondeo() { return sondeo_; }
 
@@ -97,8 +103,10 @@ private:
     BarraMeseros* barra_ = nullptr;
     std::vector<PuntoVentaSalones*> salones_;
     std::vector<telarin::Boton2014*> cmdSalon_;
-    QWidget* factura_ = nullptr;   // the ticket panel's column
-    QWidget* fondo1_ = nullptr;    // the pads' column
+    touch::FacturaPunto* factura_ = nullptr;
+    QWidget* fondo1_ = nullptr;    // Fondo(1): the pads
+    touch::LstCuentas* lstDepartamento_ = nullptr;
+    touch::ProductosTouchscreen* lstProductos_ = nullptr;
     QWidget* frmSalones_ = nullptr;
     QWidget* frmUsuarios_ = nullptr;
     QLabel* lblTítulo_ = nullptr;
@@ -116,7 +124,6 @@ private:
     QString transferencia_;
     QDate apertura_;
     bool listaConstruida_ = false;
-    QString idFactura_ = QStringLiteral("0");
     double altoSalones_ = 20;
 };
 
