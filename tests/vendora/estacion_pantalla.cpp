@@ -216,6 +216,7 @@ TEST_P(Pantalla, PedirConfirmarYSalirDeLaMesa) {
     p.AbrirPunto(false);
     p.resize(1280, 800);
     p.show();
+    p.FrmUsuarios()->hide();  // the waiter 2 has logged in
     ASSERT_EQ(p.CantidadSalones(), 4);  // deliveries and rooms are loaded as table salons too
     EXPECT_FALSE(p.PanelSalonesVisible());
     p.Operación(5);
