@@ -4,6 +4,7 @@
 #include "basedatos/documentos/asientos.h"
 #include "basedatos/esquema.h"
 #include "basedatos/impresion/tablas_impresion.h"
+#include "basedatos/puntoventa/tablas_cocina.h"
 #include "basedatos/puntoventa/tablas_habitaciones.h"
 
 namespace basedatos {
@@ -155,6 +156,7 @@ void CargarDatosDemo(Conexión& c) {
 
         // Two paid invoices of cash day 1, an open table, and the print templates.
         CargarFacturasDemo(c);
+        CargarDemoCocina(c);
         CargarPlantillasIncluidas(c);
     });
 }

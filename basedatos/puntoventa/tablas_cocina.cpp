@@ -75,4 +75,15 @@ std::vector<QString> GuionesCocina() {
     };
 }
 
+void CargarDemoCocina(plataforma::Conexión& c) {
+    c.Ejecutar(QStringLiteral("UPDATE Usuarios SET SWMesero = 1 WHERE Login = 'Cajero'"));
+    // The churrasco's sides: patacones kept by default, a choice of lemonade or soda.
+    const QString receta = QStringLiteral(
+        "INSERT INTO ProductoDetalle (IdProductoDetalle, IdProducto, Cantidad, Tipo, SwOcultar, SwOpcional, SwLista, "
+        "SwMarcarxDefecto) SELECT 4, ?, 1, 0, 0, ?, 0, ? WHERE EXISTS (SELECT 1 FROM Productos WHERE IdProducto = ?)");
+    c.Ejecutar(receta, {2, 0, 1, 2});
+    c.Ejecutar(receta, {6, 1, 0, 6});
+    c.Ejecutar(receta, {7, 1, 0, 7});
+}
+
 }  // namespace basedatos

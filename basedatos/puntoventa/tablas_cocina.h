@@ -16,4 +16,8 @@ std::vector<Vista> VistasCocina();
 // row, before the unique index is written).
 std::vector<QString> GuionesCocina();
 
+// The demo company's order station: the cashier also works as a waiter, and
+// the dishes of the demo ask the churrasco's doneness and offer its sides.
+void CargarDemoCocina(plataforma::Conexión& c);
+
 }  // namespace basedatos

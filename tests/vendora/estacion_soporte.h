@@ -58,6 +58,7 @@ protected:
         c_->Ejecutar(insumo, {902, "I2", "ENSALADA", D("700")});
         c_->Ejecutar(insumo, {903, "I3", "PAPA", D("400")});
         c_->Ejecutar(insumo, {904, "I4", "YUCA", D("300")});
+        c_->Ejecutar("DELETE FROM ProductoDetalle WHERE IdProductoDetalle = 4");  // the demo's sides
         const QString receta = QStringLiteral(
             "INSERT INTO ProductoDetalle (IdProductoDetalle, IdProducto, Cantidad, Precio, Tipo, SwOcultar, SwOpcional, "
             "SwLista, SwMarcarxDefecto) VALUES (?, ?, ?, ?, 0, 0, ?, ?, ?)");
@@ -78,7 +79,8 @@ protected:
         c_->Ejecutar("DELETE FROM ProductoDetalle WHERE IdProductoDetalle = 4");
         c_->Ejecutar("DELETE FROM Productos WHERE IdProducto >= 900");
         c_->Ejecutar("UPDATE Productos SET IdLugarPreparación = 0");
-        c_->Ejecutar("UPDATE Usuarios SET SWMesero = 0, Clave = NULL, Habilitada = 0 WHERE IdUsuario IN (1, 2)");
+        c_->Ejecutar("UPDATE Usuarios SET SWMesero = 0, Clave = NULL, Habilitada = 0 WHERE IdUsuario = 1");
+        c_->Ejecutar("UPDATE Usuarios SET SWMesero = 1, Clave = NULL, Habilitada = 0 WHERE IdUsuario = 2");
         c_->Ejecutar("DELETE FROM Usuarios WHERE IdUsuario >= 20");
         plataforma::BorrarAjuste(NombreAplicaciónVendora, QStringLiteral("Variables"));
         comun::FijarConexiónCompartida(nullptr);
