@@ -212,7 +212,9 @@ TEST_P(Dialogos, CambiarPrecioSegúnAutorización) {
         const QString pregunta = QString::fromUtf8(k.pregunta);
         const bool preguntó = !diálogos_->mensajes.empty() && diálogos_->mensajes[0].título == "Validar precio";
         EXPECT_EQ(preguntó, !pregunta.isEmpty()) << int(&k - casos);
-        if (preguntó) EXPECT_TRUE(diálogos_->mensajes[0].texto.startsWith(pregunta)) << int(&k - casos);
+        if (preguntó) {
+            EXPECT_TRUE(diálogos_->mensajes[0].texto.startsWith(pregunta)) << int(&k - casos);
+        }
         EXPECT_EQ(Valor("SELECT Cantidad FROM FacturasDetalles WHERE Número = ?", {l}), D(k.cantidadFinal)) << int(&k - casos);
         EXPECT_EQ(Valor("SELECT PrecioUnidad FROM FacturasDetalles WHERE Número = ?", {l}), D(k.precioFinal)) << int(&k - casos);
         EXPECT_EQ(Valor("SELECT Descuento FROM FacturasDetalles WHERE Número = ?", {l}), D(k.descuentoFinal)) << int(&k - casos);
@@ -320,7 +322,9 @@ TEST_P(Dialogos, LaCantidadEscribeYReescalaLaReceta) {
         EXPECT_EQ(d.Resultado(), QString::number(l));
         EXPECT_EQ(Valor("SELECT Cantidad FROM FacturasDetalles WHERE Número = ?", {l}), D(k.cantidad)) << k.teclas;
         EXPECT_EQ(salida(901), k.escrito ? D(k.cantidad) : D("99")) << k.teclas;
-        if (k.escrito) EXPECT_EQ(salida(902), D(k.cantidad) * D("2"));
+        if (k.escrito) {
+            EXPECT_EQ(salida(902), D(k.cantidad) * D("2"));
+        }
     }
     vendora::SubModificarItem esc;
     esc.Preparar(QString::number(l));

@@ -313,7 +313,9 @@ TEST_P(Pantalla, SalonesOcultosCarganSóloElInicial) {
         vendora::P_Venta_EstacionPedidos p;
         p.AbrirPunto(false);
         EXPECT_EQ(p.CantidadSalones(), k.salones) << k.inicial;
-        if (k.salones == 1) EXPECT_EQ(p.CmdSalon(0)->Caption(), "TERRAZA");
+        if (k.salones == 1) {
+            EXPECT_EQ(p.CmdSalon(0)->Caption(), "TERRAZA");
+        }
         EXPECT_EQ(p.FrmSalones()->height(), baseria::PxY(k.salones == 0 ? 20 : 740));
     }
 }

@@ -69,6 +69,7 @@ SubAdiciones::SubAdiciones(QWidget* padre)
         b->setObjectName(QStringLiteral("Cmdpreparación%1").arg(i));
         b->setGeometry(PxX(200 + (i % 2) * 2250), PxY(600 + (i / 2) * 1700), PxX(2050), PxY(1500));
         connect(b, &telarin::Boton2014::Click, this, [this, i] { Preparación(i); });
+        términos_.push_back(b);
     }
     auto* lblNota = new QLabel(QStringLiteral("Nota"), this);
     lblNota->setFont(Fuente(12, true));
@@ -127,6 +128,7 @@ void SubAdiciones::Preparar(long long idProducto, const QString& idMesa) {
         const bool término = !p.Fin() && !p.Campo(0).EsNulo() && p.Campo(0).Entero() == 1;
         mostrar(0, término);
         if (término) término_ = QStringLiteral("TERMINO MEDIO");
+        MarcarTérmino(término ? 1 : -1);
         mostrar(3, false);
         if (!término) {
             plataforma::Registros r = c->Consultar(kConsulta, {1, 1, idProducto});
@@ -180,7 +182,18 @@ void SubAdiciones::Preparar(long long idProducto, const QString& idMesa) {
 }
 
 void SubAdiciones::Preparación(int índice) {
-    if (índice >= 0 && índice < 4) término_ = QStringLiteral("TERMINO ") + QString::fromUtf8(kTérminos[índice]);
+    if (índice < 0 || índice >= 4) return;
+    término_ = QStringLiteral("TERMINO ") + QString::fromUtf8(kTérminos[índice]);
+    MarcarTérmino(índice);
+}
+
+// The doneness chosen stands out in a darker face.
+void SubAdiciones::MarcarTérmino(int índice) {
+    for (int i = 0; i < int(términos_.size()); ++i) {
+        const lustrin::ColorOle c = i == índice ? 0x00603000 : 0x00C07000;
+        términos_[std::size_t(i)]->setBackColor(c);
+        términos_[std::size_t(i)]->setBackOver(c);
+    }
 }
 
 void SubAdiciones::ElegirOpcional(int índice) {

@@ -61,6 +61,8 @@ private:
     void LimpiarPanel(int índice);
     QWidget* fondo_[4] = {nullptr, nullptr, nullptr, nullptr};
     QLabel* título_[4] = {nullptr, nullptr, nullptr, nullptr};
+    void MarcarTérmino(int índice);
+    std::vector<telarin::Boton2014*> términos_;
     std::vector<telarin::CheckBox*> chk_;
     std::vector<QString> idsFijos_;
     std::vector<QRadioButton*> opt_, opt2_;
