@@ -468,8 +468,10 @@ TEST_P(CambiarMesa, LíneasEnterasYPartidasAUnaMesaLibre) {
     d.MoverLínea(d.FilaLínea(tres));  // the input box cancelled
     EXPECT_EQ(LíneasDe(destino), 1);
 
-    // Part of a line: a new line on the destination, queued ready, and the rest.
+    // Part of a line: a new line on the destination, queued ready, and the rest;
+    // the line's stock exit is shared in the same proportion.
     vendora::EnviarCuentaCocina(QString::number(origen), 2);
+    c_->Ejecutar("INSERT INTO ProductosOtrasSalidas (NúmeroVenta, IdProducto, Cantidad) VALUES (?, 901, 3)", {tres});
     diálogos_->entradas.push_back(QStringLiteral("2"));
     d.MoverLínea(d.FilaLínea(tres));
     EXPECT_EQ(Valor("SELECT Cantidad FROM FacturasDetalles WHERE Número = ?", {tres}), D("1"));
@@ -478,6 +480,8 @@ TEST_P(CambiarMesa, LíneasEnterasYPartidasAUnaMesaLibre) {
     EXPECT_EQ(Número("SELECT SwImprimir + SWDespachada FROM PuntoVentaListaCocina WHERE Número = ?", {nueva}), 2);
     EXPECT_EQ(EnCola(tres), 1);
     EXPECT_EQ(TotalDe(origen) + TotalDe(destino), D("4"));
+    EXPECT_EQ(Valor("SELECT Cantidad FROM ProductosOtrasSalidas WHERE NúmeroVenta = ?", {tres}), D("1"));
+    EXPECT_EQ(Valor("SELECT Cantidad FROM ProductosOtrasSalidas WHERE NúmeroVenta = ?", {nueva}), D("2"));
 
     // The default quantity moves the whole line; back again after "¿Esta seguro?".
     diálogos_->entradas.push_back(QStringLiteral("1"));

@@ -256,6 +256,24 @@ void SubCambiarMesa::MoverLínea(int fila) {
                 EnviarLíneaCocina(nueva, UsuarioSesión());
                 c->Ejecutar(QStringLiteral("UPDATE FacturasDetalles SET Cantidad = ? WHERE Número = ?"),
                             {cantidad - mover, número});
+                // The line's stock exits are shared in the same proportion, so
+                // that each line carries the exits of its own quantity.
+                Registros salidas = c->Consultar(
+                    QStringLiteral("SELECT IdSalida, Cantidad FROM ProductosOtrasSalidas WHERE NúmeroVenta = ? ORDER BY IdSalida"),
+                    {número});
+                for (; !salidas.Fin(); salidas.MoverSiguiente()) {
+                    const long long id = salidas.Campo(0).Entero();
+                    const Decimal total = salidas.Campo(1).EsNulo() ? Decimal() : salidas.Campo(1).Decimal();
+                    const Decimal parte = total * mover / cantidad;
+                    c->Ejecutar(QStringLiteral("INSERT INTO ProductosOtrasSalidas (IdEmpresa, NúmeroDocumento, NúmeroVenta, "
+                                               "IdProducto, Cantidad, PrecioUnidad, PrecioCompra, IdUsuario, IdCierre, Fecha, "
+                                               "Descripción) SELECT IdEmpresa, ?, ?, IdProducto, ?, PrecioUnidad, PrecioCompra, "
+                                               "IdUsuario, IdCierre, Fecha, Descripción FROM ProductosOtrasSalidas "
+                                               "WHERE IdSalida = ?"),
+                                {QString::number(d), nueva, parte, id});
+                    c->Ejecutar(QStringLiteral("UPDATE ProductosOtrasSalidas SET Cantidad = ? WHERE IdSalida = ?"),
+                                {total - parte, id});
+                }
                 return d;
             });
         }

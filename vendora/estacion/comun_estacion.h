@@ -1,5 +1,5 @@
 #pragma once
-// Small pieces shared by the order station, its bars and the order-line
+// Small helpers shared by the order station, its bars and the order-line
 // dialogs: the workstation's "Variables" settings, ids read from texts, the
 // session user, touch buttons, and read-only line lists filled from bound
 // queries.
