@@ -7,8 +7,8 @@
 // every line before the source header goes (an unnumbered one is deleted, a
 // numbered one is marked void), and a split writes the new line, its kitchen
 // row, the source's remaining quantity and the share of its stock exits
-// together. A free destination gets
-// its account, dated on the cash day, with the first line moved to it.
+// together. A free destination gets its account, dated on the cash day, with
+// the first line moved to it.
 #include "plataforma/decimal.h"
 #include "vendora/estacion/dialogo_tactil.h"
 
