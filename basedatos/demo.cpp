@@ -6,6 +6,7 @@
 #include "basedatos/documentos/asientos.h"
 #include "basedatos/esquema.h"
 #include "basedatos/impresion/tablas_impresion.h"
+#include "basedatos/puntoventa/tablas_cocina.h"
 #include "basedatos/puntoventa/tablas_habitaciones.h"
 
 namespace basedatos {
@@ -160,6 +161,7 @@ void CargarDatosDemo(Conexión& c) {
         // Two paid invoices of cash day 1, an open table, and the print templates.
         CargarFacturasDemo(c);
         CargarDocumentosDemoImpresión(c);
+        CargarDemoCocina(c);
         CargarPlantillasIncluidas(c);
     });
 }

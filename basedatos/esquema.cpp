@@ -7,6 +7,7 @@
 #include "basedatos/documentos/tablas_documentos.h"
 #include "basedatos/menu/tablas_menu.h"
 #include "basedatos/impresion/tablas_impresion.h"
+#include "basedatos/puntoventa/tablas_cocina.h"
 #include "basedatos/puntoventa/tablas_habitaciones.h"
 #include "basedatos/puntoventa/tablas_pagos.h"
 #include "basedatos/puntoventa/tablas_puntoventa.h"
@@ -114,6 +115,7 @@ const Esquema& EsquemaEmpresa() {
         for (Vista& v : VistasContactos()) e.vistas.push_back(std::move(v));
         for (Tabla& t : TablasFichasContactos()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasFichasContactos()) e.vistas.push_back(std::move(v));
+        for (Vista& v : VistasCocina()) e.vistas.push_back(std::move(v));
         // The room views read ContactosConsulta: they come after it.
         for (Tabla& t : TablasHabitaciones()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasHabitaciones()) e.vistas.push_back(std::move(v));
@@ -121,6 +123,10 @@ const Esquema& EsquemaEmpresa() {
         for (Vista& v : VistasPagos()) e.vistas.push_back(std::move(v));
         for (Vista& v : VistasTouch()) e.vistas.push_back(std::move(v));
         e.guionesPostgreSQL = FuncionesPostgreSQL();
+        for (const QString& g : GuionesCocina()) {
+            e.guionesSQLite.push_back(g);
+            e.guionesPostgreSQL.push_back(g);
+        }
         for (const QString& g : GuionesPuntoVenta()) {
             e.guionesSQLite.push_back(g);
             e.guionesPostgreSQL.push_back(g);

@@ -137,6 +137,7 @@ Tabla Productos() {
                 {"SwExigirSerial", Sw},
                 {"SWFormulaSalida", Sw},
                 {"SwPreparacion", Sw},
+                {"IdLugarPreparación", Entero},  // the kitchen or bar (a preparation salon) that prepares it
                 {"SwTerminoCarne", Sw},
                 {"SwCalcularCosto", Sw},
                 {"Gasto", Sw},

@@ -17,6 +17,7 @@
 #include "vendora/sub_reserva.h"
 #include "vendora/dialogos/registro_dialogos.h"
 #include "vendora/dialogos/revisar_conexion.h"
+#include "vendora/estacion/estacion_pedidos.h"
 
 #include <QApplication>
 #include <QDir>
@@ -221,6 +222,7 @@ int IniciarPrograma(QApplication& app) {
     vendora::RegistrarAbridoresReservas();
     RegistrarPantallasPagos();
     vendora::RegistrarDiálogosPuntoVenta();
+    vendora::RegistrarAbridoresEstación();
     if (!Main()) return 0;
     return app.exec();
 }

@@ -46,11 +46,22 @@ Tabla ProductoDetalle() {
                 {"IdProductoDetalle", Entero},
                 {"IdProducto", Entero},
                 {"Cantidad", Decimal},
+                {"Precio", Dinero},          // the component's price in the dish
+                {"Tipo", Entero},            // 0: a component of the dish
+                {"SwOcultar", Sw},           // 1: not offered in the add-ons dialog
+                {"SwOpcional", Sw},          // 0 fixed component, 1 a choice
+                {"SwLista", Sw},             // for choices: 0 optional component, 1 list option
+                {"SwMarcarxDefecto", Sw},    // 1: a fixed component ticked at opening
             },
             {{{"IdProductoDetalle"}}}};
 }
 
-// The kitchen queue: one row per order line handed to a preparation place.
+// The kitchen queue: one row per order line handed to a preparation place
+// (IdCocina, a salon with SwPreparaciónAlimentos 1). The kitchen side marks
+// SwImprimir and SWDespachada (ready); the waiter's "Despachar" marks
+// SwEntregada. Each line is queued at most once: the unique index on Número is
+// written by GuionesCocina() (tablas_cocina.cpp), which also replaces the plain
+// index older databases had.
 Tabla PuntoVentaListaCocina() {
     return {QStringLiteral("PuntoVentaListaCocina"),
             {
@@ -62,8 +73,7 @@ Tabla PuntoVentaListaCocina() {
                 {"SWDespachada", Sw},
                 {"SwEntregada", Sw},
                 {"FechaHora", FechaHora, Ahora},
-            },
-            {{{"Número"}}}};
+            }};
 }
 
 // Sales quotes started at the counter for a customer, and their lines.

@@ -24,18 +24,22 @@ protected:
         c_ = pruebas::BaseConEsquema(pruebas::MotorPrueba::SQLite);
         for (const basedatos::Tabla& t : basedatos::TablasSesion())
             if (!basedatos::ExisteTabla(*c_, t.nombre)) c_->Ejecutar(basedatos::SqlCrearTabla(t, c_->motor()));
-        // The components of the dishes, as the view of the recipes answers them.
-        if (!basedatos::ExisteTabla(*c_, "ProductosDetalleConsulta") && !basedatos::ExisteVista(*c_, "ProductosDetalleConsulta"))
-            c_->Ejecutar("CREATE TABLE ProductosDetalleConsulta (Orden INTEGER, IdProductoDetalle INTEGER, Tipo INTEGER, "
-                         "SwOcultar INTEGER, SwOpcional INTEGER, NombreProducto TEXT)");
-        const QString fila = "INSERT INTO ProductosDetalleConsulta VALUES (?, ?, ?, ?, ?, ?)";
-        c_->Ejecutar(fila, {1, 7, 0, 0, 0, "ARROZ"});
-        c_->Ejecutar(fila, {2, 7, 0, 0, 0, "POLLO"});
-        c_->Ejecutar(fila, {3, 7, 0, 0, 0, "ENSALADA"});
-        c_->Ejecutar(fila, {4, 7, 0, 1, 0, "OCULTO"});
-        c_->Ejecutar(fila, {5, 7, 0, 0, 1, "OPCIONAL"});
-        c_->Ejecutar(fila, {6, 7, 1, 0, 0, "OTRO TIPO"});
-        c_->Ejecutar(fila, {7, 8, 0, 0, 1, "SOLO OPCIONAL"});
+        // The components of the dishes: recipe rows, read through the view of the recipes.
+        const QString producto = "INSERT INTO Productos (IdProducto, NombreProducto) VALUES (?, ?)";
+        const QString fila = "INSERT INTO ProductoDetalle (IdProductoDetalle, IdProducto, Tipo, SwOcultar, SwOpcional) "
+                             "VALUES (?, ?, ?, ?, ?)";
+        struct Componente {
+            int dish, tipo, ocultar, opcional;
+            const char* nombre;
+        } componentes[] = {{7, 0, 0, 0, "ARROZ"},    {7, 0, 0, 0, "POLLO"},     {7, 0, 0, 0, "ENSALADA"},
+                           {7, 0, 1, 0, "OCULTO"},   {7, 0, 0, 1, "OPCIONAL"},  {7, 1, 0, 0, "OTRO TIPO"},
+                           {8, 0, 0, 1, "SOLO OPCIONAL"}};
+        int id = 9001;
+        for (const Componente& k : componentes) {
+            c_->Ejecutar(producto, {id, k.nombre});
+            c_->Ejecutar(fila, {k.dish, id, k.tipo, k.ocultar, k.opcional});
+            ++id;
+        }
     }
     static void TearDownTestSuite() { c_.reset(); }
     void SetUp() override {

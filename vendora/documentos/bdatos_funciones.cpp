@@ -31,7 +31,7 @@ Valor Usuario() { return Valor(comun::VariablesVendora().IdUsuario); }
 }  // namespace
 
 QString AgregarProductoPuntoVenta(short idProducto, short idMesa, const QString& observación, long idCierre,
-                                  const QString& idCliente) {
+                                  const QString& idCliente, const QString& adiciones) {
     return Salida(Llamar(QStringLiteral("AgregarProductoRestaurante"),
                          {{"@IdProducto", Valor(int(idProducto))},
                           {"@IdCliente", Valor(idCliente.isEmpty() ? QStringLiteral("2") : idCliente)},
@@ -40,7 +40,7 @@ QString AgregarProductoPuntoVenta(short idProducto, short idMesa, const QString&
                           {"@IdUsuario", Usuario()},
                           {"@Observacion", Valor(observación)},
                           {"@IdCierre", Valor(QString::number(idCierre))},
-                          {"@ProductosDetalles", Valor(QString())},
+                          {"@ProductosDetalles", Valor(adiciones)},
                           {"@IdProductoOpc", Valor(0)}}),
                   QStringLiteral("IdFactura"));
 }

@@ -6,9 +6,10 @@
 #include <QString>
 
 // Adds one unit of a product to a table's account and answers the account's id.
-// An empty customer id sends customer 2.
+// An empty customer id sends customer 2. `adiciones`: the components chosen in
+// the add-ons dialog (ids joined by "|"), discharged with the new line.
 QString AgregarProductoPuntoVenta(short idProducto, short idMesa, const QString& observación, long idCierre,
-                                  const QString& idCliente);
+                                  const QString& idCliente, const QString& adiciones = QString());
 // Cancels the lines of a table's order that did not reach the kitchen.
 void CancelarComanda(short idMesa);
 // Registers a payment: numbers the invoice and writes the cash receipt; the

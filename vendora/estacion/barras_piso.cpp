@@ -1,0 +1,542 @@
+#include "vendora/estacion/barras_piso.h"
+
+#include "baseria/abridores/registro_abridores.h"
+#include "baseria/formularios/sub_formulario.h"
+#include "comun/bdatos_funciones.h"
+#include "plataforma/configuracion.h"
+#include "plataforma/dialogos.h"
+#include "telarin/botones/boton2014.h"
+#include "vendora/estacion/comun_estacion.h"
+#include "vendora/estacion/teclado.h"
+#include "vendora/inicio.h"
+
+#include <QDateTime>
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace vendora {
+
+using baseria::PxX;
+using baseria::PxY;
+using baseria::TwX;
+using lustrin::ColorOle;
+
+namespace {
+
+constexpr double kAlto = 940;
+constexpr ColorOle kResaltado = 0x8000000D, kCaraBotón = 0x8000000F, kTextoBotón = 0x80000012;
+
+// A colour kept as a number in the theme settings; `defecto` when missing or not a number.
+ColorOle ColorAjuste(const QString& sección, const QString& clave, ColorOle defecto) {
+    bool ok = false;
+    const long long n = plataforma::LeerAjuste(NombreAplicaciónVendora, sección, clave).trimmed().toLongLong(&ok);
+    return ok && n >= 0 && n <= 0xFFFFFFFFLL ? ColorOle(n) : defecto;
+}
+
+QFont Fuente(int puntos, bool negrita) {
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setPointSize(puntos);
+    f.setBold(negrita);
+    return f;
+}
+
+// A whole number of minutes or persons typed in a box.
+bool EsCantidadVálida(const QString& v) {
+    bool ok = false;
+    const long long n = v.trimmed().toLongLong(&ok);
+    return ok && n >= 0 && n < 100000;
+}
+
+}  // namespace
+
+BarraPiso::BarraPiso(const std::vector<Botón>& botones, int primeraMesa, QWidget* padre)
+    : QWidget(padre), definición_(botones), primeraMesa_(primeraMesa) {
+    setAttribute(Qt::WA_StyledBackground, false);
+    setFixedHeight(PxY(kAlto));
+    fondo_ = ColorAjuste(QStringLiteral("TemasPrograma"), QStringLiteral("TítulosSubFormularios"), kResaltado);
+    letra_ = ColorAjuste(QStringLiteral("TemasPrograma"), QStringLiteral("ColorLetraTítulos"), 0x00FFFFFF);
+
+    frmEmpresa_ = new QWidget(this);
+    frmEmpresa_->setObjectName(QStringLiteral("FrmEmpresa"));
+    frmEmpresa_->setGeometry(PxX(40), PxY(30), PxX(3720), PxY(870));
+    auto* lblEmpresa = new QLabel(QStringLiteral("ORBELIA"), frmEmpresa_);
+    lblEmpresa->setObjectName(QStringLiteral("LblEmpresa"));
+    lblEmpresa->setFont(Fuente(16, true));
+    lblEmpresa->setAlignment(Qt::AlignCenter);
+    lblEmpresa->setGeometry(0, PxY(40), PxX(3720), PxY(480));
+    auto* web = new QLabel(QStringLiteral("www.orbelia.example"), frmEmpresa_);
+    web->setFont(Fuente(10, true));
+    web->setAlignment(Qt::AlignCenter);
+    web->setGeometry(0, PxY(520), PxX(3720), PxY(320));
+    for (QLabel* l : {lblEmpresa, web}) l->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    frmInfmesa_ = new QWidget(this);
+    frmInfmesa_->setObjectName(QStringLiteral("FrmInfmesa"));
+    frmInfmesa_->setGeometry(PxX(3800), PxY(30), PxX(8055), PxY(880));
+    frmInfmesa_->hide();
+    lblMesa_ = new QLabel(QStringLiteral("Mesa:"), frmInfmesa_);
+    lblMesa_->setObjectName(QStringLiteral("LblMesa"));
+    lblMesa_->setGeometry(PxX(120), PxY(100), PxX(6240), PxY(330));
+    lblMesero_ = new QLabel(QStringLiteral("Mesero"), frmInfmesa_);
+    lblMesero_->setObjectName(QStringLiteral("LblMesero"));
+    lblMesero_->setGeometry(PxX(120), PxY(480), PxX(4095), PxY(300));
+    lblTiempo_ = new QLabel(QStringLiteral("Entrega:"), frmInfmesa_);
+    lblPersonas_ = new QLabel(QStringLiteral("Personas:"), frmInfmesa_);
+    lblTiempo_->setGeometry(PxX(4920), PxY(100), PxX(1150), PxY(330));
+    lblPersonas_->setGeometry(PxX(4800), PxY(470), PxX(1250), PxY(330));
+    lblTiempo_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblPersonas_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (QLabel* l : {lblMesa_, lblMesero_, lblTiempo_, lblPersonas_}) l->setFont(Fuente(11, true));
+    txt_ = new QLineEdit(frmInfmesa_);
+    txt_->setObjectName(QStringLiteral("Txt"));
+    txtPersonas_ = new QLineEdit(frmInfmesa_);
+    txtPersonas_->setObjectName(QStringLiteral("TxtPersonas"));
+    for (int i = 0; i < 2; ++i) {
+        QLineEdit* e = i == 0 ? txt_ : txtPersonas_;
+        e->setFont(Fuente(9, true));
+        e->setAlignment(Qt::AlignCenter);
+        e->setGeometry(PxX(6120), PxY(i == 0 ? 100 : 470), PxX(975), PxY(330));
+        connect(e, &QLineEdit::editingFinished, this, [this, i] { SalirDeCaja(i); });
+    }
+
+    for (std::size_t i = 0; i < definición_.size(); ++i) {
+        const Botón& d = definición_[i];
+        auto* b = new telarin::Boton2014(this);
+        b->setObjectName(QStringLiteral("CmdOperación%1").arg(i));
+        b->setButtonType(telarin::Boton2014::Personalizado);
+        b->setColorScheme(telarin::Boton2014::Custom);
+        ColorOle cara = kCaraBotón, hover = 0x8000000C, texto = kTextoBotón;
+        switch (d.aspecto) {
+        case 1: cara = 0x000000FF; hover = 0x00C0C0FF; texto = 0x00FFFFFF; break;
+        case 2: cara = kResaltado; hover = kResaltado; texto = 0x00FFFFFF; break;
+        case 3: cara = 0x00FFFFFF; hover = 0x00F0F0F0; texto = kResaltado; break;
+        case 4: cara = kCaraBotón; hover = 0x8000000C; texto = kResaltado; break;
+        case 5: cara = 0x00ECE9D8; hover = 0x00F4F2E8; texto = 0; break;
+        default: break;
+        }
+        b->setBackColor(cara);
+        b->setBackOver(hover);
+        b->setForeColor(texto);
+        b->setForeOver(texto);
+        b->setFont(Fuente(8, true));
+        b->setCaption(QString::fromUtf8(d.caption));
+        const QString c = b->Caption();
+        const baseria::IconoBarra icono = c == QLatin1String("Salir")                ? baseria::IconoBarra::Salir
+                                          : c.startsWith(QLatin1String("Confirmar")) ? baseria::IconoBarra::Grabar
+                                          : c.startsWith(QLatin1String("B"))         ? baseria::IconoBarra::Buscar
+                                                                                     : baseria::IconoBarra::Agregar;
+        b->setPictureNormal(baseria::ImagenIconoBarra(icono));
+        b->setPicturePosition(d.iconoIzquierda ? telarin::Boton2014::cbLeft : telarin::Boton2014::cbTop);
+        b->setGeometry(0, PxY(40), PxX(d.ancho), PxY(855));
+        b->hide();
+        const int índice = int(i);
+        connect(b, &telarin::Boton2014::Click, this, [this, índice] { emit Operacion(índice); });
+        botones_.push_back(b);
+        left_.push_back(0);
+    }
+    cmdOrganizar_ = new telarin::Boton2014(this);
+    cmdOrganizar_->setObjectName(QStringLiteral("CmdOrganizar"));
+    cmdOrganizar_->setButtonType(telarin::Boton2014::Personalizado);
+    cmdOrganizar_->setColorScheme(telarin::Boton2014::Custom);
+    cmdOrganizar_->setBackColor(ColorAjuste(QStringLiteral("Variables"), QStringLiteral("Color_Mesas"), kResaltado));
+    cmdOrganizar_->setBackOver(cmdOrganizar_->BackColor());
+    cmdOrganizar_->setForeColor(ColorAjuste(QStringLiteral("Variables"), QStringLiteral("Color_Letra_Mesas"), 0x00FFFFFF));
+    cmdOrganizar_->setFont(Fuente(9, true));
+    cmdOrganizar_->setCaption(QStringLiteral("Salir de organizar mesas"));
+    cmdOrganizar_->setPictureNormal(baseria::ImagenIconoBarra(baseria::IconoBarra::Salir));
+    cmdOrganizar_->setGeometry(PxX(7560), PxY(40), PxX(2805), PxY(855));
+    cmdOrganizar_->hide();
+    cmdOrdenarAut_ = new telarin::Boton2014(this);
+    cmdOrdenarAut_->setObjectName(QStringLiteral("CmdOrdenarAut"));
+    cmdOrdenarAut_->setButtonType(telarin::Boton2014::Personalizado);
+    cmdOrdenarAut_->setColorScheme(telarin::Boton2014::Custom);
+    cmdOrdenarAut_->setBackColor(0x00FFFFFF);
+    cmdOrdenarAut_->setForeColor(kResaltado);
+    cmdOrdenarAut_->setFont(Fuente(8, true));
+    cmdOrdenarAut_->setCaption(QStringLiteral("Organizar mesas"));
+    cmdOrdenarAut_->setPictureNormal(baseria::ImagenIconoBarra(baseria::IconoBarra::Agregar));
+    cmdOrdenarAut_->setPicturePosition(telarin::Boton2014::cbTop);
+    cmdOrdenarAut_->setGeometry(0, PxY(40), PxX(1215), PxY(855));
+    connect(cmdOrganizar_, &telarin::Boton2014::Click, this, [this] { emit SalirOrdenar(); });
+    connect(cmdOrdenarAut_, &telarin::Boton2014::Click, this, [this] { emit OrdenarAutomaticamente(); });
+
+    // The exit button takes the workstation's button colours.
+    botones_[0]->setBackColor(ColorAjuste(QStringLiteral("Variables"), QStringLiteral("Color_Botones"), botones_[0]->BackColor()));
+    botones_[0]->setForeColor(
+        ColorAjuste(QStringLiteral("Variables"), QStringLiteral("Color_Letra_Departementos"), botones_[0]->ForeColor()));
+    AplicarColorBarra(fondo_, letra_);
+}
+
+void BarraPiso::AplicarColorBarra(ColorOle fondo, ColorOle letra) {
+    fondo_ = fondo;
+    letra_ = letra;
+    const QColor f = lustrin::ColorQt(fondo), l = lustrin::ColorQt(letra);
+    const QString estilo = QStringLiteral("background-color: %1; color: %2;").arg(f.name(), l.name());
+    frmEmpresa_->setStyleSheet(QStringLiteral("#FrmEmpresa { %1 border: 1px solid #C0C0C0; } QLabel { color: %2; }")
+                                   .arg(estilo, l.name()));
+    frmInfmesa_->setStyleSheet(QStringLiteral("#FrmInfmesa { %1 border: 1px solid #C0C0C0; } QLabel { color: %2; "
+                                              "background: transparent; } QLineEdit { color: black; background: white; }")
+                                   .arg(estilo, l.name()));
+    frmEmpresa_->setAttribute(Qt::WA_StyledBackground, true);
+    frmInfmesa_->setAttribute(Qt::WA_StyledBackground, true);
+    update();
+}
+
+void BarraPiso::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), lustrin::ColorQt(fondo_));
+    p.setPen(QColor(0xC0, 0xC0, 0xC0));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+double BarraPiso::LeftTwips(const QWidget* w) const {
+    for (std::size_t i = 0; i < botones_.size(); ++i)
+        if (botones_[i] == w) return left_[i];
+    return TwX(w->x());
+}
+
+void BarraPiso::FijarXTwips(QWidget* w, double x) { w->move(PxX(x), w->y()); }
+
+double BarraPiso::Colocar(int desde, int hasta) {
+    double x = TwX(width()) - 40;
+    for (int i = desde; i <= hasta; ++i) {
+        telarin::Boton2014* b = botones_[std::size_t(i)];
+        const double ancho = definición_[std::size_t(i)].ancho;
+        left_[std::size_t(i)] = x - ancho;
+        b->move(PxX(x - ancho), PxY(40));
+        b->show();
+        x = x - ancho - 40;
+    }
+    return x;
+}
+
+void BarraPiso::FilaBotones() {
+    const double x = Colocar(0, primeraMesa_ - 1);
+    DespuésDeColocarGenerales(x);
+}
+
+void BarraPiso::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    // A resize that brings no new width (a deferred event of a hidden bar)
+    // lays nothing out again.
+    if (width() != anchoDistribuido_) Distribuir();
+}
+
+void BarraPiso::Distribuir() {
+    anchoDistribuido_ = width();
+    FilaBotones();
+    UbicarCajas();
+}
+
+// The minutes and persons boxes stand at the panel's right edge, inside it, so
+// that they stay in sight and usable whatever width the panel takes.
+void BarraPiso::UbicarCajas() {
+    const double izquierda = std::max(0.0, TwX(frmInfmesa_->width()) - 975 - 120);
+    txt_->move(PxX(izquierda), txt_->y());
+    txtPersonas_->move(PxX(izquierda), txtPersonas_->y());
+    lblTiempo_->move(PxX(std::max(0.0, izquierda - 1150 - 60)), lblTiempo_->y());
+    lblPersonas_->move(PxX(std::max(0.0, izquierda - 1250 - 60)), lblPersonas_->y());
+}
+
+void BarraPiso::CambiarAncho(int píxeles) {
+    resize(píxeles, PxY(kAlto));
+    Distribuir();
+}
+
+void BarraPiso::MostraGeneral() {
+    cmdOrganizar_->hide();
+    cmdOrdenarAut_->hide();
+    frmInfmesa_->hide();
+    for (int i = primeraMesa_; i < CantidadBotones(); ++i) botones_[std::size_t(i)]->hide();
+    FilaBotones();
+}
+
+QString BarraPiso::Horas(const QString& hora, const QString& minutos, QString* entrada) {
+    QDateTime inicio;
+    for (const QString& formato : {QStringLiteral("yyyy-MM-ddTHH:mm:ss"), QStringLiteral("yyyy-MM-dd HH:mm:ss"),
+                                   QStringLiteral("dd/MM/yyyy HH:mm:ss"), QStringLiteral("dd/MM/yyyy HH:mm")}) {
+        inicio = QDateTime::fromString(hora.trimmed().left(formato.size()), formato);
+        if (inicio.isValid()) break;
+    }
+    bool ok = false;
+    const int m = minutos.trimmed().toInt(&ok);
+    if (!inicio.isValid()) {
+        *entrada = hora;
+        return QString();
+    }
+    *entrada = inicio.toString(QStringLiteral("HH:mm"));
+    return ok ? inicio.addSecs(qint64(m) * 60).toString(QStringLiteral("HH:mm")) : QString();
+}
+
+void BarraPiso::MostraInfMesa(const QString&, const QString& IdFactura_a, const QString&, const QString& NombreMesa_A) {
+    cuenta_ = IdFactura_a;
+    const QString r = comun::BuscarCampos(CamposEncabezado(), QStringLiteral("PuntoVentaConcinaEncabezado"),
+                                          QStringLiteral("IdFactura = ?"), {IdDeTexto(IdFactura_a)});
+    if (r == QLatin1String("-1"))
+        SinEncabezado(NombreMesa_A);
+    else
+        ConEncabezado(r.split(u'|'), NombreMesa_A);
+    cmdOrganizar_->hide();
+    cmdOrdenarAut_->hide();
+    for (int i = 0; i < primeraMesa_; ++i) botones_[std::size_t(i)]->hide();
+    Colocar(primeraMesa_, CantidadBotones() - 1);
+    const double derechaMarca = TwX(frmEmpresa_->x()) + TwX(frmEmpresa_->width());
+    const double izquierda = std::max(derechaMarca + 20, 2655.0);
+    // The panel ends left of the button the face names, and never under the
+    // leftmost button of the table face.
+    double derecha = left_[std::size_t(BotónBordePanel())] - 40;
+    for (int i = primeraMesa_; i < CantidadBotones(); ++i)
+        if (!botones_[std::size_t(i)]->isHidden()) derecha = std::min(derecha, left_[std::size_t(i)] - 40);
+    const double ancho = std::max(0.0, derecha - izquierda);
+    frmInfmesa_->setGeometry(PxX(izquierda), PxY(30), PxX(ancho), PxY(880));
+    UbicarCajas();
+    frmInfmesa_->show();
+    txt_->setFocus();
+}
+
+void BarraPiso::OcultarTodo() {
+    for (telarin::Boton2014* b : botones_) b->hide();
+    const double x = left_[std::size_t(primeraMesa_ - 1)];
+    cmdOrganizar_->move(PxX(x), cmdOrganizar_->y());
+    cmdOrganizar_->show();
+    cmdOrdenarAut_->move(PxX(x - 1215 - 20), cmdOrdenarAut_->y());
+    cmdOrdenarAut_->show();
+}
+
+void BarraPiso::MostraOcultarBoton(int, int) {
+    cmdOrganizar_->hide();
+    cmdOrdenarAut_->hide();
+    Colocar(primeraMesa_, CantidadBotones() - 1);
+}
+
+void BarraPiso::ActivarDesactivar(unsigned char SWActivar) {
+    for (telarin::Boton2014* b : botones_) b->setEnabled(SWActivar == 0);
+}
+
+void BarraPiso::SalirDeCaja(int caja) {
+    QLineEdit* e = caja == 0 ? txt_ : txtPersonas_;
+    const QString v = e->text().trimmed();
+    if (v == reportado_[caja]) return;
+    if (!EsCantidadVálida(v)) {
+        plataforma::MsgBox(QStringLiteral("El valor '%1' no es un número válido.").arg(v), plataforma::Crítico,
+                           QStringLiteral("Validar valor"));
+        e->setText(reportado_[caja]);
+        return;
+    }
+    reportado_[caja] = v;
+    if (caja == 0) {
+        comun::EjecutarSQL(QStringLiteral("UPDATE Facturas SET TiempoEntrega = ? WHERE IdFactura = ?"),
+                           {v.toLongLong(), IdDeTexto(cuenta_)});
+        txt_->setFocus();
+    } else {
+        CambioPersonas(v);
+    }
+}
+
+void BarraPiso::mousePressEvent(QMouseEvent* e) {
+    arrastrando_ = true;
+    inicio_ = e->globalPosition().toPoint();
+}
+
+void BarraPiso::mouseMoveEvent(QMouseEvent* e) {
+    if (!arrastrando_) return;
+    QWidget* ventana = window();
+    if (!ventana || ventana->isMaximized()) return;
+    const QPoint ahora = e->globalPosition().toPoint();
+    ventana->move(ventana->pos() + (ahora - inicio_));
+    inicio_ = ahora;
+}
+
+void BarraPiso::mouseReleaseEvent(QMouseEvent*) { arrastrando_ = false; }
+
+// ---------------------------------------------------------------------------
+
+namespace restobar {
+
+namespace {
+const std::vector<BarraPiso::Botón> kBotones = {
+    {"Salir", 1000, true, 1, false},
+    {"Minimizar aplicación", 1005, true, 0, false},
+    {"Funciones", 1005, true, 2, false},
+    {"Búscar factura", 1005, true, 0, false},
+    {"Precuentas", 1005, true, 0, false},
+    {"Abir caja", 1005, true, 0, false},
+    {"SELECCIONAR SALON", 2805, true, 2, true},
+    {"Salir", 1005, false, 0, false},
+    {"Cambiar mesa", 1005, false, 0, false},
+    {"Registrar cliente", 1005, false, 0, false},
+    {"Confirmar pedido", 1005, false, 0, false},
+    {"Imprimir precuenta", 1005, false, 0, false},
+    {"Pagar cuenta", 1005, false, 0, false},
+    {"RESERVAS", 1600, false, 4, true},
+};
+}  // namespace
+
+BarrT::BarrT(QWidget* padre) : BarraPiso(kBotones, 7, padre) {
+    // Functions takes the grid-title colours, by default those of button 1.
+    botones_[2]->setBackColor(
+        ColorAjuste(QStringLiteral("TemasPrograma"), QStringLiteral("FondoTitulosGrid"), botones_[1]->BackColor()));
+    botones_[2]->setForeColor(
+        ColorAjuste(QStringLiteral("TemasPrograma"), QStringLiteral("LetraTitulosGrid"), botones_[1]->ForeColor()));
+    botones_[6]->setBackColor(ColorAjuste(QStringLiteral("Variables"), QStringLiteral("Color_Mesas"), botones_[6]->BackColor()));
+    botones_[6]->setForeColor(
+        ColorAjuste(QStringLiteral("Variables"), QStringLiteral("Color_Letra_Mesas"), botones_[6]->ForeColor()));
+    bloqueo_ = VariableNúmero(QStringLiteral("SwBloqueoPrecuenta"));
+    botones_[11]->setEnabled(bloqueo_ != 1);
+    verReservas_ = VariableNúmero(QStringLiteral("SwVerReservas"));
+    lblMesero_->setCursor(Qt::PointingHandCursor);
+    lblMesero_->installEventFilter(this);
+    botones_[6]->show();
+}
+
+void BarrT::setTema(const QString& v) {
+    tema_ = v;
+    if (v.trimmed() == QLatin1String("1"))
+        AplicarColorBarra(ColorAjuste(QStringLiteral("TemasPrograma"), QStringLiteral("FondoTitulosGrid"), fondo_), letra_);
+}
+
+void BarrT::ActivarDesactivar(unsigned char SWActivar) {
+    BarraPiso::ActivarDesactivar(SWActivar);
+    bloqueo_ = VariableNúmero(QStringLiteral("SwBloqueoPrecuenta"));
+    botones_[11]->setEnabled(bloqueo_ != 1);
+    botones_[2]->setEnabled(true);
+}
+
+void BarrT::DespuésDeColocarGenerales(double x) {
+    if (verReservas_ != 1) return;
+    const double ancho = definición_[13].ancho;
+    left_[13] = x - ancho - 40;
+    botones_[13]->move(PxX(left_[13]), PxY(40));
+    botones_[13]->show();
+}
+
+void BarrT::SinEncabezado(const QString& nombreMesa) {
+    const QTime entrada = QTime::currentTime();
+    lblMesa_->setText(nombreMesa + QStringLiteral("  INGRESO: ") + entrada.toString(QStringLiteral("HH:mm")) +
+                      QStringLiteral("  Entrega: ") + entrada.addSecs(15 * 60).toString(QStringLiteral("HH:mm")));
+    txt_->setText(QStringLiteral("15"));
+    lblMesero_->setText(comun::BuscarCampo(QStringLiteral("Nombre"), QStringLiteral("ContactosConsulta"),
+                                           QStringLiteral("IdContacto = ?"), {UsuarioSesión()}));
+    txtPersonas_->setText(QStringLiteral("3"));
+}
+
+void BarrT::ConEncabezado(const QStringList& c, const QString&) {
+    QString entrada;
+    const QString entrega = Horas(c.value(2), c.value(3), &entrada);
+    lblMesa_->setText(c.value(1) + QStringLiteral("  INGRESO: ") + entrada + QStringLiteral("  Entrega: ") + entrega);
+    txt_->setText(c.value(3));
+    lblMesero_->setText(c.value(0));
+}
+
+void BarrT::ClickMesero() {
+    const QString id = baseria::AbrirOCancelar(QStringLiteral("SeleccionarDelivery"), {}, QStringLiteral("0"));
+    const long long empleado = IdDeTexto(id);
+    if (empleado <= 0) return;
+    if (comun::EjecutarSQL(QStringLiteral("UPDATE Facturas SET IdVendedor = ? WHERE IdFactura = ?"),
+                           {empleado, IdDeTexto(cuenta_)}) == 0)
+        lblMesero_->setText(comun::BuscarCampo(QStringLiteral("Mesero"), QStringLiteral("PuntoVentaConcinaEncabezado"),
+                                               QStringLiteral("IdFactura = ?"), {IdDeTexto(cuenta_)})
+                                .section(u'|', 0, 0));
+}
+
+bool BarrT::eventFilter(QObject* o, QEvent* e) {
+    if (o == lblMesero_ && e->type() == QEvent::MouseButtonRelease) {
+        ClickMesero();
+        return true;
+    }
+    return BarraPiso::eventFilter(o, e);
+}
+
+}  // namespace restobar
+
+// ---------------------------------------------------------------------------
+
+namespace {
+const std::vector<BarraPiso::Botón> kBotonesMeseros = {
+    {"Salir", 1215, true, 1, false},
+    {"Cambiar contraseña", 1215, true, 5, false},
+    {"Configuración", 1215, true, 3, false},
+    {"Cambiar tema", 1215, true, 3, false},
+    {"Organizar mesas", 1215, true, 3, false},
+    {"SELECCIONAR SALON", 2805, true, 2, true},
+    {"Salir", 1220, false, 0, false},
+    {"Confirmar pedido", 1215, false, 0, false},
+    {"Cambiar mesa", 1220, false, 0, false},
+    {"Imprimir precuenta", 1220, false, 0, false},
+    {"Cambiar mesero", 1220, false, 0, false},
+};
+}  // namespace
+
+BarraMeseros::BarraMeseros(QWidget* padre) : BarraPiso(kBotonesMeseros, 6, padre) {
+    botones_[1]->setFont(Fuente(8, false));
+    botones_[1]->setToolTip(QStringLiteral("Cambiar contraseña"));
+    botones_[3]->setToolTip(QStringLiteral("Cambiar la presentación del programa"));
+    botones_[8]->setEnabled(false);
+    botones_[10]->setEnabled(false);
+    lblMesero_->setGeometry(PxX(120), PxY(480), PxX(4500), PxY(300));
+    lblMesero_->installEventFilter(this);
+    cmdOrganizar_->move(PxX(2520), PxY(40));
+    cmdOrdenarAut_->move(PxX(1200), PxY(40));
+    for (int i = 1; i <= 5; ++i) botones_[std::size_t(i)]->show();
+}
+
+void BarraMeseros::setTema(const QString& v) {
+    bool ok = false;
+    const int n = v.trimmed().toInt(&ok);
+    if (!ok || n < 0 || n > 255) return;  // not a number from 0 to 255: the theme stays
+    tema_ = static_cast<unsigned char>(n);
+    if (n == 1)
+        AplicarColorBarra(ColorAjuste(QStringLiteral("TemasPrograma"), QStringLiteral("FondoTitulosGrid"), fondo_), letra_);
+}
+
+void BarraMeseros::ActivarDesactivar(unsigned char SWActivar) {
+    BarraPiso::ActivarDesactivar(SWActivar);
+    botones_[2]->setEnabled(true);
+}
+
+void BarraMeseros::SinEncabezado(const QString& nombreMesa) {
+    const QTime entrada = QTime::currentTime();
+    lblMesa_->setText(nombreMesa + QStringLiteral("  INGRESO: ") + entrada.toString(QStringLiteral("HH:mm")) +
+                      QStringLiteral("  Entrega: ") + entrada.addSecs(15 * 60).toString(QStringLiteral("HH:mm")));
+    txt_->setText(QStringLiteral("15"));
+    lblMesero_->setText(comun::BuscarCampo(QStringLiteral("NombreEmpleado"), QStringLiteral("Empleados"),
+                                           QStringLiteral("IdEmpleado = ?"), {UsuarioSesión()}));
+    txtPersonas_->setText(SubNPersonas::Abrir());
+}
+
+void BarraMeseros::ConEncabezado(const QStringList& c, const QString& nombreMesa) {
+    QString entrada;
+    const QString entrega = Horas(c.value(2), c.value(3), &entrada);
+    lblMesa_->setText(nombreMesa + QStringLiteral("  INGRESO: ") + entrada + QStringLiteral("  Entrega: ") + entrega);
+    txt_->setText(c.value(3));
+    lblMesero_->setText(c.value(0));
+    txtPersonas_->setText(c.value(4));
+}
+
+void BarraMeseros::CambioPersonas(const QString& v) {
+    comun::EjecutarSQL(QStringLiteral("UPDATE Facturas SET NPersonas = ? WHERE IdFactura = ?"),
+                       {v.toLongLong(), IdDeTexto(cuenta_)});
+    txt_->setFocus();
+}
+
+void BarraMeseros::ActualizarPersonas(const QString& IdFacturaAux) {
+    const QString v = txtPersonas_->text().trimmed();
+    if (!EsCantidadVálida(v)) return;
+    comun::EjecutarSQL(QStringLiteral("UPDATE Facturas SET NPersonas = ? WHERE IdFactura = ?"),
+                       {v.toLongLong(), IdDeTexto(IdFacturaAux)});
+    txt_->setFocus();
+}
+
+void BarraMeseros::DobleClickMesero() { plataforma::MsgBox(QStringLiteral("Mesero")); }
+
+bool BarraMeseros::eventFilter(QObject* o, QEvent* e) {
+    if (o == lblMesero_ && e->type() == QEvent::MouseButtonDblClick) {
+        DobleClickMesero();
+        return true;
+    }
+    return BarraPiso::eventFilter(o, e);
+}
+
+}  // namespace vendora

@@ -1,0 +1,344 @@
+#include "vendora/estacion/cambiar_mesa.h"
+
+#include "comun/bdatos_funciones.h"
+#include "comun/conexion_compartida.h"
+#include "comun/variables.h"
+#include "plataforma/dialogos.h"
+#include "telarin/barras/barrt.h"
+#include "telarin/botones/boton2014.h"
+#include "vendora/documentos/documentos_puntoventa.h"
+#include "vendora/estacion/cocina.h"
+#include "vendora/estacion/comun_estacion.h"
+#include "vendora/inicio.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+
+namespace vendora {
+
+using baseria::UbicarTwips;
+using plataforma::Decimal;
+using plataforma::ErrorBaseDatos;
+using plataforma::Registros;
+
+namespace {
+
+const std::vector<ColumnaLista> kColumnasLíneas = {{QStringLiteral("NombreProducto"), QStringLiteral("Descripción"), 5000, 0},
+                                                   {QStringLiteral("Cantidad"), QStringLiteral("Cant"), 900, 2}};
+const std::vector<ColumnaLista> kColumnasMesas = {{QStringLiteral("Mesa"), QStringLiteral("Mesa"), 4000, 0},
+                                                  {QStringLiteral("IdFactura"), QStringLiteral("IdFactura"), 1500, 0}};
+const QString kLíneas = QStringLiteral(
+    "SELECT d.Número, p.NombreProducto, d.Cantidad FROM FacturasDetalles d LEFT JOIN Productos p "
+    "ON p.IdProducto = d.IdProducto WHERE d.IdFactura = ? ORDER BY d.Número");
+
+QLabel* Rótulo(QWidget* padre, const QString& texto, double x, double y, double ancho) {
+    auto* l = new QLabel(texto, padre);
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setPointSize(12);
+    f.setBold(true);
+    l->setFont(f);
+    UbicarTwips(l, x, y, ancho, 380);
+    return l;
+}
+
+void Aviso(const QString& texto, int icono = plataforma::Información, const QString& título = QString()) {
+    plataforma::MsgBox(texto, icono, título);
+}
+
+bool Pregunta(const QString& texto, const QString& título) {
+    return plataforma::MsgBox(texto, plataforma::SíNo + plataforma::Pregunta, título) == plataforma::Sí;
+}
+
+int BuscarFila(const QTableWidget* t, long long clave) {
+    for (int i = 0; i < t->rowCount(); ++i)
+        if (IdDeTexto(ClaveFila(t, i)) == clave) return i;
+    return -1;
+}
+
+}  // namespace
+
+std::function<void()>& SubCambiarMesa::AntesDeCerrarOrigen() {
+    static std::function<void()> gancho;
+    return gancho;
+}
+
+SubCambiarMesa::SubCambiarMesa(QWidget* padre)
+    : DiálogoTáctil(QStringLiteral("CAMBIAR DE MESA"), 13275, 9525, QStringLiteral("Salir sin grabar"), padre) {
+    Rótulo(this, QStringLiteral("Mesa actual"), 300, 560, 3000);
+    txtOrigen_ = new QLineEdit(this);
+    txtOrigen_->setObjectName(QStringLiteral("Txt0"));
+    txtOrigen_->setReadOnly(true);
+    UbicarTwips(txtOrigen_, 300, 960, 6200, 420);
+    ms_ = CrearLista(this, kColumnasLíneas);
+    ms_->setObjectName(QStringLiteral("MS"));
+    UbicarTwips(ms_, 300, 1500, 6200, 7100);
+    lblSalones_ = Rótulo(this, QStringLiteral("Salones"), 6800, 560, 3000);
+    salones_ = new QComboBox(this);
+    salones_->setObjectName(QStringLiteral("Txt1"));
+    UbicarTwips(salones_, 6800, 960, 6150, 420);
+    txtDestino_ = new QLineEdit(this);
+    txtDestino_->setObjectName(QStringLiteral("Txt2"));
+    txtDestino_->setReadOnly(true);
+    UbicarTwips(txtDestino_, 6800, 960, 6150, 420);
+    txtDestino_->hide();
+    msMesas_ = CrearLista(this, kColumnasMesas);
+    msMesas_->setObjectName(QStringLiteral("MsMesas"));
+    UbicarTwips(msMesas_, 6800, 1500, 6150, 7100);
+    msNueva_ = CrearLista(this, kColumnasLíneas);
+    msNueva_->setObjectName(QStringLiteral("MsNueva"));
+    UbicarTwips(msNueva_, 6800, 1500, 6150, 7100);
+    msNueva_->hide();
+    auto* cmd = BotónTáctil(this, QStringLiteral("Pasar toda la mesa"), 0x00C07000, 0x00FFFFFF, 13);
+    cmd->setObjectName(QStringLiteral("Cmd"));
+    UbicarTwips(cmd, 9950, 8700, 3000, 650);
+    try {
+        Registros r = comun::ConexiónCompartida()->Consultar(
+            QStringLiteral("SELECT Id, NombreSalon FROM PuntoVentaSalones WHERE SwPreparaciónAlimentos = 0 ORDER BY Id"));
+        for (; !r.Fin(); r.MoverSiguiente()) salones_->addItem(r.Campo(1).Texto(), r.Campo(0).Entero());
+    } catch (const ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje());
+    }
+    connect(salones_, &QComboBox::activated, this, [this](int i) { CambiarSalón(salones_->itemData(i).toLongLong()); });
+    connect(msMesas_, &QTableWidget::cellDoubleClicked, this, [this](int fila, int) { ElegirMesa(fila); });
+    connect(ms_, &QTableWidget::cellDoubleClicked, this, [this](int fila, int) { MoverLínea(fila); });
+    connect(msNueva_, &QTableWidget::cellDoubleClicked, this, [this](int fila, int) { DevolverLínea(fila); });
+    connect(cmd, &telarin::Boton2014::Click, this, [this] { PasarTodo(); });
+}
+
+QString SubCambiarMesa::Modificar(const QString& idFactura) {
+    SubCambiarMesa f;
+    f.Preparar(idFactura);
+    return f.Mostrar();
+}
+
+void SubCambiarMesa::Preparar(const QString& idFactura) {
+    origen_ = IdDeTexto(idFactura);
+    destino_ = 0;
+    mesaDestino_ = 0;
+    resultado_.clear();
+    long long salón = 0;
+    try {
+        Registros r = comun::ConexiónCompartida()->Consultar(
+            QStringLiteral("SELECT m.NombreGenerico, m.IdSalon, f.IdMesa, f.IdEmpresa FROM Facturas f LEFT JOIN "
+                           "puntoVenta_Mesa m ON m.Id = f.IdMesa WHERE f.IdFactura = ?"),
+            {origen_});
+        if (!r.Fin()) {
+            txtOrigen_->setText(r.Campo(0).Texto());
+            salón = r.Campo(1).EsNulo() ? 0 : r.Campo(1).Entero();
+            mesaOrigen_ = r.Campo(2).EsNulo() ? 0 : r.Campo(2).Entero();
+            empresa_ = r.Campo(3).EsNulo() ? 0 : r.Campo(3).Entero();
+        }
+    } catch (const ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje());
+    }
+    if (salón == 0 && salones_->count() > 0) salón = salones_->itemData(0).toLongLong();
+    const int i = salones_->findData(salón);
+    if (i >= 0) salones_->setCurrentIndex(i);
+    LlenarLista(ms_, kColumnasLíneas, QStringLiteral("Número"), kLíneas, {origen_});
+    CambiarSalón(salón);
+}
+
+long long SubCambiarMesa::SalónActual() const { return salones_->currentData().toLongLong(); }
+
+void SubCambiarMesa::CambiarSalón(long long idSalon) {
+    const int i = salones_->findData(idSalon);
+    if (i >= 0) salones_->setCurrentIndex(i);
+    LlenarLista(msMesas_, kColumnasMesas, QStringLiteral("Id"),
+                QStringLiteral("SELECT Id, Mesa, IdFactura FROM PuntoVentaEstadoMesaActual WHERE IdSalon = ? ORDER BY Mesa"),
+                {idSalon});
+}
+
+int SubCambiarMesa::FilaMesa(long long idMesa) const { return BuscarFila(msMesas_, idMesa); }
+int SubCambiarMesa::FilaLínea(long long número) const { return BuscarFila(ms_, número); }
+int SubCambiarMesa::FilaLíneaNueva(long long número) const { return BuscarFila(msNueva_, número); }
+
+void SubCambiarMesa::ElegirMesa(int fila) {
+    if (fila < 0 || fila >= msMesas_->rowCount()) return;
+    const long long cuenta = IdDeTexto(CampoFila(msMesas_, fila, QStringLiteral("IdFactura")));
+    const long long mesa = IdDeTexto(ClaveFila(msMesas_, fila));
+    if ((cuenta > 0 && cuenta == origen_) || (mesa > 0 && mesa == mesaOrigen_)) {
+        Aviso(QStringLiteral("Selecciono la misma mesa de destino"), plataforma::Crítico, QStringLiteral("Validar mesa"));
+        return;
+    }
+    destino_ = cuenta;
+    mesaDestino_ = mesa;
+    salones_->hide();
+    txtDestino_->setText(CampoFila(msMesas_, fila, QStringLiteral("Mesa")));
+    txtDestino_->show();
+    lblSalones_->setText(QStringLiteral("Nueva Mesa"));
+    msMesas_->hide();
+    LlenarLista(msNueva_, kColumnasLíneas, QStringLiteral("Número"), kLíneas, {destino_});
+    msNueva_->show();
+    resultado_ = QString::number(mesaDestino_);
+}
+
+void SubCambiarMesa::RecargarLíneas() {
+    LlenarLista(ms_, kColumnasLíneas, QStringLiteral("Número"), kLíneas, {origen_});
+    LlenarLista(msNueva_, kColumnasLíneas, QStringLiteral("Número"), kLíneas, {destino_});
+}
+
+long long SubCambiarMesa::CuentaDestinoCreada() {
+    if (destino_ > 0) return destino_;
+    QDate fecha = QDate::currentDate();
+    const QString cierre = Globales().idCierre.trimmed().isEmpty() ? QStringLiteral("0") : Globales().idCierre.trimmed();
+    if (IdDeTexto(cierre) > 0) {
+        Registros r = comun::ConexiónCompartida()->Consultar(
+            QStringLiteral("SELECT Fecha FROM CierreDiarioCaja WHERE IdCierre = ?"), {IdDeTexto(cierre)});
+        if (!r.Fin() && !r.Campo(0).EsNulo()) fecha = r.Campo(0).Fecha();
+    }
+    const QString id = NuevaFacturaPuntoVenta(QString::number(empresa_), QStringLiteral("2"),
+                                              fecha.toString(QStringLiteral("dd/MM/yyyy")), QString::number(mesaDestino_),
+                                              QString::number(UsuarioSesión()), QStringLiteral("0"), cierre, 0, 0);
+    const long long nuevo = IdDeTexto(id);
+    if (nuevo == 0)
+        throw ErrorBaseDatos(plataforma::CategoríaError::Otro, QStringLiteral("No se pudo abrir la cuenta de la mesa."));
+    return nuevo;
+}
+
+void SubCambiarMesa::MoverLínea(int fila) {
+    if (mesaDestino_ <= 0 || fila < 0 || fila >= ms_->rowCount()) return;
+    const long long número = IdDeTexto(ClaveFila(ms_, fila));
+    Decimal cantidad;
+    try {
+        Registros r = comun::ConexiónCompartida()->Consultar(
+            QStringLiteral("SELECT Cantidad FROM FacturasDetalles WHERE Número = ? AND IdFactura = ?"), {número, origen_});
+        if (r.Fin()) {
+            RecargarLíneas();
+            return;
+        }
+        cantidad = r.Campo(0).Decimal();
+    } catch (const ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje());
+        return;
+    }
+    Decimal mover = cantidad;
+    if (cantidad > Decimal(1)) {
+        const std::optional<QString> r = plataforma::InputBox(QStringLiteral("Canitdad de productos para cambiar de mesa"),
+                                                              QStringLiteral("Cambiar de mesa"), cantidad.Texto());
+        if (!r) return;
+        const auto v = Decimal::Leer(QString(*r).replace(u',', u'.'));
+        if (!v || *v <= Decimal() || *v > cantidad) {
+            Aviso(QStringLiteral("La cantidad debe ser un número mayor que cero y no mayor que %1.").arg(cantidad.Texto()),
+                  plataforma::Crítico, QStringLiteral("Cambiar de mesa"));
+            return;
+        }
+        mover = *v;
+    }
+    auto c = comun::ConexiónCompartida();
+    try {
+        if (mover == cantidad) {
+            if (destino_ > 0 && !Pregunta(QStringLiteral("¿Desea cambiar de mesa este producto?"), QStringLiteral("Cambiar de mesa"))) {
+                Aviso(QStringLiteral("Operación cancelada"));
+                RecargarLíneas();
+                return;
+            }
+            destino_ = plataforma::EnTransacción(*c, [&] {
+                const long long d = CuentaDestinoCreada();
+                c->Ejecutar(QStringLiteral("UPDATE FacturasDetalles SET IdFactura = ? WHERE Número = ?"), {d, número});
+                return d;
+            });
+        } else {
+            destino_ = plataforma::EnTransacción(*c, [&] {
+                const long long d = CuentaDestinoCreada();
+                const long long nueva =
+                    c->InsertarDevolviendoId(
+                         QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdUsuario, IdEmpresa, IdProducto, Cantidad, "
+                                        "IdEmpaque, UnidadesxEmpaque, PrecioUnidad, IvaPorcentaje, ICO_Porcentaje, Descuento, "
+                                        "PorcentajeComisión, PrecioCompra, IdTipoImpuesto, Nota) SELECT ?, ?, IdEmpresa, "
+                                        "IdProducto, ?, IdEmpaque, UnidadesxEmpaque, PrecioUnidad, IvaPorcentaje, "
+                                        "ICO_Porcentaje, Descuento, PorcentajeComisión, PrecioCompra, IdTipoImpuesto, Nota "
+                                        "FROM FacturasDetalles WHERE Número = ?"),
+                         {d, UsuarioSesión(), mover, número}, QStringLiteral("Número"))
+                        .Entero();
+                EnviarLíneaCocina(nueva, UsuarioSesión());
+                c->Ejecutar(QStringLiteral("UPDATE FacturasDetalles SET Cantidad = ? WHERE Número = ?"),
+                            {cantidad - mover, número});
+                // The line's stock exits are shared in the same proportion, so
+                // that each line carries the exits of its own quantity.
+                Registros salidas = c->Consultar(
+                    QStringLiteral("SELECT IdSalida, Cantidad FROM ProductosOtrasSalidas WHERE NúmeroVenta = ? ORDER BY IdSalida"),
+                    {número});
+                for (; !salidas.Fin(); salidas.MoverSiguiente()) {
+                    const long long id = salidas.Campo(0).Entero();
+                    const Decimal total = salidas.Campo(1).EsNulo() ? Decimal() : salidas.Campo(1).Decimal();
+                    const Decimal parte = total * mover / cantidad;
+                    c->Ejecutar(QStringLiteral("INSERT INTO ProductosOtrasSalidas (IdEmpresa, NúmeroDocumento, NúmeroVenta, "
+                                               "IdProducto, Cantidad, PrecioUnidad, PrecioCompra, IdUsuario, IdCierre, Fecha, "
+                                               "Descripción) SELECT IdEmpresa, ?, ?, IdProducto, ?, PrecioUnidad, PrecioCompra, "
+                                               "IdUsuario, IdCierre, Fecha, Descripción FROM ProductosOtrasSalidas "
+                                               "WHERE IdSalida = ?"),
+                                {QString::number(d), nueva, parte, id});
+                    c->Ejecutar(QStringLiteral("UPDATE ProductosOtrasSalidas SET Cantidad = ? WHERE IdSalida = ?"),
+                                {total - parte, id});
+                }
+                return d;
+            });
+        }
+    } catch (const ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje());
+    }
+    RecargarLíneas();
+}
+
+void SubCambiarMesa::DevolverLínea(int fila) {
+    if (mesaDestino_ <= 0 || fila < 0 || fila >= msNueva_->rowCount()) return;
+    const long long número = IdDeTexto(ClaveFila(msNueva_, fila));
+    if (Pregunta(QStringLiteral("¿Esta seguro?"), QStringLiteral("Cambiar de mesa")))
+        comun::EjecutarSQL(QStringLiteral("UPDATE FacturasDetalles SET IdFactura = ? WHERE Número = ? AND IdFactura = ?"),
+                           {origen_, número, destino_});
+    else
+        Aviso(QStringLiteral("Operación cancelada"));
+    RecargarLíneas();
+}
+
+void SubCambiarMesa::PasarTodo() {
+    if (mesaDestino_ <= 0) {
+        Aviso(QStringLiteral("No tiene seleccionada ninguna mesa."), plataforma::Crítico, QStringLiteral("Orbelia"));
+        return;
+    }
+    if (!Pregunta(QStringLiteral("Desea cambiar de mesa todos los productos?"), QStringLiteral("Confirmar"))) {
+        Aviso(QStringLiteral("El proceso fue cancelado"), plataforma::Información, QStringLiteral("Validar pago"));
+        return;
+    }
+    auto c = comun::ConexiónCompartida();
+    try {
+        if (destino_ > 0) {
+            if (!Pregunta(QStringLiteral("La mesa tienen una cuenta, ¿Desea unirla con la cuenta selecionada?"),
+                          QStringLiteral("Unir cuentas"))) {
+                Aviso(QStringLiteral("Vuelva a intentar de nuevo el proceso con una mesa libre"), plataforma::Información,
+                      QStringLiteral("Cambiar mesa"));
+            } else if (Pregunta(QStringLiteral("¿Esta seguro?"), QStringLiteral("Cambiar de mesa"))) {
+                plataforma::EnTransacción(*c, [&] {
+                    c->Ejecutar(QStringLiteral("UPDATE FacturasDetalles SET IdFactura = ? WHERE IdFactura = ?"),
+                                {destino_, origen_});
+                    if (AntesDeCerrarOrigen()) AntesDeCerrarOrigen()();
+                    Registros r = c->Consultar(QStringLiteral("SELECT CódigoFactura FROM Facturas WHERE IdFactura = ?"),
+                                               {origen_});
+                    const QString código = r.Fin() ? QStringLiteral("*") : r.Campo(0).Texto().trimmed();
+                    if (código.isEmpty() || código == QLatin1String("*"))
+                        c->Ejecutar(QStringLiteral("DELETE FROM Facturas WHERE IdFactura = ?"), {origen_});
+                    else
+                        c->Ejecutar(QStringLiteral("UPDATE Facturas SET IdEstado = 2 WHERE IdFactura = ?"), {origen_});
+                });
+            } else {
+                Aviso(QStringLiteral("Operación cancelada"));
+            }
+        } else {
+            c->Ejecutar(QStringLiteral("UPDATE Facturas SET IdMesa = ? WHERE IdFactura = ?"), {mesaDestino_, origen_});
+        }
+    } catch (const ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje());
+    }
+    Cerrar();
+}
+
+void SubCambiarMesa::Operación(int índice) {
+    if (índice == 0) Cerrar();
+}
+
+void SubCambiarMesa::Tecla(int) {}
+
+}  // namespace vendora
