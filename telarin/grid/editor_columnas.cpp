@@ -310,7 +310,7 @@ void Propiedades::OperaciónPropia(int i) {
         accept();
     } else if (i == 5) {
         // The column on show goes in too; its edits would be lost otherwise.
-        if (Editado()) GuardarColumna();
+        GuardarColumna();
         if (!ajustes_.isEmpty())
             plataforma::GuardarAjuste(ajustes_, QStringLiteral("Variables"), QStringLiteral("PropiedadesColumnas"), copia_);
         accept();
@@ -357,7 +357,7 @@ void ColumnasConfiguración::MostrarPágina() {
 }
 
 void ColumnasConfiguración::Aplicar() {
-    if (Editado()) GuardarColumna();
+    GuardarColumna();
     grid_->GuardarPropiedades(copia_);
 }
 

@@ -206,10 +206,11 @@ void ExportarExcelFrm::Exportar() {
     if (ruta.isEmpty()) return;
     std::vector<int> columnas;
     for (int i = 0; i < lstSelected_->count(); ++i) columnas.push_back(lstSelected_->item(i)->data(Qt::UserRole).toInt());
-    const TablaExportada tabla = fuente_(columnas);
-    const ResultadoExportación r = formato_ == 0   ? ExportarDatosExcel(tabla, ruta)
-                                   : formato_ == 1 ? ExportarDatosCalc(tabla, ruta)
-                                                   : ExportarDatosTexto(tabla, ruta);
+    const std::optional<TablaExportada> tabla = fuente_(columnas);
+    if (!tabla) return;
+    const ResultadoExportación r = formato_ == 0   ? ExportarDatosExcel(*tabla, ruta)
+                                   : formato_ == 1 ? ExportarDatosCalc(*tabla, ruta)
+                                                   : ExportarDatosTexto(*tabla, ruta);
     if (!r.correcto) {
         plataforma::MsgBox(r.error, plataforma::Crítico, AplicaciónControles());
         return;

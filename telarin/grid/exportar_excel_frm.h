@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -25,8 +26,8 @@ class MenuSuperior;
 class ExportarExcelFrm : public QDialog {
 public:
     // The rows of the chosen columns (indexes into the captions given), read when
-    // "Exportar" is pressed.
-    using Fuente = std::function<TablaExportada(const std::vector<int>& columnas)>;
+    // "Exportar" is pressed; none when they cannot be read (the source says why).
+    using Fuente = std::function<std::optional<TablaExportada>(const std::vector<int>& columnas)>;
 
     explicit ExportarExcelFrm(QWidget* padre = nullptr);
     static ExportarExcelFrm& Instancia();

@@ -9,7 +9,9 @@
 #include "telarin/barras/toolbar.h"
 #include "telarin/formato/catalogo.h"
 #include "telarin/formato/formatear.h"
+#include "telarin/grid/cargador_filas.h"
 #include "telarin/grid/celdas_grid.h"
+#include "telarin/grid/llenar_registros_datos.h"
 #include "telarin/grid/columnas_consulta.h"
 #include "telarin/grid/configuracion_grid.h"
 #include "telarin/grid/definicion_columnas.h"
@@ -99,9 +101,24 @@ SuperGrid::SuperGrid(QWidget* padre) : QWidget(padre) {
         TotalizarCeldas(f0, f1, c0, c1);
     });
     CrearMenú();
+    cargador_ = new CargadorFilas(this);
+    connect(cargador_, &CargadorFilas::Terminada, this, [this](int, const plataforma::Registros& filas) {
+        usoCarga_.reset();
+        filas_ = filas;
+        hayFilas_ = true;
+        infoContable_ = 0;
+        LlenarDatos();
+    });
+    connect(cargador_, &CargadorFilas::Fallida, this, [this](int, const QString& mensaje) {
+        usoCarga_.reset();
+        buscarAlLlenar_ = false;
+        Mensaje(mensaje, plataforma::Crítico);  // the grid keeps its previous rows
+    });
     resize(TwipsAPíxelesX(6000), TwipsAPíxelesY(3000));
     Distribuir();
 }
+
+bool SuperGrid::Cargando() const { return cargador_->Ocupado(); }
 
 SuperGrid::~SuperGrid() {
     if (columnasVálidas_ && !NombreAjustes().isEmpty()) DescargarColumnas();
@@ -423,12 +440,22 @@ void SuperGrid::CargarRegistros(const QString& DatosConsulta_A) {
 }
 
 void SuperGrid::EjecutarConsulta(const QString& sql) {
+    if (CargaEnSegundoPlano() && AbridorCarga()) {
+        // On a worker thread with its own connection; a load still running is dropped.
+        if (!usoCarga_) usoCarga_ = std::make_unique<UsoCargaDatos>();
+        LlenarRegistrosDatos::MostrarAvance(100, 1, QStringLiteral("Cargando los registros"));
+        cargador_->Iniciar(sql);
+        return;
+    }
+    cargador_->Cancelar();
+    usoCarga_.reset();
     try {
         auto conexión = ConexiónControles();
         if (!conexión) throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::ServidorInaccesible, QStringLiteral("No hay conexión con la base de datos"));
         filas_ = conexión->Consultar(sql);
         hayFilas_ = true;
     } catch (const plataforma::ErrorBaseDatos& e) {
+        buscarAlLlenar_ = false;
         Mensaje(e.Mensaje(), plataforma::Crítico);
         return;  // the grid keeps its previous rows
     }
@@ -437,6 +464,8 @@ void SuperGrid::EjecutarConsulta(const QString& sql) {
 }
 
 void SuperGrid::LlenarGridRecordSet(const plataforma::Registros& AdoAux) {
+    cargador_->Cancelar();
+    usoCarga_.reset();
     filas_ = AdoAux;
     hayFilas_ = true;
     infoContable_ = 1;
@@ -458,7 +487,6 @@ void SuperGrid::ActualizarInformacionRegistro(const QString& IdRegistro) {
     buscarAlLlenar_ = true;
     idRegistroBuscado_ = IdRegistro;
     EjecutarConsulta(comun::Campo_MT(datosConsulta_, 3, QStringLiteral("|")));
-    buscarAlLlenar_ = false;
 }
 
 // --- Filter and sort ---

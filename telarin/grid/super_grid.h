@@ -21,6 +21,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -30,8 +31,10 @@ class QAction;
 
 namespace telarin {
 
+class CargadorFilas;
 class CeldasGrid;
 class ToolBar;
+class UsoCargaDatos;
 class TítulosColumnas;
 
 class SuperGrid : public QWidget {
@@ -97,6 +100,9 @@ public:
     void LlenarGridRecordSet(const plataforma::Registros& AdoAux);
     void LlenarDatos();
     void ActualizarConsulta(const QString& SQLAux);
+    // Whether rows are being read on a worker thread (cargador_filas.h); the
+    // grid fills, and raises FinalizoLlenado, when they arrive.
+    bool Cargando() const;
     void ActualizarInformacionRegistro(const QString& IdRegistro);
 
     // --- Filter and sort on the rows in memory ---
@@ -253,6 +259,8 @@ private:
     QString idRegistroBuscado_;
     bool eventosApagados_ = false;
     int modoSelección_ = 1;
+    CargadorFilas* cargador_ = nullptr;
+    std::unique_ptr<UsoCargaDatos> usoCarga_;
     QMenu* menú_ = nullptr;
     std::vector<QAction*> entradas_;
     QString listaImpresiones_, listaInformes_;

@@ -251,9 +251,9 @@ QVariant SuperGrid::ExpotarDatos() {
     QStringList títulos;
     for (TítulosColumnas* t : títulos_) títulos << t->Caption();
     QPointer<SuperGrid> grid(this);
-    ExportarExcelFrm::Instancia().VerExportar(títulos, [grid](const std::vector<int>& columnas) {
+    ExportarExcelFrm::Instancia().VerExportar(títulos, [grid](const std::vector<int>& columnas) -> std::optional<TablaExportada> {
         TablaExportada tabla;
-        if (!grid) return tabla;
+        if (!grid) return std::nullopt;
         std::vector<ClaseExportación> clases;
         for (int c : columnas) {
             TítulosColumnas* t = grid->títulos_.at(std::size_t(c));
