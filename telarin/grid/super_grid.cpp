@@ -431,6 +431,7 @@ void SuperGrid::CargarRegistros(const QString& DatosConsulta_A) {
     if (!último.isDigit()) return;
     indexGrid_ = último.digitValue();
     modoSelección_ = 1;
+    ms_->setSelectionMode(QAbstractItemView::SingleSelection);
     ms_->SeleccionarFilas(true);
     ms_->hide();
     if (!CargarColumnas(true)) return;
@@ -741,8 +742,11 @@ QVariant SuperGrid::ActualizarEstado(short Index, unsigned char, double PosX, do
         if (modoSelección_ != 0) {
             modoSelección_ = 0;
             ms_->SeleccionarFilas(false);
+            // Single cells: a range can be selected, summed and copied.
+            ms_->setSelectionMode(QAbstractItemView::ExtendedSelection);
         } else {
             modoSelección_ = 1;
+            ms_->setSelectionMode(QAbstractItemView::SingleSelection);
             ms_->SeleccionarFilas(true);
             if (ms_->Fila() >= 0) ms_->selectRow(ms_->Fila());
         }

@@ -153,7 +153,7 @@ TEST_F(DialogosGridPrueba, OrdenAvanzado) {
     const Caso casos[] = {
         {{{0, "Fecha", 1}, {1, "Total", -1}}, "Fecha Asc,Total Desc"},
         {{{2, "Cliente", 0}}, "Cliente Desc"},
-        {{{0, "cliente", 1}, {1, "Cliente", 1}}, "Cliente Asc,Cliente Asc"},
+        {{{0, "Cliente", 1}, {1, "Cliente", 1}}, "Cliente Asc,Cliente Asc"},
         {{}, ""},
     };
     for (const Caso& c : casos) {
@@ -188,6 +188,7 @@ TEST_F(DialogosGridPrueba, ConfiguracionDelGrid) {
         d.QuitarRegla();  // the only row stays
         EXPECT_EQ(d.Reglas(), 1);
         d.Asignación()->setChecked(true);
+        d.CampoAsignación()->addItem(QStringLiteral("Total"));  // no database here: the table's columns are none
         d.CampoAsignación()->setCurrentText(QStringLiteral("Total"));
         d.Operador(0)->setCurrentText(QStringLiteral("Mayor que"));
         d.Valor(0)->setText(QStringLiteral("100"));

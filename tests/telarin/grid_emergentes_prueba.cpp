@@ -1,6 +1,7 @@
 // The check-all and column format pop-ups of a browse grid's title cell: what
 // each choice sends, the fading close, and their pictures.
 #include "nucleo_sesion_prueba.h"
+#include "telarin/botones/boton2014.h"
 #include "telarin/botones/checkbox.h"
 #include "telarin/emergentes/emergente.h"
 #include "telarin/grid/emergentes_columna.h"

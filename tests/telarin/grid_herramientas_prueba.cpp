@@ -67,6 +67,7 @@ TEST_F(HerramientasGridPrueba, CopiaDeCeldas) {
     CeldasGrid ms;
     Llenar(ms, {QStringLiteral("$ 1.234,50"), QStringLiteral("Ana"), QStringLiteral("2.000"), QStringLiteral("1.5")}, 2);
     ms.SeleccionarFilas(false);
+    ms.setSelectionMode(QAbstractItemView::ExtendedSelection);
     ms.selectAll();
     EXPECT_EQ(telarin::TextoSelecciónGrid(ms, true), QStringLiteral("$ 1.234,50\tAna\r2.000\t1.5\r"));
     // Values: "$" and the grouping mark go, the decimal mark stays.

@@ -17,6 +17,7 @@
 #include "telarin/grid/filtros_orden_avanzados.h"
 #include "telarin/grid/herramientas_grid.h"
 #include "telarin/grid/super_grid.h"
+#include "telarin/temas/tema.h"
 #include "telarin/titulos/titulos_columnas.h"
 
 #include <QAction>
@@ -103,7 +104,9 @@ TEST_P(SuperHerramientasPrueba, ColoresDeFilas) {
     grid_->setVerTotales(1);
     Cargar();
     ASSERT_EQ(grid_->CantidadRegistros(), 4);
-    const QColor esperados[] = {QColor(255, 0, 0), Qt::white, QColor(255, 0, 0), QColor(0, 255, 0)};
+    // Rows no rule colours: white on odd rows, the alternate colour on even ones.
+    const QColor alterno = telarin::ColorQt(telarin::LeerColorTema(QStringLiteral("IntercaladoFilas"), telarin::ColorSistema(15)));
+    const QColor esperados[] = {QColor(255, 0, 0), alterno, QColor(255, 0, 0), QColor(0, 255, 0)};
     for (int r = 0; r < 4; ++r) EXPECT_EQ(grid_->MS()->CeldaEn(r, 1).fondo, esperados[r]) << r;
     ASSERT_TRUE(grid_->AplicarFiltros({telarin::FiltroColumna::Comparar(QStringLiteral("Total"), QStringLiteral(">0"))}));
     Imagen(*grid_, QStringLiteral("grid_colores"));
@@ -129,6 +132,7 @@ TEST_P(SuperHerramientasPrueba, FiltroYOrdenAvanzados) {
     telarin::ToolBar barra;
     grid_->ConectarBarra(&barra);
     Cargar();
+    QSignalSpy filtroBarra(&barra, &telarin::ToolBar::ActualizarFiltro);
     QSignalSpy filtro(grid_.get(), &SuperGrid::FiltroAvanzado);
     QSignalSpy aviso(grid_.get(), &SuperGrid::ActualizarBarraHerramientas);
     {
@@ -152,7 +156,9 @@ TEST_P(SuperHerramientasPrueba, FiltroYOrdenAvanzados) {
     for (; !r.Fin(); r.MoverSiguiente()) ids.push_back(int(r.Campo(0).Entero()));
     EXPECT_EQ(ids, (std::vector<int>{2, 4}));
     EXPECT_TRUE(barra.SwFiltroExterno());
-    EXPECT_EQ(barra.FiltroActual().texto, QStringLiteral(" Where ") + c.texto);
+    ASSERT_EQ(filtroBarra.count(), 1);
+    EXPECT_EQ(filtroBarra.last().at(0).value<telarin::FiltroSQL>().texto, QStringLiteral(" Where ") + c.texto);
+    EXPECT_EQ(filtroBarra.last().at(0).value<telarin::FiltroSQL>().valores, c.valores);
     ASSERT_FALSE(aviso.isEmpty());
     EXPECT_EQ(aviso.last().at(0).toInt(), 4);
     EXPECT_EQ(aviso.last().at(1).toString(), QStringLiteral("Cliente Like '%0% b%' Or Fecha<'1/2/2024'"));
