@@ -8,6 +8,15 @@
 
 namespace baseria {
 
+namespace {
+// The object's id as the key column holds it: a whole number when it reads as one.
+plataforma::Valor Clave(const QString& id) {
+    bool ok = false;
+    const qlonglong n = id.trimmed().toLongLong(&ok);
+    return ok ? plataforma::Valor(n) : plataforma::Valor(id);
+}
+}  // namespace
+
 SubColumnasConf::SubColumnasConf(QWidget* padre) : telarin::EditorColumnasConsulta(5, padre) {
     setWindowTitle(QStringLiteral("Columnas"));
     auto* guardar = new QPushButton(QStringLiteral("Guardar"), Botonera());
@@ -20,9 +29,9 @@ SubColumnasConf::SubColumnasConf(QWidget* padre) : telarin::EditorColumnasConsul
 void SubColumnasConf::Preparar(const QString& idObjeto) {
     idObjeto_ = idObjeto;
     const QString lista = comun::BuscarCampos(QStringLiteral("Columnas"), QStringLiteral("Formularios"), QStringLiteral("IdObjeto = ?"),
-                                              {plataforma::Valor(idObjeto)});
+                                              {Clave(idObjeto)});
     tabla_ = comun::BuscarCampo(QStringLiteral("TablaDatos"), QStringLiteral("Formularios"), QStringLiteral("IdObjeto = ?"),
-                                {plataforma::Valor(idObjeto)});
+                                {Clave(idObjeto)});
     if (tabla_ == QLatin1String("0")) tabla_.clear();
     Cargar(lista);
 }
@@ -42,7 +51,7 @@ void SubColumnasConf::OperaciónPropia(int i) {
     if (i != 4) return;
     GuardarColumna();
     if (comun::EjecutarSQL(QStringLiteral("UPDATE Formularios SET Columnas = ? WHERE IdObjeto = ?"),
-                           {plataforma::Valor(copia_), plataforma::Valor(idObjeto_)}) == 0)
+                           {plataforma::Valor(copia_), Clave(idObjeto_)}) == 0)
         accept();
 }
 

@@ -64,11 +64,12 @@ MnúConfiguraciónGrid::MnúConfiguraciónGrid(QWidget* padre) : QDialog(padre, 
     connect(aceptar, &Boton2014::Click, this, [this] { Aceptar(); });
 
     auto* títuloFuente = new QLabel(QStringLiteral("Tamaño de la letra del grid"), this);
+    títuloFuente->setObjectName(QStringLiteral("LblTamaño"));
     títuloFuente->move(TwipsAPíxelesX(240), TwipsAPíxelesY(740));
     tamaño_ = new QComboBox(this);
-    tamaño_->setGeometry(TwipsAPíxelesX(2640), TwipsAPíxelesY(700), TwipsAPíxelesX(900), TwipsAPíxelesY(330));
+    tamaño_->setGeometry(TwipsAPíxelesX(3100), TwipsAPíxelesY(700), TwipsAPíxelesX(900), TwipsAPíxelesY(330));
     negrita_ = new QCheckBox(QStringLiteral("Activar negrita"), this);
-    negrita_->move(TwipsAPíxelesX(3720), TwipsAPíxelesY(720));
+    negrita_->move(TwipsAPíxelesX(4300), TwipsAPíxelesY(720));
     formatoColores_ = new QCheckBox(QStringLiteral("Mostrar los formatos de colores aplicados"), this);
     formatoColores_->move(TwipsAPíxelesX(240), TwipsAPíxelesY(1200));
     auto* historial = new Boton2014(this);

@@ -106,7 +106,10 @@ SubMarcarDesmarcar::SubMarcarDesmarcar(QWidget* padre) : EmergenteColumna(padre)
     auto* marco = new QFrame(this);
     marco->setObjectName(QStringLiteral("Shape1"));
     marco->setFrameShape(QFrame::Box);
-    marco->setStyleSheet(QStringLiteral("QFrame#Shape1 { border: 1px solid #C0C0C0; }"));
+    QPalette pm = marco->palette();
+    pm.setColor(QPalette::WindowText, QColor(0xC0, 0xC0, 0xC0));
+    marco->setPalette(pm);
+    marco->lower();
     const char* ayudas[] = {"Desmarca los registros en pantalla", "Marcar los registros en pantalla"};
     for (int i = 0; i < 2; ++i) {
         chk_[i] = new CheckBox(this);

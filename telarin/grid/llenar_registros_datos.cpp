@@ -48,6 +48,8 @@ LlenarRegistrosDatos::LlenarRegistrosDatos(QWidget* padre) : QDialog(padre, Qt::
     pb.Escribir(QStringLiteral("CantidadBotones"), 0);
     barra_->LeerPropiedades(pb);
     barra_->setGeometry(0, 0, width(), TwipsAPíxelesY(405));
+    // The window takes no input: its title bar shows no button.
+    for (int i = 0; i < barra_->CantidadBotonesCreados(); ++i) barra_->MostraOcultarBoton(i, 1);
     auto* marco = new QFrame(this);
     marco->setObjectName(QStringLiteral("Marco"));
     marco->setStyleSheet(QStringLiteral("QFrame#Marco { border: 1px solid rgb(192,192,192); }"));

@@ -35,11 +35,11 @@ protected:
         basedatos::RegistrarProcedimientosConsulta();
         comun::FijarConexiónCompartida(base_);
         base_->Ejecutar(QStringLiteral("INSERT INTO Formularios (IdObjeto, Título, Posición, Columnas, TablaDatos) VALUES (?, ?, ?, ?, ?)"),
-                        {Valor(QStringLiteral("F1")), Valor(QStringLiteral("Ventas")), Valor(2),
+                        {Valor(901), Valor(QStringLiteral("Ventas")), Valor(2),
                          Valor(QStringLiteral("IdObjeto|Objeto|1500|0|0;Título|Título|2000|0|0;Posición|Pos.|800|1|1;")),
                          Valor(QStringLiteral("Formularios"))});
         base_->Ejecutar(QStringLiteral("INSERT INTO Formularios (IdObjeto, Título, Posición) VALUES (?, ?, ?)"),
-                        {Valor(QStringLiteral("F2")), Valor(QStringLiteral("=1+1")), Valor(10)});
+                        {Valor(902), Valor(QStringLiteral("=1+1")), Valor(10)});
     }
     void TearDown() override {
         comun::FijarConexiónCompartida(nullptr);
@@ -52,7 +52,7 @@ protected:
 
 TEST_P(ExportarColumnasPrueba, ExportaLaConsulta) {
     SALTAR_SIN_MOTOR(base_);
-    const QString consulta = QStringLiteral("SELECT IdObjeto, Título, Posición FROM Formularios WHERE IdObjeto IN ('F1', 'F2') ORDER BY IdObjeto");
+    const QString consulta = QStringLiteral("SELECT IdObjeto, Título, Posición FROM Formularios WHERE IdObjeto IN (901, 902) ORDER BY IdObjeto");
     struct Caso {
         const char* nombre;
         int formato;
@@ -63,7 +63,7 @@ TEST_P(ExportarColumnasPrueba, ExportaLaConsulta) {
     };
     const Caso casos[] = {
         {"texto en el orden elegido", 2, "IdObjeto|Título|Posición", {2, 0},
-         "\xEF\xBB\xBFPosici\xC3\xB3n\tIdObjeto\r\n2\tF1\r\n10\tF2\r\n", nullptr},
+         "\xEF\xBB\xBFPosici\xC3\xB3n\tIdObjeto\r\n2\t901\r\n10\t902\r\n", nullptr},
         {"campo que la consulta no tiene", 2, "IdObjeto|Nota", {0, 0}, nullptr, "El campo Nota no pertenece a la consulta"},
         {"consulta rechazada", 2, "IdObjeto", {0}, nullptr, ""},
     };
@@ -132,20 +132,20 @@ TEST_P(ExportarColumnasPrueba, ColumnasDelFormulario) {
             s.Lista(4)->setCurrentIndex(26);
             s.Operación(4);
         });
-        baseria::SubColumnasConf::Mostrar(QStringLiteral("F1"));
+        baseria::SubColumnasConf::Mostrar(QStringLiteral("901"));
     }
     const QString guardada = comun::BuscarCampo(QStringLiteral("Columnas"), QStringLiteral("Formularios"), QStringLiteral("IdObjeto = ?"),
-                                                {Valor(QStringLiteral("F1"))});
+                                                {Valor(901)});
     EXPECT_TRUE(guardada.startsWith(QStringLiteral("IdObjeto|Clave|1500|0|0;Título|Título|2000|0|0;Posición|Pos.|800|1|1;")));
     EXPECT_TRUE(guardada.toLower().endsWith(QStringLiteral("columnas|1200|1|26;"))) << guardada.toStdString();
     // An object without a row: an empty list, and nothing to add.
     baseria::SubColumnasConf s;
-    s.Preparar(QStringLiteral("NoExiste"));
+    s.Preparar(QStringLiteral("999"));
     EXPECT_EQ(s.LstCampos()->count(), 0);
     s.Operación(0);
     EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("No se puede agregar campos por que falta información de conexión")));
     s.show();
-    s.Preparar(QStringLiteral("F1"));
+    s.Preparar(QStringLiteral("901"));
     QCoreApplication::processEvents();
     ASSERT_TRUE(s.grab().save(QDir(QCoreApplication::applicationDirPath())
                                   .filePath(QStringLiteral("sub_columnas_conf_%1.png").arg(pruebas::NombreMotor(GetParam())))));

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QButtonGroup>
@@ -200,6 +201,10 @@ TEST_F(DialogosGridPrueba, ConfiguracionDelGrid) {
         d.AgregarRegla();
         d.TamañoLetra()->setCurrentText(QStringLiteral("12"));
         Guardar(d, "grid_configuracion.png");
+        // The size label reads whole beside its list.
+        const QLabel* tamaño = d.findChild<QLabel*>(QStringLiteral("LblTamaño"));
+        ASSERT_NE(tamaño, nullptr);
+        EXPECT_LE(tamaño->x() + tamaño->sizeHint().width(), d.TamañoLetra()->x());
         d.Aceptar();
         EXPECT_EQ(d.Resultado(), 1);
     }
