@@ -103,13 +103,6 @@ SubMarcarDesmarcar::SubMarcarDesmarcar(QWidget* padre) : EmergenteColumna(padre)
     p.setColor(QPalette::Window, Qt::white);
     setPalette(p);
     setAutoFillBackground(true);
-    auto* marco = new QFrame(this);
-    marco->setObjectName(QStringLiteral("Shape1"));
-    marco->setFrameShape(QFrame::Box);
-    QPalette pm = marco->palette();
-    pm.setColor(QPalette::WindowText, QColor(0xC0, 0xC0, 0xC0));
-    marco->setPalette(pm);
-    marco->lower();
     const char* ayudas[] = {"Desmarca los registros en pantalla", "Marcar los registros en pantalla"};
     for (int i = 0; i < 2; ++i) {
         chk_[i] = new CheckBox(this);
@@ -133,8 +126,14 @@ void SubMarcarDesmarcar::MostrarPropiedades(TítulosColumnas* columna, int x, in
         chk_[i]->setValue(i);
         chk_[i]->move((a - chk_[0]->width()) / 2 + TwipsAPíxelesX(10), chk_[i]->y());
     }
-    if (auto* marco = findChild<QFrame*>(QStringLiteral("Shape1"))) marco->setGeometry(0, 0, a, TwipsAPíxelesY(975));
     Abrir(columna, x, y);
+}
+
+void SubMarcarDesmarcar::paintEvent(QPaintEvent* e) {
+    QDialog::paintEvent(e);
+    QPainter p(this);
+    p.setPen(QColor(0xC0, 0xC0, 0xC0));  // the frame round the pop-up
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void SubMarcarDesmarcar::Elegir(int i) {

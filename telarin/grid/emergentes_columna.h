@@ -56,6 +56,9 @@ public:
     void Elegir(int i);
     CheckBox* Opción(int i) const { return chk_[i]; }
 
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
 private:
     CheckBox* chk_[2] = {};
 };

@@ -3,6 +3,7 @@
 #include "lustrin/propiedades.h"
 #include "plataforma/valor.h"
 #include "telarin/barras/barrt.h"
+#include "telarin/botones/boton2014.h"
 #include "telarin/nucleo/pantalla.h"
 #include "telarin/progreso/progressbar.h"
 
@@ -48,8 +49,7 @@ LlenarRegistrosDatos::LlenarRegistrosDatos(QWidget* padre) : QDialog(padre, Qt::
     pb.Escribir(QStringLiteral("CantidadBotones"), 0);
     barra_->LeerPropiedades(pb);
     barra_->setGeometry(0, 0, width(), TwipsAPíxelesY(405));
-    // The window takes no input: its title bar shows no button.
-    for (int i = 0; i < barra_->CantidadBotonesCreados(); ++i) barra_->MostraOcultarBoton(i, 1);
+
     auto* marco = new QFrame(this);
     marco->setObjectName(QStringLiteral("Marco"));
     marco->setStyleSheet(QStringLiteral("QFrame#Marco { border: 1px solid rgb(192,192,192); }"));
@@ -86,6 +86,8 @@ void LlenarRegistrosDatos::MostrarAvance(double máximo, double valor, const QSt
         v.show();
     }
     v.raise();
+    // The window takes no input: its title bar shows no button.
+    for (int i = 0; i < v.barra_->CantidadBotonesCreados(); ++i) v.barra_->Botón(i)->hide();
     v.progreso_->setMax(int(std::llround(máximo)));
     v.progreso_->setValue(int(std::llround(valor)));
     v.repaint();

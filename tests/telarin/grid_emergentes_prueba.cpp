@@ -49,7 +49,11 @@ TEST_F(EmergentesColumnaPrueba, MarcarDesmarcar) {
         EXPECT_EQ(p.Opción(1)->x(), p.Opción(0)->x());
         EXPECT_EQ(p.Opción(0)->Value(), 0);
         EXPECT_EQ(p.Opción(1)->Value(), 1);
-        if (i == 1) Guardar(p, "grid_marcar_desmarcar.png");
+        if (i == 1) {
+            Guardar(p, "grid_marcar_desmarcar.png");
+            // The grey frame round the pop-up is drawn.
+            EXPECT_EQ(p.grab().toImage().pixelColor(0, p.height() / 2), QColor(0xC0, 0xC0, 0xC0));
+        }
         p.Elegir(i);
         EXPECT_FALSE(p.isVisible());
         ASSERT_EQ(marcar.count(), i + 1);

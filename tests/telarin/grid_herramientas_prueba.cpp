@@ -1,6 +1,8 @@
 // The browse grid's small routines: range summaries, copying cells, row colour
 // rules, totals captions and how an export writes each kind of cell.
 #include "nucleo_sesion_prueba.h"
+#include "telarin/barras/barrt.h"
+#include "telarin/botones/boton2014.h"
 #include "telarin/grid/celdas_grid.h"
 #include "telarin/grid/exportar_datos.h"
 #include "telarin/grid/grid_formatos.h"
@@ -171,6 +173,7 @@ TEST_F(HerramientasGridPrueba, VentanaDeCarga) {
     EXPECT_TRUE(v.isVisible());
     EXPECT_EQ(v.LblTiempo()->text(), QStringLiteral("Registro:1.000 de 12.345"));  // the true total
     EXPECT_EQ(v.Progreso()->Value(), 1000);
+    for (int i = 0; i < v.Barra()->CantidadBotonesCreados(); ++i) EXPECT_FALSE(v.Barra()->Botón(i)->isVisible());
     // A second user; the first one leaving does not close it under the second.
     const int b = LlenarRegistrosDatos::Abrir();
     LlenarRegistrosDatos::MostrarAvance(100, 200, QStringLiteral("Exportando datos"));
