@@ -9,9 +9,15 @@
 #include "telarin/barras/toolbar.h"
 #include "telarin/formato/catalogo.h"
 #include "telarin/formato/formatear.h"
+#include "telarin/grid/cargador_filas.h"
 #include "telarin/grid/celdas_grid.h"
+#include "telarin/grid/llenar_registros_datos.h"
 #include "telarin/grid/columnas_consulta.h"
+#include "telarin/grid/configuracion_grid.h"
 #include "telarin/grid/definicion_columnas.h"
+#include "telarin/grid/emergentes_columna.h"
+#include "telarin/grid/grid_formatos.h"
+#include "telarin/grid/grid_funciones.h"
 #include "telarin/nucleo/pantalla.h"
 #include "telarin/nucleo/sesion.h"
 #include "telarin/temas/tema.h"
@@ -79,9 +85,40 @@ SuperGrid::SuperGrid(QWidget* padre) : QWidget(padre) {
         if (modoSelección_ != 0)
             emit ActualizarBarraHerramientas(0, QStringLiteral("%1-%2").arg(fila + 1).arg(visibles_.size()));
     });
+    ms_->viewport()->installEventFilter(this);
+    connect(ms_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        // Single cells: the sums of the selected range go to the tool bar.
+        if (modoSelección_ != 0 || rowMove_ != 0 || !hayFilas_) return;
+        const QModelIndexList sel = ms_->selectionModel()->selectedIndexes();
+        if (sel.isEmpty()) return;
+        int f0 = sel.first().row(), f1 = f0, c0 = sel.first().column(), c1 = c0;
+        for (const QModelIndex& i : sel) {
+            f0 = std::min(f0, i.row());
+            f1 = std::max(f1, i.row());
+            c0 = std::min(c0, i.column());
+            c1 = std::max(c1, i.column());
+        }
+        TotalizarCeldas(f0, f1, c0, c1);
+    });
+    CrearMenú();
+    cargador_ = new CargadorFilas(this);
+    connect(cargador_, &CargadorFilas::Terminada, this, [this](int, const plataforma::Registros& filas) {
+        usoCarga_.reset();
+        filas_ = filas;
+        hayFilas_ = true;
+        infoContable_ = 0;
+        LlenarDatos();
+    });
+    connect(cargador_, &CargadorFilas::Fallida, this, [this](int, const QString& mensaje) {
+        usoCarga_.reset();
+        buscarAlLlenar_ = false;
+        Mensaje(mensaje, plataforma::Crítico);  // the grid keeps its previous rows
+    });
     resize(TwipsAPíxelesX(6000), TwipsAPíxelesY(3000));
     Distribuir();
 }
+
+bool SuperGrid::Cargando() const { return cargador_->Ocupado(); }
 
 SuperGrid::~SuperGrid() {
     if (columnasVálidas_ && !NombreAjustes().isEmpty()) DescargarColumnas();
@@ -290,6 +327,36 @@ void SuperGrid::EnlazarTítulo(TítulosColumnas* t) {
     connect(t, &TitulosColumnasEventos::DblClick, this, [this](const QString& orden) {
         if (!orden.isEmpty()) AplicarOrden(orden);
     });
+    connect(t, &TitulosColumnasEventos::MouseUp, this, [this, t](short& botón, short&, float&, float&) {
+        // The right button on a check-box column opens the check-all pop-up under its title.
+        if (botón != 2 || t->Appearance() != TítulosColumnas::CheckBox) return;
+        const int i = ÍndiceTítulo(t);
+        if (i < 0) return;
+        const QPoint p = mapToGlobal(QPoint(ms_->x() + ms_->columnViewportPosition(i), títulos_.front()->geometry().bottom()));
+        SubMarcarDesmarcar::Instancia().MostrarPropiedades(t, p.x(), p.y(), int(std::lround(t->width() * TwipsPorPíxelX())));
+    });
+    connect(t, &TitulosColumnasEventos::MarcarDesmarcar, this, [this, t](const QString& valor) {
+        emit MarcarDesmarcarColumna(t->CampoTexto(), valor.toInt());
+    });
+    connect(t, &TitulosColumnasEventos::CambiosPropiedad, this,
+            [this, t](short id, const QString& valor) { CambioPropiedadColumna(t, id, valor); });
+    connect(t, &TitulosColumnasEventos::Click, this, [this, t](const QString&) {
+        // The whole column selected, and its sums to the tool bar.
+        const int i = ÍndiceTítulo(t);
+        if (i < 0 || ms_->Filas() == 0) return;
+        int fin = ms_->Filas() - 1;
+        TotalizarCeldas(0, fin, i, i);
+    });
+    connect(t, &TitulosColumnasEventos::Resize, this,
+            [this, t] { AjustarAnchoColumna(t, int(std::lround(t->width() * TwipsPorPíxelX()))); });
+    connect(t, &TitulosColumnasEventos::AutoSize, this, [this, t] {
+        const int i = ÍndiceTítulo(t);
+        if (i < 0) return;
+        const QFontMetrics m(ms_->font());
+        int ancho = 0;
+        for (int r = 0; r < ms_->Filas(); ++r) ancho = std::max(ancho, m.horizontalAdvance(ms_->Texto(r, i)));
+        AjustarAnchoColumna(t, int(std::lround(ancho * TwipsPorPíxelX())) + 300);
+    });
 }
 
 bool SuperGrid::CargarColumnas(bool leerGuardadas) {
@@ -364,19 +431,32 @@ void SuperGrid::CargarRegistros(const QString& DatosConsulta_A) {
     if (!último.isDigit()) return;
     indexGrid_ = último.digitValue();
     modoSelección_ = 1;
+    ms_->setSelectionMode(QAbstractItemView::SingleSelection);
     ms_->SeleccionarFilas(true);
     ms_->hide();
     if (!CargarColumnas(true)) return;
+    for (TítulosColumnas* t : títulos_) t->LlenarCombos(comun::Campo_MT(datosConsulta_, 0, QStringLiteral("|")).trimmed(), QString());
     if (swLlenarDatos_ == 0) EjecutarConsulta(comun::Campo_MT(datosConsulta_, 3, QStringLiteral("|")));
+    CargarListas();
 }
 
 void SuperGrid::EjecutarConsulta(const QString& sql) {
+    if (CargaEnSegundoPlano() && AbridorCarga()) {
+        // On a worker thread with its own connection; a load still running is dropped.
+        if (!usoCarga_) usoCarga_ = std::make_unique<UsoCargaDatos>();
+        LlenarRegistrosDatos::MostrarAvance(100, 1, QStringLiteral("Cargando los registros"));
+        cargador_->Iniciar(sql);
+        return;
+    }
+    cargador_->Cancelar();
+    usoCarga_.reset();
     try {
         auto conexión = ConexiónControles();
         if (!conexión) throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::ServidorInaccesible, QStringLiteral("No hay conexión con la base de datos"));
         filas_ = conexión->Consultar(sql);
         hayFilas_ = true;
     } catch (const plataforma::ErrorBaseDatos& e) {
+        buscarAlLlenar_ = false;
         Mensaje(e.Mensaje(), plataforma::Crítico);
         return;  // the grid keeps its previous rows
     }
@@ -385,6 +465,8 @@ void SuperGrid::EjecutarConsulta(const QString& sql) {
 }
 
 void SuperGrid::LlenarGridRecordSet(const plataforma::Registros& AdoAux) {
+    cargador_->Cancelar();
+    usoCarga_.reset();
     filas_ = AdoAux;
     hayFilas_ = true;
     infoContable_ = 1;
@@ -406,7 +488,6 @@ void SuperGrid::ActualizarInformacionRegistro(const QString& IdRegistro) {
     buscarAlLlenar_ = true;
     idRegistroBuscado_ = IdRegistro;
     EjecutarConsulta(comun::Campo_MT(datosConsulta_, 3, QStringLiteral("|")));
-    buscarAlLlenar_ = false;
 }
 
 // --- Filter and sort ---
@@ -477,7 +558,6 @@ QString SuperGrid::TextoTotal(int columna) const {
 
 void SuperGrid::LlenarDatos() {
     ms_->setUpdatesEnabled(false);
-    const QColor intercalado = ColorQt(LeerColorTema(QStringLiteral("IntercaladoFilas"), ColorSistema(15)));
     posiciónActual_ = 0;
     const int columnas = int(títulos_.size());
     ms_->FijarColumnas(columnas);
@@ -512,10 +592,20 @@ void SuperGrid::LlenarDatos() {
     visibles_ = FilasVisibles(filas_, *filtroPreparado_, claves_);
     const int n = int(visibles_.size());
     ms_->FijarFilas(n);
+    const Coloreo coloreo = LeerColoreo();
+    const qint64 alterno = qint64(LeerColorTema(QStringLiteral("IntercaladoFilas"), ColorSistema(15)));
     bool par = false;
     for (int r = 0; r < n; ++r) {
         par = !par;
         const plataforma::Valores& fila = filas_.Filas()[std::size_t(visibles_[std::size_t(r)])];
+        QColor fondo;
+        {
+            const QString valor = coloreo.campo >= 0 ? fila[std::size_t(coloreo.campo)].Texto() : QString();
+            qint64 color = ColorCondicional(coloreo.reglas, alterno, valor, par ? 1 : 0, coloreo.swReglas, coloreo.swHistorial,
+                                            NombreAjustes());
+            if (color == 0 && coloreo.swReglas == 1) color = 0xFFFFFF;
+            if (color != 0) fondo = ColorQt(ColorTema(quint32(color)));
+        }
         if (columnas > 0 && fila[std::size_t(campos[0])].Texto() == QLatin1String("---")) {
             for (int j = 0; j < columnas; ++j) ms_->FijarTexto(r, j, QString(168, u'-'));
             continue;
@@ -524,7 +614,7 @@ void SuperGrid::LlenarDatos() {
             Celda& celda = ms_->CeldaEn(r, j);
             const int formato = títulos_[std::size_t(j)]->FormatoColumna();
             celda.texto = FormatearTexto(fila[std::size_t(campos[std::size_t(j)])], formato);
-            celda.fondo = par ? QColor() : intercalado;
+            celda.fondo = fondo;
             if (formato == 18 || formato == 39) {
                 celda.alineación = Qt::AlignCenter;
                 celda.fuente = lustrin::Fuente(QStringLiteral("EARTH"), 14, false);
@@ -632,7 +722,16 @@ QString SuperGrid::TotalizarColumna(const QString& NombreCampoColumna) {
 
 // --- Tool-bar commands ---
 
-QVariant SuperGrid::ActualizarEstado(short Index, unsigned char, double, double) {
+namespace {
+SuperGrid::AbridorInformes& AbridorDeInformes() {
+    static SuperGrid::AbridorInformes a;
+    return a;
+}
+}  // namespace
+
+void SuperGrid::FijarAbridorInformes(AbridorInformes abridor) { AbridorDeInformes() = std::move(abridor); }
+
+QVariant SuperGrid::ActualizarEstado(short Index, unsigned char, double PosX, double PosY) {
     switch (Index) {
     case 0: {
         const QVariant id = hayFilas_ ? IdRegistro() : QVariant();
@@ -643,8 +742,11 @@ QVariant SuperGrid::ActualizarEstado(short Index, unsigned char, double, double)
         if (modoSelección_ != 0) {
             modoSelección_ = 0;
             ms_->SeleccionarFilas(false);
+            // Single cells: a range can be selected, summed and copied.
+            ms_->setSelectionMode(QAbstractItemView::ExtendedSelection);
         } else {
             modoSelección_ = 1;
+            ms_->setSelectionMode(QAbstractItemView::SingleSelection);
             ms_->SeleccionarFilas(true);
             if (ms_->Fila() >= 0) ms_->selectRow(ms_->Fila());
         }
@@ -656,7 +758,30 @@ QVariant SuperGrid::ActualizarEstado(short Index, unsigned char, double, double)
         filtroPreparado_ = FiltroFilas();
         LlenarDatos();
         break;
-    default: break;  // sort, filter, report, export, print and display dialogs come with the grid tools
+    case 1: OrdenarAvanzado(); break;
+    case 2: FiltrosAvanzados(); break;
+    case 3:
+        if (AbridorInformes& a = AbridorDeInformes()) a(*this, listaInformes_, PosX, PosY);
+        break;
+    case 4:
+        if (MnuPropiedades(6)->isEnabled()) ExpotarDatos();
+        break;
+    case 5: emit ImprimirInforme(comun::Campo_MT(datosConsulta_, 2, QStringLiteral("|")).toInt(), idInformeActual_); break;
+    case 8:
+        if (MnúConfiguraciónGrid::Configuración(datosConsulta_) == 1) {
+            const QString app = NombreAjustes() + AplicaciónControles();
+            const QString s = QStringLiteral("Configuraciones");
+            QFont f = ms_->font();
+            bool ok = false;
+            const double tamaño = plataforma::LeerAjuste(app, s, QStringLiteral("TamañoLetra"), QStringLiteral("8")).toDouble(&ok);
+            if (ok && tamaño > 0) f.setPointSizeF(tamaño);
+            f.setBold(plataforma::LeerAjuste(app, s, QStringLiteral("SWNegrita"), QStringLiteral("1")) == QLatin1String("1"));
+            ms_->setFont(f);
+            campoColorAvisado_.clear();
+            return ActualizarEstado(0, 0, PosX, PosY);
+        }
+        break;
+    default: break;
     }
     return QVariant();
 }
@@ -664,7 +789,10 @@ QVariant SuperGrid::ActualizarEstado(short Index, unsigned char, double, double)
 void SuperGrid::ConectarBarra(ToolBar* barra) {
     connect(barra, &ToolBar::ActualizarEstado, this,
             [this](int Index, double PosX, double PosY) { ActualizarEstado(static_cast<short>(Index), 0, PosX, PosY); });
+    connect(this, &SuperGrid::FiltroAvanzado, barra, [barra](const FiltroSQL& c) { barra->FiltroGrid(c); });
     connect(this, &SuperGrid::ActualizarBarraHerramientas, barra, [barra](int IdFuncion, const QString& Informacion) {
+        // The advanced filter reaches the bar with its values (FiltroAvanzado), not as text.
+        if (IdFuncion == 4) return;
         try {
             barra->ActualizarGrid(IdFuncion, Informacion);
         } catch (const std::out_of_range&) {

@@ -20,15 +20,21 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class QLabel;
+class QMenu;
+class QAction;
 
 namespace telarin {
 
+class CargadorFilas;
 class CeldasGrid;
 class ToolBar;
+class UsoCargaDatos;
 class TítulosColumnas;
 
 class SuperGrid : public QWidget {
@@ -94,6 +100,9 @@ public:
     void LlenarGridRecordSet(const plataforma::Registros& AdoAux);
     void LlenarDatos();
     void ActualizarConsulta(const QString& SQLAux);
+    // Whether rows are being read on a worker thread (cargador_filas.h); the
+    // grid fills, and raises FinalizoLlenado, when they arrive.
+    bool Cargando() const;
     void ActualizarInformacionRegistro(const QString& IdRegistro);
 
     // --- Filter and sort on the rows in memory ---
@@ -118,8 +127,40 @@ public:
     QString BuscarRegistros(const QString& IdRegistro_Aux);
     // The exact total of a column over the rows shown; "0" for a field no column shows.
     QString TotalizarColumna(const QString& NombreCampoColumna);
-    // Tool-bar commands 0 refresh, 6 selection mode, 7 remove filters.
+    // Tool-bar commands: 0 refresh, 1 advanced sort, 2 advanced filter, 3 report
+    // list (through the report hook), 4 export (when allowed), 5 print the
+    // current report, 6 selection mode, 7 remove filters, 8 display settings.
     QVariant ActualizarEstado(short Index, unsigned char Estado_A, double PosX, double PosY);
+
+    // --- Grid tools ---
+    void OrdenarAvanzado();
+    // The advanced filter goes to the host: FiltroAvanzado with the condition
+    // (values bound) and ActualizarBarraHerramientas 4 with its readable text.
+    void FiltrosAvanzados();
+    // Opens the export wizard (modeless) on the rows shown.
+    QVariant ExpotarDatos();
+    // The summary "average\count\sum" of a range of cells, also announced as
+    // ActualizarBarraHerramientas 1; the larger row is left in Row_Fin.
+    QString TotalizarCeldas(int Row_Inicio, int& Row_Fin, int Col_Inicio, int Col_Fin);
+    // Switches of the host form, "|"-separated: field 2 export, field 3 the two
+    // copy entries, field 4 the column chooser. A field that is missing or holds
+    // no truth value withholds its entries.
+    QVariant PermisosFormulario(const QString& PermisosForm);
+    QString ListaImpresiones() const { return listaImpresiones_; }
+    void setListaImpresiones(const QString& v) { listaImpresiones_ = v; }
+    QVariant AgregarListaMenuBotones(const QString& NuevoItem);
+    QString ListaInformes() const { return listaInformes_; }
+    int IdInformeActual() const { return idInformeActual_; }
+    // The pop-up menu of the cells (entries 0 to 8) and its actions.
+    QMenu* MnuOpciones() const { return menú_; }
+    QAction* MnuPropiedades(int i) const;
+    void EjecutarMenú(int i);
+    // "Configurar campos": the column chooser, then the columns reloaded.
+    void ConfigurarCampos();
+    // The report designer lives elsewhere: a host that has one installs the
+    // hook that tool-bar command 3 calls with the report list and the point.
+    using AbridorInformes = std::function<void(SuperGrid& grid, const QString& listaInformes, double PosX, double PosY)>;
+    static void FijarAbridorInformes(AbridorInformes abridor);
     // Joins a record tool bar: its commands reach ActualizarEstado and the
     // grid's position and state texts reach the bar.
     void ConectarBarra(ToolBar* barra);
@@ -155,9 +196,13 @@ signals:
     void FinalizoLlenado();
     void ActualizarDatos();
     void PropiedadCambiada(const QString& nombre);
+    // The advanced filter's condition, its values bound (joined to the tool bar
+    // by ConectarBarra).
+    void FiltroAvanzado(const telarin::FiltroSQL& Condicion);
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void LeerTema();
@@ -173,6 +218,17 @@ private:
     int FormatoDeCampo(const QString& campo) const;
     QString TextoTotal(int columna) const;
     void Marcar(const char* nombre) { emit PropiedadCambiada(QString::fromUtf8(nombre)); }
+    void CrearMenú();
+    void CargarListas();
+    void CambioPropiedadColumna(TítulosColumnas* t, short id, const QString& valor);
+    void AjustarAnchoColumna(TítulosColumnas* t, int anchoTwips);
+    int ÍndiceTítulo(const TítulosColumnas* t) const;
+    struct Coloreo {
+        int swReglas = 0, swHistorial = 0;
+        QString reglas;
+        int campo = -1;
+    };
+    Coloreo LeerColoreo();
 
     QLabel* banda_ = nullptr;
     QLabel* barraTotales_ = nullptr;
@@ -203,6 +259,13 @@ private:
     QString idRegistroBuscado_;
     bool eventosApagados_ = false;
     int modoSelección_ = 1;
+    CargadorFilas* cargador_ = nullptr;
+    std::unique_ptr<UsoCargaDatos> usoCarga_;
+    QMenu* menú_ = nullptr;
+    std::vector<QAction*> entradas_;
+    QString listaImpresiones_, listaInformes_;
+    int idInformeActual_ = 0;
+    QString campoColorAvisado_;
 };
 
 }  // namespace telarin

@@ -1,0 +1,77 @@
+#include "telarin/grid/herramientas_grid.h"
+
+#include "plataforma/valor.h"
+
+#include <QGuiApplication>
+
+namespace telarin {
+
+namespace {
+ConductorGrid& Conductor() {
+    static ConductorGrid c;
+    return c;
+}
+}  // namespace
+
+void MostrarDiálogoGrid(QDialog& diálogo) {
+    if (ConductorGrid c = Conductor()) {
+        c(diálogo);
+        diálogo.hide();
+        return;
+    }
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        qFatal("MostrarDiálogoGrid: el diálogo %s se abrió sin conductor en la plataforma offscreen",
+               qPrintable(diálogo.windowTitle()));
+    diálogo.exec();
+}
+
+ConductorDiálogosGrid::ConductorDiálogosGrid(ConductorGrid conductor) : anterior_(std::move(Conductor())) {
+    Conductor() = std::move(conductor);
+}
+
+ConductorDiálogosGrid::~ConductorDiálogosGrid() { Conductor() = std::move(anterior_); }
+
+QChar MarcaDecimal() { return plataforma::SeparadorDecimal(); }
+QChar MarcaMiles() { return MarcaDecimal() == u'.' ? u',' : u'.'; }
+
+std::optional<plataforma::Decimal> NúmeroLocal(const QString& texto) {
+    const QString t = texto.trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    const QChar dec = MarcaDecimal(), miles = MarcaMiles();
+    QString limpio;
+    bool dígitos = false, marca = false;
+    for (int i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if ((c == u'-' || c == u'+') && i == 0) limpio += c;
+        else if (c.isDigit()) {
+            limpio += c;
+            dígitos = true;
+        } else if (c == miles && !marca && dígitos) continue;
+        else if (c == dec && !marca) {
+            marca = true;
+            limpio += u'.';
+        } else return std::nullopt;
+    }
+    if (!dígitos) return std::nullopt;
+    if (limpio.startsWith(u'+')) limpio.remove(0, 1);
+    return plataforma::Decimal::Leer(limpio);
+}
+
+plataforma::Decimal NúmeroAlInicio(const QString& texto) {
+    const QString t = texto.trimmed();
+    int fin = 0;
+    if (fin < t.size() && (t[fin] == u'-' || t[fin] == u'+')) ++fin;
+    while (fin < t.size() && (t[fin].isDigit() || t[fin] == MarcaDecimal() || t[fin] == MarcaMiles())) ++fin;
+    // Take the longest prefix that reads as a number.
+    for (int n = fin; n > 0; --n)
+        if (auto d = NúmeroLocal(t.left(n))) return *d;
+    return {};
+}
+
+QString TextoNúmeroLocal(plataforma::Decimal d) {
+    QString t = d.Texto();
+    if (MarcaDecimal() != u'.') t.replace(u'.', MarcaDecimal());
+    return t;
+}
+
+}  // namespace telarin
