@@ -1,11 +1,9 @@
 #include "vendora/inicio.h"
-#include "vendora/touch/registro_touch.h"
-
-#include <optional>
 
 #include "basedatos/basedatos.h"
 #include "baseria/abridores/registro_abridores.h"
-#include "vendora/pagos/registro_pagos.h"
+#include "baseria/herramientas/exportar_consulta.h"
+#include "baseria/sesion/ingreso.h"
 #include "baseria/sesion/seguridad_lib.h"
 #include "comun/bdatos_funciones.h"
 #include "comun/conexion_compartida.h"
@@ -13,11 +11,16 @@
 #include "plataforma/configuracion.h"
 #include "plataforma/decimal.h"
 #include "plataforma/dialogos.h"
+#include "telarin/grid/cargador_filas.h"
 #include "telarin/nucleo/configuracion_respaldo.h"
-#include "vendora/sub_reserva.h"
 #include "vendora/dialogos/registro_dialogos.h"
 #include "vendora/dialogos/revisar_conexion.h"
 #include "vendora/estacion/estacion_pedidos.h"
+#include "vendora/pagos/registro_pagos.h"
+#include "vendora/sub_reserva.h"
+#include "vendora/touch/registro_touch.h"
+
+#include <optional>
 
 #include <QApplication>
 #include <QDir>
@@ -71,7 +74,20 @@ bool Recorrido(const IngresoVendora& ingreso) {
     baseria::SeguridadLib& s = *g.seguridad;
     // A server connection can be opened again in place when it is lost.
     std::shared_ptr<plataforma::Conexión> conexión = s.DatosConexión();
-    if (conexión->motor() == plataforma::Motor::PostgreSQL) conexión = vendora::ConexiónRecuperable::Envolver(conexión);
+    if (conexión->motor() == plataforma::Motor::PostgreSQL) {
+        conexión = vendora::ConexiónRecuperable::Envolver(conexión);
+        // Browse grids read their rows on connections of their own, opened with
+        // the login's data (held in memory only).
+        telarin::FijarAbridorCarga([]() -> std::shared_ptr<plataforma::Conexión> {
+            const plataforma::DatosConexión datos = baseria::DatosÚltimaConexión();
+            if (datos.servidor.isEmpty()) return nullptr;
+            try {
+                return plataforma::AbrirConexión(datos);
+            } catch (const plataforma::ErrorBaseDatos&) {
+                return nullptr;
+            }
+        });
+    }
     comun::FijarConexiónCompartida(conexión);
     comun::VariablesSesión& v = comun::VariablesVendora();
     v.NombreAplicación = NombreAplicaciónVendora;
@@ -223,6 +239,7 @@ int IniciarPrograma(QApplication& app) {
     RegistrarPantallasPagos();
     vendora::RegistrarDiálogosPuntoVenta();
     vendora::RegistrarAbridoresEstación();
+    baseria::RegistrarAbridoresExportación();
     if (!Main()) return 0;
     return app.exec();
 }
