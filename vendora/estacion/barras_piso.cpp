@@ -301,7 +301,9 @@ void BarraPiso::OcultarTodo() {
     const double x = left_[std::size_t(primeraMesa_ - 1)];
     cmdOrganizar_->move(PxX(x), cmdOrganizar_->y());
     cmdOrganizar_->show();
-    cmdOrdenarAut_->move(PxX(x - 1215 - 20), cmdOrdenarAut_->y());
+    // Left of the exit button, but never over the brand box.
+    const double derechaMarca = TwX(frmEmpresa_->x()) + TwX(frmEmpresa_->width());
+    cmdOrdenarAut_->move(PxX(std::max(derechaMarca + 20, x - 1215 - 20)), cmdOrdenarAut_->y());
     cmdOrdenarAut_->show();
 }
 
