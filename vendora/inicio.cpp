@@ -213,6 +213,12 @@ void PrepararTemaInicial() {
         return;
     telarin::ConfiguraciónRespaldo respaldo;
     respaldo.IniciarTemas();
+    // The floor's tiles: a workstation that never set their height gets one that
+    // shows the table's picture, name and amount (the readers' own fallback of
+    // 300 twips leaves room for the information strip only).
+    const QString variables = QStringLiteral("Variables");
+    if (plataforma::LeerAjuste(NombreAplicaciónVendora, variables, QStringLiteral("Alto_Mesas"), QString()).isEmpty())
+        plataforma::GuardarAjuste(NombreAplicaciónVendora, variables, QStringLiteral("Alto_Mesas"), QStringLiteral("1100"));
     plataforma::GuardarAjuste(NombreAplicaciónVendora, sección, clave, QStringLiteral("1"));
 }
 

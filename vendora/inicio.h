@@ -61,7 +61,8 @@ bool PrepararBaseDemo();
 
 // The first time the program starts on a workstation it writes the initial
 // theme, so that every window after it, the login's included, reads the same
-// colours and fonts. Later starts keep the theme the user chose.
+// colours and fonts, and the floor's tile height when the workstation has none.
+// Later starts keep what the user chose.
 void PrepararTemaInicial();
 
 // Qt's own Spanish texts (dialog buttons "Aceptar", "Cancelar", ...) from the

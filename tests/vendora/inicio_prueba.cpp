@@ -87,6 +87,10 @@ TEST(InicioVendora, ElTemaInicialSeEscribeAntesDelIngresoYNoSeRepite) {
     AjustesTemporales ajustes;
     PrepararTemaInicial();
     EXPECT_EQ(telarin::LeerColorTema(QStringLiteral("TítulosSubFormularios"), 0), telarin::ColorRGB(192, 192, 192));
+    // Floor tiles tall enough for their picture and name.
+    EXPECT_EQ(plataforma::LeerAjuste(NombreAplicaciónVendora, QStringLiteral("Variables"), QStringLiteral("Alto_Mesas"),
+                                     QString()),
+              QStringLiteral("1100"));
     {
         baseria::SubListaEmpresa lista;
         lista.show();
