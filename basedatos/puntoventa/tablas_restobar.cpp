@@ -9,8 +9,8 @@ std::vector<Vista> VistasRestobar() {
         // (filtered on IdCierre), listed in the restaurant screen.
         {QStringLiteral("RecibosdetallesCalculados"),
          QStringLiteral("SELECT d.Número, d.IdPago, d.IdFactura, r.IdCierre, r.IdCuenta, r.SWFormaPago, "
-                        "CASE r.SWFormaPago WHEN 0 THEN 'EFECTIVO' WHEN 1 THEN 'OTROS MEDIOS' WHEN 2 THEN 'BONOS' "
-                        "ELSE 'OTROS' END AS FormaPago, COALESCE(k.NombreCuenta, '') AS NombreCuenta, "
+                        "CASE WHEN k.IdCuenta IS NULL OR k.Efectivo = 1 THEN 'EFECTIVO' WHEN k.SWFormaPago = 2 THEN 'BONOS' "
+                        "ELSE 'OTROS MEDIOS' END AS FormaPago, COALESCE(k.NombreCuenta, '') AS NombreCuenta, "
                         "COALESCE(f.CódigoFactura, '') AS CódigoFactura, d.Concepto, r.CódigoRecibo AS NúmeroPago, "
                         "d.Valor, r.Observación "
                         "FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago "

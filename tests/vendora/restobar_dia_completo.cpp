@@ -76,6 +76,7 @@ TEST_P(DiaCompleto, UnDiaDeRestauranteDeLaAperturaAlCierre) {
     // 1. Opening: a new cash day with its base.
     P_Venta_Restobar p;
     p.resize(1600, 900);
+    p.show();
     ASSERT_TRUE(p.AbrirPunto(false));
     EXPECT_EQ(cajero.bases, 1);
     const long long día = p.IdCierre().toLongLong();

@@ -32,6 +32,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTextDocument>
 
 namespace vendora {
@@ -54,11 +55,12 @@ const QString kColumnasPagos = QStringLiteral(
     "CódigoFactura|Código Factura|1400|2|0|2|0|0|1;Concepto|Concepto|3500|0|0|2|0|0|1;"
     "NúmeroPago|Número Pago|1200|0|0|2|0|0|1;Valor|Valor|1400|1|6|1|7|1|1;Observación|Observación|1200|0|0|2|0|0|1;¦");
 
-telarin::BarrT* BarraPanel(QWidget* padre, const QString& nombre, const QString& botones, int cantidad) {
+telarin::BarrT* BarraPanel(QWidget* padre, const QString& nombre, const QString& título, const QString& botones,
+                           int cantidad) {
     auto* b = new telarin::BarrT(padre);
     b->setObjectName(nombre);
     lustrin::ConjuntoPropiedades p;
-    p.Escribir(QStringLiteral("Título"), QString());
+    p.Escribir(QStringLiteral("Título"), título);
     p.Escribir(QStringLiteral("CantidadBotones"), cantidad);
     p.Escribir(QStringLiteral("PropiedadesBotones"), botones);
     p.Escribir(QStringLiteral("BotonIcon0"), baseria::ImagenIconoBarra(baseria::IconoBarra::Salir));
@@ -67,6 +69,7 @@ telarin::BarrT* BarraPanel(QWidget* padre, const QString& nombre, const QString&
     if (cantidad > 3) p.Escribir(QStringLiteral("BotonIcon3"), baseria::ImagenIconoBarra(baseria::IconoBarra::Grabar));
     if (cantidad > 4) p.Escribir(QStringLiteral("BotonIcon4"), baseria::ImagenIconoBarra(baseria::IconoBarra::Borrar));
     b->LeerPropiedades(p);
+    b->setTema(QStringLiteral("1"));
     return b;
 }
 
@@ -128,6 +131,12 @@ P_Venta_Restobar::P_Venta_Restobar(QWidget* padre) : QWidget(padre) {
     barra_ = new restobar::BarrT(this);
     barra_->setObjectName(QStringLiteral("BarrT"));
     connect(barra_, &BarraPiso::Operacion, this, [this](int i) { Operación(i); });
+    // The brand box carries the program's name only, no web address.
+    if (QWidget* marca = barra_->FrmEmpresa())
+        for (QLabel* l : marca->findChildren<QLabel*>())
+            if (l->text().contains(QLatin1String("www."), Qt::CaseInsensitive) ||
+                l->text().contains(QLatin1String("http"), Qt::CaseInsensitive))
+                l->clear();
     connect(barra_, &BarraPiso::SalirOrdenar, this, [this] { SalirOrdenar(); });
     connect(barra_, &BarraPiso::OrdenarAutomaticamente, this, [this] {
         if (salón_ < CantidadSalones()) salones_[std::size_t(salón_)]->OrganizarAutomaticamente();
@@ -178,7 +187,7 @@ P_Venta_Restobar::P_Venta_Restobar(QWidget* padre) : QWidget(padre) {
     cal_->setObjectName(QStringLiteral("Cal"));
     connect(cal_, &Calendario::CambiarFecha, this,
             [this](const QString& d, const QString& m, const QString& a) { CambiarFecha(d, m, a); });
-    btr_ = BarraPanel(frm_, QStringLiteral("Btr"),
+    btr_ = BarraPanel(frm_, QStringLiteral("Btr"), QStringLiteral("RESERVAS"),
                       QStringLiteral("0|1|2|3|4;Salir de reservas|Agregar reserva|Modificar|Registrar|Cancelar;X||||"), 5);
     connect(btr_, &telarin::BarrT::Operacion, this, [this](int i) { Btr_Operación(i); });
     grid0_ = new telarin::SuperGrid(frm_);
@@ -190,7 +199,8 @@ P_Venta_Restobar::P_Venta_Restobar(QWidget* padre) : QWidget(padre) {
 
     // Payments panel.
     frmCuentas_ = Panel(this, "FrmCuentas");
-    btrM_ = BarraPanel(frmCuentas_, QStringLiteral("BtrM"), QStringLiteral("0;Salir de reservas;X"), 1);
+    btrM_ = BarraPanel(frmCuentas_, QStringLiteral("BtrM"), QStringLiteral("PAGOS DEL DÍA"),
+                       QStringLiteral("0;Salir de reservas;X"), 1);
     connect(btrM_, &telarin::BarrT::Operacion, this, [this](int) { frmCuentas_->hide(); });
     grid1_ = new telarin::SuperGrid(frmCuentas_);
     grid1_->setObjectName(QStringLiteral("Grid1"));
@@ -309,12 +319,12 @@ void P_Venta_Restobar::resizeEvent(QResizeEvent* e) {
     frm_->setGeometry(0, PxY(kAltoBarra), PxX(anchoPanel), PxY(alto - kAltoBarra));
     const double borde = anchoPanel - 60, altoBorde = alto - 970;
     cal_->setGeometry(PxX(40), PxY(50), PxX(borde - 10), cal_->height());
-    btr_->setGeometry(PxX(40), cal_->y() + cal_->height() + PxY(20), PxX(borde - 10), PxY(420));
+    btr_->setGeometry(PxX(40), cal_->y() + cal_->height() + PxY(20), PxX(borde - 10), PxY(480));
     grid0_->setGeometry(PxX(40), btr_->y() + btr_->height() + PxY(20), PxX(borde - 10),
                         std::max(PxY(600), PxY(altoBorde) - (btr_->y() + btr_->height())));
     frmCuentas_->setGeometry(0, PxY(kAltoBarra), PxX(anchoPanel), PxY(alto - kAltoBarra));
-    btrM_->setGeometry(PxX(40), PxY(50), PxX(borde - 10), PxY(400));
-    grid1_->setGeometry(PxX(40), PxY(450), PxX(borde - 10), PxY(std::max(600.0, altoBorde - 450)));
+    btrM_->setGeometry(PxX(40), PxY(50), PxX(borde - 10), PxY(480));
+    grid1_->setGeometry(PxX(40), PxY(550), PxX(borde - 10), PxY(std::max(600.0, altoBorde - 550)));
 }
 
 void P_Venta_Restobar::keyPressEvent(QKeyEvent* e) {
