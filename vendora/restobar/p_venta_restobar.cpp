@@ -295,6 +295,8 @@ void P_Venta_Restobar::CargarSalones() {
         s->setObjectName(QStringLiteral("Salones0"));
         salones_.push_back(s);
     }
+    // The floors created now take their place in the work area.
+    Distribuir();
     salones_[0]->show();
     salones_[0]->raise();
     salón_ = 0;
@@ -303,6 +305,10 @@ void P_Venta_Restobar::CargarSalones() {
 
 void P_Venta_Restobar::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
+    Distribuir();
+}
+
+void P_Venta_Restobar::Distribuir() {
     const double ancho = TwX(width()), alto = TwY(height());
     barra_->setGeometry(0, 0, width(), PxY(kAltoBarra));
     factura_->setGeometry(PxX(ancho - kAnchoFactura), PxY(kAltoBarra), PxX(kAnchoFactura), PxY(alto - kAltoBarra));

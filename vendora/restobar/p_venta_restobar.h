@@ -105,6 +105,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void Distribuir();  // the layout of the screen's parts
     void LLenarFactura(const QString& id);
     void Alternar();
     void IrAlPiso();  // the view switch back to the floor, when the pad is on show
