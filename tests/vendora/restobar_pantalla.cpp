@@ -380,6 +380,63 @@ TEST_P(Restobar, CambioDelMedioDePagoConAutorizacion) {
     EXPECT_EQ(p->Grid(1)->CantidadRegistros(), 1);
 }
 
-INSTANCIAR_EN_AMBOS_MOTORES(Motores, Restobar);
+}  // namespace
 
+namespace {
+
+// The reservations bar and calendar, a check-in from the panel, and a delivery
+// tile without account asking its customer first.
+TEST_P(Restobar, ReservasIngresoYDomicilio) {
+    Falso reserva("SubReserva", QStringLiteral("0"));
+    Falso habitación("SubHabitaciones", QStringLiteral("17"));
+    Falso contacto("SubContactoElectronico", QStringLiteral("0"));
+    auto p = Abrir();
+    p->Operación(13);
+    const int todas = p->Grid(0)->CantidadRegistros();
+    ASSERT_GT(todas, 0);
+    // A month without reservations, then the whole month of the demo's.
+    p->CambiarFecha(QStringLiteral("*"), QStringLiteral("1"), QStringLiteral("1990"));
+    EXPECT_EQ(p->Grid(0)->CantidadRegistros(), 0);
+    plataforma::Registros r = c_->Consultar("SELECT Mes, Año, día FROM ReservasCosulta ORDER BY Numero");
+    const QString m = r.Campo(0).Texto(), a = r.Campo(1).Texto(), d = r.Campo(2).Texto();
+    p->CambiarFecha(QStringLiteral("*"), m, a);
+    EXPECT_EQ(p->Grid(0)->CantidadRegistros(),
+              Número("SELECT count(*) FROM ReservasCosulta WHERE Mes = ? AND Año = ?", {m, a}));
+    p->CambiarFecha(d, m, a);
+    EXPECT_EQ(p->Grid(0)->CantidadRegistros(),
+              Número("SELECT count(*) FROM ReservasCosulta WHERE Mes = ? AND Año = ? AND día = ?", {m, a, d}));
+    // "Agregar reserva" answered "0" leaves the grid as it was; "Cancelar" does nothing.
+    const int filas = p->Grid(0)->CantidadRegistros();
+    p->Btr_Operación(1);
+    p->Btr_Operación(4);
+    EXPECT_EQ(reserva.llamadas.size(), 1u);
+    EXPECT_EQ(reserva.llamadas[0], QStringList{"0"});
+    EXPECT_EQ(p->Grid(0)->CantidadRegistros(), filas);
+    // Check-in of the selected reservation into room 17; a second one is refused.
+    const long long antes = Número("SELECT count(*) FROM HabitacionesIngresos");
+    p->Btr_Operación(3);
+    EXPECT_EQ(Número("SELECT count(*) FROM HabitacionesIngresos WHERE IdHabitacion = 17"), 1);
+    EXPECT_EQ(Número("SELECT SwOcupada FROM puntoVenta_Mesa WHERE Id = 17"), 1);
+    EXPECT_FALSE(p->ReservasVisible());
+    p->Operación(13);
+    p->Btr_Operación(3);
+    EXPECT_EQ(Número("SELECT count(*) FROM HabitacionesIngresos"), antes + 1);
+    // No room chosen: nothing written.
+    habitación.respuesta = QStringLiteral("0");
+    p->Btr_Operación(3);
+    EXPECT_EQ(Número("SELECT count(*) FROM HabitacionesIngresos"), antes + 1);
+    p->Btr_Operación(0);
+    EXPECT_FALSE(p->ReservasVisible());
+    // A delivery tile without account: the card first, closed without saving.
+    p->SeleccionarDomicilio(QStringLiteral("13"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("DOMICILIO 1"));
+    EXPECT_EQ(contacto.llamadas.size(), 1u);
+    EXPECT_EQ(p->ClienteActual(), QStringLiteral("0"));
+    EXPECT_EQ(p->MesaActual(), QStringLiteral("13"));
+    EXPECT_TRUE(p->VistaProductos());
+}
+
+}  // namespace
+
+namespace {
+INSTANCIAR_EN_AMBOS_MOTORES(Motores, Restobar);
 }  // namespace

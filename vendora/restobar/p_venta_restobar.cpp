@@ -16,6 +16,7 @@
 #include "telarin/informes/impresoras.h"
 #include "telarin/nucleo/configuracion_respaldo.h"
 #include "baseria/herramientas/herramientas_lib.h"
+#include "basedatos/puntoventa/tablas_habitaciones.h"
 #include "plataforma/documento_texto.h"
 #include "vendora/calendario.h"
 #include "vendora/documentos/bdatos_funciones.h"
@@ -725,10 +726,24 @@ void P_Venta_Restobar::Btr_Operación(int índice) {
         if (IdDeTexto(hab) <= 0) break;
         const long long cliente = IdDeTexto(grid0_->InformacionRegistroActual(QStringLiteral("IdCliente")).TextoInvariante());
         const long long reserva = IdDeTexto(grid0_->IdRegistro().toString());
-        comun::EjecutarSQL(QStringLiteral("INSERT INTO HabitacionesIngresos (IdHabitacion, IdUsuario, IdReserva, IdCliente) "
-                                          "VALUES (?, ?, ?, ?)"),
-                           {IdDeTexto(hab), IdDeTexto(Usuario()), reserva, cliente});
-        comun::EjecutarSQL(QStringLiteral("UPDATE puntoVenta_Mesa SET SwOcupada = 1 WHERE Id = ?"), {IdDeTexto(hab)});
+        // The stay and the occupied room together; a room with an open stay is refused.
+        auto c = comun::ConexiónCompartida();
+        try {
+            plataforma::EnTransacción(*c, [&] {
+                basedatos::IngresoHabitación ingreso;
+                ingreso.idHabitación = IdDeTexto(hab);
+                ingreso.idUsuario = IdDeTexto(Usuario());
+                ingreso.idReserva = reserva;
+                ingreso.idCliente = cliente;
+                if (!basedatos::RegistrarIngresoHabitación(*c, ingreso))
+                    throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::SentenciaRechazada,
+                                                     basedatos::kHabitaciónOcupada);
+                c->Ejecutar(QStringLiteral("UPDATE puntoVenta_Mesa SET SwOcupada = 1 WHERE Id = ?"), {IdDeTexto(hab)});
+            });
+        } catch (const plataforma::ErrorBaseDatos& e) {
+            plataforma::MsgBox(e.Mensaje());
+            break;
+        }
         factura_->LLenarInfMesa(hab, QStringLiteral("0"));
         frm_->hide();
         break;
