@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTemporaryDir>
 
 using namespace pruebas_restobar;
 using vendora::P_Venta_Restobar;
@@ -433,6 +434,33 @@ TEST_P(Restobar, ReservasIngresoYDomicilio) {
     EXPECT_EQ(p->ClienteActual(), QStringLiteral("0"));
     EXPECT_EQ(p->MesaActual(), QStringLiteral("13"));
     EXPECT_TRUE(p->VistaProductos());
+}
+
+}  // namespace
+
+namespace {
+
+// A tick that cannot read the database opens the connection check once, and a
+// tick that comes while it is open opens nothing more; the floor keeps its tiles.
+TEST_P(Restobar, TickSinBaseDeDatosAbreLaRevisionUnaVez) {
+    auto p = Abrir();
+    QTemporaryDir carpeta;
+    auto vacía = plataforma::AbrirSQLite(carpeta.filePath(QStringLiteral("vacia.db")), true);
+    int revisiones = 0;
+    baseria::AbridorTemporal revisar(QStringLiteral("RevisarConexiónFrm"), [&](const QStringList&) {
+        ++revisiones;
+        p->TmrMesasListas_Timer();  // the timer fires again while the window is open
+        return QString();
+    });
+    const int mesas = p->Salones(0)->CantidadMesas();
+    comun::FijarConexiónCompartida(vacía);
+    p->TmrMesasListas_Timer();
+    comun::FijarConexiónCompartida(c_);
+    EXPECT_EQ(revisiones, 1);
+    EXPECT_EQ(p->Salones(0)->CantidadMesas(), mesas);
+    // Back on line: the next tick finds nothing ready and opens nothing.
+    p->TmrMesasListas_Timer();
+    EXPECT_EQ(revisiones, 1);
 }
 
 }  // namespace
