@@ -331,6 +331,9 @@ TEST_P(Restobar, PrecuentaImpresaUnaVezRegistradaYSusCancelaciones) {
     // No account at all.
     p->PreCuenta();
     EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("No tienen tiene seleccionada una cuenta valida")));
+    // The next tick paints the pre-billed table.
+    p->TmrMesasListas_Timer();
+    EXPECT_EQ(p->Salones(0)->Cmd(4)->BackColor(), vendora::ColorMesaPrecuenta);
     Foto(*p, "restobar_piso_precuenta.png");
 }
 
