@@ -8,6 +8,7 @@
 #include "basedatos/menu/tablas_menu.h"
 #include "basedatos/impresion/tablas_impresion.h"
 #include "basedatos/puntoventa/tablas_cocina.h"
+#include "basedatos/puntoventa/tablas_restobar.h"
 #include "basedatos/puntoventa/tablas_habitaciones.h"
 #include "basedatos/puntoventa/tablas_pagos.h"
 #include "basedatos/puntoventa/tablas_puntoventa.h"
@@ -121,6 +122,7 @@ const Esquema& EsquemaEmpresa() {
         for (Vista& v : VistasHabitaciones()) e.vistas.push_back(std::move(v));
         for (Tabla& t : TablasPagos()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasPagos()) e.vistas.push_back(std::move(v));
+        for (Vista& v : VistasRestobar()) e.vistas.push_back(std::move(v));
         for (Vista& v : VistasTouch()) e.vistas.push_back(std::move(v));
         e.guionesPostgreSQL = FuncionesPostgreSQL();
         for (const QString& g : GuionesCocina()) {

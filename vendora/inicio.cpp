@@ -1,4 +1,5 @@
 #include "vendora/inicio.h"
+#include "vendora/restobar/p_venta_restobar.h"
 
 #include "basedatos/basedatos.h"
 #include "baseria/abridores/registro_abridores.h"
@@ -245,6 +246,7 @@ int IniciarPrograma(QApplication& app) {
     RegistrarPantallasPagos();
     vendora::RegistrarDiálogosPuntoVenta();
     vendora::RegistrarAbridoresEstación();
+    vendora::RegistrarAbridoresRestobar();
     baseria::RegistrarAbridoresExportación();
     if (!Main()) return 0;
     return app.exec();
