@@ -19,6 +19,7 @@
 #include "vendora/pagos/registro_pagos.h"
 #include "vendora/sub_reserva.h"
 #include "vendora/touch/registro_touch.h"
+#include "vendora/ventas/registro_ventas.h"
 
 #include <optional>
 
@@ -239,6 +240,7 @@ int IniciarPrograma(QApplication& app) {
     RegistrarPantallasPagos();
     vendora::RegistrarDiálogosPuntoVenta();
     vendora::RegistrarAbridoresEstación();
+    vendora::ventas::RegistrarPantallasVentas();
     baseria::RegistrarAbridoresExportación();
     if (!Main()) return 0;
     return app.exec();
