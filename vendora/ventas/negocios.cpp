@@ -324,13 +324,15 @@ bool BorrarDocumentoNuevo(int tipo, const QString& id) {
                     c.Consultar(QStringLiteral("SELECT CódigoFactura FROM Facturas WHERE IdFactura = ?"), {*n});
                 if (f.Fin()) return;  // gone meanwhile: nothing left to remove
                 const QString código = f.Campo(0).Texto().trimmed();
+                c.Ejecutar(QStringLiteral("DELETE FROM ProductosOtrasSalidas WHERE NúmeroVenta IN ") + Líneas(*t), {*n});
+                c.Ejecutar(QStringLiteral("DELETE FROM ProductosSeriales WHERE IdFacturaDetalle IN ") + Líneas(*t), {*n});
                 if (código != QLatin1String("*") && !código.isEmpty()) {
-                    // A numbered invoice keeps its number and lines, void.
+                    // A numbered invoice keeps its number and lines, void; its
+                    // stock and serials go back.
+                    Punto("borrar.lineas");
                     c.Ejecutar(QStringLiteral("UPDATE Facturas SET IdEstado = 2 WHERE IdFactura = ?"), {*n});
                     return;
                 }
-                c.Ejecutar(QStringLiteral("DELETE FROM ProductosOtrasSalidas WHERE NúmeroVenta IN ") + Líneas(*t), {*n});
-                c.Ejecutar(QStringLiteral("DELETE FROM ProductosSeriales WHERE IdFacturaDetalle IN ") + Líneas(*t), {*n});
             }
             Punto("borrar.lineas");
             c.Ejecutar(QStringLiteral("DELETE FROM ") + t->tablaDetalles + QStringLiteral(" WHERE ") + t->campoDetalles +
