@@ -194,7 +194,7 @@ void OrganizarPantallaNegocio(PantallaNegocio& p) {
     if (QLabel* l = p.LblTítulo(1)) l->setText(QStringLiteral("NIT: ") + campo(1));
     if (QLabel* l = p.LblTítulo(2)) l->setText(campo(2) + QStringLiteral(" TELS: ") + campo(3));
     for (int i = 0; i < p.CantidadTotales(); ++i)
-        if (QLineEdit* t = p.TxtTotales(i)) t->setText(QStringLiteral("0"));
+        if (QLineEdit* t = p.TxtTotales(i)) t->setText(QStringLiteral("$ 0"));
 }
 
 unsigned char BúsquedaEnLista(unsigned char sw, int opción) { return sw == 1 || opción != 0 ? 1 : 0; }

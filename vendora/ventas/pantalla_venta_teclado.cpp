@@ -7,6 +7,7 @@
 #include "lustrin/fuentes.h"
 #include "plataforma/dialogos.h"
 #include "telarin/barras/barrt.h"
+#include "telarin/formato/numeros.h"
 #include "telarin/grid/celdas_grid.h"
 #include "telarin/grid/filas_editables.h"
 #include "telarin/grid/grid_editable.h"
@@ -204,6 +205,7 @@ void PantallaVentaTeclado::OpciónBuscar(int k) {
     swBuscarFacturas_ = k == 4 ? 1 : 0;
     modoBúsqueda_ = k;
     fondoBuscar_->hide();
+    AlFrente(ms_);
     if (k >= 0 && k < 5) {
         opt_[std::size_t(k)]->setChecked(true);
         lblBuscar_->setText(opt_[std::size_t(k)]->text());
@@ -278,8 +280,15 @@ Decimal PantallaVentaTeclado::ValorCaja(int i) {
 }
 
 Decimal PantallaVentaTeclado::Total(int i) const {
-    if (i < 0 || i >= int(totales_.size())) return Decimal();
-    return NúmeroTecleado(totales_[std::size_t(i)]->text()).value_or(Decimal());
+    if (i < 0 || i >= int(valoresTotales_.size())) return Decimal();
+    return valoresTotales_[std::size_t(i)];
+}
+
+void PantallaVentaTeclado::FijarTotal(int i, Decimal v) {
+    if (i < 0 || i >= int(totales_.size())) return;
+    valoresTotales_.resize(totales_.size());
+    valoresTotales_[std::size_t(i)] = v;
+    totales_[std::size_t(i)]->setText(telarin::TextoNúmero(v, 2, u"$ "));
 }
 
 // --- Command box and lists ---

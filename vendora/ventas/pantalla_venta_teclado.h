@@ -103,6 +103,8 @@ protected:
     void EscribirCelda(int fila, int col, plataforma::Decimal v);
     plataforma::Decimal SumaColumna(int col) const;
     plataforma::Decimal ValorCaja(int i);
+    // Shows total i (money) and keeps its exact value.
+    void FijarTotal(int i, plataforma::Decimal v);
 
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -123,6 +125,7 @@ protected:
     std::vector<telarin::TextBox*> txt_;
     std::vector<QLineEdit*> totales_;
     std::vector<QLabel*> lblTotales_;
+    std::vector<plataforma::Decimal> valoresTotales_;
     std::array<QRadioButton*, 5> opt_{};
     QPushButton* cmdBuscar_ = nullptr;
     QPushButton* cmdSalirBuscar_ = nullptr;

@@ -72,7 +72,7 @@ P_Venta_Tecnología::P_Venta_Tecnología(QWidget* padre)
                QStringLiteral("0|0|0|1|1|0|0|0|0|0|0|0;Importar vendedor|Funciones del punto de venta|Agregar nuevo "
                               "documento|Grabar documento|Borrar el documento actual|Cambiar precio del producto|"
                               "Ingresar serial||Búscar serial del producto|Anular Documento|Minimizar|;"
-                              "|Funciones|||||Precio|Serial|Detalle||Anular|_|;"));
+                              "|||||||||||;"));
     const std::map<int, IconoBarra> iconos = {{0, IconoBarra::Salir}, {2, IconoBarra::Agregar}, {3, IconoBarra::Grabar},
                                               {4, IconoBarra::Borrar}, {8, IconoBarra::Buscar}};
     for (const auto& [i, icono] : iconos)
@@ -240,11 +240,11 @@ void P_Venta_Tecnología::RecalcularLínea(int fila) {
 
 void P_Venta_Tecnología::CalcularTotales() {
     const Decimal s5 = SumaColumna(5), s6 = SumaColumna(6), s7 = SumaColumna(7);
-    totales_[0]->setText(s5.Texto());
-    totales_[1]->setText(s6.Texto());
-    totales_[2]->setText(s7.Texto());
+    FijarTotal(0, s5);
+    FijarTotal(1, s6);
+    FijarTotal(2, s7);
     const bool retiene = ValorCaja(4) == Decimal(1);
-    totales_[3]->setText(retiene && s7 > ValorCaja(7) ? (s7 * ValorCaja(6)).Texto() : QStringLiteral("0"));
+    FijarTotal(3, retiene && s7 > ValorCaja(7) ? (s7 * ValorCaja(6)) : Decimal());
 }
 
 void P_Venta_Tecnología::CambiarLinea() {

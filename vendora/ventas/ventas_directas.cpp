@@ -77,7 +77,7 @@ P_VentasDirectas::P_VentasDirectas(QWidget* padre)
                QStringLiteral("0|0|0|1|1|0|0|0|0|0|0|0|0;|Funciones del punto de venta|Agregar nuevo documento|"
                               "Grabar documento|Borrar el documento actual|Cambiar precio del producto|Ingresar serial|"
                               "Borrar detalle de la factura|Búscar serial del producto|Anular Documento|Minimizar||;"
-                              "|Funciones|||||Precio|Nota|Detalle||Anular|_|Producto|Delivery;"));
+                              "|||||||||||||;"));
     const std::map<int, IconoBarra> iconos = {{0, IconoBarra::Salir}, {2, IconoBarra::Agregar}, {3, IconoBarra::Grabar},
                                               {4, IconoBarra::Borrar}, {8, IconoBarra::Buscar}};
     for (const auto& [i, icono] : iconos)
@@ -268,12 +268,12 @@ void P_VentasDirectas::CalcularTotales() {
             return;
         }
     }
-    totales_[0]->setText(s5.Texto());
-    totales_[1]->setText(s6.Texto());
-    totales_[2]->setText(s7.Texto());
-    totales_[4]->setText(s8.Texto());
+    FijarTotal(0, s5);
+    FijarTotal(1, s6);
+    FijarTotal(2, s7);
+    FijarTotal(4, s8);
     const bool retiene = ValorCaja(4) == Decimal(1);
-    totales_[3]->setText(retiene && s7 > ValorCaja(7) ? (s7 * ValorCaja(6)).Texto() : QStringLiteral("0"));
+    FijarTotal(3, retiene && s7 > ValorCaja(7) ? (s7 * ValorCaja(6)) : Decimal());
 }
 
 void P_VentasDirectas::ClickDescuento() {
