@@ -217,14 +217,23 @@ void P_VentasDirectas::AbrirPunto(bool mostrar) {
 // --- Lines and totals ---
 
 void P_VentasDirectas::LlenarLineas() {
-    celdas_.clear();
-    if (idDocumento_ == QLatin1String("0"))
-        ms_->LlenarGrid(QStringLiteral("SELECT * FROM FacturasDetalles WHERE IdFactura = 0 AND IdUsuario = ? ORDER BY Número"),
-                        {comun::VariablesVendora().IdUsuario.toLongLong()});
-    else
-        ms_->LlenarGrid(QStringLiteral("SELECT * FROM FacturasDetalles WHERE IdFactura = ? ORDER BY Número"),
-                        {idDocumento_.toLongLong()});
-    if (ms_->CantidadRegistros() == 0) CalcularTotales();
+    // The discount rule may change the lines while the grid is being filled: the
+    // grid is then filled once more after it has finished.
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        celdas_.clear();
+        recargarDescuento_ = false;
+        llenando_ = true;
+        if (idDocumento_ == QLatin1String("0"))
+            ms_->LlenarGrid(
+                QStringLiteral("SELECT * FROM FacturasDetalles WHERE IdFactura = 0 AND IdUsuario = ? ORDER BY Número"),
+                {comun::VariablesVendora().IdUsuario.toLongLong()});
+        else
+            ms_->LlenarGrid(QStringLiteral("SELECT * FROM FacturasDetalles WHERE IdFactura = ? ORDER BY Número"),
+                            {idDocumento_.toLongLong()});
+        llenando_ = false;
+        if (ms_->CantidadRegistros() == 0) CalcularTotales();
+        if (!recargarDescuento_) break;
+    }
 }
 
 void P_VentasDirectas::MostrarDocumento() {
@@ -250,10 +259,9 @@ void P_VentasDirectas::RecalcularLínea(int fila) {
 }
 
 void P_VentasDirectas::CalcularTotales() {
-    if (recargando_) return;
     const Decimal s5 = SumaColumna(5), s6 = SumaColumna(6), s7 = SumaColumna(7), s8 = SumaColumna(8);
     const long long id = idDocumento_.toLongLong();
-    if (swDescuento_ == 1 && id > 0) {
+    if (swDescuento_ == 1 && id > 0 && !recargarDescuento_) {
         const bool activo = ValorCaja(14) == Decimal(1);
         std::optional<Decimal> tasa;
         if (!activo && s5 > valorAplicarDescuento_) tasa = descuento_;
@@ -261,10 +269,9 @@ void P_VentasDirectas::CalcularTotales() {
         if (tasa) {
             txt_[14]->LlenarDatos(Valor(activo ? 0 : 1), 0, 1);
             comun::EjecutarSQL(QStringLiteral("UPDATE FacturasDetalles SET Descuento = ? WHERE IdFactura = ?"), {*tasa, id});
-            recargando_ = true;
-            LlenarLineas();
-            recargando_ = false;
-            CalcularTotales();
+            // The totals shown are those of the lines read again.
+            recargarDescuento_ = true;
+            if (!llenando_) LlenarLineas();
             return;
         }
     }

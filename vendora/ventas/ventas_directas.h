@@ -78,7 +78,8 @@ private:
     QString infCuentas_;
     int swDescuento_ = 0;
     plataforma::Decimal descuento_, valorAplicarDescuento_;
-    bool recargando_ = false;
+    bool llenando_ = false;           // the grid is being filled
+    bool recargarDescuento_ = false;  // the discount rule changed the lines
     bool cerrando_ = false;
 };
 
