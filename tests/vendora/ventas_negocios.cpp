@@ -4,7 +4,9 @@
 #include "baseria/abridores/registro_abridores.h"
 #include "comun/variables.h"
 #include "plataforma/dialogos.h"
+#include "vendora/inicio.h"
 #include "vendora/ventas/negocios.h"
+#include "vendora/ventas/registro_ventas.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -198,4 +200,12 @@ TEST(VentasNegocios, PreciosTecleadosConCualquierMarcaDecimal) {
     EXPECT_FALSE(PagoRealizado(QStringLiteral("-1")));
     EXPECT_FALSE(PagoRealizado(QStringLiteral("")));
     EXPECT_FALSE(PagoRealizado(std::nullopt));
+}
+
+TEST(VentasNegocios, LasPantallasSeRegistranParaLosFormatos3Y0) {
+    RegistrarPantallasVentas();
+    EXPECT_EQ(PantallaDeFormato(3), "P_VentasDirectas");
+    EXPECT_EQ(PantallaDeFormato(0), "P_Venta_Tecnología");
+    EXPECT_TRUE(baseria::ExisteAbridor(QStringLiteral("P_VentasDirectas")));
+    EXPECT_TRUE(baseria::ExisteAbridor(QStringLiteral("P_Venta_Tecnología")));
 }
