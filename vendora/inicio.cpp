@@ -20,6 +20,7 @@
 #include "vendora/pagos/registro_pagos.h"
 #include "vendora/sub_reserva.h"
 #include "vendora/touch/registro_touch.h"
+#include "vendora/ventas/registro_ventas.h"
 
 #include <optional>
 
@@ -247,6 +248,7 @@ int IniciarPrograma(QApplication& app) {
     vendora::RegistrarDiálogosPuntoVenta();
     vendora::RegistrarAbridoresEstación();
     vendora::RegistrarAbridoresRestobar();
+    vendora::ventas::RegistrarPantallasVentas();
     baseria::RegistrarAbridoresExportación();
     if (!Main()) return 0;
     return app.exec();
