@@ -122,6 +122,13 @@ QString RevisarBloquesFactura(const QStringList& bloques) {
             const auto& cuentas = Campos().at(tag);
             if (!cuentas.count(static_cast<int>(campos.size())))
                 return QStringLiteral("El registro %1 del bloque %2 tiene %3 campos").arg(tag).arg(b + 4).arg(campos.size());
+            // The short forms are bare: "02C|", "02K|" and the empty notes record "02I||".
+            const bool bareMal = ((tag == QLatin1String("02C") || tag == QLatin1String("02K")) && campos.size() == 2 &&
+                                  !campos[1].isEmpty()) ||
+                                 (tag == QLatin1String("02I") && campos.size() == 3 &&
+                                  !(campos[1].isEmpty() && campos[2].isEmpty()));
+            if (bareMal)
+                return QStringLiteral("El registro %1 del bloque %2 tiene %3 campos").arg(tag).arg(b + 4).arg(campos.size());
         }
         if (!alguno && b != 5 && b != 9) return QStringLiteral("El bloque %1 está vacío").arg(b + 4);
     }
