@@ -77,12 +77,14 @@ std::vector<Vista> VistasFacturaElectrónica() {
         "'CO' AS Pais, '' AS piso, '' AS region, '' AS SubDivision, '' AS ubicacion, '' AS zonaPostal "
         "FROM Contactos c");
     return {
-        // The invoice header: Codigo is the number without prefix, Prefijo1 the
+        // The invoice header: Codigo is the invoice's code without the resolution's prefix, Prefijo1 the
         // resolution's prefix; SwPrefijo "0" when the service knows the invoice by
         // prefix and number; CUFE "0" while the service gave no identifier.
         {QStringLiteral("Fact_Elect"),
          QStringLiteral(
-             "SELECT f.IdFactura, LTRIM(SUBSTR(f.Numeración, LENGTH(f.Numeración) - 7, 8), '0') AS Codigo, "
+             "SELECT f.IdFactura, CASE WHEN COALESCE(r.Prefijo, '') <> '' AND SUBSTR(f.CódigoFactura, 1, "
+             "LENGTH(r.Prefijo)) = r.Prefijo THEN SUBSTR(f.CódigoFactura, LENGTH(r.Prefijo) + 1) ELSE f.CódigoFactura "
+             "END AS Codigo, "
              "COALESCE(r.Prefijo, '') AS Prefijo1, COALESCE(r.Prefijo, '') AS Prefijo, "
              "CASE WHEN COALESCE(r.Prefijo, '') = '' THEN 1 ELSE 0 END AS SwPrefijo, "
              "COALESCE(NULLIF(f.cufe, ''), '0') AS CUFE, f.FechaFactura AS Fecha, "

@@ -237,13 +237,15 @@ QString ConsultarEstadoDocumento(const QString& número, const QString& idResolu
 }
 
 QString RutaDocumentoPDF(const QString& idDocumento, int tipo) {
-    if (tipo != 1) return {};
+    bool ok = false;
+    const long long id = idDocumento.trimmed().toLongLong(&ok);
+    if (tipo != 1 || !ok) return {};
     QString imágenes = plataforma::LeerAjuste(NombreAplicaciónVendora, QStringLiteral("Variables"),
                                               QStringLiteral("CarpetaImagenes"), Globales().carpetaImágenes);
     if (imágenes.trimmed().isEmpty()) imágenes = QDir(plataforma::CarpetaDatos()).filePath(QStringLiteral("imagenes"));
     const QString carpeta = QDir(imágenes).filePath(QStringLiteral("Facturas"));
     QDir().mkpath(carpeta);
-    return QDir(carpeta).filePath(QStringLiteral("Factura_%1.pdf").arg(Id(idDocumento).TextoInvariante()));
+    return QDir(carpeta).filePath(QStringLiteral("Factura_%1.pdf").arg(id));
 }
 
 void EnviarRepresentaciónGráfica(const QString& idDocumento, const QString& idResolución, const QString& idCliente,

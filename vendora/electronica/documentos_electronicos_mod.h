@@ -16,7 +16,8 @@ void EnviarRepresentaciónGráfica(const QString& idDocumento, const QString& id
 // Field 6 of the status answer (the identifier, or "-1"), empty text after a failure.
 QString ConsultarEstadoDocumento(const QString& número, const QString& idResolución);
 // The PDF of a document under the images folder ("Facturas/Factura_<id>.pdf"),
-// creating the folder; empty text for a kind it does not know.
+// creating the folder; empty text for a kind it does not know or an id that is
+// not a whole number.
 QString RutaDocumentoPDF(const QString& idDocumento, int tipo);
 
 // The private folder the service writes its answer file into.
