@@ -13,6 +13,7 @@
 #include "plataforma/dialogos.h"
 #include "plataforma/factura_electronica.h"
 #include "soporte/bases_prueba.h"
+#include "soporte/imagenes_prueba.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -126,12 +127,44 @@ protected:
 
 }  // namespace
 
+// Golden blocks of the two demo invoices: invoice 1 of the cash customer, no
+// taxes charged; invoice 2 charging its 8 % consumption tax, with a remission,
+// notes, a seller, a line discount and two serials.
 TEST_P(Electronica, BloquesDeLasFacturasDemo) {
-    for (int id : {1, 2}) {
-        const QStringList b = BloquesFactura(QString::number(id), id == 1 ? "0" : "40");
-        for (int i = 0; i < b.size(); ++i) std::cout << id << " [" << i + 4 << "] " << b[i].toStdString() << "\n";
-        EXPECT_EQ(plataforma::RevisarBloquesFactura(b), QString());
-    }
+    const QStringList b1 = BloquesFactura("1", "0");
+    EXPECT_EQ(plataforma::RevisarBloquesFactura(b1), QString());
+    EXPECT_EQ(b1[1], "02|01|1001||2026-03-14 00:00:00|2026-03-14 00:00:00|COP|8750.00|0.00|87500.00|96250.00|2||||0.00|10|"
+                     "0.00|87500.00|87500.00|0.00|3|");
+    EXPECT_EQ(b1[5], "%%");
+    EXPECT_EQ(b1[6], "02J||||2026-03-14|1|2|||0||||||%%02K|%%02N|");
+    EXPECT_EQ(b1[7], "02L|%%02M|%%02I||%02I||");
+    EXPECT_EQ(b1[9].split(QChar(0x00AC)).size(), 3);
+    EXPECT_TRUE(b1[0].contains("%01A|0||2019-07-31 13:01:01|Mensaje programadito||1235467|||||%%01E|"));
+
+    const QStringList b2 = BloquesFactura("2", "40");
+    EXPECT_EQ(plataforma::RevisarBloquesFactura(b2), QString());
+    const QString dirección = "|||||||Bogotá||-05:00|||Cra 7 # 12-30|||es|Bogotá||||CO||||||||||";
+    const QStringList esperado{
+        "01|Hotel Andes SAS|0|||900555111|31|compras@andes.co|6015550000|SI||HOTEL ANDES|||3||||||%01A|0|"
+        "compras@andes.co|2019-07-31 13:01:01|Mensaje programadito||1235467|||||%01B|01||||%01B|ZZ||||%01E||HOTEL "
+        "ANDES|900555111|3|||31%01F|O-13|04|||||%%01C" + dirección + "%%01D" + dirección,
+        "02|01|1002||2026-03-14 00:00:00|2026-03-14 00:00:00|COP|6000.00|0.00|60000.00|70800.00|2||||0.00|10|0.00|"
+        "60000.00|64800.00|0.00|2|",
+        "02A|%%02B|%%02C|",
+        "02D|%%02E|",
+        "",
+        "02G|60000.00|04||8|||4800.00|0.00|||||%%02H|04|4800.00||||",
+        "02J||||2026-03-14|1|2|||0||||||%%02K|40|14-03-2026|R-2|||||||||%%02N|",
+        "02L|%%02M|%%02I|Mesa 5%02I|Vendedor: Lina Mora",
+        "04|",
+        "03|1|1|1|1|||102||CHURRASCO 350 G||999|999||102||||||||0||CHURRASCO 350 G Código:102||45360.00|42000.00|"
+        "42000.00|1|IMEI: 356938035643809,356938035643817||||94||||||$$03A|00|Descuento|false|4200.00|42000.00|10.00|1"
+        "|||||$$03C|42000.00|04||8||94|3360.00||||||$$03D|04|3360.00|||||" + QString(QChar(0x00AC)) +
+        "03|1|3|3|3|||203||CERVEZA NACIONAL||999|999||203||||||||0||CERVEZA NACIONAL Código:203||19440.00|18000.00|"
+        "6000.00|2|||||94||||||$$03C|18000.00|04||8||94|1440.00||||||$$03D|04|1440.00|||||"};
+    ASSERT_EQ(b2.size(), 10);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(b2[i], esperado[i]) << "bloque " << i + 4;
+    EXPECT_THROW(BloquesFactura("999", "40"), ErrorFacturaElectrónica);
 }
 
 // Option 1100 sends a customer who refuses notifications as customer 2.
@@ -288,7 +321,7 @@ TEST_P(Electronica, RepresentacionGrafica) {
         QImage fondo(página.size(), QImage::Format_RGB32);
         fondo.fill(Qt::white);
         QPainter(&fondo).drawImage(0, 0, página);
-        fondo.save(QStringLiteral("electronica_factura_pdf.png"));
+        EXPECT_TRUE(pruebas::GuardarImagen(fondo, QStringLiteral("electronica_factura_pdf.png")));
     }
     EXPECT_TRUE(pdf.getAllText(0).text().simplified().remove(' ').contains("CHURRASCO"));
 
