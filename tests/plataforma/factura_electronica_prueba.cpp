@@ -160,3 +160,39 @@ TEST(FacturaElectronicaLibreria, ElAjusteEligeLaLibreriaOElServicioLocal) {
     ASSERT_TRUE(local);
     EXPECT_TRUE(dynamic_cast<ServicioLocalFacturaElectrónica*>(local.get()));
 }
+
+// The fuzz target's starting corpus (fuzz/corpus/factura_electronica) as a
+// regression test: every file, whole and cut, is checked and read without harm;
+// the "-valido" files pass the checker whole.
+TEST(FacturaElectronicaCorpus, CadaArchivoSeRevisaYSeLee) {
+    const QString carpeta = QStringLiteral(ORBELIA_FUENTES "/fuzz/corpus/factura_electronica");
+    const QStringList archivos = QDir(carpeta).entryList(QDir::Files);
+    ASSERT_GE(archivos.size(), 5);
+    QTemporaryDir dir;
+    for (const QString& nombre : archivos) {
+        QFile f(QDir(carpeta).filePath(nombre));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray datos = f.readAll();
+        for (int corte : {int(datos.size()), int(datos.size()) / 2, 7, 0}) {
+            const QByteArray parte = datos.left(corte);
+            const QString error = RevisarBloquesFactura(QString::fromUtf8(parte).split('\n'));
+            if (corte == datos.size() && nombre.contains("-valido")) {
+                EXPECT_EQ(error, QString()) << nombre.toStdString();
+            }
+            if (corte == datos.size() && nombre.contains("-desplazado")) {
+                EXPECT_FALSE(error.isEmpty());
+            }
+            QFile r(dir.filePath("r.txt"));
+            ASSERT_TRUE(r.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            r.write(parte);
+            r.close();
+            const QString línea = LeerLíneaRespuesta(dir.filePath("r.txt")).join('|');
+            if (corte == datos.size() && nombre == "respuesta-aceptada.txt") {
+                EXPECT_EQ(CampoRespuesta(línea, 3), "ABC");
+            }
+            if (nombre == "respuesta-corta.txt") {
+                EXPECT_EQ(CampoRespuesta(línea, 6), "-1");
+            }
+        }
+    }
+}
