@@ -130,7 +130,8 @@ QString RevisarBloquesFactura(const QStringList& bloques) {
             if (bareMal)
                 return QStringLiteral("El registro %1 del bloque %2 tiene %3 campos").arg(tag).arg(b + 4).arg(campos.size());
         }
-        if (!alguno && b != 5 && b != 9) return QStringLiteral("El bloque %1 está vacío").arg(b + 4);
+        // An invoice without lines is no invoice the service takes.
+        if (!alguno && b != 5) return QStringLiteral("El bloque %1 está vacío").arg(b + 4);
     }
     return {};
 }

@@ -59,6 +59,7 @@ TEST(FacturaElectronicaRevisar, BloquesSanosYDefectuosos) {
         {3, "02D|", "texto fijo"},
         {9, R("03", 41) + "$$" + R("02G", 14), "no admite"},
         {1, "", "vacío"},
+        {9, "", "vacío"},  // no lines
     };
     for (const Caso& c : casos) {
         QStringList b = Bloques();

@@ -15,6 +15,7 @@
 #include "soporte/bases_prueba.h"
 #include "soporte/imagenes_prueba.h"
 
+#include <QDate>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -350,6 +351,33 @@ TEST_P(Electronica, RepresentacionGrafica) {
         c_->Ejecutar("UPDATE FacturasResoluciones SET IdImpresion = 23 WHERE Id = 90");
     }
     plataforma::BorrarAjuste(NombreAplicaciónVendora, "Variables", "CarpetaImagenes");
+}
+
+// A configured library that cannot be loaded: the refusal line, nothing sent; the
+// status query says so.
+TEST_P(Electronica, LibreriaQueNoCarga) {
+    plataforma::FijarServicioFacturaElectrónica(nullptr);
+    plataforma::GuardarAjuste("Vendora", "FacturaElectronica", "LibreriaFacturaElectronica", "/no/existe/libfe.so");
+    EXPECT_EQ(EnviarFacturaElectronica("2", "40", "90"),
+              "01|000|||2023-06-28 10:49:16-05:00||El programa no se instalo en la carpeta correspondientes para poder "
+              "realizar esta transacción||");
+    EXPECT_TRUE(diálogos_->mensajes.empty());
+    EXPECT_EQ(Estado(2), (QStringList{"0", "", ""}));
+    EXPECT_EQ(ConsultarEstadoDocumento("1002", "90"), QString());
+    EXPECT_TRUE(diálogos_->Mostró(
+        "El programa no se instalo en la carpeta correspondientes para poder realizar esta transacción."));
+    plataforma::BorrarAjuste("Vendora", "FacturaElectronica");
+}
+
+// An invoice without lines builds an empty lines block, which the service refuses.
+TEST_P(Electronica, FacturaSinLineasNoSeEnvia) {
+    c_->Ejecutar("INSERT INTO Facturas (IdFactura, Numeración, CódigoFactura, IdEmpresa, IdCliente, FechaFactura, "
+                 "FechaVencimiento, IdResolucion) VALUES (77, 'FA0000000077', '77', 0, 40, ?, ?, 90)",
+                 {QDate(2026, 3, 1), QDate(2026, 3, 1)});
+    EXPECT_EQ(BloquesFactura("77", "40").value(9), QString());
+    EXPECT_EQ(EnviarFacturaElectronica("77", "40", "90").split('|').value(6), "El bloque 13 está vacío");
+    EXPECT_EQ(Estado(77), (QStringList{"0", "", ""}));
+    c_->Ejecutar("DELETE FROM Facturas WHERE IdFactura = 77");
 }
 
 // The invoice browser reaches the submission through the registry.

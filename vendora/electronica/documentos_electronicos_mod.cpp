@@ -91,11 +91,17 @@ QString Respuesta() {
     return c.join(QLatin1Char('|'));
 }
 
-// The service ready for one call: answer folder named, the old answer deleted.
+// The answer when the configured submission library cannot be loaded (the
+// program is not installed as it should be): nothing is sent.
+const QString kNoInstalado =
+    QStringLiteral("El programa no se instalo en la carpeta correspondientes para poder realizar esta transacción");
+const QString kLíneaNoInstalado = QStringLiteral("01|000|||2023-06-28 10:49:16-05:00||") + kNoInstalado + QStringLiteral("||");
+
+// The service ready for one call: answer folder named, the old answer deleted;
+// null when the configured library cannot be loaded.
 std::shared_ptr<plataforma::ServicioFacturaElectrónica> Servicio() {
-    QString error;
-    auto s = plataforma::ServicioFacturaElectrónicaConfigurado(&error);
-    if (!s) throw ErrorFacturaElectrónica(error);
+    auto s = plataforma::ServicioFacturaElectrónicaConfigurado();
+    if (!s) return nullptr;
     const QString carpeta = CarpetaRespuestaFacturación();
     const QString ruta = QDir(carpeta).filePath(QString::fromLatin1(plataforma::kArchivoRespuesta));
     if (QFile::exists(ruta) && !QFile::remove(ruta))
@@ -201,6 +207,7 @@ QString EnviarFacturaElectronica(const QString& idFactura, const QString& idClie
             return {};
         }
         auto servicio = Servicio();
+        if (!servicio) return kLíneaNoInstalado;
         QStringList textos{Texto(res, "URLWebService"), cred->emp, cred->pas};
         textos << bloques << (sw != 0 ? QStringLiteral("11") : QStringLiteral("0"));
         const int resultado = servicio->Enviar(textos, -1);
@@ -228,6 +235,10 @@ QString ConsultarEstadoDocumento(const QString& número, const QString& idResolu
             return {};
         }
         auto servicio = Servicio();
+        if (!servicio) {
+            plataforma::MsgBox(kNoInstalado + QLatin1Char('.'), plataforma::Información, QStringLiteral("Orbelia"));
+            return {};
+        }
         servicio->EstadoDocumento({Texto(res, "URLWebService"), cred->emp, cred->pas, número}, -1);
         return plataforma::CampoRespuesta(Respuesta(), 6);
     } catch (const std::exception& e) {
@@ -303,6 +314,10 @@ void EnviarRepresentaciónGráfica(const QString& idDocumento, const QString& id
             return;
         }
         auto servicio = Servicio();
+        if (!servicio) {
+            plataforma::MsgBox(kNoInstalado + QLatin1Char('.'), plataforma::Información, QStringLiteral("Orbelia"));
+            return;
+        }
         const int r = servicio->EnviarArchivo({Texto(res, "URLAdjuntos"), cred->emp, cred->pas, número, QStringLiteral("1"),
                                                QStringLiteral("pdf"), QStringLiteral("RepresentacionGrafica"),
                                                QStringLiteral("1"), correo, ruta},
