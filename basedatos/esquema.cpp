@@ -5,6 +5,7 @@
 #include "basedatos/contactos/tablas_contactos.h"
 #include "basedatos/contactos/tablas_fichas_contactos.h"
 #include "basedatos/documentos/tablas_documentos.h"
+#include "basedatos/documentos/vistas_factura_electronica.h"
 #include "basedatos/menu/tablas_menu.h"
 #include "basedatos/impresion/tablas_impresion.h"
 #include "basedatos/puntoventa/tablas_cocina.h"
@@ -124,6 +125,9 @@ const Esquema& EsquemaEmpresa() {
         for (Vista& v : VistasPagos()) e.vistas.push_back(std::move(v));
         for (Vista& v : VistasRestobar()) e.vistas.push_back(std::move(v));
         for (Vista& v : VistasTouch()) e.vistas.push_back(std::move(v));
+        // The electronic-invoice views read FacturasDetallesCalculadas: they come after it.
+        for (Tabla& t : TablasFacturaElectrónica()) e.tablas.push_back(std::move(t));
+        for (Vista& v : VistasFacturaElectrónica()) e.vistas.push_back(std::move(v));
         e.guionesPostgreSQL = FuncionesPostgreSQL();
         for (const QString& g : GuionesCocina()) {
             e.guionesSQLite.push_back(g);

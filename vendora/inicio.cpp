@@ -18,6 +18,7 @@
 #include "vendora/dialogos/revisar_conexion.h"
 #include "vendora/estacion/estacion_pedidos.h"
 #include "vendora/pagos/registro_pagos.h"
+#include "vendora/electronica/documentos_electronicos_mod.h"
 #include "vendora/sub_reserva.h"
 #include "vendora/touch/registro_touch.h"
 #include "vendora/ventas/registro_ventas.h"
@@ -245,6 +246,7 @@ int IniciarPrograma(QApplication& app) {
     PrepararTemaInicial();
     vendora::RegistrarAbridoresReservas();
     RegistrarPantallasPagos();
+    vendora::electronica::RegistrarFacturaElectrónica();
     vendora::RegistrarDiálogosPuntoVenta();
     vendora::RegistrarAbridoresEstación();
     vendora::RegistrarAbridoresRestobar();

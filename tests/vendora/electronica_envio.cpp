@@ -1,0 +1,391 @@
+// Electronic invoices of the demo company on both engines: the blocks of two demo
+// invoices, the submission through the layer (accepted, already issued, refused,
+// no answer), the status query, the PDF and the protected credentials.
+#include "vendora/electronica/dfactura.h"
+#include "vendora/electronica/dfacture_basicos.h"
+#include "vendora/electronica/documentos_electronicos_mod.h"
+#include "vendora/inicio.h"
+
+#include "baseria/abridores/registro_abridores.h"
+#include "baseria/formularios/modal.h"
+#include "comun/conexion_compartida.h"
+#include "plataforma/configuracion.h"
+#include "plataforma/dialogos.h"
+#include "plataforma/factura_electronica.h"
+#include "soporte/bases_prueba.h"
+#include "soporte/imagenes_prueba.h"
+
+#include <QDate>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QPdfDocument>
+#include <QImage>
+#include <QPainter>
+#include <map>
+
+using namespace vendora::electronica;
+using plataforma::Conexión;
+
+namespace {
+
+std::shared_ptr<Conexión> Demo(pruebas::MotorPrueba motor) {
+    static std::map<pruebas::MotorPrueba, std::shared_ptr<Conexión>> bases;
+    auto it = bases.find(motor);
+    if (it != bases.end()) return it->second;
+    return bases[motor] = pruebas::BaseDemo(motor);
+}
+
+// Answers accepted without writing any answer: a library that did not answer.
+class Mudo : public plataforma::ServicioFacturaElectrónica {
+public:
+    void CarpetaRespuesta(const QString&) override {}
+    int Enviar(const QStringList&, int) override { ++llamadas; return 1; }
+    int EnviarArchivo(const QStringList&, int) override { ++llamadas; return 1; }
+    int EstadoDocumento(const QStringList&, int) override { ++llamadas; return 1; }
+    int llamadas = 0;
+};
+
+// Answers one fixed line.
+class Fijo : public plataforma::ServicioFacturaElectrónica {
+public:
+    Fijo(int r, QString l) : resultado(r), línea(std::move(l)) {}
+    void CarpetaRespuesta(const QString& c) override { carpeta = c; }
+    int Enviar(const QStringList& t, int) override {
+        textos = t;
+        QFile f(QDir(carpeta).filePath(plataforma::kArchivoRespuesta));
+        if (f.open(QIODevice::WriteOnly)) f.write(línea.toUtf8() + "\r\n");
+        return resultado;
+    }
+    int EnviarArchivo(const QStringList&, int) override { return 0; }
+    int EstadoDocumento(const QStringList&, int) override { return 0; }
+    int resultado;
+    QString línea, carpeta;
+    QStringList textos;
+};
+
+const char* const kEmp = "token-empresa-7f3a";
+const char* const kPas = "clave-servicio-91bd";
+
+class Electronica : public ::testing::TestWithParam<pruebas::MotorPrueba> {
+protected:
+    void SetUp() override {
+        c_ = Demo(GetParam());
+        SALTAR_SIN_MOTOR(c_);
+        comun::FijarConexiónCompartida(c_);
+        QFile::remove(ArchivoClaveFacturación());
+        c_->Ejecutar("DELETE FROM FacturasResoluciones WHERE Id = 90");
+        c_->Ejecutar("INSERT INTO FacturasResoluciones (Id, IdEmpresa, SwFactura, TokenEmp, TokenPas, URLWebService, "
+                     "URLAdjuntos, SwEnviarRepresentacion, IdImpresion) VALUES (90, 0, 1, ?, ?, "
+                     "'https://fe.example/ws', 'https://fe.example/adj', 0, 23)",
+                     {kEmp, kPas});
+        c_->Ejecutar("UPDATE Facturas SET cufe = NULL, SwEnviado = 0, FechaHoraValidacion = NULL, IdResolucion = 90, "
+                     "FechaVencimiento = FechaFactura, CódigoRemisión = CASE WHEN IdFactura = 2 THEN 'R-2' ELSE '' END");
+        c_->Ejecutar("DELETE FROM OpcionesDelSistema");
+        // Invoice 2 charges its consumption tax, belongs to customer 40 (tax details,
+        // e-mail, notifications) and seller 41, and its first line has a discount
+        // and two serials.
+        for (const char* t : {"DELETE FROM Contactos WHERE IdContacto IN (40, 41)", "DELETE FROM Clientes WHERE IdCliente = 40",
+                              "DELETE FROM Contacto_DetalleTributario", "DELETE FROM FacturasDescuentos",
+                              "DELETE FROM ProductosSeriales"})
+            c_->Ejecutar(QString::fromUtf8(t));
+        c_->Ejecutar("INSERT INTO Contactos (IdContacto, Empresa, DocNúmero, DigitoVerificacion, IdTipoDocumento, "
+                     "CorreoElectronico, SwReportar, Dirección, Ciudad, Teléfono1) VALUES (40, 'Hotel Andes SAS', "
+                     "'900555111', '3', 31, 'compras@andes.co', 1, 'Cra 7 # 12-30', 'Bogotá', '6015550000')");
+        c_->Ejecutar("INSERT INTO Contactos (IdContacto, Nombres, PrimerApellido) VALUES (41, 'Lina', 'Mora')");
+        c_->Ejecutar("INSERT INTO Clientes (IdCliente, NombreComercial) VALUES (40, 'HOTEL ANDES')");
+        c_->Ejecutar("INSERT INTO Contacto_DetalleTributario (IdContacto, Codigo) VALUES (40, '01'), (40, 'ZZ')");
+        c_->Ejecutar("UPDATE Facturas SET AplicarIva = 1, IdCliente = 40, IdVendedor = 41, Observaciones = 'Mesa 5' "
+                     "WHERE IdFactura = 2");
+        const long long línea = c_->Consultar("SELECT MIN(Número) FROM FacturasDetalles WHERE IdFactura = 2").Campo(0).Entero();
+        c_->Ejecutar("INSERT INTO FacturasDescuentos (IdDetalle, ValorIniciar, DescuentoPorc, ValorDescuento) "
+                     "VALUES (?, 42000, 0.1, 4200)", {línea});
+        c_->Ejecutar("INSERT INTO ProductosSeriales (IdFacturaDetalle, IdProducto, Serial, Email_1) VALUES "
+                     "(?, 4, 'S1', '356938035643809'), (?, 4, 'S2', '356938035643817')", {línea, línea});
+        local_ = std::make_shared<plataforma::ServicioLocalFacturaElectrónica>();
+        plataforma::FijarServicioFacturaElectrónica(local_);
+        diálogos_->Limpiar();
+    }
+    void TearDown() override {
+        plataforma::FijarServicioFacturaElectrónica(nullptr);
+        comun::FijarConexiónCompartida(nullptr);
+    }
+    QStringList Estado(int id) {
+        plataforma::Registros r = c_->Consultar("SELECT SwEnviado, COALESCE(cufe, ''), FechaHoraValidacion FROM Facturas "
+                                                "WHERE IdFactura = ?", {id});
+        return {r.Campo(0).TextoInvariante(), r.Campo(1).TextoInvariante(), r.Campo(2).EsNulo() ? "" : "fecha"};
+    }
+    QString Mensajes() {
+        QStringList l;
+        for (const auto& m : diálogos_->mensajes) l << m.texto;
+        return l.join('\n');
+    }
+
+    std::shared_ptr<Conexión> c_;
+    std::shared_ptr<plataforma::ServicioLocalFacturaElectrónica> local_;
+    plataforma::DiálogosDePrueba diálogos_;
+};
+
+}  // namespace
+
+// Golden blocks of the two demo invoices: invoice 1 of the cash customer, no
+// taxes charged; invoice 2 charging its 8 % consumption tax, with a remission,
+// notes, a seller, a line discount and two serials.
+TEST_P(Electronica, BloquesDeLasFacturasDemo) {
+    const QStringList b1 = BloquesFactura("1", "0");
+    EXPECT_EQ(plataforma::RevisarBloquesFactura(b1), QString());
+    EXPECT_EQ(b1[1], "02|01|1001||2026-03-14 00:00:00|2026-03-14 00:00:00|COP|8750.00|0.00|87500.00|96250.00|2||||0.00|10|"
+                     "0.00|87500.00|87500.00|0.00|3|");
+    EXPECT_EQ(b1[5], "%%");
+    EXPECT_EQ(b1[6], "02J||||2026-03-14|1|2|||0||||||%%02K|%%02N|");
+    EXPECT_EQ(b1[7], "02L|%%02M|%%02I||%02I||");
+    EXPECT_EQ(b1[9].split(QChar(0x00AC)).size(), 3);
+    EXPECT_TRUE(b1[0].contains("%01A|0||2019-07-31 13:01:01|Mensaje programadito||1235467|||||%%01E|"));
+
+    const QStringList b2 = BloquesFactura("2", "40");
+    EXPECT_EQ(plataforma::RevisarBloquesFactura(b2), QString());
+    const QString dirección = "|||||||Bogotá||-05:00|||Cra 7 # 12-30|||es|Bogotá||||CO||||||||||";
+    const QStringList esperado{
+        "01|Hotel Andes SAS|0|||900555111|31|compras@andes.co|6015550000|SI||HOTEL ANDES|||3||||||%01A|0|"
+        "compras@andes.co|2019-07-31 13:01:01|Mensaje programadito||1235467|||||%01B|01||||%01B|ZZ||||%01E||HOTEL "
+        "ANDES|900555111|3|||31%01F|O-13|04|||||%%01C" + dirección + "%%01D" + dirección,
+        "02|01|1002||2026-03-14 00:00:00|2026-03-14 00:00:00|COP|6000.00|0.00|60000.00|70800.00|2||||0.00|10|0.00|"
+        "60000.00|64800.00|0.00|2|",
+        "02A|%%02B|%%02C|",
+        "02D|%%02E|",
+        "",
+        "02G|60000.00|04||8|||4800.00|0.00|||||%%02H|04|4800.00||||",
+        "02J||||2026-03-14|1|2|||0||||||%%02K|40|14-03-2026|R-2|||||||||%%02N|",
+        "02L|%%02M|%%02I|Mesa 5%02I|Vendedor: Lina Mora",
+        "04|",
+        "03|1|1|1|1|||102||CHURRASCO 350 G||999|999||102||||||||0||CHURRASCO 350 G Código:102||45360.00|42000.00|"
+        "42000.00|1|IMEI: 356938035643809,356938035643817||||94||||||$$03A|00|Descuento|false|4200.00|42000.00|10.00|1"
+        "|||||$$03C|42000.00|04||8||94|3360.00||||||$$03D|04|3360.00|||||" + QString(QChar(0x00AC)) +
+        "03|1|3|3|3|||203||CERVEZA NACIONAL||999|999||203||||||||0||CERVEZA NACIONAL Código:203||19440.00|18000.00|"
+        "6000.00|2|||||94||||||$$03C|18000.00|04||8||94|1440.00||||||$$03D|04|1440.00|||||"};
+    ASSERT_EQ(b2.size(), 10);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(b2[i], esperado[i]) << "bloque " << i + 4;
+    EXPECT_THROW(BloquesFactura("999", "40"), ErrorFacturaElectrónica);
+}
+
+// Option 1100 sends a customer who refuses notifications as customer 2.
+TEST_P(Electronica, ClienteQueNoAceptaNotificaciones) {
+    c_->Ejecutar("UPDATE Contactos SET SwReportar = 0 WHERE IdContacto = 40");
+    EXPECT_TRUE(RegistrosPartes("40").startsWith("01|Hotel Andes SAS|"));
+    for (const char* valor : {"1", "01"}) {
+        c_->Ejecutar("DELETE FROM OpcionesDelSistema");
+        c_->Ejecutar("INSERT INTO OpcionesDelSistema (IdConfiguración, Valor) VALUES (1100, ?)", {valor});
+        const QString p = RegistrosPartes("40");
+        EXPECT_FALSE(p.contains("Andes")) << valor;
+        EXPECT_FALSE(p.contains("01B|")) << valor;
+    }
+    c_->Ejecutar("UPDATE OpcionesDelSistema SET Valor = '2'");
+    EXPECT_TRUE(RegistrosPartes("40").contains("Andes"));
+    EXPECT_EQ(RegistrosPartes("999").left(7), "01|-1|%");
+}
+
+TEST_P(Electronica, EnvioAceptadoYRepetido) {
+    const QString línea = EnviarFacturaElectronica("2", "40", "90");
+    const QStringList c = línea.split('|');
+    ASSERT_EQ(c.size(), 9) << Mensajes().toStdString();
+    EXPECT_EQ(c[6], "Documento aceptado");
+    EXPECT_EQ(Estado(2), (QStringList{"1", c[3], "fecha"}));
+    EXPECT_EQ(Estado(1), (QStringList{"0", "", ""}));
+    EXPECT_TRUE(diálogos_->mensajes.empty()) << Mensajes().toStdString();
+    EXPECT_EQ(ConsultarEstadoDocumento("1002", "90"), c[3]);
+    EXPECT_EQ(ConsultarEstadoDocumento("1001", "90"), "-1");
+
+    // Sent again: the service already has it; the invoice keeps its identifier.
+    c_->Ejecutar("UPDATE Facturas SET SwEnviado = 0 WHERE IdFactura = 2");
+    EXPECT_EQ(EnviarFacturaElectronica("2", "40", "90").split('|').value(6), "Documento emitido previamente");
+    EXPECT_EQ(Estado(2), (QStringList{"1", c[3], "fecha"}));
+}
+
+// What the service answers decides: only an accepted document is marked sent.
+TEST_P(Electronica, RespuestasQueNoMarcanEnviada) {
+    struct Caso {
+        const char* nombre;
+        int resultado;
+        const char* línea;
+        const char* enviado;
+    } casos[] = {
+        {"rechazo", 0, "01|400||||2026||Documento rechazado||", "0"},
+        {"emitido previamente en otro campo", 0, "01|409|||Documento emitido previamente|||||", "0"},
+        {"emitido previamente en el campo 6", 0, "01|409|||2026||Documento emitido previamente||", "1"},
+        {"tres campos", 1, "01|200|x", "1"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        c_->Ejecutar("UPDATE Facturas SET SwEnviado = 0, cufe = 'previo' WHERE IdFactura = 2");
+        auto fijo = std::make_shared<Fijo>(k.resultado, QString::fromUtf8(k.línea));
+        plataforma::FijarServicioFacturaElectrónica(fijo);
+        EXPECT_EQ(EnviarFacturaElectronica("2", "40", "90"), QString::fromUtf8(k.línea));
+        EXPECT_EQ(Estado(2).value(0), k.enviado);
+        EXPECT_EQ(Estado(2).value(1), "previo");  // nothing the service did not give is stored
+        ASSERT_EQ(fijo->textos.size(), 14);
+        EXPECT_EQ(fijo->textos[13], "0");
+    }
+}
+
+// No answer, a stale answer, a separator in a value, a bad switch: a message,
+// nothing sent or stored.
+TEST_P(Electronica, FallosNoMarcanEnviada) {
+    const QString respuesta = QDir(CarpetaRespuestaFacturación()).filePath(plataforma::kArchivoRespuesta);
+    auto mudo = std::make_shared<Mudo>();
+    plataforma::FijarServicioFacturaElectrónica(mudo);
+    {
+        QFile f(respuesta);  // a stale answer from an earlier call
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("01|200||VIEJO|2026||Documento aceptado||\r\n");
+    }
+    EXPECT_EQ(EnviarFacturaElectronica("2", "40", "90"), QString());
+    EXPECT_EQ(mudo->llamadas, 1);
+    EXPECT_TRUE(diálogos_->Mostró("El servicio de facturación electrónica no respondió"));
+    EXPECT_EQ(Estado(2), (QStringList{"0", "", ""}));
+
+    diálogos_->Limpiar();
+    c_->Ejecutar("UPDATE Contactos SET Empresa = 'Hotel | Andes' WHERE IdContacto = 40");
+    EXPECT_EQ(EnviarFacturaElectronica("2", "40", "90"), QString());
+    EXPECT_EQ(mudo->llamadas, 1);
+    EXPECT_TRUE(Mensajes().contains("campo 1 del registro 01")) << Mensajes().toStdString();
+
+    c_->Ejecutar("UPDATE Contactos SET Empresa = 'Hotel Andes' WHERE IdContacto = 40");
+    for (int sw : {300, -1}) {
+        diálogos_->Limpiar();
+        c_->Ejecutar("UPDATE FacturasResoluciones SET SwEnviarRepresentacion = ? WHERE Id = 90", {sw});
+        EXPECT_EQ(EnviarFacturaElectronica("2", "40", "90"), QString());
+        EXPECT_TRUE(Mensajes().contains("SwEnviarRepresentacion")) << sw;
+    }
+    c_->Ejecutar("UPDATE FacturasResoluciones SET SwEnviarRepresentacion = 0 WHERE Id = 90");
+    diálogos_->Limpiar();
+    EXPECT_EQ(EnviarFacturaElectronica("2", "40", "77"), QString());  // no such resolution
+    EXPECT_EQ(EnviarFacturaElectronica("999", "40", "90"), QString());  // no such invoice
+    EXPECT_EQ(mudo->llamadas, 1);
+    EXPECT_EQ(Estado(2), (QStringList{"0", "", ""}));
+}
+
+// The credentials are stored encrypted on first use, with the key in a file only
+// its owner reads; they never reach an answer, a message or another file.
+TEST_P(Electronica, CredencialesCifradas) {
+    ASSERT_FALSE(EnviarFacturaElectronica("2", "40", "90").isEmpty());
+    plataforma::Registros r = c_->Consultar("SELECT TokenEmp, TokenPas, URLWebService FROM FacturasResoluciones WHERE Id = 90");
+    EXPECT_TRUE(r.Campo(0).Texto().startsWith("sb1:"));
+    EXPECT_TRUE(r.Campo(1).Texto().startsWith("sb1:"));
+    EXPECT_EQ(r.Campo(2).Texto(), "https://fe.example/ws");
+    const auto usuario = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    EXPECT_EQ(QFile::permissions(ArchivoClaveFacturación()) & ~usuario, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const auto claras = LeerCredenciales("90");
+    ASSERT_TRUE(claras);
+    EXPECT_EQ(claras->emp, kEmp);
+    EXPECT_EQ(claras->pas, kPas);
+    for (const QString& carpeta : {plataforma::CarpetaDatos(), plataforma::CarpetaConfiguración()}) {
+        QDirIterator it(carpeta, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (f.fileName().endsWith(".sqlite") || f.fileName().contains("-wal") || !f.open(QIODevice::ReadOnly)) continue;
+            const QByteArray datos = f.readAll();
+            EXPECT_FALSE(datos.contains(kEmp) || datos.contains(kPas)) << f.fileName().toStdString();
+        }
+    }
+    // Another workstation without the key: nothing is sent.
+    QFile::remove(ArchivoClaveFacturación());
+    diálogos_->Limpiar();
+    EXPECT_EQ(EnviarFacturaElectronica("1", "0", "90"), QString());
+    EXPECT_TRUE(diálogos_->Mostró("No tiene configuradas las credenciales de facturación electrónica"));
+    EXPECT_FALSE(Mensajes().contains(kEmp) || Mensajes().contains(kPas));
+    EXPECT_EQ(Estado(1), (QStringList{"0", "", ""}));
+}
+
+TEST_P(Electronica, RutaDelPDF) {
+    const QString imágenes = QDir(plataforma::CarpetaDatos()).filePath("imagenes_fe");
+    plataforma::GuardarAjuste(NombreAplicaciónVendora, "Variables", "CarpetaImagenes", imágenes);
+    EXPECT_EQ(RutaDocumentoPDF("12", 1), imágenes + "/Facturas/Factura_12.pdf");
+    EXPECT_TRUE(QDir(imágenes + "/Facturas").exists());
+    EXPECT_EQ(RutaDocumentoPDF("12", 8), QString());
+    EXPECT_EQ(RutaDocumentoPDF("../x", 1), QString());  // only an invoice id names the file
+    plataforma::BorrarAjuste(NombreAplicaciónVendora, "Variables", "CarpetaImagenes");
+}
+
+// After an accepted submission, switch 1 sends the PDF written with template 23.
+TEST_P(Electronica, RepresentacionGrafica) {
+    const QString imágenes = QDir(plataforma::CarpetaDatos()).filePath("imagenes_fe");
+    plataforma::GuardarAjuste(NombreAplicaciónVendora, "Variables", "CarpetaImagenes", imágenes);
+    baseria::ConductorModal conductor([](QDialog&) {});
+    c_->Ejecutar("UPDATE FacturasResoluciones SET SwEnviarRepresentacion = 1 WHERE Id = 90");
+    ASSERT_FALSE(EnviarFacturaElectronica("2", "40", "90").isEmpty());
+    EXPECT_TRUE(diálogos_->Mostró("La representación gráfica se envío de forma correcta")) << Mensajes().toStdString();
+    const QString ruta = RutaDocumentoPDF("2", 1);
+    QPdfDocument pdf;
+    ASSERT_EQ(pdf.load(ruta), QPdfDocument::Error::None);
+    if (GetParam() == pruebas::MotorPrueba::SQLite) {
+        QImage página = pdf.render(0, (pdf.pagePointSize(0) * 1.5).toSize());
+        QImage fondo(página.size(), QImage::Format_RGB32);
+        fondo.fill(Qt::white);
+        QPainter(&fondo).drawImage(0, 0, página);
+        EXPECT_TRUE(pruebas::GuardarImagen(fondo, QStringLiteral("electronica_factura_pdf.png")));
+    }
+    EXPECT_TRUE(pdf.getAllText(0).text().simplified().remove(' ').contains("CHURRASCO"));
+
+    // The PDF step on its own: its refusals.
+    struct Caso {
+        const char* nombre;
+        const char* sql;
+        const char* mensaje;
+    } casos[] = {
+        {"sin formato", "UPDATE FacturasResoluciones SET IdImpresion = 0 WHERE Id = 90",
+         "No tiene configurado un formato de impresión para este documento"},
+        {"cliente sin notificaciones", "UPDATE Contactos SET SwReportar = 0 WHERE IdContacto = 40",
+         "Están desactivadas las notificaciones del cliente"},
+        {"correo sin arroba", "UPDATE Contactos SET SwReportar = 1, CorreoElectronico = 'compras.andes.co' WHERE IdContacto = 40",
+         "El correo de envío no es valido"},
+        {"sin identificador y desconocida", "UPDATE Facturas SET cufe = '', IdResolucion = 90 WHERE IdFactura = 1",
+         "No tiene un documento para envíar la representación grafica"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        diálogos_->Limpiar();
+        c_->Ejecutar(QString::fromUtf8(k.sql));
+        EnviarRepresentaciónGráfica(QString::fromUtf8(k.nombre).startsWith("sin identificador") ? "1" : "2", "90",
+                                    "40", 1);
+        EXPECT_TRUE(diálogos_->Mostró(QString::fromUtf8(k.mensaje))) << Mensajes().toStdString();
+        c_->Ejecutar("UPDATE FacturasResoluciones SET IdImpresion = 23 WHERE Id = 90");
+    }
+    plataforma::BorrarAjuste(NombreAplicaciónVendora, "Variables", "CarpetaImagenes");
+}
+
+// A configured library that cannot be loaded: the refusal line, nothing sent; the
+// status query says so.
+TEST_P(Electronica, LibreriaQueNoCarga) {
+    plataforma::FijarServicioFacturaElectrónica(nullptr);
+    plataforma::GuardarAjuste("Vendora", "FacturaElectronica", "LibreriaFacturaElectronica", "/no/existe/libfe.so");
+    EXPECT_EQ(EnviarFacturaElectronica("2", "40", "90"),
+              "01|000|||2023-06-28 10:49:16-05:00||El programa no se instalo en la carpeta correspondientes para poder "
+              "realizar esta transacción||");
+    EXPECT_TRUE(diálogos_->mensajes.empty());
+    EXPECT_EQ(Estado(2), (QStringList{"0", "", ""}));
+    EXPECT_EQ(ConsultarEstadoDocumento("1002", "90"), QString());
+    EXPECT_TRUE(diálogos_->Mostró(
+        "El programa no se instalo en la carpeta correspondientes para poder realizar esta transacción."));
+    plataforma::BorrarAjuste("Vendora", "FacturaElectronica");
+}
+
+// An invoice without lines builds an empty lines block, which the service refuses.
+TEST_P(Electronica, FacturaSinLineasNoSeEnvia) {
+    c_->Ejecutar("INSERT INTO Facturas (IdFactura, Numeración, CódigoFactura, IdEmpresa, IdCliente, FechaFactura, "
+                 "FechaVencimiento, IdResolucion) VALUES (77, 'FA0000000077', '77', 0, 40, ?, ?, 90)",
+                 {QDate(2026, 3, 1), QDate(2026, 3, 1)});
+    EXPECT_EQ(BloquesFactura("77", "40").value(9), QString());
+    EXPECT_EQ(EnviarFacturaElectronica("77", "40", "90").split('|').value(6), "El bloque 13 está vacío");
+    EXPECT_EQ(Estado(77), (QStringList{"0", "", ""}));
+    c_->Ejecutar("DELETE FROM Facturas WHERE IdFactura = 77");
+}
+
+// The invoice browser reaches the submission through the registry.
+TEST_P(Electronica, AbridorRegistrado) {
+    RegistrarFacturaElectrónica();
+    const QString línea = baseria::AbrirOCancelar("EnviarFacturaElectronica", {"2", "40", "90"}, "x");
+    EXPECT_EQ(línea.split('|').value(6), "Documento aceptado");
+    EXPECT_EQ(Estado(2).value(0), "1");
+}
+
+INSTANCIAR_EN_AMBOS_MOTORES(Motores, Electronica);
