@@ -27,6 +27,8 @@
 #include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
+#include "vendora/despachos/p_ventas_despachos.h"
+
 #include <QTranslator>
 #include <stdexcept>
 
@@ -239,6 +241,7 @@ int IniciarPrograma(QApplication& app) {
     RegistrarPantallasPagos();
     vendora::RegistrarDiálogosPuntoVenta();
     vendora::RegistrarAbridoresEstación();
+    vendora::RegistrarAbridoresDespachos();
     baseria::RegistrarAbridoresExportación();
     if (!Main()) return 0;
     return app.exec();
