@@ -295,6 +295,7 @@ TEST_P(Despachos, RegistroLiberaLaCuentaYFoto) {
     w->SeleccionarCuentaDespacho(1);
     w->show();
     QApplication::processEvents();
+    EXPECT_EQ(w->BotonesVisibles(), "00011111");  // also after the bar's first layout
     EXPECT_TRUE(pruebas::GuardarImagen(w->grab().toImage(), "despachos_pantalla.png"));
     w->Operación(1);
     QApplication::processEvents();

@@ -11,6 +11,7 @@
 #include "plataforma/dialogos.h"
 #include "telarin/barras/barrt.h"
 #include "telarin/botones/boton2014.h"
+#include "telarin/formato/numeros.h"
 #include "telarin/nucleo/configuracion_respaldo.h"
 #include "vendora/controles/barra_comandos.h"
 #include "vendora/despachos/liquidacion_delivery.h"
@@ -190,18 +191,22 @@ P_Ventas_despachos::P_Ventas_despachos(QWidget* padre) : QWidget(padre) {
     txtFecha_->setReadOnly(true);
     txtFecha_->setToolTip(QStringLiteral("Fecha en que se crear la factura"));
     UbicarTwips(txtFecha_, 9000, 9500, 1400, 330);
+    // Sub total, IVA and discount on the first row; retention and net below.
     const char* títulos[5] = {"Sub Total", "IVA", "Neto", "Valor retención", "Descuento"};
-    const double xTotales[5] = {10500, 12550, 12550, 10500, 10500};
-    const double yTotales[5] = {9240, 9240, 9900, 9900, 10560};
+    const double xTotales[5] = {10500, 11900, 13300, 10500, 11900};
+    const double yTotales[5] = {9240, 9240, 9860, 9860, 9860};
     for (int i = 0; i < 5; ++i) {
-        etiqueta(QString::fromUtf8(títulos[i]), xTotales[i], yTotales[i] - 10, 2000);
+        const double x = i == 4 ? 13300 : i == 2 ? 11900 : xTotales[i];
+        const double y = i == 4 ? 9240 : yTotales[i];
+        etiqueta(QString::fromUtf8(títulos[i]), x, y - 10, 1360);
         auto* t = new QLineEdit(QStringLiteral("$ 0"), this);
         t->setReadOnly(true);
         t->setAlignment(Qt::AlignRight);
         t->setFont(Fuente(10, true));
-        UbicarTwips(t, xTotales[i], yTotales[i] + 250, 2000, 340);
+        UbicarTwips(t, x, y + 250, 1360, 340);
         txtTotales_[std::size_t(i)] = t;
     }
+    txtTotales_[3]->move(baseria::PxX(10500), baseria::PxY(9860 + 250));
 
     // Accounts panel.
     ptrCuentas_ = new QWidget(this);
@@ -313,6 +318,7 @@ void P_Ventas_despachos::AbrirPunto(bool mostrar) {
 
 void P_Ventas_despachos::OrganizarDespacho() {
     barra_->setGeometry(0, 0, width(), barra_->height());
+    AplicarBotones();
     UbicarTwips(factura_, 120, 480, 14565, 8535);
     UbicarTwips(buscarInf_, 120, 2220, 14505, 6765);
     UbicarTwips(comando_, 165, 9240, 5595, 1020);
@@ -327,21 +333,28 @@ void P_Ventas_despachos::OrganizarDespacho() {
 void P_Ventas_despachos::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     barra_->setGeometry(0, 0, width(), barra_->height());
+    AplicarBotones();  // a new layout of the bar shows every button again
     fondo_->move(width() - (fondo_->width() + baseria::PxX(20)), baseria::PxY(480));
 }
 
 void P_Ventas_despachos::EstadoBarraDespacho() {
     const unsigned char e = Estado();
-    if (e == 2) return;
-    const int oculto012 = e == 0 ? 0 : 1;
-    for (int i : {0, 1, 2}) barra_->MostraOcultarBoton(i, oculto012);
-    for (int i : {3, 4, 5, 6}) barra_->MostraOcultarBoton(i, 1 - oculto012);
-    barra_->MostraOcultarBoton(7, 0);
+    if (e != 2) {
+        const int oculto012 = e == 0 ? 0 : 1;
+        for (int i : {0, 1, 2}) ocultos_[std::size_t(i)] = oculto012;
+        for (int i : {3, 4, 5, 6}) ocultos_[std::size_t(i)] = 1 - oculto012;
+        ocultos_[7] = 0;
+    }
+    AplicarBotones();
+}
+
+void P_Ventas_despachos::AplicarBotones() {
+    for (int i = 0; i < 8; ++i) barra_->MostraOcultarBoton(i, ocultos_[std::size_t(i)]);
 }
 
 QString P_Ventas_despachos::BotonesVisibles() const {
     QString r;
-    for (int i = 0; i < barra_->CantidadBotonesCreados(); ++i) r += barra_->Bandera(i) == QLatin1String("0") ? u'1' : u'0';
+    for (int i = 0; i < barra_->CantidadBotonesCreados(); ++i) r += barra_->Botón(i)->isHidden() ? u'0' : u'1';
     return r;
 }
 
@@ -351,7 +364,11 @@ void P_Ventas_despachos::CambioEstado(unsigned char estado) {
 }
 
 void P_Ventas_despachos::MostrarTotales(const QString& totales) {
-    for (int i = 0; i < 5; ++i) txtTotales_[std::size_t(i)]->setText(comun::Campo_MT(totales, i, QStringLiteral("|")));
+    for (int i = 0; i < 5; ++i) {
+        const QString t = comun::Campo_MT(totales, i, QStringLiteral("|"));
+        const std::optional<plataforma::Decimal> v = plataforma::Decimal::Leer(t);
+        txtTotales_[std::size_t(i)]->setText(v ? telarin::TextoNúmero(*v, 0, u"$ ") : t);
+    }
 }
 
 void P_Ventas_despachos::MostrarPropiedades(const QString& propiedades) {
@@ -683,7 +700,8 @@ void P_Ventas_despachos::VerFactura(const QString& id) {
     factura_->LLenarFactura(id);
     factura_->setIdEstado_Factura(2);
     buscarInf_->hide();
-    barra_->MostraOcultarBoton(6, 0);
+    ocultos_[6] = 0;
+    AplicarBotones();
 }
 
 void P_Ventas_despachos::PedirCódigo(short tipo) {
@@ -794,6 +812,11 @@ void P_Ventas_despachos::Devolución() {
         }
     }
     comando_->setFocus();
+}
+
+void P_Ventas_despachos::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    AplicarBotones();  // the bar's delayed first layout showed every button
 }
 
 void P_Ventas_despachos::keyPressEvent(QKeyEvent* e) {

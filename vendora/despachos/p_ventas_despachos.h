@@ -104,10 +104,12 @@ public:
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
     void EstadoBarraDespacho();
+    void AplicarBotones();
     void OrganizarDespacho();
     void CambioEstado(unsigned char estado);
     void AbrirCuenta(int n);  // the account's invoice, or an empty editor
@@ -138,6 +140,7 @@ private:
     QCheckBox* chkDescuento_ = nullptr;
     QLineEdit* txtFecha_ = nullptr;
 
+    std::array<int, 8> ocultos_{0, 0, 0, 1, 1, 0, 0, 0};  // tool-bar buttons hidden
     QString infCuentas_;
     QString fechaCierre_;
     QString idCierre_ = QStringLiteral("0");
