@@ -9,6 +9,7 @@
 #include "basedatos/impresion/tablas_impresion.h"
 #include "basedatos/puntoventa/tablas_cocina.h"
 #include "basedatos/puntoventa/tablas_habitaciones.h"
+#include "basedatos/puntoventa/tablas_servicios.h"
 #include "basedatos/puntoventa/tablas_pagos.h"
 #include "basedatos/puntoventa/tablas_puntoventa.h"
 #include "basedatos/puntoventa/vistas_busquedas.h"
@@ -122,7 +123,10 @@ const Esquema& EsquemaEmpresa() {
         for (Tabla& t : TablasPagos()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasPagos()) e.vistas.push_back(std::move(v));
         for (Vista& v : VistasTouch()) e.vistas.push_back(std::move(v));
+        for (Tabla& t : TablasServicios()) e.tablas.push_back(std::move(t));
+        for (Vista& v : VistasServicios()) e.vistas.push_back(std::move(v));
         e.guionesPostgreSQL = FuncionesPostgreSQL();
+        e.guionesPostgreSQL.push_back(FuncionesServiciosPostgreSQL());
         for (const QString& g : GuionesCocina()) {
             e.guionesSQLite.push_back(g);
             e.guionesPostgreSQL.push_back(g);
@@ -132,6 +136,10 @@ const Esquema& EsquemaEmpresa() {
             e.guionesPostgreSQL.push_back(g);
         }
         for (const QString& g : GuionesHabitaciones()) {
+            e.guionesSQLite.push_back(g);
+            e.guionesPostgreSQL.push_back(g);
+        }
+        for (const QString& g : GuionesServicios()) {
             e.guionesSQLite.push_back(g);
             e.guionesPostgreSQL.push_back(g);
         }
