@@ -28,6 +28,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include "vendora/despachos/p_ventas_despachos.h"
+#include "vendora/tiempo/p_venta_control_tiempo.h"
 
 #include <QTranslator>
 #include <stdexcept>
@@ -242,6 +243,7 @@ int IniciarPrograma(QApplication& app) {
     vendora::RegistrarDiálogosPuntoVenta();
     vendora::RegistrarAbridoresEstación();
     vendora::RegistrarAbridoresDespachos();
+    vendora::RegistrarAbridoresTiempo();
     baseria::RegistrarAbridoresExportación();
     if (!Main()) return 0;
     return app.exec();
