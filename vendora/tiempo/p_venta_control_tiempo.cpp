@@ -109,7 +109,7 @@ P_Venta_ControlTiempo::P_Venta_ControlTiempo(QWidget* padre) : QWidget(padre) {
     msServicios_->setObjectName(QStringLiteral("MsServicios"));
     msServicios_->setLockGrid(1);
     msServicios_->GuardarPropiedades(QStringLiteral(
-        "Empresa|Empresa|4000|0|0|0||||0|0|0||;HoraEntrada|Hora Entrada|900|2|35|0||||0|0|0||;%|Tiempo|800|2|1|0||||0|0|0||;"
+        "Empresa|Empresa|2500|0|0|0||||0|0|0||;HoraEntrada|Hora Entrada|900|2|35|0||||0|0|0||;%|Tiempo|800|2|1|0||||0|0|0||;"
         "HoraSalida|Hora Salida|900|2|35|0||||0|0|0||;"));
     connect(msServicios_, &telarin::GridEditable::ActualizarCelda, this, [this](int fila) {
         msServicios_->GrabarCelda(fila, 2,
@@ -137,11 +137,11 @@ P_Venta_ControlTiempo::P_Venta_ControlTiempo(QWidget* padre) : QWidget(padre) {
     etiqueta(QStringLiteral("Entro"), 120, 560, 1000);
     etiqueta(QStringLiteral("Fecha"), 120, 840, 1000);
     etiqueta(QStringLiteral("Hora"), 1900, 840, 1000);
-    etiqueta(QStringLiteral("Salida"), 3400, 560, 1000);
-    etiqueta(QStringLiteral("Fecha"), 3400, 840, 1000);
-    etiqueta(QStringLiteral("Hora"), 5180, 840, 1000);
-    const double xs[5] = {1100, 120, 1900, 3400, 5180}, ys[5] = {80, 1100, 1100, 1100, 1100},
-                 ws[5] = {5500, 1700, 1200, 1700, 1200};
+    etiqueta(QStringLiteral("Salida"), 3000, 560, 1000);
+    etiqueta(QStringLiteral("Fecha"), 3000, 840, 1000);
+    etiqueta(QStringLiteral("Hora"), 4780, 840, 1000);
+    const double xs[5] = {1100, 120, 1900, 3000, 4780}, ys[5] = {80, 1100, 1100, 1100, 1100},
+                 ws[5] = {4600, 1700, 1000, 1700, 1000};
     for (int i = 0; i < 5; ++i) {
         auto* l = new QLabel(formularios0_);
         l->setFrameShape(QFrame::Box);
@@ -155,7 +155,7 @@ P_Venta_ControlTiempo::P_Venta_ControlTiempo(QWidget* padre) : QWidget(padre) {
     ms_->setObjectName(QStringLiteral("MS"));
     ms_->setLockGrid(1);
     ms_->GuardarPropiedades(QStringLiteral(
-        "NombreProducto|Descripción|4800|0|0|0||||0|0|0||;PrecioUnidad|Total|1600|1|7|0||||0|0|0||;"));
+        "NombreProducto|Descripción|3600|0|0|0||||0|0|0||;PrecioUnidad|Total|1500|1|7|0||||0|0|0||;"));
     UbicarTwips(ms_, 120, 1600, 6500, 2600);
     lblSalir_ = new QLabel(QStringLiteral("PROXIMOS A TERMINAR"), formularios0_);
     lblSalir_->setFont(Fuente(15, true));
@@ -164,7 +164,7 @@ P_Venta_ControlTiempo::P_Venta_ControlTiempo(QWidget* padre) : QWidget(padre) {
     msSalir_->setObjectName(QStringLiteral("MsSalir"));
     msSalir_->setLockGrid(1);
     msSalir_->GuardarPropiedades(
-        QStringLiteral("Empresa|Usuario|5100|0|0|0||||0|0|0||;TiempoFalta|Tiempo Falta|800|1|1|0||||0|0|0||;"));
+        QStringLiteral("Empresa|Usuario|4200|0|0|0||||0|0|0||;TiempoFalta|Tiempo Falta|900|1|1|0||||0|0|0||;"));
     connect(msSalir_, &telarin::GridEditable::DblClick, this, [this] { TerminarDeLista(); });
 
     factura_ = new touch::FacturaPunto(this);
@@ -232,13 +232,14 @@ void P_Venta_ControlTiempo::Organizar() {
     }
     const double arribaListas = arriba + 1000;
     const double anchoLibre = ancho - anchoFactura - 60;
-    const double anchoOrdenes = std::max(3000.0, anchoLibre - 7000);
+    const double anchoOrdenes = std::max(3000.0, anchoLibre - 6000);
     UbicarTwips(msServicios_, 120, arribaListas, anchoOrdenes - 120, alto - arribaListas - 100);
     UbicarTwips(formularios0_, anchoOrdenes + 60, arribaListas, std::max(1000.0, anchoLibre - anchoOrdenes - 120),
                 alto - arribaListas - 100);
     const double altoForm = baseria::TwY(formularios0_->height());
-    UbicarTwips(msSalir_, 120, 4760, std::max(1000.0, baseria::TwX(formularios0_->width()) - 240),
-                std::max(600.0, altoForm - 4760 - 60));
+    const double anchoForm = std::max(1000.0, baseria::TwX(formularios0_->width()) - 240);
+    UbicarTwips(ms_, 120, 1600, anchoForm, 2600);
+    UbicarTwips(msSalir_, 120, 4760, anchoForm, std::max(600.0, altoForm - 4760 - 60));
     UbicarTwips(factura_, ancho - anchoFactura, 405, anchoFactura, alto - 405);
     factura_->CambiarTamaño();
     UbicarTwips(fondo1_, 0, 405, ancho - anchoFactura, alto - 405);
