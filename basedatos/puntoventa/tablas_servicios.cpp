@@ -117,7 +117,7 @@ void RegistrarFuncionesServicios() {
 void CargarDemoServicios(plataforma::Conexión& c) {
     const QString producto = QStringLiteral(
         "INSERT INTO Productos (CódigoProducto, NombreProducto, NombreGenérico, Mínimo, PrecioVenta, ListaVentas, Activo, "
-        "IdUsuario) VALUES (?, ?, 'Tiempo', ?, ?, 1, 0, 1)");
+        "IdCategoría, IdUsuario) VALUES (?, ?, 'Tiempo', ?, ?, 1, 0, 3, 1)");
     c.Ejecutar(producto, {"T30", "MEDIA HORA", plataforma::Decimal(30), plataforma::Decimal(6000)});
     c.Ejecutar(producto, {"T60", "UNA HORA", plataforma::Decimal(60), plataforma::Decimal(10000)});
     c.Ejecutar(producto, {"T90", "HORA Y MEDIA", plataforma::Decimal(90), plataforma::Decimal(14000)});
