@@ -5,6 +5,7 @@
 #include "basedatos/menu/tablas_menu.h"
 #include "basedatos/esquema.h"
 #include "basedatos/precios.h"
+#include "basedatos/puntoventa/tablas_servicios.h"
 #include "basedatos/puntoventa/procedimientos_puntoventa.h"
 
 #include <mutex>
@@ -16,6 +17,7 @@ void RegistrarProcedimientosYFunciones() {
     std::call_once(una, [] {
         RegistrarProcedimientosConsulta();
         RegistrarFuncionesPrecios();
+        RegistrarFuncionesServicios();
         RegistrarProcedimientosContables();
         RegistrarProcedimientosMenu();
         RegistrarProcedimientosPuntoVenta();

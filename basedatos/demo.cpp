@@ -8,6 +8,7 @@
 #include "basedatos/impresion/tablas_impresion.h"
 #include "basedatos/puntoventa/tablas_cocina.h"
 #include "basedatos/puntoventa/tablas_habitaciones.h"
+#include "basedatos/puntoventa/tablas_servicios.h"
 
 namespace basedatos {
 
@@ -162,6 +163,7 @@ void CargarDatosDemo(Conexión& c) {
         CargarFacturasDemo(c);
         CargarDocumentosDemoImpresión(c);
         CargarDemoCocina(c);
+        CargarDemoServicios(c);
         CargarPlantillasIncluidas(c);
     });
 }

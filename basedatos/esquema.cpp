@@ -11,6 +11,7 @@
 #include "basedatos/puntoventa/tablas_cocina.h"
 #include "basedatos/puntoventa/tablas_restobar.h"
 #include "basedatos/puntoventa/tablas_habitaciones.h"
+#include "basedatos/puntoventa/tablas_servicios.h"
 #include "basedatos/puntoventa/tablas_pagos.h"
 #include "basedatos/puntoventa/tablas_puntoventa.h"
 #include "basedatos/puntoventa/vistas_busquedas.h"
@@ -128,7 +129,10 @@ const Esquema& EsquemaEmpresa() {
         // The electronic-invoice views read FacturasDetallesCalculadas: they come after it.
         for (Tabla& t : TablasFacturaElectrónica()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasFacturaElectrónica()) e.vistas.push_back(std::move(v));
+        for (Tabla& t : TablasServicios()) e.tablas.push_back(std::move(t));
+        for (Vista& v : VistasServicios()) e.vistas.push_back(std::move(v));
         e.guionesPostgreSQL = FuncionesPostgreSQL();
+        e.guionesPostgreSQL.push_back(FuncionesServiciosPostgreSQL());
         for (const QString& g : GuionesCocina()) {
             e.guionesSQLite.push_back(g);
             e.guionesPostgreSQL.push_back(g);
@@ -138,6 +142,10 @@ const Esquema& EsquemaEmpresa() {
             e.guionesPostgreSQL.push_back(g);
         }
         for (const QString& g : GuionesHabitaciones()) {
+            e.guionesSQLite.push_back(g);
+            e.guionesPostgreSQL.push_back(g);
+        }
+        for (const QString& g : GuionesServicios()) {
             e.guionesSQLite.push_back(g);
             e.guionesPostgreSQL.push_back(g);
         }

@@ -30,6 +30,9 @@
 #include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
+#include "vendora/despachos/p_ventas_despachos.h"
+#include "vendora/tiempo/p_venta_control_tiempo.h"
+
 #include <QTranslator>
 #include <stdexcept>
 
@@ -251,6 +254,8 @@ int IniciarPrograma(QApplication& app) {
     vendora::RegistrarAbridoresEstación();
     vendora::RegistrarAbridoresRestobar();
     vendora::ventas::RegistrarPantallasVentas();
+    vendora::RegistrarAbridoresDespachos();
+    vendora::RegistrarAbridoresTiempo();
     baseria::RegistrarAbridoresExportación();
     if (!Main()) return 0;
     return app.exec();
