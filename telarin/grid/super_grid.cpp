@@ -877,6 +877,22 @@ bool SuperGrid::LlenarInformeGrid() {
         ms_->FijarFilas(0);
     } else {
         CopiarGrid(memoria, celdas);
+        // Total rows stand out from the detail rows.
+        const QColor detalle = ColorQt(LeerColorTema(QStringLiteral("GridBackcolor"), 0xFFFFFF));
+        QColor total = ColorQt(LeerColorTema(QStringLiteral("FondoTitulosGrid"), 0x80C0FF)).lighter(115);
+        if (total.lightness() > 235 || total == detalle) total = QColor(255, 232, 204);
+        QFont negrita = ms_->font();
+        negrita.setBold(true);
+        for (int r = 0; r < memoria.Filas(); ++r) {
+            bool esTotal = false;
+            for (int c = 0; c < memoria.Columnas() && c < 2; ++c)
+                esTotal = esTotal || memoria.Texto(r, c).startsWith(QStringLiteral("Total "));
+            for (int c = 0; c < memoria.Columnas(); ++c) {
+                Celda& celda = ms_->CeldaEn(r, c);
+                celda.fondo = esTotal ? total : detalle;
+                if (esTotal) celda.fuente = negrita;
+            }
+        }
     }
     if (verTotales_ == 1)
         for (QLabel* t : totales_) t->clear();

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QVBoxLayout>
@@ -109,24 +110,20 @@ bool CumpleCondiciones(const std::vector<CampoInforme>& columnas, const InformeB
 
 namespace {
 
-bool Vacío(const Valor& v) { return v.EsNulo() || v.EsVacío(); }
+// A value as the sort and the grouping compare it: empty first, then numbers,
+// dates and texts. Texts are replaced by their rank among the column's distinct
+// texts compared without regard to case, so that sorting and grouping compare
+// numbers only.
+struct ClaveOrden {
+    int clase = 0;  // 0 empty, 1 number, 2 date, 3 text
+    double número = 0;
+};
 
-int Comparar(const Valor& a, const Valor& b) {
-    if (Vacío(a) || Vacío(b)) return Vacío(a) == Vacío(b) ? 0 : (Vacío(a) ? -1 : 1);
-    if (a.EsNúmero() && b.EsNúmero()) {
-        if (a.tipo() == Valor::Tipo::Real || b.tipo() == Valor::Tipo::Real) {
-            const double x = a.Doble(), y = b.Doble();
-            return x < y ? -1 : (y < x ? 1 : 0);
-        }
-        const Decimal x = a.Decimal(), y = b.Decimal();
-        return x < y ? -1 : (y < x ? 1 : 0);
-    }
-    auto fecha = [](const Valor& v) { return v.tipo() == Valor::Tipo::Fecha || v.tipo() == Valor::Tipo::FechaHora; };
-    if (fecha(a) && fecha(b)) {
-        const QDateTime x = a.FechaHora(), y = b.FechaHora();
-        return x < y ? -1 : (y < x ? 1 : 0);
-    }
-    return QString::compare(a.Texto(), b.Texto(), Qt::CaseInsensitive);
+bool operator==(const ClaveOrden& a, const ClaveOrden& b) { return a.clase == b.clase && a.número == b.número; }
+
+int Comparar(const ClaveOrden& a, const ClaveOrden& b) {
+    if (a.clase != b.clase) return a.clase < b.clase ? -1 : 1;
+    return a.número < b.número ? -1 : (b.número < a.número ? 1 : 0);
 }
 
 }  // namespace
@@ -155,24 +152,68 @@ ResultadoInforme ActualizarInformes::LlenarInforme(GridInforme& grid, const plat
     std::vector<int> campo(k);
     for (std::size_t i = 0; i < k; ++i) campo[i] = registros.ÍndiceCampo(columnas[i].Campo().trimmed());
     const auto& datos = registros.Filas();
+    // Sort keys are read once per record; texts become ranks.
+    const std::size_t total = datos.size();
+    std::vector<ClaveOrden> orden(total * k);
+    std::vector<bool> agrupa(k);
+    for (std::size_t i = 0; i < k; ++i) agrupa[i] = columnas[i].Función() == FunciónInforme::Agrupar;
+    for (std::size_t i = 0; i < k; ++i) {
+        QHash<QString, int> textos;
+        std::vector<std::pair<int, int>> pendientes;  // record, text number
+        for (int r : índices) {
+            const Valor& v = datos[std::size_t(r)][std::size_t(campo[i])];
+            ClaveOrden& c = orden[std::size_t(r) * k + i];
+            switch (v.tipo()) {
+            case Valor::Tipo::Vacío:
+            case Valor::Tipo::Nulo: break;
+            case Valor::Tipo::Entero:
+            case Valor::Tipo::Decimal:
+            case Valor::Tipo::Real:
+                c.clase = 1;
+                c.número = v.Doble();
+                break;
+            case Valor::Tipo::Fecha:
+            case Valor::Tipo::FechaHora:
+                c.clase = 2;
+                c.número = double(v.FechaHora().toMSecsSinceEpoch());
+                break;
+            default: {
+                const QString t = v.Texto().toCaseFolded();
+                if (t.isEmpty()) break;
+                c.clase = 3;
+                const auto it = textos.constFind(t);
+                pendientes.emplace_back(r, it != textos.constEnd() ? *it : *textos.insert(t, int(textos.size())));
+                break;
+            }
+            }
+        }
+        if (textos.isEmpty()) continue;
+        std::vector<std::pair<QString, int>> distintos;
+        distintos.reserve(std::size_t(textos.size()));
+        for (auto it = textos.cbegin(); it != textos.cend(); ++it) distintos.emplace_back(it.key(), it.value());
+        std::sort(distintos.begin(), distintos.end());
+        std::vector<int> rango(distintos.size());
+        for (std::size_t j = 0; j < distintos.size(); ++j) rango[std::size_t(distintos[j].second)] = int(j);
+        for (const auto& [r, t] : pendientes) orden[std::size_t(r) * k + i].número = rango[std::size_t(t)];
+    }
     std::stable_sort(índices.begin(), índices.end(), [&](int x, int y) {
+        const ClaveOrden* a = &orden[std::size_t(x) * k];
+        const ClaveOrden* b = &orden[std::size_t(y) * k];
         for (std::size_t i = 0; i < k; ++i) {
-            const int c = Comparar(datos[std::size_t(x)][std::size_t(campo[i])], datos[std::size_t(y)][std::size_t(campo[i])]);
+            const int c = Comparar(a[i], b[i]);
             if (c != 0) return c < 0;
         }
         return false;
     });
-
-    std::vector<bool> agrupa(k);
-    for (std::size_t i = 0; i < k; ++i) agrupa[i] = columnas[i].Función() == FunciónInforme::Agrupar;
-    auto clave = [&](int registro, bool sóloPrimera) {
-        QString s;
+    // Two records are in one group when their "Agrupar" values agree (the
+    // outer group: the first of them).
+    auto mismoGrupo = [&](int x, int y, bool sóloPrimera) {
         for (std::size_t i = 0; i < k; ++i) {
             if (!agrupa[i]) continue;
-            s += datos[std::size_t(registro)][std::size_t(campo[i])].Texto().toCaseFolded() + u'|';
-            if (sóloPrimera) break;
+            if (!(orden[std::size_t(x) * k + i] == orden[std::size_t(y) * k + i])) return false;
+            if (sóloPrimera) return true;
         }
-        return s;
+        return true;
     };
 
     grid.FijarColumnas(int(k));
@@ -213,7 +254,7 @@ ResultadoInforme ActualizarInformes::LlenarInforme(GridInforme& grid, const plat
         }
         grupo.Agregar(columnas, valores);
         const bool último = j + 1 == n;
-        if (!último && clave(índices[j + 1], false) == clave(registro, false)) continue;
+        if (!último && mismoGrupo(índices[j + 1], registro, false)) continue;
         const bool mostrado = CumpleCondiciones(columnas, grupo);
         if (mostrado) {
             agregarFila();
@@ -227,7 +268,7 @@ ResultadoInforme ActualizarInformes::LlenarInforme(GridInforme& grid, const plat
         grupo = InformeBásicoTotales(k);
         if (SWInfGrupo != 1 && mostrado) agregarFila();
         guardado = filasUsadas;
-        if (SWInfGrupo == 1 && (último || clave(índices[j + 1], true) != clave(registro, true))) {
+        if (SWInfGrupo == 1 && (último || !mismoGrupo(índices[j + 1], registro, true))) {
             if (!exterior.Vacía()) {
                 agregarFila();
                 escribirTotales(exterior, 1);

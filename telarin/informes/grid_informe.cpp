@@ -5,23 +5,35 @@
 namespace telarin {
 
 void GridMemoria::FijarFilas(int filas) {
-    celdas_.resize(std::size_t(std::max(0, filas)), std::vector<QString>(std::size_t(columnas_)));
+    filas = std::max(0, filas);
+    const std::size_t n = std::size_t(filas) * std::size_t(columnas_);
+    if (n > celdas_.capacity()) celdas_.reserve(std::max(n, celdas_.capacity() * 2));  // reports grow a row at a time
+    celdas_.resize(n);  // rows that go are dropped; new rows are empty
+    filas_ = filas;
 }
 
 void GridMemoria::FijarColumnas(int columnas) {
-    columnas_ = std::max(0, columnas);
-    for (auto& f : celdas_) f.resize(std::size_t(columnas_));
+    columnas = std::max(0, columnas);
+    if (columnas != columnas_) {
+        std::vector<QString> nuevas(std::size_t(filas_) * std::size_t(columnas));
+        for (int r = 0; r < filas_; ++r)
+            for (int c = 0; c < std::min(columnas, columnas_); ++c)
+                nuevas[std::size_t(r) * std::size_t(columnas) + std::size_t(c)] =
+                    std::move(celdas_[std::size_t(r) * std::size_t(columnas_) + std::size_t(c)]);
+        celdas_ = std::move(nuevas);
+        columnas_ = columnas;
+    }
     alineaciones_.resize(std::size_t(columnas_), 0);
 }
 
 QString GridMemoria::Texto(int fila, int columna) const {
-    if (fila < 0 || fila >= Filas() || columna < 0 || columna >= columnas_) return QString();
-    return celdas_[std::size_t(fila)][std::size_t(columna)];
+    if (fila < 0 || fila >= filas_ || columna < 0 || columna >= columnas_) return QString();
+    return celdas_[std::size_t(fila) * std::size_t(columnas_) + std::size_t(columna)];
 }
 
 void GridMemoria::FijarTexto(int fila, int columna, const QString& texto) {
-    if (fila < 0 || fila >= Filas() || columna < 0 || columna >= columnas_) return;
-    celdas_[std::size_t(fila)][std::size_t(columna)] = texto;
+    if (fila < 0 || fila >= filas_ || columna < 0 || columna >= columnas_) return;
+    celdas_[std::size_t(fila) * std::size_t(columnas_) + std::size_t(columna)] = texto;
 }
 
 void GridMemoria::FijarAlineación(int columna, int alineación) {
@@ -50,7 +62,9 @@ QString GridCeldas::Texto(int fila, int columna) const {
 
 void GridCeldas::FijarTexto(int fila, int columna, const QString& texto) {
     if (fila < 0 || fila >= c_.Filas() || columna < 0 || columna >= c_.Columnas()) return;
-    c_.FijarTexto(fila, columna, texto);
+    // No change signal per cell: a report writes whole grids, and the view
+    // reads the cells when it paints.
+    c_.CeldaEn(fila, columna).texto = texto;
 }
 
 void GridCeldas::FijarAlineación(int columna, int alineación) {

@@ -25,7 +25,7 @@ public:
 
 class GridMemoria : public GridInforme {
 public:
-    int Filas() const override { return int(celdas_.size()); }
+    int Filas() const override { return filas_; }
     int Columnas() const override { return columnas_; }
     void FijarFilas(int filas) override;
     void FijarColumnas(int columnas) override;
@@ -37,12 +37,13 @@ public:
     QString Fila(int r) const;
 
 private:
-    int columnas_ = 0;
-    std::vector<std::vector<QString>> celdas_;
+    int columnas_ = 0, filas_ = 0;
+    std::vector<QString> celdas_;  // row after row
     std::vector<int> alineaciones_;
 };
 
-// The browse grid's cells behind the interface.
+// The browse grid's cells behind the interface. A cell written sends no change
+// signal: the host updates the view once the report is written.
 class GridCeldas : public GridInforme {
 public:
     explicit GridCeldas(CeldasGrid& celdas) : c_(celdas) {}

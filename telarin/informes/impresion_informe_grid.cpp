@@ -97,11 +97,14 @@ void TranscribirInforme(const GridInforme& Datos, const std::vector<TítuloInfor
         QTextCursor cc = celda.firstCursorPosition();
         QTextBlockFormat b;
         b.setAlignment(a);
-        b.setLineHeight(altoPx, QTextBlockFormat::MinimumHeight);
         cc.setBlockFormat(b);
         cc.setBlockCharFormat(letra);
+        // The row height is reached with even padding, so the text stays centred.
         QTextTableCellFormat fc = celda.format().toTableCellFormat();
         fc.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+        const double relleno = std::max(1.0, (altoPx - 14.0) / 2.0);
+        fc.setTopPadding(relleno);
+        fc.setBottomPadding(relleno);
         celda.setFormat(fc);
         if (!texto.isEmpty()) cc.insertText(texto, letra);
     };

@@ -130,6 +130,9 @@ TEST_P(InformesGridBase, DiseñaMuestraGrabaYReabre) {
     EXPECT_EQ(grid_->MS()->Texto(última, 0), QStringLiteral("Total General"));
     EXPECT_EQ(grid_->MS()->Texto(última, 2), QStringLiteral("161,001.75"));
     EXPECT_EQ(grid_->MS()->Texto(última, 3), QStringLiteral("18"));
+    // Total rows are tinted apart from the detail rows.
+    EXPECT_EQ(grid_->MS()->Texto(1, 1), QStringLiteral("Total Hamburguesa"));
+    EXPECT_NE(grid_->MS()->CeldaEn(1, 0).fondo, grid_->MS()->CeldaEn(0, 0).fondo);
 
     // Designer beside the grid in report view.
     {
