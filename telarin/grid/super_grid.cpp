@@ -126,6 +126,7 @@ bool SuperGrid::Cargando() const { return cargador_->Ocupado(); }
 
 SuperGrid::~SuperGrid() {
     if (columnasVálidas_ && !NombreAjustes().isEmpty()) DescargarColumnas();
+    if (InformesBásicos::Existe()) InformesBásicos::Instancia().OlvidarEventos(actualizarInforme_.get());
 }
 
 // --- Theme and layout ---

@@ -69,6 +69,12 @@ void InformesBásicos::ActualizarPropiedad(const QString& NombreCampo, int IdCam
     menú_->CambiarPropiedad(NombreCampo, IdCampo, Valor);
 }
 
+void InformesBásicos::OlvidarEventos(const ActualizarEventos* eventos) {
+    if (eventos_ != eventos) return;
+    eventos_ = nullptr;
+    hide();
+}
+
 void InformesBásicos::Operación(int Index, const QString& InfCampos_A, int SWGrupo) {
     switch (Index) {
     case 0:

@@ -38,6 +38,9 @@ public:
     void AbrirInforme(ActualizarEventos* Eventos_a, int PosX_a, int PosY_a, const QString& Columnas_a, int IdFormulario_a,
                       int IndexGrid_a, int IdInforme_a);
     void ActualizarPropiedad(const QString& NombreCampo, int IdCampo, const QString& Valor);
+    // A grid that goes away: when the window speaks to its relay it is hidden
+    // and forgets it.
+    void OlvidarEventos(const ActualizarEventos* eventos);
 
     MenuInformes* Menu() const { return menú_; }
     int IdInforme() const { return idInforme_; }

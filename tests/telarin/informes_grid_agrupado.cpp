@@ -5,6 +5,14 @@
 #include "telarin/informes/actualizar_informes_contable.h"
 #include "telarin/informes/configuracion_campos.h"
 #include "telarin/informes/grid_informe.h"
+#include "telarin/informes/menu_informes.h"
+#include "plataforma/dialogos.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QListWidget>
 
 #include <gtest/gtest.h>
 
@@ -226,6 +234,51 @@ TEST_F(InformesGrid, VistasContables) {
     const Registros sinDébito = Filas({{"1", "x", 1}}, {"CódigoCuenta", "NombreCuenta", "Crédito"});
     EXPECT_FALSE(Actualizar_Aux_Cuenta::LlenarInforme(g, sinDébito, QStringLiteral("CódigoCuenta|c|1|0|0;"), 0).correcto);
     EXPECT_FALSE(ActualizarInformesContable::LlenarInforme(g, niveles, QStringLiteral("Saldo|s|1|0|0;"), 0).correcto);
+}
+
+}  // namespace
+
+namespace {
+
+// The panel on its own: a column's properties from the grid, the highlighted
+// column, and the cross-tab mode with its choices.
+TEST_F(InformesGrid, PanelPropiedadesYTablaCruzada) {
+    plataforma::DiálogosDePrueba diálogos;
+    MenuInformes m;
+    const QString columnas = QStringLiteral("Mesero|Mesero|1700|0|0|1|0|0|1;Total|Total|1500|1|3|1|0|0|1;");
+    int eventos = 0;
+    m.Operación.Conectar([&](int, const QString&, int) { ++eventos; });
+    m.CargarMenú(columnas, -1);
+    EXPECT_EQ(eventos, 0);  // a new report raises nothing
+    m.LstCampos(0)->item(1)->setCheckState(Qt::Checked);
+    // A caption changed on the grid reaches the list and the definition.
+    m.CambiarPropiedad(QStringLiteral("total"), 1, QStringLiteral("Venta|neta"));
+    EXPECT_EQ(m.LstCampos(0)->item(1)->text(), QStringLiteral("Ventaneta"));
+    EXPECT_EQ(m.ConfiguraciónCampos(), QStringLiteral("Total|Ventaneta|1500|1|3|1|0|0|NA|;"));
+    m.SeleccionarCampo(QStringLiteral("Nadie"));
+    EXPECT_TRUE(m.LstCampos(0)->selectedItems().isEmpty());
+    m.SeleccionarCampo(QStringLiteral("MESERO"));
+    EXPECT_EQ(m.LstCampos(0)->currentRow(), 0);
+    EXPECT_EQ(m.CmbCampo(0)->currentText(), QStringLiteral("Agrupar"));
+
+    MenuInformes x;
+    x.setTipoInforme(1);
+    x.CargarMenú(columnas, -1);
+    std::vector<std::pair<QString, int>> elegidos;
+    x.CambiarInforme.Conectar([&](const QString& v, int i) { elegidos.emplace_back(v, i); });
+    emit x.CmbCampo(0)->activated(1);
+    emit x.CmbCampo(1)->activated(4);
+    emit x.CmbCampo(3)->activated(0);
+    ASSERT_EQ(elegidos.size(), 3u);
+    EXPECT_EQ(elegidos[0].first, QStringLiteral("Total|Total|1500|1|3|1|0|0|NA|"));
+    EXPECT_EQ(elegidos[1].first, QStringLiteral("4"));
+    EXPECT_EQ(elegidos[2].first, QString());
+    EXPECT_EQ(x.LstCampos(1)->count(), 2);
+    x.resize(246, 520);
+    const QImage imagen = x.grab().toImage();
+    EXPECT_TRUE(imagen.save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("informes_grid_panel_cruzado.png"))));
+    m.resize(246, 422);
+    EXPECT_TRUE(m.grab().toImage().save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("informes_grid_panel.png"))));
 }
 
 }  // namespace

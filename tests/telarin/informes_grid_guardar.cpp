@@ -262,6 +262,16 @@ TEST_P(InformesGridBase, DefinicionesRechazadasYLista) {
     otra.Elegir(0);
     EXPECT_EQ(otra.Respuesta(), QStringLiteral("-1"));
     EXPECT_EQ(SubInformesLista(QStringLiteral("A|1¦")).Respuesta(), QStringLiteral("0"));
+
+    // A grid closed while its designer is open: the designer goes and its
+    // buttons reach nothing.
+    grid_->AbrirDiseñadorInforme(-1);
+    v.AbrirInforme(grid_->ActualizarInforme(), 900, 700, grid_->ColumnasInforme(), 7, 1, -1);
+    ASSERT_TRUE(v.isVisible());
+    grid_.reset();
+    EXPECT_FALSE(v.isVisible());
+    m.CmdOperación(1)->click();
+    m.CmdOperación(0)->click();
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, InformesGridBase);
