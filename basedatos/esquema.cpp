@@ -8,6 +8,7 @@
 #include "basedatos/documentos/vistas_factura_electronica.h"
 #include "basedatos/menu/tablas_menu.h"
 #include "basedatos/impresion/tablas_impresion.h"
+#include "basedatos/impresion/tablas_informes.h"
 #include "basedatos/puntoventa/tablas_cocina.h"
 #include "basedatos/puntoventa/tablas_restobar.h"
 #include "basedatos/puntoventa/tablas_habitaciones.h"
@@ -111,6 +112,7 @@ const Esquema& EsquemaEmpresa() {
         for (Tabla& t : TablasSesion()) e.tablas.push_back(std::move(t));
         for (Tabla& t : TablasImpresión()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasImpresión()) e.vistas.push_back(std::move(v));
+        for (Tabla& t : TablasInformesGrid()) e.tablas.push_back(std::move(t));
         for (Tabla& t : TablasPuntoVenta()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasPuntoVenta()) e.vistas.push_back(std::move(v));
         for (Vista& v : VistasBúsquedas()) e.vistas.push_back(std::move(v));

@@ -13,6 +13,7 @@
 #include "plataforma/decimal.h"
 #include "plataforma/dialogos.h"
 #include "telarin/grid/cargador_filas.h"
+#include "telarin/informes/informes_basicos.h"
 #include "telarin/nucleo/configuracion_respaldo.h"
 #include "vendora/dialogos/registro_dialogos.h"
 #include "vendora/dialogos/revisar_conexion.h"
@@ -257,6 +258,8 @@ int IniciarPrograma(QApplication& app) {
     vendora::RegistrarAbridoresDespachos();
     vendora::RegistrarAbridoresTiempo();
     baseria::RegistrarAbridoresExportación();
+    // The browse grids open their report designer through this hook.
+    telarin::InstalarInformesGrid();
     if (!Main()) return 0;
     return app.exec();
 }

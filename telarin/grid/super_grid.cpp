@@ -18,6 +18,9 @@
 #include "telarin/grid/emergentes_columna.h"
 #include "telarin/grid/grid_formatos.h"
 #include "telarin/grid/grid_funciones.h"
+#include "telarin/informes/actualizar_informes.h"
+#include "telarin/informes/configuracion_campos.h"
+#include "telarin/informes/informes_basicos.h"
 #include "telarin/nucleo/pantalla.h"
 #include "telarin/nucleo/sesion.h"
 #include "telarin/temas/tema.h"
@@ -54,8 +57,9 @@ void Mensaje(const QString& texto, int icono) { plataforma::MsgBox(texto, icono,
 
 }  // namespace
 
-SuperGrid::SuperGrid(QWidget* padre) : QWidget(padre) {
+SuperGrid::SuperGrid(QWidget* padre) : QWidget(padre), actualizarInforme_(std::make_unique<ActualizarEventos>()) {
     AplicaciónControles();
+    actualizarInforme_->Actualizar.Conectar(this, [this](const QString& d, int i, int sw) { ManejarInforme(d, i, sw); });
     banda_ = new QLabel(this);
     banda_->setAutoFillBackground(true);
     barraTotales_ = new QLabel(this);
@@ -122,6 +126,7 @@ bool SuperGrid::Cargando() const { return cargador_->Ocupado(); }
 
 SuperGrid::~SuperGrid() {
     if (columnasVálidas_ && !NombreAjustes().isEmpty()) DescargarColumnas();
+    if (InformesBásicos::Existe()) InformesBásicos::Instancia().OlvidarEventos(actualizarInforme_.get());
 }
 
 // --- Theme and layout ---
@@ -420,7 +425,9 @@ bool SuperGrid::CargarColumnas(bool leerGuardadas) {
 
 void SuperGrid::DescargarColumnas() {
     if (NombreAjustes().isEmpty()) return;
-    plataforma::GuardarAjuste(NombreAjustes(), kVariables, kClaveColumnas, columnasActivas_);
+    // A report's columns are not the user's layout.
+    plataforma::GuardarAjuste(NombreAjustes(), kVariables, kClaveColumnas,
+                              informeAbierto_ ? columnasAntesInforme_ : columnasActivas_);
 }
 
 // --- Loading ---
@@ -590,6 +597,15 @@ void SuperGrid::LlenarDatos() {
     if (auto claves = LeerOrden(ordenActual_, filas_.NombresCampos(), [this](const QString& c) { return FormatoDeCampo(c); }))
         claves_ = *claves;
     visibles_ = FilasVisibles(filas_, *filtroPreparado_, claves_);
+    if (informeAbierto_ && !definiciónInforme_.isEmpty()) {
+        // The designer is open: the rows shown become its grouped report.
+        ms_->setUpdatesEnabled(true);
+        LlenarInformeGrid();
+        editar_ = 0;
+        eventosApagados_ = false;
+        emit FinalizoLlenado();
+        return;
+    }
     const int n = int(visibles_.size());
     ms_->FijarFilas(n);
     const Coloreo coloreo = LeerColoreo();
@@ -798,6 +814,92 @@ void SuperGrid::ConectarBarra(ToolBar* barra) {
         } catch (const std::out_of_range&) {
         }
     });
+}
+
+// --- Grid reports ---
+
+void SuperGrid::AbrirDiseñadorInforme(int idInforme) {
+    if (!informeAbierto_) columnasAntesInforme_ = columnasActivas_;
+    informeAbierto_ = true;
+    definiciónInforme_.clear();
+    idInformeActual_ = idInforme;
+}
+
+void SuperGrid::ManejarInforme(const QString& definición, int Index, int SWInfGrupo) {
+    if (Index == 0) {
+        if (!informeAbierto_) return;
+        informeAbierto_ = false;
+        definiciónInforme_.clear();
+        columnasActivas_ = columnasAntesInforme_;
+        CargarColumnas(false);
+        for (TítulosColumnas* t : títulos_) t->LlenarCombos(comun::Campo_MT(datosConsulta_, 0, QStringLiteral("|")).trimmed(), QString());
+        LlenarDatos();
+        idInformeActual_ = -1;
+        return;
+    }
+    // The definition is data a user saved: it is read and its fields checked
+    // against the rows before it becomes the grid's columns.
+    const LecturaConfiguración l = LeerConfiguraciónCampos(definición);
+    QString error = l.error;
+    if (error.isEmpty() && l.campos.empty()) error = QString::fromUtf8("El informe no tiene columnas.");
+    if (error.isEmpty() && hayFilas_) {
+        const QString desconocido = CampoDesconocido(l.campos, filas_.NombresCampos());
+        if (!desconocido.isEmpty()) error = QString::fromUtf8("El campo «%1» del informe no existe en los datos.").arg(desconocido);
+    }
+    if (!error.isEmpty()) {
+        Mensaje(error, plataforma::Exclamación);
+        return;
+    }
+    if (!informeAbierto_) AbrirDiseñadorInforme(idInformeActual_);
+    swInfGrupo_ = SWInfGrupo;
+    definiciónInforme_ = definición;
+    columnasActivas_ = ColumnasGridDesdeInforme(definición);
+    if (!CargarColumnas(false)) {
+        definiciónInforme_.clear();
+        columnasActivas_ = columnasAntesInforme_;
+        CargarColumnas(false);
+        return;
+    }
+    LlenarInformeGrid();
+}
+
+bool SuperGrid::LlenarInformeGrid() {
+    AvisoActualizando aviso(this);
+    GridMemoria memoria;
+    const ResultadoInforme r = ActualizarInformes::LlenarInforme(memoria, filas_, definiciónInforme_, swInfGrupo_,
+                                                                 hayFilas_ ? &visibles_ : nullptr);
+    if (!r.correcto) {
+        Mensaje(r.error, plataforma::Exclamación);
+        return false;
+    }
+    ms_->setUpdatesEnabled(false);
+    GridCeldas celdas(*ms_);
+    if (memoria.Filas() == 0) {
+        ms_->FijarFilas(0);
+    } else {
+        CopiarGrid(memoria, celdas);
+        // Total rows stand out from the detail rows.
+        const QColor detalle = ColorQt(LeerColorTema(QStringLiteral("GridBackcolor"), 0xFFFFFF));
+        QColor total = ColorQt(LeerColorTema(QStringLiteral("FondoTitulosGrid"), 0x80C0FF)).lighter(115);
+        if (total.lightness() > 235 || total == detalle) total = QColor(255, 232, 204);
+        QFont negrita = ms_->font();
+        negrita.setBold(true);
+        for (int r = 0; r < memoria.Filas(); ++r) {
+            bool esTotal = false;
+            for (int c = 0; c < memoria.Columnas() && c < 2; ++c)
+                esTotal = esTotal || memoria.Texto(r, c).startsWith(QStringLiteral("Total "));
+            for (int c = 0; c < memoria.Columnas(); ++c) {
+                Celda& celda = ms_->CeldaEn(r, c);
+                celda.fondo = esTotal ? total : detalle;
+                if (esTotal) celda.fuente = negrita;
+            }
+        }
+    }
+    if (verTotales_ == 1)
+        for (QLabel* t : totales_) t->clear();
+    ms_->setUpdatesEnabled(true);
+    ms_->viewport()->update();
+    return true;
 }
 
 }  // namespace telarin

@@ -36,6 +36,7 @@ class CeldasGrid;
 class ToolBar;
 class UsoCargaDatos;
 class TítulosColumnas;
+class ActualizarEventos;
 
 class SuperGrid : public QWidget {
     Q_OBJECT
@@ -161,6 +162,20 @@ public:
     // hook that tool-bar command 3 calls with the report list and the point.
     using AbridorInformes = std::function<void(SuperGrid& grid, const QString& listaInformes, double PosX, double PosY)>;
     static void FijarAbridorInformes(AbridorInformes abridor);
+    // --- Grid reports ---
+    // The relay the report designer speaks to this grid through: Actualizar
+    // with Index 1 shows the definition as a grouped report over the rows
+    // shown (their filter kept), Index 0 closes the report and restores the
+    // columns the grid had before the designer opened.
+    ActualizarEventos* ActualizarInforme() const { return actualizarInforme_.get(); }
+    // Marks the designer as open on a report id (-1 new): the columns are kept
+    // for its closing.
+    void AbrirDiseñadorInforme(int idInforme);
+    bool InformeAbierto() const { return informeAbierto_; }
+    const QString& DefiniciónInforme() const { return definiciónInforme_; }
+    int SWInfGrupo() const { return swInfGrupo_; }
+    // The grid's current column list (one record per column, each followed by ";").
+    QString ColumnasInforme() const { return informeAbierto_ ? columnasAntesInforme_ : columnasActivas_; }
     // Joins a record tool bar: its commands reach ActualizarEstado and the
     // grid's position and state texts reach the bar.
     void ConectarBarra(ToolBar* barra);
@@ -266,6 +281,12 @@ private:
     QString listaImpresiones_, listaInformes_;
     int idInformeActual_ = 0;
     QString campoColorAvisado_;
+    void ManejarInforme(const QString& definición, int Index, int SWInfGrupo);
+    bool LlenarInformeGrid();
+    std::unique_ptr<ActualizarEventos> actualizarInforme_;
+    bool informeAbierto_ = false;
+    QString columnasAntesInforme_, definiciónInforme_;
+    int swInfGrupo_ = 0;
 };
 
 }  // namespace telarin

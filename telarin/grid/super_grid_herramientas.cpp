@@ -1,5 +1,6 @@
 // SuperGrid: the pop-up menu and rights, the lists of the host form, the column
 // events of the title cells, row colours and the grid tools it opens.
+#include "telarin/informes/informes_basicos.h"
 #include "comun/conexion_compartida.h"
 #include "comun/funciones_standar.h"
 #include "plataforma/configuracion.h"
@@ -10,6 +11,7 @@
 #include "telarin/grid/filtros_orden_avanzados.h"
 #include "telarin/grid/grid_formatos.h"
 #include "telarin/grid/super_grid.h"
+#include "telarin/informes/informes_basicos.h"
 #include "telarin/nucleo/pantalla.h"
 #include "telarin/nucleo/sesion.h"
 #include "telarin/titulos/titulos_columnas.h"
@@ -162,6 +164,8 @@ void SuperGrid::AjustarAnchoColumna(TítulosColumnas* t, int anchoTwips) {
         columnasActivas_ = comun::GrabarCampoMatrix(
             columnasActivas_, i, comun::GrabarCampoMatrix(registro, 2, QString::number(anchoTwips), QStringLiteral("|")), QStringLiteral(";"));
     ColocarColumnas(i);
+    if (informeAbierto_ && InformesBásicos::Existe())
+        InformesBásicos::Instancia().ActualizarPropiedad(t->CampoTexto(), 2, QString::number(anchoTwips));
 }
 
 void SuperGrid::CambioPropiedadColumna(TítulosColumnas* t, short id, const QString& valor) {
@@ -190,6 +194,8 @@ void SuperGrid::CambioPropiedadColumna(TítulosColumnas* t, short id, const QStr
         break;
     default: break;
     }
+    if (informeAbierto_ && id >= 1 && id <= 4 && InformesBásicos::Existe())
+        InformesBásicos::Instancia().ActualizarPropiedad(t->CampoTexto(), id, v);
 }
 
 // --- Sums ---

@@ -84,6 +84,21 @@ bool ImpresiónDiseño::VistaPrevia(int IdImpresión_A, const QString& IdRegistr
     return ok;
 }
 
+void ImpresiónDiseño::ImprimirGrid(const GridInforme& Datos, const std::vector<TítuloInforme>& Columnas, int IdFormularioAux,
+                                   int IdInformeAux, const QString& Inf_Informe, int IdEmpresa) {
+    combinar_ = 0;
+    error_.clear();
+    registro_.clear();
+    estado_ = EstadoPlantilla();
+    estado_.nombre = Inf_Informe.section(u'|', 0, 0);
+    setUpdatesEnabled(false);
+    TranscribirInforme(Datos, Columnas, IdFormularioAux, IdInformeAux, Inf_Informe, IdEmpresa, documento_);
+    listo_ = true;
+    editar_ = 0;
+    setUpdatesEnabled(true);
+    Refrescar();
+}
+
 bool ImpresiónDiseño::ListoParaImprimir() {
     if (listo_) return true;
     if (error_.isEmpty()) return Falla(QStringLiteral("No hay un documento cargado para imprimir."));

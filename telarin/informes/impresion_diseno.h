@@ -9,6 +9,7 @@
 // EjecutarFunción and the ComandosEditor interface that a designer fills.
 #include "plataforma/documento_texto.h"
 #include "plataforma/evento.h"
+#include "telarin/informes/impresion_informe_grid.h"
 #include "telarin/informes/impresoras.h"
 #include "telarin/informes/plantillas.h"
 
@@ -69,6 +70,10 @@ public:
     // (a failure is shown; a cancelled compose window shows nothing).
     bool EnviarPorCorreo(const QString& NombreArchivo, const QString& EmailDestino, const QString& Asunto_A);
     bool GrabarDocumento();
+    // Writes a grid report into the document as a titled table (see
+    // impresion_informe_grid.h); the document is then ready to show and print.
+    void ImprimirGrid(const GridInforme& Datos, const std::vector<TítuloInforme>& Columnas, int IdFormularioAux,
+                      int IdInformeAux, const QString& Inf_Informe, int IdEmpresa);
     void EjecutarFunción(int IdFunción, const QString& Propiedades);
     void FijarComandosEditor(ComandosEditor* comandos) { comandos_ = comandos; }
 

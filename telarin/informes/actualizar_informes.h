@@ -1,0 +1,91 @@
+#pragma once
+// The grouped report view: a report definition (configuracion_campos.h) and a
+// set of rows fill a report grid with one detail row per record, a total row
+// after each group of records that agree on the "Agrupar" columns, optionally
+// an outer level of totals on the first grouping column (SWInfGrupo 1), and a
+// closing "Total General". A group whose totals fail the definition's filters
+// is dropped with its detail rows and left out of every total.
+//
+// Records are sorted by every report column, ascending, and grouped by the
+// same key, compared without regard to case. Sums, averages, largest and
+// smallest values are exact decimals; "Promedio" shows the sum divided by the
+// count. A filter that cannot be tested (empty value, or a value that is no
+// number for ">", ">=", "<", "<=" and "<>") is ignored.
+#include "plataforma/decimal.h"
+#include "plataforma/registros.h"
+#include "telarin/informes/configuracion_campos.h"
+#include "telarin/informes/grid_informe.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace telarin {
+
+// The running totals of one list (a group, an outer group or the whole report):
+// one field per report column.
+class InformeBásicoTotales {
+public:
+    explicit InformeBásicoTotales(std::size_t columnas = 0) : campos_(columnas) {}
+    bool Vacía() const { return registros_ == 0; }
+    long long Registros() const { return registros_; }
+    // Adds one record's values (raw texts and readings as numbers), by function.
+    void Agregar(const std::vector<CampoInforme>& columnas, const std::vector<plataforma::Valor>& valores);
+    // Adds another list's totals (a shown group into its outer group and the grand total).
+    void Sumar(const std::vector<CampoInforme>& columnas, const InformeBásicoTotales& otra);
+    // The column's total as its raw text: the first value for "Agrupar" and
+    // "Expresión", the count for "Contar", the number otherwise.
+    QString Campo(std::size_t i, FunciónInforme f) const;
+    plataforma::Valor ValorCampo(std::size_t i, FunciónInforme f) const;
+
+private:
+    struct Acumulado {
+        QString primero;
+        plataforma::Decimal suma, mayor, menor;
+        long long cuenta = 0;
+    };
+    std::vector<Acumulado> campos_;
+    long long registros_ = 0;
+};
+
+// The sort text of a definition: the field names of all columns joined by ",".
+QString CamposOrden(const std::vector<CampoInforme>& columnas);
+
+// A value read as a number: numbers as they are, texts by their leading number
+// (0 when they do not start with one).
+plataforma::Decimal NúmeroInforme(const plataforma::Valor& v);
+
+// Whether a group's totals pass the definition's filters.
+bool CumpleCondiciones(const std::vector<CampoInforme>& columnas, const InformeBásicoTotales& grupo);
+
+struct ResultadoInforme {
+    bool correcto = true;
+    QString error;  // why the definition was refused; the grid is then untouched
+};
+
+class ActualizarInformes {
+public:
+    // Fills `grid` from row 0. `filas`, when given, limits the records to those
+    // positions of `registros`. A definition that cannot be read, or that
+    // names a field the records lack, is refused before anything is written; an
+    // empty set of records writes nothing.
+    static ResultadoInforme LlenarInforme(GridInforme& grid, const plataforma::Registros& registros,
+                                          const QString& definición, int SWInfGrupo,
+                                          const std::vector<int>* filas = nullptr);
+};
+
+// The small borderless window "Actualizando informe", shown while a report
+// fills a grid (owner centred) and closed when the object goes.
+class AvisoActualizando {
+public:
+    explicit AvisoActualizando(QWidget* dueño);
+    ~AvisoActualizando();
+    QWidget* Ventana() const { return ventana_; }
+
+private:
+    QWidget* ventana_ = nullptr;
+};
+
+}  // namespace telarin
