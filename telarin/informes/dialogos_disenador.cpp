@@ -120,7 +120,6 @@ DiálogoDiseño::DiálogoDiseño(const QString& título, QWidget* padre) : QDial
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);
     setPalette(p);
-    setStyleSheet(QStringLiteral("DiálogoDiseño{border:1px solid #7a8a99}"));
     auto* capa = new QVBoxLayout(this);
     capa->setContentsMargins(10, 6, 6, 10);
     auto* arriba = new QHBoxLayout;
@@ -185,15 +184,17 @@ MnúConfiguraciónDocumento::MnúConfiguraciónDocumento(QWidget* padre)
 QString MnúConfiguraciónDocumento::Configuración(const QString& Posición, const QString& Registro) {
     resultado_ = Registro;
     Ubicar(Posición);
-    QSignalBlocker b(tabla_);
-    tabla_->clear();
-    tabla_->addItems(TablasCatálogo());
     QString t, k;
     if (Registro != QLatin1String("-1")) {
         t = NombrePropio(SinFalta(Campo(Registro, 1)));
         k = NombrePropio(SinFalta(Campo(Registro, 2)));
     }
-    FijarTextoLista(tabla_, t);
+    {
+        QSignalBlocker b(tabla_);
+        tabla_->clear();
+        tabla_->addItems(TablasCatálogo());
+        FijarTextoLista(tabla_, t);
+    }
     clave_->clear();
     clave_->addItems(LlenarListaCamposTabla(t).split(u'|', Qt::SkipEmptyParts));
     FijarTextoLista(clave_, k);

@@ -213,6 +213,13 @@ DiseñadorPlantillas::DiseñadorPlantillas(QWidget* padre) : QWidget(padre) {
             }
         });
     }
+    // Text typed next to a field does not become part of it: the merge would replace it.
+    connect(editor_, &QTextEdit::currentCharFormatChanged, this, [this](const QTextCharFormat& f) {
+        if (!f.hasProperty(plataforma::PropiedadCampo) || editor_->textCursor().hasSelection()) return;
+        QTextCharFormat limpio = f;
+        limpio.clearProperty(plataforma::PropiedadCampo);
+        editor_->setCurrentCharFormat(limpio);
+    });
     connect(editor_, &QTextEdit::cursorPositionChanged, this, [this] {
         if (saltarPosición_) {
             saltarPosición_ = false;
@@ -387,7 +394,7 @@ void DiseñadorPlantillas::ComandosInsertar(int id, const QString& p) {
     QTextCursor c = editor_->textCursor();
     switch (id) {
         case 11: {
-            const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Insertar imagen"), QString(),
+            const QString f = plataforma::Diálogos().AbrirArchivo(QStringLiteral("Insertar imagen"), QString(),
                                                            QStringLiteral("Imágenes (*.png *.jpg *.jpeg *.bmp *.gif)"));
             if (f.isEmpty()) return;
             QImage i(f);
@@ -408,7 +415,7 @@ void DiseñadorPlantillas::ComandosInsertar(int id, const QString& p) {
             break;
         }
         case 13: {
-            const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Insertar texto"), QString(),
+            const QString f = plataforma::Diálogos().AbrirArchivo(QStringLiteral("Insertar texto"), QString(),
                                                            QStringLiteral("Texto (*.txt);;HTML (*.htm *.html)"));
             QFile a(f);
             if (f.isEmpty() || !a.open(QIODevice::ReadOnly)) return;
@@ -441,11 +448,9 @@ void DiseñadorPlantillas::ComandosInsertar(int id, const QString& p) {
             break;
         }
         case 16: {
-            bool ok = false;
-            const QString n = QInputDialog::getText(this, QStringLiteral("Destino"), QStringLiteral("Nombre destino:"),
-                                                    QLineEdit::Normal, QString(), &ok);
-            if (ok && !n.trimmed().isEmpty())
-                Documento().InsertarCampo(c, plataforma::tipos_campo::DestinoEnlace, n.trimmed(), QString());
+            const auto n = plataforma::Diálogos().InputBox(QStringLiteral("Nombre destino:"), QStringLiteral("Destino"), QString());
+            if (n && !n->trimmed().isEmpty())
+                Documento().InsertarCampo(c, plataforma::tipos_campo::DestinoEnlace, n->trimmed(), QString());
             break;
         }
         case 17: {
@@ -708,7 +713,7 @@ void DiseñadorPlantillas::ComandosPáginaImpresión(int id, const QString& p) {
 }
 
 void DiseñadorPlantillas::AbrirDocumento() {
-    const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Abrir"), QString(),
+    const QString f = plataforma::Diálogos().AbrirArchivo(QStringLiteral("Abrir"), QString(),
                                                    QStringLiteral("Plantilla (*.orbdoc);;HTML (*.htm *.html);;Texto (*.txt)"));
     if (f.isEmpty()) return;
     QFile a(f);
@@ -737,7 +742,7 @@ void DiseñadorPlantillas::AbrirDocumento() {
 }
 
 void DiseñadorPlantillas::GuardarDocumentoComo() {
-    QString f = QFileDialog::getSaveFileName(this, QStringLiteral("Guardar como"), QString(),
+    QString f = plataforma::Diálogos().GuardarArchivo(QStringLiteral("Guardar como"), QString(),
                                              QStringLiteral("Plantilla (*.orbdoc);;HTML (*.htm *.html);;Texto (*.txt)"));
     if (f.isEmpty()) return;
     if (QFileInfo(f).suffix().isEmpty()) f += QStringLiteral(".orbdoc");
