@@ -236,6 +236,10 @@ void DiseñadorPlantillas::Reconectar() {
     QTextDocument* d = parteActiva_ == 0 ? Documento().Cuerpo() : Documento().Parte(parteActiva_);
     d->setUndoRedoEnabled(true);
     editor_->setDocument(d);
+    // Lines wrap where they wrap on paper: the page's width between its margins.
+    const QRectF útil = Documento().página.paintRect(QPageLayout::Millimeter);
+    editor_->setLineWrapMode(QTextEdit::FixedPixelWidth);
+    editor_->setLineWrapColumnOrWidth(int(útil.width() / 25.4 * plataforma::UnidadesPorPulgada));
 }
 
 bool DiseñadorPlantillas::Abrir(int id) {

@@ -30,8 +30,8 @@ using pruebas::MotorPrueba;
 
 namespace {
 
-void Guardar(QWidget& w, const QString& nombre) {
-    w.adjustSize();
+void Guardar(QWidget& w, const QString& nombre, bool ajustar = true) {
+    if (ajustar) w.adjustSize();
     QDir().mkpath(QCoreApplication::applicationDirPath() + "/imagenes");
     w.grab().save(QCoreApplication::applicationDirPath() + "/imagenes/" + nombre);
 }
@@ -273,9 +273,9 @@ TEST_P(Disenador, EditarLaFactura23GrabarYCombinar) {
     w.EjecutarFunción(22, "2|2");
     e.insertPlainText("celda");
     if (GetParam() == MotorPrueba::SQLite) {
-        w.resize(760, 640);
+        w.resize(900, 560);
         w.show();
-        Guardar(w, "disenador_factura_23.png");
+        Guardar(w, "disenador_factura_23.png", false);
         w.hide();
     }
     ASSERT_TRUE(w.Grabar()) << w.Control().ÚltimoError().toStdString();
