@@ -7,6 +7,7 @@
 #include "telarin/informes/complementos.h"
 #include "telarin/informes/dialogos_disenador.h"
 #include "telarin/informes/impresoras.h"
+#include "telarin/informes/importar_impresion.h"
 #include "telarin/informes/merge_field.h"
 #include "telarin/informes/plantillas.h"
 
@@ -829,7 +830,10 @@ void DiseñadorPlantillas::EjecutarFunciónAvanzada(int id, const QString& p) {
             break;
         }
         case 127:
-            if (ImportarImpresión && ImportarImpresión(control_->IdImpresiónActual()) == 1) Abrir(control_->IdImpresiónActual());
+        {
+            ImportarImpresión v(this);
+            if (v.Importar(control_->IdImpresiónActual()) == 1) Abrir(control_->IdImpresiónActual());
+        }
             break;
         case 129: {
             const int f = CampoActual();

@@ -69,9 +69,6 @@ public:
     // Raised when the caret or the selection moves: editor flags, and
     // "kind|id" (0 text, 1 table, 2 field) or "4|part|first|even|pages".
     plataforma::Evento<QString, QString> PosChange;
-    // The template picked by the import command (127) answers 1 when it imported;
-    // the designer then reloads. Set by the program that hosts the import dialog.
-    std::function<int(int idImpresión)> ImportarImpresión;
 
     void Ejecutar(int idFunción, const QString& propiedades, plataforma::DocumentoTexto& documento) override;
 

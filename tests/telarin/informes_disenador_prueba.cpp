@@ -8,6 +8,9 @@
 #include "telarin/informes/dialogos_disenador.h"
 #include "telarin/informes/disenador_plantillas.h"
 #include "telarin/informes/impresion_diseno.h"
+#include "telarin/informes/importar_impresion.h"
+#include "plataforma/configuracion.h"
+#include <QTemporaryDir>
 #include "telarin/informes/merge_field.h"
 #include "telarin/informes/plantillas.h"
 
@@ -457,6 +460,78 @@ TEST_P(Disenador, DialogosPorSuCaminoPrincipal) {
     b.Opción(0)->setChecked(true);
     b.BotónAceptar()->click();
     EXPECT_EQ(b.Resultado(), "1");
+}
+
+TEST_P(Disenador, ImportarDeOtraBaseRevisaLosNombres) {
+    QTemporaryDir carpeta;
+    const QString configuración = plataforma::CarpetaConfiguración();
+    plataforma::FijarCarpetaConfiguración(carpeta.path());
+    const QString archivo = carpeta.filePath("otra.db");
+    {
+        auto otra = plataforma::AbrirSQLite(archivo, true);
+        otra->Ejecutar("CREATE TABLE Impresión (IdImpresión INTEGER PRIMARY KEY, NombreImpresión TEXT, DocumentoTexto BLOB)");
+        auto Documento = [](const QString& título, const QString& texto) {
+            plataforma::DocumentoTexto d;
+            d.título = título;
+            QTextCursor(d.Cuerpo()).insertText(texto);
+            return plataforma::GuardarContenedor(d);
+        };
+        otra->Ejecutar("INSERT INTO Impresión VALUES (1, 'A buena', ?)", {Documento("0|impresiónfacturas|idfactura;", "IMPORTADA")});
+        otra->Ejecutar("INSERT INTO Impresión VALUES (2, 'B mala', ?)",
+                       {Documento("0|impresiónfacturas|idfactura;11|facturas]; drop table x|idfactura|0|a¦0¦,||0;", "MALA")});
+        otra->Ejecutar("INSERT INTO Impresión (IdImpresión, NombreImpresión) VALUES (3, 'C vacía')");
+    }
+    const int id = CrearRegistroImpresión("Destino", 0, 0);
+    ASSERT_GT(id, 0);
+    const QByteArray antes = c_->Consultar("SELECT DocumentoTexto FROM Impresión WHERE IdImpresión = ?", {id}).Campo(0).Binario();
+
+    ImportarImpresión v;
+    // No database named: no connection tried. A file without Impresión: the same message.
+    {
+        ConductorDiálogosDiseño conductor([&](QDialog&) {
+            v.CargarDocumentos();
+            EXPECT_TRUE(diálogos_->Mostró("No tiene información sificiente para crear una conexión"));
+            diálogos_->Limpiar();
+            v.Caja(1)->setText(carpeta.filePath("no_existe.db"));
+            v.CargarDocumentos();
+            EXPECT_TRUE(diálogos_->Mostró("No tiene información sificiente para crear una conexión"));
+            EXPECT_FALSE(QFile::exists(carpeta.filePath("no_existe.db")));
+            v.Caja(1)->setText(archivo);
+            v.Caja(3)->setText("secreta");
+            v.CargarDocumentos();
+            ASSERT_EQ(v.Lista()->count(), 3);
+            diálogos_->Limpiar();
+            v.Lista()->setCurrentRow(1);
+            EXPECT_TRUE(v.Vista()->toPlainText().contains("MALA"));
+            v.ImportarDiseño();  // refused: a name this database does not have
+            EXPECT_TRUE(diálogos_->mensajes.size() == 1 && diálogos_->mensajes[0].texto.contains("facturas]")) ;
+            EXPECT_NE(v.result(), QDialog::Accepted);
+            v.Lista()->setCurrentRow(0);
+            v.ImportarDiseño();
+        });
+        EXPECT_EQ(v.Importar(id), 1);
+    }
+    plataforma::DocumentoTexto d;
+    EstadoPlantilla e;
+    ASSERT_EQ(CargarDocumentoImpresión(id, d, e), ResultadoCarga::Cargada);
+    EXPECT_TRUE(d.TextoPlano().contains("IMPORTADA"));
+    // The password is not kept.
+    EXPECT_EQ(plataforma::LeerAjuste("Telarin", "Variables", "BaseDatos"), archivo);
+    for (const auto& [clave, valor] : plataforma::TodosLosAjustes("Telarin", "Variables")) EXPECT_NE(valor, "secreta");
+
+    // A template without a document imports nothing and answers 0.
+    const QByteArray importada = c_->Consultar("SELECT DocumentoTexto FROM Impresión WHERE IdImpresión = ?", {id}).Campo(0).Binario();
+    {
+        ConductorDiálogosDiseño conductor([&](QDialog&) {
+            v.CargarDocumentos();
+            v.Lista()->setCurrentRow(2);
+            v.ImportarDiseño();
+        });
+        EXPECT_EQ(v.Importar(id), 0);
+    }
+    EXPECT_EQ(c_->Consultar("SELECT DocumentoTexto FROM Impresión WHERE IdImpresión = ?", {id}).Campo(0).Binario(), importada);
+    EXPECT_NE(importada, antes);
+    plataforma::FijarCarpetaConfiguración(configuración);
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Ambos, Disenador);
