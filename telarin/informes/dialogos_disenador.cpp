@@ -18,6 +18,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QHeaderView>
+#include <QTableWidget>
+#include "comun/conexion_compartida.h"
+#include "plataforma/dialogos.h"
 #include <QVBoxLayout>
 
 namespace telarin {
@@ -525,6 +529,139 @@ bool MnúPropiedadesImagen::Aceptar() {
     }
     resultado_ = QStringList{columna_->currentText(), grupo_->currentText(), imagen_->currentText(), QStringLiteral("0")}
                      .join(u'|');
+    return true;
+}
+
+// ---- template-to-form links -------------------------------------------------
+
+MnúConfiguraciónFormularios::MnúConfiguraciónFormularios(QWidget* padre)
+    : DiálogoDiseño(QStringLiteral("Lista de formularios de donde se imprime este diseño"), padre) {
+    auto* c = new QVBoxLayout(Cuerpo());
+    auto* botones = new QHBoxLayout;
+    auto* más = new QPushButton(QStringLiteral("+"), Cuerpo());
+    auto* menos = new QPushButton(QStringLiteral("-"), Cuerpo());
+    más->setStyleSheet(QStringLiteral("color:#1b7f2a;font-weight:bold"));
+    menos->setStyleSheet(QStringLiteral("color:#d04040;font-weight:bold"));
+    for (QPushButton* b : {más, menos}) b->setFixedSize(24, 24);
+    botones->addStretch();
+    botones->addWidget(más);
+    botones->addWidget(menos);
+    c->addLayout(botones);
+    grid_ = new QTableWidget(0, 3, Cuerpo());
+    grid_->setHorizontalHeaderLabels({QStringLiteral("Formulario "), QStringLiteral("Campo Referencia"), QStringLiteral("Menú")});
+    grid_->setColumnWidth(0, 200);
+    grid_->setColumnWidth(1, 180);
+    grid_->setColumnWidth(2, 60);
+    grid_->setMinimumSize(470, 180);
+    grid_->verticalHeader()->hide();
+    c->addWidget(grid_);
+    connect(más, &QPushButton::clicked, this, &MnúConfiguraciónFormularios::Agregar);
+    connect(menos, &QPushButton::clicked, this, &MnúConfiguraciónFormularios::Borrar);
+}
+
+QString MnúConfiguraciónFormularios::Configuración(const QString& Posición, const QString& Registro) {
+    bool ok = false;
+    idImpresión_ = Campo(Posición, 2).toInt(&ok);
+    Ubicar(Posición);
+    if (Registro == QLatin1String("-1")) return {};
+    // Without its template id the window would write links of no template.
+    if (!ok || idImpresión_ < 1) {
+        plataforma::MsgBox(QStringLiteral("No hay una plantilla grabada a la cual ligar formularios."));
+        return Registro;
+    }
+    formularios_.clear();
+    try {
+        for (auto r = comun::ConexiónCompartida()->Consultar(
+                 QStringLiteral("SELECT IdObjeto, Título FROM Formularios ORDER BY Título"));
+             !r.Fin(); r.MoverSiguiente())
+            formularios_.push_back({r.Campo(0).Entero(), r.Campo(1).Texto()});
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje());
+    }
+    Cargar();
+    MostrarDiálogoDiseño(*this);
+    return Registro;
+}
+
+void MnúConfiguraciónFormularios::Cargar() {
+    grid_->setRowCount(0);
+    try {
+        for (auto r = comun::ConexiónCompartida()->Consultar(
+                 QStringLiteral("SELECT Id, IdFormulario, CampoFormulario, Menú FROM ImpresionesFormularios "
+                                "WHERE IdImpresión = ? ORDER BY Id"),
+                 {idImpresión_});
+             !r.Fin(); r.MoverSiguiente()) {
+            const int f = grid_->rowCount();
+            grid_->insertRow(f);
+            auto* lista = new QComboBox(grid_);
+            lista->addItem(QString(), QVariant());
+            for (const auto& [id, título] : formularios_) lista->addItem(título, id);
+            lista->setCurrentIndex(r.Campo(1).EsNulo() ? 0 : std::max(0, lista->findData(r.Campo(1).Entero())));
+            grid_->setCellWidget(f, 0, lista);
+            auto* campo = new QTableWidgetItem(r.Campo(2).Texto());
+            campo->setData(Qt::UserRole, r.Campo(0).Entero());
+            grid_->setItem(f, 1, campo);
+            auto* menú = new QTableWidgetItem(r.Campo(3).EsNulo() ? QString() : QString::number(r.Campo(3).Entero()));
+            menú->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grid_->setItem(f, 2, menú);
+        }
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje());
+    }
+}
+
+void MnúConfiguraciónFormularios::Agregar() {
+    try {
+        comun::ConexiónCompartida()->InsertarDevolviendoId(
+            QStringLiteral("INSERT INTO ImpresionesFormularios (IdImpresión) VALUES (?)"), {idImpresión_}, QStringLiteral("Id"));
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje());
+    }
+    Cargar();
+    grid_->setCurrentCell(grid_->rowCount() - 1, 1);
+}
+
+void MnúConfiguraciónFormularios::Borrar() {
+    const int f = grid_->currentRow();
+    if (f < 0 || !grid_->item(f, 1)) return;
+    if (plataforma::MsgBox(QStringLiteral("¿Borrar el formulario seleccionado?"), plataforma::SíNo | plataforma::Pregunta,
+                           QStringLiteral("Borrar")) != plataforma::Sí)
+        return;
+    try {
+        comun::ConexiónCompartida()->Ejecutar(QStringLiteral("DELETE FROM ImpresionesFormularios WHERE Id = ?"),
+                                              {grid_->item(f, 1)->data(Qt::UserRole).toLongLong()});
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje());
+    }
+    Cargar();
+}
+
+bool MnúConfiguraciónFormularios::Aceptar() {
+    for (int f = 0; f < grid_->rowCount(); ++f) {
+        bool ok = true;
+        const QString m = grid_->item(f, 2) ? grid_->item(f, 2)->text().trimmed() : QString();
+        const int menú = m.isEmpty() ? 0 : m.toInt(&ok);
+        if (!ok) {
+            Refusar(QStringLiteral("El menú de la fila %1 no es un número.").arg(f + 1));
+            return false;
+        }
+    }
+    try {
+        auto c = comun::ConexiónCompartida();
+        for (int f = 0; f < grid_->rowCount(); ++f) {
+            auto* lista = static_cast<QComboBox*>(grid_->cellWidget(f, 0));
+            const QVariant formulario = lista ? lista->currentData() : QVariant();
+            const QString m = grid_->item(f, 2) ? grid_->item(f, 2)->text().trimmed() : QString();
+            c->Ejecutar(QStringLiteral("UPDATE ImpresionesFormularios SET IdFormulario = ?, CampoFormulario = ?, Menú = ? "
+                                       "WHERE Id = ? AND IdImpresión = ?"),
+                        {formulario.isValid() ? plataforma::Valor(formulario.toLongLong()) : plataforma::Valor(),
+                         grid_->item(f, 1)->text(), m.isEmpty() ? plataforma::Valor() : plataforma::Valor(m.toLongLong()),
+                         grid_->item(f, 1)->data(Qt::UserRole).toLongLong(), idImpresión_});
+        }
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        Refusar(e.Mensaje());
+        return false;
+    }
     return true;
 }
 

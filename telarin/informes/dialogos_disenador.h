@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 class QButtonGroup;
 class QCheckBox;
@@ -17,6 +18,7 @@ class QLineEdit;
 class QListWidget;
 class QRadioButton;
 class QPushButton;
+class QTableWidget;
 
 namespace telarin {
 
@@ -152,6 +154,28 @@ protected:
 private:
     QComboBox *columna_, *grupo_, *imagen_;
     QString resultado_;
+};
+
+// The program forms that print the template: rows of ImpresionesFormularios.
+// "+" writes a new row at once (the database gives its id), "-" deletes the
+// current one after asking, "✓" stores the changed rows, "X" closes.
+class MnúConfiguraciónFormularios : public DiálogoDiseño {
+public:
+    explicit MnúConfiguraciónFormularios(QWidget* padre = nullptr);
+    // Registro "-1" (a template without settings): nothing shown, "" answered.
+    QString Configuración(const QString& Posición, const QString& Registro);
+    QTableWidget* Grid() const { return grid_; }
+    void Agregar();
+    void Borrar();
+
+protected:
+    bool Aceptar() override;
+
+private:
+    void Cargar();
+    QTableWidget* grid_;
+    int idImpresión_ = -1;
+    std::vector<std::pair<long long, QString>> formularios_;
 };
 
 // A choice pop-up: a short list; answers the chosen entry's code, "0" when closed.

@@ -779,6 +779,11 @@ void DiseñadorPlantillas::EjecutarFunciónAvanzada(int id, const QString& p) {
             d.título = s.toLower();
             break;
         }
+        case 121: {
+            MnúConfiguraciónFormularios m(this);
+            m.Configuración(posición, comun::Campo_MT(d.título, 0, QStringLiteral(";")));
+            break;
+        }
         case 122: {
             MnúPropiedadesCampo m(this);
             const QString a = m.Configuración(posición, kCampoCombinadoVacío + u'/' + tabla);

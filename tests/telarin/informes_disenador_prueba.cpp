@@ -26,6 +26,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextTable>
+#include <QTableWidget>
 #include <gtest/gtest.h>
 
 using namespace telarin;
@@ -532,6 +533,56 @@ TEST_P(Disenador, ImportarDeOtraBaseRevisaLosNombres) {
     EXPECT_EQ(c_->Consultar("SELECT DocumentoTexto FROM Impresión WHERE IdImpresión = ?", {id}).Campo(0).Binario(), importada);
     EXPECT_NE(importada, antes);
     plataforma::FijarCarpetaConfiguración(configuración);
+}
+
+TEST_P(Disenador, FormulariosQueImprimenLaPlantilla) {
+    c_->Ejecutar("INSERT INTO Formularios (IdObjeto, Título) VALUES (900, 'Facturas de venta')");
+    MnúConfiguraciónFormularios m;
+    EXPECT_EQ(m.Configuración("1|1|23", "-1"), "");  // no settings: nothing shown
+    EXPECT_EQ(m.Configuración("1|1", "0|a|b"), "0|a|b");  // no template id: refused, nothing written
+    EXPECT_TRUE(diálogos_->Mostró("No hay una plantilla grabada a la cual ligar formularios."));
+    {
+        ConductorDiálogosDiseño conductor([](QDialog& d) {
+            auto& f = dynamic_cast<MnúConfiguraciónFormularios&>(d);
+            EXPECT_EQ(f.Grid()->rowCount(), 0);
+            f.Agregar();
+            f.Agregar();
+            ASSERT_EQ(f.Grid()->rowCount(), 2);
+            auto* lista = static_cast<QComboBox*>(f.Grid()->cellWidget(0, 0));
+            ASSERT_GT(lista->count(), 1);
+            lista->setCurrentIndex(1);
+            f.Grid()->item(0, 1)->setText("IdFactura'; --");
+            f.Grid()->item(0, 2)->setText("x");
+            f.BotónAceptar()->click();
+            EXPECT_FALSE(f.Aviso().isEmpty());
+            f.Grid()->item(0, 2)->setText("2");
+            if (GetParam() == MotorPrueba::SQLite) Guardar(f, "disenador_formularios.png");
+            f.BotónAceptar()->click();
+        });
+        m.Configuración("1|1|23", "0|impresiónfacturas|idfactura");
+    }
+    auto r = c_->Consultar("SELECT Id, IdFormulario, CampoFormulario, Menú FROM ImpresionesFormularios WHERE IdImpresión = 23 ORDER BY Id");
+    ASSERT_FALSE(r.Fin());
+    const long long primero = r.Campo(0).Entero();
+    EXPECT_EQ(r.Campo(1).Entero(), 900);
+    EXPECT_EQ(r.Campo(2).Texto(), "IdFactura'; --");
+    EXPECT_EQ(r.Campo(3).Entero(), 2);
+    r.MoverSiguiente();
+    ASSERT_FALSE(r.Fin());
+    EXPECT_GT(r.Campo(0).Entero(), primero);
+    // Deleted after the question; a row added stays when the window is closed with "X".
+    {
+        ConductorDiálogosDiseño conductor([](QDialog& d) {
+            auto& f = dynamic_cast<MnúConfiguraciónFormularios&>(d);
+            f.Grid()->setCurrentCell(0, 1);
+            f.Borrar();
+            f.Agregar();
+            f.BotónCerrar()->click();
+        });
+        m.Configuración("1|1|23", "0|impresiónfacturas|idfactura");
+    }
+    EXPECT_EQ(c_->Consultar("SELECT count(*) FROM ImpresionesFormularios WHERE IdImpresión = 23").Campo(0).Entero(), 2);
+    EXPECT_EQ(c_->Consultar("SELECT count(*) FROM ImpresionesFormularios WHERE Id = ?", {primero}).Campo(0).Entero(), 0);
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Ambos, Disenador);
