@@ -1,6 +1,7 @@
 // The template designer program: only an administrator gets the designer.
 #include "comun/conexion_compartida.h"
 #include "comun/variables.h"
+#include "baseria/abridores/registro_abridores.h"
 #include "plataforma/dialogos.h"
 #include "soporte/bases_prueba.h"
 #include "telarin/informes/disenador_plantillas.h"
@@ -21,6 +22,8 @@ TEST(ProgramaPlantillas, SoloUnAdministradorDisenaPlantillas) {
 
     comun::VariablesBaseria().TipoUsuario = 0;
     EXPECT_EQ(vendora::AbrirVentanaPlantillas(), nullptr);
+    vendora::RegistrarAbridoresPlantillas();
+    EXPECT_EQ(baseria::AbrirPorNombre("DiseñadorPlantillas"), QString("0"));
     EXPECT_TRUE(diálogos->Mostró("Sólo un administrador puede diseñar las plantillas de impresión."));
 
     comun::VariablesBaseria().TipoUsuario = 1;

@@ -1,6 +1,8 @@
 #include "vendora/plantillas/programa_plantillas.h"
 
+#include "baseria/abridores/registro_abridores.h"
 #include "baseria/sesion/seguridad_lib.h"
+#include "telarin/informes/importar_impresion.h"
 #include "comun/conexion_compartida.h"
 #include "comun/variables.h"
 #include "plataforma/dialogos.h"
@@ -58,7 +60,25 @@ std::unique_ptr<VentanaPlantillas> AbrirVentanaPlantillas() {
     return std::make_unique<VentanaPlantillas>();
 }
 
+void RegistrarAbridoresPlantillas() {
+    baseria::RegistrarAbridor(QStringLiteral("DiseñadorPlantillas"), [](const QStringList&) {
+        auto v = AbrirVentanaPlantillas();
+        if (!v) return QStringLiteral("0");
+        v->setAttribute(Qt::WA_DeleteOnClose);
+        v.release()->show();
+        return QStringLiteral("1");
+    });
+    baseria::RegistrarAbridor(QStringLiteral("ImportarImpresión"), [](const QStringList& a) {
+        bool ok = false;
+        const int id = a.value(0).toInt(&ok);
+        if (!ok || id < 1) return QStringLiteral("0");
+        telarin::ImportarImpresión v;
+        return QString::number(v.Importar(id));
+    });
+}
+
 int IniciarProgramaPlantillas(QApplication& app) {
+    RegistrarAbridoresPlantillas();
     app.setApplicationName(kNombrePrograma);
     plataforma::FijarNombreAplicación(kNombrePrograma);
     CargarTraduccionesQt(app);

@@ -31,6 +31,10 @@ private:
 // is no administrator.
 std::unique_ptr<VentanaPlantillas> AbrirVentanaPlantillas();
 
+// Registers "DiseñadorPlantillas" {} (administrators only; answers "1" shown, "0"
+// refused) and "ImportarImpresión" {idImpresión} -> "1" imported / "0".
+void RegistrarAbridoresPlantillas();
+
 int IniciarProgramaPlantillas(QApplication& app);
 
 }  // namespace vendora
