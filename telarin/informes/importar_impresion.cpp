@@ -49,6 +49,7 @@ ImportarImpresión::ImportarImpresión(QWidget* padre) : QDialog(padre) {
     const char* etiquetas[] = {"Servidor (vacío: archivo)", "Base de datos", "Usuario", "Contraseña"};
     for (int i = 0; i < 4; ++i) {
         cajas_[i] = new QLineEdit(this);
+        cajas_[i]->setMinimumWidth(240);
         g->addWidget(new QLabel(QString::fromUtf8(etiquetas[i]), this), i, 0);
         g->addWidget(cajas_[i], i, 1);
     }

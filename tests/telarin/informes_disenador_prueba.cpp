@@ -585,6 +585,48 @@ TEST_P(Disenador, FormulariosQueImprimenLaPlantilla) {
     EXPECT_EQ(c_->Consultar("SELECT count(*) FROM ImpresionesFormularios WHERE Id = ?", {primero}).Campo(0).Entero(), 0);
 }
 
+TEST_P(Disenador, ImagenesDeLosDialogos) {
+    if (GetParam() != MotorPrueba::SQLite) GTEST_SKIP() << "las imágenes se toman una vez";
+    {
+        ConductorDiálogosDiseño conductor([](QDialog& d) {
+            auto& m = dynamic_cast<MnúConfiguraciónDocumento&>(d);
+            Guardar(m, "disenador_fuente_datos.png");
+            EXPECT_EQ(m.Tabla()->currentText(), "ImpresiónFacturas");
+            EXPECT_EQ(m.Clave()->currentText(), "IdFactura");
+            m.BotónCerrar()->click();
+        });
+        MnúConfiguraciónDocumento m;
+        EXPECT_EQ(m.Configuración("1|1", "0|impresiónfacturas|idfactura"), "0|impresiónfacturas|idfactura");
+    }
+    {
+        ConductorDiálogosDiseño conductor([](QDialog& d) {
+            Guardar(d, "disenador_imagen.png");
+            d.reject();
+        });
+        MnúPropiedadesImagen m;
+        m.Configuración("1|1", "impresiónfacturas");
+    }
+    {
+        ConductorDiálogosDiseño conductor([](QDialog& d) {
+            Guardar(d, "disenador_borrar_tabla.png");
+            d.reject();
+        });
+        std::unique_ptr<MnúLista> m(NuevoMnúBorrarTabla(nullptr));
+        EXPECT_EQ(m->Lista("1|1"), "0");
+    }
+    FrmHyperlink h(QStringList{"total", "firma"});
+    h.Texto()->setText("Ver total");
+    Guardar(h, "disenador_hipervinculo.png");
+    FrmInsertBreak b;
+    Guardar(b, "disenador_salto.png");
+    BuscarReemplazarFrm f;
+    f.Texto()->setText("TOTAL");
+    Guardar(f, "disenador_buscar.png");
+    ImportarImpresión i;
+    i.Caja(1)->setText("/ruta/otra_empresa.db");
+    Guardar(i, "disenador_importar.png", false);
+}
+
 INSTANCIAR_EN_AMBOS_MOTORES(Ambos, Disenador);
 
 }  // namespace
