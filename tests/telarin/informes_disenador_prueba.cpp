@@ -26,6 +26,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextTable>
+#include <QPageSize>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -625,6 +626,87 @@ TEST_P(Disenador, ImagenesDeLosDialogos) {
     ImportarImpresión i;
     i.Caja(1)->setText("/ruta/otra_empresa.db");
     Guardar(i, "disenador_importar.png", false);
+}
+
+TEST_P(Disenador, PaginaNumerosYCamposDeLaPlantilla) {
+    DiseñadorPlantillas w;
+    ASSERT_TRUE(w.Abrir(23));
+    plataforma::DocumentoTexto& d = w.Documento();
+    auto Elegir = [](int fila) {
+        return [fila](QDialog& x) {
+            if (fila < 0) x.reject();
+            else dynamic_cast<MnúLista&>(x).Elegir(fila);
+        };
+    };
+    // Orientation: closed without a choice changes nothing; margins and size as chosen.
+    {
+        ConductorDiálogosDiseño c(Elegir(1));
+        w.EjecutarFunción(81, "5|5");
+    }
+    EXPECT_EQ(d.página.orientation(), QPageLayout::Landscape);
+    {
+        ConductorDiálogosDiseño c(Elegir(-1));
+        w.EjecutarFunción(81, "5|5");
+        w.EjecutarFunción(80, "5|5");
+    }
+    EXPECT_EQ(d.página.orientation(), QPageLayout::Landscape);
+    EXPECT_NEAR(d.página.margins(QPageLayout::Millimeter).left(), 4, 0.01);
+    {
+        ConductorDiálogosDiseño c(Elegir(1));
+        w.EjecutarFunción(80, "5|5");
+        w.EjecutarFunción(82, "5|5");
+    }
+    EXPECT_NEAR(d.página.margins(QPageLayout::Millimeter).left(), 12.7, 0.01);
+    EXPECT_EQ(d.página.pageSize().id(), QPageSize::Legal);
+
+    // Page number at the bottom of the page, then removed.
+    auto NúmerosEn = [&](int parte) {
+        int n = 0;
+        for (int f : d.Campos(parte)) n += d.DatosCampo(f)->tipo == plataforma::tipos_campo::NúmeroPágina;
+        return n;
+    };
+    {
+        ConductorDiálogosDiseño c(Elegir(1));
+        w.EjecutarFunción(20, "5|5");
+    }
+    EXPECT_EQ(NúmerosEn(4), 1);
+    {
+        ConductorDiálogosDiseño c(Elegir(2));
+        w.EjecutarFunción(20, "5|5");
+    }
+    EXPECT_EQ(NúmerosEn(4), 0);
+
+    // Edit a field of the detail section: its column's format code follows.
+    d.título += "12|impresiónfacturasdetalles|idfactura|0|cantidad¦1¦,nombreproducto¦0¦,|número|0;";
+    QTextCursor k(d.Cuerpo());
+    k.movePosition(QTextCursor::End);
+    ASSERT_TRUE(CrearTablaDetalle(d, k, "12|impresiónfacturasdetalles|idfactura|0|Cantidad¦1¦,NombreProducto¦0¦,|número|0"));
+    QTextTable* t = d.Tabla(12);
+    ASSERT_TRUE(t);
+    w.Editor().setTextCursor(t->cellAt(0, 0).lastCursorPosition());
+    const int campo = w.CampoActual();
+    ASSERT_GT(campo, 0);
+    ASSERT_TRUE(d.DatosCampo(campo)->datos.contains("|12|"));
+    {
+        ConductorDiálogosDiseño c([](QDialog& x) {
+            auto& m = dynamic_cast<MnúPropiedadesCampo&>(x);
+            m.Formato()->setCurrentIndex(5);
+            m.BotónAceptar()->click();
+        });
+        w.EjecutarFunción(129, "5|5");
+    }
+    EXPECT_EQ(d.DatosCampo(campo)->datos.section('|', 2, 2), "5");
+    const QString nombre = d.DatosCampo(campo)->datos.section('|', 1, 1).toLower();
+    EXPECT_TRUE(d.título.contains(nombre + QChar(0xA6) + "5" + QChar(0xA6))) << d.título.toStdString();
+
+    // Delete the field after the question; "No" keeps it.
+    diálogos_->respuestas = {plataforma::No};
+    w.EjecutarFunción(130, "");
+    EXPECT_TRUE(d.DatosCampo(campo) && !d.TextoCampo(campo).isEmpty());
+    diálogos_->respuestas = {plataforma::Sí};
+    w.EjecutarFunción(130, "");
+    EXPECT_TRUE(d.TextoCampo(campo).isEmpty());
+    EXPECT_EQ(d.ParteDeCampo(campo), 0);
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Ambos, Disenador);
