@@ -10,6 +10,8 @@
 #include "telarin/informes/importar_impresion.h"
 #include "telarin/informes/merge_field.h"
 #include "telarin/informes/plantillas.h"
+#include "telarin/temas/mnu_color.h"
+#include "telarin/temas/tema.h"
 
 #include <QAction>
 #include <QFile>
@@ -602,10 +604,16 @@ void DiseñadorPlantillas::ComandosCarácter(int id, const QString& p) {
         case 51: c.removeSelectedText(); return;
         case 53:
         case 54: {
-            bool ok = false;
-            const uint color = Campo(p, 2).toUInt(&ok);  // decimal colour as the colour list answers it (BGR)
-            if (!ok) return;
-            const QColor q(int(color & 0xff), int((color >> 8) & 0xff), int((color >> 16) & 0xff));
+            // The colour list answers a decimal colour, "-1" when closed without a choice;
+            // a host may pass the colour itself as the third field.
+            QString texto = Campo(p, 2);
+            if (texto == QLatin1String("-1")) {
+                MnúColor m(this);
+                texto = m.ListaColores(Posición(p));
+            }
+            const auto color = LeerTextoColor(texto);
+            if (!color || texto == QLatin1String("-1")) return;
+            const QColor q = ColorQt(*color);
             if (id == 53) f.setBackground(q);
             else f.setForeground(q);
             break;

@@ -152,6 +152,8 @@ TEST(DisenadorSinBase, RouterEstadoYBusqueda) {
     w.EjecutarFunción(46, "");
     w.EjecutarFunción(56, "2");
     EXPECT_EQ(e.textCursor().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    w.EjecutarFunción(54, "1|1|255");  // red, as the colour list answers it
+    EXPECT_EQ(e.textCursor().charFormat().foreground().color(), QColor(255, 0, 0));
     w.EjecutarFunción(14, "");
     EXPECT_TRUE(diálogos->Mostró("No disponible en este sistema"));
     const QString antes = w.Documento().Cuerpo()->toHtml();
