@@ -28,6 +28,14 @@ VentanaPlantillas::VentanaPlantillas(QWidget* padre) : QMainWindow(padre) {
     plantillas_ = new QComboBox(barra);
     plantillas_->setMinimumWidth(320);
     barra->addWidget(plantillas_);
+    // A new template comes from the template store's form; it starts without settings.
+    barra->addAction(QStringLiteral("Nueva"), this, [this] {
+        const int id = baseria::AbrirPorNombre(QStringLiteral("NuevoFrm")).value_or(QString()).toInt();
+        if (id <= 0) return;
+        LlenarPlantillas();
+        plantillas_->setCurrentIndex(plantillas_->findData(id));
+        if (diseñador_->Abrir(id)) diseñador_->Documento().título.clear();
+    });
     diseñador_ = new telarin::DiseñadorPlantillas(this);
     setCentralWidget(diseñador_);
     connect(plantillas_, &QComboBox::activated, this, [this](int i) {
