@@ -31,6 +31,15 @@ std::vector<Tabla> TablasImpresión() {
              {"DocumentoTexto", Binario},
              {"SwDobleCara", Sw},
          }},
+        // The program forms whose print menu offers a template, under a menu number.
+        {QStringLiteral("ImpresionesFormularios"),
+         {
+             {"Id", Id},
+             {"IdImpresión", Entero},
+             {"IdFormulario", Entero},
+             {"CampoFormulario", Texto},
+             {"Menú", Entero},
+         }},
     };
 }
 

@@ -216,6 +216,11 @@ void ImpresiónDiseño::EjecutarFunción(int IdFunción, const QString& Propieda
         GrabarDocumento();
     } else if (comandos_) {
         comandos_->Ejecutar(IdFunción, Propiedades, documento_);
+        if (IdFunción == 120) {
+            // The data source may have changed: the template merges when it has one.
+            const QString s = comun::Campo_MT(documento_.título, 0, QStringLiteral(";"));
+            combinar_ = (!s.isEmpty() && s != QLatin1String("-1")) ? 1 : 0;
+        }
     }
     Refrescar();
     setFocus();

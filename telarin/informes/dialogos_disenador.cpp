@@ -1,0 +1,810 @@
+#include "telarin/informes/dialogos_disenador.h"
+
+#include "comun/funciones_standar.h"
+#include "telarin/formato/catalogo.h"
+#include "telarin/nucleo/esquema.h"
+#include "telarin/nucleo/sesion.h"
+#include "telarin/informes/merge_field.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QHeaderView>
+#include <QTableWidget>
+#include "comun/conexion_compartida.h"
+#include "plataforma/dialogos.h"
+#include <QVBoxLayout>
+
+namespace telarin {
+
+namespace {
+
+ConductorDiseño& Conductor() {
+    static ConductorDiseño c;
+    return c;
+}
+
+QString Campo(const QString& texto, int i, const QString& sep = QStringLiteral("|")) {
+    return comun::Campo_MT(texto, i, sep);
+}
+
+// A missing field reads "-1": shown empty.
+QString SinFalta(const QString& s) { return s == QLatin1String("-1") ? QString() : s; }
+
+QComboBox* NuevaLista(QWidget* padre, bool editable) {
+    auto* c = new QComboBox(padre);
+    c->setEditable(editable);
+    c->setMinimumWidth(180);
+    return c;
+}
+
+void FijarTextoLista(QComboBox* c, const QString& texto) {
+    const int i = c->findText(texto, Qt::MatchFixedString);
+    if (i >= 0) c->setCurrentIndex(i);
+    else if (c->isEditable()) c->setEditText(texto);
+    else c->setCurrentIndex(-1);
+}
+
+QLabel* Etiqueta(const QString& t, QWidget* p) {
+    auto* l = new QLabel(t, p);
+    l->setStyleSheet(QStringLiteral("color:#303030"));
+    return l;
+}
+
+}  // namespace
+
+void MostrarDiálogoDiseño(QDialog& diálogo) {
+    if (ConductorDiseño c = Conductor()) {
+        c(diálogo);
+        diálogo.hide();
+        return;
+    }
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        qFatal("MostrarDiálogoDiseño: el diálogo %s se abrió sin conductor en la plataforma offscreen",
+               qPrintable(diálogo.windowTitle()));
+    diálogo.exec();
+}
+
+ConductorDiálogosDiseño::ConductorDiálogosDiseño(ConductorDiseño conductor) : anterior_(std::move(Conductor())) {
+    Conductor() = std::move(conductor);
+}
+ConductorDiálogosDiseño::~ConductorDiálogosDiseño() { Conductor() = std::move(anterior_); }
+
+// ---- names from the catalogue -------------------------------------------------
+
+QStringList TablasCatálogo() { return LlenarTablasVista().split(u'|', Qt::SkipEmptyParts); }
+
+QStringList ColumnasCatálogo(const QString& tabla) {
+    QStringList r;
+    if (tabla.trimmed().isEmpty()) return r;
+    try {
+        for (const auto& c : ColumnasTabla(*ConexiónControles(), tabla)) r << c.nombre;
+    } catch (...) {
+    }
+    return r;
+}
+
+QString TablaConocida(const QString& nombre) {
+    for (const QString& t : TablasCatálogo())
+        if (t.compare(nombre.trimmed(), Qt::CaseInsensitive) == 0) return t;
+    return {};
+}
+
+QString ColumnaConocida(const QString& tabla, const QString& columna) {
+    for (const QString& c : ColumnasCatálogo(tabla))
+        if (c.compare(columna.trimmed(), Qt::CaseInsensitive) == 0) return c;
+    return {};
+}
+
+QString NombrePropio(const QString& s) {
+    QString r = s.toLower();
+    bool inicio = true;
+    for (QChar& c : r) {
+        if (inicio && c.isLetter()) c = c.toUpper();
+        inicio = c.isSpace();
+    }
+    return r;
+}
+
+// ---- base --------------------------------------------------------------------
+
+DiálogoDiseño::DiálogoDiseño(const QString& título, QWidget* padre) : QDialog(padre) {
+    setWindowTitle(título);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    setPalette(p);
+    auto* capa = new QVBoxLayout(this);
+    capa->setContentsMargins(10, 6, 6, 10);
+    auto* arriba = new QHBoxLayout;
+    auto* t = new QLabel(título, this);
+    t->setStyleSheet(QStringLiteral("font-weight:bold;color:#1f4e79;font-size:11pt"));
+    arriba->addWidget(t, 1);
+    aceptar_ = new QPushButton(QStringLiteral("✓"), this);
+    cerrar_ = new QPushButton(QStringLiteral("X"), this);
+    for (QPushButton* b : {aceptar_, cerrar_}) {
+        b->setFixedSize(24, 24);
+        b->setStyleSheet(QStringLiteral("font-weight:bold"));
+        arriba->addWidget(b);
+    }
+    aceptar_->setToolTip(QStringLiteral("Aceptar"));
+    cerrar_->setToolTip(QStringLiteral("Cerrar"));
+    capa->addLayout(arriba);
+    cuerpo_ = new QWidget(this);
+    capa->addWidget(cuerpo_, 1);
+    aviso_l = new QLabel(this);
+    aviso_l->setStyleSheet(QStringLiteral("color:#b00020"));
+    aviso_l->setWordWrap(true);
+    aviso_l->hide();
+    capa->addWidget(aviso_l);
+    connect(cerrar_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(aceptar_, &QPushButton::clicked, this, [this] {
+        aviso_.clear();
+        aviso_l->hide();
+        if (Aceptar()) accept();
+    });
+}
+
+void DiálogoDiseño::Refusar(const QString& aviso) {
+    aviso_ = aviso;
+    aviso_l->setText(aviso);
+    aviso_l->show();
+}
+
+void DiálogoDiseño::Ubicar(const QString& posición) {
+    bool okX = false, okY = false;
+    const int x = Campo(posición, 0).toInt(&okX), y = Campo(posición, 1).toInt(&okY);
+    if (okX && okY) move(x - 4, y + 55);
+}
+
+// ---- data source -------------------------------------------------------------
+
+MnúConfiguraciónDocumento::MnúConfiguraciónDocumento(QWidget* padre)
+    : DiálogoDiseño(QStringLiteral("Configuración de la fuente de los datos"), padre) {
+    auto* g = new QGridLayout(Cuerpo());
+    tabla_ = NuevaLista(Cuerpo(), false);
+    clave_ = NuevaLista(Cuerpo(), false);
+    g->addWidget(Etiqueta(QStringLiteral("Tabla de datos"), Cuerpo()), 0, 0);
+    g->addWidget(tabla_, 1, 0);
+    g->addWidget(Etiqueta(QStringLiteral("Campo principal"), Cuerpo()), 2, 0);
+    g->addWidget(clave_, 3, 0);
+    connect(tabla_, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+        clave_->clear();
+        clave_->addItems(LlenarListaCamposTabla(t).split(u'|', Qt::SkipEmptyParts));
+        clave_->setCurrentIndex(-1);
+    });
+}
+
+QString MnúConfiguraciónDocumento::Configuración(const QString& Posición, const QString& Registro) {
+    resultado_ = Registro;
+    Ubicar(Posición);
+    QString t, k;
+    if (Registro != QLatin1String("-1")) {
+        t = NombrePropio(SinFalta(Campo(Registro, 1)));
+        k = NombrePropio(SinFalta(Campo(Registro, 2)));
+    }
+    {
+        QSignalBlocker b(tabla_);
+        tabla_->clear();
+        tabla_->addItems(TablasCatálogo());
+        FijarTextoLista(tabla_, t);
+    }
+    clave_->clear();
+    clave_->addItems(LlenarListaCamposTabla(t).split(u'|', Qt::SkipEmptyParts));
+    FijarTextoLista(clave_, k);
+    MostrarDiálogoDiseño(*this);
+    return resultado_;
+}
+
+bool MnúConfiguraciónDocumento::Aceptar() {
+    const QString t = TablaConocida(tabla_->currentText());
+    if (t.isEmpty()) {
+        Refusar(QStringLiteral("Elija la tabla de datos."));
+        return false;
+    }
+    const QString k = ColumnaConocida(t, clave_->currentText());
+    if (k.isEmpty()) {
+        Refusar(QStringLiteral("Elija el campo principal."));
+        return false;
+    }
+    resultado_ = QStringLiteral("0|") + t + u'|' + k;
+    return true;
+}
+
+// ---- detail section ----------------------------------------------------------
+
+MnúConfiguraciónDetalle::MnúConfiguraciónDetalle(QWidget* padre)
+    : DiálogoDiseño(QStringLiteral("Detalle de impresión"), padre) {
+    auto* g = new QGridLayout(Cuerpo());
+    tabla_ = NuevaLista(Cuerpo(), false);
+    relación_ = NuevaLista(Cuerpo(), false);
+    orden_ = NuevaLista(Cuerpo(), false);
+    campos_ = new QListWidget(Cuerpo());
+    agregados_ = new QListWidget(Cuerpo());
+    QFont f(QStringLiteral("Arial"), 9, QFont::Bold);
+    for (QListWidget* l : {campos_, agregados_}) {
+        l->setFont(f);
+        l->setMinimumSize(200, 240);
+    }
+    agregar_ = new QPushButton(QStringLiteral("›"), Cuerpo());
+    quitar_ = new QPushButton(QStringLiteral("‹"), Cuerpo());
+    agregar_->setFixedSize(24, 24);
+    quitar_->setFixedSize(24, 24);
+    filas_ = new QRadioButton(QStringLiteral("Filas"), Cuerpo());
+    columnas_ = new QRadioButton(QStringLiteral("Columnas"), Cuerpo());
+    filas_->setChecked(true);
+    descendente_ = new QCheckBox(QStringLiteral("Ordenar descendente"), Cuerpo());
+    g->addWidget(Etiqueta(QStringLiteral("Tabla de datos"), Cuerpo()), 0, 0);
+    g->addWidget(tabla_, 1, 0);
+    g->addWidget(Etiqueta(QStringLiteral("Campo de relación"), Cuerpo()), 0, 2);
+    g->addWidget(relación_, 1, 2);
+    g->addWidget(Etiqueta(QStringLiteral("Lista de campos"), Cuerpo()), 2, 0);
+    g->addWidget(Etiqueta(QStringLiteral("Campos para la impresión"), Cuerpo()), 2, 2);
+    g->addWidget(campos_, 3, 0);
+    auto* botones = new QVBoxLayout;
+    botones->addStretch();
+    botones->addWidget(agregar_);
+    botones->addWidget(quitar_);
+    botones->addStretch();
+    g->addLayout(botones, 3, 1);
+    g->addWidget(agregados_, 3, 2);
+    auto* o = new QHBoxLayout;
+    o->addWidget(Etiqueta(QStringLiteral("Orientación del llenado:"), Cuerpo()));
+    o->addWidget(filas_);
+    o->addWidget(columnas_);
+    o->addStretch();
+    g->addLayout(o, 4, 0, 1, 3);
+    g->addWidget(Etiqueta(QStringLiteral("Campo de orden"), Cuerpo()), 5, 0);
+    g->addWidget(orden_, 6, 0);
+    g->addWidget(descendente_, 6, 2);
+    connect(agregar_, &QPushButton::clicked, this, &MnúConfiguraciónDetalle::AgregarCampo);
+    connect(quitar_, &QPushButton::clicked, this, &MnúConfiguraciónDetalle::QuitarCampo);
+    connect(filas_, &QRadioButton::toggled, this, [this](bool on) {
+        if (on && nuevo_) orientación_ = QStringLiteral("0");
+    });
+    connect(columnas_, &QRadioButton::toggled, this, [this](bool on) {
+        if (on && nuevo_) orientación_ = QStringLiteral("1");
+    });
+    connect(tabla_, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+        const QStringList n = CargarCamposTabla(t, QString()).split(u'|', Qt::SkipEmptyParts);
+        for (QComboBox* c : {relación_, orden_}) {
+            c->clear();
+            c->addItems(n);
+            c->setCurrentIndex(-1);
+        }
+    });
+}
+
+QString MnúConfiguraciónDetalle::CargarCamposTabla(const QString& tabla, const QString& lista) {
+    campos_->clear();
+    agregados_->clear();
+    if (tabla.trimmed().isEmpty()) return {};
+    const QStringList elegidas = [&] {
+        QStringList r;
+        for (const QString& e : lista.split(u','))
+            if (!e.isEmpty()) r << e.section(QChar(0xA6), 0, 0).toUpper();
+        return r;
+    }();
+    const QStringList cols = ColumnasCatálogo(tabla);
+    for (const QString& c : cols) (elegidas.contains(c.toUpper()) ? agregados_ : campos_)->addItem(c);
+    return cols.join(u'|');
+}
+
+void MnúConfiguraciónDetalle::AgregarCampo() {
+    QListWidget *de = campos_, *a = agregados_;
+    const int f = de->currentRow();
+    if (de->count() == 0 || f < 0) return;
+    a->addItem(de->item(f)->text());
+    a->setCurrentRow(a->count() - 1);
+    delete de->takeItem(f);
+    if (de->count() > 0) de->setCurrentRow(std::min(f, de->count() - 1));
+}
+
+void MnúConfiguraciónDetalle::QuitarCampo() {
+    QListWidget *de = agregados_, *a = campos_;
+    const int f = de->currentRow();
+    if (de->count() == 0 || f < 0) return;
+    a->addItem(de->item(f)->text());
+    a->setCurrentRow(a->count() - 1);
+    delete de->takeItem(f);
+    if (de->count() > 0) de->setCurrentRow(std::min(f, de->count() - 1));
+}
+
+QString MnúConfiguraciónDetalle::Abrir(const QString& Posición, const QString& Registro, bool nuevo) {
+    nuevo_ = nuevo;
+    tabla_->setEnabled(nuevo);
+    agregar_->setVisible(nuevo);
+    quitar_->setVisible(nuevo);
+    filas_->setEnabled(nuevo);
+    columnas_->setEnabled(nuevo);
+    resultado_ = nuevo ? Registro : QString();
+    Ubicar(Posición);
+    orientación_ = QStringLiteral("0");
+    filas_->setChecked(true);
+    descendente_->setChecked(false);
+    QString t, r, o;
+    id_ = QStringLiteral("0");
+    lista_.clear();
+    if (Registro != QLatin1String("-1")) {
+        t = NombrePropio(SinFalta(Campo(Registro, 1)));
+        r = NombrePropio(SinFalta(Campo(Registro, 2)));
+        o = NombrePropio(SinFalta(Campo(Registro, 5)));
+        id_ = QString::number(Campo(Registro, 0).toInt());
+        lista_ = SinFalta(Campo(Registro, 4));
+        if (!nuevo) {
+            orientación_ = Campo(Registro, 3).toInt() == 0 ? QStringLiteral("0") : QStringLiteral("1");
+            (orientación_ == QLatin1String("0") ? filas_ : columnas_)->setChecked(true);
+            descendente_->setChecked(NúmeroInicial(Campo(Campo(Registro, 0, QStringLiteral(";")), 6)) != 0);
+        }
+    }
+    {
+        QSignalBlocker b(tabla_);
+        tabla_->clear();
+        tabla_->addItems(TablasCatálogo());
+        FijarTextoLista(tabla_, t);
+    }
+    const QStringList n = CargarCamposTabla(TablaConocida(t), lista_).split(u'|', Qt::SkipEmptyParts);
+    for (QComboBox* c : {relación_, orden_}) {
+        c->clear();
+        c->addItems(n);
+    }
+    FijarTextoLista(relación_, r);
+    FijarTextoLista(orden_, o);
+    MostrarDiálogoDiseño(*this);
+    return resultado_;
+}
+
+QString MnúConfiguraciónDetalle::Configuración(const QString& Posición, const QString& Registro) {
+    return Abrir(Posición, Registro, true);
+}
+QString MnúConfiguraciónDetalle::Modificar(const QString& Posición, const QString& Registro) {
+    return Abrir(Posición, Registro, false);
+}
+
+bool MnúConfiguraciónDetalle::Aceptar() {
+    // The names reach the merge's SQL: only names the catalogue knows are accepted.
+    const QString t = TablaConocida(tabla_->currentText());
+    if (t.isEmpty()) {
+        Refusar(QStringLiteral("Elija la tabla de datos."));
+        return false;
+    }
+    const QString r = ColumnaConocida(t, relación_->currentText());
+    if (r.isEmpty()) {
+        Refusar(QStringLiteral("Elija el campo de relación."));
+        return false;
+    }
+    QString o;
+    if (!orden_->currentText().trimmed().isEmpty()) {
+        o = ColumnaConocida(t, orden_->currentText());
+        if (o.isEmpty()) {
+            Refusar(QStringLiteral("El campo de orden no es de la tabla."));
+            return false;
+        }
+    }
+    QString lista = lista_;
+    if (nuevo_) {
+        lista.clear();
+        for (int i = 0; i < agregados_->count(); ++i) lista += agregados_->item(i)->text() + QChar(0xA6) + u'0' + QChar(0xA6) + u',';
+        if (lista.isEmpty()) lista = QStringLiteral(",");
+    }
+    resultado_ = QStringList{id_, t, r, orientación_, lista, o, descendente_->isChecked() ? QStringLiteral("1") : QStringLiteral("0")}
+                     .join(u'|');
+    if (nuevo_) resultado_ += u';';
+    return true;
+}
+
+// ---- merge field -------------------------------------------------------------
+
+MnúPropiedadesCampo::MnúPropiedadesCampo(QWidget* padre) : DiálogoDiseño(QStringLiteral("Propiedades del campo"), padre) {
+    auto* g = new QGridLayout(Cuerpo());
+    nombre_ = NuevaLista(Cuerpo(), false);
+    formato_ = NuevaLista(Cuerpo(), false);
+    for (int i = 0; i < 10; ++i) {
+        cajas_[i] = new QLineEdit(Cuerpo());
+        if (i >= 3 && i <= 8) cajas_[i]->setAlignment(Qt::AlignRight);
+    }
+    cajas_[0]->hide();
+    cajas_[2]->hide();
+    cajas_[4]->setReadOnly(true);
+    cajas_[4]->setStyleSheet(QStringLiteral("background:#eeeeee"));
+    for (int c = 0; c < 66; ++c) formato_->addItem(NombreFormato(c));
+    g->addWidget(Etiqueta(QStringLiteral("Campo de datos"), Cuerpo()), 0, 0, 1, 3);
+    g->addWidget(nombre_, 1, 0, 1, 3);
+    g->addWidget(Etiqueta(QStringLiteral("Título"), Cuerpo()), 2, 0, 1, 3);
+    g->addWidget(cajas_[1], 3, 0, 1, 3);
+    g->addWidget(Etiqueta(QStringLiteral("Formato de presentación"), Cuerpo()), 4, 0, 1, 3);
+    g->addWidget(formato_, 5, 0, 1, 3);
+    g->addWidget(Etiqueta(QStringLiteral("Categoria de impresión"), Cuerpo()), 6, 0, 1, 2);
+    g->addWidget(cajas_[3], 6, 2);
+    g->addWidget(Etiqueta(QStringLiteral("Tabla"), Cuerpo()), 7, 0);
+    g->addWidget(Etiqueta(QStringLiteral("Fila"), Cuerpo()), 7, 1);
+    g->addWidget(Etiqueta(QStringLiteral("Columna"), Cuerpo()), 7, 2);
+    g->addWidget(cajas_[4], 8, 0);
+    g->addWidget(cajas_[5], 8, 1);
+    g->addWidget(cajas_[6], 8, 2);
+    g->addWidget(Etiqueta(QStringLiteral("Grupo"), Cuerpo()), 9, 0);
+    g->addWidget(Etiqueta(QStringLiteral("Valor igual a:"), Cuerpo()), 9, 1);
+    g->addWidget(Etiqueta(QStringLiteral("Ocultar texto"), Cuerpo()), 9, 2);
+    g->addWidget(cajas_[7], 10, 0);
+    g->addWidget(cajas_[8], 10, 1);
+    g->addWidget(cajas_[9], 10, 2);
+    connect(nombre_, &QComboBox::activated, this, [this](int) {
+        cajas_[1]->setText(nombre_->currentText());
+        formato_->setCurrentIndex(0);
+        cajas_[1]->setFocus();
+    });
+}
+
+QString MnúPropiedadesCampo::Configuración(const QString& Posición, const QString& Datos) {
+    Ubicar(Posición);
+    const QString datos = Campo(Datos, 0, QStringLiteral("/"));
+    tabla_ = Campo(Datos, 1, QStringLiteral("/"));
+    QStringList f;
+    for (int i = 1; i <= 10; ++i) f << Campo(datos, i);
+    resultado_ = f.join(u'|');
+    nombre_->setEnabled(f[3].toInt() <= 0);
+    cajas_[1]->setText(f[9]);
+    formato_->setCurrentIndex(std::clamp(f[1].toInt(), 0, 65));
+    for (int i = 3; i <= 8; ++i) cajas_[i]->setText(f[i - 1]);
+    cajas_[9]->setText(f[8]);
+    nombre_->clear();
+    nombre_->addItems(LlenarListaCamposTabla(tabla_).split(u'|', Qt::SkipEmptyParts));
+    const int i = nombre_->findText(f[0], Qt::MatchFixedString);
+    if (i >= 0) nombre_->setCurrentIndex(i);
+    else {
+        nombre_->setCurrentIndex(-1);
+        if (!f[0].isEmpty()) nombre_->setPlaceholderText(f[0]);
+    }
+    nombreActual_ = f[0];
+    MostrarDiálogoDiseño(*this);
+    return resultado_;
+}
+
+bool MnúPropiedadesCampo::Aceptar() {
+    const QString nombre = nombre_->currentIndex() >= 0 ? nombre_->currentText() : nombreActual_;
+    QStringList r{nombre, QString::number(std::max(0, formato_->currentIndex()))};
+    for (int i = 3; i <= 9; ++i) r << cajas_[i]->text();
+    r << cajas_[1]->text();
+    // "|" separates the field's parameters and "/" the title from the table: either
+    // would corrupt the field.
+    for (const QString& v : r)
+        if (v.contains(u'|')) {
+            Refusar(QStringLiteral("Ninguna casilla puede llevar «|»."));
+            return false;
+        }
+    if (r[9].contains(u'/')) {
+        Refusar(QStringLiteral("El título no puede llevar «/»."));
+        return false;
+    }
+    if (nombre.isEmpty()) {
+        Refusar(QStringLiteral("Elija el campo de datos."));
+        return false;
+    }
+    resultado_ = r.join(u'|');
+    return true;
+}
+
+// ---- picture field -----------------------------------------------------------
+
+MnúPropiedadesImagen::MnúPropiedadesImagen(QWidget* padre) : DiálogoDiseño(QStringLiteral("Propiedades de la imagen"), padre) {
+    auto* g = new QGridLayout(Cuerpo());
+    columna_ = NuevaLista(Cuerpo(), false);
+    grupo_ = NuevaLista(Cuerpo(), false);
+    imagen_ = NuevaLista(Cuerpo(), false);
+    g->addWidget(Etiqueta(QStringLiteral("Campo de datos"), Cuerpo()), 0, 0);
+    g->addWidget(columna_, 1, 0);
+    g->addWidget(Etiqueta(QStringLiteral("Grupo de imágenes"), Cuerpo()), 2, 0);
+    g->addWidget(grupo_, 3, 0);
+    g->addWidget(Etiqueta(QStringLiteral("Imagen"), Cuerpo()), 4, 0);
+    g->addWidget(imagen_, 5, 0);
+}
+
+QString MnúPropiedadesImagen::Configuración(const QString& Posición, const QString& Tabla) {
+    resultado_ = QStringLiteral("-1");
+    Ubicar(Posición);
+    columna_->clear();
+    columna_->addItems(LlenarListaCamposTabla(Tabla).split(u'|', Qt::SkipEmptyParts));
+    columna_->setCurrentIndex(-1);
+    // The picture store is not there yet: no groups and no pictures to offer.
+    grupo_->clear();
+    imagen_->clear();
+    MostrarDiálogoDiseño(*this);
+    return resultado_;
+}
+
+bool MnúPropiedadesImagen::Aceptar() {
+    if (columna_->currentIndex() < 0) {
+        Refusar(QStringLiteral("Elija el campo de datos."));
+        return false;
+    }
+    resultado_ = QStringList{columna_->currentText(), grupo_->currentText(), imagen_->currentText(), QStringLiteral("0")}
+                     .join(u'|');
+    return true;
+}
+
+// ---- template-to-form links -------------------------------------------------
+
+MnúConfiguraciónFormularios::MnúConfiguraciónFormularios(QWidget* padre)
+    : DiálogoDiseño(QStringLiteral("Lista de formularios de donde se imprime este diseño"), padre) {
+    auto* c = new QVBoxLayout(Cuerpo());
+    auto* botones = new QHBoxLayout;
+    auto* más = new QPushButton(QStringLiteral("+"), Cuerpo());
+    auto* menos = new QPushButton(QStringLiteral("-"), Cuerpo());
+    más->setStyleSheet(QStringLiteral("color:#1b7f2a;font-weight:bold"));
+    menos->setStyleSheet(QStringLiteral("color:#d04040;font-weight:bold"));
+    for (QPushButton* b : {más, menos}) b->setFixedSize(24, 24);
+    botones->addStretch();
+    botones->addWidget(más);
+    botones->addWidget(menos);
+    c->addLayout(botones);
+    grid_ = new QTableWidget(0, 3, Cuerpo());
+    grid_->setHorizontalHeaderLabels({QStringLiteral("Formulario "), QStringLiteral("Campo Referencia"), QStringLiteral("Menú")});
+    grid_->setColumnWidth(0, 200);
+    grid_->setColumnWidth(1, 180);
+    grid_->setColumnWidth(2, 60);
+    grid_->setMinimumSize(470, 180);
+    grid_->verticalHeader()->hide();
+    c->addWidget(grid_);
+    connect(más, &QPushButton::clicked, this, &MnúConfiguraciónFormularios::Agregar);
+    connect(menos, &QPushButton::clicked, this, &MnúConfiguraciónFormularios::Borrar);
+}
+
+QString MnúConfiguraciónFormularios::Configuración(const QString& Posición, const QString& Registro) {
+    bool ok = false;
+    idImpresión_ = Campo(Posición, 2).toInt(&ok);
+    Ubicar(Posición);
+    if (Registro == QLatin1String("-1")) return {};
+    // Without its template id the window would write links of no template.
+    if (!ok || idImpresión_ < 1) {
+        plataforma::MsgBox(QStringLiteral("No hay una plantilla grabada a la cual ligar formularios."));
+        return Registro;
+    }
+    formularios_.clear();
+    try {
+        for (auto r = comun::ConexiónCompartida()->Consultar(
+                 QStringLiteral("SELECT IdObjeto, Título FROM Formularios ORDER BY Título"));
+             !r.Fin(); r.MoverSiguiente())
+            formularios_.push_back({r.Campo(0).Entero(), r.Campo(1).Texto()});
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje());
+    }
+    Cargar();
+    MostrarDiálogoDiseño(*this);
+    return Registro;
+}
+
+void MnúConfiguraciónFormularios::Cargar() {
+    grid_->setRowCount(0);
+    try {
+        for (auto r = comun::ConexiónCompartida()->Consultar(
+                 QStringLiteral("SELECT Id, IdFormulario, CampoFormulario, Menú FROM ImpresionesFormularios "
+                                "WHERE IdImpresión = ? ORDER BY Id"),
+                 {idImpresión_});
+             !r.Fin(); r.MoverSiguiente()) {
+            const int f = grid_->rowCount();
+            grid_->insertRow(f);
+            auto* lista = new QComboBox(grid_);
+            lista->addItem(QString(), QVariant());
+            for (const auto& [id, título] : formularios_) lista->addItem(título, id);
+            lista->setCurrentIndex(r.Campo(1).EsNulo() ? 0 : std::max(0, lista->findData(r.Campo(1).Entero())));
+            grid_->setCellWidget(f, 0, lista);
+            auto* campo = new QTableWidgetItem(r.Campo(2).Texto());
+            campo->setData(Qt::UserRole, r.Campo(0).Entero());
+            grid_->setItem(f, 1, campo);
+            auto* menú = new QTableWidgetItem(r.Campo(3).EsNulo() ? QString() : QString::number(r.Campo(3).Entero()));
+            menú->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grid_->setItem(f, 2, menú);
+        }
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje());
+    }
+}
+
+void MnúConfiguraciónFormularios::Agregar() {
+    try {
+        comun::ConexiónCompartida()->InsertarDevolviendoId(
+            QStringLiteral("INSERT INTO ImpresionesFormularios (IdImpresión) VALUES (?)"), {idImpresión_}, QStringLiteral("Id"));
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje());
+    }
+    Cargar();
+    grid_->setCurrentCell(grid_->rowCount() - 1, 1);
+}
+
+void MnúConfiguraciónFormularios::Borrar() {
+    const int f = grid_->currentRow();
+    if (f < 0 || !grid_->item(f, 1)) return;
+    if (plataforma::MsgBox(QStringLiteral("¿Borrar el formulario seleccionado?"), plataforma::SíNo | plataforma::Pregunta,
+                           QStringLiteral("Borrar")) != plataforma::Sí)
+        return;
+    try {
+        comun::ConexiónCompartida()->Ejecutar(QStringLiteral("DELETE FROM ImpresionesFormularios WHERE Id = ?"),
+                                              {grid_->item(f, 1)->data(Qt::UserRole).toLongLong()});
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje());
+    }
+    Cargar();
+}
+
+bool MnúConfiguraciónFormularios::Aceptar() {
+    for (int f = 0; f < grid_->rowCount(); ++f) {
+        bool ok = true;
+        const QString m = grid_->item(f, 2) ? grid_->item(f, 2)->text().trimmed() : QString();
+        const int menú = m.isEmpty() ? 0 : m.toInt(&ok);
+        if (!ok) {
+            Refusar(QStringLiteral("El menú de la fila %1 no es un número.").arg(f + 1));
+            return false;
+        }
+    }
+    try {
+        auto c = comun::ConexiónCompartida();
+        for (int f = 0; f < grid_->rowCount(); ++f) {
+            auto* lista = static_cast<QComboBox*>(grid_->cellWidget(f, 0));
+            const QVariant formulario = lista ? lista->currentData() : QVariant();
+            const QString m = grid_->item(f, 2) ? grid_->item(f, 2)->text().trimmed() : QString();
+            c->Ejecutar(QStringLiteral("UPDATE ImpresionesFormularios SET IdFormulario = ?, CampoFormulario = ?, Menú = ? "
+                                       "WHERE Id = ? AND IdImpresión = ?"),
+                        {formulario.isValid() ? plataforma::Valor(formulario.toLongLong()) : plataforma::Valor(),
+                         grid_->item(f, 1)->text(), m.isEmpty() ? plataforma::Valor() : plataforma::Valor(m.toLongLong()),
+                         grid_->item(f, 1)->data(Qt::UserRole).toLongLong(), idImpresión_});
+        }
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        Refusar(e.Mensaje());
+        return false;
+    }
+    return true;
+}
+
+// ---- choice pop-ups ----------------------------------------------------------
+
+MnúLista::MnúLista(const QString& título, const QStringList& entradas, const QStringList& códigos, QWidget* padre)
+    : QDialog(padre), códigos_(códigos) {
+    setWindowTitle(título);
+    setWindowFlags(Qt::Popup);
+    auto* c = new QVBoxLayout(this);
+    c->setContentsMargins(2, 2, 2, 2);
+    lista_ = new QListWidget(this);
+    lista_->addItems(entradas);
+    lista_->setMinimumWidth(190);
+    lista_->setFixedHeight(lista_->sizeHintForRow(0) * int(entradas.size()) + 6);
+    c->addWidget(lista_);
+    connect(lista_, &QListWidget::itemClicked, this, [this](QListWidgetItem* i) { Elegir(lista_->row(i)); });
+}
+
+void MnúLista::Elegir(int fila) {
+    if (fila >= 0 && fila < códigos_.size()) resultado_ = códigos_[fila];
+    accept();
+}
+
+QString MnúLista::Lista(const QString& Posición) {
+    resultado_ = QStringLiteral("0");
+    bool okX = false, okY = false;
+    const int x = Campo(Posición, 0).toInt(&okX), y = Campo(Posición, 1).toInt(&okY);
+    if (okX && okY) move(x, y);
+    MostrarDiálogoDiseño(*this);
+    return resultado_;
+}
+
+MnúLista* NuevoMnúBorrarTabla(QWidget* p) {
+    return new MnúLista(QStringLiteral("Borrar"), {QStringLiteral("Borrar tabla"), QStringLiteral("Borrar filas"), QStringLiteral("Borrar columna")},
+                        {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}, p);
+}
+MnúLista* NuevoMnúOrientaciónPágina(QWidget* p) {
+    return new MnúLista(QStringLiteral("Orientación"), {QStringLiteral("Vertical"), QStringLiteral("Horizontal")},
+                        {QStringLiteral("0"), QStringLiteral("1")}, p);
+}
+MnúLista* NuevoMnúMargenes(QWidget* p) {
+    return new MnúLista(QStringLiteral("Márgenes"),
+                        {QStringLiteral("Normal (25 mm)"), QStringLiteral("Estrecho (12,7 mm)"), QStringLiteral("Moderado (19 mm)"),
+                         QStringLiteral("Ancho (50 mm)")},
+                        {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}, p);
+}
+MnúLista* NuevoMnúTamaño(QWidget* p) {
+    return new MnúLista(QStringLiteral("Tamaño"), {QStringLiteral("Carta"), QStringLiteral("Oficio"), QStringLiteral("A4"), QStringLiteral("A5")},
+                        {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}, p);
+}
+MnúLista* NuevoMnúEspaciosPárrafos(QWidget* p) {
+    return new MnúLista(QStringLiteral("Interlineado"),
+                        {QStringLiteral("1,0"), QStringLiteral("1,5"), QStringLiteral("2,0"), QStringLiteral("2,5"), QStringLiteral("3,0")},
+                        {QStringLiteral("100"), QStringLiteral("150"), QStringLiteral("200"), QStringLiteral("250"), QStringLiteral("300")}, p);
+}
+MnúLista* NuevoMnúAgregarNúmero(QWidget* p) {
+    return new MnúLista(QStringLiteral("Número de página"),
+                        {QStringLiteral("Principio de página"), QStringLiteral("Final de página"), QStringLiteral("Quitar números de página")},
+                        {QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("5")}, p);
+}
+
+// ---- find --------------------------------------------------------------------
+
+BuscarReemplazarFrm::BuscarReemplazarFrm(QWidget* padre) : QDialog(padre) {
+    setWindowTitle(QStringLiteral("Buscar"));
+    auto* g = new QGridLayout(this);
+    texto_ = new QLineEdit(this);
+    mayúsculas_ = new QCheckBox(QStringLiteral("Coincidir mayúsculas y minúsculas"), this);
+    palabras_ = new QCheckBox(QStringLiteral("Sólo palabras completas"), this);
+    adelante_ = new QRadioButton(QStringLiteral("Hacia adelante"), this);
+    atrás_ = new QRadioButton(QStringLiteral("Hacia atrás"), this);
+    adelante_->setChecked(true);
+    siguiente_ = new QPushButton(QStringLiteral("Buscar siguiente"), this);
+    auto* cerrar = new QPushButton(QStringLiteral("Cerrar"), this);
+    g->addWidget(new QLabel(QStringLiteral("Buscar:"), this), 0, 0);
+    g->addWidget(texto_, 0, 1);
+    g->addWidget(siguiente_, 0, 2);
+    g->addWidget(mayúsculas_, 1, 0, 1, 2);
+    g->addWidget(cerrar, 1, 2);
+    g->addWidget(palabras_, 2, 0, 1, 2);
+    g->addWidget(adelante_, 3, 0);
+    g->addWidget(atrás_, 3, 1);
+    connect(cerrar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(siguiente_, &QPushButton::clicked, this, [this] {
+        aviso_.clear();
+        if (texto_->text().isEmpty() || !Buscar) return;
+        if (!Buscar(texto_->text(), atrás_->isChecked(), mayúsculas_->isChecked(), palabras_->isChecked()))
+            aviso_ = QStringLiteral("No se encontró «%1».").arg(texto_->text());
+    });
+}
+
+// ---- hyperlink and break -----------------------------------------------------
+
+FrmHyperlink::FrmHyperlink(const QStringList& destinos, QWidget* padre)
+    : DiálogoDiseño(QStringLiteral("Hipervínculo"), padre), destinos_(destinos) {
+    auto* g = new QGridLayout(Cuerpo());
+    texto_ = new QLineEdit(Cuerpo());
+    dirección_ = new QLineEdit(Cuerpo());
+    destino_ = NuevaLista(Cuerpo(), false);
+    destino_->addItem(QString());
+    destino_->addItems(destinos);
+    g->addWidget(Etiqueta(QStringLiteral("Texto a mostrar"), Cuerpo()), 0, 0);
+    g->addWidget(texto_, 1, 0);
+    g->addWidget(Etiqueta(QStringLiteral("Dirección"), Cuerpo()), 2, 0);
+    g->addWidget(dirección_, 3, 0);
+    g->addWidget(Etiqueta(QStringLiteral("O un destino de este documento"), Cuerpo()), 4, 0);
+    g->addWidget(destino_, 5, 0);
+}
+
+bool FrmHyperlink::Aceptar() {
+    const QString t = texto_->text();
+    const QString destino = destino_->currentText();
+    if (!destino.isEmpty()) {
+        if (!destinos_.contains(destino)) {
+            Refusar(QStringLiteral("No hay ningún destino con ese nombre."));
+            return false;
+        }
+        resultado_ = (t.isEmpty() ? destino : t) + u'|' + destino + QStringLiteral("|1");
+        return true;
+    }
+    if (dirección_->text().trimmed().isEmpty()) {
+        Refusar(QStringLiteral("Escriba la dirección o elija un destino."));
+        return false;
+    }
+    resultado_ = (t.isEmpty() ? dirección_->text() : t) + u'|' + dirección_->text().trimmed() + QStringLiteral("|0");
+    return true;
+}
+
+FrmInsertBreak::FrmInsertBreak(QWidget* padre) : DiálogoDiseño(QStringLiteral("Insertar salto"), padre) {
+    auto* c = new QVBoxLayout(Cuerpo());
+    const char* textos[] = {"Salto de línea", "Salto de página", "Salto de sección (página nueva)"};
+    for (int i = 0; i < 3; ++i) {
+        opciones_[i] = new QRadioButton(QString::fromUtf8(textos[i]), Cuerpo());
+        c->addWidget(opciones_[i]);
+    }
+    opciones_[1]->setChecked(true);
+}
+
+bool FrmInsertBreak::Aceptar() {
+    for (int i = 0; i < 3; ++i)
+        if (opciones_[i]->isChecked()) resultado_ = QString::number(i + 1);
+    return true;
+}
+
+}  // namespace telarin

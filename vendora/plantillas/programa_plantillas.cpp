@@ -1,0 +1,103 @@
+#include "vendora/plantillas/programa_plantillas.h"
+
+#include "baseria/abridores/registro_abridores.h"
+#include "baseria/sesion/seguridad_lib.h"
+#include "telarin/informes/importar_impresion.h"
+#include "comun/conexion_compartida.h"
+#include "comun/variables.h"
+#include "plataforma/dialogos.h"
+#include "telarin/informes/disenador_plantillas.h"
+#include "vendora/inicio.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QToolBar>
+#include <memory>
+
+namespace vendora {
+
+namespace {
+const QString kNombrePrograma = QStringLiteral("Orbelia Plantillas");
+}
+
+VentanaPlantillas::VentanaPlantillas(QWidget* padre) : QMainWindow(padre) {
+    setWindowTitle(QStringLiteral("Diseño de plantillas de impresión"));
+    auto* barra = addToolBar(QStringLiteral("Plantillas"));
+    barra->addWidget(new QLabel(QStringLiteral(" Plantilla: "), barra));
+    plantillas_ = new QComboBox(barra);
+    plantillas_->setMinimumWidth(320);
+    barra->addWidget(plantillas_);
+    // A new template comes from the template store's form; it starts without settings.
+    barra->addAction(QStringLiteral("Nueva"), this, [this] {
+        const int id = baseria::AbrirPorNombre(QStringLiteral("NuevoFrm")).value_or(QString()).toInt();
+        if (id <= 0) return;
+        LlenarPlantillas();
+        plantillas_->setCurrentIndex(plantillas_->findData(id));
+        if (diseñador_->Abrir(id)) diseñador_->Documento().título.clear();
+    });
+    diseñador_ = new telarin::DiseñadorPlantillas(this);
+    setCentralWidget(diseñador_);
+    connect(plantillas_, &QComboBox::activated, this, [this](int i) {
+        const int id = plantillas_->itemData(i).toInt();
+        if (id > 0) diseñador_->Abrir(id);
+    });
+    LlenarPlantillas();
+    resize(1000, 760);
+}
+
+void VentanaPlantillas::LlenarPlantillas() {
+    plantillas_->clear();
+    try {
+        for (auto r = comun::ConexiónCompartida()->Consultar(
+                 QStringLiteral("SELECT IdImpresión, NombreImpresión FROM Impresión ORDER BY IdImpresión"));
+             !r.Fin(); r.MoverSiguiente())
+            plantillas_->addItem(QStringLiteral("%1 - %2").arg(r.Campo(0).Entero()).arg(r.Campo(1).Texto()),
+                                 int(r.Campo(0).Entero()));
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, kNombrePrograma);
+    }
+}
+
+std::unique_ptr<VentanaPlantillas> AbrirVentanaPlantillas() {
+    if (comun::VariablesBaseria().TipoUsuario == 0) {
+        plataforma::MsgBox(QStringLiteral("Sólo un administrador puede diseñar las plantillas de impresión."),
+                           plataforma::Exclamación, kNombrePrograma);
+        return nullptr;
+    }
+    return std::make_unique<VentanaPlantillas>();
+}
+
+void RegistrarAbridoresPlantillas() {
+    baseria::RegistrarAbridor(QStringLiteral("DiseñadorPlantillas"), [](const QStringList&) {
+        auto v = AbrirVentanaPlantillas();
+        if (!v) return QStringLiteral("0");
+        v->setAttribute(Qt::WA_DeleteOnClose);
+        v.release()->show();
+        return QStringLiteral("1");
+    });
+    baseria::RegistrarAbridor(QStringLiteral("ImportarImpresión"), [](const QStringList& a) {
+        bool ok = false;
+        const int id = a.value(0).toInt(&ok);
+        if (!ok || id < 1) return QStringLiteral("0");
+        telarin::ImportarImpresión v;
+        return QString::number(v.Importar(id));
+    });
+}
+
+int IniciarProgramaPlantillas(QApplication& app) {
+    RegistrarAbridoresPlantillas();
+    app.setApplicationName(kNombrePrograma);
+    plataforma::FijarNombreAplicación(kNombrePrograma);
+    CargarTraduccionesQt(app);
+    if (!PrepararBaseDemo()) return 1;
+    PrepararTemaInicial();
+    baseria::SeguridadLib seguridad;
+    if (seguridad.AbrirInicioSesión(kNombrePrograma) != 1) return 0;
+    auto ventana = AbrirVentanaPlantillas();
+    if (!ventana) return 0;
+    ventana->show();
+    return app.exec();
+}
+
+}  // namespace vendora
