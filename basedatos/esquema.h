@@ -98,7 +98,7 @@ struct Esquema {
 };
 
 // The version this program writes.
-inline constexpr int VersiónEsquemaEmpresa = 2;
+inline constexpr int VersiónEsquemaEmpresa = 3;
 
 // The company schema of this program.
 const Esquema& EsquemaEmpresa();
