@@ -79,6 +79,39 @@ QImage ImagenIconoBarra(IconoBarra icono) {
         p.drawEllipse(QPointF(6.5, 6.5), 3.5, 3.5);
         p.drawLine(QPointF(9, 9), QPointF(13, 13));
         break;
+    case IconoBarra::Funciones:  // three lines: a menu
+        for (double y : {4.0, 8.0, 12.0}) p.drawLine(QPointF(3, y), QPointF(13, y));
+        break;
+    case IconoBarra::Precio: {  // a dollar sign
+        QFont f = p.font();
+        f.setPixelSize(14);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(QColor(0x1B, 0x7A, 0x2E));
+        p.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("$"));
+        break;
+    }
+    case IconoBarra::Serial:  // a bar code
+        lápiz.setWidthF(1.2);
+        p.setPen(lápiz);
+        for (double x : {3.0, 5.0, 6.5, 9.0, 10.5, 13.0}) p.drawLine(QPointF(x, 3), QPointF(x, 13));
+        break;
+    case IconoBarra::Anular:  // a crossed circle
+        lápiz.setColor(QColor(0xB0, 0x20, 0x20));
+        p.setPen(lápiz);
+        p.drawEllipse(QPointF(8, 8), 5, 5);
+        p.drawLine(QPointF(4.5, 11.5), QPointF(11.5, 4.5));
+        break;
+    case IconoBarra::Minimizar:
+        p.drawLine(QPointF(3, 12), QPointF(13, 12));
+        break;
+    case IconoBarra::Imprimir:  // a printer: paper above a body
+        lápiz.setWidthF(1.6);
+        p.setPen(lápiz);
+        p.drawRect(QRectF(5, 2.5, 6, 4));
+        p.drawRect(QRectF(2.5, 6.5, 11, 5));
+        p.drawRect(QRectF(5, 10, 6, 4));
+        break;
     }
     return img;
 }

@@ -38,7 +38,7 @@ private:
 };
 
 // The pictures of the title bars' buttons, drawn in code.
-enum class IconoBarra { Salir, Grabar, Agregar, Borrar, Buscar };
+enum class IconoBarra { Salir, Grabar, Agregar, Borrar, Buscar, Funciones, Precio, Serial, Anular, Minimizar, Imprimir };
 QImage ImagenIconoBarra(IconoBarra icono);
 
 class SubFormulario : public QDialog {

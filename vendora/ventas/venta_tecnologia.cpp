@@ -73,8 +73,10 @@ P_Venta_Tecnología::P_Venta_Tecnología(QWidget* padre)
                               "documento|Grabar documento|Borrar el documento actual|Cambiar precio del producto|"
                               "Ingresar serial||Búscar serial del producto|Anular Documento|Minimizar|;"
                               "|||||||||||;"));
-    const std::map<int, IconoBarra> iconos = {{0, IconoBarra::Salir}, {2, IconoBarra::Agregar}, {3, IconoBarra::Grabar},
-                                              {4, IconoBarra::Borrar}, {8, IconoBarra::Buscar}};
+    const std::map<int, IconoBarra> iconos = {
+        {0, IconoBarra::Buscar}, {1, IconoBarra::Funciones}, {2, IconoBarra::Agregar}, {3, IconoBarra::Grabar},
+        {4, IconoBarra::Borrar}, {5, IconoBarra::Precio},    {6, IconoBarra::Serial},  {8, IconoBarra::Buscar},
+        {9, IconoBarra::Anular}, {10, IconoBarra::Minimizar}};
     for (const auto& [i, icono] : iconos)
         p.Escribir(QStringLiteral("BotonIcon") + QString::number(i), baseria::ImagenIconoBarra(icono));
     barra_->LeerPropiedades(p);

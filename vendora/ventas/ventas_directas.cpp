@@ -78,8 +78,10 @@ P_VentasDirectas::P_VentasDirectas(QWidget* padre)
                               "Grabar documento|Borrar el documento actual|Cambiar precio del producto|Ingresar serial|"
                               "Borrar detalle de la factura|Búscar serial del producto|Anular Documento|Minimizar||;"
                               "|||||||||||||;"));
-    const std::map<int, IconoBarra> iconos = {{0, IconoBarra::Salir}, {2, IconoBarra::Agregar}, {3, IconoBarra::Grabar},
-                                              {4, IconoBarra::Borrar}, {8, IconoBarra::Buscar}};
+    const std::map<int, IconoBarra> iconos = {
+        {0, IconoBarra::Salir},   {1, IconoBarra::Funciones}, {2, IconoBarra::Agregar}, {3, IconoBarra::Grabar},
+        {4, IconoBarra::Borrar},  {5, IconoBarra::Precio},    {6, IconoBarra::Serial},  {7, IconoBarra::Borrar},
+        {8, IconoBarra::Buscar},  {9, IconoBarra::Anular},    {10, IconoBarra::Minimizar}};
     for (const auto& [i, icono] : iconos)
         p.Escribir(QStringLiteral("BotonIcon") + QString::number(i), baseria::ImagenIconoBarra(icono));
     barra_->LeerPropiedades(p);
