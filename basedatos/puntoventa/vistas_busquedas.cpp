@@ -29,6 +29,30 @@ std::vector<Vista> VistasBúsquedas() {
                         "LEFT JOIN ProductosEmpaques e ON e.Id = l.IdEmpaque WHERE l.PrecioVenta > 0"),
          {"IdProducto", "NombreProducto", "CódigoProducto", "PrecioVenta", "Saldos", "SaldoEmpaque", "NombreGenérico",
           "SwPreparacion", "IdPresentacion", "NombreEmpaque", "UnidadesxEmpaque", "ListaVentas"}},
+        // Every product with its package and department names, as the product
+        // searches, pickers and purchase lists read it. Stock balances are not
+        // kept yet: Saldo, SaldoEmpaque, SaldoB1, SaldoB2 and ContadorKardex are
+        // 0. Sale prices already carry their tax, so PrecioPublicoIVA and
+        // PrecioDistribuidorIVA are the product's sale price; SWComprar is its
+        // purchase-list switch and CantidadporEmpaque the units of its package.
+        {QStringLiteral("ProductosConsulta"),
+         QStringLiteral("SELECT p.IdProducto, p.CódigoProducto, p.NombreProducto, p.NombreGenérico, p.Descripción, "
+                        "p.Marca, p.IdCategoría, p.IdSubCategoría, COALESCE(s.SubCategoría, '') AS SubCategoría, "
+                        "p.PrecioCosto, p.IvaPorcentaje, p.PrecioVenta, p.PrecioVenta AS PrecioPublicoIVA, "
+                        "p.PrecioVentaEmpaque, p.PrecioVenta AS PrecioDistribuidorIVA, p.IdEmpaque, "
+                        "COALESCE(e.NombreEmpaque, 'Unidad') AS NombreEmpaque, "
+                        "COALESCE(e.UnidadesxEmpaque, 1) AS CantidadporEmpaque, p.ListaVentas, p.ListaInsumos, "
+                        "p.ListaCompras, p.ListaCompras AS SWComprar, p.ListaServicios, p.LlevarSaldo, p.Activo, "
+                        "p.SwExigirSerial, p.SwPreparacion, p.Mínimo, p.Máximo, 0 AS Saldo, 0 AS SaldoEmpaque, "
+                        "0 AS SaldoB1, 0 AS SaldoB2, 0 AS ContadorKardex "
+                        "FROM Productos p LEFT JOIN ProductosEmpaques e ON e.Id = p.IdEmpaque "
+                        "LEFT JOIN ConfproductosSubCategorías s ON s.IdSubCategoría = p.IdSubCategoría"),
+         {"IdProducto", "CódigoProducto", "NombreProducto", "NombreGenérico", "Descripción", "Marca", "IdCategoría",
+          "IdSubCategoría", "SubCategoría", "PrecioCosto", "IvaPorcentaje", "PrecioVenta", "PrecioPublicoIVA",
+          "PrecioVentaEmpaque", "PrecioDistribuidorIVA", "IdEmpaque", "NombreEmpaque", "CantidadporEmpaque",
+          "ListaVentas", "ListaInsumos", "ListaCompras", "SWComprar", "ListaServicios", "LlevarSaldo", "Activo",
+          "SwExigirSerial", "SwPreparacion", "Mínimo", "Máximo", "Saldo", "SaldoEmpaque", "SaldoB1", "SaldoB2",
+          "ContadorKardex"}},
         // The invoice views the searches read (FacturasConsulta,
         // FacturasDetallesCalculadas) are the payment views, defined once with them.
         // The customers' price lists are the lookup table ClientesListaPrecio of the contact cards.

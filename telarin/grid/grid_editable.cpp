@@ -320,10 +320,14 @@ int GridEditable::ColumnaDeCampo(const QString& nombre) const {
 void GridEditable::LlenarGrid(const QString& SQL) { LlenarGrid(SQL, {}); }
 
 void GridEditable::LlenarGrid(const QString& SQL, const plataforma::Valores& valores) {
-    if (llenando_) return;
-    swPendienteGrabar_ = 0;
     consultaGrid_ = SQL;
     valoresGrid_ = valores;
+    if (llenando_) {
+        // Called from inside a fill: the new query is read when that fill ends.
+        recargaPendiente_ = true;
+        return;
+    }
+    swPendienteGrabar_ = 0;
     txt_->resize(txt_->width(), ms_->AltoFila());
     try {
         filas_ = FilasEditables::Abrir(ConexiónControles(), SQL, ConexionTabla(), CampoPrincipal(), valores);
@@ -453,7 +457,30 @@ void GridEditable::LlenarFila(int fila, std::map<int, std::map<QString, QString>
 }
 
 bool GridEditable::Llenar() {
-    if (llenando_) return false;
+    if (llenando_) {
+        recargaPendiente_ = true;
+        return false;
+    }
+    recargaPendiente_ = false;
+    bool completo = LlenarFilas();
+    // A reload the host asked for while the rows were being filled replaces
+    // them now; one more asked for during that second fill is not repeated
+    // (a host that reloads from every fill would never end).
+    if (recargaPendiente_) {
+        try {
+            filas_ = FilasEditables::Abrir(ConexiónControles(), consultaGrid_, ConexionTabla(), CampoPrincipal(),
+                                           valoresGrid_);
+        } catch (const ErrorBaseDatos&) {
+            filas_.reset();
+        }
+        completo = LlenarFilas();
+        recargaPendiente_ = false;
+    }
+    if (completo) emit FinalizoLlenado();
+    return completo;
+}
+
+bool GridEditable::LlenarFilas() {
     llenando_ = true;
     swPendienteGrabar_ = 0;
     ms_->hide();
@@ -483,7 +510,6 @@ bool GridEditable::Llenar() {
     } catch (const std::exception&) {
     }
     llenando_ = false;
-    if (completo) emit FinalizoLlenado();
     return completo;
 }
 
@@ -847,6 +873,10 @@ void GridEditable::BorrarRegistro() {
 
 bool GridEditable::RefrescarFila(int IdFila, int IdColumna, unsigned char SWGrabar) {
     if (SWGrabar == 1) swCambioDatos_ = QStringLiteral("1");
+    if (llenando_) {
+        recargaPendiente_ = true;  // read again when the running fill ends
+        return true;
+    }
     IdFila = std::max(0, IdFila);
     if (filas_ && filas_->CantidadRegistros() > 0 && !EscribirPendiente()) return false;
     try {
@@ -867,6 +897,12 @@ bool GridEditable::RefrescarFila(int IdFila, int IdColumna, unsigned char SWGrab
 
 void GridEditable::ActualizarRegistro(const QString& IdRegistro) {
     (void)IdRegistro;
+    if (llenando_) {
+        // Appending now would add to the rows being filled: the whole result
+        // is read again when the fill ends.
+        recargaPendiente_ = true;
+        return;
+    }
     if (!EscribirPendiente()) return;
     swPendienteGrabar_ = 0;
     ms_->hide();

@@ -149,6 +149,7 @@ private:
     void AplicarPropiedadesColumnas();
     void LeerTema();
     bool Llenar();
+    bool LlenarFilas();
     void LlenarFila(int fila, std::map<int, std::map<QString, QString>>* búsquedas);
     std::map<int, std::map<QString, QString>> BuscarTextos(int desde, int hasta);
     QString TextoCelda(int columna, std::map<int, std::map<QString, QString>>* búsquedas);
@@ -187,6 +188,9 @@ private:
     int columnasNavegables_ = 0;
     struct { int Fila = 0, Columna = 0, SWEnCurso = 0; } celdaAnterior_;
     bool llenando_ = false;
+    // A reload asked for while the rows were being filled (a host's
+    // ActualizarCelda): it runs once the fill is over, over the whole result.
+    bool recargaPendiente_ = false;
     bool volviendo_ = false;  // the cursor is being put back on a row whose write was refused
 
     QString campoPrincipal_, propiedadesColumnas_, conexiónServidor_, conexiónTabla_, conexiónBdatos_;

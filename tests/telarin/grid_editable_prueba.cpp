@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 
 using plataforma::Decimal;
@@ -225,6 +226,46 @@ TEST_P(GridPrueba, LlenadoConBúsquedasFormatosYEventos) {
     EXPECT_EQ(grid_.TotalizarColumna(4), Decimal());
     grid_.LlenarGrid(QStringLiteral("SELECT * FROM NoExiste"));
     EXPECT_FALSE(grid_.MS()->isVisibleTo(&grid_));
+}
+
+// A host that reloads the grid from its ActualizarCelda, while the rows are
+// being filled: the reload replaces the rows once the fill is over (with the
+// new query when one was given), it never appends to them.
+TEST_P(GridPrueba, RecargaDesdeElLlenadoReemplazaLasFilas) {
+    SALTAR_SIN_MOTOR(base_);
+    const QString otra = QStringLiteral("SELECT * FROM Lineas WHERE IdFactura = 7 AND IdProducto = 1 ORDER BY Id");
+    const struct {
+        const char* nombre;
+        std::function<void(GridEditable&)> recargar;
+        int filas;
+        const char* segunda;  // the product shown on the second row
+    } casos[] = {
+        {"ActualizarRegistro", [](GridEditable& g) { g.ActualizarRegistro(QString()); }, 4, "Azúcar 'morena'"},
+        {"RefrescarFila", [](GridEditable& g) { g.RefrescarFila(0, 0); }, 4, "Azúcar 'morena'"},
+        {"LlenarGrid", [&](GridEditable& g) { g.LlenarGrid(otra); }, 2, "Café 500 g"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        int veces = 0, fines = 0;
+        bool hecho = false;
+        auto a = QObject::connect(&grid_, &GridEditable::ActualizarCelda, [&](int r) {
+            ++veces;
+            if (r == 1 && !hecho) {
+                hecho = true;
+                caso.recargar(grid_);
+            }
+        });
+        auto b = QObject::connect(&grid_, &GridEditable::FinalizoLlenado, [&] { ++fines; });
+        Llenar();
+        QObject::disconnect(a);
+        QObject::disconnect(b);
+        EXPECT_EQ(grid_.CantidadRegistros(), caso.filas);
+        EXPECT_EQ(grid_.MS()->Filas(), caso.filas);
+        EXPECT_EQ(fines, 1);
+        EXPECT_EQ(veces, 4 + caso.filas);  // the first fill, then the reload's rows
+        EXPECT_EQ(grid_.MS()->Texto(1, 0), QString::fromUtf8(caso.segunda));
+    }
+    EXPECT_EQ(grid_.ConsultaGrid(), otra);
 }
 
 TEST_P(GridPrueba, EditorGuardaMueveYRespetaBloqueos) {

@@ -3,6 +3,7 @@
 #include "vendora/dialogos/dialogos_pequenos.h"
 
 #include "base_dialogos_prueba.h"
+#include "comun/bdatos_funciones.h"
 #include "soporte/imagenes_prueba.h"
 #include "telarin/botones/arreglo_chk.h"
 #include "telarin/textbox/textbox.h"
@@ -100,6 +101,20 @@ TEST_P(Pequeños, VentasDelDiaConSusPagosYElHistorialDeUnSerial) {
     s.BuscarSerial(QStringLiteral("NO-EXISTE"));
     EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("No se encontro ningún registro con este serial")));
     EXPECT_LT(s.height(), 150);
+}
+
+// The purchase list reads the schema's product view: products that keep stock,
+// are bought and have a minimum, with what is missing to reach it.
+TEST_P(Pequeños, ProductosAComprarDeLaVistaDeProductos) {
+    c_->Ejecutar(QStringLiteral("UPDATE Productos SET LlevarSaldo = 0"));
+    c_->Ejecutar(QStringLiteral("UPDATE Productos SET LlevarSaldo = 1, ListaCompras = 1, Mínimo = 12 WHERE IdProducto = 3"));
+    c_->Ejecutar(QStringLiteral("UPDATE Productos SET LlevarSaldo = 1, ListaCompras = 0, Mínimo = 5 WHERE IdProducto = 4"));
+    ListaPuntoVenta l(ListaPuntoVenta::Tipo::ProductosCompras);
+    l.Cargar();
+    ASSERT_EQ(l.Ms->rowCount(), 1);
+    EXPECT_EQ(l.Ms->item(0, 0)->text(),
+              comun::BuscarCampo(QStringLiteral("NombreProducto"), QStringLiteral("Productos"), QStringLiteral("IdProducto = 3")));
+    EXPECT_EQ(l.Ms->item(0, 3)->text(), l.Ms->item(0, 1)->text());  // no stock kept: the whole minimum
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // ordering, confirming and leaving a table; and the pictures of the station,
 // the bars and every order-line dialog.
 #include "estacion_soporte.h"
+#include "piso_prueba.h"
 
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/formularios/modal.h"
@@ -178,6 +179,7 @@ TEST_P(Pantalla, ListaDeMeserosYSuIngreso) {
     EXPECT_FALSE(vendora::ClaveMeseroCorrecta(22, ""));  // disabled
 
     comun::VariablesVendora().IdUsuario = "1";
+    Ajuste("Alto_Mesas", pruebas_piso::kAltoMesas);  // as a workstation's first run writes it
     vendora::P_Venta_EstacionPedidos p;
     p.AbrirPunto(false);
     p.resize(1280, 800);
@@ -205,6 +207,7 @@ TEST_P(Pantalla, ListaDeMeserosYSuIngreso) {
     EXPECT_FALSE(p.ListaMeserosVisible());
     EXPECT_EQ(comun::VariablesVendora().IdUsuario, "20");
     Foto(p, "estacion_piso.png");
+    pruebas_piso::NombresDeMesasEnteros(*p.Salones(p.SalónActual()));
     p.Operación(0);  // "Salir" of the general face
     EXPECT_TRUE(p.ListaMeserosVisible());
     EXPECT_EQ(comun::VariablesVendora().IdUsuario, "0");

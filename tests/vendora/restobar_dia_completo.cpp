@@ -5,6 +5,7 @@
 // both paid (cash and card) with their receipts printed, and the day closed
 // from the functions menu.
 #include "restobar_soporte.h"
+#include "piso_prueba.h"
 
 #include "telarin/grid/celdas_grid.h"
 #include "telarin/grid/grid_editable.h"
@@ -74,6 +75,7 @@ TEST_P(DiaCompleto, UnDiaDeRestauranteDeLaAperturaAlCierre) {
     FijarTerminarPrograma([&] { terminado = true; });
 
     // 1. Opening: a new cash day with its base.
+    Ajuste(QStringLiteral("Alto_Mesas"), QString::fromLatin1(pruebas_piso::kAltoMesas));  // as a first run writes it
     P_Venta_Restobar p;
     p.resize(1600, 900);
     p.show();
@@ -129,6 +131,7 @@ TEST_P(DiaCompleto, UnDiaDeRestauranteDeLaAperturaAlCierre) {
     EXPECT_EQ(salón->Cmd(1)->BackColor(), vendora::ColorMesaPrecuenta);
     EXPECT_EQ(salón->Cmd(0)->BackColor(), vendora::ColorMesaAbierta);
     Foto(p, "restobar_piso_mesas.png");
+    pruebas_piso::NombresDeMesasEnteros(*p.Salones(0));
 
     // 4. The kitchen has table 1 ready: the tick shows it to the waiter.
     const long long cocina = Número("SELECT MIN(k.IdCocina) FROM PuntoVentaListaCocina k JOIN FacturasDetalles d ON "

@@ -3,9 +3,12 @@
 // recording stand-ins for the dialogs, the pre-bill's cases, the close refusal,
 // and the reservations and payments panels (with their pictures).
 #include "restobar_soporte.h"
+#include "piso_prueba.h"
 
 #include "telarin/barras/barrt.h"
 #include "telarin/botones/boton2014.h"
+#include "telarin/grid/celdas_grid.h"
+#include "telarin/grid/grid_editable.h"
 #include "telarin/grid/super_grid.h"
 #include "telarin/mesas/mesas.h"
 #include "vendora/estacion/barras_piso.h"
@@ -17,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace pruebas_restobar;
 using vendora::P_Venta_Restobar;
@@ -171,6 +175,33 @@ TEST_P(Restobar, UnaMesaElegidaEnDosEstacionesTieneUnaCuenta) {
     EXPECT_EQ(Líneas(otra), 1);
 }
 
+// Each press of a dish on the pad, with the real mouse, is one line of the
+// table's account, and the ticket shows exactly the account's lines: never a
+// row twice. The dish is prepared: its additions dialog closes at once.
+TEST_P(Restobar, CadaPulsacionDelTecladoEsUnaFilaDelTicket) {
+    auto p = Abrir();
+    Mesa(*p, 4);  // MESA 5, free
+    ASSERT_TRUE(p->VistaProductos());
+    vendora::touch::LstProductos* página = p->LstProductos()->Pagina(p->LstProductos()->PaginaActual());
+    ASSERT_NE(página, nullptr);
+    int plato = -1;
+    for (int i = 0; i < página->CantidadBotones() && plato < 0; ++i)
+        if (página->Boton(i)->isVisible()) plato = i;
+    ASSERT_GE(plato, 0) << "no dish on the first page";
+    telarin::Boton2014* b = página->Boton(plato);
+    auto* ms = p->Factura()->Ms();
+    for (int vez = 1; vez <= 10; ++vez) {
+        SCOPED_TRACE(vez);
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() / 2, b->height() / 2));
+        const long long cuenta = p->IdFactura().toLongLong();
+        ASSERT_GT(cuenta, 0);
+        const long long líneas = Líneas(cuenta);
+        EXPECT_EQ(Valor("SELECT SUM(Cantidad) FROM FacturasDetalles WHERE IdFactura = ?", {cuenta}), Decimal(vez));
+        EXPECT_EQ(ms->CantidadRegistros(), líneas);
+        EXPECT_EQ(ms->MS()->Filas(), líneas);
+    }
+}
+
 TEST_P(Restobar, NoSeCierraConUnaCuentaAbierta) {
     auto p = Abrir();
     Mesa(*p, 4);
@@ -286,6 +317,7 @@ TEST_P(Restobar, ComandosDeLaBarra) {
 
 TEST_P(Restobar, PrecuentaImpresaUnaVezRegistradaYSusCancelaciones) {
     Falso propina("SubPropina", QStringLiteral("-1"));
+    Ajuste(QStringLiteral("Alto_Mesas"), QString::fromLatin1(pruebas_piso::kAltoMesas));  // as a first run writes it
     auto p = Abrir();
     Mesa(*p, 4);
     Pedir(*p, 3);
@@ -302,7 +334,7 @@ TEST_P(Restobar, PrecuentaImpresaUnaVezRegistradaYSusCancelaciones) {
     EXPECT_EQ(Número("SELECT count(*) FROM FacturasPrecuenta"), 0);
     EXPECT_FALSE(p->VistaProductos());
     // A failed print records nothing.
-    plataforma::BorrarAjuste(NombreAplicaciónVendora, QStringLiteral("Variables"));
+    plataforma::BorrarAjuste(NombreAplicaciónVendora, QStringLiteral("Variables"), QStringLiteral("MostrarPropina"));
     impresoras_->fallar = true;
     p->Salones(0)->ActualizarMesas();
     Mesa(*p, 4);
@@ -335,6 +367,7 @@ TEST_P(Restobar, PrecuentaImpresaUnaVezRegistradaYSusCancelaciones) {
     p->TmrMesasListas_Timer();
     EXPECT_EQ(p->Salones(0)->Cmd(4)->BackColor(), vendora::ColorMesaPrecuenta);
     Foto(*p, "restobar_piso_precuenta.png");
+    pruebas_piso::NombresDeMesasEnteros(*p->Salones(0));
 }
 
 TEST_P(Restobar, CambioDelMedioDePagoConAutorizacion) {

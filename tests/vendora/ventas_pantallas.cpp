@@ -395,14 +395,6 @@ TEST_P(Ventas, BorrarYAnularNoDejanLineasSalidasNiSerialesHuerfanos) {
 
 TEST_P(Ventas, PantallasConVentaBusquedaYFunciones) {
     RegistrarPantallasPagos();  // the search statement
-    // The product browse view the search reads (the schema has none yet).
-    c_->Ejecutar("CREATE VIEW ProductosConsulta AS SELECT IdProducto, NombreProducto, NombreProducto AS NombreGenérico, "
-                 "CódigoProducto, PrecioVenta, PrecioVenta AS PrecioPublicoIVA, PrecioVenta AS PrecioVentaEmpaque, "
-                 "PrecioVenta AS PrecioDistribuidorIVA, 0 AS Saldo, CAST(ListaVentas AS VARCHAR(2)) AS ListaVentas FROM Productos");
-    struct QuitarVista {
-        plataforma::Conexión* c;
-        ~QuitarVista() { c->Ejecutar("DROP VIEW ProductosConsulta"); }
-    } quitar{c_.get()};
     P_VentasDirectas p;
     p.resize(1280, 800);
     p.AbrirPunto(false);

@@ -154,7 +154,7 @@ void SeleccionarServicio::Cargar() {
     };
     crear(0, QStringLiteral("NA"), QStringLiteral("0"));
     plataforma::Registros r = comun::LLenarRegistros(
-        QStringLiteral("SELECT IdProducto, NombreProducto FROM Productos WHERE ListaVentas = 1 ORDER BY NombreProducto"));
+        QStringLiteral("SELECT IdProducto, NombreProducto FROM ProductosConsulta WHERE ListaVentas = 1 ORDER BY NombreProducto"));
     int i = 1;
     for (; !r.Fin(); r.MoverSiguiente(), ++i)
         crear(i, QString::number(i) + QStringLiteral(" .....") + r.Campo(1).Texto(), r.Campo(0).Texto());
