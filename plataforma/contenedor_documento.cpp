@@ -22,6 +22,24 @@ const QByteArray kMarca = QByteArrayLiteral("ORBDOC");
 
 QString Num(double v) { return QString::number(v, 'g', 10); }
 
+// List kinds as the container names them; an unknown name reads as bullets.
+const std::pair<QTextListFormat::Style, const char*> kEstilosLista[] = {
+    {QTextListFormat::ListDisc, "vineta"},          {QTextListFormat::ListCircle, "circulo"},
+    {QTextListFormat::ListSquare, "cuadrado"},      {QTextListFormat::ListDecimal, "numero"},
+    {QTextListFormat::ListLowerAlpha, "letras"},    {QTextListFormat::ListUpperAlpha, "letras_mayusculas"},
+    {QTextListFormat::ListLowerRoman, "romanos"},   {QTextListFormat::ListUpperRoman, "romanos_mayusculas"},
+};
+QString NombreEstiloLista(QTextListFormat::Style e) {
+    for (const auto& [estilo, nombre] : kEstilosLista)
+        if (estilo == e) return QString::fromLatin1(nombre);
+    return QStringLiteral("vineta");
+}
+QTextListFormat::Style EstiloLista(const QString& n) {
+    for (const auto& [estilo, nombre] : kEstilosLista)
+        if (n == QLatin1String(nombre)) return estilo;
+    return QTextListFormat::ListDisc;
+}
+
 // --- writing ---------------------------------------------------------------
 
 class Escritor {
@@ -150,9 +168,7 @@ private:
             w_.writeAttribute(QStringLiteral("tabs"), tabs.join(QLatin1Char(',')));
         }
         if (QTextList* l = b.textList())
-            w_.writeAttribute(QStringLiteral("lista"), l->format().style() == QTextListFormat::ListDecimal
-                                                           ? QStringLiteral("numero")
-                                                           : QStringLiteral("vineta"));
+            w_.writeAttribute(QStringLiteral("lista"), NombreEstiloLista(l->format().style()));
         int campoAbierto = 0;
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment fr = it.fragment();
@@ -374,8 +390,13 @@ private:
         else c.insertBlock(bf, QTextCharFormat());
         c.setBlockCharFormat(QTextCharFormat());
         primero = false;
-        if (!lista.isEmpty())
-            c.createList(lista == QLatin1String("numero") ? QTextListFormat::ListDecimal : QTextListFormat::ListDisc);
+        if (!lista.isEmpty()) {
+            // Consecutive paragraphs of one kind are one list, so numbering runs on.
+            const QTextListFormat::Style estilo = EstiloLista(lista);
+            QTextList* anterior = c.block().previous().textList();
+            if (anterior && anterior->format().style() == estilo) anterior->add(c.block());
+            else c.createList(estilo);
+        }
         while (!r_.atEnd()) {
             r_.readNext();
             if (r_.isEndElement()) break;

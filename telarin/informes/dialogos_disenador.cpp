@@ -1035,4 +1035,34 @@ bool DiálogoFormatoSección::Aceptar() {
     return true;
 }
 
+namespace {
+const std::pair<int, const char*> kTiposLista[] = {
+    {0, "Sin lista"},
+    {QTextListFormat::ListDisc, "Viñeta: disco"},
+    {QTextListFormat::ListCircle, "Viñeta: círculo"},
+    {QTextListFormat::ListSquare, "Viñeta: cuadrado"},
+    {QTextListFormat::ListDecimal, "Números: 1, 2, 3"},
+    {QTextListFormat::ListLowerAlpha, "Letras: a, b, c"},
+    {QTextListFormat::ListUpperAlpha, "Letras: A, B, C"},
+    {QTextListFormat::ListLowerRoman, "Romanos: i, ii, iii"},
+    {QTextListFormat::ListUpperRoman, "Romanos: I, II, III"},
+};
+}  // namespace
+
+DiálogoLista::DiálogoLista(int estiloActual, QWidget* padre) : DiálogoDiseño(QStringLiteral("Lista"), padre) {
+    auto* f = new QFormLayout(Cuerpo());
+    tipo_ = new QComboBox(Cuerpo());
+    for (const auto& [estilo, texto] : kTiposLista) {
+        tipo_->addItem(QString::fromUtf8(texto), estilo);
+        if (estilo == estiloActual) tipo_->setCurrentIndex(tipo_->count() - 1);
+    }
+    f->addRow(QStringLiteral("Tipo"), tipo_);
+}
+
+bool DiálogoLista::Aceptar() {
+    estilo_ = tipo_->currentData().toInt();
+    aceptado_ = true;
+    return true;
+}
+
 }  // namespace telarin

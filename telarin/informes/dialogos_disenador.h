@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QPageLayout>
 #include <QTextBlockFormat>
+#include <QTextListFormat>
 #include <QTextTableFormat>
 #include <functional>
 #include <vector>
@@ -361,6 +362,24 @@ private:
     QComboBox *tamaño_, *orientación_;
     QDoubleSpinBox* márgenes_[4] = {};
     QPageLayout resultado_;
+    bool aceptado_ = false;
+};
+
+// The list attributes of the paragraphs: no list, bullets (disc, circle, square)
+// or numbering (1, a, A, i, I). Estilo() is 0 for no list once Aceptado().
+class DiálogoLista : public DiálogoDiseño {
+public:
+    DiálogoLista(int estiloActual, QWidget* padre = nullptr);
+    QComboBox* Tipo() const { return tipo_; }
+    int Estilo() const { return estilo_; }
+    bool Aceptado() const { return aceptado_; }
+
+protected:
+    bool Aceptar() override;
+
+private:
+    QComboBox* tipo_;
+    int estilo_ = 0;
     bool aceptado_ = false;
 };
 

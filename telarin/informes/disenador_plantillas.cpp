@@ -683,6 +683,18 @@ void DiseñadorPlantillas::ComandosPárrafo(int id, const QString& p) {
             } else if (v == 3) {
                 if (l && l->format().style() == QTextListFormat::ListDecimal) quitar();
                 else c.createList(QTextListFormat::ListDecimal);
+            } else if (v == 9) {
+                DiálogoLista d(l ? int(l->format().style()) : 0, this);
+                MostrarDiálogoDiseño(d);
+                if (!d.Aceptado()) return;
+                if (d.Estilo() == 0) quitar();
+                else if (l) {
+                    QTextListFormat lf = l->format();
+                    lf.setStyle(QTextListFormat::Style(d.Estilo()));
+                    l->setFormat(lf);
+                } else {
+                    c.createList(QTextListFormat::Style(d.Estilo()));
+                }
             }
             break;
         }

@@ -20,6 +20,7 @@
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTextList>
 #include <QTextTable>
 #include <gtest/gtest.h>
 
@@ -244,6 +245,52 @@ TEST(DisenadorFormatoSinBase, FormatoDeSeccionCambiaLaPaginaYRechazaMargenesImpo
     });
     w.EjecutarFunción(84, "");
     EXPECT_EQ(w.Documento().página.pageSize().id(), QPageSize::Letter);
+}
+
+TEST(DisenadorFormatoSinBase, ListaElegidaSeGuardaYSigueNumerando) {
+    plataforma::DiálogosDePrueba diálogos;
+    DiseñadorPlantillas w;
+    w.Documento().Limpiar();
+    w.Editor().setDocument(w.Documento().Cuerpo());
+    QTextEdit& e = w.Editor();
+    e.insertPlainText("antes\nuno\ndos\ntres");
+    QTextCursor c = e.textCursor();
+    c.movePosition(QTextCursor::PreviousBlock, QTextCursor::KeepAnchor, 2);
+    e.setTextCursor(c);
+    w.EjecutarFunción(57, "3");
+    {
+        ConductorDiálogosDiseño conductor([](QDialog& d) {
+            auto& l = dynamic_cast<DiálogoLista&>(d);
+            EXPECT_EQ(l.Tipo()->currentData().toInt(), int(QTextListFormat::ListDecimal));
+            l.Tipo()->setCurrentIndex(l.Tipo()->findData(int(QTextListFormat::ListUpperAlpha)));
+            Imagen(l, "disenador_lista.png");
+            l.BotónAceptar()->click();
+        });
+        w.EjecutarFunción(57, "9");
+    }
+    plataforma::DocumentoTexto otro;
+    ASSERT_TRUE(plataforma::CargarContenedor(plataforma::GuardarContenedor(w.Documento()), otro, nullptr));
+    QTextBlock b = otro.Cuerpo()->begin();
+    EXPECT_FALSE(b.textList());  // "antes" stays out of the list
+    QTextList* lista = b.next().textList();
+    ASSERT_TRUE(lista);
+    EXPECT_EQ(lista->format().style(), QTextListFormat::ListUpperAlpha);
+    int n = 0;
+    for (b = b.next(); b.isValid(); b = b.next(), ++n) {
+        EXPECT_EQ(b.textList(), lista) << b.text().toStdString();  // one list: B and C follow A
+        EXPECT_EQ(lista->itemNumber(b), n);
+    }
+    EXPECT_EQ(n, 3);
+
+    // "Sin lista" takes the paragraph out.
+    e.setTextCursor(QTextCursor(w.Documento().Cuerpo()->lastBlock()));
+    ConductorDiálogosDiseño conductor([](QDialog& d) {
+        auto& l = dynamic_cast<DiálogoLista&>(d);
+        l.Tipo()->setCurrentIndex(0);
+        l.BotónAceptar()->click();
+    });
+    w.EjecutarFunción(57, "9");
+    EXPECT_FALSE(w.Documento().Cuerpo()->lastBlock().textList());
 }
 
 class DisenadorFormato : public ::testing::TestWithParam<MotorPrueba> {
