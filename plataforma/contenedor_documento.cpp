@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QPageSize>
+#include <QLocale>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -20,6 +21,24 @@ namespace {
 const QByteArray kMarca = QByteArrayLiteral("ORBDOC");
 
 QString Num(double v) { return QString::number(v, 'g', 10); }
+
+// List kinds as the container names them; an unknown name reads as bullets.
+const std::pair<QTextListFormat::Style, const char*> kEstilosLista[] = {
+    {QTextListFormat::ListDisc, "vineta"},          {QTextListFormat::ListCircle, "circulo"},
+    {QTextListFormat::ListSquare, "cuadrado"},      {QTextListFormat::ListDecimal, "numero"},
+    {QTextListFormat::ListLowerAlpha, "letras"},    {QTextListFormat::ListUpperAlpha, "letras_mayusculas"},
+    {QTextListFormat::ListLowerRoman, "romanos"},   {QTextListFormat::ListUpperRoman, "romanos_mayusculas"},
+};
+QString NombreEstiloLista(QTextListFormat::Style e) {
+    for (const auto& [estilo, nombre] : kEstilosLista)
+        if (estilo == e) return QString::fromLatin1(nombre);
+    return QStringLiteral("vineta");
+}
+QTextListFormat::Style EstiloLista(const QString& n) {
+    for (const auto& [estilo, nombre] : kEstilosLista)
+        if (n == QLatin1String(nombre)) return estilo;
+    return QTextListFormat::ListDisc;
+}
 
 // --- writing ---------------------------------------------------------------
 
@@ -137,10 +156,19 @@ private:
         if (f.topMargin() != 0) w_.writeAttribute(QStringLiteral("antes"), Num(f.topMargin()));
         if (f.bottomMargin() != 0) w_.writeAttribute(QStringLiteral("despues"), Num(f.bottomMargin()));
         if (f.leftMargin() != 0) w_.writeAttribute(QStringLiteral("sangria"), Num(f.leftMargin()));
+        if (f.rightMargin() != 0) w_.writeAttribute(QStringLiteral("sangria_derecha"), Num(f.rightMargin()));
+        if (f.textIndent() != 0) w_.writeAttribute(QStringLiteral("primera_linea"), Num(f.textIndent()));
+        if (f.lineHeightType() == QTextBlockFormat::ProportionalHeight && f.lineHeight() != 100)
+            w_.writeAttribute(QStringLiteral("interlineado"), Num(f.lineHeight()));
+        if (!f.tabPositions().isEmpty()) {
+            // "position:kind" with kind 0 left, 1 right, 2 centre, 3 decimal.
+            QStringList tabs;
+            for (const QTextOption::Tab& t : f.tabPositions())
+                tabs << Num(t.position) + QLatin1Char(':') + QString::number(int(t.type));
+            w_.writeAttribute(QStringLiteral("tabs"), tabs.join(QLatin1Char(',')));
+        }
         if (QTextList* l = b.textList())
-            w_.writeAttribute(QStringLiteral("lista"), l->format().style() == QTextListFormat::ListDecimal
-                                                           ? QStringLiteral("numero")
-                                                           : QStringLiteral("vineta"));
+            w_.writeAttribute(QStringLiteral("lista"), NombreEstiloLista(l->format().style()));
         int campoAbierto = 0;
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment fr = it.fragment();
@@ -343,13 +371,32 @@ private:
         if (Atr("antes")) bf.setTopMargin(Atr("antes"));
         if (Atr("despues")) bf.setBottomMargin(Atr("despues"));
         if (Atr("sangria")) bf.setLeftMargin(Atr("sangria"));
+        if (Atr("sangria_derecha")) bf.setRightMargin(Atr("sangria_derecha"));
+        if (Atr("primera_linea")) bf.setTextIndent(Atr("primera_linea"));
+        if (Atr("interlineado") > 0) bf.setLineHeight(Atr("interlineado"), QTextBlockFormat::ProportionalHeight);
+        QList<QTextOption::Tab> tabs;
+        for (const QString& t : Texto("tabs").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const int dos = t.indexOf(QLatin1Char(':'));
+            bool ok = false;
+            const double pos = t.left(dos).toDouble(&ok);
+            const int tipo = dos < 0 ? 0 : t.mid(dos + 1).toInt();
+            if (!ok || pos < 0 || tipo < 0 || tipo > 3) continue;  // a damaged stop is dropped, not the paragraph
+            tabs << QTextOption::Tab(pos, QTextOption::TabType(tipo),
+                                     tipo == 3 ? QLocale().decimalPoint().at(0) : QChar());
+        }
+        if (!tabs.isEmpty()) bf.setTabPositions(tabs);
         const QString lista = Texto("lista");
         if (primero) c.setBlockFormat(bf);
         else c.insertBlock(bf, QTextCharFormat());
         c.setBlockCharFormat(QTextCharFormat());
         primero = false;
-        if (!lista.isEmpty())
-            c.createList(lista == QLatin1String("numero") ? QTextListFormat::ListDecimal : QTextListFormat::ListDisc);
+        if (!lista.isEmpty()) {
+            // Consecutive paragraphs of one kind are one list, so numbering runs on.
+            const QTextListFormat::Style estilo = EstiloLista(lista);
+            QTextList* anterior = c.block().previous().textList();
+            if (anterior && anterior->format().style() == estilo) anterior->add(c.block());
+            else c.createList(estilo);
+        }
         while (!r_.atEnd()) {
             r_.readNext();
             if (r_.isEndElement()) break;
@@ -459,11 +506,6 @@ private:
                 if (col >= columnas) break;
                 if (cl.columnas > 1) t->mergeCells(r, col, 1, std::min(cl.columnas, columnas - col));
                 QTextTableCell celda = t->cellAt(r, col);
-                if (!cl.fondo.isEmpty()) {
-                    QTextCharFormat cf = celda.format();
-                    cf.setBackground(QColor(cl.fondo));
-                    celda.setFormat(cf);
-                }
                 QTextCursor cc = celda.firstCursorPosition();
                 QXmlStreamReader sub(cl.xml);
                 sub.readNextStartElement();
@@ -472,6 +514,14 @@ private:
                 bool primeroCelda = true;
                 interno.Contenido(cc, primeroCelda, QStringLiteral("celda"));
                 for (auto& [p, ns] : interno.usadas_) usadas_[p].insert(ns.begin(), ns.end());
+                // The background goes on after the content: the cell's first paragraph
+                // takes a plain format, which would wipe a colour set before it.
+                if (!cl.fondo.isEmpty()) {
+                    QTextTableCell leída = t->cellAt(r, col);
+                    QTextCharFormat cf = leída.format();
+                    cf.setBackground(QColor(cl.fondo));
+                    leída.setFormat(cf);
+                }
                 col += cl.columnas;
             }
         }

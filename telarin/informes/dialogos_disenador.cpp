@@ -7,8 +7,14 @@
 #include "telarin/informes/merge_field.h"
 
 #include <QButtonGroup>
+#include <QColor>
+#include <QLocale>
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QSpinBox>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -804,6 +810,258 @@ FrmInsertBreak::FrmInsertBreak(QWidget* padre) : DiálogoDiseño(QStringLiteral(
 bool FrmInsertBreak::Aceptar() {
     for (int i = 0; i < 3; ++i)
         if (opciones_[i]->isChecked()) resultado_ = QString::number(i + 1);
+    return true;
+}
+
+namespace {
+
+QDoubleSpinBox* CajaMedida(QWidget* padre, double valor, double mínimo, double máximo) {
+    auto* m = new QDoubleSpinBox(padre);
+    m->setRange(mínimo, máximo);
+    m->setDecimals(1);
+    m->setSingleStep(1);
+    m->setSuffix(QStringLiteral(" pt"));
+    m->setValue(valor);
+    return m;
+}
+
+}  // namespace
+
+DiálogoPárrafo::DiálogoPárrafo(const QTextBlockFormat& actual, QWidget* padre)
+    : DiálogoDiseño(QStringLiteral("Párrafo"), padre) {
+    auto* f = new QFormLayout(Cuerpo());
+    alineación_ = new QComboBox(Cuerpo());
+    alineación_->addItems({QStringLiteral("Izquierda"), QStringLiteral("Derecha"), QStringLiteral("Centro"),
+                           QStringLiteral("Justificado")});
+    const Qt::Alignment a = actual.alignment() & Qt::AlignHorizontal_Mask;
+    alineación_->setCurrentIndex(a & Qt::AlignJustify ? 3 : a & Qt::AlignHCenter ? 2 : a & Qt::AlignRight ? 1 : 0);
+    f->addRow(QStringLiteral("Alineación"), alineación_);
+    const double valores[] = {actual.leftMargin(), actual.rightMargin(), actual.textIndent(), actual.topMargin(),
+                              actual.bottomMargin()};
+    const char* rótulos[] = {"Sangría izquierda", "Sangría derecha", "Primera línea", "Espacio antes", "Espacio después"};
+    for (int i = 0; i < 5; ++i) {
+        // The first line may hang to the left of the paragraph.
+        medidas_[i] = CajaMedida(Cuerpo(), valores[i], i == 2 ? -500 : 0, 500);
+        f->addRow(QString::fromUtf8(rótulos[i]), medidas_[i]);
+    }
+    interlineado_ = new QSpinBox(Cuerpo());
+    interlineado_->setRange(50, 500);
+    interlineado_->setSingleStep(10);
+    interlineado_->setSuffix(QStringLiteral(" %"));
+    interlineado_->setValue(actual.lineHeightType() == QTextBlockFormat::ProportionalHeight ? int(actual.lineHeight()) : 100);
+    f->addRow(QStringLiteral("Interlineado"), interlineado_);
+}
+
+bool DiálogoPárrafo::Aceptar() {
+    if (medidas_[0]->value() + medidas_[2]->value() < 0) {
+        Refusar(QStringLiteral("La primera línea no puede empezar antes del margen."));
+        return false;
+    }
+    static const Qt::Alignment a[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter, Qt::AlignJustify};
+    resultado_ = QTextBlockFormat();
+    resultado_.setAlignment(a[std::clamp(alineación_->currentIndex(), 0, 3)]);
+    resultado_.setLeftMargin(medidas_[0]->value());
+    resultado_.setRightMargin(medidas_[1]->value());
+    resultado_.setTextIndent(medidas_[2]->value());
+    resultado_.setTopMargin(medidas_[3]->value());
+    resultado_.setBottomMargin(medidas_[4]->value());
+    resultado_.setLineHeight(interlineado_->value(), QTextBlockFormat::ProportionalHeight);
+    aceptado_ = true;
+    return true;
+}
+
+namespace {
+const char* const kTiposTab[] = {"Izquierda", "Derecha", "Centro", "Decimal"};
+int ÍndiceTipoTab(QTextOption::TabType t) {
+    switch (t) {
+        case QTextOption::RightTab: return 1;
+        case QTextOption::CenterTab: return 2;
+        case QTextOption::DelimiterTab: return 3;
+        default: return 0;
+    }
+}
+}  // namespace
+
+DiálogoTabulaciones::DiálogoTabulaciones(const QList<QTextOption::Tab>& actuales, QWidget* padre)
+    : DiálogoDiseño(QStringLiteral("Tabulaciones"), padre), tabs_(actuales) {
+    auto* g = new QGridLayout(Cuerpo());
+    posición_ = CajaMedida(Cuerpo(), 36, 0, 2000);
+    tipo_ = new QComboBox(Cuerpo());
+    for (const char* t : kTiposTab) tipo_->addItem(QString::fromUtf8(t));
+    lista_ = new QListWidget(Cuerpo());
+    lista_->setMinimumHeight(110);
+    auto* agregar = new QPushButton(QStringLiteral("Agregar"), Cuerpo());
+    auto* quitar = new QPushButton(QStringLiteral("Quitar"), Cuerpo());
+    auto* todas = new QPushButton(QStringLiteral("Quitar todas"), Cuerpo());
+    g->addWidget(new QLabel(QStringLiteral("Posición"), Cuerpo()), 0, 0);
+    g->addWidget(posición_, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("Tipo"), Cuerpo()), 1, 0);
+    g->addWidget(tipo_, 1, 1);
+    g->addWidget(lista_, 2, 0, 3, 2);
+    g->addWidget(agregar, 0, 2);
+    g->addWidget(quitar, 1, 2);
+    g->addWidget(todas, 2, 2, Qt::AlignTop);
+    connect(agregar, &QPushButton::clicked, this, [this] { Agregar(); });
+    connect(quitar, &QPushButton::clicked, this, [this] { Quitar(); });
+    connect(todas, &QPushButton::clicked, this, [this] { QuitarTodas(); });
+    Mostrar();
+}
+
+void DiálogoTabulaciones::Mostrar() {
+    std::sort(tabs_.begin(), tabs_.end(), [](const QTextOption::Tab& a, const QTextOption::Tab& b) {
+        return a.position < b.position;
+    });
+    lista_->clear();
+    for (const QTextOption::Tab& t : tabs_)
+        lista_->addItem(QStringLiteral("%1 pt  %2").arg(t.position, 0, 'f', 1).arg(QString::fromUtf8(kTiposTab[ÍndiceTipoTab(t.type)])));
+}
+
+void DiálogoTabulaciones::Agregar() {
+    static const QTextOption::TabType tipos[] = {QTextOption::LeftTab, QTextOption::RightTab, QTextOption::CenterTab,
+                                                 QTextOption::DelimiterTab};
+    const double pos = posición_->value();
+    // One stop per position: a second one there replaces the first.
+    tabs_.erase(std::remove_if(tabs_.begin(), tabs_.end(),
+                               [pos](const QTextOption::Tab& t) { return qFuzzyCompare(t.position + 1, pos + 1); }),
+                tabs_.end());
+    const int k = std::clamp(tipo_->currentIndex(), 0, 3);
+    tabs_.append(QTextOption::Tab(pos, tipos[k], k == 3 ? QLocale().decimalPoint().at(0) : QChar()));
+    Mostrar();
+}
+
+void DiálogoTabulaciones::Quitar() {
+    const int i = lista_->currentRow();
+    if (i < 0 || i >= tabs_.size()) return;
+    tabs_.removeAt(i);
+    Mostrar();
+}
+
+void DiálogoTabulaciones::QuitarTodas() {
+    tabs_.clear();
+    Mostrar();
+}
+
+bool DiálogoTabulaciones::Aceptar() {
+    aceptado_ = true;
+    return true;
+}
+
+DiálogoAtributosTabla::DiálogoAtributosTabla(const QTextTableFormat& actual, int filas, QWidget* padre)
+    : DiálogoDiseño(QStringLiteral("Atributos de tabla"), padre), resultado_(actual) {
+    auto* f = new QFormLayout(Cuerpo());
+    borde_ = CajaMedida(Cuerpo(), actual.border(), 0, 10);
+    borde_->setSingleStep(0.5);
+    relleno_ = CajaMedida(Cuerpo(), actual.cellPadding(), 0, 50);
+    ancho_ = new QSpinBox(Cuerpo());
+    ancho_->setRange(10, 100);
+    ancho_->setSuffix(QStringLiteral(" %"));
+    ancho_->setValue(actual.width().type() == QTextLength::PercentageLength ? int(actual.width().rawValue()) : 100);
+    encabezados_ = new QSpinBox(Cuerpo());
+    encabezados_->setRange(0, std::max(0, filas - 1));
+    encabezados_->setValue(std::min(actual.headerRowCount(), encabezados_->maximum()));
+    fondo_ = new QLineEdit(Cuerpo());
+    fondo_->setPlaceholderText(QStringLiteral("#rrggbb, ninguno o vacío"));
+    f->addRow(QStringLiteral("Líneas"), borde_);
+    f->addRow(QStringLiteral("Relleno de celdas"), relleno_);
+    f->addRow(QStringLiteral("Ancho"), ancho_);
+    f->addRow(QStringLiteral("Filas de encabezado"), encabezados_);
+    f->addRow(QStringLiteral("Fondo de las celdas"), fondo_);
+}
+
+bool DiálogoAtributosTabla::Aceptar() {
+    const QString fondo = fondo_->text().trimmed();
+    if (!fondo.isEmpty() && fondo.compare(QStringLiteral("ninguno"), Qt::CaseInsensitive) != 0 &&
+        !QColor::isValidColorName(fondo)) {
+        Refusar(QStringLiteral("Color desconocido: %1").arg(fondo));
+        return false;
+    }
+    fondoElegido_ = fondo.compare(QStringLiteral("ninguno"), Qt::CaseInsensitive) == 0 ? QStringLiteral("ninguno")
+                    : fondo.isEmpty()                                                  ? QString()
+                                                                                       : QColor(fondo).name();
+    resultado_.setBorder(borde_->value());
+    resultado_.setCellPadding(relleno_->value());
+    resultado_.setWidth(QTextLength(QTextLength::PercentageLength, ancho_->value()));
+    resultado_.setHeaderRowCount(encabezados_->value());
+    aceptado_ = true;
+    return true;
+}
+
+namespace {
+const QPageSize::PageSizeId kTamaños[] = {QPageSize::A4, QPageSize::Letter, QPageSize::Legal, QPageSize::A5};
+}  // namespace
+
+DiálogoFormatoSección::DiálogoFormatoSección(const QPageLayout& actual, QWidget* padre)
+    : DiálogoDiseño(QStringLiteral("Formato de sección"), padre), resultado_(actual) {
+    auto* f = new QFormLayout(Cuerpo());
+    tamaño_ = new QComboBox(Cuerpo());
+    tamaño_->addItems({QStringLiteral("A4"), QStringLiteral("Carta"), QStringLiteral("Oficio"), QStringLiteral("A5")});
+    const QPageSize::PageSizeId id = actual.pageSize().id();
+    const auto* hallado = std::find(std::begin(kTamaños), std::end(kTamaños), id);
+    if (hallado != std::end(kTamaños)) tamaño_->setCurrentIndex(int(hallado - std::begin(kTamaños)));
+    else {
+        // A size of its own stays unless another is chosen.
+        tamaño_->addItem(actual.pageSize().name());
+        tamaño_->setCurrentIndex(tamaño_->count() - 1);
+    }
+    orientación_ = new QComboBox(Cuerpo());
+    orientación_->addItems({QStringLiteral("Vertical"), QStringLiteral("Horizontal")});
+    orientación_->setCurrentIndex(actual.orientation() == QPageLayout::Landscape ? 1 : 0);
+    f->addRow(QStringLiteral("Tamaño"), tamaño_);
+    f->addRow(QStringLiteral("Orientación"), orientación_);
+    const QMarginsF m = actual.margins(QPageLayout::Millimeter);
+    const double v[] = {m.left(), m.top(), m.right(), m.bottom()};
+    const char* rótulos[] = {"Margen izquierdo", "Margen superior", "Margen derecho", "Margen inferior"};
+    for (int i = 0; i < 4; ++i) {
+        márgenes_[i] = CajaMedida(Cuerpo(), v[i], 0, 200);
+        márgenes_[i]->setSuffix(QStringLiteral(" mm"));
+        f->addRow(QString::fromUtf8(rótulos[i]), márgenes_[i]);
+    }
+}
+
+bool DiálogoFormatoSección::Aceptar() {
+    const int k = tamaño_->currentIndex();
+    const QPageSize tamaño = k < int(std::size(kTamaños)) ? QPageSize(kTamaños[k]) : resultado_.pageSize();
+    const auto o = orientación_->currentIndex() == 1 ? QPageLayout::Landscape : QPageLayout::Portrait;
+    QSizeF mm = tamaño.size(QPageSize::Millimeter);
+    if (o == QPageLayout::Landscape) mm.transpose();
+    const double iz = márgenes_[0]->value(), ar = márgenes_[1]->value(), de = márgenes_[2]->value(),
+                 ab = márgenes_[3]->value();
+    if (mm.width() - iz - de < 20 || mm.height() - ar - ab < 20) {
+        Refusar(QStringLiteral("Los márgenes no dejan espacio para el texto."));
+        return false;
+    }
+    resultado_ = QPageLayout(tamaño, o, QMarginsF(iz, ar, de, ab), QPageLayout::Millimeter, QMarginsF(0, 0, 0, 0));
+    aceptado_ = true;
+    return true;
+}
+
+namespace {
+const std::pair<int, const char*> kTiposLista[] = {
+    {0, "Sin lista"},
+    {QTextListFormat::ListDisc, "Viñeta: disco"},
+    {QTextListFormat::ListCircle, "Viñeta: círculo"},
+    {QTextListFormat::ListSquare, "Viñeta: cuadrado"},
+    {QTextListFormat::ListDecimal, "Números: 1, 2, 3"},
+    {QTextListFormat::ListLowerAlpha, "Letras: a, b, c"},
+    {QTextListFormat::ListUpperAlpha, "Letras: A, B, C"},
+    {QTextListFormat::ListLowerRoman, "Romanos: i, ii, iii"},
+    {QTextListFormat::ListUpperRoman, "Romanos: I, II, III"},
+};
+}  // namespace
+
+DiálogoLista::DiálogoLista(int estiloActual, QWidget* padre) : DiálogoDiseño(QStringLiteral("Lista"), padre) {
+    auto* f = new QFormLayout(Cuerpo());
+    tipo_ = new QComboBox(Cuerpo());
+    for (const auto& [estilo, texto] : kTiposLista) {
+        tipo_->addItem(QString::fromUtf8(texto), estilo);
+        if (estilo == estiloActual) tipo_->setCurrentIndex(tipo_->count() - 1);
+    }
+    f->addRow(QStringLiteral("Tipo"), tipo_);
+}
+
+bool DiálogoLista::Aceptar() {
+    estilo_ = tipo_->currentData().toInt();
+    aceptado_ = true;
     return true;
 }
 

@@ -7,12 +7,18 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <QPageLayout>
+#include <QTextBlockFormat>
+#include <QTextListFormat>
+#include <QTextTableFormat>
 #include <functional>
 #include <vector>
 
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
+class QSpinBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -254,6 +260,127 @@ protected:
 private:
     QRadioButton* opciones_[3];
     QString resultado_;
+};
+
+// The paragraph dialog: alignment, indents (left, right, first line), spacing
+// before and after, and line spacing in percent, read from and written back to
+// the paragraph's own block format (sizes in points). Resultado() is the format
+// to merge into the selected paragraphs once Aceptado().
+class DiálogoPárrafo : public DiálogoDiseño {
+public:
+    explicit DiálogoPárrafo(const QTextBlockFormat& actual, QWidget* padre = nullptr);
+    QComboBox* Alineación() const { return alineación_; }
+    // 0 left, 1 right, 2 first line, 3 before, 4 after.
+    QDoubleSpinBox* Medida(int i) const { return medidas_[i]; }
+    QSpinBox* Interlineado() const { return interlineado_; }
+    const QTextBlockFormat& Resultado() const { return resultado_; }
+    bool Aceptado() const { return aceptado_; }
+
+protected:
+    bool Aceptar() override;
+
+private:
+    bool aceptado_ = false;
+    QComboBox* alineación_;
+    QDoubleSpinBox* medidas_[5] = {};
+    QSpinBox* interlineado_;
+    QTextBlockFormat resultado_;
+};
+
+// The tab stops of a paragraph: a list of "position kind" rows, a position box,
+// a kind (left, right, centre, decimal), "Agregar", "Quitar" and "Quitar todas".
+// Resultado() holds the stops sorted by position; Aceptado() is false when closed.
+class DiálogoTabulaciones : public DiálogoDiseño {
+public:
+    explicit DiálogoTabulaciones(const QList<QTextOption::Tab>& actuales, QWidget* padre = nullptr);
+    QDoubleSpinBox* Posición() const { return posición_; }
+    QComboBox* Tipo() const { return tipo_; }
+    QListWidget* Lista() const { return lista_; }
+    void Agregar();
+    void Quitar();
+    void QuitarTodas();
+    const QList<QTextOption::Tab>& Resultado() const { return tabs_; }
+    bool Aceptado() const { return aceptado_; }
+
+protected:
+    bool Aceptar() override;
+
+private:
+    void Mostrar();
+    QDoubleSpinBox* posición_;
+    QComboBox* tipo_;
+    QListWidget* lista_;
+    QList<QTextOption::Tab> tabs_;
+    bool aceptado_ = false;
+};
+
+// The table attributes: grid line width, cell padding, width in percent of the
+// page, header rows repeated on every page, and the background of the selected
+// cells ("" keeps it, "ninguno" clears it, else a colour name such as "#ffeecc").
+class DiálogoAtributosTabla : public DiálogoDiseño {
+public:
+    DiálogoAtributosTabla(const QTextTableFormat& actual, int filas, QWidget* padre = nullptr);
+    QDoubleSpinBox* Borde() const { return borde_; }
+    QDoubleSpinBox* Relleno() const { return relleno_; }
+    QSpinBox* Ancho() const { return ancho_; }
+    QSpinBox* Encabezados() const { return encabezados_; }
+    QLineEdit* Fondo() const { return fondo_; }
+    const QTextTableFormat& Resultado() const { return resultado_; }
+    // Empty when the cells keep their background.
+    QString FondoCeldas() const { return fondoElegido_; }
+    bool Aceptado() const { return aceptado_; }
+
+protected:
+    bool Aceptar() override;
+
+private:
+    QDoubleSpinBox *borde_, *relleno_;
+    QSpinBox *ancho_, *encabezados_;
+    QLineEdit* fondo_;
+    QTextTableFormat resultado_;
+    QString fondoElegido_;
+    bool aceptado_ = false;
+};
+
+// The section format: paper size, orientation and the four margins in millimetres
+// of the document's page. A layout whose margins leave less than 20 mm of text in
+// either direction is refused. Resultado() is the new page once Aceptado().
+class DiálogoFormatoSección : public DiálogoDiseño {
+public:
+    explicit DiálogoFormatoSección(const QPageLayout& actual, QWidget* padre = nullptr);
+    QComboBox* Tamaño() const { return tamaño_; }
+    QComboBox* Orientación() const { return orientación_; }
+    // 0 left, 1 top, 2 right, 3 bottom.
+    QDoubleSpinBox* Margen(int i) const { return márgenes_[i]; }
+    const QPageLayout& Resultado() const { return resultado_; }
+    bool Aceptado() const { return aceptado_; }
+
+protected:
+    bool Aceptar() override;
+
+private:
+    QComboBox *tamaño_, *orientación_;
+    QDoubleSpinBox* márgenes_[4] = {};
+    QPageLayout resultado_;
+    bool aceptado_ = false;
+};
+
+// The list attributes of the paragraphs: no list, bullets (disc, circle, square)
+// or numbering (1, a, A, i, I). Estilo() is 0 for no list once Aceptado().
+class DiálogoLista : public DiálogoDiseño {
+public:
+    DiálogoLista(int estiloActual, QWidget* padre = nullptr);
+    QComboBox* Tipo() const { return tipo_; }
+    int Estilo() const { return estilo_; }
+    bool Aceptado() const { return aceptado_; }
+
+protected:
+    bool Aceptar() override;
+
+private:
+    QComboBox* tipo_;
+    int estilo_ = 0;
+    bool aceptado_ = false;
 };
 
 }  // namespace telarin

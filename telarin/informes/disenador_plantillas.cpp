@@ -548,6 +548,27 @@ void DiseñadorPlantillas::ComandosTabla(int id, const QString& p) {
             t->setFormat(f);
             break;
         }
+        case 34: {
+            DiálogoAtributosTabla d(t->format(), t->rows(), this);
+            MostrarDiálogoDiseño(d);
+            if (!d.Aceptado()) return;
+            t->setFormat(d.Resultado());
+            if (!d.FondoCeldas().isEmpty()) {
+                // The selected cells, or the one under the caret.
+                int f0 = -1, nf = 0, c0 = 0, nc = 0;
+                c.selectedTableCells(&f0, &nf, &c0, &nc);
+                if (f0 < 0) f0 = celda.row(), nf = 1, c0 = celda.column(), nc = 1;
+                for (int r = f0; r < f0 + nf; ++r)
+                    for (int k = c0; k < c0 + nc; ++k) {
+                        QTextTableCell x = t->cellAt(r, k);
+                        QTextCharFormat cf = x.format();
+                        if (d.FondoCeldas() == QLatin1String("ninguno")) cf.clearBackground();
+                        else cf.setBackground(QColor(d.FondoCeldas()));
+                        x.setFormat(cf);
+                    }
+            }
+            break;
+        }
         case 35:
         case 36:
         case 37:
@@ -662,11 +683,40 @@ void DiseñadorPlantillas::ComandosPárrafo(int id, const QString& p) {
             } else if (v == 3) {
                 if (l && l->format().style() == QTextListFormat::ListDecimal) quitar();
                 else c.createList(QTextListFormat::ListDecimal);
+            } else if (v == 9) {
+                DiálogoLista d(l ? int(l->format().style()) : 0, this);
+                MostrarDiálogoDiseño(d);
+                if (!d.Aceptado()) return;
+                if (d.Estilo() == 0) quitar();
+                else if (l) {
+                    QTextListFormat lf = l->format();
+                    lf.setStyle(QTextListFormat::Style(d.Estilo()));
+                    l->setFormat(lf);
+                } else {
+                    c.createList(QTextListFormat::Style(d.Estilo()));
+                }
             }
             break;
         }
         case 58: b.setIndent(b.indent() + 1); c.setBlockFormat(b); break;
         case 59: b.setIndent(std::max(0, b.indent() - 1)); c.setBlockFormat(b); break;
+        case 60: {
+            DiálogoTabulaciones d(b.tabPositions(), this);
+            MostrarDiálogoDiseño(d);
+            if (!d.Aceptado()) return;
+            QTextBlockFormat n;
+            n.setTabPositions(d.Resultado());
+            c.mergeBlockFormat(n);
+            break;
+        }
+        case 61: ComandosPáginaImpresión(84, p); return;  // the document has one section
+        case 63: {
+            DiálogoPárrafo d(b, this);
+            MostrarDiálogoDiseño(d);
+            if (!d.Aceptado()) return;
+            c.mergeBlockFormat(d.Resultado());  // every paragraph of the selection
+            break;
+        }
         case 64: {
             std::unique_ptr<MnúLista> m(NuevoMnúEspaciosPárrafos(this));
             const int v = m->Lista(Posición(p)).toInt();
@@ -705,6 +755,12 @@ void DiseñadorPlantillas::ComandosPáginaImpresión(int id, const QString& p) {
             static const QPageSize::PageSizeId t[] = {QPageSize::A4, QPageSize::Letter, QPageSize::Legal, QPageSize::A4,
                                                       QPageSize::A5};
             if (v >= 1 && v <= 4) pág.setPageSize(QPageSize(t[v]));
+            break;
+        }
+        case 84: {
+            DiálogoFormatoSección d(pág, this);
+            MostrarDiálogoDiseño(d);
+            if (d.Aceptado()) pág = d.Resultado();
             break;
         }
         case 83: {
