@@ -152,7 +152,12 @@ SubDosificacion::SubDosificacion(const QString& corrida, bool nueva, QWidget* pa
     receta_ = caja(QStringLiteral("Receta"), 0, 1);
     lote_ = caja(QStringLiteral("Lote"), 1, 0);
     observación_ = caja(QStringLiteral("Descripción"), 1, 1);
+    fecha_->setObjectName(QStringLiteral("Txt0"));
+    receta_->setObjectName(QStringLiteral("Txt3"));
+    lote_->setObjectName(QStringLiteral("Txt20"));
+    observación_->setObjectName(QStringLiteral("Txt2"));
     cantidad_ = new QLineEdit(this);
+    cantidad_->setObjectName(QStringLiteral("Txt4"));
     cantidad_->hide();
     connect(receta_, &QLineEdit::editingFinished, this, [this] {
         if (receta_->isModified()) {
