@@ -125,9 +125,23 @@ TEST_P(Dosificacion, DialogoNuevoGrabaYReabre) {
             EXPECT_EQ(tablas[1]->item(0, 3)->text(), "30");
             for (QRadioButton* b : f.findChildren<QRadioButton*>())
                 if (b->text() == "SI") b->setChecked(true);
+            // A product quantity of 5, "Yes": the materials follow, exact.
+            diálogos_->respuestas.push_back(plataforma::Sí);
+            tablas[1]->item(0, 3)->setText("5");
+            EXPECT_EQ(tablas[0]->item(0, 3)->text(), "1.25");
+            EXPECT_EQ(tablas[0]->item(1, 3)->text(), "7.5");
+            EXPECT_EQ(tablas[1]->item(0, 3)->text(), "5");  // the pending edit stays
+            tablas[0]->item(1, 1)->setText("L-'7");
             f.FijarGrillaActiva("1");
-            f.Operación(2);  // a new product line
+            f.Operación(2);  // a new product line, last
             EXPECT_EQ(tablas[1]->rowCount(), 2);
+            EXPECT_EQ(tablas[1]->item(1, 3)->text(), "0");
+            // Deleting the current line after the grid's confirmation.
+            tablas[1]->setCurrentCell(1, 1);
+            diálogos_->respuestas.push_back(plataforma::Sí);
+            f.Operación(3);
+            EXPECT_EQ(tablas[1]->rowCount(), 1);
+            f.Operación(2);
             f.resize(f.size());
             EXPECT_TRUE(pruebas::GuardarImagen(f.grab().toImage(), "produccion_dosificacion.png"));
             f.Operación(1);
@@ -138,6 +152,8 @@ TEST_P(Dosificacion, DialogoNuevoGrabaYReabre) {
     EXPECT_EQ(Número("SELECT SwLiberar + CumpreOlor FROM ConvertirMateriaPrima WHERE Id = ?", {id.toLongLong()}), 2);
     EXPECT_EQ(Texto("SELECT NombreGeneral FROM ConvertirMateriaPrima WHERE Id = ?", {id.toLongLong()}), Plantilla());
     EXPECT_EQ(Dec("SELECT PrecioCosto FROM Productos WHERE IdProducto = ?", {productos_[2]}), "7");
+    EXPECT_EQ(Dec("SELECT Cantidad FROM ProductosOtrasEntradas WHERE IdProducto = ?", {productos_[2]}), "5");
+    EXPECT_EQ(Texto("SELECT Lote FROM ProductosOtrasSalidas WHERE IdProducto = ?", {productos_[1]}), "L-'7");
     // Reopened: every pair on "SI"; leaving an opened run deletes nothing.
     {
         baseria::ConductorModal conductor([&](QDialog& d) {

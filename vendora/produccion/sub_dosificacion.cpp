@@ -8,6 +8,8 @@
 #include "plataforma/dialogos.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
+#include <QDate>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -117,6 +119,9 @@ QTableWidget* Grilla(const QStringList& títulos) {
     auto* g = new QTableWidget(0, títulos.size());
     g->setHorizontalHeaderLabels(títulos);
     g->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    g->setColumnWidth(1, 110);
+    g->setColumnWidth(2, 140);
+    g->setColumnWidth(3, 100);
     g->verticalHeader()->hide();
     return g;
 }
@@ -177,6 +182,9 @@ SubDosificacion::SubDosificacion(const QString& corrida, bool nueva, QWidget* pa
     (new QVBoxLayout(gp))->addWidget(productos_);
     raíz->addWidget(gm);
     raíz->addWidget(gp);
+    connect(productos_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* celda) {
+        if (celda->column() == 3) CantidadProducto(celda->row());
+    });
     materiales_->installEventFilter(this);
     productos_->installEventFilter(this);
 
@@ -227,27 +235,113 @@ bool SubDosificacion::eventFilter(QObject* objeto, QEvent* evento) {
     return QDialog::eventFilter(objeto, evento);
 }
 
+QTableWidget* SubDosificacion::GrillaDe(const QString& marcador) const {
+    if (marcador == QStringLiteral("0")) return materiales_;
+    if (marcador == QStringLiteral("1")) return productos_;
+    return nullptr;
+}
+
 void SubDosificacion::CargarGrillas() {
-    const auto llenar = [&](QTableWidget* g, const QString& tabla) {
+    cargando_ = true;
+    const auto llenar = [&](QTableWidget* g, const QString& tabla, const QString& clave, const QString& lista) {
+        // The products a line may name: sale products or raw materials.
+        QList<QPair<long long, QString>> opciones;
+        plataforma::Registros o = C().Consultar(
+            QStringLiteral("SELECT IdProducto, NombreProducto FROM Productos WHERE %1 = 1 ORDER BY NombreProducto").arg(lista));
+        for (; !o.Fin(); o.MoverSiguiente()) opciones.append({o.Campo(0).Entero(), o.Campo(1).Texto()});
         plataforma::Registros r = C().Consultar(
-            QStringLiteral("SELECT COALESCE(p.NombreProducto, ''), l.Lote, l.FechaVencimiento, l.Cantidad FROM %1 l "
-                           "LEFT JOIN Productos p ON p.IdProducto = l.IdProducto WHERE l.IdCentroCostos = ? ORDER BY 1")
-                .arg(tabla),
+            QStringLiteral("SELECT %2, IdProducto, Lote, FechaVencimiento, Cantidad FROM %1 WHERE IdCentroCostos = ? "
+                           "ORDER BY %2")
+                .arg(tabla, clave),
             {corrida_});
         g->setRowCount(0);
         for (; !r.Fin(); r.MoverSiguiente()) {
             const int f = g->rowCount();
             g->insertRow(f);
-            for (int k = 0; k < 4; ++k) {
-                const QString t = k == 3 ? r.Campo(k).Decimal().Texto() : r.Campo(k).Texto();
-                auto* celda = new QTableWidgetItem(t);
-                if (k == 3) celda->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            const long long línea = r.Campo(0).Entero(), producto = r.Campo(1).Entero();
+            auto* combo = new QComboBox;
+            combo->addItem(QString(), 0);
+            for (const auto& [id, nombre] : opciones) combo->addItem(nombre, id);
+            combo->setCurrentIndex(std::max(0, combo->findData(producto)));
+            connect(combo, &QComboBox::currentIndexChanged, this, [this, g, línea, combo] {
+                ElegirProducto(g, línea, combo->currentData().toLongLong());
+            });
+            g->setCellWidget(f, 0, combo);
+            auto* cero = new QTableWidgetItem;
+            cero->setData(Qt::UserRole, línea);
+            g->setItem(f, 0, cero);
+            const QDate vence = r.Campo(3).EsNulo() ? QDate() : r.Campo(3).Fecha();
+            const QString textos[3] = {r.Campo(2).Texto(), vence.isValid() ? vence.toString(QStringLiteral("dd/MM/yyyy")) : QString(),
+                                       r.Campo(4).Decimal().Texto()};
+            for (int k = 1; k < 4; ++k) {
+                auto* celda = new QTableWidgetItem(textos[k - 1]);
+                celda->setTextAlignment(k == 3 ? (Qt::AlignRight | Qt::AlignVCenter)
+                                               : k == 2 && g == productos_ ? Qt::AlignCenter
+                                                                           : (Qt::AlignLeft | Qt::AlignVCenter));
                 g->setItem(f, k, celda);
             }
         }
     };
-    llenar(materiales_, QStringLiteral("ProductosOtrasSalidas"));
-    llenar(productos_, QStringLiteral("ProductosOtrasEntradas"));
+    llenar(materiales_, QStringLiteral("ProductosOtrasSalidas"), QStringLiteral("IdSalida"), QStringLiteral("ListaInsumos"));
+    llenar(productos_, QStringLiteral("ProductosOtrasEntradas"), QStringLiteral("IdEntrada"), QStringLiteral("ListaVentas"));
+    cargando_ = false;
+}
+
+// A product chosen on a line: its cost goes with it (a material's current cost
+// into PrecioCompra, a product made's cost into PrecioUnidad).
+void SubDosificacion::ElegirProducto(QTableWidget* g, long long línea, long long producto) {
+    try {
+        const bool material = g == materiales_;
+        C().Ejecutar(QStringLiteral("UPDATE %1 SET IdProducto = ?, %2 = COALESCE((SELECT PrecioCosto FROM Productos "
+                                    "WHERE IdProducto = ?), 0) WHERE %3 = ?")
+                         .arg(material ? QStringLiteral("ProductosOtrasSalidas") : QStringLiteral("ProductosOtrasEntradas"),
+                              material ? QStringLiteral("PrecioCompra") : QStringLiteral("PrecioUnidad"),
+                              material ? QStringLiteral("IdSalida") : QStringLiteral("IdEntrada")),
+                     {producto, producto, línea});
+    } catch (const std::exception& e) {
+        plataforma::MsgBox(QString::fromUtf8(e.what()), plataforma::Crítico);
+    }
+}
+
+// A product line's quantity changed with a template set: the materials may follow.
+void SubDosificacion::CantidadProducto(int fila) {
+    if (cargando_) return;
+    const Decimal plantilla = Número(receta_->text());
+    if (plantilla <= Decimal()) return;
+    QTableWidgetItem* celda = productos_->item(fila, 3);
+    const std::optional<Decimal> q = celda ? Decimal::Leer(celda->text().trimmed()) : std::nullopt;
+    if (!q) return;
+    if (plataforma::MsgBox(QStringLiteral("Desea actualizar la cantidad de productos utilizados"), plataforma::SíNo) !=
+        plataforma::Sí)
+        return;
+    try {
+        GrabarLíneas();  // the reload below keeps the edits made so far
+        RecalcularMateriales(corrida_, receta_->text().trimmed(), *q);
+    } catch (const std::exception& e) {
+        plataforma::MsgBox(QString::fromUtf8(e.what()), plataforma::Crítico);
+    }
+    CargarGrillas();
+}
+
+// Writes the cells edited in the grids (lot, expiry, quantity) in one transaction.
+void SubDosificacion::GrabarLíneas() {
+    plataforma::EnTransacción(C(), [&] {
+        for (QTableWidget* g : {materiales_, productos_}) {
+            const bool material = g == materiales_;
+            for (int f = 0; f < g->rowCount(); ++f) {
+                const long long línea = g->item(f, 0)->data(Qt::UserRole).toLongLong();
+                const QString fecha = g->item(f, 2)->text().trimmed();
+                QDate vence = QDate::fromString(fecha, QStringLiteral("dd/MM/yyyy"));
+                if (!vence.isValid()) vence = QDate::fromString(fecha, Qt::ISODate);
+                const std::optional<Decimal> q = Decimal::Leer(g->item(f, 3)->text().trimmed());
+                C().Ejecutar(QStringLiteral("UPDATE %1 SET Lote = ?, FechaVencimiento = ?, Cantidad = ? WHERE %2 = ?")
+                                 .arg(material ? QStringLiteral("ProductosOtrasSalidas") : QStringLiteral("ProductosOtrasEntradas"),
+                                      material ? QStringLiteral("IdSalida") : QStringLiteral("IdEntrada")),
+                             {g->item(f, 1)->text(), vence.isValid() ? Valor(vence) : Valor::Nulo(),
+                              q.value_or(Decimal()), línea});
+            }
+        }
+    });
 }
 
 void SubDosificacion::ElegirPlantilla() {
@@ -268,6 +362,7 @@ void SubDosificacion::ElegirPlantilla() {
 }
 
 void SubDosificacion::Grabar() {
+    GrabarLíneas();
     plataforma::EnTransacción(C(), [&] {
         QString sql = QStringLiteral("UPDATE ConvertirMateriaPrima SET NombreGeneral = ?, Lote = ?, Observación = ?");
         plataforma::Valores vs{receta_->text().trimmed(), lote_->text(), observación_->text()};
@@ -302,10 +397,28 @@ void SubDosificacion::Operación(int botón) {
             return;
         case 2: {
             if (activa_ == QStringLiteral("-1")) return;
+            GrabarLíneas();  // the grids reload: the edits made so far are kept
             const QString tabla = activa_ == QStringLiteral("0") ? QStringLiteral("ProductosOtrasSalidas")
                                                                    : QStringLiteral("ProductosOtrasEntradas");
             C().Ejecutar(QStringLiteral("INSERT INTO %1 (IdCentroCostos, IdUsuario, IdEmpleado) VALUES (?, ?, ?)").arg(tabla),
                          {corrida_, Usuario(), Usuario()});
+            CargarGrillas();
+            if (QTableWidget* g = GrillaDe(activa_)) g->setCurrentCell(g->rowCount() - 1, 1);
+            return;
+        }
+        case 3: {
+            QTableWidget* g = GrillaDe(activa_);
+            setFocus();
+            if (!g || g->currentRow() < 0) return;
+            if (plataforma::MsgBox(QStringLiteral("Esta seguro que desea borrar el registro"), plataforma::SíNo,
+                                   QStringLiteral("Borrar")) != plataforma::Sí)
+                return;
+            const long long línea = g->item(g->currentRow(), 0)->data(Qt::UserRole).toLongLong();
+            GrabarLíneas();
+            C().Ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                             .arg(g == materiales_ ? QStringLiteral("ProductosOtrasSalidas") : QStringLiteral("ProductosOtrasEntradas"),
+                                  g == materiales_ ? QStringLiteral("IdSalida") : QStringLiteral("IdEntrada")),
+                         {línea});
             CargarGrillas();
             return;
         }

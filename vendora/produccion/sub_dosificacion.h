@@ -46,10 +46,15 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    QTableWidget* GrillaDe(const QString& marcador) const;
+    void ElegirProducto(QTableWidget* g, long long línea, long long producto);
+    void CantidadProducto(int fila);
+    void GrabarLíneas();
     void Cargar();
     void Grabar();
     QString corrida_;
     bool nueva_;
+    bool cargando_ = false;
     QString activa_ = QStringLiteral("-1");
     QLineEdit *fecha_, *receta_, *lote_, *observación_, *cantidad_;
     QLineEdit* análisis_[4];
