@@ -6,6 +6,7 @@
 #include "soporte/imagenes_prueba.h"
 #include "vendora/produccion/sub_dosificacion.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -108,6 +109,7 @@ TEST_P(Dosificacion, LineasDesdePlantillaYRecalculo) {
 
 TEST_P(Dosificacion, DialogoNuevoGrabaYReabre) {
     QString id;
+    long long empleado = 0;
     {
         baseria::ConductorModal conductor([&](QDialog& d) {
             auto& f = dynamic_cast<P::SubDosificacion&>(d);
@@ -142,6 +144,10 @@ TEST_P(Dosificacion, DialogoNuevoGrabaYReabre) {
             f.Operación(3);
             EXPECT_EQ(tablas[1]->rowCount(), 1);
             f.Operación(2);
+            auto* revisado = f.findChild<QComboBox*>("IdResponsableRevisado");
+            ASSERT_GT(revisado->count(), 1);  // the demo's employees
+            revisado->setCurrentIndex(1);
+            empleado = revisado->currentData().toLongLong();
             f.resize(f.size());
             EXPECT_TRUE(pruebas::GuardarImagen(f.grab().toImage(), "produccion_dosificacion.png"));
             f.Operación(1);
@@ -150,6 +156,7 @@ TEST_P(Dosificacion, DialogoNuevoGrabaYReabre) {
     }
     ASSERT_FALSE(id.isEmpty());
     EXPECT_EQ(Número("SELECT SwLiberar + CumpreOlor FROM ConvertirMateriaPrima WHERE Id = ?", {id.toLongLong()}), 2);
+    EXPECT_EQ(Número("SELECT IdResponsableRevisado FROM ConvertirMateriaPrima WHERE Id = ?", {id.toLongLong()}), empleado);
     EXPECT_EQ(Texto("SELECT NombreGeneral FROM ConvertirMateriaPrima WHERE Id = ?", {id.toLongLong()}), Plantilla());
     EXPECT_EQ(Dec("SELECT PrecioCosto FROM Productos WHERE IdProducto = ?", {productos_[2]}), "7");
     EXPECT_EQ(Dec("SELECT Cantidad FROM ProductosOtrasEntradas WHERE IdProducto = ?", {productos_[2]}), "5");

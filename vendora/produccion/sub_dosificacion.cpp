@@ -112,6 +112,12 @@ void BorrarCorrida(const QString& corrida) {
 namespace {
 const char* const kColumnasAnálisis[4] = {"Color", "Olor", "Sabor", "Textura"};
 const char* const kColumnasPares[5] = {"CumpleColor", "CumpreOlor", "CumpleSabor", "CumpleTextura", "SwLiberar"};
+// The lists of the header: warehouse, the person responsible and the four
+// people of the final check; each must be chosen from its list.
+const char* const kColumnasListas[6] = {"IdBodega", "IdAsesor", "IdResponsablePesaje", "IdResponsableEmpaque",
+                                        "IdResponsableLiberado", "IdResponsableRevisado"};
+const char* const kTítulosListas[6] = {"Bodega", "Responsable", "Responsable pesaje", "Responsable del empaque",
+                                       "Librerado por:", "Revisado por:"};
 const char* const kTítulosPares[5] = {"Cumple color", "Cumple olor", "Cumple sabor", "Cumple Textura",
                                       "¿Liberar el producto?"};
 
@@ -161,6 +167,19 @@ SubDosificacion::SubDosificacion(const QString& corrida, bool nueva, QWidget* pa
     receta_->setObjectName(QStringLiteral("Txt3"));
     lote_->setObjectName(QStringLiteral("Txt20"));
     observación_->setObjectName(QStringLiteral("Txt2"));
+    for (int i = 0; i < 6; ++i) {
+        listas_[i] = new QComboBox;
+        listas_[i]->addItem(QString(), 0);
+        plataforma::Registros r = C().Consultar(
+            i == 0 ? QStringLiteral("SELECT Id, NombreSalon FROM PuntoVentaSalones WHERE SwBodega = 1 ORDER BY NombreSalon")
+                   : QStringLiteral("SELECT IdEmpleado, NombreEmpleado FROM Empleados ORDER BY NombreEmpleado"));
+        for (; !r.Fin(); r.MoverSiguiente()) listas_[i]->addItem(r.Campo(1).Texto(), r.Campo(0).Entero());
+        listas_[i]->setObjectName(QString::fromUtf8(kColumnasListas[i]));
+    }
+    for (int i = 0; i < 2; ++i) {
+        cabecera->addWidget(new QLabel(QString::fromUtf8(kTítulosListas[i])), 2, i * 2);
+        cabecera->addWidget(listas_[i], 2, i * 2 + 1);
+    }
     cantidad_ = new QLineEdit(this);
     cantidad_->setObjectName(QStringLiteral("Txt4"));
     cantidad_->hide();
@@ -204,15 +223,25 @@ SubDosificacion::SubDosificacion(const QString& corrida, bool nueva, QWidget* pa
             ga->addWidget(pares_[i][k], i, 3 + k);
         }
     }
+    for (int i = 2; i < 6; ++i) {
+        ga->addWidget(new QLabel(QString::fromUtf8(kTítulosListas[i])), 5 + (i - 2) / 2, ((i - 2) % 2) * 2);
+        ga->addWidget(listas_[i], 5 + (i - 2) / 2, ((i - 2) % 2) * 2 + 1, 1, (i - 2) % 2 ? 3 : 1);
+    }
+    acción_ = new QLineEdit;
+    acción_->setObjectName(QStringLiteral("Txt18"));
+    ga->addWidget(new QLabel(QStringLiteral("Acción correctiva")), 7, 0);
+    ga->addWidget(acción_, 7, 1, 1, 4);
     raíz->addWidget(análisis);
-    resize(900, 640);
+    resize(900, 720);
     Cargar();
 }
 
 void SubDosificacion::Cargar() {
     plataforma::Registros r = C().Consultar(
         QStringLiteral("SELECT Fecha, NombreGeneral, Lote, Observación, Cantidad, Color, Olor, Sabor, Textura, "
-                       "CumpleColor, CumpreOlor, CumpleSabor, CumpleTextura, SwLiberar FROM ConvertirMateriaPrima WHERE Id = ?"),
+                       "CumpleColor, CumpreOlor, CumpleSabor, CumpleTextura, SwLiberar, AccionCorrectiva, IdBodega, IdAsesor, "
+                       "IdResponsablePesaje, IdResponsableEmpaque, IdResponsableLiberado, IdResponsableRevisado "
+                       "FROM ConvertirMateriaPrima WHERE Id = ?"),
         {corrida_.toLongLong()});
     if (!r.Fin()) {
         fecha_->setText(r.Campo(0).Texto().left(10));
@@ -222,6 +251,8 @@ void SubDosificacion::Cargar() {
         cantidad_->setText(r.Campo(4).Decimal().Texto());
         for (int i = 0; i < 4; ++i) análisis_[i]->setText(r.Campo(5 + i).Texto());
         for (int i = 0; i < 5; ++i) pares_[i][r.Campo(9 + i).Entero() == 1 ? 1 : 0]->setChecked(true);
+        acción_->setText(r.Campo(14).Texto());
+        for (int i = 0; i < 6; ++i) listas_[i]->setCurrentIndex(std::max(0, listas_[i]->findData(r.Campo(15 + i).Entero())));
     }
     CargarGrillas();
 }
@@ -374,6 +405,12 @@ void SubDosificacion::Grabar() {
             sql += QStringLiteral(", %1 = ?").arg(QString::fromUtf8(kColumnasPares[i]));
             vs.push_back(pares_[i][1]->isChecked() ? 1 : 0);
         }
+        for (int i = 0; i < 6; ++i) {
+            sql += QStringLiteral(", %1 = ?").arg(QString::fromUtf8(kColumnasListas[i]));
+            vs.push_back(listas_[i]->currentData().toLongLong());
+        }
+        sql += QStringLiteral(", AccionCorrectiva = ?");
+        vs.push_back(acción_->text());
         sql += QStringLiteral(" WHERE Id = ?");
         vs.push_back(corrida_.toLongLong());
         C().Ejecutar(sql, vs);

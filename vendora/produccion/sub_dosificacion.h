@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QString>
 
+class QComboBox;
 class QLineEdit;
 class QTableWidget;
 class QRadioButton;
@@ -59,6 +60,8 @@ private:
     QLineEdit *fecha_, *receta_, *lote_, *observación_, *cantidad_;
     QLineEdit* análisis_[4];
     QRadioButton* pares_[5][2];
+    QComboBox* listas_[6];
+    QLineEdit* acción_;
     QTableWidget *materiales_, *productos_;
 };
 
