@@ -47,11 +47,12 @@ std::vector<Tabla> TablasProducción() {
              {"FechaVencimiento", Fecha, SinDefecto},
              {"Cantidad", Decimal},
              {"PrecioUnidad", Dinero},
+             {"PrecioCompra", Dinero},
              {"IdBodega", Entero},
              {"IdCentroCostos", Texto},
              {"IdMovimientoSalida", Entero},
          },
-         {{{"IdCentroCostos"}}}},
+         {{{"IdCentroCostos"}}, {{"IdMovimientoSalida"}}}},
         // Stock exits other than sales; quantities positive.
         {QStringLiteral("ProductosOtrasSalidas"),
          {
@@ -67,6 +68,7 @@ std::vector<Tabla> TablasProducción() {
              {"PrecioCompra", Dinero},
              {"IdBodega", Entero},
              {"IdCentroCostos", Texto},
+             {"SwConvertir", Sw},  // 1: a product converted into others
          },
          {{{"IdCentroCostos"}}}},
         // A production template: what one batch weighs and how many units it makes.

@@ -1,5 +1,7 @@
 #include "vendora/produccion/sub_dosificacion.h"
 
+#include "vendora/produccion/sub_producto_convertir.h"
+
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/formularios/modal.h"
 #include "comun/conexion_compartida.h"
@@ -252,7 +254,12 @@ void SubDosificacion::Cargar() {
         for (int i = 0; i < 4; ++i) análisis_[i]->setText(r.Campo(5 + i).Texto());
         for (int i = 0; i < 5; ++i) pares_[i][r.Campo(9 + i).Entero() == 1 ? 1 : 0]->setChecked(true);
         acción_->setText(r.Campo(14).Texto());
-        for (int i = 0; i < 6; ++i) listas_[i]->setCurrentIndex(std::max(0, listas_[i]->findData(r.Campo(15 + i).Entero())));
+        for (int i = 0; i < 6; ++i) {
+            // A stored id outside today's list (an employee since removed) is kept, not cleared on save.
+            const long long v = r.Campo(15 + i).Entero();
+            if (v != 0 && listas_[i]->findData(v) < 0) listas_[i]->addItem(QString::number(v), v);
+            listas_[i]->setCurrentIndex(std::max(0, listas_[i]->findData(v)));
+        }
     }
     CargarGrillas();
 }
@@ -481,6 +488,7 @@ QString SubDosificacion::Modificar(const QString& idRegistroAux) {
 }
 
 void RegistrarAbridoresProducción() {
+    RegistrarAbridoresConversión();
     baseria::RegistrarAbridor(QStringLiteral("SubDosificacion"), [](const QStringList& a) {
         if (a.value(0) == QStringLiteral("Modificar")) return SubDosificacion::Modificar(a.value(1));
         return SubDosificacion::Nuevo();
