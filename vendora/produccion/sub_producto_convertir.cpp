@@ -174,16 +174,30 @@ void SubProductoConvertir::CargarGrilla() {
     cargando_ = true;
     ms_->setRowCount(0);
     plataforma::Registros r = C().Consultar(
-        QStringLiteral("SELECT e.IdEntrada, COALESCE(p.NombreProducto, ''), e.Cantidad, e.PrecioUnidad FROM ProductosOtrasEntradas e "
+        QStringLiteral("SELECT e.IdEntrada, COALESCE(p.NombreProducto, ''), e.Cantidad, e.PrecioUnidad, e.IdProducto FROM ProductosOtrasEntradas e "
                        "LEFT JOIN Productos p ON p.IdProducto = e.IdProducto WHERE e.IdMovimientoSalida = ? ORDER BY e.IdEntrada"),
         {salida_.toLongLong()});
     for (; !r.Fin(); r.MoverSiguiente()) {
         const int f = ms_->rowCount();
         ms_->insertRow(f);
-        auto* cero = new QTableWidgetItem(r.Campo(1).Texto());
-        cero->setData(Qt::UserRole, r.Campo(0).Entero());
+        const long long línea = r.Campo(0).Entero();
+        auto* cero = new QTableWidgetItem;
+        cero->setData(Qt::UserRole, línea);
         cero->setFlags(cero->flags() & ~Qt::ItemIsEditable);
         ms_->setItem(f, 0, cero);
+        // The line's product, chosen from the list.
+        auto* combo = new QComboBox;
+        for (int i = 0; i < nombre_->count(); ++i) combo->addItem(nombre_->itemText(i), nombre_->itemData(i));
+        combo->setCurrentIndex(std::max(0, combo->findData(r.Campo(4).Entero())));
+        connect(combo, &QComboBox::currentIndexChanged, this, [combo, línea] {
+            try {
+                C().Ejecutar(QStringLiteral("UPDATE ProductosOtrasEntradas SET IdProducto = ? WHERE IdEntrada = ?"),
+                             {combo->currentData().toLongLong(), línea});
+            } catch (const std::exception& e) {
+                Avisar(e);
+            }
+        });
+        ms_->setCellWidget(f, 0, combo);
         const Decimal q = r.Campo(2).Decimal(), p = r.Campo(3).Decimal();
         const QString textos[3] = {q.Texto(), p.Texto(), (q * p).Texto()};
         for (int k = 1; k < 4; ++k) {
