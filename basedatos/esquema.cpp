@@ -13,6 +13,7 @@
 #include "basedatos/puntoventa/tablas_restobar.h"
 #include "basedatos/puntoventa/tablas_habitaciones.h"
 #include "basedatos/puntoventa/tablas_servicios.h"
+#include "basedatos/puntoventa/tablas_produccion.h"
 #include "basedatos/puntoventa/tablas_pagos.h"
 #include "basedatos/puntoventa/tablas_puntoventa.h"
 #include "basedatos/puntoventa/vistas_busquedas.h"
@@ -133,6 +134,8 @@ const Esquema& EsquemaEmpresa() {
         for (Vista& v : VistasFacturaElectrónica()) e.vistas.push_back(std::move(v));
         for (Tabla& t : TablasServicios()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasServicios()) e.vistas.push_back(std::move(v));
+        for (Tabla& t : TablasProducción()) e.tablas.push_back(std::move(t));
+        for (Vista& v : VistasProducción()) e.vistas.push_back(std::move(v));
         e.guionesPostgreSQL = FuncionesPostgreSQL();
         e.guionesPostgreSQL.push_back(FuncionesServiciosPostgreSQL());
         for (const QString& g : GuionesCocina()) {

@@ -1,4 +1,5 @@
 #include "vendora/inicio.h"
+#include "vendora/produccion/sub_dosificacion.h"
 #include "vendora/restobar/p_venta_restobar.h"
 
 #include "basedatos/basedatos.h"
@@ -257,6 +258,7 @@ int IniciarPrograma(QApplication& app) {
     vendora::ventas::RegistrarPantallasVentas();
     vendora::RegistrarAbridoresDespachos();
     vendora::RegistrarAbridoresTiempo();
+    vendora::produccion::RegistrarAbridoresProducción();
     baseria::RegistrarAbridoresExportación();
     // The browse grids open their report designer through this hook.
     telarin::InstalarInformesGrid();

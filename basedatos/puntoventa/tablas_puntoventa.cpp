@@ -52,6 +52,10 @@ Tabla ProductoDetalle() {
                 {"SwOpcional", Sw},          // 0 fixed component, 1 a choice
                 {"SwLista", Sw},             // for choices: 0 optional component, 1 list option
                 {"SwMarcarxDefecto", Sw},    // 1: a fixed component ticked at opening
+                // Conversion recipes (Tipo 0): the share of the converted product
+                // per unit for percentage products, and the share of its price.
+                {"Porcentaje", Decimal},
+                {"PorcentajePrecio", Decimal},
             },
             {{{"IdProductoDetalle"}}}};
 }
