@@ -750,10 +750,11 @@ Tabla ProductosOtrasSalidas() {
                 {"Lote", Texto},
                 {"FechaVencimiento", Fecha},
                 {"SWPerdidas", Sw},  // 1: a loss
-                {"SwConvertir", Sw},
+                {"SwConvertir", Sw},  // 1: a product converted into others
                 {"SwAnulado", Sw},
+                {"IdBodega", Entero},
             },
-            {{{"NúmeroVenta"}}, {{"IdUsuario"}}}};
+            {{{"NúmeroVenta"}}, {{"IdUsuario"}}, {{"IdCentroCostos"}}}};
 }
 
 }  // namespace

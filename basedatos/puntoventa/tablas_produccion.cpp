@@ -53,24 +53,8 @@ std::vector<Tabla> TablasProducción() {
              {"IdMovimientoSalida", Entero},
          },
          {{{"IdCentroCostos"}}, {{"IdMovimientoSalida"}}}},
-        // Stock exits other than sales; quantities positive.
-        {QStringLiteral("ProductosOtrasSalidas"),
-         {
-             {"IdSalida", Id},
-             {"Fecha", FechaHora, Ahora},
-             {"IdUsuario", Entero},
-             {"IdEmpleado", Entero},
-             {"IdProducto", Entero},
-             {"Lote", Texto},
-             {"FechaVencimiento", Fecha, SinDefecto},
-             {"Cantidad", Decimal},
-             {"PrecioUnidad", Dinero},
-             {"PrecioCompra", Dinero},
-             {"IdBodega", Entero},
-             {"IdCentroCostos", Texto},
-             {"SwConvertir", Sw},  // 1: a product converted into others
-         },
-         {{{"IdCentroCostos"}}}},
+        // Stock exits other than sales are the one definition of ProductosOtrasSalidas
+        // with the documents' tables; a run's exits carry the run in IdCentroCostos.
         // A production template: what one batch weighs and how many units it makes.
         {QStringLiteral("ProduccionPlantillas"),
          {
