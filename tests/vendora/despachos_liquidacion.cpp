@@ -46,7 +46,9 @@ TEST_P(Liquidacion, PisoDeTresFallaAMitadYPagoCompleto) {
             d.reject();
             return;
         }
-        if (filas > 0) EXPECT_TRUE(pruebas::GuardarImagen(v->grab().toImage(), "despachos_liquidacion.png"));
+        if (filas > 0) {
+            EXPECT_TRUE(pruebas::GuardarImagen(v->grab().toImage(), "despachos_liquidacion.png"));
+        }
         v->Operación(1);
     });
     EXPECT_EQ(LiquidacióndeliveryFrm::PagarFacturas("11", día), "0");

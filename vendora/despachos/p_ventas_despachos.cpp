@@ -284,12 +284,10 @@ void P_Ventas_despachos::AbrirPunto(bool mostrar) {
     factura_->setResolucionElectronica(
         QString::number(EnteroO0(Ajuste(QStringLiteral("IdResolucionElectronica"), QStringLiteral("0")))));
 
-    const QString cierre = AbrirCierreDiario();
-    fechaCierre_ = comun::Campo_MT(cierre, 0, QStringLiteral("|"));
-    idCierre_ = comun::Campo_MT(cierre, 1, QStringLiteral("|"));
-    if (cierre.isEmpty() || idCierre_ == QLatin1String("-1")) idCierre_ = QStringLiteral("0");
+    const DíaDeCaja cierre = TomarDíaDeCaja();
+    fechaCierre_ = cierre.fecha;
+    idCierre_ = cierre.id;
     txtFecha_->setText(fechaCierre_);
-    Globales().idCierre = idCierre_;
     factura_->LlenarEncabezado();
     factura_->setFechaCierre(fechaCierre_);
 

@@ -234,6 +234,18 @@ QString AbrirCierreDiario() {
         QString());
 }
 
+DíaDeCaja TomarDíaDeCaja() {
+    DíaDeCaja d;
+    const QString día = AbrirCierreDiario();
+    if (!día.isEmpty()) {
+        d.fecha = día.section(u'|', 0, 0);
+        d.id = día.section(u'|', 1, 1);
+        d.abierto = true;
+    }
+    Globales().idCierre = d.id;
+    return d;
+}
+
 QString CobrarFactura(const QString& idFactura, const QString& fechaCierre, const QString& neto,
                       const QString& impuesto, const QString& imprimir, const QString& idCliente,
                       const QString& idEmpresa) {

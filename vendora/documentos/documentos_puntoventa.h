@@ -31,6 +31,16 @@ QString NuevoReciboPuntoVenta(const QString& idCliente, int idCuenta, int idEmpr
 // ("BaseCaja") offered. Empty when the day could not be opened.
 QString AbrirCierreDiario();
 
+// The cash day a sale screen works on: AbrirCierreDiario's answer taken apart,
+// id "0" and not open when no day could be opened. The id becomes the
+// program's cash day (Globales().idCierre).
+struct DíaDeCaja {
+    QString fecha;
+    QString id = QStringLiteral("0");
+    bool abierto = false;
+};
+DíaDeCaja TomarDíaDeCaja();
+
 // Takes an invoice to payment: the tip dialog ("SubPropina") when the setting
 // "MostrarPropina" is 1, then the payment screen of the session's option
 // SwFormato_CobroPuntoVenta: 0 "CerrarCuenta0", 1 "CerrarCuenta4" without tip,

@@ -218,11 +218,10 @@ P_Venta_Restobar::~P_Venta_Restobar() = default;
 
 bool P_Venta_Restobar::AbrirPunto(bool mostrar) {
     gridPagos_ = false;
-    const QString día = AbrirCierreDiario();
-    if (día.isEmpty()) return false;
-    fechaCierre_ = día.section(u'|', 0, 0);
-    idCierre_ = día.section(u'|', 1, 1);
-    Globales().idCierre = idCierre_;
+    const DíaDeCaja día = TomarDíaDeCaja();
+    if (!día.abierto) return false;
+    fechaCierre_ = día.fecha;
+    idCierre_ = día.id;
     factura_->setFechaCierre(fechaCierre_);
     mesa_ = QStringLiteral("0");
     CargarSalones();

@@ -207,11 +207,9 @@ bool P_Venta_ControlTiempo::Ocupado() const { return enCurso_ > 0 || QApplicatio
 
 void P_Venta_ControlTiempo::AbrirPunto(bool mostrar) {
     primerTick_ = false;
-    const QString cierre = AbrirCierreDiario();
-    fechaCierre_ = comun::Campo_MT(cierre, 0, QStringLiteral("|"));
-    idCierre_ = comun::Campo_MT(cierre, 1, QStringLiteral("|"));
-    if (cierre.isEmpty() || idCierre_ == QLatin1String("-1")) idCierre_ = QStringLiteral("0");
-    Globales().idCierre = idCierre_;
+    const DíaDeCaja cierre = TomarDíaDeCaja();
+    fechaCierre_ = cierre.fecha;
+    idCierre_ = cierre.id;
     factura_->setFechaCierre(fechaCierre_);
     mesa_ = QStringLiteral("0");
     factura_->LLenarFactura(QStringLiteral("0"));

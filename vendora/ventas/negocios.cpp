@@ -8,6 +8,7 @@
 #include "comun/funciones_standar.h"
 #include "comun/conexion_compartida.h"
 #include "comun/variables.h"
+#include "telarin/grid/filas_editables.h"
 #include "plataforma/configuracion.h"
 #include "plataforma/decimal.h"
 #include "plataforma/dialogos.h"
@@ -99,6 +100,13 @@ std::optional<Decimal> NúmeroTecleado(const QString& texto) {
     return Decimal::Leer(t);
 }
 
+Decimal DecimalCampo(const telarin::FilasEditables* filas, const char* campo) {
+    const plataforma::Valor v = filas->Campo(QString::fromUtf8(campo));
+    if (v.EsNulo() || v.EsVacío()) return Decimal();
+    if (v.EsNúmero()) return v.Decimal();
+    return NúmeroTecleado(v.Texto()).value_or(Decimal());
+}
+
 bool PagoRealizado(const std::optional<QString>& respuesta) {
     if (!respuesta) return false;
     const QString r = respuesta->trimmed();
@@ -172,7 +180,7 @@ void OrganizarPantallaNegocio(PantallaNegocio& p) {
     if (p.ConexiónDatos())
         p.ConexiónDatos()->ActivarMayusculas(static_cast<unsigned char>(s.SWActivarMayúsculas.trimmed().toInt()));
     QWidget* v = p.Ventana();
-    const int w = v ? v->width() : 0, h = v ? v->height() : 0;
+    const int w = v ? v->width() : 0;
     if (QWidget* e = p.PtrEncabezado()) AplicarTemaFondo(e, 0);
     if (QWidget* f = p.Fondo0()) {
         f->move(std::max(0, w - (f->width() + 2)), 41);

@@ -25,6 +25,10 @@ class GridEditable;
 class TextBox;
 }  // namespace telarin
 
+namespace telarin {
+class FilasEditables;
+}
+
 namespace vendora::ventas {
 
 class PantallaNegocio {
@@ -123,5 +127,8 @@ void FijarGanchoNegocios(std::function<void(const char*)> gancho);
 // left out, thousands marks allowed when both marks appear; nothing when it is
 // no number.
 std::optional<plataforma::Decimal> NúmeroTecleado(const QString& texto);
+// A line's field as an amount: numbers as they are, typed text read by
+// NúmeroTecleado, empty or unreadable as 0.
+plataforma::Decimal DecimalCampo(const telarin::FilasEditables* filas, const char* campo);
 
 }  // namespace vendora::ventas

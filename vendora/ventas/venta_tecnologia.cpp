@@ -53,13 +53,6 @@ const char* kSubMenu[15] = {"Cambiar tema", "Crear compra", "Pagar a proveedor",
                             "Cerrar caja", "Configurar Punto de venta", "Crear mesa", "REGRESAR",
                             "Importar Delivery o meseros", "Asignar mesero o delivery ", "Modificar producto"};
 
-Decimal DecimalCampo(const telarin::FilasEditables* f, const char* campo) {
-    const Valor v = f->Campo(QString::fromUtf8(campo));
-    if (v.EsNulo() || v.EsVacío()) return Decimal();
-    if (v.EsNúmero()) return v.Decimal();
-    return NúmeroTecleado(v.Texto()).value_or(Decimal());
-}
-
 }  // namespace
 
 P_Venta_Tecnología::P_Venta_Tecnología(QWidget* padre)
@@ -132,11 +125,9 @@ void P_Venta_Tecnología::AbrirPunto(bool mostrar) {
     swBuscarFacturas_ = swModificarProductos_ = swNuevo_ = swEditar_ = 0;
     OrganizarPantallaNegocio(*this);
     lblBuscar_->setText(opt_[0]->text());
-    const QString día = AbrirCierreDiario();
-    fechaCierre_ = comun::Campo_MT(día, 0, QStringLiteral("|"));
-    idCierre_ = comun::Campo_MT(día, 1, QStringLiteral("|"));
-    if (idCierre_ == QLatin1String("-1")) idCierre_ = QStringLiteral("0");
-    Globales().idCierre = idCierre_;
+    const DíaDeCaja día = TomarDíaDeCaja();
+    fechaCierre_ = día.fecha;
+    idCierre_ = día.id;
     swFocoBuscar_ = 0;
     idDocumento_ = QStringLiteral("0");
     modoBúsqueda_ = 0;

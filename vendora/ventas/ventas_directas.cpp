@@ -58,13 +58,6 @@ const char* kLinks[9] = {"Cambiar de tema", "Crear compra", "Pagar a proveedor o
                          "Ingreso de mercancia", "Salida de mercancia", "Cambiar la base del día",
                          "Cambiar contraseña", "Cerrar caja"};
 
-Decimal DecimalCampo(const telarin::FilasEditables* f, const char* campo) {
-    const Valor v = f->Campo(QString::fromUtf8(campo));
-    if (v.EsNulo() || v.EsVacío()) return Decimal();
-    if (v.EsNúmero()) return v.Decimal();
-    return NúmeroTecleado(v.Texto()).value_or(Decimal());
-}
-
 }  // namespace
 
 P_VentasDirectas::P_VentasDirectas(QWidget* padre)
@@ -189,11 +182,9 @@ void P_VentasDirectas::AbrirPunto(bool mostrar) {
     swNuevo_ = swEditar_ = swModificarProductos_ = swBuscarFacturas_ = 0;
     OrganizarPantallaNegocio(*this);
     lblBuscar_->setText(opt_[0]->text());
-    const QString día = AbrirCierreDiario();
-    fechaCierre_ = comun::Campo_MT(día, 0, QStringLiteral("|"));
-    idCierre_ = comun::Campo_MT(día, 1, QStringLiteral("|"));
-    if (idCierre_ == QLatin1String("-1")) idCierre_ = QStringLiteral("0");
-    Globales().idCierre = idCierre_;
+    const DíaDeCaja día = TomarDíaDeCaja();
+    fechaCierre_ = día.fecha;
+    idCierre_ = día.id;
     swFocoBuscar_ = 0;
     idDocumento_ = QStringLiteral("0");
     modoBúsqueda_ = 0;
