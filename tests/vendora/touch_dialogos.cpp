@@ -1,11 +1,10 @@
 // The small sale dialogs driven in place of the user (document kind, service
 // picker, product code box, serial history) and the painting of the account
-// buttons, on the demo company of both engines. The invoice view of the open
-// the serial history view comes from another part of the program: where the
-// schema lacks it, the test creates a stand-in table of the same columns.
+// buttons, on the demo company of both engines.
 #include "vendora/touch/dialogos_venta.h"
 #include "vendora/touch/llenar_cuentas.h"
 
+#include "baseria/conexion_que_falla.h"
 #include "baseria/formularios/modal.h"
 #include "comun/conexion_compartida.h"
 #include "plataforma/dialogos.h"
@@ -160,6 +159,22 @@ TEST_P(TouchDialogos, CodigoDeProductoYSerialesDelHistorial) {
             f.Enter();
         });
         EXPECT_EQ(f.Buscar(), QString("0|") + código);
+    }
+    {
+        // A failed read is no missing product: the dialog gives no answer, so no
+        // caller offers to create it.
+        comun::FijarConexiónCompartida(std::make_shared<pruebas::ConexiónQueFalla>(
+            c_, pruebas::ConexiónQueFalla::Sobre("SELECT", QStringLiteral("Productos"))));
+        SubProductosBuscar f;
+        baseria::ConductorModal conductor([&](QDialog&) {
+            f.TxtComandos->setText("T'7");
+            f.Enter();
+            EXPECT_EQ(f.result(), 0);  // still open
+        });
+        EXPECT_EQ(f.Buscar(), "");
+        EXPECT_TRUE(diálogos_->Mostró("disco dañado"));
+        comun::FijarConexiónCompartida(c_);
+        diálogos_->Limpiar();
     }
     // The history shows each sale of the serial (the view reads the sold serials).
     const auto venta = [&](int id, const char* código, QDate fecha, const char* serial) {

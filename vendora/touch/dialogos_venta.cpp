@@ -12,6 +12,7 @@
 #include "vendora/touch/ajustes_touch.h"
 
 #include <QKeyEvent>
+#include <optional>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -223,8 +224,14 @@ SubProductosBuscar::SubProductosBuscar(QWidget* padre) : SubFormulario(padre) {
 void SubProductosBuscar::Enter() {
     const QString código = TxtComandos->text();
     if (código.isEmpty()) return;
-    const QString id = comun::BuscarCampo(QStringLiteral("IdProducto"), QStringLiteral("Productos"),
-                                          QStringLiteral("CódigoProducto = ?"), {plataforma::Valor(código)});
+    // A failed read is no missing product: the dialog keeps no answer (the error
+    // is shown), so no caller offers to create a product that may exist.
+    const std::optional<bool> existe =
+        comun::ExisteFila(QStringLiteral("Productos"), QStringLiteral("CódigoProducto = ?"), {plataforma::Valor(código)});
+    if (!existe) return;
+    const QString id = *existe ? comun::BuscarCampo(QStringLiteral("IdProducto"), QStringLiteral("Productos"),
+                                                    QStringLiteral("CódigoProducto = ?"), {plataforma::Valor(código)})
+                               : QStringLiteral("0");
     respuesta_ = id + QStringLiteral("|") + código;
     done(QDialog::Accepted);
 }
