@@ -371,10 +371,9 @@ void FichaContacto::CargarGrids() {
     if (variante_ != Variante::Electrónica) return;
     const auto id = IdContactoVálido(idContacto_);
     for (int p = 0; p < 2; ++p)
-        // The id is a whole number read above: it is written into the text as such.
-        MsDetalle[std::size_t(p)]->LlenarGrid(QStringLiteral("SELECT * FROM %1 WHERE IdContacto = %2 ORDER BY Id")
-                                                  .arg(QString::fromUtf8(kTablaDetalle[p]))
-                                                  .arg(id.value_or(0)));
+        MsDetalle[std::size_t(p)]->LlenarGrid(
+            QStringLiteral("SELECT * FROM %1 WHERE IdContacto = ? ORDER BY Id").arg(QString::fromUtf8(kTablaDetalle[p])),
+            {id.value_or(0)});
 }
 
 QString FichaContacto::CampoLista(int índice, int campo) const {

@@ -188,8 +188,8 @@ QString SubAsientosContables_Modificar::SoloLectura(const QString& idAsiento) {
 }
 
 void SubAsientosContables_Modificar::LLenarDetalles() {
-    MS->LlenarGrid(QStringLiteral("SELECT * FROM AsientosContablesDetalles WHERE Id = %1 ORDER BY IdDetalle")
-                       .arg(idAsiento_.toLongLong()));
+    MS->LlenarGrid(QStringLiteral("SELECT * FROM AsientosContablesDetalles WHERE Id = ? ORDER BY IdDetalle"),
+                   {idAsiento_.toLongLong()});
     Totalizar();
 }
 

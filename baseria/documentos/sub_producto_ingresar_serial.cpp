@@ -159,10 +159,9 @@ QString SubProductoIngresarSerial::CondiciónLínea(Valores& valores) const {
 
 void SubProductoIngresarSerial::Recargar() {
     if (columnaLínea_.isEmpty()) return;
-    // The line id is a number: it enters the grid's statement as one.
-    MS->LlenarGrid(QStringLiteral("SELECT * FROM ProductosSeriales WHERE %1 = %2 ORDER BY Id")
-                       .arg(columnaLínea_)
-                       .arg(idLínea_.trimmed().toLongLong()));
+    // The column is the program's own; the line id is bound.
+    MS->LlenarGrid(QStringLiteral("SELECT * FROM ProductosSeriales WHERE %1 = ? ORDER BY Id").arg(columnaLínea_),
+                   {idLínea_.trimmed().toLongLong()});
     TxtCantidad->LlenarDatos(Valor(MS->CantidadRegistros()), 0);
 }
 

@@ -146,9 +146,8 @@ bool SubProductoVentas::Abrir(const QString& idRegistroAux, unsigned char swNuev
 }
 
 void SubProductoVentas::CargarSeriales() {
-    // The id is a whole number; it is written into the grid's SELECT as such.
-    MS->LlenarGrid(QStringLiteral("SELECT * FROM ProductosSeriales WHERE IdProducto = %1 ORDER BY Id")
-                       .arg(baseria::IdContactoVálido(idProducto_).value_or(0)));
+    MS->LlenarGrid(QStringLiteral("SELECT * FROM ProductosSeriales WHERE IdProducto = ? ORDER BY Id"),
+                   {baseria::IdContactoVálido(idProducto_).value_or(0)});
 }
 
 void SubProductoVentas::ElegirValor(int índice, const QString& valor) {

@@ -178,7 +178,7 @@ bool ResumenCaja::Preparar(const QString& idCierre) {
     baseria::OrganizarSubFormulario(*this);
     if (estado_ == 0) CrearResumen();
     else sinPendientes_ = false;
-    Ms->LlenarGrid(QStringLiteral("Select * from CierreDiarioFormaPago where IdCierre='%1'").arg(id));
+    Ms->LlenarGrid(QStringLiteral("Select * from CierreDiarioFormaPago where IdCierre = ?"), {id});
     return true;
 }
 

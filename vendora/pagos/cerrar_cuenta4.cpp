@@ -332,7 +332,8 @@ void CerrarCuenta4::ClickOperación(int índice) {
     case 2: Abono(); break;
     case 3: plataforma::MsgBox(QStringLiteral("Descuento deshabilitado"), plataforma::Crítico); break;
     case 4:
-        MS->LlenarGrid(QStringLiteral("Select * from FacturasDetallesCalculadas where IdFactura='%1'").arg(idFactura_));
+        MS->LlenarGrid(QStringLiteral("Select * from FacturasDetallesCalculadas where IdFactura = ?"),
+                       {idFactura_.trimmed().toLongLong()});
         FrmFondo->show();
         FrmFondo->raise();
         break;

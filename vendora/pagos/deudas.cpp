@@ -73,15 +73,13 @@ bool VentanaLiquidación::Preparar(const QString& idTercero, const QString& idCi
     // A customer's debts are his paid (registered) invoices with a balance; a
     // delivery employee's are the orders he took out.
     if (tipo_ == Tipo::Cliente)
-        MS->LlenarGrid(QStringLiteral("Select * from FacturasConsulta where IdCliente='%1' and SWRegistrar = 1 and "
-                                      "IdEstado <> 2 and Debe > %2 Order by EmpresaContable, IdFactura")
-                           .arg(tercero)
-                           .arg(piso));
+        MS->LlenarGrid(QStringLiteral("Select * from FacturasConsulta where IdCliente = ? and SWRegistrar = 1 and "
+                                      "IdEstado <> 2 and Debe > ? Order by EmpresaContable, IdFactura"),
+                       {tercero, piso});
     else
-        MS->LlenarGrid(QStringLiteral("Select * from FacturasConsulta where IdDespachado='%1' and IdEstado <> 2 and "
-                                      "Debe > %2 Order by IdFactura")
-                           .arg(tercero)
-                           .arg(piso));
+        MS->LlenarGrid(QStringLiteral("Select * from FacturasConsulta where IdDespachado = ? and IdEstado <> 2 and "
+                                      "Debe > ? Order by IdFactura"),
+                       {tercero, piso});
     for (int i = 0; i < MS->CantidadRegistros(); ++i) MS->GrabarCelda(i, ColumnaMarca(), QStringLiteral("0"));
     CalcularTotales();
     return true;

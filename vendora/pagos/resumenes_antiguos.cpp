@@ -181,7 +181,7 @@ bool ResumenCaja_Departamentos::Preparar(const QString& idCierre) {
     const long long id = idCierre.trimmed().toLongLong();
     if (id <= 0) return false;
     baseria::OrganizarSubFormulario(*this);
-    Ms->LlenarGrid(QStringLiteral("Select * from punto_Ventas_departamento Where IdCierre='%1'").arg(id));
+    Ms->LlenarGrid(QStringLiteral("Select * from punto_Ventas_departamento Where IdCierre = ?"), {id});
     if (Ms->CantidadRegistros() == 0)
         for (int i = 0; i < 3; ++i) {
             totales_[std::size_t(i)] = Decimal();
