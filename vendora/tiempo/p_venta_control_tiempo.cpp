@@ -87,7 +87,7 @@ P_Venta_ControlTiempo::P_Venta_ControlTiempo(QWidget* padre) : QWidget(padre) {
         pb.Escribir(QStringLiteral("PropiedadesBotones"),
                     QStringLiteral("0|0|0|0;|Minimizar|Restaurar|Cambiar de tema;|||"));
         using baseria::IconoBarra;
-        const IconoBarra iconos[4] = {IconoBarra::Salir, IconoBarra::Borrar, IconoBarra::Agregar, IconoBarra::Buscar};
+        const IconoBarra iconos[4] = {IconoBarra::Salir, IconoBarra::Minimizar, IconoBarra::Agregar, IconoBarra::Buscar};
         for (int i = 0; i < 4; ++i)
             pb.Escribir(QStringLiteral("BotonIcon") + QString::number(i), baseria::ImagenIconoBarra(iconos[i]));
         barra_->LeerPropiedades(pb);
