@@ -6,6 +6,7 @@
 #include "basedatos/documentos/asientos.h"
 #include "basedatos/esquema.h"
 #include "basedatos/impresion/tablas_impresion.h"
+#include "basedatos/nomina/tablas_nomina.h"
 #include "basedatos/puntoventa/tablas_cocina.h"
 #include "basedatos/puntoventa/tablas_habitaciones.h"
 #include "basedatos/puntoventa/tablas_servicios.h"
@@ -164,6 +165,7 @@ void CargarDatosDemo(Conexión& c) {
         CargarDocumentosDemoImpresión(c);
         CargarDemoCocina(c);
         CargarDemoServicios(c);
+        CargarDemoNómina(c);
         CargarPlantillasIncluidas(c);
     });
 }

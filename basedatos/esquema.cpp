@@ -7,6 +7,7 @@
 #include "basedatos/documentos/tablas_documentos.h"
 #include "basedatos/documentos/vistas_factura_electronica.h"
 #include "basedatos/menu/tablas_menu.h"
+#include "basedatos/nomina/tablas_nomina.h"
 #include "basedatos/impresion/tablas_impresion.h"
 #include "basedatos/impresion/tablas_informes.h"
 #include "basedatos/puntoventa/tablas_cocina.h"
@@ -136,6 +137,8 @@ const Esquema& EsquemaEmpresa() {
         for (Vista& v : VistasServicios()) e.vistas.push_back(std::move(v));
         for (Tabla& t : TablasProducción()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasProducción()) e.vistas.push_back(std::move(v));
+        for (Tabla& t : TablasNómina()) e.tablas.push_back(std::move(t));
+        for (Vista& v : VistasNómina()) e.vistas.push_back(std::move(v));
         e.guionesPostgreSQL = FuncionesPostgreSQL();
         e.guionesPostgreSQL.push_back(FuncionesServiciosPostgreSQL());
         for (const QString& g : GuionesCocina()) {

@@ -3,6 +3,7 @@
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/sesion/seguridad_lib.h"
 #include "telarin/informes/importar_impresion.h"
+#include "telarin/informes/impresion_plantilla_nomina.h"
 #include "comun/conexion_compartida.h"
 #include "comun/variables.h"
 #include "plataforma/dialogos.h"
@@ -82,6 +83,10 @@ void RegistrarAbridoresPlantillas() {
         if (!ok || id < 1) return QStringLiteral("0");
         telarin::ImportarImpresión v;
         return QString::number(v.Importar(id));
+    });
+    baseria::RegistrarAbridor(QStringLiteral("ImpresiónPlantillaNómina"), [](const QStringList& a) {
+        telarin::ImpresiónPlantillaNómina v;
+        return v.MostrarImpresión(a.value(0));
     });
 }
 

@@ -32,7 +32,8 @@ private:
 std::unique_ptr<VentanaPlantillas> AbrirVentanaPlantillas();
 
 // Registers "DiseñadorPlantillas" {} (administrators only; answers "1" shown, "0"
-// refused) and "ImportarImpresión" {idImpresión} -> "1" imported / "0".
+// refused), "ImportarImpresión" {idImpresión} -> "1" imported / "0", and the payroll
+// period picker "ImpresiónPlantillaNómina" {FechaFin} -> IdNominaEmpresa, "-1" or "".
 void RegistrarAbridoresPlantillas();
 
 int IniciarProgramaPlantillas(QApplication& app);
