@@ -50,7 +50,7 @@ TEST(FacturaBaseImportes, PrecioDeUnTotalTecleadoYPagoCompletado) {
         {"119", "2", "0.19", "0", 1, "50"},  // the quantity divides too
         {"238", "2", "0.19", "0", 1, "100"},
         {"119", "1", "0.19", "0", 0, "119"},  // an invoice without VAT
-        {"109", "1", "0.19", "0.1", 1, "100"},
+        {"107.1", "1", "0.19", "0.1", 1, "100"},  // the discount first, then VAT on the rest
         {"100", "0", "0.19", "0", 1, ""},     // no quantity: the price stays
         {"50", "1", "0", "1", 1, ""},         // a whole discount: no price gives it
     };
@@ -207,6 +207,52 @@ TEST_P(EditorFactura, TotalTecleadoFijaElPrecioYLaRetencionSoloSobreLaBase) {
     emit f.Ms()->CambioColumna(0, 8, QStringLiteral("119"));
     EXPECT_EQ(f.Ms()->CeldaValor(0, 4).trimmed(), QStringLiteral("100"));
     EXPECT_EQ(e.totales.last(), QStringLiteral("500.01|95.0019|595.0119|0|0"));
+}
+
+// The editor's total of an invoice is what the invoice owes: for each line the
+// editor's total (field 3 of its totals) equals NetoFactura of FacturasConsulta.
+TEST_P(EditorFactura, ElTotalDelEditorEsElNetoQueSeDebe) {
+    struct Caso {
+        const char* nombre;
+        const char* precio;
+        const char* cantidad;
+        const char* iva;
+        const char* descuento;
+        const char* ico;
+        int aplicarIva;
+        const char* total;  // exact
+    } casos[] = {
+        {"descuento", "10000", "2", "0", "0.1", "0", 1, "18000"},
+        {"iva", "10000", "1", "0.19", "0", "0", 1, "11900"},
+        {"descuento e iva", "10000", "2", "0.19", "0.1", "0", 1, "21420"},
+        {"factura sin iva", "10000", "2", "0.19", "0.1", "0", 0, "18000"},
+        {"consumo en lugar de iva", "10000", "1", "0.19", "0.1", "0.08", 1, "9720"},
+        {"cero", "0", "3", "0.19", "0.1", "0", 1, "0"},
+        {"decimales", "333.33", "3", "0.19", "0.07", "0", 1, "1106.688933"},
+    };
+    int id = 40;
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        ++id;
+        c_->Ejecutar(QStringLiteral("INSERT INTO Facturas (IdFactura, CódigoFactura, IdUsuario, IdCliente, AplicarIva, "
+                                    "IdEmpresa) VALUES (?, '*', 5, 0, ?, 0)"),
+                     {id, k.aplicarIva});
+        c_->Ejecutar(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdUsuario, IdProducto, Cantidad, PrecioUnidad, "
+                                    "IvaPorcentaje, Descuento, ICO_Porcentaje) VALUES (?, 5, 1, ?, ?, ?, ?, ?)"),
+                     {id, Dec(k.cantidad), Dec(k.precio), Dec(k.iva), Dec(k.descuento), Dec(k.ico)});
+        FacturaBase f;
+        EventosFactura e(f);
+        f.LLenarFactura(QString::number(id));
+        ASSERT_FALSE(e.totales.isEmpty());
+        const Decimal total = Dec(e.totales.last().section(u'|', 2, 2).toLatin1().constData());
+        EXPECT_EQ(total, Dec(k.total)) << e.totales.last().toStdString();
+        const Decimal neto = c_->Consultar(QStringLiteral("SELECT NetoFactura FROM FacturasConsulta WHERE IdFactura = ?"),
+                                           {id})
+                                 .Campo(0)
+                                 .Decimal();
+        // The view's amounts are kept to four places.
+        EXPECT_EQ(total.Redondear(4), neto.Redondear(4));
+    }
 }
 
 TEST_P(EditorFactura, ElClienteEscribeSuDireccionYTelefono) {

@@ -72,18 +72,30 @@ Decimal DecimalDe(const Valor& v) {
 
 }  // namespace
 
-ImportesLínea CalcularLínea(Decimal precio, Decimal cantidad, Decimal iva, Decimal descuento, Decimal aplicarIva) {
+namespace {
+// The line's tax rate: the consumption tax when the line has one, else VAT.
+Decimal TasaImpuesto(Decimal iva, Decimal ico) { return ico > Decimal() ? ico : iva; }
+// The current row's consumption-tax rate; 0 when the rows do not carry one.
+Decimal TasaConsumo(const telarin::FilasEditables& f) {
+    const QString campo = QStringLiteral("ICO_Porcentaje");
+    return f.ÍndiceCampo(campo) < 0 ? Decimal() : DecimalDe(f.Campo(campo));
+}
+}  // namespace
+
+ImportesLínea CalcularLínea(Decimal precio, Decimal cantidad, Decimal iva, Decimal descuento, Decimal aplicarIva,
+                            Decimal ico) {
     ImportesLínea l;
     l.subTotal = precio * cantidad;
-    l.iva = aplicarIva * iva * l.subTotal;
     l.descuento = descuento * l.subTotal;
-    l.total = l.subTotal + l.iva - l.descuento;
+    l.iva = aplicarIva * TasaImpuesto(iva, ico) * (l.subTotal - l.descuento);
+    l.total = l.subTotal - l.descuento + l.iva;
     return l;
 }
 
 std::optional<Decimal> PrecioDeTotal(Decimal total, Decimal cantidad, Decimal iva, Decimal descuento,
-                                     Decimal aplicarIva) {
-    const Decimal divisor = cantidad * (Decimal(1) + iva * aplicarIva - descuento);
+                                     Decimal aplicarIva, Decimal ico) {
+    const Decimal divisor =
+        cantidad * (Decimal(1) - descuento) * (Decimal(1) + TasaImpuesto(iva, ico) * aplicarIva);
     if (divisor == Decimal()) return std::nullopt;
     return total / divisor;
 }
@@ -354,7 +366,8 @@ void FacturaBase::RecalcularLínea(int fila) {
         const ImportesLínea l = CalcularLínea(DecimalDe(f->Campo(QStringLiteral("PrecioUnidad"))),
                                               DecimalDe(f->Campo(QStringLiteral("Cantidad"))),
                                               DecimalDe(f->Campo(QStringLiteral("IvaPorcentaje"))),
-                                              DecimalDe(f->Campo(QStringLiteral("Descuento"))), aplicarIva);
+                                              DecimalDe(f->Campo(QStringLiteral("Descuento"))), aplicarIva,
+                                              TasaConsumo(*f));
         líneas_[fila] = l;
         ms_->GrabarCelda(fila, 0, QString::number(fila + 1));
         ms_->GrabarCelda(fila, 6, l.subTotal.Texto());
@@ -373,7 +386,8 @@ void FacturaBase::TotalCambiado(int fila, int columna, const QString& valor) {
         // A typed line total: the price that gives it.
         const auto precio = PrecioDeTotal(DecimalDeTexto(valor), DecimalDe(f->Campo(QStringLiteral("Cantidad"))),
                                           DecimalDe(f->Campo(QStringLiteral("IvaPorcentaje"))),
-                                          DecimalDe(f->Campo(QStringLiteral("Descuento"))), DecimalDe(txt_[8]->Text()));
+                                          DecimalDe(f->Campo(QStringLiteral("Descuento"))), DecimalDe(txt_[8]->Text()),
+                                          TasaConsumo(*f));
         if (precio) ms_->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(*precio));
     }
     RecalcularLínea(fila);

@@ -35,18 +35,25 @@ class XPLink;
 namespace vendora {
 
 // The amounts of one line, computed from its price, quantity, VAT rate and
-// discount (fractions) and the invoice's VAT switch.
+// discount (fractions) and the invoice's VAT switch, as the invoice's amount owed
+// counts them: the discount comes off the gross first and the tax is charged on
+// what is left. A line with a consumption-tax rate (ico > 0) bears that tax in
+// place of VAT. Exact, unrounded:
+//   subTotal = price × quantity, descuento = discount × subTotal,
+//   iva = VAT switch × rate × (subTotal − descuento), total = subTotal − descuento + iva.
 struct ImportesLínea {
     plataforma::Decimal subTotal, iva, total, descuento;
 };
 ImportesLínea CalcularLínea(plataforma::Decimal precio, plataforma::Decimal cantidad, plataforma::Decimal iva,
-                            plataforma::Decimal descuento, plataforma::Decimal aplicarIva);
+                            plataforma::Decimal descuento, plataforma::Decimal aplicarIva,
+                            plataforma::Decimal ico = plataforma::Decimal());
 
-// The unit price that gives a line the typed total: total ÷ (quantity × (1 +
-// VAT rate × the VAT switch − discount)); nothing when that divisor is 0.
+// The unit price that gives a line the typed total: total ÷ (quantity × (1 −
+// discount) × (1 + tax rate × the VAT switch)); nothing when that divisor is 0.
 std::optional<plataforma::Decimal> PrecioDeTotal(plataforma::Decimal total, plataforma::Decimal cantidad,
                                                  plataforma::Decimal iva, plataforma::Decimal descuento,
-                                                 plataforma::Decimal aplicarIva);
+                                                 plataforma::Decimal aplicarIva,
+                                                 plataforma::Decimal ico = plataforma::Decimal());
 
 // Whether a payment result is a completed payment: "1" (the credit screen) or
 // two fields joined by "|" (amount received and change, the cash and touch

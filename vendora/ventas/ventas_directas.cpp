@@ -241,7 +241,8 @@ void P_VentasDirectas::RecalcularLínea(int fila) {
         const telarin::FilasEditables* f = ms_->Registros();
         if (!f) return;
         const ImportesLínea l = CalcularLínea(DecimalCampo(f, "PrecioUnidad"), DecimalCampo(f, "Cantidad"),
-                                              DecimalCampo(f, "IvaPorcentaje"), DecimalCampo(f, "Descuento"), ValorCaja(8));
+                                              DecimalCampo(f, "IvaPorcentaje"), DecimalCampo(f, "Descuento"), ValorCaja(8),
+                                              DecimalCampo(f, "ICO_Porcentaje"));
         ms_->GrabarCelda(fila, 0, QString::number(fila + 1));
         EscribirCelda(fila, 5, l.subTotal);
         EscribirCelda(fila, 6, l.iva);
