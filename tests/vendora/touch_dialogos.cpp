@@ -229,7 +229,7 @@ TEST_P(TouchDialogos, LosBotonesDeCuentasMuestranLasVentasAbiertas) {
     auto venta = [&](int id, int mesa, int registrada, const char* valor, const char* nota) {
         c_->Ejecutar("INSERT INTO Facturas (IdFactura, IdMesa, SwRegistrar, IdCliente, IdDespachado, Observaciones, "
                      "AplicarIva) VALUES (?, ?, ?, 20, 11, ?, 0)",
-                     {id, mesa, registrada, nota});
+                     {id, mesa, registrada, nota ? plataforma::Valor(nota) : plataforma::Valor::Nulo()});
         c_->Ejecutar("INSERT INTO FacturasDetalles (IdFactura, IdProducto, Cantidad, PrecioUnidad) VALUES (?, 1, 1, ?)",
                      {id, plataforma::Valor(*plataforma::Decimal::Leer(valor))});
     };
@@ -237,6 +237,8 @@ TEST_P(TouchDialogos, LosBotonesDeCuentasMuestranLasVentasAbiertas) {
     venta(91, 0, 0, "100", "Cero");
     venta(92, 9, 0, "100", "Fuera");
     venta(93, 4, 1, "100", "Pagada");
+    venta(94, 1, 0, "9000", "");  // no label: the account's number stands in for it
+    venta(95, 2, 0, "700", nullptr);
     Cuentas b;
     b.botones[2]->setTextoAyuda("antes");
     const QString lista = "0|0|0|0|0|0;ABC123;Pedro|";
@@ -247,6 +249,12 @@ TEST_P(TouchDialogos, LosBotonesDeCuentasMuestranLasVentasAbiertas) {
     EXPECT_EQ(b.botones[0]->Caption(), "C0:$ 0");
     EXPECT_EQ(b.botones[4]->Caption(), "C4:$ 0");  // paid
     EXPECT_EQ(b.botones[5]->Caption(), "C5:$ 0");  // a plate shows only through ActualizarCuenta
+    EXPECT_EQ(b.botones[1]->Caption(), "C1:$ 9.000");
+    EXPECT_EQ(b.botones[2]->Caption(), "C2:$ 700");
+    EXPECT_EQ(TagBoton(b.botones[2].get()), "95");
+    c_->Ejecutar("UPDATE Facturas SET IdMesa = 0 WHERE IdFactura IN (94, 95)");
+    b.botones[2]->setTextoAyuda("antes");
+    LlenarCuentas(b, lista);
     EXPECT_EQ(b.botones[2]->TextoAyuda(), "antes");
     ActualizarCuenta(b, "5", lista);
     EXPECT_EQ(b.botones[5]->Caption(), "ABC123");

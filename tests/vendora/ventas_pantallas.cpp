@@ -221,6 +221,9 @@ TEST_P(Ventas, LasCuentasEstacionanRetomanYCierranLaVenta) {
     EXPECT_EQ(p.IdDocumento(), QString::number(segunda));
     EXPECT_EQ(p.CuentaAbierta(), 9);
     Foto(p, "ventas_directas_cuentas.png");
+    // Parked sales carry no label: the account's number stands in for it.
+    EXPECT_EQ(p.BotonCuenta(5)->Caption(), "C5:$ 9.000");
+    EXPECT_EQ(p.BotonCuenta(9)->Caption(), "C9:$ 12.000");
     p.ClickCuenta(9);  // the open account again: put away
     EXPECT_EQ(p.IdDocumento(), "0");
     EXPECT_EQ(p.SwEditar(), 0);

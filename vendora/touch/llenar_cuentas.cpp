@@ -59,7 +59,11 @@ void ActualizarCuenta(BotonesCuentas& botones, const QString& cuenta, const QStr
             FijarTagBoton(b, r.Campo(1).Texto());
             b->setTextoAyuda(QStringLiteral("Cliente:") + r.Campo(4).Texto() + CR + QStringLiteral("Mesero:") + mesero + CR +
                              QStringLiteral("Valor:") + Pesos(neto, 1) + CR);
-            b->setCaption(r.Campo(3).Texto() + QStringLiteral(":") + Pesos(neto, 0));
+            // The account's label, or its number as a free account shows it when
+            // the sale has no label, so that the caption never opens with ":".
+            QString etiqueta = r.Campo(3).EsNulo() ? QString() : r.Campo(3).Texto().trimmed();
+            if (etiqueta.isEmpty()) etiqueta = QStringLiteral("C%1").arg(n);
+            b->setCaption(etiqueta + QStringLiteral(":") + Pesos(neto, 0));
             return;
         }
     } catch (const std::exception&) {
