@@ -76,8 +76,11 @@ TEST_P(CostosEnMotor, MismasRespuestasEnAmbosMotores) {
     for (const Caso& k : casos) {
         SCOPED_TRACE(std::string(k.función) + "(" + k.producto.TextoInvariante().toStdString() + ")");
         const Valor v = c->Consultar(QStringLiteral("SELECT %1(?) AS r").arg(QLatin1String(k.función)), {k.producto}).Campo(0);
-        if (!k.esperado) EXPECT_TRUE(v.EsNulo()) << v.TextoInvariante().toStdString();
-        else EXPECT_EQ(v.Decimal(), *Decimal::Leer(*k.esperado)) << v.TextoInvariante().toStdString();
+        if (!k.esperado) {
+            EXPECT_TRUE(v.EsNulo()) << v.TextoInvariante().toStdString();
+        } else {
+            EXPECT_EQ(v.Decimal(), *Decimal::Leer(*k.esperado)) << v.TextoInvariante().toStdString();
+        }
     }
     // Called on a column, as the production lines do.
     Registros r = c->Consultar("SELECT CostoxComponentes(d.IdProducto), CostoMercancia(d.IdProducto) FROM ProductoDetalle d "
