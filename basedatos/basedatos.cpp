@@ -5,6 +5,7 @@
 #include "basedatos/menu/tablas_menu.h"
 #include "basedatos/esquema.h"
 #include "basedatos/precios.h"
+#include "basedatos/puntoventa/costos_produccion.h"
 #include "basedatos/puntoventa/tablas_servicios.h"
 #include "basedatos/puntoventa/procedimientos_puntoventa.h"
 
@@ -18,6 +19,7 @@ void RegistrarProcedimientosYFunciones() {
         RegistrarProcedimientosConsulta();
         RegistrarFuncionesPrecios();
         RegistrarFuncionesServicios();
+        RegistrarFuncionesCostos();
         RegistrarProcedimientosContables();
         RegistrarProcedimientosMenu();
         RegistrarProcedimientosPuntoVenta();

@@ -10,6 +10,7 @@
 #include "basedatos/nomina/tablas_nomina.h"
 #include "basedatos/impresion/tablas_impresion.h"
 #include "basedatos/impresion/tablas_informes.h"
+#include "basedatos/puntoventa/costos_produccion.h"
 #include "basedatos/puntoventa/tablas_cocina.h"
 #include "basedatos/puntoventa/tablas_restobar.h"
 #include "basedatos/puntoventa/tablas_habitaciones.h"
@@ -141,6 +142,7 @@ const Esquema& EsquemaEmpresa() {
         for (Vista& v : VistasNómina()) e.vistas.push_back(std::move(v));
         e.guionesPostgreSQL = FuncionesPostgreSQL();
         e.guionesPostgreSQL.push_back(FuncionesServiciosPostgreSQL());
+        for (const QString& g : FuncionesCostosPostgreSQL()) e.guionesPostgreSQL.push_back(g);
         for (const QString& g : GuionesCocina()) {
             e.guionesSQLite.push_back(g);
             e.guionesPostgreSQL.push_back(g);

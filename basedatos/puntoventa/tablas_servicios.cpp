@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <cmath>
+#include <ctime>
 
 namespace basedatos {
 
@@ -90,27 +91,78 @@ QString FuncionesServiciosPostgreSQL() {
 CREATE OR REPLACE FUNCTION MinutosHasta(p_fecha date, p_hora text) RETURNS integer
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
-    IF p_fecha IS NULL OR p_hora IS NULL OR p_hora !~ '^[0-9]{1,2}:[0-9]{2}' THEN
+    IF p_fecha IS NULL OR p_hora IS NULL OR trim(p_hora) !~ '^([01]?[0-9]|2[0-3]):[0-5][0-9]' THEN
         RETURN NULL;
     END IF;
-    RETURN FLOOR(EXTRACT(EPOCH FROM ((p_fecha + CAST(substring(p_hora from '^[0-9]{1,2}:[0-9]{2}') AS time))
+    RETURN FLOOR(EXTRACT(EPOCH FROM ((p_fecha + CAST(substring(trim(p_hora) from '^[0-9]{1,2}:[0-9]{2}') AS time))
                                      - date_trunc('minute', LOCALTIMESTAMP))) / 60)::integer;
 END $$;
 )");
 }
 
+namespace {
+
+// Now as a local wall-clock minute: the day (Julian) and the minute of the day.
+// Read from the clock once a second at most: the view calls MinutosHasta for
+// every order, and each local-time conversion costs a look at the time zone.
+struct MinutoLocal {
+    qint64 día = 0;
+    int minuto = 0;
+};
+
+MinutoLocal AhoraLocal() {
+    static thread_local std::time_t segundo = -1;
+    static thread_local MinutoLocal ahora;
+    const std::time_t t = std::time(nullptr);
+    if (t != segundo) {
+        const QDateTime n = QDateTime::currentDateTime();
+        ahora = {n.date().toJulianDay(), n.time().hour() * 60 + n.time().minute()};
+        segundo = t;
+    }
+    return ahora;
+}
+
+int Dígitos(QStringView t, qsizetype desde, qsizetype cuántos) {
+    int n = 0;
+    for (qsizetype i = desde; i < desde + cuántos; ++i) {
+        if (i >= t.size() || !t[i].isDigit()) return -1;
+        n = n * 10 + t[i].digitValue();
+    }
+    return n;
+}
+
+// "yyyy-MM-dd", and whatever follows it; an invalid date when it is not one.
+QDate FechaIso(QStringView t) {
+    if (t.size() < 10 || t[4] != u'-' || t[7] != u'-') return {};
+    const int a = Dígitos(t, 0, 4), m = Dígitos(t, 5, 2), d = Dígitos(t, 8, 2);
+    return a < 0 || m < 0 || d < 0 ? QDate() : QDate(a, m, d);
+}
+
+// The minute of the day of "H:mm" or "HH:mm" (seconds or anything after them
+// ignored); -1 when the text does not start with an hour.
+int MinutoDelDía(QStringView t) {
+    t = t.trimmed();
+    const qsizetype dosPuntos = t.size() > 1 && t[1] == u':' ? 1 : 2;
+    const int h = Dígitos(t, 0, dosPuntos);
+    if (h < 0 || dosPuntos >= t.size() || t[dosPuntos] != u':') return -1;
+    const int m = Dígitos(t, dosPuntos + 1, 2);
+    return h > 23 || m < 0 || m > 59 ? -1 : h * 60 + m;
+}
+
+}  // namespace
+
 void RegistrarFuncionesServicios() {
     using plataforma::Valor;
+    // Whole minutes of the local wall clock from now to the date and hour, as
+    // PostgreSQL's timestamp without time zone counts them.
     plataforma::RegistrarFunciónEscalar(
         QStringLiteral("MinutosHasta"), 2, [](plataforma::Conexión&, const plataforma::Valores& a) -> Valor {
             if (a.size() < 2 || a[0].EsNulo() || a[1].EsNulo()) return Valor::Nulo();
-            const QDate fecha = QDate::fromString(a[0].Texto().left(10), QStringLiteral("yyyy-MM-dd"));
-            const QTime hora = QTime::fromString(a[1].Texto().trimmed().left(5), QStringLiteral("H:mm"));
-            if (!fecha.isValid() || !hora.isValid()) return Valor::Nulo();
-            QDateTime ahora = QDateTime::currentDateTime();
-            ahora.setTime(QTime(ahora.time().hour(), ahora.time().minute()));  // whole minutes, as the exit is kept
-            const double segundos = double(ahora.secsTo(QDateTime(fecha, hora)));
-            return Valor(static_cast<long long>(std::floor(segundos / 60.0)));
+            const QDate fecha = FechaIso(a[0].Texto());
+            const int minuto = MinutoDelDía(a[1].Texto());
+            if (!fecha.isValid() || minuto < 0) return Valor::Nulo();
+            const MinutoLocal ahora = AhoraLocal();
+            return Valor(static_cast<long long>((fecha.toJulianDay() - ahora.día) * 1440 + minuto - ahora.minuto));
         });
 }
 

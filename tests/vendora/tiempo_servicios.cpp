@@ -132,6 +132,39 @@ TEST_P(Tiempo, TiempoFaltaDeLaVista) {
     }
 }
 
+// The minutes function read the same way on both engines: differences of two
+// calls do not depend on the clock; hours it cannot read give NULL.
+TEST_P(Tiempo, MinutosHastaLeeFechaYHora) {
+    const QDate d(2026, 3, 10);
+    struct Caso {
+        QDate fechaA;
+        const char* horaA;
+        QDate fechaB;
+        const char* horaB;
+        long long diferencia;
+    };
+    const Caso casos[] = {
+        {d, "10:00", d, "9:30", 30},
+        {d.addDays(1), "00:00", d, "23:30", 30},  // across midnight
+        {d, "09:30:15", d, "09:30", 0},           // seconds ignored
+        {d, " 7:05", d, "07:00", 5},
+        {d.addDays(31), "08:00", d, "08:00", 31 * 1440},
+    };
+    for (int intento = 0; intento < 2; ++intento) {
+        const int minuto = QTime::currentTime().minute();
+        std::vector<long long> vistas;
+        for (const Caso& k : casos)
+            vistas.push_back(Número("SELECT MinutosHasta(?, ?) - MinutosHasta(?, ?)",
+                                    {k.fechaA, k.horaA, k.fechaB, k.horaB}));
+        if (QTime::currentTime().minute() != minuto) continue;  // the clock turned a minute meanwhile
+        for (std::size_t i = 0; i < vistas.size(); ++i) EXPECT_EQ(vistas[i], casos[i].diferencia) << casos[i].horaA;
+        break;
+    }
+    for (const char* hora : {"25:00", "abc", "9:5", ""})
+        EXPECT_EQ(Número("SELECT count(*) WHERE MinutosHasta(?, ?) IS NULL", {d, hora}), 1) << hora;
+    EXPECT_EQ(Número("SELECT count(*) WHERE MinutosHasta(?, ?) IS NULL", {d, plataforma::Valor::Nulo()}), 1);
+}
+
 TEST_P(Tiempo, DialogoDeIngresoDeTiempo) {
     const QString orden = O::NuevaOrdenServicio("", "3", "0");
     ASSERT_FALSE(orden.isEmpty());

@@ -1,0 +1,22 @@
+#include "vendora/produccion/costos_produccion.h"
+
+#include "comun/conexion_compartida.h"
+#include "plataforma/conexion.h"
+
+namespace vendora::produccion {
+
+void CostearLíneaMaterial(long long idSalida, long long producto) {
+    comun::ConexiónCompartida()->Ejecutar(
+        QStringLiteral("UPDATE ProductosOtrasSalidas SET IdProducto = ?, PrecioCompra = COALESCE(CostoMercancia(?), 0) "
+                       "WHERE IdSalida = ?"),
+        {producto, producto, idSalida});
+}
+
+void CostearLíneaProducto(long long idEntrada, long long producto) {
+    comun::ConexiónCompartida()->Ejecutar(
+        QStringLiteral("UPDATE ProductosOtrasEntradas SET IdProducto = ?, PrecioUnidad = COALESCE(CostoxComponentes(?), 0) "
+                       "WHERE IdEntrada = ?"),
+        {producto, producto, idEntrada});
+}
+
+}  // namespace vendora::produccion
