@@ -100,6 +100,7 @@ TEST_P(Conversion, TarjetaNuevaTotalesYSalir) {
         baseria::ConductorModal conductor([&](QDialog& d) {
             auto& f = dynamic_cast<P::SubProductoConvertir&>(d);
             salida = f.Resultado();
+            f.show();  // laid out as the user sees it
             f.Txt[2]->setText(plataforma::Valor(QStringLiteral("2")));
             // The product picked by name: the code box follows, the price comes from its row.
             listas->respuestas.push_back(QStringLiteral("%1|Cerdo en canal|0|1000").arg(productos_[0]));

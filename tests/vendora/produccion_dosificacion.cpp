@@ -12,6 +12,7 @@
 #include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
 
+#include <QApplication>
 #include <QRadioButton>
 
 using plataforma::Valor;
@@ -128,6 +129,8 @@ TEST_P(Dosificacion, DialogoNuevoGrabaYReabre) {
         baseria::ConductorModal conductor([&](QDialog& d) {
             auto& f = dynamic_cast<P::SubDosificacion&>(d);
             f.Operación(2);  // no grid has had the focus: no line
+            f.show();  // laid out and focused as the user sees it
+            QApplication::setActiveWindow(&f);
             telarin::GridEditable *mat = f.MsMateriales, *pro = f.MsProductos;
             EXPECT_EQ(mat->CantidadRegistros() + pro->CantidadRegistros(), 0);
             f.Txt[3]->setText(Valor(Plantilla()));  // the "Receta" box
@@ -150,8 +153,12 @@ TEST_P(Dosificacion, DialogoNuevoGrabaYReabre) {
             EXPECT_EQ(mat->MS()->Texto(0, 3), "1,25");
             EXPECT_EQ(mat->MS()->Texto(1, 3), "7,50");
             EXPECT_EQ(pro->MS()->Texto(0, 3), "5,0");
+            // The active grid follows the focus: the lot typed in the materials,
+            // then a click into the products.
             Teclear(mat, 1, 1, QStringLiteral("L-'7"));
-            f.FijarGrillaActiva("1");
+            EXPECT_EQ(f.GrillaActiva(), "0");
+            pro->MS()->setFocus();
+            EXPECT_EQ(f.GrillaActiva(), "1");
             f.Operación(2);  // a new product line, last
             EXPECT_EQ(pro->CantidadRegistros(), 2);
             EXPECT_EQ(pro->MS()->Texto(1, 3), "0,0");
@@ -162,10 +169,19 @@ TEST_P(Dosificacion, DialogoNuevoGrabaYReabre) {
             EXPECT_EQ(pro->CantidadRegistros(), 1);
             f.Operación(2);
             // The last checker picked from the employees' list.
-            listas->respuestas.push_back(QStringLiteral("%1|Empleado").arg(empleado));
+            const QString nombre = Texto("SELECT NombreEmpleado FROM Empleados WHERE IdEmpleado = ?", {empleado});
+            listas->respuestas.push_back(QStringLiteral("%1|%2").arg(empleado).arg(nombre));
             f.Txt[17]->AbrirLista(QString());
+            EXPECT_EQ(f.Txt[17]->CampoTexto()->Texto(), nombre);
             f.resize(f.size());
-            EXPECT_TRUE(pruebas::GuardarImagen(f.grab().toImage(), "produccion_dosificacion.png"));
+            const QImage imagen = f.grab().toImage();
+            EXPECT_TRUE(pruebas::GuardarImagen(imagen, "produccion_dosificacion.png"));
+            // Every option shows its circle, the unchecked "NO" ones too.
+            for (int i = 0; i < 5; ++i) {
+                const QRect r = f.Opciones[i][0]->geometry();
+                EXPECT_GT(pruebas::PíxelesDistintos(imagen, qRgb(0xF4, 0xF6, 0xF8), 40, QRect(r.x(), r.y(), 16, r.height())), 10)
+                    << i;
+            }
             f.Operación(1);
         });
         id = baseria::AbrirOCancelar(QStringLiteral("SubDosificacion"), {QStringLiteral("Nuevo")}, QString());

@@ -281,7 +281,11 @@ SubDosificacion::SubDosificacion(const QString& corrida, bool nueva, QWidget* pa
         for (int k = 0; k < 2; ++k) {
             auto* o = new QRadioButton(k == 0 ? QStringLiteral("NO") : QStringLiteral("SI"), this);
             o->setFont(lustrin::Fuente(QStringLiteral("Arial"), 8, true));
-            o->setStyleSheet(QStringLiteral("color:#37474F;background:transparent"));
+            // The style draws the indicator: a style sheet here would leave the
+            // unchecked circle invisible on the form's background.
+            QPalette paleta = o->palette();
+            paleta.setColor(QPalette::WindowText, QColor(0x37, 0x47, 0x4F));
+            o->setPalette(paleta);
             baseria::UbicarTwips(o, 5520 + k * 800, y, 760, 330);
             grupo->addButton(o, k);
             Opciones[i][k] = o;
