@@ -153,6 +153,7 @@ TEST_P(Dosificacion, DialogoNuevoGrabaYReabre) {
             EXPECT_EQ(mat->MS()->Texto(0, 3), "1,25");
             EXPECT_EQ(mat->MS()->Texto(1, 3), "7,50");
             EXPECT_EQ(pro->MS()->Texto(0, 3), "5,0");
+            Teclear(pro, 0, 2, QStringLiteral("31/12/2027"));  // the expiry, a date
             // The active grid follows the focus: the lot typed in the materials,
             // then a click into the products.
             Teclear(mat, 1, 1, QStringLiteral("L-'7"));
@@ -194,9 +195,20 @@ TEST_P(Dosificacion, DialogoNuevoGrabaYReabre) {
     EXPECT_EQ(Dec("SELECT PrecioCosto FROM Productos WHERE IdProducto = ?", {productos_[2]}), "7");
     EXPECT_EQ(Dec("SELECT Cantidad FROM ProductosOtrasEntradas WHERE IdProducto = ?", {productos_[2]}), "5");
     EXPECT_EQ(Texto("SELECT Lote FROM ProductosOtrasSalidas WHERE IdProducto = ?", {productos_[1]}), "L-'7");
+    {
+        plataforma::Registros r = c_->Consultar("SELECT FechaVencimiento FROM ProductosOtrasEntradas WHERE IdProducto = ?",
+                                                {productos_[2]});
+        ASSERT_FALSE(r.Fin());
+        EXPECT_EQ(r.Campo(0).Fecha(), QDate(2027, 12, 31));
+    }
     // Reopened: every pair on "SI"; a responsible no longer among the employees
     // shows an empty box and keeps the stored id when the run is saved again.
-    c_->Ejecutar("UPDATE ConvertirMateriaPrima SET IdResponsablePesaje = 987654 WHERE Id = ?", {id.toLongLong()});
+    // A warehouse since taken off the warehouses' list still shows its name.
+    const long long salón = Número("SELECT MIN(Id) FROM PuntoVentaSalones WHERE COALESCE(SwBodega, 0) = 0");
+    const QString nombreSalón = Texto("SELECT NombreSalon FROM PuntoVentaSalones WHERE Id = ?", {salón});
+    ASSERT_FALSE(nombreSalón.isEmpty());
+    c_->Ejecutar("UPDATE ConvertirMateriaPrima SET IdResponsablePesaje = 987654, IdBodega = ? WHERE Id = ?",
+                 {salón, id.toLongLong()});
     {
         baseria::ConductorModal conductor([&](QDialog& d) {
             auto& f = dynamic_cast<P::SubDosificacion&>(d);
@@ -204,6 +216,7 @@ TEST_P(Dosificacion, DialogoNuevoGrabaYReabre) {
             for (int i = 0; i < 5; ++i) si += f.Opciones[i][1]->isChecked();
             EXPECT_EQ(si, 5);
             EXPECT_EQ(f.Txt[14]->CampoTexto()->Texto(), "");
+            EXPECT_EQ(f.Txt[5]->CampoTexto()->Texto(), nombreSalón);
             EXPECT_FALSE(f.Txt[17]->CampoTexto()->Texto().isEmpty());
             f.Txt[2]->setText(Valor(QStringLiteral("Revisada")));
             f.Operación(1);
@@ -211,6 +224,7 @@ TEST_P(Dosificacion, DialogoNuevoGrabaYReabre) {
         baseria::AbrirOCancelar(QStringLiteral("SubDosificacion"), {QStringLiteral("Modificar"), id}, QString());
     }
     EXPECT_EQ(Número("SELECT IdResponsablePesaje FROM ConvertirMateriaPrima WHERE Id = ?", {id.toLongLong()}), 987654);
+    EXPECT_EQ(Número("SELECT IdBodega FROM ConvertirMateriaPrima WHERE Id = ?", {id.toLongLong()}), salón);
     EXPECT_EQ(Texto("SELECT Observación FROM ConvertirMateriaPrima WHERE Id = ?", {id.toLongLong()}), "Revisada");
     // Leaving an opened run deletes nothing.
     {
