@@ -117,6 +117,13 @@ TEST_P(Conversion, TarjetaNuevaTotalesYSalir) {
             EXPECT_EQ(ms->MS()->Texto(1, 3), "187,5");
             f.Operación(2);
             EXPECT_EQ(ms->CantidadRegistros(), 3);
+            // The new line deleted after the grid's confirmation, then added again.
+            ms->MS()->FijarCelda(2, 1);
+            diálogos_->respuestas.push_back(plataforma::Sí);
+            f.Operación(3);
+            EXPECT_EQ(ms->CantidadRegistros(), 2);
+            f.Operación(2);
+            EXPECT_EQ(ms->CantidadRegistros(), 3);
             f.resize(f.size());
             const QImage imagen = f.grab().toImage();
             EXPECT_TRUE(pruebas::GuardarImagen(imagen, "produccion_conversion.png"));

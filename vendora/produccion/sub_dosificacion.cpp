@@ -3,15 +3,14 @@
 #include "vendora/produccion/sub_producto_convertir.h"
 
 #include "baseria/abridores/registro_abridores.h"
+#include "baseria/formularios/llenar_formularios.h"
 #include "baseria/formularios/modal.h"
 #include "comun/conexion_compartida.h"
+#include "comun/funciones_standar.h"
 #include "comun/variables.h"
+#include "lustrin/fuentes.h"
 #include "plataforma/conexion.h"
 #include "plataforma/dialogos.h"
-
-#include "baseria/formularios/llenar_formularios.h"
-#include "comun/funciones_standar.h"
-#include "lustrin/fuentes.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
 
