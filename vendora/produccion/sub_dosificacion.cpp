@@ -115,8 +115,8 @@ std::optional<Decimal> LeerTexto(const QString& t) {
     return Decimal::Leer(comun::ConvertirPunto(s));
 }
 
-// The cost price of a product chosen on a line (0 when it has none).
-Decimal CostoProducto(long long producto) {
+// The cost price stored for a product chosen on a line (0 when it has none).
+Decimal PrecioCostoRegistrado(long long producto) {
     plataforma::Registros r =
         C().Consultar(QStringLiteral("SELECT COALESCE(PrecioCosto, 0) FROM Productos WHERE IdProducto = ?"), {producto});
     return r.Fin() ? Decimal() : r.Campo(0).Decimal();
@@ -332,7 +332,7 @@ void SubDosificacion::CambioColumnaProductos(int columna, const QString& datos) 
     }
     if (columna == 0) {
         const long long producto = datos.section(u'|', 0, 0).trimmed().toLongLong();
-        MsProductos->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(CostoProducto(producto)));
+        MsProductos->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(PrecioCostoRegistrado(producto)));
         return;
     }
     if (columna != 3) return;
@@ -358,7 +358,7 @@ void SubDosificacion::CambioColumnaMateriales(int columna, const QString& datos)
     if (columna == 2) FijarVencimiento(MsMateriales, datos);
     if (columna != 0) return;
     const long long producto = datos.section(u'|', 0, 0).trimmed().toLongLong();
-    MsMateriales->Save_Fields(QStringLiteral("PrecioCompra"), Valor(CostoProducto(producto)));
+    MsMateriales->Save_Fields(QStringLiteral("PrecioCompra"), Valor(PrecioCostoRegistrado(producto)));
 }
 
 // An expiry typed in a line is stored as a date: the cell editor hands the text
