@@ -6,9 +6,11 @@
 #include "soporte/imagenes_prueba.h"
 #include "vendora/produccion/sub_producto_convertir.h"
 
-#include <QComboBox>
-#include <QLineEdit>
-#include <QTableWidget>
+#include "plataforma/valor.h"
+#include "telarin/emergentes/servicio_emergentes.h"
+#include "telarin/grid/celdas_grid.h"
+#include "telarin/grid/grid_editable.h"
+#include "telarin/textbox/textbox.h"
 
 using namespace pruebas_despachos;
 namespace P = vendora::produccion;
@@ -83,45 +85,73 @@ TEST_P(Conversion, LineasDeLaReceta) {
     EXPECT_TRUE(Líneas(s).isEmpty());
 }
 
+// Types a value into a cell of the grid's editor and finishes it with Enter.
+void Teclear(telarin::GridEditable* g, int fila, int columna, const QString& valor) {
+    g->MS()->FijarCelda(fila, columna);
+    g->Txt()->setText(plataforma::Valor(valor));
+    g->TeclaMovimiento(QStringLiteral("13"));
+}
+
 TEST_P(Conversion, TarjetaNuevaTotalesYSalir) {
     QString salida;
     QString id;
     {
+        telarin::EmergentesDePrueba listas;
         baseria::ConductorModal conductor([&](QDialog& d) {
             auto& f = dynamic_cast<P::SubProductoConvertir&>(d);
             salida = f.Resultado();
-            f.findChild<QLineEdit*>("Txt2")->setText("2");
-            f.ElegirProducto(productos_[0]);
-            EXPECT_EQ(f.findChild<QComboBox*>("Txt1")->currentText(), "Cerdo en canal");
-            EXPECT_EQ(f.findChild<QComboBox*>("Txt0")->currentText(), "CV-CERDO");
-            EXPECT_EQ(f.findChild<QLineEdit*>("Txt3")->text(), "1000");
-            auto* ms = f.findChild<QTableWidget*>();
-            ASSERT_EQ(ms->rowCount(), 2);
-            EXPECT_EQ(ms->item(0, 3)->text(), "500");
-            ms->item(1, 1)->setText("3");  // Total follows: 3 x 62.5
-            EXPECT_EQ(ms->item(1, 3)->text(), "187.5");
+            f.show();  // laid out as the user sees it
+            f.Txt[2]->setText(plataforma::Valor(QStringLiteral("2")));
+            // The product picked by name: the code box follows, the price comes from its row.
+            listas->respuestas.push_back(QStringLiteral("%1|Cerdo en canal|0|1000").arg(productos_[0]));
+            f.Txt[1]->AbrirLista(QString());
+            EXPECT_EQ(f.Txt[1]->CampoTexto()->Texto(), "Cerdo en canal");
+            EXPECT_EQ(f.Txt[0]->CampoTexto()->Texto(), "CV-CERDO");
+            EXPECT_EQ(f.Txt[3]->CampoTexto()->Texto(), "$ 1.000,0");
+            telarin::GridEditable* ms = f.Ms;
+            ASSERT_EQ(ms->CantidadRegistros(), 2);
+            // Amounts in the workstation's notation: 20 x 25 = 500, the price as money.
+            EXPECT_EQ(ms->MS()->Texto(0, 3), "500,0");
+            EXPECT_EQ(ms->MS()->Texto(0, 2), "$ 25,0");
+            Teclear(ms, 1, 1, QStringLiteral("3"));  // Total follows: 3 x 62.5
+            EXPECT_EQ(ms->MS()->Texto(1, 3), "187,5");
             f.Operación(2);
-            EXPECT_EQ(ms->rowCount(), 3);
+            EXPECT_EQ(ms->CantidadRegistros(), 3);
+            // The new line deleted after the grid's confirmation, then added again.
+            ms->MS()->FijarCelda(2, 1);
+            diálogos_->respuestas.push_back(plataforma::Sí);
+            f.Operación(3);
+            EXPECT_EQ(ms->CantidadRegistros(), 2);
+            f.Operación(2);
+            EXPECT_EQ(ms->CantidadRegistros(), 3);
             f.resize(f.size());
-            EXPECT_TRUE(pruebas::GuardarImagen(f.grab().toImage(), "produccion_conversion.png"));
+            const QImage imagen = f.grab().toImage();
+            EXPECT_TRUE(pruebas::GuardarImagen(imagen, "produccion_conversion.png"));
             f.Operación(1);
         });
         id = baseria::AbrirOCancelar("SubProductoConvertir", {"Nuevo"}, QString());
     }
     EXPECT_EQ(id, salida);
     EXPECT_EQ(Líneas(id), (QStringList{"1:20:25:25", "2:3:62.5:62.5", QStringLiteral("%1:0:0:0").arg(-productos_[0])}));
+    // Both product boxes are bound to IdProducto: written once, on both engines.
     EXPECT_EQ(Número("SELECT IdProducto FROM ProductosOtrasSalidas WHERE IdSalida = ?", {id.toLongLong()}), productos_[0]);
-    // Leaving the opened one answers "0" and deletes nothing; leaving a new one leaves nothing.
+    EXPECT_EQ(Texto("SELECT Cantidad FROM ProductosOtrasSalidas WHERE IdSalida = ?", {id.toLongLong()}).toDouble(), 2);
+    // Reopened: the kind comes from the product's row. Leaving the opened one
+    // answers "0" and deletes nothing; leaving a new one leaves nothing.
+    c_->Ejecutar("UPDATE Productos SET TipoConversión = 1 WHERE IdProducto = ?", {productos_[0]});
     for (const char* modo : {"Modificar", "Nuevo"}) {
         QString otra;
+        int tipo = -1;
         baseria::ConductorModal conductor([&](QDialog& d) {
             auto& f = dynamic_cast<P::SubProductoConvertir&>(d);
             otra = f.Resultado();
-            f.findChild<QLineEdit*>("Txt2")->setText("1");
+            tipo = f.TipoConversión();
+            f.Txt[2]->setText(plataforma::Valor(QStringLiteral("1")));
             f.ElegirProducto(productos_[0]);
             f.Operación(0);
         });
         EXPECT_EQ(baseria::AbrirOCancelar("SubProductoConvertir", {modo, id}, QString()), "0");
+        if (QString(modo) == "Modificar") EXPECT_EQ(tipo, 1);
         if (QString(modo) == "Nuevo") {
             EXPECT_EQ(Número("SELECT count(*) FROM ProductosOtrasSalidas WHERE IdSalida = ?", {otra.toLongLong()}), 0);
             EXPECT_EQ(Número("SELECT count(*) FROM ProductosOtrasEntradas WHERE IdMovimientoSalida = ?", {otra.toLongLong()}), 0);

@@ -6,10 +6,16 @@
 #include "soporte/imagenes_prueba.h"
 #include "vendora/produccion/sub_dosificacion.h"
 
-#include <QComboBox>
-#include <QLineEdit>
+#include "plataforma/valor.h"
+#include "telarin/emergentes/servicio_emergentes.h"
+#include "telarin/grid/celdas_grid.h"
+#include "telarin/grid/grid_editable.h"
+#include "telarin/textbox/textbox.h"
+
+#include <QApplication>
 #include <QRadioButton>
-#include <QTableWidget>
+
+using plataforma::Valor;
 
 using namespace pruebas_despachos;
 namespace P = vendora::produccion;
@@ -107,49 +113,76 @@ TEST_P(Dosificacion, LineasDesdePlantillaYRecalculo) {
     EXPECT_EQ(Dec("SELECT PrecioCosto FROM Productos WHERE IdProducto = ?", {productos_[0]}), "100.5");
 }
 
+// Types a value into a cell of the grid's editor and finishes it with Enter.
+void Teclear(telarin::GridEditable* g, int fila, int columna, const QString& valor) {
+    g->MS()->FijarCelda(fila, columna);
+    g->Txt()->setText(Valor(valor));
+    g->TeclaMovimiento(QStringLiteral("13"));
+}
+
 TEST_P(Dosificacion, DialogoNuevoGrabaYReabre) {
     QString id;
-    long long empleado = 0;
+    const long long empleado = Número("SELECT MIN(IdEmpleado) FROM Empleados");
+    ASSERT_GT(empleado, 0);  // the demo's employees
     {
+        telarin::EmergentesDePrueba listas;
         baseria::ConductorModal conductor([&](QDialog& d) {
             auto& f = dynamic_cast<P::SubDosificacion&>(d);
             f.Operación(2);  // no grid has had the focus: no line
-            auto tablas = f.findChildren<QTableWidget*>();
-            ASSERT_EQ(tablas.size(), 2);
-            EXPECT_EQ(tablas[0]->rowCount() + tablas[1]->rowCount(), 0);
-            f.findChild<QLineEdit*>("Txt3")->setText(Plantilla());  // the "Receta" box
+            f.show();  // laid out and focused as the user sees it
+            QApplication::setActiveWindow(&f);
+            telarin::GridEditable *mat = f.MsMateriales, *pro = f.MsProductos;
+            EXPECT_EQ(mat->CantidadRegistros() + pro->CantidadRegistros(), 0);
+            f.Txt[3]->setText(Valor(Plantilla()));  // the "Receta" box
             diálogos_->entradas.push_back(std::nullopt);  // cancelled: nothing
             f.ElegirPlantilla();
-            EXPECT_EQ(tablas[0]->rowCount(), 0);
+            EXPECT_EQ(mat->CantidadRegistros(), 0);
             diálogos_->entradas.push_back(QStringLiteral("3"));
             f.ElegirPlantilla();
-            EXPECT_EQ(tablas[0]->rowCount(), 2);
-            EXPECT_EQ(tablas[1]->item(0, 3)->text(), "30");
-            for (QRadioButton* b : f.findChildren<QRadioButton*>())
-                if (b->text() == "SI") b->setChecked(true);
-            // A product quantity of 5, "Yes": the materials follow, exact.
+            EXPECT_EQ(mat->CantidadRegistros(), 2);
+            // Quantities in the workstation's notation: 30 made (one decimal), materials with two.
+            EXPECT_EQ(pro->MS()->Texto(0, 3), "30,0");
+            EXPECT_EQ(mat->MS()->Texto(0, 3), "7,50");
+            for (int i = 0; i < 5; ++i) f.Opciones[i][1]->click();
+            // A product quantity of 5, "Yes": the materials follow, exact. Enter
+            // on the last cell then offers a new line: "No".
             diálogos_->respuestas.push_back(plataforma::Sí);
-            tablas[1]->item(0, 3)->setText("5");
-            EXPECT_EQ(tablas[0]->item(0, 3)->text(), "1.25");
-            EXPECT_EQ(tablas[0]->item(1, 3)->text(), "7.5");
-            EXPECT_EQ(tablas[1]->item(0, 3)->text(), "5");  // the pending edit stays
-            tablas[0]->item(1, 1)->setText("L-'7");
-            f.FijarGrillaActiva("1");
+            diálogos_->respuestas.push_back(plataforma::No);
+            Teclear(pro, 0, 3, QStringLiteral("5"));
+            EXPECT_TRUE(diálogos_->respuestas.empty());
+            EXPECT_EQ(mat->MS()->Texto(0, 3), "1,25");
+            EXPECT_EQ(mat->MS()->Texto(1, 3), "7,50");
+            EXPECT_EQ(pro->MS()->Texto(0, 3), "5,0");
+            Teclear(pro, 0, 2, QStringLiteral("31/12/2027"));  // the expiry, a date
+            // The active grid follows the focus: the lot typed in the materials,
+            // then a click into the products.
+            Teclear(mat, 1, 1, QStringLiteral("L-'7"));
+            EXPECT_EQ(f.GrillaActiva(), "0");
+            pro->MS()->setFocus();
+            EXPECT_EQ(f.GrillaActiva(), "1");
             f.Operación(2);  // a new product line, last
-            EXPECT_EQ(tablas[1]->rowCount(), 2);
-            EXPECT_EQ(tablas[1]->item(1, 3)->text(), "0");
+            EXPECT_EQ(pro->CantidadRegistros(), 2);
+            EXPECT_EQ(pro->MS()->Texto(1, 3), "0,0");
             // Deleting the current line after the grid's confirmation.
-            tablas[1]->setCurrentCell(1, 1);
+            pro->MS()->FijarCelda(1, 1);
             diálogos_->respuestas.push_back(plataforma::Sí);
             f.Operación(3);
-            EXPECT_EQ(tablas[1]->rowCount(), 1);
+            EXPECT_EQ(pro->CantidadRegistros(), 1);
             f.Operación(2);
-            auto* revisado = f.findChild<QComboBox*>("IdResponsableRevisado");
-            ASSERT_GT(revisado->count(), 1);  // the demo's employees
-            revisado->setCurrentIndex(1);
-            empleado = revisado->currentData().toLongLong();
+            // The last checker picked from the employees' list.
+            const QString nombre = Texto("SELECT NombreEmpleado FROM Empleados WHERE IdEmpleado = ?", {empleado});
+            listas->respuestas.push_back(QStringLiteral("%1|%2").arg(empleado).arg(nombre));
+            f.Txt[17]->AbrirLista(QString());
+            EXPECT_EQ(f.Txt[17]->CampoTexto()->Texto(), nombre);
             f.resize(f.size());
-            EXPECT_TRUE(pruebas::GuardarImagen(f.grab().toImage(), "produccion_dosificacion.png"));
+            const QImage imagen = f.grab().toImage();
+            EXPECT_TRUE(pruebas::GuardarImagen(imagen, "produccion_dosificacion.png"));
+            // Every option shows its circle, the unchecked "NO" ones too.
+            for (int i = 0; i < 5; ++i) {
+                const QRect r = f.Opciones[i][0]->geometry();
+                EXPECT_GT(pruebas::PíxelesDistintos(imagen, qRgb(0xF4, 0xF6, 0xF8), 40, QRect(r.x(), r.y(), 16, r.height())), 10)
+                    << i;
+            }
             f.Operación(1);
         });
         id = baseria::AbrirOCancelar(QStringLiteral("SubDosificacion"), {QStringLiteral("Nuevo")}, QString());
@@ -158,18 +191,46 @@ TEST_P(Dosificacion, DialogoNuevoGrabaYReabre) {
     EXPECT_EQ(Número("SELECT SwLiberar + CumpreOlor FROM ConvertirMateriaPrima WHERE Id = ?", {id.toLongLong()}), 2);
     EXPECT_EQ(Número("SELECT IdResponsableRevisado FROM ConvertirMateriaPrima WHERE Id = ?", {id.toLongLong()}), empleado);
     EXPECT_EQ(Texto("SELECT NombreGeneral FROM ConvertirMateriaPrima WHERE Id = ?", {id.toLongLong()}), Plantilla());
+    EXPECT_EQ(Dec("SELECT Cantidad FROM ConvertirMateriaPrima WHERE Id = ?", {id.toLongLong()}), "3");
     EXPECT_EQ(Dec("SELECT PrecioCosto FROM Productos WHERE IdProducto = ?", {productos_[2]}), "7");
     EXPECT_EQ(Dec("SELECT Cantidad FROM ProductosOtrasEntradas WHERE IdProducto = ?", {productos_[2]}), "5");
     EXPECT_EQ(Texto("SELECT Lote FROM ProductosOtrasSalidas WHERE IdProducto = ?", {productos_[1]}), "L-'7");
-    // Reopened: every pair on "SI"; leaving an opened run deletes nothing.
+    {
+        plataforma::Registros r = c_->Consultar("SELECT FechaVencimiento FROM ProductosOtrasEntradas WHERE IdProducto = ?",
+                                                {productos_[2]});
+        ASSERT_FALSE(r.Fin());
+        EXPECT_EQ(r.Campo(0).Fecha(), QDate(2027, 12, 31));
+    }
+    // Reopened: every pair on "SI"; a responsible no longer among the employees
+    // shows an empty box and keeps the stored id when the run is saved again.
+    // A warehouse since taken off the warehouses' list still shows its name.
+    const long long salón = Número("SELECT MIN(Id) FROM PuntoVentaSalones WHERE COALESCE(SwBodega, 0) = 0");
+    const QString nombreSalón = Texto("SELECT NombreSalon FROM PuntoVentaSalones WHERE Id = ?", {salón});
+    ASSERT_FALSE(nombreSalón.isEmpty());
+    c_->Ejecutar("UPDATE ConvertirMateriaPrima SET IdResponsablePesaje = 987654, IdBodega = ? WHERE Id = ?",
+                 {salón, id.toLongLong()});
     {
         baseria::ConductorModal conductor([&](QDialog& d) {
             auto& f = dynamic_cast<P::SubDosificacion&>(d);
             int si = 0;
-            for (QRadioButton* b : f.findChildren<QRadioButton*>()) si += b->text() == "SI" && b->isChecked();
+            for (int i = 0; i < 5; ++i) si += f.Opciones[i][1]->isChecked();
             EXPECT_EQ(si, 5);
+            EXPECT_EQ(f.Txt[14]->CampoTexto()->Texto(), "");
+            EXPECT_EQ(f.Txt[5]->CampoTexto()->Texto(), nombreSalón);
+            EXPECT_FALSE(f.Txt[17]->CampoTexto()->Texto().isEmpty());
+            f.Txt[2]->setText(Valor(QStringLiteral("Revisada")));
+            f.Operación(1);
+        });
+        baseria::AbrirOCancelar(QStringLiteral("SubDosificacion"), {QStringLiteral("Modificar"), id}, QString());
+    }
+    EXPECT_EQ(Número("SELECT IdResponsablePesaje FROM ConvertirMateriaPrima WHERE Id = ?", {id.toLongLong()}), 987654);
+    EXPECT_EQ(Número("SELECT IdBodega FROM ConvertirMateriaPrima WHERE Id = ?", {id.toLongLong()}), salón);
+    EXPECT_EQ(Texto("SELECT Observación FROM ConvertirMateriaPrima WHERE Id = ?", {id.toLongLong()}), "Revisada");
+    // Leaving an opened run deletes nothing.
+    {
+        baseria::ConductorModal conductor([&](QDialog& d) {
             diálogos_->respuestas.push_back(plataforma::Sí);
-            f.Operación(0);
+            dynamic_cast<P::SubDosificacion&>(d).Operación(0);
         });
         baseria::AbrirOCancelar(QStringLiteral("SubDosificacion"), {QStringLiteral("Modificar"), id}, QString());
     }
@@ -179,7 +240,7 @@ TEST_P(Dosificacion, DialogoNuevoGrabaYReabre) {
     {
         baseria::ConductorModal conductor([&](QDialog& d) {
             auto& f = dynamic_cast<P::SubDosificacion&>(d);
-            f.findChild<QLineEdit*>("Txt3")->setText(Plantilla());
+            f.Txt[3]->setText(Valor(Plantilla()));
             diálogos_->entradas.push_back(QStringLiteral("1"));
             f.ElegirPlantilla();
             diálogos_->respuestas.push_back(plataforma::No);

@@ -3,26 +3,22 @@
 #include "vendora/produccion/sub_producto_convertir.h"
 
 #include "baseria/abridores/registro_abridores.h"
+#include "baseria/formularios/llenar_formularios.h"
 #include "baseria/formularios/modal.h"
 #include "comun/conexion_compartida.h"
+#include "comun/funciones_standar.h"
 #include "comun/variables.h"
+#include "lustrin/fuentes.h"
 #include "plataforma/conexion.h"
 #include "plataforma/dialogos.h"
+#include "telarin/grid/grid_editable.h"
+#include "telarin/textbox/textbox.h"
 
+#include <QApplication>
 #include <QButtonGroup>
-#include <QComboBox>
 #include <QDate>
-#include <QEvent>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
-#include <QVBoxLayout>
 
 using plataforma::Decimal;
 using plataforma::Valor;
@@ -33,8 +29,6 @@ namespace {
 
 plataforma::Conexión& C() { return *comun::ConexiónCompartida(); }
 long long Usuario() { return comun::VariablesVendora().IdUsuario.toLongLong(); }
-
-Decimal Número(const QString& t) { return Decimal::Leer(t.trimmed()).value_or(Decimal()); }
 
 // Material lines of the template for N units made, inserted in the open transaction.
 void InsertarMateriales(const QString& corrida, const QString& plantilla, Decimal n) {
@@ -112,317 +106,323 @@ void BorrarCorrida(const QString& corrida) {
 }
 
 namespace {
-const char* const kColumnasAnálisis[4] = {"Color", "Olor", "Sabor", "Textura"};
-const char* const kColumnasPares[5] = {"CumpleColor", "CumpreOlor", "CumpleSabor", "CumpleTextura", "SwLiberar"};
-// The lists of the header: warehouse, the person responsible and the four
-// people of the final check; each must be chosen from its list.
-const char* const kColumnasListas[6] = {"IdBodega", "IdAsesor", "IdResponsablePesaje", "IdResponsableEmpaque",
-                                        "IdResponsableLiberado", "IdResponsableRevisado"};
-const char* const kTítulosListas[6] = {"Bodega", "Responsable", "Responsable pesaje", "Responsable del empaque",
-                                       "Librerado por:", "Revisado por:"};
+
+// A number as a grid field or an answer gives it: the workstation's decimal mark
+// or a point; nothing for an empty or non-numeric text.
+std::optional<Decimal> LeerTexto(const QString& t) {
+    const QString s = t.trimmed();
+    if (s.isEmpty()) return std::nullopt;
+    return Decimal::Leer(comun::ConvertirPunto(s));
+}
+
+// The cost price stored for a product chosen on a line (0 when it has none).
+Decimal PrecioCostoRegistrado(long long producto) {
+    plataforma::Registros r =
+        C().Consultar(QStringLiteral("SELECT COALESCE(PrecioCosto, 0) FROM Productos WHERE IdProducto = ?"), {producto});
+    return r.Fin() ? Decimal() : r.Campo(0).Decimal();
+}
+
+QLabel* Rótulo(QWidget* padre, const QString& texto, double x, double y, double ancho) {
+    auto* l = new QLabel(texto, padre);
+    l->setFont(lustrin::Fuente(QStringLiteral("Arial"), 8, true));
+    l->setStyleSheet(QStringLiteral("color:#37474F;background:transparent"));
+    baseria::UbicarTwips(l, x, y, ancho, 240);
+    return l;
+}
+
+// A section caption: a strip in the title colour across the form.
+QLabel* Sección(QWidget* padre, const QString& texto, double y) {
+    auto* l = new QLabel(QStringLiteral(" ") + texto, padre);
+    l->setFont(lustrin::Fuente(QStringLiteral("Arial"), 9, true));
+    l->setStyleSheet(QStringLiteral("color:#FFFFFF;background:#455A64"));
+    baseria::UbicarTwips(l, 240, y, 10520, 270);
+    return l;
+}
+
+// The line grids: product (a list limited to sale products or to raw materials,
+// which must be chosen from it), lot, expiry and quantity.
+QString ColumnasLíneas(const char* título, const char* lista, int alineaciónFecha, int formatoCantidad) {
+    return QStringLiteral("IdProducto|%1|6400|0|0|2|Productos|IdProducto,NombreProducto,PrecioVenta||1|0|0||%2=1;"
+                          "Lote|Lote|1400|0|0|0||||0|0|0||;"
+                          "FechaVencimiento|Fecha Vencimiento|1400|%3|26|0||||0|0|0||;"
+                          "Cantidad|Cantidad|1200|1|%4|0||||0|0|0||;")
+        .arg(QString::fromUtf8(título), QString::fromUtf8(lista))
+        .arg(alineaciónFecha)
+        .arg(formatoCantidad);
+}
+
+// A save that a grid or the header write refused (its message was shown).
+struct EdiciónRechazada {};
+
+// The header boxes: index, column, caption, place (twips), kind.
+enum Clase { kTexto, kLista, kOculta };
+struct Caja {
+    int índice;
+    const char* columna;
+    const char* rótulo;
+    Clase clase;
+    double x, y, ancho;
+};
+// clang-format off
+const Caja kCajas[] = {
+    {0, "Fecha", "Fecha", kTexto, 240, 560, 1500},
+    {5, "IdBodega", "Bodega", kLista, 1860, 560, 2800},
+    {3, "NombreGeneral", "Receta", kTexto, 4780, 560, 1100},
+    {20, "Lote", "Lote", kTexto, 6000, 560, 1500},
+    {1, "IdAsesor", "Responsable", kLista, 7620, 560, 3140},
+    {2, "Observación", "Descripción", kTexto, 240, 1260, 10520},
+    {4, "Cantidad", "", kOculta, 0, 0, 0},
+    {6, "Color", "Color", kTexto, 240, 7230, 3200},
+    {7, "Olor", "Olor", kTexto, 240, 7650, 3200},
+    {8, "Sabor", "Sabor", kTexto, 240, 8070, 3200},
+    {9, "Textura", "Textura", kTexto, 240, 8490, 3200},
+    {10, "CumpleColor", "", kOculta, 0, 0, 0},
+    {11, "CumpreOlor", "", kOculta, 0, 0, 0},
+    {12, "CumpleSabor", "", kOculta, 0, 0, 0},
+    {13, "CumpleTextura", "", kOculta, 0, 0, 0},
+    {19, "SwLiberar", "", kOculta, 0, 0, 0},
+    {18, "AccionCorrectiva", "Acción correctiva", kTexto, 7420, 7230, 3340},
+    {14, "IdResponsablePesaje", "Responsable pesaje", kLista, 240, 9420, 5140},
+    {15, "IdResponsableEmpaque", "Responsable del empaque", kLista, 5620, 9420, 5140},
+    {16, "IdResponsableLiberado", "Librerado por:", kLista, 240, 10080, 5140},
+    {17, "IdResponsableRevisado", "Revisado por:", kLista, 5620, 10080, 5140},
+};
+// clang-format on
+// The option pairs: caption and the hidden box each writes into.
 const char* const kTítulosPares[5] = {"Cumple color", "Cumple olor", "Cumple sabor", "Cumple Textura",
                                       "¿Liberar el producto?"};
+const int kCajasPares[5] = {10, 11, 12, 13, 19};
 
-QTableWidget* Grilla(const QStringList& títulos) {
-    auto* g = new QTableWidget(0, títulos.size());
-    g->setHorizontalHeaderLabels(títulos);
-    g->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    g->setColumnWidth(1, 110);
-    g->setColumnWidth(2, 140);
-    g->setColumnWidth(3, 100);
-    g->verticalHeader()->hide();
-    return g;
-}
 }  // namespace
 
 SubDosificacion::SubDosificacion(const QString& corrida, bool nueva, QWidget* padre)
-    : QDialog(padre), corrida_(corrida), nueva_(nueva) {
+    : SubFormulario(padre), corrida_(corrida), nueva_(nueva) {
     setWindowTitle(QStringLiteral("Dosificación"));
-    auto* raíz = new QVBoxLayout(this);
-    auto* barra = new QHBoxLayout;
-    const char* const botones[4] = {"Salir", "Grabar", "Nuevo detalle", "Borrar detalle"};
-    const char* const ayudas[4] = {"", "Grabar los cambios y salir", "Agregar detalle de la compra",
-                                   "Borrar detalle de la compra"};
-    for (int i = 0; i < 4; ++i) {
-        auto* b = new QPushButton(QString::fromUtf8(botones[i]));
-        b->setToolTip(QString::fromUtf8(ayudas[i]));
-        b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QPushButton::clicked, this, [this, i] { Operación(i); });
-        barra->addWidget(b);
-    }
-    barra->addStretch();
-    raíz->addLayout(barra);
+    FijarTamañoTwips(11000, 10900);
+    FijarFondo(QColor(0xF4, 0xF6, 0xF8));
+    CrearMarco();
+    CrearBarrT(QStringLiteral("DOSIFICACIÓN DE PRODUCCIÓN"),
+               QStringLiteral("0|0|0|0;Salir|Grabar los cambios y salir|Agregar detalle de la compra|"
+                              "Borrar detalle de la compra;|||"),
+               {baseria::IconoBarra::Salir, baseria::IconoBarra::Grabar, baseria::IconoBarra::Agregar,
+                baseria::IconoBarra::Borrar});
 
-    auto* cabecera = new QGridLayout;
-    auto caja = [&](const QString& título, int fila, int col) {
-        auto* e = new QLineEdit;
-        cabecera->addWidget(new QLabel(título), fila, col * 2);
-        cabecera->addWidget(e, fila, col * 2 + 1);
-        return e;
-    };
-    fecha_ = caja(QStringLiteral("Fecha"), 0, 0);
-    fecha_->setReadOnly(true);
-    receta_ = caja(QStringLiteral("Receta"), 0, 1);
-    lote_ = caja(QStringLiteral("Lote"), 1, 0);
-    observación_ = caja(QStringLiteral("Descripción"), 1, 1);
-    fecha_->setObjectName(QStringLiteral("Txt0"));
-    receta_->setObjectName(QStringLiteral("Txt3"));
-    lote_->setObjectName(QStringLiteral("Txt20"));
-    observación_->setObjectName(QStringLiteral("Txt2"));
-    for (int i = 0; i < 6; ++i) {
-        listas_[i] = new QComboBox;
-        listas_[i]->addItem(QString(), 0);
-        plataforma::Registros r = C().Consultar(
-            i == 0 ? QStringLiteral("SELECT Id, NombreSalon FROM PuntoVentaSalones WHERE SwBodega = 1 ORDER BY NombreSalon")
-                   : QStringLiteral("SELECT IdEmpleado, NombreEmpleado FROM Empleados ORDER BY NombreEmpleado"));
-        for (; !r.Fin(); r.MoverSiguiente()) listas_[i]->addItem(r.Campo(1).Texto(), r.Campo(0).Entero());
-        listas_[i]->setObjectName(QString::fromUtf8(kColumnasListas[i]));
-    }
-    for (int i = 0; i < 2; ++i) {
-        cabecera->addWidget(new QLabel(QString::fromUtf8(kTítulosListas[i])), 2, i * 2);
-        cabecera->addWidget(listas_[i], 2, i * 2 + 1);
-    }
-    cantidad_ = new QLineEdit(this);
-    cantidad_->setObjectName(QStringLiteral("Txt4"));
-    cantidad_->hide();
-    connect(receta_, &QLineEdit::editingFinished, this, [this] {
-        if (receta_->isModified()) {
-            receta_->setModified(false);
-            ElegirPlantilla();
+    Txt.assign(21, nullptr);
+    for (const Caja& k : kCajas) {
+        auto* t = new telarin::TextBox(this);
+        t->setObjectName(QStringLiteral("Txt%1").arg(k.índice));
+        t->setDataField(QString::fromUtf8(k.columna));
+        Txt[std::size_t(k.índice)] = t;
+        if (k.clase == kOculta) {
+            t->hide();
+            continue;
         }
-    });
-    raíz->addLayout(cabecera);
-
-    materiales_ = Grilla({QStringLiteral("Materia prima procesada"), QStringLiteral("Lote"),
-                          QStringLiteral("Fecha Vencimiento"), QStringLiteral("Cantidad")});
-    productos_ = Grilla({QStringLiteral("Descripción"), QStringLiteral("Lote"), QStringLiteral("Fecha Vencimiento"),
-                         QStringLiteral("Cantidad")});
-    auto* gm = new QGroupBox(QStringLiteral("Materiales utilizados"));
-    (new QVBoxLayout(gm))->addWidget(materiales_);
-    auto* gp = new QGroupBox(QStringLiteral("Productos generados"));
-    (new QVBoxLayout(gp))->addWidget(productos_);
-    raíz->addWidget(gm);
-    raíz->addWidget(gp);
-    connect(productos_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* celda) {
-        if (celda->column() == 3) CantidadProducto(celda->row());
-    });
-    materiales_->installEventFilter(this);
-    productos_->installEventFilter(this);
-
-    auto* análisis = new QGroupBox(QStringLiteral("Analisis final"));
-    auto* ga = new QGridLayout(análisis);
-    for (int i = 0; i < 4; ++i) {
-        análisis_[i] = new QLineEdit;
-        ga->addWidget(new QLabel(QString::fromUtf8(kColumnasAnálisis[i])), i, 0);
-        ga->addWidget(análisis_[i], i, 1);
+        const bool análisis = k.índice >= 6 && k.índice <= 9;
+        if (análisis) {
+            Rótulo(this, QString::fromUtf8(k.rótulo), k.x, k.y + 45, 900);
+            baseria::UbicarTwips(t, k.x + 900, k.y, k.ancho - 900, 330);
+        } else {
+            Rótulo(this, QString::fromUtf8(k.rótulo), k.x, k.y, k.ancho);
+            baseria::UbicarTwips(t, k.x, k.y + 250, k.ancho, 330);
+        }
+        if (k.clase == kLista) {
+            t->setApariencia(telarin::TextBox::ComboBox);
+            t->setValidarLista(1);
+            if (k.índice == 5) {
+                t->setRowSource(QStringLiteral("PuntoVentaSalones"));
+                t->setListField(QStringLiteral("Id,NombreSalon"));
+                t->setFiltroCombo(QStringLiteral("SwBodega=1"));
+            } else {
+                t->setRowSource(QStringLiteral("Empleados"));
+                t->setListField(QStringLiteral("IdEmpleado,NombreEmpleado"));
+            }
+        }
     }
+    Txt[0]->setFormatoTexto(26);
+    Txt[0]->setLocked(true);
+    Txt[18]->setMultiLine(true);
+    baseria::UbicarTwips(Txt[18], 7420, 7480, 3340, 1340);
+    connect(Txt[3], &telarin::TextBox::CambioValor, this, [this](const Valor&) { ElegirPlantilla(); });
+
+    Sección(this, QStringLiteral("Materiales utilizados"), 1960);
+    MsMateriales = new telarin::GridEditable(this);
+    MsMateriales->setObjectName(QStringLiteral("MsMateriales"));
+    MsMateriales->setConexionTabla(QStringLiteral("ProductosOtrasSalidas"));
+    MsMateriales->setCampoPrincipal(QStringLiteral("IdSalida"));
+    MsMateriales->setNuevo_Ultimo(1);
+    MsMateriales->GuardarPropiedades(ColumnasLíneas("Materia prima procesada", "ListaInsumos", 0, 3));
+    baseria::UbicarTwips(MsMateriales, 240, 2230, 10520, 2250);
+    Sección(this, QStringLiteral("Productos generados"), 4600);
+    MsProductos = new telarin::GridEditable(this);
+    MsProductos->setObjectName(QStringLiteral("MsProductos"));
+    MsProductos->setConexionTabla(QStringLiteral("ProductosOtrasEntradas"));
+    MsProductos->setCampoPrincipal(QStringLiteral("IdEntrada"));
+    MsProductos->setNuevo_Ultimo(1);
+    MsProductos->GuardarPropiedades(ColumnasLíneas("Descripción", "ListaVentas", 2, 2));
+    baseria::UbicarTwips(MsProductos, 240, 4870, 10520, 1950);
+    for (telarin::GridEditable* g : {MsMateriales, MsProductos})
+        connect(g, &telarin::GridEditable::NuevoRegistro, this, [this, g] { NuevaLínea(g); });
+    connect(MsProductos, &telarin::GridEditable::CambioColumna, this,
+            [this](int, int columna, const QString& datos) { CambioColumnaProductos(columna, datos); });
+    connect(MsMateriales, &telarin::GridEditable::CambioColumna, this,
+            [this](int, int columna, const QString& datos) { CambioColumnaMateriales(columna, datos); });
+    // The active-grid marker follows the grid that last received the focus.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) {
+        if (!ahora) return;
+        if (MsMateriales->isAncestorOf(ahora)) activa_ = QStringLiteral("0");
+        else if (MsProductos->isAncestorOf(ahora)) activa_ = QStringLiteral("1");
+    });
+
+    Sección(this, QStringLiteral("Analisis final"), 6940);
     for (int i = 0; i < 5; ++i) {
+        const double y = 7230 + i * 420;
+        Rótulo(this, QString::fromUtf8(kTítulosPares[i]), i == 4 ? 240 : 3560, y + 45, i == 4 ? 3200 : 1900);
         auto* grupo = new QButtonGroup(this);
-        ga->addWidget(new QLabel(QString::fromUtf8(kTítulosPares[i])), i, 2);
         for (int k = 0; k < 2; ++k) {
-            pares_[i][k] = new QRadioButton(k == 0 ? QStringLiteral("NO") : QStringLiteral("SI"));
-            grupo->addButton(pares_[i][k], k);
-            ga->addWidget(pares_[i][k], i, 3 + k);
+            auto* o = new QRadioButton(k == 0 ? QStringLiteral("NO") : QStringLiteral("SI"), this);
+            o->setFont(lustrin::Fuente(QStringLiteral("Arial"), 8, true));
+            // The style draws the indicator: a style sheet here would leave the
+            // unchecked circle invisible on the form's background.
+            QPalette paleta = o->palette();
+            paleta.setColor(QPalette::WindowText, QColor(0x37, 0x47, 0x4F));
+            o->setPalette(paleta);
+            baseria::UbicarTwips(o, 5520 + k * 800, y, 760, 330);
+            grupo->addButton(o, k);
+            Opciones[i][k] = o;
+            // Button k writes k into its hidden box, so that the save stores it.
+            const int caja = kCajasPares[i];
+            connect(o, &QRadioButton::clicked, this, [this, caja, k] { Txt[std::size_t(caja)]->setText(Valor(k)); });
         }
     }
-    for (int i = 2; i < 6; ++i) {
-        ga->addWidget(new QLabel(QString::fromUtf8(kTítulosListas[i])), 5 + (i - 2) / 2, ((i - 2) % 2) * 2);
-        ga->addWidget(listas_[i], 5 + (i - 2) / 2, ((i - 2) % 2) * 2 + 1, 1, (i - 2) % 2 ? 3 : 1);
-    }
-    acción_ = new QLineEdit;
-    acción_->setObjectName(QStringLiteral("Txt18"));
-    ga->addWidget(new QLabel(QStringLiteral("Acción correctiva")), 7, 0);
-    ga->addWidget(acción_, 7, 1, 1, 4);
-    raíz->addWidget(análisis);
-    resize(900, 720);
-    Cargar();
-}
 
-void SubDosificacion::Cargar() {
-    plataforma::Registros r = C().Consultar(
-        QStringLiteral("SELECT Fecha, NombreGeneral, Lote, Observación, Cantidad, Color, Olor, Sabor, Textura, "
-                       "CumpleColor, CumpreOlor, CumpleSabor, CumpleTextura, SwLiberar, AccionCorrectiva, IdBodega, IdAsesor, "
-                       "IdResponsablePesaje, IdResponsableEmpaque, IdResponsableLiberado, IdResponsableRevisado "
-                       "FROM ConvertirMateriaPrima WHERE Id = ?"),
-        {corrida_.toLongLong()});
-    if (!r.Fin()) {
-        fecha_->setText(r.Campo(0).Texto().left(10));
-        receta_->setText(r.Campo(1).Texto());
-        lote_->setText(r.Campo(2).Texto());
-        observación_->setText(r.Campo(3).Texto());
-        cantidad_->setText(r.Campo(4).Decimal().Texto());
-        for (int i = 0; i < 4; ++i) análisis_[i]->setText(r.Campo(5 + i).Texto());
-        for (int i = 0; i < 5; ++i) pares_[i][r.Campo(9 + i).Entero() == 1 ? 1 : 0]->setChecked(true);
-        acción_->setText(r.Campo(14).Texto());
-        for (int i = 0; i < 6; ++i) {
-            // A stored id outside today's list (an employee since removed) is kept, not cleared on save.
-            const long long v = r.Campo(15 + i).Entero();
-            if (v != 0 && listas_[i]->findData(v) < 0) listas_[i]->addItem(QString::number(v), v);
-            listas_[i]->setCurrentIndex(std::max(0, listas_[i]->findData(v)));
-        }
-    }
+    baseria::LlenarCampos(*this, QStringLiteral("ConvertirMateriaPrima"), QStringLiteral("Id"), corrida_);
+    MostrarPares();
+    baseria::OrganizarSubFormulario(*this);
     CargarGrillas();
 }
 
-// The active-grid marker follows the grid that last received the focus.
-bool SubDosificacion::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() == QEvent::FocusIn) {
-        if (objeto == materiales_) activa_ = QStringLiteral("0");
-        if (objeto == productos_) activa_ = QStringLiteral("1");
+// Each pair shows the button whose index is the stored value of its hidden box.
+void SubDosificacion::MostrarPares() {
+    for (int i = 0; i < 5; ++i) {
+        const Valor v = Txt[std::size_t(kCajasPares[i])]->Text();
+        const bool sí = !v.EsNulo() && v.TextoInvariante().trimmed() == QLatin1String("1");
+        Opciones[i][sí ? 1 : 0]->setChecked(true);
     }
-    return QDialog::eventFilter(objeto, evento);
 }
 
-QTableWidget* SubDosificacion::GrillaDe(const QString& marcador) const {
-    if (marcador == QStringLiteral("0")) return materiales_;
-    if (marcador == QStringLiteral("1")) return productos_;
+telarin::GridEditable* SubDosificacion::GrillaDe(const QString& marcador) const {
+    if (marcador == QStringLiteral("0")) return MsMateriales;
+    if (marcador == QStringLiteral("1")) return MsProductos;
     return nullptr;
 }
 
 void SubDosificacion::CargarGrillas() {
-    cargando_ = true;
-    const auto llenar = [&](QTableWidget* g, const QString& tabla, const QString& clave, const QString& lista) {
-        // The products a line may name: sale products or raw materials.
-        QList<QPair<long long, QString>> opciones;
-        plataforma::Registros o = C().Consultar(
-            QStringLiteral("SELECT IdProducto, NombreProducto FROM Productos WHERE %1 = 1 ORDER BY NombreProducto").arg(lista));
-        for (; !o.Fin(); o.MoverSiguiente()) opciones.append({o.Campo(0).Entero(), o.Campo(1).Texto()});
-        plataforma::Registros r = C().Consultar(
-            QStringLiteral("SELECT %2, IdProducto, Lote, FechaVencimiento, Cantidad FROM %1 WHERE IdCentroCostos = ? "
-                           "ORDER BY %2")
-                .arg(tabla, clave),
-            {corrida_});
-        g->setRowCount(0);
-        for (; !r.Fin(); r.MoverSiguiente()) {
-            const int f = g->rowCount();
-            g->insertRow(f);
-            const long long línea = r.Campo(0).Entero(), producto = r.Campo(1).Entero();
-            auto* combo = new QComboBox;
-            combo->addItem(QString(), 0);
-            for (const auto& [id, nombre] : opciones) combo->addItem(nombre, id);
-            combo->setCurrentIndex(std::max(0, combo->findData(producto)));
-            connect(combo, &QComboBox::currentIndexChanged, this, [this, g, línea, combo] {
-                ElegirProducto(g, línea, combo->currentData().toLongLong());
-            });
-            g->setCellWidget(f, 0, combo);
-            auto* cero = new QTableWidgetItem;
-            cero->setData(Qt::UserRole, línea);
-            g->setItem(f, 0, cero);
-            const QDate vence = r.Campo(3).EsNulo() ? QDate() : r.Campo(3).Fecha();
-            const QString textos[3] = {r.Campo(2).Texto(), vence.isValid() ? vence.toString(QStringLiteral("dd/MM/yyyy")) : QString(),
-                                       r.Campo(4).Decimal().Texto()};
-            for (int k = 1; k < 4; ++k) {
-                auto* celda = new QTableWidgetItem(textos[k - 1]);
-                celda->setTextAlignment(k == 3 ? (Qt::AlignRight | Qt::AlignVCenter)
-                                               : k == 2 && g == productos_ ? Qt::AlignCenter
-                                                                           : (Qt::AlignLeft | Qt::AlignVCenter));
-                g->setItem(f, k, celda);
-            }
-        }
-    };
-    llenar(materiales_, QStringLiteral("ProductosOtrasSalidas"), QStringLiteral("IdSalida"), QStringLiteral("ListaInsumos"));
-    llenar(productos_, QStringLiteral("ProductosOtrasEntradas"), QStringLiteral("IdEntrada"), QStringLiteral("ListaVentas"));
-    cargando_ = false;
+    MsMateriales->LlenarGrid(QStringLiteral("SELECT * FROM ProductosOtrasSalidas WHERE IdCentroCostos = ? ORDER BY IdSalida"),
+                             {corrida_});
+    MsProductos->LlenarGrid(QStringLiteral("SELECT * FROM ProductosOtrasEntradas WHERE IdCentroCostos = ? ORDER BY IdEntrada"),
+                            {corrida_});
 }
 
-// A product chosen on a line: its cost goes with it (a material's current cost
-// into PrecioCompra, a product made's cost into PrecioUnidad).
-void SubDosificacion::ElegirProducto(QTableWidget* g, long long línea, long long producto) {
-    try {
-        const bool material = g == materiales_;
-        C().Ejecutar(QStringLiteral("UPDATE %1 SET IdProducto = ?, %2 = COALESCE((SELECT PrecioCosto FROM Productos "
-                                    "WHERE IdProducto = ?), 0) WHERE %3 = ?")
-                         .arg(material ? QStringLiteral("ProductosOtrasSalidas") : QStringLiteral("ProductosOtrasEntradas"),
-                              material ? QStringLiteral("PrecioCompra") : QStringLiteral("PrecioUnidad"),
-                              material ? QStringLiteral("IdSalida") : QStringLiteral("IdEntrada")),
-                     {producto, producto, línea});
-    } catch (const std::exception& e) {
-        plataforma::MsgBox(QString::fromUtf8(e.what()), plataforma::Crítico);
+// A product chosen on a line made: its cost goes into the line's unit price. The
+// quantity of a line made, with a template set: the materials may follow.
+void SubDosificacion::CambioColumnaProductos(int columna, const QString& datos) {
+    if (columna == 2) {
+        FijarVencimiento(MsProductos, datos);
+        return;
     }
-}
-
-// A product line's quantity changed with a template set: the materials may follow.
-void SubDosificacion::CantidadProducto(int fila) {
-    if (cargando_) return;
-    const Decimal plantilla = Número(receta_->text());
-    if (plantilla <= Decimal()) return;
-    QTableWidgetItem* celda = productos_->item(fila, 3);
-    const std::optional<Decimal> q = celda ? Decimal::Leer(celda->text().trimmed()) : std::nullopt;
+    if (columna == 0) {
+        const long long producto = datos.section(u'|', 0, 0).trimmed().toLongLong();
+        MsProductos->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(PrecioCostoRegistrado(producto)));
+        return;
+    }
+    if (columna != 3) return;
+    const QString plantilla = Txt[3]->Text().Texto().trimmed();
+    if (LeerTexto(plantilla).value_or(Decimal()) <= Decimal()) return;
+    const std::optional<Decimal> q = LeerTexto(datos);
     if (!q) return;
     if (plataforma::MsgBox(QStringLiteral("Desea actualizar la cantidad de productos utilizados"), plataforma::SíNo) !=
         plataforma::Sí)
         return;
     try {
-        GrabarLíneas();  // the reload below keeps the edits made so far
-        RecalcularMateriales(corrida_, receta_->text().trimmed(), *q);
+        if (!MsProductos->GrabarRegistros()) return;  // the new quantity is written before the materials follow it
+        RecalcularMateriales(corrida_, plantilla, *q);
     } catch (const std::exception& e) {
         plataforma::MsgBox(QString::fromUtf8(e.what()), plataforma::Crítico);
     }
-    CargarGrillas();
+    MsMateriales->LlenarGrid(QStringLiteral("SELECT * FROM ProductosOtrasSalidas WHERE IdCentroCostos = ? ORDER BY IdSalida"),
+                             {corrida_});
 }
 
-// Writes the cells edited in the grids (lot, expiry, quantity) in one transaction.
-void SubDosificacion::GrabarLíneas() {
-    plataforma::EnTransacción(C(), [&] {
-        for (QTableWidget* g : {materiales_, productos_}) {
-            const bool material = g == materiales_;
-            for (int f = 0; f < g->rowCount(); ++f) {
-                const long long línea = g->item(f, 0)->data(Qt::UserRole).toLongLong();
-                const QString fecha = g->item(f, 2)->text().trimmed();
-                QDate vence = QDate::fromString(fecha, QStringLiteral("dd/MM/yyyy"));
-                if (!vence.isValid()) vence = QDate::fromString(fecha, Qt::ISODate);
-                const std::optional<Decimal> q = Decimal::Leer(g->item(f, 3)->text().trimmed());
-                C().Ejecutar(QStringLiteral("UPDATE %1 SET Lote = ?, FechaVencimiento = ?, Cantidad = ? WHERE %2 = ?")
-                                 .arg(material ? QStringLiteral("ProductosOtrasSalidas") : QStringLiteral("ProductosOtrasEntradas"),
-                                      material ? QStringLiteral("IdSalida") : QStringLiteral("IdEntrada")),
-                             {g->item(f, 1)->text(), vence.isValid() ? Valor(vence) : Valor::Nulo(),
-                              q.value_or(Decimal()), línea});
-            }
-        }
-    });
+// A material chosen on a line: its current cost goes into the line's purchase price.
+void SubDosificacion::CambioColumnaMateriales(int columna, const QString& datos) {
+    if (columna == 2) FijarVencimiento(MsMateriales, datos);
+    if (columna != 0) return;
+    const long long producto = datos.section(u'|', 0, 0).trimmed().toLongLong();
+    MsMateriales->Save_Fields(QStringLiteral("PrecioCompra"), Valor(PrecioCostoRegistrado(producto)));
+}
+
+// An expiry typed in a line is stored as a date: the cell editor hands the text
+// as typed ("31/12/2027"), which a date column does not take on every engine.
+void SubDosificacion::FijarVencimiento(telarin::GridEditable* g, const QString& datos) {
+    const QString t = datos.trimmed();
+    if (t.isEmpty()) {
+        g->Save_Fields(QStringLiteral("FechaVencimiento"), Valor::Nulo());
+        return;
+    }
+    QDate fecha = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+    if (!fecha.isValid()) fecha = QDate::fromString(t, QStringLiteral("d/M/yyyy"));
+    if (!fecha.isValid()) fecha = QDate::fromString(t.left(10), Qt::ISODate);
+    if (fecha.isValid()) g->Save_Fields(QStringLiteral("FechaVencimiento"), Valor(fecha));
+}
+
+void SubDosificacion::NuevaLínea(telarin::GridEditable* g) {
+    if (!g) return;
+    try {
+        C().Ejecutar(QStringLiteral("INSERT INTO %1 (IdCentroCostos, IdUsuario, IdEmpleado) VALUES (?, ?, ?)")
+                         .arg(g == MsMateriales ? QStringLiteral("ProductosOtrasSalidas") : QStringLiteral("ProductosOtrasEntradas")),
+                     {corrida_, Usuario(), Usuario()});
+    } catch (const std::exception& e) {
+        plataforma::MsgBox(QString::fromUtf8(e.what()), plataforma::Crítico);
+        return;
+    }
+    g->RefrescarFila(g->CantidadRegistros(), -1);
 }
 
 void SubDosificacion::ElegirPlantilla() {
     const std::optional<QString> r =
         plataforma::InputBox(QStringLiteral("Ingrese la cantidad que desea fabricar"), QStringLiteral("Cantidad"),
                              QStringLiteral("1"));
-    const Decimal q = r ? Número(*r) : Decimal();
+    const Decimal q = r ? LeerTexto(*r).value_or(Decimal()) : Decimal();
     if (q <= Decimal()) return;
+    const QString plantilla = Txt[3]->Text().Texto().trimmed();
     try {
         C().Ejecutar(QStringLiteral("UPDATE ConvertirMateriaPrima SET NombreGeneral = ? WHERE Id = ?"),
-                     {receta_->text().trimmed(), corrida_.toLongLong()});
-        LlenarDesdePlantilla(corrida_, receta_->text().trimmed(), q);
+                     {plantilla, corrida_.toLongLong()});
+        LlenarDesdePlantilla(corrida_, plantilla, q);
     } catch (const std::exception& e) {
         plataforma::MsgBox(QString::fromUtf8(e.what()), plataforma::Crítico);
     }
-    cantidad_->setText(q.Texto());
+    Txt[4]->setText(Valor(q));
     CargarGrillas();
 }
 
-void SubDosificacion::Grabar() {
-    GrabarLíneas();
-    plataforma::EnTransacción(C(), [&] {
-        QString sql = QStringLiteral("UPDATE ConvertirMateriaPrima SET NombreGeneral = ?, Lote = ?, Observación = ?");
-        plataforma::Valores vs{receta_->text().trimmed(), lote_->text(), observación_->text()};
-        for (int i = 0; i < 4; ++i) {
-            sql += QStringLiteral(", %1 = ?").arg(QString::fromUtf8(kColumnasAnálisis[i]));
-            vs.push_back(análisis_[i]->text());
-        }
-        for (int i = 0; i < 5; ++i) {
-            sql += QStringLiteral(", %1 = ?").arg(QString::fromUtf8(kColumnasPares[i]));
-            vs.push_back(pares_[i][1]->isChecked() ? 1 : 0);
-        }
-        for (int i = 0; i < 6; ++i) {
-            sql += QStringLiteral(", %1 = ?").arg(QString::fromUtf8(kColumnasListas[i]));
-            vs.push_back(listas_[i]->currentData().toLongLong());
-        }
-        sql += QStringLiteral(", AccionCorrectiva = ?");
-        vs.push_back(acción_->text());
-        sql += QStringLiteral(" WHERE Id = ?");
-        vs.push_back(corrida_.toLongLong());
-        C().Ejecutar(sql, vs);
-    });
-    ActualizarPreciosCostoProducción(corrida_);
+// The grids' pending lines and the changed header boxes in one transaction,
+// then the cost price of the products made.
+bool SubDosificacion::Grabar() {
+    try {
+        plataforma::EnTransacción(C(), [&] {
+            if (!MsMateriales->GrabarRegistros() || !MsProductos->GrabarRegistros()) throw EdiciónRechazada{};
+            if (baseria::GrabarDatosSubFormulario(*this, QStringLiteral("ConvertirMateriaPrima"), QStringLiteral("Id"),
+                                                  corrida_) != 0)
+                throw EdiciónRechazada{};
+        });
+        ActualizarPreciosCostoProducción(corrida_);
+        return true;
+    } catch (const EdiciónRechazada&) {
+    } catch (const std::exception& e) {
+        plataforma::MsgBox(QString::fromUtf8(e.what()), plataforma::Crítico);
+    }
+    return false;
 }
 
 void SubDosificacion::Operación(int botón) {
@@ -436,38 +436,16 @@ void SubDosificacion::Operación(int botón) {
             reject();
             return;
         case 1:
-            Grabar();
-            accept();
+            if (Grabar()) accept();
             return;
-        case 2: {
-            if (activa_ == QStringLiteral("-1")) return;
-            GrabarLíneas();  // the grids reload: the edits made so far are kept
-            const QString tabla = activa_ == QStringLiteral("0") ? QStringLiteral("ProductosOtrasSalidas")
-                                                                   : QStringLiteral("ProductosOtrasEntradas");
-            C().Ejecutar(QStringLiteral("INSERT INTO %1 (IdCentroCostos, IdUsuario, IdEmpleado) VALUES (?, ?, ?)").arg(tabla),
-                         {corrida_, Usuario(), Usuario()});
-            CargarGrillas();
-            if (QTableWidget* g = GrillaDe(activa_)) g->setCurrentCell(g->rowCount() - 1, 1);
-            return;
-        }
+        case 2: NuevaLínea(GrillaDe(activa_)); return;
         case 3: {
-            QTableWidget* g = GrillaDe(activa_);
+            telarin::GridEditable* g = GrillaDe(activa_);
             setFocus();
-            if (!g || g->currentRow() < 0) return;
-            if (plataforma::MsgBox(QStringLiteral("Esta seguro que desea borrar el registro"), plataforma::SíNo,
-                                   QStringLiteral("Borrar")) != plataforma::Sí)
-                return;
-            const long long línea = g->item(g->currentRow(), 0)->data(Qt::UserRole).toLongLong();
-            GrabarLíneas();
-            C().Ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                             .arg(g == materiales_ ? QStringLiteral("ProductosOtrasSalidas") : QStringLiteral("ProductosOtrasEntradas"),
-                                  g == materiales_ ? QStringLiteral("IdSalida") : QStringLiteral("IdEntrada")),
-                         {línea});
-            CargarGrillas();
+            if (g) g->BorrarRegistro();
             return;
         }
-        default:
-            return;
+        default: return;
         }
     } catch (const std::exception& e) {
         plataforma::MsgBox(QString::fromUtf8(e.what()), plataforma::Crítico);

@@ -5,15 +5,16 @@
 // to make, with the final quality check. Saving sets each product's cost price
 // to the unit price of its entry line. Registered as "SubDosificacion"
 // ("Nuevo" or "Modificar", id) -> the run id.
+#include "baseria/formularios/sub_formulario.h"
 #include "plataforma/decimal.h"
 
-#include <QDialog>
 #include <QString>
 
-class QComboBox;
-class QLineEdit;
-class QTableWidget;
 class QRadioButton;
+
+namespace telarin {
+class GridEditable;
+}
 
 namespace vendora::produccion {
 
@@ -31,38 +32,40 @@ void ActualizarPreciosCostoProducción(const QString& corrida);
 // Removes a run with its lines.
 void BorrarCorrida(const QString& corrida);
 
-class SubDosificacion : public QDialog {
+// The form: title bar (0 leave, 1 save, 2 new line, 3 delete line), the header
+// boxes Txt(0) to Txt(20) bound to ConvertirMateriaPrima (Txt(4), Txt(10) to
+// Txt(13) and Txt(19) hidden), the option pairs of the final check and the line
+// grids MsMateriales and MsProductos.
+class SubDosificacion : public baseria::SubFormulario {
 public:
     static QString Nuevo();
     static QString Modificar(const QString& idRegistroAux);
 
     SubDosificacion(const QString& corrida, bool nueva, QWidget* padre = nullptr);
-    void Operación(int botón);  // 0 leave, 1 save, 2 new line, 3 delete line
-    void ElegirPlantilla();     // the "Receta" box changed
+    void Operación(int botón) override;
+    void ElegirPlantilla();  // the "Receta" box changed
     void CargarGrillas();
+    // "0" the materials grid, "1" the products grid, "-1" none: the grid that
+    // last received the focus.
     QString GrillaActiva() const { return activa_; }
     void FijarGrillaActiva(const QString& g) { activa_ = g; }
 
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    telarin::GridEditable* MsMateriales = nullptr;
+    telarin::GridEditable* MsProductos = nullptr;
+    // Option pairs: color, smell, taste, texture, release; [i][0] "NO", [i][1] "SI".
+    QRadioButton* Opciones[5][2] = {};
 
 private:
-    QTableWidget* GrillaDe(const QString& marcador) const;
-    void ElegirProducto(QTableWidget* g, long long línea, long long producto);
-    void CantidadProducto(int fila);
-    void GrabarLíneas();
-    void Cargar();
-    void Grabar();
+    telarin::GridEditable* GrillaDe(const QString& marcador) const;
+    void NuevaLínea(telarin::GridEditable* g);
+    void CambioColumnaProductos(int columna, const QString& datos);
+    void CambioColumnaMateriales(int columna, const QString& datos);
+    void FijarVencimiento(telarin::GridEditable* g, const QString& datos);
+    void MostrarPares();
+    bool Grabar();
     QString corrida_;
     bool nueva_;
-    bool cargando_ = false;
     QString activa_ = QStringLiteral("-1");
-    QLineEdit *fecha_, *receta_, *lote_, *observación_, *cantidad_;
-    QLineEdit* análisis_[4];
-    QRadioButton* pares_[5][2];
-    QComboBox* listas_[6];
-    QLineEdit* acción_;
-    QTableWidget *materiales_, *productos_;
 };
 
 void RegistrarAbridoresProducción();

@@ -1,32 +1,70 @@
 #include "vendora/produccion/sub_producto_convertir.h"
 
 #include "baseria/abridores/registro_abridores.h"
+#include "baseria/formularios/llenar_formularios.h"
 #include "baseria/formularios/modal.h"
 #include "comun/conexion_compartida.h"
+#include "comun/funciones_standar.h"
 #include "comun/variables.h"
+#include "lustrin/fuentes.h"
 #include "plataforma/conexion.h"
 #include "plataforma/dialogos.h"
+#include "telarin/grid/grid_editable.h"
+#include "telarin/textbox/textbox.h"
 
-#include <QComboBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTableWidget>
-#include <QVBoxLayout>
+#include <set>
 #include <stdexcept>
 
 using plataforma::Decimal;
+using plataforma::Valor;
 
 namespace vendora::produccion {
 
 namespace {
+
 plataforma::Conexión& C() { return *comun::ConexiónCompartida(); }
 long long Usuario() { return comun::VariablesVendora().IdUsuario.toLongLong(); }
-Decimal Número(const QString& t) { return Decimal::Leer(t.trimmed()).value_or(Decimal()); }
 void Avisar(const std::exception& e) { plataforma::MsgBox(QString::fromUtf8(e.what()), plataforma::Crítico); }
+
+// A number as a box or a list row gives it: the workstation's decimal mark or a
+// point; nothing for an empty or non-numeric text.
+std::optional<Decimal> LeerTexto(const QString& t) {
+    const QString s = t.trimmed();
+    if (s.isEmpty() || s == QLatin1String("-1")) return std::nullopt;
+    return Decimal::Leer(comun::ConvertirPunto(s));
+}
+std::optional<Decimal> NúmeroCaja(const telarin::TextBox* t) {
+    const Valor v = t->DatosGrabar().valor;
+    if (v.EsNulo()) return std::nullopt;
+    if (v.EsNúmero()) return v.Decimal();
+    return LeerTexto(v.Texto());
+}
+
+// Field i of a lookup row ("id|shown|..."); empty for no row ("-1") or no such field.
+QString Campo(const QString& fila, int i) {
+    if (fila.isEmpty() || fila == QLatin1String("-1")) return QString();
+    return fila.section(u'|', i, i).trimmed();
+}
+
+QLabel* Rótulo(QWidget* padre, const QString& texto, double x, double y, double ancho) {
+    auto* l = new QLabel(texto, padre);
+    l->setFont(lustrin::Fuente(QStringLiteral("Arial"), 8, true));
+    l->setStyleSheet(QStringLiteral("color:#37474F;background:transparent"));
+    baseria::UbicarTwips(l, x, y, ancho, 240);
+    return l;
+}
+
+// The entry lines: product, quantity, unit price and the row's total (unbound, locked).
+const QString kColumnasEntradas = QStringLiteral(
+    "IdProducto|Descripción|4500|0|0|2|Productos|IdProducto,NombreProducto||1|0|0||;"
+    "Cantidad|Cant|700|1|2|0||||0|0|0||;"
+    "PrecioUnidad|Precio Unidad|1400|1|7|0||||0|0|0||;"
+    "%|Total|1200|1|2|0||||0|1|0||;");
+
+// A save that the grid refused (it showed its message already).
+struct EdiciónRechazada {};
+
 }  // namespace
 
 QString CrearConversión() {
@@ -62,98 +100,77 @@ void RegenerarConversión(const QString& salida, long long producto, int tipo, D
 }
 
 SubProductoConvertir::SubProductoConvertir(const QString& salida, bool nueva, QWidget* padre)
-    : QDialog(padre), salida_(salida), resultado_(salida), nueva_(nueva) {
+    : SubFormulario(padre), salida_(salida), resultado_(salida), nueva_(nueva) {
     setWindowTitle(QStringLiteral("Conversión de productos"));
-    auto* raíz = new QVBoxLayout(this);
-    auto* barra = new QHBoxLayout;
-    const char* const botones[4] = {"Salir", "Grabar", "Nuevo detalle", "Borrar detalle"};
+    FijarTamañoTwips(8400, 6900);
+    FijarFondo(QColor(0xF4, 0xF6, 0xF8));
+    CrearMarco();
+    CrearBarrT(QStringLiteral("CONVERSIÓN DE PRODUCTOS"),
+               QStringLiteral("0|0|0|0;Salir|Grabar los cambios y salir|Agregar detalle|Borrar detalle;|||"),
+               {baseria::IconoBarra::Salir, baseria::IconoBarra::Grabar, baseria::IconoBarra::Agregar,
+                baseria::IconoBarra::Borrar});
+    struct Caja {
+        const char* rótulo;
+        const char* campo;
+        double x, y, ancho;
+    };
+    const Caja cajas[4] = {{"Código del producto", "IdProducto", 5880, 600, 2280},
+                           {"Producto de salida", "IdProducto", 240, 600, 5520},
+                           {"Cantidad", "Cantidad", 240, 1300, 1800},
+                           {"Precio unidad", "PrecioUnidad", 2160, 1300, 2200}};
+    Txt.assign(4, nullptr);
     for (int i = 0; i < 4; ++i) {
-        auto* b = new QPushButton(QString::fromUtf8(botones[i]));
-        b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QPushButton::clicked, this, [this, i] { Operación(i); });
-        barra->addWidget(b);
+        const Caja& k = cajas[i];
+        auto* t = new telarin::TextBox(this);
+        t->setObjectName(QStringLiteral("Txt%1").arg(i));
+        t->setDataField(QString::fromUtf8(k.campo));
+        baseria::UbicarTwips(t, k.x, k.y + 250, k.ancho, 330);
+        Rótulo(this, QString::fromUtf8(k.rótulo), k.x, k.y, k.ancho);
+        Txt[std::size_t(i)] = t;
     }
-    barra->addStretch();
-    raíz->addLayout(barra);
-    auto* cabecera = new QGridLayout;
-    nombre_ = new QComboBox;
-    código_ = new QComboBox;
-    nombre_->setObjectName(QStringLiteral("Txt1"));
-    código_->setObjectName(QStringLiteral("Txt0"));
-    nombre_->addItem(QString(), 0);
-    código_->addItem(QString(), 0);
-    plataforma::Registros r =
-        C().Consultar(QStringLiteral("SELECT IdProducto, NombreProducto, CódigoProducto FROM Productos ORDER BY NombreProducto"));
-    for (; !r.Fin(); r.MoverSiguiente()) {
-        nombre_->addItem(r.Campo(1).Texto(), r.Campo(0).Entero());
-        código_->addItem(r.Campo(2).Texto(), r.Campo(0).Entero());
+    // Both product boxes list the products with their conversion kind and cost
+    // (fields 2 and 3 of the chosen row); the code box shows the code, the other the name.
+    for (int i = 0; i < 2; ++i) {
+        Txt[std::size_t(i)]->setApariencia(telarin::TextBox::ComboBox);
+        Txt[std::size_t(i)]->setRowSource(QStringLiteral("Productos"));
+        Txt[std::size_t(i)]->setListField(i == 0 ? QStringLiteral("IdProducto,CódigoProducto,TipoConversión,PrecioCosto")
+                                                 : QStringLiteral("IdProducto,NombreProducto,TipoConversión,PrecioCosto"));
+        Txt[std::size_t(i)]->setValidarLista(1);
+        connect(Txt[std::size_t(i)], &telarin::TextBox::CambioValor, this, [this, i](const Valor&) {
+            const long long id = Campo(Txt[std::size_t(i)]->CamposValores(), 0).toLongLong();
+            if (id > 0) ElegirProducto(id);
+        });
     }
-    cantidad_ = new QLineEdit;
-    cantidad_->setObjectName(QStringLiteral("Txt2"));
-    precio_ = new QLineEdit;
-    precio_->setObjectName(QStringLiteral("Txt3"));
-    precio_->setAlignment(Qt::AlignRight);
-    cantidad_->setAlignment(Qt::AlignRight);
-    cabecera->addWidget(new QLabel(QStringLiteral("Producto de salida")), 0, 0);
-    cabecera->addWidget(nombre_, 0, 1, 1, 3);
-    cabecera->addWidget(new QLabel(QStringLiteral("Código del producto")), 1, 0);
-    cabecera->addWidget(código_, 1, 1);
-    cabecera->addWidget(new QLabel(QStringLiteral("Cantidad")), 2, 0);
-    cabecera->addWidget(cantidad_, 2, 1);
-    cabecera->addWidget(new QLabel(QStringLiteral("Precio unidad")), 2, 2);
-    cabecera->addWidget(precio_, 2, 3);
-    cabecera->setColumnStretch(1, 1);
-    cabecera->setColumnStretch(3, 1);
-    raíz->addLayout(cabecera);
-    ms_ = new QTableWidget(0, 4);
-    ms_->setHorizontalHeaderLabels({QStringLiteral("Descripción"), QStringLiteral("Cant"), QStringLiteral("Precio Unidad"),
-                                    QStringLiteral("Total")});
-    ms_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    ms_->setColumnWidth(1, 80);
-    ms_->setColumnWidth(2, 120);
-    ms_->setColumnWidth(3, 120);
-    ms_->verticalHeader()->hide();
-    raíz->addWidget(ms_);
-    // Each row's Total follows its price and quantity.
-    connect(ms_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* celda) {
-        if (cargando_ || (celda->column() != 1 && celda->column() != 2)) return;
-        const int f = celda->row();
-        cargando_ = true;
-        ms_->item(f, 3)->setText((Número(ms_->item(f, 1)->text()) * Número(ms_->item(f, 2)->text())).Texto());
-        cargando_ = false;
-    });
-    resize(720, 420);
+    Txt[2]->setFormatoTexto(2);
+    Txt[3]->setFormatoTexto(7);
+    for (int i = 2; i < 4; ++i) Txt[std::size_t(i)]->setAlignment(telarin::TextBox::Derecho);
+    connect(Txt[3], &telarin::TextBox::CambioValor, this, [this](const Valor&) { CambioPrecio(); });
 
-    plataforma::Registros s = C().Consultar(
-        QStringLiteral("SELECT s.IdProducto, s.Cantidad, s.PrecioUnidad, COALESCE(p.TipoConversión, 0) FROM ProductosOtrasSalidas s "
-                       "LEFT JOIN Productos p ON p.IdProducto = s.IdProducto WHERE s.IdSalida = ?"),
-        {salida_.toLongLong()});
-    if (!s.Fin()) {
-        nombre_->setCurrentIndex(std::max(0, nombre_->findData(s.Campo(0).Entero())));
-        código_->setCurrentIndex(std::max(0, código_->findData(s.Campo(0).Entero())));
-        cantidad_->setText(s.Campo(1).Decimal().Texto());
-        precio_->setText(s.Campo(2).Decimal().Texto());
-        tipo_ = static_cast<int>(s.Campo(3).Entero());
-    }
-    connect(nombre_, &QComboBox::activated, this, [this] { ElegirProducto(nombre_->currentData().toLongLong()); });
-    connect(código_, &QComboBox::activated, this, [this] { ElegirProducto(código_->currentData().toLongLong()); });
-    connect(precio_, &QLineEdit::editingFinished, this, [this] {
-        if (precio_->isModified()) {
-            precio_->setModified(false);
-            CambioPrecio();
-        }
-    });
+    Ms = new telarin::GridEditable(this);
+    Ms->setObjectName(QStringLiteral("Ms"));
+    Ms->setConexionTabla(QStringLiteral("ProductosOtrasEntradas"));
+    Ms->setCampoPrincipal(QStringLiteral("IdEntrada"));
+    Ms->setNuevo_Ultimo(1);
+    Ms->GuardarPropiedades(kColumnasEntradas);
+    Rótulo(this, QStringLiteral("Productos resultantes"), 240, 2000, 7920);
+    baseria::UbicarTwips(Ms, 240, 2250, 7920, 4400);
+    connect(Ms, &telarin::GridEditable::ActualizarCelda, this, [this](int fila) { TotalFila(fila); });
+    connect(Ms, &telarin::GridEditable::CambioColumna, this, [this](int fila, int, const QString&) { TotalFila(fila); });
+    connect(Ms, &telarin::GridEditable::NuevoRegistro, this, [this] { NuevaLínea(); });
+
+    baseria::LlenarCampos(*this, QStringLiteral("ProductosOtrasSalidas"), QStringLiteral("IdSalida"), salida_);
+    // An opened document keeps the conversion kind of its product (0 when unknown).
+    tipo_ = Campo(Txt[0]->CamposValores(), 2).toInt();
+    baseria::OrganizarSubFormulario(*this);
     CargarGrilla();
 }
 
 void SubProductoConvertir::ElegirProducto(long long producto) {
-    nombre_->setCurrentIndex(std::max(0, nombre_->findData(producto)));
-    código_->setCurrentIndex(std::max(0, código_->findData(producto)));
-    plataforma::Registros r = C().Consultar(
-        QStringLiteral("SELECT COALESCE(TipoConversión, 0), COALESCE(PrecioCosto, 0) FROM Productos WHERE IdProducto = ?"),
-        {producto});
-    tipo_ = r.Fin() ? 0 : static_cast<int>(r.Campo(0).Entero());
-    precio_->setText(r.Fin() ? QString() : r.Campo(1).Decimal().Texto());
+    for (int i = 0; i < 2; ++i) Txt[std::size_t(i)]->LlenarDatos(Valor(producto), 0, 1);
+    const QString fila = Txt[0]->CamposValores();
+    tipo_ = Campo(fila, 2).toInt();
+    const auto precio = LeerTexto(Campo(fila, 3));
+    Txt[3]->setText(precio ? Valor(*precio) : Valor::Nulo());
     Regenerar();
 }
 
@@ -161,9 +178,10 @@ void SubProductoConvertir::CambioPrecio() { Regenerar(); }
 
 void SubProductoConvertir::Regenerar() {
     try {
-        const std::optional<Decimal> q = Decimal::Leer(cantidad_->text().trimmed());
+        const std::optional<Decimal> q = NúmeroCaja(Txt[2]);
         if (!q) throw std::runtime_error("Ingrese la cantidad");
-        RegenerarConversión(salida_, código_->currentData().toLongLong(), tipo_, *q, Número(precio_->text()));
+        RegenerarConversión(salida_, Campo(Txt[0]->CamposValores(), 0).toLongLong(), tipo_, *q,
+                            NúmeroCaja(Txt[3]).value_or(Decimal()));
     } catch (const std::exception& e) {
         Avisar(e);
     }
@@ -171,52 +189,56 @@ void SubProductoConvertir::Regenerar() {
 }
 
 void SubProductoConvertir::CargarGrilla() {
-    cargando_ = true;
-    ms_->setRowCount(0);
-    plataforma::Registros r = C().Consultar(
-        QStringLiteral("SELECT e.IdEntrada, COALESCE(p.NombreProducto, ''), e.Cantidad, e.PrecioUnidad, e.IdProducto FROM ProductosOtrasEntradas e "
-                       "LEFT JOIN Productos p ON p.IdProducto = e.IdProducto WHERE e.IdMovimientoSalida = ? ORDER BY e.IdEntrada"),
-        {salida_.toLongLong()});
-    for (; !r.Fin(); r.MoverSiguiente()) {
-        const int f = ms_->rowCount();
-        ms_->insertRow(f);
-        const long long línea = r.Campo(0).Entero();
-        auto* cero = new QTableWidgetItem;
-        cero->setData(Qt::UserRole, línea);
-        cero->setFlags(cero->flags() & ~Qt::ItemIsEditable);
-        ms_->setItem(f, 0, cero);
-        // The line's product, chosen from the list.
-        auto* combo = new QComboBox;
-        for (int i = 0; i < nombre_->count(); ++i) combo->addItem(nombre_->itemText(i), nombre_->itemData(i));
-        combo->setCurrentIndex(std::max(0, combo->findData(r.Campo(4).Entero())));
-        connect(combo, &QComboBox::currentIndexChanged, this, [combo, línea] {
-            try {
-                C().Ejecutar(QStringLiteral("UPDATE ProductosOtrasEntradas SET IdProducto = ? WHERE IdEntrada = ?"),
-                             {combo->currentData().toLongLong(), línea});
-            } catch (const std::exception& e) {
-                Avisar(e);
-            }
-        });
-        ms_->setCellWidget(f, 0, combo);
-        const Decimal q = r.Campo(2).Decimal(), p = r.Campo(3).Decimal();
-        const QString textos[3] = {q.Texto(), p.Texto(), (q * p).Texto()};
-        for (int k = 1; k < 4; ++k) {
-            auto* celda = new QTableWidgetItem(textos[k - 1]);
-            celda->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (k == 3) celda->setFlags(celda->flags() & ~Qt::ItemIsEditable);
-            ms_->setItem(f, k, celda);
-        }
-    }
-    cargando_ = false;
+    Ms->LlenarGrid(QStringLiteral("SELECT * FROM ProductosOtrasEntradas WHERE IdMovimientoSalida = ? ORDER BY IdEntrada"),
+                   {salida_.toLongLong()});
 }
 
-void SubProductoConvertir::GrabarLíneas() {
-    plataforma::EnTransacción(C(), [&] {
-        for (int f = 0; f < ms_->rowCount(); ++f)
-            C().Ejecutar(QStringLiteral("UPDATE ProductosOtrasEntradas SET Cantidad = ?, PrecioUnidad = ? WHERE IdEntrada = ?"),
-                         {Número(ms_->item(f, 1)->text()), Número(ms_->item(f, 2)->text()),
-                          ms_->item(f, 0)->data(Qt::UserRole).toLongLong()});
-    });
+// The row's Total: its unit price times its quantity, exact.
+void SubProductoConvertir::TotalFila(int fila) {
+    const Decimal q = LeerTexto(Ms->Fields(QStringLiteral("Cantidad"))).value_or(Decimal());
+    const Decimal p = LeerTexto(Ms->Fields(QStringLiteral("PrecioUnidad"))).value_or(Decimal());
+    try {
+        Ms->GrabarCelda(fila, 3, (q * p).Texto());
+    } catch (const std::out_of_range&) {
+    }
+}
+
+void SubProductoConvertir::NuevaLínea() {
+    try {
+        C().Ejecutar(QStringLiteral("INSERT INTO ProductosOtrasEntradas (IdMovimientoSalida, IdEmpleado, IdUsuario) "
+                                    "VALUES (?, ?, ?)"),
+                     {salida_.toLongLong(), Usuario(), Usuario()});
+    } catch (const std::exception& e) {
+        Avisar(e);
+        return;
+    }
+    Ms->RefrescarFila(Ms->CantidadRegistros(), -1);
+}
+
+// The changed boxes and the grid's pending line in one transaction. Both product
+// boxes are bound to IdProducto: the column is written once.
+bool SubProductoConvertir::Grabar() {
+    try {
+        plataforma::EnTransacción(C(), [&] {
+            std::vector<telarin::DatoGrabar> cambios;
+            std::set<QString> columnas;
+            for (telarin::TextBox* t : Txt)
+                if (t->CambioValorInicial() == 1 && columnas.insert(t->DataField().toLower()).second)
+                    cambios.push_back(t->DatosGrabar());
+            if (!cambios.empty()) {
+                telarin::AsignacionesGrabar a = telarin::UnirDatosGrabar(cambios);
+                a.valores.push_back(salida_.toLongLong());
+                C().Ejecutar(QStringLiteral("UPDATE ProductosOtrasSalidas SET ") + a.sql + QStringLiteral(" WHERE IdSalida = ?"),
+                             a.valores);
+            }
+            if (!Ms->GrabarRegistros()) throw EdiciónRechazada{};
+        });
+        return true;
+    } catch (const EdiciónRechazada&) {
+    } catch (const std::exception& e) {
+        Avisar(e);
+    }
+    return false;
 }
 
 void SubProductoConvertir::Operación(int botón) {
@@ -234,36 +256,11 @@ void SubProductoConvertir::Operación(int botón) {
             reject();
             return;
         case 1:
-            plataforma::EnTransacción(C(), [&] {
-                C().Ejecutar(QStringLiteral("UPDATE ProductosOtrasSalidas SET IdProducto = ?, Cantidad = ?, PrecioUnidad = ? "
-                                            "WHERE IdSalida = ?"),
-                             {código_->currentData().toLongLong(), Número(cantidad_->text()), Número(precio_->text()),
-                              salida_.toLongLong()});
-                GrabarLíneas();
-            });
-            accept();
+            if (Grabar()) accept();
             return;
-        case 2:
-            GrabarLíneas();
-            C().Ejecutar(QStringLiteral("INSERT INTO ProductosOtrasEntradas (IdMovimientoSalida, IdEmpleado, IdUsuario) "
-                                        "VALUES (?, ?, ?)"),
-                         {salida_.toLongLong(), Usuario(), Usuario()});
-            CargarGrilla();
-            ms_->setCurrentCell(ms_->rowCount() - 1, 1);
-            return;
-        case 3: {
-            if (ms_->currentRow() < 0) return;
-            if (plataforma::MsgBox(QStringLiteral("Esta seguro que desea borrar el registro"), plataforma::SíNo,
-                                   QStringLiteral("Borrar")) != plataforma::Sí)
-                return;
-            const long long línea = ms_->item(ms_->currentRow(), 0)->data(Qt::UserRole).toLongLong();
-            GrabarLíneas();
-            C().Ejecutar(QStringLiteral("DELETE FROM ProductosOtrasEntradas WHERE IdEntrada = ?"), {línea});
-            CargarGrilla();
-            return;
-        }
-        default:
-            return;
+        case 2: NuevaLínea(); return;
+        case 3: Ms->BorrarRegistro(); return;
+        default: return;
         }
     } catch (const std::exception& e) {
         Avisar(e);

@@ -4,14 +4,14 @@
 // and the resulting products enter as lines linked to it (IdMovimientoSalida),
 // generated from its conversion recipe (ProductoDetalle, Tipo 0). Registered as
 // "SubProductoConvertir" ("Nuevo" or "Modificar", id) -> the exit id, "0" when left.
+#include "baseria/formularios/sub_formulario.h"
 #include "plataforma/decimal.h"
 
-#include <QDialog>
 #include <QString>
 
-class QComboBox;
-class QLineEdit;
-class QTableWidget;
+namespace telarin {
+class GridEditable;
+}
 
 namespace vendora::produccion {
 
@@ -24,28 +24,34 @@ QString CrearConversión();
 void RegenerarConversión(const QString& salida, long long producto, int tipo, plataforma::Decimal q,
                          plataforma::Decimal p);
 
-class SubProductoConvertir : public QDialog {
+// The card: title bar (0 leave, 1 save, 2 new line, 3 delete line), the boxes
+// Txt(0) product code, Txt(1) product name (both lists of Productos bound to
+// IdProducto), Txt(2) quantity and Txt(3) unit price, and the entry grid Ms.
+class SubProductoConvertir : public baseria::SubFormulario {
 public:
     static QString Nuevo();
     static QString Modificar(const QString& idRegistroAux);
 
     SubProductoConvertir(const QString& salida, bool nueva, QWidget* padre = nullptr);
-    void Operación(int botón);  // 0 leave, 1 save, 2 new line, 3 delete line
+    void Operación(int botón) override;
+    // A product chosen in either product box: both boxes show it, the kind and
+    // the price come from its list row, and the lines are generated again.
     void ElegirProducto(long long producto);
     void CambioPrecio();
     QString Resultado() const { return resultado_; }
+    int TipoConversión() const { return tipo_; }
+
+    telarin::GridEditable* Ms = nullptr;
 
 private:
     void Regenerar();
     void CargarGrilla();
-    void GrabarLíneas();
+    void TotalFila(int fila);
+    void NuevaLínea();
+    bool Grabar();
     QString salida_, resultado_;
     bool nueva_;
-    bool cargando_ = false;
     int tipo_ = 0;
-    QComboBox *nombre_, *código_;
-    QLineEdit *cantidad_, *precio_;
-    QTableWidget* ms_;
 };
 
 void RegistrarAbridoresConversión();
