@@ -108,7 +108,9 @@ TEST_P(Despachos, SeleccionDeCuentaPorCasos) {
         const long long elegida = k.elegida == k.abierta ? abierta : k.ocupada ? Pedido(k.elegida, "BBB") : 0;
         auto w = Abrir();
         if (k.abierta) w->SeleccionarCuentaDespacho(k.abierta);
-        if (k.abierta) ASSERT_EQ(Editor(*w), QStringLiteral("%1|1|%2").arg(abierta).arg(k.abierta));
+        if (k.abierta) {
+            ASSERT_EQ(Editor(*w), QStringLiteral("%1|1|%2").arg(abierta).arg(k.abierta));
+        }
         const long long nueva = k.nueva ? Nueva(*w) : 0;
         diálogos_->Limpiar();
         w->SeleccionarCuentaDespacho(k.elegida);
@@ -117,7 +119,9 @@ TEST_P(Despachos, SeleccionDeCuentaPorCasos) {
                                                             : QStringLiteral("0|0|0");
         EXPECT_EQ(Editor(*w), esperado);
         EXPECT_EQ(diálogos_->Mostró("No puede asignar dos facturas a una misma cuenta"), k.nueva && k.ocupada);
-        if (nueva) EXPECT_EQ(Número("SELECT IdMesa FROM Facturas WHERE IdFactura = ?", {nueva}), 0);
+        if (nueva) {
+            EXPECT_EQ(Número("SELECT IdMesa FROM Facturas WHERE IdFactura = ?", {nueva}), 0);
+        }
         w->Factura()->setIdEstado_Factura(0);
     }
 }

@@ -151,7 +151,9 @@ TEST_P(Conversion, TarjetaNuevaTotalesYSalir) {
             f.Operación(0);
         });
         EXPECT_EQ(baseria::AbrirOCancelar("SubProductoConvertir", {modo, id}, QString()), "0");
-        if (QString(modo) == "Modificar") EXPECT_EQ(tipo, 1);
+        if (QString(modo) == "Modificar") {
+            EXPECT_EQ(tipo, 1);
+        }
         if (QString(modo) == "Nuevo") {
             EXPECT_EQ(Número("SELECT count(*) FROM ProductosOtrasSalidas WHERE IdSalida = ?", {otra.toLongLong()}), 0);
             EXPECT_EQ(Número("SELECT count(*) FROM ProductosOtrasEntradas WHERE IdMovimientoSalida = ?", {otra.toLongLong()}), 0);

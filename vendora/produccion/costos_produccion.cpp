@@ -19,4 +19,15 @@ void CostearLíneaProducto(long long idEntrada, long long producto) {
         {producto, producto, idEntrada});
 }
 
+namespace {
+plataforma::Decimal LeerCosto(const QString& función, long long producto) {
+    plataforma::Registros r = comun::ConexiónCompartida()->Consultar(
+        QStringLiteral("SELECT COALESCE(%1(?), 0)").arg(función), {producto});
+    return r.Fin() ? plataforma::Decimal() : r.Campo(0).Decimal();
+}
+}  // namespace
+
+plataforma::Decimal CostoMaterial(long long producto) { return LeerCosto(QStringLiteral("CostoMercancia"), producto); }
+plataforma::Decimal CostoUnidadProducida(long long producto) { return LeerCosto(QStringLiteral("CostoxComponentes"), producto); }
+
 }  // namespace vendora::produccion

@@ -7,9 +7,17 @@
 // The line gets the product too. A product that does not exist writes 0.
 // Errors of the database are thrown to the caller.
 
+#include "plataforma/decimal.h"
+
 namespace vendora::produccion {
 
 void CostearLíneaMaterial(long long idSalida, long long producto);
 void CostearLíneaProducto(long long idEntrada, long long producto);
+
+// The same costs as values, for a line still being edited in a grid: the
+// material's current cost, and the cost of one unit made from its components
+// (0 for a product that does not exist).
+plataforma::Decimal CostoMaterial(long long producto);
+plataforma::Decimal CostoUnidadProducida(long long producto);
 
 }  // namespace vendora::produccion

@@ -1,5 +1,6 @@
 #include "vendora/produccion/sub_dosificacion.h"
 
+#include "vendora/produccion/costos_produccion.h"
 #include "vendora/produccion/sub_producto_convertir.h"
 
 #include "baseria/abridores/registro_abridores.h"
@@ -113,13 +114,6 @@ std::optional<Decimal> LeerTexto(const QString& t) {
     const QString s = t.trimmed();
     if (s.isEmpty()) return std::nullopt;
     return Decimal::Leer(comun::ConvertirPunto(s));
-}
-
-// The cost price stored for a product chosen on a line (0 when it has none).
-Decimal PrecioCostoRegistrado(long long producto) {
-    plataforma::Registros r =
-        C().Consultar(QStringLiteral("SELECT COALESCE(PrecioCosto, 0) FROM Productos WHERE IdProducto = ?"), {producto});
-    return r.Fin() ? Decimal() : r.Campo(0).Decimal();
 }
 
 QLabel* Rótulo(QWidget* padre, const QString& texto, double x, double y, double ancho) {
@@ -323,7 +317,8 @@ void SubDosificacion::CargarGrillas() {
                             {corrida_});
 }
 
-// A product chosen on a line made: its cost goes into the line's unit price. The
+// A product chosen on a line made: the cost of one unit from its components goes
+// into the line's unit price. The
 // quantity of a line made, with a template set: the materials may follow.
 void SubDosificacion::CambioColumnaProductos(int columna, const QString& datos) {
     if (columna == 2) {
@@ -332,7 +327,7 @@ void SubDosificacion::CambioColumnaProductos(int columna, const QString& datos) 
     }
     if (columna == 0) {
         const long long producto = datos.section(u'|', 0, 0).trimmed().toLongLong();
-        MsProductos->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(PrecioCostoRegistrado(producto)));
+        MsProductos->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(CostoUnidadProducida(producto)));
         return;
     }
     if (columna != 3) return;
@@ -358,7 +353,7 @@ void SubDosificacion::CambioColumnaMateriales(int columna, const QString& datos)
     if (columna == 2) FijarVencimiento(MsMateriales, datos);
     if (columna != 0) return;
     const long long producto = datos.section(u'|', 0, 0).trimmed().toLongLong();
-    MsMateriales->Save_Fields(QStringLiteral("PrecioCompra"), Valor(PrecioCostoRegistrado(producto)));
+    MsMateriales->Save_Fields(QStringLiteral("PrecioCompra"), Valor(CostoMaterial(producto)));
 }
 
 // An expiry typed in a line is stored as a date: the cell editor hands the text
