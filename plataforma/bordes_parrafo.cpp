@@ -89,9 +89,12 @@ std::vector<LíneaMarco> LíneasMarcos(const QTextDocument* d, const QRectF& lí
         const double twips = Distancia(b), distancia = TwipsAUnidades(twips);
         const auto lugar = Lugar(d, b);
         std::vector<QRectF> textos;
+        const double antes = std::max(0.0, b.blockFormat().topMargin());
+        double después = 0;
         for (; b.isValid() && Marco(b) == marco && Distancia(b) == twips && Lugar(d, b) == lugar; b = b.next()) {
             const QRectF t = RectTexto(d, b);
             if (!t.isNull()) textos.push_back(t);
+            después = std::max(0.0, b.blockFormat().bottomMargin());
         }
         if (textos.empty()) continue;
         const bool doble = marco & marcos::Doble;
@@ -107,7 +110,10 @@ std::vector<LíneaMarco> LíneasMarcos(const QTextDocument* d, const QRectF& lí
             izquierda = std::max(izquierda, límiteX.left() + margen);
             derecha = std::min(derecha, límiteX.right() - margen);
         }
-        const double arriba = textos.front().top() - distancia, abajo = textos.back().bottom() + distancia;
+        // Above and below, the lines keep their distance only as far as the box's own
+        // spacing before and after goes: they never cross into the next paragraph's text.
+        const double arriba = textos.front().top() - std::min(distancia, antes),
+                     abajo = textos.back().bottom() + std::min(distancia, después);
         if (marco & marcos::Arriba) trazos.Línea(QLineF(izquierda, arriba, derecha, arriba), doble, {0, -1});
         if (marco & marcos::Abajo) trazos.Línea(QLineF(izquierda, abajo, derecha, abajo), doble, {0, 1});
         if (marco & marcos::Izquierda) trazos.Línea(QLineF(izquierda, arriba, izquierda, abajo), doble, {-1, 0});

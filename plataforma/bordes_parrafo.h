@@ -7,7 +7,9 @@
 // frame value in the same frame or table cell share one box: the top line goes
 // above the first of them, the bottom line below the last, the left and right
 // lines along the whole box, and the inner line, when asked for, between each
-// pair. The box spans the widest of the paragraphs' lines.
+// pair. The box spans the widest of the paragraphs' lines, the distance added left
+// and right; above and below, the distance is taken only from the box's own
+// spacing before and after, so that a line never crosses a neighbour's text.
 //
 // Qt lays these paragraphs out like any other and paints no lines: whoever paints
 // a part (the paginator on paper, PDF or image; the designer's editor on screen)

@@ -68,10 +68,10 @@ MnúBordes::MnúBordes(QWidget* padre) : QDialog(padre) {
     p.setColor(QPalette::Window, Qt::white);
     setPalette(p);
     setMouseTracking(true);
-    setFixedSize(115, 200);
+    setFixedSize(140, 200);
     for (int i = 0; i < 8; ++i) {
         auto* b = new QPushButton(Icono(i), QString::fromUtf8(kTítulos[i]), this);
-        b->setGeometry(4, 8 + 24 * i, 108, 20);
+        b->setGeometry(4, 8 + 24 * i, 132, 20);
         b->setIconSize(QSize(16, 16));
         b->setFocusPolicy(Qt::NoFocus);
         connect(b, &QPushButton::clicked, this, [this, i] { Pulsar(i); });
