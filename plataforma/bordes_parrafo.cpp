@@ -8,6 +8,7 @@
 #include <QTextLayout>
 #include <QTextTable>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <tuple>
 
@@ -16,7 +17,7 @@ namespace plataforma {
 namespace {
 
 // The gap between the two strokes of a double line, and the strokes' widths.
-constexpr double kSeparaciónDoble = 2.0, kAnchoSimple = 1.0, kAnchoDoble = 0.6;
+constexpr double kSeparaciónDoble = 2.0, kAnchoSimple = 1.0, kAnchoDoble = 0.75;
 
 int Marco(const QTextBlock& b) { return b.blockFormat().intProperty(PropiedadMarco) & marcos::Todos; }
 double Distancia(const QTextBlock& b) { return b.blockFormat().doubleProperty(PropiedadDistanciaMarco); }
@@ -89,12 +90,12 @@ std::vector<LíneaMarco> LíneasMarcos(const QTextDocument* d, const QRectF& lí
         const double twips = Distancia(b), distancia = TwipsAUnidades(twips);
         const auto lugar = Lugar(d, b);
         std::vector<QRectF> textos;
-        const double antes = std::max(0.0, b.blockFormat().topMargin());
-        double después = 0;
+        const QTextBlock primero = b;
+        QTextBlock último = b;
         for (; b.isValid() && Marco(b) == marco && Distancia(b) == twips && Lugar(d, b) == lugar; b = b.next()) {
             const QRectF t = RectTexto(d, b);
             if (!t.isNull()) textos.push_back(t);
-            después = std::max(0.0, b.blockFormat().bottomMargin());
+            último = b;
         }
         if (textos.empty()) continue;
         const bool doble = marco & marcos::Doble;
@@ -110,12 +111,38 @@ std::vector<LíneaMarco> LíneasMarcos(const QTextDocument* d, const QRectF& lí
             izquierda = std::max(izquierda, límiteX.left() + margen);
             derecha = std::min(derecha, límiteX.right() - margen);
         }
-        // Above and below, the lines keep their distance only as far as the box's own
-        // spacing before and after goes: they never cross into the next paragraph's text.
-        const double arriba = textos.front().top() - std::min(distancia, antes),
-                     abajo = textos.back().bottom() + std::min(distancia, después);
-        if (marco & marcos::Arriba) trazos.Línea(QLineF(izquierda, arriba, derecha, arriba), doble, {0, -1});
-        if (marco & marcos::Abajo) trazos.Línea(QLineF(izquierda, abajo, derecha, abajo), doble, {0, 1});
+        // Above and below, the lines keep their distance only within half the room to
+        // the neighbouring paragraph's text, and stay on the page: they never cross
+        // another paragraph's text or box, nor the page's edge.
+        // A hard edge (the page's, or the frame's with no paragraph beyond) keeps the
+        // whole pen inside.
+        const double alto = d->pageSize().height() > 0 ? d->pageSize().height() : 0;
+        double tope = textos.front().top(), fondo = textos.back().bottom();
+        bool duroArriba = true, duroAbajo = true;
+        const QTextBlock antes = primero.previous(), después = último.next();
+        if (antes.isValid() && Lugar(d, antes) == lugar)
+            if (const QRectF r = RectTexto(d, antes); !r.isNull()) {
+                tope = std::min(tope, (r.bottom() + tope) / 2);
+                duroArriba = false;
+            }
+        if (después.isValid() && Lugar(d, después) == lugar)
+            if (const QRectF r = RectTexto(d, después); !r.isNull()) {
+                fondo = std::max(fondo, (r.top() + fondo) / 2);
+                duroAbajo = false;
+            }
+        if (alto > 0) {
+            const double inicioPágina = std::floor(textos.front().top() / alto) * alto;
+            const double finPágina = (std::floor(textos.back().top() / alto) + 1) * alto;
+            if (inicioPágina > tope) tope = inicioPágina, duroArriba = true;
+            if (finPágina < fondo) fondo = finPágina, duroAbajo = true;
+        }
+        const double arriba = std::max(textos.front().top() - distancia, tope + (duroArriba ? 0.5 : 0.0)),
+                     abajo = std::min(textos.back().bottom() + distancia, fondo - (duroAbajo ? 0.5 : 0.0));
+        // A double line's second stroke goes outwards, or inwards where there is no room.
+        const double haciaArriba = arriba - kSeparaciónDoble < tope ? 1 : -1;
+        const double haciaAbajo = abajo + kSeparaciónDoble > fondo ? -1 : 1;
+        if (marco & marcos::Arriba) trazos.Línea(QLineF(izquierda, arriba, derecha, arriba), doble, {0, haciaArriba});
+        if (marco & marcos::Abajo) trazos.Línea(QLineF(izquierda, abajo, derecha, abajo), doble, {0, haciaAbajo});
         if (marco & marcos::Izquierda) trazos.Línea(QLineF(izquierda, arriba, izquierda, abajo), doble, {-1, 0});
         if (marco & marcos::Derecha) trazos.Línea(QLineF(derecha, arriba, derecha, abajo), doble, {1, 0});
         if (marco & marcos::Interno)

@@ -8,8 +8,9 @@
 // above the first of them, the bottom line below the last, the left and right
 // lines along the whole box, and the inner line, when asked for, between each
 // pair. The box spans the widest of the paragraphs' lines, the distance added left
-// and right; above and below, the distance is taken only from the box's own
-// spacing before and after, so that a line never crosses a neighbour's text.
+// and right; above and below, the distance is taken only within half the room to
+// the neighbouring paragraph's text and the page's edge, so that a line never
+// crosses a neighbour's text or box and is not cut at the top of a page.
 //
 // Qt lays these paragraphs out like any other and paints no lines: whoever paints
 // a part (the paginator on paper, PDF or image; the designer's editor on screen)

@@ -127,6 +127,20 @@ bool AplicarEstilo(DocumentoTexto& d, QTextCursor& cursor, const QString& nombre
 }
 
 void DefinirEstilos(DocumentoTexto& d, std::vector<EstiloTexto> estilos, const std::map<QString, QString>& renombrados) {
+    // A character style has no paragraph values: they are not stored, so none are kept.
+    for (EstiloTexto& e : estilos)
+        if (!e.párrafo) {
+            EstiloTexto limpio;
+            limpio.nombre = e.nombre;
+            limpio.párrafo = false;
+            limpio.fuente = e.fuente;
+            limpio.tamaño = e.tamaño;
+            limpio.negrita = e.negrita;
+            limpio.cursiva = e.cursiva;
+            limpio.subrayado = e.subrayado;
+            limpio.color = e.color;
+            e = limpio;
+        }
     d.estilos = std::move(estilos);
     // The name a text's style now bears: renamed, the same, or empty when it is gone.
     auto nombreNuevo = [&](const QString& viejo, bool párrafo) -> QString {

@@ -157,6 +157,7 @@ void DiálogoEstilos::Mostrar(int fila) {
         nombre_->setText(e.nombre);
         tipo_->setCurrentIndex(e.párrafo ? 0 : 1);
         fuente_->setCurrentFont(QFont(e.fuente));
+        fuenteMostrada_ = fuente_->currentFont().family();
         tamaño_->setValue(e.tamaño);
         negrita_->setChecked(e.negrita);
         cursiva_->setChecked(e.cursiva);
@@ -180,7 +181,8 @@ void DiálogoEstilos::Guardar() {
     EstiloTexto& e = entradas_[fila_].estilo;
     e.nombre = nombre_->text().trimmed();
     e.párrafo = tipo_->currentIndex() == 0;
-    e.fuente = fuente_->currentFont().family();
+    // The list offers the fonts installed here: a style keeps its own font unless another is chosen.
+    if (fuente_->currentFont().family() != fuenteMostrada_) e.fuente = fuenteMostrada_ = fuente_->currentFont().family();
     e.tamaño = tamaño_->value();
     e.negrita = negrita_->isChecked();
     e.cursiva = cursiva_->isChecked();

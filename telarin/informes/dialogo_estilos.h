@@ -77,6 +77,7 @@ private:
     std::vector<Entrada> entradas_;
     int fila_ = -1;
     bool cargando_ = false;
+    QString fuenteMostrada_;
     QTextBlockFormat bloque_;
     QTextCharFormat carácter_;
     QListWidget* lista_;

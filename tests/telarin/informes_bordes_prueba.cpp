@@ -128,7 +128,9 @@ TEST(BordesSinBase, Comando65EnmarcaLaSeleccionYSeDibujaIgualDespuesDeGuardar) {
     const QRectF dos = d->documentLayout()->blockBoundingRect(d->findBlockByNumber(2));
     const QLineF arriba = líneas[0].línea, izquierda = líneas[2].línea, interna = líneas[4].línea;
     EXPECT_NEAR(arriba.y1(), uno.top() - 40 / 15.0, 0.01);  // 40 twips above the text
-    EXPECT_NEAR(líneas[1].línea.y1(), dos.bottom(), 0.01);  // no room after "dos": on its edge
+    // No room between "dos" and "despues": the bottom line stays on the edge of "dos".
+    EXPECT_LE(líneas[1].línea.y1(), dos.bottom());
+    EXPECT_GE(líneas[1].línea.y1(), dos.bottom() - 1.5);
     EXPECT_NEAR(izquierda.x1(), -40 / 15.0, 0.01);
     EXPECT_GT(interna.y1(), uno.bottom() - 0.01);
     EXPECT_LT(interna.y1(), dos.top() + 0.01);
