@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextTable>
 #include <gtest/gtest.h>
 
 using namespace telarin;
@@ -182,4 +183,23 @@ TEST(BordesSinBase, ElEditorMuestraLosBordes) {
     const int y = qRound(arriba.y1() - 0.5), xMedio = qRound((arriba.x1() + arriba.x2()) / 2);
     EXPECT_TRUE(Oscuro(i, xMedio, y) || Oscuro(i, xMedio, y + 1));
     EXPECT_FALSE(Oscuro(i, xMedio, y - 6));
+}
+
+TEST(BordesSinBase, UnMarcoEnUnaCeldaQuedaDentroDeEllaYNoSeUneAlDeOtra) {
+    plataforma::DocumentoTexto doc;
+    QTextCursor c(doc.Cuerpo());
+    QTextTable* t = doc.InsertarTabla(c, 0, 1, 2);
+    QTextBlockFormat f;
+    f.setProperty(plataforma::PropiedadMarco, marcos::Lados);
+    for (int col : {0, 1}) {
+        QTextCursor k = t->cellAt(0, col).firstCursorPosition();
+        k.insertText(col ? "derecha" : "izquierda");
+        k.mergeBlockFormat(f);
+    }
+    plataforma::Paginador p(doc);
+    const auto líneas = plataforma::LíneasMarcos(doc.Cuerpo());
+    ASSERT_EQ(líneas.size(), 8u);  // one box per cell, though the two paragraphs follow each other
+    const QRectF celda = doc.Cuerpo()->documentLayout()->blockBoundingRect(t->cellAt(0, 1).firstCursorPosition().block());
+    const QLineF izquierda = líneas[4 + 2].línea;  // the second box's left line
+    EXPECT_NEAR(izquierda.x1(), celda.left(), 0.01);  // no distance asked for: on the text's edge
 }
