@@ -1,5 +1,7 @@
 #include "plataforma/contenedor_documento.h"
 
+#include "plataforma/bordes_parrafo.h"
+
 #include <QBuffer>
 #include <QPageSize>
 #include <QLocale>
@@ -51,6 +53,7 @@ public:
         w_.writeAttribute(QStringLiteral("version"), QString::number(VersiónContenedor));
         w_.writeTextElement(QStringLiteral("titulo"), doc_.título);
         Página();
+        Estilos();
         for (int parte : doc_.Partes()) Parte(parte);
         for (const ObjetoPágina& o : doc_.objetos) Objeto(o);
         for (const auto& [nombre, img] : imágenes_) {
@@ -85,6 +88,37 @@ private:
         w_.writeAttribute(QStringLiteral("arriba"), Num(m.top()));
         w_.writeAttribute(QStringLiteral("derecha"), Num(m.right()));
         w_.writeAttribute(QStringLiteral("abajo"), Num(m.bottom()));
+        w_.writeEndElement();
+    }
+
+    void Estilos() {
+        if (doc_.estilos.empty()) return;
+        w_.writeStartElement(QStringLiteral("estilos"));
+        for (const EstiloTexto& e : doc_.estilos) {
+            w_.writeStartElement(QStringLiteral("estilo"));
+            w_.writeAttribute(QStringLiteral("nombre"), e.nombre);
+            w_.writeAttribute(QStringLiteral("tipo"), e.párrafo ? QStringLiteral("parrafo") : QStringLiteral("caracter"));
+            w_.writeAttribute(QStringLiteral("fuente"), e.fuente);
+            w_.writeAttribute(QStringLiteral("tamano"), Num(e.tamaño));
+            w_.writeAttribute(QStringLiteral("negrita"), e.negrita ? QStringLiteral("1") : QStringLiteral("0"));
+            w_.writeAttribute(QStringLiteral("cursiva"), e.cursiva ? QStringLiteral("1") : QStringLiteral("0"));
+            w_.writeAttribute(QStringLiteral("subrayado"), e.subrayado ? QStringLiteral("1") : QStringLiteral("0"));
+            w_.writeAttribute(QStringLiteral("color"), e.color.name());
+            if (e.párrafo) {
+                const Qt::Alignment a = e.alineación;
+                w_.writeAttribute(QStringLiteral("alinear"), a & Qt::AlignHCenter   ? QStringLiteral("centro")
+                                                             : a & Qt::AlignRight   ? QStringLiteral("derecha")
+                                                             : a & Qt::AlignJustify ? QStringLiteral("justificar")
+                                                                                    : QStringLiteral("izquierda"));
+                w_.writeAttribute(QStringLiteral("antes"), Num(e.antes));
+                w_.writeAttribute(QStringLiteral("despues"), Num(e.después));
+                w_.writeAttribute(QStringLiteral("sangria"), Num(e.sangría));
+                w_.writeAttribute(QStringLiteral("interlineado"), Num(e.interlineado));
+                w_.writeAttribute(QStringLiteral("marco"), QString::number(e.marco & marcos::Todos));
+                w_.writeAttribute(QStringLiteral("distancia_marco"), Num(e.distanciaMarco));
+            }
+            w_.writeEndElement();
+        }
         w_.writeEndElement();
     }
 
@@ -169,6 +203,13 @@ private:
         }
         if (QTextList* l = b.textList())
             w_.writeAttribute(QStringLiteral("lista"), NombreEstiloLista(l->format().style()));
+        if (const int marco = f.intProperty(PropiedadMarco) & marcos::Todos) {
+            w_.writeAttribute(QStringLiteral("marco"), QString::number(marco));
+            if (f.doubleProperty(PropiedadDistanciaMarco) != 0)
+                w_.writeAttribute(QStringLiteral("distancia_marco"), Num(f.doubleProperty(PropiedadDistanciaMarco)));
+        }
+        if (f.hasProperty(PropiedadEstiloPárrafo))
+            w_.writeAttribute(QStringLiteral("estilo"), f.stringProperty(PropiedadEstiloPárrafo));
         int campoAbierto = 0;
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment fr = it.fragment();
@@ -221,6 +262,8 @@ private:
             w_.writeAttribute(QStringLiteral("color"), f.foreground().color().name());
         if (f.hasProperty(QTextFormat::BackgroundBrush))
             w_.writeAttribute(QStringLiteral("fondo"), f.background().color().name());
+        if (f.hasProperty(PropiedadEstiloCarácter))
+            w_.writeAttribute(QStringLiteral("estilo"), f.stringProperty(PropiedadEstiloCarácter));
     }
 
     void Imagen(const QTextImageFormat& f) {
@@ -275,6 +318,7 @@ public:
             const auto n = r_.name();
             if (n == QLatin1String("titulo")) doc_.título = r_.readElementText();
             else if (n == QLatin1String("pagina")) Página();
+            else if (n == QLatin1String("estilos")) Estilos();
             else if (n == QLatin1String("parte")) Parte();
             else if (n == QLatin1String("objeto")) Objeto();
             else if (n == QLatin1String("imagen")) {
@@ -327,6 +371,38 @@ private:
         doc_.página = QPageLayout(ps, o, QMarginsF(Atr("izquierda", 15), Atr("arriba", 15), Atr("derecha", 15), Atr("abajo", 15)),
                                   QPageLayout::Millimeter, QMarginsF(0, 0, 0, 0));
         r_.skipCurrentElement();
+    }
+
+    // Style definitions; a nameless or repeated one is dropped.
+    void Estilos() {
+        while (r_.readNextStartElement()) {
+            if (r_.name() != QLatin1String("estilo")) {
+                r_.skipCurrentElement();
+                continue;
+            }
+            EstiloTexto e;
+            e.nombre = Texto("nombre").trimmed();
+            e.párrafo = Texto("tipo") != QLatin1String("caracter");
+            if (!Texto("fuente").isEmpty()) e.fuente = Texto("fuente");
+            if (Atr("tamano") > 0) e.tamaño = Atr("tamano");
+            e.negrita = Texto("negrita") == QLatin1String("1");
+            e.cursiva = Texto("cursiva") == QLatin1String("1");
+            e.subrayado = Texto("subrayado") == QLatin1String("1");
+            if (QColor c(Texto("color")); c.isValid()) e.color = c;
+            const QString a = Texto("alinear");
+            e.alineación = a == QLatin1String("centro")       ? Qt::AlignHCenter
+                           : a == QLatin1String("derecha")    ? Qt::AlignRight
+                           : a == QLatin1String("justificar") ? Qt::AlignJustify
+                                                              : Qt::AlignLeft;
+            e.antes = Atr("antes");
+            e.después = Atr("despues");
+            e.sangría = Atr("sangria");
+            if (Atr("interlineado") > 0) e.interlineado = Atr("interlineado");
+            e.marco = int(Atr("marco")) & marcos::Todos;
+            e.distanciaMarco = std::max(0.0, Atr("distancia_marco"));
+            r_.skipCurrentElement();
+            if (!e.nombre.isEmpty() && !BuscarEstilo(doc_, e.nombre)) doc_.estilos.push_back(e);
+        }
     }
 
     void Parte() {
@@ -385,6 +461,11 @@ private:
                                      tipo == 3 ? QLocale().decimalPoint().at(0) : QChar());
         }
         if (!tabs.isEmpty()) bf.setTabPositions(tabs);
+        if (const int marco = int(Atr("marco")) & marcos::Todos) {
+            bf.setProperty(PropiedadMarco, marco);
+            if (Atr("distancia_marco") > 0) bf.setProperty(PropiedadDistanciaMarco, Atr("distancia_marco"));
+        }
+        if (!Texto("estilo").isEmpty()) bf.setProperty(PropiedadEstiloPárrafo, Texto("estilo"));
         const QString lista = Texto("lista");
         if (primero) c.setBlockFormat(bf);
         else c.insertBlock(bf, QTextCharFormat());
@@ -448,6 +529,7 @@ private:
         if (Texto("subrayado") == QLatin1String("1")) f.setFontUnderline(true);
         if (!Texto("color").isEmpty()) f.setForeground(QColor(Texto("color")));
         if (!Texto("fondo").isEmpty()) f.setBackground(QColor(Texto("fondo")));
+        if (!Texto("estilo").isEmpty()) f.setProperty(PropiedadEstiloCarácter, Texto("estilo"));
         return f;
     }
 

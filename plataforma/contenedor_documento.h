@@ -10,9 +10,16 @@
 //     <titulo>settings text</titulo>
 //     <pagina tamano="A4|Letter|Legal|..." orientacion="vertical|horizontal"
 //             izquierda="15" arriba="15" derecha="15" abajo="15"/>         (mm; or ancho/alto)
+//     <estilos>                                                            (estilos_documento.h)
+//       <estilo nombre="Titulo" tipo="parrafo|caracter" fuente="Arial" tamano="14" negrita="1"
+//               cursiva="0" subrayado="0" color="#rrggbb" [alinear="" antes="" despues=""
+//               sangria="" interlineado="100" marco="15" distancia_marco="40"]/>  (paragraph only)
+//     </estilos>
 //     <parte id="16" fuente="Arial" tamano="10">                          (1,2,4,8,16,128,256)
-//       <p alinear="izquierda|centro|derecha|justificar" antes="0" despues="0" sangria="0">
-//         <t fuente="" tamano="" negrita="1" cursiva="1" subrayado="1" color="#rrggbb" fondo="#rrggbb">text</t>
+//       <p alinear="izquierda|centro|derecha|justificar" antes="0" despues="0" sangria="0"
+//          marco="15" distancia_marco="40" estilo="paragraph style">   (frame bits and twips: bordes_parrafo.h)
+//         <t fuente="" tamano="" negrita="1" cursiva="1" subrayado="1" color="#rrggbb" fondo="#rrggbb"
+//            estilo="character style">text</t>
 //         <campo id="3" tipo="7" datos="MERGEFIELD|..." banderas="0" [text attributes]>label</campo>
 //         <img nombre="..." ancho="" alto=""/>
 //       </p>

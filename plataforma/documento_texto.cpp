@@ -58,6 +58,7 @@ void DocumentoTexto::Limpiar() {
     partes_.clear();
     campos_.clear();
     objetos.clear();
+    estilos.clear();
     título.clear();
     siguienteCampo_ = 1;
     página = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),

@@ -11,6 +11,8 @@
 //
 // Layout units are pixels at 96 dots per inch on every part, whatever the screen:
 // the paginator (paginador.h) scales them to the device it paints on.
+#include "plataforma/estilos_documento.h"
+
 #include <QImage>
 #include <QPageLayout>
 #include <QRectF>
@@ -83,6 +85,8 @@ public:
     QString título;
     QPageLayout página;
     std::vector<ObjetoPágina> objetos;
+    // Named paragraph and character styles (estilos_documento.h).
+    std::vector<EstiloTexto> estilos;
 
     // Fields. The id is unique in the document; the text is the run's text.
     int InsertarCampo(QTextCursor& cursor, int tipo, const QString& datos, const QString& texto, int banderas = 0,

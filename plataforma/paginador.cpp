@@ -1,5 +1,7 @@
 #include "plataforma/paginador.h"
 
+#include "plataforma/bordes_parrafo.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
 #include <QPagedPaintDevice>
@@ -74,6 +76,7 @@ void Paginador::PintarParte(QPainter& pintor, int parte, int página, double y) 
     ctx.palette.setColor(QPalette::Text, Qt::black);
     ctx.clip = QRectF(0, 0, contenido_.width(), d->documentLayout()->documentSize().height());
     d->documentLayout()->draw(&pintor, ctx);
+    PintarMarcosPárrafos(pintor, d);
     pintor.restore();
 }
 
@@ -111,6 +114,11 @@ void Paginador::PintarPágina(QPainter& pintor, int página, double resolución)
     ctx.clip = QRectF(0, origen, contenido_.width(), altoCuerpo_);
     pintor.setClipRect(ctx.clip);
     cuerpo->documentLayout()->draw(&pintor, ctx);
+    if (TieneMarcos(cuerpo)) {
+        // Frames may stand a little left and right of the text, in the page's margins.
+        pintor.setClipRect(ctx.clip.adjusted(-contenido_.x(), 0, contenido_.x(), 0));
+        PintarMarcosPárrafos(pintor, cuerpo);
+    }
     pintor.restore();
     const int pie = PartePie(página);
     if (QTextDocument* d = pie ? doc_.ParteSiExiste(pie) : nullptr) {

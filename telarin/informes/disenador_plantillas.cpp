@@ -5,6 +5,8 @@
 #include "plataforma/dialogos.h"
 #include "plataforma/paginador.h"
 #include "telarin/informes/complementos.h"
+#include "telarin/informes/dialogo_bordes.h"
+#include "telarin/informes/dialogo_estilos.h"
 #include "telarin/informes/dialogos_disenador.h"
 #include "telarin/informes/impresoras.h"
 #include "telarin/informes/importar_impresion.h"
@@ -186,7 +188,7 @@ DiseñadorPlantillas::DiseñadorPlantillas(QWidget* padre) : QWidget(padre) {
     control_->setEditarDocumento(1);
     control_->FijarComandosEditor(this);
     reserva_ = new QTextDocument(this);
-    editor_ = new QTextEdit(this);
+    editor_ = new EditorDiseño(this);  // draws paragraph borders too
     editor_->setDocument(reserva_);
     editor_->setStyleSheet(QStringLiteral("QTextEdit{background:white;border:1px solid #9aa7b4}"));
     capa->addWidget(editor_, 1);
@@ -710,6 +712,8 @@ void DiseñadorPlantillas::ComandosPárrafo(int id, const QString& p) {
             break;
         }
         case 61: ComandosPáginaImpresión(84, p); return;  // the document has one section
+        case 62: ComandoEstilos(*editor_, Documento(), this); return;
+        case 65: ComandoBordes(*editor_, Posición(p), this); return;
         case 63: {
             DiálogoPárrafo d(b, this);
             MostrarDiálogoDiseño(d);
