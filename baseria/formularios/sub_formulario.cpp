@@ -112,6 +112,28 @@ QImage ImagenIconoBarra(IconoBarra icono) {
         p.drawRect(QRectF(2.5, 6.5, 11, 5));
         p.drawRect(QRectF(5, 10, 6, 4));
         break;
+    case IconoBarra::Producto:  // a price tag with its hole
+        lápiz.setWidthF(1.6);
+        p.setPen(lápiz);
+        p.drawPolygon(QPolygonF({QPointF(2.5, 8), QPointF(8, 2.5), QPointF(13.5, 2.5), QPointF(13.5, 8),
+                                 QPointF(8, 13.5)}));
+        p.drawEllipse(QPointF(10.8, 5.2), 1.1, 1.1);
+        break;
+    case IconoBarra::Domiciliario:  // a person: head and shoulders
+        lápiz.setWidthF(1.6);
+        p.setPen(lápiz);
+        p.drawEllipse(QPointF(8, 5), 2.6, 2.6);
+        p.drawArc(QRectF(3, 9, 10, 9), 0, 180 * 16);
+        break;
+    case IconoBarra::BorrarDetalle:  // a row of text struck out in red
+        lápiz.setWidthF(1.2);
+        p.setPen(lápiz);
+        p.drawRect(QRectF(2.5, 5, 11, 6));
+        lápiz.setColor(QColor(0xB0, 0x20, 0x20));
+        lápiz.setWidthF(2.0);
+        p.setPen(lápiz);
+        p.drawLine(QPointF(1.5, 13), QPointF(14.5, 3));
+        break;
     }
     return img;
 }

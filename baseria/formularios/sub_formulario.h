@@ -38,7 +38,12 @@ private:
 };
 
 // The pictures of the title bars' buttons, drawn in code.
-enum class IconoBarra { Salir, Grabar, Agregar, Borrar, Buscar, Funciones, Precio, Serial, Anular, Minimizar, Imprimir };
+enum class IconoBarra {
+    Salir, Grabar, Agregar, Borrar, Buscar, Funciones, Precio, Serial, Anular, Minimizar, Imprimir,
+    Producto,      // a product card: a price tag
+    Domiciliario,  // the delivery staff: a person
+    BorrarDetalle  // a line of a document: a struck-out row
+};
 QImage ImagenIconoBarra(IconoBarra icono);
 
 class SubFormulario : public QDialog {

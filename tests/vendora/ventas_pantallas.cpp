@@ -43,6 +43,19 @@ protected:
         const QImage img = w.grab().toImage();
         EXPECT_TRUE(pruebas::GuardarImagen(img, QString::fromUtf8(nombre))) << nombre;
     }
+    // Every button of the title bar shows a picture: a blank white square on the
+    // bar reads as a fault to the cashier.
+    void BotonesConDibujo(vendora::ventas::PantallaVentaTeclado& p) {
+        telarin::BarrT* b = p.BarrT();
+        ASSERT_NE(b, nullptr);
+        for (int i = 0; i < b->NBotones(); ++i) {
+            const QImage img = b->BotonIconPicture(i);
+            int opacos = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) opacos += qAlpha(img.pixel(x, y)) > 128;
+            EXPECT_GT(opacos, 8) << "button " << i;
+        }
+    }
 };
 
 }  // namespace
@@ -221,6 +234,7 @@ TEST_P(Ventas, LasCuentasEstacionanRetomanYCierranLaVenta) {
     EXPECT_EQ(p.IdDocumento(), QString::number(segunda));
     EXPECT_EQ(p.CuentaAbierta(), 9);
     Foto(p, "ventas_directas_cuentas.png");
+    BotonesConDibujo(p);
     // Parked sales carry no label: the account's number stands in for it.
     EXPECT_EQ(p.BotonCuenta(5)->Caption(), "C5:$ 9.000");
     EXPECT_EQ(p.BotonCuenta(9)->Caption(), "C9:$ 12.000");
@@ -284,6 +298,7 @@ TEST_P(Ventas, VentaPorSerialConPrecioConIvaYSerialQueSeConserva) {
     t.IngresarSerial();
     EXPECT_EQ(Número("SELECT count(*) FROM FacturasDetalles WHERE IdFactura = ? AND Nota = 'SN-10'", {id}), 1);
     Foto(t, "ventas_tecnologia_venta.png");
+    BotonesConDibujo(t);
     t.Operación(1);
     Foto(t, "ventas_tecnologia_funciones.png");
     t.SubMenu(10);

@@ -64,11 +64,11 @@ P_Venta_Tecnología::P_Venta_Tecnología(QWidget* padre)
     p.Escribir(QStringLiteral("PropiedadesBotones"),
                QStringLiteral("0|0|0|1|1|0|0|0|0|0|0|0;Importar vendedor|Funciones del punto de venta|Agregar nuevo "
                               "documento|Grabar documento|Borrar el documento actual|Cambiar precio del producto|"
-                              "Ingresar serial||Búscar serial del producto|Anular Documento|Minimizar|;"
+                              "Ingresar serial|Borrar detalle del documento|Búscar serial del producto|Anular Documento|Minimizar|;"
                               "|||||||||||;"));
     const std::map<int, IconoBarra> iconos = {
         {0, IconoBarra::Buscar}, {1, IconoBarra::Funciones}, {2, IconoBarra::Agregar}, {3, IconoBarra::Grabar},
-        {4, IconoBarra::Borrar}, {5, IconoBarra::Precio},    {6, IconoBarra::Serial},  {8, IconoBarra::Buscar},
+        {4, IconoBarra::Borrar}, {5, IconoBarra::Precio},    {6, IconoBarra::Serial},  {7, IconoBarra::BorrarDetalle}, {8, IconoBarra::Buscar},
         {9, IconoBarra::Anular}, {10, IconoBarra::Minimizar}};
     for (const auto& [i, icono] : iconos)
         p.Escribir(QStringLiteral("BotonIcon") + QString::number(i), baseria::ImagenIconoBarra(icono));

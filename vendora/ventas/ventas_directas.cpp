@@ -69,12 +69,14 @@ P_VentasDirectas::P_VentasDirectas(QWidget* padre)
     p.Escribir(QStringLiteral("PropiedadesBotones"),
                QStringLiteral("0|0|0|1|1|0|0|0|0|0|0|0|0;|Funciones del punto de venta|Agregar nuevo documento|"
                               "Grabar documento|Borrar el documento actual|Cambiar precio del producto|Ingresar serial|"
-                              "Borrar detalle de la factura|Búscar serial del producto|Anular Documento|Minimizar||;"
+                              "Borrar detalle de la factura|Búscar serial del producto|Anular Documento|Minimizar|"
+                              "Buscar o crear un producto|Domiciliarios;"
                               "|||||||||||||;"));
     const std::map<int, IconoBarra> iconos = {
         {0, IconoBarra::Salir},   {1, IconoBarra::Funciones}, {2, IconoBarra::Agregar}, {3, IconoBarra::Grabar},
-        {4, IconoBarra::Borrar},  {5, IconoBarra::Precio},    {6, IconoBarra::Serial},  {7, IconoBarra::Borrar},
-        {8, IconoBarra::Buscar},  {9, IconoBarra::Anular},    {10, IconoBarra::Minimizar}};
+        {4, IconoBarra::Borrar},  {5, IconoBarra::Precio},    {6, IconoBarra::Serial},  {7, IconoBarra::BorrarDetalle},
+        {8, IconoBarra::Buscar},  {9, IconoBarra::Anular},    {10, IconoBarra::Minimizar}, {11, IconoBarra::Producto},
+        {12, IconoBarra::Domiciliario}};
     for (const auto& [i, icono] : iconos)
         p.Escribir(QStringLiteral("BotonIcon") + QString::number(i), baseria::ImagenIconoBarra(icono));
     barra_->LeerPropiedades(p);
