@@ -1,5 +1,7 @@
 #include "telarin/informes/comandos_objetos.h"
 
+#include "telarin/informes/reglas_editor.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -184,9 +186,10 @@ bool EditorObjetos::MuestraObjetos() const { return documento_ && document() == 
 
 QPointF EditorObjetos::OrigenPágina() const {
     const QMarginsF m = documento_->página.margins(QPageLayout::Millimeter);
-    const double margen = document()->documentMargin();
-    return QPointF(margen - m.left() * kPxPorMm - horizontalScrollBar()->value(),
-                   margen - m.top() * kPxPorMm - verticalScrollBar()->value());
+    // On paper the body (with its own inner margin, as here) begins inside the page's
+    // margins, below the headers' band.
+    return QPointF(-m.left() * kPxPorMm - horizontalScrollBar()->value(),
+                   -m.top() * kPxPorMm - AltoEncabezados(*documento_) - verticalScrollBar()->value());
 }
 
 QRectF EditorObjetos::RectánguloObjeto(const ObjetoPágina& o) const {

@@ -6,7 +6,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <algorithm>
 #include <cmath>
@@ -19,7 +21,7 @@ constexpr int kGrosor = 22;
 constexpr double kPxPorMm = plataforma::UnidadesPorPulgada / 25.4;
 constexpr double kTolerancia = 5;   // pixels around a marker that pick it
 constexpr double kMínimoTexto = 10; // pixels left between the left and the right indent
-const QColor kMargen(0xc3, 0xcc, 0xd6), kTexto(0x30, 0x30, 0x30), kMarca(0x1f, 0x4e, 0x79);
+const QColor kMargen(0xc3, 0xcc, 0xd6), kFuera(0x8e, 0x9a, 0xa6), kTexto(0x30, 0x30, 0x30), kMarca(0x1f, 0x4e, 0x79);
 
 QTextBlockFormat FormatoActual(const QTextEdit* e) { return e->textCursor().blockFormat(); }
 
@@ -36,7 +38,34 @@ void Triángulo(QPainter& p, double x, double y, bool abajo) {
     p.fillPath(c, kMarca);
 }
 
+double AltoParte(QTextDocument* d, double ancho) {
+    if (!d) return 0;
+    if (d->pageSize() != QSizeF(ancho, -1)) d->setTextWidth(ancho);
+    return d->documentLayout()->documentSize().height();
+}
+
+double AnchoContenido(plataforma::DocumentoTexto& d) {
+    return d.página.paintRect(QPageLayout::Millimeter).width() * kPxPorMm;
+}
+
 }  // namespace
+
+double AltoEncabezados(plataforma::DocumentoTexto& d) {
+    namespace partes = plataforma::partes;
+    double alto = 0;
+    for (int p : {partes::Encabezado, partes::EncabezadoPrimera, partes::EncabezadoPar})
+        alto = std::max(alto, AltoParte(d.ParteSiExiste(p), AnchoContenido(d)));
+    return alto;
+}
+
+double AltoCuerpoPágina(plataforma::DocumentoTexto& d) {
+    namespace partes = plataforma::partes;
+    double pie = 0;
+    for (int p : {partes::Pie, partes::PiePrimera, partes::PiePar})
+        pie = std::max(pie, AltoParte(d.ParteSiExiste(p), AnchoContenido(d)));
+    const double contenido = d.página.paintRect(QPageLayout::Millimeter).height() * kPxPorMm;
+    return std::max(contenido - AltoEncabezados(d) - pie, contenido / 4);
+}
 
 ReglaEditor::ReglaEditor(Qt::Orientation orientación, QTextEdit* editor, plataforma::DocumentoTexto* documento,
                          QWidget* padre)
@@ -49,16 +78,18 @@ ReglaEditor::ReglaEditor(Qt::Orientation orientación, QTextEdit* editor, plataf
 
 QSize ReglaEditor::sizeHint() const { return QSize(kGrosor, kGrosor); }
 
+double ReglaEditor::Interior() const { return editor_->document()->documentMargin(); }
+
 double ReglaEditor::Origen() const {
     const QWidget* v = editor_->viewport();
-    const double margen = editor_->document()->documentMargin();
-    if (orientación_ == Qt::Horizontal) return v->x() + margen - editor_->horizontalScrollBar()->value();
-    return v->y() + margen - editor_->verticalScrollBar()->value();
+    if (orientación_ == Qt::Horizontal) return v->x() + Interior() - editor_->horizontalScrollBar()->value();
+    return v->y() + Interior() - editor_->verticalScrollBar()->value();
 }
 
 double ReglaEditor::AnchoTexto() const {
     const QRectF útil = documento_->página.paintRect(QPageLayout::Millimeter);
-    return (orientación_ == Qt::Horizontal ? útil.width() : útil.height()) * kPxPorMm;
+    if (orientación_ == Qt::Horizontal) return útil.width() * kPxPorMm - 2 * Interior();
+    return editor_->document() == documento_->Cuerpo() ? AltoCuerpoPágina(*documento_) : útil.height() * kPxPorMm;
 }
 
 double ReglaEditor::PosiciónMarca(Marca marca, int tab) const {
@@ -103,12 +134,18 @@ void ReglaEditor::paintEvent(QPaintEvent*) {
 }
 
 void ReglaEditor::PintarHorizontal(QPainter& p) {
-    const double o = Origen(), ancho = AnchoTexto();
+    // White between the page's margins, grey over them, darker past the paper's edges.
+    const double o = Origen() - Interior(), ancho = AnchoTexto() + 2 * Interior();
+    const QMarginsF m = documento_->página.margins(QPageLayout::Millimeter);
+    const double izquierda = o - m.left() * kPxPorMm, derecha = o + ancho + m.right() * kPxPorMm;
+    p.fillRect(QRectF(0, 0, izquierda, height()), kFuera);
+    p.fillRect(QRectF(derecha, 0, width() - derecha, height()), kFuera);
     p.fillRect(QRectF(o, 3, ancho, height() - 6), Qt::white);
     // A tick every quarter centimetre, numbered every centimetre, both ways from the margin.
     p.setPen(kTexto);
     const double paso = 2.5 * kPxPorMm;
-    for (int i = -int(o / paso) - 1; o + i * paso < width(); ++i) {
+    for (int i = -int(o / paso) - 1; o + i * paso < std::min<double>(width(), derecha); ++i) {
+        if (o + i * paso < izquierda) continue;
         const double x = o + i * paso;
         if (i % 4 == 0) {
             if (i != 0) p.drawText(QRectF(x - 10, 3, 20, height() - 6), Qt::AlignCenter, QString::number(std::abs(i / 4)));
@@ -140,7 +177,6 @@ void ReglaEditor::PintarHorizontal(QPainter& p) {
 
 void ReglaEditor::PintarVertical(QPainter& p) {
     const double o = Origen(), alto = AnchoTexto();
-    const QMarginsF m = documento_->página.margins(QPageLayout::Millimeter);
     p.fillRect(QRectF(3, o, width() - 6, height() - o), Qt::white);
     p.setPen(kTexto);
     const double paso = 2.5 * kPxPorMm;
@@ -153,11 +189,9 @@ void ReglaEditor::PintarVertical(QPainter& p) {
             p.drawLine(QPointF(width() / 2.0 - l / 2, y), QPointF(width() / 2.0 + l / 2, y));
         }
     }
-    // Where each page's text area ends the bottom and top margins of the next page begin.
-    if (alto > 20) {
-        const double banda = std::max(3.0, (m.top() + m.bottom()) * kPxPorMm / 8);
-        for (double y = o + alto; y < height(); y += alto) p.fillRect(QRectF(0, y, width(), banda), kMargen.darker(115));
-    }
+    // Where each page's body ends the next page's begins.
+    if (editor_->document() == documento_->Cuerpo() && alto > 20)
+        for (double y = o + alto; y < height(); y += alto) p.fillRect(QRectF(0, y - 2, width(), 4), kFuera);
 }
 
 void ReglaEditor::mousePressEvent(QMouseEvent* e) {

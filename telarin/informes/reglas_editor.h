@@ -5,8 +5,8 @@
 // (bottom triangle), right indent (bottom triangle at the right) and tab stops
 // (small corners). Dragging a marker sets that value on the selected paragraphs
 // when the button is released (an undoable step of the editor). The vertical
-// ruler runs down the left side, in centimetres from the top margin, with the
-// top margin in grey and a line where each page's text ends.
+// ruler runs down the left side, in centimetres from the top of the text, with
+// a band where each page's body ends (while the body is edited).
 #include "plataforma/documento_texto.h"
 
 #include <QWidget>
@@ -15,6 +15,11 @@ class QTextEdit;
 
 namespace telarin {
 
+// The height of the band that the headers take above the body on every page and
+// of one page's body, in layout units, as the printed pages lay them out.
+double AltoEncabezados(plataforma::DocumentoTexto& documento);
+double AltoCuerpoPágina(plataforma::DocumentoTexto& documento);
+
 class ReglaEditor : public QWidget {
 public:
     enum class Marca { Ninguna, PrimeraLínea, Izquierda, Derecha, Tabulación };
@@ -22,10 +27,13 @@ public:
     ReglaEditor(Qt::Orientation orientación, QTextEdit* editor, plataforma::DocumentoTexto* documento,
                 QWidget* padre = nullptr);
 
-    // Positions in ruler pixels of the text's left (top) edge and of the
-    // margin on the other side; the width (height) of one page's text.
+    // Position in ruler pixels of the text's left (top) edge, where the indents
+    // and tab stops are measured from; the width of the text between the page's
+    // margins (the height of one page's body). The text lies inside the page's
+    // margins by the document's own inner margin, Interior().
     double Origen() const;
     double AnchoTexto() const;
+    double Interior() const;
     // Pixel of a marker of the current paragraph (tab: its index in the stops).
     double PosiciónMarca(Marca marca, int tab = 0) const;
     // The marker under a ruler point; `tab` gets the tab stop's index.

@@ -9,6 +9,7 @@
 #include "soporte/bases_prueba.h"
 #include "telarin/informes/comandos_objetos.h"
 #include "telarin/informes/disenador_plantillas.h"
+#include "telarin/informes/reglas_editor.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -201,6 +202,33 @@ TEST(ObjetosModelo, ElDisenadorInsertaSeleccionaMueveDimensionaYBorra) {
     EXPECT_EQ(e.ObjetoActual(), 0);
     w.EjecutarFunción(100, "");  // nothing selected: nothing happens
     EXPECT_TRUE(w.Documento().objetos.empty());
+}
+
+// On screen an object stands beside the body's text where it stands on paper:
+// below the page's margin and the headers' band.
+TEST(ObjetosModelo, EnElEditorElObjetoQuedaDondeEnElPapel) {
+    plataforma::DiálogosDePrueba diálogos;
+    DiseñadorPlantillas w;
+    w.Documento().Limpiar();
+    w.Documento().Parte(plataforma::partes::Encabezado)->setPlainText("Encabezado\nSegunda línea del encabezado");
+    w.Editor().setDocument(w.Documento().Cuerpo());
+    w.Editor().setPlainText("Cuerpo");
+    w.resize(900, 600);
+    w.show();
+    plataforma::Paginador paginador(w.Documento());
+    const double encabezado = AltoEncabezados(w.Documento());
+    ASSERT_GT(encabezado, 20);
+    ObjetoPágina o;
+    o.id = 1;
+    o.página = 1;
+    const QMarginsF m = w.Documento().página.margins(QPageLayout::Millimeter);
+    o.rect = QRectF(m.left(), m.top() + encabezado * 25.4 / 96, 20, 10);  // the body's first letter on paper
+    w.Documento().objetos.push_back(o);
+    auto& e = static_cast<EditorObjetos&>(w.Editor());
+    const QRectF r = e.RectánguloObjeto(o);
+    const QRect letra = e.cursorRect(QTextCursor(w.Documento().Cuerpo()));
+    EXPECT_NEAR(r.left(), letra.left(), 1.5);
+    EXPECT_NEAR(r.top(), letra.top(), 1.5);
 }
 
 // Drives the attributes dialog: a width under 2 mm is refused, then the values go in.

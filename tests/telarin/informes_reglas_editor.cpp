@@ -24,6 +24,9 @@ void Preparar(DiseñadorPlantillas& w) {
     w.Documento().Limpiar();
     w.Documento().Cuerpo()->setUndoRedoEnabled(true);
     w.Editor().setDocument(w.Documento().Cuerpo());
+    // As the designer shows a loaded template: lines wrap where they wrap on paper.
+    w.Editor().setLineWrapMode(QTextEdit::FixedPixelWidth);
+    w.Editor().setLineWrapColumnOrWidth(qRound(180 * 96 / 25.4));
     w.Editor().setPlainText("Factura de venta\tNúmero\tTotal\nSegundo párrafo sin sangría");
     QTextCursor c(w.Documento().Cuerpo());
     QTextBlockFormat f;
@@ -57,12 +60,20 @@ TEST(ReglasEditor, MarcasDelParrafoActualYMargenes) {
     EXPECT_DOUBLE_EQ(r.PosiciónMarca(Marca::PrimeraLínea), o + 30);
     EXPECT_DOUBLE_EQ(r.PosiciónMarca(Marca::Derecha), o + r.AnchoTexto() - 30);
     EXPECT_DOUBLE_EQ(r.PosiciónMarca(Marca::Tabulación, 1), o + 200);
-    // A4 with 15 mm margins: 180 mm of text.
-    EXPECT_NEAR(r.AnchoTexto(), 180 * 96 / 25.4, 0.5);
+    // A4 with 15 mm margins: 180 mm between them, the text inside by the inner margin.
+    EXPECT_NEAR(r.AnchoTexto() + 2 * r.Interior(), 180 * 96 / 25.4, 0.5);
+    // The right indent stands where the first line's text wraps.
+    EXPECT_NEAR(r.AnchoTexto(), w.Documento().Cuerpo()->textWidth() - 2 * r.Interior(), 0.5);
 
     const QImage img = r.grab().toImage();
     EXPECT_EQ(img.pixelColor(int(o + 60), 4), QColor(Qt::white));                      // text area
-    EXPECT_NE(img.pixelColor(int(o + r.AnchoTexto() + 4), 4), QColor(Qt::white));     // right margin
+    const double margen = o + r.AnchoTexto() + r.Interior();  // the page's right margin
+    EXPECT_EQ(img.pixelColor(int(margen) - 2, 4), QColor(Qt::white));
+    EXPECT_EQ(img.pixelColor(int(margen) + 3, 4), QColor(0xc3, 0xcc, 0xd6));
+    // Past the paper's right edge (15 mm further) the ruler is darker and bears no numbers.
+    const int fuera = int(margen + 15 * 96 / 25.4) + 3;
+    for (int x = fuera; x < r.width(); x += 2)
+        for (int y = 0; y < r.height(); y += 2) ASSERT_EQ(img.pixelColor(x, y), QColor(0x8e, 0x9a, 0xa6)) << x << "," << y;
     EXPECT_EQ(img.pixelColor(int(r.PosiciónMarca(Marca::Izquierda)), r.height() - 3), QColor(0x1f, 0x4e, 0x79));
     EXPECT_EQ(img.pixelColor(int(r.PosiciónMarca(Marca::PrimeraLínea)), 3), QColor(0x1f, 0x4e, 0x79));
 
@@ -88,14 +99,14 @@ void Arrastrar(ReglaEditor& r, QPointF desde, QPointF hasta) {
 
 TEST(ReglasEditor, ArrastrarMarcasCambiaLosParrafos) {
     plataforma::DiálogosDePrueba diálogos;
-    const double ancho = 180 * 96 / 25.4;
+    const double ancho = 180 * 96 / 25.4;  // the parts have no inner margin
     const Arrastre casos[] = {
         {Marca::Izquierda, 0, 57, 57, 10, 30, {100, 200}},
         {Marca::Izquierda, 0, -40, 0, 10, 30, {100, 200}},                  // not past the margin
         {Marca::PrimeraLínea, 0, 5, 20, -15, 30, {100, 200}},               // hanging first line
         {Marca::PrimeraLínea, 0, -30, 20, -20, 30, {100, 200}},             // ... not past the margin
         {Marca::Derecha, 0, ancho - 80, 20, 10, 80, {100, 200}},
-        {Marca::Derecha, 0, 0, 20, 10, ancho - 30, {100, 200}},              // not over the left indent
+        {Marca::Derecha, 0, 0, 20, 10, ancho - 30, {100, 200}},             // not over the left indent
         {Marca::Tabulación, 1, 50, 20, 10, 30, {50, 100}},                  // moved, kept in order
         {Marca::Tabulación, 0, ancho + 50, 20, 10, 30, {200}},              // dragged off the page: gone
     };
