@@ -237,7 +237,8 @@ void EditorObjetos::PintarObjetos(QPainter& p, bool detrás) const {
             f.setPointSizeF(9);
             p.setFont(f);
             p.setPen(o.texto.isEmpty() ? QColor(0x9a, 0xa7, 0xb4) : QColor(Qt::black));
-            p.drawText(r.adjusted(2, 1, -2, -1), Qt::TextWordWrap, o.texto.isEmpty() ? o.nombre : o.texto);
+            const QString vacío = o.nombre.isEmpty() ? QStringLiteral("Marco de texto") : o.nombre;
+            p.drawText(r.adjusted(2, 1, -2, -1), Qt::TextWordWrap, o.texto.isEmpty() ? vacío : o.texto);
         }
         if (o.id == actual_) {
             p.setPen(QPen(QColor(0x1f, 0x6f, 0xd0), 2));

@@ -434,7 +434,6 @@ void DiseñadorPlantillas::ComandosInsertar(int id, const QString& p) {
             auto* e = static_cast<EditorObjetos*>(editor_);
             plataforma::ObjetoPágina o;
             o.id = NuevoIdObjeto(Documento());
-            o.nombre = QStringLiteral("Marco %1").arg(o.id);
             o.página = 1;
             o.rect = QRectF(10, 10, 40, 40);
             const QRectF r = e->RectánguloObjeto(o);

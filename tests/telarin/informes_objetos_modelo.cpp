@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -194,9 +195,21 @@ TEST(ObjetosModelo, ElDisenadorInsertaSeleccionaMueveDimensionaYBorra) {
     EXPECT_DOUBLE_EQ(w.Documento().objetos[0].rect.height(), 2);
     EXPECT_NEAR(w.Documento().objetos[0].rect.x(), antes.x() + 10, 0.3);  // sizing keeps the place
 
-    // Commands reach the selected object through the designer.
+    // Commands reach the selected object through the designer and its "Objeto" menu.
     w.EjecutarFunción(107, "");
     EXPECT_EQ(w.Documento().objetos[0].flujo, flujo::ArribaAbajo);
+    QMenu* menú = nullptr;
+    for (QMenu* m : w.findChildren<QMenu*>())
+        if (m->title() == "Objeto") menú = m;
+    ASSERT_TRUE(menú);
+    std::map<int, QAction*> acciones;
+    for (QAction* a : menú->actions())
+        if (!a->isSeparator()) acciones[a->data().toInt()] = a;
+    std::vector<int> ids;
+    for (const auto& [n, a] : acciones) ids.push_back(n);
+    EXPECT_EQ(ids, (std::vector<int>{11, 12, 100, 101, 102, 103, 104, 105, 106, 107, 108, 109}));
+    acciones[100]->trigger();
+    EXPECT_EQ(w.Documento().objetos[0].flujo, flujo::Detrás);
     QTest::keyClick(&e, Qt::Key_Delete);
     EXPECT_TRUE(w.Documento().objetos.empty());
     EXPECT_EQ(e.ObjetoActual(), 0);
