@@ -271,6 +271,12 @@ bool DiseñadorPlantillas::Abrir(int id) {
 
 bool DiseñadorPlantillas::Grabar() { return control_->GrabarDocumento(); }
 
+void DiseñadorPlantillas::setVerReglas(int v) {
+    control_->setVerReglas(v);
+    for (QWidget* h : findChildren<QWidget*>())
+        if (auto* r = dynamic_cast<ReglasEditor*>(h)) r->MostrarReglas(v != 0);
+}
+
 void DiseñadorPlantillas::EjecutarFunción(int IdFunción, const QString& Propiedades) {
     control_->EjecutarFunción(IdFunción, Propiedades);
     editor_->setFocus();

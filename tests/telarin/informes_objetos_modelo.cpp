@@ -12,6 +12,8 @@
 #include "telarin/informes/reglas_editor.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -245,7 +247,7 @@ TEST(ObjetosModelo, EnElEditorElObjetoQuedaDondeEnElPapel) {
 }
 
 // Drives the attributes dialog: a width under 2 mm is refused, then the values go in.
-void ConducirAtributos(QDialog& d) {
+void ConducirAtributos(QDialog& d, bool imagen) {
     auto& a = dynamic_cast<DiálogoAtributosObjeto&>(d);
     a.Nombre()->setText("Saludo");
     a.Medida(2)->setValue(1);
@@ -258,6 +260,11 @@ void ConducirAtributos(QDialog& d) {
     a.Flujo()->setCurrentIndex(3);  // behind the text
     ASSERT_TRUE(a.Texto());
     a.Texto()->setPlainText("Gracias por su compra");
+    if (imagen) {
+        a.adjustSize();
+        QDir().mkpath(QCoreApplication::applicationDirPath() + "/imagenes");
+        a.grab().save(QCoreApplication::applicationDirPath() + "/imagenes/disenador_atributos_objeto.png");
+    }
     a.BotónAceptar()->click();
     EXPECT_TRUE(a.Aceptado());
 }
@@ -289,7 +296,7 @@ TEST(ObjetosModelo, DialogoDeAtributosAplicaORechazaYCerrarNoCambia) {
     }
     EXPECT_EQ(w.Documento().objetos[0].rect, antes.rect);
     {
-        ConductorDiálogosDiseño conductor(ConducirAtributos);
+        ConductorDiálogosDiseño conductor([](QDialog& d) { ConducirAtributos(d, true); });
         w.EjecutarFunción(109, "");
     }
     ComprobarAtributos(w.Documento());
@@ -315,7 +322,7 @@ TEST_P(ObjetosPlantilla, ElObjetoSobreviveAGrabarYAbrirLaPlantilla) {
     w.EjecutarFunción(12, "");
     ASSERT_EQ(w.Documento().objetos.size(), antes + 2);
     {
-        ConductorDiálogosDiseño conductor(ConducirAtributos);
+        ConductorDiálogosDiseño conductor([](QDialog& d) { ConducirAtributos(d, false); });
         w.EjecutarFunción(109, "");
     }
     w.EjecutarFunción(102, "");  // below the other frame... which is in front: no step in its own layer

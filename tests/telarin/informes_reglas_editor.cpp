@@ -77,6 +77,16 @@ TEST(ReglasEditor, MarcasDelParrafoActualYMargenes) {
     EXPECT_EQ(img.pixelColor(int(r.PosiciónMarca(Marca::Izquierda)), r.height() - 3), QColor(0x1f, 0x4e, 0x79));
     EXPECT_EQ(img.pixelColor(int(r.PosiciónMarca(Marca::PrimeraLínea)), 3), QColor(0x1f, 0x4e, 0x79));
 
+    // VerReglas 0 hides both rulers; the editor takes their room.
+    const QPoint antes = w.Editor().mapTo(&w, QPoint(0, 0));
+    w.setVerReglas(0);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(r.isVisible());
+    EXPECT_LT(w.Editor().mapTo(&w, QPoint(0, 0)).x(), antes.x());
+    EXPECT_LT(w.Editor().mapTo(&w, QPoint(0, 0)).y(), antes.y());
+    w.setVerReglas(1);
+    EXPECT_TRUE(r.isVisible());
+
     // The caret in the second paragraph: its own (empty) indents and no tab stops.
     w.Editor().moveCursor(QTextCursor::End);
     EXPECT_DOUBLE_EQ(r.PosiciónMarca(Marca::Izquierda), o);
