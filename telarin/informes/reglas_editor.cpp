@@ -254,7 +254,7 @@ void ReglaEditor::Aplicar(double x) {
 // ---- both rulers around the editor ---------------------------------------------------
 
 ReglasEditor::ReglasEditor(QTextEdit* editor, plataforma::DocumentoTexto* documento, QWidget* padre)
-    : QWidget(padre), editor_(editor) {
+    : QWidget(padre), editor_(editor), documento_(documento) {
     auto* g = new QGridLayout(this);
     g->setContentsMargins(0, 0, 0, 0);
     g->setSpacing(0);
@@ -275,6 +275,7 @@ ReglasEditor::ReglasEditor(QTextEdit* editor, plataforma::DocumentoTexto* docume
     connect(editor->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { Actualizar(); });
     connect(editor->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { Actualizar(); });
     editor->installEventFilter(this);
+    editor->viewport()->installEventFilter(this);
 }
 
 void ReglasEditor::MostrarReglas(bool sí) {
@@ -288,6 +289,15 @@ void ReglasEditor::Actualizar() {
 
 bool ReglasEditor::eventFilter(QObject* objeto, QEvent* e) {
     if (objeto == editor_ && (e->type() == QEvent::Resize || e->type() == QEvent::Show)) Actualizar();
+    // Another part shown, or new page margins, reach the rulers with the editor's next paint.
+    if (objeto == editor_->viewport() && e->type() == QEvent::Paint) {
+        const QRectF página = documento_->página.paintRect(QPageLayout::Millimeter);
+        if (editor_->document() != parteVista_ || página != páginaVista_) {
+            parteVista_ = editor_->document();
+            páginaVista_ = página;
+            Actualizar();
+        }
+    }
     return QWidget::eventFilter(objeto, e);
 }
 

@@ -77,8 +77,12 @@ protected:
 
 private:
     QTextEdit* editor_;
+    plataforma::DocumentoTexto* documento_;
     ReglaEditor *horizontal_, *vertical_;
     QWidget* esquina_;
+    // What the rulers were last drawn for: the part shown and the page's text area.
+    const void* parteVista_ = nullptr;
+    QRectF páginaVista_;
 };
 
 }  // namespace telarin
