@@ -443,7 +443,9 @@ void DiseñadorPlantillas::ComandosInsertar(int id, const QString& p) {
             o.página = 1;
             o.rect = QRectF(10, 10, 40, 40);
             const QRectF r = e->RectánguloObjeto(o);
-            if (!r.isEmpty()) o.rect.moveTopLeft(QPointF(10, 10) + (e->cursorRect().topLeft() - r.topLeft()) * 25.4 / plataforma::UnidadesPorPulgada);
+            if (!r.isEmpty())
+                o.rect.moveTopLeft(o.rect.topLeft() +
+                                   (e->cursorRect().topLeft() - r.topLeft()) * 25.4 / plataforma::UnidadesPorPulgada);
             Documento().objetos.push_back(o);
             e->SeleccionarObjeto(o.id);
             e->viewport()->update();
