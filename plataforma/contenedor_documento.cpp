@@ -289,6 +289,9 @@ private:
         w_.writeAttribute(QStringLiteral("escalax"), Num(o.escalaX));
         w_.writeAttribute(QStringLiteral("escalay"), Num(o.escalaY));
         w_.writeAttribute(QStringLiteral("detras"), o.detrás ? QStringLiteral("1") : QStringLiteral("0"));
+        // The flow is written only where the layer does not already tell it.
+        if (o.flujo != (o.detrás ? flujo_objeto::Detrás : flujo_objeto::Alrededor))
+            w_.writeAttribute(QStringLiteral("flujo"), QString::number(o.flujo));
         if (!o.imagen.isNull()) {
             const QString nombre = QStringLiteral("objeto%1").arg(o.id);
             imágenes_[nombre] = o.imagen;
@@ -643,6 +646,13 @@ private:
         o.escalaX = Atr("escalax", 100);
         o.escalaY = Atr("escalay", 100);
         o.detrás = Texto("detras") == QLatin1String("1");
+        // A known flow decides the layer; without one (or with another) the layer decides the flow.
+        bool conFlujo = false;
+        const int flujo = Texto("flujo").toInt(&conFlujo);
+        if (conFlujo && (flujo == flujo_objeto::Delante || flujo == flujo_objeto::ArribaAbajo || flujo == flujo_objeto::Detrás))
+            o.detrás = flujo == flujo_objeto::Detrás;
+        else conFlujo = false;
+        o.flujo = o.detrás ? flujo_objeto::Detrás : conFlujo ? flujo : flujo_objeto::Alrededor;
         const QString imagen = Texto("imagen");
         o.texto = r_.readElementText();
         if (o.id <= 0) o.id = int(doc_.objetos.size()) + 1;

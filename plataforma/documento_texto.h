@@ -53,14 +53,23 @@ struct Campo {
     int banderas = 0;  // edit flags
 };
 
+// How the text meets a page object: drawn in front of it, kept above and below it,
+// flowing around it, or drawn over it (the object lies behind the text).
+namespace flujo_objeto {
+inline constexpr int Delante = 0, ArribaAbajo = 2, Alrededor = 3, Detrás = 4;
+}
+
 // A picture or text frame placed on a page, in millimetres from the page's top left.
+// Objects are painted in the order of DocumentoTexto::objetos, those behind the
+// text first: a later object of the same layer lies over an earlier one.
 struct ObjetoPágina {
     int id = 0;
     QString nombre;
     int página = 0;  // 1-based; 0 on every page
     QRectF rect;     // mm
     double escalaX = 100, escalaY = 100;
-    bool detrás = false;  // behind the text
+    bool detrás = false;  // behind the text; always flujo == flujo_objeto::Detrás
+    int flujo = flujo_objeto::Alrededor;
     QImage imagen;        // empty: a text frame
     QString texto;
 };

@@ -1,5 +1,8 @@
 #include "telarin/informes/disenador_plantillas.h"
 
+#include "telarin/informes/comandos_objetos.h"
+#include "telarin/informes/reglas_editor.h"
+
 #include "comun/funciones_standar.h"
 #include "plataforma/contenedor_documento.h"
 #include "plataforma/dialogos.h"
@@ -22,6 +25,7 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QPageSize>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -188,10 +192,17 @@ DiseñadorPlantillas::DiseñadorPlantillas(QWidget* padre) : QWidget(padre) {
     control_->setEditarDocumento(1);
     control_->FijarComandosEditor(this);
     reserva_ = new QTextDocument(this);
-    editor_ = new EditorDiseño(this);  // draws paragraph borders too
+    auto* objetos = new EditorObjetos(this);
+    objetos->FijarDocumento(&Documento());
+    objetos->AlSeleccionar = [this](int id) {
+        if (id) PosChange(EstadoEditor(*editor_, líneas_), QStringLiteral("3|") + QString::number(id));
+    };
+    editor_ = objetos;
     editor_->setDocument(reserva_);
     editor_->setStyleSheet(QStringLiteral("QTextEdit{background:white;border:1px solid #9aa7b4}"));
-    capa->addWidget(editor_, 1);
+    control_->setVerReglas(1);
+    auto* reglas = new ReglasEditor(editor_, &Documento(), this);
+    capa->addWidget(reglas, 1);
     estado_ = new QLabel(this);
     estado_->setStyleSheet(QStringLiteral("background:#e8edf2;color:#202020;padding:2px 6px"));
     capa->addWidget(estado_);
@@ -218,6 +229,7 @@ DiseñadorPlantillas::DiseñadorPlantillas(QWidget* padre) : QWidget(padre) {
             }
         });
     }
+    barra_->addAction(MenúObjetos(this, [this](int id) { EjecutarFunción(id, QString()); })->menuAction());
     // Text typed next to a field does not become part of it: the merge would replace it.
     connect(editor_, &QTextEdit::currentCharFormatChanged, this, [this](const QTextCharFormat& f) {
         if (!f.hasProperty(plataforma::PropiedadCampo) || editor_->textCursor().hasSelection()) return;
@@ -241,6 +253,7 @@ void DiseñadorPlantillas::Reconectar() {
     QTextDocument* d = parteActiva_ == 0 ? Documento().Cuerpo() : Documento().Parte(parteActiva_);
     d->setUndoRedoEnabled(true);
     editor_->setDocument(d);
+    static_cast<EditorObjetos*>(editor_)->SeleccionarObjeto(0);
     // Lines wrap where they wrap on paper: the page's width between its margins.
     const QRectF útil = Documento().página.paintRect(QPageLayout::Millimeter);
     editor_->setLineWrapMode(QTextEdit::FixedPixelWidth);
@@ -259,6 +272,12 @@ bool DiseñadorPlantillas::Abrir(int id) {
 }
 
 bool DiseñadorPlantillas::Grabar() { return control_->GrabarDocumento(); }
+
+void DiseñadorPlantillas::setVerReglas(int v) {
+    control_->setVerReglas(v);
+    for (QWidget* h : findChildren<QWidget*>())
+        if (auto* r = dynamic_cast<ReglasEditor*>(h)) r->MostrarReglas(v != 0);
+}
 
 void DiseñadorPlantillas::EjecutarFunción(int IdFunción, const QString& Propiedades) {
     control_->EjecutarFunción(IdFunción, Propiedades);
@@ -335,8 +354,11 @@ void DiseñadorPlantillas::Ejecutar(int id, const QString& p, DocumentoTexto&) {
     } else if (id >= 80 && id <= 99) {
         ComandosPáginaImpresión(id, p);
     } else if (id >= 100 && id <= 119) {
-        // Page objects (pictures, text frames) are placed by their own dialog; the
-        // editor has no object selection to restack.
+        // On the page object selected in the editor (pictures, text frames).
+        auto* e = static_cast<EditorObjetos*>(editor_);
+        if (id == 109) AtributosObjeto(Documento(), e->ObjetoActual(), this);
+        else ComandosFlujoObjeto(id, Documento(), e->ObjetoActual());
+        e->viewport()->update();
     } else if (id >= 120 && id <= 139) {
         EjecutarFunciónAvanzada(id, p + u'|' + QString::number(control_->IdImpresiónActual()));
     }
@@ -416,11 +438,19 @@ void DiseñadorPlantillas::ComandosInsertar(int id, const QString& p) {
             break;
         }
         case 12: {
+            // A 40 mm frame at the caret, the new current object.
+            auto* e = static_cast<EditorObjetos*>(editor_);
             plataforma::ObjetoPágina o;
-            o.id = int(Documento().objetos.size()) + 1;
+            o.id = NuevoIdObjeto(Documento());
             o.página = 1;
             o.rect = QRectF(10, 10, 40, 40);
+            const QRectF r = e->RectánguloObjeto(o);
+            if (!r.isEmpty())
+                o.rect.moveTopLeft(o.rect.topLeft() +
+                                   (e->cursorRect().topLeft() - r.topLeft()) * 25.4 / plataforma::UnidadesPorPulgada);
             Documento().objetos.push_back(o);
+            e->SeleccionarObjeto(o.id);
+            e->viewport()->update();
             break;
         }
         case 13: {
@@ -867,7 +897,7 @@ void DiseñadorPlantillas::EjecutarFunciónAvanzada(int id, const QString& p) {
             const QString a = m.Configuración(posición, tabla);
             if (a == QLatin1String("-1") || Campo(a, 0) == QLatin1String("0")) return;
             plataforma::ObjetoPágina o;
-            o.id = int(d.objetos.size()) + 1;
+            o.id = NuevoIdObjeto(d);
             o.nombre = Campo(a, 0);
             o.página = 1;
             o.rect = QRectF(1.76, 1.76, 35.3, 17.6);

@@ -61,6 +61,8 @@ public:
     int ParteActiva() const { return parteActiva_; }
     int EncabezadosPie() const { return encabezados_; }
     bool LíneasTabla() const { return líneas_; }
+    // The control's VerReglas: both rulers shown when non-zero (the default), hidden when 0.
+    void setVerReglas(int v);
     // The field under the caret, 0 when none; the table id at the caret, 0 outside tables
     // (-1 for a table that is no detail section).
     int CampoActual() const;

@@ -103,7 +103,9 @@ TEST(NuevoFrmVista, SeVeCompleto) {
     EXPECT_TRUE(pruebas::TextosCortados(&f).isEmpty()) << pruebas::TextosCortados(&f).join(u'|').toStdString();
     // Every control lies inside the dialog, and the buttons do not overlap.
     for (QWidget* w : f.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (w->isVisible()) EXPECT_TRUE(f.rect().contains(w->geometry())) << w->objectName().toStdString();
+        if (w->isVisible()) {
+            EXPECT_TRUE(f.rect().contains(w->geometry())) << w->objectName().toStdString();
+        }
     EXPECT_FALSE(f.Cmd[0]->geometry().intersects(f.Cmd[1]->geometry()));
 }
 

@@ -147,8 +147,12 @@ TEST_P(Impresion, LasPlantillasIncluidasSeLlenanConLosDatosDemo) {
         const QString texto = v.Txt().TextoPlano();
         EXPECT_TRUE(texto.contains("No. 7")) << texto.toStdString();
         EXPECT_FALSE(texto.contains("BANDEJA PAISA"));
-        if (plantilla == 45) EXPECT_TRUE(texto.contains("$ 50.000")) << texto.toStdString();
-        if (plantilla == 49) EXPECT_TRUE(texto.contains("Facturas: 0")) << texto.toStdString();
+        if (plantilla == 45) {
+            EXPECT_TRUE(texto.contains("$ 50.000")) << texto.toStdString();
+        }
+        if (plantilla == 49) {
+            EXPECT_TRUE(texto.contains("Facturas: 0")) << texto.toStdString();
+        }
     }
     EXPECT_TRUE(diálogos_->mensajes.empty());
 }
