@@ -100,10 +100,11 @@ TEST_P(Fichas, ElNumeroDelDocumentoEncuentraOCreaElContacto) {
         EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Clientes WHERE IdCliente = ?"), {f.IdContacto().toLongLong()}),
                   1)
             << "el contacto tiene su fila de cliente";
-        if (caso.nuevo)
+        if (caso.nuevo) {
             EXPECT_EQ(Contar(QStringLiteral("SELECT IdUsuario FROM Contactos WHERE IdContacto = ?"),
                              {f.IdContacto().toLongLong()}),
                       1);
+        }
     }
 }
 
