@@ -63,6 +63,7 @@ QString TipoBase(TipoDato t, Motor m) {
     case TipoDato::Decimal: return QStringLiteral("NUMERIC(19,4)");
     case TipoDato::Real: return lite ? QStringLiteral("REAL") : QStringLiteral("double precision");
     case TipoDato::Texto: return lite ? QStringLiteral("TEXT COLLATE NOCASE") : QStringLiteral("citext");
+    case TipoDato::TextoExacto: return lite ? QStringLiteral("TEXT") : QStringLiteral("text");
     case TipoDato::Fecha: return lite ? QStringLiteral("DATE") : QStringLiteral("date");
     case TipoDato::FechaHora: return lite ? QStringLiteral("DATETIME") : QStringLiteral("timestamp");
     case TipoDato::Interruptor: return lite ? QStringLiteral("INTEGER") : QStringLiteral("smallint");

@@ -16,10 +16,9 @@ QString ExpresiónNombre(const QString& fila) {
         .arg(fila);
 }
 
-// The listed name as the views give it: the stored name, as plain text on
-// PostgreSQL (sorting citext costs a lower-casing of both sides per comparison;
-// SQLite keeps the column's NOCASE through the CAST).
-const QString kNombre = QStringLiteral("CAST(c.NombreCompleto AS TEXT)");
+// The listed name as the views give it: the stored name itself, so that a
+// look-up ordered by it reads the name index in order.
+const QString kNombre = QStringLiteral("c.NombreCompleto");
 
 // The columns the stored name is made of, and the stored name itself (a write
 // to it directly is put right again).
@@ -108,7 +107,10 @@ std::vector<Tabla> TablasContactos() {
              // look-ups read it; its index gives them in name order, and holds the
              // address and telephone that the customer lists show next to the name,
              // so that a list filtered by a part of the name reads the index alone.
-             {"NombreCompleto", Texto},
+             // Exact text, as the name the views worked out of the parts was:
+             // sorted and compared as written, and sorted fast on PostgreSQL
+             // (citext lower-cases both sides of every comparison).
+             {"NombreCompleto", TextoExacto},
          },
          {{{"DocNúmero"}}, {{"NombreCompleto", "Dirección", "Teléfono1"}}}},
         // The customer role of a contact (IdCliente = IdContacto).
@@ -188,10 +190,10 @@ std::vector<QString> GuionesContactos(plataforma::Motor motor) {
     const QString nombre = ExpresiónNombre(QStringLiteral("NEW."));
     if (motor == plataforma::Motor::SQLite) {
         // SQLite's triggers cannot change the row they are given: they write the
-        // name to the row after it is stored. The comparison is exact, so that
-        // a change of case alone reaches the stored name too (the column itself
-        // compares without case); the write sets a name equal to the parts', so
-        // that the trigger it fires again does nothing.
+        // name to the row after it is stored. The comparison is exact (the name
+        // parts compare without case, and a change of case alone must reach the
+        // stored name too); the write sets a name equal to the parts', so that
+        // the trigger it fires again does nothing.
         const QString distinto = QStringLiteral("NEW.NombreCompleto IS NOT %1 COLLATE BINARY").arg(nombre);
         const QString escribir = QStringLiteral("UPDATE Contactos SET NombreCompleto = %1 WHERE IdContacto = NEW.IdContacto;")
                                      .arg(nombre);
@@ -216,10 +218,8 @@ std::vector<QString> GuionesContactos(plataforma::Motor motor) {
         QStringLiteral("CREATE TRIGGER Contactos_NombreCompleto BEFORE INSERT OR UPDATE OF %1 ON Contactos "
                        "FOR EACH ROW EXECUTE PROCEDURE ContactosNombreCompleto()")
             .arg(kPartesNombre),
-        // Rows written before the trigger existed (exact comparison: the column is
-        // citext, which compares without case).
-        QStringLiteral("UPDATE Contactos SET NombreCompleto = %1 "
-                       "WHERE CAST(NombreCompleto AS text) IS DISTINCT FROM %1")
+        // Rows written before the trigger existed.
+        QStringLiteral("UPDATE Contactos SET NombreCompleto = %1 WHERE NombreCompleto IS DISTINCT FROM %1")
             .arg(ExpresiónNombre(QString())),
     };
 }
