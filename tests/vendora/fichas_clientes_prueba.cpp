@@ -178,6 +178,9 @@ TEST_P(FichasClientes, LaFichaDelClienteValidaGrabaYDeja) {
         EXPECT_EQ(r.Campo(2).Decimal(), plataforma::Decimal::Leer(QStringLiteral("250000")).value());
         EXPECT_EQ(r.Campo(3).Entero(), 30);
         EXPECT_EQ(r.Campo(4).Texto(), "Alberto") << "lo que no cambió queda";
+        // The name the lists show follows the saved card.
+        EXPECT_EQ(c_->Consultar(QStringLiteral("SELECT Empresa FROM ClientesConsulta WHERE IdCliente = 11")).Campo(0).Texto(),
+                  "LUIS GÓMEZ Alberto Gómez Ruiz");
         c_->Ejecutar(QStringLiteral("UPDATE Contactos SET Empresa = 'Luis', NombreContacto = NULL WHERE IdContacto = 11"));
     }
 }
