@@ -181,7 +181,8 @@ FilaTipo TipoDefinido(TipoDato t) {
     case TipoDato::Dinero: return {{3, QStringLiteral("money")}, 19, 21, 4};
     case TipoDato::Decimal: return {{3, QStringLiteral("decimal")}, 19, 21, 4};
     case TipoDato::Real: return {{6, QStringLiteral("float")}, 15, 8, nulo};
-    case TipoDato::Texto: return {{12, QStringLiteral("varchar")}, nulo, nulo, nulo};
+    case TipoDato::Texto:
+    case TipoDato::TextoExacto: return {{12, QStringLiteral("varchar")}, nulo, nulo, nulo};
     case TipoDato::Fecha: return {{11, QStringLiteral("date")}, 10, 6, nulo};
     case TipoDato::FechaHora: return {{11, QStringLiteral("datetime")}, 23, 16, 3};
     case TipoDato::Interruptor: return {{5, QStringLiteral("smallint")}, 5, 2, 0};

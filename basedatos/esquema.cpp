@@ -65,6 +65,7 @@ QString TipoBase(TipoDato t, Motor m) {
     case TipoDato::Decimal: return QStringLiteral("NUMERIC(19,4)");
     case TipoDato::Real: return lite ? QStringLiteral("REAL") : QStringLiteral("double precision");
     case TipoDato::Texto: return lite ? QStringLiteral("TEXT COLLATE NOCASE") : QStringLiteral("citext");
+    case TipoDato::TextoExacto: return lite ? QStringLiteral("TEXT") : QStringLiteral("text");
     case TipoDato::Fecha: return lite ? QStringLiteral("DATE") : QStringLiteral("date");
     case TipoDato::FechaHora: return lite ? QStringLiteral("DATETIME") : QStringLiteral("timestamp");
     case TipoDato::Interruptor: return lite ? QStringLiteral("INTEGER") : QStringLiteral("smallint");
@@ -159,6 +160,9 @@ const Esquema& EsquemaEmpresa() {
             e.guionesSQLite.push_back(g);
             e.guionesPostgreSQL.push_back(g);
         }
+        // The stored name of the contacts, kept by triggers and filled on upgrade.
+        for (QString& g : GuionesContactos(Motor::SQLite)) e.guionesSQLite.push_back(std::move(g));
+        for (QString& g : GuionesContactos(Motor::PostgreSQL)) e.guionesPostgreSQL.push_back(std::move(g));
         // The movement counter starts with its one row.
         const QString semilla = QStringLiteral(
             "INSERT INTO ConsecutivoMovimientos (Id, UltimoMovimiento) "

@@ -29,11 +29,13 @@ namespace basedatos {
 //   Decimal     NUMERIC(19,4), a quantity, rate or fraction
 //   Real        REAL / double precision
 //   Texto       TEXT COLLATE NOCASE / citext: compared without regard to case
+//   TextoExacto TEXT / text: compared and ordered as written (a value the engine
+//               derives from other columns for the views to sort and filter)
 //   Fecha       DATE / date ("yyyy-MM-dd")
 //   FechaHora   DATETIME / timestamp ("yyyy-MM-dd HH:mm:ss")
 //   Interruptor INTEGER / smallint, a switch (0, 1, sometimes -1 or a small code)
 //   Binario     BLOB / bytea
-enum class TipoDato { Id, Clave, Entero, Dinero, Decimal, Real, Texto, Fecha, FechaHora, Interruptor, Binario };
+enum class TipoDato { Id, Clave, Entero, Dinero, Decimal, Real, Texto, TextoExacto, Fecha, FechaHora, Interruptor, Binario };
 
 // Short names of the types for the table definitions: a definition file says
 // `using namespace basedatos::tipos;` inside its own unnamed namespace.
@@ -45,6 +47,7 @@ inline constexpr TipoDato Dinero = TipoDato::Dinero;
 inline constexpr TipoDato Decimal = TipoDato::Decimal;
 inline constexpr TipoDato Real = TipoDato::Real;
 inline constexpr TipoDato Texto = TipoDato::Texto;
+inline constexpr TipoDato TextoExacto = TipoDato::TextoExacto;
 inline constexpr TipoDato Fecha = TipoDato::Fecha;
 inline constexpr TipoDato FechaHora = TipoDato::FechaHora;
 inline constexpr TipoDato Sw = TipoDato::Interruptor;

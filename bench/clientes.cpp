@@ -1,7 +1,9 @@
-// The customer chooser over 20,000 customers on SQLite: the lookup by name that
-// its list runs when the typing reaches the list's threshold (then the list
-// refilters in memory) must stay under 20 ms, and validating a document number
-// (look-up, customer row, load of the contact) under 5 ms.
+// The customer chooser over 20,000 customers: the lookup by name that its list
+// runs when the typing goes past the list's threshold (then the list refilters
+// in memory) must stay under 20 ms on SQLite, and validating a document number
+// (look-up, customer row, load of the contact) under 5 ms. The lookup runs on
+// PostgreSQL too when the test cluster is configured (ORBELIA_PG_HOST,
+// ORBELIA_PG_PORT, ORBELIA_PG_USER); without it those runs are skipped.
 #include "basedatos/basedatos.h"
 #include "baseria/contactos/clientes_contactos.h"
 #include "comun/bdatos_funciones.h"
@@ -13,46 +15,83 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <map>
 
 namespace {
 
 constexpr int kClientes = 20000;
+using plataforma::Motor;
 
-std::shared_ptr<plataforma::Conexión> Base() {
-    static QTemporaryDir carpeta;
-    static std::shared_ptr<plataforma::Conexión> c;
-    if (c) return c;
-    basedatos::RegistrarProcedimientosYFunciones();
-    c = plataforma::AbrirSQLite(carpeta.filePath(QStringLiteral("clientes.db")));
-    basedatos::CrearOActualizarEsquema(*c);
+void Llenar(plataforma::Conexión& c) {
+    basedatos::CrearOActualizarEsquema(c);
     const char* nombres[] = {"ANA", "LUIS", "MARTA", "PEDRO", "CAMILA", "JORGE", "SOFIA", "ANDRES"};
     const char* apellidos[] = {"GOMEZ", "DIAZ", "ROJAS", "MORA", "PEÑA", "RUIZ", "LOPEZ", "CASTRO", "VARGAS"};
-    plataforma::EnTransacción(*c, [&] {
+    plataforma::EnTransacción(c, [&] {
         for (int i = 1; i <= kClientes; ++i) {
-            c->Ejecutar(QStringLiteral("INSERT INTO Contactos (IdContacto, IdUsuario, DocNúmero, Empresa, PrimerApellido, "
-                                       "Dirección) VALUES (?, 1, ?, ?, ?, 'Calle 1')"),
-                        {i + 100, QString::number(10000000 + i), QString::fromUtf8(nombres[i % 8]) + QString::number(i),
-                         QString::fromUtf8(apellidos[i % 9])});
-            c->Ejecutar(QStringLiteral("INSERT INTO Clientes (IdCliente, IdUsuario, DíasFactura) VALUES (?, 1, 30)"), {i + 100});
+            c.Ejecutar(QStringLiteral("INSERT INTO Contactos (IdContacto, IdUsuario, DocNúmero, Empresa, PrimerApellido, "
+                                      "Dirección) VALUES (?, 1, ?, ?, ?, 'Calle 1')"),
+                       {i + 100, QString::number(10000000 + i), QString::fromUtf8(nombres[i % 8]) + QString::number(i),
+                        QString::fromUtf8(apellidos[i % 9])});
+            c.Ejecutar(QStringLiteral("INSERT INTO Clientes (IdCliente, IdUsuario, DíasFactura) VALUES (?, 1, 30)"), {i + 100});
         }
     });
-    return c;
+    if (c.motor() == Motor::PostgreSQL) c.Ejecutar(QStringLiteral("ANALYZE"));
 }
 
-void BuscarPorNombre(benchmark::State& state) {
-    comun::FijarConexiónCompartida(Base());
+// The filled database of each engine, made on first use; nullptr for
+// PostgreSQL without a configured cluster.
+std::shared_ptr<plataforma::Conexión> Base(Motor motor) {
+    static std::map<Motor, std::shared_ptr<plataforma::Conexión>> bases;
+    if (auto it = bases.find(motor); it != bases.end()) return it->second;
+    basedatos::RegistrarProcedimientosYFunciones();
+    std::shared_ptr<plataforma::Conexión> c;
+    if (motor == Motor::SQLite) {
+        static QTemporaryDir carpeta;
+        c = plataforma::AbrirSQLite(carpeta.filePath(QStringLiteral("clientes.db")));
+    } else if (!qEnvironmentVariableIsEmpty("ORBELIA_PG_HOST")) {
+        plataforma::DatosConexión d;
+        d.servidor = qEnvironmentVariable("ORBELIA_PG_HOST");
+        d.puerto = qEnvironmentVariableIntValue("ORBELIA_PG_PORT");
+        d.usuario = qEnvironmentVariable("ORBELIA_PG_USER", QStringLiteral("postgres"));
+        d.baseDatos = QStringLiteral("postgres");
+        const QString nombre = QStringLiteral("bench_clientes_%1").arg(QCoreApplication::applicationPid());
+        auto admin = plataforma::AbrirPostgreSQL(d);
+        admin->Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS ") + nombre);
+        admin->Ejecutar(QStringLiteral("CREATE DATABASE ") + nombre + QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8'"));
+        d.baseDatos = nombre;
+        c = plataforma::AbrirPostgreSQL(d);
+    }
+    if (c) Llenar(*c);
+    return bases[motor] = c;
+}
+
+// The chooser's list statement: "contains" the first typed characters, any case.
+void BuscarPorNombre(benchmark::State& state, Motor motor, const char* patrón) {
+    auto c = Base(motor);
+    if (!c) {
+        state.SkipWithError("PostgreSQL no configurado");
+        return;
+    }
+    comun::FijarConexiónCompartida(c);
     const QString sql = QStringLiteral(
         "SELECT DISTINCT IdCliente,Empresa,Dirección,Teléfono1,DíasFactura,AplicaRetención,IdRetención FROM "
         "ClientesConsulta WHERE UPPER(CAST(Empresa AS VARCHAR(4000))) LIKE UPPER(?) ESCAPE '\\' ORDER BY Empresa");
+    std::size_t filas = 0;
     for (auto _ : state) {
-        plataforma::Registros r = comun::LLenarRegistros(sql, {QStringLiteral("%MAR%")});
-        benchmark::DoNotOptimize(r.Filas().size());
+        plataforma::Registros r = comun::LLenarRegistros(sql, {QString::fromUtf8(patrón)});
+        filas = r.Filas().size();
+        benchmark::DoNotOptimize(filas);
     }
+    state.counters["filas"] = double(filas);
 }
-BENCHMARK(BuscarPorNombre)->Unit(benchmark::kMillisecond);
+// Three typed letters (a threshold of 3) and one letter (the default threshold).
+BENCHMARK_CAPTURE(BuscarPorNombre, sqlite, Motor::SQLite, "%MAR%")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BuscarPorNombre, sqlite_una_letra, Motor::SQLite, "%M%")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BuscarPorNombre, postgresql, Motor::PostgreSQL, "%MAR%")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BuscarPorNombre, postgresql_una_letra, Motor::PostgreSQL, "%M%")->Unit(benchmark::kMillisecond);
 
 void ValidarDocumento(benchmark::State& state) {
-    comun::FijarConexiónCompartida(Base());
+    comun::FijarConexiónCompartida(Base(Motor::SQLite));
     comun::VariablesBaseria().IdUsuario = QStringLiteral("1");
     plataforma::DiálogosDePrueba diálogos;
     int i = 0;

@@ -7,10 +7,22 @@ namespace {
 using namespace basedatos::tipos;
 
 // The name a contact is listed by: given names then surnames (a firm keeps its
-// business name in Empresa), single blanks.
-const QString kNombre = QStringLiteral(
-    "TRIM(REPLACE(REPLACE(COALESCE(c.Empresa, '') || ' ' || COALESCE(c.Nombres, '') || ' ' || "
-    "COALESCE(c.PrimerApellido, '') || ' ' || COALESCE(c.SegundoApellido, ''), '   ', ' '), '  ', ' '))");
+// business name in Empresa), single blanks; `fila` prefixes the columns ("NEW."
+// in a trigger, "" on the table itself).
+QString ExpresiónNombre(const QString& fila) {
+    return QStringLiteral("TRIM(REPLACE(REPLACE(COALESCE(%1Empresa, '') || ' ' || COALESCE(%1Nombres, '') || ' ' || "
+                          "COALESCE(%1PrimerApellido, '') || ' ' || COALESCE(%1SegundoApellido, ''), '   ', ' '), "
+                          "'  ', ' '))")
+        .arg(fila);
+}
+
+// The listed name as the views give it: the stored name itself, so that a
+// look-up ordered by it reads the name index in order.
+const QString kNombre = QStringLiteral("c.NombreCompleto");
+
+// The columns the stored name is made of, and the stored name itself (a write
+// to it directly is put right again).
+const QString kPartesNombre = QStringLiteral("Empresa, Nombres, PrimerApellido, SegundoApellido, NombreCompleto");
 
 }  // namespace
 
@@ -90,8 +102,17 @@ std::vector<Tabla> TablasContactos() {
              {"Referencia1", Texto},
              {"TeléfonoR1", Texto},
              {"RelaciónR1", Texto},
+             // The listed name, kept by the engine from the name parts on every
+             // insert and update (GuionesContactos). The views and the name
+             // look-ups read it; its index gives them in name order, and holds the
+             // address and telephone that the customer lists show next to the name,
+             // so that a list filtered by a part of the name reads the index alone.
+             // Exact text, as the name the views worked out of the parts was:
+             // sorted and compared as written, and sorted fast on PostgreSQL
+             // (citext lower-cases both sides of every comparison).
+             {"NombreCompleto", TextoExacto},
          },
-         {{{"DocNúmero"}}}},
+         {{{"DocNúmero"}}, {{"NombreCompleto", "Dirección", "Teléfono1"}}}},
         // The customer role of a contact (IdCliente = IdContacto).
         {QStringLiteral("Clientes"),
          {
@@ -162,6 +183,44 @@ std::vector<Vista> VistasContactos() {
                         "c.SwDelivery, c.SWAsesor, c.SwMécanico, c.SwConductor FROM Contactos c WHERE c.SWEmpleado = 1")
              .arg(kNombre),
          {QStringLiteral("IdEmpleado"), QStringLiteral("NombreEmpleado")}},
+    };
+}
+
+std::vector<QString> GuionesContactos(plataforma::Motor motor) {
+    const QString nombre = ExpresiónNombre(QStringLiteral("NEW."));
+    if (motor == plataforma::Motor::SQLite) {
+        // SQLite's triggers cannot change the row they are given: they write the
+        // name to the row after it is stored. The comparison is exact (the name
+        // parts compare without case, and a change of case alone must reach the
+        // stored name too); the write sets a name equal to the parts', so that
+        // the trigger it fires again does nothing.
+        const QString distinto = QStringLiteral("NEW.NombreCompleto IS NOT %1 COLLATE BINARY").arg(nombre);
+        const QString escribir = QStringLiteral("UPDATE Contactos SET NombreCompleto = %1 WHERE IdContacto = NEW.IdContacto;")
+                                     .arg(nombre);
+        return {
+            QStringLiteral("DROP TRIGGER IF EXISTS Contactos_NombreCompleto_Alta"),
+            QStringLiteral("DROP TRIGGER IF EXISTS Contactos_NombreCompleto_Cambio"),
+            QStringLiteral("CREATE TRIGGER Contactos_NombreCompleto_Alta AFTER INSERT ON Contactos WHEN %1 BEGIN %2 END")
+                .arg(distinto, escribir),
+            QStringLiteral("CREATE TRIGGER Contactos_NombreCompleto_Cambio AFTER UPDATE OF %1 ON Contactos WHEN %2 "
+                           "BEGIN %3 END")
+                .arg(kPartesNombre, distinto, escribir),
+            // Rows written before the triggers existed.
+            QStringLiteral("UPDATE Contactos SET NombreCompleto = %1 WHERE NombreCompleto IS NOT %1 COLLATE BINARY")
+                .arg(ExpresiónNombre(QString())),
+        };
+    }
+    return {
+        QStringLiteral("CREATE OR REPLACE FUNCTION ContactosNombreCompleto() RETURNS trigger LANGUAGE plpgsql AS $$\n"
+                       "BEGIN\n    NEW.NombreCompleto := %1;\n    RETURN NEW;\nEND $$")
+            .arg(nombre),
+        QStringLiteral("DROP TRIGGER IF EXISTS Contactos_NombreCompleto ON Contactos"),
+        QStringLiteral("CREATE TRIGGER Contactos_NombreCompleto BEFORE INSERT OR UPDATE OF %1 ON Contactos "
+                       "FOR EACH ROW EXECUTE PROCEDURE ContactosNombreCompleto()")
+            .arg(kPartesNombre),
+        // Rows written before the trigger existed.
+        QStringLiteral("UPDATE Contactos SET NombreCompleto = %1 WHERE NombreCompleto IS DISTINCT FROM %1")
+            .arg(ExpresiónNombre(QString())),
     };
 }
 

@@ -13,6 +13,12 @@ namespace basedatos {
 std::vector<Tabla> TablasContactos();
 std::vector<Vista> VistasContactos();
 
+// The statements, in order, that keep Contactos.NombreCompleto equal to the name
+// made of Empresa, Nombres, PrimerApellido and SegundoApellido on every insert
+// and update, whoever writes the row (triggers of the engine), and fill it for
+// the rows already there. Repeatable: they run on every schema upgrade.
+std::vector<QString> GuionesContactos(plataforma::Motor motor);
+
 // The contacts every company database holds: 0 the cash customer, 2 the general
 // customer, 3 the default customer of new orders, 69 the special customer; each
 // with its customer row. Repeatable: rows already there are left as they are.

@@ -1,6 +1,7 @@
 // The customer chooser and the customer and person cards of the point of sale:
-// choosing by name or number, creating through the electronic contact card,
-// the fixed customers, validation, leaving and saving on both engines.
+// choosing by name or number, the list of names it looks up, creating through
+// the electronic contact card, the fixed customers, validation, leaving and
+// saving on both engines.
 #include "vendora/dialogos/fichas_clientes.h"
 
 #include "base_dialogos_prueba.h"
@@ -8,9 +9,11 @@
 #include "baseria/contactos/clientes_contactos.h"
 #include "baseria/formularios/modal.h"
 #include "soporte/imagenes_prueba.h"
+#include "telarin/emergentes/lista_combobox.h"
 #include "telarin/textbox/textbox.h"
 
 #include <QPushButton>
+#include <map>
 
 namespace {
 
@@ -55,6 +58,68 @@ TEST_P(FichasClientes, ElSelectorMantieneLasDosCajasEnElMismoCliente) {
     EXPECT_TRUE(d.Tecla(Qt::Key_Escape));
     EXPECT_EQ(d.Elección(), "3");
     EXPECT_TRUE(d.Cerrada());
+}
+
+TEST_P(FichasClientes, LaListaPorNombreHallaLosMismosClientesQueElNombreCalculado) {
+    struct Contacto {
+        int id;
+        const char *empresa, *nombres, *apellido;
+    };
+    const Contacto contactos[] = {
+        {101, "Ana", "María", "Peña"},   {102, "PEDRO", nullptr, "PEÑA"}, {103, "pedro", "josé", "peña"},
+        {104, "50% Ofertas", nullptr, nullptr}, {105, "A_B Ltda", nullptr, nullptr}, {106, "AXB Ltda", nullptr, nullptr},
+        {107, nullptr, nullptr, "Núñez"}, {108, "Lía", nullptr, "Ruiz"},
+    };
+    const auto texto = [](const char* t) { return t ? plataforma::Valor(QString::fromUtf8(t)) : plataforma::Valor::Nulo(); };
+    for (const Contacto& k : contactos) {
+        c_->Ejecutar(QStringLiteral("INSERT INTO Contactos (IdContacto, IdUsuario, Empresa, Nombres, PrimerApellido) "
+                                    "VALUES (?, 1, ?, ?, ?)"),
+                     {k.id, texto(k.empresa), texto(k.nombres), texto(k.apellido)});
+        c_->Ejecutar(QStringLiteral("INSERT INTO Clientes (IdCliente, IdUsuario) VALUES (?, 1)"), {k.id});
+    }
+    // The statement the name box of the chooser has its list run.
+    SubClienteDocumento d;
+    telarin::TextBox* caja = d.Txt[0];
+    telarin::ListaComboBox& lista = telarin::ListaComboBox::Instancia();
+    ASSERT_TRUE(lista.Preparar(0, 0, QStringLiteral("4400|pe|%1|%2|").arg(caja->ListField(), caja->RowSource()), QString(),
+                               caja->Caracteres_Buscar()));
+    const QString sentencia = lista.ÚltimaConsulta();
+    lista.hide();
+    ASSERT_TRUE(sentencia.contains(QStringLiteral("FROM ClientesConsulta"))) << sentencia.toStdString();
+
+    // What it found when the views worked the name out of its parts, row by row.
+    const QString antes = QStringLiteral(
+        "SELECT k.IdCliente, TRIM(REPLACE(REPLACE(COALESCE(c.Empresa, '') || ' ' || COALESCE(c.Nombres, '') || ' ' || "
+        "COALESCE(c.PrimerApellido, '') || ' ' || COALESCE(c.SegundoApellido, ''), '   ', ' '), '  ', ' ')) AS Nombre "
+        "FROM Clientes k JOIN Contactos c ON c.IdContacto = k.IdCliente");
+    const auto filas = [&](const QString& sql, const QString& escrito) {
+        std::map<long long, QString> r;
+        plataforma::Registros x = c_->Consultar(sql, {telarin::PatrónContiene(escrito)});
+        for (; !x.Fin(); x.MoverSiguiente()) r[x.Campo(0).Entero()] = x.Campo(1).Texto();
+        return r;
+    };
+    for (const char* escrito : {"P", "pe", "PEÑ", "peña", "ñ", "50%", "%", "a_b", "_", "josé", "Lía R", "Z"}) {
+        SCOPED_TRACE(escrito);
+        const std::map<long long, QString> hallados = filas(sentencia, QString::fromUtf8(escrito));
+        const std::map<long long, QString> esperados = filas(
+            QStringLiteral("SELECT * FROM (%1) v WHERE UPPER(CAST(Nombre AS VARCHAR(4000))) LIKE UPPER(?) ESCAPE '\\'")
+                .arg(antes),
+            QString::fromUtf8(escrito));
+        EXPECT_EQ(hallados, esperados);
+    }
+    // "%" and "_" typed are themselves; the contact with a NULL given name is listed by its surname.
+    EXPECT_EQ(filas(sentencia, QStringLiteral("a_b")), (std::map<long long, QString>{{105, "A_B Ltda"}}));
+    EXPECT_EQ(filas(sentencia, QStringLiteral("ñez")).at(107), "Núñez");
+
+    // On SQLite the list reads the name index alone, ordered, without a pass over the rows.
+    if (c_->motor() == plataforma::Motor::SQLite) {
+        QStringList plan;
+        for (plataforma::Registros p = c_->Consultar("EXPLAIN QUERY PLAN " + sentencia, {QStringLiteral("%p%")}); !p.Fin();
+             p.MoverSiguiente())
+            plan << p.Campo(3).Texto();
+        EXPECT_TRUE(plan.join(u'\n').contains(QStringLiteral("COVERING INDEX ix_Contactos_NombreCompleto")))
+            << plan.join(u'\n').toStdString();
+    }
 }
 
 TEST_P(FichasClientes, LaFichaDelClienteValidaGrabaYDeja) {
@@ -113,6 +178,9 @@ TEST_P(FichasClientes, LaFichaDelClienteValidaGrabaYDeja) {
         EXPECT_EQ(r.Campo(2).Decimal(), plataforma::Decimal::Leer(QStringLiteral("250000")).value());
         EXPECT_EQ(r.Campo(3).Entero(), 30);
         EXPECT_EQ(r.Campo(4).Texto(), "Alberto") << "lo que no cambió queda";
+        // The name the lists show follows the saved card.
+        EXPECT_EQ(c_->Consultar(QStringLiteral("SELECT Empresa FROM ClientesConsulta WHERE IdCliente = 11")).Campo(0).Texto(),
+                  "LUIS GÓMEZ Alberto Gómez Ruiz");
         c_->Ejecutar(QStringLiteral("UPDATE Contactos SET Empresa = 'Luis', NombreContacto = NULL WHERE IdContacto = 11"));
     }
 }
