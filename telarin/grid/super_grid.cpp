@@ -907,34 +907,24 @@ void SuperGrid::ManejarInforme(const QString& definición, int Index, int SWInfG
 bool SuperGrid::LlenarInformeGrid() {
     AvisoActualizando aviso(this);
     GridMemoria memoria;
-    const ResultadoInforme r = ActualizarInformes::LlenarInforme(memoria, *filas_, definiciónInforme_, swInfGrupo_,
+    const ResultadoInforme r = ActualizarInformes::LlenarInforme(memoria, filas_, definiciónInforme_, swInfGrupo_,
                                                                  hayFilas_ ? &visibles_ : nullptr);
     if (!r.correcto) {
         Mensaje(r.error, plataforma::Exclamación);
         return false;
     }
     ms_->setUpdatesEnabled(false);
-    GridCeldas celdas(*ms_);
     if (memoria.Filas() == 0) {
         ms_->FijarFilas(0);
     } else {
-        CopiarGrid(memoria, celdas);
         // Total rows stand out from the detail rows.
-        const QColor detalle = ColorQt(LeerColorTema(QStringLiteral("GridBackcolor"), 0xFFFFFF));
-        QColor total = ColorQt(LeerColorTema(QStringLiteral("FondoTitulosGrid"), 0x80C0FF)).lighter(115);
-        if (total.lightness() > 235 || total == detalle) total = QColor(255, 232, 204);
-        QFont negrita = ms_->font();
-        negrita.setBold(true);
-        for (int r = 0; r < memoria.Filas(); ++r) {
-            bool esTotal = false;
-            for (int c = 0; c < memoria.Columnas() && c < 2; ++c)
-                esTotal = esTotal || memoria.Texto(r, c).startsWith(QStringLiteral("Total "));
-            for (int c = 0; c < memoria.Columnas(); ++c) {
-                Celda& celda = ms_->CeldaEn(r, c);
-                celda.fondo = esTotal ? total : detalle;
-                if (esTotal) celda.fuente = negrita;
-            }
-        }
+        EstiloInforme estilo;
+        estilo.detalle = ColorQt(LeerColorTema(QStringLiteral("GridBackcolor"), 0xFFFFFF));
+        estilo.total = ColorQt(LeerColorTema(QStringLiteral("FondoTitulosGrid"), 0x80C0FF)).lighter(115);
+        if (estilo.total.lightness() > 235 || estilo.total == estilo.detalle) estilo.total = QColor(255, 232, 204);
+        estilo.negrita = ms_->font();
+        estilo.negrita.setBold(true);
+        MostrarInforme(std::make_shared<const GridMemoria>(std::move(memoria)), *ms_, estilo);
     }
     if (verTotales_ == 1)
         for (QLabel* t : totales_) t->clear();

@@ -131,6 +131,20 @@ int Comparar(const ClaveOrden& a, const ClaveOrden& b) {
 ResultadoInforme ActualizarInformes::LlenarInforme(GridInforme& grid, const plataforma::Registros& registros,
                                                    const QString& definición, int SWInfGrupo,
                                                    const std::vector<int>* filas) {
+    return Llenar(grid, registros, nullptr, definición, SWInfGrupo, filas);
+}
+
+ResultadoInforme ActualizarInformes::LlenarInforme(GridInforme& grid,
+                                                   const std::shared_ptr<const plataforma::Registros>& registros,
+                                                   const QString& definición, int SWInfGrupo,
+                                                   const std::vector<int>* filas) {
+    if (!registros) return Llenar(grid, plataforma::Registros(), nullptr, definición, SWInfGrupo, filas);
+    return Llenar(grid, *registros, registros, definición, SWInfGrupo, filas);
+}
+
+ResultadoInforme ActualizarInformes::Llenar(GridInforme& grid, const plataforma::Registros& registros,
+                                            const std::shared_ptr<const plataforma::Registros>& compartidos,
+                                            const QString& definición, int SWInfGrupo, const std::vector<int>* filas) {
     LecturaConfiguración l = LeerConfiguraciónCampos(definición);
     if (!l.Correcta()) return {false, l.error};
     const std::vector<CampoInforme>& columnas = l.campos;
@@ -243,16 +257,27 @@ ResultadoInforme ActualizarInformes::LlenarInforme(GridInforme& grid, const plat
     InformeBásicoTotales grupo(k), exterior(k), general(k);
     int guardado = 0;
     std::vector<Valor> valores(k);
+    std::vector<int> formatos(k);
+    for (std::size_t i = 0; i < k; ++i) formatos[i] = columnas[i].Formato();
     const std::size_t n = índices.size();
+    grid.Reservar(int(n));
     for (std::size_t j = 0; j < n; ++j) {
         const int registro = índices[j];
         const int r = agregarFila();
+        const plataforma::Valores& fila = datos[std::size_t(registro)];
+        valores.resize(k);
         for (std::size_t i = 0; i < k; ++i) {
-            valores[i] = datos[std::size_t(registro)][std::size_t(campo[i])];
-            if (valores[i].EsNulo()) valores[i] = Valor(QString());
-            grid.FijarTexto(r, int(i), FormatearTexto(valores[i], columnas[i].Formato()));
+            const Valor& v = fila[std::size_t(campo[i])];
+            valores[i] = v.EsNulo() ? Valor(QString()) : v;
         }
         grupo.Agregar(columnas, valores);
+        // The detail row goes in whole: the grid formats what it shows.
+        if (compartidos) {
+            grid.FijarRegistro(r, compartidos, registro, campo, formatos);
+        } else {
+            grid.FijarValores(r, std::move(valores), formatos);
+            valores.clear();
+        }
         const bool último = j + 1 == n;
         if (!último && mismoGrupo(índices[j + 1], registro, false)) continue;
         const bool mostrado = CumpleCondiciones(columnas, grupo);
