@@ -321,13 +321,19 @@ struct FuenteFilasGrid : FuenteCeldas {
     QString reglas, historial;
     qint64 alterno = 0;
     QFont marcas;
-    // A row's colour once worked out (invalid: none).
+    // A row's colour once worked out (invalid: none), and whether it is a rule
+    // (-1 not read yet).
     mutable std::vector<std::optional<QColor>> colores;
+    mutable std::vector<signed char> rayas;
 
     int Filas() const override { return int(visibles.size()); }
     int Columnas() const override { return int(campos.size()); }
     const plataforma::Valores& Fila(int r) const { return filas->Filas()[std::size_t(visibles[std::size_t(r)])]; }
-    bool Raya(int r) const { return !campos.empty() && Fila(r)[std::size_t(campos[0])].Texto() == QLatin1String("---"); }
+    bool Raya(int r) const {
+        signed char& raya = rayas[std::size_t(r)];
+        if (raya < 0) raya = !campos.empty() && Fila(r)[std::size_t(campos[0])].Texto() == QLatin1String("---") ? 1 : 0;
+        return raya == 1;
+    }
     QString Texto(int r, int c) const override {
         if (Raya(r)) return QString(168, u'-');
         return FormatearTexto(Fila(r)[std::size_t(campos[std::size_t(c)])], formatos[std::size_t(c)]);
@@ -677,6 +683,7 @@ void SuperGrid::LlenarDatos() {
     fuente->alterno = qint64(LeerColorTema(QStringLiteral("IntercaladoFilas"), ColorSistema(15)));
     fuente->marcas = lustrin::Fuente(QStringLiteral("EARTH"), 14, false);
     fuente->colores.resize(visibles_.size());
+    fuente->rayas.assign(visibles_.size(), -1);
     ms_->FijarFuente(std::move(fuente));
     if (verTotales_ == 1) {
         for (int j = 0; j < columnas; ++j) totales_[std::size_t(j)]->setText(TextoTotal(j));

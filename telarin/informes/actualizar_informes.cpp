@@ -172,7 +172,8 @@ ResultadoInforme ActualizarInformes::Llenar(GridInforme& grid, const plataforma:
     std::vector<bool> agrupa(k);
     for (std::size_t i = 0; i < k; ++i) agrupa[i] = columnas[i].Función() == FunciónInforme::Agrupar;
     for (std::size_t i = 0; i < k; ++i) {
-        QHash<QString, int> textos;
+        // Texts are gathered as read, and only the distinct ones are folded.
+        QHash<QString, int> leídos;
         std::vector<std::pair<int, int>> pendientes;  // record, text number
         for (int r : índices) {
             const Valor& v = datos[std::size_t(r)][std::size_t(campo[i])];
@@ -192,22 +193,28 @@ ResultadoInforme ActualizarInformes::Llenar(GridInforme& grid, const plataforma:
                 c.número = double(v.FechaHora().toMSecsSinceEpoch());
                 break;
             default: {
-                const QString t = v.Texto().toCaseFolded();
+                const QString t = v.Texto();
                 if (t.isEmpty()) break;
                 c.clase = 3;
-                const auto it = textos.constFind(t);
-                pendientes.emplace_back(r, it != textos.constEnd() ? *it : *textos.insert(t, int(textos.size())));
+                auto it = leídos.constFind(t);
+                if (it == leídos.constEnd()) it = leídos.insert(t, int(leídos.size()));
+                pendientes.emplace_back(r, *it);
                 break;
             }
             }
         }
-        if (textos.isEmpty()) continue;
-        std::vector<std::pair<QString, int>> distintos;
-        distintos.reserve(std::size_t(textos.size()));
-        for (auto it = textos.cbegin(); it != textos.cend(); ++it) distintos.emplace_back(it.key(), it.value());
-        std::sort(distintos.begin(), distintos.end());
-        std::vector<int> rango(distintos.size());
-        for (std::size_t j = 0; j < distintos.size(); ++j) rango[std::size_t(distintos[j].second)] = int(j);
+        if (leídos.isEmpty()) continue;
+        // Each text read becomes the rank of its folded form among the distinct folded forms.
+        std::vector<std::pair<QString, int>> plegados;
+        plegados.reserve(std::size_t(leídos.size()));
+        for (auto it = leídos.cbegin(); it != leídos.cend(); ++it) plegados.emplace_back(it.key().toCaseFolded(), it.value());
+        std::sort(plegados.begin(), plegados.end());
+        std::vector<int> rango(plegados.size());
+        int actual = -1;
+        for (std::size_t j = 0; j < plegados.size(); ++j) {
+            if (j == 0 || plegados[j].first != plegados[j - 1].first) ++actual;
+            rango[std::size_t(plegados[j].second)] = actual;
+        }
         for (const auto& [r, t] : pendientes) orden[std::size_t(r) * k + i].número = rango[std::size_t(t)];
     }
     std::stable_sort(índices.begin(), índices.end(), [&](int x, int y) {
