@@ -26,6 +26,8 @@
 #include "telarin/temas/tema.h"
 #include "telarin/titulos/titulos_columnas.h"
 
+#include <QHash>
+
 #include <QApplication>
 #include <QLabel>
 #include <QScrollBar>
@@ -321,9 +323,9 @@ struct FuenteFilasGrid : FuenteCeldas {
     QString reglas, historial;
     qint64 alterno = 0;
     QFont marcas;
-    // A row's colour once worked out (invalid: none), and whether it is a rule
-    // (-1 not read yet).
-    mutable std::vector<std::optional<QColor>> colores;
+    // The colours of the rows painted so far (invalid: none), and whether a row
+    // is a rule (-1 not read yet).
+    mutable QHash<int, QColor> colores;
     mutable std::vector<signed char> rayas;
 
     int Filas() const override { return int(visibles.size()); }
@@ -339,19 +341,18 @@ struct FuenteFilasGrid : FuenteCeldas {
         return FormatearTexto(Fila(r)[std::size_t(campos[std::size_t(c)])], formatos[std::size_t(c)]);
     }
     QColor Fondo(int r, int) const override {
-        std::optional<QColor>& guardado = colores[std::size_t(r)];
-        if (!guardado) {
-            guardado = QColor();
-            if (!Raya(r)) {
-                const QString valor = campoColor >= 0 ? Fila(r)[std::size_t(campoColor)].Texto() : QString();
-                // Rows alternate from the first, which counts as odd.
-                qint64 color = ColorCondicionalHistorial(reglas, alterno, valor, r % 2 == 0 ? 1 : 0, swReglas, swHistorial,
-                                                         historial);
-                if (color == 0 && swReglas == 1) color = 0xFFFFFF;
-                if (color != 0) guardado = ColorQt(ColorTema(quint32(color)));
-            }
+        if (const auto i = colores.constFind(r); i != colores.cend()) return *i;
+        QColor fondo;
+        if (!Raya(r)) {
+            const QString valor = campoColor >= 0 ? Fila(r)[std::size_t(campoColor)].Texto() : QString();
+            // Rows alternate from the first, which counts as odd.
+            qint64 color = ColorCondicionalHistorial(reglas, alterno, valor, r % 2 == 0 ? 1 : 0, swReglas, swHistorial,
+                                                     historial);
+            if (color == 0 && swReglas == 1) color = 0xFFFFFF;
+            if (color != 0) fondo = ColorQt(ColorTema(quint32(color)));
         }
-        return *guardado;
+        colores.insert(r, fondo);
+        return fondo;
     }
     bool Marca(int r, int c) const {
         const int f = formatos[std::size_t(c)];
@@ -682,7 +683,6 @@ void SuperGrid::LlenarDatos() {
     fuente->campoColor = coloreo.campo;
     fuente->alterno = qint64(LeerColorTema(QStringLiteral("IntercaladoFilas"), ColorSistema(15)));
     fuente->marcas = lustrin::Fuente(QStringLiteral("EARTH"), 14, false);
-    fuente->colores.resize(visibles_.size());
     fuente->rayas.assign(visibles_.size(), -1);
     ms_->FijarFuente(std::move(fuente));
     if (verTotales_ == 1) {
