@@ -243,7 +243,8 @@ std::vector<int> FilasVisibles(const plataforma::Registros& filas, const FiltroF
         std::int64_t n = 0;
     };
     const std::size_t n = r.size();
-    std::vector<std::vector<Llave>> llaves(claves.size(), std::vector<Llave>(n));
+    std::vector<std::vector<Llave>> llaves(claves.size());
+    for (auto& ll : llaves) ll.resize(n);
     for (std::size_t ki = 0; ki < claves.size(); ++ki) {
         const ClaveOrden& k = claves[ki];
         std::vector<Llave>& ll = llaves[ki];
@@ -260,7 +261,6 @@ std::vector<int> FilasVisibles(const plataforma::Registros& filas, const FiltroF
             continue;
         }
         // Texts and times: the distinct texts are ranked once.
-        std::vector<QString> textos(n);
         QHash<QString, int> distintos;
         std::vector<int> cuál(n, -1);
         for (std::size_t i = 0; i < n; ++i) {
