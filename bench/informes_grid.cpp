@@ -1,6 +1,6 @@
 // A grouped grid report of 100,000 sales with two group levels (waiter and
-// product) and three summed columns, filled into the browse grid's cells
-// (target under 0.3 s).
+// product) and three summed columns, filled into the browse grid's cells as the
+// browse grid shows a report, up to its first painted page (target under 0.3 s).
 #include "plataforma/decimal.h"
 #include "plataforma/registros.h"
 #include "telarin/grid/celdas_grid.h"
@@ -8,6 +8,7 @@
 #include "telarin/informes/grid_informe.h"
 
 #include <QApplication>
+#include <QImage>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -28,14 +29,26 @@ const QString kDefinición = QString::fromUtf8(
     "Total|Total|1500|1|3|1|0|1|NA|;Impuesto|Impuesto|1500|1|3|1|0|1|NA|;");
 
 void BM_InformeAgrupado(benchmark::State& estado) {
-    const plataforma::Registros ventas = Ventas(100000);
+    // Shared, as the browse grid holds its rows: the report's detail rows refer to them.
+    const auto ventas = std::make_shared<const plataforma::Registros>(Ventas(100000));
     telarin::CeldasGrid celdas;
+    celdas.resize(1000, 500);
+    celdas.show();
+    telarin::EstiloInforme estilo;
+    estilo.detalle = Qt::white;
+    estilo.total = QColor(255, 232, 204);
+    estilo.negrita = celdas.font();
+    estilo.negrita.setBold(true);
     for (auto _ : estado) {
         telarin::GridMemoria memoria;
-        telarin::ActualizarInformes::LlenarInforme(memoria, ventas, kDefinición, 1);
-        telarin::GridCeldas destino(celdas);
-        telarin::CopiarGrid(memoria, destino);
-        benchmark::DoNotOptimize(celdas.Filas());
+        const telarin::ResultadoInforme r = telarin::ActualizarInformes::LlenarInforme(memoria, ventas, kDefinición, 1);
+        telarin::MostrarInforme(std::make_shared<const telarin::GridMemoria>(std::move(memoria)), celdas, estilo);
+        const QImage página = celdas.viewport()->grab().toImage();
+        if (!r.correcto || celdas.Filas() < 100000 || página.isNull() ||
+            !celdas.Texto(celdas.Filas() - 1, 0).startsWith(QStringLiteral("Total General"))) {
+            estado.SkipWithError("el informe no llenó el grid");
+            break;
+        }
     }
 }
 BENCHMARK(BM_InformeAgrupado)->Unit(benchmark::kMillisecond);

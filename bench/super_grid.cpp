@@ -1,7 +1,8 @@
 // The browse grid on SQLite with 100,000 rows of 10 columns: from CargarRegistros
 // to the first painted page (target under 0.2 s), a title-cell filter, a
-// two-key sort and a find (each under 0.1 s), and the export of all rows to a
-// new .xlsx workbook.
+// two-key sort and a find (each under 0.1 s, each up to the page painted again:
+// the cells are formatted when painted), and the export of all rows to a new
+// .xlsx workbook.
 #include "comun/conexion_compartida.h"
 #include "plataforma/conexion.h"
 #include "plataforma/decimal.h"
@@ -13,6 +14,8 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QImage>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -46,6 +49,9 @@ std::shared_ptr<plataforma::Conexión> Base(const QTemporaryDir& carpeta) {
 
 QString Descriptor() { return QStringLiteral("Ventas|Id|7|SELECT * FROM Ventas|BenchSuperGridG1"); }
 
+// Paints the rows the grid shows, as the screen would after a change.
+bool Pintar(telarin::SuperGrid& grid) { return !grid.MS()->viewport()->grab().toImage().isNull(); }
+
 std::unique_ptr<telarin::SuperGrid> Grid() {
     auto g = std::make_unique<telarin::SuperGrid>();
     g->setPropiedadesColumnas(kColumnas + QStringLiteral("¦"));
@@ -58,8 +64,7 @@ void CargarHastaPrimeraPágina(benchmark::State& estado) {
     auto grid = Grid();
     for (auto _ : estado) {
         grid->CargarRegistros(Descriptor());
-        QImage página = grid->MS()->viewport()->grab().toImage();
-        if (grid->CantidadRegistros() != kFilas || página.isNull()) {
+        if (!Pintar(*grid) || grid->CantidadRegistros() != kFilas) {
             estado.SkipWithError("la carga no mostró las filas");
             break;
         }
@@ -73,7 +78,7 @@ void FiltroDeTitulo(benchmark::State& estado) {
     for (auto _ : estado) {
         const bool ok = grid->AplicarFiltros(
             {telarin::FiltroColumna::Comparar(QStringLiteral("Total"), (++n % 2) ? QStringLiteral(">5000") : QStringLiteral(">4000"))});
-        if (!ok || grid->CantidadRegistros() == 0) {
+        if (!ok || !Pintar(*grid) || grid->CantidadRegistros() == 0) {
             estado.SkipWithError("el filtro fue rechazado");
             break;
         }
@@ -85,14 +90,24 @@ void OrdenDeDosClaves(benchmark::State& estado) {
     grid->CargarRegistros(Descriptor());
     int n = 0;
     for (auto _ : estado)
-        grid->AplicarOrden((++n % 2) ? QStringLiteral("Ciudad Asc,Total Desc") : QStringLiteral("Vendedor Desc,Fecha Asc"));
+        if (!grid->AplicarOrden((++n % 2) ? QStringLiteral("Ciudad Asc,Total Desc") : QStringLiteral("Vendedor Desc,Fecha Asc")) ||
+            !Pintar(*grid)) {
+            estado.SkipWithError("el orden fue rechazado");
+            break;
+        }
 }
 
 void Buscar(benchmark::State& estado) {
     auto grid = Grid();
     grid->CargarRegistros(Descriptor());
     int n = 0;
-    for (auto _ : estado) grid->BuscarRegistros(QString::number(kFilas - (++n % 1000)));
+    for (auto _ : estado) {
+        grid->BuscarRegistros(QString::number(kFilas - (++n % 1000)));
+        if (!Pintar(*grid)) {
+            estado.SkipWithError("no se pintó la página");
+            break;
+        }
+    }
 }
 
 void ExportarXlsx(benchmark::State& estado) {

@@ -93,7 +93,7 @@ int CargadorFilas::Iniciar(const QString& sql) {
         if (CargadorFilas* r = compartido->receptor)
             QMetaObject::invokeMethod(
                 r,
-                [r, carga, filas = std::move(filas), error] {
+                [r, carga, filas = std::make_shared<const plataforma::Registros>(std::move(filas)), error] {
                     --r->corriendo_;
                     if (carga != r->actual_) return;  // a newer load replaced it
                     r->pendiente_ = false;

@@ -44,7 +44,8 @@ public:
     int Actual() const { return actual_; }
 
 signals:
-    void Terminada(int carga, const plataforma::Registros& filas);
+    // The rows are handed over, not copied: the grid keeps them as they are.
+    void Terminada(int carga, std::shared_ptr<const plataforma::Registros> filas);
     void Fallida(int carga, const QString& mensaje);
 
 private:

@@ -60,7 +60,31 @@ int ModeloCeldas::columnCount(const QModelIndex& padre) const { return padre.isV
 
 QVariant ModeloCeldas::data(const QModelIndex& índice, int rol) const {
     if (!índice.isValid()) return {};
-    const Celda& c = filas_[std::size_t(índice.row())][std::size_t(índice.column())];
+    const int r = índice.row(), col = índice.column();
+    const std::vector<Celda>& fila = filas_[std::size_t(r)];
+    if (fila.empty()) {
+        // A row without cells of its own: the source's row, or empty cells.
+        const bool deFuente = DeFuente(r, col);
+        switch (rol) {
+        case Qt::DisplayRole: return deFuente ? fuente_->Texto(r, col) : QString();
+        case Qt::BackgroundRole: {
+            const QColor f = deFuente ? fuente_->Fondo(r, col) : QColor();
+            return f.isValid() ? QVariant(f) : fondoPredeterminado.isValid() ? QVariant(fondoPredeterminado) : QVariant();
+        }
+        case Qt::FontRole: {
+            if (!deFuente) return {};
+            const auto f = fuente_->Fuente(r, col);
+            return f ? QVariant(*f) : QVariant();
+        }
+        case Qt::TextAlignmentRole: {
+            const auto a = deFuente ? fuente_->Alineación(r, col) : std::nullopt;
+            return QVariant::fromValue(a ? *a : AlineaciónColumna(col));
+        }
+        case RolMarca: return false;
+        default: return {};
+        }
+    }
+    const Celda& c = fila[std::size_t(col)];
     switch (rol) {
     case Qt::DisplayRole: return c.texto;
     case Qt::BackgroundRole:
@@ -68,7 +92,7 @@ QVariant ModeloCeldas::data(const QModelIndex& índice, int rol) const {
                                  : fondoPredeterminado.isValid() ? QVariant(fondoPredeterminado) : QVariant();
     case Qt::FontRole: return c.fuente ? QVariant(*c.fuente) : QVariant();
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(c.alineación ? *c.alineación : AlineaciónColumna(índice.column()));
+        return QVariant::fromValue(c.alineación ? *c.alineación : AlineaciónColumna(col));
     case RolMarca: return c.marca;
     default: return {};
     }
@@ -77,8 +101,11 @@ QVariant ModeloCeldas::data(const QModelIndex& índice, int rol) const {
 void ModeloCeldas::FijarTamaño(int filas, int columnas) {
     beginResetModel();
     columnas_ = std::max(1, columnas);
-    filas_.resize(std::size_t(std::max(0, filas)));
-    for (auto& f : filas_) f.resize(std::size_t(columnas_));
+    filas = std::max(0, filas);
+    filas_.resize(std::size_t(filas));
+    filasFuente_ = std::min(filasFuente_, filas);
+    for (auto& f : filas_)
+        if (!f.empty()) f.resize(std::size_t(columnas_));
     alineaciones_.resize(std::size_t(columnas_), Qt::AlignLeft | Qt::AlignVCenter);
     endResetModel();
 }
@@ -86,19 +113,54 @@ void ModeloCeldas::FijarTamaño(int filas, int columnas) {
 int ModeloCeldas::AgregarFila() {
     const int n = int(filas_.size());
     beginInsertRows(QModelIndex(), n, n);
-    filas_.emplace_back(std::size_t(columnas_));
+    filas_.emplace_back();
     endInsertRows();
     return n;
 }
 
-Celda& ModeloCeldas::Celda_(int fila, int columna) {
+void ModeloCeldas::FijarFuente(std::shared_ptr<const FuenteCeldas> fuente) {
+    beginResetModel();
+    fuente_ = std::move(fuente);
+    filasFuente_ = fuente_ ? std::max(0, fuente_->Filas()) : 0;
+    filas_.clear();
+    filas_.resize(std::size_t(filasFuente_));
+    endResetModel();
+}
+
+void ModeloCeldas::Comprobar(int fila, int columna) const {
     if (fila < 0 || fila >= int(filas_.size()) || columna < 0 || columna >= columnas_)
         throw std::out_of_range("celda fuera del grid");
-    return filas_[std::size_t(fila)][std::size_t(columna)];
+}
+
+std::vector<Celda>& ModeloCeldas::Materializar(int fila) {
+    std::vector<Celda>& f = filas_[std::size_t(fila)];
+    if (!f.empty()) return f;
+    f.resize(std::size_t(columnas_));
+    for (int c = 0; c < columnas_; ++c) {
+        if (!DeFuente(fila, c)) continue;
+        Celda& celda = f[std::size_t(c)];
+        celda.texto = fuente_->Texto(fila, c);
+        celda.fondo = fuente_->Fondo(fila, c);
+        celda.fuente = fuente_->Fuente(fila, c);
+        celda.alineación = fuente_->Alineación(fila, c);
+    }
+    return f;
+}
+
+Celda& ModeloCeldas::Celda_(int fila, int columna) {
+    Comprobar(fila, columna);
+    return Materializar(fila)[std::size_t(columna)];
 }
 
 const Celda& ModeloCeldas::Celda_(int fila, int columna) const {
     return const_cast<ModeloCeldas*>(this)->Celda_(fila, columna);
+}
+
+QString ModeloCeldas::Texto(int fila, int columna) const {
+    Comprobar(fila, columna);
+    const std::vector<Celda>& f = filas_[std::size_t(fila)];
+    if (!f.empty()) return f[std::size_t(columna)].texto;
+    return DeFuente(fila, columna) ? fuente_->Texto(fila, columna) : QString();
 }
 
 void ModeloCeldas::Cambió(int fila, int columna) {
@@ -140,7 +202,7 @@ void CeldasGrid::FijarFilas(int filas) { modelo_->FijarTamaño(filas, Columnas()
 void CeldasGrid::FijarColumnas(int columnas) { modelo_->FijarTamaño(Filas(), columnas); }
 int CeldasGrid::AgregarFila() { return modelo_->AgregarFila(); }
 
-QString CeldasGrid::Texto(int fila, int columna) const { return modelo_->Celda_(fila, columna).texto; }
+QString CeldasGrid::Texto(int fila, int columna) const { return modelo_->Texto(fila, columna); }
 
 void CeldasGrid::FijarTexto(int fila, int columna, const QString& texto) {
     modelo_->Celda_(fila, columna).texto = texto;

@@ -4,6 +4,7 @@
 #include "telarin/formato/catalogo.h"
 
 #include <QDate>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTime>
 #include <algorithm>
@@ -233,13 +234,83 @@ std::vector<int> FilasVisibles(const plataforma::Registros& filas, const FiltroF
             break;
         }
     }
-    std::stable_sort(r.begin(), r.end(), [&](int a, int b) {
-        for (const ClaveOrden& k : claves) {
-            const int c = CompararValores(todas[std::size_t(a)][std::size_t(k.campo)], todas[std::size_t(b)][std::size_t(k.campo)], k.clase);
-            if (c != 0) return k.descendente ? c > 0 : c < 0;
+    // Each key is read once per row into a number that orders as
+    // CompararValores does: a value that does not read in the kind sorts first,
+    // numbers by their exact amount, dates by day, texts (and times) by their
+    // rank among the distinct texts of the rows. The sort then compares numbers only.
+    struct Llave {
+        bool hay = false;
+        std::int64_t n = 0;
+    };
+    const std::size_t n = r.size();
+    std::vector<std::vector<Llave>> llaves(claves.size());
+    for (auto& ll : llaves) ll.resize(n);
+    for (std::size_t ki = 0; ki < claves.size(); ++ki) {
+        const ClaveOrden& k = claves[ki];
+        std::vector<Llave>& ll = llaves[ki];
+        if (k.clase == ClaseValor::Número || k.clase == ClaseValor::Fecha) {
+            for (std::size_t i = 0; i < n; ++i) {
+                const Valor& v = todas[std::size_t(r[i])][std::size_t(k.campo)];
+                if (v.EsNulo() || v.EsVacío()) continue;
+                if (k.clase == ClaseValor::Número) {
+                    if (const auto d = NúmeroDe(v)) ll[i] = {true, d->Unidades()};
+                } else if (const auto f = FechaDe(v)) {
+                    ll[i] = {true, f->toJulianDay()};
+                }
+            }
+            continue;
+        }
+        // Texts and times: the distinct texts are ranked once.
+        QHash<QString, int> distintos;
+        std::vector<int> cuál(n, -1);
+        for (std::size_t i = 0; i < n; ++i) {
+            const Valor& v = todas[std::size_t(r[i])][std::size_t(k.campo)];
+            if (v.EsNulo() || v.EsVacío()) continue;
+            QString t;
+            if (k.clase == ClaseValor::Texto) {
+                t = v.Texto();
+            } else if (const auto h = HoraDe(v)) {
+                t = Valor(*h).TextoInvariante();
+            } else {
+                continue;
+            }
+            auto it = distintos.constFind(t);
+            if (it == distintos.constEnd()) it = distintos.insert(t, int(distintos.size()));
+            cuál[i] = *it;
+        }
+        std::vector<QString> lista(std::size_t(distintos.size()));
+        for (auto it = distintos.cbegin(); it != distintos.cend(); ++it) lista[std::size_t(it.value())] = it.key();
+        std::vector<int> posición(lista.size());
+        for (std::size_t j = 0; j < posición.size(); ++j) posición[j] = int(j);
+        const bool texto = k.clase == ClaseValor::Texto;
+        auto comparar = [&](const QString& a, const QString& b) {
+            return texto ? a.compare(b, Qt::CaseInsensitive) : (a < b ? -1 : (b < a ? 1 : 0));
+        };
+        std::sort(posición.begin(), posición.end(),
+                  [&](int a, int b) { return comparar(lista[std::size_t(a)], lista[std::size_t(b)]) < 0; });
+        std::vector<std::int64_t> rango(lista.size());
+        std::int64_t actual = 0;
+        for (std::size_t j = 0; j < posición.size(); ++j) {
+            if (j > 0 && comparar(lista[std::size_t(posición[j - 1])], lista[std::size_t(posición[j])]) != 0) ++actual;
+            rango[std::size_t(posición[j])] = actual;
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            if (cuál[i] >= 0) ll[i] = {true, rango[std::size_t(cuál[i])]};
+    }
+    std::vector<int> orden_(n);
+    for (std::size_t i = 0; i < n; ++i) orden_[i] = int(i);
+    std::stable_sort(orden_.begin(), orden_.end(), [&](int a, int b) {
+        for (std::size_t ki = 0; ki < claves.size(); ++ki) {
+            const Llave& x = llaves[ki][std::size_t(a)];
+            const Llave& y = llaves[ki][std::size_t(b)];
+            const int c = x.hay != y.hay ? (x.hay ? 1 : -1) : (x.n < y.n ? -1 : (y.n < x.n ? 1 : 0));
+            if (c != 0) return claves[ki].descendente ? c > 0 : c < 0;
         }
         return false;
     });
+    std::vector<int> ordenadas(n);
+    for (std::size_t i = 0; i < n; ++i) ordenadas[i] = r[std::size_t(orden_[i])];
+    r = std::move(ordenadas);
     return r;
 }
 

@@ -67,8 +67,19 @@ const QStringList& OperadoresColor() {
     return l;
 }
 
+QString HistorialColores(const QString& nombreAjustes) {
+    return plataforma::LeerAjuste(nombreAjustes + AplicaciónControles(), QStringLiteral("Configuraciones"),
+                                  QStringLiteral("HistorialFormato"));
+}
+
 qint64 ColorCondicional(const QString& reglas, qint64 colorAlterno, const QString& valor, int paridad, int swReglas,
                         int swHistorial, const QString& nombreAjustes) {
+    const QString historial = swReglas != 1 && swHistorial == 1 ? HistorialColores(nombreAjustes) : QString();
+    return ColorCondicionalHistorial(reglas, colorAlterno, valor, paridad, swReglas, swHistorial, historial);
+}
+
+qint64 ColorCondicionalHistorial(const QString& reglas, qint64 colorAlterno, const QString& valor, int paridad,
+                                 int swReglas, int swHistorial, const QString& historial) {
     const qint64 sinColor = paridad == 0 ? colorAlterno : 0;
     if (swReglas == 1) {
         using Regla = qint64 (*)(const QString&, const QString&);
@@ -84,8 +95,6 @@ qint64 ColorCondicional(const QString& reglas, qint64 colorAlterno, const QStrin
         return sinColor;
     }
     if (swHistorial == 1) {
-        const QString historial = plataforma::LeerAjuste(nombreAjustes + AplicaciónControles(), QStringLiteral("Configuraciones"),
-                                                         QStringLiteral("HistorialFormato"));
         const QStringList registros = historial.split(u';');
         for (int i = 0; i + 1 < registros.size(); ++i) {
             if (registros[i].isEmpty()) continue;

@@ -31,6 +31,12 @@ qint64 ReglaDiferenteDe(const QString& regla, const QString& valor);
 // alternate colour on parity 0 and 0 on parity 1.
 qint64 ColorCondicional(const QString& reglas, qint64 colorAlterno, const QString& valor, int paridad,
                         int swReglas, int swHistorial, const QString& nombreAjustes);
+// The same with the history already read (HistorialColores), for a grid that
+// colours many rows from one reading.
+qint64 ColorCondicionalHistorial(const QString& reglas, qint64 colorAlterno, const QString& valor, int paridad,
+                                 int swReglas, int swHistorial, const QString& historial);
+// The history text ColorCondicional reads under the settings name.
+QString HistorialColores(const QString& nombreAjustes);
 
 // The caption of a totals label from a range summary ("average\count\sum"):
 // the sum formatted by codes 1 to 10, the average by codes 11 to 14, otherwise

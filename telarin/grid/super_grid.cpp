@@ -26,6 +26,8 @@
 #include "telarin/temas/tema.h"
 #include "telarin/titulos/titulos_columnas.h"
 
+#include <QHash>
+
 #include <QApplication>
 #include <QLabel>
 #include <QScrollBar>
@@ -106,9 +108,9 @@ SuperGrid::SuperGrid(QWidget* padre) : QWidget(padre), actualizarInforme_(std::m
     });
     CrearMenú();
     cargador_ = new CargadorFilas(this);
-    connect(cargador_, &CargadorFilas::Terminada, this, [this](int, const plataforma::Registros& filas) {
+    connect(cargador_, &CargadorFilas::Terminada, this, [this](int, std::shared_ptr<const plataforma::Registros> filas) {
         usoCarga_.reset();
-        filas_ = filas;
+        filas_ = std::move(filas);
         hayFilas_ = true;
         infoContable_ = 0;
         LlenarDatos();
@@ -307,6 +309,63 @@ void SuperGrid::EscribirPropiedades(lustrin::ConjuntoPropiedades& p) const {
     p.Escribir(QStringLiteral("Tipo_Inf_Contable"), int(tipoInfoContable_));
 }
 
+namespace {
+
+// The rows a browse grid shows, given to its cells: row r is the record
+// visibles[r]; a cell's text is its value in the column's format, made when the
+// cell is painted or read. A row whose first column holds "---" is a rule of
+// dashes. Row colours follow the colour rules (or the history) read at the
+// fill, with every other row in the alternate colour.
+struct FuenteFilasGrid : FuenteCeldas {
+    std::shared_ptr<const plataforma::Registros> filas;
+    std::vector<int> visibles, campos, formatos;
+    int swReglas = 0, swHistorial = 0, campoColor = -1;
+    QString reglas, historial;
+    qint64 alterno = 0;
+    QFont marcas;
+    // The colours of the rows painted so far (invalid: none), and whether a row
+    // is a rule (-1 not read yet).
+    mutable QHash<int, QColor> colores;
+    mutable std::vector<signed char> rayas;
+
+    int Filas() const override { return int(visibles.size()); }
+    int Columnas() const override { return int(campos.size()); }
+    const plataforma::Valores& Fila(int r) const { return filas->Filas()[std::size_t(visibles[std::size_t(r)])]; }
+    bool Raya(int r) const {
+        signed char& raya = rayas[std::size_t(r)];
+        if (raya < 0) raya = !campos.empty() && Fila(r)[std::size_t(campos[0])].Texto() == QLatin1String("---") ? 1 : 0;
+        return raya == 1;
+    }
+    QString Texto(int r, int c) const override {
+        if (Raya(r)) return QString(168, u'-');
+        return FormatearTexto(Fila(r)[std::size_t(campos[std::size_t(c)])], formatos[std::size_t(c)]);
+    }
+    QColor Fondo(int r, int) const override {
+        if (const auto i = colores.constFind(r); i != colores.cend()) return *i;
+        QColor fondo;
+        if (!Raya(r)) {
+            const QString valor = campoColor >= 0 ? Fila(r)[std::size_t(campoColor)].Texto() : QString();
+            // Rows alternate from the first, which counts as odd.
+            qint64 color = ColorCondicionalHistorial(reglas, alterno, valor, r % 2 == 0 ? 1 : 0, swReglas, swHistorial,
+                                                     historial);
+            if (color == 0 && swReglas == 1) color = 0xFFFFFF;
+            if (color != 0) fondo = ColorQt(ColorTema(quint32(color)));
+        }
+        colores.insert(r, fondo);
+        return fondo;
+    }
+    bool Marca(int r, int c) const {
+        const int f = formatos[std::size_t(c)];
+        return (f == 18 || f == 39) && !Raya(r);
+    }
+    std::optional<QFont> Fuente(int r, int c) const override { return Marca(r, c) ? std::optional<QFont>(marcas) : std::nullopt; }
+    std::optional<Qt::Alignment> Alineación(int r, int c) const override {
+        return Marca(r, c) ? std::optional<Qt::Alignment>(Qt::AlignCenter) : std::nullopt;
+    }
+};
+
+}  // namespace
+
 // --- Columns ---
 
 QString SuperGrid::CampoPrincipal() const { return comun::Campo_MT(datosConsulta_, 1, QStringLiteral("|")); }
@@ -460,7 +519,7 @@ void SuperGrid::EjecutarConsulta(const QString& sql) {
     try {
         auto conexión = ConexiónControles();
         if (!conexión) throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::ServidorInaccesible, QStringLiteral("No hay conexión con la base de datos"));
-        filas_ = conexión->Consultar(sql);
+        filas_ = std::make_shared<const plataforma::Registros>(conexión->Consultar(sql));
         hayFilas_ = true;
     } catch (const plataforma::ErrorBaseDatos& e) {
         buscarAlLlenar_ = false;
@@ -474,7 +533,7 @@ void SuperGrid::EjecutarConsulta(const QString& sql) {
 void SuperGrid::LlenarGridRecordSet(const plataforma::Registros& AdoAux) {
     cargador_->Cancelar();
     usoCarga_.reset();
-    filas_ = AdoAux;
+    filas_ = std::make_shared<const plataforma::Registros>(AdoAux);
     hayFilas_ = true;
     infoContable_ = 1;
     LlenarDatos();
@@ -501,7 +560,7 @@ void SuperGrid::ActualizarInformacionRegistro(const QString& IdRegistro) {
 
 bool SuperGrid::AplicarFiltros(const std::vector<FiltroColumna>& filtros) {
     QString error;
-    auto f = FiltroFilas::Preparar(filtros, filas_.NombresCampos(), [this](const QString& c) { return FormatoDeCampo(c); }, &error);
+    auto f = FiltroFilas::Preparar(filtros, filas_->NombresCampos(), [this](const QString& c) { return FormatoDeCampo(c); }, &error);
     if (!f) {
         Mensaje(error, plataforma::Exclamación);
         return false;
@@ -513,7 +572,7 @@ bool SuperGrid::AplicarFiltros(const std::vector<FiltroColumna>& filtros) {
 }
 
 bool SuperGrid::AplicarOrden(const QString& orden) {
-    auto claves = LeerOrden(orden, filas_.NombresCampos(), [this](const QString& c) { return FormatoDeCampo(c); });
+    auto claves = LeerOrden(orden, filas_->NombresCampos(), [this](const QString& c) { return FormatoDeCampo(c); });
     if (!claves) {
         Mensaje(QStringLiteral("No se puede ordenar por: ") + orden, plataforma::Exclamación);
         return false;
@@ -549,13 +608,16 @@ QString SuperGrid::TextoTotal(int columna) const {
     TítulosColumnas* t = títulos_[std::size_t(columna)];
     const int formato = t->FormatoColumna();
     if (formato < 1 || formato > 14) return columna == 0 ? QStringLiteral("    TOTALES") : QString();
-    const int campo = filas_.ÍndiceCampo(t->CampoTexto());
+    const int campo = filas_->ÍndiceCampo(t->CampoTexto());
     Decimal suma;
     int cantidad = 0;
     for (int i : visibles_) {
-        const Valor& v = filas_.Filas()[std::size_t(i)][std::size_t(campo)];
-        if (const auto d = LeerValorTecleado(v.Texto(), ClaseValor::Número); v.EsNúmero() || d) {
-            suma += v.EsNúmero() ? v.Decimal() : d->Decimal();
+        const Valor& v = filas_->Filas()[std::size_t(i)][std::size_t(campo)];
+        if (v.EsNúmero()) {
+            suma += v.Decimal();
+            ++cantidad;
+        } else if (const auto d = LeerValorTecleado(v.Texto(), ClaseValor::Número)) {
+            suma += d->Decimal();
             ++cantidad;
         }
     }
@@ -571,7 +633,7 @@ void SuperGrid::LlenarDatos() {
     bool falló = false;
     std::vector<int> campos(std::size_t(columnas), -1);
     for (int j = 0; j < columnas; ++j) {
-        campos[std::size_t(j)] = filas_.ÍndiceCampo(títulos_[std::size_t(j)]->CampoTexto());
+        campos[std::size_t(j)] = filas_->ÍndiceCampo(títulos_[std::size_t(j)]->CampoTexto());
         if (campos[std::size_t(j)] < 0 && hayFilas_) falló = true;
     }
     if (falló) {
@@ -590,13 +652,13 @@ void SuperGrid::LlenarDatos() {
     }
     if (!filtroPreparado_ || !filtroActual_.empty()) {
         // The rows changed under the filter: its fields and kinds are read again.
-        filtroPreparado_ = FiltroFilas::Preparar(filtroActual_, filas_.NombresCampos(),
+        filtroPreparado_ = FiltroFilas::Preparar(filtroActual_, filas_->NombresCampos(),
                                                  [this](const QString& c) { return FormatoDeCampo(c); });
         if (!filtroPreparado_) filtroPreparado_ = FiltroFilas();
     }
-    if (auto claves = LeerOrden(ordenActual_, filas_.NombresCampos(), [this](const QString& c) { return FormatoDeCampo(c); }))
+    if (auto claves = LeerOrden(ordenActual_, filas_->NombresCampos(), [this](const QString& c) { return FormatoDeCampo(c); }))
         claves_ = *claves;
-    visibles_ = FilasVisibles(filas_, *filtroPreparado_, claves_);
+    visibles_ = FilasVisibles(*filas_, *filtroPreparado_, claves_);
     if (informeAbierto_ && !definiciónInforme_.isEmpty()) {
         // The designer is open: the rows shown become its grouped report.
         ms_->setUpdatesEnabled(true);
@@ -606,37 +668,23 @@ void SuperGrid::LlenarDatos() {
         emit FinalizoLlenado();
         return;
     }
-    const int n = int(visibles_.size());
-    ms_->FijarFilas(n);
+    // The cells read the rows shown when they are painted or asked for: nothing
+    // is formatted here.
+    auto fuente = std::make_shared<FuenteFilasGrid>();
+    fuente->filas = filas_;
+    fuente->visibles = visibles_;
+    fuente->campos = std::move(campos);
+    for (TítulosColumnas* t : títulos_) fuente->formatos.push_back(t->FormatoColumna());
     const Coloreo coloreo = LeerColoreo();
-    const qint64 alterno = qint64(LeerColorTema(QStringLiteral("IntercaladoFilas"), ColorSistema(15)));
-    bool par = false;
-    for (int r = 0; r < n; ++r) {
-        par = !par;
-        const plataforma::Valores& fila = filas_.Filas()[std::size_t(visibles_[std::size_t(r)])];
-        QColor fondo;
-        {
-            const QString valor = coloreo.campo >= 0 ? fila[std::size_t(coloreo.campo)].Texto() : QString();
-            qint64 color = ColorCondicional(coloreo.reglas, alterno, valor, par ? 1 : 0, coloreo.swReglas, coloreo.swHistorial,
-                                            NombreAjustes());
-            if (color == 0 && coloreo.swReglas == 1) color = 0xFFFFFF;
-            if (color != 0) fondo = ColorQt(ColorTema(quint32(color)));
-        }
-        if (columnas > 0 && fila[std::size_t(campos[0])].Texto() == QLatin1String("---")) {
-            for (int j = 0; j < columnas; ++j) ms_->FijarTexto(r, j, QString(168, u'-'));
-            continue;
-        }
-        for (int j = 0; j < columnas; ++j) {
-            Celda& celda = ms_->CeldaEn(r, j);
-            const int formato = títulos_[std::size_t(j)]->FormatoColumna();
-            celda.texto = FormatearTexto(fila[std::size_t(campos[std::size_t(j)])], formato);
-            celda.fondo = fondo;
-            if (formato == 18 || formato == 39) {
-                celda.alineación = Qt::AlignCenter;
-                celda.fuente = lustrin::Fuente(QStringLiteral("EARTH"), 14, false);
-            }
-        }
-    }
+    fuente->swReglas = coloreo.swReglas;
+    fuente->swHistorial = coloreo.swHistorial;
+    fuente->reglas = coloreo.reglas;
+    fuente->historial = coloreo.historial;
+    fuente->campoColor = coloreo.campo;
+    fuente->alterno = qint64(LeerColorTema(QStringLiteral("IntercaladoFilas"), ColorSistema(15)));
+    fuente->marcas = lustrin::Fuente(QStringLiteral("EARTH"), 14, false);
+    fuente->rayas.assign(visibles_.size(), -1);
+    ms_->FijarFuente(std::move(fuente));
     if (verTotales_ == 1) {
         for (int j = 0; j < columnas; ++j) totales_[std::size_t(j)]->setText(TextoTotal(j));
         ColocarColumnas(0);
@@ -655,10 +703,10 @@ void SuperGrid::Posicionar(bool buscar) {
     posiciónActual_ = 0;
     const int n = int(visibles_.size());
     if (n > 0 && buscar) {
-        const int campo = filas_.ÍndiceCampo(CampoPrincipal());
+        const int campo = filas_->ÍndiceCampo(CampoPrincipal());
         int hallada = -1;
         for (int r = 0; r < n && hallada < 0 && campo >= 0; ++r)
-            if (filas_.Filas()[std::size_t(visibles_[std::size_t(r)])][std::size_t(campo)].Texto() == idRegistroBuscado_) hallada = r;
+            if (filas_->Filas()[std::size_t(visibles_[std::size_t(r)])][std::size_t(campo)].Texto() == idRegistroBuscado_) hallada = r;
         if (hallada < 0)
             Mensaje(QStringLiteral("No se pudo encontrar el registro \n Cambie los filtros para que puede ver la información"),
                     plataforma::Información);
@@ -699,18 +747,18 @@ QString SuperGrid::TextoActual(short Row, short Col) const {
 }
 
 QVariant SuperGrid::IdRegistro() {
-    const int campo = filas_.ÍndiceCampo(CampoPrincipal());
+    const int campo = filas_->ÍndiceCampo(CampoPrincipal());
     if (!hayFilas_ || campo < 0) {
         Mensaje(QStringLiteral("No existe ningún registro seleccionado"), plataforma::Información);
         return QStringLiteral("-1");
     }
     const int fila = ms_->Fila();
     if (fila < 0 || fila >= int(visibles_.size())) return QVariant();
-    return filas_.Filas()[std::size_t(visibles_[std::size_t(fila)])][std::size_t(campo)].Texto();
+    return filas_->Filas()[std::size_t(visibles_[std::size_t(fila)])][std::size_t(campo)].Texto();
 }
 
 Valor SuperGrid::InformacionRegistroActual(const QString& NombreCampo) {
-    const int campo = filas_.ÍndiceCampo(NombreCampo);
+    const int campo = filas_->ÍndiceCampo(NombreCampo);
     if (campo < 0) {
         if (!hayFilas_) return Valor();
         Mensaje(QStringLiteral("El nombre del campo no es valido dentro de la lista"), plataforma::Crítico);
@@ -718,7 +766,7 @@ Valor SuperGrid::InformacionRegistroActual(const QString& NombreCampo) {
     }
     const int fila = ms_->Fila();
     if (fila < 0 || fila >= int(visibles_.size())) return Valor();
-    const Valor& v = filas_.Filas()[std::size_t(visibles_[std::size_t(fila)])][std::size_t(campo)];
+    const Valor& v = filas_->Filas()[std::size_t(visibles_[std::size_t(fila)])][std::size_t(campo)];
     return v.EsNulo() ? Valor(-1) : v;
 }
 
@@ -843,7 +891,7 @@ void SuperGrid::ManejarInforme(const QString& definición, int Index, int SWInfG
     QString error = l.error;
     if (error.isEmpty() && l.campos.empty()) error = QString::fromUtf8("El informe no tiene columnas.");
     if (error.isEmpty() && hayFilas_) {
-        const QString desconocido = CampoDesconocido(l.campos, filas_.NombresCampos());
+        const QString desconocido = CampoDesconocido(l.campos, filas_->NombresCampos());
         if (!desconocido.isEmpty()) error = QString::fromUtf8("El campo «%1» del informe no existe en los datos.").arg(desconocido);
     }
     if (!error.isEmpty()) {
@@ -873,27 +921,17 @@ bool SuperGrid::LlenarInformeGrid() {
         return false;
     }
     ms_->setUpdatesEnabled(false);
-    GridCeldas celdas(*ms_);
     if (memoria.Filas() == 0) {
         ms_->FijarFilas(0);
     } else {
-        CopiarGrid(memoria, celdas);
         // Total rows stand out from the detail rows.
-        const QColor detalle = ColorQt(LeerColorTema(QStringLiteral("GridBackcolor"), 0xFFFFFF));
-        QColor total = ColorQt(LeerColorTema(QStringLiteral("FondoTitulosGrid"), 0x80C0FF)).lighter(115);
-        if (total.lightness() > 235 || total == detalle) total = QColor(255, 232, 204);
-        QFont negrita = ms_->font();
-        negrita.setBold(true);
-        for (int r = 0; r < memoria.Filas(); ++r) {
-            bool esTotal = false;
-            for (int c = 0; c < memoria.Columnas() && c < 2; ++c)
-                esTotal = esTotal || memoria.Texto(r, c).startsWith(QStringLiteral("Total "));
-            for (int c = 0; c < memoria.Columnas(); ++c) {
-                Celda& celda = ms_->CeldaEn(r, c);
-                celda.fondo = esTotal ? total : detalle;
-                if (esTotal) celda.fuente = negrita;
-            }
-        }
+        EstiloInforme estilo;
+        estilo.detalle = ColorQt(LeerColorTema(QStringLiteral("GridBackcolor"), 0xFFFFFF));
+        estilo.total = ColorQt(LeerColorTema(QStringLiteral("FondoTitulosGrid"), 0x80C0FF)).lighter(115);
+        if (estilo.total.lightness() > 235 || estilo.total == estilo.detalle) estilo.total = QColor(255, 232, 204);
+        estilo.negrita = ms_->font();
+        estilo.negrita.setBold(true);
+        MostrarInforme(std::make_shared<const GridMemoria>(std::move(memoria)), *ms_, estilo);
     }
     if (verTotales_ == 1)
         for (QLabel* t : totales_) t->clear();

@@ -188,7 +188,7 @@ public:
     const std::vector<QLabel*>& Totales() const { return totales_; }
     const QString& ColumnasActivas() const { return columnasActivas_; }
     const QString& DatosConsulta() const { return datosConsulta_; }
-    const plataforma::Registros& Filas() const { return filas_; }
+    const plataforma::Registros& Filas() const { return *filas_; }
     // The rows shown, as positions in Filas().
     const std::vector<int>& Visibles() const { return visibles_; }
     int IndexGrid() const { return indexGrid_; }
@@ -241,6 +241,7 @@ private:
     struct Coloreo {
         int swReglas = 0, swHistorial = 0;
         QString reglas;
+        QString historial;  // read once per fill, with the history switch on
         int campo = -1;
     };
     Coloreo LeerColoreo();
@@ -262,7 +263,8 @@ private:
     QString datosConsulta_, columnasActivas_;
     bool columnasVálidas_ = false;  // the active layout loaded and names only fields the rows have
     int indexGrid_ = 0;
-    plataforma::Registros filas_;
+    // Shared with the cell grid's source, which reads the rows shown from them.
+    std::shared_ptr<const plataforma::Registros> filas_ = std::make_shared<const plataforma::Registros>();
     bool hayFilas_ = false;
     std::vector<int> visibles_;
     std::vector<FiltroColumna> filtroActual_;

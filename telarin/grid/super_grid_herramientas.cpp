@@ -10,6 +10,7 @@
 #include "telarin/grid/exportar_excel_frm.h"
 #include "telarin/grid/filtros_orden_avanzados.h"
 #include "telarin/grid/grid_formatos.h"
+#include "telarin/grid/grid_funciones.h"
 #include "telarin/grid/super_grid.h"
 #include "telarin/informes/informes_basicos.h"
 #include "telarin/nucleo/pantalla.h"
@@ -142,7 +143,7 @@ void SuperGrid::ConfigurarCampos() {
     // The filters and sort may name columns that are gone.
     filtroActual_.clear();
     filtroPreparado_ = FiltroFilas();
-    if (!LeerOrden(ordenActual_, filas_.NombresCampos(), [this](const QString& c) { return FormatoDeCampo(c); })) ordenActual_.clear();
+    if (!LeerOrden(ordenActual_, filas_->NombresCampos(), [this](const QString& c) { return FormatoDeCampo(c); })) ordenActual_.clear();
     LlenarDatos();
 }
 
@@ -222,7 +223,7 @@ SuperGrid::Coloreo SuperGrid::LeerColoreo() {
         campo = CampoPrincipal();
     }
     if (c.swReglas != 1 && c.swHistorial != 1) return c;
-    c.campo = filas_.ÍndiceCampo(campo);
+    c.campo = filas_->ÍndiceCampo(campo);
     if (c.campo < 0) {
         // A colouring field the rows lack stops the colouring only; the layout stays.
         if (campoColorAvisado_ != campo) {
@@ -233,6 +234,7 @@ SuperGrid::Coloreo SuperGrid::LeerColoreo() {
         }
         c.swReglas = c.swHistorial = 0;
     }
+    if (c.swReglas != 1 && c.swHistorial == 1) c.historial = HistorialColores(NombreAjustes());
     return c;
 }
 

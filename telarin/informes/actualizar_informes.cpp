@@ -131,6 +131,20 @@ int Comparar(const ClaveOrden& a, const ClaveOrden& b) {
 ResultadoInforme ActualizarInformes::LlenarInforme(GridInforme& grid, const plataforma::Registros& registros,
                                                    const QString& definición, int SWInfGrupo,
                                                    const std::vector<int>* filas) {
+    return Llenar(grid, registros, nullptr, definición, SWInfGrupo, filas);
+}
+
+ResultadoInforme ActualizarInformes::LlenarInforme(GridInforme& grid,
+                                                   const std::shared_ptr<const plataforma::Registros>& registros,
+                                                   const QString& definición, int SWInfGrupo,
+                                                   const std::vector<int>* filas) {
+    if (!registros) return Llenar(grid, plataforma::Registros(), nullptr, definición, SWInfGrupo, filas);
+    return Llenar(grid, *registros, registros, definición, SWInfGrupo, filas);
+}
+
+ResultadoInforme ActualizarInformes::Llenar(GridInforme& grid, const plataforma::Registros& registros,
+                                            const std::shared_ptr<const plataforma::Registros>& compartidos,
+                                            const QString& definición, int SWInfGrupo, const std::vector<int>* filas) {
     LecturaConfiguración l = LeerConfiguraciónCampos(definición);
     if (!l.Correcta()) return {false, l.error};
     const std::vector<CampoInforme>& columnas = l.campos;
@@ -158,7 +172,8 @@ ResultadoInforme ActualizarInformes::LlenarInforme(GridInforme& grid, const plat
     std::vector<bool> agrupa(k);
     for (std::size_t i = 0; i < k; ++i) agrupa[i] = columnas[i].Función() == FunciónInforme::Agrupar;
     for (std::size_t i = 0; i < k; ++i) {
-        QHash<QString, int> textos;
+        // Texts are gathered as read, and only the distinct ones are folded.
+        QHash<QString, int> leídos;
         std::vector<std::pair<int, int>> pendientes;  // record, text number
         for (int r : índices) {
             const Valor& v = datos[std::size_t(r)][std::size_t(campo[i])];
@@ -178,22 +193,28 @@ ResultadoInforme ActualizarInformes::LlenarInforme(GridInforme& grid, const plat
                 c.número = double(v.FechaHora().toMSecsSinceEpoch());
                 break;
             default: {
-                const QString t = v.Texto().toCaseFolded();
+                const QString t = v.Texto();
                 if (t.isEmpty()) break;
                 c.clase = 3;
-                const auto it = textos.constFind(t);
-                pendientes.emplace_back(r, it != textos.constEnd() ? *it : *textos.insert(t, int(textos.size())));
+                auto it = leídos.constFind(t);
+                if (it == leídos.constEnd()) it = leídos.insert(t, int(leídos.size()));
+                pendientes.emplace_back(r, *it);
                 break;
             }
             }
         }
-        if (textos.isEmpty()) continue;
-        std::vector<std::pair<QString, int>> distintos;
-        distintos.reserve(std::size_t(textos.size()));
-        for (auto it = textos.cbegin(); it != textos.cend(); ++it) distintos.emplace_back(it.key(), it.value());
-        std::sort(distintos.begin(), distintos.end());
-        std::vector<int> rango(distintos.size());
-        for (std::size_t j = 0; j < distintos.size(); ++j) rango[std::size_t(distintos[j].second)] = int(j);
+        if (leídos.isEmpty()) continue;
+        // Each text read becomes the rank of its folded form among the distinct folded forms.
+        std::vector<std::pair<QString, int>> plegados;
+        plegados.reserve(std::size_t(leídos.size()));
+        for (auto it = leídos.cbegin(); it != leídos.cend(); ++it) plegados.emplace_back(it.key().toCaseFolded(), it.value());
+        std::sort(plegados.begin(), plegados.end());
+        std::vector<int> rango(plegados.size());
+        int actual = -1;
+        for (std::size_t j = 0; j < plegados.size(); ++j) {
+            if (j == 0 || plegados[j].first != plegados[j - 1].first) ++actual;
+            rango[std::size_t(plegados[j].second)] = actual;
+        }
         for (const auto& [r, t] : pendientes) orden[std::size_t(r) * k + i].número = rango[std::size_t(t)];
     }
     std::stable_sort(índices.begin(), índices.end(), [&](int x, int y) {
@@ -243,16 +264,27 @@ ResultadoInforme ActualizarInformes::LlenarInforme(GridInforme& grid, const plat
     InformeBásicoTotales grupo(k), exterior(k), general(k);
     int guardado = 0;
     std::vector<Valor> valores(k);
+    std::vector<int> formatos(k);
+    for (std::size_t i = 0; i < k; ++i) formatos[i] = columnas[i].Formato();
     const std::size_t n = índices.size();
+    grid.Reservar(int(n));
     for (std::size_t j = 0; j < n; ++j) {
         const int registro = índices[j];
         const int r = agregarFila();
+        const plataforma::Valores& fila = datos[std::size_t(registro)];
+        valores.resize(k);
         for (std::size_t i = 0; i < k; ++i) {
-            valores[i] = datos[std::size_t(registro)][std::size_t(campo[i])];
-            if (valores[i].EsNulo()) valores[i] = Valor(QString());
-            grid.FijarTexto(r, int(i), FormatearTexto(valores[i], columnas[i].Formato()));
+            const Valor& v = fila[std::size_t(campo[i])];
+            valores[i] = v.EsNulo() ? Valor(QString()) : v;
         }
         grupo.Agregar(columnas, valores);
+        // The detail row goes in whole: the grid formats what it shows.
+        if (compartidos) {
+            grid.FijarRegistro(r, compartidos, registro, campo, formatos);
+        } else {
+            grid.FijarValores(r, std::move(valores), formatos);
+            valores.clear();
+        }
         const bool último = j + 1 == n;
         if (!último && mismoGrupo(índices[j + 1], registro, false)) continue;
         const bool mostrado = CumpleCondiciones(columnas, grupo);

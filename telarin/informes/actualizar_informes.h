@@ -18,6 +18,7 @@
 
 #include <QString>
 #include <optional>
+#include <memory>
 #include <vector>
 
 class QWidget;
@@ -74,6 +75,17 @@ public:
     static ResultadoInforme LlenarInforme(GridInforme& grid, const plataforma::Registros& registros,
                                           const QString& definición, int SWInfGrupo,
                                           const std::vector<int>* filas = nullptr);
+    // The same over shared records: the detail rows are written as records of
+    // them (GridInforme::FijarRegistro), which a grid in memory keeps without
+    // copying their values.
+    static ResultadoInforme LlenarInforme(GridInforme& grid, const std::shared_ptr<const plataforma::Registros>& registros,
+                                          const QString& definición, int SWInfGrupo,
+                                          const std::vector<int>* filas = nullptr);
+
+private:
+    static ResultadoInforme Llenar(GridInforme& grid, const plataforma::Registros& registros,
+                                   const std::shared_ptr<const plataforma::Registros>& compartidos,
+                                   const QString& definición, int SWInfGrupo, const std::vector<int>* filas);
 };
 
 // The small borderless window "Actualizando informe", shown while a report

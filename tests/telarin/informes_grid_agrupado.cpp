@@ -1,6 +1,7 @@
 // Grid reports without a database: the report definition, the grouped fill
 // over a small set of rows, and the accounting fills.
 #include "nucleo_sesion_prueba.h"
+#include "telarin/formato/formatear.h"
 #include "telarin/informes/actualizar_informes.h"
 #include "telarin/informes/actualizar_informes_contable.h"
 #include "telarin/informes/configuracion_campos.h"
@@ -139,7 +140,37 @@ TEST_F(InformesGrid, AgrupadoConSubtotales) {
         const ResultadoInforme r = ActualizarInformes::LlenarInforme(g, Ejemplo(), c.definición, c.sw);
         ASSERT_TRUE(r.correcto) << r.error.toStdString();
         EXPECT_EQ(Contenido(g), c.filas);
+        // Over shared records the detail rows refer to them, and read the same
+        // after the caller let go of the records.
+        GridMemoria compartida;
+        {
+            const auto registros = std::make_shared<const Registros>(Ejemplo());
+            ASSERT_TRUE(ActualizarInformes::LlenarInforme(compartida, registros, c.definición, c.sw).correcto);
+        }
+        EXPECT_EQ(Contenido(compartida), c.filas);
     }
+}
+
+TEST_F(InformesGrid, FilasDeValoresSeFormateanAlLeer) {
+    GridMemoria g;
+    g.FijarColumnas(3);
+    g.FijarFilas(3);
+    const Valor dinero(plataforma::Decimal::Leer("1234.5").value());
+    g.FijarValores(0, {Valor("x"), dinero, Valor(QDate(2024, 2, 29))}, {0, 3, 26});
+    const auto registros = std::make_shared<const Registros>(Filas({{"y", Valor::Nulo(), dinero}}));
+    g.FijarRegistro(1, registros, 0, {0, 1, 2}, {0, 0, 8});
+    EXPECT_EQ(g.Fila(0), QStringLiteral("x|") + FormatearTexto(dinero, 3) + u'|' + FormatearTexto(Valor(QDate(2024, 2, 29)), 26));
+    EXPECT_EQ(g.Fila(1), QStringLiteral("y||") + FormatearTexto(dinero, 8));  // NULL as an empty text
+    // A cell written over a row of values keeps its other cells.
+    g.FijarTexto(0, 0, QStringLiteral("Total x"));
+    EXPECT_EQ(g.Fila(0), QStringLiteral("Total x|") + FormatearTexto(dinero, 3) + u'|' + FormatearTexto(Valor(QDate(2024, 2, 29)), 26));
+    // A narrower grid keeps the first cells of every row, and rows that go come back empty.
+    g.FijarColumnas(2);
+    EXPECT_EQ(g.Fila(1), QStringLiteral("y|"));
+    g.FijarFilas(1);
+    g.FijarFilas(2);
+    EXPECT_EQ(g.Fila(1), QStringLiteral("|"));
+    EXPECT_EQ(g.Texto(0, 0), QStringLiteral("Total x"));
 }
 
 TEST_F(InformesGrid, CasosLímiteDelLlenado) {
