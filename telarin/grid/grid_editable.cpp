@@ -6,6 +6,7 @@
 #include "plataforma/catalogo.h"
 #include "plataforma/dialogos.h"
 #include "telarin/formato/catalogo.h"
+#include "telarin/formato/fechas.h"
 #include "telarin/formato/formatear.h"
 #include "telarin/grid/celdas_grid.h"
 #include "telarin/grid/filas_editables.h"
@@ -57,6 +58,22 @@ std::optional<Decimal> NúmeroDeCelda(QString t) {
     t = t.trimmed();
     if (t.isEmpty()) return std::nullopt;
     return Decimal::Leer(t);
+}
+
+// The value a date column stores for a text typed or handed in the workstation's
+// day-first notation (ISO is read too): a date, a date and time for code 32, and
+// the "dd/mm/yyyy" text for code 41, whose column holds dates as text. Nothing
+// when the text is no valid date.
+std::optional<Valor> ValorFecha(const Valor& v, int formato) {
+    const auto f = FechaDeValor(v);
+    if (!f) return std::nullopt;
+    if (formato == 32) return Valor(*f);
+    if (formato == 41) return Valor(TextoFecha(f->date()));
+    return Valor(f->date());
+}
+
+QString MensajeFechaIncorrecta(const QString& texto) {
+    return QStringLiteral("Fecha Incorrecta: \"%1\"").arg(texto.trimmed());
 }
 
 }  // namespace
@@ -680,6 +697,15 @@ void GridEditable::FinalizarCelda(const QString& Tecla) {
                 const QString punto = comun::ConvertirPunto(valor.Texto());
                 if (auto n = Decimal::Leer(punto)) valor = Valor(*n);
                 else valor = Valor(punto);
+            } else if (EsFormatoFecha(d->formato)) {
+                // A date is stored as a date, never as the text typed; a text that
+                // is no date is refused and the row keeps what it held.
+                const auto fecha = ValorFecha(valor, d->formato);
+                if (!fecha) {
+                    plataforma::MsgBox(MensajeFechaIncorrecta(valor.Texto()), plataforma::Información, kTítuloGrid);
+                    return;
+                }
+                valor = *fecha;
             }
             try {
                 filas_->Mover(r);
@@ -756,7 +782,15 @@ void GridEditable::Save_Fields(const QString& NombreCampo, const Valor& Valor_a)
         else valor = Valor(punto);
     }
     QString error;
+    if (col >= 0 && EsFormatoFecha(formato) && Valor_a.tipo() == Valor::Tipo::Texto) {
+        // A date column takes a text as a date read in the workstation's notation;
+        // an empty text is NULL and a text that is no date writes nothing.
+        if (Valor_a.Texto().trimmed().isEmpty()) valor = Valor::Nulo();
+        else if (const auto fecha = ValorFecha(Valor_a, formato)) valor = *fecha;
+        else error = MensajeFechaIncorrecta(Valor_a.Texto());
+    }
     try {
+        if (!error.isEmpty()) throw ErrorBaseDatos(plataforma::CategoríaError::Otro, error);
         if (!filas_) throw ErrorBaseDatos(plataforma::CategoríaError::Otro, QStringLiteral("No hay registros"));
         filas_->FijarCampo(NombreCampo, valor);
         if (col >= 0) ms_->FijarTexto(filas_->Posición(), col, FormatearTexto(valor, formato));

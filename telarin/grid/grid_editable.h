@@ -86,6 +86,10 @@ public:
     // read. Marks the grid as changed.
     QString Fields(const QString& NombreCampo);
     // Stores a value in a field of the current row and shows it in its column.
+    // A text for a column of a date format is read as a date in the workstation's
+    // notation (empty: NULL); one that is no date is refused with "Fecha
+    // Incorrecta" and stores nothing. A finished cell of such a column is read the
+    // same way.
     void Save_Fields(const QString& NombreCampo, const plataforma::Valor& Valor_a);
     // Shows a value, formatted by the column's code, in a cell; throws
     // std::out_of_range outside the grid.

@@ -321,10 +321,6 @@ void SubDosificacion::CargarGrillas() {
 // into the line's unit price. The
 // quantity of a line made, with a template set: the materials may follow.
 void SubDosificacion::CambioColumnaProductos(int columna, const QString& datos) {
-    if (columna == 2) {
-        FijarVencimiento(MsProductos, datos);
-        return;
-    }
     if (columna == 0) {
         const long long producto = datos.section(u'|', 0, 0).trimmed().toLongLong();
         MsProductos->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(CostoUnidadProducida(producto)));
@@ -350,24 +346,9 @@ void SubDosificacion::CambioColumnaProductos(int columna, const QString& datos) 
 
 // A material chosen on a line: its current cost goes into the line's purchase price.
 void SubDosificacion::CambioColumnaMateriales(int columna, const QString& datos) {
-    if (columna == 2) FijarVencimiento(MsMateriales, datos);
     if (columna != 0) return;
     const long long producto = datos.section(u'|', 0, 0).trimmed().toLongLong();
     MsMateriales->Save_Fields(QStringLiteral("PrecioCompra"), Valor(CostoMaterial(producto)));
-}
-
-// An expiry typed in a line is stored as a date: the cell editor hands the text
-// as typed ("31/12/2027"), which a date column does not take on every engine.
-void SubDosificacion::FijarVencimiento(telarin::GridEditable* g, const QString& datos) {
-    const QString t = datos.trimmed();
-    if (t.isEmpty()) {
-        g->Save_Fields(QStringLiteral("FechaVencimiento"), Valor::Nulo());
-        return;
-    }
-    QDate fecha = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
-    if (!fecha.isValid()) fecha = QDate::fromString(t, QStringLiteral("d/M/yyyy"));
-    if (!fecha.isValid()) fecha = QDate::fromString(t.left(10), Qt::ISODate);
-    if (fecha.isValid()) g->Save_Fields(QStringLiteral("FechaVencimiento"), Valor(fecha));
 }
 
 void SubDosificacion::NuevaLínea(telarin::GridEditable* g) {
