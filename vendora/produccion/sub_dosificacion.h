@@ -60,7 +60,6 @@ private:
     void NuevaLínea(telarin::GridEditable* g);
     void CambioColumnaProductos(int columna, const QString& datos);
     void CambioColumnaMateriales(int columna, const QString& datos);
-    void FijarVencimiento(telarin::GridEditable* g, const QString& datos);
     void MostrarPares();
     bool Grabar();
     QString corrida_;
