@@ -147,7 +147,9 @@ TEST_F(ColumnasGridPrueba, Imagen) {
         const QRect r(página_.Caja(k)->mapTo(&página_, QPoint()), página_.Caja(k)->size());
         EXPECT_TRUE(página.contains(r));
         for (int j : {0, 1, 2, 6, 7, 8, 12, 13, 14})
-            if (j != k) EXPECT_FALSE(r.intersects(QRect(página_.Caja(j)->mapTo(&página_, QPoint()), página_.Caja(j)->size())));
+            if (j != k) {
+                EXPECT_FALSE(r.intersects(QRect(página_.Caja(j)->mapTo(&página_, QPoint()), página_.Caja(j)->size())));
+            }
     }
 }
 
