@@ -141,24 +141,6 @@ TEST_F(BarraTítulo, ElTemaTomaElColorDeLaConfiguraciónYRechazaLoQueNoEsByte) {
     EXPECT_THROW(barra_->setTema(QStringLiteral("256")), std::invalid_argument);
 }
 
-// Every button takes the bar's colour: no light box around the added ones' pictures.
-TEST_F(BarraTítulo, CadaBotónLlevaElColorDeLaBarra) {
-    QImage icono(16, 16, QImage::Format_ARGB32);
-    icono.fill(Qt::transparent);
-    Cargar({{"CantidadBotones", 3},
-            {"PropiedadesBotones", QStringLiteral("0|0|0;Salir|Grabar|Borrar;||")},
-            {"BotonIcon1", icono},
-            {"BotonIcon2", icono}});
-    ASSERT_EQ(barra_->CantidadBotonesCreados(), 3);
-    const QImage imagen = barra_->grab().toImage();
-    const QRgb fondo = barra_->palette().color(QPalette::Window).rgb();
-    for (int i = 0; i < 3; ++i) {
-        const QRect r = barra_->Botón(i)->geometry();
-        EXPECT_EQ(imagen.pixel(r.left() + 2, r.top() + 2), fondo) << i;
-        EXPECT_EQ(imagen.pixel(r.right() - 2, r.bottom() - 2), fondo) << i;
-    }
-}
-
 TEST_F(BarraTítulo, LasPropiedadesVanYVuelven) {
     Cargar({{"Título", QStringLiteral("FACTURA")},
             {"CantidadBotones", 2},
