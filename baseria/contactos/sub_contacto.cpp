@@ -221,6 +221,10 @@ void FichaContacto::Construir() {
         FondoCliente->setObjectName(QStringLiteral("FondoCliente"));
         FondoCliente->setAutoFillBackground(true);
         FondoCliente->setStyleSheet(QStringLiteral("#FondoCliente{background:#E3EDF7;border:1px solid #B0C4DE}"));
+        // Its check box takes the panel's colour, not the form's.
+        QPalette fondo = FondoCliente->palette();
+        fondo.setColor(QPalette::Window, QColor(0xE3, 0xED, 0xF7));
+        FondoCliente->setPalette(fondo);
         UbicarTwips(FondoCliente, kIzquierda - 60, Y(kFilasCampos + 1) - 80, 4 * kColumna + 20, 3 * kFila + 380);
         UbicarTwips(Rótulo(FondoCliente, QStringLiteral("CONDICIONES DEL CLIENTE")), 60, 40, 4000, 240);
         for (std::size_t i = 0; i < std::size(kCliente); ++i) {

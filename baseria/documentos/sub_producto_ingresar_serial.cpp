@@ -75,7 +75,8 @@ SubProductoIngresarSerial::SubProductoIngresarSerial(QWidget* padre) : SubFormul
     CrearMarco();
     CrearBarrT(QStringLiteral("SERIALES DEL PRODUCTO"),
                QStringLiteral("0|0|0|0|0;|||Borrar Todos|Importar seriales;||||"),
-               {IconoBarra::Salir, IconoBarra::Grabar, IconoBarra::Borrar, IconoBarra::Borrar, IconoBarra::Agregar});
+               {IconoBarra::Salir, IconoBarra::Grabar, IconoBarra::BorrarDetalle, IconoBarra::Borrar, IconoBarra::Agregar});
+    // Deleting one serial (a struck-out row) and deleting them all (a bar) look different.
     Rótulo(this, QStringLiteral("Seriales"), 240, 660, 3000);
     Rótulo(this, QStringLiteral("Imei"), 3360, 660, 3000);
     Rótulo(this, QStringLiteral("Bodega"), 6480, 660, 3000);

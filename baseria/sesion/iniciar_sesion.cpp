@@ -123,9 +123,9 @@ IniciarSesión::IniciarSesión(QWidget* padre) : QDialog(padre, Qt::Dialog | Qt:
     Chk->setCaption(QStringLiteral("Conf nube"));
     Chk->setBackColor(0xF6F2EE);  // the panel's colour
     UbicarTwips(Chk, 120, 2300, 1800, 300);
-    // The two buttons below the last field, beside the check box.
-    CmdOperación[5] = Botón(panel, 5, QStringLiteral("Regresar a el inicio de sesión"), 4250, 2360, 420);
-    CmdOperación[6] = Botón(panel, 6, QStringLiteral("Crear lista de empresas"), 4850, 2360, 420);
+    // The two buttons below the last field, beside the check box, clear of the panel's edge.
+    CmdOperación[5] = Botón(panel, 5, QStringLiteral("Regresar a el inicio de sesión"), 4250, 2320, 420);
+    CmdOperación[6] = Botón(panel, 6, QStringLiteral("Crear lista de empresas"), 4850, 2320, 420);
     Fondo[0]->hide();
 
     // The splash, over everything while the window fades in.
@@ -152,7 +152,9 @@ IniciarSesión::IniciarSesión(QWidget* padre) : QDialog(padre, Qt::Dialog | Qt:
 
     // Window load: the panel moves into place, the lower area is cut off, and
     // the login controls wait hidden behind the splash.
-    UbicarTwips(Fondo[0], 240, 1080, 5520, 2820);
+    // Below the title band (the top 23% of the window), clear of the window's
+    // lower edge.
+    UbicarTwips(Fondo[0], 240, 990, 5520, 2820);
     resize(PxX(6000), PxY(3930));
     pasoEntrada_ = pasoSalida_ = 0;
     Aplicar_Transparencia(this, 0);  // it appears with the first step of the fade

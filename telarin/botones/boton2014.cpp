@@ -81,6 +81,9 @@ void Boton2014::LeerPropiedades(const ConjuntoPropiedades& p) {
     idRepartidor_.clear();
 
     QWidget::setEnabled(enabled_);
+    // The colour set follows the scheme just read (a copy of a bar's button
+    // takes the bar's colour, not the default face).
+    BuildColorSet();
     MeasurePicture();
     LayoutCaption();
     UpdateAccessKey();

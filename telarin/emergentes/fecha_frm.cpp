@@ -49,8 +49,9 @@ FechaFrm::FechaFrm(QWidget* padre) : VentanaEmergente(padre) {
 
     // Layout in twips: the button at the top right of the background, the
     // calendar under it so that its month arrows stay free.
-    fondo_->setGeometry(TwipsAPíxeles(30), TwipsAPíxeles(10), TwipsAPíxeles(3360), TwipsAPíxeles(2810));
-    resize(TwipsAPíxeles(3445), TwipsAPíxeles(2865));
+    // Wide enough that every short day name ("mié", "dom") reads whole.
+    fondo_->setGeometry(TwipsAPíxeles(30), TwipsAPíxeles(10), TwipsAPíxeles(3600), TwipsAPíxeles(2810));
+    resize(TwipsAPíxeles(3685), TwipsAPíxeles(2865));
     cmdOperación_->move(fondo_->width() - cmdOperación_->width() - TwipsAPíxeles(30), 0);
     fecha_->setGeometry(0, cmdOperación_->height(), fondo_->width(), fondo_->height() - cmdOperación_->height());
 }
@@ -87,7 +88,7 @@ void FechaFrm::paintEvent(QPaintEvent* e) {
     VentanaEmergente::paintEvent(e);
     QPainter p(this);
     p.setPen(QColor(192, 192, 192));
-    p.drawRect(0, 0, TwipsAPíxeles(3415) - 1, TwipsAPíxeles(2860) - 1);
+    p.drawRect(0, 0, TwipsAPíxeles(3655) - 1, TwipsAPíxeles(2860) - 1);
 }
 
 }  // namespace telarin

@@ -169,6 +169,8 @@ void Menu::LlenarMenú(std::shared_ptr<plataforma::Conexión> Conexión, const Q
     if (personalizado == 1 || mnuPropiedades_[3]->isChecked()) CargarMenúUsuario(*this);
     else CargarMenúGeneral(*this);
     LlenarTareas();
+    // The groups just made take the panel's width and left edge, as the first has.
+    Distribuir();
     tm_.start();
     QCoreApplication::processEvents();
 }

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -131,6 +132,11 @@ ConfiguraciónTemas::ConfiguraciónTemas(QWidget* padre) : QDialog(padre) {
     const char16_t* filas[3][2] = {{u"001", u"Producto uno"}, {u"002", u"Producto dos"}, {u"003", u"Producto tres"}};
     for (int f = 0; f < 3; ++f)
         for (int c = 0; c < 2; ++c) tabla->setItem(f, c, new QTableWidgetItem(QString::fromUtf16(filas[f][c])));
+    // Both sample columns show whole: the table is as wide as its contents.
+    tabla->resizeColumnsToContents();
+    tabla->horizontalHeader()->setStretchLastSection(true);
+    tabla->setMinimumWidth(2 * tabla->frameWidth() + tabla->columnWidth(0) + tabla->columnWidth(1) +
+                           tabla->verticalScrollBar()->sizeHint().width());
     vistaCapa->addWidget(tabla);
     derecha->addWidget(vista, 1);
 

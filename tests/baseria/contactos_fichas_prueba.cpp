@@ -256,7 +256,14 @@ TEST_P(Fichas, SeAbrenPorNombreYSeVen) {
             f.Cmd_Click(0);
             EXPECT_TRUE(pruebas::GuardarImagen(f.grab().toImage(), QStringLiteral("ficha_contacto_electronico_tributos.png")));
             f.Detalle_Operación(0, 0);
-            EXPECT_TRUE(pruebas::GuardarImagen(f.grab().toImage(), QStringLiteral("ficha_contacto_electronico.png")));
+            const QImage imagen = f.grab().toImage();
+            EXPECT_TRUE(pruebas::GuardarImagen(imagen, QStringLiteral("ficha_contacto_electronico.png")));
+            // The terms panel's check box stands on the panel's colour, no grey box.
+            ASSERT_NE(f.FondoCliente, nullptr);
+            const QRgb panel = imagen.pixel(f.FondoCliente->mapTo(&f, QPoint(4, f.FondoCliente->height() - 4)));
+            for (const telarin::TextBox* t : f.TxtCliente)
+                if (t->Apariencia() == telarin::TextBox::CheckBox)
+                    EXPECT_EQ(imagen.pixel(t->mapTo(&f, QPoint(t->width() - 2, t->height() / 2))), panel);
         } else {
             EXPECT_TRUE(pruebas::GuardarImagen(f.grab().toImage(), QStringLiteral("ficha_contacto.png")));
         }

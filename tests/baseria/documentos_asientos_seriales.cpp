@@ -218,6 +218,8 @@ TEST_P(Seriales, UnSerialUnaVezPorLíneaComillasYBorrarTodos) {
     const QImage imagen = d.grab().toImage();
     EXPECT_TRUE(imagen.save(QDir(QCoreApplication::applicationDirPath())
                                 .filePath(QStringLiteral("seriales_%1.png").arg(pruebas::NombreMotor(GetParam())))));
+    // Deleting one serial and deleting them all are told apart by their pictures.
+    EXPECT_NE(d.BarrT->BotonIconPicture(2), d.BarrT->BotonIconPicture(3));
     // Borrar Todos: two confirmations, then the line's serials go.
     c_->Ejecutar(QStringLiteral("INSERT INTO ProductosSeriales (IdDetalleCompra, Serial) VALUES (10, 'OTRA-LINEA')"));
     diálogos_->respuestas = {plataforma::Sí, plataforma::No};

@@ -7,6 +7,8 @@
 #include "comun/conexion_compartida.h"
 #include "conexion_que_falla.h"
 #include "soporte/imagenes_prueba.h"
+#include "telarin/barras/barrt.h"
+#include "telarin/botones/boton2014.h"
 
 #include <QLabel>
 
@@ -236,8 +238,17 @@ TEST_P(Descuento, ElDialogoSeVeCompleto) {
     d.FijarTxt(2, "Cliente de la casa");
     d.FijarTxt(4, "0,1");
     baseria::OrganizarSubFormulario(d);
-    EXPECT_TRUE(pruebas::GuardarImagen(d.grab().toImage(), QStringLiteral("documentos_descuento.png")));
+    const QImage imagen = d.grab().toImage();
+    EXPECT_TRUE(pruebas::GuardarImagen(imagen, QStringLiteral("documentos_descuento.png")));
     EsperarRótulosCompletos(d);
+    // Each title-bar button shows the bar's colour around its picture, no light box.
+    const QRgb barra = imagen.pixel(d.BarrT->mapTo(&d, QPoint(2, d.BarrT->height() / 2)));
+    for (int i = 0; i < d.BarrT->CantidadBotonesCreados(); ++i) {
+        const telarin::Boton2014* b = d.BarrT->Botón(i);
+        if (!b->isVisibleTo(&d)) continue;
+        EXPECT_EQ(imagen.pixel(b->mapTo(&d, QPoint(2, 2))), barra) << i;
+        EXPECT_EQ(imagen.pixel(b->mapTo(&d, QPoint(b->width() - 3, b->height() - 3))), barra) << i;
+    }
     d.Operación(0);
 }
 

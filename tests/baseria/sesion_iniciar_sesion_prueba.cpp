@@ -304,6 +304,11 @@ TEST_P(PantallaIngreso, ImagenDeLaPantalla) {
     QWidget* panel = w->Fondo[0];
     ASSERT_TRUE(panel->isVisible());
     EXPECT_LE(panel->geometry().bottom(), w->height());
+    // The panel stands below the title band and clear of the window's lower
+    // edge; its buttons clear of the panel's.
+    EXPECT_GT(panel->y(), w->height() * 23 / 100);
+    EXPECT_GE(w->height() - panel->geometry().bottom(), panel->x() / 2);
+    for (int i : {5, 6}) EXPECT_GE(panel->height() - w->CmdOperación[std::size_t(i)]->geometry().bottom(), 4) << i;
     EXPECT_TRUE(pruebas::TextosCortados(panel).isEmpty()) << pruebas::TextosCortados(panel).join(u'|').toStdString();
     EXPECT_TRUE(pruebas::ControlesSolapados(panel).isEmpty())
         << pruebas::ControlesSolapados(panel).join(u'|').toStdString();

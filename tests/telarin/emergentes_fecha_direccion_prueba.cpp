@@ -6,12 +6,18 @@
 #include "telarin/emergentes/fecha_frm.h"
 #include "telarin/emergentes/sub_direccion.h"
 #include "telarin/textbox/textbox.h"
+#include "soporte/distribucion_prueba.h"
+#include "soporte/imagenes_prueba.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDate>
 #include <QScreen>
+#include <QFontMetrics>
+#include <QStyle>
+#include <QTableView>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -123,6 +129,38 @@ TEST(Direccion, IniciarYTamañoMínimo) {
     EXPECT_EQ(d.height(), lustrin::TwipsAPíxeles(300));
     EXPECT_EQ(d.Caja(2)->height(), d.height());
     EXPECT_EQ(d.Caja(2)->y(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EmergentesImagen, CalendarioYDirecciónSeVenEnteros) {
+    pruebas::SesiónLimpia sesión;
+    telarin::FechaFrm& f = telarin::FechaFrm::Instancia();
+    f.Preparar(50, 50, QStringLiteral("05/03/2024"));
+    f.show();
+    EXPECT_TRUE(pruebas::GuardarImagen(f.grab().toImage(), QStringLiteral("emergentes_fecha.png")));
+    EXPECT_TRUE(pruebas::TextosCortados(&f).isEmpty()) << pruebas::TextosCortados(&f).join(u'|').toStdString();
+    // Every day's short name fits the part of its column that shows, none is elided.
+    const auto* días = f.Calendario()->findChild<QTableView*>();
+    ASSERT_NE(días, nullptr);
+    for (int c = 0; c < días->model()->columnCount(); ++c) {
+        if (días->isColumnHidden(c) || días->columnWidth(c) == 0) continue;
+        const QString nombre = días->model()->data(días->model()->index(0, c)).toString();
+        const int visible =
+            std::min(días->columnWidth(c), días->viewport()->width() - días->columnViewportPosition(c));
+        // The item's text keeps a margin on each side.
+        const int margen = días->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, días) + 1;
+        EXPECT_LE(QFontMetrics(días->font()).horizontalAdvance(nombre) + 2 * margen, visible) << nombre.toStdString();
+    }
+    QTest::mouseClick(f.BotónCerrar(), Qt::LeftButton);
+    telarin::SubDireccion& d = telarin::SubDireccion::Instancia();
+    d.Preparar(30, 30, QStringLiteral("CL 45A SUR 23B 10 APTO 201"));
+    d.show();
+    EXPECT_TRUE(pruebas::GuardarImagen(d.grab().toImage(), QStringLiteral("emergentes_direccion.png")));
+    EXPECT_TRUE(pruebas::TextosCortados(&d).isEmpty()) << pruebas::TextosCortados(&d).join(u'|').toStdString();
+    QTest::mouseClick(d.Botón(0), Qt::LeftButton);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "telarin/botones/boton2014.h"
 #include "telarin/menu/menu_item.h"
 #include "telarin/menu/menu_panel.h"
+#include "soporte/imagenes_prueba.h"
 
 #include <QAction>
 #include <QMenu>
@@ -105,6 +106,13 @@ TEST_P(PanelMenú, UnSoloGrupoAbiertoYUnaSolaCarga) {
     EXPECT_EQ(panel.Cmd(2)->Apariencia(), 1);
     // The groups stack with 10 twips between them.
     EXPECT_NEAR(panel.Cmd(1)->y(), panel.Cmd(0)->y() + panel.Cmd(0)->height() + TwipsAPíxelesY(10), 1);
+    // Every group stands at the same left edge with the same width as the first.
+    for (int g = 1; g < panel.CantidadGrupos(); ++g) {
+        EXPECT_EQ(panel.Cmd(g)->x(), panel.Cmd(0)->x()) << g;
+        EXPECT_EQ(panel.Cmd(g)->width(), panel.Cmd(0)->width()) << g;
+    }
+    EXPECT_TRUE(pruebas::GuardarImagen(panel.grab().toImage(),
+                                       QStringLiteral("menu_panel_%1.png").arg(pruebas::NombreMotor(GetParam()))));
     const QPoint puntero = QCursor::pos();
     panel.Desplegar(2);
     EXPECT_EQ(QCursor::pos(), puntero);

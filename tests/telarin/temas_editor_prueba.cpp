@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QTableWidget>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -145,6 +146,14 @@ TEST_F(EditorTemas, CadaTextoSeLeeEntero) {
     }
     for (const QPushButton* b : {editor_.BotónGrabar(), editor_.BotónSalir()})
         EXPECT_TRUE(editor_.rect().contains(b->geometry())) << b->text().toStdString();
+    // The preview's sample grid shows both columns and their texts whole.
+    const auto* tabla = editor_.findChild<QTableWidget*>();
+    ASSERT_NE(tabla, nullptr);
+    EXPECT_LE(tabla->columnViewportPosition(1) + tabla->columnWidth(1), tabla->viewport()->width());
+    for (int f = 0; f < tabla->rowCount(); ++f)
+        for (int c = 0; c < tabla->columnCount(); ++c)
+            EXPECT_LE(tabla->fontMetrics().horizontalAdvance(tabla->item(f, c)->text()), tabla->columnWidth(c))
+                << tabla->item(f, c)->text().toStdString();
 }
 
 TEST_F(EditorTemas, IniciarTemasEscribeElTemaBlancoConTresSellosIguales) {
