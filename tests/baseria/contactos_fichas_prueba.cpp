@@ -261,9 +261,11 @@ TEST_P(Fichas, SeAbrenPorNombreYSeVen) {
             // The terms panel's check box stands on the panel's colour, no grey box.
             ASSERT_NE(f.FondoCliente, nullptr);
             const QRgb panel = imagen.pixel(f.FondoCliente->mapTo(&f, QPoint(4, f.FondoCliente->height() - 4)));
-            for (const telarin::TextBox* t : f.TxtCliente)
-                if (t->Apariencia() == telarin::TextBox::CheckBox)
+            for (const telarin::TextBox* t : f.TxtCliente) {
+                if (t->Apariencia() == telarin::TextBox::CheckBox) {
                     EXPECT_EQ(imagen.pixel(t->mapTo(&f, QPoint(t->width() - 2, t->height() / 2))), panel);
+                }
+            }
         } else {
             EXPECT_TRUE(pruebas::GuardarImagen(f.grab().toImage(), QStringLiteral("ficha_contacto.png")));
         }
