@@ -24,6 +24,7 @@
 #include "vendora/estacion/comun_estacion.h"
 
 #include <QLabel>
+#include <vector>
 #include <QTableWidget>
 #include <QRadioButton>
 
@@ -49,6 +50,18 @@ protected:
         for (int i = 0; i < b.CantidadBotones(); ++i) r += b.CmdOperación(i)->Enabled() ? u'1' : u'0';
         return r;
     }
+    // The shown buttons of a bar stand clear of the brand box and of each other.
+    static void SinEncimarse(const vendora::BarraPiso& b) {
+        std::vector<QWidget*> vistos{b.FrmEmpresa()};
+        if (!b.CmdOrdenarAut()->isHidden()) vistos.push_back(b.CmdOrdenarAut());
+        for (int i = 0; i < b.CantidadBotones(); ++i)
+            if (!b.CmdOperación(i)->isHidden()) vistos.push_back(b.CmdOperación(i));
+        for (std::size_t i = 0; i < vistos.size(); ++i)
+            for (std::size_t j = i + 1; j < vistos.size(); ++j)
+                EXPECT_FALSE(vistos[i]->geometry().intersects(vistos[j]->geometry()))
+                    << vistos[i]->objectName().toStdString() << " / " << vistos[j]->objectName().toStdString() << " "
+                    << i << " " << j;
+    }
     void Foto(QWidget& w, const char* nombre) { EXPECT_TRUE(pruebas::GuardarImagen(w.grab().toImage(), nombre)) << nombre; }
 };
 
@@ -72,6 +85,7 @@ TEST_P(Pantalla, BarraDeMeserosEnSusCarasYCajas) {
     b.CambiarAncho(1500);
     EXPECT_EQ(Visibles(b), "11111100000");
     EXPECT_FALSE(b.CmdOrdenarAut()->isHidden());  // as designed, until the first face
+    SinEncimarse(b);
     EXPECT_EQ(Activos(b), "11111111010");
     Foto(b, "estacion_barra_meseros_general.png");
 
@@ -141,6 +155,7 @@ TEST_P(Pantalla, BarraDelRestauranteConReservasBloqueoYMesero) {
     EXPECT_FALSE(b.CmdOperación(11)->Enabled());
     b.ActivarDesactivar(0);
     EXPECT_FALSE(b.CmdOperación(11)->Enabled());
+    SinEncimarse(b);
     Foto(b, "estacion_barra_restaurante_general.png");
     const long long a = Cuenta(2);
     b.MostraInfMesa("2", QString::number(a), "2", "MESA 2");

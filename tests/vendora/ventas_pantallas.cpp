@@ -16,6 +16,8 @@
 #include "vendora/ventas/venta_tecnologia.h"
 #include "vendora/ventas/ventas_directas.h"
 
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -38,6 +40,10 @@ protected:
     QString Texto(const char* sql, const plataforma::Valores& v = {}) {
         plataforma::Registros r = c_->Consultar(QString::fromUtf8(sql), v);
         return r.Fin() || r.Campo(0).EsNulo() ? QString() : r.Campo(0).TextoInvariante();
+    }
+    // A widget's rectangle in the screen's coordinates.
+    static QRect EnPantalla(QWidget& pantalla, const QWidget* w) {
+        return QRect(w->mapTo(&pantalla, QPoint(0, 0)), w->size());
     }
     void Foto(QWidget& w, const char* nombre) {
         const QImage img = w.grab().toImage();
@@ -423,6 +429,17 @@ TEST_P(Ventas, PantallasConVentaBusquedaYFunciones) {
     Escribir(p, "201*3");
     p.show();
     Foto(p, "ventas_directas_venta.png");
+    // Header captions show whole and stand clear of the date; the search
+    // caption stands clear of the command box.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_LE(QFontMetrics(p.LblCampo(i)->font()).horizontalAdvance(p.LblCampo(i)->text()), p.LblCampo(i)->width())
+            << i;
+    EXPECT_FALSE(EnPantalla(p, p.LblCampo(3)).intersects(EnPantalla(p, p.LblCampo(4))));
+    EXPECT_FALSE(EnPantalla(p, p.LblCampo(3)).intersects(EnPantalla(p, p.Txt(1))));
+    EXPECT_FALSE(EnPantalla(p, p.LblBuscar()).intersects(EnPantalla(p, p.TxtComandos())));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_LE(QFontMetrics(p.LblBuscar()->font()).horizontalAdvance(p.OptBuscar(i)->text()), p.LblBuscar()->width())
+            << i;
     p.Tecla(113);  // F2: by name
     EXPECT_EQ(p.ModoBúsqueda(), 1);
     p.TxtComandos()->setText(QStringLiteral("PA"));
