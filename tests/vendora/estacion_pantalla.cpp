@@ -23,6 +23,10 @@
 
 #include "vendora/estacion/comun_estacion.h"
 
+#include "baseria/formularios/llenar_formularios.h"
+#include "baseria/formularios/sub_formulario.h"
+#include "telarin/barras/barrt.h"
+
 #include <QLabel>
 #include <vector>
 #include <QTableWidget>
@@ -62,7 +66,14 @@ protected:
                     << vistos[i]->objectName().toStdString() << " / " << vistos[j]->objectName().toStdString() << " "
                     << i << " " << j;
     }
-    void Foto(QWidget& w, const char* nombre) { EXPECT_TRUE(pruebas::GuardarImagen(w.grab().toImage(), nombre)) << nombre; }
+    // A dialog is pictured laid out as it opens: its frame below the title bar.
+    void Foto(QWidget& w, const char* nombre) {
+        if (auto* f = dynamic_cast<baseria::SubFormulario*>(&w); f && f->Marco && f->BarrT) {
+            baseria::OrganizarSubFormulario(*f);
+            EXPECT_GT(f->Marco->y(), f->BarrT->geometry().bottom()) << nombre;
+        }
+        EXPECT_TRUE(pruebas::GuardarImagen(w.grab().toImage(), nombre)) << nombre;
+    }
 };
 
 // The persons keypad answers what the driver types.
