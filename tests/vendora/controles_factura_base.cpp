@@ -13,7 +13,7 @@
 #include "plataforma/configuracion.h"
 #include "plataforma/dialogos.h"
 #include "soporte/bases_prueba.h"
-#include "contraste_prueba.h"
+#include "fotos_prueba.h"
 #include "soporte/imagenes_prueba.h"
 #include "telarin/grid/celdas_grid.h"
 #include "telarin/grid/grid_editable.h"
