@@ -575,17 +575,14 @@ void P_VentasDirectas::Distribuir() {
     const int w = width();
     const int col = (w - X(240)) / 4;
     const int cajas[4] = {3, 9, 12, 13};
-    // The date stands over the last column: that column's caption ends left of
-    // the date's caption.
-    const int xFecha = w - X(3500);
-    lblCampos_[4]->setGeometry(xFecha, Y(900) - Y(60), X(700), Y(220));
-    txt_[1]->setGeometry(w - X(2800), Y(880) - Y(80), X(2700), Y(300));
     for (int k = 0; k < 4; ++k) {
-        const int x = X(60) + k * col;
-        const int ancho = k == 3 ? std::min(col - X(60), xFecha - X(60) - x) : col - X(60);
-        lblCampos_[std::size_t(k)]->setGeometry(x, y0, std::max(0, ancho), Y(220));
-        txt_[std::size_t(cajas[k])]->setGeometry(x, y1, col - X(60), alto1);
+        lblCampos_[std::size_t(k)]->setGeometry(X(60) + k * col, y0, col - X(60), Y(220));
+        txt_[std::size_t(cajas[k])]->setGeometry(X(60) + k * col, y1, col - X(60), alto1);
     }
+    // The date stands on the row of the discount and withholding switches, at
+    // the right: over the last column it would run into that column's caption.
+    lblCampos_[4]->setGeometry(w - X(3500), Y(1560) + Y(40), X(640), Y(220));
+    txt_[1]->setGeometry(w - X(2800), Y(1560), X(2700), Y(300));
     txt_[14]->setGeometry(X(60), Y(1560), X(2200), Y(300));
     txt_[4]->setGeometry(X(2400), Y(1560), X(2200), Y(300));
 }
