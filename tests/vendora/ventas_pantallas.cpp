@@ -9,6 +9,7 @@
 #include "telarin/grid/celdas_grid.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
+#include "telarin/titulos/titulos_columnas.h"
 #include "vendora/inicio.h"
 #include "vendora/pagos/registro_pagos.h"
 #include "vendora/touch/llenar_cuentas.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 
 #include <vector>
 
@@ -63,6 +65,9 @@ protected:
                     EXPECT_FALSE(EnPantalla(p, cajas[i]).intersects(EnPantalla(p, cajas[j])))
                         << i << " " << j << " " << p.width();
         EXPECT_FALSE(EnPantalla(p, p.LblBuscar()).intersects(EnPantalla(p, p.TxtComandos())));
+        // Every column of the lines shows, the last title within the grid.
+        EXPECT_FALSE(p.MS()->MS()->horizontalScrollBar()->isVisible()) << p.width();
+        EXPECT_LE(p.MS()->Columnas().back()->geometry().right(), p.MS()->width()) << p.width();
         for (int i = 0; i < 5; ++i)
             EXPECT_LE(QFontMetrics(p.LblBuscar()->font()).horizontalAdvance(p.OptBuscar(i)->text()),
                       p.LblBuscar()->width())
