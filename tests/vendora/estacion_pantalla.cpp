@@ -361,6 +361,7 @@ TEST_P(Pantalla, FotosDeLosDiálogos) {
     personas.Preparar();
     personas.Escribir("4");
     Foto(personas, "estacion_personas.png");
+    EXPECT_TRUE(personas.rect().contains(personas.findChild<vendora::Teclado*>()->geometry()));  // the keypad whole
     vendora::SubEnviarCocina turno;
     turno.Preparar(QString::number(a));
     turno.Escribir("1"), turno.Escribir("2");
