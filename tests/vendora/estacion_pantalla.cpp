@@ -215,6 +215,14 @@ TEST_P(Pantalla, ListaDeMeserosYSuIngreso) {
     EXPECT_EQ(p.Opt(1)->text(), "Cajero");
     EXPECT_TRUE(p.ListaMeserosVisible());
     Foto(p, "estacion_lista_meseros.png");
+    // Each waiter's square shows a picture: dark pixels on its light ground.
+    for (int i = 0; i < 2; ++i) {
+        const QImage cuadro = p.CuadroMesero(i)->grab().toImage();
+        int trazos = 0;
+        for (int y = 3; y < cuadro.height() - 3; ++y)
+            for (int x = 3; x < cuadro.width() - 3; ++x) trazos += qGray(cuadro.pixel(x, y)) < 128;
+        EXPECT_GT(trazos, 10) << i;
+    }
 
     QString respuesta = "0";
     QStringList pedidos;
