@@ -21,6 +21,8 @@ const QString SecciónPosiciones = QStringLiteral("InfMesas");
 const QString SecciónVariables = QStringLiteral("Variables");
 constexpr ColorOle FondoDiseño = 0x00C0C0FF;
 constexpr int IntervaloRefresco = 2000;
+// Height in twips of the information strip of a room tile.
+constexpr double kFranjaHabitación = 340;
 
 int Px(double twips) { return lustrin::TwipsAPíxeles(twips); }
 
@@ -176,7 +178,10 @@ void PuntoVentaSalones::Colocar(Ficha& f) { f.mesa->move(Px(f.left), Px(f.top));
 void PuntoVentaSalones::Dimensionar(Ficha& f, double alto, double ancho) {
     f.alto = alto;
     f.ancho = ancho;
-    f.mesa->resize(Px(ancho), Px(alto));
+    // A room tile carries an information strip below its picture and caption:
+    // it grows by the strip's height so that the caption keeps its room.
+    const double franja = tipoSalón_ == 3 ? kFranjaHabitación : 0;
+    f.mesa->resize(Px(ancho), Px(alto + franja));
 }
 
 void PuntoVentaSalones::GuardarPosición(const Ficha& f, const QString& valor) {
@@ -187,6 +192,7 @@ void PuntoVentaSalones::GuardarPosición(const Ficha& f, const QString& valor) {
 void PuntoVentaSalones::CargarMesas(short IdSalon_A, const QString& Nombre, unsigned char, unsigned char SwTipoSalon_A) {
     tipoSalón_ = SwTipoSalon_A;
     idSalon_ = IdSalon_A;
+    Dimensionar(fichas_[0], fichas_[0].alto, fichas_[0].ancho);
     actualizar_ = 0;
     ocupado_ = false;
     lblNombre_->setText(Nombre);

@@ -17,12 +17,15 @@
 #include "soporte/bases_prueba.h"
 #include "telarin/barras/barrt.h"
 #include "telarin/botones/boton2014.h"
+#include "telarin/mesas/mesas.h"
 #include "telarin/textbox/textbox.h"
 #include "telarin/titulos/titulos_columnas.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QFontMetrics>
+#include <QRegularExpression>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
@@ -354,6 +357,13 @@ TEST(CalendarioImagen, GuardaElCalendarioLaReservaYLaHabitacion) {
         piso.show();
         QCoreApplication::processEvents();
         EXPECT_TRUE(piso.grab().save(Ruta("salon_habitaciones.png")));
+        // Each room's picture and caption lines fit above its information strip.
+        for (int i = 0; i < 3; ++i) {
+            const telarin::Boton2014* b = piso.Cmd(i)->Cmd(0);
+            const int líneas = int(b->Caption().split(QRegularExpression("[\\r\\n]+"), Qt::SkipEmptyParts).size());
+            EXPECT_GE(b->height(), b->PictureNormal().height() + líneas * QFontMetrics(b->font()).height())
+                << b->Caption().toStdString() << " " << b->height() << " " << b->PictureNormal().height();
+        }
         plataforma::BorrarAjuste(NombreAplicaciónVendora, "Variables");
     }
     comun::FijarConexiónCompartida(nullptr);

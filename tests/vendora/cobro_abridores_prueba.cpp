@@ -15,6 +15,9 @@
 
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 #include <optional>
 #include <stdexcept>
 
@@ -154,9 +157,27 @@ struct ConColores : QObject {
 
 TEST(Temas, CadaTipoLeeSuClaveYUnaClaveAusenteDejaElColor) {
     const QString sección = QStringLiteral("TemasPrograma");
-    for (const char* clave : {"Fondo", "FondoTitulosGrid", "GridForeColor", "ColorLetraTítulos", "ColorLetraMenú",
-                              "LetraTitulosGrid", "TítulosSubFormularios", "EtiquetasCampos"})
-        plataforma::GuardarAjuste(NombreAplicaciónVendora, sección, QString::fromUtf8(clave), QString());
+    const std::vector<const char*> claves = {"Fondo",          "FondoTitulosGrid", "GridForeColor",
+                                             "ColorLetraTítulos", "ColorLetraMenú", "LetraTitulosGrid",
+                                             "TítulosSubFormularios", "EtiquetasCampos"};
+    // The theme colours of this test (dark red on a near-black blue) are put
+    // back as they were: the screens pictured later read the same store.
+    struct Restaurar {
+        QString sección;
+        std::vector<std::pair<QString, QString>> valores;
+        ~Restaurar() {
+            for (const auto& [clave, valor] : valores)
+                if (valor.isNull())
+                    plataforma::BorrarAjuste(NombreAplicaciónVendora, sección, clave);
+                else
+                    plataforma::GuardarAjuste(NombreAplicaciónVendora, sección, clave, valor);
+        }
+    } restaurar{sección, {}};
+    for (const char* clave : claves) {
+        const QString k = QString::fromUtf8(clave);
+        restaurar.valores.emplace_back(k, plataforma::LeerAjuste(NombreAplicaciónVendora, sección, k, QString()));
+        plataforma::GuardarAjuste(NombreAplicaciónVendora, sección, k, QString());
+    }
     plataforma::GuardarAjuste(NombreAplicaciónVendora, sección, QStringLiteral("Fondo"),
                               QString::number(lustrin::Rgb(10, 20, 30)));
     plataforma::GuardarAjuste(NombreAplicaciónVendora, sección, QStringLiteral("GridForeColor"),

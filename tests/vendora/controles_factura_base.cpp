@@ -13,6 +13,7 @@
 #include "plataforma/configuracion.h"
 #include "plataforma/dialogos.h"
 #include "soporte/bases_prueba.h"
+#include "fotos_prueba.h"
 #include "soporte/imagenes_prueba.h"
 #include "telarin/grid/celdas_grid.h"
 #include "telarin/grid/grid_editable.h"
@@ -20,11 +21,14 @@
 #include "telarin/textbox/textbox.h"
 #include "vendora/inicio.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <map>
+
+using pruebas_vendora::Contraste;
 
 namespace {
 
@@ -391,6 +395,15 @@ TEST_P(EditorFactura, ImagenDelDespacho) {
     pantalla.show();
     const QString motor = QString::fromUtf8(pruebas::NombreMotor(GetParam()));
     const QImage lineas = pantalla.grab().toImage();
+    // The header's captions read against the header and show whole.
+    const QColor fondo = factura->Encabezado()->palette().color(QPalette::Window);
+    for (QLabel* l : {factura->LblFactura(), factura->LblNo(), factura->LblCampo(0), factura->LblCampo(1),
+                      factura->LblCampo(2)}) {
+        EXPECT_GE(Contraste(l->palette().color(QPalette::WindowText), fondo), 2.0) << l->text().toStdString();
+        const QFontMetrics fm(l->font());
+        EXPECT_LE(fm.height(), l->height()) << l->text().toStdString();
+        EXPECT_LE(fm.horizontalAdvance(l->text()), l->width()) << l->text().toStdString();
+    }
     ASSERT_TRUE(pruebas::GuardarImagen(lineas, QStringLiteral("factura_base_despacho_%1.png").arg(motor)));
     EXPECT_EQ(factura->Ms()->CantidadRegistros(), 2);
     // A search typed in the command bar shows the results over the lower part of the editor.

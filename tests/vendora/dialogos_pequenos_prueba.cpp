@@ -4,6 +4,7 @@
 
 #include "base_dialogos_prueba.h"
 #include "comun/bdatos_funciones.h"
+#include "fotos_prueba.h"
 #include "soporte/imagenes_prueba.h"
 #include "telarin/botones/arreglo_chk.h"
 #include "telarin/textbox/textbox.h"
@@ -11,6 +12,7 @@
 #include "plataforma/configuracion.h"
 
 #include <QDate>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QTableWidget>
 
@@ -98,6 +100,9 @@ TEST_P(Pequeños, VentasDelDiaConSusPagosYElHistorialDeUnSerial) {
     EXPECT_EQ(s.Txt[0]->Text().Texto(), "BANDEJA PAISA");
     EXPECT_GT(s.height(), 300);
     EXPECT_TRUE(pruebas::GuardarImagen(s.grab().toImage(), QStringLiteral("historial_serial.png")));
+    // Every column title shows whole, with no sideways scroll bar.
+    EXPECT_EQ(pruebas_vendora::TítulosCortados(*s.Ms), QStringList());
+    EXPECT_FALSE(s.Ms->horizontalScrollBar()->isVisible());
     s.BuscarSerial(QStringLiteral("NO-EXISTE"));
     EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("No se encontro ningún registro con este serial")));
     EXPECT_LT(s.height(), 150);

@@ -23,7 +23,12 @@
 
 #include "vendora/estacion/comun_estacion.h"
 
+#include "baseria/formularios/llenar_formularios.h"
+#include "baseria/formularios/sub_formulario.h"
+#include "telarin/barras/barrt.h"
+
 #include <QLabel>
+#include <vector>
 #include <QTableWidget>
 #include <QRadioButton>
 
@@ -49,7 +54,26 @@ protected:
         for (int i = 0; i < b.CantidadBotones(); ++i) r += b.CmdOperación(i)->Enabled() ? u'1' : u'0';
         return r;
     }
-    void Foto(QWidget& w, const char* nombre) { EXPECT_TRUE(pruebas::GuardarImagen(w.grab().toImage(), nombre)) << nombre; }
+    // The shown buttons of a bar stand clear of the brand box and of each other.
+    static void SinEncimarse(const vendora::BarraPiso& b) {
+        std::vector<QWidget*> vistos{b.FrmEmpresa()};
+        if (!b.CmdOrdenarAut()->isHidden()) vistos.push_back(b.CmdOrdenarAut());
+        for (int i = 0; i < b.CantidadBotones(); ++i)
+            if (!b.CmdOperación(i)->isHidden()) vistos.push_back(b.CmdOperación(i));
+        for (std::size_t i = 0; i < vistos.size(); ++i)
+            for (std::size_t j = i + 1; j < vistos.size(); ++j)
+                EXPECT_FALSE(vistos[i]->geometry().intersects(vistos[j]->geometry()))
+                    << vistos[i]->objectName().toStdString() << " / " << vistos[j]->objectName().toStdString() << " "
+                    << i << " " << j;
+    }
+    // A dialog is pictured laid out as it opens: its frame below the title bar.
+    void Foto(QWidget& w, const char* nombre) {
+        if (auto* f = dynamic_cast<baseria::SubFormulario*>(&w); f && f->Marco && f->BarrT) {
+            baseria::OrganizarSubFormulario(*f);
+            EXPECT_GT(f->Marco->y(), f->BarrT->geometry().bottom()) << nombre;
+        }
+        EXPECT_TRUE(pruebas::GuardarImagen(w.grab().toImage(), nombre)) << nombre;
+    }
 };
 
 // The persons keypad answers what the driver types.
@@ -72,6 +96,7 @@ TEST_P(Pantalla, BarraDeMeserosEnSusCarasYCajas) {
     b.CambiarAncho(1500);
     EXPECT_EQ(Visibles(b), "11111100000");
     EXPECT_FALSE(b.CmdOrdenarAut()->isHidden());  // as designed, until the first face
+    SinEncimarse(b);
     EXPECT_EQ(Activos(b), "11111111010");
     Foto(b, "estacion_barra_meseros_general.png");
 
@@ -141,6 +166,7 @@ TEST_P(Pantalla, BarraDelRestauranteConReservasBloqueoYMesero) {
     EXPECT_FALSE(b.CmdOperación(11)->Enabled());
     b.ActivarDesactivar(0);
     EXPECT_FALSE(b.CmdOperación(11)->Enabled());
+    SinEncimarse(b);
     Foto(b, "estacion_barra_restaurante_general.png");
     const long long a = Cuenta(2);
     b.MostraInfMesa("2", QString::number(a), "2", "MESA 2");
@@ -189,6 +215,14 @@ TEST_P(Pantalla, ListaDeMeserosYSuIngreso) {
     EXPECT_EQ(p.Opt(1)->text(), "Cajero");
     EXPECT_TRUE(p.ListaMeserosVisible());
     Foto(p, "estacion_lista_meseros.png");
+    // Each waiter's square shows a picture: dark pixels on its light ground.
+    for (int i = 0; i < 2; ++i) {
+        const QImage cuadro = p.CuadroMesero(i)->grab().toImage();
+        int trazos = 0;
+        for (int y = 3; y < cuadro.height() - 3; ++y)
+            for (int x = 3; x < cuadro.width() - 3; ++x) trazos += qGray(cuadro.pixel(x, y)) < 128;
+        EXPECT_GT(trazos, 10) << i;
+    }
 
     QString respuesta = "0";
     QStringList pedidos;
@@ -335,6 +369,7 @@ TEST_P(Pantalla, FotosDeLosDiálogos) {
     personas.Preparar();
     personas.Escribir("4");
     Foto(personas, "estacion_personas.png");
+    EXPECT_TRUE(personas.rect().contains(personas.findChild<vendora::Teclado*>()->geometry()));  // the keypad whole
     vendora::SubEnviarCocina turno;
     turno.Preparar(QString::number(a));
     turno.Escribir("1"), turno.Escribir("2");

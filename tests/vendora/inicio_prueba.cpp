@@ -1,5 +1,6 @@
 #include "vendora/inicio.h"
 
+#include "baseria/formularios/llenar_formularios.h"
 #include "baseria/sesion/sub_lista_empresa.h"
 #include "plataforma/conexion.h"
 #include "plataforma/configuracion.h"
@@ -93,7 +94,9 @@ TEST(InicioVendora, ElTemaInicialSeEscribeAntesDelIngresoYNoSeRepite) {
               QStringLiteral("1100"));
     {
         baseria::SubListaEmpresa lista;
+        baseria::OrganizarSubFormulario(lista);  // as the list opens
         lista.show();
+        EXPECT_GT(lista.Marco->y(), lista.BarrT->geometry().bottom());  // the frame below the title bar
         const QImage imagen = lista.grab().toImage();
         ASSERT_TRUE(pruebas::GuardarImagen(imagen, QStringLiteral("inicio_lista_empresas.png")));
         ASSERT_NE(lista.BarrT, nullptr);

@@ -1,7 +1,9 @@
 // The cash screens, the credit screen, the cash day, customer debts, the delivery
 // settlement, the authorisation and the operations menu, on both engines.
+#include "fotos_prueba.h"
 #include "pagos_base.h"
 
+#include "telarin/grid/super_grid.h"
 #include "vendora/pagos/anular_factura.h"
 #include "vendora/pagos/caja.h"
 #include "vendora/pagos/cerrar_cuenta0.h"
@@ -509,6 +511,7 @@ TEST_P(Caja, PantallasRestantes) {
     AnularFactura anular;
     anular.Preparar();
     guardar(anular, "pagos_anular_factura.png");
+    EXPECT_EQ(pruebas_vendora::TítulosGridCortados(anular.MS->Titulos()), QStringList());
     SubAutorizacionDescuento autoriza;
     autoriza.Preparar();
     guardar(autoriza, "pagos_sub_autorizacion_descuento.png");

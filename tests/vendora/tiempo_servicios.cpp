@@ -5,6 +5,7 @@
 
 #include "baseria/formularios/modal.h"
 #include "soporte/imagenes_prueba.h"
+#include "telarin/barras/barrt.h"
 #include "vendora/tiempo/ordenes_servicios.h"
 #include "vendora/tiempo/sub_ingreso_tiempo.h"
 
@@ -189,6 +190,7 @@ TEST_P(Tiempo, DialogoDeIngresoDeTiempo) {
         d.Elegir(unaHora);
         d.resize(d.size());
         EXPECT_TRUE(pruebas::GuardarImagen(d.grab().toImage(), "tiempo_ingreso.png"));
+        EXPECT_GT(d.Marco->y(), d.BarrT->geometry().bottom());  // the frame below the title bar
         d.Operación(1);
         EXPECT_EQ(d.Resultado().toLongLong(),
                   Número("SELECT IdProducto FROM Productos WHERE CódigoProducto = 'T60'"));

@@ -4,8 +4,10 @@
 // reported, the further-settings panel toggles, and a picture of the screen.
 #include "vendora/touch/sub_configurar_cuadricula.h"
 
+#include "baseria/formularios/llenar_formularios.h"
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/formularios/modal.h"
+#include "telarin/barras/barrt.h"
 #include "comun/conexion_compartida.h"
 #include "plataforma/configuracion.h"
 #include "plataforma/dialogos.h"
@@ -139,8 +141,11 @@ TEST_F(TouchAjustes, ImagenDeLaPantalla) {
     Guardar("Color_Mesas", "14215660");
     Guardar("SalonInicial", "1");
     SubConfigurarCuadricula f;
+    baseria::OrganizarSubFormulario(f);  // as the screen opens
+    f.FrmPresentacion->raise();
     f.Cargar();
     f.show();
+    EXPECT_GT(f.Marco->y(), f.BarrT->geometry().bottom());  // the frame below the title bar
     const QImage img = f.grab().toImage();
     EXPECT_TRUE(img.save(QDir(QCoreApplication::applicationDirPath()).filePath("touch_configuracion.png")));
     // The swatch shows its colour.

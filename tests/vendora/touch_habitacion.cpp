@@ -3,6 +3,7 @@
 // edit that asks for a save before the check-out, the check-out at the server's
 // time, two workstations checking in one room, a stay closed elsewhere, and a
 // picture of the block.
+#include "fotos_prueba.h"
 #include "vendora/touch/bloque_habitacion.h"
 #include "vendora/touch/factura_punto.h"
 
@@ -191,6 +192,7 @@ TEST_P(TouchHabitacion, ImagenDelBloque) {
     EXPECT_EQ(f.Habitacion()->MsHuespedes->CantidadRegistros(), 2);
     const QImage img = f.grab().toImage();
     EXPECT_TRUE(img.save(QDir(QCoreApplication::applicationDirPath()).filePath("touch_habitacion.png")));
+    EXPECT_EQ(pruebas_vendora::TítulosGridCortados(f.Habitacion()->MsHuespedes->Columnas()), QStringList());
     // The check-out button lies inside the panel, not under its edge.
     const QRect boton = f.Habitacion()->Cmd[1]->geometry().translated(f.Habitacion()->pos());
     EXPECT_TRUE(f.rect().contains(boton)) << boton.x() << "," << boton.y() << " " << boton.width() << "x" << boton.height();

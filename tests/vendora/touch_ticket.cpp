@@ -383,6 +383,8 @@ TEST_P(TouchTicket, ImagenDelTicketYDelSubMenu) {
         EXPECT_EQ(img.pixelColor(franja.right() - 4, y), relleno) << y;
     f.MostrarMenu();
     EXPECT_TRUE(f.grab().save(QDir(QCoreApplication::applicationDirPath()).filePath("touch_ticket_submenu.png")));
+    // The open sub-menu hides the command bar whole, no edge of it left below.
+    EXPECT_TRUE(f.SubMenu()->geometry().contains(f.Comandos()->geometry()));
     QSignalSpy funciones(&f, &FacturaPunto::Funciones);
     f.PresionarSubMenu(17);
     ASSERT_EQ(funciones.count(), 1);

@@ -9,6 +9,7 @@
 #include "telarin/grid/celdas_grid.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
+#include "telarin/titulos/titulos_columnas.h"
 #include "vendora/inicio.h"
 #include "vendora/pagos/registro_pagos.h"
 #include "vendora/touch/llenar_cuentas.h"
@@ -16,9 +17,14 @@
 #include "vendora/ventas/venta_tecnologia.h"
 #include "vendora/ventas/ventas_directas.h"
 
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+
+#include <vector>
 
 using namespace pruebas_ventas;
 using vendora::ventas::P_Venta_Tecnología;
@@ -38,6 +44,34 @@ protected:
     QString Texto(const char* sql, const plataforma::Valores& v = {}) {
         plataforma::Registros r = c_->Consultar(QString::fromUtf8(sql), v);
         return r.Fin() || r.Campo(0).EsNulo() ? QString() : r.Campo(0).TextoInvariante();
+    }
+    // A widget's rectangle in the screen's coordinates.
+    static QRect EnPantalla(QWidget& pantalla, const QWidget* w) {
+        return QRect(w->mapTo(&pantalla, QPoint(0, 0)), w->size());
+    }
+    // Header captions show whole and stand clear of the date and of the other
+    // boxes; the search caption stands clear of the command box.
+    static void EncabezadoLegible(P_VentasDirectas& p) {
+        std::vector<const QWidget*> cajas;
+        for (int i = 0; i < 5; ++i) {
+            const QLabel* l = p.LblCampo(i);
+            EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->width()) << i << " " << p.width();
+            cajas.push_back(l);
+        }
+        for (int i : {1, 3, 4, 9, 12, 13, 14}) cajas.push_back(p.Txt(i));
+        for (std::size_t i = 0; i < cajas.size(); ++i)
+            for (std::size_t j = i + 1; j < cajas.size(); ++j)
+                if (cajas[i]->isVisibleTo(&p) && cajas[j]->isVisibleTo(&p))
+                    EXPECT_FALSE(EnPantalla(p, cajas[i]).intersects(EnPantalla(p, cajas[j])))
+                        << i << " " << j << " " << p.width();
+        EXPECT_FALSE(EnPantalla(p, p.LblBuscar()).intersects(EnPantalla(p, p.TxtComandos())));
+        // Every column of the lines shows, the last title within the grid.
+        EXPECT_FALSE(p.MS()->MS()->horizontalScrollBar()->isVisible()) << p.width();
+        EXPECT_LE(p.MS()->Columnas().back()->geometry().right(), p.MS()->width()) << p.width();
+        for (int i = 0; i < 5; ++i)
+            EXPECT_LE(QFontMetrics(p.LblBuscar()->font()).horizontalAdvance(p.OptBuscar(i)->text()),
+                      p.LblBuscar()->width())
+                << i;
     }
     void Foto(QWidget& w, const char* nombre) {
         const QImage img = w.grab().toImage();
@@ -234,6 +268,7 @@ TEST_P(Ventas, LasCuentasEstacionanRetomanYCierranLaVenta) {
     EXPECT_EQ(p.IdDocumento(), QString::number(segunda));
     EXPECT_EQ(p.CuentaAbierta(), 9);
     Foto(p, "ventas_directas_cuentas.png");
+    EncabezadoLegible(p);
     BotonesConDibujo(p);
     // Parked sales carry no label: the account's number stands in for it.
     EXPECT_EQ(p.BotonCuenta(5)->Caption(), "C5:$ 9.000");
@@ -423,6 +458,7 @@ TEST_P(Ventas, PantallasConVentaBusquedaYFunciones) {
     Escribir(p, "201*3");
     p.show();
     Foto(p, "ventas_directas_venta.png");
+    EncabezadoLegible(p);
     p.Tecla(113);  // F2: by name
     EXPECT_EQ(p.ModoBúsqueda(), 1);
     p.TxtComandos()->setText(QStringLiteral("PA"));

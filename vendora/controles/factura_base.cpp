@@ -245,7 +245,10 @@ void FacturaBase::CrearCampos() {
 
 void FacturaBase::AplicarTema() {
     AplicarTemaFondo(ptrEncabezado_, 0);
+    // Every caption on the header takes the header's letter colour: one left in
+    // the default black vanishes on a dark header.
     for (QLabel* l : lblTítulo_) AplicarTemaLetra(l, 0);
+    for (QLabel* l : {lblFactura_, lblNo_, lblCampo_[0], lblCampo_[1], lblCampo_[2]}) AplicarTemaLetra(l, 0);
     bool ok = false;
     const qint64 fondo = plataforma::LeerAjuste(NombreAplicaciónVendora, QStringLiteral("TemasPrograma"),
                                                 QStringLiteral("Fondo"), QString())
@@ -563,14 +566,16 @@ void FacturaBase::Distribuir() {
     lblNo_->setGeometry(xFactura, Y(560), X(500), Y(400));
     lblCódigo_->setGeometry(xFactura + X(500), Y(520), X(2600), Y(480));
     // The row of the customer, the delivery address and the telephone.
-    const int yEtiqueta = Y(1100), yCampo = Y(1320), altoCampo = Y(300);
+    const int yEtiqueta = Y(1060), yCampo = Y(1320), altoCampo = Y(300);
     const int anchoCliente = X(4600), anchoTeléfono = X(2000);
     const int xDirección = X(60) + anchoCliente + X(80);
     const int xTeléfono = w - anchoTeléfono - X(60);
     const int anchoDirección = std::max(0, xTeléfono - X(80) - xDirección);
-    lblCampo_[0]->setGeometry(X(60), yEtiqueta, anchoCliente, Y(220));
-    lblCampo_[1]->setGeometry(xDirección, yEtiqueta, anchoDirección, Y(220));
-    lblCampo_[2]->setGeometry(xTeléfono, yEtiqueta, anchoTeléfono, Y(220));
+    // The captions are as tall as their letters, ending where the boxes begin.
+    const int altoEtiqueta = yCampo - yEtiqueta;
+    lblCampo_[0]->setGeometry(X(60), yEtiqueta, anchoCliente, altoEtiqueta);
+    lblCampo_[1]->setGeometry(xDirección, yEtiqueta, anchoDirección, altoEtiqueta);
+    lblCampo_[2]->setGeometry(xTeléfono, yEtiqueta, anchoTeléfono, altoEtiqueta);
     txt_[3]->setGeometry(X(60), yCampo, anchoCliente, altoCampo);
     txt_[12]->setGeometry(xDirección, yCampo, anchoDirección, altoCampo);
     txt_[9]->setGeometry(xTeléfono, yCampo, anchoTeléfono, altoCampo);

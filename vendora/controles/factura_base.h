@@ -114,6 +114,11 @@ public:
     telarin::TextBox* Txt(int indice) const { return txt_.at(std::size_t(indice)); }
     QLabel* LblCodigo() const { return lblCódigo_; }
     QLabel* LblTitulo(int indice) const { return lblTítulo_.at(std::size_t(indice)); }
+    QLabel* LblFactura() const { return lblFactura_; }
+    QLabel* LblNo() const { return lblNo_; }
+    // Captions of the customer, address and telephone boxes.
+    QLabel* LblCampo(int indice) const { return lblCampo_[indice]; }
+    QWidget* Encabezado() const { return ptrEncabezado_; }
     const QString& UltimosTotales() const { return últimosTotales_; }
     unsigned char SwitchImpresion() const { return imprimir_; }
 

@@ -16,11 +16,14 @@
 #include "vendora/inicio.h"
 
 #include <QDate>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+
+#include <algorithm>
 
 namespace vendora {
 
@@ -284,8 +287,15 @@ SalidasSerialesfrm::SalidasSerialesfrm(QWidget* padre) : SubFormulario(padre) {
     Txt[2]->setToolTip(QStringLiteral("precio de venta del producto en su empaque original"));
     Ms = Tabla(this, {QStringLiteral("Tipo Movimiento"), QStringLiteral("Documento Número"), QStringLiteral("Fecha"),
                       QStringLiteral("Cliente Transacción")});
-    const double anchos[] = {1600, 1500, 1400, 2700};
-    for (int i = 0; i < 4; ++i) Ms->setColumnWidth(i, baseria::PxX(anchos[i]));
+    // Each column at least as wide as its title; the last one takes what is left,
+    // so that the titles show whole and no sideways scroll bar appears.
+    const double anchos[] = {1600, 1500, 1400};
+    const QFontMetrics fm(Ms->horizontalHeader()->font());
+    for (int i = 0; i < 3; ++i) {
+        const QString título = Ms->horizontalHeaderItem(i)->text();
+        Ms->setColumnWidth(i, std::max(baseria::PxX(anchos[i]), fm.horizontalAdvance(título) + 16));
+    }
+    Ms->horizontalHeader()->setStretchLastSection(true);
     baseria::UbicarTwips(Ms, 240, 2700, 7090, 4200);
     connect(TxtComandos, &QLineEdit::returnPressed, this, [this] { BuscarSerial(TxtComandos->text()); });
     baseria::OrganizarSubFormulario(*this);

@@ -158,7 +158,8 @@ BarraPiso::BarraPiso(const std::vector<Botón>& botones, int primeraMesa, QWidge
     cmdOrdenarAut_->setCaption(QStringLiteral("Organizar mesas"));
     cmdOrdenarAut_->setPictureNormal(baseria::ImagenIconoBarra(baseria::IconoBarra::Agregar));
     cmdOrdenarAut_->setPicturePosition(telarin::Boton2014::cbTop);
-    cmdOrdenarAut_->setGeometry(0, PxY(40), PxX(1215), PxY(855));
+    // Shown until the first face, right of the brand box and never over it.
+    cmdOrdenarAut_->setGeometry(PxX(40 + 3720 + 20), PxY(40), PxX(1215), PxY(855));
     connect(cmdOrganizar_, &telarin::Boton2014::Click, this, [this] { emit SalirOrdenar(); });
     connect(cmdOrdenarAut_, &telarin::Boton2014::Click, this, [this] { emit OrdenarAutomaticamente(); });
 
@@ -480,7 +481,6 @@ BarraMeseros::BarraMeseros(QWidget* padre) : BarraPiso(kBotonesMeseros, 6, padre
     lblMesero_->setGeometry(PxX(120), PxY(480), PxX(4500), PxY(300));
     lblMesero_->installEventFilter(this);
     cmdOrganizar_->move(PxX(2520), PxY(40));
-    cmdOrdenarAut_->move(PxX(1200), PxY(40));
     for (int i = 1; i <= 5; ++i) botones_[std::size_t(i)]->show();
 }
 

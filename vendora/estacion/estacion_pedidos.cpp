@@ -1,6 +1,7 @@
 #include "vendora/estacion/estacion_pedidos.h"
 
 #include "baseria/abridores/registro_abridores.h"
+#include "baseria/formularios/sub_formulario.h"
 #include "baseria/sesion/claves.h"
 #include "comun/bdatos_funciones.h"
 #include "comun/conexion_compartida.h"
@@ -29,7 +30,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QRadioButton>
+
+#include <algorithm>
 
 namespace vendora {
 
@@ -287,10 +291,16 @@ void P_Venta_EstacionPedidos::ConstruirListaMeseros() {
             const QString nombre = r.Campo(1).Texto().trimmed();
             if (nombre.size() <= 2) continue;
             fila += 600;
-            auto* cuadro = new QWidget(frmUsuarios_);
-            cuadro->setStyleSheet(QStringLiteral("background: #303030; border: 1px solid #707070;"));
+            // The waiter's square shows a person on a light ground: an empty dark
+            // square on the black list reads as a missing picture.
+            auto* cuadro = new QLabel(frmUsuarios_);
+            cuadro->setStyleSheet(QStringLiteral("background: #E8E8E8; border: 1px solid #707070;"));
             cuadro->setAttribute(Qt::WA_StyledBackground, true);
             cuadro->setGeometry(PxX(columna), PxY(fila), PxX(600), PxY(500));
+            cuadro->setAlignment(Qt::AlignCenter);
+            const int lado = std::max(8, std::min(cuadro->width(), cuadro->height()) - 6);
+            cuadro->setPixmap(QPixmap::fromImage(baseria::ImagenIconoBarra(baseria::IconoBarra::Domiciliario)
+                                                     .scaled(lado, lado, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
             cuadro->setToolTip(nombre);
             cuadro->show();
             auto* o = new QRadioButton(nombre, frmUsuarios_);

@@ -73,6 +73,7 @@ public:
     bool VistaProductos() const;
     int CantidadMeseros() const { return int(opt_.size()); }
     QRadioButton* Opt(int i) const { return opt_.at(std::size_t(i)); }
+    QWidget* CuadroMesero(int i) const { return cmdMesero_.at(std::size_t(i)); }
     int CantidadSalones() const { return int(salones_.size()); }
     PuntoVentaSalones* Salones(int i) const { return salones_.at(std::size_t(i)); }
     telarin::Boton2014* CmdSalon(int i) const { return cmdSalon_.at(std::size_t(i)); }

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace vendora {
 
 using baseria::PxX;
@@ -96,6 +98,8 @@ void Teclado::paintEvent(QPaintEvent*) {
 SubNPersonas::SubNPersonas(QWidget* padre) : DiálogoTáctil(QStringLiteral("PERSONAS"), 3520, 3880, QStringLiteral("Salir"), padre) {
     teclado_ = new Teclado(this);
     teclado_->move(0, BarrT->height());
+    // The form holds the keypad whole, its right and bottom edges included.
+    resize(std::max(width(), teclado_->width()), std::max(height(), BarrT->height() + teclado_->height()));
     lblText_ = new QLabel(QStringLiteral("1"), BarrT);
     QFont f(QStringLiteral("Liberation Sans"));
     f.setPointSize(13);

@@ -28,8 +28,8 @@ using plataforma::Decimal;
 namespace {
 
 const QString kColumnas = QStringLiteral(
-    "CódigoFactura|Código Factura|1100|2|0|1|0|0|1;FechaFactura|Fecha Factura|1100|2|26|1|0|0|1;"
-    "NombreCliente|Cliente|3500|0|0|1|0|0|1;NetoFactura|Neto|1200|1|6|1|0|0|1;MesaNombre|Mesa|1400|0|0|1|0|0|1;"
+    "CódigoFactura|Código Factura|1500|2|0|1|0|0|1;FechaFactura|Fecha Factura|1400|2|26|1|0|0|1;"
+    "NombreCliente|Cliente|2800|0|0|1|0|0|1;NetoFactura|Neto|1200|1|6|1|0|0|1;MesaNombre|Mesa|1400|0|0|1|0|0|1;"
     "FormaPago|Forma Pago|2000|0|0|1|0|0|1;");
 // Numbered invoices only: an open account ("*") is never listed.
 const QString kFuente = QStringLiteral(

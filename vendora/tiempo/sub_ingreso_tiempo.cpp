@@ -1,5 +1,6 @@
 #include "vendora/tiempo/sub_ingreso_tiempo.h"
 
+#include "baseria/formularios/llenar_formularios.h"
 #include "baseria/formularios/modal.h"
 #include "comun/conexion_compartida.h"
 #include "comun/variables.h"
@@ -63,6 +64,8 @@ SubIngresoTiempo::SubIngresoTiempo(QWidget* padre) : SubFormulario(padre) {
     txtHoraSalida_ = caja(5060, 1540, 1100, true);
     marcoOpciones_ = new QWidget(this);
     UbicarTwips(marcoOpciones_, 240, 2100, 6120, 5700);
+    // The frame goes below the title bar, behind the boxes.
+    baseria::OrganizarSubFormulario(*this);
 }
 
 bool SubIngresoTiempo::Preparar(const QString& idRegistro, unsigned char swNuevo) {

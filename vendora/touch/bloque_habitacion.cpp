@@ -129,8 +129,9 @@ BloqueHabitacion::BloqueHabitacion(QWidget* padre) : QWidget(padre) {
     MsHuespedes = new telarin::GridEditable(FrmCliente);
     MsHuespedes->setLockGrid(1);
     MsHuespedes->setConexionTabla(QStringLiteral("HabitacionesHuespedes"));
-    MsHuespedes->GuardarPropiedades(QStringLiteral("IdCliente|IdCliente|6000|0|0|2|ContactosConsulta|IdContacto,Nombre||0|0|0|||2;"
-                                                   "Numero|Numero|200|1|0|0||||0|0|0|||2;"));
+    // The number column is as wide as its title, the guest takes the rest.
+    MsHuespedes->GuardarPropiedades(QStringLiteral("IdCliente|IdCliente|5200|0|0|2|ContactosConsulta|IdContacto,Nombre||0|0|0|||2;"
+                                                   "Numero|Numero|1000|1|0|0||||0|0|0|||2;"));
     FrmCliente->hide();
 }
 

@@ -475,7 +475,9 @@ void FacturaPunto::CambiarTamaño() {
     Ubicar(rellenoTotal_, 0, 20, anchoFranja - 10, altoFranja_ - 30);
     const double altoEtiqueta = 450;
     Ubicar(lblTotal_, 10, (altoFranja_ - altoEtiqueta) / 2 + 20, anchoFranja - 20, altoEtiqueta);
-    const double anchoMenú = anchoFranja + 100, altoMenú = H - 100;
+    // The sub-menu covers the whole ticket, the command bar at its foot included:
+    // a strip of the bar left below it reads as a stray line.
+    const double anchoMenú = anchoFranja + 100, altoMenú = H;
     Ubicar(fondoMenú_, 0, 0, anchoMenú, altoMenú);
     // The sub-menu's buttons in two columns.
     const double margen = 120, hueco = 80;

@@ -441,7 +441,8 @@ void PantallaVentaTeclado::Distribuir() {
     fondo1_->setGeometry(0, yPie, w, Y(600));
     cmdBuscar_->setGeometry(X(60), Y(90), X(1600), Y(420));
     txtComandos_->setGeometry(X(1720), Y(60), std::max(0, w - X(1720) - X(4200)), Y(480));
-    lblBuscar_->setGeometry(w - X(4400), Y(120), X(4300), Y(360));
+    // The search caption starts right of the command box, never over it.
+    lblBuscar_->setGeometry(w - X(4140), Y(120), X(4080), Y(360));
     const int yTotales = yPie + Y(650);
     const int n = int(totales_.size());
     const int ancho = n ? (w - X(120)) / n : 0;

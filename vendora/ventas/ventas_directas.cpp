@@ -35,6 +35,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace vendora::ventas {
 
 using plataforma::Decimal;
@@ -53,6 +55,9 @@ const QString kColumnas = QStringLiteral(
     "Cantidad|Cant|900|1|4|0||||0|0|0||;PrecioUnidad|Precio Unidad|1300|1|6|0||||0|0|0||;"
     "Descuento|Desc|600|1|11|0||||0|1|0||;%|Sub Total|1300|1|6|0||||0|1|0||;%|I.V.A.|1100|1|1|0||||0|1|0||;"
     "%|Total|1300|1|6|0||||0|1|0||;%|Descuento|1200|1|2|0||||0|1|0||;");
+
+// The widths of the columns above, in twips.
+constexpr int kAnchoColumnas = 500 + 4700 + 900 + 1300 + 600 + 1300 + 1100 + 1300 + 1200;
 
 const char* kLinks[9] = {"Cambiar de tema", "Crear compra", "Pagar a proveedor o egreso", "Pago de clientes",
                          "Ingreso de mercancia", "Salida de mercancia", "Cambiar la base del día",
@@ -560,12 +565,17 @@ void P_VentasDirectas::Distribuir() {
     if (!ptrCuentas_) return;
     const auto X = [](double t) { return TwipsAPíxelesX(t); };
     const auto Y = [](double t) { return TwipsAPíxelesY(t); };
-    // The account column stands at the right of the lines.
-    const int anchoCuentas = X(2600);
+    // The account column stands at the right of the lines. On a narrow screen it
+    // gives up width (down to 2000 twips) so that every column of the lines
+    // shows without a sideways scroll.
     const QRect m = marco_->geometry();
+    const int anchoLíneas = X(kAnchoColumnas + 300);  // the columns, the border and a scroll bar
+    const int anchoCuentas = std::clamp(m.width() - X(60) - anchoLíneas, X(2000), X(2600));
     marco_->setGeometry(m.x(), m.y(), std::max(0, m.width() - anchoCuentas - X(60)), m.height());
     for (GridEditable* g : {ms_, msBuscar_, msFacturas_}) g->setGeometry(0, 0, marco_->width(), marco_->height());
     ptrCuentas_->setGeometry(width() - anchoCuentas - X(30), m.y(), anchoCuentas, m.height());
+    if (auto* t = ptrCuentas_->findChild<QLabel*>(QStringLiteral("LblTítuloCuentas")))
+        t->setGeometry(0, 2, anchoCuentas, Y(300));
     const int alto = std::max(Y(200), (m.height() - Y(340)) / 16);
     for (int i = 0; i < 16; ++i)
         cmdPendientes_[std::size_t(i)]->setGeometry(X(60), Y(320) + i * alto, anchoCuentas - X(120), alto - Y(20));
@@ -579,8 +589,10 @@ void P_VentasDirectas::Distribuir() {
         lblCampos_[std::size_t(k)]->setGeometry(X(60) + k * col, y0, col - X(60), Y(220));
         txt_[std::size_t(cajas[k])]->setGeometry(X(60) + k * col, y1, col - X(60), alto1);
     }
-    lblCampos_[4]->setGeometry(w - X(3500), Y(900) - Y(60), X(700), Y(220));
-    txt_[1]->setGeometry(w - X(2800), Y(880) - Y(80), X(2700), Y(300));
+    // The date stands on the row of the discount and withholding switches, at
+    // the right: over the last column it would run into that column's caption.
+    lblCampos_[4]->setGeometry(w - X(3500), Y(1560) + Y(40), X(640), Y(220));
+    txt_[1]->setGeometry(w - X(2800), Y(1560), X(2700), Y(300));
     txt_[14]->setGeometry(X(60), Y(1560), X(2200), Y(300));
     txt_[4]->setGeometry(X(2400), Y(1560), X(2200), Y(300));
 }

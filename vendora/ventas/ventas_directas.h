@@ -54,6 +54,8 @@ public:
     QString InfCuentas() const { return infCuentas_; }
     QWidget* FondoFunciones() const { return fondo2_; }
     QWidget* PtrCuentas() const { return ptrCuentas_; }
+    // Captions of the header boxes: customer, telephone, address, delivered by, date.
+    QLabel* LblCampo(int i) const { return lblCampos_.at(std::size_t(i)); }
     // The options read at opening.
     void FijarOpcionesDescuento(int sw, plataforma::Decimal tasa, plataforma::Decimal umbral);
 
