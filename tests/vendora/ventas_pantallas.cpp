@@ -59,11 +59,14 @@ protected:
             cajas.push_back(l);
         }
         for (int i : {1, 3, 4, 9, 12, 13, 14}) cajas.push_back(p.Txt(i));
-        for (std::size_t i = 0; i < cajas.size(); ++i)
-            for (std::size_t j = i + 1; j < cajas.size(); ++j)
-                if (cajas[i]->isVisibleTo(&p) && cajas[j]->isVisibleTo(&p))
+        for (std::size_t i = 0; i < cajas.size(); ++i) {
+            for (std::size_t j = i + 1; j < cajas.size(); ++j) {
+                if (cajas[i]->isVisibleTo(&p) && cajas[j]->isVisibleTo(&p)) {
                     EXPECT_FALSE(EnPantalla(p, cajas[i]).intersects(EnPantalla(p, cajas[j])))
                         << i << " " << j << " " << p.width();
+                }
+            }
+        }
         EXPECT_FALSE(EnPantalla(p, p.LblBuscar()).intersects(EnPantalla(p, p.TxtComandos())));
         // Every column of the lines shows, the last title within the grid.
         EXPECT_FALSE(p.MS()->MS()->horizontalScrollBar()->isVisible()) << p.width();
