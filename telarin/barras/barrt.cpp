@@ -11,7 +11,10 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
+
 
 namespace telarin {
 
@@ -23,6 +26,21 @@ constexpr double kAltoMarco = 405;
 constexpr lustrin::ColorOle kColorDiseño = 0x0023E937;
 constexpr lustrin::ColorOle kColorMarco = 0x00C0C0C0;
 constexpr lustrin::ColorOle kTextoTítulo = 0x8000000E;
+
+// Relative luminance of an sRGB colour (0 black, 1 white).
+double Luminancia(const QColor& c) {
+    const auto lineal = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lineal(c.redF()) + 0.7152 * lineal(c.greenF()) + 0.0722 * lineal(c.blueF());
+}
+
+// The title's letters: the highlight text colour, unless the bar is so light
+// that they would not read on it (a contrast under 2.5), then near-black.
+QColor LetraTítuloSobre(const QColor& barra) {
+    const QColor letra = lustrin::ColorQt(kTextoTítulo);
+    const double a = Luminancia(letra), b = Luminancia(barra);
+    const double contraste = (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+    return contraste >= 2.5 ? letra : QColor(0x20, 0x20, 0x20);
+}
 
 // The theme's font size; a value that is not a number gives 8.
 double TamañoLetraTema() {
@@ -229,6 +247,9 @@ void BarrT::AplicarColor(lustrin::ColorOle color) {
     pl.setColor(QPalette::Window, lustrin::ColorQt(color));
     setPalette(pl);
     setAutoFillBackground(true);
+    QPalette pt = lblTítulo_->palette();
+    pt.setColor(QPalette::WindowText, LetraTítuloSobre(lustrin::ColorQt(color)));
+    lblTítulo_->setPalette(pt);
     for (Boton2014* b : botones_) b->CambioAmbiente();
     update();
 }

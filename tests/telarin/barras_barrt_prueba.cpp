@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <stdexcept>
 
 using namespace telarin;
@@ -139,6 +140,33 @@ TEST_F(BarraTítulo, ElTemaTomaElColorDeLaConfiguraciónYRechazaLoQueNoEsByte) {
     EXPECT_EQ(barra_->BackColor(), 255u);
     EXPECT_THROW(barra_->setTema(QStringLiteral("abc")), std::invalid_argument);
     EXPECT_THROW(barra_->setTema(QStringLiteral("256")), std::invalid_argument);
+}
+
+// The title's white letters stay on dark bars; on a light bar (the design's
+// bright green, the classic theme's silver, white) they turn dark, so the title
+// reads.
+TEST_F(BarraTítulo, ElTítuloSeLeeSobreElColorDeLaBarra) {
+    struct Caso {
+        const char* color;  // the theme's bar colour, as stored (BGR number)
+        bool letraBlanca;
+    } casos[] = {{"2353463", false}, {"12632256", false}, {"8388608", true}, {"32768", true}, {"16777215", false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.color);
+        GuardarAjusteTema(QStringLiteral("FondoTitulosGrid"), QString::fromLatin1(c.color));
+        barra_->setTema(QStringLiteral("1"));
+        barra_->setTítulo(QStringLiteral("PUNTO DE VENTA"));
+        const QColor letra = barra_->LblTítulo()->palette().color(QPalette::WindowText);
+        EXPECT_EQ(letra.lightness() > 200, c.letraBlanca) << letra.name().toStdString();
+        const QImage img = barra_->grab().toImage();
+        // Some pixel of the title's letters differs clearly from the bar.
+        const QRect r = barra_->LblTítulo()->geometry();
+        const QColor fondo = img.pixelColor(2, 2);
+        int distintos = 0;
+        for (int y = r.top(); y <= r.bottom() && y < img.height(); ++y)
+            for (int x = r.left(); x <= r.right() && x < img.width(); ++x)
+                distintos += std::abs(qGray(img.pixel(x, y)) - qGray(fondo.rgb())) > 90;
+        EXPECT_GT(distintos, 20);
+    }
 }
 
 TEST_F(BarraTítulo, LasPropiedadesVanYVuelven) {
