@@ -613,7 +613,7 @@ void SuperGrid::LlenarDatos() {
     bool par = false;
     for (int r = 0; r < n; ++r) {
         par = !par;
-        const plataforma::Valores& fila = filas_.Filas()[std::size_t(visibles_[std::size_t(r)])];
+        const auto fila = filas_.Filas()[std::size_t(visibles_[std::size_t(r)])];
         QColor fondo;
         {
             const QString valor = coloreo.campo >= 0 ? fila[std::size_t(coloreo.campo)].Texto() : QString();
