@@ -140,6 +140,7 @@ struct Preparada {
     QStringList nombres;
     std::vector<Declarado> declarados;
     std::size_t filas = 0;  // rows it gave the last time it ran
+    bool cambiaEsquema = false;  // never kept: prepared anew every time
 };
 
 // Scalar functions of the database, called from SQL text.
@@ -282,14 +283,16 @@ protected:
     }
 
     long long EjecutarMotor(const QString& sql, const Valores& valores) override {
+        bool cambiaEsquema;
         {
             EnUso s(*this, sql, valores);
+            cambiaEsquema = s.p.cambiaEsquema;
             int rc;
             while ((rc = sqlite3_step(s.p.st)) == SQLITE_ROW) {
             }
             if (rc != SQLITE_DONE) Lanzar(db_, rc);
         }
-        if (CambiaEsquema(sql)) caché_.Vaciar();
+        if (cambiaEsquema) caché_.Vaciar();
         return sqlite3_changes64(db_);
     }
 
@@ -371,7 +374,7 @@ private:
             if (!p.st) return;
             sqlite3_reset(p.st);
             sqlite3_clear_bindings(p.st);
-            if (CambiaEsquema(sql))
+            if (p.cambiaEsquema)
                 sqlite3_finalize(p.st);
             else
                 c.caché_.Devolver(sql, std::move(p));
@@ -405,6 +408,7 @@ private:
             }
         }
         LeerColumnas(p);
+        p.cambiaEsquema = CambiaEsquema(sql);
         return p;
     }
 
