@@ -3,7 +3,7 @@
 #include "basedatos/esquema.h"
 #include "plataforma/procedimientos.h"
 
-#include <QRegularExpression>
+#include <QHash>
 #include <map>
 
 namespace basedatos {
@@ -127,7 +127,24 @@ bool EsSentencia(const QString& p) {
 
 }  // namespace
 
+namespace {
+ClaseConsulta Clasificar(const QString& sql);
+}  // namespace
+
 ClaseConsulta ClasificarConsulta(const QString& sql) {
+    // The same texts come again and again (every look-up of a screen): each
+    // thread keeps what it found for the last texts it read.
+    constexpr int kTextosRecordados = 256;
+    thread_local QHash<QString, ClaseConsulta> recordadas;
+    if (auto it = recordadas.constFind(sql); it != recordadas.constEnd()) return *it;
+    const ClaseConsulta clase = Clasificar(sql);
+    if (recordadas.size() >= kTextosRecordados) recordadas.clear();
+    recordadas.insert(sql, clase);
+    return clase;
+}
+
+namespace {
+ClaseConsulta Clasificar(const QString& sql) {
     bool equilibrada = true;
     std::vector<Palabra> palabras = Palabras(sql, equilibrada);
     std::size_t fin = 0;
@@ -161,6 +178,7 @@ ClaseConsulta ClasificarConsulta(const QString& sql) {
     }
     return ClaseConsulta::NoEsSelect;
 }
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // Types as sp_columns reports them.
@@ -297,15 +315,24 @@ ResultadoProcedimiento sp_columns(Conexión& c, const Parámetros& p) {
     return r;
 }
 
+// The number of a positional parameter's name ("p1", "@P2", ...); -1 for any other name.
+int NúmeroPosicional(const QString& nombre) {
+    int i = nombre.startsWith(u'@') ? 1 : 0;
+    if (i >= nombre.size() || (nombre[i] != u'p' && nombre[i] != u'P')) return -1;
+    ++i;
+    if (i >= nombre.size()) return -1;
+    for (int k = i; k < nombre.size(); ++k)
+        if (!nombre[k].isDigit()) return -1;
+    return QStringView(nombre).mid(i).toInt();
+}
+
 // The values of the caller's "?" marks: parameters p1, p2, ... in order.
 Valores ValoresPosicionales(const Parámetros& p) {
-    static const QRegularExpression nombre(QStringLiteral("^@?p(\\d+)$"), QRegularExpression::CaseInsensitiveOption);
     std::map<int, Valor> porNúmero;
-    for (const plataforma::Parámetro& x : p) {
-        QRegularExpressionMatch m = nombre.match(x.nombre);
-        if (m.hasMatch()) porNúmero[m.captured(1).toInt()] = x.valor;
-    }
+    for (const plataforma::Parámetro& x : p)
+        if (const int número = NúmeroPosicional(x.nombre); número >= 0) porNúmero[número] = x.valor;
     Valores valores;
+    valores.reserve(porNúmero.size());
     int esperado = 1;
     for (const auto& [número, valor] : porNúmero) {
         if (número != esperado) Rechazar(QStringLiteral("Falta el valor p%1 de la consulta").arg(esperado));

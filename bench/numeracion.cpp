@@ -1,7 +1,10 @@
 // Creating and numbering a sales invoice header with 2,000 and with 50,000
 // invoices already in the table, on both engines: the time must not grow with the
 // table. And eight workstations creating 500 invoices each at once: every creation
-// succeeds, the numbers are distinct and without gaps. PostgreSQL runs when
+// succeeds, the numbers are distinct and without gaps. Beside them, the floor a
+// creation cannot go under: a bare loop committing one one-row INSERT per
+// transaction, with the same durability (SQLite in WAL with synchronous = FULL:
+// one write to disk per commit). PostgreSQL runs when
 // ORBELIA_PG_HOST (and ORBELIA_PG_PORT, ORBELIA_PG_USER) name a server; its
 // benchmark databases are created and dropped here.
 #include "basedatos/basedatos.h"
@@ -14,6 +17,9 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <cstdio>
@@ -96,6 +102,58 @@ void CrearFactura(benchmark::State& estado, std::shared_ptr<Conexión> c) {
     }
 }
 
+// The floor: one transaction holding one one-row INSERT, committed, on bare
+// sqlite3 with the settings the engine uses (WAL, synchronous = FULL).
+void CommitDesnudoSQLite(benchmark::State& estado, const QTemporaryDir* carpeta) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(carpeta->filePath(QStringLiteral("desnudo.db")).toUtf8().constData(), &db,
+                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; "
+                     "CREATE TABLE IF NOT EXISTS Filas (Id INTEGER PRIMARY KEY, Texto TEXT)",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt *comenzar = nullptr, *insertar = nullptr, *confirmar = nullptr;
+    sqlite3_prepare_v2(db, "BEGIN IMMEDIATE", -1, &comenzar, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO Filas (Texto) VALUES ('FA0100000001')", -1, &insertar, nullptr);
+    sqlite3_prepare_v2(db, "COMMIT", -1, &confirmar, nullptr);
+    for (auto _ : estado) {
+        bool bien = sqlite3_step(comenzar) == SQLITE_DONE && sqlite3_step(insertar) == SQLITE_DONE &&
+                    sqlite3_step(confirmar) == SQLITE_DONE;
+        sqlite3_reset(comenzar);
+        sqlite3_reset(insertar);
+        sqlite3_reset(confirmar);
+        if (!bien) {
+            estado.SkipWithError(sqlite3_errmsg(db));
+            break;
+        }
+    }
+    sqlite3_finalize(comenzar);
+    sqlite3_finalize(insertar);
+    sqlite3_finalize(confirmar);
+    sqlite3_close_v2(db);
+}
+
+// The same on bare libpq: one INSERT in its own transaction (autocommit).
+void CommitDesnudoPostgreSQL(benchmark::State& estado, QString base) {
+    plataforma::DatosConexión d = DatosPostgreSQL(base);
+    QByteArray host = d.servidor.toUtf8(), nombre = d.baseDatos.toUtf8(), usuario = d.usuario.toUtf8(),
+               puerto = QByteArray::number(d.puerto);
+    const char* claves[] = {"host", "dbname", "user", d.puerto > 0 ? "port" : nullptr, nullptr};
+    const char* valores[] = {host.constData(), nombre.constData(), usuario.constData(), puerto.constData(), nullptr};
+    PGconn* pg = PQconnectdbParams(claves, valores, 0);
+    PQclear(PQexec(pg, "CREATE TABLE IF NOT EXISTS FilasDesnudas (Id bigserial PRIMARY KEY, Texto text)"));
+    PQclear(PQprepare(pg, "insertar", "INSERT INTO FilasDesnudas (Texto) VALUES ('FA0100000001')", 0, nullptr));
+    for (auto _ : estado) {
+        PGresult* r = PQexecPrepared(pg, "insertar", 0, nullptr, nullptr, nullptr, 0);
+        const bool bien = PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+        if (!bien) {
+            estado.SkipWithError(PQerrorMessage(pg));
+            break;
+        }
+    }
+    PQfinish(pg);
+}
+
 // Eight workstations at once, each on its own connection.
 void OchoPuestos(benchmark::State& estado, bool postgresql, const QTemporaryDir* carpeta) {
     for (auto _ : estado) {
@@ -163,6 +221,11 @@ int main(int argc, char** argv) {
     if (!HayPostgreSQL()) std::fprintf(stderr, "PostgreSQL no disponible (ORBELIA_PG_HOST sin fijar): sólo SQLite.\n");
     for (auto& [nombre, c] : bases)
         benchmark::RegisterBenchmark(nombre.toStdString().c_str(), CrearFactura, c)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("CommitDesnudo/sqlite", CommitDesnudoSQLite, &carpeta)->Unit(benchmark::kMillisecond);
+    if (HayPostgreSQL())
+        benchmark::RegisterBenchmark("CommitDesnudo/postgresql", CommitDesnudoPostgreSQL,
+                                     NombrePostgreSQL(QStringLiteral("f2000")))
+            ->Unit(benchmark::kMillisecond);
     for (bool pg : {false, true}) {
         if (pg && !HayPostgreSQL()) continue;
         benchmark::RegisterBenchmark(pg ? "OchoPuestos_x500/postgresql" : "OchoPuestos_x500/sqlite", OchoPuestos, pg,

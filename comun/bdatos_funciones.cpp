@@ -58,13 +58,25 @@ QString MayorNumérico(const QString& tabla, const QString& campo, const QString
 
 }  // namespace
 
+namespace {
+// "p1", "p2", ...: the names of a query's values, the first ones written once.
+QString NombrePosicional(std::size_t n) {
+    static const std::vector<QString> primeros = [] {
+        std::vector<QString> v;
+        for (int i = 0; i <= 16; ++i) v.push_back(QStringLiteral("p%1").arg(i));
+        return v;
+    }();
+    return n < primeros.size() ? primeros[n] : QStringLiteral("p%1").arg(n);
+}
+}  // namespace
+
 Registros LLenarRegistros(const QString& consulta, const Valores& valores) {
     try {
         plataforma::Parámetros parámetros;
         parámetros.reserve(valores.size() + 1);
         parámetros.push_back({QStringLiteral("Prueba"), Valor(consulta)});
         for (std::size_t i = 0; i < valores.size(); ++i)
-            parámetros.push_back({QStringLiteral("p%1").arg(i + 1), valores[i]});
+            parámetros.push_back({NombrePosicional(i + 1), valores[i]});
         auto c = ConexiónCompartida();
         // Before login the stand-in answers nothing, and that is no error to show.
         if (!c->Abierta()) return Registros();

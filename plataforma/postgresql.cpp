@@ -75,7 +75,7 @@ Valor LeerValor(const PGresult* r, int fila, int col, Oid tipo) {
         unsigned char* b = PQunescapeBytea(reinterpret_cast<const unsigned char*>(p), &largo);
         QByteArray datos(reinterpret_cast<const char*>(b), qsizetype(largo));
         PQfreemem(b);
-        return Valor(datos);
+        return Valor(std::move(datos));
     }
     default: return Valor(QString::fromUtf8(p, n));
     }
@@ -158,15 +158,11 @@ protected:
     }
 
     static Registros Leer(const PGresult* r, QStringList nombres, const std::vector<Oid>& tipos) {
-        const int columnas = PQnfields(r), filas = PQntuples(r);
-        std::vector<Valores> datos;
-        datos.reserve(std::size_t(filas));
-        for (int f = 0; f < filas; ++f) {
-            Valores& fila = datos.emplace_back();
-            fila.reserve(std::size_t(columnas));
-            for (int c = 0; c < columnas; ++c) fila.push_back(LeerValor(r, f, c, tipos[std::size_t(c)]));
-        }
-        return Registros(std::move(nombres), std::move(datos));
+        const int columnas = PQnfields(r), filas = columnas == 0 ? 0 : PQntuples(r);
+        std::vector<Valor> datos = Registros::ArregloValores(std::size_t(filas) * std::size_t(columnas));
+        for (int f = 0; f < filas; ++f)
+            for (int c = 0; c < columnas; ++c) datos.push_back(LeerValor(r, f, c, tipos[std::size_t(c)]));
+        return Registros::DesdeValores(std::move(nombres), std::move(datos));
     }
 
     long long EjecutarMotor(const QString& sql, const Valores& valores) override {

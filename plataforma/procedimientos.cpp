@@ -3,10 +3,15 @@
 #include <QHash>
 #include <QReadWriteLock>
 
+#include <atomic>
+
 namespace plataforma {
 
 namespace {
 QReadWriteLock g_lock;
+// Changes at every registration: what a thread remembers of the table is valid
+// while it holds the same value.
+std::atomic<quint64> g_generación{0};
 QHash<QString, Procedimiento>& Tabla() {
     static QHash<QString, Procedimiento> tabla;
     return tabla;
@@ -84,12 +89,36 @@ void RegistrarProcedimiento(const QString& nombre, const QStringList& parámetro
                             bool sóloLectura) {
     QWriteLocker l(&g_lock);
     Tabla().insert(Clave(nombre), Procedimiento{nombre, parámetros, std::move(cuerpo), sóloLectura});
+    ++g_generación;
 }
 
 const Procedimiento* BuscarProcedimiento(const QString& nombre) {
-    QReadLocker l(&g_lock);
-    auto it = Tabla().constFind(Clave(nombre));
-    return it == Tabla().constEnd() ? nullptr : &it.value();
+    // The same names come again and again (every query names its procedure, or
+    // starts with a word that names none): each thread remembers what the last
+    // names it looked up gave, so that a repeated name costs one look-up and no
+    // folding of its case.
+    struct Recordados {
+        quint64 generación = ~quint64(0);
+        QHash<QString, const Procedimiento*> nombres;
+    };
+    constexpr int kNombresRecordados = 256;
+    thread_local Recordados recordados;
+    const quint64 generación = g_generación.load(std::memory_order_acquire);
+    if (recordados.generación != generación) {
+        recordados.nombres.clear();
+        recordados.generación = generación;
+    } else if (auto it = recordados.nombres.constFind(nombre); it != recordados.nombres.constEnd()) {
+        return *it;
+    }
+    const Procedimiento* p = nullptr;
+    {
+        QReadLocker l(&g_lock);
+        auto it = Tabla().constFind(Clave(nombre));
+        if (it != Tabla().constEnd()) p = &it.value();
+    }
+    if (recordados.nombres.size() >= kNombresRecordados) recordados.nombres.clear();
+    recordados.nombres.insert(nombre, p);
+    return p;
 }
 
 std::optional<LlamadaProcedimiento> ReconocerLlamada(const QString& sql, const Valores& valores) {

@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -24,6 +25,8 @@ class ConexiónSQLite;
 
 // Prepared statements kept per connection.
 constexpr int kSentenciasEnCaché = 48;
+// At most this many values are reserved ahead for a result.
+constexpr std::size_t kValoresReservados = 1 << 16;
 
 [[noreturn]] void Lanzar(sqlite3* db, int código, const QString& contexto = QString()) {
     QString mensaje = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(código));
@@ -90,7 +93,7 @@ Valor LeerValor(sqlite3_stmt* st, int i, Declarado d) {
         } else if (d == Declarado::Decimal) {
             if (auto dec = Decimal::Leer(texto)) return Valor(*dec);
         }
-        return Valor(texto);
+        return Valor(std::move(texto));
     }
     }
 }
@@ -136,6 +139,8 @@ struct Preparada {
     sqlite3_stmt* st = nullptr;
     QStringList nombres;
     std::vector<Declarado> declarados;
+    std::size_t filas = 0;  // rows it gave the last time it ran
+    bool cambiaEsquema = false;  // never kept: prepared anew every time
 };
 
 // Scalar functions of the database, called from SQL text.
@@ -256,34 +261,38 @@ public:
 protected:
     Registros ConsultarMotor(const QString& sql, const Valores& valores) override {
         EnUso s(*this, sql, valores);
-        int columnas = int(s.p.declarados.size());
-        std::vector<Valores> filas;
+        std::size_t columnas = s.p.declarados.size();
+        // As many rows as the statement gave last time, bounded: one allocation
+        // for a statement that answers about as much as before.
+        std::vector<Valor> datos = Registros::ArregloValores(
+            std::min<std::size_t>(std::max<std::size_t>(s.p.filas, 1) * columnas, kValoresReservados));
         for (bool primera = true;; primera = false) {
             int rc = sqlite3_step(s.p.st);
             // A kept statement is compiled again when the schema changed (on
             // another connection too): its columns are read again with it.
             if (primera && sqlite3_stmt_status(s.p.st, SQLITE_STMTSTATUS_REPREPARE, 1) > 0) {
                 LeerColumnas(s.p);
-                columnas = int(s.p.declarados.size());
+                columnas = s.p.declarados.size();
             }
             if (rc == SQLITE_DONE) break;
             if (rc != SQLITE_ROW) Lanzar(db_, rc);
-            Valores& fila = filas.emplace_back();
-            fila.reserve(std::size_t(columnas));
-            for (int i = 0; i < columnas; ++i) fila.push_back(LeerValor(s.p.st, i, s.p.declarados[std::size_t(i)]));
+            for (std::size_t i = 0; i < columnas; ++i) datos.push_back(LeerValor(s.p.st, int(i), s.p.declarados[i]));
         }
-        return Registros(s.p.nombres, std::move(filas));
+        s.p.filas = columnas == 0 ? 0 : datos.size() / columnas;
+        return Registros::DesdeValores(s.p.nombres, std::move(datos));
     }
 
     long long EjecutarMotor(const QString& sql, const Valores& valores) override {
+        bool cambiaEsquema;
         {
             EnUso s(*this, sql, valores);
+            cambiaEsquema = s.p.cambiaEsquema;
             int rc;
             while ((rc = sqlite3_step(s.p.st)) == SQLITE_ROW) {
             }
             if (rc != SQLITE_DONE) Lanzar(db_, rc);
         }
-        if (CambiaEsquema(sql)) caché_.Vaciar();
+        if (cambiaEsquema) caché_.Vaciar();
         return sqlite3_changes64(db_);
     }
 
@@ -365,7 +374,7 @@ private:
             if (!p.st) return;
             sqlite3_reset(p.st);
             sqlite3_clear_bindings(p.st);
-            if (CambiaEsquema(sql))
+            if (p.cambiaEsquema)
                 sqlite3_finalize(p.st);
             else
                 c.caché_.Devolver(sql, std::move(p));
@@ -399,6 +408,7 @@ private:
             }
         }
         LeerColumnas(p);
+        p.cambiaEsquema = CambiaEsquema(sql);
         return p;
     }
 

@@ -21,6 +21,7 @@ public:
     Valor() = default;
     static Valor Nulo() { Valor v; v.dato_ = NuloT{}; return v; }
     Valor(const QString& t) : dato_(t) {}
+    Valor(QString&& t) : dato_(std::move(t)) {}
     Valor(const char* t) : dato_(QString::fromUtf8(t)) {}
     Valor(int n) : dato_(static_cast<long long>(n)) {}
     Valor(long n) : dato_(static_cast<long long>(n)) {}
@@ -31,6 +32,7 @@ public:
     Valor(const QDateTime& f) : dato_(f) {}
     Valor(const QTime& h) : dato_(h) {}
     Valor(const QByteArray& b) : dato_(b) {}
+    Valor(QByteArray&& b) : dato_(std::move(b)) {}
 
     Tipo tipo() const { return static_cast<Tipo>(dato_.index()); }
     bool EsVacío() const { return tipo() == Tipo::Vacío; }

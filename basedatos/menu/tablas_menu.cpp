@@ -104,7 +104,7 @@ ResultadoProcedimiento TareasUsuarioLlenar(Conexión& c, const Parámetros& p) {
         {usuario});
     const QDate hoy = QDate::currentDate();
     std::vector<plataforma::Valores> elegidas;
-    for (const plataforma::Valores& f : filas.Filas()) {
+    for (const auto& f : filas.Filas()) {
         const QDate fecha = f[4].Fecha();
         if (fecha.isValid() && fecha.addDays(-f[5].Entero()) > hoy) continue;
         elegidas.push_back({f[0], f[1], f[2], f[3]});

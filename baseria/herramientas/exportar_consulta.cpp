@@ -24,7 +24,7 @@ std::optional<telarin::TablaExportada> ExportarConsulta::Leer(const QStringList&
     }
     telarin::TablaExportada t;
     t.títulos = campos;
-    for (const plataforma::Valores& fila : filas.Filas()) {
+    for (const auto& fila : filas.Filas()) {
         std::vector<telarin::CeldaExportada> celdas;
         for (int i : índices) {
             const plataforma::Valor& v = fila[std::size_t(i)];

@@ -306,7 +306,7 @@ void FiltroTítulosColumnas::ConsultarValores() {
     ++consultas_;
     plataforma::Registros r = comun::LLenarRegistros(sql);
     valores_.clear();
-    for (const plataforma::Valores& fila : r.Filas())
+    for (const auto& fila : r.Filas())
         if (!fila.empty()) valores_.push_back(fila[0].Texto());
 }
 

@@ -216,7 +216,7 @@ void ListaComboBox::PasoFiltro(const QString& texto) {
         últimaConsulta_ = sql;
         ++consultas_;
         plataforma::Registros r = comun::LLenarRegistros(sql, {plataforma::Valor(PatrónContiene(texto.left(mínimo_)))});
-        filas_ = r.Filas();
+        filas_ = r.Filas().Copia();
         nombresColumnas_ = r.NombresCampos();
         consultaHecha_ = true;
     }

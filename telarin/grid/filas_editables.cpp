@@ -16,7 +16,7 @@ FilasEditables::FilasEditables(std::shared_ptr<plataforma::Conexión> conexión,
                                QString tabla, std::vector<int> clave, std::set<int> escribibles)
     : conexión_(std::move(conexión)),
       nombres_(filas.NombresCampos()),
-      filas_(filas.Filas()),
+      filas_(filas.Filas().Copia()),
       tabla_(std::move(tabla)),
       clave_(std::move(clave)),
       escribibles_(std::move(escribibles)) {

@@ -177,7 +177,7 @@ std::optional<FiltroFilas> FiltroFilas::Preparar(const std::vector<FiltroColumna
     return r;
 }
 
-bool FiltroFilas::Cumple(const plataforma::Valores& fila) const {
+bool FiltroFilas::Cumple(plataforma::FilaRegistros fila) const {
     for (const Condición& c : condiciones_) {
         if (std::size_t(c.campo) >= fila.size()) return false;
         const auto v = ValorEnClase(fila[std::size_t(c.campo)], c.clase);

@@ -50,7 +50,7 @@ public:
     static std::optional<FiltroFilas> Preparar(const std::vector<FiltroColumna>& filtros, const QStringList& campos,
                                                const FormatoDeCampo& formatoDe, QString* error = nullptr);
 
-    bool Cumple(const plataforma::Valores& fila) const;
+    bool Cumple(plataforma::FilaRegistros fila) const;
     bool Vacío() const { return condiciones_.empty(); }
     const std::vector<Condición>& Condiciones() const { return condiciones_; }
 

@@ -330,7 +330,7 @@ struct FuenteFilasGrid : FuenteCeldas {
 
     int Filas() const override { return int(visibles.size()); }
     int Columnas() const override { return int(campos.size()); }
-    const plataforma::Valores& Fila(int r) const { return filas->Filas()[std::size_t(visibles[std::size_t(r)])]; }
+    plataforma::FilaRegistros Fila(int r) const { return filas->Filas()[std::size_t(visibles[std::size_t(r)])]; }
     bool Raya(int r) const {
         signed char& raya = rayas[std::size_t(r)];
         if (raya < 0) raya = !campos.empty() && Fila(r)[std::size_t(campos[0])].Texto() == QLatin1String("---") ? 1 : 0;

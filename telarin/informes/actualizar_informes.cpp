@@ -271,7 +271,7 @@ ResultadoInforme ActualizarInformes::Llenar(GridInforme& grid, const plataforma:
     for (std::size_t j = 0; j < n; ++j) {
         const int registro = índices[j];
         const int r = agregarFila();
-        const plataforma::Valores& fila = datos[std::size_t(registro)];
+        const auto fila = datos[std::size_t(registro)];
         valores.resize(k);
         for (std::size_t i = 0; i < k; ++i) {
             const Valor& v = fila[std::size_t(campo[i])];

@@ -646,7 +646,7 @@ bool MnúConfiguraciónFormularios::Aceptar() {
     for (int f = 0; f < grid_->rowCount(); ++f) {
         bool ok = true;
         const QString m = grid_->item(f, 2) ? grid_->item(f, 2)->text().trimmed() : QString();
-        const int menú = m.isEmpty() ? 0 : m.toInt(&ok);
+        if (!m.isEmpty()) m.toInt(&ok);
         if (!ok) {
             Refusar(QStringLiteral("El menú de la fila %1 no es un número.").arg(f + 1));
             return false;

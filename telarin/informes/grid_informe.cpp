@@ -54,7 +54,7 @@ QString GridMemoria::Texto(int fila, int columna) const {
         const Formatos& x = formatos_[std::size_t(f.formatos)];
         if (std::size_t(columna) >= x.formatos.size() || std::size_t(columna) >= x.campos.size()) return QString();
         const int campo = x.campos[std::size_t(columna)];
-        const plataforma::Valores& registro = x.registros->Filas()[f.inicio];
+        const plataforma::FilaRegistros registro = x.registros->Filas()[f.inicio];
         if (campo < 0 || std::size_t(campo) >= registro.size()) return QString();
         const plataforma::Valor& v = registro[std::size_t(campo)];
         return FormatearTexto(v.EsNulo() ? plataforma::Valor(QString()) : v, x.formatos[std::size_t(columna)]);
@@ -81,7 +81,7 @@ void GridMemoria::FijarTexto(int fila, int columna, const QString& texto) {
 void GridInforme::FijarRegistro(int fila, const std::shared_ptr<const plataforma::Registros>& registros, int registro,
                                 const std::vector<int>& campos, const std::vector<int>& formatos) {
     if (!registros || registro < 0 || std::size_t(registro) >= registros->Filas().size()) return;
-    const plataforma::Valores& r = registros->Filas()[std::size_t(registro)];
+    const plataforma::FilaRegistros r = registros->Filas()[std::size_t(registro)];
     std::vector<plataforma::Valor> valores;
     for (int c : campos) {
         const plataforma::Valor v = c >= 0 && std::size_t(c) < r.size() ? r[std::size_t(c)] : plataforma::Valor();

@@ -100,7 +100,7 @@ RegistrosEditables::RegistrosEditables(std::shared_ptr<plataforma::Conexión> co
                                        QString tabla, std::vector<int> clave)
     : conexión_(std::move(conexión)),
       nombres_(filas.NombresCampos()),
-      filas_(filas.Filas()),
+      filas_(filas.Filas().Copia()),
       tabla_(std::move(tabla)),
       clave_(std::move(clave)) {
     if (clave_.empty()) tabla_.clear();

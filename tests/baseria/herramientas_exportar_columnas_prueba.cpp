@@ -94,7 +94,9 @@ TEST_P(ExportarColumnasPrueba, ExportaLaConsulta) {
         } else {
             EXPECT_FALSE(QFile::exists(ruta));
             EXPECT_FALSE(diálogos_->mensajes.empty());
-            if (*c.mensaje) EXPECT_TRUE(diálogos_->Mostró(QString::fromUtf8(c.mensaje)));
+            if (*c.mensaje) {
+                EXPECT_TRUE(diálogos_->Mostró(QString::fromUtf8(c.mensaje)));
+            }
         }
     }
     // A workbook: "=1+1" stays a text; the number column is a number.

@@ -129,6 +129,34 @@ TEST_P(Motores, ProcedimientoPorNombreYPorTexto) {
     EXPECT_THROW(c->LlamarProcedimiento("NoRegistrado"), ErrorBaseDatos);
 }
 
+// Rows read in place: the row views give what the cursor gives, in order; a row
+// set read after another one was dropped (whose array it may take over) holds its
+// own values only.
+TEST_P(Motores, FilasEnSuLugar) {
+    for (int i = 1; i <= 50; ++i)
+        c->Ejecutar("INSERT INTO Prueba (Nombre, Monto) VALUES (?, ?)", {QString("n%1").arg(i), i % 7 ? Valor(i) : Valor::Nulo()});
+    const QString sql = "SELECT Id, Nombre, Monto FROM Prueba WHERE Id <= ? ORDER BY Id";
+    { Registros grande = c->Consultar(sql, {50}); ASSERT_EQ(grande.CantidadRegistros(), 50); }
+    Registros r = c->Consultar(sql, {3});
+    Registros otra = c->Consultar(sql, {2});
+    ASSERT_EQ(r.CantidadRegistros(), 3);
+    ASSERT_EQ(r.Filas().size(), 3u);
+    int leídas = 0;
+    for (const auto& fila : r.Filas()) {
+        ASSERT_EQ(fila.size(), 3u);
+        EXPECT_EQ(fila[0].Entero(), leídas + 1);
+        EXPECT_EQ(fila[1].Texto(), QString("n%1").arg(leídas + 1));
+        EXPECT_EQ(&fila[1], &r.Campo("nombre"));  // the view and the cursor read the same value
+        r.MoverSiguiente();
+        ++leídas;
+    }
+    EXPECT_EQ(leídas, 3);
+    EXPECT_TRUE(r.Fin());
+    EXPECT_EQ(otra.CantidadRegistros(), 2);
+    EXPECT_EQ(otra.Filas().back()[1].Texto(), "n2");
+    EXPECT_TRUE(c->Consultar(sql, {0}).Filas().empty());
+}
+
 INSTANCIAR_EN_AMBOS_MOTORES(Ambos, Motores);
 
 TEST(MotorSQLite, ArchivoAusenteOCorruptoEsServidorInaccesible) {
@@ -166,6 +194,18 @@ TEST(MotorPostgreSQL, ServidorInaccesible) {
 
 TEST(MotorPostgreSQL, MarcadoresFueraDeComillas) {
     EXPECT_EQ(MarcadoresPostgreSQL("SELECT ? , '?', \"a?\", ? -- ?\n, ?"), "SELECT $1 , '?', \"a?\", $2 -- ?\n, $3");
+}
+
+// Rows given one list each: a short row is completed with Vacío; values given as one
+// array must make whole rows.
+TEST(RegistrosPrueba, FilasDadas) {
+    Registros r({"a", "b"}, std::vector<Valores>{{1, "x"}, {2}});
+    ASSERT_EQ(r.CantidadRegistros(), 2);
+    EXPECT_EQ(r.Filas()[1][0].Entero(), 2);
+    EXPECT_TRUE(r.Filas()[1][1].EsVacío());
+    EXPECT_EQ(r.Filas()[0].Copia(), (Valores{1, "x"}));
+    EXPECT_EQ(Registros::DesdeValores({"a", "b"}, {1, 2, 3, 4}).CantidadRegistros(), 2);
+    EXPECT_THROW(Registros::DesdeValores({"a", "b"}, {1, 2, 3}), ErrorBaseDatos);
 }
 
 TEST(ConexiónSinAbrirPrueba, TodoFalla) {

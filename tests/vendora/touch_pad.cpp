@@ -235,10 +235,12 @@ TEST_P(TouchPad, SecuenciasDePulsaciones) {
             } else pad.Pagina(0)->Presionar(i);
         }
         EXPECT_EQ(visto, QString::fromLatin1(c.esperado)) << c.nombre;
-        if (QLatin1String(c.nombre) == QLatin1String("preparado dos veces"))
+        if (QLatin1String(c.nombre) == QLatin1String("preparado dos veces")) {
             EXPECT_EQ(códigos, QStringList({"C03:1", "C03:1"}));
-        if (QLatin1String(c.nombre) == QLatin1String("sumando, dos veces"))
+        }
+        if (QLatin1String(c.nombre) == QLatin1String("sumando, dos veces")) {
             EXPECT_EQ(códigos, QStringList({"C01:0", "C01"}));
+        }
     }
 }
 
