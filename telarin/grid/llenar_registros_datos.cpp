@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -79,7 +80,8 @@ int LlenarRegistrosDatos::UsosAbiertos() { return int(Usos().size()); }
 
 void LlenarRegistrosDatos::MostrarAvance(double máximo, double valor, const QString& caption) {
     LlenarRegistrosDatos& v = Instancia();
-    v.lblTiempo_->setText(QStringLiteral("Registro:") + Miles(valor) + QStringLiteral(" de ") + Miles(máximo));
+    // A count past the total is shown as the total: the window never reads "200 de 100".
+    v.lblTiempo_->setText(QStringLiteral("Registro:") + Miles(std::min(valor, máximo)) + QStringLiteral(" de ") + Miles(máximo));
     v.barra_->setTítulo(caption);
     if (!v.isVisible()) {
         if (QScreen* s = QGuiApplication::primaryScreen()) v.move(s->geometry().center() - v.rect().center());

@@ -28,6 +28,7 @@
 #include <QTableWidget>
 #include "comun/conexion_compartida.h"
 #include "plataforma/dialogos.h"
+#include "plataforma/valor.h"
 #include <QVBoxLayout>
 
 namespace telarin {
@@ -123,8 +124,17 @@ QString NombrePropio(const QString& s) {
 
 // ---- base --------------------------------------------------------------------
 
+QLocale LocaleMedidas() {
+    QLocale l = plataforma::SeparadorDecimal() == u',' ? QLocale(QLocale::Spanish, QLocale::Spain) : QLocale::c();
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l;
+}
+
 DiálogoDiseño::DiálogoDiseño(const QString& título, QWidget* padre) : QDialog(padre) {
     setWindowTitle(título);
+    // Measures and sizes are written and read with the workstation's decimal mark;
+    // the children (spin boxes) take the dialog's locale.
+    setLocale(LocaleMedidas());
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setAutoFillBackground(true);
     QPalette p = palette();

@@ -5,6 +5,7 @@
 // user's place. Every table or column name a dialog offers comes from the
 // database's catalogue, and a name typed that the catalogue does not know is refused.
 #include <QDialog>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QPageLayout>
@@ -43,6 +44,10 @@ private:
 
 // Base of the pop-ups: a title, "X" (cancel) and "✓" (accept) at the top right,
 // placed by the position text.
+// The locale of the designer's number boxes: the workstation's decimal mark
+// ("SeparadorDecimal"), no grouping.
+QLocale LocaleMedidas();
+
 class DiálogoDiseño : public QDialog {
 public:
     DiálogoDiseño(const QString& título, QWidget* padre = nullptr);

@@ -111,7 +111,7 @@ void TranscribirInforme(const GridInforme& Datos, const std::vector<TítuloInfor
     for (int j = 0; j < k; ++j) escribir(0, j, Columnas[std::size_t(j)].caption, Qt::AlignHCenter);
     const int uso = n > 0 ? LlenarRegistrosDatos::Abrir() : 0;
     for (int r = 0; r < std::max(n, 1); ++r) {
-        if (n > 0 && (r % 50 == 0 || r == n - 1)) LlenarRegistrosDatos::MostrarAvance(std::max(n - 1, 0), r, QStringLiteral("Cargando datos"));
+        if (n > 0 && (r % 50 == 0 || r == n - 1)) LlenarRegistrosDatos::MostrarAvance(n, r + 1, QStringLiteral("Cargando datos"));
         for (int j = 0; j < k; ++j)
             escribir(r + 1, j, r < n && j < Datos.Columnas() ? Datos.Texto(r, j) : QString(),
                      Alineación(Columnas[std::size_t(j)].alineación));

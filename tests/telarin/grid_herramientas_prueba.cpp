@@ -178,6 +178,7 @@ TEST_F(HerramientasGridPrueba, VentanaDeCarga) {
     const int b = LlenarRegistrosDatos::Abrir();
     LlenarRegistrosDatos::MostrarAvance(100, 200, QStringLiteral("Exportando datos"));
     EXPECT_EQ(v.Progreso()->Value(), 1000);  // above the maximum: the bar stays
+    EXPECT_EQ(v.LblTiempo()->text(), QStringLiteral("Registro:100 de 100"));  // never a count above the total
     LlenarRegistrosDatos::Cerrar(a);
     EXPECT_TRUE(v.isVisible());
     const QString archivo = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("grid_ventana_carga.png"));

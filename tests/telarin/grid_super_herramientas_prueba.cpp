@@ -32,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <memory>
 
 using plataforma::Decimal;
@@ -100,20 +101,32 @@ TEST_P(SuperHerramientasPrueba, ColoresDeFilas) {
     SALTAR_SIN_MOTOR(base_);
     Ajuste("SWAsignación", QStringLiteral("1"));
     Ajuste("CampoAsignación", QStringLiteral("Total"));
-    Ajuste("DatosColores", QStringLiteral("255|Mayor que|1.000;65280|Menor que|0;"));
+    // Light red and light green rows (colour numbers R + 256 G + 65536 B): black text stays readable.
+    const QColor rojo(255, 199, 206), verde(198, 239, 206);
+    const auto número = [](const QColor& c) { return QString::number(c.red() + 256 * c.green() + 65536 * c.blue()); };
+    Ajuste("DatosColores", número(rojo) + QStringLiteral("|Mayor que|1.000;") + número(verde) + QStringLiteral("|Menor que|0;"));
     grid_->setVerTotales(1);
     Cargar();
     ASSERT_EQ(grid_->CantidadRegistros(), 4);
     // Rows no rule colours: white on odd rows, the alternate colour on even ones.
     const QColor alterno = telarin::ColorQt(telarin::LeerColorTema(QStringLiteral("IntercaladoFilas"), telarin::ColorSistema(15)));
-    const QColor esperados[] = {QColor(255, 0, 0), alterno, QColor(255, 0, 0), QColor(0, 255, 0)};
+    const QColor esperados[] = {rojo, alterno, rojo, verde};
     for (int r = 0; r < 4; ++r) EXPECT_EQ(grid_->MS()->CeldaEn(r, 1).fondo, esperados[r]) << r;
     ASSERT_TRUE(grid_->AplicarFiltros({telarin::FiltroColumna::Comparar(QStringLiteral("Total"), QStringLiteral(">0"))}));
     Imagen(*grid_, QStringLiteral("grid_colores"));
     // The painted cells carry the rule's colour.
     const QImage imagen = grid_->MS()->viewport()->grab().toImage();
     const QRect celda = grid_->MS()->RectánguloCelda(2, 1);
-    EXPECT_EQ(imagen.pixelColor(celda.center() + QPoint(celda.width() / 2 - 3, 0)), QColor(255, 0, 0));
+    EXPECT_EQ(imagen.pixelColor(celda.center() + QPoint(celda.width() / 2 - 3, 0)), rojo);
+    // The text ("Carla") stands out of its row's colour: contrast of at least 7 to 1 (black on pure red gives 5.3).
+    const auto luz = [](const QColor& c) {
+        const auto canal = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * canal(c.redF()) + 0.7152 * canal(c.greenF()) + 0.0722 * canal(c.blueF());
+    };
+    double oscura = 1;
+    for (int x = celda.left(); x <= celda.right(); ++x)
+        for (int y = celda.top(); y <= celda.bottom(); ++y) oscura = std::min(oscura, luz(imagen.pixelColor(x, y)));
+    EXPECT_GE((luz(rojo) + 0.05) / (oscura + 0.05), 7.0);
     EXPECT_TRUE(diálogos_->mensajes.empty());
     // A colouring field the rows lack: said once, rows uncoloured, the layout kept.
     Ajuste("CampoAsignación", QStringLiteral("Borrado"));

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
@@ -44,8 +45,8 @@ protected:
         c_ = pruebas::BaseDemo(GetParam());
         if (!c_) return;
         comun::FijarConexiónCompartida(c_);
-        plataforma::FijarSeparadorDecimal(u'.');
-        pruebas::SesiónLimpia::Marcas(u'.');
+        plataforma::FijarSeparadorDecimal(u',');
+        pruebas::SesiónLimpia::Marcas(u',');
         Sesión().IdUsuarioSesión = QStringLiteral("3");
         c_->Ejecutar(QString::fromUtf8("CREATE TABLE VentasMeseros (Id INTEGER PRIMARY KEY, Mesero VARCHAR(40), Día VARCHAR(10), "
                                        "Producto VARCHAR(60), Cantidad INTEGER, Total NUMERIC(19,4))"));
@@ -128,8 +129,15 @@ TEST_P(InformesGridBase, DiseñaMuestraGrabaYReabre) {
     EXPECT_EQ(std::count_if(col0.begin(), col0.end(), [](const QString& s) { return s.compare(QStringLiteral("Total pedro"), Qt::CaseInsensitive) == 0; }), 1);
     const int última = grid_->MS()->Filas() - 1;
     EXPECT_EQ(grid_->MS()->Texto(última, 0), QStringLiteral("Total General"));
-    EXPECT_EQ(grid_->MS()->Texto(última, 2), QStringLiteral("161,001.75"));
+    EXPECT_EQ(grid_->MS()->Texto(última, 2), QStringLiteral("161.001,75"));
     EXPECT_EQ(grid_->MS()->Texto(última, 3), QStringLiteral("18"));
+    // Amounts in the workstation's notation, each one whole inside its column.
+    EXPECT_EQ(grid_->MS()->Texto(0, 2), QStringLiteral("24.500,50"));
+    for (int r = 0; r <= última; ++r) {
+        const Celda celda = grid_->MS()->CeldaEn(r, 2);
+        const QFontMetrics medidas(celda.fuente ? *celda.fuente : grid_->MS()->font());
+        EXPECT_LE(medidas.horizontalAdvance(celda.texto) + 6, grid_->MS()->columnWidth(2)) << celda.texto.toStdString();
+    }
     // Total rows are tinted apart from the detail rows.
     EXPECT_EQ(grid_->MS()->Texto(1, 1), QStringLiteral("Total Hamburguesa"));
     EXPECT_NE(grid_->MS()->CeldaEn(1, 0).fondo, grid_->MS()->CeldaEn(0, 0).fondo);

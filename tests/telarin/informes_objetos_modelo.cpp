@@ -262,6 +262,9 @@ void ConducirAtributos(QDialog& d, bool imagen) {
     a.Flujo()->setCurrentIndex(3);  // behind the text
     ASSERT_TRUE(a.Texto());
     a.Texto()->setPlainText("Gracias por su compra");
+    // Measures are written and read with the workstation's decimal mark (",").
+    EXPECT_EQ(a.Medida(0)->text(), QStringLiteral("25,0 mm"));
+    EXPECT_DOUBLE_EQ(a.Medida(0)->valueFromText(QStringLiteral("25,5 mm")), 25.5);
     if (imagen) {
         a.adjustSize();
         QDir().mkpath(QCoreApplication::applicationDirPath() + "/imagenes");
