@@ -2,6 +2,7 @@
 
 #include "plataforma/conexion.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace plataforma {
@@ -9,7 +10,7 @@ namespace plataforma {
 namespace {
 
 // Arrays of values kept for the next results: a few, none too big.
-constexpr std::size_t kArreglosGuardados = 4;
+constexpr std::size_t kArreglosGuardados = 8;
 constexpr std::size_t kValoresPorArreglo = std::size_t(1) << 16;
 
 struct ArreglosLibres {
@@ -45,12 +46,35 @@ std::vector<Valor> Registros::ArregloValores(std::size_t reserva) {
 }
 
 Registros::~Registros() {
-    const std::size_t capacidad = valores_.capacity();
-    if (capacidad == 0 || capacidad > kValoresPorArreglo) return;
-    valores_.clear();
+    if (bloques_.empty()) return;
     ArreglosLibres& l = Libres();
     std::lock_guard bloqueo(l.m);
-    if (l.libres.size() < kArreglosGuardados) l.libres.push_back(std::move(valores_));
+    for (std::vector<Valor>& b : bloques_) {
+        if (l.libres.size() >= kArreglosGuardados) break;
+        const std::size_t capacidad = b.capacity();
+        if (capacidad == 0 || capacidad > kValoresPorArreglo) continue;
+        b.clear();
+        l.libres.push_back(std::move(b));
+    }
+}
+
+ValoresEnBloques::ValoresEnBloques(std::size_t columnas, std::size_t filasPrevistas)
+    : columnas_(columnas),
+      filasBloque_(std::max<std::size_t>(1, kValoresPorArreglo / std::max<std::size_t>(columnas, 1))),
+      filasPrevistas_(std::max<std::size_t>(filasPrevistas, 1)) {}
+
+void ValoresEnBloques::Crecer() {
+    const std::size_t lleno = filasBloque_ * std::max<std::size_t>(columnas_, 1);
+    if (actual_ != nullptr && límite_ < lleno) {
+        // The first block grows until it holds a whole block of rows.
+        límite_ = std::min(lleno, límite_ * 2);
+        actual_->reserve(límite_);
+        return;
+    }
+    const std::size_t filas = bloques_.empty() ? std::min(filasPrevistas_, filasBloque_) : filasBloque_;
+    límite_ = filas * std::max<std::size_t>(columnas_, 1);
+    bloques_.push_back(Registros::ArregloValores(límite_));
+    actual_ = &bloques_.back();
 }
 
 std::vector<Valores> FilasRegistros::Copia() const {
@@ -62,9 +86,16 @@ std::vector<Valores> FilasRegistros::Copia() const {
 
 Registros::Registros(QStringList nombres, std::vector<Valores> filas)
     : abierto_(true), nombres_(std::move(nombres)), columnas_(std::size_t(nombres_.size())), filas_(filas.size()) {
-    valores_.reserve(filas_ * columnas_);
+    if (columnas_ == 0) {
+        filas_ = 0;
+        return;
+    }
+    std::vector<Valor> valores;
+    valores.reserve(filas_ * columnas_);
     for (Valores& fila : filas)
-        for (std::size_t c = 0; c < columnas_; ++c) valores_.push_back(c < fila.size() ? std::move(fila[c]) : Valor());
+        for (std::size_t c = 0; c < columnas_; ++c) valores.push_back(c < fila.size() ? std::move(fila[c]) : Valor());
+    filasBloque_ = std::max<std::size_t>(filas_, 1);
+    bloques_.push_back(std::move(valores));
 }
 
 Registros Registros::DesdeValores(QStringList nombres, std::vector<Valor> valores) {
@@ -76,8 +107,28 @@ Registros Registros::DesdeValores(QStringList nombres, std::vector<Valor> valore
     if (valores.size() % r.columnas_ != 0)
         throw ErrorBaseDatos(CategoríaError::Otro,
                              QStringLiteral("%1 valores no forman filas de %2 campos").arg(valores.size()).arg(r.columnas_));
-    r.valores_ = std::move(valores);
-    r.filas_ = r.valores_.size() / r.columnas_;
+    r.filas_ = valores.size() / r.columnas_;
+    r.filasBloque_ = std::max<std::size_t>(r.filas_, 1);
+    r.bloques_.push_back(std::move(valores));
+    return r;
+}
+
+Registros Registros::DesdeBloques(QStringList nombres, ValoresEnBloques valores) {
+    Registros r;
+    r.abierto_ = true;
+    r.nombres_ = std::move(nombres);
+    r.columnas_ = std::size_t(r.nombres_.size());
+    if (r.columnas_ == 0 || valores.bloques_.empty()) return r;
+    if (valores.columnas_ != r.columnas_)
+        throw ErrorBaseDatos(CategoríaError::Otro, QStringLiteral("Los valores leídos no forman filas de %1 campos").arg(r.columnas_));
+    std::size_t cantidad = 0;
+    for (const std::vector<Valor>& b : valores.bloques_) cantidad += b.size();
+    if (cantidad % r.columnas_ != 0)
+        throw ErrorBaseDatos(CategoríaError::Otro,
+                             QStringLiteral("%1 valores no forman filas de %2 campos").arg(cantidad).arg(r.columnas_));
+    r.filas_ = cantidad / r.columnas_;
+    r.filasBloque_ = valores.filasBloque_;
+    r.bloques_ = std::move(valores.bloques_);
     return r;
 }
 
@@ -94,7 +145,7 @@ const Valor& Registros::Campo(int i) const {
         throw ErrorBaseDatos(CategoríaError::Otro, QStringLiteral("No hay registro actual (fin de los registros)"));
     if (i < 0 || i >= nombres_.size())
         throw ErrorBaseDatos(CategoríaError::Otro, QStringLiteral("El campo %1 no existe").arg(i));
-    return valores_[fila_ * columnas_ + std::size_t(i)];
+    return bloques_[fila_ / filasBloque_][(fila_ % filasBloque_) * columnas_ + std::size_t(i)];
 }
 
 const Valor& Registros::Campo(const QString& nombre) const {

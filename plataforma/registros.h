@@ -2,8 +2,9 @@
 // A row set read forward: end-of-rows, row count known before reading, fields by
 // index or by name (names compared without regard to case), NULL kept apart from
 // the empty text. Rows are held in memory, like the original's client cursor:
-// all values in one array, row after row, so that reading a result costs one
-// allocation for the values instead of one per row.
+// values row after row in a few large blocks, so that reading a result costs a
+// few allocations instead of one per row, and a large result is never moved
+// while it is read.
 #include "plataforma/valor.h"
 
 #include <QString>
@@ -35,9 +36,13 @@ private:
 };
 
 // The rows of a row set, seen in place: `for (const auto& fila : r.Filas())`,
-// `r.Filas()[fila][columna]`, `r.Filas().size()`.
+// `r.Filas()[fila][columna]`, `r.Filas().size()`. Rows lie in blocks of
+// `filasBloque` whole rows each.
 class FilasRegistros {
 public:
+    FilasRegistros(const std::vector<Valor>* bloques, std::size_t filasBloque, std::size_t filas, std::size_t columnas)
+        : bloques_(bloques), filasBloque_(filasBloque), filas_(filas), columnas_(columnas) {}
+
     class iterator {
     public:
         using iterator_category = std::random_access_iterator_tag;
@@ -47,9 +52,11 @@ public:
         using reference = FilaRegistros;
 
         iterator() = default;
-        iterator(const Valor* valores, std::size_t fila, std::size_t columnas)
-            : valores_(valores), fila_(fila), columnas_(columnas) {}
-        FilaRegistros operator*() const { return {valores_ + fila_ * columnas_, columnas_}; }
+        iterator(const std::vector<Valor>* bloques, std::size_t filasBloque, std::size_t columnas, std::size_t fila)
+            : bloques_(bloques), filasBloque_(filasBloque), columnas_(columnas), fila_(fila) {}
+        FilaRegistros operator*() const {
+            return {bloques_[fila_ / filasBloque_].data() + (fila_ % filasBloque_) * columnas_, columnas_};
+        }
         FilaRegistros operator[](difference_type n) const { return *(*this + n); }
         iterator& operator++() { ++fila_; return *this; }
         iterator operator++(int) { iterator r = *this; ++fila_; return r; }
@@ -67,26 +74,47 @@ public:
         friend auto operator<=>(const iterator& a, const iterator& b) { return a.fila_ <=> b.fila_; }
 
     private:
-        const Valor* valores_ = nullptr;
-        std::size_t fila_ = 0, columnas_ = 0;
+        const std::vector<Valor>* bloques_ = nullptr;
+        std::size_t filasBloque_ = 1, columnas_ = 0, fila_ = 0;
     };
 
-    FilasRegistros(const Valor* valores, std::size_t filas, std::size_t columnas)
-        : valores_(valores), filas_(filas), columnas_(columnas) {}
-
-    FilaRegistros operator[](std::size_t fila) const { return {valores_ + fila * columnas_, columnas_}; }
+    FilaRegistros operator[](std::size_t fila) const {
+        return {bloques_[fila / filasBloque_].data() + (fila % filasBloque_) * columnas_, columnas_};
+    }
     std::size_t size() const { return filas_; }
     bool empty() const { return filas_ == 0; }
     FilaRegistros front() const { return (*this)[0]; }
     FilaRegistros back() const { return (*this)[filas_ - 1]; }
-    iterator begin() const { return {valores_, 0, columnas_}; }
-    iterator end() const { return {valores_, filas_, columnas_}; }
+    iterator begin() const { return {bloques_, filasBloque_, columnas_, 0}; }
+    iterator end() const { return {bloques_, filasBloque_, columnas_, filas_}; }
     // Every row as a list of its own, for a caller that changes them.
     std::vector<Valores> Copia() const;
 
 private:
-    const Valor* valores_;
-    std::size_t filas_, columnas_;
+    const std::vector<Valor>* bloques_;
+    std::size_t filasBloque_, filas_, columnas_;
+};
+
+// The values of a result as an engine reads them, one after another, kept in
+// blocks of whole rows: a large result is never moved to a bigger array while
+// it is read, and the blocks are reused from results gone lately.
+class ValoresEnBloques {
+public:
+    // `filasPrevistas`: about how many rows are expected (what the statement
+    // gave last time); the first block starts that big.
+    ValoresEnBloques(std::size_t columnas, std::size_t filasPrevistas);
+    void Agregar(Valor v) {
+        if (actual_ == nullptr || actual_->size() == límite_) Crecer();
+        actual_->push_back(std::move(v));
+    }
+
+private:
+    friend class Registros;
+    void Crecer();
+    std::vector<std::vector<Valor>> bloques_;
+    std::vector<Valor>* actual_ = nullptr;
+    std::size_t límite_ = 0;  // values the current block may hold, whole rows
+    std::size_t columnas_, filasBloque_, filasPrevistas_;
 };
 
 class Registros {
@@ -98,6 +126,8 @@ public:
     Registros(QStringList nombres, std::vector<Valores> filas);
     // Rows given as one array, row after row, `nombres.size()` values each.
     static Registros DesdeValores(QStringList nombres, std::vector<Valor> valores);
+    // Rows read into blocks; `nombres.size()` values a row.
+    static Registros DesdeBloques(QStringList nombres, ValoresEnBloques valores);
     // An empty array for the values of a result, with room for `reserva`
     // values: the array of a row set gone lately when there is one, so that
     // reading results again and again does not give memory back to the system
@@ -125,12 +155,13 @@ public:
     // row set or past the end, throws ErrorBaseDatos (as the original's reads failed).
     const Valor& Campo(int i) const;
     const Valor& Campo(const QString& nombre) const;
-    FilasRegistros Filas() const { return {valores_.data(), filas_, columnas_}; }
+    FilasRegistros Filas() const { return {bloques_.data(), filasBloque_, filas_, columnas_}; }
 
 private:
     bool abierto_ = false;
     QStringList nombres_;
-    std::vector<Valor> valores_;
+    std::vector<std::vector<Valor>> bloques_;
+    std::size_t filasBloque_ = 1;  // whole rows in each block
     std::size_t columnas_ = 0, filas_ = 0;
     std::size_t fila_ = 0;
 };

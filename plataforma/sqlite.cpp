@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -25,8 +26,6 @@ class ConexiónSQLite;
 
 // Prepared statements kept per connection.
 constexpr int kSentenciasEnCaché = 48;
-// At most this many values are reserved ahead for a result.
-constexpr std::size_t kValoresReservados = 1 << 16;
 
 [[noreturn]] void Lanzar(sqlite3* db, int código, const QString& contexto = QString()) {
     QString mensaje = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(código));
@@ -264,22 +263,27 @@ protected:
         std::size_t columnas = s.p.declarados.size();
         // As many rows as the statement gave last time, bounded: one allocation
         // for a statement that answers about as much as before.
-        std::vector<Valor> datos = Registros::ArregloValores(
-            std::min<std::size_t>(std::max<std::size_t>(s.p.filas, 1) * columnas, kValoresReservados));
+        std::optional<ValoresEnBloques> datos;
+        std::size_t filas = 0;
         for (bool primera = true;; primera = false) {
             int rc = sqlite3_step(s.p.st);
-            // A kept statement is compiled again when the schema changed (on
-            // another connection too): its columns are read again with it.
-            if (primera && sqlite3_stmt_status(s.p.st, SQLITE_STMTSTATUS_REPREPARE, 1) > 0) {
-                LeerColumnas(s.p);
-                columnas = s.p.declarados.size();
+            if (primera) {
+                // A kept statement is compiled again when the schema changed (on
+                // another connection too): its columns are read again with it.
+                if (sqlite3_stmt_status(s.p.st, SQLITE_STMTSTATUS_REPREPARE, 1) > 0) {
+                    LeerColumnas(s.p);
+                    columnas = s.p.declarados.size();
+                }
+                // The first block as big as the statement's answer last time.
+                datos.emplace(columnas, s.p.filas);
             }
             if (rc == SQLITE_DONE) break;
             if (rc != SQLITE_ROW) Lanzar(db_, rc);
-            for (std::size_t i = 0; i < columnas; ++i) datos.push_back(LeerValor(s.p.st, int(i), s.p.declarados[i]));
+            for (std::size_t i = 0; i < columnas; ++i) datos->Agregar(LeerValor(s.p.st, int(i), s.p.declarados[i]));
+            ++filas;
         }
-        s.p.filas = columnas == 0 ? 0 : datos.size() / columnas;
-        return Registros::DesdeValores(s.p.nombres, std::move(datos));
+        s.p.filas = columnas == 0 ? 0 : filas;
+        return Registros::DesdeBloques(s.p.nombres, std::move(*datos));
     }
 
     long long EjecutarMotor(const QString& sql, const Valores& valores) override {

@@ -155,6 +155,30 @@ TEST_P(Motores, FilasEnSuLugar) {
     EXPECT_EQ(otra.CantidadRegistros(), 2);
     EXPECT_EQ(otra.Filas().back()[1].Texto(), "n2");
     EXPECT_TRUE(c->Consultar(sql, {0}).Filas().empty());
+
+    // A result larger than one block of values (125,000 rows of two fields):
+    // the views, the iterator and the cursor find every row where it belongs.
+    const QString cruce = "SELECT a.Id * 10000 + b.Id * 100 + d.Id AS Clave, a.Id AS Primero FROM Prueba a "
+                          "CROSS JOIN Prueba b CROSS JOIN Prueba d ORDER BY Clave";
+    Registros g = c->Consultar(cruce);
+    ASSERT_EQ(g.CantidadRegistros(), 125000);
+    const auto clave = [](int k) { return 10000LL * (k / 2500 + 1) + 100LL * (k / 50 % 50 + 1) + (k % 50 + 1); };
+    for (int k : {0, 1, 32767, 32768, 65535, 65536, 99999, 124999}) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(g.Filas()[std::size_t(k)][0].Entero(), clave(k));
+        EXPECT_EQ(g.Filas()[std::size_t(k)][1].Entero(), k / 2500 + 1);
+    }
+    long long suma = 0, esperada = 0;
+    int k = 0;
+    for (const auto& fila : g.Filas()) {
+        suma += fila[0].Entero();
+        esperada += clave(k++);
+    }
+    EXPECT_EQ(k, 125000);
+    EXPECT_EQ(suma, esperada);
+    for (int i = 0; i < 70000; ++i) g.MoverSiguiente();
+    EXPECT_EQ(g.Campo(0).Entero(), clave(70000));
+    EXPECT_EQ(g.Filas().back()[0].Entero(), clave(124999));
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Ambos, Motores);
