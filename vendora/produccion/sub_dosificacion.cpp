@@ -323,7 +323,12 @@ void SubDosificacion::CargarGrillas() {
 void SubDosificacion::CambioColumnaProductos(int columna, const QString& datos) {
     if (columna == 0) {
         const long long producto = datos.section(u'|', 0, 0).trimmed().toLongLong();
-        MsProductos->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(CostoUnidadProducida(producto)));
+        // A cost that cannot be read leaves the line's price as it is: never 0.
+        try {
+            MsProductos->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(CostoUnidadProducida(producto)));
+        } catch (const std::exception& e) {
+            plataforma::MsgBox(QString::fromUtf8(e.what()), plataforma::Crítico);
+        }
         return;
     }
     if (columna != 3) return;
@@ -348,7 +353,11 @@ void SubDosificacion::CambioColumnaProductos(int columna, const QString& datos) 
 void SubDosificacion::CambioColumnaMateriales(int columna, const QString& datos) {
     if (columna != 0) return;
     const long long producto = datos.section(u'|', 0, 0).trimmed().toLongLong();
-    MsMateriales->Save_Fields(QStringLiteral("PrecioCompra"), Valor(CostoMaterial(producto)));
+    try {
+        MsMateriales->Save_Fields(QStringLiteral("PrecioCompra"), Valor(CostoMaterial(producto)));
+    } catch (const std::exception& e) {
+        plataforma::MsgBox(QString::fromUtf8(e.what()), plataforma::Crítico);
+    }
 }
 
 void SubDosificacion::NuevaLínea(telarin::GridEditable* g) {
