@@ -134,13 +134,29 @@ ClaseConsulta Clasificar(const QString& sql);
 ClaseConsulta ClasificarConsulta(const QString& sql) {
     // The same texts come again and again (every look-up of a screen): each
     // thread keeps what it found for the last texts it read.
+    // The last text of all is compared before the others are looked up.
     constexpr int kTextosRecordados = 256;
-    thread_local QHash<QString, ClaseConsulta> recordadas;
-    if (auto it = recordadas.constFind(sql); it != recordadas.constEnd()) return *it;
+    struct Recordadas {
+        QHash<QString, ClaseConsulta> textos;
+        QString último;
+        ClaseConsulta claseÚltimo = ClaseConsulta::Vacía;
+        bool hayÚltimo = false;
+        ClaseConsulta Recordar(const QString& texto, ClaseConsulta clase) {
+            último = texto;
+            claseÚltimo = clase;
+            hayÚltimo = true;
+            return clase;
+        }
+    };
+    thread_local Recordadas recordadas;
+    if (recordadas.hayÚltimo && sql.size() == recordadas.último.size() && sql == recordadas.último)
+        return recordadas.claseÚltimo;
+    if (auto it = recordadas.textos.constFind(sql); it != recordadas.textos.constEnd())
+        return recordadas.Recordar(sql, *it);
     const ClaseConsulta clase = Clasificar(sql);
-    if (recordadas.size() >= kTextosRecordados) recordadas.clear();
-    recordadas.insert(sql, clase);
-    return clase;
+    if (recordadas.textos.size() >= kTextosRecordados) recordadas.textos.clear();
+    recordadas.textos.insert(sql, clase);
+    return recordadas.Recordar(sql, clase);
 }
 
 namespace {
@@ -320,19 +336,36 @@ int NúmeroPosicional(const QString& nombre) {
     int i = nombre.startsWith(u'@') ? 1 : 0;
     if (i >= nombre.size() || (nombre[i] != u'p' && nombre[i] != u'P')) return -1;
     ++i;
-    if (i >= nombre.size()) return -1;
-    for (int k = i; k < nombre.size(); ++k)
-        if (!nombre[k].isDigit()) return -1;
-    return QStringView(nombre).mid(i).toInt();
+    if (i >= nombre.size() || nombre.size() - i > 9) return -1;
+    int número = 0;
+    for (int k = i; k < nombre.size(); ++k) {
+        const char16_t c = nombre[k].unicode();
+        if (c < u'0' || c > u'9') return -1;
+        número = número * 10 + (c - u'0');
+    }
+    return número;
 }
 
 // The values of the caller's "?" marks: parameters p1, p2, ... in order.
 Valores ValoresPosicionales(const Parámetros& p) {
+    // Callers name them in order, p1, p2, ...: then they are taken as they come.
+    Valores valores;
+    valores.reserve(p.size());
+    bool enOrden = true;
+    for (const plataforma::Parámetro& x : p) {
+        const int número = NúmeroPosicional(x.nombre);
+        if (número < 0) continue;
+        if (número != int(valores.size()) + 1) {
+            enOrden = false;
+            break;
+        }
+        valores.push_back(x.valor);
+    }
+    if (enOrden) return valores;
     std::map<int, Valor> porNúmero;
     for (const plataforma::Parámetro& x : p)
         if (const int número = NúmeroPosicional(x.nombre); número >= 0) porNúmero[número] = x.valor;
-    Valores valores;
-    valores.reserve(porNúmero.size());
+    valores.clear();
     int esperado = 1;
     for (const auto& [número, valor] : porNúmero) {
         if (número != esperado) Rechazar(QStringLiteral("Falta el valor p%1 de la consulta").arg(esperado));

@@ -5,6 +5,7 @@
 #include "comun/variables.h"
 #include "plataforma/dialogos.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace comun {
@@ -29,8 +30,17 @@ QString PrimerValor(const Registros& r) {
 }
 
 QString Consulta(const QString& campos, const QString& tabla, const QString& condición) {
-    return QStringLiteral("SELECT ") + campos + QStringLiteral(" FROM ") + tabla + QStringLiteral(" WHERE ") +
-           condición;
+    // Copied into one text of the right size: this runs for every look-up.
+    const QStringView partes[] = {u"SELECT ", campos, u" FROM ", tabla, u" WHERE ", condición};
+    qsizetype largo = 0;
+    for (QStringView p : partes) largo += p.size();
+    QString sql(largo, Qt::Uninitialized);
+    QChar* destino = sql.data();
+    for (QStringView p : partes) {
+        std::copy(p.begin(), p.end(), destino);
+        destino += p.size();
+    }
+    return sql;
 }
 
 // The highest value of a column read as a number, among the rows that `filtro`
@@ -74,9 +84,8 @@ Registros LLenarRegistros(const QString& consulta, const Valores& valores) {
     try {
         plataforma::Parámetros parámetros;
         parámetros.reserve(valores.size() + 1);
-        parámetros.push_back({QStringLiteral("Prueba"), Valor(consulta)});
-        for (std::size_t i = 0; i < valores.size(); ++i)
-            parámetros.push_back({NombrePosicional(i + 1), valores[i]});
+        parámetros.emplace_back(QStringLiteral("Prueba"), Valor(consulta));
+        for (std::size_t i = 0; i < valores.size(); ++i) parámetros.emplace_back(NombrePosicional(i + 1), valores[i]);
         auto c = ConexiónCompartida();
         // Before login the stand-in answers nothing, and that is no error to show.
         if (!c->Abierta()) return Registros();

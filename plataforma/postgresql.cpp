@@ -143,18 +143,19 @@ protected:
         Comprobar(e.r);
         const PGresult* r = e.r;
         const int columnas = PQnfields(r);
-        if (!e.p || int(e.p->tipos.size()) != columnas || e.p->nombres.isEmpty() != (columnas == 0)) {
+        PreparadaPg* p = e.Preparada();
+        if (!p || int(p->tipos.size()) != columnas || p->nombres.isEmpty() != (columnas == 0)) {
             QStringList nombres;
             std::vector<Oid> tipos;
             for (int i = 0; i < columnas; ++i) {
                 nombres << NombreCanónico(QString::fromUtf8(PQfname(r, i)));
                 tipos.push_back(PQftype(r, i));
             }
-            if (!e.p) return Leer(r, std::move(nombres), tipos);
-            e.p->nombres = std::move(nombres);
-            e.p->tipos = std::move(tipos);
+            if (!p) return Leer(r, std::move(nombres), tipos);
+            p->nombres = std::move(nombres);
+            p->tipos = std::move(tipos);
         }
-        return Leer(r, e.p->nombres, e.p->tipos);
+        return Leer(r, p->nombres, p->tipos);
     }
 
     static Registros Leer(const PGresult* r, QStringList nombres, const std::vector<Oid>& tipos) {
@@ -247,12 +248,17 @@ private:
         explicit Envío(ConexiónPostgreSQL& c) : c(c) {}
         ~Envío() {
             PQclear(r);
-            if (p) c.caché_.Devolver(clave, std::move(*p));
+            if (entrada) c.caché_.Devolver(entrada);
+            else if (propia) c.porLiberar_.push_back(propia->nombre);
         }
+        Envío(const Envío&) = delete;
+        Envío& operator=(const Envío&) = delete;
+        // The statement the answer came from (nullptr for one sent without preparing).
+        PreparadaPg* Preparada() { return entrada ? &entrada->valor : propia ? &*propia : nullptr; }
         ConexiónPostgreSQL& c;
         PGresult* r = nullptr;
-        std::optional<PreparadaPg> p;
-        QString clave;
+        CachéSentencias<PreparadaPg>::Entrada* entrada = nullptr;
+        std::optional<PreparadaPg> propia;  // prepared for this call alone: its text runs further out
     };
 
     void Enviar(const QString& sql, const Valores& valores, Envío& envío) {
@@ -287,28 +293,30 @@ private:
             return;
         }
         for (int intento = 0;; ++intento) {
-            std::optional<PreparadaPg> p = caché_.Tomar(clave);
-            if (!p) {
+            envío.entrada = caché_.Tomar(clave);
+            if (!envío.entrada) {
                 PreparadaPg nueva;
                 nueva.nombre = "orbelia_" + QByteArray::number(++preparadas_);
                 // PQprepare sends one statement: a second one after ";" is refused by the server.
                 Resultado r{PQprepare(pg_, nueva.nombre.constData(), MarcadoresPostgreSQL(sql).toUtf8().constData(), n,
                                       tipos.data())};
                 Comprobar(r.r);
-                p = std::move(nueva);
+                envío.entrada = caché_.Guardar(clave, nueva);
+                if (!envío.entrada) envío.propia = std::move(nueva);
             }
-            PGresult* r = PQexecPrepared(pg_, p->nombre.constData(), n, punteros.data(), largos.data(),
-                                         formatos.data(), 0);
+            PGresult* r = PQexecPrepared(pg_, envío.Preparada()->nombre.constData(), n, punteros.data(),
+                                         largos.data(), formatos.data(), 0);
             // A table changed by another connection changes what a kept statement
             // answers; outside a transaction it is prepared again once.
             if (intento == 0 && PlanCaducado(r) && PQtransactionStatus(pg_) == PQTRANS_IDLE) {
                 PQclear(r);
-                porLiberar_.push_back(p->nombre);
+                if (envío.entrada) caché_.Descartar(envío.entrada);
+                else porLiberar_.push_back(envío.propia->nombre);
+                envío.entrada = nullptr;
+                envío.propia.reset();
                 continue;
             }
             envío.r = r;
-            envío.p = std::move(p);
-            envío.clave = std::move(clave);
             return;
         }
     }

@@ -80,6 +80,24 @@ Valor LeerArgumento(const QString& sql, int& i, const Valores& valores, std::siz
     Ilegible(sql);
 }
 
+// True when the text starts with a statement of SQL's own (SELECT, WITH, INSERT,
+// UPDATE, DELETE): such a text is no call, and is told apart without copying
+// its first word or folding its case.
+bool EsPalabraDeSQL(QStringView texto) {
+    static constexpr const char* kPalabras[] = {"SELECT", "WITH", "INSERT", "UPDATE", "DELETE"};
+    for (const char* palabra : kPalabras) {
+        qsizetype k = 0;
+        for (; palabra[k] != 0; ++k) {
+            if (k >= texto.size()) break;
+            char16_t c = texto[k].unicode();
+            if (c >= u'a' && c <= u'z') c = char16_t(c - u'a' + u'A');
+            if (c != char16_t(palabra[k])) break;
+        }
+        if (palabra[k] == 0 && (k == texto.size() || !EsLetraNombre(texto[k]))) return true;
+    }
+    return false;
+}
+
 void SaltarBlancos(const QString& sql, int& i) {
     while (i < sql.size() && sql[i].isSpace()) ++i;
 }
@@ -97,18 +115,31 @@ const Procedimiento* BuscarProcedimiento(const QString& nombre) {
     // starts with a word that names none): each thread remembers what the last
     // names it looked up gave, so that a repeated name costs one look-up and no
     // folding of its case.
+    // The last name of all is compared before the others are looked up.
     struct Recordados {
         quint64 generación = ~quint64(0);
         QHash<QString, const Procedimiento*> nombres;
+        QString último;
+        const Procedimiento* procedimientoÚltimo = nullptr;
+        bool hayÚltimo = false;
+        const Procedimiento* Recordar(const QString& n, const Procedimiento* p) {
+            último = n;
+            procedimientoÚltimo = p;
+            hayÚltimo = true;
+            return p;
+        }
     };
     constexpr int kNombresRecordados = 256;
     thread_local Recordados recordados;
     const quint64 generación = g_generación.load(std::memory_order_acquire);
     if (recordados.generación != generación) {
         recordados.nombres.clear();
+        recordados.hayÚltimo = false;
         recordados.generación = generación;
+    } else if (recordados.hayÚltimo && nombre.size() == recordados.último.size() && nombre == recordados.último) {
+        return recordados.procedimientoÚltimo;
     } else if (auto it = recordados.nombres.constFind(nombre); it != recordados.nombres.constEnd()) {
-        return *it;
+        return recordados.Recordar(nombre, *it);
     }
     const Procedimiento* p = nullptr;
     {
@@ -118,13 +149,14 @@ const Procedimiento* BuscarProcedimiento(const QString& nombre) {
     }
     if (recordados.nombres.size() >= kNombresRecordados) recordados.nombres.clear();
     recordados.nombres.insert(nombre, p);
-    return p;
+    return recordados.Recordar(nombre, p);
 }
 
 std::optional<LlamadaProcedimiento> ReconocerLlamada(const QString& sql, const Valores& valores) {
     int i = 0;
     const int n = sql.size();
     SaltarBlancos(sql, i);
+    if (EsPalabraDeSQL(QStringView(sql).mid(i))) return std::nullopt;
     auto palabra = [&]() {
         int inicio = i;
         while (i < n && EsLetraNombre(sql[i])) ++i;
@@ -176,10 +208,13 @@ std::optional<LlamadaProcedimiento> ReconocerLlamada(const QString& sql, const V
 }
 
 Valor ValorParámetro(const Parámetros& p, const QString& nombre, const Valor& defecto) {
-    QString buscado = nombre.startsWith(u'@') ? nombre.mid(1) : nombre;
+    auto sinArroba = [](const QString& n) { return n.startsWith(u'@') ? QStringView(n).mid(1) : QStringView(n); };
+    const QStringView buscado = sinArroba(nombre);
     for (const Parámetro& x : p) {
-        QString n = x.nombre.startsWith(u'@') ? x.nombre.mid(1) : x.nombre;
-        if (n.compare(buscado, Qt::CaseInsensitive) == 0) return x.valor;
+        const QStringView n = sinArroba(x.nombre);
+        // The same spelling is told by a plain comparison; only another one needs case folding.
+        if (n.size() == buscado.size() && (n == buscado || n.compare(buscado, Qt::CaseInsensitive) == 0))
+            return x.valor;
     }
     return defecto;
 }

@@ -12,6 +12,9 @@ namespace {
 // Arrays of values kept for the next results: a few, none too big.
 constexpr std::size_t kArreglosGuardados = 8;
 constexpr std::size_t kValoresPorArreglo = std::size_t(1) << 16;
+// Arrays smaller than this are not worth the lock of the shared list: the
+// allocator gives them as fast.
+constexpr std::size_t kValoresArregloPequeño = 256;
 
 struct ArreglosLibres {
     std::mutex m;
@@ -27,6 +30,10 @@ ArreglosLibres& Libres() {
 
 std::vector<Valor> Registros::ArregloValores(std::size_t reserva) {
     std::vector<Valor> arreglo;
+    if (reserva < kValoresArregloPequeño) {
+        arreglo.reserve(reserva);
+        return arreglo;
+    }
     {
         ArreglosLibres& l = Libres();
         std::lock_guard bloqueo(l.m);
@@ -46,16 +53,18 @@ std::vector<Valor> Registros::ArregloValores(std::size_t reserva) {
 }
 
 Registros::~Registros() {
-    if (bloques_.empty()) return;
+    if (primero_.capacity() < kValoresArregloPequeño) return;
     ArreglosLibres& l = Libres();
     std::lock_guard bloqueo(l.m);
-    for (std::vector<Valor>& b : bloques_) {
-        if (l.libres.size() >= kArreglosGuardados) break;
+    auto guardar = [&](std::vector<Valor>& b) {
+        if (l.libres.size() >= kArreglosGuardados) return;
         const std::size_t capacidad = b.capacity();
-        if (capacidad == 0 || capacidad > kValoresPorArreglo) continue;
+        if (capacidad < kValoresArregloPequeño || capacidad > kValoresPorArreglo) return;
         b.clear();
         l.libres.push_back(std::move(b));
-    }
+    };
+    guardar(primero_);
+    for (std::vector<Valor>& b : resto_) guardar(b);
 }
 
 ValoresEnBloques::ValoresEnBloques(std::size_t columnas, std::size_t filasPrevistas)
@@ -71,10 +80,15 @@ void ValoresEnBloques::Crecer() {
         actual_->reserve(límite_);
         return;
     }
-    const std::size_t filas = bloques_.empty() ? std::min(filasPrevistas_, filasBloque_) : filasBloque_;
+    const std::size_t filas = actual_ == nullptr ? std::min(filasPrevistas_, filasBloque_) : filasBloque_;
     límite_ = filas * std::max<std::size_t>(columnas_, 1);
-    bloques_.push_back(Registros::ArregloValores(límite_));
-    actual_ = &bloques_.back();
+    if (actual_ == nullptr) {
+        primero_ = Registros::ArregloValores(límite_);
+        actual_ = &primero_;
+    } else {
+        resto_.push_back(Registros::ArregloValores(límite_));
+        actual_ = &resto_.back();
+    }
 }
 
 std::vector<Valores> FilasRegistros::Copia() const {
@@ -95,7 +109,7 @@ Registros::Registros(QStringList nombres, std::vector<Valores> filas)
     for (Valores& fila : filas)
         for (std::size_t c = 0; c < columnas_; ++c) valores.push_back(c < fila.size() ? std::move(fila[c]) : Valor());
     filasBloque_ = std::max<std::size_t>(filas_, 1);
-    bloques_.push_back(std::move(valores));
+    primero_ = std::move(valores);
 }
 
 Registros Registros::DesdeValores(QStringList nombres, std::vector<Valor> valores) {
@@ -109,7 +123,7 @@ Registros Registros::DesdeValores(QStringList nombres, std::vector<Valor> valore
                              QStringLiteral("%1 valores no forman filas de %2 campos").arg(valores.size()).arg(r.columnas_));
     r.filas_ = valores.size() / r.columnas_;
     r.filasBloque_ = std::max<std::size_t>(r.filas_, 1);
-    r.bloques_.push_back(std::move(valores));
+    r.primero_ = std::move(valores);
     return r;
 }
 
@@ -118,24 +132,28 @@ Registros Registros::DesdeBloques(QStringList nombres, ValoresEnBloques valores)
     r.abierto_ = true;
     r.nombres_ = std::move(nombres);
     r.columnas_ = std::size_t(r.nombres_.size());
-    if (r.columnas_ == 0 || valores.bloques_.empty()) return r;
+    if (r.columnas_ == 0 || valores.actual_ == nullptr) return r;
     if (valores.columnas_ != r.columnas_)
         throw ErrorBaseDatos(CategoríaError::Otro, QStringLiteral("Los valores leídos no forman filas de %1 campos").arg(r.columnas_));
-    std::size_t cantidad = 0;
-    for (const std::vector<Valor>& b : valores.bloques_) cantidad += b.size();
+    std::size_t cantidad = valores.primero_.size();
+    for (const std::vector<Valor>& b : valores.resto_) cantidad += b.size();
     if (cantidad % r.columnas_ != 0)
         throw ErrorBaseDatos(CategoríaError::Otro,
                              QStringLiteral("%1 valores no forman filas de %2 campos").arg(cantidad).arg(r.columnas_));
     r.filas_ = cantidad / r.columnas_;
     r.filasBloque_ = valores.filasBloque_;
-    r.bloques_ = std::move(valores.bloques_);
+    r.primero_ = std::move(valores.primero_);
+    r.resto_ = std::move(valores.resto_);
     return r;
 }
 
 int Registros::ÍndiceCampo(const QString& nombre) const {
-    // Names of another length cannot match: only those of the same length are compared.
+    // Names of another length cannot match: only those of the same length are
+    // compared, the same spelling first (a plain comparison of the characters).
     for (int i = 0; i < nombres_.size(); ++i)
-        if (nombres_[i].size() == nombre.size() && nombres_[i].compare(nombre, Qt::CaseInsensitive) == 0) return i;
+        if (nombres_[i].size() == nombre.size() &&
+            (nombres_[i] == nombre || nombres_[i].compare(nombre, Qt::CaseInsensitive) == 0))
+            return i;
     return -1;
 }
 
@@ -145,7 +163,7 @@ const Valor& Registros::Campo(int i) const {
         throw ErrorBaseDatos(CategoríaError::Otro, QStringLiteral("No hay registro actual (fin de los registros)"));
     if (i < 0 || i >= nombres_.size())
         throw ErrorBaseDatos(CategoríaError::Otro, QStringLiteral("El campo %1 no existe").arg(i));
-    return bloques_[fila_ / filasBloque_][(fila_ % filasBloque_) * columnas_ + std::size_t(i)];
+    return Bloques().Fila(fila_)[i];
 }
 
 const Valor& Registros::Campo(const QString& nombre) const {

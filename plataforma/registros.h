@@ -35,13 +35,24 @@ private:
     std::size_t columnas_ = 0;
 };
 
+// Where the rows of a row set lie: the first block of whole rows, kept in the
+// row set itself (a small result needs no list of blocks), then the others.
+struct BloquesFilas {
+    const Valor* primero = nullptr;
+    const std::vector<Valor>* resto = nullptr;
+    std::size_t filasBloque = 1, columnas = 0;
+    const Valor* Fila(std::size_t fila) const {
+        return fila < filasBloque ? primero + fila * columnas
+                                  : resto[fila / filasBloque - 1].data() + (fila % filasBloque) * columnas;
+    }
+};
+
 // The rows of a row set, seen in place: `for (const auto& fila : r.Filas())`,
 // `r.Filas()[fila][columna]`, `r.Filas().size()`. Rows lie in blocks of
 // `filasBloque` whole rows each.
 class FilasRegistros {
 public:
-    FilasRegistros(const std::vector<Valor>* bloques, std::size_t filasBloque, std::size_t filas, std::size_t columnas)
-        : bloques_(bloques), filasBloque_(filasBloque), filas_(filas), columnas_(columnas) {}
+    FilasRegistros(BloquesFilas bloques, std::size_t filas) : bloques_(bloques), filas_(filas) {}
 
     class iterator {
     public:
@@ -52,11 +63,8 @@ public:
         using reference = FilaRegistros;
 
         iterator() = default;
-        iterator(const std::vector<Valor>* bloques, std::size_t filasBloque, std::size_t columnas, std::size_t fila)
-            : bloques_(bloques), filasBloque_(filasBloque), columnas_(columnas), fila_(fila) {}
-        FilaRegistros operator*() const {
-            return {bloques_[fila_ / filasBloque_].data() + (fila_ % filasBloque_) * columnas_, columnas_};
-        }
+        iterator(BloquesFilas bloques, std::size_t fila) : bloques_(bloques), fila_(fila) {}
+        FilaRegistros operator*() const { return {bloques_.Fila(fila_), bloques_.columnas}; }
         FilaRegistros operator[](difference_type n) const { return *(*this + n); }
         iterator& operator++() { ++fila_; return *this; }
         iterator operator++(int) { iterator r = *this; ++fila_; return r; }
@@ -74,25 +82,23 @@ public:
         friend auto operator<=>(const iterator& a, const iterator& b) { return a.fila_ <=> b.fila_; }
 
     private:
-        const std::vector<Valor>* bloques_ = nullptr;
-        std::size_t filasBloque_ = 1, columnas_ = 0, fila_ = 0;
+        BloquesFilas bloques_;
+        std::size_t fila_ = 0;
     };
 
-    FilaRegistros operator[](std::size_t fila) const {
-        return {bloques_[fila / filasBloque_].data() + (fila % filasBloque_) * columnas_, columnas_};
-    }
+    FilaRegistros operator[](std::size_t fila) const { return {bloques_.Fila(fila), bloques_.columnas}; }
     std::size_t size() const { return filas_; }
     bool empty() const { return filas_ == 0; }
     FilaRegistros front() const { return (*this)[0]; }
     FilaRegistros back() const { return (*this)[filas_ - 1]; }
-    iterator begin() const { return {bloques_, filasBloque_, columnas_, 0}; }
-    iterator end() const { return {bloques_, filasBloque_, columnas_, filas_}; }
+    iterator begin() const { return {bloques_, 0}; }
+    iterator end() const { return {bloques_, filas_}; }
     // Every row as a list of its own, for a caller that changes them.
     std::vector<Valores> Copia() const;
 
 private:
-    const std::vector<Valor>* bloques_;
-    std::size_t filasBloque_, filas_, columnas_;
+    BloquesFilas bloques_;
+    std::size_t filas_;
 };
 
 // The values of a result as an engine reads them, one after another, kept in
@@ -103,6 +109,13 @@ public:
     // `filasPrevistas`: about how many rows are expected (what the statement
     // gave last time); the first block starts that big.
     ValoresEnBloques(std::size_t columnas, std::size_t filasPrevistas);
+    ValoresEnBloques(ValoresEnBloques&& o) noexcept
+        : primero_(std::move(o.primero_)), resto_(std::move(o.resto_)), límite_(o.límite_), columnas_(o.columnas_),
+          filasBloque_(o.filasBloque_), filasPrevistas_(o.filasPrevistas_) {
+        if (o.actual_ != nullptr) actual_ = resto_.empty() ? &primero_ : &resto_.back();
+        o.actual_ = nullptr;
+    }
+    ValoresEnBloques& operator=(ValoresEnBloques&&) = delete;
     void Agregar(Valor v) {
         if (actual_ == nullptr || actual_->size() == límite_) Crecer();
         actual_->push_back(std::move(v));
@@ -111,8 +124,9 @@ public:
 private:
     friend class Registros;
     void Crecer();
-    std::vector<std::vector<Valor>> bloques_;
-    std::vector<Valor>* actual_ = nullptr;
+    std::vector<Valor> primero_;
+    std::vector<std::vector<Valor>> resto_;
+    std::vector<Valor>* actual_ = nullptr;  // the block being filled
     std::size_t límite_ = 0;  // values the current block may hold, whole rows
     std::size_t columnas_, filasBloque_, filasPrevistas_;
 };
@@ -155,12 +169,14 @@ public:
     // row set or past the end, throws ErrorBaseDatos (as the original's reads failed).
     const Valor& Campo(int i) const;
     const Valor& Campo(const QString& nombre) const;
-    FilasRegistros Filas() const { return {bloques_.data(), filasBloque_, filas_, columnas_}; }
+    FilasRegistros Filas() const { return {Bloques(), filas_}; }
 
 private:
     bool abierto_ = false;
     QStringList nombres_;
-    std::vector<std::vector<Valor>> bloques_;
+    BloquesFilas Bloques() const { return {primero_.data(), resto_.data(), filasBloque_, columnas_}; }
+    std::vector<Valor> primero_;  // the first block of rows
+    std::vector<std::vector<Valor>> resto_;  // the others
     std::size_t filasBloque_ = 1;  // whole rows in each block
     std::size_t columnas_ = 0, filas_ = 0;
     std::size_t fila_ = 0;

@@ -58,28 +58,35 @@ Declarado LeerDeclarado(const char* tipo) {
     return Declarado::Ninguno;
 }
 
+// The column's value is read through its sqlite3_value: one call into the
+// statement per column, where reading type, text and length each from the
+// statement would check the statement and its errors every time. Connections
+// are opened without SQLite's own mutex (one thread uses a connection at a
+// time), and in that mode such a value may be read directly.
 Valor LeerValor(sqlite3_stmt* st, int i, Declarado d) {
-    switch (sqlite3_column_type(st, i)) {
+    sqlite3_value* valor = sqlite3_column_value(st, i);
+    switch (sqlite3_value_type(valor)) {
     case SQLITE_NULL: return Valor::Nulo();
     case SQLITE_INTEGER: {
-        long long v = sqlite3_column_int64(st, i);
+        long long v = sqlite3_value_int64(valor);
         if (d == Declarado::Decimal) return Valor(Decimal(v));
         return Valor(v);
     }
     case SQLITE_FLOAT: {
-        double v = sqlite3_column_double(st, i);
+        double v = sqlite3_value_double(valor);
         if (d == Declarado::Decimal) return Valor(Decimal::DesdeDoble(v));
         return Valor(v);
     }
     case SQLITE_BLOB: {
-        const void* p = sqlite3_column_blob(st, i);
-        int n = sqlite3_column_bytes(st, i);
+        const void* p = sqlite3_value_blob(valor);
+        int n = sqlite3_value_bytes(valor);
         return Valor(QByteArray(static_cast<const char*>(p), n));
     }
     default: {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-        int n = sqlite3_column_bytes(st, i);
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(valor));
+        int n = sqlite3_value_bytes(valor);
         QString texto = QString::fromUtf8(p, n);
+        if (d == Declarado::Ninguno) return Valor(std::move(texto));
         if (d == Declarado::Fecha || d == Declarado::FechaHora) {
             Valor v(texto);
             if (d == Declarado::Fecha && texto.size() <= 10) {
@@ -260,39 +267,39 @@ public:
 protected:
     Registros ConsultarMotor(const QString& sql, const Valores& valores) override {
         EnUso s(*this, sql, valores);
-        std::size_t columnas = s.p.declarados.size();
+        std::size_t columnas = s.p->declarados.size();
         // As many rows as the statement gave last time, bounded: one allocation
         // for a statement that answers about as much as before.
         std::optional<ValoresEnBloques> datos;
         std::size_t filas = 0;
         for (bool primera = true;; primera = false) {
-            int rc = sqlite3_step(s.p.st);
+            int rc = sqlite3_step(s.p->st);
             if (primera) {
                 // A kept statement is compiled again when the schema changed (on
                 // another connection too): its columns are read again with it.
-                if (sqlite3_stmt_status(s.p.st, SQLITE_STMTSTATUS_REPREPARE, 1) > 0) {
-                    LeerColumnas(s.p);
-                    columnas = s.p.declarados.size();
+                if (sqlite3_stmt_status(s.p->st, SQLITE_STMTSTATUS_REPREPARE, 1) > 0) {
+                    LeerColumnas(*s.p);
+                    columnas = s.p->declarados.size();
                 }
                 // The first block as big as the statement's answer last time.
-                datos.emplace(columnas, s.p.filas);
+                datos.emplace(columnas, s.p->filas);
             }
             if (rc == SQLITE_DONE) break;
             if (rc != SQLITE_ROW) Lanzar(db_, rc);
-            for (std::size_t i = 0; i < columnas; ++i) datos->Agregar(LeerValor(s.p.st, int(i), s.p.declarados[i]));
+            for (std::size_t i = 0; i < columnas; ++i) datos->Agregar(LeerValor(s.p->st, int(i), s.p->declarados[i]));
             ++filas;
         }
-        s.p.filas = columnas == 0 ? 0 : filas;
-        return Registros::DesdeBloques(s.p.nombres, std::move(*datos));
+        s.p->filas = columnas == 0 ? 0 : filas;
+        return Registros::DesdeBloques(s.p->nombres, std::move(*datos));
     }
 
     long long EjecutarMotor(const QString& sql, const Valores& valores) override {
         bool cambiaEsquema;
         {
             EnUso s(*this, sql, valores);
-            cambiaEsquema = s.p.cambiaEsquema;
+            cambiaEsquema = s.p->cambiaEsquema;
             int rc;
-            while ((rc = sqlite3_step(s.p.st)) == SQLITE_ROW) {
+            while ((rc = sqlite3_step(s.p->st)) == SQLITE_ROW) {
             }
             if (rc != SQLITE_DONE) Lanzar(db_, rc);
         }
@@ -358,40 +365,48 @@ private:
     }
 
     // A statement taken from the cache (or prepared) with its values bound, given
-    // back reset when it goes out of scope.
+    // back reset when it goes out of scope. A statement that changes the schema,
+    // or a text already running further out, is prepared for this call alone.
     struct EnUso {
-        EnUso(ConexiónSQLite& c, const QString& sql, const Valores& valores) : c(c), sql(sql) {
-            p = c.Preparar(sql);
+        EnUso(ConexiónSQLite& c, const QString& sql, const Valores& valores) : c(c) {
+            if (!c.db_) throw ErrorBaseDatos(CategoríaError::Otro, QStringLiteral("La conexión está cerrada"));
+            entrada = c.caché_.Tomar(sql);
+            if (!entrada) {
+                propia = c.Preparar(sql);
+                if (!propia.cambiaEsquema) entrada = c.caché_.Guardar(sql, propia);
+            }
+            p = entrada ? &entrada->valor : &propia;
             try {
-                if (c.sóloLectura_ > 0 && !sqlite3_stmt_readonly(p.st))
+                if (c.sóloLectura_ > 0 && !sqlite3_stmt_readonly(p->st))
                     throw ErrorBaseDatos(CategoríaError::SentenciaRechazada,
                                          QStringLiteral("Una consulta de sólo lectura no puede modificar datos: %1")
                                              .arg(sql.simplified().left(80)));
-                Enlazar(c.db_, p.st, valores);
+                Enlazar(c.db_, p->st, valores);
             } catch (...) {
                 Devolver();
                 throw;
             }
         }
         ~EnUso() { Devolver(); }
+        EnUso(const EnUso&) = delete;
+        EnUso& operator=(const EnUso&) = delete;
         void Devolver() {
-            if (!p.st) return;
-            sqlite3_reset(p.st);
-            sqlite3_clear_bindings(p.st);
-            if (p.cambiaEsquema)
-                sqlite3_finalize(p.st);
+            if (!p) return;
+            sqlite3_reset(p->st);
+            sqlite3_clear_bindings(p->st);
+            if (entrada)
+                c.caché_.Devolver(entrada);
             else
-                c.caché_.Devolver(sql, std::move(p));
-            p.st = nullptr;
+                sqlite3_finalize(propia.st);
+            p = nullptr;
         }
         ConexiónSQLite& c;
-        const QString& sql;
-        Preparada p;
+        CachéSentencias<Preparada>::Entrada* entrada = nullptr;
+        Preparada propia;
+        Preparada* p = nullptr;
     };
 
     Preparada Preparar(const QString& sql) {
-        if (!db_) throw ErrorBaseDatos(CategoríaError::Otro, QStringLiteral("La conexión está cerrada"));
-        if (auto p = caché_.Tomar(sql)) return std::move(*p);
         Preparada p;
         QByteArray texto = sql.toUtf8();
         const char* resto = nullptr;

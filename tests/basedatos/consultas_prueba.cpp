@@ -87,6 +87,12 @@ TEST_P(ConsultasEnMotor, RespondeUnSelectConLosValoresDelLlamador) {
     for (int i = 3; largo.size() < 20000; ++i) largo += QString(", %1").arg(i * 10);
     EXPECT_EQ(Consultar(largo + ")").Campo("n").Entero(), 0);
 
+    // Values named out of order, or as "@P1", are still taken by their number.
+    Parámetros desordenados{{"Prueba", "SELECT Login FROM Usuarios WHERE IdUsuario = ? AND Login <> ?"},
+                            {"p2", "nadie"},
+                            {"@P1", 1}};
+    EXPECT_EQ(c->LlamarProcedimiento("ConsultarDatos", desordenados).registros.Campo(0).Texto(), "Admin");
+
     // The statement text dispatched as the helpers write it.
     EXPECT_EQ(c->Consultar("EXEC ConsultarDatos @Prueba='SELECT Login FROM Usuarios WHERE IdUsuario = 1'").Campo(0).Texto(),
               "Admin");

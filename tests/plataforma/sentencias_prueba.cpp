@@ -1,6 +1,7 @@
 // Prepared statements kept per connection, and queries that must not write, on
 // both engines.
 #include "plataforma/conexion.h"
+#include "plataforma/procedimientos.h"
 #include "soporte/bases_prueba.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,26 @@ TEST(SentenciasSQLite, ArchivoEnModoWalConEscrituraCompleta) {
     auto c = pruebas::SQLiteVacía();
     EXPECT_EQ(c->Consultar("PRAGMA journal_mode").Campo(0).Texto().toLower(), "wal");
     EXPECT_EQ(c->Consultar("PRAGMA synchronous").Campo(0).Entero(), 2);
+}
+
+// A function called from SQL that runs the very text that called it, and
+// changes the schema on the way: every level answers right, and the kept
+// statement is still good afterwards.
+TEST(SentenciasSQLite, UnaSentenciaQueCorreDentroDeSiMisma) {
+    RegistrarFunciónEscalar("PruebaAnidada", 1, [](Conexión& c, const Valores& v) {
+        const long long n = v[0].Entero();
+        if (n <= 0) {
+            c.Ejecutar("CREATE TABLE IF NOT EXISTS CreadaAdentro (A integer)");
+            return Valor(0LL);
+        }
+        return Valor(c.Consultar("SELECT PruebaAnidada(?) + 1", {n - 1}).Campo(0).Entero());
+    });
+    auto c = pruebas::SQLiteVacía();
+    EXPECT_EQ(c->Consultar("SELECT PruebaAnidada(?) + 1", {3}).Campo(0).Entero(), 4);
+    EXPECT_EQ(c->Consultar("SELECT count(*) FROM CreadaAdentro").Campo(0).Entero(), 0);
+    EXPECT_EQ(c->Consultar("SELECT PruebaAnidada(?) + 1", {0}).Campo(0).Entero(), 1);
+    EXPECT_EQ(c->Consultar("SELECT PruebaAnidada(?) + 1", {2}).Campo(0).Entero(), 3);
+    EXPECT_LE(c->SentenciasPreparadas(), 64);
 }
 
 }  // namespace
