@@ -380,17 +380,13 @@ bool EsDeCatálogo(const QString& procedimiento) {
     return procedimiento.compare(QLatin1String("sp_columns"), Qt::CaseInsensitive) == 0;
 }
 
-ResultadoProcedimiento ConsultarDatos(Conexión& c, const Parámetros& p) {
-    const QString texto = plataforma::ValorParámetro(p, QStringLiteral("Prueba")).TextoInvariante();
-    const Valores valores = ValoresPosicionales(p);
-    ResultadoProcedimiento resultado;
-
+// The query of "ConsultarDatos": its text and the values of its "?" marks.
+Registros ConsultarTexto(Conexión& c, const QString& texto, const Valores& valores) {
     if (auto llamada = plataforma::ReconocerLlamada(texto, valores)) {
         if (!EsDeCatálogo(llamada->procedimiento->nombre))
             Rechazar(QStringLiteral("La consulta sólo puede llamar al procedimiento de catálogo sp_columns, no a %1")
                          .arg(llamada->procedimiento->nombre));
-        resultado.registros = c.LlamarProcedimiento(llamada->procedimiento->nombre, llamada->parámetros).registros;
-        return resultado;
+        return c.LlamarProcedimiento(llamada->procedimiento->nombre, llamada->parámetros).registros;
     }
 
     switch (ClasificarConsulta(texto)) {
@@ -402,7 +398,13 @@ ResultadoProcedimiento ConsultarDatos(Conexión& c, const Parámetros& p) {
         Rechazar(QStringLiteral("Sólo se admiten consultas SELECT: %1").arg(texto.simplified().left(80)));
     }
     // The text says SELECT, but a function it calls may write: the engine refuses that.
-    resultado.registros = c.ConsultarSóloLectura(texto, valores);
+    return c.ConsultarSóloLectura(texto, valores);
+}
+
+ResultadoProcedimiento ConsultarDatos(Conexión& c, const Parámetros& p) {
+    ResultadoProcedimiento resultado;
+    resultado.registros = ConsultarTexto(c, plataforma::ValorParámetro(p, QStringLiteral("Prueba")).TextoInvariante(),
+                                         ValoresPosicionales(p));
     return resultado;
 }
 
@@ -410,7 +412,7 @@ ResultadoProcedimiento ConsultarDatos(Conexión& c, const Parámetros& p) {
 
 void RegistrarProcedimientosConsulta() {
     plataforma::RegistrarProcedimiento(QStringLiteral("ConsultarDatos"), {QStringLiteral("Prueba")}, &ConsultarDatos,
-                                       /*sóloLectura=*/true);
+                                       /*sóloLectura=*/true, &ConsultarTexto);
     plataforma::RegistrarProcedimiento(QStringLiteral("sp_columns"),
                                        {QStringLiteral("table_name"), QStringLiteral("table_owner"),
                                         QStringLiteral("table_qualifier"), QStringLiteral("column_name")},

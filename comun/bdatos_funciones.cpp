@@ -68,28 +68,14 @@ QString MayorNumérico(const QString& tabla, const QString& campo, const QString
 
 }  // namespace
 
-namespace {
-// "p1", "p2", ...: the names of a query's values, the first ones written once.
-QString NombrePosicional(std::size_t n) {
-    static const std::vector<QString> primeros = [] {
-        std::vector<QString> v;
-        for (int i = 0; i <= 16; ++i) v.push_back(QStringLiteral("p%1").arg(i));
-        return v;
-    }();
-    return n < primeros.size() ? primeros[n] : QStringLiteral("p%1").arg(n);
-}
-}  // namespace
-
 Registros LLenarRegistros(const QString& consulta, const Valores& valores) {
     try {
-        plataforma::Parámetros parámetros;
-        parámetros.reserve(valores.size() + 1);
-        parámetros.emplace_back(QStringLiteral("Prueba"), Valor(consulta));
-        for (std::size_t i = 0; i < valores.size(); ++i) parámetros.emplace_back(NombrePosicional(i + 1), valores[i]);
         auto c = ConexiónCompartida();
         // Before login the stand-in answers nothing, and that is no error to show.
         if (!c->Abierta()) return Registros();
-        return c->LlamarProcedimiento(QStringLiteral("ConsultarDatos"), parámetros).registros;
+        // "ConsultarDatos" with @Prueba = the text and p1, p2, ... = the values,
+        // handed over as they are.
+        return c->LlamarConsulta(QStringLiteral("ConsultarDatos"), consulta, valores);
     } catch (const ErrorBaseDatos& e) {
         // Only a statement the engine refused is worth telling the user; a lost or
         // unopened connection answers the caller's sentinel in silence.

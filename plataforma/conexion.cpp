@@ -82,6 +82,17 @@ ResultadoProcedimiento Conexión::LlamarProcedimiento(const QString& nombre, con
     return EnTransacción(*this, [&] { return p->cuerpo(*this, parámetros); });
 }
 
+Registros Conexión::LlamarConsulta(const QString& nombre, const QString& texto, const Valores& valores) {
+    const Procedimiento* p = BuscarProcedimiento(nombre);
+    if (!p || !p->consulta)
+        throw ErrorBaseDatos(CategoríaError::SentenciaRechazada,
+                             QStringLiteral("No se encontró el procedimiento de consulta '%1'.").arg(nombre));
+    if (!Abierta())
+        throw ErrorBaseDatos(CategoríaError::Otro, QStringLiteral("La conexión con la base de datos no está abierta"));
+    if (p->sóloLectura && nivel_ == 0) return p->consulta(*this, texto, valores);
+    return EnTransacción(*this, [&] { return p->consulta(*this, texto, valores); });
+}
+
 void Conexión::Comenzar() {
     if (nivel_ == 0)
         ComenzarMotor();

@@ -80,6 +80,11 @@ public:
     Valor InsertarDevolviendoId(const QString& sqlInsert, const Valores& valores, const QString& columnaId);
     // Calls a registered procedure with named parameters, inside one transaction.
     ResultadoProcedimiento LlamarProcedimiento(const QString& nombre, const Parámetros& parámetros = {});
+    // Calls a registered procedure that answers one query with the query's text
+    // and its values as they are, without a list of named parameters; the same
+    // transaction rules as LlamarProcedimiento. Throws ErrorBaseDatos when the
+    // procedure does not take a query this way.
+    Registros LlamarConsulta(const QString& nombre, const QString& texto, const Valores& valores);
 
     // Transactions nest: the outermost begins and commits; inner ones are savepoints.
     // A COMMIT that fails rolls the transaction back before the error goes up.

@@ -104,9 +104,9 @@ void SaltarBlancos(const QString& sql, int& i) {
 }  // namespace
 
 void RegistrarProcedimiento(const QString& nombre, const QStringList& parámetros, FunciónProcedimiento cuerpo,
-                            bool sóloLectura) {
+                            bool sóloLectura, FunciónConsulta consulta) {
     QWriteLocker l(&g_lock);
-    Tabla().insert(Clave(nombre), Procedimiento{nombre, parámetros, std::move(cuerpo), sóloLectura});
+    Tabla().insert(Clave(nombre), Procedimiento{nombre, parámetros, std::move(cuerpo), sóloLectura, std::move(consulta)});
     ++g_generación;
 }
 

@@ -13,6 +13,8 @@
 namespace plataforma {
 
 using FunciónProcedimiento = std::function<ResultadoProcedimiento(Conexión&, const Parámetros&)>;
+// What a procedure that answers one query does with the query's text and values.
+using FunciónConsulta = std::function<Registros(Conexión&, const QString& texto, const Valores& valores)>;
 
 struct Procedimiento {
     QString nombre;
@@ -21,10 +23,14 @@ struct Procedimiento {
     // A procedure that only reads with one statement needs no transaction of its
     // own (it saves two round trips to a server on every call).
     bool sóloLectura = false;
+    // For a procedure that answers one query: the same work taking the text and
+    // its values directly (Conexión::LlamarConsulta), for callers that run it
+    // again and again.
+    FunciónConsulta consulta;
 };
 
 void RegistrarProcedimiento(const QString& nombre, const QStringList& parámetros, FunciónProcedimiento cuerpo,
-                            bool sóloLectura = false);
+                            bool sóloLectura = false, FunciónConsulta consulta = {});
 // Case-insensitive lookup; nullptr when there is none.
 const Procedimiento* BuscarProcedimiento(const QString& nombre);
 

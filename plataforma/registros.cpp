@@ -148,22 +148,24 @@ Registros Registros::DesdeBloques(QStringList nombres, ValoresEnBloques valores)
 }
 
 int Registros::ÍndiceCampo(const QString& nombre) const {
+    const int último = últimoCampo_.índice.load(std::memory_order_relaxed);
+    if (último >= 0 && último < nombres_.size() && QStringView(nombres_[último]) == QStringView(nombre)) return último;
     // Names of another length cannot match: only those of the same length are
     // compared, the same spelling first (a plain comparison of the characters).
     for (int i = 0; i < nombres_.size(); ++i)
         if (nombres_[i].size() == nombre.size() &&
-            (nombres_[i] == nombre || nombres_[i].compare(nombre, Qt::CaseInsensitive) == 0))
+            (QStringView(nombres_[i]) == QStringView(nombre) || nombres_[i].compare(nombre, Qt::CaseInsensitive) == 0)) {
+            últimoCampo_.índice.store(i, std::memory_order_relaxed);
             return i;
+        }
     return -1;
 }
 
-const Valor& Registros::Campo(int i) const {
+void Registros::NoHayCampo(int i) const {
     if (!abierto_) throw ErrorBaseDatos(CategoríaError::Otro, QStringLiteral("El conjunto de registros está cerrado"));
     if (fila_ >= filas_)
         throw ErrorBaseDatos(CategoríaError::Otro, QStringLiteral("No hay registro actual (fin de los registros)"));
-    if (i < 0 || i >= nombres_.size())
-        throw ErrorBaseDatos(CategoríaError::Otro, QStringLiteral("El campo %1 no existe").arg(i));
-    return Bloques().Fila(fila_)[i];
+    throw ErrorBaseDatos(CategoríaError::Otro, QStringLiteral("El campo %1 no existe").arg(i));
 }
 
 const Valor& Registros::Campo(const QString& nombre) const {

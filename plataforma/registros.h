@@ -9,9 +9,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <cstddef>
 #include <compare>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace plataforma {
@@ -116,9 +118,11 @@ public:
         o.actual_ = nullptr;
     }
     ValoresEnBloques& operator=(ValoresEnBloques&&) = delete;
-    void Agregar(Valor v) {
+    // The next value, built in its place from what a Valor is built from.
+    template <class T>
+    void Agregar(T&& v) {
         if (actual_ == nullptr || actual_->size() == límite_) Crecer();
-        actual_->push_back(std::move(v));
+        actual_->emplace_back(std::forward<T>(v));
     }
 
 private:
@@ -167,11 +171,27 @@ public:
     int ÍndiceCampo(const QString& nombre) const;
     // Fields of the current row. Reading a missing field, or any field of a closed
     // row set or past the end, throws ErrorBaseDatos (as the original's reads failed).
-    const Valor& Campo(int i) const;
+    const Valor& Campo(int i) const {
+        if (!abierto_ || fila_ >= filas_ || i < 0 || i >= nombres_.size()) NoHayCampo(i);
+        return Bloques().Fila(fila_)[i];
+    }
     const Valor& Campo(const QString& nombre) const;
     FilasRegistros Filas() const { return {Bloques(), filas_}; }
 
 private:
+    // The field a caller read last by name, tried first on the next read by
+    // name (a loop reads the same fields row after row). Atomic: a row set may
+    // be read from several threads at once.
+    struct ÚltimoCampo {
+        mutable std::atomic<int> índice{-1};
+        ÚltimoCampo() = default;
+        ÚltimoCampo(const ÚltimoCampo&) {}
+        ÚltimoCampo& operator=(const ÚltimoCampo&) {
+            índice.store(-1, std::memory_order_relaxed);
+            return *this;
+        }
+    };
+    [[noreturn]] void NoHayCampo(int i) const;
     bool abierto_ = false;
     QStringList nombres_;
     BloquesFilas Bloques() const { return {primero_.data(), resto_.data(), filasBloque_, columnas_}; }
@@ -180,6 +200,7 @@ private:
     std::size_t filasBloque_ = 1;  // whole rows in each block
     std::size_t columnas_ = 0, filas_ = 0;
     std::size_t fila_ = 0;
+    ÚltimoCampo últimoCampo_;
 };
 
 }  // namespace plataforma

@@ -62,44 +62,49 @@ Declarado LeerDeclarado(const char* tipo) {
 // statement per column, where reading type, text and length each from the
 // statement would check the statement and its errors every time. Connections
 // are opened without SQLite's own mutex (one thread uses a connection at a
-// time), and in that mode such a value may be read directly.
-Valor LeerValor(sqlite3_stmt* st, int i, Declarado d) {
+// time), and in that mode such a value may be read directly. The value is
+// built in its place among the result's values.
+void LeerValor(sqlite3_stmt* st, int i, Declarado d, ValoresEnBloques& datos) {
     sqlite3_value* valor = sqlite3_column_value(st, i);
     switch (sqlite3_value_type(valor)) {
-    case SQLITE_NULL: return Valor::Nulo();
+    case SQLITE_NULL: datos.Agregar(Valor::Nulo()); return;
     case SQLITE_INTEGER: {
-        long long v = sqlite3_value_int64(valor);
-        if (d == Declarado::Decimal) return Valor(Decimal(v));
-        return Valor(v);
+        const long long v = sqlite3_value_int64(valor);
+        if (d == Declarado::Decimal)
+            datos.Agregar(Decimal(v));
+        else
+            datos.Agregar(v);
+        return;
     }
     case SQLITE_FLOAT: {
-        double v = sqlite3_value_double(valor);
-        if (d == Declarado::Decimal) return Valor(Decimal::DesdeDoble(v));
-        return Valor(v);
+        const double v = sqlite3_value_double(valor);
+        if (d == Declarado::Decimal)
+            datos.Agregar(Decimal::DesdeDoble(v));
+        else
+            datos.Agregar(v);
+        return;
     }
     case SQLITE_BLOB: {
         const void* p = sqlite3_value_blob(valor);
-        int n = sqlite3_value_bytes(valor);
-        return Valor(QByteArray(static_cast<const char*>(p), n));
+        const int n = sqlite3_value_bytes(valor);
+        datos.Agregar(QByteArray(static_cast<const char*>(p), n));
+        return;
     }
     default: {
         const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(valor));
-        int n = sqlite3_value_bytes(valor);
+        const int n = sqlite3_value_bytes(valor);
         QString texto = QString::fromUtf8(p, n);
-        if (d == Declarado::Ninguno) return Valor(std::move(texto));
         if (d == Declarado::Fecha || d == Declarado::FechaHora) {
             Valor v(texto);
             if (d == Declarado::Fecha && texto.size() <= 10) {
-                QDate f = v.Fecha();
-                if (f.isValid()) return Valor(f);
+                if (QDate f = v.Fecha(); f.isValid()) return datos.Agregar(f);
             } else {
-                QDateTime f = v.FechaHora();
-                if (f.isValid()) return Valor(f);
+                if (QDateTime f = v.FechaHora(); f.isValid()) return datos.Agregar(f);
             }
         } else if (d == Declarado::Decimal) {
-            if (auto dec = Decimal::Leer(texto)) return Valor(*dec);
+            if (auto dec = Decimal::Leer(texto)) return datos.Agregar(*dec);
         }
-        return Valor(std::move(texto));
+        datos.Agregar(std::move(texto));
     }
     }
 }
@@ -286,7 +291,7 @@ protected:
             }
             if (rc == SQLITE_DONE) break;
             if (rc != SQLITE_ROW) Lanzar(db_, rc);
-            for (std::size_t i = 0; i < columnas; ++i) datos->Agregar(LeerValor(s.p->st, int(i), s.p->declarados[i]));
+            for (std::size_t i = 0; i < columnas; ++i) LeerValor(s.p->st, int(i), s.p->declarados[i], *datos);
             ++filas;
         }
         s.p->filas = columnas == 0 ? 0 : filas;

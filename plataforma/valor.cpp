@@ -48,7 +48,7 @@ QString Valor::TextoInvariante() const {
     return {};
 }
 
-QString Valor::Texto() const {
+QString Valor::TextoConFormato() const {
     switch (tipo()) {
     case Tipo::Decimal:
     case Tipo::Real: return ConMarca(TextoInvariante());

@@ -42,7 +42,10 @@ public:
     // The value as the user's workstation would write it: numbers with the decimal
     // mark of the settings (default ","), dates dd/mm/yyyy, date-times
     // dd/mm/yyyy hh:mm:ss, times hh:mm:ss; NULL and Vacío give the empty text.
-    QString Texto() const;
+    QString Texto() const {
+        if (const QString* t = std::get_if<QString>(&dato_)) return *t;
+        return TextoConFormato();
+    }
     // The value in the form SQL and parsing expect: numbers with a point, dates ISO.
     QString TextoInvariante() const;
     // Numeric readings; a text is read leniently ("1.234,5" is not accepted, "1234,5" and
@@ -57,6 +60,7 @@ public:
     friend bool operator==(const Valor& a, const Valor& b) { return a.dato_ == b.dato_; }
 
 private:
+    QString TextoConFormato() const;
     struct VacíoT { bool operator==(const VacíoT&) const = default; };
     struct NuloT { bool operator==(const NuloT&) const = default; };
     std::variant<VacíoT, NuloT, QString, long long, plataforma::Decimal, double, QDate, QDateTime, QTime,
