@@ -98,6 +98,31 @@ TEST_P(ConsultasEnMotor, RespondeUnSelectConLosValoresDelLlamador) {
               "Admin");
 }
 
+// The query handed over as text and values answers as the procedure does; a
+// refused one inside the caller's transaction leaves that transaction usable.
+TEST_P(ConsultasEnMotor, LaConsultaDirectaEsLaDelProcedimiento) {
+    const QString texto = "SELECT Login FROM Usuarios WHERE IdUsuario = ? OR Login = ? ORDER BY IdUsuario";
+    Registros r = c->LlamarConsulta("ConsultarDatos", texto, {1, raro});
+    ASSERT_EQ(r.CantidadRegistros(), 2);
+    EXPECT_EQ(r.Campo(0).Texto(), Consultar(texto, {1, raro}).Campo(0).Texto());
+
+    c->Comenzar();
+    c->Ejecutar("INSERT INTO Usuarios (IdUsuario, Login) VALUES (3, 'Tercero')");
+    try {
+        c->LlamarConsulta("ConsultarDatos", "DELETE FROM Usuarios", {});
+        ADD_FAILURE() << "aceptó un DELETE";
+    } catch (const ErrorBaseDatos& e) {
+        EXPECT_EQ(e.Categoría(), CategoríaError::SentenciaRechazada);
+    }
+    EXPECT_EQ(c->LlamarConsulta("ConsultarDatos", "SELECT count(*) FROM Usuarios", {}).Campo(0).Entero(), 3);
+    c->Confirmar();
+    EXPECT_EQ(Usuarios(), 3);
+    EXPECT_EQ(c->NivelTransacción(), 0);
+
+    // A procedure that takes no query this way is refused.
+    EXPECT_THROW(c->LlamarConsulta("sp_columns", "Usuarios", {}), ErrorBaseDatos);
+}
+
 TEST_P(ConsultasEnMotor, RechazaLoQueNoEsUnSoloSelect) {
     const char* textos[] = {
         "DELETE FROM Usuarios",

@@ -232,6 +232,26 @@ TEST(RegistrosPrueba, FilasDadas) {
     EXPECT_THROW(Registros::DesdeValores({"a", "b"}, {1, 2, 3}), ErrorBaseDatos);
 }
 
+// Fields read by name, in any order and spelling, row after row, and from a
+// copy: each read answers its own field (the last name read is tried first).
+TEST(RegistrosPrueba, CamposPorNombre) {
+    Registros r({"Id", "Nombre", "NOMBRE", "Monto"}, std::vector<Valores>{{1, "uno", "UNO", 10}, {2, "dos", "DOS", 20}});
+    struct Caso {
+        const char* nombre;
+        int índice;
+    } casos[] = {{"Nombre", 1}, {"nombre", 1}, {"NOMBRE", 1}, {"Monto", 3}, {"Nombre", 1}, {"monto", 3}, {"Falta", -1}};
+    for (const Caso& caso : casos) EXPECT_EQ(r.ÍndiceCampo(caso.nombre), caso.índice) << caso.nombre;
+    const Registros copia = r;
+    for (int fila = 0; !r.Fin(); r.MoverSiguiente(), ++fila) {
+        EXPECT_EQ(r.Campo("Monto").Entero(), 10 * (fila + 1));
+        EXPECT_EQ(r.Campo("nombre").Texto(), fila == 0 ? "uno" : "dos");
+        EXPECT_EQ(r.Campo("Id").Entero(), fila + 1);
+    }
+    EXPECT_EQ(copia.Campo("Nombre").Texto(), "uno");
+    EXPECT_THROW(copia.Campo("Falta"), ErrorBaseDatos);
+    EXPECT_THROW(r.Campo("Id"), ErrorBaseDatos);  // past the end
+}
+
 TEST(ConexiónSinAbrirPrueba, TodoFalla) {
     auto c = ConexiónSinAbrir();
     EXPECT_FALSE(c->Abierta());
