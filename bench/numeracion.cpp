@@ -156,9 +156,11 @@ void CommitDesnudoPostgreSQL(benchmark::State& estado, QString base) {
 
 // Eight workstations at once, each on its own connection.
 void OchoPuestos(benchmark::State& estado, bool postgresql, const QTemporaryDir* carpeta) {
+    static int corrida = 0;  // a fresh database each run: repetitions must not meet the last one's rows
     for (auto _ : estado) {
         estado.PauseTiming();
-        auto c = Base(postgresql, *carpeta, QStringLiteral("puestos"), 0);
+        const QString sufijo = QStringLiteral("puestos%1").arg(++corrida);
+        auto c = Base(postgresql, *carpeta, sufijo, 0);
         std::vector<std::shared_ptr<Conexión>> conexiones;
         for (int i = 0; i < kPuestos; ++i)
             conexiones.push_back(postgresql ? plataforma::AbrirPostgreSQL(DatosPostgreSQL(c->NombreBaseDatos()))
@@ -186,7 +188,7 @@ void OchoPuestos(benchmark::State& estado, bool postgresql, const QTemporaryDir*
         estado.counters["fallidas"] = fallidas.load();
         conexiones.clear();
         c.reset();
-        if (postgresql) Administrar(QStringLiteral("DROP DATABASE IF EXISTS ") + NombrePostgreSQL(QStringLiteral("puestos")));
+        if (postgresql) Administrar(QStringLiteral("DROP DATABASE IF EXISTS ") + NombrePostgreSQL(sufijo));
         estado.ResumeTiming();
         if (fallidas.load() > 0 || !completos) {
             estado.SkipWithError("creaciones fallidas, o números repetidos o con huecos");

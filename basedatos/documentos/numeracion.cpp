@@ -1,6 +1,7 @@
 #include "basedatos/documentos/numeracion.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace basedatos {
 
@@ -76,12 +77,48 @@ long long MayorNúmeroDelMes(Conexión& c, const QString& tabla, const QString& 
                       {idEmpresa, idResolución, desde, desde.addMonths(1)});
 }
 
+namespace {
+// Why a number cannot be issued (its resolution's range, the month's 9999
+// numbers, the code's eight digits); std::nullopt when it can.
+std::optional<QString> NúmeroFueraDeRango(const PedidoNúmero& p, long long número) {
+    if (p.final > 0 && número > p.final)
+        return QStringLiteral("La resolución de numeración %1 está agotada: su último número es %2.")
+            .arg(p.idResolución)
+            .arg(p.final);
+    if (p.mensual && número % 10000 == 0)
+        return QStringLiteral("Se agotaron los 9999 números del mes en la resolución %1.").arg(p.idResolución);
+    if (número > 99999999LL) return QStringLiteral("El número %1 no cabe en las ocho cifras del código.").arg(número);
+    return std::nullopt;
+}
+}  // namespace
+
 long long TomarNúmero(Conexión& c, const PedidoNúmero& p) {
     ComprobarNombre(p.tabla);
     ComprobarNombre(p.columna);
     const QDate fecha = p.fecha.isValid() ? p.fecha : QDate::currentDate();
     const QString periodo = p.mensual ? fecha.toString(QStringLiteral("yyyyMM")) : QString();
     const Valores clave{p.tabla, p.idEmpresa, p.idResolución, periodo};
+
+    // Inside the caller's transaction a counter that holds a number moves on in
+    // one statement, which locks, reads and writes the row: one round trip to a
+    // server instead of two. A number out of range puts the counter back.
+    if (c.NivelTransacción() > 0) {
+        Registros siguiente =
+            c.Consultar(QStringLiteral("UPDATE ConsecutivosDocumentos SET Ultimo = Ultimo + 1 WHERE Tabla = ? "
+                                       "AND IdEmpresa = ? AND IdResolucion = ? AND Periodo = ? AND Ultimo > 0 "
+                                       "RETURNING Ultimo"),
+                        clave);
+        if (!siguiente.Fin()) {
+            const long long número = siguiente.Campo(0).Entero();
+            if (const auto error = NúmeroFueraDeRango(p, número)) {
+                c.Ejecutar(QStringLiteral("UPDATE ConsecutivosDocumentos SET Ultimo = Ultimo - 1 WHERE Tabla = ? "
+                                          "AND IdEmpresa = ? AND IdResolucion = ? AND Periodo = ?"),
+                           clave);
+                throw ErrorBaseDatos(CategoríaError::Otro, *error);
+            }
+            return número;
+        }
+    }
 
     // SQLite's transactions begin IMMEDIATE: the whole database is locked for
     // writing already. PostgreSQL locks the counter row.
@@ -125,18 +162,7 @@ long long TomarNúmero(Conexión& c, const PedidoNúmero& p) {
     else
         número = std::max(p.inicio, 1LL);  // a kind without resolution starts at 1, never 0
 
-    if (p.final > 0 && número > p.final)
-        throw ErrorBaseDatos(CategoríaError::Otro,
-                             QStringLiteral("La resolución de numeración %1 está agotada: su último número es %2.")
-                                 .arg(p.idResolución)
-                                 .arg(p.final));
-    if (p.mensual && número % 10000 == 0)
-        throw ErrorBaseDatos(CategoríaError::Otro,
-                             QStringLiteral("Se agotaron los 9999 números del mes en la resolución %1.")
-                                 .arg(p.idResolución));
-    if (número > 99999999LL)
-        throw ErrorBaseDatos(CategoríaError::Otro,
-                             QStringLiteral("El número %1 no cabe en las ocho cifras del código.").arg(número));
+    if (const auto error = NúmeroFueraDeRango(p, número)) throw ErrorBaseDatos(CategoríaError::Otro, *error);
 
     Valores actualizar{número};
     actualizar.insert(actualizar.end(), clave.begin(), clave.end());

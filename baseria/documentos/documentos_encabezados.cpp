@@ -107,15 +107,12 @@ Resolución LeerResolución(const Registros& r) {
 // either, numbering from 1 under resolution 0.
 Resolución BuscarResolución(const Estación& e, const QString& interruptor, long long idEmpresa) {
     Conexión& c = e.conexión;
-    Registros r = c.Consultar(QStringLiteral("SELECT %1 FROM FacturasResoluciones WHERE IdContacto = ? AND SwPersonal = 1 "
-                                             "AND SwActiva = 1 AND %2 = 1 AND IdEmpresa = ? ORDER BY Id LIMIT 1")
+    // One statement: the user's own first, then the company's, each by its Id.
+    Registros r = c.Consultar(QStringLiteral("SELECT %1 FROM FacturasResoluciones WHERE SwActiva = 1 AND %2 = 1 "
+                                             "AND IdEmpresa = ? AND ((SwPersonal = 1 AND IdContacto = ?) OR SwPersonal = 0) "
+                                             "ORDER BY SwPersonal DESC, Id LIMIT 1")
                                   .arg(kColumnasResolución, interruptor),
-                              {Usuario(e), idEmpresa});
-    if (r.Fin())
-        r = c.Consultar(QStringLiteral("SELECT %1 FROM FacturasResoluciones WHERE SwPersonal = 0 AND SwActiva = 1 "
-                                       "AND %2 = 1 AND IdEmpresa = ? ORDER BY Id LIMIT 1")
-                            .arg(kColumnasResolución, interruptor),
-                        {idEmpresa});
+                              {idEmpresa, Usuario(e)});
     return r.Fin() ? Resolución() : LeerResolución(r);
 }
 
