@@ -245,17 +245,13 @@ Resolución ResoluciónDeFactura(Conexión& c, long long pedida, const Cuenta& k
         if (r.Fin()) Rechazar(QStringLiteral("No existe la resolución de numeración %1.").arg(porId));
         return LeerResolución(r);
     }
+    // One statement: the user's own first, then the company's, each by its Id.
     Registros r = Fila(c,
                        QStringLiteral("SELECT ") + kColumnasResolución +
-                           QStringLiteral(" WHERE IdContacto = ? AND SwPersonal = 1 AND SwActiva = 1 AND SwFactura = 1 "
-                                          "AND IdEmpresa = ? ORDER BY Id LIMIT 1"),
-                       {idUsuario, k.idEmpresa});
-    if (r.Fin())
-        r = Fila(c,
-                 QStringLiteral("SELECT ") + kColumnasResolución +
-                     QStringLiteral(" WHERE SwPersonal = 0 AND SwActiva = 1 AND SwFactura = 1 AND IdEmpresa = ? "
-                                    "ORDER BY Id LIMIT 1"),
-                 {k.idEmpresa});
+                           QStringLiteral(" WHERE SwActiva = 1 AND SwFactura = 1 AND IdEmpresa = ? AND "
+                                          "((SwPersonal = 1 AND IdContacto = ?) OR SwPersonal = 0) "
+                                          "ORDER BY SwPersonal DESC, Id LIMIT 1"),
+                       {k.idEmpresa, idUsuario});
     return r.Fin() ? Resolución() : LeerResolución(r);
 }
 
