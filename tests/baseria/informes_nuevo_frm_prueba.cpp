@@ -5,7 +5,7 @@
 #include "baseria/informes/nuevo_frm.h"
 #include "comun/conexion_compartida.h"
 #include "plataforma/dialogos.h"
-#include "soporte/bases_prueba.h"
+#include "soporte/demo_compartida.h"
 #include "soporte/distribucion_prueba.h"
 #include "soporte/imagenes_prueba.h"
 #include "telarin/botones/boton2014.h"
@@ -19,17 +19,7 @@ using pruebas::MotorPrueba;
 
 namespace {
 
-class NuevoFrmPrueba : public ::testing::TestWithParam<MotorPrueba> {
-protected:
-    void SetUp() override {
-        c_ = pruebas::BaseDemo(GetParam());
-        if (!c_) GTEST_SKIP() << "PostgreSQL no disponible";
-        comun::FijarConexiónCompartida(c_);
-    }
-    void TearDown() override { comun::FijarConexiónCompartida(nullptr); }
-    std::shared_ptr<plataforma::Conexión> c_;
-    plataforma::DiálogosDePrueba diálogos_;
-};
+class NuevoFrmPrueba : public pruebas::ConDemoCompartida {};
 
 TEST_P(NuevoFrmPrueba, CreaLaPlantillaConLoEscritoOCancela) {
     struct Caso {

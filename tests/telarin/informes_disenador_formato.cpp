@@ -5,7 +5,7 @@
 #include "comun/conexion_compartida.h"
 #include "plataforma/contenedor_documento.h"
 #include "plataforma/dialogos.h"
-#include "soporte/bases_prueba.h"
+#include "soporte/demo_compartida.h"
 #include "telarin/informes/dialogos_disenador.h"
 #include "telarin/informes/disenador_plantillas.h"
 
@@ -293,17 +293,7 @@ TEST(DisenadorFormatoSinBase, ListaElegidaSeGuardaYSigueNumerando) {
     EXPECT_FALSE(w.Documento().Cuerpo()->lastBlock().textList());
 }
 
-class DisenadorFormato : public ::testing::TestWithParam<MotorPrueba> {
-protected:
-    void SetUp() override {
-        c_ = pruebas::BaseDemo(GetParam());
-        if (!c_) GTEST_SKIP() << "PostgreSQL no disponible";
-        comun::FijarConexiónCompartida(c_);
-    }
-    void TearDown() override { comun::FijarConexiónCompartida(nullptr); }
-    std::shared_ptr<plataforma::Conexión> c_;
-    plataforma::DiálogosDePrueba diálogos_;
-};
+class DisenadorFormato : public pruebas::ConDemoCompartida {};
 
 TEST_P(DisenadorFormato, ElFormatoSobreviveAGrabarYAbrirLaPlantilla) {
     DiseñadorPlantillas w;

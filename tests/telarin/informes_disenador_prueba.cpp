@@ -4,7 +4,7 @@
 #include "comun/conexion_compartida.h"
 #include "plataforma/contenedor_documento.h"
 #include "plataforma/dialogos.h"
-#include "soporte/bases_prueba.h"
+#include "soporte/demo_compartida.h"
 #include "telarin/informes/dialogos_disenador.h"
 #include "telarin/informes/disenador_plantillas.h"
 #include "telarin/informes/impresion_diseno.h"
@@ -227,17 +227,7 @@ TEST(DisenadorSinBase, RouterEstadoYBusqueda) {
 
 // ---- on the demo company ---------------------------------------------------------
 
-class Disenador : public ::testing::TestWithParam<MotorPrueba> {
-protected:
-    void SetUp() override {
-        c_ = pruebas::BaseDemo(GetParam());
-        if (!c_) GTEST_SKIP() << "PostgreSQL no disponible";
-        comun::FijarConexiónCompartida(c_);
-    }
-    void TearDown() override { comun::FijarConexiónCompartida(nullptr); }
-    std::shared_ptr<plataforma::Conexión> c_;
-    plataforma::DiálogosDePrueba diálogos_;
-};
+class Disenador : public pruebas::ConDemoCompartida {};
 
 TEST_P(Disenador, EditarLaFactura23GrabarYCombinar) {
     DiseñadorPlantillas w;

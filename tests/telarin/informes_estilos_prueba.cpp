@@ -7,7 +7,7 @@
 #include "plataforma/dialogos.h"
 #include "plataforma/estilos_documento.h"
 #include "plataforma/paginador.h"
-#include "soporte/bases_prueba.h"
+#include "soporte/demo_compartida.h"
 #include "telarin/informes/dialogo_bordes.h"
 #include "telarin/informes/dialogo_estilos.h"
 #include "telarin/informes/dialogos_disenador.h"
@@ -261,17 +261,7 @@ TEST(EstilosSinBase, DialogoDefineAplicaYCerrarNoCambiaNada) {
     EXPECT_FALSE(d->lastBlock().blockFormat().hasProperty(plataforma::PropiedadEstiloPárrafo));
 }
 
-class DisenadorEstilosBordes : public ::testing::TestWithParam<MotorPrueba> {
-protected:
-    void SetUp() override {
-        c_ = pruebas::BaseDemo(GetParam());
-        if (!c_) GTEST_SKIP() << "PostgreSQL no disponible";
-        comun::FijarConexiónCompartida(c_);
-    }
-    void TearDown() override { comun::FijarConexiónCompartida(nullptr); }
-    std::shared_ptr<plataforma::Conexión> c_;
-    plataforma::DiálogosDePrueba diálogos_;
-};
+class DisenadorEstilosBordes : public pruebas::ConDemoCompartida {};
 
 TEST_P(DisenadorEstilosBordes, SobrevivenAGrabarYAbrirLaPlantillaEImprimenIgual) {
     DiseñadorPlantillas w;

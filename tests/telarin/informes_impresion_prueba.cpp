@@ -5,7 +5,7 @@
 #include "plataforma/contenedor_documento.h"
 #include "plataforma/dialogos.h"
 #include "plataforma/paginador.h"
-#include "soporte/bases_prueba.h"
+#include "soporte/demo_compartida.h"
 #include "telarin/informes/complementos.h"
 #include "telarin/informes/impresion_diseno.h"
 #include "telarin/informes/llenar_datos_combinados.h"
@@ -54,15 +54,8 @@ const QString kAjustes = QString::fromUtf8(
     "0|impresiónfacturas|idfactura;11|impresiónfacturasdetalles|idfactura|0|#¦0¦,nombreproducto¦0¦,cantidad¦1¦,|"
     "nombreproducto|1;");
 
-class Impresion : public ::testing::TestWithParam<MotorPrueba> {
+class Impresion : public pruebas::ConDemoCompartida {
 protected:
-    void SetUp() override {
-        c_ = pruebas::BaseDemo(GetParam());
-        if (!c_) GTEST_SKIP() << "PostgreSQL no disponible";
-        comun::FijarConexiónCompartida(c_);
-    }
-    void TearDown() override { comun::FijarConexiónCompartida(nullptr); }
-
     void GuardarPlantilla(int id, const QString& xml, int dobleCara = 0) {
         plataforma::DocumentoTexto d;
         QString e;
@@ -72,8 +65,6 @@ protected:
     }
     static QString Cuerpo(ImpresiónDiseño& v) { return v.Txt().Cuerpo()->toPlainText().remove(plataforma::MarcaCampoVacío); }
 
-    std::shared_ptr<plataforma::Conexión> c_;
-    plataforma::DiálogosDePrueba diálogos_;
     ImpresorasDePrueba impresoras_;
 };
 

@@ -2,7 +2,7 @@
 // the answer of a double-click, of an empty list and of the bar's close button,
 // and a date text that is no date.
 #include "comun/conexion_compartida.h"
-#include "soporte/bases_prueba.h"
+#include "soporte/demo_compartida.h"
 #include "telarin/barras/barrt.h"
 #include "telarin/botones/boton2014.h"
 #include "telarin/grid/celdas_grid.h"
@@ -20,21 +20,14 @@ using pruebas::MotorPrueba;
 
 namespace {
 
-class PlantillaNomina : public ::testing::TestWithParam<MotorPrueba> {
+class PlantillaNomina : public pruebas::ConDemoCompartida {
 protected:
-    void SetUp() override {
-        c_ = pruebas::BaseDemo(GetParam());
-        if (!c_) GTEST_SKIP() << "PostgreSQL no disponible";
-        comun::FijarConexiónCompartida(c_);
-    }
-    void TearDown() override { comun::FijarConexiónCompartida(nullptr); }
     QString Id(const char* fin) {
         return c_->Consultar(QStringLiteral("SELECT IdNominaEmpresa FROM NóminaEncabezado WHERE FechaFin = ?"),
                              {QDate::fromString(QString::fromLatin1(fin), Qt::ISODate)})
             .Campo(0)
             .Texto();
     }
-    std::shared_ptr<plataforma::Conexión> c_;
 };
 
 // Double-clicks the first data row the way the user does.

@@ -6,7 +6,7 @@
 #include "plataforma/contenedor_documento.h"
 #include "plataforma/dialogos.h"
 #include "plataforma/paginador.h"
-#include "soporte/bases_prueba.h"
+#include "soporte/demo_compartida.h"
 #include "telarin/informes/comandos_objetos.h"
 #include "telarin/informes/disenador_plantillas.h"
 #include "telarin/informes/reglas_editor.h"
@@ -307,17 +307,7 @@ TEST(ObjetosModelo, DialogoDeAtributosAplicaORechazaYCerrarNoCambia) {
     ComprobarAtributos(w.Documento());
 }
 
-class ObjetosPlantilla : public ::testing::TestWithParam<MotorPrueba> {
-protected:
-    void SetUp() override {
-        c_ = pruebas::BaseDemo(GetParam());
-        if (!c_) GTEST_SKIP() << "PostgreSQL no disponible";
-        comun::FijarConexiónCompartida(c_);
-    }
-    void TearDown() override { comun::FijarConexiónCompartida(nullptr); }
-    std::shared_ptr<plataforma::Conexión> c_;
-    plataforma::DiálogosDePrueba diálogos_;
-};
+class ObjetosPlantilla : public pruebas::ConDemoCompartida {};
 
 TEST_P(ObjetosPlantilla, ElObjetoSobreviveAGrabarYAbrirLaPlantilla) {
     DiseñadorPlantillas w;
