@@ -73,19 +73,22 @@ public:
     // is already kept (taken by a caller further out): then `valor` is left to
     // the caller, who releases it after use.
     Entrada* Guardar(const QString& texto, T& valor) {
-        if (entradas_.find(texto) != entradas_.end()) return nullptr;
-        if (int(entradas_.size()) >= capacidad_) {
+        auto [it, nueva] = entradas_.try_emplace(texto);
+        if (!nueva) return nullptr;
+        Entrada& e = it->second;
+        e.valor = std::move(valor);
+        e.tomada = true;
+        // Over capacity, the statement unused longest goes (never a taken one,
+        // this one included).
+        if (int(entradas_.size()) > capacidad_) {
             auto viejo = entradas_.end();
-            for (auto it = entradas_.begin(); it != entradas_.end(); ++it)
-                if (!it->second.tomada && (viejo == entradas_.end() || it->second.uso < viejo->second.uso)) viejo = it;
+            for (auto i = entradas_.begin(); i != entradas_.end(); ++i)
+                if (!i->second.tomada && (viejo == entradas_.end() || i->second.uso < viejo->second.uso)) viejo = i;
             if (viejo != entradas_.end()) {
                 liberar_(viejo->second.valor);
                 entradas_.erase(viejo);
             }
         }
-        Entrada& e = entradas_[texto];
-        e.valor = std::move(valor);
-        e.tomada = true;
         return &e;
     }
 
