@@ -2,6 +2,7 @@
 #include "plataforma/conexion.h"
 
 #include "plataforma/cache_sentencias.h"
+#include "plataforma/textos_en_bloque.h"
 
 #include <libpq-fe.h>
 
@@ -35,7 +36,7 @@ CategoríaError CategoríaDe(const char* sqlstate) {
     return CategoríaError::Otro;
 }
 
-Valor LeerValor(const PGresult* r, int fila, int col, Oid tipo) {
+Valor LeerValor(const PGresult* r, int fila, int col, Oid tipo, TextosEnBloque& textos) {
     if (PQgetisnull(r, fila, col)) return Valor::Nulo();
     const char* p = PQgetvalue(r, fila, col);
     int n = PQgetlength(r, fila, col);
@@ -77,7 +78,7 @@ Valor LeerValor(const PGresult* r, int fila, int col, Oid tipo) {
         PQfreemem(b);
         return Valor(std::move(datos));
     }
-    default: return Valor(QString::fromUtf8(p, n));
+    default: return Valor(textos.Texto(p, n));
     }
 }
 
@@ -161,8 +162,9 @@ protected:
     static Registros Leer(const PGresult* r, QStringList nombres, const std::vector<Oid>& tipos) {
         const int columnas = PQnfields(r), filas = columnas == 0 ? 0 : PQntuples(r);
         std::vector<Valor> datos = Registros::ArregloValores(std::size_t(filas) * std::size_t(columnas));
+        TextosEnBloque textos;
         for (int f = 0; f < filas; ++f)
-            for (int c = 0; c < columnas; ++c) datos.push_back(LeerValor(r, f, c, tipos[std::size_t(c)]));
+            for (int c = 0; c < columnas; ++c) datos.push_back(LeerValor(r, f, c, tipos[std::size_t(c)], textos));
         return Registros::DesdeValores(std::move(nombres), std::move(datos));
     }
 

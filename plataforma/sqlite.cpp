@@ -3,6 +3,7 @@
 #include "plataforma/procedimientos.h"
 
 #include "plataforma/cache_sentencias.h"
+#include "plataforma/textos_en_bloque.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -64,7 +65,7 @@ Declarado LeerDeclarado(const char* tipo) {
 // are opened without SQLite's own mutex (one thread uses a connection at a
 // time), and in that mode such a value may be read directly. The value is
 // built in its place among the result's values.
-void LeerValor(sqlite3_stmt* st, int i, Declarado d, ValoresEnBloques& datos) {
+void LeerValor(sqlite3_stmt* st, int i, Declarado d, ValoresEnBloques& datos, TextosEnBloque& textos) {
     sqlite3_value* valor = sqlite3_column_value(st, i);
     switch (sqlite3_value_type(valor)) {
     case SQLITE_NULL: datos.Agregar(Valor::Nulo()); return;
@@ -93,7 +94,7 @@ void LeerValor(sqlite3_stmt* st, int i, Declarado d, ValoresEnBloques& datos) {
     default: {
         const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(valor));
         const int n = sqlite3_value_bytes(valor);
-        QString texto = QString::fromUtf8(p, n);
+        QString texto = textos.Texto(p, n);
         if (d == Declarado::Fecha || d == Declarado::FechaHora) {
             Valor v(texto);
             if (d == Declarado::Fecha && texto.size() <= 10) {
@@ -276,6 +277,7 @@ protected:
         // As many rows as the statement gave last time, bounded: one allocation
         // for a statement that answers about as much as before.
         std::optional<ValoresEnBloques> datos;
+        TextosEnBloque textos;
         std::size_t filas = 0;
         for (bool primera = true;; primera = false) {
             int rc = sqlite3_step(s.p->st);
@@ -291,7 +293,7 @@ protected:
             }
             if (rc == SQLITE_DONE) break;
             if (rc != SQLITE_ROW) Lanzar(db_, rc);
-            for (std::size_t i = 0; i < columnas; ++i) LeerValor(s.p->st, int(i), s.p->declarados[i], *datos);
+            for (std::size_t i = 0; i < columnas; ++i) LeerValor(s.p->st, int(i), s.p->declarados[i], *datos, textos);
             ++filas;
         }
         s.p->filas = columnas == 0 ? 0 : filas;
