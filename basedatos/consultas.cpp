@@ -149,7 +149,8 @@ ClaseConsulta ClasificarConsulta(const QString& sql) {
         }
     };
     thread_local Recordadas recordadas;
-    if (recordadas.hayÚltimo && sql.size() == recordadas.último.size() && sql == recordadas.último)
+    if (recordadas.hayÚltimo && sql.size() == recordadas.último.size() &&
+        (sql.constData() == recordadas.último.constData() || sql == recordadas.último))
         return recordadas.claseÚltimo;
     if (auto it = recordadas.textos.constFind(sql); it != recordadas.textos.constEnd())
         return recordadas.Recordar(sql, *it);

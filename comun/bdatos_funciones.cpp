@@ -30,7 +30,15 @@ QString PrimerValor(const Registros& r) {
 }
 
 QString Consulta(const QString& campos, const QString& tabla, const QString& condición) {
-    // Copied into one text of the right size: this runs for every look-up.
+    // This runs for every look-up, and a screen asks the same look-up again and
+    // again: each thread keeps the last text it built.
+    struct Última {
+        QString campos, tabla, condición, sql;
+    };
+    thread_local Última última;
+    if (!última.sql.isNull() && campos == última.campos && tabla == última.tabla && condición == última.condición)
+        return última.sql;
+    // Copied into one text of the right size.
     const QStringView partes[] = {u"SELECT ", campos, u" FROM ", tabla, u" WHERE ", condición};
     qsizetype largo = 0;
     for (QStringView p : partes) largo += p.size();
@@ -40,6 +48,7 @@ QString Consulta(const QString& campos, const QString& tabla, const QString& con
         std::copy(p.begin(), p.end(), destino);
         destino += p.size();
     }
+    última = {campos, tabla, condición, sql};
     return sql;
 }
 

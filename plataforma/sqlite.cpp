@@ -110,11 +110,14 @@ void LeerValor(sqlite3_stmt* st, int i, Declarado d, ValoresEnBloques& datos, Te
     }
 }
 
-void Enlazar(sqlite3* db, sqlite3_stmt* st, const Valores& valores) {
+// Binds every value; true when a text or a blob was bound (the statement keeps a
+// copy of it until the bindings are cleared).
+bool Enlazar(sqlite3* db, sqlite3_stmt* st, const Valores& valores) {
     int esperados = sqlite3_bind_parameter_count(st);
     if (esperados != int(valores.size()))
         throw ErrorBaseDatos(CategoríaError::SentenciaRechazada,
                              QStringLiteral("La sentencia espera %1 valores y recibió %2").arg(esperados).arg(valores.size()));
+    bool copias = false;
     for (int k = 0; k < esperados; ++k) {
         const Valor& v = valores[std::size_t(k)];
         int i = k + 1, rc = SQLITE_OK;
@@ -134,16 +137,19 @@ void Enlazar(sqlite3* db, sqlite3_stmt* st, const Valores& valores) {
         case Valor::Tipo::Binario: {
             QByteArray b = v.Binario();
             rc = sqlite3_bind_blob64(st, i, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+            copias = true;
             break;
         }
         default: {
             QByteArray t = v.TextoInvariante().toUtf8();
             rc = sqlite3_bind_text64(st, i, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+            copias = true;
             break;
         }
         }
         if (rc != SQLITE_OK) Lanzar(db, rc);
     }
+    return copias;
 }
 
 // A statement prepared once and kept for reuse, with what its columns say.
@@ -388,7 +394,7 @@ private:
                     throw ErrorBaseDatos(CategoríaError::SentenciaRechazada,
                                          QStringLiteral("Una consulta de sólo lectura no puede modificar datos: %1")
                                              .arg(sql.simplified().left(80)));
-                Enlazar(c.db_, p->st, valores);
+                copias = Enlazar(c.db_, p->st, valores);
             } catch (...) {
                 Devolver();
                 throw;
@@ -400,7 +406,9 @@ private:
         void Devolver() {
             if (!p) return;
             sqlite3_reset(p->st);
-            sqlite3_clear_bindings(p->st);
+            // Bound numbers are overwritten by the next run; copies of texts and
+            // blobs are let go now rather than kept with the statement.
+            if (copias) sqlite3_clear_bindings(p->st);
             if (entrada)
                 c.caché_.Devolver(entrada);
             else
@@ -411,6 +419,7 @@ private:
         CachéSentencias<Preparada>::Entrada* entrada = nullptr;
         Preparada propia;
         Preparada* p = nullptr;
+        bool copias = true;  // until binding says otherwise
     };
 
     Preparada Preparar(const QString& sql) {
