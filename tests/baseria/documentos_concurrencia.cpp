@@ -14,7 +14,7 @@ using pruebas_contabilidad::ConDocumentos;
 class Concurrencia : public ConDocumentos {};
 
 TEST_P(Concurrencia, OchoPuestosCreanFacturasSinRepetirNiSaltarNumeros) {
-    constexpr int kPuestos = 8, kFacturas = 200;
+    constexpr int kPuestos = 8, kFacturas = 500;
     c_->Ejecutar(QStringLiteral("INSERT INTO FacturasResoluciones (IdEmpresa, SwActiva, SwFactura, CodigoInicio) "
                                 "VALUES (1, 1, 1, 1)"));
     std::vector<std::shared_ptr<plataforma::Conexión>> conexiones;
