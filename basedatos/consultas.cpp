@@ -2,8 +2,8 @@
 
 #include "basedatos/esquema.h"
 #include "plataforma/procedimientos.h"
+#include "plataforma/textos_recordados.h"
 
-#include <QHash>
 #include <map>
 
 namespace basedatos {
@@ -134,30 +134,9 @@ ClaseConsulta Clasificar(const QString& sql);
 ClaseConsulta ClasificarConsulta(const QString& sql) {
     // The same texts come again and again (every look-up of a screen): each
     // thread keeps what it found for the last texts it read.
-    // The last text of all is compared before the others are looked up.
-    constexpr int kTextosRecordados = 256;
-    struct Recordadas {
-        QHash<QString, ClaseConsulta> textos;
-        QString último;
-        ClaseConsulta claseÚltimo = ClaseConsulta::Vacía;
-        bool hayÚltimo = false;
-        ClaseConsulta Recordar(const QString& texto, ClaseConsulta clase) {
-            último = texto;
-            claseÚltimo = clase;
-            hayÚltimo = true;
-            return clase;
-        }
-    };
-    thread_local Recordadas recordadas;
-    if (recordadas.hayÚltimo && sql.size() == recordadas.último.size() &&
-        (sql.constData() == recordadas.último.constData() || sql == recordadas.último))
-        return recordadas.claseÚltimo;
-    if (auto it = recordadas.textos.constFind(sql); it != recordadas.textos.constEnd())
-        return recordadas.Recordar(sql, *it);
-    const ClaseConsulta clase = Clasificar(sql);
-    if (recordadas.textos.size() >= kTextosRecordados) recordadas.textos.clear();
-    recordadas.textos.insert(sql, clase);
-    return recordadas.Recordar(sql, clase);
+    thread_local plataforma::TextosRecordados<ClaseConsulta> recordadas;
+    if (const ClaseConsulta* clase = recordadas.Buscar(sql)) return *clase;
+    return recordadas.Guardar(sql, Clasificar(sql));
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "plataforma/procedimientos.h"
 
+#include "plataforma/textos_recordados.h"
+
 #include <QHash>
 #include <QReadWriteLock>
 
@@ -115,31 +117,17 @@ const Procedimiento* BuscarProcedimiento(const QString& nombre) {
     // starts with a word that names none): each thread remembers what the last
     // names it looked up gave, so that a repeated name costs one look-up and no
     // folding of its case.
-    // The last name of all is compared before the others are looked up.
     struct Recordados {
         quint64 generación = ~quint64(0);
-        QHash<QString, const Procedimiento*> nombres;
-        QString último;
-        const Procedimiento* procedimientoÚltimo = nullptr;
-        bool hayÚltimo = false;
-        const Procedimiento* Recordar(const QString& n, const Procedimiento* p) {
-            último = n;
-            procedimientoÚltimo = p;
-            hayÚltimo = true;
-            return p;
-        }
+        TextosRecordados<const Procedimiento*> nombres;
     };
-    constexpr int kNombresRecordados = 256;
     thread_local Recordados recordados;
     const quint64 generación = g_generación.load(std::memory_order_acquire);
     if (recordados.generación != generación) {
-        recordados.nombres.clear();
-        recordados.hayÚltimo = false;
+        recordados.nombres.Vaciar();
         recordados.generación = generación;
-    } else if (recordados.hayÚltimo && nombre.size() == recordados.último.size() && nombre == recordados.último) {
-        return recordados.procedimientoÚltimo;
-    } else if (auto it = recordados.nombres.constFind(nombre); it != recordados.nombres.constEnd()) {
-        return recordados.Recordar(nombre, *it);
+    } else if (const Procedimiento* const* p = recordados.nombres.Buscar(nombre)) {
+        return *p;
     }
     const Procedimiento* p = nullptr;
     {
@@ -147,9 +135,7 @@ const Procedimiento* BuscarProcedimiento(const QString& nombre) {
         auto it = Tabla().constFind(Clave(nombre));
         if (it != Tabla().constEnd()) p = &it.value();
     }
-    if (recordados.nombres.size() >= kNombresRecordados) recordados.nombres.clear();
-    recordados.nombres.insert(nombre, p);
-    return recordados.Recordar(nombre, p);
+    return recordados.nombres.Guardar(nombre, p);
 }
 
 std::optional<LlamadaProcedimiento> ReconocerLlamada(const QString& sql, const Valores& valores) {
