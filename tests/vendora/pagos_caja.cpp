@@ -433,6 +433,8 @@ TEST_P(Caja, PantallasDeCreditoYDeudas) {
     EXPECT_GT(rojos, 500);
     CerrarCuenta0 c0;
     c0.Preparar(QStringLiteral("100"), QStringLiteral("14/12/2026"), QStringLiteral("8000"), QStringLiteral("1"));
+    // The cash as the box shows it once typed, and what typing it tells the form.
+    c0.Txt[1]->setText(plataforma::Valor(QStringLiteral("10000")));
     c0.EfectivoTecleado(QStringLiteral("10000"));
     ASSERT_TRUE(pruebas::GuardarImagen(c0.grab().toImage(), QStringLiteral("pagos_cerrar_cuenta0.png")));
 }
