@@ -163,6 +163,9 @@ const Esquema& EsquemaEmpresa() {
         // The stored name of the contacts, kept by triggers and filled on upgrade.
         for (QString& g : GuionesContactos(Motor::SQLite)) e.guionesSQLite.push_back(std::move(g));
         for (QString& g : GuionesContactos(Motor::PostgreSQL)) e.guionesPostgreSQL.push_back(std::move(g));
+        // The invoice headers' totals, kept by triggers and filled on upgrade.
+        for (QString& g : GuionesTotalesFacturas(Motor::SQLite)) e.guionesSQLite.push_back(std::move(g));
+        for (QString& g : GuionesTotalesFacturas(Motor::PostgreSQL)) e.guionesPostgreSQL.push_back(std::move(g));
         // The movement counter starts with its one row.
         const QString semilla = QStringLiteral(
             "INSERT INTO ConsecutivoMovimientos (Id, UltimoMovimiento) "

@@ -291,6 +291,8 @@ Tabla Facturas() {
                 {"SubTotalBaseImpuestos", Dinero},
                 {"TotalRetenciones", Dinero},
                 {"ValorPagado", Dinero},
+                {"TotalFactura", Dinero},  // the net before the tip, kept with the other totals
+                {"SaldoFactura", Dinero},  // what the invoice owes, kept with the other totals
                 {"IdFormaPago", Entero},
                 {"IdDespacho", Entero},
                 {"IdMoneda", Entero},

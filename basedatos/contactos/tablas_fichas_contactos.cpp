@@ -88,10 +88,11 @@ std::vector<Vista> VistasFichasContactos() {
         {QStringLiteral("ProductosMarcas"),
          QStringLiteral("SELECT DISTINCT Marca FROM Productos WHERE Marca IS NOT NULL AND Marca <> ''"),
          {QStringLiteral("Marca")}},
-        // Invoices of the day with what their cash receipts settled.
+        // Invoices of the day with what their cash receipts settled; the total is
+        // what the guest was charged (the net with the tip), as the header keeps it.
         {QStringLiteral("InfVentasDíaPagos"),
          QStringLiteral("SELECT f.IdFactura, f.CódigoFactura, f.FechaFactura, f.IdCierre, "
-                        "f.SubTotalBruto + f.ValorImpuesto - f.Descuento AS TotalFactura, d.Valor AS Pagos, "
+                        "f.TotalFactura + f.ValorPropina AS TotalFactura, d.Valor AS Pagos, "
                         "r.CódigoRecibo, CAST(r.IdCuenta AS TEXT) AS Cuenta "
                         "FROM Facturas f JOIN Reciboscajadetalle d ON d.IdFactura = f.IdFactura "
                         "JOIN RecibosCaja r ON r.IdPago = d.IdPago "

@@ -75,9 +75,10 @@ std::vector<Vista> VistasImpresión() {
         {QStringLiteral("ImpresiónFacturas"),
          QStringLiteral(
              "SELECT f.IdFactura, f.Numeración, f.CódigoFactura, f.FechaFactura, f.FechaCierre, f.IdMesa, f.NPersonas, "
-             "f.IdCierre, f.IdEstado, f.SubTotalBruto, f.ValorImpuesto, f.Descuento, f.ValorPropina, f.ValorPagado, "
-             "f.SubTotalBruto + f.ValorImpuesto - f.Descuento AS TotalFactura, "
-             "f.SubTotalBruto + f.ValorImpuesto - f.Descuento + f.ValorPropina AS TotalPagar, "
+             "f.IdCierre, f.IdEstado, f.SubTotalBruto, f.Des_Antes_Impuestos, f.SubTotalBaseImpuestos, "
+             "f.ValorImpuesto, f.Des_Antes_Impuestos + f.DescuentoGlobal AS Descuento, f.DescuentoGlobal, f.ValorPropina, "
+             "f.ValorPagado, "
+             "f.TotalFactura, f.TotalFactura + f.ValorPropina AS TotalPagar, f.SaldoFactura, "
              "f.Observaciones, f.DirecciónCliente, f.TeléfonoCliente, u.Login AS Cajero, "
              "%1 AS NombreCliente, k.DocNúmero AS NitCliente, "
              "%2, e.ResoluciónPuntoVenta, e.ResoluciónFactura "
@@ -93,8 +94,11 @@ std::vector<Vista> VistasImpresión() {
                         "d.Cantidad * d.PrecioUnidad AS ValorLínea, d.IvaPorcentaje, d.ICO_Porcentaje, d.Nota "
                         "FROM FacturasDetalles d LEFT JOIN Productos p ON p.IdProducto = d.IdProducto"),
          {QStringLiteral("ValorLínea")}},
-        // A cash day: its opening and the invoices of its closing, voided ones left out.
-        // A day without sales prints with zero totals.
+        // A cash day: its opening and the paid invoices of its closing, voided ones left out,
+        // with what came in by cash and by the other means. A day without sales
+        // prints with zero totals. Sales are the invoices' totals as their headers
+        // keep them; the cash in the drawer is the opening base, the cash received
+        // and the cash paid out, never card or transfer payments.
         {QStringLiteral("ImpresiónCierresCaja"),
          QStringLiteral(
              "SELECT c.IdCierre, c.Fecha, c.FechaHoraBase, c.FechaHoraCierre AS FechaCierre, c.SaldoInicial, c.IdEstado, "
@@ -102,19 +106,33 @@ std::vector<Vista> VistasImpresión() {
              "COALESCE(f.SubTotal, 0) AS SubTotal, COALESCE(f.Impuestos, 0) AS Impuestos, "
              "COALESCE(f.Descuentos, 0) AS Descuentos, COALESCE(f.Propinas, 0) AS Propinas, "
              "COALESCE(f.TotalVentas, 0) AS TotalVentas, "
-             "c.SaldoInicial + COALESCE(f.TotalVentas, 0) + COALESCE(f.Propinas, 0) AS TotalCaja, %1 "
+             "COALESCE(m.Efectivo, 0) AS Efectivo, COALESCE(m.OtrosMedios, 0) AS OtrosMedios, "
+             "COALESCE(g.Salidas, 0) AS Salidas, "
+             "c.SaldoInicial + COALESCE(m.Efectivo, 0) - COALESCE(g.Salidas, 0) AS TotalCaja, %1 "
              "FROM CierreDiarioCaja c LEFT JOIN Usuarios u ON u.IdUsuario = c.IdUsuario "
              "LEFT JOIN EmpresasContables e ON e.IdEmpresa = COALESCE(u.IdEmpresa, 0) "
              "LEFT JOIN (SELECT IdCierre, COUNT(*) AS CantidadFacturas, MIN(CódigoFactura) AS PrimeraFactura, "
              "MAX(CódigoFactura) AS ÚltimaFactura, SUM(SubTotalBruto) AS SubTotal, SUM(ValorImpuesto) AS Impuestos, "
-             "SUM(Descuento) AS Descuentos, SUM(ValorPropina) AS Propinas, "
-             "SUM(SubTotalBruto + ValorImpuesto - Descuento) AS TotalVentas "
-             "FROM Facturas WHERE IdEstado <> 2 AND IdCierre > 0 GROUP BY IdCierre) f ON f.IdCierre = c.IdCierre")
+             "SUM(Des_Antes_Impuestos + DescuentoGlobal) AS Descuentos, SUM(ValorPropina) AS Propinas, "
+             "SUM(TotalFactura) AS TotalVentas "
+             "FROM Facturas WHERE IdEstado <> 2 AND SwRegistrar = 1 AND IdCierre > 0 GROUP BY IdCierre) f ON f.IdCierre = c.IdCierre "
+             // What came into the drawer (cash accounts; an account not in
+             // TablaCuentas counts as cash) and into the other means that day,
+             // and the cash paid out by payment vouchers.
+             "LEFT JOIN (SELECT r.IdCierre, SUM(CASE WHEN COALESCE(k.Efectivo, 1) = 1 THEN d.Valor ELSE 0 END) AS Efectivo, "
+             "SUM(CASE WHEN COALESCE(k.Efectivo, 1) = 1 THEN 0 ELSE d.Valor END) AS OtrosMedios "
+             "FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago LEFT JOIN TablaCuentas k ON "
+             "k.IdCuenta = r.IdCuenta WHERE r.SwAnulado = 0 AND d.SWNotaDébito = 0 GROUP BY r.IdCierre) m "
+             "ON m.IdCierre = c.IdCierre "
+             "LEFT JOIN (SELECT g.IdCierre, SUM(d.Valor - d.Retención - d.Descuento) AS Salidas FROM EgresosDetalles d "
+             "JOIN Egresos g ON g.IdPago = d.IdPago LEFT JOIN TablaCuentas k ON k.IdCuenta = g.IdCuenta "
+             "WHERE g.SwAnulado = 0 AND COALESCE(k.Efectivo, 1) = 1 GROUP BY g.IdCierre) g ON g.IdCierre = c.IdCierre")
              .arg(kEmpresa),
          QStringList{QStringLiteral("FechaCierre"), QStringLiteral("Cajero"), QStringLiteral("CantidadFacturas"),
                      QStringLiteral("PrimeraFactura"), QStringLiteral("ÚltimaFactura"), QStringLiteral("SubTotal"),
                      QStringLiteral("Impuestos"), QStringLiteral("Descuentos"), QStringLiteral("Propinas"),
-                     QStringLiteral("TotalVentas"), QStringLiteral("TotalCaja")} +
+                     QStringLiteral("TotalVentas"), QStringLiteral("Efectivo"), QStringLiteral("OtrosMedios"),
+                     QStringLiteral("Salidas"), QStringLiteral("TotalCaja")} +
              ColumnasEmpresa()},
         // What a cash day sold, product by product.
         {QStringLiteral("ImpresiónCierresCajaDetalles"),
@@ -294,34 +312,32 @@ void CargarFacturasDemo(Conexión& c) {
         {2, "1002", 5, 1, 1, {{4, "1", "42000"}, {8, "3", "6000"}}},
         {3, "", 7, 0, 0, {{1, "1", "9000"}, {5, "2", "28000"}, {7, "2", "4500"}}},  // open table: the pre-bill
     };
+    // Prices are before the consumption tax, which the invoices charge on top;
+    // the headers' totals are kept by the database from the lines.
+    const Dec tasaICO = *Dec::Leer(QStringLiteral("0.08"));
     for (const FacturaDemo& f : facturas) {
-        Dec bruto, impuesto;
+        Dec conImpuesto;
         for (const Línea& l : f.líneas) {
             const Dec cantidad = *Dec::Leer(QString::fromLatin1(l.cantidad));
             const Dec precio = *Dec::Leer(QString::fromLatin1(l.precio));
-            const Dec total = cantidad * precio;
-            const Dec base = (total / ico).Redondear(2);
-            bruto += base;
-            impuesto += total - base;
+            const Dec bruto = cantidad * precio;
+            conImpuesto += bruto * ico;
             c.Ejecutar(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdUsuario, IdEmpresa, IdProducto, Cantidad, "
                                       "IdEmpaque, PrecioUnidad, ICO_Porcentaje, SubTotalBruto, TotalImpuestos, SubTotalNeto) "
                                       "VALUES (?, 2, 0, ?, ?, 70, ?, ?, ?, ?, ?)"),
-                       {f.id, l.producto, cantidad, precio, *Dec::Leer(QStringLiteral("0.08")), base, total - base,
-                        total});
+                       {f.id, l.producto, cantidad, precio, tasaICO, bruto, bruto * tasaICO, bruto * ico});
         }
-        const Dec propina = f.estado ? ((bruto + impuesto) * *Dec::Leer(QStringLiteral("0.1"))).Redondear(0)
-                                         : Dec();
+        const Dec propina = f.estado ? (conImpuesto * *Dec::Leer(QStringLiteral("0.1"))).Redondear(0) : Dec();
         c.Ejecutar(QStringLiteral("INSERT INTO Facturas (IdFactura, Numeración, CódigoFactura, IdEmpresa, IdUsuario, IdMesa, "
                                   "NPersonas, IdCierre, FechaFactura, FechaCierre, IdEstado, SwRegistrar, SwPuntoVenta, Porcentaje, "
-                                  "SubTotalBruto, ValorImpuesto, ValorPropina, ValorPagado, IdCliente) "
-                                  "VALUES (?, ?, ?, 0, 2, ?, 2, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, 0)"),
+                                  "ValorPropina, AplicarIva, IdCliente) "
+                                  "VALUES (?, ?, ?, 0, 2, ?, 2, ?, ?, ?, ?, ?, 1, ?, ?, 1, 0)"),
                    // A paid invoice is registered and numbered; the open account
                    // is not numbered yet ("*"), as every account until it is paid.
                    {f.id, f.estado ? QStringLiteral("POS") : QStringLiteral("*"),
                     f.estado ? QString::fromLatin1(f.código) : QStringLiteral("*"), f.mesa, f.cierre, QDate(2026, 3, 14),
                     f.cierre ? Valor(QDateTime(QDate(2026, 3, 14), QTime(23, 30))) : Valor::Nulo(), f.estado, f.estado,
-                    *Dec::Leer(QStringLiteral("0.1")), bruto, impuesto, propina,
-                    f.estado ? bruto + impuesto + propina : Dec()});
+                    *Dec::Leer(QStringLiteral("0.1")), propina});
     }
     if (c.motor() == plataforma::Motor::PostgreSQL) {
         c.Consultar(QStringLiteral("SELECT setval(pg_get_serial_sequence('facturas', 'idfactura'), "

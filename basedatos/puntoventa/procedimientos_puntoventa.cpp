@@ -185,25 +185,20 @@ void BorrarLínea(Conexión& c, long long número) {
     c.Ejecutar(QStringLiteral("DELETE FROM FacturasDetalles WHERE Número = ?"), {número});
 }
 
-// Totals of an invoice's lines: sub total = price × quantity; VAT = sub total ×
-// rate when the invoice charges VAT; discount = sub total × the line's fraction.
+// What an account is worth, from its header: the totals the triggers keep equal
+// to FacturasConsulta (taxes, line and global discounts, tip, what was paid).
 struct Totales {
-    Decimal impuesto;
-    Decimal total;
+    Decimal impuesto;  // VAT and consumption tax
+    Decimal total;     // the net with the tip (NetoFactura)
+    Decimal debe;      // what it still owes
 };
-Totales TotalesCuenta(Conexión& c, long long idFactura, long long aplicarIva) {
-    Totales t;
+Totales TotalesCuenta(Conexión& c, long long idFactura) {
     Registros r = Fila(c,
-                       QStringLiteral("SELECT PrecioUnidad, Cantidad, IvaPorcentaje, Descuento FROM FacturasDetalles "
+                       QStringLiteral("SELECT ValorImpuesto, TotalFactura + ValorPropina, SaldoFactura FROM Facturas "
                                       "WHERE IdFactura = ?"),
                        {idFactura});
-    for (; !r.Fin(); r.MoverSiguiente()) {
-        const Decimal sub = D(r.Campo(0)) * D(r.Campo(1));
-        const Decimal iva = aplicarIva == 1 ? sub * D(r.Campo(2)) : Decimal();
-        t.impuesto += iva;
-        t.total += sub + iva - sub * D(r.Campo(3));
-    }
-    return t;
+    if (r.Fin()) return {};
+    return {D(r.Campo(0)), D(r.Campo(1)), D(r.Campo(2))};
 }
 
 // ---------------------------------------------------------------------------
@@ -435,8 +430,8 @@ ResultadoProcedimiento PuntoVenta_Pago(Conexión& c, const Parámetros& p) {
                    {idRecibo, idFactura, aPagar, aplicado, QStringLiteral("PAGO FACTURA # ") + código,
                     k.puc.isEmpty() ? QStringLiteral("130505") : k.puc});
     }
-    c.Ejecutar(QStringLiteral("UPDATE Facturas SET SwRegistrar = 1, ValorPagado = ? WHERE IdFactura = ?"),
-               {aplicado, idFactura});
+    // ValorPagado is the sum of the invoice's receipts, kept with its totals.
+    c.Ejecutar(QStringLiteral("UPDATE Facturas SET SwRegistrar = 1 WHERE IdFactura = ?"), {idFactura});
 
     ResultadoProcedimiento r;
     r.afectadas = 1;
@@ -542,7 +537,7 @@ ResultadoProcedimiento PuntoVenta_DividirFactura(Conexión& c, const Parámetros
         }
     }
 
-    const Totales t = TotalesCuenta(c, nueva, k.aplicarIva);
+    const Totales t = TotalesCuenta(c, nueva);
     ResultadoProcedimiento r;
     r.afectadas = 1;
     r.salidas.push_back({QStringLiteral("IdFacturaN"), Valor(nueva)});
@@ -589,13 +584,12 @@ ResultadoProcedimiento AjusteCajaInicioFin(Conexión& c, const Parámetros& p) {
     Decimal ventas, crédito;
     long long pagadas = 0;
     Registros facturas = Fila(c,
-                              QStringLiteral("SELECT IdFactura, AplicarIva, ValorPagado FROM Facturas WHERE IdCierre = ? "
-                                             "AND SwRegistrar = 1 AND IdEstado <> 2"),
+                              QStringLiteral("SELECT TotalFactura + ValorPropina, SaldoFactura FROM Facturas "
+                                             "WHERE IdCierre = ? AND SwRegistrar = 1 AND IdEstado <> 2"),
                               {idCierre});
     for (; !facturas.Fin(); facturas.MoverSiguiente()) {
-        const Totales t = TotalesCuenta(c, E(facturas.Campo(0)), E(facturas.Campo(1)));
-        ventas += t.total;
-        const Decimal debe = t.total - D(facturas.Campo(2));
+        ventas += D(facturas.Campo(0));
+        const Decimal debe = D(facturas.Campo(1));
         if (debe > Decimal()) crédito += debe;
         ++pagadas;
     }

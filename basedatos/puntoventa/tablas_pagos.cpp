@@ -21,27 +21,64 @@ Tabla TablaCuentas() {
             }};
 }
 
-// One invoice line with its amounts: gross (price × quantity), discount (gross ×
-// the line's fraction), base, and the line's consumption tax or VAT when the
-// invoice charges taxes (a line with a consumption-tax rate bears no VAT).
+// The amounts of one invoice line (d, with its invoice f): gross (price ×
+// quantity), discount (gross × the line's fraction), base, and the line's
+// consumption tax or VAT when the invoice charges taxes (a line with a
+// consumption-tax rate bears no VAT). Every reader of what an invoice is worth
+// computes from these expressions: the line view, the invoice view and the
+// header totals kept by the triggers.
+const QString kBruto = QStringLiteral("d.PrecioUnidad * d.Cantidad");
+const QString kValorDescuento = QStringLiteral("d.PrecioUnidad * d.Cantidad * d.Descuento");
+const QString kBase = QStringLiteral("d.PrecioUnidad * d.Cantidad * (1 - d.Descuento)");
+const QString kValorICO = QStringLiteral(
+    "CASE WHEN f.AplicarIva = 1 AND d.ICO_Porcentaje > 0 THEN d.PrecioUnidad * d.Cantidad * (1 - d.Descuento) * "
+    "d.ICO_Porcentaje ELSE 0 END");
+const QString kValorIva = QStringLiteral(
+    "CASE WHEN f.AplicarIva = 1 AND NOT d.ICO_Porcentaje > 0 THEN d.PrecioUnidad * d.Cantidad * (1 - d.Descuento) * "
+    "d.IvaPorcentaje ELSE 0 END");
+
 const QString kLíneas = QStringLiteral(
     "SELECT d.Número, d.IdFactura, d.IdProducto, COALESCE(p.NombreProducto, '') AS ProductoNombre, d.Cantidad, "
-    "d.CantAjuste, d.PrecioUnidad, d.IvaPorcentaje, d.Descuento, "
-    "d.PrecioUnidad * d.Cantidad AS Bruto, "
-    "d.PrecioUnidad * d.Cantidad * d.Descuento AS ValorDescuento, "
-    "d.PrecioUnidad * d.Cantidad * (1 - d.Descuento) AS Base, "
-    "CASE WHEN f.AplicarIva = 1 AND d.ICO_Porcentaje > 0 THEN d.PrecioUnidad * d.Cantidad * (1 - d.Descuento) * "
-    "d.ICO_Porcentaje ELSE 0 END AS ValorICO, "
-    "CASE WHEN f.AplicarIva = 1 AND NOT d.ICO_Porcentaje > 0 THEN d.PrecioUnidad * d.Cantidad * (1 - d.Descuento) * "
-    "d.IvaPorcentaje ELSE 0 END AS ValorIva "
-    "FROM FacturasDetalles d JOIN Facturas f ON f.IdFactura = d.IdFactura "
-    "LEFT JOIN Productos p ON p.IdProducto = d.IdProducto");
+    "d.CantAjuste, d.PrecioUnidad, d.IvaPorcentaje, d.Descuento, ") +
+    kBruto + QStringLiteral(" AS Bruto, ") + kValorDescuento + QStringLiteral(" AS ValorDescuento, ") + kBase +
+    QStringLiteral(" AS Base, ") + kValorICO + QStringLiteral(" AS ValorICO, ") + kValorIva +
+    QStringLiteral(" AS ValorIva FROM FacturasDetalles d JOIN Facturas f ON f.IdFactura = d.IdFactura "
+                   "LEFT JOIN Productos p ON p.IdProducto = d.IdProducto");
 
-// What the receipts of non-void receipts settled of each invoice.
-const QString kPagos = QStringLiteral(
-    "SELECT d.IdFactura, SUM(d.Valor) AS Valor, SUM(d.Retención) AS Retencion, SUM(d.Descuento) AS Descuento "
-    "FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago "
-    "WHERE r.SwAnulado = 0 AND d.SWNotaDébito = 0 GROUP BY d.IdFactura");
+// A condition on an invoice id column: " WHERE col filtro", or nothing for
+// every invoice.
+QString Donde(const QString& columna, const QString& filtro) {
+    return filtro.isEmpty() ? QString() : QStringLiteral(" WHERE %1 %2").arg(columna, filtro);
+}
+
+// The sums of the lines of each invoice (those the filter keeps): t.Bruto,
+// t.Descuento, t.ICO, t.Iva.
+QString TotalesLíneas(const QString& filtro) {
+    return QStringLiteral("(SELECT d.IdFactura, SUM(") + kBruto + QStringLiteral(") AS Bruto, SUM(") + kValorDescuento +
+           QStringLiteral(") AS Descuento, SUM(") + kValorICO + QStringLiteral(") AS ICO, SUM(") + kValorIva +
+           QStringLiteral(") AS Iva FROM FacturasDetalles d JOIN Facturas f ON f.IdFactura = d.IdFactura") +
+           Donde(QStringLiteral("d.IdFactura"), filtro) + QStringLiteral(" GROUP BY d.IdFactura) t");
+}
+
+// What the receipts that are not void settled of each invoice: g.Valor paid,
+// g.Retencion withheld, g.Descuento granted.
+QString PagosFacturas(const QString& filtro) {
+    return QStringLiteral(
+               "(SELECT d.IdFactura, SUM(d.Valor) AS Valor, SUM(d.Retención) AS Retencion, SUM(d.Descuento) AS Descuento "
+               "FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago "
+               "WHERE r.SwAnulado = 0 AND d.SWNotaDébito = 0") +
+           (filtro.isEmpty() ? QString() : QStringLiteral(" AND d.IdFactura ") + filtro) +
+           QStringLiteral(" GROUP BY d.IdFactura) g");
+}
+
+// The invoice's net amount before the tip, as an expression of f and t.
+const QString kNeto = QStringLiteral(
+    "(COALESCE(t.Bruto, 0) - COALESCE(t.Descuento, 0) + COALESCE(t.ICO, 0) + COALESCE(t.Iva, 0) - f.DescuentoGlobal)");
+const QString kPagado = QStringLiteral("COALESCE(g.Valor, 0)");
+const QString kLiquidado = QStringLiteral("(COALESCE(g.Valor, 0) + COALESCE(g.Retencion, 0) + COALESCE(g.Descuento, 0))");
+// What an invoice owes: nothing when void, else its net and tip less what was settled.
+const QString kDebe = QStringLiteral("CASE WHEN f.IdEstado = 2 THEN 0 ELSE ") + kNeto +
+                      QStringLiteral(" + f.ValorPropina - ") + kLiquidado + QStringLiteral(" END");
 
 QString Día(const QString& columna, int desde, int largo) {
     return QStringLiteral("SUBSTR(CAST(%1 AS TEXT), %2, %3)").arg(columna).arg(desde).arg(largo);
@@ -52,15 +89,7 @@ QString Día(const QString& columna, int desde, int largo) {
 std::vector<Tabla> TablasPagos() { return {TablaCuentas()}; }
 
 std::vector<Vista> VistasPagos() {
-    const QString totales =
-        QStringLiteral("(SELECT x.IdFactura, SUM(x.Bruto) AS Bruto, SUM(x.ValorDescuento) AS Descuento, "
-                       "SUM(x.ValorICO) AS ICO, SUM(x.ValorIva) AS Iva FROM (") +
-        kLíneas + QStringLiteral(") x GROUP BY x.IdFactura) t");
-    // The invoice's net amount before the tip, as an expression of f and t.
-    const QString neto = QStringLiteral(
-        "(COALESCE(t.Bruto, 0) - COALESCE(t.Descuento, 0) + COALESCE(t.ICO, 0) + COALESCE(t.Iva, 0) - f.DescuentoGlobal)");
-    const QString pagado = QStringLiteral("COALESCE(g.Valor, 0)");
-    const QString liquidado = QStringLiteral("(COALESCE(g.Valor, 0) + COALESCE(g.Retencion, 0) + COALESCE(g.Descuento, 0))");
+    const QString neto = kNeto, pagado = kPagado;
     return {
         {QStringLiteral("FacturasDetallesCalculadas"),
          QStringLiteral("SELECT x.*, x.Base + x.ValorICO + x.ValorIva AS Total FROM (") + kLíneas + QStringLiteral(") x"),
@@ -89,17 +118,16 @@ std::vector<Vista> VistasPagos() {
              QStringLiteral(" + f.ValorPropina AS NetoFactura, ") + pagado + QStringLiteral(" AS Pagado, ") +
              QStringLiteral("CASE WHEN f.TotalRetenciones - COALESCE(g.Retencion, 0) > 0 THEN f.TotalRetenciones - "
                             "COALESCE(g.Retencion, 0) ELSE 0 END AS SaldoRetención, ") +
-             QStringLiteral("CASE WHEN f.IdEstado = 2 THEN 0 ELSE ") + neto + QStringLiteral(" + f.ValorPropina - ") +
-             liquidado +
-             QStringLiteral(" END AS Debe, "
+             kDebe +
+             QStringLiteral(" AS Debe, "
                             "COALESCE((SELECT k.NombreCuenta FROM Reciboscajadetalle rd JOIN RecibosCaja r ON "
                             "r.IdPago = rd.IdPago JOIN TablaCuentas k ON k.IdCuenta = r.IdCuenta WHERE rd.IdFactura = "
                             "f.IdFactura AND rd.SWNotaDébito = 0 AND r.SwAnulado = 0 ORDER BY r.IdPago LIMIT 1), "
                             "CASE WHEN f.SwRegistrar = 1 THEN 'CRÉDITO' ELSE '' END) AS FormaPago "
                             "FROM Facturas f LEFT JOIN ") +
-             totales +
-             QStringLiteral(" ON t.IdFactura = f.IdFactura LEFT JOIN (") + kPagos +
-             QStringLiteral(") g ON g.IdFactura = f.IdFactura "
+             TotalesLíneas(QString()) + QStringLiteral(" ON t.IdFactura = f.IdFactura LEFT JOIN ") +
+             PagosFacturas(QString()) +
+             QStringLiteral(" ON g.IdFactura = f.IdFactura "
                             "LEFT JOIN Contactos c ON c.IdContacto = f.IdCliente "
                             "LEFT JOIN EmpresasContables e ON e.IdEmpresa = f.IdEmpresa "
                             "LEFT JOIN puntoVenta_Mesa m ON m.Id = f.IdMesa WHERE f.IdFactura > 0"),
@@ -207,6 +235,128 @@ std::vector<Vista> VistasPagos() {
                         "d.SWNotaDébito = 0 GROUP BY r.IdCierre, r.IdCuenta, k.NombreCuenta"),
          {"IdCierre", "IdCuenta", "FormaPago", "Valor"}},
     };
+}
+
+QString SqlTotalizarFacturas(const QString& filtro) {
+    return QStringLiteral("UPDATE Facturas SET SubTotalBruto = s.Bruto, Des_Antes_Impuestos = s.Descuento, "
+                          "SubTotalBaseImpuestos = s.Bruto - s.Descuento, ValorImpuesto = s.Impuestos, "
+                          "ValorPagado = s.Pagado, TotalFactura = s.Neto, SaldoFactura = s.Debe FROM ("
+                          "SELECT f.IdFactura, COALESCE(t.Bruto, 0) AS Bruto, COALESCE(t.Descuento, 0) AS Descuento, "
+                          "COALESCE(t.ICO, 0) + COALESCE(t.Iva, 0) AS Impuestos, ") +
+           kPagado + QStringLiteral(" AS Pagado, ") + kNeto + QStringLiteral(" AS Neto, ") + kDebe +
+           QStringLiteral(" AS Debe FROM Facturas f LEFT JOIN ") + TotalesLíneas(filtro) +
+           QStringLiteral(" ON t.IdFactura = f.IdFactura LEFT JOIN ") + PagosFacturas(filtro) +
+           QStringLiteral(" ON g.IdFactura = f.IdFactura") + Donde(QStringLiteral("f.IdFactura"), filtro) +
+           QStringLiteral(") s WHERE Facturas.IdFactura = s.IdFactura");
+}
+
+namespace {
+
+// The columns of a line and of a receipt line that change what an invoice is worth or owes.
+const QString kColumnasLínea =
+    QStringLiteral("IdFactura, Cantidad, PrecioUnidad, Descuento, IvaPorcentaje, ICO_Porcentaje");
+const QString kColumnasRecibo = QStringLiteral("IdFactura, IdPago, Valor, Retención, Descuento, SWNotaDébito");
+// The header's own columns that change its totals.
+const QString kColumnasEncabezado = QStringLiteral("DescuentoGlobal, ValorPropina, AplicarIva, IdEstado");
+
+const char* const kDisparadores[] = {
+    "FacturasDetalles_Totales_Alta", "FacturasDetalles_Totales_Cambio", "FacturasDetalles_Totales_Baja",
+    "Reciboscajadetalle_Totales_Alta", "Reciboscajadetalle_Totales_Cambio", "Reciboscajadetalle_Totales_Baja",
+    "RecibosCaja_Totales_Cambio", "RecibosCaja_Totales_Baja", "Facturas_Totales_Alta", "Facturas_Totales_Cambio",
+};
+
+}  // namespace
+
+std::vector<QString> GuionesTotalesFacturas(plataforma::Motor motor) {
+    std::vector<QString> g;
+    // Every header's totals, once, for rows written before the triggers existed.
+    const QString todas = SqlTotalizarFacturas(QString());
+    if (motor == plataforma::Motor::SQLite) {
+        for (const char* n : kDisparadores) g.push_back(QStringLiteral("DROP TRIGGER IF EXISTS ") + QString::fromUtf8(n));
+        auto disparador = [&](const char* nombre, const QString& cuándo, const QString& cuerpo) {
+            g.push_back(QStringLiteral("CREATE TRIGGER %1 %2 BEGIN %3 END").arg(QString::fromUtf8(nombre), cuándo, cuerpo));
+        };
+        // Pending lines and loose receipt lines hang from invoice 0, which keeps no totals.
+        auto de = [](const QString& id) {
+            return SqlTotalizarFacturas(QStringLiteral("= %1 AND %1 > 0").arg(id)) + u';';
+        };
+        // Pending lines hang from invoice 0, which has no totals to keep.
+        disparador("FacturasDetalles_Totales_Alta", QStringLiteral("AFTER INSERT ON FacturasDetalles WHEN NEW.IdFactura > 0"),
+                   de(QStringLiteral("NEW.IdFactura")));
+        disparador("FacturasDetalles_Totales_Cambio",
+                   QStringLiteral("AFTER UPDATE OF %1 ON FacturasDetalles").arg(kColumnasLínea),
+                   de(QStringLiteral("NEW.IdFactura")) +
+                       SqlTotalizarFacturas(QStringLiteral("= OLD.IdFactura AND OLD.IdFactura > 0 AND OLD.IdFactura <> NEW.IdFactura")) + u';');
+        disparador("FacturasDetalles_Totales_Baja", QStringLiteral("AFTER DELETE ON FacturasDetalles WHEN OLD.IdFactura > 0"),
+                   de(QStringLiteral("OLD.IdFactura")));
+        disparador("Reciboscajadetalle_Totales_Alta", QStringLiteral("AFTER INSERT ON Reciboscajadetalle"),
+                   de(QStringLiteral("NEW.IdFactura")));
+        disparador("Reciboscajadetalle_Totales_Cambio",
+                   QStringLiteral("AFTER UPDATE OF %1 ON Reciboscajadetalle").arg(kColumnasRecibo),
+                   de(QStringLiteral("NEW.IdFactura")) +
+                       SqlTotalizarFacturas(QStringLiteral("= OLD.IdFactura AND OLD.IdFactura > 0 AND OLD.IdFactura <> NEW.IdFactura")) + u';');
+        disparador("Reciboscajadetalle_Totales_Baja", QStringLiteral("AFTER DELETE ON Reciboscajadetalle"),
+                   de(QStringLiteral("OLD.IdFactura")));
+        const QString delRecibo = QStringLiteral("IN (SELECT x.IdFactura FROM Reciboscajadetalle x WHERE x.IdPago = OLD.IdPago)");
+        disparador("RecibosCaja_Totales_Cambio", QStringLiteral("AFTER UPDATE OF SwAnulado ON RecibosCaja"),
+                   SqlTotalizarFacturas(delRecibo) + u';');
+        disparador("RecibosCaja_Totales_Baja", QStringLiteral("AFTER DELETE ON RecibosCaja"),
+                   SqlTotalizarFacturas(delRecibo) + u';');
+        disparador("Facturas_Totales_Alta", QStringLiteral("AFTER INSERT ON Facturas"), de(QStringLiteral("NEW.IdFactura")));
+        disparador("Facturas_Totales_Cambio", QStringLiteral("AFTER UPDATE OF %1 ON Facturas").arg(kColumnasEncabezado),
+                   de(QStringLiteral("NEW.IdFactura")));
+        g.push_back(todas);
+        return g;
+    }
+    // PostgreSQL: one function keeps an invoice's totals; each trigger calls it
+    // for the invoices its row touches. The totals' own UPDATE of Facturas sets
+    // none of the columns the header trigger watches, so it does not fire again.
+    g.push_back(QStringLiteral("CREATE OR REPLACE FUNCTION FacturasTotalizar(pIdFactura bigint) RETURNS void "
+                               "LANGUAGE plpgsql AS $$\nBEGIN\n    ") +
+                SqlTotalizarFacturas(QStringLiteral("= pIdFactura")) + QStringLiteral(";\nEND $$"));
+    g.push_back(QStringLiteral(
+        "CREATE OR REPLACE FUNCTION FacturasTotalesPorFila() RETURNS trigger LANGUAGE plpgsql AS $$\n"
+        "BEGIN\n"
+        "    IF TG_OP <> 'DELETE' THEN\n"
+        "        IF NEW.IdFactura > 0 THEN PERFORM FacturasTotalizar(NEW.IdFactura); END IF;\n"
+        "    END IF;\n"
+        "    IF TG_OP = 'DELETE' THEN\n"
+        "        IF OLD.IdFactura > 0 THEN PERFORM FacturasTotalizar(OLD.IdFactura); END IF;\n"
+        "    ELSIF TG_OP = 'UPDATE' THEN\n"
+        "        IF OLD.IdFactura > 0 AND OLD.IdFactura <> NEW.IdFactura THEN PERFORM FacturasTotalizar(OLD.IdFactura); "
+        "END IF;\n"
+        "    END IF;\n"
+        "    RETURN NULL;\n"
+        "END $$"));
+    g.push_back(QStringLiteral(
+        "CREATE OR REPLACE FUNCTION FacturasTotalesPorRecibo() RETURNS trigger LANGUAGE plpgsql AS $$\n"
+        "BEGIN\n"
+        "    PERFORM FacturasTotalizar(x.IdFactura) FROM (SELECT DISTINCT IdFactura FROM Reciboscajadetalle "
+        "WHERE IdPago = OLD.IdPago) x;\n"
+        "    RETURN NULL;\n"
+        "END $$"));
+    g.push_back(QStringLiteral("DROP TRIGGER IF EXISTS FacturasDetalles_Totales ON FacturasDetalles"));
+    g.push_back(QStringLiteral("CREATE TRIGGER FacturasDetalles_Totales AFTER INSERT OR DELETE OR UPDATE OF %1 ON "
+                               "FacturasDetalles FOR EACH ROW EXECUTE PROCEDURE FacturasTotalesPorFila()")
+                    .arg(kColumnasLínea));
+    g.push_back(QStringLiteral("DROP TRIGGER IF EXISTS Reciboscajadetalle_Totales ON Reciboscajadetalle"));
+    g.push_back(QStringLiteral("CREATE TRIGGER Reciboscajadetalle_Totales AFTER INSERT OR DELETE OR UPDATE OF %1 ON "
+                               "Reciboscajadetalle FOR EACH ROW EXECUTE PROCEDURE FacturasTotalesPorFila()")
+                    .arg(kColumnasRecibo));
+    g.push_back(QStringLiteral("DROP TRIGGER IF EXISTS RecibosCaja_Totales ON RecibosCaja"));
+    g.push_back(QStringLiteral("CREATE TRIGGER RecibosCaja_Totales AFTER DELETE OR UPDATE OF SwAnulado ON RecibosCaja "
+                               "FOR EACH ROW EXECUTE PROCEDURE FacturasTotalesPorRecibo()"));
+    g.push_back(QStringLiteral("DROP TRIGGER IF EXISTS Facturas_Totales ON Facturas"));
+    g.push_back(QStringLiteral("CREATE TRIGGER Facturas_Totales AFTER INSERT OR UPDATE OF %1 ON Facturas "
+                               "FOR EACH ROW EXECUTE PROCEDURE FacturasTotalesPorFila()")
+                    .arg(kColumnasEncabezado));
+    g.push_back(todas);
+    return g;
+}
+
+void TotalizarFactura(plataforma::Conexión& c, long long idFactura) {
+    // The id is bound once for each place the statement filters by it.
+    c.Ejecutar(SqlTotalizarFacturas(QStringLiteral("= ?")), {idFactura, idFactura, idFactura});
 }
 
 void CargarCuentasPagoDemo(plataforma::Conexión& c) {

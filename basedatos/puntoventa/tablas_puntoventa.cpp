@@ -182,18 +182,15 @@ std::vector<Tabla> TablasPuntoVenta() {
 std::vector<Vista> VistasPuntoVenta() {
     return {
         // Every table with its open account, if any: what the floor paints. A free
-        // table has IdFactura 0, SwPrecuenta 0 and its own IdCliente; Debe is the
-        // value of the account's lines plus the tip less what was paid. The open
-        // account is found through the partial unique index of open accounts, its
-        // lines through FacturasDetalles(IdFactura).
+        // table has IdFactura 0, SwPrecuenta 0 and its own IdCliente; Debe is what
+        // the account owes, as its header keeps it (FacturasConsulta.Debe). The open
+        // account is found through the partial unique index of open accounts.
         {QStringLiteral("PuntoVentaEstadoMesaActual"),
          QStringLiteral("SELECT m.Id, m.IdSalon, s.SwTipoSalon, m.SwOcupada, m.NombreGenerico AS Mesa, "
                         "COALESCE(f.IdFactura, 0) AS IdFactura, "
                         "CASE WHEN p.IdFactura IS NULL THEN 0 ELSE 1 END AS SwPrecuenta, "
                         "COALESCE(f.IdCliente, m.IdCliente) AS IdCliente, "
-                        "CASE WHEN f.IdFactura IS NULL THEN 0 ELSE "
-                        "COALESCE((SELECT SUM(d.Cantidad * d.PrecioUnidad * (1 - d.Descuento)) FROM FacturasDetalles d "
-                        "WHERE d.IdFactura = f.IdFactura), 0) + f.ValorPropina - f.ValorPagado END AS Debe, "
+                        "COALESCE(f.SaldoFactura, 0) AS Debe, "
                         "TRIM(REPLACE(REPLACE(COALESCE(c.Empresa, '') || ' ' || COALESCE(c.Nombres, '') || ' ' || "
                         "COALESCE(c.PrimerApellido, '') || ' ' || COALESCE(c.SegundoApellido, ''), '   ', ' '), '  ', ' ')) "
                         "AS Cliente, "

@@ -69,6 +69,14 @@ protected:
 };
 
 TEST_P(Impresion, LasPlantillasIncluidasSeLlenanConLosDatosDemo) {
+    // An amount of the print views as the templates print it (format 6, whole pesos).
+    auto pesos = [&](const char* sql) {
+        QString cifras = QString::number(c_->Consultar(QString::fromUtf8(sql)).Campo(0).Decimal().Redondear(0).Unidades() /
+                                         plataforma::Decimal::Factor);
+        for (int i = cifras.size() - 3; i > 0; i -= 3) cifras.insert(i, u'.');
+        return QStringLiteral("$ ") + cifras;
+    };
+    const QString ventas = pesos("SELECT TotalVentas FROM ImpresiónCierresCaja WHERE IdCierre = 1");
     struct Caso {
         int plantilla;
         QString registro;
@@ -79,13 +87,16 @@ TEST_P(Impresion, LasPlantillasIncluidasSeLlenanConLosDatosDemo) {
              {23, "1", {"BANDEJA PAISA", "LIMONADA NATURAL", "POSTRE DE NATAS", "RESTAURANTE EL FOGÓN", "Cajero"},
               "factura_23.png"},
              {53, "3", {"PRECUENTA", "AJIACO SANTAFEREÑO", "GASEOSA 400 ML", "no es una factura"}, "precuenta_53.png"},
-             {45, "1", {"CIERRE DE CAJA No. 1", "CHURRASCO 350 G", "CERVEZA NACIONAL", "$ 147.500", "$ 362.250"},
+             {45, "1", {"CIERRE DE CAJA No. 1", "CHURRASCO 350 G", "CERVEZA NACIONAL", ventas,
+                        pesos("SELECT TotalCaja FROM ImpresiónCierresCaja WHERE IdCierre = 1")},
               "cierre_45.png"},
-             {1, "1", {"FACTURA DE VENTA", "POS-1001", "Ventas de contado", "101", "BANDEJA PAISA", "$ 96.250"},
+             {1, "1", {"FACTURA DE VENTA", "POS-1001", "Ventas de contado", "101", "BANDEJA PAISA",
+                   pesos("SELECT TotalPagar FROM ImpresiónFacturas WHERE IdFactura = 1")},
               "factura_carta_1.png"},
              {2, "1", {"RECIBO DE CAJA No. RC-0001", "Cliente general", "Anticipo evento 20 personas", "$ 180.000"},
               "recibo_2.png"},
-             {4, "2", {"LIQUIDACIÓN DOMICILIOS", "Luis Alberto Gómez Ruiz", "1001", "1002", "$ 162.250"},
+             {4, "2", {"LIQUIDACIÓN DOMICILIOS", "Luis Alberto Gómez Ruiz", "1001", "1002",
+                  pesos("SELECT TotalRecibo FROM ImpresiónRecibosCaja WHERE IdPago = 2")},
               "liquidacion_4.png"},
              {6, "1", {"COMPROBANTE DE EGRESO", "CE-0001", "DISTRIBUIDORA DE CARNES LA MONTAÑA", "$ 366.250"},
               "egreso_6.png"},
@@ -93,13 +104,13 @@ TEST_P(Impresion, LasPlantillasIncluidasSeLlenanConLosDatosDemo) {
               "nota_cliente_10.png"},
              {32, "1", {"COTIZACIÓN", "CT0000000001", "Marta Díaz Peña", "POSTRE DE NATAS", "$ 970.000"},
               "cotizacion_32.png"},
-             {49, "1", {"VENTAS X PRODUCTOS No. 1", "BANDEJA PAISA", "CHURRASCO 350 G", "$ 147.500"},
+             {49, "1", {"VENTAS X PRODUCTOS No. 1", "BANDEJA PAISA", "CHURRASCO 350 G", ventas},
               "totales_productos_49.png"},
              {63, "3", {"SALIDA DE PRODUCTOS No. 1", "Botellas rotas", "CERVEZA NACIONAL", "$ 9.000"},
               "salida_63.png"},
              {64, "1", {"INGRESO DE PRODUCTOS No. 1", "GASEOSA 400 ML", "CERVEZA NACIONAL", "$ 196.800"},
               "ingreso_64.png"},
-             {67, "1", {"VENTAS X DEPARTAMENTO No. 1", "PLATOS FUERTES", "BEBIDAS", "POSTRES", "$ 147.500"},
+             {67, "1", {"VENTAS X DEPARTAMENTO No. 1", "PLATOS FUERTES", "BEBIDAS", "POSTRES", ventas},
               "totales_departamentos_67.png"},
              {75, "1", {"APERTURA DE CAJA No. 1", "Cajero", "$ 200.000", "DOSCIENTOS MIL"}, "apertura_75.png"},
          }) {
@@ -157,7 +168,14 @@ TEST_P(Impresion, LlenaCamposFormatosYDetalleOrdenado) {
     EXPECT_TRUE(cuerpo.contains("Marca X.")) << cuerpo.toStdString();     // code 19: the table is 3
     EXPECT_TRUE(cuerpo.contains("Oculto .")) << cuerpo.toStdString();     // hidden heading field
     EXPECT_TRUE(cuerpo.contains("Visible «Titulo»")) << cuerpo.toStdString();
-    EXPECT_TRUE(cuerpo.contains("Total 87.500")) << cuerpo.toStdString();  // 2*32000 + 2*7000 + 9500 with "##,##0"
+    // The invoice's total before the tip with "##,##0": its lines and their consumption tax.
+    const plataforma::Decimal total =
+        c_->Consultar("SELECT NetoAntesPropina FROM FacturasConsulta WHERE IdFactura = 1").Campo(0).Decimal();
+    EXPECT_GT(total, plataforma::Decimal());
+    QString cifras = QString::number(total.Redondear(0).Unidades() / plataforma::Decimal::Factor);
+    for (int i = cifras.size() - 3; i > 0; i -= 3) cifras.insert(i, u'.');
+    EXPECT_TRUE(cuerpo.contains("Total " + cifras))
+        << cuerpo.toStdString();
     EXPECT_EQ(v.Txt().Parte(plataforma::partes::Encabezado)->toPlainText(), "Mesa 3");
     EXPECT_EQ(v.Txt().Parte(plataforma::partes::Pie)->toPlainText(), QString::fromUtf8("«PIE»"));
     // One row per line, numbered, ordered by product name descending.

@@ -36,8 +36,13 @@ TEST_F(LlamadasPuntoVenta, UnaCuentaSeAbrePagaYDivideALoLargoDeLasLlamadas) {
     c_->Ejecutar(QStringLiteral("UPDATE FacturasDetalles SET CantAjuste = 1 WHERE IdProducto = 6 AND IdFactura = ?"), {cuenta});
     const QStringList división = Dividir_Factura(0, cuenta, 1, 4).split(u'|');
     ASSERT_EQ(división.size(), 3);
-    EXPECT_EQ(división[1], "0");     // the demo prices carry no VAT
-    EXPECT_EQ(división[2], "7000");  // the lemonade moved
+    // The lemonade moved: the tax and total given back are the new account's own,
+    // consumption tax included.
+    plataforma::Registros nueva = c_->Consultar(
+        QStringLiteral("SELECT ValorICO + Impuesto, NetoFactura FROM FacturasConsulta WHERE IdFactura = ?"), {división[0]});
+    EXPECT_GT(nueva.Campo(0).Decimal(), plataforma::Decimal());
+    EXPECT_EQ(plataforma::Decimal::Leer(división[1]), nueva.Campo(0).Decimal());
+    EXPECT_EQ(plataforma::Decimal::Leer(división[2]), nueva.Campo(1).Decimal());
     EXPECT_EQ(Factura_Consecutivo(0, división[0], QStringLiteral("0")), "1");
     // The answer is the new cash receipt's id (the demo already has receipts).
     const QString recibo =

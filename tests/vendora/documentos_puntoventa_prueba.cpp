@@ -382,11 +382,11 @@ TEST_P(DocumentosPuntoVenta, LaCotizacionSeNumeraPorEmpresaYLosTotalesSalenDeLas
                                 "VALUES (50, 2, 1000, ?, ?), (50, 1, 500, 0, 0)"),
                  {Dec("0.1"), Dec("0.19")});
     AjustarTotales(QStringLiteral("50"), 1);
-    AjustarTotales(QStringLiteral("51"), 1);  // no lines: keeps its totals
+    AjustarTotales(QStringLiteral("51"), 1);  // no lines: worth nothing
     EXPECT_EQ(Fila(QStringLiteral("SELECT SubTotalBruto, Des_Antes_Impuestos, ValorImpuesto FROM Facturas "
                                   "WHERE IdFactura = 50")),
               (QStringList{"2500", "200", "342"}));
-    EXPECT_EQ(Uno(QStringLiteral("SELECT SubTotalBruto FROM Facturas WHERE IdFactura = 51")).TextoInvariante(), "99");
+    EXPECT_EQ(Uno(QStringLiteral("SELECT SubTotalBruto FROM Facturas WHERE IdFactura = 51")).Decimal(), Decimal());
 
     // A customer note without VAT: its totals, no discount column.
     c_->Ejecutar(QStringLiteral("INSERT INTO NotasDebito (IdNota, FacturarIva) VALUES (60, 0)"));

@@ -95,8 +95,10 @@ protected:
         c_->Ejecutar("INSERT INTO Contactos (IdContacto, Nombres, PrimerApellido) VALUES (41, 'Lina', 'Mora')");
         c_->Ejecutar("INSERT INTO Clientes (IdCliente, NombreComercial) VALUES (40, 'HOTEL ANDES')");
         c_->Ejecutar("INSERT INTO Contacto_DetalleTributario (IdContacto, Codigo) VALUES (40, '01'), (40, 'ZZ')");
-        c_->Ejecutar("UPDATE Facturas SET AplicarIva = 1, IdCliente = 40, IdVendedor = 41, Observaciones = 'Mesa 5' "
-                     "WHERE IdFactura = 2");
+        c_->Ejecutar("UPDATE Facturas SET AplicarIva = 1, IdCliente = 40, IdVendedor = 41, Observaciones = 'Mesa 5', "
+                     "ValorPropina = 6000 WHERE IdFactura = 2");
+        // Invoice 1 charges no taxes.
+        c_->Ejecutar("UPDATE Facturas SET AplicarIva = 0, ValorPropina = 8750 WHERE IdFactura = 1");
         const long long línea = c_->Consultar("SELECT MIN(Número) FROM FacturasDetalles WHERE IdFactura = 2").Campo(0).Entero();
         c_->Ejecutar("INSERT INTO FacturasDescuentos (IdDetalle, ValorIniciar, DescuentoPorc, ValorDescuento) "
                      "VALUES (?, 42000, 0.1, 4200)", {línea});

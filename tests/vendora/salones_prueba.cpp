@@ -130,6 +130,12 @@ TEST_P(Salones, LasFilasDeLaVistaDanColoresTitulosYAyudas) {
     ASSERT_EQ(mesas.size(), 8u);
     ASSERT_EQ(habitaciones.size(), 3u);
     const QString luis = "Luis Alberto Gómez Ruiz";
+    // The demo's open account shows what it owes, its consumption tax included.
+    const plataforma::Decimal debe3 =
+        c_->Consultar("SELECT Debe FROM FacturasConsulta WHERE IdFactura = 3").Campo(0).Decimal();
+    EXPECT_GT(debe3, c_->Consultar("SELECT SubTotal FROM FacturasConsulta WHERE IdFactura = 3").Campo(0).Decimal());
+    QString cifras3 = QString::number(debe3.Redondear(0).Unidades() / plataforma::Decimal::Factor);
+    for (int i = cifras3.size() - 3; i > 0; i -= 3) cifras3.insert(i, u'.');
     const QString tresAyuda = "Admin\rCliente por defecto\rCra 1 Centro\r555";
     struct Caso {
         vendora::EstadoMesa e;
@@ -149,7 +155,7 @@ TEST_P(Salones, LasFilasDeLaVistaDanColoresTitulosYAyudas) {
         {mesas[5], true, vendora::ColorMesaPrecuenta, vendora::ColorLetraOcupada, "MESA 5\r$ 45.000", "Admin", "504", 2},
         {mesas[6], true, vendora::ColorMesaAbierta, vendora::ColorLetraOcupada, "MESA 6\r$ 45.000", tresAyuda, "505", 3},
         // The demo's open account, kept by user 0.
-        {mesas[7], true, vendora::ColorMesaAbierta, vendora::ColorLetraOcupada, "MESA 7\r$ 74.000", "NA", "3", 0},
+        {mesas[7], true, vendora::ColorMesaAbierta, vendora::ColorLetraOcupada, "MESA 7\r$ " + cifras3, "NA", "3", 0},
         {mesas[8], false, 111, 222, "MESA 8\r$ 0", "", "0", 0},
         // An occupied room without an account.
         {habitaciones[16], true, vendora::ColorMesaAbierta, vendora::ColorLetraOcupada, "HABITACIÓN 101\r$ 0", "", "0", 0},

@@ -1,5 +1,6 @@
 #include "vendora/documentos/documentos_encabezados.h"
 
+#include "basedatos/puntoventa/tablas_pagos.h"
 #include "basedatos/documentos/numeracion.h"
 #include "comun/conexion_compartida.h"
 #include "comun/variables.h"
@@ -105,6 +106,11 @@ void AjustarTotales(const QString& idDocumento, short tipo) {
     Conexión& c = *comun::ConexiónCompartida();
     const QString encabezado = QString::fromUtf8(t->encabezado), clave = QString::fromUtf8(t->clave);
     try {
+        // An invoice's totals are the database's own, the same as what it owes.
+        if (tipo == 1) {
+            basedatos::TotalizarFactura(c, *id);
+            return;
+        }
         Registros h = c.Consultar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
                                       .arg(QString::fromUtf8(t->iva), encabezado, clave),
                                   {*id});

@@ -34,6 +34,7 @@ struct Producto {
     long long id = 0;
     Decimal precioLista;  // the presentation's price
     Decimal iva;
+    Decimal ico;  // the consumption-tax rate; a line that bears it bears no VAT
     Decimal costo;
     Decimal comisión;
     bool receta = false;
@@ -42,7 +43,8 @@ struct Producto {
 };
 
 const QString kColumnasProducto = QStringLiteral(
-    "p.IdProducto, %1, p.IvaPorcentaje, p.PrecioCosto, p.PorcentajeComisión, p.SWFormulaSalida, p.IdTipoImpuesto, %2");
+    "p.IdProducto, %1, p.IvaPorcentaje, p.PrecioCosto, p.PorcentajeComisión, p.SWFormulaSalida, p.IdTipoImpuesto, %2, "
+    "p.ICO");
 
 std::optional<Producto> LeerProducto(Conexión& c, const QString& sql, const Valor& valor) {
     Registros r = c.Consultar(sql, {valor});
@@ -56,6 +58,7 @@ std::optional<Producto> LeerProducto(Conexión& c, const QString& sql, const Val
     p.receta = E(r.Campo(5)) == 1;
     p.tipoImpuesto = E(r.Campo(6));
     p.empaque = E(r.Campo(7));
+    p.ico = D(r.Campo(8));
     return p;
 }
 
@@ -210,10 +213,10 @@ long long AgregarProductoDocumento(const QString& entrada, const QString& idDocu
             case 2:
                 n = c.InsertarDevolviendoId(
                          QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdUsuario, IdEmpresa, IdProducto, "
-                                        "PrecioUnidad, IvaPorcentaje, IdKardex, Existencia, PrecioCompra, "
+                                        "PrecioUnidad, IvaPorcentaje, ICO_Porcentaje, IdKardex, Existencia, PrecioCompra, "
                                         "PorcentajeComisión, Nota, IdTipoImpuesto, Descuento, Cantidad, UnidadesxEmpaque, "
-                                        "IdBodega, IdEmpaque) VALUES (?, ?, ?, ?, ?, ?, 2, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                         {documento, usuario, empresa, p->id, precio, p->iva, p->costo * unidades, p->comisión, nota,
+                                        "IdBodega, IdEmpaque) VALUES (?, ?, ?, ?, ?, ?, ?, 2, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                         {documento, usuario, empresa, p->id, precio, p->iva, p->ico, p->costo * unidades, p->comisión, nota,
                           p->tipoImpuesto, tipo == 1 ? descuento : Decimal(), cantidad, unidades,
                           tipo == 1 ? idBodega : 0, tipo == 1 ? empaque : 0},
                          QStringLiteral("Número"))

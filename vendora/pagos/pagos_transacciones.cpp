@@ -190,12 +190,9 @@ QString RegistrarAbonoCuenta(const AbonoCuenta& a) {
                       QStringLiteral("000000"));
         Punto("abono.linea");
         if (a.valor >= saldo)
-            c.Ejecutar(QStringLiteral("UPDATE Facturas SET SwRegistrar = 1, ValorPagado = ValorPagado + ?, IdEstado = 1, "
-                                      "IdCierre = ?, FechaCierre = ? WHERE IdFactura = ?"),
-                       {a.valor, a.idCierre.trimmed().toLongLong(), QDateTime::currentDateTime(), id});
-        else
-            c.Ejecutar(QStringLiteral("UPDATE Facturas SET ValorPagado = ValorPagado + ? WHERE IdFactura = ?"),
-                       {a.valor, id});
+            c.Ejecutar(QStringLiteral("UPDATE Facturas SET SwRegistrar = 1, IdEstado = 1, IdCierre = ?, FechaCierre = ? "
+                                      "WHERE IdFactura = ?"),
+                       {a.idCierre.trimmed().toLongLong(), QDateTime::currentDateTime(), id});
         Punto("abono.fin");
         return QString::number(idPago);
     });
@@ -233,8 +230,7 @@ QString RegistrarPagoCrédito(const PagoCrédito& p) {
             if (último == 0) Rechazar(QStringLiteral("No hay un recibo al que aplicar la nota crédito."));
             for (const LíneaRecibo& l : p.nota) InsertarLínea(c, último, l);
         }
-        c.Ejecutar(QStringLiteral("UPDATE Facturas SET SwRegistrar = 1, ValorPagado = ? WHERE IdFactura = ?"),
-                   {p.valorPagado, id});
+        c.Ejecutar(QStringLiteral("UPDATE Facturas SET SwRegistrar = 1 WHERE IdFactura = ?"), {id});
         Punto("credito.fin");
         return QString::number(último);
     });
@@ -308,8 +304,7 @@ QString PagarPedidosDelivery(const QString& idDelivery, const QString& idCierre,
             const QString pedido = r.Campo(0).Texto().trimmed().isEmpty() ? QString::number(id) : r.Campo(0).Texto().trimmed();
             InsertarLínea(c, idPago, {d.debe, d.debe, Decimal(), QStringLiteral("Pago Factura No: ") + pedido,
                                       QString::number(id), 0});
-            c.Ejecutar(QStringLiteral("UPDATE Facturas SET SwRegistrar = 1, ValorPagado = ValorPagado + ? WHERE IdFactura = ?"),
-                       {d.debe, id});
+            c.Ejecutar(QStringLiteral("UPDATE Facturas SET SwRegistrar = 1 WHERE IdFactura = ?"), {id});
             Punto("delivery.linea");
         }
         Punto("delivery.fin");
