@@ -69,8 +69,8 @@ TEST_F(Cobro, CadaOpcionAbreSuPantallaConSusArgumentosYLaPropinaDondeCorresponde
     } casos[] = {
         {"efectivo", "0", "", {{"CerrarCuenta0", "40000|DEV  $ 7.999,5"}}, "1", "40000|DEV  $ 7.999,5",
          {"CerrarCuenta0(9,13/12/2026,32000.5,1)"}},
-        {"táctil sin propina", "1", "1", {{"SubPropina", "3000"}, {"CerrarCuenta4", "1|0"}}, "0", "1|0",
-         {"SubPropina(9,32000,5)", "CerrarCuenta4(9,13/12/2026,32000.5,0,500,0)"}},
+        {"táctil sin propina: no la pregunta", "1", "1", {{"SubPropina", "3000"}, {"CerrarCuenta4", "1|0"}}, "0", "1|0",
+         {"CerrarCuenta4(9,13/12/2026,32000.5,0,500,0)"}},
         {"táctil con propina", "2", "1", {{"SubPropina", "3000"}, {"CerrarCuenta4", "1|0"}}, "0", "1|0",
          {"SubPropina(9,32000,5)", "CerrarCuenta4(9,13/12/2026,32000.5,0,500,3000)"}},
         {"propina sin ajuste", "4", "", {{"CerrarCuenta4", "1|0"}}, "0", "1|0",

@@ -119,6 +119,19 @@ protected:
                          {id, l.producto, Dec(l.cantidad), Dec(l.precio), empresa});
     }
 
+    // An account as a restaurant's carries them: a consumption-tax dish (2 ×
+    // 8000 at 8 %), a VAT drink with a line discount (3 × 4000 at 19 %, 10 %
+    // off) and a global discount of 500, taxes charged.
+    void CuentaConImpuestos(int id, int cliente = 0) {
+        Cuenta(id, {}, cliente);
+        c_->Ejecutar(QStringLiteral("UPDATE Facturas SET AplicarIva = 1, DescuentoGlobal = 500 WHERE IdFactura = ?"), {id});
+        const QString línea = QStringLiteral(
+            "INSERT INTO FacturasDetalles (IdFactura, IdProducto, Cantidad, PrecioUnidad, IvaPorcentaje, ICO_Porcentaje, "
+            "Descuento, IdEmpresa) VALUES (?, ?, ?, ?, ?, ?, ?, 7)");
+        c_->Ejecutar(línea, {id, 1, Dec("2"), Dec("8000"), Dec("0"), Dec("0.08"), Dec("0")});
+        c_->Ejecutar(línea, {id, 2, Dec("3"), Dec("4000"), Dec("0.19"), Dec("0"), Dec("0.1")});
+    }
+
     Valor Uno(const QString& sql, const Valores& v = {}) {
         plataforma::Registros r = c_->Consultar(sql, v);
         return r.Fin() ? Valor() : r.Campo(0);

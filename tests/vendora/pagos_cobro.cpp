@@ -4,16 +4,20 @@
 #include "pagos_base.h"
 
 #include "vendora/pagos/cerrar_cuenta4.h"
+#include "vendora/estacion/propina.h"
 #include "vendora/documentos/documentos_puntoventa.h"
 #include "vendora/pagos/pagos_comun.h"
 #include "vendora/pagos/registro_pagos.h"
 #include "vendora/pagos/sub_abonos_factura.h"
 
 #include "telarin/grid/celdas_grid.h"
+#include "telarin/grid/filas_editables.h"
 #include "telarin/grid/grid_editable.h"
+#include "telarin/textbox/textbox.h"
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTest>
 #include <stdexcept>
 
 namespace {
@@ -57,9 +61,9 @@ protected:
 
 TEST_P(Cobro, ImportesYContadoresDelEfectivo) {
     SALTAR_SIN_MOTOR(c_);
-    c_->Ejecutar(QStringLiteral("UPDATE Facturas SET DescuentoGlobal = 500 WHERE IdFactura = 100"));
-    auto f = Abrir(100, "1000");
-    // Total = tip + net before tip (8000 - 500).
+    c_->Ejecutar(QStringLiteral("UPDATE Facturas SET DescuentoGlobal = 500, ValorPropina = 1000 WHERE IdFactura = 100"));
+    auto f = Abrir(100);
+    // Total = the account's tip + net before tip (8000 - 500).
     EXPECT_EQ(f->Total(), Dec("8500"));
     EXPECT_EQ(f->TextoEtiqueta(0), pagos::Pesos(Dec("8500")));
     EXPECT_EQ(f->TextoEtiqueta(8), pagos::Pesos(Dec("500")));
@@ -398,10 +402,20 @@ TEST_P(Cobro, NumeracionDesdeLaResolucion) {
 
 TEST_P(Cobro, PantallaTactil) {
     SALTAR_SIN_MOTOR(c_);
-    c_->Ejecutar(QStringLiteral("UPDATE Facturas SET DescuentoGlobal = 500, ValorPropina = 0 WHERE IdFactura = 100"));
-    auto f = Abrir(100, "800");
+    CuentaConImpuestos(101);
+    c_->Ejecutar(QStringLiteral("UPDATE Facturas SET Porcentaje = 0.1, ValorPropina = 2963 WHERE IdFactura = 101"));
+    auto f = Abrir(101);
     f->ClickImagen(1);
     f->ClickImagen(7);
+    // The amounts shown are the account's and add up to its total.
+    const QStringList a = Fila(QStringLiteral("SELECT TotalBruto, DescuentoAntesIVA + DescuentoGlobal, ValorICO, Impuesto, "
+                                              "ValorPropina, NetoFactura FROM FacturasConsulta WHERE IdFactura = 101"));
+    ASSERT_EQ(a.size(), 6);
+    const int etiquetas[6] = {4, 8, 3, 5, 6, 0};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(f->TextoEtiqueta(etiquetas[i]), pagos::Pesos(Dec(a[i].toLatin1()))) << i;
+    EXPECT_EQ(Dec(a[0].toLatin1()) - Dec(a[1].toLatin1()) + Dec(a[2].toLatin1()) + Dec(a[3].toLatin1()) +
+                  Dec(a[4].toLatin1()),
+              Dec(a[5].toLatin1()));
     const QImage img = f->grab().toImage();
     ASSERT_TRUE(pruebas::GuardarImagen(img, QStringLiteral("pagos_cerrar_cuenta4.png")));
     // The value of the 100000 note is drawn whole: its first characters ("$ 1")
@@ -413,8 +427,87 @@ TEST_P(Cobro, PantallaTactil) {
         dibujo, [](QRgb p) { return qRed(p) > 235 && qGreen(p) > 235 && qBlue(p) > 235; },
         QRect(0, 0, dibujo.width() / 3, dibujo.height()));
     EXPECT_GT(blancos, 20);
+}
+
+namespace {
+// The row of the split grid that holds a product.
+int FilaProducto(telarin::GridEditable* g, int producto) {
+    const telarin::FilasEditables* r = g->Registros();
+    const int campo = r->ÍndiceCampo(QStringLiteral("IdProducto"));
+    for (int i = 0; i < r->CantidadRegistros(); ++i)
+        if (r->ValorEn(i, campo).Entero() == producto) return i;
+    return -1;
+}
+}  // namespace
+
+// The split panel follows what the waiter types: each line's quantity left and
+// what moves to the new account and stays on this one, in the amounts the
+// account views give once the split is made (taxes, line discount, the global
+// discount and the tip staying behind).
+TEST_P(Cobro, LaDivisionRecalculaAlTeclearUnaCantidad) {
+    SALTAR_SIN_MOTOR(c_);
+    CuentaConImpuestos(101, 20);
+    c_->Ejecutar(QStringLiteral("UPDATE Facturas SET Porcentaje = 0.1, ValorPropina = 2963 WHERE IdFactura = 101"));
+    const Decimal debe = Uno(QStringLiteral("SELECT Debe FROM FacturasConsulta WHERE IdFactura = 101")).Decimal();
+    auto f = Abrir(101);
+    f->resize(f->size());
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
     f->ClickOperación(4);
+    ASSERT_EQ(f->MS->CantidadRegistros(), 2);
+    auto* mueve = f->findChild<QLabel*>(QStringLiteral("LblDivision0"));
+    auto* queda = f->findChild<QLabel*>(QStringLiteral("LblDivision1"));
+    ASSERT_TRUE(mueve && queda);
+    EXPECT_EQ(f->ValorDivisión(), Decimal());
+    EXPECT_EQ(queda->text(), pagos::Pesos(debe));
+    const int plato = FilaProducto(f->MS, 1), bebida = FilaProducto(f->MS, 2);
+    ASSERT_GE(plato, 0);
+    ASSERT_GE(bebida, 0);
+    // One dish typed on the keys; more drinks than there are, set in the cell
+    // (cut back to the three there are).
+    struct Paso {
+        const char* qué;
+        int fila;
+        const char* teclas;
+        bool teclado;
+        const char* saldoLínea;  // the line's quantity that stays
+    } pasos[] = {
+        {"un plato con el teclado", plato, "1", true, "1"},
+        {"cinco bebidas en la celda", bebida, "5", false, "0"},
+    };
+    Decimal anterior;
+    for (const Paso& p : pasos) {
+        SCOPED_TRACE(p.qué);
+        f->MS->MS()->FijarCelda(p.fila, 2);
+        if (p.teclado) {
+            QWidget* foco = QApplication::focusWidget();
+            ASSERT_NE(foco, nullptr);
+            QTest::keyClick(foco, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(foco, QString::fromLatin1(p.teclas));
+            QTest::keyClick(foco, Qt::Key_Return);
+        } else {
+            f->MS->Txt()->setText(Valor(QString::fromLatin1(p.teclas)));
+            f->MS->TeclaMovimiento(QStringLiteral("13"));
+        }
+        EXPECT_EQ(pagos::Importe(f->MS->CeldaValor(p.fila, 3)), Dec(p.saldoLínea));
+        EXPECT_GT(f->ValorDivisión(), anterior);
+        EXPECT_EQ(f->ValorDivisión() + f->SaldoDivisión(), debe);
+        EXPECT_EQ(mueve->text(), pagos::Pesos(f->ValorDivisión()));
+        EXPECT_EQ(queda->text(), pagos::Pesos(f->SaldoDivisión()));
+        anterior = f->ValorDivisión();
+    }
     ASSERT_TRUE(pruebas::GuardarImagen(f->grab().toImage(), QStringLiteral("pagos_cerrar_cuenta4_dividir.png")));
+    const Decimal mostrado = f->ValorDivisión(), saldo = f->SaldoDivisión();
+    f->Dividir();
+    const QString nueva = f->IdFactura();
+    ASSERT_NE(nueva, QStringLiteral("101"));
+    EXPECT_EQ(Uno(QStringLiteral("SELECT NetoFactura FROM FacturasConsulta WHERE IdFactura = ?"), {nueva.toLongLong()})
+                  .Decimal(),
+              mostrado);
+    EXPECT_EQ(Uno(QStringLiteral("SELECT Debe FROM FacturasConsulta WHERE IdFactura = 101")).Decimal(), saldo);
+    EXPECT_EQ(f->Total(), mostrado);
+    f->hide();
 }
 
 TEST_P(Cobro, UnAbonoMayorQueElSaldoSeRechaza) {
@@ -432,6 +525,70 @@ TEST_P(Cobro, UnAbonoMayorQueElSaldoSeRechaza) {
     }
     EXPECT_EQ(Estado(100), QStringLiteral("0|*|0|0"));
     EXPECT_EQ(Contar(QStringLiteral("RecibosCaja")), 0);
+}
+
+// Paid through the payment road, an account owes nothing whatever the option
+// and the tip dialog: the tip asked, or written at the pre-bill, is charged
+// with the rest; option 1 asks none.
+TEST_P(Cobro, UnaCuentaPagadaNoQuedaDebiendoLaPropina) {
+    SALTAR_SIN_MOTOR(c_);
+    struct Caso {
+        const char* nombre;
+        const char* opción;
+        const char* preguntar;   // the workstation's "MostrarPropina"
+        const char* precuenta;   // the tip the pre-bill wrote; nullptr: none
+        bool sí;                 // the answer in the tip dialog
+        int preguntas;           // how many times the tip dialog opened
+        const char* propina;     // the tip left on the account; "*": some tip
+    } casos[] = {
+        {"opción 1 con el diálogo encendido no pregunta", "1", "1", nullptr, true, 0, "0"},
+        {"opción 1 cobra la propina de la precuenta", "1", "1", "2963", true, 0, "2963"},
+        {"opción 2 pregunta y cobra", "2", "1", nullptr, true, 1, "*"},
+        {"opción 4 responde NO", "4", "1", "2963", false, 1, "0"},
+        {"opción 2 sin diálogo cobra la de la precuenta", "2", "", "2963", true, 0, "2963"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        SetUp();
+        CuentaConImpuestos(101);
+        if (caso.precuenta)
+            c_->Ejecutar(QStringLiteral("UPDATE Facturas SET Porcentaje = 0.1, ValorPropina = ? WHERE IdFactura = 101"),
+                         {Dec(caso.precuenta)});
+        comun::VariablesVendora().SwFormato_CobroPuntoVenta = QString::fromLatin1(caso.opción);
+        Ajuste("MostrarPropina", QString::fromLatin1(caso.preguntar));
+        baseria::AbridorTemporal propina(QStringLiteral("SubPropina"), [](const QStringList& a) {
+            return vendora::SubPropina::Abrir(a.value(0), a.value(1));
+        });
+        baseria::AbridorTemporal pago(QStringLiteral("CerrarCuenta4"), [](const QStringList& a) {
+            return CerrarCuenta4::Nuevo(a.value(0), a.value(1), a.value(2), a.value(3), a.value(4), a.value(5));
+        });
+        int preguntas = 0;
+        baseria::ConductorModal conductor([&](QDialog& d) {
+            if (auto* p = dynamic_cast<vendora::SubPropina*>(&d)) {
+                ++preguntas;
+                p->Cmd(caso.sí ? 1 : 0);
+            } else if (auto* f = dynamic_cast<CerrarCuenta4*>(&d)) {
+                f->EfectivoTecleado(f->Total().Texto());
+                f->ClickOperación(0);
+            }
+        });
+        const QString neto = Texto(QStringLiteral("SELECT NetoFactura FROM FacturasConsulta WHERE IdFactura = 101"));
+        EXPECT_FALSE(CobrarFactura(QStringLiteral("101"), QStringLiteral("14/12/2026"), neto, QStringLiteral("0"),
+                                   QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("7"))
+                         .isEmpty());
+        EXPECT_EQ(preguntas, caso.preguntas);
+        const QStringList cuenta = Fila(QStringLiteral("SELECT Debe, NetoFactura, ValorPropina, SWRegistrar FROM "
+                                                       "FacturasConsulta WHERE IdFactura = 101"));
+        ASSERT_EQ(cuenta.size(), 4);
+        EXPECT_EQ(Dec(cuenta[0].toLatin1()), Decimal());
+        EXPECT_EQ(cuenta[3], QStringLiteral("1"));
+        // What was charged is the whole account, its tip included.
+        EXPECT_EQ(Uno(QStringLiteral("SELECT SUM(Valor) FROM Reciboscajadetalle WHERE IdFactura = 101")).Decimal(),
+                  Dec(cuenta[1].toLatin1()));
+        if (QLatin1String(caso.propina) == "*") EXPECT_GT(Dec(cuenta[2].toLatin1()), Decimal());
+        else EXPECT_EQ(Dec(cuenta[2].toLatin1()), Dec(caso.propina));
+    }
+    Ajuste("MostrarPropina", QString());
 }
 
 // The screens registered by name answer the payment road and the cash day.

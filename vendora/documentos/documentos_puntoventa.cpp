@@ -250,9 +250,14 @@ QString CobrarFactura(const QString& idFactura, const QString& fechaCierre, cons
                       const QString& impuesto, const QString& imprimir, const QString& idCliente,
                       const QString& idEmpresa) {
     const comun::VariablesSesión& v = comun::VariablesVendora();
+    bool ok = false;
+    const int opción = v.SwFormato_CobroPuntoVenta.trimmed().toInt(&ok);
+    // Option 1 is the touch payment without a tip: a tip asked there would be
+    // written on the account and then left owing, so it is not asked.
     QString propina = QStringLiteral("0");
-    if (plataforma::LeerAjuste(NombreAplicaciónVendora, QStringLiteral("Variables"), QStringLiteral("MostrarPropina"))
-            .trimmed() == QLatin1String("1"))
+    if (!(ok && opción == 1) &&
+        plataforma::LeerAjuste(NombreAplicaciónVendora, QStringLiteral("Variables"), QStringLiteral("MostrarPropina"))
+                .trimmed() == QLatin1String("1"))
         propina = baseria::AbrirOCancelar(QStringLiteral("SubPropina"), {idFactura, neto}, QStringLiteral("-1"));
     if (propina.trimmed() == QLatin1String("-1")) {
         plataforma::MsgBox(QStringLiteral("La operación fue cancelada"), plataforma::Información,
@@ -262,8 +267,6 @@ QString CobrarFactura(const QString& idFactura, const QString& fechaCierre, cons
     // The amount to pay as a number, whichever decimal mark it was typed with.
     const QString debe = Decimal::Leer(neto.trimmed()).value_or(Decimal()).Texto();
     const QString conImpresión = QString::number(imprimir.trimmed().toInt());
-    bool ok = false;
-    const int opción = v.SwFormato_CobroPuntoVenta.trimmed().toInt(&ok);
     if (!ok) return {};
     switch (opción) {
     case 0:

@@ -42,14 +42,15 @@ struct DíaDeCaja {
 DíaDeCaja TomarDíaDeCaja();
 
 // Takes an invoice to payment: the tip dialog ("SubPropina") when the setting
-// "MostrarPropina" is 1, then the payment screen of the session's option
-// SwFormato_CobroPuntoVenta: 0 "CerrarCuenta0", 1 "CerrarCuenta4" without tip,
-// 2 and 4 "CerrarCuenta4" with the tip, 3 the credit screen "CerrarCuenta2" with
-// the session's cash account, edit switch 0 and the session's cash day, then
-// the invoice printed (template 23) when `imprimir` is "1". Answers the
-// screen's result ("-1" or "1" after the credit screen); empty when cancelled
-// at the tip or for another option. A screen not registered yet answers as
-// closed without paying.
+// "MostrarPropina" is 1, except under option 1, then the payment screen of the
+// session's option SwFormato_CobroPuntoVenta: 0 "CerrarCuenta0", 1
+// "CerrarCuenta4" without asking a tip, 2 and 4 "CerrarCuenta4" with the tip, 3
+// the credit screen "CerrarCuenta2" with the session's cash account, edit switch
+// 0 and the session's cash day, then the invoice printed (template 23) when
+// `imprimir` is "1". The touch screen charges the tip the account holds (asked
+// here or at the pre-bill). Answers the screen's result ("-1" or "1" after the
+// credit screen); empty when cancelled at the tip or for another option. A
+// screen not registered yet answers as closed without paying.
 QString CobrarFactura(const QString& idFactura, const QString& fechaCierre, const QString& neto,
                       const QString& impuesto, const QString& imprimir, const QString& idCliente,
                       const QString& idEmpresa);

@@ -14,6 +14,7 @@
 #include "telarin/barras/barrt.h"
 #include "telarin/botones/boton2014.h"
 #include "telarin/botones/checkbox.h"
+#include "telarin/grid/filas_editables.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
 
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <stdexcept>
 
 using plataforma::Decimal;
 using pagos::Importe;
@@ -185,17 +187,30 @@ CerrarCuenta4::CerrarCuenta4(QWidget* padre) : SubFormulario(padre) {
     salir->setCaption(QStringLiteral("Salir"));
     baseria::UbicarTwips(salir, 11200, 5900, 2000, 700);
     connect(salir, &telarin::Boton2014::Click, this, [this] { SalirDivisión(); });
-    connect(MS, &telarin::GridEditable::CambioColumna, this, [this](int, int columna, const QString& datos) {
+    // What moves to the new account and what this account will still owe.
+    const char* const rótulos[2] = {"CUENTA NUEVA", "QUEDA EN ESTA CUENTA"};
+    for (int i = 0; i < 2; ++i) {
+        auto* rótulo = new QLabel(QString::fromUtf8(rótulos[i]), FrmFondo);
+        rótulo->setStyleSheet(QStringLiteral("font: bold 10pt 'Liberation Sans';"));
+        baseria::UbicarTwips(rótulo, 100 + i * 4400, 5800, 4000, 400);
+        auto* valor = new QLabel(QStringLiteral("$ 0"), FrmFondo);
+        valor->setObjectName(QStringLiteral("LblDivision%1").arg(i));
+        valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        valor->setStyleSheet(QStringLiteral("background: #2B3A4A; color: #FFE27A; font: bold 14pt 'Liberation Sans';"
+                                            "padding-right: 6px;"));
+        baseria::UbicarTwips(valor, 100 + i * 4400, 6200, 4000, 500);
+        lblDivisión_[std::size_t(i)] = valor;
+    }
+    connect(MS, &telarin::GridEditable::CambioColumna, this, [this](int fila, int columna, const QString& datos) {
         if (columna != 2) return;
         const Decimal cantidad = Importe(MS->Fields(QStringLiteral("Cantidad")));
         const Decimal pedida = Importe(datos);
         if (pedida > cantidad) MS->Save_Fields(QStringLiteral("CantAjuste"), plataforma::Valor(cantidad));
         else if (pedida < Decimal()) MS->Save_Fields(QStringLiteral("CantAjuste"), plataforma::Valor(Decimal()));
+        SaldoLínea(fila);
+        RecalcularDivisión();
     });
-    connect(MS, &telarin::GridEditable::ActualizarCelda, this, [this](int fila) {
-        const Decimal saldo = Importe(MS->CeldaValor(fila, 1)) - Importe(MS->CeldaValor(fila, 2));
-        MS->GrabarCelda(fila, 3, saldo.Texto());
-    });
+    connect(MS, &telarin::GridEditable::ActualizarCelda, this, [this](int fila) { SaldoLínea(fila); });
     FrmFondo->hide();
 }
 
@@ -216,12 +231,10 @@ bool CerrarCuenta4::eventFilter(QObject* o, QEvent* e) {
 }
 
 bool CerrarCuenta4::Preparar(const QString& idFactura, const QString& fechaCierre, const QString& imprimir,
-                             const QString& impuesto, const QString& propina) {
+                             const QString&, const QString&) {
     bool ok = false;
     const long long id = idFactura.trimmed().toLongLong(&ok);
     if (!ok || id <= 0) return false;
-    impuestoTexto_ = impuesto;
-    propinaTexto_ = propina;
     resolución_ = pagos::Ajuste(QStringLiteral("IdResolucion")).toLongLong();
     resoluciónElectrónica_ = pagos::Ajuste(QStringLiteral("IdResolucionElectronica")).toLongLong();
     límite_ = Importe(pagos::Ajuste(QStringLiteral("ValorFacturaElectronica")));
@@ -244,25 +257,30 @@ bool CerrarCuenta4::Preparar(const QString& idFactura, const QString& fechaCierr
     }
     precuenta_ = pagos::Fila(QStringLiteral("SELECT IdFactura FROM FacturasPrecuenta WHERE IdFactura = ?"), {id})
                      .has_value();
-    MostrarImportes(Importe(impuesto), ico_, Importe(propina));
+    MostrarImportes();
     baseria::OrganizarSubFormulario(*this);
     return true;
 }
 
+// Every amount comes from the account's row of FacturasConsulta, the tip
+// included: the total to pay is what the account is worth (NetoFactura), so a
+// tip written by the tip dialog or at the pre-bill is charged with the rest.
 void CerrarCuenta4::LeerCuenta() {
     const auto r = pagos::Fila(
-        QStringLiteral("SELECT ValorICO, Pagado, IdCliente, NetoAntesPropina, DescuentoAntesIVA, TotalBruto, "
-                       "DescuentoGlobal, SubTotal FROM FacturasConsulta WHERE IdFactura = ?"),
+        QStringLiteral("SELECT ValorICO, Pagado, IdCliente, NetoFactura, DescuentoAntesIVA, TotalBruto, "
+                       "DescuentoGlobal, Impuesto, ValorPropina, Debe FROM FacturasConsulta WHERE IdFactura = ?"),
         {idFactura_.toLongLong()});
-    const QStringList f = r.value_or(QStringList(8, QStringLiteral("0")));
+    const QStringList f = r.value_or(QStringList(10, QStringLiteral("0")));
     ico_ = Importe(f.value(0));
     pagado_ = Importe(f.value(1));
     cliente_ = f.value(2).trimmed().isEmpty() ? QStringLiteral("0") : f.value(2).trimmed();
+    total_ = Importe(f.value(3));
     descuentoAntesIva_ = Importe(f.value(4));
     bruto_ = Importe(f.value(5));
     descuentoGlobal_ = Importe(f.value(6));
-    subTotal_ = Importe(f.value(7));
-    total_ = Importe(propinaTexto_) + Importe(f.value(3));
+    iva_ = Importe(f.value(7));
+    propina_ = Importe(f.value(8));
+    debe_ = Importe(f.value(9));
 }
 
 QString CerrarCuenta4::Nuevo(const QString& idFactura, const QString& fechaCierre, const QString&,
@@ -273,17 +291,19 @@ QString CerrarCuenta4::Nuevo(const QString& idFactura, const QString& fechaCierr
     return f.Resultado();
 }
 
-void CerrarCuenta4::MostrarImportes(Decimal impuesto, Decimal ico, Decimal propina) {
+// The labels add up to the total: gross, less the line and global discounts,
+// plus consumption tax, VAT and tip.
+void CerrarCuenta4::MostrarImportes() {
     contadores_.fill(0);
     for (QLabel* l : lblBilletes_) l->setText(QStringLiteral("0"));
     resultado_ = QStringLiteral("0");
     efectivo_ = Decimal();
     Txt[0]->setText(plataforma::Valor(total_));
     Txt[1]->LlenarDatos(plataforma::Valor(Decimal()), 0);
-    lblTotal_[3]->setText(pagos::Pesos(ico));
-    lblTotal_[5]->setText(pagos::Pesos(impuesto));
-    lblTotal_[4]->setText(pagos::Pesos(subTotal_));
-    lblTotal_[6]->setText(pagos::Pesos(propina));
+    lblTotal_[3]->setText(pagos::Pesos(ico_));
+    lblTotal_[5]->setText(pagos::Pesos(iva_));
+    lblTotal_[4]->setText(pagos::Pesos(bruto_));
+    lblTotal_[6]->setText(pagos::Pesos(propina_));
     lblTotal_[7]->setText(pagos::Pesos(pagado_));
     lblTotal_[8]->setText(pagos::Pesos(descuentoGlobal_.Redondear(0) + descuentoAntesIva_.Redondear(0)));
     Refrescar();
@@ -334,6 +354,7 @@ void CerrarCuenta4::ClickOperación(int índice) {
     case 4:
         MS->LlenarGrid(QStringLiteral("Select * from FacturasDetallesCalculadas where IdFactura = ?"),
                        {idFactura_.trimmed().toLongLong()});
+        RecalcularDivisión();
         FrmFondo->show();
         FrmFondo->raise();
         break;
@@ -355,14 +376,53 @@ void CerrarCuenta4::Dividir() {
     if (r.isEmpty() || campos.value(0).toLongLong() <= 0) return;  // the procedure said why; nothing changed
     idFactura_ = campos.value(0);
     // The screen goes on with the new invoice, its own amounts read again.
-    propinaTexto_.clear();
     LeerCuenta();
     if (cliente_.toLongLong() <= 10) cliente_ = QStringLiteral("2");
-    MostrarImportes(Importe(campos.value(1)), ico_, Decimal());
+    MostrarImportes();
     FrmFondo->hide();
 }
 
 void CerrarCuenta4::SalirDivisión() { FrmFondo->hide(); }
+
+namespace {
+// A field of a row of the split grid as a number (0 when empty or missing).
+Decimal CampoDivisión(telarin::GridEditable* g, int fila, const QString& campo) {
+    const telarin::FilasEditables* filas = g->Registros();
+    if (!filas) return Decimal();
+    const int i = filas->ÍndiceCampo(campo);
+    if (i < 0 || fila < 0 || fila >= filas->CantidadRegistros()) return Decimal();
+    try {
+        return Importe(filas->ValorEn(fila, i));
+    } catch (const std::out_of_range&) {
+        return Decimal();
+    }
+}
+}  // namespace
+
+// The line's quantity that stays on this account.
+void CerrarCuenta4::SaldoLínea(int fila) {
+    if (fila < 0 || fila >= MS->CantidadRegistros()) return;
+    const Decimal saldo = CampoDivisión(MS, fila, QStringLiteral("Cantidad")) -
+                          CampoDivisión(MS, fila, QStringLiteral("CantAjuste"));
+    MS->GrabarCelda(fila, 3, saldo.Texto());
+}
+
+// Each line moves its share of its amount as the view computes it (base after
+// the line's discount plus its consumption tax or VAT): Total × moved ÷
+// quantity. The account keeps its tip and global discount, so what it will
+// still owe is its balance less what moves.
+void CerrarCuenta4::RecalcularDivisión() {
+    Decimal mueve;
+    for (int fila = 0; fila < MS->CantidadRegistros(); ++fila) {
+        const Decimal cantidad = CampoDivisión(MS, fila, QStringLiteral("Cantidad"));
+        if (!(cantidad > Decimal())) continue;
+        mueve += CampoDivisión(MS, fila, QStringLiteral("Total")) *
+                 CampoDivisión(MS, fila, QStringLiteral("CantAjuste")) / cantidad;
+    }
+    valorDivisión_ = mueve;
+    lblDivisión_[0]->setText(pagos::Pesos(mueve));
+    lblDivisión_[1]->setText(pagos::Pesos(debe_ - mueve));
+}
 
 void CerrarCuenta4::Operación(int índice) {
     if (índice == 0) Cerrar();

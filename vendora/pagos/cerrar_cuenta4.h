@@ -25,6 +25,8 @@ public:
 
     // Opens the screen on the account and answers its result ("0" when nothing
     // was paid; see the payment commands); empty when the account cannot be read.
+    // `debe`, `impuesto` and `propina` are not used: every amount shown and
+    // charged, the tip included, is read from the account.
     static QString Nuevo(const QString& idFactura, const QString& fechaCierre, const QString& debe,
                          const QString& imprimir, const QString& impuesto, const QString& propina);
 
@@ -39,6 +41,10 @@ public:
     void ClickOperación(int índice);  // 0 cash, 1 other forms, 2 deposit, 3 discounts, 4 split
     void Dividir();
     void SalirDivisión();
+    // The split panel: what the quantities typed move to the new account, and
+    // what this account will still owe after the split.
+    plataforma::Decimal ValorDivisión() const { return valorDivisión_; }
+    plataforma::Decimal SaldoDivisión() const { return debe_ - valorDivisión_; }
     void Operación(int índice) override;
     void AgregarCliente();
 
@@ -69,8 +75,10 @@ protected:
 
 private:
     void LeerCuenta();
-    void MostrarImportes(plataforma::Decimal impuesto, plataforma::Decimal ico, plataforma::Decimal propina);
+    void MostrarImportes();
     void Refrescar();
+    void SaldoLínea(int fila);
+    void RecalcularDivisión();
     void EfectivoDeContadores();
     bool PasaLímite();
     void PagoEfectivo();
@@ -81,11 +89,12 @@ private:
     void PasoImpresión(bool preguntarPrecuenta);
     void Cerrar();
 
-    QString idFactura_, fecha_, impuestoTexto_, propinaTexto_;
+    QString idFactura_, fecha_;
     int imprimir_ = 0;
     QString cliente_ = QStringLiteral("2");
     QString clientePendiente_;  // written with the payment
-    plataforma::Decimal ico_, bruto_, descuentoGlobal_, descuentoAntesIva_, subTotal_, pagado_, total_, efectivo_;
+    plataforma::Decimal debe_, valorDivisión_;
+    plataforma::Decimal ico_, iva_, propina_, bruto_, descuentoGlobal_, descuentoAntesIva_, pagado_, total_, efectivo_;
     bool precuenta_ = false;
     long long resolución_ = 0, resoluciónElectrónica_ = 0;
     plataforma::Decimal límite_;
@@ -96,5 +105,6 @@ private:
     std::array<QLabel*, 12> lblBilletes_{};
     std::array<QLabel*, 12> img_{};
     std::array<QLabel*, 9> lblTotal_{};
+    std::array<QLabel*, 2> lblDivisión_{};
     QWidget* txtEfectivo_ = nullptr;
 };
