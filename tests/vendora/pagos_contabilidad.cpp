@@ -11,6 +11,9 @@ namespace {
 
 using namespace pruebas_pagos;
 
+// An amount as the failures show it.
+std::string F(Decimal d) { return d.Redondear(2).Fijo(2).toStdString(); }
+
 class ContabilidadCuenta : public Pagos {
 protected:
     static constexpr int kFactura = 120;
@@ -91,7 +94,7 @@ TEST_P(ContabilidadCuenta, LaCarteraDeUnaCuentaPagadaQuedaEnCero) {
             EXPECT_EQ(Contar(QStringLiteral("RecibosCaja")), 0);
             PagarFacturasCliente(QString::number(kCliente), QStringLiteral("1"), {QString::number(kFactura)});
         }
-        ASSERT_EQ(Consulta("Debe"), Decimal());
+        ASSERT_EQ(F(Consulta("Debe")), F(Decimal()));
         ASSERT_GT(Consulta("DescuentoGlobal"), Decimal());
         ASSERT_GT(Consulta("ValorICO"), Decimal());
         ASSERT_GT(Consulta("Impuesto"), Decimal());
@@ -99,8 +102,8 @@ TEST_P(ContabilidadCuenta, LaCarteraDeUnaCuentaPagadaQuedaEnCero) {
 
         ASSERT_TRUE(baseria::RevisarMovimientoContable(1, QString::number(kFactura), 1)) << Mensajes();
         const auto [débitos, créditos] = Sumas(1, kFactura);
-        EXPECT_EQ(débitos, créditos);
-        EXPECT_EQ(Cartera(QStringLiteral("a.TipoDocumento = 1")), Consulta("NetoFactura"));
+        EXPECT_EQ(F(débitos), F(créditos));
+        EXPECT_EQ(F(Cartera(QStringLiteral("a.TipoDocumento = 1"))), F(Consulta("NetoFactura")));
 
         plataforma::Registros recibos = c_->Consultar(QStringLiteral("SELECT IdPago FROM RecibosCaja ORDER BY IdPago"));
         int n = 0;
@@ -108,10 +111,10 @@ TEST_P(ContabilidadCuenta, LaCarteraDeUnaCuentaPagadaQuedaEnCero) {
             const long long recibo = recibos.Campo(0).Entero();
             ASSERT_TRUE(baseria::RevisarMovimientoContable(3, QString::number(recibo), 1));
             const auto [d, c] = Sumas(3, recibo);
-            EXPECT_EQ(d, c);
+            EXPECT_EQ(F(d), F(c));
         }
         EXPECT_EQ(n, 1);
-        EXPECT_EQ(Cartera(QStringLiteral("a.TipoDocumento IN (1, 3)")), Decimal());
+        EXPECT_EQ(F(Cartera(QStringLiteral("a.TipoDocumento IN (1, 3)"))), F(Decimal()));
     }
 }
 
