@@ -4,6 +4,7 @@
 #include "plataforma/procedimientos.h"
 
 #include <QHash>
+#include <cstddef>
 #include <functional>
 #include <optional>
 
@@ -161,7 +162,8 @@ Asiento Factura(Conexión& c, long long id) {
     Registros h = Documento(c,
                             QStringLiteral("SELECT IdEmpresa, IdCliente, IdUsuario, Numeración, CódigoFactura, FechaFactura, "
                                            "AplicarIva, AplicarRetención, BaseRetención, Retención, IvaRetención, "
-                                           "Descuento, PUC_Debito, IdEstado, ValorPropina FROM Facturas WHERE IdFactura = ?"),
+                                           "Descuento, PUC_Debito, IdEstado, ValorPropina, DescuentoGlobal FROM Facturas "
+                                           "WHERE IdFactura = ?"),
                             id, QStringLiteral("la factura de venta"));
     Asiento a = Encabezar(h, 1, id, QStringLiteral("Factura de venta "));
     if (E(h.Campo(13)) == 2) {
@@ -174,6 +176,9 @@ Asiento Factura(Conexión& c, long long id) {
     CuentasProductos productos(c, empresa);
     const long long cliente = a.idTercero;
     Decimal bases, ivas, consumo;
+    // The sales account and base of each line, credited once the global discount
+    // is known.
+    std::vector<std::pair<QString, Decimal>> ventas;
     const bool impuestos = E(h.Campo(6)) == 1;
     Registros r = c.Consultar(QStringLiteral("SELECT IdProducto, Cantidad, PrecioUnidad, Descuento, IvaPorcentaje, "
                                              "PrecioCompra, ICO_Porcentaje FROM FacturasDetalles WHERE IdFactura = ? "
@@ -190,7 +195,7 @@ Asiento Factura(Conexión& c, long long id) {
             ico = R2(l.base * tasaConsumo);
             l.iva = Decimal();
         }
-        a.Acreditar(productos.Ventas(p), l.base, cliente);
+        ventas.emplace_back(productos.Ventas(p), l.base);
         a.Acreditar(productos.IvaVentas(p), l.iva, cliente);
         if (ico != Decimal()) a.Acreditar(empresa.Cuenta(QStringLiteral("ImpuestoConsumo")), ico, cliente);
         bases += l.base;
@@ -206,13 +211,26 @@ Asiento Factura(Conexión& c, long long id) {
     if (E(h.Campo(7)) == 1 && bases > Decimal() && bases >= D(h.Campo(8))) retención = (bases * D(h.Campo(9))).Redondear(0);
     const Decimal reteIva = R2(D(h.Campo(10)));
     const Decimal descuento = R2(D(h.Campo(11)));
+    // The global discount is taken off what the customer owes after the taxes,
+    // which stay as the lines charged them; it lowers the sales credited, shared
+    // among the lines in proportion to their bases (the last line takes what the
+    // rounding leaves, so the shares add up to the discount).
+    const Decimal global = R2(D(h.Campo(15)));
+    if (ventas.empty() && global != Decimal()) ventas.emplace_back(empresa.Cuenta(QStringLiteral("Ingresos")), Decimal());
+    Decimal porRepartir = global;
+    for (std::size_t i = 0; i < ventas.size(); ++i) {
+        const bool última = i + 1 == ventas.size() || bases == Decimal();
+        const Decimal parte = última ? porRepartir : R2(global * ventas[i].second / bases);
+        porRepartir -= parte;
+        a.Acreditar(ventas[i].first, ventas[i].second - parte, cliente);
+    }
     // The tip is collected for the staff: the customer owes it, the company
     // holds it for them.
     const Decimal propina = R2(D(h.Campo(14)));
     if (propina != Decimal()) a.Acreditar(empresa.Cuenta(QStringLiteral("Propinas")), propina, cliente);
     const QString propia = CuentaVálida(T(h.Campo(12)));
     a.Debitar(propia.isEmpty() ? empresa.Cuenta(QStringLiteral("Clientes")) : propia,
-              bases + ivas + consumo + propina - retención - reteIva - descuento, cliente);
+              bases + ivas + consumo - global + propina - retención - reteIva - descuento, cliente);
     if (retención != Decimal()) a.Debitar(empresa.Cuenta(QStringLiteral("RetenciónAFavor")), retención, cliente);
     if (reteIva != Decimal()) a.Debitar(empresa.Cuenta(QStringLiteral("ReteIvaAFavor")), reteIva, cliente);
     if (descuento != Decimal()) a.Debitar(empresa.Cuenta(QStringLiteral("DescuentosConcedidos")), descuento, cliente);

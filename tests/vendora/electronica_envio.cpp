@@ -22,6 +22,8 @@
 #include <QPdfDocument>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
+#include <optional>
 #include <map>
 
 using namespace vendora::electronica;
@@ -352,6 +354,70 @@ TEST_P(Electronica, RepresentacionGrafica) {
         EXPECT_TRUE(diálogos_->Mostró(QString::fromUtf8(k.mensaje))) << Mensajes().toStdString();
         c_->Ejecutar("UPDATE FacturasResoluciones SET IdImpresion = 23 WHERE Id = 90");
     }
+    plataforma::BorrarAjuste(NombreAplicaciónVendora, "Variables", "CarpetaImagenes");
+}
+
+// The amount printed after a label in a PDF's text ("TOTAL $ 70.800"), read with
+// the marks the print formats use (thousands with ".", decimals with ",").
+// Whole pesos, as the invoice template prints money.
+static std::string Pesos(plataforma::Decimal d) { return d.Redondear(0).Fijo(0).toStdString(); }
+
+static std::optional<plataforma::Decimal> ImporteTrasEtiqueta(const QString& texto, const QString& etiqueta) {
+    const QRegularExpression patrón(QRegularExpression::escape(etiqueta) + QStringLiteral("\\s*\\$?\\s*(-?[0-9][0-9.]*(,[0-9]+)?)"));
+    const QRegularExpressionMatch m = patrón.match(texto);
+    if (!m.hasMatch()) return std::nullopt;
+    return plataforma::Decimal::Leer(m.captured(1).remove(u'.').replace(u',', u'.'));
+}
+
+// The PDF of an electronic invoice shows the amounts the invoice declares: an
+// account with a consumption-tax dish and a line discount, a VAT beer, a global
+// discount and a tip. The declared total is what FacturasConsulta says the
+// account comes to; the PDF's TOTAL is that before the tip, and with the printed
+// tip it makes the declared total.
+TEST_P(Electronica, ElPDFMuestraElTotalDeclarado) {
+    const QString imágenes = QDir(plataforma::CarpetaDatos()).filePath("imagenes_fe");
+    plataforma::GuardarAjuste(NombreAplicaciónVendora, "Variables", "CarpetaImagenes", imágenes);
+    baseria::ConductorModal conductor([](QDialog&) {});
+    c_->Ejecutar("DELETE FROM FacturasDetalles WHERE IdFactura = 78");
+    c_->Ejecutar("DELETE FROM Facturas WHERE IdFactura = 78");
+    c_->Ejecutar("INSERT INTO Facturas (IdFactura, Numeración, CódigoFactura, IdEmpresa, IdUsuario, IdCliente, IdMesa, "
+                 "FechaFactura, FechaVencimiento, IdResolucion, IdEstado, SwRegistrar, SwPuntoVenta, AplicarIva, "
+                 "DescuentoGlobal, Porcentaje, ValorPropina) VALUES (78, 'POS', '1078', 0, 2, 40, 5, ?, ?, 90, 1, 1, 1, "
+                 "1, 3000, 0.1, 7000)",
+                 {QDate(2026, 3, 14), QDate(2026, 3, 14)});
+    const QString línea = "INSERT INTO FacturasDetalles (IdFactura, IdUsuario, IdEmpresa, IdProducto, Cantidad, IdEmpaque, "
+                          "PrecioUnidad, Descuento, IvaPorcentaje, ICO_Porcentaje) VALUES (78, 2, 0, ?, ?, 70, ?, ?, ?, ?)";
+    c_->Ejecutar(línea, {4, 1, 42000, "0.1", 0, "0.08"});
+    c_->Ejecutar(línea, {8, 3, 6000, 0, "0.19", 0});
+    c_->Ejecutar("UPDATE FacturasResoluciones SET SwEnviarRepresentacion = 1 WHERE Id = 90");
+
+    plataforma::Registros q = c_->Consultar("SELECT NetoAntesPropina, NetoFactura, SubTotal, DescuentoAntesIVA + "
+                                            "DescuentoGlobal, ValorICO, Impuesto FROM FacturasConsulta WHERE IdFactura = 78");
+    ASSERT_FALSE(q.Fin());
+    const plataforma::Decimal antesPropina = q.Campo(0).Decimal(), neto = q.Campo(1).Decimal();
+    ASSERT_GT(q.Campo(3).Decimal(), plataforma::Decimal());
+    ASSERT_GT(q.Campo(4).Decimal(), plataforma::Decimal());
+    ASSERT_GT(q.Campo(5).Decimal(), plataforma::Decimal());
+
+    // Block 02 declares tip, discounts, subtotal and total.
+    const QStringList cabecera = BloquesFactura("78", "40").value(1).split('|');
+    EXPECT_EQ(cabecera.value(8), q.Campo(3).Decimal().Redondear(2).Fijo(2));
+    EXPECT_EQ(cabecera.value(9), q.Campo(2).Decimal().Redondear(2).Fijo(2));
+    EXPECT_EQ(cabecera.value(10), neto.Redondear(2).Fijo(2));
+
+    ASSERT_FALSE(EnviarFacturaElectronica("78", "40", "90").isEmpty());
+    EXPECT_TRUE(diálogos_->Mostró("La representación gráfica se envío de forma correcta")) << Mensajes().toStdString();
+    QPdfDocument pdf;
+    ASSERT_EQ(pdf.load(RutaDocumentoPDF("78", 1)), QPdfDocument::Error::None);
+    const QString texto = pdf.getAllText(0).text().simplified();
+    const auto total = ImporteTrasEtiqueta(texto, "TOTAL");
+    const auto propina = ImporteTrasEtiqueta(texto, "Propina voluntaria");
+    ASSERT_TRUE(total && propina) << texto.toStdString();
+    EXPECT_EQ(Pesos(*total), Pesos(antesPropina)) << texto.toStdString();
+    EXPECT_EQ(Pesos(*total + *propina), Pesos(neto)) << texto.toStdString();
+
+    c_->Ejecutar("DELETE FROM FacturasDetalles WHERE IdFactura = 78");
+    c_->Ejecutar("DELETE FROM Facturas WHERE IdFactura = 78");
     plataforma::BorrarAjuste(NombreAplicaciónVendora, "Variables", "CarpetaImagenes");
 }
 
