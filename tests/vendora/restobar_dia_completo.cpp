@@ -7,6 +7,7 @@
 #include "restobar_soporte.h"
 #include "piso_prueba.h"
 
+#include "baseria/herramientas/herramientas_lib.h"
 #include "telarin/grid/celdas_grid.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/grid/super_grid.h"
@@ -210,6 +211,51 @@ TEST_P(DiaCompleto, UnDiaDeRestauranteDeLaAperturaAlCierre) {
     EXPECT_EQ(Valor("SELECT VentasTotales FROM CierreDiarioPuntoVenta WHERE IdCierre = ?", {día}), neto1 + neto2);
     EXPECT_EQ(Valor("SELECT VentasEfectivo FROM CierreDiarioPuntoVenta WHERE IdCierre = ?", {día}), neto2 + D("9720"));
     EXPECT_EQ(Valor("SELECT OtrosMediosPago FROM CierreDiarioPuntoVenta WHERE IdCierre = ?", {día}), D("60480"));
+
+    // 8. Paper and the books agree with what was paid: the day close stores as
+    // sales what the receipts took, with nothing left on credit, and every
+    // printed pre-bill and invoice shows its account's totals.
+    const Decimal cobrado = Valor("SELECT SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago "
+                                  "WHERE r.IdCierre = ?",
+                                  {día});
+    EXPECT_EQ(Valor("SELECT VentasTotales FROM CierreDiarioCaja WHERE IdCierre = ?", {día}), cobrado);
+    EXPECT_EQ(Valor("SELECT VentasCrédito FROM CierreDiarioCaja WHERE IdCierre = ?", {día}), Decimal());
+    auto pesos = [](Decimal d) {
+        QString cifras = QString::number(d.Redondear(0).Unidades() / Decimal::Factor);
+        for (int i = cifras.size() - 3; i > 0; i -= 3) cifras.insert(i, u'.');
+        return QStringLiteral("$ ") + cifras;
+    };
+    auto impreso = [&](const QString& texto, const QString& cifra) {
+        for (const auto& t : impresoras_->trabajos)
+            if (t.texto.simplified().contains(texto) && t.texto.simplified().contains(cifra)) return true;
+        return false;
+    };
+    EXPECT_TRUE(impreso(QStringLiteral("PRECUENTA"),
+                        pesos(Valor("SELECT TotalFactura FROM Facturas WHERE IdFactura = ?", {cuenta2}))));
+    // Each paid invoice on its receipt template: its total and what was paid.
+    for (long long f : {cuenta1, cuenta2, dividida}) {
+        impresoras_->trabajos.clear();
+        ASSERT_TRUE(baseria::HerramientasLib().ImpresiónExpress(QStringLiteral("23"), QString::number(f), QString(),
+                                                                QStringLiteral("Factura"), 0));
+        const Decimal total = Valor("SELECT TotalFactura FROM Facturas WHERE IdFactura = ?", {f});
+        EXPECT_GT(total, Decimal()) << f;
+        EXPECT_TRUE(impreso(QStringLiteral("TOTAL ") + pesos(total), QStringLiteral("TOTAL PAGADO ") +
+                                                                         pesos(Valor("SELECT NetoFactura FROM "
+                                                                                     "FacturasConsulta WHERE IdFactura = ?",
+                                                                                     {f}))))
+            << f << " " << (impresoras_->trabajos.empty() ? "" : impresoras_->trabajos[0].texto.toStdString());
+    }
+    impresoras_->trabajos.clear();
+    ASSERT_TRUE(baseria::HerramientasLib().ImpresiónExpress(QStringLiteral("45"), QString::number(día), QString(),
+                                                            QStringLiteral("Cierre"), 0));
+    ASSERT_EQ(impresoras_->trabajos.size(), 1u);
+    const QString cierre = impresoras_->trabajos[0].texto;
+    const Decimal propinas = Valor("SELECT SUM(ValorPropina) FROM Facturas WHERE IdCierre = ?", {día});
+    EXPECT_TRUE(cierre.contains(pesos(cobrado - propinas))) << cierre.toStdString();  // TOTAL VENTAS
+    EXPECT_TRUE(cierre.contains(pesos(D("100000") + Valor("SELECT VentasEfectivo FROM CierreDiarioPuntoVenta WHERE "
+                                                          "IdCierre = ?",
+                                                          {día}))))
+        << cierre.toStdString();  // TOTAL EN CAJA: the base and the cash, never the card
     FijarTerminarPrograma({});
 }
 
