@@ -1,5 +1,6 @@
 #include "baseria/documentos/importes.h"
 
+#include "plataforma/importe_tecleado.h"
 #include "plataforma/valor.h"
 
 namespace baseria {
@@ -7,32 +8,8 @@ namespace baseria {
 using plataforma::Decimal;
 
 std::optional<Decimal> LeerImporte(const QString& texto) {
-    QString t = texto.trimmed();
-    if (t.isEmpty()) return Decimal();
-    const QChar marca = plataforma::SeparadorDecimal(), miles = plataforma::SeparadorMiles();
-    QString signo;
-    if (t.startsWith(u'-')) {
-        signo = QStringLiteral("-");
-        t = t.mid(1);
-    }
-    const int posMarca = t.indexOf(marca);
-    if (posMarca >= 0 && t.indexOf(marca, posMarca + 1) >= 0) return std::nullopt;
-    QString entero = posMarca >= 0 ? t.left(posMarca) : t;
-    const QString fracción = posMarca >= 0 ? t.mid(posMarca + 1) : QString();
-    if (entero.contains(miles)) {
-        // Grouping marks only between groups of three digits.
-        const QStringList grupos = entero.split(miles);
-        for (int i = 0; i < grupos.size(); ++i) {
-            const int n = int(grupos[i].size());
-            if ((i == 0 && (n < 1 || n > 3)) || (i > 0 && n != 3)) return std::nullopt;
-        }
-        entero = grupos.join(QString());
-    }
-    for (QChar c : entero + fracción)
-        if (!c.isDigit()) return std::nullopt;
-    if (entero.isEmpty() && fracción.isEmpty()) return std::nullopt;
-    return Decimal::Leer(signo + (entero.isEmpty() ? QStringLiteral("0") : entero) +
-                         (fracción.isEmpty() ? QString() : QStringLiteral(".") + fracción));
+    if (texto.trimmed().isEmpty()) return Decimal();
+    return plataforma::LeerImporteTecleado(texto);
 }
 
 std::optional<Decimal> LeerPorcentaje(const QString& texto) {

@@ -11,8 +11,8 @@
 
 namespace baseria {
 
-// "50.000,5", "50000,5", "-12" (with ","); std::nullopt for anything else. An
-// empty text is 0.
+// "50.000,5", "$ 50.000", "50000,5", "-12" (with ","): plataforma::LeerImporteTecleado,
+// except that an empty text is 0.
 std::optional<plataforma::Decimal> LeerImporte(const QString& texto);
 
 // A rate typed as a percentage ("10", "10%", "12,5 %"), answered as a fraction (0.1).

@@ -1,4 +1,5 @@
 #include "plataforma/decimal.h"
+#include "plataforma/importe_tecleado.h"
 #include "plataforma/valor.h"
 
 #include <gtest/gtest.h>
@@ -63,4 +64,45 @@ TEST(Valor, TresClasesDeNadaYTexto) {
     EXPECT_EQ(Valor("x").Entero(), 0);
     EXPECT_EQ(Valor("03/12/2026").Fecha(), QDate(2026, 12, 3));
     EXPECT_EQ(Valor("2026-12-03").Fecha(), QDate(2026, 12, 3));
+}
+
+// Amounts typed by the user, read with the workstation's marks in each notation.
+TEST(Valor, ImportesTecleadosConLasMarcasDeLaEstacion) {
+    struct Caso {
+        QChar marca;
+        const char* texto;
+        const char* esperado;  // nullptr: refused
+    };
+    const Caso casos[] = {
+        {u',', "12.500", "12500"},        {u',', "12.500,5", "12500.5"},   {u',', "$ 2.000", "2000"},
+        {u',', "1.234.567", "1234567"},   {u',', "1234,5", "1234.5"},      {u',', "-$ 1.000,25", "-1000.25"},
+        {u',', "$ -1.000", "-1000"},      {u',', ",5", "0.5"},             {u',', " 36 720 ", "36720"},
+        {u',', "0,00005", "0.0001"},      {u',', "12.5", nullptr},         {u',', "1234.5", nullptr},
+        {u',', "1,234.5", nullptr},       {u',', "1.23.456", nullptr},     {u',', "1.2345", nullptr},
+        {u',', "12,5,0", nullptr},        {u',', "12.500,5.0", nullptr},   {u',', "", nullptr},
+        {u',', "$", nullptr},             {u',', "abc", nullptr},          {u',', "12a", nullptr},
+        {u',', "-", nullptr},             {u',', "1e3", nullptr},
+        {u'.', "12.5", "12.5"},           {u'.', "12,500", "12500"},       {u'.', "12,500.5", "12500.5"},
+        {u'.', "$ 2,000", "2000"},        {u'.', "12.500", "12.5"},        {u'.', "-0.25", "-0.25"},
+        {u'.', "1234,5", nullptr},        {u'.', "1.234,5", nullptr},      {u'.', "1,23", nullptr},
+    };
+    for (const Caso& k : casos) {
+        plataforma::FijarSeparadorDecimal(k.marca);
+        const auto n = plataforma::LeerImporteTecleado(QString::fromUtf8(k.texto));
+        if (!k.esperado) {
+            EXPECT_FALSE(n.has_value()) << k.texto << " with " << QString(k.marca).toStdString();
+        } else {
+            EXPECT_EQ(n ? n->Texto() : QStringLiteral("refused"), QString::fromUtf8(k.esperado))
+                << k.texto << " with " << QString(k.marca).toStdString();
+        }
+    }
+    // What a box is given to edit reads back as the same amount in either notation.
+    for (QChar marca : {QChar(u','), QChar(u'.')}) {
+        plataforma::FijarSeparadorDecimal(marca);
+        for (const char* d : {"1234.5", "12.5", "1.125", "-36720", "0.0001"}) {
+            const Decimal v = *Decimal::Leer(QString::fromUtf8(d));
+            EXPECT_EQ(plataforma::LeerImporteTecleado(plataforma::TextoTecleable(v)), v) << d;
+        }
+    }
+    plataforma::FijarSeparadorDecimal(u',');
 }

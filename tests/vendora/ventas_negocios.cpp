@@ -4,6 +4,7 @@
 #include "baseria/abridores/registro_abridores.h"
 #include "comun/variables.h"
 #include "plataforma/dialogos.h"
+#include "plataforma/valor.h"
 #include "vendora/inicio.h"
 #include "vendora/ventas/negocios.h"
 #include "vendora/ventas/registro_ventas.h"
@@ -181,20 +182,27 @@ TEST(VentasNegocios, ElTipoEnlazaTablasYTítuloYCierraConPagoLuegoImpresión) {
     EXPECT_EQ(BúsquedaEnLista(0, 3), 1);
 }
 
-TEST(VentasNegocios, PreciosTecleadosConCualquierMarcaDecimal) {
-    const std::pair<const char*, const char*> casos[] = {
-        {"1234.5", "1234.5"}, {"1234,5", "1234.5"}, {"1.234,5", "1234.5"}, {"1,234.5", "1234.5"},
-        {"$ 2.000", "2"},     {"1.234.567", "1234567"}, {"abc", nullptr}, {"", nullptr}, {"12a", nullptr},
+TEST(VentasNegocios, PreciosTecleadosConLasMarcasDeLaEstacion) {
+    struct {
+        QChar marca;
+        const char *texto, *esperado;  // nullptr: refused
+    } casos[] = {
+        {u',', "1234,5", "1234.5"},   {u',', "1.234,5", "1234.5"},     {u',', "$ 2.000", "2000"},
+        {u',', "12.500", "12500"},    {u',', "1.234.567", "1234567"},  {u',', "1234.5", nullptr},
+        {u',', "1,234.5", nullptr},   {u',', "abc", nullptr},          {u',', "", nullptr},
+        {u',', "12a", nullptr},       {u'.', "1234.5", "1234.5"},      {u'.', "1,234.5", "1234.5"},
+        {u'.', "$ 2,000", "2000"},    {u'.', "12.500", "12.5"},        {u'.', "1.234,5", nullptr},
     };
-    for (const auto& [texto, esperado] : casos) {
-        const auto n = NúmeroTecleado(QString::fromUtf8(texto));
-        if (!esperado) {
-            EXPECT_FALSE(n.has_value()) << texto;
+    for (const auto& k : casos) {
+        plataforma::FijarSeparadorDecimal(k.marca);
+        const auto n = NúmeroTecleado(QString::fromUtf8(k.texto));
+        if (!k.esperado) {
+            EXPECT_FALSE(n.has_value()) << k.texto;
         } else {
-            ASSERT_TRUE(n.has_value()) << texto;
-            EXPECT_EQ(n->Texto(), QString::fromUtf8(esperado)) << texto;
+            EXPECT_EQ(n ? n->Texto() : QStringLiteral("refused"), QString::fromUtf8(k.esperado)) << k.texto;
         }
     }
+    plataforma::FijarSeparadorDecimal(u',');
     EXPECT_TRUE(PagoRealizado(QStringLiteral("0")));
     EXPECT_TRUE(PagoRealizado(QStringLiteral("2500")));
     EXPECT_FALSE(PagoRealizado(QStringLiteral("-1")));

@@ -11,6 +11,7 @@
 #include "telarin/textbox/textbox.h"
 #include "telarin/titulos/titulos_columnas.h"
 #include "vendora/inicio.h"
+#include "plataforma/importe_tecleado.h"
 #include "vendora/pagos/registro_pagos.h"
 #include "vendora/touch/llenar_cuentas.h"
 #include "vendora/ventas/negocios.h"
@@ -151,6 +152,71 @@ TEST_P(Ventas, VentaDirectaCompletaConCantidadesCambioDePrecioYPago) {
     EXPECT_EQ(p.IdDocumento(), "0");
     EXPECT_EQ(p.SwNuevo(), 0);
     EXPECT_TRUE(impresiones.empty());  // this screen prints nothing
+}
+
+// Prices and quantities typed in the price dialog are read with the
+// workstation's marks: "12.500" is twelve thousand five hundred where the
+// decimal mark is ",", and a point as decimal mark is refused there. The line
+// bears consumption tax and the other VAT, as on a restaurant's bill.
+TEST_P(Ventas, PreciosTecleadosConLasMarcasDeLaEstacion) {
+    P_VentasDirectas p;
+    p.resize(1280, 800);
+    p.AbrirPunto(false);
+    Escribir(p, "001");
+    const long long id = p.IdDocumento().toLongLong();
+    ASSERT_GT(id, 0);
+    Escribir(p, "002");
+    ASSERT_EQ(Líneas(id), 2);
+    c_->Ejecutar("UPDATE Facturas SET AplicarIva = 1 WHERE IdFactura = ?", {id});
+    c_->Ejecutar("UPDATE FacturasDetalles SET ICO_Porcentaje = ?, IvaPorcentaje = 0 WHERE IdFactura = ? AND IdProducto = 1",
+                 {D("0.08"), id});
+    c_->Ejecutar("UPDATE FacturasDetalles SET IvaPorcentaje = ? WHERE IdFactura = ? AND IdProducto = 2", {D("0.19"), id});
+    p.AbrirFacturaBuscada(QString::number(id));
+    const long long línea = Número("SELECT MIN(Número) FROM FacturasDetalles WHERE IdFactura = ?", {id});
+
+    struct {
+        QChar marca;
+        const char* respuesta;              // "price|quantity|note" as typed
+        const char *precio, *cantidad;     // stored; nullptr: refused, the line unchanged
+    } casos[] = {
+        {u',', "12.500|2|", "12500", "2"},
+        {u',', "$ 12.500,5|1,5|", "12500.5", "1.5"},
+        {u',', "$ 2.000|3|", "2000", "3"},
+        {u',', "12.5|2|", nullptr, nullptr},
+        {u'.', "12,500.5|2|", "12500.5", "2"},
+        {u'.', "12.5|4|", "12.5", "4"},
+        {u'.', "12.500,5|2|", nullptr, nullptr},
+    };
+    QString pregunta, respuesta;
+    baseria::AbridorTemporal precio(QStringLiteral("SubCambiarPrecio"), [&](const QStringList& a) {
+        pregunta = a.value(0);
+        return respuesta;
+    });
+    for (const auto& k : casos) {
+        plataforma::FijarSeparadorDecimal(k.marca);
+        const Decimal antes = Valor("SELECT PrecioUnidad FROM FacturasDetalles WHERE Número = ?", {línea});
+        const Decimal cantidadAntes = Valor("SELECT Cantidad FROM FacturasDetalles WHERE Número = ?", {línea});
+        respuesta = QString::fromUtf8(k.respuesta);
+        p.MS()->RefrescarFila(0, 1);
+        p.CambiarLinea();
+        // The dialog is given the line's price in the notation it is read back in.
+        EXPECT_EQ(plataforma::LeerImporteTecleado(pregunta.section(u'|', 0, 0)), antes) << pregunta.toStdString();
+        const Decimal ahora = Valor("SELECT PrecioUnidad FROM FacturasDetalles WHERE Número = ?", {línea});
+        const Decimal cantidad = Valor("SELECT Cantidad FROM FacturasDetalles WHERE Número = ?", {línea});
+        if (k.precio) {
+            EXPECT_EQ(ahora, D(k.precio)) << k.respuesta;
+            EXPECT_EQ(cantidad, D(k.cantidad)) << k.respuesta;
+        } else {
+            EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("El precio y la cantidad deben ser números"))) << k.respuesta;
+            EXPECT_EQ(ahora, antes) << k.respuesta;
+            EXPECT_EQ(cantidad, cantidadAntes) << k.respuesta;
+        }
+        if (k.marca == u'.' && !k.precio) Foto(p, "ventas_directas_marca_punto.png");
+    }
+    plataforma::FijarSeparadorDecimal(u',');
+    // The taxes stay on their lines.
+    EXPECT_EQ(Valor("SELECT ICO_Porcentaje FROM FacturasDetalles WHERE Número = ?", {línea}), D("0.08"));
+    EXPECT_EQ(Valor("SELECT IvaPorcentaje FROM FacturasDetalles WHERE IdFactura = ? AND IdProducto = 2", {id}), D("0.19"));
 }
 
 TEST_P(Ventas, UnPagoCanceladoDejaLaVentaAbiertaSinRegistrarYSusRecibos) {

@@ -10,6 +10,7 @@
 #include "lustrin/xplink.h"
 #include "plataforma/configuracion.h"
 #include "plataforma/dialogos.h"
+#include "plataforma/importe_tecleado.h"
 #include "telarin/grid/celdas_grid.h"
 #include "telarin/grid/filas_editables.h"
 #include "telarin/grid/grid_editable.h"
@@ -56,13 +57,9 @@ Valor IdUsuario() {
     return n ? Valor(*n) : Valor(comun::VariablesVendora().IdUsuario);
 }
 
-// A number a box holds or a user typed ("$", blanks and grouping marks left out).
-Decimal DecimalDeTexto(QString t) {
-    t.remove(u'$');
-    t = t.trimmed();
-    if (t.count(u'.') + t.count(u',') > 1) t.remove(plataforma::SeparadorMiles());
-    return Decimal::Leer(t).value_or(Decimal());
-}
+// A number a box holds or a user typed, in the workstation's notation ("$",
+// blanks and grouping marks left out); 0 when it is no number.
+Decimal DecimalDeTexto(const QString& t) { return plataforma::LeerImporteTecleado(t).value_or(Decimal()); }
 
 Decimal DecimalDe(const Valor& v) {
     if (v.EsNulo() || v.EsVacío()) return Decimal();

@@ -4,6 +4,7 @@
 #include "comun/conexion_compartida.h"
 #include "comun/variables.h"
 #include "plataforma/dialogos.h"
+#include "plataforma/importe_tecleado.h"
 #include "telarin/barras/barrt.h"
 #include "telarin/botones/boton2014.h"
 #include "vendora/documentos/documentos_puntoventa.h"
@@ -217,9 +218,10 @@ void SubCambiarMesa::MoverLínea(int fila) {
     Decimal mover = cantidad;
     if (cantidad > Decimal(1)) {
         const std::optional<QString> r = plataforma::InputBox(QStringLiteral("Canitdad de productos para cambiar de mesa"),
-                                                              QStringLiteral("Cambiar de mesa"), cantidad.Texto());
+                                                              QStringLiteral("Cambiar de mesa"),
+                                                              plataforma::TextoTecleable(cantidad));
         if (!r) return;
-        const auto v = Decimal::Leer(QString(*r).replace(u',', u'.'));
+        const auto v = plataforma::LeerImporteTecleado(*r);
         if (!v || *v <= Decimal() || *v > cantidad) {
             Aviso(QStringLiteral("La cantidad debe ser un número mayor que cero y no mayor que %1.").arg(cantidad.Texto()),
                   plataforma::Crítico, QStringLiteral("Cambiar de mesa"));

@@ -8,6 +8,7 @@
 #include "baseria/formularios/modal.h"
 #include "comun/variables.h"
 #include "plataforma/dialogos.h"
+#include "plataforma/importe_tecleado.h"
 #include "telarin/barras/barrt.h"
 #include "telarin/botones/boton2014.h"
 #include "telarin/textbox/textbox.h"
@@ -127,7 +128,7 @@ QString CerrarCuenta0::Nuevo3(const QString& idFactura, const QString& fechaCier
 void CerrarCuenta0::Refrescar() { Txt[2]->setText(plataforma::Valor(Devolución())); }
 
 void CerrarCuenta0::EfectivoTecleado(const QString& valor) {
-    efectivo_ = Importe(valor);
+    efectivo_ = plataforma::LeerImporteTecleado(valor).value_or(Decimal());
     Refrescar();
 }
 

@@ -9,6 +9,7 @@
 #include "comun/conexion_compartida.h"
 #include "comun/variables.h"
 #include "plataforma/dialogos.h"
+#include "plataforma/importe_tecleado.h"
 #include "telarin/barras/barrt.h"
 #include "telarin/botones/boton2014.h"
 #include "telarin/grid/celdas_grid.h"
@@ -187,7 +188,7 @@ void CerrarCuenta2::Mostrar(int i) { Txt[std::size_t(i)]->setText(plataforma::Va
 
 void CerrarCuenta2::CambioValor(int índice, const QString& valor) {
     if (índice == 1 || índice == 4 || índice == 5) {
-        Decimal v = Importe(valor);
+        Decimal v = plataforma::LeerImporteTecleado(valor).value_or(Decimal());
         if (v < Decimal()) v = Decimal();
         valores_[std::size_t(índice)] = v;
         Mostrar(índice);

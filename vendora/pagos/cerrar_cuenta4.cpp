@@ -11,6 +11,7 @@
 #include "comun/conexion_compartida.h"
 #include "comun/variables.h"
 #include "plataforma/dialogos.h"
+#include "plataforma/importe_tecleado.h"
 #include "telarin/barras/barrt.h"
 #include "telarin/botones/boton2014.h"
 #include "telarin/botones/checkbox.h"
@@ -340,7 +341,7 @@ void CerrarCuenta4::ClickContador(int i) {
 }
 
 void CerrarCuenta4::EfectivoTecleado(const QString& valor) {
-    efectivo_ = Importe(valor);
+    efectivo_ = plataforma::LeerImporteTecleado(valor).value_or(Decimal());
     Txt[1]->setText(plataforma::Valor(efectivo_));
     Refrescar();
 }

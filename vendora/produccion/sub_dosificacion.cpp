@@ -12,6 +12,7 @@
 #include "lustrin/fuentes.h"
 #include "plataforma/conexion.h"
 #include "plataforma/dialogos.h"
+#include "plataforma/importe_tecleado.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
 
@@ -377,7 +378,7 @@ void SubDosificacion::ElegirPlantilla() {
     const std::optional<QString> r =
         plataforma::InputBox(QStringLiteral("Ingrese la cantidad que desea fabricar"), QStringLiteral("Cantidad"),
                              QStringLiteral("1"));
-    const Decimal q = r ? LeerTexto(*r).value_or(Decimal()) : Decimal();
+    const Decimal q = r ? plataforma::LeerImporteTecleado(*r).value_or(Decimal()) : Decimal();
     if (q <= Decimal()) return;
     const QString plantilla = Txt[3]->Text().Texto().trimmed();
     try {

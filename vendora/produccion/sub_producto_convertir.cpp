@@ -86,7 +86,10 @@ void RegenerarConversión(const QString& salida, long long producto, int tipo, D
             const Decimal cantidad = q * d;
             if (p > Decimal()) {
                 if (cantidad == Decimal()) throw std::runtime_error("La cantidad de un producto resultante es cero");
-                const Decimal precio = p * r.Campo(3).Decimal() / cantidad;
+                // Each unit out carries its share of one unit in: the lines
+                // together enter the value that leaves (q x p when the shares
+                // add up to one).
+                const Decimal precio = p * r.Campo(3).Decimal() / d;
                 C().Ejecutar(QStringLiteral("INSERT INTO ProductosOtrasEntradas (IdMovimientoSalida, Cantidad, IdProducto, "
                                             "PrecioUnidad, PrecioCompra) VALUES (?, ?, ?, ?, ?)"),
                              {salida.toLongLong(), cantidad, r.Campo(0).Entero(), precio, precio});

@@ -12,6 +12,7 @@
 #include "plataforma/configuracion.h"
 #include "plataforma/decimal.h"
 #include "plataforma/dialogos.h"
+#include "plataforma/importe_tecleado.h"
 #include "telarin/barras/barrt.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/nucleo/configuracion_respaldo.h"
@@ -83,22 +84,7 @@ void FijarGanchoNegocios(std::function<void(const char*)> gancho) { Gancho() = s
 
 const TipoNegocio* TipoDeNegocio(int tipo) { return tipo >= 1 && tipo <= 4 ? &kTipos[tipo - 1] : nullptr; }
 
-std::optional<Decimal> NúmeroTecleado(const QString& texto) {
-    QString t = texto;
-    t.remove(u'$');
-    t.remove(u' ');
-    t = t.trimmed();
-    if (t.isEmpty()) return std::nullopt;
-    const int punto = int(t.lastIndexOf(u'.')), coma = int(t.lastIndexOf(u','));
-    if (punto >= 0 && coma >= 0) {
-        // Both marks: the last one is the decimal mark, the other groups thousands.
-        const QChar miles = punto > coma ? u',' : u'.';
-        t.remove(miles);
-    } else if (t.count(u'.') > 1 || t.count(u',') > 1) {
-        t.remove(punto >= 0 ? u'.' : u',');  // "1.234.567": grouping only
-    }
-    return Decimal::Leer(t);
-}
+std::optional<Decimal> NúmeroTecleado(const QString& texto) { return plataforma::LeerImporteTecleado(texto); }
 
 Decimal DecimalCampo(const telarin::FilasEditables* filas, const char* campo) {
     const plataforma::Valor v = filas->Campo(QString::fromUtf8(campo));

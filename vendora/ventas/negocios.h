@@ -123,9 +123,9 @@ bool AnularDocumentoNegocio(const QString& id);
 // "anular.recibos", ...).
 void FijarGanchoNegocios(std::function<void(const char*)> gancho);
 
-// A price or quantity the cashier typed: either decimal mark, blanks and "$"
-// left out, thousands marks allowed when both marks appear; nothing when it is
-// no number.
+// A price or quantity the cashier typed, or a box or line field shown as text:
+// the workstation's decimal and grouping marks (plataforma::LeerImporteTecleado),
+// blanks and "$" left out; nothing when it is no number.
 std::optional<plataforma::Decimal> NúmeroTecleado(const QString& texto);
 // A line's field as an amount: numbers as they are, typed text read by
 // NúmeroTecleado, empty or unreadable as 0.

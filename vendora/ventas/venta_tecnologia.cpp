@@ -11,6 +11,7 @@
 #include "lustrin/fuentes.h"
 #include "lustrin/propiedades.h"
 #include "plataforma/dialogos.h"
+#include "plataforma/importe_tecleado.h"
 #include "telarin/barras/barrt.h"
 #include "telarin/grid/celdas_grid.h"
 #include "telarin/grid/filas_editables.h"
@@ -251,7 +252,7 @@ void P_Venta_Tecnología::CambiarLinea() {
     const Decimal mostrado = precio + precio * tasa * conIva;
     const QString nota = Campo(ms_, QStringLiteral("Nota"));
     const QString producto = Campo(ms_, QStringLiteral("IdProducto"));
-    const QString info = mostrado.Texto() + u'|' + Campo(ms_, QStringLiteral("Cantidad")) + u'|' +
+    const QString info = plataforma::TextoTecleable(mostrado) + u'|' + Campo(ms_, QStringLiteral("Cantidad")) + u'|' +
                          (nota == QLatin1String("-1") ? QString() : nota) + u'|' + producto;
     const auto r = baseria::AbrirPorNombre(QStringLiteral("SubCambiarPrecio"), {info});
     if (!r || *r == info) {
