@@ -5,6 +5,7 @@
 #include "comun/funciones_standar.h"
 #include "comun/variables.h"
 #include "plataforma/dialogos.h"
+#include "plataforma/importe_tecleado.h"
 
 #include <QDate>
 #include <optional>
@@ -192,7 +193,7 @@ long long AgregarProductoDocumento(const QString& entrada, const QString& idDocu
             const auto respuesta =
                 plataforma::InputBox(QStringLiteral("El precio del producto se registra en cero, digite el precio actual"),
                                      QStringLiteral("Cambiar precio"), QStringLiteral("0"));
-            const auto leído = respuesta ? Decimal::Leer(respuesta->trimmed()) : std::nullopt;
+            const auto leído = respuesta ? plataforma::LeerImporteTecleado(*respuesta) : std::nullopt;
             if (leído && *leído > Decimal()) {
                 precio = *leído;
                 if (plataforma::MsgBox(QStringLiteral("Desea actualizar el precio de venta para este producto con este precio?"),
