@@ -86,7 +86,11 @@ TEST_P(Impresion, LasPlantillasIncluidasSeLlenanConLosDatosDemo) {
     for (const Caso& caso : std::vector<Caso>{
              {23, "1", {"BANDEJA PAISA", "LIMONADA NATURAL", "POSTRE DE NATAS", "RESTAURANTE EL FOGÓN", "Cajero"},
               "factura_23.png"},
-             {53, "3", {"PRECUENTA", "AJIACO SANTAFEREÑO", "GASEOSA 400 ML", "no es una factura"}, "precuenta_53.png"},
+             {53, "3", {"PRECUENTA", "AJIACO SANTAFEREÑO", "GASEOSA 400 ML", "no es una factura",
+                       // The taxes are on paper, so the lines and the total add up.
+                       "Impuestos " + pesos("SELECT ValorImpuesto FROM ImpresiónFacturas WHERE IdFactura = 3"),
+                       "TOTAL " + pesos("SELECT TotalFactura FROM ImpresiónFacturas WHERE IdFactura = 3")},
+              "precuenta_53.png"},
              {45, "1", {"CIERRE DE CAJA No. 1", "CHURRASCO 350 G", "CERVEZA NACIONAL", ventas,
                         pesos("SELECT TotalCaja FROM ImpresiónCierresCaja WHERE IdCierre = 1")},
               "cierre_45.png"},
