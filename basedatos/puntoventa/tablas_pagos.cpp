@@ -51,25 +51,18 @@ QString Donde(const QString& columna, const QString& filtro) {
     return filtro.isEmpty() ? QString() : QStringLiteral(" WHERE %1 %2").arg(columna, filtro);
 }
 
-// The sums of the lines of each invoice (those the filter keeps): t.Bruto,
-// t.Descuento, t.ICO, t.Iva.
-QString TotalesLíneas(const QString& filtro) {
-    return QStringLiteral("(SELECT d.IdFactura, SUM(") + kBruto + QStringLiteral(") AS Bruto, SUM(") + kValorDescuento +
-           QStringLiteral(") AS Descuento, SUM(") + kValorICO + QStringLiteral(") AS ICO, SUM(") + kValorIva +
-           QStringLiteral(") AS Iva FROM FacturasDetalles d JOIN Facturas f ON f.IdFactura = d.IdFactura") +
-           Donde(QStringLiteral("d.IdFactura"), filtro) + QStringLiteral(" GROUP BY d.IdFactura) t");
-}
+// The sums of the lines of each invoice: t.Bruto, t.Descuento, t.ICO, t.Iva.
+const QString kTotalesLíneas =
+    QStringLiteral("(SELECT d.IdFactura, SUM(") + kBruto + QStringLiteral(") AS Bruto, SUM(") + kValorDescuento +
+    QStringLiteral(") AS Descuento, SUM(") + kValorICO + QStringLiteral(") AS ICO, SUM(") + kValorIva +
+    QStringLiteral(") AS Iva FROM FacturasDetalles d JOIN Facturas f ON f.IdFactura = d.IdFactura GROUP BY d.IdFactura) t");
 
 // What the receipts that are not void settled of each invoice: g.Valor paid,
 // g.Retencion withheld, g.Descuento granted.
-QString PagosFacturas(const QString& filtro) {
-    return QStringLiteral(
-               "(SELECT d.IdFactura, SUM(d.Valor) AS Valor, SUM(d.Retención) AS Retencion, SUM(d.Descuento) AS Descuento "
-               "FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago "
-               "WHERE r.SwAnulado = 0 AND d.SWNotaDébito = 0") +
-           (filtro.isEmpty() ? QString() : QStringLiteral(" AND d.IdFactura ") + filtro) +
-           QStringLiteral(" GROUP BY d.IdFactura) g");
-}
+const QString kPagosFacturas = QStringLiteral(
+    "(SELECT d.IdFactura, SUM(d.Valor) AS Valor, SUM(d.Retención) AS Retencion, SUM(d.Descuento) AS Descuento "
+    "FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago "
+    "WHERE r.SwAnulado = 0 AND d.SWNotaDébito = 0 GROUP BY d.IdFactura) g");
 
 // The invoice's net amount before the tip, as an expression of f and t.
 const QString kNeto = QStringLiteral(
@@ -125,8 +118,7 @@ std::vector<Vista> VistasPagos() {
                             "f.IdFactura AND rd.SWNotaDébito = 0 AND r.SwAnulado = 0 ORDER BY r.IdPago LIMIT 1), "
                             "CASE WHEN f.SwRegistrar = 1 THEN 'CRÉDITO' ELSE '' END) AS FormaPago "
                             "FROM Facturas f LEFT JOIN ") +
-             TotalesLíneas(QString()) + QStringLiteral(" ON t.IdFactura = f.IdFactura LEFT JOIN ") +
-             PagosFacturas(QString()) +
+             kTotalesLíneas + QStringLiteral(" ON t.IdFactura = f.IdFactura LEFT JOIN ") + kPagosFacturas +
              QStringLiteral(" ON g.IdFactura = f.IdFactura "
                             "LEFT JOIN Contactos c ON c.IdContacto = f.IdCliente "
                             "LEFT JOIN EmpresasContables e ON e.IdEmpresa = f.IdEmpresa "
@@ -238,16 +230,28 @@ std::vector<Vista> VistasPagos() {
 }
 
 QString SqlTotalizarFacturas(const QString& filtro) {
-    return QStringLiteral("UPDATE Facturas SET SubTotalBruto = s.Bruto, Des_Antes_Impuestos = s.Descuento, "
-                          "SubTotalBaseImpuestos = s.Bruto - s.Descuento, ValorImpuesto = s.Impuestos, "
-                          "ValorPagado = s.Pagado, TotalFactura = s.Neto, SaldoFactura = s.Debe FROM ("
-                          "SELECT f.IdFactura, COALESCE(t.Bruto, 0) AS Bruto, COALESCE(t.Descuento, 0) AS Descuento, "
-                          "COALESCE(t.ICO, 0) + COALESCE(t.Iva, 0) AS Impuestos, ") +
-           kPagado + QStringLiteral(" AS Pagado, ") + kNeto + QStringLiteral(" AS Neto, ") + kDebe +
-           QStringLiteral(" AS Debe FROM Facturas f LEFT JOIN ") + TotalesLíneas(filtro) +
-           QStringLiteral(" ON t.IdFactura = f.IdFactura LEFT JOIN ") + PagosFacturas(filtro) +
-           QStringLiteral(" ON g.IdFactura = f.IdFactura") + Donde(QStringLiteral("f.IdFactura"), filtro) +
-           QStringLiteral(") s WHERE Facturas.IdFactura = s.IdFactura");
+    // One aggregate over the invoice's lines, with its receipts as scalar
+    // subqueries: the engine walks the lines and receipt lines of each invoice
+    // by their IdFactura index and builds no temporary tables, which keeps the
+    // triggers cheap on every line written.
+    auto suma = [](const QString& e) { return QStringLiteral("COALESCE(SUM(%1), 0)").arg(e); };
+    auto recibos = [](const QString& e) {
+        return QStringLiteral("(SELECT %1 FROM Reciboscajadetalle rd JOIN RecibosCaja r ON r.IdPago = rd.IdPago "
+                              "WHERE rd.IdFactura = Facturas.IdFactura AND r.SwAnulado = 0 AND rd.SWNotaDébito = 0)")
+            .arg(e);
+    };
+    const QString bruto = suma(kBruto), descuento = suma(kValorDescuento);
+    const QString impuestos = suma(kValorICO) + QStringLiteral(" + ") + suma(kValorIva);
+    const QString neto = QStringLiteral("(%1 - %2 + %3 - Facturas.DescuentoGlobal)").arg(bruto, descuento, impuestos);
+    const QString liquidado = recibos(QStringLiteral("COALESCE(SUM(rd.Valor), 0) + COALESCE(SUM(rd.Retención), 0) + "
+                                                     "COALESCE(SUM(rd.Descuento), 0)"));
+    return QStringLiteral("UPDATE Facturas SET (SubTotalBruto, Des_Antes_Impuestos, SubTotalBaseImpuestos, ValorImpuesto, "
+                          "ValorPagado, TotalFactura, SaldoFactura) = (SELECT %1, %2, %1 - %2, %3, %4, %5, "
+                          "CASE WHEN Facturas.IdEstado = 2 THEN 0 ELSE %5 + Facturas.ValorPropina - %6 END "
+                          "FROM FacturasDetalles d JOIN Facturas f ON f.IdFactura = d.IdFactura "
+                          "WHERE d.IdFactura = Facturas.IdFactura)")
+               .arg(bruto, descuento, impuestos, recibos(QStringLiteral("COALESCE(SUM(rd.Valor), 0)")), neto, liquidado) +
+           Donde(QStringLiteral("Facturas.IdFactura"), filtro);
 }
 
 namespace {
@@ -355,8 +359,7 @@ std::vector<QString> GuionesTotalesFacturas(plataforma::Motor motor) {
 }
 
 void TotalizarFactura(plataforma::Conexión& c, long long idFactura) {
-    // The id is bound once for each place the statement filters by it.
-    c.Ejecutar(SqlTotalizarFacturas(QStringLiteral("= ?")), {idFactura, idFactura, idFactura});
+    c.Ejecutar(SqlTotalizarFacturas(QStringLiteral("= ?")), {idFactura});
 }
 
 void CargarCuentasPagoDemo(plataforma::Conexión& c) {
