@@ -262,6 +262,9 @@ std::optional<Decimal> CifraDeCuenta(const QString& columna, long long idFactura
 
 std::optional<Decimal> NetoDeCuenta(long long idFactura) { return CifraDeCuenta(QStringLiteral("NetoFactura"), idFactura); }
 std::optional<Decimal> DebeDeCuenta(long long idFactura) { return CifraDeCuenta(QStringLiteral("Debe"), idFactura); }
+Decimal PropinaMenosDescuento(long long idFactura) {
+    return CifraDeCuenta(QStringLiteral("ValorPropina - DescuentoGlobal"), idFactura).value_or(Decimal());
+}
 
 QString CobrarFactura(const QString& idFactura, const QString& fechaCierre, const QString& neto,
                       const QString& impuesto, const QString& imprimir, const QString& idCliente,

@@ -50,6 +50,10 @@ DíaDeCaja TomarDíaDeCaja();
 // account does not exist or cannot be read.
 std::optional<plataforma::Decimal> NetoDeCuenta(long long idFactura);
 std::optional<plataforma::Decimal> DebeDeCuenta(long long idFactura);
+// What the account's header adds to the sum of its lines: the tip less the
+// global discount; 0 when the account does not exist or cannot be read. Screens
+// that total lines still being edited add it to their own sum.
+plataforma::Decimal PropinaMenosDescuento(long long idFactura);
 
 // Takes an invoice to payment: the tip dialog ("SubPropina") when the setting
 // "MostrarPropina" is 1, except under option 1, then the payment screen of the

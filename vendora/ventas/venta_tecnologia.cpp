@@ -243,9 +243,9 @@ void P_Venta_Tecnología::CalcularTotales() {
     const Decimal s5 = SumaColumna(5), s6 = SumaColumna(6), s7 = SumaColumna(7);
     FijarTotal(0, s5);
     FijarTotal(1, s6);
-    // A saved invoice's total is the invoice view's: its global discount and tip count.
+    // An invoice's total is what it is worth: its global discount and tip count.
     const long long id = idDocumento_.toLongLong();
-    FijarTotal(2, tablaDatos_ == QLatin1String("Facturas") && id > 0 ? NetoDeCuenta(id).value_or(s7) : s7);
+    FijarTotal(2, tablaDatos_ == QLatin1String("Facturas") && id > 0 ? s7 + PropinaMenosDescuento(id) : s7);
     const bool retiene = ValorCaja(4) == Decimal(1);
     FijarTotal(3, retiene && s7 > ValorCaja(7) ? (s7 * ValorCaja(6)) : Decimal());
 }
