@@ -6,15 +6,9 @@
 // then the rest, and split.
 #include "dinero_soporte.h"
 
-#include "baseria/formularios/modal.h"
-#include "baseria/herramientas/impresion_rapida.h"
 #include "telarin/informes/impresoras.h"
 #include "vendora/documentos/productos_documento.h"
 #include "vendora/pagos/pagos_transacciones.h"
-
-#include <QPdfDocument>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 
 using namespace pruebas_dinero;
 
@@ -22,29 +16,6 @@ namespace {
 
 class CuentasDinero : public BaseDinero {
 protected:
-    // The text of a template printed to PDF, with spaces and thousands marks
-    // gone, so that amounts read as plain digits ("TOTAL$61018").
-    QString TextoImpreso(const char* plantilla, long long id) {
-        QTemporaryDir dir;
-        const QString ruta = dir.filePath(QStringLiteral("impreso.pdf"));
-        baseria::ConductorModal conductor([](QDialog&) {});
-        baseria::ImpresiónRápida v;
-        EXPECT_TRUE(v.CrearDocumentoPDF(QString::fromLatin1(plantilla), QString::number(id), QString(), ruta));
-        QPdfDocument pdf;
-        if (pdf.load(ruta) != QPdfDocument::Error::None) return {};
-        QString texto;
-        for (int i = 0; i < pdf.pageCount(); ++i) texto += pdf.getAllText(i).text();
-        return texto.remove(QRegularExpression(QStringLiteral("[\\s.]")));
-    }
-    // The amount printed after a label, in whole pesos (cents are dropped when
-    // they are zero).
-    static std::optional<Decimal> Impreso(const QString& texto, const QString& etiqueta) {
-        const auto m = QRegularExpression(QRegularExpression::escape(etiqueta) + QStringLiteral("\\$?(-?\\d+)(,(\\d+))?"))
-                           .match(texto);
-        if (!m.hasMatch()) return std::nullopt;
-        return Decimal::Leer(m.captured(1) + (m.captured(3).isEmpty() ? QString() : u'.' + m.captured(3)));
-    }
-
     struct Cifras {
         Decimal total, pagado, debe;
     };

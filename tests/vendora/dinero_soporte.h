@@ -5,6 +5,8 @@
 // Friday night carries: a consumption-tax dish, a VAT product, a line discount,
 // a global discount and a tip. What each account must owe is computed here
 // from the same inputs, line by line, so that every reader can be held to it.
+#include "baseria/formularios/modal.h"
+#include "baseria/herramientas/impresion_rapida.h"
 #include "basedatos/puntoventa/tablas_pagos.h"
 #include "comun/conexion_compartida.h"
 #include "comun/variables.h"
@@ -15,7 +17,11 @@
 #include "soporte/bases_prueba.h"
 
 #include <QDate>
+#include <QPdfDocument>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace plataforma {
@@ -91,6 +97,22 @@ protected:
                                             "FROM FacturasDetalles WHERE IdFactura = ?)"),
                              {Dec(p.descuento), id});
         }
+        DescuentoYPropina(id, k);
+        return id;
+    }
+
+    // For an account whose lines a screen added: each product's lines get the
+    // discount its order carries, then the account its global discount and tip.
+    void Ajustar(long long id, const Cuenta& k) {
+        for (const Pedido& p : k.pedidos)
+            if (Dec(p.descuento) != Decimal())
+                c_->Ejecutar(QStringLiteral("UPDATE FacturasDetalles SET Descuento = ? WHERE IdFactura = ? AND "
+                                            "IdProducto = ?"),
+                             {Dec(p.descuento), id, p.producto});
+        DescuentoYPropina(id, k);
+    }
+
+    void DescuentoYPropina(long long id, const Cuenta& k) {
         c_->Ejecutar(QStringLiteral("UPDATE Facturas SET DescuentoGlobal = ? WHERE IdFactura = ?"),
                      {Dec(k.descuentoGlobal), id});
         if (Dec(k.propina) != Decimal()) {
@@ -99,7 +121,6 @@ protected:
             c_->Ejecutar(QStringLiteral("UPDATE Facturas SET Porcentaje = ?, ValorPropina = ? WHERE IdFactura = ?"),
                          {tasa, (NetoSinPropina(k) * tasa).Redondear(0), id});
         }
-        return id;
     }
 
     // What the account is worth before the tip, from its inputs: each line's
@@ -122,6 +143,30 @@ protected:
         return r.Fin() || r.Campo(0).EsNulo() ? Decimal() : r.Campo(0).Decimal();
     }
     Decimal Valor1(const char* sql, const Valores& v = {}) { return Valor1(QString::fromUtf8(sql), v); }
+
+    // The text of a template printed to PDF, with spaces and thousands marks
+    // gone, so that amounts read as plain digits ("TOTAL$61018").
+    QString TextoImpreso(const QString& plantilla, long long id) {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("impreso.pdf"));
+        baseria::ConductorModal conductor([](QDialog&) {});
+        baseria::ImpresiónRápida v;
+        EXPECT_TRUE(v.CrearDocumentoPDF(plantilla, QString::number(id), QString(), ruta));
+        QPdfDocument pdf;
+        if (pdf.load(ruta) != QPdfDocument::Error::None) return {};
+        QString texto;
+        for (int i = 0; i < pdf.pageCount(); ++i) texto += pdf.getAllText(i).text();
+        return texto.remove(QRegularExpression(QStringLiteral("[\\s.]")));
+    }
+    QString TextoImpreso(const char* plantilla, long long id) { return TextoImpreso(QString::fromLatin1(plantilla), id); }
+    // The amount printed after a label, in whole pesos (cents are dropped when
+    // they are zero).
+    static std::optional<Decimal> Impreso(const QString& texto, const QString& etiqueta) {
+        const auto m = QRegularExpression(QRegularExpression::escape(etiqueta) + QStringLiteral("\\$?(-?\\d+)(,(\\d+))?"))
+                           .match(texto);
+        if (!m.hasMatch()) return std::nullopt;
+        return Decimal::Leer(m.captured(1) + (m.captured(3).isEmpty() ? QString() : u'.' + m.captured(3)));
+    }
 
     std::shared_ptr<Conexión> c_;
     long long día_ = 0;

@@ -404,6 +404,10 @@ void FacturaBase::Totalizar() {
         total_ += l.total;
         descuento_ += l.descuento;
     }
+    // The total is what the invoice is worth: its global discount and tip
+    // count, and payment is asked for that. The lines are those on screen,
+    // edits not yet saved included.
+    if (const auto id = Número(idFactura_); id && *id > 0) total_ += PropinaMenosDescuento(*id);
     const Decimal tasa = DecimalDe(txt_[6]->Text());
     const Decimal base = DecimalDe(txt_[7]->Text());
     const bool retiene = txt_[4]->Text().Entero() == 1;

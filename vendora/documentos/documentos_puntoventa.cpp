@@ -246,6 +246,26 @@ DíaDeCaja TomarDíaDeCaja() {
     return d;
 }
 
+namespace {
+std::optional<Decimal> CifraDeCuenta(const QString& columna, long long idFactura) {
+    if (idFactura <= 0) return std::nullopt;
+    try {
+        Registros r = comun::ConexiónCompartida()->Consultar(
+            QStringLiteral("SELECT %1 FROM FacturasConsulta WHERE IdFactura = ?").arg(columna), {Valor(idFactura)});
+        if (r.Fin() || r.Campo(0).EsNulo()) return std::nullopt;
+        return r.Campo(0).Decimal();
+    } catch (const plataforma::ErrorBaseDatos&) {
+        return std::nullopt;
+    }
+}
+}  // namespace
+
+std::optional<Decimal> NetoDeCuenta(long long idFactura) { return CifraDeCuenta(QStringLiteral("NetoFactura"), idFactura); }
+std::optional<Decimal> DebeDeCuenta(long long idFactura) { return CifraDeCuenta(QStringLiteral("Debe"), idFactura); }
+Decimal PropinaMenosDescuento(long long idFactura) {
+    return CifraDeCuenta(QStringLiteral("ValorPropina - DescuentoGlobal"), idFactura).value_or(Decimal());
+}
+
 QString CobrarFactura(const QString& idFactura, const QString& fechaCierre, const QString& neto,
                       const QString& impuesto, const QString& imprimir, const QString& idCliente,
                       const QString& idEmpresa) {

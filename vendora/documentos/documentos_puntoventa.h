@@ -3,7 +3,10 @@
 // receipt header, the cashier's cash day and the road to the payment screen.
 // On the shared connection with the program's session values
 // (comun::VariablesVendora). Dates are given "dd/mm/yyyy" (or yyyy-mm-dd).
+#include "plataforma/decimal.h"
+
 #include <QString>
+#include <optional>
 
 // A new account: the header row of a point-of-sale invoice, always unnumbered
 // ("*"): it takes its number when it is paid, so an account that is emptied or
@@ -40,6 +43,17 @@ struct DíaDeCaja {
     bool abierto = false;
 };
 DíaDeCaja TomarDíaDeCaja();
+
+// What an account is worth (its lines with their discount and tax, less the
+// global discount, plus the tip: FacturasConsulta.NetoFactura) and what it
+// owes (Debe), as every screen shows and charges them; nothing when the
+// account does not exist or cannot be read.
+std::optional<plataforma::Decimal> NetoDeCuenta(long long idFactura);
+std::optional<plataforma::Decimal> DebeDeCuenta(long long idFactura);
+// What the account's header adds to the sum of its lines: the tip less the
+// global discount; 0 when the account does not exist or cannot be read. Screens
+// that total lines still being edited add it to their own sum.
+plataforma::Decimal PropinaMenosDescuento(long long idFactura);
 
 // Takes an invoice to payment: the tip dialog ("SubPropina") when the setting
 // "MostrarPropina" is 1, except under option 1, then the payment screen of the

@@ -1,5 +1,6 @@
 #include "vendora/pagos/cerrar_cuenta0.h"
 
+#include "vendora/documentos/documentos_puntoventa.h"
 #include "vendora/inicio.h"
 #include "vendora/pagos/pagos_comun.h"
 #include "vendora/pagos/pagos_transacciones.h"
@@ -99,7 +100,10 @@ void CerrarCuenta0::Preparar(const QString& idFactura, const QString& fechaCierr
     fecha_ = fechaCierre;
     imprimir_ = imprimir.trimmed().toInt();
     resultado_ = QStringLiteral("0");
-    total_ = Importe(debe);
+    // The screen charges what the account owes now: a tip written by the tip
+    // dialog just before it opened counts, whatever amount the caller read
+    // earlier. The amount given serves only for an account that cannot be read.
+    total_ = DebeDeCuenta(idFactura_.toLongLong()).value_or(Importe(debe));
     efectivo_ = Decimal();
     Txt[0]->setText(plataforma::Valor(total_));
     Txt[1]->LlenarDatos(plataforma::Valor(Decimal()), 0);

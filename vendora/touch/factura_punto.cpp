@@ -228,12 +228,14 @@ short FacturaPunto::CantidadRegistros() const { return short(ms_->CantidadRegist
 
 void FacturaPunto::LLenarFactura(const QString& IdFactura) {
     idFactura_ = IdFactura;
-    aplicaIva_ = comun::BuscarCampo(QStringLiteral("AplicarIva"), QStringLiteral("Facturas"),
-                                    QStringLiteral("IdFactura = ?"), {IdComoValor(IdFactura)});
     LlenarDetalle();
 }
 
 void FacturaPunto::LlenarDetalle() {
+    // Read on every load: a host that names the account with setIdFactura
+    // still gets its lines shown with the taxes the account charges.
+    aplicaIva_ = comun::BuscarCampo(QStringLiteral("AplicarIva"), QStringLiteral("Facturas"),
+                                    QStringLiteral("IdFactura = ?"), {IdComoValor(idFactura_)});
     líneas_.clear();
     números_.clear();
     if (idFactura_ == QLatin1String("0")) {
@@ -283,6 +285,9 @@ void FacturaPunto::Totalizar() {
     const QString descuento = comun::BuscarCampo(QStringLiteral("DescuentoGlobal"), QStringLiteral("Facturas"),
                                                  QStringLiteral("IdFactura = ?"), {IdComoValor(idFactura_)});
     totales_ = touch::Totalizar(líneas_, telarin::LeerNúmero(descuento).value_or(Decimal()));
+    // A saved account shows what it is worth as the invoice view counts it, its
+    // tip included; the pending order, without a header yet, its lines' sum.
+    if (const auto neto = NetoDeCuenta(EnteroInicial(idFactura_))) totales_.total = *neto;
     tagTotal_ = totales_.total.Texto();
     lblTotal_->setText(QStringLiteral("Total: ") + telarin::TextoNúmero(totales_.total, 1, u"$ "));
 }

@@ -18,6 +18,7 @@
 #include "telarin/grid/grid_editable.h"
 #include "telarin/nucleo/pantalla.h"
 #include "telarin/textbox/textbox.h"
+#include "vendora/controles/factura_base.h"
 #include "vendora/documentos/documentos_puntoventa.h"
 #include "vendora/documentos/productos_documento.h"
 #include "vendora/herramientas/lib_herramientas.h"
@@ -222,12 +223,19 @@ void P_Venta_Tecnología::RecalcularLínea(int fila) {
     try {
         const telarin::FilasEditables* f = ms_->Registros();
         if (!f) return;
-        const Decimal sub = DecimalCampo(f, "Cantidad") * DecimalCampo(f, "PrecioUnidad");
-        const Decimal iva = ValorCaja(8) * DecimalCampo(f, "IvaPorcentaje") * sub;
+        // The line's discount and its own tax (consumption tax or VAT), as the
+        // invoice counts them
+        // (a quotation's lines carry neither column).
+        const auto siHay = [f](const char* campo) {
+            return f->ÍndiceCampo(QString::fromUtf8(campo)) < 0 ? Decimal() : DecimalCampo(f, campo);
+        };
+        const ImportesLínea l = CalcularLínea(DecimalCampo(f, "PrecioUnidad"), DecimalCampo(f, "Cantidad"),
+                                              DecimalCampo(f, "IvaPorcentaje"), siHay("Descuento"), ValorCaja(8),
+                                              siHay("ICO_Porcentaje"));
         ms_->GrabarCelda(fila, 0, QString::number(fila + 1));
-        EscribirCelda(fila, 5, sub);
-        EscribirCelda(fila, 6, iva);
-        EscribirCelda(fila, 7, sub + iva);
+        EscribirCelda(fila, 5, l.subTotal);
+        EscribirCelda(fila, 6, l.iva);
+        EscribirCelda(fila, 7, l.total);
     } catch (const std::exception&) {
     }
 }
@@ -236,7 +244,9 @@ void P_Venta_Tecnología::CalcularTotales() {
     const Decimal s5 = SumaColumna(5), s6 = SumaColumna(6), s7 = SumaColumna(7);
     FijarTotal(0, s5);
     FijarTotal(1, s6);
-    FijarTotal(2, s7);
+    // An invoice's total is what it is worth: its global discount and tip count.
+    const long long id = idDocumento_.toLongLong();
+    FijarTotal(2, tablaDatos_ == QLatin1String("Facturas") && id > 0 ? s7 + PropinaMenosDescuento(id) : s7);
     const bool retiene = ValorCaja(4) == Decimal(1);
     FijarTotal(3, retiene && s7 > ValorCaja(7) ? (s7 * ValorCaja(6)) : Decimal());
 }

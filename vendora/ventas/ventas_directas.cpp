@@ -278,7 +278,8 @@ void P_VentasDirectas::CalcularTotales() {
     }
     FijarTotal(0, s5);
     FijarTotal(1, s6);
-    FijarTotal(2, s7);
+    // The net is what the invoice is worth: its global discount and tip count.
+    FijarTotal(2, id > 0 ? s7 + PropinaMenosDescuento(id) : s7);
     FijarTotal(4, s8);
     const bool retiene = ValorCaja(4) == Decimal(1);
     FijarTotal(3, retiene && s7 > ValorCaja(7) ? (s7 * ValorCaja(6)) : Decimal());
