@@ -8,6 +8,7 @@
 
 #include "telarin/informes/impresoras.h"
 #include "vendora/documentos/productos_documento.h"
+#include "vendora/estacion/cambiar_mesa.h"
 #include "vendora/pagos/pagos_transacciones.h"
 
 using namespace pruebas_dinero;
@@ -69,6 +70,24 @@ TEST_P(CuentasDinero, CadaLectorDiceLoMismoQueLaCuenta) {
     EXPECT_EQ(Valor1("SELECT Debe FROM PuntoVentaEstadoMesaActual WHERE Id = 1"), neto);
     const QString precuenta = TextoImpreso("53", abierta);
     EXPECT_EQ(Impreso(precuenta, QStringLiteral("TOTAL")), NetoSinPropina(completa)) << precuenta.toStdString();
+
+    // Merged: another table's account joins this one through the table-change
+    // dialog; the joined account owes both.
+    const long long destino = Abrir(6, completa);
+    const Cuenta suelta{{{kBandeja}, {kVino}}};
+    const long long origen = Abrir(5, suelta);
+    {
+        vendora::SubCambiarMesa d;
+        d.Preparar(QString::number(origen));
+        d.ElegirMesa(d.FilaMesa(6));
+        ASSERT_EQ(d.CuentaDestino(), destino);
+        for (int i = 0; i < 3; ++i) diálogos_->respuestas.push_back(plataforma::Sí);
+        d.PasarTodo();
+    }
+    EXPECT_EQ(Valor1("SELECT count(*) FROM Facturas WHERE IdFactura = ?", {origen}), Decimal());
+    const Decimal unida = neto + NetoSinPropina(suelta);
+    Comparar("unida", destino, {unida, Decimal(), unida});
+    EXPECT_EQ(Valor1("SELECT Debe FROM PuntoVentaEstadoMesaActual WHERE Id = 6"), unida);
 
     // Paid at once in cash, with change: what was paid is what was owed.
     const long long pagada = Abrir(2, completa);
