@@ -463,42 +463,69 @@ TEST_P(Ventas, BorrarYAnularNoDejanLineasSalidasNiSerialesHuerfanos) {
         EXPECT_EQ(p.IdDocumento(), "0");
     }
 
-    // Voiding a saved invoice: a failure midway leaves everything; then it goes through.
+    // Voiding a saved invoice goes through the payments' voiding rules: a
+    // cashier is refused; an administrator voids it, its receipt with it, and
+    // a failure midway leaves everything.
     const long long b = nueva();
     ASSERT_GT(b, 0);
     const long long salidas = Número("SELECT count(*) FROM ProductosOtrasSalidas WHERE IdSalida > ?", {maxSalida_});
-    c_->Ejecutar("INSERT INTO Reciboscajadetalle (IdPago, IdFactura, Debe, Valor) VALUES (1, ?, ?, ?)",
-                 {b, D("84100"), D("84100")});
+    const long long recibo = c_->InsertarDevolviendoId("INSERT INTO RecibosCaja (IdCliente, IdEmpresa, IdCierre, "
+                                                       "SwAnulado) VALUES (3, 0, ?, 0)",
+                                                       {Globales().idCierre.toLongLong()}, "IdPago")
+                                 .Entero();
+    c_->Ejecutar("INSERT INTO Reciboscajadetalle (IdPago, IdFactura, Debe, Valor) VALUES (?, ?, ?, ?)",
+                 {recibo, b, D("84100"), D("84100")});
     respuestaPago = QStringLiteral("0");
     diálogos_->respuestas.push_back(plataforma::Sí);
     t.GrabarDocumento();
     ASSERT_EQ(t.IdDocumento(), "0");
-    t.AbrirFacturaBuscada(QString::number(b));
-    ASSERT_EQ(t.SwEditar(), 1);
-    vendora::ventas::FijarGanchoNegocios([](const char* punto) {
-        if (QByteArray(punto) == "anular.recibos") throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro, "corte");
-    });
-    diálogos_->respuestas.push_back(plataforma::Sí);
-    diálogos_->respuestas.push_back(plataforma::Sí);
-    t.Operación(9);
-    vendora::ventas::FijarGanchoNegocios(nullptr);
-    EXPECT_EQ(Líneas(b), 2);
-    EXPECT_EQ(Número("SELECT count(*) FROM ProductosOtrasSalidas WHERE IdSalida > ?", {maxSalida_}), salidas);
-    EXPECT_EQ(Valor("SELECT Valor FROM Reciboscajadetalle WHERE IdFactura = ?", {b}), D("84100"));
-    EXPECT_NE(Número("SELECT IdEstado FROM Facturas WHERE IdFactura = ?", {b}), 2);
-    EXPECT_EQ(t.IdDocumento(), "0");  // the screen resets in every case
+    const auto anular = [&] {
+        t.AbrirFacturaBuscada(QString::number(b));
+        ASSERT_EQ(t.SwEditar(), 1);
+        diálogos_->respuestas.push_back(plataforma::Sí);
+        diálogos_->respuestas.push_back(plataforma::Sí);
+        diálogos_->entradas.push_back(QStringLiteral("cliente devolvió el equipo"));
+        t.Operación(9);
+        EXPECT_EQ(t.IdDocumento(), "0");  // the screen resets in every case
+    };
+    const auto intacta = [&] {
+        EXPECT_EQ(Líneas(b), 2);
+        EXPECT_EQ(Número("SELECT count(*) FROM ProductosOtrasSalidas WHERE IdSalida > ?", {maxSalida_}), salidas);
+        EXPECT_EQ(Número("SELECT SwAnulado FROM RecibosCaja WHERE IdPago = ?", {recibo}), 0);
+        EXPECT_NE(Número("SELECT IdEstado FROM Facturas WHERE IdFactura = ?", {b}), 2);
+    };
+    diálogos_->Limpiar();
+    anular();
+    EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("Solo un administrador puede anular facturas.")));
+    intacta();
 
-    t.AbrirFacturaBuscada(QString::number(b));
-    diálogos_->respuestas.push_back(plataforma::Sí);
-    diálogos_->respuestas.push_back(plataforma::Sí);
-    t.Operación(9);
+    comun::VariablesVendora().IdUsuario = QStringLiteral("1");
+    vendora::ventas::FijarGanchoNegocios([](const char* punto) {
+        if (QByteArray(punto) == "anular.lineas") throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro, "corte");
+    });
+    anular();
+    vendora::ventas::FijarGanchoNegocios(nullptr);
+    intacta();
+
+    anular();
     EXPECT_EQ(Número("SELECT IdEstado FROM Facturas WHERE IdFactura = ?", {b}), 2);
-    EXPECT_EQ(huérfanos(b), 0);
-    EXPECT_EQ(Valor("SELECT Valor FROM Reciboscajadetalle WHERE IdFactura = ?", {b}), D("0"));
+    EXPECT_EQ(Líneas(b), 2);  // a void invoice keeps what it sold
+    EXPECT_EQ(huérfanos(b), 2);
+    EXPECT_EQ(Número("SELECT count(*) FROM ProductosSeriales WHERE IdFacturaDetalle IN (SELECT Número FROM "
+                     "FacturasDetalles WHERE IdFactura = ?)",
+                     {b}),
+              0);
+    EXPECT_EQ(Número("SELECT count(*) FROM ProductosOtrasSalidas WHERE NúmeroVenta IN (SELECT Número FROM "
+                     "FacturasDetalles WHERE IdFactura = ?)",
+                     {b}),
+              0);
+    EXPECT_EQ(Número("SELECT SwAnulado FROM RecibosCaja WHERE IdPago = ?", {recibo}), 1);
     // Voided again (from another workstation meanwhile): refused, nothing written.
     diálogos_->Limpiar();
-    EXPECT_FALSE(vendora::ventas::AnularDocumentoNegocio(QString::number(b)));
+    EXPECT_FALSE(vendora::ventas::AnularDocumentoNegocio(QString::number(b), QStringLiteral("otra vez")));
     EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("La factura ya está anulada.")));
+    c_->Ejecutar("DELETE FROM RecibosCaja WHERE IdPago = ?", {recibo});
+    comun::VariablesVendora().IdUsuario = QStringLiteral("2");
 
     // The serial screen numbers its invoices at creation: button 4 marks the new
     // one void, never deletes it, and frees its serial and stock exits.

@@ -23,7 +23,19 @@ using plataforma::Decimal;
 
 namespace {
 const Decimal kCien(100);
+
+// Why a line's box cannot take a value: a quantity of 0 or less, a negative
+// price, a discount outside 0 to 100 %; nothing when it can.
+std::optional<QString> ValorInválido(const QString& columna, const Decimal& v) {
+    if (columna == QLatin1String("Cantidad") && v <= Decimal())
+        return QStringLiteral("La cantidad debe ser mayor que cero.");
+    if (columna == QLatin1String("PrecioUnidad") && v < Decimal())
+        return QStringLiteral("El precio no puede ser negativo.");
+    if (columna == QLatin1String("Descuento") && (v < Decimal() || v > Decimal(1)))
+        return QStringLiteral("El descuento debe estar entre 0 y 100 %.");
+    return std::nullopt;
 }
+}  // namespace
 
 void ReescalarComponentes(Conexión& c, long long número) {
     c.Ejecutar(QStringLiteral(
@@ -170,6 +182,14 @@ bool DiálogoLínea::Escribir(const std::vector<int>& cajas, const std::function
         valores.push_back(c.valor);
         if (i == 0) cantidad = true;
     }
+    for (int i : cajas) {
+        const Caja& c = cajas_[std::size_t(i)];
+        if (!c.cambiada) continue;
+        if (const auto error = ValorInválido(c.columna, c.valor)) {
+            plataforma::MsgBox(*error, plataforma::Exclamación, QStringLiteral("Validar valor"));
+            return false;
+        }
+    }
     if (asignaciones.isEmpty() && !antes) return true;
     const long long número = IdDeTexto(idRegistro_);
     try {
@@ -297,8 +317,58 @@ void SubCambiarPrecio2::Validar() {
 // Yes and an authoriser is given, together with its record; a refused one
 // leaves price and discount as they were and writes the quantity alone.
 void SubCambiarPrecio2::GuardarLínea() {
+    // A value the line cannot take is refused before any question is asked.
+    for (int i : {0, 1, 2})
+        if (CajaCambiada(i))
+            if (const auto error = ValorInválido(cajas_[std::size_t(i)].columna, ValorCaja(i))) {
+                plataforma::MsgBox(*error, plataforma::Exclamación, QStringLiteral("Validar valor"));
+                return;
+            }
+    // Lowering the quantity of a line already sent to the kitchen removes part
+    // of what was ordered: it takes the rule and authorisation of deleting such
+    // a line, and the authorisation is recorded with the change.
+    std::function<void(Conexión&)> registroCantidad;
+    if (CajaCambiada(0)) {
+        const long long número = IdDeTexto(idRegistro_);
+        Decimal enviada;
+        try {
+            plataforma::Registros r = comun::ConexiónCompartida()->Consultar(
+                QStringLiteral("SELECT Cantidad FROM FacturasDetalles WHERE Número = ?"), {número});
+            if (!r.Fin() && !r.Campo(0).EsNulo()) enviada = r.Campo(0).Decimal();
+        } catch (const plataforma::ErrorBaseDatos& e) {
+            plataforma::MsgBox(e.Mensaje());
+            return;
+        }
+        if (ValorCaja(0) < enviada) {
+            const std::optional<bool> enCocina = LíneaEnCocina(idRegistro_);
+            if (!enCocina) return;
+            if (*enCocina) {
+                if (VariableNúmero(QStringLiteral("swPermitirBorrar")) != 1) {
+                    plataforma::MsgBox(QStringLiteral("No esta permitido reducir la cantidad despues de enviado a cocina"),
+                                       plataforma::Información, QStringLiteral("Validar cantidad"));
+                    return;
+                }
+                if (VariableNúmero(QStringLiteral("SwPermisoBorrar")) == 1) {
+                    const std::optional<Autorización> aut = PedirAutorización();
+                    if (!aut) {
+                        plataforma::MsgBox(QStringLiteral("No selecciono información de autorización"),
+                                           plataforma::Crítico, QStringLiteral("Validar autorización"));
+                        return;
+                    }
+                    const Autorización a = *aut;
+                    registroCantidad = [a, número](Conexión& c) {
+                        c.Ejecutar(QStringLiteral("INSERT INTO FacturasDescuentos (IdFactura, IdDetalle, IdProducto, "
+                                                  "ValorIniciar, IdAutorizo, Observacion, FechaInicial, IdUsuario) SELECT "
+                                                  "IdFactura, Número, IdProducto, PrecioUnidad, ?, ?, FC, ? FROM "
+                                                  "FacturasDetalles WHERE Número = ?"),
+                                   {a.idAutorizo, a.observación, UsuarioSesión(), número});
+                    };
+                }
+            }
+        }
+    }
     if (VariableNúmero(QStringLiteral("swAut_Descuentos")) != 1) {
-        Escribir(std::vector<int>{0, 1, 2});
+        Escribir(std::vector<int>{0, 1, 2}, registroCantidad);
         return;
     }
     const bool precio = CajaCambiada(1), descuento = CajaCambiada(2);
@@ -318,13 +388,14 @@ void SubCambiarPrecio2::GuardarLínea() {
         }
     }
     if (!aut) {
-        Escribir(std::vector<int>{0});
+        Escribir(std::vector<int>{0}, registroCantidad);
         return;
     }
     const long long número = IdDeTexto(idRegistro_);
     const Decimal nuevoPrecio = ValorCaja(1), nuevoDescuento = ValorCaja(2);
     const Autorización a = *aut;
     Escribir(std::vector<int>{0, 1, 2}, [&](Conexión& c) {
+        if (registroCantidad) registroCantidad(c);
         c.Ejecutar(QStringLiteral("INSERT INTO FacturasDescuentos (IdFactura, IdDetalle, IdProducto, ValorIniciar, "
                                   "ValorFinal, DescuentoPorc, IdAutorizo, Observacion, IdUsuario) SELECT IdFactura, "
                                   "Número, IdProducto, PrecioUnidad, ?, ?, ?, ?, ? FROM FacturasDetalles WHERE Número = ?"),
@@ -446,6 +517,17 @@ void SubCambiarPrecio::FijarCampo(int índice, const QString& valor) {
 }
 
 void SubCambiarPrecio::Guardar() {
+    // A price below 0 or a quantity of 0 or less is refused; the dialog stays.
+    const auto precio = baseria::LeerImporte(txt_[0]->text());
+    const auto cantidad = baseria::LeerImporte(txt_[1]->text());
+    const std::optional<QString> error =
+        precio && *precio < Decimal()         ? ValorInválido(QStringLiteral("PrecioUnidad"), *precio)
+        : cantidad && *cantidad <= Decimal() ? ValorInválido(QStringLiteral("Cantidad"), *cantidad)
+                                             : std::nullopt;
+    if (error) {
+        plataforma::MsgBox(*error, plataforma::Exclamación, QStringLiteral("Validar valor"));
+        return;
+    }
     resultado_ = txt_[0]->text() + u'|' + txt_[1]->text() + u'|' + txt_[2]->text() + u'|' +
                  producto_->currentData().toString();
     Cerrar();

@@ -182,6 +182,45 @@ void AnularFactura::ClickOperación(int índice) {
     }
 }
 
+namespace pagos {
+
+void AnularFacturaPagada(Conexión& c, long long id, const QString& motivo) {
+    auto rechazar = [](const QString& m) { throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro, m); };
+    plataforma::Registros u = c.Consultar(QStringLiteral("SELECT SWAdministrador FROM Usuarios WHERE IdUsuario = ?"),
+                                          {comun::VariablesVendora().IdUsuario.toLongLong()});
+    if (u.Fin() || u.Campo(0).EsNulo() || u.Campo(0).Entero() == 0)
+        rechazar(QStringLiteral("Solo un administrador puede anular facturas."));
+    plataforma::Registros f = c.Consultar(
+        QStringLiteral("SELECT IdCierre, SwEnviado, cufe, IdEstado FROM Facturas WHERE IdFactura = ?") +
+            (c.motor() == plataforma::Motor::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString()),
+        {id});
+    if (f.Fin()) rechazar(QStringLiteral("No existe la factura %1.").arg(id));
+    if (f.Campo(3).Entero() == 2) rechazar(QStringLiteral("La factura ya está anulada."));
+    if (f.Campo(1).Entero() == 1 || !f.Campo(2).Texto().trimmed().isEmpty())
+        rechazar(QStringLiteral("La factura ya se envió como factura electrónica: no se puede anular."));
+    const long long día = Globales().idCierre.toLongLong();
+    plataforma::Registros abierto =
+        c.Consultar(QStringLiteral("SELECT IdEstado FROM CierreDiarioCaja WHERE IdCierre = ?"), {día});
+    if (día <= 0 || f.Campo(0).Entero() != día || abierto.Fin() || abierto.Campo(0).Entero() != 0)
+        rechazar(QStringLiteral("Solo se anulan facturas del día de caja abierto."));
+    const auto neto = pagos::Fila(QStringLiteral("SELECT NetoFactura FROM FacturasConsulta WHERE IdFactura = ?"), {id});
+    const QString nota = QStringLiteral("Anulada por: ") + motivo + QStringLiteral(", Valor factura: ") +
+                         pagos::Pesos(pagos::Importe(neto ? neto->value(0) : QString()));
+    // The receipts of the invoice are voided with it; one that also pays
+    // other invoices is not.
+    plataforma::Registros otras = c.Consultar(
+        QStringLiteral("SELECT count(*) FROM Reciboscajadetalle d WHERE d.IdFactura <> ? AND d.IdPago IN (SELECT "
+                       "IdPago FROM Reciboscajadetalle WHERE IdFactura = ? AND SWNotaDébito = 0)"),
+        {id, id});
+    if (otras.Campo(0).Entero() > 0) rechazar(QStringLiteral("El pago de la factura incluye otras facturas."));
+    c.Ejecutar(QStringLiteral("UPDATE RecibosCaja SET SwAnulado = 1 WHERE IdPago IN (SELECT IdPago FROM "
+                              "Reciboscajadetalle WHERE IdFactura = ? AND SWNotaDébito = 0)"),
+               {id});
+    c.Ejecutar(QStringLiteral("UPDATE Facturas SET IdEstado = 2, Observaciones = ? WHERE IdFactura = ?"), {nota, id});
+}
+
+}  // namespace pagos
+
 bool AnularFactura::AnularActual() {
     const long long id = IdActual().toLongLong();
     if (id <= 0) return false;
@@ -192,39 +231,7 @@ bool AnularFactura::AnularActual() {
     if (!motivo) return false;
     try {
         plataforma::EnTransacción(*comun::ConexiónCompartida(), [&] {
-            Conexión& c = *comun::ConexiónCompartida();
-            auto rechazar = [](const QString& m) { throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro, m); };
-            plataforma::Registros u = c.Consultar(QStringLiteral("SELECT SWAdministrador FROM Usuarios WHERE IdUsuario = ?"),
-                                                  {comun::VariablesVendora().IdUsuario.toLongLong()});
-            if (u.Fin() || u.Campo(0).EsNulo() || u.Campo(0).Entero() == 0)
-                rechazar(QStringLiteral("Solo un administrador puede anular facturas."));
-            plataforma::Registros f = c.Consultar(
-                QStringLiteral("SELECT IdCierre, SwEnviado, cufe, IdEstado FROM Facturas WHERE IdFactura = ?") +
-                    (c.motor() == plataforma::Motor::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString()),
-                {id});
-            if (f.Fin()) rechazar(QStringLiteral("No existe la factura %1.").arg(id));
-            if (f.Campo(3).Entero() == 2) rechazar(QStringLiteral("La factura ya está anulada."));
-            if (f.Campo(1).Entero() == 1 || !f.Campo(2).Texto().trimmed().isEmpty())
-                rechazar(QStringLiteral("La factura ya se envió como factura electrónica: no se puede anular."));
-            const long long día = Globales().idCierre.toLongLong();
-            plataforma::Registros abierto =
-                c.Consultar(QStringLiteral("SELECT IdEstado FROM CierreDiarioCaja WHERE IdCierre = ?"), {día});
-            if (día <= 0 || f.Campo(0).Entero() != día || abierto.Fin() || abierto.Campo(0).Entero() != 0)
-                rechazar(QStringLiteral("Solo se anulan facturas del día de caja abierto."));
-            const auto neto = pagos::Fila(QStringLiteral("SELECT NetoFactura FROM FacturasConsulta WHERE IdFactura = ?"), {id});
-            const QString nota = QStringLiteral("Anulada por: ") + *motivo + QStringLiteral(", Valor factura: ") +
-                                 pagos::Pesos(pagos::Importe(neto ? neto->value(0) : QString()));
-            // The receipts of the invoice are voided with it; one that also pays
-            // other invoices is not.
-            plataforma::Registros otras = c.Consultar(
-                QStringLiteral("SELECT count(*) FROM Reciboscajadetalle d WHERE d.IdFactura <> ? AND d.IdPago IN (SELECT "
-                               "IdPago FROM Reciboscajadetalle WHERE IdFactura = ? AND SWNotaDébito = 0)"),
-                {id, id});
-            if (otras.Campo(0).Entero() > 0) rechazar(QStringLiteral("El pago de la factura incluye otras facturas."));
-            c.Ejecutar(QStringLiteral("UPDATE RecibosCaja SET SwAnulado = 1 WHERE IdPago IN (SELECT IdPago FROM "
-                                      "Reciboscajadetalle WHERE IdFactura = ? AND SWNotaDébito = 0)"),
-                       {id});
-            c.Ejecutar(QStringLiteral("UPDATE Facturas SET IdEstado = 2, Observaciones = ? WHERE IdFactura = ?"), {nota, id});
+            pagos::AnularFacturaPagada(*comun::ConexiónCompartida(), id, *motivo);
         });
     } catch (const plataforma::ErrorBaseDatos& e) {
         pagos::MostrarError(e.Mensaje(), QStringLiteral("Anular factura"));

@@ -208,7 +208,19 @@ QString RegistrarPagoCrédito(const PagoCrédito& p) {
         if (!editar && f.pagada) Rechazar(QStringLiteral("La factura %1 ya está pagada.").arg(id));
         DíaPropio(c, p.idCierre.trimmed().toLongLong());
         const QString código = Numerar(c, id, 0);
-        if (editar) c.Ejecutar(QStringLiteral("DELETE FROM Reciboscajadetalle WHERE IdFactura = ?"), {id});
+        if (editar) {
+            // Only the replaced receipt's own lines go: its lines for this invoice,
+            // and its credit-note lines when the payment writes them again. A
+            // note line keeps the note's id in IdFactura, so a note of another
+            // customer numbered like this invoice is never touched.
+            c.Ejecutar(QStringLiteral("DELETE FROM Reciboscajadetalle WHERE IdPago = ? AND IdFactura = ? AND "
+                                      "SWNotaDébito = 0"),
+                       {p.idReciboExistente, id});
+            for (const LíneaRecibo& l : p.nota)
+                c.Ejecutar(QStringLiteral("DELETE FROM Reciboscajadetalle WHERE IdPago = ? AND IdFactura = ? AND "
+                                          "SWNotaDébito = 1"),
+                           {p.idReciboExistente, Número(l.idFactura, QStringLiteral("La nota"))});
+        }
         Punto("credito.borrado");
         auto concepto = [&](LíneaRecibo l) {
             if (l.swNotaDébito == 0) l.concepto = QStringLiteral("PAGO FACTURA # ") + código;

@@ -21,6 +21,7 @@
 #include "vendora/herramientas/lib_herramientas.h"
 #include "vendora/herramientas/temas_programa.h"
 #include "vendora/inicio.h"
+#include "vendora/pagos/anular_factura.h"
 
 #include <QDate>
 #include <QLabel>
@@ -343,31 +344,62 @@ bool BorrarDocumentoNuevo(int tipo, const QString& id) {
     }
 }
 
-bool AnularDocumentoNegocio(const QString& id) {
+std::optional<QString> ValorLíneaInválido(const Decimal& precio, const Decimal& cantidad) {
+    if (cantidad <= Decimal()) return QStringLiteral("La cantidad debe ser mayor que cero.");
+    if (precio < Decimal()) return QStringLiteral("El precio no puede ser negativo.");
+    return std::nullopt;
+}
+
+bool BorrarLíneaNegocio(telarin::GridEditable& ms, int posición, const QString& pregunta) {
+    telarin::FilasEditables* filas = ms.Registros();
+    if (!filas || posición < 0 || posición >= filas->CantidadRegistros()) return false;
+    if (plataforma::MsgBox(pregunta, plataforma::SíNo, QStringLiteral("Borrar")) != plataforma::Sí) return false;
+    if (filas->Tabla().compare(QLatin1String("FacturasDetalles"), Qt::CaseInsensitive) != 0) {
+        // A quotation or note line has no stock exits nor serials: the grid removes it.
+        filas->Mover(posición);
+        filas->CancelarCambios();
+        try {
+            filas->Borrar();
+        } catch (const plataforma::ErrorBaseDatos& e) {
+            plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, QStringLiteral("Borrar"));
+            return false;
+        }
+        return true;
+    }
+    const int campo = filas->ÍndiceCampo(QStringLiteral("Número"));
+    if (campo < 0) return false;
+    const plataforma::Valor& número = filas->ValorEn(posición, campo);
+    if (número.EsNulo()) return false;
+    try {
+        // The line procedure removes the line with its recipe's stock exits, its
+        // serial links and its kitchen rows, and refuses a paid or void invoice.
+        plataforma::Conexión& c = *comun::ConexiónCompartida();
+        plataforma::EnTransacción(c, [&] {
+            c.LlamarProcedimiento(QStringLiteral("BorrarProducto"), {{QStringLiteral("@Numero"), Valor(número.Entero())}});
+        });
+        return true;
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, QStringLiteral("Borrar"));
+        return false;
+    }
+}
+
+bool AnularDocumentoNegocio(const QString& id, const QString& motivo) {
     const auto n = Id(id);
     if (!n || *n <= 0) return false;
     const TipoNegocio& t = kTipos[0];
     try {
         plataforma::Conexión& c = *comun::ConexiónCompartida();
         plataforma::EnTransacción(c, [&] {
-            auto rechazar = [](const QString& m) {
-                throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro, m);
-            };
-            plataforma::Registros f = c.Consultar(
-                QStringLiteral("SELECT IdEstado FROM Facturas WHERE IdFactura = ?") +
-                    (c.motor() == plataforma::Motor::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString()),
-                {*n});
-            if (f.Fin()) rechazar(QStringLiteral("La factura ya no existe."));
-            if (!f.Campo(0).EsNulo() && f.Campo(0).Entero() == 2) rechazar(QStringLiteral("La factura ya está anulada."));
+            // The payments' voiding rules (administrator, not sent electronically,
+            // the open cash day) and its receipts voided with it.
+            pagos::AnularFacturaPagada(c, *n, motivo);
+            Punto("anular.recibos");
+            // Its stock exits and serials go back; the void invoice keeps its lines.
             c.Ejecutar(QStringLiteral("DELETE FROM ProductosOtrasSalidas WHERE NúmeroVenta IN ") + Líneas(t), {*n});
             c.Ejecutar(QStringLiteral("DELETE FROM ProductosSeriales WHERE IdFacturaDetalle IN ") + Líneas(t), {*n});
             Punto("anular.lineas");
-            c.Ejecutar(QStringLiteral("DELETE FROM FacturasDetalles WHERE IdFactura = ?"), {*n});
-            c.Ejecutar(QStringLiteral("UPDATE Reciboscajadetalle SET Debe = 0, Valor = 0, Descuento = 0, Retención = 0, "
-                                      "RetIva = 0, OtrasRetención = 0 WHERE IdFactura = ?"),
-                       {*n});
-            Punto("anular.recibos");
-            // Marks the header void and removes its journal entry.
+            // Removes its journal entry.
             basedatos::AnularDocumentoContable(c, 1, *n);
         });
         return true;

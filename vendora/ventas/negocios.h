@@ -9,9 +9,11 @@
 // Document kinds: 1 invoice (company 0), 2 delivery note (an invoice of company
 // 1), 3 quotation, 4 customer note.
 #include "plataforma/conexion.h"
+#include "plataforma/decimal.h"
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -113,15 +115,28 @@ bool GrabarEncabezadoNegocio(PantallaNegocio& p, const QString& tabla, const QSt
 // keeps its lines. Quotations and notes go with their lines. True when done.
 bool BorrarDocumentoNuevo(int tipo, const QString& id);
 
-// Voids a saved invoice: header marked void, lines with their stock exits and
-// serial links removed, its receipt lines set to zero and its journal entry
-// undone. An invoice already void or missing is refused with a message. True
-// when done; on any failure nothing is written.
-bool AnularDocumentoNegocio(const QString& id);
+// Deletes the line at `posición` (from 0) of a screen's lines after the
+// cashier answers `pregunta` Yes. An invoice line goes through the line
+// procedure "BorrarProducto" (with its stock exits, serial links and kitchen
+// rows, refused on a paid or void invoice, its message shown); a quotation or
+// note line is removed by the grid. True when deleted; the caller fills the
+// lines again.
+bool BorrarLíneaNegocio(telarin::GridEditable& ms, int posición, const QString& pregunta);
+
+// Voids a saved invoice through the payments' voiding routine (an
+// administrator, an invoice not sent electronically, of the open cash day; its
+// receipts voided with it, the reason in its remarks); its stock exits and
+// serial links go back and its journal entry is undone, its lines stay. A
+// refusal is shown with its message and nothing is written. True when done.
+bool AnularDocumentoNegocio(const QString& id, const QString& motivo);
 
 // Tests interrupt the writes above at named points ("borrar.lineas",
 // "anular.recibos", ...).
 void FijarGanchoNegocios(std::function<void(const char*)> gancho);
+
+// Why a line cannot take a price and quantity (a quantity of 0 or less, a
+// negative price), as the cashier reads it; nothing when both are valid.
+std::optional<QString> ValorLíneaInválido(const plataforma::Decimal& precio, const plataforma::Decimal& cantidad);
 
 // A price or quantity the cashier typed, or a box or line field shown as text:
 // the workstation's decimal and grouping marks (plataforma::LeerImporteTecleado),

@@ -278,6 +278,11 @@ void P_Venta_Tecnología::CambiarLinea() {
         EnfocarComandos();
         return;
     }
+    if (const auto error = ValorLíneaInválido(*nuevoPrecio, *cantidad)) {
+        plataforma::MsgBox(*error, plataforma::Exclamación, QStringLiteral("Cambiar precio"));
+        EnfocarComandos();
+        return;
+    }
     // The product of the answer, when it names one that exists; else the line's own.
     QString nuevoProducto = producto;
     if (c.size() > 3 && c.value(3).toLongLong() > 0 &&
@@ -410,8 +415,9 @@ void P_Venta_Tecnología::Operación(int índice) {
     case 5: CambiarLinea(); break;
     case 6: IngresarSerial(); break;
     case 7:
-        if (ms_->CantidadRegistros() > 0) {
-            ms_->BorrarRegistro();
+        if (ms_->CantidadRegistros() > 0 && ms_->Registros()) {
+            const int fila = ms_->MS()->Fila() >= 0 ? ms_->MS()->Fila() : ms_->Registros()->Posición();
+            BorrarLíneaNegocio(*ms_, fila, QStringLiteral("Esta seguro?"));
             LlenarLineas();
         }
         break;
@@ -423,7 +429,9 @@ void P_Venta_Tecnología::Operación(int índice) {
             plataforma::MsgBox(QStringLiteral("Si anula el documento también se anulan los pagos realizados a este. "
                                               "¿Desea continuar?"),
                                plataforma::SíNo, QStringLiteral("Anular")) == plataforma::Sí) {
-            AnularDocumentoNegocio(idDocumento_);
+            const auto motivo =
+                plataforma::InputBox(QStringLiteral("Ingrese el motivo de anulación"), QStringLiteral("Anular factura"));
+            if (motivo) AnularDocumentoNegocio(idDocumento_, *motivo);
         }
         Reiniciar();
         break;

@@ -304,7 +304,7 @@ void P_VentasDirectas::EnterComandos() {
         // "-N" deletes line N after the grid's confirmation; a line that is not
         // there is left alone.
         if (ok && n >= 1 && n <= ms_->CantidadRegistros()) {
-            ms_->BorrarItem(n);
+            BorrarLíneaNegocio(*ms_, n - 1, QStringLiteral("Esta seguro que desea borrar el registro"));
             LlenarLineas();
         }
     } else if (modoBúsqueda_ == 0) {
@@ -377,6 +377,8 @@ void P_VentasDirectas::CambiarLinea() {
         if (!precio || !cantidad) {
             plataforma::MsgBox(QStringLiteral("El precio y la cantidad deben ser números"), plataforma::Exclamación,
                                QStringLiteral("Cambiar precio"));
+        } else if (const auto error = ValorLíneaInválido(*precio, *cantidad)) {
+            plataforma::MsgBox(*error, plataforma::Exclamación, QStringLiteral("Cambiar precio"));
         } else {
             const int fila = ms_->MS()->Fila();
             ms_->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(*precio));
@@ -521,8 +523,9 @@ void P_VentasDirectas::Operación(int índice) {
     case 5: CambiarLinea(); break;
     case 6: IngresarNota(); break;
     case 7:
-        if (ms_->CantidadRegistros() > 0) {
-            ms_->BorrarRegistro();
+        if (ms_->CantidadRegistros() > 0 && ms_->Registros()) {
+            const int fila = ms_->MS()->Fila() >= 0 ? ms_->MS()->Fila() : ms_->Registros()->Posición();
+            BorrarLíneaNegocio(*ms_, fila, QStringLiteral("Esta seguro?"));
             LlenarLineas();
         }
         break;
