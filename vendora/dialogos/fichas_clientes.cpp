@@ -98,8 +98,13 @@ void SubClienteDocumento::Iniciar(const QString& idClienteAux) {
 }
 
 void SubClienteDocumento::Txt_CambioValor(int índice, const QString& valor) {
-    elección_ = valor;
-    Txt[std::size_t(1 - índice)]->LlenarDatos(valor, 0);
+    // A choice from a box's list arrives as the whole list row ("id|name|
+    // address|..."); the customer is its first field, which the caller takes
+    // as the document's customer and the other box looks up.
+    const QString id = comun::Campo_MT(valor, 0, QStringLiteral("|")).trimmed();
+    if (id.isEmpty()) return;
+    elección_ = id;
+    Txt[std::size_t(1 - índice)]->LlenarDatos(id, 0);
 }
 
 void SubClienteDocumento::CrearCliente() {

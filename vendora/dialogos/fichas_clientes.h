@@ -31,7 +31,8 @@ public:
     static QString Nuevo(const QString& idClienteAux);
 
     void Iniciar(const QString& idClienteAux);
-    // A box chose a customer (its list row's id).
+    // A box chose a customer: `valor` is its list row or the bare id; the choice
+    // becomes the row's id.
     void Txt_CambioValor(int índice, const QString& valor);
     // "Crear cliente" (and the keypad's "+").
     void CrearCliente();

@@ -30,13 +30,13 @@ Valor Usuario() { return Valor(comun::VariablesVendora().IdUsuario); }
 
 }  // namespace
 
-QString AgregarProductoPuntoVenta(short idProducto, short idMesa, const QString& observación, long idCierre,
+QString AgregarProductoPuntoVenta(long long idProducto, long long idMesa, const QString& observación, long idCierre,
                                   const QString& idCliente, const QString& adiciones) {
     return Salida(Llamar(QStringLiteral("AgregarProductoRestaurante"),
-                         {{"@IdProducto", Valor(int(idProducto))},
+                         {{"@IdProducto", Valor(qlonglong(idProducto))},
                           {"@IdCliente", Valor(idCliente.isEmpty() ? QStringLiteral("2") : idCliente)},
                           {"@CantCliente", Valor(1)},
-                          {"@IdMesa", Valor(int(idMesa))},
+                          {"@IdMesa", Valor(qlonglong(idMesa))},
                           {"@IdUsuario", Usuario()},
                           {"@Observacion", Valor(observación)},
                           {"@IdCierre", Valor(QString::number(idCierre))},
@@ -45,7 +45,9 @@ QString AgregarProductoPuntoVenta(short idProducto, short idMesa, const QString&
                   QStringLiteral("IdFactura"));
 }
 
-void CancelarComanda(short idMesa) { Llamar(QStringLiteral("BorrarPedidoActual"), {{"@IdMesa", Valor(int(idMesa))}}); }
+void CancelarComanda(long long idMesa) {
+    Llamar(QStringLiteral("BorrarPedidoActual"), {{"@IdMesa", Valor(qlonglong(idMesa))}});
+}
 
 QString PuntoVenta_Pago(short idEmpresa, const QString& idFactura, const QString& valorPago, const QString& valorPagado,
                         short idCuenta, long idCierre, const QString& idResolución) {

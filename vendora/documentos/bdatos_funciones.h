@@ -8,10 +8,10 @@
 // Adds one unit of a product to a table's account and answers the account's id.
 // An empty customer id sends customer 2. `adiciones`: the components chosen in
 // the add-ons dialog (ids joined by "|"), discharged with the new line.
-QString AgregarProductoPuntoVenta(short idProducto, short idMesa, const QString& observación, long idCierre,
+QString AgregarProductoPuntoVenta(long long idProducto, long long idMesa, const QString& observación, long idCierre,
                                   const QString& idCliente, const QString& adiciones = QString());
 // Cancels the lines of a table's order that did not reach the kitchen.
-void CancelarComanda(short idMesa);
+void CancelarComanda(long long idMesa);
 // Registers a payment: numbers the invoice and writes the cash receipt; the
 // receipt's id ("0" for a sale on credit).
 QString PuntoVenta_Pago(short idEmpresa, const QString& idFactura, const QString& valorPago, const QString& valorPagado,

@@ -493,7 +493,7 @@ void P_Venta_EstacionPedidos::AgregarProducto(const QString& IdProducto_A, unsig
     if (producto > 0) {
         ResultadoAdiciones adiciones;
         if (SwPreparación == 1) adiciones = SubAdiciones::Adiciones(producto, mesa_);
-        const QString cuenta = AgregarProductoPuntoVenta(short(producto), short(IdDeTexto(mesa_)), adiciones.texto, 0,
+        const QString cuenta = AgregarProductoPuntoVenta(producto, IdDeTexto(mesa_), adiciones.texto, 0,
                                                          cliente_, adiciones.componentes);
         if (IdDeTexto(cuenta) > 0) {
             if (IdFactura() == QLatin1String("0")) {
@@ -537,7 +537,7 @@ void P_Venta_EstacionPedidos::SumarCantidad(const QString& CódigoProducto) {
 
 void P_Venta_EstacionPedidos::Funciones(int IdFunción) {
     if (IdFunción == 16) {
-        CancelarComanda(short(IdDeTexto(mesa_)));
+        CancelarComanda(IdDeTexto(mesa_));
         LLenarFactura(QStringLiteral("0"));
         Alternar();
         mesa_ = QStringLiteral("0");

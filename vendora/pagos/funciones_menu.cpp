@@ -40,10 +40,18 @@ bool ValidarMenuWizar(const QString& clave) {
     return v == QLatin1String("true") || v == QLatin1String("verdadero") || v == QLatin1String("1");
 }
 
+// The company of a new document: a user who may work with every company picks
+// one when the installation keeps several; everyone else gets their own. An
+// empty answer means the chooser was left without a choice.
 QString ValidarEmpresa() {
     const comun::VariablesSesión& v = comun::VariablesVendora();
-    if (v.SWVariasEmpresa.trimmed() == QLatin1String("1") && baseria::ExisteAbridor(QStringLiteral("SubEmpresaDocumento")))
-        return baseria::AbrirOCancelar(QStringLiteral("SubEmpresaDocumento"), {}, QString::number(v.IdEmpresa));
+    if (v.SWTodasEmpresa == 1 && v.SWVariasEmpresa.trimmed() == QLatin1String("1") &&
+        baseria::ExisteAbridor(QStringLiteral("SubEmpresaDocumento"))) {
+        bool ok = false;
+        const long long elegida =
+            baseria::AbrirOCancelar(QStringLiteral("SubEmpresaDocumento"), {}, QStringLiteral("-1")).trimmed().toLongLong(&ok);
+        return ok && elegida >= 0 ? QString::number(elegida) : QString();
+    }
     return QString::number(v.IdEmpresa);
 }
 
@@ -84,7 +92,9 @@ void EjecutarFunciónMenú(int función, QWidget* formulario, const QString& idC
         if (!Disponible(QStringLiteral("DocumentoBásico"))) return;
         QString id = QStringLiteral("0");
         if (!ValidarMenuWizar(QStringLiteral("Compras"))) {
-            id = baseria::NuevaFacturaCompra(ValidarEmpresa(), QStringLiteral("0"), QStringLiteral("0"),
+            const QString empresa = ValidarEmpresa();
+            if (empresa.isEmpty()) return;
+            id = baseria::NuevaFacturaCompra(empresa, QStringLiteral("0"), QStringLiteral("0"),
                                              QStringLiteral("0"), comun::VariablesVendora().SWComprasTallerInventario,
                                              QStringLiteral("0"), 1);
             if (N(id) <= 0) return;
@@ -95,6 +105,7 @@ void EjecutarFunciónMenú(int función, QWidget* formulario, const QString& idC
     case 2: {
         if (!Disponible(QStringLiteral("DocumentoBásico"))) return;
         const QString empresa = ValidarEmpresa();
+        if (empresa.isEmpty()) return;
         const QString id = baseria::NuevoEgresoEncabezado(empresa, comun::VariablesVendora().IdCuenta, empresa,
                                                           QStringLiteral("0"), día, QStringLiteral("0"));
         if (N(id) <= 0) return;

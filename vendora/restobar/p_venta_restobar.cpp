@@ -456,10 +456,10 @@ void P_Venta_Restobar::InfHabitacion(const QString& IdMesa, const QString& IdFac
 void P_Venta_Restobar::AgregarProducto(const QString& IdProducto_A, unsigned char SwPreparación) {
     const long long producto = IdDeTexto(IdProducto_A);
     const long long mesa = IdDeTexto(mesa_);
-    if (producto > 0 && producto <= 32767 && mesa <= 32767) {
+    if (producto > 0) {
         ResultadoAdiciones adiciones;
         if (SwPreparación == 1) adiciones = SubAdiciones::Adiciones(producto, mesa_);
-        const QString cuenta = AgregarProductoPuntoVenta(short(producto), short(mesa), adiciones.texto,
+        const QString cuenta = AgregarProductoPuntoVenta(producto, mesa, adiciones.texto,
                                                          long(IdDeTexto(idCierre_)), cliente_, adiciones.componentes);
         if (IdFactura() == QLatin1String("0")) factura_->setIdFactura(cuenta.isEmpty() ? QStringLiteral("0") : cuenta);
         factura_->LlenarDetalle();
@@ -514,7 +514,7 @@ void P_Venta_Restobar::PagarFactura(const QString& Devolver) {
 void P_Venta_Restobar::Funciones(int IdFunción) {
     if (IdFunción == 16) {
         const long long mesa = IdDeTexto(mesa_);
-        if (mesa > 0 && mesa <= 32767) CancelarComanda(short(mesa));
+        if (mesa > 0) CancelarComanda(mesa);
     } else if (IdFunción == 11) {
         barra_->OcultarTodo();
         if (salón_ < CantidadSalones()) salones_[std::size_t(salón_)]->OrganizarMesas(1);

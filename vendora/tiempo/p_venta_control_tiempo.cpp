@@ -440,7 +440,7 @@ void P_Venta_ControlTiempo::AlternarPanelProductos() {
 void P_Venta_ControlTiempo::AgregarRegistro(const QString&, const QString& IdProducto_A, unsigned char SwPreparación) {
     if (IdProducto_A.trimmed().isEmpty()) return;
     const long long producto = Número(IdProducto_A);
-    if (producto <= 0 || producto > 32767) return;
+    if (producto <= 0) return;
     QString observación, componentes;
     if (SwPreparación == 1) {
         EnCurso marca(enCurso_);
@@ -448,7 +448,7 @@ void P_Venta_ControlTiempo::AgregarRegistro(const QString&, const QString& IdPro
         observación = r.section(QChar(0x00A6), 0, 0);
         componentes = r.section(QChar(0x00A6), 1);
     }
-    const QString factura = AgregarProductoPuntoVenta(short(producto), short(Número(mesa_)), observación,
+    const QString factura = AgregarProductoPuntoVenta(producto, Número(mesa_), observación,
                                                       long(Número(idCierre_)), QStringLiteral("3"), componentes);
     if (factura_->IdFactura() == QLatin1String("0") && Número(factura) > 0) factura_->setIdFactura(factura);
     factura_->LlenarDetalle();
