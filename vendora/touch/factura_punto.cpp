@@ -411,10 +411,19 @@ void FacturaPunto::DeshacerGuardado(const QString& id) {
     const Valor n(EnteroInicial(id));
     try {
         plataforma::EnTransacción(*c, [&] {
-            // Only an account still unpaid goes back to the pending order.
+            // Only a header nothing has touched goes back to the pending order:
+            // unpaid, still unnumbered and with no receipt line pointing at it. A
+            // deposit taken on the payment screen numbers the invoice and writes
+            // a receipt line; that account stays open with its lines on it.
             plataforma::Registros r = c->Consultar(
-                QStringLiteral("SELECT SwRegistrar FROM Facturas WHERE IdFactura = ?"), {n});
-            if (r.Fin() || r.Campo(0).Entero() != 0) return;
+                QStringLiteral("SELECT SwRegistrar, CódigoFactura FROM Facturas WHERE IdFactura = ?") +
+                    (c->motor() == plataforma::Motor::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString()),
+                {n});
+            if (r.Fin() || r.Campo(0).EsNulo() || r.Campo(0).Entero() != 0) return;
+            const QString código = r.Campo(1).EsNulo() ? QString() : r.Campo(1).Texto().trimmed();
+            if (!código.isEmpty() && código != QLatin1String("*")) return;
+            if (!c->Consultar(QStringLiteral("SELECT 1 FROM Reciboscajadetalle WHERE IdFactura = ?"), {n}).Fin())
+                return;
             c->Ejecutar(QStringLiteral("UPDATE FacturasDetalles SET IdFactura = 0 WHERE IdFactura = ?"), {n});
             c->Ejecutar(QStringLiteral("DELETE FROM Facturas WHERE IdFactura = ? AND SwRegistrar = 0"), {n});
             idFactura_ = QStringLiteral("0");
