@@ -58,8 +58,14 @@ TEST_P(CuentasAbiertas, ElTicketCanceladoConAbonoDejaLaCuentaAbierta) {
     struct Caso {
         const char* nombre;
         const char* abono;  // "0": no deposit
+        bool otraEstación;  // the deposit is written through a second connection
         bool quedaAbierta;
-    } casos[] = {{"sin abono", "0", false}, {"con abono", "20000", true}};
+    } casos[] = {{"sin abono", "0", false, false},
+                 {"con abono", "20000", false, true},
+                 {"abono desde otra estación", "15000", true, true}};
+    const std::shared_ptr<Conexión> otra =
+        c_->motor() == plataforma::Motor::SQLite ? plataforma::AbrirSQLite(c_->NombreBaseDatos(), false)
+                                                 : plataforma::AbrirPostgreSQL(pruebas::DatosPostgreSQL(c_->NombreBaseDatos()));
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
         c_->Ejecutar(QStringLiteral("DELETE FROM FacturasDetalles WHERE IdFactura = 0 AND IdUsuario = ?"), {kCajero});
@@ -80,7 +86,9 @@ TEST_P(CuentasAbiertas, ElTicketCanceladoConAbonoDejaLaCuentaAbierta) {
                 abono.idCuenta = 1;
                 abono.valor = Dec(caso.abono);
                 abono.idCierre = QString::number(día_);
+                if (caso.otraEstación) comun::FijarConexiónCompartida(otra);
                 EXPECT_NE(RegistrarAbonoCuenta(abono), QStringLiteral("0"));
+                comun::FijarConexiónCompartida(c_);
             }
             return QStringLiteral("1");  // cancelled
         });
@@ -105,7 +113,7 @@ TEST_P(CuentasAbiertas, ElTicketCanceladoConAbonoDejaLaCuentaAbierta) {
             f.show();
             f.LlenarDetalle();
             EXPECT_EQ(f.CantidadRegistros(), static_cast<short>(k.pedidos.size()));
-            if (GetParam() == pruebas::MotorPrueba::SQLite)
+            if (GetParam() == pruebas::MotorPrueba::SQLite && !caso.otraEstación)
                 EXPECT_TRUE(pruebas::GuardarImagen(f.grab().toImage(), "ticket_cuenta_con_abono.png"));
         } else {
             EXPECT_EQ(encabezado, 0);
