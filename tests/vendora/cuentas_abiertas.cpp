@@ -92,8 +92,12 @@ TEST_P(CuentasAbiertas, ElTicketCanceladoConAbonoDejaLaCuentaAbierta) {
             }
             return QStringLiteral("1");  // cancelled
         });
+        diálogos_->Limpiar();
         f.GrabarDocumento();
         ASSERT_GT(id, 0);
+        EXPECT_EQ(diálogos_->Mostró(QStringLiteral("La cuenta %1 ya tiene un abono: queda abierta con sus productos.")
+                                        .arg(id)),
+                  caso.quedaAbierta);
         ASSERT_EQ(pagar.count(), 1);
         const long long enCuenta = Cuántos("SELECT COUNT(*) FROM FacturasDetalles WHERE IdFactura = ?", {id});
         const long long pendientes =
