@@ -1,6 +1,6 @@
 // A kitchen send that fails on the restaurant screen: "Enviar cocina" keeps the
-// table open and "Pagar cuenta" pays nothing, on both engines; once the kitchen
-// takes the order again both go on as before.
+// table open, the pre-bill prints nothing and "Pagar cuenta" pays nothing, on
+// both engines; once the kitchen takes the order again payment goes on as before.
 #include "restobar_soporte.h"
 
 #include "telarin/botones/boton2014.h"
@@ -73,14 +73,17 @@ TEST_P(RestobarCocinaFallida, UnEnvioFallidoDejaLaMesaAbiertaYNoPaga) {
     CocinaCaída(true);
     struct Caso {
         const char* nombre;
-        int operación;  // 10 "Enviar cocina", 12 "Pagar cuenta"
-    } casos[] = {{"enviar", 10}, {"pagar", 12}};
+        int operación;  // 10 "Enviar cocina", 11 "Imprimir precuenta", 12 "Pagar cuenta"
+    } casos[] = {{"enviar", 10}, {"precuenta", 11}, {"pagar", 12}};
+    const std::size_t trabajos = impresoras_->trabajos.size();
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
         diálogos_->Limpiar();
         p->Operación(caso.operación);
         EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("fallo inyectado")));
         EXPECT_TRUE(pagos.empty());
+        EXPECT_EQ(impresoras_->trabajos.size(), trabajos);
+        EXPECT_EQ(Número("SELECT count(*) FROM FacturasPrecuenta WHERE IdFactura = ?", {cuenta}), 0);
         // The table stays open on the screen, its account unpaid and whole.
         EXPECT_TRUE(p->VistaProductos());
         EXPECT_EQ(p->MesaActual(), mesa);

@@ -665,7 +665,9 @@ void P_Venta_Restobar::PreCuenta() {
         plataforma::MsgBox(QStringLiteral("No tienen tiene seleccionada una cuenta valida"), plataforma::Crítico,
                            QStringLiteral("Orbelia"));
     } else {
-        EnviarCuentaCocina(id, IdDeTexto(Usuario()));
+        // A pre-bill is printed only for what the kitchen got: a failed send
+        // keeps the table open, as sending and paying do.
+        if (!EnviarCuentaCocina(id, IdDeTexto(Usuario()))) return;
         const QString r = comun::BuscarCampos(QStringLiteral("SubTotal, ValorPropina"), QStringLiteral("FacturasConsulta"),
                                               QStringLiteral("IdFactura = ?"), {cuenta});
         const QString subtotal = r == QLatin1String("-1") ? r : r.section(u'|', 0, 0);
