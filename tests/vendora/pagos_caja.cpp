@@ -353,7 +353,8 @@ TEST_P(Caja, MenuDeOperacionesYBusquedas) {
     EjecutarFunciónMenú(8, nullptr, QStringLiteral("0"));
     EjecutarFunciónMenú(6, nullptr, QStringLiteral("0"));
     EXPECT_EQ(diálogos_->mensajes.size(), 2u);
-    // Function 10 refused when the report is hidden; 8 then closes silently.
+    // Function 10 refused when the report is hidden; 8 then closes silently and
+    // ends the program, as the close with its reports does.
     Globales().idCierre = QStringLiteral("1");
     Ajuste("OcultarInfCierre", QStringLiteral("1"));
     EjecutarFunciónMenú(10, nullptr, QStringLiteral("1"));
@@ -361,7 +362,8 @@ TEST_P(Caja, MenuDeOperacionesYBusquedas) {
     bool terminado = false;
     FijarTerminarPrograma([&] { terminado = true; });
     EjecutarFunciónMenú(8, nullptr, QStringLiteral("1"));
-    EXPECT_FALSE(terminado);
+    EXPECT_TRUE(terminado);
+    FijarTerminarPrograma([] {});
     EXPECT_EQ(Texto(QStringLiteral("SELECT IdEstado FROM CierreDiarioCaja WHERE IdCierre = 1")), QStringLiteral("1"));
     // The delivery settlement without an employee.
     baseria::AbridorTemporal nadie(QStringLiteral("SeleccionarDelivery"), [](const QStringList&) { return QStringLiteral("0"); });

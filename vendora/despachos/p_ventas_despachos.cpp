@@ -275,7 +275,7 @@ telarin::Boton2014* P_Ventas_despachos::BotonCuenta(int n) const {
 
 unsigned char P_Ventas_despachos::Estado() const { return factura_->IdEstado_Factura(); }
 
-void P_Ventas_despachos::AbrirPunto(bool mostrar) {
+bool P_Ventas_despachos::AbrirPunto(bool mostrar) {
     const comun::VariablesSesión& v = comun::VariablesVendora();
     infCuentas_ = plataforma::LeerAjuste(AplicaciónCuentas(v.IdUsuario), kVariables, QStringLiteral("InfCuentas"),
                                          CuentasVacías());
@@ -285,6 +285,7 @@ void P_Ventas_despachos::AbrirPunto(bool mostrar) {
         QString::number(EnteroO0(Ajuste(QStringLiteral("IdResolucionElectronica"), QStringLiteral("0")))));
 
     const DíaDeCaja cierre = TomarDíaDeCaja();
+    if (!cierre.abierto) return false;
     fechaCierre_ = cierre.fecha;
     idCierre_ = cierre.id;
     txtFecha_->setText(fechaCierre_);
@@ -312,6 +313,7 @@ void P_Ventas_despachos::AbrirPunto(bool mostrar) {
     EstadoBarraDespacho();
     OrganizarDespacho();
     if (mostrar) show();
+    return true;
 }
 
 void P_Ventas_despachos::OrganizarDespacho() {
@@ -846,7 +848,7 @@ void RegistrarAbridoresDespachos() {
     baseria::RegistrarAbridor(QStringLiteral("P_Ventas_despachos"), [](const QStringList&) {
         auto* p = new P_Ventas_despachos();
         p->setAttribute(Qt::WA_DeleteOnClose);
-        p->AbrirPunto();
+        if (!p->AbrirPunto()) p->deleteLater();
         return QString();
     });
 }

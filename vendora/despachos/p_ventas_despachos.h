@@ -52,8 +52,9 @@ public:
     ~P_Ventas_despachos() override;
 
     // Opens the screen: slots, cash day, the pending invoice, the accounts;
-    // shown unless `mostrar` is false.
-    void AbrirPunto(bool mostrar = true);
+    // shown unless `mostrar` is false. False when no cash day could be opened:
+    // nothing is sold outside a day (the screen then closes).
+    bool AbrirPunto(bool mostrar = true);
 
     // touch::BotonesCuentas
     int CantidadBotonesCuentas() const override { return CantidadCuentas + 1; }

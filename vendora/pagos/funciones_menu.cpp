@@ -139,14 +139,15 @@ void EjecutarFunciónMenú(int función, QWidget* formulario, const QString& idC
     case 7: CambiarContraseñaUsuario(); return;
     case 8: {
         if (!HayDía(día)) return;
-        if (pagos::Ajuste(QStringLiteral("OcultarInfCierre")).toInt() == 0) {
-            if (N(ResumenCaja::Modificar(día)) > 0) {
-                plataforma::MsgBox(QStringLiteral("El programa se debe de cerrar para completar la operación"),
-                                   plataforma::Información, QStringLiteral("Cerrar caja"));
-                Terminar()();
-            }
-        } else {
-            ResumenCaja::CerrarInf(día);
+        // The close, with its reports or without them: once the day is closed
+        // the screens hold a day that takes no more sales or payments, so the
+        // program ends either way and the next start opens a new day.
+        const bool oculto = pagos::Ajuste(QStringLiteral("OcultarInfCierre")).toInt() != 0;
+        const QString cerrado = oculto ? ResumenCaja::CerrarInf(día) : ResumenCaja::Modificar(día);
+        if (N(cerrado) > 0) {
+            plataforma::MsgBox(QStringLiteral("El programa se debe de cerrar para completar la operación"),
+                               plataforma::Información, QStringLiteral("Cerrar caja"));
+            Terminar()();
         }
         return;
     }

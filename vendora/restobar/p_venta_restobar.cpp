@@ -538,12 +538,12 @@ void P_Venta_Restobar::SalirOrdenar() {
     factura_->ActivarComando();
 }
 
-void P_Venta_Restobar::EnviarCocinaSegúnAjuste(bool) {
+bool P_Venta_Restobar::EnviarCocinaSegúnAjuste(bool) {
     if (VariableNúmero(QStringLiteral("swEnviarCocina")) == 1) {
         const QString r = baseria::AbrirOCancelar(QStringLiteral("SubEnviarCocina"), {IdFactura()}, QStringLiteral("0"));
-        if (r != QLatin1String("1")) return;
+        if (r != QLatin1String("1")) return true;  // the waiter chose not to send
     }
-    EnviarCuentaCocina(IdFactura(), IdDeTexto(Usuario()));
+    return EnviarCuentaCocina(IdFactura(), IdDeTexto(Usuario()));
 }
 
 void P_Venta_Restobar::Operación(int índice) {
@@ -632,12 +632,15 @@ void P_Venta_Restobar::Operación(int índice) {
         break;
     }
     case 10:
-        EnviarCocinaSegúnAjuste(false);
+        // A failed send keeps the table open: its dishes were not ordered.
+        if (!EnviarCocinaSegúnAjuste(false)) break;
         VolverAlPiso();
         break;
     case 11: PreCuenta(); break;
     case 12:
-        EnviarCocinaSegúnAjuste(true);
+        // Nothing is paid that the kitchen did not get: a failed send stops the
+        // payment and the table stays open (the send has said why).
+        if (!EnviarCocinaSegúnAjuste(true)) break;
         barra_->MostraGeneral();
         factura_->GrabarDocumento();
         break;
@@ -662,7 +665,9 @@ void P_Venta_Restobar::PreCuenta() {
         plataforma::MsgBox(QStringLiteral("No tienen tiene seleccionada una cuenta valida"), plataforma::Crítico,
                            QStringLiteral("Orbelia"));
     } else {
-        EnviarCuentaCocina(id, IdDeTexto(Usuario()));
+        // A pre-bill is printed only for what the kitchen got: a failed send
+        // keeps the table open, as sending and paying do.
+        if (!EnviarCuentaCocina(id, IdDeTexto(Usuario()))) return;
         const QString r = comun::BuscarCampos(QStringLiteral("SubTotal, ValorPropina"), QStringLiteral("FacturasConsulta"),
                                               QStringLiteral("IdFactura = ?"), {cuenta});
         const QString subtotal = r == QLatin1String("-1") ? r : r.section(u'|', 0, 0);

@@ -112,7 +112,9 @@ private:
     void Enfocar();
     void VolverAlPiso();
     void AgregarProducto(const QString& IdProducto_A, unsigned char SwPreparación);
-    void EnviarCocinaSegúnAjuste(bool pagar);
+    // False when the send failed (the message was shown); true when sent or
+    // when the waiter answered "NO" on the turn dialog.
+    bool EnviarCocinaSegúnAjuste(bool pagar);
     QString NuevaCuentaMesa(const QString& idMesa);
     void CargarPagos();
 

@@ -205,9 +205,10 @@ P_Venta_ControlTiempo::~P_Venta_ControlTiempo() = default;
 
 bool P_Venta_ControlTiempo::Ocupado() const { return enCurso_ > 0 || QApplication::activeModalWidget() != nullptr; }
 
-void P_Venta_ControlTiempo::AbrirPunto(bool mostrar) {
+bool P_Venta_ControlTiempo::AbrirPunto(bool mostrar) {
     primerTick_ = false;
     const DíaDeCaja cierre = TomarDíaDeCaja();
+    if (!cierre.abierto) return false;
     fechaCierre_ = cierre.fecha;
     idCierre_ = cierre.id;
     factura_->setFechaCierre(fechaCierre_);
@@ -217,6 +218,7 @@ void P_Venta_ControlTiempo::AbrirPunto(bool mostrar) {
     Organizar();
     timer1_.start();
     if (mostrar) showMaximized();
+    return true;
 }
 
 void P_Venta_ControlTiempo::Organizar() {
@@ -488,7 +490,7 @@ void RegistrarAbridoresTiempo() {
     baseria::RegistrarAbridor(QStringLiteral("P_Venta_ControlTiempo"), [](const QStringList&) {
         auto* p = new P_Venta_ControlTiempo();
         p->setAttribute(Qt::WA_DeleteOnClose);
-        p->AbrirPunto();
+        if (!p->AbrirPunto()) p->deleteLater();
         return QString();
     });
     baseria::RegistrarAbridor(QStringLiteral("SubIngresoTiempo"), [](const QStringList& a) {

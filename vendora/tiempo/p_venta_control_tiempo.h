@@ -33,7 +33,9 @@ public:
     explicit P_Venta_ControlTiempo(QWidget* padre = nullptr);
     ~P_Venta_ControlTiempo() override;
 
-    void AbrirPunto(bool mostrar = true);
+    // Opens the screen on the user's cash day; false when no day could be
+    // opened: nothing is sold outside a day (the screen then closes).
+    bool AbrirPunto(bool mostrar = true);
 
     // --- Handlers (tests call them as the controls would) ---
     void Operación(int índice);  // title bar

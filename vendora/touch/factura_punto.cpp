@@ -409,19 +409,35 @@ QString FacturaPunto::GuardarPendiente() {
 void FacturaPunto::DeshacerGuardado(const QString& id) {
     auto c = comun::ConexiónCompartida();
     const Valor n(EnteroInicial(id));
+    bool conAbono = false;
     try {
         plataforma::EnTransacción(*c, [&] {
-            // Only an account still unpaid goes back to the pending order.
+            // Only a header nothing has touched goes back to the pending order:
+            // unpaid, still unnumbered and with no receipt line pointing at it. A
+            // deposit taken on the payment screen numbers the invoice and writes
+            // a receipt line; that account stays open with its lines on it.
             plataforma::Registros r = c->Consultar(
-                QStringLiteral("SELECT SwRegistrar FROM Facturas WHERE IdFactura = ?"), {n});
-            if (r.Fin() || r.Campo(0).Entero() != 0) return;
+                QStringLiteral("SELECT SwRegistrar, CódigoFactura FROM Facturas WHERE IdFactura = ?") +
+                    (c->motor() == plataforma::Motor::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString()),
+                {n});
+            if (r.Fin() || r.Campo(0).EsNulo() || r.Campo(0).Entero() != 0) return;
+            const QString código = r.Campo(1).EsNulo() ? QString() : r.Campo(1).Texto().trimmed();
+            conAbono = (!código.isEmpty() && código != QLatin1String("*")) ||
+                       !c->Consultar(QStringLiteral("SELECT 1 FROM Reciboscajadetalle WHERE IdFactura = ?"), {n}).Fin();
+            if (conAbono) return;
             c->Ejecutar(QStringLiteral("UPDATE FacturasDetalles SET IdFactura = 0 WHERE IdFactura = ?"), {n});
             c->Ejecutar(QStringLiteral("DELETE FROM Facturas WHERE IdFactura = ? AND SwRegistrar = 0"), {n});
             idFactura_ = QStringLiteral("0");
         });
     } catch (const ErrorBaseDatos& e) {
         plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, QStringLiteral("Pagar factura"));
+        return;
     }
+    // The cashier is told where the deposit went: the account is no longer
+    // the pending order.
+    if (conAbono)
+        plataforma::MsgBox(QStringLiteral("La cuenta %1 ya tiene un abono: queda abierta con sus productos.").arg(id),
+                           plataforma::Información, QStringLiteral("Pagar factura"));
 }
 
 void FacturaPunto::GrabarDocumento() {
