@@ -419,11 +419,15 @@ void P_Venta_ControlTiempo::AbrirVentaDirecta(const QString& IdMesa, const QStri
             factura = NuevaFacturaPuntoVenta(QString::number(v.IdEmpresa), QStringLiteral("3"), fechaCierre_, IdMesa,
                                              v.IdUsuario, QStringLiteral("0"), idCierre_, 1, 0);
         // The order the list showed may have been paid since: its lines then
-        // stay pending.
-        if (Número(factura) > 0 && PasarPendientesACuenta(Número(factura), Número(v.IdUsuario), QStringLiteral("Orbelia"))) {
-            orden_ = factura;
-            factura_->setIdEstado_Factura(0);
-            factura_->LLenarFactura(QStringLiteral("0"));
+        // stay pending and the lists are read again.
+        if (Número(factura) > 0) {
+            if (PasarPendientesACuenta(Número(factura), Número(v.IdUsuario), QStringLiteral("Orbelia"))) {
+                orden_ = factura;
+                factura_->setIdEstado_Factura(0);
+                factura_->LLenarFactura(QStringLiteral("0"));
+            } else {
+                RecargarOrdenes();
+            }
         }
     } else {
         mesa_ = IdMesa;
