@@ -3,6 +3,7 @@
 // station paid meanwhile stays pending, says why, and goes to the table's new
 // account at the next touch.
 #include "restobar_soporte.h"
+#include "piso_prueba.h"
 
 #include "vendora/documentos/cuenta_bloqueada.h"
 #include "vendora/touch/factura_punto.h"
@@ -40,6 +41,7 @@ protected:
 
 TEST_P(RestobarEstaciones, ElPedidoPendienteNoCaeEnLaCuentaQueOtraEstaciónPagó) {
     using V = plataforma::Valor;
+    Ajuste(QStringLiteral("Alto_Mesas"), QString::fromLatin1(pruebas_piso::kAltoMesas));  // as a first run writes it
     auto p = std::make_unique<vendora::P_Venta_Restobar>();
     p->resize(1600, 900);
     p->show();
