@@ -468,7 +468,7 @@ TEST_P(CambiarMesa, LíneasEnterasYPartidasAUnaMesaLibre) {
     d.MoverLínea(d.FilaLínea(tres));  // the input box cancelled
     EXPECT_EQ(LíneasDe(destino), 1);
 
-    // Part of a line: a new line on the destination, queued ready, and the rest;
+    // Part of a line: a new line on the destination, queued as the line is, and the rest;
     // the line's stock exit is shared in the same proportion.
     vendora::EnviarCuentaCocina(QString::number(origen), 2);
     c_->Ejecutar("INSERT INTO ProductosOtrasSalidas (NúmeroVenta, IdProducto, Cantidad) VALUES (?, 901, 3)", {tres});
@@ -477,7 +477,9 @@ TEST_P(CambiarMesa, LíneasEnterasYPartidasAUnaMesaLibre) {
     EXPECT_EQ(Valor("SELECT Cantidad FROM FacturasDetalles WHERE Número = ?", {tres}), D("1"));
     const long long nueva = Número("SELECT MAX(Número) FROM FacturasDetalles WHERE IdFactura = ?", {destino});
     EXPECT_EQ(Valor("SELECT Cantidad FROM FacturasDetalles WHERE Número = ?", {nueva}), D("2"));
-    EXPECT_EQ(Número("SELECT SwImprimir + SWDespachada FROM PuntoVentaListaCocina WHERE Número = ?", {nueva}), 2);
+    EXPECT_EQ(EnCola(nueva), 1);
+    EXPECT_EQ(Número("SELECT SwImprimir + SWDespachada FROM PuntoVentaListaCocina WHERE Número = ?", {nueva}),
+              Número("SELECT SwImprimir + SWDespachada FROM PuntoVentaListaCocina WHERE Número = ?", {tres}));
     EXPECT_EQ(EnCola(tres), 1);
     EXPECT_EQ(TotalDe(origen) + TotalDe(destino), D("4"));
     EXPECT_EQ(Valor("SELECT Cantidad FROM ProductosOtrasSalidas WHERE NúmeroVenta = ?", {tres}), D("1"));

@@ -7,6 +7,7 @@
 #include "plataforma/importe_tecleado.h"
 #include "telarin/barras/barrt.h"
 #include "telarin/botones/boton2014.h"
+#include "vendora/documentos/cuenta_bloqueada.h"
 #include "vendora/documentos/documentos_puntoventa.h"
 #include "vendora/estacion/cocina.h"
 #include "vendora/estacion/comun_estacion.h"
@@ -238,13 +239,19 @@ void SubCambiarMesa::MoverLínea(int fila) {
                 return;
             }
             destino_ = plataforma::EnTransacción(*c, [&] {
-                const long long d = CuentaDestinoCreada();
+                const long long d = CuentasBloqueadas(número);
                 c->Ejecutar(QStringLiteral("UPDATE FacturasDetalles SET IdFactura = ? WHERE Número = ?"), {d, número});
                 return d;
             });
         } else {
             destino_ = plataforma::EnTransacción(*c, [&] {
-                const long long d = CuentaDestinoCreada();
+                const long long d = CuentasBloqueadas(número);
+                // The quantity read before the question may have changed meanwhile.
+                Registros ahora =
+                    c->Consultar(QStringLiteral("SELECT Cantidad FROM FacturasDetalles WHERE Número = ?"), {número});
+                if (ahora.Fin() || ahora.Campo(0).Decimal() != cantidad)
+                    throw ErrorBaseDatos(plataforma::CategoríaError::Otro,
+                                         QStringLiteral("La cantidad del producto cambió en otra estación."));
                 const long long nueva =
                     c->InsertarDevolviendoId(
                          QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdUsuario, IdEmpresa, IdProducto, Cantidad, "
@@ -255,7 +262,10 @@ void SubCambiarMesa::MoverLínea(int fila) {
                                         "FROM FacturasDetalles WHERE Número = ?"),
                          {d, UsuarioSesión(), mover, número}, QStringLiteral("Número"))
                         .Entero();
-                EnviarLíneaCocina(nueva, UsuarioSesión());
+                // The moved part is where its line is in the kitchen: queued
+                // with the same state when the line was sent, else not at all
+                // (it goes with its account's next send).
+                CopiarEstadoCocina(número, nueva);
                 c->Ejecutar(QStringLiteral("UPDATE FacturasDetalles SET Cantidad = ? WHERE Número = ?"),
                             {cantidad - mover, número});
                 // The line's stock exits are shared in the same proportion, so
@@ -288,12 +298,64 @@ void SubCambiarMesa::MoverLínea(int fila) {
 void SubCambiarMesa::DevolverLínea(int fila) {
     if (mesaDestino_ <= 0 || fila < 0 || fila >= msNueva_->rowCount()) return;
     const long long número = IdDeTexto(ClaveFila(msNueva_, fila));
-    if (Pregunta(QStringLiteral("¿Esta seguro?"), QStringLiteral("Cambiar de mesa")))
-        comun::EjecutarSQL(QStringLiteral("UPDATE FacturasDetalles SET IdFactura = ? WHERE Número = ? AND IdFactura = ?"),
-                           {origen_, número, destino_});
-    else
+    if (Pregunta(QStringLiteral("¿Esta seguro?"), QStringLiteral("Cambiar de mesa"))) {
+        auto c = comun::ConexiónCompartida();
+        try {
+            plataforma::EnTransacción(*c, [&] {
+                BloquearCuentasAbiertas(*c, origen_, destino_);
+                BloquearCuentaDeLínea(*c, número, destino_);
+                c->Ejecutar(QStringLiteral("UPDATE FacturasDetalles SET IdFactura = ? WHERE Número = ?"), {origen_, número});
+            });
+        } catch (const ErrorBaseDatos& e) {
+            Aviso(e.Mensaje(), plataforma::Crítico, QStringLiteral("Cambiar de mesa"));
+        }
+    } else {
         Aviso(QStringLiteral("Operación cancelada"));
+    }
     RecargarLíneas();
+}
+
+long long SubCambiarMesa::CuentasBloqueadas(long long número) {
+    auto c = comun::ConexiónCompartida();
+    if (destino_ > 0)
+        BloquearCuentasAbiertas(*c, origen_, destino_);
+    else
+        BloquearCuentaAbierta(*c, origen_);
+    BloquearCuentaDeLínea(*c, número, origen_);
+    const long long d = CuentaDestinoCreada();
+    // A free table's account was just made here, or opened by another
+    // workstation a moment ago: it is locked the same way.
+    if (d != destino_) BloquearCuentaAbierta(*c, d);
+    return d;
+}
+
+// The merge: the source's lines, its receipts (a deposit keeps counting, now
+// on the destination, whose totals the triggers recompute), its tip, global
+// discount and persons go to the destination; then the source header goes.
+// A numbered source (every account with a deposit is) stays, void and empty.
+void SubCambiarMesa::UnirCuentas(plataforma::Conexión& c) {
+    BloquearCuentasAbiertas(c, origen_, destino_);
+    c.Ejecutar(QStringLiteral("UPDATE FacturasDetalles SET IdFactura = ? WHERE IdFactura = ?"), {destino_, origen_});
+    c.Ejecutar(QStringLiteral("UPDATE Reciboscajadetalle SET IdFactura = ? WHERE IdFactura = ?"), {destino_, origen_});
+    Registros o = c.Consultar(QStringLiteral("SELECT DescuentoGlobal, ValorPropina, Porcentaje, NPersonas, CódigoFactura "
+                                             "FROM Facturas WHERE IdFactura = ?"),
+                              {origen_});
+    auto dec = [&](int i) { return o.Campo(i).EsNulo() ? Decimal() : o.Campo(i).Decimal(); };
+    const Decimal descuento = dec(0), propina = dec(1), porcentaje = dec(2);
+    const long long personas = o.Campo(3).EsNulo() ? 0 : o.Campo(3).Entero();
+    const QString código = o.Campo(4).EsNulo() ? QString() : o.Campo(4).Texto().trimmed();
+    c.Ejecutar(QStringLiteral("UPDATE Facturas SET DescuentoGlobal = COALESCE(DescuentoGlobal, 0) + ?, "
+                              "ValorPropina = COALESCE(ValorPropina, 0) + ?, "
+                              "Porcentaje = CASE WHEN COALESCE(Porcentaje, 0) = 0 THEN ? ELSE Porcentaje END, "
+                              "NPersonas = COALESCE(NPersonas, 0) + ? WHERE IdFactura = ?"),
+               {descuento, propina, porcentaje, personas, destino_});
+    if (AntesDeCerrarOrigen()) AntesDeCerrarOrigen()();
+    if (código.isEmpty() || código == QLatin1String("*"))
+        c.Ejecutar(QStringLiteral("DELETE FROM Facturas WHERE IdFactura = ?"), {origen_});
+    else
+        c.Ejecutar(QStringLiteral("UPDATE Facturas SET IdEstado = 2, DescuentoGlobal = 0, ValorPropina = 0, Porcentaje = 0, "
+                                  "NPersonas = 0 WHERE IdFactura = ?"),
+                   {origen_});
 }
 
 void SubCambiarMesa::PasarTodo() {
@@ -313,23 +375,15 @@ void SubCambiarMesa::PasarTodo() {
                 Aviso(QStringLiteral("Vuelva a intentar de nuevo el proceso con una mesa libre"), plataforma::Información,
                       QStringLiteral("Cambiar mesa"));
             } else if (Pregunta(QStringLiteral("¿Esta seguro?"), QStringLiteral("Cambiar de mesa"))) {
-                plataforma::EnTransacción(*c, [&] {
-                    c->Ejecutar(QStringLiteral("UPDATE FacturasDetalles SET IdFactura = ? WHERE IdFactura = ?"),
-                                {destino_, origen_});
-                    if (AntesDeCerrarOrigen()) AntesDeCerrarOrigen()();
-                    Registros r = c->Consultar(QStringLiteral("SELECT CódigoFactura FROM Facturas WHERE IdFactura = ?"),
-                                               {origen_});
-                    const QString código = r.Fin() ? QStringLiteral("*") : r.Campo(0).Texto().trimmed();
-                    if (código.isEmpty() || código == QLatin1String("*"))
-                        c->Ejecutar(QStringLiteral("DELETE FROM Facturas WHERE IdFactura = ?"), {origen_});
-                    else
-                        c->Ejecutar(QStringLiteral("UPDATE Facturas SET IdEstado = 2 WHERE IdFactura = ?"), {origen_});
-                });
+                plataforma::EnTransacción(*c, [&] { UnirCuentas(*c); });
             } else {
                 Aviso(QStringLiteral("Operación cancelada"));
             }
         } else {
-            c->Ejecutar(QStringLiteral("UPDATE Facturas SET IdMesa = ? WHERE IdFactura = ?"), {mesaDestino_, origen_});
+            plataforma::EnTransacción(*c, [&] {
+                BloquearCuentaAbierta(*c, origen_);
+                c->Ejecutar(QStringLiteral("UPDATE Facturas SET IdMesa = ? WHERE IdFactura = ?"), {mesaDestino_, origen_});
+            });
         }
     } catch (const ErrorBaseDatos& e) {
         plataforma::MsgBox(e.Mensaje());

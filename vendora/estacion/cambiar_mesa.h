@@ -3,12 +3,16 @@
 // another. The waiter picks a destination table of a salon; then single lines
 // or part of a line's quantity move to it and back, or "Pasar toda la mesa"
 // moves the account to a free table or merges it into the destination's
-// account. Every move, split and merge is one transaction: a merge moves
-// every line before the source header goes (an unnumbered one is deleted, a
-// numbered one is marked void), and a split writes the new line, its kitchen
-// row, the source's remaining quantity and the share of its stock exits
-// together. A free destination gets its account, dated on the cash day, with
+// account. Every move, split and merge is one transaction that first reads
+// both accounts locked and refuses one paid, voided or merged on another
+// workstation (the message says which; the lists are read again). A merge
+// moves every line, the source's receipts (a deposit), tip, global discount
+// and persons before the source header goes (an unnumbered one is deleted, a
+// numbered one is marked void), and a split writes the new line, a kitchen
+// row in the state of the line's own (none when the line was not sent), the
+// source's remaining quantity and the share of its stock exits together. A free destination gets its account, dated on the cash day, with
 // the first line moved to it.
+#include "plataforma/conexion.h"
 #include "plataforma/decimal.h"
 #include "vendora/estacion/dialogo_tactil.h"
 
@@ -66,6 +70,11 @@ private:
     // The destination account, created for a free table on the connection's
     // transaction. Throws plataforma::ErrorBaseDatos when it cannot be created.
     long long CuentaDestinoCreada();
+    // Inside a move's transaction: locks the source and destination accounts
+    // (refusing one paid, void or gone) and checks the line is still on the
+    // source; answers the destination, created for a free table.
+    long long CuentasBloqueadas(long long número);
+    void UnirCuentas(plataforma::Conexión& c);
 
     long long origen_ = 0;
     long long mesaOrigen_ = 0;

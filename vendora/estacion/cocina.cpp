@@ -36,6 +36,14 @@ void EnviarLíneaCocina(long long número, long long idUsuario) {
         {idUsuario, número});
 }
 
+void CopiarEstadoCocina(long long desde, long long hacia) {
+    comun::ConexiónCompartida()->Ejecutar(
+        QStringLiteral("INSERT INTO PuntoVentaListaCocina (Número, IdUsuario, IdCocina, SwImprimir, SWDespachada, "
+                       "SwEntregada, FechaHora) SELECT ?, IdUsuario, IdCocina, SwImprimir, SWDespachada, SwEntregada, "
+                       "FechaHora FROM PuntoVentaListaCocina WHERE Número = ? ON CONFLICT (Número) DO NOTHING"),
+        {hacia, desde});
+}
+
 std::optional<bool> LíneaEnCocina(const QString& número) {
     return comun::ExisteFila(QStringLiteral("PuntoVentaListaCocina"), QStringLiteral("Número = ?"), {IdDeTexto(número)});
 }

@@ -28,6 +28,11 @@ bool EnviarCuentaCocina(const QString& idFactura, long long idUsuario);
 // (SwImprimir and SWDespachada 1). Runs on the caller's transaction when there
 // is one. Throws plataforma::ErrorBaseDatos.
 void EnviarLíneaCocina(long long número, long long idUsuario);
+// A part split off line `desde` as line `hacia` takes the line's place in the
+// kitchen: a copy of its queue row (cook, printed, ready, delivered, time), or
+// no row when the line was not sent. On the caller's transaction. Throws
+// plataforma::ErrorBaseDatos.
+void CopiarEstadoCocina(long long desde, long long hacia);
 // Statement 6: whether a line has a queue row; nothing after showing the error
 // when the queue could not be read.
 std::optional<bool> LíneaEnCocina(const QString& número);

@@ -10,6 +10,7 @@
 #include "plataforma/dialogos.h"
 #include "telarin/botones/boton2014.h"
 #include "telarin/nucleo/configuracion_respaldo.h"
+#include "vendora/documentos/cuenta_bloqueada.h"
 #include "vendora/documentos/bdatos_funciones.h"
 #include "vendora/documentos/documentos_puntoventa.h"
 #include "vendora/estacion/adiciones.h"
@@ -472,9 +473,12 @@ void P_Venta_EstacionPedidos::SeleccionarMesa(const QString& IdMesa, const QStri
                                                     apertura_.toString(QStringLiteral("dd/MM/yyyy")), IdMesa,
                                                     QString::number(UsuarioSesión()), QStringLiteral("0"),
                                                     QStringLiteral("0"), 1, 0);
-        if (IdDeTexto(transferencia_) > 0)
-            comun::EjecutarSQL(QStringLiteral("UPDATE FacturasDetalles SET IdFactura = ? WHERE IdFactura = 0 AND IdUsuario = ?"),
-                               {IdDeTexto(transferencia_), UsuarioSesión()});
+        // The table's account as the floor showed it may have been paid or
+        // merged since: the lines then stay pending and the floor is read again.
+        if (IdDeTexto(transferencia_) > 0 &&
+            !PasarPendientesACuenta(IdDeTexto(transferencia_), UsuarioSesión(), QStringLiteral("Pasar pedido")) &&
+            salón_ < CantidadSalones())
+            salones_[std::size_t(salón_)]->ActualizarMesas();
         factura_->setIdEstado_Factura(0);
         LLenarFactura(QStringLiteral("0"));
         return;

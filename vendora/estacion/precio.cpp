@@ -5,6 +5,7 @@
 #include "plataforma/dialogos.h"
 #include "telarin/barras/barrt.h"
 #include "telarin/botones/boton2014.h"
+#include "vendora/documentos/cuenta_bloqueada.h"
 #include "vendora/estacion/cocina.h"
 #include "vendora/estacion/comun_estacion.h"
 #include "vendora/estacion/propina.h"
@@ -195,6 +196,9 @@ bool DiálogoLínea::Escribir(const std::vector<int>& cajas, const std::function
     try {
         auto c = comun::ConexiónCompartida();
         plataforma::EnTransacción(*c, [&] {
+            // The account may have been paid, voided or merged on another
+            // workstation while the dialog was open.
+            BloquearCuentaDeLínea(*c, número);
             if (antes) antes(*c);
             if (!asignaciones.isEmpty()) {
                 valores.push_back(número);

@@ -10,8 +10,11 @@
 //    grid in memory, as one "|" record; touches no table.
 // Results of the first two: the line id (saved, cancelled, refused), "0" Esc,
 // "-1" the line was deleted, "-2" "Cambiar mesa" (SubCambiarPrecio2). Every
-// save is one transaction: the changed columns, the record of the
-// authorisation and the stock exits of the line's recipe follow the quantity.
+// save is one transaction that first reads the line's account locked and
+// refuses one paid, voided or merged on another workstation since the dialog
+// opened (the message says which; the dialog closes and its host reads the
+// lines again); then the changed columns, the record of the authorisation and
+// the stock exits of the line's recipe follow the quantity.
 #include "plataforma/conexion.h"
 #include "plataforma/decimal.h"
 #include "vendora/estacion/dialogo_tactil.h"

@@ -8,6 +8,7 @@
 #include "plataforma/dialogos.h"
 #include "telarin/barras/barrt.h"
 #include "telarin/botones/boton2014.h"
+#include "vendora/documentos/cuenta_bloqueada.h"
 #include "vendora/estacion/comun_estacion.h"
 #include "vendora/estacion/teclado.h"
 
@@ -213,9 +214,20 @@ void SubPropina::Cmd(int índice) {
         valor_ = Decimal();
         MostrarEtiquetas(true, true);
     }
-    comun::EjecutarSQL(QStringLiteral("UPDATE Facturas SET Porcentaje = ?, ValorPropina = ? WHERE IdFactura = ?"),
-                       {porcentaje_, valor_, IdDeTexto(idFactura_)});
-    resultado_ = índice == 0 ? QStringLiteral("0") : valor_.Texto();
+    try {
+        auto c = comun::ConexiónCompartida();
+        plataforma::EnTransacción(*c, [&] {
+            const long long id = IdDeTexto(idFactura_);
+            BloquearCuentaAbierta(*c, id);
+            c->Ejecutar(QStringLiteral("UPDATE Facturas SET Porcentaje = ?, ValorPropina = ? WHERE IdFactura = ?"),
+                        {porcentaje_, valor_, id});
+        });
+        resultado_ = índice == 0 ? QStringLiteral("0") : valor_.Texto();
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        // Refused (paid or voided elsewhere) or not written: the caller reads a cancellation.
+        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, QStringLiteral("Propina"));
+        resultado_ = QStringLiteral("-1");
+    }
     Cerrar();
 }
 
@@ -289,6 +301,7 @@ void SubDescuento::Cmd(int índice) {
         try {
             auto c = comun::ConexiónCompartida();
             plataforma::EnTransacción(*c, [&] {
+                BloquearCuentaAbierta(*c, id);
                 if (aut)
                     c->Ejecutar(QStringLiteral("INSERT INTO FacturasDescuentos (IdFactura, IdFactura_Global, ValorIniciar, "
                                                "ValorFinal, ValorDescuento, IdAutorizo, Observacion, IdUsuario) "

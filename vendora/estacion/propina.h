@@ -7,6 +7,9 @@
 //  - SubDescuento writes the invoice's DescuentoGlobal; with the setting
 //    "swAut_Descuentos" at 1 only after a valid authorisation, recorded in
 //    FacturasDescuentos in the same transaction.
+// Both write in a transaction that reads the account locked and refuses one
+// paid, voided or merged on another workstation meanwhile (the tip dialog then
+// answers "-1").
 // The percentage is kept as a fraction (0.1 is 10%) and typed in whole
 // percent digits; both values are exact decimals.
 #include "plataforma/decimal.h"

@@ -19,6 +19,7 @@
 #include "basedatos/puntoventa/tablas_habitaciones.h"
 #include "plataforma/documento_texto.h"
 #include "vendora/calendario.h"
+#include "vendora/documentos/cuenta_bloqueada.h"
 #include "vendora/documentos/bdatos_funciones.h"
 #include "vendora/documentos/documentos_puntoventa.h"
 #include "vendora/documentos/productos_documento.h"
@@ -419,10 +420,12 @@ void P_Venta_Restobar::SeleccionarMesa(const QString& IdMesa, const QString& IdF
     } else if (factura_->IdEstado_Factura() == 1) {
         // The pending lines go to the table's account (a new one for a free table).
         QString cuenta = IdDeTexto(IdFactura_a) > 0 ? IdFactura_a : NuevaCuentaMesa(IdMesa);
-        if (IdDeTexto(cuenta) > 0)
-            comun::EjecutarSQL(
-                QStringLiteral("UPDATE FacturasDetalles SET IdFactura = ? WHERE IdFactura = 0 AND IdUsuario = ?"),
-                {IdDeTexto(cuenta), IdDeTexto(Usuario())});
+        // The account the floor showed may have been paid or merged since: the
+        // lines then stay pending and the floor is read again.
+        if (IdDeTexto(cuenta) > 0 &&
+            !PasarPendientesACuenta(IdDeTexto(cuenta), IdDeTexto(Usuario()), QStringLiteral("Pasar pedido")) &&
+            salón_ < CantidadSalones())
+            salones_[std::size_t(salón_)]->ActualizarMesas();
         factura_->setIdEstado_Factura(0);
         LLenarFactura(QStringLiteral("0"));
     } else {

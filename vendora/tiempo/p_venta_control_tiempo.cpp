@@ -12,6 +12,7 @@
 #include "telarin/botones/boton2014.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/nucleo/configuracion_respaldo.h"
+#include "vendora/documentos/cuenta_bloqueada.h"
 #include "vendora/documentos/bdatos_funciones.h"
 #include "vendora/documentos/documentos_puntoventa.h"
 #include "vendora/documentos/productos_documento.h"
@@ -419,12 +420,16 @@ void P_Venta_ControlTiempo::AbrirVentaDirecta(const QString& IdMesa, const QStri
         if (factura == QLatin1String("0"))
             factura = NuevaFacturaPuntoVenta(QString::number(v.IdEmpresa), QStringLiteral("3"), fechaCierre_, IdMesa,
                                              v.IdUsuario, QStringLiteral("0"), idCierre_, 1, 0);
+        // The order the list showed may have been paid since: its lines then
+        // stay pending and the lists are read again.
         if (Número(factura) > 0) {
-            orden_ = factura;
-            comun::EjecutarSQL(QStringLiteral("UPDATE FacturasDetalles SET IdFactura = ? WHERE IdFactura = 0 AND IdUsuario = ?"),
-                               {Número(factura), Número(v.IdUsuario)});
-            factura_->setIdEstado_Factura(0);
-            factura_->LLenarFactura(QStringLiteral("0"));
+            if (PasarPendientesACuenta(Número(factura), Número(v.IdUsuario), QStringLiteral("Orbelia"))) {
+                orden_ = factura;
+                factura_->setIdEstado_Factura(0);
+                factura_->LLenarFactura(QStringLiteral("0"));
+            } else {
+                RecargarOrdenes();
+            }
         }
     } else {
         mesa_ = IdMesa;

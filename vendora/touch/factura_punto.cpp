@@ -13,6 +13,7 @@
 #include "telarin/grid/grid_editable.h"
 #include "vendora/controles/barra_comandos.h"
 #include "vendora/controles/busquedas.h"
+#include "vendora/documentos/cuenta_bloqueada.h"
 #include "vendora/documentos/documentos_puntoventa.h"
 #include "vendora/inicio.h"
 #include "vendora/touch/ajustes_touch.h"
@@ -302,6 +303,8 @@ void FacturaPunto::SumarCantidad() {
     auto c = comun::ConexiónCompartida();
     try {
         plataforma::EnTransacción(*c, [&] {
+            // The account may have been paid or merged on another workstation.
+            BloquearCuentaDeLínea(*c, número.Entero());
             c->Ejecutar(QStringLiteral("UPDATE FacturasDetalles SET Cantidad = Cantidad + 1 WHERE Número = ?"), {número});
             ReescalarSalidasLinea(*c, número);
         });
@@ -389,8 +392,7 @@ QString FacturaPunto::GuardarPendiente() {
             c->Deshacer();
             return QString();  // the reason was shown
         }
-        c->Ejecutar(QStringLiteral("UPDATE FacturasDetalles SET IdFactura = ? WHERE IdFactura = 0 AND IdUsuario = ?"),
-                    {Valor(EnteroInicial(id)), IdComoValor(v.IdUsuario)});
+        PasarPendientesACuenta(*c, EnteroInicial(id), IdComoValor(v.IdUsuario).Entero());
         if (PruebaDespuesDeMover()) PruebaDespuesDeMover()();
         c->Confirmar();
         return id;
