@@ -4,6 +4,7 @@
 
 #include "basedatos/contactos/tablas_contactos.h"
 #include "basedatos/contactos/tablas_fichas_contactos.h"
+#include "basedatos/documentos/numeracion.h"
 #include "basedatos/documentos/tablas_documentos.h"
 #include "basedatos/documentos/vistas_factura_electronica.h"
 #include "basedatos/menu/tablas_menu.h"
@@ -152,6 +153,9 @@ const Esquema& EsquemaEmpresa() {
             e.guionesSQLite.push_back(g);
             e.guionesPostgreSQL.push_back(g);
         }
+        // An invoice code is issued once per company and resolution.
+        e.guionesSQLite.push_back(GuionCódigoFacturaÚnico());
+        e.guionesPostgreSQL.push_back(GuionCódigoFacturaÚnico());
         for (const QString& g : GuionesHabitaciones()) {
             e.guionesSQLite.push_back(g);
             e.guionesPostgreSQL.push_back(g);

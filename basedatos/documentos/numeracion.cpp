@@ -1,5 +1,7 @@
 #include "basedatos/documentos/numeracion.h"
 
+#include "comun/variables.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -38,6 +40,15 @@ long long LeerMáximo(Conexión& c, const QString& sql, const Valores& valores) 
 }
 
 }  // namespace
+
+QString NumeraciónFactura(long long número, long long idEmpresa) {
+    return QStringLiteral("FA") + comun::DevolverCódigoCifras(0, QString::number(número), 0, int(idEmpresa % 100));
+}
+
+QString GuionCódigoFacturaÚnico() {
+    return QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS UX_Facturas_CodigoFactura ON Facturas "
+                          "(IdEmpresa, IdResolucion, CódigoFactura) WHERE CódigoFactura <> '*' AND CódigoFactura <> ''");
+}
 
 bool EsNombreSQL(const QString& nombre) {
     if (nombre.isEmpty()) return false;

@@ -49,6 +49,15 @@ long long TomarNúmero(plataforma::Conexión& c, const PedidoNúmero& pedido);
 void AnotarNúmero(plataforma::Conexión& c, const QString& tabla, long long idEmpresa, long long idResolución,
                   const QString& numeración, long long idRegistro);
 
+// The stored code (Numeración) of an invoice numbered at the point of sale:
+// "FA", the company as two digits and the number as eight.
+QString NumeraciónFactura(long long número, long long idEmpresa);
+
+// The unique partial index that keeps an invoice code (CódigoFactura) issued once
+// per company and resolution; unnumbered ("*") and empty codes do not count.
+// The same script on both engines.
+QString GuionCódigoFacturaÚnico();
+
 // True for a name made of letters, digits and "_" only.
 bool EsNombreSQL(const QString& nombre);
 

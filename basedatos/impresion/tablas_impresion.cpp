@@ -1,5 +1,7 @@
 #include "basedatos/impresion/tablas_impresion.h"
 
+#include "basedatos/documentos/numeracion.h"
+
 #include "plataforma/contenedor_documento.h"
 
 #include <QDirIterator>
@@ -332,12 +334,16 @@ void CargarFacturasDemo(Conexión& c) {
                                   "NPersonas, IdCierre, FechaFactura, FechaCierre, IdEstado, SwRegistrar, SwPuntoVenta, Porcentaje, "
                                   "ValorPropina, AplicarIva, IdCliente) "
                                   "VALUES (?, ?, ?, 0, 2, ?, 2, ?, ?, ?, ?, ?, 1, ?, ?, 1, 0)"),
-                   // A paid invoice is registered and numbered; the open account
-                   // is not numbered yet ("*"), as every account until it is paid.
-                   {f.id, f.estado ? QStringLiteral("POS") : QStringLiteral("*"),
+                   // A paid invoice is registered and numbered as a payment numbers
+                   // it (resolution 0), so the counter goes on after it; the open
+                   // account is not numbered yet ("*"), as every account until it is paid.
+                   {f.id, f.estado ? NumeraciónFactura(QString::fromLatin1(f.código).toLongLong(), 0) : QStringLiteral("*"),
                     f.estado ? QString::fromLatin1(f.código) : QStringLiteral("*"), f.mesa, f.cierre, QDate(2026, 3, 14),
                     f.cierre ? Valor(QDateTime(QDate(2026, 3, 14), QTime(23, 30))) : Valor::Nulo(), f.estado, f.estado,
                     *Dec::Leer(QStringLiteral("0.1")), propina});
+        if (f.estado)
+            AnotarNúmero(c, QStringLiteral("Facturas"), 0, 0,
+                         NumeraciónFactura(QString::fromLatin1(f.código).toLongLong(), 0), f.id);
     }
     if (c.motor() == plataforma::Motor::PostgreSQL) {
         c.Consultar(QStringLiteral("SELECT setval(pg_get_serial_sequence('facturas', 'idfactura'), "

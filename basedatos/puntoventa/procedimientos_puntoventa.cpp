@@ -232,12 +232,22 @@ Resolución LeerResolución(const Registros& r) {
 
 // The resolution an invoice is numbered under: the one asked for, else the
 // invoice's own, else the user's active personal invoice resolution of the
-// company, else the company's; with none, resolution 0 from number 1.
+// company, else the company's; with none, resolution 0 from number 1. A
+// resolution named by id must be the invoice's company's, for invoices and
+// active, as for document headers.
 Resolución ResoluciónDeFactura(Conexión& c, long long pedida, const Cuenta& k, long long idUsuario) {
     const long long porId = pedida > 0 ? pedida : k.idResolución;
     if (porId > 0) {
-        Registros r = Fila(c, QStringLiteral("SELECT ") + kColumnasResolución + QStringLiteral(" WHERE Id = ?"), {porId});
+        Registros r = Fila(c,
+                           QStringLiteral("SELECT Id, CodigoInicio, CodigoFinal, Prefijo, SwPrefijo, FechaVencimiento, "
+                                          "IdEmpresa, SwFactura, SwActiva FROM FacturasResoluciones WHERE Id = ?"),
+                           {porId});
         if (r.Fin()) Rechazar(QStringLiteral("No existe la resolución de numeración %1.").arg(porId));
+        if (E(r.Campo(6)) != k.idEmpresa)
+            Rechazar(QStringLiteral("La resolución de numeración %1 no es de la empresa %2.").arg(porId).arg(k.idEmpresa));
+        if (E(r.Campo(7)) != 1)
+            Rechazar(QStringLiteral("La resolución de numeración %1 no es para facturas.").arg(porId));
+        if (E(r.Campo(8)) != 1) Rechazar(QStringLiteral("La resolución de numeración %1 no está activa.").arg(porId));
         return LeerResolución(r);
     }
     // One statement: the user's own first, then the company's, each by its Id.
@@ -267,10 +277,23 @@ QString NumerarCuenta(Conexión& c, Cuenta& k, long long idResoluciónPedida, lo
     pedido.inicio = res.inicio;
     pedido.final = res.final;
     pedido.fecha = QDate::currentDate();
-    const long long número = TomarNúmero(c, pedido);
-    const QString numeración = CódigoEmpresa(QStringLiteral("FA"), número, k.idEmpresa);
-    const QString código =
-        res.conPrefijo ? (res.prefijo + QString::number(número)).trimmed() : QString::number(número);
+    // A number whose code or stored code is already in use under the resolution
+    // (typed by hand, or issued before the counter existed) is passed over: an
+    // invoice code is issued once, as the unique index of codes holds.
+    QString numeración, código;
+    for (;;) {
+        const long long número = TomarNúmero(c, pedido);
+        numeración = NumeraciónFactura(número, k.idEmpresa);
+        código = res.conPrefijo ? (res.prefijo + QString::number(número)).trimmed() : QString::number(número);
+        const bool usado =
+            !Fila(c,
+                  QStringLiteral("SELECT 1 FROM Facturas WHERE IdEmpresa = ? AND IdResolucion = ? AND CódigoFactura = ? "
+                                 "UNION ALL SELECT 1 FROM NumeraciónDocumentos WHERE Tabla = 'Facturas' AND "
+                                 "IdEmpresa = ? AND IdResolucion = ? AND Numeración = ?"),
+                  {k.idEmpresa, res.id, código, k.idEmpresa, res.id, numeración})
+                 .Fin();
+        if (!usado) break;
+    }
     c.Ejecutar(QStringLiteral("UPDATE Facturas SET Numeración = ?, CódigoFactura = ?, IdResolucion = ?, "
                               "FechaVencimiento = ? WHERE IdFactura = ?"),
                {numeración, código, res.id, QDate::currentDate(), k.id});
@@ -308,11 +331,12 @@ ResultadoProcedimiento AgregarProductoRestaurante(Conexión& c, const Parámetro
     const long long idEmpresa = usuario.Fin() ? 0 : E(usuario.Campo(0));
     const long long aplicarIva = usuario.Fin() ? 0 : E(usuario.Campo(1));
 
+    // A second workstation creating the table's account at the same moment
+    // meets the unique index: its insert does nothing and it takes the account
+    // the first one made. When that account is paid by a third one before it
+    // can be taken, the table is free again and the dish opens a new account.
     long long idFactura = CuentaAbiertaDeMesa(c, idMesa);
-    if (idFactura == 0) {
-        // A second workstation creating the table's account at the same moment
-        // meets the unique index: its insert does nothing and it takes the
-        // account the first one made.
+    for (int intento = 0; idFactura == 0 && intento < 10; ++intento) {
         const QDateTime ahora = QDateTime::currentDateTime();
         Registros nueva = c.Consultar(
             QStringLiteral("INSERT INTO Facturas (Numeración, CódigoFactura, IdCliente, NPersonas, IdMesa, IdUsuario, "
@@ -323,8 +347,8 @@ ResultadoProcedimiento AgregarProductoRestaurante(Conexión& c, const Parámetro
             {idCliente, personas, idMesa, idUsuario, idUsuario, idUsuario, idEmpresa, aplicarIva, idCierre, ahora.date(),
              ahora});
         idFactura = nueva.Fin() ? CuentaAbiertaDeMesa(c, idMesa) : E(nueva.Campo(0));
-        if (idFactura == 0) Rechazar(QStringLiteral("No se pudo abrir la cuenta de la mesa %1.").arg(idMesa));
     }
+    if (idFactura == 0) Rechazar(QStringLiteral("No se pudo abrir la cuenta de la mesa %1.").arg(idMesa));
 
     const Valor precio = PrecioVenta(c, {idProducto, 0, 0, 0});
     const long long empaque = E(producto.Campo(5)) > 0 ? E(producto.Campo(5)) : 70;
@@ -398,11 +422,21 @@ ResultadoProcedimiento PuntoVenta_Pago(Conexión& c, const Parámetros& p) {
     Cuenta k = CuentaExistente(c, idFactura);
     ComprobarAbierta(k);
     ComprobarDía(c, idCierre);
+
+    // The payment settles what the account owes now, read under its lock: a dish
+    // added, a line changed or a deposit taken on another workstation after the
+    // payment screen read the account makes the amount it charges wrong, and the
+    // call is refused so that the screen reads the account again. Nothing to pay
+    // and nothing paid is a sale on credit of whatever the account owes.
+    const Decimal saldo = TotalesCuenta(c, idFactura).debe;
+    if (!(aPagar == Decimal() && pagado == Decimal()) && !(aPagar == saldo))
+        Rechazar(QStringLiteral("La cuenta cambió en otra estación: debe %1 y el pago era por %2. Vuelva a abrir el pago.")
+                     .arg(saldo.Texto(), aPagar.Texto()));
     const QString código = NumerarCuenta(c, k, idResolución, idUsuario);
 
     // What the payment settles: the amount paid up to what is owed (the rest is
     // change); nothing paid is a sale on credit, with no receipt.
-    const Decimal aplicado = std::min(aPagar, pagado);
+    const Decimal aplicado = std::min(saldo, pagado);
     long long idRecibo = 0;
     if (aplicado > Decimal()) {
         PedidoNúmero pedido;
@@ -427,7 +461,7 @@ ResultadoProcedimiento PuntoVenta_Pago(Conexión& c, const Parámetros& p) {
         AnotarNúmero(c, QStringLiteral("RecibosCaja"), k.idEmpresa, 0, códigoPago, idRecibo);
         c.Ejecutar(QStringLiteral("INSERT INTO Reciboscajadetalle (IdPago, IdFactura, Debe, Valor, Concepto, PUC) "
                                   "VALUES (?, ?, ?, ?, ?, ?)"),
-                   {idRecibo, idFactura, aPagar, aplicado, QStringLiteral("PAGO FACTURA # ") + código,
+                   {idRecibo, idFactura, saldo, aplicado, QStringLiteral("PAGO FACTURA # ") + código,
                     k.puc.isEmpty() ? QStringLiteral("130505") : k.puc});
     }
     // ValorPagado is the sum of the invoice's receipts, kept with its totals.

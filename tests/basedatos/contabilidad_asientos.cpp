@@ -50,9 +50,17 @@ public:
         c_->Ejecutar(basedatos::ProcedimientoDeTipo(tipo) + QStringLiteral(" ?"), {QString::number(id)});
     }
 
+    // Each invoice of a case takes the next code: a code is issued once.
+    QString Numeración() {
+        static long long último = 0;
+        códigoFactura_ = QString::number(++último);
+        return QStringLiteral("FA01%1").arg(último, 8, 10, QChar(u'0'));
+    }
+    QString códigoFactura_;
+
     long long Factura() {
         const long long f = Insertar("Facturas", "IdFactura",
-                                     {{"Numeración", "FA0100000001"}, {"CódigoFactura", "1"}, {"IdEmpresa", 1},
+                                     {{"Numeración", Numeración()}, {"CódigoFactura", códigoFactura_}, {"IdEmpresa", 1},
                                       {"IdCliente", 5}, {"AplicarIva", 1}, {"AplicarRetención", 1},
                                       {"BaseRetención", 100000}, {"Retención", Decimal::DesdeUnidades(250)},
                                       {"FechaFactura", QDate(2025, 5, 2)}});
@@ -67,7 +75,7 @@ public:
     // tax (it wins over its VAT), one with VAT only; and a tip.
     long long FacturaConsumo(int impuestos) {
         const long long f = Insertar("Facturas", "IdFactura",
-                                     {{"Numeración", "FA0100000002"}, {"CódigoFactura", "2"}, {"IdEmpresa", 1},
+                                     {{"Numeración", Numeración()}, {"CódigoFactura", códigoFactura_}, {"IdEmpresa", 1},
                                       {"IdCliente", 5}, {"AplicarIva", impuestos}, {"ValorPropina", 5000},
                                       {"FechaFactura", QDate(2025, 5, 2)}});
         Insertar("FacturasDetalles", "Número",

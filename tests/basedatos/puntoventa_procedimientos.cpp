@@ -262,7 +262,7 @@ TEST_P(ProcedimientosPuntoVenta, PagarNumeraLaCuentaEscribeElReciboYLaMarcaPagad
         const char* aplicado;
     } casos[] = {
         {"", Valor(QStringLiteral("34560")), Valor(QStringLiteral("50000")), "1", "FA0100000001", true, "34560"},
-        {"", Valor(QStringLiteral("34560,5")), Valor(QStringLiteral("34560.5")), "1", "FA0100000001", true, "34560.5"},
+        {"", Valor(QStringLiteral("34560,0")), Valor(QStringLiteral("34560.5")), "1", "FA0100000001", true, "34560"},
         {"", Valor(Dec("34560")), Valor(Dec("10000")), "1", "FA0100000001", true, "10000"},
         {"", Valor(34560), Valor(0), "1", "FA0100000001", false, "0"},
         {"100|POS |1", Valor(34560), Valor(34560), "POS100", "FA0100000100", true, "34560"},
@@ -319,21 +319,32 @@ TEST_P(ProcedimientosPuntoVenta, PagarNumeraLaCuentaEscribeElReciboYLaMarcaPagad
 
 TEST_P(ProcedimientosPuntoVenta, PagarRechazaLoQueNoSePuedePagarSinEscribirNada) {
     const long long pagada = Agregar(Valor(10), 1);
-    Pagar(pagada, Valor(100), Valor(100));
+    Pagar(pagada, Valor(34560), Valor(34560));
     const long long anulada = Agregar(Valor(10), 2);
     c_->Ejecutar(QStringLiteral("UPDATE Facturas SET IdEstado = 2 WHERE IdFactura = ?"), {anulada});
     const long long abierta = Agregar(Valor(10), 3);
     const long long agotada = c_->InsertarDevolviendoId(
                                     QStringLiteral("INSERT INTO FacturasResoluciones (IdEmpresa, SwActiva, SwFactura, "
-                                                   "CodigoInicio, CodigoFinal) VALUES (1, 0, 1, 1, 1)"),
+                                                   "CodigoInicio, CodigoFinal) VALUES (1, 1, 1, 1, 1)"),
                                     {}, QStringLiteral("Id"))
                                    .Entero();
     c_->Ejecutar(QStringLiteral("UPDATE Facturas SET IdResolucion = ? WHERE IdFactura = ?"), {agotada, pagada});
     const long long vencida = c_->InsertarDevolviendoId(
                                     QStringLiteral("INSERT INTO FacturasResoluciones (IdEmpresa, SwActiva, SwFactura, "
-                                                   "FechaVencimiento) VALUES (1, 0, 1, ?)"),
+                                                   "FechaVencimiento) VALUES (1, 1, 1, ?)"),
                                     {QDate::currentDate().addDays(-1)}, QStringLiteral("Id"))
                                    .Entero();
+    // Resolutions a point-of-sale account may not be numbered under: another
+    // company's, one for other documents, an inactive one.
+    const QString resolución = QStringLiteral("INSERT INTO FacturasResoluciones (IdEmpresa, SwActiva, SwFactura) "
+                                              "VALUES (?, ?, ?)");
+    const long long ajena = c_->InsertarDevolviendoId(resolución, {2, 1, 1}, QStringLiteral("Id")).Entero();
+    const long long otroDocumento = c_->InsertarDevolviendoId(resolución, {1, 1, 0}, QStringLiteral("Id")).Entero();
+    const long long inactiva = c_->InsertarDevolviendoId(resolución, {1, 0, 1}, QStringLiteral("Id")).Entero();
+    const long long inactivaAjena = c_->InsertarDevolviendoId(resolución, {2, 0, 0}, QStringLiteral("Id")).Entero();
+    const long long suya = Agregar(Valor(10), 4);  // an account that kept another company's resolution
+    c_->Ejecutar(QStringLiteral("UPDATE Facturas SET IdResolucion = ? WHERE IdFactura = ?"), {ajena, suya});
+    const Valor debe(34560);
     const struct {
         long long factura;
         Valor aPagar, pagado;
@@ -344,9 +355,15 @@ TEST_P(ProcedimientosPuntoVenta, PagarRechazaLoQueNoSePuedePagarSinEscribirNada)
         {anulada, Valor(100), Valor(100), 1, 0, "está anulada"},
         {999, Valor(100), Valor(100), 1, 0, "No existe la factura 999"},
         {abierta, Valor(100), Valor(100), 2, 0, "El día de caja 2 está cerrado"},
-        {abierta, Valor(100), Valor(100), 1, 77, "No existe la resolución de numeración 77"},
-        {abierta, Valor(100), Valor(100), 1, agotada, "agotada"},
-        {abierta, Valor(100), Valor(100), 1, vencida, "venció"},
+        {abierta, debe, debe, 1, 77, "No existe la resolución de numeración 77"},
+        {abierta, debe, debe, 1, agotada, "agotada"},
+        {abierta, debe, debe, 1, vencida, "venció"},
+        {abierta, debe, debe, 1, ajena, "no es de la empresa 1"},
+        {abierta, debe, debe, 1, otroDocumento, "no es para facturas"},
+        {abierta, debe, debe, 1, inactiva, "no está activa"},
+        {abierta, debe, debe, 1, inactivaAjena, "no es de la empresa 1"},
+        {suya, debe, debe, 1, 0, "no es de la empresa 1"},
+        {abierta, Valor(100), Valor(100), 1, 0, "La cuenta cambió en otra estación: debe 34560"},
         {abierta, Valor(QStringLiteral("abc")), Valor(100), 1, 0, "no es un importe"},
         {abierta, Valor(QStringLiteral("1.234,5")), Valor(100), 1, 0, "no es un importe"},
         {abierta, Valor(100), Valor(-1), 1, 0, "negativos"},
@@ -369,11 +386,11 @@ TEST_P(ProcedimientosPuntoVenta, UnFalloDespuesDeNumerarNoDejaNadaYElNumeroSeDaL
     else
         c_->EjecutarGuion(QStringLiteral("CREATE TRIGGER falla_prueba BEFORE INSERT ON Reciboscajadetalle "
                                          "BEGIN SELECT RAISE(ABORT, 'falla inyectada'); END"));
-    const QString mensaje = Rechazo([&] { Pagar(cuenta, Valor(100), Valor(100)); });
+    const QString mensaje = Rechazo([&] { Pagar(cuenta, Valor(34560), Valor(34560)); });
     c_->EjecutarGuion(pg ? QStringLiteral("DROP TRIGGER falla_prueba ON Reciboscajadetalle")
                          : QStringLiteral("DROP TRIGGER falla_prueba"));
     EXPECT_TRUE(mensaje.contains(QStringLiteral("falla inyectada"))) << mensaje.toStdString();
-    Pagar(cuenta, Valor(100), Valor(100));
+    Pagar(cuenta, Valor(34560), Valor(34560));
     EXPECT_EQ(Uno(QStringLiteral("SELECT CódigoFactura FROM Facturas WHERE IdFactura = ?"), {cuenta}).Texto(), "1");
     EXPECT_EQ(Uno(QStringLiteral("SELECT CódigoPago FROM RecibosCaja")).Texto(), "RC0100000001");
 }
@@ -393,7 +410,7 @@ TEST_P(ProcedimientosPuntoVenta, GenerarCodigoNumeraUnaVezYRespetaLoAnulado) {
     EXPECT_TRUE(Rechazo([&] { código(anulada); }).contains(QStringLiteral("anulada")));
     EXPECT_TRUE(Rechazo([&] { código(999); }).contains(QStringLiteral("No existe la factura 999")));
     // Paying a numbered account keeps its number.
-    Pagar(a, Valor(10), Valor(10));
+    Pagar(a, Valor(34560), Valor(34560));
     EXPECT_EQ(Uno(QStringLiteral("SELECT CódigoFactura FROM Facturas WHERE IdFactura = ?"), {a}).Texto(), "1");
     EXPECT_EQ(Contar(QStringLiteral("NumeraciónDocumentos"), QStringLiteral("Tabla = 'Facturas'")), 2);
 }
@@ -414,7 +431,7 @@ TEST_P(ProcedimientosPuntoVenta, BorrarProductoQuitaLaLineaConSusSalidasSeriales
     EXPECT_EQ(Contar(QStringLiteral("PuntoVentaListaCocina")), 0);
 
     EXPECT_TRUE(Rechazo([&] { borrar(línea); }).contains(QStringLiteral("No existe la línea")));
-    Pagar(cuenta, Valor(10), Valor(10));
+    Pagar(cuenta, Valor(5355), Valor(5355));
     const long long queda = Uno(QStringLiteral("SELECT Número FROM FacturasDetalles")).Entero();
     EXPECT_TRUE(Rechazo([&] { borrar(queda); }).contains(QStringLiteral("ya está pagada")));
 }
@@ -509,12 +526,17 @@ TEST_P(ProcedimientosPuntoVenta, OchoPuestosPaganSusCuentasSinRepetirNiSaltarNum
     std::vector<std::vector<long long>> cuentas(kPuestos);
     plataforma::EnTransacción(*c_, [&] {
         for (int p = 0; p < kPuestos; ++p)
-            for (int n = 0; n < kCuentas; ++n)
+            for (int n = 0; n < kCuentas; ++n) {
                 cuentas[std::size_t(p)].push_back(
                     c_->InsertarDevolviendoId(QStringLiteral("INSERT INTO Facturas (Numeración, CódigoFactura, IdEmpresa, "
                                                              "IdCierre) VALUES ('*', '*', 1, 1)"),
                                               {}, QStringLiteral("IdFactura"))
                         .Entero());
+                // One untaxed line of 1,000: what each payment settles.
+                c_->Ejecutar(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdProducto, Cantidad, IdEmpaque, "
+                                            "PrecioUnidad) VALUES (?, 30, 1, 70, 1000)"),
+                             {cuentas[std::size_t(p)].back()});
+            }
     });
     std::vector<std::shared_ptr<Conexión>> conexiones;
     for (int p = 0; p < kPuestos; ++p) conexiones.push_back(OtraConexión(*c_));

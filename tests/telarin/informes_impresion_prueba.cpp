@@ -94,7 +94,7 @@ TEST_P(Impresion, LasPlantillasIncluidasSeLlenanConLosDatosDemo) {
              {45, "1", {"CIERRE DE CAJA No. 1", "CHURRASCO 350 G", "CERVEZA NACIONAL", ventas,
                         pesos("SELECT TotalCaja FROM ImpresiónCierresCaja WHERE IdCierre = 1")},
               "cierre_45.png"},
-             {1, "1", {"FACTURA DE VENTA", "POS-1001", "Ventas de contado", "101", "BANDEJA PAISA",
+             {1, "1", {"FACTURA DE VENTA", "FA0000001001-1001", "Ventas de contado", "101", "BANDEJA PAISA",
                    pesos("SELECT TotalPagar FROM ImpresiónFacturas WHERE IdFactura = 1")},
               "factura_carta_1.png"},
              {2, "1", {"RECIBO DE CAJA No. RC-0001", "Cliente general", "Anticipo evento 20 personas", "$ 180.000"},

@@ -43,12 +43,23 @@ TEST_F(LlamadasPuntoVenta, UnaCuentaSeAbrePagaYDivideALoLargoDeLasLlamadas) {
     EXPECT_GT(nueva.Campo(0).Decimal(), plataforma::Decimal());
     EXPECT_EQ(plataforma::Decimal::Leer(división[1]), nueva.Campo(0).Decimal());
     EXPECT_EQ(plataforma::Decimal::Leer(división[2]), nueva.Campo(1).Decimal());
-    EXPECT_EQ(Factura_Consecutivo(0, división[0], QStringLiteral("0")), "1");
+    // The demo's paid invoices are 1001 and 1002: the counter follows them.
+    EXPECT_EQ(Factura_Consecutivo(0, división[0], QStringLiteral("0")), "1003");
     // The answer is the new cash receipt's id (the demo already has receipts).
     const QString recibo =
         c_->Consultar(QStringLiteral("SELECT COALESCE(MAX(IdPago), 0) + 1 FROM RecibosCaja")).Campo(0).Texto();
-    EXPECT_EQ(PuntoVenta_Pago(0, cuenta, QStringLiteral("32000"), QStringLiteral("40000,50"), 1, 4, QStringLiteral("0")),
+    // Paid at what it owes, with a note that leaves change; the amount with
+    // either decimal mark.
+    const plataforma::Decimal debe =
+        c_->Consultar(QStringLiteral("SELECT Debe FROM FacturasConsulta WHERE IdFactura = ?"), {cuenta}).Campo(0).Decimal();
+    EXPECT_EQ(PuntoVenta_Pago(0, cuenta, debe.Texto().replace(u'.', u','),
+                              (debe + *plataforma::Decimal::Leer(QStringLiteral("5000.5"))).Texto(), 1, 4,
+                              QStringLiteral("0")),
               recibo);
+    EXPECT_EQ(c_->Consultar(QStringLiteral("SELECT Debe FROM FacturasConsulta WHERE IdFactura = ?"), {cuenta})
+                  .Campo(0)
+                  .Decimal(),
+              plataforma::Decimal());
     EXPECT_TRUE(diálogos_->mensajes.empty());
 
     EXPECT_EQ(PuntoVenta_Pago(0, cuenta, QStringLiteral("32000"), QStringLiteral("32000"), 1, 4, QStringLiteral("0")), "");

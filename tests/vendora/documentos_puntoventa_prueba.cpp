@@ -151,6 +151,10 @@ TEST_P(DocumentosPuntoVenta, LaCuentaNaceSinNumeroYSeNumeraAlPagarBajoSuResoluci
                                       "FROM Facturas WHERE IdFactura = ?"),
                        {id}),
                   (QStringList{"*", "*", QString::number(caso.resoluciónGuardada), "5", ""}));
+        // One untaxed line of 1,000: what the payment settles.
+        c_->Ejecutar(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdProducto, Cantidad, IdEmpaque, PrecioUnidad) "
+                                    "VALUES (?, 1, 1, 70, 1000)"),
+                     {id});
         const QString recibo = PuntoVenta_Pago(7, id, QStringLiteral("1000"), QStringLiteral("1000"), 3, 1, QStringLiteral("0"));
         EXPECT_GT(recibo.toLongLong(), 0);
         EXPECT_EQ(Fila(QStringLiteral("SELECT CódigoFactura, Numeración FROM Facturas WHERE IdFactura = ?"), {id}),

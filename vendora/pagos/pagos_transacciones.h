@@ -22,7 +22,11 @@ void FijarGanchoInterrupción(GanchoInterrupción gancho);
 
 // A payment of an account through "PuntoVenta_Pago" (cash, other forms, credit):
 // the customer is written first when `idCliente` is not empty, `idFormaPago` is
-// written when not negative. Answers "@IdRecibo" ("0" for a sale on credit).
+// written when not negative. `valorPago` is what the screen showed as owed: the
+// procedure settles what the account owes under its lock and refuses the payment
+// ("La cuenta cambió en otra estación") when another workstation changed it
+// since; the screen then reads the account again. Both amounts 0 is a sale on
+// credit. Answers "@IdRecibo" ("0" for a sale on credit).
 struct PagoCuenta {
     QString idFactura;
     QString idCliente;
