@@ -153,9 +153,6 @@ const Esquema& EsquemaEmpresa() {
             e.guionesSQLite.push_back(g);
             e.guionesPostgreSQL.push_back(g);
         }
-        // An invoice code is issued once per company and resolution.
-        e.guionesSQLite.push_back(GuionCódigoFacturaÚnico());
-        e.guionesPostgreSQL.push_back(GuionCódigoFacturaÚnico());
         for (const QString& g : GuionesHabitaciones()) {
             e.guionesSQLite.push_back(g);
             e.guionesPostgreSQL.push_back(g);
@@ -317,6 +314,15 @@ void AplicarEsquema(Conexión& c, const Esquema& e) {
 
         for (const Vista& v : e.vistas) c.Ejecutar(SqlCrearVista(v));
         for (const QString& g : motor == Motor::SQLite ? e.guionesSQLite : e.guionesPostgreSQL) c.EjecutarGuion(g);
+        // An invoice code is issued once per company and resolution: the unique
+        // index holds it where the stored invoices allow it. A database that
+        // already holds a code twice (issued before the numbering passed over used
+        // codes) still opens; the numbering never issues a used code either way.
+        if (e.BuscarTabla(QStringLiteral("Facturas")) &&
+            c.Consultar(QStringLiteral("SELECT 1 FROM Facturas WHERE CódigoFactura <> '*' AND CódigoFactura <> '' "
+                                       "GROUP BY IdEmpresa, IdResolucion, CódigoFactura HAVING count(*) > 1 LIMIT 1"))
+                .Fin())
+            c.EjecutarGuion(GuionCódigoFacturaÚnico());
 
         c.Ejecutar(QStringLiteral("DELETE FROM ") + kTablaVersión);
         c.Ejecutar(QStringLiteral("INSERT INTO %1 (Versión, Huella) VALUES (?, ?)").arg(kTablaVersión),

@@ -106,6 +106,27 @@ TEST_P(NumeraciónFacturas, UnCodigoSeEmiteUnaVezPorEmpresaYResolucion) {
               1);
 }
 
+// A database that already holds a code twice, from before codes were kept
+// unique, is upgraded and opens; without repeated codes the index is made.
+TEST_P(NumeraciónFacturas, UnaBaseConCodigosRepetidosSeActualizaYAbre) {
+    auto c = pruebas::BaseConEsquema(GetParam());
+    SALTAR_SIN_MOTOR(c);
+    c->Ejecutar(QStringLiteral("DROP INDEX UX_Facturas_CodigoFactura"));
+    const QString factura = QStringLiteral("INSERT INTO Facturas (Numeración, CódigoFactura, IdEmpresa, IdResolucion) "
+                                           "VALUES (?, '1001', 0, 0)");
+    c->Ejecutar(factura, {QStringLiteral("POS")});
+    c->Ejecutar(factura, {QStringLiteral("FA0000001001")});
+    auto otraVez = [&] {
+        c->Ejecutar(QStringLiteral("DELETE FROM VersiónEsquema"));
+        basedatos::CrearOActualizarEsquema(*c);
+    };
+    ASSERT_NO_THROW(otraVez());
+    EXPECT_EQ(basedatos::VersiónEsquema(*c), basedatos::VersiónActualEsquema());
+    c->Ejecutar(QStringLiteral("DELETE FROM Facturas WHERE Numeración = 'POS'"));
+    ASSERT_NO_THROW(otraVez());
+    EXPECT_THROW(c->Ejecutar(factura, {QStringLiteral("FA0000001001")}), ErrorBaseDatos);
+}
+
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, NumeraciónFacturas);
 
 }  // namespace
