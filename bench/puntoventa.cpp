@@ -1,7 +1,8 @@
 // The point of sale's two busiest procedures on both engines: adding a dish
 // (with a two-component recipe) to a table whose account holds 10 lines, and
 // paying such an account with its numbering and cash receipt. Targets: 5 ms on
-// SQLite, 10 ms on a local PostgreSQL socket. PostgreSQL runs when
+// SQLite, 10 ms on a local PostgreSQL socket. Reading what one account owes in
+// an evening's database: under 1 ms on both. PostgreSQL runs when
 // ORBELIA_PG_HOST (and ORBELIA_PG_PORT, ORBELIA_PG_USER) name a server; its
 // benchmark database is created and dropped here.
 #include "basedatos/basedatos.h"
@@ -90,6 +91,34 @@ void PagarCuenta(benchmark::State& estado, std::shared_ptr<Conexión> c) {
     }
 }
 
+// What one account owes, read as the payment screen reads it, in a database
+// that holds an evening's 4,000 accounts of 10 lines (40,000 lines): the cost
+// must not grow with the lines of the other accounts.
+void LeerDebe(benchmark::State& estado, std::shared_ptr<Conexión> c) {
+    constexpr long long kPrimera = 1000000, kCuentas = 4000;
+    if (c->Consultar(QStringLiteral("SELECT 1 FROM Facturas WHERE IdFactura = ?"), {kPrimera}).Fin()) {
+        plataforma::EnTransacción(*c, [&] {
+            for (long long i = 0; i < kCuentas; ++i) {
+                c->Ejecutar(QStringLiteral("INSERT INTO Facturas (IdFactura, Numeración, CódigoFactura, IdEmpresa, "
+                                          "AplicarIva, SwRegistrar, DescuentoGlobal) VALUES (?, '*', '*', 1, 1, 1, 500)"),
+                            {kPrimera + i});
+                for (int l = 0; l < kLíneas; ++l)
+                    c->Ejecutar(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdProducto, Cantidad, "
+                                              "PrecioUnidad, ICO_Porcentaje, Descuento) VALUES (?, 10, 1, 32000, 0.08, 0.1)"),
+                                {kPrimera + i});
+            }
+        });
+    }
+    long long i = 0;
+    for (auto _ : estado) {
+        const Decimal debe = c->Consultar(QStringLiteral("SELECT Debe FROM FacturasConsulta WHERE IdFactura = ?"),
+                                          {kPrimera + (i++ * 7919) % kCuentas})
+                                 .Campo(0)
+                                 .Decimal();
+        benchmark::DoNotOptimize(debe);
+    }
+}
+
 plataforma::DatosConexión DatosPostgreSQL(const QString& base) {
     plataforma::DatosConexión d;
     d.servidor = qEnvironmentVariable("ORBELIA_PG_HOST");
@@ -131,10 +160,13 @@ int main(int argc, char** argv) {
     }
     benchmark::RegisterBenchmark("AgregarPlato_cuenta10/sqlite", AgregarPlato, sqlite)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("PagarCuenta10/sqlite", PagarCuenta, sqlite)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("LeerDebe_40000lineas/sqlite", LeerDebe, sqlite)->Unit(benchmark::kMillisecond);
     if (postgresql) {
         benchmark::RegisterBenchmark("AgregarPlato_cuenta10/postgresql", AgregarPlato, postgresql)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("PagarCuenta10/postgresql", PagarCuenta, postgresql)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("LeerDebe_40000lineas/postgresql", LeerDebe, postgresql)
+            ->Unit(benchmark::kMillisecond);
     } else {
         std::fprintf(stderr, "PostgreSQL no disponible (ORBELIA_PG_HOST sin fijar): sólo SQLite.\n");
     }

@@ -51,27 +51,19 @@ QString Donde(const QString& columna, const QString& filtro) {
     return filtro.isEmpty() ? QString() : QStringLiteral(" WHERE %1 %2").arg(columna, filtro);
 }
 
-// The sums of the lines of each invoice: t.Bruto, t.Descuento, t.ICO, t.Iva.
-const QString kTotalesLíneas =
-    QStringLiteral("(SELECT d.IdFactura, SUM(") + kBruto + QStringLiteral(") AS Bruto, SUM(") + kValorDescuento +
-    QStringLiteral(") AS Descuento, SUM(") + kValorICO + QStringLiteral(") AS ICO, SUM(") + kValorIva +
-    QStringLiteral(") AS Iva FROM FacturasDetalles d JOIN Facturas f ON f.IdFactura = d.IdFactura GROUP BY d.IdFactura) t");
-
-// What the receipts that are not void settled of each invoice: g.Valor paid,
-// g.Retencion withheld, g.Descuento granted.
-const QString kPagosFacturas = QStringLiteral(
-    "(SELECT d.IdFactura, SUM(d.Valor) AS Valor, SUM(d.Retención) AS Retencion, SUM(d.Descuento) AS Descuento "
-    "FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago "
-    "WHERE r.SwAnulado = 0 AND d.SWNotaDébito = 0 GROUP BY d.IdFactura) g");
-
-// The invoice's net amount before the tip, as an expression of f and t.
-const QString kNeto = QStringLiteral(
-    "(COALESCE(t.Bruto, 0) - COALESCE(t.Descuento, 0) + COALESCE(t.ICO, 0) + COALESCE(t.Iva, 0) - f.DescuentoGlobal)");
-const QString kPagado = QStringLiteral("COALESCE(g.Valor, 0)");
-const QString kLiquidado = QStringLiteral("(COALESCE(g.Valor, 0) + COALESCE(g.Retencion, 0) + COALESCE(g.Descuento, 0))");
-// What an invoice owes: nothing when void, else its net and tip less what was settled.
-const QString kDebe = QStringLiteral("CASE WHEN f.IdEstado = 2 THEN 0 ELSE ") + kNeto +
-                      QStringLiteral(" + f.ValorPropina - ") + kLiquidado + QStringLiteral(" END");
+// A sum over the lines of the invoice f, and over what the receipts that are
+// not void settled of it. Correlated to f, so that a reader of one invoice
+// (WHERE IdFactura = ?) walks only its own lines and receipt lines by their
+// IdFactura index, at the same cost with 40 lines in the database as with
+// 400,000.
+QString SumaLíneas(const QString& e) {
+    return QStringLiteral("(SELECT COALESCE(SUM(%1), 0) FROM FacturasDetalles d WHERE d.IdFactura = f.IdFactura)").arg(e);
+}
+QString SumaRecibos(const QString& e) {
+    return QStringLiteral("(SELECT COALESCE(SUM(%1), 0) FROM Reciboscajadetalle rd JOIN RecibosCaja r ON r.IdPago = "
+                          "rd.IdPago WHERE rd.IdFactura = f.IdFactura AND r.SwAnulado = 0 AND rd.SWNotaDébito = 0)")
+        .arg(e);
+}
 
 QString Día(const QString& columna, int desde, int largo) {
     return QStringLiteral("SUBSTR(CAST(%1 AS TEXT), %2, %3)").arg(columna).arg(desde).arg(largo);
@@ -82,7 +74,15 @@ QString Día(const QString& columna, int desde, int largo) {
 std::vector<Tabla> TablasPagos() { return {TablaCuentas()}; }
 
 std::vector<Vista> VistasPagos() {
-    const QString neto = kNeto, pagado = kPagado;
+    // The invoice's net amount before the tip, and what it owes: nothing when
+    // void, else its net and tip less what was settled.
+    const QString neto = QStringLiteral("(") + SumaLíneas(kBruto) + QStringLiteral(" - ") + SumaLíneas(kValorDescuento) +
+                         QStringLiteral(" + ") + SumaLíneas(kValorICO) + QStringLiteral(" + ") + SumaLíneas(kValorIva) +
+                         QStringLiteral(" - f.DescuentoGlobal)");
+    const QString retenido = SumaRecibos(QStringLiteral("rd.Retención"));
+    const QString debe = QStringLiteral("CASE WHEN f.IdEstado = 2 THEN 0 ELSE ") + neto + QStringLiteral(" + f.ValorPropina - (") +
+                         SumaRecibos(QStringLiteral("rd.Valor")) + QStringLiteral(" + ") + retenido + QStringLiteral(" + ") +
+                         SumaRecibos(QStringLiteral("rd.Descuento")) + QStringLiteral(") END");
     return {
         {QStringLiteral("FacturasDetallesCalculadas"),
          QStringLiteral("SELECT x.*, x.Base + x.ValorICO + x.ValorIva AS Total FROM (") + kLíneas + QStringLiteral(") x"),
@@ -104,22 +104,22 @@ std::vector<Vista> VistasPagos() {
              Día(QStringLiteral("f.FechaFactura"), 6, 2) + QStringLiteral(" AS Mes, ") +
              Día(QStringLiteral("f.FechaFactura"), 1, 4) +
              QStringLiteral(" AS Año, f.FechaHoraValidacion, f.SwRegistrar AS SWRegistrar, f.IdEstado, f.SwEnviado, "
-                            "f.cufe, COALESCE(t.Bruto, 0) AS TotalBruto, COALESCE(t.Descuento, 0) AS DescuentoAntesIVA, "
-                            "COALESCE(t.Bruto, 0) - COALESCE(t.Descuento, 0) AS SubTotal, COALESCE(t.ICO, 0) AS ValorICO, "
-                            "COALESCE(t.Iva, 0) AS Impuesto, f.DescuentoGlobal, f.ValorPropina, f.ValorPagado, ") +
-             neto + QStringLiteral(" AS NetoAntesPropina, ") + neto +
-             QStringLiteral(" + f.ValorPropina AS NetoFactura, ") + pagado + QStringLiteral(" AS Pagado, ") +
-             QStringLiteral("CASE WHEN f.TotalRetenciones - COALESCE(g.Retencion, 0) > 0 THEN f.TotalRetenciones - "
-                            "COALESCE(g.Retencion, 0) ELSE 0 END AS SaldoRetención, ") +
-             kDebe +
+                            "f.cufe, ") +
+             SumaLíneas(kBruto) + QStringLiteral(" AS TotalBruto, ") + SumaLíneas(kValorDescuento) +
+             QStringLiteral(" AS DescuentoAntesIVA, ") + SumaLíneas(kBruto) + QStringLiteral(" - ") +
+             SumaLíneas(kValorDescuento) + QStringLiteral(" AS SubTotal, ") + SumaLíneas(kValorICO) +
+             QStringLiteral(" AS ValorICO, ") + SumaLíneas(kValorIva) +
+             QStringLiteral(" AS Impuesto, f.DescuentoGlobal, f.ValorPropina, f.ValorPagado, ") + neto +
+             QStringLiteral(" AS NetoAntesPropina, ") + neto + QStringLiteral(" + f.ValorPropina AS NetoFactura, ") +
+             SumaRecibos(QStringLiteral("rd.Valor")) + QStringLiteral(" AS Pagado, CASE WHEN f.TotalRetenciones - ") +
+             retenido + QStringLiteral(" > 0 THEN f.TotalRetenciones - ") + retenido +
+             QStringLiteral(" ELSE 0 END AS SaldoRetención, ") + debe +
              QStringLiteral(" AS Debe, "
                             "COALESCE((SELECT k.NombreCuenta FROM Reciboscajadetalle rd JOIN RecibosCaja r ON "
                             "r.IdPago = rd.IdPago JOIN TablaCuentas k ON k.IdCuenta = r.IdCuenta WHERE rd.IdFactura = "
                             "f.IdFactura AND rd.SWNotaDébito = 0 AND r.SwAnulado = 0 ORDER BY r.IdPago LIMIT 1), "
                             "CASE WHEN f.SwRegistrar = 1 THEN 'CRÉDITO' ELSE '' END) AS FormaPago "
-                            "FROM Facturas f LEFT JOIN ") +
-             kTotalesLíneas + QStringLiteral(" ON t.IdFactura = f.IdFactura LEFT JOIN ") + kPagosFacturas +
-             QStringLiteral(" ON g.IdFactura = f.IdFactura "
+                            "FROM Facturas f "
                             "LEFT JOIN Contactos c ON c.IdContacto = f.IdCliente "
                             "LEFT JOIN EmpresasContables e ON e.IdEmpresa = f.IdEmpresa "
                             "LEFT JOIN puntoVenta_Mesa m ON m.Id = f.IdMesa WHERE f.IdFactura > 0"),
