@@ -33,11 +33,7 @@ void Preparar(Conexión& c) {
                                       "Activo, IdEmpaque) VALUES (?, ?, ?, 1, 0, 70)"),
                        {QStringLiteral("B%1").arg(i), QStringLiteral("PRODUCTO DE BANCO %1").arg(i),
                         Valor(*plataforma::Decimal::Leer(QStringLiteral("1500")))});
-        // The product browse view the search reads.
-        c.Ejecutar(QStringLiteral(
-            "CREATE VIEW ProductosConsulta AS SELECT IdProducto, NombreProducto, NombreProducto AS NombreGenérico, "
-            "CódigoProducto, PrecioVenta, PrecioVenta AS PrecioPublicoIVA, PrecioVenta AS PrecioVentaEmpaque, "
-            "PrecioVenta AS PrecioDistribuidorIVA, 0 AS Saldo, CAST(ListaVentas AS VARCHAR(2)) AS ListaVentas FROM Productos"));
+        // The search reads the schema's own product view (ProductosConsulta).
     });
 }
 
