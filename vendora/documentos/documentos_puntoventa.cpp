@@ -247,21 +247,26 @@ DíaDeCaja TomarDíaDeCaja() {
 }
 
 namespace {
-std::optional<Decimal> CifraDeCuenta(const QString& columna, long long idFactura) {
+// One figure of the account's header, whose totals the database keeps equal to
+// FacturasConsulta. A database error is shown, never taken for "no account".
+std::optional<Decimal> CifraDeCuenta(const QString& expresión, long long idFactura) {
     if (idFactura <= 0) return std::nullopt;
     try {
         Registros r = comun::ConexiónCompartida()->Consultar(
-            QStringLiteral("SELECT %1 FROM FacturasConsulta WHERE IdFactura = ?").arg(columna), {Valor(idFactura)});
+            QStringLiteral("SELECT %1 FROM Facturas WHERE IdFactura = ?").arg(expresión), {Valor(idFactura)});
         if (r.Fin() || r.Campo(0).EsNulo()) return std::nullopt;
         return r.Campo(0).Decimal();
-    } catch (const plataforma::ErrorBaseDatos&) {
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje());
         return std::nullopt;
     }
 }
 }  // namespace
 
-std::optional<Decimal> NetoDeCuenta(long long idFactura) { return CifraDeCuenta(QStringLiteral("NetoFactura"), idFactura); }
-std::optional<Decimal> DebeDeCuenta(long long idFactura) { return CifraDeCuenta(QStringLiteral("Debe"), idFactura); }
+std::optional<Decimal> NetoDeCuenta(long long idFactura) {
+    return CifraDeCuenta(QStringLiteral("TotalFactura + ValorPropina"), idFactura);
+}
+std::optional<Decimal> DebeDeCuenta(long long idFactura) { return CifraDeCuenta(QStringLiteral("SaldoFactura"), idFactura); }
 Decimal PropinaMenosDescuento(long long idFactura) {
     return CifraDeCuenta(QStringLiteral("ValorPropina - DescuentoGlobal"), idFactura).value_or(Decimal());
 }

@@ -46,8 +46,9 @@ DíaDeCaja TomarDíaDeCaja();
 
 // What an account is worth (its lines with their discount and tax, less the
 // global discount, plus the tip: FacturasConsulta.NetoFactura) and what it
-// owes (Debe), as every screen shows and charges them; nothing when the
-// account does not exist or cannot be read.
+// owes (Debe), as every screen shows and charges them, read from the header's
+// kept totals; nothing when the account does not exist or cannot be read (the
+// database's message is shown then).
 std::optional<plataforma::Decimal> NetoDeCuenta(long long idFactura);
 std::optional<plataforma::Decimal> DebeDeCuenta(long long idFactura);
 // What the account's header adds to the sum of its lines: the tip less the
