@@ -1,8 +1,23 @@
 #include "plataforma/catalogo.h"
 
+#include <unordered_map>
+
 namespace plataforma {
 
-std::vector<ColumnaCatálogo> ColumnasEnCatálogo(Conexión& c, const QString& tabla) {
+// The columns the catalogue answered on one connection, for one version of the
+// schema as that connection knows it.
+struct CatálogoGuardado {
+    std::uint64_t versión = 0;
+    std::unordered_map<QString, std::vector<ColumnaCatálogo>> tablas;
+};
+
+namespace {
+
+// A bound on the tables kept: the program names a few dozen; names typed in a
+// designer could name more.
+constexpr std::size_t kTablasGuardadas = 512;
+
+std::vector<ColumnaCatálogo> LeerCatálogo(Conexión& c, const QString& tabla) {
     std::vector<ColumnaCatálogo> columnas;
     if (c.motor() == Motor::SQLite) {
         Registros r =
@@ -23,6 +38,29 @@ std::vector<ColumnaCatálogo> ColumnasEnCatálogo(Conexión& c, const QString& t
         {tabla});
     for (; !r.Fin(); r.MoverSiguiente())
         columnas.push_back({NombreCanónico(r.Campo(0).Texto()), r.Campo(1).Entero() > 0});
+    return columnas;
+}
+
+}  // namespace
+
+std::vector<ColumnaCatálogo> ColumnasEnCatálogo(Conexión& c, const QString& tabla) {
+    if (!c.catálogo_) c.catálogo_ = std::make_shared<CatálogoGuardado>();
+    CatálogoGuardado& g = *c.catálogo_;
+    if (g.versión != c.VersiónEsquemaConexión()) {
+        g.tablas.clear();
+        g.versión = c.VersiónEsquemaConexión();
+    }
+    // Both engines compare the name without regard to ASCII case.
+    const QString clave = PlegarNombrePostgreSQL(tabla);
+    if (auto it = g.tablas.find(clave); it != g.tablas.end()) return it->second;
+    std::vector<ColumnaCatálogo> columnas = LeerCatálogo(c, tabla);
+    // A table not found is asked again: another connection may create it.
+    // Reading it may have changed the version (a statement run inside a
+    // procedure): then it is not kept.
+    if (!columnas.empty() && g.versión == c.VersiónEsquemaConexión()) {
+        if (g.tablas.size() >= kTablasGuardadas) g.tablas.clear();
+        g.tablas.emplace(clave, columnas);
+    }
     return columnas;
 }
 

@@ -6,10 +6,19 @@
 #include <QHash>
 #include <QReadWriteLock>
 
+#include <atomic>
+
 namespace plataforma {
 
 namespace {
 QReadWriteLock g_nombresLock;
+
+// Schema versions of the connections: one counter for the process, so that a
+// value never stands for two states, whichever connection it came from.
+std::uint64_t NuevaVersiónEsquema() {
+    static std::atomic<std::uint64_t> siguiente{0};
+    return ++siguiente;
+}
 QHash<QString, QString>& NombresCanónicos() {
     static QHash<QString, QString> nombres;
     return nombres;
@@ -45,25 +54,39 @@ const Valor& ResultadoProcedimiento::Salida(const QString& nombre) const {
     return vacío;
 }
 
+Conexión::Conexión() : versiónEsquema_(NuevaVersiónEsquema()) {}
+
+void Conexión::EsquemaCambiado() { versiónEsquema_ = NuevaVersiónEsquema(); }
+
+// Before the statement runs: what is read of the catalogue while it runs, or
+// after it fails, is not taken for the schema before it.
+void Conexión::SiCambiaEsquema(const QString& sql) {
+    if (CambiaEsquema(sql)) EsquemaCambiado();
+}
+
 Registros Conexión::Consultar(const QString& sql, const Valores& valores) {
     if (auto llamada = ReconocerLlamada(sql, valores))
         return LlamarProcedimiento(llamada->procedimiento->nombre, llamada->parámetros).registros;
+    SiCambiaEsquema(sql);
     return ConsultarMotor(sql, valores);
 }
 
 Registros Conexión::ConsultarSóloLectura(const QString& sql, const Valores& valores) {
+    SiCambiaEsquema(sql);
     return ConsultarMotorSóloLectura(sql, valores);
 }
 
 long long Conexión::Ejecutar(const QString& sql, const Valores& valores) {
     if (auto llamada = ReconocerLlamada(sql, valores))
         return LlamarProcedimiento(llamada->procedimiento->nombre, llamada->parámetros).afectadas;
+    SiCambiaEsquema(sql);
     return EjecutarMotor(sql, valores);
 }
 
 Valor Conexión::InsertarDevolviendoId(const QString& sqlInsert, const Valores& valores, const QString& columnaId) {
     QString sql = sqlInsert.trimmed();
     while (sql.endsWith(u';')) sql.chop(1);
+    SiCambiaEsquema(sql);
     Registros r = ConsultarMotor(sql + QStringLiteral(" RETURNING ") + columnaId, valores);
     if (r.Fin()) throw ErrorBaseDatos(CategoríaError::Otro, QStringLiteral("La inserción no devolvió el registro nuevo"));
     return r.Campo(0);
@@ -98,13 +121,25 @@ void Conexión::Comenzar() {
         ComenzarMotor();
     else
         EjecutarMotor(QStringLiteral("SAVEPOINT nivel_%1").arg(nivel_), {});
+    versiónAlComenzar_.resize(std::size_t(nivel_));
+    versiónAlComenzar_.push_back(versiónEsquema_);
     ++nivel_;
+}
+
+// A level rolled back undoes the schema changes made inside it.
+void Conexión::DeshechoNivel() {
+    const std::uint64_t alComenzar =
+        std::size_t(nivel_) < versiónAlComenzar_.size() ? versiónAlComenzar_[std::size_t(nivel_)] : 0;
+    versiónAlComenzar_.resize(std::size_t(nivel_));
+    if (alComenzar != versiónEsquema_) EsquemaCambiado();
 }
 
 void Conexión::Confirmar() {
     if (nivel_ <= 0) return;
     --nivel_;
     if (nivel_ > 0) {
+        // What changed inside stays with the outer level, undone if it is.
+        versiónAlComenzar_.resize(std::size_t(nivel_));
         EjecutarMotor(QStringLiteral("RELEASE SAVEPOINT nivel_%1").arg(nivel_), {});
         return;
     }
@@ -117,13 +152,16 @@ void Conexión::Confirmar() {
             TerminarMotor(false);
         } catch (const ErrorBaseDatos&) {
         }
+        DeshechoNivel();
         throw;
     }
+    versiónAlComenzar_.clear();
 }
 
 void Conexión::Deshacer() {
     if (nivel_ <= 0) return;
     --nivel_;
+    DeshechoNivel();
     try {
         if (nivel_ == 0) {
             TerminarMotor(false);

@@ -7,11 +7,16 @@
 #include "plataforma/valor.h"
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace plataforma {
+
+struct ColumnaCatálogo;
+struct CatálogoGuardado;
 
 enum class Motor { SQLite, PostgreSQL };
 
@@ -99,7 +104,18 @@ public:
     // How many prepared statements the connection keeps for reuse.
     virtual int SentenciasPreparadas() const { return 0; }
 
+    // The schema as this connection last changed it: a number, never the same
+    // for two connections of the process, that changes at every statement that
+    // creates, alters or drops (also inside a procedure), at every script run on
+    // an engine's connection, and when a transaction or savepoint in which it
+    // changed is rolled back. What is kept of the catalogue is kept for one value.
+    std::uint64_t VersiónEsquemaConexión() const { return versiónEsquema_; }
+
 protected:
+    Conexión();
+    // An engine's connection calls it for a script (EjecutarGuion).
+    void EsquemaCambiado();
+
     virtual Registros ConsultarMotor(const QString& sql, const Valores& valores) = 0;
     virtual long long EjecutarMotor(const QString& sql, const Valores& valores) = 0;
     virtual Registros ConsultarMotorSóloLectura(const QString& sql, const Valores& valores) = 0;
@@ -110,7 +126,14 @@ protected:
     }
 
 private:
+    friend std::vector<ColumnaCatálogo> ColumnasEnCatálogo(Conexión& c, const QString& tabla);
+    void SiCambiaEsquema(const QString& sql);
+    void DeshechoNivel();  // after nivel_ went down to the level rolled back
+
     int nivel_ = 0;
+    std::uint64_t versiónEsquema_ = 0;
+    std::vector<std::uint64_t> versiónAlComenzar_;  // at the start of each open level
+    std::shared_ptr<CatálogoGuardado> catálogo_;     // catalogo.cpp
 };
 
 // Runs fn inside a transaction: commits when it returns, rolls back and rethrows

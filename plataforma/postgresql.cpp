@@ -133,6 +133,7 @@ public:
     void EjecutarGuion(const QString& guion) override {
         VolverALecturaEscritura();
         Olvidar();
+        EsquemaCambiado();
         Resultado r{PQexec(Pg(), guion.toUtf8().constData())};
         Comprobar(r.r);
     }

@@ -267,6 +267,7 @@ public:
 
     void EjecutarGuion(const QString& guion) override {
         caché_.Vaciar();
+        EsquemaCambiado();
         char* error = nullptr;
         int rc = sqlite3_exec(db_, guion.toUtf8().constData(), nullptr, nullptr, &error);
         if (rc != SQLITE_OK) {

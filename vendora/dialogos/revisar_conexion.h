@@ -42,7 +42,10 @@ public:
     plataforma::Motor motor() const override { return actual_->motor(); }
     bool Abierta() const override { return actual_->Abierta(); }
     QString NombreBaseDatos() const override { return actual_->NombreBaseDatos(); }
-    void EjecutarGuion(const QString& g) override { actual_->EjecutarGuion(g); }
+    void EjecutarGuion(const QString& g) override {
+        EsquemaCambiado();
+        actual_->EjecutarGuion(g);
+    }
     int SentenciasPreparadas() const override { return actual_->SentenciasPreparadas(); }
     const std::shared_ptr<plataforma::Conexión>& Actual() const { return actual_; }
 
