@@ -169,7 +169,7 @@ plataforma::Registros LeerLíneas(const QString& idAsiento) {
         QStringLiteral("SELECT * FROM AsientosContablesDetalles WHERE Id = ? ORDER BY IdDetalle"), {idAsiento.toLongLong()});
 }
 
-std::vector<Valores> Valores_(const plataforma::Registros& r) {
+std::vector<Valores> ValoresDeLíneas(const plataforma::Registros& r) {
     std::vector<Valores> filas;
     for (const auto& f : r.Filas()) {
         Valores v;
@@ -195,14 +195,15 @@ bool MismasLíneas(const std::vector<Valores>& a, const std::vector<Valores>& b)
 void SubAsientosContables_Modificar::RecordarLíneas() {
     camposLíneas_.clear();
     líneasAntes_.clear();
+    líneasLeídas_ = false;
     try {
         const plataforma::Registros r = LeerLíneas(idAsiento_);
         camposLíneas_ = r.NombresCampos();
-        líneasAntes_ = Valores_(r);
+        líneasAntes_ = ValoresDeLíneas(r);
+        líneasLeídas_ = true;
     } catch (const plataforma::ErrorBaseDatos&) {
         // The grid's own reading shows the failure; with nothing remembered the
         // editor refuses to leave an entry it cannot put back (RestaurarLíneas).
-        camposLíneas_.clear();
     }
 }
 
@@ -212,9 +213,18 @@ bool SubAsientosContables_Modificar::RestaurarLíneas() {
     auto c = comun::ConexiónCompartida();
     try {
         const plataforma::Registros ahora = LeerLíneas(idAsiento_);
-        if (!camposLíneas_.isEmpty() && MismasLíneas(Valores_(ahora), líneasAntes_)) return true;
-        if (camposLíneas_.isEmpty()) {
-            plataforma::MsgBox(QStringLiteral("No se pudieron leer las líneas originales del asiento: grábelo cuadrado antes de salir"),
+        if (líneasLeídas_ && MismasLíneas(ValoresDeLíneas(ahora), líneasAntes_)) return true;
+        if (!líneasLeídas_) {
+            // Nothing to put back: an entry that balances may be left, one
+            // that does not must be saved balanced first.
+            Decimal débitos, créditos;
+            const int d = ahora.ÍndiceCampo(QStringLiteral("Débito")), k = ahora.ÍndiceCampo(QStringLiteral("Crédito"));
+            for (const auto& f : ahora.Filas()) {
+                débitos += f[std::size_t(d)].Decimal();
+                créditos += f[std::size_t(k)].Decimal();
+            }
+            if (débitos == créditos) return true;
+            plataforma::MsgBox(QStringLiteral("Los débitos y los créditos del asiento no son iguales: grábelo cuadrado antes de salir"),
                                plataforma::Crítico, QStringLiteral("Asiento contable"));
             return false;
         }

@@ -67,6 +67,7 @@ private:
     // one list of values per line), put back by "Salir sin grabar".
     QStringList camposLíneas_;
     std::vector<plataforma::Valores> líneasAntes_;
+    bool líneasLeídas_ = false;
     QString idAsiento_ = QStringLiteral("0");
     unsigned char nuevo_ = 0;
     bool cerrada_ = false;

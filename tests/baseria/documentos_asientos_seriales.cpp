@@ -215,6 +215,30 @@ TEST_P(Asientos, SalirSinGrabarDevuelveLasLíneasDelAsiento) {
     }
 }
 
+// Lines that could not be read at the opening cannot be put back: the editor
+// lets the entry go only when it balances.
+TEST_P(Asientos, SinLíneasLeídasSóloSaleCuadrado) {
+    const Valor id = c_->InsertarDevolviendoId(
+        QStringLiteral("INSERT INTO AsientosContables (IdEmpresa, TipoDocumento, CódigoDocumento) VALUES (1, 14, '000033')"),
+        {}, QStringLiteral("Id"));
+    Línea(id.TextoInvariante(), "110505", "300", "0");
+    Línea(id.TextoInvariante(), "413595", "0", "202.10");
+    Línea(id.TextoInvariante(), "240805", "0", "47.90");
+    comun::FijarConexiónCompartida(std::make_shared<pruebas::ConexiónQueFalla>(
+        c_, pruebas::ConexiónQueFalla::Sobre("SELECT", QStringLiteral("AsientosContablesDetalles"))));
+    SubAsientosContables_Modificar f;
+    f.AbrirModificar(id.TextoInvariante());
+    comun::FijarConexiónCompartida(c_);
+    diálogos_->Limpiar();
+    f.Operación(0);
+    EXPECT_FALSE(f.Cerrada());
+    EXPECT_TRUE(diálogos_->Mostró("no son iguales"));
+    c_->Ejecutar(QStringLiteral("UPDATE AsientosContablesDetalles SET Crédito = 252.10 WHERE IdPuc = '413595'"));
+    f.Operación(0);
+    EXPECT_TRUE(f.Cerrada());
+    EXPECT_EQ(Líneas(id.TextoInvariante()), 3);
+}
+
 TEST_P(Asientos, UnEncabezadoRechazadoDejaElEditorAbierto) {
     const Valor id = c_->InsertarDevolviendoId(
         QStringLiteral("INSERT INTO AsientosContables (IdEmpresa, TipoDocumento, CódigoDocumento) VALUES (1, 14, '000032')"),
