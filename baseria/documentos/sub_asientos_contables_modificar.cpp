@@ -19,6 +19,7 @@ namespace baseria {
 
 using plataforma::Decimal;
 using plataforma::Valor;
+using plataforma::Valores;
 
 namespace {
 
@@ -156,9 +157,91 @@ void SubAsientosContables_Modificar::AbrirModificar(const QString& idAsiento) {
     nuevo_ = 0;
     idAsiento_ = idAsiento;
     LlenarCampos(*this, QStringLiteral("AsientosContables"), QStringLiteral("Id"), idAsiento_);
+    RecordarLíneas();
     LLenarDetalles();
     OrganizarSubFormulario(*this);
     LblCódigo->setText(Txt[6]->Text().Texto());
+}
+
+namespace {
+plataforma::Registros LeerLíneas(const QString& idAsiento) {
+    return comun::ConexiónCompartida()->Consultar(
+        QStringLiteral("SELECT * FROM AsientosContablesDetalles WHERE Id = ? ORDER BY IdDetalle"), {idAsiento.toLongLong()});
+}
+
+std::vector<Valores> ValoresDeLíneas(const plataforma::Registros& r) {
+    std::vector<Valores> filas;
+    for (const auto& f : r.Filas()) {
+        Valores v;
+        for (int i = 0; i < r.CantidadCampos(); ++i) v.push_back(f[std::size_t(i)]);
+        filas.push_back(std::move(v));
+    }
+    return filas;
+}
+
+bool MismasLíneas(const std::vector<Valores>& a, const std::vector<Valores>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].size() != b[i].size()) return false;
+        for (std::size_t j = 0; j < a[i].size(); ++j)
+            if (a[i][j].EsNulo() != b[i][j].EsNulo() || a[i][j].TextoInvariante() != b[i][j].TextoInvariante()) return false;
+    }
+    return true;
+}
+}  // namespace
+
+// The lines are written as they are edited; what was stored at the opening is
+// kept so that leaving without saving can put it back.
+void SubAsientosContables_Modificar::RecordarLíneas() {
+    camposLíneas_.clear();
+    líneasAntes_.clear();
+    líneasLeídas_ = false;
+    try {
+        const plataforma::Registros r = LeerLíneas(idAsiento_);
+        camposLíneas_ = r.NombresCampos();
+        líneasAntes_ = ValoresDeLíneas(r);
+        líneasLeídas_ = true;
+    } catch (const plataforma::ErrorBaseDatos&) {
+        // The grid's own reading shows the failure; with nothing remembered the
+        // editor refuses to leave an entry it cannot put back (RestaurarLíneas).
+    }
+}
+
+// Puts the remembered lines back in one transaction when they changed; false
+// (message shown) when that failed, the stored lines untouched.
+bool SubAsientosContables_Modificar::RestaurarLíneas() {
+    auto c = comun::ConexiónCompartida();
+    try {
+        const plataforma::Registros ahora = LeerLíneas(idAsiento_);
+        if (líneasLeídas_ && MismasLíneas(ValoresDeLíneas(ahora), líneasAntes_)) return true;
+        if (!líneasLeídas_) {
+            // Nothing to put back: an entry that balances may be left, one
+            // that does not must be saved balanced first.
+            Decimal débitos, créditos;
+            const int d = ahora.ÍndiceCampo(QStringLiteral("Débito")), k = ahora.ÍndiceCampo(QStringLiteral("Crédito"));
+            for (const auto& f : ahora.Filas()) {
+                débitos += f[std::size_t(d)].Decimal();
+                créditos += f[std::size_t(k)].Decimal();
+            }
+            if (débitos == créditos) return true;
+            plataforma::MsgBox(QStringLiteral("Los débitos y los créditos del asiento no son iguales: grábelo cuadrado antes de salir"),
+                               plataforma::Crítico, QStringLiteral("Asiento contable"));
+            return false;
+        }
+        // The field names come from the table itself, never from outside.
+        QStringList marcas;
+        for (int i = 0; i < camposLíneas_.size(); ++i) marcas << QStringLiteral("?");
+        const QString insertar = QStringLiteral("INSERT INTO AsientosContablesDetalles (") + camposLíneas_.join(QStringLiteral(", ")) +
+                                 QStringLiteral(") VALUES (") + marcas.join(QStringLiteral(", ")) + QStringLiteral(")");
+        plataforma::EnTransacción(*c, [&] {
+            c->Ejecutar(QStringLiteral("DELETE FROM AsientosContablesDetalles WHERE Id = ?"), {idAsiento_.toLongLong()});
+            for (const Valores& v : líneasAntes_) c->Ejecutar(insertar, v);
+        });
+        return true;
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, QStringLiteral("Asiento contable"));
+        return false;
+    }
 }
 
 void SubAsientosContables_Modificar::AbrirSoloLectura(const QString& idAsiento) {
@@ -243,7 +326,9 @@ void SubAsientosContables_Modificar::Grabar() {
                            plataforma::Crítico, QStringLiteral("Crear asiento"));
         return;
     }
-    GrabarDatosSubFormulario(*this, QStringLiteral("AsientosContables"), QStringLiteral("Id"), idAsiento_, QString());
+    // A refused header keeps the editor open with what was typed.
+    if (GrabarDatosSubFormulario(*this, QStringLiteral("AsientosContables"), QStringLiteral("Id"), idAsiento_, QString()) != 0)
+        return;
     nuevo_ = 0;
     Cerrar();
 }
@@ -260,6 +345,8 @@ void SubAsientosContables_Modificar::Salir() {
             plataforma::MsgBox(e.Mensaje(), plataforma::Crítico);
             return;
         }
+    } else if (idAsiento_.toLongLong() > 0 && MS->LockGrid() != 1 && !RestaurarLíneas()) {
+        return;  // the entry's lines could not be put back: the editor stays open
     }
     if (nuevo_ == 1 || idAsiento_.toLongLong() > 0) idAsiento_ = QStringLiteral("0");
     Cerrar();
@@ -273,6 +360,7 @@ void SubAsientosContables_Modificar::Regenerar() {
     if (id.toLongLong() > 0) {
         idAsiento_ = id;
         LlenarCampos(*this, QStringLiteral("AsientosContables"), QStringLiteral("Id"), idAsiento_);
+        RecordarLíneas();
         LLenarDetalles();
         LblCódigo->setText(Txt[6]->Text().Texto());
         return;

@@ -4,10 +4,16 @@
 // its company and document type; Modificar edits an entry; SoloLectura shows one
 // read-only. Lines are written by the grid as they are edited; saving writes the
 // header and requires the stored lines to balance exactly, with no negative
-// amount. Leaving a new entry without saving deletes it with its lines.
+// amount. Leaving a new entry without saving deletes it with its lines; leaving
+// an existing entry without saving puts back the lines it had when it opened.
+// A refused save keeps the editor open.
 #include "baseria/formularios/sub_formulario.h"
 
+#include "plataforma/valor.h"
+
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 class QLabel;
 
@@ -54,7 +60,14 @@ private:
     void Salir();
     void Regenerar();
     void Cerrar();
+    void RecordarLíneas();
+    bool RestaurarLíneas();
 
+    // The entry's lines as they were stored when it was opened (field names and
+    // one list of values per line), put back by "Salir sin grabar".
+    QStringList camposLíneas_;
+    std::vector<plataforma::Valores> líneasAntes_;
+    bool líneasLeídas_ = false;
     QString idAsiento_ = QStringLiteral("0");
     unsigned char nuevo_ = 0;
     bool cerrada_ = false;

@@ -10,14 +10,14 @@
 #include "lustrin/fuentes.h"
 #include "plataforma/dialogos.h"
 #include "telarin/barras/barrt.h"
+#include "telarin/botones/boton2014.h"
 #include "telarin/botones/checkbox.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
 
 #include <QDesktopServices>
 #include <QEvent>
-#include <QFileDialog>
-#include <QInputDialog>
+#include <QComboBox>
 #include <QUrl>
 #include <QKeyEvent>
 #include <QLabel>
@@ -110,6 +110,88 @@ SubProductoIngresarSerial::SubProductoIngresarSerial(QWidget* padre) : SubFormul
     MS->GuardarPropiedades(kColumnasSeriales);
     QObject::connect(MS, &telarin::GridEditable::ActualizarCelda, this,
                      [this](int fila) { MS->GrabarCelda(fila, 0, QString::number(fila + 1)); });
+    CrearPanelImportar();
+}
+
+void SubProductoIngresarSerial::CrearPanelImportar() {
+    FondoImportar = new QWidget(this);
+    FondoImportar->setAutoFillBackground(true);
+    QPalette p = FondoImportar->palette();
+    p.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    FondoImportar->setPalette(p);
+    UbicarTwips(FondoImportar, 120, 600, 11200, 1140);
+    Rótulo(FondoImportar, QStringLiteral("Concepto"), 120, 0, 3600);
+    Rótulo(FondoImportar, QStringLiteral("Bodega"), 3840, 0, 2600);
+    Rótulo(FondoImportar, QStringLiteral("Nombre del archivo"), 120, 580, 4800);
+    Rótulo(FondoImportar, QStringLiteral("Nombre de la Hoja"), 6480, 580, 2600);
+    TxtProductoImportar = new telarin::TextBox(FondoImportar);
+    TxtProductoImportar->setApariencia(telarin::TextBox::ComboBox);
+    TxtProductoImportar->setRowSource(QStringLiteral("Productos"));
+    TxtProductoImportar->setListField(QStringLiteral("IdProducto,NombreProducto"));
+    TxtProductoImportar->setLocked(true);
+    UbicarTwips(TxtProductoImportar, 120, 240, 3600, 330);
+    TxtBodegaImportar = new telarin::TextBox(FondoImportar);
+    TxtBodegaImportar->setApariencia(telarin::TextBox::ComboBox);
+    TxtBodegaImportar->setRowSource(QStringLiteral("PuntoVentaSalones"));
+    TxtBodegaImportar->setListField(QStringLiteral("Id,NombreSalon"));
+    TxtBodegaImportar->setFiltroCombo(QStringLiteral("SwBodega='1'"));
+    UbicarTwips(TxtBodegaImportar, 3840, 240, 2600, 330);
+    TxtArchivo = new telarin::TextBox(FondoImportar);
+    TxtArchivo->setLocked(true);
+    UbicarTwips(TxtArchivo, 120, 800, 5040, 330);
+    CmbHojas = new QComboBox(FondoImportar);
+    UbicarTwips(CmbHojas, 6480, 800, 2600, 330);
+    const char* textos[] = {"Abrir", "Importar datos", "Volver"};
+    const double x[] = {5220, 9200, 9200}, ancho[] = {1140, 1440, 1440};
+    const double y[] = {800, 800, 240};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new telarin::Boton2014(FondoImportar);
+        b->setCaption(QString::fromUtf8(textos[i]));
+        UbicarTwips(b, x[i], y[i], ancho[i], 330);
+        QObject::connect(b, &telarin::Boton2014::Click, this, [this, i] { CmdImportar(i); });
+        Cmd.push_back(b);
+    }
+    Cmd[2]->setToolTip(QStringLiteral("Volver a los seriales"));
+    FondoImportar->hide();
+}
+
+void SubProductoIngresarSerial::MostrarImportar(bool mostrar) {
+    for (int i = 0; i < 5; ++i) BarrT->MostraOcultarBoton(i, mostrar ? 1 : 0);
+    // A locked document keeps its save and delete buttons hidden.
+    if (!mostrar && bloqueada_)
+        for (int i : {1, 2, 3}) BarrT->MostraOcultarBoton(i, 1);
+    if (mostrar) {
+        TxtProductoImportar->LlenarDatos(Valor(idProducto_), 0);
+        TxtBodegaImportar->LlenarDatos(Txt[0]->Text(), 0);
+        FondoImportar->raise();
+    }
+    FondoImportar->setVisible(mostrar);
+}
+
+void SubProductoIngresarSerial::CmdImportar(int índice) {
+    switch (índice) {
+    case 0: {
+        const QString ruta = plataforma::Diálogos().AbrirArchivo(QStringLiteral("Importar seriales"), QString(),
+                                                                  QStringLiteral("Hoja de calculo (*.xlsx *.xls)"));
+        if (ruta.isEmpty()) return;
+        TxtArchivo->LlenarDatos(Valor(ruta), 0);
+        CmbHojas->clear();
+        CmbHojas->addItems(LlenarHojas(ruta));
+        break;
+    }
+    case 1: {
+        const QString ruta = TxtArchivo->Text().Texto(), hoja = CmbHojas->currentText();
+        if (ruta.isEmpty() || hoja.isEmpty()) {
+            plataforma::MsgBox(QStringLiteral("Elija el archivo y la hoja que desea importar"), plataforma::Información,
+                               QStringLiteral("Importar datos"));
+            return;
+        }
+        if (ImportarRegistros(ruta, hoja, TxtBodegaImportar->Text().TextoInvariante()) >= 0) MostrarImportar(false);
+        break;
+    }
+    case 2: MostrarImportar(false); break;
+    default: break;
+    }
 }
 
 QString SubProductoIngresarSerial::Modificar(const QString& idLínea, const QString& idProducto, unsigned char tipo,
@@ -333,18 +415,7 @@ void SubProductoIngresarSerial::Operación(int índice) {
                                plataforma::Información, QStringLiteral("Importar datos"));
             return;
         }
-        {
-            const QString ruta = QFileDialog::getOpenFileName(this, QStringLiteral("Importar seriales"), QString(),
-                                                              QStringLiteral("Hoja de calculo (*.xlsx *.xls)"));
-            if (ruta.isEmpty()) return;
-            const QStringList hojas = LlenarHojas(ruta);
-            if (hojas.isEmpty()) return;
-            bool elegida = hojas.size() == 1;
-            const QString hoja = elegida ? hojas.front()
-                                         : QInputDialog::getItem(this, QStringLiteral("Importar datos"),
-                                                                 QStringLiteral("Nombre de la Hoja"), hojas, 0, false, &elegida);
-            if (elegida) ImportarRegistros(ruta, hoja, Txt[0]->Text().TextoInvariante());
-        }
+        MostrarImportar(true);
         break;
     default: break;
     }

@@ -13,7 +13,10 @@
 #include <QStringList>
 #include <functional>
 
+class QComboBox;
+
 namespace telarin {
+class Boton2014;
 class CheckBox;
 class GridEditable;
 class TextBox;
@@ -51,6 +54,19 @@ public:
     // Opens a written workbook for the user (the desktop's program by default).
     static std::function<void(const QString&)> AbrirLibro;
 
+    // The import panel (tool-bar command 4): the product, the warehouse the
+    // serials go to, the workbook and its sheet. While it shows, the tool-bar
+    // buttons are hidden; its buttons are 0 "Abrir" (choose the workbook),
+    // 1 "Importar datos" and 2 back to the entry.
+    void MostrarImportar(bool mostrar);
+    void CmdImportar(int índice);
+    QWidget* FondoImportar = nullptr;
+    telarin::TextBox* TxtProductoImportar = nullptr;
+    telarin::TextBox* TxtBodegaImportar = nullptr;
+    telarin::TextBox* TxtArchivo = nullptr;
+    QComboBox* CmbHojas = nullptr;
+    std::vector<telarin::Boton2014*> Cmd;
+
     QString Resultado() const { return resultado_; }
     bool Cerrada() const { return cerrada_; }
     const QString& Dirección() const { return dirección_; }
@@ -77,6 +93,7 @@ private:
     void Enfocar(int índice);
     // The line's condition: "column = ?" (and the product for kinds 1, 3 and 4).
     QString CondiciónLínea(plataforma::Valores& valores) const;
+    void CrearPanelImportar();
 
     QString idLínea_, idProducto_, idBodega_, dirección_, columnaLínea_, swInventario_, resultado_ = QStringLiteral("0");
     unsigned char tipo_ = 0;

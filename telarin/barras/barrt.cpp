@@ -170,10 +170,12 @@ void BarrT::BorrarBoton() {
 void BarrT::MostraOcultarBoton(int Index, int Visible) {
     ExigirBotón(Index);
     banderas_[std::size_t(Index)] = QString::number(Visible);
+    ocultos_.resize(botones_.size(), false);
+    ocultos_[std::size_t(Index)] = Visible != 0;
     double posición = Izquierda(botones_[0]);
     for (std::size_t i = 0; i < botones_.size(); ++i) {
         Boton2014* b = botones_[i];
-        if (BanderaMuestra(banderas_[i])) {
+        if (!ocultos_[i]) {
             FijarIzquierda(b, posición);
             b->show();
             posición = Izquierda(b) - Ancho(b);
@@ -199,10 +201,12 @@ void BarrT::QuitarÚltimo() {
     delete botones_.back();
     botones_.pop_back();
     banderas_.pop_back();
+    if (ocultos_.size() > botones_.size()) ocultos_.resize(botones_.size());
 }
 
 void BarrT::CrearBotones() {
     while (botones_.size() > 1) QuitarÚltimo();
+    ocultos_.clear();
     if (cantidadBotones_ <= 0) return;
     auto cargar = [this](std::size_t i) {
         const QString ayuda = AyudaBotón(propiedadesBotones_, int(i));
@@ -225,17 +229,29 @@ void BarrT::ArmarPropiedadesBotones() {
     propiedadesBotones_ = telarin::ArmarPropiedadesBotones(datos);
 }
 
+bool BarrT::Oculto(int i) const {
+    ExigirBotón(i);
+    return std::size_t(i) < ocultos_.size() && ocultos_[std::size_t(i)];
+}
+
 void BarrT::UbicarBotones() {
     double posición = Ancho(this) - 40;
-    for (Boton2014* b : botones_) {
+    Boton2014* últimoMostrado = nullptr;
+    for (std::size_t i = 0; i < botones_.size(); ++i) {
+        Boton2014* b = botones_[i];
+        if (i < ocultos_.size() && ocultos_[i]) {
+            b->hide();
+            continue;
+        }
         const double ancho = Ancho(b);
         FijarIzquierda(b, posición - ancho);
         b->show();
         posición -= ancho + 40;
+        últimoMostrado = b;
     }
-    // The title runs up to 300 twips before the leftmost button; a bar narrower
-    // than its buttons leaves it 315 wide.
-    const double anchoTítulo = Izquierda(botones_.back()) - 300;
+    // The title runs up to 300 twips before the leftmost button shown; a bar
+    // narrower than its buttons leaves it 315 wide.
+    const double anchoTítulo = (últimoMostrado ? Izquierda(últimoMostrado) : Ancho(this)) - 300;
     lblTítulo_->setGeometry(PxX(60), PxY(100), PxX(anchoTítulo < 0 ? 315 : anchoTítulo),
                             lblTítulo_->sizeHint().height());
     update();

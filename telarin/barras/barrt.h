@@ -50,8 +50,11 @@ public:
     void BorrarBoton() override;
     lustrin::ColorOle BackColor() const { return colorBarra_; }
     // Sets the flag of button Index (1 hides, 0 shows) and closes the shown
-    // buttons up leftwards from button 0's place; the next layout shows all again.
+    // buttons up leftwards from button 0's place. A button hidden here stays
+    // hidden through later layouts (a resize, a property change) until it is
+    // shown here again.
     void MostraOcultarBoton(int Index, int Visible);
+    bool Oculto(int i) const;
 
     // Design properties.
     QString PropiedadesBotones() const { return propiedadesBotones_; }
@@ -68,7 +71,8 @@ public:
     QString Bandera(int i) const;
     QLabel* LblTítulo() const { return lblTítulo_; }
     bool Arrastrando() const { return arrastrando_; }
-    // Lays the buttons out right-aligned (button 0 rightmost) and shows them all.
+    // Lays the buttons out right-aligned (button 0 rightmost), all but those a
+    // host hid with MostraOcultarBoton.
     void UbicarBotones();
 
 signals:
@@ -95,6 +99,10 @@ private:
     QLabel* lblTítulo_ = nullptr;
     std::vector<Boton2014*> botones_;
     std::vector<QString> banderas_;   // each button's flag (its Tag)
+    // The buttons a host hid at run time: a read-only or locked form hides its
+    // save, new and delete buttons, and no layout may bring them back. The
+    // stored flags are not read for this: forms keep other numbers in them.
+    std::vector<bool> ocultos_;
     int cantidadBotones_ = 0;
     QString propiedadesBotones_ = QStringLiteral("0");
     unsigned char tema_ = 0;

@@ -10,6 +10,7 @@
 
 #include <QButtonGroup>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -183,6 +184,7 @@ void ExportarExcelFrm::ElegirArchivo() {
     const int f = formato_ < 0 ? 2 : formato_;
     QString ruta = plataforma::Diálogos().GuardarArchivo(QStringLiteral("Exportar datos"), QString(), QString::fromUtf8(kFiltros[f]));
     if (ruta.isEmpty()) return;
+    rutaConfirmada_ = ruta;
     const QString ext = QString::fromUtf8(kExtensiones[f]);
     if (QFileInfo(ruta).suffix().compare(ext, Qt::CaseInsensitive) != 0) ruta += u'.' + ext;
     txtCampo_->setText(ruta);
@@ -204,6 +206,10 @@ void ExportarExcelFrm::Exportar() {
     if (txtCampo_->text().isEmpty()) ElegirArchivo();
     const QString ruta = txtCampo_->text();
     if (ruta.isEmpty()) return;
+    if (ruta != rutaConfirmada_ && QFileInfo::exists(ruta) &&
+        plataforma::MsgBox(QStringLiteral("El archivo %1 ya existe. ¿Desea reemplazarlo?").arg(QDir::toNativeSeparators(ruta)),
+                           plataforma::SíNo | plataforma::Exclamación, AplicaciónControles()) != plataforma::Sí)
+        return;
     std::vector<int> columnas;
     for (int i = 0; i < lstSelected_->count(); ++i) columnas.push_back(lstSelected_->item(i)->data(Qt::UserRole).toInt());
     const std::optional<TablaExportada> tabla = fuente_(columnas);

@@ -70,6 +70,10 @@ private:
     Fuente fuente_;
     int formato_ = -1;
     QString últimoArchivo_;
+    // The path the save dialog answered, which asked itself before replacing
+    // that file; any other path (another format's extension, a typed one) is
+    // asked about here when the file exists.
+    QString rutaConfirmada_;
 };
 
 }  // namespace telarin

@@ -134,8 +134,14 @@ void FilasEditables::Actualizar() {
         valores.push_back(filas_[fila_][std::size_t(k)]);
     }
     for (const auto& [i, v] : cambios_) {
-        condiciones << IgualA(nombres_[i]);
-        valores.push_back(filas_[fila_][std::size_t(i)]);
+        const Valor& leído = filas_[fila_][std::size_t(i)];
+        // SQLite keeps an amount as it was written, with any number of
+        // decimals, while it reads back with four: the stored value is
+        // compared at the four decimals it was read with, or a row no one
+        // else touched would look changed.
+        const bool redondear = leído.tipo() == Valor::Tipo::Decimal && conexión_->motor() == plataforma::Motor::SQLite;
+        condiciones << IgualA(redondear ? QStringLiteral("ROUND(%1, 4)").arg(nombres_[i]) : nombres_[i]);
+        valores.push_back(leído);
     }
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                             .arg(tabla_, asignaciones.join(QStringLiteral(", ")), condiciones.join(QStringLiteral(" AND ")));

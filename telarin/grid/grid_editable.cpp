@@ -348,8 +348,10 @@ void GridEditable::LlenarGrid(const QString& SQL, const plataforma::Valores& val
     txt_->resize(txt_->width(), ms_->AltoFila());
     try {
         filas_ = FilasEditables::Abrir(ConexiónControles(), SQL, ConexionTabla(), CampoPrincipal(), valores);
-    } catch (const ErrorBaseDatos&) {
+    } catch (const ErrorBaseDatos& e) {
+        // The lines cannot be read: the grid stays empty and hidden, and says why.
         filas_.reset();
+        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, kTítuloGrid);
     }
     Llenar();
     DespuésDeCargar(true);
@@ -487,8 +489,9 @@ bool GridEditable::Llenar() {
         try {
             filas_ = FilasEditables::Abrir(ConexiónControles(), consultaGrid_, ConexionTabla(), CampoPrincipal(),
                                            valoresGrid_);
-        } catch (const ErrorBaseDatos&) {
+        } catch (const ErrorBaseDatos& e) {
             filas_.reset();
+            plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, kTítuloGrid);
         }
         completo = LlenarFilas();
         recargaPendiente_ = false;

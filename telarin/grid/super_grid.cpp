@@ -8,6 +8,7 @@
 #include "plataforma/dialogos.h"
 #include "telarin/barras/toolbar.h"
 #include "telarin/formato/catalogo.h"
+#include "telarin/formato/fechas.h"
 #include "telarin/formato/formatear.h"
 #include "telarin/grid/cargador_filas.h"
 #include "telarin/grid/celdas_grid.h"
@@ -24,11 +25,13 @@
 #include "telarin/nucleo/pantalla.h"
 #include "telarin/nucleo/sesion.h"
 #include "telarin/temas/tema.h"
+#include "telarin/textbox/textbox.h"
 #include "telarin/titulos/titulos_columnas.h"
 
 #include <QHash>
 
 #include <QApplication>
+#include <QDateTime>
 #include <QLabel>
 #include <QScrollBar>
 #include <cmath>
@@ -67,6 +70,12 @@ SuperGrid::SuperGrid(QWidget* padre) : QWidget(padre), actualizarInforme_(std::m
     barraTotales_ = new QLabel(this);
     barraTotales_->setAutoFillBackground(true);
     barraTotales_->hide();
+    lblBorde_ = new QLabel(this);
+    lblBorde_->setCursor(Qt::SizeHorCursor);
+    lblBorde_->setAutoFillBackground(true);
+    lblBorde_->setToolTip(QStringLiteral("Arrastre para ampliar"));
+    lblBorde_->hide();
+    lblBorde_->installEventFilter(this);
     ms_ = new CeldasGrid(this);
     ms_->hide();
     títulos_.push_back(new TítulosColumnas(this));
@@ -78,10 +87,20 @@ SuperGrid::SuperGrid(QWidget* padre) : QWidget(padre), actualizarInforme_(std::m
     ms_->SeleccionarFilas(true);
     ms_->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
+    txt_ = new TextBox(this);
+    txt_->setOcultarBorde(1);
+    txt_->setSWDesactivarTab(1);  // Enter and the arrows come back as TeclasMovimiento
+    txt_->hide();
+    connect(txt_, &TextBox::TeclasMovimiento, this, [this](const QString& tecla) { SalirEditor(tecla); });
     connect(ms_, &CeldasGrid::DobleClicCelda, this, [this] {
-        if (editar_ != 0 || rowMove_ != 0) return;
-        const QVariant id = IdRegistro();
-        emit DobleClick(id.isValid() ? id.toString() : QStringLiteral("-1"));
+        if (editar_ == 0 && rowMove_ == 0) {
+            const QVariant id = IdRegistro();
+            emit DobleClick(id.isValid() ? id.toString() : QStringLiteral("-1"));
+        }
+        const int c = ms_->Col();
+        if (modoSelección_ == 0 && modoEditarColumna_ == 1 && !columnasEditables_.isEmpty() && c >= 0 &&
+            std::size_t(c) < títulos_.size() && títulos_[std::size_t(c)]->CampoTexto() == columnasEditables_)
+            AbrirEditor();
     });
     connect(ms_, &CeldasGrid::CeldaCambiada, this, [this](int fila, int columna, int filaAnterior, int) {
         if (columna >= 0 && std::size_t(columna) < títulos_.size()) emit RowColChange(títulos_[std::size_t(columna)]->CampoTexto());
@@ -92,6 +111,7 @@ SuperGrid::SuperGrid(QWidget* padre) : QWidget(padre), actualizarInforme_(std::m
             emit ActualizarBarraHerramientas(0, QStringLiteral("%1-%2").arg(fila + 1).arg(visibles_.size()));
     });
     ms_->viewport()->installEventFilter(this);
+    ms_->installEventFilter(this);  // the focus entering tells the tool bar the grid's state
     connect(ms_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         // Single cells: the sums of the selected range go to the tool bar.
         if (modoSelección_ != 0 || rowMove_ != 0 || !hayFilas_) return;
@@ -140,7 +160,7 @@ void SuperGrid::LeerTema() {
     setPalette(p);
     setAutoFillBackground(true);
     const QColor fondoTítulos = color("FondoTitulosGrid", ColorSistema(15));
-    for (QLabel* l : {banda_, barraTotales_, totales_.front()}) {
+    for (QLabel* l : {banda_, barraTotales_, totales_.front(), lblBorde_}) {
         QPalette pl = l->palette();
         pl.setColor(QPalette::Window, fondoTítulos);
         pl.setColor(QPalette::WindowText, color("LetraTitulosGrid", ColorRGB(0, 0, 0)));
@@ -155,6 +175,30 @@ void SuperGrid::LeerTema() {
     double tamaño = LeerAjusteTema(QStringLiteral("TamañoLetra"), QStringLiteral("8")).toDouble(&ok);
     if (!ok || tamaño <= 0) tamaño = 8;
     ms_->setFont(lustrin::Fuente(letra, tamaño, true));
+}
+
+void SuperGrid::AplicarLetraGuardada() {
+    const QString app = NombreAjustes() + AplicaciónControles();
+    const QString sección = QStringLiteral("Configuraciones");
+    const QDateTime desde(QDate(2014, 1, 1), QTime(0, 0));
+    auto ganador = [&](const QString& clave, const QString& claveFecha, const QString& defecto) {
+        const QString tema = LeerAjusteTema(clave, defecto);
+        const QString propio = NombreAjustes().isEmpty() ? tema : plataforma::LeerAjuste(app, sección, clave, defecto);
+        if (tema == propio) return propio;
+        const QDateTime fechaTema = LeerFecha(LeerAjusteTema(claveFecha, QString())).value_or(desde);
+        const QDateTime fechaPropia = LeerFecha(plataforma::LeerAjuste(app, sección, claveFecha, QString())).value_or(desde);
+        if (fechaTema < fechaPropia) return propio;
+        // The theme changed later: it wins, and becomes the grid's own value.
+        plataforma::GuardarAjuste(app, sección, clave, tema);
+        return tema;
+    };
+    QFont f = ms_->font();
+    bool ok = false;
+    const double tamaño = ganador(QStringLiteral("TamañoLetra"), QStringLiteral("FechaLetra"), QStringLiteral("8")).toDouble(&ok);
+    if (ok && tamaño > 0) f.setPointSizeF(tamaño);
+    f.setBold(ganador(QStringLiteral("SWNegrita"), QStringLiteral("FechaNegrita"), QStringLiteral("1")).trimmed() !=
+              QLatin1String("0"));
+    ms_->setFont(f);
 }
 
 void SuperGrid::resizeEvent(QResizeEvent* e) {
@@ -173,7 +217,17 @@ void SuperGrid::Distribuir() {
         }
     }
     const int altoTotales = verTotales_ == 1 ? TwipsAPíxelesY(280) : 0;
-    const int anchoMarco = width() - TwipsAPíxelesX(20);
+    int anchoMarco = width() - TwipsAPíxelesX(20);
+    if (ampliarFormulario_ == 1) {
+        // The drag strip stands at the right edge, the whole height; the frame ends at it.
+        const int ancho = std::max(3, TwipsAPíxelesX(60));
+        lblBorde_->setGeometry(width() - ancho, 0, ancho, height());
+        lblBorde_->show();
+        lblBorde_->raise();
+        anchoMarco = lblBorde_->x();
+    } else {
+        lblBorde_->hide();
+    }
     const int altoMarco = height() - TwipsAPíxelesY(20);
     TítulosColumnas* t0 = títulos_.front();
     const int arriba = TwipsAPíxelesY(20 + margenSuperior_);
@@ -247,7 +301,11 @@ void SuperGrid::setMargenSuperior(double v) { margenSuperior_ = v; Distribuir();
 void SuperGrid::setMargenInferior(double v) { margenInferior_ = v; Distribuir(); }
 void SuperGrid::setMargenIzquierda(double v) { margenIzquierda_ = v; Distribuir(); }
 void SuperGrid::setVerTotales(unsigned char v) { verTotales_ = v; Distribuir(); }
-void SuperGrid::setAmpliarFormulario(unsigned char v) { ampliarFormulario_ = v; Marcar("AmpliarFormulario"); }
+void SuperGrid::setAmpliarFormulario(unsigned char v) {
+    ampliarFormulario_ = v;
+    Marcar("AmpliarFormulario");
+    Distribuir();
+}
 void SuperGrid::setRowMove(short v) { rowMove_ = v; Marcar("RowMove"); }
 
 void SuperGrid::setEditar(unsigned char v) {
@@ -386,7 +444,10 @@ void SuperGrid::EnlazarTítulo(TítulosColumnas* t) {
     connect(t, &TitulosColumnasEventos::Change, this, [this] {
         std::vector<FiltroColumna> filtros;
         for (TítulosColumnas* x : títulos_) filtros.push_back(x->Filtro());
-        if (AplicarFiltros(filtros)) emit CambiarFiltro(UnirFiltros(filtros).sql);
+        if (AplicarFiltros(filtros)) {
+            emit CambiarFiltro(UnirFiltros(filtros).sql);
+            ActualizarFiltros();
+        }
     });
     connect(t, &TitulosColumnasEventos::DblClick, this, [this](const QString& orden) {
         if (!orden.isEmpty()) AplicarOrden(orden);
@@ -500,7 +561,14 @@ void SuperGrid::CargarRegistros(const QString& DatosConsulta_A) {
     ms_->setSelectionMode(QAbstractItemView::SingleSelection);
     ms_->SeleccionarFilas(true);
     ms_->hide();
+    AplicarLetraGuardada();
+    // A new load starts without a filter: the title cells are made anew and
+    // show none, so none may go on hiding rows.
+    filtroActual_.clear();
+    filtroPreparado_ = FiltroFilas();
+    for (TítulosColumnas* t : títulos_) t->LimpiarFiltro();
     if (!CargarColumnas(true)) return;
+    ActualizarFiltros();
     for (TítulosColumnas* t : títulos_) t->LlenarCombos(comun::Campo_MT(datosConsulta_, 0, QStringLiteral("|")).trimmed(), QString());
     if (swLlenarDatos_ == 0) EjecutarConsulta(comun::Campo_MT(datosConsulta_, 3, QStringLiteral("|")));
     CargarListas();
@@ -557,6 +625,27 @@ void SuperGrid::ActualizarInformacionRegistro(const QString& IdRegistro) {
 }
 
 // --- Filter and sort ---
+
+bool SuperGrid::FiltroActivo() const { return !UnirFiltros(filtroActual_).sql.isEmpty(); }
+
+QString SuperGrid::EstadoBarra() const {
+    return QString::number(modoSelección_) + u'|' + (FiltroActivo() ? u'1' : u'0');
+}
+
+void SuperGrid::ActualizarFiltros() { emit ActualizarBarraHerramientas(3, EstadoBarra()); }
+
+void SuperGrid::QuitarFiltros() {
+    for (TítulosColumnas* t : títulos_) t->LimpiarFiltro();
+    filtroActual_.clear();
+    filtroPreparado_ = FiltroFilas();
+    ActualizarFiltros();
+}
+
+void SuperGrid::LimpiarOrden() {
+    ordenActual_.clear();
+    claves_.clear();
+    ms_->setToolTip(QString());
+}
 
 bool SuperGrid::AplicarFiltros(const std::vector<FiltroColumna>& filtros) {
     QString error;
@@ -746,6 +835,55 @@ QString SuperGrid::TextoActual(short Row, short Col) const {
     }
 }
 
+// --- In-place editing ---
+
+QVariant SuperGrid::ModoEditarColumna(unsigned char EditarColumnaAux) {
+    modoEditarColumna_ = EditarColumnaAux;
+    if (modoEditarColumna_ == 0) txt_->hide();
+    return QVariant();
+}
+
+void SuperGrid::AbrirEditor() {
+    const int f = ms_->Fila(), c = ms_->Col();
+    if (f < 0 || c < 0 || f >= int(visibles_.size()) || std::size_t(c) >= títulos_.size()) return;
+    const int campo = filas_->ÍndiceCampo(títulos_[std::size_t(c)]->CampoTexto());
+    if (campo < 0) return;
+    const Valor& v = filas_->Filas()[std::size_t(visibles_[std::size_t(f)])][std::size_t(campo)];
+    valorEditado_ = v.EsNulo() ? QString() : v.Texto();
+    const QRect celda = ms_->visualRect(ms_->model()->index(f, c)).translated(ms_->viewport()->mapTo(this, QPoint(0, 0)));
+    txt_->setGeometry(celda.x(), celda.y(), celda.width(), std::max(celda.height(), TwipsAPíxelesY(255)));
+    txt_->setText(Valor(valorEditado_));
+    txt_->show();
+    txt_->raise();
+    txt_->setFocus();
+    txt_->MarcarTexto();
+}
+
+void SuperGrid::SalirEditor(const QString& tecla) {
+    const int columna = ms_->Col();
+    const QString texto = txt_->Text().Texto();
+    if (texto != valorEditado_ && columna >= 0 && std::size_t(columna) < títulos_.size())
+        emit ActualizarValores(títulos_[std::size_t(columna)]->CampoTexto(), texto);
+    int fila = ms_->Fila();
+    const int última = int(visibles_.size()) - 1;
+    // Only one column is edited: Right and Left move between rows.
+    if ((tecla == QLatin1String("13") || tecla == QLatin1String("39") || tecla == QLatin1String("40")) && fila < última) ++fila;
+    else if ((tecla == QLatin1String("37") || tecla == QLatin1String("38")) && fila > 0) --fila;
+    if (fila < 0) return;
+    ms_->FijarCelda(fila, columna);
+    AbrirEditor();
+}
+
+double SuperGrid::RowPos(int RowAux) const {
+    if (RowAux < 0 || RowAux >= ms_->Filas()) throw std::out_of_range("SuperGrid::RowPos: no existe la fila");
+    return ms_->rowViewportPosition(RowAux) * TwipsPorPíxelY();
+}
+
+double SuperGrid::ColPos(int ColAux) const {
+    if (ColAux < 0 || ColAux >= ms_->Columnas()) throw std::out_of_range("SuperGrid::ColPos: no existe la columna");
+    return ms_->columnViewportPosition(ColAux) * TwipsPorPíxelX();
+}
+
 QVariant SuperGrid::IdRegistro() {
     const int campo = filas_->ÍndiceCampo(CampoPrincipal());
     if (!hayFilas_ || campo < 0) {
@@ -786,6 +924,24 @@ QString SuperGrid::TotalizarColumna(const QString& NombreCampoColumna) {
 
 // --- Tool-bar commands ---
 
+bool SuperGrid::Refrescar() {
+    if (infoContable_ != 0) {
+        emit ActualizarDatos();  // the host reads its rows again itself
+        return true;
+    }
+    if (!hayFilas_) return false;
+    const int fila = ms_->Fila();
+    if (visibles_.empty() || fila < 0 || fila >= int(visibles_.size())) {
+        // No record to come back to: the query is read again as it is.
+        EjecutarConsulta(comun::Campo_MT(datosConsulta_, 3, QStringLiteral("|")));
+        return true;
+    }
+    const QVariant id = IdRegistro();
+    if (!id.isValid()) return false;
+    ActualizarInformacionRegistro(id.toString());
+    return true;
+}
+
 namespace {
 SuperGrid::AbridorInformes& AbridorDeInformes() {
     static SuperGrid::AbridorInformes a;
@@ -797,11 +953,7 @@ void SuperGrid::FijarAbridorInformes(AbridorInformes abridor) { AbridorDeInforme
 
 QVariant SuperGrid::ActualizarEstado(short Index, unsigned char, double PosX, double PosY) {
     switch (Index) {
-    case 0: {
-        const QVariant id = hayFilas_ ? IdRegistro() : QVariant();
-        if (id.isValid()) ActualizarInformacionRegistro(id.toString());
-        break;
-    }
+    case 0: Refrescar(); break;
     case 6:
         if (modoSelección_ != 0) {
             modoSelección_ = 0;
@@ -821,6 +973,7 @@ QVariant SuperGrid::ActualizarEstado(short Index, unsigned char, double PosX, do
         filtroActual_.clear();
         filtroPreparado_ = FiltroFilas();
         LlenarDatos();
+        ActualizarFiltros();
         break;
     case 1: OrdenarAvanzado(); break;
     case 2: FiltrosAvanzados(); break;

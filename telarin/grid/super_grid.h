@@ -33,6 +33,7 @@ namespace telarin {
 
 class CargadorFilas;
 class CeldasGrid;
+class TextBox;
 class ToolBar;
 class UsoCargaDatos;
 class TítulosColumnas;
@@ -114,6 +115,16 @@ public:
     bool AplicarOrden(const QString& orden);
     const std::vector<FiltroColumna>& FiltroActual() const { return filtroActual_; }
     const QString& OrdenActual() const { return ordenActual_; }
+    // Whether a filter is kept (the tool bar's remove-filters button follows it).
+    bool FiltroActivo() const;
+    // Clears every title cell's filter and the filter kept, and tells the tool
+    // bar; the cells keep the rows shown until the next fill (LlenarDatos).
+    void QuitarFiltros();
+    // Forgets the sort; the next fill shows the rows in the order read.
+    void LimpiarOrden();
+    // Tells the tool bar the grid's state: ActualizarBarraHerramientas 3 with
+    // "selection mode|filter on" ("1|0": whole rows, no filter).
+    void ActualizarFiltros();
     // The SELECT with the filter as a condition with "?" and its bound values.
     FiltroSQL DataSource() const;
 
@@ -122,6 +133,11 @@ public:
     short FilaActual() const;
     short ColumnaActual() const;
     QString TextoActual(short Row, short Col) const;
+    // The top of a row and the left edge of a column of the cells, in twips
+    // from the cells' own top and left (scrolled rows and columns count from
+    // the first shown); for placing a host's pop-up over a cell.
+    double RowPos(int RowAux) const;
+    double ColPos(int ColAux) const;
     QVariant IdRegistro();
     plataforma::Valor InformacionRegistroActual(const QString& NombreCampo);
     void DesactivarEventos(unsigned char SWActivarDesactivar) { eventosApagados_ = SWActivarDesactivar != 0; }
@@ -132,6 +148,17 @@ public:
     // list (through the report hook), 4 export (when allowed), 5 print the
     // current report, 6 selection mode, 7 remove filters, 8 display settings.
     QVariant ActualizarEstado(short Index, unsigned char Estado_A, double PosX, double PosY);
+
+    // --- In-place editing of one column ---
+    // The switch of the in-cell editor: with it on and single cells selected
+    // (tool-bar command 6), a double click on a cell of the column whose field
+    // is ColumnasEditables opens the editor there. Leaving it by Enter or an
+    // arrow key with a text other than the record's raises ActualizarValores
+    // (field, text) and moves one row (Right and Left as Down and Up); the grid
+    // writes nothing itself: the host writes the change and refreshes.
+    QVariant ModoEditarColumna(unsigned char EditarColumnaAux);
+    unsigned char ModoEditarColumnaActivo() const { return modoEditarColumna_; }
+    TextBox* Txt() const { return txt_; }
 
     // --- Grid tools ---
     void OrdenarAvanzado();
@@ -184,6 +211,9 @@ public:
 
     // --- Inner parts and state, for hosts and tests ---
     CeldasGrid* MS() const { return ms_; }
+    // The strip at the right edge that widens the grid by dragging (shown
+    // with AmpliarFormulario 1; each width change raises CambiarAncho).
+    QLabel* LblBorde() const { return lblBorde_; }
     const std::vector<TítulosColumnas*>& Titulos() const { return títulos_; }
     const std::vector<QLabel*>& Totales() const { return totales_; }
     const QString& ColumnasActivas() const { return columnasActivas_; }
@@ -222,7 +252,18 @@ protected:
 private:
     void LeerTema();
     void Distribuir();
+    // The grid's own font size and weight against the theme's, the later
+    // change winning, applied to the cells at every load.
+    void AplicarLetraGuardada();
+    // Tool-bar command 0 and the menu's "Actualizar datos": the query read
+    // again, the current record found again; with no row shown (an empty
+    // result or a filter hiding all), the query read again as it is. False when
+    // there is nothing to refresh (no query yet).
+    bool Refrescar();
+    QString EstadoBarra() const;
     void EnlazarTítulo(TítulosColumnas* t);
+    void AbrirEditor();
+    void SalirEditor(const QString& tecla);
     bool CargarColumnas(bool leerGuardadas);
     void ColocarColumnas(int desde);
     void EjecutarConsulta(const QString& sql);
@@ -247,6 +288,11 @@ private:
     Coloreo LeerColoreo();
 
     QLabel* banda_ = nullptr;
+    QLabel* lblBorde_ = nullptr;
+    TextBox* txt_ = nullptr;
+    unsigned char modoEditarColumna_ = 0;
+    QString valorEditado_;  // the record's value under the open editor, as text
+    bool arrastrandoBorde_ = false;
     QLabel* barraTotales_ = nullptr;
     CeldasGrid* ms_ = nullptr;
     std::vector<TítulosColumnas*> títulos_;

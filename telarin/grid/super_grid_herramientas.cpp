@@ -15,6 +15,7 @@
 #include "telarin/informes/informes_basicos.h"
 #include "telarin/nucleo/pantalla.h"
 #include "telarin/nucleo/sesion.h"
+#include "telarin/textbox/textbox.h"
 #include "telarin/titulos/titulos_columnas.h"
 
 #include "telarin/formato/catalogo.h"
@@ -66,12 +67,9 @@ void SuperGrid::EjecutarMenú(int i) {
     try {
         switch (i) {
         case 1: ConfigurarCampos(); break;
-        case 4: {
-            const QVariant id = hayFilas_ ? IdRegistro() : QVariant();
-            if (!id.isValid()) throw std::runtime_error("sin registro");
-            ActualizarInformacionRegistro(id.toString());
+        case 4:
+            if (!Refrescar()) throw std::runtime_error("sin consulta");
             break;
-        }
         case 6: ExpotarDatos(); break;
         case 7: CopiarSelecciónGrid(*ms_, true); break;
         case 8: CopiarSelecciónGrid(*ms_, false); break;
@@ -98,6 +96,31 @@ QVariant SuperGrid::AgregarListaMenuBotones(const QString& NuevoItem) {
 }
 
 bool SuperGrid::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == lblBorde_) {
+        // Any button down on the right-edge strip drags it: the grid widens
+        // (or narrows) by the pointer's move and tells its host.
+        switch (evento->type()) {
+        case QEvent::MouseButtonPress: arrastrandoBorde_ = true; return true;
+        case QEvent::MouseButtonRelease: arrastrandoBorde_ = false; return true;
+        case QEvent::MouseMove:
+            if (arrastrandoBorde_) {
+                const int x = int(static_cast<QMouseEvent*>(evento)->position().x());
+                lblBorde_->raise();
+                resize(std::max(lblBorde_->width(), width() + x), height());
+                emit CambiarAncho();
+            }
+            return true;
+        default: break;
+        }
+    }
+    if (objeto == ms_ && evento->type() == QEvent::FocusIn) {
+        seleccionado_ = 1;
+        ActualizarFiltros();
+    } else if (objeto == ms_ && evento->type() == QEvent::FocusOut) {
+        seleccionado_ = 0;
+    }
+    // A click on the cells closes the in-cell editor.
+    if (objeto == ms_->viewport() && evento->type() == QEvent::MouseButtonPress) txt_->hide();
     if (objeto == ms_->viewport() && evento->type() == QEvent::MouseButtonRelease && rowMove_ == 0) {
         auto* m = static_cast<QMouseEvent*>(evento);
         if (m->button() == Qt::RightButton) {

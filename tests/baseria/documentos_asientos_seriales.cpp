@@ -1,8 +1,10 @@
 // The journal entry editor and the serial-number dialog, on both engines.
 #include "basedatos/contabilidad_fixture.h"
+#include "conexion_que_falla.h"
 #include "baseria/documentos/sub_asientos_contables_modificar.h"
 #include "baseria/documentos/sub_producto_ingresar_serial.h"
 #include "telarin/barras/barrt.h"
+#include "telarin/botones/boton2014.h"
 #include "telarin/grid/celdas_grid.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
@@ -10,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QSet>
 
 namespace {
 
@@ -120,12 +123,144 @@ TEST_P(Asientos, SoloLecturaYEdiciónDeLíneas) {
     l.AbrirSoloLectura(id.TextoInvariante());
     EXPECT_EQ(l.MS->LockGrid(), 1);
     EXPECT_TRUE(l.Txt[5]->Locked());
+    // Read-only: save, new line and delete stay hidden through a later layout
+    // of the title bar; where they stood the bar shows its plain colour.
     l.resize(l.width(), l.height());
+    l.BarrT->resize(l.BarrT->width() - 1, l.BarrT->height());
+    l.BarrT->resize(l.BarrT->width() + 1, l.BarrT->height());
+    for (int i : {1, 2, 3}) EXPECT_TRUE(l.BarrT->Botón(i)->isHidden()) << i;
+    for (int i : {0, 4}) EXPECT_FALSE(l.BarrT->Botón(i)->isHidden()) << i;
     const QImage imagen = l.grab().toImage();
     EXPECT_TRUE(imagen.save(QDir(QCoreApplication::applicationDirPath())
                                 .filePath(QStringLiteral("asiento_%1.png").arg(pruebas::NombreMotor(GetParam())))));
+    const QRect lugar(l.BarrT->mapTo(&l, l.BarrT->Botón(3)->geometry().topLeft()), l.BarrT->Botón(3)->size());
+    QSet<QRgb> colores;
+    for (int y = lugar.top() + 2; y < lugar.bottom() - 2; ++y)
+        for (int x = lugar.left() + 2; x < lugar.right() - 2; ++x) colores.insert(imagen.pixel(x, y));
+    EXPECT_EQ(colores.size(), 1) << "a hidden button is drawn on the title bar";
     l.NuevaLínea();
     EXPECT_EQ(Líneas(id.TextoInvariante()), 2);
+}
+
+// A sale entry as posting writes it: cash 300 against sales and 19 % VAT.
+TEST_P(Asientos, SalirSinGrabarDevuelveLasLíneasDelAsiento) {
+    struct Caso {
+        const char* nombre;
+        int edición;  // 0 a credit lowered to 300 / 250, 1 a line added and one deleted
+        bool borradoFalla;
+    };
+    const Caso casos[] = {{"crédito cambiado", 0, false}, {"línea nueva y línea borrada", 1, false},
+                          {"no se pueden devolver", 0, true}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        comun::FijarConexiónCompartida(c_);
+        c_->Ejecutar(QStringLiteral("DELETE FROM AsientosContablesDetalles"));
+        const Valor id = c_->InsertarDevolviendoId(
+            QStringLiteral("INSERT INTO AsientosContables (IdEmpresa, TipoDocumento, CódigoDocumento) VALUES (1, 14, '000031')"),
+            {}, QStringLiteral("Id"));
+        const QString i = id.TextoInvariante();
+        Línea(i, "110505", "300", "0");
+        Línea(i, "413595", "0", "252.10");
+        Línea(i, "240805", "0", "47.90");
+        const auto líneas = [&] {
+            QStringList r;
+            plataforma::Registros f = c_->Consultar(
+                QStringLiteral("SELECT IdDetalle, IdPuc, Débito, Crédito FROM AsientosContablesDetalles WHERE Id = ? "
+                               "ORDER BY IdDetalle"),
+                {id});
+            for (; !f.Fin(); f.MoverSiguiente())
+                r << QStringLiteral("%1 %2 %3 %4").arg(f.Campo(0).TextoInvariante(), f.Campo(1).TextoInvariante(),
+                                                      f.Campo(2).Decimal().Texto(), f.Campo(3).Decimal().Texto());
+            return r;
+        };
+        const QStringList antes = líneas();
+        diálogos_->Limpiar();
+        SubAsientosContables_Modificar f;
+        f.AbrirModificar(i);
+        if (k.edición == 0) {
+            f.MS->MS()->FijarCelda(1, 4);
+            f.MS->ClicCelda();
+            f.MS->Save_Fields("Crédito", Valor(QStringLiteral("202.10")));
+            ASSERT_TRUE(f.MS->GrabarRegistros());
+            EXPECT_EQ(Uno(QStringLiteral("SELECT SUM(Crédito) FROM AsientosContablesDetalles WHERE Id = ?"), {id}).Decimal(),
+                      Decimal(250));
+        } else {
+            f.NuevaLínea();
+            f.MS->MS()->FijarCelda(2, 4);
+            f.MS->ClicCelda();
+            f.MS->BorrarRegistro();
+            EXPECT_EQ(Líneas(i), 3);
+            EXPECT_NE(líneas(), antes);
+        }
+        const QStringList editadas = líneas();
+        if (k.borradoFalla)
+            comun::FijarConexiónCompartida(std::make_shared<pruebas::ConexiónQueFalla>(c_, [](const QString& sql) {
+                return sql.simplified().startsWith(QStringLiteral("DELETE FROM AsientosContablesDetalles"), Qt::CaseInsensitive);
+            }));
+        f.Operación(0);
+        if (k.borradoFalla) {
+            // Nothing could be put back: the editor stays open on the entry as it is.
+            EXPECT_FALSE(f.Cerrada());
+            EXPECT_TRUE(diálogos_->Mostró("disco dañado"));
+            EXPECT_EQ(líneas(), editadas);
+            comun::FijarConexiónCompartida(c_);
+            f.Operación(0);
+        }
+        EXPECT_TRUE(f.Cerrada());
+        EXPECT_EQ(f.Resultado(), "0");
+        EXPECT_EQ(líneas(), antes);
+        EXPECT_EQ(Uno(QStringLiteral("SELECT SUM(Débito) - SUM(Crédito) FROM AsientosContablesDetalles WHERE Id = ?"), {id})
+                      .Decimal(),
+                  Decimal());
+    }
+}
+
+// Lines that could not be read at the opening cannot be put back: the editor
+// lets the entry go only when it balances.
+TEST_P(Asientos, SinLíneasLeídasSóloSaleCuadrado) {
+    const Valor id = c_->InsertarDevolviendoId(
+        QStringLiteral("INSERT INTO AsientosContables (IdEmpresa, TipoDocumento, CódigoDocumento) VALUES (1, 14, '000033')"),
+        {}, QStringLiteral("Id"));
+    Línea(id.TextoInvariante(), "110505", "300", "0");
+    Línea(id.TextoInvariante(), "413595", "0", "202.10");
+    Línea(id.TextoInvariante(), "240805", "0", "47.90");
+    comun::FijarConexiónCompartida(std::make_shared<pruebas::ConexiónQueFalla>(
+        c_, pruebas::ConexiónQueFalla::Sobre("SELECT", QStringLiteral("AsientosContablesDetalles"))));
+    SubAsientosContables_Modificar f;
+    f.AbrirModificar(id.TextoInvariante());
+    comun::FijarConexiónCompartida(c_);
+    diálogos_->Limpiar();
+    f.Operación(0);
+    EXPECT_FALSE(f.Cerrada());
+    EXPECT_TRUE(diálogos_->Mostró("no son iguales"));
+    c_->Ejecutar(QStringLiteral("UPDATE AsientosContablesDetalles SET Crédito = 252.10 WHERE IdPuc = '413595'"));
+    f.Operación(0);
+    EXPECT_TRUE(f.Cerrada());
+    EXPECT_EQ(Líneas(id.TextoInvariante()), 3);
+}
+
+TEST_P(Asientos, UnEncabezadoRechazadoDejaElEditorAbierto) {
+    const Valor id = c_->InsertarDevolviendoId(
+        QStringLiteral("INSERT INTO AsientosContables (IdEmpresa, TipoDocumento, CódigoDocumento) VALUES (1, 14, '000032')"),
+        {}, QStringLiteral("Id"));
+    Línea(id.TextoInvariante(), "110505", "300", "0");
+    Línea(id.TextoInvariante(), "413595", "0", "252.10");
+    Línea(id.TextoInvariante(), "240805", "0", "47.90");
+    SubAsientosContables_Modificar f;
+    f.AbrirModificar(id.TextoInvariante());
+    comun::FijarConexiónCompartida(std::make_shared<pruebas::ConexiónQueFalla>(
+        c_, pruebas::ConexiónQueFalla::Sobre("UPDATE", QStringLiteral("AsientosContables"))));
+    f.Txt[5]->setText(Valor(QStringLiteral("Venta mostrador")));
+    f.Operación(1);
+    EXPECT_FALSE(f.Cerrada());
+    EXPECT_TRUE(diálogos_->Mostró("disco dañado"));
+    EXPECT_EQ(f.Txt[5]->Text().Texto(), "Venta mostrador");
+    // Once the database answers again, the same editor saves what was typed.
+    comun::FijarConexiónCompartida(c_);
+    f.Operación(1);
+    EXPECT_TRUE(f.Cerrada());
+    EXPECT_EQ(f.Resultado(), id.TextoInvariante());
+    EXPECT_EQ(Uno(QStringLiteral("SELECT Observación FROM AsientosContables WHERE Id = ?"), {id}).Texto(), "Venta mostrador");
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, Asientos);

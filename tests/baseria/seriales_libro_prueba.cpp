@@ -3,10 +3,17 @@
 #include "basedatos/contabilidad_fixture.h"
 #include "baseria/documentos/libro_xlsx.h"
 #include "baseria/documentos/sub_producto_ingresar_serial.h"
+#include "telarin/barras/barrt.h"
+#include "telarin/botones/boton2014.h"
 #include "telarin/grid/grid_editable.h"
+#include "telarin/textbox/textbox.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <minizip/zip.h>
 #include <xlsxwriter.h>
@@ -235,6 +242,63 @@ TEST_P(SerialesLibro, ImportaPorReglasYMarcaLoRechazadoEnOtroLibro) {
     EXPECT_EQ(d.ImportarRegistros(dir_.filePath("falta.xls"), "Lote", "1"), -1);
     EXPECT_EQ(diálogos_->mensajes.back().texto, "Formato .xls no soportado; guarde el libro como .xlsx");
     EXPECT_EQ(Contar(QStringLiteral("ProductosSeriales"), QStringLiteral("1 = 1")), 0);
+}
+
+// The import panel: the tool bar hides while it shows; "Abrir" lists the
+// workbook's sheets; "Importar datos" stores the sheet's serials in the
+// warehouse chosen on the panel, then the panel closes.
+TEST_P(SerialesLibro, PanelDeImportación) {
+    const QString ruta = dir_.filePath("panel.xlsx");
+    LibroGenerado(ruta, {{"Resumen", {{"nada"}}}, {"Lote", {{"Serial", "Imei"}, {"P-1", "I-1"}, {"P-2", "I-2"}}}});
+    SubProductoIngresarSerial d;
+    d.Abrir("60", "3", 2, "1", "0");
+    d.Operación(4);
+    EXPECT_FALSE(d.FondoImportar->isHidden());
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(d.BarrT->Botón(i)->isHidden()) << i;
+    EXPECT_EQ(d.TxtBodegaImportar->Text().TextoInvariante(), "1");
+    diálogos_->Limpiar();
+    d.CmdImportar(1);
+    EXPECT_TRUE(diálogos_->Mostró("Elija el archivo"));
+    EXPECT_EQ(Contar(QStringLiteral("ProductosSeriales")), 0);
+    diálogos_->archivos.push_back(ruta);
+    d.CmdImportar(0);
+    EXPECT_EQ(d.TxtArchivo->Text().Texto(), ruta);
+    ASSERT_EQ(d.CmbHojas->count(), 2);
+    EXPECT_EQ(d.CmbHojas->itemText(1), "Lote");
+    d.CmbHojas->setCurrentText("Lote");
+    d.TxtBodegaImportar->LlenarDatos(plataforma::Valor(2), 0);
+    d.show();
+    QCoreApplication::processEvents();
+    const QImage imagen = d.grab().toImage();
+    ASSERT_TRUE(imagen.save(QDir(QCoreApplication::applicationDirPath())
+                                .filePath(QStringLiteral("seriales_importar_%1.png").arg(pruebas::NombreMotor(GetParam())))));
+    // The panel is drawn over the entry boxes, and no tool-bar button shows.
+    const QRect archivo(d.TxtArchivo->mapTo(&d, QPoint(0, 0)), d.TxtArchivo->size());
+    int oscuros = 0;
+    for (int y = archivo.top(); y <= archivo.bottom(); ++y)
+        for (int x = archivo.left(); x <= archivo.right(); ++x) oscuros += qGray(imagen.pixel(x, y)) < 128 ? 1 : 0;
+    EXPECT_GT(oscuros, 50) << "the workbook's path is not drawn";
+    const QRect salir(d.BarrT->mapTo(&d, d.BarrT->Botón(0)->geometry().topLeft()), d.BarrT->Botón(0)->size());
+    QSet<QRgb> colores;
+    for (int y = salir.top() + 2; y < salir.bottom() - 2; ++y)
+        for (int x = salir.left() + 2; x < salir.right() - 2; ++x) colores.insert(imagen.pixel(x, y));
+    EXPECT_EQ(colores.size(), 1);
+    d.CmdImportar(1);
+    auto r = c_->Consultar(QStringLiteral("SELECT Serial, Email_1, IdBodega, IdDetalleCompra FROM ProductosSeriales ORDER BY Id"));
+    QStringList guardados;
+    for (; !r.Fin(); r.MoverSiguiente())
+        guardados << QStringLiteral("%1 %2 %3 %4").arg(r.Campo(0).Texto(), r.Campo(1).Texto(), r.Campo(2).TextoInvariante(),
+                                                       r.Campo(3).TextoInvariante());
+    EXPECT_EQ(guardados, (QStringList{"P-1 I-1 2 60", "P-2 I-2 2 60"}));
+    EXPECT_EQ(d.MS->CantidadRegistros(), 2);
+    EXPECT_TRUE(d.FondoImportar->isHidden());
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(d.BarrT->Botón(i)->isHidden()) << i;
+    // Back without importing.
+    d.Operación(4);
+    d.CmdImportar(2);
+    EXPECT_TRUE(d.FondoImportar->isHidden());
+    EXPECT_FALSE(d.BarrT->Botón(4)->isHidden());
+    EXPECT_EQ(Contar(QStringLiteral("ProductosSeriales")), 2);
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, SerialesLibro);

@@ -83,7 +83,7 @@ TEST_F(BarraTítulo, LosBotonesSeAlineanALaDerechaConEl0ElÚltimo) {
     EXPECT_EQ(barra_->height(), TwipsAPíxelesY(400));
 }
 
-TEST_F(BarraTítulo, OcultarUnBotónCierraElHuecoYElSiguienteTamañoMuestraTodos) {
+TEST_F(BarraTítulo, OcultarUnBotónCierraElHuecoYSigueOcultoTrasDistribuir) {
     Cargar({{"CantidadBotones", 5}, {"PropiedadesBotones", QStringLiteral("0|0|0|0|0;;")}});
     const int izquierda0 = barra_->Botón(0)->x();
     barra_->MostraOcultarBoton(3, 1);
@@ -96,9 +96,29 @@ TEST_F(BarraTítulo, OcultarUnBotónCierraElHuecoYElSiguienteTamañoMuestraTodos
     barra_->MostraOcultarBoton(3, 0);
     EXPECT_TRUE(barra_->Botón(3)->isVisible());
     barra_->MostraOcultarBoton(3, 1);
-    barra_->resize(520, 30);
+    barra_->MostraOcultarBoton(1, 1);
+    // A later layout (a resize, a property change) keeps the hidden buttons
+    // hidden and closes the shown ones up with their gaps; the title reaches
+    // up to the leftmost shown button.
+    for (int paso = 0; paso < 2; ++paso) {
+        SCOPED_TRACE(paso);
+        if (paso == 0) barra_->resize(520, 30);
+        else barra_->CambiarPropiedad(2, QStringLiteral("0"), QStringLiteral("Agregar"), QString());
+        EXPECT_FALSE(barra_->Botón(3)->isVisible());
+        EXPECT_FALSE(barra_->Botón(1)->isVisible());
+        EXPECT_TRUE(barra_->Oculto(3));
+        for (int i : {0, 2, 4}) EXPECT_TRUE(barra_->Botón(i)->isVisible());
+        const auto hueco = [this](int a, int b) {
+            return Tw(barra_->Botón(a)->x()) - Tw(barra_->Botón(b)->x() + barra_->Botón(b)->width());
+        };
+        EXPECT_TRUE(CercaTwips(hueco(0, 2), 40));
+        EXPECT_TRUE(CercaTwips(hueco(2, 4), 40));
+        EXPECT_LT(barra_->LblTítulo()->geometry().right(), barra_->Botón(4)->x());
+    }
+    barra_->MostraOcultarBoton(3, 0);
+    barra_->resize(500, 30);
     EXPECT_TRUE(barra_->Botón(3)->isVisible());
-    EXPECT_TRUE(CercaTwips(Hueco(2), 40));
+    EXPECT_FALSE(barra_->Botón(1)->isVisible());
     EXPECT_THROW(barra_->MostraOcultarBoton(5, 0), std::out_of_range);
 }
 

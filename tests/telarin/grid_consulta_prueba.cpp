@@ -5,17 +5,27 @@
 #include "plataforma/configuracion.h"
 #include "plataforma/dialogos.h"
 #include "soporte/bases_prueba.h"
+#include "telarin/barras/submenu.h"
 #include "telarin/barras/toolbar.h"
+#include "telarin/botones/boton2014.h"
+#include "telarin/emergentes/servicio_emergentes.h"
 #include "telarin/grid/celdas_grid.h"
 #include "telarin/grid/columnas_consulta.h"
 #include "telarin/grid/filtro_filas.h"
 #include "telarin/grid/super_grid.h"
+#include "telarin/nucleo/pantalla.h"
+#include "telarin/nucleo/sesion.h"
+#include "telarin/temas/tema.h"
+#include "telarin/textbox/textbox.h"
 #include "telarin/titulos/titulos_columnas.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFocusEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -374,6 +384,281 @@ TEST_P(GridConsultaPrueba, ComandosDeLaBarra) {
     EXPECT_EQ(grid_->FilaActual(), 0);
     grid_->BuscarRegistros(QStringLiteral("3"));
     EXPECT_EQ(grid_->FilaActual(), 1);
+}
+
+// The grid's state reaches the tool bar: a title-cell filter enables its
+// remove-filters button and removing the filters disables it again.
+TEST_P(GridConsultaPrueba, EstadoDeFiltrosEnLaBarra) {
+    SALTAR_SIN_MOTOR(base_);
+    telarin::ToolBar barra;
+    grid_->ConectarBarra(&barra);
+    QSignalSpy estado(grid_.get(), &SuperGrid::ActualizarBarraHerramientas);
+    const auto último = [&estado]() -> QString {
+        for (int i = estado.count() - 1; i >= 0; --i)
+            if (estado[i][0].toInt() == 3) return estado[i][1].toString();
+        return QString();
+    };
+    telarin::Boton2014* quitar = barra.BarraEstado()->CmdOperación(7);
+    grid_->CargarRegistros(Descriptor());
+    EXPECT_EQ(último(), QStringLiteral("1|0"));
+    EXPECT_FALSE(quitar->isEnabled());
+    const auto filtrarTotal = [this](const char* respuesta) {
+        telarin::EmergentesDePrueba emergentes;
+        emergentes->respuestas.push_back(QString::fromUtf8(respuesta));
+        grid_->Titulos()[3]->AbrirFiltro();
+    };
+    filtrarTotal(">100");
+    EXPECT_EQ(Ids(), (std::vector<int>{1, 3}));
+    EXPECT_TRUE(grid_->FiltroActivo());
+    EXPECT_EQ(último(), QStringLiteral("1|1"));
+    EXPECT_TRUE(quitar->isEnabled());
+    emit barra.ActualizarEstado(7, 0, 0);
+    EXPECT_EQ(Ids(), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(último(), QStringLiteral("1|0"));
+    EXPECT_FALSE(quitar->isEnabled());
+    // QuitarFiltros clears the filter and says so; the rows shown change at the next fill.
+    filtrarTotal(">100");
+    grid_->QuitarFiltros();
+    EXPECT_EQ(último(), QStringLiteral("1|0"));
+    EXPECT_FALSE(grid_->Titulos()[3]->Filtro().Activo());
+    EXPECT_EQ(Ids(), (std::vector<int>{1, 3}));
+    grid_->LlenarDatos();
+    EXPECT_EQ(Ids(), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(grid_->DataSource().texto, QStringLiteral("SELECT * FROM Ventas ORDER BY Id"));
+    // LimpiarOrden: the next fill shows the rows in the order read.
+    ASSERT_TRUE(grid_->AplicarOrden(QStringLiteral("Total DESC")));
+    grid_->LimpiarOrden();
+    EXPECT_EQ(grid_->MS()->toolTip(), QString());
+    grid_->LlenarDatos();
+    EXPECT_EQ(Ids(), (std::vector<int>{1, 2, 3, 4}));
+    // Single-cell mode is part of the state; the focus entering announces it.
+    emit barra.ActualizarEstado(6, 0, 0);
+    estado.clear();
+    QFocusEvent entra(QEvent::FocusIn, Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(grid_->MS(), &entra);
+    EXPECT_EQ(último(), QStringLiteral("0|0"));
+    EXPECT_EQ(grid_->Seleccionado(), 1);
+}
+
+// A new load starts without a filter, as its title cells show none.
+TEST_P(GridConsultaPrueba, UnaCargaNuevaNoConservaElFiltro) {
+    SALTAR_SIN_MOTOR(base_);
+    grid_->CargarRegistros(Descriptor());
+    ASSERT_TRUE(grid_->AplicarFiltros({FiltroColumna::Igual(QStringLiteral("Cliente"), QStringLiteral("Ana"))}));
+    EXPECT_EQ(Ids(), (std::vector<int>{1}));
+    grid_->CargarRegistros(Descriptor(QStringLiteral("SELECT * FROM Ventas WHERE Total > 0 ORDER BY Id")));
+    EXPECT_EQ(Ids(), (std::vector<int>{1, 2, 3}));
+    EXPECT_FALSE(grid_->FiltroActivo());
+    for (telarin::TítulosColumnas* t : grid_->Titulos()) EXPECT_FALSE(t->Filtro().Activo());
+    EXPECT_EQ(grid_->DataSource().texto, QStringLiteral("SELECT * FROM Ventas WHERE Total > 0 ORDER BY Id"));
+}
+
+// Refresh after a result without rows reads the query again (the tool-bar
+// command and the menu entry), where it did nothing or said "Error 99".
+TEST_P(GridConsultaPrueba, RefrescarDespuésDeUnResultadoVacío) {
+    SALTAR_SIN_MOTOR(base_);
+    telarin::ToolBar barra;
+    grid_->ConectarBarra(&barra);
+    grid_->CargarRegistros(Descriptor(QStringLiteral("SELECT * FROM Ventas WHERE Total > 5000 ORDER BY Id")));
+    EXPECT_EQ(grid_->CantidadRegistros(), 0);
+    base_->Ejecutar(QStringLiteral("INSERT INTO Ventas (Id, Cliente, Total) VALUES (5, 'Diana', 9000)"));
+    diálogos_->Limpiar();
+    emit barra.ActualizarEstado(0, 0, 0);
+    EXPECT_EQ(Ids(), (std::vector<int>{5}));
+    base_->Ejecutar(QStringLiteral("UPDATE Ventas SET Total = 1 WHERE Id = 5"));
+    grid_->ActualizarConsulta(QStringLiteral("SELECT * FROM Ventas WHERE Total > 5000 ORDER BY Id"));
+    EXPECT_EQ(grid_->CantidadRegistros(), 0);
+    base_->Ejecutar(QStringLiteral("UPDATE Ventas SET Total = 7000 WHERE Id = 3"));
+    grid_->EjecutarMenú(4);
+    EXPECT_EQ(Ids(), (std::vector<int>{3}));
+    EXPECT_TRUE(diálogos_->mensajes.empty()) << diálogos_->mensajes.front().texto.toStdString();
+    // A filter hiding every row: the query is read again, the filter kept.
+    ASSERT_TRUE(grid_->AplicarFiltros({FiltroColumna::Igual(QStringLiteral("Cliente"), QStringLiteral("Diana"))}));
+    EXPECT_EQ(grid_->CantidadRegistros(), 0);
+    base_->Ejecutar(QStringLiteral("UPDATE Ventas SET Total = 8000 WHERE Id = 5"));
+    emit barra.ActualizarEstado(0, 0, 0);
+    EXPECT_EQ(Ids(), (std::vector<int>{5}));
+    EXPECT_TRUE(diálogos_->mensajes.empty());
+}
+
+// The grid's own font size and weight, saved by its display settings, apply
+// at the next load unless the theme changed later.
+TEST_P(GridConsultaPrueba, LetraGuardadaDelGrid) {
+    SALTAR_SIN_MOTOR(base_);
+    const QString app = QStringLiteral("VentasPruebaG1") + telarin::AplicaciónControles();
+    const QString s = QStringLiteral("Configuraciones");
+    struct Caso {
+        const char* nombre;
+        const char* fechaTema;
+        double tamaño;
+        bool negrita;
+    };
+    const Caso casos[] = {{"el grid cambió después", "01/03/2024 10:00:00", 14, false},
+                          {"el tema cambió después", "01/06/2024 10:00:00", 8, true}};
+    // The height in pixels of the text the first row shows.
+    const auto altoTexto = [this](const QImage& imagen) {
+        const QRect celda = grid_->MS()->visualRect(grid_->MS()->model()->index(0, 1))
+                                .translated(grid_->MS()->viewport()->mapTo(grid_.get(), QPoint(0, 0)));
+        int arriba = -1, abajo = -1;
+        for (int y = celda.top(); y <= celda.bottom(); ++y)
+            for (int x = celda.left(); x <= celda.right(); ++x)
+                if (qGray(imagen.pixel(x, y)) < 100) {
+                    if (arriba < 0) arriba = y;
+                    abajo = y;
+                    break;
+                }
+        return arriba < 0 ? 0 : abajo - arriba + 1;
+    };
+    int altoPorDefecto = 0;
+    {
+        grid_->show();
+        grid_->CargarRegistros(Descriptor());
+        QCoreApplication::processEvents();
+        altoPorDefecto = altoTexto(grid_->grab().toImage());
+    }
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        telarin::GuardarAjusteTema(QStringLiteral("TamañoLetra"), QStringLiteral("8"));
+        telarin::GuardarAjusteTema(QStringLiteral("SWNegrita"), QStringLiteral("1"));
+        telarin::GuardarAjusteTema(QStringLiteral("FechaLetra"), QString::fromUtf8(k.fechaTema));
+        telarin::GuardarAjusteTema(QStringLiteral("FechaNegrita"), QString::fromUtf8(k.fechaTema));
+        plataforma::GuardarAjuste(app, s, QStringLiteral("TamañoLetra"), QStringLiteral("14"));
+        plataforma::GuardarAjuste(app, s, QStringLiteral("SWNegrita"), QStringLiteral("0"));
+        plataforma::GuardarAjuste(app, s, QStringLiteral("FechaLetra"), QStringLiteral("01/04/2024 09:00:00"));
+        plataforma::GuardarAjuste(app, s, QStringLiteral("FechaNegrita"), QStringLiteral("01/04/2024 09:00:00"));
+        grid_->CargarRegistros(Descriptor());
+        EXPECT_EQ(grid_->MS()->font().pointSizeF(), k.tamaño);
+        EXPECT_EQ(grid_->MS()->font().bold(), k.negrita);
+        // The winner becomes the grid's own value.
+        EXPECT_EQ(plataforma::LeerAjuste(app, s, QStringLiteral("TamañoLetra")), QString::number(k.tamaño));
+        QCoreApplication::processEvents();
+        const QImage imagen = grid_->grab().toImage();
+        if (k.tamaño == 14) {
+            ASSERT_TRUE(imagen.save(QDir(QCoreApplication::applicationDirPath())
+                                        .filePath(QStringLiteral("grid_consulta_letra_%1.png").arg(pruebas::NombreMotor(GetParam())))));
+            EXPECT_GT(altoTexto(imagen), altoPorDefecto + 2);
+        } else {
+            EXPECT_EQ(altoTexto(imagen), altoPorDefecto);
+        }
+    }
+}
+
+// The places of rows and columns of the cells, in twips, for a host's pop-up.
+TEST_P(GridConsultaPrueba, PosicionesDeFilasYColumnas) {
+    SALTAR_SIN_MOTOR(base_);
+    grid_->show();
+    grid_->CargarRegistros(Descriptor());
+    EXPECT_EQ(grid_->ColPos(0), 0);
+    EXPECT_NEAR(grid_->ColPos(2), (grid_->MS()->columnWidth(0) + grid_->MS()->columnWidth(1)) * telarin::TwipsPorPíxelX(), 1);
+    EXPECT_NEAR(grid_->RowPos(3), 3 * grid_->MS()->rowHeight(0) * telarin::TwipsPorPíxelY(), 1);
+    EXPECT_THROW(grid_->ColPos(9), std::out_of_range);
+    EXPECT_THROW(grid_->RowPos(-1), std::out_of_range);
+}
+
+// The in-cell editor of the one editable column: it opens on a double click
+// in single-cell mode, tells the host what was typed and moves by rows.
+TEST_P(GridConsultaPrueba, EditorDeLaColumnaEditable) {
+    SALTAR_SIN_MOTOR(base_);
+    grid_->resize(720, 240);
+    grid_->show();
+    grid_->setColumnasEditables(QStringLiteral("Nota"));
+    grid_->CargarRegistros(Descriptor());
+    telarin::TextBox* txt = grid_->Txt();
+    QSignalSpy valores(grid_.get(), &SuperGrid::ActualizarValores);
+    const auto dobleClic = [this](int fila, int columna) {
+        grid_->MS()->FijarCelda(fila, columna);
+        emit grid_->MS()->DobleClicCelda();
+    };
+    // Closed unless the switch is on, single cells are selected and the column is the editable one.
+    struct Caso {
+        const char* nombre;
+        bool celdas, modo;
+        int columna;
+    };
+    const Caso cerrados[] = {{"filas enteras", false, true, 4}, {"sin el modo", true, false, 4}, {"otra columna", true, true, 3}};
+    for (const Caso& k : cerrados) {
+        SCOPED_TRACE(k.nombre);
+        if ((grid_->ModoSelección() == 0) != k.celdas) grid_->ActualizarEstado(6, 0, 0, 0);
+        grid_->ModoEditarColumna(k.modo ? 1 : 0);
+        dobleClic(0, k.columna);
+        EXPECT_FALSE(txt->isVisible());
+    }
+    dobleClic(0, 4);
+    ASSERT_TRUE(txt->isVisible());
+    EXPECT_EQ(txt->Text().Texto(), QStringLiteral("100% algodón"));
+    const QRect celda = grid_->MS()->visualRect(grid_->MS()->model()->index(0, 4))
+                            .translated(grid_->MS()->viewport()->mapTo(grid_.get(), QPoint(0, 0)));
+    EXPECT_EQ(txt->geometry().topLeft(), celda.topLeft());
+    EXPECT_EQ(txt->width(), celda.width());
+    QCoreApplication::processEvents();
+    const QImage imagen = grid_->grab().toImage();
+    ASSERT_TRUE(imagen.save(QDir(QCoreApplication::applicationDirPath())
+                                .filePath(QStringLiteral("grid_consulta_editor_%1.png").arg(pruebas::NombreMotor(GetParam())))));
+    EXPECT_EQ(imagen.copy(txt->geometry()), txt->grab().toImage().convertToFormat(imagen.format()));
+    // Enter with a new text: the host hears of it, the grid writes nothing and
+    // the editor moves one row down.
+    txt->setText(Valor(QStringLiteral("Lino 'fino'")));
+    emit txt->TeclasMovimiento(QStringLiteral("13"));
+    ASSERT_EQ(valores.count(), 1);
+    EXPECT_EQ(valores[0][0].toString(), QStringLiteral("Nota"));
+    EXPECT_EQ(valores[0][1].toString(), QStringLiteral("Lino 'fino'"));
+    EXPECT_EQ(grid_->FilaActual(), 1);
+    EXPECT_EQ(txt->Text().Texto(), QStringLiteral("con_guion"));
+    EXPECT_EQ(grid_->InformacionRegistroActual(QStringLiteral("Nota")).Texto(), QStringLiteral("con_guion"));
+    // Unchanged text: nothing raised; Left goes up, Right on the last row stays.
+    emit txt->TeclasMovimiento(QStringLiteral("37"));
+    EXPECT_EQ(grid_->FilaActual(), 0);
+    grid_->MS()->FijarCelda(3, 4);
+    emit grid_->MS()->DobleClicCelda();
+    emit txt->TeclasMovimiento(QStringLiteral("39"));
+    EXPECT_EQ(grid_->FilaActual(), 3);
+    EXPECT_EQ(valores.count(), 1);
+    auto nota = base_->Consultar(QStringLiteral("SELECT Nota FROM Ventas WHERE Id = 1"));
+    EXPECT_EQ(nota.Campo(0).Texto(), QStringLiteral("100% algodón"));
+    // A click on the cells closes it.
+    QTest::mousePress(grid_->MS()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(txt->isVisible());
+}
+
+// The strip at the right edge widens the grid while a button is down on it.
+TEST_P(GridConsultaPrueba, FranjaDerechaAmplíaElGrid) {
+    SALTAR_SIN_MOTOR(base_);
+    grid_->resize(600, 240);
+    grid_->show();
+    QLabel* borde = grid_->LblBorde();
+    EXPECT_FALSE(borde->isVisible());
+    grid_->setAmpliarFormulario(1);
+    grid_->CargarRegistros(Descriptor());
+    ASSERT_TRUE(borde->isVisible());
+    EXPECT_EQ(borde->geometry().right(), grid_->width() - 1);
+    EXPECT_EQ(borde->height(), grid_->height());
+    EXPECT_LE(grid_->MS()->geometry().right(), borde->x());
+    QSignalSpy ancho(grid_.get(), &SuperGrid::CambiarAncho);
+    const auto enviar = [borde](QEvent::Type tipo, int x, Qt::MouseButton botón) {
+        QMouseEvent e(tipo, QPointF(x, 50), borde->mapToGlobal(QPointF(x, 50)), botón,
+                      tipo == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(botón), Qt::NoModifier);
+        QCoreApplication::sendEvent(borde, &e);
+    };
+    enviar(QEvent::MouseMove, 30, Qt::NoButton);
+    EXPECT_EQ(grid_->width(), 600);
+    // Any button drags, the right one as well.
+    enviar(QEvent::MouseButtonPress, 2, Qt::RightButton);
+    enviar(QEvent::MouseMove, 40, Qt::RightButton);
+    EXPECT_EQ(grid_->width(), 640);
+    EXPECT_EQ(ancho.count(), 1);
+    EXPECT_EQ(borde->geometry().right(), 639);
+    enviar(QEvent::MouseButtonRelease, 40, Qt::RightButton);
+    enviar(QEvent::MouseMove, 80, Qt::NoButton);
+    EXPECT_EQ(grid_->width(), 640);
+    EXPECT_EQ(ancho.count(), 1);
+    QCoreApplication::processEvents();
+    const QImage imagen = grid_->grab().toImage();
+    ASSERT_TRUE(imagen.save(QDir(QCoreApplication::applicationDirPath())
+                                .filePath(QStringLiteral("grid_consulta_franja_%1.png").arg(pruebas::NombreMotor(GetParam())))));
+    // The strip is drawn, in the title colour, on the grid's right edge.
+    const QColor franja = borde->palette().color(QPalette::Window);
+    EXPECT_EQ(QColor(imagen.pixel(imagen.width() - 2, imagen.height() / 2)), franja);
+    EXPECT_NE(QColor(imagen.pixel(borde->x() - 12, imagen.height() / 2)), franja);
 }
 
 TEST_P(GridConsultaPrueba, Imagen) {

@@ -224,8 +224,13 @@ TEST_P(GridPrueba, LlenadoConBúsquedasFormatosYEventos) {
     EXPECT_EQ(grid_.CantidadRegistros(), 0);
     EXPECT_EQ(eventos.back(), "fin");
     EXPECT_EQ(grid_.TotalizarColumna(4), Decimal());
+    // A refused query leaves the grid hidden and says why.
+    diálogos_->Limpiar();
     grid_.LlenarGrid(QStringLiteral("SELECT * FROM NoExiste"));
     EXPECT_FALSE(grid_.MS()->isVisibleTo(&grid_));
+    ASSERT_EQ(diálogos_->mensajes.size(), 1u);
+    EXPECT_TRUE(diálogos_->mensajes.back().texto.contains("noexiste", Qt::CaseInsensitive));
+    EXPECT_EQ(diálogos_->mensajes.back().estilo, plataforma::Crítico);
 }
 
 // A host that reloads the grid from its ActualizarCelda, while the rows are
@@ -369,6 +374,37 @@ TEST_P(GridPrueba, CambioDeOtraConexiónNoSePierdeEnSilencio) {
     otra->Ejecutar(QStringLiteral("DELETE FROM Lineas WHERE Precio = 4300.5"));
     diálogos_->respuestas = {plataforma::Sí};
     grid_.BorrarItem(2);
+    EXPECT_EQ(diálogos_->mensajes.back().texto, telarin::MensajeRegistroModificado());
+}
+
+// Amounts written with more decimals than the grid reads (a price imported or
+// computed elsewhere, tax 19 % of 4300.5 / 1.19 …) are edited like any other.
+TEST_P(GridPrueba, ImporteConMásDecimalesSeEdita) {
+    SALTAR_SIN_MOTOR(base_);
+    const struct {
+        const char* guardado;
+        const char* tecleado;
+        const char* esperado;
+    } casos[] = {{"3613.865546218", "3700", "3700"}, {"0.123456", "1,5", "1.5"}, {"-12.00004", "8", "8"}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.guardado);
+        base_->Ejecutar(QStringLiteral("UPDATE Lineas SET Precio = %1 WHERE Id = (SELECT MIN(Id) FROM Lineas)").arg(
+            QString::fromUtf8(k.guardado)));
+        Llenar();
+        diálogos_->Limpiar();
+        Teclear(0, 2, k.tecleado);
+        grid_.MS()->FijarCelda(1, 2);
+        EXPECT_TRUE(diálogos_->mensajes.empty()) << diálogos_->mensajes.front().texto.toStdString();
+        EXPECT_FALSE(grid_.Registros()->HayCambios());
+        EXPECT_EQ(Uno("SELECT Precio FROM Lineas ORDER BY Id").Decimal(), *Decimal::Leer(QString::fromUtf8(k.esperado)));
+    }
+    // A row really changed elsewhere is still refused.
+    Llenar();
+    auto otra = OtraConexión();
+    otra->Ejecutar(QStringLiteral("UPDATE Lineas SET Precio = 3613.86556 WHERE Id = (SELECT MIN(Id) FROM Lineas)"));
+    Teclear(0, 2, "10");
+    grid_.MS()->FijarCelda(1, 2);
+    ASSERT_FALSE(diálogos_->mensajes.empty());
     EXPECT_EQ(diálogos_->mensajes.back().texto, telarin::MensajeRegistroModificado());
 }
 

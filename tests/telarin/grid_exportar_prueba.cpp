@@ -236,6 +236,32 @@ TEST_F(ExportarPrueba, AsistenteMueveColumnasYReportaFallas) {
     QFile f(Ruta("elegido.txt"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("\xEF\xBB\xBF" "E\tD\r\n"));
+    // Another format turns the chosen file into another one: when that one
+    // exists, it is replaced only after the user says so.
+    {
+        QFile viejo(Ruta("elegido.xlsx"));
+        ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+        viejo.write("libro de otro día");
+    }
+    w.ElegirFormato(0);
+    EXPECT_EQ(w.TxtCampo()->text(), Ruta("elegido.xlsx"));
+    for (const auto respuesta : {plataforma::No, plataforma::Sí}) {
+        diálogos_->Limpiar();
+        diálogos_->respuestas = {respuesta};
+        w.Paso(3);
+        ASSERT_EQ(diálogos_->mensajes.size(), 1u);
+        EXPECT_TRUE(diálogos_->mensajes[0].texto.contains(QStringLiteral("ya existe")));
+        QFile libro(Ruta("elegido.xlsx"));
+        ASSERT_TRUE(libro.open(QIODevice::ReadOnly));
+        if (respuesta == plataforma::No) {
+            EXPECT_TRUE(w.ÚltimoArchivo().isEmpty());
+            EXPECT_EQ(libro.readAll(), QByteArray("libro de otro día"));
+        } else {
+            EXPECT_EQ(w.ÚltimoArchivo(), Ruta("elegido.xlsx"));
+            EXPECT_TRUE(libro.readAll().startsWith("PK"));
+        }
+    }
+    diálogos_->Limpiar();
     // The dialog cancelled: nothing written, nothing said.
     w.ElegirFormato(0);
     w.TxtCampo()->clear();
