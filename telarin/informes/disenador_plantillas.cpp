@@ -341,15 +341,12 @@ void DiseñadorPlantillas::Ejecutar(int id, const QString& p, DocumentoTexto&) {
         ComandosCarácter(id, p);
     } else if (id >= 56 && id <= 70) {
         ComandosPárrafo(id, p);
-    } else if (id == 71) {
-        // A new template comes from the template store's own form, opened by name by the host.
     } else if (id == 72) {
         AbrirDocumento();
     } else if (id == 74) {
         GuardarDocumentoComo();
     } else if (id == 75) {
-        BuscarReemplazarFrm f(this);
-        f.Buscar = [this](const QString& t, bool a, bool m, bool w) { return BuscarEnEditor(*editor_, t, a, m, w); };
+        BuscarReemplazarFrm f(editor_, this);
         MostrarDiálogoDiseño(f);
     } else if (id >= 80 && id <= 99) {
         ComandosPáginaImpresión(id, p);
@@ -819,44 +816,65 @@ void DiseñadorPlantillas::AbrirDocumento() {
     const QString f = plataforma::Diálogos().AbrirArchivo(QStringLiteral("Abrir"), QString(),
                                                    QStringLiteral("Plantilla (*.orbdoc);;HTML (*.htm *.html);;Texto (*.txt)"));
     if (f.isEmpty()) return;
+    const bool contenedor = f.endsWith(QLatin1String(".orbdoc"), Qt::CaseInsensitive);
+    const bool texto = f.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive);
+    const bool html = f.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive) || f.endsWith(QLatin1String(".html"), Qt::CaseInsensitive);
+    if (!contenedor && !texto && !html) {
+        plataforma::MsgBox(QStringLiteral("Tipo de archivo desconocido."));
+        return;
+    }
     QFile a(f);
     if (!a.open(QIODevice::ReadOnly)) {
-        plataforma::MsgBox(a.errorString());
+        plataforma::MsgBox(QStringLiteral("No se pudo abrir %1: %2").arg(f, plataforma::MotivoArchivo(a)));
         return;
     }
     const QByteArray bytes = a.readAll();
+    if (a.error() != QFileDevice::NoError) {
+        plataforma::MsgBox(QStringLiteral("No se pudo leer %1.").arg(f));
+        return;
+    }
+    // A file that does not read leaves the template in the editor as it was:
+    // it is read into a document of its own first.
+    QString e;
+    if (contenedor) {
+        DocumentoTexto prueba;
+        if (!plataforma::CargarContenedor(bytes, prueba, &e)) {
+            plataforma::MsgBox(QStringLiteral("El archivo %1 no es una plantilla que se pueda leer; la plantilla abierta no "
+                                              "cambió. %2").arg(f, e));
+            return;
+        }
+    }
     editor_->setDocument(reserva_);
     parteActiva_ = 0;
     const QString título = Documento().título;
-    QString e;
-    if (f.endsWith(QLatin1String(".orbdoc"), Qt::CaseInsensitive)) {
-        if (!plataforma::CargarContenedor(bytes, Documento(), &e)) plataforma::MsgBox(e);
-    } else if (f.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive)) {
+    if (contenedor) {
+        plataforma::CargarContenedor(bytes, Documento(), &e);
+    } else if (texto) {
         Documento().Limpiar();
         Documento().Cuerpo()->setPlainText(QString::fromUtf8(bytes));
-    } else if (f.contains(QLatin1String(".htm"), Qt::CaseInsensitive)) {
+    } else {
         Documento().Limpiar();
         Documento().Cuerpo()->setHtml(QString::fromUtf8(bytes));
-    } else {
-        plataforma::MsgBox(QStringLiteral("Tipo de archivo desconocido."));
     }
     if (Documento().título.isEmpty()) Documento().título = título;  // the template keeps its binding
     Reconectar();
 }
 
-void DiseñadorPlantillas::GuardarDocumentoComo() {
+bool DiseñadorPlantillas::GuardarDocumentoComo() {
     QString f = plataforma::Diálogos().GuardarArchivo(QStringLiteral("Guardar como"), QString(),
                                              QStringLiteral("Plantilla (*.orbdoc);;HTML (*.htm *.html);;Texto (*.txt)"));
-    if (f.isEmpty()) return;
+    if (f.isEmpty()) return false;
     if (QFileInfo(f).suffix().isEmpty()) f += QStringLiteral(".orbdoc");
-    QFile a(f);
-    if (!a.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        plataforma::MsgBox(a.errorString());
-        return;
+    QByteArray bytes;
+    if (f.endsWith(QLatin1String(".orbdoc"), Qt::CaseInsensitive)) bytes = plataforma::GuardarContenedor(Documento());
+    else if (f.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive)) bytes = Documento().TextoPlano().toUtf8();
+    else bytes = Documento().Cuerpo()->toHtml().toUtf8();
+    QString e;
+    if (!EscribirArchivo(f, bytes, &e)) {
+        plataforma::MsgBox(e, plataforma::Crítico, QStringLiteral("Guardar como"));
+        return false;
     }
-    if (f.endsWith(QLatin1String(".orbdoc"), Qt::CaseInsensitive)) a.write(plataforma::GuardarContenedor(Documento()));
-    else if (f.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive)) a.write(Documento().TextoPlano().toUtf8());
-    else a.write(Documento().Cuerpo()->toHtml().toUtf8());
+    return true;
 }
 
 void DiseñadorPlantillas::EjecutarFunciónAvanzada(int id, const QString& p) {

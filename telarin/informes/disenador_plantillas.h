@@ -86,7 +86,9 @@ private:
     void ComandosPáginaImpresión(int id, const QString& p);
     void EjecutarFunciónAvanzada(int id, const QString& p);
     void AbrirDocumento();
-    void GuardarDocumentoComo();
+    // Writes the document as a file (template, HTML or text); false when cancelled or
+    // the write failed (the reason is shown, in Spanish, and no cut file is left).
+    bool GuardarDocumentoComo();
     void BorrarCampo(int id);
     void NúmeroPágina(const QString& p);
 
