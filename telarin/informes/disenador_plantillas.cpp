@@ -279,6 +279,67 @@ void DiseñadorPlantillas::setVerReglas(int v) {
         if (auto* r = dynamic_cast<ReglasEditor*>(h)) r->MostrarReglas(v != 0);
 }
 
+void DiseñadorPlantillas::CambiarTamañoLetras(int paso) {
+    QTextDocument* d = editor_->document();
+    // Each run of characters keeps its own size, moved by one point.
+    for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (!f.isValid()) continue;
+            QTextCursor c(d);
+            c.setPosition(f.position());
+            c.setPosition(f.position() + f.length(), QTextCursor::KeepAnchor);
+            const double actual = f.charFormat().fontPointSize() > 0 ? f.charFormat().fontPointSize()
+                                                                     : d->defaultFont().pointSizeF();
+            QTextCharFormat t;
+            t.setFontPointSize(std::max(1.0, actual + paso));
+            c.mergeCharFormat(t);
+        }
+    }
+    QTextCursor inicio(d);
+    editor_->setTextCursor(inicio);
+}
+
+void DiseñadorPlantillas::AumentarTamañoLetras() { CambiarTamañoLetras(1); }
+void DiseñadorPlantillas::DisminuirTamañoLetras() { CambiarTamañoLetras(-1); }
+
+void DiseñadorPlantillas::CambiarNivelLista(int paso) {
+    const QTextCursor c = editor_->textCursor();
+    QTextDocument* d = editor_->document();
+    const QTextBlock primero = d->findBlock(c.selectionStart()), último = d->findBlock(c.selectionEnd());
+    QTextCursor e(d);
+    e.beginEditBlock();
+    for (QTextBlock b = primero; b.isValid(); b = b.next()) {
+        if (QTextList* l = b.textList()) {
+            QTextListFormat f = l->format();
+            const int nivel = std::max(1, f.indent() + paso);
+            if (nivel != f.indent()) {
+                // The paragraph leaves its list for one of the new level.
+                QTextCursor p(b);
+                l->remove(b);
+                f.setIndent(nivel);
+                p.createList(f);
+            }
+        }
+        if (b == último) break;
+    }
+    e.endEditBlock();
+}
+
+void DiseñadorPlantillas::NumeraciónIncrementarNivel() { CambiarNivelLista(1); }
+void DiseñadorPlantillas::NumeraciónDecrementarNivel() { CambiarNivelLista(-1); }
+
+bool DiseñadorPlantillas::InsertionMode() const { return !editor_->overwriteMode(); }
+void DiseñadorPlantillas::setInsertionMode(bool insertar) { editor_->setOverwriteMode(!insertar); }
+int DiseñadorPlantillas::SelLength() const {
+    const QTextCursor c = editor_->textCursor();
+    return c.selectionEnd() - c.selectionStart();
+}
+int DiseñadorPlantillas::FieldType(int idCampo) {
+    const plataforma::Campo* d = idCampo ? Documento().DatosCampo(idCampo) : nullptr;
+    return d ? d->tipo : 0;
+}
+
 void DiseñadorPlantillas::EjecutarFunción(int IdFunción, const QString& Propiedades) {
     control_->EjecutarFunción(IdFunción, Propiedades);
     editor_->setFocus();
@@ -299,6 +360,12 @@ int DiseñadorPlantillas::TablaActual() const {
 
 void DiseñadorPlantillas::InformarPosición() {
     const int campo = CampoActual();
+    if (campo != campoAnterior_) {
+        const int anterior = campoAnterior_;
+        campoAnterior_ = campo;
+        if (anterior) FieldLeft(anterior);
+        if (campo) FieldEntered(campo);
+    }
     const bool tabla = editor_->textCursor().currentTable() != nullptr;
     const int clase = tabla ? 1 : campo ? 2 : 0;
     const QTextBlock b = editor_->textCursor().block();
@@ -315,7 +382,9 @@ void DiseñadorPlantillas::InformarPosición() {
 
 void DiseñadorPlantillas::ActivarParte(int parte) {
     if (parte != 0 && parte != 1 && parte != 2 && parte != 4 && parte != 8 && parte != 128 && parte != 256) return;
+    const bool dejaEncabezado = parteActiva_ != 0 && parte == 0;
     parteActiva_ = parte;
+    if (dejaEncabezado) DesActivarEncabezado();
     Reconectar();
     if (parte != 0) {
         const QString info = QStringLiteral("4|%1|%2|%3|%4")
@@ -953,7 +1022,11 @@ void DiseñadorPlantillas::EjecutarFunciónAvanzada(int id, const QString& p) {
         case 127:
         {
             ImportarImpresión v(this);
-            if (v.Importar(control_->IdImpresiónActual()) == 1) Abrir(control_->IdImpresiónActual());
+            if (v.Importar(control_->IdImpresiónActual()) == 1) {
+                Abrir(control_->IdImpresiónActual());
+                plataforma::MsgBox(QStringLiteral("Recuerde configurar las tablas de donde provienen los datos"),
+                                   plataforma::Información, QStringLiteral("Importar impresiones"));
+            }
         }
             break;
         case 129: {

@@ -31,7 +31,11 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTextBlock>
+#include <QTextList>
 #include <QThread>
+#include <QToolBar>
+#include <QAction>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -199,6 +203,96 @@ TEST(ArreglosInformes, ElCorreoSaleEnSegundoPlanoYFallaEnEspañol) {
         EXPECT_TRUE(m.startsWith(QStringLiteral("el ")) || m.startsWith(QStringLiteral("no "))) << m.toStdString();
     }
     plataforma::FijarCarpetaConfiguración(QString());
+}
+
+TEST(ArreglosInformes, MiembrosDeEdicionDelDisenador) {
+    plataforma::DiálogosDePrueba diálogos;
+    DiseñadorPlantillas w;
+    QTextEdit& e = w.Editor();
+    w.Documento().Limpiar();
+    e.setDocument(w.Documento().Cuerpo());
+    std::vector<QString> eventos;
+    w.FieldEntered.Conectar([&](int id) { eventos.push_back(QStringLiteral("entra %1").arg(id)); });
+    w.FieldLeft.Conectar([&](int id) { eventos.push_back(QStringLiteral("sale %1").arg(id)); });
+    w.DesActivarEncabezado.Conectar([&] { eventos.push_back(QStringLiteral("cuerpo")); });
+
+    // Sizes: each run keeps its own, moved by one point; nothing stays selected.
+    QTextCursor c(e.document());
+    QTextCharFormat diez, catorce;
+    diez.setFontPointSize(10);
+    catorce.setFontPointSize(14);
+    c.insertText("Total ", diez);
+    c.insertText("IVA", catorce);
+    auto tamaños = [&] {
+        QStringList r;
+        for (auto it = e.document()->begin().begin(); !it.atEnd(); ++it)
+            r << QString::number(it.fragment().charFormat().fontPointSize());
+        return r;
+    };
+    c.setPosition(2);
+    c.setPosition(4, QTextCursor::KeepAnchor);
+    e.setTextCursor(c);
+    EXPECT_EQ(w.SelLength(), 2);
+    w.AumentarTamañoLetras();
+    EXPECT_EQ(tamaños(), (QStringList{"11", "15"}));
+    EXPECT_EQ(w.SelLength(), 0);
+    EXPECT_EQ(e.textCursor().position(), 0);
+    w.DisminuirTamañoLetras();
+    w.DisminuirTamañoLetras();
+    EXPECT_EQ(tamaños(), (QStringList{"9", "13"}));
+
+    // List levels of the paragraphs selected; a plain paragraph stays plain.
+    QTextCursor fin(e.document());
+    fin.movePosition(QTextCursor::End);
+    fin.insertBlock();
+    fin.insertText("uno");
+    QTextListFormat lista;
+    lista.setStyle(QTextListFormat::ListDecimal);
+    lista.setIndent(1);
+    fin.createList(lista);
+    fin.insertBlock();
+    fin.insertText("dos");
+    QTextCursor sel(e.document());
+    sel.setPosition(0);
+    sel.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    e.setTextCursor(sel);
+    auto niveles = [&] {
+        QStringList r;
+        for (QTextBlock b = e.document()->begin(); b.isValid(); b = b.next())
+            r << (b.textList() ? QString::number(b.textList()->format().indent()) : QStringLiteral("-"));
+        return r;
+    };
+    EXPECT_EQ(niveles(), (QStringList{"-", "1", "1"}));
+    w.NumeraciónIncrementarNivel();
+    EXPECT_EQ(niveles(), (QStringList{"-", "2", "2"}));
+    w.NumeraciónDecrementarNivel();
+    w.NumeraciónDecrementarNivel();
+    EXPECT_EQ(niveles(), (QStringList{"-", "1", "1"}));
+
+    // Insertion mode and fields entered and left.
+    EXPECT_TRUE(w.InsertionMode());
+    w.setInsertionMode(false);
+    EXPECT_TRUE(e.overwriteMode());
+    w.setInsertionMode(true);
+    QTextCursor f(e.document());
+    f.movePosition(QTextCursor::End);
+    f.insertText(" ");
+    const int campo = w.Documento().InsertarCampo(f, plataforma::tipos_campo::Combinado, "MERGEFIELD|Total|0|0|0|0|0|0|0|0|", "«Total»");
+    EXPECT_EQ(w.FieldType(campo), plataforma::tipos_campo::Combinado);
+    EXPECT_EQ(w.FieldType(0), 0);
+    QTextCursor en(e.document());
+    en.movePosition(QTextCursor::End);
+    en.movePosition(QTextCursor::Left, QTextCursor::MoveAnchor, 2);
+    e.setTextCursor(en);
+    en.setPosition(0);
+    e.setTextCursor(en);
+    // Into the header, and back to the body.
+    w.EjecutarFunción(0, "1");
+    for (QAction* a : w.findChild<QToolBar*>()->actions())
+        if (a->text() == "Cuerpo") a->trigger();
+    EXPECT_EQ(w.ParteActiva(), 0);
+    EXPECT_EQ(eventos, (std::vector<QString>{QStringLiteral("entra %1").arg(campo), QStringLiteral("sale %1").arg(campo),
+                                             QStringLiteral("cuerpo")}));
 }
 
 // ---- on the demo company ---------------------------------------------------------
