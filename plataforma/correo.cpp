@@ -189,16 +189,36 @@ bool EnviarCorreo(const AjustesCorreo& a, const MensajeCorreo& m, QString* error
         curl_mime_encoder(adjunto, "base64");
     }
     curl_easy_setopt(c.h, CURLOPT_MIMEPOST, c.mime);
-    char detalle[CURL_ERROR_SIZE] = {0};
-    curl_easy_setopt(c.h, CURLOPT_ERRORBUFFER, detalle);
     const CURLcode r = curl_easy_perform(c.h);
     if (r != CURLE_OK) {
-        QString motivo = QString::fromUtf8(detalle[0] ? detalle : curl_easy_strerror(r));
-        if (!clave.isEmpty()) motivo.replace(a.clave, QStringLiteral("***"));
-        Fallo(error, QStringLiteral("No se pudo enviar el correo por %1:%2: %3").arg(a.servidor).arg(a.puerto).arg(motivo));
+        Fallo(error, QStringLiteral("No se pudo enviar el correo por %1:%2: %3").arg(a.servidor).arg(a.puerto).arg(MotivoEnvío(r)));
         return false;
     }
     return true;
+}
+
+QString MotivoEnvío(int código) {
+    switch (CURLcode(código)) {
+    case CURLE_COULDNT_RESOLVE_HOST: return QStringLiteral("no se encontró el servidor de correo.");
+    case CURLE_COULDNT_CONNECT: return QStringLiteral("el servidor de correo no acepta la conexión.");
+    case CURLE_OPERATION_TIMEDOUT: return QStringLiteral("el servidor de correo no respondió a tiempo.");
+    case CURLE_LOGIN_DENIED: return QStringLiteral("el servidor rechazó el usuario o la clave.");
+    case CURLE_USE_SSL_FAILED: return QStringLiteral("el servidor no ofrece una conexión cifrada (TLS); no se le envió nada.");
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM:
+        return QStringLiteral("no se pudo establecer la conexión cifrada (el certificado del servidor no es válido).");
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_WEIRD_SERVER_REPLY:
+        return QStringLiteral("el servidor cortó la conexión o respondió algo inesperado.");
+    case CURLE_READ_ERROR:
+    case CURLE_FILE_COULDNT_READ_FILE: return QStringLiteral("no se pudo leer el archivo adjunto.");
+    case CURLE_OUT_OF_MEMORY: return QStringLiteral("no hay memoria suficiente.");
+    default: return QStringLiteral("el servidor rechazó el envío (error %1).").arg(código);
+    }
 }
 
 }  // namespace plataforma

@@ -40,8 +40,12 @@ std::optional<AjustesCorreo> LeerAjustesCorreo(QString* error = nullptr);
 // Writes the account file, readable and writable by its owner only.
 bool GuardarAjustesCorreo(const AjustesCorreo& ajustes, QString* error = nullptr);
 
-// Sends the message; false with the reason (never containing the password).
+// Sends the message; false with the reason in Spanish (never containing the
+// password). It blocks until the server answers: screens call it off their thread.
 bool EnviarCorreo(const AjustesCorreo& ajustes, const MensajeCorreo& mensaje, QString* error = nullptr);
+
+// The reason, in Spanish, for a failed send by the mail library's error code.
+QString MotivoEnvío(int código);
 
 // Whether a text is one plain e-mail address (no blanks, line breaks or "<>").
 bool DirecciónCorreoVálida(const QString& dirección);

@@ -3,10 +3,12 @@
 #include "plataforma/bordes_parrafo.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <QTextDocument>
 
 namespace plataforma {
@@ -162,34 +164,53 @@ bool PintarEnDispositivo(DocumentoTexto& documento, QPagedPaintDevice& dispositi
 }
 
 bool EscribirPDF(DocumentoTexto& documento, const QString& ruta, bool pdfA, QString* error) {
-    const QString temporal = ruta + QStringLiteral(".parcial");
+    // The PDF is made in memory, then written whole (see EscribirArchivoEntero).
+    QByteArray bytes;
+    QBuffer memoria(&bytes);
+    memoria.open(QIODevice::WriteOnly);
+    QString pintura;
+    bool pintado = false;
     {
-        QPdfWriter pdf(temporal);
+        QPdfWriter pdf(&memoria);
         pdf.setPageLayout(documento.página);
         pdf.setResolution(600);
         pdf.setCreator(QStringLiteral("Orbelia"));
         pdf.setTitle(QFileInfo(ruta).completeBaseName());
         if (pdfA) pdf.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
-        if (!PintarEnDispositivo(documento, pdf, error)) {
-            QFile::remove(temporal);
-            if (error && error->isEmpty()) *error = QStringLiteral("No se pudo escribir %1.").arg(ruta);
-            return false;
-        }
+        pintado = PintarEnDispositivo(documento, pdf, &pintura);
     }
-    // The file appears whole or not at all (a full disk leaves no half PDF).
-    QFileInfo info(temporal);
-    if (!info.exists() || info.size() == 0) {
-        QFile::remove(temporal);
-        if (error) *error = QStringLiteral("No se pudo escribir %1.").arg(ruta);
+    memoria.close();
+    if (!pintado || bytes.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("No se pudo escribir %1: %2")
+                         .arg(ruta, pintura.isEmpty() ? QStringLiteral("no se pudo dibujar el documento.") : pintura);
         return false;
     }
-    QFile::remove(ruta);
-    if (!QFile::rename(temporal, ruta)) {
-        QFile::remove(temporal);
-        if (error) *error = QStringLiteral("No se pudo escribir %1.").arg(ruta);
-        return false;
+    return EscribirArchivoEntero(ruta, bytes, error);
+}
+
+bool EscribirArchivoEntero(const QString& ruta, const QByteArray& bytes, QString* error) {
+    // Unbuffered, so that every write reaches the file at once and a short or
+    // failed one is seen; the temporary file takes the name only when whole (a
+    // disk that fills at the end leaves the earlier file, or none, never a cut one).
+    QSaveFile archivo(ruta);
+    const bool escrito = archivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+                         archivo.write(bytes) == bytes.size() && archivo.error() == QFileDevice::NoError;
+    if (escrito && archivo.commit()) return true;
+    const QString motivo = MotivoArchivo(archivo);
+    archivo.cancelWriting();
+    if (error) *error = QStringLiteral("No se pudo escribir %1: %2").arg(ruta, motivo);
+    return false;
+}
+
+QString MotivoArchivo(const QFileDevice& archivo) {
+    switch (archivo.error()) {
+    case QFileDevice::OpenError:
+        return QStringLiteral("no se pudo crear el archivo (la carpeta no existe o no admite escritura).");
+    case QFileDevice::PermissionsError: return QStringLiteral("no hay permiso para escribir allí.");
+    case QFileDevice::RenameError: return QStringLiteral("no se pudo dar su nombre al archivo escrito.");
+    default: return QStringLiteral("la escritura falló (el disco puede estar lleno).");
     }
-    return true;
 }
 
 }  // namespace plataforma

@@ -6,6 +6,7 @@
 // the painter is scaled from layout units to the device's resolution.
 #include "plataforma/documento_texto.h"
 
+#include <QFileDevice>
 #include <QImage>
 #include <QString>
 
@@ -43,8 +44,16 @@ private:
 // The page painted into an image at the given resolution, on white.
 QImage ImagenPágina(DocumentoTexto& documento, int página, int puntosPorPulgada = 96);
 
-// Writes the document as PDF (PDF/A-1b when pdfA). False with the reason in `error`.
+// Writes the document as PDF (PDF/A-1b when pdfA), whole or not at all
+// (EscribirArchivoEntero). False with the reason in
+// `error` (in Spanish); an earlier file of that name is then left as it was.
 bool EscribirPDF(DocumentoTexto& documento, const QString& ruta, bool pdfA, QString* error = nullptr);
+// Writes the bytes into a temporary file that takes the name `ruta` only when
+// every byte was written; false with the reason in Spanish otherwise (an
+// earlier file of that name stays as it was).
+bool EscribirArchivoEntero(const QString& ruta, const QByteArray& bytes, QString* error = nullptr);
+// Why a file could not be written, in Spanish, from its error kind.
+QString MotivoArchivo(const QFileDevice& archivo);
 // Paints every page on a paged device (a PDF writer or a printer) already set up.
 bool PintarEnDispositivo(DocumentoTexto& documento, QPagedPaintDevice& dispositivo, QString* error = nullptr);
 

@@ -1,6 +1,7 @@
 #include "baseria/herramientas/herramientas_lib.h"
 
 #include "baseria/herramientas/explorador_imagenes.h"
+#include "baseria/herramientas/exportar_consulta.h"
 #include "baseria/herramientas/impresion_rapida.h"
 #include "baseria/herramientas/msgbox_frm.h"
 #include "baseria/herramientas/sub_opciones_inicio.h"
@@ -26,6 +27,13 @@ bool HerramientasLib::ImpresiónExpress(const QString& IdImpresiónAux, const QS
         return ventana.VerVistaPrevia(IdImpresiónAux, IdRegistroAux, Fecha_Aux, NombreArchivo_a, SwSelImpresora);
     } catch (...) {
         return false;
+    }
+}
+
+void HerramientasLib::ExportarExcel(const QString& CamposAux, const QString& Consulta) {
+    try {
+        ExportarConsulta::VerExportar(CamposAux, Consulta);
+    } catch (...) {
     }
 }
 

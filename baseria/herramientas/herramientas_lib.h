@@ -19,6 +19,9 @@ public:
                           const QString& NombreArchivo_a, int SwSelImpresora);
     // Asks for a date; the date given comes back when the user leaves without accepting.
     QString PedirFecha(const QString& Fecha_Aux, short Index = 0);
+    // The export wizard over a query: the "|"-separated fields offered, each of
+    // which the query must give (see exportar_consulta.h).
+    void ExportarExcel(const QString& CamposAux, const QString& Consulta);
     // The images folder of the session's company.
     void ConfigurarRuta();
     // The start-up options of the database and of the workstation.

@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <stdexcept>
 
 namespace telarin {
@@ -42,9 +43,10 @@ RibbonPropiedades::RibbonPropiedades(QWidget* padre) : QDialog(padre) {
         rejilla->addWidget(new QLabel(QString::fromUtf8(títulos[i]), this), i, 1);
         auto* caja = new QLineEdit(this);
         if (i > 0) caja->setAlignment(Qt::AlignRight);
-        connect(caja, &QLineEdit::textEdited, this, [this] {
+        connect(caja, &QLineEdit::textEdited, this, [this, i] {
             sucio_ = true;
-            cambiado_ = true;
+            campoEditado_ = i;
+            MarcarCambio(true);
         });
         caja->installEventFilter(new AlSalir(caja, [this, i] { GrabarCampo(i); }));
         txtCampo_[static_cast<size_t>(i)] = caja;
@@ -56,6 +58,16 @@ RibbonPropiedades::RibbonPropiedades(QWidget* padre) : QDialog(padre) {
     connect(txtCantidad_, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
     txtCantidad_->installEventFilter(new AlSalir(txtCantidad_, [this] { CambiarCantidad(); }));
     rejilla->addWidget(txtCantidad_, 9, 2);
+    // "Aplicar" hands the working copy to the ribbon; it is on while there is a change to hand.
+    cmdAplicar_ = new QPushButton(QStringLiteral("Aplicar"), this);
+    cmdAplicar_->setEnabled(false);
+    connect(cmdAplicar_, &QPushButton::clicked, this, [this] {
+        // A field or count still being typed in goes into the copy first.
+        if (sucio_) GrabarCampo(campoEditado_);
+        CambiarCantidad();
+        AplicarCambios();
+    });
+    rejilla->addWidget(cmdAplicar_, 10, 2, Qt::AlignRight);
     rejilla->setRowStretch(11, 1);
     auto* b0 = new Boton2014(lista_);
     b0->setButtonType(Boton2014::OfficeXP);
@@ -70,6 +82,7 @@ Boton2014* RibbonPropiedades::CmdOperacion(int i) const {
 void RibbonPropiedades::CambioSeleccion(Ribbon* ribbon) {
     ribbon_ = ribbon;
     sucio_ = false;
+    MarcarCambio(false);
     copia_ = ribbon ? ribbon->PropiedadesBotones() : QString();
     cantidad_ = static_cast<int>(copia_.count(QLatin1Char(';')));
     txtCantidad_->setText(QString::number(cantidad_));
@@ -153,12 +166,17 @@ void RibbonPropiedades::CambiarCantidad() {
     copia_ = extendida;
     cantidad_ = n;
     Reconstruir();
-    cambiado_ = true;
+    MarcarCambio(true);
 }
 
 void RibbonPropiedades::AplicarCambios() {
     if (ribbon_) ribbon_->setPropiedadesBotones(copia_);
-    cambiado_ = false;
+    MarcarCambio(false);
+}
+
+void RibbonPropiedades::MarcarCambio(bool cambiado) {
+    cambiado_ = cambiado;
+    cmdAplicar_->setEnabled(cambiado && ribbon_);
 }
 
 }  // namespace telarin

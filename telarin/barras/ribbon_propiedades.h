@@ -2,10 +2,11 @@
 // RibbonPropiedades: the property page of the ribbon bar, a dialog that edits
 // its button records: the button count, and for the record chosen in the list
 // of buttons its caption, size, position, picture position and the kept fields.
-// It works on a copy of the text and hands it to the ribbon on Apply.
+// It works on a copy of the text and hands it to the ribbon on "Aplicar".
 #include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <array>
 #include <vector>
 
@@ -36,8 +37,11 @@ public:
     QLineEdit* TxtCampo(int i) const { return txtCampo_[static_cast<size_t>(i)]; }
     QLineEdit* TxtCantidadBotones() const { return txtCantidad_; }
     Boton2014* CmdOperacion(int i) const;
+    // "Aplicar": on while the copy holds a change the ribbon does not have.
+    QPushButton* CmdAplicar() const { return cmdAplicar_; }
 
 private:
+    void MarcarCambio(bool cambiado);
     void Reconstruir();
     void MostrarCampos();
 
@@ -45,12 +49,14 @@ private:
     QString copia_;
     int cantidad_ = 0;
     int actual_ = 0;
+    int campoEditado_ = 0;
     bool sucio_ = false;
     bool cambiado_ = false;
     QWidget* lista_ = nullptr;
     std::vector<Boton2014*> cmdOperación_;
     std::array<QLineEdit*, 9> txtCampo_{};
     QLineEdit* txtCantidad_ = nullptr;
+    QPushButton* cmdAplicar_ = nullptr;
 };
 
 }  // namespace telarin

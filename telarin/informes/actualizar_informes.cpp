@@ -3,6 +3,7 @@
 #include "telarin/formato/formatear.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFrame>
 #include <QHash>
 #include <QLabel>
@@ -25,20 +26,78 @@ Decimal NúmeroInforme(const Valor& v) {
     return Decimal::Leer(m.captured(1)).value_or(Decimal());
 }
 
+namespace {
+
+// How "Mayor" and "Menor" read a value: numbers by their amount (a text that
+// reads whole as a number counts as that number), dates and times by their
+// moment, other texts without regard to case. Empty values take no part.
+struct Extremo {
+    int clase = 0;  // 0 none, 1 number, 2 date or time, 3 text
+    Decimal número;
+    QDateTime momento;
+    QString texto;
+};
+
+Extremo LeerExtremo(const Valor& v) {
+    Extremo e;
+    switch (v.tipo()) {
+    case Valor::Tipo::Vacío:
+    case Valor::Tipo::Nulo:
+    case Valor::Tipo::Binario: return e;
+    case Valor::Tipo::Entero:
+    case Valor::Tipo::Decimal:
+    case Valor::Tipo::Real:
+        e.clase = 1;
+        e.número = NúmeroInforme(v);
+        return e;
+    case Valor::Tipo::Fecha:
+    case Valor::Tipo::FechaHora:
+    case Valor::Tipo::Hora:
+        e.clase = 2;
+        e.momento = v.FechaHora();
+        return e;
+    default: {
+        const QString t = v.Texto().trimmed();
+        if (t.isEmpty()) return e;
+        if (const auto d = Decimal::Leer(t)) {
+            e.clase = 1;
+            e.número = *d;
+            return e;
+        }
+        e.clase = 3;
+        e.texto = t;
+        return e;
+    }
+    }
+}
+
+int CompararExtremos(const Extremo& a, const Extremo& b) {
+    if (a.clase != b.clase) return a.clase < b.clase ? -1 : 1;
+    switch (a.clase) {
+    case 1: return a.número < b.número ? -1 : (b.número < a.número ? 1 : 0);
+    case 2: return a.momento < b.momento ? -1 : (b.momento < a.momento ? 1 : 0);
+    case 3: return a.texto.compare(b.texto, Qt::CaseInsensitive);
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+void InformeBásicoTotales::Acumulado::Extremos(const Valor& v) {
+    const Extremo e = LeerExtremo(v);
+    if (e.clase == 0) return;
+    if (mayor.EsVacío() || CompararExtremos(e, LeerExtremo(mayor)) > 0) mayor = e.clase == 1 ? Valor(e.número) : v;
+    if (menor.EsVacío() || CompararExtremos(e, LeerExtremo(menor)) < 0) menor = e.clase == 1 ? Valor(e.número) : v;
+}
+
 void InformeBásicoTotales::Agregar(const std::vector<CampoInforme>& columnas, const std::vector<Valor>& valores) {
     const bool primero = registros_ == 0;
     ++registros_;
     for (std::size_t i = 0; i < columnas.size() && i < campos_.size(); ++i) {
         Acumulado& a = campos_[i];
-        const Decimal d = NúmeroInforme(valores[i]);
-        if (primero) {
-            a.primero = valores[i].Texto();
-            a.mayor = a.menor = d;
-        } else {
-            a.mayor = std::max(a.mayor, d);
-            a.menor = std::min(a.menor, d);
-        }
-        a.suma += d;
+        if (primero) a.primero = valores[i].Texto();
+        a.Extremos(valores[i]);
+        a.suma += NúmeroInforme(valores[i]);
         ++a.cuenta;
     }
 }
@@ -55,8 +114,8 @@ void InformeBásicoTotales::Sumar(const std::vector<CampoInforme>& columnas, con
         const Acumulado& b = otra.campos_[i];
         a.suma += b.suma;
         a.cuenta += b.cuenta;
-        a.mayor = std::max(a.mayor, b.mayor);
-        a.menor = std::min(a.menor, b.menor);
+        if (!b.mayor.EsVacío()) a.Extremos(b.mayor);
+        if (!b.menor.EsVacío()) a.Extremos(b.menor);
     }
 }
 
@@ -66,8 +125,8 @@ Valor InformeBásicoTotales::ValorCampo(std::size_t i, FunciónInforme f) const 
     switch (f) {
     case FunciónInforme::Suma: return Valor(a.suma);
     case FunciónInforme::Promedio: return Valor(a.cuenta == 0 ? Decimal() : a.suma / Decimal(a.cuenta));
-    case FunciónInforme::Mayor: return Valor(a.mayor);
-    case FunciónInforme::Menor: return Valor(a.menor);
+    case FunciónInforme::Mayor: return a.mayor.EsVacío() ? Valor::Nulo() : a.mayor;
+    case FunciónInforme::Menor: return a.menor.EsVacío() ? Valor::Nulo() : a.menor;
     case FunciónInforme::Contar: return Valor(a.cuenta);
     default: return Valor(a.primero);
     }

@@ -7,9 +7,10 @@
 // is dropped with its detail rows and left out of every total.
 //
 // Records are sorted by every report column, ascending, and grouped by the
-// same key, compared without regard to case. Sums, averages, largest and
-// smallest values are exact decimals; "Promedio" shows the sum divided by the
-// count. A filter that cannot be tested (empty value, or a value that is no
+// same key, compared without regard to case. Sums and averages are exact
+// decimals; "Promedio" shows the sum divided by the count. "Mayor" and "Menor"
+// compare numbers as amounts, dates as dates and texts without regard to case,
+// and give the value itself (a date stays a date). A filter that cannot be tested (empty value, or a value that is no
 // number for ">", ">=", "<", "<=" and "<>") is ignored.
 #include "plataforma/decimal.h"
 #include "plataforma/registros.h"
@@ -44,8 +45,12 @@ public:
 private:
     struct Acumulado {
         QString primero;
-        plataforma::Decimal suma, mayor, menor;
+        plataforma::Decimal suma;
+        // The largest and smallest value as read (empty while none): numbers,
+        // dates or texts, each compared as what it is.
+        plataforma::Valor mayor, menor;
         long long cuenta = 0;
+        void Extremos(const plataforma::Valor& v);
     };
     std::vector<Acumulado> campos_;
     long long registros_ = 0;

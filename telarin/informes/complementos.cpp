@@ -6,7 +6,6 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextDocument>
 
 namespace telarin {
@@ -25,15 +24,6 @@ int FormatoExportación(const QString& ruta, bool pdfA) {
 
 namespace {
 
-bool EscribirArchivo(const QString& ruta, const QByteArray& bytes, QString* error) {
-    QSaveFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        if (error) *error = QStringLiteral("No se pudo escribir %1: %2").arg(ruta, f.errorString());
-        return false;
-    }
-    return true;
-}
-
 QString Html(plataforma::DocumentoTexto& d) {
     QString cuerpo;
     for (int p : {plataforma::partes::Encabezado, plataforma::partes::Cuerpo, plataforma::partes::Pie}) {
@@ -50,6 +40,10 @@ QString Html(plataforma::DocumentoTexto& d) {
 }
 
 }  // namespace
+
+bool EscribirArchivo(const QString& ruta, const QByteArray& bytes, QString* error) {
+    return plataforma::EscribirArchivoEntero(ruta, bytes, error);
+}
 
 bool GuardarSegúnExtensión(const QString& ruta, plataforma::DocumentoTexto& documento, bool pdfA, QString* error) {
     switch (FormatoExportación(ruta, pdfA)) {

@@ -12,6 +12,10 @@ namespace telarin {
 // 12 PDF, 13 DOCX, 14 PDF/A.
 int FormatoExportación(const QString& ruta, bool pdfA = false);
 
+// Writes the bytes into a temporary file that takes the name only when written
+// whole; false with the reason in Spanish (an earlier file stays as it was).
+bool EscribirArchivo(const QString& ruta, const QByteArray& bytes, QString* error);
+
 // Writes the document; false with the reason (shown by the caller).
 bool GuardarSegúnExtensión(const QString& ruta, plataforma::DocumentoTexto& documento, bool pdfA, QString* error);
 

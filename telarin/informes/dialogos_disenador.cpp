@@ -26,6 +26,7 @@
 #include <QScreen>
 #include <QHeaderView>
 #include <QTableWidget>
+#include <QTextEdit>
 #include "comun/conexion_compartida.h"
 #include "plataforma/dialogos.h"
 #include "plataforma/valor.h"
@@ -606,34 +607,45 @@ void MnúConfiguraciónFormularios::Cargar() {
                  QStringLiteral("SELECT Id, IdFormulario, CampoFormulario, Menú FROM ImpresionesFormularios "
                                 "WHERE IdImpresión = ? ORDER BY Id"),
                  {idImpresión_});
-             !r.Fin(); r.MoverSiguiente()) {
-            const int f = grid_->rowCount();
-            grid_->insertRow(f);
-            auto* lista = new QComboBox(grid_);
-            lista->addItem(QString(), QVariant());
-            for (const auto& [id, título] : formularios_) lista->addItem(título, id);
-            lista->setCurrentIndex(r.Campo(1).EsNulo() ? 0 : std::max(0, lista->findData(r.Campo(1).Entero())));
-            grid_->setCellWidget(f, 0, lista);
-            auto* campo = new QTableWidgetItem(r.Campo(2).Texto());
-            campo->setData(Qt::UserRole, r.Campo(0).Entero());
-            grid_->setItem(f, 1, campo);
-            auto* menú = new QTableWidgetItem(r.Campo(3).EsNulo() ? QString() : QString::number(r.Campo(3).Entero()));
-            menú->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            grid_->setItem(f, 2, menú);
-        }
+             !r.Fin(); r.MoverSiguiente())
+            AgregarFila(r.Campo(0).Entero(), r.Campo(1), r.Campo(2).Texto(),
+                        r.Campo(3).EsNulo() ? QString() : QString::number(r.Campo(3).Entero()));
     } catch (const plataforma::ErrorBaseDatos& e) {
         plataforma::MsgBox(e.Mensaje());
     }
 }
 
+void MnúConfiguraciónFormularios::AgregarFila(long long id, const plataforma::Valor& formulario, const QString& campo,
+                                              const QString& menú) {
+    const int f = grid_->rowCount();
+    grid_->insertRow(f);
+    auto* lista = new QComboBox(grid_);
+    lista->addItem(QString(), QVariant());
+    for (const auto& [idFormulario, título] : formularios_) lista->addItem(título, idFormulario);
+    lista->setCurrentIndex(formulario.EsNulo() || formulario.EsVacío() ? 0 : std::max(0, lista->findData(formulario.Entero())));
+    grid_->setCellWidget(f, 0, lista);
+    auto* c = new QTableWidgetItem(campo);
+    c->setData(Qt::UserRole, id);
+    grid_->setItem(f, 1, c);
+    auto* m = new QTableWidgetItem(menú);
+    m->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid_->setItem(f, 2, m);
+}
+
+// "+" and "-" touch only their own row: what was typed in the other rows stays
+// on screen until it is saved or the window is closed.
 void MnúConfiguraciónFormularios::Agregar() {
+    long long id = 0;
     try {
-        comun::ConexiónCompartida()->InsertarDevolviendoId(
-            QStringLiteral("INSERT INTO ImpresionesFormularios (IdImpresión) VALUES (?)"), {idImpresión_}, QStringLiteral("Id"));
+        id = comun::ConexiónCompartida()
+                 ->InsertarDevolviendoId(QStringLiteral("INSERT INTO ImpresionesFormularios (IdImpresión) VALUES (?)"),
+                                         {idImpresión_}, QStringLiteral("Id"))
+                 .Entero();
     } catch (const plataforma::ErrorBaseDatos& e) {
         plataforma::MsgBox(e.Mensaje());
+        return;
     }
-    Cargar();
+    AgregarFila(id, plataforma::Valor::Nulo(), QString(), QString());
     grid_->setCurrentCell(grid_->rowCount() - 1, 1);
 }
 
@@ -648,8 +660,9 @@ void MnúConfiguraciónFormularios::Borrar() {
                                               {grid_->item(f, 1)->data(Qt::UserRole).toLongLong()});
     } catch (const plataforma::ErrorBaseDatos& e) {
         plataforma::MsgBox(e.Mensaje());
+        return;
     }
-    Cargar();
+    grid_->removeRow(f);
 }
 
 bool MnúConfiguraciónFormularios::Aceptar() {
@@ -662,18 +675,21 @@ bool MnúConfiguraciónFormularios::Aceptar() {
             return false;
         }
     }
+    // Every row is stored, or none.
     try {
         auto c = comun::ConexiónCompartida();
-        for (int f = 0; f < grid_->rowCount(); ++f) {
-            auto* lista = static_cast<QComboBox*>(grid_->cellWidget(f, 0));
-            const QVariant formulario = lista ? lista->currentData() : QVariant();
-            const QString m = grid_->item(f, 2) ? grid_->item(f, 2)->text().trimmed() : QString();
-            c->Ejecutar(QStringLiteral("UPDATE ImpresionesFormularios SET IdFormulario = ?, CampoFormulario = ?, Menú = ? "
-                                       "WHERE Id = ? AND IdImpresión = ?"),
-                        {formulario.isValid() ? plataforma::Valor(formulario.toLongLong()) : plataforma::Valor(),
-                         grid_->item(f, 1)->text(), m.isEmpty() ? plataforma::Valor() : plataforma::Valor(m.toLongLong()),
-                         grid_->item(f, 1)->data(Qt::UserRole).toLongLong(), idImpresión_});
-        }
+        plataforma::EnTransacción(*c, [&] {
+            for (int f = 0; f < grid_->rowCount(); ++f) {
+                auto* lista = static_cast<QComboBox*>(grid_->cellWidget(f, 0));
+                const QVariant formulario = lista ? lista->currentData() : QVariant();
+                const QString m = grid_->item(f, 2) ? grid_->item(f, 2)->text().trimmed() : QString();
+                c->Ejecutar(QStringLiteral("UPDATE ImpresionesFormularios SET IdFormulario = ?, CampoFormulario = ?, Menú = ? "
+                                           "WHERE Id = ? AND IdImpresión = ?"),
+                            {formulario.isValid() ? plataforma::Valor(formulario.toLongLong()) : plataforma::Valor(),
+                             grid_->item(f, 1)->text(), m.isEmpty() ? plataforma::Valor() : plataforma::Valor(m.toLongLong()),
+                             grid_->item(f, 1)->data(Qt::UserRole).toLongLong(), idImpresión_});
+            }
+        });
     } catch (const plataforma::ErrorBaseDatos& e) {
         Refusar(e.Mensaje());
         return false;
@@ -742,7 +758,7 @@ MnúLista* NuevoMnúAgregarNúmero(QWidget* p) {
 
 // ---- find --------------------------------------------------------------------
 
-BuscarReemplazarFrm::BuscarReemplazarFrm(QWidget* padre) : QDialog(padre) {
+BuscarReemplazarFrm::BuscarReemplazarFrm(QTextEdit* editor, QWidget* padre) : QDialog(padre), editor_(editor) {
     setWindowTitle(QStringLiteral("Buscar"));
     auto* g = new QGridLayout(this);
     texto_ = new QLineEdit(this);
@@ -753,6 +769,11 @@ BuscarReemplazarFrm::BuscarReemplazarFrm(QWidget* padre) : QDialog(padre) {
     adelante_->setChecked(true);
     siguiente_ = new QPushButton(QStringLiteral("Buscar siguiente"), this);
     auto* cerrar = new QPushButton(QStringLiteral("Cerrar"), this);
+    cuenta_ = new QLabel(this);
+    paso_ = new QLabel(this);
+    cuenta_->setObjectName(QStringLiteral("LblResultado0"));
+    paso_->setObjectName(QStringLiteral("LblResultado1"));
+    cuenta_->setMinimumWidth(260);
     g->addWidget(new QLabel(QStringLiteral("Buscar:"), this), 0, 0);
     g->addWidget(texto_, 0, 1);
     g->addWidget(siguiente_, 0, 2);
@@ -761,14 +782,53 @@ BuscarReemplazarFrm::BuscarReemplazarFrm(QWidget* padre) : QDialog(padre) {
     g->addWidget(palabras_, 2, 0, 1, 2);
     g->addWidget(adelante_, 3, 0);
     g->addWidget(atrás_, 3, 1);
+    g->addWidget(cuenta_, 4, 0, 1, 3);
+    g->addWidget(paso_, 5, 0, 1, 3);
     connect(cerrar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(siguiente_, &QPushButton::clicked, this, [this] {
-        aviso_.clear();
-        if (texto_->text().isEmpty() || !Buscar) return;
-        if (!Buscar(texto_->text(), atrás_->isChecked(), mayúsculas_->isChecked(), palabras_->isChecked()))
-            aviso_ = QStringLiteral("No se encontró «%1».").arg(texto_->text());
-    });
+    connect(siguiente_, &QPushButton::clicked, this, &BuscarReemplazarFrm::BuscarSiguiente);
 }
+
+QTextDocument::FindFlags BuscarReemplazarFrm::Opciones() const {
+    QTextDocument::FindFlags f;
+    if (mayúsculas_->isChecked()) f |= QTextDocument::FindCaseSensitively;
+    if (palabras_->isChecked()) f |= QTextDocument::FindWholeWords;
+    return f;
+}
+
+void BuscarReemplazarFrm::BuscarSiguiente() {
+    aviso_.clear();
+    paso_->setStyleSheet(QString());
+    const QString t = texto_->text();
+    if (t.isEmpty() || !editor_) {
+        cuenta_->clear();
+        paso_->clear();
+        return;
+    }
+    // Every occurrence, in document order, for the count and the step.
+    QTextDocument* d = editor_->document();
+    std::vector<int> posiciones;
+    for (QTextCursor c = d->find(t, 0, Opciones()); !c.isNull(); c = d->find(t, c, Opciones()))
+        posiciones.push_back(c.selectionStart());
+    cuenta_->setText(QStringLiteral("Encontradas %1 palabras").arg(posiciones.size()));
+    const bool atrás = atrás_->isChecked();
+    if (!editor_->find(t, Opciones() | (atrás ? QTextDocument::FindBackward : QTextDocument::FindFlags()))) {
+        aviso_ = posiciones.empty() ? QStringLiteral("No se encontró «%1».").arg(t)
+                                    : QStringLiteral("No se encontró «%1» %2.").arg(t, atrás ? QStringLiteral("hacia atrás")
+                                                                                          : QStringLiteral("hacia adelante"));
+        paso_->setText(aviso_);
+        paso_->setStyleSheet(QStringLiteral("color: #b00020"));
+        return;
+    }
+    const int inicio = editor_->textCursor().selectionStart();
+    const auto it = std::find(posiciones.begin(), posiciones.end(), inicio);
+    paso_->setText(QStringLiteral("Palabra %1 de %2, posición %3")
+                       .arg(int(it - posiciones.begin()) + 1)
+                       .arg(posiciones.size())
+                       .arg(inicio));
+}
+
+QString BuscarReemplazarFrm::Cuenta() const { return cuenta_->text(); }
+QString BuscarReemplazarFrm::Paso() const { return paso_->text(); }
 
 // ---- hyperlink and break -----------------------------------------------------
 

@@ -4,12 +4,15 @@
 // and shows itself through MostrarDiálogoDiseño, so that a test can take the
 // user's place. Every table or column name a dialog offers comes from the
 // database's catalogue, and a name typed that the catalogue does not know is refused.
+#include "plataforma/valor.h"
+
 #include <QDialog>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QPageLayout>
 #include <QTextBlockFormat>
+#include <QTextDocument>
 #include <QTextListFormat>
 #include <QTextTableFormat>
 #include <functional>
@@ -26,6 +29,7 @@ class QListWidget;
 class QRadioButton;
 class QPushButton;
 class QTableWidget;
+class QTextEdit;
 
 namespace telarin {
 
@@ -169,7 +173,8 @@ private:
 
 // The program forms that print the template: rows of ImpresionesFormularios.
 // "+" writes a new row at once (the database gives its id), "-" deletes the
-// current one after asking, "✓" stores the changed rows, "X" closes.
+// current one after asking; both leave what was typed in the other rows on
+// screen. "✓" stores every row in one transaction, "X" closes.
 class MnúConfiguraciónFormularios : public DiálogoDiseño {
 public:
     explicit MnúConfiguraciónFormularios(QWidget* padre = nullptr);
@@ -184,6 +189,7 @@ protected:
 
 private:
     void Cargar();
+    void AgregarFila(long long id, const plataforma::Valor& formulario, const QString& campo, const QString& menú);
     QTableWidget* grid_;
     int idImpresión_ = -1;
     std::vector<std::pair<long long, QString>> formularios_;
@@ -211,24 +217,32 @@ MnúLista* NuevoMnúTamaño(QWidget* padre);            // "1".."4"
 MnúLista* NuevoMnúEspaciosPárrafos(QWidget* padre);  // "100".."300"
 MnúLista* NuevoMnúAgregarNúmero(QWidget* padre);     // "1" top, "4" bottom, "5" remove
 
-// Find (forward or backward, whole words, letter case) in one part of the document.
+// Find (forward or backward, whole words, letter case) in one part of the
+// document. "Buscar siguiente" selects the next occurrence in the editor and
+// says how many there are ("Encontradas N palabras") and which one is selected
+// ("Palabra K de N, posición P"), or that the text was not found.
 class BuscarReemplazarFrm : public QDialog {
 public:
-    explicit BuscarReemplazarFrm(QWidget* padre = nullptr);
+    explicit BuscarReemplazarFrm(QTextEdit* editor = nullptr, QWidget* padre = nullptr);
     QLineEdit* Texto() const { return texto_; }
     QCheckBox* Mayúsculas() const { return mayúsculas_; }
     QCheckBox* Palabras() const { return palabras_; }
     QRadioButton* Atrás() const { return atrás_; }
     QPushButton* Siguiente() const { return siguiente_; }
-    // Runs the dialog on the text editor's document; the found text is selected.
-    std::function<bool(const QString&, bool atrás, bool mayúsculas, bool palabras)> Buscar;
+    void BuscarSiguiente();
+    // The count and step labels, and the not-found text (empty after a find).
+    QString Cuenta() const;
+    QString Paso() const;
     const QString& Aviso() const { return aviso_; }
 
 private:
+    QTextDocument::FindFlags Opciones() const;
+    QTextEdit* editor_;
     QLineEdit* texto_;
     QCheckBox *mayúsculas_, *palabras_;
     QRadioButton *adelante_, *atrás_;
     QPushButton* siguiente_;
+    QLabel *cuenta_, *paso_;
     QString aviso_;
 };
 

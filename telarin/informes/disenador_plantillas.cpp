@@ -279,6 +279,67 @@ void DiseñadorPlantillas::setVerReglas(int v) {
         if (auto* r = dynamic_cast<ReglasEditor*>(h)) r->MostrarReglas(v != 0);
 }
 
+void DiseñadorPlantillas::CambiarTamañoLetras(int paso) {
+    QTextDocument* d = editor_->document();
+    // Each run of characters keeps its own size, moved by one point.
+    for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (!f.isValid()) continue;
+            QTextCursor c(d);
+            c.setPosition(f.position());
+            c.setPosition(f.position() + f.length(), QTextCursor::KeepAnchor);
+            const double actual = f.charFormat().fontPointSize() > 0 ? f.charFormat().fontPointSize()
+                                                                     : d->defaultFont().pointSizeF();
+            QTextCharFormat t;
+            t.setFontPointSize(std::max(1.0, actual + paso));
+            c.mergeCharFormat(t);
+        }
+    }
+    QTextCursor inicio(d);
+    editor_->setTextCursor(inicio);
+}
+
+void DiseñadorPlantillas::AumentarTamañoLetras() { CambiarTamañoLetras(1); }
+void DiseñadorPlantillas::DisminuirTamañoLetras() { CambiarTamañoLetras(-1); }
+
+void DiseñadorPlantillas::CambiarNivelLista(int paso) {
+    const QTextCursor c = editor_->textCursor();
+    QTextDocument* d = editor_->document();
+    const QTextBlock primero = d->findBlock(c.selectionStart()), último = d->findBlock(c.selectionEnd());
+    QTextCursor e(d);
+    e.beginEditBlock();
+    for (QTextBlock b = primero; b.isValid(); b = b.next()) {
+        if (QTextList* l = b.textList()) {
+            QTextListFormat f = l->format();
+            const int nivel = std::max(1, f.indent() + paso);
+            if (nivel != f.indent()) {
+                // The paragraph leaves its list for one of the new level.
+                QTextCursor p(b);
+                l->remove(b);
+                f.setIndent(nivel);
+                p.createList(f);
+            }
+        }
+        if (b == último) break;
+    }
+    e.endEditBlock();
+}
+
+void DiseñadorPlantillas::NumeraciónIncrementarNivel() { CambiarNivelLista(1); }
+void DiseñadorPlantillas::NumeraciónDecrementarNivel() { CambiarNivelLista(-1); }
+
+bool DiseñadorPlantillas::InsertionMode() const { return !editor_->overwriteMode(); }
+void DiseñadorPlantillas::setInsertionMode(bool insertar) { editor_->setOverwriteMode(!insertar); }
+int DiseñadorPlantillas::SelLength() const {
+    const QTextCursor c = editor_->textCursor();
+    return c.selectionEnd() - c.selectionStart();
+}
+int DiseñadorPlantillas::FieldType(int idCampo) {
+    const plataforma::Campo* d = idCampo ? Documento().DatosCampo(idCampo) : nullptr;
+    return d ? d->tipo : 0;
+}
+
 void DiseñadorPlantillas::EjecutarFunción(int IdFunción, const QString& Propiedades) {
     control_->EjecutarFunción(IdFunción, Propiedades);
     editor_->setFocus();
@@ -299,6 +360,12 @@ int DiseñadorPlantillas::TablaActual() const {
 
 void DiseñadorPlantillas::InformarPosición() {
     const int campo = CampoActual();
+    if (campo != campoAnterior_) {
+        const int anterior = campoAnterior_;
+        campoAnterior_ = campo;
+        if (anterior) FieldLeft(anterior);
+        if (campo) FieldEntered(campo);
+    }
     const bool tabla = editor_->textCursor().currentTable() != nullptr;
     const int clase = tabla ? 1 : campo ? 2 : 0;
     const QTextBlock b = editor_->textCursor().block();
@@ -315,7 +382,9 @@ void DiseñadorPlantillas::InformarPosición() {
 
 void DiseñadorPlantillas::ActivarParte(int parte) {
     if (parte != 0 && parte != 1 && parte != 2 && parte != 4 && parte != 8 && parte != 128 && parte != 256) return;
+    const bool dejaEncabezado = parteActiva_ != 0 && parte == 0;
     parteActiva_ = parte;
+    if (dejaEncabezado) DesActivarEncabezado();
     Reconectar();
     if (parte != 0) {
         const QString info = QStringLiteral("4|%1|%2|%3|%4")
@@ -341,15 +410,12 @@ void DiseñadorPlantillas::Ejecutar(int id, const QString& p, DocumentoTexto&) {
         ComandosCarácter(id, p);
     } else if (id >= 56 && id <= 70) {
         ComandosPárrafo(id, p);
-    } else if (id == 71) {
-        // A new template comes from the template store's own form, opened by name by the host.
     } else if (id == 72) {
         AbrirDocumento();
     } else if (id == 74) {
         GuardarDocumentoComo();
     } else if (id == 75) {
-        BuscarReemplazarFrm f(this);
-        f.Buscar = [this](const QString& t, bool a, bool m, bool w) { return BuscarEnEditor(*editor_, t, a, m, w); };
+        BuscarReemplazarFrm f(editor_, this);
         MostrarDiálogoDiseño(f);
     } else if (id >= 80 && id <= 99) {
         ComandosPáginaImpresión(id, p);
@@ -819,44 +885,65 @@ void DiseñadorPlantillas::AbrirDocumento() {
     const QString f = plataforma::Diálogos().AbrirArchivo(QStringLiteral("Abrir"), QString(),
                                                    QStringLiteral("Plantilla (*.orbdoc);;HTML (*.htm *.html);;Texto (*.txt)"));
     if (f.isEmpty()) return;
+    const bool contenedor = f.endsWith(QLatin1String(".orbdoc"), Qt::CaseInsensitive);
+    const bool texto = f.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive);
+    const bool html = f.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive) || f.endsWith(QLatin1String(".html"), Qt::CaseInsensitive);
+    if (!contenedor && !texto && !html) {
+        plataforma::MsgBox(QStringLiteral("Tipo de archivo desconocido."));
+        return;
+    }
     QFile a(f);
     if (!a.open(QIODevice::ReadOnly)) {
-        plataforma::MsgBox(a.errorString());
+        plataforma::MsgBox(QStringLiteral("No se pudo abrir %1: %2").arg(f, plataforma::MotivoArchivo(a)));
         return;
     }
     const QByteArray bytes = a.readAll();
+    if (a.error() != QFileDevice::NoError) {
+        plataforma::MsgBox(QStringLiteral("No se pudo leer %1.").arg(f));
+        return;
+    }
+    // A file that does not read leaves the template in the editor as it was:
+    // it is read into a document of its own first.
+    QString e;
+    if (contenedor) {
+        DocumentoTexto prueba;
+        if (!plataforma::CargarContenedor(bytes, prueba, &e)) {
+            plataforma::MsgBox(QStringLiteral("El archivo %1 no es una plantilla que se pueda leer; la plantilla abierta no "
+                                              "cambió. %2").arg(f, e));
+            return;
+        }
+    }
     editor_->setDocument(reserva_);
     parteActiva_ = 0;
     const QString título = Documento().título;
-    QString e;
-    if (f.endsWith(QLatin1String(".orbdoc"), Qt::CaseInsensitive)) {
-        if (!plataforma::CargarContenedor(bytes, Documento(), &e)) plataforma::MsgBox(e);
-    } else if (f.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive)) {
+    if (contenedor) {
+        plataforma::CargarContenedor(bytes, Documento(), &e);
+    } else if (texto) {
         Documento().Limpiar();
         Documento().Cuerpo()->setPlainText(QString::fromUtf8(bytes));
-    } else if (f.contains(QLatin1String(".htm"), Qt::CaseInsensitive)) {
+    } else {
         Documento().Limpiar();
         Documento().Cuerpo()->setHtml(QString::fromUtf8(bytes));
-    } else {
-        plataforma::MsgBox(QStringLiteral("Tipo de archivo desconocido."));
     }
     if (Documento().título.isEmpty()) Documento().título = título;  // the template keeps its binding
     Reconectar();
 }
 
-void DiseñadorPlantillas::GuardarDocumentoComo() {
+bool DiseñadorPlantillas::GuardarDocumentoComo() {
     QString f = plataforma::Diálogos().GuardarArchivo(QStringLiteral("Guardar como"), QString(),
                                              QStringLiteral("Plantilla (*.orbdoc);;HTML (*.htm *.html);;Texto (*.txt)"));
-    if (f.isEmpty()) return;
+    if (f.isEmpty()) return false;
     if (QFileInfo(f).suffix().isEmpty()) f += QStringLiteral(".orbdoc");
-    QFile a(f);
-    if (!a.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        plataforma::MsgBox(a.errorString());
-        return;
+    QByteArray bytes;
+    if (f.endsWith(QLatin1String(".orbdoc"), Qt::CaseInsensitive)) bytes = plataforma::GuardarContenedor(Documento());
+    else if (f.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive)) bytes = Documento().TextoPlano().toUtf8();
+    else bytes = Documento().Cuerpo()->toHtml().toUtf8();
+    QString e;
+    if (!EscribirArchivo(f, bytes, &e)) {
+        plataforma::MsgBox(e, plataforma::Crítico, QStringLiteral("Guardar como"));
+        return false;
     }
-    if (f.endsWith(QLatin1String(".orbdoc"), Qt::CaseInsensitive)) a.write(plataforma::GuardarContenedor(Documento()));
-    else if (f.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive)) a.write(Documento().TextoPlano().toUtf8());
-    else a.write(Documento().Cuerpo()->toHtml().toUtf8());
+    return true;
 }
 
 void DiseñadorPlantillas::EjecutarFunciónAvanzada(int id, const QString& p) {
@@ -935,7 +1022,11 @@ void DiseñadorPlantillas::EjecutarFunciónAvanzada(int id, const QString& p) {
         case 127:
         {
             ImportarImpresión v(this);
-            if (v.Importar(control_->IdImpresiónActual()) == 1) Abrir(control_->IdImpresiónActual());
+            if (v.Importar(control_->IdImpresiónActual()) == 1) {
+                Abrir(control_->IdImpresiónActual());
+                plataforma::MsgBox(QStringLiteral("Recuerde configurar las tablas de donde provienen los datos"),
+                                   plataforma::Información, QStringLiteral("Importar impresiones"));
+            }
         }
             break;
         case 129: {

@@ -71,11 +71,36 @@ public:
     // Raised when the caret or the selection moves: editor flags, and
     // "kind|id" (0 text, 1 table, 2 field) or "4|part|first|even|pages".
     plataforma::Evento<QString, QString> PosChange;
+    // The caret reached or left a field (its id).
+    plataforma::Evento<int> FieldEntered;
+    plataforma::Evento<int> FieldLeft;
+    // A header or footer was left for the body.
+    plataforma::Evento<> DesActivarEncabezado;
+
+    // Editing members a host's own buttons reach.
+    // Every character of the part being edited one point larger (smaller, not
+    // below 1 point); the selection collapses at the start.
+    void AumentarTamañoLetras();
+    void DisminuirTamañoLetras();
+    // The list paragraphs of the selection one level deeper (shallower, not
+    // above the first); paragraphs that are no list stay as they are.
+    void NumeraciónIncrementarNivel();
+    void NumeraciónDecrementarNivel();
+    // The paragraph dialog (command 63) on the selection.
+    void CuadroPárrafoFormato() { EjecutarFunción(63, QString()); }
+    // Typing inserts (true, the default) or overwrites.
+    bool InsertionMode() const;
+    void setInsertionMode(bool insertar);
+    // The selected characters' count; the kind of a field (0 for none).
+    int SelLength() const;
+    int FieldType(int idCampo);
 
     void Ejecutar(int idFunción, const QString& propiedades, plataforma::DocumentoTexto& documento) override;
 
 private:
     void ActivarParte(int parte);
+    void CambiarTamañoLetras(int paso);
+    void CambiarNivelLista(int paso);
     void Reconectar();
     void InformarPosición();
     void ComandosEncabezadoPie(int id, const QString& p);
@@ -86,11 +111,14 @@ private:
     void ComandosPáginaImpresión(int id, const QString& p);
     void EjecutarFunciónAvanzada(int id, const QString& p);
     void AbrirDocumento();
-    void GuardarDocumentoComo();
+    // Writes the document as a file (template, HTML or text); false when cancelled or
+    // the write failed (the reason is shown, in Spanish, and no cut file is left).
+    bool GuardarDocumentoComo();
     void BorrarCampo(int id);
     void NúmeroPágina(const QString& p);
 
     ImpresiónDiseño* control_ = nullptr;
+    int campoAnterior_ = 0;
     QTextEdit* editor_ = nullptr;
     QTextDocument* reserva_ = nullptr;  // shown while the document's parts are rebuilt
     QToolBar* barra_ = nullptr;

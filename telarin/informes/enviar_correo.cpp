@@ -12,7 +12,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QEventLoop>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <memory>
+#include <thread>
 
 namespace telarin {
 
@@ -90,7 +94,7 @@ RedactorDePrueba::RedactorDePrueba(RedactorCorreo r) : anterior_(std::move(Redac
 RedactorDePrueba::~RedactorDePrueba() { RedactorActual() = std::move(anterior_); }
 
 bool EnviarDocumentoPorCorreo(plataforma::DocumentoTexto& documento, const QString& nombreBase, const QString& destino,
-                              const QString& asunto, QString* error) {
+                              const QString& asunto, QString* error, bool pdfA) {
     if (error) error->clear();
     QString e;
     const std::optional<plataforma::AjustesCorreo> cuenta = plataforma::LeerAjustesCorreo(&e);
@@ -106,14 +110,46 @@ bool EnviarDocumentoPorCorreo(plataforma::DocumentoTexto& documento, const QStri
     QString nombre = NombreArchivoSeguro(nombreBase.trimmed());
     if (nombre.isEmpty()) nombre = QStringLiteral("documento");
     const QString ruta = carpeta.filePath(nombre + QStringLiteral(".pdf"));
-    if (!GuardarSegúnExtensión(ruta, documento, false, &e)) {
+    if (!GuardarSegúnExtensión(ruta, documento, pdfA, &e)) {
         if (error) *error = e;
         return false;
     }
     const std::optional<plataforma::MensajeCorreo> mensaje =
         RedactorActual()(plataforma::MensajeCorreo{destino, asunto, QString(), ruta});
     if (!mensaje) return false;  // cancelled: nothing sent, nothing to say
-    return plataforma::EnviarCorreo(*cuenta, *mensaje, error);
+    return EnviarEnSegundoPlano(*cuenta, *mensaje, error);
+}
+
+bool EnviarEnSegundoPlano(const plataforma::AjustesCorreo& cuenta, const plataforma::MensajeCorreo& mensaje,
+                          QString* error) {
+    // The server may take long to answer (or never): the message goes out on a
+    // thread of its own while the screen keeps painting and its timers keep
+    // running; a notice that blocks the other windows says what is going on.
+    struct Resultado {
+        bool enviado = false;
+        QString error;
+    };
+    auto resultado = std::make_shared<Resultado>();
+    QEventLoop espera;
+    QWidget aviso(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    aviso.setObjectName(QStringLiteral("AvisoEnviandoCorreo"));
+    aviso.setWindowTitle(QStringLiteral("Enviar correo"));
+    aviso.setWindowModality(Qt::ApplicationModal);
+    auto* capa = new QVBoxLayout(&aviso);
+    auto* texto = new QLabel(QStringLiteral("Enviando el correo a %1…").arg(mensaje.para.trimmed()), &aviso);
+    texto->setObjectName(QStringLiteral("LblEnviando"));
+    capa->addWidget(texto);
+    aviso.resize(std::max(320, texto->sizeHint().width() + 40), 70);
+    aviso.show();
+    std::thread hilo([cuenta, mensaje, resultado, &espera] {
+        resultado->enviado = plataforma::EnviarCorreo(cuenta, mensaje, &resultado->error);
+        QMetaObject::invokeMethod(&espera, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    espera.exec();
+    hilo.join();
+    aviso.hide();
+    if (error) *error = resultado->error;
+    return resultado->enviado;
 }
 
 }  // namespace telarin

@@ -56,11 +56,17 @@ private:
 };
 RedactorCorreo& RedactorActual();
 
-// Writes the document as PDF into a new temporary folder under the safe form of
+// Writes the document as PDF (PDF/A when pdfA) into a new temporary folder under the safe form of
 // `nombreBase`, lets the user complete the message, and sends it with the account
 // of the mail settings. Answers whether it was sent; `error` says why not (empty
 // when the user cancelled). The temporary folder is removed afterwards.
 bool EnviarDocumentoPorCorreo(plataforma::DocumentoTexto& documento, const QString& nombreBase,
-                              const QString& destino, const QString& asunto, QString* error);
+                              const QString& destino, const QString& asunto, QString* error, bool pdfA = false);
+
+// Sends the message on a worker thread and waits for it with the screen's
+// events running (a notice blocks the other windows meanwhile). Answers as
+// plataforma::EnviarCorreo does, with its Spanish reason.
+bool EnviarEnSegundoPlano(const plataforma::AjustesCorreo& cuenta, const plataforma::MensajeCorreo& mensaje,
+                          QString* error);
 
 }  // namespace telarin

@@ -37,7 +37,11 @@ QStringList NombresDesconocidos(const QString& configuración) {
         }
         if (f.size() > 2) columna(tabla, f[2]);
         if (f.size() > 4)
-            for (const QString& e : f[4].split(u',', Qt::SkipEmptyParts)) columna(tabla, e.section(QChar(0xA6), 0, 0));
+            for (const QString& e : f[4].split(u',', Qt::SkipEmptyParts)) {
+                // "#" is the row-number column of a detail table, not a column of the source.
+                const QString nombre = e.section(QChar(0xA6), 0, 0);
+                if (nombre.trimmed() != QLatin1String("#")) columna(tabla, nombre);
+            }
         if (f.size() > 5) columna(tabla, f[5]);
     }
     return faltan;

@@ -1,12 +1,15 @@
 #include "telarin/informes/impresion_diseno.h"
 
 #include "comun/funciones_standar.h"
+#include "plataforma/configuracion.h"
 #include "plataforma/dialogos.h"
 #include "plataforma/paginador.h"
 #include "telarin/informes/complementos.h"
 #include "telarin/informes/enviar_correo.h"
 #include "telarin/informes/llenar_datos_combinados.h"
+#include "telarin/nucleo/sesion.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -27,6 +30,15 @@ ImpresiónDiseño::ImpresiónDiseño(QWidget* padre) : QWidget(padre) {
     páginas_ = new QLabel;
     área_->setWidget(páginas_);
     capa->addWidget(área_);
+    // The workstation's print settings: which edge two-sided prints turn on, and
+    // whether PDF files are written as PDF/A (exports and mail attachments).
+    auto marca = [](const char* clave) {
+        const QString v = plataforma::LeerAjuste(AplicaciónControles(), QStringLiteral("Impresión"), QString::fromUtf8(clave),
+                                                 QStringLiteral("0")).trimmed();
+        return v == QLatin1String("1") || v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    };
+    bordeCorto_ = marca("DobleCaraBordeCorto");
+    pdfA_ = marca("ExportarPDFA");
 }
 
 ImpresiónDiseño::~ImpresiónDiseño() = default;
@@ -199,7 +211,7 @@ bool ImpresiónDiseño::EnviarPorCorreo(const QString& NombreArchivo, const QStr
                                       const QString& Asunto_A) {
     if (!ListoParaImprimir()) return false;
     QString e;
-    if (EnviarDocumentoPorCorreo(documento_, NombreDesdePlantilla(NombreArchivo), EmailDestino, Asunto_A, &e))
+    if (EnviarDocumentoPorCorreo(documento_, NombreDesdePlantilla(NombreArchivo), EmailDestino, Asunto_A, &e, pdfA_))
         return true;
     if (e.isEmpty()) return false;  // the user cancelled
     return Falla(e, QStringLiteral("Enviar correo"));
@@ -212,7 +224,15 @@ bool ImpresiónDiseño::GrabarDocumento() {
 }
 
 void ImpresiónDiseño::EjecutarFunción(int IdFunción, const QString& Propiedades) {
-    if (IdFunción == 73) {
+    if (IdFunción == 71) {
+        const int id = creador_ ? creador_() : 0;
+        if (id > 0) {
+            NuevoDocumento(id);
+            QCoreApplication::processEvents();
+            documento_.título.clear();
+            combinar_ = 0;
+        }
+    } else if (IdFunción == 73) {
         GrabarDocumento();
     } else if (comandos_) {
         comandos_->Ejecutar(IdFunción, Propiedades, documento_);

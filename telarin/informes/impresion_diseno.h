@@ -14,6 +14,7 @@
 #include "telarin/informes/plantillas.h"
 
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 class QScrollArea;
@@ -44,13 +45,15 @@ public:
     void setVerReglas(int v) { verReglas_ = v; }
     int VerBarraEstado() const { return verBarra_; }
     void setVerBarraEstado(int v) { verBarra_ = v; }
-    // PDF/A in place of PDF for exported ".pdf" files.
+    // PDF/A in place of PDF for exported ".pdf" files and mail attachments; from
+    // the setting ExportarPDFA (section "Impresión", 1 or 0) when the control is made.
     bool ExportarPDFA() const { return pdfA_; }
     void setExportarPDFA(bool v) { pdfA_ = v; }
     // The copies that ImpresiónRápida and ImprimirArchivo print (at least 1 to print).
     int Copias() const { return copias_; }
     void setCopias(int n) { copias_ = n; }
-    // Two-sided prints turn on the short edge in place of the long one.
+    // Two-sided prints turn on the short edge in place of the long one; from the
+    // setting DobleCaraBordeCorto (section "Impresión", 1 or 0) when the control is made.
     bool DobleCaraBordeCorto() const { return bordeCorto_; }
     void setDobleCaraBordeCorto(bool v) { bordeCorto_ = v; }
 
@@ -76,6 +79,9 @@ public:
                       int IdInformeAux, const QString& Inf_Informe, int IdEmpresa);
     void EjecutarFunción(int IdFunción, const QString& Propiedades);
     void FijarComandosEditor(ComandosEditor* comandos) { comandos_ = comandos; }
+    // What command 71 (new template) calls to create the template row: the new
+    // id, 0 when the user cancelled. The host gives it (the template store's form).
+    void FijarCreadorDocumento(std::function<int()> creador) { creador_ = std::move(creador); }
 
     int IdImpresiónActual() const { return estado_.id; }
     const QString& RegistroActual() const { return registro_; }
@@ -84,6 +90,10 @@ public:
 
     // Raised after each print: 1 after ImpresiónRápida, 0 after the others.
     plataforma::Evento<int> Unload;
+    // Raised by command 71 with the id of the template just created; the host
+    // loads it, and the control then clears its settings (a new template binds
+    // to no data until it is given its own).
+    plataforma::Evento<int> NuevoDocumento;
 
     // Repaints the pages shown.
     void Refrescar();
@@ -102,6 +112,7 @@ private:
     int editar_ = 0, combinar_ = 0, verReglas_ = 0, verBarra_ = 0, copias_ = 1;
     bool pdfA_ = false, bordeCorto_ = false;
     ComandosEditor* comandos_ = nullptr;
+    std::function<int()> creador_;
     QScrollArea* área_ = nullptr;
     QLabel* páginas_ = nullptr;
 };

@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -159,11 +160,42 @@ bool InformesBásicos::CambiarNombre() {
 
 // --- The pop-up list ---
 
-SubInformesLista::SubInformesLista(const QString& Lista_a, QWidget* padre)
+std::vector<InformeGuardado> InformesGuardados(int idFormulario, int indexGrid) {
+    std::vector<InformeGuardado> r;
+    try {
+        auto c = ConexiónControles();
+        if (!c || !c->Abierta()) return r;
+        for (auto f = c->Consultar(QString::fromUtf8("SELECT NombreInforme, Id FROM ImpresiónInformes "
+                                                     "WHERE IdFormulario = ? AND IndexGrid = ? ORDER BY Id"),
+                                   {Valor(idFormulario), Valor(indexGrid)});
+             !f.Fin(); f.MoverSiguiente())
+            r.push_back({f.Campo(0).Texto(), int(f.Campo(1).Entero())});
+    } catch (const std::exception&) {
+        r.clear();
+    }
+    return r;
+}
+
+std::vector<InformeGuardado> LeerListaInformes(const QString& lista) {
+    QString t = lista;
+    if (t.endsWith(QChar(0xA6))) t.chop(1);
+    std::vector<InformeGuardado> r;
+    // A record ends at a "|" followed by its id and then ";" or the end.
+    static const QRegularExpression registro(QStringLiteral("(.*?)\\|(-?\\d+)(?:;|$)"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+    for (auto it = registro.globalMatch(t); it.hasNext();) {
+        const auto m = it.next();
+        r.push_back({m.captured(1), m.captured(2).toInt()});
+    }
+    return r;
+}
+
+SubInformesLista::SubInformesLista(const QString& Lista_a, QWidget* padre) : SubInformesLista(LeerListaInformes(Lista_a), padre) {}
+
+SubInformesLista::SubInformesLista(const std::vector<InformeGuardado>& informes, QWidget* padre)
     : QDialog(padre, Qt::Popup | Qt::FramelessWindowHint) {
-    QString lista = Lista_a;
-    if (lista.endsWith(QChar(0xA6))) lista.chop(1);
-    registros_ = (QStringLiteral("Nuevo Informe|-1;") + lista).split(u';', Qt::SkipEmptyParts);
+    registros_.push_back({QStringLiteral("Nuevo Informe"), -1});
+    registros_.insert(registros_.end(), informes.begin(), informes.end());
     setAutoFillBackground(true);
     auto* marco = new QFrame(this);
     marco->setFrameShape(QFrame::Box);
@@ -174,8 +206,8 @@ SubInformesLista::SubInformesLista(const QString& Lista_a, QWidget* padre)
     auto* l = new QVBoxLayout(marco);
     l->setContentsMargins(8, 12, 24, 12);
     l->setSpacing(10);
-    for (int i = 0; i < registros_.size(); ++i) {
-        auto* e = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>").arg(i).arg(registros_[i].section(u'|', 0, 0).toHtmlEscaped()), marco);
+    for (std::size_t i = 0; i < registros_.size(); ++i) {
+        auto* e = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>").arg(i).arg(registros_[i].nombre.toHtmlEscaped()), marco);
         e->setObjectName(QStringLiteral("LnkOperación%1").arg(i));
         e->setStyleSheet(QStringLiteral("border: none;"));
         e->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
@@ -187,36 +219,44 @@ SubInformesLista::SubInformesLista(const QString& Lista_a, QWidget* padre)
 
 QStringList SubInformesLista::Enlaces() const {
     QStringList r;
-    for (const QString& s : registros_) r << s.section(u'|', 0, 0);
+    for (const InformeGuardado& s : registros_) r << s.nombre;
     return r;
 }
 
 void SubInformesLista::Elegir(int i) {
-    if (i < 0 || i >= registros_.size()) return;
-    respuesta_ = registros_[i].section(u'|', 1, 1);
+    if (i < 0 || i >= int(registros_.size())) return;
+    respuesta_ = QString::number(registros_[std::size_t(i)].id);
     accept();
 }
 
-QString SubInformesLista::MostrarMenú(double PosX_a, double PosY_a, const QString& Lista_a) {
-    SubInformesLista v(Lista_a);
+QString SubInformesLista::MostrarMenú(double PosX_a, double PosY_a, const std::vector<InformeGuardado>& informes) {
+    SubInformesLista v(informes);
     const QPoint p(int(PosX_a / TwipsPorPíxelX()), int(PosY_a / TwipsPorPíxelY()));
     v.move(p.x(), p.y() - v.height());
     v.exec();
     return v.Respuesta();
 }
 
+QString SubInformesLista::MostrarMenú(double PosX_a, double PosY_a, const QString& Lista_a) {
+    return MostrarMenú(PosX_a, PosY_a, LeerListaInformes(Lista_a));
+}
+
 // --- The grids' report hook ---
 
 void AbrirInformesGrid(SuperGrid& grid, const QString& listaInformes, double PosX, double PosY) {
-    const QString respuesta = listaInformes.isEmpty() ? QStringLiteral("-1") : SubInformesLista::MostrarMenú(PosX, PosY, listaInformes);
+    // The names are read as stored, so that a name with ";" or "|" opens its own report.
+    const int idFormulario = grid.DatosConsulta().section(u'|', 2, 2).trimmed().toInt();
+    std::vector<InformeGuardado> informes = InformesGuardados(idFormulario, grid.IndexGrid());
+    if (informes.empty()) informes = LeerListaInformes(listaInformes);
+    const QString respuesta = informes.empty() ? QStringLiteral("-1") : SubInformesLista::MostrarMenú(PosX, PosY, informes);
     bool ok = false;
     const int id = respuesta.toInt(&ok);
     if (!ok || id == 0) return;
     const QString columnas = grid.ColumnasInforme();
     grid.AbrirDiseñadorInforme(id);
     const QPoint esquina = grid.mapToGlobal(QPoint(grid.width(), grid.height()));
-    InformesBásicos::Instancia().AbrirInforme(grid.ActualizarInforme(), esquina.x(), esquina.y(), columnas,
-                                              grid.DatosConsulta().section(u'|', 2, 2).trimmed().toInt(), grid.IndexGrid(), id);
+    InformesBásicos::Instancia().AbrirInforme(grid.ActualizarInforme(), esquina.x(), esquina.y(), columnas, idFormulario,
+                                              grid.IndexGrid(), id);
 }
 
 void InstalarInformesGrid() { SuperGrid::FijarAbridorInformes(&AbrirInformesGrid); }

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QString>
 #include <QWidget>
+#include <vector>
 
 namespace telarin {
 
@@ -65,15 +66,29 @@ private:
     int idFormulario_ = 0, indexGrid_ = 0, idInforme_ = -1;
 };
 
+// One saved report of a grid: its name as typed (";" and "|" included) and its id.
+struct InformeGuardado {
+    QString nombre;
+    int id = 0;
+};
+// The saved reports of a grid (its form and grid index), in the order saved;
+// empty when there are none or they cannot be read.
+std::vector<InformeGuardado> InformesGuardados(int idFormulario, int indexGrid);
+// The same from a list text "name|id" records joined by ";", followed by "¦":
+// each record's id is the number after its last "|", and a ";" inside a name
+// does not end the record.
+std::vector<InformeGuardado> LeerListaInformes(const QString& lista);
+
 // The pop-up list of a grid's saved reports, "Nuevo Informe" first.
 class SubInformesLista : public QDialog {
 public:
     // PosX_a, PosY_a: a screen point in twips; the list opens upwards from it.
-    // Lista_a: "name|id" records joined by ";", followed by "¦". Answers "-1"
-    // for "Nuevo Informe", the id of the chosen report, or "0" when the list
-    // closed without a choice.
+    // Answers "-1" for "Nuevo Informe", the id of the chosen report, or "0"
+    // when the list closed without a choice.
+    static QString MostrarMenú(double PosX_a, double PosY_a, const std::vector<InformeGuardado>& informes);
     static QString MostrarMenú(double PosX_a, double PosY_a, const QString& Lista_a);
 
+    explicit SubInformesLista(const std::vector<InformeGuardado>& informes, QWidget* padre = nullptr);
     explicit SubInformesLista(const QString& Lista_a, QWidget* padre = nullptr);
     const QString& Respuesta() const { return respuesta_; }
     // The captions of the links, in order.
@@ -81,7 +96,7 @@ public:
     void Elegir(int i);
 
 private:
-    QStringList registros_;
+    std::vector<InformeGuardado> registros_;
     QString respuesta_ = QStringLiteral("0");
 };
 

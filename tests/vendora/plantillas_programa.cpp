@@ -7,6 +7,7 @@
 #include "telarin/informes/disenador_plantillas.h"
 #include "vendora/plantillas/programa_plantillas.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -33,6 +34,24 @@ TEST(ProgramaPlantillas, SoloUnAdministradorDisenaPlantillas) {
     ASSERT_GE(i, 0);
     emit v->Plantillas()->activated(i);
     EXPECT_TRUE(v->Diseñador().Editor().document()->toPlainText().contains("FACTURA DE VENTA"));
+
+    // "Nueva" is command 71: the template store's form creates the row (here a
+    // copy of the invoice), the window lists and opens it, without settings.
+    baseria::AbridorTemporal formulario("NuevoFrm", [&](const QStringList&) {
+        const long long id = c->InsertarDevolviendoId(
+                                  "INSERT INTO Impresión (NombreImpresión, SWTipoDocumento, IdTipoDocumento, DocumentoTexto) "
+                                  "SELECT 'Copia factura', 0, 0, DocumentoTexto FROM Impresión WHERE IdImpresión = 23",
+                                  {}, "IdImpresión")
+                                  .Entero();
+        return QString::number(id);
+    });
+    for (QAction* a : v->findChildren<QAction*>())
+        if (a->text() == "Nueva") a->trigger();
+    const int nueva = v->Plantillas()->currentData().toInt();
+    EXPECT_GT(nueva, 23);
+    EXPECT_EQ(v->Diseñador().Control().IdImpresiónActual(), nueva);
+    EXPECT_TRUE(v->Diseñador().Editor().document()->toPlainText().contains("FACTURA DE VENTA"));
+    EXPECT_TRUE(v->Diseñador().Documento().título.isEmpty());
 
     comun::VariablesBaseria().TipoUsuario = antes;
     comun::FijarConexiónCompartida(nullptr);

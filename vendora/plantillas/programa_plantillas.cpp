@@ -29,15 +29,17 @@ VentanaPlantillas::VentanaPlantillas(QWidget* padre) : QMainWindow(padre) {
     plantillas_ = new QComboBox(barra);
     plantillas_->setMinimumWidth(320);
     barra->addWidget(plantillas_);
-    // A new template comes from the template store's form; it starts without settings.
-    barra->addAction(QStringLiteral("Nueva"), this, [this] {
-        const int id = baseria::AbrirPorNombre(QStringLiteral("NuevoFrm")).value_or(QString()).toInt();
-        if (id <= 0) return;
+    // A new template (command 71) comes from the template store's form; the
+    // control raises NuevoDocumento with its id, and it starts without settings.
+    barra->addAction(QStringLiteral("Nueva"), this, [this] { diseñador_->EjecutarFunción(71, QString()); });
+    diseñador_ = new telarin::DiseñadorPlantillas(this);
+    diseñador_->Control().FijarCreadorDocumento(
+        [] { return baseria::AbrirPorNombre(QStringLiteral("NuevoFrm")).value_or(QString()).toInt(); });
+    diseñador_->Control().NuevoDocumento.Conectar(this, [this](int id) {
         LlenarPlantillas();
         plantillas_->setCurrentIndex(plantillas_->findData(id));
-        if (diseñador_->Abrir(id)) diseñador_->Documento().título.clear();
+        diseñador_->Abrir(id);
     });
-    diseñador_ = new telarin::DiseñadorPlantillas(this);
     setCentralWidget(diseñador_);
     connect(plantillas_, &QComboBox::activated, this, [this](int i) {
         const int id = plantillas_->itemData(i).toInt();
