@@ -242,6 +242,14 @@ std::shared_ptr<ServicioFacturaElectrónica> ServicioFacturaElectrónicaConfigur
         }
         return librería;
     }
+    // The stand-in accepts every sound invoice without sending it anywhere: taken
+    // for the real service it would mark invoices sent that the tax service never
+    // saw, so it answers only where a test setting asks for it.
+    if (LeerAjuste(QStringLiteral("Vendora"), QStringLiteral("FacturaElectronica"), QStringLiteral("ServicioLocalDePrueba"))
+            .trimmed() != QLatin1String("1")) {
+        if (error) *error = QString::fromUtf8(kSinLibreríaFacturaElectrónica);
+        return nullptr;
+    }
     if (!gLocal) gLocal = std::make_shared<ServicioLocalFacturaElectrónica>();
     return gLocal;
 }

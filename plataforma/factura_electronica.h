@@ -60,9 +60,16 @@ QStringList LeerLíneaRespuesta(const QString& ruta);
 // Field n of a "|"-separated line, "-1" when the line has no such field.
 QString CampoRespuesta(const QString& línea, int n);
 
+// The answer of ServicioFacturaElectrónicaConfigurado when no library is named.
+inline constexpr const char* kSinLibreríaFacturaElectrónica =
+    "No hay una librería de facturación electrónica configurada (ajuste LibreriaFacturaElectronica): no se envió nada";
+
 // The service in use: the shared library named by the setting "LibreriaFacturaElectronica"
-// of section "FacturaElectronica" (application "Vendora"), else the local one.
-// A library that cannot be loaded, or lacks a function, gives null and error.
+// of section "FacturaElectronica" (application "Vendora"). Without one, the local
+// stand-in answers only when the same section's setting "ServicioLocalDePrueba" is 1
+// (tests and demonstrations: nothing reaches the tax service); otherwise null, and
+// error says that no library is configured. A library that cannot be loaded, or
+// lacks a function, gives null and error.
 std::shared_ptr<ServicioFacturaElectrónica> ServicioFacturaElectrónicaConfigurado(QString* error = nullptr);
 std::shared_ptr<ServicioFacturaElectrónica> CargarLibreríaFacturaElectrónica(const QString& ruta, QString* error);
 // Tests install their own service (null gives the configured one back).

@@ -135,8 +135,8 @@ void SubReserva::Abrir(const QString& idReserva) {
 
 bool SubReserva::Grabar() {
     if (!nueva_) {
-        baseria::GrabarDatosSubFormulario(*this, kTabla, kClave, número_);
-        return true;
+        // A refused write has been shown; the card stays open with what was typed.
+        return baseria::GrabarDatosSubFormulario(*this, kTabla, kClave, número_) == 0;
     }
     QStringList columnas{QStringLiteral("IdUsuario")};
     plataforma::Valores valores{Valor(comun::VariablesBaseria().IdUsuario.toLongLong())};

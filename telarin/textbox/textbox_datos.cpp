@@ -56,7 +56,12 @@ void TextBox::LlenarDatos(const Valor& textoAux, short maxLength, unsigned char 
             } else {
                 const QString clave = comun::Campo_MT(listField_, 0, QStringLiteral(",")).trimmed();
                 const QString mostrar = comun::Campo_MT(listField_, 1, QStringLiteral(",")).trimmed();
-                if (clave.compare(mostrar, Qt::CaseInsensitive) != 0) {
+                if (clave.compare(mostrar, Qt::CaseInsensitive) != 0 && EsVacío(v)) {
+                    // No key names no row: the lookup is not run (an empty text
+                    // compared with a numeric key is an error on some engines).
+                    camposValores_ = QStringLiteral("-1");
+                    MostrarTexto(QString());
+                } else if (clave.compare(mostrar, Qt::CaseInsensitive) != 0) {
                     camposValores_ = comun::BuscarCampos(listField_, rowSource_, clave + QStringLiteral(" = ?"), {v});
                     const QString mostrado = comun::Campo_MT(camposValores_, 1, QStringLiteral("|"));
                     MostrarTexto(mostrado == QLatin1String("-1") ? QString() : mostrado);

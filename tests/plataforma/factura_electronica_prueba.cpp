@@ -151,15 +151,27 @@ TEST(FacturaElectronicaLibreria, CargaLlamaYRegistraArgumentos) {
     EXPECT_TRUE(error.contains("No se pudo cargar"));
 }
 
+// The library setting names the service; without it only the test setting gives
+// the local stand-in, which never reaches the tax service.
 TEST(FacturaElectronicaLibreria, ElAjusteEligeLaLibreriaOElServicioLocal) {
     GuardarAjuste("Vendora", "FacturaElectronica", "LibreriaFacturaElectronica", "/no/existe/libfe.so");
+    GuardarAjuste("Vendora", "FacturaElectronica", "ServicioLocalDePrueba", "1");
     QString error;
     EXPECT_FALSE(ServicioFacturaElectrónicaConfigurado(&error));
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(error.contains("No se pudo cargar")) << error.toStdString();
     BorrarAjuste("Vendora", "FacturaElectronica");
+    for (const char* prueba : {"", "0", "sí"}) {
+        SCOPED_TRACE(prueba);
+        GuardarAjuste("Vendora", "FacturaElectronica", "ServicioLocalDePrueba", prueba);
+        error.clear();
+        EXPECT_FALSE(ServicioFacturaElectrónicaConfigurado(&error));
+        EXPECT_EQ(error, QString::fromUtf8(kSinLibreríaFacturaElectrónica));
+    }
+    GuardarAjuste("Vendora", "FacturaElectronica", "ServicioLocalDePrueba", "1");
     auto local = ServicioFacturaElectrónicaConfigurado(&error);
     ASSERT_TRUE(local);
     EXPECT_TRUE(dynamic_cast<ServicioLocalFacturaElectrónica*>(local.get()));
+    BorrarAjuste("Vendora", "FacturaElectronica");
 }
 
 // The fuzz target's starting corpus (fuzz/corpus/factura_electronica) as a

@@ -7,6 +7,7 @@
 #include "vendora/sub_reserva.h"
 
 #include "baseria/abridores/registro_abridores.h"
+#include "baseria/conexion_que_falla.h"
 #include "baseria/formularios/modal.h"
 #include "comun/conexion_compartida.h"
 #include "comun/variables.h"
@@ -231,6 +232,51 @@ TEST_P(Reservas, UnaReservaExistenteSeModificaOSeDejaComoEstaba) {
         EXPECT_EQ(c_->Consultar("SELECT Personas FROM HabitacionesReservas WHERE Numero = ?", {existente_}).Campo(0).Entero(), 4);
     }
     EXPECT_EQ(Filas(), 3);
+}
+
+// A card whose save is refused says so and stays open with what was typed; saved
+// again once the database answers, it closes with its number. For an existing
+// reservation (its change refused) and a new one (its row refused).
+TEST_P(Reservas, UnaReservaQueNoSeGrabaQuedaAbierta) {
+    struct Caso {
+        const char* nombre;
+        const char* verbo;
+        bool existente;
+    } casos[] = {{"existente", "UPDATE", true}, {"nueva", "INSERT", false}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        diálogos_->Limpiar();
+        const long long antes = Filas();
+        bool fallar = true;
+        const QString verbo = QString::fromUtf8(k.verbo);
+        comun::FijarConexiónCompartida(std::make_shared<pruebas::ConexiónQueFalla>(c_, [&](const QString& sql) {
+            const QString t = sql.simplified();
+            return fallar && t.startsWith(verbo, Qt::CaseInsensitive) && t.contains("HabitacionesReservas", Qt::CaseInsensitive);
+        }));
+        ConductorModal conductor([&](QDialog& d) {
+            auto& f = dynamic_cast<SubReserva&>(d);
+            f.Txt[5]->setText(Valor(7));
+            f.Operación(1);
+            EXPECT_FALSE(f.Cerrada());
+            EXPECT_EQ(f.Resultado(), "0");
+            EXPECT_TRUE(diálogos_->Mostró("disco dañado"));
+            EXPECT_EQ(f.Txt[5]->Text().Entero(), 7);
+            if (k.existente && GetParam() == pruebas::MotorPrueba::SQLite) {
+                f.show();
+                QCoreApplication::processEvents();
+                EXPECT_TRUE(f.grab().save(Ruta("sub_reserva_no_grabada.png")));
+            }
+            fallar = false;
+            f.Operación(1);
+            EXPECT_TRUE(f.Cerrada());
+        });
+        const QString número = SubReserva::Nuevo(k.existente ? existente_ : QStringLiteral("0"));
+        ASSERT_NE(número, "0");
+        if (k.existente) EXPECT_EQ(número, existente_);
+        EXPECT_EQ(Filas(), antes + (k.existente ? 0 : 1));
+        EXPECT_EQ(c_->Consultar("SELECT Personas FROM HabitacionesReservas WHERE Numero = ?", {número}).Campo(0).Entero(), 7);
+        comun::FijarConexiónCompartida(c_);
+    }
 }
 
 TEST_P(Reservas, UnClienteNuevoEntraEnLaCajaDelCliente) {

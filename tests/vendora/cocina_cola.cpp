@@ -12,6 +12,7 @@
 #include "vendora/estacion/teclado.h"
 
 #include <QElapsedTimer>
+#include "telarin/grid/grid_editable.h"
 #include <QTableWidget>
 #include <thread>
 
@@ -129,7 +130,7 @@ TEST_P(Cocina, ElSondeoOfreceLoListoHastaDespacharYNoSeApila) {
     baseria::ConductorModal conductor([&](QDialog& d) {
         auto* lista = dynamic_cast<vendora::SubMesaLista*>(&d);
         ASSERT_NE(lista, nullptr);
-        abiertos.push_back({QString::number(lista->Ms()->rowCount()), 0});
+        abiertos.push_back({QString::number(lista->Ms()->CantidadRegistros()), 0});
         sondeo.Sondear(2);  // the timer fires while the dialog is open: nothing stacks
         if (despachar)
             lista->Despachar();

@@ -7,16 +7,36 @@
 #include "fotos_prueba.h"
 #include "soporte/imagenes_prueba.h"
 #include "telarin/botones/arreglo_chk.h"
+#include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
+#include "telarin/titulos/titulos_columnas.h"
 #include "vendora/inicio.h"
 #include "plataforma/configuracion.h"
 
 #include <QDate>
 #include <QScrollBar>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QFontMetrics>
+#include <QImage>
 
 namespace {
+
+// The titles of the library grid's columns that do not fit their title cell: a
+// title wider than its cell goes on two lines at its spaces, so it is cut only
+// when a word does not fit.
+QStringList TítulosCortados(telarin::GridEditable& g) {
+    QStringList r;
+    for (telarin::TítulosColumnas* t : g.Columnas()) {
+        if (t->isHidden()) continue;
+        const QFontMetrics fm(t->font());
+        for (const QString& palabra : t->Caption().split(u' '))
+            if (fm.horizontalAdvance(palabra) + 4 > t->width()) {
+                r << t->Caption();
+                break;
+            }
+    }
+    return r;
+}
 
 using namespace vendora;
 
@@ -87,22 +107,26 @@ TEST_P(Pequeños, VentasDelDiaConSusPagosYElHistorialDeUnSerial) {
 
     ListaPuntoVenta l(ListaPuntoVenta::Tipo::InfVentasPagos);
     l.Cargar();
-    ASSERT_EQ(l.Ms->rowCount(), 1);
-    EXPECT_EQ(l.Ms->item(0, 0)->text(), "FV-501");
-    EXPECT_EQ(l.Ms->item(0, 3)->text(), "0007");
-    EXPECT_EQ(l.Ms->item(0, 4)->text(), "3");
+    ASSERT_EQ(l.Ms->CantidadRegistros(), 1);
+    EXPECT_EQ(l.Ms->CeldaValor(0, 0), "FV-501");
+    EXPECT_EQ(l.Ms->CeldaValor(0, 3), "0007");
+    EXPECT_EQ(l.Ms->CeldaValor(0, 4), "3");
+    EXPECT_EQ(TítulosCortados(*l.Ms), QStringList());
 
     SalidasSerialesfrm s;
     s.BuscarSerial(QStringLiteral("12'34"));
-    ASSERT_EQ(s.Ms->rowCount(), 1);
-    EXPECT_EQ(s.Ms->item(0, 1)->text(), "FV-501");
-    EXPECT_EQ(s.Ms->item(0, 3)->text(), "Luis Alberto Gómez");
+    ASSERT_EQ(s.Ms->CantidadRegistros(), 1);
+    EXPECT_EQ(s.Ms->CeldaValor(0, 1), "FV-501");
+    EXPECT_EQ(s.Ms->CeldaValor(0, 3), "Luis Alberto Gómez");
     EXPECT_EQ(s.Txt[0]->Text().Texto(), "BANDEJA PAISA");
     EXPECT_GT(s.height(), 300);
-    EXPECT_TRUE(pruebas::GuardarImagen(s.grab().toImage(), QStringLiteral("historial_serial.png")));
-    // Every column title shows whole, with no sideways scroll bar.
-    EXPECT_EQ(pruebas_vendora::TítulosCortados(*s.Ms), QStringList());
-    EXPECT_FALSE(s.Ms->horizontalScrollBar()->isVisible());
+    const QImage imagen = s.grab().toImage();
+    EXPECT_TRUE(pruebas::GuardarImagen(imagen, QStringLiteral("historial_serial.png")));
+    // The library's grid: its own title cells over the rows, every title whole.
+    ASSERT_EQ(s.Ms->Columnas().size(), 4u);
+    EXPECT_EQ(s.Ms->Columnas()[1]->Caption(), "Documento Número");
+    EXPECT_EQ(TítulosCortados(*s.Ms), QStringList());
+    EXPECT_LE(s.Ms->geometry().right(), s.width());
     s.BuscarSerial(QStringLiteral("NO-EXISTE"));
     EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("No se encontro ningún registro con este serial")));
     EXPECT_LT(s.height(), 150);
@@ -116,10 +140,13 @@ TEST_P(Pequeños, ProductosAComprarDeLaVistaDeProductos) {
     c_->Ejecutar(QStringLiteral("UPDATE Productos SET LlevarSaldo = 1, ListaCompras = 0, Mínimo = 5 WHERE IdProducto = 4"));
     ListaPuntoVenta l(ListaPuntoVenta::Tipo::ProductosCompras);
     l.Cargar();
-    ASSERT_EQ(l.Ms->rowCount(), 1);
-    EXPECT_EQ(l.Ms->item(0, 0)->text(),
+    ASSERT_EQ(l.Ms->CantidadRegistros(), 1);
+    EXPECT_EQ(l.Ms->CeldaValor(0, 0),
               comun::BuscarCampo(QStringLiteral("NombreProducto"), QStringLiteral("Productos"), QStringLiteral("IdProducto = 3")));
-    EXPECT_EQ(l.Ms->item(0, 3)->text(), l.Ms->item(0, 1)->text());  // no stock kept: the whole minimum
+    EXPECT_EQ(l.Ms->CeldaValor(0, 3), l.Ms->CeldaValor(0, 1));  // no stock kept: the whole minimum
+    EXPECT_EQ(TítulosCortados(*l.Ms), QStringList());
+    l.show();
+    EXPECT_TRUE(pruebas::GuardarImagen(l.grab().toImage(), QStringLiteral("productos_comprar.png")));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QPdfDocument>
 #include <QImage>
 #include <QPainter>
@@ -66,6 +67,24 @@ public:
     QStringList textos;
 };
 
+// Installs a key file on this workstation, as an administrator does.
+void InstalarLlave(const QByteArray& llave) {
+    QDir().mkpath(QFileInfo(ArchivoClaveFacturación()).absolutePath());
+    QFile f(ArchivoClaveFacturación());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(llave);
+    f.close();
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+QByteArray LeerLlave() {
+    QFile f(ArchivoClaveFacturación());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const QByteArray kLlave = QByteArray::fromHex("8c1f5e2a9b7d3c4e6f01a2b3c4d5e6f708192a3b4c5d6e7f8091a2b3c4d5e6f7");
+const QByteArray kOtraLlave = QByteArray::fromHex("11223344556677889900aabbccddeeff00112233445566778899aabbccddeeff");
+
 const char* const kEmp = "token-empresa-7f3a";
 const char* const kPas = "clave-servicio-91bd";
 
@@ -75,7 +94,7 @@ protected:
         c_ = Demo(GetParam());
         SALTAR_SIN_MOTOR(c_);
         comun::FijarConexiónCompartida(c_);
-        QFile::remove(ArchivoClaveFacturación());
+        InstalarLlave(kLlave);
         c_->Ejecutar("DELETE FROM FacturasResoluciones WHERE Id = 90");
         c_->Ejecutar("INSERT INTO FacturasResoluciones (Id, IdEmpresa, SwFactura, TokenEmp, TokenPas, URLWebService, "
                      "URLAdjuntos, SwEnviarRepresentacion, IdImpresion) VALUES (90, 0, 1, ?, ?, "
@@ -268,16 +287,15 @@ TEST_P(Electronica, FallosNoMarcanEnviada) {
     EXPECT_EQ(Estado(2), (QStringList{"0", "", ""}));
 }
 
-// The credentials are stored encrypted on first use, with the key in a file only
-// its owner reads; they never reach an answer, a message or another file.
+// The credentials are stored encrypted on first use with the installed key; they
+// never reach an answer, a message or another file.
 TEST_P(Electronica, CredencialesCifradas) {
     ASSERT_FALSE(EnviarFacturaElectronica("2", "40", "90").isEmpty());
     plataforma::Registros r = c_->Consultar("SELECT TokenEmp, TokenPas, URLWebService FROM FacturasResoluciones WHERE Id = 90");
     EXPECT_TRUE(r.Campo(0).Texto().startsWith("sb1:"));
     EXPECT_TRUE(r.Campo(1).Texto().startsWith("sb1:"));
     EXPECT_EQ(r.Campo(2).Texto(), "https://fe.example/ws");
-    const auto usuario = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
-    EXPECT_EQ(QFile::permissions(ArchivoClaveFacturación()) & ~usuario, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(LeerLlave(), kLlave);
     const auto claras = LeerCredenciales("90");
     ASSERT_TRUE(claras);
     EXPECT_EQ(claras->emp, kEmp);
@@ -291,13 +309,82 @@ TEST_P(Electronica, CredencialesCifradas) {
             EXPECT_FALSE(datos.contains(kEmp) || datos.contains(kPas)) << f.fileName().toStdString();
         }
     }
-    // Another workstation without the key: nothing is sent.
-    QFile::remove(ArchivoClaveFacturación());
+}
+
+// Only the key an administrator installed encrypts or opens the credentials. A
+// workstation without it, with a damaged one or with another one says so and
+// changes nothing: it makes no key, leaves the stored credentials as they are and
+// sends nothing, so the workstations that have the key go on sending.
+TEST_P(Electronica, SinLaLlaveInstaladaNadaCambia) {
+    QString cifradas[2];
+    {
+        // The stored credentials as a workstation with the key left them.
+        ASSERT_TRUE(LeerCredenciales("90"));
+        plataforma::Registros r = c_->Consultar("SELECT TokenEmp, TokenPas FROM FacturasResoluciones WHERE Id = 90");
+        cifradas[0] = r.Campo(0).Texto();
+        cifradas[1] = r.Campo(1).Texto();
+        ASSERT_TRUE(cifradas[0].startsWith("sb1:"));
+    }
+    struct Caso {
+        const char* nombre;
+        std::optional<QByteArray> llave;  // nullopt: no key file
+        bool claras;                      // the credentials are stored in clear
+        const char* mensaje;
+    } casos[] = {
+        {"sin llave, credenciales claras", std::nullopt, true, "no tiene instalada la llave"},
+        {"sin llave, credenciales cifradas", std::nullopt, false, "no tiene instalada la llave"},
+        {"llave dañada", QByteArray("corta"), true, "no tiene 32 bytes"},
+        {"otra llave", kOtraLlave, false, "no abre las credenciales"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        diálogos_->Limpiar();
+        const QStringList guardadas = k.claras ? QStringList{kEmp, kPas} : QStringList{cifradas[0], cifradas[1]};
+        c_->Ejecutar("UPDATE FacturasResoluciones SET TokenEmp = ?, TokenPas = ? WHERE Id = 90", {guardadas[0], guardadas[1]});
+        if (k.llave) InstalarLlave(*k.llave);
+        else QFile::remove(ArchivoClaveFacturación());
+
+        EXPECT_EQ(EnviarFacturaElectronica("2", "40", "90"), QString());
+        EXPECT_TRUE(Mensajes().contains(QString::fromUtf8(k.mensaje))) << Mensajes().toStdString();
+        EXPECT_FALSE(Mensajes().contains(kEmp) || Mensajes().contains(kPas));
+        EXPECT_EQ(Estado(2), (QStringList{"0", "", ""}));
+        EXPECT_EQ(ConsultarEstadoDocumento("1002", "90"), QString());
+        plataforma::Registros r = c_->Consultar("SELECT TokenEmp, TokenPas FROM FacturasResoluciones WHERE Id = 90");
+        EXPECT_EQ((QStringList{r.Campo(0).Texto(), r.Campo(1).Texto()}), guardadas);
+        EXPECT_EQ(QFile::exists(ArchivoClaveFacturación()), k.llave.has_value());
+        if (k.llave) EXPECT_EQ(LeerLlave(), *k.llave);
+    }
+    // The workstation given the key sends with the credentials the others stored.
+    InstalarLlave(kLlave);
     diálogos_->Limpiar();
-    EXPECT_EQ(EnviarFacturaElectronica("1", "0", "90"), QString());
-    EXPECT_TRUE(diálogos_->Mostró("No tiene configuradas las credenciales de facturación electrónica"));
-    EXPECT_FALSE(Mensajes().contains(kEmp) || Mensajes().contains(kPas));
-    EXPECT_EQ(Estado(1), (QStringList{"0", "", ""}));
+    EXPECT_EQ(EnviarFacturaElectronica("2", "40", "90").split('|').value(6), "Documento aceptado") << Mensajes().toStdString();
+    EXPECT_EQ(Estado(2).value(0), "1");
+}
+
+// With no submission library configured and no test setting, nothing answers in
+// the service's place: sending says so and marks nothing, and the invoice can
+// still be voided. The local stand-in answers only under its test setting.
+TEST_P(Electronica, SinLibreriaConfiguradaNoSeEnviaNada) {
+    plataforma::FijarServicioFacturaElectrónica(nullptr);
+    plataforma::BorrarAjuste("Vendora", "FacturaElectronica");
+    EXPECT_EQ(EnviarFacturaElectronica("2", "40", "90"), QString());
+    EXPECT_TRUE(diálogos_->Mostró(QString::fromUtf8(plataforma::kSinLibreríaFacturaElectrónica))) << Mensajes().toStdString();
+    EXPECT_EQ(Estado(2), (QStringList{"0", "", ""}));
+    diálogos_->Limpiar();
+    EXPECT_EQ(ConsultarEstadoDocumento("1002", "90"), QString());
+    EXPECT_TRUE(diálogos_->Mostró(QString::fromUtf8(plataforma::kSinLibreríaFacturaElectrónica)));
+    // Nothing was written: the stored credentials stay as they were typed.
+    EXPECT_EQ(c_->Consultar("SELECT TokenEmp FROM FacturasResoluciones WHERE Id = 90").Campo(0).Texto(), kEmp);
+
+    // The stand-in lives for the whole program: it may have taken this number
+    // already, from the other engine's run.
+    plataforma::GuardarAjuste("Vendora", "FacturaElectronica", "ServicioLocalDePrueba", "1");
+    diálogos_->Limpiar();
+    const QString respuesta = EnviarFacturaElectronica("2", "40", "90").split('|').value(6);
+    EXPECT_TRUE(respuesta == "Documento aceptado" || respuesta == "Documento emitido previamente")
+        << respuesta.toStdString() << Mensajes().toStdString();
+    EXPECT_EQ(Estado(2).value(0), "1");
+    plataforma::BorrarAjuste("Vendora", "FacturaElectronica");
 }
 
 TEST_P(Electronica, RutaDelPDF) {

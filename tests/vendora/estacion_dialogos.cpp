@@ -15,6 +15,8 @@
 #include "vendora/estacion/teclado.h"
 
 #include "telarin/botones/boton2014.h"
+#include "telarin/grid/celdas_grid.h"
+#include "telarin/grid/grid_editable.h"
 
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -443,9 +445,14 @@ TEST_P(CambiarMesa, LíneasEnterasYPartidasAUnaMesaLibre) {
     d.ElegirMesa(d.FilaMesa(9));
     EXPECT_TRUE(diálogos_->Mostró("Selecciono la misma mesa de destino"));
     EXPECT_EQ(d.MesaDestino(), 0);
-    d.ElegirMesa(d.FilaMesa(10));
+    // A double click on a row of the salon's grid chooses that table.
+    ASSERT_GE(d.FilaMesa(10), 0);
+    d.MsMesas()->MS()->FijarCelda(d.FilaMesa(10), 0);
+    emit d.MsMesas()->DblClick();
     ASSERT_EQ(d.MesaDestino(), 10);
     EXPECT_EQ(d.CuentaDestino(), 0);
+    EXPECT_TRUE(d.MsMesas()->isHidden());
+    EXPECT_FALSE(d.MsNueva()->isHidden());
 
     d.MoverLínea(d.FilaLínea(uno));  // quantity 1: no question, the whole line
     const long long destino = d.CuentaDestino();

@@ -29,6 +29,7 @@
 
 #include <QLabel>
 #include <vector>
+#include "telarin/grid/grid_editable.h"
 #include <QTableWidget>
 #include <QRadioButton>
 
@@ -376,7 +377,7 @@ TEST_P(Pantalla, FotosDeLosDiálogos) {
     Foto(turno, "estacion_turno.png");
     vendora::SubMesaLista lista;
     lista.Preparar(QString::number(a), 1);
-    EXPECT_EQ(lista.Ms()->rowCount(), 2);
+    EXPECT_EQ(lista.Ms()->CantidadRegistros(), 2);
     Foto(lista, "estacion_mesa_lista.png");
     vendora::SubBorrar2 borrar;
     borrar.Preparar(QString::number(l));

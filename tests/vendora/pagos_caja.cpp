@@ -16,6 +16,7 @@
 #include "vendora/pagos/sub_autorizacion_descuento.h"
 
 #include "baseria/sesion/claves.h"
+#include "telarin/botones/boton2014.h"
 #include "telarin/botones/checkbox.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/grid/super_grid.h"
@@ -25,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 
 namespace {
 
@@ -481,6 +483,16 @@ TEST_P(Caja, ResumenesAntiguosDelDia) {
     ASSERT_TRUE(d.Preparar(QStringLiteral("1")));
     EXPECT_EQ(d.Ms->CantidadRegistros(), 1);
     EXPECT_EQ(d.Total(1), Dec("12000"));
+    // The day's date and cashier from its row, the totals under the grid.
+    EXPECT_EQ(d.Txt[0]->Text().Fecha(), QDate::currentDate());
+    EXPECT_EQ(d.Txt[1]->Text().Entero(), 5);
+    EXPECT_EQ(d.Txt[1]->DevolverValorImpreso().Texto(),
+              Texto(QStringLiteral("SELECT NombreUsuario FROM UsuariosConsulta WHERE IdUsuario = 5")));
+    EXPECT_EQ(d.TxtTotales[1]->Text().Decimal(), Dec("12000"));
+    // "Salir" closes.
+    QSignalSpy salir(&d, &QDialog::finished);
+    emit d.Cmd->Click();
+    EXPECT_EQ(salir.count(), 1);
     ResumenCaja_Departamentos vacío;
     ASSERT_TRUE(vacío.Preparar(QStringLiteral("2")));
     EXPECT_EQ(vacío.Ms->CantidadRegistros(), 0);
@@ -529,6 +541,12 @@ TEST_P(Caja, PantallasRestantes) {
     ResumenCaja_Departamentos departamentos;
     ASSERT_TRUE(departamentos.Preparar(QStringLiteral("1")));
     guardar(departamentos, "pagos_resumen_departamentos.png");
+    // Every box and the "Salir" button lie inside the window, none over the grid.
+    for (QWidget* w : {static_cast<QWidget*>(departamentos.Txt[0]), static_cast<QWidget*>(departamentos.Txt[1]),
+                       static_cast<QWidget*>(departamentos.TxtTotales[2]), static_cast<QWidget*>(departamentos.Cmd)}) {
+        EXPECT_TRUE(departamentos.rect().contains(w->geometry()));
+        EXPECT_FALSE(w->geometry().intersects(departamentos.Ms->geometry()));
+    }
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, Caja);

@@ -9,15 +9,19 @@
 #include "comun/conexion_compartida.h"
 #include "plataforma/dialogos.h"
 #include "soporte/bases_prueba.h"
+#include "soporte/imagenes_prueba.h"
 #include "telarin/botones/boton2014.h"
 #include "telarin/botones/checkbox.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
 
+#include <QCoreApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -165,16 +169,45 @@ TEST_P(TouchDialogos, CodigoDeProductoYSerialesDelHistorial) {
         // caller offers to create it.
         comun::FijarConexiónCompartida(std::make_shared<pruebas::ConexiónQueFalla>(
             c_, pruebas::ConexiónQueFalla::Sobre("SELECT", QStringLiteral("Productos"))));
+        // Esc, which otherwise keeps the dialog open, then leaves it: there is no
+        // other way out while the database fails.
         SubProductosBuscar f;
+        QSignalSpy cerrado(&f, &QDialog::finished);
         baseria::ConductorModal conductor([&](QDialog&) {
+            QTest::keyClick(f.TxtComandos, Qt::Key_Escape);
+            EXPECT_EQ(cerrado.count(), 0);
             f.TxtComandos->setText("T'7");
             f.Enter();
-            EXPECT_EQ(f.result(), 0);  // still open
+            EXPECT_EQ(cerrado.count(), 0);  // still open
+            f.show();
+            QCoreApplication::processEvents();
+            const QImage imagen = f.grab().toImage();
+            EXPECT_TRUE(pruebas::GuardarImagen(imagen, QStringLiteral("codigo_producto_fallo.png")));
+            // The typed code is still in its box: something other than the box's
+            // white inside it.
+            const QRect caja = f.TxtComandos->geometry().adjusted(4, 4, -4, -4);
+            bool texto = false;
+            for (int x = caja.left(); x <= caja.right() && !texto; ++x)
+                for (int y = caja.top(); y <= caja.bottom() && !texto; ++y)
+                    texto = QColor(imagen.pixel(x, y)).lightness() < 200;
+            EXPECT_TRUE(texto);
+            QTest::keyClick(f.TxtComandos, Qt::Key_Escape);
+            EXPECT_EQ(cerrado.count(), 1);
+            EXPECT_EQ(f.result(), int(QDialog::Rejected));
         });
         EXPECT_EQ(f.Buscar(), "");
         EXPECT_TRUE(diálogos_->Mostró("disco dañado"));
         comun::FijarConexiónCompartida(c_);
         diálogos_->Limpiar();
+        // A new opening starts over: Esc keeps it open again.
+        QSignalSpy otra(&f, &QDialog::finished);
+        baseria::ConductorModal de_nuevo([&](QDialog&) {
+            QTest::keyClick(f.TxtComandos, Qt::Key_Escape);
+            EXPECT_EQ(otra.count(), 0);
+            f.TxtComandos->setText("T'7");
+            f.Enter();
+        });
+        EXPECT_EQ(f.Buscar(), "7|T'7");
     }
     // The history shows each sale of the serial (the view reads the sold serials).
     const auto venta = [&](int id, const char* código, QDate fecha, const char* serial) {
@@ -267,6 +300,46 @@ TEST_P(TouchDialogos, LosBotonesDeCuentasMuestranLasVentasAbiertas) {
     ActualizarCuenta(b, "3' OR '1'='1", lista);  // nothing painted
     ActualizarCuenta(b, "17", lista);
     EXPECT_EQ(b.botones[3]->Caption(), "Mesa 3:$ 12.500");
+}
+
+// A lookup box loaded with no key shows nothing and runs no lookup: an empty
+// text compared with a numeric key is refused on PostgreSQL ("invalid input
+// syntax for type integer"). A key still shows its row.
+TEST_P(TouchDialogos, UnaCajaDeBusquedaSinClaveNoConsulta) {
+    Producto(7, "T7", "TELEVISOR 50");
+    int consultas = 0;
+    comun::FijarConexiónCompartida(std::make_shared<pruebas::ConexiónQueFalla>(c_, [&](const QString& sql) {
+        if (sql.contains("Productos", Qt::CaseInsensitive)) ++consultas;
+        return false;
+    }));
+    struct Caso {
+        const char* nombre;
+        plataforma::Valor clave;
+        int consultas;
+        const char* mostrado;
+        const char* campos;
+    } casos[] = {
+        {"texto vacío", plataforma::Valor(QString()), 0, "", "-1"},
+        {"espacios", plataforma::Valor(QStringLiteral("  ")), 0, "", "-1"},
+        {"nulo", plataforma::Valor::Nulo(), 0, "", "-1"},
+        {"clave existente", plataforma::Valor(QStringLiteral("7")), 1, "TELEVISOR 50", "7|TELEVISOR 50"},
+        {"clave sin fila", plataforma::Valor(8), 1, "", "-1"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        diálogos_->Limpiar();
+        consultas = 0;
+        telarin::TextBox caja;
+        caja.setApariencia(telarin::TextBox::ComboBox);
+        caja.setRowSource(QStringLiteral("Productos"));
+        caja.setListField(QStringLiteral("IdProducto,NombreProducto"));
+        caja.LlenarDatos(k.clave, 0);
+        EXPECT_EQ(consultas, k.consultas);
+        EXPECT_EQ(caja.DevolverValorImpreso().Texto(), QString::fromUtf8(k.mostrado));
+        EXPECT_EQ(caja.CamposValores(), QString::fromUtf8(k.campos));
+        EXPECT_TRUE(diálogos_->mensajes.empty()) << diálogos_->mensajes.front().texto.toStdString();
+    }
+    comun::FijarConexiónCompartida(c_);
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Ambos, TouchDialogos);

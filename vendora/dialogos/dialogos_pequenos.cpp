@@ -12,18 +12,15 @@
 #include "plataforma/configuracion.h"
 #include "plataforma/dialogos.h"
 #include "telarin/botones/arreglo_chk.h"
+#include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
 #include "vendora/inicio.h"
 
 #include <QDate>
-#include <QFontMetrics>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 
-#include <algorithm>
 
 namespace vendora {
 
@@ -39,20 +36,12 @@ QLabel* Rótulo(QWidget* padre, const QString& texto, double x, double y, double
     return l;
 }
 
-QTableWidget* Tabla(QWidget* padre, const QStringList& títulos) {
-    auto* t = new QTableWidget(0, int(títulos.size()), padre);
-    t->setHorizontalHeaderLabels(títulos);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->setSelectionBehavior(QAbstractItemView::SelectRows);
-    t->verticalHeader()->hide();
-    t->setAlternatingRowColors(true);
-    return t;
-}
-
-void Celda(QTableWidget* t, int fila, int columna, const QString& texto, bool derecha = false) {
-    auto* item = new QTableWidgetItem(texto);
-    if (derecha) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    t->setItem(fila, columna, item);
+// A read-only grid of the library with its column definitions.
+telarin::GridEditable* Lista(QWidget* padre, const QString& columnas) {
+    auto* g = new telarin::GridEditable(padre);
+    g->setLockGrid(1);
+    g->GuardarPropiedades(columnas);
+    return g;
 }
 
 const QString kLogo = QStringLiteral("LogoEmpresa");
@@ -199,47 +188,31 @@ ListaPuntoVenta::ListaPuntoVenta(Tipo tipo, QWidget* padre) : SubFormulario(padr
     FijarFondo(Qt::white);
     CrearMarco();
     CrearBarrT(título, QStringLiteral("0;Salir;"), {baseria::IconoBarra::Salir});
-    Ms = compras ? Tabla(this, {QStringLiteral("NombreProducto"), QStringLiteral("Saldo Mínimo"),
-                                QStringLiteral("Saldo Actual"), QStringLiteral("Ajuste")})
-                 : Tabla(this, {QStringLiteral("CódigoFactura"), QStringLiteral("TotalFactura"), QStringLiteral("Pagos"),
-                                QStringLiteral("CódigoRecibo"), QStringLiteral("Cuenta")});
-    const std::vector<double> anchos = compras ? std::vector<double>{6000, 1600, 1600, 1200}
-                                               : std::vector<double>{1400, 1400, 1400, 1400, 3000};
-    for (std::size_t i = 0; i < anchos.size(); ++i) Ms->setColumnWidth(int(i), baseria::PxX(anchos[i]));
+    Ms = Lista(this, compras ? QStringLiteral("NombreProducto|Producto|6000|0|0|0||||0|0|0||;"
+                                              "Mínimo|Saldo Mínimo|1600|1|2|0||||0|0|0||;"
+                                              "Saldo|Saldo Actual|1600|1|2|0||||0|0|0||;"
+                                              "Ajuste|Ajuste|1200|1|2|0||||0|0|0||;")
+                             : QStringLiteral("CódigoFactura|CódigoFactura|1400|0|0|0||||0|0|0||;"
+                                              "TotalFactura|TotalFactura|1400|1|2|0||||0|0|0||;"
+                                              "Pagos|Pagos|1400|1|2|0||||0|0|0||;"
+                                              "CódigoRecibo|CódigoRecibo|1400|0|0|0||||0|0|0||;"
+                                              "Cuenta|Cuenta|3000|0|0|0||||0|0|0||;"));
+    Ms->setConexionTabla(compras ? QStringLiteral("ProductosConsulta") : QStringLiteral("InfVentasDíaPagos"));
     baseria::UbicarTwips(Ms, 60, 460, compras ? 10605 : 10935, compras ? 4580 : 5795);
     baseria::OrganizarSubFormulario(*this);
 }
 
 void ListaPuntoVenta::Cargar() {
-    Ms->setRowCount(0);
     if (tipo_ == Tipo::ProductosCompras) {
-        plataforma::Registros r = comun::LLenarRegistros(QStringLiteral(
-            "SELECT NombreProducto, Mínimo, Saldo FROM ProductosConsulta WHERE LlevarSaldo = 1 AND SWComprar = 1 AND "
-            "Mínimo > 0 ORDER BY NombreProducto"));
-        for (int f = 0; !r.Fin(); r.MoverSiguiente(), ++f) {
-            Ms->insertRow(f);
-            const plataforma::Decimal mínimo = r.Campo(1).Decimal(), saldo = r.Campo(2).Decimal();
-            plataforma::Decimal ajuste = saldo - mínimo;
-            if (ajuste < plataforma::Decimal()) ajuste = mínimo - saldo;
-            Celda(Ms, f, 0, r.Campo(0).Texto());
-            Celda(Ms, f, 1, baseria::FormatoImporte(mínimo), true);
-            Celda(Ms, f, 2, baseria::FormatoImporte(saldo), true);
-            Celda(Ms, f, 3, baseria::FormatoImporte(ajuste), true);
-        }
+        // What is missing to reach the minimum, or what is over it: |Saldo - Mínimo|.
+        Ms->LlenarGrid(QStringLiteral(
+            "SELECT NombreProducto, Mínimo, Saldo, ABS(Saldo - Mínimo) AS Ajuste FROM ProductosConsulta "
+            "WHERE LlevarSaldo = 1 AND SWComprar = 1 AND Mínimo > 0 ORDER BY NombreProducto"));
         return;
     }
-    plataforma::Registros r = comun::LLenarRegistros(
-        QStringLiteral("SELECT CódigoFactura, TotalFactura, Pagos, CódigoRecibo, Cuenta FROM InfVentasDíaPagos "
-                       "WHERE FechaFactura = ? ORDER BY CódigoFactura, CódigoRecibo"),
-        {QDate::currentDate()});
-    for (int f = 0; !r.Fin(); r.MoverSiguiente(), ++f) {
-        Ms->insertRow(f);
-        Celda(Ms, f, 0, r.Campo(0).Texto());
-        Celda(Ms, f, 1, baseria::FormatoImporte(r.Campo(1).Decimal()), true);
-        Celda(Ms, f, 2, baseria::FormatoImporte(r.Campo(2).Decimal()), true);
-        Celda(Ms, f, 3, r.Campo(3).Texto());
-        Celda(Ms, f, 4, r.Campo(4).Texto());
-    }
+    Ms->LlenarGrid(QStringLiteral("SELECT CódigoFactura, TotalFactura, Pagos, CódigoRecibo, Cuenta FROM InfVentasDíaPagos "
+                                  "WHERE FechaFactura = ? ORDER BY CódigoFactura, CódigoRecibo"),
+                   {plataforma::Valor(QDate::currentDate())});
 }
 
 void ListaPuntoVenta::Operación(int) { done(0); }
@@ -285,17 +258,11 @@ SalidasSerialesfrm::SalidasSerialesfrm(QWidget* padre) : SubFormulario(padre) {
     }
     Txt[1]->setToolTip(QStringLiteral("Precio de venta del producto"));
     Txt[2]->setToolTip(QStringLiteral("precio de venta del producto en su empaque original"));
-    Ms = Tabla(this, {QStringLiteral("Tipo Movimiento"), QStringLiteral("Documento Número"), QStringLiteral("Fecha"),
-                      QStringLiteral("Cliente Transacción")});
-    // Each column at least as wide as its title; the last one takes what is left,
-    // so that the titles show whole and no sideways scroll bar appears.
-    const double anchos[] = {1600, 1500, 1400};
-    const QFontMetrics fm(Ms->horizontalHeader()->font());
-    for (int i = 0; i < 3; ++i) {
-        const QString título = Ms->horizontalHeaderItem(i)->text();
-        Ms->setColumnWidth(i, std::max(baseria::PxX(anchos[i]), fm.horizontalAdvance(título) + 16));
-    }
-    Ms->horizontalHeader()->setStretchLastSection(true);
+    Ms = Lista(this, QStringLiteral("Tabla|Tipo Movimiento|1600|0|0|0||||0|0|0||;"
+                                    "DocumentoNúmero|Documento Número|1700|2|0|0||||0|0|0||;"
+                                    "Fecha|Fecha|1300|2|26|0||||0|0|0||;"
+                                    "ClienteTransacción|Cliente Transacción|2450|0|0|0||||0|0|0||;"));
+    Ms->setConexionTabla(QStringLiteral("serialesHistorial"));
     baseria::UbicarTwips(Ms, 240, 2700, 7090, 4200);
     connect(TxtComandos, &QLineEdit::returnPressed, this, [this] { BuscarSerial(TxtComandos->text()); });
     baseria::OrganizarSubFormulario(*this);
@@ -306,21 +273,10 @@ SalidasSerialesfrm::SalidasSerialesfrm(QWidget* padre) : SubFormulario(padre) {
 void SalidasSerialesfrm::BuscarSerial(const QString& texto) {
     if (texto.isEmpty()) return;
     const QString serial = comun::ConvertirCaracter(texto, QStringLiteral("'"), QStringLiteral("-"));
-    Ms->setRowCount(0);
-    QString idProducto;
-    plataforma::Registros r = comun::LLenarRegistros(
-        QStringLiteral("SELECT Tabla, DocumentoNúmero, Fecha, ClienteTransacción, IdProducto FROM serialesHistorial "
-                       "WHERE Serial = ? ORDER BY Fecha"),
-        {serial});
-    for (int f = 0; !r.Fin(); r.MoverSiguiente(), ++f) {
-        Ms->insertRow(f);
-        Celda(Ms, f, 0, r.Campo(0).Texto());
-        Celda(Ms, f, 1, r.Campo(1).Texto());
-        Celda(Ms, f, 2, r.Campo(2).Fecha().toString(QStringLiteral("dd/MM/yyyy")));
-        Celda(Ms, f, 3, r.Campo(3).Texto());
-        if (f == 0) idProducto = r.Campo(4).TextoInvariante();
-    }
-    if (Ms->rowCount() == 0) {
+    // The serial goes bound: a quote in it is only a character.
+    Ms->LlenarGrid(QStringLiteral("SELECT * FROM serialesHistorial WHERE Serial = ? ORDER BY Fecha"), {serial});
+    const QString idProducto = Ms->CantidadRegistros() > 0 ? Ms->Fields(QStringLiteral("IdProducto")) : QString();
+    if (Ms->CantidadRegistros() <= 0) {
         plataforma::MsgBox(QStringLiteral("No se encontro ningún registro con este serial"), plataforma::Información,
                            QStringLiteral("Buscar producto"));
         FijarTamañoTwips(7575, 1450);

@@ -17,10 +17,10 @@
 #include <QString>
 
 class QLineEdit;
-class QTableWidget;
 
 namespace telarin {
 class ArregloChk;
+class GridEditable;
 }
 
 namespace vendora {
@@ -71,7 +71,7 @@ public:
     static void VerLista(Tipo tipo);
     void Cargar();
     void Operación(int) override;
-    QTableWidget* Ms = nullptr;
+    telarin::GridEditable* Ms = nullptr;
 
 private:
     Tipo tipo_;
@@ -86,7 +86,7 @@ public:
     void Operación(int) override;
     bool Tecla(int tecla);
     QLineEdit* TxtComandos = nullptr;
-    QTableWidget* Ms = nullptr;
+    telarin::GridEditable* Ms = nullptr;
 };
 
 void RegistrarDiálogosPequeños();

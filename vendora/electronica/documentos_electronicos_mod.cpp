@@ -17,9 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <fcntl.h>
 #include <sodium.h>
-#include <unistd.h>
 
 namespace vendora::electronica {
 
@@ -63,24 +61,33 @@ int Interruptor(const QString& t) {
     return n;
 }
 
-QByteArray Clave(bool crear) {
-    if (sodium_init() < 0) return {};
+// The key an administrator installed on this workstation; empty, with the reason,
+// when there is none or it is not a key. The program never makes one: a key made
+// here would lock every other workstation out of the stored credentials.
+QByteArray Clave(QString* motivo = nullptr) {
     const QString ruta = ArchivoClaveFacturación();
-    QFile f(ruta);
-    if (f.open(QIODevice::ReadOnly)) {
-        const QByteArray k = f.read(crypto_secretbox_KEYBYTES + 1);
-        return k.size() == crypto_secretbox_KEYBYTES ? k : QByteArray();
+    if (sodium_init() < 0) {
+        if (motivo) *motivo = QStringLiteral("No se pudo iniciar el cifrado de las credenciales de facturación electrónica");
+        return {};
     }
-    if (!crear) return {};
-    QDir().mkpath(QFileInfo(ruta).absolutePath());
-    QByteArray k(crypto_secretbox_KEYBYTES, Qt::Uninitialized);
-    randombytes_buf(k.data(), static_cast<size_t>(k.size()));
-    // Created readable and writable by its owner only, never replaced.
-    const int fd = ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    if (fd < 0) return {};
-    const bool bien = ::write(fd, k.constData(), static_cast<size_t>(k.size())) == k.size();
-    ::close(fd);
-    return bien ? k : QByteArray();
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (motivo)
+            *motivo = QStringLiteral("Esta estación no tiene instalada la llave de las credenciales de facturación "
+                                     "electrónica (%1): pídala al administrador. No se envió ni se cambió nada")
+                          .arg(ruta);
+        return {};
+    }
+    const QByteArray k = f.read(crypto_secretbox_KEYBYTES + 1);
+    if (k.size() != crypto_secretbox_KEYBYTES) {
+        if (motivo)
+            *motivo = QStringLiteral("La llave de facturación electrónica de esta estación (%1) no tiene %2 bytes: "
+                                     "pida al administrador la llave correcta. No se envió ni se cambió nada")
+                          .arg(ruta)
+                          .arg(crypto_secretbox_KEYBYTES);
+        return {};
+    }
+    return k;
 }
 
 // The answer line of the last call; a missing or empty answer is a failure.
@@ -98,9 +105,13 @@ const QString kNoInstalado =
 const QString kLíneaNoInstalado = QStringLiteral("01|000|||2023-06-28 10:49:16-05:00||") + kNoInstalado + QStringLiteral("||");
 
 // The service ready for one call: answer folder named, the old answer deleted;
-// null when the configured library cannot be loaded.
+// null when the configured library cannot be loaded. Without a configured library
+// the call fails with that message: nothing is sent or marked.
 std::shared_ptr<plataforma::ServicioFacturaElectrónica> Servicio() {
-    auto s = plataforma::ServicioFacturaElectrónicaConfigurado();
+    QString error;
+    auto s = plataforma::ServicioFacturaElectrónicaConfigurado(&error);
+    if (!s && error == QString::fromUtf8(plataforma::kSinLibreríaFacturaElectrónica))
+        throw ErrorFacturaElectrónica(error);
     if (!s) return nullptr;
     const QString carpeta = CarpetaRespuestaFacturación();
     const QString ruta = QDir(carpeta).filePath(QString::fromLatin1(plataforma::kArchivoRespuesta));
@@ -141,7 +152,7 @@ QString CarpetaRespuestaFacturación() {
 
 QString CifrarCredencial(const QString& clara) {
     if (clara.isEmpty()) return {};
-    const QByteArray k = Clave(true);
+    const QByteArray k = Clave();
     if (k.isEmpty()) return {};
     const QByteArray m = clara.toUtf8();
     QByteArray s(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + m.size(), Qt::Uninitialized);
@@ -155,7 +166,7 @@ QString CifrarCredencial(const QString& clara) {
 
 std::optional<QString> DescifrarCredencial(const QString& guardada) {
     if (!guardada.startsWith(kPrefijoCifrado)) return std::nullopt;
-    const QByteArray k = Clave(false);
+    const QByteArray k = Clave();
     if (k.isEmpty()) return std::nullopt;
     const QByteArray s = QByteArray::fromBase64(guardada.mid(kPrefijoCifrado.size()).toLatin1());
     if (s.size() < static_cast<int>(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)) return std::nullopt;
@@ -168,18 +179,31 @@ std::optional<QString> DescifrarCredencial(const QString& guardada) {
     return QString::fromUtf8(m);
 }
 
-std::optional<Credenciales> LeerCredenciales(const QString& idResolución) {
+std::optional<Credenciales> LeerCredenciales(const QString& idResolución, QString* motivo) {
+    QString m = kSinCredenciales;
+    const auto fallo = [&]() -> std::optional<Credenciales> {
+        if (motivo) *motivo = m;
+        return std::nullopt;
+    };
     plataforma::Registros r =
         Leer(QStringLiteral("SELECT TokenEmp, TokenPas FROM FacturasResoluciones WHERE Id = ?"), idResolución);
-    if (r.Fin()) return std::nullopt;
+    if (r.Fin()) return fallo();
     const QString guardados[2] = {Texto(r, "TokenEmp"), Texto(r, "TokenPas")};
+    for (const QString& g : guardados)
+        if (g.isEmpty()) return fallo();
+    // Nothing is read, encrypted or written without the installed key.
+    const QByteArray k = Clave(&m);
+    if (k.isEmpty()) return fallo();
     QString claros[2];
     bool cifrar = false;
     for (int i = 0; i < 2; ++i) {
-        if (guardados[i].isEmpty()) return std::nullopt;
         if (guardados[i].startsWith(kPrefijoCifrado)) {
             const auto d = DescifrarCredencial(guardados[i]);
-            if (!d) return std::nullopt;
+            if (!d) {
+                m = QStringLiteral("La llave de facturación electrónica de esta estación no abre las credenciales "
+                                   "guardadas: pida al administrador la llave de las demás estaciones");
+                return fallo();
+            }
             claros[i] = *d;
         } else {
             claros[i] = guardados[i];
@@ -188,10 +212,10 @@ std::optional<Credenciales> LeerCredenciales(const QString& idResolución) {
     }
     if (cifrar) {
         const QString e = CifrarCredencial(claros[0]), p = CifrarCredencial(claros[1]);
-        if (e.isEmpty() || p.isEmpty()) return std::nullopt;
+        if (e.isEmpty() || p.isEmpty()) return fallo();
         if (comun::EjecutarSQL(QStringLiteral("UPDATE FacturasResoluciones SET TokenEmp = ?, TokenPas = ? WHERE Id = ?"),
                                {e, p, Id(idResolución)}) != 0)
-            return std::nullopt;
+            return fallo();
     }
     return Credenciales{claros[0], claros[1]};
 }
@@ -201,13 +225,14 @@ QString EnviarFacturaElectronica(const QString& idFactura, const QString& idClie
         const plataforma::Registros res = Resolución(idResolución);
         const int sw = Interruptor(Texto(res, "SwEnviarRepresentacion"));
         const QStringList bloques = BloquesFactura(idFactura, idCliente);
-        const auto cred = LeerCredenciales(idResolución);
-        if (!cred) {
-            plataforma::MsgBox(kSinCredenciales, plataforma::Crítico, QStringLiteral("Orbelia"));
-            return {};
-        }
         auto servicio = Servicio();
         if (!servicio) return kLíneaNoInstalado;
+        QString motivo;
+        const auto cred = LeerCredenciales(idResolución, &motivo);
+        if (!cred) {
+            plataforma::MsgBox(motivo, plataforma::Crítico, QStringLiteral("Orbelia"));
+            return {};
+        }
         QStringList textos{Texto(res, "URLWebService"), cred->emp, cred->pas};
         textos << bloques << (sw != 0 ? QStringLiteral("11") : QStringLiteral("0"));
         const int resultado = servicio->Enviar(textos, -1);
@@ -229,14 +254,15 @@ QString EnviarFacturaElectronica(const QString& idFactura, const QString& idClie
 QString ConsultarEstadoDocumento(const QString& número, const QString& idResolución) {
     try {
         const plataforma::Registros res = Resolución(idResolución);
-        const auto cred = LeerCredenciales(idResolución);
-        if (!cred) {
-            plataforma::MsgBox(kSinCredenciales, plataforma::Crítico, QStringLiteral("Orbelia"));
-            return {};
-        }
         auto servicio = Servicio();
         if (!servicio) {
             plataforma::MsgBox(kNoInstalado + QLatin1Char('.'), plataforma::Información, QStringLiteral("Orbelia"));
+            return {};
+        }
+        QString motivo;
+        const auto cred = LeerCredenciales(idResolución, &motivo);
+        if (!cred) {
+            plataforma::MsgBox(motivo, plataforma::Crítico, QStringLiteral("Orbelia"));
             return {};
         }
         servicio->EstadoDocumento({Texto(res, "URLWebService"), cred->emp, cred->pas, número}, -1);
@@ -308,9 +334,10 @@ void EnviarRepresentaciónGráfica(const QString& idDocumento, const QString& id
                 !QFileInfo::exists(ruta))
                 throw ErrorFacturaElectrónica(QStringLiteral("No se pudo crear el PDF de la factura"));
         }
-        const auto cred = LeerCredenciales(idResolución);
+        QString motivo;
+        const auto cred = LeerCredenciales(idResolución, &motivo);
         if (!cred) {
-            plataforma::MsgBox(kSinCredenciales, plataforma::Crítico, QStringLiteral("Orbelia"));
+            plataforma::MsgBox(motivo, plataforma::Crítico, QStringLiteral("Orbelia"));
             return;
         }
         auto servicio = Servicio();

@@ -23,18 +23,23 @@ QString RutaDocumentoPDF(const QString& idDocumento, int tipo);
 // The private folder the service writes its answer file into.
 QString CarpetaRespuestaFacturación();
 
-// The two credentials of a resolution in clear, for the call only. A clear value
-// stored by hand is encrypted in place the first time it is read; an encrypted
-// value this workstation has no key for gives nothing.
+// The two credentials of a resolution in clear, for the call only. They are kept
+// encrypted with the key an administrator installed on every workstation (the
+// file ArchivoClaveFacturación); the program never makes a key. A clear value
+// stored by hand is encrypted in place the first time a workstation with the key
+// reads it. Without the key, or with a key that does not open them, nothing is
+// read or changed and `motivo` says why.
 struct Credenciales {
     QString emp;
     QString pas;
 };
-std::optional<Credenciales> LeerCredenciales(const QString& idResolución);
-// The stored form of a credential ("sb1:" + base64 of nonce and box); empty stays empty.
+std::optional<Credenciales> LeerCredenciales(const QString& idResolución, QString* motivo = nullptr);
+// The stored form of a credential ("sb1:" + base64 of nonce and box); empty stays
+// empty, and so does everything without the installed key.
 QString CifrarCredencial(const QString& clara);
 std::optional<QString> DescifrarCredencial(const QString& guardada);
-// The key file of this workstation (readable only by its owner).
+// The key file of this workstation: 32 bytes, readable only by its owner,
+// installed by an administrator (the same file on every workstation).
 QString ArchivoClaveFacturación();
 
 // The opener "EnviarFacturaElectronica" (invoice id, customer id, resolution id).

@@ -7,6 +7,9 @@
 #include "plataforma/importe_tecleado.h"
 #include "telarin/barras/barrt.h"
 #include "telarin/botones/boton2014.h"
+#include "telarin/grid/celdas_grid.h"
+#include "telarin/grid/filas_editables.h"
+#include "telarin/grid/grid_editable.h"
 #include "vendora/documentos/cuenta_bloqueada.h"
 #include "vendora/documentos/documentos_puntoventa.h"
 #include "vendora/estacion/cocina.h"
@@ -17,7 +20,6 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTableWidget>
 
 namespace vendora {
 
@@ -28,10 +30,11 @@ using plataforma::Registros;
 
 namespace {
 
-const std::vector<ColumnaLista> kColumnasLíneas = {{QStringLiteral("NombreProducto"), QStringLiteral("Descripción"), 5000, 0},
-                                                   {QStringLiteral("Cantidad"), QStringLiteral("Cant"), 900, 2}};
-const std::vector<ColumnaLista> kColumnasMesas = {{QStringLiteral("Mesa"), QStringLiteral("Mesa"), 4000, 0},
-                                                  {QStringLiteral("IdFactura"), QStringLiteral("IdFactura"), 1500, 0}};
+// The library's read-only grids: an account's lines (product and quantity) and a
+// salon's tables with their open account.
+const QString kColumnasLíneas =
+    QStringLiteral("NombreProducto|Descripción|5000|0|0|0||||0|0|0||;Cantidad|Cant|900|1|2|0||||0|0|0||;");
+const QString kColumnasMesas = QStringLiteral("Mesa|Mesa|4000|0|0|0||||0|0|0||;IdFactura|IdFactura|1500|1|0|0||||0|0|0||;");
 const QString kLíneas = QStringLiteral(
     "SELECT d.Número, p.NombreProducto, d.Cantidad FROM FacturasDetalles d LEFT JOIN Productos p "
     "ON p.IdProducto = d.IdProducto WHERE d.IdFactura = ? ORDER BY d.Número");
@@ -54,11 +57,32 @@ bool Pregunta(const QString& texto, const QString& título) {
     return plataforma::MsgBox(texto, plataforma::SíNo + plataforma::Pregunta, título) == plataforma::Sí;
 }
 
-int BuscarFila(const QTableWidget* t, long long clave) {
-    for (int i = 0; i < t->rowCount(); ++i)
-        if (IdDeTexto(ClaveFila(t, i)) == clave) return i;
+telarin::GridEditable* Lista(QWidget* padre, const QString& columnas, const QString& nombre) {
+    auto* g = new telarin::GridEditable(padre);
+    g->setObjectName(nombre);
+    g->setLockGrid(1);
+    g->GuardarPropiedades(columnas);
+    return g;
+}
+
+// A field of a row of a grid as text; empty for a row or field it does not have.
+QString CampoEn(const telarin::GridEditable* g, int fila, const QString& campo) {
+    const telarin::FilasEditables* r = g->Registros();
+    if (!r || fila < 0 || fila >= r->CantidadRegistros()) return {};
+    const int i = r->ÍndiceCampo(campo);
+    if (i < 0) return {};
+    const plataforma::Valor& v = r->ValorEn(fila, i);
+    return v.EsNulo() ? QString() : v.TextoInvariante();
+}
+
+int BuscarFila(const telarin::GridEditable* g, const QString& campo, long long clave) {
+    for (int i = 0; i < g->CantidadRegistros(); ++i)
+        if (IdDeTexto(CampoEn(g, i, campo)) == clave) return i;
     return -1;
 }
+
+// The row a double click was made on.
+int FilaActual(const telarin::GridEditable* g) { return g->MS()->Fila(); }
 
 }  // namespace
 
@@ -74,8 +98,7 @@ SubCambiarMesa::SubCambiarMesa(QWidget* padre)
     txtOrigen_->setObjectName(QStringLiteral("Txt0"));
     txtOrigen_->setReadOnly(true);
     UbicarTwips(txtOrigen_, 300, 960, 6200, 420);
-    ms_ = CrearLista(this, kColumnasLíneas);
-    ms_->setObjectName(QStringLiteral("MS"));
+    ms_ = Lista(this, kColumnasLíneas, QStringLiteral("MS"));
     UbicarTwips(ms_, 300, 1500, 6200, 7100);
     lblSalones_ = Rótulo(this, QStringLiteral("Salones"), 6800, 560, 3000);
     salones_ = new QComboBox(this);
@@ -86,11 +109,9 @@ SubCambiarMesa::SubCambiarMesa(QWidget* padre)
     txtDestino_->setReadOnly(true);
     UbicarTwips(txtDestino_, 6800, 960, 6150, 420);
     txtDestino_->hide();
-    msMesas_ = CrearLista(this, kColumnasMesas);
-    msMesas_->setObjectName(QStringLiteral("MsMesas"));
+    msMesas_ = Lista(this, kColumnasMesas, QStringLiteral("MsMesas"));
     UbicarTwips(msMesas_, 6800, 1500, 6150, 7100);
-    msNueva_ = CrearLista(this, kColumnasLíneas);
-    msNueva_->setObjectName(QStringLiteral("MsNueva"));
+    msNueva_ = Lista(this, kColumnasLíneas, QStringLiteral("MsNueva"));
     UbicarTwips(msNueva_, 6800, 1500, 6150, 7100);
     msNueva_->hide();
     auto* cmd = BotónTáctil(this, QStringLiteral("Pasar toda la mesa"), 0x00C07000, 0x00FFFFFF, 13);
@@ -104,9 +125,9 @@ SubCambiarMesa::SubCambiarMesa(QWidget* padre)
         plataforma::MsgBox(e.Mensaje());
     }
     connect(salones_, &QComboBox::activated, this, [this](int i) { CambiarSalón(salones_->itemData(i).toLongLong()); });
-    connect(msMesas_, &QTableWidget::cellDoubleClicked, this, [this](int fila, int) { ElegirMesa(fila); });
-    connect(ms_, &QTableWidget::cellDoubleClicked, this, [this](int fila, int) { MoverLínea(fila); });
-    connect(msNueva_, &QTableWidget::cellDoubleClicked, this, [this](int fila, int) { DevolverLínea(fila); });
+    connect(msMesas_, &telarin::GridEditable::DblClick, this, [this] { ElegirMesa(FilaActual(msMesas_)); });
+    connect(ms_, &telarin::GridEditable::DblClick, this, [this] { MoverLínea(FilaActual(ms_)); });
+    connect(msNueva_, &telarin::GridEditable::DblClick, this, [this] { DevolverLínea(FilaActual(msNueva_)); });
     connect(cmd, &telarin::Boton2014::Click, this, [this] { PasarTodo(); });
 }
 
@@ -139,7 +160,7 @@ void SubCambiarMesa::Preparar(const QString& idFactura) {
     if (salón == 0 && salones_->count() > 0) salón = salones_->itemData(0).toLongLong();
     const int i = salones_->findData(salón);
     if (i >= 0) salones_->setCurrentIndex(i);
-    LlenarLista(ms_, kColumnasLíneas, QStringLiteral("Número"), kLíneas, {origen_});
+    ms_->LlenarGrid(kLíneas, {origen_});
     CambiarSalón(salón);
 }
 
@@ -148,19 +169,20 @@ long long SubCambiarMesa::SalónActual() const { return salones_->currentData().
 void SubCambiarMesa::CambiarSalón(long long idSalon) {
     const int i = salones_->findData(idSalon);
     if (i >= 0) salones_->setCurrentIndex(i);
-    LlenarLista(msMesas_, kColumnasMesas, QStringLiteral("Id"),
-                QStringLiteral("SELECT Id, Mesa, IdFactura FROM PuntoVentaEstadoMesaActual WHERE IdSalon = ? ORDER BY Mesa"),
-                {idSalon});
+    msMesas_->LlenarGrid(
+        QStringLiteral("SELECT Id, Mesa, IdFactura FROM PuntoVentaEstadoMesaActual WHERE IdSalon = ? ORDER BY Mesa"), {idSalon});
 }
 
-int SubCambiarMesa::FilaMesa(long long idMesa) const { return BuscarFila(msMesas_, idMesa); }
-int SubCambiarMesa::FilaLínea(long long número) const { return BuscarFila(ms_, número); }
-int SubCambiarMesa::FilaLíneaNueva(long long número) const { return BuscarFila(msNueva_, número); }
+int SubCambiarMesa::FilaMesa(long long idMesa) const { return BuscarFila(msMesas_, QStringLiteral("Id"), idMesa); }
+int SubCambiarMesa::FilaLínea(long long número) const { return BuscarFila(ms_, QStringLiteral("Número"), número); }
+int SubCambiarMesa::FilaLíneaNueva(long long número) const {
+    return BuscarFila(msNueva_, QStringLiteral("Número"), número);
+}
 
 void SubCambiarMesa::ElegirMesa(int fila) {
-    if (fila < 0 || fila >= msMesas_->rowCount()) return;
-    const long long cuenta = IdDeTexto(CampoFila(msMesas_, fila, QStringLiteral("IdFactura")));
-    const long long mesa = IdDeTexto(ClaveFila(msMesas_, fila));
+    if (fila < 0 || fila >= msMesas_->CantidadRegistros()) return;
+    const long long cuenta = IdDeTexto(CampoEn(msMesas_, fila, QStringLiteral("IdFactura")));
+    const long long mesa = IdDeTexto(CampoEn(msMesas_, fila, QStringLiteral("Id")));
     if ((cuenta > 0 && cuenta == origen_) || (mesa > 0 && mesa == mesaOrigen_)) {
         Aviso(QStringLiteral("Selecciono la misma mesa de destino"), plataforma::Crítico, QStringLiteral("Validar mesa"));
         return;
@@ -168,18 +190,18 @@ void SubCambiarMesa::ElegirMesa(int fila) {
     destino_ = cuenta;
     mesaDestino_ = mesa;
     salones_->hide();
-    txtDestino_->setText(CampoFila(msMesas_, fila, QStringLiteral("Mesa")));
+    txtDestino_->setText(CampoEn(msMesas_, fila, QStringLiteral("Mesa")));
     txtDestino_->show();
     lblSalones_->setText(QStringLiteral("Nueva Mesa"));
     msMesas_->hide();
-    LlenarLista(msNueva_, kColumnasLíneas, QStringLiteral("Número"), kLíneas, {destino_});
+    msNueva_->LlenarGrid(kLíneas, {destino_});
     msNueva_->show();
     resultado_ = QString::number(mesaDestino_);
 }
 
 void SubCambiarMesa::RecargarLíneas() {
-    LlenarLista(ms_, kColumnasLíneas, QStringLiteral("Número"), kLíneas, {origen_});
-    LlenarLista(msNueva_, kColumnasLíneas, QStringLiteral("Número"), kLíneas, {destino_});
+    ms_->LlenarGrid(kLíneas, {origen_});
+    msNueva_->LlenarGrid(kLíneas, {destino_});
 }
 
 long long SubCambiarMesa::CuentaDestinoCreada() {
@@ -201,8 +223,8 @@ long long SubCambiarMesa::CuentaDestinoCreada() {
 }
 
 void SubCambiarMesa::MoverLínea(int fila) {
-    if (mesaDestino_ <= 0 || fila < 0 || fila >= ms_->rowCount()) return;
-    const long long número = IdDeTexto(ClaveFila(ms_, fila));
+    if (mesaDestino_ <= 0 || fila < 0 || fila >= ms_->CantidadRegistros()) return;
+    const long long número = IdDeTexto(CampoEn(ms_, fila, QStringLiteral("Número")));
     Decimal cantidad;
     try {
         Registros r = comun::ConexiónCompartida()->Consultar(
@@ -296,8 +318,8 @@ void SubCambiarMesa::MoverLínea(int fila) {
 }
 
 void SubCambiarMesa::DevolverLínea(int fila) {
-    if (mesaDestino_ <= 0 || fila < 0 || fila >= msNueva_->rowCount()) return;
-    const long long número = IdDeTexto(ClaveFila(msNueva_, fila));
+    if (mesaDestino_ <= 0 || fila < 0 || fila >= msNueva_->CantidadRegistros()) return;
+    const long long número = IdDeTexto(CampoEn(msNueva_, fila, QStringLiteral("Número")));
     if (Pregunta(QStringLiteral("¿Esta seguro?"), QStringLiteral("Cambiar de mesa"))) {
         auto c = comun::ConexiónCompartida();
         try {

@@ -22,10 +22,10 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QTableWidget;
 
 namespace telarin {
 class Boton2014;
+class GridEditable;
 }
 
 namespace vendora {
@@ -57,9 +57,9 @@ public:
     long long CuentaDestino() const { return destino_; }
     long long MesaDestino() const { return mesaDestino_; }
     long long SalónActual() const;
-    QTableWidget* Ms() const { return ms_; }
-    QTableWidget* MsMesas() const { return msMesas_; }
-    QTableWidget* MsNueva() const { return msNueva_; }
+    telarin::GridEditable* Ms() const { return ms_; }
+    telarin::GridEditable* MsMesas() const { return msMesas_; }
+    telarin::GridEditable* MsNueva() const { return msNueva_; }
 
     // For tests: runs inside a merge after the lines moved and before the
     // source header goes; a throw there must leave the source whole.
@@ -85,9 +85,9 @@ private:
     QLineEdit* txtDestino_ = nullptr;
     QLabel* lblSalones_ = nullptr;
     QComboBox* salones_ = nullptr;
-    QTableWidget* ms_ = nullptr;
-    QTableWidget* msMesas_ = nullptr;
-    QTableWidget* msNueva_ = nullptr;
+    telarin::GridEditable* ms_ = nullptr;
+    telarin::GridEditable* msMesas_ = nullptr;
+    telarin::GridEditable* msNueva_ = nullptr;
 };
 
 }  // namespace vendora

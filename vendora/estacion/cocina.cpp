@@ -6,11 +6,11 @@
 #include "plataforma/dialogos.h"
 #include "telarin/barras/barrt.h"
 #include "telarin/botones/boton2014.h"
+#include "telarin/grid/grid_editable.h"
 #include "vendora/estacion/comun_estacion.h"
 #include "vendora/estacion/teclado.h"
 
 #include <QLabel>
-#include <QTableWidget>
 
 namespace vendora {
 
@@ -185,14 +185,13 @@ void SubEnviarCocina::Tecla(int código) {
 
 // ---------------------------------------------------------------------------
 
-namespace {
-const std::vector<ColumnaLista> kColumnasLista = {{QStringLiteral("NombreProducto"), QStringLiteral("Producto"), 3000, 0},
-                                                  {QStringLiteral("Cantidad"), QStringLiteral("Cantidad"), 1200, 2}};
-}
-
 SubMesaLista::SubMesaLista(QWidget* padre)
     : DiálogoTáctil(QStringLiteral("PEDIDO LISTO PARA ENTREGAR"), 5400, 5200, QStringLiteral("Salir"), padre) {
-    ms_ = CrearLista(this, kColumnasLista);
+    ms_ = new telarin::GridEditable(this);
+    ms_->setLockGrid(1);
+    ms_->GuardarPropiedades(
+        QStringLiteral("NombreProducto|Producto|3000|0|0|0||||0|0|0||;Cantidad|Cantidad|1200|1|2|0||||0|0|0||;"));
+    ms_->setConexionTabla(QStringLiteral("PuntoVentaListaCocinaConsulta"));
     UbicarTwips(ms_, 120, 560, 5160, 3600);
     auto* despachar = BotónTáctil(this, QStringLiteral("Despachar"), 0x00C07000, 0x00FFFFFF, 12);
     despachar->setToolTip(QStringLiteral("Despachar"));
@@ -209,10 +208,9 @@ void SubMesaLista::Modificar(const QString& idFactura, long long idCocina) {
 void SubMesaLista::Preparar(const QString& idFactura, long long idCocina) {
     idFactura_ = idFactura;
     idCocina_ = idCocina;
-    LlenarLista(ms_, kColumnasLista, QStringLiteral("Número"),
-                QStringLiteral("SELECT Número, NombreProducto, Cantidad FROM PuntoVentaListaCocinaConsulta "
-                               "WHERE IdFactura = ? AND IdCocina = ? ORDER BY Número"),
-                {IdDeTexto(idFactura), idCocina});
+    ms_->LlenarGrid(QStringLiteral("SELECT Número, NombreProducto, Cantidad FROM PuntoVentaListaCocinaConsulta "
+                                   "WHERE IdFactura = ? AND IdCocina = ? ORDER BY Número"),
+                    {IdDeTexto(idFactura), idCocina});
 }
 
 void SubMesaLista::Despachar() {

@@ -14,7 +14,9 @@
 #include <optional>
 
 class QLabel;
-class QTableWidget;
+namespace telarin {
+class GridEditable;
+}
 
 namespace vendora {
 
@@ -95,12 +97,12 @@ public:
     void Despachar();
     void Operación(int índice) override;
     void Tecla(int código) override;
-    QTableWidget* Ms() const { return ms_; }
+    telarin::GridEditable* Ms() const { return ms_; }
 
 private:
     QString idFactura_;
     long long idCocina_ = 0;
-    QTableWidget* ms_ = nullptr;
+    telarin::GridEditable* ms_ = nullptr;
 };
 
 // Deleting a line after a question: "-1" deleted, "0" refused because the

@@ -9,8 +9,6 @@
 #include "telarin/formato/formatear.h"
 #include "vendora/inicio.h"
 
-#include <QHeaderView>
-#include <QTableWidget>
 
 namespace vendora {
 
@@ -78,65 +76,6 @@ Decimal RedondearPar(Decimal valor) {
     const int signo = u < 0 ? -1 : 1;
     if (absResto > medio || (absResto == medio && entero % 2 != 0)) entero += signo;
     return Decimal::DesdeUnidades(entero * Decimal::Factor);
-}
-
-QTableWidget* CrearLista(QWidget* padre, const std::vector<ColumnaLista>& columnas) {
-    auto* t = new QTableWidget(0, int(columnas.size()), padre);
-    QStringList títulos;
-    for (std::size_t i = 0; i < columnas.size(); ++i) {
-        títulos << columnas[i].título;
-        t->setColumnWidth(int(i), baseria::PxX(columnas[i].ancho));
-    }
-    t->setHorizontalHeaderLabels(títulos);
-    t->verticalHeader()->hide();
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->setSelectionBehavior(QAbstractItemView::SelectRows);
-    t->setSelectionMode(QAbstractItemView::SingleSelection);
-    t->horizontalHeader()->setStretchLastSection(true);
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPointSize(11);
-    t->setFont(f);
-    return t;
-}
-
-bool LlenarLista(QTableWidget* lista, const std::vector<ColumnaLista>& columnas, const QString& clave,
-                 const QString& sql, const plataforma::Valores& valores) {
-    lista->setRowCount(0);
-    try {
-        plataforma::Registros r = comun::ConexiónCompartida()->Consultar(sql, valores);
-        for (int fila = 0; !r.Fin(); r.MoverSiguiente(), ++fila) {
-            lista->insertRow(fila);
-            QVariantMap campos;
-            for (int i = 0; i < r.CantidadCampos(); ++i) campos[r.NombreCampo(i).toLower()] = r.Campo(i).TextoInvariante();
-            for (std::size_t c = 0; c < columnas.size(); ++c) {
-                const plataforma::Valor& v = r.Campo(columnas[c].campo);
-                const QString texto =
-                    columnas[c].formato > 0 ? telarin::FormatearTexto(v, columnas[c].formato) : v.Texto();
-                auto* celda = new QTableWidgetItem(texto);
-                if (columnas[c].formato > 0) celda->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                if (c == 0) {
-                    celda->setData(Qt::UserRole, r.Campo(clave).TextoInvariante());
-                    celda->setData(Qt::UserRole + 1, campos);
-                }
-                lista->setItem(fila, int(c), celda);
-            }
-        }
-        if (lista->rowCount() > 0) lista->selectRow(0);
-        return true;
-    } catch (const plataforma::ErrorBaseDatos& e) {
-        plataforma::MsgBox(e.Mensaje());
-        return false;
-    }
-}
-
-QString ClaveFila(const QTableWidget* lista, int fila) {
-    const QTableWidgetItem* c = lista->item(fila, 0);
-    return c ? c->data(Qt::UserRole).toString() : QString();
-}
-
-QString CampoFila(const QTableWidget* lista, int fila, const QString& campo) {
-    const QTableWidgetItem* c = lista->item(fila, 0);
-    return c ? c->data(Qt::UserRole + 1).toMap().value(campo.toLower()).toString() : QString();
 }
 
 }  // namespace vendora

@@ -1,8 +1,7 @@
 #pragma once
 // Small helpers shared by the order station, its bars and the order-line
 // dialogs: the workstation's "Variables" settings, ids read from texts, the
-// session user, touch buttons, and read-only line lists filled from bound
-// queries.
+// session user and touch buttons.
 #include "lustrin/colores.h"
 #include "plataforma/decimal.h"
 #include "plataforma/valor.h"
@@ -12,7 +11,6 @@
 #include <optional>
 #include <vector>
 
-class QTableWidget;
 class QWidget;
 
 namespace telarin {
@@ -50,24 +48,5 @@ std::optional<plataforma::Decimal> Añadir(plataforma::Decimal valor, const QStr
 plataforma::Decimal QuitarÚltimo(plataforma::Decimal valor);
 // Half to the even neighbour, to whole units (1234.5 -> 1234, 1235.5 -> 1236).
 plataforma::Decimal RedondearPar(plataforma::Decimal valor);
-
-// A column of a read-only line list: the field it shows, its title, width in
-// twips and format code (0: as text).
-struct ColumnaLista {
-    QString campo;
-    QString título;
-    int ancho = 1500;
-    int formato = 0;
-};
-// A read-only list of rows (the touch dialogs' grids): no editing, whole-row
-// selection. Column 0 keeps each row's key (the field `clave`) as user data.
-QTableWidget* CrearLista(QWidget* padre, const std::vector<ColumnaLista>& columnas);
-// Fills it from a bound query; false after showing the error (the list is then empty).
-bool LlenarLista(QTableWidget* lista, const std::vector<ColumnaLista>& columnas, const QString& clave,
-                 const QString& sql, const plataforma::Valores& valores);
-// The key of a row of the list, and a field kept with it (every field of the
-// query is kept on the row).
-QString ClaveFila(const QTableWidget* lista, int fila);
-QString CampoFila(const QTableWidget* lista, int fila, const QString& campo);
 
 }  // namespace vendora

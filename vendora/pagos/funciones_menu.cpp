@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <exception>
 
 namespace {
 
@@ -126,7 +127,16 @@ void EjecutarFunciónMenú(int función, QWidget* formulario, const QString& idC
     case 4:
     case 5: {
         if (!Disponible(QStringLiteral("DocumentoMixto"))) return;
-        const QString r = AbrirDocumentoMixto(función == 4 ? 1 : 2, QStringLiteral("-1"), 1, 0, QStringLiteral("0"));
+        // The stock editors let their errors through; one that reached the menu's
+        // click handler would end the program, so it is shown here and the
+        // operation ends.
+        QString r;
+        try {
+            r = AbrirDocumentoMixto(función == 4 ? 1 : 2, QStringLiteral("-1"), 1, 0, QStringLiteral("0"));
+        } catch (const std::exception& e) {
+            plataforma::MsgBox(QString::fromUtf8(e.what()), plataforma::Crítico, QStringLiteral("Abrir documento"));
+            return;
+        }
         if (N(r) != 0 && !r.trimmed().isEmpty() &&
             Preguntar(QStringLiteral("¿Desea imprimir el documento?"), QStringLiteral("Imprimir")))
             ImprimirFormato(función == 4 ? QStringLiteral("64") : QStringLiteral("63"), r, pagos::Hoy(),

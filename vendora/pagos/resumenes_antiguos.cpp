@@ -152,27 +152,52 @@ void ResumenCaja_old::Operación(int índice) {
 }
 
 ResumenCaja_Departamentos::ResumenCaja_Departamentos(QWidget* padre) : SubFormulario(padre) {
-    FijarTamañoTwips(7800, 5200);
+    FijarTamañoTwips(7800, 6100);
     CrearMarco();
     CrearBarrT(QStringLiteral("VENTAS X DEPARTAMENTO"), QStringLiteral("0|;Salir|"), {baseria::IconoBarra::Salir});
+    // The cash day: its date and its cashier, from its CierreDiarioCaja row.
+    const struct {
+        const char* rótulo;
+        const char* campo;
+        double x, ancho;
+    } cajas[] = {{"Fecha de cierre", "Fecha", 150, 2000}, {"Usuario", "IdUsuario", 2300, 5350}};
+    for (const auto& c : cajas) {
+        auto* l = new QLabel(QString::fromUtf8(c.rótulo), this);
+        baseria::UbicarTwips(l, c.x, 520, c.ancho, 300);
+        telarin::TextBox* t = CrearTxt(QString::fromUtf8(c.campo), c.x, 820, c.ancho, 330);
+        t->setLocked(true);
+    }
+    Txt[0]->setFormatoTexto(26);
+    Txt[0]->setAlignment(telarin::TextBox::Centro);
+    Txt[1]->setApariencia(telarin::TextBox::ComboBox);
+    Txt[1]->setRowSource(QStringLiteral("UsuariosConsulta"));
+    Txt[1]->setListField(QStringLiteral("IdUsuario,NombreUsuario"));
+    Txt[1]->setValidarLista(1);
     Ms = new telarin::GridEditable(this);
     Ms->setLockGrid(1);
     Ms->GuardarPropiedades(QStringLiteral(
         "Departamentos|Departamentos|3000|0|0|0||||0|0|0||;CostoMercancia|Costo Mercancia|1300|1|7|0||||0|0|0||;"
         "Total|Total|1300|1|7|0||||0|0|0||;GananciaTotal|Ganancia Total|1300|1|7|0||||0|0|0||;"));
-    baseria::UbicarTwips(Ms, 150, 560, 7500, 3600);
+    baseria::UbicarTwips(Ms, 150, 1300, 7500, 3300);
     auto* l = new QLabel(QStringLiteral("Totales"), this);
-    baseria::UbicarTwips(l, 1500, 4250, 1500, 380);
+    baseria::UbicarTwips(l, 1500, 4700, 1500, 380);
     for (int i = 0; i < 3; ++i) {
-        telarin::TextBox* t = CrearTxt(QString(), 3150 + i * 1300, 4250, 1300, 380);
+        auto* t = new telarin::TextBox(this);
         t->setFormatoTexto(7);
-        t->setAlignment(1);
+        t->setAlignment(telarin::TextBox::Derecho);
         t->setLocked(true);
+        baseria::UbicarTwips(t, 3150 + i * 1300, 4700, 1300, 380);
+        TxtTotales[std::size_t(i)] = t;
     }
+    Cmd = new telarin::Boton2014(this);
+    Cmd->setCaption(QStringLiteral("Salir"));
+    Cmd->setFontBold(true);
+    baseria::UbicarTwips(Cmd, 5850, 5250, 1800, 600);
+    connect(Cmd, &telarin::Boton2014::Click, this, [this] { done(0); });
     connect(Ms, &telarin::GridEditable::FinalizoLlenado, this, [this] {
         for (int i = 0; i < 3; ++i) {
             totales_[std::size_t(i)] = Ms->CantidadRegistros() > 0 ? Ms->TotalizarColumna(i + 1) : Decimal();
-            Txt[std::size_t(i)]->setText(plataforma::Valor(totales_[std::size_t(i)]));
+            TxtTotales[std::size_t(i)]->setText(plataforma::Valor(totales_[std::size_t(i)]));
         }
     });
 }
@@ -180,12 +205,13 @@ ResumenCaja_Departamentos::ResumenCaja_Departamentos(QWidget* padre) : SubFormul
 bool ResumenCaja_Departamentos::Preparar(const QString& idCierre) {
     const long long id = idCierre.trimmed().toLongLong();
     if (id <= 0) return false;
+    baseria::LlenarCampos(*this, QStringLiteral("CierreDiarioCaja"), QStringLiteral("IdCierre"), QString::number(id));
     baseria::OrganizarSubFormulario(*this);
     Ms->LlenarGrid(QStringLiteral("Select * from punto_Ventas_departamento Where IdCierre = ?"), {id});
     if (Ms->CantidadRegistros() == 0)
         for (int i = 0; i < 3; ++i) {
             totales_[std::size_t(i)] = Decimal();
-            Txt[std::size_t(i)]->setText(plataforma::Valor(Decimal()));
+            TxtTotales[std::size_t(i)]->setText(plataforma::Valor(Decimal()));
         }
     return true;
 }

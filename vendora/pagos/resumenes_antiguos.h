@@ -10,7 +10,9 @@
 #include <array>
 
 namespace telarin {
+class Boton2014;
 class GridEditable;
+class TextBox;
 }
 
 class ResumenCaja_old : public baseria::SubFormulario {
@@ -39,7 +41,11 @@ public:
     bool Preparar(const QString& idCierre);
     void Operación(int índice) override;
     plataforma::Decimal Total(int índice) const { return totales_[std::size_t(índice)]; }
+    // Txt(0) the day's date, Txt(1) its cashier; the totals of the three money
+    // columns under them; "Salir" closes.
     telarin::GridEditable* Ms = nullptr;
+    std::array<telarin::TextBox*, 3> TxtTotales{};
+    telarin::Boton2014* Cmd = nullptr;
 
 private:
     std::array<plataforma::Decimal, 3> totales_{};

@@ -228,7 +228,10 @@ void SubProductosBuscar::Enter() {
     // is shown), so no caller offers to create a product that may exist.
     const std::optional<bool> existe =
         comun::ExisteFila(QStringLiteral("Productos"), QStringLiteral("CódigoProducto = ?"), {plataforma::Valor(código)});
-    if (!existe) return;
+    if (!existe) {
+        falló_ = true;  // from now on Esc leaves the dialog
+        return;
+    }
     const QString id = *existe ? comun::BuscarCampo(QStringLiteral("IdProducto"), QStringLiteral("Productos"),
                                                     QStringLiteral("CódigoProducto = ?"), {plataforma::Valor(código)})
                                : QStringLiteral("0");
@@ -244,7 +247,7 @@ bool SubProductosBuscar::eventFilter(QObject* o, QEvent* e) {
             return true;
         }
         if (k->key() == Qt::Key_Escape) {
-            TxtComandos->setFocus();
+            Escape();
             return true;
         }
     }
@@ -252,12 +255,23 @@ bool SubProductosBuscar::eventFilter(QObject* o, QEvent* e) {
 }
 
 void SubProductosBuscar::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) TxtComandos->setFocus();  // Esc does not close
+    if (e->key() == Qt::Key_Escape) Escape();
     else if (EsEnter(e->key())) Enter();
+}
+
+void SubProductosBuscar::Escape() {
+    // Esc keeps the dialog open for a code, except after a failed read: with the
+    // database failing no code can be entered, and the dialog has no other way out.
+    if (falló_) {
+        done(QDialog::Rejected);
+        return;
+    }
+    TxtComandos->setFocus();
 }
 
 QString SubProductosBuscar::Buscar() {
     respuesta_.clear();
+    falló_ = false;
     TxtComandos->clear();
     baseria::OrganizarSubFormulario(*this);
     TxtComandos->setFocus();

@@ -79,6 +79,9 @@ public:
     QString Buscar();
     // Enter in the code box.
     void Enter();
+    // Esc: the focus back into the code box; after a failed read it leaves the
+    // dialog without an answer.
+    void Escape();
     QLineEdit* TxtComandos = nullptr;
 
 protected:
@@ -87,6 +90,7 @@ protected:
 
 private:
     QString respuesta_;
+    bool falló_ = false;
 };
 
 class SerialProductosBuscar : public baseria::SubFormulario {
