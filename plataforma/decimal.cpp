@@ -1,4 +1,5 @@
 #include "plataforma/decimal.h"
+#include "plataforma/desbordamiento.h"
 
 #include <cmath>
 
@@ -6,6 +7,14 @@ namespace plataforma {
 
 namespace {
 __extension__ typedef __int128 Int128;
+
+// The smallest count is left out, so that every value has its negative.
+constexpr std::int64_t kMínimo = -INT64_MAX;
+
+std::int64_t Comprobar(Int128 n) {
+    if (n > Int128(INT64_MAX) || n < Int128(kMínimo)) throw ErrorDesbordamiento();
+    return std::int64_t(n);
+}
 
 // Divides n by d rounding half away from zero, with a 128-bit intermediate.
 std::int64_t DividirRedondeando(Int128 n, Int128 d) {
@@ -15,13 +24,24 @@ std::int64_t DividirRedondeando(Int128 n, Int128 d) {
     if (d < 0) d = -d;
     Int128 q = n / d;
     if ((n % d) * 2 >= d) ++q;
-    return std::int64_t(negativo ? -q : q);
+    return Comprobar(negativo ? -q : q);
 }
 }  // namespace
 
+ErrorDesbordamiento::ErrorDesbordamiento()
+    : std::overflow_error("El valor es demasiado grande para calcularlo con exactitud.") {}
+
+QString ErrorDesbordamiento::Mensaje() const {
+    return QStringLiteral("El valor es demasiado grande para calcularlo con exactitud; la operación no se hizo. "
+                          "Revise las cantidades y los valores escritos.");
+}
+
 Decimal Decimal::DesdeDoble(double valor) {
     if (!std::isfinite(valor)) return {};
-    return DesdeUnidades(std::int64_t(std::llround(valor * Factor)));
+    const double escalado = std::round(valor * Factor);
+    // 2^63 is the first double beyond the count; every double below it converts exactly.
+    if (!(escalado < 9223372036854775808.0 && escalado > -9223372036854775808.0)) throw ErrorDesbordamiento();
+    return DesdeUnidades(Comprobar(Int128(std::int64_t(escalado))));
 }
 
 std::optional<Decimal> Decimal::Leer(const QString& textoOriginal) {
@@ -49,7 +69,7 @@ std::optional<Decimal> Decimal::Leer(const QString& textoOriginal) {
         int d = c.unicode() - u'0';
         if (!vistaMarca) {
             entero = entero * 10 + d;
-            if (entero > Int128(922337203685477LL)) return std::nullopt;
+            if (entero > Int128(INT64_MAX / Factor)) return std::nullopt;
         } else if (decimales < Escala) {
             fracción = fracción * 10 + d;
             ++decimales;
@@ -60,8 +80,9 @@ std::optional<Decimal> Decimal::Leer(const QString& textoOriginal) {
     }
     if (!vistoDígito) return std::nullopt;
     for (int k = std::min(decimales, Escala); k < Escala; ++k) fracción *= 10;
-    std::int64_t m = std::int64_t(entero) * Factor + fracción + (redondearArriba ? 1 : 0);
-    return DesdeUnidades(negativo ? -m : m);
+    const Int128 m = entero * Factor + fracción + (redondearArriba ? 1 : 0);
+    if (m > Int128(INT64_MAX)) return std::nullopt;
+    return DesdeUnidades(std::int64_t(negativo ? -m : m));
 }
 
 QString Decimal::Fijo(int decimales) const {
@@ -91,7 +112,7 @@ Decimal Decimal::Redondear(int decimales) const {
     if (decimales < 0) decimales = 0;
     std::int64_t paso = 1;
     for (int k = decimales; k < Escala; ++k) paso *= 10;
-    return DesdeUnidades(DividirRedondeando(m_, paso) * paso);
+    return DesdeUnidades(Comprobar(Int128(DividirRedondeando(m_, paso)) * paso));
 }
 
 Decimal operator*(Decimal a, Decimal b) {

@@ -32,8 +32,17 @@ std::optional<Decimal> LeerImporteTecleado(const QString& texto) {
     if (entero.isEmpty() && fracción.isEmpty()) return std::nullopt;
     for (QChar c : entero + fracción)
         if (c < u'0' || c > u'9') return std::nullopt;
-    return Decimal::Leer(signo + (entero.isEmpty() ? QStringLiteral("0") : entero) +
-                         (fracción.isEmpty() ? QString() : QStringLiteral(".") + fracción));
+    const std::optional<Decimal> v = Decimal::Leer(signo + (entero.isEmpty() ? QStringLiteral("0") : entero) +
+                                                    (fracción.isEmpty() ? QString() : QStringLiteral(".") + fracción));
+    if (v && (*v > MáximoImporteTecleado || *v < -MáximoImporteTecleado)) return std::nullopt;
+    return v;
+}
+
+std::optional<QString> CantidadInválida(Decimal cantidad) {
+    if (cantidad <= Decimal()) return QStringLiteral("La cantidad debe ser mayor que cero.");
+    if (cantidad > MáximaCantidadTecleada)
+        return QStringLiteral("La cantidad no puede pasar de %1.").arg(TextoTecleable(MáximaCantidadTecleada));
+    return std::nullopt;
 }
 
 QString TextoTecleable(Decimal valor) {

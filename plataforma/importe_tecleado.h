@@ -13,11 +13,24 @@
 
 namespace plataforma {
 
+// The largest amount a user may type (price, cash, tip, discount, base): nine
+// digits, 999 999 999. The largest quantity of a line: 99 999. A line at the
+// largest price and quantity, with its tax, stays inside what the exact
+// decimal holds and what SQLite keeps exact; a typed value above its bound is
+// refused.
+inline constexpr Decimal MáximoImporteTecleado = Decimal(999999999);
+inline constexpr Decimal MáximaCantidadTecleada = Decimal(99999);
+
 // The number the text holds; std::nullopt for an empty text or anything that
 // is not a number in the workstation's notation. A leading "-" or "+" is the
 // sign; the grouping mark is accepted only between groups of three digits
-// before the decimal mark.
+// before the decimal mark. A value beyond MáximoImporteTecleado (either sign)
+// is refused.
 std::optional<Decimal> LeerImporteTecleado(const QString& texto);
+
+// Why a quantity cannot be a line's: none, or not above 0, or above
+// MáximaCantidadTecleada; std::nullopt when it can.
+std::optional<QString> CantidadInválida(Decimal cantidad);
 
 // The text to put in a box that the user may edit and that is read back with
 // LeerImporteTecleado: the workstation's decimal mark, no grouping ("1234,5").

@@ -19,6 +19,7 @@
 #include "vendora/dialogos/registro_dialogos.h"
 #include "vendora/dialogos/revisar_conexion.h"
 #include "vendora/estacion/estacion_pedidos.h"
+#include "vendora/instancia_unica.h"
 #include "vendora/pagos/registro_pagos.h"
 #include "vendora/electronica/documentos_electronicos_mod.h"
 #include "vendora/sub_reserva.h"
@@ -30,6 +31,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include "vendora/despachos/p_ventas_despachos.h"
@@ -60,6 +62,14 @@ bool AbrirPantalla(const QString& pantalla, int formato) {
     return false;
 }
 
+// The database a connection works on, as the lock of a running program names it:
+// the SQLite file, or the server, port and database.
+QString DescripciónBase(plataforma::Conexión& c) {
+    if (c.motor() == plataforma::Motor::SQLite) return QFileInfo(c.NombreBaseDatos()).absoluteFilePath();
+    const plataforma::DatosConexión d = baseria::DatosÚltimaConexión();
+    return QStringLiteral("%1:%2/%3").arg(d.servidor).arg(d.puerto).arg(c.NombreBaseDatos());
+}
+
 bool Recorrido(const IngresoVendora& ingreso) {
     GlobalesVendora& g = Globales();
     const QString variables = QStringLiteral("Variables");
@@ -82,6 +92,8 @@ bool Recorrido(const IngresoVendora& ingreso) {
     baseria::SeguridadLib& s = *g.seguridad;
     // A server connection can be opened again in place when it is lost.
     std::shared_ptr<plataforma::Conexión> conexión = s.DatosConexión();
+    // One program per database on this workstation.
+    if (!vendora::TomarInstanciaÚnica(DescripciónBase(*conexión))) return false;
     if (conexión->motor() == plataforma::Motor::PostgreSQL) {
         conexión = vendora::ConexiónRecuperable::Envolver(conexión);
         // Browse grids read their rows on connections of their own, opened with

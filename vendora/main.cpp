@@ -1,9 +1,8 @@
 // The point-of-sale program.
+#include "vendora/aplicacion.h"
 #include "vendora/inicio.h"
 
-#include <QApplication>
-
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    vendora::AplicaciónVendora app(argc, argv);
     return IniciarPrograma(app);
 }

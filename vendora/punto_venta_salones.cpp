@@ -7,6 +7,7 @@
 #include "plataforma/configuracion.h"
 #include "telarin/formato/numeros.h"
 #include "telarin/mesas/mesas.h"
+#include "vendora/dialogos/revisar_conexion.h"
 #include "vendora/inicio.h"
 
 #include <QLabel>
@@ -138,7 +139,14 @@ PuntoVentaSalones::PuntoVentaSalones(QWidget* padre) : QWidget(padre) {
 
     tmr_.setInterval(IntervaloRefresco);
     connect(&tmr_, &QTimer::timeout, this, [this] {
-        if (modo_ == 0 && actualizar_ == 1) ActualizarMesas();
+        // A refresh that fails leaves the tiles as they were and says why (a
+        // lost server once per outage).
+        try {
+            if (modo_ == 0 && actualizar_ == 1) ActualizarMesas();
+        } catch (...) {
+            ocupado_ = false;
+            AvisarExcepciónActual(QStringLiteral("actualizar las mesas"));
+        }
     });
     tmr_.start();
     resize(Px(12000), Px(6000));

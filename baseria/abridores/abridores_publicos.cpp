@@ -32,9 +32,16 @@ unsigned char Byte(const QString& conf, int campo) {
     return static_cast<unsigned char>(n);
 }
 
+// While set, Editor() only writes down the name it would open.
+QString* g_editorBuscado = nullptr;
+
 // The editor registered under `nombre`; "Función no disponible" and an empty
 // answer when there is none.
 QString Editor(const QString& nombre, const QStringList& argumentos) {
+    if (g_editorBuscado) {
+        *g_editorBuscado = nombre;
+        return QString();
+    }
     if (std::optional<QString> r = AbrirPorNombre(nombre, argumentos)) return *r;
     plataforma::MsgBox(QStringLiteral("Función no disponible"), plataforma::Información);
     return QString();
@@ -79,6 +86,19 @@ QString AdministraciónLib::DocumentoBásico(short Index, const QString& IdRegis
         plataforma::MsgBox(QString::fromUtf8(e.what()), plataforma::Información, QStringLiteral("Abrir documento"));
         return QString();
     }
+}
+
+QString AdministraciónLib::EditorDocumentoBásico(short Index, const QString& IdRegistro, const QString& Configuración) {
+    QString nombre;
+    g_editorBuscado = &nombre;
+    try {
+        DocumentoBásico(Index, IdRegistro, Configuración);
+    } catch (...) {
+        g_editorBuscado = nullptr;
+        throw;
+    }
+    g_editorBuscado = nullptr;
+    return nombre;
 }
 
 QString AdministraciónLib::AbrirFactura(const QString& id, const QString& conf) {
@@ -252,6 +272,9 @@ void RegistrarAbridoresPúblicos() {
     RegistrarFichasContacto();
     RegistrarAbridor(QStringLiteral("DocumentoBásico"), [](const QStringList& a) {
         return AdministraciónLib().DocumentoBásico(short(a.value(0).toInt()), a.value(1), a.value(2));
+    });
+    RegistrarAbridor(QStringLiteral("DocumentoBásicoEditor"), [](const QStringList& a) {
+        return AdministraciónLib().EditorDocumentoBásico(short(a.value(0).toInt()), a.value(1), a.value(2));
     });
     RegistrarAbridor(QStringLiteral("DocumentoMixto"), [](const QStringList& a) {
         return FormulariosGeneralesLib().DocumentoMixto(short(a.value(0).toInt()), a.value(1), a.value(2));

@@ -33,6 +33,9 @@ public:
     // Opens the editor of document kind Index (0 invoice ... 10 deal). Any error
     // shows its description ("Abrir documento") and answers an empty text.
     QString DocumentoBásico(short Index, const QString& IdRegistro, const QString& Configuración);
+    // The name of the editor DocumentoBásico would open for these arguments,
+    // without opening it; empty when it would open none.
+    QString EditorDocumentoBásico(short Index, const QString& IdRegistro, const QString& Configuración);
     // 0 (editable) when field 0 is 1, else when field 1 is 0, else when field 2
     // is 1; 1 (locked) otherwise. Throws std::runtime_error for a field that is
     // not a number.
@@ -73,6 +76,7 @@ public:
 };
 
 // Registers "DocumentoBásico" and "DocumentoMixto" ({index, id, configuration}),
+// "DocumentoBásicoEditor" (the same arguments; answers the editor's name),
 // "AbrirContactoElectronico" ({id, new flag}), "AbrirContactoWizar" ({index, id,
 // contract text, new flag}) and "AbrirSerialProductos" ({id, product, document
 // type, store}) over the classes above, and the contact cards.

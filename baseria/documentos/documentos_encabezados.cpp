@@ -28,6 +28,10 @@ public:
     QString mensaje;
 };
 
+// The user cancelled a question of the creation: nothing is written and
+// nothing more is said.
+struct CreaciónCancelada {};
+
 long long Número(const QString& texto, const QString& qué) {
     bool ok = false;
     const long long n = texto.trimmed().toLongLong(&ok);
@@ -46,6 +50,8 @@ QString Crear(Fn&& fn) {
     QString mensaje;
     try {
         return QString::number(fn());
+    } catch (const CreaciónCancelada&) {
+        return QStringLiteral("0");
     } catch (const ErrorDocumento& e) {
         mensaje = e.mensaje;
     } catch (const ErrorBaseDatos& e) {
@@ -266,12 +272,13 @@ long long FacturaVenta(const Estación& e, const QString& empresaTexto, const QS
 }
 
 // Asks for the number of a company's first purchase: a whole number above 0,
-// else 1 after telling the user.
+// else 1 after telling the user. Cancel cancels the purchase.
 long long PrimerNúmeroCompra() {
     const auto respuesta = plataforma::InputBox(QStringLiteral("Ingrese el Número de la primera factura"),
                                                 QStringLiteral("Factura #"));
+    if (!respuesta) throw CreaciónCancelada{};
     bool ok = false;
-    const long long n = respuesta ? respuesta->trimmed().toLongLong(&ok) : 0;
+    const long long n = respuesta->trimmed().toLongLong(&ok);
     if (ok && n > 0) return n;
     plataforma::MsgBox(QStringLiteral("El número de la fatura es incorrecto, se comenzará con la factura # 1"),
                        plataforma::Crítico, QStringLiteral("Error en el número"));

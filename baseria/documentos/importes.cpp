@@ -45,6 +45,16 @@ QString FormatoPorcentaje(Decimal fracción) { return FormatoImporte(fracción *
 QString TextoImporte(Decimal valor) { return plataforma::Valor(valor).Texto(); }
 
 QString MensajeImporteInválido(const QString& texto) {
+    QString cifras = texto;
+    cifras.remove(plataforma::SeparadorMiles());
+    cifras.replace(plataforma::SeparadorDecimal(), u'.');
+    cifras.remove(u'$');
+    const std::optional<Decimal> leído = Decimal::Leer(cifras.trimmed());
+    const bool grande = cifras.trimmed().remove(u'-').section(u'.', 0, 0).size() > 9 ||
+                        (leído && (*leído > plataforma::MáximoImporteTecleado || *leído < -plataforma::MáximoImporteTecleado));
+    if (grande)
+        return QStringLiteral("El valor '%1' pasa del máximo que se puede escribir (%2).")
+            .arg(texto, FormatoImporte(plataforma::MáximoImporteTecleado, 0));
     return QStringLiteral("El valor '%1' no es válido: escriba el número con '%2' como separador decimal.")
         .arg(texto, QString(plataforma::SeparadorDecimal()));
 }

@@ -84,6 +84,15 @@ QString AbrirDocumentoBásico(short tipo, const QString& idRegistro, unsigned ch
                                    QString());
 }
 
+bool EditorDocumentoBásicoDisponible(short tipo, const QString& idRegistro, unsigned char nuevo, unsigned char segundo) {
+    if (!baseria::ExisteAbridor(QStringLiteral("DocumentoBásico"))) return false;
+    const std::optional<QString> editor = baseria::AbrirPorNombre(
+        QStringLiteral("DocumentoBásicoEditor"),
+        {QString::number(tipo), idRegistro, ConfiguraciónDocumentoBásico(tipo, nuevo, segundo)});
+    if (!editor) return true;  // a screen that opens its documents itself
+    return !editor->isEmpty() && baseria::ExisteAbridor(*editor);
+}
+
 QString AbrirDocumentoMixto(short índice, const QString& idRegistro, unsigned char nuevo, unsigned char segundo,
                             const QString& quinto) {
     return baseria::AbrirOCancelar(QStringLiteral("DocumentoMixto"),

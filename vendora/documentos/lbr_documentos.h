@@ -12,6 +12,11 @@
 // 3 payment vouchers, 4 quotes, 5 purchase orders, 6 customer notes, 7 supplier
 // notes, 8 dispatches, 9 goods received, 10 contacts, 11 special sales.
 QString AbrirDocumentoBásico(short tipo, const QString& idRegistro, unsigned char nuevo, unsigned char segundo);
+// Whether AbrirDocumentoBásico would open an editor: "DocumentoBásico" is
+// registered and, when it names the editor it opens ("DocumentoBásicoEditor"),
+// that editor is registered too. An operation asks this before it writes the
+// document's header.
+bool EditorDocumentoBásicoDisponible(short tipo, const QString& idRegistro, unsigned char nuevo, unsigned char segundo);
 // Stock entries (1) and exits (2): "new|second|edit right|product format|fifth|".
 QString AbrirDocumentoMixto(short índice, const QString& idRegistro, unsigned char nuevo, unsigned char segundo,
                             const QString& quinto);

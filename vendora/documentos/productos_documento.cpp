@@ -154,6 +154,8 @@ long long AgregarProductoDocumento(const QString& entrada, const QString& idDocu
             const QString texto = entrada.mid(estrella + 1).trimmed();
             const auto leída = Decimal::Leer(texto);
             if (!leída) throw ErrorLínea(QStringLiteral("La cantidad '%1' no es válida.").arg(texto));
+            if (*leída > plataforma::MáximaCantidadTecleada)
+                throw ErrorLínea(*plataforma::CantidadInválida(*leída));
             cantidad = *leída;
         }
 

@@ -7,6 +7,7 @@
 #include "telarin/barras/barrt.h"
 #include "telarin/botones/boton2014.h"
 #include "telarin/grid/grid_editable.h"
+#include "vendora/dialogos/revisar_conexion.h"
 #include "vendora/estacion/comun_estacion.h"
 #include "vendora/estacion/teclado.h"
 
@@ -82,6 +83,7 @@ void SondeoCocina::Sondear(long long idUsuario) {
     QString idFactura;
     long long idCocina = 0;
     bool falló = false;
+    QString razón;
     try {
         plataforma::Registros r = comun::ConexiónCompartida()->Consultar(
             QStringLiteral("SELECT IdFactura, IdCocina FROM PuntoVentaConcinaEncabezado WHERE SwEntregada = '0' "
@@ -91,11 +93,13 @@ void SondeoCocina::Sondear(long long idUsuario) {
             idFactura = r.Campo(0).TextoInvariante();
             idCocina = r.Campo(1).EsNulo() ? 0 : r.Campo(1).Entero();
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         falló = true;
+        razón = QString::fromUtf8(e.what());
     }
+    // The check of the connection opens once per outage, not at every tick.
     if (falló)
-        baseria::AbrirOCancelar(QStringLiteral("RevisarConexiónFrm"), {}, QString());
+        RevisarConexiónFrm::AvisarCaída(razón);
     else if (!idFactura.isEmpty())
         SubMesaLista::Modificar(idFactura, idCocina);
     abierto_ = false;

@@ -1,6 +1,7 @@
 #include "vendora/estacion/precio.h"
 
 #include "baseria/documentos/importes.h"
+#include "plataforma/importe_tecleado.h"
 #include "comun/conexion_compartida.h"
 #include "plataforma/dialogos.h"
 #include "telarin/barras/barrt.h"
@@ -28,8 +29,7 @@ const Decimal kCien(100);
 // Why a line's box cannot take a value: a quantity of 0 or less, a negative
 // price, a discount outside 0 to 100 %; nothing when it can.
 std::optional<QString> ValorInválido(const QString& columna, const Decimal& v) {
-    if (columna == QLatin1String("Cantidad") && v <= Decimal())
-        return QStringLiteral("La cantidad debe ser mayor que cero.");
+    if (columna == QLatin1String("Cantidad")) return plataforma::CantidadInválida(v);
     if (columna == QLatin1String("PrecioUnidad") && v < Decimal())
         return QStringLiteral("El precio no puede ser negativo.");
     if (columna == QLatin1String("Descuento") && (v < Decimal() || v > Decimal(1)))

@@ -1,5 +1,6 @@
 #include "vendora/pagos/cerrar_cuenta0.h"
 
+#include "vendora/dialogos/revisar_conexion.h"
 #include "vendora/documentos/documentos_puntoventa.h"
 #include "vendora/inicio.h"
 #include "vendora/pagos/pagos_comun.h"
@@ -131,16 +132,18 @@ QString CerrarCuenta0::Nuevo3(const QString& idFactura, const QString& fechaCier
 
 void CerrarCuenta0::Refrescar() { Txt[2]->setText(plataforma::Valor(Devolución())); }
 
-void CerrarCuenta0::EfectivoTecleado(const QString& valor) {
+void CerrarCuenta0::EfectivoTecleado(const QString& valor) try {
     efectivo_ = plataforma::LeerImporteTecleado(valor).value_or(Decimal());
     Refrescar();
+} catch (...) {
+    vendora::AvisarExcepciónActual(QStringLiteral("leer el valor recibido"));
 }
 
 void CerrarCuenta0::FormaPago(int índice) { formaPago_ = índice; }
 
 bool CerrarCuenta0::PanelImpresiónVisible() const { return !fondo_->isHidden(); }
 
-void CerrarCuenta0::CerrarCuenta() {
+void CerrarCuenta0::CerrarCuenta() try {
     if (pagada_) return;
     resultado_ = QStringLiteral("0");
     QString monto, estado, cliente;
@@ -178,20 +181,26 @@ void CerrarCuenta0::CerrarCuenta() {
     p.idCuenta = tres_ && formaPago_ > 0 ? 3 : comun::VariablesVendora().IdCuenta.toLongLong();
     p.idCierre = Globales().idCierre;
     if (tres_) p.idFormaPago = formaPago_;
-    try {
-        RegistrarPagoCuenta(p);
-    } catch (const plataforma::ErrorBaseDatos& e) {
-        pagos::MostrarError(e.Mensaje(), QStringLiteral("Pagar cuenta"));
-        return;
+    for (;;) {
+        try {
+            RegistrarPagoCuenta(p);
+            break;
+        } catch (const plataforma::ErrorBaseDatos& e) {
+            // What was typed stays on the screen; after a lost server the
+            // payment is offered again with it.
+            if (!pagos::OfrecerPagoDeNuevo(e, efectivo_, QStringLiteral("Pagar cuenta"))) return;
+        }
     }
     pagada_ = true;
     resultado_ = monto + u'|' + estado;
     fondo_->show();
     fondo_->raise();
     Txt[tres_ ? 4 : 3]->setFocus();
+} catch (...) {
+    vendora::AvisarExcepciónActual(QStringLiteral("registrar el pago"));
 }
 
-void CerrarCuenta0::ElegirImpresión(const QString& opción) {
+void CerrarCuenta0::ElegirImpresión(const QString& opción) try {
     if (!pagada_ || cerrada_) return;
     if (imprimir_ == 1) {
         const QString o = opción.trimmed();
@@ -201,6 +210,8 @@ void CerrarCuenta0::ElegirImpresión(const QString& opción) {
             pagos::Imprimir(QStringLiteral("1"), idFactura_, fecha_, QStringLiteral("Imprimir factura"));
     }
     Cerrar();
+} catch (...) {
+    vendora::AvisarExcepciónActual(QStringLiteral("imprimir"));
 }
 
 void CerrarCuenta0::Operación(int) { Cerrar(); }

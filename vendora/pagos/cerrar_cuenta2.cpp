@@ -274,11 +274,15 @@ void CerrarCuenta2::CrearPago() {
         p.nota.push_back({Decimal(), -nCrédito, Decimal(), QStringLiteral("ABONO CON NOTA CRÉDITO # ") + códigoNota_,
                           idNota_, 1});
     p.valorPagado = pagado_;
-    try {
-        RegistrarPagoCrédito(p);
-    } catch (const plataforma::ErrorBaseDatos& e) {
-        pagos::MostrarError(e.Mensaje(), QStringLiteral("Validar pago"));
-        return;
+    for (;;) {
+        try {
+            RegistrarPagoCrédito(p);
+            break;
+        } catch (const plataforma::ErrorBaseDatos& e) {
+            // What was typed stays on the screen; after a lost server the
+            // payment is offered again with it.
+            if (!pagos::OfrecerPagoDeNuevo(e, pagado_, QStringLiteral("Validar pago"))) return;
+        }
     }
     resultado_ = cambio_.Texto();
     done(1);

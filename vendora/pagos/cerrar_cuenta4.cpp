@@ -1,5 +1,6 @@
 #include "vendora/pagos/cerrar_cuenta4.h"
 
+#include "vendora/dialogos/revisar_conexion.h"
 #include "vendora/documentos/bdatos_funciones.h"
 #include "vendora/inicio.h"
 #include "vendora/pagos/pagos_comun.h"
@@ -327,26 +328,32 @@ void CerrarCuenta4::EfectivoDeContadores() {
     Refrescar();
 }
 
-void CerrarCuenta4::ClickImagen(int i) {
+void CerrarCuenta4::ClickImagen(int i) try {
     ++contadores_[std::size_t(i)];
     lblBilletes_[std::size_t(i)]->setText(QString::number(contadores_[std::size_t(i)]));
     EfectivoDeContadores();
+} catch (...) {
+    vendora::AvisarExcepciónActual(QStringLiteral("sumar el billete"));
 }
 
-void CerrarCuenta4::ClickContador(int i) {
+void CerrarCuenta4::ClickContador(int i) try {
     if (contadores_[std::size_t(i)] <= 0) return;
     --contadores_[std::size_t(i)];
     lblBilletes_[std::size_t(i)]->setText(QString::number(contadores_[std::size_t(i)]));
     EfectivoDeContadores();
+} catch (...) {
+    vendora::AvisarExcepciónActual(QStringLiteral("restar el billete"));
 }
 
-void CerrarCuenta4::EfectivoTecleado(const QString& valor) {
+void CerrarCuenta4::EfectivoTecleado(const QString& valor) try {
     efectivo_ = plataforma::LeerImporteTecleado(valor).value_or(Decimal());
     Txt[1]->setText(plataforma::Valor(efectivo_));
     Refrescar();
+} catch (...) {
+    vendora::AvisarExcepciónActual(QStringLiteral("leer el valor recibido"));
 }
 
-void CerrarCuenta4::ClickOperación(int índice) {
+void CerrarCuenta4::ClickOperación(int índice) try {
     switch (índice) {
     case 0: PagoEfectivo(); break;
     case 1: OtrosPagos(); break;
@@ -361,9 +368,11 @@ void CerrarCuenta4::ClickOperación(int índice) {
         break;
     default: break;
     }
+} catch (...) {
+    vendora::AvisarExcepciónActual(QStringLiteral("registrar el pago"));
 }
 
-void CerrarCuenta4::Dividir() {
+void CerrarCuenta4::Dividir() try {
     // The quantities typed reach FacturasDetalles.CantAjuste before the split reads them.
     if (!MS->GrabarRegistros()) return;
     if (MS->CantidadRegistros() <= 0 || MS->TotalizarColumna(2) <= Decimal()) {
@@ -381,6 +390,8 @@ void CerrarCuenta4::Dividir() {
     if (cliente_.toLongLong() <= 10) cliente_ = QStringLiteral("2");
     MostrarImportes();
     FrmFondo->hide();
+} catch (...) {
+    vendora::AvisarExcepciónActual(QStringLiteral("dividir la cuenta"));
 }
 
 void CerrarCuenta4::SalirDivisión() { FrmFondo->hide(); }
@@ -473,7 +484,10 @@ bool CerrarCuenta4::Pagar(int idEmpresa, Decimal valorPago, Decimal valorPagado,
         clientePendiente_.clear();
         return true;
     } catch (const plataforma::ErrorBaseDatos& e) {
-        pagos::MostrarError(e.Mensaje(), QStringLiteral("Pagar cuenta"));
+        // What was typed stays on the screen; after a lost server the payment
+        // is offered again with it.
+        if (pagos::OfrecerPagoDeNuevo(e, valorPagado, QStringLiteral("Pagar cuenta")))
+            return Pagar(idEmpresa, valorPago, valorPagado, idCuenta, resolución);
         return false;
     }
 }

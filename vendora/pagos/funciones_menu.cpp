@@ -35,6 +35,13 @@ bool Disponible(const QString& nombre) {
     return false;
 }
 
+// The editor of a new document of this kind exists (its header is written only then).
+bool EditorDisponible(short tipo) {
+    if (EditorDocumentoBásicoDisponible(tipo, QStringLiteral("-1"), 1, 0)) return true;
+    plataforma::MsgBox(QStringLiteral("Función no disponible"), plataforma::Información);
+    return false;
+}
+
 bool ValidarMenuWizar(const QString& clave) {
     const QString aplicación = NombreAplicaciónVendora + comun::VariablesVendora().IdUsuario;
     const QString v = plataforma::LeerAjuste(aplicación, QStringLiteral("MenuWizar"), clave).trimmed().toLower();
@@ -90,7 +97,7 @@ void EjecutarFunciónMenú(int función, QWidget* formulario, const QString& idC
     }
     case 1: {
         // The editor is looked up first: without it no header is created.
-        if (!Disponible(QStringLiteral("DocumentoBásico"))) return;
+        if (!EditorDisponible(1)) return;
         QString id = QStringLiteral("0");
         if (!ValidarMenuWizar(QStringLiteral("Compras"))) {
             const QString empresa = ValidarEmpresa();
@@ -104,7 +111,7 @@ void EjecutarFunciónMenú(int función, QWidget* formulario, const QString& idC
         return;
     }
     case 2: {
-        if (!Disponible(QStringLiteral("DocumentoBásico"))) return;
+        if (!EditorDisponible(3)) return;
         const QString empresa = ValidarEmpresa();
         if (empresa.isEmpty()) return;
         const QString id = baseria::NuevoEgresoEncabezado(empresa, comun::VariablesVendora().IdCuenta, empresa,

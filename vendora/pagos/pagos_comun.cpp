@@ -3,6 +3,8 @@
 #include "vendora/herramientas/lib_herramientas.h"
 #include "vendora/inicio.h"
 
+#include "vendora/dialogos/revisar_conexion.h"
+
 #include "baseria/abridores/registro_abridores.h"
 #include "comun/conexion_compartida.h"
 #include "plataforma/configuracion.h"
@@ -75,6 +77,18 @@ QString Hoy() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"
 
 void MostrarError(const QString& mensaje, const QString& título) {
     plataforma::MsgBox(mensaje, plataforma::Crítico, título);
+}
+
+bool OfrecerPagoDeNuevo(const plataforma::ErrorBaseDatos& e, Decimal recibido, const QString& título) {
+    if (!vendora::EsConexiónPerdida(e)) {
+        MostrarError(e.Mensaje(), título);
+        return false;
+    }
+    if (!vendora::AvisarErrorBaseDatos(e, QStringLiteral("registrar el pago"))) return false;
+    return plataforma::MsgBox(QStringLiteral("La conexión volvió y el pago no quedó registrado.\n"
+                                             "¿Registrar ahora el pago con %1 recibido?")
+                                  .arg(Pesos(recibido)),
+                              plataforma::SíNo + plataforma::Pregunta, título) == plataforma::Sí;
 }
 
 }  // namespace pagos

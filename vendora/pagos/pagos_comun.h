@@ -44,4 +44,11 @@ QString Hoy();
 // Shows a refusal of the database.
 void MostrarError(const QString& mensaje, const QString& título = QString());
 
+// A payment that failed: a refusal is shown as MostrarError does; a lost
+// server opens the connection window, and when the connection comes back
+// while it is open the cashier is asked whether to register the payment again
+// with the amount received as typed. True when the payment should be tried
+// again; the screen keeps what was typed either way.
+bool OfrecerPagoDeNuevo(const plataforma::ErrorBaseDatos& e, plataforma::Decimal recibido, const QString& título);
+
 }  // namespace pagos

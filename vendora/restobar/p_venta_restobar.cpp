@@ -18,6 +18,7 @@
 #include "baseria/herramientas/herramientas_lib.h"
 #include "basedatos/puntoventa/tablas_habitaciones.h"
 #include "plataforma/documento_texto.h"
+#include "vendora/dialogos/revisar_conexion.h"
 #include "vendora/calendario.h"
 #include "vendora/documentos/cuenta_bloqueada.h"
 #include "vendora/documentos/bdatos_funciones.h"
@@ -389,7 +390,7 @@ void P_Venta_Restobar::VolverAlPiso() {
     factura_->ActivarComando();
 }
 
-void P_Venta_Restobar::ElegirSalón(int índice) {
+void P_Venta_Restobar::ElegirSalón(int índice) try {
     if (índice < 0 || índice >= CantidadSalones()) return;
     if (salón_ < CantidadSalones()) {
         salones_[std::size_t(salón_)]->setActualizar(0);
@@ -401,6 +402,8 @@ void P_Venta_Restobar::ElegirSalón(int índice) {
     if (!VistaProductos()) salones_[std::size_t(índice)]->show();
     frmSalones_->hide();
     panelSalones_ = false;
+} catch (...) {
+    AvisarExcepciónActual(QStringLiteral("mostrar el salón"));
 }
 
 QString P_Venta_Restobar::NuevaCuentaMesa(const QString& idMesa) {
@@ -409,7 +412,7 @@ QString P_Venta_Restobar::NuevaCuentaMesa(const QString& idMesa) {
 }
 
 void P_Venta_Restobar::SeleccionarMesa(const QString& IdMesa, const QString& IdFactura_a, const QString& Mesero,
-                                       const QString& NombreMesa_A, const QString& IdCliente_A) {
+                                       const QString& NombreMesa_A, const QString& IdCliente_A) try {
     factura_->OcultaInfMesa();
     frmSalones_->hide();
     cliente_ = IdCliente_A;
@@ -436,10 +439,12 @@ void P_Venta_Restobar::SeleccionarMesa(const QString& IdMesa, const QString& IdF
     }
     if (!menú_) lstProductos_->ActualizarBorrado();
     factura_->ActivarComando();
+} catch (...) {
+    AvisarExcepciónActual(QStringLiteral("atender la mesa"));
 }
 
 void P_Venta_Restobar::SeleccionarDomicilio(const QString& IdMesa, const QString& IdFactura_a, const QString& Mesero,
-                                            const QString& NombreMesa_A) {
+                                            const QString& NombreMesa_A) try {
     auto tarjeta = [this] {
         const QString id = baseria::AbrirOCancelar(QStringLiteral("SubContactoElectronico"), {QStringLiteral("Nuevo")},
                                                    QStringLiteral("0"));
@@ -450,10 +455,14 @@ void P_Venta_Restobar::SeleccionarDomicilio(const QString& IdMesa, const QString
     if (!menú_ && IdDeTexto(IdFactura_a) == 0) tarjeta();
     const QString guardado = cliente_;
     SeleccionarMesa(IdMesa, IdFactura_a, Mesero, NombreMesa_A, guardado);
+} catch (...) {
+    AvisarExcepciónActual(QStringLiteral("atender el domicilio"));
 }
 
-void P_Venta_Restobar::InfHabitacion(const QString& IdMesa, const QString& IdFactura_a) {
+void P_Venta_Restobar::InfHabitacion(const QString& IdMesa, const QString& IdFactura_a) try {
     factura_->LLenarInfMesa(IdMesa, IdFactura_a);
+} catch (...) {
+    AvisarExcepciónActual(QStringLiteral("mostrar la información de la habitación"));
 }
 
 void P_Venta_Restobar::AgregarProducto(const QString& IdProducto_A, unsigned char SwPreparación) {
@@ -470,11 +479,13 @@ void P_Venta_Restobar::AgregarProducto(const QString& IdProducto_A, unsigned cha
     Enfocar();
 }
 
-void P_Venta_Restobar::AgregarRegistro(const QString&, const QString& IdProducto_A, unsigned char SwPreparación) {
+void P_Venta_Restobar::AgregarRegistro(const QString&, const QString& IdProducto_A, unsigned char SwPreparación) try {
     AgregarProducto(IdProducto_A, SwPreparación);
+} catch (...) {
+    AvisarExcepciónActual(QStringLiteral("agregar el producto"));
 }
 
-void P_Venta_Restobar::ProductoElegido(const QString&, const QString& IdProducto_A, unsigned char SwPreparación) {
+void P_Venta_Restobar::ProductoElegido(const QString&, const QString& IdProducto_A, unsigned char SwPreparación) try {
     if (IdProducto_A.isEmpty()) return Enfocar();
     if (IdDeTexto(mesa_) <= 0) {
         plataforma::MsgBox(QStringLiteral("No tienen seleccionada ninguna mesa o cuenta"), plataforma::Información,
@@ -482,9 +493,11 @@ void P_Venta_Restobar::ProductoElegido(const QString&, const QString& IdProducto
         return Enfocar();
     }
     AgregarProducto(IdProducto_A, SwPreparación);
+} catch (...) {
+    AvisarExcepciónActual(QStringLiteral("agregar el producto"));
 }
 
-void P_Venta_Restobar::SumarCantidad(const QString& CódigoProducto) {
+void P_Venta_Restobar::SumarCantidad(const QString& CódigoProducto) try {
     if (factura_->CantidadRegistros() > 0) {
         factura_->SumarCantidad();
         return Enfocar();
@@ -498,23 +511,29 @@ void P_Venta_Restobar::SumarCantidad(const QString& CódigoProducto) {
         factura_->LlenarDetalle();
     }
     Enfocar();
+} catch (...) {
+    AvisarExcepciónActual(QStringLiteral("sumar la cantidad"));
 }
 
-void P_Venta_Restobar::BorroRegistro() {
+void P_Venta_Restobar::BorroRegistro() try {
     lstProductos_->ActualizarBorrado();
     Enfocar();
+} catch (...) {
+    AvisarExcepciónActual(QStringLiteral("actualizar el pedido"));
 }
 
-void P_Venta_Restobar::PagarFactura(const QString& Devolver) {
+void P_Venta_Restobar::PagarFactura(const QString& Devolver) try {
     if (IdDeTexto(Devolver.section(u'.', 0, 0)) > 0) factura_->setTexto(Devolver);
     IrAlPiso();
     if (salón_ < CantidadSalones()) salones_[std::size_t(salón_)]->ActualizarMesas();
     LLenarFactura(QStringLiteral("0"));
     mesa_ = QStringLiteral("0");
     factura_->ActivarComando();
+} catch (...) {
+    AvisarExcepciónActual(QStringLiteral("volver al piso después del pago"));
 }
 
-void P_Venta_Restobar::Funciones(int IdFunción) {
+void P_Venta_Restobar::Funciones(int IdFunción) try {
     if (IdFunción == 16) {
         const long long mesa = IdDeTexto(mesa_);
         if (mesa > 0) CancelarComanda(mesa);
@@ -533,12 +552,16 @@ void P_Venta_Restobar::Funciones(int IdFunción) {
     barra_->ActivarDesactivar(0);
     factura_->OcultarMenu();
     Enfocar();
+} catch (...) {
+    AvisarExcepciónActual(QStringLiteral("ejecutar la función del menú"));
 }
 
-void P_Venta_Restobar::SalirOrdenar() {
+void P_Venta_Restobar::SalirOrdenar() try {
     barra_->MostraGeneral();
     if (salón_ < CantidadSalones()) salones_[std::size_t(salón_)]->OrganizarMesas(0);
     factura_->ActivarComando();
+} catch (...) {
+    AvisarExcepciónActual(QStringLiteral("guardar la organización de las mesas"));
 }
 
 bool P_Venta_Restobar::EnviarCocinaSegúnAjuste(bool) {
@@ -549,7 +572,7 @@ bool P_Venta_Restobar::EnviarCocinaSegúnAjuste(bool) {
     return EnviarCuentaCocina(IdFactura(), IdDeTexto(Usuario()));
 }
 
-void P_Venta_Restobar::Operación(int índice) {
+void P_Venta_Restobar::Operación(int índice) try {
     frmSalones_->hide();
     switch (índice) {
     case 0: close(); break;
@@ -659,6 +682,8 @@ void P_Venta_Restobar::Operación(int índice) {
         break;
     default: break;
     }
+} catch (...) {
+    AvisarExcepciónActual(QStringLiteral("completar la operación"));
 }
 
 void P_Venta_Restobar::PreCuenta() {
@@ -710,14 +735,16 @@ void P_Venta_Restobar::PreCuenta() {
     mesa_ = QStringLiteral("0");
 }
 
-void P_Venta_Restobar::TmrMesasListas_Timer() {
+void P_Venta_Restobar::TmrMesasListas_Timer() try {
     if (salón_ < CantidadSalones()) salones_[std::size_t(salón_)]->ActualizarMesas();
     sondeo_.Sondear(IdDeTexto(Usuario()));
+} catch (...) {
+    AvisarExcepciónActual(QStringLiteral("revisar los pedidos listos en cocina"));
 }
 
 // --- Reservations panel ---
 
-void P_Venta_Restobar::Btr_Operación(int índice) {
+void P_Venta_Restobar::Btr_Operación(int índice) try {
     switch (índice) {
     case 0: frm_->hide(); break;
     case 1:
@@ -757,9 +784,11 @@ void P_Venta_Restobar::Btr_Operación(int índice) {
     }
     default: break;  // 4 "Cancelar" does nothing
     }
+} catch (...) {
+    AvisarExcepciónActual(QStringLiteral("completar la operación"));
 }
 
-void P_Venta_Restobar::CambiarFecha(const QString& Día, const QString& Mes, const QString& Año) {
+void P_Venta_Restobar::CambiarFecha(const QString& Día, const QString& Mes, const QString& Año) try {
     QString sql = QStringLiteral("SELECT * FROM ReservasCosulta");
     plataforma::Valores v;
     if (!Mes.isEmpty()) {
@@ -775,15 +804,19 @@ void P_Venta_Restobar::CambiarFecha(const QString& Día, const QString& Mes, con
     } catch (const plataforma::ErrorBaseDatos& e) {
         plataforma::MsgBox(e.Mensaje());
     }
+} catch (...) {
+    AvisarExcepciónActual(QStringLiteral("cambiar la fecha"));
 }
 
-void P_Venta_Restobar::DobleClickGrid(int índice, const QString& IdRegistroFormulario) {
+void P_Venta_Restobar::DobleClickGrid(int índice, const QString& IdRegistroFormulario) try {
     if (índice == 0) {
         const QString id = baseria::AbrirOCancelar(QStringLiteral("SubReserva"), {IdRegistroFormulario}, QStringLiteral("0"));
         if (IdDeTexto(id) > 0) CambiarFecha(QStringLiteral("*"), QString(), QString());
         return;
     }
     CambiarMedioPago();
+} catch (...) {
+    AvisarExcepciónActual(QStringLiteral("abrir el registro"));
 }
 
 // --- Payments panel ---
@@ -798,7 +831,7 @@ void P_Venta_Restobar::CargarPagos() {
     }
 }
 
-void P_Venta_Restobar::MovimientoCuentas() {
+void P_Venta_Restobar::MovimientoCuentas() try {
     if (CuentasVisible()) {
         frmCuentas_->hide();
         return;
@@ -812,9 +845,11 @@ void P_Venta_Restobar::MovimientoCuentas() {
     CargarPagos();
     frmCuentas_->show();
     frmCuentas_->raise();
+} catch (...) {
+    AvisarExcepciónActual(QStringLiteral("mostrar los pagos del día"));
 }
 
-void P_Venta_Restobar::CambiarMedioPago() {
+void P_Venta_Restobar::CambiarMedioPago() try {
     const QString cuenta = baseria::AbrirOCancelar(QStringLiteral("SubAbonosFactura"), {}, QStringLiteral("-2"));
     if (cuenta == QLatin1String("-2")) return;
     const QString tipo = comun::BuscarCampo(QStringLiteral("SWFormaPago"), QStringLiteral("TablaCuentas"),
@@ -846,6 +881,8 @@ void P_Venta_Restobar::CambiarMedioPago() {
         return;
     }
     CargarPagos();
+} catch (...) {
+    AvisarExcepciónActual(QStringLiteral("cambiar el medio de pago"));
 }
 
 // ---------------------------------------------------------------------------
