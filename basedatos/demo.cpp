@@ -63,10 +63,12 @@ void CargarDatosDemo(Conexión& c) {
         CargarCuentasPredeterminadas(c, 0);
         CargarCuentasPagoDemo(c);
 
-        // Restaurant screen, prices with taxes included.
+        // Restaurant screen; the menu's prices are before tax (each dish bears the
+        // 8 % consumption tax on top, as the accounts charge it); payments on the
+        // touch screen, with other payment forms, deposits and split.
         c.Ejecutar(QStringLiteral("INSERT INTO OpcionesIniciales (Id, SWIvaIncluido, SWActivarMayúsculas, SWVariasEmpresa, "
                                   "SWFormatoPuntoVenta, SwFormato_CobroPuntoVenta, SWComprasTallerInventario, "
-                                  "DiasVenceCotizacion) VALUES (0, 1, 0, 0, 1, 0, 0, 30)"));
+                                  "DiasVenceCotizacion) VALUES (0, 0, 0, 0, 1, 2, 0, 30)"));
 
         // Users. No password is stored: each user sets one at the first login
         // (CambiarPróximo 1). "NA" is the login's basic user that never logs in.

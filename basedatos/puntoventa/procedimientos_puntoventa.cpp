@@ -294,9 +294,13 @@ QString NumerarCuenta(Conexión& c, Cuenta& k, long long idResoluciónPedida, lo
                  .Fin();
         if (!usado) break;
     }
+    // The invoice's legal date is the day it takes its number (paid, or its code
+    // asked for a pre-bill), not the day its account was opened; FechaCierre
+    // keeps the moment the account was opened.
+    const QDate hoy = QDate::currentDate();
     c.Ejecutar(QStringLiteral("UPDATE Facturas SET Numeración = ?, CódigoFactura = ?, IdResolucion = ?, "
-                              "FechaVencimiento = ? WHERE IdFactura = ?"),
-               {numeración, código, res.id, QDate::currentDate(), k.id});
+                              "FechaFactura = ?, FechaVencimiento = ? WHERE IdFactura = ?"),
+               {numeración, código, res.id, hoy, hoy, k.id});
     AnotarNúmero(c, QStringLiteral("Facturas"), k.idEmpresa, res.id, numeración, k.id);
     k.código = código;
     k.idResolución = res.id;

@@ -34,11 +34,25 @@ Opción Formatos(const char* columna, const char* rótulo, int clasificación) {
             QStringLiteral("IdFormato,Presentación"), QStringLiteral("IdClasificación=") + n};
 }
 
+// The payment screens of the point of sale are the program's own, not rows of
+// FormatoDocumentos (whose IdFormato is one key for every classification): the
+// list offers them from a fixed row source, with the same fields and filter as
+// the other formats. 1, 2 and 4 open the touch screen (other payments, deposits,
+// discounts, split), 1 without asking the tip.
+Opción FormatosPago(const char* columna, const char* rótulo) {
+    return {columna, Clase::Lista, rótulo,
+            QStringLiteral("(SELECT 0 AS IdFormato, 102 AS IdClasificación, 'Solo efectivo' AS Presentación "
+                           "UNION ALL SELECT 1, 102, 'Táctil sin propina' "
+                           "UNION ALL SELECT 2, 102, 'Táctil con propina' "
+                           "UNION ALL SELECT 3, 102, 'Abonos y notas crédito') AS Aux"),
+            QStringLiteral("IdFormato,Presentación"), QStringLiteral("IdClasificación=102")};
+}
+
 // The boxes in the order of their index.
 std::vector<Opción> Opciones() {
     return {
         {"SWActivarMayúsculas", Clase::Casilla, "Activar la escritura siempre en mayúsculas"},
-        {"SWIvaIncluido", Clase::Casilla, "El I.V.A. esta incluido en el precio de venta"},
+        {"SWIvaIncluido", Clase::Casilla, "El I.V.A. está incluido en el precio de venta"},
         {"SWActivarSeguridadWindows", Clase::Casilla, "Activar seguridad de Windows"},
         Formatos("IdFormatoFactura", "Formato de facturación", 0),
         {"SWVariasEmpresa", Clase::Casilla, "Permitir crear documentos por varias empresas"},
@@ -46,18 +60,18 @@ std::vector<Opción> Opciones() {
          QStringLiteral("IdProducto,NombreProducto,PrecioVenta"), QStringLiteral("ListaVentas=1")},
         {"EmpresaProductoEspecial", Clase::Lista, "Empresa de facturación el producto especial",
          QStringLiteral("EmpresasContables"), QStringLiteral("IdEmpresa,Nombre")},
-        {"SWComprasTallerInventario", Clase::Casilla, "Solo las compras por el taller van a el inventario"},
+        {"SWComprasTallerInventario", Clase::Casilla, "Solo las compras por el taller van al inventario"},
         Formatos("IdFormatoCompra", "Formato de compra", 1),
         Formatos("IdFormatoProducto", "Formato de producto", 101),
         Formatos("SWFormatoPuntoVenta", "Formato de punto de venta", 100),
-        Formatos("SwFormato_CobroPuntoVenta", "Formato pago del  punto de venta", 102),
+        FormatosPago("SwFormato_CobroPuntoVenta", "Formato pago del punto de venta"),
         Formatos("SwFormato_Despachos", "Formato de despachos", 103),
         Formatos("SwFormatoCotización", "Formato de cotización", 104),
         Formatos("SwFormatoNegocios", "Formato de negocios y producción", 105),
         {"SwGrabarDocumentos", Clase::Casilla, "Registrar todos los documentos al crearlos"},
         {"SwFacturarElectronica", Clase::Casilla, "Activar funciones de Nómina x horas"},
         {"DiasVenceCotizacion", Clase::Número, "Días de Vencimiento"},
-        {"SwControlarSaldos", Clase::Casilla, "Controlas saldos de productos"},
+        {"SwControlarSaldos", Clase::Casilla, "Controlar saldos de productos"},
     };
 }
 
@@ -67,7 +81,7 @@ struct Ajuste {
     bool porBaseDatos;  // kept under the application name followed by the database name
 };
 const std::array<Ajuste, 3> kAjustes{{
-    {"cambiarconsecutivos", "Permitir cambiar consecutivos ", false},
+    {"cambiarconsecutivos", "Permitir cambiar consecutivos", false},
     {"SwFuncionesCartera", "Activar las funciones de préstamos", true},
     {"SwFuncionesCaja", "Activar las funciones de Caja", true},
 }};

@@ -70,7 +70,7 @@ TEST_F(ImpresionRapida, ImprimeEnLaImpresoraActualOConElDialogo) {
             EXPECT_TRUE(impresoras_->trabajos[0].texto.contains("PRECUENTA"));
         }
     }
-    EXPECT_EQ(mostradas, 4);  // the strip shows, and closes itself, also after a failure
+    EXPECT_EQ(mostradas, 1);  // the strip shows after the printed job only; a failure shows its message
     EXPECT_EQ(título, QString::fromUtf8("IMPRIMIENDO PRECUENTA MESA 7......"));
     EXPECT_FALSE(visible);
     EXPECT_EQ(impresoras_->diálogosMostrados, 1);
@@ -96,7 +96,7 @@ TEST_F(ImpresionRapida, EscribeElPDFYSeCierraSola) {
     ImpresiónRápida w;
     EXPECT_FALSE(w.CrearDocumentoPDF("23", "no existe", "", dir.filePath("otra.pdf")));
     EXPECT_FALSE(QFile::exists(dir.filePath("otra.pdf")));
-    EXPECT_EQ(mostradas, 2);
+    EXPECT_EQ(mostradas, 1);
     // The timer closes the strip by itself.
     QSignalSpy cerrada(&w, &QDialog::finished);
     w.show();
