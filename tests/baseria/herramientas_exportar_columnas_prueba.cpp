@@ -2,6 +2,7 @@
 // form object, with scripted answers, on both engines.
 #include "baseria/formularios/modal.h"
 #include "baseria/herramientas/exportar_consulta.h"
+#include "baseria/herramientas/herramientas_lib.h"
 #include "baseria/herramientas/sub_columnas_conf.h"
 #include "basedatos/consultas.h"
 #include "comun/bdatos_funciones.h"
@@ -85,7 +86,9 @@ TEST_P(ExportarColumnasPrueba, ExportaLaConsulta) {
             w.ElegirFormato(c.formato);
             w.Paso(3);
         });
-        baseria::ExportarConsulta::VerExportar(QString::fromUtf8(c.campos), sql);
+        // The tool class opens the same wizard.
+        if (&c == &casos[0]) baseria::HerramientasLib().ExportarExcel(QString::fromUtf8(c.campos), sql);
+        else baseria::ExportarConsulta::VerExportar(QString::fromUtf8(c.campos), sql);
         if (c.contenido) {
             QFile f(ruta);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
