@@ -7,11 +7,15 @@
 #include "baseria/formularios/sub_formulario.h"
 #include "soporte/imagenes_prueba.h"
 #include "telarin/botones/boton2014.h"
+#include "telarin/menu/texto_ayuda.h"
 #include "vendora/controles/factura_base.h"
 #include "vendora/despachos/p_ventas_despachos.h"
 #include "vendora/touch/llenar_cuentas.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 
 using namespace pruebas_despachos;
@@ -80,6 +84,31 @@ TEST_P(Despachos, RanurasDeCuentas) {
     touch_actualizar(*w2, 1);
     EXPECT_EQ(w2->BotonCuenta(1)->Caption(), "XYZ");
     EXPECT_EQ(w2->BotonCuenta(1)->TextoAyuda(), "Placa:XYZ\rMécanico:LUIS");
+    // Resting on the button shows its help under the window; leaving it unloads it.
+    // An account without help shows nothing.
+    QString ayuda = w2->BotonCuenta(1)->TextoAyuda();
+    emit w2->BotonCuenta(1)->AbrirAyudas(ayuda);
+    ASSERT_TRUE(telarin::TextoAyudafrm::Existe());
+    telarin::TextoAyudafrm& ventana = telarin::TextoAyudafrm::Instancia();
+    EXPECT_EQ(ventana.LblAyudas()->text(), "Placa:XYZ\nMécanico:LUIS");  // one line each
+    EXPECT_TRUE(ventana.isVisible());
+    const QImage imagen = ventana.grab().toImage();
+    EXPECT_TRUE(pruebas::GuardarImagen(imagen, QStringLiteral("despachos_ayuda_cuenta.png")));
+    // Two lines of text: light pixels on the first and on the second text line.
+    const QRect texto = ventana.LblAyudas()->geometry();
+    const int alto = QFontMetrics(ventana.LblAyudas()->font()).lineSpacing();
+    const auto claros = [&](int línea) {
+        return pruebas::ContarPíxeles(imagen, [](QRgb c) { return qGray(c) > 180; },
+                                      QRect(texto.left(), texto.top() + línea * alto, texto.width(), alto));
+    };
+    EXPECT_GT(claros(0), 20);
+    EXPECT_GT(claros(1), 20);
+    emit w2->BotonCuenta(1)->MouseOut();
+    EXPECT_FALSE(telarin::TextoAyudafrm::Existe());
+    QString vacía = w2->BotonCuenta(2)->TextoAyuda();
+    ASSERT_TRUE(vacía.isEmpty());
+    emit w2->BotonCuenta(2)->AbrirAyudas(vacía);
+    EXPECT_FALSE(telarin::TextoAyudafrm::Existe());
 }
 
 // Account selection: (account open in the editor, account chosen, a new

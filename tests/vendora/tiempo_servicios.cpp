@@ -169,6 +169,18 @@ TEST_P(Tiempo, MinutosHastaLeeFechaYHora) {
 TEST_P(Tiempo, DialogoDeIngresoDeTiempo) {
     const QString orden = O::NuevaOrdenServicio("", "3", "0");
     ASSERT_FALSE(orden.isEmpty());
+    // The order's date and its mechanic show; a contact who is no mechanic does not.
+    c_->Ejecutar("DELETE FROM Contactos WHERE IdContacto IN (77, 78)");
+    c_->Ejecutar("INSERT INTO Contactos (IdContacto, Nombres, PrimerApellido, SwMécanico) VALUES (77, 'Mario', 'Ríos', 1), "
+                 "(78, 'Ana', 'Paz', 0)");
+    for (int mecánico : {78, 77}) {
+        c_->Ejecutar("UPDATE Servicios SET IdMecanico = ?, FechaFactura = ? WHERE IdFactura = ?",
+                     {mecánico, QDate(2026, 12, 13), orden});
+        SubIngresoTiempo d;
+        ASSERT_TRUE(d.Preparar(orden, 1));
+        EXPECT_EQ(d.FechaCita(), "13/12/2026");
+        EXPECT_EQ(d.AtendidoPor(), mecánico == 77 ? "Mario Ríos" : "") << mecánico;
+    }
     {
         SubIngresoTiempo d;
         const bool listo = d.Preparar(orden, 1);

@@ -11,6 +11,7 @@
 #include "plataforma/dialogos.h"
 #include "telarin/barras/barrt.h"
 #include "telarin/botones/boton2014.h"
+#include "telarin/menu/texto_ayuda.h"
 #include "telarin/formato/numeros.h"
 #include "telarin/nucleo/configuracion_respaldo.h"
 #include "vendora/controles/barra_comandos.h"
@@ -24,6 +25,7 @@
 #include "vendora/herramientas/lib_herramientas.h"
 #include "vendora/inicio.h"
 
+#include <cmath>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -235,6 +237,19 @@ P_Ventas_despachos::P_Ventas_despachos(QWidget* padre) : QWidget(padre) {
         connect(b, &telarin::Boton2014::Click, this, [this, n] { SeleccionarCuentaDespacho(n); });
         connect(b, &telarin::Boton2014::MouseUp, this, [this, n](short& botón, short&, float&, float&) {
             if (botón == 2) AsignarCuenta(n);
+        });
+        // The account's help text (customer, waiter and amount, or plate and
+        // mechanic) shows under the window while the pointer rests on it.
+        connect(b, &telarin::Boton2014::AbrirAyudas, this, [this](QString& texto) {
+            if (texto.isEmpty()) return;
+            // Its lines end with a carriage return: one line each on the screen.
+            QString líneas = texto;
+            líneas.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+            telarin::TextoAyudafrm::Instancia().MostrarAyuda(0, int(std::lround(baseria::TwY(y() + height()))),
+                                                             líneas.trimmed());
+        });
+        connect(b, &telarin::Boton2014::MouseOut, this, [] {
+            if (telarin::TextoAyudafrm::Existe()) telarin::TextoAyudafrm::Descargar();
         });
         cmdPendientes_[std::size_t(n)] = b;
     }

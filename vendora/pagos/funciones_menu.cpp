@@ -48,21 +48,6 @@ bool ValidarMenuWizar(const QString& clave) {
     return v == QLatin1String("true") || v == QLatin1String("verdadero") || v == QLatin1String("1");
 }
 
-// The company of a new document: a user who may work with every company picks
-// one when the installation keeps several; everyone else gets their own. An
-// empty answer means the chooser was left without a choice.
-QString ValidarEmpresa() {
-    const comun::VariablesSesión& v = comun::VariablesVendora();
-    if (v.SWTodasEmpresa == 1 && v.SWVariasEmpresa.trimmed() == QLatin1String("1") &&
-        baseria::ExisteAbridor(QStringLiteral("SubEmpresaDocumento"))) {
-        bool ok = false;
-        const long long elegida =
-            baseria::AbrirOCancelar(QStringLiteral("SubEmpresaDocumento"), {}, QStringLiteral("-1")).trimmed().toLongLong(&ok);
-        return ok && elegida >= 0 ? QString::number(elegida) : QString();
-    }
-    return QString::number(v.IdEmpresa);
-}
-
 bool Preguntar(const QString& texto, const QString& título) {
     return plataforma::MsgBox(texto, plataforma::SíNo + plataforma::Pregunta, título) == plataforma::Sí;
 }
@@ -77,6 +62,18 @@ bool HayDía(const QString& idCierre) {
 long long N(const QString& t) { return t.trimmed().toLongLong(); }
 
 }  // namespace
+
+QString ValidarEmpresa() {
+    const comun::VariablesSesión& v = comun::VariablesVendora();
+    if (v.SWTodasEmpresa == 1 && v.SWVariasEmpresa.trimmed() == QLatin1String("1") &&
+        baseria::ExisteAbridor(QStringLiteral("SubEmpresaDocumento"))) {
+        bool ok = false;
+        const long long elegida =
+            baseria::AbrirOCancelar(QStringLiteral("SubEmpresaDocumento"), {}, QStringLiteral("-1")).trimmed().toLongLong(&ok);
+        return ok && elegida >= 0 ? QString::number(elegida) : QString();
+    }
+    return QString::number(v.IdEmpresa);
+}
 
 void FijarTerminarPrograma(std::function<void()> terminar) { Terminar() = std::move(terminar); }
 

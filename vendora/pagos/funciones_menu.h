@@ -13,6 +13,11 @@ class QWidget;
 
 void EjecutarFunciónMenú(int función, QWidget* formulario, const QString& idCierre);
 
+// The company of a new document: a user who may work with every company picks
+// one when the installation keeps several; everyone else gets their own. An
+// empty answer means the chooser was left without a choice.
+QString ValidarEmpresa();
+
 // The delivery settlement of function 18.
 void LiquidarDelivery();
 

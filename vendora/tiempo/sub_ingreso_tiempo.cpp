@@ -62,8 +62,15 @@ SubIngresoTiempo::SubIngresoTiempo(QWidget* padre) : SubFormulario(padre) {
     etiqueta(QStringLiteral("Hora"), 5060, 1280, 1200);
     txtFechaSalida_ = caja(3400, 1540, 1550, true);
     txtHoraSalida_ = caja(5060, 1540, 1100, true);
+    // The order's date and the mechanic who does the work, as the order has them.
+    etiqueta(QStringLiteral("Fecha"), 240, 1980, 1500);
+    etiqueta(QStringLiteral("Atendido por"), 1900, 1980, 3000);
+    txtFechaCita_ = caja(240, 2240, 1550, true);
+    txtFechaCita_->setToolTip(QStringLiteral("Fecha de la cita"));
+    txtMecánico_ = caja(1900, 2240, 4260, true);
+    txtMecánico_->setToolTip(QStringLiteral("Profesional que realizo el trabajo"));
     marcoOpciones_ = new QWidget(this);
-    UbicarTwips(marcoOpciones_, 240, 2100, 6120, 5700);
+    UbicarTwips(marcoOpciones_, 240, 2750, 6120, 5050);
     // The frame goes below the title bar, behind the boxes.
     baseria::OrganizarSubFormulario(*this);
 }
@@ -76,11 +83,14 @@ bool SubIngresoTiempo::Preparar(const QString& idRegistro, unsigned char swNuevo
     try {
         plataforma::Conexión& c = *comun::ConexiónCompartida();
         plataforma::Registros r = c.Consultar(
-            QStringLiteral("SELECT o.Empresa, s.FechaEntrada, s.HoraEntrada FROM Servicios s "
-                           "JOIN OrdenServiciosConsulta o ON o.IdFactura = s.IdFactura WHERE s.IdFactura = ?"),
+            QStringLiteral("SELECT o.Empresa, s.FechaEntrada, s.HoraEntrada, s.FechaFactura, m.Nombre FROM Servicios s "
+                           "JOIN OrdenServiciosConsulta o ON o.IdFactura = s.IdFactura LEFT JOIN ContactosConsulta m "
+                           "ON m.IdContacto = s.IdMecanico AND m.SwMécanico = 1 WHERE s.IdFactura = ?"),
             {orden_});
         if (r.Fin()) return false;
         lblCliente_->setText(r.Campo(0).Texto());
+        txtFechaCita_->setText(r.Campo(3).EsNulo() ? QString() : r.Campo(3).Fecha().toString(QStringLiteral("dd/MM/yyyy")));
+        txtMecánico_->setText(r.Campo(4).EsNulo() ? QString() : r.Campo(4).Texto());
         QDate f = QDate::fromString(r.Campo(1).Texto().left(10), QStringLiteral("yyyy-MM-dd"));
         if (!f.isValid()) f = QDate::currentDate();
         QString h = r.Campo(2).Texto().trimmed();
@@ -126,6 +136,8 @@ void SubIngresoTiempo::Elegir(int opción) {
 }
 
 QString SubIngresoTiempo::HoraSalida() const { return txtHoraSalida_->text(); }
+QString SubIngresoTiempo::FechaCita() const { return txtFechaCita_->text(); }
+QString SubIngresoTiempo::AtendidoPor() const { return txtMecánico_->text(); }
 
 void SubIngresoTiempo::CalcularSalida() {
     const QDate f = QDate::fromString(txtFechaEntrada_->text(), QStringLiteral("dd/MM/yyyy"));

@@ -32,6 +32,9 @@ public:
     QString HoraSalida() const;
     QDate FechaSalida() const { return fechaSalida_; }
     QString Resultado() const { return resultado_; }
+    // The order's date and its mechanic's name (both shown only).
+    QString FechaCita() const;
+    QString AtendidoPor() const;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -45,6 +48,8 @@ private:
     QLineEdit* txtHoraEntrada_ = nullptr;
     QLineEdit* txtFechaSalida_ = nullptr;
     QLineEdit* txtHoraSalida_ = nullptr;
+    QLineEdit* txtFechaCita_ = nullptr;
+    QLineEdit* txtMecánico_ = nullptr;
     QLabel* lblCliente_ = nullptr;
     QWidget* marcoOpciones_ = nullptr;
     QString orden_;
