@@ -31,7 +31,7 @@ namespace {
 const std::vector<ColumnaLista> kColumnasLíneas = {{QStringLiteral("NombreProducto"), QStringLiteral("Descripción"), 5000, 0},
                                                    {QStringLiteral("Cantidad"), QStringLiteral("Cant"), 900, 2}};
 const std::vector<ColumnaLista> kColumnasMesas = {{QStringLiteral("Mesa"), QStringLiteral("Mesa"), 4000, 0},
-                                                  {QStringLiteral("IdFactura"), QStringLiteral("IdFactura"), 1500, 0}};
+                                                  {QStringLiteral("IdFactura"), QStringLiteral("Cuenta"), 1500, 0}};
 const QString kLíneas = QStringLiteral(
     "SELECT d.Número, p.NombreProducto, d.Cantidad FROM FacturasDetalles d LEFT JOIN Productos p "
     "ON p.IdProducto = d.IdProducto WHERE d.IdFactura = ? ORDER BY d.Número");
@@ -104,7 +104,9 @@ SubCambiarMesa::SubCambiarMesa(QWidget* padre)
         plataforma::MsgBox(e.Mensaje());
     }
     connect(salones_, &QComboBox::activated, this, [this](int i) { CambiarSalón(salones_->itemData(i).toLongLong()); });
-    connect(msMesas_, &QTableWidget::cellDoubleClicked, this, [this](int fila, int) { ElegirMesa(fila); });
+    // One click on a table chooses it as the destination (a highlighted table
+    // that was not chosen would leave the move without a destination).
+    connect(msMesas_, &QTableWidget::cellClicked, this, [this](int fila, int) { ElegirMesa(fila); });
     connect(ms_, &QTableWidget::cellDoubleClicked, this, [this](int fila, int) { MoverLínea(fila); });
     connect(msNueva_, &QTableWidget::cellDoubleClicked, this, [this](int fila, int) { DevolverLínea(fila); });
     connect(cmd, &telarin::Boton2014::Click, this, [this] { PasarTodo(); });
@@ -162,7 +164,7 @@ void SubCambiarMesa::ElegirMesa(int fila) {
     const long long cuenta = IdDeTexto(CampoFila(msMesas_, fila, QStringLiteral("IdFactura")));
     const long long mesa = IdDeTexto(ClaveFila(msMesas_, fila));
     if ((cuenta > 0 && cuenta == origen_) || (mesa > 0 && mesa == mesaOrigen_)) {
-        Aviso(QStringLiteral("Selecciono la misma mesa de destino"), plataforma::Crítico, QStringLiteral("Validar mesa"));
+        Aviso(QStringLiteral("Seleccionó la misma mesa de destino"), plataforma::Crítico, QStringLiteral("Validar mesa"));
         return;
     }
     destino_ = cuenta;
