@@ -5,6 +5,7 @@
 
 #include "soporte/imagenes_prueba.h"
 #include "telarin/botones/boton2014.h"
+#include "vendora/estacion/comun_estacion.h"
 #include "vendora/estacion/precio.h"
 #include "vendora/estacion/teclado.h"
 
@@ -83,10 +84,11 @@ TEST_P(TecladoCantidad, LaCantidadSeTecleaConDecimales) {
     struct Caso {
         const char* teclas;
         const char* cantidad;    // written
-        const char* visto;       // what the box shows, with the mark as ","
+        const char* visto;       // what the box shows right after the mark ("," standing for it); else its format
     } casos[] = {
-        {"2.5", "2.5", "2,5"},  {"2..5", "2.5", "2,5"},   {".5", "0.5", "0,5"},      {"2.5B", "2", "2,"},
-        {"2.5BB5", "25", "25"}, {"1.23456", "1.2345", "1,2345"}, {"3", "3", "3"}, {"0.75", "0.75", "0,75"},
+        {"2.5", "2.5", ""},    {"2..5", "2.5", ""},      {".5", "0.5", ""},  {"2.5B", "2", "2,"},
+        {"2.5BB5", "25", ""},  {"1.23456", "1.2345", ""}, {"3", "3", ""},     {"0.75", "0.75", ""},
+        {"7.", "7", "7,"},
     };
     const long long a = Cuenta(1);
     const long long l = Línea(a, 3, "1", "32000");
@@ -98,7 +100,8 @@ TEST_P(TecladoCantidad, LaCantidadSeTecleaConDecimales) {
             d.Preparar(QString::number(l));
             d.EnfocarCaja(0);
             Pulsar(d.teclado(), k.teclas);
-            EXPECT_EQ(d.TextoCaja(0), QString::fromUtf8(k.visto).replace(u',', marca));
+            EXPECT_EQ(d.TextoCaja(0), *k.visto ? QString::fromUtf8(k.visto).replace(u',', marca)
+                                               : vendora::Formato(D(k.cantidad), 2));
             EXPECT_EQ(d.ValorCaja(0), D(k.cantidad));
             if (marca == u',' && QByteArray(k.teclas) == "2.5") {
                 d.show();

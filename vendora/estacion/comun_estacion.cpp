@@ -65,16 +65,21 @@ std::optional<Decimal> Añadir(Decimal valor, const QString& dígitos) {
 
 std::optional<QString> Teclear(const QString& tecleado, const QString& tecla) {
     const QChar marca = plataforma::SeparadorDecimal();
-    const QString antes = tecleado == QLatin1String("0") ? QString() : tecleado;
-    if (tecla == QString(marca)) {
-        if (antes.contains(marca)) return std::nullopt;
-        return (antes.isEmpty() ? QStringLiteral("0") : antes) + marca;
+    if (tecla.isEmpty()) return std::nullopt;
+    QString t = tecleado == QLatin1String("0") ? QString() : tecleado;
+    // Several digits at once are typed one after the other.
+    for (const QChar c : tecla) {
+        if (c == marca) {
+            if (t.contains(marca)) return std::nullopt;
+            t = (t.isEmpty() ? QStringLiteral("0") : t) + marca;
+            continue;
+        }
+        if (!c.isDigit()) return std::nullopt;
+        t += c;
+        const qsizetype punto = t.indexOf(marca);
+        if ((punto < 0 ? t.size() : punto) > 12) return std::nullopt;
+        if (punto >= 0 && t.size() - punto - 1 > 4) return std::nullopt;
     }
-    if (tecla.size() != 1 || !tecla.at(0).isDigit()) return std::nullopt;
-    const QString t = antes + tecla;
-    const qsizetype punto = t.indexOf(marca);
-    if ((punto < 0 ? t.size() : punto) > 12) return std::nullopt;
-    if (punto >= 0 && t.size() - punto - 1 > 4) return std::nullopt;
     return t;
 }
 

@@ -113,7 +113,10 @@ QString DiálogoLínea::TextoCaja(int índice) const { return cajas_.at(std::siz
 
 void DiálogoLínea::MostrarCaja(int i) {
     Caja& c = cajas_[std::size_t(i)];
-    c.edit->setText(c.tecleado.isEmpty() ? Formato(c.valor, c.formato) : c.tecleado);
+    // The value in its format; right after the decimal mark, what was typed
+    // ("2,"), which the format would not show.
+    const bool marca = c.tecleado.endsWith(plataforma::SeparadorDecimal());
+    c.edit->setText(marca ? c.tecleado : Formato(c.valor, c.formato));
     c.edit->setModified(false);
 }
 

@@ -60,8 +60,8 @@ protected:
         QLineEdit* edit = nullptr;
         plataforma::Decimal valor;
         bool cambiada = false;
-        // What the keypad typed since the box was last filled ("2,"), shown as
-        // typed; empty when the keypad is not typing in it.
+        // What the keypad typed since the box was last filled ("2,"); empty
+        // when the keypad is not typing in it.
         QString tecleado;
     };
     DiálogoLínea(const QString& título, QWidget* padre);
