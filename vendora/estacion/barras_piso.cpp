@@ -352,8 +352,6 @@ void BarraPiso::MostraInfMesa(const QString&, const QString& IdFactura_a, const 
         ConEncabezado(*c, NombreMesa_A);
     else
         SinEncabezado(NombreMesa_A);
-    reportado_[0] = txt_->text().trimmed();
-    reportado_[1] = txtPersonas_->text().trimmed();
     cmdOrganizar_->hide();
     cmdOrdenarAut_->hide();
     for (int i = 0; i < primeraMesa_; ++i) botones_[std::size_t(i)]->hide();

@@ -475,10 +475,12 @@ void FacturaPunto::GrabarDocumento() {
         CobrarFactura(id, fechaCierre_, neto, totales_.iva.Texto(), swImprimir_,
                       comun::Campo_MT(cliente, 0, QStringLiteral("|")), comun::Campo_MT(cliente, 1, QStringLiteral("|")));
     if (!creada.isEmpty()) DeshacerGuardado(creada);
-    // A payment screen left without paying (its close button, Escape) keeps
-    // the account on the ticket, still open: the screen that hosts the ticket
-    // goes on treating it as the account being edited.
-    if (creada.isEmpty() && !CuentaCerrada(id)) return;
+    // A payment screen left without paying (its close button, Escape: it
+    // answers "0") keeps the account on the ticket, still open: the screen that
+    // hosts the ticket goes on treating it as the account being edited.
+    const QString r = resultado.trimmed();
+    const bool sinPago = r.isEmpty() || r == QLatin1String("0") || r == QLatin1String("-1");
+    if (creada.isEmpty() && sinPago && !CuentaCerrada(id)) return;
     emit PagarFactura(comun::Campo_MT(resultado, 1, QStringLiteral("|")));
 }
 
