@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -266,7 +267,14 @@ void BarraPiso::AjustarRótulos() {
             vecino->x() + vecino->width() - vecino->fontMetrics().horizontalAdvance(vecino->text());
         const int ancho = std::max(0, inicioVecino - rótulo->x() - PxX(90));
         rótulo->resize(ancho, rótulo->height());
-        const QString visto = rótulo->fontMetrics().elidedText(completo, Qt::ElideRight, ancho);
+        // A smaller letter first (down to 8 points), then the cut.
+        QFont letra = rótulo->font();
+        for (int puntos = 11; puntos >= 8; --puntos) {
+            letra.setPointSize(puntos);
+            if (QFontMetrics(letra).horizontalAdvance(completo) <= ancho) break;
+        }
+        rótulo->setFont(letra);
+        const QString visto = QFontMetrics(letra).elidedText(completo, Qt::ElideRight, ancho);
         rótulo->setText(visto);
         rótulo->setToolTip(visto == completo ? QString() : completo);
     };
