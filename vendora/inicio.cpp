@@ -215,6 +215,11 @@ bool PrepararBaseDemo() {
             // First run: create the empty file; the schema and the demo company follow.
             QDir().mkpath(plataforma::CarpetaDatos());
             plataforma::AbrirSQLite(datos.baseDatos, true);
+            // The demo prints its receipts (as PDF where there is no printer),
+            // unless this workstation already chose otherwise.
+            const QString variables = QStringLiteral("Variables"), imprimir = QStringLiteral("ActivarImpresiones");
+            if (plataforma::LeerAjuste(NombreAplicaciónVendora, variables, imprimir, QString()).trimmed().isEmpty())
+                plataforma::GuardarAjuste(NombreAplicaciónVendora, variables, imprimir, QStringLiteral("1"));
         }
         // Opening brings the schema up to date; the demo company is loaded once.
         basedatos::CargarDatosDemo(*basedatos::AbrirBaseDatosEmpresa(datos));

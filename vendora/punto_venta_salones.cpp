@@ -1,5 +1,7 @@
 #include "vendora/punto_venta_salones.h"
 
+#include <algorithm>
+
 #include "comun/bdatos_funciones.h"
 #include "comun/funciones_standar.h"
 #include "lustrin/fuentes.h"
@@ -12,6 +14,7 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace vendora {
@@ -174,14 +177,31 @@ telarin::Mesas* PuntoVentaSalones::CrearMesa(int índice) {
     connect(m, &telarin::Mesas::MouseUp, this, [this, índice](short&, short&, float&, float&) {
         if (modo_ != 1) return;
         arrastrando_ = false;
-        const Ficha& f = fichas_[índice];
+        // The place kept is inside the floor, where the tile shows.
+        Ficha& f = fichas_[índice];
+        if (width() > 0 && height() > 0) {
+            const auto límite = [](int píxeles) { return float(std::max(0.0, lustrin::PíxelesATwips(píxeles))); };
+            f.left = std::clamp(f.left, 0.0, double(límite(width() - f.mesa->width())));
+            f.top = std::clamp(f.top, 0.0, double(límite(height() - f.mesa->height())));
+        }
         GuardarPosición(f, comun::ConvertirPunto(Flotante(f.left)) + QLatin1Char('|') +
                                comun::ConvertirPunto(Flotante(f.top)));
     });
     return m;
 }
 
-void PuntoVentaSalones::Colocar(Ficha& f) { f.mesa->move(Px(f.left), Px(f.top)); }
+// A tile stays inside the floor: a place saved on a larger screen, or a drag
+// past the floor's edge, shows it at the edge, in sight and within reach,
+// never under the panels beside the floor. (A floor not laid out yet places
+// the tiles as saved; its first resize places them again.)
+void PuntoVentaSalones::Colocar(Ficha& f) {
+    int x = Px(f.left), y = Px(f.top);
+    if (width() > 0 && height() > 0) {
+        x = std::clamp(x, 0, std::max(0, width() - f.mesa->width()));
+        y = std::clamp(y, 0, std::max(0, height() - f.mesa->height()));
+    }
+    f.mesa->move(x, y);
+}
 
 void PuntoVentaSalones::Dimensionar(Ficha& f, double alto, double ancho) {
     f.alto = alto;
@@ -245,7 +265,10 @@ void PuntoVentaSalones::CargarMesas(short IdSalon_A, const QString& Nombre, unsi
     }
 }
 
-void PuntoVentaSalones::CambiarTamaño() { update(); }
+void PuntoVentaSalones::CambiarTamaño() {
+    for (Ficha& f : fichas_) Colocar(f);
+    update();
+}
 
 void PuntoVentaSalones::resizeEvent(QResizeEvent*) { CambiarTamaño(); }
 

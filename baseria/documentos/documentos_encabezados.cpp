@@ -280,7 +280,7 @@ long long PrimerNúmeroCompra() {
     bool ok = false;
     const long long n = respuesta->trimmed().toLongLong(&ok);
     if (ok && n > 0) return n;
-    plataforma::MsgBox(QStringLiteral("El número de la fatura es incorrecto, se comenzará con la factura # 1"),
+    plataforma::MsgBox(QStringLiteral("El número de la factura es incorrecto, se comenzará con la factura # 1"),
                        plataforma::Crítico, QStringLiteral("Error en el número"));
     return 1;
 }

@@ -124,7 +124,7 @@ IniciarSesión::IniciarSesión(QWidget* padre) : QDialog(padre, Qt::Dialog | Qt:
     Chk->setBackColor(0xF6F2EE);  // the panel's colour
     UbicarTwips(Chk, 120, 2300, 1800, 300);
     // The two buttons below the last field, beside the check box, clear of the panel's edge.
-    CmdOperación[5] = Botón(panel, 5, QStringLiteral("Regresar a el inicio de sesión"), 4250, 2320, 420);
+    CmdOperación[5] = Botón(panel, 5, QStringLiteral("Regresar al inicio de sesión"), 4250, 2320, 420);
     CmdOperación[6] = Botón(panel, 6, QStringLiteral("Crear lista de empresas"), 4850, 2320, 420);
     Fondo[0]->hide();
 
@@ -140,6 +140,7 @@ IniciarSesión::IniciarSesión(QWidget* padre) : QDialog(padre, Qt::Dialog | Qt:
     ConfiguraciónRespaldo = new telarin::ConfiguraciónRespaldo(this);
 
     for (int i : {0, 1, 2, 4, 5, 6, 7}) TxtCampo[std::size_t(i)]->installEventFilter(this);
+    if (Txt3->lineEdit()) Txt3->lineEdit()->installEventFilter(this);
     for (std::size_t i = 0; i < CmdOperación.size(); ++i)
         QObject::connect(CmdOperación[i], &telarin::Boton2014::Click, this, [this, i] { CmdOperación_Click(int(i)); });
     QObject::connect(Chk, &telarin::CheckBox::Click, this, [this] { Chk_Click(); });
@@ -305,7 +306,7 @@ void IniciarSesión::PrepararCarpetasImagenes() {
     }
     if (!EsCarpeta(carpeta))
         plataforma::MsgBox(
-            QStringLiteral("No se podra imprimir las imagenes, por que no se pudo crear las carpetadas de configuración"),
+            QStringLiteral("No se podrán imprimir las imágenes porque no se pudieron crear las carpetas de configuración"),
             plataforma::Crítico, QStringLiteral("Carpetas de configuración"));
     plataforma::GuardarAjuste(aplicación, kVariables, QStringLiteral("CarpetaImagenes"), carpeta);
     v.CarpetaImagenes = carpeta;
@@ -325,7 +326,10 @@ bool IniciarSesión::eventFilter(QObject* objeto, QEvent* evento) {
     } else if (evento->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent*>(evento)->key();
         if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-            focusNextChild();
+            // The company is the last box of the login: Enter there logs in
+            // (locally, as the first button does); elsewhere it moves on.
+            if (campo == Txt3->lineEdit()) CmdOperación_Click(0);
+            else focusNextChild();
             return true;
         }
     }

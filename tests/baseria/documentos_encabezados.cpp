@@ -136,7 +136,7 @@ TEST_P(Encabezados, LaPrimeraCompraPreguntaSuNumero) {
         ASSERT_NE(id, "0");
         ASSERT_EQ(diálogos_->preguntas.size(), 1u);
         EXPECT_EQ(diálogos_->preguntas[0], "Ingrese el Número de la primera factura");
-        EXPECT_EQ(diálogos_->Mostró("El número de la fatura es incorrecto, se comenzará con la factura # 1"), caso.error);
+        EXPECT_EQ(diálogos_->Mostró("El número de la factura es incorrecto, se comenzará con la factura # 1"), caso.error);
         EXPECT_EQ(Uno(QStringLiteral("SELECT Numeración FROM Compras WHERE IdCompra = ?"), {id}).TextoInvariante(),
                   caso.numeración);
         // The next purchase follows without asking; the supplier's number is kept when given.

@@ -91,9 +91,9 @@ TEST_F(BarraComandosTeclas, EnterLeeElTextoPorSuPrimerCaracter) {
         {"-3", 0, {"ActivarBorrado(1)", "BorrarLinea(3)", "ActivarBorrado(0)"}, "", ""},
         {"-x", 0, {"ActivarBorrado(1)", "ActivarBorrado(0)"}, "No es un número de fila valido", ""},
         {"--", 1, {"ActivarBorrado(1)", "ActivarBorrado(1)", "BorrarFactura", "ActivarBorrado(0)"}, "", ""},
-        {"-3", 2, {"ActivarBorrado(1)", "ActivarBorrado(0)"}, "La fatura ya se registro y no se pueden hacer cambios", ""},
+        {"-3", 2, {"ActivarBorrado(1)", "ActivarBorrado(0)"}, "La factura ya se registró y no se pueden hacer cambios", ""},
         {"--", 2, {"ActivarBorrado(1)", "ActivarBorrado(1)", "ActivarBorrado(0)"},
-         "La fatura ya se registro y no se pueden hacer cambios", ""},
+         "La factura ya se registró y no se pueden hacer cambios", ""},
         {"+", 0, {"NuevoDocumento"}, "", ""},
         {"abc'1", 0, {"AgregarProducto(ABC-1)"}, "", ""},  // upper case, apostrophe as minus
         {"x'; DROP", 0, {"AgregarProducto(X-; DROP)"}, "", ""},

@@ -25,7 +25,7 @@ using namespace pruebas_estacion;
 
 namespace {
 
-// Plays keys on a host: digits, "B" Borrar, "E" E N T E R, "." the point.
+// Plays keys on a host: digits, "B" Borrar, "E" ENTER, "." the decimal mark.
 void Teclear(vendora::Teclado* t, const char* teclas) {
     for (const char* k = teclas; *k; ++k) {
         if (*k >= '0' && *k <= '9') t->Pulsar(*k - '0');
@@ -42,13 +42,14 @@ TEST(Teclado, CadaTeclaDaSuEventoYElTamañoNoCambia) {
     QSignalSpy escribir(&t, &vendora::Teclado::Escribir), borrar(&t, &vendora::Teclado::Borrar),
         validar(&t, &vendora::Teclado::Validar), todo(&t, &vendora::Teclado::BorrarTodo);
     for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 12}) t.Pulsar(i);
-    ASSERT_EQ(escribir.count(), 10);
+    ASSERT_EQ(escribir.count(), 11);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(escribir.at(i).at(0).toString(), QString::number(i));
+    EXPECT_EQ(escribir.at(10).at(0).toString(), QString(plataforma::SeparadorDecimal()));
     EXPECT_EQ(borrar.count(), 1);
     EXPECT_EQ(validar.count(), 1);
     EXPECT_EQ(todo.count(), 0);
     EXPECT_EQ(t.Número(12), nullptr);
-    EXPECT_EQ(t.Número(11)->Caption(), "E N T E R");
+    EXPECT_EQ(t.Número(11)->Caption(), "E\r\nN\r\nT\r\nE\r\nR");
     const QSize tamaño = t.size();
     t.resize(900, 40);
     EXPECT_EQ(t.size(), tamaño);
@@ -443,7 +444,7 @@ TEST_P(CambiarMesa, LíneasEnterasYPartidasAUnaMesaLibre) {
     d.MoverLínea(d.FilaLínea(uno));  // nothing before a table is chosen
     EXPECT_EQ(LíneasDe(origen), 2);
     d.ElegirMesa(d.FilaMesa(9));
-    EXPECT_TRUE(diálogos_->Mostró("Selecciono la misma mesa de destino"));
+    EXPECT_TRUE(diálogos_->Mostró("Seleccionó la misma mesa de destino"));
     EXPECT_EQ(d.MesaDestino(), 0);
     // A double click on a row of the salon's grid chooses that table.
     ASSERT_GE(d.FilaMesa(10), 0);

@@ -110,7 +110,7 @@ TEST_P(Pantalla, BarraDeMeserosEnSusCarasYCajas) {
     EXPECT_TRUE(b.LblMesa()->text().startsWith("TERRAZA 1  INGRESO: "));
     EXPECT_EQ(b.Txt()->text(), "15");
     EXPECT_EQ(b.TxtPersonas()->text(), "4");
-    EXPECT_EQ(b.LblMesero()->text(), "0");  // user 2 is no employee
+    EXPECT_EQ(b.LblMesero()->text(), "Cajero");  // user 2 is no employee: the login
     EXPECT_EQ(Número("SELECT TiempoEntrega + NPersonas FROM Facturas WHERE IdFactura = ?", {libre}), 0);
     // The minutes and persons boxes stand inside the panel, in sight.
     EXPECT_TRUE(b.FrmInfmesa()->rect().contains(b.Txt()->geometry()));
@@ -172,7 +172,7 @@ TEST_P(Pantalla, BarraDelRestauranteConReservasBloqueoYMesero) {
     const long long a = Cuenta(2);
     b.MostraInfMesa("2", QString::number(a), "2", "MESA 2");
     EXPECT_EQ(Visibles(b), "00000001111111");
-    EXPECT_EQ(b.TxtPersonas()->text(), "3");
+    EXPECT_EQ(b.TxtPersonas()->text(), "0");  // what the account stores
     EXPECT_TRUE(b.FrmInfmesa()->rect().contains(b.Txt()->geometry()));
     Foto(b, "estacion_barra_restaurante_mesa.png");
     b.OcultarTodo();

@@ -370,7 +370,7 @@ TEST_P(Caja, MenuDeOperacionesYBusquedas) {
     // The delivery settlement without an employee.
     baseria::AbridorTemporal nadie(QStringLiteral("SeleccionarDelivery"), [](const QStringList&) { return QStringLiteral("0"); });
     LiquidarDelivery();
-    EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("No selecciono ningún ")));
+    EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("No seleccionó ningún domiciliario")));
 
     // Searches: bound, with the typed "%" and "_" taken as they are.
     c_->Ejecutar(QStringLiteral("UPDATE Facturas SET CódigoFactura = 'A_1' WHERE IdFactura = 100"));

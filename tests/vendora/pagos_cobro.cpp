@@ -131,8 +131,8 @@ TEST_P(Cobro, PagosPorFormaConSusArgumentosYResultado) {
         {"crédito a un cliente", true, 4, "1", "20", "|0", "1|1|20|0", "", nullptr},
         {"crédito sin cliente", true, 4, "1", "2", "0", "0|*|0|0", "",
          "No se puede crear una pago a crédito sin información del cliente"},
-        {"crédito sin abono", true, 4, "0", "20", "0", "0|*|0|0", "", "No realizo ningún abono"},
-        {"cancelado", true, -1, "8000", "0", "0", "0|*|0|0", "", "Se cancelo el pago"},
+        {"crédito sin abono", true, 4, "0", "20", "0", "0|*|0|0", "", "No realizó ningún abono"},
+        {"cancelado", true, -1, "8000", "0", "0", "0|*|0|0", "", "Se canceló el pago"},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -202,7 +202,7 @@ TEST_P(Cobro, AbonosDe3000Y10000SobreUnSaldoDe8000) {
     auto f3 = Abrir();
     f3->EfectivoTecleado(QStringLiteral("3000"));
     f3->ClickOperación(2);
-    EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("Se cancelo el pago de cuenta")));
+    EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("Se canceló el pago de cuenta")));
     EXPECT_EQ(Contar(QStringLiteral("RecibosCaja")), 0);
 }
 

@@ -298,7 +298,7 @@ void BarraComandos::Enter() {
         }
     } else if (primero == u'-') {
         if (idEstadoFactura_ == 2) {
-            plataforma::MsgBox(QStringLiteral("La fatura ya se registro y no se pueden hacer cambios"), plataforma::Crítico);
+            plataforma::MsgBox(QStringLiteral("La factura ya se registró y no se pueden hacer cambios"), plataforma::Crítico);
         } else if (texto.size() > 1 && texto.at(1) == u'-') {
             emit BorrarFactura();
         } else if (plataforma::Decimal::Leer(texto.mid(1).trimmed())) {

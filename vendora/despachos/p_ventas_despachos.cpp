@@ -262,7 +262,7 @@ P_Ventas_despachos::P_Ventas_despachos(QWidget* padre) : QWidget(padre) {
     pf.setColor(QPalette::Window, Qt::white);
     fondo_->setPalette(pf);
     const char* captions[15] = {"Cambiar tema",      "Crear compra",       "Pagar a proveedor",
-                                "Pago de clientes",  "Ingreso de mercancia", "Salida de mercancia",
+                                "Pago de clientes",  "Ingreso de mercancía", "Salida de mercancía",
                                 "Base del día",      "Cambiar contraseña", "Cerrar caja",
                                 "Configurar Punto de venta", "Devoluciones", "REGRESAR",
                                 "Importar Delivery o meseros", "Asignar mesero o delivery ", "Modificar producto"};

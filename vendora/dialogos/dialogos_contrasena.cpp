@@ -113,6 +113,9 @@ SubValidarContraseña::SubValidarContraseña(QWidget* padre) : SubFormulario(pad
 bool SubValidarContraseña::Tecla(int tecla) {
     if (tecla == Qt::Key_Escape) Operación(0);
     else if (tecla == Qt::Key_F10) Operación(1);
+    // Enter goes from the login to the password, and confirms from the password.
+    else if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && focusWidget() == Caja[0]) Caja[1]->setFocus();
+    else if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) Operación(1);
     else return false;
     return true;
 }

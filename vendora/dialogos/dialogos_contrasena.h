@@ -30,7 +30,8 @@ public:
 
     // 0 leaves with 0; 1 checks the login and password.
     void Operación(int índice) override;
-    // Esc leaves, F10 checks.
+    // Esc leaves, F10 checks; Enter moves from the login to the password and
+    // checks from the password.
     bool Tecla(int tecla);
 
     unsigned char Resultado() const { return resultado_; }

@@ -1,5 +1,6 @@
 #include "vendora/estacion/adiciones.h"
 
+#include "baseria/formularios/llenar_formularios.h"
 #include "comun/conexion_compartida.h"
 #include "plataforma/dialogos.h"
 #include "telarin/barras/barrt.h"
@@ -71,18 +72,25 @@ SubAdiciones::SubAdiciones(QWidget* padre)
         connect(b, &telarin::Boton2014::Click, this, [this, i] { Preparación(i); });
         términos_.push_back(b);
     }
-    auto* lblNota = new QLabel(QStringLiteral("Nota"), this);
-    lblNota->setFont(Fuente(12, true));
-    UbicarTwips(lblNota, 300, 8350, 1000, 400);
+    lblNota_ = new QLabel(QStringLiteral("Nota"), this);
+    lblNota_->setFont(Fuente(12, true));
     nota_ = new QLineEdit(this);
     nota_->setObjectName(QStringLiteral("Txt"));
     nota_->setFont(Fuente(14, false));
     nota_->setMaxLength(200);
-    UbicarTwips(nota_, 300, 8750, 7300, 700);
-    auto* grabar = BotónTáctil(this, QStringLiteral("Grabar"), 0x00C07000, 0x00FFFFFF, 16);
-    grabar->setObjectName(QStringLiteral("Cmd"));
-    UbicarTwips(grabar, 7800, 8350, 2350, 1100);
-    connect(grabar, &telarin::Boton2014::Click, this, [this] { Grabar(); });
+    grabar_ = BotónTáctil(this, QStringLiteral("Grabar"), 0x00C07000, 0x00FFFFFF, 16);
+    grabar_->setObjectName(QStringLiteral("Cmd"));
+    connect(grabar_, &telarin::Boton2014::Click, this, [this] { Grabar(); });
+    Distribuir(false);
+}
+
+void SubAdiciones::Distribuir(bool soloNota) {
+    const double y = soloNota ? 560 : 8350;
+    FijarTamañoTwips(10425, soloNota ? 1950 : 10125);
+    UbicarTwips(lblNota_, 300, y, 1000, 400);
+    UbicarTwips(nota_, 300, y + 400, 7300, 700);
+    UbicarTwips(grabar_, 7800, y, 2350, 1100);
+    baseria::OrganizarSubFormulario(*this);
 }
 
 ResultadoAdiciones SubAdiciones::Adiciones(long long idProducto, const QString& idMesa) {
@@ -179,6 +187,8 @@ void SubAdiciones::Preparar(long long idProducto, const QString& idMesa) {
     } catch (const plataforma::ErrorBaseDatos& e) {
         plataforma::MsgBox(e.Mensaje());
     }
+    Distribuir(SoloNota());
+    nota_->setFocus();
 }
 
 void SubAdiciones::Preparación(int índice) {

@@ -55,6 +55,8 @@ public:
     int CantidadOpcionales() const { return int(opt_.size()); }
     int CantidadListas() const { return int(opt2_.size()); }
     bool PanelVisible(int índice) const;
+    // Nothing to choose: the window holds only the note and "Grabar".
+    bool SoloNota() const { return !(panelVisible_[0] || panelVisible_[1] || panelVisible_[2] || panelVisible_[3]); }
     QString Término() const { return término_; }
 
 private:
@@ -66,7 +68,12 @@ private:
     std::vector<telarin::CheckBox*> chk_;
     std::vector<QString> idsFijos_;
     std::vector<QRadioButton*> opt_, opt2_;
+    // The note and "Grabar" below the panels, or alone in a small window for a
+    // dish with nothing to choose.
+    void Distribuir(bool soloNota);
     QLineEdit* nota_ = nullptr;
+    QLabel* lblNota_ = nullptr;
+    telarin::Boton2014* grabar_ = nullptr;
     long long idProducto_ = 0;
     QString idMesa_;
     QString término_, lista_, opcional_, componentes_;

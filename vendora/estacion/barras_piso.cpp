@@ -3,6 +3,7 @@
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/formularios/sub_formulario.h"
 #include "comun/bdatos_funciones.h"
+#include "comun/conexion_compartida.h"
 #include "plataforma/configuracion.h"
 #include "plataforma/dialogos.h"
 #include "telarin/botones/boton2014.h"
@@ -12,6 +13,7 @@
 
 #include <QDateTime>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -43,6 +45,10 @@ QFont Fuente(int puntos, bool negrita) {
 }
 
 // A whole number of minutes or persons typed in a box.
+// A waiter's name: the employee's, else the user's login.
+const QString kNombreMesero =
+    QStringLiteral("COALESCE(NULLIF(TRIM(COALESCE(e.NombreEmpleado, '')), ''), u.Login)");
+
 bool EsCantidadVálida(const QString& v) {
     bool ok = false;
     const long long n = v.trimmed().toLongLong(&ok);
@@ -89,6 +95,7 @@ BarraPiso::BarraPiso(const std::vector<Botón>& botones, int primeraMesa, QWidge
     lblTiempo_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblPersonas_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (QLabel* l : {lblMesa_, lblMesero_, lblTiempo_, lblPersonas_}) l->setFont(Fuente(11, true));
+    for (QLabel* l : {lblMesa_, lblMesero_}) l->setProperty("completo", l->text());
     txt_ = new QLineEdit(frmInfmesa_);
     txt_->setObjectName(QStringLiteral("Txt"));
     txtPersonas_ = new QLineEdit(frmInfmesa_);
@@ -239,6 +246,40 @@ void BarraPiso::UbicarCajas() {
     txtPersonas_->move(PxX(izquierda), txtPersonas_->y());
     lblTiempo_->move(PxX(std::max(0.0, izquierda - 1150 - 60)), lblTiempo_->y());
     lblPersonas_->move(PxX(std::max(0.0, izquierda - 1250 - 60)), lblPersonas_->y());
+    AjustarRótulos();
+}
+
+void BarraPiso::FijarRótulo(QLabel* rótulo, const QString& texto) {
+    rótulo->setProperty("completo", texto);
+    rótulo->setText(texto);
+    AjustarRótulos();
+}
+
+// The table's line and the waiter's end where the captions of the boxes on
+// their right begin: on a narrow panel (1024 pixels wide screens) they are
+// cut with "…" and show whole in their tool tip, never written over those
+// captions.
+void BarraPiso::AjustarRótulos() {
+    if (!lblMesa_ || !lblMesero_ || !lblTiempo_ || !lblPersonas_) return;
+    const auto ajustar = [this](QLabel* rótulo, const QLabel* vecino) {
+        const QString completo = rótulo->property("completo").toString();
+        const int inicioVecino =
+            vecino->x() + vecino->width() - vecino->fontMetrics().horizontalAdvance(vecino->text());
+        const int ancho = std::max(0, inicioVecino - rótulo->x() - PxX(90));
+        rótulo->resize(ancho, rótulo->height());
+        // A smaller letter first (down to 8 points), then the cut.
+        QFont letra = rótulo->font();
+        for (int puntos = 11; puntos >= 8; --puntos) {
+            letra.setPointSize(puntos);
+            if (QFontMetrics(letra).horizontalAdvance(completo) <= ancho) break;
+        }
+        rótulo->setFont(letra);
+        const QString visto = QFontMetrics(letra).elidedText(completo, Qt::ElideRight, ancho);
+        rótulo->setText(visto);
+        rótulo->setToolTip(visto == completo ? QString() : completo);
+    };
+    ajustar(lblMesa_, lblTiempo_);
+    ajustar(lblMesero_, lblPersonas_);
 }
 
 void BarraPiso::CambiarAncho(int píxeles) {
@@ -271,14 +312,54 @@ QString BarraPiso::Horas(const QString& hora, const QString& minutos, QString* e
     return ok ? inicio.addSecs(qint64(m) * 60).toString(QStringLiteral("HH:mm")) : QString();
 }
 
+QString BarraPiso::NombreMesero(long long idUsuario) {
+    try {
+        plataforma::Registros r = comun::ConexiónCompartida()->Consultar(
+            QStringLiteral("SELECT ") + kNombreMesero +
+                QStringLiteral(" FROM Usuarios u LEFT JOIN Empleados e ON e.IdEmpleado = u.IdUsuario WHERE u.IdUsuario = ?"),
+            {idUsuario});
+        return r.Fin() || r.Campo(0).EsNulo() ? QString() : r.Campo(0).Texto();
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico);
+        return QString();
+    }
+}
+
+std::optional<QStringList> BarraPiso::EncabezadoCuenta(long long idFactura) {
+    if (idFactura <= 0) return std::nullopt;
+    try {
+        plataforma::Registros r = comun::ConexiónCompartida()->Consultar(
+            QStringLiteral("SELECT ") + kNombreMesero +
+                QStringLiteral(", m.NombreGenerico, f.FechaCierre, f.TiempoEntrega, f.NPersonas FROM Facturas f "
+                               "LEFT JOIN puntoVenta_Mesa m ON m.Id = f.IdMesa "
+                               "LEFT JOIN Usuarios u ON u.IdUsuario = f.IdVendedor "
+                               "LEFT JOIN Empleados e ON e.IdEmpleado = f.IdVendedor WHERE f.IdFactura = ?"),
+            {idFactura});
+        if (r.Fin()) return std::nullopt;
+        auto texto = [&](int i) { return r.Campo(i).EsNulo() ? QString() : r.Campo(i).TextoInvariante(); };
+        const QString abierta =
+            r.Campo(2).EsNulo() ? QString() : r.Campo(2).FechaHora().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return QStringList{texto(0), texto(1), abierta, texto(3), texto(4)};
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico);
+        return std::nullopt;
+    }
+}
+
+void BarraPiso::CambioPersonas(const QString& v) {
+    comun::EjecutarSQL(QStringLiteral("UPDATE Facturas SET NPersonas = ? WHERE IdFactura = ?"),
+                       {v.toLongLong(), IdDeTexto(cuenta_)});
+}
+
 void BarraPiso::MostraInfMesa(const QString&, const QString& IdFactura_a, const QString&, const QString& NombreMesa_A) {
     cuenta_ = IdFactura_a;
-    const QString r = comun::BuscarCampos(CamposEncabezado(), QStringLiteral("PuntoVentaConcinaEncabezado"),
-                                          QStringLiteral("IdFactura = ?"), {IdDeTexto(IdFactura_a)});
-    if (r == QLatin1String("-1"))
-        SinEncabezado(NombreMesa_A);
+    // The header of this table's account as stored (its waiter, the moment it
+    // was opened, delivery minutes, persons); a table without an account shows
+    // what a new one will get.
+    if (const auto c = Encabezado(IdDeTexto(IdFactura_a)))
+        ConEncabezado(*c, NombreMesa_A);
     else
-        ConEncabezado(r.split(u'|'), NombreMesa_A);
+        SinEncabezado(NombreMesa_A);
     cmdOrganizar_->hide();
     cmdOrdenarAut_->hide();
     for (int i = 0; i < primeraMesa_; ++i) botones_[std::size_t(i)]->hide();
@@ -363,7 +444,7 @@ const std::vector<BarraPiso::Botón> kBotones = {
     {"Salir", 1000, true, 1, false},
     {"Minimizar aplicación", 1005, true, 0, false},
     {"Funciones", 1005, true, 2, false},
-    {"Búscar factura", 1005, true, 0, false},
+    {"Buscar factura", 1005, true, 0, false},
     {"Precuentas", 1005, true, 0, false},
     {"Abir caja", 1005, true, 0, false},
     {"SELECCIONAR SALON", 2805, true, 2, true},
@@ -417,20 +498,23 @@ void BarrT::DespuésDeColocarGenerales(double x) {
 
 void BarrT::SinEncabezado(const QString& nombreMesa) {
     const QTime entrada = QTime::currentTime();
-    lblMesa_->setText(nombreMesa + QStringLiteral("  INGRESO: ") + entrada.toString(QStringLiteral("HH:mm")) +
+    FijarRótulo(lblMesa_, nombreMesa + QStringLiteral("  INGRESO: ") + entrada.toString(QStringLiteral("HH:mm")) +
                       QStringLiteral("  Entrega: ") + entrada.addSecs(15 * 60).toString(QStringLiteral("HH:mm")));
     txt_->setText(QStringLiteral("15"));
-    lblMesero_->setText(comun::BuscarCampo(QStringLiteral("Nombre"), QStringLiteral("ContactosConsulta"),
-                                           QStringLiteral("IdContacto = ?"), {UsuarioSesión()}));
-    txtPersonas_->setText(QStringLiteral("3"));
+    // The account this table will open: served by the session's user, for one
+    // person (as the first dish stores it).
+    FijarRótulo(lblMesero_, NombreMesero(UsuarioSesión()));
+    txtPersonas_->setText(QStringLiteral("1"));
 }
 
-void BarrT::ConEncabezado(const QStringList& c, const QString&) {
+void BarrT::ConEncabezado(const QStringList& c, const QString& nombreMesa) {
     QString entrada;
     const QString entrega = Horas(c.value(2), c.value(3), &entrada);
-    lblMesa_->setText(c.value(1) + QStringLiteral("  INGRESO: ") + entrada + QStringLiteral("  Entrega: ") + entrega);
+    const QString mesa = c.value(1).isEmpty() ? nombreMesa : c.value(1);
+    FijarRótulo(lblMesa_, mesa + QStringLiteral("  INGRESO: ") + entrada + QStringLiteral("  Entrega: ") + entrega);
     txt_->setText(c.value(3));
-    lblMesero_->setText(c.value(0));
+    FijarRótulo(lblMesero_, c.value(0));
+    txtPersonas_->setText(c.value(4));
 }
 
 void BarrT::ClickMesero() {
@@ -439,9 +523,7 @@ void BarrT::ClickMesero() {
     if (empleado <= 0) return;
     if (comun::EjecutarSQL(QStringLiteral("UPDATE Facturas SET IdVendedor = ? WHERE IdFactura = ?"),
                            {empleado, IdDeTexto(cuenta_)}) == 0)
-        lblMesero_->setText(comun::BuscarCampo(QStringLiteral("Mesero"), QStringLiteral("PuntoVentaConcinaEncabezado"),
-                                               QStringLiteral("IdFactura = ?"), {IdDeTexto(cuenta_)})
-                                .section(u'|', 0, 0));
+        if (const auto c = EncabezadoCuenta(IdDeTexto(cuenta_))) FijarRótulo(lblMesero_, c->value(0));
 }
 
 bool BarrT::eventFilter(QObject* o, QEvent* e) {
@@ -500,26 +582,34 @@ void BarraMeseros::ActivarDesactivar(unsigned char SWActivar) {
 
 void BarraMeseros::SinEncabezado(const QString& nombreMesa) {
     const QTime entrada = QTime::currentTime();
-    lblMesa_->setText(nombreMesa + QStringLiteral("  INGRESO: ") + entrada.toString(QStringLiteral("HH:mm")) +
+    FijarRótulo(lblMesa_, nombreMesa + QStringLiteral("  INGRESO: ") + entrada.toString(QStringLiteral("HH:mm")) +
                       QStringLiteral("  Entrega: ") + entrada.addSecs(15 * 60).toString(QStringLiteral("HH:mm")));
     txt_->setText(QStringLiteral("15"));
-    lblMesero_->setText(comun::BuscarCampo(QStringLiteral("NombreEmpleado"), QStringLiteral("Empleados"),
-                                           QStringLiteral("IdEmpleado = ?"), {UsuarioSesión()}));
+    FijarRótulo(lblMesero_, NombreMesero(UsuarioSesión()));
     txtPersonas_->setText(SubNPersonas::Abrir());
 }
 
 void BarraMeseros::ConEncabezado(const QStringList& c, const QString& nombreMesa) {
     QString entrada;
     const QString entrega = Horas(c.value(2), c.value(3), &entrada);
-    lblMesa_->setText(nombreMesa + QStringLiteral("  INGRESO: ") + entrada + QStringLiteral("  Entrega: ") + entrega);
+    FijarRótulo(lblMesa_, nombreMesa + QStringLiteral("  INGRESO: ") + entrada + QStringLiteral("  Entrega: ") + entrega);
     txt_->setText(c.value(3));
-    lblMesero_->setText(c.value(0));
+    FijarRótulo(lblMesero_, c.value(0));
     txtPersonas_->setText(c.value(4));
 }
 
+// The station asks the persons of an account until its first order reaches
+// the kitchen: its header is the kitchen's.
+std::optional<QStringList> BarraMeseros::Encabezado(long long idFactura) const {
+    const QString r = comun::BuscarCampos(QStringLiteral("Mesero,Mesa,HoraIngreso,TiempoEntrega,NPersonas"),
+                                          QStringLiteral("PuntoVentaConcinaEncabezado"), QStringLiteral("IdFactura = ?"),
+                                          {idFactura});
+    if (r == QLatin1String("-1")) return std::nullopt;
+    return r.split(u'|');
+}
+
 void BarraMeseros::CambioPersonas(const QString& v) {
-    comun::EjecutarSQL(QStringLiteral("UPDATE Facturas SET NPersonas = ? WHERE IdFactura = ?"),
-                       {v.toLongLong(), IdDeTexto(cuenta_)});
+    BarraPiso::CambioPersonas(v);
     txt_->setFocus();
 }
 

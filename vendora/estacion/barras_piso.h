@@ -7,16 +7,20 @@
 // commands), the table face (table name, entry and delivery times, waiter,
 // delivery minutes and persons, next to the account's commands) and the
 // arranging face (only the two arranging buttons). They report every command
-// as Operacion(index) and do nothing else with it. Themselves they write the
-// delivery minutes and (restaurant) the waiter chosen through the waiter link,
-// or (station) the persons, into the current account; they drag the screen
+// as Operacion(index) and do nothing else with it. The restaurant's table face
+// shows the account's own header as stored (its opening time as the entry);
+// the station's shows the kitchen's header once an order reached it. Themselves
+// they write the delivery minutes, the persons and (restaurant) the waiter
+// chosen through the waiter link into the current account; they drag the screen
 // window by their surface and take their colours from the theme settings.
 // Positions are kept in twips, as the screens lay them out.
 #include "lustrin/colores.h"
 
 #include <QLineEdit>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -88,13 +92,25 @@ protected:
     // The resize: the row of buttons and the boxes that follow the panel.
     void Distribuir();
     void UbicarCajas();
+    // The table's line and the waiter's name, whole in their tool tip, cut to
+    // the room they have.
+    void FijarRótulo(QLabel* rótulo, const QString& texto);
+    void AjustarRótulos();
     virtual void DespuésDeColocarGenerales(double) {}
     // The table face without an account header, and with one.
     virtual void SinEncabezado(const QString& nombreMesa) = 0;
     virtual void ConEncabezado(const QStringList& campos, const QString& nombreMesa) = 0;
-    virtual QString CamposEncabezado() const = 0;
     virtual int BotónBordePanel() const = 0;
-    virtual void CambioPersonas(const QString&) {}
+    // The persons typed: stored as the account's.
+    virtual void CambioPersonas(const QString& v);
+    // The account's header fields in the order ConEncabezado reads them:
+    // waiter, table, opened (yyyy-MM-dd HH:mm:ss), delivery minutes, persons.
+    // Nothing for no account (or after showing a database error).
+    static std::optional<QStringList> EncabezadoCuenta(long long idFactura);
+    // The header the table face shows: the account's (EncabezadoCuenta).
+    virtual std::optional<QStringList> Encabezado(long long idFactura) const { return EncabezadoCuenta(idFactura); }
+    // The employee's name of a user, else the login; empty when unknown.
+    static QString NombreMesero(long long idUsuario);
     void AplicarColorBarra(lustrin::ColorOle fondo, lustrin::ColorOle letra);
     void FijarXTwips(QWidget* w, double x);
     static QString Horas(const QString& hora, const QString& minutos, QString* entrada);
@@ -140,7 +156,6 @@ protected:
     void DespuésDeColocarGenerales(double x) override;
     void SinEncabezado(const QString& nombreMesa) override;
     void ConEncabezado(const QStringList& campos, const QString& nombreMesa) override;
-    QString CamposEncabezado() const override { return QStringLiteral("Mesero,Mesa,HoraIngreso,TiempoEntrega"); }
     int BotónBordePanel() const override { return 5; }
     bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -167,8 +182,8 @@ public:
 protected:
     void SinEncabezado(const QString& nombreMesa) override;
     void ConEncabezado(const QStringList& campos, const QString& nombreMesa) override;
-    QString CamposEncabezado() const override { return QStringLiteral("Mesero,Mesa,HoraIngreso,TiempoEntrega,NPersonas"); }
     int BotónBordePanel() const override { return 4; }
+    std::optional<QStringList> Encabezado(long long idFactura) const override;
     void CambioPersonas(const QString& v) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 

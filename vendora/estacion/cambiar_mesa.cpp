@@ -34,7 +34,7 @@ namespace {
 // salon's tables with their open account.
 const QString kColumnasLíneas =
     QStringLiteral("NombreProducto|Descripción|5000|0|0|0||||0|0|0||;Cantidad|Cant|900|1|2|0||||0|0|0||;");
-const QString kColumnasMesas = QStringLiteral("Mesa|Mesa|4000|0|0|0||||0|0|0||;IdFactura|IdFactura|1500|1|0|0||||0|0|0||;");
+const QString kColumnasMesas = QStringLiteral("Mesa|Mesa|4000|0|0|0||||0|0|0||;IdFactura|Cuenta|1500|1|0|0||||0|0|0||;");
 const QString kLíneas = QStringLiteral(
     "SELECT d.Número, p.NombreProducto, d.Cantidad FROM FacturasDetalles d LEFT JOIN Productos p "
     "ON p.IdProducto = d.IdProducto WHERE d.IdFactura = ? ORDER BY d.Número");
@@ -125,7 +125,9 @@ SubCambiarMesa::SubCambiarMesa(QWidget* padre)
         plataforma::MsgBox(e.Mensaje());
     }
     connect(salones_, &QComboBox::activated, this, [this](int i) { CambiarSalón(salones_->itemData(i).toLongLong()); });
-    connect(msMesas_, &telarin::GridEditable::DblClick, this, [this] { ElegirMesa(FilaActual(msMesas_)); });
+    // One click on a table chooses it as the destination (a highlighted table
+    // that was not chosen would leave the move without a destination).
+    connect(msMesas_, &telarin::GridEditable::Click, this, [this] { ElegirMesa(FilaActual(msMesas_)); });
     connect(ms_, &telarin::GridEditable::DblClick, this, [this] { MoverLínea(FilaActual(ms_)); });
     connect(msNueva_, &telarin::GridEditable::DblClick, this, [this] { DevolverLínea(FilaActual(msNueva_)); });
     connect(cmd, &telarin::Boton2014::Click, this, [this] { PasarTodo(); });
@@ -184,7 +186,7 @@ void SubCambiarMesa::ElegirMesa(int fila) {
     const long long cuenta = IdDeTexto(CampoEn(msMesas_, fila, QStringLiteral("IdFactura")));
     const long long mesa = IdDeTexto(CampoEn(msMesas_, fila, QStringLiteral("Id")));
     if ((cuenta > 0 && cuenta == origen_) || (mesa > 0 && mesa == mesaOrigen_)) {
-        Aviso(QStringLiteral("Selecciono la misma mesa de destino"), plataforma::Crítico, QStringLiteral("Validar mesa"));
+        Aviso(QStringLiteral("Seleccionó la misma mesa de destino"), plataforma::Crítico, QStringLiteral("Validar mesa"));
         return;
     }
     destino_ = cuenta;

@@ -157,6 +157,7 @@ void SubEnviarCocina::Preparar(const QString& idFactura) {
 QString SubEnviarCocina::Turno() const { return lblTurno_->text(); }
 
 void SubEnviarCocina::Escribir(const QString& número) {
+    if (número.isEmpty() || !número.at(0).isDigit()) return;  // a turn is a whole number
     if (const auto v = Añadir(Decimal(turno_), número)) turno_ = v->Unidades() / Decimal::Factor;
     lblTurno_->setText(Formato(Decimal(turno_), 1));
 }

@@ -5,6 +5,7 @@
 #include "comun/variables.h"
 #include "plataforma/configuracion.h"
 #include "plataforma/dialogos.h"
+#include "plataforma/importe_tecleado.h"
 #include "telarin/botones/boton2014.h"
 #include "telarin/formato/formatear.h"
 #include "vendora/inicio.h"
@@ -58,6 +59,32 @@ std::optional<Decimal> Añadir(Decimal valor, const QString& dígitos) {
     const QString entero = t.section(u'.', 0, 0);
     if (entero.size() > 12) return std::nullopt;
     return Decimal::Leer(t);
+}
+
+std::optional<QString> Teclear(const QString& tecleado, const QString& tecla) {
+    const QChar marca = plataforma::SeparadorDecimal();
+    if (tecla.isEmpty()) return std::nullopt;
+    QString t = tecleado == QLatin1String("0") ? QString() : tecleado;
+    // Several digits at once are typed one after the other.
+    for (const QChar c : tecla) {
+        if (c == marca) {
+            if (t.contains(marca)) return std::nullopt;
+            t = (t.isEmpty() ? QStringLiteral("0") : t) + marca;
+            continue;
+        }
+        if (!c.isDigit()) return std::nullopt;
+        t += c;
+        const qsizetype punto = t.indexOf(marca);
+        if ((punto < 0 ? t.size() : punto) > 12) return std::nullopt;
+        if (punto >= 0 && t.size() - punto - 1 > 4) return std::nullopt;
+    }
+    return t;
+}
+
+Decimal ValorTecleado(const QString& tecleado) {
+    QString t = tecleado;
+    if (t.endsWith(plataforma::SeparadorDecimal())) t.chop(1);
+    return t.isEmpty() ? Decimal() : plataforma::LeerImporteTecleado(t).value_or(Decimal());
 }
 
 Decimal QuitarÚltimo(Decimal valor) {

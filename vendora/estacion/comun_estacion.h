@@ -44,6 +44,14 @@ QString Formato(plataforma::Decimal valor, int código);
 // "append"): "0" and "7" give 7, "1.5" and "3" give 1.53. Nothing when the
 // result would not fit (more than 12 whole digits): the key is ignored.
 std::optional<plataforma::Decimal> Añadir(plataforma::Decimal valor, const QString& dígitos);
+// The keypad's text after one more key (or several, typed in turn): a digit,
+// or the workstation's decimal mark (SeparadorDecimal), taken once ("" then
+// the mark gives "0,").
+// Nothing when the key adds nothing: a second mark, a thirteenth whole digit or
+// a fifth decimal. "0" counts as nothing typed.
+std::optional<QString> Teclear(const QString& tecleado, const QString& tecla);
+// The value of a keypad's text ("2," is 2, "2,5" two and a half; "" is 0).
+plataforma::Decimal ValorTecleado(const QString& tecleado);
 // The value's text less its last character; empty (or "-") gives 0.
 plataforma::Decimal QuitarÚltimo(plataforma::Decimal valor);
 // Half to the even neighbour, to whole units (1234.5 -> 1234, 1235.5 -> 1236).

@@ -4,6 +4,7 @@
 #include "plataforma/importe_tecleado.h"
 #include "comun/conexion_compartida.h"
 #include "plataforma/dialogos.h"
+#include "plataforma/importe_tecleado.h"
 #include "telarin/barras/barrt.h"
 #include "telarin/botones/boton2014.h"
 #include "vendora/documentos/cuenta_bloqueada.h"
@@ -94,14 +95,16 @@ void DiálogoLínea::AgregarCaja(const QString& columna, const QString& rótulo,
 bool DiálogoLínea::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::FocusIn)
         for (std::size_t i = 0; i < cajas_.size(); ++i)
-            if (cajas_[i].edit == o) {
-                objetivo_ = int(i);
-                primerDígito_ = true;
-            }
+            if (cajas_[i].edit == o) EnfocarCaja(int(i));
     return DiálogoTáctil::eventFilter(o, e);
 }
 
 void DiálogoLínea::EnfocarCaja(int índice) {
+    // The box left shows its value in its format again.
+    if (objetivo_ >= 0 && std::size_t(objetivo_) < cajas_.size() && !cajas_[std::size_t(objetivo_)].tecleado.isEmpty()) {
+        cajas_[std::size_t(objetivo_)].tecleado.clear();
+        MostrarCaja(objetivo_);
+    }
     objetivo_ = índice;
     primerDígito_ = true;
 }
@@ -110,7 +113,10 @@ QString DiálogoLínea::TextoCaja(int índice) const { return cajas_.at(std::siz
 
 void DiálogoLínea::MostrarCaja(int i) {
     Caja& c = cajas_[std::size_t(i)];
-    c.edit->setText(Formato(c.valor, c.formato));
+    // The value in its format; right after the decimal mark, what was typed
+    // ("2,"), which the format would not show.
+    const bool marca = c.tecleado.endsWith(plataforma::SeparadorDecimal());
+    c.edit->setText(marca ? c.tecleado : Formato(c.valor, c.formato));
     c.edit->setModified(false);
 }
 
@@ -136,17 +142,23 @@ void DiálogoLínea::Cargar(const QString& idRegistro) {
     }
     for (std::size_t i = 0; i < cajas_.size(); ++i) {
         cajas_[i].cambiada = false;
+        cajas_[i].tecleado.clear();
         MostrarCaja(int(i));
     }
 }
 
+// A key of the keypad: a digit or the decimal mark, typed after what the box
+// holds (or in its place, for the first key after the box was chosen).
 void DiálogoLínea::Escribir(const QString& d) {
     Caja& c = cajas_[std::size_t(objetivo_)];
-    const Decimal dígito = Decimal::Leer(d).value_or(Decimal());
-    if (primerDígito_)
-        c.valor = c.porcentaje ? dígito / kCien : dígito;
-    else if (const auto v = Añadir(c.porcentaje ? c.valor * kCien : c.valor, d))
-        c.valor = c.porcentaje ? *v / kCien : *v;
+    const QString antes = primerDígito_           ? QString()
+                          : !c.tecleado.isEmpty() ? c.tecleado
+                                                  : plataforma::TextoTecleable(c.porcentaje ? c.valor * kCien : c.valor);
+    const auto t = Teclear(antes, d);
+    if (!t) return;
+    c.tecleado = *t;
+    const Decimal v = ValorTecleado(c.tecleado);
+    c.valor = c.porcentaje ? v / kCien : v;
     primerDígito_ = false;
     c.cambiada = true;
     MostrarCaja(objetivo_);
@@ -154,7 +166,13 @@ void DiálogoLínea::Escribir(const QString& d) {
 
 void DiálogoLínea::Borrar() {
     Caja& c = cajas_[std::size_t(objetivo_)];
-    c.valor = c.porcentaje ? QuitarÚltimo(c.valor * kCien) / kCien : QuitarÚltimo(c.valor);
+    if (!c.tecleado.isEmpty()) {
+        c.tecleado.chop(1);
+        const Decimal v = ValorTecleado(c.tecleado);
+        c.valor = c.porcentaje ? v / kCien : v;
+    } else {
+        c.valor = c.porcentaje ? QuitarÚltimo(c.valor * kCien) / kCien : QuitarÚltimo(c.valor);
+    }
     primerDígito_ = false;
     c.cambiada = true;
     MostrarCaja(objetivo_);
@@ -162,6 +180,7 @@ void DiálogoLínea::Borrar() {
 
 void DiálogoLínea::EscribirCaja(int índice, const QString& texto) {
     Caja& c = cajas_[std::size_t(índice)];
+    c.tecleado.clear();
     const auto v = c.porcentaje ? baseria::LeerPorcentaje(texto) : baseria::LeerImporte(texto);
     if (!v) {
         plataforma::MsgBox(baseria::MensajeImporteInválido(texto), plataforma::Crítico, QStringLiteral("Validar valor"));

@@ -60,6 +60,9 @@ protected:
         QLineEdit* edit = nullptr;
         plataforma::Decimal valor;
         bool cambiada = false;
+        // What the keypad typed since the box was last filled ("2,"); empty
+        // when the keypad is not typing in it.
+        QString tecleado;
     };
     DiálogoLínea(const QString& título, QWidget* padre);
     void AgregarCaja(const QString& columna, const QString& rótulo, int formato, bool porcentaje);

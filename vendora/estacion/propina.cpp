@@ -110,6 +110,9 @@ void DiálogoImporteCuenta::MostrarEtiquetas(bool porcentaje, bool valor) {
 }
 
 void DiálogoImporteCuenta::Escribir(const QString& d) {
+    // Amounts here are typed in whole pesos or in cents, and rates in whole
+    // percents: the decimal mark adds nothing.
+    if (d.isEmpty() || !d.at(0).isDigit()) return;
     const Decimal dígito = Decimal::Leer(d).value_or(Decimal());
     if (objetivo_ == 0) {
         if (primerDígito_)

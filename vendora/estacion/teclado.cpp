@@ -1,6 +1,7 @@
 #include "vendora/estacion/teclado.h"
 
 #include "plataforma/decimal.h"
+#include "plataforma/valor.h"
 #include "telarin/barras/barrt.h"
 #include "telarin/botones/boton2014.h"
 #include "vendora/estacion/comun_estacion.h"
@@ -27,7 +28,8 @@ const Tecla kTeclas[] = {
     {4, "4", 120, 960, 795, 795},   {5, "5", 960, 960, 795, 795},   {6, "6", 1800, 960, 795, 795},
     {1, "1", 120, 1800, 795, 795},  {2, "2", 960, 1800, 795, 795},  {3, "3", 1800, 1800, 795, 795},
     {0, "0", 120, 2640, 795, 795},  {13, ".", 960, 2640, 795, 795}, {10, "Borrar", 1800, 2640, 795, 795},
-    {11, "E N T E R", 2640, 120, 800, 3315},
+    // One letter a line: the key is narrow and tall.
+    {11, "E\r\nN\r\nT\r\nE\r\nR", 2640, 120, 800, 3315},
 };
 
 constexpr double kAncho = 3525, kAlto = 3495;
@@ -79,7 +81,8 @@ void Teclado::Pulsar(int índice) {
         emit Borrar();
     else if (índice == 11)
         emit Validar();
-    // 13 ("."): no event.
+    else if (índice == 13)
+        emit Escribir(QString(plataforma::SeparadorDecimal()));
 }
 
 void Teclado::resizeEvent(QResizeEvent* e) {
@@ -130,6 +133,7 @@ QString SubNPersonas::Abrir() {
 QString SubNPersonas::Texto() const { return lblText_->text(); }
 
 void SubNPersonas::Escribir(const QString& número) {
+    if (número.isEmpty() || !número.at(0).isDigit()) return;  // persons are whole
     if (primerDígito_) {
         lblText_->setText(número);
     } else {

@@ -2,12 +2,14 @@
 // Teclado: the touch numeric keypad that dialogs put beside the numbers they
 // ask for. It holds no number: each key becomes a signal to the host, which
 // owns the value, its display and its arithmetic. Keys 0 to 9 raise
-// Escribir(the digit), key 10 "Borrar" raises Borrar, key 11 "E N T E R"
-// raises Validar; key 13 "." raises nothing and BorrarTodo is never raised.
+// Escribir(the digit), key 13 "." raises Escribir(the workstation's decimal
+// mark), key 10 "Borrar" raises Borrar, key 11 "ENTER" (one letter a line)
+// raises Validar; BorrarTodo is never raised. Hosts of whole numbers ignore
+// the mark.
 // The keypad is always 3525 x 3495 twips, whatever space its host gives it.
 //
 // SubNPersonas: the persons dialog, the keypad's smallest host; it answers the
-// number typed when closed with "E N T E R", else "1".
+// number typed when closed with "ENTER", else "1".
 #include "vendora/estacion/dialogo_tactil.h"
 
 #include <QString>

@@ -68,14 +68,15 @@ AnularFactura::AnularFactura(QWidget* padre) : SubFormulario(padre) {
     TxtComando = new QLineEdit(this);
     baseria::UbicarTwips(TxtComando, 4300, 860, 2400, 380);
     connect(TxtComando, &QLineEdit::textChanged, this, [this](const QString& t) { Buscar(t); });
-    const char* const ayudas[3] = {"Imprimir factura", "Enviar documento soporte", "Salir"};
-    const int índices[3] = {0, 2, 3};
-    for (int k = 0; k < 3; ++k) {
+    // "Anular factura" is offered to administrators only (Preparar shows it);
+    // the voiding step checks the rights again.
+    const char* const ayudas[4] = {"Imprimir factura", "Anular factura", "Enviar documento soporte", "Salir"};
+    for (int k = 0; k < 4; ++k) {
         auto* b = new telarin::Boton2014(this);
         b->setCaption(QString::fromUtf8(ayudas[k]));
         baseria::UbicarTwips(b, 6900 + k * 1800, 560, 1700, 500);
-        const int i = índices[k];
-        connect(b, &telarin::Boton2014::Click, this, [this, i] { ClickOperación(i); });
+        connect(b, &telarin::Boton2014::Click, this, [this, k] { ClickOperación(k); });
+        CmdOperación[std::size_t(k)] = b;
     }
     MS = new telarin::SuperGrid(this);
     MS->setPropiedadesColumnas(kColumnas + QStringLiteral("¦"));
@@ -86,13 +87,23 @@ AnularFactura::AnularFactura(QWidget* padre) : SubFormulario(padre) {
     baseria::UbicarTwips(d, 10800, 1100, 5800, 300);
     MsDetalle = new telarin::GridEditable(this);
     MsDetalle->setLockGrid(1);
-    MsDetalle->GuardarPropiedades(QStringLiteral("ProductoNombre|ProductoNombre|3500|0|0|0||||0|0|0||;"
+    MsDetalle->GuardarPropiedades(QStringLiteral("ProductoNombre|Producto|3500|0|0|0||||0|0|0||;"
                                                  "Cantidad|Cantidad|900|1|2|0||||0|0|0||;Total|Total|1300|1|7|0||||0|0|0||;"));
     baseria::UbicarTwips(MsDetalle, 10800, 1400, 5850, 4400);
 }
 
 void AnularFactura::Preparar() {
     baseria::OrganizarSubFormulario(*this);
+    bool administrador = false;
+    try {
+        plataforma::Registros u = comun::ConexiónCompartida()->Consultar(
+            QStringLiteral("SELECT SWAdministrador FROM Usuarios WHERE IdUsuario = ?"),
+            {comun::VariablesVendora().IdUsuario.toLongLong()});
+        administrador = !u.Fin() && !u.Campo(0).EsNulo() && u.Campo(0).Entero() != 0;
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        pagos::MostrarError(e.Mensaje());
+    }
+    CmdOperación[1]->setVisible(administrador);
     for (int i = 0; i < 3; ++i) FijarFiltro(i, Hoy(i));
     if (QScreen* s = QGuiApplication::primaryScreen()) {
         const QRect r = s->availableGeometry();
@@ -169,9 +180,12 @@ void AnularFactura::ClickOperación(int índice) {
     if (índice == 0) {
         if (id.isEmpty()) return;
         pagos::Imprimir(QStringLiteral("23"), id, pagos::Hoy(), QStringLiteral("Impresión factura"));
+    } else if (índice == 1) {
+        if (id.isEmpty()) return;
+        AnularActual();
     } else if (índice == 2) {
         if (id.isEmpty()) return;
-        if (plataforma::MsgBox(QStringLiteral("Desea enviar el documento soporte?"), plataforma::SíNo + plataforma::Pregunta,
+        if (plataforma::MsgBox(QStringLiteral("¿Desea enviar el documento soporte?"), plataforma::SíNo + plataforma::Pregunta,
                                QStringLiteral("Enviar documento")) != plataforma::Sí)
             return;
         const QString cliente = MS->InformacionRegistroActual(QStringLiteral("IdCliente")).TextoInvariante();
@@ -237,6 +251,8 @@ bool AnularFactura::AnularActual() {
         pagos::MostrarError(e.Mensaje(), QStringLiteral("Anular factura"));
         return false;
     }
+    plataforma::MsgBox(QStringLiteral("La factura quedó anulada."), plataforma::Información,
+                       QStringLiteral("Anular factura"));
     done(1);
     return true;
 }

@@ -1,10 +1,11 @@
 #pragma once
 // AnularFactura ("Operaciones avanzadas"): the browser of numbered invoices. It
 // lists them by day, month and year (today at opening) or by a part of their code,
-// shows the lines of the current one, reprints it and sends its electronic
-// document. Voiding (no button: AnularActual) needs an administrator, refuses an
-// invoice sent electronically or outside the open cash day, and voids its receipt
-// in the same transaction.
+// shows the lines of the current one, reprints it, voids it and sends its
+// electronic document. The "Anular factura" button shows to administrators only;
+// voiding (AnularActual) asks to confirm and for the reason, checks the rights
+// again, refuses an invoice sent electronically or outside the open cash day,
+// and voids its receipt in the same transaction.
 #include "baseria/formularios/sub_formulario.h"
 #include "plataforma/conexion.h"
 
@@ -24,6 +25,7 @@ class QComboBox;
 class QLineEdit;
 
 namespace telarin {
+class Boton2014;
 class GridEditable;
 class SuperGrid;
 }  // namespace telarin
@@ -38,7 +40,7 @@ public:
     void AlternarFiltro(int índice);          // double click on a date cell
     void Buscar(const QString& texto);        // the code box
     void CambioFila();
-    void ClickOperación(int índice);          // 0 print, 2 send, 3 close
+    void ClickOperación(int índice);          // 0 print, 1 void, 2 send, 3 close
     bool AnularActual();                      // the voiding step
     void Operación(int índice) override;
 
@@ -50,6 +52,7 @@ public:
     telarin::GridEditable* MsDetalle = nullptr;
     QLineEdit* TxtComando = nullptr;
     std::array<QComboBox*, 3> Titulos{};
+    std::array<telarin::Boton2014*, 4> CmdOperación{};  // print, void, send, close
 
 protected:
     void keyReleaseEvent(QKeyEvent* e) override;

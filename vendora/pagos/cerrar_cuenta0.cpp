@@ -6,6 +6,7 @@
 #include "vendora/pagos/pagos_comun.h"
 #include "vendora/pagos/pagos_transacciones.h"
 
+#include "baseria/formularios/filtro_teclas.h"
 #include "baseria/formularios/llenar_formularios.h"
 #include "baseria/formularios/modal.h"
 #include "comun/variables.h"
@@ -78,17 +79,27 @@ CerrarCuenta0::CerrarCuenta0(bool conImpuesto, QWidget* padre) : SubFormulario(p
         baseria::UbicarTwips(l, 200, 120 + i * 420, 3600, 380);
     }
     telarin::TextBox* elección = CrearTxt(QString(), 3700, 120 + 4 * 420, 700, 380, fondo_);
-    elección->installEventFilter(this);
+    // Keys and focus reach the box's own text field, not the box.
+    elección->CampoTexto()->installEventFilter(this);
     fondo_->hide();
+    // Escape leaves the screen from whichever part holds the focus: a button
+    // of the title bar, which has it when the screen opens, takes every key.
+    auto* escape = new baseria::FiltroTeclas(this, [this](int tecla, Qt::KeyboardModifiers) {
+        if (tecla != Qt::Key_Escape) return false;
+        Cerrar();
+        return true;
+    });
+    escape->Vigilar(this);
 }
 
 bool CerrarCuenta0::eventFilter(QObject* o, QEvent* e) {
     telarin::TextBox* elección = Txt[tres_ ? 4 : 3];
-    if (o == elección && pagada_) {
-        if (e->type() == QEvent::FocusOut ||
-            (e->type() == QEvent::KeyPress && (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return ||
-                                               static_cast<QKeyEvent*>(e)->key() == Qt::Key_Enter))) {
-            ElegirImpresión(elección->Text().Texto());
+    if (o == elección->CampoTexto() && pagada_ && !cerrada_) {
+        const int tecla = e->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(e)->key() : 0;
+        // Enter, Tab or leaving the box confirm the choice typed.
+        if (e->type() == QEvent::FocusOut || tecla == Qt::Key_Return || tecla == Qt::Key_Enter ||
+            tecla == Qt::Key_Tab || tecla == Qt::Key_Backtab) {
+            ElegirImpresión(elección->CampoTexto()->Texto());
             return e->type() == QEvent::KeyPress;
         }
     }

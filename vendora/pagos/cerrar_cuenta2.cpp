@@ -4,6 +4,7 @@
 #include "vendora/pagos/pagos_comun.h"
 #include "vendora/pagos/pagos_transacciones.h"
 
+#include "baseria/formularios/filtro_teclas.h"
 #include "baseria/formularios/llenar_formularios.h"
 #include "baseria/formularios/modal.h"
 #include "comun/conexion_compartida.h"
@@ -129,6 +130,15 @@ CerrarCuenta2::CerrarCuenta2(QWidget* padre) : SubFormulario(padre) {
     connect(MsNotasDebito, &telarin::GridEditable::DblClick, this,
             [this] { ElegirNota(MsNotasDebito->RegistroActual().toInt()); });
     fondoNotas_->hide();
+    // Escape leaves the screen from whichever part holds the focus: a button
+    // of the title bar, which has it when the screen opens, takes every key.
+    auto* escape = new baseria::FiltroTeclas(this, [this](int tecla, Qt::KeyboardModifiers) {
+        if (tecla != Qt::Key_Escape) return false;
+        resultado_ = QStringLiteral("-1");
+        done(0);
+        return true;
+    });
+    escape->Vigilar(this);
 }
 
 bool CerrarCuenta2::Preparar(const QString& idFactura, const QString& idCliente, const QString& idEmpresa,

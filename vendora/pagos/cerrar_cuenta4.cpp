@@ -7,6 +7,7 @@
 #include "vendora/pagos/pagos_transacciones.h"
 #include "vendora/pagos/sub_abonos_factura.h"
 
+#include "baseria/formularios/filtro_teclas.h"
 #include "baseria/formularios/llenar_formularios.h"
 #include "baseria/formularios/modal.h"
 #include "comun/conexion_compartida.h"
@@ -214,6 +215,14 @@ CerrarCuenta4::CerrarCuenta4(QWidget* padre) : SubFormulario(padre) {
     });
     connect(MS, &telarin::GridEditable::ActualizarCelda, this, [this](int fila) { SaldoLínea(fila); });
     FrmFondo->hide();
+    // Escape leaves the screen from whichever part holds the focus: a button
+    // of the title bar, which has it when the screen opens, takes every key.
+    auto* escape = new baseria::FiltroTeclas(this, [this](int tecla, Qt::KeyboardModifiers) {
+        if (tecla != Qt::Key_Escape) return false;
+        Cerrar();
+        return true;
+    });
+    escape->Vigilar(this);
 }
 
 bool CerrarCuenta4::eventFilter(QObject* o, QEvent* e) {
@@ -241,10 +250,12 @@ bool CerrarCuenta4::Preparar(const QString& idFactura, const QString& fechaCierr
     resoluciónElectrónica_ = pagos::Ajuste(QStringLiteral("IdResolucionElectronica")).toLongLong();
     límite_ = Importe(pagos::Ajuste(QStringLiteral("ValorFacturaElectronica")));
     swEmpresa_ = pagos::Ajuste(QStringLiteral("SwEmpresa")).toInt();
-    ChkImpresión->setValue(0);
     FrmFondo->hide();
     fecha_ = fechaCierre;
     imprimir_ = imprimir.trimmed().toInt();
+    // The box shows what the workstation's setting (ActivarImpresiones) says;
+    // the cashier may change it for this payment.
+    ChkImpresión->setValue(imprimir_ == 1 ? 0 : 1);
     idFactura_ = QString::number(id);
     cerrada_ = false;
     const auto fila = pagos::Fila(QStringLiteral("SELECT IdFactura FROM Facturas WHERE IdFactura = ?"), {id});
@@ -493,7 +504,7 @@ bool CerrarCuenta4::Pagar(int idEmpresa, Decimal valorPago, Decimal valorPagado,
 }
 
 void CerrarCuenta4::PasoImpresión(bool preguntarPrecuenta) {
-    if (ChkImpresión->Value() != 0 || imprimir_ != 1) return;
+    if (ChkImpresión->Value() != 0) return;
     if (preguntarPrecuenta && precuenta_ &&
         plataforma::MsgBox(QStringLiteral("Ya imprimio una precuenta desea volver a imprimir la factura?"),
                            plataforma::SíNo + plataforma::Pregunta, QStringLiteral("Imprimir factura")) != plataforma::Sí)
@@ -541,13 +552,13 @@ void CerrarCuenta4::OtrosPagos() {
         return;
     }
     if (tipo == QLatin1String("-2")) {
-        plataforma::MsgBox(QStringLiteral("Se cancelo el pago"), plataforma::Información, QStringLiteral("Pagar cuenta"));
+        plataforma::MsgBox(QStringLiteral("Se canceló el pago"), plataforma::Información, QStringLiteral("Pagar cuenta"));
         return;
     }
     auto sinCliente = [&] { return cliente_.toLongLong() == 0 || cliente_ == QLatin1String("2"); };
     if (tipo == QLatin1String("-1")) {
         if (!(efectivo_ > Decimal())) {
-            plataforma::MsgBox(QStringLiteral("No realizo ningún abono"), plataforma::Crítico, QStringLiteral("Validar pago"));
+            plataforma::MsgBox(QStringLiteral("No realizó ningún abono"), plataforma::Crítico, QStringLiteral("Validar pago"));
             return;
         }
         QString cliente = cliente_;
@@ -605,7 +616,7 @@ void CerrarCuenta4::Abono() {
     long long resolución = resolución_;
     QString tipo = SubAbonosFactura::Abrir();
     if (tipo == QLatin1String("-2")) {
-        plataforma::MsgBox(QStringLiteral("Se cancelo el pago de cuenta"), plataforma::Crítico, QStringLiteral("Abonos"));
+        plataforma::MsgBox(QStringLiteral("Se canceló el pago de cuenta"), plataforma::Crítico, QStringLiteral("Abonos"));
         return;
     }
     if (tipo == QLatin1String("-1")) {

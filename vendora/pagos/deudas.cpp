@@ -27,7 +27,7 @@ const QString kColumnasClientes = QStringLiteral(
 const QString kColumnasDelivery = QStringLiteral(
     "CódigoRemisión|Pedido|800|2|0|0||||0|0|0||;FechaFactura|Fecha Factura|1100|2|26|0||||0|1|0||;"
     "NombreCliente|Nombre Cliente|3000|0|0|0||||0|0|0||;Debe|Saldo|1300|1|7|0||||0|1|0||;%|Marcar|700|2|18|1||||0|0|0||;"
-    "IdEmpresa|IdEmpresa|0|1|0|0||||0|1|1||;IdFactura|IdFactura|0|1|0|0||||0|1|1||;IdMesa|IdMesa|1200|1|0|0||||0|1|1||;");
+    "IdEmpresa|IdEmpresa|0|1|0|0||||0|1|1||;IdFactura|IdFactura|0|1|0|0||||0|1|1||;IdMesa|Mesa|1200|1|0|0||||0|1|1||;");
 
 }  // namespace
 

@@ -190,7 +190,7 @@ void LiquidarDelivery() {
     const long long empleado =
         N(pagos::AbrirPantalla(QStringLiteral("SeleccionarDelivery"), {}, QStringLiteral("0")));
     if (empleado <= 0) {
-        plataforma::MsgBox(QStringLiteral("No selecciono ningún "), plataforma::Información, QStringLiteral("Orbelia"));
+        plataforma::MsgBox(QStringLiteral("No seleccionó ningún domiciliario"), plataforma::Información, QStringLiteral("Orbelia"));
         return;
     }
     const QString recibo = LiquidacióndeliveryPagosFrm::PagarFacturas(QString::number(empleado), Globales().idCierre);

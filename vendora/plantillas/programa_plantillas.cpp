@@ -8,9 +8,12 @@
 #include "comun/variables.h"
 #include "plataforma/dialogos.h"
 #include "telarin/informes/disenador_plantillas.h"
+#include "telarin/informes/plantillas.h"
+#include "plataforma/contenedor_documento.h"
 #include "vendora/inicio.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QToolBar>
@@ -31,22 +34,59 @@ VentanaPlantillas::VentanaPlantillas(QWidget* padre) : QMainWindow(padre) {
     barra->addWidget(plantillas_);
     // A new template (command 71) comes from the template store's form; the
     // control raises NuevoDocumento with its id, and it starts without settings.
-    barra->addAction(QStringLiteral("Nueva"), this, [this] { diseñador_->EjecutarFunción(71, QString()); });
+    barra->addAction(QStringLiteral("Nueva"), this, [this] {
+        if (PuedeDejarPlantilla()) diseñador_->EjecutarFunción(71, QString());
+    });
     diseñador_ = new telarin::DiseñadorPlantillas(this);
     diseñador_->Control().FijarCreadorDocumento(
         [] { return baseria::AbrirPorNombre(QStringLiteral("NuevoFrm")).value_or(QString()).toInt(); });
     diseñador_->Control().NuevoDocumento.Conectar(this, [this](int id) {
         LlenarPlantillas();
         plantillas_->setCurrentIndex(plantillas_->findData(id));
-        diseñador_->Abrir(id);
+        AbrirPlantilla(id);
     });
     setCentralWidget(diseñador_);
     connect(plantillas_, &QComboBox::activated, this, [this](int i) {
         const int id = plantillas_->itemData(i).toInt();
-        if (id > 0) diseñador_->Abrir(id);
+        if (id <= 0 || id == actual_) return;
+        // Edits not saved are kept, saved or discarded as the user says.
+        if (!PuedeDejarPlantilla()) {
+            plantillas_->setCurrentIndex(plantillas_->findData(actual_));
+            return;
+        }
+        AbrirPlantilla(id);
     });
     LlenarPlantillas();
+    // The template the list shows is the one open.
+    if (plantillas_->count() > 0) AbrirPlantilla(plantillas_->itemData(0).toInt());
     resize(1000, 760);
+}
+
+bool VentanaPlantillas::AbrirPlantilla(int id) {
+    actual_ = id;
+    return diseñador_->Abrir(id);
+}
+
+bool VentanaPlantillas::HayCambios() {
+    if (actual_ <= 0) return false;
+    plataforma::DocumentoTexto guardado;
+    telarin::EstadoPlantilla estado;
+    if (telarin::CargarDocumentoImpresión(actual_, guardado, estado) != telarin::ResultadoCarga::Cargada) return false;
+    return plataforma::DocumentoAXml(guardado) != plataforma::DocumentoAXml(diseñador_->Documento());
+}
+
+bool VentanaPlantillas::PuedeDejarPlantilla() {
+    if (!HayCambios()) return true;
+    const plataforma::Respuesta r =
+        plataforma::MsgBox(QStringLiteral("La plantilla tiene cambios sin guardar. ¿Desea guardarlos?"),
+                           plataforma::SíNoCancelar + plataforma::Pregunta, kNombrePrograma);
+    if (r == plataforma::Sí) return diseñador_->Grabar();
+    return r == plataforma::No;
+}
+
+void VentanaPlantillas::closeEvent(QCloseEvent* e) {
+    if (PuedeDejarPlantilla()) e->accept();
+    else e->ignore();
 }
 
 void VentanaPlantillas::LlenarPlantillas() {

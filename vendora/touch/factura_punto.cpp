@@ -33,8 +33,7 @@ namespace {
 
 const QString ColumnasTicket = QStringLiteral(
     "%|Item|500|2|0|0||||0|0|0||;"
-    "IdProducto|Descripción|2900|0|0|2|Productos|IdProducto,NombreProducto,PrecioVenta,IvaPorcentaje,"
-    "PorcentajeComisión,SWFormulaSalida||0|1|0||;"
+    "NombreProducto|Descripción|2900|0|0|0||||0|1|0||;"
     "Cantidad|Cant|750|1|2|0||||0|0|0||;"
     "%|Precio U.|1200|1|1|0||||0|0|0||;"
     "%|Total|1100|1|6|0||||0|1|0||;"
@@ -48,9 +47,9 @@ struct SubMenúBotón {
 };
 const SubMenúBotón BotonesSubMenú[] = {
     {0, "Cambiar tema"},      {1, "Crear compra"},      {2, "Pago proveedores"},   {3, "Pago de clientes"},
-    {4, "Ingreso mercancia"}, {5, "Salida mercancia"},  {6, "Base del día"},       {7, "Cambiar contraseña"},
+    {4, "Ingreso mercancía"}, {5, "Salida mercancía"},  {6, "Base del día"},       {7, "Cambiar contraseña"},
     {8, "Cerrar caja"},       {9, "Configuración"},     {10, " Ventas del Día"},   {11, "Organizar mesas"},
-    {12, "Importar meseros"}, {13, "Buscar factura"},   {17, "Dosificasión"},      {18, "Liquidar mesero"},
+    {12, "Importar meseros"}, {13, "Buscar factura"},   {17, "Dosificación"},      {18, "Liquidar mesero"},
 };
 
 QString Tema(const QString& clave) {
@@ -239,13 +238,18 @@ void FacturaPunto::LlenarDetalle() {
                                     QStringLiteral("IdFactura = ?"), {IdComoValor(idFactura_)});
     líneas_.clear();
     números_.clear();
+    // Each line shows its dish with the add-ons and note chosen for it
+    // ("CHURRASCO 350 G: TERMINO MEDIO - ARROZ").
+    const QString líneas = QStringLiteral(
+        "SELECT d.*, CASE WHEN TRIM(COALESCE(d.Nota, '')) = '' THEN COALESCE(p.NombreProducto, '') "
+        "ELSE COALESCE(p.NombreProducto, '') || ': ' || TRIM(d.Nota) END AS NombreProducto "
+        "FROM FacturasDetalles d LEFT JOIN Productos p ON p.IdProducto = d.IdProducto ");
     if (idFactura_ == QLatin1String("0")) {
-        ms_->LlenarGrid(QStringLiteral("SELECT * FROM FacturasDetalles WHERE IdFactura = 0 AND IdUsuario = ? "
-                                       "ORDER BY Número DESC"),
+        ms_->LlenarGrid(líneas + QStringLiteral("WHERE d.IdFactura = 0 AND d.IdUsuario = ? ORDER BY d.Número DESC"),
                         {IdComoValor(Usuario())});
         if (ms_->CantidadRegistros() > 0) setIdEstado_Factura(1);
     } else {
-        ms_->LlenarGrid(QStringLiteral("SELECT * FROM FacturasDetalles WHERE IdFactura = ? ORDER BY Número DESC"),
+        ms_->LlenarGrid(líneas + QStringLiteral("WHERE d.IdFactura = ? ORDER BY d.Número DESC"),
                         {IdComoValor(idFactura_)});
     }
     if (!ms_->isVisible() && isVisible()) ms_->show();
@@ -471,7 +475,24 @@ void FacturaPunto::GrabarDocumento() {
         CobrarFactura(id, fechaCierre_, neto, totales_.iva.Texto(), swImprimir_,
                       comun::Campo_MT(cliente, 0, QStringLiteral("|")), comun::Campo_MT(cliente, 1, QStringLiteral("|")));
     if (!creada.isEmpty()) DeshacerGuardado(creada);
+    // A payment screen left without paying (its close button, Escape: it
+    // answers "0") keeps the account on the ticket, still open: the screen that
+    // hosts the ticket goes on treating it as the account being edited.
+    const QString r = resultado.trimmed();
+    const bool sinPago = r.isEmpty() || r == QLatin1String("0") || r == QLatin1String("-1");
+    if (creada.isEmpty() && sinPago && !CuentaCerrada(id)) return;
     emit PagarFactura(comun::Campo_MT(resultado, 1, QStringLiteral("|")));
+}
+
+bool FacturaPunto::CuentaCerrada(const QString& id) const {
+    try {
+        plataforma::Registros r = comun::ConexiónCompartida()->Consultar(
+            QStringLiteral("SELECT SwRegistrar, IdEstado FROM Facturas WHERE IdFactura = ?"), {IdComoValor(id)});
+        return r.Fin() || r.Campo(0).Entero() != 0 || r.Campo(1).Entero() == 2;
+    } catch (const ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, QStringLiteral("Pagar factura"));
+        return false;
+    }
 }
 
 // --- Room block ---

@@ -117,6 +117,9 @@ private:
     // A payment that did not take place: the lines go back to the pending order
     // and the header created for it is removed.
     void DeshacerGuardado(const QString& id);
+    // Whether the account is no longer open after its payment screen: paid,
+    // void or gone. A failed read shows its message and answers no.
+    bool CuentaCerrada(const QString& id) const;
     void CrearBarraYBusqueda();
 
     telarin::GridEditable* ms_ = nullptr;

@@ -51,7 +51,7 @@ const QString kColumnas = QStringLiteral(
     "%|I.V.A.|1100|1|1|0||||0|1|0||;%|Total|1300|1|6|0||||0|1|0||;");
 
 const char* kSubMenu[15] = {"Cambiar tema", "Crear compra", "Pagar a proveedor", "Pago de clientes",
-                            "Ingreso de mercancia", "Salida de mercancia", "Base del día", "Cambiar contraseña",
+                            "Ingreso de mercancía", "Salida de mercancía", "Base del día", "Cambiar contraseña",
                             "Cerrar caja", "Configurar Punto de venta", "Crear mesa", "REGRESAR",
                             "Importar Delivery o meseros", "Asignar mesero o delivery ", "Modificar producto"};
 
@@ -66,7 +66,7 @@ P_Venta_Tecnología::P_Venta_Tecnología(QWidget* padre)
     p.Escribir(QStringLiteral("PropiedadesBotones"),
                QStringLiteral("0|0|0|1|1|0|0|0|0|0|0|0;Importar vendedor|Funciones del punto de venta|Agregar nuevo "
                               "documento|Grabar documento|Borrar el documento actual|Cambiar precio del producto|"
-                              "Ingresar serial|Borrar detalle del documento|Búscar serial del producto|Anular Documento|Minimizar|;"
+                              "Ingresar serial|Borrar detalle del documento|Buscar serial del producto|Anular Documento|Minimizar|;"
                               "|||||||||||;"));
     const std::map<int, IconoBarra> iconos = {
         {0, IconoBarra::Buscar}, {1, IconoBarra::Funciones}, {2, IconoBarra::Agregar}, {3, IconoBarra::Grabar},

@@ -60,7 +60,7 @@ const QString kColumnas = QStringLiteral(
 constexpr int kAnchoColumnas = 500 + 4700 + 900 + 1300 + 600 + 1300 + 1100 + 1300 + 1200;
 
 const char* kLinks[9] = {"Cambiar de tema", "Crear compra", "Pagar a proveedor o egreso", "Pago de clientes",
-                         "Ingreso de mercancia", "Salida de mercancia", "Cambiar la base del día",
+                         "Ingreso de mercancía", "Salida de mercancía", "Cambiar la base del día",
                          "Cambiar contraseña", "Cerrar caja"};
 
 }  // namespace
@@ -74,7 +74,7 @@ P_VentasDirectas::P_VentasDirectas(QWidget* padre)
     p.Escribir(QStringLiteral("PropiedadesBotones"),
                QStringLiteral("0|0|0|1|1|0|0|0|0|0|0|0|0;|Funciones del punto de venta|Agregar nuevo documento|"
                               "Grabar documento|Borrar el documento actual|Cambiar precio del producto|Ingresar serial|"
-                              "Borrar detalle de la factura|Búscar serial del producto|Anular Documento|Minimizar|"
+                              "Borrar detalle de la factura|Buscar serial del producto|Anular Documento|Minimizar|"
                               "Buscar o crear un producto|Domiciliarios;"
                               "|||||||||||||;"));
     const std::map<int, IconoBarra> iconos = {

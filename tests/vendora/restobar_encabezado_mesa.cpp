@@ -1,0 +1,80 @@
+// The table face of the restaurant screen's bar shows the table's account as
+// stored: "INGRESO" is the moment this account was opened, "Personas" what the
+// account holds (and what is typed there is stored), and a new table names its
+// waiter, never "0".
+#include "restobar_soporte.h"
+
+#include "telarin/grid/celdas_grid.h"
+#include "telarin/grid/grid_editable.h"
+#include "telarin/mesas/mesas.h"
+#include "vendora/punto_venta_salones.h"
+
+#include "vendora/estacion/barras_piso.h"
+#include "vendora/touch/productos_touchscreen.h"
+
+#include <QDate>
+#include <QLabel>
+#include <QTest>
+
+using namespace pruebas_restobar;
+using vendora::P_Venta_Restobar;
+
+namespace {
+
+class EncabezadoMesa : public BaseRestobar {
+protected:
+    void SetUp() override {
+        BaseRestobar::SetUp();
+        if (!c_) return;
+        c_->Ejecutar("INSERT INTO CierreDiarioCaja (Fecha, IdUsuario, IdCuenta, IdEstado) VALUES (?, 2, 1, 0)",
+                     {QDate::currentDate()});
+    }
+};
+
+TEST_P(EncabezadoMesa, LaMesaMuestraSuCuentaComoEstaGuardada) {
+    int modales = 0;
+    baseria::ConductorModal conductor([&](QDialog&) { ++modales; });
+    auto abrir = [] {
+        auto p = std::make_unique<P_Venta_Restobar>();
+        p->resize(1600, 900);
+        p->show();
+        EXPECT_TRUE(p->AbrirPunto(false));
+        return p;
+    };
+    auto p = abrir();
+    vendora::restobar::BarrT* barra = p->BarrT();
+
+    // A free table: its waiter is the session's user, one person.
+    emit p->Salones(p->SalónActual())->Cmd(5)->Click();  // MESA 6
+    EXPECT_EQ(barra->LblMesero()->text(), QStringLiteral("Cajero"));
+    EXPECT_EQ(barra->TxtPersonas()->text(), QStringLiteral("1"));
+    emit p->LstProductos()->AgregarRegistro(QString(), QStringLiteral("8"), 0);  // a beer: no add-ons
+    const long long cuenta = p->IdFactura().toLongLong();
+    ASSERT_GT(cuenta, 0);
+    EXPECT_EQ(Número("SELECT NPersonas FROM Facturas WHERE IdFactura = ?", {cuenta}), 1);
+
+    // The account was opened at 19:05 with two persons; the table is opened
+    // again now (on a screen opened anew): the bar shows the account, not
+    // this moment.
+    const QDateTime abierta(QDate::currentDate(), QTime(19, 5));
+    c_->Ejecutar("UPDATE Facturas SET FechaCierre = ?, NPersonas = 2, TiempoEntrega = 20 WHERE IdFactura = ?",
+                 {abierta, cuenta});
+    p = abrir();
+    barra = p->BarrT();
+    emit p->Salones(p->SalónActual())->Cmd(5)->Click();
+    ASSERT_EQ(p->IdFactura().toLongLong(), cuenta);
+    EXPECT_TRUE(barra->LblMesa()->text().contains(QStringLiteral("INGRESO: 19:05"))) << barra->LblMesa()->text().toStdString();
+    EXPECT_TRUE(barra->LblMesa()->text().contains(QStringLiteral("Entrega: 19:25"))) << barra->LblMesa()->text().toStdString();
+    EXPECT_EQ(barra->TxtPersonas()->text(), QStringLiteral("2"));
+    EXPECT_EQ(barra->LblMesero()->text(), QStringLiteral("Cajero"));
+    Foto(*barra, "restobar_encabezado_mesa.png");
+
+    // Persons typed on the bar are the account's.
+    barra->TxtPersonas()->setText(QStringLiteral("4"));
+    barra->SalirDeCaja(1);
+    EXPECT_EQ(Número("SELECT NPersonas FROM Facturas WHERE IdFactura = ?", {cuenta}), 4);
+}
+
+INSTANCIAR_EN_AMBOS_MOTORES(Motores, EncabezadoMesa);
+
+}  // namespace
