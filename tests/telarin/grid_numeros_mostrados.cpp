@@ -1,5 +1,5 @@
 // Numbers as the grids show them, read back by the sums of both grids and by
-// the export; and the cell editor receiving a text cell whole.
+// the export; the cell editor receiving a text cell whole; format names.
 #include "nucleo_sesion_prueba.h"
 #include "plataforma/dialogos.h"
 #include "soporte/bases_prueba.h"
@@ -10,8 +10,11 @@
 #include "telarin/grid/grid_editable.h"
 #include "telarin/grid/grid_formatos.h"
 #include "telarin/grid/herramientas_grid.h"
+#include "telarin/textbox/formato_pagina.h"
 #include "telarin/textbox/textbox.h"
+#include "soporte/imagenes_prueba.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <gtest/gtest.h>
@@ -155,5 +158,22 @@ TEST_P(EditorCeldaEntera, UnaBarraEnElTextoNoCortaLoQueSeEdita) {
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, EditorCeldaEntera);
+
+}  // namespace
+
+namespace {
+
+// A box without format shows "Ninguno" in the format page, in the user's language.
+TEST(FormatoSinNombreInglés, LaPáginaDeFormatoDiceNinguno) {
+    pruebas::SesiónLimpia sesión;
+    telarin::TextBox caja;
+    caja.setFormatoTexto(0);
+    telarin::Formato página;
+    página.Seleccionar({&caja});
+    EXPECT_EQ(página.ListaFormatos()->currentText(), QStringLiteral("Ninguno"));
+    for (int i = 0; i < página.ListaFormatos()->count(); ++i) EXPECT_NE(página.ListaFormatos()->itemText(i), "None");
+    página.show();
+    EXPECT_TRUE(pruebas::GuardarImagen(página.grab().toImage(), QStringLiteral("formato_ninguno.png")));
+}
 
 }  // namespace
