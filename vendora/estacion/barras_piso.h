@@ -88,6 +88,8 @@ protected:
     // The resize: the row of buttons and the boxes that follow the panel.
     void Distribuir();
     void UbicarCajas();
+    // The table face's buttons and the table panel between them and the brand box.
+    void ColocarCaraMesa();
     virtual void DespuésDeColocarGenerales(double) {}
     // The table face without an account header, and with one.
     virtual void SinEncabezado(const QString& nombreMesa) = 0;

@@ -9,6 +9,8 @@
 #include "plataforma/dialogos.h"
 #include "telarin/formato/formatear.h"
 #include "telarin/formato/numeros.h"
+#include "telarin/textbox/textbox.h"
+#include "lustrin/fuentes.h"
 
 #include <QDate>
 
@@ -75,6 +77,19 @@ QString Hoy() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"
 
 void MostrarError(const QString& mensaje, const QString& título) {
     plataforma::MsgBox(mensaje, plataforma::Crítico, título);
+}
+
+void ImporteDeResumen(telarin::TextBox* caja) {
+    caja->setLocked(true);
+    // Without focus the box never repaints itself as an edited field.
+    caja->setFocusPolicy(Qt::NoFocus);
+    caja->CampoTexto()->setFocusPolicy(Qt::NoFocus);
+    caja->CampoTexto()->setContextMenuPolicy(Qt::NoContextMenu);
+    caja->setNormalFont(lustrin::Fuente(QStringLiteral("Arial"), 10, true));
+    QPalette p = caja->CampoTexto()->palette();
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Text, QColor(0x10, 0x10, 0x10));
+    caja->CampoTexto()->setPalette(p);
 }
 
 }  // namespace pagos

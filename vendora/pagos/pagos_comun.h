@@ -8,6 +8,10 @@
 #include <QStringList>
 #include <optional>
 
+namespace telarin {
+class TextBox;
+}
+
 class QWidget;
 
 namespace pagos {
@@ -43,5 +47,10 @@ QString Hoy();
 
 // Shows a refusal of the database.
 void MostrarError(const QString& mensaje, const QString& título = QString());
+
+// A summary's amount box: read only and out of the focus chain, its figures in
+// dark bold type on white, so that they read at a glance (a locked box shows
+// grey on grey, which says "not for typing" but hides the figure).
+void ImporteDeResumen(telarin::TextBox* caja);
 
 }  // namespace pagos

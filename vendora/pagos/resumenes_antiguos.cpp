@@ -48,7 +48,7 @@ ResumenCaja_old::ResumenCaja_old(QWidget* padre) : SubFormulario(padre) {
         auto* t = new telarin::TextBox(this);
         t->setFormatoTexto(7);
         t->setAlignment(1);
-        t->setLocked(true);
+        pagos::ImporteDeResumen(t);
         baseria::UbicarTwips(t, 3600, c.y, 2300, 380);
         Txt[std::size_t(c.índice)] = t;
     }
@@ -167,7 +167,7 @@ ResumenCaja_Departamentos::ResumenCaja_Departamentos(QWidget* padre) : SubFormul
         telarin::TextBox* t = CrearTxt(QString(), 3150 + i * 1300, 4250, 1300, 380);
         t->setFormatoTexto(7);
         t->setAlignment(1);
-        t->setLocked(true);
+        pagos::ImporteDeResumen(t);
     }
     connect(Ms, &telarin::GridEditable::FinalizoLlenado, this, [this] {
         for (int i = 0; i < 3; ++i) {
