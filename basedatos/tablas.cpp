@@ -387,6 +387,17 @@ Tabla AsientosContablesDetalles() {
             {{{"Id"}}}};
 }
 
+// Deals and cost centres: the journal lines and the stock documents name one by
+// IdNegocio; the lists show its Código or Referencia.
+Tabla Negocios() {
+    return {QStringLiteral("Negocios"),
+            {
+                {"IdNegocio", Id},
+                {"Código", Texto},
+                {"Referencia", Texto},
+            }};
+}
+
 // Monthly accounting closes: the latest Fecha of a company is its last closed day.
 Tabla Cont_CierreMes() {
     return {QStringLiteral("Cont_CierreMes"),
@@ -424,6 +435,7 @@ std::vector<Tabla> TablasEmpresa() {
         FacturasDetalles(),
         AsientosContables(),
         AsientosContablesDetalles(),
+        Negocios(),
         Cont_CierreMes(),
         ConsecutivoMovimientos(),
     };

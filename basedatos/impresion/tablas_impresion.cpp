@@ -73,6 +73,10 @@ const QString kDocumentoInventario = QStringLiteral(
 
 std::vector<Vista> VistasImpresión() {
     return {
+        // The templates a form's print menu offers, by form and menu number.
+        {QStringLiteral("ImpresionesFormulariosConsulta"),
+         QStringLiteral("SELECT f.Id, f.IdFormulario, f.Menú, f.CampoFormulario, f.IdImpresión, i.NombreImpresión, "
+                        "i.SWTipoDocumento FROM ImpresionesFormularios f JOIN Impresión i ON i.IdImpresión = f.IdImpresión")},
         // An invoice or pre-bill as its templates print it, with the company's and the customer's data.
         {QStringLiteral("ImpresiónFacturas"),
          QStringLiteral(

@@ -465,9 +465,14 @@ int SubProductoIngresarSerial::ImportarRegistros(const QString& ruta, const QStr
         const QString sql = QStringLiteral("INSERT INTO ProductosSeriales (SwInventario, %1, IdProducto, Serial, Email_1, IdBodega) "
                                            "VALUES (?, ?, ?, ?, ?, ?)")
                                 .arg(columnaLínea_);
+        // An exit takes the unit out of where the stock has it, under the IMEI
+        // it entered with, as a typed serial does; an entry goes to the box's
+        // warehouse with the sheet's IMEI.
+        const QString imeiGuardado = salida ? comun::Campo_MT(existencia, 1, QStringLiteral("|")) : imei;
+        const QString bodegaGuardada = salida ? comun::Campo_MT(existencia, 2, QStringLiteral("|")) : bodega;
         // A refused insert stops the import with the database's message.
         if (comun::EjecutarSQL(sql, {swInventario_.toInt(), idLínea_.trimmed().toLongLong(), idProducto_.trimmed().toLongLong(), s,
-                                     imei, bodega.trimmed().toLongLong()}) != 0)
+                                     imeiGuardado, bodegaGuardada.trimmed().toLongLong()}) != 0)
             break;
     }
     Recargar();

@@ -45,7 +45,8 @@ public:
     void LimpiarDatos();
     // Imports the serial/IMEI pairs of a sheet (row 1 holds headings; columns 1
     // and 2 from row 2 until a row without both) into the line with warehouse
-    // `bodega`, by the rules of the line's direction. Rows not taken get their
+    // `bodega`, by the rules of the line's direction; an exit stores the IMEI and
+    // warehouse of the unit's stock row instead. Rows not taken get their
     // reason in column 3 of a new workbook written beside the untouched original
     // and handed to AbrirLibro. Answers the rows read, -1 when nothing was read.
     int ImportarRegistros(const QString& ruta, const QString& hoja, const QString& bodega);

@@ -9,7 +9,7 @@ namespace telarin {
 namespace {
 
 const std::array<const char16_t*, ÚltimoCódigoFormato + 1> kNombres = {
-    u"None",
+    u"Ninguno",
     u"##,##0",
     u"##,##0.0",
     u"##,##0.00",

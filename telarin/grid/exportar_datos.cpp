@@ -23,12 +23,7 @@ ClaseExportación ClaseExportaciónFormato(int formato) {
 CeldaExportada CeldaPorClase(const QString& mostrado, ClaseExportación clase) {
     CeldaExportada c{mostrado, std::nullopt};
     if (clase == ClaseExportación::Número) {
-        QString t = mostrado.trimmed();
-        const int dólar = t.indexOf(u'$');
-        if (dólar == 0 || dólar == 1) t.remove(u'$');
-        const int porciento = t.indexOf(u'%');
-        if (porciento >= 0 && porciento == t.size() - 1) t.chop(1);
-        c.número = NúmeroLocal(t);
+        if (const auto n = LeerNúmeroMostrado(mostrado)) c.número = n->valor;
     } else if (clase == ClaseExportación::Fecha) {
         if (const auto f = LeerValorTecleado(mostrado, ClaseValor::Fecha))
             c.texto = f->Fecha().toString(QStringLiteral("dd/MM/yyyy"));

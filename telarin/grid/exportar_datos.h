@@ -6,7 +6,8 @@
 //
 // Each column keeps its own kind, taken from its format code: text columns are
 // written as strings (leading zeros survive), number columns as numbers when
-// the shown text reads as one ("$ 1.234,50" is 1234.5, "15%" is 15), dates and
+// the shown text reads as one by LeerNúmeroMostrado ("$ 1.234,50" is 1234.5,
+// "-$ 1.234,5" is -1234.5, "15%" is 15), dates and
 // times as the text shown. A text cell is never a formula: "=1+1" stays text.
 // Every writer answers whether the file was written, and why not.
 #include "plataforma/decimal.h"

@@ -10,6 +10,7 @@
 #include "telarin/formato/formatear.h"
 #include "telarin/grid/celdas_grid.h"
 #include "telarin/grid/filas_editables.h"
+#include "telarin/grid/herramientas_grid.h"
 #include "telarin/nucleo/pantalla.h"
 #include "telarin/nucleo/sesion.h"
 #include "telarin/temas/tema.h"
@@ -50,14 +51,11 @@ QString ClaveBúsqueda(const Valor& v) { return v.TextoInvariante().trimmed().to
 
 QString Fijo50(const QString& v) { return v.left(50).leftJustified(50, u' '); }
 
-// A number as a cell shows it: "$" and grouping marks removed, the decimal mark
-// of the workstation or a point.
-std::optional<Decimal> NúmeroDeCelda(QString t) {
-    t.remove(u'$');
-    t.remove(plataforma::SeparadorMiles());
-    t = t.trimmed();
-    if (t.isEmpty()) return std::nullopt;
-    return Decimal::Leer(t);
+// A number as a cell shows it, read as the browse grid reads its cells.
+std::optional<Decimal> NúmeroDeCelda(const QString& t) {
+    const auto n = LeerNúmeroMostrado(t);
+    if (!n) return std::nullopt;
+    return n->Cantidad();
 }
 
 // The value a date column stores for a text typed or handed in the workstation's
@@ -560,15 +558,23 @@ void GridEditable::UbicarEditorCelda() {
             valor = ms_->Texto(r, c);
         }
         const int apariencia = d->apariencia == 4 ? 2 : d->apariencia;
-        const QStringList campos = {valor, ms_->Texto(r, c), QStringLiteral("0"), QString::number(d->alineación),
-                                    QString::number(apariencia), QString::number(d->formato), d->rowSource,
-                                    d->camposConsultas, QString::number(d->validaLista),
-                                    QString::number(columnas_[std::size_t(c)]->LockColuma()), d->filtroCombo};
+        // The cell's texts go whole: a "|" in them is part of the value.
+        CeldaEditorGrid celdaEditor;
+        celdaEditor.valor = valor;
+        celdaEditor.mostrado = ms_->Texto(r, c);
+        celdaEditor.alineación = d->alineación;
+        celdaEditor.apariencia = apariencia;
+        celdaEditor.formato = d->formato;
+        celdaEditor.rowSource = d->rowSource;
+        celdaEditor.listField = d->camposConsultas;
+        celdaEditor.validarLista = d->validaLista;
+        celdaEditor.bloqueado = columnas_[std::size_t(c)]->LockColuma() != 0;
+        celdaEditor.filtroCombo = d->filtroCombo;
         txt_->setCaracteres_Buscar(static_cast<short>(d->caracteresBuscar));
         const QRect celda = ms_->RectánguloCelda(r, c).translated(ms_->pos() + ms_->viewport()->pos());
         txt_->setGeometry(celda.x(), celda.y(), std::max(celda.width(), 1), std::max(celda.height(), 1));
         txt_->LlenarDatos(Valor(QString()), 0);  // no change carried over from the last cell
-        txt_->LlenarDatosGrid(campos.join(u'|'));
+        txt_->LlenarDatosGrid(celdaEditor);
     } catch (const std::exception&) {
         // The editor stays as it was.
     }

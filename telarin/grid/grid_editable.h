@@ -54,8 +54,9 @@ public:
     int CantidadRegistros() const;
     QString RegistroActual() const { return QString::number(registroActual_); }
     QString ColumnaActual() const { return QString::number(columnaActual_); }
-    // Sum of the numbers a column shows ("$" and grouping marks removed); cells
-    // that read as no number count nothing. A column the grid lacks shows "Error"
+    // Sum of the numbers a column shows, read as the browse grid reads them
+    // (LeerNúmeroMostrado: "-$ 1.234,5" is -1234,5, "15%" is 0,15); cells that
+    // read as no number count nothing. A column the grid lacks shows "Error"
     // and gives 0.
     plataforma::Decimal TotalizarColumna(int columnaAux);
     plataforma::Decimal TotalizarColumnaFiltro(int columnaAux, int CeldaFiltro, const QString& ValorFiltro);

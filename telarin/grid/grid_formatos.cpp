@@ -23,20 +23,10 @@ QString TotalizarRangoCeldas(int filaInicio, int& filaFin, int colInicio, int& c
     for (int r = filaInicio; r <= filaFin; ++r) {
         for (int c = colInicio; c <= colFin; ++c) {
             const QString t = ms.Texto(r, c);
-            QString s = t;
-            s.remove(MarcaMiles());
-            std::optional<Decimal> n;
-            if (t.contains(u'%')) {
-                s.remove(u'%');
-                const auto p = NúmeroLocal(s);
-                if (!p) return fallo;
-                n = *p / Decimal(100);
-            } else {
-                s.remove(u'$');
-                n = NúmeroLocal(s);
-            }
+            const auto n = LeerNúmeroMostrado(t);
+            if (!n && t.contains(u'%')) return fallo;
             if (n) {
-                suma += *n;
+                suma += n->Cantidad();
                 ++numéricas;
                 ++cuenta;
             } else if (!t.isEmpty()) {

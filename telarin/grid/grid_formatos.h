@@ -12,7 +12,8 @@ class TítulosColumnas;
 
 // Average, count of non-empty cells and sum of the numbers shown in a range,
 // joined by "\" and written with the workstation's decimal mark ("1500\3\3000").
-// "$" and grouping marks are ignored; "15%" counts as 0,15. The bounds come in
+// Cells are read by LeerNúmeroMostrado ("-$ 1.234,5" is -1234,5); "15%" counts
+// as 0,15. The bounds come in
 // any order: the larger row and column are left in filaFin and colFin. A range
 // outside the grid or a "%" cell that holds no number gives "0\0\0".
 QString TotalizarRangoCeldas(int filaInicio, int& filaFin, int colInicio, int& colFin, const CeldasGrid& ms);

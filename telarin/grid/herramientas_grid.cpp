@@ -57,6 +57,32 @@ std::optional<plataforma::Decimal> NúmeroLocal(const QString& texto) {
     return plataforma::Decimal::Leer(limpio);
 }
 
+std::optional<NúmeroMostrado> LeerNúmeroMostrado(const QString& texto) {
+    QString t = texto.trimmed();
+    NúmeroMostrado r;
+    if (t.endsWith(u'%')) {
+        r.porcentaje = true;
+        t.chop(1);
+    }
+    // What may stand before the digits: blanks, one money sign, one sign.
+    bool moneda = false, signo = false, negativo = false;
+    int i = 0;
+    for (; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c.isSpace()) continue;
+        if (c == u'$' && !moneda) moneda = true;
+        else if ((c == u'-' || c == u'+') && !signo) {
+            signo = true;
+            negativo = c == u'-';
+        } else break;
+    }
+    if (i >= t.size() || !(t[i].isDigit() || t[i] == MarcaDecimal())) return std::nullopt;
+    const auto n = NúmeroLocal(t.mid(i));
+    if (!n) return std::nullopt;
+    r.valor = negativo ? -*n : *n;
+    return r;
+}
+
 plataforma::Decimal NúmeroAlInicio(const QString& texto) {
     const QString t = texto.trimmed();
     int fin = 0;

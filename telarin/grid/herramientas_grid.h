@@ -40,6 +40,20 @@ QChar MarcaMiles();
 // None for anything else ("12 kg", "", "1.2.3,4,5").
 std::optional<plataforma::Decimal> NúmeroLocal(const QString& texto);
 
+// A number as a cell or a total shows it, whatever its format wrote: the money
+// sign "$" and one "-" or "+" before the digits in either order, blanks between
+// them ("-$ 1.234,5", "$ -1.234,5", "- 12"), the workstation's marks as
+// NúmeroLocal reads them, and a closing "%" (porcentaje set; the number as
+// written, "15%" is 15). None for anything else ("12 kg", "$", "abc%"). The sums
+// of both grids and the export read shown numbers with it.
+struct NúmeroMostrado {
+    plataforma::Decimal valor;
+    bool porcentaje = false;
+    // The value it stands for: a percentage as a fraction ("15%" is 0,15).
+    plataforma::Decimal Cantidad() const { return porcentaje ? valor / plataforma::Decimal(100) : valor; }
+};
+std::optional<NúmeroMostrado> LeerNúmeroMostrado(const QString& texto);
+
 // The number at the start of a text (blanks skipped), read by the
 // workstation's marks; 0 when the text does not begin with one.
 plataforma::Decimal NúmeroAlInicio(const QString& texto);

@@ -9,6 +9,9 @@
 #include "telarin/nucleo/sesion.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QStyle>
+#include <QFontMetrics>
 #include <QFileInfo>
 #include <QHash>
 #include <QMouseEvent>
@@ -57,6 +60,41 @@ void Colocar(QWidget* w, const QRect& twips) {
     w->setGeometry(Px(twips.left()), Px(twips.top()), Px(twips.width()), Px(twips.height()));
 }
 
+// The name label: it keeps the whole name as its text and shows what fits,
+// ended by "…" when the name is longer, with the whole name as its tool tip.
+// "textoVisible" holds what it shows.
+class EtiquetaNombre : public QLabel {
+public:
+    using QLabel::QLabel;
+    void Recalcular() {
+        const QString visible = fontMetrics().elidedText(text(), Qt::ElideRight, std::max(contentsRect().width(), 1));
+        setProperty("textoVisible", visible);
+        setToolTip(visible == text() ? QString() : text());
+        update();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QLabel::resizeEvent(e);
+        Recalcular();
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        style()->drawItemText(&p, contentsRect(), int(alignment()), palette(), isEnabled(),
+                              fontMetrics().elidedText(text(), Qt::ElideRight, std::max(contentsRect().width(), 1)),
+                              foregroundRole());
+    }
+    void changeEvent(QEvent* e) override {
+        QLabel::changeEvent(e);
+        if (e->type() == QEvent::FontChange) Recalcular();
+    }
+};
+
+void MostrarNombre(QLabel* etiqueta, const QString& nombre) {
+    etiqueta->setText(nombre);
+    static_cast<EtiquetaNombre*>(etiqueta)->Recalcular();
+}
+
 }  // namespace
 
 QString Mesas::RaízImagenesPropias() { return RaízPropia(); }
@@ -93,7 +131,7 @@ Mesas::Mesas(QWidget* padre) : QWidget(padre) {
     cmd0_->setCaption(QStringLiteral("Mesa"));
     connect(cmd0_, &Boton2014::Click, this, &Mesas::Click);
 
-    lblNombre_ = new QLabel(QStringLiteral("Nombre Mesa"), this);
+    lblNombre_ = new EtiquetaNombre(QStringLiteral("Nombre Mesa"), this);
     lblNombre_->setFont(lustrin::Fuente(QStringLiteral("MS Sans Serif"), 8.25, true));
     QPalette pl = lblNombre_->palette();
     pl.setColor(QPalette::WindowText, lustrin::ColorQt(lustrin::SistemaResaltado));
@@ -164,7 +202,7 @@ void Mesas::setNombreMesa(const QString& v) {
         PintarLuego();
         cmd0_->setCaption(v);
     }
-    if (lblNombre_->text() != v) lblNombre_->setText(v);
+    MostrarNombre(lblNombre_, v);
     Notificar("NombreMesa");
 }
 
@@ -308,7 +346,8 @@ void Mesas::Disponer() {
     const int W = Tw(width()), H = Tw(height());
     shape1_ = QRect(0, 0, W - 20, H);
     cmd0Tw_ = QRect(20, 20, W - 50, cmd0Tw_.height());
-    lblTw_ = QRect(120, 840, cmd0Tw_.width(), 375);
+    // The name stays inside the table's shape, 40 twips short of its edge.
+    lblTw_ = QRect(120, 840, std::max(0, shape1_.width() - 160), 375);
     if (estilo_ == 3) {
         cmd0Tw_.setHeight(H - 340);
         const int arriba = cmd0Tw_.height() + 20;
@@ -382,7 +421,7 @@ void Mesas::LeerPropiedades(const lustrin::ConjuntoPropiedades& p) {
     currentX_ = p.Leer(QStringLiteral("CurrentX"), 0.0f);
     currentY_ = p.Leer(QStringLiteral("CurrentY"), 0.0f);
     cmd0_->setCaption(p.Leer(QStringLiteral("NombreMesa"), QStringLiteral("Text1")));
-    lblNombre_->setText(cmd0_->Caption());
+    MostrarNombre(lblNombre_, cmd0_->Caption());
     cmd0_->setBackColor(p.Leer(QStringLiteral("BackColor"), ColorOle(14215660)));
     cmd0_->setForeColor(p.Leer(QStringLiteral("ForeColor"), ColorOle(0)));
     cmd0_->setFontSize(p.Leer(QStringLiteral("FontSize"), short(8)));

@@ -92,6 +92,21 @@ struct AsignacionesGrabar {
 };
 AsignacionesGrabar UnirDatosGrabar(const std::vector<DatoGrabar>& datos);
 
+// A grid cell as its editor receives it: the value, what the cell shows and the
+// column's settings. Each text travels whole, "|" and ";" included.
+struct CeldaEditorGrid {
+    QString valor;
+    QString mostrado;
+    int alineación = 0;
+    int apariencia = 0;
+    int formato = 0;
+    QString rowSource;    // the list's table
+    QString listField;    // the list's fields
+    int validarLista = 0;
+    bool bloqueado = false;
+    QString filtroCombo;  // extra condition of the list
+};
+
 class TextBox : public QWidget {
     Q_OBJECT
 public:
@@ -160,6 +175,8 @@ public:
     // "|"-description (value, shown text, -, alignment, appearance, format
     // code, table, list fields, list validation, locked, extra condition).
     void LlenarDatosGrid(const QString& propiedadesCampo);
+    // The same from the cell's fields, none of them cut by a "|" it holds.
+    void LlenarDatosGrid(const CeldaEditorGrid& celda);
     plataforma::Valor DevolverValorImpreso() const;
     plataforma::Valor LlenarItemas(const QString& lista, unsigned char validarIndex = 0);
 

@@ -80,8 +80,23 @@ void TextBox::LlenarDatos(const Valor& textoAux, short maxLength, unsigned char 
 
 void TextBox::LlenarDatosGrid(const QString& propiedadesCampo) {
     const auto campo = [&](int i) { return comun::Campo_MT(propiedadesCampo, i, QStringLiteral("|")); };
-    apariencia_ = campo(4).toInt();
-    valorTexto_ = Valor(campo(0));
+    CeldaEditorGrid celda;
+    celda.valor = campo(0);
+    celda.mostrado = campo(1);
+    celda.alineación = campo(3).toInt();
+    celda.apariencia = campo(4).toInt();
+    celda.formato = campo(5).toInt();
+    celda.rowSource = campo(6);
+    celda.listField = campo(7);
+    celda.validarLista = campo(8).toInt();
+    celda.bloqueado = LeerBooleano(campo(9));
+    celda.filtroCombo = campo(10);
+    LlenarDatosGrid(celda);
+}
+
+void TextBox::LlenarDatosGrid(const CeldaEditorGrid& celda) {
+    apariencia_ = celda.apariencia;
+    valorTexto_ = Valor(celda.valor);
     valorInformado_ = valorInicial_ = valorTexto_;
     nuloCargado_ = false;
     swListaConfigurada_ = 0;
@@ -91,25 +106,25 @@ void TextBox::LlenarDatosGrid(const QString& propiedadesCampo) {
     maskText_->setReadOnly(false);
     camposValores_.clear();
     if (apariencia_ == ComboBox || apariencia_ == 4) {
-        MostrarTexto(campo(1));
-        rowSource_ = campo(6);
-        listField_ = campo(7);
+        MostrarTexto(celda.mostrado);
+        rowSource_ = celda.rowSource;
+        listField_ = celda.listField;
         swListaConfigurada_ = TextosNoVacíos(rowSource_, listField_);
-        validarLista_ = static_cast<unsigned char>(campo(8).toInt());
-        filtroCombo_ = campo(10);
+        validarLista_ = static_cast<unsigned char>(celda.validarLista);
+        filtroCombo_ = celda.filtroCombo;
     } else {
-        MostrarTexto(campo(0));
+        MostrarTexto(celda.valor);
     }
-    const int alineación = campo(3).toInt();
+    const int alineación = celda.alineación;
     txtText_->FijarAlineación(alineación == Derecho  ? Qt::AlignRight
                               : alineación == Centro ? Qt::AlignHCenter
                                                      : Qt::AlignLeft);
-    const bool bloqueado = LeerBooleano(campo(9));
+    const bool bloqueado = celda.bloqueado;
     txtText_->setReadOnly(bloqueado);
     maskText_->setReadOnly(bloqueado);
     chkCampo_->setEnabled(!bloqueado);
-    if (bloqueado) MostrarTexto(campo(1));
-    formatoTexto_ = static_cast<short>(campo(5).toInt());
+    if (bloqueado) MostrarTexto(celda.mostrado);
+    formatoTexto_ = static_cast<short>(celda.formato);
     swNumérico_ = EsFormatoNumérico(formatoTexto_);
     AplicarApariencia();
     dentro_ = false;

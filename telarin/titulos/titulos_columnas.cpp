@@ -516,11 +516,28 @@ void TítulosColumnas::DibujarTítulo(int estado) {
     const int tw = fm.horizontalAdvance(caption_);
     const auto centrado = [&](const QString& texto) { return (width() - fm.horizontalAdvance(texto)) / 2; };
     if (width() < tw + 4 && caption_.contains(u' ')) {
-        const QStringList palabras = caption_.split(u' ');
+        // Two lines split between words where the wider of them is narrowest, so
+        // that no word is lost ("Precio Venta" / "Empaque"); a line still wider
+        // than the cell ends in "…".
+        const QStringList palabras = caption_.split(u' ', Qt::SkipEmptyParts);
+        QString primera = palabras.value(0), segunda = palabras.mid(1).join(u' ');
+        int mejor = std::max(fm.horizontalAdvance(primera), fm.horizontalAdvance(segunda));
+        for (int k = 2; k < palabras.size(); ++k) {
+            const QString a = palabras.mid(0, k).join(u' '), b = palabras.mid(k).join(u' ');
+            const int ancho = std::max(fm.horizontalAdvance(a), fm.horizontalAdvance(b));
+            if (ancho < mejor) {
+                mejor = ancho;
+                primera = a;
+                segunda = b;
+            }
+        }
+        const int disponible = std::max(1, width() - 2);  // inside the clip of one pixel each side
+        primera = fm.elidedText(primera, Qt::ElideRight, disponible);
+        segunda = fm.elidedText(segunda, Qt::ElideRight, disponible);
         int arriba = static_cast<int>(std::lround((height() - 2.0 * th) / 2.0 + 2));
-        dibujar(palabras.value(0), centrado(palabras.value(0)), arriba);
+        dibujar(primera, centrado(primera), arriba);
         arriba = static_cast<int>(std::lround(arriba + th - 3.0));
-        dibujar(palabras.value(1), centrado(palabras.value(1)), arriba);
+        dibujar(segunda, centrado(segunda), arriba);
     } else {
         const int arriba = static_cast<int>(std::lround((height() - th) / 2.0));
         dibujar(caption_, centrado(caption_), arriba);

@@ -1,6 +1,7 @@
 // The journal entry editor and the serial-number dialog, on both engines.
 #include "basedatos/contabilidad_fixture.h"
 #include "conexion_que_falla.h"
+#include "seriales_existencias.h"
 #include "baseria/documentos/sub_asientos_contables_modificar.h"
 #include "baseria/documentos/sub_producto_ingresar_serial.h"
 #include "telarin/barras/barrt.h"
@@ -270,14 +271,11 @@ protected:
     void SetUp() override {
         ConDocumentos::SetUp();
         if (!c_) return;
-        c_->Ejecutar(QStringLiteral("CREATE TABLE IF NOT EXISTS ProductosSerialesBodegas (Serial VARCHAR(40), IdProducto INTEGER, "
-                                    "Imei VARCHAR(40), IdBodega INTEGER, Existencia INTEGER)"));
-        for (const char* t : {"ProductosSerialesBodegas", "PuntoVentaSalones", "ProductosSeriales"})
-            c_->Ejecutar(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t));
-        c_->Ejecutar(QStringLiteral("INSERT INTO PuntoVentaSalones (Id, NombreSalon, SwBodega) VALUES (1, 'Bodega principal', 1), (2, 'Vitrina', 1)"));
-        c_->Ejecutar(QStringLiteral("INSERT INTO ProductosSerialesBodegas VALUES ('EN-STOCK', 3, 'IMEI-1', 2, 1), "
-                                    "('FUERA', 3, 'IMEI-2', 1, 0), ('AJENO', 4, 'IMEI-3', 1, 0), ('AJENO-ST', 4, 'IMEI-4', 1, 1)"));
+        semilla_ = pruebas_seriales::SembrarExistencias(*c_);
     }
+    // Removes the serials the test recorded, which moved the stock.
+    void Deshacer() { c_->Ejecutar(QStringLiteral("DELETE FROM ProductosSeriales WHERE Id > ?"), {semilla_}); }
+    long long semilla_ = 0;
     long long Seriales_(const char* columna, int línea) {
         return Contar(QStringLiteral("ProductosSeriales"), QString::fromUtf8(columna) + QStringLiteral(" = ?"), {línea});
     }
@@ -331,6 +329,7 @@ TEST_P(Seriales, ReglasPorClaseYResultado) {
         }
         d.Operación(1);
         EXPECT_EQ(d.Resultado(), k.guardado ? "1" : "0");
+        Deshacer();
     }
 }
 
@@ -339,8 +338,8 @@ TEST_P(Seriales, UnSerialUnaVezPorLíneaComillasYBorrarTodos) {
     d.Abrir("9", "3", 2, "1", "0");
     Escribir(d, "A'1", "IM'1");
     d.SalirSerial(1);
-    EXPECT_EQ(Uno(QStringLiteral("SELECT Serial FROM ProductosSeriales")).Texto(), "A-1");
-    EXPECT_EQ(Uno(QStringLiteral("SELECT Email_1 FROM ProductosSeriales")).Texto(), "IM-1");
+    EXPECT_EQ(Uno(QStringLiteral("SELECT Serial FROM ProductosSeriales WHERE IdDetalleCompra = 9")).Texto(), "A-1");
+    EXPECT_EQ(Uno(QStringLiteral("SELECT Email_1 FROM ProductosSeriales WHERE IdDetalleCompra = 9")).Texto(), "IM-1");
     // Kind 2 refuses the serial already on the line.
     Escribir(d, "A'1", "otro");
     d.SalirSerial(1);

@@ -78,6 +78,7 @@ TEST_P(NuevoFrmPrueba, CreaLaPlantillaConLoEscritoOCancela) {
     const auto id = AbrirPorNombre("NuevoFrm");
     ASSERT_TRUE(id.has_value());
     EXPECT_EQ(id->toLongLong(), antes + 3);
+    c_->Ejecutar("DROP VIEW ImpresionesFormulariosConsulta");  // it reads the table
     c_->Ejecutar("DROP TABLE Impresión");
     EXPECT_EQ(AbrirPorNombre("NuevoFrm").value_or("?"), "0");
     EXPECT_EQ(diálogos_->mensajes.size(), 1u);

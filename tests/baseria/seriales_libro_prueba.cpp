@@ -2,6 +2,7 @@
 // workbooks, broken and oversized files, and the import's marks on both engines.
 #include "basedatos/contabilidad_fixture.h"
 #include "baseria/documentos/libro_xlsx.h"
+#include "seriales_existencias.h"
 #include "baseria/documentos/sub_producto_ingresar_serial.h"
 #include "telarin/barras/barrt.h"
 #include "telarin/botones/boton2014.h"
@@ -155,13 +156,7 @@ protected:
     void SetUp() override {
         ConDocumentos::SetUp();
         if (!c_) return;
-        c_->Ejecutar(QStringLiteral("CREATE TABLE IF NOT EXISTS ProductosSerialesBodegas (Serial VARCHAR(40), IdProducto INTEGER, "
-                                    "Imei VARCHAR(40), IdBodega INTEGER, Existencia INTEGER)"));
-        for (const char* t : {"ProductosSerialesBodegas", "PuntoVentaSalones", "ProductosSeriales"})
-            c_->Ejecutar(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t));
-        c_->Ejecutar(QStringLiteral("INSERT INTO PuntoVentaSalones (Id, NombreSalon, SwBodega) VALUES (1, 'Bodega principal', 1), (2, 'Vitrina', 1)"));
-        c_->Ejecutar(QStringLiteral("INSERT INTO ProductosSerialesBodegas VALUES ('EN-STOCK', 3, 'IMEI-1', 2, 1), "
-                                    "('FUERA', 3, 'IMEI-2', 1, 0), ('AJENO-ST', 4, 'IMEI-4', 1, 1)"));
+        semilla_ = pruebas_seriales::SembrarExistencias(*c_);
         SubProductoIngresarSerial::AbrirLibro = [this](const QString& r) { abiertos_ << r; };
     }
     void TearDown() override {
@@ -170,6 +165,7 @@ protected:
     }
     QStringList abiertos_;
     QTemporaryDir dir_;
+    long long semilla_ = 0;
 };
 
 TEST_P(SerialesLibro, ImportaPorReglasYMarcaLoRechazadoEnOtroLibro) {
@@ -187,19 +183,21 @@ TEST_P(SerialesLibro, ImportaPorReglasYMarcaLoRechazadoEnOtroLibro) {
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
     const QByteArray antes = QCryptographicHash::hash(original.readAll(), QCryptographicHash::Sha256);
     original.close();
+    // Each stored serial as "serial IMEI warehouse": an entry takes the sheet's IMEI
+    // and the box's warehouse (1); an exit the IMEI and warehouse of the stock row.
     struct Caso {
         int tipo;
-        std::vector<const char*> guardados;
+        QStringList guardados;
         std::vector<std::pair<int, const char*>> marcas;
     };
     const Caso casos[] = {
-        {3, {"FUERA", "A-2"}, {{3, "Este número de serie reporta existencia con otro movimiento"},
-                                {4, "Este serial ya habia sido registrado con otro producto"},
-                                {7, "El serial ya esta reportado dentro del mismo movimiento"}}},
-        {1, {"EN-STOCK"}, {{2, "No reporta un producto con este número de serie y existencia"},
-                           {4, "Este serial ya habia sido registrado con otro producto"},
-                           {6, "No reporta un producto con este número de serie y existencia"},
-                           {7, "No reporta un producto con este número de serie y existencia"}}},
+        {3, {"FUERA I-1 1", "A-2 I-5 1"}, {{3, "Este número de serie reporta existencia con otro movimiento"},
+                                          {4, "Este serial ya habia sido registrado con otro producto"},
+                                          {7, "El serial ya esta reportado dentro del mismo movimiento"}}},
+        {1, {"EN-STOCK IMEI-1 2"}, {{2, "No reporta un producto con este número de serie y existencia"},
+                                    {4, "Este serial ya habia sido registrado con otro producto"},
+                                    {6, "No reporta un producto con este número de serie y existencia"},
+                                    {7, "No reporta un producto con este número de serie y existencia"}}},
     };
     int línea = 40;
     for (const Caso& k : casos) {
@@ -209,16 +207,14 @@ TEST_P(SerialesLibro, ImportaPorReglasYMarcaLoRechazadoEnOtroLibro) {
         SubProductoIngresarSerial d;
         d.Abrir(QString::number(++línea), "3", static_cast<unsigned char>(k.tipo), "1", "0");
         EXPECT_EQ(d.LlenarHojas(ruta), QStringList{"Lote"});
-        EXPECT_EQ(d.ImportarRegistros(ruta, "Lote", "2"), 6);
+        EXPECT_EQ(d.ImportarRegistros(ruta, "Lote", "1"), 6);
         EXPECT_EQ(diálogos_->mensajes.back().texto, "En total se importaron 6");
         QStringList guardados;
-        auto r = c_->Consultar(QStringLiteral("SELECT Serial, IdBodega FROM ProductosSeriales ORDER BY Id"));
-        for (; !r.Fin(); r.MoverSiguiente()) {
-            guardados << r.Campo(0).Texto();
-            EXPECT_EQ(r.Campo(1).Entero(), 2);
-        }
-        QStringList esperados;
-        for (const char* s : k.guardados) esperados << QString::fromUtf8(s);
+        auto r = c_->Consultar(QStringLiteral("SELECT Serial, Email_1, IdBodega FROM ProductosSeriales WHERE Id > ? ORDER BY Id"),
+                               {semilla_});
+        for (; !r.Fin(); r.MoverSiguiente())
+            guardados << QStringLiteral("%1 %2 %3").arg(r.Campo(0).Texto(), r.Campo(1).Texto(), r.Campo(2).TextoInvariante());
+        const QStringList& esperados = k.guardados;
         EXPECT_EQ(guardados, esperados);
         EXPECT_EQ(d.MS->CantidadRegistros(), int(esperados.size()));
         // The marks went into a new workbook beside the original, which stays as it was.
@@ -232,7 +228,7 @@ TEST_P(SerialesLibro, ImportaPorReglasYMarcaLoRechazadoEnOtroLibro) {
             EXPECT_EQ(marcada.Celda(fila, 3), esperado) << fila;
         }
         EXPECT_EQ(marcada.Celda(9, 1), "NO-LEIDO");
-        c_->Ejecutar(QStringLiteral("DELETE FROM ProductosSeriales"));
+        c_->Ejecutar(QStringLiteral("DELETE FROM ProductosSeriales WHERE Id > ?"), {semilla_});
     }
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
     EXPECT_EQ(QCryptographicHash::hash(original.readAll(), QCryptographicHash::Sha256), antes);
@@ -241,7 +237,7 @@ TEST_P(SerialesLibro, ImportaPorReglasYMarcaLoRechazadoEnOtroLibro) {
     d.Abrir("50", "3", 3, "1", "0");
     EXPECT_EQ(d.ImportarRegistros(dir_.filePath("falta.xls"), "Lote", "1"), -1);
     EXPECT_EQ(diálogos_->mensajes.back().texto, "Formato .xls no soportado; guarde el libro como .xlsx");
-    EXPECT_EQ(Contar(QStringLiteral("ProductosSeriales"), QStringLiteral("1 = 1")), 0);
+    EXPECT_EQ(Contar(QStringLiteral("ProductosSeriales"), QStringLiteral("Id > ?"), {semilla_}), 0);
 }
 
 // The import panel: the tool bar hides while it shows; "Abrir" lists the

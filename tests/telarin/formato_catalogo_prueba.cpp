@@ -21,7 +21,7 @@ TEST(CatálogoFormatos, NombresMáscarasYExportación) {
         const char* exportación;
     } casos[] = {
         {-5, "", A, ""},
-        {0, "None", A, "0"},
+        {0, "Ninguno", A, "0"},
         {1, "##,##0", A, "1"},
         {10, "Pesos - blanco", A, "1"},
         {15, "Número Letras minúsculas", A, "1"},

@@ -219,7 +219,7 @@ TEST(Mesas, LaHabitacionDivideElAltoYElBotonDeInformacionQueda) {
     EXPECT_EQ(m->Shape1Twips(), QRect(0, 0, 1480, 1200));
     EXPECT_EQ(m->CmdTwips(0), QRect(20, 20, 1450, 860));
     EXPECT_EQ(m->CmdTwips(1), QRect(20, 880, 1460, 300));
-    EXPECT_EQ(m->LblNombreTwips(), QRect(120, 840, 1450, 375));
+    EXPECT_EQ(m->LblNombreTwips(), QRect(120, 840, 1320, 375));  // inside the shape
     const QRect infoPx = m->Cmd(1)->geometry();
 
     m->Apariencia(1, 1);

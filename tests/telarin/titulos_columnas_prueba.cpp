@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QFontMetrics>
 #include <gtest/gtest.h>
 
 namespace {
@@ -317,21 +318,37 @@ TEST(TítulosColumnas, TítuloEnDosLíneasCuandoNoCabe) {
     pruebas::SesiónLimpia sesión;
     TítulosColumnas celda;
     celda.AplicarTema();
-    celda.resize(30, 27);
-    struct {
-        const char* título;
-        QStringList líneas;
-    } casos[] = {
-        {"Código Factura", {QStringLiteral("Código"), QStringLiteral("Factura")}},
-        {"Valor neto total", {QStringLiteral("Valor"), QStringLiteral("neto")}},
-        {"Descripciones", {QStringLiteral("Descripciones")}},
-    };
-    for (const auto& c : casos) {
-        celda.setCaption(QString::fromUtf8(c.título));
-        QStringList dibujadas;
-        for (const auto& t : celda.ÚltimoDibujo()) dibujadas << t.texto;
-        EXPECT_EQ(dibujadas, c.líneas) << c.título;
+    const QFontMetrics fm(celda.font());
+    // A title wider than its cell goes on two lines split between words, none
+    // lost; each line fits the cell when its words do.
+    const char* títulos[] = {"Código Factura", "Valor neto total", "Precio Venta Empaque", "Precio Publico IVA",
+                             "Precio Distribuidor IVA"};
+    for (const char* título : títulos) {
+        const QString t = QString::fromUtf8(título);
+        // The narrowest cell that holds the title on two lines, and a wider one.
+        const QStringList palabras = t.split(u' ');
+        int justo = fm.horizontalAdvance(t);
+        for (int k = 1; k < palabras.size(); ++k)
+            justo = std::min(justo, std::max(fm.horizontalAdvance(palabras.mid(0, k).join(u' ')),
+                                             fm.horizontalAdvance(palabras.mid(k).join(u' '))));
+        for (int ancho : {justo + 4, (justo + fm.horizontalAdvance(t)) / 2}) {
+            if (ancho >= fm.horizontalAdvance(t) + 4) continue;
+            SCOPED_TRACE(QStringLiteral("%1 en %2").arg(t).arg(ancho).toStdString());
+            celda.resize(ancho, 27);
+            celda.setCaption(t);
+            QStringList dibujadas;
+            for (const auto& d : celda.ÚltimoDibujo()) {
+                dibujadas << d.texto;
+                EXPECT_LE(fm.horizontalAdvance(d.texto), ancho - 2) << d.texto.toStdString();
+            }
+            EXPECT_EQ(dibujadas.size(), 2);
+            EXPECT_EQ(dibujadas.join(u' '), t);
+        }
     }
+    // One word: one line.
+    celda.resize(30, 27);
+    celda.setCaption(QStringLiteral("Descripciones"));
+    EXPECT_EQ(celda.ÚltimoDibujo().size(), 1u);
     celda.resize(400, 27);
     celda.setCaption(QStringLiteral("Código Factura"));
     EXPECT_EQ(celda.ÚltimoDibujo().size(), 1u);

@@ -406,6 +406,16 @@ TEST_P(EditorFactura, ImagenDelDespacho) {
     }
     ASSERT_TRUE(pruebas::GuardarImagen(lineas, QStringLiteral("factura_base_despacho_%1.png").arg(motor)));
     EXPECT_EQ(factura->Ms()->CantidadRegistros(), 2);
+    // Every cell in sight shows its whole text: no column too narrow for what it
+    // holds ends its lines in "…"; the discount amount it computes stays unseen.
+    telarin::CeldasGrid* celdas = factura->Ms()->MS();
+    EXPECT_EQ(celdas->columnWidth(9), 0);
+    for (int c = 0; c < celdas->Columnas(); ++c) {
+        if (celdas->columnWidth(c) == 0) continue;
+        for (int r = 0; r < celdas->Filas(); ++r)
+            EXPECT_LE(QFontMetrics(celdas->font()).horizontalAdvance(celdas->Texto(r, c)), celdas->columnWidth(c))
+                << r << " " << c << " " << celdas->Texto(r, c).toStdString();
+    }
     // A search typed in the command bar shows the results over the lower part of the editor.
     QTest::keyClick(comando->Txt(), Qt::Key_F2);
     QTest::keyClicks(comando->Txt(), "po");

@@ -6,6 +6,7 @@
 
 #include "baseria/formularios/sub_formulario.h"
 #include "soporte/imagenes_prueba.h"
+#include "telarin/barras/barrt.h"
 #include "telarin/botones/boton2014.h"
 #include "telarin/menu/texto_ayuda.h"
 #include "vendora/controles/factura_base.h"
@@ -329,6 +330,9 @@ TEST_P(Despachos, RegistroLiberaLaCuentaYFoto) {
     w->show();
     QApplication::processEvents();
     EXPECT_EQ(w->BotonesVisibles(), "00011111");  // also after the bar's first layout
+    // Deleting the document and deleting a line are told apart by their pictures.
+    EXPECT_TRUE(w->BarrT()->BotonIconPicture(4) != w->BarrT()->BotonIconPicture(5));
+    EXPECT_TRUE(w->BarrT()->BotonIconPicture(5) == baseria::ImagenIconoBarra(baseria::IconoBarra::BorrarDetalle));
     EXPECT_TRUE(pruebas::GuardarImagen(w->grab().toImage(), "despachos_pantalla.png"));
     w->Operación(1);
     QApplication::processEvents();

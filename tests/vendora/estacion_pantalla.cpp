@@ -8,6 +8,7 @@
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/formularios/modal.h"
 #include "baseria/sesion/claves.h"
+#include "comun/bdatos_funciones.h"
 #include "soporte/imagenes_prueba.h"
 #include "telarin/botones/boton2014.h"
 #include "vendora/estacion/adiciones.h"
@@ -27,6 +28,7 @@
 #include "baseria/formularios/sub_formulario.h"
 #include "telarin/barras/barrt.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <vector>
 #include "telarin/grid/grid_editable.h"
@@ -67,6 +69,41 @@ protected:
                     << vistos[i]->objectName().toStdString() << " / " << vistos[j]->objectName().toStdString() << " "
                     << i << " " << j;
     }
+    // No command but one that adds shows the "+" of adding; pay, print, confirm
+    // and minimise show their own pictures.
+    static void IconosQueDicenSuComando(const vendora::BarraPiso& b) {
+        const QImage más = baseria::ImagenIconoBarra(baseria::IconoBarra::Agregar);
+        for (int i = 0; i < b.CantidadBotones(); ++i) {
+            const telarin::Boton2014* x = b.CmdOperación(i);
+            SCOPED_TRACE(x->Caption().toStdString());
+            EXPECT_TRUE(x->PictureNormal() != más);
+            for (const auto& [inicio, icono] : {std::pair{"Pagar", baseria::IconoBarra::Precio},
+                                                {"Minimizar", baseria::IconoBarra::Minimizar},
+                                                {"Imprimir", baseria::IconoBarra::Imprimir},
+                                                {"Confirmar", baseria::IconoBarra::Grabar}})
+                if (x->Caption().startsWith(QString::fromUtf8(inicio))) EXPECT_TRUE(x->PictureNormal() == baseria::ImagenIconoBarra(icono));
+        }
+        EXPECT_TRUE(b.CmdOrdenarAut()->PictureNormal() != más);
+    }
+    // A resize with a table open keeps the table face: the general buttons stay
+    // hidden, and the table panel, the brand box and the buttons do not overlap.
+    void CaraMesaTrasRedimensionar(vendora::BarraPiso& b, const char* visibles, const char* foto) {
+        b.show();  // a shown bar gets its resize at once, as on the screen
+        const int ancho = b.width();
+        for (int nuevo : {ancho - 120, ancho + 160}) {
+            SCOPED_TRACE(nuevo);
+            b.resize(nuevo, b.height());
+            QCoreApplication::sendPostedEvents();
+            EXPECT_EQ(Visibles(b), visibles);
+            EXPECT_FALSE(b.FrmInfmesa()->isHidden());
+            SinEncimarse(b);
+            for (int i = 0; i < b.CantidadBotones(); ++i)
+                if (!b.CmdOperación(i)->isHidden())
+                    EXPECT_FALSE(b.FrmInfmesa()->geometry().intersects(b.CmdOperación(i)->geometry())) << i;
+        }
+        Foto(b, foto);
+        b.resize(ancho, b.height());
+    }
     // A dialog is pictured laid out as it opens: its frame below the title bar.
     void Foto(QWidget& w, const char* nombre) {
         if (auto* f = dynamic_cast<baseria::SubFormulario*>(&w); f && f->Marco && f->BarrT) {
@@ -95,6 +132,8 @@ baseria::ConductorFormulario Personas(const char* teclas) {
 TEST_P(Pantalla, BarraDeMeserosEnSusCarasYCajas) {
     BarraMeseros b;
     b.CambiarAncho(1500);
+    IconosQueDicenSuComando(b);
+    for (QLabel* l : b.FrmEmpresa()->findChildren<QLabel*>()) EXPECT_FALSE(l->text().contains("www")) << l->text().toStdString();
     EXPECT_EQ(Visibles(b), "11111100000");
     EXPECT_FALSE(b.CmdOrdenarAut()->isHidden());  // as designed, until the first face
     SinEncimarse(b);
@@ -116,6 +155,7 @@ TEST_P(Pantalla, BarraDeMeserosEnSusCarasYCajas) {
     EXPECT_TRUE(b.FrmInfmesa()->rect().contains(b.Txt()->geometry()));
     EXPECT_TRUE(b.FrmInfmesa()->rect().contains(b.TxtPersonas()->geometry()));
     Foto(b, "estacion_barra_meseros_mesa.png");
+    CaraMesaTrasRedimensionar(b, "00000011111", "estacion_barra_meseros_mesa_redimensionada.png");
     // Leaving the boxes writes them; a value that is no number is refused.
     b.SalirDeCaja(0);
     b.TxtPersonas()->setText("abc");
@@ -162,6 +202,7 @@ TEST_P(Pantalla, BarraDelRestauranteConReservasBloqueoYMesero) {
     Ajuste("SwBloqueoPrecuenta", "1");
     vendora::restobar::BarrT b;
     b.CambiarAncho(1800);
+    IconosQueDicenSuComando(b);
     EXPECT_EQ(Visibles(b), "11111110000001");
     EXPECT_NEAR(b.LeftTwips(b.CmdOperación(6)) - (b.LeftTwips(b.CmdOperación(13)) + 1600), 80, 1);
     EXPECT_FALSE(b.CmdOperación(11)->Enabled());
@@ -175,6 +216,7 @@ TEST_P(Pantalla, BarraDelRestauranteConReservasBloqueoYMesero) {
     EXPECT_EQ(b.TxtPersonas()->text(), "0");  // what the account stores
     EXPECT_TRUE(b.FrmInfmesa()->rect().contains(b.Txt()->geometry()));
     Foto(b, "estacion_barra_restaurante_mesa.png");
+    CaraMesaTrasRedimensionar(b, "00000001111111", "estacion_barra_restaurante_mesa_redimensionada.png");
     b.OcultarTodo();
     Foto(b, "estacion_barra_restaurante_organizar.png");
     Ajuste("SwBloqueoPrecuenta", "0");

@@ -44,6 +44,28 @@ protected:
         p.idCierre = QStringLiteral("1");
         RegistrarPagoCuenta(p);
     }
+    // A summary's amounts read at a glance: dark bold figures of 10 points on
+    // white, and dark pixels where each figure is drawn.
+    static void ImportesLegibles(QWidget& resumen, const std::vector<telarin::TextBox*>& cajas) {
+        resumen.show();
+        const QImage imagen = resumen.grab().toImage();
+        for (telarin::TextBox* t : cajas) {
+            if (!t || !t->isVisibleTo(&resumen) || t->DevolverValorImpreso().Texto().isEmpty()) continue;
+            const QRect r = QRect(t->CampoTexto()->mapTo(&resumen, QPoint(0, 0)), t->CampoTexto()->size()).adjusted(2, 2, -2, -2);
+            if (!resumen.rect().contains(r)) continue;  // a data box kept out of sight
+            SCOPED_TRACE(t->DevolverValorImpreso().Texto().toStdString());
+            const QPalette p = t->CampoTexto()->palette();
+            EXPECT_EQ(p.color(QPalette::Base), QColor(Qt::white));
+            EXPECT_LT(p.color(QPalette::Text).lightness(), 60);
+            EXPECT_GE(t->CampoTexto()->font().pointSizeF(), 10.0);
+            EXPECT_TRUE(t->CampoTexto()->font().bold());
+            int oscuro = 255;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    if (imagen.rect().contains(x, y)) oscuro = std::min(oscuro, qGray(imagen.pixel(x, y)));
+            EXPECT_LT(oscuro, 80);
+        }
+    }
 };
 
 TEST_P(Caja, CerrarCuenta0ConCambioValeYRechazos) {
@@ -209,6 +231,7 @@ TEST_P(Caja, BaseResumenYCierreDelDiaContraLasVistas) {
     for (const auto& e : esperados)
         EXPECT_EQ(r.Valor(e.caja), pagos::PesosDecimal(Dec(e.valor))) << e.caja;
     EXPECT_EQ(r.Ms->CantidadRegistros(), 2);
+    ImportesLegibles(r, r.Txt);
     ASSERT_TRUE(pruebas::GuardarImagen(r.grab().toImage(), QStringLiteral("pagos_resumen_caja.png")));
     // No to the question: the day stays open.
     diálogos_->respuestas = {plataforma::No};
@@ -537,9 +560,11 @@ TEST_P(Caja, PantallasRestantes) {
     guardar(delivery, "pagos_liquidacion_delivery.png");
     ResumenCaja_old viejo;
     ASSERT_TRUE(viejo.Preparar(QStringLiteral("1")));
+    ImportesLegibles(viejo, viejo.Txt);
     guardar(viejo, "pagos_resumen_caja_old.png");
     ResumenCaja_Departamentos departamentos;
     ASSERT_TRUE(departamentos.Preparar(QStringLiteral("1")));
+    ImportesLegibles(departamentos, departamentos.Txt);
     guardar(departamentos, "pagos_resumen_departamentos.png");
     // Every box and the "Salir" button lie inside the window, none over the grid.
     for (QWidget* w : {static_cast<QWidget*>(departamentos.Txt[0]), static_cast<QWidget*>(departamentos.Txt[1]),

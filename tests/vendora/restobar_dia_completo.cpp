@@ -6,6 +6,7 @@
 // from the functions menu.
 #include "restobar_soporte.h"
 #include "piso_prueba.h"
+#include "barras_enteras.h"
 
 #include "baseria/herramientas/herramientas_lib.h"
 #include "telarin/grid/celdas_grid.h"
@@ -196,6 +197,7 @@ TEST_P(DiaCompleto, UnDiaDeRestauranteDeLaAperturaAlCierre) {
     p.MovimientoCuentas();
     EXPECT_TRUE(p.CuentasVisible());
     EXPECT_EQ(p.Grid(1)->CantidadRegistros(), 3);
+    pruebas_barras::BotonesEnteros(p, "BtrM");
     Foto(p, "restobar_panel_pagos.png");
     p.MovimientoCuentas();
     EXPECT_FALSE(p.CuentasVisible());

@@ -4,6 +4,7 @@
 // and the reservations and payments panels (with their pictures).
 #include "restobar_soporte.h"
 #include "piso_prueba.h"
+#include "barras_enteras.h"
 
 #include "telarin/barras/barrt.h"
 #include "telarin/botones/boton2014.h"
@@ -310,6 +311,7 @@ TEST_P(Restobar, ComandosDeLaBarra) {
     p->Operación(13);
     EXPECT_TRUE(p->ReservasVisible());
     EXPECT_GT(p->Grid(0)->CantidadRegistros(), 0);
+    pruebas_barras::BotonesEnteros(*p, "Btr");
     Foto(*p, "restobar_panel_reservas.png");
     p->Operación(13);
     EXPECT_FALSE(p->ReservasVisible());

@@ -15,6 +15,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
+#include <QFontMetrics>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTimer>
@@ -398,6 +400,23 @@ TEST(SalonesImagen, GuardaUnSalonConMesasLibresAbiertasYConPrecuenta) {
         EXPECT_TRUE(piso.grab().save(QDir(QCoreApplication::applicationDirPath()).filePath("salon_organizar.png")));
         EXPECT_TRUE(piso.Cmd(1)->LblNombre()->isVisibleTo(&piso));
         EXPECT_FALSE(piso.Cmd(1)->Cmd(0)->isVisibleTo(&piso));
+        // Every name stays inside its tile: a longer one (the customer's) ends in
+        // "…" and is whole in the label's tool tip.
+        int acortados = 0;
+        for (int i = 0; i < piso.CantidadMesas(); ++i) {
+            const telarin::Mesas* m = piso.Cmd(i);
+            const QLabel* l = m->LblNombre();
+            SCOPED_TRACE(m->NombreMesa().toStdString());
+            EXPECT_LE(l->geometry().right(), lustrin::TwipsAPíxeles(m->Shape1Twips().right()));
+            const QString visible = l->property("textoVisible").toString();
+            EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(visible), l->width());
+            if (visible != l->text()) {
+                ++acortados;
+                EXPECT_TRUE(visible.endsWith(QChar(0x2026)));
+                EXPECT_EQ(l->toolTip(), l->text());
+            }
+        }
+        EXPECT_EQ(acortados, 1);
     }
     {
         vendora::ListaZonaMesas lista;

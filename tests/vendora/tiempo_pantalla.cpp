@@ -5,6 +5,7 @@
 
 #include "baseria/formularios/sub_formulario.h"
 #include "soporte/imagenes_prueba.h"
+#include "telarin/titulos/titulos_columnas.h"
 #include "telarin/botones/boton2014.h"
 #include "telarin/grid/grid_editable.h"
 #include "vendora/tiempo/p_venta_control_tiempo.h"
@@ -131,6 +132,20 @@ TEST_P(PantallaTiempo, ProximosATerminarYTerminar) {
     w.resize(baseria::PxX(17235), baseria::PxY(10890));
     w.show();
     QApplication::processEvents();
+    // The ticket's titles up to "Total" stand whole inside it: "Total" is not cut
+    // (the columns after it lie beyond, reached by scrolling).
+    const QWidget* ticket = w.Factura();
+    bool total = false;
+    for (const telarin::TítulosColumnas* t : w.Factura()->Ms()->Columnas()) {
+        if (!t->isVisibleTo(ticket) || t->width() <= 1) continue;
+        SCOPED_TRACE(t->Caption().toStdString());
+        EXPECT_LE(t->mapTo(ticket, QPoint(t->width() - 1, 0)).x(), ticket->width() - 1);
+        if (t->Caption() == QLatin1String("Total")) {
+            total = true;
+            break;
+        }
+    }
+    EXPECT_TRUE(total);
     EXPECT_TRUE(pruebas::GuardarImagen(w.grab().toImage(), "tiempo_pantalla.png"));
     // Finishing the current order and one from the list after Yes.
     w.TerminarOrden();

@@ -3,6 +3,7 @@
 // sales with the price with tax, removing and voiding documents, and pictures.
 #include "ventas_soporte.h"
 
+#include "baseria/formularios/sub_formulario.h"
 #include "soporte/imagenes_prueba.h"
 #include "telarin/barras/barrt.h"
 #include "telarin/botones/boton2014.h"
@@ -566,6 +567,13 @@ TEST_P(Ventas, PantallasConVentaBusquedaYFunciones) {
     EXPECT_TRUE(p.EnFrente(p.MsBuscar()));
     EXPECT_EQ(p.MsBuscar()->CantidadRegistros(), 1)
         << p.MsBuscar()->ConsultaGrid().toStdString();
+    // Every title of the list shows all its words: no "Precio Venta" twice.
+    for (const telarin::TítulosColumnas* t : p.MsBuscar()->Columnas()) {
+        if (t->width() <= 1) continue;
+        QStringList dibujadas;
+        for (const auto& d : t->ÚltimoDibujo()) dibujadas << d.texto;
+        EXPECT_EQ(dibujadas.join(u' '), t->Caption());
+    }
     p.CmdBuscar()->click();
     Foto(p, "ventas_directas_busqueda.png");
     p.OptBuscar(0)->click();
@@ -586,6 +594,8 @@ TEST_P(Ventas, PantallasConVentaBusquedaYFunciones) {
     t.resize(1280, 800);
     t.AbrirPunto(false);
     t.show();
+    // Button 0 closes the screen: it shows the exit's picture, not a magnifier.
+    EXPECT_TRUE(t.BarrT()->BotonIconPicture(0) == baseria::ImagenIconoBarra(baseria::IconoBarra::Salir));
     t.Tecla(116);  // F5: invoices by code
     t.TxtComandos()->setText(QStringLiteral("***"));
     t.CambioComandos(QStringLiteral("***"));

@@ -43,7 +43,7 @@ const QString kColumnasDetalle = QStringLiteral(
     "PorcentajeComisión,SWFormulaSalida||0|1|0||;Cantidad|Cant|900|1|4|0||||0|0|0||;"
     "PrecioUnidad|Precio Unidad|1300|1|6|0||||0|0|0||;Descuento|Desc|600|1|11|0||||0|0|0||;"
     "%|Sub Total|1300|1|6|0||||0|1|0||;%|I.V.A.|1100|1|1|0||||0|1|0||;%|Total|1300|1|6|0||||0|0|1||;"
-    "%| |300|1|2|0||||0|1|0||;");
+    "%| |300|1|2|3||||0|1|0||;");  // the line's discount amount: computed, kept out of sight
 
 // An id as the number it must be; nothing for a text that is none.
 std::optional<long long> Número(const QString& texto) {

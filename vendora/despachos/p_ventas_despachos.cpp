@@ -108,8 +108,8 @@ P_Ventas_despachos::P_Ventas_despachos(QWidget* padre) : QWidget(padre) {
                                    "documento|Borrar el documento actual|Borrar detalle|Imprimir factura|Ocultar el "
                                    "formulario;|||||||"));
         using baseria::IconoBarra;
-        const IconoBarra iconos[8] = {IconoBarra::Salir,  IconoBarra::Funciones, IconoBarra::Agregar,  IconoBarra::Grabar,
-                                      IconoBarra::Borrar, IconoBarra::Borrar,    IconoBarra::Imprimir, IconoBarra::Minimizar};
+        const IconoBarra iconos[8] = {IconoBarra::Salir,  IconoBarra::Funciones,     IconoBarra::Agregar,  IconoBarra::Grabar,
+                                      IconoBarra::Borrar, IconoBarra::BorrarDetalle, IconoBarra::Imprimir, IconoBarra::Minimizar};
         for (int i = 0; i < 8; ++i)
             pb.Escribir(QStringLiteral("BotonIcon") + QString::number(i), baseria::ImagenIconoBarra(iconos[i]));
         barra_->LeerPropiedades(pb);

@@ -17,6 +17,10 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <array>
+#include <initializer_list>
+#include <optional>
+#include <vector>
 
 namespace vendora {
 
@@ -55,6 +59,26 @@ bool EsCantidadVálida(const QString& v) {
     return ok && n >= 0 && n < 100000;
 }
 
+// The picture of a command by its caption: one that says what the command does,
+// or none where the bar's pictures have none that fits ("+" only adds).
+std::optional<baseria::IconoBarra> IconoDeComando(const QString& caption) {
+    using baseria::IconoBarra;
+    struct Par {
+        const char* inicio;
+        IconoBarra icono;
+    };
+    static const Par pares[] = {
+        {"Salir", IconoBarra::Salir},          {"Minimizar", IconoBarra::Minimizar}, {"Funciones", IconoBarra::Funciones},
+        {"Configuración", IconoBarra::Funciones}, {"Búscar", IconoBarra::Buscar},   {"Buscar", IconoBarra::Buscar},
+        {"Confirmar", IconoBarra::Grabar},     {"Imprimir", IconoBarra::Imprimir},   {"Pagar", IconoBarra::Precio},
+        {"Abir caja", IconoBarra::Precio},     {"Registrar cliente", IconoBarra::Domiciliario},
+        {"Cambiar mesero", IconoBarra::Domiciliario},
+    };
+    for (const Par& p : pares)
+        if (caption.startsWith(QString::fromUtf8(p.inicio))) return p.icono;
+    return std::nullopt;
+}
+
 }  // namespace
 
 BarraPiso::BarraPiso(const std::vector<Botón>& botones, int primeraMesa, QWidget* padre)
@@ -71,12 +95,9 @@ BarraPiso::BarraPiso(const std::vector<Botón>& botones, int primeraMesa, QWidge
     lblEmpresa->setObjectName(QStringLiteral("LblEmpresa"));
     lblEmpresa->setFont(Fuente(16, true));
     lblEmpresa->setAlignment(Qt::AlignCenter);
-    lblEmpresa->setGeometry(0, PxY(40), PxX(3720), PxY(480));
-    auto* web = new QLabel(QStringLiteral("www.orbelia.example"), frmEmpresa_);
-    web->setFont(Fuente(10, true));
-    web->setAlignment(Qt::AlignCenter);
-    web->setGeometry(0, PxY(520), PxX(3720), PxY(320));
-    for (QLabel* l : {lblEmpresa, web}) l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The brand box carries the program's name only, no web address.
+    lblEmpresa->setGeometry(0, 0, PxX(3720), PxY(870));
+    lblEmpresa->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     frmInfmesa_ = new QWidget(this);
     frmInfmesa_->setObjectName(QStringLiteral("FrmInfmesa"));
@@ -129,12 +150,7 @@ BarraPiso::BarraPiso(const std::vector<Botón>& botones, int primeraMesa, QWidge
         b->setForeOver(texto);
         b->setFont(Fuente(8, true));
         b->setCaption(QString::fromUtf8(d.caption));
-        const QString c = b->Caption();
-        const baseria::IconoBarra icono = c == QLatin1String("Salir")                ? baseria::IconoBarra::Salir
-                                          : c.startsWith(QLatin1String("Confirmar")) ? baseria::IconoBarra::Grabar
-                                          : c.startsWith(QLatin1String("B"))         ? baseria::IconoBarra::Buscar
-                                                                                     : baseria::IconoBarra::Agregar;
-        b->setPictureNormal(baseria::ImagenIconoBarra(icono));
+        if (const auto icono = IconoDeComando(b->Caption())) b->setPictureNormal(baseria::ImagenIconoBarra(*icono));
         b->setPicturePosition(d.iconoIzquierda ? telarin::Boton2014::cbLeft : telarin::Boton2014::cbTop);
         b->setGeometry(0, PxY(40), PxX(d.ancho), PxY(855));
         b->hide();
@@ -163,7 +179,6 @@ BarraPiso::BarraPiso(const std::vector<Botón>& botones, int primeraMesa, QWidge
     cmdOrdenarAut_->setForeColor(kResaltado);
     cmdOrdenarAut_->setFont(Fuente(8, true));
     cmdOrdenarAut_->setCaption(QStringLiteral("Organizar mesas"));
-    cmdOrdenarAut_->setPictureNormal(baseria::ImagenIconoBarra(baseria::IconoBarra::Agregar));
     cmdOrdenarAut_->setPicturePosition(telarin::Boton2014::cbTop);
     // Shown until the first face, right of the brand box and never over it.
     cmdOrdenarAut_->setGeometry(PxX(40 + 3720 + 20), PxY(40), PxX(1215), PxY(855));
@@ -234,7 +249,16 @@ void BarraPiso::resizeEvent(QResizeEvent* e) {
 
 void BarraPiso::Distribuir() {
     anchoDistribuido_ = width();
-    FilaBotones();
+    // The face on show is laid out again: a table open keeps its face, arranging
+    // keeps its exit; the general buttons come back only on the general face.
+    if (!frmInfmesa_->isHidden()) {
+        ColocarCaraMesa();
+    } else if (!cmdOrganizar_->isHidden()) {
+        Colocar(0, primeraMesa_ - 1);
+        OcultarTodo();
+    } else {
+        FilaBotones();
+    }
     UbicarCajas();
 }
 
@@ -362,6 +386,14 @@ void BarraPiso::MostraInfMesa(const QString&, const QString& IdFactura_a, const 
         SinEncabezado(NombreMesa_A);
     cmdOrganizar_->hide();
     cmdOrdenarAut_->hide();
+    ColocarCaraMesa();
+    frmInfmesa_->show();
+    txt_->setFocus();
+}
+
+void BarraPiso::ColocarCaraMesa() {
+    // The general buttons' places at this width bound the panel; they stay hidden.
+    Colocar(0, primeraMesa_ - 1);
     for (int i = 0; i < primeraMesa_; ++i) botones_[std::size_t(i)]->hide();
     Colocar(primeraMesa_, CantidadBotones() - 1);
     const double derechaMarca = TwX(frmEmpresa_->x()) + TwX(frmEmpresa_->width());
@@ -374,8 +406,6 @@ void BarraPiso::MostraInfMesa(const QString&, const QString& IdFactura_a, const 
     const double ancho = std::max(0.0, derecha - izquierda);
     frmInfmesa_->setGeometry(PxX(izquierda), PxY(30), PxX(ancho), PxY(880));
     UbicarCajas();
-    frmInfmesa_->show();
-    txt_->setFocus();
 }
 
 void BarraPiso::OcultarTodo() {

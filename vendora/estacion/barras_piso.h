@@ -96,6 +96,8 @@ protected:
     // the room they have.
     void FijarRótulo(QLabel* rótulo, const QString& texto);
     void AjustarRótulos();
+    // The table face's buttons and the table panel between them and the brand box.
+    void ColocarCaraMesa();
     virtual void DespuésDeColocarGenerales(double) {}
     // The table face without an account header, and with one.
     virtual void SinEncabezado(const QString& nombreMesa) = 0;

@@ -185,11 +185,8 @@ P_Venta_EstacionPedidos::P_Venta_EstacionPedidos(QWidget* padre) : QWidget(padre
     auto* lblEmpresa = new QLabel(QStringLiteral("ORBELIA"), frmEmpresa_);
     lblEmpresa->setFont(Fuente(22, true));
     lblEmpresa->setAlignment(Qt::AlignCenter);
-    lblEmpresa->setGeometry(0, PxY(60), PxX(4000), PxY(600));
-    auto* web = new QLabel(QStringLiteral("www.orbelia.example"), frmEmpresa_);
-    web->setFont(Fuente(11, true));
-    web->setAlignment(Qt::AlignCenter);
-    web->setGeometry(0, PxY(680), PxX(4000), PxY(360));
+    // The brand box carries the program's name only, no web address.
+    lblEmpresa->setGeometry(0, 0, PxX(4000), PxY(1100));
     frmEmpresa_->resize(PxX(4000), PxY(1100));
 
     tmr_.setInterval(4000);

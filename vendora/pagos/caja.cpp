@@ -137,7 +137,7 @@ ResumenCaja::ResumenCaja(QWidget* padre) : SubFormulario(padre) {
         t->setDataField(QString::fromUtf8(c.campo));
         t->setFormatoTexto(7);
         t->setAlignment(1);
-        t->setLocked(true);
+        pagos::ImporteDeResumen(t);
         baseria::UbicarTwips(t, 3300, c.y, 2200, 380);
         Txt[std::size_t(c.índice)] = t;
     }

@@ -11,6 +11,8 @@
 #include "plataforma/dialogos.h"
 #include "telarin/formato/formatear.h"
 #include "telarin/formato/numeros.h"
+#include "telarin/textbox/textbox.h"
+#include "lustrin/fuentes.h"
 
 #include <QDate>
 
@@ -89,6 +91,19 @@ bool OfrecerPagoDeNuevo(const plataforma::ErrorBaseDatos& e, Decimal recibido, c
                                              "¿Registrar ahora el pago con %1 recibido?")
                                   .arg(Pesos(recibido)),
                               plataforma::SíNo + plataforma::Pregunta, título) == plataforma::Sí;
+}
+
+void ImporteDeResumen(telarin::TextBox* caja) {
+    caja->setLocked(true);
+    // Without focus the box never repaints itself as an edited field.
+    caja->setFocusPolicy(Qt::NoFocus);
+    caja->CampoTexto()->setFocusPolicy(Qt::NoFocus);
+    caja->CampoTexto()->setContextMenuPolicy(Qt::NoContextMenu);
+    caja->setNormalFont(lustrin::Fuente(QStringLiteral("Arial"), 10, true));
+    QPalette p = caja->CampoTexto()->palette();
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Text, QColor(0x10, 0x10, 0x10));
+    caja->CampoTexto()->setPalette(p);
 }
 
 }  // namespace pagos

@@ -8,6 +8,10 @@
 #include <QStringList>
 #include <optional>
 
+namespace telarin {
+class TextBox;
+}
+
 class QWidget;
 
 namespace pagos {
@@ -50,5 +54,9 @@ void MostrarError(const QString& mensaje, const QString& título = QString());
 // with the amount received as typed. True when the payment should be tried
 // again; the screen keeps what was typed either way.
 bool OfrecerPagoDeNuevo(const plataforma::ErrorBaseDatos& e, plataforma::Decimal recibido, const QString& título);
+// A summary's amount box: read only and out of the focus chain, its figures in
+// dark bold type on white, so that they read at a glance (a locked box shows
+// grey on grey, which says "not for typing" but hides the figure).
+void ImporteDeResumen(telarin::TextBox* caja);
 
 }  // namespace pagos

@@ -48,7 +48,7 @@ ResumenCaja_old::ResumenCaja_old(QWidget* padre) : SubFormulario(padre) {
         auto* t = new telarin::TextBox(this);
         t->setFormatoTexto(7);
         t->setAlignment(1);
-        t->setLocked(true);
+        pagos::ImporteDeResumen(t);
         baseria::UbicarTwips(t, 3600, c.y, 2300, 380);
         Txt[std::size_t(c.índice)] = t;
     }
@@ -185,7 +185,7 @@ ResumenCaja_Departamentos::ResumenCaja_Departamentos(QWidget* padre) : SubFormul
         auto* t = new telarin::TextBox(this);
         t->setFormatoTexto(7);
         t->setAlignment(telarin::TextBox::Derecho);
-        t->setLocked(true);
+        pagos::ImporteDeResumen(t);
         baseria::UbicarTwips(t, 3150 + i * 1300, 4700, 1300, 380);
         TxtTotales[std::size_t(i)] = t;
     }

@@ -34,6 +34,7 @@
 #include "vendora/touch/productos_touchscreen.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTextDocument>
@@ -73,6 +74,14 @@ telarin::BarrT* BarraPanel(QWidget* padre, const QString& nombre, const QString&
     if (cantidad > 4) p.Escribir(QStringLiteral("BotonIcon4"), baseria::ImagenIconoBarra(baseria::IconoBarra::Borrar));
     b->LeerPropiedades(p);
     b->setTema(QStringLiteral("1"));
+    // A button with a caption beside its picture ("X" of the exit) is widened to
+    // hold both; the bar lays its buttons out by their widths.
+    for (int i = 0; i < cantidad; ++i) {
+        telarin::Boton2014* botón = b->Botón(i);
+        if (botón->Caption().trimmed().isEmpty()) continue;
+        const int necesario = botón->PictureNormal().width() + QFontMetrics(botón->font()).horizontalAdvance(botón->Caption()) + 16;
+        if (botón->width() < necesario) botón->resize(necesario, botón->height());
+    }
     return b;
 }
 
@@ -134,12 +143,6 @@ P_Venta_Restobar::P_Venta_Restobar(QWidget* padre) : QWidget(padre) {
     barra_ = new restobar::BarrT(this);
     barra_->setObjectName(QStringLiteral("BarrT"));
     connect(barra_, &BarraPiso::Operacion, this, [this](int i) { Operación(i); });
-    // The brand box carries the program's name only, no web address.
-    if (QWidget* marca = barra_->FrmEmpresa())
-        for (QLabel* l : marca->findChildren<QLabel*>())
-            if (l->text().contains(QLatin1String("www."), Qt::CaseInsensitive) ||
-                l->text().contains(QLatin1String("http"), Qt::CaseInsensitive))
-                l->clear();
     connect(barra_, &BarraPiso::SalirOrdenar, this, [this] { SalirOrdenar(); });
     connect(barra_, &BarraPiso::OrdenarAutomaticamente, this, [this] {
         if (salón_ < CantidadSalones()) salones_[std::size_t(salón_)]->OrganizarAutomaticamente();

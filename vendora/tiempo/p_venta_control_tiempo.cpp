@@ -225,7 +225,9 @@ bool P_Venta_ControlTiempo::AbrirPunto(bool mostrar) {
 void P_Venta_ControlTiempo::Organizar() {
     barra_->setGeometry(0, 0, width(), barra_->height());
     const double ancho = baseria::TwX(width()), alto = baseria::TwY(height());
-    const double anchoFactura = 5655, arriba = 405 + 60;
+    // The ticket as wide as on the other sale screens: its columns, "Total" the
+    // last, fit it whole.
+    const double anchoFactura = 6285, arriba = 405 + 60;
     for (int i = 0, x = 0; i < 5; ++i) {
         if (cmd_[std::size_t(i)]->isHidden()) continue;
         UbicarTwips(cmd_[std::size_t(i)], 120 + x * 2420.0, arriba, 2360, 900);

@@ -135,7 +135,7 @@ PantallaVentaTeclado::PantallaVentaTeclado(int cajas, int totales, const QString
         "NombreProducto|Nombre Producto|5410|0|0|0||||0|1|0||;PrecioVenta|Precio Venta|1400|1|6|0||||0|1|0||;"
         "PrecioPublicoIVA|Precio Publico IVA|1300|1|7|0||||0|1|0||;"
         "PrecioVentaEmpaque|Precio Venta Empaque|1300|1|7|0||||0|1|0||;"
-        "PrecioDistribuidorIVA|Precio Distribuidor IVA|1300|1|2|0||||0|1|0||;Saldo|Existencia|1000|1|2|0||||0|1|0||;"));
+        "PrecioDistribuidorIVA|Precio Distribuidor IVA|1600|1|2|0||||0|1|0||;Saldo|Existencia|1000|1|2|0||||0|1|0||;"));
     msFacturas_ = new GridEditable(marco_);
     msFacturas_->setLockGrid(1);
     msFacturas_->GuardarPropiedades(QStringLiteral(

@@ -69,7 +69,7 @@ P_Venta_Tecnología::P_Venta_Tecnología(QWidget* padre)
                               "Ingresar serial|Borrar detalle del documento|Buscar serial del producto|Anular Documento|Minimizar|;"
                               "|||||||||||;"));
     const std::map<int, IconoBarra> iconos = {
-        {0, IconoBarra::Buscar}, {1, IconoBarra::Funciones}, {2, IconoBarra::Agregar}, {3, IconoBarra::Grabar},
+        {0, IconoBarra::Salir},  {1, IconoBarra::Funciones}, {2, IconoBarra::Agregar}, {3, IconoBarra::Grabar},
         {4, IconoBarra::Borrar}, {5, IconoBarra::Precio},    {6, IconoBarra::Serial},  {7, IconoBarra::BorrarDetalle}, {8, IconoBarra::Buscar},
         {9, IconoBarra::Anular}, {10, IconoBarra::Minimizar}};
     for (const auto& [i, icono] : iconos)
