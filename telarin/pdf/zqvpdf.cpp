@@ -588,6 +588,10 @@ void zqvPDF::PDFCell(const QString& texto, double x, double y, double w, double 
                 líneas.emplace_back(p.mid(inicio, fin - inicio), false);
                 inicio = fin;
             }
+            if (inicio >= p.size()) {
+                líneas.back().second = true;  // the cut took the paragraph's end
+                break;
+            }
         }
     }
     double yc = y;
