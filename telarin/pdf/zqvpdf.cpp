@@ -562,6 +562,7 @@ void zqvPDF::PDFCell(const QString& texto, double x, double y, double w, double 
     std::vector<std::pair<QString, bool>> líneas;  // text, ends a paragraph
     const QStringList párrafos = QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(QLatin1Char('\n'));
     for (const QString& p : párrafos) {
+        const QByteArray bytes = pdf::CodificarCp1252(p);
         qsizetype inicio = 0;
         while (true) {
             qsizetype i = inicio, blanco = -1;
@@ -569,8 +570,9 @@ void zqvPDF::PDFCell(const QString& texto, double x, double y, double w, double 
             bool cortada = false;
             for (; i < p.size(); ++i) {
                 if (p.at(i) == QLatin1Char(' ')) blanco = i;
-                const QByteArray c = pdf::CodificarCp1252(QString(p.at(i)));
-                l += m ? AnchoPuntos(c, m, tamaño_) : 0;
+                // One byte per character unless the text holds surrogate pairs.
+                l += !m ? 0 : bytes.size() == p.size() ? m->ancho[uchar(bytes[i])] * tamaño_ / 1000.0
+                                                       : AnchoPuntos(pdf::CodificarCp1252(QString(p.at(i))), m, tamaño_);
                 if (l > límite + 1e-9) {
                     cortada = true;
                     break;
@@ -712,9 +714,22 @@ void zqvPDF::PDFSetBookmark(const QString& título, int nivel, double y) {
     marcadoresLista_.push_back({título, std::max(0, nivel), alto - y * k_, página});
 }
 
+void zqvPDF::Compactar(Página& p) const {
+    // A page already left is compressed at once, so that a long document
+    // keeps little in memory. qCompress gives a zlib stream after a
+    // four-byte length.
+    if (!comprimir_ || p.comprimida) return;
+    QByteArray z = qCompress(p.contenido, 6);
+    z.remove(0, 4);
+    p.contenido = std::move(z);
+    p.comprimida = true;
+}
+
 void zqvPDF::AbrirPágina() {
+    if (!páginas_.empty()) Compactar(páginas_.back());
     Página p;
     p.formato = formato_;
+    p.contenido.reserve(16384);
     páginas_.push_back(std::move(p));
     x_ = margenIzq_;
     y_ = margenSup_;
@@ -795,7 +810,7 @@ bool zqvPDF::PDFEndDoc() {
     if (!siguientePreparada_) CerrarPágina();
     abierto_ = false;
     QByteArray f;
-    f.reserve(qsizetype(páginas_.size()) * 4096 + 4096);
+
     std::vector<qint64> desplaz(1, 0);  // byte offset of each object, by number
     auto objeto = [&](int n) {
         if (desplaz.size() <= size_t(n)) desplaz.resize(size_t(n) + 1, 0);
@@ -813,8 +828,14 @@ bool zqvPDF::PDFEndDoc() {
     for (Página& p : páginas_) {
         objeto(++n);
         contenidos.push_back(n);
-        f += "<< /Length " + Num(p.contenido.size()) + " >>\nstream\n";
-        f += p.contenido;
+        Compactar(p);
+        if (p.comprimida) {
+            f += "<< /Length " + Num(p.contenido.size()) + " /Filter /FlateDecode >>\nstream\n";
+            f += p.contenido;
+        } else {
+            f += "<< /Length " + Num(p.contenido.size()) + " >>\nstream\n";
+            f += p.contenido;
+        }
         f += "\nendstream\nendobj\n";
         p.contenido = QByteArray();  // written; the memory goes
     }

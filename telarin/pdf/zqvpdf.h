@@ -68,6 +68,9 @@ public:
     QString PDFGetFileName() const { return archivo_; }
     void PDFConfirm(bool v) { confirmar_ = v; }
     void PDFView(bool v) { ver_ = v; }
+    // Page contents compressed with Flate (on by default); off, they stay
+    // readable text in the file.
+    void PDFCompress(bool v) { comprimir_ = v; }
     void PDFPageHeight(double puntos) { formato_.alto = puntos; }
     double PDFGetPageHeight() const { return formato_.alto; }
     void PDFPageWidth(double puntos) { formato_.ancho = puntos; }
@@ -165,6 +168,7 @@ private:
         Formato formato;
         QByteArray contenido;
         std::vector<Enlace> enlaces;
+        bool comprimida = false;
     };
     struct Marcador {
         QString título;
@@ -189,6 +193,7 @@ private:
     void EnlaceRect(double x, double y, double w, double h, const QString& destino);
     void LíneaCelda(const QString& texto, double x, double y, double w, double h, const QString& borde, bool última);
     void AbrirPágina();
+    void Compactar(Página& p) const;
     void CerrarPágina();
     void MarcaDeAgua();
     bool Escribir(const QByteArray& archivo);
@@ -203,7 +208,7 @@ private:
     std::array<std::shared_ptr<const pdf::MetricasFuente>, 14> métricas_{};
     QString productor_, autor_, creador_, claves_, asunto_, título_, archivo_;
     std::optional<int> zoom_, diseño_, preferencias_;
-    bool miniaturas_ = false, marcadores_ = false, confirmar_ = false, ver_ = false;
+    bool miniaturas_ = false, marcadores_ = false, confirmar_ = false, ver_ = false, comprimir_ = true;
     QString marcaAgua_;
     bool conMarcaAgua_ = false;
 

@@ -379,6 +379,7 @@ TEST(PdfEscritor, PatronesDeLineaYColoresEnTodasSusFormas) {
     for (const auto& e : estilos) {
         pdf.PDFSetUnit(e.unidad);
         pdf.PDFSetLineStyle(e.estilo);
+        pdf.PDFCompress(false);  // the content stays readable
         QTemporaryDir dir;
         const QString archivo = dir.filePath(QStringLiteral("l.pdf"));
         pdf.PDFFileName(archivo);
@@ -480,6 +481,7 @@ TEST(PdfEscritor, CeldasPartenLineasYUnaCeldaEstrechaTermina) {
     const QString archivo = dir.filePath(QStringLiteral("celdas.pdf"));
     zqvPDF pdf;
     pdf.PDFSetUnit(1);
+    pdf.PDFCompress(false);
     pdf.PDFFileName(archivo);
     ASSERT_TRUE(pdf.PDFBeginDoc());
     pdf.PDFSetFont(0, 10, 0);
