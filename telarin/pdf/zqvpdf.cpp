@@ -490,13 +490,20 @@ void zqvPDF::PDFTextOut(const QString& texto, double x, double y) {
 }
 
 void zqvPDF::LíneaCelda(const QString& texto, double x, double y, double w, double h, const QString& borde, bool última) {
-    const QByteArray xk = X(x), yk = Y(y), x2k = X(x + w), y2k = Y(y + h);
     QByteArray s;
+    const bool lados = borde != QLatin1String("0") && borde != QLatin1String("1") && !borde.isEmpty();
+    QByteArray xk, yk, x2k, y2k;
+    if (lados || borde == QLatin1String("1") || relleno_) {
+        xk = X(x);
+        yk = Y(y);
+        x2k = X(x + w);
+        y2k = Y(y + h);
+    }
     if (borde == QLatin1String("1") || relleno_) {
         const char* op = relleno_ ? (borde == QLatin1String("1") ? "B" : "f") : "S";
         s += xk + ' ' + yk + ' ' + N(w * k_) + ' ' + N(-h * k_) + " re " + op + '\n';
     }
-    if (borde != QLatin1String("0") && borde != QLatin1String("1") && !borde.isEmpty()) {
+    if (lados) {
         const QString b = borde.toUpper();
         if (b.contains(QLatin1Char('L'))) s += xk + ' ' + yk + " m " + xk + ' ' + y2k + " l S\n";
         if (b.contains(QLatin1Char('T'))) s += xk + ' ' + yk + " m " + x2k + ' ' + yk + " l S\n";
@@ -505,7 +512,10 @@ void zqvPDF::LíneaCelda(const QString& texto, double x, double y, double w, dou
     }
     QByteArray bloque = "q " + N(grosor_ * k_) + " w " + colorLínea_.toLatin1() + ' ' + colorRelleno_.toLatin1() + '\n';
     bloque += s;
-    const double tw = PDFGetStringWidth(texto);
+    const MetricasFuente* mf = Métricas({});
+    const bool propia = mf && mf->codificaciónPropia;
+    const QByteArray codificado = propia ? QByteArray() : pdf::CodificarCp1252(texto, &sustituidos_);
+    const double tw = propia ? PDFGetStringWidth(texto) : AnchoPuntos(codificado, mf, tamaño_);
     const double wk = w * k_;
     double dx = margenCelda_;
     double espaciado = 0;
@@ -522,7 +532,7 @@ void zqvPDF::LíneaCelda(const QString& texto, double x, double y, double w, dou
         bloque += colorTexto_.toLatin1() + "\nBT\n";
         if (espaciado != 0) bloque += FormatDecimal(espaciado, 3) + " Tw\n";
         bloque += "/F" + QByteArray::number(NúmeroFuente()) + ' ' + N(tamaño_) + " Tf\n" + N(x * k_ + dx) + ' ' + N(base) + " Td\n(" +
-                  Texto(texto) + ") Tj\n";
+                  (propia ? Texto(texto) : Escapar(codificado)) + ") Tj\n";
         if (espaciado != 0) bloque += "0 Tw\n";
         bloque += "ET\n";
         if (subrayar_) {
