@@ -392,7 +392,6 @@ void zqvPDF::PDFSetAlignement(int a) {
 QString zqvPDF::PDFGetAlignement() const {
     if (alineación_ == QLatin1String("C")) return QStringLiteral("Center");
     if (alineación_ == QLatin1String("R")) return QStringLiteral("Right");
-    if (alineación_ == QLatin1String("FJ")) return QStringLiteral("Justify");
     return QStringLiteral("Left");
 }
 

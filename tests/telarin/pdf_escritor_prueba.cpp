@@ -422,6 +422,38 @@ TEST(PdfEscritor, PatronesDeLineaYColoresEnTodasSusFormas) {
     }
 }
 
+TEST(PdfEscritor, FuentesAlineacionesYBordes) {
+    plataforma::DiálogosDePrueba diálogos;
+    zqvPDF pdf;
+    const struct {
+        int fuente, tamaño, estilo;
+        const char* nombre;
+    } fuentes[] = {{2, 12, 12, "Times-BoldItalic"}, {2, 12, 21, "Times-BoldItalic"}, {2, 9, 0, "Times-Roman"},
+                   {0, 10, 2, "Helvetica-Bold"},    {1, 8, 1, "Courier-Oblique"},     {0, 10, 12, "Helvetica-BoldOblique"},
+                   {3, 10, 2, "Symbol"},            {4, 10, 0, "ZapfDingbats"}};
+    for (const auto& f : fuentes) {
+        pdf.PDFSetFont(f.fuente, f.tamaño, f.estilo);
+        EXPECT_EQ(pdf.PDFGetFontName(), QString::fromLatin1(f.nombre)) << f.estilo;
+        EXPECT_EQ(pdf.PDFGetFontSize(), f.tamaño);
+    }
+    EXPECT_TRUE(diálogos->mensajes.empty());
+    pdf.PDFSetFont(7, 10, 2);
+    EXPECT_EQ(pdf.PDFGetFontName(), QStringLiteral("Times-Roman"));
+    EXPECT_TRUE(diálogos->Mostró(QStringLiteral("Font name set incorrectly : 7.\r\nFont set to Times New Roman.")));
+    pdf.PDFSetAlignement(3);
+    EXPECT_EQ(pdf.PDFGetAlignement(), QStringLiteral("Left"));
+    pdf.PDFSetAlignement(0);
+    EXPECT_EQ(pdf.PDFGetAlignement(), QStringLiteral("Center"));
+    pdf.PDFSetAlignement(5);
+    EXPECT_EQ(pdf.PDFGetAlignement(), QStringLiteral("Left"));
+    EXPECT_EQ(diálogos->mensajes.size(), 2u);
+    for (const auto& [código, borde] : std::vector<std::pair<int, QString>>{{45, QStringLiteral("LR")}, {2345, QStringLiteral("LRTB")},
+                                                                           {6, QString()}, {1, QStringLiteral("1")}, {3, QStringLiteral("B")}}) {
+        pdf.PDFSetBorder(código);
+        EXPECT_EQ(pdf.PDFGetBorder(), borde) << código;
+    }
+}
+
 TEST(PdfEscritor, FormatosOrientacionYMargenes) {
     plataforma::DiálogosDePrueba diálogos;
     zqvPDF pdf;
