@@ -10,6 +10,7 @@ paquetes=(
   libminizip-dev libxlsxwriter-dev libcurl4-openssl-dev openssl
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 xvfb xauth
+  fonts-urw-base35 qpdf poppler-utils
 )
 # One query for the whole list: the names that are installed.
 instalados=$(dpkg-query -W -f='${Package} ${Status}\n' "${paquetes[@]}" 2>/dev/null |
