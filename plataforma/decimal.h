@@ -1,7 +1,11 @@
 #pragma once
 // Exact decimal for money and quantities: a 64-bit count of ten-thousandths,
 // like the money type of the original server. One rounding rule everywhere:
-// half away from zero to four places.
+// half away from zero to four places. Every operation whose result does not
+// fit the count (about ±922 337 203 685 477) throws ErrorDesbordamiento
+// instead of wrapping round to another amount.
+#include "plataforma/desbordamiento.h"
+
 #include <QString>
 #include <compare>
 #include <cstdint>
@@ -16,7 +20,7 @@ public:
 
     constexpr Decimal() = default;
     constexpr Decimal(int entero) : m_(std::int64_t(entero) * Factor) {}
-    constexpr Decimal(long long entero) : m_(std::int64_t(entero) * Factor) {}
+    constexpr Decimal(long long entero) : m_(Escalar(entero)) {}
     static constexpr Decimal DesdeUnidades(std::int64_t diezMilésimas) { Decimal d; d.m_ = diezMilésimas; return d; }
     // From a binary double (what SQLite hands back for a REAL): rounded to four places.
     static Decimal DesdeDoble(double valor);
@@ -31,9 +35,23 @@ public:
     QString Fijo(int decimales) const;
     Decimal Redondear(int decimales) const;
 
-    Decimal operator-() const { return DesdeUnidades(-m_); }
-    Decimal& operator+=(Decimal o) { m_ += o.m_; return *this; }
-    Decimal& operator-=(Decimal o) { m_ -= o.m_; return *this; }
+    Decimal operator-() const {
+        if (m_ == INT64_MIN) throw ErrorDesbordamiento();
+        return DesdeUnidades(-m_);
+    }
+    // The smallest count is left out, so that every value has its negative.
+    Decimal& operator+=(Decimal o) {
+        std::int64_t r;
+        if (__builtin_add_overflow(m_, o.m_, &r) || r == INT64_MIN) throw ErrorDesbordamiento();
+        m_ = r;
+        return *this;
+    }
+    Decimal& operator-=(Decimal o) {
+        std::int64_t r;
+        if (__builtin_sub_overflow(m_, o.m_, &r) || r == INT64_MIN) throw ErrorDesbordamiento();
+        m_ = r;
+        return *this;
+    }
     friend Decimal operator+(Decimal a, Decimal b) { return a += b; }
     friend Decimal operator-(Decimal a, Decimal b) { return a -= b; }
     friend Decimal operator*(Decimal a, Decimal b);
@@ -43,6 +61,10 @@ public:
     friend bool operator==(Decimal a, Decimal b) = default;
 
 private:
+    static constexpr std::int64_t Escalar(long long entero) {
+        if (entero > INT64_MAX / Factor || entero < -(INT64_MAX / Factor)) throw ErrorDesbordamiento();
+        return std::int64_t(entero) * Factor;
+    }
     std::int64_t m_ = 0;
 };
 

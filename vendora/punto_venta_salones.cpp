@@ -146,7 +146,7 @@ PuntoVentaSalones::PuntoVentaSalones(QWidget* padre) : QWidget(padre) {
         // lost server once per outage).
         try {
             if (modo_ == 0 && actualizar_ == 1) ActualizarMesas();
-        } catch (...) {
+        } catch (const std::exception&) {
             ocupado_ = false;
             AvisarExcepciónActual(QStringLiteral("actualizar las mesas"));
         }

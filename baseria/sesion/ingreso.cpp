@@ -4,6 +4,7 @@
 #include "baseria/sesion/claves.h"
 #include "baseria/sesion/sub_cambiar_contrasena.h"
 #include "basedatos/basedatos.h"
+#include "basedatos/empresa_vacia.h"
 #include "comun/bdatos_funciones.h"
 #include "comun/conexion_compartida.h"
 #include "comun/variables.h"
@@ -203,6 +204,43 @@ bool EsSuperusuario(plataforma::Conexión& c) {
     return !r.Fin() && r.Campo(0).Texto() == QLatin1String("on");
 }
 
+// A database without company (a new database on a server): the user chooses
+// the demo restaurant, an empty company or nothing, and is told what was made.
+// False when nothing was made (the login stops there).
+bool OfrecerEmpresaNueva(const plataforma::DatosConexión& d) {
+    plataforma::Conexión& c = *comun::ConexiónCompartida();
+    if (basedatos::TieneEmpresa(c)) return true;
+    const QString base = EsSqlite(d.servidor) ? QFileInfo(d.baseDatos).fileName()
+                                              : QStringLiteral("%1 del servidor %2").arg(d.baseDatos, LugarConexión(d));
+    const QString título = QStringLiteral("Base de datos nueva");
+    const int r = plataforma::MsgBox(
+        QStringLiteral("La base de datos %1 no tiene ninguna empresa.\n\n"
+                       "¿Crear en ella la empresa de demostración (un restaurante con su carta, mesas y usuarios)?\n\n"
+                       "Sí: la empresa de demostración.\n"
+                       "No: una empresa vacía, con el usuario Admin y un salón de cuatro mesas.\n"
+                       "Cancelar: no crear nada.")
+            .arg(base),
+        plataforma::SíNoCancelar + plataforma::Pregunta, título);
+    if (r != plataforma::Sí && r != plataforma::No) return false;
+    try {
+        if (r == plataforma::Sí)
+            basedatos::CargarDatosDemo(c);
+        else
+            basedatos::CargarEmpresaVacía(c);
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(QStringLiteral("No se pudo crear la empresa en la base de datos %1:\n%2").arg(base, e.Mensaje()),
+                           plataforma::Crítico, título);
+        return false;
+    }
+    plataforma::MsgBox(QStringLiteral("Se creó %1 en la base de datos %2.\n\nEl usuario \"Admin\" entra sin contraseña "
+                                      "la primera vez y el programa le pide una nueva.")
+                           .arg(r == plataforma::Sí ? QStringLiteral("la empresa de demostración")
+                                                    : QStringLiteral("una empresa vacía"),
+                                base),
+                       plataforma::Información, título);
+    return true;
+}
+
 }  // namespace
 
 short ValidarIngreso(const QString& usuario, const QString& contraseña, const QString& servidor,
@@ -239,6 +277,10 @@ short ValidarIngreso(const QString& usuario, const QString& contraseña, const Q
         if (comoSA && !EsSuperusuario(*comun::ConexiónCompartida())) {
             comun::FijarConexiónCompartida(nullptr);
             Rechazo(kUsuarioOClave);
+            return 0;
+        }
+        if (!OfrecerEmpresaNueva(datos)) {
+            comun::FijarConexiónCompartida(nullptr);
             return 0;
         }
         if (!CrearUsuarioBasico()) return 0;

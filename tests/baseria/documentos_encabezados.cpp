@@ -125,7 +125,7 @@ TEST_P(Encabezados, LaPrimeraCompraPreguntaSuNumero) {
     };
     const Caso casos[] = {{QStringLiteral("250"), "OC0100000250", false},
                           {QStringLiteral("abc"), "OC0100000001", true},
-                          {std::nullopt, "OC0100000001", true},
+                          {std::nullopt, nullptr, false},  // Cancel: no purchase
                           {QStringLiteral("0"), "OC0100000001", true}};
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.respuesta.value_or("(cancelada)").toStdString());
@@ -133,6 +133,13 @@ TEST_P(Encabezados, LaPrimeraCompraPreguntaSuNumero) {
         diálogos_->Limpiar();
         diálogos_->entradas.push_back(caso.respuesta);
         const QString id = baseria::NuevaFacturaCompra("1", "0", "0", "", 0, "0", 1);
+        if (!caso.numeración) {
+            EXPECT_EQ(id, "0");
+            EXPECT_TRUE(diálogos_->mensajes.empty());
+            EXPECT_EQ(Uno(QStringLiteral("SELECT count(*) FROM Compras")).Entero(), 0);
+            EXPECT_EQ(Uno(QStringLiteral("SELECT count(*) FROM ConsecutivosDocumentos WHERE Tabla = 'Compras'")).Entero(), 0);
+            continue;
+        }
         ASSERT_NE(id, "0");
         ASSERT_EQ(diálogos_->preguntas.size(), 1u);
         EXPECT_EQ(diálogos_->preguntas[0], "Ingrese el Número de la primera factura");

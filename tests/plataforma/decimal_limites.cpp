@@ -1,6 +1,5 @@
-// The exact decimal at the ends of its range: multiplication, division,
-// rounding and reading either give the exact result or refuse with
-// ErrorDesbordamiento, never a wrapped amount;
+// The exact decimal at the ends of its range: every operation either gives the
+// exact result or refuses with ErrorDesbordamiento, never a wrapped amount;
 // typed amounts and quantities stop at their documented bounds.
 #include "plataforma/decimal.h"
 #include "plataforma/desbordamiento.h"
@@ -31,6 +30,17 @@ TEST(DecimalLimites, CadaOperacionDaElValorExactoOSeNiega) {
     const Caso casos[] = {
         // The quantity that wrapped a total round: 99 999 999 999 999 × 9 000.
         {"huge quantity x price", [&] { return D("99999999999999") * D("9000"); }, nullptr},
+        {"max + 0.0001", [&] { return máx + Decimal::DesdeUnidades(1); }, nullptr},
+        {"max + 0", [&] { return máx + Decimal(); }, "922337203685477.5807"},
+        {"min - 0.0001", [&] { return mín - Decimal::DesdeUnidades(1); }, nullptr},
+        {"min + max", [&] { return mín + máx; }, "0"},
+        {"max - min", [&] { return máx - mín; }, nullptr},
+        {"-min", [&] { return -mín; }, "922337203685477.5807"},
+        {"+= at the top", [&] { Decimal a = máx; a += Decimal::DesdeUnidades(1); return a; }, nullptr},
+        {"-= at the bottom", [&] { Decimal a = mín; a -= Decimal::DesdeUnidades(1); return a; }, nullptr},
+        {"whole number too large", [] { return Decimal(1000000000000000LL); }, nullptr},
+        {"largest whole number", [] { return Decimal(922337203685477LL); }, "922337203685477"},
+        {"value of a huge whole", [] { return plataforma::Valor(999999999999999999LL).Decimal(); }, nullptr},
         {"max x 1", [&] { return máx * Decimal(1); }, "922337203685477.5807"},
         {"max x -1", [&] { return máx * Decimal(-1); }, "-922337203685477.5807"},
         {"max x 1.0001", [&] { return máx * D("1.0001"); }, nullptr},

@@ -309,6 +309,24 @@ TEST_P(ConexionPerdida, ConElServidorAusenteLaVentanaDiceQuePasoYElPagoSeOfreceD
     comun::FijarConexiónCompartida(c_);
 }
 
+// The server comes back and goes away again before the window closes: the
+// window's closing tick reads the companies again; its error stays in the
+// window, which goes on checking, instead of leaving the timer.
+TEST_P(ConexionPerdida, LaVentanaQueVuelveAPerderElServidorSigueAbierta) {
+    auto servidor = std::make_shared<ServidorQueCae>(c_);
+    comun::FijarConexiónCompartida(servidor);
+    vendora::RevisarConexiónFrm f(nullptr, QStringLiteral("se fue"));
+    servidor->caído = true;
+    EXPECT_NO_THROW(f.TmrInf_Timer());
+    EXPECT_FALSE(f.Cerrada());
+    EXPECT_TRUE(f.TmrConexión->isActive());
+    EXPECT_TRUE(f.Lbl->text().contains(QStringLiteral("Se perdió la conexión"))) << f.Lbl->text().toStdString();
+    servidor->caído = false;
+    f.TmrInf_Timer();
+    EXPECT_TRUE(f.Cerrada());
+    comun::FijarConexiónCompartida(c_);
+}
+
 // The application's net: an error no handler caught is shown, and the event
 // loop goes on.
 TEST(RedDeLaAplicacion, UnErrorQueNadieAtrapoSeMuestraYElProgramaSigue) {

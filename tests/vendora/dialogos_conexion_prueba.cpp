@@ -46,7 +46,7 @@ TEST(RevisarConexion, ElServidorQueVuelveSeRecuperaEnSitioYElQueNoNoSeEspera) {
     reloj.start();
     f.TmrConexión_Timer();
     EXPECT_LT(reloj.elapsed(), 6000) << "cada intento tiene su límite";
-    EXPECT_EQ(f.Lbl->text(), "Revisando la conexión");
+    EXPECT_TRUE(f.Lbl->text().contains(QStringLiteral("Revisando la conexión"))) << f.Lbl->text().toStdString();
     EXPECT_FALSE(f.TmrInf->isActive());
     f.TmrConexión_Timer();  // a second failure fails the same way, without closing anything twice
     EXPECT_FALSE(f.TmrInf->isActive());
@@ -54,7 +54,8 @@ TEST(RevisarConexion, ElServidorQueVuelveSeRecuperaEnSitioYElQueNoNoSeEspera) {
 
     admin->Ejecutar(QStringLiteral("ALTER DATABASE \"%1\" WITH ALLOW_CONNECTIONS true").arg(base));
     f.TmrConexión_Timer();
-    EXPECT_EQ(f.Lbl->text(), "Ya se restauro la conexión se recomienda reiniciar el PC");
+    EXPECT_TRUE(f.Lbl->text().contains(QStringLiteral("volvió. Puede seguir trabajando"))) << f.Lbl->text().toStdString();
+    EXPECT_TRUE(f.Restaurada());
     EXPECT_TRUE(f.TmrInf->isActive());
     EXPECT_EQ(otroDueño->Consultar(QStringLiteral("SELECT 1")).Campo(0).Entero(), 1) << "el mismo objeto, ya abierto";
     EXPECT_EQ(comun::ConexiónCompartida(), otroDueño);

@@ -48,6 +48,8 @@ TEST_P(EmpresaDocumento, ElEgresoYLaCompraTomanLaEmpresaQueElUsuarioPuedeElegir)
             ++preguntas;
             return QString::fromLatin1(caso.elegida);
         });
+        // The company's first purchase asks for its number.
+        diálogos_->entradas = {QStringLiteral("1")};
         EjecutarFunciónMenú(2, nullptr, QStringLiteral("1"));
         EjecutarFunciónMenú(1, nullptr, QStringLiteral("1"));
         EXPECT_EQ(preguntas, caso.pregunta ? 2 : 0);

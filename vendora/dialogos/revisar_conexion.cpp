@@ -258,7 +258,15 @@ void RevisarConexiónFrm::TmrConexión_Timer() {
 }
 
 void RevisarConexiónFrm::TmrInf_Timer() {
-    telarin::ConfiguraciónRespaldo().InformaciónDatos(comun::ConexiónCompartida());
+    try {
+        telarin::ConfiguraciónRespaldo().InformaciónDatos(comun::ConexiónCompartida());
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        // The server went away again before the window closed: it stays open
+        // and goes on checking, instead of the error leaving the timer.
+        restaurada_ = false;
+        Lbl->setText(TextoCaída(e.Mensaje()));
+        return;
+    }
     TmrConexión->stop();
     cerrada_ = true;
     done(0);

@@ -146,7 +146,7 @@ void CerrarCuenta0::Refrescar() { Txt[2]->setText(plataforma::Valor(Devolución(
 void CerrarCuenta0::EfectivoTecleado(const QString& valor) try {
     efectivo_ = plataforma::LeerImporteTecleado(valor).value_or(Decimal());
     Refrescar();
-} catch (...) {
+} catch (const plataforma::ErrorBaseDatos&) {
     vendora::AvisarExcepciónActual(QStringLiteral("leer el valor recibido"));
 }
 
@@ -207,7 +207,7 @@ void CerrarCuenta0::CerrarCuenta() try {
     fondo_->show();
     fondo_->raise();
     Txt[tres_ ? 4 : 3]->setFocus();
-} catch (...) {
+} catch (const plataforma::ErrorBaseDatos&) {
     vendora::AvisarExcepciónActual(QStringLiteral("registrar el pago"));
 }
 
@@ -221,7 +221,7 @@ void CerrarCuenta0::ElegirImpresión(const QString& opción) try {
             pagos::Imprimir(QStringLiteral("1"), idFactura_, fecha_, QStringLiteral("Imprimir factura"));
     }
     Cerrar();
-} catch (...) {
+} catch (const plataforma::ErrorBaseDatos&) {
     vendora::AvisarExcepciónActual(QStringLiteral("imprimir"));
 }
 

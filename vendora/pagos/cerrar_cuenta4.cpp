@@ -343,7 +343,7 @@ void CerrarCuenta4::ClickImagen(int i) try {
     ++contadores_[std::size_t(i)];
     lblBilletes_[std::size_t(i)]->setText(QString::number(contadores_[std::size_t(i)]));
     EfectivoDeContadores();
-} catch (...) {
+} catch (const plataforma::ErrorBaseDatos&) {
     vendora::AvisarExcepciónActual(QStringLiteral("sumar el billete"));
 }
 
@@ -352,7 +352,7 @@ void CerrarCuenta4::ClickContador(int i) try {
     --contadores_[std::size_t(i)];
     lblBilletes_[std::size_t(i)]->setText(QString::number(contadores_[std::size_t(i)]));
     EfectivoDeContadores();
-} catch (...) {
+} catch (const plataforma::ErrorBaseDatos&) {
     vendora::AvisarExcepciónActual(QStringLiteral("restar el billete"));
 }
 
@@ -360,7 +360,7 @@ void CerrarCuenta4::EfectivoTecleado(const QString& valor) try {
     efectivo_ = plataforma::LeerImporteTecleado(valor).value_or(Decimal());
     Txt[1]->setText(plataforma::Valor(efectivo_));
     Refrescar();
-} catch (...) {
+} catch (const plataforma::ErrorBaseDatos&) {
     vendora::AvisarExcepciónActual(QStringLiteral("leer el valor recibido"));
 }
 
@@ -379,7 +379,7 @@ void CerrarCuenta4::ClickOperación(int índice) try {
         break;
     default: break;
     }
-} catch (...) {
+} catch (const plataforma::ErrorBaseDatos&) {
     vendora::AvisarExcepciónActual(QStringLiteral("registrar el pago"));
 }
 
@@ -401,7 +401,7 @@ void CerrarCuenta4::Dividir() try {
     if (cliente_.toLongLong() <= 10) cliente_ = QStringLiteral("2");
     MostrarImportes();
     FrmFondo->hide();
-} catch (...) {
+} catch (const plataforma::ErrorBaseDatos&) {
     vendora::AvisarExcepciónActual(QStringLiteral("dividir la cuenta"));
 }
 

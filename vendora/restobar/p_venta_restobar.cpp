@@ -405,7 +405,7 @@ void P_Venta_Restobar::ElegirSalón(int índice) try {
     if (!VistaProductos()) salones_[std::size_t(índice)]->show();
     frmSalones_->hide();
     panelSalones_ = false;
-} catch (...) {
+} catch (const plataforma::ErrorBaseDatos&) {
     AvisarExcepciónActual(QStringLiteral("mostrar el salón"));
 }
 
@@ -442,7 +442,7 @@ void P_Venta_Restobar::SeleccionarMesa(const QString& IdMesa, const QString& IdF
     }
     if (!menú_) lstProductos_->ActualizarBorrado();
     factura_->ActivarComando();
-} catch (...) {
+} catch (const plataforma::ErrorBaseDatos&) {
     AvisarExcepciónActual(QStringLiteral("atender la mesa"));
 }
 
@@ -458,13 +458,13 @@ void P_Venta_Restobar::SeleccionarDomicilio(const QString& IdMesa, const QString
     if (!menú_ && IdDeTexto(IdFactura_a) == 0) tarjeta();
     const QString guardado = cliente_;
     SeleccionarMesa(IdMesa, IdFactura_a, Mesero, NombreMesa_A, guardado);
-} catch (...) {
+} catch (const plataforma::ErrorBaseDatos&) {
     AvisarExcepciónActual(QStringLiteral("atender el domicilio"));
 }
 
 void P_Venta_Restobar::InfHabitacion(const QString& IdMesa, const QString& IdFactura_a) try {
     factura_->LLenarInfMesa(IdMesa, IdFactura_a);
-} catch (...) {
+} catch (const plataforma::ErrorBaseDatos&) {
     AvisarExcepciónActual(QStringLiteral("mostrar la información de la habitación"));
 }
 
@@ -484,7 +484,7 @@ void P_Venta_Restobar::AgregarProducto(const QString& IdProducto_A, unsigned cha
 
 void P_Venta_Restobar::AgregarRegistro(const QString&, const QString& IdProducto_A, unsigned char SwPreparación) try {
     AgregarProducto(IdProducto_A, SwPreparación);
-} catch (...) {
+} catch (const plataforma::ErrorBaseDatos&) {
     AvisarExcepciónActual(QStringLiteral("agregar el producto"));
 }
 
@@ -496,7 +496,7 @@ void P_Venta_Restobar::ProductoElegido(const QString&, const QString& IdProducto
         return Enfocar();
     }
     AgregarProducto(IdProducto_A, SwPreparación);
-} catch (...) {
+} catch (const plataforma::ErrorBaseDatos&) {
     AvisarExcepciónActual(QStringLiteral("agregar el producto"));
 }
 
@@ -514,14 +514,14 @@ void P_Venta_Restobar::SumarCantidad(const QString& CódigoProducto) try {
         factura_->LlenarDetalle();
     }
     Enfocar();
-} catch (...) {
+} catch (const plataforma::ErrorBaseDatos&) {
     AvisarExcepciónActual(QStringLiteral("sumar la cantidad"));
 }
 
 void P_Venta_Restobar::BorroRegistro() try {
     lstProductos_->ActualizarBorrado();
     Enfocar();
-} catch (...) {
+} catch (const plataforma::ErrorBaseDatos&) {
     AvisarExcepciónActual(QStringLiteral("actualizar el pedido"));
 }
 
@@ -532,7 +532,7 @@ void P_Venta_Restobar::PagarFactura(const QString& Devolver) try {
     LLenarFactura(QStringLiteral("0"));
     mesa_ = QStringLiteral("0");
     factura_->ActivarComando();
-} catch (...) {
+} catch (const plataforma::ErrorBaseDatos&) {
     AvisarExcepciónActual(QStringLiteral("volver al piso después del pago"));
 }
 
@@ -555,7 +555,7 @@ void P_Venta_Restobar::Funciones(int IdFunción) try {
     barra_->ActivarDesactivar(0);
     factura_->OcultarMenu();
     Enfocar();
-} catch (...) {
+} catch (const plataforma::ErrorBaseDatos&) {
     AvisarExcepciónActual(QStringLiteral("ejecutar la función del menú"));
 }
 
@@ -563,7 +563,7 @@ void P_Venta_Restobar::SalirOrdenar() try {
     barra_->MostraGeneral();
     if (salón_ < CantidadSalones()) salones_[std::size_t(salón_)]->OrganizarMesas(0);
     factura_->ActivarComando();
-} catch (...) {
+} catch (const plataforma::ErrorBaseDatos&) {
     AvisarExcepciónActual(QStringLiteral("guardar la organización de las mesas"));
 }
 
@@ -685,7 +685,7 @@ void P_Venta_Restobar::Operación(int índice) try {
         break;
     default: break;
     }
-} catch (...) {
+} catch (const plataforma::ErrorBaseDatos&) {
     AvisarExcepciónActual(QStringLiteral("completar la operación"));
 }
 
@@ -741,7 +741,7 @@ void P_Venta_Restobar::PreCuenta() {
 void P_Venta_Restobar::TmrMesasListas_Timer() try {
     if (salón_ < CantidadSalones()) salones_[std::size_t(salón_)]->ActualizarMesas();
     sondeo_.Sondear(IdDeTexto(Usuario()));
-} catch (...) {
+} catch (const plataforma::ErrorBaseDatos&) {
     AvisarExcepciónActual(QStringLiteral("revisar los pedidos listos en cocina"));
 }
 
@@ -787,7 +787,7 @@ void P_Venta_Restobar::Btr_Operación(int índice) try {
     }
     default: break;  // 4 "Cancelar" does nothing
     }
-} catch (...) {
+} catch (const plataforma::ErrorBaseDatos&) {
     AvisarExcepciónActual(QStringLiteral("completar la operación"));
 }
 
@@ -807,7 +807,7 @@ void P_Venta_Restobar::CambiarFecha(const QString& Día, const QString& Mes, con
     } catch (const plataforma::ErrorBaseDatos& e) {
         plataforma::MsgBox(e.Mensaje());
     }
-} catch (...) {
+} catch (const plataforma::ErrorBaseDatos&) {
     AvisarExcepciónActual(QStringLiteral("cambiar la fecha"));
 }
 
@@ -818,7 +818,7 @@ void P_Venta_Restobar::DobleClickGrid(int índice, const QString& IdRegistroForm
         return;
     }
     CambiarMedioPago();
-} catch (...) {
+} catch (const plataforma::ErrorBaseDatos&) {
     AvisarExcepciónActual(QStringLiteral("abrir el registro"));
 }
 
@@ -848,7 +848,7 @@ void P_Venta_Restobar::MovimientoCuentas() try {
     CargarPagos();
     frmCuentas_->show();
     frmCuentas_->raise();
-} catch (...) {
+} catch (const plataforma::ErrorBaseDatos&) {
     AvisarExcepciónActual(QStringLiteral("mostrar los pagos del día"));
 }
 
@@ -884,7 +884,7 @@ void P_Venta_Restobar::CambiarMedioPago() try {
         return;
     }
     CargarPagos();
-} catch (...) {
+} catch (const plataforma::ErrorBaseDatos&) {
     AvisarExcepciónActual(QStringLiteral("cambiar el medio de pago"));
 }
 
