@@ -118,7 +118,9 @@ MarcoDocumento::MarcoDocumento(DescripciónEditor descripción, QWidget* padre)
     MS->GuardarPropiedades(d_.columnas);
     MS->installEventFilter(this);
 
-    const double anchoTotal = 1700;
+    // Right-aligned under the grid, narrower when many.
+    const double anchoTotal =
+        d_.totales.empty() ? 0 : std::min(1700.0, anchoÚtil / double(d_.totales.size()) - 60);
     for (std::size_t i = 0; i < d_.totales.size(); ++i) {
         const double x = d_.ancho - 240 - (double(d_.totales.size() - i)) * (anchoTotal + 60);
         Rótulo(this, d_.totales[i], x, d_.alto - altoTotales, anchoTotal);
@@ -183,7 +185,7 @@ void MarcoDocumento::Abrir(const QString& idRegistro, unsigned char nuevo, unsig
                    {idRegistro_.toLongLong()});
     OrganizarSubFormulario(*this);
     MostrarCódigo();
-    BloquearControles(bloquear);
+    BloquearControles(bloquear != 0 || SóloLecturaForzada() ? 1 : 0);
     cargando_ = false;
     Recalcular();
 }
@@ -238,6 +240,7 @@ void MarcoDocumento::Recalcular() {
         }
         for (std::size_t k = 0; k < sumas.size() && k < imp.totales.size(); ++k) sumas[k] += imp.totales[k];
     }
+    AjustarTotales(sumas);
     totales_ = sumas;
     for (std::size_t k = 0; k < TxtTotales.size(); ++k) TxtTotales[k]->LlenarDatos(Valor(sumas[k]), 0);
 }
@@ -264,9 +267,16 @@ void MarcoDocumento::NuevaLínea() {
     if (!MS->GrabarRegistros()) return;
     const FilaVariación& v = d_.variación;
     try {
+        QString columnas = v.clave + QStringLiteral(", IdUsuario"), marcas = QStringLiteral("?, ?");
+        Valores valores{idRegistro_.toLongLong(), comun::VariablesBaseria().IdUsuario.toLongLong()};
+        for (const auto& [columna, valor] : CamposLíneaNueva()) {
+            columnas += QStringLiteral(", ") + columna;
+            marcas += QStringLiteral(", ?");
+            valores.push_back(valor);
+        }
         comun::ConexiónCompartida()->InsertarDevolviendoId(
-            QStringLiteral("INSERT INTO %1 (%2, IdUsuario) VALUES (?, ?)").arg(v.detalles, v.clave),
-            {idRegistro_.toLongLong(), comun::VariablesBaseria().IdUsuario.toLongLong()}, QStringLiteral("Número"));
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(v.detalles, columnas, marcas), valores,
+            QStringLiteral("Número"));
     } catch (const plataforma::ErrorBaseDatos& e) {
         plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, d_.título);
         return;
@@ -520,7 +530,8 @@ void MarcoDocumento::Salir() {
                     if (!r.Fin() && !r.Campo(0).EsNulo()) numeración = r.Campo(0).Texto().trimmed();
                 }
                 if (!numeración.isEmpty() && numeración != QLatin1String("*"))
-                    c->Ejecutar(QStringLiteral("UPDATE %1 SET SwAnulado = 1 WHERE %2 = ?").arg(v.encabezado, v.clave), {id});
+                    c->Ejecutar(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(v.encabezado, d_.columnaAnulado, v.clave),
+                               {d_.valorAnulado, id});
                 else
                     c->Ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(v.encabezado, v.clave), {id});
             });

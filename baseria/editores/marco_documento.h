@@ -80,6 +80,9 @@ struct DescripciónEditor {
     QString columnas;                  // the grid's column string
     std::vector<QString> totales;      // captions of the total boxes, in order
     short formatoTotales = 8;          // money with cents
+    // How a numbered header is voided when a new document is left.
+    QString columnaAnulado = QStringLiteral("SwAnulado");
+    int valorAnulado = 1;
     std::vector<CajaDocumento> panel;  // the line panel's boxes, bound to details columns
     QString notaPregunta = QStringLiteral("Ingrese la observación del gasto");
     QString notaTítulo = QStringLiteral("Compras");
@@ -131,6 +134,13 @@ protected:
     // --- Hooks ---
     // The line's amounts, from its stored fields (CampoLínea).
     virtual ImportesLínea Importes(int fila) const { (void)fila; return {}; }
+    // Totals that are not plain sums of the lines (net, withholdings), from the sums.
+    virtual void AjustarTotales(std::vector<plataforma::Decimal>& totales) const { (void)totales; }
+    // Further columns of a new line and their values (the key and the user are the frame's).
+    virtual std::vector<std::pair<QString, plataforma::Valor>> CamposLíneaNueva() const { return {}; }
+    // True when the document must open read-only whatever the opener asked
+    // (asked once the header is loaded).
+    virtual bool SóloLecturaForzada() { return false; }
     // A grid cell was committed: copy values into the line (Save_Fields).
     virtual void CambioColumna(int fila, int columna, const QString& datos) { (void)fila, (void)columna, (void)datos; }
     // A header box changed (after the frame's own handling).
