@@ -575,8 +575,10 @@ void MarcoDocumento::Salir() {
 
 void MarcoDocumento::Cerrar() {
     cerrada_ = true;
-    accept();
+    QDialog::accept();
 }
+
+void MarcoDocumento::reject() { Salir(); }
 
 bool MarcoDocumento::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::FocusIn) {

@@ -109,6 +109,8 @@ public:
     // Commands: 0 leave, 1 save and leave, 2 new line, 3 delete line, 4 line
     // note, 5 line panel; the editor's own from 6 (OperaciónPropia).
     void Operación(int índice) final;
+    // The window's close box (and Escape) leave as command 0 does.
+    void reject() override;
     // Inserts a line at once and puts the cursor on it.
     void NuevaLínea();
     // Shows the line panel of the current line, or writes it and hides it.

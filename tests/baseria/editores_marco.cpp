@@ -160,10 +160,12 @@ TEST_P(Marco, SalirDeUnoNuevoQuitaLoDeLaAperturaYAnulaElNumerado) {
         const char* nombre;
         Valor numeración;
         bool quedaAnulado;  // else the header is deleted
+        bool cajaCerrar = false;  // left by the window's close box
     };
     const Caso casos[] = {{"numerado", Valor(QStringLiteral("OC0100000005")), true},
                           {"sin número", Valor::Nulo(), false},
-                          {"número pendiente", Valor(QStringLiteral("*")), false}};
+                          {"número pendiente", Valor(QStringLiteral("*")), false},
+                          {"caja de cerrar", Valor(QStringLiteral("OC0100000006")), true, true}};
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);
         const QString id = Compra(k.numeración, "000005", 1);
@@ -177,7 +179,8 @@ TEST_P(Marco, SalirDeUnoNuevoQuitaLoDeLaAperturaYAnulaElNumerado) {
         EXPECT_EQ(f.MS->CantidadRegistros(), 2);
         f.MS->Save_Fields("Cantidad", Valor(QStringLiteral("2,5")));
         f.MS->Save_Fields("PrecioUnidad", Valor(QStringLiteral("1000")));
-        f.Operación(0);
+        if (k.cajaCerrar) f.reject();
+        else f.Operación(0);
         EXPECT_TRUE(f.Cerrada());
         EXPECT_EQ(f.Resultado(), "0");
         EXPECT_EQ(LíneasDe(id), 0);
@@ -186,7 +189,7 @@ TEST_P(Marco, SalirDeUnoNuevoQuitaLoDeLaAperturaYAnulaElNumerado) {
         if (k.quedaAnulado) {
             EXPECT_EQ(Uno(QStringLiteral("SELECT SwAnulado FROM Compras WHERE IdCompra = ?"), {id.toLongLong()}).Entero(), 1);
             EXPECT_EQ(Uno(QStringLiteral("SELECT Numeración FROM Compras WHERE IdCompra = ?"), {id.toLongLong()}).Texto(),
-                      "OC0100000005");
+                      k.numeración.Texto());
         } else {
             EXPECT_EQ(Contar(QStringLiteral("Compras"), QStringLiteral("IdCompra = ?"), {id.toLongLong()}), 0);
         }
