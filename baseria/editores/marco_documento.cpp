@@ -1,0 +1,592 @@
+#include "baseria/editores/marco_documento.h"
+
+#include "basedatos/documentos/contabilizacion.h"
+#include "basedatos/documentos/numeracion.h"
+#include "baseria/documentos/contabilidad.h"
+#include "baseria/formularios/llenar_formularios.h"
+#include "comun/bdatos_funciones.h"
+#include "comun/conexion_compartida.h"
+#include "comun/variables.h"
+#include "lustrin/fuentes.h"
+#include "plataforma/dialogos.h"
+#include "telarin/barras/barrt.h"
+#include "telarin/grid/filas_editables.h"
+#include "telarin/grid/grid_editable.h"
+#include "telarin/textbox/textbox.h"
+
+#include <QDate>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace baseria::editores {
+
+using plataforma::Decimal;
+using plataforma::Valor;
+using plataforma::Valores;
+
+namespace {
+
+QLabel* Rótulo(QWidget* padre, const QString& texto, double x, double y, double ancho) {
+    auto* l = new QLabel(texto, padre);
+    l->setFont(lustrin::Fuente(QStringLiteral("Arial"), 8, true));
+    UbicarTwips(l, x, y, ancho, 240);
+    return l;
+}
+
+telarin::TextBox* Caja(QWidget* padre, const CajaDocumento& k) {
+    auto* t = new telarin::TextBox(padre);
+    t->setDataField(k.campo);
+    t->setFormatoTexto(k.formato);
+    if (k.apariencia != 0) t->setApariencia(k.apariencia);
+    if (k.apariencia == 2) {
+        t->setRowSource(k.origen);
+        t->setListField(k.campos);
+        t->setValidarLista(1);
+    }
+    if (k.apariencia == 1) t->setCaption(k.rótulo);
+    t->setLocked(k.bloqueada);
+    UbicarTwips(t, k.x, k.y + 240, k.ancho, 330);
+    if (!k.rótulo.isEmpty() && k.apariencia != 1) Rótulo(padre, k.rótulo, k.x, k.y, k.ancho);
+    return t;
+}
+
+// Field 0 of a value: the key of a lookup's chosen row, or the typed value.
+QString Campo0(const Valor& v) { return v.TextoInvariante().section(u'|', 0, 0).trimmed(); }
+
+bool MismasFilas(const std::vector<Valores>& a, const std::vector<Valores>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].size() != b[i].size()) return false;
+        for (std::size_t j = 0; j < a[i].size(); ++j)
+            if (a[i][j].EsNulo() != b[i][j].EsNulo() || a[i][j].TextoInvariante() != b[i][j].TextoInvariante())
+                return false;
+    }
+    return true;
+}
+
+// A save refused by the frame itself (not by the database), to roll back.
+struct Rechazo {
+    QString mensaje;
+};
+
+}  // namespace
+
+ParteDocumento InformaciónCliente(int cajaDirección, int cajaTeléfono) {
+    return {QStringLiteral("Contactos"), QStringLiteral("IdContacto"),
+            {{QStringLiteral("Dirección"), cajaDirección}, {QStringLiteral("Teléfono1"), cajaTeléfono}}};
+}
+
+ParteDocumento InformaciónProveedor(int cajaDirección, int cajaTeléfono) {
+    return InformaciónCliente(cajaDirección, cajaTeléfono);
+}
+
+MarcoDocumento::MarcoDocumento(DescripciónEditor descripción, QWidget* padre)
+    : SubFormulario(padre), d_(std::move(descripción)) {
+    setWindowFlag(Qt::Tool);  // not in the task bar
+    FijarTamañoTwips(d_.ancho, d_.alto);
+    FijarFondo(QColor(0xFF, 0xFF, 0xFF));
+    CrearMarco();
+    CrearBarrT(d_.título, d_.botones, d_.iconos);
+
+    txtDummis = new QLineEdit(QStringLiteral("Dummis"), this);
+    txtDummis->setFrame(false);
+    UbicarTwips(txtDummis, 100, 100, 600, 240);
+    txtDummis->lower();
+    txtDummis->installEventFilter(this);
+
+    for (std::size_t i = 0; i < d_.cajas.size(); ++i) {
+        telarin::TextBox* t = Caja(this, d_.cajas[i]);
+        Txt.push_back(t);
+        const int índice = int(i);
+        QObject::connect(t, &telarin::TextBox::CambioValor, this, [this, índice](const Valor& v) { CambioCaja(índice, v); });
+    }
+
+    const double anchoÚtil = d_.ancho - 480;
+    double abajo = 0;
+    for (const CajaDocumento& k : d_.cajas) abajo = std::max(abajo, k.y + 600);
+    LblCódigo = new QLabel(this);
+    LblCódigo->setFont(lustrin::Fuente(QStringLiteral("Arial"), 18, true));
+    LblCódigo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    UbicarTwips(LblCódigo, d_.ancho - 4340, 720, 4100, 420);
+
+    const double altoTotales = d_.totales.empty() ? 0 : 700;
+    MS = new telarin::GridEditable(this);
+    UbicarTwips(MS, 240, abajo + 60, anchoÚtil, d_.alto - abajo - 200 - altoTotales);
+    MS->setConexionTabla(d_.variación.detalles);
+    MS->setNuevo_Ultimo(1);
+    MS->GuardarPropiedades(d_.columnas);
+    MS->installEventFilter(this);
+
+    // Right-aligned under the grid, narrower when many.
+    const double anchoTotal =
+        d_.totales.empty() ? 0 : std::min(1700.0, anchoÚtil / double(d_.totales.size()) - 60);
+    for (std::size_t i = 0; i < d_.totales.size(); ++i) {
+        const double x = d_.ancho - 240 - (double(d_.totales.size() - i)) * (anchoTotal + 60);
+        Rótulo(this, d_.totales[i], x, d_.alto - altoTotales, anchoTotal);
+        auto* t = new telarin::TextBox(this);
+        t->setFormatoTexto(d_.formatoTotales);
+        t->setAlignment(telarin::TextBox::Derecho);
+        t->setLocked(true);  // written by the editor, never typed nor saved
+        UbicarTwips(t, x, d_.alto - altoTotales + 240, anchoTotal, 330);
+        TxtTotales.push_back(t);
+    }
+    totales_.assign(d_.totales.size(), Decimal());
+
+    if (!d_.panel.empty()) {
+        FondoLínea = new QWidget(this);
+        FondoLínea->setAutoFillBackground(true);
+        QPalette p = FondoLínea->palette();
+        p.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
+        FondoLínea->setPalette(p);
+        double derecha = 0, inferior = 0;
+        for (const CajaDocumento& k : d_.panel) {
+            TConf.push_back(Caja(FondoLínea, k));
+            derecha = std::max(derecha, k.x + k.ancho + 120);
+            inferior = std::max(inferior, k.y + 700);
+        }
+        // Over the lower right of the grid, so that the current lines stay in sight.
+        const double fondoGrid = d_.alto - 200 - altoTotales;
+        UbicarTwips(FondoLínea, d_.ancho - derecha - 360, std::max(abajo + 500, fondoGrid - inferior - 120), derecha,
+                    inferior);
+        FondoLínea->hide();
+    }
+
+    QObject::connect(MS, &telarin::GridEditable::NuevoRegistro, this, [this] { NuevaLínea(); });
+    QObject::connect(MS, &telarin::GridEditable::ActualizarCelda, this, [this](int) {
+        if (!cargando_) Recalcular();
+    });
+    QObject::connect(MS, &telarin::GridEditable::FinalizoLlenado, this, [this] { Recalcular(); });
+    QObject::connect(MS, &telarin::GridEditable::CambioColumna, this,
+                     [this](int fila, int columna, const QString& datos) {
+                         if (bloqueado_) return;
+                         CambioColumna(fila, columna, datos);
+                         Recalcular();
+                     });
+}
+
+void MarcoDocumento::Abrir(const QString& idRegistro, unsigned char nuevo, unsigned char bloquear) {
+    cargando_ = true;
+    nuevo_ = nuevo == 1 ? 1 : 0;
+    numeraciónAnterior_.clear();
+    códigoAnterior_.clear();
+    idRegistro_ = idRegistro.trimmed();
+    cerrada_ = false;
+    const FilaVariación& v = d_.variación;
+    LlenarCampos(*this, v.encabezado, v.clave, idRegistro_);
+    empresaActual_ = d_.txtEmpresa >= 0 ? Campo0(Txt[std::size_t(d_.txtEmpresa)]->Text()) : QString();
+    try {
+        auto c = comun::ConexiónCompartida();
+        líneasAntes_ = LeerLíneas(*c, &camposLíneas_);
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, d_.título);
+    }
+    MS->LlenarGrid(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY Número").arg(v.detalles, v.clave),
+                   {idRegistro_.toLongLong()});
+    OrganizarSubFormulario(*this);
+    MostrarCódigo();
+    BloquearControles(bloquear != 0 || SóloLecturaForzada() ? 1 : 0);
+    cargando_ = false;
+    Recalcular();
+}
+
+std::vector<Valores> MarcoDocumento::LeerLíneas(plataforma::Conexión& c, QStringList* campos) const {
+    const FilaVariación& v = d_.variación;
+    const plataforma::Registros r = c.Consultar(
+        QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY Número").arg(v.detalles, v.clave), {idRegistro_.toLongLong()});
+    if (campos) *campos = r.NombresCampos();
+    std::vector<Valores> filas;
+    for (const auto& f : r.Filas()) {
+        Valores fila;
+        for (int i = 0; i < r.CantidadCampos(); ++i) fila.push_back(f[std::size_t(i)]);
+        filas.push_back(std::move(fila));
+    }
+    return filas;
+}
+
+void MarcoDocumento::MostrarCódigo() {
+    const int i = d_.variación.txtCódigo;
+    if (i >= 0 && std::size_t(i) < Txt.size()) LblCódigo->setText(Txt[std::size_t(i)]->Text().Texto());
+}
+
+void MarcoDocumento::BloquearControles(unsigned char bloquear) {
+    bloqueado_ = bloquear != 0 ? 1 : 0;
+    const int primero = d_.variación.primerBloqueado;
+    if (primero >= 0)
+        for (std::size_t i = std::size_t(primero); i < Txt.size(); ++i) Txt[i]->setLocked(bloqueado_ != 0 || d_.cajas[i].bloqueada);
+    for (std::size_t i = 0; i < TConf.size(); ++i) TConf[i]->setLocked(bloqueado_ != 0 || d_.panel[i].bloqueada);
+    MS->setLockGrid(bloqueado_);
+    for (int b = 1; b <= d_.variación.últimoBotónBloqueo; ++b) BarrT->MostraOcultarBoton(b, bloqueado_);
+}
+
+Valor MarcoDocumento::CampoLínea(int fila, const QString& campo) const {
+    const telarin::FilasEditables* r = MS->Registros();
+    if (!r || fila < 0 || fila >= r->CantidadRegistros()) return Valor::Nulo();
+    const int i = r->ÍndiceCampo(campo);
+    return i < 0 ? Valor::Nulo() : r->ValorEn(fila, i);
+}
+
+void MarcoDocumento::Recalcular() {
+    std::vector<Decimal> sumas(d_.totales.size(), Decimal());
+    const int filas = MS->Registros() ? MS->Registros()->CantidadRegistros() : 0;
+    for (int f = 0; f < filas; ++f) {
+        const ImportesLínea imp = Importes(f);
+        for (const auto& [columna, valor] : imp.celdas) {
+            try {
+                // The cell reads its text in the workstation's notation.
+                MS->GrabarCelda(f, columna, valor.Texto().replace(u'.', plataforma::SeparadorDecimal()));
+            } catch (const std::out_of_range&) {
+            }
+        }
+        for (std::size_t k = 0; k < sumas.size() && k < imp.totales.size(); ++k) sumas[k] += imp.totales[k];
+    }
+    AjustarTotales(sumas);
+    totales_ = sumas;
+    for (std::size_t k = 0; k < TxtTotales.size(); ++k) TxtTotales[k]->LlenarDatos(Valor(sumas[k]), 0);
+}
+
+// --- Commands ---
+
+void MarcoDocumento::Operación(int índice) {
+    switch (índice) {
+    case 0: Salir(); return;
+    case 1: Grabar(); return;
+    case 2: NuevaLínea(); return;
+    case 3: BorrarLínea(); return;
+    case 4: NotaLínea(); return;
+    case 5:
+        if (FondoLínea) MostrarGrabarConfiguración();
+        return;
+    default: OperaciónPropia(índice); return;
+    }
+}
+
+void MarcoDocumento::NuevaLínea() {
+    if (bloqueado_ || cerrada_) return;
+    // The line being edited is written before the new one is added.
+    if (!MS->GrabarRegistros()) return;
+    const FilaVariación& v = d_.variación;
+    try {
+        QString columnas = v.clave + QStringLiteral(", IdUsuario"), marcas = QStringLiteral("?, ?");
+        Valores valores{idRegistro_.toLongLong(), comun::VariablesBaseria().IdUsuario.toLongLong()};
+        for (const auto& [columna, valor] : CamposLíneaNueva()) {
+            columnas += QStringLiteral(", ") + columna;
+            marcas += QStringLiteral(", ?");
+            valores.push_back(valor);
+        }
+        comun::ConexiónCompartida()->InsertarDevolviendoId(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(v.detalles, columnas, marcas), valores,
+            QStringLiteral("Número"));
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, d_.título);
+        return;
+    }
+    MS->RefrescarFila(MS->CantidadRegistros(), -1);
+    Recalcular();
+}
+
+void MarcoDocumento::BorrarLínea() {
+    if (bloqueado_ || MS->CantidadRegistros() == 0) return;
+    MS->BorrarRegistro();
+    Recalcular();
+}
+
+void MarcoDocumento::NotaLínea() {
+    if (bloqueado_ || MS->CantidadRegistros() == 0) return;
+    const Valor actual = CampoLínea(MS->RegistroActual().toInt(), QStringLiteral("Nota"));
+    const std::optional<QString> nota =
+        plataforma::InputBox(d_.notaPregunta, d_.notaTítulo, actual.EsNulo() ? QString() : actual.Texto());
+    if (!nota) return;  // cancelled: the note stays as it was
+    const int fila = MS->RegistroActual().toInt();
+    MS->Save_Fields(QStringLiteral("Nota"), nota->isEmpty() ? Valor::Nulo() : Valor(*nota));
+    if (!MS->GrabarRegistros()) return;
+    MS->RefrescarFila(fila, 1);
+    txtDummis->setFocus();
+}
+
+void MarcoDocumento::MostrarGrabarConfiguración() {
+    if (!FondoLínea) return;
+    if (!FondoLínea->isHidden()) {
+        if (bloqueado_ || GrabarPanel()) FondoLínea->hide();
+        return;
+    }
+    if (MS->CantidadRegistros() == 0) return;
+    LlenarPanel();
+    FondoLínea->show();
+    FondoLínea->raise();
+}
+
+void MarcoDocumento::LlenarPanel() {
+    const int fila = MS->RegistroActual().toInt();
+    for (telarin::TextBox* t : TConf) t->LlenarDatos(CampoLínea(fila, t->DataField()), 0);
+}
+
+bool MarcoDocumento::GrabarPanel() {
+    for (telarin::TextBox* t : TConf) {
+        if (t->Locked() || t->CambioValorInicial() == 0) continue;
+        // Typed values keep their type: a numeric box gives a number, a text box its text as typed.
+        MS->Save_Fields(t->DataField(), t->Text());
+    }
+    if (!MS->GrabarRegistros()) return false;
+    MS->RefrescarFila(MS->RegistroActual().toInt(), 0);
+    Recalcular();
+    return true;
+}
+
+// --- Header ---
+
+void MarcoDocumento::CambioCaja(int índice, const Valor& valor) {
+    if (cargando_ || bloqueado_) return;
+    if (índice == d_.txtEmpresa) CambioEmpresa(Campo0(valor));
+    if (índice == d_.txtFecha && d_.variación.validarFecha) RevisarFecha();
+    for (int p : d_.cajasParte)
+        if (p == índice) LlenarParte(índice, Campo0(valor));
+    CambioEncabezado(índice, valor);
+}
+
+void MarcoDocumento::CambioEmpresa(const QString& empresa) {
+    if (d_.variación.prefijo.isEmpty() || d_.txtNumeración < 0 || empresa.isEmpty()) return;
+    telarin::TextBox* numeración = Txt[std::size_t(d_.txtNumeración)];
+    const int código = d_.variación.txtCódigo;
+    if (numeraciónAnterior_.isEmpty()) {
+        const QString r = numeración->Text().Texto().right(10);
+        numeraciónAnterior_ = r + u'|' + r.left(2);
+        códigoAnterior_ = código >= 0 ? Txt[std::size_t(código)]->Text().Texto() : QString();
+        if (!CambiarConsecutivo(empresa.toLongLong())) {
+            numeraciónAnterior_.clear();
+            return;
+        }
+    } else if (empresa.toLongLong() != numeraciónAnterior_.section(u'|', 1, 1).toLongLong()) {
+        if (!CambiarConsecutivo(empresa.toLongLong())) return;
+    } else {
+        // Back to the first company: the document's own number again.
+        numeración->LlenarDatos(Valor(d_.variación.prefijo + numeraciónAnterior_.section(u'|', 0, 0)), 0, 1);
+        if (código >= 0) Txt[std::size_t(código)]->LlenarDatos(Valor(códigoAnterior_), 0, 1);
+        numeraciónAnterior_.clear();
+        códigoAnterior_.clear();
+    }
+    empresaActual_ = empresa;
+    MostrarCódigo();
+}
+
+bool MarcoDocumento::CambiarConsecutivo(long long empresa) {
+    const FilaVariación& v = d_.variación;
+    long long n = 0;
+    try {
+        auto c = comun::ConexiónCompartida();
+        n = basedatos::MayorNúmeroUsado(*c, v.encabezado, d_.cajas[std::size_t(d_.txtNumeración)].campo, empresa, 0) + 1;
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        // No number could be read: the company goes back, the numbering stays.
+        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, d_.título);
+        if (d_.txtEmpresa >= 0) Txt[std::size_t(d_.txtEmpresa)]->LlenarDatos(Valor(empresaActual_), 0);
+        return false;
+    }
+    const int cifras = comun::VariablesBaseria().CifrasDocumentos.toInt();
+    Txt[std::size_t(d_.txtNumeración)]->LlenarDatos(
+        Valor(v.prefijo + comun::DevolverCódigoCifras(cifras, QString::number(n), 0, int(empresa))), 0, 1);
+    if (v.txtCódigo >= 0)
+        Txt[std::size_t(v.txtCódigo)]->LlenarDatos(Valor(comun::DevolverCódigoCifras(cifras, QString::number(n), 1, int(empresa))), 0, 1);
+    MostrarCódigo();
+    return true;
+}
+
+void MarcoDocumento::RevisarFecha() {
+    if (d_.txtFecha < 0) return;
+    telarin::TextBox* fecha = Txt[std::size_t(d_.txtFecha)];
+    const QDate día = fecha->Text().Fecha();
+    const QString empresa = d_.txtEmpresa >= 0 ? Campo0(Txt[std::size_t(d_.txtEmpresa)]->Text()) : QString::number(comun::VariablesBaseria().IdEmpresa);
+    if (ValidarFecha(día.toString(QStringLiteral("dd/MM/yyyy")), empresa) != QLatin1String("-1")) return;
+    plataforma::MsgBox(QStringLiteral("No puede asignar una fecha anterior a un cierre contable, el formulario se reiniciará"),
+                       plataforma::Crítico, QStringLiteral("Validar fecha"));
+    fecha->LlenarDatos(Valor(QDate::currentDate()), 0, 1);
+}
+
+void MarcoDocumento::LlenarParte(int índice, const QString& idParte) {
+    for (int p : d_.cajasParte)
+        if (p != índice) Txt[std::size_t(p)]->LlenarDatos(Valor(idParte.toLongLong()), 0, 1);
+    if (!d_.parte || idParte.isEmpty()) return;
+    QStringList columnas;
+    for (const auto& [columna, caja] : d_.parte->camposCajas) columnas << columna;
+    try {
+        plataforma::Registros r = comun::ConexiónCompartida()->Consultar(
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(columnas.join(QStringLiteral(", ")), d_.parte->vista, d_.parte->clave),
+            {idParte.toLongLong()});
+        if (r.Fin()) return;
+        for (int i = 0; i < int(d_.parte->camposCajas.size()); ++i)
+            Txt[std::size_t(d_.parte->camposCajas[std::size_t(i)].second)]->LlenarDatos(r.Campo(i), 0, 1);
+    } catch (const plataforma::ErrorBaseDatos&) {
+        // A party that cannot be read leaves the boxes as they were.
+    }
+}
+
+// --- Saving and leaving ---
+
+void MarcoDocumento::EscribirEncabezado(plataforma::Conexión& c) {
+    QStringList asignaciones;
+    Valores valores;
+    // Only the form's own bound boxes name columns.
+    for (telarin::TextBox* t : Txt) {
+        if (t->DataField().isEmpty() || t->CambioValorInicial() == 0) continue;
+        const telarin::DatoGrabar dato = t->DatosGrabar();
+        // Two boxes bound to one column (the party by name and by tax id) write it once.
+        if (asignaciones.contains(dato.columna + QStringLiteral(" = ?"))) continue;
+        asignaciones << dato.columna + QStringLiteral(" = ?");
+        valores.push_back(dato.valor);
+    }
+    if (asignaciones.isEmpty()) return;
+    valores.push_back(idRegistro_.toLongLong());
+    c.Ejecutar(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                   .arg(d_.variación.encabezado, asignaciones.join(QStringLiteral(", ")), d_.variación.clave),
+               valores);
+}
+
+void MarcoDocumento::Grabar() {
+    if (bloqueado_ || cerrada_) return;
+    // Lines are written as they are edited: the one in the editor first.
+    if (!MS->GrabarRegistros()) return;
+    if (FondoLínea && !FondoLínea->isHidden() && !GrabarPanel()) return;
+    const FilaVariación& v = d_.variación;
+    if (v.tipoContable != 0 && d_.txtFecha >= 0) {
+        const QDate día = Txt[std::size_t(d_.txtFecha)]->Text().Fecha();
+        const QString empresa = d_.txtEmpresa >= 0 ? Campo0(Txt[std::size_t(d_.txtEmpresa)]->Text())
+                                                   : QString::number(comun::VariablesBaseria().IdEmpresa);
+        if (ValidarFecha(día.toString(QStringLiteral("dd/MM/yyyy")), empresa) == QLatin1String("-1")) {
+            plataforma::MsgBox(QStringLiteral("No se puede contabilizar un documento con fecha anterior a un cierre contable"),
+                               plataforma::Crítico, QStringLiteral("Validar fecha"));
+            return;
+        }
+    }
+    auto c = comun::ConexiónCompartida();
+    try {
+        plataforma::EnTransacción(*c, [&] {
+            if (!numeraciónAnterior_.isEmpty()) {
+                // A new company: its number is read again under the lock, so that
+                // two workstations never store the same one.
+                if (c->motor() == plataforma::Motor::PostgreSQL)
+                    c->Ejecutar(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(v.encabezado));
+                const long long empresa = Campo0(Txt[std::size_t(d_.txtEmpresa)]->Text()).toLongLong();
+                const long long n =
+                    basedatos::MayorNúmeroUsado(*c, v.encabezado, d_.cajas[std::size_t(d_.txtNumeración)].campo, empresa, 0) + 1;
+                const int cifras = comun::VariablesBaseria().CifrasDocumentos.toInt();
+                Txt[std::size_t(d_.txtNumeración)]->LlenarDatos(
+                    Valor(v.prefijo + comun::DevolverCódigoCifras(cifras, QString::number(n), 0, int(empresa))), 0, 1);
+                if (v.txtCódigo >= 0)
+                    Txt[std::size_t(v.txtCódigo)]->LlenarDatos(
+                        Valor(comun::DevolverCódigoCifras(cifras, QString::number(n), 1, int(empresa))), 0, 1);
+            }
+            EscribirEncabezado(*c);
+            EscribirExtras(*c);
+            if (v.tipoContable != 0) {
+                const QString procedimiento = basedatos::ProcedimientoDeTipo(v.tipoContable);
+                if (!procedimiento.isEmpty()) c->Ejecutar(procedimiento + QStringLiteral(" ?"), {idRegistro_.trimmed()});
+            }
+        });
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        MostrarCódigo();
+        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, d_.título);
+        return;  // nothing was written; the editor stays open with what was typed
+    }
+    MostrarCódigo();
+    nuevo_ = 0;
+    Cerrar();
+}
+
+bool MarcoDocumento::LíneasCambiaron(plataforma::Conexión& c) const { return !MismasFilas(LeerLíneas(c), líneasAntes_); }
+
+bool MarcoDocumento::Cambió() {
+    for (telarin::TextBox* t : Txt)
+        if (!t->DataField().isEmpty() && t->CambioValorInicial() != 0) return true;
+    if (MS->PendienteGrabar()) return true;
+    try {
+        return LíneasCambiaron(*comun::ConexiónCompartida());
+    } catch (const plataforma::ErrorBaseDatos&) {
+        return true;  // unknown: ask
+    }
+}
+
+void MarcoDocumento::Salir() {
+    if (cerrada_) return;
+    const FilaVariación& v = d_.variación;
+    if (bloqueado_) {
+        idRegistro_ = QStringLiteral("0");
+        Cerrar();
+        return;
+    }
+    auto c = comun::ConexiónCompartida();
+    if (nuevo_ == 1) {
+        if (MS->Registros()) MS->Registros()->CancelarCambios();
+        try {
+            plataforma::EnTransacción(*c, [&] {
+                const long long id = idRegistro_.toLongLong();
+                c->Ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(v.detalles, v.clave), {id});
+                BorrarExtras(*c);
+                // A header that carries a number keeps it, void; one without is removed.
+                QString numeración;
+                if (d_.txtNumeración >= 0) {
+                    plataforma::Registros r = c->Consultar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                                               .arg(d_.cajas[std::size_t(d_.txtNumeración)].campo,
+                                                                    v.encabezado, v.clave),
+                                                           {id});
+                    if (!r.Fin() && !r.Campo(0).EsNulo()) numeración = r.Campo(0).Texto().trimmed();
+                }
+                if (!numeración.isEmpty() && numeración != QLatin1String("*"))
+                    c->Ejecutar(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(v.encabezado, d_.columnaAnulado, v.clave),
+                               {d_.valorAnulado, id});
+                else
+                    c->Ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(v.encabezado, v.clave), {id});
+            });
+        } catch (const plataforma::ErrorBaseDatos& e) {
+            plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, d_.título);
+            return;
+        }
+        idRegistro_ = QStringLiteral("0");
+        Cerrar();
+        return;
+    }
+    if (Cambió()) {
+        const plataforma::Respuesta r = plataforma::MsgBox(QStringLiteral("El documento cambió. ¿Desea grabar los cambios?"),
+                                                           plataforma::SíNoCancelar + plataforma::Pregunta, d_.título);
+        if (r == plataforma::Sí) {
+            Grabar();
+            return;
+        }
+        if (r != plataforma::No) return;
+        // Discard: the lines go back to what they were at the opening; the header
+        // was never written.
+        if (MS->Registros()) MS->Registros()->CancelarCambios();
+        QStringList marcas;
+        for (int i = 0; i < camposLíneas_.size(); ++i) marcas << QStringLiteral("?");
+        const QString insertar = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                     .arg(v.detalles, camposLíneas_.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+        try {
+            plataforma::EnTransacción(*c, [&] {
+                if (!LíneasCambiaron(*c)) return;
+                c->Ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(v.detalles, v.clave), {idRegistro_.toLongLong()});
+                for (const Valores& fila : líneasAntes_) c->Ejecutar(insertar, fila);
+            });
+        } catch (const plataforma::ErrorBaseDatos& e) {
+            plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, d_.título);
+            return;
+        }
+    }
+    idRegistro_ = QStringLiteral("0");
+    Cerrar();
+}
+
+void MarcoDocumento::Cerrar() {
+    cerrada_ = true;
+    QDialog::accept();
+}
+
+void MarcoDocumento::reject() { Salir(); }
+
+bool MarcoDocumento::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::FocusIn) {
+        if (o == txtDummis) MS->setFocus();
+        // A grid that gains the focus with no lines adds its first line.
+        else if (o == MS && !bloqueado_ && !cargando_ && MS->CantidadRegistros() == 0) NuevaLínea();
+    }
+    return SubFormulario::eventFilter(o, e);
+}
+
+}  // namespace baseria::editores

@@ -1,0 +1,206 @@
+#pragma once
+// The frame every document editor stands on: a borderless modal window whose
+// title bar carries the commands, header boxes bound to the columns of one
+// header row, the editable grid of the document's lines (each new line is
+// inserted at once and edited in place), computed cells and totals shown from
+// the stored line values, an optional line panel, the lock, renumbering when
+// the company changes, the date check against the closed month and the party
+// fill. An editor is a small subclass: it hands the frame its description
+// (tables, boxes, columns, buttons) and fills in the hooks it needs.
+//
+// Leaving and saving follow one set of rules for all editors:
+//  - leaving a new document removes, in one transaction, its lines and what the
+//    editor's extras wrote, voids a numbered header (never deletes it) and
+//    deletes an unnumbered one; it never posts;
+//  - leaving an existing document that changed asks save or discard; discard
+//    puts the lines back as they were at the opening; unchanged, nothing is written;
+//  - saving writes the header, the editor's extras, the number taken under a
+//    new company and the posting in one transaction; a failure keeps the editor
+//    open with the database's message;
+//  - a locked document never writes.
+// Modificar answers the id after saving and "0" after leaving.
+#include "baseria/editores/variaciones.h"
+#include "baseria/formularios/modal.h"
+#include "baseria/formularios/sub_formulario.h"
+#include "plataforma/conexion.h"
+#include "plataforma/decimal.h"
+#include "plataforma/valor.h"
+
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+
+namespace telarin {
+class GridEditable;
+class TextBox;
+}  // namespace telarin
+
+namespace baseria::editores {
+
+// One bound box of the header or of the line panel, placed in twips.
+struct CajaDocumento {
+    QString campo;       // bound column
+    QString rótulo;      // label above the box; empty: none
+    double x = 0, y = 0, ancho = 1200;
+    short formato = 0;   // format code
+    int apariencia = 0;  // 0 plain, 1 check, 2 lookup
+    QString origen;      // lookup: table or view
+    QString campos;      // lookup: list fields, the key first
+    bool bloqueada = false;  // never typed (filled by the editor)
+};
+
+// Where the party boxes take their other fields from: the row of `vista` whose
+// `clave` is the chosen party, and which of its columns goes into which box.
+struct ParteDocumento {
+    QString vista;
+    QString clave;
+    std::vector<std::pair<QString, int>> camposCajas;  // column of the view, header box
+};
+// The customer's and the supplier's address and telephone, from the contacts.
+ParteDocumento InformaciónCliente(int cajaDirección, int cajaTeléfono);
+ParteDocumento InformaciónProveedor(int cajaDirección, int cajaTeléfono);
+
+struct DescripciónEditor {
+    FilaVariación variación;
+    QString título;
+    QString botones;                 // title-bar string: flags; help texts; captions
+    std::vector<IconoBarra> iconos;  // one per button
+    double ancho = 11000, alto = 8400;  // twips
+    std::vector<CajaDocumento> cajas;   // header boxes, Txt(0..)
+    int txtNumeración = -1;  // box of the stored numbering (prefix, 2 company digits, 8 number digits)
+    int txtEmpresa = -1;
+    int txtFecha = -1;
+    std::vector<int> cajasParte;  // the party boxes (by name, by tax id), both bound to the party id
+    std::optional<ParteDocumento> parte;
+    QString columnas;                  // the grid's column string
+    std::vector<QString> totales;      // captions of the total boxes, in order
+    short formatoTotales = 8;          // money with cents
+    // How a numbered header is voided when a new document is left.
+    QString columnaAnulado = QStringLiteral("SwAnulado");
+    int valorAnulado = 1;
+    std::vector<CajaDocumento> panel;  // the line panel's boxes, bound to details columns
+    QString notaPregunta = QStringLiteral("Ingrese la observación del gasto");
+    QString notaTítulo = QStringLiteral("Compras");
+};
+
+// What a line adds: the shown value of each computed grid column, and its
+// share of each total box (in the order of DescripciónEditor::totales).
+struct ImportesLínea {
+    std::map<int, plataforma::Decimal> celdas;
+    std::vector<plataforma::Decimal> totales;
+};
+
+class MarcoDocumento : public SubFormulario {
+public:
+    explicit MarcoDocumento(DescripciónEditor descripción, QWidget* padre = nullptr);
+
+    // The opening's steps without the modal loop (tests drive the form).
+    void Abrir(const QString& idRegistro, unsigned char nuevo, unsigned char bloquear);
+    // The id after saving, "0" after leaving.
+    QString Resultado() const { return idRegistro_; }
+    bool Cerrada() const { return cerrada_; }
+    bool SoloLectura() const { return bloqueado_ != 0; }
+
+    // Commands: 0 leave, 1 save and leave, 2 new line, 3 delete line, 4 line
+    // note, 5 line panel; the editor's own from 6 (OperaciónPropia).
+    void Operación(int índice) final;
+    // The window's close box (and Escape) leave as command 0 does.
+    void reject() override;
+    // Inserts a line at once and puts the cursor on it.
+    void NuevaLínea();
+    // Shows the line panel of the current line, or writes it and hides it.
+    void MostrarGrabarConfiguración();
+    // Locks (1) or unlocks (0) every writing path.
+    void BloquearControles(unsigned char bloquear);
+    // Recomputes every computed cell and the totals from the stored lines.
+    void Recalcular();
+
+    const DescripciónEditor& Descripción() const { return d_; }
+    QString NumeraciónAnterior() const { return numeraciónAnterior_; }
+    // The exact totals, as summed (the boxes show them formatted).
+    const std::vector<plataforma::Decimal>& Totales() const { return totales_; }
+
+    telarin::GridEditable* MS = nullptr;
+    std::vector<telarin::TextBox*> TxtTotales;
+    std::vector<telarin::TextBox*> TConf;
+    QWidget* FondoLínea = nullptr;
+    QLabel* LblCódigo = nullptr;
+    QLineEdit* txtDummis = nullptr;
+
+protected:
+    // --- Hooks ---
+    // The line's amounts, from its stored fields (CampoLínea).
+    virtual ImportesLínea Importes(int fila) const { (void)fila; return {}; }
+    // Totals that are not plain sums of the lines (net, withholdings), from the sums.
+    virtual void AjustarTotales(std::vector<plataforma::Decimal>& totales) const { (void)totales; }
+    // Further columns of a new line and their values (the key and the user are the frame's).
+    virtual std::vector<std::pair<QString, plataforma::Valor>> CamposLíneaNueva() const { return {}; }
+    // True when the document must open read-only whatever the opener asked
+    // (asked once the header is loaded).
+    virtual bool SóloLecturaForzada() { return false; }
+    // A grid cell was committed: copy values into the line (Save_Fields).
+    virtual void CambioColumna(int fila, int columna, const QString& datos) { (void)fila, (void)columna, (void)datos; }
+    // A header box changed (after the frame's own handling).
+    virtual void CambioEncabezado(int índice, const plataforma::Valor& valor) { (void)índice, (void)valor; }
+    // Extra rows the document writes on saving (withholdings, payments), in the
+    // save's transaction; throw to refuse.
+    virtual void EscribirExtras(plataforma::Conexión& c) { (void)c; }
+    // Removes the extra rows of a new document being left, in the leave's transaction.
+    virtual void BorrarExtras(plataforma::Conexión& c) { (void)c; }
+    // The editor's own commands (6 and up); true when handled.
+    virtual bool OperaciónPropia(int índice) { (void)índice; return false; }
+
+    // A stored field of a line; NULL outside the grid.
+    plataforma::Valor CampoLínea(int fila, const QString& campo) const;
+    QString IdRegistro() const { return idRegistro_; }
+
+private:
+    void Salir();
+    void Grabar();
+    void BorrarLínea();
+    void NotaLínea();
+    void LlenarPanel();
+    bool GrabarPanel();
+    void CambioCaja(int índice, const plataforma::Valor& valor);
+    void CambioEmpresa(const QString& empresa);
+    bool CambiarConsecutivo(long long empresa);
+    void RevisarFecha();
+    void LlenarParte(int índice, const QString& idParte);
+    void MostrarCódigo();
+    void EscribirEncabezado(plataforma::Conexión& c);
+    bool Cambió();
+    bool LíneasCambiaron(plataforma::Conexión& c) const;
+    std::vector<plataforma::Valores> LeerLíneas(plataforma::Conexión& c, QStringList* campos = nullptr) const;
+    void Cerrar();
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+    DescripciónEditor d_;
+    QString idRegistro_ = QStringLiteral("0");
+    unsigned char nuevo_ = 0;
+    unsigned char bloqueado_ = 0;
+    bool cerrada_ = false;
+    bool cargando_ = false;
+    QString numeraciónAnterior_;
+    QString códigoAnterior_;      // the code box at the first change of company
+    QString empresaActual_;       // the company box's last accepted value
+    std::vector<plataforma::Decimal> totales_;
+    // The lines as stored at the opening, put back by discarding.
+    QStringList camposLíneas_;
+    std::vector<plataforma::Valores> líneasAntes_;
+};
+
+// Opens an editor of type T modally: Modificar of the editors.
+template <class T>
+QString Modificar(const QString& idRegistro, unsigned char nuevo, unsigned char bloquear) {
+    T f;
+    f.Abrir(idRegistro, nuevo, bloquear);
+    MostrarModal(f);
+    return f.Resultado();
+}
+
+}  // namespace baseria::editores

@@ -1,0 +1,31 @@
+#include "baseria/editores/variaciones.h"
+
+namespace baseria::editores {
+
+const std::vector<FilaVariación>& VariacionesMarco() {
+    static const std::vector<FilaVariación> filas = {
+        // editor, header, details, key, code box, first locked box, last button hidden,
+        // line panel, date check, posting type, renumbering prefix
+        {"SubDespacho", "Despachos", "DespachosDetalles", "IdDespacho", 0, 0, 5, false, false, 0, "DM"},
+        {"SubDespachoCódigo", "Despachos", "DespachosDetalles", "IdDespacho", 0, 0, 5, false, false, 0, "DM"},
+        {"SubDespachoMóvil", "Despachos", "DespachosDetalles", "IdDespacho", -1, 0, 5, false, false, 0, ""},
+        {"SubDespachoBásico", "Despachos", "DespachosDetalles", "IdDespacho", 9, 1, 3, false, false, 0, ""},
+        {"SubDespachoTallas", "Despachos", "DespachosDetalles", "IdDespacho", -1, 0, 4, false, false, 0, ""},
+        {"SubDespachoEmpaque", "Despachos", "DespachosDetalles", "IdDespacho", -1, 0, 6, false, false, 0, ""},
+        {"SubCompra_Basica", "Compras", "ComprasDetalles", "IdCompra", -1, 0, 8, true, true, 2, ""},
+        {"SubCompra_Descuento", "Compras", "ComprasDetalles", "IdCompra", 0, 0, 0, true, false, 0, ""},
+        {"SubNotasProveedores", "NotasCrédito", "NotasCréditoDetalles", "IdNota", 0, 0, 5, false, true, 7, "NC"},
+        {"SubEgreso", "Egresos", "EgresosDetalles", "IdPago", -1, 0, 5, true, true, 4, "EG"},
+        {"SubReciboCaja", "RecibosCaja", "Reciboscajadetalle", "IdPago", -1, 0, 4, true, true, 3, "RC"},
+        {"SubReciboCartera", "RecibosCaja", "Reciboscajadetalle", "IdPago", 0, -1, 0, false, false, 0, ""},
+    };
+    return filas;
+}
+
+const FilaVariación* VariaciónDe(const QString& editor) {
+    for (const FilaVariación& f : VariacionesMarco())
+        if (f.editor.compare(editor, Qt::CaseInsensitive) == 0) return &f;
+    return nullptr;
+}
+
+}  // namespace baseria::editores

@@ -1,0 +1,240 @@
+#include "baseria/ventas/sub_factura.h"
+
+#include "baseria/abridores/registro_abridores.h"
+#include "comun/conexion_compartida.h"
+#include "comun/funciones_standar.h"
+#include "comun/variables.h"
+#include "telarin/grid/grid_editable.h"
+#include "telarin/textbox/textbox.h"
+
+#include <QDate>
+
+namespace baseria::ventas {
+
+using editores::CajaDocumento;
+using editores::DescripciónEditor;
+using editores::ImportesLínea;
+using plataforma::Decimal;
+using plataforma::Valor;
+
+namespace {
+
+// Header boxes, by index: what each holds is in the comments of DescripciónFactura.
+enum Caja {
+    kCódigo, kFecha, kVence, kCliente, kNit, kDirección, kTeléfono, kVendedor, kAplicarIva, kAplicarRetención,
+    kTipoRetención, kDescuentoDespuésIva, kIvaRetención, kDespachado, kElaborado, kRetención, kBaseRetención,
+    kNumeración, kEmpresa, kListaPrecio, kPorcentajeCree, kSwCree, kDescuentoCliente, kObservaciones, kPucDébito
+};
+
+CajaDocumento K(const char* campo, const char* rótulo, double x, double y, double ancho, short formato = 0,
+                int apariencia = 0, const char* origen = "", const char* campos = "") {
+    CajaDocumento k;
+    k.campo = QString::fromUtf8(campo);
+    k.rótulo = QString::fromUtf8(rótulo);
+    k.x = x, k.y = y, k.ancho = ancho, k.formato = formato, k.apariencia = apariencia;
+    k.origen = QString::fromUtf8(origen);
+    k.campos = QString::fromUtf8(campos);
+    return k;
+}
+
+DescripciónEditor DescripciónFactura() {
+    DescripciónEditor d;
+    d.variación = {"SubFactura", "Facturas", "FacturasDetalles", "IdFactura", kCódigo, 0, 5, true, true, 1, ""};
+    d.título = QStringLiteral("FACTURA DE VENTA");
+    d.botones = QStringLiteral("0|0|0|0|0|0;Salir sin grabar|Grabar y salir|Agregar detalle de la factura|"
+                               "Borrar detalle de la factura|Agregar observación del producto|"
+                               "Configurar en centro de costos;|||||");
+    d.iconos = {IconoBarra::Salir, IconoBarra::Grabar, IconoBarra::Agregar, IconoBarra::BorrarDetalle,
+                IconoBarra::Buscar, IconoBarra::Funciones};
+    d.ancho = 12600;
+    d.alto = 9300;
+    // Boxes out of sight (code, rate, base, numbering, CREE rate, customer
+    // discount) are loaded, computed with and saved, never typed.
+    const double fuera = -4000;
+    d.cajas = {
+        K("CódigoFactura", "", fuera, fuera, 1200),
+        K("FechaFactura", "Fecha", 240, 700, 1500, 26),
+        K("FechaVencimiento", "Vence", 1860, 700, 1500, 26),
+        K("IdCliente", "Cliente", 3480, 700, 3600, 0, 2, "ClientesConsulta",
+          "IdCliente,Empresa,Dirección,Teléfono1,DíasFactura,AplicaRetención,IdRetención,Descuento,SWCree"),
+        K("IdCliente", "NIT", 7200, 700, 1700, 0, 2, "ClientesConsulta",
+          "IdCliente,DocNúmero,Dirección,Teléfono1,DíasFactura,AplicaRetención,IdRetención,Descuento,SWCree"),
+        K("DirecciónCliente", "Dirección", 240, 1280, 3500),
+        K("TeléfonoCliente", "Teléfono", 3860, 1280, 1700),
+        K("IdVendedor", "Vendedor", 5680, 1280, 3220, 0, 2, "Contactosconsulta", "IdContacto,Nombre"),
+        K("AplicarIva", "Aplicar I.V.A.", 9100, 1260, 1800, 0, 1),
+        K("AplicarRetención", "Aplicar retención", 9100, 1560, 1800, 0, 1),
+        K("TipoRetención", "Retención", 240, 1860, 3500, 0, 2, "RetencionesConsulta", "IdRetención,Retención,Porcentaje,Base"),
+        K("Descuento", "Descuento", 3860, 1860, 1700, 7),
+        K("IvaRetención", "Rete I.V.A.", 5680, 1860, 1500, 7),
+        K("IdDespachado", "Despachado por", 240, 2440, 3500, 0, 2, "Contactosconsulta", "IdContacto,Nombre"),
+        K("IdElaborado", "Elaborado por", 3860, 2440, 3300, 0, 2, "Empleados", "IdEmpleado,NombreEmpleado"),
+        K("Retención", "", fuera, fuera, 1200, 12),
+        K("BaseRetención", "", fuera, fuera, 1200, 7),
+        K("Numeración", "", fuera, fuera, 1600),
+        K("IdEmpresa", "Empresa", 7300, 2440, 2600, 0, 2, "EmpresasContables", "IdEmpresa,Nombre"),
+        K("SWListaPrecioCliente", "Tipo cliente", 10020, 2440, 2300, 0, 2, "ClientesListaPrecio", "Id,NombreLista"),
+        K("PorcentajeCree", "", fuera, fuera, 1200, 13),
+        K("SWCree", "RETE CREE", 9100, 1860, 1800, 0, 1),
+        K("DescuentoCliente", "", fuera, fuera, 1200, 13),
+        K("Observaciones", "Observaciones", 240, 3020, 7000),
+        K("PUC_Debito", "Cuenta débito", 7360, 3020, 4960, 0, 2, "PUC_Consulta", "Id,Cuenta,NombreCuenta"),
+    };
+    d.txtFecha = kFecha;
+    d.txtEmpresa = kEmpresa;
+    d.txtNumeración = kNumeración;
+    d.cajasParte = {kCliente, kNit};
+    d.parte = editores::InformaciónCliente(kDirección, kTeléfono);
+    d.columnaAnulado = QStringLiteral("IdEstado");
+    d.valorAnulado = 2;
+    d.notaTítulo = QStringLiteral("Compras");
+    d.columnas = QStringLiteral(
+        "IdProducto|Descripción|6030|0|0|2|Productos|IdProducto,NombreProducto,PrecioVenta,IvaPorcentaje,"
+        "PorcentajeComisión,SWFormulaSalida,LlevarSaldo,PrecioCosto|Nota|0|0|0||ListaVentas=1;"
+        "Cantidad|Cant|900|1|2|0||||0|0|0||;"
+        "PrecioUnidad|Precio Unidad|1400|1|7|0||||0|0|0||;"
+        "IvaPorcentaje|I.V.A.|1000|1|12|0||||0|0|0||;"
+        "%|Total|1400|1|7|0||||0|0|0||;"
+        "%|TotalIva|1200|1|2|0||||0|0|0||;"
+        "%|Descuento|1200|1|2|0||||0|0|0||;");
+    d.totales = {QStringLiteral("Bruto"), QStringLiteral("Descuento"), QStringLiteral("Sub Total"), QStringLiteral("I.V.A."),
+                 QStringLiteral("Neto"), QStringLiteral("Retención"), QStringLiteral("Rete CREE")};
+    d.panel = {K("Placa", "Placa del vehículo", 120, 120, 1800),
+               K("Klm", "Kilometraje", 2040, 120, 1400, 2),
+               K("IdPropietario", "Propietario", 3560, 120, 3000, 0, 2, "ContactosConsulta", "IdContacto,Nombre"),
+               K("FechaVencimiento", "Fecha vencimiento", 120, 720, 1800, 26),
+               K("IdTercero", "Tercero", 2040, 720, 4520, 0, 2, "ContactosConsulta", "IdContacto,Nombre"),
+               K("SWCargarVehículo", "Item a favor del vehículo", 120, 1320, 3000, 0, 1),
+               K("Referencia", "Referencia", 120, 1720, 2000),
+               K("Nota", "Observación", 2240, 1720, 4320),
+               K("Lote", "Lote", 120, 2320, 2000)};
+    return d;
+}
+
+// The invoice reached by name from the invoice opener (format 0).
+const bool registrado = [] {
+    RegistrarAbridor(QStringLiteral("SubFactura"), [](const QStringList& a) {
+        return SubFactura::Modificar(a.value(0), a.value(1), static_cast<unsigned char>(a.value(2).toInt()));
+    });
+    return true;
+}();
+
+Decimal DecimalDe(const QString& texto) {
+    return Decimal::Leer(comun::ConvertirPunto(texto.trimmed())).value_or(Decimal());
+}
+
+}  // namespace
+
+SubFactura::SubFactura(QWidget* padre) : MarcoDocumento(DescripciónFactura(), padre) {}
+
+QString SubFactura::Modificar(const QString& id, const QString& nuevo, unsigned char bloquear) {
+    return editores::Modificar<SubFactura>(id, nuevo.trimmed() == QLatin1String("1") ? 1 : 0, bloquear);
+}
+
+Decimal SubFactura::Número(int caja) const { return Txt[std::size_t(caja)]->Text().Decimal(); }
+
+ImportesLínea SubFactura::Importes(int f) const {
+    const Decimal bruto = CampoLínea(f, QStringLiteral("PrecioUnidad")).Decimal() * CampoLínea(f, QStringLiteral("Cantidad")).Decimal();
+    const Decimal descuento = CampoLínea(f, QStringLiteral("Descuento")).Decimal() * bruto;
+    const Decimal iva = Txt[kAplicarIva]->Text().Entero() == 1
+                            ? CampoLínea(f, QStringLiteral("IvaPorcentaje")).Decimal() * (bruto - descuento)
+                            : Decimal();
+    ImportesLínea l;
+    l.celdas = {{4, bruto}, {5, iva}, {6, descuento}};
+    l.totales = {bruto, descuento, Decimal(), iva, Decimal(), Decimal(), Decimal()};
+    return l;
+}
+
+void SubFactura::AjustarTotales(std::vector<Decimal>& t) const {
+    const Decimal sub = t[Bruto] - t[Descuentos];
+    t[SubTotal] = sub;
+    // Withholdings do not enter the net.
+    t[Neto] = sub + t[Iva] - Número(kDescuentoDespuésIva);
+    // Withholding only strictly above its base.
+    t[Retención] = Txt[kAplicarRetención]->Text().Entero() == 1 && sub > Número(kBaseRetención) ? sub * Número(kRetención)
+                                                                                                  : Decimal();
+    t[ReteCree] = Txt[kSwCree]->Text().Entero() == 1 ? Número(kPorcentajeCree) * sub : Decimal();
+}
+
+void SubFactura::CambioColumna(int fila, int columna, const QString& datos) {
+    (void)fila;
+    const bool ivaIncluido = comun::VariablesBaseria().SWIvaIncluido.trimmed() == QLatin1String("1");
+    const QStringList campos = datos.split(u'|');
+    if (columna == 0 && campos.size() >= 8) {
+        const int lista = int(short(Txt[kListaPrecio]->Text().Entero()));
+        const int empaque = int(short(CampoLínea(MS->RegistroActual().toInt(), QStringLiteral("IdEmpaque")).Entero()));
+        const int empresa = int(short(Txt[kEmpresa]->Text().Entero()));
+        const Decimal iva = DecimalDe(campos[3]);
+        Decimal precio = DecimalDe(comun::PrecioVentaProducto(Valor(campos[0].toLongLong()), lista, empaque, empresa));
+        if (ivaIncluido) precio = precio / (Decimal(1) + iva);
+        MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(iva));
+        MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(precio));
+        MS->Save_Fields(QStringLiteral("PorcentajeComisión"), Valor(DecimalDe(campos[4])));
+        MS->Save_Fields(QStringLiteral("PrecioCompra"), Valor(DecimalDe(campos[7])));
+    } else if (columna == 2 && ivaIncluido) {
+        // The typed price includes VAT: the line keeps it without.
+        const int f = MS->RegistroActual().toInt();
+        const Decimal iva = CampoLínea(f, QStringLiteral("IvaPorcentaje")).Decimal();
+        MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(CampoLínea(f, QStringLiteral("PrecioUnidad")).Decimal() / (Decimal(1) + iva)));
+    }
+}
+
+std::vector<std::pair<QString, Valor>> SubFactura::CamposLíneaNueva() const {
+    // A new line starts with the customer's discount rate.
+    return {{QStringLiteral("Descuento"), Valor(Número(kDescuentoCliente))}};
+}
+
+bool SubFactura::SóloLecturaForzada() {
+    try {
+        plataforma::Registros r = comun::ConexiónCompartida()->Consultar(
+            QStringLiteral("SELECT cufe, SwEnviado FROM Facturas WHERE IdFactura = ?"), {IdRegistro().toLongLong()});
+        return !r.Fin() && ((!r.Campo(0).EsNulo() && !r.Campo(0).Texto().trimmed().isEmpty()) || r.Campo(1).Entero() == 1);
+    } catch (const plataforma::ErrorBaseDatos&) {
+        return false;
+    }
+}
+
+void SubFactura::CambioEncabezado(int índice, const Valor& valor) {
+    if (índice == kCliente || índice == kNit) ClienteElegido(valor.TextoInvariante());
+    if (índice == kTipoRetención) {
+        const QStringList campos = valor.TextoInvariante().split(u'|');
+        Txt[kAplicarRetención]->LlenarDatos(Valor(1), 0, 1);
+        Txt[kRetención]->LlenarDatos(Valor(DecimalDe(campos.value(2))), 0, 1);
+        Txt[kBaseRetención]->LlenarDatos(Valor(DecimalDe(campos.value(3))), 0, 1);
+    }
+    Recalcular();
+}
+
+// The customer's payment days, withholding, CREE switch and discount; every line
+// takes the customer's discount.
+void SubFactura::ClienteElegido(const QString& datos) {
+    const QStringList c = datos.split(u'|');
+    if (c.value(0).trimmed() == QLatin1String("-1") || c.size() < 9) return;
+    const QDate fecha = Txt[kFecha]->Text().Fecha();
+    if (fecha.isValid()) Txt[kVence]->LlenarDatos(Valor(fecha.addDays(c[4].toInt())), 0, 1);
+    Txt[kAplicarRetención]->LlenarDatos(Valor(c[5].toInt()), 0, 1);
+    Txt[kSwCree]->LlenarDatos(Valor(c[8].toInt()), 0, 1);
+    Txt[kDescuentoCliente]->LlenarDatos(Valor(DecimalDe(c[7])), 0, 1);
+    if (c[5].toInt() == 1) {
+        Txt[kTipoRetención]->LlenarDatos(Valor(c[6].toLongLong()), 0, 1);
+        try {
+            plataforma::Registros r = comun::ConexiónCompartida()->Consultar(
+                QStringLiteral("SELECT Porcentaje, Base FROM RetencionesConsulta WHERE IdRetención = ?"), {c[6].toLongLong()});
+            Txt[kRetención]->LlenarDatos(r.Fin() ? Valor(0) : r.Campo(0), 0, 1);
+            Txt[kBaseRetención]->LlenarDatos(r.Fin() ? Valor(0) : r.Campo(1), 0, 1);
+        } catch (const plataforma::ErrorBaseDatos&) {
+        }
+    } else {
+        for (int k : {kTipoRetención, kRetención, kBaseRetención}) Txt[std::size_t(k)]->LlenarDatos(Valor(0), 0, 1);
+    }
+    if (SoloLectura() || !MS->GrabarRegistros()) return;
+    try {
+        comun::ConexiónCompartida()->Ejecutar(QStringLiteral("UPDATE FacturasDetalles SET Descuento = ? WHERE IdFactura = ?"),
+                                             {Número(kDescuentoCliente), IdRegistro().toLongLong()});
+    } catch (const plataforma::ErrorBaseDatos&) {
+        return;
+    }
+    MS->LlenarGrid(QStringLiteral("SELECT * FROM FacturasDetalles WHERE IdFactura = ? ORDER BY Número"), {IdRegistro().toLongLong()});
+}
+
+}  // namespace baseria::ventas

@@ -1,0 +1,462 @@
+// The document editor frame's own behaviour, on both engines, through a small
+// purchase-like editor defined here: leaving a new document, leaving a changed
+// one, the lock, renumbering by company, the date check against the closed
+// month, the line note, and a save that fails half-way.
+#include "basedatos/contabilidad_fixture.h"
+#include "conexion_que_falla.h"
+#include "baseria/editores/marco_documento.h"
+#include "telarin/barras/barrt.h"
+#include "telarin/botones/boton2014.h"
+#include "telarin/grid/celdas_grid.h"
+#include "telarin/grid/grid_editable.h"
+#include "telarin/textbox/textbox.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFocusEvent>
+#include <QLabel>
+
+namespace {
+
+using baseria::IconoBarra;
+using baseria::editores::CajaDocumento;
+using baseria::editores::DescripciónEditor;
+using baseria::editores::ImportesLínea;
+using baseria::editores::MarcoDocumento;
+using plataforma::Decimal;
+using plataforma::Valor;
+using pruebas_contabilidad::ConDocumentos;
+
+Decimal D(const char* texto) { return *Decimal::Leer(QString::fromUtf8(texto)); }
+
+// Boxes: 0 code, 1 numbering, 2 company, 3 date, 4 supplier by name, 5 supplier
+// by tax id, 6 address, 7 telephone, 8 notes. Grid column 5 is computed.
+DescripciónEditor DescripciónPrueba() {
+    DescripciónEditor d;
+    d.variación = {"EditorPrueba", "Compras", "ComprasDetalles", "IdCompra", 0, 0, 5, true, true, 0, "OC"};
+    d.título = QStringLiteral("COMPRA DE PRUEBA");
+    d.botones = QStringLiteral("0|0|0|0|0|0;Salir sin grabar|Grabar|Nueva línea|Borrar línea|Nota de la línea|"
+                               "Configurar línea;||||||");
+    d.iconos = {IconoBarra::Salir, IconoBarra::Grabar, IconoBarra::Agregar, IconoBarra::Borrar, IconoBarra::Buscar,
+                IconoBarra::Funciones};
+    d.ancho = 11400;
+    d.alto = 8000;
+    auto caja = [](const char* campo, const char* rótulo, double x, double y, double ancho) {
+        CajaDocumento k;
+        k.campo = QString::fromUtf8(campo);
+        k.rótulo = QString::fromUtf8(rótulo);
+        k.x = x, k.y = y, k.ancho = ancho;
+        return k;
+    };
+    d.cajas = {caja("CódigoCompra", "Código", 240, 800, 1400), caja("Numeración", "Numeración", 1760, 800, 1800),
+               caja("IdEmpresa", "Empresa", 3680, 800, 2800),  caja("FechaCompra", "Fecha", 240, 1400, 1600),
+               caja("IdProveedor", "Proveedor", 1960, 1400, 3400), caja("IdProveedor", "NIT", 5480, 1400, 1600),
+               caja("DirecciónProveedor", "Dirección", 240, 2000, 3800),
+               caja("TeléfonoProveedor", "Teléfono", 4160, 2000, 1800), caja("Observaciones", "Observaciones", 6080, 2000, 5000)};
+    d.cajas[0].bloqueada = d.cajas[1].bloqueada = true;
+    d.cajas[2].apariencia = d.cajas[4].apariencia = d.cajas[5].apariencia = 2;
+    d.cajas[2].origen = QStringLiteral("EmpresasContables");
+    d.cajas[2].campos = QStringLiteral("IdEmpresa,Nombre");
+    d.cajas[4].origen = d.cajas[5].origen = QStringLiteral("Contactos");
+    d.cajas[4].campos = QStringLiteral("IdContacto,Empresa");
+    d.cajas[5].campos = QStringLiteral("IdContacto,DocNúmero");
+    d.cajas[3].formato = 26;
+    d.txtNumeración = 1;
+    d.txtEmpresa = 2;
+    d.txtFecha = 3;
+    d.cajasParte = {4, 5};
+    d.parte = baseria::editores::InformaciónProveedor(6, 7);
+    d.columnas = QStringLiteral(
+        "Cantidad|Cantidad|1000|1|3|0||||0|0|0||;"
+        "PrecioUnidad|Precio unidad|1600|1|8|0||||0|0|0||;"
+        "IvaPorcentaje|Impuesto|1000|1|12|0||||0|0|0||;"
+        "Descuento|Descuento|1000|1|12|0||||0|0|0||;"
+        "Nota|Nota|3000|0|0|0||||0|0|0||;"
+        "%|Total|1800|1|8|0||||0|1|0||;");
+    d.totales = {QStringLiteral("Bruto"), QStringLiteral("Descuento"), QStringLiteral("Impuestos"), QStringLiteral("Total")};
+    d.panel = {caja("Nota", "Nota de la línea", 120, 120, 3600), caja("Descuento", "Descuento", 120, 720, 1200),
+               caja("Lote", "Lote", 1440, 720, 2280)};
+    d.panel[1].formato = 12;
+    return d;
+}
+
+// Line amounts: gross, discount as a fraction of it, tax (VAT or the
+// consumption tax, both a rate) on what is left.
+class EditorPrueba : public MarcoDocumento {
+public:
+    EditorPrueba() : MarcoDocumento(DescripciónPrueba()) {}
+    using MarcoDocumento::CampoLínea;
+
+protected:
+    ImportesLínea Importes(int f) const override {
+        const Decimal bruto = CampoLínea(f, "Cantidad").Decimal() * CampoLínea(f, "PrecioUnidad").Decimal();
+        const Decimal descuento = (bruto * CampoLínea(f, "Descuento").Decimal()).Redondear(2);
+        const Decimal impuesto = ((bruto - descuento) * CampoLínea(f, "IvaPorcentaje").Decimal()).Redondear(2);
+        const Decimal total = bruto - descuento + impuesto;
+        return {{{5, total}}, {bruto, descuento, impuesto, total}};
+    }
+    // A withholding of 2.5 % of the base, written with the header.
+    void EscribirExtras(plataforma::Conexión& c) override {
+        const Decimal base = Totales()[0] - Totales()[1];
+        c.Ejecutar(QStringLiteral("DELETE FROM RetencionesDocumentos WHERE IdCompra = ?"), {IdRegistro().toLongLong()});
+        c.Ejecutar(QStringLiteral("INSERT INTO RetencionesDocumentos (IdCompra, IdConcepto, BaseCobro, Porcentaje, "
+                                  "ValorRetencion) VALUES (?, 1, ?, ?, ?)"),
+                   {IdRegistro().toLongLong(), base, D("0.025"), (base * D("0.025")).Redondear(0)});
+    }
+    void BorrarExtras(plataforma::Conexión& c) override {
+        c.Ejecutar(QStringLiteral("DELETE FROM RetencionesDocumentos WHERE IdCompra = ?"), {IdRegistro().toLongLong()});
+    }
+};
+
+class Marco : public ConDocumentos {
+protected:
+    void SetUp() override {
+        ConDocumentos::SetUp();
+        if (!c_) return;
+        c_->Ejecutar(QStringLiteral("INSERT INTO EmpresasContables (IdEmpresa, Nombre, CifrasDocumentos) VALUES "
+                                    "(2, 'Sucursal norte', 4), (3, 'Sucursal sur', 4)"));
+        c_->Ejecutar(QStringLiteral("INSERT INTO Contactos (IdContacto, Empresa, DocNúmero, Dirección, Teléfono1) "
+                                    "VALUES (40, 'Distribuidora O''Neil | Cía', '900123', 'Cra 7 # 12-34', '6015550101')"));
+    }
+    QString Compra(const Valor& numeración, const char* código, int empresa, QDate fecha = QDate(2026, 11, 20)) {
+        return c_->InsertarDevolviendoId(
+                     QStringLiteral("INSERT INTO Compras (Numeración, CódigoCompra, IdEmpresa, FechaCompra, IdUsuario) "
+                                    "VALUES (?, ?, ?, ?, 7)"),
+                     {numeración, QString::fromUtf8(código), empresa, fecha}, QStringLiteral("IdCompra"))
+            .TextoInvariante();
+    }
+    // A VAT line, a consumption-tax line with a discount.
+    void Líneas(const QString& id) {
+        c_->Ejecutar(QStringLiteral("INSERT INTO ComprasDetalles (IdCompra, IdUsuario, Cantidad, PrecioUnidad, IvaPorcentaje, "
+                                    "Descuento, IdTipoImpuesto, Nota) VALUES (?, 7, 3, 12500, 0.19, 0, 1, 'Caja ''roja'' | frágil'), "
+                                    "(?, 7, 2.5, 8400.50, 0.08, 0.1, 2, NULL)"),
+                     {id.toLongLong(), id.toLongLong()});
+    }
+    QStringList Filas(const QString& sql, const plataforma::Valores& v = {}) {
+        QStringList filas;
+        plataforma::Registros r = c_->Consultar(sql, v);
+        for (; !r.Fin(); r.MoverSiguiente()) {
+            QStringList campos;
+            for (int i = 0; i < r.CantidadCampos(); ++i) campos << (r.Campo(i).EsNulo() ? "<nulo>" : r.Campo(i).TextoInvariante());
+            filas << campos.join(u'|');
+        }
+        return filas;
+    }
+    QStringList Todo() {
+        return Filas(QStringLiteral("SELECT * FROM Compras ORDER BY IdCompra")) +
+               Filas(QStringLiteral("SELECT * FROM ComprasDetalles ORDER BY Número")) +
+               Filas(QStringLiteral("SELECT * FROM RetencionesDocumentos ORDER BY Id"));
+    }
+    long long LíneasDe(const QString& id) { return Contar(QStringLiteral("ComprasDetalles"), QStringLiteral("IdCompra = ?"), {id.toLongLong()}); }
+    // The user picks a row of a lookup box: the box reports its fields joined by "|".
+    static void Elegir(telarin::TextBox* t, long long id, const QString& texto) {
+        t->setText(Valor(id));
+        emit t->CambioValor(Valor(QString::number(id) + u'|' + texto));
+    }
+};
+
+TEST_P(Marco, SalirDeUnoNuevoQuitaLoDeLaAperturaYAnulaElNumerado) {
+    struct Caso {
+        const char* nombre;
+        Valor numeración;
+        bool quedaAnulado;  // else the header is deleted
+        bool cajaCerrar = false;  // left by the window's close box
+    };
+    const Caso casos[] = {{"numerado", Valor(QStringLiteral("OC0100000005")), true},
+                          {"sin número", Valor::Nulo(), false},
+                          {"número pendiente", Valor(QStringLiteral("*")), false},
+                          {"caja de cerrar", Valor(QStringLiteral("OC0100000006")), true, true}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        const QString id = Compra(k.numeración, "000005", 1);
+        c_->Ejecutar(QStringLiteral("INSERT INTO RetencionesDocumentos (IdCompra, IdConcepto, BaseCobro) VALUES (?, 1, 1000)"),
+                     {id.toLongLong()});
+        EditorPrueba f;
+        f.Abrir(id, 1, 0);
+        f.NuevaLínea();
+        f.Operación(2);
+        ASSERT_EQ(LíneasDe(id), 2);
+        EXPECT_EQ(f.MS->CantidadRegistros(), 2);
+        f.MS->Save_Fields("Cantidad", Valor(QStringLiteral("2,5")));
+        f.MS->Save_Fields("PrecioUnidad", Valor(QStringLiteral("1000")));
+        if (k.cajaCerrar) f.reject();
+        else f.Operación(0);
+        EXPECT_TRUE(f.Cerrada());
+        EXPECT_EQ(f.Resultado(), "0");
+        EXPECT_EQ(LíneasDe(id), 0);
+        EXPECT_EQ(Contar(QStringLiteral("RetencionesDocumentos"), QStringLiteral("IdCompra = ?"), {id.toLongLong()}), 0);
+        EXPECT_EQ(Contar(QStringLiteral("AsientosContables")), 0) << "leaving never posts";
+        if (k.quedaAnulado) {
+            EXPECT_EQ(Uno(QStringLiteral("SELECT SwAnulado FROM Compras WHERE IdCompra = ?"), {id.toLongLong()}).Entero(), 1);
+            EXPECT_EQ(Uno(QStringLiteral("SELECT Numeración FROM Compras WHERE IdCompra = ?"), {id.toLongLong()}).Texto(),
+                      k.numeración.Texto());
+        } else {
+            EXPECT_EQ(Contar(QStringLiteral("Compras"), QStringLiteral("IdCompra = ?"), {id.toLongLong()}), 0);
+        }
+    }
+}
+
+TEST_P(Marco, SalirDeUnoExistenteSóloPreguntaSiCambió) {
+    struct Caso {
+        const char* nombre;
+        bool cambiar;
+        std::optional<plataforma::Respuesta> respuesta;  // none: no question expected
+        bool cerrada;
+        bool grabado;
+    };
+    const Caso casos[] = {{"sin cambios", false, std::nullopt, true, false},
+                          {"descartar", true, plataforma::No, true, false},
+                          {"grabar", true, plataforma::Sí, true, true},
+                          {"cancelar", true, plataforma::Cancelar, false, false}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        const QString id = Compra(QStringLiteral("OC0100000007"), "000007", 1);
+        Líneas(id);
+        const QStringList antes = Todo();
+        diálogos_->Limpiar();
+        EditorPrueba f;
+        f.Abrir(id, 0, 0);
+        if (k.cambiar) {
+            f.MS->MS()->FijarCelda(1, 0);
+            f.MS->ClicCelda();
+            f.MS->Save_Fields("Cantidad", Valor(QStringLiteral("4")));
+            f.Operación(2);  // written as edited, and a new line
+            f.Txt[8]->setText(Valor(QStringLiteral("Entrega parcial 'urgente' | bodega 2")));
+        }
+        if (k.respuesta) diálogos_->respuestas.push_back(*k.respuesta);
+        f.Operación(0);
+        EXPECT_EQ(diálogos_->mensajes.size(), k.respuesta ? 1u : 0u);
+        EXPECT_EQ(f.Cerrada(), k.cerrada);
+        if (k.grabado) {
+            EXPECT_EQ(f.Resultado(), id);
+            EXPECT_EQ(Uno(QStringLiteral("SELECT Observaciones FROM Compras WHERE IdCompra = ?"), {id.toLongLong()}).Texto(),
+                      "Entrega parcial 'urgente' | bodega 2");
+            EXPECT_EQ(LíneasDe(id), 3);
+        } else if (k.cerrada) {
+            EXPECT_EQ(f.Resultado(), "0");
+            EXPECT_EQ(Todo(), antes) << "discarding puts the document back as it was";
+        }
+        c_->Ejecutar(QStringLiteral("DELETE FROM ComprasDetalles"));
+        c_->Ejecutar(QStringLiteral("DELETE FROM RetencionesDocumentos"));
+        c_->Ejecutar(QStringLiteral("DELETE FROM Compras"));
+    }
+}
+
+TEST_P(Marco, BloqueadoNoEscribeNada) {
+    const QString id = Compra(QStringLiteral("OC0100000008"), "000008", 1);
+    Líneas(id);
+    const QStringList antes = Todo();
+    EditorPrueba f;
+    f.Abrir(id, 0, 1);
+    EXPECT_TRUE(f.SoloLectura());
+    EXPECT_EQ(f.MS->LockGrid(), 1);
+    for (telarin::TextBox* t : f.Txt) EXPECT_TRUE(t->Locked());
+    for (telarin::TextBox* t : f.TConf) EXPECT_TRUE(t->Locked());
+    for (int b = 1; b <= 5; ++b) EXPECT_TRUE(f.BarrT->Botón(b)->isHidden()) << b;
+    EXPECT_FALSE(f.BarrT->Botón(0)->isHidden());
+    // Every writing path, as the user or the grid would reach it.
+    diálogos_->entradas.push_back(QStringLiteral("otra nota"));
+    diálogos_->respuestas.push_back(plataforma::Sí);
+    for (int i : {1, 2, 3, 4, 5, 6}) f.Operación(i);
+    f.NuevaLínea();
+    Elegir(f.Txt[2], 2, QStringLiteral("Sucursal norte"));
+    QFocusEvent foco(QEvent::FocusIn);
+    QCoreApplication::sendEvent(f.MS, &foco);
+    EXPECT_FALSE(f.Cerrada());
+    EXPECT_EQ(f.NumeraciónAnterior(), "");
+    f.Operación(0);
+    EXPECT_TRUE(f.Cerrada());
+    EXPECT_EQ(f.Resultado(), "0");
+    EXPECT_EQ(Todo(), antes);
+    EXPECT_TRUE(diálogos_->preguntas.empty()) << "a locked editor asks for no note";
+}
+
+TEST_P(Marco, CambiarDeEmpresaRenumeraYVolverDevuelveElNúmero) {
+    Compra(QStringLiteral("OC0200000009"), "000009", 2);
+    const QString id = Compra(QStringLiteral("OC0100000005"), "000005", 1);
+    EditorPrueba f;
+    f.Abrir(id, 0, 0);
+    struct Paso {
+        long long empresa;
+        const char* otraCompra;  // a purchase another workstation stores before this step
+        const char* numeración;
+        const char* código;
+        const char* anterior;
+    };
+    const Paso pasos[] = {
+        {2, nullptr, "OC0200000010", "000010", "0100000005|01"},
+        {3, nullptr, "OC0300000001", "000001", "0100000005|01"},
+        {2, "OC0200000012", "OC0200000013", "000013", "0100000005|01"},  // B's next number read again
+        {1, nullptr, "OC0100000005", "000005", ""},                      // back to A: its own number
+        {3, nullptr, "OC0300000001", "000001", "0100000005|01"},
+    };
+    for (const Paso& p : pasos) {
+        SCOPED_TRACE(p.empresa);
+        if (p.otraCompra) Compra(QString::fromUtf8(p.otraCompra), "x", 2);
+        Elegir(f.Txt[2], p.empresa, QStringLiteral("Empresa"));
+        EXPECT_EQ(f.Txt[1]->Text().Texto(), p.numeración);
+        EXPECT_EQ(f.Txt[0]->Text().Texto(), p.código);
+        EXPECT_EQ(f.LblCódigo->text(), p.código);
+        EXPECT_EQ(f.NumeraciónAnterior(), p.anterior);
+    }
+    // Saving under company 3 takes the number again under the lock: another
+    // workstation stored number 1 of company 3 meanwhile.
+    Compra(QStringLiteral("OC0300000001"), "0001", 3);
+    f.Operación(1);
+    ASSERT_TRUE(f.Cerrada());
+    EXPECT_EQ(f.Resultado(), id);
+    EXPECT_EQ(Filas(QStringLiteral("SELECT IdEmpresa, Numeración, CódigoCompra FROM Compras WHERE IdCompra = ?"), {id.toLongLong()}),
+              QStringList{"3|OC0300000002|000002"});
+}
+
+TEST_P(Marco, UnaNumeraciónQueNoSePuedeLeerNoCambiaLaEmpresa) {
+    const QString id = Compra(QStringLiteral("OC0100000005"), "0005", 1);
+    EditorPrueba f;
+    f.Abrir(id, 0, 0);
+    comun::FijarConexiónCompartida(std::make_shared<pruebas::ConexiónQueFalla>(
+        c_, [](const QString& sql) { return sql.contains(QStringLiteral("Numeración")) && sql.simplified().startsWith("SELECT"); }));
+    Elegir(f.Txt[2], 2, QStringLiteral("Sucursal norte"));
+    comun::FijarConexiónCompartida(c_);
+    EXPECT_TRUE(diálogos_->Mostró("disco dañado"));
+    EXPECT_EQ(f.Txt[1]->Text().Texto(), "OC0100000005");
+    EXPECT_EQ(f.Txt[2]->Text().TextoInvariante(), "1");
+    EXPECT_EQ(f.NumeraciónAnterior(), "");
+}
+
+TEST_P(Marco, FechaAntesDelCierreVuelveAHoy) {
+    c_->Ejecutar(QStringLiteral("INSERT INTO Cont_CierreMes (IdEmpresa, Fecha) VALUES (1, ?)"), {QDate(2026, 10, 31)});
+    const QString id = Compra(QStringLiteral("OC0100000005"), "0005", 1);
+    struct Caso {
+        QDate fecha;
+        bool rechazada;
+    };
+    const Caso casos[] = {{QDate(2026, 10, 15), true}, {QDate(2026, 10, 31), true}, {QDate(2026, 11, 1), false}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.fecha.toString(Qt::ISODate).toStdString());
+        diálogos_->Limpiar();
+        EditorPrueba f;
+        f.Abrir(id, 0, 0);
+        f.Txt[3]->setText(Valor(k.fecha));
+        emit f.Txt[3]->CambioValor(Valor(k.fecha));
+        EXPECT_EQ(diálogos_->Mostró("anterior a un cierre contable"), k.rechazada);
+        EXPECT_EQ(f.Txt[3]->Text().Fecha(), k.rechazada ? QDate::currentDate() : k.fecha);
+        // Nothing else goes back.
+        EXPECT_EQ(f.Txt[1]->Text().Texto(), "OC0100000005");
+    }
+}
+
+TEST_P(Marco, ProveedorLlenaLaOtraCajaYSusDatos) {
+    const QString id = Compra(QStringLiteral("OC0100000005"), "0005", 1);
+    EditorPrueba f;
+    f.Abrir(id, 0, 0);
+    Elegir(f.Txt[5], 40, QStringLiteral("900123"));
+    EXPECT_EQ(f.Txt[4]->Text().TextoInvariante(), "40");
+    EXPECT_EQ(f.Txt[6]->Text().Texto(), "Cra 7 # 12-34");
+    EXPECT_EQ(f.Txt[7]->Text().Texto(), "6015550101");
+    f.Operación(1);
+    ASSERT_TRUE(f.Cerrada());
+    EXPECT_EQ(Filas(QStringLiteral("SELECT IdProveedor, DirecciónProveedor, TeléfonoProveedor FROM Compras WHERE IdCompra = ?"),
+                    {id.toLongLong()}),
+              QStringList{"40|Cra 7 # 12-34|6015550101"});
+}
+
+TEST_P(Marco, NotaDeLíneaCanceladaVacíaYConSignos) {
+    const QString id = Compra(QStringLiteral("OC0100000005"), "0005", 1);
+    Líneas(id);
+    struct Caso {
+        const char* nombre;
+        std::optional<QString> respuesta;  // none: cancelled
+        const char* queda;
+    };
+    const Caso casos[] = {{"cancelada", std::nullopt, "Caja 'roja' | frágil"},
+                          {"con signos", QStringLiteral("Revisar 'sello' | lote 7"), "Revisar 'sello' | lote 7"},
+                          {"vacía", QString(), "<nulo>"}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        EditorPrueba f;
+        f.Abrir(id, 0, 0);
+        f.MS->MS()->FijarCelda(0, 0);
+        f.MS->ClicCelda();
+        diálogos_->entradas.clear();
+        if (k.respuesta) diálogos_->entradas.push_back(*k.respuesta);
+        f.Operación(4);
+        EXPECT_EQ(Filas(QStringLiteral("SELECT Nota FROM ComprasDetalles WHERE IdCompra = ? ORDER BY Número"), {id.toLongLong()})
+                      .value(0),
+                  QString::fromUtf8(k.queda));
+    }
+}
+
+TEST_P(Marco, GrabarQueFallaAMitadNoEscribeNadaYSigueAbierto) {
+    const QString id = Compra(QStringLiteral("OC0100000005"), "0005", 1);
+    Líneas(id);
+    EditorPrueba f;
+    f.Abrir(id, 0, 0);
+    Elegir(f.Txt[2], 2, QStringLiteral("Sucursal norte"));
+    f.Txt[8]->setText(Valor(QStringLiteral("Pedido 'semanal' | sede norte")));
+    const QStringList antes = Todo();
+    // The header is written; the withholding after it fails.
+    comun::FijarConexiónCompartida(std::make_shared<pruebas::ConexiónQueFalla>(
+        c_, [](const QString& sql) { return sql.simplified().startsWith("INSERT INTO RetencionesDocumentos"); }));
+    f.Operación(1);
+    comun::FijarConexiónCompartida(c_);
+    EXPECT_FALSE(f.Cerrada());
+    EXPECT_TRUE(diálogos_->Mostró("disco dañado"));
+    EXPECT_EQ(Todo(), antes) << "neither the header nor the number was kept";
+    EXPECT_EQ(f.Txt[8]->Text().Texto(), "Pedido 'semanal' | sede norte");
+    // Once the database answers, the same editor saves it all.
+    f.Operación(1);
+    ASSERT_TRUE(f.Cerrada());
+    EXPECT_EQ(f.Resultado(), id);
+    EXPECT_EQ(Filas(QStringLiteral("SELECT IdEmpresa, Numeración, Observaciones FROM Compras WHERE IdCompra = ?"), {id.toLongLong()}),
+              QStringList{"2|OC0200000001|Pedido 'semanal' | sede norte"});
+    EXPECT_EQ(Contar(QStringLiteral("RetencionesDocumentos"), QStringLiteral("IdCompra = ?"), {id.toLongLong()}), 1);
+}
+
+TEST_P(Marco, LíneasTotalesYPanelDeLínea) {
+    const QString id = Compra(QStringLiteral("OC0100000005"), "0005", 1);
+    Líneas(id);
+    c_->Ejecutar(QStringLiteral("UPDATE Compras SET IdProveedor = 40, DirecciónProveedor = 'Cra 7 # 12-34', "
+                                "Observaciones = 'Compra de la semana'"));
+    EditorPrueba f;
+    f.Abrir(id, 0, 0);
+    f.show();
+    // The total column and the total boxes come from the stored values, summed exactly.
+    // The cells show each line rounded to the money format; the total is the
+    // exact sum, so it may differ from the sum of the shown cells by a cent a line.
+    ASSERT_EQ(f.Totales().size(), 4u);
+    EXPECT_EQ(f.Totales()[3], f.Totales()[0] - f.Totales()[1] + f.Totales()[2]);
+    const Decimal mostrado = f.MS->TotalizarColumna(5);
+    EXPECT_GT(mostrado, Decimal());
+    EXPECT_LE(mostrado > f.Totales()[3] ? mostrado - f.Totales()[3] : f.Totales()[3] - mostrado, D("0.02"));
+    EXPECT_FALSE(f.TxtTotales[3]->DevolverValorImpreso().Texto().isEmpty());
+    // The panel shows the current line; a decimal comma in its numeric box is a number.
+    f.MS->MS()->FijarCelda(1, 0);
+    f.MS->ClicCelda();
+    f.Operación(5);
+    ASSERT_FALSE(f.FondoLínea->isHidden());
+    f.TConf[1]->setText(Valor(D("0.15")));
+    f.TConf[2]->setText(Valor(QStringLiteral("L-'77' | A")));
+    const QImage imagen = f.grab().toImage();
+    EXPECT_TRUE(imagen.save(QDir(QCoreApplication::applicationDirPath())
+                                .filePath(QStringLiteral("marco_documento_%1.png").arg(pruebas::NombreMotor(GetParam())))));
+    const QPoint centro = f.FondoLínea->geometry().center();
+    EXPECT_EQ(imagen.pixelColor(f.FondoLínea->geometry().topLeft() + QPoint(2, 2)), QColor(0xF0, 0xF0, 0xF0));
+    EXPECT_NE(imagen.pixelColor(centro), QColor(Qt::white));
+    const Decimal antes = f.Totales()[1];
+    f.Operación(5);
+    EXPECT_TRUE(f.FondoLínea->isHidden());
+    EXPECT_EQ(Filas(QStringLiteral("SELECT Descuento, Lote FROM ComprasDetalles WHERE IdCompra = ? ORDER BY Número"),
+                    {id.toLongLong()})
+                  .value(1)
+                  .section(u'|', 1),
+              "L-'77' | A");
+    EXPECT_EQ(Uno(QStringLiteral("SELECT Descuento FROM ComprasDetalles WHERE IdCompra = ? ORDER BY Número DESC"),
+                  {id.toLongLong()})
+                  .Decimal(),
+              D("0.15"));
+    EXPECT_GT(f.Totales()[1], antes) << "the totals follow the line panel";
+}
+
+INSTANCIAR_EN_AMBOS_MOTORES(Motores, Marco);
+
+}  // namespace
