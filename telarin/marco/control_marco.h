@@ -76,6 +76,7 @@ public:
     void SetWindowCaption(const QString& texto, QWidget* otra = nullptr);
     void SetOwnerIcon(const QIcon& icono);
     clsMenuBarControl* GetMenuBar();
+    clsMenuBarControl* Barra() { return GetMenuBar(); }
 
     void Attach(QWidget* ventana);
     void Detach();
