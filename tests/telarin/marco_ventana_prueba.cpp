@@ -123,6 +123,29 @@ TEST(MarcoVentana, MetricasFijasYBotonesDeTituloAunConFuenteGrande) {
     EXPECT_EQ(a.ventana->contentsMargins(), QMargins());
 }
 
+TEST(MarcoVentana, FachadaOtraVentanaYAjustesQueVuelven) {
+    Anfitrion a, b;
+    clsCustomWndow fachada;
+    fachada.setCenteredCaption(true);
+    fachada.setAlwaysActive(true, true);
+    EXPECT_TRUE(fachada.AlwaysActive(true));
+    EXPECT_FALSE(fachada.AlwaysActive(false));
+    fachada.BeginCustomWindow(a.texto);  // a control, not a form
+    EXPECT_EQ(fachada.Marco()->Ventana(), nullptr);
+    fachada.BeginCustomWindow(a.ventana.get());
+    a.ventana->show();
+    // A second form: the first gets its own frame back.
+    fachada.BeginCustomWindow(b.ventana.get());
+    EXPECT_EQ(clsCustomWndow::IsSubclassed(a.ventana.get()), QVariant(false));
+    EXPECT_FALSE(a.ventana->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_FALSE(a.barra->isHidden());
+    EXPECT_EQ(clsCustomWndow::IsSubclassed(b.ventana.get()), QVariant(true));
+    EXPECT_TRUE(fachada.CenteredCaption());
+    fachada.EndCustomWindow();
+    EXPECT_FALSE(fachada.CenteredCaption());
+    EXPECT_FALSE(fachada.AlwaysActive(true));
+}
+
 TEST(MarcoVentana, GolpesPorZonaEnCadaEstiloDeBorde) {
     struct Caso { int estilo; int borde; int zona; };
     // Style 0: the border the window's own style gives (sizable: 4 px).
@@ -247,6 +270,9 @@ TEST(MarcoVentana, MoverYDimensionarConElRaton) {
     const QPoint pos = a.ventana->pos();
     const QPoint agarre = m->RectTitulo().center() - QPoint(60, 0);
     QTest::mousePress(a.ventana.get(), Qt::LeftButton, {}, agarre);
+    // Without a window system that moves windows (offscreen) the frame moves it.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        ASSERT_EQ(m->DragState(), 1);
     if (m->DragState() == 1) {
         QTest::mouseMove(a.ventana.get(), agarre + QPoint(50, 30));
         QTest::mouseRelease(a.ventana.get(), Qt::LeftButton, {}, agarre);
@@ -257,6 +283,8 @@ TEST(MarcoVentana, MoverYDimensionarConElRaton) {
     const QSize tam = a.ventana->size();
     const QPoint esquina(tam.width() - 2, tam.height() - 2);
     QTest::mousePress(a.ventana.get(), Qt::LeftButton, {}, esquina);
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        ASSERT_EQ(m->DragState(), 2);
     if (m->DragState() == 2) {
         QTest::mouseMove(a.ventana.get(), esquina + QPoint(30, 20));
         EXPECT_EQ(a.ventana->size(), tam + QSize(30, 20));
@@ -286,6 +314,13 @@ TEST(MarcoVentana, MenuDeSistemaEnElIconoYConClicDerecho) {
     m->MenuSistema()->hide();
     QTest::mouseClick(a.ventana.get(), Qt::RightButton, {}, QPoint(1, a.ventana->height() / 2));
     EXPECT_FALSE(m->MenuSistema()->isVisible());
+    // Alt+Space shows it at the icon.
+    QApplication::setActiveWindow(a.ventana.get());
+    a.texto->setFocus();
+    QTest::keyClick(a.texto, Qt::Key_Space, Qt::AltModifier);
+    Esperar([&] { return m->MenuSistema()->isVisible(); });
+    EXPECT_EQ(m->MenuSistema()->pos(), a.ventana->mapToGlobal(m->Botones()[0].rect->bottomLeft() + QPoint(0, 1)));
+    m->MenuSistema()->hide();
     // Close from the system menu closes the window.
     m->MenuSistema()->findChild<QAction*>(QStringLiteral("cerrar"))->trigger();
     EXPECT_FALSE(a.ventana->isVisible());
