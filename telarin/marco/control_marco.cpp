@@ -847,7 +847,7 @@ bool clsFrameControl::RatonVentana(QMouseEvent* e) {
             return true;
         }
         if (e->button() != Qt::LeftButton)
-            return hit != HTNOWHERE || !QRect(QPoint(), ventana_->size()).contains(local) ? true : true;
+            return true;
         if (!ventana_->isActiveWindow())
             ventana_->activateWindow();
         BeginMouseAction(local, global, hit);
@@ -1040,7 +1040,7 @@ bool clsFrameControl::eventFilter(QObject* o, QEvent* e) {
     switch (e->type()) {
     case QEvent::Paint: {
         // The window paints itself first; the frame then paints its ring.
-        static_cast<QObject*>(ventana_)->event(e);
+        static_cast<QObject*>(ventana_.data())->event(e);
         QPainter p(ventana_);
         PaintNonClient(p);
         return true;

@@ -440,6 +440,13 @@ TEST(MarcoVentana, MenuAbiertoIzquierdaDerechaYEscape) {
     EXPECT_EQ(b->HotItem(), 0);
     a.archivo->hide();
     Esperar([&] { return !b->TrackingState(); });
+    // Left past the first menu, with the icon shown, opens the system menu.
+    QTest::keyClick(a.texto, Qt::Key_A, Qt::AltModifier);
+    Esperar([&] { return a.archivo->isVisible(); });
+    QTest::keyClick(a.archivo, Qt::Key_Left);
+    Esperar([&] { return fachada.Marco()->MenuSistema()->isVisible(); });
+    EXPECT_FALSE(a.archivo->isVisible());
+    fachada.Marco()->MenuSistema()->hide();
 }
 
 TEST(MarcoVentana, MnemonicosCompartidosComandosYTeclasAjenas) {
@@ -556,6 +563,54 @@ TEST(MarcoVentana, LlamadasDelAnfitrionYErroresIgnorados) {
                                                                        : marco::kSisTituloInactivo), 60), 20);
     EXPECT_EQ(img.pixelColor(m->RectBarraMenu().bottomRight() - QPoint(2, 2)), QColor(250, 240, 200));
     EXPECT_NE(img.pixelColor(0, a.ventana->height() / 2), QColor(0, 0, 0));
+}
+
+TEST(MarcoVentana, RegionDelAnfitrionYSalidaDeDimensionarConError) {
+    struct Forma : CustomWindowCalls {
+        int finales = 0;
+        void OnCreateRegion(QRegion& r, const QSize& t) override { r = QRegion(QRect(QPoint(), t), QRegion::Ellipse); }
+        void EnterExitSizing(bool empieza, bool&) override {
+            if (!empieza) {
+                ++finales;
+                throw std::runtime_error("host fault");
+            }
+        }
+    } forma;
+    Anfitrion a;
+    clsCustomWndow fachada;
+    fachada.BeginCustomWindow(a.ventana.get(), &forma);
+    a.ventana->show();
+    a.ventana->resize(500, 300);
+    // The window takes the host's shape at every size change.
+    EXPECT_EQ(a.ventana->mask(), QRegion(QRect(QPoint(), a.ventana->size()), QRegion::Ellipse));
+    // A sizing drag whose end callback throws: the frame ends its sizing state itself.
+    clsFrameControl* m = fachada.Marco();
+    const QPoint borde(a.ventana->width() - 1, a.ventana->height() / 2);
+    QTest::mousePress(a.ventana.get(), Qt::LeftButton, {}, borde);
+    QTest::mouseRelease(a.ventana.get(), Qt::LeftButton, {}, borde);
+    EXPECT_EQ(forma.finales, 1);
+    EXPECT_EQ(m->DragState(), 0);
+}
+
+TEST(MarcoVentana, ElRatonSobreOtroElementoCambiaDeMenu) {
+    Anfitrion a;
+    clsCustomWndow fachada;
+    fachada.BeginCustomWindow(a.ventana.get());
+    a.ventana->show();
+    clsFrameControl* m = fachada.Marco();
+    clsMenuBarControl* b = m->Barra();
+    const QPoint archivo = b->Items()[0].rect.center() + m->RectBarraMenu().topLeft();
+    QTest::mouseClick(a.ventana.get(), Qt::LeftButton, {}, archivo);
+    Esperar([&] { return a.archivo->isVisible(); });
+    const QPoint editar = a.ventana->mapToGlobal(b->Items()[1].rect.center() + m->RectBarraMenu().topLeft());
+    // Two steps: a move to where the cursor already is carries no movement.
+    QTest::mouseMove(a.archivo, a.archivo->mapFromGlobal(editar) + QPoint(0, 1));
+    QTest::mouseMove(a.archivo, a.archivo->mapFromGlobal(editar));
+    Esperar([&] { return a.editar->isVisible(); });
+    EXPECT_EQ(b->HotItem(), 1);
+    // A click on the open item closes its menu.
+    QTest::mouseClick(a.editar, Qt::LeftButton, {}, a.editar->mapFromGlobal(editar));
+    Esperar([&] { return !a.editar->isVisible() && !b->TrackingState(); });
 }
 
 TEST(MarcoVentana, AyudasDeDibujo) {
