@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenu>
@@ -293,6 +294,7 @@ void clsMenuBarControl::AbrirItem(int item, bool seleccionarPrimero, bool menuSi
     connect(menu, &QMenu::aboutToHide, this, &clsMenuBarControl::AlCerrarMenu, Qt::UniqueConnection);
     const QPoint abajo = ventana_ ? ventana_->mapToGlobal(origen_ + el.rect.bottomLeft() + QPoint(0, 1))
                                   : el.rect.bottomLeft();
+    cursorAlAbrir_ = QCursor::pos();
     menu->popup(abajo);
     if (seleccionarPrimero) {
         for (QAction* a : menu->actions())
@@ -357,10 +359,11 @@ bool clsMenuBarControl::eventFilter(QObject* o, QEvent* e) {
     }
     if (e->type() == QEvent::MouseMove && ventana_) {
         // The mouse onto another item of the bar switches menus.
+        // Only a real move counts: the cursor still where it was when the menu opened opens nothing.
         const QPoint g = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
         const QPoint l = ventana_->mapFromGlobal(g) - origen_;
         const int i = MenuItemFromPoint(l.x(), l.y()) - 1;
-        if (i >= 0 && i != abiertoItem_) {
+        if (i >= 0 && i != abiertoItem_ && g != cursorAlAbrir_) {
             siguiente_ = i;
             abierto_->close();
             return true;

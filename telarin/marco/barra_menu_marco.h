@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QObject>
 #include <QPixmap>
+#include <QPoint>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -129,6 +130,7 @@ private:
     int abiertoItem_ = -1;
     int siguiente_ = -1;  // item to open when the current menu closes
     bool escape_ = false;
+    QPoint cursorAlAbrir_;  // where the cursor was when the menu opened
     bool menuSistemaAlcanzable_ = false;
 };
 

@@ -321,6 +321,10 @@ TEST(MarcoVentana, MenuDeSistemaEnElIconoYConClicDerecho) {
     Esperar([&] { return m->MenuSistema()->isVisible(); });
     EXPECT_EQ(m->MenuSistema()->pos(), a.ventana->mapToGlobal(m->Botones()[0].rect->bottomLeft() + QPoint(0, 1)));
     m->MenuSistema()->hide();
+    // A double click on the icon closes the window.
+    QTest::mouseDClick(a.ventana.get(), Qt::LeftButton, {}, m->Botones()[0].rect->center());
+    EXPECT_FALSE(a.ventana->isVisible());
+    a.ventana->show();
     // Close from the system menu closes the window.
     m->MenuSistema()->findChild<QAction*>(QStringLiteral("cerrar"))->trigger();
     EXPECT_FALSE(a.ventana->isVisible());
