@@ -316,7 +316,7 @@ double Percentil(std::vector<qint64>& v, double q) {
 int Conciliar(Conexión& c, long long platosAgregados) {
     int fallas = 0;
     auto revisar = [&](bool bien, const QString& qué) {
-        std::printf("  %-62s %s\n", qPrintable(qué), bien ? "bien" : "FALLA");
+        std::printf("  %s %s\n", qPrintable(qué.leftJustified(62)), bien ? "bien" : "FALLA");
         if (!bien) ++fallas;
     };
     auto uno = [&](const QString& sql) { return c.Consultar(sql).Campo(0).Entero(); };
@@ -357,6 +357,7 @@ int Conciliar(Conexión& c, long long platosAgregados) {
 int Velada(Opciones o) {
     QTemporaryDir carpeta;
     qputenv("ORBELIA_CONFIG_DIR", carpeta.filePath(QStringLiteral("config")).toUtf8());
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) qputenv("XDG_RUNTIME_DIR", carpeta.path().toUtf8());
     const bool baseNueva = o.base.isEmpty();
     std::shared_ptr<Conexión> c;
     std::shared_ptr<Conexión> admin;
@@ -434,9 +435,9 @@ int Velada(Opciones o) {
         }
     }
     const double segundos = fin > inicio ? double(fin - inicio) / 1000.0 : 0;
-    std::printf("\n%-22s %9s %9s %9s %9s %9s\n", "paso (ms)", "veces", "p50", "p95", "p99", "máx");
+    std::printf("\n%-22s %9s %9s %9s %9s %9s\n", "paso (ms)", "veces", "p50", "p95", "p99", "max");
     for (auto& [paso, v] : pasos)
-        std::printf("%-22s %9zu %9.2f %9.2f %9.2f %9.2f\n", qPrintable(paso), v.size(), Percentil(v, 0.50),
+        std::printf("%s %9zu %9.2f %9.2f %9.2f %9.2f\n", qPrintable(paso.leftJustified(22)), v.size(), Percentil(v, 0.50),
                     Percentil(v, 0.95), Percentil(v, 0.99), Percentil(v, 1.0));
     std::printf("\nDuración %.1f s: %.0f platos/s, %.1f pagos/s; %lld platos, %lld pagos, %lld pagos rechazados por un "
                 "cambio de otra estación (leídos otra vez), %lld errores, %d puestos caídos\n\n",
