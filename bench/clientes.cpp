@@ -3,7 +3,8 @@
 // in memory) must stay under 20 ms on SQLite, and validating a document number
 // (look-up, customer row, load of the contact) under 5 ms. The lookup runs on
 // PostgreSQL too when the test cluster is configured (ORBELIA_PG_HOST,
-// ORBELIA_PG_PORT, ORBELIA_PG_USER); without it those runs are skipped.
+// ORBELIA_PG_PORT, ORBELIA_PG_USER); without it only SQLite runs.
+#include "banco.h"
 #include "basedatos/basedatos.h"
 #include "baseria/contactos/clientes_contactos.h"
 #include "comun/bdatos_funciones.h"
@@ -15,11 +16,12 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <map>
 
 namespace {
 
-constexpr int kClientes = 20000;
+const int kClientes = banco::Tamaño(20000, 1000);
 using plataforma::Motor;
 
 void Llenar(plataforma::Conexión& c) {
@@ -68,10 +70,6 @@ std::shared_ptr<plataforma::Conexión> Base(Motor motor) {
 // The chooser's list statement: "contains" the first typed characters, any case.
 void BuscarPorNombre(benchmark::State& state, Motor motor, const char* patrón) {
     auto c = Base(motor);
-    if (!c) {
-        state.SkipWithError("PostgreSQL no configurado");
-        return;
-    }
     comun::FijarConexiónCompartida(c);
     const QString sql = QStringLiteral(
         "SELECT DISTINCT IdCliente,Empresa,Dirección,Teléfono1,DíasFactura,AplicaRetención,IdRetención FROM "
@@ -87,8 +85,6 @@ void BuscarPorNombre(benchmark::State& state, Motor motor, const char* patrón) 
 // Three typed letters (a threshold of 3) and one letter (the default threshold).
 BENCHMARK_CAPTURE(BuscarPorNombre, sqlite, Motor::SQLite, "%MAR%")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BuscarPorNombre, sqlite_una_letra, Motor::SQLite, "%M%")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BuscarPorNombre, postgresql, Motor::PostgreSQL, "%MAR%")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BuscarPorNombre, postgresql_una_letra, Motor::PostgreSQL, "%M%")->Unit(benchmark::kMillisecond);
 
 void ValidarDocumento(benchmark::State& state) {
     comun::FijarConexiónCompartida(Base(Motor::SQLite));
@@ -112,6 +108,14 @@ BENCHMARK(ValidarDocumento)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    if (!qEnvironmentVariableIsEmpty("ORBELIA_PG_HOST")) {
+        benchmark::RegisterBenchmark("BuscarPorNombre/postgresql", BuscarPorNombre, Motor::PostgreSQL, "%MAR%")
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BuscarPorNombre/postgresql_una_letra", BuscarPorNombre, Motor::PostgreSQL, "%M%")
+            ->Unit(benchmark::kMillisecond);
+    } else {
+        std::fprintf(stderr, "PostgreSQL no disponible (ORBELIA_PG_HOST sin fijar): sólo SQLite.\n");
+    }
     benchmark::RunSpecifiedBenchmarks();
     return 0;
 }

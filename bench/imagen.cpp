@@ -7,6 +7,7 @@
 //  - the own inflate against zlib, a block at a time, on the image data of the
 //    same five pictures (counter "razon": own over zlib).
 // The pictures are drawn here and written with Qt's PNG writer.
+#include "banco.h"
 #include "telarin/imagen/c32bppdib.h"
 #include "telarin/imagen/cpngparser.h"
 #include "telarin/imagen/inflate.h"
@@ -177,10 +178,12 @@ struct Caso {
 const std::vector<Caso>& Casos() {
     static const std::vector<Caso> casos = [] {
         std::vector<Caso> c;
-        c.push_back({"foto_4000x3000", Escribir(Foto(4000, 3000), 50), 0});
-        c.push_back({"paleta_2400x1600", Escribir(Paleta(2400, 1600)), 0});
-        c.push_back({"pagina_gris_2480x3508", Escribir(PáginaGris(2480, 3508)), 0});
-        c.push_back({"rgba16_1600x1200", Escribir(Rgba16(1600, 1200)), 2});
+        // CI's short run draws the large pictures at a quarter of their side.
+        const int k = banco::Tamaño(1, 4);
+        c.push_back({"foto_4000x3000", Escribir(Foto(4000 / k, 3000 / k), 50), 0});
+        c.push_back({"paleta_2400x1600", Escribir(Paleta(2400 / k, 1600 / k)), 0});
+        c.push_back({"pagina_gris_2480x3508", Escribir(PáginaGris(2480 / k, 3508 / k)), 0});
+        c.push_back({"rgba16_1600x1200", Escribir(Rgba16(1600 / k, 1200 / k)), 2});
         c.push_back({"icono_256x256", Escribir(Icono(256)), 1});
         return c;
     }();
@@ -365,24 +368,27 @@ const bool registrados = [] {
                              "icono_256x256"};
     for (size_t i = 0; i < std::size(nombres); ++i) {
         const std::string nombre = nombres[i];
-        benchmark::RegisterBenchmark(("BM_PNG/" + nombre).c_str(), BM_PNG, i)
+        auto* b = benchmark::RegisterBenchmark(("BM_PNG/" + nombre).c_str(), BM_PNG, i)
             ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(i == 4 ? 0.3 : 1.0);
+            ->Unit(benchmark::kMillisecond);
+        banco::TiempoMínimo(b, i == 4 ? 0.3 : 1.0);
     }
     for (size_t i = 0; i < std::size(nombres); ++i) {
         const std::string nombre = nombres[i];
-        benchmark::RegisterBenchmark(("BM_InflarImagen/" + nombre).c_str(), BM_InflarImagen, i)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(0.5);
+        banco::TiempoMínimo(benchmark::RegisterBenchmark(("BM_InflarImagen/" + nombre).c_str(), BM_InflarImagen, i)
+                                ->UseManualTime()
+                                ->Unit(benchmark::kMillisecond),
+                            0.5);
     }
     return true;
 }();
 
 }  // namespace
 
-BENCHMARK(BM_InflatePropio)->Unit(benchmark::kMillisecond)->MinTime(0.3);
-BENCHMARK(BM_InflateZlib)->Unit(benchmark::kMillisecond)->MinTime(0.3);
+const bool registradosInflate = [] {
+    banco::TiempoMínimo(benchmark::RegisterBenchmark("BM_InflatePropio", BM_InflatePropio)->Unit(benchmark::kMillisecond), 0.3);
+    banco::TiempoMínimo(benchmark::RegisterBenchmark("BM_InflateZlib", BM_InflateZlib)->Unit(benchmark::kMillisecond), 0.3);
+    return true;
+}();
 
 BENCHMARK_MAIN();

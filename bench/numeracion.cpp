@@ -1,12 +1,14 @@
 // Creating and numbering a sales invoice header with 2,000 and with 50,000
 // invoices already in the table, on both engines: the time must not grow with the
-// table. And eight workstations creating 500 invoices each at once: every creation
+// table, which keeps its size through the run (each invoice made is deleted,
+// outside the time measured). And eight workstations creating 500 invoices each at once: every creation
 // succeeds, the numbers are distinct and without gaps. Beside them, the floor a
 // creation cannot go under: a bare loop committing one one-row INSERT per
 // transaction, with the same durability (SQLite in WAL with synchronous = FULL:
 // one write to disk per commit). PostgreSQL runs when
 // ORBELIA_PG_HOST (and ORBELIA_PG_PORT, ORBELIA_PG_USER) name a server; its
 // benchmark databases are created and dropped here.
+#include "banco.h"
 #include "basedatos/basedatos.h"
 #include "baseria/documentos/documentos_encabezados.h"
 #include "comun/variables.h"
@@ -30,7 +32,10 @@ namespace {
 
 using plataforma::Conexión;
 
-constexpr int kPuestos = 8, kFacturasPorPuesto = 500;
+constexpr int kPuestos = 8;
+const int kFacturasPorPuesto = banco::Tamaño(500, 10);
+// The sizes of the invoice table; smaller in CI's short run.
+const int kPequeña = banco::Tamaño(2000, 200), kGrande = banco::Tamaño(50000, 2000);
 
 plataforma::DatosConexión DatosPostgreSQL(const QString& base) {
     plataforma::DatosConexión d;
@@ -91,15 +96,25 @@ comun::VariablesSesión Sesión(int usuario) {
     return s;
 }
 
+long long Facturas(Conexión& c) { return c.Consultar(QStringLiteral("SELECT count(*) FROM Facturas")).Campo(0).Entero(); }
+
 void CrearFactura(benchmark::State& estado, std::shared_ptr<Conexión> c) {
     const comun::VariablesSesión sesión = Sesión(7);
+    const long long facturas = Facturas(*c);
     for (auto _ : estado) {
         const QString id = baseria::NuevaFacturaVenta({*c, sesión}, "1", "0", "0", "0", 1, 0, 0);
+        estado.PauseTiming();
         if (id == QLatin1String("0")) {
             estado.SkipWithError("no se creó la factura");
             break;
         }
+        // The table stays at its size: the invoice made goes (its number stays
+        // issued, so the next one is numbered after it).
+        c->Ejecutar(QStringLiteral("DELETE FROM Facturas WHERE IdFactura = ?"), {id.toLongLong()});
+        estado.ResumeTiming();
     }
+    estado.counters["facturas"] = double(Facturas(*c));
+    if (Facturas(*c) != facturas) estado.SkipWithError("la tabla de facturas cambió de tamaño");
 }
 
 // The floor: one transaction holding one one-row INSERT, committed, on bare
@@ -211,7 +226,7 @@ int main(int argc, char** argv) {
     try {
         for (bool pg : {false, true}) {
             if (pg && !HayPostgreSQL()) continue;
-            for (int n : {2000, 50000}) {
+            for (int n : {kPequeña, kGrande}) {
                 auto c = Base(pg, carpeta, QStringLiteral("f%1").arg(n), n);
                 bases.push_back({QStringLiteral("CrearFactura/%1/%2").arg(pg ? "postgresql" : "sqlite").arg(n), c});
             }
@@ -226,12 +241,13 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("CommitDesnudo/sqlite", CommitDesnudoSQLite, &carpeta)->Unit(benchmark::kMillisecond);
     if (HayPostgreSQL())
         benchmark::RegisterBenchmark("CommitDesnudo/postgresql", CommitDesnudoPostgreSQL,
-                                     NombrePostgreSQL(QStringLiteral("f2000")))
+                                     NombrePostgreSQL(QStringLiteral("f%1").arg(kPequeña)))
             ->Unit(benchmark::kMillisecond);
     for (bool pg : {false, true}) {
         if (pg && !HayPostgreSQL()) continue;
-        benchmark::RegisterBenchmark(pg ? "OchoPuestos_x500/postgresql" : "OchoPuestos_x500/sqlite", OchoPuestos, pg,
-                                     &carpeta)
+        benchmark::RegisterBenchmark(
+            QStringLiteral("OchoPuestos_x%1/%2").arg(kFacturasPorPuesto).arg(pg ? "postgresql" : "sqlite").toStdString().c_str(),
+            OchoPuestos, pg, &carpeta)
             ->Iterations(1)
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
@@ -242,7 +258,7 @@ int main(int argc, char** argv) {
     if (HayPostgreSQL()) {
         bases.clear();
         try {
-            for (int n : {2000, 50000}) Administrar(QStringLiteral("DROP DATABASE IF EXISTS ") + NombrePostgreSQL(QStringLiteral("f%1").arg(n)));
+            for (int n : {kPequeña, kGrande}) Administrar(QStringLiteral("DROP DATABASE IF EXISTS ") + NombrePostgreSQL(QStringLiteral("f%1").arg(n)));
         } catch (const plataforma::ErrorBaseDatos&) {
         }
     }

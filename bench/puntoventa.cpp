@@ -5,6 +5,7 @@
 // an evening's database: under 1 ms on both. PostgreSQL runs when
 // ORBELIA_PG_HOST (and ORBELIA_PG_PORT, ORBELIA_PG_USER) name a server; its
 // benchmark database is created and dropped here.
+#include "banco.h"
 #include "basedatos/basedatos.h"
 #include "plataforma/conexion.h"
 #include "plataforma/dialogos.h"
@@ -95,7 +96,8 @@ void PagarCuenta(benchmark::State& estado, std::shared_ptr<Conexión> c) {
 // that holds an evening's 4,000 accounts of 10 lines (40,000 lines): the cost
 // must not grow with the lines of the other accounts.
 void LeerDebe(benchmark::State& estado, std::shared_ptr<Conexión> c) {
-    constexpr long long kPrimera = 1000000, kCuentas = 4000;
+    constexpr long long kPrimera = 1000000;
+    const long long kCuentas = banco::Tamaño(4000, 100);
     if (c->Consultar(QStringLiteral("SELECT 1 FROM Facturas WHERE IdFactura = ?"), {kPrimera}).Fin()) {
         plataforma::EnTransacción(*c, [&] {
             for (long long i = 0; i < kCuentas; ++i) {

@@ -1,6 +1,11 @@
-// The restaurant screen on SQLite: a dish pressed on the pad of an open table
-// (10 dishes), added through the database procedure, shown on the ticket panel
-// and the table's tile repainted with the floor's states (target 10 ms).
+// The restaurant screen: a dish pressed on the pad of an open table (10 dishes),
+// added through the database procedure, shown on the ticket panel and the
+// table's tile repainted with the floor's states (target 10 ms); and the ticket
+// panel's reload alone (its grid reads the lines and the table's columns from
+// the catalogue, kept per connection). On SQLite, and on PostgreSQL when
+// ORBELIA_PG_HOST (and ORBELIA_PG_PORT, ORBELIA_PG_USER) name a server; its
+// benchmark database is created and dropped here.
+#include "banco.h"
 #include "baseria/formularios/modal.h"
 #include "basedatos/basedatos.h"
 #include "comun/conexion_compartida.h"
@@ -20,36 +25,49 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace {
 
 using plataforma::Conexión;
 
-void PlatoAMesaAbierta(benchmark::State& estado, std::shared_ptr<Conexión> c) {
+// The screen open on table 5 with an account of 10 dishes; nullptr (and the
+// benchmark skipped with the reason) when it did not open.
+std::unique_ptr<vendora::P_Venta_Restobar> PantallaConCuenta(benchmark::State& estado, std::shared_ptr<Conexión> c) {
     comun::FijarConexiónCompartida(c);
     comun::VariablesVendora().IdUsuario = QStringLiteral("1");
     c->Ejecutar(QStringLiteral("UPDATE CierreDiarioCaja SET IdEstado = 1"));
     c->Ejecutar(QStringLiteral("INSERT INTO CierreDiarioCaja (Fecha, IdUsuario, IdCuenta, IdEstado) VALUES (?, 1, 1, 0)"),
                 {QDate::currentDate()});
     baseria::ConductorModal conductor([](QDialog&) {});  // the open-day reminder
-    vendora::P_Venta_Restobar p;
+    auto pantalla = std::make_unique<vendora::P_Venta_Restobar>();
+    vendora::P_Venta_Restobar& p = *pantalla;
     p.resize(1600, 900);
     if (!p.AbrirPunto(false)) {
         estado.SkipWithError("the screen did not open");
-        return;
+        return nullptr;
     }
-    vendora::PuntoVentaSalones* salón = p.Salones(0);
-    emit salón->Cmd(4)->Click();  // MESA 5
+    emit p.Salones(0)->Cmd(4)->Click();  // MESA 5
     for (int i = 0; i < 10; ++i) emit p.LstProductos()->AgregarRegistro(QString(), QString::number(1 + i % 9), 0);
     const long long cuenta = p.IdFactura().toLongLong();
-    const int líneas = p.Factura()->CantidadRegistros();
-    if (cuenta <= 0 || líneas < 10) {
+    if (cuenta <= 0 || p.Factura()->CantidadRegistros() < 10) {
         estado.SkipWithError(qPrintable(QStringLiteral("the table's account was not made: %1, %2 lines, table %3")
                                             .arg(cuenta)
                                             .arg(p.Factura()->CantidadRegistros())
                                             .arg(p.MesaActual())));
-        return;
+        return nullptr;
     }
+    return pantalla;
+}
+
+void PlatoAMesaAbierta(benchmark::State& estado, std::shared_ptr<Conexión> c) {
+    auto pantalla = PantallaConCuenta(estado, c);
+    if (!pantalla) return;
+    vendora::P_Venta_Restobar& p = *pantalla;
+    vendora::PuntoVentaSalones* salón = p.Salones(0);
+    const long long cuenta = p.IdFactura().toLongLong();
+    const int líneas = p.Factura()->CantidadRegistros();
     for (auto _ : estado) {
         emit p.LstProductos()->AgregarRegistro(QString(), QStringLiteral("3"), 0);
         salón->ActualizarMesas();
@@ -64,7 +82,37 @@ void PlatoAMesaAbierta(benchmark::State& estado, std::shared_ptr<Conexión> c) {
         p.Factura()->LlenarDetalle();
         estado.ResumeTiming();
     }
+    // The account goes, so that the next benchmark opens the table anew.
+    c->Ejecutar(QStringLiteral("DELETE FROM FacturasDetalles WHERE IdFactura = ?"), {cuenta});
+    c->Ejecutar(QStringLiteral("DELETE FROM Facturas WHERE IdFactura = ?"), {cuenta});
 }
+
+// The ticket panel read again, as after every dish added (10 lines).
+void RecargarTicket(benchmark::State& estado, std::shared_ptr<Conexión> c) {
+    auto pantalla = PantallaConCuenta(estado, c);
+    if (!pantalla) return;
+    const long long cuenta = pantalla->IdFactura().toLongLong();
+    for (auto _ : estado) {
+        pantalla->Factura()->LlenarDetalle();
+        if (pantalla->Factura()->CantidadRegistros() != 10) {
+            estado.SkipWithError("the ticket does not show the account's 10 lines");
+            break;
+        }
+    }
+    c->Ejecutar(QStringLiteral("DELETE FROM FacturasDetalles WHERE IdFactura = ?"), {cuenta});
+    c->Ejecutar(QStringLiteral("DELETE FROM Facturas WHERE IdFactura = ?"), {cuenta});
+}
+
+plataforma::DatosConexión DatosPostgreSQL(const QString& base) {
+    plataforma::DatosConexión d;
+    d.servidor = qEnvironmentVariable("ORBELIA_PG_HOST");
+    d.puerto = qEnvironmentVariableIntValue("ORBELIA_PG_PORT");
+    d.usuario = qEnvironmentVariable("ORBELIA_PG_USER", QStringLiteral("postgres"));
+    d.baseDatos = base;
+    return d;
+}
+
+QString NombreBasePostgreSQL() { return QStringLiteral("banco_restobar_%1").arg(QCoreApplication::applicationPid()); }
 
 }  // namespace
 
@@ -76,19 +124,45 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     plataforma::DiálogosDePrueba diálogos;
     basedatos::RegistrarProcedimientosYFunciones();
-    std::shared_ptr<Conexión> sqlite;
+    std::shared_ptr<Conexión> sqlite, postgresql;
     try {
         sqlite = plataforma::AbrirSQLite(carpeta.filePath(QStringLiteral("banco.db")));
         basedatos::CrearOActualizarEsquema(*sqlite);
         basedatos::CargarDatosDemo(*sqlite);
+        if (!qEnvironmentVariableIsEmpty("ORBELIA_PG_HOST")) {
+            auto admin = plataforma::AbrirPostgreSQL(DatosPostgreSQL(QStringLiteral("postgres")));
+            admin->Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS ") + NombreBasePostgreSQL());
+            admin->Ejecutar(QStringLiteral("CREATE DATABASE ") + NombreBasePostgreSQL() +
+                            QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8'"));
+            postgresql = plataforma::AbrirPostgreSQL(DatosPostgreSQL(NombreBasePostgreSQL()));
+            basedatos::CrearOActualizarEsquema(*postgresql);
+            basedatos::CargarDatosDemo(*postgresql);
+        }
     } catch (const plataforma::ErrorBaseDatos& e) {
         std::fprintf(stderr, "No se pudo preparar la base de prueba: %s\n", e.what());
         return 1;
     }
-    benchmark::RegisterBenchmark("PlatoAMesaAbierta/sqlite", PlatoAMesaAbierta, sqlite)->Unit(benchmark::kMillisecond);
+    for (const auto& [nombre, c] : {std::pair{"sqlite", sqlite}, std::pair{"postgresql", postgresql}}) {
+        if (!c) {
+            std::fprintf(stderr, "PostgreSQL no disponible (ORBELIA_PG_HOST sin fijar): sólo SQLite.\n");
+            continue;
+        }
+        benchmark::RegisterBenchmark((std::string("PlatoAMesaAbierta/") + nombre).c_str(), PlatoAMesaAbierta, c)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("RecargarTicket_10lineas/") + nombre).c_str(), RecargarTicket, c)
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     comun::FijarConexiónCompartida(nullptr);
+    if (postgresql) {
+        postgresql.reset();
+        try {
+            auto admin = plataforma::AbrirPostgreSQL(DatosPostgreSQL(QStringLiteral("postgres")));
+            admin->Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS ") + NombreBasePostgreSQL());
+        } catch (const plataforma::ErrorBaseDatos&) {
+        }
+    }
     if (!diálogos->mensajes.empty())
         std::fprintf(stderr, "Mensaje mostrado: %s\n", qPrintable(diálogos->mensajes.front().texto));
     return 0;

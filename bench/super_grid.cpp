@@ -3,6 +3,7 @@
 // two-key sort and a find (each under 0.1 s, each up to the page painted again:
 // the cells are formatted when painted), and the export of all rows to a new
 // .xlsx workbook.
+#include "banco.h"
 #include "comun/conexion_compartida.h"
 #include "plataforma/conexion.h"
 #include "plataforma/decimal.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr int kFilas = 100000;
+const int kFilas = banco::Tamaño(100000, 5000);
 
 const QString kColumnas = QStringLiteral(
     "Id|Id|700|1|0|1|0|0|1;Cliente|Cliente|1800|0|0|1|0|0|1;Fecha|Fecha|1200|2|26|1|0|0|1;Total|Total|1400|1|8|1|0|0|1;"
