@@ -1,7 +1,8 @@
 // Headers of the test and benchmark programs, compiled once per build (see
-// compilacion.cmake): the libraries' common headers and the test framework.
-// QtTest stays out: what it declares depends on which Qt modules a program
-// links, which differs between test programs.
+// compilacion.cmake): the libraries' common headers and a few more. QtTest and
+// the test framework stay out: what they declare depends on macros that the
+// Qt modules and the framework a program links define, which differ between
+// the programs.
 #pragma once
 
 #include "precompilado.h"
@@ -10,5 +11,3 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
