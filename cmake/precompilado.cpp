@@ -1,0 +1,1 @@
+// Unit that builds the libraries' precompiled header (compilacion.cmake).
