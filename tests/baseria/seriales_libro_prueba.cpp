@@ -255,7 +255,7 @@ TEST_P(SerialesLibro, PanelDeImportación) {
     diálogos_->Limpiar();
     d.CmdImportar(1);
     EXPECT_TRUE(diálogos_->Mostró("Elija el archivo"));
-    EXPECT_EQ(Contar(QStringLiteral("ProductosSeriales")), 0);
+    EXPECT_EQ(Contar(QStringLiteral("ProductosSeriales"), QStringLiteral("Id > ?"), {semilla_}), 0);
     diálogos_->archivos.push_back(ruta);
     d.CmdImportar(0);
     EXPECT_EQ(d.TxtArchivo->Text().Texto(), ruta);
@@ -280,7 +280,8 @@ TEST_P(SerialesLibro, PanelDeImportación) {
         for (int x = salir.left() + 2; x < salir.right() - 2; ++x) colores.insert(imagen.pixel(x, y));
     EXPECT_EQ(colores.size(), 1);
     d.CmdImportar(1);
-    auto r = c_->Consultar(QStringLiteral("SELECT Serial, Email_1, IdBodega, IdDetalleCompra FROM ProductosSeriales ORDER BY Id"));
+    auto r = c_->Consultar(QStringLiteral("SELECT Serial, Email_1, IdBodega, IdDetalleCompra FROM ProductosSeriales WHERE Id > ? ORDER BY Id"),
+                           {semilla_});
     QStringList guardados;
     for (; !r.Fin(); r.MoverSiguiente())
         guardados << QStringLiteral("%1 %2 %3 %4").arg(r.Campo(0).Texto(), r.Campo(1).Texto(), r.Campo(2).TextoInvariante(),
@@ -294,7 +295,7 @@ TEST_P(SerialesLibro, PanelDeImportación) {
     d.CmdImportar(2);
     EXPECT_TRUE(d.FondoImportar->isHidden());
     EXPECT_FALSE(d.BarrT->Botón(4)->isHidden());
-    EXPECT_EQ(Contar(QStringLiteral("ProductosSeriales")), 2);
+    EXPECT_EQ(Contar(QStringLiteral("ProductosSeriales"), QStringLiteral("Id > ?"), {semilla_}), 2);
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, SerialesLibro);

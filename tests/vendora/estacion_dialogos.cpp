@@ -449,7 +449,7 @@ TEST_P(CambiarMesa, LíneasEnterasYPartidasAUnaMesaLibre) {
     // A double click on a row of the salon's grid chooses that table.
     ASSERT_GE(d.FilaMesa(10), 0);
     d.MsMesas()->MS()->FijarCelda(d.FilaMesa(10), 0);
-    emit d.MsMesas()->DblClick();
+    emit d.MsMesas()->Click();
     ASSERT_EQ(d.MesaDestino(), 10);
     EXPECT_EQ(d.CuentaDestino(), 0);
     EXPECT_TRUE(d.MsMesas()->isHidden());

@@ -165,7 +165,7 @@ ResumenCaja_Departamentos::ResumenCaja_Departamentos(QWidget* padre) : SubFormul
         auto* l = new QLabel(QString::fromUtf8(c.rótulo), this);
         baseria::UbicarTwips(l, c.x, 520, c.ancho, 300);
         telarin::TextBox* t = CrearTxt(QString::fromUtf8(c.campo), c.x, 820, c.ancho, 330);
-        t->setLocked(true);
+        pagos::ImporteDeResumen(t);
     }
     Txt[0]->setFormatoTexto(26);
     Txt[0]->setAlignment(telarin::TextBox::Centro);
@@ -173,6 +173,7 @@ ResumenCaja_Departamentos::ResumenCaja_Departamentos(QWidget* padre) : SubFormul
     Txt[1]->setRowSource(QStringLiteral("UsuariosConsulta"));
     Txt[1]->setListField(QStringLiteral("IdUsuario,NombreUsuario"));
     Txt[1]->setValidarLista(1);
+    pagos::ImporteDeResumen(Txt[1]);  // after the list look, which sets its own colours
     Ms = new telarin::GridEditable(this);
     Ms->setLockGrid(1);
     Ms->GuardarPropiedades(QStringLiteral(
