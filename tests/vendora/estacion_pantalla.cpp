@@ -19,6 +19,7 @@
 #include "vendora/estacion/precio.h"
 #include "vendora/estacion/propina.h"
 #include "vendora/estacion/teclado.h"
+#include "vendora/documentos/cuenta_bloqueada.h"
 #include "vendora/punto_venta_salones.h"
 #include "vendora/touch/factura_punto.h"
 
@@ -454,6 +455,34 @@ TEST_P(Pantalla, FotosDeLosDiálogos) {
     Foto(mesa, "estacion_cambiar_mesa_destino.png");
     vendora::Teclado teclado;
     Foto(teclado, "estacion_teclado.png");
+}
+
+// The bar's boxes write to the account under its lock: once another station
+// has paid the table's account, the minutes, persons and waiter typed on the
+// stale bar are refused with the reason, and the paid invoice keeps its values.
+TEST_P(Pantalla, LaBarraNoEscribeEnUnaCuentaPagadaEnOtraEstación) {
+    const long long a = Cuenta(2);
+    Línea(a, 3, "2", "32000");  // a consumption-tax dish
+    Línea(a, 6, "1", "7000");
+    vendora::restobar::BarrT b;
+    b.CambiarAncho(1800);
+    b.MostraInfMesa("2", QString::number(a), "2", "MESA 2");
+    b.TxtPersonas()->setText("4");
+    b.SalirDeCaja(1);
+    ASSERT_EQ(Número("SELECT NPersonas FROM Facturas WHERE IdFactura = ?", {a}), 4);
+
+    // The other station's payment commits (its path, refusals included, is
+    // held by the payment tests); this bar still shows the open account.
+    OtraConexión(c_)->Ejecutar("UPDATE Facturas SET SwRegistrar = 1 WHERE IdFactura = ?", {a});
+
+    diálogos_->Limpiar();
+    b.Txt()->setText("40");
+    b.SalirDeCaja(0);
+    b.TxtPersonas()->setText("9");
+    b.SalirDeCaja(1);
+    EXPECT_TRUE(diálogos_->Mostró(vendora::kCuentaPagadaEnOtraEstación));
+    EXPECT_EQ(Número("SELECT NPersonas FROM Facturas WHERE IdFactura = ?", {a}), 4);
+    EXPECT_EQ(Número("SELECT TiempoEntrega FROM Facturas WHERE IdFactura = ?", {a}), 0);
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, Pantalla);

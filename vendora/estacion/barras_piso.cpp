@@ -7,6 +7,7 @@
 #include "plataforma/configuracion.h"
 #include "plataforma/dialogos.h"
 #include "telarin/botones/boton2014.h"
+#include "vendora/documentos/cuenta_bloqueada.h"
 #include "vendora/estacion/comun_estacion.h"
 #include "vendora/estacion/teclado.h"
 #include "vendora/inicio.h"
@@ -52,6 +53,26 @@ QFont Fuente(int puntos, bool negrita) {
 // A waiter's name: the employee's, else the user's login.
 const QString kNombreMesero =
     QStringLiteral("COALESCE(NULLIF(TRIM(COALESCE(e.NombreEmpleado, '')), ''), u.Login)");
+
+// Writes one header value of a table's account (delivery minutes, persons,
+// waiter) under the account's lock, refusing one paid, voided or closed at
+// another station; the refusal is shown. A table without an account writes
+// nothing. `columna` is one of this file's own names, never outside input.
+bool EscribirEnCuenta(const char* columna, long long valor, long long idFactura) {
+    if (idFactura <= 0) return false;
+    try {
+        auto c = comun::ConexiónCompartida();
+        plataforma::EnTransacción(*c, [&] {
+            vendora::BloquearCuentaAbierta(*c, idFactura);
+            c->Ejecutar(QStringLiteral("UPDATE Facturas SET %1 = ? WHERE IdFactura = ?").arg(QLatin1String(columna)),
+                        {valor, idFactura});
+        });
+        return true;
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, QStringLiteral("Mesa"));
+        return false;
+    }
+}
 
 bool EsCantidadVálida(const QString& v) {
     bool ok = false;
@@ -370,10 +391,7 @@ std::optional<QStringList> BarraPiso::EncabezadoCuenta(long long idFactura) {
     }
 }
 
-void BarraPiso::CambioPersonas(const QString& v) {
-    comun::EjecutarSQL(QStringLiteral("UPDATE Facturas SET NPersonas = ? WHERE IdFactura = ?"),
-                       {v.toLongLong(), IdDeTexto(cuenta_)});
-}
+void BarraPiso::CambioPersonas(const QString& v) { EscribirEnCuenta("NPersonas", v.toLongLong(), IdDeTexto(cuenta_)); }
 
 void BarraPiso::MostraInfMesa(const QString&, const QString& IdFactura_a, const QString&, const QString& NombreMesa_A) {
     cuenta_ = IdFactura_a;
@@ -441,8 +459,7 @@ void BarraPiso::SalirDeCaja(int caja) {
     }
     reportado_[caja] = v;
     if (caja == 0) {
-        comun::EjecutarSQL(QStringLiteral("UPDATE Facturas SET TiempoEntrega = ? WHERE IdFactura = ?"),
-                           {v.toLongLong(), IdDeTexto(cuenta_)});
+        EscribirEnCuenta("TiempoEntrega", v.toLongLong(), IdDeTexto(cuenta_));
         txt_->setFocus();
     } else {
         CambioPersonas(v);
@@ -551,8 +568,7 @@ void BarrT::ClickMesero() {
     const QString id = baseria::AbrirOCancelar(QStringLiteral("SeleccionarDelivery"), {}, QStringLiteral("0"));
     const long long empleado = IdDeTexto(id);
     if (empleado <= 0) return;
-    if (comun::EjecutarSQL(QStringLiteral("UPDATE Facturas SET IdVendedor = ? WHERE IdFactura = ?"),
-                           {empleado, IdDeTexto(cuenta_)}) == 0)
+    if (EscribirEnCuenta("IdVendedor", empleado, IdDeTexto(cuenta_)))
         if (const auto c = EncabezadoCuenta(IdDeTexto(cuenta_))) FijarRótulo(lblMesero_, c->value(0));
 }
 
@@ -646,8 +662,7 @@ void BarraMeseros::CambioPersonas(const QString& v) {
 void BarraMeseros::ActualizarPersonas(const QString& IdFacturaAux) {
     const QString v = txtPersonas_->text().trimmed();
     if (!EsCantidadVálida(v)) return;
-    comun::EjecutarSQL(QStringLiteral("UPDATE Facturas SET NPersonas = ? WHERE IdFactura = ?"),
-                       {v.toLongLong(), IdDeTexto(IdFacturaAux)});
+    EscribirEnCuenta("NPersonas", v.toLongLong(), IdDeTexto(IdFacturaAux));
     txt_->setFocus();
 }
 
