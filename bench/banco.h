@@ -4,6 +4,9 @@
 // every benchmark once, on small data, so that a benchmark that cannot run
 // (its set-up fails, or it reports an error) fails CI. A person runs the
 // programs without it and gets the sizes and times their names say.
+#include "plataforma/conexion.h"
+
+#include <QString>
 #include <QtGlobal>
 #include <benchmark/benchmark.h>
 
@@ -17,6 +20,34 @@ inline int Tamaño(int normal, int corto) { return Corto() ? corto : normal; }
 // A benchmark's own minimum time in a run by hand; in CI's short run it runs once.
 inline benchmark::internal::Benchmark* TiempoMínimo(benchmark::internal::Benchmark* b, double segundos) {
     return Corto() ? b : b->MinTime(segundos);
+}
+
+// The PostgreSQL server the environment names (ORBELIA_PG_HOST, _PORT, _USER).
+inline plataforma::DatosConexión DatosPostgreSQL(const QString& base) {
+    plataforma::DatosConexión d;
+    d.servidor = qEnvironmentVariable("ORBELIA_PG_HOST");
+    d.puerto = qEnvironmentVariableIntValue("ORBELIA_PG_PORT");
+    d.usuario = qEnvironmentVariable("ORBELIA_PG_USER", QStringLiteral("postgres"));
+    d.baseDatos = base;
+    return d;
+}
+
+// A new empty UTF-8 database on that server (one an interrupted run left is
+// dropped first) and its connection. `nombre` is the program's own name.
+inline std::shared_ptr<plataforma::Conexión> BasePostgreSQLNueva(const QString& nombre) {
+    auto admin = plataforma::AbrirPostgreSQL(DatosPostgreSQL(QStringLiteral("postgres")));
+    admin->Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS ") + nombre);
+    admin->Ejecutar(QStringLiteral("CREATE DATABASE ") + nombre + QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8'"));
+    return plataforma::AbrirPostgreSQL(DatosPostgreSQL(nombre));
+}
+
+// Drops that database at the end of the run; a failure leaves it for the next run to drop.
+inline void BorrarBasePostgreSQL(const QString& nombre) {
+    try {
+        plataforma::AbrirPostgreSQL(DatosPostgreSQL(QStringLiteral("postgres")))
+            ->Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS ") + nombre);
+    } catch (const plataforma::ErrorBaseDatos&) {
+    }
 }
 
 }  // namespace banco

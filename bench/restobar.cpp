@@ -103,15 +103,6 @@ void RecargarTicket(benchmark::State& estado, std::shared_ptr<Conexión> c) {
     c->Ejecutar(QStringLiteral("DELETE FROM Facturas WHERE IdFactura = ?"), {cuenta});
 }
 
-plataforma::DatosConexión DatosPostgreSQL(const QString& base) {
-    plataforma::DatosConexión d;
-    d.servidor = qEnvironmentVariable("ORBELIA_PG_HOST");
-    d.puerto = qEnvironmentVariableIntValue("ORBELIA_PG_PORT");
-    d.usuario = qEnvironmentVariable("ORBELIA_PG_USER", QStringLiteral("postgres"));
-    d.baseDatos = base;
-    return d;
-}
-
 QString NombreBasePostgreSQL() { return QStringLiteral("banco_restobar_%1").arg(QCoreApplication::applicationPid()); }
 
 }  // namespace
@@ -130,11 +121,7 @@ int main(int argc, char** argv) {
         basedatos::CrearOActualizarEsquema(*sqlite);
         basedatos::CargarDatosDemo(*sqlite);
         if (!qEnvironmentVariableIsEmpty("ORBELIA_PG_HOST")) {
-            auto admin = plataforma::AbrirPostgreSQL(DatosPostgreSQL(QStringLiteral("postgres")));
-            admin->Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS ") + NombreBasePostgreSQL());
-            admin->Ejecutar(QStringLiteral("CREATE DATABASE ") + NombreBasePostgreSQL() +
-                            QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8'"));
-            postgresql = plataforma::AbrirPostgreSQL(DatosPostgreSQL(NombreBasePostgreSQL()));
+            postgresql = banco::BasePostgreSQLNueva(NombreBasePostgreSQL());
             basedatos::CrearOActualizarEsquema(*postgresql);
             basedatos::CargarDatosDemo(*postgresql);
         }
@@ -157,11 +144,7 @@ int main(int argc, char** argv) {
     comun::FijarConexiónCompartida(nullptr);
     if (postgresql) {
         postgresql.reset();
-        try {
-            auto admin = plataforma::AbrirPostgreSQL(DatosPostgreSQL(QStringLiteral("postgres")));
-            admin->Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS ") + NombreBasePostgreSQL());
-        } catch (const plataforma::ErrorBaseDatos&) {
-        }
+        banco::BorrarBasePostgreSQL(NombreBasePostgreSQL());
     }
     if (!diálogos->mensajes.empty())
         std::fprintf(stderr, "Mensaje mostrado: %s\n", qPrintable(diálogos->mensajes.front().texto));

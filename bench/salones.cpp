@@ -111,20 +111,11 @@ void Consultar(benchmark::State& estado, std::shared_ptr<Conexión> c) {
             c->Consultar(QStringLiteral("SELECT * FROM PuntoVentaEstadoMesaActual WHERE IdSalon = ?"), {1}));
 }
 
-plataforma::DatosConexión DatosPostgreSQL(const QString& base) {
-    plataforma::DatosConexión d;
-    d.servidor = qEnvironmentVariable("ORBELIA_PG_HOST");
-    d.puerto = qEnvironmentVariableIntValue("ORBELIA_PG_PORT");
-    d.usuario = qEnvironmentVariable("ORBELIA_PG_USER", QStringLiteral("postgres"));
-    d.baseDatos = base;
-    return d;
-}
-
 QString NombreBasePostgreSQL() { return QStringLiteral("banco_salones_%1").arg(QCoreApplication::applicationPid()); }
 
 std::shared_ptr<Conexión> OtraConexión(Conexión& c) {
     if (c.motor() == plataforma::Motor::SQLite) return plataforma::AbrirSQLite(c.NombreBaseDatos(), false);
-    return plataforma::AbrirPostgreSQL(DatosPostgreSQL(c.NombreBaseDatos()));
+    return plataforma::AbrirPostgreSQL(banco::DatosPostgreSQL(c.NombreBaseDatos()));
 }
 
 }  // namespace
@@ -145,11 +136,7 @@ int main(int argc, char** argv) {
         basedatos::CrearOActualizarEsquema(*sqlite);
         Preparar(*sqlite);
         if (hayPostgreSQL) {
-            auto admin = plataforma::AbrirPostgreSQL(DatosPostgreSQL(QStringLiteral("postgres")));
-            admin->Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS ") + NombreBasePostgreSQL());
-            admin->Ejecutar(QStringLiteral("CREATE DATABASE ") + NombreBasePostgreSQL() +
-                            QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8'"));
-            postgresql = plataforma::AbrirPostgreSQL(DatosPostgreSQL(NombreBasePostgreSQL()));
+            postgresql = banco::BasePostgreSQLNueva(NombreBasePostgreSQL());
             basedatos::CrearOActualizarEsquema(*postgresql);
             Preparar(*postgresql);
             postgresql->Ejecutar(QStringLiteral("ANALYZE"));
@@ -171,11 +158,7 @@ int main(int argc, char** argv) {
 
     if (postgresql) {
         postgresql.reset();
-        try {
-            auto admin = plataforma::AbrirPostgreSQL(DatosPostgreSQL(QStringLiteral("postgres")));
-            admin->Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS ") + NombreBasePostgreSQL());
-        } catch (const plataforma::ErrorBaseDatos&) {
-        }
+        banco::BorrarBasePostgreSQL(NombreBasePostgreSQL());
     }
     if (!diálogos->mensajes.empty())
         std::fprintf(stderr, "Mensaje mostrado: %s\n", qPrintable(diálogos->mensajes.front().texto));
