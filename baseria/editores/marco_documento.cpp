@@ -8,6 +8,9 @@
 #include "comun/conexion_compartida.h"
 #include "comun/variables.h"
 #include "lustrin/fuentes.h"
+#include "lustrin/medidas.h"
+#include "lustrin/propiedades.h"
+#include "plataforma/configuracion.h"
 #include "plataforma/dialogos.h"
 #include "telarin/barras/barrt.h"
 #include "telarin/grid/filas_editables.h"
@@ -139,16 +142,47 @@ MarcoDocumento::MarcoDocumento(DescripciónEditor descripción, QWidget* padre)
         QPalette p = FondoLínea->palette();
         p.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
         FondoLínea->setPalette(p);
+        double altoBarra = 0;
+        if (!d_.botonesPanel.isEmpty()) {
+            BarrConfiguración = new telarin::BarrT(FondoLínea);
+            BarrConfiguración->setObjectName(QStringLiteral("BarrConfiguración"));
+            lustrin::ConjuntoPropiedades pb;
+            pb.Escribir(QStringLiteral("Título"), d_.títuloPanel);
+            pb.Escribir(QStringLiteral("CantidadBotones"), int(d_.iconosPanel.size()));
+            pb.Escribir(QStringLiteral("PropiedadesBotones"), d_.botonesPanel);
+            for (std::size_t i = 0; i < d_.iconosPanel.size(); ++i)
+                pb.Escribir(QStringLiteral("BotonIcon") + QString::number(i), ImagenIconoBarra(d_.iconosPanel[i]));
+            BarrConfiguración->LeerPropiedades(pb);
+            altoBarra = lustrin::PíxelesATwips(BarrConfiguración->height()) + 60;
+            QObject::connect(BarrConfiguración, &telarin::BarrT::Operacion, this, [this](int i) {
+                // The payment form's button 0 closes without writing.
+                if (d_.panelPagos && i == 0) FondoLínea->hide();
+                else MostrarGrabarConfiguración();
+            });
+        }
         double derecha = 0, inferior = 0;
-        for (const CajaDocumento& k : d_.panel) {
-            TConf.push_back(Caja(FondoLínea, k));
+        for (std::size_t i = 0; i < d_.panel.size(); ++i) {
+            CajaDocumento k = d_.panel[i];
+            k.y += altoBarra;
+            telarin::TextBox* t = Caja(FondoLínea, k);
+            TConf.push_back(t);
+            const int índice = int(i);
+            QObject::connect(t, &telarin::TextBox::CambioValor, this, [this, índice](const Valor& v) { CambioPanel(índice, v); });
             derecha = std::max(derecha, k.x + k.ancho + 120);
             inferior = std::max(inferior, k.y + 700);
         }
-        // Over the lower right of the grid, so that the current lines stay in sight.
         const double fondoGrid = d_.alto - 200 - altoTotales;
-        UbicarTwips(FondoLínea, d_.ancho - derecha - 360, std::max(abajo + 500, fondoGrid - inferior - 120), derecha,
-                    inferior);
+        if (d_.panelPagos) {
+            // Over the whole grid.
+            const QRect g = MS->geometry();
+            FondoLínea->setGeometry(g.x() + lustrin::TwipsAPíxeles(10), g.y() + lustrin::TwipsAPíxeles(10),
+                                    g.width() - lustrin::TwipsAPíxeles(30), g.height() - lustrin::TwipsAPíxeles(30));
+        } else {
+            // Over the lower right of the grid, so that the current lines stay in sight.
+            UbicarTwips(FondoLínea, d_.ancho - derecha - 360, std::max(abajo + 500, fondoGrid - inferior - 120), derecha,
+                        inferior);
+        }
+        if (BarrConfiguración) BarrConfiguración->setGeometry(0, 0, FondoLínea->width(), BarrConfiguración->height());
         FondoLínea->hide();
     }
 
@@ -163,6 +197,10 @@ MarcoDocumento::MarcoDocumento(DescripciónEditor descripción, QWidget* padre)
                          CambioColumna(fila, columna, datos);
                          Recalcular();
                      });
+    // A locked payment document's line settings can be read in the panel.
+    QObject::connect(MS, &telarin::GridEditable::DblClick, this, [this] {
+        if (d_.panelPagos && bloqueado_ && FondoLínea && FondoLínea->isHidden()) MostrarGrabarConfiguración();
+    });
 }
 
 void MarcoDocumento::Abrir(const QString& idRegistro, unsigned char nuevo, unsigned char bloquear) {
@@ -175,6 +213,10 @@ void MarcoDocumento::Abrir(const QString& idRegistro, unsigned char nuevo, unsig
     const FilaVariación& v = d_.variación;
     LlenarCampos(*this, v.encabezado, v.clave, idRegistro_);
     empresaActual_ = d_.txtEmpresa >= 0 ? Campo0(Txt[std::size_t(d_.txtEmpresa)]->Text()) : QString();
+    códigoActual_ = v.txtCódigo >= 0 && std::size_t(v.txtCódigo) < Txt.size() ? Txt[std::size_t(v.txtCódigo)]->Text().Texto()
+                                                                             : QString();
+    códigoCargado_ = códigoActual_;
+    if (FondoLínea) FondoLínea->hide();
     try {
         auto c = comun::ConexiónCompartida();
         líneasAntes_ = LeerLíneas(*c, &camposLíneas_);
@@ -206,7 +248,11 @@ std::vector<Valores> MarcoDocumento::LeerLíneas(plataforma::Conexión& c, QStri
 
 void MarcoDocumento::MostrarCódigo() {
     const int i = d_.variación.txtCódigo;
-    if (i >= 0 && std::size_t(i) < Txt.size()) LblCódigo->setText(Txt[std::size_t(i)]->Text().Texto());
+    if (i >= 0 && std::size_t(i) < Txt.size()) {
+        // The code the editor itself put in the box counts as accepted.
+        códigoActual_ = Txt[std::size_t(i)]->Text().Texto().trimmed();
+        LblCódigo->setText(Txt[std::size_t(i)]->Text().Texto());
+    }
 }
 
 void MarcoDocumento::BloquearControles(unsigned char bloquear) {
@@ -217,6 +263,7 @@ void MarcoDocumento::BloquearControles(unsigned char bloquear) {
     for (std::size_t i = 0; i < TConf.size(); ++i) TConf[i]->setLocked(bloqueado_ != 0 || d_.panel[i].bloqueada);
     MS->setLockGrid(bloqueado_);
     for (int b = 1; b <= d_.variación.últimoBotónBloqueo; ++b) BarrT->MostraOcultarBoton(b, bloqueado_);
+    if (d_.panelPagos && BarrConfiguración) BarrConfiguración->MostraOcultarBoton(1, bloqueado_);
 }
 
 Valor MarcoDocumento::CampoLínea(int fila, const QString& campo) const {
@@ -314,11 +361,17 @@ void MarcoDocumento::MostrarGrabarConfiguración() {
     LlenarPanel();
     FondoLínea->show();
     FondoLínea->raise();
+    if (d_.panelPagos && !TConf.empty()) TConf[0]->setFocus();
 }
 
 void MarcoDocumento::LlenarPanel() {
     const int fila = MS->RegistroActual().toInt();
-    for (telarin::TextBox* t : TConf) t->LlenarDatos(CampoLínea(fila, t->DataField()), 0);
+    for (telarin::TextBox* t : TConf) {
+        Valor v = CampoLínea(fila, t->DataField());
+        // The payment form shows a missing value ("-1") as an empty box.
+        if (d_.panelPagos && (v.EsNulo() || v.TextoInvariante().trimmed() == QLatin1String("-1"))) v = Valor(QString());
+        t->LlenarDatos(v, 0);
+    }
 }
 
 bool MarcoDocumento::GrabarPanel() {
@@ -337,11 +390,66 @@ bool MarcoDocumento::GrabarPanel() {
 
 void MarcoDocumento::CambioCaja(int índice, const Valor& valor) {
     if (cargando_ || bloqueado_) return;
+    if (índice == d_.variación.txtCódigo) CambioCódigo();
     if (índice == d_.txtEmpresa) CambioEmpresa(Campo0(valor));
     if (índice == d_.txtFecha && d_.variación.validarFecha) RevisarFecha();
     for (int p : d_.cajasParte)
         if (p == índice) LlenarParte(índice, Campo0(valor));
     CambioEncabezado(índice, valor);
+}
+
+// A lookup box of the panel fills the panel box that depends on it with field 2
+// of the chosen row.
+void MarcoDocumento::CambioPanel(int índice, const Valor& valor) {
+    if (bloqueado_ || std::size_t(índice) >= d_.panel.size()) return;
+    const int dependiente = d_.panel[std::size_t(índice)].dependiente;
+    if (dependiente < 0 || std::size_t(dependiente) >= TConf.size()) return;
+    const QString campo = valor.TextoInvariante().section(u'|', 2, 2).trimmed();
+    TConf[std::size_t(dependiente)]->LlenarDatos(campo.isEmpty() ? Valor::Nulo() : Valor(campo), 0, 1);
+}
+
+bool MarcoDocumento::CódigoLibre(plataforma::Conexión& c, const QString& código) const {
+    const FilaVariación& v = d_.variación;
+    QString sql = QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ? AND %3 <> ?")
+                      .arg(v.encabezado, d_.cajas[std::size_t(v.txtCódigo)].campo, v.clave);
+    plataforma::Valores valores{código, idRegistro_.toLongLong()};
+    if (d_.txtEmpresa >= 0) {
+        sql += QStringLiteral(" AND %1 = ?").arg(d_.cajas[std::size_t(d_.txtEmpresa)].campo);
+        valores.push_back(Campo0(Txt[std::size_t(d_.txtEmpresa)]->Text()).toLongLong());
+    }
+    return c.Consultar(sql, valores).Campo(0).Entero() == 0;
+}
+
+// A retyped document code: only where the workstation allows changing codes, and
+// never a code another document of the company carries.
+void MarcoDocumento::CambioCódigo() {
+    telarin::TextBox* caja = Txt[std::size_t(d_.variación.txtCódigo)];
+    const QString código = caja->Text().Texto().trimmed();
+    if (código == códigoActual_) return;
+    QString rechazo;
+    if (plataforma::LeerAjuste(comun::VariablesBaseria().NombreAplicación, QStringLiteral("Variables"),
+                               QStringLiteral("cambiarconsecutivos"), QStringLiteral("0"))
+            .trimmed() != QLatin1String("1")) {
+        rechazo = QStringLiteral("Este puesto no tiene permiso para cambiar el código de los documentos");
+    } else if (código.isEmpty()) {
+        rechazo = QStringLiteral("El código del documento no puede quedar vacío");
+    } else {
+        try {
+            if (!CódigoLibre(*comun::ConexiónCompartida(), código))
+                rechazo = QStringLiteral("El código %1 ya existe en otro documento de la empresa").arg(código);
+        } catch (const plataforma::ErrorBaseDatos& e) {
+            rechazo = e.Mensaje();
+        }
+    }
+    if (!rechazo.isEmpty()) {
+        plataforma::MsgBox(rechazo, plataforma::Crítico, d_.título);
+        // Back to the last accepted code; to the stored one, nothing to write.
+        caja->LlenarDatos(Valor(códigoActual_), 0, códigoActual_ == códigoCargado_ ? 0 : 1);
+        MostrarCódigo();
+        return;
+    }
+    códigoActual_ = código;
+    MostrarCódigo();
 }
 
 void MarcoDocumento::CambioEmpresa(const QString& empresa) {
@@ -474,6 +582,13 @@ void MarcoDocumento::Grabar() {
                     Txt[std::size_t(v.txtCódigo)]->LlenarDatos(
                         Valor(comun::DevolverCódigoCifras(cifras, QString::number(n), 1, int(empresa))), 0, 1);
             }
+            // A retyped code is checked again under the save: another workstation
+            // may have taken it meanwhile.
+            if (numeraciónAnterior_.isEmpty() && v.txtCódigo >= 0 && códigoActual_ != códigoCargado_ &&
+                !CódigoLibre(*c, códigoActual_))
+                throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro,
+                                                 QStringLiteral("El código %1 ya existe en otro documento de la empresa")
+                                                     .arg(códigoActual_));
             EscribirEncabezado(*c);
             EscribirExtras(*c);
             if (v.tipoContable != 0) {
@@ -518,8 +633,10 @@ void MarcoDocumento::Salir() {
         try {
             plataforma::EnTransacción(*c, [&] {
                 const long long id = idRegistro_.toLongLong();
-                c->Ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(v.detalles, v.clave), {id});
+                // Rows that hang from the lines (serials, line discounts) go first,
+                // while the lines still say which they are.
                 BorrarExtras(*c);
+                c->Ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(v.detalles, v.clave), {id});
                 // A header that carries a number keeps it, void; one without is removed.
                 QString numeración;
                 if (d_.txtNumeración >= 0) {

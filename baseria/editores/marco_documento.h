@@ -36,6 +36,7 @@ class QLabel;
 class QLineEdit;
 
 namespace telarin {
+class BarrT;
 class GridEditable;
 class TextBox;
 }  // namespace telarin
@@ -52,6 +53,9 @@ struct CajaDocumento {
     QString origen;      // lookup: table or view
     QString campos;      // lookup: list fields, the key first
     bool bloqueada = false;  // never typed (filled by the editor)
+    // Line panel only: the panel box that receives field 2 of this lookup's
+    // chosen row (a plate fills its owner); -1: none.
+    int dependiente = -1;
 };
 
 // Where the party boxes take their other fields from: the row of `vista` whose
@@ -86,6 +90,17 @@ struct DescripciónEditor {
     std::vector<CajaDocumento> panel;  // the line panel's boxes, bound to details columns
     QString notaPregunta = QStringLiteral("Ingrese la observación del gasto");
     QString notaTítulo = QStringLiteral("Compras");
+    // The line panel's own bar (title and buttons as the title bar's); empty: no bar.
+    // Any of its buttons writes the panel back and hides it.
+    QString títuloPanel;
+    QString botonesPanel;
+    std::vector<IconoBarra> iconosPanel;
+    // The payment and receipt form of the panel: laid over the grid, button 0 of
+    // its bar hides it without writing and button 1 writes it; it shows a
+    // missing value as an empty box, takes the focus into its first box, opens
+    // on a double click of a locked grid (to read a locked line), and the lock
+    // hides its button 1.
+    bool panelPagos = false;
 };
 
 // What a line adds: the shown value of each computed grid column, and its
@@ -131,6 +146,7 @@ public:
     QWidget* FondoLínea = nullptr;
     QLabel* LblCódigo = nullptr;
     QLineEdit* txtDummis = nullptr;
+    telarin::BarrT* BarrConfiguración = nullptr;
 
 protected:
     // --- Hooks ---
@@ -150,7 +166,8 @@ protected:
     // Extra rows the document writes on saving (withholdings, payments), in the
     // save's transaction; throw to refuse.
     virtual void EscribirExtras(plataforma::Conexión& c) { (void)c; }
-    // Removes the extra rows of a new document being left, in the leave's transaction.
+    // Removes the extra rows of a new document being left, in the leave's
+    // transaction, before its lines are deleted.
     virtual void BorrarExtras(plataforma::Conexión& c) { (void)c; }
     // The editor's own commands (6 and up); true when handled.
     virtual bool OperaciónPropia(int índice) { (void)índice; return false; }
@@ -167,6 +184,10 @@ private:
     void LlenarPanel();
     bool GrabarPanel();
     void CambioCaja(int índice, const plataforma::Valor& valor);
+    void CambioPanel(int índice, const plataforma::Valor& valor);
+    void CambioCódigo();
+    // True when `código` is not the code of another document of the company.
+    bool CódigoLibre(plataforma::Conexión& c, const QString& código) const;
     void CambioEmpresa(const QString& empresa);
     bool CambiarConsecutivo(long long empresa);
     void RevisarFecha();
@@ -188,6 +209,8 @@ private:
     QString numeraciónAnterior_;
     QString códigoAnterior_;      // the code box at the first change of company
     QString empresaActual_;       // the company box's last accepted value
+    QString códigoActual_;        // the code box's last accepted value
+    QString códigoCargado_;       // the code box at the opening
     std::vector<plataforma::Decimal> totales_;
     // The lines as stored at the opening, put back by discarding.
     QStringList camposLíneas_;

@@ -11,8 +11,11 @@
 #include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
 
+#include "plataforma/configuracion.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QFocusEvent>
 #include <QLabel>
 
@@ -31,7 +34,7 @@ Decimal D(const char* texto) { return *Decimal::Leer(QString::fromUtf8(texto)); 
 
 // Boxes: 0 code, 1 numbering, 2 company, 3 date, 4 supplier by name, 5 supplier
 // by tax id, 6 address, 7 telephone, 8 notes. Grid column 5 is computed.
-DescripciónEditor DescripciónPrueba() {
+DescripciónEditor DescripciónPrueba(bool pagos = false) {
     DescripciónEditor d;
     d.variación = {"EditorPrueba", "Compras", "ComprasDetalles", "IdCompra", 0, 0, 5, true, true, 0, "OC"};
     d.título = QStringLiteral("COMPRA DE PRUEBA");
@@ -77,6 +80,20 @@ DescripciónEditor DescripciónPrueba() {
     d.panel = {caja("Nota", "Nota de la línea", 120, 120, 3600), caja("Descuento", "Descuento", 120, 720, 1200),
                caja("Lote", "Lote", 1440, 720, 2280)};
     d.panel[1].formato = 12;
+    // The third party's lookup fills the line's plate box with field 2 of its row.
+    CajaDocumento tercero = caja("IdTercero", "Tercero", 3840, 120, 3000);
+    tercero.apariencia = 2;
+    tercero.origen = QStringLiteral("Contactos");
+    tercero.campos = QStringLiteral("IdContacto,Empresa,DocNúmero");
+    tercero.dependiente = 4;
+    d.panel.push_back(tercero);
+    d.panel.push_back(caja("Placa", "Placa", 3840, 720, 1800));
+    if (pagos) {
+        d.títuloPanel = QStringLiteral("DETALLE DEL PAGO");
+        d.botonesPanel = QStringLiteral("0|0;Cerrar|Grabar;|");
+        d.iconosPanel = {IconoBarra::Salir, IconoBarra::Grabar};
+        d.panelPagos = true;
+    }
     return d;
 }
 
@@ -84,7 +101,7 @@ DescripciónEditor DescripciónPrueba() {
 // consumption tax, both a rate) on what is left.
 class EditorPrueba : public MarcoDocumento {
 public:
-    EditorPrueba() : MarcoDocumento(DescripciónPrueba()) {}
+    explicit EditorPrueba(bool pagos = false) : MarcoDocumento(DescripciónPrueba(pagos)) {}
     using MarcoDocumento::CampoLínea;
 
 protected:
@@ -455,6 +472,124 @@ TEST_P(Marco, LíneasTotalesYPanelDeLínea) {
                   .Decimal(),
               D("0.15"));
     EXPECT_GT(f.Totales()[1], antes) << "the totals follow the line panel";
+}
+
+// Retyping the code needs the workstation's permission and a code no other
+// document of the company carries; the save checks it again.
+TEST_P(Marco, CódigoRetecleadoSóloConPermisoYSinRepetir) {
+    QTemporaryDir config;
+    plataforma::FijarCarpetaConfiguración(config.path());
+    comun::VariablesBaseria().NombreAplicación = QStringLiteral("PruebaMarco");
+    Compra(QStringLiteral("OC0100000009"), "000009", 1);
+    Compra(QStringLiteral("OC0200000011"), "000011", 2);
+    struct Caso {
+        const char* nombre;
+        const char* permiso;
+        const char* código;
+        const char* mensaje;  // nullptr: accepted
+    };
+    const Caso casos[] = {
+        {"sin permiso", "0", "000020", "no tiene permiso"},
+        {"usado en la empresa", "1", "000009", "ya existe"},
+        {"vacío", "1", "", "vacío"},
+        {"usado en otra empresa", "1", "000011", nullptr},
+        {"libre con apóstrofo", "1", "A'20|1", nullptr},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        plataforma::GuardarAjuste(QStringLiteral("PruebaMarco"), "Variables", "cambiarconsecutivos", k.permiso);
+        const QString id = Compra(QStringLiteral("OC0100000005"), "000005", 1);
+        diálogos_->Limpiar();
+        EditorPrueba f;
+        f.Abrir(id, 0, 0);
+        f.Txt[0]->setText(Valor(QString::fromUtf8(k.código)));
+        emit f.Txt[0]->CambioValor(Valor(QString::fromUtf8(k.código)));
+        EXPECT_EQ(diálogos_->mensajes.size(), k.mensaje ? 1u : 0u);
+        if (k.mensaje) {
+            EXPECT_TRUE(diálogos_->Mostró(k.mensaje));
+        }
+        const QString queda = k.mensaje ? QStringLiteral("000005") : QString::fromUtf8(k.código);
+        EXPECT_EQ(f.Txt[0]->Text().Texto(), queda);
+        EXPECT_EQ(f.LblCódigo->text(), queda);
+        f.Operación(1);
+        ASSERT_TRUE(f.Cerrada());
+        EXPECT_EQ(Uno(QStringLiteral("SELECT CódigoCompra FROM Compras WHERE IdCompra = ?"), {id.toLongLong()}).Texto(), queda);
+        c_->Ejecutar(QStringLiteral("DELETE FROM Compras WHERE IdCompra = ?"), {id.toLongLong()});
+    }
+    // Another workstation takes the code between the change and the save.
+    plataforma::GuardarAjuste(QStringLiteral("PruebaMarco"), "Variables", "cambiarconsecutivos", "1");
+    const QString id = Compra(QStringLiteral("OC0100000005"), "000005", 1);
+    EditorPrueba f;
+    f.Abrir(id, 0, 0);
+    f.Txt[0]->setText(Valor(QStringLiteral("000030")));
+    emit f.Txt[0]->CambioValor(Valor(QStringLiteral("000030")));
+    auto otra = pruebas_contabilidad::OtraConexión(*c_);
+    otra->Ejecutar(QStringLiteral("INSERT INTO Compras (Numeración, CódigoCompra, IdEmpresa, IdUsuario) VALUES "
+                                  "('OC0100000030', '000030', 1, 8)"));
+    diálogos_->Limpiar();
+    f.Operación(1);
+    EXPECT_FALSE(f.Cerrada());
+    EXPECT_TRUE(diálogos_->Mostró("ya existe"));
+    EXPECT_EQ(Uno(QStringLiteral("SELECT CódigoCompra FROM Compras WHERE IdCompra = ?"), {id.toLongLong()}).Texto(), "000005");
+    plataforma::FijarCarpetaConfiguración(QString());
+}
+
+// The panel's lookup fills its dependent box; the payment form of the panel:
+// over the grid, its bar's button 0 closes without writing and button 1
+// writes, a missing value shows empty, and a locked document opens it on a
+// double click to be read only.
+TEST_P(Marco, PanelDeLíneaDependienteYFormaDePagos) {
+    const QString id = Compra(QStringLiteral("OC0100000005"), "0005", 1);
+    Líneas(id);
+    c_->Ejecutar(QStringLiteral("UPDATE ComprasDetalles SET Lote = '-1'"));
+    const auto referencia = [&] {
+        return Filas(QStringLiteral("SELECT IdTercero, Placa, Lote FROM ComprasDetalles WHERE IdCompra = ? ORDER BY Número"),
+                     {id.toLongLong()})
+            .value(0);
+    };
+    {
+        EditorPrueba f(true);
+        f.Abrir(id, 0, 0);
+        f.show();
+        ASSERT_NE(f.BarrConfiguración, nullptr);
+        f.Operación(5);
+        ASSERT_FALSE(f.FondoLínea->isHidden());
+        EXPECT_TRUE(f.focusWidget() == f.TConf[0] || f.TConf[0]->isAncestorOf(f.focusWidget()));
+        EXPECT_EQ(f.TConf[2]->Text().Texto(), "") << "a missing value shows empty";
+        EXPECT_TRUE(f.FondoLínea->geometry().contains(f.MS->geometry().center())) << "laid over the grid";
+        Elegir(f.TConf[3], 40, QStringLiteral("Distribuidora O'Neil y Cía|900123"));
+        EXPECT_EQ(f.TConf[4]->Text().Texto(), "900123");
+        const QImage imagen = f.grab().toImage();
+        EXPECT_TRUE(imagen.save(QDir(QCoreApplication::applicationDirPath())
+                                    .filePath(QStringLiteral("marco_documento_pagos_%1.png").arg(pruebas::NombreMotor(GetParam())))));
+        // The bar's title strip is drawn in the panel, not the panel's grey.
+        const QRect barra = f.BarrConfiguración->geometry().translated(f.FondoLínea->pos());
+        EXPECT_NE(imagen.pixelColor(barra.center()), QColor(0xF0, 0xF0, 0xF0));
+        emit f.BarrConfiguración->Operacion(0);
+        EXPECT_TRUE(f.FondoLínea->isHidden());
+        EXPECT_EQ(referencia(), "0|<nulo>|-1") << "button 0 writes nothing";
+        f.Operación(5);
+        Elegir(f.TConf[3], 40, QStringLiteral("Distribuidora O'Neil y Cía|900123"));
+        emit f.BarrConfiguración->Operacion(1);
+        EXPECT_TRUE(f.FondoLínea->isHidden());
+        EXPECT_EQ(referencia(), "40|900123|-1");
+        f.Operación(1);
+    }
+    const QStringList antes = Todo();
+    EditorPrueba f(true);
+    f.Abrir(id, 0, 1);
+    f.show();
+    EXPECT_TRUE(f.BarrConfiguración->Botón(1)->isHidden());
+    emit f.MS->DblClick();
+    ASSERT_FALSE(f.FondoLínea->isHidden()) << "a locked line can be read";
+    EXPECT_EQ(f.TConf[4]->Text().Texto(), "900123");
+    for (telarin::TextBox* t : f.TConf) EXPECT_TRUE(t->Locked());
+    Elegir(f.TConf[3], 41, QStringLiteral("Otro|111"));
+    emit f.BarrConfiguración->Operacion(1);
+    emit f.BarrConfiguración->Operacion(0);
+    EXPECT_TRUE(f.FondoLínea->isHidden());
+    f.Operación(0);
+    EXPECT_EQ(Todo(), antes);
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, Marco);
