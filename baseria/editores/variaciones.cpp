@@ -6,6 +6,8 @@ const std::vector<FilaVariación>& VariacionesMarco() {
     static const std::vector<FilaVariación> filas = {
         // editor, header, details, key, code box, first locked box, last button hidden,
         // line panel, date check, posting type, renumbering prefix
+        {"SubFactura", "Facturas", "FacturasDetalles", "IdFactura", 0, 0, 5, true, true, 1, ""},
+        {"SubFacturaPrecioNeto", "Facturas", "FacturasDetalles", "IdFactura", 0, 0, 5, true, true, 1, ""},
         {"SubDespacho", "Despachos", "DespachosDetalles", "IdDespacho", 0, 0, 5, false, false, 0, "DM"},
         {"SubDespachoCódigo", "Despachos", "DespachosDetalles", "IdDespacho", 0, 0, 5, false, false, 0, "DM"},
         {"SubDespachoMóvil", "Despachos", "DespachosDetalles", "IdDespacho", -1, 0, 5, false, false, 0, ""},
