@@ -22,6 +22,7 @@
 #include "basedatos/puntoventa/vistas_busquedas.h"
 #include "basedatos/puntoventa/vistas_touch.h"
 #include "basedatos/sesion/tablas_sesion.h"
+#include "basedatos/ventas/tablas_ventas.h"
 
 #include "basedatos/basedatos.h"
 
@@ -136,6 +137,7 @@ const Esquema& EsquemaEmpresa() {
         // The electronic-invoice views read FacturasDetallesCalculadas: they come after it.
         for (Tabla& t : TablasFacturaElectrónica()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasFacturaElectrónica()) e.vistas.push_back(std::move(v));
+        for (Vista& v : VistasVentas()) if (!e.BuscarVista(v.nombre)) e.vistas.push_back(std::move(v));
         for (Tabla& t : TablasServicios()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasServicios()) e.vistas.push_back(std::move(v));
         for (Tabla& t : TablasProducción()) e.tablas.push_back(std::move(t));

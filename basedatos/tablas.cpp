@@ -347,6 +347,7 @@ Tabla FacturasDetalles() {
                 {"SubTotalNeto", Dinero},
                 {"SubTotalBruto", Dinero},
                 {"SubTotalBaseIVA", Dinero},
+                {"SubTotal", Dinero},
                 {"FC", FechaHora, Ahora},  // when the line was entered
                 {"CantAjuste", Decimal},   // the quantity an account split moves to a new invoice
             },

@@ -20,7 +20,16 @@ std::vector<Tabla> TablasFacturaElectrónica() {
           {"NumeroDeReferencia", Texto},
           {"NumeroDias", Entero},
           {"NumeroTranferencia", Texto},
-          {"Valor", Dinero}},
+          {"Valor", Dinero},
+          // The instalments as the invoice editor types them.
+          {"Cuota", Entero},
+          {"IdFormarPago", Entero},
+          {"IdMetodoPago", Entero},
+          {"ValorCuota", Dinero},
+          {"Dias", Entero},
+          {"IdBanco", Entero},
+          {"Referencia", Texto},
+          {"Observación", Texto}},
          {{{"IdFactura"}}}},
         // Options of the system by number (1100: customers who refuse notifications
         // are sent as customer 2 when its Valor is 1).
