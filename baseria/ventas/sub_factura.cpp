@@ -17,17 +17,9 @@ using editores::ImportesLínea;
 using plataforma::Decimal;
 using plataforma::Valor;
 
-namespace {
 
-// Header boxes, by index: what each holds is in the comments of DescripciónFactura.
-enum Caja {
-    kCódigo, kFecha, kVence, kCliente, kNit, kDirección, kTeléfono, kVendedor, kAplicarIva, kAplicarRetención,
-    kTipoRetención, kDescuentoDespuésIva, kIvaRetención, kDespachado, kElaborado, kRetención, kBaseRetención,
-    kNumeración, kEmpresa, kListaPrecio, kPorcentajeCree, kSwCree, kDescuentoCliente, kObservaciones, kPucDébito
-};
-
-CajaDocumento K(const char* campo, const char* rótulo, double x, double y, double ancho, short formato = 0,
-                int apariencia = 0, const char* origen = "", const char* campos = "") {
+CajaDocumento CajaVenta(const char* campo, const char* rótulo, double x, double y, double ancho, short formato,
+                        int apariencia, const char* origen, const char* campos) {
     CajaDocumento k;
     k.campo = QString::fromUtf8(campo);
     k.rótulo = QString::fromUtf8(rótulo);
@@ -37,9 +29,16 @@ CajaDocumento K(const char* campo, const char* rótulo, double x, double y, doub
     return k;
 }
 
+namespace {
+CajaDocumento K(const char* campo, const char* rótulo, double x, double y, double ancho, short formato = 0,
+                int apariencia = 0, const char* origen = "", const char* campos = "") {
+    return CajaVenta(campo, rótulo, x, y, ancho, formato, apariencia, origen, campos);
+}
+}  // namespace
+
 DescripciónEditor DescripciónFactura() {
     DescripciónEditor d;
-    d.variación = {"SubFactura", "Facturas", "FacturasDetalles", "IdFactura", kCódigo, 0, 5, true, true, 1, ""};
+    d.variación = *editores::VariaciónDe(QStringLiteral("SubFactura"));
     d.título = QStringLiteral("FACTURA DE VENTA");
     d.botones = QStringLiteral("0|0|0|0|0|0;Salir sin grabar|Grabar y salir|Agregar detalle de la factura|"
                                "Borrar detalle de la factura|Agregar observación del producto|"
@@ -111,6 +110,8 @@ DescripciónEditor DescripciónFactura() {
     return d;
 }
 
+namespace {
+
 // The invoice reached by name from the invoice opener (format 0).
 const bool registrado = [] {
     RegistrarAbridor(QStringLiteral("SubFactura"), [](const QStringList& a) {
@@ -125,7 +126,20 @@ Decimal DecimalDe(const QString& texto) {
 
 }  // namespace
 
+void BorrarExtrasFactura(plataforma::Conexión& c, long long idFactura) {
+    const QString líneas = QStringLiteral("(SELECT Número FROM FacturasDetalles WHERE IdFactura = ?)");
+    c.Ejecutar(QStringLiteral("DELETE FROM ProductosSeriales WHERE IdFacturaDetalle IN ") + líneas, {idFactura});
+    c.Ejecutar(QStringLiteral("DELETE FROM FacturasDescuentos WHERE IdFactura = ? OR IdFactura_Global = ? OR IdDetalle IN ") +
+                   líneas,
+               {idFactura, idFactura, idFactura});
+    c.Ejecutar(QStringLiteral("DELETE FROM RetencionesDocumentos WHERE IdFactura = ?"), {idFactura});
+    c.Ejecutar(QStringLiteral("DELETE FROM Facturas_Formas_Pagos WHERE IdFactura = ?"), {idFactura});
+}
+
+void SubFactura::BorrarExtras(plataforma::Conexión& c) { BorrarExtrasFactura(c, IdRegistro().toLongLong()); }
+
 SubFactura::SubFactura(QWidget* padre) : MarcoDocumento(DescripciónFactura(), padre) {}
+SubFactura::SubFactura(DescripciónEditor d, QWidget* padre) : MarcoDocumento(std::move(d), padre) {}
 
 QString SubFactura::Modificar(const QString& id, const QString& nuevo, unsigned char bloquear) {
     return editores::Modificar<SubFactura>(id, nuevo.trimmed() == QLatin1String("1") ? 1 : 0, bloquear);
@@ -209,23 +223,28 @@ void SubFactura::CambioEncabezado(int índice, const Valor& valor) {
 // takes the customer's discount.
 void SubFactura::ClienteElegido(const QString& datos) {
     const QStringList c = datos.split(u'|');
-    if (c.value(0).trimmed() == QLatin1String("-1") || c.size() < 9) return;
+    const CamposCliente& k = camposCliente_;
+    const int mayor = std::max({k.días, k.aplicaRetención, k.retención, k.descuento, k.cree, k.vendedor, k.listaPrecio});
+    if (c.value(0).trimmed() == QLatin1String("-1") || c.size() <= mayor) return;
     const QDate fecha = Txt[kFecha]->Text().Fecha();
-    if (fecha.isValid()) Txt[kVence]->LlenarDatos(Valor(fecha.addDays(c[4].toInt())), 0, 1);
-    Txt[kAplicarRetención]->LlenarDatos(Valor(c[5].toInt()), 0, 1);
-    Txt[kSwCree]->LlenarDatos(Valor(c[8].toInt()), 0, 1);
-    Txt[kDescuentoCliente]->LlenarDatos(Valor(DecimalDe(c[7])), 0, 1);
-    if (c[5].toInt() == 1) {
-        Txt[kTipoRetención]->LlenarDatos(Valor(c[6].toLongLong()), 0, 1);
+    if (fecha.isValid()) Txt[kVence]->LlenarDatos(Valor(fecha.addDays(c[k.días].toInt())), 0, 1);
+    if (k.vendedor >= 0) Txt[kVendedor]->LlenarDatos(Valor(c[k.vendedor].toLongLong()), 0, 1);
+    if (k.listaPrecio >= 0) Txt[kListaPrecio]->LlenarDatos(Valor(c[k.listaPrecio].toLongLong()), 0, 1);
+    const int aplica = c[k.aplicaRetención].toInt();
+    Txt[kAplicarRetención]->LlenarDatos(Valor(aplica), 0, 1);
+    Txt[kSwCree]->LlenarDatos(Valor(c[k.cree].toInt()), 0, 1);
+    Txt[kDescuentoCliente]->LlenarDatos(Valor(DecimalDe(c[k.descuento])), 0, 1);
+    if (aplica == 1) {
+        Txt[kTipoRetención]->LlenarDatos(Valor(c[k.retención].toLongLong()), 0, 1);
         try {
             plataforma::Registros r = comun::ConexiónCompartida()->Consultar(
-                QStringLiteral("SELECT Porcentaje, Base FROM RetencionesConsulta WHERE IdRetención = ?"), {c[6].toLongLong()});
+                QStringLiteral("SELECT Porcentaje, Base FROM RetencionesConsulta WHERE IdRetención = ?"), {c[k.retención].toLongLong()});
             Txt[kRetención]->LlenarDatos(r.Fin() ? Valor(0) : r.Campo(0), 0, 1);
             Txt[kBaseRetención]->LlenarDatos(r.Fin() ? Valor(0) : r.Campo(1), 0, 1);
         } catch (const plataforma::ErrorBaseDatos&) {
         }
     } else {
-        for (int k : {kTipoRetención, kRetención, kBaseRetención}) Txt[std::size_t(k)]->LlenarDatos(Valor(0), 0, 1);
+        for (int i : {kTipoRetención, kRetención, kBaseRetención}) Txt[std::size_t(i)]->LlenarDatos(Valor(0), 0, 1);
     }
     if (SoloLectura() || !MS->GrabarRegistros()) return;
     try {

@@ -12,6 +12,23 @@
 
 namespace baseria::ventas {
 
+// Removes what an invoice carries besides its header and lines: the serials
+// sold on its lines, its line and global discounts, its withholdings and its
+// payment rows (a new invoice being left, in the leave's transaction).
+void BorrarExtrasFactura(plataforma::Conexión& c, long long idFactura);
+
+// Header boxes of the sales invoice, by index.
+enum CajaFactura : int {
+    kCódigo, kFecha, kVence, kCliente, kNit, kDirección, kTeléfono, kVendedor, kAplicarIva, kAplicarRetención,
+    kTipoRetención, kDescuentoDespuésIva, kIvaRetención, kDespachado, kElaborado, kRetención, kBaseRetención,
+    kNumeración, kEmpresa, kListaPrecio, kPorcentajeCree, kSwCree, kDescuentoCliente, kObservaciones, kPucDébito
+};
+// The basic invoice's description: the variants start from it.
+editores::DescripciónEditor DescripciónFactura();
+// A box of a description, placed in twips.
+editores::CajaDocumento CajaVenta(const char* campo, const char* rótulo, double x, double y, double ancho,
+                                  short formato = 0, int apariencia = 0, const char* origen = "", const char* campos = "");
+
 class SubFactura : public editores::MarcoDocumento {
 public:
     explicit SubFactura(QWidget* padre = nullptr);
@@ -21,6 +38,15 @@ public:
     enum Total { Bruto, Descuentos, SubTotal, Iva, Neto, Retención, ReteCree };
 
 protected:
+    SubFactura(editores::DescripciónEditor d, QWidget* padre);
+    // Where the customer look-up's row carries each field the header takes
+    // (-1: the list does not carry it).
+    struct CamposCliente {
+        int días = 4, aplicaRetención = 5, retención = 6, descuento = 7, cree = 8, vendedor = -1, listaPrecio = -1;
+    };
+    CamposCliente camposCliente_;
+    plataforma::Decimal Número(int caja) const;
+
     editores::ImportesLínea Importes(int fila) const override;
     void AjustarTotales(std::vector<plataforma::Decimal>& t) const override;
     void CambioColumna(int fila, int columna, const QString& datos) override;
@@ -28,10 +54,9 @@ protected:
     std::vector<std::pair<QString, plataforma::Valor>> CamposLíneaNueva() const override;
     // An invoice the tax service already holds (sent electronically) is read-only.
     bool SóloLecturaForzada() override;
+    void BorrarExtras(plataforma::Conexión& c) override;
 
-private:
     void ClienteElegido(const QString& datos);
-    plataforma::Decimal Número(int caja) const;
 };
 
 }  // namespace baseria::ventas

@@ -1,6 +1,7 @@
 // The basic sales-invoice editor: its line amounts and totals as a table of
 // cases, on both engines, and its opening through the invoice opener.
 #include "basedatos/contabilidad_fixture.h"
+#include "conexion_que_falla.h"
 #include "baseria/abridores/abridores_publicos.h"
 #include "baseria/formularios/modal.h"
 #include "baseria/ventas/sub_factura.h"
@@ -122,6 +123,138 @@ TEST_P(Factura, SeAbrePorElAbridorDeFacturasYUnaEnviadaSóloSeLee) {
         EXPECT_TRUE(visto);
         EXPECT_EQ(Contar(QStringLiteral("FacturasDetalles"), QStringLiteral("IdFactura = ?"), {id.toLongLong()}), 1);
     }
+}
+
+// Saving writes the header and posts the invoice in one transaction: a closed
+// month refuses it, a posting that fails leaves nothing written; the editor
+// stays open in both, and saves once the cause is gone. The posting fails on
+// its entry's lines, after the header and the entry's head were written.
+TEST_P(Factura, GrabarEscribeYPublicaOnada) {
+    struct Caso {
+        const char* nombre;
+        bool mesCerrado;
+        bool falla;
+        const char* mensaje;  // nullptr: saved
+    };
+    const Caso casos[] = {{"graba y publica", false, false, nullptr},
+                          {"mes cerrado", true, false, "cierre contable"},
+                          {"falla al publicar", false, true, "disco dañado"}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        c_->Ejecutar(QStringLiteral("DELETE FROM Cont_CierreMes"));
+        if (k.mesCerrado) c_->Ejecutar(QStringLiteral("INSERT INTO Cont_CierreMes (IdEmpresa, Fecha) VALUES (1, ?)"), {QDate(2026, 11, 30)});
+        const QString id = Crear({1, 0, "0", "0", "500"}, {{"3", "12500", "0.19", "0"}, {"2", "8400", "0.19", "0.1"}});
+        diálogos_->Limpiar();
+        SubFactura f;
+        f.Abrir(id, 0, 0);
+        f.Txt[23]->setText(Valor(QStringLiteral("Entrega 'urgente' | bodega 2")));
+        if (k.falla)
+            comun::FijarConexiónCompartida(std::make_shared<pruebas::ConexiónQueFalla>(
+                c_, [](const QString& sql) { return sql.simplified().startsWith("INSERT INTO AsientosContablesDetalles"); }));
+        f.Operación(1);
+        comun::FijarConexiónCompartida(c_);
+        const QString observaciones =
+            Uno(QStringLiteral("SELECT Observaciones FROM Facturas WHERE IdFactura = ?"), {id.toLongLong()}).Texto();
+        const long long asientos =
+            Contar(QStringLiteral("AsientosContables"), QStringLiteral("TipoDocumento = 1 AND IdRegistro = ?"), {id.toLongLong()});
+        if (!k.mensaje) {
+            ASSERT_TRUE(f.Cerrada());
+            EXPECT_EQ(f.Resultado(), id);
+            EXPECT_EQ(observaciones, "Entrega 'urgente' | bodega 2");
+            EXPECT_EQ(asientos, 1);
+            bool cuadra = false;
+            const QStringList líneas = LíneasAsiento(1, id.toLongLong(), &cuadra);
+            EXPECT_TRUE(cuadra) << líneas.join(u',').toStdString();
+            continue;
+        }
+        EXPECT_FALSE(f.Cerrada());
+        EXPECT_TRUE(diálogos_->Mostró(k.mensaje));
+        EXPECT_EQ(observaciones, "");
+        EXPECT_EQ(asientos, 0);
+        EXPECT_EQ(f.Txt[23]->Text().Texto(), "Entrega 'urgente' | bodega 2");
+        c_->Ejecutar(QStringLiteral("DELETE FROM Cont_CierreMes"));
+        f.Operación(1);
+        ASSERT_TRUE(f.Cerrada());
+        EXPECT_EQ(Contar(QStringLiteral("AsientosContables"), QStringLiteral("TipoDocumento = 1 AND IdRegistro = ?"), {id.toLongLong()}), 1);
+    }
+}
+
+// Leaving a new invoice removes what its opening wrote, including the rows that
+// hang from its lines, voids its numbered header and posts nothing.
+TEST_P(Factura, SalirDeUnaNuevaQuitaLíneasYLoQueCuelgaDeEllas) {
+    const QString id = Crear({}, {});
+    const long long n = id.toLongLong();
+    // Another invoice's rows stay.
+    const QString otra = Crear({}, {{"1", "1000", "0.19", "0"}});
+    c_->Ejecutar(QStringLiteral("INSERT INTO RetencionesDocumentos (IdFactura, IdConcepto, BaseCobro) VALUES (?, 1, 1000)"),
+                 {otra.toLongLong()});
+    SubFactura f;
+    f.Abrir(id, 1, 0);
+    f.Operación(2);
+    ASSERT_EQ(f.MS->CantidadRegistros(), 1);
+    const long long línea = Uno(QStringLiteral("SELECT Número FROM FacturasDetalles WHERE IdFactura = ?"), {n}).Entero();
+    c_->Ejecutar(QStringLiteral("INSERT INTO ProductosSeriales (IdFacturaDetalle, IdProducto, Serial) VALUES (?, 1, 'SN-1')"), {línea});
+    c_->Ejecutar(QStringLiteral("INSERT INTO FacturasDescuentos (IdDetalle, ValorDescuento) VALUES (?, 100)"), {línea});
+    c_->Ejecutar(QStringLiteral("INSERT INTO FacturasDescuentos (IdFactura_Global, ValorDescuento) VALUES (?, 50)"), {n});
+    c_->Ejecutar(QStringLiteral("INSERT INTO RetencionesDocumentos (IdFactura, IdConcepto, BaseCobro) VALUES (?, 1, 1000)"), {n});
+    c_->Ejecutar(QStringLiteral("INSERT INTO Facturas_Formas_Pagos (IdFactura, Cuota, ValorCuota) VALUES (?, 1, 1190)"), {n});
+    f.Operación(0);
+    EXPECT_EQ(f.Resultado(), "0");
+    EXPECT_EQ(Contar(QStringLiteral("FacturasDetalles"), QStringLiteral("IdFactura = ?"), {n}), 0);
+    EXPECT_EQ(Contar(QStringLiteral("ProductosSeriales"), QStringLiteral("IdFacturaDetalle = ?"), {línea}), 0);
+    EXPECT_EQ(Contar(QStringLiteral("FacturasDescuentos")), 0);
+    EXPECT_EQ(Contar(QStringLiteral("RetencionesDocumentos"), QStringLiteral("IdFactura = ?"), {n}), 0);
+    EXPECT_EQ(Contar(QStringLiteral("Facturas_Formas_Pagos"), QStringLiteral("IdFactura = ?"), {n}), 0);
+    EXPECT_EQ(Uno(QStringLiteral("SELECT IdEstado FROM Facturas WHERE IdFactura = ?"), {n}).Entero(), 2);
+    EXPECT_EQ(Contar(QStringLiteral("AsientosContables")), 0);
+    EXPECT_EQ(Contar(QStringLiteral("RetencionesDocumentos"), QStringLiteral("IdFactura = ?"), {otra.toLongLong()}), 1);
+    EXPECT_EQ(Contar(QStringLiteral("FacturasDetalles"), QStringLiteral("IdFactura = ?"), {otra.toLongLong()}), 1);
+    c_->Ejecutar(QStringLiteral("DELETE FROM Facturas_Formas_Pagos"));
+}
+
+// The product's price comes from the database's price function with the
+// invoice's price list and the line's package; a price that includes VAT is
+// stored without it.
+TEST_P(Factura, ElPrecioDelProductoSigueLaListaYElEmpaque) {
+    c_->Ejecutar(QStringLiteral("DELETE FROM ProductosEmpaques WHERE Id = 71"));
+    c_->Ejecutar(QStringLiteral("DELETE FROM ProductosListaPrecio"));
+    c_->Ejecutar(QStringLiteral("INSERT INTO ProductosEmpaques (Id, NombreEmpaque, UnidadesxEmpaque) VALUES (71, 'DOCENA', 12)"));
+    c_->Ejecutar(QStringLiteral("INSERT INTO Productos (IdProducto, CódigoProducto, NombreProducto, PrecioVenta, IvaPorcentaje, "
+                                "PrecioCosto) VALUES (1, 'A1', 'Gaseosa 350', 1000, 0.19, 600)"));
+    c_->Ejecutar(QStringLiteral("INSERT INTO ProductosListaPrecio (IdProducto, IdEmpaque, IdListaCliente, PrecioVenta) VALUES "
+                                "(1, 71, 0, 11000), (1, 71, 2, 10500)"));
+    struct Caso {
+        const char* nombre;
+        int lista;
+        int empaque;
+        bool ivaIncluido;
+        const char* precio;  // stored, to the cent
+    };
+    const Caso casos[] = {{"lista del cliente y empaque", 2, 71, false, "10500"},
+                          {"otra lista: la de todas", 1, 71, false, "11000"},
+                          {"sin empaque: el del producto", 2, 0, false, "1000"},
+                          {"precio con IVA incluido", 2, 71, true, "8823.53"}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        comun::VariablesBaseria().SWIvaIncluido = k.ivaIncluido ? QStringLiteral("1") : QStringLiteral("0");
+        const QString id = Crear({}, {{"2", "0", "0", "0"}});
+        c_->Ejecutar(QStringLiteral("UPDATE Facturas SET SWListaPrecioCliente = ? WHERE IdFactura = ?"), {k.lista, id.toLongLong()});
+        c_->Ejecutar(QStringLiteral("UPDATE FacturasDetalles SET IdEmpaque = ? WHERE IdFactura = ?"), {k.empaque, id.toLongLong()});
+        SubFactura f;
+        f.Abrir(id, 0, 0);
+        f.MS->MS()->FijarCelda(0, 0);
+        f.MS->ClicCelda();
+        emit f.MS->CambioColumna(0, 0, QStringLiteral("1|Gaseosa 350|1000|0.19|0.05|0|1|600"));
+        ASSERT_TRUE(f.MS->GrabarRegistros());
+        plataforma::Registros r = c_->Consultar(
+            QStringLiteral("SELECT PrecioUnidad, IvaPorcentaje, PrecioCompra FROM FacturasDetalles WHERE IdFactura = ?"), {id.toLongLong()});
+        EXPECT_EQ(r.Campo(0).Decimal().Redondear(2), D(k.precio));
+        EXPECT_EQ(r.Campo(1).Decimal(), D("0.19"));
+        EXPECT_EQ(r.Campo(2).Decimal(), D("600"));
+        // The totals follow the new price: gross = price × 2.
+        EXPECT_EQ(f.Totales()[SubFactura::Bruto].Redondear(2), (r.Campo(0).Decimal() * Decimal(2)).Redondear(2));
+    }
+    comun::VariablesBaseria().SWIvaIncluido.clear();
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, Factura);
