@@ -103,7 +103,8 @@ DescripciónEditor DescripciónFactura() {
                K("IdPropietario", "Propietario", 3560, 120, 3000, 0, 2, "ContactosConsulta", "IdContacto,Nombre"),
                K("FechaVencimiento", "Fecha vencimiento", 120, 720, 1800, 26),
                K("IdTercero", "Tercero", 2040, 720, 4520, 0, 2, "ContactosConsulta", "IdContacto,Nombre"),
-               K("SWCargarVehículo", "Item a favor del vehículo", 120, 1320, 3000, 0, 1),
+               // A check box has no label row: it sits where a label would.
+               K("SWCargarVehículo", "Item a favor del vehículo", 120, 1080, 3000, 0, 1),
                K("Referencia", "Referencia", 120, 1720, 2000),
                K("Nota", "Observación", 2240, 1720, 4320),
                K("Lote", "Lote", 120, 2320, 2000)};

@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
 
 namespace {
 
@@ -331,6 +332,7 @@ TEST_P(PrecioNeto, CuotasDeLaFactura) {
 TEST_P(PrecioNeto, SeAbrePorElAbridorDeFacturas) {
     c_->Ejecutar(QStringLiteral("INSERT INTO Contactos (IdContacto, Empresa, DocNúmero, Dirección, Teléfono1) VALUES "
                                 "(40, 'Café O''Brien | Sede 2', '900555', 'Calle 5 # 6-7', '3005550101')"));
+    c_->Ejecutar(QStringLiteral("INSERT INTO Clientes (IdCliente, DíasFactura) VALUES (40, 30)"));
     struct Caso {
         const char* nombre;
         const char* configuración;
@@ -341,6 +343,7 @@ TEST_P(PrecioNeto, SeAbrePorElAbridorDeFacturas) {
         SCOPED_TRACE(k.nombre);
         const QString id = Crear({1, 1, "0.025", "10000", "0"}, {{"3", "12500", "0.19", "0"}, {"2", "8400", "0.19", "0.1"}});
         c_->Ejecutar(QStringLiteral("UPDATE Facturas SET IdCliente = 40, DirecciónCliente = 'Calle 5 # 6-7', "
+                                    "TeléfonoCliente = '3005550101', FechaVencimiento = '2026-12-20', "
                                     "Observaciones = 'Entrega en bodega ''norte'' | piso 2' WHERE IdFactura = ?"),
                      {id.toLongLong()});
         bool visto = false;
@@ -354,10 +357,13 @@ TEST_P(PrecioNeto, SeAbrePorElAbridorDeFacturas) {
             EXPECT_EQ(f->MS->CantidadRegistros(), 2);
             f->resize(f->size());
             if (!k.bloqueada) {
-                f->MS->MS()->FijarCelda(1, 0);
-                f->MS->ClicCelda();
                 f->Operación(5);
                 EXPECT_FALSE(f->FondoLínea->isHidden());
+                // No label of the panel runs into a box.
+                for (QLabel* l : f->FondoLínea->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+                    for (telarin::TextBox* t : f->TConf)
+                        EXPECT_FALSE(l->geometry().intersects(t->geometry()))
+                            << l->text().toStdString() << " / " << t->DataField().toStdString();
             }
             const QImage imagen = f->grab().toImage();
             EXPECT_TRUE(imagen.save(QDir(QCoreApplication::applicationDirPath())
