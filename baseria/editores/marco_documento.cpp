@@ -190,7 +190,10 @@ MarcoDocumento::MarcoDocumento(DescripciónEditor descripción, QWidget* padre)
     QObject::connect(MS, &telarin::GridEditable::ActualizarCelda, this, [this](int) {
         if (!cargando_) Recalcular();
     });
-    QObject::connect(MS, &telarin::GridEditable::FinalizoLlenado, this, [this] { Recalcular(); });
+    // A reload recomputes the cells; the opening computes them once, at its end.
+    QObject::connect(MS, &telarin::GridEditable::FinalizoLlenado, this, [this] {
+        if (!cargando_) Recalcular();
+    });
     QObject::connect(MS, &telarin::GridEditable::CambioColumna, this,
                      [this](int fila, int columna, const QString& datos) {
                          if (bloqueado_) return;
@@ -217,14 +220,20 @@ void MarcoDocumento::Abrir(const QString& idRegistro, unsigned char nuevo, unsig
                                                                              : QString();
     códigoCargado_ = códigoActual_;
     if (FondoLínea) FondoLínea->hide();
-    try {
-        auto c = comun::ConexiónCompartida();
-        líneasAntes_ = LeerLíneas(*c, &camposLíneas_);
-    } catch (const plataforma::ErrorBaseDatos& e) {
-        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, d_.título);
-    }
     MS->LlenarGrid(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY Número").arg(v.detalles, v.clave),
                    {idRegistro_.toLongLong()});
+    // The lines as loaded, kept to put them back on discarding (the grid read
+    // the same statement as LeerLíneas).
+    camposLíneas_.clear();
+    líneasAntes_.clear();
+    if (const telarin::FilasEditables* r = MS->Registros()) {
+        for (int i = 0; i < r->CantidadCampos(); ++i) camposLíneas_ << r->NombreCampo(i);
+        for (int f = 0; f < r->CantidadRegistros(); ++f) {
+            Valores fila;
+            for (int i = 0; i < r->CantidadCampos(); ++i) fila.push_back(r->ValorEn(f, i));
+            líneasAntes_.push_back(std::move(fila));
+        }
+    }
     OrganizarSubFormulario(*this);
     MostrarCódigo();
     BloquearControles(bloquear != 0 || SóloLecturaForzada() ? 1 : 0);
