@@ -80,7 +80,7 @@ DescripciónEditor DescripciónFacturaElectrónica() {
         K("CódigoFactura", "", fuera, fuera, 1200),
         K("FechaFactura", "Fecha", 240, f1, 1400, 26),
         K("FechaVencimiento", "Vence", 1760, f1, 1400, 26, 0, "", "", true),
-        K("IdCliente", "Cliente:", 3280, f1, 4300, 0, 2, "ClientesConsulta", kClientes),
+        K("IdCliente", "Cliente:", 3280, f1, 3950, 0, 2, "ClientesConsulta", kClientes),
         K("IdCliente", "NIT O C.C.:", 7700, f1, 1900, 0, 2, "ClientesConsulta", kClientesNit),
         K("DirecciónCliente", "Dirección:", 240, f2, 3700),
         K("TeléfonoCliente", "Teléfono:", 4060, f2, 1700),
@@ -217,10 +217,13 @@ SubFacturaElectronica::SubFacturaElectronica(QWidget* padre) : MarcoDocumento(De
     UbicarTwips(LblEmpresa, 240, 440, 8000, 420);
     UbicarTwips(LblCódigo, kAncho - 4340, 440, 4100, 420);
     UbicarTwips(MS, 240, kArribaLíneas, kAncho - 480, kAbajoLíneas - kArribaLíneas);
+    // The line panel over the lower right of the lines: code and description stay in sight.
+    if (FondoLínea)
+        FondoLínea->move(MS->geometry().right() - FondoLínea->width() - 20, MS->geometry().bottom() - FondoLínea->height() - 24);
 
     // The customer card beside the customer box.
     Cmd.resize(3);
-    Cmd[2] = Botón(this, QStringLiteral("+"), QStringLiteral("Agregar o modificar cliente"), 7700 - 340, 900 + 255);
+    Cmd[2] = Botón(this, QStringLiteral("+"), QStringLiteral("Agregar o modificar cliente"), 3280 + 3950 + 40, 900 + 255);
     QObject::connect(Cmd[2], &QToolButton::clicked, this, [this] { NuevoCliente(); });
 
     // The global-discount link beside its box.

@@ -6,12 +6,14 @@
 #include "comun/conexion_compartida.h"
 #include "comun/funciones_standar.h"
 #include "comun/variables.h"
+#include "lustrin/fuentes.h"
 #include "plataforma/dialogos.h"
 #include "telarin/barras/barrt.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
 
 #include <QDate>
+#include <QLabel>
 #include <QToolButton>
 
 namespace baseria::ventas {
@@ -69,7 +71,7 @@ DescripciónEditor DescripciónFacturaBeneficiario() {
         K("DirecciónCliente", "Dirección", 240, f2, 3700),
         K("TeléfonoCliente", "Teléfono", 4060, f2, 1700),
         K("IdVendedor", "Vendedor", 5880, f2, 3300, 0, 2, "Contactosconsulta", "IdContacto,Nombre"),
-        K("AplicarIva", " I.V.A.", 6640, 9400 - 440, 900, 0, 1),
+        K("AplicarIva", " I.V.A.", 6640, f2, 900, 0, 1),
         K("AplicarRetención", "Aplicar retención", 9300, f2 + 240, 2000, 0, 1),
         K("TipoRetención", "Concepto retención", 240, f3, 3700, 0, 2, "RetencionesConsulta", "IdRetención,Retención,Porcentaje,Base"),
         K("Descuento", "Descuento", 4060, f3, 1700, 7),
@@ -85,7 +87,7 @@ DescripciónEditor DescripciónFacturaBeneficiario() {
         K("IdMoneda", "", fuera, fuera, 2000, 0, 2, "MonedasCambio", "Id,Moneda", true),
         K("ValorTRM", "TRM", 4060, f4, 1700, 8, 0, "", "", true),
         K("PorcentajeCree", "", fuera, fuera, 1200, 13),
-        K("SWCree", "RETE CREE", 10800, 9400 - 440, 1300, 0, 1),
+        K("SWCree", "RETE CREE", 10800, f2, 1300, 0, 1),
         K("DescuentoCliente", "", fuera, fuera, 1200, 13),
         K("IdFormaPago", "Forma de pago", 5880, f4, 2800, 0, 2, "ConFormaPago", "Id,FormaPago"),
         K("PUC_Debito", "Debitese", 8800, f4, 3560, 0, 2, "PUC_Consulta", "Id,Cuenta,NombreCuenta"),
@@ -100,10 +102,10 @@ DescripciónEditor DescripciónFacturaBeneficiario() {
     d.columnas = QStringLiteral(
         "Referencia|Referencia|1350|2|0|0||||0|0|0||;"
         "Beneficiario|Beneficiario|3600|0|0|2|FacturasDetalles|Beneficiario,Beneficiario||0|0|0||;"
-        "IdProducto|Descripción|4500|0|0|2|Productos|IdProducto,NombreProducto,PrecioVenta,IvaPorcentaje,"
+        "IdProducto|Descripción|3800|0|0|2|Productos|IdProducto,NombreProducto,PrecioVenta,IvaPorcentaje,"
         "PorcentajeComisión,SWFormulaSalida|Nota|0|0|0||ListaVentas=1;"
         "ValorDolares|VR. Dolares|1400|1|7|0||||0|0|0||;"
-        "PrecioUnidad|VR. Pesos|1400|1|7|0||||0|0|0||;"
+        "PrecioUnidad|VR. Pesos|1700|1|7|0||||0|0|0||;"
         "%| |250|0|0|0||||0|1|0||;");
     d.totales = {QStringLiteral("Venta bruta"), QStringLiteral("Descuento"),  QStringLiteral("Sub Total"),
                  QStringLiteral("I.V.A."),      QStringLiteral("TOTALES"),    QStringLiteral("Retención"),
@@ -115,7 +117,7 @@ DescripciónEditor DescripciónFacturaBeneficiario() {
                K("FechaVencimiento", "Fecha vencimiento", 120, 720, 1800, 26),
                K("IdCentroCosto", "Centro de costos", 2040, 720, 4520, 0, 2, "Negocios", "IdNegocio,Referencia"),
                K("SWCargarVehículo", "Cargar esta item a favor del vehículo", 120, 1320, 4000, 0, 1),
-               K("Nota", "Observación", 120, 1720, 6440)};
+               K("Nota", "Observación", 120, 1920, 6440)};
     return d;
 }
 
@@ -149,6 +151,17 @@ long long NuevoContacto() {
 SubFacturaReferenciaBeneficiario::SubFacturaReferenciaBeneficiario(QWidget* padre)
     : MarcoDocumento(DescripciónFacturaBeneficiario(), padre) {
     UbicarTwips(LblCódigo, 12600 - 4340, 440, 4100, 420);
+    // The company's name over the header.
+    auto* empresa = new QLabel(this);
+    empresa->setObjectName(QStringLiteral("LnkCampo"));
+    empresa->setFont(lustrin::Fuente(QStringLiteral("Arial"), 12, true));
+    UbicarTwips(empresa, 240, 440, 7000, 420);
+    // The lines under the header; the two switches beside their totals.
+    UbicarTwips(MS, 240, 3300, 12600 - 480, 8100 - 3300);
+    UbicarTwips(Txt[kAplicarIva], TxtTotales[Iva]->x() * 15.0, 8360, 1400, 260);
+    UbicarTwips(Txt[kSwCree], TxtTotales[ReteCree]->x() * 15.0, 8360, 1600, 260);
+    if (FondoLínea)
+        FondoLínea->move(MS->geometry().right() - FondoLínea->width() - 20, MS->geometry().bottom() - FondoLínea->height() - 24);
     auto* nuevo = new QToolButton(this);
     nuevo->setObjectName(QStringLiteral("Cmd0"));
     nuevo->setText(QStringLiteral("+"));
@@ -164,6 +177,7 @@ QString SubFacturaReferenciaBeneficiario::Modificar(const QString& id, const QSt
 void SubFacturaReferenciaBeneficiario::Abrir(const QString& idRegistro, unsigned char nuevo, unsigned char bloquear) {
     MarcoDocumento::Abrir(idRegistro, nuevo, bloquear);
     BarrT->MostraOcultarBoton(6, 1);
+    if (auto* l = findChild<QLabel*>(QStringLiteral("LnkCampo"))) l->setText(Txt[kEmpresa]->DevolverValorImpreso().Texto());
     if (auto* b = findChild<QToolButton*>(QStringLiteral("Cmd0"))) b->setVisible(!SoloLectura());
 }
 

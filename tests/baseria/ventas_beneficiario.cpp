@@ -248,9 +248,18 @@ TEST_P(FacturaBeneficiario, ImagenConLíneasTotalesYPanel) {
     f.Operación(5);
     ASSERT_FALSE(f.FondoLínea->isHidden());
     f.resize(f.size());
+    // The panel lies inside the window, over the lines, clear of the totals.
+    EXPECT_TRUE(f.rect().contains(f.FondoLínea->geometry()));
+    EXPECT_TRUE(f.MS->geometry().intersects(f.FondoLínea->geometry()));
     const QImage imagen = f.grab().toImage();
     EXPECT_TRUE(imagen.save(Png("factura_beneficiario")));
-    for (telarin::TextBox* t : f.TxtTotales) EXPECT_FALSE(t->geometry().intersects(f.FondoLínea->geometry()));
+    for (telarin::TextBox* t : f.TxtTotales) {
+        EXPECT_FALSE(t->geometry().intersects(f.FondoLínea->geometry()));
+        EXPECT_FALSE(t->geometry().intersects(f.MS->geometry()));
+        for (int k : {Editor::kAplicarIva, Editor::kSwCree}) EXPECT_FALSE(t->geometry().intersects(f.Txt[k]->geometry()));
+    }
+    EXPECT_FALSE(f.Txt[Editor::kSwCree]->geometry().intersects(f.MS->geometry()));
+    EXPECT_TRUE(f.rect().contains(f.Txt[Editor::kSwCree]->geometry()));
     EXPECT_FALSE(f.TxtTotales[Editor::Neto]->DevolverValorImpreso().Texto().isEmpty());
     f.Operación(5);
     f.Operación(0);

@@ -277,6 +277,8 @@ TEST_P(FacturaElectrónica, FormasYMediosDePago) {
         f.MsPagos->Save_Fields(QStringLiteral("IdBanco"), Valor(k.banco));
         f.MsPagos->Save_Fields(QStringLiteral("Referencia"), Valor(QString::fromUtf8(k.referencia)));
     }
+    ASSERT_TRUE(f.MsPagos->GrabarRegistros());
+    f.MsPagos->RefrescarFila(0, -1);
     f.resize(f.size());
     EXPECT_TRUE(f.grab().save(Png("factura_electronica_pagos")));
     f.OperaciónPagos(1);
@@ -382,6 +384,9 @@ TEST_P(FacturaElectrónica, Imagen) {
     f.Operación(5);
     ASSERT_FALSE(f.FondoLínea->isHidden());
     f.resize(f.size());
+    // The panel lies inside the window, over the lines, clear of the totals.
+    EXPECT_TRUE(f.rect().contains(f.FondoLínea->geometry()));
+    EXPECT_TRUE(f.MS->geometry().intersects(f.FondoLínea->geometry()));
     const QImage imagen = f.grab().toImage();
     EXPECT_TRUE(imagen.save(Png("factura_electronica")));
     EXPECT_EQ(f.LblEmpresa->text(), "Repuestos del Valle S.A.S.");
