@@ -255,7 +255,8 @@ SubFacturaElectronica::SubFacturaElectronica(QWidget* padre) : MarcoDocumento(De
     QPalette p = FrmFormaPago->palette();
     p.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
     FrmFormaPago->setPalette(p);
-    UbicarTwips(FrmFormaPago, 240, 1350, kAncho - 480, 4200);
+    // Over the lines, under the header boxes.
+    UbicarTwips(FrmFormaPago, 240, kArribaLíneas, kAncho - 480, kAbajoLíneas - kArribaLíneas);
     BrtFormasPagos = new telarin::BarrT(FrmFormaPago);
     {
         lustrin::ConjuntoPropiedades bp;
@@ -271,7 +272,7 @@ SubFacturaElectronica::SubFacturaElectronica(QWidget* padre) : MarcoDocumento(De
     BrtFormasPagos->setGeometry(0, 0, FrmFormaPago->width(), BrtFormasPagos->height());
     QObject::connect(BrtFormasPagos, &telarin::BarrT::Operacion, this, [this](int i) { OperaciónPagos(i); });
     MsPagos = new telarin::GridEditable(FrmFormaPago);
-    UbicarTwips(MsPagos, 120, 520, kAncho - 720, 4200 - 640);
+    UbicarTwips(MsPagos, 120, 520, kAncho - 720, kAbajoLíneas - kArribaLíneas - 640);
     MsPagos->setConexionTabla(QStringLiteral("Facturas_Formas_Pagos"));
     MsPagos->setNuevo_Ultimo(1);
     MsPagos->GuardarPropiedades(kPagos);

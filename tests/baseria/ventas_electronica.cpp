@@ -277,6 +277,8 @@ TEST_P(FacturaElectrónica, FormasYMediosDePago) {
         f.MsPagos->Save_Fields(QStringLiteral("IdBanco"), Valor(k.banco));
         f.MsPagos->Save_Fields(QStringLiteral("Referencia"), Valor(QString::fromUtf8(k.referencia)));
     }
+    // The panel covers the lines exactly: the header boxes stay in sight.
+    EXPECT_EQ(f.FrmFormaPago->geometry(), f.MS->geometry());
     ASSERT_TRUE(f.MsPagos->GrabarRegistros());
     f.MsPagos->RefrescarFila(0, -1);
     f.resize(f.size());
