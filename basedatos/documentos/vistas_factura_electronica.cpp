@@ -31,6 +31,12 @@ std::vector<Tabla> TablasFacturaElectrónica() {
           {"Referencia", Texto},
           {"Observación", Texto}},
          {{{"IdFactura"}}}},
+        // Tax types a line can carry (VAT rates, consumption tax), with their rate as a fraction.
+        {QStringLiteral("Conf_ImpuestoDetalles"),
+         {{"Id", Clave}, {"Nombre", Texto}, {"Porcentaje", Decimal}, {"Codigo", Texto}}},
+        // Payment forms (cash, credit) and payment means (cash, card, transfer) of an instalment.
+        {QStringLiteral("Conf_FormasPago"), {{"Id", Clave}, {"FormaPago", Texto}, {"Codigo", Texto}}},
+        {QStringLiteral("Conf_MediosPago"), {{"Id", Clave}, {"Medio", Texto}, {"Codigo", Texto}}},
         // Options of the system by number (1100: customers who refuse notifications
         // are sent as customer 2 when its Valor is 1).
         {QStringLiteral("OpcionesDelSistema"), {{"IdConfiguración", Clave}, {"Descripcion", Texto}, {"Valor", Texto}}},
@@ -85,7 +91,29 @@ std::vector<Vista> VistasFacturaElectrónica() {
         "COALESCE(c.Ciudad, '') AS municipio, '' AS nombreEdificio, '' AS numeroEdificio, '' AS numeroParcela, "
         "'CO' AS Pais, '' AS piso, '' AS region, '' AS SubDivision, '' AS ubicacion, '' AS zonaPostal "
         "FROM Contactos c");
+    const QString empaques =
+        QStringLiteral("SELECT Id, NombreEmpaque, UnidadesxEmpaque FROM ProductosEmpaques");
     return {
+        // The products an electronic invoice line takes, with their package.
+        {QStringLiteral("Productos_FE"),
+         QStringLiteral("SELECT p.IdProducto, p.CódigoProducto, p.NombreProducto, p.PrecioVenta, p.IvaPorcentaje, "
+                        "p.PorcentajeComisión, p.SWFormulaSalida, p.LlevarSaldo, p.PrecioCosto, p.IdEmpaque, "
+                        "COALESCE(e.NombreEmpaque, '') AS NombreEmpaque, COALESCE(e.UnidadesxEmpaque, 1) AS "
+                        "UnidadesxEmpaque, p.IdTipoImpuesto, p.SwExigirSerial, p.ListaVentas "
+                        "FROM Productos p LEFT JOIN ProductosEmpaques e ON e.Id = p.IdEmpaque"),
+         {"IdProducto", "CódigoProducto", "NombreProducto", "PrecioVenta", "IvaPorcentaje", "PorcentajeComisión",
+          "SWFormulaSalida", "LlevarSaldo", "PrecioCosto", "IdEmpaque", "NombreEmpaque", "UnidadesxEmpaque",
+          "IdTipoImpuesto", "SwExigirSerial", "ListaVentas"}},
+        // The packages a line can be sold in (both spellings are read).
+        {QStringLiteral("ProductosEmpaqueConsulta"), empaques, {"Id", "NombreEmpaque", "UnidadesxEmpaque"}},
+        {QStringLiteral("ProductosEmpaquesConsulta"), empaques, {"Id", "NombreEmpaque", "UnidadesxEmpaque"}},
+        // The payment forms as an invoice header looks them up.
+        {QStringLiteral("ConFormaPago"), QStringLiteral("SELECT Id, FormaPago FROM Conf_FormasPago"), {"Id", "FormaPago"}},
+        // The withholding rates offered to customers, as the invoice header looks them up.
+        {QStringLiteral("RetencionesConsulta"),
+         QStringLiteral("SELECT IdRetención, NombreRetención AS Retención, PorcentajeRetención AS Porcentaje, "
+                        "BaseRetención AS Base FROM ConfTablaRetenciones"),
+         {"IdRetención", "Retención", "Porcentaje", "Base"}},
         // The invoice header: Codigo is the invoice's code without the resolution's prefix, Prefijo1 the
         // resolution's prefix; SwPrefijo "0" when the service knows the invoice by
         // prefix and number; CUFE "0" while the service gave no identifier.
@@ -126,11 +154,18 @@ std::vector<Vista> VistasFacturaElectrónica() {
          {"Id", "IdFactura_Global", "IdDetalle", "Codigo", "Descripcion", "Indicador", "ValorDescuento", "ValorBase",
           "Porcentaje", "Secuencia"}},
         {QStringLiteral("Fact_Elect_FormaPago"),
-         QStringLiteral("SELECT IdFactura, CodigoBanco, CodigoCanalPago, CodigoReferencia, FechaVence, IdMedioPago, "
-                        "IdFormaPago, NombreBanco, NumeroDeReferencia, NumeroDias, NumeroTranferencia, Id "
-                        "FROM Facturas_Formas_Pagos"),
+         // An instalment typed in the invoice editor gives its form, means, bank,
+         // reference and days; the older columns stand where it gives none.
+         QStringLiteral("SELECT p.IdFactura, p.CodigoBanco, p.CodigoCanalPago, p.CodigoReferencia, p.FechaVence, "
+                        "CASE WHEN p.IdMetodoPago > 0 THEN p.IdMetodoPago ELSE p.IdMedioPago END AS IdMedioPago, "
+                        "CASE WHEN p.IdFormarPago > 0 THEN p.IdFormarPago ELSE p.IdFormaPago END AS IdFormaPago, "
+                        "COALESCE(b.NombreBanco, p.NombreBanco) AS NombreBanco, "
+                        "CASE WHEN COALESCE(p.Referencia, '') <> '' THEN p.Referencia ELSE p.NumeroDeReferencia END "
+                        "AS NumeroDeReferencia, CASE WHEN p.Dias > 0 THEN p.Dias ELSE p.NumeroDias END AS NumeroDias, "
+                        "p.NumeroTranferencia, p.Id, CASE WHEN p.ValorCuota <> 0 THEN p.ValorCuota ELSE p.Valor END "
+                        "AS Valor FROM Facturas_Formas_Pagos p LEFT JOIN LST_Bancos b ON b.Id = p.IdBanco"),
          {"IdFactura", "CodigoBanco", "CodigoCanalPago", "CodigoReferencia", "FechaVence", "IdMedioPago", "IdFormaPago",
-          "NombreBanco", "NumeroDeReferencia", "NumeroDias", "NumeroTranferencia", "Id"}},
+          "NombreBanco", "NumeroDeReferencia", "NumeroDias", "NumeroTranferencia", "Id", "Valor"}},
         // Taxes of an invoice by code and rate.
         {QStringLiteral("Fact_Elect_Impuestos"),
          QStringLiteral("SELECT IdFactura, CodigoImpuesto, IvaPorcentaje AS PorcentajeImpuesto, "

@@ -28,14 +28,16 @@ Tabla TablaCuentas() {
 // computes from these expressions: the line view, the invoice view and the
 // header totals kept by the triggers.
 const QString kBruto = QStringLiteral("d.PrecioUnidad * d.Cantidad");
-const QString kValorDescuento = QStringLiteral("d.PrecioUnidad * d.Cantidad * d.Descuento");
-const QString kBase = QStringLiteral("d.PrecioUnidad * d.Cantidad * (1 - d.Descuento)");
+// A line may also carry a discount amount (ValorDescuento, given to one line of a
+// back-office invoice), taken off after its rate.
+const QString kValorDescuento = QStringLiteral("(d.PrecioUnidad * d.Cantidad * d.Descuento + COALESCE(d.ValorDescuento, 0))");
+const QString kBase = QStringLiteral("(d.PrecioUnidad * d.Cantidad * (1 - d.Descuento) - COALESCE(d.ValorDescuento, 0))");
 const QString kValorICO = QStringLiteral(
-    "CASE WHEN f.AplicarIva = 1 AND d.ICO_Porcentaje > 0 THEN d.PrecioUnidad * d.Cantidad * (1 - d.Descuento) * "
-    "d.ICO_Porcentaje ELSE 0 END");
+    "CASE WHEN f.AplicarIva = 1 AND d.ICO_Porcentaje > 0 THEN (d.PrecioUnidad * d.Cantidad * (1 - d.Descuento) - "
+    "COALESCE(d.ValorDescuento, 0)) * d.ICO_Porcentaje ELSE 0 END");
 const QString kValorIva = QStringLiteral(
-    "CASE WHEN f.AplicarIva = 1 AND NOT d.ICO_Porcentaje > 0 THEN d.PrecioUnidad * d.Cantidad * (1 - d.Descuento) * "
-    "d.IvaPorcentaje ELSE 0 END");
+    "CASE WHEN f.AplicarIva = 1 AND NOT d.ICO_Porcentaje > 0 THEN (d.PrecioUnidad * d.Cantidad * (1 - d.Descuento) - "
+    "COALESCE(d.ValorDescuento, 0)) * d.IvaPorcentaje ELSE 0 END");
 
 const QString kLíneas = QStringLiteral(
     "SELECT d.Número, d.IdFactura, d.IdProducto, COALESCE(p.NombreProducto, '') AS ProductoNombre, d.Cantidad, "

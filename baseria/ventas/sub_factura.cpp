@@ -199,10 +199,12 @@ std::vector<std::pair<QString, Valor>> SubFactura::CamposLíneaNueva() const {
     return {{QStringLiteral("Descuento"), Valor(Número(kDescuentoCliente))}};
 }
 
-bool SubFactura::SóloLecturaForzada() {
+bool SubFactura::SóloLecturaForzada() { return EnviadaElectrónicamente(IdRegistro()); }
+
+bool SubFactura::EnviadaElectrónicamente(const QString& id) {
     try {
         plataforma::Registros r = comun::ConexiónCompartida()->Consultar(
-            QStringLiteral("SELECT cufe, SwEnviado FROM Facturas WHERE IdFactura = ?"), {IdRegistro().toLongLong()});
+            QStringLiteral("SELECT cufe, SwEnviado FROM Facturas WHERE IdFactura = ?"), {id.toLongLong()});
         return !r.Fin() && ((!r.Campo(0).EsNulo() && !r.Campo(0).Texto().trimmed().isEmpty()) || r.Campo(1).Entero() == 1);
     } catch (const plataforma::ErrorBaseDatos&) {
         return false;

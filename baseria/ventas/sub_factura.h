@@ -33,6 +33,9 @@ class SubFactura : public editores::MarcoDocumento {
 public:
     explicit SubFactura(QWidget* padre = nullptr);
     static QString Modificar(const QString& id, const QString& nuevo, unsigned char bloquear);
+    // True when the tax service already holds the invoice (sent electronically):
+    // every invoice editor then opens it read-only.
+    static bool EnviadaElectrónicamente(const QString& id);
 
     // Indexes of the total boxes.
     enum Total { Bruto, Descuentos, SubTotal, Iva, Neto, Retención, ReteCree };
