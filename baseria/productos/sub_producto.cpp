@@ -68,7 +68,7 @@ DescripciónEditor DescripciónGeneral() {
         K("NombreGenérico", "Nombre genérico", 0, 120, G1, 4400),
         K("PUC_Debito", "Compras", 4, 120, 1900, 4400, 0, 2, kPuc, kPucCampos),
         K("ICO", "Imp Saludable", 0, 4700, G3, 1100, 12),
-        K("SwExigirSerial", "Exigir serial", 0, 7980, G4, 1500, 0, 1),
+        K("SwExigirSerial", "Exigir serial", 0, 7500, G4, 1800, 0, 1),
         K("IdClasificación", "Clasificación", 0, 4640, G1, 2300, 0, 2, "ConfProductosClasificación", "IdClasificación,Clasificación"),
         K("IdCategoría", "Categoría", 0, 7060, G1, 2500, 0, 2, "ConfProductosCategorías", "Idcategoría,Categoría"),
         K("IdSubCategoría", "Sub categoría", 0, 120, G2, 3000, 0, 2, "ConfproductosSubCategorías", "IdSubCategoría,SubCategoría"),
@@ -78,9 +78,9 @@ DescripciónEditor DescripciónGeneral() {
         K("PorcentajeGanancia", "Ganancia %", 0, 5920, G3, 1100, 12),
         K("PorcentajeComisión", "Comisión venta", 0, 7140, G3, 1300, 12),
         K("Mínimo", "Saldo Mínimo", 0, 120, G4, 1500, 2),
-        K("LlevarSaldo", "Controlar saldos", 0, 3320, G4, 1600, 0, 1),
+        K("LlevarSaldo", "Controlar saldos", 0, 3320, G4, 2000, 0, 1),
         K("PrecioVenta", "Precio venta", 0, 8560, G3, 1000, 7),
-        K("SwCalcularCosto", "Calcular Costo", 0, 5000, G4, 1500, 0, 1),
+        K("SwCalcularCosto", "Calcular Costo", 0, 5420, G4, 1900, 0, 1),
         K("ListaVentas", "Listar en ventas", 0, 120, G5, 1800, 0, 1),
         K("Activo", "Desactivar", 0, 7940, G0, 1600, 0, 1),
         K("Máximo", "Saldo Máximo", 0, 1740, G4, 1460, 2),
@@ -146,7 +146,7 @@ SubProducto::SubProducto(QWidget* padre) : EditorProducto(DescripciónGeneral(),
     UbicarTwips(Txt[kDescripción], 120, 360, 7800, 7140 - 360);
     Leyenda(Fondo[2], QStringLiteral("Imagenes del producto"), 120, 120, 6000);
     Leyenda(Fondo[3], QStringLiteral("Componentes"), 120, 780, 6000);
-    Leyenda(Fondo[3], QStringLiteral("Rendimientos y vencimientos"), 120, 3660, 6000);
+    Leyenda(Fondo[3], QStringLiteral("Rendimientos y vencimientos"), 120, 3560, 6000);
     Leyenda(Fondo[4], QStringLiteral("Contabilidad - Cuentas del PUC"), 120, 120, 8000);
     const char* const guías[] = {
         "Ejemplos 1", "La cuentas 41-35-XX",
@@ -166,7 +166,9 @@ SubProducto::SubProducto(QWidget* padre) : EditorProducto(DescripciónGeneral(),
     p.Escribir(QStringLiteral("Título"), QStringLiteral("Empaques y precios"));
     p.Escribir(QStringLiteral("CantidadBotones"), 4);
     p.Escribir(QStringLiteral("PropiedadesBotones"),
-               QStringLiteral("0|0|0|0;|||;|| Agregar| Borrar|"));
+               QStringLiteral("0|0|0|0;||Agregar empaque|Borrar empaque;||||"));
+    const IconoBarra iconos[] = {IconoBarra::Salir, IconoBarra::Grabar, IconoBarra::Agregar, IconoBarra::Borrar};
+    for (int i = 0; i < 4; ++i) p.Escribir(QStringLiteral("BotonIcon") + QString::number(i), ImagenIconoBarra(iconos[i]));
     BrtEmpaques->LeerPropiedades(p);
     UbicarTwips(BrtEmpaques, 120, 3700, 9500, 400);
     BrtEmpaques->MostraOcultarBoton(0, 1);

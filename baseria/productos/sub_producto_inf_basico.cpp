@@ -91,9 +91,9 @@ SubProductoInfBasico::SubProductoInfBasico(QWidget* padre) : EditorProducto(Desc
     Txt[kPrecioDistribuidor]->setToolTip(QStringLiteral("precio de venta del producto en su empaque original"));
     auto* rótulo = new QLabel(QStringLiteral("Agregar seriales"), this);
     rótulo->setFont(lustrin::Fuente(QStringLiteral("Arial"), 8, true));
-    UbicarTwips(rótulo, 240, FSerial - 240, 3000, 240);
+    UbicarTwips(rótulo, 240, FSerial, 3000, 240);
     TxtSerial = new telarin::TextBox(this);
-    UbicarTwips(TxtSerial, 240, FSerial, 3000, 330);
+    UbicarTwips(TxtSerial, 240, FSerial + 240, 3000, 330);
     QObject::connect(TxtSerial, &telarin::TextBox::CambioValor, this,
                      [this](const Valor& v) { GrabarSerial(v.EsNulo() ? QString() : v.Texto()); });
     QObject::connect(MS, &telarin::GridEditable::DblClick, this, [this] {

@@ -39,7 +39,7 @@ QLabel* Título(QWidget* padre, const QString& texto, double x, double y, double
 }
 
 // Rows of page 0, in twips from the page's top.
-constexpr double F0 = 120, F1 = 720, F2 = 1320, F3 = 1920, F4 = 2520, F5 = 3160, F6 = 3720;
+constexpr double F0 = 120, F1 = 720, F2 = 1320, F3 = 1920, F4 = 2520, F5 = 3120, F6 = 3780;
 
 DescripciónEditor DescripciónRestaurante() {
     DescripciónEditor d;

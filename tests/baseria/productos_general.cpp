@@ -6,6 +6,7 @@
 #include "basedatos/contabilidad_fixture.h"
 #include "baseria/abridores/abridores_publicos.h"
 #include "baseria/formularios/modal.h"
+#include "productos_fotos.h"
 #include "baseria/productos/sub_producto.h"
 #include "telarin/barras/barrt.h"
 #include "telarin/grid/grid_editable.h"
@@ -187,8 +188,11 @@ TEST_P(General, SeAbrePorElAbridorYSeDibujaCadaPágina) {
         ASSERT_NE(f, nullptr);
         ++vistos;
         EXPECT_EQ(f->MsPrecios->CantidadRegistros(), 1);
+        f->show();
+        QCoreApplication::processEvents();
         for (int p = 0; p < 5; ++p) {
             f->MostrarPágina(p);
+            pruebas_productos::SinEncimarse(*f);
             f->resize(f->size());
             EXPECT_TRUE(f->grab().save(QDir(QCoreApplication::applicationDirPath())
                                            .filePath(QStringLiteral("producto_general_%1_%2.png").arg(p).arg(pruebas::NombreMotor(GetParam())))));

@@ -4,6 +4,7 @@
 #include "basedatos/contabilidad_fixture.h"
 #include "baseria/abridores/abridores_publicos.h"
 #include "baseria/formularios/modal.h"
+#include "productos_fotos.h"
 #include "baseria/productos/sub_producto_inf_basico.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
@@ -95,7 +96,9 @@ TEST_P(InfBasico, SeAbrePorElAbridorConElCódigo) {
         Teclear(f->Txt[B::kNombre], Valor(QStringLiteral("Audífonos inalámbricos")));
         Teclear(f->Txt[B::kCosto], Valor(plataforma::Decimal(45000)));
         Teclear(f->TxtSerial, Valor(QStringLiteral("SN-0001")));
-        f->resize(f->size());
+        f->show();
+        QCoreApplication::processEvents();
+        pruebas_productos::SinEncimarse(*f);
         EXPECT_TRUE(f->grab().save(QDir(QCoreApplication::applicationDirPath())
                                        .filePath(QStringLiteral("producto_basico_%1.png").arg(pruebas::NombreMotor(GetParam())))));
         f->Operación(1);

@@ -7,6 +7,7 @@
 #include "basedatos/contabilidad_fixture.h"
 #include "baseria/abridores/abridores_publicos.h"
 #include "baseria/formularios/modal.h"
+#include "productos_fotos.h"
 #include "baseria/productos/sub_producto_restaurante.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
@@ -331,13 +332,11 @@ TEST_P(Restaurante, SeAbrePorElAbridorYSeDibujaCadaPágina) {
         ASSERT_NE(f, nullptr);
         ++vistos;
         if (f->Resultado().toLongLong() == id) {
-            for (QWidget* w : f->findChildren<QWidget*>())
-                if (w->isVisibleTo(f) && w->mapTo(f, QPoint(0, 0)).x() < 165)
-                    fprintf(stderr, "DBG %s %s %d,%d %dx%d parent=%s\n", w->metaObject()->className(), qPrintable(w->objectName()),
-                            w->mapTo(f, QPoint(0, 0)).x(), w->mapTo(f, QPoint(0, 0)).y(), w->width(), w->height(),
-                            w->parentWidget()->metaObject()->className());
+            f->show();
+            QCoreApplication::processEvents();
             for (int p = 0; p < 4; ++p) {
                 f->MostrarPágina(p);
+                pruebas_productos::SinEncimarse(*f);
                 f->resize(f->size());
                 const QImage imagen = f->grab().toImage();
                 EXPECT_TRUE(imagen.save(QDir(QCoreApplication::applicationDirPath())
