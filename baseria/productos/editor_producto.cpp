@@ -201,6 +201,13 @@ void EditorProducto::RevisarAntesDeGrabar(plataforma::Conexión& c) {
     r = c.Consultar(QStringLiteral("SELECT COUNT(*) FROM ProductoDetalle WHERE IdProductoDetalle = ? AND IdProducto = ?"),
                     {id, id});
     if (!r.Fin() && r.Campo(0).Entero() > 0) Rechazar(QStringLiteral("Un producto no puede ser componente de sí mismo"));
+    if (recetaSóloInsumos) {
+        r = c.Consultar(QStringLiteral("SELECT p.NombreProducto FROM ProductoDetalle d JOIN Productos p ON p.IdProducto = "
+                                       "d.IdProducto WHERE d.IdProductoDetalle = ? AND d.Tipo = 0 AND p.ListaInsumos <> 1"),
+                        {id});
+        if (!r.Fin())
+            Rechazar(QStringLiteral("%1 no es un insumo: la receta lleva sólo insumos").arg(r.Campo(0).Texto()));
+    }
     if (roles_.código >= 0) {
         const QString código = NormalizarCódigo(Txt[std::size_t(roles_.código)]->Text().Texto().trimmed());
         if (!código.isEmpty()) {

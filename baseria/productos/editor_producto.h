@@ -68,6 +68,8 @@ protected:
 
     // Boxes that hold amounts, rates or quantities: never below 0.
     std::vector<int> cajasNoNegativas;
+    // The components must be products listed as supplies (a dish's recipe).
+    bool recetaSóloInsumos = false;
 
     void CambioEncabezado(int índice, const plataforma::Valor& valor) override;
     void CambioColumna(int fila, int columna, const QString& datos) override;

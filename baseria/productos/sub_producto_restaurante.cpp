@@ -131,6 +131,7 @@ SubProductoRestaurante::SubProductoRestaurante(QWidget* padre)
     : EditorProducto(DescripciónRestaurante(), RolesRestaurante(), padre) {
     cajasNoNegativas = {kUxEmpaque, kCosto, kIva, kIco, kGanancia, kComisión, kPrecioVenta, kPrecioEmpaque,
                         kCantidadMedio, kPrecioMedio, kMínimo, kMáximo, kPeso};
+    recetaSóloInsumos = true;
     // The description fills its page.
     Txt[kDescripción]->setMultiLine(true);
     UbicarTwips(Txt[kDescripción], 120, 360, Fondo[1]->width() > 0 ? TwX(Fondo[1]->width()) - 240 : 9300,

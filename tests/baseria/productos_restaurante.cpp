@@ -211,6 +211,7 @@ TEST_P(Restaurante, EntradasRechazadas) {
         {"precio que no es número", [](R& f) { Teclear(f.Txt[R::kPrecioVenta], Valor(QStringLiteral("mil"))); }, "no es un número"},
         {"código de otro producto", [](R& f) { Teclear(f.Txt[R::kCódigo], Valor(QStringLiteral("LIM'1"))); }, "Limonada"},
         {"cantidad negativa", [insumo](R& f) { Componente(f, insumo, "-1"); }, "no pueden ser negativos"},
+        {"componente que no es insumo", [otro](R& f) { Componente(f, otro, "1"); }, "Limonada no es un insumo"},
         {"componente de sí mismo",
          [](R& f) {
              f.FijarFoco(1);
