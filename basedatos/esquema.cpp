@@ -9,6 +9,7 @@
 #include "basedatos/documentos/vistas_factura_electronica.h"
 #include "basedatos/menu/tablas_menu.h"
 #include "basedatos/nomina/tablas_nomina.h"
+#include "basedatos/productos/tablas_productos.h"
 #include "basedatos/impresion/tablas_impresion.h"
 #include "basedatos/impresion/tablas_informes.h"
 #include "basedatos/puntoventa/costos_produccion.h"
@@ -142,6 +143,8 @@ const Esquema& EsquemaEmpresa() {
         for (Vista& v : VistasServicios()) e.vistas.push_back(std::move(v));
         for (Tabla& t : TablasProducción()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasProducción()) e.vistas.push_back(std::move(v));
+        for (Tabla& t : TablasProductos()) e.tablas.push_back(std::move(t));
+        for (Vista& v : VistasProductos()) e.vistas.push_back(std::move(v));
         for (Tabla& t : TablasNómina()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasNómina()) e.vistas.push_back(std::move(v));
         e.guionesPostgreSQL = FuncionesPostgreSQL();

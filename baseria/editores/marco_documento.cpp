@@ -13,6 +13,7 @@
 #include "plataforma/configuracion.h"
 #include "plataforma/dialogos.h"
 #include "telarin/barras/barrt.h"
+#include "telarin/barras/menu_superior.h"
 #include "telarin/grid/filas_editables.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
@@ -21,6 +22,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace baseria::editores {
 
@@ -54,6 +56,9 @@ telarin::TextBox* Caja(QWidget* padre, const CajaDocumento& k) {
     return t;
 }
 
+// Top of the wizard's step menu, under the title bar (twips).
+constexpr double kArribaPáginas = 480;
+
 // Field 0 of a value: the key of a lookup's chosen row, or the typed value.
 QString Campo0(const Valor& v) { return v.TextoInvariante().section(u'|', 0, 0).trimmed(); }
 
@@ -66,6 +71,17 @@ bool MismasFilas(const std::vector<Valores>& a, const std::vector<Valores>& b) {
                 return false;
     }
     return true;
+}
+
+// The details column carrying the header key, and the condition picking a document's lines.
+QString ClaveLíneas(const FilaVariación& v) { return v.claveLíneas.isEmpty() ? v.clave : v.claveLíneas; }
+QString DondeLíneas(const FilaVariación& v) {
+    QString w = ClaveLíneas(v) + QStringLiteral(" = ?");
+    if (!v.condiciónLíneas.isEmpty()) w += QStringLiteral(" AND (%1)").arg(v.condiciónLíneas);
+    return w;
+}
+QString LeerLíneasSql(const FilaVariación& v) {
+    return QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY %3").arg(v.detalles, DondeLíneas(v), v.númeroLíneas);
 }
 
 // A save refused by the frame itself (not by the database), to roll back.
@@ -98,8 +114,33 @@ MarcoDocumento::MarcoDocumento(DescripciónEditor descripción, QWidget* padre)
     txtDummis->lower();
     txtDummis->installEventFilter(this);
 
+    // A wizard: the steps on the left, the pages right of them, page 0 in front.
+    if (!d_.pasos.empty()) {
+        auto* menú = new telarin::MenuSuperior(this);
+        menú->setEstilo(telarin::Wizar);
+        QString pasos;
+        for (const QString& p : d_.pasos) pasos += p + QStringLiteral("|2290;");
+        menú->setPropiedadesBotones(pasos);
+        UbicarTwips(menú, 40, kArribaPáginas, 2400, d_.alto - kArribaPáginas - 60);
+        Wizar = menú;
+        for (std::size_t i = 0; i < d_.pasos.size(); ++i) {
+            auto* página = new QWidget(this);
+            página->setObjectName(QStringLiteral("Fondo%1").arg(i));
+            página->setAutoFillBackground(true);
+            QPalette p = página->palette();
+            p.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xFF));
+            página->setPalette(p);
+            UbicarTwips(página, 2460, kArribaPáginas + 60, d_.ancho - 2540, d_.alto - kArribaPáginas - 140);
+            Fondo.push_back(página);
+        }
+        QObject::connect(menú, &telarin::MenuSuperior::Click, this, [this](int i, int, const QString&) { MostrarPágina(i); });
+    }
+    auto padreDe = [this](int página) -> QWidget* {
+        return página >= 0 && std::size_t(página) < Fondo.size() ? Fondo[std::size_t(página)] : this;
+    };
+
     for (std::size_t i = 0; i < d_.cajas.size(); ++i) {
-        telarin::TextBox* t = Caja(this, d_.cajas[i]);
+        telarin::TextBox* t = Caja(padreDe(d_.cajas[i].página), d_.cajas[i]);
         Txt.push_back(t);
         const int índice = int(i);
         QObject::connect(t, &telarin::TextBox::CambioValor, this, [this, índice](const Valor& v) { CambioCaja(índice, v); });
@@ -107,15 +148,21 @@ MarcoDocumento::MarcoDocumento(DescripciónEditor descripción, QWidget* padre)
 
     const double anchoÚtil = d_.ancho - 480;
     double abajo = 0;
-    for (const CajaDocumento& k : d_.cajas) abajo = std::max(abajo, k.y + 600);
+    for (const CajaDocumento& k : d_.cajas)
+        if (k.página < 0) abajo = std::max(abajo, k.y + 600);
     LblCódigo = new QLabel(this);
     LblCódigo->setFont(lustrin::Fuente(QStringLiteral("Arial"), 18, true));
     LblCódigo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     UbicarTwips(LblCódigo, d_.ancho - 4340, 720, 4100, 420);
 
     const double altoTotales = d_.totales.empty() ? 0 : 700;
-    MS = new telarin::GridEditable(this);
-    UbicarTwips(MS, 240, abajo + 60, anchoÚtil, d_.alto - abajo - 200 - altoTotales);
+    if (d_.páginaGrid >= 0 && std::size_t(d_.páginaGrid) < Fondo.size()) {
+        MS = new telarin::GridEditable(Fondo[std::size_t(d_.páginaGrid)]);
+        UbicarTwips(MS, d_.gridX, d_.gridY, d_.gridAncho, d_.gridAlto);
+    } else {
+        MS = new telarin::GridEditable(this);
+        UbicarTwips(MS, 240, abajo + 60, anchoÚtil, d_.alto - abajo - 200 - altoTotales);
+    }
     MS->setConexionTabla(d_.variación.detalles);
     MS->setNuevo_Ultimo(1);
     MS->GuardarPropiedades(d_.columnas);
@@ -220,8 +267,7 @@ void MarcoDocumento::Abrir(const QString& idRegistro, unsigned char nuevo, unsig
                                                                              : QString();
     códigoCargado_ = códigoActual_;
     if (FondoLínea) FondoLínea->hide();
-    MS->LlenarGrid(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY Número").arg(v.detalles, v.clave),
-                   {idRegistro_.toLongLong()});
+    MS->LlenarGrid(LeerLíneasSql(v), {idRegistro_.toLongLong()});
     // The lines as loaded, kept to put them back on discarding (the grid read
     // the same statement as LeerLíneas).
     camposLíneas_.clear();
@@ -234,17 +280,35 @@ void MarcoDocumento::Abrir(const QString& idRegistro, unsigned char nuevo, unsig
             líneasAntes_.push_back(std::move(fila));
         }
     }
-    OrganizarSubFormulario(*this);
+    if (Wizar)
+        OrganizarSubFormularioWizar(*this);
+    else
+        OrganizarSubFormulario(*this);
+    MostrarPágina(0);
     MostrarCódigo();
     BloquearControles(bloquear != 0 || SóloLecturaForzada() ? 1 : 0);
     cargando_ = false;
     Recalcular();
 }
 
+void MarcoDocumento::MostrarPágina(int índice) {
+    if (índice < 0 || std::size_t(índice) >= Fondo.size()) return;
+    página_ = índice;
+    for (std::size_t i = 0; i < Fondo.size(); ++i) Fondo[i]->setVisible(int(i) == índice);
+    Fondo[std::size_t(índice)]->raise();
+    if (auto* menú = dynamic_cast<telarin::MenuSuperior*>(Wizar); menú && menú->ÍndiceActual() != índice) {
+        const QSignalBlocker b(menú);
+        try {
+            menú->ActivarMenu(índice);
+        } catch (const std::out_of_range&) {
+        }
+    }
+    CambioPágina(índice);
+}
+
 std::vector<Valores> MarcoDocumento::LeerLíneas(plataforma::Conexión& c, QStringList* campos) const {
     const FilaVariación& v = d_.variación;
-    const plataforma::Registros r = c.Consultar(
-        QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY Número").arg(v.detalles, v.clave), {idRegistro_.toLongLong()});
+    const plataforma::Registros r = c.Consultar(LeerLíneasSql(v), {idRegistro_.toLongLong()});
     if (campos) *campos = r.NombresCampos();
     std::vector<Valores> filas;
     for (const auto& f : r.Filas()) {
@@ -307,8 +371,14 @@ void MarcoDocumento::Operación(int índice) {
     switch (índice) {
     case 0: Salir(); return;
     case 1: Grabar(); return;
-    case 2: NuevaLínea(); return;
-    case 3: BorrarLínea(); return;
+    case 2:
+        if (!bloqueado_ && OperaciónLínea(2)) return;
+        NuevaLínea();
+        return;
+    case 3:
+        if (!bloqueado_ && OperaciónLínea(3)) return;
+        BorrarLínea();
+        return;
     case 4: NotaLínea(); return;
     case 5:
         if (FondoLínea) MostrarGrabarConfiguración();
@@ -318,13 +388,19 @@ void MarcoDocumento::Operación(int índice) {
 }
 
 void MarcoDocumento::NuevaLínea() {
-    if (bloqueado_ || cerrada_) return;
+    // A grid the editor keeps locked (a list filled by other means) adds no line.
+    if (bloqueado_ || cerrada_ || MS->LockGrid() != 0) return;
     // The line being edited is written before the new one is added.
     if (!MS->GrabarRegistros()) return;
     const FilaVariación& v = d_.variación;
     try {
-        QString columnas = v.clave + QStringLiteral(", IdUsuario"), marcas = QStringLiteral("?, ?");
-        Valores valores{idRegistro_.toLongLong(), comun::VariablesBaseria().IdUsuario.toLongLong()};
+        QString columnas = ClaveLíneas(v), marcas = QStringLiteral("?");
+        Valores valores{idRegistro_.toLongLong()};
+        if (v.usuarioLíneas) {
+            columnas += QStringLiteral(", IdUsuario");
+            marcas += QStringLiteral(", ?");
+            valores.push_back(comun::VariablesBaseria().IdUsuario.toLongLong());
+        }
         for (const auto& [columna, valor] : CamposLíneaNueva()) {
             columnas += QStringLiteral(", ") + columna;
             marcas += QStringLiteral(", ?");
@@ -332,7 +408,7 @@ void MarcoDocumento::NuevaLínea() {
         }
         comun::ConexiónCompartida()->InsertarDevolviendoId(
             QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(v.detalles, columnas, marcas), valores,
-            QStringLiteral("Número"));
+            v.númeroLíneas);
     } catch (const plataforma::ErrorBaseDatos& e) {
         plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, d_.título);
         return;
@@ -598,6 +674,7 @@ void MarcoDocumento::Grabar() {
                 throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro,
                                                  QStringLiteral("El código %1 ya existe en otro documento de la empresa")
                                                      .arg(códigoActual_));
+            RevisarAntesDeGrabar(*c);
             EscribirEncabezado(*c);
             EscribirExtras(*c);
             if (v.tipoContable != 0) {
@@ -622,7 +699,8 @@ bool MarcoDocumento::Cambió() {
         if (!t->DataField().isEmpty() && t->CambioValorInicial() != 0) return true;
     if (MS->PendienteGrabar()) return true;
     try {
-        return LíneasCambiaron(*comun::ConexiónCompartida());
+        auto c = comun::ConexiónCompartida();
+        return LíneasCambiaron(*c) || ExtrasCambiaron(*c);
     } catch (const plataforma::ErrorBaseDatos&) {
         return true;  // unknown: ask
     }
@@ -645,7 +723,7 @@ void MarcoDocumento::Salir() {
                 // Rows that hang from the lines (serials, line discounts) go first,
                 // while the lines still say which they are.
                 BorrarExtras(*c);
-                c->Ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(v.detalles, v.clave), {id});
+                c->Ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2").arg(v.detalles, DondeLíneas(v)), {id});
                 // A header that carries a number keeps it, void; one without is removed.
                 QString numeración;
                 if (d_.txtNumeración >= 0) {
@@ -686,8 +764,9 @@ void MarcoDocumento::Salir() {
                                      .arg(v.detalles, camposLíneas_.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
         try {
             plataforma::EnTransacción(*c, [&] {
+                if (ExtrasCambiaron(*c)) DescartarExtras(*c);
                 if (!LíneasCambiaron(*c)) return;
-                c->Ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(v.detalles, v.clave), {idRegistro_.toLongLong()});
+                c->Ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2").arg(v.detalles, DondeLíneas(v)), {idRegistro_.toLongLong()});
                 for (const Valores& fila : líneasAntes_) c->Ejecutar(insertar, fila);
             });
         } catch (const plataforma::ErrorBaseDatos& e) {

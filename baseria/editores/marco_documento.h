@@ -56,6 +56,7 @@ struct CajaDocumento {
     // Line panel only: the panel box that receives field 2 of this lookup's
     // chosen row (a plate fills its owner); -1: none.
     int dependiente = -1;
+    int página = -1;         // wizard page holding the box; -1: on the form
 };
 
 // Where the party boxes take their other fields from: the row of `vista` whose
@@ -101,6 +102,11 @@ struct DescripciónEditor {
     // on a double click of a locked grid (to read a locked line), and the lock
     // hides its button 1.
     bool panelPagos = false;
+    // A wizard: the steps of the menu on the left, one page (Fondo) each; boxes
+    // with a page go on it. Empty: no wizard.
+    std::vector<QString> pasos;
+    int páginaGrid = -1;  // page of the lines grid; -1: under the header boxes
+    double gridX = 0, gridY = 0, gridAncho = 0, gridAlto = 0;  // its place on that page, twips
 };
 
 // What a line adds: the shown value of each computed grid column, and its
@@ -134,6 +140,9 @@ public:
     void BloquearControles(unsigned char bloquear);
     // Recomputes every computed cell and the totals from the stored lines.
     void Recalcular();
+    // Wizard: brings page `índice` to the front (an index without a page is ignored).
+    void MostrarPágina(int índice);
+    int PáginaActual() const { return página_; }
 
     const DescripciónEditor& Descripción() const { return d_; }
     QString NumeraciónAnterior() const { return numeraciónAnterior_; }
@@ -171,6 +180,18 @@ protected:
     virtual void BorrarExtras(plataforma::Conexión& c) { (void)c; }
     // The editor's own commands (6 and up); true when handled.
     virtual bool OperaciónPropia(int índice) { (void)índice; return false; }
+    // Commands 2 (new line) and 3 (delete line) for editors with more grids than
+    // the lines grid; true when the editor handled them.
+    virtual bool OperaciónLínea(int índice) { (void)índice; return false; }
+    // Checks before the header is written, in the save's transaction; throw
+    // plataforma::ErrorBaseDatos to refuse with its message.
+    virtual void RevisarAntesDeGrabar(plataforma::Conexión& c) { (void)c; }
+    // Rows of the editor's other grids: whether they changed since the opening,
+    // and putting them back as they were (discarding), in the discard's transaction.
+    virtual bool ExtrasCambiaron(plataforma::Conexión& c) const { (void)c; return false; }
+    virtual void DescartarExtras(plataforma::Conexión& c) { (void)c; }
+    // A wizard page came to the front.
+    virtual void CambioPágina(int índice) { (void)índice; }
 
     // A stored field of a line; NULL outside the grid.
     plataforma::Valor CampoLínea(int fila, const QString& campo) const;
@@ -215,6 +236,7 @@ private:
     // The lines as stored at the opening, put back by discarding.
     QStringList camposLíneas_;
     std::vector<plataforma::Valores> líneasAntes_;
+    int página_ = 0;
 };
 
 // Opens an editor of type T modally: Modificar of the editors.

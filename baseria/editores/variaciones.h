@@ -21,6 +21,10 @@ struct FilaVariación {
     bool validarFecha = false;
     short tipoContable = 0;  // document type posted on saving; 0: posts nothing
     QString prefijo;         // numbering prefix when it renumbers by company; empty: no renumbering
+    QString claveLíneas;     // the details column carrying the header key; empty: clave
+    QString númeroLíneas = QStringLiteral("Número");  // the details' own key, their order
+    bool usuarioLíneas = true;  // a new line carries IdUsuario
+    QString condiciónLíneas;    // a further condition on the lines shown (fixed SQL); empty: none
 };
 
 // Every editor on the frame, one row each.

@@ -1,0 +1,301 @@
+#include "baseria/productos/editor_producto.h"
+
+#include "baseria/documentos/contabilidad.h"
+#include "comun/conexion_compartida.h"
+#include "comun/funciones_standar.h"
+#include "comun/variables.h"
+#include "plataforma/dialogos.h"
+#include "telarin/grid/filas_editables.h"
+#include "telarin/grid/grid_editable.h"
+#include "telarin/textbox/textbox.h"
+
+namespace baseria::productos {
+
+using plataforma::Decimal;
+using plataforma::Valor;
+using plataforma::Valores;
+
+namespace {
+
+QString Campo0(const Valor& v) { return v.TextoInvariante().section(u'|', 0, 0).trimmed(); }
+
+// A chart-of-accounts key as it may enter a list filter: digits only, "0" otherwise.
+QString Dígitos(const QString& s) {
+    const QString t = s.trimmed();
+    if (t.isEmpty()) return QStringLiteral("0");
+    for (QChar ch : t)
+        if (!ch.isDigit()) return QStringLiteral("0");
+    return t;
+}
+
+QString Filtro2(const QString& clasificación, const QString& categoría) {
+    return QStringLiteral("grupo01='%1' and grupo02='%2'").arg(Dígitos(clasificación), Dígitos(categoría).right(2));
+}
+
+QString Filtro3(const QString& clasificación, const QString& categoría, const QString& subCategoría) {
+    return Filtro2(clasificación, categoría) + QStringLiteral(" and grupo03='%1'").arg(Dígitos(subCategoría).right(2));
+}
+
+[[noreturn]] void Rechazar(const QString& mensaje) {
+    throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro, mensaje);
+}
+
+}  // namespace
+
+QString GridProducto::consulta() const {
+    QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(tabla, columnaProducto);
+    if (!condición.isEmpty()) sql += QStringLiteral(" AND (%1)").arg(condición);
+    return sql + QStringLiteral(" ORDER BY ") + clave;
+}
+
+EditorProducto::EditorProducto(editores::DescripciónEditor descripción, RolesProducto roles, QWidget* padre)
+    : MarcoDocumento(std::move(descripción), padre), roles_(roles) {}
+
+QString EditorProducto::NormalizarCódigo(const QString& código) {
+    QString c = código;
+    return c.replace(u'\'', u'-');
+}
+
+long long EditorProducto::CrearProducto(unsigned char parámetro) {
+    static const char* const kListas[] = {"ListaVentas", "ListaInsumos", "ListaCompras"};
+    if (parámetro > 2) {
+        // Any other list would leave the product in none; nothing is created.
+        plataforma::MsgBox(QStringLiteral("No se puede crear el producto: la lista indicada no existe"), plataforma::Crítico,
+                           QStringLiteral("PROPIEDADES DEL PRODUCTO"));
+        return 0;
+    }
+    try {
+        return comun::ConexiónCompartida()
+            ->InsertarDevolviendoId(QStringLiteral("INSERT INTO Productos (IdUsuario, %1) VALUES (?, 1)")
+                                        .arg(QString::fromUtf8(kListas[parámetro])),
+                                    {comun::VariablesBaseria().IdUsuario.toLongLong()}, QStringLiteral("IdProducto"))
+            .Entero();
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, QStringLiteral("PROPIEDADES DEL PRODUCTO"));
+        return 0;
+    }
+}
+
+GridProducto& EditorProducto::AgregarGrid(GridProducto g) {
+    g.grid->setConexionTabla(g.tabla);
+    g.grid->setNuevo_Ultimo(1);
+    grids_.push_back(std::make_unique<GridProducto>(std::move(g)));
+    GridProducto* p = grids_.back().get();
+    QObject::connect(p->grid, &telarin::GridEditable::NuevoRegistro, this, [this, p] { NuevaFila(*p); });
+    return *p;
+}
+
+bool EditorProducto::AbrirProducto(const QString& id, unsigned char nuevo, unsigned char parámetro) {
+    QString producto = id.trimmed();
+    if (nuevo == 1) {
+        const long long creado = CrearProducto(parámetro);
+        if (creado <= 0) return false;
+        producto = QString::number(creado);
+    }
+    Abrir(producto, nuevo == 1 ? 1 : 0, 0);
+    antes_.clear();
+    try {
+        auto c = comun::ConexiónCompartida();
+        for (const auto& g : grids_) {
+            antes_.push_back(Leer(*c, *g));
+            g->grid->LlenarGrid(g->consulta(), {producto.toLongLong()});
+        }
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, Descripción().título);
+    }
+    return true;
+}
+
+EditorProducto::Instantánea EditorProducto::Leer(plataforma::Conexión& c, const GridProducto& g) const {
+    Instantánea s;
+    const plataforma::Registros r = c.Consultar(g.consulta(), {IdRegistro().toLongLong()});
+    s.campos = r.NombresCampos();
+    for (const auto& f : r.Filas()) {
+        Valores fila;
+        for (int i = 0; i < r.CantidadCampos(); ++i) fila.push_back(f[std::size_t(i)]);
+        s.filas.push_back(std::move(fila));
+    }
+    return s;
+}
+
+void EditorProducto::NuevaFila(GridProducto& g) {
+    if (SoloLectura() || Cerrada()) return;
+    if (!g.grid->GrabarRegistros()) return;
+    try {
+        comun::ConexiónCompartida()->InsertarDevolviendoId(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(g.tabla, g.columnaProducto), {IdRegistro().toLongLong()},
+            g.clave);
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, Descripción().título);
+        return;
+    }
+    g.grid->RefrescarFila(g.grid->CantidadRegistros(), -1);
+}
+
+void EditorProducto::BorrarFila(GridProducto& g) {
+    if (SoloLectura() || g.grid->CantidadRegistros() == 0) return;
+    g.grid->BorrarRegistro();
+}
+
+void EditorProducto::BorrarExtras(plataforma::Conexión& c) {
+    for (const auto& g : grids_) {
+        if (g->grid->Registros()) g->grid->Registros()->CancelarCambios();
+        QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(g->tabla, g->columnaProducto);
+        if (!g->condición.isEmpty()) sql += QStringLiteral(" AND (%1)").arg(g->condición);
+        c.Ejecutar(sql, {IdRegistro().toLongLong()});
+    }
+    // Components of another Tipo are never created by this editor, yet a new
+    // product leaves no row behind.
+    c.Ejecutar(QStringLiteral("DELETE FROM ProductoDetalle WHERE IdProductoDetalle = ?"), {IdRegistro().toLongLong()});
+}
+
+bool EditorProducto::ExtrasCambiaron(plataforma::Conexión& c) const {
+    for (std::size_t i = 0; i < grids_.size() && i < antes_.size(); ++i) {
+        if (grids_[i]->grid->PendienteGrabar()) return true;
+        const Instantánea ahora = Leer(c, *grids_[i]);
+        if (ahora.filas.size() != antes_[i].filas.size()) return true;
+        for (std::size_t f = 0; f < ahora.filas.size(); ++f)
+            for (std::size_t k = 0; k < ahora.filas[f].size() && k < antes_[i].filas[f].size(); ++k)
+                if (ahora.filas[f][k].EsNulo() != antes_[i].filas[f][k].EsNulo() ||
+                    ahora.filas[f][k].TextoInvariante() != antes_[i].filas[f][k].TextoInvariante())
+                    return true;
+    }
+    return false;
+}
+
+void EditorProducto::DescartarExtras(plataforma::Conexión& c) {
+    for (std::size_t i = 0; i < grids_.size() && i < antes_.size(); ++i) {
+        const GridProducto& g = *grids_[i];
+        if (g.grid->Registros()) g.grid->Registros()->CancelarCambios();
+        QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(g.tabla, g.columnaProducto);
+        if (!g.condición.isEmpty()) sql += QStringLiteral(" AND (%1)").arg(g.condición);
+        c.Ejecutar(sql, {IdRegistro().toLongLong()});
+        QStringList marcas;
+        for (int k = 0; k < antes_[i].campos.size(); ++k) marcas << QStringLiteral("?");
+        const QString insertar = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                     .arg(g.tabla, antes_[i].campos.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+        for (const Valores& fila : antes_[i].filas) c.Ejecutar(insertar, fila);
+    }
+}
+
+void EditorProducto::RevisarAntesDeGrabar(plataforma::Conexión& c) {
+    for (const auto& g : grids_)
+        if (!g->grid->GrabarRegistros()) Rechazar(QStringLiteral("No se pudo grabar la fila en edición"));
+    const editores::DescripciónEditor& d = Descripción();
+    for (int i : cajasNoNegativas) {
+        const Valor v = Txt[std::size_t(i)]->Text();
+        if (v.EsNulo() || v.EsVacío()) continue;
+        const QString rótulo = d.cajas[std::size_t(i)].rótulo;
+        if (v.tipo() == Valor::Tipo::Texto && !v.Texto().trimmed().isEmpty() &&
+            !Decimal::Leer(comun::ConvertirPunto(v.Texto().trimmed())))
+            Rechazar(QStringLiteral("El valor de \"%1\" no es un número").arg(rótulo));
+        if (v.Decimal() < Decimal()) Rechazar(QStringLiteral("El valor de \"%1\" no puede ser negativo").arg(rótulo));
+    }
+    const long long id = IdRegistro().toLongLong();
+    plataforma::Registros r = c.Consultar(
+        QStringLiteral("SELECT COUNT(*) FROM ProductoDetalle WHERE IdProductoDetalle = ? AND Tipo = 0 AND "
+                       "(Cantidad < 0 OR Porcentaje < 0 OR PorcentajePrecio < 0)"),
+        {id});
+    if (!r.Fin() && r.Campo(0).Entero() > 0)
+        Rechazar(QStringLiteral("Las cantidades y porcentajes de los componentes no pueden ser negativos"));
+    r = c.Consultar(QStringLiteral("SELECT COUNT(*) FROM ProductoDetalle WHERE IdProductoDetalle = ? AND IdProducto = ?"),
+                    {id, id});
+    if (!r.Fin() && r.Campo(0).Entero() > 0) Rechazar(QStringLiteral("Un producto no puede ser componente de sí mismo"));
+    if (recetaSóloInsumos) {
+        r = c.Consultar(QStringLiteral("SELECT p.NombreProducto FROM ProductoDetalle d JOIN Productos p ON p.IdProducto = "
+                                       "d.IdProducto WHERE d.IdProductoDetalle = ? AND d.Tipo = 0 AND p.ListaInsumos <> 1"),
+                        {id});
+        if (!r.Fin())
+            Rechazar(QStringLiteral("%1 no es un insumo: la receta lleva sólo insumos").arg(r.Campo(0).Texto()));
+    }
+    if (roles_.código >= 0) {
+        const QString código = NormalizarCódigo(Txt[std::size_t(roles_.código)]->Text().Texto().trimmed());
+        if (!código.isEmpty()) {
+            r = c.Consultar(QStringLiteral("SELECT IdProducto, NombreProducto FROM Productos WHERE CódigoProducto = ? AND "
+                                           "IdProducto <> ?"),
+                            {código, id});
+            if (!r.Fin())
+                Rechazar(QStringLiteral("El código %1 ya lo tiene el producto %2 (%3)")
+                             .arg(código, r.Campo(1).Texto(), r.Campo(0).TextoInvariante()));
+        }
+    }
+}
+
+QString EditorProducto::Clave(int caja) const {
+    return caja < 0 ? QString() : Campo0(Txt[std::size_t(caja)]->Text());
+}
+
+void EditorProducto::CambioEncabezado(int índice, const Valor& valor) { Cadena(índice, valor); }
+
+void EditorProducto::CambioColumna(int fila, int columna, const QString& datos) {
+    (void)fila;
+    // A product is never a component of itself.
+    if (columna == 0 && datos.section(u'|', 0, 0).trimmed() == IdRegistro().trimmed()) {
+        plataforma::MsgBox(QStringLiteral("Un producto no puede ser componente de sí mismo"), plataforma::Exclamación,
+                           Descripción().título);
+        MS->Save_Fields(QStringLiteral("IdProducto"), Valor::Nulo());
+    }
+}
+
+void EditorProducto::FiltrarListasCargadas() {
+    const RolesProducto& r = roles_;
+    const QString cl = Clave(r.clasificación), ca = Clave(r.categoría), sc = Clave(r.subCategoría);
+    if (r.categoría >= 0) Txt[std::size_t(r.categoría)]->setFiltroCombo(QStringLiteral("grupo1='%1'").arg(Dígitos(cl)));
+    if (r.subCategoría >= 0) Txt[std::size_t(r.subCategoría)]->setFiltroCombo(Filtro2(cl, ca));
+    if (r.auxiliar >= 0) Txt[std::size_t(r.auxiliar)]->setFiltroCombo(Filtro3(cl, ca, sc));
+}
+
+void EditorProducto::Cadena(int índice, const Valor& valor) {
+    const RolesProducto& r = roles_;
+    auto caja = [this](int i) { return Txt[std::size_t(i)]; };
+    if (índice == r.código) {
+        const QString texto = valor.Texto();
+        if (texto.contains(u'\'')) caja(r.código)->LlenarDatos(Valor(NormalizarCódigo(texto)), 0, 1);
+        return;
+    }
+    const QString cl = Clave(r.clasificación);
+    if (índice == r.clasificación) {
+        if (r.categoría >= 0) caja(r.categoría)->setFiltroCombo(QStringLiteral("grupo1='%1'").arg(Dígitos(cl)));
+        // Empty until a category is chosen.
+        const QString vacía = QStringLiteral("grupo01='%1' and grupo02='0'").arg(Dígitos(cl));
+        if (r.subCategoría >= 0) caja(r.subCategoría)->setFiltroCombo(vacía);
+        if (r.auxiliar >= 0) caja(r.auxiliar)->setFiltroCombo(vacía);
+        return;
+    }
+    const bool enCadena = índice == r.categoría || índice == r.subCategoría || índice == r.auxiliar;
+    if (índice == r.categoría) {
+        const QString ca = Clave(r.categoría);
+        if (r.subCategoría >= 0) caja(r.subCategoría)->setFiltroCombo(Filtro2(cl, ca));
+        if (r.auxiliar >= 0) caja(r.auxiliar)->setFiltroCombo(Filtro3(cl, ca, Clave(r.subCategoría)));
+    } else if (índice == r.subCategoría) {
+        if (r.auxiliar >= 0) {
+            caja(r.auxiliar)->LlenarDatos(Valor(QStringLiteral("0")), 0, 1);
+            caja(r.auxiliar)->setFiltroCombo(Filtro3(cl, Clave(r.categoría), Clave(r.subCategoría)));
+        }
+    }
+    if (enCadena) {
+        // The product's account follows the most detailed group chosen; an empty
+        // choice leaves it as it is.
+        const QString clave = Campo0(valor);
+        if (r.cuenta >= 0 && !clave.isEmpty() && clave != QLatin1String("-1"))
+            caja(r.cuenta)->LlenarDatos(Valor(clave), 0, 1);
+        return;
+    }
+    if (índice == r.cuenta) {
+        const QString código = valor.Texto().trimmed();
+        const QString nombre = r.nombre >= 0 ? caja(r.nombre)->Text().Texto() : QString();
+        const QStringList partes = RevisarCuentas(código, nombre).split(u'|');
+        const int cajas[] = {r.clasificación, r.categoría, r.subCategoría, r.auxiliar};
+        for (int k = 0; k < 4; ++k)
+            if (cajas[k] >= 0) caja(cajas[k])->LlenarDatos(Valor(partes.value(k)), 0, 1);
+        const QString ncl = Clave(r.clasificación), nca = Clave(r.categoría), nsc = Clave(r.subCategoría);
+        if (r.categoría >= 0) caja(r.categoría)->setFiltroCombo(QStringLiteral("grupo1='%1'").arg(Dígitos(ncl)));
+        if (código.size() == 6 || código.size() == 8) {
+            if (r.subCategoría >= 0) caja(r.subCategoría)->setFiltroCombo(Filtro2(ncl, nca));
+            if (r.auxiliar >= 0)
+                caja(r.auxiliar)->setFiltroCombo(código.size() == 6 ? Filtro2(ncl, nca) : Filtro3(ncl, nca, nsc));
+        }
+    }
+}
+
+}  // namespace baseria::productos

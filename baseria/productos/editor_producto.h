@@ -1,0 +1,107 @@
+#pragma once
+// What the product editors share, on the document editor frame: the product
+// row is created by the editor itself (its key from the insert), in the list
+// that `Parametro` names (0 sales, 1 supplies, 2 purchases and expenses); the
+// components grid is the frame's lines grid (ProductoDetalle, Tipo 0) and the
+// editor's other grids (prices, sizes, preparation modes) are kept here with
+// what they held at the opening, so that leaving a new product removes every
+// row its opening created and discarding an existing one puts them back; the
+// chain of classification, category, sub-category, auxiliary account and
+// account code narrows each list by the row chosen in the one above; the
+// product code stores "'" as "-" and is unique in the catalogue; amounts and
+// quantities are never negative.
+#include "baseria/editores/marco_documento.h"
+
+#include <memory>
+
+namespace baseria::productos {
+
+// The boxes of the chain, by their index in Txt (-1: the editor lacks it).
+struct RolesProducto {
+    int nombre = 0;
+    int código = 1;
+    int clasificación = 2;
+    int categoría = 3;
+    int subCategoría = 4;
+    int auxiliar = 7;
+    int cuenta = 5;
+};
+
+// One of the editor's grids besides the lines grid: its rows are those of
+// `tabla` whose `columnaProducto` is the product (and `condición`, fixed SQL).
+struct GridProducto {
+    telarin::GridEditable* grid = nullptr;
+    QString tabla;
+    QString columnaProducto = QStringLiteral("IdProducto");
+    QString clave = QStringLiteral("Id");
+    QString condición;
+    QString consulta() const;
+};
+
+class EditorProducto : public editores::MarcoDocumento {
+public:
+    EditorProducto(editores::DescripciónEditor descripción, RolesProducto roles, QWidget* padre = nullptr);
+
+    // Creates the product (nuevo 1) in the list `parámetro` names and opens it,
+    // or opens product `id`. False when nothing could be opened (a refused list,
+    // a failed insert: the message was shown and no row remains).
+    bool AbrirProducto(const QString& id, unsigned char nuevo, unsigned char parámetro);
+
+    // Inserts a product row listed in sales (0), supplies (1) or purchases (2)
+    // for the logged-in user; its id, or 0 when refused or failed (message shown).
+    static long long CrearProducto(unsigned char parámetro);
+
+    // The product code as stored and looked up: "'" becomes "-".
+    static QString NormalizarCódigo(const QString& código);
+
+    // Adds a row to one of the other grids (the product's id alone) and puts
+    // the cursor on its first column; deletes the current row of one (asks).
+    void NuevaFila(GridProducto& g);
+    void BorrarFila(GridProducto& g);
+
+    const RolesProducto& Roles() const { return roles_; }
+
+protected:
+    // Registers another grid of the editor (loaded at the opening, cleared on leaving a new product).
+    GridProducto& AgregarGrid(GridProducto g);
+    std::vector<std::unique_ptr<GridProducto>>& Grids() { return grids_; }
+
+    // Boxes that hold amounts, rates or quantities: never below 0.
+    std::vector<int> cajasNoNegativas;
+    // The components must be products listed as supplies (a dish's recipe).
+    bool recetaSóloInsumos = false;
+
+    void CambioEncabezado(int índice, const plataforma::Valor& valor) override;
+    void CambioColumna(int fila, int columna, const QString& datos) override;
+    void RevisarAntesDeGrabar(plataforma::Conexión& c) override;
+    void BorrarExtras(plataforma::Conexión& c) override;
+    bool ExtrasCambiaron(plataforma::Conexión& c) const override;
+    void DescartarExtras(plataforma::Conexión& c) override;
+
+    // The lists narrowed to the groups of the product as loaded.
+    void FiltrarListasCargadas();
+
+private:
+    void Cadena(int índice, const plataforma::Valor& valor);
+    QString Clave(int caja) const;
+
+    RolesProducto roles_;
+    std::vector<std::unique_ptr<GridProducto>> grids_;
+    struct Instantánea {
+        QStringList campos;
+        std::vector<plataforma::Valores> filas;
+    };
+    std::vector<Instantánea> antes_;
+    Instantánea Leer(plataforma::Conexión& c, const GridProducto& g) const;
+};
+
+// Opens a product editor of type T modally: its Modificar.
+template <class T>
+QString ModificarProducto(const QString& id, unsigned char nuevo, unsigned char parámetro) {
+    T f;
+    if (!f.AbrirProducto(id, nuevo, parámetro)) return QStringLiteral("0");
+    MostrarModal(f);
+    return f.Resultado();
+}
+
+}  // namespace baseria::productos

@@ -1,0 +1,183 @@
+#include "baseria/productos/sub_producto_inf_basico.h"
+
+#include "baseria/abridores/registro_abridores.h"
+#include "comun/conexion_compartida.h"
+#include "comun/variables.h"
+#include "lustrin/fuentes.h"
+#include "plataforma/dialogos.h"
+#include "telarin/grid/grid_editable.h"
+#include "telarin/textbox/textbox.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+
+namespace baseria::productos {
+
+using editores::CajaDocumento;
+using editores::DescripciónEditor;
+using plataforma::Valor;
+
+namespace {
+
+CajaDocumento K(const char* campo, const char* rótulo, double x, double y, double ancho, short formato = 0,
+                int apariencia = 0, const char* origen = "", const char* campos = "") {
+    CajaDocumento k;
+    k.campo = QString::fromUtf8(campo);
+    k.rótulo = QString::fromUtf8(rótulo);
+    k.x = x, k.y = y, k.ancho = ancho, k.formato = formato, k.apariencia = apariencia;
+    k.origen = QString::fromUtf8(origen);
+    k.campos = QString::fromUtf8(campos);
+    return k;
+}
+
+constexpr double F0 = 600, F1 = 1200, F2 = 1800, F3 = 2400, F4 = 3000, FSerial = 3600;
+
+DescripciónEditor DescripciónBásico() {
+    DescripciónEditor d;
+    d.variación = {"SubProductoInfBasico", "Productos", "ProductosSeriales", "IdProducto", -1, -1, 0, false, false, 0, ""};
+    d.variación.númeroLíneas = QStringLiteral("Id");
+    d.variación.usuarioLíneas = false;
+    d.título = QStringLiteral("INGRESO DE PRODUCTOS");
+    d.botones = QStringLiteral("0|0;Cerrar|Grabar y salir;||");
+    d.iconos = {IconoBarra::Salir, IconoBarra::Grabar};
+    d.ancho = 9000;
+    d.alto = 7400;
+    d.cajas = {
+        K("CódigoProducto", "Código", 240, F0, 2000),
+        K("NombreProducto", "Nombre del producto", 2360, F0, 6400),
+        K("PrecioVenta", "Precio venta", 5640, F4, 1500, 7),
+        K("PrecioVentaEmpaque", "Precio distribuidor", 7260, F4, 1500, 7),
+        K("PrecioCosto", "Precio costo", 240, F4, 1500, 7),
+        K("IvaPorcentaje", "IVA", 1860, F4, 1100, 12),
+        K("SwExigirSerial", "Exigir serial del producto", 4520, F3, 2500, 0, 1),
+        K("ICO", "I.C.O.", 3080, F4, 1100, 12),
+        K("IdCategoría", "Categoría", 240, F2, 4160, 0, 2, "ConfProductosCategorías", "Idcategoría,Categoría"),
+        K("IdSubCategoría", "Sub categoría", 4520, F2, 4240, 0, 2, "ConfproductosSubCategorías", "IdSubCategoría,SubCategoría"),
+        K("NombreGenérico", "Nombre genérico", 240, F1, 4160),
+        K("IdClasificación", "Clasificación", 4520, F1, 4240, 0, 2, "ConfProductosClasificación", "IdClasificación,Clasificación"),
+        K("PUC", "PUC", 240, F3, 4160, 0, 2, "PUC", "Id,CódigoCuenta"),
+        K("PorcentajeGanancia", "Ganancia %", 4300, F4, 1220, 12),
+        K("IdTipoInventario", "Lista en servicios", 7100, F3, 1800, 0, 1),
+        // Out of sight, it keeps the grid below the serial box.
+        K("IdProducto", "", -6000, FSerial, 600),
+    };
+    d.cajas[SubProductoInfBasico::kClasificación].bloqueada = true;
+    d.cajas[SubProductoInfBasico::kFuera].bloqueada = true;
+    d.columnas = QStringLiteral("Serial|Serial|5400|0|0|0||||0|0|0||;");
+    return d;
+}
+
+RolesProducto RolesBásico() {
+    RolesProducto r;
+    r.nombre = SubProductoInfBasico::kNombre;
+    r.código = SubProductoInfBasico::kCódigo;
+    // The lists are narrowed by their own columns (LlenarFiltros), not by the account chain.
+    r.clasificación = r.categoría = r.subCategoría = r.auxiliar = r.cuenta = -1;
+    return r;
+}
+
+const bool registrado = [] {
+    RegistrarAbridor(QStringLiteral("SubProductoInfBasico"), [](const QStringList& a) {
+        return SubProductoInfBasico::Modificar(a.value(0), static_cast<unsigned char>(a.value(1).toInt()), a.value(2));
+    });
+    return true;
+}();
+
+}  // namespace
+
+SubProductoInfBasico::SubProductoInfBasico(QWidget* padre) : EditorProducto(DescripciónBásico(), RolesBásico(), padre) {
+    cajasNoNegativas = {kPrecioVenta, kPrecioDistribuidor, kCosto, kIva, kIco, kGanancia};
+    Txt[kPrecioVenta]->setToolTip(QStringLiteral("Precio de venta del producto"));
+    Txt[kPrecioDistribuidor]->setToolTip(QStringLiteral("precio de venta del producto en su empaque original"));
+    auto* rótulo = new QLabel(QStringLiteral("Agregar seriales"), this);
+    rótulo->setFont(lustrin::Fuente(QStringLiteral("Arial"), 8, true));
+    UbicarTwips(rótulo, 240, FSerial, 3000, 240);
+    TxtSerial = new telarin::TextBox(this);
+    UbicarTwips(TxtSerial, 240, FSerial + 240, 3000, 330);
+    QObject::connect(TxtSerial, &telarin::TextBox::CambioValor, this,
+                     [this](const Valor& v) { GrabarSerial(v.EsNulo() ? QString() : v.Texto()); });
+    QObject::connect(MS, &telarin::GridEditable::DblClick, this, [this] {
+        if (MS->CantidadRegistros() == 0) return;
+        MS->BorrarRegistro();
+        MS->RefrescarFila(0, -1);
+    });
+}
+
+QString SubProductoInfBasico::Modificar(const QString& id, unsigned char nuevo, const QString& código) {
+    SubProductoInfBasico f;
+    if (!f.AbrirBásico(id, nuevo, código)) return QStringLiteral("0");
+    MostrarModal(f);
+    return f.Resultado();
+}
+
+bool SubProductoInfBasico::AbrirBásico(const QString& id, unsigned char nuevo, const QString& código) {
+    QString producto = id.trimmed();
+    if (nuevo == 1) {
+        try {
+            producto = comun::ConexiónCompartida()
+                           ->InsertarDevolviendoId(
+                               QStringLiteral("INSERT INTO Productos (IdUsuario, CódigoProducto, PUC, ListaVentas, "
+                                              "IdClasificación, IdCategoría, LlevarSaldo) VALUES (?, ?, '413501', 1, 1, 3, 1)"),
+                               {comun::VariablesBaseria().IdUsuario.toLongLong(), NormalizarCódigo(código.trimmed())},
+                               QStringLiteral("IdProducto"))
+                           .TextoInvariante();
+        } catch (const plataforma::ErrorBaseDatos& e) {
+            plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, Descripción().título);
+            return false;
+        }
+    }
+    Abrir(producto, nuevo == 1 ? 1 : 0, 0);
+    MS->setLockGrid(1);
+    LlenarFiltros(0);
+    LlenarFiltros(1);
+    return true;
+}
+
+void SubProductoInfBasico::LlenarFiltros(int cuál) {
+    auto clave = [this](int caja) {
+        const long long n = Txt[std::size_t(caja)]->Text().TextoInvariante().section(u'|', 0, 0).trimmed().toLongLong();
+        return QString::number(n);
+    };
+    if (cuál == 0) Txt[kCategoría]->setFiltroCombo(QStringLiteral("IdClasificacion='%1'").arg(clave(kClasificación)));
+    else Txt[kSubCategoría]->setFiltroCombo(QStringLiteral("IdCategoria='%1'").arg(clave(kCategoría)));
+}
+
+bool SubProductoInfBasico::OperaciónLínea(int índice) {
+    (void)índice;
+    return true;  // the serials come from the serial box only
+}
+
+void SubProductoInfBasico::CambioEncabezado(int índice, const Valor& valor) {
+    if (índice == kCategoría) LlenarFiltros(1);
+    EditorProducto::CambioEncabezado(índice, valor);
+}
+
+void SubProductoInfBasico::GrabarSerial(const QString& texto) {
+    const QString serial = NormalizarCódigo(texto.trimmed());
+    if (serial.isEmpty() || Cerrada()) return;
+    try {
+        auto c = comun::ConexiónCompartida();
+        plataforma::Registros r = c->Consultar(QStringLiteral("SELECT Id FROM ProductosSeriales WHERE Serial = ?"), {serial});
+        if (r.Fin())
+            c->Ejecutar(QStringLiteral("INSERT INTO ProductosSeriales (IdOtrosIngresos, IdProducto, Serial) VALUES (1, ?, ?)"),
+                        {IdRegistro().toLongLong(), serial});
+        else
+            plataforma::MsgBox(QStringLiteral("Este serial ya fue registrado"), plataforma::Información,
+                               QStringLiteral("Registrar serial"));
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, Descripción().título);
+    }
+    TxtSerial->LlenarDatos(Valor(QString()), 0);
+    MS->RefrescarFila(MS->CantidadRegistros(), -1);
+    TxtSerial->setFocus();
+}
+
+void SubProductoInfBasico::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F10) {
+        Operación(1);
+        return;
+    }
+    EditorProducto::keyPressEvent(e);
+}
+
+}  // namespace baseria::productos
