@@ -22,6 +22,7 @@
 #include "basedatos/puntoventa/vistas_busquedas.h"
 #include "basedatos/puntoventa/vistas_touch.h"
 #include "basedatos/sesion/tablas_sesion.h"
+#include "basedatos/tesoreria/tablas_tesoreria.h"
 
 #include "basedatos/basedatos.h"
 
@@ -142,6 +143,8 @@ const Esquema& EsquemaEmpresa() {
         for (Vista& v : VistasProducción()) e.vistas.push_back(std::move(v));
         for (Tabla& t : TablasNómina()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasNómina()) e.vistas.push_back(std::move(v));
+        for (Tabla& t : TablasTesorería()) e.tablas.push_back(std::move(t));
+        for (Vista& v : VistasTesorería()) e.vistas.push_back(std::move(v));
         e.guionesPostgreSQL = FuncionesPostgreSQL();
         e.guionesPostgreSQL.push_back(FuncionesServiciosPostgreSQL());
         for (const QString& g : FuncionesCostosPostgreSQL()) e.guionesPostgreSQL.push_back(g);

@@ -248,6 +248,10 @@ void MarcoDocumento::Recalcular() {
 // --- Commands ---
 
 void MarcoDocumento::Operación(int índice) {
+    if (d_.comandosPropios && índice >= 2) {
+        OperaciónPropia(índice);
+        return;
+    }
     switch (índice) {
     case 0: Salir(); return;
     case 1: Grabar(); return;
@@ -262,7 +266,7 @@ void MarcoDocumento::Operación(int índice) {
 }
 
 void MarcoDocumento::NuevaLínea() {
-    if (bloqueado_ || cerrada_) return;
+    if (bloqueado_ || cerrada_ || !d_.líneaNueva) return;
     // The line being edited is written before the new one is added.
     if (!MS->GrabarRegistros()) return;
     const FilaVariación& v = d_.variación;

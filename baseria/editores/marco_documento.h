@@ -86,6 +86,11 @@ struct DescripciónEditor {
     std::vector<CajaDocumento> panel;  // the line panel's boxes, bound to details columns
     QString notaPregunta = QStringLiteral("Ingrese la observación del gasto");
     QString notaTítulo = QStringLiteral("Compras");
+    // False: lines enter only from the editor's own lists (no new-line command,
+    // no line added when the empty grid takes the focus).
+    bool líneaNueva = true;
+    // True: every command from 2 up is the editor's own (OperaciónPropia).
+    bool comandosPropios = false;
 };
 
 // What a line adds: the shown value of each computed grid column, and its
@@ -107,7 +112,8 @@ public:
     bool SoloLectura() const { return bloqueado_ != 0; }
 
     // Commands: 0 leave, 1 save and leave, 2 new line, 3 delete line, 4 line
-    // note, 5 line panel; the editor's own from 6 (OperaciónPropia).
+    // note, 5 line panel; the editor's own from 6 (OperaciónPropia), or from 2
+    // under DescripciónEditor::comandosPropios.
     void Operación(int índice) final;
     // The window's close box (and Escape) leave as command 0 does.
     void reject() override;
@@ -119,6 +125,8 @@ public:
     void BloquearControles(unsigned char bloquear);
     // Recomputes every computed cell and the totals from the stored lines.
     void Recalcular();
+    // Deletes the current line (the grid confirms).
+    void BorrarLínea();
 
     const DescripciónEditor& Descripción() const { return d_; }
     QString NumeraciónAnterior() const { return numeraciónAnterior_; }
@@ -162,7 +170,6 @@ protected:
 private:
     void Salir();
     void Grabar();
-    void BorrarLínea();
     void NotaLínea();
     void LlenarPanel();
     bool GrabarPanel();
