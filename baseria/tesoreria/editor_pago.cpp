@@ -53,13 +53,11 @@ QPushButton* Botón(QWidget* padre, const QString& texto, double x, double y, do
 
 QWidget* Panel(QWidget* padre, double x, double y, double ancho, double alto) {
     auto* f = new QWidget(padre);
-    f->setAutoFillBackground(true);
-    QPalette p = f->palette();
-    p.setColor(QPalette::Window, QColor(0xF4, 0xF4, 0xF4));
-    p.setColor(QPalette::WindowText, QColor(0, 0, 0));
-    f->setPalette(p);
-    f->setStyleSheet(QStringLiteral("QWidget#panelPago { border: 1px solid #808080; }"));
+    // Opaque over the header and the lines it covers.
     f->setObjectName(QStringLiteral("panelPago"));
+    f->setAttribute(Qt::WA_StyledBackground, true);
+    f->setAutoFillBackground(true);
+    f->setStyleSheet(QStringLiteral("QWidget#panelPago { background: #F4F4F4; border: 1px solid #808080; }"));
     UbicarTwips(f, x, y, ancho, alto);
     f->hide();
     return f;

@@ -37,6 +37,7 @@ DescripciónEditor DescripciónEgreso() {
     d.variación = *editores::VariaciónDe(QStringLiteral("SubEgreso"));
     // Numbered under its resolution by month and company at save (EditorPago).
     d.variación.prefijo.clear();
+    d.variación.txtCódigo = 0;  // the code shown large beside the title
     d.título = QStringLiteral("COMPROBANTE DE EGRESO");
     d.botones = QStringLiteral("0|0|0|0|0|0|0|0;||||Lista de notas crédito|Modificar Proveedor|Configurar detalle|"
                                "Ver asiento contable;|||||||");
@@ -59,9 +60,9 @@ DescripciónEditor DescripciónEgreso() {
         K("Recibio", "Persona que recibe el pago", 3860, 2360, 3000),
         K("CódigoRecibo", "Recibo de caja #", 6980, 2360, 1500),
         K("Observación", "Observación", 240, 2940, 7000),
-        K("Saldo", "", 3360, 2020, 1400, 7),
+        K("Saldo", "", 3360, 1780, 1400, 7),
         K("CódigoPago", "", fuera, fuera, 1600),
-        K("IdEmpresa", "", 240, 700, 4000, 0, 2, "EmpresasContables", "IdEmpresa,Nombre"),
+        K("IdEmpresa", "", 240, 460, 4000, 0, 2, "EmpresasContables", "IdEmpresa,Nombre"),
         K("AfectarMovimiento", "Afectar movimiento", 10020, 1780, 2340, 0, 1),
         K("FechaConciliación", "Fecha Asentada", 8600, 2360, 1500, 26),
         K("IdClasificacion", "Clasificaciòn del movimiento", 7360, 2940, 5000, 0, 2, "Conf_ClasificacionMovimientos",

@@ -35,6 +35,7 @@ DescripciónEditor DescripciónRecibo() {
     d.variación = *editores::VariaciónDe(QStringLiteral("SubReciboCaja"));
     d.variación.editor = QStringLiteral("SubRecibo");
     d.variación.prefijo.clear();
+    d.variación.txtCódigo = 0;  // the code shown large beside the title
     d.título = QStringLiteral("RECIBO DE CAJA");
     d.botones = QStringLiteral("0|0|0|0|0|0|0;|Grabar y salir|Agregar detalle de pago|Borrar detalle de pago|"
                                "Mostra lista de notas débito|Configurar detalle|Ver asiento contable;||||||");
@@ -54,9 +55,9 @@ DescripciónEditor DescripciónRecibo() {
         C("IdRecibe", "Empleado que recibe el pago", 4880, 1780, 3200, 0, 2, "Empleados", "IdEmpleado,NombreEmpleado"),
         C("IdUsuarioConcilia", "Empleado que concilia el pago", 8200, 1780, 4160, 0, 2, "Empleados",
           "IdEmpleado,NombreEmpleado"),
-        C("Saldo", "", 3360, 2020, 1400, 7),
+        C("Saldo", "", 3360, 1780, 1400, 7),
         C("CódigoPago", "", fuera, fuera, 1600),
-        C("IdEmpresa", "", 240, 700, 4000, 0, 2, "EmpresasContables", "IdEmpresa,Nombre"),
+        C("IdEmpresa", "", 240, 460, 4000, 0, 2, "EmpresasContables", "IdEmpresa,Nombre"),
         C("NúmeroPago", "Documento referencia", 240, 2360, 2000),
         C("Observación", "Observación", 240, 2940, 7000),
         C("AfectarMovimiento", "Afectar movimiento", 6600, 2420, 2300, 0, 1),

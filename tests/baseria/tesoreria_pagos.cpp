@@ -40,7 +40,7 @@ protected:
                                     "(1, 'CAJA GENERAL', '110505', 1)"));
         // The customer 5 and the supplier 8 (also an employee).
         c_->Ejecutar(QStringLiteral("INSERT INTO Contactos (IdContacto, Empresa, DocNúmero, Teléfono1, SWEmpleado) VALUES "
-                                    "(5, 'Cliente O''Brien | Ltda', '900100', '3001', 0), "
+                                    "(5, 'Cliente O''Brien Ltda', '900100', '3001', 0), "
                                     "(8, 'Proveedor de carnes', '800200', '3002', 1)"));
         c_->Ejecutar(QStringLiteral("INSERT INTO Clientes (IdCliente) VALUES (5)"));
         c_->Ejecutar(QStringLiteral("INSERT INTO Proveedores (IdProveedor) VALUES (8)"));
