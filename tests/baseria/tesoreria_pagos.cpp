@@ -3,6 +3,7 @@
 // by month, the refusals, leaving and the lock.
 #include "basedatos/contabilidad_fixture.h"
 #include "basedatos/documentos/numeracion.h"
+#include "baseria/abridores/abridores_publicos.h"
 #include "baseria/documentos/documentos_encabezados.h"
 #include "baseria/formularios/modal.h"
 #include "baseria/tesoreria/sub_egreso.h"
@@ -450,6 +451,40 @@ TEST_P(Tesorería, Pantallas) {
     f.Operación(0);
 }
 
-DOCUMENTOS_EN_AMBOS_MOTORES(Tesorería);
+}  // namespace
+
+namespace {
+
+// Both editors open through the document openers under their registered names,
+// and the opener's lock reaches them.
+TEST_P(Tesorería, SeAbrenPorLosAbridores) {
+    struct Caso {
+        short índice;  // 2 receipt, 3 voucher
+        const char* configuración;
+        bool bloqueado;
+    };
+    const Caso casos[] = {{2, "0|0|0|0|0", false}, {2, "0|1|0|0|0", true}, {3, "0|0|0|0|0", false}, {3, "0|1|0|0|0", true}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(std::to_string(k.índice) + k.configuración);
+        const long long id = k.índice == 2 ? NuevoRecibo() : NuevoEgreso();
+        bool visto = false;
+        baseria::ConductorModal conductor([&](QDialog& d) {
+            auto* f = dynamic_cast<baseria::tesoreria::EditorPago*>(&d);
+            ASSERT_NE(f, nullptr);
+            visto = true;
+            EXPECT_EQ(f->SoloLectura(), k.bloqueado);
+            EXPECT_EQ(f->BarrT->Botón(1)->isHidden(), k.bloqueado);
+            // The accounting entry stays available on a locked document.
+            EXPECT_FALSE(f->BarrT->Botón(k.índice == 2 ? 6 : 7)->isHidden());
+            EXPECT_FALSE(f->LblCódigo->text().isEmpty());
+            f->Operación(0);
+        });
+        EXPECT_EQ(baseria::AdministraciónLib().DocumentoBásico(k.índice, QString::number(id), QString::fromUtf8(k.configuración)),
+                  "0");
+        EXPECT_TRUE(visto);
+    }
+}
 
 }  // namespace
+
+DOCUMENTOS_EN_AMBOS_MOTORES(Tesorería);
