@@ -485,6 +485,36 @@ TEST_P(Tesorería, SeAbrenPorLosAbridores) {
     }
 }
 
+// An existing receipt changed and left: "discard" puts its lines back and the
+// invoice owes what it owed; nothing is posted again.
+TEST_P(Tesorería, ReciboExistenteDescartado) {
+    const long long primera = Factura("1000"), segunda = Factura("700");
+    const long long id = NuevoRecibo();
+    {
+        SubRecibo f;
+        f.Abrir(QString::number(id), 1, 0);
+        f.Txt[SubRecibo::kCliente]->LlenarDatos(Valor(5), 0, 1);
+        f.LlenarDeudas();
+        ASSERT_TRUE(f.AgregarDeuda(0));
+        f.Operación(1);
+        ASSERT_TRUE(f.Cerrada());
+    }
+    const QStringList asiento = LíneasAsiento(3, id);
+    SubRecibo f;
+    f.Abrir(QString::number(id), 0, 0);
+    f.LlenarDeudas();
+    ASSERT_EQ(f.MSCuentaPendientes->CantidadRegistros(), 1);
+    ASSERT_TRUE(f.AgregarDeuda(0));
+    EXPECT_EQ(Cifra(QStringLiteral("SELECT SaldoFactura FROM Facturas WHERE IdFactura = ?"), {segunda}), Decimal());
+    diálogos_->respuestas.push_back(plataforma::No);
+    f.Operación(0);
+    ASSERT_TRUE(f.Cerrada());
+    EXPECT_EQ(Contar(QStringLiteral("Reciboscajadetalle"), QStringLiteral("IdPago = ?"), {id}), 1);
+    EXPECT_EQ(Cifra(QStringLiteral("SELECT SaldoFactura FROM Facturas WHERE IdFactura = ?"), {primera}), Decimal());
+    EXPECT_EQ(Cifra(QStringLiteral("SELECT SaldoFactura FROM Facturas WHERE IdFactura = ?"), {segunda}), D("700"));
+    EXPECT_EQ(LíneasAsiento(3, id), asiento);
+}
+
 }  // namespace
 
 DOCUMENTOS_EN_AMBOS_MOTORES(Tesorería);
