@@ -434,6 +434,12 @@ TEST_P(Tesorería, Pantallas) {
         ASSERT_FALSE(f.Fondo0->isHidden());
         ASSERT_EQ(f.MSCuentaPendientes->CantidadRegistros(), 2);
         Foto(f, QStringLiteral("tesoreria_egreso_pendientes_%1.png").arg(pruebas::NombreMotor(GetParam())));
+        // The panel is opaque: the lines grid's header under it does not show through.
+        const QImage img = f.grab().toImage();
+        const QRect panel = f.Fondo0->geometry();
+        const QPoint bajoElPanel(panel.left() + 300, f.MS->y() + 8);
+        ASSERT_TRUE(panel.contains(bajoElPanel));
+        EXPECT_EQ(img.pixelColor(bajoElPanel * img.devicePixelRatio()).rgb(), QColor(0xF4, 0xF4, 0xF4).rgb());
         ASSERT_TRUE(f.AgregarDeuda(0));
         Foto(f, QStringLiteral("tesoreria_egreso_%1.png").arg(pruebas::NombreMotor(GetParam())));
         f.Operación(0);
