@@ -24,6 +24,7 @@
 #include "basedatos/puntoventa/vistas_touch.h"
 #include "basedatos/sesion/tablas_sesion.h"
 #include "basedatos/ventas/tablas_ventas.h"
+#include "basedatos/tesoreria/tablas_tesoreria.h"
 
 #include "basedatos/basedatos.h"
 
@@ -147,6 +148,8 @@ const Esquema& EsquemaEmpresa() {
         for (Vista& v : VistasProductos()) e.vistas.push_back(std::move(v));
         for (Tabla& t : TablasNómina()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasNómina()) e.vistas.push_back(std::move(v));
+        for (Tabla& t : TablasTesorería()) e.tablas.push_back(std::move(t));
+        for (Vista& v : VistasTesorería()) e.vistas.push_back(std::move(v));
         e.guionesPostgreSQL = FuncionesPostgreSQL();
         e.guionesPostgreSQL.push_back(FuncionesServiciosPostgreSQL());
         for (const QString& g : FuncionesCostosPostgreSQL()) e.guionesPostgreSQL.push_back(g);

@@ -284,8 +284,10 @@ Asiento Compra(Conexión& c, long long id) {
 }
 
 // Cash receipt (3) and payment voucher (4): each line settles its amount on its
-// account; withholdings and discounts go to their accounts and the rest moves
-// the cash or bank account of the header.
+// account; withholdings and discounts go to their accounts and the money moves
+// the cash or bank account of the header. A voucher line's Valor is the gross
+// amount it settles (money paid: Valor − Retención − Descuento); a receipt
+// line's Valor is the money received (settled: Valor + Retención + Descuento).
 Asiento Pago(Conexión& c, long long id, bool recibo) {
     const QString tabla = recibo ? QStringLiteral("RecibosCaja") : QStringLiteral("Egresos");
     Registros h = Documento(c,
@@ -314,9 +316,14 @@ Asiento Pago(Conexión& c, long long id, bool recibo) {
         const QString cuenta =
             propia.isEmpty() ? empresa.Cuenta(recibo ? QStringLiteral("Clientes") : QStringLiteral("Proveedores")) : propia;
         if (recibo) {
-            a.Acreditar(cuenta, valor, tercero);
+            // A receipt line's Valor is the money received; it settles Valor +
+            // Retención + Descuento of the customer's debt (as the invoice's
+            // balance counts it).
+            a.Acreditar(cuenta, valor + retención + descuento, tercero);
             if (retención != Decimal()) a.Debitar(empresa.Cuenta(QStringLiteral("RetenciónAFavor")), retención, tercero);
             if (descuento != Decimal()) a.Debitar(empresa.Cuenta(QStringLiteral("DescuentosConcedidos")), descuento, tercero);
+            caja += valor;
+            continue;
         } else {
             a.Debitar(cuenta, valor, tercero);
             if (retención != Decimal()) a.Acreditar(empresa.Cuenta(QStringLiteral("RetenciónPorPagar")), retención, tercero);

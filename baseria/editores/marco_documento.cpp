@@ -368,6 +368,10 @@ void MarcoDocumento::Recalcular() {
 // --- Commands ---
 
 void MarcoDocumento::Operación(int índice) {
+    if (d_.comandosPropios && índice >= 2) {
+        OperaciónPropia(índice);
+        return;
+    }
     switch (índice) {
     case 0: Salir(); return;
     case 1: Grabar(); return;
@@ -388,8 +392,9 @@ void MarcoDocumento::Operación(int índice) {
 }
 
 void MarcoDocumento::NuevaLínea() {
-    // A grid the editor keeps locked (a list filled by other means) adds no line.
-    if (bloqueado_ || cerrada_ || MS->LockGrid() != 0) return;
+    // A grid the editor keeps locked (a list filled by other means) adds no line,
+    // nor does an editor whose lines enter only from its own lists.
+    if (bloqueado_ || cerrada_ || !d_.líneaNueva || MS->LockGrid() != 0) return;
     // The line being edited is written before the new one is added.
     if (!MS->GrabarRegistros()) return;
     const FilaVariación& v = d_.variación;

@@ -107,6 +107,11 @@ struct DescripciónEditor {
     std::vector<QString> pasos;
     int páginaGrid = -1;  // page of the lines grid; -1: under the header boxes
     double gridX = 0, gridY = 0, gridAncho = 0, gridAlto = 0;  // its place on that page, twips
+    // False: lines enter only from the editor's own lists (no new-line command,
+    // no line added when the empty grid takes the focus).
+    bool líneaNueva = true;
+    // True: every command from 2 up is the editor's own (OperaciónPropia).
+    bool comandosPropios = false;
 };
 
 // What a line adds: the shown value of each computed grid column, and its
@@ -128,7 +133,8 @@ public:
     bool SoloLectura() const { return bloqueado_ != 0; }
 
     // Commands: 0 leave, 1 save and leave, 2 new line, 3 delete line, 4 line
-    // note, 5 line panel; the editor's own from 6 (OperaciónPropia).
+    // note, 5 line panel; the editor's own from 6 (OperaciónPropia), or from 2
+    // under DescripciónEditor::comandosPropios.
     void Operación(int índice) final;
     // The window's close box (and Escape) leave as command 0 does.
     void reject() override;
@@ -143,6 +149,8 @@ public:
     // Wizard: brings page `índice` to the front (an index without a page is ignored).
     void MostrarPágina(int índice);
     int PáginaActual() const { return página_; }
+    // Deletes the current line (the grid confirms).
+    void BorrarLínea();
 
     const DescripciónEditor& Descripción() const { return d_; }
     QString NumeraciónAnterior() const { return numeraciónAnterior_; }
@@ -200,7 +208,6 @@ protected:
 private:
     void Salir();
     void Grabar();
-    void BorrarLínea();
     void NotaLínea();
     void LlenarPanel();
     bool GrabarPanel();

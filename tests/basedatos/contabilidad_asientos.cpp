@@ -130,7 +130,7 @@ const std::vector<Caso>& Casos() {
              t.Insertar("Reciboscajadetalle", "Número", {{"IdPago", id}, {"Valor", 50000}, {"PUC", "000000"}});
              return id;
          },
-         {"111005 D 146500", "130505 C 150000", "135515 D 2500", "530535 D 1000"}},
+         {"111005 D 150000", "130505 C 153500", "135515 D 2500", "530535 D 1000"}},
         {"comprobante de egreso", 4,
          [](Contabilizacion& t) {
              const long long id = t.Insertar("Egresos", "IdPago",

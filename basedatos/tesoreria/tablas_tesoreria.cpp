@@ -1,0 +1,113 @@
+#include "basedatos/tesoreria/tablas_tesoreria.h"
+
+namespace basedatos {
+
+namespace {
+
+using namespace tipos;
+
+// The voucher lines that pay a purchase: not a note, not a payroll, not an
+// amount charged to an account, of a voucher that is not void.
+QString PagosCompra(const QString& expresión) {
+    return QStringLiteral("(SELECT COALESCE(SUM(%1), 0) FROM EgresosDetalles e JOIN Egresos g ON g.IdPago = e.IdPago "
+                          "WHERE e.IdFactura = c.IdCompra AND g.SwAnulado = 0 AND e.SWNotaDébito = 0 AND "
+                          "e.SwNotaCredito = 0 AND COALESCE(e.SWTipoPago, 0) = 0 AND COALESCE(e.IdPagoNómina, 0) = 0)")
+        .arg(expresión);
+}
+
+// A purchase's value: its lines' base plus their VAT when it charges VAT.
+const QString kNetoCompra = QStringLiteral(
+    "(SELECT COALESCE(SUM(d.PrecioUnidad * d.Cantidad * (1 - d.Descuento) * (1 + CASE WHEN c.FacturarIVA = 1 THEN "
+    "d.IvaPorcentaje ELSE 0 END)), 0) FROM ComprasDetalles d WHERE d.IdCompra = c.IdCompra)");
+
+// A supplier note's base and VAT.
+const QString kBaseNota = QStringLiteral(
+    "(SELECT COALESCE(SUM(d.PrecioUnidad * d.Cantidad * (1 - d.Descuento)), 0) FROM NotasCréditoDetalles d "
+    "WHERE d.IdNota = n.IdNota)");
+const QString kIvaNota = QStringLiteral(
+    "(SELECT COALESCE(SUM(d.PrecioUnidad * d.Cantidad * (1 - d.Descuento) * CASE WHEN n.FacturarIva = 1 THEN "
+    "d.IvaPorcentaje ELSE 0 END), 0) FROM NotasCréditoDetalles d WHERE d.IdNota = n.IdNota)");
+// What vouchers took of a supplier note (its lines carry the amount negative).
+const QString kPagosNota = QStringLiteral(
+    "(SELECT COALESCE(-SUM(e.Valor), 0) FROM EgresosDetalles e JOIN Egresos g ON g.IdPago = e.IdPago "
+    "WHERE e.IdFactura = n.IdNota AND e.SWNotaDébito = 1 AND g.SwAnulado = 0)");
+
+}  // namespace
+
+std::vector<Tabla> TablasTesorería() {
+    return {
+        // How a payment or a receipt is classified (cash, bank, operations, ...).
+        {QStringLiteral("Conf_ClasificacionMovimientos"), {{"Id", Id}, {"Clasificacion", Texto}}},
+    };
+}
+
+std::vector<Vista> VistasTesorería() {
+    const QString netoCompra = kNetoCompra;
+    const QString pagado = PagosCompra(QStringLiteral("e.Valor"));
+    const QString retenido = PagosCompra(QStringLiteral("e.Retención"));
+    const QString debeBruto = QStringLiteral("(%1 - %2)").arg(netoCompra, pagado);
+    const QString debeRetención =
+        QStringLiteral("(CASE WHEN c.TotalRetenciones - %1 > 0 THEN c.TotalRetenciones - %1 ELSE 0 END)").arg(retenido);
+    return {
+        // Purchases with what is still owed on each: DebeBruto the value not yet
+        // paid, DebeRetención the withholding not yet taken, Debe what is left to
+        // pay out. Void purchases owe nothing and are not listed.
+        {QStringLiteral("CuentasXPagar"),
+         QStringLiteral("SELECT c.IdCompra, c.IdProveedor, c.IdEmpresa, c.CódigoCompra, c.NúmeroFactura, c.FechaCompra, "
+                        "c.FechaVencimiento, %1 AS CompraNeta, %2 AS Pagado, %3 AS DebeBruto, %4 AS DebeRetención, "
+                        "0 AS DebeDescuento, %3 - %4 AS Debe, COALESCE(c.Puc_Credito, '') AS Puc_Credito, c.IdEstado "
+                        "FROM Compras c WHERE c.SwAnulado = 0")
+             .arg(netoCompra, pagado, debeBruto, debeRetención),
+         {"IdCompra", "IdProveedor", "IdEmpresa", "CódigoCompra", "NúmeroFactura", "FechaCompra", "FechaVencimiento",
+          "CompraNeta", "Pagado", "DebeBruto", "DebeRetención", "DebeDescuento", "Debe", "Puc_Credito", "IdEstado"}},
+
+        // Invoices with what is still owed on each, as the till and the invoice
+        // list see it (FacturasConsulta): Debe includes the withholding the
+        // customer has still to take (SaldoRetención).
+        {QStringLiteral("CuentasXCobrar"),
+         QStringLiteral("SELECT q.IdFactura, q.IdCliente, q.IdEmpresa, q.CódigoFactura, q.FechaFactura, "
+                        "f.FechaVencimiento, q.NetoFactura, q.Pagado, q.Debe, q.SaldoRetención, 0 AS SaldoDescuento, "
+                        "COALESCE(f.PUC_Debito, '') AS Puc_Debito FROM FacturasConsulta q JOIN Facturas f ON "
+                        "f.IdFactura = q.IdFactura WHERE q.IdEstado <> 2"),
+         {"IdFactura", "IdCliente", "IdEmpresa", "CódigoFactura", "FechaFactura", "FechaVencimiento", "NetoFactura",
+          "Pagado", "Debe", "SaldoRetención", "SaldoDescuento", "Puc_Debito"}},
+
+        // Supplier credit notes with what vouchers have not yet taken of them.
+        {QStringLiteral("NotasCréditoConsulta"),
+         QStringLiteral("SELECT n.IdNota, n.IdProveedor, n.IdEmpresa, COALESCE(n.DocumentoProveedor, n.CódigoNota) AS "
+                        "DocumentoProveedor, n.Fecha, %1 AS SubTotal, %2 AS ValorIva, %1 + %2 AS Total, "
+                        "n.ValorRetención, %1 + %2 - n.ValorRetención AS Neto, %3 AS Pagos, "
+                        "%1 + %2 - n.ValorRetención - %3 AS Saldo, COALESCE(n.PUC_Debito, '') AS PUC_Debito "
+                        "FROM NotasCrédito n WHERE n.SwAnulado = 0")
+             .arg(kBaseNota, kIvaNota, kPagosNota),
+         {"IdNota", "IdProveedor", "IdEmpresa", "DocumentoProveedor", "Fecha", "SubTotal", "ValorIva", "Total",
+          "ValorRetención", "Neto", "Pagos", "Saldo", "PUC_Debito"}},
+
+        // Payrolls with the employee's name; SWPagada 1 once marked paid or taken
+        // into a voucher that is not void.
+        {QStringLiteral("NóminaConsulta"),
+         QStringLiteral("SELECT p.IdNómina, p.IdEmpresa, p.IdEmpleado, COALESCE(k.NombreCompleto, '') AS NombreEmpleado, "
+                        "p.FechaPago, p.Sueldo AS SalarioBaseMensual, 0 AS DíasTrabajados, p.Sueldo AS SalarioQuincena, "
+                        "p.HorasExtras + p.AuxilioTransporte + p.OtrosDevengados AS TotalNovedades, p.SalarioNeto, "
+                        "CASE WHEN p.SWPagada = 1 OR EXISTS (SELECT 1 FROM EgresosDetalles e JOIN Egresos g ON "
+                        "g.IdPago = e.IdPago WHERE e.IdPagoNómina = p.IdNómina AND g.SwAnulado = 0) THEN 1 ELSE 0 END "
+                        "AS SWPagada FROM NóminaPagos p LEFT JOIN Contactos k ON k.IdContacto = p.IdEmpleado "
+                        "WHERE p.SwAnulado = 0"),
+         {"IdNómina", "IdEmpresa", "IdEmpleado", "NombreEmpleado", "FechaPago", "SalarioBaseMensual", "DíasTrabajados",
+          "SalarioQuincena", "TotalNovedades", "SalarioNeto", "SWPagada"}},
+
+        // The lookups of the editors.
+        {QStringLiteral("EgresosListaCompras"), QStringLiteral("SELECT IdCompra, CódigoCompra FROM Compras"),
+         {"IdCompra", "CódigoCompra"}},
+        {QStringLiteral("RecibosListaFacturas"), QStringLiteral("SELECT IdFactura, CódigoFactura FROM Facturas"),
+         {"IdFactura", "CódigoFactura"}},
+        {QStringLiteral("ListaCuentasBancos"), QStringLiteral("SELECT IdCuenta, NombreCuenta AS Cuenta FROM TablaCuentas"),
+         {"IdCuenta", "Cuenta"}},
+        {QStringLiteral("ConFormaPago"),
+         QStringLiteral("SELECT 0 AS Id, 'EFECTIVO' AS FormaPago UNION ALL SELECT 1, 'CHEQUE' UNION ALL "
+                        "SELECT 2, 'TRANSFERENCIA' UNION ALL SELECT 3, 'CONSIGNACIÓN' UNION ALL SELECT 4, 'TARJETA'"),
+         {"Id", "FormaPago"}},
+    };
+}
+
+}  // namespace basedatos

@@ -1,0 +1,505 @@
+#include "baseria/tesoreria/editor_pago.h"
+
+#include "basedatos/documentos/numeracion.h"
+#include "comun/conexion_compartida.h"
+#include "comun/variables.h"
+#include "lustrin/fuentes.h"
+#include "plataforma/configuracion.h"
+#include "plataforma/dialogos.h"
+#include "telarin/grid/filas_editables.h"
+#include "telarin/grid/grid_editable.h"
+#include "telarin/textbox/textbox.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace baseria::tesoreria {
+
+using plataforma::Conexión;
+using plataforma::Decimal;
+using plataforma::Valor;
+using plataforma::Valores;
+
+namespace {
+
+QLabel* Texto(QWidget* padre, const QString& texto, double x, double y, double ancho, double alto = 240,
+              bool negrita = true) {
+    auto* l = new QLabel(texto, padre);
+    l->setFont(lustrin::Fuente(QStringLiteral("Arial"), 8, negrita));
+    l->setWordWrap(alto > 260);
+    UbicarTwips(l, x, y, ancho, alto);
+    return l;
+}
+
+// A link of the panels: dark blue text on the panel, underlined.
+QPushButton* Enlace(QWidget* padre, const QString& texto, double x, double y, double ancho) {
+    auto* b = new QPushButton(texto, padre);
+    b->setFlat(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(QStringLiteral("QPushButton { color: #0B3D91; text-decoration: underline; font: bold 8pt 'Arial'; "
+                                    "text-align: left; border: none; background: transparent; }"));
+    UbicarTwips(b, x, y, ancho, 280);
+    return b;
+}
+
+QPushButton* Botón(QWidget* padre, const QString& texto, double x, double y, double ancho, const QString& ayuda = {}) {
+    auto* b = new QPushButton(texto, padre);
+    b->setToolTip(ayuda);
+    b->setStyleSheet(QStringLiteral("QPushButton { color: #000000; background: #E8E8E8; border: 1px solid #808080; "
+                                    "font: bold 8pt 'Arial'; } QPushButton:pressed { background: #C8C8C8; }"));
+    UbicarTwips(b, x, y, ancho, 330);
+    return b;
+}
+
+QWidget* Panel(QWidget* padre, double x, double y, double ancho, double alto) {
+    auto* f = new QWidget(padre);
+    // Opaque over the header and the lines it covers.
+    f->setObjectName(QStringLiteral("panelPago"));
+    f->setAttribute(Qt::WA_StyledBackground, true);
+    f->setAutoFillBackground(true);
+    f->setStyleSheet(QStringLiteral("QWidget#panelPago { background: #F4F4F4; border: 1px solid #808080; }"));
+    UbicarTwips(f, x, y, ancho, alto);
+    f->hide();
+    return f;
+}
+
+telarin::GridEditable* Lista(QWidget* padre, const QString& columnas, double x, double y, double ancho, double alto) {
+    auto* g = new telarin::GridEditable(padre);
+    UbicarTwips(g, x, y, ancho, alto);
+    g->GuardarPropiedades(columnas);
+    g->setLockGrid(1);
+    return g;
+}
+
+QString Campo0(const Valor& v) { return v.TextoInvariante().section(u'|', 0, 0).trimmed(); }
+
+}  // namespace
+
+EditorPago::EditorPago(editores::DescripciónEditor d, bool recibo, QWidget* padre)
+    : MarcoDocumento(std::move(d), padre), recibo_(recibo) {
+    const double ancho = Descripción().ancho - 80, alto = 4300;
+    // --- Pending payments ---
+    Fondo0 = Panel(this, 40, 440, ancho, alto);
+    QPushButton* lnk = Enlace(Fondo0, QStringLiteral("LISTA DE PAGOS PENDIENTES DEL TERCERO"), 120, 60, 4200);
+    const QString columnasDeudas =
+        recibo_ ? QStringLiteral("CódigoFactura|Código Factura|1200|2|0|0||||0|0|0||;"
+                                 "FechaFactura|Fecha Factura|1120|2|26|0||||0|0|0||;"
+                                 "FechaVencimiento|Fecha Vencimiento|1120|0|26|0||||0|0|0||;"
+                                 "NetoFactura|Neto Factura|1300|1|7|0||||0|0|0||;"
+                                 "Pagado|Pagado|1300|1|7|0||||0|0|0||;"
+                                 "Debe|Debe|1300|1|7|0||||0|0|0||;"
+                                 "SaldoRetención|Saldo Retención|1230|1|7|0||||0|0|0||;"
+                                 "SaldoDescuento|Saldo Descuento|1230|1|7|0||||0|0|0||;")
+                : QStringLiteral("NúmeroFactura|Número Factura|1200|2|0|0||||0|0|0||;"
+                                 "FechaCompra|Fecha Compra|1120|2|26|0||||0|0|0||;"
+                                 "FechaVencimiento|Fecha Vencimiento|1120|0|26|0||||0|0|0||;"
+                                 "CompraNeta|Compra Neta|1300|1|7|0||||0|0|0||;"
+                                 "Pagado|Pagado|1300|1|7|0||||0|0|0||;"
+                                 "DebeBruto|Debe|1300|1|7|0||||0|0|0||;"
+                                 "DebeRetención|Retención|1100|1|7|0||||0|0|0||;"
+                                 "DebeDescuento|Descuento|1230|1|7|0||||0|0|0||;");
+    MSCuentaPendientes = Lista(Fondo0, columnasDeudas, 120, 380, ancho - 240, alto - 1500);
+    MSCuentaPendientes->setConexionTabla(recibo_ ? QStringLiteral("CuentasXCobrar") : QStringLiteral("CuentasXPagar"));
+    QObject::connect(lnk, &QPushButton::clicked, this, [this] {
+        MSCuentaPendientes->raise();
+        LlenarDeudas();
+    });
+    QObject::connect(MSCuentaPendientes, &telarin::GridEditable::DblClick, this,
+                     [this] { AgregarDeuda(MSCuentaPendientes->RegistroActual().toInt()); });
+    if (!recibo_) {
+        MsNominasPendientes = Lista(Fondo0,
+                                    QStringLiteral("NombreEmpleado|Nombre Empleado|3600|0|0|0||||0|0|0||;"
+                                                   "FechaPago|Fecha|1100|2|26|0||||0|0|0||;"
+                                                   "SalarioBaseMensual|SalarioBase Mensual|1200|1|6|0||||0|0|0||;"
+                                                   "TotalNovedades|Total Novedades|1200|1|6|0||||0|0|0||;"
+                                                   "SalarioNeto|Salario Neto|1300|1|7|0||||0|0|0||;"),
+                                    120, 380, ancho - 240, alto - 1500);
+        MsNominasPendientes->hide();
+        QPushButton* nómina = Enlace(Fondo0, QStringLiteral("NÓMINA"), 4500, 60, 1400);
+        QObject::connect(nómina, &QPushButton::clicked, this, [this] {
+            const bool verNómina = MsNominasPendientes->isHidden();
+            MsNominasPendientes->setVisible(verNómina);
+            MSCuentaPendientes->setVisible(!verNómina);
+        });
+        QObject::connect(MsNominasPendientes, &telarin::GridEditable::DblClick, this,
+                         [this] { AgregarNómina(MsNominasPendientes->RegistroActual().toInt()); });
+    }
+    QPushButton* salir0 =
+        Botón(Fondo0, QStringLiteral("X"), ancho - 480, 40, 360, QStringLiteral("Salir de la lista de pagos pendientes"));
+    QObject::connect(salir0, &QPushButton::clicked, Fondo0, &QWidget::hide);
+    const double abajo = alto - 1040;
+    Texto(Fondo0, QStringLiteral("OTROS PAGOS"), 120, abajo, 3000);
+    Texto(Fondo0, QStringLiteral("Cuenta"), 120, abajo + 330, 800);
+    TxtPUC = new telarin::TextBox(Fondo0);
+    TxtPUC->setApariencia(2);
+    TxtPUC->setRowSource(QStringLiteral("PUC_Consulta"));
+    TxtPUC->setListField(QStringLiteral("Id,Cuenta,NombreCuenta"));
+    TxtPUC->setValidarLista(1);
+    UbicarTwips(TxtPUC, 960, abajo + 290, 4200, 330);
+    QPushButton* agregar = Botón(Fondo0, QStringLiteral("Agregar"), 5280, abajo + 290, 1200);
+    QObject::connect(agregar, &QPushButton::clicked, this, [this] { OtrosPagos(); });
+    Texto(Fondo0,
+          QStringLiteral("Para realizar el pago presione doble clic sobre el registro deseado o en otros selecciones el "
+                         "tipo de pago deseado"),
+          6700, abajo + 60, ancho - 6900, 600, false);
+
+    // --- Notes ---
+    Fondo1 = Panel(this, 40, 440, ancho, alto - 900);
+    Texto(Fondo1,
+          recibo_ ? QStringLiteral("LISTA DE NOTAS DEL CLIENTE") : QStringLiteral("LISTA DE NOTAS DEL PROVEEDORES"), 120,
+          80, 5000);
+    QPushButton* salir1 =
+        Botón(Fondo1, QStringLiteral("X"), ancho - 480, 40, 360, QStringLiteral("Salir de la lista de pagos pendientes"));
+    QObject::connect(salir1, &QPushButton::clicked, Fondo1, &QWidget::hide);
+    MsNotas = Lista(Fondo1,
+                    recibo_ ? QStringLiteral("CódigoNota|Código|1400|2|0|0||||0|0|0||;"
+                                             "Fecha|Fecha|1400|1|26|0||||0|0|0||;"
+                                             "Saldo|Saldo|1400|1|6|0||||0|0|0||;")
+                            : QStringLiteral("DocumentoProveedor|Código|1000|2|0|0||||0|0|0||;"
+                                             "Fecha|Fecha|1000|1|26|0||||0|0|0||;"
+                                             "SubTotal|Sub Total|1300|1|6|0||||0|0|0||;"
+                                             "ValorIva|I.V.A.|1100|1|6|0||||0|0|0||;"
+                                             "Total|Total|1300|1|6|0||||0|0|0||;"
+                                             "ValorRetención|Valor Retención|1000|1|2|0||||0|0|0||;"
+                                             "Neto|Neto|1200|1|2|0||||0|0|0||;"
+                                             "Pagos|Abonos realizados|1300|1|6|0||||0|0|0||;"
+                                             "Saldo|Saldo|1300|1|6|0||||0|0|0||;"),
+                    120, 420, ancho - 240, alto - 1900);
+    MsNotas->setConexionTabla(recibo_ ? QStringLiteral("NotasDebitoConsulta") : QStringLiteral("NotasCréditoConsulta"));
+    QObject::connect(MsNotas, &telarin::GridEditable::DblClick, this, [this] { AgregarNota(MsNotas->RegistroActual().toInt()); });
+    LblNotas = Texto(Fondo1,
+                     recibo_ ? QStringLiteral("Para abonar la nota debito en el pago presione doble clic sobre el registo "
+                                              "deseado")
+                             : QStringLiteral("Para abonar la nota de cliente en el pago presione doble clic sobre el "
+                                              "registo deseado"),
+                     120, alto - 1380, ancho - 240, 300, false);
+}
+
+long long EditorPago::Parte() const {
+    const int k = const_cast<EditorPago*>(this)->CajaParte();
+    return Campo0(Txt[std::size_t(k)]->Text()).toLongLong();
+}
+
+Valor EditorPago::Fila(const telarin::GridEditable* g, int fila, const QString& campo) {
+    const telarin::FilasEditables* r = const_cast<telarin::GridEditable*>(g)->Registros();
+    if (!r || fila < 0 || fila >= r->CantidadRegistros()) return Valor::Nulo();
+    const int i = r->ÍndiceCampo(campo);
+    return i < 0 ? Valor::Nulo() : r->ValorEn(fila, i);
+}
+
+void EditorPago::Rechazar(const QString& mensaje) {
+    throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro, mensaje);
+}
+
+void EditorPago::Bloquear(Conexión& c, const QString& tabla, const QString& clave, long long id) {
+    if (c.motor() == plataforma::Motor::PostgreSQL)
+        c.Consultar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? FOR UPDATE").arg(tabla, clave), {id});
+}
+
+void EditorPago::NoRepetida(Conexión& c, const QString& columna, long long id, const QString& condición) {
+    const QString detalles = Descripción().variación.detalles;
+    plataforma::Registros r = c.Consultar(
+        QStringLiteral("SELECT 1 FROM %1 WHERE IdPago = ? AND %2 = ? AND %3").arg(detalles, columna, condición),
+        {IdRegistro().toLongLong(), id});
+    if (!r.Fin()) Rechazar(QStringLiteral("Este documento ya tiene una línea de esa deuda."));
+}
+
+void EditorPago::LlenarDeudas() {
+    const long long parte = Parte();
+    if (recibo_) {
+        MSCuentaPendientes->LlenarGrid(
+            QStringLiteral("SELECT * FROM CuentasXCobrar WHERE Debe > 1 AND IdCliente = ? ORDER BY FechaFactura, IdFactura"),
+            {parte});
+        return;
+    }
+    MSCuentaPendientes->LlenarGrid(
+        QStringLiteral("SELECT * FROM CuentasXPagar WHERE DebeBruto > 1 AND IdProveedor = ? ORDER BY FechaCompra, IdCompra"),
+        {parte});
+    MsNominasPendientes->LlenarGrid(QStringLiteral("SELECT * FROM NóminaConsulta WHERE IdEmpleado = ? AND SWPagada = 0 "
+                                                   "ORDER BY FechaPago DESC, IdNómina DESC LIMIT 10"),
+                                    {parte});
+}
+
+bool EditorPago::RevisarNotas(bool avisar) {
+    const long long parte = Parte();
+    if (recibo_)
+        MsNotas->LlenarGrid(QStringLiteral("SELECT * FROM NotasDebitoConsulta WHERE IdCliente = ? AND Saldo > 4 ORDER BY IdNota"),
+                            {parte});
+    else
+        MsNotas->LlenarGrid(QStringLiteral("SELECT * FROM NotasCréditoConsulta WHERE IdProveedor = ? AND Saldo > 4 "
+                                           "ORDER BY IdNota"),
+                            {parte});
+    const bool hay = MsNotas->CantidadRegistros() > 0;
+    if (hay && avisar)
+        plataforma::MsgBox(QStringLiteral("Tiene notas crédito pendientes para descontar de este proveedor"),
+                           plataforma::Información, recibo_ ? QStringLiteral("Notas Debito") : QStringLiteral("Notas crédito"));
+    return hay;
+}
+
+void EditorPago::MostrarPendientes() {
+    if (SoloLectura()) return;
+    TxtPUC->LlenarDatos(Valor(), 0);
+    LlenarDeudas();
+    Fondo1->hide();
+    Fondo0->show();
+    Fondo0->raise();
+}
+
+void EditorPago::MostrarNotas() {
+    if (SoloLectura()) return;
+    if (!Fondo1->isHidden()) {
+        Fondo1->hide();
+        return;
+    }
+    RevisarNotas(false);
+    Fondo0->hide();
+    Fondo1->show();
+    Fondo1->raise();
+}
+
+bool EditorPago::InsertarLínea(const std::function<Valores(Conexión&)>& leer, const QString& columnas, QWidget* panel) {
+    if (SoloLectura() || Cerrada()) return false;
+    // The line being edited is written first.
+    if (!MS->GrabarRegistros()) return false;
+    const QString detalles = Descripción().variación.detalles;
+    const int n = MS->CantidadRegistros();
+    try {
+        auto c = comun::ConexiónCompartida();
+        plataforma::EnTransacción(*c, [&] {
+            Valores valores{IdRegistro().toLongLong()};
+            for (Valor& v : leer(*c)) valores.push_back(std::move(v));
+            QStringList marcas;
+            for (std::size_t i = 0; i < valores.size(); ++i) marcas << QStringLiteral("?");
+            c->InsertarDevolviendoId(QStringLiteral("INSERT INTO %1 (IdPago, %2) VALUES (%3)")
+                                         .arg(detalles, columnas, marcas.join(QStringLiteral(", "))),
+                                     valores, QStringLiteral("Número"));
+        });
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje(), plataforma::Información, Descripción().título);
+        return false;
+    }
+    MS->RefrescarFila(n, 0);
+    Recalcular();
+    if (panel) panel->hide();
+    return true;
+}
+
+bool EditorPago::OtrosPagos() {
+    const QString id = Campo0(TxtPUC->Text());
+    if (id.isEmpty() || id == QLatin1String("-1")) {
+        plataforma::MsgBox(QStringLiteral("Seleccione una cuenta valida"), plataforma::Información,
+                           recibo_ ? QStringLiteral("Validar PUC") : QStringLiteral("Validar cuenta"));
+        return false;
+    }
+    const long long parte = Parte();
+    return InsertarLínea(
+        [&](Conexión& c) -> Valores {
+            plataforma::Registros r =
+                c.Consultar(QStringLiteral("SELECT Cuenta, NombreCuenta FROM PUC_Consulta WHERE Id = ?"), {id.toLongLong()});
+            if (r.Fin()) Rechazar(QStringLiteral("Seleccione una cuenta valida"));
+            return {r.Campo(1).Texto(), 1, r.Campo(0).Texto(), parte};
+        },
+        recibo_ ? QStringLiteral("Concepto, SWTipoPago, PUC, IdTercero") : QStringLiteral("Concepto, SWTipoPago, PUC, IdProveedor"),
+        Fondo0);
+}
+
+void EditorPago::CambioEncabezado(int índice, const Valor& valor) {
+    if (índice == CajaFecha()) Txt[std::size_t(CajaFechaConciliación())]->LlenarDatos(Txt[std::size_t(CajaFecha())]->Text(), 0, 1);
+    if (índice == CajaCuenta()) {
+        try {
+            plataforma::Registros r = comun::ConexiónCompartida()->Consultar(
+                QStringLiteral("SELECT SaldoActual FROM TablaCuentasConsulta WHERE IdCuenta = ?"), {Campo0(valor).toLongLong()});
+            Txt[std::size_t(CajaSaldo())]->LlenarDatos(r.Fin() ? Valor(0) : r.Campo(0), 0, 1);
+        } catch (const plataforma::ErrorBaseDatos&) {
+        }
+    }
+    if (índice == CajaParte() || índice == CajaParte() + 1) {
+        TxtPUC->LlenarDatos(Valor(), 0);
+        LlenarDeudas();
+        if (MSCuentaPendientes->CantidadRegistros() > 0 || (MsNominasPendientes && MsNominasPendientes->CantidadRegistros() > 0)) {
+            Fondo0->show();
+            Fondo0->raise();
+        }
+        RevisarNotas(true);
+    }
+    Recalcular();
+}
+
+void EditorPago::EscribirExtras(Conexión& c) {
+    const QString tabla = Descripción().variación.encabezado;
+    plataforma::Registros r = c.Consultar(
+        QStringLiteral("SELECT %1 FROM %2 WHERE IdPago = ?").arg(recibo_ ? QStringLiteral("IdCliente") : QStringLiteral("IdProveedor"), tabla),
+        {IdRegistro().toLongLong()});
+    if (r.Fin()) Rechazar(QStringLiteral("El documento %1 ya no existe.").arg(IdRegistro()));
+    if (r.Campo(0).Entero() <= 0)
+        Rechazar(recibo_ ? QStringLiteral("Seleccione el cliente del recibo.") : QStringLiteral("Seleccione el tercero del egreso."));
+    ComprobarYMarcar(c);
+    Numerar(c);
+}
+
+void EditorPago::Numerar(Conexión& c) {
+    const QString tabla = Descripción().variación.encabezado;
+    const QString columnaCódigo = recibo_ ? QStringLiteral("CódigoRecibo") : QStringLiteral("CódigoEgreso");
+    const QString prefijo = recibo_ ? QStringLiteral("RC") : QStringLiteral("EG");
+    const long long id = IdRegistro().toLongLong();
+    plataforma::Registros h = c.Consultar(
+        QStringLiteral("SELECT IdEmpresa, IdResolucion, FechaPago, CódigoPago FROM %1 WHERE IdPago = ?").arg(tabla), {id});
+    if (h.Fin()) return;
+    const long long empresa = h.Campo(0).Entero(), resolución = h.Campo(1).Entero();
+    const QDate fecha = h.Campo(2).Fecha();
+    const QString numeración = h.Campo(3).EsNulo() ? QString() : h.Campo(3).Texto().trimmed();
+    if (numeración.isEmpty() || numeración == QLatin1String("*") || !fecha.isValid()) return;
+    basedatos::PedidoNúmero p;
+    p.tabla = tabla;
+    p.columna = QStringLiteral("CódigoPago");
+    p.idEmpresa = empresa;
+    p.idResolución = resolución;
+    p.fecha = fecha;
+    int cifras = 0;
+    if (resolución > 0) {
+        plataforma::Registros res = c.Consultar(
+            QStringLiteral("SELECT SwControlMes, CodigoInicio, CodigoFinal, CifrasDocumentos FROM FacturasResoluciones WHERE Id = ?"),
+            {resolución});
+        if (!res.Fin()) {
+            p.mensual = res.Campo(0).Entero() == 1;
+            p.inicio = std::max(1LL, res.Campo(1).Entero());
+            p.final = res.Campo(2).Entero();
+            cifras = int(res.Campo(3).Entero());
+        }
+    }
+    const QString dígitosEmpresa = QStringLiteral("%1").arg(empresa, 2, 10, QLatin1Char('0'));
+    const QString número = numeración.right(8);
+    bool igual = numeración.mid(2, 2) == dígitosEmpresa;
+    if (p.mensual) igual = igual && número.left(4) == fecha.toString(QStringLiteral("yyMM"));
+    if (igual) return;
+    // Another month (or company): the next number there, under the counter's
+    // lock. The document's old code leaves first, so that the numbers in use of
+    // its new month are read without it.
+    c.Ejecutar(QStringLiteral("UPDATE %1 SET CódigoPago = NULL WHERE IdPago = ?").arg(tabla), {id});
+    const long long n = basedatos::TomarNúmero(c, p);
+    const QString nueva = prefijo + dígitosEmpresa + QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0'));
+    if (cifras <= 0) cifras = comun::VariablesBaseria().CifrasDocumentos.toInt();
+    const QString código = p.mensual ? QString::number(n) : QStringLiteral("%1").arg(n, std::max(4, cifras), 10, QLatin1Char('0'));
+    c.Ejecutar(QStringLiteral("UPDATE %1 SET CódigoPago = ?, %2 = ? WHERE IdPago = ?").arg(tabla, columnaCódigo),
+               {nueva, código, id});
+    basedatos::AnotarNúmero(c, tabla, empresa, resolución, nueva, id);
+    LblCódigo->setText(código);
+}
+
+}  // namespace baseria::tesoreria
+
+namespace baseria::tesoreria {
+
+namespace {
+
+// The whole part, rounded down.
+Decimal Entera(Decimal d) {
+    const std::int64_t u = d.Unidades(), f = Decimal::Factor;
+    const std::int64_t q = u / f - ((u % f != 0 && u < 0) ? 1 : 0);
+    return Decimal::DesdeUnidades(q * f);
+}
+
+QString TextoDe(const Valor& v) { return v.EsNulo() ? QString() : v.Texto().trimmed(); }
+
+}  // namespace
+
+bool EditorPago::AgregarDeuda(int fila) {
+    if (MSCuentaPendientes->CantidadRegistros() <= 0) return false;
+    const long long id = Fila(MSCuentaPendientes, fila, recibo_ ? QStringLiteral("IdFactura") : QStringLiteral("IdCompra")).Entero();
+    if (id <= 0) return false;
+    if (recibo_)
+        return InsertarLínea(
+            [&](Conexión& c) -> Valores {
+                Bloquear(c, QStringLiteral("Facturas"), QStringLiteral("IdFactura"), id);
+                NoRepetida(c, QStringLiteral("IdFactura"), id, QStringLiteral("SWNotaDébito = 0"));
+                plataforma::Registros r = c.Consultar(
+                    QStringLiteral("SELECT Debe, SaldoRetención, SaldoDescuento, CódigoFactura, Puc_Debito FROM CuentasXCobrar "
+                                   "WHERE IdFactura = ?"),
+                    {id});
+                if (r.Fin() || r.Campo(0).Decimal() <= Decimal(1))
+                    Rechazar(QStringLiteral("La factura ya no tiene saldo por cobrar: otro recibo la pagó."));
+                // The line settles what is owed: the money received, the customer's
+                // withholding and the discount granted.
+                const Decimal debe = r.Campo(0).Decimal();
+                const Decimal retención = std::min(std::max(r.Campo(1).Decimal(), Decimal()), debe);
+                const Decimal descuento = std::min(std::max(r.Campo(2).Decimal(), Decimal()), debe - retención);
+                const QString puc = TextoDe(r.Campo(4));
+                return {debe, debe - retención - descuento, QStringLiteral("Pago factura # ") + TextoDe(r.Campo(3)), retención,
+                        id, descuento, puc.isEmpty() ? QStringLiteral("130505") : puc};
+            },
+            QStringLiteral("Debe, Valor, Concepto, Retención, IdFactura, Descuento, PUC"), Fondo0);
+    return InsertarLínea(
+        [&](Conexión& c) -> Valores {
+            Bloquear(c, QStringLiteral("Compras"), QStringLiteral("IdCompra"), id);
+            NoRepetida(c, QStringLiteral("IdFactura"), id,
+                       QStringLiteral("SWNotaDébito = 0 AND SwNotaCredito = 0 AND COALESCE(SWTipoPago, 0) = 0 AND "
+                                      "COALESCE(IdPagoNómina, 0) = 0"));
+            plataforma::Registros r = c.Consultar(
+                QStringLiteral("SELECT DebeBruto, DebeRetención, NúmeroFactura, Puc_Credito, IdProveedor FROM CuentasXPagar "
+                               "WHERE IdCompra = ?"),
+                {id});
+            if (r.Fin() || r.Campo(0).Decimal() <= Decimal(1))
+                Rechazar(QStringLiteral("La compra ya no tiene saldo por pagar: otro egreso la pagó."));
+            const Decimal debe = r.Campo(0).Decimal();
+            const Decimal retención = std::min(Entera(std::max(r.Campo(1).Decimal(), Decimal())), debe);
+            QString puc = TextoDe(r.Campo(3));
+            if (puc.isEmpty() || puc.compare(QLatin1String("Falso"), Qt::CaseInsensitive) == 0) puc = QStringLiteral("220501");
+            return {debe, debe, QStringLiteral("Pago factura # ") + TextoDe(r.Campo(2)), retención, id, Decimal(), puc,
+                    r.Campo(4).Entero()};
+        },
+        QStringLiteral("Debe, Valor, Concepto, Retención, IdFactura, Descuento, PUC, IdProveedor"), Fondo0);
+}
+
+bool EditorPago::AgregarNómina(int fila) {
+    if (recibo_ || !MsNominasPendientes || MsNominasPendientes->CantidadRegistros() <= 0) return false;
+    const long long id = Fila(MsNominasPendientes, fila, QStringLiteral("IdNómina")).Entero();
+    if (id <= 0) return false;
+    return InsertarLínea(
+        [&](Conexión& c) -> Valores {
+            Bloquear(c, QStringLiteral("NóminaPagos"), QStringLiteral("IdNómina"), id);
+            NoRepetida(c, QStringLiteral("IdPagoNómina"), id, QStringLiteral("1 = 1"));
+            plataforma::Registros r = c.Consultar(
+                QStringLiteral("SELECT SWPagada, SalarioNeto, NombreEmpleado, FechaPago, IdEmpleado FROM NóminaConsulta "
+                               "WHERE IdNómina = ?"),
+                {id});
+            if (r.Fin() || r.Campo(0).Entero() == 1) Rechazar(QStringLiteral("La nómina ya fue pagada."));
+            const Decimal neto = r.Campo(1).Decimal();
+            const QString concepto = QStringLiteral("NÓMINA ") + TextoDe(r.Campo(2)) + u' ' +
+                                     r.Campo(3).Fecha().toString(QStringLiteral("dd/MM/yyyy"));
+            return {concepto, neto, neto, id, QStringLiteral("250505"), r.Campo(4).Entero()};
+        },
+        QStringLiteral("Concepto, Debe, Valor, IdPagoNómina, PUC, IdProveedor"), Fondo0);
+}
+
+bool EditorPago::AgregarNota(int fila) {
+    if (MsNotas->CantidadRegistros() <= 0) return false;
+    const long long id = Fila(MsNotas, fila, QStringLiteral("IdNota")).Entero();
+    if (id <= 0) return false;
+    // The note lowers the document by its balance, at most the document's total.
+    const Decimal total = Totales().empty() ? Decimal() : Totales().back();
+    return InsertarLínea(
+        [&](Conexión& c) -> Valores {
+            Bloquear(c, recibo_ ? QStringLiteral("NotasDebito") : QStringLiteral("NotasCrédito"), QStringLiteral("IdNota"), id);
+            NoRepetida(c, QStringLiteral("IdFactura"), id, QStringLiteral("SWNotaDébito = 1"));
+            plataforma::Registros r =
+                recibo_ ? c.Consultar(QStringLiteral("SELECT q.Saldo, q.CódigoNota, n.PUC_credito, q.IdCliente FROM "
+                                                     "NotasDebitoConsulta q JOIN NotasDebito n ON n.IdNota = q.IdNota "
+                                                     "WHERE q.IdNota = ?"),
+                                      {id})
+                        : c.Consultar(QStringLiteral("SELECT Saldo, DocumentoProveedor, PUC_Debito, IdProveedor FROM "
+                                                     "NotasCréditoConsulta WHERE IdNota = ?"),
+                                      {id});
+            if (r.Fin() || r.Campo(0).Decimal() <= Decimal(4)) Rechazar(QStringLiteral("La nota ya no tiene saldo."));
+            const Decimal s = std::min(r.Campo(0).Decimal(), total);
+            if (s <= Decimal())
+                Rechazar(QStringLiteral("El documento aún no tiene valor: agregue primero lo que paga y luego la nota."));
+            const QString concepto = QStringLiteral("ABONO CON NOTA DÉBITO # ") + TextoDe(r.Campo(1));
+            if (recibo_) return {-s, -s, concepto, id, 1, TextoDe(r.Campo(2))};
+            return {-s, -s, concepto, id, 1, TextoDe(r.Campo(2)), r.Campo(3).Entero()};
+        },
+        recibo_ ? QStringLiteral("Debe, Valor, Concepto, IdFactura, SWNotaDébito, PUC")
+                : QStringLiteral("Debe, Valor, Concepto, IdFactura, SWNotaDébito, PUC, IdProveedor"),
+        Fondo1);
+}
+
+}  // namespace baseria::tesoreria

@@ -1,0 +1,92 @@
+#pragma once
+// What the payment voucher and the cash receipt share on the document editor
+// frame: the party boxes that list the party's debts and notes, the panel of
+// pending payments (Fondo(0): the debts, the other-payments account box) and the
+// panel of notes (Fondo(1)), each double click writing one line at once; the
+// numbering by month under the header's resolution; and the checks of the save.
+//
+// A line is added only for a party that is chosen, never twice for one debt in
+// one document, and never for more than the debt still owes, read again (and on
+// PostgreSQL locked) when the line is written: a debt paid meanwhile on another
+// workstation is refused with a message. The save checks the same again inside
+// its transaction, so that two documents saved at once never pay one debt twice.
+//
+// Numbering: a header whose resolution numbers by month ("SwControlMes") keeps a
+// code YYMMnnnn of its date's month; a document saved under another month or
+// company than its code's takes a new number there, inside the save's
+// transaction, from the locked counter.
+#include "baseria/editores/marco_documento.h"
+
+#include <QSet>
+
+class QLabel;
+class QPushButton;
+
+namespace baseria::tesoreria {
+
+// Boxes and texts of the two panels, in twips within the window.
+class EditorPago : public editores::MarcoDocumento {
+public:
+    // The debts list: its view, key column, the column string and the columns of
+    // its amounts. recibo: the receipt (customers' invoices) or the voucher.
+    EditorPago(editores::DescripciónEditor d, bool recibo, QWidget* padre = nullptr);
+
+    // The party of the header (field 0 of the party box); 0 when none.
+    long long Parte() const;
+
+    // --- Panels (Part of the tests' reach: the lists and what a double click does) ---
+    telarin::GridEditable* MSCuentaPendientes = nullptr;
+    telarin::GridEditable* MsNominasPendientes = nullptr;  // voucher only
+    telarin::GridEditable* MsNotas = nullptr;              // the party's notes with a balance
+    telarin::TextBox* TxtPUC = nullptr;
+    QWidget* Fondo0 = nullptr;
+    QWidget* Fondo1 = nullptr;
+
+    // Fills the debts (and payrolls) of the party.
+    void LlenarDeudas();
+    // Fills the notes of the party; true when it has some.
+    bool RevisarNotas(bool avisar);
+    // Shows the pending payments panel (command 2) / toggles the notes panel (4).
+    void MostrarPendientes();
+    void MostrarNotas();
+    // The double clicks: the row of each list becomes a line; true when written.
+    bool AgregarDeuda(int fila);
+    bool AgregarNómina(int fila);
+    bool AgregarNota(int fila);
+    // "Agregar": a line charged to the chosen account, without amount.
+    bool OtrosPagos();
+
+protected:
+    void CambioEncabezado(int índice, const plataforma::Valor& valor) override;
+    void EscribirExtras(plataforma::Conexión& c) override;
+
+    // Per document kind.
+    virtual int CajaParte() const = 0;
+    virtual int CajaFecha() const = 0;
+    virtual int CajaFechaConciliación() const = 0;
+    virtual int CajaCuenta() const = 0;
+    virtual int CajaSaldo() const = 0;
+    virtual int CajaAfectar() const = 0;
+    // Checks of the save and the rows it keeps, in the save's transaction.
+    virtual void ComprobarYMarcar(plataforma::Conexión& c) = 0;
+
+    // Inserts one line (the key column is added) in a transaction that runs
+    // `antes` first; the database's message or a refusal is shown.
+    bool InsertarLínea(const std::function<plataforma::Valores(plataforma::Conexión&)>& leer, const QString& columnas,
+                       QWidget* panel);
+    // Refuses (ErrorBaseDatos) when the document already carries a line of this
+    // debt (column = ?, with the extra condition).
+    void NoRepetida(plataforma::Conexión& c, const QString& columna, long long id, const QString& condición);
+    // On PostgreSQL, locks the row of the debt for the rest of the transaction.
+    static void Bloquear(plataforma::Conexión& c, const QString& tabla, const QString& clave, long long id);
+    [[noreturn]] static void Rechazar(const QString& mensaje);
+    static plataforma::Valor Fila(const telarin::GridEditable* g, int fila, const QString& campo);
+
+    bool recibo_;
+    QLabel* LblNotas = nullptr;
+
+private:
+    void Numerar(plataforma::Conexión& c);
+};
+
+}  // namespace baseria::tesoreria

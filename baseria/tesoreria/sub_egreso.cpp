@@ -1,0 +1,216 @@
+#include "baseria/tesoreria/sub_egreso.h"
+
+#include "baseria/abridores/registro_abridores.h"
+#include "baseria/documentos/contabilidad.h"
+#include "comun/conexion_compartida.h"
+#include "comun/variables.h"
+#include "plataforma/configuracion.h"
+#include "plataforma/dialogos.h"
+#include "telarin/grid/grid_editable.h"
+#include "telarin/textbox/textbox.h"
+
+#include <QLabel>
+
+namespace baseria::tesoreria {
+
+using editores::CajaDocumento;
+using editores::DescripciónEditor;
+using editores::ImportesLínea;
+using plataforma::Decimal;
+using plataforma::Valor;
+
+namespace {
+
+CajaDocumento K(const char* campo, const char* rótulo, double x, double y, double ancho, short formato = 0,
+                int apariencia = 0, const char* origen = "", const char* campos = "") {
+    CajaDocumento k;
+    k.campo = QString::fromUtf8(campo);
+    k.rótulo = QString::fromUtf8(rótulo);
+    k.x = x, k.y = y, k.ancho = ancho, k.formato = formato, k.apariencia = apariencia;
+    k.origen = QString::fromUtf8(origen);
+    k.campos = QString::fromUtf8(campos);
+    return k;
+}
+
+DescripciónEditor DescripciónEgreso() {
+    DescripciónEditor d;
+    d.variación = *editores::VariaciónDe(QStringLiteral("SubEgreso"));
+    // Numbered under its resolution by month and company at save (EditorPago).
+    d.variación.prefijo.clear();
+    d.variación.txtCódigo = 0;  // the code shown large beside the title
+    d.título = QStringLiteral("COMPROBANTE DE EGRESO");
+    d.botones = QStringLiteral("0|0|0|0|0|0|0|0;||||Lista de notas crédito|Modificar Proveedor|Configurar detalle|"
+                               "Ver asiento contable;|||||||");
+    d.iconos = {IconoBarra::Salir, IconoBarra::Grabar, IconoBarra::Agregar, IconoBarra::BorrarDetalle,
+                IconoBarra::Buscar, IconoBarra::Funciones, IconoBarra::Precio, IconoBarra::Imprimir};
+    d.ancho = 12600;
+    d.alto = 9000;
+    const double fuera = -4000;
+    d.cajas = {
+        K("CódigoEgreso", "", fuera, fuera, 1200),
+        K("FechaPago", "Fecha", 240, 1200, 1500, 26),
+        K("IdProveedor", "Proveedor", 1860, 1200, 4300, 0, 2, "ContactosConsulta", "IdContacto,Nombre,Teléfono1"),
+        K("IdProveedor", "NIT O C.C.", 6280, 1200, 1800, 0, 2, "ContactosConsulta", "IdContacto,DocNúmero,Teléfono1"),
+        K("Teléfonos", "Teléfono", 8200, 1200, 1700),
+        K("SWFormaPago", "Forma de pago", 10020, 1200, 2340, 0, 2, "ConFormaPago", "Id,FormaPago"),
+        K("IdCuenta", "Cuenta", 240, 1780, 3000, 0, 2, "ListaCuentasBancos", "IdCuenta,Cuenta"),
+        K("IdAutorizado", "Empleado que autoriza el pago", 4880, 1780, 3200, 0, 2, "Empleados", "IdEmpleado,NombreEmpleado"),
+        K("NúmeroPago", "Doc Referencia ", 8200, 1780, 1700),
+        K("IdElaborado", "Empleado que elabora el pago", 240, 2360, 3500, 0, 2, "Empleados", "IdEmpleado,NombreEmpleado"),
+        K("Recibio", "Persona que recibe el pago", 3860, 2360, 3000),
+        K("CódigoRecibo", "Recibo de caja #", 6980, 2360, 1500),
+        K("Observación", "Observación", 240, 2940, 7000),
+        K("Saldo", "", 3360, 1780, 1400, 7),
+        K("CódigoPago", "", fuera, fuera, 1600),
+        K("IdEmpresa", "", 240, 460, 4000, 0, 2, "EmpresasContables", "IdEmpresa,Nombre"),
+        K("AfectarMovimiento", "Afectar movimiento", 10020, 1780, 2340, 0, 1),
+        K("FechaConciliación", "Fecha Asentada", 8600, 2360, 1500, 26),
+        K("IdClasificacion", "Clasificaciòn del movimiento", 7360, 2940, 5000, 0, 2, "Conf_ClasificacionMovimientos",
+          "Id,Clasificacion"),
+    };
+    d.cajas[SubEgreso::kSaldo].bloqueada = true;
+    d.txtFecha = SubEgreso::kFecha;
+    d.txtEmpresa = SubEgreso::kEmpresa;
+    d.txtNumeración = SubEgreso::kNumeración;
+    d.cajasParte = {SubEgreso::kProveedor, SubEgreso::kNit};
+    d.parte = editores::ParteDocumento{QStringLiteral("Contactos"), QStringLiteral("IdContacto"),
+                                       {{QStringLiteral("Teléfono1"), SubEgreso::kTeléfonos}}};
+    d.columnas = QStringLiteral(
+        "Concepto|Descripción|5720|0|0|0||||0|0|0||;"
+        "IdFactura|Documento referencia|1000|2|0|2|EgresosListaCompras|IdCompra,CódigoCompra||0|1|0||;"
+        "Valor|Valor|1400|1|7|0||||0|0|0||;"
+        "Retención|Retención|1000|1|7|0||||0|0|0||;"
+        "%|Total|1400|1|7|0||||0|0|0||;");
+    d.totales = {QStringLiteral("La suma de"), QStringLiteral("Total")};
+    d.formatoTotales = 7;
+    d.líneaNueva = false;
+    d.comandosPropios = true;
+    d.panel = {K("IdProveedor", "Tercero", 120, 120, 4200, 0, 2, "ContactosConsulta", "IdContacto,Nombre"),
+               K("Placa", "Placa", 4440, 120, 1400),
+               K("IdPropietario", "Propietario", 120, 720, 4200, 0, 2, "ContactosConsulta", "IdContacto,Nombre"),
+               K("Concepto", "Observación", 120, 1320, 5720),
+               K("PUC", "PUC", 120, 1920, 5720, 0, 2, "PUC_Consulta", "Id,Cuenta,NombreCuenta")};
+    return d;
+}
+
+const bool registrado = [] {
+    RegistrarAbridor(QStringLiteral("SubEgreso"), [](const QStringList& a) {
+        return SubEgreso::Modificar(a.value(0), a.value(1), static_cast<unsigned char>(a.value(2).toInt()));
+    });
+    return true;
+}();
+
+}  // namespace
+
+SubEgreso::SubEgreso(QWidget* padre) : EditorPago(DescripciónEgreso(), false, padre) {
+    // The total in words spans the width left of the total in figures.
+    TxtTotales[0]->setFormatoTexto(15);
+    TxtTotales[0]->setAlignment(telarin::TextBox::Izquierdo);
+    const QRect r1 = TxtTotales[1]->geometry();
+    TxtTotales[0]->setGeometry(MS->x(), r1.y(), r1.x() - MS->x() - 8, r1.height());
+    for (QLabel* l : findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        if (l->text() == QLatin1String("La suma de")) l->move(MS->x(), l->y());
+    auto* título = new QLabel(QStringLiteral("NÚMERO EGRESO "), this);
+    título->setFont(LblCódigo->font());
+    título->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    UbicarTwips(título, Descripción().ancho - 8040, 720, 3700, 420);
+    const comun::VariablesSesión& v = comun::VariablesBaseria();
+    const QString caja = plataforma::LeerAjuste(v.NombreAplicación + v.Catalogo, QStringLiteral("Variables"),
+                                                QStringLiteral("SwFuncionesCaja"), QStringLiteral("0"));
+    Txt[kAfectar]->setVisible(caja.trimmed().toInt() != 0);
+}
+
+QString SubEgreso::Modificar(const QString& id, const QString& nuevo, unsigned char bloquear) {
+    return editores::Modificar<SubEgreso>(id, nuevo.trimmed() == QLatin1String("1") ? 1 : 0, bloquear);
+}
+
+ImportesLínea SubEgreso::Importes(int f) const {
+    const Decimal total = CampoLínea(f, QStringLiteral("Valor")).Decimal() - CampoLínea(f, QStringLiteral("Retención")).Decimal() -
+                          CampoLínea(f, QStringLiteral("Descuento")).Decimal();
+    ImportesLínea l;
+    l.celdas = {{4, total}};
+    l.totales = {total, total};
+    return l;
+}
+
+void SubEgreso::AjustarTotales(std::vector<Decimal>& t) const { (void)t; }
+
+bool SubEgreso::OperaciónPropia(int índice) {
+    switch (índice) {
+    case 2: MostrarPendientes(); return true;
+    case 3: BorrarLínea(); return true;
+    case 4: MostrarNotas(); return true;
+    case 5: {
+        if (SoloLectura()) return true;
+        const long long n = CampoLínea(MS->RegistroActual().toInt(), QStringLiteral("Número")).Entero();
+        if (n <= 0) {
+            plataforma::MsgBox(QStringLiteral("No existe un registro seleccionado"), plataforma::Información, QString());
+            return true;
+        }
+        const QString fila = MS->RegistroActual();
+        std::optional<QString> r = AbrirPorNombre(QStringLiteral("SubProveedorEgreso"), {QString::number(n)});
+        if (!r) {
+            plataforma::MsgBox(QStringLiteral("Función no disponible"), plataforma::Información);
+            return true;
+        }
+        if (r->trimmed().toLongLong() > 0) MS->RefrescarFila(fila.toInt(), 0);
+        return true;
+    }
+    case 6: MostrarGrabarConfiguración(); return true;
+    case 7: VerDocumentoContable(IdRegistro(), QStringLiteral("4")); return true;
+    default: return false;
+    }
+}
+
+void SubEgreso::ComprobarYMarcar(plataforma::Conexión& c) {
+    const long long id = IdRegistro().toLongLong();
+    // No purchase paid beyond what it owed: the view counts this voucher's lines.
+    plataforma::Registros compras = c.Consultar(
+        QStringLiteral("SELECT DISTINCT IdFactura FROM EgresosDetalles WHERE IdPago = ? AND IdFactura > 0 AND "
+                       "SWNotaDébito = 0 AND SwNotaCredito = 0 AND COALESCE(SWTipoPago, 0) = 0 AND "
+                       "COALESCE(IdPagoNómina, 0) = 0"),
+        {id});
+    std::vector<long long> ids;
+    for (; !compras.Fin(); compras.MoverSiguiente()) ids.push_back(compras.Campo(0).Entero());
+    for (long long compra : ids) {
+        Bloquear(c, QStringLiteral("Compras"), QStringLiteral("IdCompra"), compra);
+        plataforma::Registros r =
+            c.Consultar(QStringLiteral("SELECT DebeBruto, NúmeroFactura FROM CuentasXPagar WHERE IdCompra = ?"), {compra});
+        if (r.Fin()) Rechazar(QStringLiteral("La compra %1 ya no existe o está anulada.").arg(compra));
+        if (r.Campo(0).Decimal() < Decimal())
+            Rechazar(QStringLiteral("El egreso paga %1 de más en la factura %2: revise el valor de la línea.")
+                         .arg((Decimal() - r.Campo(0).Decimal()).Texto(), r.Campo(1).Texto()));
+    }
+    plataforma::Registros notas = c.Consultar(
+        QStringLiteral("SELECT q.IdNota, q.Saldo, q.DocumentoProveedor FROM NotasCréditoConsulta q WHERE q.IdNota IN "
+                       "(SELECT IdFactura FROM EgresosDetalles WHERE IdPago = ? AND SWNotaDébito = 1)"),
+        {id});
+    for (; !notas.Fin(); notas.MoverSiguiente())
+        if (notas.Campo(1).Decimal() < Decimal())
+            Rechazar(QStringLiteral("La nota %1 se descuenta por más de su saldo.").arg(notas.Campo(2).Texto()));
+    plataforma::Registros nóminas = c.Consultar(
+        QStringLiteral("SELECT e.IdPagoNómina, COUNT(*), MAX(p.SWPagada) FROM EgresosDetalles e JOIN Egresos g ON g.IdPago = "
+                       "e.IdPago LEFT JOIN NóminaPagos p ON p.IdNómina = e.IdPagoNómina WHERE g.SwAnulado = 0 AND "
+                       "e.IdPagoNómina IN (SELECT IdPagoNómina FROM EgresosDetalles WHERE IdPago = ? AND IdPagoNómina > 0) "
+                       "GROUP BY e.IdPagoNómina"),
+        {id});
+    for (; !nóminas.Fin(); nóminas.MoverSiguiente())
+        if (nóminas.Campo(1).Entero() > 1 || nóminas.Campo(2).Entero() == 1)
+            Rechazar(QStringLiteral("La nómina %1 ya fue pagada.").arg(nóminas.Campo(0).Entero()));
+    // Purchases taken into a payment, and those of the party that no voucher pays any more.
+    c.Ejecutar(QStringLiteral("UPDATE Compras SET IdEstado = CASE WHEN EXISTS (SELECT 1 FROM EgresosDetalles e JOIN Egresos "
+                              "g ON g.IdPago = e.IdPago WHERE e.IdFactura = Compras.IdCompra AND g.SwAnulado = 0 AND "
+                              "e.SWNotaDébito = 0 AND e.SwNotaCredito = 0 AND COALESCE(e.SWTipoPago, 0) = 0 AND "
+                              "COALESCE(e.IdPagoNómina, 0) = 0) THEN 1 ELSE 0 END WHERE IdCompra IN (SELECT IdFactura FROM "
+                              "EgresosDetalles WHERE IdPago = ?) OR (IdEstado = 1 AND IdProveedor = (SELECT IdProveedor "
+                              "FROM Egresos WHERE IdPago = ?))"),
+               {id, id});
+    // Each payroll line linked to its payroll by its own line number.
+    c.Ejecutar(QStringLiteral("DELETE FROM EgresosDetallesReferencia WHERE IdEgreso = ?"), {id});
+    c.Ejecutar(QStringLiteral("INSERT INTO EgresosDetallesReferencia (IdEgresoDetalle, IdEgreso, IdNómina, Valor) "
+                              "SELECT Número, IdPago, IdPagoNómina, Valor FROM EgresosDetalles WHERE IdPago = ? AND "
+                              "IdPagoNómina > 0"),
+               {id});
+}
+
+}  // namespace baseria::tesoreria

@@ -1,0 +1,183 @@
+#include "baseria/tesoreria/sub_recibo.h"
+
+#include "baseria/abridores/registro_abridores.h"
+#include "baseria/documentos/contabilidad.h"
+#include "comun/variables.h"
+#include "plataforma/configuracion.h"
+#include "telarin/grid/grid_editable.h"
+#include "telarin/textbox/textbox.h"
+
+#include <QLabel>
+
+namespace baseria::tesoreria {
+
+using editores::CajaDocumento;
+using editores::DescripciónEditor;
+using editores::ImportesLínea;
+using plataforma::Decimal;
+using plataforma::Valor;
+
+namespace {
+
+CajaDocumento C(const char* campo, const char* rótulo, double x, double y, double ancho, short formato = 0,
+                int apariencia = 0, const char* origen = "", const char* campos = "") {
+    CajaDocumento k;
+    k.campo = QString::fromUtf8(campo);
+    k.rótulo = QString::fromUtf8(rótulo);
+    k.x = x, k.y = y, k.ancho = ancho, k.formato = formato, k.apariencia = apariencia;
+    k.origen = QString::fromUtf8(origen);
+    k.campos = QString::fromUtf8(campos);
+    return k;
+}
+
+DescripciónEditor DescripciónRecibo() {
+    DescripciónEditor d;
+    d.variación = *editores::VariaciónDe(QStringLiteral("SubReciboCaja"));
+    d.variación.editor = QStringLiteral("SubRecibo");
+    d.variación.prefijo.clear();
+    d.variación.txtCódigo = 0;  // the code shown large beside the title
+    d.título = QStringLiteral("RECIBO DE CAJA");
+    d.botones = QStringLiteral("0|0|0|0|0|0|0;|Grabar y salir|Agregar detalle de pago|Borrar detalle de pago|"
+                               "Mostra lista de notas débito|Configurar detalle|Ver asiento contable;||||||");
+    d.iconos = {IconoBarra::Salir, IconoBarra::Grabar, IconoBarra::Agregar, IconoBarra::BorrarDetalle,
+                IconoBarra::Buscar, IconoBarra::Funciones, IconoBarra::Imprimir};
+    d.ancho = 12600;
+    d.alto = 9000;
+    const double fuera = -4000;
+    d.cajas = {
+        C("CódigoRecibo", "", fuera, fuera, 1200),
+        C("FechaPago", "Fecha", 240, 1200, 1500, 26),
+        C("IdCliente", "Cliente", 1860, 1200, 4300, 0, 2, "ClientesConsulta", "IdCliente,Empresa,Teléfono1"),
+        C("IdCliente", "NIT O C.C.", 6280, 1200, 1800, 0, 2, "ClientesConsulta", "IdCliente,DocNúmero,Teléfono1"),
+        C("Teléfonos", "Teléfono", 8200, 1200, 1700),
+        C("SWFormaPago", "Forma de pago", 10020, 1200, 2340, 0, 2, "ConFormaPago", "Id,FormaPago"),
+        C("IdCuenta", "Cuenta donde ingresa el pago", 240, 1780, 3000, 0, 2, "ListaCuentasBancos", "IdCuenta,Cuenta"),
+        C("IdRecibe", "Empleado que recibe el pago", 4880, 1780, 3200, 0, 2, "Empleados", "IdEmpleado,NombreEmpleado"),
+        C("IdUsuarioConcilia", "Empleado que concilia el pago", 8200, 1780, 4160, 0, 2, "Empleados",
+          "IdEmpleado,NombreEmpleado"),
+        C("Saldo", "", 3360, 1780, 1400, 7),
+        C("CódigoPago", "", fuera, fuera, 1600),
+        C("IdEmpresa", "", 240, 460, 4000, 0, 2, "EmpresasContables", "IdEmpresa,Nombre"),
+        C("NúmeroPago", "Documento referencia", 240, 2360, 2000),
+        C("Observación", "Observación", 240, 2940, 7000),
+        C("AfectarMovimiento", "Afectar movimiento", 6600, 2420, 2300, 0, 1),
+        C("FechaConciliación", "Fecha Asentada", 2360, 2360, 1500, 26),
+        C("ValorTRM", "TMR", 3980, 2360, 1300, 6),
+        C("IdClasificacion", "Clasificaciòn del movimiento", 7360, 2940, 5000, 0, 2, "Conf_ClasificacionMovimientos",
+          "Id,Clasificacion"),
+    };
+    d.cajas[SubRecibo::kSaldo].bloqueada = true;
+    d.txtFecha = SubRecibo::kFecha;
+    d.txtEmpresa = SubRecibo::kEmpresa;
+    d.txtNumeración = SubRecibo::kNumeración;
+    d.cajasParte = {SubRecibo::kCliente, SubRecibo::kNit};
+    d.parte = editores::ParteDocumento{QStringLiteral("Contactos"), QStringLiteral("IdContacto"),
+                                       {{QStringLiteral("Teléfono1"), SubRecibo::kTeléfonos}}};
+    // "Valor" is what the line settles (Debe); "Total" the money received (Valor).
+    d.columnas = QStringLiteral(
+        "Concepto|Descripción|5000|0|0|0||||0|0|0||;"
+        "IdFactura|Documento Referencia|1000|2|0|2|RecibosListaFacturas|IdFactura,CódigoFactura||0|1|0||;"
+        "Debe|Valor|1400|1|7|0||||0|0|0||;"
+        "Retención|Retención|1000|1|7|0||||0|0|0||;"
+        "Descuento|Descuento|1000|1|7|0||||0|0|0||;"
+        "%|Total|1400|1|7|0||||0|0|0||;");
+    d.totales = {QStringLiteral("La suma de"), QStringLiteral("Total")};
+    d.formatoTotales = 7;
+    d.líneaNueva = false;
+    d.comandosPropios = true;
+    d.panel = {C("IdTercero", "Tercero", 120, 120, 4200, 0, 2, "ContactosConsulta", "IdContacto,Nombre"),
+               C("Placa", "Placa", 4440, 120, 1400),
+               C("IdPropietario", "Propietario", 120, 720, 4200, 0, 2, "ContactosConsulta", "IdContacto,Nombre"),
+               C("Concepto", "Observación", 120, 1320, 5720),
+               C("PUC", "PUC", 120, 1920, 5720, 0, 2, "PUC_Consulta", "Id,Cuenta,NombreCuenta")};
+    return d;
+}
+
+const bool registrado = [] {
+    RegistrarAbridor(QStringLiteral("SubRecibo"), [](const QStringList& a) {
+        return SubRecibo::Modificar(a.value(0), a.value(1), static_cast<unsigned char>(a.value(2).toInt()));
+    });
+    return true;
+}();
+
+}  // namespace
+
+SubRecibo::SubRecibo(QWidget* padre) : EditorPago(DescripciónRecibo(), true, padre) {
+    TxtTotales[0]->setFormatoTexto(15);
+    TxtTotales[0]->setAlignment(telarin::TextBox::Izquierdo);
+    const QRect r1 = TxtTotales[1]->geometry();
+    TxtTotales[0]->setGeometry(MS->x(), r1.y(), r1.x() - MS->x() - 8, r1.height());
+    for (QLabel* l : findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        if (l->text() == QLatin1String("La suma de")) l->move(MS->x(), l->y());
+    auto* título = new QLabel(QStringLiteral(" RECIBO  DE  CAJA"), this);
+    título->setFont(LblCódigo->font());
+    título->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    UbicarTwips(título, Descripción().ancho - 8040, 720, 3700, 420);
+    const comun::VariablesSesión& v = comun::VariablesBaseria();
+    const QString caja = plataforma::LeerAjuste(v.NombreAplicación + v.Catalogo, QStringLiteral("Variables"),
+                                                QStringLiteral("SwFuncionesCaja"), QStringLiteral("0"));
+    Txt[kAfectar]->setVisible(caja.trimmed().toInt() != 0);
+}
+
+QString SubRecibo::Modificar(const QString& id, const QString& nuevo, unsigned char bloquear) {
+    return editores::Modificar<SubRecibo>(id, nuevo.trimmed() == QLatin1String("1") ? 1 : 0, bloquear);
+}
+
+ImportesLínea SubRecibo::Importes(int f) const {
+    const Decimal recibido = CampoLínea(f, QStringLiteral("Valor")).Decimal();
+    ImportesLínea l;
+    l.celdas = {{5, recibido}};
+    l.totales = {recibido, recibido};
+    return l;
+}
+
+void SubRecibo::CambioColumna(int fila, int columna, const QString& datos) {
+    (void)fila, (void)datos;
+    if (columna < 2 || columna > 4) return;
+    // What the line settles, less what the customer withheld and was granted, is
+    // the money received.
+    const int f = MS->RegistroActual().toInt();
+    const Decimal recibido = CampoLínea(f, QStringLiteral("Debe")).Decimal() - CampoLínea(f, QStringLiteral("Retención")).Decimal() -
+                             CampoLínea(f, QStringLiteral("Descuento")).Decimal();
+    MS->Save_Fields(QStringLiteral("Valor"), Valor(recibido));
+}
+
+bool SubRecibo::OperaciónPropia(int índice) {
+    switch (índice) {
+    case 2: MostrarPendientes(); return true;
+    case 3: BorrarLínea(); return true;
+    case 4: MostrarNotas(); return true;
+    case 5: MostrarGrabarConfiguración(); return true;
+    case 6: VerDocumentoContable(IdRegistro(), QStringLiteral("3")); return true;
+    default: return false;
+    }
+}
+
+void SubRecibo::ComprobarYMarcar(plataforma::Conexión& c) {
+    const long long id = IdRegistro().toLongLong();
+    plataforma::Registros facturas = c.Consultar(
+        QStringLiteral("SELECT DISTINCT IdFactura FROM Reciboscajadetalle WHERE IdPago = ? AND IdFactura > 0 AND "
+                       "SWNotaDébito = 0"),
+        {id});
+    std::vector<long long> ids;
+    for (; !facturas.Fin(); facturas.MoverSiguiente()) ids.push_back(facturas.Campo(0).Entero());
+    for (long long f : ids) {
+        Bloquear(c, QStringLiteral("Facturas"), QStringLiteral("IdFactura"), f);
+        // The invoice's balance already counts this receipt's lines.
+        plataforma::Registros r =
+            c.Consultar(QStringLiteral("SELECT Debe, CódigoFactura FROM FacturasConsulta WHERE IdFactura = ?"), {f});
+        if (r.Fin()) continue;
+        if (r.Campo(0).Decimal() < Decimal())
+            Rechazar(QStringLiteral("El recibo cobra %1 de más en la factura %2: revise el valor de la línea.")
+                         .arg((Decimal() - r.Campo(0).Decimal()).Texto(), r.Campo(1).Texto()));
+    }
+    plataforma::Registros notas = c.Consultar(
+        QStringLiteral("SELECT q.Saldo, q.CódigoNota FROM NotasDebitoConsulta q WHERE q.IdNota IN "
+                       "(SELECT IdFactura FROM Reciboscajadetalle WHERE IdPago = ? AND SWNotaDébito = 1)"),
+        {id});
+    for (; !notas.Fin(); notas.MoverSiguiente())
+        if (notas.Campo(0).Decimal() < Decimal())
+            Rechazar(QStringLiteral("La nota %1 se descuenta por más de su saldo.").arg(notas.Campo(1).Texto()));
+}
+
+}  // namespace baseria::tesoreria
