@@ -112,6 +112,7 @@ Tabla Compras() {
                 {"Des_Antes_Impuestos", Dinero},
                 {"ValorImpuesto", Dinero},
                 {"SubTotalBaseImpuestos", Dinero},
+                {"ValorImpSaludable", Dinero},  // the lines' healthy-food tax
                 {"Observaciones", Texto},
                 {"IdEstado", Entero},  // 1: taken into a payment
                 {"SwAnulado", Sw},
@@ -154,6 +155,10 @@ Tabla ComprasDetalles() {
                 {"SubTotalNeto", Dinero},
                 {"SubTotalBruto", Dinero},
                 {"SubTotalBaseIVA", Dinero},
+                {"PorcentajeImpuestoVariable", Decimal},  // healthy-food tax rate of the line
+                {"TotalImpSaludable", Dinero},
+                {"ICO", Decimal},          // consumption-tax rate of the line
+                {"CostoUnidad", Dinero},   // cost of one unit of the product, set by saving
             },
             {{{"IdCompra"}}}};
 }
