@@ -243,6 +243,7 @@ void MarcoDocumento::Recalcular() {
     AjustarTotales(sumas);
     totales_ = sumas;
     for (std::size_t k = 0; k < TxtTotales.size(); ++k) TxtTotales[k]->LlenarDatos(Valor(sumas[k]), 0);
+    TrasRecalcular();
 }
 
 // --- Commands ---
@@ -287,6 +288,7 @@ void MarcoDocumento::NuevaLínea() {
 
 void MarcoDocumento::BorrarLínea() {
     if (bloqueado_ || MS->CantidadRegistros() == 0) return;
+    if (!PuedeBorrarLínea(MS->RegistroActual().toInt())) return;
     MS->BorrarRegistro();
     Recalcular();
 }
@@ -498,7 +500,8 @@ bool MarcoDocumento::Cambió() {
         if (!t->DataField().isEmpty() && t->CambioValorInicial() != 0) return true;
     if (MS->PendienteGrabar()) return true;
     try {
-        return LíneasCambiaron(*comun::ConexiónCompartida());
+        auto c = comun::ConexiónCompartida();
+        return LíneasCambiaron(*c) || ExtrasCambiaron(*c);
     } catch (const plataforma::ErrorBaseDatos&) {
         return true;  // unknown: ask
     }
@@ -518,8 +521,9 @@ void MarcoDocumento::Salir() {
         try {
             plataforma::EnTransacción(*c, [&] {
                 const long long id = idRegistro_.toLongLong();
-                c->Ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(v.detalles, v.clave), {id});
+                // The extras first: some hang on the lines (serials).
                 BorrarExtras(*c);
+                c->Ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(v.detalles, v.clave), {id});
                 // A header that carries a number keeps it, void; one without is removed.
                 QString numeración;
                 if (d_.txtNumeración >= 0) {
@@ -560,6 +564,7 @@ void MarcoDocumento::Salir() {
                                      .arg(v.detalles, camposLíneas_.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
         try {
             plataforma::EnTransacción(*c, [&] {
+                DescartarExtras(*c);
                 if (!LíneasCambiaron(*c)) return;
                 c->Ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(v.detalles, v.clave), {idRegistro_.toLongLong()});
                 for (const Valores& fila : líneasAntes_) c->Ejecutar(insertar, fila);

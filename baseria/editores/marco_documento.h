@@ -154,6 +154,16 @@ protected:
     virtual void BorrarExtras(plataforma::Conexión& c) { (void)c; }
     // The editor's own commands (6 and up); true when handled.
     virtual bool OperaciónPropia(int índice) { (void)índice; return false; }
+    // Whether the line of a row may be deleted (command 3); an editor that
+    // refuses says why.
+    virtual bool PuedeBorrarLínea(int fila) { (void)fila; return true; }
+    // Rows the editor writes as they are edited besides the lines (withholdings,
+    // serials): whether they differ from the opening's, and putting them back
+    // when the user discards, in the discard's transaction.
+    virtual bool ExtrasCambiaron(plataforma::Conexión& c) { (void)c; return false; }
+    virtual void DescartarExtras(plataforma::Conexión& c) { (void)c; }
+    // After every recomputation of the totals (Totales() holds the new ones).
+    virtual void TrasRecalcular() {}
 
     // A stored field of a line; NULL outside the grid.
     plataforma::Valor CampoLínea(int fila, const QString& campo) const;
