@@ -170,6 +170,7 @@ protected:
     QString IdRegistro() const { return idRegistro_; }
 
 private:
+    void CeldasLínea(int fila, const ImportesLínea& importes);
     void Salir();
     void Grabar();
     void BorrarLínea();
