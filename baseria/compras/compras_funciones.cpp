@@ -752,8 +752,7 @@ void EditorCompra::LlenarRegistroCódigo(const QString& texto) {
             }
         }
     }
-    RecargarLíneas();
-    Recalcular();
+    RecargarLíneas();  // the fill recomputes the totals and withholdings
 }
 
 void EditorCompra::keyPressEvent(QKeyEvent* e) {

@@ -9,6 +9,7 @@
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/compras/sub_compra_basica.h"
 #include "baseria/compras/sub_compra_saludable.h"
+#include "baseria/documentos/sub_producto_ingresar_serial.h"
 #include "baseria/formularios/modal.h"
 #include "telarin/barras/barrt.h"
 #include "telarin/botones/boton2014.h"
@@ -632,6 +633,30 @@ TEST_P(Compras, SeAbrenPorElAbridorDeCompras) {
         c_->Ejecutar(QStringLiteral("DELETE FROM RetencionesDocumentos"));
         c_->Ejecutar(QStringLiteral("DELETE FROM Compras"));
     }
+}
+
+// The serials of a scanned product through the real serial dialog: the two
+// serials typed there are the line's quantity and stay tied to the line.
+TEST_P(Compras, SerialesConElDiálogoReal) {
+    const QString id = Compra();
+    SubCompra_Basica f;
+    f.Abrir(id, 0, 0);
+    bool visto = false;
+    baseria::ConductorModal conductor([&](QDialog& d) {
+        auto* s = dynamic_cast<baseria::SubProductoIngresarSerial*>(&d);
+        ASSERT_NE(s, nullptr);
+        visto = true;
+        s->AgregarRegistro(QStringLiteral("LIC-SN-0001"), QStringLiteral("356938035643809"), QStringLiteral("0"));
+        s->AgregarRegistro(QStringLiteral("LIC-SN-0002"), QStringLiteral("356938035643817"), QStringLiteral("0"));
+        s->Operación(1);
+    });
+    f.LlenarRegistroCódigo(QStringLiteral("LIC-01"));
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(Uno(QStringLiteral("SELECT Cantidad FROM ComprasDetalles WHERE IdCompra = ?"), {id.toLongLong()}).Decimal(), D("2"));
+    EXPECT_EQ(Contar(QStringLiteral("ProductosSeriales"),
+                     QStringLiteral("IdDetalleCompra = (SELECT Número FROM ComprasDetalles WHERE IdCompra = ?) AND IdProducto = 3"),
+                     {id.toLongLong()}),
+              2);
 }
 
 TEST(RedondeoCompras, MediosAlPar) {
