@@ -42,6 +42,11 @@ std::vector<Vista> VistasCompras() {
                         "FROM Productos"),
          {"IdProducto", "CódigoProducto", "NombreProducto", "PrecioCosto", "IvaPorcentaje", "SwExigirSerial", "IdEmpaque",
           "IdTipoImpuesto", "IdTarifaImpuesto", "ImpSaludable", "ICO", "Activo", "LlevarSaldo"}},
+        // The withholding rates offered to a document, by concept.
+        {QStringLiteral("RetencionesConsulta"),
+         QStringLiteral("SELECT IdRetención, NombreRetención AS Retención, PorcentajeRetención AS Porcentaje, "
+                        "BaseRetención AS Base FROM ConfTablaRetenciones"),
+         {"IdRetención", "Retención", "Porcentaje", "Base"}},
         {QStringLiteral("ProductosEmpaqueConsulta"),
          QStringLiteral("SELECT Id, NombreEmpaque, UnidadesxEmpaque FROM ProductosEmpaques"),
          {"Id", "NombreEmpaque", "UnidadesxEmpaque"}},

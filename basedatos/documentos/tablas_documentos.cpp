@@ -113,6 +113,15 @@ Tabla Compras() {
                 {"ValorImpuesto", Dinero},
                 {"SubTotalBaseImpuestos", Dinero},
                 {"ValorImpSaludable", Dinero},  // the lines' healthy-food tax
+                // The single withholding and the discounts of the purchase with line discounts.
+                {"AplicaRetención", Sw},
+                {"TipoRetención", Entero},
+                {"Retención", Decimal},      // a fraction
+                {"BaseRetención", Dinero},
+                {"ReteIva", Dinero},
+                {"Descuento", Decimal},      // a fraction of the gross
+                {"FacturarIvaDescuento", Sw},  // 1: the discount rate also lowers the VAT
+                {"ValorDescuento", Dinero},
                 {"Observaciones", Texto},
                 {"IdEstado", Entero},  // 1: taken into a payment
                 {"SwAnulado", Sw},

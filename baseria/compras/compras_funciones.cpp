@@ -78,15 +78,41 @@ const bool registrado = [] {
     return true;
 }();
 
-// An editor of another area: its answer, or `cancelado` after "Función no
-// disponible" when it is not built.
-QString AbrirEditor(const QString& nombre, const QStringList& argumentos, const QString& cancelado) {
+}  // namespace
+
+QString AbrirEditorCompra(const QString& nombre, const QStringList& argumentos, const QString& cancelado) {
     if (std::optional<QString> r = AbrirPorNombre(nombre, argumentos)) return *r;
     plataforma::MsgBox(QStringLiteral("Función no disponible"), plataforma::Información, kTítuloCompra);
     return cancelado;
 }
 
-}  // namespace
+std::optional<long long> PedirSeriales(long long número, long long producto, long long bodega, bool bloqueado) {
+    const QString n = AbrirEditorCompra(QStringLiteral("SubProductoIngresarSerial"),
+                                        {QString::number(número), QString::number(producto), QStringLiteral("2"),
+                                         QString::number(bodega), QString::number(bloqueado ? 1 : 0)},
+                                        QStringLiteral("0"));
+    bool ok = false;
+    const long long k = n.trimmed().toLongLong(&ok);
+    if (!ok || k <= 0) return std::nullopt;
+    return k;
+}
+
+bool FacturaProveedorRepetida(plataforma::Conexión& c, const QString& número, long long proveedor, long long idCompra) {
+    if (número.trimmed().isEmpty() || proveedor <= 0) return false;
+    plataforma::Registros r = c.Consultar(QStringLiteral("SELECT IdCompra FROM ComprasConsulta WHERE NúmeroFactura = ? AND "
+                                                         "IdProveedor = ? AND IdCompra <> ? LIMIT 1"),
+                                          {número.trimmed(), proveedor, idCompra});
+    return !r.Fin();
+}
+
+bool RechazarCantidadNegativa(telarin::GridEditable* ms, const Valor& cantidad, const Valor& número) {
+    if (D(cantidad) >= Decimal()) return false;
+    plataforma::MsgBox(QStringLiteral("La cantidad no puede ser negativa"), plataforma::Crítico, kTítuloCompra);
+    const QString guardada = comun::BuscarCampo(QStringLiteral("Cantidad"), QStringLiteral("ComprasDetalles"),
+                                                QStringLiteral("Número = ?"), {número});
+    ms->Save_Fields(QStringLiteral("Cantidad"), Valor(DecimalDe(guardada)));
+    return true;
+}
 
 Decimal RedondearPar(Decimal d) {
     const std::int64_t u = d.Unidades();
@@ -485,11 +511,7 @@ void EditorCompra::InformaciónProveedor(const QString& datos, int índice) {
 }
 
 bool EditorCompra::FacturaRepetida(plataforma::Conexión& c, const QString& número, long long proveedor) const {
-    if (número.trimmed().isEmpty() || proveedor <= 0) return false;
-    plataforma::Registros r = c.Consultar(QStringLiteral("SELECT IdCompra FROM ComprasConsulta WHERE NúmeroFactura = ? AND "
-                                                         "IdProveedor = ? AND IdCompra <> ? LIMIT 1"),
-                                          {número.trimmed(), proveedor, IdRegistro().toLongLong()});
-    return !r.Fin();
+    return FacturaProveedorRepetida(c, número, proveedor, IdRegistro().toLongLong());
 }
 
 void EditorCompra::CambioEncabezado(int índice, const Valor& valor) {
@@ -521,7 +543,7 @@ void EditorCompra::CambioEncabezado(int índice, const Valor& valor) {
 
 void EditorCompra::NuevoProveedor() {
     if (SoloLectura()) return;
-    const QString id = AbrirEditor(QStringLiteral("SubEmpleado"), {QStringLiteral("Nuevo"), QStringLiteral("3")}, QStringLiteral("0"));
+    const QString id = AbrirEditorCompra(QStringLiteral("SubEmpleado"), {QStringLiteral("Nuevo"), QStringLiteral("3")}, QStringLiteral("0"));
     if (Entero(id) <= 0) return;
     Txt[kProveedor]->LlenarDatos(Valor(Entero(id)), 0, 1);
     Txt[kNit]->LlenarDatos(Valor(Entero(id)), 0, 1);
@@ -542,15 +564,7 @@ void EditorCompra::RecargarLíneas() {
 }
 
 std::optional<long long> EditorCompra::Seriales(long long número, long long producto, long long bodega) {
-    const QString n = AbrirEditor(QStringLiteral("SubProductoIngresarSerial"),
-                                  {QString::number(número), QString::number(producto), QStringLiteral("2"),
-                                   QString::number(bodega), QString::number(SoloLectura() ? 1 : 0)},
-                                  QStringLiteral("0"));
-    bool ok = false;
-    const long long k = n.trimmed().toLongLong(&ok);
-    // A dialog closed without serials keeps the quantity as it was.
-    if (!ok || k <= 0) return std::nullopt;
-    return k;
+    return PedirSeriales(número, producto, bodega, SoloLectura());
 }
 
 void EditorCompra::CambioColumna(int fila, int columna, const QString& datos) {
@@ -579,13 +593,7 @@ void EditorCompra::CambioColumna(int fila, int columna, const QString& datos) {
             }
         }
     } else if (columna == col_.cantidad) {
-        if (D(línea("Cantidad")) < Decimal()) {
-            plataforma::MsgBox(QStringLiteral("La cantidad no puede ser negativa"), plataforma::Crítico, kTítuloCompra);
-            // The line keeps the quantity it had stored.
-            const QString guardada = comun::BuscarCampo(QStringLiteral("Cantidad"), QStringLiteral("ComprasDetalles"),
-                                                        QStringLiteral("Número = ?"), {línea("Número")});
-            MS->Save_Fields(QStringLiteral("Cantidad"), Valor(DecimalDe(guardada)));
-        }
+        RechazarCantidadNegativa(MS, línea("Cantidad"), línea("Número"));
     } else if (columna == col_.medida) {
         if (f.value(0).trimmed() == QLatin1String("-1")) return;
         if (f.size() >= 3) MS->Save_Fields(QStringLiteral("UnidadesxEmpaque"), Valor(DecimalDe(f[2])));
@@ -634,7 +642,7 @@ void EditorCompra::DescuentoLínea() {
     if (MS->CantidadRegistros() == 0 || !MS->GrabarRegistros()) return;
     const int f = MS->RegistroActual().toInt();
     const QString bruto = Importes(f).celdas[col_.bruto].Texto();
-    const QString d = AbrirEditor(QStringLiteral("Desc_DetalleCompra"),
+    const QString d = AbrirEditorCompra(QStringLiteral("Desc_DetalleCompra"),
                                   {CampoLínea(f, QStringLiteral("Número")).TextoInvariante(),
                                    CampoLínea(f, QStringLiteral("IdProducto")).TextoInvariante(), bruto},
                                   QStringLiteral("-1"));
@@ -651,7 +659,7 @@ void EditorCompra::DescuentoGlobal() {
                            plataforma::Crítico, QStringLiteral("Agregar descuento"));
         return;
     }
-    const QString d = AbrirEditor(QStringLiteral("Desc_GlobalCompra"),
+    const QString d = AbrirEditorCompra(QStringLiteral("Desc_GlobalCompra"),
                                   {IdRegistro(), Totales()[std::size_t(TotalSubTotal())].Texto()},
                                   QStringLiteral("-1"));
     if (d.trimmed() != QLatin1String("-1")) Txt[kDescuentoGlobal]->LlenarDatos(Valor(DecimalDe(d)), 0, 1);
@@ -677,7 +685,7 @@ void EditorCompra::SerialesLínea() {
 
 void EditorCompra::ProductoNuevo() {
     if (comun::VariablesBaseria().SWAdministrador.trimmed() != QLatin1String("1")) return;
-    const QString p = AbrirEditor(QStringLiteral("SubProductoInfBasico"), {QStringLiteral("-1"), QStringLiteral("1"), QString()},
+    const QString p = AbrirEditorCompra(QStringLiteral("SubProductoInfBasico"), {QStringLiteral("-1"), QStringLiteral("1"), QString()},
                                   QStringLiteral("0"));
     if (Entero(p) <= 0 || !MS->GrabarRegistros()) return;
     try {
@@ -704,7 +712,7 @@ void EditorCompra::LlenarRegistroCódigo(const QString& texto) {
         if (plataforma::MsgBox(QStringLiteral("No existe un producto con este código desea crearlo?"), plataforma::SíNo,
                                QStringLiteral("Crear producto")) != plataforma::Sí)
             return;
-        const QString p = AbrirEditor(QStringLiteral("SubProductoInfBasico"), {QStringLiteral("-1"), QStringLiteral("1"), código},
+        const QString p = AbrirEditorCompra(QStringLiteral("SubProductoInfBasico"), {QStringLiteral("-1"), QStringLiteral("1"), código},
                                       QStringLiteral("0"));
         if (Entero(p) <= 0) return;
         fila = comun::BuscarCampos(campos, QStringLiteral("Productos"), QStringLiteral("IdProducto = ?"), {Entero(p)});

@@ -62,6 +62,20 @@ editores::DescripciónEditor DescripciónCompra(const OpcionesCompra& o);
 // Half to the even neighbour, to whole units: the grid's row rule.
 plataforma::Decimal RedondearPar(plataforma::Decimal d);
 
+// Procedures every purchase editor shares.
+// An editor of another area by name: its answer, or `cancelado` after "Función
+// no disponible" when it is not built.
+QString AbrirEditorCompra(const QString& nombre, const QStringList& argumentos, const QString& cancelado);
+// The serial dialog of a purchase line (kind 2): the count of the line's
+// serials when it is a number above 0; nothing when the dialog gave none, so
+// that the line keeps its quantity.
+std::optional<long long> PedirSeriales(long long número, long long producto, long long bodega, bool bloqueado);
+// Whether another purchase that counts has this supplier invoice number.
+bool FacturaProveedorRepetida(plataforma::Conexión& c, const QString& número, long long proveedor, long long idCompra);
+// A quantity typed below 0 is refused with a message and the line keeps the
+// one it had stored; true when it was refused.
+bool RechazarCantidadNegativa(telarin::GridEditable* ms, const plataforma::Valor& cantidad, const plataforma::Valor& número);
+
 class EditorCompra : public editores::MarcoDocumento {
 public:
     explicit EditorCompra(const OpcionesCompra& o, QWidget* padre = nullptr);

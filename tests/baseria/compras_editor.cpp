@@ -8,6 +8,7 @@
 #include "baseria/abridores/abridores_publicos.h"
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/compras/sub_compra_basica.h"
+#include "baseria/compras/sub_compra_descuento.h"
 #include "baseria/compras/sub_compra_saludable.h"
 #include "baseria/documentos/sub_producto_ingresar_serial.h"
 #include "baseria/formularios/modal.h"
@@ -657,6 +658,95 @@ TEST_P(Compras, SerialesConElDiálogoReal) {
                      QStringLiteral("IdDetalleCompra = (SELECT Número FROM ComprasDetalles WHERE IdCompra = ?) AND IdProducto = 3"),
                      {id.toLongLong()}),
               2);
+}
+
+// The purchase with line discounts: its amounts as a table of cases; saving
+// writes the purchase and posts nothing.
+TEST_P(Compras, DescuentosDeLíneaYDeFactura) {
+    c_->Ejecutar(QStringLiteral("DELETE FROM ConfTablaRetenciones"));
+    c_->Ejecutar(QStringLiteral("INSERT INTO ConfTablaRetenciones (IdRetención, NombreRetención, BaseRetención, "
+                                "PorcentajeRetención) VALUES (7, 'Compras generales', 2000, 0.025), (8, 'Servicios', 1999, 0.025)"));
+    struct Caso {
+        const char* nombre;
+        int facturaIva;
+        const char* descuento;  // the purchase's rate
+        int antesIva;
+        const char* especial;   // the special discount amount
+        long long concepto;     // the supplier's withholding concept (0: none)
+        // Bruto, Descuento 1, Sub Total, IVA, Descuento factura, Retención, Neto Pagar
+        std::array<const char*, 7> totales;
+    };
+    const Caso casos[] = {
+        {"línea con descuento e IVA", 1, "0", 0, "0", 0, {"2000", "200", "1800", "342", "0", "0", "2142"}},
+        {"sin IVA", 0, "0", 0, "0", 0, {"2000", "200", "1800", "0", "0", "0", "1800"}},
+        {"descuento de factura antes del IVA", 1, "0.1", 1, "50", 0, {"2000", "200", "1800", "307.8", "250", "0", "1857.8"}},
+        {"bruto igual a la base de retención", 1, "0", 0, "0", 7, {"2000", "200", "1800", "342", "0", "0", "2142"}},
+        {"bruto un peso sobre la base", 1, "0", 0, "0", 8, {"2000", "200", "1800", "342", "0", "45", "2142"}},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        c_->Ejecutar(QStringLiteral("UPDATE Proveedores SET FacturaIva = ?, AplicaRetención = ?, IdRetención = ? WHERE IdProveedor = 40"),
+                     {k.facturaIva, k.concepto > 0 ? 1 : 0, k.concepto});
+        const QString id = Compra(k.facturaIva);
+        Líneas(id, {{1, "2", "1000", "0.19", "0", "0", "0.1"}});
+        c_->Ejecutar(QStringLiteral("UPDATE Compras SET Descuento = ?, FacturarIvaDescuento = ?, ValorDescuento = ? WHERE IdCompra = ?"),
+                     {D(k.descuento), k.antesIva, D(k.especial), id.toLongLong()});
+        cc::SubCompra_Descuento f;
+        f.Abrir(id, 0, 0);
+        Elegir(f.Txt[cc::SubCompra_Descuento::kProveedor], 40, QStringLiteral("40|Distribuidora"));
+        ASSERT_EQ(f.Totales().size(), 7u);
+        for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(f.Totales()[i], D(k.totales[i])) << f.Descripción().totales[i].toStdString();
+        f.Operación(1);
+        ASSERT_TRUE(f.Cerrada());
+        EXPECT_EQ(Uno(QStringLiteral("SELECT IdProveedor FROM Compras WHERE IdCompra = ?"), {id.toLongLong()}).Entero(), 40);
+        EXPECT_EQ(Contar(QStringLiteral("AsientosContables")), 0) << "this editor does not post";
+    }
+}
+
+// Typed price with VAT included, serials that keep the quantity when none is
+// given, the lock, and the picture, through the opener's format 3.
+TEST_P(Compras, CompraConDescuentoPorElAbridor) {
+    const QString id = Compra(1, "OC0100000001", 40, "FV-'31' | B");
+    Líneas(id, {{1, "2", "1000", "0.19", "0", "0", "0.1"}, {3, "1", "950000", "0.19"}});
+    c_->Ejecutar(QStringLiteral("UPDATE Compras SET SWIvaIncluido = 1, DirecciónProveedor = 'Cra 7 # 12-34', "
+                                "Observaciones = 'Repuestos de la cocina' WHERE IdCompra = ?"),
+                 {id.toLongLong()});
+    QString serial = QStringLiteral("0");
+    AbridorTemporal seriales(QStringLiteral("SubProductoIngresarSerial"), [&](const QStringList&) { return serial; });
+    bool visto = false;
+    baseria::ConductorModal conductor([&](QDialog& d) {
+        auto* f = dynamic_cast<cc::SubCompra_Descuento*>(&d);
+        ASSERT_NE(f, nullptr);
+        visto = true;
+        f->show();
+        Celda(f->MS, 0, 3, QStringLiteral("PrecioUnidad"), Valor(QStringLiteral("119")), QStringLiteral("119"));
+        f->MS->MS()->FijarCelda(1, 0);
+        f->MS->ClicCelda();
+        f->Operación(6);  // closed without serials: the quantity stays
+        f->txtDummis->setFocus();
+        const QImage imagen = f->grab().toImage();
+        EXPECT_TRUE(imagen.save(QDir(QCoreApplication::applicationDirPath())
+                                    .filePath(QStringLiteral("compra_descuento_%1.png").arg(pruebas::NombreMotor(GetParam())))));
+        EXPECT_LE(f->MS->geometry().bottom(), f->TxtTotales[0]->geometry().top());
+        f->Operación(1);
+    });
+    EXPECT_EQ(baseria::AdministraciónLib().DocumentoBásico(1, id, QStringLiteral("0|0|0|0|3")), id);
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(Filas(QStringLiteral("SELECT PrecioUnidad, Cantidad FROM ComprasDetalles WHERE IdCompra = ? ORDER BY Número"),
+                    {id.toLongLong()})
+                  .join(u';')
+                  .replace(QStringLiteral(".0000"), QString()),
+              "100|2;950000|1");
+    // Locked: nothing of it writes, the serials are only shown.
+    const QStringList antes = Todo();
+    serial = QStringLiteral("5");
+    cc::SubCompra_Descuento g;
+    g.Abrir(id, 0, 1);
+    for (int i : {1, 2, 3, 4, 5, 6}) g.Operación(i);
+    Elegir(g.Txt[cc::SubCompra_Descuento::kProveedor], 40, QStringLiteral("40|Distribuidora"));
+    g.Operación(0);
+    EXPECT_TRUE(g.Cerrada());
+    EXPECT_EQ(Todo(), antes);
 }
 
 TEST(RedondeoCompras, MediosAlPar) {
