@@ -2,6 +2,7 @@
 
 #include "plataforma/catalogo.h"
 
+#include "basedatos/compras/tablas_compras.h"
 #include "basedatos/contactos/tablas_contactos.h"
 #include "basedatos/contactos/tablas_fichas_contactos.h"
 #include "basedatos/documentos/numeracion.h"
@@ -150,6 +151,8 @@ const Esquema& EsquemaEmpresa() {
         for (Vista& v : VistasNómina()) e.vistas.push_back(std::move(v));
         for (Tabla& t : TablasTesorería()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasTesorería()) e.vistas.push_back(std::move(v));
+        for (Tabla& t : TablasCompras()) e.tablas.push_back(std::move(t));
+        for (Vista& v : VistasCompras()) e.vistas.push_back(std::move(v));
         e.guionesPostgreSQL = FuncionesPostgreSQL();
         e.guionesPostgreSQL.push_back(FuncionesServiciosPostgreSQL());
         for (const QString& g : FuncionesCostosPostgreSQL()) e.guionesPostgreSQL.push_back(g);

@@ -113,6 +113,7 @@ Tabla Productos() {
                 {"PrecioCosto", Dinero},
                 {"IvaPorcentaje", Decimal},  // a fraction: 0.19
                 {"ICO", Decimal},
+                {"ImpSaludable", Decimal},  // healthy-food tax rate a purchase line takes
                 {"PorcentajeGanancia", Decimal},
                 {"PorcentajeComisión", Decimal},
                 {"PrecioVenta", Dinero},

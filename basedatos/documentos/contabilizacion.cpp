@@ -1,5 +1,6 @@
 #include "basedatos/documentos/contabilizacion.h"
 
+#include "basedatos/compras/tablas_compras.h"
 #include "basedatos/documentos/asientos.h"
 #include "plataforma/procedimientos.h"
 
@@ -237,11 +238,14 @@ Asiento Factura(Conexión& c, long long id) {
     return a;
 }
 
-// Purchase, with its withholdings.
+// Purchase, with its withholdings: per line, the base and the taxes that are
+// part of the cost (healthy-food and consumption tax) to the purchase account
+// and the VAT to the VAT account; the withholdings and the global discount
+// (DescuentosObtenidos) credited; the supplier the rest.
 Asiento Compra(Conexión& c, long long id) {
     Registros h = Documento(c,
                             QStringLiteral("SELECT IdEmpresa, IdProveedor, IdUsuario, Numeración, CódigoCompra, FechaCompra, "
-                                           "FacturarIVA, Puc_Credito, NúmeroFactura, SwAnulado FROM Compras "
+                                           "FacturarIVA, Puc_Credito, NúmeroFactura, SwAnulado, DescuentoGlobal FROM Compras "
                                            "WHERE IdCompra = ?"),
                             id, QStringLiteral("la compra"));
     Asiento a = Encabezar(h, 2, id, QStringLiteral("Compra "));
@@ -257,13 +261,14 @@ Asiento Compra(Conexión& c, long long id) {
     const long long proveedor = a.idTercero;
     const QString referencia = T(h.Campo(8));
     Decimal total;
-    for (const Línea& l : LeerLíneas(c,
-                                     QStringLiteral("SELECT IdProducto, Cantidad, PrecioUnidad, Descuento, IvaPorcentaje, "
-                                                    "IdPuc FROM ComprasDetalles WHERE IdCompra = ? ORDER BY Número"),
-                                     id, E(h.Campo(6)) == 1)) {
-        a.Debitar(l.cuenta.isEmpty() ? productos.Compras(l.producto) : l.cuenta, l.base);
-        a.Debitar(productos.IvaCompras(l.producto), l.iva);
-        total += l.base + l.iva;
+    std::vector<LíneaCompraGuardada> líneas;
+    LíneasCompra(c, id, E(h.Campo(6)) == 1, &líneas);
+    for (const LíneaCompraGuardada& l : líneas) {
+        const QString cuenta = CuentaVálida(l.cuenta);
+        a.Debitar(cuenta.isEmpty() ? productos.Compras(l.producto) : cuenta,
+                  l.importes.base + l.importes.saludable + l.importes.consumo);
+        a.Debitar(productos.IvaCompras(l.producto), l.importes.iva);
+        total += l.importes.neto;
     }
     Registros r = c.Consultar(QStringLiteral("SELECT d.IdConcepto, d.ValorRetencion, f.IdPuc FROM RetencionesDocumentos d "
                                              "LEFT JOIN Retenciones_FE f ON f.IdRetencion = d.IdConcepto "
@@ -277,6 +282,11 @@ Asiento Compra(Conexión& c, long long id) {
             cuenta = empresa.Cuenta(E(r.Campo(0)) == 9 ? QStringLiteral("ReteIvaPorPagar") : QStringLiteral("RetenciónPorPagar"));
         a.Acreditar(cuenta, valor, proveedor, referencia);
         total -= valor;
+    }
+    const Decimal descuento = R2(D(h.Campo(10)));
+    if (descuento != Decimal()) {
+        a.Acreditar(empresa.Cuenta(QStringLiteral("DescuentosObtenidos")), descuento, proveedor, referencia);
+        total -= descuento;
     }
     const QString propia = CuentaVálida(T(h.Campo(7)));
     a.Acreditar(propia.isEmpty() ? empresa.Cuenta(QStringLiteral("Proveedores")) : propia, total, proveedor, referencia);

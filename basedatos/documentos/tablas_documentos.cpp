@@ -112,6 +112,16 @@ Tabla Compras() {
                 {"Des_Antes_Impuestos", Dinero},
                 {"ValorImpuesto", Dinero},
                 {"SubTotalBaseImpuestos", Dinero},
+                {"ValorImpSaludable", Dinero},  // the lines' healthy-food tax
+                // The single withholding and the discounts of the purchase with line discounts.
+                {"AplicaRetención", Sw},
+                {"TipoRetención", Entero},
+                {"Retención", Decimal},      // a fraction
+                {"BaseRetención", Dinero},
+                {"ReteIva", Dinero},
+                {"Descuento", Decimal},      // a fraction of the gross
+                {"FacturarIvaDescuento", Sw},  // 1: the discount rate also lowers the VAT
+                {"ValorDescuento", Dinero},
                 {"Observaciones", Texto},
                 {"IdEstado", Entero},  // 1: taken into a payment
                 {"SwAnulado", Sw},
@@ -154,6 +164,10 @@ Tabla ComprasDetalles() {
                 {"SubTotalNeto", Dinero},
                 {"SubTotalBruto", Dinero},
                 {"SubTotalBaseIVA", Dinero},
+                {"PorcentajeImpuestoVariable", Decimal},  // healthy-food tax rate of the line
+                {"TotalImpSaludable", Dinero},
+                {"ICO", Decimal},          // consumption-tax rate of the line
+                {"CostoUnidad", Dinero},   // cost of one unit of the product, set by saving
             },
             {{{"IdCompra"}}}};
 }

@@ -234,8 +234,12 @@ MarcoDocumento::MarcoDocumento(DescripciónEditor descripción, QWidget* padre)
     }
 
     QObject::connect(MS, &telarin::GridEditable::NuevoRegistro, this, [this] { NuevaLínea(); });
-    QObject::connect(MS, &telarin::GridEditable::ActualizarCelda, this, [this](int) {
-        if (!cargando_) Recalcular();
+    // A fill reports each row: its cells are shown as it comes, the totals once
+    // its last row is in (and again when the fill ends).
+    QObject::connect(MS, &telarin::GridEditable::ActualizarCelda, this, [this](int fila) {
+        if (cargando_) return;
+        if (fila + 1 >= MS->CantidadRegistros()) Recalcular();
+        else CeldasLínea(fila, Importes(fila));
     });
     // A reload recomputes the cells; the opening computes them once, at its end.
     QObject::connect(MS, &telarin::GridEditable::FinalizoLlenado, this, [this] {
@@ -346,23 +350,28 @@ Valor MarcoDocumento::CampoLínea(int fila, const QString& campo) const {
     return i < 0 ? Valor::Nulo() : r->ValorEn(fila, i);
 }
 
+void MarcoDocumento::CeldasLínea(int fila, const ImportesLínea& imp) {
+    for (const auto& [columna, valor] : imp.celdas) {
+        try {
+            // The cell reads its text in the workstation's notation.
+            MS->GrabarCelda(fila, columna, valor.Texto().replace(u'.', plataforma::SeparadorDecimal()));
+        } catch (const std::out_of_range&) {
+        }
+    }
+}
+
 void MarcoDocumento::Recalcular() {
     std::vector<Decimal> sumas(d_.totales.size(), Decimal());
     const int filas = MS->Registros() ? MS->Registros()->CantidadRegistros() : 0;
     for (int f = 0; f < filas; ++f) {
         const ImportesLínea imp = Importes(f);
-        for (const auto& [columna, valor] : imp.celdas) {
-            try {
-                // The cell reads its text in the workstation's notation.
-                MS->GrabarCelda(f, columna, valor.Texto().replace(u'.', plataforma::SeparadorDecimal()));
-            } catch (const std::out_of_range&) {
-            }
-        }
+        CeldasLínea(f, imp);
         for (std::size_t k = 0; k < sumas.size() && k < imp.totales.size(); ++k) sumas[k] += imp.totales[k];
     }
     AjustarTotales(sumas);
     totales_ = sumas;
     for (std::size_t k = 0; k < TxtTotales.size(); ++k) TxtTotales[k]->LlenarDatos(Valor(sumas[k]), 0);
+    TrasRecalcular();
 }
 
 // --- Commands ---
@@ -424,6 +433,7 @@ void MarcoDocumento::NuevaLínea() {
 
 void MarcoDocumento::BorrarLínea() {
     if (bloqueado_ || MS->CantidadRegistros() == 0) return;
+    if (!PuedeBorrarLínea(MS->RegistroActual().toInt())) return;
     MS->BorrarRegistro();
     Recalcular();
 }

@@ -194,18 +194,25 @@ protected:
     // Checks before the header is written, in the save's transaction; throw
     // plataforma::ErrorBaseDatos to refuse with its message.
     virtual void RevisarAntesDeGrabar(plataforma::Conexión& c) { (void)c; }
-    // Rows of the editor's other grids: whether they changed since the opening,
-    // and putting them back as they were (discarding), in the discard's transaction.
+    // Rows the editor writes as they are edited besides the lines (other grids,
+    // withholdings, serials): whether they differ from the opening's, and putting
+    // them back when the user discards, in the discard's transaction.
     virtual bool ExtrasCambiaron(plataforma::Conexión& c) const { (void)c; return false; }
     virtual void DescartarExtras(plataforma::Conexión& c) { (void)c; }
     // A wizard page came to the front.
     virtual void CambioPágina(int índice) { (void)índice; }
+    // Whether the line of a row may be deleted (command 3); an editor that
+    // refuses says why.
+    virtual bool PuedeBorrarLínea(int fila) { (void)fila; return true; }
+    // After every recomputation of the totals (Totales() holds the new ones).
+    virtual void TrasRecalcular() {}
 
     // A stored field of a line; NULL outside the grid.
     plataforma::Valor CampoLínea(int fila, const QString& campo) const;
     QString IdRegistro() const { return idRegistro_; }
 
 private:
+    void CeldasLínea(int fila, const ImportesLínea& importes);
     void Salir();
     void Grabar();
     void NotaLínea();

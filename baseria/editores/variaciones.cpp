@@ -15,6 +15,7 @@ const std::vector<FilaVariación>& VariacionesMarco() {
         {"SubDespachoTallas", "Despachos", "DespachosDetalles", "IdDespacho", -1, 0, 4, false, false, 0, ""},
         {"SubDespachoEmpaque", "Despachos", "DespachosDetalles", "IdDespacho", -1, 0, 6, false, false, 0, ""},
         {"SubCompra_Basica", "Compras", "ComprasDetalles", "IdCompra", -1, 0, 8, true, true, 2, ""},
+        {"SubCompra_Saludable", "Compras", "ComprasDetalles", "IdCompra", -1, 0, 8, true, true, 2, ""},
         {"SubCompra_Descuento", "Compras", "ComprasDetalles", "IdCompra", 0, 0, 0, true, false, 0, ""},
         {"SubNotasProveedores", "NotasCrédito", "NotasCréditoDetalles", "IdNota", 0, 0, 5, false, true, 7, "NC"},
         {"SubEgreso", "Egresos", "EgresosDetalles", "IdPago", -1, 0, 5, true, true, 4, "EG"},

@@ -1,0 +1,313 @@
+#include "baseria/compras/sub_compra_descuento.h"
+
+#include "baseria/abridores/registro_abridores.h"
+#include "baseria/compras/compras_funciones.h"
+#include "comun/conexion_compartida.h"
+#include "comun/funciones_standar.h"
+#include "comun/variables.h"
+#include "plataforma/dialogos.h"
+#include "telarin/botones/boton2014.h"
+#include "telarin/grid/grid_editable.h"
+#include "telarin/textbox/textbox.h"
+
+#include <QDate>
+
+namespace baseria::compras {
+
+using editores::CajaDocumento;
+using editores::DescripciónEditor;
+using editores::ImportesLínea;
+using plataforma::Decimal;
+using plataforma::Valor;
+
+namespace {
+
+CajaDocumento Kd(const char* campo, const char* rótulo, double x, double y, double ancho, short formato = 0,
+                 int apariencia = 0, const char* origen = "", const char* campos = "", bool bloqueada = false) {
+    CajaDocumento k;
+    k.campo = QString::fromUtf8(campo);
+    k.rótulo = QString::fromUtf8(rótulo);
+    k.x = x, k.y = y, k.ancho = ancho, k.formato = formato, k.apariencia = apariencia;
+    k.origen = QString::fromUtf8(origen);
+    k.campos = QString::fromUtf8(campos);
+    k.bloqueada = bloqueada;
+    return k;
+}
+
+Decimal Dd(const Valor& v) { return v.EsNulo() || v.EsVacío() ? Decimal() : v.Decimal(); }
+Decimal DecimalTexto(const QString& t) { return Decimal::Leer(comun::ConvertirPunto(t.trimmed())).value_or(Decimal()); }
+
+DescripciónEditor DescripciónDescuento() {
+    DescripciónEditor d;
+    if (const editores::FilaVariación* v = editores::VariaciónDe(QStringLiteral("SubCompra_Descuento"))) d.variación = *v;
+    d.título = QStringLiteral("COMPRA DESCUENTO");
+    d.botones = QStringLiteral("0|0|0|0|0|0|0;|Grabar los cambios y salir|Agregar detalle de la compra|"
+                               "Borrar detalle de la compra|Agregar observación |"
+                               "Configurar el gasto en el centro de costos|Lista de seriales;|||||||");
+    d.iconos = {IconoBarra::Salir, IconoBarra::Grabar, IconoBarra::Agregar, IconoBarra::BorrarDetalle,
+                IconoBarra::Buscar, IconoBarra::Funciones, IconoBarra::Serial};
+    d.ancho = 13800;
+    d.alto = 9600;
+    const double fuera = -4000;
+    const char* proveedor =
+        "IdProveedor,Empresa,Dirección,Teléfono1,NombreContacto,DíasFactura,FacturaIva,AplicaRetención,FacturaIVAIncluido,IdRetención";
+    const char* nit =
+        "IdProveedor,DocNúmero,Dirección,Teléfono1,NombreContacto,DíasFactura,FacturaIva,AplicaRetención,FacturaIVAIncluido,IdRetención";
+    d.cajas = {
+        Kd("CódigoCompra", "", fuera, fuera, 1200, 0, 0, "", "", true),
+        Kd("FechaCompra", "Fecha compra", 240, 520, 1500, 26),
+        Kd("FechaFactura", "Asentada", 1860, 520, 1500, 26),
+        Kd("FechaVencimiento", "Vence", 3480, 520, 1500, 26, 0, "", "", true),
+        Kd("NúmeroFactura", "Factura No", 5100, 520, 1700),
+        Kd("IdProveedor", "Proveedor", 240, 1120, 4300, 0, 2, "ProveedoresConsulta", proveedor),
+        Kd("IdProveedor", "NIT O C.C.", 4660, 1120, 1800, 0, 2, "ProveedoresConsulta", nit),
+        Kd("DirecciónProveedor", "Dirección", 7000, 1120, 3300),
+        Kd("TeléfonoProveedor", "Teléfono", 10420, 1120, 3140),
+        Kd("Contacto", "Vendedor", 240, 1720, 3000),
+        Kd("TiempoPago", "Días para pago", 3360, 1720, 1300),
+        Kd("FacturarIVA", "Factura I.V.A.", 4780, 1720, 1700, 0, 1),
+        Kd("SWIvaIncluido", "esta incluido en el precio", 6600, 1720, 2700, 0, 1),
+        Kd("AplicaRetención", "Aplicar retención", 9400, 1720, 2000, 0, 1),
+        Kd("TipoRetención", "Concepto retención", 240, 2320, 4300, 0, 2, "RetencionesConsulta",
+           "IdRetención,Retención,Porcentaje,Base"),
+        Kd("Descuento", "Descuento %", 9400, 2320, 1100, 12),
+        Kd("ReteIva", "Rete I.V.A.", 4660, 2320, 1500, 7),
+        Kd("IdAutorizo", "Empleado que autoriza la compra", 6280, 2320, 3000, 0, 2, "Empleados", "IdEmpleado,NombreEmpleado"),
+        Kd("Retención", "", fuera, fuera, 1200, 12, 0, "", "", true),
+        Kd("BaseRetención", "", fuera, fuera, 1200, 7, 0, "", "", true),
+        Kd("FacturarIvaDescuento", "Desc", 10620, 2560, 900, 0, 1),
+        Kd("ValorDescuento", "Desc especial", 11620, 2320, 1700, 7),
+        Kd("IdEmpresa", "Empresa", 11520, 1720, 2040, 0, 2, "EmpresasContables", "IdEmpresa,Nombre"),
+        Kd("Numeración", "", fuera, fuera, 1600, 0, 0, "", "", true),
+        Kd("SwTaller", "Llevar la compra en el inventario", 7000, 520, 3300, 0, 1),
+    };
+    using C = SubCompra_Descuento;
+    d.txtEmpresa = C::kEmpresa;
+    d.txtFecha = C::kFechaCompra;
+    d.txtNumeración = C::kNumeración;
+    d.cajasParte = {C::kProveedor, C::kNit};
+    d.columnas = QStringLiteral(
+        "IdProducto|Descripción|4500|0|0|2|ProductosLista|IdProducto,NombreProducto,PrecioCosto,IvaPorcentaje|Nota|0|0|0||Activo=0;"
+        "Cantidad|Cant|600|1|2|0||||0|0|0||;"
+        "IdEmpaque|Presentación|1200|0|0|2|ProductosEmpaques|Id,NombreEmpaque,UnidadesxEmpaque||0|0|0||;"
+        "PrecioUnidad|Precio Unidad|1300|1|7|0||||0|0|0||;"
+        "IvaPorcentaje|I.V.A.%|800|1|12|0||||0|0|0||;"
+        "%|IVA |1100|1|6|0||||0|1|0||;"
+        "Descuento|Desc %|600|1|11|0||||0|0|0||;"
+        "%|Descuento|1100|1|6|0||||0|1|0||;"
+        "%|Valor Bruto|1200|1|6|0||||0|1|1||;");
+    d.totales = {QStringLiteral("Bruto"),     QStringLiteral("Descuento 1"),       QStringLiteral("Sub Total"),
+                 QStringLiteral("IVA"),       QStringLiteral("Descuento factura"), QStringLiteral("Retención"),
+                 QStringLiteral("Neto Pagar")};
+    d.formatoTotales = 7;
+    d.panel = {Kd("Placa", "Placa del vehículo", 120, 120, 1800),
+               Kd("Klm", "Klm Actual", 2040, 120, 1200, 2),
+               Kd("FechaVencimiento", "Vencimiento", 3360, 120, 1500, 26),
+               Kd("CentroCosto", "Centro de costos", 120, 720, 3000, 0, 2, "Negocios", "IdNegocio,Referencia"),
+               Kd("IdPuc", "Cuenta de balance", 3240, 720, 2600, 0, 2, "PUC", "Id,CódigoCuenta"),
+               Kd("IdPropietario", "Propietario", 120, 1320, 3000, 0, 2, "ContactosConsulta", "IdContacto,Nombre"),
+               Kd("KlmCambio", "Klm Cambio", 3240, 1320, 1200, 2)};
+    return d;
+}
+
+const bool registrado = [] {
+    RegistrarAbridor(QStringLiteral("SubCompra_Descuento"), [](const QStringList& a) {
+        return SubCompra_Descuento::Modificar(a.value(0), a.value(1), static_cast<unsigned char>(a.value(2).toInt()));
+    });
+    return true;
+}();
+
+}  // namespace
+
+SubCompra_Descuento::SubCompra_Descuento(QWidget* padre) : MarcoDocumento(DescripciónDescuento(), padre) {
+    auto* b = new telarin::Boton2014(this);
+    b->setToolTip(QStringLiteral("Crear un nuevo proveedor"));
+    b->DibujaImagen(ImagenIconoBarra(IconoBarra::Domiciliario));
+    UbicarTwips(b, 6500, 1360, 420, 330);
+    QObject::connect(b, &telarin::Boton2014::Click, this, [this] { NuevoProveedor(); });
+}
+
+QString SubCompra_Descuento::Modificar(const QString& id, const QString& nuevo, unsigned char bloquear) {
+    return editores::Modificar<SubCompra_Descuento>(id, nuevo.trimmed() == QLatin1String("1") ? 1 : 0, bloquear);
+}
+
+Decimal SubCompra_Descuento::Número(int caja) const {
+    const Valor v = Txt[std::size_t(caja)]->Text();
+    return v.EsNúmero() ? v.Decimal() : DecimalTexto(v.TextoInvariante());
+}
+
+// Gross, the line's discount rate of it, VAT on what is left when the supplier invoices VAT.
+ImportesLínea SubCompra_Descuento::Importes(int f) const {
+    const Decimal bruto = Dd(CampoLínea(f, QStringLiteral("PrecioUnidad"))) * Dd(CampoLínea(f, QStringLiteral("Cantidad")));
+    const Decimal descuento = bruto * Dd(CampoLínea(f, QStringLiteral("Descuento")));
+    const Decimal iva = Número(kFacturarIva) == Decimal(1) ? (bruto - descuento) * Dd(CampoLínea(f, QStringLiteral("IvaPorcentaje")))
+                                                           : Decimal();
+    ImportesLínea l;
+    l.celdas = {{5, iva}, {7, descuento}, {8, bruto}};
+    l.totales = {bruto, descuento, Decimal(), iva, Decimal(), Decimal(), Decimal()};
+    return l;
+}
+
+// The purchase's discount rate of the gross (and of the VAT when it applies
+// before VAT) with the special discount; the withholding is shown beside and
+// stays out of the net.
+void SubCompra_Descuento::AjustarTotales(std::vector<Decimal>& t) const {
+    const Decimal tasa = Número(kDescuento);
+    const bool antesIva = Número(kIvaDescuento) == Decimal(1);
+    Decimal e;
+    if (tasa > Decimal()) {
+        e = tasa * t[Bruto];
+        if (antesIva) t[Iva] = t[Iva] - tasa * t[Iva];
+    }
+    t[SubTotal] = t[Bruto] - t[DescuentoLíneas];
+    t[DescuentoFactura] = Número(kValorDescuento) + e;
+    t[Neto] = t[SubTotal] + t[Iva] - t[DescuentoFactura];
+    const bool retiene = t[Bruto] > Número(kBaseRetención) && Número(kAplicaRetención) == Decimal(1);
+    t[Retención] = !retiene ? Decimal()
+                            : (antesIva ? (t[SubTotal] - tasa * t[SubTotal]) * Número(kRetención)
+                                        : t[SubTotal] * Número(kRetención));
+}
+
+std::vector<std::pair<QString, Valor>> SubCompra_Descuento::CamposLíneaNueva() const {
+    // The session's company, as the lines of this editor take it.
+    return {{QStringLiteral("IdEmpresa"), Valor(static_cast<long long>(comun::VariablesBaseria().IdEmpresa))}};
+}
+
+void SubCompra_Descuento::CambioColumna(int fila, int columna, const QString& datos) {
+    (void)fila;
+    const QStringList f = datos.split(u'|');
+    const int actual = MS->RegistroActual().toInt();
+    const bool ivaIncluido = Número(kIvaIncluido) == Decimal(1);
+    const Decimal iva = Dd(CampoLínea(actual, QStringLiteral("IvaPorcentaje")));
+    switch (columna) {
+    case 0:
+        if (f.value(0).trimmed() == QLatin1String("-1") || f.size() < 4) return;
+        // The product's cost is stored undivided, whatever the VAT switch says.
+        MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(DecimalTexto(f[2])));
+        MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(DecimalTexto(f[3])));
+        return;
+    case 1:
+        RechazarCantidadNegativa(MS, CampoLínea(actual, QStringLiteral("Cantidad")), CampoLínea(actual, QStringLiteral("Número")));
+        return;
+    case 2: {
+        if (f.value(0).trimmed() == QLatin1String("-1") || f.size() < 3) return;
+        MS->Save_Fields(QStringLiteral("UnidadesxEmpaque"), Valor(DecimalTexto(f[2])));
+        Decimal precio = DecimalTexto(comun::PrecioCompraProducto(
+            CampoLínea(actual, QStringLiteral("IdProducto")), 0, int(Dd(CampoLínea(actual, QStringLiteral("IdEmpaque"))).Unidades() / 10000)));
+        if (ivaIncluido) precio = precio / (Decimal(1) + iva);
+        MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(precio));
+        return;
+    }
+    case 3:
+        if (ivaIncluido)
+            MS->Save_Fields(QStringLiteral("PrecioUnidad"),
+                            Valor(Dd(CampoLínea(actual, QStringLiteral("PrecioUnidad"))) / (Decimal(1) + iva)));
+        return;
+    default: return;
+    }
+}
+
+// The supplier's data and withholding, read by its id.
+void SubCompra_Descuento::InformaciónProveedor(long long proveedor) {
+    try {
+        plataforma::Registros r = comun::ConexiónCompartida()->Consultar(
+            QStringLiteral("SELECT Dirección, Teléfono1, NombreContacto, DíasFactura, FacturaIva, FacturaIVAIncluido, "
+                           "AplicaRetención, IdRetención FROM ProveedoresConsulta WHERE IdProveedor = ?"),
+            {proveedor});
+        if (r.Fin()) return;
+        Txt[kDirección]->LlenarDatos(r.Campo(0), 0, 1);
+        Txt[kTeléfono]->LlenarDatos(r.Campo(1), 0, 1);
+        Txt[kVendedor]->LlenarDatos(r.Campo(2), 0, 1);
+        Txt[kDíasPago]->LlenarDatos(Valor(Dd(r.Campo(3))), 0, 1);
+        Txt[kFacturarIva]->LlenarDatos(Valor(Dd(r.Campo(4))), 0, 1);
+        Txt[kIvaIncluido]->LlenarDatos(Valor(Dd(r.Campo(5))), 0, 1);
+        const bool retiene = Dd(r.Campo(6)) == Decimal(1) &&
+                             comun::VariablesBaseria().AplicarRetenciónCompras.trimmed() == QLatin1String("1");
+        Txt[kAplicaRetención]->LlenarDatos(Valor(retiene ? 1 : 0), 0, 1);
+        ConceptoRetención(retiene ? Dd(r.Campo(7)).Unidades() / 10000 : 0);
+    } catch (const plataforma::ErrorBaseDatos&) {
+        // A supplier that cannot be read leaves the boxes as they were.
+    }
+}
+
+void SubCompra_Descuento::ConceptoRetención(long long concepto) {
+    Txt[kTipoRetención]->LlenarDatos(Valor(concepto), 0, 1);
+    Decimal porcentaje, base;
+    if (concepto > 0) {
+        try {
+            plataforma::Registros r = comun::ConexiónCompartida()->Consultar(
+                QStringLiteral("SELECT Porcentaje, Base FROM RetencionesConsulta WHERE IdRetención = ?"), {concepto});
+            if (!r.Fin()) porcentaje = Dd(r.Campo(0)), base = Dd(r.Campo(1));
+        } catch (const plataforma::ErrorBaseDatos&) {
+        }
+    }
+    Txt[kRetención]->LlenarDatos(Valor(porcentaje), 0, 1);
+    Txt[kBaseRetención]->LlenarDatos(Valor(base), 0, 1);
+}
+
+void SubCompra_Descuento::CambioEncabezado(int índice, const Valor& valor) {
+    const long long clave = valor.TextoInvariante().section(u'|', 0, 0).trimmed().toLongLong();
+    if (índice == kProveedor || índice == kNit) InformaciónProveedor(clave);
+    if (índice == kTipoRetención) ConceptoRetención(clave);
+    if (índice == kFactura || índice == kProveedor || índice == kNit) {
+        bool repetida = false;
+        try {
+            repetida = FacturaProveedorRepetida(*comun::ConexiónCompartida(), Txt[kFactura]->Text().TextoInvariante(),
+                                                Número(kProveedor).Unidades() / 10000, IdRegistro().toLongLong());
+        } catch (const plataforma::ErrorBaseDatos& e) {
+            plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, Descripción().título);
+        }
+        if (repetida) {
+            plataforma::MsgBox(QStringLiteral("Ya existe una compra con este mismo número de este proveedor"),
+                               plataforma::Información, QStringLiteral("Revisar compras"));
+            Txt[kFactura]->LlenarDatos(Valor(índice == kFactura ? facturaAnterior_ : QString()), 0, 1);
+        }
+        facturaAnterior_ = Txt[kFactura]->Text().TextoInvariante();
+    }
+    if (índice == kFechaCompra) {
+        const QDate fecha = Txt[kFechaCompra]->Text().Fecha();
+        if (fecha.isValid()) Txt[kVence]->LlenarDatos(Valor(fecha.addDays(Número(kDíasPago).Unidades() / 10000)), 0, 1);
+    }
+    Recalcular();
+}
+
+void SubCompra_Descuento::EscribirExtras(plataforma::Conexión& c) {
+    if (FacturaProveedorRepetida(c, Txt[kFactura]->Text().TextoInvariante(), Número(kProveedor).Unidades() / 10000,
+                                 IdRegistro().toLongLong()))
+        throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro,
+                                         QStringLiteral("Ya existe una compra con este mismo número de este proveedor"));
+}
+
+void SubCompra_Descuento::NuevoProveedor() {
+    if (SoloLectura()) return;
+    const QString id = AbrirEditorCompra(QStringLiteral("SubEmpleado"), {QStringLiteral("Nuevo"), QStringLiteral("3")},
+                                         QStringLiteral("0"));
+    const long long proveedor = id.trimmed().toLongLong();
+    if (proveedor <= 0) return;
+    Txt[kProveedor]->LlenarDatos(Valor(proveedor), 0, 1);
+    Txt[kNit]->LlenarDatos(Valor(proveedor), 0, 1);
+    InformaciónProveedor(proveedor);
+    Recalcular();
+}
+
+bool SubCompra_Descuento::OperaciónPropia(int índice) {
+    if (índice != 6) return false;
+    // The serials of the current line; a locked purchase shows them only.
+    if (MS->CantidadRegistros() == 0 || (!SoloLectura() && !MS->GrabarRegistros())) return true;
+    const int f = MS->RegistroActual().toInt();
+    const long long número = Dd(CampoLínea(f, QStringLiteral("Número"))).Unidades() / 10000;
+    const long long producto = Dd(CampoLínea(f, QStringLiteral("IdProducto"))).Unidades() / 10000;
+    const std::optional<long long> k = PedirSeriales(número, producto, 0, SoloLectura());
+    if (!k || SoloLectura()) return true;
+    try {
+        comun::ConexiónCompartida()->Ejecutar(QStringLiteral("UPDATE ComprasDetalles SET Cantidad = ? WHERE Número = ?"),
+                                              {*k, número});
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, Descripción().título);
+        return true;
+    }
+    MS->LlenarGrid(QStringLiteral("SELECT * FROM ComprasDetalles WHERE IdCompra = ? ORDER BY Número"), {IdRegistro().toLongLong()});
+    return true;
+}
+
+}  // namespace baseria::compras
