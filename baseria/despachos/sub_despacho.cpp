@@ -181,8 +181,8 @@ bool MarcoDespacho::DevolucionesDentro(int fila, const QString& campo) {
     if (devolución + averías <= cantidad) return true;
     plataforma::MsgBox(QStringLiteral("La cantidad de devolución no puede exceder la cantidad despachada"),
                        plataforma::Crítico, QStringLiteral("Error en devolución"));
-    if (campo == QLatin1String("Devolución") || campo == QLatin1String("DevoluciónAverias")) {
-        const Decimal resto = cantidad - (campo == QLatin1String("Devolución") ? averías : devolución);
+    if (campo == QStringLiteral("Devolución") || campo == QStringLiteral("DevoluciónAverias")) {
+        const Decimal resto = cantidad - (campo == QStringLiteral("Devolución") ? averías : devolución);
         MS->Save_Fields(campo, Valor(resto > Decimal() ? resto : Decimal()));
         return false;
     }
@@ -283,8 +283,8 @@ void SubDespacho::CambioColumna(int fila, int columna, const QString& datos) {
         PonerProducto(campos, DecimalDe(campos.value(6)));
     } else if (campo == QLatin1String("PrecioUnidad")) {
         MS->Save_Fields(campo, Valor(SinIvaIncluido(Dato(fila, campo), Dato(fila, QStringLiteral("IvaPorcentaje")))));
-    } else if (campo == QLatin1String("Cantidad") || campo == QLatin1String("Devolución") ||
-               campo == QLatin1String("DevoluciónAverias")) {
+    } else if (campo == QLatin1String("Cantidad") || campo == QStringLiteral("Devolución") ||
+               campo == QStringLiteral("DevoluciónAverias")) {
         if (CantidadEsNúmero(fila, campo, datos)) DevolucionesDentro(fila, campo);
     }
 }
