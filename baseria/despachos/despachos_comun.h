@@ -28,7 +28,7 @@ inline editores::CajaDocumento Empleado(const char* campo, const char* rótulo, 
     return Caja(campo, rótulo, x, y, ancho, 0, 2, "Empleados", "IdEmpleado,NombreEmpleado");
 }
 inline editores::CajaDocumento Marca(const char* campo, const char* rótulo, double x, double y, double ancho) {
-    return Caja(campo, rótulo, x, y + 240, ancho, 0, 1);
+    return Caja(campo, rótulo, x, y, ancho, 0, 1);
 }
 
 // One grid column: field ("%" computed), caption, width in twips, alignment,

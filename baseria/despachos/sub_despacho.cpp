@@ -49,9 +49,9 @@ DescripciónEditor DescripciónDespacho(const char* editor, double ancho, const 
     d.alto = 9015;
     d.cajas = {
         Oculta("CódigoDespacho"),
-        Caja("FechaFactura", "Fecha factura", 240, 1240, 1500, 25),
-        Caja("FechaVencimiento", "Vence", 1860, 1240, 1500, 25),
-        Caja("IdCliente", "Cliente", 3480, 1240, 4300, 0, 2, "ClientesConsulta", kCamposCliente),
+        Caja("FechaFactura", "Fecha factura", 240, 1240, 2000, 26),
+        Caja("FechaVencimiento", "Vence", 2360, 1240, 2000, 26),
+        Caja("IdCliente", "Cliente", 4480, 1240, 3300, 0, 2, "ClientesConsulta", kCamposCliente),
         Caja("IdCliente", "NIT O C.C.", 7900, 1240, 1900, 0, 2, "ClientesConsulta", kCamposNit),
         Caja("DirecciónCliente", "Dirección", 240, 1820, 4200),
         Caja("TeléfonoCliente", "Teléfono", 9920, 1240, 2380),

@@ -43,9 +43,9 @@ DescripciónEditor DescripciónCliente(const char* editor, double ancho, double 
     const double derecha = ancho - 240;
     d.cajas = {
         Oculta("CódigoDespacho"),
-        Caja("FechaFactura", "Fecha", 240, 1240, 1500, empaque ? 26 : 25),
-        Caja("FechaVencimiento", "Vence", 1860, 1240, 1500, empaque ? 26 : 25),
-        Caja("IdCliente", "Cliente", 3480, 1240, derecha - 3480 - 4400 - 240, 0, 2, "ClientesConsulta", cliente),
+        Caja("FechaFactura", "Fecha", 240, 1240, 2000, 26),
+        Caja("FechaVencimiento", "Vence", 2360, 1240, 2000, 26),
+        Caja("IdCliente", "Cliente", 4480, 1240, derecha - 4480 - 4400 - 120, 0, 2, "ClientesConsulta", cliente),
         Caja("IdCliente", "NIT O C.C.", derecha - 4400, 1240, 1900, 0, 2, "ClientesConsulta", nit),
         Caja("DirecciónCliente", "Dirección", 240, 1820, 4200),
         Caja("TeléfonoCliente", "Teléfono", derecha - 2380, 1240, 2380),
@@ -87,12 +87,12 @@ DescripciónEditor DescripciónTallas() {
                             "IdProducto,NombreProducto,PrecioVenta,IvaPorcentaje,PorcentajeComisión,SWFormulaSalida", "Nota",
                             "ListaVentas=1"},
                            {"Cargue", "Unidades Pedidas", 1100, 1, 2},
-                           {"Despacho", "Unidades Despachadas", 1230, 1, 2},
+                           {"Despacho", "Unidades Despachadas", 1600, 1, 2},
                            {"PrecioUnidad", "Precio Unidad", 1350, 1, 7},
-                           {"IvaPorcentaje", "I.V.A.", 600, 1, 12},
+                           {"IvaPorcentaje", "I.V.A.", 800, 1, 12},
                            {"%", "Total", 1400, 1, 7},
                            {"%", "TotalIva", 1800, 1, 2},
-                           {"Cantidad", "Unidades Despachadas", 900, 1, 2}});
+                           {"Cantidad", "Unidades Despachadas", 1600, 1, 2}});
     return d;
 }
 

@@ -39,8 +39,8 @@ DescripciónEditor DescripciónBásica() {
     d.alto = 8985;
     d.cajas = {
         Caja("IdEmpresa", "", 240, 560, 5000, 0, 2, "EmpresasContables", "IdEmpresa,Nombre"),
-        Caja("FechaFactura", "Fecha", 1200, 1240, 1500, 25),
-        Caja("FechaVencimiento", "Vence", 5040, 1240, 1500, 25),
+        Caja("FechaFactura", "Fecha", 1200, 1240, 2100, 26),
+        Caja("FechaVencimiento", "Vence", 5040, 1240, 2100, 26),
         Caja("IdCliente", "Cliente", 1200, 1820, 8000, 0, 2, "ClientesConsulta", kCamposCliente),
         Caja("IdCliente", "NIT O C.C.", 9480, 1820, 2790, 0, 2, "ClientesConsulta", kCamposNit),
         Caja("DirecciónCliente", "Dirección", 1200, 2400, 8000),
@@ -57,7 +57,7 @@ DescripciónEditor DescripciónBásica() {
     d.txtNumeración = bNumeración;
     d.cajasParte = {bCliente, bNit};
     d.parte = editores::InformaciónCliente(bDirección, bTeléfono);
-    d.columnas = Columnas({{"IdProducto", "Descripción", 8900, 0, 0, "Productos",
+    d.columnas = Columnas({{"IdProducto", "Descripción", 8300, 0, 0, "Productos",
                             "IdProducto,NombreProducto,PrecioVenta,IvaPorcentaje,Duración,PorcentajeComisión,PrecioCosto",
                             "Nota", "ListaVentas=1", 0, 2},
                            {"PrecioUnidad", "Precio Unidad", 1400, 1, 7, "", "", "", "", 0, 2},
@@ -86,8 +86,8 @@ DescripciónEditor DescripciónMóvil() {
     // out of sight: loaded and saved, never used in a computation.
     d.cajas = {
         Oculta("CódigoDespacho"),
-        Caja("FechaFactura", "Fecha factura", 240, 1240, 1600, 25),
-        Oculta("FechaVencimiento", 25),
+        Caja("FechaFactura", "Fecha factura", 240, 1240, 2200, 26),
+        Oculta("FechaVencimiento", 26),
         Caja("IdCliente", "", kFuera, kFuera, 1200, 0, 2, "ClientesConsulta", kCamposCliente),
         Caja("IdCliente", "", kFuera, kFuera, 1200, 0, 2, "ClientesConsulta", kCamposNit),
         Oculta("DirecciónCliente"),
@@ -105,7 +105,7 @@ DescripciónEditor DescripciónMóvil() {
         Oculta("Numeración"),
         Caja("IdEmpresa", "", 240, 560, 5000, 0, 2, "EmpresasContables", "IdEmpresa,Nombre"),
         Caja("SwDescEnProducto", "", kFuera, kFuera, 1200, 0, 1),
-        Caja("IdRuta", "Ruta", 1960, 1240, 4000, 0, 2, "Ventas_Rutas", "Id,Nombre"),
+        Caja("IdRuta", "Ruta", 2560, 1240, 3400, 0, 2, "Ventas_Rutas", "Id,Nombre"),
         Oculta("IdCierre"),
     };
     d.txtNumeración = mNumeración;
