@@ -707,6 +707,14 @@ TEST_P(Despachos, FotosDeLasSeisPresentaciones) {
             for (const QRect& r : ocupados) EXPECT_FALSE(r.intersects(l->geometry())) << "over another caption: " << l->text().toStdString();
             ocupados.push_back(l->geometry());
         }
+        // No header box under a caption, and every box shows its value whole
+        // (a long date once wrapped out of its box).
+        for (telarin::TextBox* t : f.Txt) {
+            if (!t->isVisible() || !ventana.contains(t->geometry())) continue;
+            for (const QRect& r : ocupados) EXPECT_FALSE(r.intersects(t->geometry())) << t->DataField().toStdString();
+            const QString texto = t->DevolverValorImpreso().Texto();
+            if (t->Apariencia() == 0) EXPECT_LT(t->fontMetrics().horizontalAdvance(texto), t->width()) << texto.toStdString();
+        }
         f.Operación(0);
     };
     SubDespacho a;
