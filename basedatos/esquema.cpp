@@ -5,6 +5,7 @@
 #include "basedatos/compras/tablas_compras.h"
 #include "basedatos/contactos/tablas_contactos.h"
 #include "basedatos/contactos/tablas_fichas_contactos.h"
+#include "basedatos/despachos/tablas_despachos.h"
 #include "basedatos/documentos/numeracion.h"
 #include "basedatos/documentos/tablas_documentos.h"
 #include "basedatos/documentos/vistas_factura_electronica.h"
@@ -153,6 +154,8 @@ const Esquema& EsquemaEmpresa() {
         for (Vista& v : VistasTesorería()) e.vistas.push_back(std::move(v));
         for (Tabla& t : TablasCompras()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasCompras()) e.vistas.push_back(std::move(v));
+        for (Tabla& t : TablasDespachos()) e.tablas.push_back(std::move(t));
+        for (Vista& v : VistasDespachos()) e.vistas.push_back(std::move(v));
         e.guionesPostgreSQL = FuncionesPostgreSQL();
         e.guionesPostgreSQL.push_back(FuncionesServiciosPostgreSQL());
         for (const QString& g : FuncionesCostosPostgreSQL()) e.guionesPostgreSQL.push_back(g);
