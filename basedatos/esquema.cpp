@@ -7,6 +7,7 @@
 #include "basedatos/documentos/numeracion.h"
 #include "basedatos/documentos/tablas_documentos.h"
 #include "basedatos/documentos/vistas_factura_electronica.h"
+#include "basedatos/imagenes/tablas_imagenes.h"
 #include "basedatos/menu/tablas_menu.h"
 #include "basedatos/nomina/tablas_nomina.h"
 #include "basedatos/impresion/tablas_impresion.h"
@@ -141,6 +142,7 @@ const Esquema& EsquemaEmpresa() {
         for (Tabla& t : TablasProducción()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasProducción()) e.vistas.push_back(std::move(v));
         for (Tabla& t : TablasNómina()) e.tablas.push_back(std::move(t));
+        for (Tabla& t : TablasConfiguraciónImágenes()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasNómina()) e.vistas.push_back(std::move(v));
         e.guionesPostgreSQL = FuncionesPostgreSQL();
         e.guionesPostgreSQL.push_back(FuncionesServiciosPostgreSQL());
