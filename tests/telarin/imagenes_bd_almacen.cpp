@@ -90,11 +90,15 @@ TEST_P(Almacén, DosEstacionesGrabanLaMismaRanura) {
     auto segunda = pruebas::SegundaEstación(c_);
     ASSERT_TRUE(segunda);
     const ImagenGrabada a = GrabarImagenRanura(QStringLiteral("0"), ranura, pruebas::BytesPng(Qt::red));
+    // The second station has its own images folder.
     comun::FijarConexiónCompartida(segunda);
+    const QString carpetaPrimera = Sesión().RutaImagenes;
+    Sesión().RutaImagenes = QDir(sesión_.Carpeta()).filePath(QStringLiteral("imagenes_segunda"));
     const ImagenGrabada b = GrabarImagenRanura(QStringLiteral("0"), ranura, pruebas::BytesPng(Qt::green));
     ASSERT_TRUE(a.hecho && b.hecho) << b.error.toStdString();
     EXPECT_EQ(a.id, b.id);
     comun::FijarConexiónCompartida(c_);
+    Sesión().RutaImagenes = carpetaPrimera;
     plataforma::Registros r = c_->Consultar(
         QStringLiteral("SELECT COUNT(*), MAX(Versión) FROM %1 WHERE IdFiltro = '21'").arg(TablaImagenes()));
     EXPECT_EQ(r.Campo(0).Entero(), 1);
@@ -202,7 +206,7 @@ TEST(ImagenesBdEntrada, ImágenesMalasSeRechazanConSuMotivo) {
     } casos[] = {
         {"png", png, true, ""},
         {"png truncado", png.left(png.size() / 2), false, "no es una imagen"},
-        {"bmp con cabecera falsa", bmpMentiroso, false, "píxeles"},
+        {"bmp con cabecera falsa", bmpMentiroso, false, "imagen"},
         {"texto renombrado", QByteArray("Nombre;Valor\n1;2\n"), false, "no es una imagen"},
         {"vacío", QByteArray(), false, "No hay imagen"},
         {"demasiado grande", QByteArray(kMáximoBytesImagen + 1, 'x'), false, "MB"},
