@@ -4,6 +4,7 @@
 #include "basedatos/documentos/contabilizacion.h"
 #include "basedatos/menu/tablas_menu.h"
 #include "basedatos/esquema.h"
+#include "basedatos/imagenes/tablas_imagenes.h"
 #include "basedatos/precios.h"
 #include "basedatos/puntoventa/costos_produccion.h"
 #include "basedatos/puntoventa/tablas_servicios.h"
@@ -23,6 +24,7 @@ void RegistrarProcedimientosYFunciones() {
         RegistrarProcedimientosContables();
         RegistrarProcedimientosMenu();
         RegistrarProcedimientosPuntoVenta();
+        RegistrarProcedimientosImagenes();
         RegistrarNombres(EsquemaEmpresa());
     });
 }

@@ -9,6 +9,7 @@
 #include "basedatos/documentos/numeracion.h"
 #include "basedatos/documentos/tablas_documentos.h"
 #include "basedatos/documentos/vistas_factura_electronica.h"
+#include "basedatos/imagenes/tablas_imagenes.h"
 #include "basedatos/menu/tablas_menu.h"
 #include "basedatos/nomina/tablas_nomina.h"
 #include "basedatos/productos/tablas_productos.h"
@@ -149,6 +150,7 @@ const Esquema& EsquemaEmpresa() {
         for (Tabla& t : TablasProductos()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasProductos()) e.vistas.push_back(std::move(v));
         for (Tabla& t : TablasNómina()) e.tablas.push_back(std::move(t));
+        for (Tabla& t : TablasConfiguraciónImágenes()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasNómina()) e.vistas.push_back(std::move(v));
         for (Tabla& t : TablasTesorería()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasTesorería()) e.vistas.push_back(std::move(v));

@@ -4,6 +4,12 @@
 #include "plataforma/catalogo.h"
 #include "telarin/formato/formatear.h"
 #include "telarin/informes/merge_field.h"
+#include "telarin/imagenes_bd/almacen_imagenes.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTextCursor>
+#include <QTextImageFormat>
 
 #include <QRegularExpression>
 #include <QTextTable>
@@ -117,6 +123,39 @@ void PasarCampos(DocumentoTexto& doc, int parte, const Registros& principal, con
     }
 }
 
+// The picture of a picture column: the file prefix + "_" + value + ".jpg" of the
+// source's picture settings. A value that could lead outside the prefix's folder
+// finds nothing.
+QImage ImagenDeColumna(const QString& prefijo, const Valor& valor) {
+    const QString v = valor.TextoInvariante().trimmed();
+    if (prefijo.isEmpty() || v.isEmpty() || v.contains(u'/') || v.contains(u'\\') || v.contains(QLatin1String("..")))
+        return {};
+    QFile f(prefijo + u'_' + v + QStringLiteral(".jpg"));
+    if (!f.exists() || !f.open(QIODevice::ReadOnly)) return {};
+    QImage i;
+    if (!DecodificarImagen(f.read(kMáximoBytesImagen + 1), i)) return {};
+    return i;
+}
+
+// Picture frames: a text frame named after a column of the main record whose text
+// is "form|picture name|index" takes the record's stored picture in its place and
+// size; a frame without a picture stays, empty.
+void LlenarImagenesMarcos(DocumentoTexto& doc, const Registros& r) {
+    for (plataforma::ObjetoPágina& o : doc.objetos) {
+        if (o.nombre.isEmpty() || !o.imagen.isNull()) continue;
+        const int i = r.ÍndiceCampo(o.nombre);
+        if (i < 0) continue;
+        const QString referencia = o.texto.trimmed();
+        o.texto.clear();
+        if (!referencia.contains(u'|')) continue;
+        const QString archivo = CargarImagenFiltro(r.Campo(i).TextoInvariante(), referencia);
+        if (archivo.isEmpty()) continue;
+        QFile f(archivo);
+        QImage imagen;
+        if (f.open(QIODevice::ReadOnly) && DecodificarImagen(f.read(kMáximoBytesImagen + 1), imagen)) o.imagen = imagen;
+    }
+}
+
 void LlenarTablaDetalle(DocumentoTexto& doc, const QString& registro, const QString& clave, Catálogo& cat,
                         plataforma::Conexión& c) {
     const QStringList f = registro.split(QLatin1Char('|'));
@@ -151,6 +190,22 @@ void LlenarTablaDetalle(DocumentoTexto& doc, const QString& registro, const QStr
                               : QString();
     QTextTable* tabla = doc.Tabla(idTabla);
     if (!tabla) return;  // the table was deleted from the document: nothing to fill
+    QString prefijoImagen;
+    std::pair<double, double> escalaImagen{100, 100};
+    if (std::any_of(columnas.begin(), columnas.end(), [](const auto& c) { return c.formato == 20; })) {
+        try {
+            Registros conf = c.Consultar(QStringLiteral("SELECT Directorio, Nombre, Ancho, Alto FROM Conf_ImagenesTablas "
+                                                        "WHERE TablaDatos = ?"),
+                                         {f[1].trimmed()});
+            if (!conf.Fin()) {
+                prefijoImagen = conf.Campo(0).Texto() + conf.Campo(1).Texto();
+                if (conf.Campo(2).Doble() > 0) escalaImagen.first = conf.Campo(2).Doble();
+                if (conf.Campo(3).Doble() > 0) escalaImagen.second = conf.Campo(3).Doble();
+            }
+        } catch (const plataforma::ErrorBaseDatos&) {
+            // Without picture settings no picture is inserted.
+        }
+    }
     if (columnas.empty()) return;
     const QString select = lista.isEmpty() ? QStringLiteral("1") : lista.join(QLatin1Char(','));
     Registros r;
@@ -180,8 +235,24 @@ void LlenarTablaDetalle(DocumentoTexto& doc, const QString& registro, const QStr
             const Col& col = columnas[j];
             QString texto;
             if (col.número) texto = QString::number(fila);
-            else if (col.formato == 20) texto = QString();  // picture columns wait for the picture store
-            else texto = ValorCampoCombinado(r.Campo(campo), col.formato, QStringLiteral("0"));
+            else if (col.formato != 20) texto = ValorCampoCombinado(r.Campo(campo), col.formato, QStringLiteral("0"));
+            if (col.formato == 20 && !col.número) {
+                // A picture column: the cell keeps the template's text unless its picture exists.
+                const QImage imagen = ImagenDeColumna(prefijoImagen, r.Campo(campo));
+                ++campo;
+                if (imagen.isNull()) continue;
+                DocumentoTexto::FijarTextoCelda(tabla, fila, j, QString(), formatos[j]);
+                QTextCursor celda = tabla->cellAt(fila, j).firstCursorPosition();
+                celda.setBlockFormat(párrafos[j]);
+                QTextImageFormat formato;
+                const QString nombre = QStringLiteral("imagen-columna-%1-%2-%3").arg(idTabla).arg(fila).arg(j);
+                doc.Cuerpo()->addResource(QTextDocument::ImageResource, QUrl(nombre), imagen);
+                formato.setName(nombre);
+                formato.setWidth(imagen.width() * escalaImagen.first / 100.0);
+                formato.setHeight(imagen.height() * escalaImagen.second / 100.0);
+                celda.insertImage(formato);
+                continue;
+            }
             if (!col.número) ++campo;
             DocumentoTexto::FijarTextoCelda(tabla, fila, j, texto, formatos[j]);
             tabla->cellAt(fila, j).firstCursorPosition().setBlockFormat(párrafos[j]);
@@ -213,8 +284,7 @@ bool LlenarDatosCombinados(DocumentoTexto& doc, const QString& clave, QString* e
         // The last element after the final ";" is never a record.
         for (int i = 1; i < registros.size() - 1; ++i)
             if (!registros[i].isEmpty()) LlenarTablaDetalle(doc, registros[i], clave, cat, *conexión);
-        for (plataforma::ObjetoPágina& o : doc.objetos)
-            if (!o.nombre.isEmpty() && o.imagen.isNull() && r.ÍndiceCampo(o.nombre) >= 0) o.texto.clear();
+        LlenarImagenesMarcos(doc, r);
         for (int parte : {plataforma::partes::Encabezado, plataforma::partes::EncabezadoPrimera,
                           plataforma::partes::EncabezadoPar})
             PasarCampos(doc, parte, r, fuente);
