@@ -13,7 +13,7 @@
 #include "plataforma/conexion.h"
 #include "plataforma/dialogos.h"
 #include "telarin/mesas/mesas.h"
-#include "vendora/punto_venta_salones.h"
+#include "vendora/salones/punto_venta_salones.h"
 #include "vendora/restobar/p_venta_restobar.h"
 #include "vendora/touch/factura_punto.h"
 #include "vendora/touch/productos_touchscreen.h"

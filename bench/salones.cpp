@@ -12,7 +12,7 @@
 #include "comun/conexion_compartida.h"
 #include "plataforma/conexion.h"
 #include "plataforma/dialogos.h"
-#include "vendora/punto_venta_salones.h"
+#include "vendora/salones/punto_venta_salones.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -22,7 +22,7 @@
 #include "vendora/instancia_unica.h"
 #include "vendora/pagos/registro_pagos.h"
 #include "vendora/electronica/documentos_electronicos_mod.h"
-#include "vendora/sub_reserva.h"
+#include "vendora/salones/sub_reserva.h"
 #include "vendora/touch/registro_touch.h"
 #include "vendora/ventas/registro_ventas.h"
 
@@ -138,26 +138,6 @@ bool Recorrido(const IngresoVendora& ingreso) {
 }
 
 }  // namespace
-
-GlobalesVendora& Globales() {
-    static GlobalesVendora g;
-    return g;
-}
-
-QString PantallaDeFormato(int formato) {
-    switch (formato) {
-    case 0: return QStringLiteral("P_Venta_Tecnología");
-    case 1:
-    case 2:
-    case 5:
-    case 7:
-    case 8: return QStringLiteral("P_Venta_Restobar");
-    case 3: return QStringLiteral("P_VentasDirectas");
-    case 4: return QStringLiteral("P_Ventas_despachos");
-    case 6: return QStringLiteral("P_Venta_ControlTiempo");
-    default: return {};
-    }
-}
 
 bool Main(const IngresoVendora& ingreso) {
     vendora::touch::RegistrarAbridoresTouch();

@@ -1,6 +1,8 @@
 #pragma once
-// The start of the point-of-sale program: the application name, the folders,
+// The start of the point-of-sale program: the folders,
 // the login, the session, the placeholder rows and the first screen.
+#include "vendora/sesion.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -11,19 +13,6 @@ class QCoreApplication;
 namespace baseria {
 class SeguridadLib;
 }
-
-// The program's application name: settings and message titles are kept under it.
-inline const QString NombreAplicaciónVendora = QStringLiteral("Vendora");
-
-// What the program keeps for the whole run.
-struct GlobalesVendora {
-    QString carpetaConfiguración;
-    QString carpetaImágenes;
-    std::shared_ptr<baseria::SeguridadLib> seguridad;
-    int formatoPuntoVenta = 0;
-    QString idCierre;  // the open cash day a sale screen works on (AbrirCierreDiario)
-};
-GlobalesVendora& Globales();
 
 // The login step of the start-up: answers 1 when a user logged in. The program
 // uses the security object's login window; tests log a user in without it.
@@ -37,11 +26,6 @@ using IngresoVendora = std::function<short(baseria::SeguridadLib& seguridad, con
 // login, a format without screen ("El formato de punto de venta N no está
 // disponible"), or an error, which is shown.
 bool Main(const IngresoVendora& ingreso = {});
-
-// The screen of a point-of-sale format; empty for a format without one.
-QString PantallaDeFormato(int formato);
-// The screen the order-station switch opens.
-inline const QString PantallaEstaciónPedidos = QStringLiteral("P_Venta_EstacionPedidos");
 
 // Makes sure invoice 0 exists, with AplicarIva 1.
 void IniciarFacturaCero();

@@ -2,7 +2,7 @@
 
 #include "plataforma/configuracion.h"
 #include "plataforma/dialogos.h"
-#include "vendora/inicio.h"
+#include "vendora/sesion.h"
 
 #include <QCryptographicHash>
 #include <QDir>

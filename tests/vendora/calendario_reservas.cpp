@@ -1,10 +1,10 @@
 // The reservations calendar (days of a month, marked days, the dates it reports),
 // the reservation card (saved, left, refused, new customer) and the room choice,
 // on the demo company of both engines; and pictures of the three.
-#include "vendora/calendario.h"
-#include "vendora/inicio.h"
-#include "vendora/punto_venta_salones.h"
-#include "vendora/sub_reserva.h"
+#include "vendora/salones/calendario.h"
+#include "vendora/sesion.h"
+#include "vendora/salones/punto_venta_salones.h"
+#include "vendora/salones/sub_reserva.h"
 
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/conexion_que_falla.h"

@@ -7,7 +7,7 @@
 #include "vendora/estacion/precio.h"
 #include "vendora/pagos/caja.h"
 #include "telarin/mesas/mesas.h"
-#include "vendora/punto_venta_salones.h"
+#include "vendora/salones/punto_venta_salones.h"
 #include "vendora/touch/productos_touchscreen.h"
 #include "telarin/textbox/textbox.h"
 

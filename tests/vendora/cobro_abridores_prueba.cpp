@@ -4,7 +4,7 @@
 #include "vendora/documentos/lbr_documentos.h"
 #include "vendora/herramientas/lib_herramientas.h"
 #include "vendora/herramientas/temas_programa.h"
-#include "vendora/inicio.h"
+#include "vendora/sesion.h"
 
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/formularios/modal.h"

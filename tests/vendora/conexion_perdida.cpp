@@ -15,7 +15,7 @@
 #include "vendora/pagos/funciones_menu.h"
 #include "vendora/pagos/sub_abonos_factura.h"
 #include "telarin/mesas/mesas.h"
-#include "vendora/punto_venta_salones.h"
+#include "vendora/salones/punto_venta_salones.h"
 #include "vendora/touch/productos_touchscreen.h"
 #include "telarin/textbox/textbox.h"
 

@@ -14,7 +14,7 @@
 #include "telarin/botones/checkbox.h"
 #include "telarin/grid/celdas_grid.h"
 #include "telarin/grid/grid_editable.h"
-#include "vendora/inicio.h"
+#include "vendora/sesion.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -19,7 +19,7 @@
 #include "telarin/grid/grid_editable.h"
 #include "telarin/nucleo/pantalla.h"
 #include "telarin/textbox/textbox.h"
-#include "vendora/inicio.h"
+#include "vendora/sesion.h"
 
 #include <QFontMetrics>
 #include <QLabel>

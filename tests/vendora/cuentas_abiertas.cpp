@@ -8,7 +8,7 @@
 #include "soporte/imagenes_prueba.h"
 #include "plataforma/configuracion.h"
 #include "vendora/despachos/p_ventas_despachos.h"
-#include "vendora/inicio.h"
+#include "vendora/sesion.h"
 #include "vendora/pagos/funciones_menu.h"
 #include "vendora/pagos/pagos_transacciones.h"
 #include "vendora/tiempo/p_venta_control_tiempo.h"

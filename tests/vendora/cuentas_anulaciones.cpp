@@ -7,7 +7,7 @@
 #include "plataforma/configuracion.h"
 #include "vendora/estacion/cocina.h"
 #include "vendora/estacion/precio.h"
-#include "vendora/inicio.h"
+#include "vendora/sesion.h"
 #include "vendora/pagos/pagos_transacciones.h"
 #include "vendora/ventas/negocios.h"
 #include "soporte/imagenes_prueba.h"

@@ -13,7 +13,7 @@
 #include "vendora/estacion/cocina.h"
 #include "vendora/estacion/precio.h"
 #include "vendora/estacion/propina.h"
-#include "vendora/inicio.h"
+#include "vendora/sesion.h"
 #include "vendora/pagos/pagos_transacciones.h"
 #include "vendora/touch/factura_punto.h"
 

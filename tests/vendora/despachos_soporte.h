@@ -12,7 +12,7 @@
 #include "plataforma/dialogos.h"
 #include "soporte/bases_prueba.h"
 #include "vendora/documentos/documentos_encabezados.h"
-#include "vendora/inicio.h"
+#include "vendora/sesion.h"
 
 #include <gtest/gtest.h>
 #include <map>

@@ -10,7 +10,7 @@
 #include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
 #include "telarin/titulos/titulos_columnas.h"
-#include "vendora/inicio.h"
+#include "vendora/sesion.h"
 #include "plataforma/configuracion.h"
 
 #include <QDate>

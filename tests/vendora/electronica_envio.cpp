@@ -4,7 +4,7 @@
 #include "vendora/electronica/dfactura.h"
 #include "vendora/electronica/dfacture_basicos.h"
 #include "vendora/electronica/documentos_electronicos_mod.h"
-#include "vendora/inicio.h"
+#include "vendora/sesion.h"
 
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/formularios/modal.h"

@@ -7,7 +7,7 @@
 #include "basedatos/empresa_vacia.h"
 #include "telarin/mesas/mesas.h"
 #include "vendora/pagos/caja.h"
-#include "vendora/punto_venta_salones.h"
+#include "vendora/salones/punto_venta_salones.h"
 #include "telarin/textbox/textbox.h"
 
 #include <QDate>

@@ -20,7 +20,7 @@
 #include "vendora/estacion/propina.h"
 #include "vendora/estacion/teclado.h"
 #include "vendora/documentos/cuenta_bloqueada.h"
-#include "vendora/punto_venta_salones.h"
+#include "vendora/salones/punto_venta_salones.h"
 #include "vendora/touch/factura_punto.h"
 
 #include "vendora/estacion/comun_estacion.h"

@@ -9,7 +9,7 @@
 #include "plataforma/decimal.h"
 #include "plataforma/dialogos.h"
 #include "soporte/bases_prueba.h"
-#include "vendora/inicio.h"
+#include "vendora/sesion.h"
 
 #include <gtest/gtest.h>
 #include <map>

@@ -3,7 +3,7 @@
 // account 1) with open cash day 1, the payment accounts of TablaCuentas, customers
 // 20 (registered) and 21 (reports electronic invoices), delivery employee 30, and
 // invoice 100: an unnumbered account of 8000 (no VAT) of customer 0.
-#include "vendora/inicio.h"
+#include "vendora/sesion.h"
 #include "vendora/pagos/pagos_transacciones.h"
 
 #include "baseria/abridores/registro_abridores.h"

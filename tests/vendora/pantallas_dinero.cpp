@@ -20,7 +20,7 @@
 #include "vendora/estacion/estacion_pedidos.h"
 #include "vendora/estacion/propina.h"
 #include "vendora/estacion/teclado.h"
-#include "vendora/inicio.h"
+#include "vendora/sesion.h"
 #include "vendora/pagos/cerrar_cuenta0.h"
 #include "vendora/pagos/cerrar_cuenta2.h"
 #include "vendora/pagos/registro_pagos.h"

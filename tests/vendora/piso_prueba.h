@@ -3,7 +3,7 @@
 // its name whole inside its button.
 #include "telarin/botones/boton2014.h"
 #include "telarin/mesas/mesas.h"
-#include "vendora/punto_venta_salones.h"
+#include "vendora/salones/punto_venta_salones.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "telarin/grid/celdas_grid.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/mesas/mesas.h"
-#include "vendora/punto_venta_salones.h"
+#include "vendora/salones/punto_venta_salones.h"
 #include "vendora/touch/productos_touchscreen.h"
 
 #include "lustrin/medidas.h"

@@ -5,7 +5,7 @@
 
 #include "telarin/botones/boton2014.h"
 #include "telarin/mesas/mesas.h"
-#include "vendora/punto_venta_salones.h"
+#include "vendora/salones/punto_venta_salones.h"
 #include "vendora/touch/productos_touchscreen.h"
 
 #include <QDate>

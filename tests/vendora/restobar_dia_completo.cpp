@@ -19,7 +19,7 @@
 #include "vendora/pagos/cerrar_cuenta4.h"
 #include "vendora/pagos/funciones_menu.h"
 #include "vendora/pagos/sub_abonos_factura.h"
-#include "vendora/punto_venta_salones.h"
+#include "vendora/salones/punto_venta_salones.h"
 #include "vendora/touch/factura_punto.h"
 #include "vendora/touch/productos_touchscreen.h"
 #include "telarin/mesas/mesas.h"

@@ -6,7 +6,7 @@
 #include "telarin/grid/celdas_grid.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/mesas/mesas.h"
-#include "vendora/punto_venta_salones.h"
+#include "vendora/salones/punto_venta_salones.h"
 
 #include "plataforma/importe_tecleado.h"
 #include "vendora/pagos/cerrar_cuenta4.h"

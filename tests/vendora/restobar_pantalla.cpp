@@ -13,7 +13,7 @@
 #include "telarin/grid/super_grid.h"
 #include "telarin/mesas/mesas.h"
 #include "vendora/estacion/barras_piso.h"
-#include "vendora/punto_venta_salones.h"
+#include "vendora/salones/punto_venta_salones.h"
 #include "vendora/touch/factura_punto.h"
 #include "vendora/touch/productos_touchscreen.h"
 

@@ -15,10 +15,10 @@
 #include "telarin/informes/impresoras.h"
 #include "vendora/dialogos/registro_dialogos.h"
 #include "vendora/estacion/estacion_pedidos.h"
-#include "vendora/inicio.h"
+#include "vendora/sesion.h"
 #include "vendora/pagos/registro_pagos.h"
 #include "vendora/restobar/p_venta_restobar.h"
-#include "vendora/sub_reserva.h"
+#include "vendora/salones/sub_reserva.h"
 #include "vendora/touch/registro_touch.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // refresh, clicks per mode, dragging and the automatic arrangement, on the demo
 // company of both engines; and a picture of a salon with free, open and
 // pre-billed tables.
-#include "vendora/punto_venta_salones.h"
-#include "vendora/lista_zona_mesas.h"
+#include "vendora/salones/punto_venta_salones.h"
+#include "vendora/salones/lista_zona_mesas.h"
 
 #include "comun/conexion_compartida.h"
 #include "lustrin/medidas.h"
@@ -11,7 +11,7 @@
 #include "plataforma/dialogos.h"
 #include "soporte/bases_prueba.h"
 #include "telarin/mesas/mesas.h"
-#include "vendora/inicio.h"
+#include "vendora/sesion.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -14,7 +14,7 @@
 #include "soporte/bases_prueba.h"
 #include "telarin/botones/checkbox.h"
 #include "telarin/textbox/textbox.h"
-#include "vendora/inicio.h"
+#include "vendora/sesion.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -13,7 +13,7 @@
 #include "plataforma/dialogos.h"
 #include "soporte/bases_prueba.h"
 #include "telarin/grid/grid_editable.h"
-#include "vendora/inicio.h"
+#include "vendora/sesion.h"
 
 #include <QCoreApplication>
 #include <QDir>

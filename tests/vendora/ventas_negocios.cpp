@@ -5,7 +5,7 @@
 #include "comun/variables.h"
 #include "plataforma/dialogos.h"
 #include "plataforma/valor.h"
-#include "vendora/inicio.h"
+#include "vendora/sesion.h"
 #include "vendora/ventas/negocios.h"
 #include "vendora/ventas/registro_ventas.h"
 

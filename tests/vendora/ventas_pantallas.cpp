@@ -11,7 +11,7 @@
 #include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
 #include "telarin/titulos/titulos_columnas.h"
-#include "vendora/inicio.h"
+#include "vendora/sesion.h"
 #include "plataforma/importe_tecleado.h"
 #include "vendora/pagos/registro_pagos.h"
 #include "vendora/touch/llenar_cuentas.h"

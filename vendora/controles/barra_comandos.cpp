@@ -13,7 +13,7 @@
 #include "telarin/emergentes/lista_combobox.h"
 #include "telarin/formato/fechas.h"
 #include "telarin/nucleo/pantalla.h"
-#include "vendora/inicio.h"
+#include "vendora/sesion.h"
 
 #include <QFrame>
 #include <QKeyEvent>

@@ -7,7 +7,7 @@
 #include "telarin/grid/celdas_grid.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/nucleo/pantalla.h"
-#include "vendora/inicio.h"
+#include "vendora/sesion.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -19,7 +19,7 @@
 #include "vendora/documentos/bdatos_funciones.h"
 #include "vendora/documentos/documentos_puntoventa.h"
 #include "vendora/herramientas/temas_programa.h"
-#include "vendora/inicio.h"
+#include "vendora/sesion.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,4 +1,5 @@
 #include "vendora/despachos/p_ventas_despachos.h"
+#include "vendora/herramientas/ventana_punto_venta.h"
 
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/documentos/documentos_encabezados.h"
@@ -23,7 +24,7 @@
 #include "vendora/documentos/lbr_documentos.h"
 #include "vendora/documentos/productos_documento.h"
 #include "vendora/herramientas/lib_herramientas.h"
-#include "vendora/inicio.h"
+#include "vendora/sesion.h"
 
 #include <cmath>
 #include <QCheckBox>
@@ -86,16 +87,7 @@ QString AplicaciónCuentas(const QString& idUsuario) {
 }
 
 P_Ventas_despachos::P_Ventas_despachos(QWidget* padre) : QWidget(padre) {
-    setObjectName(QStringLiteral("P_Ventas_despachos"));
-    setWindowTitle(QStringLiteral("Punto de venta"));
-    setWindowFlag(Qt::FramelessWindowHint);
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-    setPalette(p);
-    conexiónDatos_ = new telarin::ConfiguraciónRespaldo(this);
-    conexiónDatos_->hide();
-    conexiónDatos_->InformaciónDatos(comun::ConexiónCompartida());
+    conexiónDatos_ = PrepararVentanaPuntoVenta(*this, QStringLiteral("P_Ventas_despachos"));
 
     barra_ = new telarin::BarrT(this);
     barra_->setObjectName(QStringLiteral("BarrT"));

@@ -152,18 +152,29 @@ unsigned char SubValidarContraseña::ValidarContaseña() {
     return d.Cerrada() ? d.Resultado() : 0;
 }
 
+namespace {
+
+// The window, title bar and centred user's name that the password dialogs
+// share; the name's label.
+QLabel* CabeceraClave(baseria::SubFormulario& f, const QString& título, double alto) {
+    f.setWindowTitle(título);
+    f.FijarTamañoTwips(4200, alto);
+    f.FijarFondo(Qt::white);
+    f.CrearMarco();
+    f.CrearBarrT(título, QStringLiteral("0;Salir;"), {baseria::IconoBarra::Salir});
+    QLabel* usuario = Rótulo(&f, QString(), 300, 540, 3600);
+    usuario->setAlignment(Qt::AlignCenter);
+    usuario->setFont(QFont(QStringLiteral("Liberation Sans"), 12, QFont::Bold));
+    baseria::UbicarTwips(usuario, 300, 540, 3600, 360);
+    return usuario;
+}
+
+}  // namespace
+
 // --- SubContraseña ---
 
 SubContraseña::SubContraseña(QWidget* padre) : SubFormulario(padre) {
-    setWindowTitle(QStringLiteral("VALIDAR CONTRASEÑA"));
-    FijarTamañoTwips(4200, 5200);
-    FijarFondo(Qt::white);
-    CrearMarco();
-    CrearBarrT(QStringLiteral("VALIDAR CONTRASEÑA"), QStringLiteral("0;Salir;"), {baseria::IconoBarra::Salir});
-    LblUsuario = Rótulo(this, QString(), 300, 560, 3600);
-    LblUsuario->setAlignment(Qt::AlignCenter);
-    LblUsuario->setFont(QFont(QStringLiteral("Liberation Sans"), 12, QFont::Bold));
-    baseria::UbicarTwips(LblUsuario, 300, 540, 3600, 360);
+    LblUsuario = CabeceraClave(*this, QStringLiteral("VALIDAR CONTRASEÑA"), 5200);
     Rótulo(this, QStringLiteral("CONTRASEÑA"), 300, 980, 3600)->setAlignment(Qt::AlignCenter);
     Caja = CajaClave(this, 300, 1260, 3600, true);
     Caja->setAlignment(Qt::AlignCenter);
@@ -236,15 +247,7 @@ QString SubContraseña::Validar(const QString& idUsuario, const QString& nombreU
 // --- SubCambiarContraseña ---
 
 SubCambiarContraseña::SubCambiarContraseña(QWidget* padre) : SubFormulario(padre) {
-    setWindowTitle(QStringLiteral("CAMBIAR CONTRASEÑA"));
-    FijarTamañoTwips(4200, 5900);
-    FijarFondo(Qt::white);
-    CrearMarco();
-    CrearBarrT(QStringLiteral("CAMBIAR CONTRASEÑA"), QStringLiteral("0;Salir;"), {baseria::IconoBarra::Salir});
-    LblUsuario = Rótulo(this, QString(), 300, 540, 3600);
-    LblUsuario->setAlignment(Qt::AlignCenter);
-    LblUsuario->setFont(QFont(QStringLiteral("Liberation Sans"), 12, QFont::Bold));
-    baseria::UbicarTwips(LblUsuario, 300, 540, 3600, 360);
+    LblUsuario = CabeceraClave(*this, QStringLiteral("CAMBIAR CONTRASEÑA"), 5900);
     Rótulo(this, QStringLiteral("CONTRASEÑA"), 300, 960, 3600)->setAlignment(Qt::AlignCenter);
     Caja[0] = CajaClave(this, 300, 1220, 3600, true);
     Rótulo(this, QStringLiteral("VALIDAR CONTRASEÑA"), 300, 1700, 3600)->setAlignment(Qt::AlignCenter);

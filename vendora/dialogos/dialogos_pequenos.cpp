@@ -14,7 +14,7 @@
 #include "telarin/botones/arreglo_chk.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
-#include "vendora/inicio.h"
+#include "vendora/sesion.h"
 
 #include <QDate>
 #include <QLabel>

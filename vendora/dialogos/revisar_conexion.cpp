@@ -8,7 +8,7 @@
 #include "comun/conexion_compartida.h"
 #include "plataforma/desbordamiento.h"
 #include "plataforma/dialogos.h"
-#include "vendora/inicio.h"
+#include "vendora/sesion.h"
 #include "telarin/barras/barrt.h"
 #include "telarin/nucleo/configuracion_respaldo.h"
 

@@ -11,7 +11,7 @@
 #include "plataforma/dialogos.h"
 #include "vendora/documentos/documentos_encabezados.h"
 #include "vendora/herramientas/lib_herramientas.h"
-#include "vendora/inicio.h"
+#include "vendora/sesion.h"
 
 #include <QDate>
 #include <optional>

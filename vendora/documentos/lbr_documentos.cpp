@@ -4,7 +4,7 @@
 #include "comun/funciones_standar.h"
 #include "comun/variables.h"
 #include "plataforma/configuracion.h"
-#include "vendora/inicio.h"
+#include "vendora/sesion.h"
 
 #include <stdexcept>
 

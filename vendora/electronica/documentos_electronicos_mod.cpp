@@ -10,7 +10,7 @@
 #include "plataforma/factura_electronica.h"
 #include "vendora/electronica/dfactura.h"
 #include "vendora/electronica/dfacture_basicos.h"
-#include "vendora/inicio.h"
+#include "vendora/sesion.h"
 
 #include <QDate>
 #include <QDir>

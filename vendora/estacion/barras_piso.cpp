@@ -10,7 +10,7 @@
 #include "vendora/documentos/cuenta_bloqueada.h"
 #include "vendora/estacion/comun_estacion.h"
 #include "vendora/estacion/teclado.h"
-#include "vendora/inicio.h"
+#include "vendora/sesion.h"
 
 #include <QDateTime>
 #include <QEvent>

@@ -14,7 +14,7 @@
 #include "vendora/documentos/documentos_puntoventa.h"
 #include "vendora/estacion/cocina.h"
 #include "vendora/estacion/comun_estacion.h"
-#include "vendora/inicio.h"
+#include "vendora/sesion.h"
 
 #include <QComboBox>
 #include <QDate>

@@ -8,7 +8,7 @@
 #include "plataforma/importe_tecleado.h"
 #include "telarin/botones/boton2014.h"
 #include "telarin/formato/formatear.h"
-#include "vendora/inicio.h"
+#include "vendora/sesion.h"
 
 
 namespace vendora {
@@ -32,6 +32,13 @@ long long IdDeTexto(const QString& texto) {
 }
 
 long long UsuarioSesión() { return IdDeTexto(comun::VariablesVendora().IdUsuario); }
+
+bool SePuedeCerrarPantalla(const QString& idFactura) {
+    if (IdDeTexto(idFactura) <= 0) return true;
+    plataforma::MsgBox(QStringLiteral("No se puede salir por que actualmente se esta editando un documento"),
+                       plataforma::Información, QStringLiteral("Salir"));
+    return false;
+}
 
 telarin::Boton2014* BotónTáctil(QWidget* padre, const QString& caption, lustrin::ColorOle fondo,
                                 lustrin::ColorOle letra, int puntos) {

@@ -32,6 +32,10 @@ long long IdDeTexto(const QString& texto);
 // a number (0 when nobody).
 long long UsuarioSesión();
 
+// Whether a sale screen may close: not while an account (`idFactura` above 0)
+// is being edited, which it says ("No se puede salir ...").
+bool SePuedeCerrarPantalla(const QString& idFactura);
+
 // A large touch button of the dialogs: custom colours, bold caption.
 telarin::Boton2014* BotónTáctil(QWidget* padre, const QString& caption, lustrin::ColorOle fondo,
                                 lustrin::ColorOle letra, int puntos = 12);

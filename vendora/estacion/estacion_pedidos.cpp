@@ -1,4 +1,6 @@
 #include "vendora/estacion/estacion_pedidos.h"
+#include "vendora/touch/panel_productos.h"
+#include "vendora/herramientas/ventana_punto_venta.h"
 
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/formularios/sub_formulario.h"
@@ -20,8 +22,8 @@
 #include "vendora/estacion/precio.h"
 #include "vendora/estacion/propina.h"
 #include "vendora/estacion/teclado.h"
-#include "vendora/inicio.h"
-#include "vendora/punto_venta_salones.h"
+#include "vendora/sesion.h"
+#include "vendora/salones/punto_venta_salones.h"
 #include "vendora/touch/factura_punto.h"
 #include "vendora/touch/lst_cuentas.h"
 #include "vendora/touch/productos_touchscreen.h"
@@ -105,17 +107,7 @@ bool ClaveMeseroCorrecta(long long idUsuario, const QString& clave) {
 }
 
 P_Venta_EstacionPedidos::P_Venta_EstacionPedidos(QWidget* padre) : QWidget(padre) {
-    setObjectName(QStringLiteral("P_Venta_EstacionPedidos"));
-    setWindowTitle(QStringLiteral("Punto de venta"));
-    setWindowFlag(Qt::FramelessWindowHint);
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-    setPalette(p);
-    // The shared connection for the controls placed on the screen.
-    conexiónDatos_ = new telarin::ConfiguraciónRespaldo(this);
-    conexiónDatos_->hide();
-    conexiónDatos_->InformaciónDatos(comun::ConexiónCompartida());
+    conexiónDatos_ = PrepararVentanaPuntoVenta(*this, QStringLiteral("P_Venta_EstacionPedidos"));
 
     barra_ = new BarraMeseros(this);
     barra_->setObjectName(QStringLiteral("BarrT"));
@@ -146,25 +138,12 @@ P_Venta_EstacionPedidos::P_Venta_EstacionPedidos(QWidget* padre) : QWidget(padre
     fondo1_ = new QWidget(this);
     fondo1_->setObjectName(QStringLiteral("Fondo1"));
     fondo1_->hide();
-    lstDepartamento_ = new touch::LstCuentas(fondo1_);
-    lstDepartamento_->setObjectName(QStringLiteral("LstDepartamento"));
-    lstProductos_ = new touch::ProductosTouchscreen(fondo1_);
-    lstProductos_->setObjectName(QStringLiteral("LstProductos"));
-    connect(lstDepartamento_, &touch::LstCuentas::AgregoDepartamento, this,
-            [this](short i, const QString& c, const QString& n) { lstProductos_->CrearDepartamento(i, c, n); });
-    connect(lstDepartamento_, &touch::LstCuentas::CambioDepartamento, this, [this](short i) {
-        lstProductos_->ActualizarDepartemento(i);
-        Enfocar();
-    });
-    connect(lstProductos_, &touch::ProductosTouchscreen::AgregarRegistro, this,
-            [this](const QString& c, const QString& id, unsigned char sw) { AgregarRegistro(c, id, sw); });
-    connect(lstProductos_, &touch::ProductosTouchscreen::SumarCantidad, this,
-            [this](const QString& c) { SumarCantidad(c); });
-    frmSalones_ = new QWidget(this);
-    frmSalones_->setObjectName(QStringLiteral("FrmSalones"));
-    frmSalones_->setStyleSheet(QStringLiteral("#FrmSalones { background: white; border: 1px solid #A0A0A0; }"));
-    frmSalones_->setAttribute(Qt::WA_StyledBackground, true);
-    frmSalones_->hide();
+    const touch::PanelProductos panel = touch::CrearPanelProductos(
+        fondo1_, {[this](const QString& c, const QString& id, unsigned char sw) { AgregarRegistro(c, id, sw); },
+                  [this](const QString& c) { SumarCantidad(c); }, [this] { Enfocar(); }});
+    lstDepartamento_ = panel.departamentos;
+    lstProductos_ = panel.productos;
+    frmSalones_ = CrearPanelSalones(this);
 
     frmUsuarios_ = new QWidget(this);
     frmUsuarios_->setObjectName(QStringLiteral("FrmUsuarios"));
@@ -580,9 +559,7 @@ void P_Venta_EstacionPedidos::keyPressEvent(QKeyEvent* e) {
 }
 
 void P_Venta_EstacionPedidos::closeEvent(QCloseEvent* e) {
-    if (IdDeTexto(IdFactura()) > 0) {
-        plataforma::MsgBox(QStringLiteral("No se puede salir por que actualmente se esta editando un documento"),
-                           plataforma::Información, QStringLiteral("Salir"));
+    if (!SePuedeCerrarPantalla(IdFactura())) {
         e->ignore();
         return;
     }

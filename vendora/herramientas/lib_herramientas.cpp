@@ -4,7 +4,7 @@
 #include "baseria/herramientas/herramientas_lib.h"
 #include "baseria/sesion/seguridad_lib.h"
 #include "comun/variables.h"
-#include "vendora/inicio.h"
+#include "vendora/sesion.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "vendora/pagos/anular_factura.h"
 
-#include "vendora/inicio.h"
+#include "vendora/sesion.h"
 #include "vendora/pagos/pagos_comun.h"
 
 #include "baseria/abridores/registro_abridores.h"

@@ -1,6 +1,6 @@
 #include "vendora/pagos/cerrar_cuenta2.h"
 
-#include "vendora/inicio.h"
+#include "vendora/sesion.h"
 #include "vendora/pagos/pagos_comun.h"
 #include "vendora/pagos/pagos_transacciones.h"
 

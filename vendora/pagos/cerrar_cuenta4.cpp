@@ -2,7 +2,7 @@
 
 #include "vendora/dialogos/revisar_conexion.h"
 #include "vendora/documentos/bdatos_funciones.h"
-#include "vendora/inicio.h"
+#include "vendora/sesion.h"
 #include "vendora/pagos/pagos_comun.h"
 #include "vendora/pagos/pagos_transacciones.h"
 #include "vendora/pagos/sub_abonos_factura.h"

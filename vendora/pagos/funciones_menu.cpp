@@ -2,7 +2,7 @@
 
 #include "vendora/documentos/lbr_documentos.h"
 #include "vendora/herramientas/lib_herramientas.h"
-#include "vendora/inicio.h"
+#include "vendora/sesion.h"
 #include "vendora/pagos/anular_factura.h"
 #include "vendora/pagos/caja.h"
 #include "vendora/pagos/deudas.h"

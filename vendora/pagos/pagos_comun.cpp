@@ -1,7 +1,7 @@
 #include "vendora/pagos/pagos_comun.h"
 
 #include "vendora/herramientas/lib_herramientas.h"
-#include "vendora/inicio.h"
+#include "vendora/sesion.h"
 
 #include "vendora/dialogos/revisar_conexion.h"
 

@@ -1,7 +1,7 @@
 #include "vendora/pagos/pagos_transacciones.h"
 
 #include "vendora/documentos/documentos_encabezados.h"
-#include "vendora/inicio.h"
+#include "vendora/sesion.h"
 
 #include "baseria/documentos/contabilidad.h"
 #include "baseria/documentos/documentos_encabezados.h"

@@ -1,4 +1,6 @@
 #include "vendora/restobar/p_venta_restobar.h"
+#include "vendora/touch/panel_productos.h"
+#include "vendora/herramientas/ventana_punto_venta.h"
 
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/formularios/llenar_formularios.h"
@@ -19,7 +21,7 @@
 #include "basedatos/puntoventa/tablas_habitaciones.h"
 #include "plataforma/documento_texto.h"
 #include "vendora/dialogos/revisar_conexion.h"
-#include "vendora/calendario.h"
+#include "vendora/salones/calendario.h"
 #include "vendora/documentos/cuenta_bloqueada.h"
 #include "vendora/documentos/bdatos_funciones.h"
 #include "vendora/documentos/documentos_puntoventa.h"
@@ -27,8 +29,8 @@
 #include "vendora/estacion/adiciones.h"
 #include "vendora/estacion/barras_piso.h"
 #include "vendora/estacion/comun_estacion.h"
-#include "vendora/inicio.h"
-#include "vendora/punto_venta_salones.h"
+#include "vendora/sesion.h"
+#include "vendora/salones/punto_venta_salones.h"
 #include "vendora/touch/factura_punto.h"
 #include "vendora/touch/lst_cuentas.h"
 #include "vendora/touch/productos_touchscreen.h"
@@ -129,16 +131,7 @@ QString SubFacturasPrecuentas_Modificar(const QString&) {
 }
 
 P_Venta_Restobar::P_Venta_Restobar(QWidget* padre) : QWidget(padre) {
-    setObjectName(QStringLiteral("P_Venta_Restobar"));
-    setWindowTitle(QStringLiteral("Punto de venta"));
-    setWindowFlag(Qt::FramelessWindowHint);
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::white);
-    setPalette(p);
-    conexiónDatos_ = new telarin::ConfiguraciónRespaldo(this);
-    conexiónDatos_->hide();
-    conexiónDatos_->InformaciónDatos(comun::ConexiónCompartida());
+    conexiónDatos_ = PrepararVentanaPuntoVenta(*this, QStringLiteral("P_Venta_Restobar"), Qt::white);
 
     barra_ = new restobar::BarrT(this);
     barra_->setObjectName(QStringLiteral("BarrT"));
@@ -166,26 +159,13 @@ P_Venta_Restobar::P_Venta_Restobar(QWidget* padre) : QWidget(padre) {
     });
 
     fondo1_ = Panel(this, "Fondo1");
-    lstDepartamento_ = new touch::LstCuentas(fondo1_);
-    lstDepartamento_->setObjectName(QStringLiteral("LstDepartamento"));
-    lstProductos_ = new touch::ProductosTouchscreen(fondo1_);
-    lstProductos_->setObjectName(QStringLiteral("LstProductos"));
-    connect(lstDepartamento_, &touch::LstCuentas::AgregoDepartamento, this,
-            [this](short i, const QString& c, const QString& n) { lstProductos_->CrearDepartamento(i, c, n); });
-    connect(lstDepartamento_, &touch::LstCuentas::CambioDepartamento, this, [this](short i) {
-        lstProductos_->ActualizarDepartemento(i);
-        Enfocar();
-    });
-    connect(lstProductos_, &touch::ProductosTouchscreen::AgregarRegistro, this,
-            [this](const QString& c, const QString& id, unsigned char sw) { AgregarRegistro(c, id, sw); });
-    connect(lstProductos_, &touch::ProductosTouchscreen::SumarCantidad, this,
-            [this](const QString& c) { SumarCantidad(c); });
+    const touch::PanelProductos panel = touch::CrearPanelProductos(
+        fondo1_, {[this](const QString& c, const QString& id, unsigned char sw) { AgregarRegistro(c, id, sw); },
+                  [this](const QString& c) { SumarCantidad(c); }, [this] { Enfocar(); }});
+    lstDepartamento_ = panel.departamentos;
+    lstProductos_ = panel.productos;
 
-    frmSalones_ = new QWidget(this);
-    frmSalones_->setObjectName(QStringLiteral("FrmSalones"));
-    frmSalones_->setStyleSheet(QStringLiteral("#FrmSalones { background: white; border: 1px solid #A0A0A0; }"));
-    frmSalones_->setAttribute(Qt::WA_StyledBackground, true);
-    frmSalones_->hide();
+    frmSalones_ = CrearPanelSalones(this);
 
     // Reservations panel.
     frm_ = Panel(this, "Frm");
@@ -347,9 +327,7 @@ void P_Venta_Restobar::keyPressEvent(QKeyEvent* e) {
 }
 
 void P_Venta_Restobar::closeEvent(QCloseEvent* e) {
-    if (IdDeTexto(IdFactura()) > 0) {
-        plataforma::MsgBox(QStringLiteral("No se puede salir por que actualmente se esta editando un documento"),
-                           plataforma::Información, QStringLiteral("Salir"));
+    if (!SePuedeCerrarPantalla(IdFactura())) {
         e->ignore();
         return;
     }

@@ -1,4 +1,5 @@
 #include "vendora/tiempo/p_venta_control_tiempo.h"
+#include "vendora/herramientas/ventana_punto_venta.h"
 
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/formularios/sub_formulario.h"
@@ -17,7 +18,7 @@
 #include "vendora/documentos/documentos_puntoventa.h"
 #include "vendora/documentos/productos_documento.h"
 #include "vendora/herramientas/lib_herramientas.h"
-#include "vendora/inicio.h"
+#include "vendora/sesion.h"
 #include "vendora/tiempo/ordenes_servicios.h"
 #include "vendora/tiempo/sub_ingreso_tiempo.h"
 #include "vendora/touch/factura_punto.h"
@@ -68,16 +69,7 @@ struct EnCurso {
 }  // namespace
 
 P_Venta_ControlTiempo::P_Venta_ControlTiempo(QWidget* padre) : QWidget(padre) {
-    setObjectName(QStringLiteral("P_Venta_ControlTiempo"));
-    setWindowTitle(QStringLiteral("Punto de venta"));
-    setWindowFlag(Qt::FramelessWindowHint);
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-    setPalette(p);
-    conexiónDatos_ = new telarin::ConfiguraciónRespaldo(this);
-    conexiónDatos_->hide();
-    conexiónDatos_->InformaciónDatos(comun::ConexiónCompartida());
+    conexiónDatos_ = PrepararVentanaPuntoVenta(*this, QStringLiteral("P_Venta_ControlTiempo"));
 
     barra_ = new telarin::BarrT(this);
     barra_->setObjectName(QStringLiteral("BarrT"));

@@ -2,7 +2,7 @@
 
 #include "lustrin/medidas.h"
 #include "plataforma/configuracion.h"
-#include "vendora/inicio.h"
+#include "vendora/sesion.h"
 
 #include <cmath>
 

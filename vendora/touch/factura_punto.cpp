@@ -15,7 +15,7 @@
 #include "vendora/controles/busquedas.h"
 #include "vendora/documentos/cuenta_bloqueada.h"
 #include "vendora/documentos/documentos_puntoventa.h"
-#include "vendora/inicio.h"
+#include "vendora/sesion.h"
 #include "vendora/touch/ajustes_touch.h"
 #include "vendora/touch/bloque_habitacion.h"
 

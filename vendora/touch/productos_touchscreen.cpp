@@ -4,7 +4,7 @@
 #include "plataforma/dialogos.h"
 #include "telarin/botones/boton2014.h"
 #include "telarin/imagen/c32bppdib.h"
-#include "vendora/inicio.h"
+#include "vendora/sesion.h"
 #include "vendora/touch/ajustes_touch.h"
 
 #include <QDir>

@@ -20,7 +20,7 @@
 #include "vendora/documentos/documentos_encabezados.h"
 #include "vendora/herramientas/lib_herramientas.h"
 #include "vendora/herramientas/temas_programa.h"
-#include "vendora/inicio.h"
+#include "vendora/sesion.h"
 #include "vendora/pagos/anular_factura.h"
 
 #include <QDate>

@@ -3,7 +3,7 @@
 #include "vendora/ventas/registro_ventas.h"
 
 #include "baseria/abridores/registro_abridores.h"
-#include "vendora/inicio.h"
+#include "vendora/sesion.h"
 #include "vendora/ventas/venta_tecnologia.h"
 #include "vendora/ventas/ventas_directas.h"
 

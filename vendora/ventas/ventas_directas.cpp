@@ -24,7 +24,7 @@
 #include "vendora/documentos/documentos_puntoventa.h"
 #include "vendora/documentos/productos_documento.h"
 #include "vendora/herramientas/temas_programa.h"
-#include "vendora/inicio.h"
+#include "vendora/sesion.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -140,4 +140,8 @@ private:
     bool ocupado_ = false;
 };
 
+// The white, framed and hidden panel that lists the salons as buttons on the
+// restaurant screen and the order station ("FrmSalones").
+QWidget* CrearPanelSalones(QWidget* padre);
+
 }  // namespace vendora

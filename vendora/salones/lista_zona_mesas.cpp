@@ -1,4 +1,4 @@
-#include "vendora/lista_zona_mesas.h"
+#include "vendora/salones/lista_zona_mesas.h"
 
 #include "comun/bdatos_funciones.h"
 #include "lustrin/colores.h"

@@ -1,4 +1,4 @@
-#include "vendora/punto_venta_salones.h"
+#include "vendora/salones/punto_venta_salones.h"
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@
 #include "telarin/formato/numeros.h"
 #include "telarin/mesas/mesas.h"
 #include "vendora/dialogos/revisar_conexion.h"
-#include "vendora/inicio.h"
+#include "vendora/sesion.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -374,6 +374,15 @@ void PuntoVentaSalones::AlPedirInformación(int índice) {
     const Ficha& f = fichas_[índice];
     emit InfHabitacion(f.mesa->IdRepartidor(), IdFacturaDe(f), f.mesa->ToolTipText(), f.mesa->TextoAyuda(),
                        QString::number(f.helpContextID));
+}
+
+QWidget* CrearPanelSalones(QWidget* padre) {
+    auto* panel = new QWidget(padre);
+    panel->setObjectName(QStringLiteral("FrmSalones"));
+    panel->setStyleSheet(QStringLiteral("#FrmSalones { background: white; border: 1px solid #A0A0A0; }"));
+    panel->setAttribute(Qt::WA_StyledBackground, true);
+    panel->hide();
+    return panel;
 }
 
 }  // namespace vendora

@@ -1,4 +1,4 @@
-#include "vendora/calendario.h"
+#include "vendora/salones/calendario.h"
 
 #include "comun/bdatos_funciones.h"
 #include "lustrin/colores.h"

@@ -1,4 +1,4 @@
-#include "vendora/sub_reserva.h"
+#include "vendora/salones/sub_reserva.h"
 
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/formularios/llenar_formularios.h"
