@@ -8,30 +8,11 @@ using Decimal = plataforma::Decimal;
 
 namespace {
 
-// The kinds of tax a purchase line may carry, with their rate (a fraction).
-Tabla Conf_ImpuestoDetalles() {
-    return {QStringLiteral("Conf_ImpuestoDetalles"),
-            {
-                {"Id", tipos::Clave},
-                {"Nombre", tipos::Texto},
-                {"Porcentaje", TipoDato::Decimal},
-            }};
-}
-
-// Ways of paying a supplier.
-Tabla ConFormaPago() {
-    return {QStringLiteral("ConFormaPago"),
-            {
-                {"Id", tipos::Clave},
-                {"FormaPago", tipos::Texto},
-            }};
-}
-
 Decimal D(const plataforma::Valor& v) { return v.EsNulo() || v.EsVacío() ? Decimal() : v.Decimal(); }
 
 }  // namespace
 
-std::vector<Tabla> TablasCompras() { return {Conf_ImpuestoDetalles(), ConFormaPago()}; }
+std::vector<Tabla> TablasCompras() { return {}; }
 
 std::vector<Vista> VistasCompras() {
     return {
@@ -42,14 +23,6 @@ std::vector<Vista> VistasCompras() {
                         "FROM Productos"),
          {"IdProducto", "CódigoProducto", "NombreProducto", "PrecioCosto", "IvaPorcentaje", "SwExigirSerial", "IdEmpaque",
           "IdTipoImpuesto", "IdTarifaImpuesto", "ImpSaludable", "ICO", "Activo", "LlevarSaldo"}},
-        // The withholding rates offered to a document, by concept.
-        {QStringLiteral("RetencionesConsulta"),
-         QStringLiteral("SELECT IdRetención, NombreRetención AS Retención, PorcentajeRetención AS Porcentaje, "
-                        "BaseRetención AS Base FROM ConfTablaRetenciones"),
-         {"IdRetención", "Retención", "Porcentaje", "Base"}},
-        {QStringLiteral("ProductosEmpaqueConsulta"),
-         QStringLiteral("SELECT Id, NombreEmpaque, UnidadesxEmpaque FROM ProductosEmpaques"),
-         {"Id", "NombreEmpaque", "UnidadesxEmpaque"}},
         // Purchases that count (not void).
         {QStringLiteral("ComprasConsulta"),
          QStringLiteral("SELECT IdCompra, CódigoCompra, Numeración, NúmeroFactura, IdProveedor, IdEmpresa, FechaCompra, "

@@ -80,25 +80,13 @@ std::vector<Tabla> TablasDespachos() {
         // The colour a reference's third character stands for.
         {QStringLiteral("MatrixColores"), {{"Id", Id}, {"IdColor", Texto}, {"Color", Texto}}, {{{"IdColor"}, true}}},
         {QStringLiteral("Ventas_Rutas"), {{"Id", Clave}, {"Nombre", Texto}}},
-        // Tax types of a line: VAT rates and the consumption tax, each a fraction.
-        {QStringLiteral("Conf_ImpuestoDetalles"),
-         {{"Id", Clave}, {"Nombre", Texto}, {"Porcentaje", Decimal}, {"Codigo", Texto}}},
     };
 }
 
 std::vector<Vista> VistasDespachos() {
     return {
-        {QStringLiteral("RetencionesConsulta"),
-         QStringLiteral("SELECT IdRetención, NombreRetención AS Retención, PorcentajeRetención AS Porcentaje, "
-                        "BaseRetención AS Base FROM ConfTablaRetenciones"),
-         {QStringLiteral("Retención"), QStringLiteral("Porcentaje"), QStringLiteral("Base")}},
-        // The products on sale with their package's units.
-        {QStringLiteral("Productos_FE"),
-         QStringLiteral("SELECT p.IdProducto, p.CódigoProducto, p.NombreProducto, p.PrecioVenta, p.IvaPorcentaje, "
-                        "p.PorcentajeComisión, p.SWFormulaSalida, p.LlevarSaldo, p.PrecioCosto, p.IdEmpaque, "
-                        "COALESCE(e.UnidadesxEmpaque, 1) AS UnidadesxEmpaque, p.IdTipoImpuesto, p.ListaVentas "
-                        "FROM Productos p LEFT JOIN ProductosEmpaques e ON e.Id = p.IdEmpaque"),
-         {QStringLiteral("UnidadesxEmpaque")}},
+        // The withholding rates, the products of a line and the tax types are
+        // the sales invoice's (RetencionesConsulta, Productos_FE, Conf_ImpuestoDetalles).
     };
 }
 

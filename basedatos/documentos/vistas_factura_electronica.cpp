@@ -33,7 +33,7 @@ std::vector<Tabla> TablasFacturaElectrónica() {
          {{{"IdFactura"}}}},
         // Tax types a line can carry (VAT rates, consumption tax), with their rate as a fraction.
         {QStringLiteral("Conf_ImpuestoDetalles"),
-         {{"Id", Clave}, {"Nombre", Texto}, {"Porcentaje", Decimal}, {"Codigo", Texto}}},
+         {{"Id", Id}, {"Nombre", Texto}, {"NombreCompleto", Texto}, {"Porcentaje", Decimal}, {"Codigo", Texto}}},
         // Payment forms (cash, credit) and payment means (cash, card, transfer) of an instalment.
         {QStringLiteral("Conf_FormasPago"), {{"Id", Clave}, {"FormaPago", Texto}, {"Codigo", Texto}}},
         {QStringLiteral("Conf_MediosPago"), {{"Id", Clave}, {"Medio", Texto}, {"Codigo", Texto}}},

@@ -28,16 +28,6 @@ Tabla ConTiposVencimientos() {
             }};
 }
 
-// Kinds of tax a product can carry, with their rate (a fraction).
-Tabla Conf_ImpuestoDetalles() {
-    return {QStringLiteral("Conf_ImpuestoDetalles"),
-            {
-                {"Id", Id},
-                {"NombreCompleto", Texto},
-                {"Porcentaje", Decimal},
-            }};
-}
-
 // Tariffs of each kind of tax (IdClasificacion: the kind).
 Tabla Conf_ImpuestoTarifas() {
     return {QStringLiteral("Conf_ImpuestoTarifas"),
@@ -53,15 +43,11 @@ Tabla Conf_ImpuestoTarifas() {
 }  // namespace
 
 std::vector<Tabla> TablasProductos() {
-    return {PuntoVentaPreparaciónAlimentos(), ConTiposVencimientos(), Conf_ImpuestoDetalles(), Conf_ImpuestoTarifas()};
+    return {PuntoVentaPreparaciónAlimentos(), ConTiposVencimientos(), Conf_ImpuestoTarifas()};
 }
 
 std::vector<Vista> VistasProductos() {
     return {
-        // The packages a product's stock is counted in.
-        {QStringLiteral("ProductosEmpaqueConsulta"),
-         QStringLiteral("SELECT Id, NombreEmpaque, UnidadesxEmpaque FROM ProductosEmpaques"),
-         {QStringLiteral("Id"), QStringLiteral("NombreEmpaque"), QStringLiteral("UnidadesxEmpaque")}},
         {QStringLiteral("Conf_ImpuestoTarifasConsulta"),
          QStringLiteral("SELECT Id, Tarifa, Porcentaje, IdClasificacion FROM Conf_ImpuestoTarifas"),
          {QStringLiteral("Id"), QStringLiteral("Tarifa"), QStringLiteral("Porcentaje"), QStringLiteral("IdClasificacion")}},

@@ -103,10 +103,6 @@ std::vector<Vista> VistasTesorería() {
          {"IdFactura", "CódigoFactura"}},
         {QStringLiteral("ListaCuentasBancos"), QStringLiteral("SELECT IdCuenta, NombreCuenta AS Cuenta FROM TablaCuentas"),
          {"IdCuenta", "Cuenta"}},
-        {QStringLiteral("ConFormaPago"),
-         QStringLiteral("SELECT 0 AS Id, 'EFECTIVO' AS FormaPago UNION ALL SELECT 1, 'CHEQUE' UNION ALL "
-                        "SELECT 2, 'TRANSFERENCIA' UNION ALL SELECT 3, 'CONSIGNACIÓN' UNION ALL SELECT 4, 'TARJETA'"),
-         {"Id", "FormaPago"}},
     };
 }
 
