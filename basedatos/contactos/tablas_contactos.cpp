@@ -221,12 +221,18 @@ std::vector<Vista> VistasContactos() {
 
 namespace {
 // A login names one account: no two accounts share it, whatever its case (the
-// column compares without case on both engines).
+// column compares without case on both engines). A database from before the
+// rule may hold a login twice: the later accounts get their id appended
+// ("Mesero_12"), so the index can be made and every account stays reachable.
+const QString kLoginsRepetidos = QStringLiteral(
+    "UPDATE Usuarios SET Login = Login || '_' || CAST(IdUsuario AS TEXT) WHERE Login IS NOT NULL AND IdUsuario NOT IN "
+    "(SELECT MIN(IdUsuario) FROM Usuarios WHERE Login IS NOT NULL GROUP BY Login)");
 const QString kLoginÚnico = QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ux_Usuarios_Login ON Usuarios (Login)");
 }  // namespace
 
 std::vector<QString> GuionesContactos(plataforma::Motor motor) {
     std::vector<QString> g = GuionesNombreContactos(motor);
+    g.push_back(kLoginsRepetidos);
     g.push_back(kLoginÚnico);
     return g;
 }

@@ -186,6 +186,7 @@ void CargarListasContactos(plataforma::Conexión& c) {
         {"ConfTipoDocumento", "Id, TipoDocumento, SwEmpresa, SwDigito, Codigo", {31, "NIT", 1, 1, "31"}},
         {"ConfTipoDocumento", "Id, TipoDocumento, SwEmpresa, SwDigito, Codigo", {22, "Cédula de extranjería", 0, 0, "22"}},
         {"ConfTipoDocumento", "Id, TipoDocumento, SwEmpresa, SwDigito, Codigo", {41, "Pasaporte", 0, 0, "41"}},
+        {"ConfTipoDocumento", "Id, TipoDocumento, SwEmpresa, SwDigito, Codigo", {8, "Permiso por protección temporal", 0, 0, "48"}},
         {"Conf_TipoPersona", "Id, TipoPersona", {1, "Persona jurídica"}},
         {"Conf_TipoPersona", "Id, TipoPersona", {2, "Persona natural"}},
         {"ConfTipoRegimen", "Id, TipoRegimen", {1, "Responsable de IVA"}},

@@ -88,7 +88,7 @@ const Campo kCampos[] = {
     // Profile and pass.
     {23, 4, "PerfilLaboral", kTexto, "", "", "Perfil laboral (2500 Caracteres )", 0, 0, 0, 4},
     {24, 4, "ObservaciónEmpleado", kTexto, "", "", "Observación del empleado", 0, 0, 0, 4},
-    {43, 8, "VigenciaPase", kTexto, "", "", "Fecha de vencimiento del pase", 25, 0, 0, 1},
+    {43, 8, "VigenciaPase", kTexto, "", "", "Fecha de vencimiento del pase", 25, 0, 0, 2},
     // The contact card.
     {61, 12, "IdTipoPersona", kLista, "Conf_TipoPersona", "Id,TipoPersona", "Tipo de Persona", 0, 0, 0, 1},
     {26, 12, "IdTipoDocumento", kLista, "ConfTipoDocumento", "Id,TipoDocumento,SwEmpresa,SwDigito", "Tipo de documento", 0, 0, 1, 1},
@@ -180,7 +180,7 @@ const CampoContrato kContrato[] = {
     {2, 10, "IdCargo", kLista, "ContratosCargosEmpleos", "Id,Cargo", "Cargo", 0, 2, 1, 1},
     {3, 10, "IdDepartamento", kLista, "ContratosDepartamento", "Id,Departamento", "Departamento", 0, 2, 2, 1},
     {14, 10, "FechaInicio", kTexto, "", "", "Fecha inicio", 26, 3, 0, 1},
-    {15, 10, "Fecha_Termina_Contrato", kTexto, "", "", "Fecha fin", 41, 3, 1, 1},
+    {15, 10, "Fecha_Termina_Contrato", kTexto, "", "", "Fecha fin", 26, 3, 1, 1},
     {5, 10, "IdPlantilla", kLista, "NóminaPlantilla", "IdPlantilla,Nombre,TipoNómina,SwHoras", "Plantilla de reglas para liquidar la nómina", 0, 3, 2, 2},
     {6, 10, "IdRotación", kLista, "NóminaPlantillaHorarios", "SWOrdenRotación,Jornada", "Jornada actual", 0, 4, 0, 2},
     {23, 10, "SwRutect", kCasilla, "", "", "Ingresado en el RUTEC", 0, 2, 3, 1},
@@ -253,7 +253,7 @@ const char* const kColumnasResponsabilidadesHoras =
 const char* const kFamilia[] = {"Nombre", "Relación", "Profesión", "Empresa", "Teléfonos"};
 // clang-format on
 
-constexpr double kAnchoPaso = 2290, kAnchoPágina = 10480, kAltoPágina = 7500;
+constexpr double kAnchoPaso = 2290, kAnchoPágina = 10480, kAltoPágina = 8300;
 constexpr double kIzq = 200, kCol = 2560, kArr = 520, kFila = 600, kCaja = 300;
 constexpr int kFilaRol = 8;
 
@@ -329,9 +329,10 @@ bool SóloDígitos(const QString& número) {
     return true;
 }
 
-// A date typed or loaded into a date box.
+// The date a date box would store; invalid for an empty box (a box loaded
+// empty shows its format's default, which stores nothing).
 QDate FechaDeCaja(const telarin::TextBox* t) {
-    const plataforma::Valor v = t->Text();
+    const plataforma::Valor v = t->DatosGrabar().valor;
     if (v.EsNulo()) return {};
     const QDate d = v.Fecha();
     return d.isValid() ? d : LeerFechaContrato(v.Texto());
@@ -354,7 +355,10 @@ void SubEmpleadoBase::Construir() {
                QStringLiteral("0|0|0|0;Cancelar|Grabar cambios y salir|Borrar detalle|Agregar detalle;|||"),
                {IconoBarra::Salir, IconoBarra::Grabar, IconoBarra::Borrar, IconoBarra::Agregar});
     const double arribaPasos = TwY(BarrT->height()) + 80;
-    FijarTamañoTwips(kAnchoPaso + 240 + kAnchoPágina + 120, arribaPasos + kAltoPágina + 200);
+    // The strip on the left; the pages right of it (the layout puts them 20
+    // twips past the strip's width).
+    const double anchoPasos = kAnchoPaso + 100, izquierdaPáginas = 20 + anchoPasos + 20;
+    FijarTamañoTwips(izquierdaPáginas + kAnchoPágina + 100, arribaPasos + 60 + kAltoPágina + 140);
     CrearMarco();
 
     Pasos = new telarin::MenuSuperior(this);
@@ -367,17 +371,17 @@ void SubEmpleadoBase::Construir() {
         p.Escribir(QStringLiteral("PropiedadesBotones"), botones.join(u';') + u';');
         p.Escribir(QStringLiteral("HeightBotónMenú"), 330.0);
         p.Escribir(QStringLiteral("EspacioVertical"), 40.0);
-        p.Escribir(QStringLiteral("SeparadorIzquierdo"), kAnchoPaso + 120);
+        p.Escribir(QStringLiteral("SeparadorIzquierdo"), anchoPasos);
         Pasos->LeerPropiedades(p);
     }
-    UbicarTwips(Pasos, 60, arribaPasos, kAnchoPaso + 120, kAltoPágina);
+    UbicarTwips(Pasos, 20, arribaPasos, anchoPasos, kAltoPágina + 60);
     Wizar = Pasos;
     connect(Pasos, &telarin::MenuSuperior::Click, this, [this](int i, int anterior, const QString&) { Wizar_Click(i, anterior); });
 
     Fondo.assign(16, nullptr);
     for (int i = 0; i < 16; ++i) {
         QWidget* p = Panel(this, QStringLiteral("Fondo%1").arg(i), kFondoPágina);
-        UbicarTwips(p, kAnchoPaso + 240, arribaPasos, kAnchoPágina, kAltoPágina);
+        UbicarTwips(p, izquierdaPáginas, arribaPasos + 60, kAnchoPágina, kAltoPágina);
         Fondo[std::size_t(i)] = p;
         p->hide();
     }
@@ -553,7 +557,7 @@ void SubEmpleadoBase::ConstruirCampos() {
 }
 
 void SubEmpleadoBase::ConstruirRoles() {
-    const double arriba = Y(kFilaRol) + 60, alto = kAltoPágina - arriba - 120;
+    const double arriba = Y(kFilaRol) + 60, alto = kAltoPágina - arriba - 100;
     for (int rol = 0; rol < 2; ++rol) {
         QWidget* panel = Panel(Fondo[12], rol == 0 ? QStringLiteral("FondoCliente") : QStringLiteral("FondoProveedor"), kFondoRol);
         UbicarTwips(panel, kIzq - 100, arriba, kAnchoPágina - 2 * kIzq + 200, alto);
@@ -562,6 +566,15 @@ void SubEmpleadoBase::ConstruirRoles() {
         auto& cajas = rol == 0 ? TxtCliente : TxtProveedor;
         const CampoRol* campos = rol == 0 ? kCliente : kProveedor;
         const std::size_t n = rol == 0 ? std::size(kCliente) : std::size(kProveedor);
+        // Three boxes a row: the role's terms, then its own Contactos boxes.
+        const double columna = (kAnchoPágina - 2 * kIzq) / 3;
+        int lugar = 0;
+        auto ubicar = [&](telarin::TextBox* t, const QString& rótulo, bool casilla) {
+            const double x = 100 + (lugar % 3) * columna, y = 340 + (lugar / 3) * kFila;
+            UbicarTwips(t, x, y + 240, columna - 160, kCaja);
+            if (!casilla) UbicarTwips(Rótulo(panel, rótulo), x, y, columna - 160, 240);
+            ++lugar;
+        };
         for (std::size_t i = 0; i < n; ++i) {
             const CampoRol& c = campos[i];
             auto* t = new telarin::TextBox(panel);
@@ -569,21 +582,14 @@ void SubEmpleadoBase::ConstruirRoles() {
             t->setDataField(QString::fromUtf8(c.columna));
             ConfigurarCaja(t, c.clase, c.fuente, c.lista, c.formato, QString::fromUtf8(c.rótulo));
             if (rol == 0 && i == 5) t->setFiltroCombo(QStringLiteral("SWAsesor=1"));
-            const int fila = int(i) / 4, col = int(i) % 4;
-            const double x = 100 + col * kCol, y = 340 + fila * kFila;
-            UbicarTwips(t, x, y + 240, Ancho(1), kCaja);
-            if (c.clase != kCasilla) UbicarTwips(Rótulo(panel, QString::fromUtf8(c.rótulo)), x, y, Ancho(1), 240);
+            ubicar(t, QString::fromUtf8(c.rótulo), c.clase == kCasilla);
             cajas.push_back(t);
         }
-        // The role's own Contactos boxes.
         for (const Campo& c : kCampos) {
             if (c.página != (rol == 0 ? kPanelCliente : kPanelProveedor)) continue;
             telarin::TextBox* t = Txt[std::size_t(c.índice)];
             t->setParent(panel);
-            const double x = 100 + c.columnaGrid * kCol, y = 340 + (rol == 0 ? 2 : c.fila) * kFila;
-            const double xx = rol == 0 ? 100 + 1 * kCol : x;
-            UbicarTwips(t, xx, y + 240, Ancho(1), kCaja);
-            if (c.clase != kCasilla) UbicarTwips(Rótulo(panel, QString::fromUtf8(c.rótulo)), xx, y, Ancho(1), 240);
+            ubicar(t, QString::fromUtf8(c.rótulo), c.clase == kCasilla);
         }
         (rol == 0 ? FondoCliente : FondoProveedor) = panel;
         panel->hide();
@@ -664,14 +670,7 @@ void SubEmpleadoBase::ConstruirPanelDetalle(int panel) {
     grid->GuardarPropiedades(QString::fromUtf8(panel == 1 && variante_ == Variante::PorHoras ? kColumnasResponsabilidadesHoras
                                                                                              : kColumnasDetalle[panel]));
     grid->setGeometry(0, barra->height(), frm->width(), frm->height() - barra->height());
-    auto agregar = [this, panel] {
-        const auto id = IdContactoVálido(idContacto_);
-        if (!id) return;
-        if (comun::EjecutarSQL(QStringLiteral("INSERT INTO %1 (IdContacto) VALUES (?)").arg(QString::fromUtf8(kTablaDetalle[panel])),
-                               {*id}) != 0)
-            return;
-        CargarDetalles();
-    };
+    auto agregar = [this, panel] { AgregarDetalle(panel); };
     connect(barra, &telarin::BarrT::Operacion, this, [this, panel, agregar](int i) {
         if (i == 0 || i == 1) {
             FrmDetalle[std::size_t(panel)]->hide();
@@ -694,6 +693,15 @@ void SubEmpleadoBase::ConstruirPanelDetalle(int panel) {
     FrmDetalle[std::size_t(panel)] = frm;
     MsDetalle[std::size_t(panel)] = grid;
     frm->hide();
+}
+
+void SubEmpleadoBase::AgregarDetalle(int panel) {
+    const auto id = IdContactoVálido(idContacto_);
+    if (!id || panel < 0 || panel > 1) return;
+    if (comun::EjecutarSQL(QStringLiteral("INSERT INTO %1 (IdContacto) VALUES (?)").arg(QString::fromUtf8(kTablaDetalle[panel])),
+                           {*id}) != 0)
+        return;
+    CargarDetalles();
 }
 
 // ---------------------------------------------------------------- opening

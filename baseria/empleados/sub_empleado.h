@@ -71,6 +71,8 @@ public:
     void ElegirValorContrato(int índice, const QString& valor);
     // 0 opens the tax-detail panel, 1 the responsibilities panel.
     void Cmd_Click(int índice);
+    // A new row of the tax-detail (0) or responsibilities (1) panel.
+    void AgregarDetalle(int panel);
     bool Tecla(int tecla);
 
     // --- State ---

@@ -244,6 +244,11 @@ void SubP_Venta_Mesero::IniciarModificar(const QString& idRegistroAux) {
     TxtHabilitar->setChecked(habilitada.trimmed() == QLatin1String("1"));
     BuscarNombreUsuario();
     MostrarClaves();
+    // A contact without an account has nothing to disable.
+    TxtHabilitar->setEnabled(!comun::ConexiónCompartida()
+                                  ->Consultar(QStringLiteral("SELECT 1 FROM Usuarios WHERE IdUsuario = ?"),
+                                              {IdContactoVálido(idContacto_).value_or(0)})
+                                  .Fin());
 }
 
 void SubP_Venta_Mesero::Cargar() {

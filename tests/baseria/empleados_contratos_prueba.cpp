@@ -4,6 +4,8 @@
 #include "baseria/contactos/clientes_contactos.h"
 #include "baseria/contactos/contactos_funciones.h"
 #include "baseria/empleados/liquidacion_contratos.h"
+#include "basedatos/basedatos.h"
+#include "basedatos/esquema.h"
 
 #include "comun/conexion_compartida.h"
 #include "comun/variables.h"
@@ -163,6 +165,44 @@ TEST_P(Novedades, ElRolDeProveedorSoloParaUnContactoValido) {
     EXPECT_EQ(baseria::ValidarProveedor(QStringLiteral("13")), std::optional<bool>(false)) << "ya lo tenía";
     EXPECT_EQ(c_->Consultar(QStringLiteral("SELECT IdUsuario FROM Proveedores WHERE IdProveedor = 13")).Campo(0).Entero(), 1);
     c_->Ejecutar(QStringLiteral("DELETE FROM Proveedores WHERE IdProveedor = 13"));
+}
+
+}  // namespace
+
+namespace {
+
+// A database written before the wizard's tables: the upgrade adds them, the
+// contract's columns and the unique login (a login kept twice is told apart).
+class Actualización : public ::testing::TestWithParam<pruebas::MotorPrueba> {};
+INSTANCIAR_EN_AMBOS_MOTORES(Contratos, Actualización);
+
+TEST_P(Actualización, UnaBaseAnteriorRecibeTablasColumnasYLoginUnico) {
+    auto c = pruebas::BaseVacía(GetParam());
+    SALTAR_SIN_MOTOR(c);
+    basedatos::Esquema anterior;
+    anterior.versión = basedatos::VersiónEsquemaEmpresa;
+    for (const basedatos::Tabla& t : basedatos::EsquemaEmpresa().tablas) {
+        if (t.nombre == QLatin1String("Usuarios")) anterior.tablas.push_back(t);
+        if (t.nombre == QLatin1String("ContratoTrabajos"))
+            anterior.tablas.push_back({t.nombre, {{"IdContrato", basedatos::TipoDato::Id}, {"IdEmpleado", basedatos::TipoDato::Entero}}});
+    }
+    basedatos::AplicarEsquema(*c, anterior);
+    c->Ejecutar(QStringLiteral("INSERT INTO Usuarios (IdUsuario, Login) VALUES (1, 'Mesero'), (2, 'MESERO'), (3, 'Otro')"));
+    c->Ejecutar(QStringLiteral("INSERT INTO ContratoTrabajos (IdEmpleado) VALUES (13)"));
+
+    basedatos::CrearOActualizarEsquema(*c);
+    for (const char* columna : {"SalarioBase", "IdPlantilla", "Fecha_Termina_Contrato", "IdRotación"})
+        EXPECT_TRUE(basedatos::ColumnasEnBase(*c, QStringLiteral("ContratoTrabajos")).contains(QString::fromUtf8(columna), Qt::CaseInsensitive))
+            << columna;
+    for (const char* tabla : {"NóminaNovedades", "NóminaPlantilla", "EmpleadoReferencias", "ContactosSucursales", "ContactosBancos"})
+        EXPECT_TRUE(basedatos::ExisteTabla(*c, QString::fromUtf8(tabla))) << tabla;
+    EXPECT_EQ(c->Consultar(QStringLiteral("SELECT COUNT(*) FROM ContratoTrabajos")).Campo(0).Entero(), 1);
+    plataforma::Registros r = c->Consultar(QStringLiteral("SELECT Login FROM Usuarios ORDER BY IdUsuario"));
+    QStringList logins;
+    for (; !r.Fin(); r.MoverSiguiente()) logins << r.Campo(0).Texto();
+    EXPECT_EQ(logins, QStringList({"Mesero", "MESERO_2", "Otro"}));
+    EXPECT_THROW(c->Ejecutar(QStringLiteral("INSERT INTO Usuarios (IdUsuario, Login) VALUES (4, 'otro')")),
+                 plataforma::ErrorBaseDatos);
 }
 
 }  // namespace
