@@ -15,6 +15,8 @@
 #include "plataforma/importe_tecleado.h"
 #include "telarin/barras/barrt.h"
 #include "telarin/barras/menu_superior.h"
+#include "telarin/botones/boton2014.h"
+#include "telarin/temas/tema.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
 
@@ -377,6 +379,7 @@ void SubEmpleadoBase::Construir() {
     UbicarTwips(Pasos, 20, arribaPasos, anchoPasos, kAltoPágina + 60);
     Wizar = Pasos;
     connect(Pasos, &telarin::MenuSuperior::Click, this, [this](int i, int anterior, const QString&) { Wizar_Click(i, anterior); });
+    Pasos->installEventFilter(this);
 
     Fondo.assign(16, nullptr);
     for (int i = 0; i < 16; ++i) {
@@ -520,6 +523,12 @@ void SubEmpleadoBase::ConstruirCampos() {
             t->setMultiLine(true);
         }
         if (índice == 43) y = 4600;
+        if (índice == 64) {
+            // The notification switch sits by the card's title: its caption needs more than a column.
+            x = kAnchoPágina - 3600;
+            y = 100;
+            w = 3400;
+        }
         if (horas && (índice == 62 || índice == 63)) t->setLocked(false);
         if (!horas || (índice != 62 && índice != 63)) {
             if (índice == 62 || índice == 63) t->setEnabled(false);
@@ -720,7 +729,31 @@ void SubEmpleadoBase::Reiniciar() {
 
 void SubEmpleadoBase::Configurar(int swNuevo, const QString& infCont) {
     configuración_ = MenuActivoWizarEmpleados(tipoContacto_, swNuevo, infCont);
-    MostrasOcultarWizarEmpleados(*Pasos, configuración_);
+    AplicarPasos();
+}
+
+void SubEmpleadoBase::AplicarPasos() {
+    // The strip lays its buttons out again (all shown) whenever it is resized:
+    // the configuration is put back each time.
+    if (!configuración_.isEmpty()) MostrasOcultarWizarEmpleados(*Pasos, configuración_);
+    // Without a theme colour for the menu's letters the strip would write its
+    // captions in its own background colour.
+    if (telarin::LeerAjusteTema(QStringLiteral("ColorLetraMenú")).isNull()) {
+        QPalette p = Pasos->palette();
+        p.setColor(QPalette::WindowText, QColor(0x26, 0x32, 0x38));
+        p.setColor(QPalette::ButtonText, QColor(0x26, 0x32, 0x38));
+        Pasos->setPalette(p);
+        for (int i = 0; i < Pasos->CantidadBotonesCreados(); ++i) Pasos->Botón(i)->CambioAmbiente();
+    }
+}
+
+bool SubEmpleadoBase::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == Pasos && evento->type() == QEvent::Resize) {
+        static_cast<QObject*>(Pasos)->event(evento);
+        AplicarPasos();
+        return true;
+    }
+    return SubFormulario::eventFilter(objeto, evento);
 }
 
 void SubEmpleadoBase::IniciarNuevo(int tipo) {

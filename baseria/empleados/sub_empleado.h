@@ -110,9 +110,11 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void reject() override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void Construir();
+    void AplicarPasos();
     void ConstruirPaso(int paso, QWidget* panel);
     void ConstruirCampos();
     void ConstruirRoles();

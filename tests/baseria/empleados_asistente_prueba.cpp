@@ -13,9 +13,11 @@
 #include "soporte/bases_prueba.h"
 #include "soporte/imagenes_prueba.h"
 #include "telarin/barras/menu_superior.h"
+#include "telarin/botones/boton2014.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QRadioButton>
 #include <functional>
@@ -463,7 +465,9 @@ TEST_P(Asistente, CadaPasoSeVe) {
         f->Operación(1);
         auto g = variante == 0 ? std::unique_ptr<SubEmpleadoBase>(std::make_unique<SubEmpleado>())
                                : std::unique_ptr<SubEmpleadoBase>(std::make_unique<baseria::SubEmpleadoXHoras>());
-        g->IniciarModificar(id, 1, QStringLiteral("1|1|1"));
+        g->IniciarModificar(id, 0, QStringLiteral("1|1|1"));
+        g->show();  // as the opener shows it
+        QCoreApplication::processEvents();
         g->Txt[13]->setText(QStringLiteral("Ana María"));
         g->Txt[3]->setText(QStringLiteral("Pérez"));
         g->ElegirValor(68, QStringLiteral("8"));
@@ -482,6 +486,21 @@ TEST_P(Asistente, CadaPasoSeVe) {
             CaptionsEnteros(página, nombre);
             // The page stands right of the step strip, never over it.
             EXPECT_GE(página->x(), g->Pasos->x() + g->Pasos->width()) << nombre.toStdString();
+            // The strip shows the contact's steps, each caption readable on its button.
+            for (int i = 0; i < 16; ++i) {
+                const QWidget* b = g->Pasos->Botón(i);
+                EXPECT_EQ(b->isVisibleTo(g.get()), i >= 2) << nombre.toStdString() << " paso " << i;
+                if (!b->isVisibleTo(g.get())) continue;
+                const QPoint o = b->mapTo(g.get(), QPoint(0, 0));
+                const QRgb fondo = imagen.pixel(o.x() + b->width() - 3, o.y() + 2);
+                int contraste = 0;
+                for (int y = 2; y < b->height() - 2; ++y)
+                    for (int x = 2; x < b->width() / 2; ++x)
+                        contraste = std::max(contraste, pruebas::DistanciaColor(imagen.pixel(o.x() + x, o.y() + y), fondo));
+                EXPECT_GT(contraste, 80) << nombre.toStdString() << " paso " << i << " " << o.x() << "," << o.y() << " "
+                                          << b->width() << "x" << b->height() << " "
+                                          << static_cast<const telarin::Boton2014*>(b)->Caption().toStdString();
+            }
         }
         g->Cmd_Click(0);
         EXPECT_TRUE(pruebas::GuardarImagen(g->grab().toImage(), QStringLiteral("empleado_12_tributos%1.png").arg(sufijo)));
