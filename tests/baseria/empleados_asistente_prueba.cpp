@@ -453,7 +453,8 @@ TEST_P(Asistente, CadaPasoSeVe) {
         else f = std::make_unique<baseria::SubEmpleadoXHoras>();
         const QString sufijo = variante == 0 ? QString() : QStringLiteral("_horas");
         f->IniciarNuevo(0);
-        f->resize(f->size());
+        f->show();  // as the opener shows it
+        QCoreApplication::processEvents();
         EXPECT_TRUE(pruebas::GuardarImagen(f->grab().toImage(), QStringLiteral("empleado_00_tipo%1.png").arg(sufijo)));
         f->OptCampo_Click(1);
         EXPECT_TRUE(pruebas::GuardarImagen(f->grab().toImage(), QStringLiteral("empleado_01_validar%1.png").arg(sufijo)));
