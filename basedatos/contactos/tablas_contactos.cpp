@@ -96,6 +96,7 @@ std::vector<Tabla> TablasContactos() {
              {"PerfilLaboral", Texto},
              {"ObservaciónEmpleado", Texto},
              {"VigenciaPase", Fecha},
+             {"FechaVencePermiso", Fecha},
              // Health insurance and a reference person (the person card).
              {"ARL", Texto},
              {"EPS", Texto},
@@ -123,6 +124,7 @@ std::vector<Tabla> TablasContactos() {
              {"DíasFactura", Entero},
              {"AplicaRetención", Sw},
              {"IdRetención", Entero},
+             {"IdReteICA", Entero},
              {"IdVendedor", Entero},
              {"ListaPrecio", Entero},
              {"IdMoneda", Entero},
@@ -137,6 +139,7 @@ std::vector<Tabla> TablasContactos() {
          {
              {"IdProveedor", Clave},
              {"IdUsuario", Entero},
+             {"ValorCupo", Dinero},
              {"DíasFactura", Entero},
              {"FacturaIva", Sw},
              {"FacturaIVAIncluido", Sw},
@@ -144,6 +147,26 @@ std::vector<Tabla> TablasContactos() {
              {"IdRetención", Entero},
              {"IdReteICA", Entero},
          }},
+        // An employee's references: blocks of labelled rows (Item) with what was
+        // typed for each (Descripción); TipoReferencia 0 family, 1 personal.
+        {QStringLiteral("EmpleadoReferencias"),
+         {{"Id", Id}, {"IdEmpleado", Entero}, {"Item", Texto}, {"Descripción", Texto}, {"TipoReferencia", Sw}},
+         {{{"IdEmpleado"}}}},
+        // An employee's studies and previous jobs.
+        {QStringLiteral("EmpleadosEstudios"),
+         {{"Id", Id}, {"IdEmpleado", Entero}, {"Clasificación", Texto}, {"TítuloInstitución", Texto}},
+         {{{"IdEmpleado"}}}},
+        {QStringLiteral("EmpleadosTrabajos"),
+         {{"Id", Id}, {"IdEmpleado", Entero}, {"Cargo", Texto}, {"Empresa", Texto}},
+         {{{"IdEmpleado"}}}},
+        // A customer's branches: one city per row, numbered "001", "002", ...
+        {QStringLiteral("ContactosSucursales"),
+         {{"Id", Id}, {"IdContacto", Entero}, {"IdCiudad", Entero}, {"CodigoSede", Texto}},
+         {{{"IdContacto"}}}},
+        // A supplier's bank accounts.
+        {QStringLiteral("ContactosBancos"),
+         {{"Id", Id}, {"IdContacto", Entero}, {"NombreCuenta", Texto}, {"Descripcion", Texto}, {"CuentaNumero", Texto}},
+         {{{"IdContacto"}}}},
     };
 }
 
@@ -178,6 +201,16 @@ std::vector<Vista> VistasContactos() {
                         "FROM Proveedores p JOIN Contactos c ON c.IdContacto = p.IdProveedor")
              .arg(kNombre),
          {QStringLiteral("Nombre")}},
+        // The departments with their code, as the electronic card lists them.
+        {QStringLiteral("Conf_DepartamentosConsulta"),
+         QStringLiteral("SELECT Id, TRIM(COALESCE(Codigo, '') || ' ' || COALESCE(Departamento, '')) AS DepartamentoCodigo, "
+                        "Codigo FROM ConfDepartamentos"),
+         {QStringLiteral("DepartamentoCodigo")}},
+        // The cities with their department, as the branches grid lists them.
+        {QStringLiteral("Conf_CiudadesDepartamentos"),
+         QStringLiteral("SELECT m.Id, TRIM(COALESCE(m.Municipio, '') || ' - ' || COALESCE(d.Departamento, '')) AS Nombre "
+                        "FROM Conf_Ciudades m LEFT JOIN ConfDepartamentos d ON d.Codigo = m.CodigoDepartamento"),
+         {QStringLiteral("Nombre")}},
         {QStringLiteral("Empleados"),
          QStringLiteral("SELECT c.IdContacto AS IdEmpleado, %1 AS NombreEmpleado, c.DocNúmero, c.Teléfono1, "
                         "c.SwDelivery, c.SWAsesor, c.SwMécanico, c.SwConductor FROM Contactos c WHERE c.SWEmpleado = 1")
@@ -186,7 +219,25 @@ std::vector<Vista> VistasContactos() {
     };
 }
 
+namespace {
+// A login names one account: no two accounts share it, whatever its case (the
+// column compares without case on both engines). A database from before the
+// rule may hold a login twice: the later accounts get their id appended
+// ("Mesero_12"), so the index can be made and every account stays reachable.
+const QString kLoginsRepetidos = QStringLiteral(
+    "UPDATE Usuarios SET Login = Login || '_' || CAST(IdUsuario AS TEXT) WHERE Login IS NOT NULL AND IdUsuario NOT IN "
+    "(SELECT MIN(IdUsuario) FROM Usuarios WHERE Login IS NOT NULL GROUP BY Login)");
+const QString kLoginÚnico = QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ux_Usuarios_Login ON Usuarios (Login)");
+}  // namespace
+
 std::vector<QString> GuionesContactos(plataforma::Motor motor) {
+    std::vector<QString> g = GuionesNombreContactos(motor);
+    g.push_back(kLoginsRepetidos);
+    g.push_back(kLoginÚnico);
+    return g;
+}
+
+std::vector<QString> GuionesNombreContactos(plataforma::Motor motor) {
     const QString nombre = ExpresiónNombre(QStringLiteral("NEW."));
     if (motor == plataforma::Motor::SQLite) {
         // SQLite's triggers cannot change the row they are given: they write the

@@ -17,7 +17,9 @@ std::vector<Vista> VistasContactos();
 // made of Empresa, Nombres, PrimerApellido and SegundoApellido on every insert
 // and update, whoever writes the row (triggers of the engine), and fill it for
 // the rows already there. Repeatable: they run on every schema upgrade.
+// They end with the unique index on Usuarios.Login.
 std::vector<QString> GuionesContactos(plataforma::Motor motor);
+std::vector<QString> GuionesNombreContactos(plataforma::Motor motor);
 
 // The contacts every company database holds: 0 the cash customer, 2 the general
 // customer, 3 the default customer of new orders, 69 the special customer; each

@@ -47,15 +47,71 @@ std::vector<Tabla> TablasFichasContactos() {
         Lista("Conf_DetalleTributario", {{"Descripcion", Texto}, {"Codigo", Texto}}),
         Lista("Conf_Responsabilidades", {{"Nombre", Texto}, {"Codigo", Texto}}),
         Lista("ProductosCuentaAux", {{"CuentaAux", Texto}}),
-        // Employment contracts: IdEstado 0 is an active contract.
+        // Employment contracts: IdEstado 0 is an active contract, above 0 a
+        // closed one (shown read-only). The social-security entities are contacts
+        // (or administrators of AdministradorasProteccionSocial on the hourly card).
         {QStringLiteral("ContratoTrabajos"),
          {{"IdContrato", Id},
           {"IdEmpleado", Entero},
+          {"IdUsuario", Entero},
           {"IdEstado", Entero},
+          {"FechaContrato", Fecha},
+          {"IdEmpresa", Entero},
+          {"SalarioBase", Dinero},
+          {"TipoContrato", Entero},
+          {"IdCargo", Entero},
+          {"IdDepartamento", Entero},
           {"FechaInicio", Fecha},
+          {"Fecha_Termina_Contrato", Fecha},
+          {"IdPlantilla", Entero},
+          {"IdRotación", Entero},
+          {"SwRutect", Sw},
+          {"SwMigracion", Sw},
+          {"Observación", Texto},
+          {"IdSalud", Entero},
+          {"FechaSalud", Fecha},
+          {"IdPension", Entero},
+          {"FechaPensión", Fecha},
+          {"IdRiesgos", Entero},
+          {"FechaRiesgos", Fecha},
+          {"IdCajaCompensacion", Entero},
+          {"FechaCajaCompensacion", Fecha},
+          {"IdFondoCesantias", Entero},
+          {"IdRiegoARL", Entero},
+          {"Placa", Texto},
+          {"CentroCostos", Texto},
           {"RiesgosProfesionales", Texto},
           {"Salud", Texto}},
          {{{"IdEmpleado"}}}},
+        // Payroll templates: TipoNómina is the pay-period kind (1 weekly, 2 ten
+        // days, 3 fortnightly, 5 monthly, ...); SwHoras 1 pays by the hour. Each
+        // template has its shifts, in rotation order.
+        {QStringLiteral("NóminaPlantilla"),
+         {{"IdPlantilla", Id}, {"Nombre", Texto}, {"TipoNómina", Entero}, {"SwHoras", Sw}}},
+        {QStringLiteral("NóminaPlantillaHorarios"),
+         {{"Id", Id}, {"IdPlantilla", Entero}, {"SWOrdenRotación", Entero}, {"Jornada", Texto}},
+         {{{"IdPlantilla"}}}},
+        // Payroll novelties of an employee's contract. IdNovedad 23: days not paid
+        // because the contract started inside the pay period, one per contract
+        // (IdContratoLiquidaciónInicio).
+        {QStringLiteral("NóminaNovedades"),
+         {{"Id", Id},
+          {"IdEmpleado", Entero},
+          {"IdContrato", Entero},
+          {"IdContratoLiquidaciónInicio", Entero},
+          {"IdNovedad", Entero},
+          {"SwDescontarDía", Sw},
+          {"DíasDescontados", Decimal},
+          {"Descripción", Texto},
+          {"Cantidad", Decimal},
+          {"Fecha", Fecha}},
+         {{{"IdContratoLiquidaciónInicio", "IdNovedad"}}, {{"IdEmpleado"}}}},
+        Lista("ConfTiposContrato", {{"TipoContrato", Texto}}),
+        Lista("ContratosCargosEmpleos", {{"Cargo", Texto}}),
+        Lista("ContratosDepartamento", {{"Departamento", Texto}}),
+        Lista("ConfRiegos_ARL", {{"ARL", Texto}}),
+        // Social-security administrators by subsystem (EPS, AFP, ARL, CCF).
+        Lista("AdministradorasProteccionSocial", {{"Administradora", Texto}, {"SubSistema", Texto}}),
     };
 }
 
@@ -72,6 +128,10 @@ std::vector<Vista> VistasFichasContactos() {
          QStringLiteral("SELECT Id, Descripcion, Codigo FROM Conf_DetalleTributario"), {QStringLiteral("Descripcion")}},
         {QStringLiteral("Conf_ResponsabilidadesConsulta"),
          QStringLiteral("SELECT Id, Nombre, Codigo FROM Conf_Responsabilidades"), {QStringLiteral("Nombre")}},
+        // Each employee's latest contract.
+        {QStringLiteral("ContratoTrabajoúltimo"),
+         QStringLiteral("SELECT IdEmpleado, MAX(IdContrato) AS IdContrato FROM ContratoTrabajos GROUP BY IdEmpleado"),
+         {QStringLiteral("IdEmpleado"), QStringLiteral("IdContrato")}},
         {QStringLiteral("ContratosConsulta"),
          QStringLiteral("SELECT IdContrato, IdEmpleado, IdEstado, FechaInicio, RiesgosProfesionales, Salud "
                         "FROM ContratoTrabajos"),
@@ -126,6 +186,7 @@ void CargarListasContactos(plataforma::Conexión& c) {
         {"ConfTipoDocumento", "Id, TipoDocumento, SwEmpresa, SwDigito, Codigo", {31, "NIT", 1, 1, "31"}},
         {"ConfTipoDocumento", "Id, TipoDocumento, SwEmpresa, SwDigito, Codigo", {22, "Cédula de extranjería", 0, 0, "22"}},
         {"ConfTipoDocumento", "Id, TipoDocumento, SwEmpresa, SwDigito, Codigo", {41, "Pasaporte", 0, 0, "41"}},
+        {"ConfTipoDocumento", "Id, TipoDocumento, SwEmpresa, SwDigito, Codigo", {8, "Permiso por protección temporal", 0, 0, "48"}},
         {"Conf_TipoPersona", "Id, TipoPersona", {1, "Persona jurídica"}},
         {"Conf_TipoPersona", "Id, TipoPersona", {2, "Persona natural"}},
         {"ConfTipoRegimen", "Id, TipoRegimen", {1, "Responsable de IVA"}},
@@ -155,6 +216,20 @@ void CargarListasContactos(plataforma::Conexión& c) {
         {"Conf_Responsabilidades", "Id, Nombre, Codigo", {4, "No responsable", "R-99-PN"}},
         {"ConfActividadesComerciales", "Id, Codigo, Descripcion", {5611, "5611", "Expendio a la mesa de comidas preparadas"}},
         {"ConfActividadesComerciales", "Id, Codigo, Descripcion", {4711, "4711", "Comercio al por menor en supermercados"}},
+        {"ConfTiposContrato", "Id, TipoContrato", {1, "Término indefinido"}},
+        {"ConfTiposContrato", "Id, TipoContrato", {2, "Término fijo"}},
+        {"ConfTiposContrato", "Id, TipoContrato", {3, "Obra o labor"}},
+        {"ContratosCargosEmpleos", "Id, Cargo", {1, "Mesero"}},
+        {"ContratosCargosEmpleos", "Id, Cargo", {2, "Cocinero"}},
+        {"ContratosCargosEmpleos", "Id, Cargo", {3, "Cajero"}},
+        {"ContratosDepartamento", "Id, Departamento", {1, "Salón"}},
+        {"ContratosDepartamento", "Id, Departamento", {2, "Cocina"}},
+        {"ConfRiegos_ARL", "Id, ARL", {1, "Riesgo I"}},
+        {"ConfRiegos_ARL", "Id, ARL", {2, "Riesgo II"}},
+        {"AdministradorasProteccionSocial", "Id, Administradora, SubSistema", {1, "EPS Sanitas", "EPS"}},
+        {"AdministradorasProteccionSocial", "Id, Administradora, SubSistema", {2, "Protección", "AFP"}},
+        {"AdministradorasProteccionSocial", "Id, Administradora, SubSistema", {3, "ARL Sura", "ARL"}},
+        {"AdministradorasProteccionSocial", "Id, Administradora, SubSistema", {4, "Comfama", "CCF"}},
         {"ProductosCuentaAux", "Id, CuentaAux", {1, "Cocina"}},
         {"ProductosCuentaAux", "Id, CuentaAux", {2, "Bar"}},
     };
@@ -175,6 +250,18 @@ void CargarDemoFichasContactos(plataforma::Conexión& c) {
         "SWEmpleado, SwDelivery) VALUES (?, 1, ?, 13, ?, ?, ?, 1, 1)");
     c.Ejecutar(empleado, {13, "1020304050", "Andrés", "Mora", "312 555 0103"});
     c.Ejecutar(empleado, {14, "1030405060", "Camila", "Rojas", "313 555 0104"});
+    // Payroll templates with their shifts.
+    const QString plantilla = QStringLiteral(
+        "INSERT INTO NóminaPlantilla (IdPlantilla, Nombre, TipoNómina, SwHoras) VALUES (?, ?, ?, ?)");
+    c.Ejecutar(plantilla, {1, "Quincenal salón", 3, 0});
+    c.Ejecutar(plantilla, {2, "Semanal cocina", 1, 0});
+    c.Ejecutar(plantilla, {3, "Por horas eventos", 3, 1});
+    const QString jornada =
+        QStringLiteral("INSERT INTO NóminaPlantillaHorarios (IdPlantilla, SWOrdenRotación, Jornada) VALUES (?, ?, ?)");
+    c.Ejecutar(jornada, {1, 1, "Mañana 6:00 a 14:00"});
+    c.Ejecutar(jornada, {1, 2, "Tarde 14:00 a 22:00"});
+    c.Ejecutar(jornada, {2, 1, "Cocina 8:00 a 17:00"});
+    c.Ejecutar(jornada, {3, 1, "Evento nocturno"});
     // The sub-categories of goods that the quick product card offers.
     const QString subcategoría = QStringLiteral(
         "INSERT INTO ConfproductosSubCategorías (IdSubCategoría, SubCategoría, IdCategoria) VALUES (?, ?, 1435)");

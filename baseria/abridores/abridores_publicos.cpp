@@ -2,6 +2,8 @@
 
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/contactos/sub_contacto.h"
+#include "baseria/empleados/sub_empleado.h"
+#include "baseria/empleados/sub_p_venta_mesero.h"
 #include "baseria/documentos/sub_producto_ingresar_serial.h"
 #include "comun/bdatos_funciones.h"
 #include "comun/variables.h"
@@ -270,6 +272,8 @@ QString Formularios_Conf::Editar(short Index, const QString&, const QString& IdR
 
 void RegistrarAbridoresPúblicos() {
     RegistrarFichasContacto();
+    RegistrarSubEmpleado();
+    RegistrarSubP_Venta_Mesero();
     RegistrarAbridor(QStringLiteral("DocumentoBásico"), [](const QStringList& a) {
         return AdministraciónLib().DocumentoBásico(short(a.value(0).toInt()), a.value(1), a.value(2));
     });

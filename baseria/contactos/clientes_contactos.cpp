@@ -30,18 +30,31 @@ std::optional<long long> IdContactoVálido(const QString& id) {
     return n;
 }
 
-std::optional<bool> ValidarCliente(const QString& idContacto, const QString& idUsuario) {
+namespace {
+// Makes sure the role row `tabla`.`clave` = the contact exists.
+std::optional<bool> AsegurarRol(const QString& tabla, const QString& clave, const QString& idContacto,
+                                const QString& idUsuario) {
     const auto id = IdContactoVálido(idContacto);
     if (!id) return false;
     try {
         auto& c = *comun::ConexiónCompartida();
-        if (!c.Consultar(QStringLiteral("SELECT 1 FROM Clientes WHERE IdCliente = ?"), {*id}).Fin()) return false;
-        c.Ejecutar(QStringLiteral("INSERT INTO Clientes (IdCliente, IdUsuario) VALUES (?, ?)"), {*id, Usuario(idUsuario)});
+        // Table and key are the program's own names; the values are bound.
+        if (!c.Consultar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(tabla, clave), {*id}).Fin()) return false;
+        c.Ejecutar(QStringLiteral("INSERT INTO %1 (%2, IdUsuario) VALUES (?, ?)").arg(tabla, clave), {*id, Usuario(idUsuario)});
         return true;
     } catch (const plataforma::ErrorBaseDatos& e) {
         MostrarError(e);
         return std::nullopt;
     }
+}
+}  // namespace
+
+std::optional<bool> ValidarCliente(const QString& idContacto, const QString& idUsuario) {
+    return AsegurarRol(QStringLiteral("Clientes"), QStringLiteral("IdCliente"), idContacto, idUsuario);
+}
+
+std::optional<bool> ValidarProveedor(const QString& idContacto, const QString& idUsuario) {
+    return AsegurarRol(QStringLiteral("Proveedores"), QStringLiteral("IdProveedor"), idContacto, idUsuario);
 }
 
 void LlenarCamposClientesProveedor(const std::vector<telarin::TextBox*>& cajas, const QString& tabla,
@@ -84,6 +97,18 @@ bool GrabarCamposCliente(const std::vector<telarin::TextBox*>& cajas, const QStr
     if (!id) return true;
     try {
         EscribirCambios(cajas, QStringLiteral("Clientes"), QStringLiteral("IdCliente"), *id);
+        return true;
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        MostrarError(e);
+        return false;
+    }
+}
+
+bool GrabarCamposProveedores(const std::vector<telarin::TextBox*>& cajas, const QString& idProveedor) {
+    const auto id = IdContactoVálido(idProveedor);
+    if (!id) return true;
+    try {
+        EscribirCambios(cajas, QStringLiteral("Proveedores"), QStringLiteral("IdProveedor"), *id);
         return true;
     } catch (const plataforma::ErrorBaseDatos& e) {
         MostrarError(e);
@@ -136,7 +161,16 @@ bool BorrarContactoCreado(const QString& id) {
             for (const char* sql : {"DELETE FROM Contacto_DetalleTributario WHERE IdContacto = ?",
                                     "DELETE FROM Contacto_Responsabilidades WHERE IdContacto = ?",
                                     "DELETE FROM ContactoComplemento WHERE IdContacto = ?",
-                                    "DELETE FROM Clientes WHERE IdCliente = ?", "DELETE FROM Contactos WHERE IdContacto = ?"})
+                                    "DELETE FROM Clientes WHERE IdCliente = ?",
+                                    "DELETE FROM Proveedores WHERE IdProveedor = ?",
+                                    "DELETE FROM EmpleadoReferencias WHERE IdEmpleado = ?",
+                                    "DELETE FROM EmpleadosEstudios WHERE IdEmpleado = ?",
+                                    "DELETE FROM EmpleadosTrabajos WHERE IdEmpleado = ?",
+                                    "DELETE FROM ContactosSucursales WHERE IdContacto = ?",
+                                    "DELETE FROM ContactosBancos WHERE IdContacto = ?",
+                                    "DELETE FROM NóminaNovedades WHERE IdEmpleado = ?",
+                                    "DELETE FROM ContratoTrabajos WHERE IdEmpleado = ?",
+                                    "DELETE FROM Contactos WHERE IdContacto = ?"})
                 c.Ejecutar(QString::fromUtf8(sql), {*n});
         });
         return true;

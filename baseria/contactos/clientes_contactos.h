@@ -28,6 +28,10 @@ std::optional<long long> IdContactoVálido(const QString& id);
 // `idUsuario` empty: the business library's session user.
 std::optional<bool> ValidarCliente(const QString& idContacto, const QString& idUsuario = QString());
 
+// The same for the supplier role (Proveedores). An id that is not above 0 is
+// refused as ValidarCliente refuses it: no supplier row is made for it.
+std::optional<bool> ValidarProveedor(const QString& idContacto, const QString& idUsuario = QString());
+
 // Loads each box from the column its DataField names of the row of `tabla`
 // whose `clave` equals `id`. A box whose column the row lacks keeps its value.
 // A failure shows its message and stops the loading.
@@ -43,6 +47,9 @@ void EscribirCambios(const std::vector<telarin::TextBox*>& cajas, const QString&
 // The customer-role boxes of a card into Clientes row `idCliente`. True when
 // written or nothing changed; false after the database's message.
 bool GrabarCamposCliente(const std::vector<telarin::TextBox*>& cajas, const QString& idCliente);
+
+// The supplier-role boxes of a card into Proveedores row `idProveedor`.
+bool GrabarCamposProveedores(const std::vector<telarin::TextBox*>& cajas, const QString& idProveedor);
 
 // The outcome of the document-number check.
 struct ContactoElegido {
@@ -64,8 +71,9 @@ inline const QString kAvisoClienteExiste = QStringLiteral(
     "Ya existe un cliente con este número de documento,\r Revise y modifique los datos necesarios");
 
 // Deletes, in one transaction, a contact created by an opening and everything
-// made for it then: its customer row, tax details, responsibilities and holder
-// document. False after the database's message (nothing is deleted then).
+// made for it then: its customer and supplier rows, tax details,
+// responsibilities, holder document, references, studies, jobs, branches, bank
+// accounts, contracts and their payroll novelties. False after the database's message (nothing is deleted then).
 bool BorrarContactoCreado(const QString& id);
 
 // The check digit of a tax id as the cards show it: empty when the number

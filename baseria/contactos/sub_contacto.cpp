@@ -2,6 +2,7 @@
 
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/contactos/clientes_contactos.h"
+#include "baseria/contactos/sub_direccion.h"
 #include "baseria/formularios/filtro_teclas.h"
 #include "baseria/formularios/llenar_formularios.h"
 #include "baseria/formularios/modal.h"
@@ -615,6 +616,7 @@ QString SubContactoElectronico::Nuevo() { return AbrirNuevo<SubContactoElectroni
 void SubContactoElectronico::Modificar(const QString& id) { AbrirModificar<SubContactoElectronico>(id); }
 
 void RegistrarFichasContacto() {
+    RegistrarSubDireccion();
     RegistrarAbridor(QStringLiteral("SubContacto"), [](const QStringList& a) {
         if (a.value(0).compare(QLatin1String("Modificar"), Qt::CaseInsensitive) == 0) {
             SubContacto::Modificar(a.value(1));
