@@ -33,9 +33,7 @@ using plataforma::Valor;
 
 namespace {
 
-enum CajaFE {
-    kCódigo, kFecha, kVence, kCliente, kNit, kDirección, kTeléfono, kVendedor
-};
+// The header boxes 0 to 7 are the sales invoice's (CajaFactura).
 
 CajaDocumento K(const char* campo, const char* rótulo, double x, double y, double ancho, short formato = 0,
                 int apariencia = 0, const char* origen = "", const char* campos = "", bool bloqueada = false) {

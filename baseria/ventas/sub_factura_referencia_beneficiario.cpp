@@ -27,7 +27,7 @@ using Editor = SubFacturaReferenciaBeneficiario;
 
 namespace {
 
-enum { kCódigo, kFecha, kVence, kDirección = 5, kTeléfono = 6, kVendedor = 7 };
+// The date, due date, address, telephone and salesperson boxes are the sales invoice's (CajaFactura).
 
 CajaDocumento K(const char* campo, const char* rótulo, double x, double y, double ancho, short formato = 0,
                 int apariencia = 0, const char* origen = "", const char* campos = "", bool bloqueada = false) {
