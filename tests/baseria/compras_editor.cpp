@@ -345,13 +345,6 @@ TEST_P(Compras, CódigoDeBarras) {
     f.LlenarRegistroCódigo(QStringLiteral("NUEVO-9"));
     EXPECT_TRUE(diálogos_->Mostró("No existe un producto con este código desea crearlo?"));
     EXPECT_EQ(f.MS->CantidadRegistros(), 3);
-    {
-        // While the product record is not built, nothing changes.
-        diálogos_->respuestas.push_back(plataforma::Sí);
-        f.LlenarRegistroCódigo(QStringLiteral("NUEVO-9"));
-        EXPECT_TRUE(diálogos_->Mostró("Función no disponible"));
-        EXPECT_EQ(f.MS->CantidadRegistros(), 3);
-    }
     AbridorTemporal producto(QStringLiteral("SubProductoInfBasico"), [&](const QStringList& a) {
         EXPECT_EQ(a, (QStringList{"-1", "1", "NUEVO-9"}));
         return c_->InsertarDevolviendoId(QStringLiteral("INSERT INTO Productos (IdProducto, CódigoProducto, NombreProducto, "

@@ -31,7 +31,10 @@ TEST_P(EsquemaVentas, UnaBaseAnteriorRecibeLasColumnasYLasVistas) {
             cols.erase(std::remove_if(cols.begin(), cols.end(), [](const auto& k) { return k.nombre == QLatin1String("SubTotal"); }),
                        cols.end());
     }
-    std::erase_if(antes.vistas, [&](const basedatos::Vista& v) { return vistas.contains(v.nombre); });
+    // Views that read the payment rows' new columns did not exist either.
+    std::erase_if(antes.vistas, [&](const basedatos::Vista& v) {
+        return vistas.contains(v.nombre) || v.sql.contains(QLatin1String("Facturas_Formas_Pagos"));
+    });
     basedatos::AplicarEsquema(*c, antes);
     ASSERT_FALSE(basedatos::ColumnasEnBase(*c, "Facturas_Formas_Pagos").contains("ValorCuota", Qt::CaseInsensitive));
     c->Ejecutar("INSERT INTO Facturas_Formas_Pagos (IdFactura, Valor) VALUES (5, 1000)");

@@ -7,6 +7,8 @@
 #include "vendora/documentos/lbr_documentos.h"
 #include "vendora/pagos/funciones_menu.h"
 
+#include <optional>
+
 namespace {
 
 using namespace pruebas_pagos;
@@ -53,6 +55,13 @@ TEST_P(MenuDocumentos, SinEditorNadaSeEscribeYConEditorSeAbreLoEscrito) {
         SCOPED_TRACE(caso.tabla);
         const QString editor = EditorDe(caso.tipo);
         ASSERT_FALSE(editor.isEmpty());
+        // An editor already built is taken out for the first half, and put back
+        // at the end of the case.
+        std::optional<baseria::AbridorTemporal> apartado;
+        if (baseria::ExisteAbridor(editor)) {
+            apartado.emplace(editor, baseria::Abridor{});
+            baseria::QuitarAbridor(editor);
+        }
         ASSERT_FALSE(baseria::ExisteAbridor(editor)) << editor.toStdString();
         const long long números = Contar(QStringLiteral("NumeraciónDocumentos"));
         diálogos_->Limpiar();

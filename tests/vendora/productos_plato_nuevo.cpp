@@ -30,6 +30,8 @@ void Teclear(telarin::TextBox* t, const plataforma::Valor& v) {
 TEST_P(PlatoNuevo, SeCreaEnElEditorYLaEstaciónPideSusAdiciones) {
     comun::VariablesBaseria().IdUsuario = QStringLiteral("2");
     long long plato = 0;
+    // The components of the recipe are supplies.
+    c_->Ejecutar(QStringLiteral("UPDATE Productos SET ListaInsumos = 1 WHERE IdProducto IN (901, 902)"));
     {
         R f;
         ASSERT_TRUE(f.AbrirProducto(QStringLiteral("0"), 1, 0));
