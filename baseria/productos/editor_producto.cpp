@@ -11,6 +11,18 @@
 
 namespace baseria::productos {
 
+editores::CajaDocumento CajaProducto(const char* campo, const char* rótulo, int página, double x, double y, double ancho,
+                                     short formato, int apariencia, const char* origen, const char* campos) {
+    editores::CajaDocumento k;
+    k.campo = QString::fromUtf8(campo);
+    k.rótulo = QString::fromUtf8(rótulo);
+    k.página = página;
+    k.x = x, k.y = y, k.ancho = ancho, k.formato = formato, k.apariencia = apariencia;
+    k.origen = QString::fromUtf8(origen);
+    k.campos = QString::fromUtf8(campos);
+    return k;
+}
+
 using plataforma::Decimal;
 using plataforma::Valor;
 using plataforma::Valores;

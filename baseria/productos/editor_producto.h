@@ -38,6 +38,11 @@ struct GridProducto {
     QString consulta() const;
 };
 
+// A box of a product editor on wizard page `página`, placed in twips.
+editores::CajaDocumento CajaProducto(const char* campo, const char* rótulo, int página, double x, double y, double ancho,
+                                     short formato = 0, int apariencia = 0, const char* origen = "",
+                                     const char* campos = "");
+
 class EditorProducto : public editores::MarcoDocumento {
 public:
     EditorProducto(editores::DescripciónEditor descripción, RolesProducto roles, QWidget* padre = nullptr);

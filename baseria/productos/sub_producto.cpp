@@ -23,18 +23,6 @@ using plataforma::Valor;
 
 namespace {
 
-CajaDocumento K(const char* campo, const char* rótulo, int página, double x, double y, double ancho, short formato = 0,
-                int apariencia = 0, const char* origen = "", const char* campos = "") {
-    CajaDocumento k;
-    k.campo = QString::fromUtf8(campo);
-    k.rótulo = QString::fromUtf8(rótulo);
-    k.página = página;
-    k.x = x, k.y = y, k.ancho = ancho, k.formato = formato, k.apariencia = apariencia;
-    k.origen = QString::fromUtf8(origen);
-    k.campos = QString::fromUtf8(campos);
-    return k;
-}
-
 QLabel* Leyenda(QWidget* padre, const QString& texto, double x, double y, double ancho, double alto = 260, bool negrita = true) {
     auto* l = new QLabel(texto, padre);
     l->setFont(lustrin::Fuente(QStringLiteral("Arial"), negrita ? 9 : 8, negrita));
@@ -64,50 +52,50 @@ DescripciónEditor DescripciónGeneral() {
                QStringLiteral("Ficha técnica"), QStringLiteral("Cuentas PUC")};
     const double fuera = -6000;
     d.cajas = {
-        K("NombreProducto", "Nombre del producto", 0, 120, G0, 5600),
-        K("NombreGenérico", "Nombre genérico", 0, 120, G1, 4400),
-        K("PUC_Debito", "Compras", 4, 120, 1900, 4400, 0, 2, kPuc, kPucCampos),
-        K("ICO", "Imp Saludable", 0, 4700, G3, 1100, 12),
-        K("SwExigirSerial", "Exigir serial", 0, 7500, G4, 1800, 0, 1),
-        K("IdClasificación", "Clasificación", 0, 4640, G1, 2300, 0, 2, "ConfProductosClasificación", "IdClasificación,Clasificación"),
-        K("IdCategoría", "Categoría", 0, 7060, G1, 2500, 0, 2, "ConfProductosCategorías", "Idcategoría,Categoría"),
-        K("IdSubCategoría", "Sub categoría", 0, 120, G2, 3000, 0, 2, "ConfproductosSubCategorías", "IdSubCategoría,SubCategoría"),
-        K("IdEmpaque", "Unidad de Medida de inventario", 0, 3240, G2, 3000, 0, 2, "ProductosEmpaqueConsulta", "Id,NombreEmpaque"),
-        K("PrecioCosto", "Precio costo", 0, 120, G3, 1500, 7),
-        K("IvaPorcentaje", "Impuesto %", 0, 3500, G3, 1080, 12),
-        K("PorcentajeGanancia", "Ganancia %", 0, 5920, G3, 1100, 12),
-        K("PorcentajeComisión", "Comisión venta", 0, 7140, G3, 1300, 12),
-        K("Mínimo", "Saldo Mínimo", 0, 120, G4, 1500, 2),
-        K("LlevarSaldo", "Controlar saldos", 0, 3320, G4, 2000, 0, 1),
-        K("PrecioVenta", "Precio venta", 0, 8560, G3, 1000, 7),
-        K("SwCalcularCosto", "Calcular Costo", 0, 5420, G4, 1900, 0, 1),
-        K("ListaVentas", "Listar en ventas", 0, 120, G5, 1800, 0, 1),
-        K("Activo", "Desactivar", 0, 7940, G0, 1600, 0, 1),
-        K("Máximo", "Saldo Máximo", 0, 1740, G4, 1460, 2),
-        K("IdTipoImpuesto", "Tipo de impuesto", 0, 1740, G3, 1640, 0, 2, "Conf_ImpuestoDetalles", "Id,NombreCompleto,Porcentaje"),
-        K("IdTarifaImpuesto", "", -1, fuera, fuera, 1200, 0, 2, "Conf_ImpuestoTarifasConsulta", "Id,Tarifa"),
-        K("CódigoProducto", "Código del producto", 0, 5840, G0, 2000),
-        K("Descripción", "Descripción del producto", 1, 120, 120, 7800),
-        K("IdTipoVencimiento", "Tipo de rendimiento", 3, 120, 3900, 3000, 0, 2, "ConTiposVencimientos",
+        CajaProducto("NombreProducto", "Nombre del producto", 0, 120, G0, 5600),
+        CajaProducto("NombreGenérico", "Nombre genérico", 0, 120, G1, 4400),
+        CajaProducto("PUC_Debito", "Compras", 4, 120, 1900, 4400, 0, 2, kPuc, kPucCampos),
+        CajaProducto("ICO", "Imp Saludable", 0, 4700, G3, 1100, 12),
+        CajaProducto("SwExigirSerial", "Exigir serial", 0, 7500, G4, 1800, 0, 1),
+        CajaProducto("IdClasificación", "Clasificación", 0, 4640, G1, 2300, 0, 2, "ConfProductosClasificación", "IdClasificación,Clasificación"),
+        CajaProducto("IdCategoría", "Categoría", 0, 7060, G1, 2500, 0, 2, "ConfProductosCategorías", "Idcategoría,Categoría"),
+        CajaProducto("IdSubCategoría", "Sub categoría", 0, 120, G2, 3000, 0, 2, "ConfproductosSubCategorías", "IdSubCategoría,SubCategoría"),
+        CajaProducto("IdEmpaque", "Unidad de Medida de inventario", 0, 3240, G2, 3000, 0, 2, "ProductosEmpaqueConsulta", "Id,NombreEmpaque"),
+        CajaProducto("PrecioCosto", "Precio costo", 0, 120, G3, 1500, 7),
+        CajaProducto("IvaPorcentaje", "Impuesto %", 0, 3500, G3, 1080, 12),
+        CajaProducto("PorcentajeGanancia", "Ganancia %", 0, 5920, G3, 1100, 12),
+        CajaProducto("PorcentajeComisión", "Comisión venta", 0, 7140, G3, 1300, 12),
+        CajaProducto("Mínimo", "Saldo Mínimo", 0, 120, G4, 1500, 2),
+        CajaProducto("LlevarSaldo", "Controlar saldos", 0, 3320, G4, 2000, 0, 1),
+        CajaProducto("PrecioVenta", "Precio venta", 0, 8560, G3, 1000, 7),
+        CajaProducto("SwCalcularCosto", "Calcular Costo", 0, 5420, G4, 1900, 0, 1),
+        CajaProducto("ListaVentas", "Listar en ventas", 0, 120, G5, 1800, 0, 1),
+        CajaProducto("Activo", "Desactivar", 0, 7940, G0, 1600, 0, 1),
+        CajaProducto("Máximo", "Saldo Máximo", 0, 1740, G4, 1460, 2),
+        CajaProducto("IdTipoImpuesto", "Tipo de impuesto", 0, 1740, G3, 1640, 0, 2, "Conf_ImpuestoDetalles", "Id,NombreCompleto,Porcentaje"),
+        CajaProducto("IdTarifaImpuesto", "", -1, fuera, fuera, 1200, 0, 2, "Conf_ImpuestoTarifasConsulta", "Id,Tarifa"),
+        CajaProducto("CódigoProducto", "Código del producto", 0, 5840, G0, 2000),
+        CajaProducto("Descripción", "Descripción del producto", 1, 120, 120, 7800),
+        CajaProducto("IdTipoVencimiento", "Tipo de rendimiento", 3, 120, 3900, 3000, 0, 2, "ConTiposVencimientos",
           "IdTipoVencimiento,TipoVencimiento"),
-        K("Duración", "Cambiar cada", 3, 3240, 3900, 1300, 1),
-        K("Avisar", "Avisar faltando", 3, 4660, 3900, 1300, 1),
-        K("Historial", "Imprimir en el historial", 3, 120, 4500, 2600, 0, 1),
-        K("HistorialFabricas", "Historial de mantenimiento", 3, 2840, 4500, 2800, 0, 1),
-        K("SWFormulaSalida", "Descontar los componentes del inventario", 3, 1800, 120, 4000, 0, 1),
-        K("PUC", "Facturas de ventas", 4, 120, 700, 4400, 0, 2, kPuc, kPucCampos),
-        K("ListaInsumos", "Lista en Insumos", 0, 3960, G5, 1800, 0, 1),
-        K("PesoProducto", "Peso del Producto", 3, 120, 120, 1560, 4),
-        K("ListaServicios", "Lista en servicios", 0, 2040, G5, 1800, 0, 1),
-        K("IdPubIVA", "PUC I.V.A.", 4, 4680, 700, 4400, 0, 2, kPuc, kPucCampos),
-        K("IdPucCostos", "PUC para costo", 4, 120, 1300, 4400, 0, 2, kPuc, kPucCampos),
-        K("Puc_IVA_Costos", "PUC I.V.V. Costos", 4, 4680, 1300, 4400, 0, 2, kPuc, kPucCampos),
-        K("Puc_IVA_Compras", "PUC IVA en compras", 4, 4680, 1900, 4400, 0, 2, kPuc, kPucCampos),
-        K("PrecioVentaEmpaque", "", -1, fuera, fuera, 1200, 7),
-        K("IdPUC_Devoluciones", "Devoluciones en Ventas", 4, 120, 2500, 4400, 0, 2, kPuc, kPucCampos),
-        K("Gasto", "Gasto autorizado", 0, 5880, G5, 1800, 0, 1),
-        K("IdPucIVADevoluciones", "IVA en devoluciones de venta", 4, 4680, 2500, 4400, 0, 2, kPuc, kPucCampos),
-        K("Puc_Exportaciones", "PUC para exportaciones", 4, 120, 3100, 4400, 0, 2, kPuc, kPucCampos),
+        CajaProducto("Duración", "Cambiar cada", 3, 3240, 3900, 1300, 1),
+        CajaProducto("Avisar", "Avisar faltando", 3, 4660, 3900, 1300, 1),
+        CajaProducto("Historial", "Imprimir en el historial", 3, 120, 4500, 2600, 0, 1),
+        CajaProducto("HistorialFabricas", "Historial de mantenimiento", 3, 2840, 4500, 2800, 0, 1),
+        CajaProducto("SWFormulaSalida", "Descontar los componentes del inventario", 3, 1800, 120, 4000, 0, 1),
+        CajaProducto("PUC", "Facturas de ventas", 4, 120, 700, 4400, 0, 2, kPuc, kPucCampos),
+        CajaProducto("ListaInsumos", "Lista en Insumos", 0, 3960, G5, 1800, 0, 1),
+        CajaProducto("PesoProducto", "Peso del Producto", 3, 120, 120, 1560, 4),
+        CajaProducto("ListaServicios", "Lista en servicios", 0, 2040, G5, 1800, 0, 1),
+        CajaProducto("IdPubIVA", "PUC I.V.A.", 4, 4680, 700, 4400, 0, 2, kPuc, kPucCampos),
+        CajaProducto("IdPucCostos", "PUC para costo", 4, 120, 1300, 4400, 0, 2, kPuc, kPucCampos),
+        CajaProducto("Puc_IVA_Costos", "PUC I.V.V. Costos", 4, 4680, 1300, 4400, 0, 2, kPuc, kPucCampos),
+        CajaProducto("Puc_IVA_Compras", "PUC IVA en compras", 4, 4680, 1900, 4400, 0, 2, kPuc, kPucCampos),
+        CajaProducto("PrecioVentaEmpaque", "", -1, fuera, fuera, 1200, 7),
+        CajaProducto("IdPUC_Devoluciones", "Devoluciones en Ventas", 4, 120, 2500, 4400, 0, 2, kPuc, kPucCampos),
+        CajaProducto("Gasto", "Gasto autorizado", 0, 5880, G5, 1800, 0, 1),
+        CajaProducto("IdPucIVADevoluciones", "IVA en devoluciones de venta", 4, 4680, 2500, 4400, 0, 2, kPuc, kPucCampos),
+        CajaProducto("Puc_Exportaciones", "PUC para exportaciones", 4, 120, 3100, 4400, 0, 2, kPuc, kPucCampos),
     };
     d.páginaGrid = 3;
     d.gridX = 120, d.gridY = 1020, d.gridAncho = 7900, d.gridAlto = 2600;

@@ -19,18 +19,6 @@ using plataforma::Valor;
 
 namespace {
 
-CajaDocumento K(const char* campo, const char* rótulo, int página, double x, double y, double ancho, short formato = 0,
-                int apariencia = 0, const char* origen = "", const char* campos = "") {
-    CajaDocumento k;
-    k.campo = QString::fromUtf8(campo);
-    k.rótulo = QString::fromUtf8(rótulo);
-    k.página = página;
-    k.x = x, k.y = y, k.ancho = ancho, k.formato = formato, k.apariencia = apariencia;
-    k.origen = QString::fromUtf8(origen);
-    k.campos = QString::fromUtf8(campos);
-    return k;
-}
-
 QLabel* Título(QWidget* padre, const QString& texto, double x, double y, double ancho) {
     auto* l = new QLabel(texto, padre);
     l->setFont(lustrin::Fuente(QStringLiteral("Arial"), 9, true));
@@ -57,40 +45,40 @@ DescripciónEditor DescripciónRestaurante() {
                QStringLiteral("Ficha técnica")};
     const double fuera = -6000;
     d.cajas = {
-        K("NombreProducto", "Nombre del producto", 0, 120, F0, 5400),
-        K("ListaCompras", "Listar en gastos", 0, 4440, F5, 2000, 0, 1),
-        K("IdClasificación", "Clasificación", 0, 120, F1, 2200, 0, 2, "ProductosClasificación", "IdClasificación,Clasificación"),
-        K("IdCategoría", "Categoría", 0, 2440, F1, 2200, 0, 2, "ProductosCategorías", "Idcategoría,Categoría"),
-        K("IdSubCategoría", "Sub categoría", 0, 4760, F1, 2200, 0, 2, "ProductosSubCategoría", "IdSubCategoría,SubCategoría"),
-        K("SubCuentaPUC", "Cuenta Auxiliar", 0, 7080, F1, 2200, 0, 2, "ProductosCuentasAuxiliares", "Id,CuentaAux"),
-        K("TipoEmpaque", "Presentación del empaque", 0, 2440, F2, 2200),
-        K("ValorConversión", "U x Empaque", 0, 4760, F2, 1200, 2),
-        K("UnidadMedida", "Unidad de Empaque", 0, 6080, F2, 1600),
-        K("PrecioCosto", "Precio costo", 0, 120, F3, 1600, 7),
-        K("IvaPorcentaje", "IVA", 0, 1840, F3, 1100, 12),
-        K("PorcentajeGanancia", "Ganancia %", 0, 4180, F3, 1200, 12),
-        K("PorcentajeComisión", "Comisión venta", 0, 5500, F3, 1400, 12),
-        K("Mínimo", "Saldo Mínimo", 0, 5560, F6, 1500, 2),
-        K("LlevarSaldo", "Controlar saldos", 0, 7800, F2, 1800, 0, 1),
-        K("PrecioVenta", "Precio venta", 0, 7020, F3, 2260, 7),
-        K("PrecioVentaEmpaque", "P. V.  x empaque", 0, 120, F4, 1600, 7),
-        K("CantidadMedio", "Cantidad x medio", 0, 1840, F4, 1500, 2),
-        K("PrecioVentaMedioEmpaque", "P. V. x medio", 0, 3460, F4, 1600, 7),
-        K("Máximo", "Saldo Máximo", 0, 7180, F6, 1500, 2),
-        K("Ubicación", "Almacen - Bodega", 0, 120, F6, 2600),
-        K("Posición", "Estante - Lugar", 0, 2840, F6, 2600),
-        K("CódigoProducto", "Código del producto", 0, 5640, F0, 1800),
-        K("Descripción", "Descripción del producto", 1, 120, 120, 9300),
-        K("ListaVentas", "Listar en ventas", 0, 120, F5, 2000, 0, 1),
-        K("ListaInsumos", "Listar en insumos", 0, 2280, F5, 2000, 0, 1),
-        K("Activo", "Desactivar", 0, 7660, F0, 1620, 0, 1),
+        CajaProducto("NombreProducto", "Nombre del producto", 0, 120, F0, 5400),
+        CajaProducto("ListaCompras", "Listar en gastos", 0, 4440, F5, 2000, 0, 1),
+        CajaProducto("IdClasificación", "Clasificación", 0, 120, F1, 2200, 0, 2, "ProductosClasificación", "IdClasificación,Clasificación"),
+        CajaProducto("IdCategoría", "Categoría", 0, 2440, F1, 2200, 0, 2, "ProductosCategorías", "Idcategoría,Categoría"),
+        CajaProducto("IdSubCategoría", "Sub categoría", 0, 4760, F1, 2200, 0, 2, "ProductosSubCategoría", "IdSubCategoría,SubCategoría"),
+        CajaProducto("SubCuentaPUC", "Cuenta Auxiliar", 0, 7080, F1, 2200, 0, 2, "ProductosCuentasAuxiliares", "Id,CuentaAux"),
+        CajaProducto("TipoEmpaque", "Presentación del empaque", 0, 2440, F2, 2200),
+        CajaProducto("ValorConversión", "U x Empaque", 0, 4760, F2, 1200, 2),
+        CajaProducto("UnidadMedida", "Unidad de Empaque", 0, 6080, F2, 1600),
+        CajaProducto("PrecioCosto", "Precio costo", 0, 120, F3, 1600, 7),
+        CajaProducto("IvaPorcentaje", "IVA", 0, 1840, F3, 1100, 12),
+        CajaProducto("PorcentajeGanancia", "Ganancia %", 0, 4180, F3, 1200, 12),
+        CajaProducto("PorcentajeComisión", "Comisión venta", 0, 5500, F3, 1400, 12),
+        CajaProducto("Mínimo", "Saldo Mínimo", 0, 5560, F6, 1500, 2),
+        CajaProducto("LlevarSaldo", "Controlar saldos", 0, 7800, F2, 1800, 0, 1),
+        CajaProducto("PrecioVenta", "Precio venta", 0, 7020, F3, 2260, 7),
+        CajaProducto("PrecioVentaEmpaque", "P. V.  x empaque", 0, 120, F4, 1600, 7),
+        CajaProducto("CantidadMedio", "Cantidad x medio", 0, 1840, F4, 1500, 2),
+        CajaProducto("PrecioVentaMedioEmpaque", "P. V. x medio", 0, 3460, F4, 1600, 7),
+        CajaProducto("Máximo", "Saldo Máximo", 0, 7180, F6, 1500, 2),
+        CajaProducto("Ubicación", "Almacen - Bodega", 0, 120, F6, 2600),
+        CajaProducto("Posición", "Estante - Lugar", 0, 2840, F6, 2600),
+        CajaProducto("CódigoProducto", "Código del producto", 0, 5640, F0, 1800),
+        CajaProducto("Descripción", "Descripción del producto", 1, 120, 120, 9300),
+        CajaProducto("ListaVentas", "Listar en ventas", 0, 120, F5, 2000, 0, 1),
+        CajaProducto("ListaInsumos", "Listar en insumos", 0, 2280, F5, 2000, 0, 1),
+        CajaProducto("Activo", "Desactivar", 0, 7660, F0, 1620, 0, 1),
         // The column the order station reads to ask for the preparation.
-        K("SwPreparacion", "Preguntar modo de preparación", 3, 6000, 120, 3400, 0, 1),
-        K("SWFormulaSalida", "Descontar los componentes del inventario", 3, 1800, 120, 4000, 0, 1),
-        K("PUC", "Cuenta de balance", 0, 120, F2, 2200),
-        K("ICO", "I.C.O.", 0, 3060, F3, 1000, 12),
-        K("IdProducto", "", -1, fuera, fuera, 600),
-        K("PesoProducto", "Peso del Producto", 3, 120, 120, 1560, 4),
+        CajaProducto("SwPreparacion", "Preguntar modo de preparación", 3, 6000, 120, 3400, 0, 1),
+        CajaProducto("SWFormulaSalida", "Descontar los componentes del inventario", 3, 1800, 120, 4000, 0, 1),
+        CajaProducto("PUC", "Cuenta de balance", 0, 120, F2, 2200),
+        CajaProducto("ICO", "I.C.O.", 0, 3060, F3, 1000, 12),
+        CajaProducto("IdProducto", "", -1, fuera, fuera, 600),
+        CajaProducto("PesoProducto", "Peso del Producto", 3, 120, 120, 1560, 4),
     };
     d.cajas[SubProductoRestaurante::kLibre].bloqueada = true;
     d.páginaGrid = 3;
