@@ -27,7 +27,8 @@ enum CajaFactura : int {
 editores::DescripciónEditor DescripciónFactura();
 // A box of a description, placed in twips.
 editores::CajaDocumento CajaVenta(const char* campo, const char* rótulo, double x, double y, double ancho,
-                                  short formato = 0, int apariencia = 0, const char* origen = "", const char* campos = "");
+                                  short formato = 0, int apariencia = 0, const char* origen = "", const char* campos = "",
+                                  bool bloqueada = false);
 
 class SubFactura : public editores::MarcoDocumento {
 public:

@@ -33,19 +33,8 @@ using plataforma::Valor;
 
 namespace {
 
-// The header boxes 0 to 7 are the sales invoice's (CajaFactura).
-
-CajaDocumento K(const char* campo, const char* rótulo, double x, double y, double ancho, short formato = 0,
-                int apariencia = 0, const char* origen = "", const char* campos = "", bool bloqueada = false) {
-    CajaDocumento k;
-    k.campo = QString::fromUtf8(campo);
-    k.rótulo = QString::fromUtf8(rótulo);
-    k.x = x, k.y = y, k.ancho = ancho, k.formato = formato, k.apariencia = apariencia;
-    k.origen = QString::fromUtf8(origen);
-    k.campos = QString::fromUtf8(campos);
-    k.bloqueada = bloqueada;
-    return k;
-}
+// The header boxes 0 to 7 are the sales invoice's (CajaFactura); its
+// boxes are placed through the invoice's builder (CajaVenta).
 
 constexpr double kAncho = 14400, kAlto = 10400;
 constexpr double kArribaLíneas = 2720, kAbajoLíneas = 7000;   // the line grid
@@ -75,34 +64,34 @@ DescripciónEditor DescripciónFacturaElectrónica() {
     const double fuera = -4000;
     const double f1 = 900, f2 = 1480, f3 = 2060, abajo = kAlto - 700;
     d.cajas = {
-        K("CódigoFactura", "", fuera, fuera, 1200),
-        K("FechaFactura", "Fecha", 240, f1, 1400, 26),
-        K("FechaVencimiento", "Vence", 1760, f1, 1400, 26, 0, "", "", true),
-        K("IdCliente", "Cliente:", 3280, f1, 3950, 0, 2, "ClientesConsulta", kClientes),
-        K("IdCliente", "NIT O C.C.:", 7700, f1, 1900, 0, 2, "ClientesConsulta", kClientesNit),
-        K("DirecciónCliente", "Dirección:", 240, f2, 3700),
-        K("TeléfonoCliente", "Teléfono:", 4060, f2, 1700),
-        K("IdVendedor", "Vendedor:", 5880, f2, 3000, 0, 2, "Contactosconsulta", "IdContacto,Nombre"),
-        K("SubTotalBruto", "Venta bruta", 240, abajo, 1700, 7, 0, "", "", true),
-        K("Des_Antes_Impuestos", "Descuento en Items", 2060, abajo, 1700, 7, 0, "", "", true),
-        K("ValorImpuesto", "Impuestos", 3880, abajo, 1700, 7, 0, "", "", true),
-        K("DescuentoGlobal", "", 5700, abajo, 1700, 7),
-        K("PUC_Debito", "Debitese:", 240, f3, 4000, 0, 2, "PUC_Consulta", "Id,Cuenta,NombreCuenta"),
-        K("TotalRetenciones", "Total retenciones", 11560, kArribaRetenciones + 360, 1800, 6, 0, "", "", true),
-        K("IdElaborado", "Elaborado:", 9000, f2, 2700, 0, 2, "Empleados", "IdEmpleado,NombreEmpleado"),
-        K("Retención", "", fuera, fuera, 1200, 12),
-        K("BaseRetención", "", fuera, fuera, 1200, 7),
-        K("Numeración", "", fuera, fuera, 1600),
-        K("IdEmpresa", "", fuera, fuera, 2600, 0, 2, "EmpresasContables", "IdEmpresa,Nombre,FacturarIVA", true),
-        K("SWListaPrecioCliente", "Tipo cliente:", 11820, f2, 2340, 0, 2, "ClientesListaPrecio",
+        CajaVenta("CódigoFactura", "", fuera, fuera, 1200),
+        CajaVenta("FechaFactura", "Fecha", 240, f1, 1400, 26),
+        CajaVenta("FechaVencimiento", "Vence", 1760, f1, 1400, 26, 0, "", "", true),
+        CajaVenta("IdCliente", "Cliente:", 3280, f1, 3950, 0, 2, "ClientesConsulta", kClientes),
+        CajaVenta("IdCliente", "NIT O C.C.:", 7700, f1, 1900, 0, 2, "ClientesConsulta", kClientesNit),
+        CajaVenta("DirecciónCliente", "Dirección:", 240, f2, 3700),
+        CajaVenta("TeléfonoCliente", "Teléfono:", 4060, f2, 1700),
+        CajaVenta("IdVendedor", "Vendedor:", 5880, f2, 3000, 0, 2, "Contactosconsulta", "IdContacto,Nombre"),
+        CajaVenta("SubTotalBruto", "Venta bruta", 240, abajo, 1700, 7, 0, "", "", true),
+        CajaVenta("Des_Antes_Impuestos", "Descuento en Items", 2060, abajo, 1700, 7, 0, "", "", true),
+        CajaVenta("ValorImpuesto", "Impuestos", 3880, abajo, 1700, 7, 0, "", "", true),
+        CajaVenta("DescuentoGlobal", "", 5700, abajo, 1700, 7),
+        CajaVenta("PUC_Debito", "Debitese:", 240, f3, 4000, 0, 2, "PUC_Consulta", "Id,Cuenta,NombreCuenta"),
+        CajaVenta("TotalRetenciones", "Total retenciones", 11560, kArribaRetenciones + 360, 1800, 6, 0, "", "", true),
+        CajaVenta("IdElaborado", "Elaborado:", 9000, f2, 2700, 0, 2, "Empleados", "IdEmpleado,NombreEmpleado"),
+        CajaVenta("Retención", "", fuera, fuera, 1200, 12),
+        CajaVenta("BaseRetención", "", fuera, fuera, 1200, 7),
+        CajaVenta("Numeración", "", fuera, fuera, 1600),
+        CajaVenta("IdEmpresa", "", fuera, fuera, 2600, 0, 2, "EmpresasContables", "IdEmpresa,Nombre,FacturarIVA", true),
+        CajaVenta("SWListaPrecioCliente", "Tipo cliente:", 11820, f2, 2340, 0, 2, "ClientesListaPrecio",
           "Id,NombreLista,PorcentajeDesc", true),
-        K("IdDespacho", "Pedido", 9720, f1, 1500, 0, 2, "Despachos", "IdDespacho,CódigoDespacho"),
-        K("IdMoneda", "Moneda:", 4360, f3, 2000, 0, 2, "MonedasCambio", "Id,Moneda", true),
-        K("ValorTRM", "TRM", 6480, f3, 1300, 8, 0, "", "", true),
-        K("SubTotalBaseImpuestos", "", fuera, fuera, 1200, 7),
-        K("Observaciones", "Observación", 7900, f3, 6260),
-        K("DescuentoCliente", "", fuera, fuera, 1200, 13),
-        K("CódigoRemisión", "Orden compra", 11340, f1, 1700),
+        CajaVenta("IdDespacho", "Pedido", 9720, f1, 1500, 0, 2, "Despachos", "IdDespacho,CódigoDespacho"),
+        CajaVenta("IdMoneda", "Moneda:", 4360, f3, 2000, 0, 2, "MonedasCambio", "Id,Moneda", true),
+        CajaVenta("ValorTRM", "TRM", 6480, f3, 1300, 8, 0, "", "", true),
+        CajaVenta("SubTotalBaseImpuestos", "", fuera, fuera, 1200, 7),
+        CajaVenta("Observaciones", "Observación", 7900, f3, 6260),
+        CajaVenta("DescuentoCliente", "", fuera, fuera, 1200, 13),
+        CajaVenta("CódigoRemisión", "Orden compra", 11340, f1, 1700),
     };
     d.txtFecha = kFecha;
     d.txtEmpresa = SubFacturaElectronica::kEmpresa;
@@ -131,17 +120,17 @@ DescripciónEditor DescripciónFacturaElectrónica() {
         "SubTotalBaseIVA|SubTotalBaseIVA|1200|1|2|0||||0|1|0||;");
     d.totales = {QStringLiteral("Sub Total"), QStringLiteral("TOTALES")};
     d.formatoTotales = 7;
-    d.panel = {K("Placa", "Placa del vehículo", 120, 120, 1800, 0, 2, "VehiculosListaConsulta", "Placa,PlacaR,IdPropietario"),
-               K("Klm", "Kilometraje", 2040, 120, 1400, 2),
-               K("IdPropietario", "Propietario", 3560, 120, 3000, 0, 2, "PropietariosEncabezado", "Id,NombrePropietario"),
-               K("FechaVencimiento", "Fecha vencimiento", 120, 720, 1800, 26),
-               K("IdTercero", "Tercero", 2040, 720, 4520, 0, 2, "ContactosConsulta", "IdContacto,Nombre"),
-               K("SWCargarVehículo", "Item a favor del vehículo", 120, 1320, 3000, 0, 1),
-               K("Nota", "Observación", 2240, 1920, 4320),
-               K("Referencia", "Referencia", 120, 1920, 2000),
-               K("Lote", "Lote", 3240, 1320, 1600),
-               K("IdEmpresa", "Intermediario", 120, 2520, 4000, 0, 2, "ContactosConsulta", "IdContacto,Nombre"),
-               K("PrecioCompra", "Precio de costo", 4240, 2520, 2320, 7)};
+    d.panel = {CajaVenta("Placa", "Placa del vehículo", 120, 120, 1800, 0, 2, "VehiculosListaConsulta", "Placa,PlacaR,IdPropietario"),
+               CajaVenta("Klm", "Kilometraje", 2040, 120, 1400, 2),
+               CajaVenta("IdPropietario", "Propietario", 3560, 120, 3000, 0, 2, "PropietariosEncabezado", "Id,NombrePropietario"),
+               CajaVenta("FechaVencimiento", "Fecha vencimiento", 120, 720, 1800, 26),
+               CajaVenta("IdTercero", "Tercero", 2040, 720, 4520, 0, 2, "ContactosConsulta", "IdContacto,Nombre"),
+               CajaVenta("SWCargarVehículo", "Item a favor del vehículo", 120, 1320, 3000, 0, 1),
+               CajaVenta("Nota", "Observación", 2240, 1920, 4320),
+               CajaVenta("Referencia", "Referencia", 120, 1920, 2000),
+               CajaVenta("Lote", "Lote", 3240, 1320, 1600),
+               CajaVenta("IdEmpresa", "Intermediario", 120, 2520, 4000, 0, 2, "ContactosConsulta", "IdContacto,Nombre"),
+               CajaVenta("PrecioCompra", "Precio de costo", 4240, 2520, 2320, 7)};
     return d;
 }
 

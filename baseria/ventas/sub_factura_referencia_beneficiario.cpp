@@ -27,19 +27,8 @@ using Editor = SubFacturaReferenciaBeneficiario;
 
 namespace {
 
-// The date, due date, address, telephone and salesperson boxes are the sales invoice's (CajaFactura).
-
-CajaDocumento K(const char* campo, const char* rótulo, double x, double y, double ancho, short formato = 0,
-                int apariencia = 0, const char* origen = "", const char* campos = "", bool bloqueada = false) {
-    CajaDocumento k;
-    k.campo = QString::fromUtf8(campo);
-    k.rótulo = QString::fromUtf8(rótulo);
-    k.x = x, k.y = y, k.ancho = ancho, k.formato = formato, k.apariencia = apariencia;
-    k.origen = QString::fromUtf8(origen);
-    k.campos = QString::fromUtf8(campos);
-    k.bloqueada = bloqueada;
-    return k;
-}
+// The date, due date, address, telephone and salesperson boxes are the sales invoice's (CajaFactura); its
+// boxes are placed through the invoice's builder (CajaVenta).
 
 const char* const kClientes =
     "IdCliente,Empresa,Dirección,Teléfono1,DíasFactura,AplicaRetención,IdRetención,IdVendedor,ListaPrecio,IdMoneda,"
@@ -63,34 +52,34 @@ DescripciónEditor DescripciónFacturaBeneficiario() {
     d.alto = 9400;
     const double fuera = -4000, f1 = 900, f2 = 1480, f3 = 2060, f4 = 2640;
     d.cajas = {
-        K("CódigoFactura", "", fuera, fuera, 1200),
-        K("FechaFactura", "Fecha", 240, f1, 1400, 26),
-        K("FechaVencimiento", "Vence", 1760, f1, 1400, 26, 0, "", "", true),
-        K("IdCliente", "Cliente", 3280, f1, 4000, 0, 2, "ClientesConsulta", kClientes),
-        K("IdCliente", "NIT O C.C.", 7700, f1, 1900, 0, 2, "ClientesConsulta", kClientesNit),
-        K("DirecciónCliente", "Dirección", 240, f2, 3700),
-        K("TeléfonoCliente", "Teléfono", 4060, f2, 1700),
-        K("IdVendedor", "Vendedor", 5880, f2, 3300, 0, 2, "Contactosconsulta", "IdContacto,Nombre"),
-        K("AplicarIva", " I.V.A.", 6640, f2, 900, 0, 1),
-        K("AplicarRetención", "Aplicar retención", 9300, f2 + 240, 2000, 0, 1),
-        K("TipoRetención", "Concepto retención", 240, f3, 3700, 0, 2, "RetencionesConsulta", "IdRetención,Retención,Porcentaje,Base"),
-        K("Descuento", "Descuento", 4060, f3, 1700, 7),
-        K("IvaRetención", "", fuera, fuera, 1200, 7, 0, "", "", true),
-        K("Observaciones", "Observación", 5880, f3, 6480, 0, 2, "Facturas", "Observaciones,Observaciones"),
-        K("IdElaborado", "Empleado que elaboro la factura", 240, f4, 3700, 0, 2, "Empleados", "IdEmpleado,NombreEmpleado"),
-        K("Retención", "", fuera, fuera, 1200, 12),
-        K("BaseRetención", "", fuera, fuera, 1200, 7),
-        K("Numeración", "", fuera, fuera, 1600),
-        K("IdEmpresa", "", fuera, fuera, 2600, 0, 2, "EmpresasContables", "IdEmpresa,Nombre", true),
-        K("SWListaPrecioCliente", "", fuera, fuera, 2000, 0, 2, "ClientesListaPrecio", "Id,NombreLista", true),
-        K("CódigoRemisión", "Pedido", 9720, f1, 2640),
-        K("IdMoneda", "", fuera, fuera, 2000, 0, 2, "MonedasCambio", "Id,Moneda", true),
-        K("ValorTRM", "TRM", 4060, f4, 1700, 8, 0, "", "", true),
-        K("PorcentajeCree", "", fuera, fuera, 1200, 13),
-        K("SWCree", "RETE CREE", 10800, f2, 1300, 0, 1),
-        K("DescuentoCliente", "", fuera, fuera, 1200, 13),
-        K("IdFormaPago", "Forma de pago", 5880, f4, 2800, 0, 2, "ConFormaPago", "Id,FormaPago"),
-        K("PUC_Debito", "Debitese", 8800, f4, 3560, 0, 2, "PUC_Consulta", "Id,Cuenta,NombreCuenta"),
+        CajaVenta("CódigoFactura", "", fuera, fuera, 1200),
+        CajaVenta("FechaFactura", "Fecha", 240, f1, 1400, 26),
+        CajaVenta("FechaVencimiento", "Vence", 1760, f1, 1400, 26, 0, "", "", true),
+        CajaVenta("IdCliente", "Cliente", 3280, f1, 4000, 0, 2, "ClientesConsulta", kClientes),
+        CajaVenta("IdCliente", "NIT O C.C.", 7700, f1, 1900, 0, 2, "ClientesConsulta", kClientesNit),
+        CajaVenta("DirecciónCliente", "Dirección", 240, f2, 3700),
+        CajaVenta("TeléfonoCliente", "Teléfono", 4060, f2, 1700),
+        CajaVenta("IdVendedor", "Vendedor", 5880, f2, 3300, 0, 2, "Contactosconsulta", "IdContacto,Nombre"),
+        CajaVenta("AplicarIva", " I.V.A.", 6640, f2, 900, 0, 1),
+        CajaVenta("AplicarRetención", "Aplicar retención", 9300, f2 + 240, 2000, 0, 1),
+        CajaVenta("TipoRetención", "Concepto retención", 240, f3, 3700, 0, 2, "RetencionesConsulta", "IdRetención,Retención,Porcentaje,Base"),
+        CajaVenta("Descuento", "Descuento", 4060, f3, 1700, 7),
+        CajaVenta("IvaRetención", "", fuera, fuera, 1200, 7, 0, "", "", true),
+        CajaVenta("Observaciones", "Observación", 5880, f3, 6480, 0, 2, "Facturas", "Observaciones,Observaciones"),
+        CajaVenta("IdElaborado", "Empleado que elaboro la factura", 240, f4, 3700, 0, 2, "Empleados", "IdEmpleado,NombreEmpleado"),
+        CajaVenta("Retención", "", fuera, fuera, 1200, 12),
+        CajaVenta("BaseRetención", "", fuera, fuera, 1200, 7),
+        CajaVenta("Numeración", "", fuera, fuera, 1600),
+        CajaVenta("IdEmpresa", "", fuera, fuera, 2600, 0, 2, "EmpresasContables", "IdEmpresa,Nombre", true),
+        CajaVenta("SWListaPrecioCliente", "", fuera, fuera, 2000, 0, 2, "ClientesListaPrecio", "Id,NombreLista", true),
+        CajaVenta("CódigoRemisión", "Pedido", 9720, f1, 2640),
+        CajaVenta("IdMoneda", "", fuera, fuera, 2000, 0, 2, "MonedasCambio", "Id,Moneda", true),
+        CajaVenta("ValorTRM", "TRM", 4060, f4, 1700, 8, 0, "", "", true),
+        CajaVenta("PorcentajeCree", "", fuera, fuera, 1200, 13),
+        CajaVenta("SWCree", "RETE CREE", 10800, f2, 1300, 0, 1),
+        CajaVenta("DescuentoCliente", "", fuera, fuera, 1200, 13),
+        CajaVenta("IdFormaPago", "Forma de pago", 5880, f4, 2800, 0, 2, "ConFormaPago", "Id,FormaPago"),
+        CajaVenta("PUC_Debito", "Debitese", 8800, f4, 3560, 0, 2, "PUC_Consulta", "Id,Cuenta,NombreCuenta"),
     };
     d.txtFecha = kFecha;
     d.txtEmpresa = Editor::kEmpresa;
@@ -111,13 +100,13 @@ DescripciónEditor DescripciónFacturaBeneficiario() {
                  QStringLiteral("I.V.A."),      QStringLiteral("TOTALES"),    QStringLiteral("Retención"),
                  QStringLiteral("Rete CREE")};
     d.formatoTotales = 7;
-    d.panel = {K("Placa", "Placa del vehículo", 120, 120, 1800),
-               K("Klm", "Kilometraje", 2040, 120, 1400, 2),
-               K("IdTercero", "Tercero", 3560, 120, 3000, 0, 2, "ContactosConsulta", "IdContacto,Nombre"),
-               K("FechaVencimiento", "Fecha vencimiento", 120, 720, 1800, 26),
-               K("IdCentroCosto", "Centro de costos", 2040, 720, 4520, 0, 2, "Negocios", "IdNegocio,Referencia"),
-               K("SWCargarVehículo", "Cargar esta item a favor del vehículo", 120, 1320, 4000, 0, 1),
-               K("Nota", "Observación", 120, 1920, 6440)};
+    d.panel = {CajaVenta("Placa", "Placa del vehículo", 120, 120, 1800),
+               CajaVenta("Klm", "Kilometraje", 2040, 120, 1400, 2),
+               CajaVenta("IdTercero", "Tercero", 3560, 120, 3000, 0, 2, "ContactosConsulta", "IdContacto,Nombre"),
+               CajaVenta("FechaVencimiento", "Fecha vencimiento", 120, 720, 1800, 26),
+               CajaVenta("IdCentroCosto", "Centro de costos", 2040, 720, 4520, 0, 2, "Negocios", "IdNegocio,Referencia"),
+               CajaVenta("SWCargarVehículo", "Cargar esta item a favor del vehículo", 120, 1320, 4000, 0, 1),
+               CajaVenta("Nota", "Observación", 120, 1920, 6440)};
     return d;
 }
 
