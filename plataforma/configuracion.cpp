@@ -1,9 +1,14 @@
 #include "plataforma/configuracion.h"
 
 #include <QDir>
+#include <QFile>
+#include <map>
 #include <QMutex>
 #include <QSettings>
 #include <QStandardPaths>
+
+#include <memory>
+#include <sys/stat.h>
 
 namespace plataforma {
 
@@ -26,6 +31,26 @@ QString Ruta(const QString& sección, const QString& clave) {
     return clave.isEmpty() ? limpiar(sección) : limpiar(sección) + u'/' + limpiar(clave);
 }
 QString Restaurar(QString s) { return s.replace(u'\u2215', u'/').replace(u'\u2216', u'\\'); }
+
+// Reading a setting is done by every text box a window builds. Opening the
+// settings file for each read costs several system calls and a parse, so the
+// opened file is kept per path and reopened only when the file on disk
+// changes (its time or size) or this process writes it.
+struct ArchivoAbierto {
+    timespec modificado{};
+    off_t tamaño = 0;
+    bool existe = false;
+    std::unique_ptr<QSettings> ajustes;
+};
+QMutex g_mutexArchivos;
+// Left alive at exit on purpose: the files must not be closed after Qt's own
+// globals are gone.
+std::map<QString, ArchivoAbierto>& g_archivos = *new std::map<QString, ArchivoAbierto>;
+
+void OlvidarArchivo(const QString& ruta) {
+    QMutexLocker l(&g_mutexArchivos);
+    g_archivos.erase(ruta);
+}
 }  // namespace
 
 QString CarpetaConfiguración() {
@@ -48,8 +73,20 @@ QString CarpetaDatos() {
 }
 
 QString LeerAjuste(const QString& aplicación, const QString& sección, const QString& clave, const QString& defecto) {
-    QSettings s(NombreArchivo(aplicación), QSettings::IniFormat);
-    QVariant v = s.value(Ruta(sección, clave));
+    const QString ruta = NombreArchivo(aplicación);
+    struct stat datos {};
+    const bool existe = ::stat(QFile::encodeName(ruta).constData(), &datos) == 0;
+    QMutexLocker l(&g_mutexArchivos);
+    ArchivoAbierto& a = g_archivos[ruta];
+    const bool igual = a.existe == existe && (!existe || (a.tamaño == datos.st_size && a.modificado.tv_sec == datos.st_mtim.tv_sec &&
+                                                          a.modificado.tv_nsec == datos.st_mtim.tv_nsec));
+    if (!a.ajustes || !igual) {
+        a.ajustes = std::make_unique<QSettings>(ruta, QSettings::IniFormat);
+        a.modificado = existe ? datos.st_mtim : timespec{};
+        a.tamaño = existe ? datos.st_size : 0;
+        a.existe = existe;
+    }
+    QVariant v = a.ajustes->value(Ruta(sección, clave));
     return v.isValid() ? v.toString() : defecto;
 }
 
@@ -58,12 +95,14 @@ void GuardarAjuste(const QString& aplicación, const QString& sección, const QS
     QSettings s(NombreArchivo(aplicación), QSettings::IniFormat);
     s.setValue(Ruta(sección, clave), valor);
     s.sync();
+    OlvidarArchivo(NombreArchivo(aplicación));
 }
 
 void BorrarAjuste(const QString& aplicación, const QString& sección, const QString& clave) {
     QSettings s(NombreArchivo(aplicación), QSettings::IniFormat);
     s.remove(Ruta(sección, clave));
     s.sync();
+    OlvidarArchivo(NombreArchivo(aplicación));
 }
 
 std::vector<std::pair<QString, QString>> TodosLosAjustes(const QString& aplicación, const QString& sección) {

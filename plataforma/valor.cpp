@@ -118,6 +118,28 @@ QDateTime Valor::FechaHora() const {
     case Tipo::Fecha: return QDateTime(std::get<QDate>(dato_), QTime(0, 0));
     case Tipo::Texto: {
         const QString& t = std::get<QString>(dato_);
+        // Databases hand dates back as "yyyy-MM-dd HH:mm:ss" (or with a "T"):
+        // read that shape by position, since the general parser costs tens of
+        // microseconds a cell on a document of a few hundred lines.
+        if (t.size() >= 19 && t[4] == u'-' && t[7] == u'-' && (t[10] == u' ' || t[10] == u'T') && t[13] == u':' &&
+            t[16] == u':') {
+            auto número = [&t](int desde, int cifras) {
+                int n = 0;
+                for (int i = desde; i < desde + cifras; ++i) {
+                    const char16_t c = t[i].unicode();
+                    if (c < u'0' || c > u'9') return -1;
+                    n = n * 10 + (c - u'0');
+                }
+                return n;
+            };
+            const int año = número(0, 4), mes = número(5, 2), día = número(8, 2);
+            const int hora = número(11, 2), minuto = número(14, 2), segundo = número(17, 2);
+            if (año > 0 && mes >= 0 && día >= 0 && hora >= 0 && minuto >= 0 && segundo >= 0) {
+                const QDate d(año, mes, día);
+                const QTime h(hora, minuto, segundo);
+                if (d.isValid() && h.isValid()) return QDateTime(d, h);
+            }
+        }
         QDateTime f = QDateTime::fromString(t.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         if (!f.isValid()) f = QDateTime::fromString(t.left(19), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
         if (!f.isValid()) {

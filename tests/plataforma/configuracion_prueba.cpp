@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -41,6 +42,23 @@ TEST_F(Ajustes, ClavesConBarraNoAnidanYNombresNoSalenDeLaCarpeta) {
     GuardarAjuste("../fuera", "S", "k", "v");
     EXPECT_FALSE(QFile::exists(QDir(carpeta.path()).filePath("../fuera.ini")));
     EXPECT_EQ(LeerAjuste("../fuera", "S", "k"), "v");
+}
+
+// Readings are kept between calls; a file changed by another program (here a
+// second settings object, as another workstation's program on a shared folder
+// would) or removed must be read afresh.
+TEST_F(Ajustes, CambiosHechosFueraDelProgramaSeLeen) {
+    GuardarAjuste("Vendora", "Variables", "Impresora", "caja");
+    EXPECT_EQ(LeerAjuste("Vendora", "Variables", "Impresora"), "caja");
+    {
+        QSettings otro(QDir(carpeta.path()).filePath("Vendora.ini"), QSettings::IniFormat);
+        otro.setValue("Variables/Impresora", "cocina-barra");
+        otro.setValue("Variables/Nueva", "sí");
+    }
+    EXPECT_EQ(LeerAjuste("Vendora", "Variables", "Impresora"), "cocina-barra");
+    EXPECT_EQ(LeerAjuste("Vendora", "Variables", "Nueva"), "sí");
+    ASSERT_TRUE(QFile::remove(QDir(carpeta.path()).filePath("Vendora.ini")));
+    EXPECT_EQ(LeerAjuste("Vendora", "Variables", "Impresora", "ninguna"), "ninguna");
 }
 
 TEST(DiálogosGuionadosPrueba, RespondeDeLaColaYRegistra) {

@@ -66,6 +66,28 @@ TEST(Valor, TresClasesDeNadaYTexto) {
     EXPECT_EQ(Valor("2026-12-03").Fecha(), QDate(2026, 12, 3));
 }
 
+// Dates and times as the engines hand them back in text, and texts that only
+// look like one.
+TEST(Valor, FechaHoraDesdeTexto) {
+    const struct {
+        const char* texto;
+        QDateTime esperado;
+    } casos[] = {
+        {"2026-12-03 08:05:09", QDateTime(QDate(2026, 12, 3), QTime(8, 5, 9))},
+        {"2026-12-03T23:59:59", QDateTime(QDate(2026, 12, 3), QTime(23, 59, 59))},
+        {"2026-12-03 08:05:09.250", QDateTime(QDate(2026, 12, 3), QTime(8, 5, 9))},
+        {"1900-01-01 00:00:00", QDateTime(QDate(1900, 1, 1), QTime(0, 0))},
+        {"2026-12-03", QDateTime(QDate(2026, 12, 3), QTime(0, 0))},
+        {"03/12/2026", QDateTime(QDate(2026, 12, 3), QTime(0, 0))},
+        {"2026-02-30 10:00:00", QDateTime()},
+        {"2026-12-03 24:00:00", QDateTime(QDate(2026, 12, 3), QTime(0, 0))},
+        {"-026-12-03 08:05:09", QDateTime()},
+        {"2026-1x-03 08:05:09", QDateTime()},
+        {"", QDateTime()},
+    };
+    for (const auto& c : casos) EXPECT_EQ(Valor(c.texto).FechaHora(), c.esperado) << c.texto;
+}
+
 // Amounts typed by the user, read with the workstation's marks in each notation.
 TEST(Valor, ImportesTecleadosConLasMarcasDeLaEstacion) {
     struct Caso {
