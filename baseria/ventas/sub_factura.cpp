@@ -4,10 +4,12 @@
 #include "comun/conexion_compartida.h"
 #include "comun/funciones_standar.h"
 #include "comun/variables.h"
+#include "plataforma/dialogos.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
 
 #include <QDate>
+#include <QToolButton>
 
 namespace baseria::ventas {
 
@@ -101,9 +103,10 @@ DescripciónEditor DescripciónFactura() {
                  QStringLiteral("Neto"), QStringLiteral("Retención"), QStringLiteral("Rete CREE")};
     d.panel = {K("Placa", "Placa del vehículo", 120, 120, 1800),
                K("Klm", "Kilometraje", 2040, 120, 1400, 2),
-               K("IdPropietario", "Propietario", 3560, 120, 3000, 0, 2, "ContactosConsulta", "IdContacto,Nombre"),
+               // The owner and the other party leave room for their new-contact buttons.
+               K("IdPropietario", "Propietario", 3560, 120, 2640, 0, 2, "ContactosConsulta", "IdContacto,Nombre"),
                K("FechaVencimiento", "Fecha vencimiento", 120, 720, 1800, 26),
-               K("IdTercero", "Tercero", 2040, 720, 4520, 0, 2, "ContactosConsulta", "IdContacto,Nombre"),
+               K("IdTercero", "Tercero", 2040, 720, 4160, 0, 2, "ContactosConsulta", "IdContacto,Nombre"),
                // A check box has no label row: it sits where a label would.
                K("SWCargarVehículo", "Item a favor del vehículo", 120, 1080, 3000, 0, 1),
                K("Referencia", "Referencia", 120, 1720, 2000),
@@ -140,8 +143,41 @@ void BorrarExtrasFactura(plataforma::Conexión& c, long long idFactura) {
 
 void SubFactura::BorrarExtras(plataforma::Conexión& c) { BorrarExtrasFactura(c, IdRegistro().toLongLong()); }
 
-SubFactura::SubFactura(QWidget* padre) : MarcoDocumento(DescripciónFactura(), padre) {}
+SubFactura::SubFactura(QWidget* padre) : MarcoDocumento(DescripciónFactura(), padre) { BotonesNuevoContacto(); }
 SubFactura::SubFactura(DescripciónEditor d, QWidget* padre) : MarcoDocumento(std::move(d), padre) {}
+
+long long NuevoContactoPorEditor() {
+    const std::optional<QString> r = AbrirPorNombre(QStringLiteral("SubEmpleado"), {QStringLiteral("Nuevo"), QStringLiteral("2")});
+    if (!r) {
+        plataforma::MsgBox(QStringLiteral("Función no disponible"), plataforma::Información);
+        return 0;
+    }
+    bool ok = false;
+    const long long id = r->trimmed().toLongLong(&ok);
+    return ok && id > 0 ? id : 0;
+}
+
+void SubFactura::BotonesNuevoContacto() {
+    const int cajas[] = {2, 4};  // owner, other party
+    for (int i = 0; i < 2; ++i) {
+        const int caja = cajas[i];
+        if (std::size_t(caja) >= TConf.size()) return;
+        telarin::TextBox* t = TConf[std::size_t(caja)];
+        auto* b = new QToolButton(t->parentWidget());
+        b->setObjectName(QStringLiteral("Cmd%1").arg(i));
+        b->setText(QStringLiteral("+"));
+        b->setToolTip(QStringLiteral("Crear nuevo contacto"));
+        b->setGeometry(t->geometry().right() + 4, t->y(), t->height() + 2, t->height());
+        QObject::connect(b, &QToolButton::clicked, this, [this, caja] { NuevoContactoEnPanel(caja); });
+    }
+}
+
+void SubFactura::NuevoContactoEnPanel(int caja) {
+    if (SoloLectura() || std::size_t(caja) >= TConf.size()) return;
+    const long long id = NuevoContactoPorEditor();
+    if (id == 0) return;
+    TConf[std::size_t(caja)]->LlenarDatos(Valor(id), 0, 1);
+}
 
 QString SubFactura::Modificar(const QString& id, const QString& nuevo, unsigned char bloquear) {
     return editores::Modificar<SubFactura>(id, nuevo.trimmed() == QLatin1String("1") ? 1 : 0, bloquear);

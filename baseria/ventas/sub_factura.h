@@ -30,6 +30,11 @@ editores::CajaDocumento CajaVenta(const char* campo, const char* rótulo, double
                                   short formato = 0, int apariencia = 0, const char* origen = "", const char* campos = "",
                                   bool bloqueada = false);
 
+// A new contact of kind 2 made in the employee and contact editor, reached
+// through the openers registry; 0 when none was created (cancelled), and
+// "Función no disponible" when that editor is not there.
+long long NuevoContactoPorEditor();
+
 class SubFactura : public editores::MarcoDocumento {
 public:
     explicit SubFactura(QWidget* padre = nullptr);
@@ -61,6 +66,12 @@ protected:
     void BorrarExtras(plataforma::Conexión& c) override;
 
     void ClienteElegido(const QString& datos);
+
+private:
+    // The two buttons of the line panel beside the owner and the other party:
+    // each makes a new contact and puts it in its box.
+    void BotonesNuevoContacto();
+    void NuevoContactoEnPanel(int caja);
 };
 
 }  // namespace baseria::ventas

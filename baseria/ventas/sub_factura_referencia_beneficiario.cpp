@@ -122,19 +122,6 @@ Decimal DecimalDe(const QString& texto) {
     return Decimal::Leer(comun::ConvertirPunto(texto.trimmed())).value_or(Decimal());
 }
 
-// A new contact of kind 2 through the employee and contact editor; 0 when none
-// was created (cancelled, or the editor is not there yet).
-long long NuevoContacto() {
-    const std::optional<QString> r = AbrirPorNombre(QStringLiteral("SubEmpleado"), {QStringLiteral("Nuevo"), QStringLiteral("2")});
-    if (!r) {
-        plataforma::MsgBox(QStringLiteral("Función no disponible"), plataforma::Información);
-        return 0;
-    }
-    bool ok = false;
-    const long long id = r->trimmed().toLongLong(&ok);
-    return ok && id > 0 ? id : 0;
-}
-
 }  // namespace
 
 SubFacturaReferenciaBeneficiario::SubFacturaReferenciaBeneficiario(QWidget* padre)
@@ -273,7 +260,7 @@ void SubFacturaReferenciaBeneficiario::InformaciónCliente(const QString& datos,
 
 void SubFacturaReferenciaBeneficiario::NuevoCliente() {
     if (SoloLectura()) return;
-    const long long id = NuevoContacto();
+    const long long id = NuevoContactoPorEditor();
     if (id == 0 || !ValidarCliente(QString::number(id))) return;
     Txt[kCliente]->LlenarDatos(Valor(id), 0, 1);
     Txt[kNit]->LlenarDatos(Valor(id), 0, 1);
@@ -295,7 +282,7 @@ void SubFacturaReferenciaBeneficiario::NuevoCliente() {
 void SubFacturaReferenciaBeneficiario::AgregarPasajero() {
     if (SoloLectura() || MS->CantidadRegistros() == 0) return;
     const int f = MS->RegistroActual().toInt();
-    const long long id = NuevoContacto();
+    const long long id = NuevoContactoPorEditor();
     if (id == 0) return;
     MS->Save_Fields(QStringLiteral("IdPropietario"), Valor(id));
     if (!MS->GrabarRegistros()) return;

@@ -3,6 +3,7 @@
 #include "basedatos/contabilidad_fixture.h"
 #include "conexion_que_falla.h"
 #include "baseria/abridores/abridores_publicos.h"
+#include "baseria/abridores/registro_abridores.h"
 #include "baseria/formularios/modal.h"
 #include "baseria/ventas/sub_factura.h"
 #include "telarin/barras/barrt.h"
@@ -13,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QToolButton>
 
 namespace {
 
@@ -255,6 +257,64 @@ TEST_P(Factura, ElPrecioDelProductoSigueLaListaYElEmpaque) {
         EXPECT_EQ(f.Totales()[SubFactura::Bruto].Redondear(2), (r.Campo(0).Decimal() * Decimal(2)).Redondear(2));
     }
     comun::VariablesBaseria().SWIvaIncluido.clear();
+}
+
+// The line panel's two buttons make a new contact (through the contact
+// editor's opener; the real editor answers the same call in the employee
+// wizard's tests) and put it in the owner or the other party's box, which the
+// panel writes to the line; a cancelled editor changes nothing.
+TEST_P(Factura, PanelCreaContactoParaPropietarioYTercero) {
+    struct Caso {
+        const char* nombre;
+        int botón;
+        const char* respuesta;
+        const char* columna;
+        long long esperado;
+    };
+    const Caso casos[] = {{"propietario", 0, "812", "IdPropietario", 812},
+                          {"tercero", 1, "913", "IdTercero", 913},
+                          {"cancelado", 0, "0", "IdPropietario", 0}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        const QString id = Crear({}, {{"2", "15000", "0.19", "0.1"}});
+        baseria::AbridorTemporal editor(QStringLiteral("SubEmpleado"), [&](const QStringList& a) {
+            EXPECT_EQ(a, QStringList({QStringLiteral("Nuevo"), QStringLiteral("2")}));
+            return QString::fromUtf8(k.respuesta);
+        });
+        SubFactura f;
+        f.Abrir(id, 0, 0);
+        f.show();
+        f.MS->MS()->FijarCelda(0, 0);
+        f.MS->ClicCelda();
+        f.Operación(5);
+        ASSERT_FALSE(f.FondoLínea->isHidden());
+        auto* b = f.FondoLínea->findChild<QToolButton*>(QStringLiteral("Cmd%1").arg(k.botón));
+        ASSERT_NE(b, nullptr);
+        // The button sits inside the panel, right of its box, not over it.
+        const telarin::TextBox* caja = f.TConf[k.botón == 0 ? 2 : 4];
+        EXPECT_GT(b->x(), caja->geometry().right());
+        EXPECT_LE(b->geometry().right(), f.FondoLínea->width());
+        if (k.botón == 0) {
+            const QImage imagen = f.grab().toImage();
+            EXPECT_TRUE(imagen.save(QDir(QCoreApplication::applicationDirPath())
+                                        .filePath(QStringLiteral("factura_panel_%1.png").arg(pruebas::NombreMotor(GetParam())))));
+            // The "+" is drawn: its button is not a blank face.
+            const QRect r = b->geometry().translated(f.FondoLínea->mapTo(&f, QPoint(0, 0)));
+            const QColor fondo = imagen.pixelColor(r.topLeft() + QPoint(2, 2));
+            bool trazo = false;
+            for (int x = r.left() + 3; x < r.right() - 2 && !trazo; ++x)
+                trazo = imagen.pixelColor(x, r.center().y()) != fondo;
+            EXPECT_TRUE(trazo);
+        }
+        b->click();
+        f.Operación(5);
+        EXPECT_TRUE(f.FondoLínea->isHidden());
+        EXPECT_EQ(Uno(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM FacturasDetalles WHERE IdFactura = ?").arg(k.columna),
+                      {id.toLongLong()})
+                      .Entero(),
+                  k.esperado);
+        f.Operación(0);
+    }
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, Factura);
