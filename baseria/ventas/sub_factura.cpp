@@ -1,9 +1,11 @@
 #include "baseria/ventas/sub_factura.h"
 
 #include "baseria/abridores/registro_abridores.h"
+#include "baseria/contactos/clientes_contactos.h"
 #include "comun/conexion_compartida.h"
 #include "comun/funciones_standar.h"
 #include "comun/variables.h"
+#include "plataforma/dialogos.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
 
@@ -258,6 +260,59 @@ void SubFactura::ClienteElegido(const QString& datos) {
         return;
     }
     MS->LlenarGrid(QStringLiteral("SELECT * FROM FacturasDetalles WHERE IdFactura = ? ORDER BY Número"), {IdRegistro().toLongLong()});
+}
+
+std::optional<Decimal> NúmeroVenta(const QString& texto) { return Decimal::Leer(comun::ConvertirPunto(texto.trimmed())); }
+
+bool IvaIncluidoVentas() { return comun::VariablesBaseria().SWIvaIncluido.trimmed() == QLatin1String("1"); }
+
+Decimal PrecioVentaLínea(long long producto, int lista, int empaque, int empresa, const Decimal& iva) {
+    Decimal precio =
+        NúmeroVenta(comun::PrecioVentaProducto(Valor(producto), int(short(lista)), int(short(empaque)), int(short(empresa))))
+            .value_or(Decimal());
+    if (IvaIncluidoVentas()) precio = precio / (Decimal(1) + iva);
+    return precio;
+}
+
+ImportesLínea ImportesEnColumnas(ImportesLínea l, int total, int iva, int descuento) {
+    std::map<int, Decimal> celdas;
+    celdas[total] = l.celdas[4];
+    celdas[iva] = l.celdas[5];
+    celdas[descuento] = l.celdas[6];
+    l.celdas = std::move(celdas);
+    return l;
+}
+
+void SubFactura::NuevoCliente() {
+    bool electrónica = false;
+    try {
+        plataforma::Registros r =
+            comun::ConexiónCompartida()->Consultar(QStringLiteral("SELECT SwFacturarElectronica FROM OpcionesIniciales WHERE Id = 0"));
+        electrónica = !r.Fin() && r.Campo(0).Entero() == 1;
+    } catch (const plataforma::ErrorBaseDatos&) {
+    }
+    const QString id = AbrirOCancelar(electrónica ? QStringLiteral("SubContactoElectronico") : QStringLiteral("SubContacto"),
+                                      {QStringLiteral("Nuevo")}, QStringLiteral("0"))
+                           .trimmed();
+    if (id.isEmpty() || id == QLatin1String("0") || !IdContactoVálido(id)) return;
+    if (!ValidarCliente(id)) return;  // the read or the insert failed, after its message
+    QString fila;
+    try {
+        plataforma::Registros r = comun::ConexiónCompartida()->Consultar(
+            QStringLiteral("SELECT %1 FROM ClientesConsulta WHERE IdCliente = ?").arg(Descripción().cajas[kCliente].campos),
+            {id.toLongLong()});
+        if (r.Fin()) return;
+        QStringList campos;
+        // The row travels as fields joined by "|": a "|" inside a name must not shift them.
+        for (int i = 0; i < r.CantidadCampos(); ++i)
+            campos << (r.Campo(i).EsNulo() ? QString() : r.Campo(i).TextoInvariante().replace(u'|', u'/'));
+        fila = campos.join(u'|');
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, Descripción().título);
+        return;
+    }
+    Txt[kCliente]->LlenarDatos(Valor(id.toLongLong()), 0, 1);
+    emit Txt[kCliente]->CambioValor(Valor(fila));
 }
 
 }  // namespace baseria::ventas
