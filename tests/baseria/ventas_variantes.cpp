@@ -141,6 +141,7 @@ TEST_P(VariantesFactura, EmpaquePrecioConIvaIncluido) {
             .Decimal()
             .Redondear(2);
     };
+    f.MS->Save_Fields(QStringLiteral("IdProducto"), Valor(1));  // the grid writes the chosen key
     emit f.MS->CambioColumna(0, SubFacturaEmpaque::ColProducto, QStringLiteral("1|Camisa|119|0.19|0.05|0|1|60"));
     ASSERT_TRUE(f.MS->GrabarRegistros());
     EXPECT_EQ(línea("PrecioUnidad"), D("100"));
@@ -343,7 +344,7 @@ TEST_P(VariantesFactura, CódigoSeReescribe) {
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);
         plataforma::GuardarAjuste(QStringLiteral("PruebaVariantes"), "Variables", "cambiarconsecutivos", k.permiso);
-        const QString id = Crear({}, {}, 45);
+        const QString id = Crear({}, {{"1", "1000", "0.19", "0"}}, 45);
         diálogos_->Limpiar();
         SubFacturaCódigo f;
         f.Abrir(id, 0, 0);
@@ -356,9 +357,12 @@ TEST_P(VariantesFactura, CódigoSeReescribe) {
             EXPECT_TRUE(diálogos_->Mostró(k.mensaje));
         }
         f.Operación(1);
-        ASSERT_TRUE(f.Cerrada());
+        ASSERT_TRUE(f.Cerrada()) << (diálogos_->mensajes.empty() ? std::string() : diálogos_->mensajes.back().texto.toStdString());
         EXPECT_EQ(Campo("Numeración", id).Texto(), QString::fromUtf8(k.numeración));
         EXPECT_EQ(Campo("CódigoFactura", id).Texto(), k.mensaje ? QStringLiteral("000045") : QString::fromUtf8(k.código));
+        c_->Ejecutar(QStringLiteral("DELETE FROM AsientosContablesDetalles"));
+        c_->Ejecutar(QStringLiteral("DELETE FROM AsientosContables"));
+        c_->Ejecutar(QStringLiteral("DELETE FROM FacturasDetalles WHERE IdFactura = ?"), {id.toLongLong()});
         c_->Ejecutar(QStringLiteral("DELETE FROM Facturas WHERE IdFactura = ?"), {id.toLongLong()});
     }
     plataforma::FijarCarpetaConfiguración(QString());
