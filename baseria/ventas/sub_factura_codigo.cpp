@@ -54,18 +54,18 @@ DescripciónEditor DescripciónCódigo() {
     d.cajas.push_back(CajaVenta("SwReteIVA", "Aplica rete I.V.A.", 7300, 1920, 1700, 0, 1));
     d.cajas[kIvaRetención].ancho = 1300;
     d.columnas = QStringLiteral(
-        "IdProducto|Código|1100|2|0|2|Productos|IdProducto,CódigoProducto,NombreProducto,PrecioVenta,IvaPorcentaje,"
+        "IdProducto|Código|1000|2|0|2|Productos|IdProducto,CódigoProducto,NombreProducto,PrecioVenta,IvaPorcentaje,"
         "PorcentajeComisión,SWFormulaSalida,LlevarSaldo,PrecioCosto||1|0|0||ListaVentas=1|2;"
-        "IdProducto|Descripción|4400|0|0|2|Productos|IdProducto,NombreProducto,CódigoProducto,PrecioVenta,IvaPorcentaje,"
+        "IdProducto|Descripción|2850|0|0|2|Productos|IdProducto,NombreProducto,CódigoProducto,PrecioVenta,IvaPorcentaje,"
         "PorcentajeComisión,SWFormulaSalida,LlevarSaldo,PrecioCosto|Nota|1|0|0||ListaVentas=1;"
-        "Cantidad|Cant|700|1|2|0||||0|0|0||;"
-        "IdEmpaque|Empaque|1400|0|0|2|ProductosEmpaques|Id,NombreEmpaque,UnidadesxEmpaque||0|0|0||;"
-        "PrecioUnidad|Precio Unidad|1300|1|7|0||||0|0|0||;"
-        "IvaPorcentaje|I.V.A.|700|1|12|0||||0|0|0||;"
-        "%|Total|1300|1|7|0||||0|1|0||;"
-        "%|TotalIva|1200|1|2|0||||0|1|0||;"
-        "%|Descuento|1100|1|2|0||||0|1|0||;"
-        "%|Saldo|900|1|2|0||||0|1|0||;");
+        "Cantidad|Cant|600|1|2|0||||0|0|0||;"
+        "IdEmpaque|Empaque|1200|0|0|2|ProductosEmpaques|Id,NombreEmpaque,UnidadesxEmpaque||0|0|0||;"
+        "PrecioUnidad|Precio Unidad|1200|1|7|0||||0|0|0||;"
+        "IvaPorcentaje|I.V.A.|750|1|12|0||||0|0|0||;"
+        "%|Total|1200|1|7|0||||0|1|0||;"
+        "%|TotalIva|1000|1|2|0||||0|1|0||;"
+        "%|Descuento|1000|1|2|0||||0|1|0||;"
+        "%|Saldo|800|1|2|0||||0|1|0||;");
     d.panel = {CajaVenta("Placa", "Placa del vehículo", 120, 120, 1800),
                CajaVenta("Klm", "Kilometraje", 2040, 120, 1400, 2),
                CajaVenta("IdPropietario", "Propietario", 3560, 120, 3000, 0, 2, "PropietariosEncabezado", "Id,NombrePropietario"),

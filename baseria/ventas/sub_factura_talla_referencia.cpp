@@ -47,8 +47,6 @@ DescripciónEditor DescripciónTallaReferencia() {
     d.iconos = {IconoBarra::Salir,  IconoBarra::Grabar,    IconoBarra::Agregar, IconoBarra::BorrarDetalle,
                 IconoBarra::Buscar, IconoBarra::Funciones, IconoBarra::Borrar};
     d.alto = 10400;
-    d.cajas[kFecha].formato = 25;
-    d.cajas[kVence].formato = 25;
     d.cajas[kVence].bloqueada = true;
     d.cajas[kCliente].campos = QStringLiteral("IdCliente,Empresa,") + QString::fromUtf8(kClientesTalla);
     d.cajas[kNit].campos = QStringLiteral("IdCliente,DocNúmero,") + QString::fromUtf8(kClientesTalla);
@@ -71,17 +69,17 @@ DescripciónEditor DescripciónTallaReferencia() {
     d.cajas.push_back(CajaVenta("IdMoneda", "Moneda", 2060, 3020, 2600, 0, 2, "MonedasCambio", "Id,Moneda", true));
     d.cajas.push_back(CajaVenta("ValorTRM", "TRM", 4780, 3020, 1500, 8, 0, "", "", true));
     d.columnas = QStringLiteral(
-        "Referencia|Referencia|1200|2|0|0||||0|0|0||;"
-        "Talla|Talla|800|2|0|0||||0|0|0||;"
-        "IdProducto|Descripción|4200|0|0|2|Productos|IdProducto,NombreProducto,PrecioVenta,IvaPorcentaje,"
+        "Referencia|Referencia|1100|2|0|0||||0|0|0||;"
+        "Talla|Talla|700|2|0|0||||0|0|0||;"
+        "IdProducto|Descripción|2800|0|0|2|Productos|IdProducto,NombreProducto,PrecioVenta,IvaPorcentaje,"
         "PorcentajeComisión,SWFormulaSalida,LlevarSaldo,PrecioCosto|Nota|0|0|0||ListaVentas=1;"
-        "Cantidad|Cantidad|900|1|2|0||||0|0|0||;"
-        "PrecioUnidad|Precio Unidad|1300|1|7|0||||0|0|0||;"
-        "IvaPorcentaje|I.V.A.|800|1|12|0||||0|0|0||;"
-        "Descuento|DTO|800|1|13|0||||0|0|0||;"
-        "%|Total|1300|1|7|0||||0|1|0||;"
-        "%|TotalIva|1200|1|2|0||||0|1|0||;"
-        "%|Descuento|1200|1|2|0||||0|1|0||;");
+        "Cantidad|Cantidad|850|1|2|0||||0|0|0||;"
+        "PrecioUnidad|Precio Unidad|1200|1|7|0||||0|0|0||;"
+        "IvaPorcentaje|I.V.A.|700|1|12|0||||0|0|0||;"
+        "Descuento|DTO|850|1|13|0||||0|0|0||;"
+        "%|Total|1200|1|7|0||||0|1|0||;"
+        "%|TotalIva|1100|1|2|0||||0|1|0||;"
+        "%|Descuento|1100|1|2|0||||0|1|0||;");
     d.totales = {QStringLiteral("Venta bruta"), QStringLiteral("Descuento"), QStringLiteral("Sub Total"), QStringLiteral("I.V.A."),
                  QStringLiteral("TOTALES"),     QStringLiteral("Retención"), QStringLiteral("Rete CREE")};
     d.panel = {CajaVenta("Placa", "Placa del vehículo", 120, 120, 1800),

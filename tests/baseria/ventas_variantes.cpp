@@ -9,6 +9,7 @@
 #include "baseria/ventas/sub_factura_codigo.h"
 #include "baseria/ventas/sub_factura_empaque.h"
 #include "baseria/ventas/sub_factura_talla_referencia.h"
+#include "lustrin/medidas.h"
 #include "plataforma/configuracion.h"
 #include "telarin/barras/barrt.h"
 #include "telarin/botones/boton2014.h"
@@ -395,6 +396,11 @@ TEST_P(VariantesFactura, SeAbrenPorElAbridorYSeVen) {
             EXPECT_TRUE(imagen.save(QDir(QCoreApplication::applicationDirPath())
                                         .filePath(QStringLiteral("%1_%2.png").arg(QString::fromUtf8(k.foto), pruebas::NombreMotor(GetParam())))));
             EXPECT_LE(f->MS->geometry().bottom(), f->TxtTotales[0]->geometry().top());
+            // Every column is in sight without scrolling.
+            double ancho = 0;
+            for (const QString& columna : f->Descripción().columnas.split(u';', Qt::SkipEmptyParts))
+                ancho += columna.section(u'|', 2, 2).toDouble();
+            EXPECT_LT(lustrin::TwipsAPíxeles(ancho), f->MS->width());
             if (auto* t = dynamic_cast<SubFacturaTallaReferencia*>(f)) {
                 EXPECT_LE(f->MS->geometry().bottom(), t->MsPagos->geometry().top());
                 EXPECT_LE(t->MsPagos->geometry().bottom(), f->TxtTotales[0]->geometry().top());
