@@ -315,4 +315,21 @@ void SubFactura::NuevoCliente() {
     emit Txt[kCliente]->CambioValor(Valor(fila));
 }
 
+void SubFactura::EmpaqueElegido(int fila, const QString& datos) {
+    const QStringList c = datos.split(u'|');
+    if (c.value(0).trimmed().isEmpty() || c.value(0).trimmed() == QLatin1String("-1")) return;
+    MS->Save_Fields(QStringLiteral("UnidadesxEmpaque"), Valor(NúmeroVenta(c.value(2)).value_or(Decimal(1))));
+    MS->Save_Fields(QStringLiteral("PrecioUnidad"),
+                    Valor(PrecioVentaLínea(CampoLínea(fila, QStringLiteral("IdProducto")).Entero(),
+                                           int(Txt[kListaPrecio]->Text().Entero()), int(c.value(0).toLongLong()),
+                                           int(Txt[kEmpresa]->Text().Entero()),
+                                           CampoLínea(fila, QStringLiteral("IvaPorcentaje")).Decimal())));
+}
+
+void SubFactura::PrecioTecleado(int fila) {
+    if (!IvaIncluidoVentas()) return;
+    const Decimal iva = CampoLínea(fila, QStringLiteral("IvaPorcentaje")).Decimal();
+    MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(CampoLínea(fila, QStringLiteral("PrecioUnidad")).Decimal() / (Decimal(1) + iva)));
+}
+
 }  // namespace baseria::ventas

@@ -78,6 +78,11 @@ protected:
     // company invoices electronically) becomes the invoice's customer: its row
     // of the customer box's list is applied as if chosen there.
     void NuevoCliente();
+    // A package chosen on a line (its list row: key, name, units): the line takes
+    // its units and the product's price for it.
+    void EmpaqueElegido(int fila, const QString& datos);
+    // A price typed on a line: kept without VAT where prices are typed with it.
+    void PrecioTecleado(int fila);
 };
 
 }  // namespace baseria::ventas

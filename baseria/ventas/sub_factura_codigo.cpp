@@ -202,24 +202,8 @@ void SubFacturaCódigo::CambioColumna(int fila, int columna, const QString& dato
                                plataforma::Crítico, QStringLiteral("Inventarios"));
         return;
     }
-    case ColEmpaque: {
-        const QStringList c = datos.split(u'|');
-        if (c.value(0).trimmed().isEmpty() || c.value(0).trimmed() == QLatin1String("-1")) return;
-        MS->Save_Fields(QStringLiteral("UnidadesxEmpaque"), Valor(NúmeroVenta(c.value(2)).value_or(Decimal(1))));
-        MS->Save_Fields(QStringLiteral("PrecioUnidad"),
-                        Valor(PrecioVentaLínea(CampoLínea(fila, QStringLiteral("IdProducto")).Entero(),
-                                               int(Txt[kListaPrecio]->Text().Entero()), int(c.value(0).toLongLong()),
-                                               int(Txt[kEmpresa]->Text().Entero()),
-                                               CampoLínea(fila, QStringLiteral("IvaPorcentaje")).Decimal())));
-        return;
-    }
-    case ColPrecio:
-        if (IvaIncluidoVentas()) {
-            const Decimal iva = CampoLínea(fila, QStringLiteral("IvaPorcentaje")).Decimal();
-            MS->Save_Fields(QStringLiteral("PrecioUnidad"),
-                            Valor(CampoLínea(fila, QStringLiteral("PrecioUnidad")).Decimal() / (Decimal(1) + iva)));
-        }
-        return;
+    case ColEmpaque: EmpaqueElegido(fila, datos); return;
+    case ColPrecio: PrecioTecleado(fila); return;
     default: return;
     }
 }

@@ -83,25 +83,8 @@ void SubFacturaEmpaque::CambioColumna(int fila, int columna, const QString& dato
         // The product's price for the line's package, its VAT, commission and cost (the list's named fields).
         SubFactura::CambioColumna(fila, 0, datos);
         return;
-    case ColEmpaque: {
-        const QStringList c = datos.split(u'|');
-        if (c.value(0).trimmed().isEmpty() || c.value(0).trimmed() == QLatin1String("-1")) return;
-        MS->Save_Fields(QStringLiteral("UnidadesxEmpaque"), Valor(NúmeroVenta(c.value(2)).value_or(Decimal(1))));
-        MS->Save_Fields(QStringLiteral("PrecioUnidad"),
-                        Valor(PrecioVentaLínea(CampoLínea(fila, QStringLiteral("IdProducto")).Entero(),
-                                               int(Txt[kListaPrecio]->Text().Entero()), int(c.value(0).toLongLong()),
-                                               int(Txt[kEmpresa]->Text().Entero()),
-                                               CampoLínea(fila, QStringLiteral("IvaPorcentaje")).Decimal())));
-        return;
-    }
-    case ColPrecio:
-        if (IvaIncluidoVentas()) {
-            // The typed price includes VAT: the line keeps it without.
-            const Decimal iva = CampoLínea(fila, QStringLiteral("IvaPorcentaje")).Decimal();
-            MS->Save_Fields(QStringLiteral("PrecioUnidad"),
-                            Valor(CampoLínea(fila, QStringLiteral("PrecioUnidad")).Decimal() / (Decimal(1) + iva)));
-        }
-        return;
+    case ColEmpaque: EmpaqueElegido(fila, datos); return;
+    case ColPrecio: PrecioTecleado(fila); return;
     default: return;
     }
 }

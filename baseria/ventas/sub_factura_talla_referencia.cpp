@@ -264,9 +264,8 @@ void SubFacturaTallaReferencia::CambioColumna(int fila, int columna, const QStri
         // Commission and cost from the product's named fields.
         MS->Save_Fields(QStringLiteral("PorcentajeComisión"), Valor(NúmeroVenta(c[4]).value_or(Decimal())));
         MS->Save_Fields(QStringLiteral("PrecioCompra"), Valor(NúmeroVenta(c[7]).value_or(Decimal())));
-    } else if (columna == ColPrecio && IvaIncluidoVentas()) {
-        const Decimal iva = CampoLínea(fila, QStringLiteral("IvaPorcentaje")).Decimal();
-        MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(CampoLínea(fila, QStringLiteral("PrecioUnidad")).Decimal() / (Decimal(1) + iva)));
+    } else if (columna == ColPrecio) {
+        PrecioTecleado(fila);
     }
 }
 
