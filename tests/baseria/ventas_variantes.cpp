@@ -184,10 +184,17 @@ TEST_P(VariantesFactura, TallaReferenciaMonedaDelCliente) {
         EXPECT_EQ(diálogos_->Mostró("no tiene tasa de cambio"), k.aviso);
         // The customer's discount reaches the line.
         EXPECT_EQ(f.Totales()[SubFactura::Descuentos], D("100"));
+        // The line's reference and size are stored as typed.
+        f.MS->Save_Fields(QStringLiteral("Referencia"), Valor(QStringLiteral("Camisa 'polo' | manga larga")));
+        f.MS->Save_Fields(QStringLiteral("Talla"), Valor(QStringLiteral("XL")));
         f.Operación(1);
         ASSERT_TRUE(f.Cerrada());
         EXPECT_EQ(Campo("ValorTRM", id).Decimal(), D(k.trm));
         EXPECT_EQ(Campo("IdMoneda", id).Entero(), QString::fromUtf8(k.moneda).toLongLong());
+        plataforma::Registros r = c_->Consultar(QStringLiteral("SELECT Referencia, Talla FROM FacturasDetalles WHERE IdFactura = ?"),
+                                                {id.toLongLong()});
+        EXPECT_EQ(r.Campo(0).Texto(), "Camisa 'polo' | manga larga");
+        EXPECT_EQ(r.Campo(1).Texto(), "XL");
     }
 }
 
