@@ -1,6 +1,7 @@
 #include "baseria/ventas/sub_factura.h"
 
 #include "baseria/abridores/registro_abridores.h"
+#include "baseria/contactos/clientes_contactos.h"
 #include "comun/conexion_compartida.h"
 #include "comun/funciones_standar.h"
 #include "comun/variables.h"
@@ -294,6 +295,76 @@ void SubFactura::ClienteElegido(const QString& datos) {
         return;
     }
     MS->LlenarGrid(QStringLiteral("SELECT * FROM FacturasDetalles WHERE IdFactura = ? ORDER BY Número"), {IdRegistro().toLongLong()});
+}
+
+std::optional<Decimal> NúmeroVenta(const QString& texto) { return Decimal::Leer(comun::ConvertirPunto(texto.trimmed())); }
+
+bool IvaIncluidoVentas() { return comun::VariablesBaseria().SWIvaIncluido.trimmed() == QLatin1String("1"); }
+
+Decimal PrecioVentaLínea(long long producto, int lista, int empaque, int empresa, const Decimal& iva) {
+    Decimal precio =
+        NúmeroVenta(comun::PrecioVentaProducto(Valor(producto), int(short(lista)), int(short(empaque)), int(short(empresa))))
+            .value_or(Decimal());
+    if (IvaIncluidoVentas()) precio = precio / (Decimal(1) + iva);
+    return precio;
+}
+
+ImportesLínea ImportesEnColumnas(ImportesLínea l, int total, int iva, int descuento) {
+    std::map<int, Decimal> celdas;
+    celdas[total] = l.celdas[4];
+    celdas[iva] = l.celdas[5];
+    celdas[descuento] = l.celdas[6];
+    l.celdas = std::move(celdas);
+    return l;
+}
+
+void SubFactura::NuevoCliente() {
+    bool electrónica = false;
+    try {
+        plataforma::Registros r =
+            comun::ConexiónCompartida()->Consultar(QStringLiteral("SELECT SwFacturarElectronica FROM OpcionesIniciales WHERE Id = 0"));
+        electrónica = !r.Fin() && r.Campo(0).Entero() == 1;
+    } catch (const plataforma::ErrorBaseDatos&) {
+    }
+    const QString id = AbrirOCancelar(electrónica ? QStringLiteral("SubContactoElectronico") : QStringLiteral("SubContacto"),
+                                      {QStringLiteral("Nuevo")}, QStringLiteral("0"))
+                           .trimmed();
+    if (id.isEmpty() || id == QLatin1String("0") || !IdContactoVálido(id)) return;
+    if (!ValidarCliente(id)) return;  // the read or the insert failed, after its message
+    QString fila;
+    try {
+        plataforma::Registros r = comun::ConexiónCompartida()->Consultar(
+            QStringLiteral("SELECT %1 FROM ClientesConsulta WHERE IdCliente = ?").arg(Descripción().cajas[kCliente].campos),
+            {id.toLongLong()});
+        if (r.Fin()) return;
+        QStringList campos;
+        // The row travels as fields joined by "|": a "|" inside a name must not shift them.
+        for (int i = 0; i < r.CantidadCampos(); ++i)
+            campos << (r.Campo(i).EsNulo() ? QString() : r.Campo(i).TextoInvariante().replace(u'|', u'/'));
+        fila = campos.join(u'|');
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, Descripción().título);
+        return;
+    }
+    Txt[kCliente]->LlenarDatos(Valor(id.toLongLong()), 0, 1);
+    emit Txt[kCliente]->CambioValor(Valor(fila));
+}
+
+void SubFactura::EmpaqueElegido(int fila, const QString& datos) {
+    const QStringList c = datos.split(u'|');
+    if (c.value(0).trimmed().isEmpty() || c.value(0).trimmed() == QLatin1String("-1")) return;
+    MS->Save_Fields(QStringLiteral("UnidadesxEmpaque"), Valor(NúmeroVenta(c.value(2)).value_or(Decimal(1))));
+    MS->Save_Fields(QStringLiteral("PrecioUnidad"),
+                    Valor(PrecioVentaLínea(CampoLínea(fila, QStringLiteral("IdProducto")).Entero(),
+                                           int(Txt[kListaPrecio]->Text().Entero()), int(c.value(0).toLongLong()),
+                                           int(Txt[kEmpresa]->Text().Entero()),
+                                           CampoLínea(fila, QStringLiteral("IvaPorcentaje")).Decimal())));
+}
+
+void SubFactura::PrecioTecleado(int fila) {
+    if (!IvaIncluidoVentas()) return;
+    const Decimal iva = CampoLínea(fila, QStringLiteral("IvaPorcentaje")).Decimal();
+    MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(CampoLínea(fila, QStringLiteral("PrecioUnidad")).Decimal() / (Decimal(1) + iva)));
 }
 
 }  // namespace baseria::ventas

@@ -10,6 +10,8 @@
 // lock flag).
 #include "baseria/editores/marco_documento.h"
 
+#include <optional>
+
 namespace baseria::ventas {
 
 // Removes what an invoice carries besides its header and lines: the serials
@@ -29,6 +31,17 @@ editores::DescripciónEditor DescripciónFactura();
 editores::CajaDocumento CajaVenta(const char* campo, const char* rótulo, double x, double y, double ancho,
                                   short formato = 0, int apariencia = 0, const char* origen = "", const char* campos = "",
                                   bool bloqueada = false);
+// The sale price of a product for a price list, package and company (the
+// database's price function), without VAT when the workstation types prices
+// with it; 0 when the product has no price.
+plataforma::Decimal PrecioVentaLínea(long long producto, int lista, int empaque, int empresa, const plataforma::Decimal& iva);
+// Whether the workstation's sale prices include VAT.
+bool IvaIncluidoVentas();
+// A typed number (a decimal comma or point); nothing for text that is no number.
+std::optional<plataforma::Decimal> NúmeroVenta(const QString& texto);
+// The line amounts of an invoice, with its total, VAT and discount cells moved
+// to the given grid columns (the variants place them further right).
+editores::ImportesLínea ImportesEnColumnas(editores::ImportesLínea l, int total, int iva, int descuento);
 
 // A new contact of kind 2 made in the employee and contact editor, reached
 // through the openers registry; 0 when none was created (cancelled), and
@@ -66,6 +79,16 @@ protected:
     void BorrarExtras(plataforma::Conexión& c) override;
 
     void ClienteElegido(const QString& datos);
+
+    // A customer created through the contact card (the electronic one when the
+    // company invoices electronically) becomes the invoice's customer: its row
+    // of the customer box's list is applied as if chosen there.
+    void NuevoCliente();
+    // A package chosen on a line (its list row: key, name, units): the line takes
+    // its units and the product's price for it.
+    void EmpaqueElegido(int fila, const QString& datos);
+    // A price typed on a line: kept without VAT where prices are typed with it.
+    void PrecioTecleado(int fila);
 
 private:
     // The two buttons of the line panel beside the owner and the other party:
