@@ -397,6 +397,8 @@ Tabla Negocios() {
                 {"IdNegocio", Id},
                 {"Código", Texto},
                 {"Referencia", Texto},
+                {"IdUsuario", Entero},
+                {"NombreNegocio", Texto},
             }};
 }
 

@@ -22,6 +22,19 @@ std::vector<Tabla> TablasNómina() {
              {"SwCerrada", Sw},
          },
          {{{"FechaFin"}}, {{"IdEmpresa"}}}},
+        // Job titles of the employment contracts: the base hours of the month,
+        // the hourly value paid, the share of the salary that is the
+        // contribution base, and the cost centre (Negocios) they belong to.
+        {QStringLiteral("ContratosCargosEmpleos"),
+         {
+             {"Id", Clave},
+             {"Cargo", Texto},
+             {"HorasBase", Decimal},
+             {"ValorHoraPagada", Decimal},
+             {"IBC_Por", Decimal},
+             {"IdCentroCosto", Entero},
+         },
+         {{{"Cargo"}}}},
     };
 }
 

@@ -6,6 +6,8 @@
 #include "baseria/herramientas/msgbox_frm.h"
 #include "baseria/herramientas/sub_opciones_inicio.h"
 #include "baseria/herramientas/sub_pedir_fecha.h"
+#include "baseria/importaciones/sub_importar_clientes.h"
+#include "baseria/importaciones/sub_importar_productos.h"
 #include "comun/variables.h"
 
 namespace baseria {
@@ -58,6 +60,20 @@ void HerramientasLib::OpcionesInicio() {
     try {
         SubOpcionesInicio ventana;
         ventana.Modificar();
+    } catch (...) {
+    }
+}
+
+void HerramientasLib::ImportarClientes() {
+    try {
+        importaciones::SubImportarClientes::Abrir();
+    } catch (...) {
+    }
+}
+
+void HerramientasLib::ImportarProductos() {
+    try {
+        importaciones::SubImportarProductos::Abrir();
     } catch (...) {
     }
 }

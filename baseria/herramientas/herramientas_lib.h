@@ -26,6 +26,9 @@ public:
     void ConfigurarRuta();
     // The start-up options of the database and of the workstation.
     void OpcionesInicio();
+    // The spreadsheet imports of contacts and of product prices.
+    void ImportarClientes();
+    void ImportarProductos();
 };
 
 }  // namespace baseria
