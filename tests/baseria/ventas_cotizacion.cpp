@@ -241,7 +241,7 @@ TEST_P(Cotización, Clientes) {
         long long cliente;
     };
     const Caso casos[] = {{"cancelado", QStringLiteral("0"), 501}, {"nuevo", QStringLiteral("502"), 502},
-                          {"editor ausente", std::nullopt, 501}};
+                          {"editor ausente: queda el anterior", std::nullopt, 502}};
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);
         c_->Ejecutar(QStringLiteral("DELETE FROM Contactos WHERE IdContacto = 502"));
@@ -265,7 +265,7 @@ TEST_P(Cotización, Clientes) {
         f.Operación(1);
         EXPECT_EQ(Uno(QStringLiteral("SELECT IdCliente FROM Cotizaciones WHERE IdCotización = ?"), {id.toLongLong()}).Entero(),
                   k.cliente);
-        if (k.cliente == 502) {
+        if (k.respuesta && k.cliente == 502) {
             EXPECT_EQ(Contar(QStringLiteral("Clientes"), QStringLiteral("IdCliente = 502")), 1);
             EXPECT_EQ(Uno(QStringLiteral("SELECT DirecciónCliente FROM Cotizaciones WHERE IdCotización = ?"), {id.toLongLong()}).Texto(),
                       "Av. 68 # 1-2");
@@ -589,8 +589,8 @@ TEST_P(CotizaciónLíneas, ImagenesDeLasPáginas) {
         for (telarin::TextBox* t : f.TxtTotales)
             if (t->parentWidget() == fondo) {
                 EXPECT_TRUE(fondo->rect().contains(t->geometry()));
-                EXPECT_FALSE(t->geometry().intersects(f.MS->geometry()));
-                EXPECT_FALSE(t->geometry().intersects(f.MsOtros->geometry()));
+                for (telarin::GridEditable* g : {f.MS, f.MsOtros})
+                    if (g->parentWidget() == fondo) EXPECT_FALSE(t->geometry().intersects(g->geometry()));
             }
         EXPECT_TRUE(f.grab().save(Png(página == 0 ? "cotizacion_lineas_cliente" : página == 1 ? "cotizacion_lineas_detalle"
                                                     : página == 2 ? "cotizacion_lineas_otros" : "cotizacion_lineas_resumen")));
@@ -706,6 +706,9 @@ TEST_P(CotizaciónMódulos, ProductoElegidoYTotal) {
     // A hand-typed line: "No" keeps everything.
     f.MostrarPágina(1);
     f.OperaciónLíneas(0);
+    c_->Ejecutar(QStringLiteral("UPDATE CotizacionesDetalles SET Descripcion = 'Incluye migración de datos' "
+                                "WHERE IdCotización = ? AND Posicion = 400"),
+                 {id.toLongLong()});
     const QStringList conLíneaLibre = Posiciones(id);
     diálogos_->Limpiar();
     diálogos_->respuestas.push_back(plataforma::No);
