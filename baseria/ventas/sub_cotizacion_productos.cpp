@@ -57,7 +57,7 @@ DescripciónEditor DescripciónCotizaciónProductos() {
     const char* const clientesNit = "IdCliente,DocNúmero,Dirección,Teléfono1,DíasFactura,AplicaRetención,IdRetención";
     // Left column, under the steps: the company, the dates and the code.
     const double izq = 80, anchoIzq = 2300;
-    constexpr double F1 = 360, F2 = 940, F3 = 1520, P0 = 2340, P1 = 2920, P3 = 4080;
+    constexpr double F1 = 360, F2 = 940, F3 = 1520, P0 = 2460, P1 = 3040, P3 = 4200;
     d.cajas = {
         CajaVenta("Código", "", fuera, fuera, 1200, 0, 0, "", "", true),
         CajaVenta("Fecha", "Fecha", izq, kAlto - 3560, 1500, 26),
@@ -148,10 +148,10 @@ SubCotizaciónProductos::SubCotizaciónProductos(QWidget* padre) : MarcoDocument
         return l;
     };
     título(Fondo[0], QStringLiteral("Información del cliente"), 120, 40, 5000);
-    título(Fondo[0], QStringLiteral("Información del producto"), 120, 2020, 5000);
+    título(Fondo[0], QStringLiteral("Información del producto"), 120, 2160, 5000);
     Txt[kEmpresa]->setOcultarBorde(1);
     Txt[kObservación]->setMultiLine(true);
-    UbicarTwips(Txt[kObservación], 120, 4080 + 240, 10300, 1020);
+    UbicarTwips(Txt[kObservación], 120, 4200 + 240, 10300, 1020);
     auto* rótulo = new QLabel(QStringLiteral("COTIZACIÓN No"), this);
     rótulo->setFont(lustrin::Fuente(QStringLiteral("Arial"), 9, true));
     UbicarTwips(rótulo, 80, kAlto - 1300, 2300, 280);

@@ -23,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
 #include <QToolButton>
 
 namespace {
@@ -776,8 +777,10 @@ TEST_P(CotizaciónMódulos, Imagenes) {
     Productos f;
     f.Abrir(id, 0, 0);
     f.show();
-    f.Txt[Productos::kProducto]->setText(Valor(300));
+    // As the look-up leaves it: the product's name in the box.
+    f.Txt[Productos::kProducto]->LlenarDatos(Valor(300), 0, 1);
     emit f.Txt[Productos::kProducto]->CambioValor(Valor(QStringLiteral("300|Programa contable|1000000")));
+    EXPECT_EQ(f.Txt[Productos::kProducto]->DevolverValorImpreso().Texto(), "Programa contable");
     for (int página : {0, 1}) {
         SCOPED_TRACE(página);
         f.MostrarPágina(página);
@@ -786,6 +789,13 @@ TEST_P(CotizaciónMódulos, Imagenes) {
         QWidget* fondo = f.Fondo[std::size_t(página)];
         for (telarin::TextBox* t : f.Txt)
             if (t->parentWidget() == fondo) EXPECT_TRUE(fondo->rect().contains(t->geometry())) << t->DataField().toStdString();
+        // The block headings stand clear of the boxes.
+        for (QLabel* l : fondo->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            if (l->text().startsWith(QStringLiteral("Información")))
+                for (telarin::TextBox* t : f.Txt)
+                    if (t->parentWidget() == fondo)
+                        EXPECT_FALSE(l->geometry().intersects(t->geometry())) << l->text().toStdString() << " / "
+                                                                              << t->DataField().toStdString();
         for (telarin::TextBox* t : f.Txt)
             if (t->parentWidget() == &f && t->geometry().top() >= 0) {
                 EXPECT_TRUE(f.rect().contains(t->geometry())) << t->DataField().toStdString();
