@@ -27,6 +27,7 @@
 #include "basedatos/puntoventa/vistas_touch.h"
 #include "basedatos/sesion/tablas_sesion.h"
 #include "basedatos/ventas/tablas_ventas.h"
+#include "basedatos/ventas/tablas_cotizaciones.h"
 #include "basedatos/tesoreria/tablas_tesoreria.h"
 
 #include "basedatos/basedatos.h"
@@ -158,6 +159,8 @@ const Esquema& EsquemaEmpresa() {
         for (Vista& v : VistasCompras()) e.vistas.push_back(std::move(v));
         for (Tabla& t : TablasDespachos()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasDespachos()) e.vistas.push_back(std::move(v));
+        for (Tabla& t : TablasCotizaciones()) e.tablas.push_back(std::move(t));
+        for (Vista& v : VistasCotizaciones()) e.vistas.push_back(std::move(v));
         e.guionesPostgreSQL = FuncionesPostgreSQL();
         e.guionesPostgreSQL.push_back(FuncionesServiciosPostgreSQL());
         for (const QString& g : FuncionesCostosPostgreSQL()) e.guionesPostgreSQL.push_back(g);

@@ -171,6 +171,7 @@ Tabla ConfproductosSubCategorías() {
                 {"IdSubCategoría", Id},
                 {"SubCategoría", Texto},
                 {"IdCategoria", Entero},
+                {"Observacion", Texto},  // what a quote's product line says of the department
             }};
 }
 

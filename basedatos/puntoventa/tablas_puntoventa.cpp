@@ -56,6 +56,8 @@ Tabla ProductoDetalle() {
                 // per unit for percentage products, and the share of its price.
                 {"Porcentaje", Decimal},
                 {"PorcentajePrecio", Decimal},
+                // The order of a module in a product sold as modules (quotes).
+                {"Posicion", Entero},
             },
             {{{"IdProductoDetalle"}}}};
 }
@@ -93,6 +95,20 @@ Tabla Cotizaciones() {
                 {"IdVendedor", Entero},
                 {"AplicarIva", Sw},
                 {"Fecha", Fecha, Ahora},
+                // What the back-office quote editors add.
+                {"FechaVencimiento", Fecha},
+                {"DirecciónCliente", Texto},
+                {"TeléfonoCliente", Texto},
+                {"Referencia", Texto},
+                {"Linea", Entero},           // the product line (department)
+                {"Descripción", Texto},      // of the product line
+                {"Descuento", Decimal},      // a fraction
+                {"Observación", Texto},
+                {"IdProducto", Entero},      // a quote of one product made of modules
+                {"Precio", Dinero},
+                {"Licencias", Entero},
+                {"HorasCapacitacion", Entero},
+                {"HorasSoporte", Entero},
             },
             {{{"IdEmpresa"}}}};
 }
@@ -108,6 +124,10 @@ Tabla CotizacionesDetalles() {
                 {"PrecioUnidad", Dinero},
                 {"IvaPorcentaje", Decimal},
                 {"Existencia", Decimal},
+                {"Nota", Texto},
+                // A quote written as ordered text lines.
+                {"Descripcion", Texto},
+                {"Posicion", Entero},
             },
             {{{"IdCotización"}}}};
 }

@@ -171,14 +171,22 @@ MarcoDocumento::MarcoDocumento(DescripciónEditor descripción, QWidget* padre)
     // Right-aligned under the grid, narrower when many.
     const double anchoTotal =
         d_.totales.empty() ? 0 : std::min(1700.0, anchoÚtil / double(d_.totales.size()) - 60);
+    const bool totalesUbicados = !d_.lugaresTotales.empty() && d_.lugaresTotales.size() == d_.totales.size();
     for (std::size_t i = 0; i < d_.totales.size(); ++i) {
-        const double x = d_.ancho - 240 - (double(d_.totales.size() - i)) * (anchoTotal + 60);
-        Rótulo(this, d_.totales[i], x, d_.alto - altoTotales, anchoTotal);
-        auto* t = new telarin::TextBox(this);
+        QWidget* padreTotal = this;
+        double x = d_.ancho - 240 - (double(d_.totales.size() - i)) * (anchoTotal + 60);
+        double y = d_.alto - altoTotales, ancho = anchoTotal;
+        if (totalesUbicados) {
+            const CajaDocumento& l = d_.lugaresTotales[i];
+            padreTotal = padreDe(l.página);
+            x = l.x, y = l.y, ancho = l.ancho;
+        }
+        Rótulo(padreTotal, d_.totales[i], x, y, ancho);
+        auto* t = new telarin::TextBox(padreTotal);
         t->setFormatoTexto(d_.formatoTotales);
         t->setAlignment(telarin::TextBox::Derecho);
         t->setLocked(true);  // written by the editor, never typed nor saved
-        UbicarTwips(t, x, d_.alto - altoTotales + 240, anchoTotal, 330);
+        UbicarTwips(t, x, y + 240, ancho, 330);
         TxtTotales.push_back(t);
     }
     totales_.assign(d_.totales.size(), Decimal());

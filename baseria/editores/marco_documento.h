@@ -112,6 +112,9 @@ struct DescripciónEditor {
     bool líneaNueva = true;
     // True: every command from 2 up is the editor's own (OperaciónPropia).
     bool comandosPropios = false;
+    // Where each total box stands (its page, x, y and width; the caption of
+    // `totales` above it), one per total; empty: in a row under the grid.
+    std::vector<CajaDocumento> lugaresTotales;
 };
 
 // What a line adds: the shown value of each computed grid column, and its

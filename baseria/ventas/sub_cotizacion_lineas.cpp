@@ -1,0 +1,467 @@
+#include "baseria/ventas/sub_cotizacion_lineas.h"
+
+#include "baseria/abridores/registro_abridores.h"
+#include "baseria/ventas/cotizaciones_funciones.h"
+#include "baseria/ventas/sub_factura.h"
+#include "comun/conexion_compartida.h"
+#include "comun/funciones_standar.h"
+#include "comun/variables.h"
+#include "lustrin/fuentes.h"
+#include "plataforma/dialogos.h"
+#include "telarin/barras/barrt.h"
+#include "telarin/grid/filas_editables.h"
+#include "telarin/grid/grid_editable.h"
+#include "telarin/textbox/textbox.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace baseria::ventas {
+
+using editores::CajaDocumento;
+using editores::DescripciónEditor;
+using editores::ImportesLínea;
+using plataforma::Decimal;
+using plataforma::Valor;
+using plataforma::Valores;
+using Editor = SubCotizaciónLineas;
+
+namespace {
+
+constexpr double kAncho = 15000, kAlto = 9765;
+// The pages' size (the frame lays them right of the steps).
+constexpr double kAnchoPágina = kAncho - 2540, kAltoPágina = kAlto - 620;
+// The lists' place on their pages, and the row of their totals.
+constexpr double kArribaGrid = 900, kAltoGrid = 6900, kFilaTotales = kArribaGrid + kAltoGrid + 160;
+
+QString Columnas(const char* cantidad, double anchoDescripción) {
+    return QStringLiteral(
+               "IdProducto|Descripción|%1|0|0|2|Productos|IdProducto,NombreProducto,PrecioVenta,IvaPorcentaje,"
+               "PorcentajeComisión,SWFormulaSalida|Nota|0|0|0||ListaVentas=1;"
+               "Cantidad|Cant|700|1|%2|0||||0|0|0||;"
+               "PrecioUnidad|Precio Unidad|1400|1|7|0||||0|0|0||;"
+               "%|Total|1400|1|7|0||||0|1|0||;"
+               "%|1|3000|1|2|3||||0|1|0||;"
+               "%|22|1400|1|6|0||||0|1|0||;")
+        .arg(anchoDescripción)
+        .arg(QString::fromUtf8(cantidad));
+}
+
+CajaDocumento EnPágina(CajaDocumento k, int página) {
+    k.página = página;
+    return k;
+}
+
+CajaDocumento Total(int página, double x, double y, double ancho) {
+    CajaDocumento k;
+    k.página = página, k.x = x, k.y = y, k.ancho = ancho;
+    return k;
+}
+
+DescripciónEditor DescripciónCotizaciónLíneas() {
+    DescripciónEditor d;
+    // editor, header, details, key, code box, first locked box, last button hidden (1: save), no
+    // line panel, no date check, no posting, no renumbering.
+    d.variación = {"SubCotizaciónLineas", "Cotizaciones", "CotizacionesDetalles", "IdCotización", Editor::kCódigo, 0, 1,
+                   false, false, 0, ""};
+    d.título = QStringLiteral("COTIZACIÓN");
+    d.botones = QStringLiteral("0|0;Salir|Grabar los cambios y salir;||");
+    d.iconos = {IconoBarra::Salir, IconoBarra::Grabar};
+    d.ancho = kAncho;
+    d.alto = kAlto;
+    d.pasos = {QStringLiteral("Información cliente"), QStringLiteral("Detalles "), QStringLiteral("Electrodomesticos"),
+               QStringLiteral("Revisión y Aprobación")};
+    const double fuera = -4000;
+    const char* const clientes = "IdCliente,Empresa,Dirección,Teléfono1,DíasFactura,AplicaRetención,IdRetención";
+    const char* const clientesNit = "IdCliente,DocNúmero,Dirección,Teléfono1,DíasFactura,AplicaRetención,IdRetención";
+    constexpr double F1 = 480, F2 = 1060, F3 = 1640, F4 = 2220, F5 = 2800;
+    d.cajas = {
+        CajaVenta("Código", "", fuera, fuera, 1200, 0, 0, "", "", true),
+        EnPágina(CajaVenta("Fecha", "Fecha", 120, F1, 1500, 26), 0),
+        EnPágina(CajaVenta("FechaVencimiento", "Fecha vence ", 1740, F1, 1500, 26), 0),
+        EnPágina(CajaVenta("IdCliente", "Cliente", 3360, F1, 4700, 0, 2, "ClientesConsulta", clientes), 0),
+        EnPágina(CajaVenta("IdCliente", "NIT O C.C.", 8560, F1, 2200, 0, 2, "ClientesConsulta", clientesNit), 0),
+        EnPágina(CajaVenta("DirecciónCliente", "Dirección", 120, F3, 6000), 0),
+        EnPágina(CajaVenta("TeléfonoCliente", "Teléfono", 120, F2, 1900), 0),
+        EnPágina(CajaVenta("IdVendedor", "Asesor", 6240, F3, 3000, 0, 2, "Empleados", "IdEmpleado,NombreEmpleado"), 0),
+        CajaVenta("AplicarIva", "Factura I.V.A.", fuera, fuera, 1800, 0, 1),
+        EnPágina(CajaVenta("Descuento", "Descuento", 9360, F3, 1400, 12), 0),
+        CajaVenta("Numeración", "", fuera, fuera, 1600, 0, 0, "", "", true),
+        // The company's name at the top of the first page: shown, never typed.
+        EnPágina(CajaVenta("IdEmpresa", "", 5000, -180, 5800, 0, 2, "EmpresasContables", "IdEmpresa,Nombre", true), 0),
+        EnPágina(CajaVenta("Linea", "Línea del producto", 120, F4, 5000, 0, 2, "PuntoVentaListaDepartamentos",
+                           "Id,Departamento,Observacion"),
+                 0),
+        EnPágina(CajaVenta("Observación", "Observación", 120, 2400, 10020), 3),
+        // The customer's city, mobile and e-mail: shown through their lists, never typed.
+        EnPágina(CajaVenta("IdCliente", "Ciudad", 8040, F2, 2720, 0, 2, "ClientesConsulta", "IdCliente,Ciudad", true), 0),
+        EnPágina(CajaVenta("IdCliente", "Celular", 2140, F2, 1900, 0, 2, "ClientesConsulta", "IdCliente,Teléfono2", true), 0),
+        EnPágina(CajaVenta("IdCliente", "E mail", 4160, F2, 3760, 0, 2, "ClientesConsulta", "IdCliente,CorreoElectronico", true),
+                 0),
+        EnPágina(CajaVenta("Descripción", "Descripción de la línea", 120, F5, 10695), 0),
+    };
+    d.txtEmpresa = Editor::kEmpresa;
+    d.cajasParte = {Editor::kCliente, Editor::kNit};
+    d.parte = editores::InformaciónCliente(Editor::kDirección, Editor::kTeléfono);
+    d.notaPregunta = QStringLiteral("Ingrese la observación ");
+    d.notaTítulo = QStringLiteral("Cotización");
+    d.páginaGrid = 1;
+    d.gridX = 120, d.gridY = kArribaGrid, d.gridAncho = kAnchoPágina - 240, d.gridAlto = kAltoGrid;
+    d.columnas = Columnas("3", 7300);
+    d.totales = {QStringLiteral("Bruto"),       QStringLiteral("IVA"),       QStringLiteral("Sub Total"),
+                 QStringLiteral("Descuento"),   QStringLiteral("Neto"),      QStringLiteral("Bruto"),
+                 QStringLiteral("IVA"),         QStringLiteral("Sub Total"), QStringLiteral("Total línea"),
+                 QStringLiteral("Total Electrodomesticos"), QStringLiteral("Valor total de la cotización")};
+    d.formatoTotales = 7;
+    const double w = 1900, derecha = kAnchoPágina - 120;
+    for (int i = 0; i < 5; ++i) d.lugaresTotales.push_back(Total(1, derecha - (5 - i) * (w + 60), kFilaTotales, w));
+    for (int i = 0; i < 3; ++i) d.lugaresTotales.push_back(Total(2, derecha - (3 - i) * (w + 60), kFilaTotales, w));
+    for (int i = 0; i < 3; ++i) d.lugaresTotales.push_back(Total(3, 120 + i * 3460, 600, 3300));
+    return d;
+}
+
+const bool registrado = [] {
+    RegistrarAbridor(QStringLiteral("SubCotizaciónLineas"), [](const QStringList& a) {
+        return SubCotizaciónLineas::Modificar(a.value(0), a.value(1), static_cast<unsigned char>(a.value(2).toInt()));
+    });
+    return true;
+}();
+
+Decimal DecimalDe(const QString& texto) {
+    return Decimal::Leer(comun::ConvertirPunto(texto.trimmed())).value_or(Decimal());
+}
+
+QString SqlOtros() {
+    return QStringLiteral("SELECT * FROM CotizacionesDetallesOtros WHERE IdCotización = ? ORDER BY Número");
+}
+
+QLabel* Título(QWidget* padre, const QString& texto, double x, double y, double ancho) {
+    auto* l = new QLabel(texto, padre);
+    l->setFont(lustrin::Fuente(QStringLiteral("Arial"), 11, true));
+    UbicarTwips(l, x, y, ancho, 300);
+    return l;
+}
+
+std::vector<Valores> Filas(const telarin::FilasEditables* r, QStringList* campos) {
+    std::vector<Valores> filas;
+    if (!r) return filas;
+    if (campos) {
+        campos->clear();
+        for (int i = 0; i < r->CantidadCampos(); ++i) *campos << r->NombreCampo(i);
+    }
+    for (int f = 0; f < r->CantidadRegistros(); ++f) {
+        Valores fila;
+        for (int i = 0; i < r->CantidadCampos(); ++i) fila.push_back(r->ValorEn(f, i));
+        filas.push_back(std::move(fila));
+    }
+    return filas;
+}
+
+}  // namespace
+
+SubCotizaciónLineas::SubCotizaciónLineas(QWidget* padre) : MarcoDocumento(DescripciónCotizaciónLíneas(), padre) {
+    Título(Fondo[0], QStringLiteral("Información del cliente"), 120, 40, 4600);
+    Título(Fondo[1], QStringLiteral("Detalle de la cotización"), 120, 40, 6000);
+    Título(Fondo[2], QStringLiteral("Electrodomesticos"), 120, 40, 6000);
+    Título(Fondo[3], QStringLiteral("Reumen"), 120, 40, 6000);
+    Txt[kEmpresa]->setOcultarBorde(1);
+    Txt[kEmpresa]->setFont(lustrin::Fuente(QStringLiteral("Arial"), 11, true));
+    Txt[kDescripción]->setMultiLine(true);
+    UbicarTwips(Txt[kDescripción], 120, 2800 + 240, 10695, 1620);
+    Txt[kObservación]->setMultiLine(true);
+    UbicarTwips(Txt[kObservación], 120, 2400 + 240, 10020, 1740);
+    // The code under the steps, in sight on every page.
+    auto* rótulo = new QLabel(QStringLiteral("COTIZACIÓN No"), this);
+    rótulo->setFont(lustrin::Fuente(QStringLiteral("Arial"), 9, true));
+    UbicarTwips(rótulo, 80, kAlto - 1300, 2300, 280);
+    LblCódigo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    LblCódigo->setFont(lustrin::Fuente(QStringLiteral("Arial"), 14, true));
+    UbicarTwips(LblCódigo, 80, kAlto - 1020, 2300, 380);
+    rótulo->raise();
+    LblCódigo->raise();
+
+    Cmd = new QToolButton(Fondo[0]);
+    Cmd->setObjectName(QStringLiteral("Cmd"));
+    Cmd->setText(QStringLiteral("+"));
+    Cmd->setToolTip(QStringLiteral("Crear un nuevo cliente"));
+    UbicarTwips(Cmd, 3360 + 4700 + 60, 480 + 255, 330, 300);
+    QObject::connect(Cmd, &QToolButton::clicked, this, [this] { NuevoCliente(); });
+
+    MS->setAltoCuadricula(660);
+    BtrDetalle = BarraCotización(Fondo[1], QString(), QStringLiteral("0|0|0;|Borrar item de la cotización|Agregar observación;|||"),
+                                 {IconoBarra::Agregar, IconoBarra::BorrarDetalle, IconoBarra::Buscar});
+    BtrDetalle->setObjectName(QStringLiteral("BtrDetalle"));
+    UbicarTwips(BtrDetalle, 120, 380, kAnchoPágina - 240, 480);
+    QObject::connect(BtrDetalle, &telarin::BarrT::Operacion, this, [this](int i) { OperaciónDetalle(i); });
+
+    MsOtros = new telarin::GridEditable(Fondo[2]);
+    MsOtros->setObjectName(QStringLiteral("MsOtros"));
+    UbicarTwips(MsOtros, 120, kArribaGrid, kAnchoPágina - 240, kAltoGrid);
+    MsOtros->setConexionTabla(QStringLiteral("CotizacionesDetallesOtros"));
+    MsOtros->setNuevo_Ultimo(1);
+    MsOtros->GuardarPropiedades(Columnas("2", 7340));
+    BtrOtros = BarraCotización(Fondo[2], QString(),
+                               QStringLiteral("0|0|0|0;|Borrar Registro|Agregar observación|Agregar Obsequio;||||"),
+                               {IconoBarra::Agregar, IconoBarra::BorrarDetalle, IconoBarra::Buscar, IconoBarra::Producto});
+    BtrOtros->setObjectName(QStringLiteral("BtrOtros"));
+    UbicarTwips(BtrOtros, 120, 380, kAnchoPágina - 240, 480);
+    QObject::connect(BtrOtros, &telarin::BarrT::Operacion, this, [this](int i) { OperaciónOtros(i); });
+
+    QObject::connect(MsOtros, &telarin::GridEditable::NuevoRegistro, this, [this] { NuevaLíneaOtros(); });
+    QObject::connect(MsOtros, &telarin::GridEditable::ActualizarCelda, this, [this](int fila) {
+        if (fila + 1 >= MsOtros->CantidadRegistros()) Recalcular();
+    });
+    QObject::connect(MsOtros, &telarin::GridEditable::FinalizoLlenado, this, [this] { Recalcular(); });
+    QObject::connect(MsOtros, &telarin::GridEditable::CambioColumna, this, [this](int, int columna, const QString& datos) {
+        if (SoloLectura()) return;
+        CambioColumnaOtros(columna, datos);
+        Recalcular();
+    });
+}
+
+QString SubCotizaciónLineas::Modificar(const QString& id, const QString& nuevo, unsigned char bloquear) {
+    return editores::Modificar<SubCotizaciónLineas>(id, nuevo.trimmed() == QLatin1String("1") ? 1 : 0, bloquear);
+}
+
+void SubCotizaciónLineas::Abrir(const QString& idRegistro, unsigned char nuevo, unsigned char bloquear) {
+    MarcoDocumento::Abrir(idRegistro, nuevo, bloquear);
+    MsOtros->LlenarGrid(SqlOtros(), {IdRegistro().toLongLong()});
+    otrosAntes_ = Filas(MsOtros->Registros(), &camposOtros_);
+    const bool bloqueada = SoloLectura();
+    MsOtros->setLockGrid(bloqueada ? 1 : 0);
+    BtrDetalle->setVisible(!bloqueada);
+    BtrOtros->setVisible(!bloqueada);
+    Cmd->setVisible(!bloqueada);
+    Recalcular();
+}
+
+std::pair<Decimal, Decimal> SubCotizaciónLineas::ImportesOtros(int f) const {
+    const telarin::FilasEditables* r = MsOtros->Registros();
+    auto campo = [&](const char* nombre) {
+        const int i = r ? r->ÍndiceCampo(QString::fromUtf8(nombre)) : -1;
+        return i < 0 ? Decimal() : r->ValorEn(f, i).Decimal();
+    };
+    const Decimal total = campo("PrecioUnidad") * campo("Cantidad");
+    const Decimal iva = Txt[kAplicarIva]->Text().Entero() == 1 ? campo("IvaPorcentaje") * total : Decimal();
+    return {total, iva};
+}
+
+ImportesLínea SubCotizaciónLineas::Importes(int f) const {
+    const Decimal total = CampoLínea(f, QStringLiteral("PrecioUnidad")).Decimal() * CampoLínea(f, QStringLiteral("Cantidad")).Decimal();
+    const Decimal iva = Txt[kAplicarIva]->Text().Entero() == 1 ? CampoLínea(f, QStringLiteral("IvaPorcentaje")).Decimal() * total
+                                                                 : Decimal();
+    ImportesLínea l;
+    l.celdas = {{3, total}, {4, iva}, {5, total + iva}};
+    l.totales = {total, iva};
+    return l;
+}
+
+void SubCotizaciónLineas::AjustarTotales(std::vector<Decimal>& t) const {
+    t[SubTotal] = t[Bruto] + t[Iva];
+    // The discount applies to the quoted products only.
+    t[Descuento] = t[SubTotal] * Txt[kDescuento]->Text().Decimal();
+    t[Neto] = t[SubTotal] - t[Descuento];
+    t[BrutoOtros] = t[IvaOtros] = Decimal();
+    const int filas = MsOtros && MsOtros->Registros() ? MsOtros->Registros()->CantidadRegistros() : 0;
+    for (int f = 0; f < filas; ++f) {
+        const auto [total, iva] = ImportesOtros(f);
+        t[BrutoOtros] += total;
+        t[IvaOtros] += iva;
+    }
+    t[SubTotalOtros] = t[BrutoOtros] + t[IvaOtros];
+    t[TotalLínea] = t[Neto];
+    t[TotalOtros] = t[SubTotalOtros];
+    t[ValorTotal] = t[TotalLínea] + t[TotalOtros];
+}
+
+void SubCotizaciónLineas::TrasRecalcular() {
+    const int filas = MsOtros && MsOtros->Registros() ? MsOtros->Registros()->CantidadRegistros() : 0;
+    for (int f = 0; f < filas; ++f) {
+        const auto [total, iva] = ImportesOtros(f);
+        for (const auto& [columna, valor] : std::map<int, Decimal>{{3, total}, {4, iva}, {5, total + iva}}) {
+            try {
+                MsOtros->GrabarCelda(f, columna, valor.Texto().replace(u'.', plataforma::SeparadorDecimal()));
+            } catch (const std::out_of_range&) {
+            }
+        }
+    }
+}
+
+// A product chosen on a line brings its VAT rate and its price; a typed price
+// that includes VAT is kept without.
+void SubCotizaciónLineas::CambioColumna(int fila, int columna, const QString& datos) {
+    (void)fila;
+    const int f = MS->RegistroActual().toInt();
+    if (columna == 0) {
+        const QStringList p = datos.split(u'|');
+        if (p.size() < 4 || p[0].trimmed().isEmpty() || p[0].trimmed() == QLatin1String("-1")) return;
+        const Decimal iva = DecimalDe(p[3]);
+        MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(iva));
+        MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(PrecioLíneaCotización(DecimalDe(p[2]), iva)));
+    } else if (columna == 2 && PreciosConIva()) {
+        const Decimal iva = CampoLínea(f, QStringLiteral("IvaPorcentaje")).Decimal();
+        MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(CampoLínea(f, QStringLiteral("PrecioUnidad")).Decimal() / (Decimal(1) + iva)));
+    }
+}
+
+void SubCotizaciónLineas::CambioColumnaOtros(int columna, const QString& datos) {
+    if (columna == 0) {
+        const QStringList p = datos.split(u'|');
+        if (p.size() < 4 || p[0].trimmed().isEmpty() || p[0].trimmed() == QLatin1String("-1")) return;
+        const Decimal iva = DecimalDe(p[3]);
+        MsOtros->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(iva));
+        MsOtros->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(PrecioLíneaCotización(DecimalDe(p[2]), iva)));
+    } else if (columna == 2 && PreciosConIva()) {
+        const Decimal precio = DecimalDe(MsOtros->Fields(QStringLiteral("PrecioUnidad")));
+        const Decimal iva = DecimalDe(MsOtros->Fields(QStringLiteral("IvaPorcentaje")));
+        MsOtros->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(precio / (Decimal(1) + iva)));
+    }
+}
+
+void SubCotizaciónLineas::CambioEncabezado(int índice, const Valor& valor) {
+    if (índice == kCliente || índice == kNit) {
+        // The city, mobile and e-mail show through their own lists.
+        const QString id = valor.TextoInvariante().section(u'|', 0, 0).trimmed();
+        bool ok = false;
+        const long long cliente = id.toLongLong(&ok);
+        if (ok && cliente > 0)
+            for (int k : {kCiudad, kCelular, kCorreo}) Txt[std::size_t(k)]->LlenarDatos(Valor(cliente), 0);
+    }
+    if (índice == kLínea) {
+        // The department's observation describes the quoted line.
+        const QStringList campos = valor.TextoInvariante().split(u'|');
+        if (campos.size() >= 3) Txt[kDescripción]->LlenarDatos(Valor(campos[2]), 0, 1);
+    }
+    Recalcular();
+}
+
+void SubCotizaciónLineas::OperaciónDetalle(int índice) {
+    if (SoloLectura()) return;
+    switch (índice) {
+    case 0: Operación(2); return;
+    case 1:
+        txtDummis->setFocus();
+        Operación(3);
+        return;
+    case 2:
+        txtDummis->setFocus();
+        Operación(4);
+        return;
+    default: return;
+    }
+}
+
+void SubCotizaciónLineas::OperaciónOtros(int índice) {
+    if (SoloLectura() || Cerrada()) return;
+    switch (índice) {
+    case 0: NuevaLíneaOtros(); return;
+    case 1:
+        txtDummis->setFocus();
+        if (MsOtros->CantidadRegistros() == 0) return;
+        MsOtros->BorrarRegistro();
+        Recalcular();
+        return;
+    case 2: {
+        txtDummis->setFocus();
+        if (MsOtros->CantidadRegistros() == 0) return;
+        const QString actual = MsOtros->Fields(QStringLiteral("Nota"));
+        const std::optional<QString> nota = plataforma::InputBox(QStringLiteral("Ingrese la observación"), QStringLiteral("Observación"),
+                                                                 actual == QLatin1String("-1") ? QString() : actual);
+        if (!nota) return;  // cancelled: the note stays as it was
+        const int fila = MsOtros->RegistroActual().toInt();
+        MsOtros->Save_Fields(QStringLiteral("Nota"), nota->isEmpty() ? Valor::Nulo() : Valor(*nota));
+        if (!MsOtros->GrabarRegistros()) return;
+        MsOtros->RefrescarFila(fila, 1);
+        return;
+    }
+    case 3: {
+        txtDummis->setFocus();
+        const std::optional<QString> nombre =
+            plataforma::InputBox(QStringLiteral("Ingrese el nombre del obsequio"), QStringLiteral("Obsequio"));
+        if (!nombre) return;  // cancelled: no gift
+        long long especial = 0;
+        try {
+            plataforma::Registros r = comun::ConexiónCompartida()->Consultar(
+                QStringLiteral("SELECT ProductoEspecial FROM OpcionesIniciales WHERE Id = 0"));
+            if (!r.Fin()) especial = r.Campo(0).Entero();
+        } catch (const plataforma::ErrorBaseDatos& e) {
+            plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, Descripción().título);
+            return;
+        }
+        NuevaLíneaOtros(*nombre, especial);
+        return;
+    }
+    default: return;
+    }
+}
+
+void SubCotizaciónLineas::NuevaLíneaOtros(const QString& nota, long long producto) {
+    if (SoloLectura() || Cerrada() || MsOtros->LockGrid() != 0) return;
+    if (!MsOtros->GrabarRegistros()) return;
+    QString columnas = QStringLiteral("IdCotización, IdUsuario"), marcas = QStringLiteral("?, ?");
+    Valores valores{IdRegistro().toLongLong(), comun::VariablesBaseria().IdUsuario.toLongLong()};
+    if (producto >= 0) {
+        columnas += QStringLiteral(", IdProducto, Nota");
+        marcas += QStringLiteral(", ?, ?");
+        valores.push_back(producto);
+        valores.push_back(nota);
+    }
+    try {
+        comun::ConexiónCompartida()->InsertarDevolviendoId(
+            QStringLiteral("INSERT INTO CotizacionesDetallesOtros (%1) VALUES (%2)").arg(columnas, marcas), valores,
+            QStringLiteral("Número"));
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, Descripción().título);
+        return;
+    }
+    MsOtros->RefrescarFila(MsOtros->CantidadRegistros(), -1);
+    Recalcular();
+}
+
+void SubCotizaciónLineas::NuevoCliente() {
+    if (SoloLectura()) return;
+    const long long id = NuevoClienteContacto();
+    if (id == 0) return;
+    Txt[kCliente]->LlenarDatos(Valor(id), 0, 1);
+    emit Txt[kCliente]->CambioValor(Valor(QString::number(id)));
+}
+
+void SubCotizaciónLineas::RevisarAntesDeGrabar(plataforma::Conexión& c) {
+    (void)c;
+    // The other items' line being edited is written with the quote.
+    if (!MsOtros->GrabarRegistros())
+        throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro,
+                                         QStringLiteral("No se pudo grabar la línea en edición de los electrodomésticos"));
+}
+
+void SubCotizaciónLineas::BorrarExtras(plataforma::Conexión& c) {
+    if (MsOtros->Registros()) MsOtros->Registros()->CancelarCambios();
+    c.Ejecutar(QStringLiteral("DELETE FROM CotizacionesDetallesOtros WHERE IdCotización = ?"), {IdRegistro().toLongLong()});
+}
+
+bool SubCotizaciónLineas::ExtrasCambiaron(plataforma::Conexión& c) const {
+    if (MsOtros->PendienteGrabar()) return true;
+    const plataforma::Registros r = c.Consultar(SqlOtros(), {IdRegistro().toLongLong()});
+    if (int(otrosAntes_.size()) != r.CantidadRegistros()) return true;
+    std::size_t f = 0;
+    for (const auto& fila : r.Filas()) {
+        for (std::size_t k = 0; k < fila.size() && k < otrosAntes_[f].size(); ++k)
+            if (fila[k].EsNulo() != otrosAntes_[f][k].EsNulo() || fila[k].TextoInvariante() != otrosAntes_[f][k].TextoInvariante())
+                return true;
+        ++f;
+    }
+    return false;
+}
+
+void SubCotizaciónLineas::DescartarExtras(plataforma::Conexión& c) {
+    if (MsOtros->Registros()) MsOtros->Registros()->CancelarCambios();
+    c.Ejecutar(QStringLiteral("DELETE FROM CotizacionesDetallesOtros WHERE IdCotización = ?"), {IdRegistro().toLongLong()});
+    QStringList marcas;
+    for (int i = 0; i < camposOtros_.size(); ++i) marcas << QStringLiteral("?");
+    const QString insertar = QStringLiteral("INSERT INTO CotizacionesDetallesOtros (%1) VALUES (%2)")
+                                 .arg(camposOtros_.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+    for (const Valores& fila : otrosAntes_) c.Ejecutar(insertar, fila);
+}
+
+}  // namespace baseria::ventas
