@@ -17,6 +17,8 @@ const std::vector<FilaVariación>& VariacionesMarco() {
         {"SubCompra_Basica", "Compras", "ComprasDetalles", "IdCompra", -1, 0, 8, true, true, 2, ""},
         {"SubCompra_Saludable", "Compras", "ComprasDetalles", "IdCompra", -1, 0, 8, true, true, 2, ""},
         {"SubCompra_Descuento", "Compras", "ComprasDetalles", "IdCompra", 0, 0, 0, true, false, 0, ""},
+        {"SubNotasClientes", "NotasDebito", "NotasDebitoDetalles", "IdNota", 0, 0, 5, true, true, 8, "ND"},
+        {"SubNotasDébitoClienteWizar", "NotasDebito", "NotasDebitoDetalles", "IdNota", 0, 0, 1, false, false, 0, ""},
         {"SubNotasProveedores", "NotasCrédito", "NotasCréditoDetalles", "IdNota", 0, 0, 5, false, true, 7, "NC"},
         {"SubEgreso", "Egresos", "EgresosDetalles", "IdPago", -1, 0, 5, true, true, 4, "EG"},
         {"SubReciboCaja", "RecibosCaja", "Reciboscajadetalle", "IdPago", -1, 0, 4, true, true, 3, "RC"},
