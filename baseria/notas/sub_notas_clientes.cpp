@@ -59,11 +59,11 @@ DescripciónEditor DescripciónNotasClientes() {
     d.alto = 9300;
     d.cajas = {
         CajaVenta("CódigoNota", "", kFuera, kFuera, 1600),
-        CajaVenta("Fecha", "Fecha", 240, 700, 1400, 25),
-        CajaVenta("IdFactura", "No Factura", 1760, 700, 1500, 0, 2, "Facturas", "IdFactura,CódigoFactura"),
-        CajaVenta("IdCliente", "Cliente", 3380, 700, 3000, 0, 2, "ClientesConsulta",
+        CajaVenta("Fecha", "Fecha", 240, 700, 2500, 25),
+        CajaVenta("IdFactura", "No Factura", 2860, 700, 1300, 0, 2, "Facturas", "IdFactura,CódigoFactura"),
+        CajaVenta("IdCliente", "Cliente", 4280, 700, 2400, 0, 2, "ClientesConsulta",
                   "IdCliente,Empresa,Dirección,Teléfono1,DíasFactura,AplicaRetención,IdRetención"),
-        CajaVenta("IdCliente", "NIT O C.C.", 6500, 700, 1600, 0, 2, "ClientesConsulta",
+        CajaVenta("IdCliente", "NIT O C.C.", 6800, 700, 1400, 0, 2, "ClientesConsulta",
                   "IdCliente,DocNúmero,Dirección,Teléfono1,DíasFactura,AplicaRetención,IdRetención"),
         CajaVenta("Dirección", "Dirección", 240, 1280, 3500),
         CajaVenta("Teléfono", "Teléfono", 3860, 1280, 1700),

@@ -52,7 +52,7 @@ DescripciónEditor DescripciónWizar() {
     d.título = QStringLiteral("NOTA DEBITO(Cliente)");
     d.botones = QStringLiteral("0|0|1|1|1;Salir|Grabar y salir|Imprimir documento|Exportar a PDF|Enviar por correo;||||");
     d.iconos = {IconoBarra::Salir, IconoBarra::Grabar, IconoBarra::Imprimir, IconoBarra::Imprimir, IconoBarra::Buscar};
-    d.ancho = 13400;
+    d.ancho = 14800;
     d.alto = 8600;
     d.pasos = {QStringLiteral("Inicio"), QStringLiteral("Empresa contable"), QStringLiteral("Cliente"),
                QStringLiteral("I.V.A. y Retención"), QStringLiteral("Lista de productos"), QStringLiteral("Revisión  la Nota"),
@@ -60,10 +60,10 @@ DescripciónEditor DescripciónWizar() {
     const double fuera = -4000;
     d.cajas = {
         EnRevisión(CajaVenta("CódigoNota", "", fuera, fuera, 1600, 0, 0, "", "", true)),
-        EnRevisión(CajaVenta("Fecha", "Fecha", 120, 120, 1400, 25)),
-        EnRevisión(CajaVenta("CódigoFactura", "No Factura", 1640, 120, 1500)),
-        EnRevisión(CajaVenta("IdCliente", "Cliente", 3260, 120, 3200, 0, 2, "ClientesConsulta", kCamposCliente)),
-        EnRevisión(CajaVenta("IdCliente", "NIT O C.C.", 6580, 120, 1700, 0, 2, "ClientesConsulta", kCamposNit)),
+        EnRevisión(CajaVenta("Fecha", "Fecha", 120, 120, 2500, 25)),
+        EnRevisión(CajaVenta("CódigoFactura", "No Factura", 2740, 120, 1500)),
+        EnRevisión(CajaVenta("IdCliente", "Cliente", 4360, 120, 3400, 0, 2, "ClientesConsulta", kCamposCliente)),
+        EnRevisión(CajaVenta("IdCliente", "NIT O C.C.", 7880, 120, 1700, 0, 2, "ClientesConsulta", kCamposNit)),
         EnRevisión(CajaVenta("Dirección", "Dirección", 120, 700, 3020)),
         EnRevisión(CajaVenta("Teléfono", "Teléfono", 3260, 700, 1700)),
         EnRevisión(CajaVenta("IdVendedor", "Vendedor", 5080, 700, 3200, 0, 2, "Empleados", "IdEmpleado,NombreEmpleado")),
@@ -94,7 +94,7 @@ DescripciónEditor DescripciónWizar() {
         "%|Total|1400|1|7|0||||0|0|0||;"
         "%|TotalIva|1200|1|2|0||||0|0|0||;");
     d.páginaGrid = SubNotasDébitoClienteWizar::kProductos;
-    d.gridX = 120, d.gridY = 900, d.gridAncho = 10500, d.gridAlto = 5600;
+    d.gridX = 120, d.gridY = 900, d.gridAncho = 11900, d.gridAlto = 5600;
     d.totales = {QStringLiteral("Bruto"), QStringLiteral("IVA"), QStringLiteral("Neto")};
     d.formatoTotales = 7;
     d.comandosPropios = true;
@@ -195,7 +195,7 @@ SubNotasDébitoClienteWizar::SubNotasDébitoClienteWizar(QWidget* padre) : SubNo
             pb.Escribir(QStringLiteral("BotonIcon") + QString::number(i), ImagenIconoBarra(iconos[i]));
         BrtProductos->LeerPropiedades(pb);
     }
-    UbicarTwips(BrtProductos, 120, 60, 10500, 420);
+    UbicarTwips(BrtProductos, 120, 60, 11900, 420);
     QObject::connect(BrtProductos, &telarin::BarrT::Operacion, this, [this](int i) { OperaciónProductos(i); });
     Etiqueta(p4, QStringLiteral("Código del producto"), 120, 520, 2400, 260, true, 8);
     TxtComando = new QLineEdit(p4);
@@ -211,14 +211,14 @@ SubNotasDébitoClienteWizar::SubNotasDébitoClienteWizar(QWidget* padre) : SubNo
     QWidget* p5 = Fondo[kRevisión];
     LblCódigo->setParent(p5);
     LblCódigo->show();
-    UbicarTwips(LblCódigo, 6700, 2100, 4000, 420);
-    Etiqueta(p5, QStringLiteral("CONSECUTIVO"), 8700, 1880, 2000, 240, true, 8)->setAlignment(Qt::AlignRight);
+    UbicarTwips(LblCódigo, 9900, 1900, 2000, 420);
+    Etiqueta(p5, QStringLiteral("CONSECUTIVO"), 9900, 1660, 2000, 240, true, 8)->setAlignment(Qt::AlignRight);
     const char* const rótulos[] = {"Bruto", "IVA", "Neto"};
     for (std::size_t i = 0; i < TxtTotales.size(); ++i) {
         TxtTotales[i]->setParent(p5);
-        const double x = 4680 + double(i) * 2040;
-        Etiqueta(p5, QString::fromUtf8(rótulos[i]), x, 6000, 1900, 260, true, 8);
-        UbicarTwips(TxtTotales[i], x, 6260, 1900, 330);
+        const double x = 5880 + double(i) * 2040;
+        Etiqueta(p5, QString::fromUtf8(rótulos[i]), x, 2900, 1900, 260, true, 8);
+        UbicarTwips(TxtTotales[i], x, 3160, 1900, 330);
         TxtTotales[i]->show();
     }
     Etiqueta(Fondo[kImprimir], QStringLiteral("La nota se imprime desde el menú de notas de devoluciones de clientes."), 240,

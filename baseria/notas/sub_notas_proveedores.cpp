@@ -39,12 +39,12 @@ DescripciónEditor DescripciónNotasProveedores() {
     const double fuera = -4000;
     d.cajas = {
         CajaVenta("CódigoNota", "", fuera, fuera, 1600, 0, 0, "", "", true),
-        CajaVenta("Fecha", "Fecha", 240, 700, 1400, 26),
-        CajaVenta("DocumentoProveedor", "Documento proveedor", 1760, 700, 1500),
-        CajaVenta("IdProveedor", "Proveedor", 3380, 700, 3000, 0, 2, "ProveedoresConsulta",
+        CajaVenta("Fecha", "Fecha", 240, 700, 1300, 26),
+        CajaVenta("DocumentoProveedor", "Documento proveedor", 1660, 700, 1900),
+        CajaVenta("IdProveedor", "Proveedor", 3680, 700, 2900, 0, 2, "ProveedoresConsulta",
                   "IdProveedor,Empresa,Dirección,Teléfono1,NombreContacto,DíasFactura,FacturaIva,AplicaRetención,"
                   "FacturaIVAIncluido,IdRetención"),
-        CajaVenta("IdProveedor", "NIT O C.C.", 6500, 700, 1600, 0, 2, "ProveedoresConsulta",
+        CajaVenta("IdProveedor", "NIT O C.C.", 6700, 700, 1500, 0, 2, "ProveedoresConsulta",
                   "IdProveedor,DocNúmero,Dirección,Teléfono1,NombreContacto,DíasFactura,FacturaIva,AplicaRetención,"
                   "FacturaIVAIncluido,IdRetención"),
         CajaVenta("Dirección", "Dirección", 240, 1280, 3500),

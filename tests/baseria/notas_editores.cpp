@@ -170,6 +170,15 @@ protected:
     int facturas_ = 0;
 };
 
+// The visible captions whose text does not fit their width (a clipped caption).
+QStringList RótulosCortados(QWidget* w) {
+    QStringList cortados;
+    for (QLabel* l : w->findChildren<QLabel*>())
+        if (l->isVisible() && !l->wordWrap() && l->fontMetrics().horizontalAdvance(l->text()) > l->contentsRect().width())
+            cortados << l->text();
+    return cortados;
+}
+
 TEST(NotasPrecio, SinIvaAlCentavoMitadAlPar) {
     struct Caso {
         const char* precio;
@@ -566,6 +575,7 @@ TEST_P(Notas, SeAbrenPorNombreYSeVen) {
                                         .filePath(QStringLiteral("nota_%1_%2.png")
                                                       .arg(deCliente ? "cliente" : "proveedor", pruebas::NombreMotor(GetParam())))));
             // The code label and its heading clear the header boxes.
+            EXPECT_EQ(RótulosCortados(f), QStringList());
             for (telarin::TextBox* t : f->Txt) {
                 if (t->isVisible()) EXPECT_FALSE(t->geometry().intersects(f->LblCódigo->geometry())) << t->DataField().toStdString();
             }
@@ -589,6 +599,7 @@ TEST_P(Notas, AsistentePasosYCreación) {
     ASSERT_EQ(w.ChkEmpresa.size(), 3u);  // ordered by name: the test company, North, South
     auto foto = [&](const char* nombre) {
         w.resize(w.size());
+        EXPECT_EQ(RótulosCortados(&w), QStringList()) << nombre;
         EXPECT_TRUE(w.grab().save(QDir(QCoreApplication::applicationDirPath())
                                       .filePath(QStringLiteral("nota_asistente_%1_%2.png")
                                                     .arg(QString::fromUtf8(nombre), pruebas::NombreMotor(GetParam())))));
@@ -620,6 +631,7 @@ TEST_P(Notas, AsistentePasosYCreación) {
     w.MostrarPágina(SubNotasDébitoClienteWizar::kCliente);
     Elegir(w.TxtCliente[0], 50, QStringLiteral("50|Restaurante D'Ana | Sede 2|Cl 10 # 4-21|6047770000|30|1|4"));
     EXPECT_EQ(w.TxtCliente[1]->Text().Entero(), 50);
+    w.TxtCliente[0]->LlenarDatos(Valor(50), 0);  // the list shows the chosen name
     foto("2_cliente");
     w.MostrarPágina(SubNotasDébitoClienteWizar::kIvaRetención);
     EXPECT_EQ(w.PáginaActual(), SubNotasDébitoClienteWizar::kIvaRetención);
