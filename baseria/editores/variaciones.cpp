@@ -19,6 +19,7 @@ const std::vector<FilaVariación>& VariacionesMarco() {
         {"SubCompra_Descuento", "Compras", "ComprasDetalles", "IdCompra", 0, 0, 0, true, false, 0, ""},
         {"SubNotasClientes", "NotasDebito", "NotasDebitoDetalles", "IdNota", 0, 0, 5, true, true, 8, "ND"},
         {"SubNotasDébitoClienteWizar", "NotasDebito", "NotasDebitoDetalles", "IdNota", 0, 0, 1, false, false, 0, ""},
+        {"SubNotasCréditoProveedoresWizar", "NotasCrédito", "NotasCréditoDetalles", "IdNota", 0, 0, 1, false, false, 0, ""},
         {"SubNotasProveedores", "NotasCrédito", "NotasCréditoDetalles", "IdNota", 0, 0, 5, false, true, 7, "NC"},
         {"SubEgreso", "Egresos", "EgresosDetalles", "IdPago", -1, 0, 5, true, true, 4, "EG"},
         {"SubReciboCaja", "RecibosCaja", "Reciboscajadetalle", "IdPago", -1, 0, 4, true, true, 3, "RC"},

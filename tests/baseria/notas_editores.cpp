@@ -8,7 +8,7 @@
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/formularios/modal.h"
 #include "baseria/notas/sub_notas_clientes.h"
-#include "baseria/notas/sub_notas_debito_cliente_wizar.h"
+#include "baseria/notas/asistente_nota.h"
 #include "baseria/notas/sub_notas_proveedores.h"
 #include "plataforma/configuracion.h"
 #include "telarin/barras/barrt.h"
@@ -31,6 +31,7 @@ namespace {
 using baseria::notas::PrecioSinIvaAlCentavo;
 using baseria::notas::SubNota;
 using baseria::notas::SubNotasClientes;
+using baseria::notas::SubNotasCréditoProveedoresWizar;
 using baseria::notas::SubNotasDébitoClienteWizar;
 using baseria::notas::SubNotasProveedores;
 using plataforma::Decimal;
@@ -599,7 +600,7 @@ TEST_P(Notas, AsistentePasosYCreación) {
     ASSERT_EQ(w.ChkEmpresa.size(), 3u);  // ordered by name: the test company, North, South
     auto foto = [&](const char* nombre) {
         w.resize(w.size());
-        EXPECT_EQ(RótulosCortados(&w), QStringList()) << nombre;
+        EXPECT_EQ(RótulosCortados(&w), QStringList()) << nombre << RótulosCortados(&w).join(u'/').toStdString();
         EXPECT_TRUE(w.grab().save(QDir(QCoreApplication::applicationDirPath())
                                       .filePath(QStringLiteral("nota_asistente_%1_%2.png")
                                                     .arg(QString::fromUtf8(nombre), pruebas::NombreMotor(GetParam())))));
@@ -702,6 +703,69 @@ TEST_P(Notas, AsistenteSalirYClienteQueNoSeGraba) {
     w.MostrarPágina(SubNotasDébitoClienteWizar::kProductos);
     EXPECT_EQ(Contar(QStringLiteral("NotasDebito")), 1);
     EXPECT_EQ(Uno(QStringLiteral("SELECT DíasFactura FROM Clientes WHERE IdCliente = 50")).Entero(), 45);
+}
+
+// The supplier wizard: the supplier's changed tax data reach Proveedores and
+// its contact name Contactos; the note is an "NC" of the user's company; lines
+// from the grid (cost without VAT), by code, and by a new product made for an
+// unknown code; the typed withholding is kept; nothing is posted.
+TEST_P(Notas, AsistenteProveedor) {
+    comun::VariablesBaseria().SWTodasEmpresa = 0;
+    baseria::AbridorTemporal productoNuevo(QStringLiteral("SubProductoInfBasico"), [&](const QStringList& a) {
+        EXPECT_EQ(a.value(2), "NUEVO-1");
+        c_->Ejecutar(QStringLiteral("INSERT INTO Productos (IdProducto, CódigoProducto, NombreProducto, PrecioCosto, "
+                                    "IvaPorcentaje) VALUES (7, 'NUEVO-1', 'Queso campesino', 9000, 0)"));
+        return QStringLiteral("7");
+    });
+    SubNotasCréditoProveedoresWizar w;
+    w.Iniciar();
+    w.show();
+    auto foto = [&](const char* nombre) {
+        w.resize(w.size());
+        EXPECT_EQ(RótulosCortados(&w), QStringList()) << nombre << RótulosCortados(&w).join(u'/').toStdString();
+        EXPECT_TRUE(w.grab().save(QDir(QCoreApplication::applicationDirPath())
+                                      .filePath(QStringLiteral("nota_asistente_proveedor_%1_%2.png")
+                                                    .arg(QString::fromUtf8(nombre), pruebas::NombreMotor(GetParam())))));
+    };
+    w.MostrarPágina(SubNotasCréditoProveedoresWizar::kIvaRetención);
+    EXPECT_TRUE(diálogos_->Mostró("Antes de continuar debes de seleccionar un proveedor"));
+    w.MostrarPágina(SubNotasCréditoProveedoresWizar::kCliente);
+    Elegir(w.TxtCliente[0], 60, QStringLiteral("60|Lácteos O'Brien|Km 3 vía Rionegro|6045551234|Rosa Gil|30|1|1|0|4"));
+    w.TxtCliente[0]->LlenarDatos(Valor(60), 0);
+    foto("2_proveedor");
+    w.MostrarPágina(SubNotasCréditoProveedoresWizar::kIvaRetención);
+    ASSERT_EQ(w.EditarCliente.size(), 7u);
+    EXPECT_EQ(w.EditarCliente[6]->Text().Texto(), "Rosa Gil");
+    w.EditarCliente[3]->setText(Valor(1));
+    emit w.EditarCliente[3]->CambioValor(Valor(1));
+    w.EditarCliente[6]->setText(Valor(QStringLiteral("Pedro O'Neil | compras")));
+    emit w.EditarCliente[6]->CambioValor(Valor(QStringLiteral("Pedro O'Neil | compras")));
+    foto("3_iva_retencion");
+    w.MostrarPágina(SubNotasCréditoProveedoresWizar::kProductos);
+    EXPECT_EQ(Filas(QStringLiteral("SELECT IdEmpresa, IdProveedor, Numeración FROM NotasCrédito")),
+              QStringList{QStringLiteral("1|60|NC0100000001")});
+    EXPECT_EQ(Uno(QStringLiteral("SELECT FacturaIVAIncluido FROM Proveedores WHERE IdProveedor = 60")).Entero(), 1);
+    EXPECT_EQ(Uno(QStringLiteral("SELECT NombreContacto FROM Contactos WHERE IdContacto = 60")).Texto(), "Pedro O'Neil | compras");
+    w.OperaciónProductos(0);
+    Celda(w.MS, 0, 0, QStringLiteral("IdProducto"), Valor(2), QStringLiteral("2|Gaseosa 350|119|0.19|0"));
+    w.AgregarPorCódigo(QStringLiteral("G-350"));  // already on the note: one more
+    diálogos_->respuestas.push_back(plataforma::Sí);
+    w.AgregarPorCódigo(QStringLiteral("NUEVO-1"));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT IdProducto, Cantidad, PrecioUnidad FROM NotasCréditoDetalles ORDER BY Número")).size(), 2);
+    EXPECT_EQ(Uno(QStringLiteral("SELECT Cantidad FROM NotasCréditoDetalles WHERE IdProducto = 2")).Decimal(), D("2"));
+    EXPECT_EQ(Uno(QStringLiteral("SELECT PrecioUnidad FROM NotasCréditoDetalles WHERE IdProducto = 2")).Decimal(), D("100"));
+    foto("4_productos");
+    w.MostrarPágina(SubNotasCréditoProveedoresWizar::kRevisión);
+    EXPECT_EQ(w.Totales()[SubNota::Bruto], D("9200"));
+    w.Txt[SubNota::kRetención]->setText(Valor(D("500")));
+    w.Txt[SubNotasCréditoProveedoresWizar::kDocumentoProveedor]->setText(Valor(QStringLiteral("DV-'9' | bodega")));
+    foto("5_revision");
+    w.Operación(1);
+    ASSERT_TRUE(w.Cerrada()) << Mensajes();
+    EXPECT_EQ(Uno(QStringLiteral("SELECT DocumentoProveedor FROM NotasCrédito")).Texto(), "DV-'9' | bodega");
+    EXPECT_EQ(Uno(QStringLiteral("SELECT ValorRetención FROM NotasCrédito")).Decimal(), D("500"));
+    EXPECT_EQ(Uno(QStringLiteral("SELECT SubTotalBruto FROM NotasCrédito")).Decimal(), D("9200"));
+    EXPECT_EQ(Contar(QStringLiteral("AsientosContables")), 0);
 }
 
 DOCUMENTOS_EN_AMBOS_MOTORES(Notas);

@@ -1,4 +1,4 @@
-#include "baseria/notas/sub_notas_debito_cliente_wizar.h"
+#include "baseria/notas/asistente_nota.h"
 
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/documentos/documentos_encabezados.h"
@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <map>
 
 namespace baseria::notas {
 
@@ -33,10 +34,12 @@ namespace {
 const bool registrado = [] {
     RegistrarAbridor(QStringLiteral("SubNotasDébitoClienteWizar"),
                      [](const QStringList&) { return SubNotasDébitoClienteWizar::AbrirWizar(); });
+    RegistrarAbridor(QStringLiteral("SubNotasCréditoProveedoresWizar"),
+                     [](const QStringList&) { return SubNotasCréditoProveedoresWizar::AbrirWizar(); });
     return true;
 }();
 
-constexpr int kRevisión = SubNotasDébitoClienteWizar::kRevisión;
+constexpr int kRevisión = AsistenteNota::kRevisión;
 
 CajaDocumento EnRevisión(CajaDocumento k) {
     k.página = kRevisión;
@@ -45,11 +48,35 @@ CajaDocumento EnRevisión(CajaDocumento k) {
 
 const char* const kCamposCliente = "IdCliente,Empresa,Dirección,Teléfono1,DíasFactura,AplicaRetención,IdRetención";
 const char* const kCamposNit = "IdCliente,DocNúmero,Dirección,Teléfono1,DíasFactura,AplicaRetención,IdRetención";
+const char* const kCamposProveedor =
+    "IdProveedor,Empresa,Dirección,Teléfono1,NombreContacto,DíasFactura,FacturaIva,AplicaRetención,FacturaIVAIncluido,IdRetención";
+const char* const kCamposNitProveedor =
+    "IdProveedor,DocNúmero,Dirección,Teléfono1,NombreContacto,DíasFactura,FacturaIva,AplicaRetención,FacturaIVAIncluido,"
+    "IdRetención";
 
-DescripciónEditor DescripciónWizar() {
+// What sets the two wizards apart, by party.
+struct Parte {
+    const char* editor;
+    const char* título;
+    const char* consulta;      // the party's view
+    const char* clave;         // its key
+    const char* campos;        // list fields by name
+    const char* camposNit;     // list fields by tax id
+    const char* nombre;        // "cliente", "proveedor"
+    const char* rótulo;        // "Cliente", "Proveedor"
+};
+const Parte kParteCliente = {"SubNotasDébitoClienteWizar", "NOTA DEBITO(Cliente)", "ClientesConsulta", "IdCliente",
+                        kCamposCliente, kCamposNit, "cliente", "Cliente"};
+const Parte kParteProveedor = {"SubNotasCréditoProveedoresWizar", "NOTA CRÉDITO(Proveedor)", "ProveedoresConsulta",
+                          "IdProveedor", kCamposProveedor, kCamposNitProveedor, "proveedor", "Proveedor"};
+const Parte& De(bool deCliente) { return deCliente ? kParteCliente : kParteProveedor; }
+QString U(const char* t) { return QString::fromUtf8(t); }
+
+DescripciónEditor DescripciónWizar(bool deCliente) {
+    const Parte& p = De(deCliente);
     DescripciónEditor d;
-    d.variación = *editores::VariaciónDe(QStringLiteral("SubNotasDébitoClienteWizar"));
-    d.título = QStringLiteral("NOTA DEBITO(Cliente)");
+    d.variación = *editores::VariaciónDe(U(p.editor));
+    d.título = U(p.título);
     d.botones = QStringLiteral("0|0|1|1|1;Salir|Grabar y salir|Imprimir documento|Exportar a PDF|Enviar por correo;||||");
     d.iconos = {IconoBarra::Salir, IconoBarra::Grabar, IconoBarra::Imprimir, IconoBarra::Imprimir, IconoBarra::Buscar};
     d.ancho = 14800;
@@ -61,14 +88,16 @@ DescripciónEditor DescripciónWizar() {
     d.cajas = {
         EnRevisión(CajaVenta("CódigoNota", "", fuera, fuera, 1600, 0, 0, "", "", true)),
         EnRevisión(CajaVenta("Fecha", "Fecha", 120, 120, 2500, 25)),
-        EnRevisión(CajaVenta("CódigoFactura", "No Factura", 2740, 120, 1500)),
-        EnRevisión(CajaVenta("IdCliente", "Cliente", 4360, 120, 3400, 0, 2, "ClientesConsulta", kCamposCliente)),
-        EnRevisión(CajaVenta("IdCliente", "NIT O C.C.", 7880, 120, 1700, 0, 2, "ClientesConsulta", kCamposNit)),
+        deCliente ? EnRevisión(CajaVenta("CódigoFactura", "No Factura", 2740, 120, 1900))
+                  : EnRevisión(CajaVenta("DocumentoProveedor", "Documento proveedor", 2740, 120, 1900)),
+        EnRevisión(CajaVenta(p.clave, p.rótulo, 4760, 120, 3000, 0, 2, p.consulta, p.campos)),
+        EnRevisión(CajaVenta(p.clave, "NIT O C.C.", 7880, 120, 1700, 0, 2, p.consulta, p.camposNit)),
         EnRevisión(CajaVenta("Dirección", "Dirección", 120, 700, 3020)),
         EnRevisión(CajaVenta("Teléfono", "Teléfono", 3260, 700, 1700)),
-        EnRevisión(CajaVenta("IdVendedor", "Vendedor", 5080, 700, 3200, 0, 2, "Empleados", "IdEmpleado,NombreEmpleado")),
+        deCliente ? EnRevisión(CajaVenta("IdVendedor", "Vendedor", 5080, 700, 3200, 0, 2, "Empleados", "IdEmpleado,NombreEmpleado"))
+                  : EnRevisión(CajaVenta("Contacto", "Vendedor", 5080, 700, 3200)),
         EnRevisión(CajaVenta("FacturarIVA", "Factura I.V.A.", 8400, 940, 2000, 0, 1)),
-        EnRevisión(CajaVenta("Retención", "Retención", 120, 1280, 1400, 7, 0, "", "", true)),
+        EnRevisión(CajaVenta(deCliente ? "Retención" : "ValorRetención", "Retención", 120, 1280, 1400, 7)),
         EnRevisión(CajaVenta("IvaRetención", "Rete I.V.A.", 1640, 1280, 1500, 7)),
         EnRevisión(CajaVenta("IdElaborado", "Empleado que elaboro el documento", 3260, 1280, 3200, 0, 2, "Empleados",
                              "IdEmpleado,NombreEmpleado")),
@@ -85,15 +114,16 @@ DescripciónEditor DescripciónWizar() {
     d.txtNumeración = SubNota::kNumeración;
     d.cajasParte = {SubNota::kParte, SubNota::kNit};
     d.parte = editores::InformaciónCliente(SubNota::kDirección, SubNota::kTeléfono);
-    d.columnas = QStringLiteral(
-        "IdProducto|Descripción|5500|0|0|2|Productos|IdProducto,NombreProducto,PrecioVenta,IvaPorcentaje,"
-        "PorcentajeComisión|Nota|0|0|0||;"
+    d.columnas = QStringLiteral("IdProducto|Descripción|5500|0|0|2|Productos|IdProducto,NombreProducto,%1,IvaPorcentaje,"
+                                "PorcentajeComisión|Nota|0|0|0||;")
+                     .arg(deCliente ? QStringLiteral("PrecioVenta") : QStringLiteral("PrecioCosto")) +
+                 QStringLiteral(
         "PrecioUnidad|Precio Unidad|1400|1|7|0||||0|0|0||;"
         "Cantidad|Cantidad|900|1|2|0||||0|0|0||;"
         "IvaPorcentaje|I.V.A.|900|1|12|0||||0|0|0||;"
         "%|Total|1400|1|7|0||||0|0|0||;"
         "%|TotalIva|1200|1|2|0||||0|0|0||;");
-    d.páginaGrid = SubNotasDébitoClienteWizar::kProductos;
+    d.páginaGrid = AsistenteNota::kProductos;
     d.gridX = 120, d.gridY = 900, d.gridAncho = 11900, d.gridAlto = 5600;
     d.totales = {QStringLiteral("Bruto"), QStringLiteral("IVA"), QStringLiteral("Neto")};
     d.formatoTotales = 7;
@@ -129,16 +159,25 @@ telarin::TextBox* CajaPágina(QWidget* padre, const QString& rótulo, const QStr
 
 }  // namespace
 
-SubNotasDébitoClienteWizar::SubNotasDébitoClienteWizar(QWidget* padre) : SubNota(DescripciónWizar(), OrigenNota{}, padre) {
+AsistenteNota::AsistenteNota(bool deCliente, QWidget* padre)
+    : SubNota(DescripciónWizar(deCliente), OrigenNota{}, padre), deCliente_(deCliente) {
+    const Parte& parte = De(deCliente);
+    const QString nombre = U(parte.nombre), rótulo = U(parte.rótulo);
     QWidget* p0 = Fondo[kInicio];
-    Etiqueta(p0, QStringLiteral("Ayudante para crear una nota de devolución de factura"), 240, 240, 9000, 400, true, 14);
     Etiqueta(p0,
-             QStringLiteral("Siga los pasos de la izquierda: la empresa contable, el cliente, sus datos de I.V.A. y "
-                            "retención y los productos devueltos."),
+             deCliente ? QStringLiteral("Ayudante para crear una nota de devolución de factura")
+                       : QStringLiteral("Ayudante para crear una nota de devolución a un proveedor"),
+             240, 240, 11000, 400, true, 14);
+    Etiqueta(p0,
+             QStringLiteral("Siga los pasos de la izquierda: la empresa contable, el %1, sus datos de I.V.A. y "
+                            "retención y los productos devueltos.")
+                 .arg(nombre),
              240, 900, 9000, 700);
     Etiqueta(p0,
-             QStringLiteral("Cuando termine este proceso se creará una nota crédito la cual puede revisar por el menú "
-                            "ajuste notas de devoluciones clientes"),
+             deCliente ? QStringLiteral("Cuando termine este proceso se creará una nota crédito la cual puede revisar por el "
+                                        "menú ajuste notas de devoluciones clientes")
+                       : QStringLiteral("Cuando termine este proceso se creará una nota crédito la cual puede revisar por el "
+                                        "menú ajuste notas de devoluciones proveedores"),
              240, 1700, 9000, 700);
 
     QWidget* p1 = Fondo[kEmpresaContable];
@@ -146,24 +185,26 @@ SubNotasDébitoClienteWizar::SubNotasDébitoClienteWizar(QWidget* padre) : SubNo
     Etiqueta(p1, QStringLiteral("Seleccione la empresa contable por la cual se va acrear la nota crédito"), 240, 800, 9000);
 
     QWidget* p2 = Fondo[kCliente];
-    auto* título = Etiqueta(p2, QStringLiteral("PASO 2: CLIENTE"), 240, 240, 6000, 400, true, 14);
+    auto* título = Etiqueta(p2, QStringLiteral("PASO 2: ") + rótulo.toUpper(), 240, 240, 6000, 400, true, 14);
     título->setObjectName(QStringLiteral("LblTítulo"));
-    Etiqueta(p2, QStringLiteral("Elija el cliente que devuelve los productos por su nombre o por su documento, o créelo."),
-             240, 800, 9000);
-    TxtCliente.push_back(CajaPágina(p2, QStringLiteral("Cliente"), QStringLiteral("IdCliente"), 240, 1300, 5200, 0, 2,
-                              QStringLiteral("ClientesConsulta"), QString::fromUtf8(kCamposCliente)));
-    TxtCliente.push_back(CajaPágina(p2, QStringLiteral("NIT O C.C."), QStringLiteral("IdCliente"), 5600, 1300, 2200, 0, 2,
-                              QStringLiteral("ClientesConsulta"), QString::fromUtf8(kCamposNit)));
+    Etiqueta(p2,
+             deCliente ? QStringLiteral("Elija el cliente que devuelve los productos por su nombre o por su documento, o créelo.")
+                       : QStringLiteral("Elija el proveedor al que se devuelven los productos por su nombre o por su documento, "
+                                        "o créelo."),
+             240, 800, 10000);
+    TxtCliente.push_back(CajaPágina(p2, rótulo, U(parte.clave), 240, 1300, 5200, 0, 2, U(parte.consulta), U(parte.campos)));
+    TxtCliente.push_back(
+        CajaPágina(p2, QStringLiteral("NIT O C.C."), U(parte.clave), 5600, 1300, 2200, 0, 2, U(parte.consulta), U(parte.camposNit)));
     for (int i = 0; i < 2; ++i)
         QObject::connect(TxtCliente[std::size_t(i)], &telarin::TextBox::CambioValor, this,
                          [this, i](const Valor& v) { ClienteElegido(i, v); });
-    CmdCrearCliente = new QPushButton(QStringLiteral("Crear cliente"), p2);
+    CmdCrearCliente = new QPushButton(QStringLiteral("Crear ") + nombre, p2);
     UbicarTwips(CmdCrearCliente, 7960, 1560, 1600, 380);
     QObject::connect(CmdCrearCliente, &QPushButton::clicked, this, [this] { CrearCliente(); });
 
     QWidget* p3 = Fondo[kIvaRetención];
-    Etiqueta(p3, QStringLiteral("I.V.A. Y RETENCIÓN DEL CLIENTE"), 240, 240, 9000, 400, true, 14);
-    EditarCliente = {
+    Etiqueta(p3, QStringLiteral("I.V.A. Y RETENCIÓN DEL ") + rótulo.toUpper(), 240, 240, 9000, 400, true, 14);
+    if (deCliente) EditarCliente = {
         CajaPágina(p3, QStringLiteral("Este cliente aplica retención"), QStringLiteral("AplicaRetención"), 240, 1000, 4000, 0, 1),
         CajaPágina(p3, QStringLiteral("Concepto y base de  retención"), QStringLiteral("IdRetención"), 240, 1500, 5200, 0, 2,
              QStringLiteral("ConfTablaRetenciones"), QStringLiteral("IdRetención,NombreRetención")),
@@ -172,12 +213,25 @@ SubNotasDébitoClienteWizar::SubNotasDébitoClienteWizar(QWidget* padre) : SubNo
         CajaPágina(p3, QStringLiteral("Asesor o persona que atiende este cliente"), QStringLiteral("IdVendedor"), 240, 2900, 5200, 0, 2,
              QStringLiteral("Empleados"), QStringLiteral("IdEmpleado,NombreEmpleado")),
     };
-    EditarCliente[4]->setFiltroCombo(QStringLiteral("SWAsesor=1"));
+    else EditarCliente = {
+        CajaPágina(p3, QStringLiteral("Aplicar retención en a este proveedor"), QStringLiteral("AplicaRetención"), 240, 1000, 4400, 0, 1),
+        CajaPágina(p3, QStringLiteral("Concepto y base de  retención"), QStringLiteral("IdRetención"), 240, 1500, 5200, 0, 2,
+             QStringLiteral("ConfTablaRetenciones"), QStringLiteral("IdRetención,NombreRetención")),
+        CajaPágina(p3, QStringLiteral("Este proveedor factura I.V.A"), QStringLiteral("FacturaIva"), 5600, 1000, 4400, 0, 1),
+        CajaPágina(p3, QStringLiteral("El I.V.A. esta incluido en el precio del producto"), QStringLiteral("FacturaIVAIncluido"),
+             5600, 1500, 5200, 0, 1),
+        CajaPágina(p3, QStringLiteral("Cupo"), QStringLiteral("ValorCupo"), 240, 2200, 4200, 7),
+        CajaPágina(p3, QStringLiteral("Días de plazo"), QStringLiteral("DíasFactura"), 4600, 2200, 2000),
+        CajaPágina(p3, QStringLiteral("Contacto"), QStringLiteral("NombreContacto"), 240, 2900, 5200),
+    };
+    if (deCliente) EditarCliente[4]->setFiltroCombo(QStringLiteral("SWAsesor=1"));
     for (telarin::TextBox* t : EditarCliente)
         QObject::connect(t, &telarin::TextBox::CambioValor, this, [this] { clienteEditado_ = true; });
-    TxtDeuda = {CajaPágina(p3, QStringLiteral("Cupo utilizado o deudas pendientes"), QString(), 240, 3600, 4200, 7),
-                CajaPágina(p3, QStringLiteral("Cupo disponible"), QString(), 4600, 3600, 4200, 7)};
-    for (telarin::TextBox* t : TxtDeuda) t->setLocked(true);
+    if (deCliente) {
+        TxtDeuda = {CajaPágina(p3, QStringLiteral("Cupo utilizado o deudas pendientes"), QString(), 240, 3600, 4200, 7),
+                    CajaPágina(p3, QStringLiteral("Cupo disponible"), QString(), 4600, 3600, 4200, 7)};
+        for (telarin::TextBox* t : TxtDeuda) t->setLocked(true);
+    }
 
     QWidget* p4 = Fondo[kProductos];
     BrtProductos = new telarin::BarrT(p4);
@@ -221,8 +275,10 @@ SubNotasDébitoClienteWizar::SubNotasDébitoClienteWizar(QWidget* padre) : SubNo
         UbicarTwips(TxtTotales[i], x, 3160, 1900, 330);
         TxtTotales[i]->show();
     }
-    Etiqueta(Fondo[kImprimir], QStringLiteral("La nota se imprime desde el menú de notas de devoluciones de clientes."), 240,
-             240, 9000, 400);
+    Etiqueta(Fondo[kImprimir],
+             QStringLiteral("La nota se imprime desde el menú de notas de devoluciones de %1.")
+                 .arg(deCliente ? QStringLiteral("clientes") : QStringLiteral("proveedores")),
+             240, 240, 9000, 400);
 }
 
 QString SubNotasDébitoClienteWizar::AbrirWizar() {
@@ -232,7 +288,14 @@ QString SubNotasDébitoClienteWizar::AbrirWizar() {
     return f.Resultado();
 }
 
-void SubNotasDébitoClienteWizar::Iniciar() {
+QString SubNotasCréditoProveedoresWizar::AbrirWizar() {
+    SubNotasCréditoProveedoresWizar f;
+    f.Iniciar();
+    MostrarModal(f);
+    return f.Resultado();
+}
+
+void AsistenteNota::Iniciar() {
     cliente_.clear();
     clienteEditado_ = false;
     for (int b = 2; b <= 4; ++b) BarrT->MostraOcultarBoton(b, 1);
@@ -247,7 +310,7 @@ void SubNotasDébitoClienteWizar::Iniciar() {
     páginaAnterior_ = kInicio;
 }
 
-void SubNotasDébitoClienteWizar::LlenarEmpresas() {
+void AsistenteNota::LlenarEmpresas() {
     for (QCheckBox* c : ChkEmpresa) delete c;
     ChkEmpresa.clear();
     const bool todas = comun::VariablesBaseria().SWTodasEmpresa == 1;
@@ -277,13 +340,13 @@ void SubNotasDébitoClienteWizar::LlenarEmpresas() {
 }
 
 // The last box clicked is the company; only that one stays checked.
-void SubNotasDébitoClienteWizar::ElegirEmpresa(int índice) {
+void AsistenteNota::ElegirEmpresa(int índice) {
     if (índice < 0 || std::size_t(índice) >= ChkEmpresa.size() || IdRegistro() != QLatin1String("0")) return;
     for (std::size_t i = 0; i < ChkEmpresa.size(); ++i) ChkEmpresa[i]->setChecked(int(i) == índice);
     empresa_ = ChkEmpresa[std::size_t(índice)]->property("IdEmpresa").toString();
 }
 
-void SubNotasDébitoClienteWizar::ClienteElegido(int índice, const Valor& valor) {
+void AsistenteNota::ClienteElegido(int índice, const Valor& valor) {
     if (IdRegistro() != QLatin1String("0")) return;
     const QString id = valor.TextoInvariante().section(u'|', 0, 0).trimmed();
     if (id.isEmpty() || id == QLatin1String("-1")) return;
@@ -291,17 +354,21 @@ void SubNotasDébitoClienteWizar::ClienteElegido(int índice, const Valor& valor
     TxtCliente[std::size_t(1 - índice)]->LlenarDatos(Valor(id.toLongLong()), 0);
 }
 
-void SubNotasDébitoClienteWizar::CrearCliente() {
+void AsistenteNota::CrearCliente() {
     if (IdRegistro() != QLatin1String("0")) return;
     bool electrónica = false;
-    try {
+    if (deCliente_) try {
         plataforma::Registros r = comun::ConexiónCompartida()->Consultar(
             QStringLiteral("SELECT SwFacturarElectronica FROM OpcionesIniciales WHERE Id = 0"));
         electrónica = !r.Fin() && r.Campo(0).Entero() != 0;
     } catch (const plataforma::ErrorBaseDatos&) {
     }
-    const QString id = AbrirOCancelar(electrónica ? QStringLiteral("SubContactoElectronico") : QStringLiteral("SubContacto"),
-                                      {QStringLiteral("Nuevo")}, QStringLiteral("0"))
+    // A supplier is a contact made by the contacts card of kind 3.
+    const QString id = (deCliente_ ? AbrirOCancelar(electrónica ? QStringLiteral("SubContactoElectronico")
+                                                                : QStringLiteral("SubContacto"),
+                                                    {QStringLiteral("Nuevo")}, QStringLiteral("0"))
+                                   : AbrirOCancelar(QStringLiteral("SubEmpleado"), {QStringLiteral("Nuevo"), QStringLiteral("3")},
+                                                    QStringLiteral("0")))
                            .trimmed();
     bool ok = false;
     const long long n = id.toLongLong(&ok);
@@ -310,63 +377,87 @@ void SubNotasDébitoClienteWizar::CrearCliente() {
     for (telarin::TextBox* t : TxtCliente) t->LlenarDatos(Valor(n), 0);
 }
 
-void SubNotasDébitoClienteWizar::LlenarCamposCliente() {
+void AsistenteNota::LlenarCamposCliente() {
     clienteEditado_ = false;
     try {
         auto c = comun::ConexiónCompartida();
         plataforma::Registros r =
-            c->Consultar(QStringLiteral("SELECT AplicaRetención, IdRetención, ValorCupo, DíasFactura, IdVendedor "
-                                        "FROM ClientesConsulta WHERE IdCliente = ?"),
-                         {cliente_.toLongLong()});
+            deCliente_ ? c->Consultar(QStringLiteral("SELECT AplicaRetención, IdRetención, ValorCupo, DíasFactura, IdVendedor "
+                                                     "FROM ClientesConsulta WHERE IdCliente = ?"),
+                                      {cliente_.toLongLong()})
+                       : c->Consultar(QStringLiteral("SELECT p.AplicaRetención, p.IdRetención, p.FacturaIva, p.FacturaIVAIncluido, "
+                                                     "p.ValorCupo, p.DíasFactura, k.NombreContacto FROM Proveedores p "
+                                                     "JOIN Contactos k ON k.IdContacto = p.IdProveedor WHERE p.IdProveedor = ?"),
+                                      {cliente_.toLongLong()});
         for (std::size_t i = 0; i < EditarCliente.size(); ++i)
             EditarCliente[i]->LlenarDatos(r.Fin() ? Valor::Nulo() : r.Campo(int(i)), 0);
+        if (!deCliente_) return;
         plataforma::Registros d =
             c->Consultar(QStringLiteral("SELECT Debe FROM ClientesTotalDeudas WHERE IdCliente = ?"), {cliente_.toLongLong()});
         const Decimal debe = d.Fin() ? Decimal() : d.Campo(0).Decimal();
         TxtDeuda[0]->LlenarDatos(Valor(debe), 0);
         TxtDeuda[1]->LlenarDatos(Valor(EditarCliente[2]->Text().Decimal() - debe), 0);
     } catch (const plataforma::ErrorBaseDatos& e) {
-        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, QStringLiteral("Clientes"));
+        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, U(De(deCliente_).rótulo));
     }
 }
 
-// The changed tax and credit boxes go to the customer's own row (the columns
-// are the boxes' own); a failure is shown and counts as not written.
-bool SubNotasDébitoClienteWizar::GrabarCliente() {
-    QStringList asignaciones;
-    plataforma::Valores valores;
+void AsistenteNota::SinParte() {
+    plataforma::MsgBox(QStringLiteral("Antes de continuar debes de seleccionar un %1").arg(U(De(deCliente_).nombre)),
+                       plataforma::Información, deCliente_ ? QStringLiteral("Clientes") : QStringLiteral("Proveedor"));
+}
+
+// The changed tax and credit boxes go to the party's own rows (the columns are
+// the boxes' own): a customer's to Clientes, a supplier's to Proveedores and
+// its contact name to Contactos, in one transaction; a failure is shown and
+// counts as not written.
+bool AsistenteNota::GrabarCliente() {
+    std::map<QString, std::pair<QStringList, plataforma::Valores>> porTabla;
     for (telarin::TextBox* t : EditarCliente) {
         if (t->CambioValorInicial() == 0) continue;
         const telarin::DatoGrabar dato = t->DatosGrabar();
-        asignaciones << dato.columna + QStringLiteral(" = ?");
-        valores.push_back(dato.valor);
+        const QString tabla = deCliente_ ? QStringLiteral("Clientes")
+                              : dato.columna.compare(QLatin1String("NombreContacto"), Qt::CaseInsensitive) == 0
+                                  ? QStringLiteral("Contactos")
+                                  : QStringLiteral("Proveedores");
+        porTabla[tabla].first << dato.columna + QStringLiteral(" = ?");
+        porTabla[tabla].second.push_back(dato.valor);
     }
-    if (asignaciones.isEmpty()) return true;
-    valores.push_back(cliente_.toLongLong());
+    if (porTabla.empty()) return true;
     try {
-        comun::ConexiónCompartida()->Ejecutar(
-            QStringLiteral("UPDATE Clientes SET %1 WHERE IdCliente = ?").arg(asignaciones.join(QStringLiteral(", "))), valores);
+        auto c = comun::ConexiónCompartida();
+        plataforma::EnTransacción(*c, [&] {
+            for (auto& [tabla, asignaciones] : porTabla) {
+                const QString clave = tabla == QLatin1String("Clientes")      ? QStringLiteral("IdCliente")
+                                      : tabla == QLatin1String("Contactos") ? QStringLiteral("IdContacto")
+                                                                             : QStringLiteral("IdProveedor");
+                plataforma::Valores valores = asignaciones.second;
+                valores.push_back(cliente_.toLongLong());
+                c->Ejecutar(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(tabla, asignaciones.first.join(QStringLiteral(", ")), clave),
+                            valores);
+            }
+        });
     } catch (const plataforma::ErrorBaseDatos& e) {
-        plataforma::MsgBox(QStringLiteral("No se pudieron grabar los datos del cliente: ") + e.Mensaje(), plataforma::Crítico,
-                           QStringLiteral("Clientes"));
+        plataforma::MsgBox(QStringLiteral("No se pudieron grabar los datos del %1: ").arg(U(De(deCliente_).nombre)) + e.Mensaje(),
+                           plataforma::Crítico, U(De(deCliente_).rótulo));
         return false;
     }
     return true;
 }
 
-bool SubNotasDébitoClienteWizar::CrearNota() {
+bool AsistenteNota::CrearNota() {
     if (empresa_.trimmed().isEmpty() || empresa_.trimmed() == QLatin1String("0")) {
         plataforma::MsgBox(QStringLiteral("Antes de continuar debes de seleccionar la empresa contable"),
                            plataforma::Información, QStringLiteral("Empresa contable"));
         return false;
     }
     if (cliente_.isEmpty()) {
-        plataforma::MsgBox(QStringLiteral("Antes de continuar debes de seleccionar un cliente"), plataforma::Información,
-                           QStringLiteral("Clientes"));
+        SinParte();
         return false;
     }
     if (clienteEditado_ && !GrabarCliente()) return false;
-    const QString id = NuevaNotaDédito(empresa_, cliente_, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"));
+    const QString id = deCliente_ ? NuevaNotaDédito(empresa_, cliente_, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"))
+                                  : NuevaNotaCrédito(empresa_, cliente_, QStringLiteral("0"));
     if (id.trimmed().isEmpty() || id.trimmed() == QLatin1String("0")) return false;
     volviendo_ = true;
     Abrir(id, 1, 0);
@@ -377,18 +468,17 @@ bool SubNotasDébitoClienteWizar::CrearNota() {
     return true;
 }
 
-void SubNotasDébitoClienteWizar::Volver() {
+void AsistenteNota::Volver() {
     volviendo_ = true;
     MostrarPágina(páginaAnterior_);
     volviendo_ = false;
 }
 
-void SubNotasDébitoClienteWizar::CambioPágina(int índice) {
+void AsistenteNota::CambioPágina(int índice) {
     if (volviendo_) return;
     if (índice == kIvaRetención) {
         if (cliente_.isEmpty()) {
-            plataforma::MsgBox(QStringLiteral("Antes de continuar debes de seleccionar un cliente"), plataforma::Información,
-                               QStringLiteral("Clientes"));
+            SinParte();
             Volver();
             return;
         }
@@ -411,7 +501,7 @@ void SubNotasDébitoClienteWizar::CambioPágina(int índice) {
     páginaAnterior_ = índice;
 }
 
-void SubNotasDébitoClienteWizar::OperaciónProductos(int índice) {
+void AsistenteNota::OperaciónProductos(int índice) {
     if (SoloLectura() || IdRegistro() == QLatin1String("0")) return;
     switch (índice) {
     case 0: NuevaLínea(); return;
@@ -441,7 +531,7 @@ void SubNotasDébitoClienteWizar::OperaciónProductos(int índice) {
     }
 }
 
-void SubNotasDébitoClienteWizar::AgregarPorCódigo(const QString& código) {
+void AsistenteNota::AgregarPorCódigo(const QString& código) {
     if (SoloLectura() || IdRegistro() == QLatin1String("0") || código.trimmed().isEmpty()) return;
     const QString normalizado = productos::EditorProducto::NormalizarCódigo(código.trimmed());
     long long producto = 0;
@@ -453,10 +543,10 @@ void SubNotasDébitoClienteWizar::AgregarPorCódigo(const QString& código) {
         if (producto != 0) {
             if (!MS->GrabarRegistros()) return;
             plataforma::Registros l = c->Consultar(
-                QStringLiteral("SELECT Número FROM NotasDebitoDetalles WHERE IdNota = ? AND IdProducto = ? ORDER BY Número"),
+                QStringLiteral("SELECT Número FROM %1 WHERE IdNota = ? AND IdProducto = ? ORDER BY Número").arg(Descripción().variación.detalles),
                 {IdRegistro().toLongLong(), producto});
             if (!l.Fin()) {
-                c->Ejecutar(QStringLiteral("UPDATE NotasDebitoDetalles SET Cantidad = Cantidad + 1 WHERE Número = ?"),
+                c->Ejecutar(QStringLiteral("UPDATE %1 SET Cantidad = Cantidad + 1 WHERE Número = ?").arg(Descripción().variación.detalles),
                             {l.Campo(0).Entero()});
                 RecargarLíneas();
                 return;
@@ -471,20 +561,32 @@ void SubNotasDébitoClienteWizar::AgregarPorCódigo(const QString& código) {
         return;
     }
     if (plataforma::MsgBox(QStringLiteral("No existe un producto con este código desea crearlo?"),
-                           plataforma::SíNo + plataforma::Pregunta, QStringLiteral("Crear producto")) == plataforma::Sí)
+                           plataforma::SíNo + plataforma::Pregunta, QStringLiteral("Crear producto")) != plataforma::Sí)
+        return;
+    if (deCliente_) {
         OperaciónProductos(4);
+        return;
+    }
+    // The supplier wizard creates the product with the typed code.
+    bool ok = false;
+    const long long nuevo = AbrirOCancelar(QStringLiteral("SubProductoInfBasico"),
+                                           {QStringLiteral("-1"), QStringLiteral("1"), código.trimmed()}, QStringLiteral("0"))
+                                .trimmed()
+                                .toLongLong(&ok);
+    if (ok && nuevo > 0) AgregarLínea(nuevo);
 }
 
 // A line of the product at its cost, under the wizard's company.
-void SubNotasDébitoClienteWizar::AgregarLínea(long long producto) {
+void AsistenteNota::AgregarLínea(long long producto) {
     try {
         if (!MS->GrabarRegistros()) return;
         auto c = comun::ConexiónCompartida();
         plataforma::Registros r =
             c->Consultar(QStringLiteral("SELECT PrecioCosto, IvaPorcentaje FROM Productos WHERE IdProducto = ?"), {producto});
         if (r.Fin()) return;
-        c->InsertarDevolviendoId(QStringLiteral("INSERT INTO NotasDebitoDetalles (IdNota, IdUsuario, IdEmpresa, IdProducto, "
-                                                "PrecioUnidad, IvaPorcentaje) VALUES (?, ?, ?, ?, ?, ?)"),
+        c->InsertarDevolviendoId(QStringLiteral("INSERT INTO %1 (IdNota, IdUsuario, IdEmpresa, IdProducto, "
+                                                "PrecioUnidad, IvaPorcentaje) VALUES (?, ?, ?, ?, ?, ?)")
+                                     .arg(Descripción().variación.detalles),
                                  {IdRegistro().toLongLong(), comun::VariablesBaseria().IdUsuario.toLongLong(),
                                   empresa_.toLongLong(), producto, r.Campo(0).Decimal(), r.Campo(1).Decimal()},
                                  QStringLiteral("Número"));
@@ -495,20 +597,26 @@ void SubNotasDébitoClienteWizar::AgregarLínea(long long producto) {
     RecargarLíneas();
 }
 
-void SubNotasDébitoClienteWizar::RecargarLíneas() {
-    MS->LlenarGrid(QStringLiteral("SELECT * FROM NotasDebitoDetalles WHERE IdNota = ? ORDER BY Número"),
+void AsistenteNota::RecargarLíneas() {
+    MS->LlenarGrid(QStringLiteral("SELECT * FROM %1 WHERE IdNota = ? ORDER BY Número").arg(Descripción().variación.detalles),
                    {IdRegistro().toLongLong()});
     Recalcular();
 }
 
-void SubNotasDébitoClienteWizar::RevisarAntesDeGrabar(plataforma::Conexión& c) {
+void AsistenteNota::RevisarAntesDeGrabar(plataforma::Conexión& c) {
     if (IdRegistro() == QLatin1String("0"))
         throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro,
                                          QStringLiteral("La nota se crea al pasar a la lista de productos."));
     SubNota::RevisarAntesDeGrabar(c);
 }
 
-void SubNotasDébitoClienteWizar::EscribirTotales(plataforma::Conexión& c) {
+void AsistenteNota::EscribirTotales(plataforma::Conexión& c) {
+    if (!deCliente_) {
+        c.Ejecutar(QStringLiteral("UPDATE NotasCrédito SET SubTotalBruto = ?, ValorImpuesto = ? WHERE IdNota = ?"),
+                   {Totales()[Bruto], Totales()[Iva], IdRegistro().toLongLong()});
+        return;
+    }
+    // The posting reads the withholding's value column.
     const Decimal retención = Txt[kRetención]->Text().Decimal();
     c.Ejecutar(QStringLiteral("UPDATE NotasDebito SET Retención = ?, ValorRetención = ?, SubTotalBruto = ?, ValorImpuesto = ? "
                               "WHERE IdNota = ?"),
