@@ -339,9 +339,12 @@ TEST_P(Notas, GrabarPublicaLaParteDevuelta) {
         bool deCliente;
         int aplicarRetención;
         QStringList importes;
+        const char* descuento = "0";  // the line's discount, typed in the line panel
     };
     const Caso casos[] = {
         {"cliente: un plato", true, 0, {"C 35700", "D 30000", "D 5700"}},
+        // The shown totals are what the entry posts: gross less the discount.
+        {"cliente: un plato con 10 % de descuento", true, 0, {"C 32130", "D 27000", "D 5130"}, "0.1"},
         {"cliente con retención", true, 1, {"C 1200", "C 34500", "D 30000", "D 5700"}},
         {"proveedor: seis gaseosas", false, 0, {"C 10800", "C 2052", "D 12852"}},
     };
@@ -350,8 +353,13 @@ TEST_P(Notas, GrabarPublicaLaParteDevuelta) {
         const QString documento = k.deCliente ? Factura() : Compra();
         const QString id = k.deCliente ? Nota(true, 5, {{1, "1", "30000", "0.19"}}, documento.toLongLong())
                                        : Nota(false, 5, {{2, "6", "1800", "0.19"}}, documento.toLongLong());
+        c_->Ejecutar(QStringLiteral("UPDATE %1Detalles SET Descuento = ? WHERE IdNota = ?")
+                         .arg(k.deCliente ? "NotasDebito" : "NotasCrédito"),
+                     {D(k.descuento), id.toLongLong()});
         auto f = Editor(k.deCliente);
         f->Abrir(id, 0, 0);
+        const Decimal base = D(k.deCliente ? "30000" : "10800") * (Decimal(1) - D(k.descuento));
+        EXPECT_EQ(f->Totales()[SubNota::Bruto], base);
         if (k.aplicarRetención) {
             f->Txt[SubNota::kAplicarRetención]->LlenarDatos(Valor(1), 0, 1);
             f->Txt[SubNota::kTipoRetención]->LlenarDatos(Valor(4), 0, 1);
@@ -366,8 +374,8 @@ TEST_P(Notas, GrabarPublicaLaParteDevuelta) {
         const QString tabla = k.deCliente ? QStringLiteral("NotasDebito") : QStringLiteral("NotasCrédito");
         plataforma::Registros r = c_->Consultar(
             QStringLiteral("SELECT SubTotalBruto, ValorImpuesto, ValorRetención FROM %1 WHERE IdNota = ?").arg(tabla), {id.toLongLong()});
-        EXPECT_EQ(r.Campo(0).Decimal(), k.deCliente ? D("30000") : D("10800"));
-        EXPECT_EQ(r.Campo(1).Decimal(), k.deCliente ? D("5700") : D("2052"));
+        EXPECT_EQ(r.Campo(0).Decimal(), base);
+        EXPECT_EQ(r.Campo(1).Decimal(), base * D("0.19"));
         EXPECT_EQ(r.Campo(2).Decimal(), k.aplicarRetención ? D("1200") : Decimal());
         // Saving again replaces the entry.
         auto g = Editor(k.deCliente);
@@ -703,6 +711,13 @@ TEST_P(Notas, AsistenteSalirYClienteQueNoSeGraba) {
     w.MostrarPágina(SubNotasDébitoClienteWizar::kProductos);
     EXPECT_EQ(Contar(QStringLiteral("NotasDebito")), 1);
     EXPECT_EQ(Uno(QStringLiteral("SELECT DíasFactura FROM Clientes WHERE IdCliente = 50")).Entero(), 45);
+    // Leaving the wizard after the note exists voids it (it carries a number) and removes its lines.
+    w.AgregarPorCódigo(QStringLiteral("B-01"));
+    EXPECT_EQ(Contar(QStringLiteral("NotasDebitoDetalles")), 1);
+    w.Operación(0);
+    EXPECT_EQ(w.Resultado(), "0");
+    EXPECT_EQ(Contar(QStringLiteral("NotasDebitoDetalles")), 0);
+    EXPECT_EQ(Uno(QStringLiteral("SELECT SwAnulado FROM NotasDebito")).Entero(), 1);
 }
 
 // The supplier wizard: the supplier's changed tax data reach Proveedores and
