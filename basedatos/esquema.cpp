@@ -12,6 +12,7 @@
 #include "basedatos/imagenes/tablas_imagenes.h"
 #include "basedatos/menu/tablas_menu.h"
 #include "basedatos/nomina/tablas_nomina.h"
+#include "basedatos/notas/tablas_notas.h"
 #include "basedatos/productos/tablas_productos.h"
 #include "basedatos/impresion/tablas_impresion.h"
 #include "basedatos/impresion/tablas_informes.h"
@@ -162,6 +163,7 @@ const Esquema& EsquemaEmpresa() {
         for (Tabla& t : TablasCotizaciones()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasCotizaciones()) e.vistas.push_back(std::move(v));
         e.guionesPostgreSQL = FuncionesPostgreSQL();
+        AgregarEsquemaNotas(e);
         e.guionesPostgreSQL.push_back(FuncionesServiciosPostgreSQL());
         for (const QString& g : FuncionesCostosPostgreSQL()) e.guionesPostgreSQL.push_back(g);
         for (const QString& g : GuionesCocina()) {

@@ -259,6 +259,7 @@ Tabla NotasDebito() {
                 {"ValorImpuesto", Dinero},
                 {"Observación", Texto},
                 {"SwAnulado", Sw},
+                {"CódigoFactura", Texto},  // the number of the invoice the note corrects, as typed
             },
             {{{"IdEmpresa", "Numeración"}}, {{"IdUsuario"}}, {{"IdFactura"}},
              {{"IdEmpresa", "IdResolucion", "Numeración"}}}};

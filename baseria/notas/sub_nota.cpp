@@ -1,0 +1,176 @@
+#include "baseria/notas/sub_nota.h"
+
+#include "comun/conexion_compartida.h"
+#include "comun/funciones_standar.h"
+#include "comun/variables.h"
+#include "telarin/grid/grid_editable.h"
+#include "telarin/textbox/textbox.h"
+
+#include <map>
+
+namespace baseria::notas {
+
+using editores::ImportesLínea;
+using plataforma::Decimal;
+using plataforma::Valor;
+
+namespace {
+
+__extension__ typedef __int128 Int128;
+
+Decimal DecimalDe(const QString& texto) {
+    return Decimal::Leer(comun::ConvertirPunto(texto.trimmed())).value_or(Decimal());
+}
+
+}  // namespace
+
+Decimal PrecioSinIvaAlCentavo(Decimal precio, Decimal iva) {
+    // precio / (1 + iva) in cents: p·100 / r with both in ten-thousandths.
+    const Int128 p = precio.Unidades();
+    const Int128 r = Decimal::Factor + iva.Unidades();
+    if (r <= 0) return precio;
+    const bool negativo = p < 0;
+    const Int128 n = (negativo ? -p : p) * 100;
+    Int128 q = n / r;
+    const Int128 resto = n % r;
+    if (resto * 2 > r || (resto * 2 == r && q % 2 == 1)) ++q;
+    const auto centavos = static_cast<std::int64_t>(negativo ? -q : q);
+    return Decimal::DesdeUnidades(centavos * (Decimal::Factor / 100));
+}
+
+SubNota::SubNota(editores::DescripciónEditor d, OrigenNota origen, QWidget* padre)
+    : MarcoDocumento(std::move(d), padre), origen_(std::move(origen)) {}
+
+void SubNota::Abrir(const QString& idRegistro, unsigned char nuevo, unsigned char bloquear) {
+    abriendo_ = true;
+    MarcoDocumento::Abrir(idRegistro, nuevo, bloquear);
+    abriendo_ = false;
+    TrasAbrir();
+}
+
+QString SubNota::Clave(int caja) const {
+    if (caja < 0 || std::size_t(caja) >= Txt.size()) return QString();
+    return Txt[std::size_t(caja)]->Text().TextoInvariante().section(u'|', 0, 0).trimmed();
+}
+
+void SubNota::Poner(int caja, const Valor& valor) {
+    telarin::TextBox* t = Txt[std::size_t(caja)];
+    if (t->Text().TextoInvariante() == valor.TextoInvariante() && !t->Text().EsNulo()) return;
+    t->LlenarDatos(valor, 0, 1);
+}
+
+ImportesLínea SubNota::Importes(int f) const {
+    const Decimal precio = CampoLínea(f, QStringLiteral("PrecioUnidad")).Decimal();
+    const Decimal cantidad = CampoLínea(f, QStringLiteral("Cantidad")).Decimal();
+    const Decimal bruto = precio * cantidad;
+    const Decimal base = bruto - bruto * CampoLínea(f, QStringLiteral("Descuento")).Decimal();
+    const Decimal iva = Txt[kFacturarIva]->Text().Entero() == 1
+                            ? CampoLínea(f, QStringLiteral("IvaPorcentaje")).Decimal() * base
+                            : Decimal();
+    ImportesLínea l;
+    l.celdas = {{4, base}, {5, iva}};
+    l.totales = {base, iva, Decimal()};
+    return l;
+}
+
+void SubNota::AjustarTotales(std::vector<Decimal>& t) const { t[Neto] = t[Bruto] + t[Iva]; }
+
+void SubNota::TrasRecalcular() {
+    if (SoloLectura()) return;
+    Decimal retención;
+    if (Txt[kAplicarRetención]->Text().Entero() == 1)
+        retención = Totales()[Bruto] * DecimalDe(comun::Campo_MT(Txt[kTipoRetención]->CamposValores(), 2, QStringLiteral("|")));
+    // The opening shows the withholding as the note's rates give it without
+    // counting it as a change (saving writes it all the same).
+    if (Txt[kRetención]->Text().Decimal() != retención) Txt[kRetención]->LlenarDatos(Valor(retención), 0, abriendo_ ? 0 : 1);
+}
+
+void SubNota::CambioColumna(int fila, int columna, const QString& datos) {
+    (void)fila;
+    const int f = MS->RegistroActual().toInt();
+    if (columna == 0) {
+        const QStringList campos = datos.split(u'|');
+        if (campos.size() < 5 || campos[0].trimmed() == QLatin1String("-1")) return;
+        const Decimal iva = DecimalDe(campos[3]);
+        MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(PrecioSinIvaAlCentavo(DecimalDe(campos[2]), iva)));
+        MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(iva));
+        MS->Save_Fields(QStringLiteral("PorcentajeComisión"), Valor(DecimalDe(campos[4])));
+        ProductoElegido(campos);
+    } else if (columna == 1) {
+        // The typed price includes VAT: the line keeps it without, unrounded.
+        const Decimal iva = CampoLínea(f, QStringLiteral("IvaPorcentaje")).Decimal();
+        MS->Save_Fields(QStringLiteral("PrecioUnidad"),
+                        Valor(CampoLínea(f, QStringLiteral("PrecioUnidad")).Decimal() / (Decimal(1) + iva)));
+    }
+}
+
+void SubNota::CambioEncabezado(int índice, const Valor& valor) {
+    if (índice == kParte || índice == kNit) {
+        const QStringList campos = valor.TextoInvariante().split(u'|');
+        if (!campos.isEmpty() && campos[0].trimmed() != QLatin1String("-1") && !campos[0].trimmed().isEmpty()) {
+            try {
+                ParteElegida(campos);
+            } catch (const std::exception&) {
+                // A party that cannot be read fully keeps what was filled so far.
+            }
+        }
+    }
+    if (índice == kAplicarRetención) Txt[kTipoRetención]->LlenarDatos(Valor(0), 0, 1);
+    Recalcular();
+}
+
+std::vector<std::pair<QString, Valor>> SubNota::CamposLíneaNueva() const {
+    return {{QStringLiteral("IdEmpresa"), Valor(comun::VariablesBaseria().IdEmpresa)}};
+}
+
+// A note tied to a document returns at most what the document holds: every
+// product's quantity and the whole amount, over all the document's notes that
+// are not void, this one as it is now.
+void SubNota::RevisarAntesDeGrabar(plataforma::Conexión& c) {
+    if (origen_.cajaDocumento < 0) return;
+    const long long documento = Clave(origen_.cajaDocumento).toLongLong();
+    if (documento == 0) return;
+    const editores::FilaVariación& v = Descripción().variación;
+    const long long id = IdRegistro().toLongLong();
+    std::map<long long, Decimal> tiene, devuelve;
+    Decimal importeTiene, importeDevuelve;
+    auto sumar = [](plataforma::Registros r, std::map<long long, Decimal>& cantidades, Decimal& importe) {
+        for (; !r.Fin(); r.MoverSiguiente()) {
+            const Decimal cantidad = r.Campo(1).Decimal();
+            const Decimal bruto = r.Campo(2).Decimal() * cantidad;
+            importe += bruto - bruto * r.Campo(3).Decimal();
+            if (r.Campo(0).Entero() != 0) cantidades[r.Campo(0).Entero()] += cantidad;
+        }
+    };
+    sumar(c.Consultar(QStringLiteral("SELECT IdProducto, Cantidad, PrecioUnidad, Descuento FROM %1 WHERE %2 = ?")
+                          .arg(origen_.detallesOrigen, origen_.claveOrigen),
+                      {documento}),
+          tiene, importeTiene);
+    sumar(c.Consultar(QStringLiteral("SELECT d.IdProducto, d.Cantidad, d.PrecioUnidad, d.Descuento FROM %1 d JOIN %2 n "
+                                     "ON n.IdNota = d.IdNota WHERE n.%3 = ? AND n.IdNota <> ? AND COALESCE(n.SwAnulado, 0) = 0")
+                          .arg(v.detalles, v.encabezado, Descripción().cajas[std::size_t(origen_.cajaDocumento)].campo),
+                      {documento, id}),
+          devuelve, importeDevuelve);
+    sumar(c.Consultar(QStringLiteral("SELECT IdProducto, Cantidad, PrecioUnidad, Descuento FROM %1 WHERE IdNota = ?").arg(v.detalles),
+                      {id}),
+          devuelve, importeDevuelve);
+    for (const auto& [producto, cantidad] : devuelve) {
+        const Decimal disponible = tiene.count(producto) ? tiene[producto] : Decimal();
+        if (cantidad <= disponible) continue;
+        plataforma::Registros r =
+            c.Consultar(QStringLiteral("SELECT NombreProducto FROM Productos WHERE IdProducto = ?"), {producto});
+        const QString nombre = r.Fin() ? QString::number(producto) : r.Campo(0).Texto();
+        throw plataforma::ErrorBaseDatos(
+            plataforma::CategoríaError::Otro,
+            QStringLiteral("Las notas de %1 devuelven %2 de «%3» y %1 sólo tiene %4.")
+                .arg(origen_.nombreOrigen, cantidad.Texto(), nombre, disponible.Texto()));
+    }
+    if (importeDevuelve > importeTiene)
+        throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro,
+                                         QStringLiteral("Las notas de %1 suman %2 y %1 sólo vale %3.")
+                                             .arg(origen_.nombreOrigen, importeDevuelve.Fijo(2), importeTiene.Fijo(2)));
+}
+
+void SubNota::EscribirExtras(plataforma::Conexión& c) { EscribirTotales(c); }
+
+}  // namespace baseria::notas

@@ -1,0 +1,81 @@
+#pragma once
+// What the customer note editor and the supplier note editor share on the
+// document editor frame. Both keep a header with the party, the note's company
+// and numbering, the VAT switch and a withholding, and lines of product, unit
+// price, quantity and VAT rate:
+//  - a line's gross is price × quantity less the line's discount (a fraction
+//    kept in the line's Descuento, 0 unless typed in the line panel, as the
+//    posting counts it), its VAT the rate of that when the note charges VAT;
+//  - the totals are gross, VAT and their sum; the withholding box holds the
+//    gross × the chosen concept's rate while "Aplicar retención" is ticked,
+//    else 0, with no base threshold and no rounding;
+//  - a product's price and a typed price include VAT: the line keeps the
+//    price without it (a product's price rounded to cents, half to even);
+//  - ticking or unticking "Aplicar retención" clears the concept;
+//  - a note tied to an invoice or a purchase (the document box not 0) never
+//    returns more of a product, nor more in amount, than that document holds,
+//    counting every note of the document that is not void: saving refuses it
+//    and writes nothing.
+// The frame renumbers the note when its company changes, checks the date
+// against the closed month, posts on saving and keeps the rules of leaving.
+#include "baseria/editores/marco_documento.h"
+
+namespace baseria::notas {
+
+// Half to the even cent of precio / (1 + iva), computed exactly.
+plataforma::Decimal PrecioSinIvaAlCentavo(plataforma::Decimal precio, plataforma::Decimal iva);
+
+// Where a note departs from the other kind: its document box and the document
+// it returns against.
+struct OrigenNota {
+    int cajaDocumento = -1;     // header box of the invoice or purchase id
+    QString detallesOrigen;     // lines of that document
+    QString claveOrigen;        // their column naming the document
+    QString nombreOrigen;       // "la factura", "la compra" (messages)
+};
+
+class SubNota : public editores::MarcoDocumento {
+public:
+    // Header boxes both kinds place at the same index.
+    enum Caja : int {
+        kCódigo = 0, kFecha = 1, kParte = 3, kNit = 4, kDirección = 5, kTeléfono = 6, kVendedor = 7, kFacturarIva = 8,
+        kRetención = 9, kIvaRetención = 10, kElaborado = 11, kNumeración = 12, kEmpresa = 13, kTipoRetención = 14,
+        kAplicarRetención = 15
+    };
+    enum Total { Bruto, Iva, Neto };
+
+    void Abrir(const QString& idRegistro, unsigned char nuevo, unsigned char bloquear);
+
+protected:
+    SubNota(editores::DescripciónEditor d, OrigenNota origen, QWidget* padre);
+
+    // The party's lookup row was chosen (fields as its list gives them).
+    virtual void ParteElegida(const QStringList& campos) = 0;
+    // A product was chosen on a line, after its price and rates were written.
+    virtual void ProductoElegido(const QStringList& campos) { (void)campos; }
+    // After the frame opened the note.
+    virtual void TrasAbrir() {}
+    // The header boxes' values the save writes besides the bound ones.
+    virtual void EscribirTotales(plataforma::Conexión& c) = 0;
+
+    editores::ImportesLínea Importes(int fila) const override;
+    void AjustarTotales(std::vector<plataforma::Decimal>& t) const override;
+    void TrasRecalcular() override;
+    void CambioColumna(int fila, int columna, const QString& datos) override;
+    void CambioEncabezado(int índice, const plataforma::Valor& valor) override;
+    std::vector<std::pair<QString, plataforma::Valor>> CamposLíneaNueva() const override;
+    void RevisarAntesDeGrabar(plataforma::Conexión& c) override;
+    void EscribirExtras(plataforma::Conexión& c) override;
+
+    // The key of a box (field 0 of a lookup's value).
+    QString Clave(int caja) const;
+    // Loads a box by code and marks it for saving, unless it already holds the value.
+    void Poner(int caja, const plataforma::Valor& valor);
+
+    OrigenNota origen_;
+
+private:
+    bool abriendo_ = false;
+};
+
+}  // namespace baseria::notas
