@@ -86,7 +86,7 @@ DescripciónEditor DescripciónRecibir() {
         CajaRecibir("BaseRetención", "", fuera, fuera, 600, 0, 0, "", "", true),
         CajaRecibir("Retención", "", fuera, fuera, 600, 0, 0, "", "", true),
         CajaRecibir("Descuento", "Descuento %", 4760, f3, 1200, 12),
-        CajaRecibir("FacturarIvaDescuento", "Desc", 6080, f3 + 240, 900, 0, 1),
+        CajaRecibir("FacturarIvaDescuento", "Desc", 6080, f3, 900, 0, 1),
         CajaRecibir("ValorDescuento", "Valor descuento", 7100, f3, 1600, 7),
         CajaRecibir("ReteIva", "Rete I.V.A.", 8820, f3, 1400, 7),
         CajaRecibir("Contacto", "Vendedor o asesor", 8600, f2, 2600),

@@ -79,21 +79,21 @@ DescripciónEditor DescripciónPedido(const OpcionesPedido& o) {
         CajaPed("TeléfonoProveedor", "Teléfono", 10000, f2, 1800),
         CajaPed("Contacto", "Vendedor", 11920, f2, 2240),
         CajaPed("TiempoPago", "Días para pago", 240, f3, 1300),
-        CajaPed("FacturarIVA", "Factura I.V.A.", 1660, f3 + 240, 1500, 0, 1),
-        CajaPed("SWIvaIncluido", "esta incluido en el precio", 3280, f3 + 240, 2500, 0, 1),
-        CajaPed("AplicaRetención", "Aplicar retención", 5900, f3 + 240, 1900, 0, 1),
+        CajaPed("FacturarIVA", "Factura I.V.A.", 1660, f3, 1500, 0, 1),
+        CajaPed("SWIvaIncluido", "esta incluido en el precio", 3280, f3, 2500, 0, 1),
+        CajaPed("AplicaRetención", "Aplicar retención", 5900, f3, 1900, 0, 1),
         CajaPed("TipoRetención", "Concepto retención", 7920, f3, 3600, 0, 2, "RetencionesConsulta",
                 "IdRetención,Retención,Porcentaje,Base"),
-        CajaPed("Descuento", "Descuento %", 6520, f4, 1200, 12),
+        CajaPed("Descuento", "Descuento %", 7920, f4, 1200, 12),
         CajaPed("ReteIva", "Rete I.V.A.", 11640, f3, 1400, 7),
         CajaPed("IdAutorizo", "Empleado que autoriza la compra", 240, f4, 4400, 0, 2, "Empleados",
                 "IdEmpleado,NombreEmpleado"),
         CajaPed("Retención", "", fuera, fuera, 1200, 12, 0, "", "", true),
         CajaPed("BaseRetención", "", fuera, fuera, 1200, 7, 0, "", "", true),
-        CajaPed("FacturarIvaDescuento", "Desc", 7840, f4 + 240, 900, 0, 1),
-        CajaPed("ValorDescuento", "Valor descuento", 8860, f4, 1600, 7),
+        CajaPed("FacturarIvaDescuento", "Desc", 9240, f4, 900, 0, 1),
+        CajaPed("ValorDescuento", "Valor descuento", 10260, f4, 1600, 7),
         CajaPed("Numeración", "", fuera, fuera, 1600, 0, 0, "", "", true),
-        CajaPed("IdEmpresa", "Empresa", 4760, f4, 1640, 0, 2, "EmpresasContables", "IdEmpresa,Nombre"),
+        CajaPed("IdEmpresa", "Empresa", 4760, f4, 3040, 0, 2, "EmpresasContables", "IdEmpresa,Nombre"),
     };
     d.txtEmpresa = kPedEmpresa;
     d.txtNumeración = kPedNumeración;
@@ -105,9 +105,9 @@ DescripciónEditor DescripciónPedido(const OpcionesPedido& o) {
           << QStringLiteral("Cantidad|Cant|700|1|2|0||||0|0|0||")
           << QStringLiteral("IdEmpaque|Presentación|1200|0|0|2|ProductosEmpaques|Id,NombreEmpaque,UnidadesxEmpaque||0|0|0||")
           << QStringLiteral("PrecioUnidad|Precio Unidad|1300|1|7|0||||0|0|0||")
-          << QStringLiteral("IvaPorcentaje|I.V.A.%|600|1|12|0||||0|0|0||")
+          << QStringLiteral("IvaPorcentaje|I.V.A.%|800|1|12|0||||0|0|0||")
           << QStringLiteral("%|IVA |1200|1|6|0||||0|1|0||")
-          << QStringLiteral("Descuento|Desc %|600|1|11|0||||0|0|0||")
+          << QStringLiteral("Descuento|Desc %|700|1|11|0||||0|0|0||")
           << QStringLiteral("%|Descuento|1000|1|6|0||||0|1|0||")
           << QStringLiteral("%|Valor Bruto|1200|1|6|0||||0|1|1||");
         d.totales = {QStringLiteral("Bruto"),         QStringLiteral("Descuento 1"), QStringLiteral("Sub Total"),

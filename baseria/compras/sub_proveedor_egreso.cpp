@@ -42,8 +42,8 @@ SubProveedorEgreso::SubProveedorEgreso(QWidget* padre) : SubFormulario(padre) {
         l->setObjectName(QStringLiteral("LblTítulos%1").arg(4 + i));
         l->setFont(lustrin::Fuente(QStringLiteral("Arial"), 8, true));
         l->setStyleSheet(QStringLiteral("color:#1F4E79;background:transparent"));
-        UbicarTwips(l, x[i], 900, ancho[i], 240);
-        telarin::TextBox* t = CrearTxt(QStringLiteral("IdProveedor"), x[i], 1140, ancho[i], 330);
+        UbicarTwips(l, x[i], 1040, ancho[i], 240);
+        telarin::TextBox* t = CrearTxt(QStringLiteral("IdProveedor"), x[i], 1280, ancho[i], 330);
         t->setApariencia(2);
         t->setRowSource(QStringLiteral("ContactosConsulta"));
         t->setListField(QString::fromUtf8(campos[i]));

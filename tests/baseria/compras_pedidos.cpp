@@ -101,8 +101,9 @@ protected:
                          {id.toLongLong(), l.producto, D(l.cantidad), l.recibida ? Valor(D(l.recibida)) : Valor::Nulo(),
                           D(l.precio), D(l.iva), D(l.descuento), l.empaque, D(l.unidades)});
     }
+    // A row chosen in a look-up box: the box shows it by its list text.
     static void Elegir(telarin::TextBox* t, long long id, const QString& fila) {
-        t->setText(Valor(id));
+        t->LlenarDatos(Valor(id), 0, 1);
         emit t->CambioValor(Valor(fila));
     }
     static void Marcar(telarin::TextBox* t, const Valor& v) {
@@ -339,6 +340,7 @@ TEST_P(Pedidos, CódigoTecleadoYBloqueo) {
     EXPECT_EQ(f.MS->CantidadRegistros(), 3);
     EXPECT_EQ(f.Totales()[SubPedidoxEmpaque::Bruto], D("34800"));
     f.show();
+    f.MS->RefrescarFila(2, -1);
     f.TxtComando->setText(QStringLiteral("HARINA"));
     const QImage imagen = f.grab().toImage();
     EXPECT_TRUE(imagen.save(Foto(QStringLiteral("pedido_empaque"), GetParam())));
