@@ -3,6 +3,7 @@
 #include "plataforma/catalogo.h"
 
 #include "basedatos/compras/tablas_compras.h"
+#include "basedatos/compras/tablas_pedidos.h"
 #include "basedatos/contactos/tablas_contactos.h"
 #include "basedatos/contactos/tablas_fichas_contactos.h"
 #include "basedatos/despachos/tablas_despachos.h"
@@ -158,6 +159,7 @@ const Esquema& EsquemaEmpresa() {
         for (Vista& v : VistasTesorería()) e.vistas.push_back(std::move(v));
         for (Tabla& t : TablasCompras()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasCompras()) e.vistas.push_back(std::move(v));
+        AgregarPedidos(e);
         for (Tabla& t : TablasDespachos()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasDespachos()) e.vistas.push_back(std::move(v));
         for (Tabla& t : TablasCotizaciones()) e.tablas.push_back(std::move(t));

@@ -672,6 +672,14 @@ void MarcoDocumento::Grabar() {
             return;
         }
     }
+    switch (ConfirmarGrabar()) {
+    case Confirmación::Seguir: break;
+    case Confirmación::Quedarse: return;
+    case Confirmación::Salir:
+        idRegistro_ = QStringLiteral("0");
+        Cerrar();
+        return;
+    }
     auto c = comun::ConexiónCompartida();
     try {
         plataforma::EnTransacción(*c, [&] {

@@ -209,6 +209,11 @@ protected:
     virtual bool PuedeBorrarLínea(int fila) { (void)fila; return true; }
     // After every recomputation of the totals (Totales() holds the new ones).
     virtual void TrasRecalcular() {}
+    // Asked before a save opens its transaction (the lines already written):
+    // go on, stay open without saving (the editor said why), or close without
+    // saving, answering "0" (the user declined).
+    enum class Confirmación { Seguir, Quedarse, Salir };
+    virtual Confirmación ConfirmarGrabar() { return Confirmación::Seguir; }
 
     // A stored field of a line; NULL outside the grid.
     plataforma::Valor CampoLínea(int fila, const QString& campo) const;

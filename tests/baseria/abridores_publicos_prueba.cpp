@@ -164,7 +164,7 @@ TEST_F(Abridores, ProductosYContactosDejanLlegarLosErrores) {
 
 TEST_F(Abridores, UnEditorSinRegistrarDiceFuncionNoDisponible) {
     diálogos_->Limpiar();
-    EXPECT_EQ(baseria::AdministraciónLib().DocumentoBásico(5, QStringLiteral("3"), QStringLiteral("0|0|0|0|0")), QString());
+    EXPECT_EQ(baseria::AdministraciónLib().DocumentoBásico(4, QStringLiteral("3"), QStringLiteral("0|0|0|0|0")), QString());
     ASSERT_EQ(diálogos_->mensajes.size(), 1u);
     EXPECT_EQ(diálogos_->mensajes[0].texto, "Función no disponible");
 }
