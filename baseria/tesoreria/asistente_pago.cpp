@@ -13,6 +13,8 @@
 #include "telarin/textbox/textbox.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QResizeEvent>
 #include <QDate>
 #include <QFrame>
 #include <QLabel>
@@ -178,24 +180,21 @@ void AsistentePago::Iniciar() {
     activo_ = false;
     tercero_.clear();
     Abrir(QStringLiteral("0"), 1, 0);
-    auto* pasos = dynamic_cast<telarin::MenuSuperior*>(Wizar);
     for (int b = 2; b <= 4; ++b) BarrT->MostraOcultarBoton(b, 1);
-    if (pasos) pasos->MostraOcultarBoton(kNotas, 0);
     const comun::VariablesSesión& v = comun::VariablesBaseria();
     if (v.SWTodasEmpresa == 1) {
         pasoInicial_ = 0;
         empresa_ = QStringLiteral("0");
         LlenarEmpresas();
-        if (pasos) pasos->MostraOcultarBoton(kEmpresa, 1);
         for (QLabel* l : Lbl) l->hide();
         LblTítulo->setText(t_.títuloPasoParte);
     } else {
         pasoInicial_ = 1;
         empresa_ = QString::number(v.IdEmpresa);
-        if (pasos) pasos->MostraOcultarBoton(kEmpresa, 0);
         for (QLabel* l : Lbl) l->show();
         LblTítulo->setText(t_.títuloParte);
     }
+    AplicarPasos();
     for (telarin::TextBox* t : TxtTercero) {
         t->LlenarDatos(Valor(), 0, 0);
         t->setLocked(false);
@@ -205,6 +204,20 @@ void AsistentePago::Iniciar() {
     MostrarPágina(pasoInicial_);
     anterior_ = pasoInicial_;
     activo_ = true;
+}
+
+void AsistentePago::AplicarPasos() {
+    auto* pasos = dynamic_cast<telarin::MenuSuperior*>(Wizar);
+    if (!pasos) return;
+    // The step bar lays its steps out again (all shown) at its first resize:
+    // it is laid out now, so that the steps hidden here stay hidden.
+    if (pasos->testAttribute(Qt::WA_PendingResizeEvent)) {
+        QResizeEvent e(pasos->size(), QSize());
+        QCoreApplication::sendEvent(pasos, &e);
+        pasos->setAttribute(Qt::WA_PendingResizeEvent, false);
+    }
+    pasos->MostraOcultarBoton(kEmpresa, pasoInicial_ == 0 ? 1 : 0);
+    pasos->MostraOcultarBoton(kNotas, MsNotas->CantidadRegistros() > 0 ? 1 : 0);
 }
 
 long long AsistentePago::Parte() const { return tercero_.toLongLong(); }
@@ -296,6 +309,7 @@ bool AsistentePago::CrearEncabezado() {
     Abrir(id, 1, 0);
     MostrarPágina(kDeudas);
     activo_ = activo;
+    AplicarPasos();
     for (telarin::TextBox* t : TxtTercero) t->setLocked(true);
     CmdCrear->setEnabled(false);
     for (QCheckBox* c : ChkEmpresa) c->setEnabled(false);

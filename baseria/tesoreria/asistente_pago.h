@@ -89,6 +89,9 @@ protected:
 
 private:
     bool CrearEncabezado();
+    // Shows the company step only where it is offered, and the notes step
+    // while there are notes.
+    void AplicarPasos();
     void LlenarEmpresas();
     void ElegirEmpresa(int índice, bool marcada);
 

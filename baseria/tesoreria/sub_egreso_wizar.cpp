@@ -68,7 +68,7 @@ DescripciónEditor DescripciónAsistenteEgreso() {
     d.parte = editores::ParteDocumento{QStringLiteral("Contactos"), QStringLiteral("IdContacto"),
                                        {{QStringLiteral("Teléfono1"), SubEgresoWizar::kTeléfonos}}};
     d.columnas = QStringLiteral(
-        "Concepto|Descripción|4500|0|0|0||||0|0|0||;"
+        "Concepto|Descripción|4300|0|0|0||||0|0|0||;"
         "Valor|Valor|1400|1|7|0||||0|0|0||;"
         "Retención|Retención|1300|1|7|0||||0|0|0||;"
         "Descuento|Descuento|1300|1|7|0||||0|0|0||;"
@@ -106,7 +106,7 @@ TextosAsistente TextosEgreso() {
     t.columnasDeudas = QStringLiteral(
         "NúmeroFactura|Número Factura|1200|2|0|0||||0|0|0||;"
         "FechaCompra|Fecha Compra|1120|2|26|0||||0|0|0||;"
-        "FechaVencimiento|Fecha Vencimiento|1120|0|26|0||||0|0|0||;"
+        "FechaVencimiento|Fecha Vencimiento|1300|0|26|0||||0|0|0||;"
         "DíasVencidos|Días Venc|700|1|1|0||||0|0|0||;"
         "CompraNeta|Compra Neta|1300|1|7|0||||0|0|0||;"
         "Pagado|Pagado|1300|1|7|0||||0|0|0||;"

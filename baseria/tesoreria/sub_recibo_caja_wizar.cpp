@@ -66,7 +66,7 @@ DescripciónEditor DescripciónAsistenteRecibo() {
                                        {{QStringLiteral("Teléfono1"), SubReciboCajaWizar::kTeléfonos}}};
     // "Valor" is what the line settles (Debe); "Total" the money received (Valor).
     d.columnas = QStringLiteral(
-        "Concepto|Descripción|4720|0|0|0||||0|0|0||;"
+        "Concepto|Descripción|4300|0|0|0||||0|0|0||;"
         "Debe|Valor|1400|1|7|0||||0|0|0||;"
         "Retención|Retención|1300|1|7|0||||0|0|0||;"
         "Descuento|Descuento|1300|1|7|0||||0|0|0||;"
@@ -101,7 +101,7 @@ TextosAsistente TextosRecibo() {
     t.columnasDeudas = QStringLiteral(
         "CódigoFactura|Código Factura|1200|2|0|0||||0|0|0||;"
         "FechaFactura|Fecha Factura|1120|2|26|0||||0|0|0||;"
-        "FechaVencimiento|Fecha Vencimiento|1120|0|26|0||||0|0|0||;"
+        "FechaVencimiento|Fecha Vencimiento|1300|0|26|0||||0|0|0||;"
         "DíasVencidos|Días Vencidos|880|1|1|0||||0|0|0||;"
         "NetoFactura|Neto Factura|1300|1|7|0||||0|0|0||;"
         "Pagado|Pagado|1300|1|7|0||||0|0|0||;"

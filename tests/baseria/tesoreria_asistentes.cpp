@@ -83,6 +83,12 @@ TEST_P(Asistentes, ReciboDeLaEmpresaAlPdf) {
     // The frame holds its boxes.
     EXPECT_TRUE(f.MarcoEmpresa->geometry().contains(f.ChkEmpresa[1]->geometry()));
     Foto(f, NombreFoto("tesoreria_asistente_recibo_0_empresa"));
+    {
+        // Every step but the notes stays on the step bar once the window is laid out.
+        auto* pasos = dynamic_cast<telarin::MenuSuperior*>(f.Wizar);
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(pasos->Botón(i)->isHidden(), i == AsistentePago::kNotas) << i;
+        EXPECT_GT(pasos->Botón(AsistentePago::kImprimir)->y(), pasos->Botón(AsistentePago::kRevisión)->y());
+    }
 
     // No company, then no customer: nothing is created and the step stays.
     Paso(f, 1);
@@ -139,11 +145,19 @@ TEST_P(Asistentes, ReciboDeLaEmpresaAlPdf) {
     // The words of the total are in sight, not clipped to the figures' box.
     EXPECT_GT(f.TxtTotales[0]->width(), 3 * f.TxtTotales[1]->width());
 
-    // The print merges the stored receipt; PDF through the save dialog.
+    // The print merges the stored receipt (shown as the user sees it); PDF
+    // through the save dialog.
+    f.show();
     Paso(f, 5);
     EXPECT_FALSE(f.BarrT->Botón(3)->isHidden());
     EXPECT_EQ(f.VistaPrevia->IdImpresiónActual(), 2);
     Foto(f, NombreFoto("tesoreria_asistente_recibo_5_imprimir"));
+    {
+        // The page is in sight: white paper at the top of the preview.
+        const QImage img = f.grab().toImage();
+        const QPoint arriba = f.VistaPrevia->mapTo(&f, QPoint(f.VistaPrevia->width() / 2, 40));
+        EXPECT_EQ(img.pixelColor(arriba * img.devicePixelRatio()).rgb(), QColor(Qt::white).rgb());
+    }
     QTemporaryDir dir;
     diálogos_->archivos.push_back(dir.filePath("recibo"));
     f.Operación(3);
@@ -188,9 +202,15 @@ TEST_P(Asistentes, EgresoDelProveedorNuevoAlGrabado) {
         EXPECT_FALSE(PasoVisible(f, AsistentePago::kEmpresa));
         EXPECT_FALSE(f.Lbl[1]->isHidden());
         EXPECT_EQ(f.LblTítulo->text(), QStringLiteral(" PROVEEDOR"));
-        diálogos_->Limpiar();
-        f.CrearTercero();
-        EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("Función no disponible")));
+        {
+            // While the contact wizard is not there, nothing changes.
+            baseria::AbridorTemporal guarda(QStringLiteral("SubEmpleado.Nuevo"), [](const QStringList&) { return QString(); });
+            baseria::QuitarAbridor(QStringLiteral("SubEmpleado.Nuevo"));
+            diálogos_->Limpiar();
+            f.CrearTercero();
+            EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("Función no disponible")));
+            EXPECT_EQ(f.Parte(), 0);
+        }
         {
             baseria::AbridorTemporal cancelado(QStringLiteral("SubEmpleado.Nuevo"), [](const QStringList&) { return QStringLiteral("0"); });
             f.CrearTercero();
@@ -227,6 +247,7 @@ TEST_P(Asistentes, EgresoDelProveedorNuevoAlGrabado) {
         EXPECT_EQ(f.Totales()[1], Decimal());
         Paso(f, 4);
         if (k.grabar) Foto(f, NombreFoto("tesoreria_asistente_egreso_4_revision"));
+        f.show();
         Paso(f, 5);
         if (k.grabar) Foto(f, NombreFoto("tesoreria_asistente_egreso_5_imprimir"));
         EXPECT_EQ(f.VistaPrevia->IdImpresiónActual(), 6);
