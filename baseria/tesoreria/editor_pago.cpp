@@ -90,7 +90,7 @@ EditorPago::EditorPago(editores::DescripciónEditor d, bool recibo, QWidget* pad
     const QString columnasDeudas =
         recibo_ ? QStringLiteral("CódigoFactura|Código Factura|1200|2|0|0||||0|0|0||;"
                                  "FechaFactura|Fecha Factura|1120|2|26|0||||0|0|0||;"
-                                 "FechaVencimiento|Fecha Vencimiento|1120|0|26|0||||0|0|0||;"
+                                 "FechaVencimiento|Fecha Vencimiento|1300|0|26|0||||0|0|0||;"
                                  "DíasVencidos|Días Vencidos|880|1|1|0||||0|0|0||;"
                                  "NetoFactura|Neto Factura|1300|1|7|0||||0|0|0||;"
                                  "Pagado|Pagado|1300|1|7|0||||0|0|0||;"
@@ -99,7 +99,7 @@ EditorPago::EditorPago(editores::DescripciónEditor d, bool recibo, QWidget* pad
                                  "SaldoDescuento|Saldo Descuento|1230|1|7|0||||0|0|0||;")
                 : QStringLiteral("NúmeroFactura|Número Factura|1200|2|0|0||||0|0|0||;"
                                  "FechaCompra|Fecha Compra|1120|2|26|0||||0|0|0||;"
-                                 "FechaVencimiento|Fecha Vencimiento|1120|0|26|0||||0|0|0||;"
+                                 "FechaVencimiento|Fecha Vencimiento|1300|0|26|0||||0|0|0||;"
                                  "DíasVencidos|Días Venc|700|1|1|0||||0|0|0||;"
                                  "CompraNeta|Compra Neta|1300|1|7|0||||0|0|0||;"
                                  "Pagado|Pagado|1300|1|7|0||||0|0|0||;"

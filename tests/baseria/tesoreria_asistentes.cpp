@@ -44,6 +44,16 @@ protected:
         comun::VariablesBaseria().SWTodasEmpresa = 0;
         basedatos::CargarPlantillasIncluidas(*c_);
         plataforma::FijarCarpetaConfiguración(config_.path());
+        LimpiarLiquidaciones();
+    }
+    void TearDown() override {
+        if (c_) LimpiarLiquidaciones();
+        BaseTesorería::TearDown();
+    }
+    // The driver settlements and their option stay out of the other tests.
+    void LimpiarLiquidaciones() {
+        c_->Ejecutar(QStringLiteral("DELETE FROM OpcionesDelSistema WHERE IdConfiguración = 2001"));
+        c_->Ejecutar(QStringLiteral("DELETE FROM FlotaLiquidacionConductor"));
     }
 
     // Presses a step as the step bar does.
@@ -385,7 +395,6 @@ TEST_P(Asistentes, ReciboDeCartera) {
 // becomes a line on the drivers' account, once; paying more is refused at save;
 // a settlement paid leaves the list. Days past due count to the workstation's date.
 TEST_P(Asistentes, LiquidacionesDeConductores) {
-    c_->Ejecutar(QStringLiteral("DELETE FROM OpcionesDelSistema WHERE IdConfiguración = 2001"));
     c_->Ejecutar(QStringLiteral("INSERT INTO OpcionesDelSistema (IdConfiguración, Descripcion, Valor) VALUES (2001, "
                                 "'Ajuste manifiestos', '1')"));
     const long long gasto = c_->InsertarDevolviendoId(

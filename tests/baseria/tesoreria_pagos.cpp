@@ -331,6 +331,7 @@ TEST_P(Tesorería, Pantallas) {
         f.Operación(2);
         ASSERT_FALSE(f.Fondo0->isHidden());
         ASSERT_EQ(f.MSCuentaPendientes->CantidadRegistros(), 2);
+        EXPECT_TRUE(f.LnkManifiestos->isHidden());  // without the option, no driver settlements
         Foto(f, QStringLiteral("tesoreria_egreso_pendientes_%1.png").arg(pruebas::NombreMotor(GetParam())));
         // The panel is opaque: the lines grid's header under it does not show through.
         const QImage img = f.grab().toImage();
