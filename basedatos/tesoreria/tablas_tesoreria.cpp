@@ -34,10 +34,47 @@ const QString kPagosNota = QStringLiteral(
 
 }  // namespace
 
+// Days counted from a March-based year, so that February's length only
+// matters at the end of the count: 365 a year, the leap days, and the days
+// before the month by (153 m + 2) / 5.
+QString DíasDesdeSql(const QString& columna) {
+    const QString texto = QStringLiteral("CAST(%1 AS TEXT)").arg(columna);
+    const QString y = QStringLiteral("CAST(SUBSTR(%1, 1, 4) AS INTEGER)").arg(texto);
+    const QString m = QStringLiteral("CAST(SUBSTR(%1, 6, 2) AS INTEGER)").arg(texto);
+    const QString d = QStringLiteral("CAST(SUBSTR(%1, 9, 2) AS INTEGER)").arg(texto);
+    const QString a = QStringLiteral("(%1 - CASE WHEN %2 <= 2 THEN 1 ELSE 0 END)").arg(y, m);
+    const QString mes = QStringLiteral("(CASE WHEN %1 > 2 THEN %1 - 3 ELSE %1 + 9 END)").arg(m);
+    return QStringLiteral("(365 * %1 + %1 / 4 - %1 / 100 + %1 / 400 + (153 * %2 + 2) / 5 + %3)").arg(a, mes, d);
+}
+
+long long NúmeroDía(const QDate& f) {
+    const long long m = f.month();
+    const long long a = f.year() - (m <= 2 ? 1 : 0);
+    const long long mes = m > 2 ? m - 3 : m + 9;
+    return 365 * a + a / 4 - a / 100 + a / 400 + (153 * mes + 2) / 5 + f.day();
+}
+
 std::vector<Tabla> TablasTesorería() {
     return {
         // How a payment or a receipt is classified (cash, bank, operations, ...).
         {QStringLiteral("Conf_ClasificacionMovimientos"), {{"Id", Id}, {"Clasificacion", Texto}}},
+        // A driver's settlement of his trips (manifests): what he was advanced,
+        // spent and gave back, and the balance in his favour (negative: he owes).
+        // ValidarEstado above 0 while it waits to be paid.
+        {QStringLiteral("FlotaLiquidacionConductor"),
+         {{"IdGasto", Id},
+          {"IdConductor", Entero},
+          {"IdProveedor", Entero},
+          {"IdEmpresa", Entero},
+          {"Manifiestos", Texto},
+          {"FechaLiquidacion", Fecha},
+          {"Adelantos", Dinero, QStringLiteral("0")},
+          {"TotalGasto", Dinero, QStringLiteral("0")},
+          {"Reintegros", Dinero, QStringLiteral("0")},
+          {"Saldo", Dinero, QStringLiteral("0")},
+          {"ValidarEstado", Entero, QStringLiteral("1")},
+          {"SwAnulado", Sw, QStringLiteral("0")}},
+         {{{"IdConductor"}}}},
     };
 }
 
@@ -95,6 +132,17 @@ std::vector<Vista> VistasTesorería() {
                         "WHERE p.SwAnulado = 0"),
          {"IdNómina", "IdEmpresa", "IdEmpleado", "NombreEmpleado", "FechaPago", "SalarioBaseMensual", "DíasTrabajados",
           "SalarioQuincena", "TotalNovedades", "SalarioNeto", "SWPagada"}},
+
+        // Driver settlements with what vouchers have not yet paid of them
+        // (their lines carry SWTipoPago 3 and the settlement's IdGasto).
+        {QStringLiteral("FlotaLiquidacionConductorPendientes"),
+         QStringLiteral("SELECT l.IdGasto, l.IdConductor, l.IdProveedor, l.IdEmpresa, l.Manifiestos, l.FechaLiquidacion, "
+                        "l.Adelantos, l.TotalGasto, l.Reintegros, l.Saldo AS SaldoLiquidación, l.Saldo - COALESCE((SELECT "
+                        "SUM(e.Valor) FROM EgresosDetalles e JOIN Egresos g ON g.IdPago = e.IdPago WHERE e.IdGasto = "
+                        "l.IdGasto AND e.SWTipoPago = 3 AND g.SwAnulado = 0), 0) AS Saldo, l.ValidarEstado "
+                        "FROM FlotaLiquidacionConductor l WHERE l.SwAnulado = 0"),
+         {"IdGasto", "IdConductor", "IdProveedor", "IdEmpresa", "Manifiestos", "FechaLiquidacion", "Adelantos",
+          "TotalGasto", "Reintegros", "SaldoLiquidación", "Saldo", "ValidarEstado"}},
 
         // The lookups of the editors.
         {QStringLiteral("EgresosListaCompras"), QStringLiteral("SELECT IdCompra, CódigoCompra FROM Compras"),

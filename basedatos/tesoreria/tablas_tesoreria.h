@@ -12,9 +12,18 @@
 // Void vouchers and receipts (SwAnulado 1) settle nothing.
 #include "basedatos/esquema.h"
 
+#include <QDate>
+#include <QString>
 #include <vector>
 
 namespace basedatos {
+
+// A day's number, the same on both engines: NúmeroDía(b) − NúmeroDía(a) is the
+// days from a to b. DíasDesdeSql gives the SQL of that number for a date column
+// (NULL for NULL), NúmeroDía the number of a date computed here, so that a list
+// counts days up to the workstation's own date.
+QString DíasDesdeSql(const QString& columna);
+long long NúmeroDía(const QDate& fecha);
 
 std::vector<Tabla> TablasTesorería();
 std::vector<Vista> VistasTesorería();

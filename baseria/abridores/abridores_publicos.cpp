@@ -142,7 +142,8 @@ QString AdministraciónLib::AbrirRecibo(const QString& id, const QString& conf) 
         if (!ok) NoEsNúmero();
         Desbordamiento();
     }
-    if (cartera != 0) return Editor(QStringLiteral("SubReciboCartera"), {id, QStringLiteral("0"), QStringLiteral("0")});
+    // The portfolio receipt honours the opener's lock as the cash receipt does.
+    if (cartera != 0) return Editor(QStringLiteral("SubReciboCartera"), {id, QStringLiteral("0"), Texto(ValidarBloqueo(conf))});
     const unsigned char f0 = Byte(conf, 0);
     const unsigned char l = ValidarBloqueo(conf);
     return Editor(QStringLiteral("SubRecibo"), {id, Texto(f0), Texto(l)});

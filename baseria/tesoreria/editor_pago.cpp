@@ -1,20 +1,24 @@
 #include "baseria/tesoreria/editor_pago.h"
 
 #include "basedatos/documentos/numeracion.h"
+#include "basedatos/tesoreria/tablas_tesoreria.h"
 #include "comun/conexion_compartida.h"
 #include "comun/variables.h"
 #include "lustrin/fuentes.h"
 #include "plataforma/configuracion.h"
 #include "plataforma/dialogos.h"
+#include "telarin/barras/menu_superior.h"
 #include "telarin/grid/filas_editables.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
 
+#include <QDate>
 #include <QLabel>
 #include <QPushButton>
 
 namespace baseria::tesoreria {
 
+using editores::ImportesLínea;
 using plataforma::Conexión;
 using plataforma::Decimal;
 using plataforma::Valor;
@@ -77,6 +81,8 @@ QString Campo0(const Valor& v) { return v.TextoInvariante().section(u'|', 0, 0).
 
 EditorPago::EditorPago(editores::DescripciónEditor d, bool recibo, QWidget* padre)
     : MarcoDocumento(std::move(d), padre), recibo_(recibo) {
+    // A wizard lays its lists on its own pages.
+    if (Asistente()) return;
     const double ancho = Descripción().ancho - 80, alto = 4300;
     // --- Pending payments ---
     Fondo0 = Panel(this, 40, 440, ancho, alto);
@@ -84,7 +90,8 @@ EditorPago::EditorPago(editores::DescripciónEditor d, bool recibo, QWidget* pad
     const QString columnasDeudas =
         recibo_ ? QStringLiteral("CódigoFactura|Código Factura|1200|2|0|0||||0|0|0||;"
                                  "FechaFactura|Fecha Factura|1120|2|26|0||||0|0|0||;"
-                                 "FechaVencimiento|Fecha Vencimiento|1120|0|26|0||||0|0|0||;"
+                                 "FechaVencimiento|Fecha Vencimiento|1300|0|26|0||||0|0|0||;"
+                                 "DíasVencidos|Días Vencidos|880|1|1|0||||0|0|0||;"
                                  "NetoFactura|Neto Factura|1300|1|7|0||||0|0|0||;"
                                  "Pagado|Pagado|1300|1|7|0||||0|0|0||;"
                                  "Debe|Debe|1300|1|7|0||||0|0|0||;"
@@ -92,7 +99,8 @@ EditorPago::EditorPago(editores::DescripciónEditor d, bool recibo, QWidget* pad
                                  "SaldoDescuento|Saldo Descuento|1230|1|7|0||||0|0|0||;")
                 : QStringLiteral("NúmeroFactura|Número Factura|1200|2|0|0||||0|0|0||;"
                                  "FechaCompra|Fecha Compra|1120|2|26|0||||0|0|0||;"
-                                 "FechaVencimiento|Fecha Vencimiento|1120|0|26|0||||0|0|0||;"
+                                 "FechaVencimiento|Fecha Vencimiento|1300|0|26|0||||0|0|0||;"
+                                 "DíasVencidos|Días Venc|700|1|1|0||||0|0|0||;"
                                  "CompraNeta|Compra Neta|1300|1|7|0||||0|0|0||;"
                                  "Pagado|Pagado|1300|1|7|0||||0|0|0||;"
                                  "DebeBruto|Debe|1300|1|7|0||||0|0|0||;"
@@ -101,7 +109,7 @@ EditorPago::EditorPago(editores::DescripciónEditor d, bool recibo, QWidget* pad
     MSCuentaPendientes = Lista(Fondo0, columnasDeudas, 120, 380, ancho - 240, alto - 1500);
     MSCuentaPendientes->setConexionTabla(recibo_ ? QStringLiteral("CuentasXCobrar") : QStringLiteral("CuentasXPagar"));
     QObject::connect(lnk, &QPushButton::clicked, this, [this] {
-        MSCuentaPendientes->raise();
+        MostrarLista(0);
         LlenarDeudas();
     });
     QObject::connect(MSCuentaPendientes, &telarin::GridEditable::DblClick, this,
@@ -116,13 +124,31 @@ EditorPago::EditorPago(editores::DescripciónEditor d, bool recibo, QWidget* pad
                                     120, 380, ancho - 240, alto - 1500);
         MsNominasPendientes->hide();
         QPushButton* nómina = Enlace(Fondo0, QStringLiteral("NÓMINA"), 4500, 60, 1400);
-        QObject::connect(nómina, &QPushButton::clicked, this, [this] {
-            const bool verNómina = MsNominasPendientes->isHidden();
-            MsNominasPendientes->setVisible(verNómina);
-            MSCuentaPendientes->setVisible(!verNómina);
-        });
+        QObject::connect(nómina, &QPushButton::clicked, this, [this] { MostrarLista(MsNominasPendientes->isHidden() ? 1 : 0); });
         QObject::connect(MsNominasPendientes, &telarin::GridEditable::DblClick, this,
                          [this] { AgregarNómina(MsNominasPendientes->RegistroActual().toInt()); });
+        // Driver settlements, where the system option 2001 turns them on.
+        try {
+            plataforma::Registros o = comun::ConexiónCompartida()->Consultar(
+                QStringLiteral("SELECT Valor FROM OpcionesDelSistema WHERE IdConfiguración = 2001"));
+            ajusteManifiestos_ = !o.Fin() && !o.Campo(0).EsNulo() && o.Campo(0).Texto().trimmed() == QLatin1String("1");
+        } catch (const plataforma::ErrorBaseDatos&) {
+            ajusteManifiestos_ = false;  // no option: no settlements
+        }
+        MsAjustesManifiestos = Lista(Fondo0,
+                                     QStringLiteral("Manifiestos|Manifiestos|3800|0|0|0||||0|0|0||;"
+                                                    "FechaLiquidacion|Fecha Liquidacion|1400|2|26|0||||0|0|0||;"
+                                                    "Adelantos|Adelantos|1400|1|6|0||||0|0|0||;"
+                                                    "TotalGasto|TotalGasto|1200|1|2|0||||0|0|0||;"
+                                                    "Reintegros|Reintegros|1400|1|6|0||||0|0|0||;"
+                                                    "Saldo|Saldo|1400|1|6|0||||0|0|0||;"),
+                                     120, 380, ancho - 240, alto - 1500);
+        MsAjustesManifiestos->hide();
+        LnkManifiestos = Enlace(Fondo0, QStringLiteral("AJUSTE MANIFIESTOS"), 6100, 60, 2400);
+        LnkManifiestos->setVisible(ajusteManifiestos_);
+        QObject::connect(LnkManifiestos, &QPushButton::clicked, this, [this] { MostrarLista(2); });
+        QObject::connect(MsAjustesManifiestos, &telarin::GridEditable::DblClick, this,
+                         [this] { AgregarManifiesto(MsAjustesManifiestos->RegistroActual().toInt()); });
     }
     QPushButton* salir0 =
         Botón(Fondo0, QStringLiteral("X"), ancho - 480, 40, 360, QStringLiteral("Salir de la lista de pagos pendientes"));
@@ -176,7 +202,8 @@ EditorPago::EditorPago(editores::DescripciónEditor d, bool recibo, QWidget* pad
 }
 
 long long EditorPago::Parte() const {
-    const int k = const_cast<EditorPago*>(this)->CajaParte();
+    if (CajaParte() < 0) return 0;
+    const int k = CajaParte();
     return Campo0(Txt[std::size_t(k)]->Text()).toLongLong();
 }
 
@@ -205,22 +232,37 @@ void EditorPago::NoRepetida(Conexión& c, const QString& columna, long long id, 
 }
 
 void EditorPago::LlenarDeudas() {
+    if (!MSCuentaPendientes) return;
     const long long parte = Parte();
+    // Days past due, from the workstation's own date.
+    const QString vencidos = basedatos::DíasDesdeSql(QStringLiteral("FechaVencimiento"));
+    const long long hoy = basedatos::NúmeroDía(QDate::currentDate());
     if (recibo_) {
+        // The wizard lists every invoice of the customer; the editor those still owing.
         MSCuentaPendientes->LlenarGrid(
-            QStringLiteral("SELECT * FROM CuentasXCobrar WHERE Debe > 1 AND IdCliente = ? ORDER BY FechaFactura, IdFactura"),
-            {parte});
+            QStringLiteral("SELECT q.*, CASE WHEN ? - %1 > 0 THEN ? - %1 ELSE 0 END AS DíasVencidos FROM CuentasXCobrar q "
+                           "WHERE %2 IdCliente = ? ORDER BY FechaFactura, IdFactura")
+                .arg(vencidos, Asistente() ? QString() : QStringLiteral("Debe > 1 AND")),
+            {hoy, hoy, parte});
         return;
     }
     MSCuentaPendientes->LlenarGrid(
-        QStringLiteral("SELECT * FROM CuentasXPagar WHERE DebeBruto > 1 AND IdProveedor = ? ORDER BY FechaCompra, IdCompra"),
-        {parte});
+        QStringLiteral("SELECT q.*, CASE WHEN ? - %1 > 0 THEN ? - %1 ELSE 0 END AS DíasVencidos FROM CuentasXPagar q "
+                       "WHERE %2 AND IdProveedor = ? ORDER BY FechaCompra, IdCompra")
+            .arg(vencidos, Asistente() ? QStringLiteral("Debe > 2") : QStringLiteral("DebeBruto > 1")),
+        {hoy, hoy, parte});
+    if (!MsNominasPendientes) return;
     MsNominasPendientes->LlenarGrid(QStringLiteral("SELECT * FROM NóminaConsulta WHERE IdEmpleado = ? AND SWPagada = 0 "
                                                    "ORDER BY FechaPago DESC, IdNómina DESC LIMIT 10"),
                                     {parte});
+    if (ajusteManifiestos_ && MsAjustesManifiestos)
+        MsAjustesManifiestos->LlenarGrid(QStringLiteral("SELECT * FROM FlotaLiquidacionConductorPendientes WHERE ValidarEstado > 0 "
+                                                        "AND Saldo <> 0 AND IdConductor = ? ORDER BY FechaLiquidacion, IdGasto"),
+                                         {parte});
 }
 
 bool EditorPago::RevisarNotas(bool avisar) {
+    if (!MsNotas) return false;
     const long long parte = Parte();
     if (recibo_)
         MsNotas->LlenarGrid(QStringLiteral("SELECT * FROM NotasDebitoConsulta WHERE IdCliente = ? AND Saldo > 4 ORDER BY IdNota"),
@@ -230,6 +272,8 @@ bool EditorPago::RevisarNotas(bool avisar) {
                                            "ORDER BY IdNota"),
                             {parte});
     const bool hay = MsNotas->CantidadRegistros() > 0;
+    // The wizard offers its notes step only while there are notes to apply.
+    if (auto* pasos = dynamic_cast<telarin::MenuSuperior*>(Wizar)) pasos->MostraOcultarBoton(3, hay ? 1 : 0);
     if (hay && avisar)
         plataforma::MsgBox(QStringLiteral("Tiene notas crédito pendientes para descontar de este proveedor"),
                            plataforma::Información, recibo_ ? QStringLiteral("Notas Debito") : QStringLiteral("Notas crédito"));
@@ -237,7 +281,7 @@ bool EditorPago::RevisarNotas(bool avisar) {
 }
 
 void EditorPago::MostrarPendientes() {
-    if (SoloLectura()) return;
+    if (SoloLectura() || !Fondo0) return;
     TxtPUC->LlenarDatos(Valor(), 0);
     LlenarDeudas();
     Fondo1->hide();
@@ -245,8 +289,15 @@ void EditorPago::MostrarPendientes() {
     Fondo0->raise();
 }
 
+void EditorPago::MostrarLista(int lista) {
+    telarin::GridEditable* listas[] = {MSCuentaPendientes, MsNominasPendientes, MsAjustesManifiestos};
+    for (int i = 0; i < 3; ++i)
+        if (listas[i]) listas[i]->setVisible(i == lista);
+    if (lista >= 0 && lista < 3 && listas[lista]) listas[lista]->raise();
+}
+
 void EditorPago::MostrarNotas() {
-    if (SoloLectura()) return;
+    if (SoloLectura() || !Fondo1) return;
     if (!Fondo1->isHidden()) {
         Fondo1->hide();
         return;
@@ -258,7 +309,8 @@ void EditorPago::MostrarNotas() {
 }
 
 bool EditorPago::InsertarLínea(const std::function<Valores(Conexión&)>& leer, const QString& columnas, QWidget* panel) {
-    if (SoloLectura() || Cerrada()) return false;
+    // No line without its document.
+    if (SoloLectura() || Cerrada() || IdRegistro().toLongLong() <= 0) return false;
     // The line being edited is written first.
     if (!MS->GrabarRegistros()) return false;
     const QString detalles = Descripción().variación.detalles;
@@ -281,10 +333,17 @@ bool EditorPago::InsertarLínea(const std::function<Valores(Conexión&)>& leer, 
     MS->RefrescarFila(n, 0);
     Recalcular();
     if (panel) panel->hide();
+    if (Asistente()) TrasLíneaAsistente();
     return true;
 }
 
+void EditorPago::TrasLíneaAsistente() {
+    LlenarDeudas();
+    RevisarNotas(false);
+}
+
 bool EditorPago::OtrosPagos() {
+    if (!TxtPUC) return false;
     const QString id = Campo0(TxtPUC->Text());
     if (id.isEmpty() || id == QLatin1String("-1")) {
         plataforma::MsgBox(QStringLiteral("Seleccione una cuenta valida"), plataforma::Información,
@@ -304,7 +363,7 @@ bool EditorPago::OtrosPagos() {
 }
 
 void EditorPago::CambioEncabezado(int índice, const Valor& valor) {
-    if (índice == CajaFecha()) Txt[std::size_t(CajaFechaConciliación())]->LlenarDatos(Txt[std::size_t(CajaFecha())]->Text(), 0, 1);
+    if (índice == CajaFecha() && CajaFechaConciliación() >= 0) Txt[std::size_t(CajaFechaConciliación())]->LlenarDatos(Txt[std::size_t(CajaFecha())]->Text(), 0, 1);
     if (índice == CajaCuenta()) {
         try {
             plataforma::Registros r = comun::ConexiónCompartida()->Consultar(
@@ -313,7 +372,7 @@ void EditorPago::CambioEncabezado(int índice, const Valor& valor) {
         } catch (const plataforma::ErrorBaseDatos&) {
         }
     }
-    if (índice == CajaParte() || índice == CajaParte() + 1) {
+    if (!Asistente() && (índice == CajaParte() || índice == CajaParte() + 1)) {
         TxtPUC->LlenarDatos(Valor(), 0);
         LlenarDeudas();
         if (MSCuentaPendientes->CantidadRegistros() > 0 || (MsNominasPendientes && MsNominasPendientes->CantidadRegistros() > 0)) {
@@ -471,6 +530,28 @@ bool EditorPago::AgregarNómina(int fila) {
         QStringLiteral("Concepto, Debe, Valor, IdPagoNómina, PUC, IdProveedor"), Fondo0);
 }
 
+bool EditorPago::AgregarManifiesto(int fila) {
+    if (recibo_ || !ajusteManifiestos_ || !MsAjustesManifiestos || MsAjustesManifiestos->CantidadRegistros() <= 0) return false;
+    const long long id = Fila(MsAjustesManifiestos, fila, QStringLiteral("IdGasto")).Entero();
+    if (id <= 0) return false;
+    return InsertarLínea(
+        [&](Conexión& c) -> Valores {
+            Bloquear(c, QStringLiteral("FlotaLiquidacionConductor"), QStringLiteral("IdGasto"), id);
+            NoRepetida(c, QStringLiteral("IdGasto"), id, QStringLiteral("SWTipoPago = 3"));
+            plataforma::Registros r = c.Consultar(
+                QStringLiteral("SELECT Saldo, Manifiestos, IdProveedor, ValidarEstado FROM FlotaLiquidacionConductorPendientes "
+                               "WHERE IdGasto = ?"),
+                {id});
+            if (r.Fin() || r.Campo(3).Entero() <= 0 || r.Campo(0).Decimal() == Decimal())
+                Rechazar(QStringLiteral("La liquidación del conductor ya fue pagada."));
+            const Decimal saldo = r.Campo(0).Decimal();
+            // The account is the drivers' advances whatever the sign of the balance.
+            return {saldo, saldo, QStringLiteral("Ajuste manifiesto # ") + TextoDe(r.Campo(1)), 3, id,
+                    QStringLiteral("133015"), r.Campo(2).Entero()};
+        },
+        QStringLiteral("Debe, Valor, Concepto, SWTipoPago, IdGasto, PUC, IdProveedor"), Fondo0);
+}
+
 bool EditorPago::AgregarNota(int fila) {
     if (MsNotas->CantidadRegistros() <= 0) return false;
     const long long id = Fila(MsNotas, fila, QStringLiteral("IdNota")).Entero();
@@ -500,6 +581,125 @@ bool EditorPago::AgregarNota(int fila) {
         recibo_ ? QStringLiteral("Debe, Valor, Concepto, IdFactura, SWNotaDébito, PUC")
                 : QStringLiteral("Debe, Valor, Concepto, IdFactura, SWNotaDébito, PUC, IdProveedor"),
         Fondo1);
+}
+
+void EditorPago::ComprobarYMarcar(Conexión& c) {
+    if (recibo_) ComprobarRecibo(c);
+    else ComprobarEgreso(c);
+}
+
+void EditorPago::ComprobarEgreso(plataforma::Conexión& c) {
+    const long long id = IdRegistro().toLongLong();
+    // No purchase paid beyond what it owed: the view counts this voucher's lines.
+    plataforma::Registros compras = c.Consultar(
+        QStringLiteral("SELECT DISTINCT IdFactura FROM EgresosDetalles WHERE IdPago = ? AND IdFactura > 0 AND "
+                       "SWNotaDébito = 0 AND SwNotaCredito = 0 AND COALESCE(SWTipoPago, 0) = 0 AND "
+                       "COALESCE(IdPagoNómina, 0) = 0"),
+        {id});
+    std::vector<long long> ids;
+    for (; !compras.Fin(); compras.MoverSiguiente()) ids.push_back(compras.Campo(0).Entero());
+    for (long long compra : ids) {
+        Bloquear(c, QStringLiteral("Compras"), QStringLiteral("IdCompra"), compra);
+        plataforma::Registros r =
+            c.Consultar(QStringLiteral("SELECT DebeBruto, NúmeroFactura FROM CuentasXPagar WHERE IdCompra = ?"), {compra});
+        if (r.Fin()) Rechazar(QStringLiteral("La compra %1 ya no existe o está anulada.").arg(compra));
+        if (r.Campo(0).Decimal() < Decimal())
+            Rechazar(QStringLiteral("El egreso paga %1 de más en la factura %2: revise el valor de la línea.")
+                         .arg((Decimal() - r.Campo(0).Decimal()).Texto(), r.Campo(1).Texto()));
+    }
+    plataforma::Registros notas = c.Consultar(
+        QStringLiteral("SELECT q.IdNota, q.Saldo, q.DocumentoProveedor FROM NotasCréditoConsulta q WHERE q.IdNota IN "
+                       "(SELECT IdFactura FROM EgresosDetalles WHERE IdPago = ? AND SWNotaDébito = 1)"),
+        {id});
+    for (; !notas.Fin(); notas.MoverSiguiente())
+        if (notas.Campo(1).Decimal() < Decimal())
+            Rechazar(QStringLiteral("La nota %1 se descuenta por más de su saldo.").arg(notas.Campo(2).Texto()));
+    // A settlement is paid at most its balance, in its own sign.
+    {
+        plataforma::Registros g = c.Consultar(
+            QStringLiteral("SELECT DISTINCT IdGasto FROM EgresosDetalles WHERE IdPago = ? AND SWTipoPago = 3"), {id});
+        std::vector<long long> gastos;
+        for (; !g.Fin(); g.MoverSiguiente()) gastos.push_back(g.Campo(0).Entero());
+        for (long long gasto : gastos) Bloquear(c, QStringLiteral("FlotaLiquidacionConductor"), QStringLiteral("IdGasto"), gasto);
+    }
+    plataforma::Registros ajustes = c.Consultar(
+        QStringLiteral("SELECT q.IdGasto, q.SaldoLiquidación, q.Saldo, q.Manifiestos FROM FlotaLiquidacionConductorPendientes q "
+                       "WHERE q.IdGasto IN (SELECT IdGasto FROM EgresosDetalles WHERE IdPago = ? AND SWTipoPago = 3)"),
+        {id});
+    for (; !ajustes.Fin(); ajustes.MoverSiguiente()) {
+        const Decimal total = ajustes.Campo(1).Decimal(), queda = ajustes.Campo(2).Decimal();
+        if ((total > Decimal() && queda < Decimal()) || (total < Decimal() && queda > Decimal()))
+            Rechazar(QStringLiteral("El egreso paga de más en el ajuste del manifiesto %1: revise el valor de la línea.")
+                         .arg(TextoDe(ajustes.Campo(3))));
+    }
+    plataforma::Registros nóminas = c.Consultar(
+        QStringLiteral("SELECT e.IdPagoNómina, COUNT(*), MAX(p.SWPagada) FROM EgresosDetalles e JOIN Egresos g ON g.IdPago = "
+                       "e.IdPago LEFT JOIN NóminaPagos p ON p.IdNómina = e.IdPagoNómina WHERE g.SwAnulado = 0 AND "
+                       "e.IdPagoNómina IN (SELECT IdPagoNómina FROM EgresosDetalles WHERE IdPago = ? AND IdPagoNómina > 0) "
+                       "GROUP BY e.IdPagoNómina"),
+        {id});
+    for (; !nóminas.Fin(); nóminas.MoverSiguiente())
+        if (nóminas.Campo(1).Entero() > 1 || nóminas.Campo(2).Entero() == 1)
+            Rechazar(QStringLiteral("La nómina %1 ya fue pagada.").arg(nóminas.Campo(0).Entero()));
+    // Purchases taken into a payment, and those of the party that no voucher pays any more.
+    c.Ejecutar(QStringLiteral("UPDATE Compras SET IdEstado = CASE WHEN EXISTS (SELECT 1 FROM EgresosDetalles e JOIN Egresos "
+                              "g ON g.IdPago = e.IdPago WHERE e.IdFactura = Compras.IdCompra AND g.SwAnulado = 0 AND "
+                              "e.SWNotaDébito = 0 AND e.SwNotaCredito = 0 AND COALESCE(e.SWTipoPago, 0) = 0 AND "
+                              "COALESCE(e.IdPagoNómina, 0) = 0) THEN 1 ELSE 0 END WHERE IdCompra IN (SELECT IdFactura FROM "
+                              "EgresosDetalles WHERE IdPago = ?) OR (IdEstado = 1 AND IdProveedor = (SELECT IdProveedor "
+                              "FROM Egresos WHERE IdPago = ?))"),
+               {id, id});
+    // Each payroll line linked to its payroll by its own line number.
+    c.Ejecutar(QStringLiteral("DELETE FROM EgresosDetallesReferencia WHERE IdEgreso = ?"), {id});
+    c.Ejecutar(QStringLiteral("INSERT INTO EgresosDetallesReferencia (IdEgresoDetalle, IdEgreso, IdNómina, Valor) "
+                              "SELECT Número, IdPago, IdPagoNómina, Valor FROM EgresosDetalles WHERE IdPago = ? AND "
+                              "IdPagoNómina > 0"),
+               {id});
+}
+
+void EditorPago::ComprobarRecibo(plataforma::Conexión& c) {
+    const long long id = IdRegistro().toLongLong();
+    plataforma::Registros facturas = c.Consultar(
+        QStringLiteral("SELECT DISTINCT IdFactura FROM Reciboscajadetalle WHERE IdPago = ? AND IdFactura > 0 AND "
+                       "SWNotaDébito = 0"),
+        {id});
+    std::vector<long long> ids;
+    for (; !facturas.Fin(); facturas.MoverSiguiente()) ids.push_back(facturas.Campo(0).Entero());
+    for (long long f : ids) {
+        Bloquear(c, QStringLiteral("Facturas"), QStringLiteral("IdFactura"), f);
+        // The invoice's balance already counts this receipt's lines.
+        plataforma::Registros r =
+            c.Consultar(QStringLiteral("SELECT Debe, CódigoFactura FROM FacturasConsulta WHERE IdFactura = ?"), {f});
+        if (r.Fin()) continue;
+        if (r.Campo(0).Decimal() < Decimal())
+            Rechazar(QStringLiteral("El recibo cobra %1 de más en la factura %2: revise el valor de la línea.")
+                         .arg((Decimal() - r.Campo(0).Decimal()).Texto(), r.Campo(1).Texto()));
+    }
+    plataforma::Registros notas = c.Consultar(
+        QStringLiteral("SELECT q.Saldo, q.CódigoNota FROM NotasDebitoConsulta q WHERE q.IdNota IN "
+                       "(SELECT IdFactura FROM Reciboscajadetalle WHERE IdPago = ? AND SWNotaDébito = 1)"),
+        {id});
+    for (; !notas.Fin(); notas.MoverSiguiente())
+        if (notas.Campo(0).Decimal() < Decimal())
+            Rechazar(QStringLiteral("La nota %1 se descuenta por más de su saldo.").arg(notas.Campo(1).Texto()));
+}
+
+ImportesLínea EditorPago::ImportesPago(int f, int columnaTotal) const {
+    const Decimal valor = CampoLínea(f, QStringLiteral("Valor")).Decimal();
+    const Decimal total = recibo_ ? valor
+                                  : valor - CampoLínea(f, QStringLiteral("Retención")).Decimal() -
+                                        CampoLínea(f, QStringLiteral("Descuento")).Decimal();
+    ImportesLínea l;
+    l.celdas = {{columnaTotal, total}};
+    l.totales = {total, total};
+    return l;
+}
+
+void EditorPago::RecibidoDeLínea() {
+    const int f = MS->RegistroActual().toInt();
+    const Decimal recibido = CampoLínea(f, QStringLiteral("Debe")).Decimal() - CampoLínea(f, QStringLiteral("Retención")).Decimal() -
+                             CampoLínea(f, QStringLiteral("Descuento")).Decimal();
+    MS->Save_Fields(QStringLiteral("Valor"), Valor(recibido));
 }
 
 }  // namespace baseria::tesoreria

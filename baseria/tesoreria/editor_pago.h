@@ -32,11 +32,16 @@ public:
     EditorPago(editores::DescripciónEditor d, bool recibo, QWidget* padre = nullptr);
 
     // The party of the header (field 0 of the party box); 0 when none.
-    long long Parte() const;
+    virtual long long Parte() const;
+    // A wizard (steps and pages) rather than the editor with its panels.
+    bool Asistente() const { return !Descripción().pasos.empty(); }
 
     // --- Panels (Part of the tests' reach: the lists and what a double click does) ---
     telarin::GridEditable* MSCuentaPendientes = nullptr;
     telarin::GridEditable* MsNominasPendientes = nullptr;  // voucher only
+    // Voucher only, with the system option 2001 on: the party's driver settlements.
+    telarin::GridEditable* MsAjustesManifiestos = nullptr;
+    QPushButton* LnkManifiestos = nullptr;
     telarin::GridEditable* MsNotas = nullptr;              // the party's notes with a balance
     telarin::TextBox* TxtPUC = nullptr;
     QWidget* Fondo0 = nullptr;
@@ -52,6 +57,9 @@ public:
     // The double clicks: the row of each list becomes a line; true when written.
     bool AgregarDeuda(int fila);
     bool AgregarNómina(int fila);
+    bool AgregarManifiesto(int fila);
+    // Brings one list of the pending payments forward (0 debts, 1 payrolls, 2 settlements).
+    void MostrarLista(int lista);
     bool AgregarNota(int fila);
     // "Agregar": a line charged to the chosen account, without amount.
     bool OtrosPagos();
@@ -60,15 +68,24 @@ protected:
     void CambioEncabezado(int índice, const plataforma::Valor& valor) override;
     void EscribirExtras(plataforma::Conexión& c) override;
 
+    // The line's amounts. The voucher's line total is Valor − Retención −
+    // Descuento; the receipt's is Valor, the money received. columnaTotal: the
+    // grid's unbound total column.
+    editores::ImportesLínea ImportesPago(int fila, int columnaTotal) const;
+    // A receipt line whose Debe, Retención or Descuento changed: the money
+    // received (Valor) is what it settles less what was withheld and granted.
+    void RecibidoDeLínea();
+
     // Per document kind.
     virtual int CajaParte() const = 0;
     virtual int CajaFecha() const = 0;
-    virtual int CajaFechaConciliación() const = 0;
+    virtual int CajaFechaConciliación() const = 0;  // -1: none
     virtual int CajaCuenta() const = 0;
     virtual int CajaSaldo() const = 0;
-    virtual int CajaAfectar() const = 0;
-    // Checks of the save and the rows it keeps, in the save's transaction.
-    virtual void ComprobarYMarcar(plataforma::Conexión& c) = 0;
+    // Checks of the save and the rows it keeps, in the save's transaction: no
+    // debt paid beyond what it owes; the voucher marks the purchases it pays and
+    // links its payroll lines.
+    void ComprobarYMarcar(plataforma::Conexión& c);
 
     // Inserts one line (the key column is added) in a transaction that runs
     // `antes` first; the database's message or a refusal is shown.
@@ -83,10 +100,15 @@ protected:
     static plataforma::Valor Fila(const telarin::GridEditable* g, int fila, const QString& campo);
 
     bool recibo_;
+    bool ajusteManifiestos_ = false;
     QLabel* LblNotas = nullptr;
 
 private:
     void Numerar(plataforma::Conexión& c);
+    void ComprobarEgreso(plataforma::Conexión& c);
+    void ComprobarRecibo(plataforma::Conexión& c);
+    // After a line was written from a wizard's list: the lists read again.
+    void TrasLíneaAsistente();
 };
 
 }  // namespace baseria::tesoreria

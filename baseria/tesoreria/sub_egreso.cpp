@@ -124,14 +124,7 @@ QString SubEgreso::Modificar(const QString& id, const QString& nuevo, unsigned c
     return editores::Modificar<SubEgreso>(id, nuevo.trimmed() == QLatin1String("1") ? 1 : 0, bloquear);
 }
 
-ImportesLínea SubEgreso::Importes(int f) const {
-    const Decimal total = CampoLínea(f, QStringLiteral("Valor")).Decimal() - CampoLínea(f, QStringLiteral("Retención")).Decimal() -
-                          CampoLínea(f, QStringLiteral("Descuento")).Decimal();
-    ImportesLínea l;
-    l.celdas = {{4, total}};
-    l.totales = {total, total};
-    return l;
-}
+ImportesLínea SubEgreso::Importes(int f) const { return ImportesPago(f, 4); }
 
 void SubEgreso::AjustarTotales(std::vector<Decimal>& t) const { (void)t; }
 
@@ -160,57 +153,6 @@ bool SubEgreso::OperaciónPropia(int índice) {
     case 7: VerDocumentoContable(IdRegistro(), QStringLiteral("4")); return true;
     default: return false;
     }
-}
-
-void SubEgreso::ComprobarYMarcar(plataforma::Conexión& c) {
-    const long long id = IdRegistro().toLongLong();
-    // No purchase paid beyond what it owed: the view counts this voucher's lines.
-    plataforma::Registros compras = c.Consultar(
-        QStringLiteral("SELECT DISTINCT IdFactura FROM EgresosDetalles WHERE IdPago = ? AND IdFactura > 0 AND "
-                       "SWNotaDébito = 0 AND SwNotaCredito = 0 AND COALESCE(SWTipoPago, 0) = 0 AND "
-                       "COALESCE(IdPagoNómina, 0) = 0"),
-        {id});
-    std::vector<long long> ids;
-    for (; !compras.Fin(); compras.MoverSiguiente()) ids.push_back(compras.Campo(0).Entero());
-    for (long long compra : ids) {
-        Bloquear(c, QStringLiteral("Compras"), QStringLiteral("IdCompra"), compra);
-        plataforma::Registros r =
-            c.Consultar(QStringLiteral("SELECT DebeBruto, NúmeroFactura FROM CuentasXPagar WHERE IdCompra = ?"), {compra});
-        if (r.Fin()) Rechazar(QStringLiteral("La compra %1 ya no existe o está anulada.").arg(compra));
-        if (r.Campo(0).Decimal() < Decimal())
-            Rechazar(QStringLiteral("El egreso paga %1 de más en la factura %2: revise el valor de la línea.")
-                         .arg((Decimal() - r.Campo(0).Decimal()).Texto(), r.Campo(1).Texto()));
-    }
-    plataforma::Registros notas = c.Consultar(
-        QStringLiteral("SELECT q.IdNota, q.Saldo, q.DocumentoProveedor FROM NotasCréditoConsulta q WHERE q.IdNota IN "
-                       "(SELECT IdFactura FROM EgresosDetalles WHERE IdPago = ? AND SWNotaDébito = 1)"),
-        {id});
-    for (; !notas.Fin(); notas.MoverSiguiente())
-        if (notas.Campo(1).Decimal() < Decimal())
-            Rechazar(QStringLiteral("La nota %1 se descuenta por más de su saldo.").arg(notas.Campo(2).Texto()));
-    plataforma::Registros nóminas = c.Consultar(
-        QStringLiteral("SELECT e.IdPagoNómina, COUNT(*), MAX(p.SWPagada) FROM EgresosDetalles e JOIN Egresos g ON g.IdPago = "
-                       "e.IdPago LEFT JOIN NóminaPagos p ON p.IdNómina = e.IdPagoNómina WHERE g.SwAnulado = 0 AND "
-                       "e.IdPagoNómina IN (SELECT IdPagoNómina FROM EgresosDetalles WHERE IdPago = ? AND IdPagoNómina > 0) "
-                       "GROUP BY e.IdPagoNómina"),
-        {id});
-    for (; !nóminas.Fin(); nóminas.MoverSiguiente())
-        if (nóminas.Campo(1).Entero() > 1 || nóminas.Campo(2).Entero() == 1)
-            Rechazar(QStringLiteral("La nómina %1 ya fue pagada.").arg(nóminas.Campo(0).Entero()));
-    // Purchases taken into a payment, and those of the party that no voucher pays any more.
-    c.Ejecutar(QStringLiteral("UPDATE Compras SET IdEstado = CASE WHEN EXISTS (SELECT 1 FROM EgresosDetalles e JOIN Egresos "
-                              "g ON g.IdPago = e.IdPago WHERE e.IdFactura = Compras.IdCompra AND g.SwAnulado = 0 AND "
-                              "e.SWNotaDébito = 0 AND e.SwNotaCredito = 0 AND COALESCE(e.SWTipoPago, 0) = 0 AND "
-                              "COALESCE(e.IdPagoNómina, 0) = 0) THEN 1 ELSE 0 END WHERE IdCompra IN (SELECT IdFactura FROM "
-                              "EgresosDetalles WHERE IdPago = ?) OR (IdEstado = 1 AND IdProveedor = (SELECT IdProveedor "
-                              "FROM Egresos WHERE IdPago = ?))"),
-               {id, id});
-    // Each payroll line linked to its payroll by its own line number.
-    c.Ejecutar(QStringLiteral("DELETE FROM EgresosDetallesReferencia WHERE IdEgreso = ?"), {id});
-    c.Ejecutar(QStringLiteral("INSERT INTO EgresosDetallesReferencia (IdEgresoDetalle, IdEgreso, IdNómina, Valor) "
-                              "SELECT Número, IdPago, IdPagoNómina, Valor FROM EgresosDetalles WHERE IdPago = ? AND "
-                              "IdPagoNómina > 0"),
-               {id});
 }
 
 }  // namespace baseria::tesoreria

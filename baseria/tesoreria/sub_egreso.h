@@ -36,8 +36,6 @@ protected:
     int CajaFechaConciliación() const override { return kFechaConciliación; }
     int CajaCuenta() const override { return kCuenta; }
     int CajaSaldo() const override { return kSaldo; }
-    int CajaAfectar() const override { return kAfectar; }
-    void ComprobarYMarcar(plataforma::Conexión& c) override;
 };
 
 }  // namespace baseria::tesoreria

@@ -123,23 +123,11 @@ QString SubRecibo::Modificar(const QString& id, const QString& nuevo, unsigned c
     return editores::Modificar<SubRecibo>(id, nuevo.trimmed() == QLatin1String("1") ? 1 : 0, bloquear);
 }
 
-ImportesLínea SubRecibo::Importes(int f) const {
-    const Decimal recibido = CampoLínea(f, QStringLiteral("Valor")).Decimal();
-    ImportesLínea l;
-    l.celdas = {{5, recibido}};
-    l.totales = {recibido, recibido};
-    return l;
-}
+ImportesLínea SubRecibo::Importes(int f) const { return ImportesPago(f, 5); }
 
 void SubRecibo::CambioColumna(int fila, int columna, const QString& datos) {
     (void)fila, (void)datos;
-    if (columna < 2 || columna > 4) return;
-    // What the line settles, less what the customer withheld and was granted, is
-    // the money received.
-    const int f = MS->RegistroActual().toInt();
-    const Decimal recibido = CampoLínea(f, QStringLiteral("Debe")).Decimal() - CampoLínea(f, QStringLiteral("Retención")).Decimal() -
-                             CampoLínea(f, QStringLiteral("Descuento")).Decimal();
-    MS->Save_Fields(QStringLiteral("Valor"), Valor(recibido));
+    if (columna >= 2 && columna <= 4) RecibidoDeLínea();
 }
 
 bool SubRecibo::OperaciónPropia(int índice) {
@@ -151,33 +139,6 @@ bool SubRecibo::OperaciónPropia(int índice) {
     case 6: VerDocumentoContable(IdRegistro(), QStringLiteral("3")); return true;
     default: return false;
     }
-}
-
-void SubRecibo::ComprobarYMarcar(plataforma::Conexión& c) {
-    const long long id = IdRegistro().toLongLong();
-    plataforma::Registros facturas = c.Consultar(
-        QStringLiteral("SELECT DISTINCT IdFactura FROM Reciboscajadetalle WHERE IdPago = ? AND IdFactura > 0 AND "
-                       "SWNotaDébito = 0"),
-        {id});
-    std::vector<long long> ids;
-    for (; !facturas.Fin(); facturas.MoverSiguiente()) ids.push_back(facturas.Campo(0).Entero());
-    for (long long f : ids) {
-        Bloquear(c, QStringLiteral("Facturas"), QStringLiteral("IdFactura"), f);
-        // The invoice's balance already counts this receipt's lines.
-        plataforma::Registros r =
-            c.Consultar(QStringLiteral("SELECT Debe, CódigoFactura FROM FacturasConsulta WHERE IdFactura = ?"), {f});
-        if (r.Fin()) continue;
-        if (r.Campo(0).Decimal() < Decimal())
-            Rechazar(QStringLiteral("El recibo cobra %1 de más en la factura %2: revise el valor de la línea.")
-                         .arg((Decimal() - r.Campo(0).Decimal()).Texto(), r.Campo(1).Texto()));
-    }
-    plataforma::Registros notas = c.Consultar(
-        QStringLiteral("SELECT q.Saldo, q.CódigoNota FROM NotasDebitoConsulta q WHERE q.IdNota IN "
-                       "(SELECT IdFactura FROM Reciboscajadetalle WHERE IdPago = ? AND SWNotaDébito = 1)"),
-        {id});
-    for (; !notas.Fin(); notas.MoverSiguiente())
-        if (notas.Campo(0).Decimal() < Decimal())
-            Rechazar(QStringLiteral("La nota %1 se descuenta por más de su saldo.").arg(notas.Campo(1).Texto()));
 }
 
 }  // namespace baseria::tesoreria

@@ -1,7 +1,8 @@
 // The cash receipt and payment voucher editors on both engines: the amounts of
 // the lines their panels write, the debts they leave, the posting, the numbering
 // by month, the refusals, leaving and the lock.
-#include "basedatos/contabilidad_fixture.h"
+#include "tesoreria_datos.h"
+
 #include "basedatos/documentos/numeracion.h"
 #include "baseria/abridores/abridores_publicos.h"
 #include "baseria/documentos/documentos_encabezados.h"
@@ -26,112 +27,9 @@ using baseria::tesoreria::SubEgreso;
 using baseria::tesoreria::SubRecibo;
 using plataforma::Decimal;
 using plataforma::Valor;
-using pruebas_contabilidad::ConDocumentos;
+using pruebas_tesoreria::D;
 
-Decimal D(const char* texto) { return *Decimal::Leer(QString::fromUtf8(texto)); }
-
-class Tesorería : public ConDocumentos {
-protected:
-    void SetUp() override {
-        ConDocumentos::SetUp();
-        if (!c_) return;
-        for (const char* t : {"ConsecutivosDocumentos", "EgresosDetallesReferencia", "TablaCuentas"})
-            c_->Ejecutar(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t));
-        c_->Ejecutar(QStringLiteral("INSERT INTO TablaCuentas (IdCuenta, NombreCuenta, CuentaCaja, Efectivo) VALUES "
-                                    "(1, 'CAJA GENERAL', '110505', 1)"));
-        // The customer 5 and the supplier 8 (also an employee).
-        c_->Ejecutar(QStringLiteral("INSERT INTO Contactos (IdContacto, Empresa, DocNúmero, Teléfono1, SWEmpleado) VALUES "
-                                    "(5, 'Cliente O''Brien Ltda', '900100', '3001', 0), "
-                                    "(8, 'Proveedor de carnes', '800200', '3002', 1)"));
-        c_->Ejecutar(QStringLiteral("INSERT INTO Clientes (IdCliente) VALUES (5)"));
-        c_->Ejecutar(QStringLiteral("INSERT INTO Proveedores (IdProveedor) VALUES (8)"));
-        // One resolution numbers vouchers and receipts by month.
-        c_->Ejecutar(QStringLiteral("INSERT INTO FacturasResoluciones (Id, IdEmpresa, SwActiva, SwEgreso, SwReciboCaja, "
-                                    "SwControlMes, CodigoInicio) VALUES (3, 1, 1, 1, 1, 1, 1)"));
-    }
-
-    baseria::Estación Estación() { return {*c_, comun::VariablesBaseria()}; }
-
-    long long NuevoRecibo() {
-        return baseria::NuevoReciboEncabezado(Estación(), "5", "1", "1", "0", "0").toLongLong();
-    }
-    long long NuevoEgreso() {
-        return baseria::NuevoEgresoEncabezado(Estación(), "8", "1", "1", "0", "0", "0").toLongLong();
-    }
-
-    // A sale on credit to customer 5 worth `valor` (no VAT) with a withholding.
-    long long Factura(const char* valor, const char* retención = "0") {
-        const long long id = c_->InsertarDevolviendoId(
-                                   QStringLiteral("INSERT INTO Facturas (Numeración, CódigoFactura, IdEmpresa, FechaFactura, "
-                                                  "AplicarIva, IdCliente, IdUsuario, TotalRetenciones, SwRegistrar) "
-                                                  "VALUES (?, ?, 1, ?, 0, 5, 7, ?, 1)"),
-                                   {QStringLiteral("FA0100000%1").arg(++facturas_, 3, 10, QLatin1Char('0')),
-                                    QStringLiteral("F'%1").arg(facturas_), QDate(2026, 11, 2), D(retención)},
-                                   QStringLiteral("IdFactura"))
-                                   .Entero();
-        c_->Ejecutar(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdUsuario, Cantidad, PrecioUnidad) "
-                                    "VALUES (?, 7, 1, ?)"),
-                     {id, D(valor)});
-        return id;
-    }
-    // A purchase from supplier 8 worth `valor` with its withholding.
-    long long Compra(const char* valor, const char* retención = "0", const char* número = "FP-1") {
-        const long long id =
-            c_->InsertarDevolviendoId(QStringLiteral("INSERT INTO Compras (Numeración, CódigoCompra, NúmeroFactura, "
-                                                     "IdEmpresa, IdProveedor, FacturarIVA, TotalRetenciones, IdUsuario, "
-                                                     "FechaCompra) VALUES (?, ?, ?, 1, 8, 0, ?, 7, ?)"),
-                                      {QStringLiteral("OC01%1").arg(++compras_, 8, 10, QLatin1Char('0')),
-                                       QString::number(compras_), QString::fromUtf8(número), D(retención), QDate(2026, 11, 3)},
-                                      QStringLiteral("IdCompra"))
-                .Entero();
-        c_->Ejecutar(QStringLiteral("INSERT INTO ComprasDetalles (IdCompra, IdUsuario, Cantidad, PrecioUnidad) "
-                                    "VALUES (?, 7, 1, ?)"),
-                     {id, D(valor)});
-        return id;
-    }
-    long long NotaProveedor(const char* valor) {
-        const long long id = c_->InsertarDevolviendoId(
-                                   QStringLiteral("INSERT INTO NotasCrédito (Numeración, CódigoNota, DocumentoProveedor, "
-                                                  "IdEmpresa, IdProveedor, PUC_Debito, IdUsuario) "
-                                                  "VALUES ('NC0100000001', '1', 'NP''7', 1, 8, '220505', 7)"),
-                                   {}, QStringLiteral("IdNota"))
-                                   .Entero();
-        c_->Ejecutar(QStringLiteral("INSERT INTO NotasCréditoDetalles (IdNota, IdUsuario, Cantidad, PrecioUnidad) "
-                                    "VALUES (?, 7, 1, ?)"),
-                     {id, D(valor)});
-        return id;
-    }
-    long long NotaCliente(const char* valor) {
-        const long long id = c_->InsertarDevolviendoId(
-                                   QStringLiteral("INSERT INTO NotasDebito (Numeración, CódigoNota, IdEmpresa, IdCliente, "
-                                                  "PUC_credito, IdUsuario) VALUES ('ND0100000001', 'N1', 1, 5, '417505', 7)"),
-                                   {}, QStringLiteral("IdNota"))
-                                   .Entero();
-        c_->Ejecutar(QStringLiteral("INSERT INTO NotasDebitoDetalles (IdNota, IdUsuario, Cantidad, PrecioUnidad) "
-                                    "VALUES (?, 7, 1, ?)"),
-                     {id, D(valor)});
-        return id;
-    }
-
-    Decimal Cifra(const QString& sql, const plataforma::Valores& v) { return Uno(sql, v).Decimal(); }
-
-    // Types an amount into a line's cell as the grid does: the field, then the
-    // committed column.
-    static void Teclear(baseria::editores::MarcoDocumento& f, int fila, const char* campo, int columna, const char* valor) {
-        f.MS->CambiarFila(QString::number(fila));
-        f.MS->Save_Fields(QString::fromUtf8(campo), Valor(D(valor)));
-        emit f.MS->CambioColumna(fila, columna, QString::fromUtf8(valor));
-        ASSERT_TRUE(f.MS->GrabarRegistros());
-    }
-
-    static void Foto(QWidget& w, const QString& nombre) {
-        w.resize(w.size());
-        const QImage img = w.grab().toImage();
-        ASSERT_TRUE(img.save(QDir(QCoreApplication::applicationDirPath()).filePath(nombre)));
-    }
-
-    int facturas_ = 0, compras_ = 0;
-};
+class Tesorería : public pruebas_tesoreria::BaseTesorería {};
 
 // The receipt: each invoice line settles what the invoice owes; the money
 // received is what remains after the withholding and the discount; the
@@ -433,6 +331,7 @@ TEST_P(Tesorería, Pantallas) {
         f.Operación(2);
         ASSERT_FALSE(f.Fondo0->isHidden());
         ASSERT_EQ(f.MSCuentaPendientes->CantidadRegistros(), 2);
+        EXPECT_TRUE(f.LnkManifiestos->isHidden());  // without the option, no driver settlements
         Foto(f, QStringLiteral("tesoreria_egreso_pendientes_%1.png").arg(pruebas::NombreMotor(GetParam())));
         // The panel is opaque: the lines grid's header under it does not show through.
         const QImage img = f.grab().toImage();
