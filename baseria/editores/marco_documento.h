@@ -112,6 +112,9 @@ struct DescripciónEditor {
     bool líneaNueva = true;
     // True: every command from 2 up is the editor's own (OperaciónPropia).
     bool comandosPropios = false;
+    // True: button 0 of the line panel's own bar hides the panel without writing
+    // it (the other buttons write it), as the payment form's does.
+    bool panelCeroSinGrabar = false;
 };
 
 // What a line adds: the shown value of each computed grid column, and its
