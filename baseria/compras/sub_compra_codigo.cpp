@@ -11,14 +11,14 @@ OpcionesClásica Opciones() {
     o.editor = QStringLiteral("SubCompra_Código");
     o.columnas = QStringLiteral(
         "IdProducto|Código|1000|2|0|2|ProductosLista|IdProducto,CódigoProducto,PrecioCosto,IvaPorcentaje,NombreProducto||0|0|0|||2;"
-        "IdProducto|Descripción|5000|0|0|2|ProductosLista|IdProducto,NombreProducto,PrecioCosto,IvaPorcentaje,CódigoProducto|Nota|0|0|0||Activo=0|2;"
+        "IdProducto|Descripción|4400|0|0|2|ProductosLista|IdProducto,NombreProducto,PrecioCosto,IvaPorcentaje,CódigoProducto|Nota|0|0|0||Activo=0|2;"
         "Cantidad|Cant|1200|1|2|0||||0|0|0|||0;"
         "IdEmpaque|Presentación|1500|0|0|2|ProductosEmpaques|Id,NombreEmpaque,UnidadesxEmpaque||0|0|0|||2;"
         "PrecioUnidad|Precio Unidad|1400|1|7|0||||0|0|0|||2;"
         "IvaPorcentaje|I.V.A.|700|1|12|0||||0|0|0||;"
         "%|Total|1400|1|7|0||||0|1|1||;"
         "%|TotalIva|1200|1|2|3||||0|1|1||;"
-        "%|Descuento|3000|1|0|0||||0|0|0||;");
+        "%|Descuento|1200|1|0|0||||0|0|0||;");
     o.código = 0, o.producto = 1, o.cantidad = 2, o.empaque = 3, o.precio = 4, o.iva = 5, o.total = 6, o.totalIva = 7,
     o.descuento = 8;
     o.notaCompra = true;

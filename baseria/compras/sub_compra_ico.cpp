@@ -10,7 +10,7 @@ OpcionesClásica Opciones() {
     OpcionesClásica o;
     o.editor = QStringLiteral("SubCompra_ICO");
     o.columnas = QStringLiteral(
-        "IdProducto|Descripción|5100|0|0|2|ProductosLista|IdProducto,NombreProducto,PrecioCosto,IvaPorcentaje,CódigoProducto|Nota|0|0|0||Activo=0;"
+        "IdProducto|Descripción|3600|0|0|2|ProductosLista|IdProducto,NombreProducto,PrecioCosto,IvaPorcentaje,CódigoProducto|Nota|0|0|0||Activo=0;"
         "Cantidad|Cant|1200|1|2|0||||0|0|0||;"
         "IdEmpaque|Presentación|1500|0|0|2|ProductosEmpaques|Id,NombreEmpaque,UnidadesxEmpaque||0|0|0||;"
         "PrecioUnidad|Precio Unidad|1400|1|7|0||||0|0|0||;"

@@ -269,7 +269,7 @@ TEST_P(ComprasClásicas, CantidadPorElFactorDeConversión) {
         EXPECT_EQ(Valores(id, "Cantidad"), QString::fromUtf8(p.cantidades));
     }
     EXPECT_TRUE(diálogos_->Mostró("La cantidad no puede ser negativa"));
-    EXPECT_EQ(Valores(id, "ValorConversión"), "<nulo>;12");
+    EXPECT_EQ(Valores(id, "ValorConversión"), "0;12");
     EXPECT_EQ(f.Totales()[E::Bruto], D("148900"));  // 5 × 12500 + 48 × 1800
 }
 
@@ -316,7 +316,7 @@ TEST_P(ComprasClásicas, CódigoYDescripción) {
     f.Abrir(id, 0, 0);
     f.Operación(2);
     ASSERT_EQ(f.MS->CantidadRegistros(), 1);
-    EXPECT_EQ(Valores(id, "IdAsume, IdEmpresa"), "1|<nulo>");
+    EXPECT_EQ(Valores(id, "IdAsume, IdEmpresa"), "1|0");
     Celda(f.MS, 0, 0, QStringLiteral("IdProducto"), Valor(1), QStringLiteral("1|7701|12500|0.19|Aceite de oliva 500 ml"));
     EXPECT_EQ(f.MS->MS()->Texto(0, 1), "Aceite de oliva 500 ml");
     Celda(f.MS, 0, 1, QStringLiteral("IdProducto"), Valor(2), QStringLiteral("2|Gaseosa cola lata|1800|0.19|AB-12"));
@@ -390,6 +390,7 @@ TEST_P(ComprasClásicas, LíneaConSeriales) {
         Serial(número, 3, QStringLiteral("SN-2"));
         const QStringList antes = Todo();
         diálogos_->Limpiar();
+        diálogos_->respuestas.clear();
         std::unique_ptr<E> f = k.editor();
         f->Abrir(id, 0, 0);
         Fila(f->MS, 1);
@@ -599,11 +600,14 @@ TEST_P(ComprasClásicas, SeAbrenDibujanYContabilizan) {
             EXPECT_TRUE(imagen.save(QDir(QCoreApplication::applicationDirPath())
                                         .filePath(QStringLiteral("%1_%2.png").arg(QString::fromUtf8(k.foto), pruebas::NombreMotor(GetParam())))));
             EXPECT_LE(f->MS->geometry().bottom(), f->TxtTotales[0]->geometry().top());
-            // The code and its caption overlap no header box.
-            for (telarin::TextBox* t : f->Txt)
-                if (t->isVisible()) {
-                    EXPECT_FALSE(t->geometry().intersects(f->LblCódigo->geometry())) << t->DataField().toStdString();
-                }
+            // No caption of the form (the code's included) overlaps a header box.
+            for (QLabel* l : f->findChildren<QLabel*>())
+                if (l->parentWidget() == f && l->isVisible())
+                    for (telarin::TextBox* t : f->Txt)
+                        if (t->isVisible()) {
+                            EXPECT_FALSE(t->geometry().intersects(l->geometry()))
+                                << l->text().toStdString() << " / " << t->DataField().toStdString();
+                        }
             EXPECT_FALSE(f->TxtTotales[E::TotalCompra]->DevolverValorImpreso().Texto().isEmpty());
             if (k.panel) {
                 // Button 0 of the panel's bar closes it without writing the line.
