@@ -241,6 +241,43 @@ TEST_P(ComprasClásicas, GrabarEntraInventarioYFijaElCosto) {
     EXPECT_EQ(Contar(QStringLiteral("AsientosContables"), QStringLiteral("TipoDocumento = 2")), 1);
 }
 
+// Choosing a supplier fills its data and its withholding concept (none when
+// it withholds nothing or the company does not withhold on purchases); the
+// editors with consumption tax and by code set the due date at once.
+TEST_P(ComprasClásicas, ProveedorElegido) {
+    struct Caso {
+        const char* nombre;
+        Fábrica editor;
+        int aplica;           // the supplier withholds
+        const char* empresa;  // the company withholds on purchases
+        const char* retención;
+        QDate vence;
+    };
+    const Caso casos[] = {
+        {"empaque", Hacer<cc::SubCompra_Empaque>(), 1, "1", "50", QDate(2026, 12, 20)},
+        {"consumo", Hacer<cc::SubCompra_ICO>(), 1, "1", "50", QDate(2027, 1, 4)},
+        {"proveedor que no retiene", Hacer<cc::SubCompra_Código>(), 0, "1", "0", QDate(2027, 1, 4)},
+        {"empresa que no retiene", Hacer<cc::SubCompra>(), 1, "0", "0", QDate(2026, 12, 20)},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        comun::VariablesBaseria().AplicarRetenciónCompras = QString::fromUtf8(k.empresa);
+        c_->Ejecutar(QStringLiteral("UPDATE Proveedores SET AplicaRetención = ?, DíasFactura = 45 WHERE IdProveedor = 40"),
+                     {k.aplica});
+        const QString id = Compra();
+        Líneas(id, {{1, "2", "1000", "0.19"}});
+        std::unique_ptr<E> f = k.editor();
+        f->Abrir(id, 0, 0);
+        Elegir(f->Txt[E::kProveedor], 40, QStringLiteral("40|Distribuidora O'Neil | Cía"));
+        EXPECT_EQ(f->Txt[E::kDirección]->Text().Texto(), "Cra 7 # 12-34");
+        EXPECT_EQ(f->Txt[E::kNit]->Text().TextoInvariante(), "40");
+        EXPECT_EQ(f->Totales()[E::Retención], D(k.retención));
+        EXPECT_EQ(f->Txt[E::kVence]->Text().Fecha(), k.vence);
+        c_->Ejecutar(QStringLiteral("DELETE FROM ComprasDetalles"));
+        c_->Ejecutar(QStringLiteral("DELETE FROM Compras"));
+    }
+}
+
 // A quantity typed on a line is converted by the line's factor (the product's,
 // taken when the product is chosen) once; a line without factor keeps it.
 TEST_P(ComprasClásicas, CantidadPorElFactorDeConversión) {
