@@ -278,6 +278,30 @@ TEST_P(ComprasClásicas, ProveedorElegido) {
     }
 }
 
+// The company box: by package it may be changed, and the purchase then takes
+// the other company's next number (its own back when it returns); with
+// consumption tax it stays locked.
+TEST_P(ComprasClásicas, EmpresaDeLaCompra) {
+    const QString id = Compra();
+    cc::SubCompra_Empaque f;
+    f.Abrir(id, 0, 0);
+    EXPECT_FALSE(f.Txt[E::kEmpresa]->Locked());
+    struct Paso {
+        long long empresa;
+        const char* numeración;
+        const char* código;
+    };
+    for (const Paso& p : {Paso{2, "OC0200000001", "000001"}, Paso{1, "OC0100000001", "000001"}}) {
+        SCOPED_TRACE(p.empresa);
+        Elegir(f.Txt[E::kEmpresa], p.empresa, QStringLiteral("%1|Empresa").arg(p.empresa));
+        EXPECT_EQ(f.Txt[E::kNumeración]->Text().Texto(), p.numeración);
+        EXPECT_EQ(f.LblCódigo->text(), p.código);
+    }
+    cc::SubCompra_ICO g;
+    g.Abrir(id, 0, 0);
+    EXPECT_TRUE(g.Txt[E::kEmpresa]->Locked());
+}
+
 // A quantity typed on a line is converted by the line's factor (the product's,
 // taken when the product is chosen) once; a line without factor keeps it.
 TEST_P(ComprasClásicas, CantidadPorElFactorDeConversión) {
