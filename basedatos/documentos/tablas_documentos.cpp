@@ -125,6 +125,7 @@ Tabla Compras() {
                 {"Observaciones", Texto},
                 {"IdEstado", Entero},  // 1: taken into a payment
                 {"SwAnulado", Sw},
+                {"NotaCompra", Texto},  // a note on the purchase
             },
             {{{"IdEmpresa", "Numeración"}}, {{"IdUsuario"}}, {{"IdProveedor"}}}};
 }
@@ -168,6 +169,7 @@ Tabla ComprasDetalles() {
                 {"TotalImpSaludable", Dinero},
                 {"ICO", Decimal},          // consumption-tax rate of the line
                 {"CostoUnidad", Dinero},   // cost of one unit of the product, set by saving
+                {"ValorConversión", Decimal},  // units a typed quantity stands for; empty or 0: 1
             },
             {{{"IdCompra"}}}};
 }

@@ -784,9 +784,13 @@ void EditorCompra::EscribirExtras(plataforma::Conexión& c) {
     if (FacturaRepetida(c, Txt[kFactura]->Text().TextoInvariante(), proveedor))
         throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro,
                                          QStringLiteral("Ya existe una compra con este mismo número de este proveedor"));
+    GrabarImportesCompra(c, id, FacturaIva());
+}
+
+void GrabarImportesCompra(plataforma::Conexión& c, long long id, bool conIva) {
     // The lines' amounts and the header's totals, from the stored lines.
     std::vector<basedatos::LíneaCompraGuardada> líneas;
-    const basedatos::ImportesCompra t = basedatos::LíneasCompra(c, id, FacturaIva(), &líneas);
+    const basedatos::ImportesCompra t = basedatos::LíneasCompra(c, id, conIva, &líneas);
     for (const basedatos::LíneaCompraGuardada& l : líneas) {
         const Decimal unidades = l.cantidad * (l.unidades > Decimal() ? l.unidades : Decimal(1));
         const Decimal costo = unidades > Decimal()
@@ -805,6 +809,50 @@ void EditorCompra::EscribirExtras(plataforma::Conexión& c) {
     c.Ejecutar(QStringLiteral("UPDATE Compras SET SubTotalBruto = ?, Des_Antes_Impuestos = ?, SubTotalBaseImpuestos = ?, "
                               "ValorImpuesto = ?, ValorImpSaludable = ?, TotalRetenciones = ? WHERE IdCompra = ?"),
                {t.bruto, t.descuento, t.base, t.iva, t.saludable, retenciones, id});
+}
+
+bool FilasGuardadas::operator==(const FilasGuardadas& o) const {
+    if (filas.size() != o.filas.size()) return false;
+    for (std::size_t i = 0; i < filas.size(); ++i) {
+        if (filas[i].size() != o.filas[i].size()) return false;
+        for (std::size_t j = 0; j < filas[i].size(); ++j)
+            if (filas[i][j].EsNulo() != o.filas[i][j].EsNulo() ||
+                filas[i][j].TextoInvariante() != o.filas[i][j].TextoInvariante())
+                return false;
+    }
+    return true;
+}
+
+FilasGuardadas SerialesCompra(plataforma::Conexión& c, long long idCompra) {
+    FilasGuardadas g;
+    plataforma::Registros r = c.Consultar(QStringLiteral("SELECT * FROM ProductosSeriales WHERE IdDetalleCompra IN "
+                                                         "(SELECT Número FROM ComprasDetalles WHERE IdCompra = ?) ORDER BY Id"),
+                                          {idCompra});
+    g.campos = r.NombresCampos();
+    for (const auto& f : r.Filas()) {
+        Valores fila;
+        for (int k = 0; k < r.CantidadCampos(); ++k) fila.push_back(f[std::size_t(k)]);
+        g.filas.push_back(std::move(fila));
+    }
+    return g;
+}
+
+// The serials of the purchase's lines as they were; a serial of a line deleted
+// since then is kept by its id all the same.
+void ReponerSerialesCompra(plataforma::Conexión& c, long long idCompra, const FilasGuardadas& antes) {
+    c.Ejecutar(QStringLiteral("DELETE FROM ProductosSeriales WHERE IdDetalleCompra IN "
+                              "(SELECT Número FROM ComprasDetalles WHERE IdCompra = ?)"),
+               {idCompra});
+    if (antes.filas.empty()) return;
+    const int id = antes.campos.indexOf(QStringLiteral("Id"));
+    QStringList marcas;
+    for (int i = 0; i < antes.campos.size(); ++i) marcas << QStringLiteral("?");
+    const QString insertar = QStringLiteral("INSERT INTO ProductosSeriales (%1) VALUES (%2)")
+                                 .arg(antes.campos.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+    for (const Valores& fila : antes.filas) {
+        if (id >= 0) c.Ejecutar(QStringLiteral("DELETE FROM ProductosSeriales WHERE Id = ?"), {fila[std::size_t(id)]});
+        c.Ejecutar(insertar, fila);
+    }
 }
 
 QString EditorCompra::SqlSeriales() const {

@@ -75,6 +75,18 @@ bool FacturaProveedorRepetida(plataforma::Conexión& c, const QString& número, 
 // A quantity typed below 0 is refused with a message and the line keeps the
 // one it had stored; true when it was refused.
 bool RechazarCantidadNegativa(telarin::GridEditable* ms, const plataforma::Valor& cantidad, const plataforma::Valor& número);
+// Saving a purchase, in the save's transaction: each line's amounts and the
+// cost of one unit (its product takes it as its cost), and the header's totals
+// from the stored lines and withholding rows.
+void GrabarImportesCompra(plataforma::Conexión& c, long long idCompra, bool conIva);
+// The serial rows of a purchase's lines, and putting them back as they were.
+struct FilasGuardadas {
+    QStringList campos;
+    std::vector<plataforma::Valores> filas;
+    bool operator==(const FilasGuardadas& o) const;
+};
+FilasGuardadas SerialesCompra(plataforma::Conexión& c, long long idCompra);
+void ReponerSerialesCompra(plataforma::Conexión& c, long long idCompra, const FilasGuardadas& antes);
 
 class EditorCompra : public editores::MarcoDocumento {
 public:

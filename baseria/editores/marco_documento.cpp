@@ -211,7 +211,7 @@ MarcoDocumento::MarcoDocumento(DescripciónEditor descripción, QWidget* padre)
             altoBarra = lustrin::PíxelesATwips(BarrConfiguración->height()) + 60;
             QObject::connect(BarrConfiguración, &telarin::BarrT::Operacion, this, [this](int i) {
                 // The payment form's button 0 closes without writing.
-                if (d_.panelPagos && i == 0) FondoLínea->hide();
+                if ((d_.panelPagos || d_.panelCeroSinGrabar) && i == 0) FondoLínea->hide();
                 else MostrarGrabarConfiguración();
             });
         }

@@ -115,6 +115,9 @@ struct DescripciónEditor {
     // Where each total box stands (its page, x, y and width; the caption of
     // `totales` above it), one per total; empty: in a row under the grid.
     std::vector<CajaDocumento> lugaresTotales;
+    // True: button 0 of the line panel's own bar hides the panel without writing
+    // it (the other buttons write it), as the payment form's does.
+    bool panelCeroSinGrabar = false;
 };
 
 // What a line adds: the shown value of each computed grid column, and its
