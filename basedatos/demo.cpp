@@ -209,8 +209,14 @@ void CargarDatosDemo(Conexión& c) {
         CargarPlantillasIncluidas(c);
     });
     // The company's logo, which the invoice and the pre-bill print, goes to the
-    // document store (prepared outside the transaction above).
-    if (cargado) GrabarImagenAlmacén(c, QStringLiteral("0"), QStringLiteral("Empresa"), QStringLiteral("Logo"), 0, LogoDemo());
+    // document store (prepared outside the transaction above). A store that
+    // cannot be opened here leaves the demo without its logo: the templates then
+    // print an empty frame, and the store says why when a screen opens it.
+    if (!cargado) return;
+    try {
+        GrabarImagenAlmacén(c, QStringLiteral("0"), QStringLiteral("Empresa"), QStringLiteral("Logo"), 0, LogoDemo());
+    } catch (const plataforma::ErrorBaseDatos&) {
+    }
 }
 
 }  // namespace basedatos
