@@ -65,7 +65,13 @@ void Adjuntar(Conexión& c, const QString& esquema) {
     if (c.NivelTransacción() > 0)
         throw ErrorBaseDatos(CategoríaError::Otro,
                              QStringLiteral("El almacén de documentos no se puede abrir dentro de una transacción."));
-    c.Ejecutar(QStringLiteral("ATTACH DATABASE ? AS %1").arg(esquema), {ArchivoAlmacén(c.NombreBaseDatos(), esquema)});
+    const QString archivo = ArchivoAlmacén(c.NombreBaseDatos(), esquema);
+    // An attach opens the file as the company file was opened: a company opened
+    // without leave to create files could never make its store. The store's
+    // file is made here first.
+    if (archivo != QLatin1String(":memory:") && !QFileInfo::exists(archivo))
+        plataforma::AbrirSQLite(archivo, true)->Consultar(QStringLiteral("SELECT 1"));
+    c.Ejecutar(QStringLiteral("ATTACH DATABASE ? AS %1").arg(esquema), {archivo});
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -268,6 +269,20 @@ TEST_P(FotosDemo, LaFacturaYLaPrecuentaImprimenElLogo) {
         const QRect izquierda(0, logo.top(), logo.left() - 2, logo.height());
         EXPECT_EQ(pruebas::ContarPíxeles(página, tinta, izquierda), 0);
     }
+}
+
+// A company file opened without leave to create files (as a login opens it)
+// still makes its document store beside it on the first picture.
+TEST(AlmacénSQLite, UnaEmpresaAbiertaSinCrearHaceSuAlmacén) {
+    QTemporaryDir carpeta;
+    const QString archivo = carpeta.filePath(QStringLiteral("empresa.sqlite"));
+    plataforma::AbrirSQLite(archivo, true)->Ejecutar(
+        QStringLiteral("CREATE TABLE OpcionesDelSistema (IdConfiguración INTEGER, Valor TEXT)"));
+    auto c = plataforma::AbrirSQLite(archivo, false);
+    basedatos::GrabarImagenAlmacén(*c, QStringLiteral("0"), QStringLiteral("Empresa"), QStringLiteral("Logo"), 0,
+                                   Png(QColor(200, 30, 30)));
+    EXPECT_TRUE(QFileInfo::exists(carpeta.filePath(QStringLiteral("empresa_DOC.sqlite"))));
+    EXPECT_EQ(c->Consultar(QStringLiteral("SELECT COUNT(*) FROM DOC.Imagenes WHERE NombreImagen = 'Logo'")).Campo(0).Entero(), 1);
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, FotosDemo);
