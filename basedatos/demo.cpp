@@ -5,11 +5,17 @@
 #include "basedatos/contactos/tablas_fichas_contactos.h"
 #include "basedatos/documentos/asientos.h"
 #include "basedatos/esquema.h"
+#include "basedatos/imagenes/tablas_imagenes.h"
 #include "basedatos/impresion/tablas_impresion.h"
 #include "basedatos/nomina/tablas_nomina.h"
 #include "basedatos/puntoventa/tablas_cocina.h"
 #include "basedatos/puntoventa/tablas_habitaciones.h"
 #include "basedatos/puntoventa/tablas_servicios.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 
 namespace basedatos {
 
@@ -48,11 +54,43 @@ struct ProductoDemo {
     int llevarSaldo;  // stock is kept (bottled drinks)
 };
 
+// The demo restaurant's logo, drawn here: a flame over the name.
+QByteArray LogoDemo() {
+    QImage i(360, 200, QImage::Format_RGB32);
+    i.fill(Qt::white);
+    QPainter p(&i);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath llama;
+    llama.moveTo(180, 8);
+    llama.cubicTo(240, 60, 236, 110, 180, 128);
+    llama.cubicTo(124, 110, 120, 60, 180, 8);
+    p.fillPath(llama, QColor(0xE6, 0x5C, 0x00));
+    QPainterPath centro;
+    centro.moveTo(180, 52);
+    centro.cubicTo(208, 80, 206, 108, 180, 120);
+    centro.cubicTo(154, 108, 152, 80, 180, 52);
+    p.fillPath(centro, QColor(0xFF, 0xC1, 0x07));
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setPixelSize(44);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QColor(0x5D, 0x2E, 0x0E));
+    p.drawText(QRect(0, 132, 360, 64), Qt::AlignCenter, QStringLiteral("EL FOGÓN"));
+    p.end();
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    i.save(&b, "PNG");
+    return bytes;
+}
+
 }  // namespace
 
 void CargarDatosDemo(Conexión& c) {
+    bool cargado = false;
     plataforma::EnTransacción(c, [&] {
         if (c.Consultar(QStringLiteral("SELECT count(*) FROM EmpresasContables")).Campo(0).Entero() > 0) return;
+        cargado = true;
 
         c.Ejecutar(QStringLiteral("INSERT INTO EmpresasContables (IdEmpresa, Nombre, Regimen, NitCedula, Dirección, Ciudad, "
                                   "Telefonos, CorreoElectrónico, FacturarIVA, AplicarRetenciónCompras, IdCuenta, "
@@ -170,6 +208,15 @@ void CargarDatosDemo(Conexión& c) {
         CargarDemoNómina(c);
         CargarPlantillasIncluidas(c);
     });
+    // The company's logo, which the invoice and the pre-bill print, goes to the
+    // document store (prepared outside the transaction above). A store that
+    // cannot be opened here leaves the demo without its logo: the templates then
+    // print an empty frame, and the store says why when a screen opens it.
+    if (!cargado) return;
+    try {
+        GrabarImagenAlmacén(c, QStringLiteral("0"), QStringLiteral("Empresa"), QStringLiteral("Logo"), 0, LogoDemo());
+    } catch (const plataforma::ErrorBaseDatos&) {
+    }
 }
 
 }  // namespace basedatos

@@ -2,6 +2,7 @@
 
 #include "plataforma/procedimientos.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -64,7 +65,13 @@ void Adjuntar(Conexión& c, const QString& esquema) {
     if (c.NivelTransacción() > 0)
         throw ErrorBaseDatos(CategoríaError::Otro,
                              QStringLiteral("El almacén de documentos no se puede abrir dentro de una transacción."));
-    c.Ejecutar(QStringLiteral("ATTACH DATABASE ? AS %1").arg(esquema), {ArchivoAlmacén(c.NombreBaseDatos(), esquema)});
+    const QString archivo = ArchivoAlmacén(c.NombreBaseDatos(), esquema);
+    // An attach opens the file as the company file was opened: a company opened
+    // without leave to create files could never make its store. The store's
+    // file is made here first.
+    if (archivo != QLatin1String(":memory:") && !QFileInfo::exists(archivo))
+        plataforma::AbrirSQLite(archivo, true)->Consultar(QStringLiteral("SELECT 1"));
+    c.Ejecutar(QStringLiteral("ATTACH DATABASE ? AS %1").arg(esquema), {archivo});
 }
 
 }  // namespace
@@ -155,6 +162,38 @@ void PrepararAlmacénDocumentos(Conexión& c, const QString& esquema) {
             c.Ejecutar(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3)")
                            .arg(índice, nombre, clave.join(QStringLiteral(", "))));
     }
+    });
+}
+
+QString NombreAlmacénDe(Conexión& c) {
+    plataforma::Registros r =
+        c.Consultar(QStringLiteral("SELECT Valor FROM OpcionesDelSistema WHERE IdConfiguración = 900"));
+    const QString v = r.Fin() || r.Campo(0).EsNulo() ? QString() : r.Campo(0).TextoInvariante().trimmed();
+    if (v.isEmpty() || v == QLatin1String("0") || !NombreAlmacénVálido(v)) return QStringLiteral("DOC");
+    return v;
+}
+
+void GrabarImagenAlmacén(Conexión& c, const QString& idFiltro, const QString& formulario, const QString& nombre,
+                         int índice, const QByteArray& bytes) {
+    const QString esquema = NombreAlmacénDe(c);
+    PrepararAlmacénDocumentos(c, esquema);
+    const QString T = esquema + QStringLiteral(".Imagenes");
+    const QDateTime ahora = QDateTime::currentDateTime();
+    const QString fc = ahora.toString(QStringLiteral("dd/MM/yyyy")), hora = ahora.toString(QStringLiteral("hh:mm"));
+    plataforma::EnTransacción(c, [&] {
+        const plataforma::Valores ranura{idFiltro, formulario, nombre, índice};
+        plataforma::Registros r = c.Consultar(
+            QStringLiteral("SELECT Id FROM %1 WHERE IdFiltro = ? AND Formulario = ? AND NombreImagen = ? AND Img_Index = ?")
+                .arg(T),
+            ranura);
+        plataforma::Valor id = r.Fin() ? plataforma::Valor() : r.Campo(0);
+        if (r.Fin())
+            id = c.InsertarDevolviendoId(
+                QStringLiteral("INSERT INTO %1 (IdFiltro, Formulario, NombreImagen, Img_Index) VALUES (?, ?, ?, ?)").arg(T),
+                ranura, QStringLiteral("Id"));
+        c.Ejecutar(QStringLiteral("UPDATE %1 SET Imagen = ?, FC = ?, Hora = ?, Versión = COALESCE(Versión, 0) + 1 WHERE Id = ?")
+                       .arg(T),
+                   {bytes, fc, hora, id});
     });
 }
 

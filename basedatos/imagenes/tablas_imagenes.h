@@ -32,6 +32,16 @@ bool NombreAlmacénVálido(const QString& nombre);
 // Throws ErrorBaseDatos.
 void PrepararAlmacénDocumentos(plataforma::Conexión& c, const QString& esquema);
 
+// The store's name as option 900 of OpcionesDelSistema gives it; "DOC" when the
+// option is missing, "0" or no valid name.
+QString NombreAlmacénDe(plataforma::Conexión& c);
+
+// Stores `bytes` as the picture of a slot (record key, form, name, position),
+// inserting its row or replacing its picture with a new version. Prepares the
+// store first, so it must run outside a transaction. Throws ErrorBaseDatos.
+void GrabarImagenAlmacén(plataforma::Conexión& c, const QString& idFiltro, const QString& formulario,
+                         const QString& nombre, int índice, const QByteArray& bytes);
+
 // Registers "PrepararAlmacenDocumentos" and the spelling of the tables' columns.
 void RegistrarProcedimientosImagenes();
 

@@ -80,7 +80,7 @@ std::vector<Vista> VistasImpresión() {
         // An invoice or pre-bill as its templates print it, with the company's and the customer's data.
         {QStringLiteral("ImpresiónFacturas"),
          QStringLiteral(
-             "SELECT f.IdFactura, f.Numeración, f.CódigoFactura, f.FechaFactura, f.FechaCierre, f.IdMesa, f.NPersonas, "
+             "SELECT f.IdFactura, f.IdEmpresa, f.Numeración, f.CódigoFactura, f.FechaFactura, f.FechaCierre, f.IdMesa, f.NPersonas, "
              "f.IdCierre, f.IdEstado, f.SubTotalBruto, f.Des_Antes_Impuestos, f.SubTotalBaseImpuestos, "
              "f.ValorImpuesto, f.Des_Antes_Impuestos + f.DescuentoGlobal AS Descuento, f.DescuentoGlobal, f.ValorPropina, "
              "f.ValorPagado, "

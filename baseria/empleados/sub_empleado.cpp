@@ -18,6 +18,8 @@
 #include "telarin/botones/boton2014.h"
 #include "telarin/temas/tema.h"
 #include "telarin/grid/grid_editable.h"
+#include "telarin/imagenes_bd/almacen_imagenes.h"
+#include "telarin/imagenes_bd/imagenes_arreglo.h"
 #include "telarin/textbox/textbox.h"
 
 #include <QCloseEvent>
@@ -450,7 +452,7 @@ void SubEmpleadoBase::ConstruirPaso(int paso, QWidget* panel) {
     case 8:
     case 9: {
         Título(panel, QString::fromUtf8(kPasos[paso]));
-        // The picture series of the employee: empty until the picture store is in place.
+        // The picture series of the employee, saved with the contact.
         struct Serie {
             int paso;
             const char* nombre;
@@ -462,15 +464,11 @@ void SubEmpleadoBase::ConstruirPaso(int paso, QWidget* panel) {
         int n = 0;
         for (const Serie& s : series) {
             if (s.paso != paso) continue;
-            auto* marco = new QFrame(panel);
-            marco->setObjectName(QStringLiteral("Img_") + QString::fromUtf8(s.nombre));
-            marco->setFrameShape(QFrame::Box);
-            marco->setStyleSheet(QStringLiteral("QFrame{background:white;border:1px solid #90A4AE}"));
-            UbicarTwips(marco, kIzq + n * 5000, 700, 4800, 3600);
-            auto* l = new QLabel(QString::fromUtf8(s.rótulo) + QStringLiteral("\nSin imágenes"), marco);
-            l->setAlignment(Qt::AlignCenter);
-            l->setStyleSheet(QStringLiteral("color:#607D8B;border:none;background:transparent"));
-            l->setGeometry(0, 0, marco->width(), marco->height());
+            auto* serie = new telarin::ImagenesArreglo(panel);
+            serie->setObjectName(QStringLiteral("Img_") + QString::fromUtf8(s.nombre));
+            serie->Configurar(QString::fromUtf8(s.nombre), QStringLiteral("Empleados"), 1, QString::fromUtf8(s.rótulo));
+            UbicarTwips(serie, kIzq + n * 5000, 700, 4800, 3600);
+            Imágenes.push_back(serie);
             ++n;
         }
         break;
@@ -801,6 +799,9 @@ void SubEmpleadoBase::CargarCajas(std::vector<telarin::TextBox*>& cajas, const Q
 
 void SubEmpleadoBase::CargarContacto() {
     CargarCajas(Txt, QStringLiteral("Contactos"), QStringLiteral("IdContacto"));
+    // The store is made ready here, outside any transaction.
+    if (const auto id = IdContactoVálido(idContacto_))
+        for (telarin::ImagenesArreglo* i : Imágenes) i->CargarDatos(QString::number(*id));
     RevisarTipoContacto();
     FiltrarCiudadDepartamento(11);
     FiltrarCiudadDepartamento(45);
@@ -1269,6 +1270,11 @@ bool SubEmpleadoBase::Grabar() {
                 EscribirCambios(TxtCliente, QStringLiteral("Clientes"), QStringLiteral("IdCliente"), *id);
             if (CampoTexto(configuración_, 4) == QLatin1String("1"))
                 EscribirCambios(TxtProveedor, QStringLiteral("Proveedores"), QStringLiteral("IdProveedor"), *id);
+            // Last, so that a picture the store refuses undoes the whole save.
+            for (telarin::ImagenesArreglo* i : Imágenes)
+                if (!i->GrabarImagenes())
+                    throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro,
+                                                     QStringLiteral("No se pudieron grabar las imágenes del contacto"));
         });
     } catch (const plataforma::ErrorBaseDatos& e) {
         plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, QStringLiteral("Contacto"));
@@ -1280,10 +1286,32 @@ bool SubEmpleadoBase::Grabar() {
     return true;
 }
 
+void SubEmpleadoBase::BorrarImágenesContacto(plataforma::Conexión& c, long long id) {
+    if (Imágenes.empty()) return;
+    const QString T = telarin::TablaImagenes();
+    if (T.isEmpty()) return;
+    for (telarin::ImagenesArreglo* i : Imágenes)
+        c.Ejecutar(QStringLiteral("DELETE FROM %1 WHERE IdFiltro = ? AND NombreImagen = ?").arg(T),
+                   {QString::number(id), i->NombreImagen()});
+}
+
 void SubEmpleadoBase::Salir() {
     const auto id = IdContactoVálido(idContacto_);
     if (id && contactoNuevo_) {
-        if (!BorrarContactoCreado(idContacto_)) return;  // the message is shown; the editor stays
+        // The contact and the pictures stored for it in this opening go together.
+        struct Fallo {};
+        try {
+            auto& c = *comun::ConexiónCompartida();
+            plataforma::EnTransacción(c, [&] {
+                BorrarImágenesContacto(c, *id);
+                if (!BorrarContactoCreado(idContacto_)) throw Fallo{};
+            });
+        } catch (const Fallo&) {
+            return;  // the message is shown; the editor stays
+        } catch (const plataforma::ErrorBaseDatos& e) {
+            plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, QStringLiteral("Contacto"));
+            return;
+        }
     } else if (id && (contratoNuevo_ || !rolCreado_.isEmpty())) {
         // An existing contact: what this opening made for it goes.
         try {

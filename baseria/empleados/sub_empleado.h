@@ -33,8 +33,12 @@
 class QPushButton;
 class QRadioButton;
 
+namespace plataforma {
+class Conexión;
+}
 namespace telarin {
 class GridEditable;
+class ImagenesArreglo;
 class MenuSuperior;
 }  // namespace telarin
 
@@ -106,6 +110,8 @@ public:
     std::array<QWidget*, 2> FrmDetalle{};
     std::array<telarin::GridEditable*, 2> MsDetalle{};
     std::map<int, telarin::GridEditable*> Grillas;  // by Grilla
+    // The picture series of steps 6 to 9 (photo, id card, licence, certificate).
+    std::vector<telarin::ImagenesArreglo*> Imágenes;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -141,6 +147,8 @@ private:
     bool Grabar();
     void Salir();
     void Cerrar();
+    // Removes the stored pictures of contact `id` (a new contact being left).
+    void BorrarImágenesContacto(plataforma::Conexión& c, long long id);
 
     Variante variante_;
     QString idContacto_ = QStringLiteral("0");

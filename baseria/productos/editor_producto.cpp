@@ -7,7 +7,12 @@
 #include "plataforma/dialogos.h"
 #include "telarin/grid/filas_editables.h"
 #include "telarin/grid/grid_editable.h"
+#include "telarin/imagenes_bd/almacen_imagenes.h"
+#include "telarin/imagenes_bd/imagenes_arreglo.h"
+#include "telarin/imagenes_bd/item_imagen.h"
 #include "telarin/textbox/textbox.h"
+
+#include <QFile>
 
 namespace baseria::productos {
 
@@ -106,11 +111,20 @@ bool EditorProducto::AbrirProducto(const QString& id, unsigned char nuevo, unsig
     }
     Abrir(producto, nuevo == 1 ? 1 : 0, 0);
     antes_.clear();
+    fotosAntes_ = {};
     try {
         auto c = comun::ConexiónCompartida();
         for (const auto& g : grids_) {
             antes_.push_back(Leer(*c, *g));
             g->grid->LlenarGrid(g->consulta(), {producto.toLongLong()});
+        }
+        if (Img) {
+            // The store is made ready here, outside any transaction; without it
+            // the pictures page stays empty and nothing else is held up.
+            tablaFotos_ = telarin::TablaImagenes();
+            Img->CargarDatos(producto);
+            Img->BloquearImagen(SoloLectura() ? 1 : 0);
+            fotosAntes_ = LeerFotos(*c);
         }
     } catch (const plataforma::ErrorBaseDatos& e) {
         plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, Descripción().título);
@@ -121,6 +135,31 @@ bool EditorProducto::AbrirProducto(const QString& id, unsigned char nuevo, unsig
 EditorProducto::Instantánea EditorProducto::Leer(plataforma::Conexión& c, const GridProducto& g) const {
     Instantánea s;
     const plataforma::Registros r = c.Consultar(g.consulta(), {IdRegistro().toLongLong()});
+    s.campos = r.NombresCampos();
+    for (const auto& f : r.Filas()) {
+        Valores fila;
+        for (int i = 0; i < r.CantidadCampos(); ++i) fila.push_back(f[std::size_t(i)]);
+        s.filas.push_back(std::move(fila));
+    }
+    return s;
+}
+
+void EditorProducto::PáginaImágenes(QWidget* página, const QString& título) {
+    Img = new telarin::ImagenesArreglo(página);
+    Img->Configurar(QStringLiteral("ImagenProducto"), QStringLiteral("Productos"), 1, título);
+    Img->setFocusPolicy(Qt::ClickFocus);
+    UbicarTwips(Img, 120, 120, TwX(página->width()) - 240, TwY(página->height()) - 240);
+}
+
+QString EditorProducto::TablaFotos() const { return tablaFotos_; }
+
+EditorProducto::Instantánea EditorProducto::LeerFotos(plataforma::Conexión& c) const {
+    Instantánea s;
+    const QString T = TablaFotos();
+    if (T.isEmpty()) return s;
+    const plataforma::Registros r =
+        c.Consultar(QStringLiteral("SELECT * FROM %1 WHERE IdFiltro = ? AND NombreImagen = ? ORDER BY Id").arg(T),
+                    {IdRegistro().trimmed(), Img->NombreImagen()});
     s.campos = r.NombresCampos();
     for (const auto& f : r.Filas()) {
         Valores fila;
@@ -149,7 +188,26 @@ void EditorProducto::BorrarFila(GridProducto& g) {
     g.grid->BorrarRegistro();
 }
 
+void EditorProducto::EscribirExtras(plataforma::Conexión& c) {
+    (void)c;
+    // Last of the save, so that a picture the store refuses undoes the whole save.
+    if (Img && !Img->GrabarImagenes()) Rechazar(QStringLiteral("No se pudieron grabar las imágenes del producto"));
+}
+
 void EditorProducto::BorrarExtras(plataforma::Conexión& c) {
+    const QString T = TablaFotos();
+    if (!T.isEmpty()) {
+        // The pictures stored for the product in this opening, and their copies.
+        QStringList copias;
+        for (plataforma::Registros r = c.Consultar(QStringLiteral("SELECT Id FROM %1 WHERE IdFiltro = ? AND NombreImagen = ?").arg(T),
+                                                   {IdRegistro().trimmed(), Img->NombreImagen()});
+             !r.Fin(); r.MoverSiguiente())
+            copias << telarin::RutaCopia(Img->NombreImagen(), r.Campo(0).TextoInvariante(), QStringLiteral(".bmp"));
+        c.Ejecutar(QStringLiteral("DELETE FROM %1 WHERE IdFiltro = ? AND NombreImagen = ?").arg(T),
+                   {IdRegistro().trimmed(), Img->NombreImagen()});
+        for (const QString& copia : copias)
+            if (!copia.isEmpty()) QFile::remove(copia + QStringLiteral(".sello")), QFile::remove(copia);
+    }
     for (const auto& g : grids_) {
         if (g->grid->Registros()) g->grid->Registros()->CancelarCambios();
         QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(g->tabla, g->columnaProducto);
@@ -162,6 +220,17 @@ void EditorProducto::BorrarExtras(plataforma::Conexión& c) {
 }
 
 bool EditorProducto::ExtrasCambiaron(plataforma::Conexión& c) const {
+    if (Img) {
+        for (int k = 0; k < Img->CantidadItems(); ++k)
+            if (Img->Item(k)->ValirdarCambios() == 1) return true;
+        const Instantánea ahora = LeerFotos(c);
+        if (ahora.filas.size() != fotosAntes_.filas.size()) return true;
+        const int id = int(ahora.campos.indexOf(QStringLiteral("Id"))), versión = int(ahora.campos.indexOf(QStringLiteral("Versión")));
+        for (std::size_t f = 0; f < ahora.filas.size(); ++f)
+            for (int k : {id, versión})
+                if (k >= 0 && ahora.filas[f][std::size_t(k)].TextoInvariante() != fotosAntes_.filas[f][std::size_t(k)].TextoInvariante())
+                    return true;
+    }
     for (std::size_t i = 0; i < grids_.size() && i < antes_.size(); ++i) {
         if (grids_[i]->grid->PendienteGrabar()) return true;
         const Instantánea ahora = Leer(c, *grids_[i]);
@@ -176,6 +245,17 @@ bool EditorProducto::ExtrasCambiaron(plataforma::Conexión& c) const {
 }
 
 void EditorProducto::DescartarExtras(plataforma::Conexión& c) {
+    const QString T = TablaFotos();
+    if (!T.isEmpty()) {
+        // The pictures go back to what the opening found (rows added since go away).
+        c.Ejecutar(QStringLiteral("DELETE FROM %1 WHERE IdFiltro = ? AND NombreImagen = ?").arg(T),
+                   {IdRegistro().trimmed(), Img->NombreImagen()});
+        QStringList marcas;
+        for (int k = 0; k < fotosAntes_.campos.size(); ++k) marcas << QStringLiteral("?");
+        const QString insertar = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                     .arg(T, fotosAntes_.campos.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+        for (const Valores& fila : fotosAntes_.filas) c.Ejecutar(insertar, fila);
+    }
     for (std::size_t i = 0; i < grids_.size() && i < antes_.size(); ++i) {
         const GridProducto& g = *grids_[i];
         if (g.grid->Registros()) g.grid->Registros()->CancelarCambios();
@@ -204,6 +284,16 @@ void EditorProducto::RevisarAntesDeGrabar(plataforma::Conexión& c) {
         if (v.Decimal() < Decimal()) Rechazar(QStringLiteral("El valor de \"%1\" no puede ser negativo").arg(rótulo));
     }
     const long long id = IdRegistro().toLongLong();
+    for (const auto& g : grids_) {
+        if (g->noNegativas.isEmpty()) continue;
+        QStringList negativas;
+        for (const QString& col : g->noNegativas) negativas << col + QStringLiteral(" < 0");
+        plataforma::Registros n = c.Consultar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND (%3)")
+                                                  .arg(g->tabla, g->columnaProducto, negativas.join(QStringLiteral(" OR "))),
+                                              {id});
+        if (!n.Fin() && n.Campo(0).Entero() > 0)
+            Rechazar(QStringLiteral("Los precios, descuentos y cantidades de las listas no pueden ser negativos"));
+    }
     plataforma::Registros r = c.Consultar(
         QStringLiteral("SELECT COUNT(*) FROM ProductoDetalle WHERE IdProductoDetalle = ? AND Tipo = 0 AND "
                        "(Cantidad < 0 OR Porcentaje < 0 OR PorcentajePrecio < 0)"),
@@ -294,7 +384,8 @@ void EditorProducto::Cadena(int índice, const Valor& valor) {
         return;
     }
     if (índice == r.cuenta) {
-        const QString código = valor.Texto().trimmed();
+        // A typed code, or the key of the account chosen from a list.
+        const QString código = Campo0(valor);
         const QString nombre = r.nombre >= 0 ? caja(r.nombre)->Text().Texto() : QString();
         const QStringList partes = RevisarCuentas(código, nombre).split(u'|');
         const int cajas[] = {r.clasificación, r.categoría, r.subCategoría, r.auxiliar};

@@ -9,10 +9,16 @@
 // chain of classification, category, sub-category, auxiliary account and
 // account code narrows each list by the row chosen in the one above; the
 // product code stores "'" as "-" and is unique in the catalogue; amounts and
-// quantities are never negative.
+// quantities, in the boxes and in the grids, are never negative. The pictures
+// page holds the product's picture series: saved with the product, removed
+// with a new product that is left, put back when changes are discarded.
 #include "baseria/editores/marco_documento.h"
 
 #include <memory>
+
+namespace telarin {
+class ImagenesArreglo;
+}
 
 namespace baseria::productos {
 
@@ -35,6 +41,8 @@ struct GridProducto {
     QString columnaProducto = QStringLiteral("IdProducto");
     QString clave = QStringLiteral("Id");
     QString condición;
+    // Numeric columns that may not hold a value below 0.
+    QStringList noNegativas;
     QString consulta() const;
 };
 
@@ -66,7 +74,13 @@ public:
 
     const RolesProducto& Roles() const { return roles_; }
 
+    // The product's picture series (on the pictures page); null when the editor has none.
+    telarin::ImagenesArreglo* Img = nullptr;
+
 protected:
+    // Puts the picture series on `página`, filling it under a title.
+    void PáginaImágenes(QWidget* página, const QString& título);
+
     // Registers another grid of the editor (loaded at the opening, cleared on leaving a new product).
     GridProducto& AgregarGrid(GridProducto g);
     std::vector<std::unique_ptr<GridProducto>>& Grids() { return grids_; }
@@ -79,6 +93,7 @@ protected:
     void CambioEncabezado(int índice, const plataforma::Valor& valor) override;
     void CambioColumna(int fila, int columna, const QString& datos) override;
     void RevisarAntesDeGrabar(plataforma::Conexión& c) override;
+    void EscribirExtras(plataforma::Conexión& c) override;
     void BorrarExtras(plataforma::Conexión& c) override;
     bool ExtrasCambiaron(plataforma::Conexión& c) const override;
     void DescartarExtras(plataforma::Conexión& c) override;
@@ -97,7 +112,12 @@ private:
         std::vector<plataforma::Valores> filas;
     };
     std::vector<Instantánea> antes_;
+    Instantánea fotosAntes_;
+    QString tablaFotos_;
     Instantánea Leer(plataforma::Conexión& c, const GridProducto& g) const;
+    // The stored pictures of the product (every column), and their table ("" without a store).
+    Instantánea LeerFotos(plataforma::Conexión& c) const;
+    QString TablaFotos() const;
 };
 
 // Opens a product editor of type T modally: its Modificar.

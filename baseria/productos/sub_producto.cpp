@@ -132,7 +132,7 @@ SubProducto::SubProducto(QWidget* padre) : EditorProducto(DescripciónGeneral(),
     cajasNoNegativas = {kIco, kCosto, kIva, kGanancia, kComisión, kMínimo, kMáximo, kPrecioVenta, kPeso, kDuración, kAvisar};
     Txt[kDescripción]->setMultiLine(true);
     UbicarTwips(Txt[kDescripción], 120, 360, 7800, 7140 - 360);
-    Leyenda(Fondo[2], QStringLiteral("Imagenes del producto"), 120, 120, 6000);
+    PáginaImágenes(Fondo[2], QStringLiteral("Imagenes del producto"));
     Leyenda(Fondo[3], QStringLiteral("Componentes"), 120, 780, 6000);
     Leyenda(Fondo[3], QStringLiteral("Rendimientos y vencimientos"), 120, 3560, 6000);
     Leyenda(Fondo[4], QStringLiteral("Contabilidad - Cuentas del PUC"), 120, 120, 8000);

@@ -4,10 +4,10 @@
 #include "comun/variables.h"
 #include "lustrin/fuentes.h"
 #include "telarin/grid/grid_editable.h"
+#include "telarin/imagenes_bd/imagenes_arreglo.h"
 #include "telarin/textbox/textbox.h"
 
 #include <QApplication>
-#include <QFrame>
 #include <QLabel>
 
 namespace baseria::productos {
@@ -131,13 +131,7 @@ SubProductoRestaurante::SubProductoRestaurante(QWidget* padre)
     Txt[kCantidadMedio]->setToolTip(QStringLiteral("Cantidad de unidades para medio empaque"));
     Txt[kPrecioMedio]->setToolTip(QStringLiteral("Precio de venta por medio empaque"));
 
-    // The pictures' page: the product's series (empty until pictures are stored).
-    Título(Fondo[2], QStringLiteral("Imagenes del producto"), 120, 120, 6000);
-    auto* imágenes = new QFrame(Fondo[2]);
-    imágenes->setFrameShape(QFrame::StyledPanel);
-    imágenes->setFocusPolicy(Qt::ClickFocus);
-    UbicarTwips(imágenes, 120, 420, TwX(Fondo[2]->width()) - 240, TwY(Fondo[2]->height()) - 540);
-    Img = imágenes;
+    PáginaImágenes(Fondo[2], QStringLiteral("Imagenes del producto"));
 
     Título(Fondo[3], QStringLiteral("Lista de componentes"), 120, 800, 6000);
     Título(Fondo[3], QStringLiteral("Modo de preparación"), 120, 3600, 6000);

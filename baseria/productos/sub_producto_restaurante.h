@@ -22,7 +22,6 @@ public:
     void FijarFoco(int marca) { foco_ = marca; }
 
     telarin::GridEditable* MsPreparación = nullptr;
-    QWidget* Img = nullptr;
 
     // The boxes by their number.
     enum Caja {

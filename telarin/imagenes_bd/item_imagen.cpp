@@ -7,6 +7,7 @@
 #include "telarin/nucleo/sesion.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QBuffer>
 #include <QClipboard>
 #include <QFile>
@@ -88,7 +89,10 @@ void ItemImagen::MostrarImagen(const QString& IdReg, const QString& IdFiltro_a, 
         QFile f(copia);
         QImage i;
         QString motivo;
-        if (f.open(QIODevice::ReadOnly) && DecodificarImagen(f.read(kMáximoBytesImagen + 1), i, &motivo)) {
+        // Read what the file holds (up to one byte past the limit, which the
+        // decoder then refuses), not a buffer of the limit's size.
+        if (f.open(QIODevice::ReadOnly) &&
+            DecodificarImagen(f.read(std::min(f.size(), kMáximoBytesImagen + 1)), i, &motivo)) {
             imagen_ = i;
         } else {
             plataforma::MsgBox(QStringLiteral("Formato de archivo incorrecto"), plataforma::Información,
