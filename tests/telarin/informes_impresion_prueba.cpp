@@ -131,11 +131,12 @@ TEST_P(Impresion, LasPlantillasIncluidasSeLlenanConLosDatosDemo) {
             const QImage página = impresoras_->trabajos[0].imágenes.at(0);
             QDir().mkpath(QCoreApplication::applicationDirPath() + "/imagenes");
             página.save(QCoreApplication::applicationDirPath() + "/imagenes/" + caso.archivo);
-            // Dark text reaches the page's top rows (the company's name) and well below them (the lines).
+            // Dark text reaches the page's top rows (the company's name, under the
+            // logo's frame where the template has one) and well below them (the lines).
             int oscurosArriba = 0, oscurosAbajo = 0;
             for (int y = 0; y < página.height(); ++y)
                 for (int x = 0; x < página.width(); x += 2)
-                    if (qGray(página.pixel(x, y)) < 100) (y < página.height() / 8 ? oscurosArriba : oscurosAbajo)++;
+                    if (qGray(página.pixel(x, y)) < 100) (y < página.height() / 5 ? oscurosArriba : oscurosAbajo)++;
             EXPECT_GT(oscurosArriba, 50);
             EXPECT_GT(oscurosAbajo, 500);
         }
