@@ -169,7 +169,7 @@ Tabla ComprasDetalles() {
                 {"ICO", Decimal},          // consumption-tax rate of the line
                 {"CostoUnidad", Dinero},   // cost of one unit of the product, set by saving
             },
-            {{{"IdCompra"}}}};
+            {{{"IdCompra"}}, {{"IdProducto"}}}};
 }
 
 // Supplier credit notes.
@@ -226,7 +226,7 @@ Tabla DetallesNota(const QString& nombre) {
                 {"PUC", Texto},  // the line's own account, in place of the product's
                 {"Nota", Texto},
             },
-            {{{"IdNota"}}}};
+            {{{"IdNota"}}, {{"IdProducto"}}}};
 }
 
 // Customer notes (returns and adjustments credited to a customer).
@@ -767,8 +767,10 @@ Tabla ProductosOtrasSalidas() {
                 {"SwConvertir", Sw},  // 1: a product converted into others
                 {"SwAnulado", Sw},
                 {"IdBodega", Entero},
+                {"Referencia", Texto},
+                {"Talla", Texto},
             },
-            {{{"NúmeroVenta"}}, {{"IdUsuario"}}, {{"IdCentroCostos"}}}};
+            {{{"NúmeroVenta"}}, {{"IdUsuario"}}, {{"IdCentroCostos"}}, {{"IdProducto"}}}};
 }
 
 }  // namespace
