@@ -150,6 +150,7 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     const bool conPg = pg != nullptr;
     pg.reset();
-    if (conPg) banco::BorrarBasePostgreSQL(nombrePg);
+    // ORBELIA_BANCO_CONSERVAR keeps the database for a look at its query plans.
+    if (conPg && qEnvironmentVariableIsEmpty("ORBELIA_BANCO_CONSERVAR")) banco::BorrarBasePostgreSQL(nombrePg);
     return 0;
 }

@@ -14,11 +14,6 @@ namespace {
 constexpr const char* kUnidadesVenta =
     "d.Cantidad * (CASE WHEN COALESCE(d.UnidadesxEmpaque, 0) > 0 THEN d.UnidadesxEmpaque ELSE 1 END)";
 
-// A recipe exit of a line of a void invoice.
-constexpr const char* kDeVentaAnulada =
-    "EXISTS (SELECT 1 FROM FacturasDetalles v JOIN Facturas f ON f.IdFactura = v.IdFactura "
-    "WHERE v.Número = s.NúmeroVenta AND f.IdEstado = 2)";
-
 QString SqlMovimientos() {
     return QStringLiteral(
                "SELECT IdProducto, 'Compra' AS Origen, IdCompra AS IdDocumento, Unidades AS Entrada, 0 AS Salida "
@@ -35,9 +30,14 @@ QString SqlMovimientos() {
                "UNION ALL "
                "SELECT e.IdProducto, 'Entrada', e.IdEntrada, e.Cantidad, 0 FROM ProductosOtrasEntradas e "
                "UNION ALL "
+               // A recipe exit of a line of a void invoice does not count. (Joins
+               // rather than NOT EXISTS under an OR, which PostgreSQL can only run
+               // as a sub-plan and costs so high that it compiles the query.)
                "SELECT s.IdProducto, 'Salida', s.IdSalida, 0, s.Cantidad FROM ProductosOtrasSalidas s "
-               "WHERE COALESCE(s.SwAnulado, 0) = 0 AND (COALESCE(s.NúmeroVenta, 0) = 0 OR NOT %2)")
-        .arg(QString::fromLatin1(kUnidadesVenta), QString::fromUtf8(kDeVentaAnulada));
+               "LEFT JOIN FacturasDetalles v ON v.Número = s.NúmeroVenta "
+               "LEFT JOIN Facturas fv ON fv.IdFactura = v.IdFactura "
+               "WHERE COALESCE(s.SwAnulado, 0) = 0 AND COALESCE(fv.IdEstado, 0) <> 2")
+        .arg(QString::fromLatin1(kUnidadesVenta));
 }
 
 Valor Producto(const Valores& a) {
