@@ -53,13 +53,17 @@ std::vector<Vista> VistasSaldos() {
     return {
         {QStringLiteral("ProductosMovimientos"), SqlMovimientos(),
          {"IdProducto", "Origen", "IdDocumento", "Entrada", "Salida"}},
+        // The products that moved, one row each: a view that joins it by
+        // IdProducto and does not read its columns does not compute it.
+        {QStringLiteral("ProductosKardex"),
+         QStringLiteral("SELECT IdProducto, SUM(Entrada - Salida) AS Saldo, count(*) AS Movimientos "
+                        "FROM ProductosMovimientos GROUP BY IdProducto"),
+         {"IdProducto", "Saldo", "Movimientos"}},
         {QStringLiteral("ProductosSaldos"),
          QStringLiteral("SELECT p.IdProducto, p.CódigoProducto, p.NombreProducto, p.NombreGenérico, p.PrecioCosto, "
                         "p.IvaPorcentaje, p.SwExigirSerial, p.LlevarSaldo, p.IdEmpaque, "
                         "COALESCE(m.Saldo, 0) AS saldos, COALESCE(m.Movimientos, 0) AS ContadorKardex "
-                        "FROM Productos p LEFT JOIN (SELECT IdProducto, SUM(Entrada - Salida) AS Saldo, "
-                        "count(*) AS Movimientos FROM ProductosMovimientos GROUP BY IdProducto) m "
-                        "ON m.IdProducto = p.IdProducto"),
+                        "FROM Productos p LEFT JOIN ProductosKardex m ON m.IdProducto = p.IdProducto"),
          {"IdProducto", "CódigoProducto", "NombreProducto", "NombreGenérico", "PrecioCosto", "IvaPorcentaje",
           "SwExigirSerial", "LlevarSaldo", "IdEmpaque", "saldos", "ContadorKardex"}},
         {QStringLiteral("ProductosInventarios"),

@@ -21,9 +21,11 @@
 //                              components of a line of a void invoice do not
 //                              count (the void sale gave them back)
 //
-// ProductosSaldos: every product with its balance (saldos) and its number of
-// movements (ContadorKardex); ProductosInventarios: IdProducto, Saldo,
-// ContadorKardex of the same.
+// ProductosKardex: each product that moved, with its balance (Saldo) and its
+// number of movements (Movimientos); ProductosSaldos: every product with its
+// balance (saldos, 0 without movements) and its number of movements
+// (ContadorKardex); ProductosInventarios: IdProducto, Saldo, ContadorKardex of
+// the same.
 //
 // SaldoProducto(product): the balance of one product (0 when it has no
 // movement, NULL for no product id); IdKardex(product): its number of

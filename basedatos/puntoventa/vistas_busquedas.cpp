@@ -19,21 +19,21 @@ std::vector<Vista> VistasBúsquedas() {
     return {
         // Every product once in its own package (IdPresentacion 0) and once per
         // priced presentation of ProductosListaPrecio (IdPresentacion = its Id).
-        // Saldos is the product's stock in units (ProductosSaldos), SaldoEmpaque
+        // Saldos is the product's stock in units (ProductosKardex), SaldoEmpaque
         // the same in the presentation's packages.
         {QStringLiteral("ProductosEmpaqueBuscar"),
-         QStringLiteral("SELECT p.IdProducto, p.NombreProducto, p.CódigoProducto, p.PrecioVenta, s.saldos AS Saldos, "
-                        "s.saldos * 1.0 / %1 AS SaldoEmpaque, p.NombreGenérico, p.SwPreparacion, 0 AS IdPresentacion, "
+         QStringLiteral("SELECT p.IdProducto, p.NombreProducto, p.CódigoProducto, p.PrecioVenta, COALESCE(s.Saldo, 0) AS Saldos, "
+                        "COALESCE(s.Saldo, 0) * 1.0 / %1 AS SaldoEmpaque, p.NombreGenérico, p.SwPreparacion, 0 AS IdPresentacion, "
                         "COALESCE(e.NombreEmpaque, 'Unidad') AS NombreEmpaque, "
                         "COALESCE(e.UnidadesxEmpaque, 1) AS UnidadesxEmpaque, p.ListaVentas "
-                        "FROM Productos p JOIN ProductosSaldos s ON s.IdProducto = p.IdProducto "
+                        "FROM Productos p LEFT JOIN ProductosKardex s ON s.IdProducto = p.IdProducto "
                         "LEFT JOIN ProductosEmpaques e ON e.Id = p.IdEmpaque "
                         "UNION ALL "
-                        "SELECT p.IdProducto, p.NombreProducto, p.CódigoProducto, l.PrecioVenta, s.saldos, "
-                        "s.saldos * 1.0 / %2, p.NombreGenérico, p.SwPreparacion, l.Id, COALESCE(e.NombreEmpaque, ''), "
+                        "SELECT p.IdProducto, p.NombreProducto, p.CódigoProducto, l.PrecioVenta, COALESCE(s.Saldo, 0), "
+                        "COALESCE(s.Saldo, 0) * 1.0 / %2, p.NombreGenérico, p.SwPreparacion, l.Id, COALESCE(e.NombreEmpaque, ''), "
                         "COALESCE(e.UnidadesxEmpaque, l.UnidadesxEmpaque), p.ListaVentas "
                         "FROM ProductosListaPrecio l JOIN Productos p ON p.IdProducto = l.IdProducto "
-                        "JOIN ProductosSaldos s ON s.IdProducto = p.IdProducto "
+                        "LEFT JOIN ProductosKardex s ON s.IdProducto = p.IdProducto "
                         "LEFT JOIN ProductosEmpaques e ON e.Id = l.IdEmpaque WHERE l.PrecioVenta > 0")
              .arg(UnidadesPositivas(QStringLiteral("e.UnidadesxEmpaque")),
                   UnidadesPositivas(QStringLiteral("COALESCE(e.UnidadesxEmpaque, l.UnidadesxEmpaque)"))),
@@ -42,7 +42,7 @@ std::vector<Vista> VistasBúsquedas() {
         // Every product with its package and department names, as the product
         // searches, pickers and purchase lists read it, with its stock in units
         // (Saldo), in its packages (SaldoEmpaque) and its number of stock
-        // movements (ContadorKardex), from ProductosSaldos; the balances by
+        // movements (ContadorKardex), from ProductosKardex; the balances by
         // warehouse SaldoB1 and SaldoB2 are 0. Sale prices already carry their tax, so PrecioPublicoIVA and
         // PrecioDistribuidorIVA are the product's sale price; SWComprar is its
         // purchase-list switch and CantidadporEmpaque the units of its package.
@@ -54,9 +54,10 @@ std::vector<Vista> VistasBúsquedas() {
                         "COALESCE(e.NombreEmpaque, 'Unidad') AS NombreEmpaque, "
                         "COALESCE(e.UnidadesxEmpaque, 1) AS CantidadporEmpaque, p.ListaVentas, p.ListaInsumos, "
                         "p.ListaCompras, p.ListaCompras AS SWComprar, p.ListaServicios, p.LlevarSaldo, p.Activo, "
-                        "p.SwExigirSerial, p.SwPreparacion, p.Mínimo, p.Máximo, k.saldos AS Saldo, "
-                        "k.saldos * 1.0 / %1 AS SaldoEmpaque, 0 AS SaldoB1, 0 AS SaldoB2, k.ContadorKardex "
-                        "FROM Productos p JOIN ProductosSaldos k ON k.IdProducto = p.IdProducto "
+                        "p.SwExigirSerial, p.SwPreparacion, p.Mínimo, p.Máximo, COALESCE(k.Saldo, 0) AS Saldo, "
+                        "COALESCE(k.Saldo, 0) * 1.0 / %1 AS SaldoEmpaque, 0 AS SaldoB1, 0 AS SaldoB2, "
+                        "COALESCE(k.Movimientos, 0) AS ContadorKardex "
+                        "FROM Productos p LEFT JOIN ProductosKardex k ON k.IdProducto = p.IdProducto "
                         "LEFT JOIN ProductosEmpaques e ON e.Id = p.IdEmpaque "
                         "LEFT JOIN ConfproductosSubCategorías s ON s.IdSubCategoría = p.IdSubCategoría")
              .arg(UnidadesPositivas(QStringLiteral("e.UnidadesxEmpaque"))),
