@@ -6,6 +6,7 @@
 // package search and the two scalar functions) answers the movements summed
 // by hand, with the number of movements as the stock card.
 #include "basedatos/contabilidad_fixture.h"
+#include "soporte/bases_prueba.h"
 
 namespace {
 
@@ -162,5 +163,41 @@ TEST_P(Saldos, BorrarLaLíneaDevuelveLaReceta) {
 }
 
 DOCUMENTOS_EN_AMBOS_MOTORES(Saldos);
+
+// A database made before the entry editor's columns and the balance views
+// opens and gets them; its old entries count in the balance.
+class EsquemaSaldos : public ::testing::TestWithParam<pruebas::MotorPrueba> {};
+
+TEST_P(EsquemaSaldos, UnaBaseAnteriorRecibeColumnasYSaldos) {
+    auto c = pruebas::BaseVacía(GetParam());
+    SALTAR_SIN_MOTOR(c);
+    const QStringList nuevas{"TipoMovimiento", "IdEmpresa", "IdClienteProveedor", "NúmeroDocumento", "Referencia",
+                             "Talla", "Descripción", "IdKardex", "Existencia"};
+    basedatos::Esquema antes = basedatos::EsquemaEmpresa();
+    for (basedatos::Tabla& t : antes.tablas)
+        if (t.nombre == QLatin1String("ProductosOtrasEntradas"))
+            std::erase_if(t.columnas, [&](const basedatos::Columna& k) { return nuevas.contains(k.nombre); });
+    std::erase_if(antes.vistas, [](const basedatos::Vista& v) {
+        return v.nombre.startsWith(QLatin1String("ProductosMovimientos")) || v.nombre == QLatin1String("ProductosKardex") ||
+               v.sql.contains(QLatin1String("ProductosKardex")) || v.sql.contains(QLatin1String("ProductosMovimientos")) ||
+               v.sql.contains(QLatin1String("ProductosSaldos"));
+    });
+    basedatos::AplicarEsquema(*c, antes);
+    ASSERT_FALSE(basedatos::ExisteVista(*c, QStringLiteral("ProductosSaldos")));
+    const long long id =
+        c->InsertarDevolviendoId(QStringLiteral("INSERT INTO Productos (NombreProducto) VALUES ('Arroz')"), {}, QStringLiteral("IdProducto"))
+            .Entero();
+    c->Ejecutar(QStringLiteral("INSERT INTO ProductosOtrasEntradas (IdProducto, Cantidad) VALUES (?, 25)"), {id});
+
+    basedatos::CrearOActualizarEsquema(*c);
+
+    const QStringList columnas = basedatos::ColumnasEnBase(*c, QStringLiteral("ProductosOtrasEntradas"));
+    for (const QString& n : nuevas) EXPECT_TRUE(columnas.contains(n, Qt::CaseInsensitive)) << n.toStdString();
+    EXPECT_EQ(c->Consultar(QStringLiteral("SELECT Saldo FROM ProductosInventarios WHERE IdProducto = ?"), {id}).Campo(0).Decimal(),
+              Decimal(25));
+    EXPECT_EQ(c->Consultar(QStringLiteral("SELECT SaldoProducto(?)"), {id}).Campo(0).Decimal(), Decimal(25));
+}
+
+INSTANCIAR_EN_AMBOS_MOTORES(Motores, EsquemaSaldos);
 
 }  // namespace
