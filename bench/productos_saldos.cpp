@@ -148,6 +148,9 @@ int main(int argc, char** argv) {
     if (pg) Registrar(QStringLiteral("postgresql"), pg);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // The registered benchmarks hold the connections: they go first, so that
+    // the database can be dropped.
+    benchmark::ClearRegisteredBenchmarks();
     const bool conPg = pg != nullptr;
     pg.reset();
     // ORBELIA_BANCO_CONSERVAR keeps the database for a look at its query plans.
