@@ -6,6 +6,7 @@
 #include "basedatos/esquema.h"
 #include "basedatos/imagenes/tablas_imagenes.h"
 #include "basedatos/precios.h"
+#include "basedatos/productos/saldos.h"
 #include "basedatos/puntoventa/costos_produccion.h"
 #include "basedatos/puntoventa/tablas_servicios.h"
 #include "basedatos/puntoventa/procedimientos_puntoventa.h"
@@ -21,6 +22,7 @@ void RegistrarProcedimientosYFunciones() {
         RegistrarFuncionesPrecios();
         RegistrarFuncionesServicios();
         RegistrarFuncionesCostos();
+        RegistrarFuncionesSaldos();
         RegistrarProcedimientosContables();
         RegistrarProcedimientosMenu();
         RegistrarProcedimientosPuntoVenta();

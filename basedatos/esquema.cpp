@@ -25,6 +25,7 @@
 #include "basedatos/puntoventa/tablas_produccion.h"
 #include "basedatos/puntoventa/tablas_pagos.h"
 #include "basedatos/puntoventa/tablas_puntoventa.h"
+#include "basedatos/productos/saldos.h"
 #include "basedatos/puntoventa/vistas_busquedas.h"
 #include "basedatos/puntoventa/vistas_touch.h"
 #include "basedatos/sesion/tablas_sesion.h"
@@ -129,6 +130,9 @@ const Esquema& EsquemaEmpresa() {
         for (Tabla& t : TablasInformesGrid()) e.tablas.push_back(std::move(t));
         for (Tabla& t : TablasPuntoVenta()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasPuntoVenta()) e.vistas.push_back(std::move(v));
+        // The stock balances read the purchases' entries; the searches read the balances.
+        for (Vista& v : VistasCompras()) e.vistas.push_back(std::move(v));
+        for (Vista& v : VistasSaldos()) e.vistas.push_back(std::move(v));
         for (Vista& v : VistasBúsquedas()) e.vistas.push_back(std::move(v));
         for (Tabla& t : TablasContactos()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasContactos()) e.vistas.push_back(std::move(v));
@@ -158,7 +162,6 @@ const Esquema& EsquemaEmpresa() {
         for (Tabla& t : TablasTesorería()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasTesorería()) e.vistas.push_back(std::move(v));
         for (Tabla& t : TablasCompras()) e.tablas.push_back(std::move(t));
-        for (Vista& v : VistasCompras()) e.vistas.push_back(std::move(v));
         AgregarPedidos(e);
         for (Tabla& t : TablasDespachos()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasDespachos()) e.vistas.push_back(std::move(v));
@@ -168,6 +171,7 @@ const Esquema& EsquemaEmpresa() {
         AgregarEsquemaNotas(e);
         e.guionesPostgreSQL.push_back(FuncionesServiciosPostgreSQL());
         for (const QString& g : FuncionesCostosPostgreSQL()) e.guionesPostgreSQL.push_back(g);
+        for (const QString& g : FuncionesSaldosPostgreSQL()) e.guionesPostgreSQL.push_back(g);
         for (const QString& g : GuionesCocina()) {
             e.guionesSQLite.push_back(g);
             e.guionesPostgreSQL.push_back(g);

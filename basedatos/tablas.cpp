@@ -353,7 +353,7 @@ Tabla FacturasDetalles() {
                 {"FC", FechaHora, Ahora},  // when the line was entered
                 {"CantAjuste", Decimal},   // the quantity an account split moves to a new invoice
             },
-            {{{"IdFactura"}}, {{"IdUsuario"}}}};
+            {{{"IdFactura"}}, {{"IdUsuario"}}, {{"IdProducto"}}}};
 }
 
 // Journal entries and their lines. A line's Id is its entry's Id.

@@ -171,7 +171,7 @@ Tabla ComprasDetalles() {
                 {"CostoUnidad", Dinero},   // cost of one unit of the product, set by saving
                 {"ValorConversión", Decimal},  // units a typed quantity stands for; empty or 0: 1
             },
-            {{{"IdCompra"}}}};
+            {{{"IdCompra"}}, {{"IdProducto"}}}};
 }
 
 // Supplier credit notes.
@@ -228,7 +228,7 @@ Tabla DetallesNota(const QString& nombre) {
                 {"PUC", Texto},  // the line's own account, in place of the product's
                 {"Nota", Texto},
             },
-            {{{"IdNota"}}}};
+            {{{"IdNota"}}, {{"IdProducto"}}}};
 }
 
 // Customer notes (returns and adjustments credited to a customer).
@@ -770,8 +770,10 @@ Tabla ProductosOtrasSalidas() {
                 {"SwConvertir", Sw},  // 1: a product converted into others
                 {"SwAnulado", Sw},
                 {"IdBodega", Entero},
+                {"Referencia", Texto},
+                {"Talla", Texto},
             },
-            {{{"NúmeroVenta"}}, {{"IdUsuario"}}, {{"IdCentroCostos"}}}};
+            {{{"NúmeroVenta"}}, {{"IdUsuario"}}, {{"IdCentroCostos"}}, {{"IdProducto"}}}};
 }
 
 }  // namespace

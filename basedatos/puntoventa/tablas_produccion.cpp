@@ -51,8 +51,19 @@ std::vector<Tabla> TablasProducción() {
              {"IdBodega", Entero},
              {"IdCentroCostos", Texto},
              {"IdMovimientoSalida", Entero},
+             // An entry of the stock entry editor: its kind, the party, the
+             // document, the stock card number and the stock at the time.
+             {"TipoMovimiento", Entero},
+             {"IdEmpresa", Entero},
+             {"IdClienteProveedor", Entero},
+             {"NúmeroDocumento", Texto},
+             {"Referencia", Texto},
+             {"Talla", Texto},
+             {"Descripción", Texto},
+             {"IdKardex", Entero},
+             {"Existencia", Decimal},
          },
-         {{{"IdCentroCostos"}}, {{"IdMovimientoSalida"}}}},
+         {{{"IdCentroCostos"}}, {{"IdMovimientoSalida"}}, {{"IdProducto"}}, {{"IdUsuario"}}}},
         // Stock exits other than sales are the one definition of ProductosOtrasSalidas
         // with the documents' tables; a run's exits carry the run in IdCentroCostos.
         // A production template: what one batch weighs and how many units it makes.

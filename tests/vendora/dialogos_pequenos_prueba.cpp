@@ -1,5 +1,6 @@
 // The small choice dialogs and lists: company of a document, logo file, seller,
 // the day's sales with their payments and a serial's history.
+#include "comun/funciones_standar.h"
 #include "vendora/dialogos/dialogos_pequenos.h"
 
 #include "base_dialogos_prueba.h"
@@ -143,7 +144,14 @@ TEST_P(Pequeños, ProductosAComprarDeLaVistaDeProductos) {
     ASSERT_EQ(l.Ms->CantidadRegistros(), 1);
     EXPECT_EQ(l.Ms->CeldaValor(0, 0),
               comun::BuscarCampo(QStringLiteral("NombreProducto"), QStringLiteral("Productos"), QStringLiteral("IdProducto = 3")));
-    EXPECT_EQ(l.Ms->CeldaValor(0, 3), l.Ms->CeldaValor(0, 1));  // no stock kept: the whole minimum
+    // What is missing to reach the minimum, from the product's stock.
+    const plataforma::Decimal saldo =
+        plataforma::Decimal::Leer(comun::ConvertirPunto(comun::BuscarCampo(QStringLiteral("SaldoProducto(IdProducto)"),
+                                                                           QStringLiteral("Productos"),
+                                                                           QStringLiteral("IdProducto = 3"))))
+            .value_or(plataforma::Decimal(-999));
+    const plataforma::Decimal falta = saldo > plataforma::Decimal(12) ? saldo - plataforma::Decimal(12) : plataforma::Decimal(12) - saldo;
+    EXPECT_EQ(plataforma::Decimal::Leer(comun::ConvertirPunto(l.Ms->CeldaValor(0, 3).remove(u'.'))), falta);
     EXPECT_EQ(TítulosCortados(*l.Ms), QStringList());
     l.show();
     EXPECT_TRUE(pruebas::GuardarImagen(l.grab().toImage(), QStringLiteral("productos_comprar.png")));

@@ -1,0 +1,49 @@
+#pragma once
+// Stock balances, computed from every stock movement the database holds; no
+// balance is stored, so nothing can drift from the documents.
+//
+// A movement is a row of ProductosMovimientos (IdProducto, Origen, IdDocumento,
+// Entrada, Salida, in units of the product):
+//   purchases             in   the lines of purchases not void, in units
+//                              (ComprasEntradasInventario)
+//   supplier notes        out  the lines of supplier notes not void (goods
+//                              returned to the supplier)
+//   sales                 out  invoice lines (quantity times units of the
+//                              package), open accounts and pending lines
+//                              included, except the lines of void invoices
+//   customer notes        in   the lines of customer notes not void (goods
+//                              returned by the customer)
+//   other entries         in   ProductosOtrasEntradas: entries by kind, what a
+//                              conversion or a production run makes
+//   other exits           out  ProductosOtrasSalidas not void: exits by kind,
+//                              losses, the recipe components of sold dishes,
+//                              conversions and production materials; the
+//                              components of a line of a void invoice do not
+//                              count (the void sale gave them back)
+//
+// ProductosKardex: each product that moved, with its balance (Saldo) and its
+// number of movements (Movimientos); ProductosSaldos: every product with its
+// balance (saldos, 0 without movements) and its number of movements
+// (ContadorKardex); ProductosInventarios: IdProducto, Saldo, ContadorKardex of
+// the same.
+//
+// SaldoProducto(product): the balance of one product (0 when it has no
+// movement, NULL for no product id); IdKardex(product): its number of
+// movements, so that the next movement of the product is IdKardex + 1. The
+// C++ bodies serve SQLite; FuncionesSaldosPostgreSQL() gives the same rules
+// in PL/pgSQL; the tests hold both to one table of cases.
+#include "basedatos/esquema.h"
+#include "plataforma/conexion.h"
+
+#include <QString>
+#include <vector>
+
+namespace basedatos {
+
+std::vector<Vista> VistasSaldos();
+plataforma::Valor SaldoProducto(plataforma::Conexión& c, const plataforma::Valores& argumentos);
+plataforma::Valor IdKardex(plataforma::Conexión& c, const plataforma::Valores& argumentos);
+std::vector<QString> FuncionesSaldosPostgreSQL();
+void RegistrarFuncionesSaldos();
+
+}  // namespace basedatos

@@ -1,0 +1,203 @@
+// Stock balances on both engines: a scripted day of movements (a purchase, a
+// void purchase, three sales of a dish with a recipe through the restaurant's
+// order procedure, a sale by package, a void invoice, a loss, a void exit, a
+// conversion, customer and supplier notes), after which every place that
+// shows a balance (the view, the inventory view, the product search, the
+// package search and the two scalar functions) answers the movements summed
+// by hand, with the number of movements as the stock card.
+#include "basedatos/contabilidad_fixture.h"
+#include "soporte/bases_prueba.h"
+
+namespace {
+
+using plataforma::Decimal;
+using plataforma::Valor;
+using pruebas_contabilidad::ConDocumentos;
+
+Decimal D(const char* t) { return *Decimal::Leer(QString::fromLatin1(t)); }
+
+class Saldos : public ConDocumentos {
+protected:
+    void SetUp() override {
+        ConDocumentos::SetUp();
+        if (!c_) return;
+        for (const char* t : {"ProductosOtrasEntradas", "ProductoDetalle", "ProductosEmpaques", "PuntoVentaListaCocina"})
+            c_->Ejecutar(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t));
+    }
+    long long Producto(const char* nombre, const QString& extra = {}, const plataforma::Valores& valores = {}) {
+        plataforma::Valores v{QString::fromUtf8(nombre)};
+        for (const Valor& x : valores) v.push_back(x);
+        return c_->InsertarDevolviendoId(QStringLiteral("INSERT INTO Productos (NombreProducto%1) VALUES (?%2)")
+                                             .arg(extra.isEmpty() ? QString() : QStringLiteral(", ") + extra,
+                                                  QString(QStringLiteral(", ?")).repeated(int(valores.size()))),
+                                         v, QStringLiteral("IdProducto"))
+            .Entero();
+    }
+    long long Insertar(const QString& sql, const plataforma::Valores& v, const char* clave) {
+        return c_->InsertarDevolviendoId(sql, v, QString::fromUtf8(clave)).Entero();
+    }
+    long long Vender(long long producto, long long mesa) {
+        c_->Ejecutar(QStringLiteral("EXEC AgregarProductoRestaurante @IdProducto='%1', @IdCliente='2', @CantCliente='1', "
+                                    "@IdMesa='%2', @IdUsuario='7', @Observacion='', @IdCierre='0', @ProductosDetalles=''")
+                         .arg(producto)
+                         .arg(mesa));
+        return Uno(QStringLiteral("SELECT MAX(IdFactura) FROM Facturas WHERE IdMesa = ?"), {mesa}).Entero();
+    }
+};
+
+TEST_P(Saldos, DíaGuionadoIgualALaSumaDeLosMovimientos) {
+    const long long empaque =
+        Insertar(QStringLiteral("INSERT INTO ProductosEmpaques (NombreEmpaque, UnidadesxEmpaque) VALUES ('Caja x4', 4)"), {},
+                 "Id");
+    const long long harina = Producto("Harina", QStringLiteral("ListaInsumos, PrecioCosto"), {1, Decimal(3200)});
+    const long long queso = Producto("Queso", QStringLiteral("ListaInsumos, PrecioCosto"), {1, Decimal(18000)});
+    const long long gaseosa = Producto("Gaseosa", QStringLiteral("IdEmpaque, PrecioVenta"), {empaque, Decimal(3500)});
+    const long long masa = Producto("Masa");
+    const long long pizza = Producto("Pizza 'napolitana'", QStringLiteral("SWFormulaSalida, PrecioVenta, IvaPorcentaje, ICO"),
+                                     {1, Decimal(32000), D("0.19"), D("0.08")});
+    const long long nada = Producto("Sin movimientos");
+    for (auto [componente, cantidad] : {std::pair{harina, D("0.25")}, std::pair{queso, D("0.1")}})
+        c_->Ejecutar(QStringLiteral("INSERT INTO ProductoDetalle (IdProductoDetalle, IdProducto, Cantidad, Tipo) VALUES (?, ?, ?, 0)"),
+                     {pizza, componente, cantidad});
+
+    // A purchase (the drinks in boxes of 12), and a void one that brings nothing.
+    const long long compra = Insertar(QStringLiteral("INSERT INTO Compras (IdEmpresa, IdProveedor, SwAnulado) VALUES (1, 3, 0)"),
+                                      {}, "IdCompra");
+    const long long anulada = Insertar(QStringLiteral("INSERT INTO Compras (IdEmpresa, IdProveedor, SwAnulado) VALUES (1, 3, 1)"),
+                                       {}, "IdCompra");
+    const QString línea = QStringLiteral(
+        "INSERT INTO ComprasDetalles (IdCompra, IdProducto, Cantidad, UnidadesxEmpaque, PrecioUnidad, IvaPorcentaje, "
+        "Descuento) VALUES (?, ?, ?, ?, ?, 0.19, 0.05)");
+    c_->Ejecutar(línea, {compra, harina, Decimal(10), Decimal(1), Decimal(3200)});
+    c_->Ejecutar(línea, {compra, queso, Decimal(5), Decimal(1), Decimal(18000)});
+    c_->Ejecutar(línea, {compra, gaseosa, Decimal(2), Decimal(12), Decimal(30000)});
+    c_->Ejecutar(línea, {anulada, harina, Decimal(100), Decimal(1), Decimal(3200)});
+
+    // Three pizzas on table 5 (each takes its recipe out), one on table 6 whose
+    // invoice is then voided (the pizza and its recipe come back).
+    for (int i = 0; i < 3; ++i) Vender(pizza, 5);
+    const long long anuladaVenta = Vender(pizza, 6);
+    ASSERT_NE(anuladaVenta, Uno(QStringLiteral("SELECT MAX(IdFactura) FROM Facturas WHERE IdMesa = 5")).Entero());
+    c_->Ejecutar(QStringLiteral("UPDATE Facturas SET IdEstado = 2 WHERE IdFactura = ?"), {anuladaVenta});
+    // A box of 6 drinks sold on an invoice with a tip and a discount.
+    const long long factura =
+        Insertar(QStringLiteral("INSERT INTO Facturas (IdEmpresa, IdEstado, ValorPropina, DescuentoGlobal) VALUES (1, 0, 2000, 500)"),
+                 {}, "IdFactura");
+    c_->Ejecutar(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdProducto, Cantidad, UnidadesxEmpaque, PrecioUnidad, "
+                                "IvaPorcentaje, Descuento) VALUES (?, ?, 1, 6, 21000, 0.19, 0.1)"),
+                 {factura, gaseosa});
+    // A loss, an exit voided afterwards, and a conversion of flour into dough.
+    c_->Ejecutar(QStringLiteral("INSERT INTO ProductosOtrasSalidas (IdProducto, Cantidad, TipoMovimiento, SWPerdidas) "
+                                "VALUES (?, 0.5, 4, 1)"),
+                 {harina});
+    c_->Ejecutar(QStringLiteral("INSERT INTO ProductosOtrasSalidas (IdProducto, Cantidad, SwAnulado) VALUES (?, 7, 1)"), {harina});
+    const long long conversión = Insertar(
+        QStringLiteral("INSERT INTO ProductosOtrasSalidas (IdProducto, Cantidad, SwConvertir) VALUES (?, 2, 1)"), {harina},
+        "IdSalida");
+    c_->Ejecutar(QStringLiteral("INSERT INTO ProductosOtrasEntradas (IdProducto, Cantidad, IdMovimientoSalida) VALUES (?, 3, ?)"),
+                 {masa, conversión});
+    // A customer returns 2 drinks; a void customer note; 1 cheese goes back to the supplier.
+    for (auto [anulado, cantidad] : {std::pair{0, 2}, std::pair{1, 9}}) {
+        const long long nota = Insertar(QStringLiteral("INSERT INTO NotasDebito (IdEmpresa, SwAnulado) VALUES (1, ?)"),
+                                        {anulado}, "IdNota");
+        c_->Ejecutar(QStringLiteral("INSERT INTO NotasDebitoDetalles (IdNota, IdProducto, Cantidad) VALUES (?, ?, ?)"),
+                     {nota, gaseosa, cantidad});
+    }
+    const long long notaProveedor =
+        Insertar(QStringLiteral("INSERT INTO NotasCrédito (IdEmpresa, IdProveedor, SwAnulado) VALUES (1, 3, 0)"), {}, "IdNota");
+    c_->Ejecutar(QStringLiteral("INSERT INTO NotasCréditoDetalles (IdNota, IdProducto, Cantidad) VALUES (?, ?, 1)"),
+                 {notaProveedor, queso});
+
+    struct Caso {
+        long long producto;
+        Decimal saldo;
+        long long movimientos;
+        Decimal enEmpaques;
+    };
+    const Caso casos[] = {
+        {harina, D("10") - D("0.25") * 3 - D("0.5") - D("2"), 1 + 3 + 1 + 1, D("6.75")},
+        {queso, D("5") - D("0.1") * 3 - D("1"), 1 + 3 + 1, D("3.7")},
+        {gaseosa, D("24") - D("6") + D("2"), 3, D("5")},  // 20 units: 5 boxes of 4
+        {pizza, D("-3"), 3, D("-3")},
+        {masa, D("3"), 1, D("3")},
+        {nada, D("0"), 0, D("0")},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.producto);
+        const plataforma::Valores id{k.producto};
+        EXPECT_EQ(Uno(QStringLiteral("SELECT saldos FROM ProductosSaldos WHERE IdProducto = ?"), id).Decimal(), k.saldo);
+        EXPECT_EQ(Uno(QStringLiteral("SELECT ContadorKardex FROM ProductosSaldos WHERE IdProducto = ?"), id).Entero(),
+                  k.movimientos);
+        EXPECT_EQ(Uno(QStringLiteral("SELECT Saldo FROM ProductosInventarios WHERE IdProducto = ?"), id).Decimal(), k.saldo);
+        EXPECT_EQ(Uno(QStringLiteral("SELECT Saldo FROM ProductosConsulta WHERE IdProducto = ?"), id).Decimal(), k.saldo);
+        EXPECT_EQ(Uno(QStringLiteral("SELECT ContadorKardex FROM ProductosConsulta WHERE IdProducto = ?"), id).Entero(),
+                  k.movimientos);
+        EXPECT_EQ(Uno(QStringLiteral("SELECT SaldoEmpaque FROM ProductosConsulta WHERE IdProducto = ?"), id).Decimal(),
+                  k.enEmpaques);
+        EXPECT_EQ(Uno(QStringLiteral("SELECT Saldos FROM ProductosEmpaqueBuscar WHERE IdProducto = ? AND IdPresentacion = 0"),
+                      id)
+                      .Decimal(),
+                  k.saldo);
+        EXPECT_EQ(Uno(QStringLiteral("SELECT SaldoProducto(?)"), id).Decimal(), k.saldo);
+        EXPECT_EQ(Uno(QStringLiteral("SELECT IdKardex(IdProducto) FROM Productos WHERE IdProducto = ?"), id).Entero(),
+                  k.movimientos);
+    }
+    // No product: no balance; an id without a product: nothing moved.
+    EXPECT_TRUE(Uno(QStringLiteral("SELECT SaldoProducto(NULL)")).EsNulo());
+    EXPECT_EQ(Uno(QStringLiteral("SELECT SaldoProducto(?)"), {987654}).Decimal(), Decimal());
+    EXPECT_EQ(Uno(QStringLiteral("SELECT IdKardex(?)"), {987654}).Entero(), 0);
+}
+
+// Deleting an order line before it is paid gives its recipe back.
+TEST_P(Saldos, BorrarLaLíneaDevuelveLaReceta) {
+    const long long harina = Producto("Harina", QStringLiteral("ListaInsumos"), {1});
+    const long long pan = Producto("Pan", QStringLiteral("SWFormulaSalida"), {1});
+    c_->Ejecutar(QStringLiteral("INSERT INTO ProductoDetalle (IdProductoDetalle, IdProducto, Cantidad, Tipo) VALUES (?, ?, 0.2, 0)"),
+                 {pan, harina});
+    Vender(pan, 8);
+    EXPECT_EQ(Uno(QStringLiteral("SELECT SaldoProducto(?)"), {harina}).Decimal(), D("-0.2"));
+    const long long número = Uno(QStringLiteral("SELECT MAX(Número) FROM FacturasDetalles WHERE IdProducto = ?"), {pan}).Entero();
+    c_->Ejecutar(QStringLiteral("EXEC BorrarProducto @Numero='%1'").arg(número));
+    EXPECT_EQ(Uno(QStringLiteral("SELECT SaldoProducto(?)"), {harina}).Decimal(), Decimal());
+    EXPECT_EQ(Uno(QStringLiteral("SELECT SaldoProducto(?)"), {pan}).Decimal(), Decimal());
+}
+
+DOCUMENTOS_EN_AMBOS_MOTORES(Saldos);
+
+// A database made before the entry editor's columns and the balance views
+// opens and gets them; its old entries count in the balance.
+class EsquemaSaldos : public ::testing::TestWithParam<pruebas::MotorPrueba> {};
+
+TEST_P(EsquemaSaldos, UnaBaseAnteriorRecibeColumnasYSaldos) {
+    auto c = pruebas::BaseVacía(GetParam());
+    SALTAR_SIN_MOTOR(c);
+    const QStringList nuevas{"TipoMovimiento", "IdEmpresa", "IdClienteProveedor", "NúmeroDocumento", "Referencia",
+                             "Talla", "Descripción", "IdKardex", "Existencia"};
+    basedatos::Esquema antes = basedatos::EsquemaEmpresa();
+    for (basedatos::Tabla& t : antes.tablas)
+        if (t.nombre == QLatin1String("ProductosOtrasEntradas"))
+            std::erase_if(t.columnas, [&](const basedatos::Columna& k) { return nuevas.contains(k.nombre); });
+    std::erase_if(antes.vistas, [](const basedatos::Vista& v) {
+        return v.nombre.startsWith(QLatin1String("ProductosMovimientos")) || v.nombre == QLatin1String("ProductosKardex") ||
+               v.sql.contains(QLatin1String("ProductosKardex")) || v.sql.contains(QLatin1String("ProductosMovimientos")) ||
+               v.sql.contains(QLatin1String("ProductosSaldos"));
+    });
+    basedatos::AplicarEsquema(*c, antes);
+    ASSERT_FALSE(basedatos::ExisteVista(*c, QStringLiteral("ProductosSaldos")));
+    const long long id =
+        c->InsertarDevolviendoId(QStringLiteral("INSERT INTO Productos (NombreProducto) VALUES ('Arroz')"), {}, QStringLiteral("IdProducto"))
+            .Entero();
+    c->Ejecutar(QStringLiteral("INSERT INTO ProductosOtrasEntradas (IdProducto, Cantidad) VALUES (?, 25)"), {id});
+
+    basedatos::CrearOActualizarEsquema(*c);
+
+    const QStringList columnas = basedatos::ColumnasEnBase(*c, QStringLiteral("ProductosOtrasEntradas"));
+    for (const QString& n : nuevas) EXPECT_TRUE(columnas.contains(n, Qt::CaseInsensitive)) << n.toStdString();
+    EXPECT_EQ(c->Consultar(QStringLiteral("SELECT Saldo FROM ProductosInventarios WHERE IdProducto = ?"), {id}).Campo(0).Decimal(),
+              Decimal(25));
+    EXPECT_EQ(c->Consultar(QStringLiteral("SELECT SaldoProducto(?)"), {id}).Campo(0).Decimal(), Decimal(25));
+}
+
+INSTANCIAR_EN_AMBOS_MOTORES(Motores, EsquemaSaldos);
+
+}  // namespace
