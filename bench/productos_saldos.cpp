@@ -104,6 +104,22 @@ void Listado(benchmark::State& estado, std::shared_ptr<Conexión> c) {
     }
 }
 
+// The counter's search as the command box runs it: a typed text, the products
+// whose name holds it, with their balances.
+void BúsquedaFiltrada(benchmark::State& estado, std::shared_ptr<Conexión> c) {
+    for (auto _ : estado) {
+        plataforma::Registros r = c->Consultar(QStringLiteral(
+            "SELECT IdProducto, NombreProducto, PrecioVenta, Saldos, SaldoEmpaque FROM ProductosEmpaqueBuscar "
+            "WHERE ListaVentas = 1 AND NombreProducto LIKE ?"), {QStringLiteral("%BANCO 12%")});
+        int filas = 0;
+        for (; !r.Fin(); r.MoverSiguiente()) ++filas;
+        if (filas == 0) {
+            estado.SkipWithError("the search found nothing");
+            return;
+        }
+    }
+}
+
 void Registrar(const QString& motor, std::shared_ptr<Conexión> c) {
     const QString n = QString::number(Productos()), m = QString::number(Movimientos());
     auto nombre = [&](const char* qué) { return (QString::fromUtf8(qué).arg(n, m) + u'/' + motor).toStdString(); };
@@ -118,6 +134,9 @@ void Registrar(const QString& motor, std::shared_ptr<Conexión> c) {
         ->Unit(benchmark::kMillisecond);
     banco::TiempoMínimo(
         benchmark::RegisterBenchmark(nombre("BusquedaConSaldos_%1_productos_%2_movimientos").c_str(), Listado, c), 0.5)
+        ->Unit(benchmark::kMillisecond);
+    banco::TiempoMínimo(
+        benchmark::RegisterBenchmark(nombre("BusquedaFiltrada_%1_productos_%2_movimientos").c_str(), BúsquedaFiltrada, c), 0.5)
         ->Unit(benchmark::kMillisecond);
 }
 
