@@ -189,38 +189,4 @@ bool SubFacturaPrecioNeto::OperaciónPropia(int índice) {
     return false;
 }
 
-// A customer created through the contact card (the electronic one when the
-// company invoices electronically) becomes the invoice's customer.
-void SubFacturaPrecioNeto::NuevoCliente() {
-    bool electrónica = false;
-    try {
-        plataforma::Registros r =
-            comun::ConexiónCompartida()->Consultar(QStringLiteral("SELECT SwFacturarElectronica FROM OpcionesIniciales WHERE Id = 0"));
-        electrónica = !r.Fin() && r.Campo(0).Entero() == 1;
-    } catch (const plataforma::ErrorBaseDatos&) {
-    }
-    const QString id = AbrirOCancelar(electrónica ? QStringLiteral("SubContactoElectronico") : QStringLiteral("SubContacto"),
-                                      {QStringLiteral("Nuevo")}, QStringLiteral("0"))
-                           .trimmed();
-    if (id.isEmpty() || id == QLatin1String("0") || !IdContactoVálido(id)) return;
-    if (!ValidarCliente(id)) return;  // the read or the insert failed, after its message
-    QString fila;
-    try {
-        plataforma::Registros r = comun::ConexiónCompartida()->Consultar(
-            QStringLiteral("SELECT IdCliente, Empresa, %1 FROM ClientesConsulta WHERE IdCliente = ?").arg(kCamposClienteNeto),
-            {id.toLongLong()});
-        if (r.Fin()) return;
-        QStringList campos;
-        // The row travels as fields joined by "|": a "|" inside a name must not shift them.
-        for (int i = 0; i < r.CantidadCampos(); ++i)
-            campos << (r.Campo(i).EsNulo() ? QString() : r.Campo(i).TextoInvariante().replace(u'|', u'/'));
-        fila = campos.join(u'|');
-    } catch (const plataforma::ErrorBaseDatos& e) {
-        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, Descripción().título);
-        return;
-    }
-    Txt[kCliente]->LlenarDatos(Valor(id.toLongLong()), 0, 1);
-    emit Txt[kCliente]->CambioValor(Valor(fila));
-}
-
 }  // namespace baseria::ventas

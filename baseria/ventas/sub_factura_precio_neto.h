@@ -35,7 +35,6 @@ private:
     // The sale price of the line's product for a package, without VAT when
     // prices are typed with it.
     plataforma::Decimal PrecioDe(int fila, long long producto, long long empaque) const;
-    void NuevoCliente();
 };
 
 }  // namespace baseria::ventas

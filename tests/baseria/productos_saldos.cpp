@@ -169,6 +169,8 @@ DOCUMENTOS_EN_AMBOS_MOTORES(Saldos);
 class EsquemaSaldos : public ::testing::TestWithParam<pruebas::MotorPrueba> {};
 
 TEST_P(EsquemaSaldos, UnaBaseAnteriorRecibeColumnasYSaldos) {
+    // The engine's functions are registered before the connection opens.
+    basedatos::RegistrarProcedimientosYFunciones();
     auto c = pruebas::BaseVacía(GetParam());
     SALTAR_SIN_MOTOR(c);
     const QStringList nuevas{"TipoMovimiento", "IdEmpresa", "IdClienteProveedor", "NúmeroDocumento", "Referencia",
