@@ -2,6 +2,7 @@
 
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/ventas/sub_pago_facturas_cuotas.h"
+#include "comun/conexion_compartida.h"
 #include "comun/variables.h"
 #include "plataforma/configuracion.h"
 #include "plataforma/dialogos.h"
@@ -185,6 +186,14 @@ void SubFacturaCódigo::CambioColumna(int fila, int columna, const QString& dato
         // Commission and cost from the product's named fields.
         MS->Save_Fields(QStringLiteral("PorcentajeComisión"), Valor(NúmeroVenta(c[5]).value_or(Decimal())));
         MS->Save_Fields(QStringLiteral("PrecioCompra"), Valor(NúmeroVenta(c[8]).value_or(Decimal())));
+        // The line carries the product's stock, computed from its movements,
+        // for the quantity warning.
+        try {
+            plataforma::Registros r = comun::ConexiónCompartida()->Consultar(QStringLiteral("SELECT SaldoProducto(?)"),
+                                                                            {c[0].trimmed().toLongLong()});
+            if (!r.Fin() && !r.Campo(0).EsNulo()) MS->Save_Fields(QStringLiteral("Existencia"), Valor(r.Campo(0).Decimal()));
+        } catch (const plataforma::ErrorBaseDatos&) {
+        }
         // The other product column shows the name after a choice by code, the code after one by name.
         try {
             MS->GrabarCelda(fila, columna == ColCódigo ? ColDescripción : ColCódigo, c[2]);

@@ -302,6 +302,29 @@ TEST_P(VariantesFactura, CódigoAvisaExistencias) {
     }
 }
 
+// A product chosen on a line brings its stock, computed from its movements
+// (here an entry of 3 units and a loss of 1), and the warning compares with it.
+TEST_P(VariantesFactura, CódigoTomaElSaldoDelProducto) {
+    c_->Ejecutar(QStringLiteral("DELETE FROM ProductosOtrasEntradas"));
+    c_->Ejecutar(QStringLiteral("INSERT INTO Productos (IdProducto, NombreProducto, CódigoProducto, PrecioVenta, IvaPorcentaje) "
+                                "VALUES (1, 'Camisa', 'C-1', 1000, 0.19)"));
+    c_->Ejecutar(QStringLiteral("INSERT INTO ProductosOtrasEntradas (IdProducto, Cantidad) VALUES (1, 3)"));
+    c_->Ejecutar(QStringLiteral("INSERT INTO ProductosOtrasSalidas (IdProducto, Cantidad) VALUES (1, 1)"));
+    const QString id = Crear({}, {{"1", "1000", "0.19", "0"}});
+    diálogos_->Limpiar();
+    SubFacturaCódigo f;
+    f.Abrir(id, 0, 0);
+    f.MS->MS()->FijarCelda(0, SubFacturaCódigo::ColCódigo);
+    f.MS->ClicCelda();
+    emit f.MS->CambioColumna(0, SubFacturaCódigo::ColCódigo, QStringLiteral("1|C-1|Camisa|1000|0.19|0.05|0|1|600"));
+    ASSERT_TRUE(f.MS->GrabarRegistros());
+    EXPECT_EQ(Uno(QStringLiteral("SELECT Existencia FROM FacturasDetalles WHERE IdFactura = ?"), {id.toLongLong()}).Decimal(), D("2"));
+    f.MS->Save_Fields(QStringLiteral("Cantidad"), Valor(D("5")));
+    emit f.MS->CambioColumna(0, SubFacturaCódigo::ColCantidad, QStringLiteral("5"));
+    EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("La cantidad es mayor que el saldo existente\rEl saldo actual es de 2")));
+    c_->Ejecutar(QStringLiteral("DELETE FROM ProductosOtrasEntradas"));
+}
+
 // Sub-total 1000, VAT 190, withholding 2.5 % above 500: the VAT withheld is
 // 15 % of the VAT when the invoice applies it, and both leave the net.
 TEST_P(VariantesFactura, CódigoReteIvaEnLosTotales) {
