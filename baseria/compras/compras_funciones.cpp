@@ -702,23 +702,38 @@ void EditorCompra::ProductoNuevo() {
 
 // --- Bar-code entry ---
 
+std::optional<QStringList> FilaProducto(const QString& campos, const QString& condición, const plataforma::Valores& valores) {
+    plataforma::Registros r = comun::ConexiónCompartida()->Consultar(
+        QStringLiteral("SELECT %1 FROM Productos WHERE %2 ORDER BY IdProducto").arg(campos, condición), valores);
+    if (r.Fin()) return std::nullopt;
+    QStringList fila;
+    for (int i = 0; i < r.CantidadCampos(); ++i) fila << r.Campo(i).Texto();
+    return fila;
+}
+
 void EditorCompra::LlenarRegistroCódigo(const QString& texto) {
     if (SoloLectura() || Cerrada()) return;
     const QString código = QString(texto).replace(u'\'', u'-').trimmed();
     if (código.isEmpty() || código == kTextoComando) return;
     const QString campos = QStringLiteral("IdProducto,PrecioCosto,IvaPorcentaje,SwExigirSerial,IdTipoImpuesto,IdEmpaque");
-    QString fila = comun::BuscarCampos(campos, QStringLiteral("Productos"), QStringLiteral("CódigoProducto = ?"), {código});
-    if (fila == QLatin1String("-1")) {
-        if (plataforma::MsgBox(QStringLiteral("No existe un producto con este código desea crearlo?"), plataforma::SíNo,
-                               QStringLiteral("Crear producto")) != plataforma::Sí)
-            return;
-        const QString p = AbrirEditorCompra(QStringLiteral("SubProductoInfBasico"), {QStringLiteral("-1"), QStringLiteral("1"), código},
-                                      QStringLiteral("0"));
-        if (Entero(p) <= 0) return;
-        fila = comun::BuscarCampos(campos, QStringLiteral("Productos"), QStringLiteral("IdProducto = ?"), {Entero(p)});
-        if (fila == QLatin1String("-1")) return;
+    std::optional<QStringList> fila;
+    try {
+        fila = FilaProducto(campos, QStringLiteral("CódigoProducto = ?"), {código});
+        if (!fila) {
+            if (plataforma::MsgBox(QStringLiteral("No existe un producto con este código desea crearlo?"), plataforma::SíNo,
+                                   QStringLiteral("Crear producto")) != plataforma::Sí)
+                return;
+            const QString p = AbrirEditorCompra(QStringLiteral("SubProductoInfBasico"),
+                                                {QStringLiteral("-1"), QStringLiteral("1"), código}, QStringLiteral("0"));
+            if (Entero(p) <= 0) return;
+            fila = FilaProducto(campos, QStringLiteral("IdProducto = ?"), {Entero(p)});
+            if (!fila) return;
+        }
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, Descripción().título);
+        return;
     }
-    const QStringList r = fila.split(u'|');
+    const QStringList r = *fila;
     const long long producto = Entero(r.value(0));
     const bool serial = Entero(r.value(3)) == 1;
     if (!MS->GrabarRegistros()) return;

@@ -66,6 +66,10 @@ plataforma::Decimal RedondearPar(plataforma::Decimal d);
 // An editor of another area by name: its answer, or `cancelado` after "Función
 // no disponible" when it is not built.
 QString AbrirEditorCompra(const QString& nombre, const QStringList& argumentos, const QString& cancelado);
+// The `campos` (comma-separated) of the first product meeting `condición`, as
+// texts (NULL empty); none when no product meets it. A database error throws
+// plataforma::ErrorBaseDatos: it is never taken for a product that is missing.
+std::optional<QStringList> FilaProducto(const QString& campos, const QString& condición, const plataforma::Valores& valores);
 // The serial dialog of a purchase line (kind 2): the count of the line's
 // serials when it is a number above 0; nothing when the dialog gave none, so
 // that the line keeps its quantity.

@@ -117,22 +117,26 @@ void SubPedidoxEmpaque::LlenarRegistroCódigo(const QString& texto) {
     if (SoloLectura() || Cerrada()) return;
     const QString código = QString(texto).replace(u'\'', u'-').trimmed();
     if (código.isEmpty()) return;
-    // Stock balances are not kept yet: the product is found by its generic name
-    // in the products themselves, with no balance.
+    // The product is found by its generic name.
     const QString campos = QStringLiteral("IdProducto,PrecioCosto,IvaPorcentaje");
-    QString fila = comun::BuscarCampos(campos, QStringLiteral("Productos"), QStringLiteral("NombreGenérico = ?"), {código});
-    if (fila == QLatin1String("-1")) {
-        if (plataforma::MsgBox(QStringLiteral("No existe un producto con este código desea crearlo?"), plataforma::SíNo,
-                               QStringLiteral("Crear producto")) != plataforma::Sí)
-            return;
-        const QString p = AbrirEditorCompra(QStringLiteral("SubProductoInfBasico"),
-                                            {QStringLiteral("-1"), QStringLiteral("1"), código}, QStringLiteral("0"));
-        if (p.trimmed().toLongLong() <= 0) return;
-        fila = comun::BuscarCampos(campos, QStringLiteral("Productos"), QStringLiteral("IdProducto = ?"),
-                                   {p.trimmed().toLongLong()});
-        if (fila == QLatin1String("-1")) return;
+    std::optional<QStringList> fila;
+    try {
+        fila = FilaProducto(campos, QStringLiteral("NombreGenérico = ?"), {código});
+        if (!fila) {
+            if (plataforma::MsgBox(QStringLiteral("No existe un producto con este código desea crearlo?"), plataforma::SíNo,
+                                   QStringLiteral("Crear producto")) != plataforma::Sí)
+                return;
+            const QString p = AbrirEditorCompra(QStringLiteral("SubProductoInfBasico"),
+                                                {QStringLiteral("-1"), QStringLiteral("1"), código}, QStringLiteral("0"));
+            if (p.trimmed().toLongLong() <= 0) return;
+            fila = FilaProducto(campos, QStringLiteral("IdProducto = ?"), {p.trimmed().toLongLong()});
+            if (!fila) return;
+        }
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, Descripción().título);
+        return;
     }
-    const QStringList r = fila.split(u'|');
+    const QStringList r = *fila;
     const long long producto = r.value(0).trimmed().toLongLong();
     if (producto <= 0) return;
     if (!MS->GrabarRegistros()) return;

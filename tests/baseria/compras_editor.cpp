@@ -360,6 +360,16 @@ TEST_P(Compras, CódigoDeBarras) {
                   .value(0)
                   .toDouble(),
               3200.0);
+    // A product read that fails is an error, never a missing product: no offer
+    // to create one, no line.
+    diálogos_->Limpiar();
+    comun::FijarConexiónCompartida(std::make_shared<pruebas::ConexiónQueFalla>(
+        c_, pruebas::ConexiónQueFalla::Sobre("SELECT", QStringLiteral("Productos"))));
+    f.LlenarRegistroCódigo(QStringLiteral("7701"));
+    comun::FijarConexiónCompartida(c_);
+    EXPECT_FALSE(diálogos_->Mostró("No existe un producto con este código desea crearlo?"));
+    EXPECT_EQ(diálogos_->mensajes.size(), 1u);
+    EXPECT_EQ(f.MS->CantidadRegistros(), 4);
     // Escape goes back to the command box; it does not leave.
     f.show();
     f.MS->setFocus();
