@@ -36,17 +36,6 @@ namespace {
 const QString kTítuloCompra = QStringLiteral("Orbelia");
 const QString kTextoComando = QStringLiteral("Digite el código del producto");
 
-CajaDocumento K(const char* campo, const char* rótulo, double x, double y, double ancho, short formato = 0,
-                int apariencia = 0, const char* origen = "", const char* campos = "", bool bloqueada = false) {
-    CajaDocumento k;
-    k.campo = QString::fromUtf8(campo);
-    k.rótulo = QString::fromUtf8(rótulo);
-    k.x = x, k.y = y, k.ancho = ancho, k.formato = formato, k.apariencia = apariencia;
-    k.origen = QString::fromUtf8(origen);
-    k.campos = QString::fromUtf8(campos);
-    k.bloqueada = bloqueada;
-    return k;
-}
 
 // A decimal from a text typed or read with either decimal mark; 0 when none.
 Decimal DecimalDe(const QString& texto) {
@@ -141,36 +130,36 @@ DescripciónEditor DescripciónCompra(const OpcionesCompra& o) {
     const QByteArray proveedor = QByteArray(kProveedorCampos).replace("%1", "Empresa");
     const QByteArray nit = QByteArray(kProveedorCampos).replace("%1", "DocNúmero");
     d.cajas = {
-        K("CódigoCompra", "", fuera, fuera, 1200, 0, 0, "", "", true),
-        K("FechaCompra", "Fecha compra", 240, 520, 1400, 26),
-        K("FechaFactura", "Asentada", 1760, 520, 1400, 26),
-        K("FechaVencimiento", "Vence", 3280, 520, 1400, 26, 0, "", "", true),
-        K("NúmeroFactura", "Factura No", 4800, 520, 1600),
-        K("IdProveedor", "Proveedor", 240, 1120, 4400, 0, 2, "ProveedoresConsulta", proveedor.constData()),
-        K("IdProveedor", "NIT O C.C.", 4760, 1120, 1800, 0, 2, "ProveedoresConsulta", nit.constData()),
-        K("DirecciónProveedor", "Dirección", 7100, 1120, 3400),
-        K("TeléfonoProveedor", "Teléfono", 10620, 1120, 1900),
-        K("Contacto", "Contacto", 12620, 1120, 2740),
-        K("TiempoPago", "Días para pago", 240, 1720, 1300),
-        K("FacturarIVA", "Factura Impuestos", 1660, 1720, 2000, 0, 1),
-        K("SWIvaIncluido", "esta incluido en el precio", 3740, 1720, 2700, 0, 1),
-        K("ValorTRM", "TRM", 9860, 520, 1200, 8, 0, "", "", true),
-        K("TotalRetenciones", "", fuera, fuera, 1200, 6, 0, "", "", true),
-        K("DescuentoGlobal", "", 12000, 0, 1500, 8, 0, "", "", true),  // placed beside the withholdings
-        K("Observaciones", "Observación", 240, 2320, 7800),
-        K("IdAutorizo", "autoriza", 6560, 1720, 3000, 0, 2, "Empleados", "IdEmpleado,NombreEmpleado"),
-        K("SubTotalBruto", "", fuera, fuera, 1200, 7, 0, "", "", true),
-        K("Des_Antes_Impuestos", "", fuera, fuera, 1200, 7, 0, "", "", true),
-        K("ValorImpuesto", "", fuera, fuera, 1200, 7, 0, "", "", true),
-        K("SubTotalBaseImpuestos", "", fuera, fuera, 1200, 7, 0, "", "", true),
-        K("IdEmpresa", "Empresa", 12620, 1720, 2740, 0, 2, "EmpresasContables", "IdEmpresa,Nombre", true),
-        K("Numeración", "", fuera, fuera, 1600, 0, 0, "", "", true),
-        K("Puc_Credito", "Acreditese", 9680, 1720, 2820, 0, 2, "PUC_Consulta", "Id,Cuenta,NombreCuenta"),
-        K("IdMoneda", "Moneda:", 8540, 520, 1200, 0, 2, "MonedasCambio", "Id,Moneda", true),
-        K("IdFormaPago", "Forma de pago", 6520, 520, 1900, 0, 2, "ConFormaPago", "Id,FormaPago"),
+        editores::CajaEditor("CódigoCompra", "", fuera, fuera, 1200, 0, 0, "", "", true),
+        editores::CajaEditor("FechaCompra", "Fecha compra", 240, 520, 1400, 26),
+        editores::CajaEditor("FechaFactura", "Asentada", 1760, 520, 1400, 26),
+        editores::CajaEditor("FechaVencimiento", "Vence", 3280, 520, 1400, 26, 0, "", "", true),
+        editores::CajaEditor("NúmeroFactura", "Factura No", 4800, 520, 1600),
+        editores::CajaEditor("IdProveedor", "Proveedor", 240, 1120, 4400, 0, 2, "ProveedoresConsulta", proveedor.constData()),
+        editores::CajaEditor("IdProveedor", "NIT O C.C.", 4760, 1120, 1800, 0, 2, "ProveedoresConsulta", nit.constData()),
+        editores::CajaEditor("DirecciónProveedor", "Dirección", 7100, 1120, 3400),
+        editores::CajaEditor("TeléfonoProveedor", "Teléfono", 10620, 1120, 1900),
+        editores::CajaEditor("Contacto", "Contacto", 12620, 1120, 2740),
+        editores::CajaEditor("TiempoPago", "Días para pago", 240, 1720, 1300),
+        editores::CajaEditor("FacturarIVA", "Factura Impuestos", 1660, 1720, 2000, 0, 1),
+        editores::CajaEditor("SWIvaIncluido", "esta incluido en el precio", 3740, 1720, 2700, 0, 1),
+        editores::CajaEditor("ValorTRM", "TRM", 9860, 520, 1200, 8, 0, "", "", true),
+        editores::CajaEditor("TotalRetenciones", "", fuera, fuera, 1200, 6, 0, "", "", true),
+        editores::CajaEditor("DescuentoGlobal", "", 12000, 0, 1500, 8, 0, "", "", true),  // placed beside the withholdings
+        editores::CajaEditor("Observaciones", "Observación", 240, 2320, 7800),
+        editores::CajaEditor("IdAutorizo", "autoriza", 6560, 1720, 3000, 0, 2, "Empleados", "IdEmpleado,NombreEmpleado"),
+        editores::CajaEditor("SubTotalBruto", "", fuera, fuera, 1200, 7, 0, "", "", true),
+        editores::CajaEditor("Des_Antes_Impuestos", "", fuera, fuera, 1200, 7, 0, "", "", true),
+        editores::CajaEditor("ValorImpuesto", "", fuera, fuera, 1200, 7, 0, "", "", true),
+        editores::CajaEditor("SubTotalBaseImpuestos", "", fuera, fuera, 1200, 7, 0, "", "", true),
+        editores::CajaEditor("IdEmpresa", "Empresa", 12620, 1720, 2740, 0, 2, "EmpresasContables", "IdEmpresa,Nombre", true),
+        editores::CajaEditor("Numeración", "", fuera, fuera, 1600, 0, 0, "", "", true),
+        editores::CajaEditor("Puc_Credito", "Acreditese", 9680, 1720, 2820, 0, 2, "PUC_Consulta", "Id,Cuenta,NombreCuenta"),
+        editores::CajaEditor("IdMoneda", "Moneda:", 8540, 520, 1200, 0, 2, "MonedasCambio", "Id,Moneda", true),
+        editores::CajaEditor("IdFormaPago", "Forma de pago", 6520, 520, 1900, 0, 2, "ConFormaPago", "Id,FormaPago"),
     };
     d.cajas[kPucCrédito].origen = QStringLiteral("PUC_Consulta");
-    if (o.saludable) d.cajas.push_back(K("ValorImpSaludable", "", fuera, fuera, 1200, 7, 0, "", "", true));
+    if (o.saludable) d.cajas.push_back(editores::CajaEditor("ValorImpSaludable", "", fuera, fuera, 1200, 7, 0, "", "", true));
     d.txtFecha = kFechaCompra;
     d.txtEmpresa = kEmpresa;
     d.txtNumeración = kNumeración;
@@ -201,18 +190,18 @@ DescripciónEditor DescripciónCompra(const OpcionesCompra& o) {
     d.totales.push_back(QStringLiteral("Total retenciones"));
     d.totales.push_back(QStringLiteral("Neto Pagar"));
     d.formatoTotales = 7;
-    d.panel = {K("Descuento", "Descuento", 120, 120, 1200, 12),
-               K("Klm", "Klm Actual", 1440, 120, 1200, 2),
-               K("KlmCambio", "Klm Cambio", 2760, 120, 1200, 2),
-               K("FechaVencimiento", "Vencimiento", 4080, 120, 1500, 26),
-               K("IdPropietario", "Propietario", 5700, 120, 3000, 0, 2, "ContactosConsulta", "IdContacto,Nombre"),
-               K("CentroCosto", "Centro de costos", 120, 720, 3000, 0, 2, "Negocios", "IdNegocio,Referencia"),
-               K("Placa", "Placa del vehículo", 3240, 720, 1800),
-               K("Lote", "Lote", 5160, 720, 1600),
-               K("IdAsume", "Asume", 6880, 720, 1820, 0, 2, "EmpresasContables", "IdEmpresa,Nombre"),
-               K("Nota", "Observación", 120, 1320, 5400),
-               K("IdTercero", "Tercero", 5640, 1320, 3060, 0, 2, "ContactosConsulta", "IdContacto,Nombre"),
-               K("IdBodega", "Bodega", 120, 1920, 3000, 0, 2, "PuntoVentaSalones", "Id,NombreSalon")};
+    d.panel = {editores::CajaEditor("Descuento", "Descuento", 120, 120, 1200, 12),
+               editores::CajaEditor("Klm", "Klm Actual", 1440, 120, 1200, 2),
+               editores::CajaEditor("KlmCambio", "Klm Cambio", 2760, 120, 1200, 2),
+               editores::CajaEditor("FechaVencimiento", "Vencimiento", 4080, 120, 1500, 26),
+               editores::CajaEditor("IdPropietario", "Propietario", 5700, 120, 3000, 0, 2, "ContactosConsulta", "IdContacto,Nombre"),
+               editores::CajaEditor("CentroCosto", "Centro de costos", 120, 720, 3000, 0, 2, "Negocios", "IdNegocio,Referencia"),
+               editores::CajaEditor("Placa", "Placa del vehículo", 3240, 720, 1800),
+               editores::CajaEditor("Lote", "Lote", 5160, 720, 1600),
+               editores::CajaEditor("IdAsume", "Asume", 6880, 720, 1820, 0, 2, "EmpresasContables", "IdEmpresa,Nombre"),
+               editores::CajaEditor("Nota", "Observación", 120, 1320, 5400),
+               editores::CajaEditor("IdTercero", "Tercero", 5640, 1320, 3060, 0, 2, "ContactosConsulta", "IdContacto,Nombre"),
+               editores::CajaEditor("IdBodega", "Bodega", 120, 1920, 3000, 0, 2, "PuntoVentaSalones", "Id,NombreSalon")};
     return d;
 }
 

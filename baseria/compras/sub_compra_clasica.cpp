@@ -32,17 +32,6 @@ namespace {
 const QString kTítulo = QStringLiteral("Orbelia");
 const QString kTextoComando = QStringLiteral("Digite el código del producto");
 
-CajaDocumento Kc(const char* campo, const char* rótulo, double x, double y, double ancho, short formato = 0,
-                 int apariencia = 0, const char* origen = "", const char* campos = "", bool bloqueada = false) {
-    CajaDocumento k;
-    k.campo = QString::fromUtf8(campo);
-    k.rótulo = QString::fromUtf8(rótulo);
-    k.x = x, k.y = y, k.ancho = ancho, k.formato = formato, k.apariencia = apariencia;
-    k.origen = QString::fromUtf8(origen);
-    k.campos = QString::fromUtf8(campos);
-    k.bloqueada = bloqueada;
-    return k;
-}
 
 Decimal Dc(const Valor& v) { return v.EsNulo() || v.EsVacío() ? Decimal() : v.Decimal(); }
 Decimal DecimalTexto(const QString& t) { return Decimal::Leer(comun::ConvertirPunto(t.trimmed())).value_or(Decimal()); }
@@ -78,39 +67,39 @@ DescripciónEditor DescripciónClásica(const OpcionesClásica& o) {
     const char* nit = "IdProveedor,DocNúmero,Dirección,Teléfono1,NombreContacto,DíasFactura,FacturaIva,"
                       "AplicaRetención,FacturaIVAIncluido,IdRetención,PUC_Proveedor";
     d.cajas = {
-        Kc("CódigoCompra", "", fuera, fuera, 1400, 0, 0, "", "", !o.códigoTecleado),
-        Kc("FechaCompra", "Fecha compra", 240, 520, 1500, 26),
-        Kc("FechaFactura", "Asentada", 1860, 520, 1500, 26),
-        Kc("FechaVencimiento", "Vence", 3480, 520, 1500, 26),
-        Kc("NúmeroFactura", "Factura No", 5100, 520, 1900),
-        Kc("IdProveedor", "Proveedor", 240, 1120, 4200, 0, 2, "ProveedoresConsulta", proveedor),
-        Kc("IdProveedor", "NIT O C.C.", 4960, 1120, 1800, 0, 2, "ProveedoresConsulta", nit),
-        Kc("DirecciónProveedor", "Dirección", 6880, 1120, 3600),
-        Kc("TeléfonoProveedor", "Teléfono", 10600, 1120, 2960),
-        Kc("Contacto", "Vendedor", 240, 1720, 3000),
-        Kc("TiempoPago", "Días para pago", 3360, 1720, 1300),
-        Kc("FacturarIVA", "Factura I.V.A.", 4780, 1720, 1700, 0, 1),
-        Kc("SWIvaIncluido", "esta incluido en el precio", 6600, 1720, 2700, 0, 1),
-        Kc("AplicaRetención", "Aplicar retención", 9400, 1720, 2000, 0, 1),
-        Kc("TipoRetención", "Concepto retención", 240, 2320, 4200, 0, 2, "RetencionesConsulta",
+        editores::CajaEditor("CódigoCompra", "", fuera, fuera, 1400, 0, 0, "", "", !o.códigoTecleado),
+        editores::CajaEditor("FechaCompra", "Fecha compra", 240, 520, 1500, 26),
+        editores::CajaEditor("FechaFactura", "Asentada", 1860, 520, 1500, 26),
+        editores::CajaEditor("FechaVencimiento", "Vence", 3480, 520, 1500, 26),
+        editores::CajaEditor("NúmeroFactura", "Factura No", 5100, 520, 1900),
+        editores::CajaEditor("IdProveedor", "Proveedor", 240, 1120, 4200, 0, 2, "ProveedoresConsulta", proveedor),
+        editores::CajaEditor("IdProveedor", "NIT O C.C.", 4960, 1120, 1800, 0, 2, "ProveedoresConsulta", nit),
+        editores::CajaEditor("DirecciónProveedor", "Dirección", 6880, 1120, 3600),
+        editores::CajaEditor("TeléfonoProveedor", "Teléfono", 10600, 1120, 2960),
+        editores::CajaEditor("Contacto", "Vendedor", 240, 1720, 3000),
+        editores::CajaEditor("TiempoPago", "Días para pago", 3360, 1720, 1300),
+        editores::CajaEditor("FacturarIVA", "Factura I.V.A.", 4780, 1720, 1700, 0, 1),
+        editores::CajaEditor("SWIvaIncluido", "esta incluido en el precio", 6600, 1720, 2700, 0, 1),
+        editores::CajaEditor("AplicaRetención", "Aplicar retención", 9400, 1720, 2000, 0, 1),
+        editores::CajaEditor("TipoRetención", "Concepto retención", 240, 2320, 4200, 0, 2, "RetencionesConsulta",
            "IdRetención,Retención,Porcentaje,Base"),
-        Kc("Descuento", "Desc", 10080, 2320, 1000, 12),
-        Kc("ReteIva", "Rete I.V.A.", 4560, 2320, 1500, 7),
-        Kc("IdAutorizo", "Empleado que autoriza la compra", 6180, 2320, 3400, 0, 2, "Empleados",
+        editores::CajaEditor("Descuento", "Desc", 10080, 2320, 1000, 12),
+        editores::CajaEditor("ReteIva", "Rete I.V.A.", 4560, 2320, 1500, 7),
+        editores::CajaEditor("IdAutorizo", "Empleado que autoriza la compra", 6180, 2320, 3400, 0, 2, "Empleados",
            "IdEmpleado,NombreEmpleado"),
-        Kc("Retención", "", fuera, fuera, 1200, 12, 0, "", "", true),
-        Kc("BaseRetención", "", fuera, fuera, 1200, 7, 0, "", "", true),
-        Kc("FacturarIvaDescuento", "", 9740, 2320, 300, 0, 1),
-        Kc("ValorDescuento", "Desc especial", 11200, 2320, 2360, 7),
-        Kc("IdEmpresa", "Empresa", 11520, 1720, 2040, 0, 2, "EmpresasContables", "IdEmpresa,Nombre",
+        editores::CajaEditor("Retención", "", fuera, fuera, 1200, 12, 0, "", "", true),
+        editores::CajaEditor("BaseRetención", "", fuera, fuera, 1200, 7, 0, "", "", true),
+        editores::CajaEditor("FacturarIvaDescuento", "", 9740, 2320, 300, 0, 1),
+        editores::CajaEditor("ValorDescuento", "Desc especial", 11200, 2320, 2360, 7),
+        editores::CajaEditor("IdEmpresa", "Empresa", 11520, 1720, 2040, 0, 2, "EmpresasContables", "IdEmpresa,Nombre",
            o.empresaBloqueada),
-        Kc("Numeración", "", fuera, fuera, 1600, 0, 0, "", "", true),
+        editores::CajaEditor("Numeración", "", fuera, fuera, 1600, 0, 0, "", "", true),
     };
     if (o.notaCompra) {
-        d.cajas.push_back(Kc("NotaCompra", "Observación", 4560, 2920, 9000));
-        d.cajas.push_back(Kc("Puc_Credito", "Acreditese", 240, 2920, 4200, 0, 2, "PUC_Consulta", "Id,Cuenta,NombreCuenta"));
+        d.cajas.push_back(editores::CajaEditor("NotaCompra", "Observación", 4560, 2920, 9000));
+        d.cajas.push_back(editores::CajaEditor("Puc_Credito", "Acreditese", 240, 2920, 4200, 0, 2, "PUC_Consulta", "Id,Cuenta,NombreCuenta"));
     } else {
-        d.cajas.push_back(Kc("Puc_Credito", "Acreditese", 240, 2920, 4200, 0, 2, "PUC_Consulta", "Id,Cuenta,NombreCuenta"));
+        d.cajas.push_back(editores::CajaEditor("Puc_Credito", "Acreditese", 240, 2920, 4200, 0, 2, "PUC_Consulta", "Id,Cuenta,NombreCuenta"));
     }
     d.txtFecha = EditorCompraClásica::kFechaCompra;
     d.txtEmpresa = EditorCompraClásica::kEmpresa;
@@ -159,7 +148,7 @@ std::vector<CajaDocumento> PanelCompra(const QStringList& campos) {
         for (const Modelo& m : modelos) {
             if (campo != QString::fromUtf8(m.campo)) continue;
             if (x + m.ancho > 7600) x = 120, y += 600;
-            panel.push_back(Kc(m.campo, m.rótulo, x, y, m.ancho, m.formato, QByteArray(m.origen).isEmpty() ? 0 : 2, m.origen,
+            panel.push_back(editores::CajaEditor(m.campo, m.rótulo, x, y, m.ancho, m.formato, QByteArray(m.origen).isEmpty() ? 0 : 2, m.origen,
                                m.lista));
             x += m.ancho + 120;
         }

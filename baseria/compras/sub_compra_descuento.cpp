@@ -22,17 +22,6 @@ using plataforma::Valor;
 
 namespace {
 
-CajaDocumento Kd(const char* campo, const char* rótulo, double x, double y, double ancho, short formato = 0,
-                 int apariencia = 0, const char* origen = "", const char* campos = "", bool bloqueada = false) {
-    CajaDocumento k;
-    k.campo = QString::fromUtf8(campo);
-    k.rótulo = QString::fromUtf8(rótulo);
-    k.x = x, k.y = y, k.ancho = ancho, k.formato = formato, k.apariencia = apariencia;
-    k.origen = QString::fromUtf8(origen);
-    k.campos = QString::fromUtf8(campos);
-    k.bloqueada = bloqueada;
-    return k;
-}
 
 Decimal Dd(const Valor& v) { return v.EsNulo() || v.EsVacío() ? Decimal() : v.Decimal(); }
 Decimal DecimalTexto(const QString& t) { return Decimal::Leer(comun::ConvertirPunto(t.trimmed())).value_or(Decimal()); }
@@ -54,32 +43,32 @@ DescripciónEditor DescripciónDescuento() {
     const char* nit =
         "IdProveedor,DocNúmero,Dirección,Teléfono1,NombreContacto,DíasFactura,FacturaIva,AplicaRetención,FacturaIVAIncluido,IdRetención";
     d.cajas = {
-        Kd("CódigoCompra", "", fuera, fuera, 1200, 0, 0, "", "", true),
-        Kd("FechaCompra", "Fecha compra", 240, 520, 1500, 26),
-        Kd("FechaFactura", "Asentada", 1860, 520, 1500, 26),
-        Kd("FechaVencimiento", "Vence", 3480, 520, 1500, 26, 0, "", "", true),
-        Kd("NúmeroFactura", "Factura No", 5100, 520, 1700),
-        Kd("IdProveedor", "Proveedor", 240, 1120, 4300, 0, 2, "ProveedoresConsulta", proveedor),
-        Kd("IdProveedor", "NIT O C.C.", 4660, 1120, 1800, 0, 2, "ProveedoresConsulta", nit),
-        Kd("DirecciónProveedor", "Dirección", 7000, 1120, 3300),
-        Kd("TeléfonoProveedor", "Teléfono", 10420, 1120, 3140),
-        Kd("Contacto", "Vendedor", 240, 1720, 3000),
-        Kd("TiempoPago", "Días para pago", 3360, 1720, 1300),
-        Kd("FacturarIVA", "Factura I.V.A.", 4780, 1720, 1700, 0, 1),
-        Kd("SWIvaIncluido", "esta incluido en el precio", 6600, 1720, 2700, 0, 1),
-        Kd("AplicaRetención", "Aplicar retención", 9400, 1720, 2000, 0, 1),
-        Kd("TipoRetención", "Concepto retención", 240, 2320, 4300, 0, 2, "RetencionesConsulta",
+        editores::CajaEditor("CódigoCompra", "", fuera, fuera, 1200, 0, 0, "", "", true),
+        editores::CajaEditor("FechaCompra", "Fecha compra", 240, 520, 1500, 26),
+        editores::CajaEditor("FechaFactura", "Asentada", 1860, 520, 1500, 26),
+        editores::CajaEditor("FechaVencimiento", "Vence", 3480, 520, 1500, 26, 0, "", "", true),
+        editores::CajaEditor("NúmeroFactura", "Factura No", 5100, 520, 1700),
+        editores::CajaEditor("IdProveedor", "Proveedor", 240, 1120, 4300, 0, 2, "ProveedoresConsulta", proveedor),
+        editores::CajaEditor("IdProveedor", "NIT O C.C.", 4660, 1120, 1800, 0, 2, "ProveedoresConsulta", nit),
+        editores::CajaEditor("DirecciónProveedor", "Dirección", 7000, 1120, 3300),
+        editores::CajaEditor("TeléfonoProveedor", "Teléfono", 10420, 1120, 3140),
+        editores::CajaEditor("Contacto", "Vendedor", 240, 1720, 3000),
+        editores::CajaEditor("TiempoPago", "Días para pago", 3360, 1720, 1300),
+        editores::CajaEditor("FacturarIVA", "Factura I.V.A.", 4780, 1720, 1700, 0, 1),
+        editores::CajaEditor("SWIvaIncluido", "esta incluido en el precio", 6600, 1720, 2700, 0, 1),
+        editores::CajaEditor("AplicaRetención", "Aplicar retención", 9400, 1720, 2000, 0, 1),
+        editores::CajaEditor("TipoRetención", "Concepto retención", 240, 2320, 4300, 0, 2, "RetencionesConsulta",
            "IdRetención,Retención,Porcentaje,Base"),
-        Kd("Descuento", "Descuento %", 9400, 2320, 1100, 12),
-        Kd("ReteIva", "Rete I.V.A.", 4660, 2320, 1500, 7),
-        Kd("IdAutorizo", "Empleado que autoriza la compra", 6280, 2320, 3000, 0, 2, "Empleados", "IdEmpleado,NombreEmpleado"),
-        Kd("Retención", "", fuera, fuera, 1200, 12, 0, "", "", true),
-        Kd("BaseRetención", "", fuera, fuera, 1200, 7, 0, "", "", true),
-        Kd("FacturarIvaDescuento", "Desc", 10620, 2560, 900, 0, 1),
-        Kd("ValorDescuento", "Desc especial", 11620, 2320, 1700, 7),
-        Kd("IdEmpresa", "Empresa", 11520, 1720, 2040, 0, 2, "EmpresasContables", "IdEmpresa,Nombre"),
-        Kd("Numeración", "", fuera, fuera, 1600, 0, 0, "", "", true),
-        Kd("SwTaller", "Llevar la compra en el inventario", 7000, 520, 3300, 0, 1),
+        editores::CajaEditor("Descuento", "Descuento %", 9400, 2320, 1100, 12),
+        editores::CajaEditor("ReteIva", "Rete I.V.A.", 4660, 2320, 1500, 7),
+        editores::CajaEditor("IdAutorizo", "Empleado que autoriza la compra", 6280, 2320, 3000, 0, 2, "Empleados", "IdEmpleado,NombreEmpleado"),
+        editores::CajaEditor("Retención", "", fuera, fuera, 1200, 12, 0, "", "", true),
+        editores::CajaEditor("BaseRetención", "", fuera, fuera, 1200, 7, 0, "", "", true),
+        editores::CajaEditor("FacturarIvaDescuento", "Desc", 10620, 2560, 900, 0, 1),
+        editores::CajaEditor("ValorDescuento", "Desc especial", 11620, 2320, 1700, 7),
+        editores::CajaEditor("IdEmpresa", "Empresa", 11520, 1720, 2040, 0, 2, "EmpresasContables", "IdEmpresa,Nombre"),
+        editores::CajaEditor("Numeración", "", fuera, fuera, 1600, 0, 0, "", "", true),
+        editores::CajaEditor("SwTaller", "Llevar la compra en el inventario", 7000, 520, 3300, 0, 1),
     };
     using C = SubCompra_Descuento;
     d.txtEmpresa = C::kEmpresa;
@@ -100,13 +89,13 @@ DescripciónEditor DescripciónDescuento() {
                  QStringLiteral("IVA"),       QStringLiteral("Descuento factura"), QStringLiteral("Retención"),
                  QStringLiteral("Neto Pagar")};
     d.formatoTotales = 7;
-    d.panel = {Kd("Placa", "Placa del vehículo", 120, 120, 1800),
-               Kd("Klm", "Klm Actual", 2040, 120, 1200, 2),
-               Kd("FechaVencimiento", "Vencimiento", 3360, 120, 1500, 26),
-               Kd("CentroCosto", "Centro de costos", 120, 720, 3000, 0, 2, "Negocios", "IdNegocio,Referencia"),
-               Kd("IdPuc", "Cuenta de balance", 3240, 720, 2600, 0, 2, "PUC", "Id,CódigoCuenta"),
-               Kd("IdPropietario", "Propietario", 120, 1320, 3000, 0, 2, "ContactosConsulta", "IdContacto,Nombre"),
-               Kd("KlmCambio", "Klm Cambio", 3240, 1320, 1200, 2)};
+    d.panel = {editores::CajaEditor("Placa", "Placa del vehículo", 120, 120, 1800),
+               editores::CajaEditor("Klm", "Klm Actual", 2040, 120, 1200, 2),
+               editores::CajaEditor("FechaVencimiento", "Vencimiento", 3360, 120, 1500, 26),
+               editores::CajaEditor("CentroCosto", "Centro de costos", 120, 720, 3000, 0, 2, "Negocios", "IdNegocio,Referencia"),
+               editores::CajaEditor("IdPuc", "Cuenta de balance", 3240, 720, 2600, 0, 2, "PUC", "Id,CódigoCuenta"),
+               editores::CajaEditor("IdPropietario", "Propietario", 120, 1320, 3000, 0, 2, "ContactosConsulta", "IdContacto,Nombre"),
+               editores::CajaEditor("KlmCambio", "Klm Cambio", 3240, 1320, 1200, 2)};
     return d;
 }
 

@@ -34,17 +34,6 @@ const bool registradoCrearCompra = [] {
     return true;
 }();
 
-CajaDocumento CajaRecibir(const char* campo, const char* rótulo, double x, double y, double ancho, short formato = 0,
-                          int apariencia = 0, const char* origen = "", const char* campos = "", bool bloqueada = false) {
-    CajaDocumento k;
-    k.campo = QString::fromUtf8(campo);
-    k.rótulo = QString::fromUtf8(rótulo);
-    k.x = x, k.y = y, k.ancho = ancho, k.formato = formato, k.apariencia = apariencia;
-    k.origen = QString::fromUtf8(origen);
-    k.campos = QString::fromUtf8(campos);
-    k.bloqueada = bloqueada;
-    return k;
-}
 
 Decimal DecimalDeValor(const Valor& v) { return v.EsNulo() || v.EsVacío() ? Decimal() : v.Decimal(); }
 
@@ -69,27 +58,27 @@ DescripciónEditor DescripciónRecibir() {
         "FacturaIVAIncluido,IdRetención";
     const double f1 = 520, f2 = 1120, f3 = 1720;
     d.cajas = {
-        CajaRecibir("CódigoPedido", "", fuera, fuera, 1200, 0, 0, "", "", true),
-        CajaRecibir("FechaPedido", "Fecha pedido", 240, f1, 1400, 26, 0, "", "", true),
-        CajaRecibir("FechaFactura", "Fecha Llegada", 1760, f1, 1400, 26),
-        CajaRecibir("NúmeroFactura", "Factura No", 3280, f1, 1600),
-        CajaRecibir("IdProveedor", "Proveedor", 240, f2, 4400, 0, 2, "ProveedoresConsulta", proveedor, true),
-        CajaRecibir("IdProveedor", "NIT O C.C.", 4760, f2, 1800, 0, 2, "ProveedoresConsulta", nit),
-        CajaRecibir("TeléfonoProveedor", "Teléfono", 6680, f2, 1800),
-        CajaRecibir("IdEstado", "", fuera, fuera, 600, 0, 0, "", "", true),
-        CajaRecibir("IdAutorizo", "Empleado que autoriza la compra", 240, f3, 4400, 0, 2, "Empleados",
+        editores::CajaEditor("CódigoPedido", "", fuera, fuera, 1200, 0, 0, "", "", true),
+        editores::CajaEditor("FechaPedido", "Fecha pedido", 240, f1, 1400, 26, 0, "", "", true),
+        editores::CajaEditor("FechaFactura", "Fecha Llegada", 1760, f1, 1400, 26),
+        editores::CajaEditor("NúmeroFactura", "Factura No", 3280, f1, 1600),
+        editores::CajaEditor("IdProveedor", "Proveedor", 240, f2, 4400, 0, 2, "ProveedoresConsulta", proveedor, true),
+        editores::CajaEditor("IdProveedor", "NIT O C.C.", 4760, f2, 1800, 0, 2, "ProveedoresConsulta", nit),
+        editores::CajaEditor("TeléfonoProveedor", "Teléfono", 6680, f2, 1800),
+        editores::CajaEditor("IdEstado", "", fuera, fuera, 600, 0, 0, "", "", true),
+        editores::CajaEditor("IdAutorizo", "Empleado que autoriza la compra", 240, f3, 4400, 0, 2, "Empleados",
                     "IdEmpleado,NombreEmpleado"),
-        CajaRecibir("IdEmpresa", "Empresa", 5000, f1, 3000, 0, 2, "EmpresasContables", "IdEmpresa,Nombre"),
-        CajaRecibir("FacturarIVA", "", fuera, fuera, 600, 0, 0, "", "", true),
-        CajaRecibir("AplicaRetención", "", fuera, fuera, 600, 0, 0, "", "", true),
-        CajaRecibir("TipoRetención", "", fuera, fuera, 600, 0, 0, "", "", true),
-        CajaRecibir("BaseRetención", "", fuera, fuera, 600, 0, 0, "", "", true),
-        CajaRecibir("Retención", "", fuera, fuera, 600, 0, 0, "", "", true),
-        CajaRecibir("Descuento", "Descuento %", 4760, f3, 1200, 12),
-        CajaRecibir("FacturarIvaDescuento", "Desc", 6080, f3, 900, 0, 1),
-        CajaRecibir("ValorDescuento", "Valor descuento", 7100, f3, 1600, 7),
-        CajaRecibir("ReteIva", "Rete I.V.A.", 8820, f3, 1400, 7),
-        CajaRecibir("Contacto", "Vendedor o asesor", 8600, f2, 2600),
+        editores::CajaEditor("IdEmpresa", "Empresa", 5000, f1, 3000, 0, 2, "EmpresasContables", "IdEmpresa,Nombre"),
+        editores::CajaEditor("FacturarIVA", "", fuera, fuera, 600, 0, 0, "", "", true),
+        editores::CajaEditor("AplicaRetención", "", fuera, fuera, 600, 0, 0, "", "", true),
+        editores::CajaEditor("TipoRetención", "", fuera, fuera, 600, 0, 0, "", "", true),
+        editores::CajaEditor("BaseRetención", "", fuera, fuera, 600, 0, 0, "", "", true),
+        editores::CajaEditor("Retención", "", fuera, fuera, 600, 0, 0, "", "", true),
+        editores::CajaEditor("Descuento", "Descuento %", 4760, f3, 1200, 12),
+        editores::CajaEditor("FacturarIvaDescuento", "Desc", 6080, f3, 900, 0, 1),
+        editores::CajaEditor("ValorDescuento", "Valor descuento", 7100, f3, 1600, 7),
+        editores::CajaEditor("ReteIva", "Rete I.V.A.", 8820, f3, 1400, 7),
+        editores::CajaEditor("Contacto", "Vendedor o asesor", 8600, f2, 2600),
     };
     d.cajasParte = {K::kProveedor, K::kNit};
     d.columnas = QStringLiteral(

@@ -21,17 +21,6 @@ using plataforma::Valor;
 
 namespace {
 
-CajaDocumento CajaPed(const char* campo, const char* rótulo, double x, double y, double ancho, short formato = 0,
-                      int apariencia = 0, const char* origen = "", const char* campos = "", bool bloqueada = false) {
-    CajaDocumento k;
-    k.campo = QString::fromUtf8(campo);
-    k.rótulo = QString::fromUtf8(rótulo);
-    k.x = x, k.y = y, k.ancho = ancho, k.formato = formato, k.apariencia = apariencia;
-    k.origen = QString::fromUtf8(origen);
-    k.campos = QString::fromUtf8(campos);
-    k.bloqueada = bloqueada;
-    return k;
-}
 
 QString Clave(const Valor& v) { return v.TextoInvariante().section(u'|', 0, 0).trimmed(); }
 Decimal D(const Valor& v) { return v.EsNulo() || v.EsVacío() ? Decimal() : v.Decimal(); }
@@ -68,32 +57,32 @@ DescripciónEditor DescripciónPedido(const OpcionesPedido& o) {
         "FacturaIVAIncluido,IdRetención";
     const double f1 = 520, f2 = 1120, f3 = 1720, f4 = 2320;
     d.cajas = {
-        CajaPed("CódigoPedido", "", fuera, fuera, 1200, 0, 0, "", "", true),
-        CajaPed("FechaPedido", "Fecha pedido", 240, f1, 1400, 26),
-        CajaPed("FechaFactura", "Asentada", 1760, f1, 1400, 26),
-        CajaPed("FechaVencimiento", "Vence", 3280, f1, 1400, 26, 0, "", "", true),
-        CajaPed("NúmeroFactura", "Factura No", 4800, f1, 1600),
-        CajaPed("IdProveedor", "Proveedor", 240, f2, 4400, 0, 2, "ProveedoresConsulta", proveedor),
-        CajaPed("IdProveedor", "NIT O C.C.", 4760, f2, 1800, 0, 2, "ProveedoresConsulta", nit),
-        CajaPed("DirecciónProveedor", "Dirección", 6680, f2, 3200),
-        CajaPed("TeléfonoProveedor", "Teléfono", 10000, f2, 1800),
-        CajaPed("Contacto", "Vendedor", 11920, f2, 2240),
-        CajaPed("TiempoPago", "Días para pago", 240, f3, 1300),
-        CajaPed("FacturarIVA", "Factura I.V.A.", 1660, f3, 1500, 0, 1),
-        CajaPed("SWIvaIncluido", "esta incluido en el precio", 3280, f3, 2500, 0, 1),
-        CajaPed("AplicaRetención", "Aplicar retención", 5900, f3, 1900, 0, 1),
-        CajaPed("TipoRetención", "Concepto retención", 7920, f3, 3600, 0, 2, "RetencionesConsulta",
+        editores::CajaEditor("CódigoPedido", "", fuera, fuera, 1200, 0, 0, "", "", true),
+        editores::CajaEditor("FechaPedido", "Fecha pedido", 240, f1, 1400, 26),
+        editores::CajaEditor("FechaFactura", "Asentada", 1760, f1, 1400, 26),
+        editores::CajaEditor("FechaVencimiento", "Vence", 3280, f1, 1400, 26, 0, "", "", true),
+        editores::CajaEditor("NúmeroFactura", "Factura No", 4800, f1, 1600),
+        editores::CajaEditor("IdProveedor", "Proveedor", 240, f2, 4400, 0, 2, "ProveedoresConsulta", proveedor),
+        editores::CajaEditor("IdProveedor", "NIT O C.C.", 4760, f2, 1800, 0, 2, "ProveedoresConsulta", nit),
+        editores::CajaEditor("DirecciónProveedor", "Dirección", 6680, f2, 3200),
+        editores::CajaEditor("TeléfonoProveedor", "Teléfono", 10000, f2, 1800),
+        editores::CajaEditor("Contacto", "Vendedor", 11920, f2, 2240),
+        editores::CajaEditor("TiempoPago", "Días para pago", 240, f3, 1300),
+        editores::CajaEditor("FacturarIVA", "Factura I.V.A.", 1660, f3, 1500, 0, 1),
+        editores::CajaEditor("SWIvaIncluido", "esta incluido en el precio", 3280, f3, 2500, 0, 1),
+        editores::CajaEditor("AplicaRetención", "Aplicar retención", 5900, f3, 1900, 0, 1),
+        editores::CajaEditor("TipoRetención", "Concepto retención", 7920, f3, 3600, 0, 2, "RetencionesConsulta",
                 "IdRetención,Retención,Porcentaje,Base"),
-        CajaPed("Descuento", "Descuento %", 7920, f4, 1200, 12),
-        CajaPed("ReteIva", "Rete I.V.A.", 11640, f3, 1400, 7),
-        CajaPed("IdAutorizo", "Empleado que autoriza la compra", 240, f4, 4400, 0, 2, "Empleados",
+        editores::CajaEditor("Descuento", "Descuento %", 7920, f4, 1200, 12),
+        editores::CajaEditor("ReteIva", "Rete I.V.A.", 11640, f3, 1400, 7),
+        editores::CajaEditor("IdAutorizo", "Empleado que autoriza la compra", 240, f4, 4400, 0, 2, "Empleados",
                 "IdEmpleado,NombreEmpleado"),
-        CajaPed("Retención", "", fuera, fuera, 1200, 12, 0, "", "", true),
-        CajaPed("BaseRetención", "", fuera, fuera, 1200, 7, 0, "", "", true),
-        CajaPed("FacturarIvaDescuento", "Desc", 9240, f4, 900, 0, 1),
-        CajaPed("ValorDescuento", "Valor descuento", 10260, f4, 1600, 7),
-        CajaPed("Numeración", "", fuera, fuera, 1600, 0, 0, "", "", true),
-        CajaPed("IdEmpresa", "Empresa", 4760, f4, 3040, 0, 2, "EmpresasContables", "IdEmpresa,Nombre"),
+        editores::CajaEditor("Retención", "", fuera, fuera, 1200, 12, 0, "", "", true),
+        editores::CajaEditor("BaseRetención", "", fuera, fuera, 1200, 7, 0, "", "", true),
+        editores::CajaEditor("FacturarIvaDescuento", "Desc", 9240, f4, 900, 0, 1),
+        editores::CajaEditor("ValorDescuento", "Valor descuento", 10260, f4, 1600, 7),
+        editores::CajaEditor("Numeración", "", fuera, fuera, 1600, 0, 0, "", "", true),
+        editores::CajaEditor("IdEmpresa", "Empresa", 4760, f4, 3040, 0, 2, "EmpresasContables", "IdEmpresa,Nombre"),
     };
     d.txtEmpresa = kPedEmpresa;
     d.txtNumeración = kPedNumeración;

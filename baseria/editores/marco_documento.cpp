@@ -26,6 +26,18 @@
 
 namespace baseria::editores {
 
+CajaDocumento CajaEditor(const char* campo, const char* rótulo, double x, double y, double ancho, short formato,
+                         int apariencia, const char* origen, const char* campos, bool bloqueada) {
+    CajaDocumento k;
+    k.campo = QString::fromUtf8(campo);
+    k.rótulo = QString::fromUtf8(rótulo);
+    k.x = x, k.y = y, k.ancho = ancho, k.formato = formato, k.apariencia = apariencia;
+    k.origen = QString::fromUtf8(origen);
+    k.campos = QString::fromUtf8(campos);
+    k.bloqueada = bloqueada;
+    return k;
+}
+
 using plataforma::Decimal;
 using plataforma::Valor;
 using plataforma::Valores;

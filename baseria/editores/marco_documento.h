@@ -59,6 +59,10 @@ struct CajaDocumento {
     int página = -1;         // wizard page holding the box; -1: on the form
 };
 
+// A box of a description, placed in twips: every editor builds its boxes with it.
+CajaDocumento CajaEditor(const char* campo, const char* rótulo, double x, double y, double ancho, short formato = 0,
+                         int apariencia = 0, const char* origen = "", const char* campos = "", bool bloqueada = false);
+
 // Where the party boxes take their other fields from: the row of `vista` whose
 // `clave` is the chosen party, and which of its columns goes into which box.
 struct ParteDocumento {

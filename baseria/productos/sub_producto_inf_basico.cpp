@@ -19,16 +19,6 @@ using plataforma::Valor;
 
 namespace {
 
-CajaDocumento K(const char* campo, const char* rótulo, double x, double y, double ancho, short formato = 0,
-                int apariencia = 0, const char* origen = "", const char* campos = "") {
-    CajaDocumento k;
-    k.campo = QString::fromUtf8(campo);
-    k.rótulo = QString::fromUtf8(rótulo);
-    k.x = x, k.y = y, k.ancho = ancho, k.formato = formato, k.apariencia = apariencia;
-    k.origen = QString::fromUtf8(origen);
-    k.campos = QString::fromUtf8(campos);
-    return k;
-}
 
 constexpr double F0 = 600, F1 = 1200, F2 = 1800, F3 = 2400, F4 = 3000, FSerial = 3600;
 
@@ -43,23 +33,23 @@ DescripciónEditor DescripciónBásico() {
     d.ancho = 9000;
     d.alto = 7400;
     d.cajas = {
-        K("CódigoProducto", "Código", 240, F0, 2000),
-        K("NombreProducto", "Nombre del producto", 2360, F0, 6400),
-        K("PrecioVenta", "Precio venta", 5640, F4, 1500, 7),
-        K("PrecioVentaEmpaque", "Precio distribuidor", 7260, F4, 1500, 7),
-        K("PrecioCosto", "Precio costo", 240, F4, 1500, 7),
-        K("IvaPorcentaje", "IVA", 1860, F4, 1100, 12),
-        K("SwExigirSerial", "Exigir serial del producto", 4520, F3, 2500, 0, 1),
-        K("ICO", "I.C.O.", 3080, F4, 1100, 12),
-        K("IdCategoría", "Categoría", 240, F2, 4160, 0, 2, "ConfProductosCategorías", "Idcategoría,Categoría"),
-        K("IdSubCategoría", "Sub categoría", 4520, F2, 4240, 0, 2, "ConfproductosSubCategorías", "IdSubCategoría,SubCategoría"),
-        K("NombreGenérico", "Nombre genérico", 240, F1, 4160),
-        K("IdClasificación", "Clasificación", 4520, F1, 4240, 0, 2, "ConfProductosClasificación", "IdClasificación,Clasificación"),
-        K("PUC", "PUC", 240, F3, 4160, 0, 2, "PUC", "Id,CódigoCuenta"),
-        K("PorcentajeGanancia", "Ganancia %", 4300, F4, 1220, 12),
-        K("IdTipoInventario", "Lista en servicios", 7100, F3, 1800, 0, 1),
+        editores::CajaEditor("CódigoProducto", "Código", 240, F0, 2000),
+        editores::CajaEditor("NombreProducto", "Nombre del producto", 2360, F0, 6400),
+        editores::CajaEditor("PrecioVenta", "Precio venta", 5640, F4, 1500, 7),
+        editores::CajaEditor("PrecioVentaEmpaque", "Precio distribuidor", 7260, F4, 1500, 7),
+        editores::CajaEditor("PrecioCosto", "Precio costo", 240, F4, 1500, 7),
+        editores::CajaEditor("IvaPorcentaje", "IVA", 1860, F4, 1100, 12),
+        editores::CajaEditor("SwExigirSerial", "Exigir serial del producto", 4520, F3, 2500, 0, 1),
+        editores::CajaEditor("ICO", "I.C.O.", 3080, F4, 1100, 12),
+        editores::CajaEditor("IdCategoría", "Categoría", 240, F2, 4160, 0, 2, "ConfProductosCategorías", "Idcategoría,Categoría"),
+        editores::CajaEditor("IdSubCategoría", "Sub categoría", 4520, F2, 4240, 0, 2, "ConfproductosSubCategorías", "IdSubCategoría,SubCategoría"),
+        editores::CajaEditor("NombreGenérico", "Nombre genérico", 240, F1, 4160),
+        editores::CajaEditor("IdClasificación", "Clasificación", 4520, F1, 4240, 0, 2, "ConfProductosClasificación", "IdClasificación,Clasificación"),
+        editores::CajaEditor("PUC", "PUC", 240, F3, 4160, 0, 2, "PUC", "Id,CódigoCuenta"),
+        editores::CajaEditor("PorcentajeGanancia", "Ganancia %", 4300, F4, 1220, 12),
+        editores::CajaEditor("IdTipoInventario", "Lista en servicios", 7100, F3, 1800, 0, 1),
         // Out of sight, it keeps the grid below the serial box.
-        K("IdProducto", "", -6000, FSerial, 600),
+        editores::CajaEditor("IdProducto", "", -6000, FSerial, 600),
     };
     d.cajas[SubProductoInfBasico::kClasificación].bloqueada = true;
     d.cajas[SubProductoInfBasico::kFuera].bloqueada = true;

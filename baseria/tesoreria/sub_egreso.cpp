@@ -21,16 +21,6 @@ using plataforma::Valor;
 
 namespace {
 
-CajaDocumento K(const char* campo, const char* rótulo, double x, double y, double ancho, short formato = 0,
-                int apariencia = 0, const char* origen = "", const char* campos = "") {
-    CajaDocumento k;
-    k.campo = QString::fromUtf8(campo);
-    k.rótulo = QString::fromUtf8(rótulo);
-    k.x = x, k.y = y, k.ancho = ancho, k.formato = formato, k.apariencia = apariencia;
-    k.origen = QString::fromUtf8(origen);
-    k.campos = QString::fromUtf8(campos);
-    return k;
-}
 
 DescripciónEditor DescripciónEgreso() {
     DescripciónEditor d;
@@ -47,25 +37,25 @@ DescripciónEditor DescripciónEgreso() {
     d.alto = 9000;
     const double fuera = -4000;
     d.cajas = {
-        K("CódigoEgreso", "", fuera, fuera, 1200),
-        K("FechaPago", "Fecha", 240, 1200, 1500, 26),
-        K("IdProveedor", "Proveedor", 1860, 1200, 4300, 0, 2, "ContactosConsulta", "IdContacto,Nombre,Teléfono1"),
-        K("IdProveedor", "NIT O C.C.", 6280, 1200, 1800, 0, 2, "ContactosConsulta", "IdContacto,DocNúmero,Teléfono1"),
-        K("Teléfonos", "Teléfono", 8200, 1200, 1700),
-        K("SWFormaPago", "Forma de pago", 10020, 1200, 2340, 0, 2, "ConFormaPago", "Id,FormaPago"),
-        K("IdCuenta", "Cuenta", 240, 1780, 3000, 0, 2, "ListaCuentasBancos", "IdCuenta,Cuenta"),
-        K("IdAutorizado", "Empleado que autoriza el pago", 4880, 1780, 3200, 0, 2, "Empleados", "IdEmpleado,NombreEmpleado"),
-        K("NúmeroPago", "Doc Referencia ", 8200, 1780, 1700),
-        K("IdElaborado", "Empleado que elabora el pago", 240, 2360, 3500, 0, 2, "Empleados", "IdEmpleado,NombreEmpleado"),
-        K("Recibio", "Persona que recibe el pago", 3860, 2360, 3000),
-        K("CódigoRecibo", "Recibo de caja #", 6980, 2360, 1500),
-        K("Observación", "Observación", 240, 2940, 7000),
-        K("Saldo", "", 3360, 1780, 1400, 7),
-        K("CódigoPago", "", fuera, fuera, 1600),
-        K("IdEmpresa", "", 240, 460, 4000, 0, 2, "EmpresasContables", "IdEmpresa,Nombre"),
-        K("AfectarMovimiento", "Afectar movimiento", 10020, 1780, 2340, 0, 1),
-        K("FechaConciliación", "Fecha Asentada", 8600, 2360, 1500, 26),
-        K("IdClasificacion", "Clasificaciòn del movimiento", 7360, 2940, 5000, 0, 2, "Conf_ClasificacionMovimientos",
+        editores::CajaEditor("CódigoEgreso", "", fuera, fuera, 1200),
+        editores::CajaEditor("FechaPago", "Fecha", 240, 1200, 1500, 26),
+        editores::CajaEditor("IdProveedor", "Proveedor", 1860, 1200, 4300, 0, 2, "ContactosConsulta", "IdContacto,Nombre,Teléfono1"),
+        editores::CajaEditor("IdProveedor", "NIT O C.C.", 6280, 1200, 1800, 0, 2, "ContactosConsulta", "IdContacto,DocNúmero,Teléfono1"),
+        editores::CajaEditor("Teléfonos", "Teléfono", 8200, 1200, 1700),
+        editores::CajaEditor("SWFormaPago", "Forma de pago", 10020, 1200, 2340, 0, 2, "ConFormaPago", "Id,FormaPago"),
+        editores::CajaEditor("IdCuenta", "Cuenta", 240, 1780, 3000, 0, 2, "ListaCuentasBancos", "IdCuenta,Cuenta"),
+        editores::CajaEditor("IdAutorizado", "Empleado que autoriza el pago", 4880, 1780, 3200, 0, 2, "Empleados", "IdEmpleado,NombreEmpleado"),
+        editores::CajaEditor("NúmeroPago", "Doc Referencia ", 8200, 1780, 1700),
+        editores::CajaEditor("IdElaborado", "Empleado que elabora el pago", 240, 2360, 3500, 0, 2, "Empleados", "IdEmpleado,NombreEmpleado"),
+        editores::CajaEditor("Recibio", "Persona que recibe el pago", 3860, 2360, 3000),
+        editores::CajaEditor("CódigoRecibo", "Recibo de caja #", 6980, 2360, 1500),
+        editores::CajaEditor("Observación", "Observación", 240, 2940, 7000),
+        editores::CajaEditor("Saldo", "", 3360, 1780, 1400, 7),
+        editores::CajaEditor("CódigoPago", "", fuera, fuera, 1600),
+        editores::CajaEditor("IdEmpresa", "", 240, 460, 4000, 0, 2, "EmpresasContables", "IdEmpresa,Nombre"),
+        editores::CajaEditor("AfectarMovimiento", "Afectar movimiento", 10020, 1780, 2340, 0, 1),
+        editores::CajaEditor("FechaConciliación", "Fecha Asentada", 8600, 2360, 1500, 26),
+        editores::CajaEditor("IdClasificacion", "Clasificaciòn del movimiento", 7360, 2940, 5000, 0, 2, "Conf_ClasificacionMovimientos",
           "Id,Clasificacion"),
     };
     d.cajas[SubEgreso::kSaldo].bloqueada = true;
@@ -85,11 +75,11 @@ DescripciónEditor DescripciónEgreso() {
     d.formatoTotales = 7;
     d.líneaNueva = false;
     d.comandosPropios = true;
-    d.panel = {K("IdProveedor", "Tercero", 120, 120, 4200, 0, 2, "ContactosConsulta", "IdContacto,Nombre"),
-               K("Placa", "Placa", 4440, 120, 1400),
-               K("IdPropietario", "Propietario", 120, 720, 4200, 0, 2, "ContactosConsulta", "IdContacto,Nombre"),
-               K("Concepto", "Observación", 120, 1320, 5720),
-               K("PUC", "PUC", 120, 1920, 5720, 0, 2, "PUC_Consulta", "Id,Cuenta,NombreCuenta")};
+    d.panel = {editores::CajaEditor("IdProveedor", "Tercero", 120, 120, 4200, 0, 2, "ContactosConsulta", "IdContacto,Nombre"),
+               editores::CajaEditor("Placa", "Placa", 4440, 120, 1400),
+               editores::CajaEditor("IdPropietario", "Propietario", 120, 720, 4200, 0, 2, "ContactosConsulta", "IdContacto,Nombre"),
+               editores::CajaEditor("Concepto", "Observación", 120, 1320, 5720),
+               editores::CajaEditor("PUC", "PUC", 120, 1920, 5720, 0, 2, "PUC_Consulta", "Id,Cuenta,NombreCuenta")};
     return d;
 }
 

@@ -19,16 +19,6 @@ using plataforma::Valor;
 
 namespace {
 
-CajaDocumento C(const char* campo, const char* rótulo, double x, double y, double ancho, short formato = 0,
-                int apariencia = 0, const char* origen = "", const char* campos = "") {
-    CajaDocumento k;
-    k.campo = QString::fromUtf8(campo);
-    k.rótulo = QString::fromUtf8(rótulo);
-    k.x = x, k.y = y, k.ancho = ancho, k.formato = formato, k.apariencia = apariencia;
-    k.origen = QString::fromUtf8(origen);
-    k.campos = QString::fromUtf8(campos);
-    return k;
-}
 
 DescripciónEditor DescripciónRecibo() {
     DescripciónEditor d;
@@ -45,25 +35,25 @@ DescripciónEditor DescripciónRecibo() {
     d.alto = 9000;
     const double fuera = -4000;
     d.cajas = {
-        C("CódigoRecibo", "", fuera, fuera, 1200),
-        C("FechaPago", "Fecha", 240, 1200, 1500, 26),
-        C("IdCliente", "Cliente", 1860, 1200, 4300, 0, 2, "ClientesConsulta", "IdCliente,Empresa,Teléfono1"),
-        C("IdCliente", "NIT O C.C.", 6280, 1200, 1800, 0, 2, "ClientesConsulta", "IdCliente,DocNúmero,Teléfono1"),
-        C("Teléfonos", "Teléfono", 8200, 1200, 1700),
-        C("SWFormaPago", "Forma de pago", 10020, 1200, 2340, 0, 2, "ConFormaPago", "Id,FormaPago"),
-        C("IdCuenta", "Cuenta donde ingresa el pago", 240, 1780, 3000, 0, 2, "ListaCuentasBancos", "IdCuenta,Cuenta"),
-        C("IdRecibe", "Empleado que recibe el pago", 4880, 1780, 3200, 0, 2, "Empleados", "IdEmpleado,NombreEmpleado"),
-        C("IdUsuarioConcilia", "Empleado que concilia el pago", 8200, 1780, 4160, 0, 2, "Empleados",
+        editores::CajaEditor("CódigoRecibo", "", fuera, fuera, 1200),
+        editores::CajaEditor("FechaPago", "Fecha", 240, 1200, 1500, 26),
+        editores::CajaEditor("IdCliente", "Cliente", 1860, 1200, 4300, 0, 2, "ClientesConsulta", "IdCliente,Empresa,Teléfono1"),
+        editores::CajaEditor("IdCliente", "NIT O C.C.", 6280, 1200, 1800, 0, 2, "ClientesConsulta", "IdCliente,DocNúmero,Teléfono1"),
+        editores::CajaEditor("Teléfonos", "Teléfono", 8200, 1200, 1700),
+        editores::CajaEditor("SWFormaPago", "Forma de pago", 10020, 1200, 2340, 0, 2, "ConFormaPago", "Id,FormaPago"),
+        editores::CajaEditor("IdCuenta", "Cuenta donde ingresa el pago", 240, 1780, 3000, 0, 2, "ListaCuentasBancos", "IdCuenta,Cuenta"),
+        editores::CajaEditor("IdRecibe", "Empleado que recibe el pago", 4880, 1780, 3200, 0, 2, "Empleados", "IdEmpleado,NombreEmpleado"),
+        editores::CajaEditor("IdUsuarioConcilia", "Empleado que concilia el pago", 8200, 1780, 4160, 0, 2, "Empleados",
           "IdEmpleado,NombreEmpleado"),
-        C("Saldo", "", 3360, 1780, 1400, 7),
-        C("CódigoPago", "", fuera, fuera, 1600),
-        C("IdEmpresa", "", 240, 460, 4000, 0, 2, "EmpresasContables", "IdEmpresa,Nombre"),
-        C("NúmeroPago", "Documento referencia", 240, 2360, 2000),
-        C("Observación", "Observación", 240, 2940, 7000),
-        C("AfectarMovimiento", "Afectar movimiento", 6600, 2420, 2300, 0, 1),
-        C("FechaConciliación", "Fecha Asentada", 2360, 2360, 1500, 26),
-        C("ValorTRM", "TMR", 3980, 2360, 1300, 6),
-        C("IdClasificacion", "Clasificaciòn del movimiento", 7360, 2940, 5000, 0, 2, "Conf_ClasificacionMovimientos",
+        editores::CajaEditor("Saldo", "", 3360, 1780, 1400, 7),
+        editores::CajaEditor("CódigoPago", "", fuera, fuera, 1600),
+        editores::CajaEditor("IdEmpresa", "", 240, 460, 4000, 0, 2, "EmpresasContables", "IdEmpresa,Nombre"),
+        editores::CajaEditor("NúmeroPago", "Documento referencia", 240, 2360, 2000),
+        editores::CajaEditor("Observación", "Observación", 240, 2940, 7000),
+        editores::CajaEditor("AfectarMovimiento", "Afectar movimiento", 6600, 2420, 2300, 0, 1),
+        editores::CajaEditor("FechaConciliación", "Fecha Asentada", 2360, 2360, 1500, 26),
+        editores::CajaEditor("ValorTRM", "TMR", 3980, 2360, 1300, 6),
+        editores::CajaEditor("IdClasificacion", "Clasificaciòn del movimiento", 7360, 2940, 5000, 0, 2, "Conf_ClasificacionMovimientos",
           "Id,Clasificacion"),
     };
     d.cajas[SubRecibo::kSaldo].bloqueada = true;
@@ -85,11 +75,11 @@ DescripciónEditor DescripciónRecibo() {
     d.formatoTotales = 7;
     d.líneaNueva = false;
     d.comandosPropios = true;
-    d.panel = {C("IdTercero", "Tercero", 120, 120, 4200, 0, 2, "ContactosConsulta", "IdContacto,Nombre"),
-               C("Placa", "Placa", 4440, 120, 1400),
-               C("IdPropietario", "Propietario", 120, 720, 4200, 0, 2, "ContactosConsulta", "IdContacto,Nombre"),
-               C("Concepto", "Observación", 120, 1320, 5720),
-               C("PUC", "PUC", 120, 1920, 5720, 0, 2, "PUC_Consulta", "Id,Cuenta,NombreCuenta")};
+    d.panel = {editores::CajaEditor("IdTercero", "Tercero", 120, 120, 4200, 0, 2, "ContactosConsulta", "IdContacto,Nombre"),
+               editores::CajaEditor("Placa", "Placa", 4440, 120, 1400),
+               editores::CajaEditor("IdPropietario", "Propietario", 120, 720, 4200, 0, 2, "ContactosConsulta", "IdContacto,Nombre"),
+               editores::CajaEditor("Concepto", "Observación", 120, 1320, 5720),
+               editores::CajaEditor("PUC", "PUC", 120, 1920, 5720, 0, 2, "PUC_Consulta", "Id,Cuenta,NombreCuenta")};
     return d;
 }
 

@@ -20,25 +20,10 @@ using editores::ImportesLínea;
 using plataforma::Decimal;
 using plataforma::Valor;
 
-
 CajaDocumento CajaVenta(const char* campo, const char* rótulo, double x, double y, double ancho, short formato,
                         int apariencia, const char* origen, const char* campos, bool bloqueada) {
-    CajaDocumento k;
-    k.campo = QString::fromUtf8(campo);
-    k.rótulo = QString::fromUtf8(rótulo);
-    k.x = x, k.y = y, k.ancho = ancho, k.formato = formato, k.apariencia = apariencia;
-    k.origen = QString::fromUtf8(origen);
-    k.campos = QString::fromUtf8(campos);
-    k.bloqueada = bloqueada;
-    return k;
+    return editores::CajaEditor(campo, rótulo, x, y, ancho, formato, apariencia, origen, campos, bloqueada);
 }
-
-namespace {
-CajaDocumento K(const char* campo, const char* rótulo, double x, double y, double ancho, short formato = 0,
-                int apariencia = 0, const char* origen = "", const char* campos = "") {
-    return CajaVenta(campo, rótulo, x, y, ancho, formato, apariencia, origen, campos);
-}
-}  // namespace
 
 DescripciónEditor DescripciónFactura() {
     DescripciónEditor d;
@@ -55,33 +40,33 @@ DescripciónEditor DescripciónFactura() {
     // discount) are loaded, computed with and saved, never typed.
     const double fuera = -4000;
     d.cajas = {
-        K("CódigoFactura", "", fuera, fuera, 1200),
-        K("FechaFactura", "Fecha", 240, 700, 1500, 26),
-        K("FechaVencimiento", "Vence", 1860, 700, 1500, 26),
-        K("IdCliente", "Cliente", 3480, 700, 3600, 0, 2, "ClientesConsulta",
+        editores::CajaEditor("CódigoFactura", "", fuera, fuera, 1200),
+        editores::CajaEditor("FechaFactura", "Fecha", 240, 700, 1500, 26),
+        editores::CajaEditor("FechaVencimiento", "Vence", 1860, 700, 1500, 26),
+        editores::CajaEditor("IdCliente", "Cliente", 3480, 700, 3600, 0, 2, "ClientesConsulta",
           "IdCliente,Empresa,Dirección,Teléfono1,DíasFactura,AplicaRetención,IdRetención,Descuento,SWCree"),
-        K("IdCliente", "NIT", 7200, 700, 1700, 0, 2, "ClientesConsulta",
+        editores::CajaEditor("IdCliente", "NIT", 7200, 700, 1700, 0, 2, "ClientesConsulta",
           "IdCliente,DocNúmero,Dirección,Teléfono1,DíasFactura,AplicaRetención,IdRetención,Descuento,SWCree"),
-        K("DirecciónCliente", "Dirección", 240, 1280, 3500),
-        K("TeléfonoCliente", "Teléfono", 3860, 1280, 1700),
-        K("IdVendedor", "Vendedor", 5680, 1280, 3220, 0, 2, "Contactosconsulta", "IdContacto,Nombre"),
-        K("AplicarIva", "Aplicar I.V.A.", 9100, 1260, 1800, 0, 1),
-        K("AplicarRetención", "Aplicar retención", 9100, 1560, 1800, 0, 1),
-        K("TipoRetención", "Retención", 240, 1860, 3500, 0, 2, "RetencionesConsulta", "IdRetención,Retención,Porcentaje,Base"),
-        K("Descuento", "Descuento", 3860, 1860, 1700, 7),
-        K("IvaRetención", "Rete I.V.A.", 5680, 1860, 1500, 7),
-        K("IdDespachado", "Despachado por", 240, 2440, 3500, 0, 2, "Contactosconsulta", "IdContacto,Nombre"),
-        K("IdElaborado", "Elaborado por", 3860, 2440, 3300, 0, 2, "Empleados", "IdEmpleado,NombreEmpleado"),
-        K("Retención", "", fuera, fuera, 1200, 12),
-        K("BaseRetención", "", fuera, fuera, 1200, 7),
-        K("Numeración", "", fuera, fuera, 1600),
-        K("IdEmpresa", "Empresa", 7300, 2440, 2600, 0, 2, "EmpresasContables", "IdEmpresa,Nombre"),
-        K("SWListaPrecioCliente", "Tipo cliente", 10020, 2440, 2300, 0, 2, "ClientesListaPrecio", "Id,NombreLista"),
-        K("PorcentajeCree", "", fuera, fuera, 1200, 13),
-        K("SWCree", "RETE CREE", 9100, 1860, 1800, 0, 1),
-        K("DescuentoCliente", "", fuera, fuera, 1200, 13),
-        K("Observaciones", "Observaciones", 240, 3020, 7000),
-        K("PUC_Debito", "Cuenta débito", 7360, 3020, 4960, 0, 2, "PUC_Consulta", "Id,Cuenta,NombreCuenta"),
+        editores::CajaEditor("DirecciónCliente", "Dirección", 240, 1280, 3500),
+        editores::CajaEditor("TeléfonoCliente", "Teléfono", 3860, 1280, 1700),
+        editores::CajaEditor("IdVendedor", "Vendedor", 5680, 1280, 3220, 0, 2, "Contactosconsulta", "IdContacto,Nombre"),
+        editores::CajaEditor("AplicarIva", "Aplicar I.V.A.", 9100, 1260, 1800, 0, 1),
+        editores::CajaEditor("AplicarRetención", "Aplicar retención", 9100, 1560, 1800, 0, 1),
+        editores::CajaEditor("TipoRetención", "Retención", 240, 1860, 3500, 0, 2, "RetencionesConsulta", "IdRetención,Retención,Porcentaje,Base"),
+        editores::CajaEditor("Descuento", "Descuento", 3860, 1860, 1700, 7),
+        editores::CajaEditor("IvaRetención", "Rete I.V.A.", 5680, 1860, 1500, 7),
+        editores::CajaEditor("IdDespachado", "Despachado por", 240, 2440, 3500, 0, 2, "Contactosconsulta", "IdContacto,Nombre"),
+        editores::CajaEditor("IdElaborado", "Elaborado por", 3860, 2440, 3300, 0, 2, "Empleados", "IdEmpleado,NombreEmpleado"),
+        editores::CajaEditor("Retención", "", fuera, fuera, 1200, 12),
+        editores::CajaEditor("BaseRetención", "", fuera, fuera, 1200, 7),
+        editores::CajaEditor("Numeración", "", fuera, fuera, 1600),
+        editores::CajaEditor("IdEmpresa", "Empresa", 7300, 2440, 2600, 0, 2, "EmpresasContables", "IdEmpresa,Nombre"),
+        editores::CajaEditor("SWListaPrecioCliente", "Tipo cliente", 10020, 2440, 2300, 0, 2, "ClientesListaPrecio", "Id,NombreLista"),
+        editores::CajaEditor("PorcentajeCree", "", fuera, fuera, 1200, 13),
+        editores::CajaEditor("SWCree", "RETE CREE", 9100, 1860, 1800, 0, 1),
+        editores::CajaEditor("DescuentoCliente", "", fuera, fuera, 1200, 13),
+        editores::CajaEditor("Observaciones", "Observaciones", 240, 3020, 7000),
+        editores::CajaEditor("PUC_Debito", "Cuenta débito", 7360, 3020, 4960, 0, 2, "PUC_Consulta", "Id,Cuenta,NombreCuenta"),
     };
     d.txtFecha = kFecha;
     d.txtEmpresa = kEmpresa;
@@ -102,17 +87,17 @@ DescripciónEditor DescripciónFactura() {
         "%|Descuento|1200|1|2|0||||0|0|0||;");
     d.totales = {QStringLiteral("Bruto"), QStringLiteral("Descuento"), QStringLiteral("Sub Total"), QStringLiteral("I.V.A."),
                  QStringLiteral("Neto"), QStringLiteral("Retención"), QStringLiteral("Rete CREE")};
-    d.panel = {K("Placa", "Placa del vehículo", 120, 120, 1800),
-               K("Klm", "Kilometraje", 2040, 120, 1400, 2),
+    d.panel = {editores::CajaEditor("Placa", "Placa del vehículo", 120, 120, 1800),
+               editores::CajaEditor("Klm", "Kilometraje", 2040, 120, 1400, 2),
                // The owner and the other party leave room for their new-contact buttons.
-               K("IdPropietario", "Propietario", 3560, 120, 2640, 0, 2, "ContactosConsulta", "IdContacto,Nombre"),
-               K("FechaVencimiento", "Fecha vencimiento", 120, 720, 1800, 26),
-               K("IdTercero", "Tercero", 2040, 720, 4160, 0, 2, "ContactosConsulta", "IdContacto,Nombre"),
+               editores::CajaEditor("IdPropietario", "Propietario", 3560, 120, 2640, 0, 2, "ContactosConsulta", "IdContacto,Nombre"),
+               editores::CajaEditor("FechaVencimiento", "Fecha vencimiento", 120, 720, 1800, 26),
+               editores::CajaEditor("IdTercero", "Tercero", 2040, 720, 4160, 0, 2, "ContactosConsulta", "IdContacto,Nombre"),
                // A check box has no label row: it sits where a label would.
-               K("SWCargarVehículo", "Item a favor del vehículo", 120, 1080, 3000, 0, 1),
-               K("Referencia", "Referencia", 120, 1720, 2000),
-               K("Nota", "Observación", 2240, 1720, 4320),
-               K("Lote", "Lote", 120, 2320, 2000)};
+               editores::CajaEditor("SWCargarVehículo", "Item a favor del vehículo", 120, 1080, 3000, 0, 1),
+               editores::CajaEditor("Referencia", "Referencia", 120, 1720, 2000),
+               editores::CajaEditor("Nota", "Observación", 2240, 1720, 4320),
+               editores::CajaEditor("Lote", "Lote", 120, 2320, 2000)};
     return d;
 }
 
