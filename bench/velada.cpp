@@ -13,7 +13,12 @@
 //
 //   bench_velada [--puestos 8] [--cuentas 500] [--lineas 10] [--mesas N]
 //                [--motor sqlite|postgresql] [--base FILE-or-NAME]
-//                [--servidor HOST] [--puerto PORT] [--usuario ROLE]
+//                [--servidor HOST] [--puerto PORT] [--usuario ROLE] [--pausa MS]
+//
+// --pausa gives each workstation a waiter's pace: about MS milliseconds (half
+// to one and a half) before each dish and before each payment. Without it the
+// workstations press flat out, and the steps' times are then mostly the queue
+// of the others' work.
 //
 // PostgreSQL is the engine when --motor postgresql is given, or when
 // ORBELIA_PG_HOST is set and --motor is not; the server comes from --servidor,
@@ -52,6 +57,8 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <thread>
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -66,6 +73,7 @@ constexpr int kSinServidor = 77;  // ctest's "skipped"
 
 struct Opciones {
     int puestos = 8, cuentas = 500, líneas = 10, mesas = 0;
+    int pausa = 0;  // ms a waiter takes between two presses (0: flat out)
     bool postgresql = false;
     QString base, servidor, usuario;
     int puerto = 0;
@@ -90,6 +98,7 @@ bool LeerOpciones(const QStringList& args, Opciones& o) {
         else if (a == QLatin1String("--lineas")) ok = entero(o.líneas) && o.líneas > 0;
         else if (a == QLatin1String("--mesas")) ok = entero(o.mesas) && o.mesas > 0;
         else if (a == QLatin1String("--puerto")) ok = entero(o.puerto);
+        else if (a == QLatin1String("--pausa")) ok = entero(o.pausa);
         else if (a == QLatin1String("--puesto")) ok = entero(o.puesto);
         else if (a == QLatin1String("--motor")) {
             motorDado = true;
@@ -179,6 +188,14 @@ bool PagadaEnOtraEstación(const QString& m) {
     return m.contains(QStringLiteral("ya está pagada")) || m.contains(QStringLiteral("ya fue pagada"));
 }
 
+// A waiter's time between two presses: the given pause, give or take half, so
+// that the workstations do not press in step.
+void Pensar(const Opciones& o, std::mt19937& azar) {
+    if (o.pausa <= 0) return;
+    const int ms = o.pausa / 2 + int(azar() % unsigned(o.pausa + 1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
 int Puesto(const Opciones& o) {
     plataforma::DiálogosDePrueba diálogos;  // a failure must not open a window
     std::shared_ptr<Conexión> c;
@@ -225,6 +242,7 @@ int Puesto(const Opciones& o) {
         // the ticket read again.
         QString cuenta;
         for (int l = 0; l < o.líneas; ++l) {
+            Pensar(o, azar);
             t.start();
             const QString id = AgregarProductoPuntoVenta(l % 3 == 2 ? 30 : 10, mesa, QString(), long(Cierre(o.puesto)),
                                                          QStringLiteral("2"));
@@ -247,6 +265,7 @@ int Puesto(const Opciones& o) {
         // The payment screen: it reads what the account owes when it opens, and
         // pays that in its own transaction; a change made meanwhile by another
         // workstation (a dish on the same table) is refused, read again and paid.
+        Pensar(o, azar);
         for (int intento = 0; intento < 100; ++intento) {
             t.start();
             Decimal debe;
@@ -385,8 +404,10 @@ int Velada(Opciones o) {
         std::fprintf(stderr, "No se pudo preparar la base de la velada: %s\n", e.what());
         return 2;
     }
-    std::printf("Velada: %d puestos x %d cuentas x %d líneas, %d mesas compartidas, en %s (%s)\n", o.puestos, o.cuentas,
+    std::printf("Velada: %d puestos x %d cuentas x %d líneas, %d mesas compartidas, en %s (%s)", o.puestos, o.cuentas,
                 o.líneas, o.mesas, o.postgresql ? "PostgreSQL" : "SQLite", qPrintable(o.base));
+    if (o.pausa > 0) std::printf(", %d ms entre pulsaciones", o.pausa);
+    std::printf("\n");
     std::fflush(stdout);
 
     std::vector<std::unique_ptr<QProcess>> procesos;
@@ -398,6 +419,7 @@ int Velada(Opciones o) {
                          QStringLiteral("--cuentas"), QString::number(o.cuentas),
                          QStringLiteral("--lineas"), QString::number(o.líneas),
                          QStringLiteral("--mesas"), QString::number(o.mesas),
+                         QStringLiteral("--pausa"), QString::number(o.pausa),
                          QStringLiteral("--motor"), o.postgresql ? QStringLiteral("postgresql") : QStringLiteral("sqlite"),
                          QStringLiteral("--base"), o.base,
                          QStringLiteral("--resultados"), carpeta.filePath(QStringLiteral("puesto%1.txt").arg(p))};
