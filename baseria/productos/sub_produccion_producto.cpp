@@ -30,8 +30,8 @@ QLabel* Rótulo(QWidget* padre, const QString& texto, double x, double y, double
 }
 
 // Rows of the first page, in twips from the page's top (each box sits 240 under its label).
-constexpr double R0 = 360, S1 = 1020, R1 = 1320, R2 = 1920, S2 = 2580, R3 = 2880, R4 = 3480, R5 = 4080,
-                 R6 = 4680;
+constexpr double R0 = 120, S1 = 780, R1 = 1080, R2 = 1680, S2 = 2340, R3 = 2640, R4 = 3240, R5 = 3840,
+                 R6 = 4440;
 
 DescripciónEditor DescripciónProducción() {
     DescripciónEditor d;
@@ -78,7 +78,8 @@ DescripciónEditor DescripciónProducción() {
         CajaProducto("BaseIncentivo", "Base incentivo", 0, 120, R5, 2400, 13),
         CajaProducto("ValorIncentivo", "Valor Incentivo", 0, 2640, R5, 2400, 6),
         CajaProducto("ValorIncentivo2", "Valor Incentivo 2", 0, 5160, R5, 2400, 6),
-        CajaProducto("AjusteIncentivos", "Ajuste incentivo", 0, 7680, R5, 2400, 6),
+        // A share of the incentive, kept as a fraction like every rate: shown as a percentage.
+        CajaProducto("AjusteIncentivos", "Ajuste incentivo", 0, 7680, R5, 2400, 13),
     };
     d.cajas[P::kCódigo].bloqueada = true;
     d.cajas[P::kNumeración].bloqueada = true;

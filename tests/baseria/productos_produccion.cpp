@@ -4,6 +4,7 @@
 // one (sizes, tasks and pictures), the lock, the customer and product commands,
 // and the opening through the deals opener with a picture of every page.
 #include "basedatos/contabilidad_fixture.h"
+#include "basedatos/basedatos.h"
 #include "baseria/abridores/abridores_publicos.h"
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/formularios/modal.h"
@@ -26,6 +27,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <functional>
@@ -555,6 +557,10 @@ TEST_P(Produccion, SeDibujaCadaPágina) {
     f.AbrirProducción(QString::number(id), QStringLiteral("0"), 0);
     f.show();
     QCoreApplication::processEvents();
+    // The incentive adjustment is a share: shown as one, not rounded to a peso.
+    auto* ajuste = f.Txt[P::kAjusteIncentivos]->findChild<QPlainTextEdit*>();
+    ASSERT_NE(ajuste, nullptr);
+    EXPECT_EQ(ajuste->toPlainText().trimmed(), "50,00%");
     for (int p = 0; p < 4; ++p) {
         SCOPED_TRACE(p);
         f.MostrarPágina(p);
@@ -572,5 +578,39 @@ TEST_P(Produccion, SeDibujaCadaPágina) {
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, Produccion);
+
+// A database made before production orders opens and gets the order's columns
+// and its two tables; its deals keep their rows.
+class EsquemaProduccion : public ::testing::TestWithParam<pruebas::MotorPrueba> {};
+
+TEST_P(EsquemaProduccion, UnaBaseAnteriorRecibeLasOrdenes) {
+    basedatos::RegistrarProcedimientosYFunciones();
+    auto c = pruebas::BaseVacía(GetParam());
+    SALTAR_SIN_MOTOR(c);
+    const QStringList anteriores{"IdNegocio", "Código", "Referencia", "IdUsuario", "NombreNegocio"};
+    basedatos::Esquema antes = basedatos::EsquemaEmpresa();
+    for (basedatos::Tabla& t : antes.tablas)
+        if (t.nombre == QLatin1String("Negocios"))
+            std::erase_if(t.columnas, [&](const basedatos::Columna& k) { return !anteriores.contains(k.nombre); });
+    std::erase_if(antes.tablas, [](const basedatos::Tabla& t) { return t.nombre.startsWith(QLatin1String("ProduccionServicios")) ||
+                                                                        t.nombre == QLatin1String("ProduccionReferencias"); });
+    basedatos::AplicarEsquema(*c, antes);
+    ASSERT_FALSE(basedatos::ExisteTabla(*c, QStringLiteral("ProduccionServicios")));
+    const long long id = c->InsertarDevolviendoId(QStringLiteral("INSERT INTO Negocios (NombreNegocio) VALUES ('Obra norte')"), {},
+                                                  QStringLiteral("IdNegocio"))
+                             .Entero();
+
+    basedatos::CrearOActualizarEsquema(*c);
+
+    const QStringList columnas = basedatos::ColumnasEnBase(*c, QStringLiteral("Negocios"));
+    for (const char* n : {"Fecha_Fin", "IdCliente", "Cantidad", "BaseIncentivo", "ValorIncentivo2", "AjusteIncentivos"})
+        EXPECT_TRUE(columnas.contains(QString::fromUtf8(n), Qt::CaseInsensitive)) << n;
+    EXPECT_TRUE(basedatos::ExisteTabla(*c, QStringLiteral("ProduccionServicios")));
+    EXPECT_TRUE(basedatos::ExisteTabla(*c, QStringLiteral("ProduccionReferencias")));
+    EXPECT_EQ(c->Consultar(QStringLiteral("SELECT NombreNegocio, Cantidad FROM Negocios WHERE IdNegocio = ?"), {id}).Campo(0).Texto(),
+              "Obra norte");
+}
+
+INSTANCIAR_EN_AMBOS_MOTORES(Motores, EsquemaProduccion);
 
 }  // namespace
