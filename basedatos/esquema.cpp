@@ -15,6 +15,7 @@
 #include "basedatos/nomina/tablas_nomina.h"
 #include "basedatos/notas/tablas_notas.h"
 #include "basedatos/productos/tablas_productos.h"
+#include "basedatos/productos/tablas_produccion.h"
 #include "basedatos/impresion/tablas_impresion.h"
 #include "basedatos/impresion/tablas_informes.h"
 #include "basedatos/puntoventa/costos_produccion.h"
@@ -156,6 +157,7 @@ const Esquema& EsquemaEmpresa() {
         for (Vista& v : VistasProducción()) e.vistas.push_back(std::move(v));
         for (Tabla& t : TablasProductos()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasProductos()) e.vistas.push_back(std::move(v));
+        for (Tabla& t : TablasÓrdenesProducción()) e.tablas.push_back(std::move(t));
         for (Tabla& t : TablasNómina()) e.tablas.push_back(std::move(t));
         for (Tabla& t : TablasConfiguraciónImágenes()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasNómina()) e.vistas.push_back(std::move(v));

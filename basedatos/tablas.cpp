@@ -391,7 +391,11 @@ Tabla AsientosContablesDetalles() {
 }
 
 // Deals and cost centres: the journal lines and the stock documents name one by
-// IdNegocio; the lists show its Código or Referencia.
+// IdNegocio; the lists show its Código or Referencia. A production order is a
+// deal: its customer, the product to make, quantity, price, dates, campaign and
+// the workers' incentive rules (productivity from which incentives are paid,
+// the value for reaching it, the value of each point above it, and the share
+// paid when productivity passes 100 %).
 Tabla Negocios() {
     return {QStringLiteral("Negocios"),
             {
@@ -400,6 +404,26 @@ Tabla Negocios() {
                 {"Referencia", Texto},
                 {"IdUsuario", Entero},
                 {"NombreNegocio", Texto},
+                {"Numeración", Texto},
+                {"Fecha", Fecha},
+                {"Fecha_Inicio", Fecha},
+                {"Fecha_Fin", Fecha},
+                {"IdCliente", Entero},
+                {"DirecciónCliente", Texto},
+                {"TeléfonoCliente", Texto},
+                {"IdAsesor", Entero},
+                {"IdEmpresa", Entero},
+                {"Observación", Texto},
+                {"IdProducto", Entero},
+                {"Precio", Dinero},
+                {"Cantidad", Decimal},
+                {"CicloProduccion", Texto},
+                {"Campaña", Texto},
+                {"TipoCampaña", Texto},
+                {"BaseIncentivo", Decimal},
+                {"ValorIncentivo", Dinero},
+                {"ValorIncentivo2", Dinero},
+                {"AjusteIncentivos", Decimal},
             }};
 }
 

@@ -126,14 +126,22 @@ MarcoDocumento::MarcoDocumento(DescripciónEditor descripción, QWidget* padre)
     txtDummis->lower();
     txtDummis->installEventFilter(this);
 
-    // A wizard: the steps on the left, the pages right of them, page 0 in front.
+    // A wizard: the steps on the left, the pages right of them, page 0 in front;
+    // or the steps in a row on top, under the form's own boxes, the pages below.
+    double arribaPasos = kArribaPáginas;
+    if (d_.pasosArriba)
+        for (const CajaDocumento& k : d_.cajas)
+            if (k.página < 0) arribaPasos = std::max(arribaPasos, k.y + 600);
     if (!d_.pasos.empty()) {
         auto* menú = new telarin::MenuSuperior(this);
-        menú->setEstilo(telarin::Wizar);
+        menú->setEstilo(d_.pasosArriba ? telarin::EstiloMenuSuperior : telarin::Wizar);
         QString pasos;
-        for (const QString& p : d_.pasos) pasos += p + QStringLiteral("|2290;");
+        for (const QString& p : d_.pasos) pasos += p + (d_.pasosArriba ? QStringLiteral("|1800;") : QStringLiteral("|2290;"));
         menú->setPropiedadesBotones(pasos);
-        UbicarTwips(menú, 40, kArribaPáginas, 2400, d_.alto - kArribaPáginas - 60);
+        if (d_.pasosArriba)
+            UbicarTwips(menú, 40, arribaPasos, d_.ancho - 80, 480);
+        else
+            UbicarTwips(menú, 40, kArribaPáginas, 2400, d_.alto - kArribaPáginas - 60);
         Wizar = menú;
         for (std::size_t i = 0; i < d_.pasos.size(); ++i) {
             auto* página = new QWidget(this);
@@ -142,7 +150,12 @@ MarcoDocumento::MarcoDocumento(DescripciónEditor descripción, QWidget* padre)
             QPalette p = página->palette();
             p.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xFF));
             página->setPalette(p);
-            UbicarTwips(página, 2460, kArribaPáginas + 60, d_.ancho - 2540, d_.alto - kArribaPáginas - 140);
+            if (d_.pasosArriba) {
+                const double arriba = lustrin::PíxelesATwips(menú->y() + menú->height()) + 40;
+                UbicarTwips(página, 60, arriba, d_.ancho - 160, d_.alto - arriba - 100);
+            } else {
+                UbicarTwips(página, 2460, kArribaPáginas + 60, d_.ancho - 2540, d_.alto - kArribaPáginas - 140);
+            }
             Fondo.push_back(página);
         }
         QObject::connect(menú, &telarin::MenuSuperior::Click, this, [this](int i, int, const QString&) { MostrarPágina(i); });
@@ -304,7 +317,9 @@ void MarcoDocumento::Abrir(const QString& idRegistro, unsigned char nuevo, unsig
             líneasAntes_.push_back(std::move(fila));
         }
     }
-    if (Wizar)
+    if (Wizar && d_.pasosArriba)
+        OrganizarSubFormularioWizar_H(*this);
+    else if (Wizar)
         OrganizarSubFormularioWizar(*this);
     else
         OrganizarSubFormulario(*this);

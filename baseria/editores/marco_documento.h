@@ -122,6 +122,9 @@ struct DescripciónEditor {
     // True: button 0 of the line panel's own bar hides the panel without writing
     // it (the other buttons write it), as the payment form's does.
     bool panelCeroSinGrabar = false;
+    // True: the wizard's steps run in a row across the top, under the boxes that
+    // stand on the form itself, and the pages fill the width below them.
+    bool pasosArriba = false;
 };
 
 // What a line adds: the shown value of each computed grid column, and its

@@ -109,7 +109,13 @@ bool EditorProducto::AbrirProducto(const QString& id, unsigned char nuevo, unsig
         if (creado <= 0) return false;
         producto = QString::number(creado);
     }
-    Abrir(producto, nuevo == 1 ? 1 : 0, 0);
+    AbrirRegistro(producto, nuevo, 0);
+    return true;
+}
+
+void EditorProducto::AbrirRegistro(const QString& id, unsigned char nuevo, unsigned char bloquear) {
+    const QString producto = id.trimmed();
+    Abrir(producto, nuevo == 1 ? 1 : 0, bloquear);
     antes_.clear();
     fotosAntes_ = {};
     try {
@@ -117,6 +123,7 @@ bool EditorProducto::AbrirProducto(const QString& id, unsigned char nuevo, unsig
         for (const auto& g : grids_) {
             antes_.push_back(Leer(*c, *g));
             g->grid->LlenarGrid(g->consulta(), {producto.toLongLong()});
+            if (SoloLectura()) g->grid->setLockGrid(1);
         }
         if (Img) {
             // The store is made ready here, outside any transaction; without it
@@ -129,7 +136,6 @@ bool EditorProducto::AbrirProducto(const QString& id, unsigned char nuevo, unsig
     } catch (const plataforma::ErrorBaseDatos& e) {
         plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, Descripción().título);
     }
-    return true;
 }
 
 EditorProducto::Instantánea EditorProducto::Leer(plataforma::Conexión& c, const GridProducto& g) const {
@@ -144,9 +150,10 @@ EditorProducto::Instantánea EditorProducto::Leer(plataforma::Conexión& c, cons
     return s;
 }
 
-void EditorProducto::PáginaImágenes(QWidget* página, const QString& título) {
+void EditorProducto::PáginaImágenes(QWidget* página, const QString& título, const QString& nombreImagen,
+                                    const QString& formulario) {
     Img = new telarin::ImagenesArreglo(página);
-    Img->Configurar(QStringLiteral("ImagenProducto"), QStringLiteral("Productos"), 1, título);
+    Img->Configurar(nombreImagen, formulario, 1, título);
     Img->setFocusPolicy(Qt::ClickFocus);
     UbicarTwips(Img, 120, 120, TwX(página->width()) - 240, TwY(página->height()) - 240);
 }
@@ -216,7 +223,7 @@ void EditorProducto::BorrarExtras(plataforma::Conexión& c) {
     }
     // Components of another Tipo are never created by this editor, yet a new
     // product leaves no row behind.
-    c.Ejecutar(QStringLiteral("DELETE FROM ProductoDetalle WHERE IdProductoDetalle = ?"), {IdRegistro().toLongLong()});
+    if (componentesProducto) c.Ejecutar(QStringLiteral("DELETE FROM ProductoDetalle WHERE IdProductoDetalle = ?"), {IdRegistro().toLongLong()});
 }
 
 bool EditorProducto::ExtrasCambiaron(plataforma::Conexión& c) const {
@@ -294,6 +301,7 @@ void EditorProducto::RevisarAntesDeGrabar(plataforma::Conexión& c) {
         if (!n.Fin() && n.Campo(0).Entero() > 0)
             Rechazar(QStringLiteral("Los precios, descuentos y cantidades de las listas no pueden ser negativos"));
     }
+    if (!componentesProducto) return;
     plataforma::Registros r = c.Consultar(
         QStringLiteral("SELECT COUNT(*) FROM ProductoDetalle WHERE IdProductoDetalle = ? AND Tipo = 0 AND "
                        "(Cantidad < 0 OR Porcentaje < 0 OR PorcentajePrecio < 0)"),

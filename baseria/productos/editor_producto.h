@@ -59,6 +59,9 @@ public:
     // or opens product `id`. False when nothing could be opened (a refused list,
     // a failed insert: the message was shown and no row remains).
     bool AbrirProducto(const QString& id, unsigned char nuevo, unsigned char parámetro);
+    // Opens record `id` that exists (nuevo 1: it was created for this opening,
+    // and leaving removes it), loading the other grids and the picture series.
+    void AbrirRegistro(const QString& id, unsigned char nuevo, unsigned char bloquear);
 
     // Inserts a product row listed in sales (0), supplies (1) or purchases (2)
     // for the logged-in user; its id, or 0 when refused or failed (message shown).
@@ -78,8 +81,10 @@ public:
     telarin::ImagenesArreglo* Img = nullptr;
 
 protected:
-    // Puts the picture series on `página`, filling it under a title.
-    void PáginaImágenes(QWidget* página, const QString& título);
+    // Puts the picture series on `página`, filling it under a title; the
+    // series is stored under the picture name and form given.
+    void PáginaImágenes(QWidget* página, const QString& título, const QString& nombreImagen = QStringLiteral("ImagenProducto"),
+                        const QString& formulario = QStringLiteral("Productos"));
 
     // Registers another grid of the editor (loaded at the opening, cleared on leaving a new product).
     GridProducto& AgregarGrid(GridProducto g);
@@ -89,6 +94,9 @@ protected:
     std::vector<int> cajasNoNegativas;
     // The components must be products listed as supplies (a dish's recipe).
     bool recetaSóloInsumos = false;
+    // The record is a product with components (ProductoDetalle); false for an
+    // editor on another record that only shares the grids and the pictures.
+    bool componentesProducto = true;
 
     void CambioEncabezado(int índice, const plataforma::Valor& valor) override;
     void CambioColumna(int fila, int columna, const QString& datos) override;
