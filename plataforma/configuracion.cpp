@@ -1,4 +1,5 @@
 #include "plataforma/configuracion.h"
+#include "plataforma/sello_ajustes.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <chrono>
 #include <memory>
 #include <sys/stat.h>
 
@@ -41,7 +43,10 @@ struct ArchivoAbierto {
     off_t tamaño = 0;
     bool existe = false;
     std::unique_ptr<QSettings> ajustes;
+    std::uint64_t sello = 0;  // new at each (re)opening, unique in the process
+    std::chrono::steady_clock::time_point comprobado;  // the last look at the file on disk
 };
+std::uint64_t g_últimoSello = 0;  // under g_mutexArchivos
 QMutex g_mutexArchivos;
 // Left alive at exit on purpose: the files must not be closed after Qt's own
 // globals are gone.
@@ -72,11 +77,12 @@ QString CarpetaDatos() {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("orbelia"));
 }
 
-QString LeerAjuste(const QString& aplicación, const QString& sección, const QString& clave, const QString& defecto) {
-    const QString ruta = NombreArchivo(aplicación);
+namespace {
+// The opened file of an application's settings, reopened first when the file
+// on disk is no longer the one read. The caller holds g_mutexArchivos.
+ArchivoAbierto& ArchivoVigente(const QString& ruta) {
     struct stat datos {};
     const bool existe = ::stat(QFile::encodeName(ruta).constData(), &datos) == 0;
-    QMutexLocker l(&g_mutexArchivos);
     ArchivoAbierto& a = g_archivos[ruta];
     const bool igual = a.existe == existe && (!existe || (a.tamaño == datos.st_size && a.modificado.tv_sec == datos.st_mtim.tv_sec &&
                                                           a.modificado.tv_nsec == datos.st_mtim.tv_nsec));
@@ -85,9 +91,34 @@ QString LeerAjuste(const QString& aplicación, const QString& sección, const QS
         a.modificado = existe ? datos.st_mtim : timespec{};
         a.tamaño = existe ? datos.st_size : 0;
         a.existe = existe;
+        a.sello = ++g_últimoSello;
     }
-    QVariant v = a.ajustes->value(Ruta(sección, clave));
+    a.comprobado = std::chrono::steady_clock::now();
+    return a;
+}
+
+// How long the stamp trusts its last look at the file on disk. A look is a
+// system call, and a window asks for the stamp once for each of its many
+// controls; a change by another program is seen this much later at most.
+// Writes of this process are seen at once (they forget the opened file).
+constexpr std::chrono::milliseconds kVigenciaSello{250};
+}  // namespace
+
+QString LeerAjuste(const QString& aplicación, const QString& sección, const QString& clave, const QString& defecto) {
+    const QString ruta = NombreArchivo(aplicación);
+    QMutexLocker l(&g_mutexArchivos);
+    QVariant v = ArchivoVigente(ruta).ajustes->value(Ruta(sección, clave));
     return v.isValid() ? v.toString() : defecto;
+}
+
+std::uint64_t SelloAjustes(const QString& aplicación) {
+    const QString ruta = NombreArchivo(aplicación);
+    const auto ahora = std::chrono::steady_clock::now();
+    QMutexLocker l(&g_mutexArchivos);
+    if (const auto it = g_archivos.find(ruta);
+        it != g_archivos.end() && it->second.ajustes && ahora - it->second.comprobado < kVigenciaSello)
+        return it->second.sello;
+    return ArchivoVigente(ruta).sello;
 }
 
 void GuardarAjuste(const QString& aplicación, const QString& sección, const QString& clave, const QString& valor) {

@@ -6,6 +6,7 @@
 #include "comun/funciones_standar.h"
 #include "lustrin/fuentes.h"
 #include "lustrin/medidas.h"
+#include "plataforma/sello_ajustes.h"
 #include "telarin/botones/checkbox.h"
 #include "telarin/emergentes/emergente.h"
 #include "telarin/formato/catalogo.h"
@@ -19,11 +20,13 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
+#include <optional>
 
 namespace telarin {
 
@@ -37,6 +40,42 @@ constexpr int LadoBotón = 240;  // twips
 QColor ColorDe(ColorOle c) { return telarin::ColorQt(c); }
 
 QString Campo(const QString& texto, int i, const QString& separador) { return comun::Campo_MT(texto, i, separador); }
+
+// What a box reads from the theme. A window builds its boxes by the dozen, so
+// the keys are read once and kept until the theme's settings change; each box
+// still applies its own defaults, which follow its parent's palette.
+struct TemaCaja {
+    std::uint64_t sello = 0;
+    bool leído = false;
+    std::optional<ColorOle> fondoGrid, selección, letraGrid, fondo;  // absent: the box's default
+    QFont letra;
+};
+
+std::optional<ColorOle> ColorDelTema(const QString& clave) {
+    const QString texto = LeerAjusteTema(clave);
+    if (texto.isNull()) return std::nullopt;
+    return LeerTextoColor(texto);
+}
+
+const TemaCaja& TemaCajas() {
+    // Left alive at exit: a font must not outlive the application's globals.
+    static TemaCaja& tema = *new TemaCaja;
+    // The theme lives in the controls' application settings.
+    const std::uint64_t sello = plataforma::SelloAjustes(AplicaciónControles());
+    if (tema.leído && tema.sello == sello) return tema;
+    tema.fondoGrid = ColorDelTema(QStringLiteral("GridBackcolor"));
+    tema.selección = ColorDelTema(QStringLiteral("BackColorSel"));
+    tema.letraGrid = ColorDelTema(QStringLiteral("GridForeColor"));
+    tema.fondo = ColorDelTema(QStringLiteral("Fondo"));
+    const QString nombre = LeerAjusteTema(QStringLiteral("TipoLetra"), QStringLiteral("Arial"));
+    double tamaño = LeerAjusteTema(QStringLiteral("TamañoLetra"), QStringLiteral("8")).toDouble();
+    if (tamaño <= 0) tamaño = 8;
+    tema.letra = lustrin::Fuente(nombre, tamaño, true);
+    // Reading may have reopened the settings: the stamp is taken after it.
+    tema.sello = plataforma::SelloAjustes(AplicaciónControles());
+    tema.leído = true;
+    return tema;
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -90,11 +129,10 @@ TextBox::TextBox(QWidget* padre) : QWidget(padre) {
     maskText_ = new QLineEdit(this);
     maskText_->setFrame(false);
     maskText_->hide();
+    // A new check box is unchecked, aligned left and without a caption; each
+    // setting redraws it, so only the one that differs is set.
     chkCampo_ = new telarin::CheckBox(this);
-    chkCampo_->setCaption(QString());
-    chkCampo_->setAlign(0);
     chkCampo_->setShowFocusRect(false);
-    chkCampo_->setValue(0);
     chkCampo_->hide();
     down1_ = new QLabel(this);
     down1_->setScaledContents(true);
@@ -133,21 +171,18 @@ TextBox::TextBox(QWidget* padre) : QWidget(padre) {
 TextBox::~TextBox() = default;
 
 void TextBox::LeerTema() {
-    AplicaciónControles();
+    const TemaCaja& tema = TemaCajas();
     const ColorOle fondoCampo = lustrin::DesdeQColor(txtText_->palette().color(QPalette::Base));
     const ColorOle letraCampo = lustrin::DesdeQColor(txtText_->palette().color(QPalette::Text));
-    colorNormal_ = LeerColorTema(QStringLiteral("GridBackcolor"), fondoCampo);
-    colorSelección_ = LeerColorTema(QStringLiteral("BackColorSel"), fondoCampo);
-    colorTexto_ = LeerColorTema(QStringLiteral("GridForeColor"), letraCampo);
-    fondoCasilla_ = LeerColorTema(QStringLiteral("Fondo"), lustrin::DesdeQColor(palette().color(QPalette::Window)));
+    colorNormal_ = tema.fondoGrid.value_or(fondoCampo);
+    colorSelección_ = tema.selección.value_or(fondoCampo);
+    colorTexto_ = tema.letraGrid.value_or(letraCampo);
+    fondoCasilla_ = tema.fondo.value_or(lustrin::DesdeQColor(palette().color(QPalette::Window)));
     chkCampo_->setBackColor(fondoCasilla_);
-    chkCampo_->setForeColor(LeerColorTema(QStringLiteral("GridForeColor"), colorTexto_));
-    AplicarColores();
+    chkCampo_->setForeColor(colorTexto_);
+    // The constructor applies the colours with the appearance, right after.
 
-    const QString nombre = LeerAjusteTema(QStringLiteral("TipoLetra"), QStringLiteral("Arial"));
-    double tamaño = LeerAjusteTema(QStringLiteral("TamañoLetra"), QStringLiteral("8")).toDouble();
-    if (tamaño <= 0) tamaño = 8;
-    normalFont_ = lustrin::Fuente(nombre, tamaño, true);
+    normalFont_ = tema.letra;
     hayFuente_ = true;
     chkCampo_->setFont(normalFont_);
     txtText_->setFont(normalFont_);
@@ -185,7 +220,7 @@ void TextBox::AplicarApariencia() {
     chkCampo_->hide();
     bordeVisible_ = false;
     if (apariencia_ == CheckBox) {
-        fondoCasilla_ = LeerColorTema(QStringLiteral("Fondo"), fondoCasilla_);
+        fondoCasilla_ = TemaCajas().fondo.value_or(fondoCasilla_);
         chkCampo_->setBackColor(fondoCasilla_);
         chkCampo_->show();
         setFocusProxy(chkCampo_);
@@ -610,7 +645,8 @@ QString TextBox::TextoFormateado(const Valor& v) const { return FormatearTexto(v
 // ---------------------------------------------------------------------------
 // Button pictures.
 
-QPixmap ImagenBotónTextBox(const QString& recurso) {
+namespace {
+QPixmap DibujarBotónTextBox(const QString& recurso) {
     const int lado = 16;
     QPixmap imagen(lado, lado);
     imagen.fill(Qt::transparent);
@@ -638,6 +674,16 @@ QPixmap ImagenBotónTextBox(const QString& recurso) {
             for (int col = 0; col < 4; ++col) p.drawRect(QRectF(3 + col * 3, 7.5 + fila * 2.3, 1.6, 1.4));
     }
     return imagen;
+}
+}  // namespace
+
+QPixmap ImagenBotónTextBox(const QString& recurso) {
+    // Every box shows one of four pictures: each is drawn once and shared.
+    // Left alive at exit: a picture must not outlive the application's globals.
+    static QHash<QString, QPixmap>& dibujadas = *new QHash<QString, QPixmap>;
+    auto it = dibujadas.constFind(recurso);
+    if (it == dibujadas.cend()) it = dibujadas.insert(recurso, DibujarBotónTextBox(recurso));
+    return *it;
 }
 
 }  // namespace telarin

@@ -6,13 +6,16 @@
 #include "plataforma/dialogos.h"
 #include "lustrin/medidas.h"
 #include "telarin/botones/checkbox.h"
+#include "telarin/nucleo/sesion.h"
 #include "telarin/temas/tema.h"
 #include "telarin/textbox/textbox.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -399,6 +402,27 @@ TEST(TextBoxEscritura, TemaTamañoYBorde) {
     f.caja->setOcultarBorde(1);
     EXPECT_FALSE(f.caja->BordeVisible());
     EXPECT_EQ(f.caja->CampoTexto()->geometry(), QRect(0, 0, 100, 20));
+}
+
+// Boxes keep what they read from the theme while it stands. A theme saved
+// here reaches the very next box, one rewritten in the settings file by
+// another program the boxes built shortly after; a box already built keeps
+// its colours.
+TEST(TextBoxEscritura, LaCajaNuevaLeeElTemaCambiado) {
+    pruebas::SesiónLimpia sesión;
+    telarin::GuardarAjusteTema(QStringLiteral("GridBackcolor"), QStringLiteral("255"));
+    TextBox primera;
+    EXPECT_EQ(primera.ColorNormal(), lustrin::Rgb(255, 0, 0));
+    EXPECT_EQ(TextBox().ColorNormal(), lustrin::Rgb(255, 0, 0));
+    telarin::GuardarAjusteTema(QStringLiteral("GridBackcolor"), QStringLiteral("65280"));
+    EXPECT_EQ(TextBox().ColorNormal(), lustrin::Rgb(0, 255, 0));
+    EXPECT_EQ(primera.ColorNormal(), lustrin::Rgb(255, 0, 0));
+    {
+        QSettings otroPrograma(QDir(sesión.Carpeta()).filePath(telarin::AplicaciónControles() + QStringLiteral(".ini")),
+                               QSettings::IniFormat);
+        otroPrograma.setValue(telarin::SecciónTemas() + QStringLiteral("/GridBackcolor"), QStringLiteral("16711680"));
+    }
+    QTRY_COMPARE(TextBox().ColorNormal(), lustrin::Rgb(0, 0, 255));
 }
 
 }  // namespace
