@@ -119,7 +119,11 @@ SubNotaElectrónica::SubNotaElectrónica(editores::DescripciónEditor d, ClaseNo
     LblEmpresa = new QLabel(this);
     LblEmpresa->setFont(lustrin::Fuente(QStringLiteral("Arial"), 12, true));
     UbicarTwips(LblEmpresa, 240, 440, 8000, 420);
-    UbicarTwips(LblCódigo, ancho - 4340, 440, 4100, 420);
+    UbicarTwips(LblCódigo, ancho - 2440, 440, 2200, 420);
+    auto* títuloCódigo = new QLabel(clase_.rótuloCódigo, this);
+    títuloCódigo->setFont(lustrin::Fuente(QStringLiteral("Arial"), 10, true));
+    títuloCódigo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    UbicarTwips(títuloCódigo, ancho - 4440, 440, 1960, 420);
     // The lines under the header, the withholdings under the lines, the totals at the foot.
     const double arribaLíneas = 2720, arribaRetenciones = alto - 3400;
     UbicarTwips(MS, 240, arribaLíneas, ancho - 480, arribaRetenciones - arribaLíneas - 100);

@@ -49,6 +49,7 @@ struct ClaseNotaElectrónica {
     bool precioProductoSinIva = false;  // a product's price includes VAT where prices do
     bool netoMenosRetenciones = false;  // the net lowers the withholdings
     bool serialesAlElegir = false;      // a product that requires serials asks for them when chosen
+    QString rótuloCódigo;  // the caption beside the note's code
     int comandoSeriales = 0;
     int comandoContable = 0;
     // Header boxes.

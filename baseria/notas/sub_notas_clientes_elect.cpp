@@ -40,6 +40,7 @@ ClaseNotaElectrónica ClaseCliente() {
     // The posting reads the value column; the note's own box shows Retención.
     k.columnasRetención = {QStringLiteral("Retención"), QStringLiteral("ValorRetención")};
     k.serialesAlElegir = true;
+    k.rótuloCódigo = QStringLiteral("CONSECUTIVO");
     k.comandoSeriales = 8;
     k.comandoContable = 9;
     k.cajaFacturarIva = N::kFacturarIva;
@@ -121,9 +122,6 @@ DescripciónEditor DescripciónNotasClientesElectrónicas() {
 SubNotasClientes_Elect::SubNotasClientes_Elect(QWidget* padre)
     : SubNotaElectrónica(DescripciónNotasClientesElectrónicas(), ClaseCliente(), padre) {
     LblCódigo->installEventFilter(new DobleClic(this, [this] { EditarCódigo(); }));
-    auto* título = new QLabel(QStringLiteral("CONSECUTIVO"), this);
-    título->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    título->setGeometry(LblCódigo->x(), LblCódigo->y() - 16, LblCódigo->width(), 16);
     Txt[kPucCrédito]->setFiltroCombo(QStringLiteral("SwRecibeMovimiento = 1"));
     Txt[kConcepto]->setFiltroCombo(QStringLiteral("Clasificacion = 'NC'"));
 }

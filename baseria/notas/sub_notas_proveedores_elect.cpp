@@ -112,6 +112,7 @@ ClaseNotaElectrónica ClaseProveedor() {
     k.columnasRetención = {QStringLiteral("ValorRetención")};
     k.precioProductoSinIva = true;
     k.netoMenosRetenciones = true;
+    k.rótuloCódigo = QStringLiteral("NOTA No");
     k.comandoSeriales = 7;
     k.comandoContable = 8;
     k.cajaFacturarIva = P::kFacturarIva;
@@ -133,9 +134,6 @@ ClaseNotaElectrónica ClaseProveedor() {
 
 SubNotasProveedores_Elect::SubNotasProveedores_Elect(QWidget* padre)
     : SubNotaElectrónica(DescripciónNotasProveedoresElectrónicas(), ClaseProveedor(), padre) {
-    auto* título = new QLabel(QStringLiteral("NOTA No"), this);
-    título->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    título->setGeometry(LblCódigo->x(), LblCódigo->y() - 16, LblCódigo->width(), 16);
     Txt[kPucDébito]->setFiltroCombo(QStringLiteral("SwRecibeMovimiento = 1"));
 }
 

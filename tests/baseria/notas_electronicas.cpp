@@ -216,7 +216,7 @@ TEST_P(NotasElectrónicas, TotalesRetencionesDescuentosYAsiento) {
         ASSERT_FALSE(f->FondoLínea->isHidden());
         f->TConf[0]->setText(Valor(D("0.1")));
         f->Operación(5);
-        ASSERT_TRUE(f->FondoLínea->isHidden());
+        ASSERT_TRUE(f->FondoLínea->isHidden()) << Mensajes();
         NuevaLínea(*f, kGaseosa);
         Celda(f->MS, 1, 2, QStringLiteral("Cantidad"), Valor(D("3")), QStringLiteral("3"));
         Celda(f->MS, 1, 5, QStringLiteral("IdTipoImpuesto"), Valor(2), QStringLiteral("2|IVA 5%|0.05"));
@@ -305,6 +305,7 @@ TEST_P(NotasElectrónicas, RenumeraciónPorEmpresa) {
         Nota(deCliente, 7, 2);
         auto f = Editor(deCliente);
         f->Abrir(id, 0, 0);
+        NuevaLínea(*f, kBandeja);
         const int empresa = deCliente ? SubNotasClientes_Elect::kEmpresa : SubNotasProveedores_Elect::kEmpresa;
         const int numeración = deCliente ? SubNotasClientes_Elect::kNumeración : SubNotasProveedores_Elect::kNumeración;
         struct Paso {
@@ -454,6 +455,8 @@ TEST_P(NotasElectrónicas, LíneasConSeriales) {
 TEST_P(NotasElectrónicas, SalirDescartarYBloquear) {
     for (bool deCliente : {false, true}) {
         SCOPED_TRACE(deCliente ? "cliente" : "proveedor");
+        for (const char* t : {"RetencionesDocumentos", "ProductosSeriales", "FacturasDescuentos", "AsientosContables"})
+            c_->Ejecutar(QStringLiteral("DELETE FROM ") + t);
         AbridorTemporal seriales(QStringLiteral("SubProductoIngresarSerial"), [&](const QStringList& a) {
             c_->Ejecutar(QStringLiteral("INSERT INTO ProductosSeriales (%1, IdProducto, Serial) VALUES (?, 3, 'SN-9')")
                              .arg(deCliente ? "IdNotaDébitoDetalle" : "IdNotasCrédito"),
@@ -591,8 +594,8 @@ TEST_P(NotasElectrónicas, SeAbrenPorLosAbridoresYSeVen) {
             f->Operación(0);
         });
         baseria::AdministraciónLib abridores;
-        const QString r = deCliente ? abridores.AbrirNotasClientes(id, QStringLiteral("0|0|0|1|0"))
-                                    : abridores.AbrirNotasProveedores(id, QStringLiteral("0|0|0|1|0"));
+        // Customer notes are documents of kind 6, supplier notes of kind 7.
+        const QString r = abridores.DocumentoBásico(deCliente ? 6 : 7, id, QStringLiteral("0|0|0|1|0"));
         EXPECT_TRUE(visto);
         EXPECT_EQ(r, "0");
     }
