@@ -26,11 +26,11 @@ using plataforma::Valor;
 using plataforma::Valores;
 
 const char* const kColumnasRetenciones =
-    "IdConcepto|Concepto retenciones|5900|0|0|2|Retenciones_FE|IdRetencion,Retencion,Porcentaje,BaseCobro,"
+    "IdConcepto|Concepto retenciones|5700|0|0|2|Retenciones_FE|IdRetencion,Retencion,Porcentaje,BaseCobro,"
     "IdClasificacion||0|0|0||;"
     "BaseCobro|Base Cobro|1200|1|8|0||||0|0|0||;"
     "BaseCalculoImpuesto|Base Impuesto|1300|1|8|0||||0|0|0||;"
-    "Porcentaje|%|600|1|12|0||||0|0|0||;"
+    "Porcentaje|%|800|1|12|0||||0|0|0||;"
     "ValorRetencion|Valor Retencion|1300|1|8|0||||0|0|0||;";
 
 // The line grid of the electronic notes. The amount columns show what the

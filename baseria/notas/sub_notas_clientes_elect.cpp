@@ -83,7 +83,7 @@ DescripciónEditor DescripciónNotasClientesElectrónicas() {
         CajaEditor("Dirección", "Dirección", 240, f2, 3500),
         CajaEditor("Teléfono", "Teléfono", 3860, f2, 1700),
         CajaEditor("IdVendedor", "Vendedor", 5680, f2, 3620, 0, 2, "Empleados", "IdEmpleado,NombreEmpleado"),
-        CajaEditor("FacturarIVA", "Factura I.V.A.", 9420, f1 + 240, 1900, 0, 1),
+        CajaEditor("FacturarIVA", "Factura I.V.A.", 9420, f1, 1900, 0, 1),
         CajaEditor("Retención", "Total retenciones", 11560, d.alto - 3400 + 320, 1800, 7, 0, "", "", true),
         CajaEditor("SubTotalBruto", "Venta bruta", 240, abajo, 1700, 7, 0, "", "", true),
         CajaEditor("IdElaborado", "Elaborado", 9420, f2, 2720, 0, 2, "Empleados", "IdEmpleado,NombreEmpleado"),

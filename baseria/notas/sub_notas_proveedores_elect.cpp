@@ -46,14 +46,14 @@ DescripciónEditor DescripciónNotasProveedoresElectrónicas() {
     d.cajas = {
         CajaEditor("CódigoNota", "", fuera, fuera, 1200, 0, 0, "", "", true),
         CajaEditor("Fecha", "Fecha", 240, f1, 1400, 26),
-        CajaEditor("DocumentoProveedor", "Documento proveedor", 1760, f1, 1700),
-        CajaEditor("IdProveedor", "Proveedor", 3580, f1, 3800, 0, 2, "ProveedoresConsulta", kProveedores),
+        CajaEditor("DocumentoProveedor", "Documento proveedor", 1760, f1, 2000),
+        CajaEditor("IdProveedor", "Proveedor", 3880, f1, 3500, 0, 2, "ProveedoresConsulta", kProveedores),
         CajaEditor("IdProveedor", "NIT O C.C.", 7500, f1, 1800, 0, 2, "ProveedoresConsulta", kProveedoresNit),
         CajaEditor("Dirección", "Dirección", 240, f2, 3500),
         CajaEditor("Teléfono", "Teléfono", 3860, f2, 1700),
         // The supplier's contact, as its card names it.
         CajaEditor("Contacto", "Vendedor", 5680, f2, 3620),
-        CajaEditor("FacturarIVA", "Aplicar I.V.A.", 9420, f1 + 240, 1900, 0, 1),
+        CajaEditor("FacturarIVA", "Aplicar I.V.A.", 9420, f1, 1900, 0, 1),
         CajaEditor("SubTotalBruto", "Venta bruta", 240, abajo, 1700, 7, 0, "", "", true),
         CajaEditor("Des_Antes_Impuestos", "Descuento en Items", 2060, abajo, 1700, 7, 0, "", "", true),
         CajaEditor("IdElaborado", "Elaborado", 9420, f2, 2720, 0, 2, "Empleados", "IdEmpleado,NombreEmpleado"),

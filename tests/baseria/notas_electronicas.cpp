@@ -578,11 +578,11 @@ TEST_P(NotasElectrónicas, SeAbrenPorLosAbridoresYSeVen) {
                                                   : QStringLiteral("nota_electronica_proveedor"))));
             // Visible captions are not clipped, and no visible box covers another.
             for (QLabel* l : f->findChildren<QLabel*>())
-                if (l->isVisible() && !l->wordWrap() && l->textFormat() != Qt::RichText && !l->text().startsWith(u'<'))
+                if (l->isVisibleTo(f) && !l->wordWrap() && l->textFormat() != Qt::RichText && !l->text().startsWith(u'<'))
                     EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width()) << l->text().toStdString();
             std::vector<telarin::TextBox*> visibles;
             for (telarin::TextBox* t : f->Txt)
-                if (t->isVisible() && t->x() >= 0) visibles.push_back(t);
+                if (t->isVisibleTo(f) && t->x() >= 0) visibles.push_back(t);
             for (std::size_t i = 0; i < visibles.size(); ++i) {
                 EXPECT_FALSE(visibles[i]->geometry().intersects(f->LblCódigo->geometry())) << visibles[i]->DataField().toStdString();
                 EXPECT_FALSE(visibles[i]->geometry().intersects(f->MS->geometry())) << visibles[i]->DataField().toStdString();
