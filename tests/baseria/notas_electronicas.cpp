@@ -7,6 +7,7 @@
 #include "basedatos/contabilidad_fixture.h"
 #include "baseria/abridores/abridores_publicos.h"
 #include "baseria/abridores/registro_abridores.h"
+#include "baseria/documentos/sub_autorizacion_descuento.h"
 #include "baseria/documentos/sub_producto_ingresar_serial.h"
 #include "baseria/formularios/modal.h"
 #include "baseria/notas/sub_notas_clientes_elect.h"
@@ -447,6 +448,54 @@ TEST_P(NotasElectrónicas, LíneasConSeriales) {
                                     "AND IdProducto = 3"),
                      {otra.toLongLong()}),
               3);
+}
+
+// The discounts through the real discount window: a supplier line's amount and
+// a customer note's after-tax discount, each kept as a discount row of its key.
+TEST_P(NotasElectrónicas, DescuentosConLaVentanaReal) {
+    c_->Ejecutar(QStringLiteral("INSERT INTO Conf_DescuentosConceptos (Id, Descripcion) VALUES (1, 'Devolución pactada')"));
+    comun::VariablesBaseria().SWIvaIncluido = QStringLiteral("0");
+    QString base;
+    baseria::ConductorModal conductor([&](QDialog& d) {
+        auto* a = dynamic_cast<baseria::SubAutorizacionDescuento*>(&d);
+        ASSERT_NE(a, nullptr);
+        base = a->TextoTxt(3);
+        a->FijarTxt(0, QStringLiteral("9"));
+        a->FijarTxt(1, QStringLiteral("1"));
+        a->FijarTxt(2, QStringLiteral("Avería 'leve' | caja 3"));
+        a->FijarTxt(5, QStringLiteral("1500"));
+        a->Operación(1);
+    });
+    const QString nota = Nota(false, 5);
+    SubNotasProveedores_Elect f;
+    f.Abrir(nota, 0, 0);
+    NuevaLínea(f, kGaseosa);
+    Celda(f.MS, 0, 2, QStringLiteral("Cantidad"), Valor(D("3")), QStringLiteral("3"));
+    f.Operación(6);
+    for (const auto& m : diálogos_->mensajes) ADD_FAILURE() << m.texto.toStdString();
+    EXPECT_EQ(base, "10.710,0");
+    EXPECT_EQ(Uno(QStringLiteral("SELECT ValorDescuento FROM NotasCréditoDetalles WHERE IdNota = ?"), {nota.toLongLong()}).Decimal(),
+              D("1500"));
+    EXPECT_EQ(f.DescuentoÍtems(), D("1500"));
+    EXPECT_EQ(Contar(QStringLiteral("FacturasDescuentos"),
+                     QStringLiteral("IdDetalleNotaCredito = (SELECT Número FROM NotasCréditoDetalles WHERE IdNota = ?)"),
+                     {nota.toLongLong()}),
+              1);
+    const QString id = Nota(true, 6);
+    SubNotasClientes_Elect g;
+    g.Abrir(id, 0, 0);
+    NuevaLínea(g, kBandeja);
+    g.DescuentoGlobal();
+    EXPECT_EQ(base, "35.700,0");
+    EXPECT_EQ(g.Txt[SubNotasClientes_Elect::kDescuento]->Text().Decimal(), D("1500"));
+    EXPECT_EQ(g.Neto(), D("35700") - D("1500") + D("6783"));
+    EXPECT_EQ(Contar(QStringLiteral("FacturasDescuentos"), QStringLiteral("IdNotaDebito = ?"), {id.toLongLong()}), 1);
+    g.Operación(1);
+    ASSERT_TRUE(g.Cerrada()) << Mensajes();
+    bool cuadra = false;
+    const QStringList asiento = LíneasAsiento(8, id.toLongLong(), &cuadra);
+    EXPECT_TRUE(cuadra);
+    EXPECT_TRUE(asiento.contains(QStringLiteral("530535 C 1500"))) << asiento.join(u'\n').toStdString();
 }
 
 // Leaving a new note removes its lines, serials, withholdings and discounts and
