@@ -349,12 +349,16 @@ Asiento Pago(Conexión& c, long long id, bool recibo) {
     return a;
 }
 
-// Supplier credit note (7) and customer note (8): a purchase or a sale turned back.
+// Supplier credit note (7) and customer note (8): a purchase or a sale turned
+// back. The withholdings are the note's rows of RetencionesDocumentos when it
+// has any (each on its concept's account), else the header's two values; the
+// discount after the taxes (Descuento) lowers what the party is owed, against
+// the discounts account the purchase or the sale used.
 Asiento Nota(Conexión& c, long long id, bool deCliente) {
     const QString tabla = deCliente ? QStringLiteral("NotasDebito") : QStringLiteral("NotasCrédito");
     Registros h = Documento(c,
                             QStringLiteral("SELECT IdEmpresa, %1, IdUsuario, Numeración, CódigoNota, Fecha, FacturarIva, "
-                                           "ValorRetención, IvaRetención, %2, SwAnulado FROM %3 WHERE IdNota = ?")
+                                           "ValorRetención, IvaRetención, %2, SwAnulado, Descuento FROM %3 WHERE IdNota = ?")
                                 .arg(deCliente ? QStringLiteral("IdCliente") : QStringLiteral("IdProveedor"),
                                      deCliente ? QStringLiteral("PUC_credito") : QStringLiteral("PUC_Debito"), tabla),
                             id, deCliente ? QStringLiteral("la nota de cliente") : QStringLiteral("la nota de proveedor"));
@@ -366,34 +370,60 @@ Asiento Nota(Conexión& c, long long id, bool deCliente) {
     }
     CuentasEmpresa empresa(c, a.idEmpresa);
     CuentasProductos productos(c, empresa);
+    const bool conIva = E(h.Campo(6)) == 1;
     Decimal total;
-    for (const Línea& l :
-         LeerLíneas(c,
-                    QStringLiteral("SELECT IdProducto, Cantidad, PrecioUnidad, Descuento, IvaPorcentaje, PUC FROM %1 "
-                                   "WHERE IdNota = ? ORDER BY Número")
-                        .arg(deCliente ? QStringLiteral("NotasDebitoDetalles") : QStringLiteral("NotasCréditoDetalles")),
-                    id, E(h.Campo(6)) == 1)) {
+    for (Registros r = c.Consultar(QStringLiteral("SELECT IdProducto, Cantidad, PrecioUnidad, Descuento, IvaPorcentaje, PUC, "
+                                                  "ValorDescuento FROM %1 WHERE IdNota = ? ORDER BY Número")
+                                       .arg(deCliente ? QStringLiteral("NotasDebitoDetalles")
+                                                      : QStringLiteral("NotasCréditoDetalles")),
+                                   {id});
+         !r.Fin(); r.MoverSiguiente()) {
+        const ImportesNota l = ImportesLíneaNota(D(r.Campo(2)), D(r.Campo(1)), D(r.Campo(3)), D(r.Campo(6)), D(r.Campo(4)), conIva);
+        const long long producto = E(r.Campo(0));
+        const QString cuenta = CuentaVálida(T(r.Campo(5)));
         if (deCliente) {
-            a.Debitar(l.cuenta.isEmpty() ? productos.Devoluciones(l.producto) : l.cuenta, l.base, a.idTercero);
-            a.Debitar(productos.IvaDevoluciones(l.producto), l.iva, a.idTercero);
+            a.Debitar(cuenta.isEmpty() ? productos.Devoluciones(producto) : cuenta, l.base, a.idTercero);
+            a.Debitar(productos.IvaDevoluciones(producto), l.impuesto, a.idTercero);
         } else {
-            a.Acreditar(l.cuenta.isEmpty() ? productos.Compras(l.producto) : l.cuenta, l.base, a.idTercero);
-            a.Acreditar(productos.IvaCompras(l.producto), l.iva, a.idTercero);
+            a.Acreditar(cuenta.isEmpty() ? productos.Compras(producto) : cuenta, l.base, a.idTercero);
+            a.Acreditar(productos.IvaCompras(producto), l.impuesto, a.idTercero);
         }
-        total += l.base + l.iva;
+        total += l.base + l.impuesto;
     }
-    const Decimal retención = R2(D(h.Campo(7))), reteIva = R2(D(h.Campo(8)));
+    // The withholdings, each on its account.
+    std::vector<std::pair<QString, Decimal>> retenciones;
+    Registros r = c.Consultar(QStringLiteral("SELECT d.IdConcepto, d.ValorRetencion, f.IdPuc FROM RetencionesDocumentos d "
+                                             "LEFT JOIN Retenciones_FE f ON f.IdRetencion = d.IdConcepto "
+                                             "WHERE d.%1 = ? ORDER BY d.Id")
+                                  .arg(deCliente ? QStringLiteral("IdNotaC") : QStringLiteral("IdNotaP")),
+                              {id});
+    const bool porConcepto = !r.Fin();
+    const QString retenciónEmpresa = deCliente ? QStringLiteral("RetenciónAFavor") : QStringLiteral("RetenciónPorPagar");
+    const QString reteIvaEmpresa = deCliente ? QStringLiteral("ReteIvaAFavor") : QStringLiteral("ReteIvaPorPagar");
+    for (; !r.Fin(); r.MoverSiguiente()) {
+        const QString propia = CuentaVálida(T(r.Campo(2)));
+        retenciones.emplace_back(
+            propia.isEmpty() ? empresa.Cuenta(E(r.Campo(0)) == 9 ? reteIvaEmpresa : retenciónEmpresa) : propia, R2(D(r.Campo(1))));
+    }
+    if (!porConcepto) {
+        retenciones.emplace_back(empresa.Cuenta(retenciónEmpresa), R2(D(h.Campo(7))));
+        retenciones.emplace_back(empresa.Cuenta(reteIvaEmpresa), R2(D(h.Campo(8))));
+    }
+    const Decimal descuento = R2(D(h.Campo(11)));
+    Decimal porPagar = total - descuento;
+    for (const auto& [cuenta, valor] : retenciones) {
+        if (valor == Decimal()) continue;
+        if (deCliente) a.Acreditar(cuenta, valor, a.idTercero);
+        else a.Debitar(cuenta, valor, a.idTercero);
+        porPagar -= valor;
+    }
     const QString propia = CuentaVálida(T(h.Campo(9)));
     if (deCliente) {
-        if (retención != Decimal()) a.Acreditar(empresa.Cuenta(QStringLiteral("RetenciónAFavor")), retención, a.idTercero);
-        if (reteIva != Decimal()) a.Acreditar(empresa.Cuenta(QStringLiteral("ReteIvaAFavor")), reteIva, a.idTercero);
-        a.Acreditar(propia.isEmpty() ? empresa.Cuenta(QStringLiteral("Clientes")) : propia, total - retención - reteIva,
-                    a.idTercero);
+        if (descuento != Decimal()) a.Acreditar(empresa.Cuenta(QStringLiteral("DescuentosConcedidos")), descuento, a.idTercero);
+        a.Acreditar(propia.isEmpty() ? empresa.Cuenta(QStringLiteral("Clientes")) : propia, porPagar, a.idTercero);
     } else {
-        if (retención != Decimal()) a.Debitar(empresa.Cuenta(QStringLiteral("RetenciónPorPagar")), retención, a.idTercero);
-        if (reteIva != Decimal()) a.Debitar(empresa.Cuenta(QStringLiteral("ReteIvaPorPagar")), reteIva, a.idTercero);
-        a.Debitar(propia.isEmpty() ? empresa.Cuenta(QStringLiteral("Proveedores")) : propia, total - retención - reteIva,
-                  a.idTercero);
+        if (descuento != Decimal()) a.Debitar(empresa.Cuenta(QStringLiteral("DescuentosObtenidos")), descuento, a.idTercero);
+        a.Debitar(propia.isEmpty() ? empresa.Cuenta(QStringLiteral("Proveedores")) : propia, porPagar, a.idTercero);
     }
     return a;
 }
@@ -714,6 +744,16 @@ void RegistrarProcedimientosContables() {
         {QStringLiteral("TipoDocumento")});
     Registrar(QStringLiteral("ActualizarImportaciones"), &Importación);
     Registrar(QStringLiteral("SalidaInventarios"), &SalidaInventario);
+}
+
+ImportesNota ImportesLíneaNota(Decimal precio, Decimal cantidad, Decimal tasaDescuento, Decimal valorDescuento, Decimal iva,
+                               bool conIva) {
+    ImportesNota l;
+    l.bruto = R2(precio * cantidad);
+    l.descuento = R2(l.bruto * tasaDescuento) + R2(valorDescuento);
+    l.base = l.bruto - l.descuento;
+    l.impuesto = conIva ? R2(l.base * iva) : Decimal();
+    return l;
 }
 
 }  // namespace basedatos

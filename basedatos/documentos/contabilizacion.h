@@ -7,6 +7,7 @@
 // fails the call and leaves the previous entry as it was. The rules are written
 // down in README.md, "Accounting rules of the posting procedures".
 #include "plataforma/conexion.h"
+#include "plataforma/decimal.h"
 
 #include <QString>
 
@@ -32,6 +33,16 @@ const ProcedimientoContable* ProcedimientoContableDeTipo(int tipoDocumento);
 // issued. Throws ErrorBaseDatos for a type without procedure or a document that
 // does not exist.
 void AnularDocumentoContable(plataforma::Conexión& c, int tipoDocumento, long long idRegistro);
+
+// A note line's amounts as its posting takes them: gross = price × quantity to
+// the cent; discount = gross × the discount rate to the cent + the discount
+// amount to the cent; base = gross − discount; tax = base × the VAT rate to the
+// cent when the note charges VAT, else 0. The note editors show the same.
+struct ImportesNota {
+    plataforma::Decimal bruto, descuento, base, impuesto;
+};
+ImportesNota ImportesLíneaNota(plataforma::Decimal precio, plataforma::Decimal cantidad, plataforma::Decimal tasaDescuento,
+                               plataforma::Decimal valorDescuento, plataforma::Decimal iva, bool conIva);
 
 // Registers the fifteen posting procedures with the platform's registry.
 void RegistrarProcedimientosContables();

@@ -205,6 +205,10 @@ Tabla NotasCrédito() {
                 {"SubTotalBruto", Dinero},  // totals of the lines, written by the header's adjustment
                 {"Des_Antes_Impuestos", Dinero},
                 {"ValorImpuesto", Dinero},
+                {"SubTotalBaseImpuestos", Dinero},  // the base the taxes and withholdings are computed on
+                {"Descuento", Dinero},              // discount taken off after the taxes, an amount
+                {"IdMoneda", Entero},
+                {"ValorTRM", Decimal},
             },
             {{{"IdEmpresa", "Numeración"}}, {{"IdUsuario"}}, {{"IdEmpresa", "IdResolucion", "Numeración"}}}};
 }
@@ -227,6 +231,25 @@ Tabla DetallesNota(const QString& nombre) {
                 {"Existencia", Decimal},
                 {"PUC", Texto},  // the line's own account, in place of the product's
                 {"Nota", Texto},
+                // The electronic notes' lines: package, tax type, the line's
+                // discount amount and its amounts as saved, and the line settings.
+                {"IdEmpaque", Entero},
+                {"UnidadesxEmpaque", Decimal, "1"},
+                {"IdTipoImpuesto", Entero},
+                {"ValorDescuento", Dinero},  // discount amount of the line, besides the Descuento rate
+                {"TotalImpuestos", Dinero},
+                {"SubTotalBruto", Dinero},
+                {"SubTotalBaseIVA", Dinero},
+                {"SubTotalNeto", Dinero},
+                {"SubTotal", Dinero},
+                {"PrecioCompra", Dinero},
+                {"IdBodega", Entero},
+                {"Placa", Texto},
+                {"IdAsume", Entero},
+                {"IdPropietario", Entero},
+                {"IdTercero", Entero},
+                {"CentroCosto", Entero},
+                {"Lote", Texto},
             },
             {{{"IdNota"}}, {{"IdProducto"}}}};
 }
@@ -261,7 +284,12 @@ Tabla NotasDebito() {
                 {"ValorImpuesto", Dinero},
                 {"Observación", Texto},
                 {"SwAnulado", Sw},
-                {"CódigoFactura", Texto},  // the number of the invoice the note corrects, as typed
+                {"CódigoFactura", Texto},
+                {"Des_Antes_Impuestos", Dinero},
+                {"SubTotalBaseImpuestos", Dinero},  // the base the taxes and withholdings are computed on
+                {"Descuento", Dinero},              // discount taken off after the taxes, an amount
+                {"IdMoneda", Entero},
+                {"ValorTRM", Decimal},  // the number of the invoice the note corrects, as typed
             },
             {{{"IdEmpresa", "Numeración"}}, {{"IdUsuario"}}, {{"IdFactura"}},
              {{"IdEmpresa", "IdResolucion", "Numeración"}}}};
@@ -414,7 +442,7 @@ Tabla RetencionesDocumentos() {
                 {"BaseCalculoImpuesto", Dinero},
                 {"ValorRetencion", Dinero},
             },
-            {{{"IdCompra"}}}};
+            {{{"IdCompra"}}, {{"IdNotaP"}}, {{"IdNotaC"}}}};
 }
 
 // Withholding concepts. Concept 9 is the withholding on VAT. IdPuc is the

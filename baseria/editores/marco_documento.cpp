@@ -6,6 +6,7 @@
 #include "baseria/formularios/llenar_formularios.h"
 #include "comun/bdatos_funciones.h"
 #include "comun/conexion_compartida.h"
+#include "comun/funciones_standar.h"
 #include "comun/variables.h"
 #include "lustrin/fuentes.h"
 #include "lustrin/medidas.h"
@@ -512,8 +513,13 @@ void MarcoDocumento::LlenarPanel() {
 bool MarcoDocumento::GrabarPanel() {
     for (telarin::TextBox* t : TConf) {
         if (t->Locked() || t->CambioValorInicial() == 0) continue;
-        // Typed values keep their type: a numeric box gives a number, a text box its text as typed.
-        MS->Save_Fields(t->DataField(), t->Text());
+        // Typed values keep their type: a numeric box gives a number (whatever the
+        // workstation's decimal sign, also for a column the grid does not show), a
+        // text box its text as typed.
+        Valor v = t->Text();
+        if (t->FormatoTexto() >= 1 && t->FormatoTexto() <= 17 && !v.EsNulo())
+            if (const std::optional<Decimal> d = Decimal::Leer(comun::ConvertirPunto(v.Texto().trimmed()))) v = Valor(*d);
+        MS->Save_Fields(t->DataField(), v);
     }
     if (!MS->GrabarRegistros()) return false;
     MS->RefrescarFila(MS->RegistroActual().toInt(), 0);

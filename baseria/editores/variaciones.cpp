@@ -26,6 +26,8 @@ const std::vector<FilaVariación>& VariacionesMarco() {
         {"SubCompra_ICO", "Compras", "ComprasDetalles", "IdCompra", 0, 0, 6, true, true, 2, ""},
         {"SubCompra_Código", "Compras", "ComprasDetalles", "IdCompra", 0, 0, 6, true, true, 2, ""},
         {"SubNotasProveedores", "NotasCrédito", "NotasCréditoDetalles", "IdNota", 0, 0, 5, false, true, 7, "NC"},
+        {"SubNotasProveedores_Elect", "NotasCrédito", "NotasCréditoDetalles", "IdNota", 0, 0, 7, true, true, 7, "NC"},
+        {"SubNotasClientes_Elect", "NotasDebito", "NotasDebitoDetalles", "IdNota", 0, 0, 7, true, true, 8, "ND"},
         {"SubEgreso", "Egresos", "EgresosDetalles", "IdPago", -1, 0, 5, true, true, 4, "EG"},
         {"SubReciboCaja", "RecibosCaja", "Reciboscajadetalle", "IdPago", -1, 0, 4, true, true, 3, "RC"},
         {"SubReciboCartera", "RecibosCaja", "Reciboscajadetalle", "IdPago", 0, -1, 0, false, false, 0, ""},

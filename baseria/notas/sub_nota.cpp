@@ -6,6 +6,7 @@
 #include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
 
+#include <QEvent>
 #include <map>
 
 namespace baseria::notas {
@@ -36,6 +37,19 @@ Decimal PrecioSinIvaAlCentavo(Decimal precio, Decimal iva) {
     if (resto * 2 > r || (resto * 2 == r && q % 2 == 1)) ++q;
     const auto centavos = static_cast<std::int64_t>(negativo ? -q : q);
     return Decimal::DesdeUnidades(centavos * (Decimal::Factor / 100));
+}
+
+bool DobleClic::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonDblClick) {
+        f_();
+        return true;
+    }
+    return QObject::eventFilter(o, e);
+}
+
+QString NumeraciónConCódigo(const QString& numeración, const QString& código) {
+    if (código.isEmpty() || numeración.size() < 4) return numeración;
+    return numeración.left(4) + (QStringLiteral("000000000000") + código).right(8);
 }
 
 SubNota::SubNota(editores::DescripciónEditor d, OrigenNota origen, QWidget* padre)
@@ -123,15 +137,18 @@ std::vector<std::pair<QString, Valor>> SubNota::CamposLíneaNueva() const {
     return {{QStringLiteral("IdEmpresa"), Valor(comun::VariablesBaseria().IdEmpresa)}};
 }
 
+void SubNota::RevisarAntesDeGrabar(plataforma::Conexión& c) {
+    if (origen_.cajaDocumento < 0) return;
+    RevisarTopeDevolución(c, Descripción().variación, Descripción().cajas[std::size_t(origen_.cajaDocumento)].campo,
+                          Clave(origen_.cajaDocumento).toLongLong(), IdRegistro().toLongLong(), origen_);
+}
+
 // A note tied to a document returns at most what the document holds: every
 // product's quantity and the whole amount, over all the document's notes that
 // are not void, this one as it is now.
-void SubNota::RevisarAntesDeGrabar(plataforma::Conexión& c) {
-    if (origen_.cajaDocumento < 0) return;
-    const long long documento = Clave(origen_.cajaDocumento).toLongLong();
+void RevisarTopeDevolución(plataforma::Conexión& c, const editores::FilaVariación& v, const QString& columnaDocumento,
+                           long long documento, long long id, const OrigenNota& origen) {
     if (documento == 0) return;
-    const editores::FilaVariación& v = Descripción().variación;
-    const long long id = IdRegistro().toLongLong();
     std::map<long long, Decimal> tiene, devuelve;
     Decimal importeTiene, importeDevuelve;
     auto sumar = [](plataforma::Registros r, std::map<long long, Decimal>& cantidades, Decimal& importe) {
@@ -143,12 +160,12 @@ void SubNota::RevisarAntesDeGrabar(plataforma::Conexión& c) {
         }
     };
     sumar(c.Consultar(QStringLiteral("SELECT IdProducto, Cantidad, PrecioUnidad, Descuento FROM %1 WHERE %2 = ?")
-                          .arg(origen_.detallesOrigen, origen_.claveOrigen),
+                          .arg(origen.detallesOrigen, origen.claveOrigen),
                       {documento}),
           tiene, importeTiene);
     sumar(c.Consultar(QStringLiteral("SELECT d.IdProducto, d.Cantidad, d.PrecioUnidad, d.Descuento FROM %1 d JOIN %2 n "
                                      "ON n.IdNota = d.IdNota WHERE n.%3 = ? AND n.IdNota <> ? AND COALESCE(n.SwAnulado, 0) = 0")
-                          .arg(v.detalles, v.encabezado, Descripción().cajas[std::size_t(origen_.cajaDocumento)].campo),
+                          .arg(v.detalles, v.encabezado, columnaDocumento),
                       {documento, id}),
           devuelve, importeDevuelve);
     sumar(c.Consultar(QStringLiteral("SELECT IdProducto, Cantidad, PrecioUnidad, Descuento FROM %1 WHERE IdNota = ?").arg(v.detalles),
@@ -163,12 +180,12 @@ void SubNota::RevisarAntesDeGrabar(plataforma::Conexión& c) {
         throw plataforma::ErrorBaseDatos(
             plataforma::CategoríaError::Otro,
             QStringLiteral("Las notas de %1 devuelven %2 de «%3» y %1 sólo tiene %4.")
-                .arg(origen_.nombreOrigen, cantidad.Texto(), nombre, disponible.Texto()));
+                .arg(origen.nombreOrigen, cantidad.Texto(), nombre, disponible.Texto()));
     }
     if (importeDevuelve > importeTiene)
         throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro,
                                          QStringLiteral("Las notas de %1 suman %2 y %1 sólo vale %3.")
-                                             .arg(origen_.nombreOrigen, importeDevuelve.Fijo(2), importeTiene.Fijo(2)));
+                                             .arg(origen.nombreOrigen, importeDevuelve.Fijo(2), importeTiene.Fijo(2)));
 }
 
 void SubNota::EscribirExtras(plataforma::Conexión& c) { EscribirTotales(c); }

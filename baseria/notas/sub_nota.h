@@ -20,6 +20,8 @@
 // against the closed month, posts on saving and keeps the rules of leaving.
 #include "baseria/editores/marco_documento.h"
 
+#include <functional>
+
 namespace baseria::notas {
 
 // Half to the even cent of precio / (1 + iva), computed exactly.
@@ -33,6 +35,28 @@ struct OrigenNota {
     QString claveOrigen;        // their column naming the document
     QString nombreOrigen;       // "la factura", "la compra" (messages)
 };
+
+// A note tied to a document (`documento` above 0; 0: not tied, not checked)
+// never returns more of a product, nor more in amount, than that document
+// holds, counting every note of the document that is not void and note `id`
+// as it is stored now. Throws plataforma::ErrorBaseDatos with the reason.
+// `columnaDocumento` is the note header's column naming the document.
+void RevisarTopeDevolución(plataforma::Conexión& c, const editores::FilaVariación& v, const QString& columnaDocumento,
+                           long long documento, long long id, const OrigenNota& origen);
+
+// Calls back on a double click of the object it watches.
+class DobleClic : public QObject {
+public:
+    DobleClic(QObject* padre, std::function<void()> f) : QObject(padre), f_(std::move(f)) {}
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    std::function<void()> f_;
+};
+
+// A typed code as the number of the stored numbering: the prefix and the
+// company digits stay, the code's last eight characters become the number.
+QString NumeraciónConCódigo(const QString& numeración, const QString& código);
 
 class SubNota : public editores::MarcoDocumento {
 public:

@@ -28,22 +28,6 @@ const bool registrado = [] {
 
 constexpr double kFuera = -4000;
 
-// Calls back on a double click of the object it watches.
-class DobleClic : public QObject {
-public:
-    DobleClic(QObject* padre, std::function<void()> f) : QObject(padre), f_(std::move(f)) {}
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::MouseButtonDblClick) {
-            f_();
-            return true;
-        }
-        return QObject::eventFilter(o, e);
-    }
-
-private:
-    std::function<void()> f_;
-};
-
 }  // namespace
 
 DescripciónEditor DescripciónNotasClientes() {
@@ -166,10 +150,9 @@ void SubNotasClientes::CambioEncabezado(int índice, const Valor& valor) {
     if (índice == kCódigo) {
         // The stored numbering follows the accepted code: prefix and company
         // digits stay, the code's last eight characters become the number.
-        const QString código = Txt[kCódigo]->Text().Texto().trimmed();
         const QString numeración = Txt[kNumeración]->Text().Texto();
-        if (!código.isEmpty() && numeración.size() >= 4)
-            Poner(kNumeración, Valor(numeración.left(4) + (QStringLiteral("000000000000") + código).right(8)));
+        const QString nueva = NumeraciónConCódigo(numeración, Txt[kCódigo]->Text().Texto().trimmed());
+        if (nueva != numeración) Poner(kNumeración, Valor(nueva));
         Txt[kCódigo]->move(-2000, -2000);
     }
     SubNota::CambioEncabezado(índice, valor);
