@@ -391,7 +391,10 @@ Tabla AsientosContablesDetalles() {
 }
 
 // Deals and cost centres: the journal lines and the stock documents name one by
-// IdNegocio; the lists show its Código or Referencia.
+// IdNegocio; the lists show its Código or Referencia. A deal with a customer
+// carries the product sold (price, discount as a fraction), the quote it comes
+// from, the sales invoice that closes it and, for a job paid in advance, the
+// initial payment (Adelanto) and its cash receipt (IdPago).
 Tabla Negocios() {
     return {QStringLiteral("Negocios"),
             {
@@ -400,6 +403,23 @@ Tabla Negocios() {
                 {"Referencia", Texto},
                 {"IdUsuario", Entero},
                 {"NombreNegocio", Texto},
+                {"Numeración", Texto},
+                {"IdEmpresa", Entero},
+                {"Fecha", Fecha},
+                {"FechaEntrega", Fecha},
+                {"IdCliente", Entero},
+                {"DirecciónCliente", Texto},
+                {"TeléfonoCliente", Texto},
+                {"IdRepresentante", Entero},
+                {"IdCotización", Entero},
+                {"IdProducto", Entero},
+                {"Precio", Dinero},
+                {"Descuento", Decimal},
+                {"Observación", Texto},
+                {"IdAsesor", Entero},
+                {"IdFacturaVenta", Entero},
+                {"IdPago", Entero},
+                {"Adelanto", Dinero},
             }};
 }
 
