@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 
 namespace {
@@ -377,6 +378,7 @@ TEST_P(Negocio, SeAbrePorElAbridorDeNegociosEImagen) {
             if (!k.bloqueado) {
                 f->resize(f->size());
                 EXPECT_TRUE(f->grab().save(Png("negocio")));
+                EXPECT_FALSE(f->MS->MS()->horizontalScrollBar()->isVisible());
                 // Nothing overlaps: the boxes, the buttons, the totals and the grid.
                 std::vector<QWidget*> cajas;
                 for (telarin::TextBox* t : f->Txt)
@@ -731,6 +733,10 @@ TEST_P(NegocioCarpintería, SeAbrePorElAbridorEImagenes) {
         for (int página = 0; página < 5; ++página) {
             SCOPED_TRACE(página);
             f->MostrarPágina(página);
+            // Every column of the lists in sight: no caption clipped behind a scroll bar.
+            if (página == Carpintería::PáginaDetalles) {
+                EXPECT_FALSE(f->MS->MS()->horizontalScrollBar()->isVisible());
+            }
             if (página == Carpintería::PáginaOrden) {
                 f->MsOtros->MS()->FijarCelda(0, 1);
                 f->MsOtros->Save_Fields(QStringLiteral("Beneficiario"), Valor(QStringLiteral("(Puertas:vidrio)")));
