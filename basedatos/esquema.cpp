@@ -12,6 +12,7 @@
 #include "basedatos/documentos/vistas_factura_electronica.h"
 #include "basedatos/imagenes/tablas_imagenes.h"
 #include "basedatos/menu/tablas_menu.h"
+#include "basedatos/negocios/tablas_negocios.h"
 #include "basedatos/nomina/tablas_nomina.h"
 #include "basedatos/notas/tablas_notas.h"
 #include "basedatos/productos/tablas_productos.h"
@@ -169,6 +170,8 @@ const Esquema& EsquemaEmpresa() {
         for (Vista& v : VistasDespachos()) e.vistas.push_back(std::move(v));
         for (Tabla& t : TablasCotizaciones()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasCotizaciones()) e.vistas.push_back(std::move(v));
+        for (Tabla& t : TablasNegocios()) e.tablas.push_back(std::move(t));
+        for (Vista& v : VistasNegocios()) e.vistas.push_back(std::move(v));
         e.guionesPostgreSQL = FuncionesPostgreSQL();
         AgregarEsquemaNotas(e);
         e.guionesPostgreSQL.push_back(FuncionesServiciosPostgreSQL());

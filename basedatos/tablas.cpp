@@ -391,11 +391,14 @@ Tabla AsientosContablesDetalles() {
 }
 
 // Deals and cost centres: the journal lines and the stock documents name one by
-// IdNegocio; the lists show its Código or Referencia. A production order is a
-// deal: its customer, the product to make, quantity, price, dates, campaign and
-// the workers' incentive rules (productivity from which incentives are paid,
-// the value for reaching it, the value of each point above it, and the share
-// paid when productivity passes 100 %).
+// IdNegocio; the lists show its Código or Referencia. A deal with a customer
+// carries the product sold (price, discount as a fraction), the quote it comes
+// from, the sales invoice that closes it and, for a job paid in advance, the
+// initial payment (Adelanto) and its cash receipt (IdPago). A production order is
+// a deal too: its customer, the product to make, quantity, price, dates,
+// campaign and the workers' incentive rules (productivity from which incentives
+// are paid, the value for reaching it, the value of each point above it, and the
+// share paid when productivity passes 100 %).
 Tabla Negocios() {
     return {QStringLiteral("Negocios"),
             {
@@ -424,6 +427,13 @@ Tabla Negocios() {
                 {"ValorIncentivo", Dinero},
                 {"ValorIncentivo2", Dinero},
                 {"AjusteIncentivos", Decimal},
+                {"FechaEntrega", Fecha},
+                {"IdRepresentante", Entero},
+                {"IdCotización", Entero},
+                {"Descuento", Decimal},
+                {"IdFacturaVenta", Entero},
+                {"IdPago", Entero},
+                {"Adelanto", Dinero},
             }};
 }
 

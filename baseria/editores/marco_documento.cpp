@@ -305,7 +305,7 @@ void MarcoDocumento::Abrir(const QString& idRegistro, unsigned char nuevo, unsig
                                                                              : QString();
     códigoCargado_ = códigoActual_;
     if (FondoLínea) FondoLínea->hide();
-    MS->LlenarGrid(LeerLíneasSql(v), {idRegistro_.toLongLong()});
+    MS->LlenarGrid(LeerLíneasSql(v), {IdLíneas()});
     // The lines as loaded, kept to put them back on discarding (the grid read
     // the same statement as LeerLíneas).
     camposLíneas_.clear();
@@ -348,7 +348,7 @@ void MarcoDocumento::MostrarPágina(int índice) {
 
 std::vector<Valores> MarcoDocumento::LeerLíneas(plataforma::Conexión& c, QStringList* campos) const {
     const FilaVariación& v = d_.variación;
-    const plataforma::Registros r = c.Consultar(LeerLíneasSql(v), {idRegistro_.toLongLong()});
+    const plataforma::Registros r = c.Consultar(LeerLíneasSql(v), {IdLíneas()});
     if (campos) *campos = r.NombresCampos();
     std::vector<Valores> filas;
     for (const auto& f : r.Filas()) {
@@ -445,7 +445,7 @@ void MarcoDocumento::NuevaLínea() {
     const FilaVariación& v = d_.variación;
     try {
         QString columnas = ClaveLíneas(v), marcas = QStringLiteral("?");
-        Valores valores{idRegistro_.toLongLong()};
+        Valores valores{IdLíneas()};
         if (v.usuarioLíneas) {
             columnas += QStringLiteral(", IdUsuario");
             marcas += QStringLiteral(", ?");
@@ -778,6 +778,7 @@ void MarcoDocumento::Salir() {
         Cerrar();
         return;
     }
+    if (!PuedeSalir()) return;
     auto c = comun::ConexiónCompartida();
     if (nuevo_ == 1) {
         if (MS->Registros()) MS->Registros()->CancelarCambios();
@@ -787,7 +788,7 @@ void MarcoDocumento::Salir() {
                 // Rows that hang from the lines (serials, line discounts) go first,
                 // while the lines still say which they are.
                 BorrarExtras(*c);
-                c->Ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2").arg(v.detalles, DondeLíneas(v)), {id});
+                c->Ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2").arg(v.detalles, DondeLíneas(v)), {IdLíneas()});
                 // A header that carries a number keeps it, void; one without is removed.
                 QString numeración;
                 if (d_.txtNumeración >= 0) {
@@ -830,7 +831,7 @@ void MarcoDocumento::Salir() {
             plataforma::EnTransacción(*c, [&] {
                 if (ExtrasCambiaron(*c)) DescartarExtras(*c);
                 if (!LíneasCambiaron(*c)) return;
-                c->Ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2").arg(v.detalles, DondeLíneas(v)), {idRegistro_.toLongLong()});
+                c->Ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2").arg(v.detalles, DondeLíneas(v)), {IdLíneas()});
                 for (const Valores& fila : líneasAntes_) c->Ejecutar(insertar, fila);
             });
         } catch (const plataforma::ErrorBaseDatos& e) {
@@ -840,6 +841,11 @@ void MarcoDocumento::Salir() {
     }
     idRegistro_ = QStringLiteral("0");
     Cerrar();
+}
+
+void MarcoDocumento::RecargarLíneas() {
+    MS->LlenarGrid(LeerLíneasSql(d_.variación), {IdLíneas()});
+    Recalcular();
 }
 
 void MarcoDocumento::Cerrar() {

@@ -225,6 +225,16 @@ protected:
     enum class Confirmación { Seguir, Quedarse, Salir };
     virtual Confirmación ConfirmarGrabar() { return Confirmación::Seguir; }
 
+    // The value of the details' key column the document's lines carry: the
+    // header's id, unless the lines hang from another document (a deal's lines
+    // are its invoice's).
+    virtual long long IdLíneas() const { return idRegistro_.toLongLong(); }
+    // Asked before leaving a document that may not be left unsaved (the editor
+    // says why); a locked document is always left.
+    virtual bool PuedeSalir() { return true; }
+    // Reads the lines again (after the editor wrote them by other means).
+    void RecargarLíneas();
+
     // A stored field of a line; NULL outside the grid.
     plataforma::Valor CampoLínea(int fila, const QString& campo) const;
     QString IdRegistro() const { return idRegistro_; }

@@ -3,12 +3,16 @@
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/compras/compras_funciones.h"
 #include "baseria/contactos/clientes_contactos.h"
+#include "baseria/ventas/sub_factura.h"
 #include "comun/conexion_compartida.h"
 #include "comun/funciones_standar.h"
 #include "comun/variables.h"
 #include "lustrin/propiedades.h"
 #include "plataforma/dialogos.h"
 #include "telarin/barras/barrt.h"
+#include "telarin/textbox/textbox.h"
+
+#include <QToolButton>
 
 #include <optional>
 
@@ -25,24 +29,23 @@ Decimal PrecioLíneaCotización(Decimal precioVenta, Decimal iva) {
 }
 
 namespace {
-long long ClienteDe(const std::optional<QString>& r) {
+std::optional<long long> ContactoDe(const std::optional<QString>& r) {
     if (!r) {
         plataforma::MsgBox(QStringLiteral("Función no disponible"), plataforma::Información);
-        return 0;
+        return std::nullopt;
     }
-    const std::optional<long long> id = IdContactoVálido(r->trimmed());
+    return IdContactoVálido(r->trimmed());
+}
+
+long long ClienteDe(const std::optional<QString>& r) {
+    const std::optional<long long> id = ContactoDe(r);
     // The contact becomes a customer, so that the customer lists show it.
     if (!id || !ValidarCliente(QString::number(*id))) return 0;
     return *id;
 }
-}  // namespace
 
-long long NuevoClienteCotización() {
-    return ClienteDe(AbrirPorNombre(QStringLiteral("SubEmpleado"), {QStringLiteral("Nuevo"), QStringLiteral("2")}));
-}
-
-
-long long NuevoClienteContacto() {
+// The contact card: the electronic one when the company invoices electronically.
+std::optional<QString> AbrirFichaContacto() {
     bool electrónica = false;
     try {
         plataforma::Registros r =
@@ -50,8 +53,53 @@ long long NuevoClienteContacto() {
         electrónica = !r.Fin() && r.Campo(0).Entero() != 0;
     } catch (const plataforma::ErrorBaseDatos&) {
     }
-    return ClienteDe(AbrirPorNombre(electrónica ? QStringLiteral("SubContactoElectronico") : QStringLiteral("SubContacto"),
-                                    {QStringLiteral("Nuevo")}));
+    return AbrirPorNombre(electrónica ? QStringLiteral("SubContactoElectronico") : QStringLiteral("SubContacto"),
+                          {QStringLiteral("Nuevo")});
+}
+}  // namespace
+
+long long NuevoClienteCotización() {
+    return ClienteDe(AbrirPorNombre(QStringLiteral("SubEmpleado"), {QStringLiteral("Nuevo"), QStringLiteral("2")}));
+}
+
+long long NuevoClienteContacto() { return ClienteDe(AbrirFichaContacto()); }
+
+long long NuevoContacto() { return ContactoDe(AbrirFichaContacto()).value_or(0); }
+
+void CajasCliente(editores::DescripciónEditor& d, const BloqueCliente& b) {
+    const double xNit = b.xNit > 0 ? b.xNit : b.x + b.anchoCliente + 120;
+    editores::CajaDocumento nombre = CajaVenta("IdCliente", "Cliente", b.x, b.y, b.anchoCliente, 0, 2, "ClientesConsulta",
+                                               "IdCliente,Empresa,Dirección,Teléfono1,DíasFactura,AplicaRetención,IdRetención");
+    editores::CajaDocumento nit = CajaVenta("IdCliente", "NIT O C.C.", xNit, b.y, b.anchoNit, 0, 2, "ClientesConsulta",
+                                            "IdCliente,DocNúmero,Dirección,Teléfono1,DíasFactura,AplicaRetención,IdRetención");
+    nombre.página = nit.página = b.página;
+    d.cajas.at(std::size_t(b.cliente)) = nombre;
+    d.cajas.at(std::size_t(b.nit)) = nit;
+    d.cajasParte = {b.cliente, b.nit};
+    d.parte = editores::InformaciónCliente(b.dirección, b.teléfono);
+}
+
+QToolButton* BotónNuevoCliente(editores::MarcoDocumento& f, const BloqueCliente& b) {
+    const double xNit = b.xNit > 0 ? b.xNit : b.x + b.anchoCliente + 120;
+    QWidget* padre = b.página >= 0 && std::size_t(b.página) < f.Fondo.size() ? f.Fondo[std::size_t(b.página)] : &f;
+    auto* cmd = new QToolButton(padre);
+    cmd->setObjectName(QStringLiteral("Cmd"));
+    cmd->setText(QStringLiteral("+"));
+    cmd->setToolTip(QStringLiteral("Crear un nuevo cliente"));
+    UbicarTwips(cmd, xNit + b.anchoNit + 60, b.y + 255, 330, 300);
+    const int cliente = b.cliente;
+    QObject::connect(cmd, &QToolButton::clicked, &f, [&f, cliente] { NuevoClienteEn(f, cliente); });
+    return cmd;
+}
+
+long long NuevoClienteEn(editores::MarcoDocumento& f, int cliente) {
+    if (f.SoloLectura() || f.Cerrada()) return 0;
+    const long long id = NuevoClienteCotización();
+    if (id == 0) return 0;
+    telarin::TextBox* caja = f.Txt.at(std::size_t(cliente));
+    caja->LlenarDatos(plataforma::Valor(id), 0, 1);
+    emit caja->CambioValor(plataforma::Valor(QString::number(id)));
+    return id;
 }
 
 telarin::BarrT* BarraCotización(QWidget* padre, const QString& título, const QString& botones,
@@ -82,12 +130,16 @@ bool CrearDetalleFactura_de_Cotizacion(const QString& idCotización, const QStri
     auto c = comun::ConexiónCompartida();
     try {
         plataforma::EnTransacción(*c, [&] {
-            c->Ejecutar(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdProducto, PrecioUnidad, Cantidad, Nota, Descuento) "
-                                       "SELECT ?, IdProducto, PrecioUnidad, Cantidad, Nota, ? FROM CotizacionesDetalles "
+            c->Ejecutar(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdProducto, PrecioUnidad, Cantidad, Nota, Descuento, "
+                                       "IvaPorcentaje) "
+                                       "SELECT ?, IdProducto, PrecioUnidad, Cantidad, Nota, ?, COALESCE(IvaPorcentaje, 0) "
+                                       "FROM CotizacionesDetalles "
                                        "WHERE IdCotización = ? ORDER BY Número"),
                         {factura, *d, cotización});
-            c->Ejecutar(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdProducto, PrecioUnidad, Cantidad, Nota) "
-                                       "SELECT ?, IdProducto, PrecioUnidad, Cantidad, Nota FROM CotizacionesDetallesOtros "
+            c->Ejecutar(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdProducto, PrecioUnidad, Cantidad, Nota, "
+                                       "IvaPorcentaje) "
+                                       "SELECT ?, IdProducto, PrecioUnidad, Cantidad, Nota, COALESCE(IvaPorcentaje, 0) "
+                                       "FROM CotizacionesDetallesOtros "
                                        "WHERE IdCotización = ? ORDER BY Número"),
                         {factura, cotización});
         });

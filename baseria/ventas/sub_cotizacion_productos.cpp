@@ -32,6 +32,13 @@ constexpr double kAnchoPágina = kAncho - 2540, kAltoPágina = kAlto - 620;
 // The text before each description line of a module: six blanks, a middle dot and a blank.
 const QString kSangría = QStringLiteral("      \u00B7 ");
 
+BloqueCliente BloqueClienteCotización() {
+    BloqueCliente b{Editor::kCliente, Editor::kNit, Editor::kDirección, Editor::kTeléfono, 120, 360};
+    b.xNit = 5800;
+    b.página = 0;
+    return b;
+}
+
 CajaDocumento EnPágina(CajaDocumento k, int página) {
     k.página = página;
     return k;
@@ -53,17 +60,15 @@ DescripciónEditor DescripciónCotizaciónProductos() {
     // Lines enter only from the product's modules and the line bar.
     d.líneaNueva = false;
     const double fuera = -4000;
-    const char* const clientes = "IdCliente,Empresa,Dirección,Teléfono1,DíasFactura,AplicaRetención,IdRetención";
-    const char* const clientesNit = "IdCliente,DocNúmero,Dirección,Teléfono1,DíasFactura,AplicaRetención,IdRetención";
     // Left column, under the steps: the company, the dates and the code.
     const double izq = 80, anchoIzq = 2300;
-    constexpr double F1 = 360, F2 = 940, F3 = 1520, P0 = 2460, P1 = 3040, P3 = 4200;
+    constexpr double F2 = 940, F3 = 1520, P0 = 2460, P1 = 3040, P3 = 4200;
     d.cajas = {
         CajaVenta("Código", "", fuera, fuera, 1200, 0, 0, "", "", true),
         CajaVenta("Fecha", "Fecha", izq, kAlto - 3560, 1500, 26),
         CajaVenta("FechaVencimiento", "Fecha vence", izq, kAlto - 2980, 1500, 26),
-        EnPágina(CajaVenta("IdCliente", "Cliente", 120, F1, 5200, 0, 2, "ClientesConsulta", clientes), 0),
-        EnPágina(CajaVenta("IdCliente", "NIT O C.C.", 5800, F1, 2200, 0, 2, "ClientesConsulta", clientesNit), 0),
+        CajaDocumento(),  // the customer block
+        CajaDocumento(),
         EnPágina(CajaVenta("DirecciónCliente", "Dirección", 120, F2, 5200), 0),
         EnPágina(CajaVenta("TeléfonoCliente", "Teléfono", 5440, F2, 2560), 0),
         EnPágina(CajaVenta("IdVendedor", "Asesor", 120, F3, 5200, 0, 2, "Empleados", "IdEmpleado,NombreEmpleado"), 0),
@@ -82,8 +87,7 @@ DescripciónEditor DescripciónCotizaciónProductos() {
         EnPágina(CajaVenta("HorasSoporte", "Soporte", 2960, P1, 1300, 1), 0),
     };
     d.txtEmpresa = Editor::kEmpresa;
-    d.cajasParte = {Editor::kCliente, Editor::kNit};
-    d.parte = editores::InformaciónCliente(Editor::kDirección, Editor::kTeléfono);
+    CajasCliente(d, BloqueClienteCotización());
     d.páginaGrid = 1;
     d.gridX = 10, d.gridY = 600, d.gridAncho = kAnchoPágina - 120, d.gridAlto = kAltoPágina - 720;
     d.columnas = QStringLiteral(
@@ -161,12 +165,8 @@ SubCotizaciónProductos::SubCotizaciónProductos(QWidget* padre) : MarcoDocument
     rótulo->raise();
     LblCódigo->raise();
 
-    Cmd = new QToolButton(Fondo[0]);
+    Cmd = BotónNuevoCliente(*this, BloqueClienteCotización());
     Cmd->setObjectName(QStringLiteral("Cmd1"));
-    Cmd->setText(QStringLiteral("+"));
-    Cmd->setToolTip(QStringLiteral("Crear un nuevo cliente"));
-    UbicarTwips(Cmd, 5800 + 2200 + 60, 360 + 255, 330, 300);
-    QObject::connect(Cmd, &QToolButton::clicked, this, [this] { NuevoCliente(); });
 
     BtrOtros = BarraCotización(Fondo[1], QString(),
                                QStringLiteral("0|0|0;Agregar descripción|Borrar Descripción|Agregar módulo;|||"),
@@ -337,12 +337,6 @@ void SubCotizaciónProductos::OperaciónLíneas(int índice) {
     }
 }
 
-void SubCotizaciónProductos::NuevoCliente() {
-    if (SoloLectura()) return;
-    const long long id = NuevoClienteCotización();
-    if (id == 0) return;
-    Txt[kCliente]->LlenarDatos(Valor(id), 0, 1);
-    emit Txt[kCliente]->CambioValor(Valor(QString::number(id)));
-}
+void SubCotizaciónProductos::NuevoCliente() { NuevoClienteEn(*this, kCliente); }
 
 }  // namespace baseria::ventas

@@ -164,7 +164,8 @@ TEST_F(Abridores, ProductosYContactosDejanLlegarLosErrores) {
 
 TEST_F(Abridores, UnEditorSinRegistrarDiceFuncionNoDisponible) {
     diálogos_->Limpiar();
-    // Deals (kind 10, format 0) are not built yet.
+    // The deal editor (kind 10, format 0) with no opener behind its name.
+    const AbridorTemporal ausente(QStringLiteral("SubNegocioProducto"), baseria::Abridor());
     EXPECT_EQ(baseria::AdministraciónLib().DocumentoBásico(10, QStringLiteral("3"), QStringLiteral("0|0|0|0|0")), QString());
     ASSERT_EQ(diálogos_->mensajes.size(), 1u);
     EXPECT_EQ(diálogos_->mensajes[0].texto, "Función no disponible");

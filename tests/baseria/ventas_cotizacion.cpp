@@ -817,21 +817,22 @@ INSTANCIAR_EN_AMBOS_MOTORES(Motores, CotizaciónMódulos);
 TEST_P(Cotización, DetalleDeFacturaDesdeCotización) {
     const QString id = Crear(1, {{7, "3", "12500", "0.19"}, {8, "2", "8400", "0.05"}});
     c_->Ejecutar(QStringLiteral("UPDATE CotizacionesDetalles SET Nota = 'Entrega en obra' WHERE IdProducto = 7"));
-    c_->Ejecutar(QStringLiteral("INSERT INTO CotizacionesDetallesOtros (IdCotización, IdProducto, Cantidad, PrecioUnidad, Nota) "
-                                "VALUES (?, 999, 1, 0, 'Obsequio: termo')"),
+    c_->Ejecutar(QStringLiteral("INSERT INTO CotizacionesDetallesOtros (IdCotización, IdProducto, Cantidad, PrecioUnidad, Nota, "
+                                "IvaPorcentaje) VALUES (?, 999, 1, 0, 'Obsequio: termo', 0.16)"),
                  {id.toLongLong()});
     const long long factura =
         c_->InsertarDevolviendoId(QStringLiteral("INSERT INTO Facturas (IdEmpresa, IdUsuario) VALUES (1, 7)"), {}, QStringLiteral("IdFactura"))
             .Entero();
     auto detalle = [&] {
         plataforma::Registros r = c_->Consultar(
-            QStringLiteral("SELECT IdProducto, Cantidad, PrecioUnidad, COALESCE(Nota, ''), COALESCE(Descuento, 0) FROM FacturasDetalles "
-                           "WHERE IdFactura = ? ORDER BY Número"),
+            QStringLiteral("SELECT IdProducto, Cantidad, PrecioUnidad, COALESCE(Nota, ''), COALESCE(Descuento, 0), IvaPorcentaje "
+                           "FROM FacturasDetalles WHERE IdFactura = ? ORDER BY Número"),
             {factura});
         QStringList l;
         for (; !r.Fin(); r.MoverSiguiente())
-            l << QStringLiteral("%1 x%2 @%3 %4 d%5").arg(r.Campo(0).TextoInvariante(), r.Campo(1).Decimal().Texto(),
-                                                       r.Campo(2).Decimal().Texto(), r.Campo(3).Texto(), r.Campo(4).Decimal().Texto());
+            l << QStringLiteral("%1 x%2 @%3 %4 d%5 iva%6").arg(r.Campo(0).TextoInvariante(), r.Campo(1).Decimal().Texto(),
+                                                             r.Campo(2).Decimal().Texto(), r.Campo(3).Texto(),
+                                                             r.Campo(4).Decimal().Texto(), r.Campo(5).Decimal().Texto());
         return l;
     };
     diálogos_->Limpiar();
@@ -844,7 +845,9 @@ TEST_P(Cotización, DetalleDeFacturaDesdeCotización) {
     comun::FijarConexiónCompartida(c_);
     EXPECT_TRUE(detalle().isEmpty());
     EXPECT_TRUE(baseria::ventas::CrearDetalleFactura_de_Cotizacion(id, QStringLiteral("0,1"), QString::number(factura)));
-    EXPECT_EQ(detalle(), (QStringList{"7 x3 @12500 Entrega en obra d0.1", "8 x2 @8400  d0.1", "999 x1 @0 Obsequio: termo d0"}));
+    // The VAT rate goes with each line, so that the invoice charges what the quote did.
+    EXPECT_EQ(detalle(), (QStringList{"7 x3 @12500 Entrega en obra d0.1 iva0.19", "8 x2 @8400  d0.1 iva0.05",
+                                      "999 x1 @0 Obsequio: termo d0 iva0.16"}));
 }
 
 }  // namespace

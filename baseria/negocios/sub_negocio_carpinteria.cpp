@@ -1,0 +1,480 @@
+#include "baseria/negocios/sub_negocio_carpinteria.h"
+
+#include "baseria/abridores/registro_abridores.h"
+#include "baseria/documentos/documentos_encabezados.h"
+#include "baseria/formularios/sub_orden_produccion_descripcion.h"
+#include "baseria/negocios/negocios_funciones.h"
+#include "baseria/ventas/cotizaciones_funciones.h"
+#include "baseria/ventas/sub_factura.h"
+#include "comun/conexion_compartida.h"
+#include "comun/funciones_standar.h"
+#include "comun/variables.h"
+#include "lustrin/fuentes.h"
+#include "plataforma/dialogos.h"
+#include "telarin/barras/barrt.h"
+#include "telarin/grid/grid_editable.h"
+#include "telarin/imagenes_bd/item_archivo.h"
+#include "telarin/textbox/textbox.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <limits>
+#include <tuple>
+
+namespace baseria::negocios {
+
+using editores::CajaDocumento;
+using editores::DescripciónEditor;
+using editores::ImportesLínea;
+using plataforma::Decimal;
+using plataforma::Valor;
+using ventas::CajaVenta;
+using Editor = SubNegocioCarpinteria;
+
+namespace {
+
+constexpr double kAncho = 13200, kAlto = 9400;
+constexpr double kAnchoPágina = kAncho - 2540, kAltoPágina = kAlto - 620;
+// Page 0's rows, twips from the page's top.
+constexpr double kFilaCliente = 360, kFilaDirección = 940, kFilaFechas = 1520, kTítuloCotización = 2160,
+                 kFilaCotización = 2460, kFilaObservación = 3100;
+// The left column, under the steps: the invoice, the company and the code.
+constexpr double kIzquierda = 80, kAnchoIzquierda = 2300, kTítuloFactura = 3400;
+
+const QString kProductos = QStringLiteral(
+    "|2|Productos|IdProducto,NombreProducto,PrecioVenta,IvaPorcentaje,PorcentajeComisión,SWFormulaSalida|Nota|1|0|0||ListaVentas=1;");
+
+ventas::BloqueCliente BloqueClienteCarpintería() {
+    ventas::BloqueCliente b{Editor::kCliente, Editor::kNit, Editor::kDirección, Editor::kTeléfono, 120, kFilaCliente};
+    b.página = Editor::PáginaCliente;
+    return b;
+}
+
+CajaDocumento EnPágina(CajaDocumento k, int página) {
+    k.página = página;
+    return k;
+}
+
+CajaDocumento Lugar(int página, double x, double y, double ancho = 2000) {
+    CajaDocumento k;
+    k.página = página, k.x = x, k.y = y, k.ancho = ancho;
+    return k;
+}
+
+DescripciónEditor DescripciónCarpintería() {
+    DescripciónEditor d;
+    // editor, header, details, key, code box, first locked box, button hidden by the lock (1: save).
+    d.variación = {"SubNegocioCarpinteria", "Negocios", "FacturasDetalles", "IdNegocio", Editor::kCódigo, 0, 1,
+                   false, false, 0, ""};
+    // The deal's lines are its invoice's.
+    d.variación.claveLíneas = QStringLiteral("IdFactura");
+    d.título = QStringLiteral("NEGOCIO MUEBLES");
+    d.botones = QStringLiteral("0|0;Salir|Grabar los cambios y salir;||");
+    d.iconos = {IconoBarra::Salir, IconoBarra::Grabar};
+    d.ancho = kAncho;
+    d.alto = kAlto;
+    d.pasos = {QStringLiteral("Información Cliente"), QStringLiteral("Detalles "), QStringLiteral("Aprobación"),
+               QStringLiteral("Orden de trabajo"), QStringLiteral("Diseño")};
+    const double fuera = -4000;
+    const int p0 = Editor::PáginaCliente, p2 = Editor::PáginaAprobación;
+    d.cajas = {
+        CajaVenta("Código", "", fuera, fuera, 1200, 0, 0, "", "", true),
+        EnPágina(CajaVenta("Fecha", "Fecha", 120, kFilaFechas, 1500, 26), p0),
+        EnPágina(CajaVenta("FechaEntrega", "Fecha entrega ", 1740, kFilaFechas, 1500, 26), p0),
+        CajaDocumento(),  // the customer block
+        CajaDocumento(),
+        EnPágina(CajaVenta("DirecciónCliente", "Dirección", 120, kFilaDirección, 5200), p0),
+        EnPágina(CajaVenta("TeléfonoCliente", "Teléfono", 5440, kFilaDirección, 2200), p0),
+        EnPágina(CajaVenta("IdCotización", "Código", 120, kFilaCotización, 1800, 0, 2, "Cotizaciones", "IdCotización,Código"), p0),
+        EnPágina(CajaVenta("Observación", "Observación", 120, kFilaObservación, 10300), p0),
+        EnPágina(CajaVenta("IdAsesor", "Asesor", 3360, kFilaFechas, 4280, 0, 2, "Empleados", "IdEmpleado,NombreEmpleado"), p0),
+        CajaVenta("IdFacturaVenta", "Código", kIzquierda, kTítuloFactura + 300, kAnchoIzquierda, 0, 2, "Facturas",
+                  "IdFactura,CódigoFactura", true),
+        CajaVenta("Numeración", "", fuera, fuera, 1600, 0, 0, "", "", true),
+        CajaVenta("IdEmpresa", "", kIzquierda, kTítuloFactura + 2740, kAnchoIzquierda, 0, 2, "EmpresasContables", "IdEmpresa,Nombre"),
+        EnPágina(CajaVenta("Observación", "Observación", 120, 1740, 10300), p2),
+        EnPágina(CajaVenta("Adelanto", "Abono inicial", 120, 1000, 2200, 6), p2),
+    };
+    d.txtEmpresa = Editor::kEmpresa;
+    ventas::CajasCliente(d, BloqueClienteCarpintería());
+    d.páginaGrid = Editor::PáginaDetalles;
+    d.gridX = 10, d.gridY = 400, d.gridAncho = kAnchoPágina - 120, d.gridAlto = kAltoPágina - 1500;
+    d.columnas = QStringLiteral("IdProducto|Descripción|4000|0|0") + kProductos +
+                 QStringLiteral("Cantidad|Cant|500|1|2|0||||0|0|0||;"
+                                "Descuento|Desc|600|1|11|0||||0|0|0||;"
+                                "PrecioUnidad|Precio Unidad|1300|1|7|0||||0|0|0||;"
+                                "%|Total|1300|1|7|0||||0|1|0||;"
+                                "%|SUBTOTAL|3000|1|2|3||||0|1|0||;"
+                                "%|TOTAL|1400|1|6|0||||0|1|1||;"
+                                "%|DESCUENTO|1200|1|2|0||||0|1|0||;");
+    d.totales = {QStringLiteral("Neto"),      QStringLiteral("Total"),     QStringLiteral("Descuento"),
+                 QStringLiteral("Neto"),      QStringLiteral("Sub Total"), QStringLiteral("Descuento"),
+                 QStringLiteral("Neto"),      QStringLiteral("Saldo")};
+    d.formatoTotales = 7;
+    const int p1 = Editor::PáginaDetalles;
+    const double filaTotales = kAltoPágina - 1000;
+    d.lugaresTotales = {Lugar(p0, 6900, kFilaCotización, 1800),
+                        Lugar(p1, kAnchoPágina - 6600, filaTotales), Lugar(p1, kAnchoPágina - 4400, filaTotales),
+                        Lugar(p1, kAnchoPágina - 2200, filaTotales),
+                        Lugar(p2, 120, 400, 2200), Lugar(p2, 2440, 400, 2200), Lugar(p2, 4760, 400, 2200),
+                        Lugar(p2, 2440, 1000, 2200)};
+    return d;
+}
+
+const bool registrado = [] {
+    RegistrarAbridor(QStringLiteral("SubNegocioCarpinteria"), [](const QStringList& a) {
+        return SubNegocioCarpinteria::Modificar(a.value(0), a.value(1), static_cast<unsigned char>(a.value(2).toInt()));
+    });
+    return true;
+}();
+
+Decimal DecimalDe(const QString& texto) { return Decimal::Leer(comun::ConvertirPunto(texto.trimmed())).value_or(Decimal()); }
+
+// A refusal inside a transaction, after its message was shown.
+struct Cancelado {};
+
+}  // namespace
+
+SubNegocioCarpinteria::SubNegocioCarpinteria(QWidget* padre) : MarcoDocumento(DescripciónCarpintería(), padre) {
+    QWidget* cliente = Fondo[PáginaCliente];
+    TítuloBloque(cliente, QStringLiteral("Información del cliente"), 120, 40, 6000);
+    TítuloBloque(cliente, QStringLiteral("Información de la cotización"), 120, kTítuloCotización, 6000);
+    TxtCot = {CajaMostrada(cliente, QStringLiteral("Fecha"), 2040, kFilaCotización, 1500, 26),
+              CajaMostrada(cliente, QStringLiteral("Total"), 3660, kFilaCotización, 1800, 7),
+              CajaMostrada(cliente, QStringLiteral("Descuento"), 5580, kFilaCotización, 1200, 12)};
+    Txt[kObservación]->setMultiLine(true);
+    UbicarTwips(Txt[kObservación], 120, kFilaObservación + 240, 10300, 1020);
+    Txt[kFecha]->setAlignment(telarin::TextBox::Centro);
+    Txt[kFechaEntrega]->setAlignment(telarin::TextBox::Centro);
+    Cmd0 = ventas::BotónNuevoCliente(*this, BloqueClienteCarpintería());
+    Cmd0->setObjectName(QStringLiteral("Cmd0"));
+
+    // The left column: the invoice, the company and the deal's code.
+    auto* títuloFactura = new QLabel(QStringLiteral("Información sobre la facturación"), this);
+    títuloFactura->setFont(lustrin::Fuente(QStringLiteral("Arial"), 8, true));
+    títuloFactura->setWordWrap(true);
+    UbicarTwips(títuloFactura, kIzquierda, kTítuloFactura - 200, kAnchoIzquierda, 480);
+    TxtFac = {CajaMostrada(this, QStringLiteral("Fecha"), kIzquierda, kTítuloFactura + 880, kAnchoIzquierda, 26),
+              CajaMostrada(this, QStringLiteral("Valor"), kIzquierda, kTítuloFactura + 1460, kAnchoIzquierda, 7),
+              CajaMostrada(this, QStringLiteral("Pagado"), kIzquierda, kTítuloFactura + 2040, kAnchoIzquierda, 7)};
+    Txt[kEmpresa]->setOcultarBorde(1);
+    auto* rótulo = new QLabel(QStringLiteral("NEGOCIO No"), this);
+    rótulo->setFont(lustrin::Fuente(QStringLiteral("Arial"), 9, true));
+    UbicarTwips(rótulo, kIzquierda, kAlto - 1300, kAnchoIzquierda, 280);
+    LblCódigo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    LblCódigo->setFont(lustrin::Fuente(QStringLiteral("Arial"), 14, true));
+    UbicarTwips(LblCódigo, kIzquierda, kAlto - 1020, kAnchoIzquierda, 380);
+
+    QWidget* detalles = Fondo[PáginaDetalles];
+    TítuloBloque(detalles, QStringLiteral("DETALLE DE LA NEGOCIACIÓN"), 120, 60, 6000);
+    MS->setAltoCuadricula(660);
+
+    QWidget* aprobación = Fondo[PáginaAprobación];
+    TítuloBloque(aprobación, QStringLiteral("Reumen"), 120, 60, 6000);
+    Txt[kObservaciónAprobación]->setMultiLine(true);
+    UbicarTwips(Txt[kObservaciónAprobación], 120, 1740 + 240, 10300, 1740);
+    Cmd1 = new QPushButton(QStringLiteral("Crear pago inicial"), aprobación);
+    Cmd1->setObjectName(QStringLiteral("Cmd1"));
+    UbicarTwips(Cmd1, 4760, 1000 + 220, 2200, 380);
+    QObject::connect(Cmd1, &QPushButton::clicked, this, [this] { CrearReciboCaja(); });
+
+    QWidget* orden = Fondo[PáginaOrden];
+    TítuloBloque(orden, QStringLiteral("ORDEN DE TRABAJO"), 120, 60, 6000);
+    BtrOtros = ventas::BarraCotización(orden, QString(), QStringLiteral("0;Agregar item a la compra;"), {IconoBarra::Agregar});
+    BtrOtros->setObjectName(QStringLiteral("BtrOtros"));
+    UbicarTwips(BtrOtros, 10, 380, kAnchoPágina - 120, 480);
+    QObject::connect(BtrOtros, &telarin::BarrT::Operacion, this, [this](int i) {
+        if (i == 0) NotaProducción();
+    });
+    MsOtros = new telarin::GridEditable(orden);
+    MsOtros->setObjectName(QStringLiteral("MsOtros"));
+    MsOtros->setConexionTabla(QStringLiteral("FacturasDetalles"));
+    MsOtros->GuardarPropiedades(QStringLiteral("IdProducto|Descripción|4000|0|0") + QString(kProductos).replace(
+                                    QStringLiteral("|Nota|1|0|0||ListaVentas=1;"), QStringLiteral("|Nota|1|1|0||ListaVentas=1;")) +
+                                QStringLiteral("Beneficiario|Observación|4800|0|0|0||||0|0|0||;"));
+    MsOtros->setAltoCuadricula(660);
+    MsOtros->setLockGrid(1);
+    UbicarTwips(MsOtros, 10, 900, kAnchoPágina - 120, kAltoPágina - 1000);
+
+    Pdf = new telarin::ItemArchivo(Fondo[PáginaDiseño]);
+    Pdf->setObjectName(QStringLiteral("Pdf"));
+    Pdf->NombreDocumento(QStringLiteral("DiseñoCocina"));
+    Pdf->ModificarDocumento(QStringLiteral("1"));
+}
+
+QString SubNegocioCarpinteria::Modificar(const QString& id, const QString& nuevo, unsigned char bloquear) {
+    return editores::Modificar<SubNegocioCarpinteria>(id, nuevo.trimmed() == QLatin1String("1") ? 1 : 0, bloquear);
+}
+
+void SubNegocioCarpinteria::Abrir(const QString& idRegistro, unsigned char nuevo, unsigned char bloquear) {
+    abriendo_ = true;
+    nuevo_ = nuevo == 1;
+    facturaCreada_ = 0;
+    aplicarIva_ = false;
+    totalCotización_ = descuentoCotización_ = Decimal();
+    for (telarin::TextBox* t : TxtCot) t->LlenarDatos(Valor(), 0);
+    for (telarin::TextBox* t : TxtFac) t->LlenarDatos(Valor(), 0);
+    Txt[kCotización]->setFiltroCombo(QString());
+    MarcoDocumento::Abrir(idRegistro, nuevo, bloquear);
+    LlenarCotización();
+    LlenarFactura();
+    FiltrarCotizaciones(Txt[kCotización], Txt[kCliente]->Text());
+    // Without an invoice there is nothing the lines could belong to.
+    if (IdLíneas() < 0) MS->setLockGrid(1);
+    Pdf->setGeometry(Fondo[PáginaDiseño]->rect());
+    Cmd0->setVisible(!SoloLectura());
+    Cmd1->setVisible(!SoloLectura());
+    BtrOtros->setVisible(!SoloLectura());
+    abriendo_ = false;
+    Recalcular();
+}
+
+long long SubNegocioCarpinteria::IdLíneas() const {
+    // Leaving a new deal removes only the lines of the invoice it created.
+    if (sinLíneasAjenas_) return -1;
+    const long long factura = IdDe(Txt[kFactura]->Text());
+    return factura > 0 ? factura : -1;
+}
+
+ImportesLínea SubNegocioCarpinteria::Importes(int f) const {
+    const Decimal bruto = CampoLínea(f, QStringLiteral("PrecioUnidad")).Decimal() * CampoLínea(f, QStringLiteral("Cantidad")).Decimal();
+    const Decimal descuento = CampoLínea(f, QStringLiteral("Descuento")).Decimal() * bruto;
+    const Decimal iva = aplicarIva_ ? CampoLínea(f, QStringLiteral("IvaPorcentaje")).Decimal() * (bruto - descuento) : Decimal();
+    ImportesLínea l;
+    l.celdas = {{4, bruto}, {5, iva}, {6, bruto + iva}, {7, descuento}};
+    l.totales.assign(8, Decimal());
+    l.totales[Total] = bruto + iva;
+    l.totales[Descuento] = descuento;
+    return l;
+}
+
+void SubNegocioCarpinteria::AjustarTotales(std::vector<Decimal>& t) const {
+    t[NetoCotización] = totalCotización_ - descuentoCotización_ * totalCotización_;
+    t[Neto] = t[Total] - t[Descuento];
+    t[SubTotalAprobación] = t[Total];
+    t[DescuentoAprobación] = t[Descuento];
+    t[NetoAprobación] = t[Neto];
+    t[Saldo] = t[Neto] - Txt[kAdelanto]->Text().Decimal();
+}
+
+void SubNegocioCarpinteria::CambioColumna(int fila, int columna, const QString& datos) {
+    (void)fila;
+    const int f = MS->RegistroActual().toInt();
+    if (columna == 0) {
+        const QStringList p = datos.split(u'|');
+        if (p.size() < 4 || IdDe(Valor(p[0])) <= 0) return;
+        const Decimal iva = DecimalDe(p[3]);
+        MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(ventas::PrecioLíneaCotización(DecimalDe(p[2]), iva)));
+        MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(iva));
+    } else if (columna == 3 && ventas::PreciosConIva()) {
+        // A typed price includes VAT: the line keeps it without.
+        const Decimal iva = CampoLínea(f, QStringLiteral("IvaPorcentaje")).Decimal();
+        MS->Save_Fields(QStringLiteral("PrecioUnidad"),
+                        Valor(CampoLínea(f, QStringLiteral("PrecioUnidad")).Decimal() / (Decimal(1) + iva)));
+    }
+}
+
+void SubNegocioCarpinteria::CambioEncabezado(int índice, const Valor& valor) {
+    switch (índice) {
+    case kCliente:
+    case kNit: FiltrarCotizaciones(Txt[kCotización], valor); break;
+    case kCotización: LlenarCotización(); break;
+    // Both observation boxes show the one column: the last typed is the one kept.
+    case kObservación: Txt[kObservaciónAprobación]->LlenarDatos(Txt[kObservación]->Text(), 0, 1); break;
+    case kObservaciónAprobación: Txt[kObservación]->LlenarDatos(Txt[kObservaciónAprobación]->Text(), 0, 1); break;
+    default: break;
+    }
+    Recalcular();
+}
+
+void SubNegocioCarpinteria::LlenarCotización() {
+    if (const auto c = MostrarCotización(QStringLiteral("SELECT Fecha, Total, Descuento_Porcentaje_PieCotizacion "
+                                                        "FROM CotizacionesConsulta WHERE IdCotización = ?"),
+                                         IdDe(Txt[kCotización]->Text()), TxtCot))
+        std::tie(totalCotización_, descuentoCotización_) = *c;
+}
+
+void SubNegocioCarpinteria::LlenarFactura() {
+    if (const std::optional<FacturaNegocio> f = MostrarFactura(IdDe(Txt[kFactura]->Text()), TxtFac)) aplicarIva_ = f->aplicarIva;
+}
+
+void SubNegocioCarpinteria::CambioPágina(int índice) {
+    if (abriendo_) return;
+    if (índice > PáginaCliente && nuevo_ && facturaCreada_ == 0 && !SoloLectura() && !Cerrada()) CrearFactura();
+    switch (índice) {
+    case PáginaDetalles:
+    case PáginaAprobación:
+        if (IdLíneas() > 0) RecargarLíneas();
+        break;
+    case PáginaOrden: MsOtros->LlenarGrid(
+            QStringLiteral("SELECT * FROM FacturasDetalles WHERE IdFactura = ? ORDER BY Número"), {IdLíneas()});
+        break;
+    case PáginaDiseño: Pdf->MostrarArchivo(IdRegistro()); break;
+    default: break;
+    }
+}
+
+// The deal's invoice, once per opening of a new deal: a draft for the deal's
+// customer and company with the adviser as its seller and the delivery date as
+// its due date, charging VAT as the quote does, with the quote's lines and
+// discount. All of it or nothing.
+void SubNegocioCarpinteria::CrearFactura() {
+    if (!MS->GrabarRegistros()) return;
+    auto c = comun::ConexiónCompartida();
+    const long long cotización = IdDe(Txt[kCotización]->Text());
+    long long empresa = IdDe(Txt[kEmpresa]->Text());
+    if (empresa <= 0) empresa = comun::VariablesBaseria().IdEmpresa;
+    long long factura = 0;
+    try {
+        plataforma::EnTransacción(*c, [&] {
+            factura = NuevaFacturaVenta(Estación{*c, comun::VariablesBaseria()}, QString::number(empresa),
+                                        QString::number(IdDe(Txt[kCliente]->Text())), QStringLiteral("0"), QStringLiteral("0"), 0,
+                                        0, 0)
+                          .toLongLong();
+            if (factura <= 0) throw Cancelado{};
+            const long long asesor = IdDe(Txt[kAsesor]->Text());
+            if (asesor > 0) c->Ejecutar(QStringLiteral("UPDATE Facturas SET IdVendedor = ? WHERE IdFactura = ?"), {asesor, factura});
+            const QDate entrega = Txt[kFechaEntrega]->Text().Fecha();
+            if (entrega.isValid())
+                c->Ejecutar(QStringLiteral("UPDATE Facturas SET FechaVencimiento = ? WHERE IdFactura = ?"), {entrega, factura});
+            if (cotización > 0) {
+                c->Ejecutar(QStringLiteral("UPDATE Facturas SET AplicarIva = (SELECT COALESCE(AplicarIva, 0) FROM Cotizaciones "
+                                           "WHERE IdCotización = ?) WHERE IdFactura = ? AND EXISTS (SELECT 1 FROM Cotizaciones "
+                                           "WHERE IdCotización = ?)"),
+                            {cotización, factura, cotización});
+                if (!ventas::CrearDetalleFactura_de_Cotizacion(QString::number(cotización), descuentoCotización_.Texto(),
+                                                               QString::number(factura)))
+                    throw Cancelado{};
+            }
+        });
+    } catch (const Cancelado&) {
+        return;
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, Descripción().título);
+        return;
+    }
+    facturaCreada_ = factura;
+    Txt[kFactura]->LlenarDatos(Valor(factura), 0, 1);
+    MS->setLockGrid(SoloLectura() ? 1 : 0);
+    LlenarFactura();
+    RecargarLíneas();
+}
+
+long long SubNegocioCarpinteria::IdPagoGuardado() const {
+    plataforma::Registros r = comun::ConexiónCompartida()->Consultar(
+        QStringLiteral("SELECT COALESCE(IdPago, 0) FROM Negocios WHERE IdNegocio = ?"), {IdRegistro().toLongLong()});
+    return r.Fin() ? 0 : r.Campo(0).Entero();
+}
+
+void SubNegocioCarpinteria::CrearReciboCaja() {
+    if (SoloLectura() || Cerrada()) return;
+    auto c = comun::ConexiónCompartida();
+    try {
+        if (IdPagoGuardado() != 0) {
+            plataforma::MsgBox(QStringLiteral("Ya se creo el recibo de pago inicial"), plataforma::Información,
+                               QStringLiteral("Adelanto"));
+            return;
+        }
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, Descripción().título);
+        return;
+    }
+    const comun::VariablesSesión& s = comun::VariablesBaseria();
+    const long long factura = IdDe(Txt[kFactura]->Text());
+    const Decimal adelanto = Txt[kAdelanto]->Text().Decimal();
+    long long pago = 0;
+    try {
+        plataforma::EnTransacción(*c, [&] {
+            long long empresa = IdDe(Txt[kEmpresa]->Text());
+            if (empresa <= 0) empresa = s.IdEmpresa;
+            pago = NuevoReciboEncabezado(Estación{*c, s}, QString::number(IdDe(Txt[kCliente]->Text())), s.IdCuenta,
+                                         QString::number(empresa), QStringLiteral("0"), QStringLiteral("0"))
+                       .toLongLong();
+            if (pago <= 0) throw Cancelado{};
+            plataforma::Registros r =
+                c->Consultar(QStringLiteral("SELECT CódigoFactura FROM Facturas WHERE IdFactura = ?"), {factura});
+            const QString código = r.Fin() || r.Campo(0).EsNulo() ? QStringLiteral("0") : r.Campo(0).Texto();
+            c->Ejecutar(QStringLiteral("INSERT INTO Reciboscajadetalle (IdPago, Debe, Valor, Concepto, Retención, IdFactura, "
+                                       "Descuento) VALUES (?, ?, ?, ?, 0, ?, 0)"),
+                        {pago, adelanto, adelanto, QStringLiteral("Abono a la remisión # ") + código, factura});
+            c->Ejecutar(QStringLiteral("UPDATE RecibosCaja SET Observación = ? WHERE IdPago = ?"),
+                        {QStringLiteral("Resta ") + TxtTotales[Saldo]->DevolverValorImpreso().Texto(), pago});
+            c->Ejecutar(QStringLiteral("UPDATE Negocios SET IdPago = ? WHERE IdNegocio = ?"), {pago, IdRegistro().toLongLong()});
+        });
+    } catch (const Cancelado&) {
+        return;
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, Descripción().título);
+        return;
+    }
+    plataforma::MsgBox(QStringLiteral("El recibo de pago inicial se creo correctamente"), plataforma::Información,
+                       QStringLiteral("Pago inicial"));
+    if (!AbrirPorNombre(QStringLiteral("SubRecibo"), {QString::number(pago), QStringLiteral("0"), QStringLiteral("0")}))
+        plataforma::MsgBox(QStringLiteral("Función no disponible"), plataforma::Información);
+    LlenarFactura();
+}
+
+void SubNegocioCarpinteria::NotaProducción() {
+    if (SoloLectura() || Cerrada() || MsOtros->CantidadRegistros() == 0) return;
+    const int fila = MsOtros->RegistroActual().toInt();
+    bool ok = false;
+    const long long producto = MsOtros->Fields(QStringLiteral("IdProducto")).toLongLong(&ok);
+    if (!ok || producto <= 0) return;
+    // The components dialog takes a short id.
+    if (producto > std::numeric_limits<short>::max()) {
+        plataforma::MsgBox(QStringLiteral("El producto %1 no admite notas de producción por componentes").arg(producto),
+                           plataforma::Información, Descripción().título);
+        return;
+    }
+    SubOrdenProduccionDescripcion diálogo;
+    const QString nota = diálogo.ObservacionesOT(static_cast<short>(producto));
+    // Nothing saved in the dialog (or no components): the note stays as it was.
+    if (nota.isEmpty()) return;
+    MsOtros->Save_Fields(QStringLiteral("Beneficiario"), Valor(nota));
+    if (!MsOtros->GrabarRegistros()) return;
+    MsOtros->RefrescarFila(fila, 0);
+}
+
+void SubNegocioCarpinteria::NuevoCliente() { ventas::NuevoClienteEn(*this, kCliente); }
+
+bool SubNegocioCarpinteria::PuedeSalir() {
+    sinLíneasAjenas_ = false;
+    if (!nuevo_) return true;
+    try {
+        if (IdPagoGuardado() == 0) return true;
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, Descripción().título);
+        return false;
+    }
+    plataforma::MsgBox(QStringLiteral("El negocio ya tiene el recibo de pago inicial: grabe el negocio para salir"),
+                       plataforma::Información, Descripción().título);
+    return false;
+}
+
+editores::MarcoDocumento::Confirmación SubNegocioCarpinteria::ConfirmarGrabar() {
+    // The design document goes to the picture store first; a failure keeps the deal open.
+    return Pdf->GrabarArchivo_Campo() ? Confirmación::Seguir : Confirmación::Quedarse;
+}
+
+// The draft invoice of this opening takes its legal number with the deal's save.
+void SubNegocioCarpinteria::EscribirExtras(plataforma::Conexión& c) {
+    if (facturaCreada_ <= 0) return;
+    plataforma::Registros r =
+        c.Consultar(QStringLiteral("SELECT Numeración FROM Facturas WHERE IdFactura = ?"), {facturaCreada_});
+    if (r.Fin() || r.Campo(0).TextoInvariante().trimmed() != QLatin1String("*")) return;
+    c.LlamarProcedimiento(QStringLiteral("FacturaGenerarCodigo"),
+                          {{"@IdEmpresa", Valor(0)}, {"@IdFactura", Valor(facturaCreada_)}, {"@IdResolucion", Valor(0)}});
+}
+
+// Leaving a new deal: its draft invoice goes (its lines go with the frame's).
+void SubNegocioCarpinteria::BorrarExtras(plataforma::Conexión& c) {
+    if (facturaCreada_ <= 0) {
+        sinLíneasAjenas_ = true;
+        return;
+    }
+    c.Ejecutar(QStringLiteral("DELETE FROM Facturas WHERE IdFactura = ? AND Numeración = '*'"), {facturaCreada_});
+}
+
+}  // namespace baseria::negocios
