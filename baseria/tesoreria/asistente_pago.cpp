@@ -48,16 +48,6 @@ QPushButton* Botón(QWidget* padre, const QString& texto, double x, double y, do
     return b;
 }
 
-telarin::GridEditable* Lista(QWidget* padre, const QString& columnas, double x, double y, double ancho, double alto) {
-    auto* g = new telarin::GridEditable(padre);
-    UbicarTwips(g, x, y, ancho, alto);
-    g->GuardarPropiedades(columnas);
-    g->setLockGrid(1);
-    return g;
-}
-
-QString Campo0(const Valor& v) { return v.TextoInvariante().section(u'|', 0, 0).trimmed(); }
-
 const QString kObservación = QStringLiteral(
     "En cada paso llene la información de forma correcta antes de continuar con el siguinte paso, en caso de que se "
     "equivoque cancele todo el proceso e inicie de nuvo");

@@ -67,7 +67,10 @@ QWidget* Panel(QWidget* padre, double x, double y, double ancho, double alto) {
     return f;
 }
 
-telarin::GridEditable* Lista(QWidget* padre, const QString& columnas, double x, double y, double ancho, double alto) {
+}  // namespace
+
+telarin::GridEditable* EditorPago::Lista(QWidget* padre, const QString& columnas, double x, double y, double ancho,
+                                         double alto) {
     auto* g = new telarin::GridEditable(padre);
     UbicarTwips(g, x, y, ancho, alto);
     g->GuardarPropiedades(columnas);
@@ -75,9 +78,37 @@ telarin::GridEditable* Lista(QWidget* padre, const QString& columnas, double x, 
     return g;
 }
 
-QString Campo0(const Valor& v) { return v.TextoInvariante().section(u'|', 0, 0).trimmed(); }
+QString EditorPago::Campo0(const Valor& v) { return v.TextoInvariante().section(u'|', 0, 0).trimmed(); }
 
-}  // namespace
+void TotalEnLetrasYTítulo(editores::MarcoDocumento& f, const QString& título) {
+    f.TxtTotales[0]->setFormatoTexto(15);
+    f.TxtTotales[0]->setAlignment(telarin::TextBox::Izquierdo);
+    const QRect r1 = f.TxtTotales[1]->geometry();
+    f.TxtTotales[0]->setGeometry(f.MS->x(), r1.y(), r1.x() - f.MS->x() - 8, r1.height());
+    for (QLabel* l : f.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        if (l->text() == QLatin1String("La suma de")) l->move(f.MS->x(), l->y());
+    auto* l = new QLabel(título, &f);
+    l->setFont(f.LblCódigo->font());
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    UbicarTwips(l, f.Descripción().ancho - 8040, 720, 3700, 420);
+}
+
+QString ColumnasNotas(const QString& código) {
+    return código + QStringLiteral("|Código|1400|2|0|0||||0|0|0||;"
+                                   "Fecha|Fecha|1400|1|26|0||||0|0|0||;"
+                                   "SubTotal|Sub Total|1400|1|6|0||||0|0|0||;"
+                                   "ValorIva|I.V.A.|1400|1|6|0||||0|0|0||;"
+                                   "Total|Total|1400|1|6|0||||0|0|0||;"
+                                   "Pagos|Abonos realizados|1400|1|6|0||||0|0|0||;"
+                                   "Saldo|Saldo|1400|1|6|0||||0|0|0||;");
+}
+
+bool FuncionesDeCaja() {
+    const comun::VariablesSesión& v = comun::VariablesBaseria();
+    const QString caja = plataforma::LeerAjuste(v.NombreAplicación + v.Catalogo, QStringLiteral("Variables"),
+                                                QStringLiteral("SwFuncionesCaja"), QStringLiteral("0"));
+    return caja.trimmed().toInt() != 0;
+}
 
 EditorPago::EditorPago(editores::DescripciónEditor d, bool recibo, QWidget* padre)
     : MarcoDocumento(std::move(d), padre), recibo_(recibo) {
@@ -177,13 +208,7 @@ EditorPago::EditorPago(editores::DescripciónEditor d, bool recibo, QWidget* pad
     QPushButton* salir1 =
         Botón(Fondo1, QStringLiteral("X"), ancho - 480, 40, 360, QStringLiteral("Salir de la lista de pagos pendientes"));
     QObject::connect(salir1, &QPushButton::clicked, Fondo1, &QWidget::hide);
-    const QString columnasCliente = QStringLiteral("CódigoNota|Código|1400|2|0|0||||0|0|0||;"
-                                                   "Fecha|Fecha|1400|1|26|0||||0|0|0||;"
-                                                   "SubTotal|Sub Total|1400|1|6|0||||0|0|0||;"
-                                                   "ValorIva|I.V.A.|1400|1|6|0||||0|0|0||;"
-                                                   "Total|Total|1400|1|6|0||||0|0|0||;"
-                                                   "Pagos|Abonos realizados|1400|1|6|0||||0|0|0||;"
-                                                   "Saldo|Saldo|1400|1|6|0||||0|0|0||;");
+    const QString columnasCliente = ColumnasNotas(QStringLiteral("CódigoNota"));
     // The receipt's list of supplier notes has no net column and narrower codes and dates.
     const QString columnasProveedor =
         recibo_ ? QStringLiteral("DocumentoProveedor|Código|1200|2|0|0||||0|0|0||;"

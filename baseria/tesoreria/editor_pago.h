@@ -24,6 +24,16 @@ class QPushButton;
 
 namespace baseria::tesoreria {
 
+// The treasury editors' window: the total in words spans the width left of the
+// total in figures, and the document's name stands large beside its code.
+void TotalEnLetrasYTítulo(editores::MarcoDocumento& f, const QString& título);
+// The workstation's setting "SwFuncionesCaja": the cash functions (the
+// "Afectar movimiento" box) are offered.
+bool FuncionesDeCaja();
+// The columns of a notes list: the note's code (`código`: its column), date,
+// base, VAT, total, what documents took of it and what is left.
+QString ColumnasNotas(const QString& código);
+
 // Boxes and texts of the two panels, in twips within the window.
 class EditorPago : public editores::MarcoDocumento {
 public:
@@ -107,6 +117,11 @@ protected:
     // On PostgreSQL, locks the row of the debt for the rest of the transaction.
     static void Bloquear(plataforma::Conexión& c, const QString& tabla, const QString& clave, long long id);
     [[noreturn]] static void Rechazar(const QString& mensaje);
+    // A read-only list of a panel or a wizard page, placed in twips.
+    static telarin::GridEditable* Lista(QWidget* padre, const QString& columnas, double x, double y, double ancho,
+                                        double alto);
+    // Field 0 of a lookup box's value: the chosen row's key.
+    static QString Campo0(const plataforma::Valor& v);
     static plataforma::Valor Fila(const telarin::GridEditable* g, int fila, const QString& campo);
 
     bool recibo_;

@@ -56,14 +56,7 @@ TextosAsistente TextosEgreso() {
         "DebeRetención|Retención|1100|1|7|0||||0|0|0||;");
     t.encabezadoNotas = QStringLiteral("LISTA DE NOTAS CRÉDITO  DE PROVEEDORES");
     t.textoNotas = QStringLiteral("Para abonar la nota debito en el pago presione doble clic sobre el registo deseado");
-    t.columnasNotas = QStringLiteral(
-        "DocumentoProveedor|Código|1400|2|0|0||||0|0|0||;"
-        "Fecha|Fecha|1400|1|26|0||||0|0|0||;"
-        "SubTotal|Sub Total|1400|1|6|0||||0|0|0||;"
-        "ValorIva|I.V.A.|1400|1|6|0||||0|0|0||;"
-        "Total|Total|1400|1|6|0||||0|0|0||;"
-        "Pagos|Abonos realizados|1400|1|6|0||||0|0|0||;"
-        "Saldo|Saldo|1400|1|6|0||||0|0|0||;");
+    t.columnasNotas = ColumnasNotas(QStringLiteral("DocumentoProveedor"));
     t.encabezadoCódigo = QStringLiteral("NÚMERO EGRESO ");
     t.plantilla = 6;
     t.nombreArchivo = QStringLiteral("Egreso#_");
