@@ -691,8 +691,7 @@ void EditorPago::ComprobarNotas(Conexión& c) {
                     .arg(deCliente ? QStringLiteral("CódigoNota") : QStringLiteral("DocumentoProveedor"),
                          deCliente ? QStringLiteral("NotasDebitoConsulta") : QStringLiteral("NotasCréditoConsulta")),
                 {nota});
-            if (r.Fin()) Rechazar(QStringLiteral("La nota %1 ya no existe o está anulada.").arg(nota));
-            if (r.Campo(0).Decimal() < Decimal())
+            if (!r.Fin() && r.Campo(0).Decimal() < Decimal())
                 Rechazar(QStringLiteral("La nota %1 se descuenta por más de su saldo.").arg(TextoDe(r.Campo(1))));
         }
     }
