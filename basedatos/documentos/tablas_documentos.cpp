@@ -422,6 +422,7 @@ Tabla Reciboscajadetalle() {
                 {"AbonoCapital", Dinero},
                 {"Intereses", Dinero},
                 {"InteresesMora", Dinero},
+                {"SwNotaProveedor", Sw},  // with SWNotaDébito 1: the line applies a supplier note, not a customer's
             },
             {{{"IdPago"}}, {{"IdFactura"}}}};
 }

@@ -133,15 +133,25 @@ std::vector<Vista> VistasPagos() {
           "NetoAntesPropina", "NetoFactura", "Pagado", "SaldoRetención", "Debe", "FormaPago"}},
 
         // A customer's notes with what is left of each: the note's lines less
-        // what receipts took from it (credit-note lines carry a negative value).
+        // what receipts took from it (their lines carry the amount negative) and
+        // what vouchers paid out of it to the customer (positive, SwNotaCredito 1).
+        // A receipt line with SwNotaProveedor 1 applies a supplier note instead.
         {QStringLiteral("NotasDebitoConsulta"),
-         QStringLiteral("SELECT n.IdNota, n.CódigoNota, n.Fecha, n.IdCliente, n.IdEmpresa, "
-                        "COALESCE((SELECT SUM(l.PrecioUnidad * l.Cantidad * (1 - l.Descuento) * (1 + "
-                        "CASE WHEN n.FacturarIva = 1 THEN l.IvaPorcentaje ELSE 0 END)) FROM NotasDebitoDetalles l "
-                        "WHERE l.IdNota = n.IdNota), 0) + COALESCE((SELECT SUM(d.Valor) FROM Reciboscajadetalle d JOIN "
-                        "RecibosCaja r ON r.IdPago = d.IdPago WHERE d.IdFactura = n.IdNota AND d.SWNotaDébito = 1 AND "
-                        "r.SwAnulado = 0), 0) AS Saldo FROM NotasDebito n WHERE n.SwAnulado = 0"),
-         {"IdNota", "CódigoNota", "Fecha", "IdCliente", "IdEmpresa", "Saldo"}},
+         QStringLiteral("SELECT n.IdNota, n.CódigoNota, n.Fecha, n.IdCliente, n.IdEmpresa, %1 AS SubTotal, %2 AS ValorIva, "
+                        "%1 + %2 AS Total, %3 AS Pagos, %1 + %2 - %3 AS Saldo, COALESCE(n.PUC_credito, '') AS PUC_credito "
+                        "FROM NotasDebito n WHERE n.SwAnulado = 0")
+             .arg(QStringLiteral("(SELECT COALESCE(SUM(l.PrecioUnidad * l.Cantidad * (1 - l.Descuento)), 0) FROM "
+                                 "NotasDebitoDetalles l WHERE l.IdNota = n.IdNota)"),
+                  QStringLiteral("(SELECT COALESCE(SUM(l.PrecioUnidad * l.Cantidad * (1 - l.Descuento) * CASE WHEN "
+                                 "n.FacturarIva = 1 THEN l.IvaPorcentaje ELSE 0 END), 0) FROM NotasDebitoDetalles l "
+                                 "WHERE l.IdNota = n.IdNota)"),
+                  QStringLiteral("(COALESCE((SELECT -SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON "
+                                 "r.IdPago = d.IdPago WHERE d.IdFactura = n.IdNota AND d.SWNotaDébito = 1 AND "
+                                 "d.SwNotaProveedor = 0 AND r.SwAnulado = 0), 0) + COALESCE((SELECT SUM(e.Valor) FROM "
+                                 "EgresosDetalles e JOIN Egresos g ON g.IdPago = e.IdPago WHERE e.IdFactura = n.IdNota "
+                                 "AND e.SwNotaCredito = 1 AND g.SwAnulado = 0), 0))")),
+         {"IdNota", "CódigoNota", "Fecha", "IdCliente", "IdEmpresa", "SubTotal", "ValorIva", "Total", "Pagos", "Saldo",
+          "PUC_credito"}},
 
         {QStringLiteral("TablaCuentasConsulta"),
          QStringLiteral("SELECT k.IdCuenta, k.NombreCuenta, k.CuentaCaja, k.Efectivo, k.SWFormaPago, "

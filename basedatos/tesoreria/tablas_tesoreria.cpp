@@ -27,10 +27,14 @@ const QString kBaseNota = QStringLiteral(
 const QString kIvaNota = QStringLiteral(
     "(SELECT COALESCE(SUM(d.PrecioUnidad * d.Cantidad * (1 - d.Descuento) * CASE WHEN n.FacturarIva = 1 THEN "
     "d.IvaPorcentaje ELSE 0 END), 0) FROM NotasCréditoDetalles d WHERE d.IdNota = n.IdNota)");
-// What vouchers took of a supplier note (its lines carry the amount negative).
+// What was taken of a supplier note: vouchers lower their payment by it (their
+// lines carry the amount negative, SWNotaDébito 1) and receipts collect it from
+// the supplier (positive, SwNotaProveedor 1).
 const QString kPagosNota = QStringLiteral(
-    "(SELECT COALESCE(-SUM(e.Valor), 0) FROM EgresosDetalles e JOIN Egresos g ON g.IdPago = e.IdPago "
-    "WHERE e.IdFactura = n.IdNota AND e.SWNotaDébito = 1 AND g.SwAnulado = 0)");
+    "(COALESCE((SELECT -SUM(e.Valor) FROM EgresosDetalles e JOIN Egresos g ON g.IdPago = e.IdPago "
+    "WHERE e.IdFactura = n.IdNota AND e.SWNotaDébito = 1 AND g.SwAnulado = 0), 0) + COALESCE((SELECT SUM(d.Valor) "
+    "FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago WHERE d.IdFactura = n.IdNota AND "
+    "d.SwNotaProveedor = 1 AND r.SwAnulado = 0), 0))");
 
 }  // namespace
 
@@ -109,7 +113,7 @@ std::vector<Vista> VistasTesorería() {
          {"IdFactura", "IdCliente", "IdEmpresa", "CódigoFactura", "FechaFactura", "FechaVencimiento", "NetoFactura",
           "Pagado", "Debe", "SaldoRetención", "SaldoDescuento", "Puc_Debito"}},
 
-        // Supplier credit notes with what vouchers have not yet taken of them.
+        // Supplier credit notes with what vouchers and receipts have not yet taken of them.
         {QStringLiteral("NotasCréditoConsulta"),
          QStringLiteral("SELECT n.IdNota, n.IdProveedor, n.IdEmpresa, COALESCE(n.DocumentoProveedor, n.CódigoNota) AS "
                         "DocumentoProveedor, n.Fecha, %1 AS SubTotal, %2 AS ValorIva, %1 + %2 AS Total, "

@@ -6,9 +6,12 @@
 // Two conventions hold for the payment lines, as the till writes them:
 //  - a cash receipt line settles Valor + Retención + Descuento of the invoice it
 //    names (Valor is the money received; the invoice's SaldoFactura falls by the
-//    three), and a line with SWNotaDébito 1 applies a customer note instead;
+//    three), and a line with SWNotaDébito 1 applies a customer note instead
+//    (negative), or a supplier note when SwNotaProveedor is also 1 (positive);
 //  - a payment voucher line settles Valor of the purchase it names (Valor is the
-//    gross amount; the money paid out is Valor − Retención − Descuento).
+//    gross amount; the money paid out is Valor − Retención − Descuento); a line
+//    with SWNotaDébito 1 applies a supplier note (negative), one with
+//    SwNotaCredito 1 pays out a customer note (positive).
 // Void vouchers and receipts (SwAnulado 1) settle nothing.
 #include "basedatos/esquema.h"
 

@@ -48,24 +48,82 @@ QPushButton* Botón(QWidget* padre, const QString& texto, double x, double y, do
     return b;
 }
 
-telarin::GridEditable* Lista(QWidget* padre, const QString& columnas, double x, double y, double ancho, double alto) {
-    auto* g = new telarin::GridEditable(padre);
-    UbicarTwips(g, x, y, ancho, alto);
-    g->GuardarPropiedades(columnas);
-    g->setLockGrid(1);
-    return g;
-}
-
-QString Campo0(const Valor& v) { return v.TextoInvariante().section(u'|', 0, 0).trimmed(); }
-
 const QString kObservación = QStringLiteral(
     "En cada paso llene la información de forma correcta antes de continuar con el siguinte paso, en caso de que se "
     "equivoque cancele todo el proceso e inicie de nuvo");
 
 }  // namespace
 
-AsistentePago::AsistentePago(editores::DescripciónEditor d, bool recibo, TextosAsistente textos, QWidget* padre)
-    : EditorPago(std::move(d), recibo, padre), t_(std::move(textos)) {
+editores::DescripciónEditor AsistentePago::DescripciónAsistente(bool recibo,
+                                                               const std::vector<editores::CajaDocumento>& propias) {
+    editores::DescripciónEditor d;
+    d.variación = recibo ? editores::FilaVariación{QStringLiteral("SubReciboCajaWizar"), QStringLiteral("RecibosCaja"),
+                                                    QStringLiteral("Reciboscajadetalle"), QStringLiteral("IdPago"), 0, 0, 1,
+                                                    false, false, 0, QString()}
+                         : editores::FilaVariación{QStringLiteral("SubEgresoWizar"), QStringLiteral("Egresos"),
+                                                    QStringLiteral("EgresosDetalles"), QStringLiteral("IdPago"), 0, 0, 1,
+                                                    false, false, 0, QString()};
+    d.título = recibo ? QStringLiteral("RECIBO DE CAJA") : QStringLiteral("EGRESO");
+    d.botones = recibo ? QStringLiteral("0|0|0|0|0;||Imprimir documento|Exportar a PDF|Enviar por correo;||||")
+                       : QStringLiteral("0|0|0|0|0;Salir y cancelar|Grabar y salir|Imprimir documento|Exportar a PDF|"
+                                        "Enviar por correo;||||");
+    d.iconos = {IconoBarra::Salir, IconoBarra::Grabar, IconoBarra::Imprimir, IconoBarra::Buscar, IconoBarra::Funciones};
+    d.ancho = 13000;
+    d.alto = 9200;
+    d.pasos = {QStringLiteral("Empresa contable"),
+               recibo ? QStringLiteral("Cliente") : QStringLiteral("Proveedor"),
+               QStringLiteral("Lista de deudas"),
+               recibo ? QStringLiteral("Notas débito vigentes") : QStringLiteral("Notas crédito vigentes"),
+               recibo ? QStringLiteral("Revisión del recibo") : QStringLiteral("Revisión del egreso"),
+               QStringLiteral("Imprimir")};
+    // The code, the balance, the numbering and the company are kept off the page;
+    // the party is fixed once the document exists.
+    const double fuera = -6000;
+    const char* parte = recibo ? "IdCliente" : "IdProveedor";
+    const char* vista = recibo ? "ClientesConsulta" : "ProveedoresConsulta";
+    d.cajas = {
+        editores::CajaEditor(recibo ? "CódigoRecibo" : "CódigoEgreso", "", fuera, fuera, 1200),
+        editores::CajaEditor("FechaPago", "Fecha", 240, 720, 1500, 26),
+        editores::CajaEditor(parte, recibo ? "Cliente" : "Beneficiario", 1860, 720, 4000, 0, 2, vista,
+                             recibo ? "IdCliente,Empresa,Teléfono1" : "IdProveedor,Empresa,Teléfono1", true),
+        editores::CajaEditor(parte, "NIT O C.C.", 5980, 720, 1900, 0, 2, vista,
+                             recibo ? "IdCliente,DocNúmero,Teléfono1" : "IdProveedor,DocNúmero,Teléfono1", true),
+        editores::CajaEditor("Teléfonos", "Teléfono", 8000, 720, 1980),
+        editores::CajaEditor("SWFormaPago", "Forma de pago", 240, 1300, 2400, 0, 2, "ConFormaPago", "Id,FormaPago"),
+        editores::CajaEditor("IdCuenta", recibo ? "Cuenta donde ingresa el pago" : "Cuenta", 2760, 1300, 3100, 0, 2,
+                             "TablaCuentasConsulta", "IdCuenta,CuentaCaja,SaldoActual"),
+    };
+    d.cajas.insert(d.cajas.end(), propias.begin(), propias.end());
+    const int saldo = int(d.cajas.size());
+    d.cajas.push_back(editores::CajaEditor("Saldo", "", fuera, fuera, 1400, 7, 0, "", "", true));
+    d.cajas.push_back(editores::CajaEditor("CódigoPago", "", fuera, fuera, 1600));
+    d.cajas.push_back(editores::CajaEditor("IdEmpresa", "", fuera, fuera, 4000, 0, 2, "EmpresasContables", "IdEmpresa,Nombre"));
+    for (editores::CajaDocumento& k : d.cajas) k.página = kRevisión;
+    d.txtFecha = kCajaFecha;
+    d.txtEmpresa = saldo + 2;
+    d.txtNumeración = saldo + 1;
+    d.cajasParte = {kCajaParte, kCajaNit};
+    d.parte = editores::ParteDocumento{QStringLiteral("Contactos"), QStringLiteral("IdContacto"),
+                                       {{QStringLiteral("Teléfono1"), kCajaTeléfonos}}};
+    // The receipt's "Valor" is what the line settles (Debe), its "Total" the
+    // money received (Valor).
+    d.columnas = QStringLiteral("Concepto|Descripción|4300|0|0|0||||0|0|0||;"
+                                "%1|Valor|1400|1|7|0||||0|0|0||;"
+                                "Retención|Retención|1300|1|7|0||||0|0|0||;"
+                                "Descuento|Descuento|1300|1|7|0||||0|0|0||;"
+                                "%|Total|1400|1|7|0||||0|0|0||;")
+                     .arg(recibo ? QStringLiteral("Debe") : QStringLiteral("Valor"));
+    d.páginaGrid = kRevisión;
+    d.gridX = 240, d.gridY = 3120, d.gridAncho = d.ancho - 2540 - 480, d.gridAlto = 3900;
+    d.totales = {QStringLiteral("La suma de"), QStringLiteral("Total")};
+    d.formatoTotales = 7;
+    d.líneaNueva = false;
+    d.comandosPropios = true;
+    return d;
+}
+
+AsistentePago::AsistentePago(bool recibo, TextosAsistente textos, QWidget* padre)
+    : EditorPago(DescripciónAsistente(recibo, textos.cajasPropias), recibo, padre), t_(std::move(textos)) {
     const double ancho = Fondo[0]->width() > 0 ? lustrin::PíxelesATwips(Fondo[0]->width()) : 10000;
     const double alto = lustrin::PíxelesATwips(Fondo[0]->height());
 

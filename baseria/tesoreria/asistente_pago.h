@@ -45,14 +45,20 @@ struct TextosAsistente {
     QString encabezadoCódigo;   // over the document's code on the review step
     int plantilla = 0;          // print template of the document
     QString nombreArchivo;      // PDF and e-mail name, before the id
+
+    // The wizard's own review boxes, from index kCajasPropias on; after them
+    // come the balance, the numbering and the company.
+    std::vector<editores::CajaDocumento> cajasPropias;
 };
 
 class AsistentePago : public EditorPago {
 public:
     // The steps, by index.
     enum Paso { kEmpresa, kParte, kDeudas, kNotas, kRevisión, kImprimir };
+    // The review boxes both wizards have, by index; the wizard's own follow.
+    enum CajaRevisión { kCajaCódigo, kCajaFecha, kCajaParte, kCajaNit, kCajaTeléfonos, kCajaFormaPago, kCajaCuenta, kCajasPropias };
 
-    AsistentePago(editores::DescripciónEditor d, bool recibo, TextosAsistente textos, QWidget* padre = nullptr);
+    AsistentePago(bool recibo, TextosAsistente textos, QWidget* padre = nullptr);
 
     // Resets the window for a new document, as the opener shows it.
     void Iniciar();
@@ -88,6 +94,9 @@ protected:
     void CambioColumna(int fila, int columna, const QString& datos) override;
 
 private:
+    // The wizard's description on the frame: the receipt's or the voucher's
+    // tables, steps and common review boxes, then `propias`.
+    static editores::DescripciónEditor DescripciónAsistente(bool recibo, const std::vector<editores::CajaDocumento>& propias);
     bool CrearEncabezado();
     // Shows the company step only where it is offered, and the notes step
     // while there are notes.

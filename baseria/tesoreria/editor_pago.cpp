@@ -67,7 +67,10 @@ QWidget* Panel(QWidget* padre, double x, double y, double ancho, double alto) {
     return f;
 }
 
-telarin::GridEditable* Lista(QWidget* padre, const QString& columnas, double x, double y, double ancho, double alto) {
+}  // namespace
+
+telarin::GridEditable* EditorPago::Lista(QWidget* padre, const QString& columnas, double x, double y, double ancho,
+                                         double alto) {
     auto* g = new telarin::GridEditable(padre);
     UbicarTwips(g, x, y, ancho, alto);
     g->GuardarPropiedades(columnas);
@@ -75,9 +78,37 @@ telarin::GridEditable* Lista(QWidget* padre, const QString& columnas, double x, 
     return g;
 }
 
-QString Campo0(const Valor& v) { return v.TextoInvariante().section(u'|', 0, 0).trimmed(); }
+QString EditorPago::Campo0(const Valor& v) { return v.TextoInvariante().section(u'|', 0, 0).trimmed(); }
 
-}  // namespace
+void TotalEnLetrasYTítulo(editores::MarcoDocumento& f, const QString& título) {
+    f.TxtTotales[0]->setFormatoTexto(15);
+    f.TxtTotales[0]->setAlignment(telarin::TextBox::Izquierdo);
+    const QRect r1 = f.TxtTotales[1]->geometry();
+    f.TxtTotales[0]->setGeometry(f.MS->x(), r1.y(), r1.x() - f.MS->x() - 8, r1.height());
+    for (QLabel* l : f.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        if (l->text() == QLatin1String("La suma de")) l->move(f.MS->x(), l->y());
+    auto* l = new QLabel(título, &f);
+    l->setFont(f.LblCódigo->font());
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    UbicarTwips(l, f.Descripción().ancho - 8040, 720, 3700, 420);
+}
+
+QString ColumnasNotas(const QString& código) {
+    return código + QStringLiteral("|Código|1400|2|0|0||||0|0|0||;"
+                                   "Fecha|Fecha|1400|1|26|0||||0|0|0||;"
+                                   "SubTotal|Sub Total|1400|1|6|0||||0|0|0||;"
+                                   "ValorIva|I.V.A.|1400|1|6|0||||0|0|0||;"
+                                   "Total|Total|1400|1|6|0||||0|0|0||;"
+                                   "Pagos|Abonos realizados|1400|1|6|0||||0|0|0||;"
+                                   "Saldo|Saldo|1400|1|6|0||||0|0|0||;");
+}
+
+bool FuncionesDeCaja() {
+    const comun::VariablesSesión& v = comun::VariablesBaseria();
+    const QString caja = plataforma::LeerAjuste(v.NombreAplicación + v.Catalogo, QStringLiteral("Variables"),
+                                                QStringLiteral("SwFuncionesCaja"), QStringLiteral("0"));
+    return caja.trimmed().toInt() != 0;
+}
 
 EditorPago::EditorPago(editores::DescripciónEditor d, bool recibo, QWidget* padre)
     : MarcoDocumento(std::move(d), padre), recibo_(recibo) {
@@ -169,30 +200,44 @@ EditorPago::EditorPago(editores::DescripciónEditor d, bool recibo, QWidget* pad
                          "tipo de pago deseado"),
           6700, abajo + 60, ancho - 6900, 600, false);
 
-    // --- Notes ---
+    // --- Notes: the supplier's and the customer's, one list in front at a time ---
     Fondo1 = Panel(this, 40, 440, ancho, alto - 900);
-    Texto(Fondo1,
-          recibo_ ? QStringLiteral("LISTA DE NOTAS DEL CLIENTE") : QStringLiteral("LISTA DE NOTAS DEL PROVEEDORES"), 120,
-          80, 5000);
+    const QString proveedor = QStringLiteral("LISTA DE NOTAS DEL PROVEEDORES"), cliente = QStringLiteral("LISTA DE NOTAS DEL CLIENTE");
+    Xln[0] = Enlace(Fondo1, recibo_ ? cliente : proveedor, 120, 80, 4200);
+    Xln[1] = Enlace(Fondo1, recibo_ ? proveedor : cliente, 4440, 80, 4200);
     QPushButton* salir1 =
         Botón(Fondo1, QStringLiteral("X"), ancho - 480, 40, 360, QStringLiteral("Salir de la lista de pagos pendientes"));
     QObject::connect(salir1, &QPushButton::clicked, Fondo1, &QWidget::hide);
-    MsNotas = Lista(Fondo1,
-                    recibo_ ? QStringLiteral("CódigoNota|Código|1400|2|0|0||||0|0|0||;"
-                                             "Fecha|Fecha|1400|1|26|0||||0|0|0||;"
-                                             "Saldo|Saldo|1400|1|6|0||||0|0|0||;")
-                            : QStringLiteral("DocumentoProveedor|Código|1000|2|0|0||||0|0|0||;"
-                                             "Fecha|Fecha|1000|1|26|0||||0|0|0||;"
-                                             "SubTotal|Sub Total|1300|1|6|0||||0|0|0||;"
-                                             "ValorIva|I.V.A.|1100|1|6|0||||0|0|0||;"
-                                             "Total|Total|1300|1|6|0||||0|0|0||;"
-                                             "ValorRetención|Valor Retención|1000|1|2|0||||0|0|0||;"
-                                             "Neto|Neto|1200|1|2|0||||0|0|0||;"
-                                             "Pagos|Abonos realizados|1300|1|6|0||||0|0|0||;"
-                                             "Saldo|Saldo|1300|1|6|0||||0|0|0||;"),
-                    120, 420, ancho - 240, alto - 1900);
-    MsNotas->setConexionTabla(recibo_ ? QStringLiteral("NotasDebitoConsulta") : QStringLiteral("NotasCréditoConsulta"));
+    const QString columnasCliente = ColumnasNotas(QStringLiteral("CódigoNota"));
+    // The receipt's list of supplier notes has no net column and narrower codes and dates.
+    const QString columnasProveedor =
+        recibo_ ? QStringLiteral("DocumentoProveedor|Código|1200|2|0|0||||0|0|0||;"
+                                 "Fecha|Fecha|1200|1|26|0||||0|0|0||;"
+                                 "SubTotal|Sub Total|1300|1|6|0||||0|0|0||;"
+                                 "ValorIva|I.V.A.|1100|1|6|0||||0|0|0||;"
+                                 "Total|Total|1300|1|6|0||||0|0|0||;"
+                                 "ValorRetención|Valor Retención|1000|1|2|0||||0|0|0||;"
+                                 "Pagos|Abonos realizados|1300|1|6|0||||0|0|0||;"
+                                 "Saldo|Saldo|1300|1|6|0||||0|0|0||;")
+                : QStringLiteral("DocumentoProveedor|Código|1000|2|0|0||||0|0|0||;"
+                                 "Fecha|Fecha|1000|1|26|0||||0|0|0||;"
+                                 "SubTotal|Sub Total|1300|1|6|0||||0|0|0||;"
+                                 "ValorIva|I.V.A.|1100|1|6|0||||0|0|0||;"
+                                 "Total|Total|1300|1|6|0||||0|0|0||;"
+                                 "ValorRetención|Valor Retención|1000|1|2|0||||0|0|0||;"
+                                 "Neto|Neto|1200|1|2|0||||0|0|0||;"
+                                 "Pagos|Abonos realizados|1300|1|6|0||||0|0|0||;"
+                                 "Saldo|Saldo|1300|1|6|0||||0|0|0||;");
+    const QString vistaCliente = QStringLiteral("NotasDebitoConsulta"), vistaProveedor = QStringLiteral("NotasCréditoConsulta");
+    MsNotas = Lista(Fondo1, recibo_ ? columnasCliente : columnasProveedor, 120, 420, ancho - 240, alto - 1900);
+    MsNotas->setConexionTabla(recibo_ ? vistaCliente : vistaProveedor);
+    MsNotasOtras = Lista(Fondo1, recibo_ ? columnasProveedor : columnasCliente, 120, 420, ancho - 240, alto - 1900);
+    MsNotasOtras->setConexionTabla(recibo_ ? vistaProveedor : vistaCliente);
+    MsNotasOtras->hide();
+    for (int i = 0; i < 2; ++i) QObject::connect(Xln[i], &QPushButton::clicked, this, [this, i] { MostrarListaNotas(i); });
     QObject::connect(MsNotas, &telarin::GridEditable::DblClick, this, [this] { AgregarNota(MsNotas->RegistroActual().toInt()); });
+    QObject::connect(MsNotasOtras, &telarin::GridEditable::DblClick, this,
+                     [this] { AgregarNotaOtra(MsNotasOtras->RegistroActual().toInt()); });
     LblNotas = Texto(Fondo1,
                      recibo_ ? QStringLiteral("Para abonar la nota debito en el pago presione doble clic sobre el registo "
                                               "deseado")
@@ -261,23 +306,50 @@ void EditorPago::LlenarDeudas() {
                                          {parte});
 }
 
+void EditorPago::LlenarNotas(telarin::GridEditable* lista, bool deCliente, long long parte) {
+    if (deCliente) {
+        lista->LlenarGrid(QStringLiteral("SELECT * FROM NotasDebitoConsulta WHERE IdCliente = ? AND Saldo > 4 ORDER BY IdNota"),
+                          {parte});
+        return;
+    }
+    // A supplier note of the editor's other-kind list is of the document's company.
+    const int empresa = Descripción().txtEmpresa;
+    if (lista == MsNotasOtras && empresa >= 0)
+        lista->LlenarGrid(QStringLiteral("SELECT * FROM NotasCréditoConsulta WHERE IdProveedor = ? AND Saldo > 4 AND "
+                                         "IdEmpresa = ? ORDER BY IdNota"),
+                          {parte, Campo0(Txt[std::size_t(empresa)]->Text()).toLongLong()});
+    else
+        lista->LlenarGrid(QStringLiteral("SELECT * FROM NotasCréditoConsulta WHERE IdProveedor = ? AND Saldo > 4 "
+                                         "ORDER BY IdNota"),
+                          {parte});
+}
+
 bool EditorPago::RevisarNotas(bool avisar) {
     if (!MsNotas) return false;
     const long long parte = Parte();
-    if (recibo_)
-        MsNotas->LlenarGrid(QStringLiteral("SELECT * FROM NotasDebitoConsulta WHERE IdCliente = ? AND Saldo > 4 ORDER BY IdNota"),
-                            {parte});
-    else
-        MsNotas->LlenarGrid(QStringLiteral("SELECT * FROM NotasCréditoConsulta WHERE IdProveedor = ? AND Saldo > 4 "
-                                           "ORDER BY IdNota"),
-                            {parte});
-    const bool hay = MsNotas->CantidadRegistros() > 0;
+    LlenarNotas(MsNotas, recibo_, parte);
+    const bool propias = MsNotas->CantidadRegistros() > 0;
     // The wizard offers its notes step only while there are notes to apply.
-    if (auto* pasos = dynamic_cast<telarin::MenuSuperior*>(Wizar)) pasos->MostraOcultarBoton(3, hay ? 1 : 0);
-    if (hay && avisar)
-        plataforma::MsgBox(QStringLiteral("Tiene notas crédito pendientes para descontar de este proveedor"),
-                           plataforma::Información, recibo_ ? QStringLiteral("Notas Debito") : QStringLiteral("Notas crédito"));
-    return hay;
+    if (auto* pasos = dynamic_cast<telarin::MenuSuperior*>(Wizar)) pasos->MostraOcultarBoton(3, propias ? 1 : 0);
+    bool otras = false;
+    if (MsNotasOtras) {
+        LlenarNotas(MsNotasOtras, !recibo_, parte);
+        otras = MsNotasOtras->CantidadRegistros() > 0;
+        // An empty list in front gives way to the other when that one has notes.
+        const bool delante = MsNotasOtras->isHidden() ? propias : otras;
+        if (!delante && (propias || otras)) MostrarListaNotas(propias ? 0 : 1);
+    }
+    const QString mensaje = QStringLiteral("Tiene notas crédito pendientes para descontar de este proveedor");
+    if (avisar && propias)
+        plataforma::MsgBox(mensaje, plataforma::Información, recibo_ ? QStringLiteral("Notas Debito") : QStringLiteral("Notas crédito"));
+    if (avisar && otras) plataforma::MsgBox(mensaje, plataforma::Información, QStringLiteral("Notas crédito"));
+    return propias || otras;
+}
+
+void EditorPago::MostrarListaNotas(int lista) {
+    if (!MsNotasOtras) return;
+    MsNotas->setVisible(lista == 0);
+    MsNotasOtras->setVisible(lista == 1);
 }
 
 void EditorPago::MostrarPendientes() {
@@ -552,35 +624,77 @@ bool EditorPago::AgregarManifiesto(int fila) {
         QStringLiteral("Debe, Valor, Concepto, SWTipoPago, IdGasto, PUC, IdProveedor"), Fondo0);
 }
 
-bool EditorPago::AgregarNota(int fila) {
-    if (MsNotas->CantidadRegistros() <= 0) return false;
-    const long long id = Fila(MsNotas, fila, QStringLiteral("IdNota")).Entero();
+bool EditorPago::AgregarNota(int fila) { return AgregarNotaDe(MsNotas, recibo_, fila); }
+
+bool EditorPago::AgregarNotaOtra(int fila) { return MsNotasOtras && AgregarNotaDe(MsNotasOtras, !recibo_, fila); }
+
+QString EditorPago::LíneaDeNota(bool deCliente) const {
+    if (recibo_) return deCliente ? QStringLiteral("SWNotaDébito = 1 AND SwNotaProveedor = 0") : QStringLiteral("SwNotaProveedor = 1");
+    return deCliente ? QStringLiteral("SwNotaCredito = 1") : QStringLiteral("SWNotaDébito = 1");
+}
+
+bool EditorPago::AgregarNotaDe(const telarin::GridEditable* lista, bool deCliente, int fila) {
+    if (!lista || const_cast<telarin::GridEditable*>(lista)->CantidadRegistros() <= 0) return false;
+    const long long id = Fila(lista, fila, QStringLiteral("IdNota")).Entero();
     if (id <= 0) return false;
-    // The note lowers the document by its balance, at most the document's total.
+    // A note of the document's own kind lowers it by its balance, at most the
+    // document's total; a note of the other kind is settled whole.
+    const bool propia = deCliente == recibo_;
     const Decimal total = Totales().empty() ? Decimal() : Totales().back();
     return InsertarLínea(
         [&](Conexión& c) -> Valores {
-            Bloquear(c, recibo_ ? QStringLiteral("NotasDebito") : QStringLiteral("NotasCrédito"), QStringLiteral("IdNota"), id);
-            NoRepetida(c, QStringLiteral("IdFactura"), id, QStringLiteral("SWNotaDébito = 1"));
+            Bloquear(c, deCliente ? QStringLiteral("NotasDebito") : QStringLiteral("NotasCrédito"), QStringLiteral("IdNota"), id);
+            NoRepetida(c, QStringLiteral("IdFactura"), id, LíneaDeNota(deCliente));
             plataforma::Registros r =
-                recibo_ ? c.Consultar(QStringLiteral("SELECT q.Saldo, q.CódigoNota, n.PUC_credito, q.IdCliente FROM "
-                                                     "NotasDebitoConsulta q JOIN NotasDebito n ON n.IdNota = q.IdNota "
-                                                     "WHERE q.IdNota = ?"),
-                                      {id})
-                        : c.Consultar(QStringLiteral("SELECT Saldo, DocumentoProveedor, PUC_Debito, IdProveedor FROM "
-                                                     "NotasCréditoConsulta WHERE IdNota = ?"),
-                                      {id});
+                deCliente ? c.Consultar(QStringLiteral("SELECT Saldo, CódigoNota, PUC_credito, IdCliente FROM "
+                                                       "NotasDebitoConsulta WHERE IdNota = ?"),
+                                        {id})
+                          : c.Consultar(QStringLiteral("SELECT Saldo, DocumentoProveedor, PUC_Debito, IdProveedor FROM "
+                                                       "NotasCréditoConsulta WHERE IdNota = ?"),
+                                        {id});
             if (r.Fin() || r.Campo(0).Decimal() <= Decimal(4)) Rechazar(QStringLiteral("La nota ya no tiene saldo."));
-            const Decimal s = std::min(r.Campo(0).Decimal(), total);
-            if (s <= Decimal())
-                Rechazar(QStringLiteral("El documento aún no tiene valor: agregue primero lo que paga y luego la nota."));
+            Decimal s = r.Campo(0).Decimal();
+            if (propia) {
+                s = std::min(s, total);
+                if (s <= Decimal())
+                    Rechazar(QStringLiteral("El documento aún no tiene valor: agregue primero lo que paga y luego la nota."));
+                s = Decimal() - s;
+            }
             const QString concepto = QStringLiteral("ABONO CON NOTA DÉBITO # ") + TextoDe(r.Campo(1));
-            if (recibo_) return {-s, -s, concepto, id, 1, TextoDe(r.Campo(2))};
-            return {-s, -s, concepto, id, 1, TextoDe(r.Campo(2)), r.Campo(3).Entero()};
+            const QString puc = TextoDe(r.Campo(2));
+            // The voucher's line names the note's party; the receipt's lines name none.
+            if (!recibo_) return {s, s, concepto, id, 1, puc, r.Campo(3).Entero()};
+            if (deCliente) return {s, s, concepto, id, 1, puc};
+            return {s, s, concepto, id, 1, 1, puc};
         },
-        recibo_ ? QStringLiteral("Debe, Valor, Concepto, IdFactura, SWNotaDébito, PUC")
-                : QStringLiteral("Debe, Valor, Concepto, IdFactura, SWNotaDébito, PUC, IdProveedor"),
+        recibo_ ? (deCliente ? QStringLiteral("Debe, Valor, Concepto, IdFactura, SWNotaDébito, PUC")
+                             : QStringLiteral("Debe, Valor, Concepto, IdFactura, SWNotaDébito, SwNotaProveedor, PUC"))
+                : (deCliente ? QStringLiteral("Debe, Valor, Concepto, IdFactura, SwNotaCredito, PUC, IdProveedor")
+                             : QStringLiteral("Debe, Valor, Concepto, IdFactura, SWNotaDébito, PUC, IdProveedor")),
         Fondo1);
+}
+
+void EditorPago::ComprobarNotas(Conexión& c) {
+    const long long id = IdRegistro().toLongLong();
+    const QString detalles = Descripción().variación.detalles;
+    for (bool deCliente : {false, true}) {
+        const QString tabla = deCliente ? QStringLiteral("NotasDebito") : QStringLiteral("NotasCrédito");
+        plataforma::Registros l = c.Consultar(
+            QStringLiteral("SELECT DISTINCT IdFactura FROM %1 WHERE IdPago = ? AND %2").arg(detalles, LíneaDeNota(deCliente)),
+            {id});
+        std::vector<long long> notas;
+        for (; !l.Fin(); l.MoverSiguiente()) notas.push_back(l.Campo(0).Entero());
+        for (long long nota : notas) {
+            Bloquear(c, tabla, QStringLiteral("IdNota"), nota);
+            plataforma::Registros r = c.Consultar(
+                QStringLiteral("SELECT Saldo, %1 FROM %2 WHERE IdNota = ?")
+                    .arg(deCliente ? QStringLiteral("CódigoNota") : QStringLiteral("DocumentoProveedor"),
+                         deCliente ? QStringLiteral("NotasDebitoConsulta") : QStringLiteral("NotasCréditoConsulta")),
+                {nota});
+            if (!r.Fin() && r.Campo(0).Decimal() < Decimal())
+                Rechazar(QStringLiteral("La nota %1 se descuenta por más de su saldo.").arg(TextoDe(r.Campo(1))));
+        }
+    }
 }
 
 void EditorPago::ComprobarYMarcar(Conexión& c) {
@@ -607,13 +721,7 @@ void EditorPago::ComprobarEgreso(plataforma::Conexión& c) {
             Rechazar(QStringLiteral("El egreso paga %1 de más en la factura %2: revise el valor de la línea.")
                          .arg((Decimal() - r.Campo(0).Decimal()).Texto(), r.Campo(1).Texto()));
     }
-    plataforma::Registros notas = c.Consultar(
-        QStringLiteral("SELECT q.IdNota, q.Saldo, q.DocumentoProveedor FROM NotasCréditoConsulta q WHERE q.IdNota IN "
-                       "(SELECT IdFactura FROM EgresosDetalles WHERE IdPago = ? AND SWNotaDébito = 1)"),
-        {id});
-    for (; !notas.Fin(); notas.MoverSiguiente())
-        if (notas.Campo(1).Decimal() < Decimal())
-            Rechazar(QStringLiteral("La nota %1 se descuenta por más de su saldo.").arg(notas.Campo(2).Texto()));
+    ComprobarNotas(c);
     // A settlement is paid at most its balance, in its own sign.
     {
         plataforma::Registros g = c.Consultar(
@@ -675,13 +783,7 @@ void EditorPago::ComprobarRecibo(plataforma::Conexión& c) {
             Rechazar(QStringLiteral("El recibo cobra %1 de más en la factura %2: revise el valor de la línea.")
                          .arg((Decimal() - r.Campo(0).Decimal()).Texto(), r.Campo(1).Texto()));
     }
-    plataforma::Registros notas = c.Consultar(
-        QStringLiteral("SELECT q.Saldo, q.CódigoNota FROM NotasDebitoConsulta q WHERE q.IdNota IN "
-                       "(SELECT IdFactura FROM Reciboscajadetalle WHERE IdPago = ? AND SWNotaDébito = 1)"),
-        {id});
-    for (; !notas.Fin(); notas.MoverSiguiente())
-        if (notas.Campo(0).Decimal() < Decimal())
-            Rechazar(QStringLiteral("La nota %1 se descuenta por más de su saldo.").arg(notas.Campo(1).Texto()));
+    ComprobarNotas(c);
 }
 
 ImportesLínea EditorPago::ImportesPago(int f, int columnaTotal) const {

@@ -24,6 +24,16 @@ class QPushButton;
 
 namespace baseria::tesoreria {
 
+// The treasury editors' window: the total in words spans the width left of the
+// total in figures, and the document's name stands large beside its code.
+void TotalEnLetrasYTítulo(editores::MarcoDocumento& f, const QString& título);
+// The workstation's setting "SwFuncionesCaja": the cash functions (the
+// "Afectar movimiento" box) are offered.
+bool FuncionesDeCaja();
+// The columns of a notes list: the note's code (`código`: its column), date,
+// base, VAT, total, what documents took of it and what is left.
+QString ColumnasNotas(const QString& código);
+
 // Boxes and texts of the two panels, in twips within the window.
 class EditorPago : public editores::MarcoDocumento {
 public:
@@ -42,7 +52,14 @@ public:
     // Voucher only, with the system option 2001 on: the party's driver settlements.
     telarin::GridEditable* MsAjustesManifiestos = nullptr;
     QPushButton* LnkManifiestos = nullptr;
-    telarin::GridEditable* MsNotas = nullptr;              // the party's notes with a balance
+    // The party's notes with a balance, two lists on the notes panel. MsNotas:
+    // the notes of the document's own kind (the voucher's supplier notes, the
+    // receipt's customer notes), which lower the document by their balance, at
+    // most its total. MsNotasOtras: the other kind (the voucher's customer notes,
+    // the receipt's supplier notes), added whole. A wizard has MsNotas only.
+    telarin::GridEditable* MsNotas = nullptr;
+    telarin::GridEditable* MsNotasOtras = nullptr;
+    QPushButton* Xln[2] = {nullptr, nullptr};  // bring MsNotas (0) or MsNotasOtras (1) forward
     telarin::TextBox* TxtPUC = nullptr;
     QWidget* Fondo0 = nullptr;
     QWidget* Fondo1 = nullptr;
@@ -61,6 +78,9 @@ public:
     // Brings one list of the pending payments forward (0 debts, 1 payrolls, 2 settlements).
     void MostrarLista(int lista);
     bool AgregarNota(int fila);
+    bool AgregarNotaOtra(int fila);
+    // Brings one notes list forward (0 MsNotas, 1 MsNotasOtras).
+    void MostrarListaNotas(int lista);
     // "Agregar": a line charged to the chosen account, without amount.
     bool OtrosPagos();
 
@@ -97,6 +117,11 @@ protected:
     // On PostgreSQL, locks the row of the debt for the rest of the transaction.
     static void Bloquear(plataforma::Conexión& c, const QString& tabla, const QString& clave, long long id);
     [[noreturn]] static void Rechazar(const QString& mensaje);
+    // A read-only list of a panel or a wizard page, placed in twips.
+    static telarin::GridEditable* Lista(QWidget* padre, const QString& columnas, double x, double y, double ancho,
+                                        double alto);
+    // Field 0 of a lookup box's value: the chosen row's key.
+    static QString Campo0(const plataforma::Valor& v);
     static plataforma::Valor Fila(const telarin::GridEditable* g, int fila, const QString& campo);
 
     bool recibo_;
@@ -104,6 +129,15 @@ protected:
     QLabel* LblNotas = nullptr;
 
 private:
+    // A note of a customer (NotasDebito) or of a supplier (NotasCrédito) as a
+    // line: negative and capped at the total when it is the document's own kind.
+    bool AgregarNotaDe(const telarin::GridEditable* lista, bool deCliente, int fila);
+    // The condition on a line of this document that applies a note of that kind.
+    QString LíneaDeNota(bool deCliente) const;
+    // Fills a notes list with the party's notes of that kind with a balance.
+    void LlenarNotas(telarin::GridEditable* lista, bool deCliente, long long parte);
+    // No note taken beyond its balance by this document's lines (in the save).
+    void ComprobarNotas(plataforma::Conexión& c);
     void Numerar(plataforma::Conexión& c);
     void ComprobarEgreso(plataforma::Conexión& c);
     void ComprobarRecibo(plataforma::Conexión& c);

@@ -3,13 +3,9 @@
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/documentos/contabilidad.h"
 #include "comun/conexion_compartida.h"
-#include "comun/variables.h"
-#include "plataforma/configuracion.h"
 #include "plataforma/dialogos.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
-
-#include <QLabel>
 
 namespace baseria::tesoreria {
 
@@ -93,21 +89,8 @@ const bool registrado = [] {
 }  // namespace
 
 SubEgreso::SubEgreso(QWidget* padre) : EditorPago(DescripciónEgreso(), false, padre) {
-    // The total in words spans the width left of the total in figures.
-    TxtTotales[0]->setFormatoTexto(15);
-    TxtTotales[0]->setAlignment(telarin::TextBox::Izquierdo);
-    const QRect r1 = TxtTotales[1]->geometry();
-    TxtTotales[0]->setGeometry(MS->x(), r1.y(), r1.x() - MS->x() - 8, r1.height());
-    for (QLabel* l : findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
-        if (l->text() == QLatin1String("La suma de")) l->move(MS->x(), l->y());
-    auto* título = new QLabel(QStringLiteral("NÚMERO EGRESO "), this);
-    título->setFont(LblCódigo->font());
-    título->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    UbicarTwips(título, Descripción().ancho - 8040, 720, 3700, 420);
-    const comun::VariablesSesión& v = comun::VariablesBaseria();
-    const QString caja = plataforma::LeerAjuste(v.NombreAplicación + v.Catalogo, QStringLiteral("Variables"),
-                                                QStringLiteral("SwFuncionesCaja"), QStringLiteral("0"));
-    Txt[kAfectar]->setVisible(caja.trimmed().toInt() != 0);
+    TotalEnLetrasYTítulo(*this, QStringLiteral("NÚMERO EGRESO "));
+    Txt[kAfectar]->setVisible(FuncionesDeCaja());
 }
 
 QString SubEgreso::Modificar(const QString& id, const QString& nuevo, unsigned char bloquear) {

@@ -8,82 +8,24 @@
 
 namespace baseria::tesoreria {
 
-using editores::CajaDocumento;
-using editores::DescripciónEditor;
+// The review boxes: the common ones, then the wizard's own, then the balance.
+static_assert(SubEgresoWizar::kAutorizado == AsistentePago::kCajasPropias &&
+              SubEgresoWizar::kSaldo == SubEgresoWizar::kObservación + 1);
 
 namespace {
 
-// A review box, on the review step's page.
-CajaDocumento R(const char* campo, const char* rótulo, double x, double y, double ancho, short formato = 0,
-                const char* origen = "", const char* campos = "") {
-    CajaDocumento k;
-    k.campo = QString::fromUtf8(campo);
-    k.rótulo = QString::fromUtf8(rótulo);
-    k.x = x, k.y = y, k.ancho = ancho, k.formato = formato;
-    k.apariencia = *origen ? 2 : 0;
-    k.origen = QString::fromUtf8(origen);
-    k.campos = QString::fromUtf8(campos);
-    k.página = AsistentePago::kRevisión;
-    return k;
-}
-
-DescripciónEditor DescripciónAsistenteEgreso() {
-    DescripciónEditor d;
-    d.variación = {"SubEgresoWizar", "Egresos", "EgresosDetalles", "IdPago", 0, 0, 1, false, false, 0, ""};
-    d.título = QStringLiteral("EGRESO");
-    d.botones = QStringLiteral("0|0|0|0|0;Salir y cancelar|Grabar y salir|Imprimir documento|Exportar a PDF|"
-                               "Enviar por correo;||||");
-    d.iconos = {IconoBarra::Salir, IconoBarra::Grabar, IconoBarra::Imprimir, IconoBarra::Buscar, IconoBarra::Funciones};
-    d.ancho = 13000;
-    d.alto = 9200;
-    d.pasos = {QStringLiteral("Empresa contable"), QStringLiteral("Proveedor"), QStringLiteral("Lista de deudas"),
-               QStringLiteral("Notas crédito vigentes"), QStringLiteral("Revisión del egreso"), QStringLiteral("Imprimir")};
-    const double fuera = -6000;
-    d.cajas = {
-        R("CódigoEgreso", "", fuera, fuera, 1200),
-        R("FechaPago", "Fecha", 240, 720, 1500, 26),
-        R("IdProveedor", "Beneficiario", 1860, 720, 4000, 0, "ProveedoresConsulta", "IdProveedor,Empresa,Teléfono1"),
-        R("IdProveedor", "NIT O C.C.", 5980, 720, 1900, 0, "ProveedoresConsulta", "IdProveedor,DocNúmero,Teléfono1"),
-        R("Teléfonos", "Teléfono", 8000, 720, 1980),
-        R("SWFormaPago", "Forma de pago", 240, 1300, 2400, 0, "ConFormaPago", "Id,FormaPago"),
-        R("IdCuenta", "Cuenta", 2760, 1300, 3100, 0, "TablaCuentasConsulta", "IdCuenta,CuentaCaja,SaldoActual"),
-        R("IdAutorizado", "Empleado que autoriza el pago", 5980, 1300, 4000, 0, "Empleados", "IdEmpleado,NombreEmpleado"),
-        R("NúmeroPago", "Documento referencia", 240, 1880, 2400),
-        R("IdElaborado", "Empleado que elabora el pago", 2760, 1880, 3100, 0, "Empleados", "IdEmpleado,NombreEmpleado"),
-        R("Recibio", "Persona que recibe el pago", 5980, 1880, 4000),
-        R("CódigoRecibo", "Recibo de caja #", 240, 2460, 2400),
-        R("Observación", "Observación", 2760, 2460, 7220),
-        R("Saldo", "", fuera, fuera, 1400, 7),
-        R("CódigoPago", "", fuera, fuera, 1600),
-        R("IdEmpresa", "", fuera, fuera, 4000, 0, "EmpresasContables", "IdEmpresa,Nombre"),
-    };
-    // The supplier is fixed once the voucher exists.
-    d.cajas[SubEgresoWizar::kProveedor].bloqueada = true;
-    d.cajas[SubEgresoWizar::kNit].bloqueada = true;
-    d.cajas[SubEgresoWizar::kSaldo].bloqueada = true;
-    d.txtFecha = SubEgresoWizar::kFecha;
-    d.txtEmpresa = SubEgresoWizar::kEmpresa;
-    d.txtNumeración = SubEgresoWizar::kNumeración;
-    d.cajasParte = {SubEgresoWizar::kProveedor, SubEgresoWizar::kNit};
-    d.parte = editores::ParteDocumento{QStringLiteral("Contactos"), QStringLiteral("IdContacto"),
-                                       {{QStringLiteral("Teléfono1"), SubEgresoWizar::kTeléfonos}}};
-    d.columnas = QStringLiteral(
-        "Concepto|Descripción|4300|0|0|0||||0|0|0||;"
-        "Valor|Valor|1400|1|7|0||||0|0|0||;"
-        "Retención|Retención|1300|1|7|0||||0|0|0||;"
-        "Descuento|Descuento|1300|1|7|0||||0|0|0||;"
-        "%|Total|1400|1|7|0||||0|0|0||;");
-    d.páginaGrid = AsistentePago::kRevisión;
-    d.gridX = 240, d.gridY = 3120, d.gridAncho = d.ancho - 2540 - 480, d.gridAlto = 3900;
-    d.totales = {QStringLiteral("La suma de"), QStringLiteral("Total")};
-    d.formatoTotales = 7;
-    d.líneaNueva = false;
-    d.comandosPropios = true;
-    return d;
-}
-
 TextosAsistente TextosEgreso() {
     TextosAsistente t;
+    t.cajasPropias = {
+        editores::CajaEditor("IdAutorizado", "Empleado que autoriza el pago", 5980, 1300, 4000, 0, 2, "Empleados",
+                             "IdEmpleado,NombreEmpleado"),
+        editores::CajaEditor("NúmeroPago", "Documento referencia", 240, 1880, 2400),
+        editores::CajaEditor("IdElaborado", "Empleado que elabora el pago", 2760, 1880, 3100, 0, 2, "Empleados",
+                             "IdEmpleado,NombreEmpleado"),
+        editores::CajaEditor("Recibio", "Persona que recibe el pago", 5980, 1880, 4000),
+        editores::CajaEditor("CódigoRecibo", "Recibo de caja #", 240, 2460, 2400),
+        editores::CajaEditor("Observación", "Observación", 2760, 2460, 7220),
+    };
     t.ayudante = QStringLiteral("Ayudante para crear un egreso");
     t.títuloParte = QStringLiteral(" PROVEEDOR");
     t.títuloPasoParte = QStringLiteral("PASO 2: PROVEEDOR");
@@ -114,14 +56,7 @@ TextosAsistente TextosEgreso() {
         "DebeRetención|Retención|1100|1|7|0||||0|0|0||;");
     t.encabezadoNotas = QStringLiteral("LISTA DE NOTAS CRÉDITO  DE PROVEEDORES");
     t.textoNotas = QStringLiteral("Para abonar la nota debito en el pago presione doble clic sobre el registo deseado");
-    t.columnasNotas = QStringLiteral(
-        "DocumentoProveedor|Código|1400|2|0|0||||0|0|0||;"
-        "Fecha|Fecha|1400|1|26|0||||0|0|0||;"
-        "SubTotal|Sub Total|1400|1|6|0||||0|0|0||;"
-        "ValorIva|I.V.A.|1400|1|6|0||||0|0|0||;"
-        "Total|Total|1400|1|6|0||||0|0|0||;"
-        "Pagos|Abonos realizados|1400|1|6|0||||0|0|0||;"
-        "Saldo|Saldo|1400|1|6|0||||0|0|0||;");
+    t.columnasNotas = ColumnasNotas(QStringLiteral("DocumentoProveedor"));
     t.encabezadoCódigo = QStringLiteral("NÚMERO EGRESO ");
     t.plantilla = 6;
     t.nombreArchivo = QStringLiteral("Egreso#_");
@@ -135,7 +70,7 @@ const bool registrado = [] {
 
 }  // namespace
 
-SubEgresoWizar::SubEgresoWizar(QWidget* padre) : AsistentePago(DescripciónAsistenteEgreso(), false, TextosEgreso(), padre) {
+SubEgresoWizar::SubEgresoWizar(QWidget* padre) : AsistentePago(false, TextosEgreso(), padre) {
     Txt[kFecha]->setToolTip(QStringLiteral("Fecha de pago del egreso"));
     Txt[kProveedor]->setToolTip(QStringLiteral("Nombre del proveedor"));
     Txt[kNit]->setToolTip(QStringLiteral("Número de la cedula o el N.I.T.  del proveedor"));

@@ -2,13 +2,13 @@
 
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/formularios/modal.h"
+#include "baseria/tesoreria/editor_pago.h"
 #include "comun/conexion_compartida.h"
 #include "plataforma/dialogos.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
 
 #include <QEvent>
-#include <QLabel>
 
 #include <functional>
 
@@ -99,16 +99,7 @@ const bool registrado = [] {
 }  // namespace
 
 SubReciboCartera::SubReciboCartera(QWidget* padre) : MarcoDocumento(DescripciónCartera(), padre) {
-    TxtTotales[0]->setFormatoTexto(15);
-    TxtTotales[0]->setAlignment(telarin::TextBox::Izquierdo);
-    const QRect r1 = TxtTotales[1]->geometry();
-    TxtTotales[0]->setGeometry(MS->x(), r1.y(), r1.x() - MS->x() - 8, r1.height());
-    for (QLabel* l : findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
-        if (l->text() == QLatin1String("La suma de")) l->move(MS->x(), l->y());
-    auto* título = new QLabel(QStringLiteral(" RECIBO  DE  CAJA"), this);
-    título->setFont(LblCódigo->font());
-    título->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    UbicarTwips(título, Descripción().ancho - 8040, 720, 3700, 420);
+    TotalEnLetrasYTítulo(*this, QStringLiteral(" RECIBO  DE  CAJA"));
     auto* vigía = new Vigía(this, [this](QObject* o, QEvent* e) {
         if (o == LblCódigo && e->type() == QEvent::MouseButtonDblClick) EditarCódigo();
         if (o == Txt[kCódigo] && e->type() == QEvent::FocusOut) {
