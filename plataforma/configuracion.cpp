@@ -15,7 +15,7 @@
 namespace plataforma {
 
 namespace {
-QMutex g_mutex;
+QMutex g_mutexConfiguración;
 QString g_carpeta;
 
 QString NombreArchivo(const QString& aplicación) {
@@ -59,7 +59,7 @@ void OlvidarArchivo(const QString& ruta) {
 }  // namespace
 
 QString CarpetaConfiguración() {
-    QMutexLocker l(&g_mutex);
+    QMutexLocker l(&g_mutexConfiguración);
     if (!g_carpeta.isEmpty()) return g_carpeta;
     QString env = qEnvironmentVariable("ORBELIA_CONFIG_DIR");
     if (!env.isEmpty()) return env;
@@ -67,7 +67,7 @@ QString CarpetaConfiguración() {
 }
 
 void FijarCarpetaConfiguración(const QString& carpeta) {
-    QMutexLocker l(&g_mutex);
+    QMutexLocker l(&g_mutexConfiguración);
     g_carpeta = carpeta;
 }
 

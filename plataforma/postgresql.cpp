@@ -36,7 +36,7 @@ CategoríaError CategoríaDe(const char* sqlstate) {
     return CategoríaError::Otro;
 }
 
-Valor LeerValor(const PGresult* r, int fila, int col, Oid tipo, TextosEnBloque& textos) {
+Valor LeerValorPg(const PGresult* r, int fila, int col, Oid tipo, TextosEnBloque& textos) {
     if (PQgetisnull(r, fila, col)) return Valor::Nulo();
     const char* p = PQgetvalue(r, fila, col);
     int n = PQgetlength(r, fila, col);
@@ -83,7 +83,7 @@ Valor LeerValor(const PGresult* r, int fila, int col, Oid tipo, TextosEnBloque& 
 }
 
 // Prepared statements kept per connection, as named statements of the server.
-constexpr int kSentenciasEnCaché = 48;
+constexpr int kSentenciasEnCachéPg = 48;
 
 struct PreparadaPg {
     QByteArray nombre;
@@ -165,7 +165,7 @@ protected:
         std::vector<Valor> datos = Registros::ArregloValores(std::size_t(filas) * std::size_t(columnas));
         TextosEnBloque textos;
         for (int f = 0; f < filas; ++f)
-            for (int c = 0; c < columnas; ++c) datos.push_back(LeerValor(r, f, c, tipos[std::size_t(c)], textos));
+            for (int c = 0; c < columnas; ++c) datos.push_back(LeerValorPg(r, f, c, tipos[std::size_t(c)], textos));
         return Registros::DesdeValores(std::move(nombres), std::move(datos));
     }
 
@@ -344,7 +344,7 @@ private:
     QString baseDatos_;
     PGconn* pg_ = nullptr;
     std::vector<QByteArray> porLiberar_;
-    CachéSentencias<PreparadaPg> caché_{kSentenciasEnCaché,
+    CachéSentencias<PreparadaPg> caché_{kSentenciasEnCachéPg,
                                         [this](PreparadaPg& p) { porLiberar_.push_back(p.nombre); }};
     long long preparadas_ = 0;
     bool sesiónSóloLectura_ = false, enSóloLectura_ = false;

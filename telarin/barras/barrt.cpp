@@ -21,14 +21,14 @@ namespace telarin {
 using namespace barras;
 
 namespace {
-constexpr double kAltoBarra = 400;
+constexpr double kAltoBarraBarrt = 400;
 constexpr double kAltoMarco = 405;
-constexpr lustrin::ColorOle kColorDiseño = 0x0023E937;
-constexpr lustrin::ColorOle kColorMarco = 0x00C0C0C0;
+constexpr lustrin::ColorOle kColorDiseñoBarrt = 0x0023E937;
+constexpr lustrin::ColorOle kColorMarcoBarrt = 0x00C0C0C0;
 constexpr lustrin::ColorOle kTextoTítulo = 0x8000000E;
 
 // Relative luminance of an sRGB colour (0 black, 1 white).
-double Luminancia(const QColor& c) {
+double LuminanciaBarrt(const QColor& c) {
     const auto lineal = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
     return 0.2126 * lineal(c.redF()) + 0.7152 * lineal(c.greenF()) + 0.0722 * lineal(c.blueF());
 }
@@ -37,7 +37,7 @@ double Luminancia(const QColor& c) {
 // that they would not read on it (a contrast under 2.5), then near-black.
 QColor LetraTítuloSobre(const QColor& barra) {
     const QColor letra = lustrin::ColorQt(kTextoTítulo);
-    const double a = Luminancia(letra), b = Luminancia(barra);
+    const double a = LuminanciaBarrt(letra), b = LuminanciaBarrt(barra);
     const double contraste = (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
     return contraste >= 2.5 ? letra : QColor(0x20, 0x20, 0x20);
 }
@@ -69,7 +69,7 @@ BarrT::BarrT(QWidget* padre) : QWidget(padre) {
     b0->setCaption(QStringLiteral("X"));
     b0->setFont(lustrin::Fuente(QStringLiteral("MS Sans Serif"), 8.25, true));
     b0->setBackColor(14215660);
-    b0->setMaskColor(kColorMarco);
+    b0->setMaskColor(kColorMarcoBarrt);
     b0->setUseMaskColor(true);
     b0->setShowFocusRect(false);
     b0->setAyudasContador(60);
@@ -79,8 +79,8 @@ BarrT::BarrT(QWidget* padre) : QWidget(padre) {
     banderas_.push_back(QString());
     connect(b0, &Boton2014::Click, this, [this] { emit Operacion(0); });
 
-    AplicarColor(LeerColorTema(QStringLiteral("TítulosSubFormularios"), kColorDiseño));
-    resize(PxX(6000), PxY(kAltoBarra));
+    AplicarColor(LeerColorTema(QStringLiteral("TítulosSubFormularios"), kColorDiseñoBarrt));
+    resize(PxX(6000), PxY(kAltoBarraBarrt));
     lblTítulo_->move(PxX(60), PxY(100));
 }
 
@@ -311,14 +311,14 @@ void BarrT::EscribirPropiedades(lustrin::ConjuntoPropiedades& p) const {
 
 void BarrT::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setPen(lustrin::ColorQt(kColorMarco));
+    p.setPen(lustrin::ColorQt(kColorMarcoBarrt));
     p.drawRect(0, 0, width() - 1, std::min(height(), PxY(kAltoMarco)) - 1);
 }
 
 void BarrT::resizeEvent(QResizeEvent*) {
     if (ajustando_) return;
     ajustando_ = true;
-    if (height() != PxY(kAltoBarra)) resize(width(), PxY(kAltoBarra));
+    if (height() != PxY(kAltoBarraBarrt)) resize(width(), PxY(kAltoBarraBarrt));
     lblTítulo_->resize(width(), lblTítulo_->height());
     UbicarBotones();
     ajustando_ = false;

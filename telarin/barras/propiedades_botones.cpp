@@ -9,19 +9,19 @@ namespace telarin {
 
 namespace {
 const QString kRegistro = QStringLiteral(";");
-const QString kCampo = QStringLiteral("|");
+const QString kCampoPropBotones = QStringLiteral("|");
 }  // namespace
 
 QString BanderaBotón(const QString& propiedades, int botón) {
-    return comun::DevolverCampoMatrixD(propiedades, 0, botón, 0, kRegistro, kCampo);
+    return comun::DevolverCampoMatrixD(propiedades, 0, botón, 0, kRegistro, kCampoPropBotones);
 }
 
 QString AyudaBotón(const QString& propiedades, int botón) {
-    return comun::DevolverCampoMatrixD(propiedades, 1, botón, 1, kRegistro, kCampo);
+    return comun::DevolverCampoMatrixD(propiedades, 1, botón, 1, kRegistro, kCampoPropBotones);
 }
 
 QString TítuloBotón(const QString& propiedades, int botón) {
-    return comun::DevolverCampoMatrixD(propiedades, 2, botón, 1, kRegistro, kCampo);
+    return comun::DevolverCampoMatrixD(propiedades, 2, botón, 1, kRegistro, kCampoPropBotones);
 }
 
 long long NúmeroBandera(const QString& bandera) {
@@ -44,17 +44,17 @@ QString ArmarPropiedadesBotones(const std::vector<DatosBotón>& botones) {
         ayudas << b.ayuda;
         títulos << b.título;
     }
-    return banderas.join(kCampo) + kRegistro + ayudas.join(kCampo) + kRegistro + títulos.join(kCampo);
+    return banderas.join(kCampoPropBotones) + kRegistro + ayudas.join(kCampoPropBotones) + kRegistro + títulos.join(kCampoPropBotones);
 }
 
 int CantidadBotonesLista(const QString& lista) { return comun::DevolverElementosMatrix(lista, kRegistro); }
 
 QString TítuloBotónLista(const QString& lista, int registro) {
-    return comun::DevolverCampoMatrixD(lista, registro, 0, 1, kRegistro, kCampo);
+    return comun::DevolverCampoMatrixD(lista, registro, 0, 1, kRegistro, kCampoPropBotones);
 }
 
 double AnchoBotónLista(const QString& lista, int registro) {
-    const QString campo = comun::DevolverCampoMatrixD(lista, registro, 1, 0, kRegistro, kCampo);
+    const QString campo = comun::DevolverCampoMatrixD(lista, registro, 1, 0, kRegistro, kCampoPropBotones);
     const double ancho = plataforma::Valor(comun::ConvertirPunto(campo)).Doble();
     return ancho > 100 ? ancho : 1200;
 }

@@ -7,7 +7,7 @@
 namespace telarin {
 
 namespace {
-int Px(int twips) { return lustrin::TwipsAPíxeles(twips); }
+int PxRibbon(int twips) { return lustrin::TwipsAPíxeles(twips); }
 }  // namespace
 
 QString Ribbon::CampoTexto(const QString& texto, int registro, int campo) {
@@ -29,7 +29,7 @@ int Ribbon::CampoNúmero(const QString& texto, int registro, int campo) {
 Ribbon::Ribbon(QWidget* padre) : QWidget(padre) {
     fondo_ = new QWidget(this);
     cmd_.push_back(NuevoBotón());
-    resize(Px(9000), Px(900));
+    resize(PxRibbon(9000), PxRibbon(900));
 }
 
 Ribbon::~Ribbon() = default;
@@ -101,8 +101,8 @@ void Ribbon::Disponer(bool primera) {
             Boton2014* b = cmd_[static_cast<size_t>(i)];
             b->setCaption(CampoTexto(propiedades_, i, 0));
             const int ancho = CampoNúmero(propiedades_, i, 1);
-            b->setGeometry(Px(CampoNúmero(propiedades_, i, 3)), Px(CampoNúmero(propiedades_, i, 4) + 80),
-                           Px(ancho > 100 ? ancho : 1200), Px(CampoNúmero(propiedades_, i, 2)));
+            b->setGeometry(PxRibbon(CampoNúmero(propiedades_, i, 3)), PxRibbon(CampoNúmero(propiedades_, i, 4) + 80),
+                           PxRibbon(ancho > 100 ? ancho : 1200), PxRibbon(CampoNúmero(propiedades_, i, 2)));
             b->setPicturePosition(CampoNúmero(propiedades_, i, 7));
             b->show();
         }
@@ -112,7 +112,7 @@ void Ribbon::Disponer(bool primera) {
 
 void Ribbon::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    fondo_->setGeometry(0, Px(-80), width(), Px(900));
+    fondo_->setGeometry(0, PxRibbon(-80), width(), PxRibbon(900));
 }
 
 void Ribbon::LeerPropiedades(const lustrin::ConjuntoPropiedades& p) {

@@ -14,7 +14,7 @@
 namespace telarin {
 
 namespace {
-int Px(int twips) { return lustrin::TwipsAPíxeles(twips); }
+int PxRibbonProp(int twips) { return lustrin::TwipsAPíxeles(twips); }
 
 // Calls the function when the box loses the focus.
 class AlSalir : public QObject {
@@ -32,10 +32,10 @@ private:
 
 RibbonPropiedades::RibbonPropiedades(QWidget* padre) : QDialog(padre) {
     setWindowTitle(QStringLiteral("Ribbon"));
-    resize(Px(5430), Px(9000));
+    resize(PxRibbonProp(5430), PxRibbonProp(9000));
     auto* rejilla = new QGridLayout(this);
     lista_ = new QWidget(this);
-    lista_->setMinimumWidth(Px(2000));
+    lista_->setMinimumWidth(PxRibbonProp(2000));
     rejilla->addWidget(lista_, 0, 0, 12, 1);
     const char* títulos[9] = {"Título del boton", "Ancho", "Alto", "Left", "Top", "Visible", "Enabled",
                               "Alineación\nImagen", "Título"};
@@ -118,7 +118,7 @@ void RibbonPropiedades::Reconstruir() {
         nueva += QLatin1Char(';');
         Boton2014* b = cmdOperación_[static_cast<size_t>(i)];
         b->setCaption(caption);
-        b->setGeometry(Px(60), Px(arriba), Px(1800), Px(campos[2]));
+        b->setGeometry(PxRibbonProp(60), PxRibbonProp(arriba), PxRibbonProp(1800), PxRibbonProp(campos[2]));
         b->show();
         arriba += campos[2] + 50;
     }

@@ -13,10 +13,10 @@ namespace {
 constexpr double AnchoScroll = 300;
 constexpr double PasoFilas = 200;  // twips the rows move per step of the bar
 
-double Tw(int píxeles) { return lustrin::PíxelesATwips(píxeles); }
-int Px(double twips) { return lustrin::TwipsAPíxeles(twips); }
+double TwArregloChk(int píxeles) { return lustrin::PíxelesATwips(píxeles); }
+int PxArregloChk(double twips) { return lustrin::TwipsAPíxeles(twips); }
 
-void Fondo(QWidget* w, ColorOle color) {
+void FondoArregloChk(QWidget* w, ColorOle color) {
     QPalette p = w->palette();
     p.setColor(QPalette::Window, lustrin::ColorQt(color));
     w->setPalette(p);
@@ -28,18 +28,18 @@ void Fondo(QWidget* w, ColorOle color) {
 template <class T>
 void ArregloChk::Colocar(Pieza<T>& p) {
     if (!p.w) return;
-    p.w->setGeometry(Px(p.lugar.left), Px(p.lugar.top), Px(p.lugar.width), Px(p.lugar.height));
+    p.w->setGeometry(PxArregloChk(p.lugar.left), PxArregloChk(p.lugar.top), PxArregloChk(p.lugar.width), PxArregloChk(p.lugar.height));
 }
 
 ArregloChk::ArregloChk(QWidget* padre) : QWidget(padre) {
-    Fondo(this, lustrin::SistemaSombraBotón);
+    FondoArregloChk(this, lustrin::SistemaSombraBotón);
     fondoW_ = new QWidget(this);
     fondo_ = {fondoW_, {10, 20, 0, 0}};
     scroll_ = new Scrollbar(fondoW_);
     lugarScroll_ = {0, 0, AnchoScroll, 2655};
     panelW_ = new QWidget(fondoW_);
     panel_ = {panelW_, {20, 0, 0, 0}};
-    Fondo(panelW_, backColor_);
+    FondoArregloChk(panelW_, backColor_);
     scroll_->raise();  // the bar stays above the panel, which a resize may widen under it
 
     cajas_.push_back({NuevaCaja(), {0, 0, 200, 220}});
@@ -47,7 +47,7 @@ ArregloChk::ArregloChk(QWidget* padre) : QWidget(padre) {
     títulos_.push_back({NuevoTítulo(), {0, 0, 0, 255}});
     bandas_[0].w->lower();
     connect(scroll_, &Scrollbar::Change, this, &ArregloChk::AlCambiarScroll);
-    resize(Px(3000), Px(2000));
+    resize(PxArregloChk(3000), PxArregloChk(2000));
     Redimensionar();
 }
 
@@ -100,7 +100,7 @@ lustrin::XPLink* ArregloChk::NuevoTítulo() {
 
 QLabel* ArregloChk::NuevaBanda() {
     auto* b = new QLabel(panelW_);
-    Fondo(b, bandas_.empty() ? ColorOle(lustrin::SistemaVentana) : lustrin::DesdeQColor(bandas_[0].w->palette().color(QPalette::Window)));
+    FondoArregloChk(b, bandas_.empty() ? ColorOle(lustrin::SistemaVentana) : lustrin::DesdeQColor(bandas_[0].w->palette().color(QPalette::Window)));
     return b;
 }
 
@@ -136,7 +136,7 @@ void ArregloChk::setDistanciaVertical(double v) {
 
 void ArregloChk::setBackColor(ColorOle v) {
     backColor_ = v;
-    Fondo(panelW_, v);
+    FondoArregloChk(panelW_, v);
     Notificar("BackColor");
 }
 
@@ -145,7 +145,7 @@ ColorOle ArregloChk::ColorBanda() const { return cajas_[0].w->BackColor(); }
 void ArregloChk::setColorBanda(ColorOle v) {
     cajas_[0].w->setBackColor(v);
     títulos_[0].w->setBackColor(v);
-    Fondo(bandas_[0].w, v);
+    FondoArregloChk(bandas_[0].w, v);
     Notificar("ColorBanda");
 }
 
@@ -163,13 +163,13 @@ void ArregloChk::setAlineación(uchar v) {
 void ArregloChk::LeerPropiedades(const lustrin::ConjuntoPropiedades& p) {
     alineación_ = p.Leer(QStringLiteral("Alineación"), uchar(0));
     backColor_ = p.Leer(QStringLiteral("BackColor"), ColorOle(lustrin::SistemaVentana));
-    Fondo(panelW_, backColor_);
+    FondoArregloChk(panelW_, backColor_);
     topMargen_ = p.Leer(QStringLiteral("TopMargen"), 100.0);
     distanciaVertical_ = p.Leer(QStringLiteral("DistanciaVertical"), 0.0);
     const ColorOle banda = p.Leer(QStringLiteral("ColorBanda"), ColorOle(lustrin::SistemaVentana));
     cajas_[0].w->setBackColor(banda);
     títulos_[0].w->setBackColor(banda);
-    Fondo(bandas_[0].w, banda);
+    FondoArregloChk(bandas_[0].w, banda);
     estilo_ = p.Leer(QStringLiteral("Estilo"), 0);
 }
 
@@ -280,7 +280,7 @@ void ArregloChk::resizeEvent(QResizeEvent* e) {
 
 void ArregloChk::Redimensionar() {
     tamañoDispuesto_ = size();
-    const double W = Tw(width()), H = Tw(height());
+    const double W = TwArregloChk(width()), H = TwArregloChk(height());
     panel_.lugar.width = W - 40;
     fondo_.lugar.width = W - 30;
     fondo_.lugar.height = H - 30;
@@ -305,7 +305,7 @@ void ArregloChk::Redimensionar() {
 
 void ArregloChk::PasoDisposición() {
     if (tamañoDispuesto_ != size()) Redimensionar();
-    const double W = Tw(width()), H = Tw(height());
+    const double W = TwArregloChk(width()), H = TwArregloChk(height());
     const Lugar& última = cajas_.back().lugar;
     panel_.lugar = {20, 0, panel_.lugar.width, última.top + última.height};
     if (panel_.lugar.height > H) {
@@ -317,8 +317,8 @@ void ArregloChk::PasoDisposición() {
         scroll_->hide();
     }
     lugarScroll_ = {fondo_.lugar.width - (AnchoScroll + 40), 0, AnchoScroll, fondo_.lugar.height - 20};
-    scroll_->setGeometry(Px(lugarScroll_.left), Px(lugarScroll_.top), Px(lugarScroll_.width),
-                         Px(lugarScroll_.height));
+    scroll_->setGeometry(PxArregloChk(lugarScroll_.left), PxArregloChk(lugarScroll_.top), PxArregloChk(lugarScroll_.width),
+                         PxArregloChk(lugarScroll_.height));
     for (size_t i = 0; i < cajas_.size(); ++i) {
         Lugar& c = cajas_[i].lugar;
         if (estilo_ == Dos_Columna) {

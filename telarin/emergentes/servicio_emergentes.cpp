@@ -11,18 +11,18 @@
 namespace telarin {
 
 namespace {
-std::shared_ptr<ServicioEmergentes>& Actual() {
+std::shared_ptr<ServicioEmergentes>& ServicioEmergentesActual() {
     static std::shared_ptr<ServicioEmergentes> servicio = std::make_shared<ServicioEmergentes>();
     return servicio;
 }
 }  // namespace
 
-ServicioEmergentes& Emergentes() { return *Actual(); }
+ServicioEmergentes& Emergentes() { return *ServicioEmergentesActual(); }
 
-std::shared_ptr<ServicioEmergentes> ServicioEmergentesEnUso() { return Actual(); }
+std::shared_ptr<ServicioEmergentes> ServicioEmergentesEnUso() { return ServicioEmergentesActual(); }
 
 void InstalarEmergentes(std::shared_ptr<ServicioEmergentes> servicio) {
-    Actual() = servicio ? std::move(servicio) : std::make_shared<ServicioEmergentes>();
+    ServicioEmergentesActual() = servicio ? std::move(servicio) : std::make_shared<ServicioEmergentes>();
 }
 
 QString ServicioEmergentes::MostrarLista(int x, int y, const QString& datosFiltro, const QString& listaDatos,

@@ -49,7 +49,7 @@ int MesPorNombre(const QString& palabra) {
 }
 
 // A piece of a date text: a run of digits or a run of letters.
-struct Pieza {
+struct PiezaFecha {
     bool número = false;
     int valor = 0;
     int dígitos = 0;
@@ -57,7 +57,7 @@ struct Pieza {
 };
 
 std::optional<QDate> LeerParteFecha(QStringView t) {
-    std::array<Pieza, 3> piezas;
+    std::array<PiezaFecha, 3> piezas;
     int n = 0;
     int i = 0;
     const int largo = int(t.size());
@@ -68,7 +68,7 @@ std::optional<QDate> LeerParteFecha(QStringView t) {
             continue;
         }
         if (n == 3) return std::nullopt;
-        Pieza& p = piezas[std::size_t(n)];
+        PiezaFecha& p = piezas[std::size_t(n)];
         if (EsDígito(c)) {
             int j = i;
             long long v = 0;

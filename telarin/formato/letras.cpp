@@ -55,7 +55,7 @@ QString Grupo(int valor) {
 }
 
 // The words without sign and currency, and the five groups of the amount.
-struct Palabras {
+struct PalabrasLetras {
     QString texto;
     std::array<int, 5> grupos{};  // billones, thousands of millions, millions, thousands, units
     bool negativo = false;
@@ -65,8 +65,8 @@ QString SinEscala(std::uint64_t a);
 
 // The words of a whole number without sign. The billones take what is left
 // above the four lower groups, so 10^15 and more read "mil Billones".
-Palabras Escribir(long long n) {
-    Palabras p;
+PalabrasLetras EscribirLetras(long long n) {
+    PalabrasLetras p;
     p.negativo = n < 0;
     std::uint64_t a = p.negativo ? std::uint64_t(0) - std::uint64_t(n) : std::uint64_t(n);
     for (int i = 4; i >= 1; --i) {
@@ -86,29 +86,29 @@ Palabras Escribir(long long n) {
     return p;
 }
 
-QString SinEscala(std::uint64_t a) { return Escribir(static_cast<long long>(a)).texto; }
+QString SinEscala(std::uint64_t a) { return EscribirLetras(static_cast<long long>(a)).texto; }
 
-long long Entero(plataforma::Decimal monto) { return monto.Redondear(0).Unidades() / plataforma::Decimal::Factor; }
+long long EnteroLetras(plataforma::Decimal monto) { return monto.Redondear(0).Unidades() / plataforma::Decimal::Factor; }
 
 QString Caja(const QString& s, int mayúsculas) { return mayúsculas == 1 ? s.toUpper() : s.toLower(); }
 
 }  // namespace
 
-QString NúmeroEnLetras(plataforma::Decimal monto, int mayúsculas) { return NúmeroEnLetras(Entero(monto), mayúsculas); }
+QString NúmeroEnLetras(plataforma::Decimal monto, int mayúsculas) { return NúmeroEnLetras(EnteroLetras(monto), mayúsculas); }
 
 QString ValorEnLetras(plataforma::Decimal monto, int mayúsculas, int moneda) {
-    return ValorEnLetras(Entero(monto), mayúsculas, moneda);
+    return ValorEnLetras(EnteroLetras(monto), mayúsculas, moneda);
 }
 
 QString NúmeroEnLetras(long long entero, int mayúsculas) {
-    Palabras p = Escribir(entero);
+    PalabrasLetras p = EscribirLetras(entero);
     if (p.negativo) p.texto.prepend(QLatin1String("Menos "));
     return Caja(p.texto, mayúsculas);
 }
 
 QString ValorEnLetras(long long entero, int mayúsculas, int moneda) {
     if (moneda != 1) return NúmeroEnLetras(entero, mayúsculas);
-    Palabras p = Escribir(entero);
+    PalabrasLetras p = EscribirLetras(entero);
     const auto& g = p.grupos;
     bool cero = g[0] == 0 && g[1] == 0 && g[2] == 0 && g[3] == 0 && g[4] == 0;
     QString r = p.texto;

@@ -15,7 +15,7 @@ std::mutex& MutexAbridor() {
     static std::mutex m;
     return m;
 }
-AbridorConexiónCarga& Abridor() {
+AbridorConexiónCarga& AbridorCargaFilas() {
     static AbridorConexiónCarga a;
     return a;
 }
@@ -28,7 +28,7 @@ std::optional<bool>& Segundo() {
 AbridorConexiónCarga AbridorCarga() {
     {
         std::lock_guard<std::mutex> l(MutexAbridor());
-        if (Abridor()) return Abridor();
+        if (AbridorCargaFilas()) return AbridorCargaFilas();
     }
     auto compartida = ConexiónControles();
     if (!compartida || !compartida->Abierta() || compartida->motor() != plataforma::Motor::SQLite) return {};
@@ -39,7 +39,7 @@ AbridorConexiónCarga AbridorCarga() {
 
 void FijarAbridorCarga(AbridorConexiónCarga abridor) {
     std::lock_guard<std::mutex> l(MutexAbridor());
-    Abridor() = std::move(abridor);
+    AbridorCargaFilas() = std::move(abridor);
 }
 
 bool CargaEnSegundoPlano() {

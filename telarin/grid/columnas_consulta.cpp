@@ -10,9 +10,9 @@ namespace telarin {
 
 namespace {
 
-const QString kSección = QStringLiteral("¦");
+const QString kSecciónColConsulta = QStringLiteral("¦");
 
-std::optional<int> Entero(const QString& t) {
+std::optional<int> EnteroColConsulta(const QString& t) {
     bool ok = false;
     const int n = t.trimmed().toInt(&ok);
     return ok ? std::optional<int>(n) : std::nullopt;
@@ -30,8 +30,8 @@ LecturaColumnasConsulta LeerColumnasConsulta(const QString& sección) {
         ColumnaConsulta c;
         c.campo = campo(0);
         c.título = campo(1);
-        const auto ancho = Entero(campo(2)), alineación = Entero(campo(3)), formato = Entero(campo(4)),
-                   apariencia = Entero(campo(5)), llenado = Entero(campo(6)), caracteres = Entero(campo(8));
+        const auto ancho = EnteroColConsulta(campo(2)), alineación = EnteroColConsulta(campo(3)), formato = EnteroColConsulta(campo(4)),
+                   apariencia = EnteroColConsulta(campo(5)), llenado = EnteroColConsulta(campo(6)), caracteres = EnteroColConsulta(campo(8));
         if (!ancho || !alineación || !formato || *formato < 0 || *formato > 255 || !apariencia || !llenado || !caracteres) {
             r.registroErróneo = i;
             return r;
@@ -49,22 +49,22 @@ LecturaColumnasConsulta LeerColumnasConsulta(const QString& sección) {
 
 QString SecciónColumnas(const QString& texto, int índice) {
     if (índice < 0) return QStringLiteral("-1");
-    const QStringList secciones = texto.split(kSección);
+    const QStringList secciones = texto.split(kSecciónColConsulta);
     return índice < secciones.size() ? secciones[índice] : QStringLiteral("-1");
 }
 
 QString CambiarCantidadTablas(const QString& texto, int anterior, int nueva) {
     if (nueva <= 0) return texto;
     QString t = texto;
-    if (!t.contains(kSección)) t += kSección;
+    if (!t.contains(kSecciónColConsulta)) t += kSecciónColConsulta;
     if (nueva > anterior) {
-        t += kSección.repeated(nueva - anterior);
+        t += kSecciónColConsulta.repeated(nueva - anterior);
     } else {
         for (int i = anterior - 1; i >= nueva; --i) {
-            const QString r = comun::BorrarCampoMatrix(t, i, kSección);
+            const QString r = comun::BorrarCampoMatrix(t, i, kSecciónColConsulta);
             t = r == QLatin1String("-1") ? QString() : r;
         }
-        if (t.isEmpty()) t = kSección.repeated(nueva);
+        if (t.isEmpty()) t = kSecciónColConsulta.repeated(nueva);
     }
     return t;
 }

@@ -21,11 +21,11 @@
 namespace telarin {
 
 namespace {
-const QString kReg = QStringLiteral(";");
-const QString kCampo = QStringLiteral("|");
+const QString kRegColGrid = QStringLiteral(";");
+const QString kCampoColGrid = QStringLiteral("|");
 constexpr int kCampos = 15;
 
-bool EsLista(int campo) { return campo >= 3 && campo <= 5; }
+bool EsListaColGrid(int campo) { return campo >= 3 && campo <= 5; }
 }  // namespace
 
 ColumnasGrid::ColumnasGrid(GridEditable* grid, QWidget* padre) : QDialog(padre), grid_(grid) {
@@ -60,7 +60,7 @@ ColumnasGrid::ColumnasGrid(GridEditable* grid, QWidget* padre) : QDialog(padre),
         {12, "Lista de registos de selección"}, {13, "Filtro del campo"}};
     for (const auto& [campo, etiqueta] : etiquetas) {
         QWidget* control;
-        if (EsLista(campo)) {
+        if (EsListaColGrid(campo)) {
             auto* l = new QComboBox(derecha);
             if (campo == 3) l->addItems({QStringLiteral("Izquierda"), QStringLiteral("Derecho"), QStringLiteral("Centro")});
             if (campo == 5)
@@ -145,18 +145,18 @@ void ColumnasGrid::MostrarPágina() {
 void ColumnasGrid::LlenarLista() {
     llenando_ = true;
     lstCampos_->clear();
-    const int n = comun::DevolverElementosMatrix(copia_, kReg);
-    for (int i = 0; i < n; ++i) lstCampos_->addItem(comun::DevolverCampoMatrixD(copia_, i, 0, 1, kReg, kCampo));
+    const int n = comun::DevolverElementosMatrix(copia_, kRegColGrid);
+    for (int i = 0; i < n; ++i) lstCampos_->addItem(comun::DevolverCampoMatrixD(copia_, i, 0, 1, kRegColGrid, kCampoColGrid));
     llenando_ = false;
 }
 
 void ColumnasGrid::MostrarColumna(int i) {
     columna_ = i;
     for (int k = 0; k < kCampos; ++k) {
-        const QString texto = comun::DevolverCampoMatrixD(copia_, i, k, 1, kReg, kCampo);
-        const int número = comun::DevolverCampoMatrixD(copia_, i, k, 0, kReg, kCampo).toInt();
+        const QString texto = comun::DevolverCampoMatrixD(copia_, i, k, 1, kRegColGrid, kCampoColGrid);
+        const int número = comun::DevolverCampoMatrixD(copia_, i, k, 0, kRegColGrid, kCampoColGrid).toInt();
         if (k == 14) cajas_[14]->setText(texto.isEmpty() || texto == QLatin1String("-1") ? QStringLiteral("2") : texto);
-        else if (EsLista(k)) listas_[std::size_t(k)]->setCurrentIndex(número);
+        else if (EsListaColGrid(k)) listas_[std::size_t(k)]->setCurrentIndex(número);
         else if (casillas_[std::size_t(k)]) casillas_[std::size_t(k)]->setChecked(número != 0);
         else if (k == 2) cajas_[2]->setText(QString::number(número));
         else cajas_[std::size_t(k)]->setText(texto);
@@ -167,11 +167,11 @@ void ColumnasGrid::MostrarColumna(int i) {
 }
 
 void ColumnasGrid::GuardarColumna() {
-    const int n = comun::DevolverElementosMatrix(copia_, kReg);
+    const int n = comun::DevolverElementosMatrix(copia_, kRegColGrid);
     if (columna_ < 0 || columna_ >= n) return;
     QStringList campos;
     for (int k = 0; k < kCampos; ++k) {
-        if (EsLista(k)) campos << QString::number(std::max(0, listas_[std::size_t(k)]->currentIndex()));
+        if (EsListaColGrid(k)) campos << QString::number(std::max(0, listas_[std::size_t(k)]->currentIndex()));
         else if (casillas_[std::size_t(k)]) campos << (casillas_[std::size_t(k)]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
         else campos << cajas_[std::size_t(k)]->text();
     }
@@ -181,7 +181,7 @@ void ColumnasGrid::GuardarColumna() {
         c.remove(u';');
     }
     if (campos[2].isEmpty()) campos[2] = QStringLiteral("0");
-    copia_ = comun::GrabarCampoMatrix(copia_, columna_, campos.join(kCampo), kReg);
+    copia_ = comun::GrabarCampoMatrix(copia_, columna_, campos.join(kCampoColGrid), kRegColGrid);
     lstCampos_->item(columna_)->setText(campos[0]);
 }
 
@@ -207,12 +207,12 @@ bool ColumnasGrid::ListarCamposTabla() {
         if (!c || !c->Abierta() || tabla.isEmpty()) return false;
         plataforma::Registros r =
             c->LlamarProcedimiento(QStringLiteral("sp_columns"), {{QStringLiteral("table_name"), plataforma::Valor(tabla)}}).registros;
-        const int n = comun::DevolverElementosMatrix(copia_, kReg);
+        const int n = comun::DevolverElementosMatrix(copia_, kRegColGrid);
         std::map<QString, int> nuevos;
         for (; !r.Fin(); r.MoverSiguiente()) {
             const QString nombre = r.Campo(QStringLiteral("COLUMN_NAME")).TextoInvariante();
             bool está = false;
-            for (int i = 0; i < n && !está; ++i) está = comun::DevolverCampoMatrixD(copia_, i, 0, 1, kReg, kCampo) == nombre;
+            for (int i = 0; i < n && !está; ++i) está = comun::DevolverCampoMatrixD(copia_, i, 0, 1, kRegColGrid, kCampoColGrid) == nombre;
             if (!está) nuevos.emplace(nombre, int(r.Campo(QStringLiteral("DATA_TYPE")).Entero()));
         }
         for (const auto& [nombre, tipo] : nuevos) {
@@ -236,7 +236,7 @@ void ColumnasGrid::AgregarCampo(int línea) {
                                 QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QString(), QString(),
                                 QStringLiteral("2")};
     if (editado_) GuardarColumna();
-    copia_ += campos.join(kCampo) + kReg;
+    copia_ += campos.join(kCampoColGrid) + kRegColGrid;
     grid_->GuardarPropiedades(copia_);
     LlenarLista();
     columna_ = -1;
@@ -245,7 +245,7 @@ void ColumnasGrid::AgregarCampo(int línea) {
 }
 
 void ColumnasGrid::Operación(int índice) {
-    const int n = comun::DevolverElementosMatrix(copia_, kReg);
+    const int n = comun::DevolverElementosMatrix(copia_, kRegColGrid);
     switch (índice) {
     case 0:
         if (ListarCamposTabla()) {
@@ -262,7 +262,7 @@ void ColumnasGrid::Operación(int índice) {
             if (plataforma::MsgBox(QStringLiteral("Desea quitar el campo de la lista?"), plataforma::SíNo, QStringLiteral("Quitar campo")) !=
                 plataforma::Sí)
                 return;
-            copia_ = comun::BorrarCampoMatrix(copia_, columna_, kReg);
+            copia_ = comun::BorrarCampoMatrix(copia_, columna_, kRegColGrid);
             LlenarLista();
             const int anterior = std::max(0, columna_ - 1);
             editado_ = false;
@@ -279,7 +279,7 @@ void ColumnasGrid::Operación(int índice) {
         GuardarColumna();
         const int destino = índice == 2 ? columna_ - 1 : columna_ + 1;
         if (destino < 0 || destino >= n) return;
-        copia_ = índice == 2 ? comun::SubirCampoMatrix(copia_, columna_, kReg) : comun::BajarCampoMatrix(copia_, columna_, kReg);
+        copia_ = índice == 2 ? comun::SubirCampoMatrix(copia_, columna_, kRegColGrid) : comun::BajarCampoMatrix(copia_, columna_, kRegColGrid);
         LlenarLista();
         editado_ = false;
         columna_ = destino;

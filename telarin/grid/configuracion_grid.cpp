@@ -23,9 +23,9 @@
 namespace telarin {
 
 namespace {
-const QString kSección = QStringLiteral("Configuraciones");
+const QString kSecciónConfigGrid = QStringLiteral("Configuraciones");
 
-QColor ColorDe(qint64 c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+QColor ColorDeConfigGrid(qint64 c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 qint64 NúmeroColor(const QColor& c) { return qint64(c.red()) | (qint64(c.green()) << 8) | (qint64(c.blue()) << 16); }
 
 class Muestra : public QLabel {
@@ -125,7 +125,7 @@ void MnúConfiguraciónGrid::CrearFila() {
     m->setFrameShape(QFrame::Box);
     m->alClic = [this, i] {
         if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
-        const QColor c = QColorDialog::getColor(ColorDe(filas_[std::size_t(i)].color), this);
+        const QColor c = QColorDialog::getColor(ColorDeConfigGrid(filas_[std::size_t(i)].color), this);
         if (c.isValid()) FijarColorRegla(i, NúmeroColor(c));
     };
     f.muestra = m;
@@ -148,7 +148,7 @@ void MnúConfiguraciónGrid::FijarColorRegla(int i, qint64 color) {
     Fila& f = filas_[std::size_t(i)];
     f.color = color;
     QPalette p = f.muestra->palette();
-    p.setColor(QPalette::Window, ColorDe(color));
+    p.setColor(QPalette::Window, ColorDeConfigGrid(color));
     f.muestra->setPalette(p);
 }
 
@@ -186,7 +186,7 @@ QString MnúConfiguraciónGrid::ArmarReglas() const {
 }
 
 void MnúConfiguraciónGrid::BorrarHistorial() {
-    plataforma::GuardarAjuste(Aplicación(), kSección, QStringLiteral("HistorialFormato"), QString());
+    plataforma::GuardarAjuste(Aplicación(), kSecciónConfigGrid, QStringLiteral("HistorialFormato"), QString());
 }
 
 void MnúConfiguraciónGrid::Preparar(const QString& datosConsulta) {
@@ -194,7 +194,7 @@ void MnúConfiguraciónGrid::Preparar(const QString& datosConsulta) {
     ajustes_ = comun::Campo_MT(datosConsulta, 4, QStringLiteral("|"));
     if (ajustes_ == QLatin1String("-1")) ajustes_.clear();
     auto leer = [this](const char* clave, const char* defecto) {
-        return plataforma::LeerAjuste(Aplicación(), kSección, QString::fromUtf8(clave), QString::fromUtf8(defecto));
+        return plataforma::LeerAjuste(Aplicación(), kSecciónConfigGrid, QString::fromUtf8(clave), QString::fromUtf8(defecto));
     };
     swAsignación_->setChecked(leer("SWAsignación", "0") == QLatin1String("1"));
     formatoColores_->setChecked(leer("SWFormatoColores", "1") == QLatin1String("1"));
@@ -236,7 +236,7 @@ void MnúConfiguraciónGrid::Preparar(const QString& datosConsulta) {
 
 void MnúConfiguraciónGrid::Aceptar() {
     auto guardar = [this](const char* clave, const QString& valor) {
-        plataforma::GuardarAjuste(Aplicación(), kSección, QString::fromUtf8(clave), valor);
+        plataforma::GuardarAjuste(Aplicación(), kSecciónConfigGrid, QString::fromUtf8(clave), valor);
     };
     auto sw = [](QCheckBox* c) { return c->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); };
     guardar("SWAsignación", sw(swAsignación_));

@@ -8,7 +8,7 @@ namespace telarin {
 
 namespace {
 
-std::optional<double> Número(const QString& t) {
+std::optional<double> NúmeroDefColumnas(const QString& t) {
     bool ok = false;
     const double v = t.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(v)) return std::nullopt;
@@ -16,7 +16,7 @@ std::optional<double> Número(const QString& t) {
 }
 
 std::optional<int> Byte(const QString& t) {
-    auto v = Número(t);
+    auto v = NúmeroDefColumnas(t);
     if (!v) return std::nullopt;
     const long long n = std::llround(*v);
     if (n < 0 || n > 255) return std::nullopt;
@@ -24,13 +24,13 @@ std::optional<int> Byte(const QString& t) {
 }
 
 std::optional<int> Entero32(const QString& t) {
-    auto v = Número(t);
+    auto v = NúmeroDefColumnas(t);
     if (!v || std::fabs(*v) > 2147483647.0) return std::nullopt;
     return int(std::llround(*v));
 }
 
 // The leading number of a text made of digits and one decimal point.
-double NúmeroInicial(const QString& t) {
+double NúmeroInicialDefColumnas(const QString& t) {
     QString s;
     bool punto = false;
     for (QChar c : t) {
@@ -56,7 +56,7 @@ LecturaColumnas LeerDefiniciónColumnas(const QString& texto) {
         DefiniciónColumna d;
         d.campo = f[0];
         d.título = f[1];
-        const auto ancho = Número(f[2]);
+        const auto ancho = NúmeroDefColumnas(f[2]);
         const auto alineación = Entero32(f[3]);
         const auto formato = Byte(f[4]), apariencia = Byte(f[5]), valida = Byte(f[9]), lock = Byte(f[10]),
                    separador = Byte(f[11]);
@@ -91,7 +91,7 @@ int AnchoDefinido(const QString& texto, int índice) {
     if (índice < 0 || índice >= registros.size()) return 0;
     const QStringList f = registros[índice].split(u'|');
     if (f.size() < 3) return 0;
-    return int(std::lround(NúmeroInicial(f[2])));
+    return int(std::lround(NúmeroInicialDefColumnas(f[2])));
 }
 
 }  // namespace telarin

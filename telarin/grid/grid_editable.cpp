@@ -36,7 +36,7 @@ namespace {
 
 const QString kTítuloGrid = QStringLiteral("Grid editable");
 
-Qt::Alignment AlineaciónQt(int alineación) {
+Qt::Alignment AlineaciónQtEditable(int alineación) {
     switch (AlineaciónFlexGrid(alineación)) {
     case 1: return Qt::AlignLeft | Qt::AlignVCenter;
     case 7: return Qt::AlignRight | Qt::AlignVCenter;
@@ -49,7 +49,7 @@ Qt::Alignment AlineaciónQt(int alineación) {
 // letters folded as the database compares text.
 QString ClaveBúsqueda(const Valor& v) { return v.TextoInvariante().trimmed().toLower(); }
 
-QString Fijo50(const QString& v) { return v.left(50).leftJustified(50, u' '); }
+QString Fijo50Editable(const QString& v) { return v.left(50).leftJustified(50, u' '); }
 
 // A number as a cell shows it, read as the browse grid reads its cells.
 std::optional<Decimal> NúmeroDeCelda(const QString& t) {
@@ -246,7 +246,7 @@ void GridEditable::AplicarPropiedadesColumnas() {
     (void)n;
     ms_->FijarColumnas(int(columnas_.size()));
     for (int i = 0; i < int(definiciones_.size()); ++i)
-        ms_->FijarAlineaciónColumna(i, AlineaciónQt(std::max(0, definiciones_[std::size_t(i)].alineación)));
+        ms_->FijarAlineaciónColumna(i, AlineaciónQtEditable(std::max(0, definiciones_[std::size_t(i)].alineación)));
     CambiarTamañoColumnasGrid(0);
     ms_->show();
     ms_->setUpdatesEnabled(true);
@@ -291,16 +291,16 @@ void GridEditable::setLockGrid(unsigned char v) {
 
 void GridEditable::setNuevo_Ultimo(unsigned char v) { nuevoÚltimo_ = v; Marcar("Nuevo_Ultimo"); }
 void GridEditable::setCampoPrincipal(const QString& v) { campoPrincipal_ = v; Marcar("CampoPrincipal"); }
-void GridEditable::setConexionServidor(const QString& v) { conexiónServidor_ = Fijo50(v); Marcar("ConexionServidor"); }
-void GridEditable::setConexionTabla(const QString& v) { conexiónTabla_ = Fijo50(v); Marcar("ConexionTabla"); }
-void GridEditable::setConexionBdatos(const QString& v) { conexiónBdatos_ = Fijo50(v); Marcar("ConexionBdatos"); }
+void GridEditable::setConexionServidor(const QString& v) { conexiónServidor_ = Fijo50Editable(v); Marcar("ConexionServidor"); }
+void GridEditable::setConexionTabla(const QString& v) { conexiónTabla_ = Fijo50Editable(v); Marcar("ConexionTabla"); }
+void GridEditable::setConexionBdatos(const QString& v) { conexiónBdatos_ = Fijo50Editable(v); Marcar("ConexionBdatos"); }
 
 void GridEditable::LeerPropiedades(const lustrin::ConjuntoPropiedades& p) {
     campoPrincipal_ = p.Leer<QString>(QStringLiteral("CampoPrincipal"), QString());
     propiedadesColumnas_ = p.Leer<QString>(QStringLiteral("PropiedadesColumnas"), QString());
-    conexiónServidor_ = Fijo50(p.Leer<QString>(QStringLiteral("ConexionServidor"), QString()));
-    conexiónTabla_ = Fijo50(p.Leer<QString>(QStringLiteral("ConexionTabla"), QString()));
-    conexiónBdatos_ = Fijo50(p.Leer<QString>(QStringLiteral("ConexionBdatos"), QString()));
+    conexiónServidor_ = Fijo50Editable(p.Leer<QString>(QStringLiteral("ConexionServidor"), QString()));
+    conexiónTabla_ = Fijo50Editable(p.Leer<QString>(QStringLiteral("ConexionTabla"), QString()));
+    conexiónBdatos_ = Fijo50Editable(p.Leer<QString>(QStringLiteral("ConexionBdatos"), QString()));
     nuevoÚltimo_ = static_cast<unsigned char>(p.Leer<int>(QStringLiteral("Nuevo_Ultimo"), 0));
     lockGrid_ = static_cast<unsigned char>(p.Leer<int>(QStringLiteral("LockGrid"), 0));
     setAltoCuadricula(p.Leer<int>(QStringLiteral("AltoCuadricula"), 300));

@@ -14,49 +14,49 @@ using plataforma::Decimal;
 
 namespace {
 
-QString Campo(const QString& regla, int i) { return comun::Campo_MT(regla, i, QStringLiteral("|")); }
+QString CampoReglaGrid(const QString& regla, int i) { return comun::Campo_MT(regla, i, QStringLiteral("|")); }
 
-qint64 ColorDe(const QString& regla) {
+qint64 ColorDeReglaGrid(const QString& regla) {
     bool ok = false;
-    const qint64 c = Campo(regla, 0).trimmed().toLongLong(&ok);
+    const qint64 c = CampoReglaGrid(regla, 0).trimmed().toLongLong(&ok);
     return ok ? c : 0;
 }
 
-Decimal Número(const QString& t) {
+Decimal NúmeroReglaGrid(const QString& t) {
     if (auto d = NúmeroLocal(t)) return *d;
     return NúmeroAlInicio(t);
 }
 
 // -1, 0, 1 as the operator table says: numbers when both texts are of the same
 // kind, else the texts by their character codes.
-int Comparar(const QString& v, const QString& r) {
+int CompararReglaGrid(const QString& v, const QString& r) {
     const bool nv = NúmeroLocal(v).has_value(), nr = NúmeroLocal(r).has_value();
     if (nv == nr) {
-        const Decimal a = Número(v), b = Número(r);
+        const Decimal a = NúmeroReglaGrid(v), b = NúmeroReglaGrid(r);
         return a < b ? -1 : (a > b ? 1 : 0);
     }
     const int c = QString::compare(v, r, Qt::CaseSensitive);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-qint64 Si(bool cumple, const QString& regla) { return cumple ? ColorDe(regla) : 0; }
+qint64 Si(bool cumple, const QString& regla) { return cumple ? ColorDeReglaGrid(regla) : 0; }
 
 }  // namespace
 
-qint64 ReglaIgualA(const QString& regla, const QString& valor) { return Si(valor == Campo(regla, 2), regla); }
-qint64 ReglaMayorQue(const QString& regla, const QString& valor) { return Si(Comparar(valor, Campo(regla, 2)) > 0, regla); }
-qint64 ReglaMayorOIgualQue(const QString& regla, const QString& valor) { return Si(Comparar(valor, Campo(regla, 2)) >= 0, regla); }
-qint64 ReglaMenorQue(const QString& regla, const QString& valor) { return Si(Comparar(valor, Campo(regla, 2)) < 0, regla); }
-qint64 ReglaMenorOIgualQue(const QString& regla, const QString& valor) { return Si(Comparar(valor, Campo(regla, 2)) <= 0, regla); }
-qint64 ReglaDiferenteDe(const QString& regla, const QString& valor) { return Si(Comparar(valor, Campo(regla, 2)) != 0, regla); }
+qint64 ReglaIgualA(const QString& regla, const QString& valor) { return Si(valor == CampoReglaGrid(regla, 2), regla); }
+qint64 ReglaMayorQue(const QString& regla, const QString& valor) { return Si(CompararReglaGrid(valor, CampoReglaGrid(regla, 2)) > 0, regla); }
+qint64 ReglaMayorOIgualQue(const QString& regla, const QString& valor) { return Si(CompararReglaGrid(valor, CampoReglaGrid(regla, 2)) >= 0, regla); }
+qint64 ReglaMenorQue(const QString& regla, const QString& valor) { return Si(CompararReglaGrid(valor, CampoReglaGrid(regla, 2)) < 0, regla); }
+qint64 ReglaMenorOIgualQue(const QString& regla, const QString& valor) { return Si(CompararReglaGrid(valor, CampoReglaGrid(regla, 2)) <= 0, regla); }
+qint64 ReglaDiferenteDe(const QString& regla, const QString& valor) { return Si(CompararReglaGrid(valor, CampoReglaGrid(regla, 2)) != 0, regla); }
 
 qint64 ReglaEntre(const QString& regla, const QString& valor) {
-    const QString r = Campo(regla, 2);
+    const QString r = CampoReglaGrid(regla, 2);
     if (NúmeroLocal(valor).has_value() != NúmeroLocal(r).has_value()) return 0;
-    const auto tope = NúmeroLocal(Campo(regla, 3));
+    const auto tope = NúmeroLocal(CampoReglaGrid(regla, 3));
     if (!tope) return 0;  // an upper bound that is no number holds for nothing
-    const Decimal v = Número(valor);
-    return Si(Número(r) <= v && v <= *tope, regla);
+    const Decimal v = NúmeroReglaGrid(valor);
+    return Si(NúmeroReglaGrid(r) <= v && v <= *tope, regla);
 }
 
 const QStringList& OperadoresColor() {
@@ -88,7 +88,7 @@ qint64 ColorCondicionalHistorial(const QString& reglas, qint64 colorAlterno, con
         const int n = comun::DevolverElementosMatrix(reglas, QStringLiteral(";"));
         for (int i = 0; i < n; ++i) {
             const QString regla = comun::Campo_MT(reglas, i, QStringLiteral(";"));
-            const int op = OperadoresColor().indexOf(Campo(regla, 1));
+            const int op = OperadoresColor().indexOf(CampoReglaGrid(regla, 1));
             if (op < 0) continue;
             if (const qint64 c = rutinas[op](regla, valor); c != 0) return c;
         }
@@ -98,8 +98,8 @@ qint64 ColorCondicionalHistorial(const QString& reglas, qint64 colorAlterno, con
         const QStringList registros = historial.split(u';');
         for (int i = 0; i + 1 < registros.size(); ++i) {
             if (registros[i].isEmpty()) continue;
-            if (Campo(registros[i], 0).compare(valor, Qt::CaseInsensitive) != 0) continue;
-            const QString color = Campo(registros[i], 1);
+            if (CampoReglaGrid(registros[i], 0).compare(valor, Qt::CaseInsensitive) != 0) continue;
+            const QString color = CampoReglaGrid(registros[i], 1);
             bool ok = false;
             const qint64 c = color.trimmed().toLongLong(&ok);
             return ok ? c : qint64(NúmeroAlInicio(color).Unidades() / Decimal::Factor);

@@ -43,11 +43,11 @@ using plataforma::Valor;
 
 namespace {
 
-const QString kSección = QStringLiteral("¦");
+const QString kSecciónSuperGrid = QStringLiteral("¦");
 const QString kVariables = QStringLiteral("Variables");
 const QString kClaveColumnas = QStringLiteral("PropiedadesColumnas");
 
-Qt::Alignment AlineaciónQt(int alineación) {
+Qt::Alignment AlineaciónQtSuperGrid(int alineación) {
     switch (AlineaciónFlexGrid(alineación)) {
     case 1: return Qt::AlignLeft | Qt::AlignVCenter;
     case 7: return Qt::AlignRight | Qt::AlignVCenter;
@@ -56,9 +56,9 @@ Qt::Alignment AlineaciónQt(int alineación) {
     }
 }
 
-QString Fijo50(const QString& v) { return v.left(50).leftJustified(50, u' '); }
+QString Fijo50SuperGrid(const QString& v) { return v.left(50).leftJustified(50, u' '); }
 
-void Mensaje(const QString& texto, int icono) { plataforma::MsgBox(texto, icono, AplicaciónControles()); }
+void MensajeSuperGrid(const QString& texto, int icono) { plataforma::MsgBox(texto, icono, AplicaciónControles()); }
 
 }  // namespace
 
@@ -138,7 +138,7 @@ SuperGrid::SuperGrid(QWidget* padre) : QWidget(padre), actualizarInforme_(std::m
     connect(cargador_, &CargadorFilas::Fallida, this, [this](int, const QString& mensaje) {
         usoCarga_.reset();
         buscarAlLlenar_ = false;
-        Mensaje(mensaje, plataforma::Crítico);  // the grid keeps its previous rows
+        MensajeSuperGrid(mensaje, plataforma::Crítico);  // the grid keeps its previous rows
     });
     resize(TwipsAPíxelesX(6000), TwipsAPíxelesY(3000));
     Distribuir();
@@ -295,7 +295,7 @@ void SuperGrid::setNTablas(short v) {
 void SuperGrid::setPropiedadesColumnas(const QString& v) { propiedadesColumnas_ = v; Marcar("PropiedadesColumnas"); }
 void SuperGrid::setConexionServidor(const QString& v) { conexiónServidor_ = v; Marcar("ConexionServidor"); }
 void SuperGrid::setConexionTabla(const QString& v) { conexiónTabla_ = v; Marcar("ConexionTabla"); }
-void SuperGrid::setConexionBdatos(const QString& v) { conexiónBdatos_ = Fijo50(v); Marcar("ConexionBdatos"); }
+void SuperGrid::setConexionBdatos(const QString& v) { conexiónBdatos_ = Fijo50SuperGrid(v); Marcar("ConexionBdatos"); }
 void SuperGrid::setAjustarParent(unsigned char v) { ajustarParent_ = v; Distribuir(); }
 void SuperGrid::setMargenSuperior(double v) { margenSuperior_ = v; Distribuir(); }
 void SuperGrid::setMargenInferior(double v) { margenInferior_ = v; Distribuir(); }
@@ -319,13 +319,13 @@ QString SuperGrid::ConexionTablaActual() const {
 }
 
 QString SuperGrid::DevolverPropiedades() {
-    if (!propiedadesColumnas_.contains(kSección)) propiedadesColumnas_ += kSección;
+    if (!propiedadesColumnas_.contains(kSecciónSuperGrid)) propiedadesColumnas_ += kSecciónSuperGrid;
     const QString s = SecciónColumnas(propiedadesColumnas_, indexFormulario_);
     return s == QLatin1String("-1") ? QString() : s;
 }
 
 void SuperGrid::GuardarPropiedades(const QString& NuevasPropiedades) {
-    propiedadesColumnas_ = comun::GrabarCampoMatrix(propiedadesColumnas_, indexFormulario_, NuevasPropiedades, kSección);
+    propiedadesColumnas_ = comun::GrabarCampoMatrix(propiedadesColumnas_, indexFormulario_, NuevasPropiedades, kSecciónSuperGrid);
     Marcar("PropiedadesColumnas");
 }
 
@@ -334,7 +334,7 @@ void SuperGrid::LeerPropiedades(const lustrin::ConjuntoPropiedades& p) {
     propiedadesColumnas_ = p.Leer<QString>(QStringLiteral("PropiedadesColumnas"), QString());
     conexiónServidor_ = p.Leer<QString>(QStringLiteral("ConexionServidor"), QString()).trimmed();
     conexiónTabla_ = p.Leer<QString>(QStringLiteral("ConexionTabla"), QString());
-    conexiónBdatos_ = Fijo50(p.Leer<QString>(QStringLiteral("ConexionBdatos"), QString()).trimmed());
+    conexiónBdatos_ = Fijo50SuperGrid(p.Leer<QString>(QStringLiteral("ConexionBdatos"), QString()).trimmed());
     columnasEditables_ = p.Leer<QString>(QStringLiteral("ColumnasEditables"), QString());
     swLlenarDatos_ = static_cast<unsigned char>(p.Leer<int>(QStringLiteral("SwLlenarDatos"), 0));
     ajustarParent_ = static_cast<unsigned char>(p.Leer<int>(QStringLiteral("AjustarParent"), 0));
@@ -520,7 +520,7 @@ bool SuperGrid::CargarColumnas(bool leerGuardadas) {
         t->resize(TwipsAPíxelesX(c.ancho), t->height());
         total->resize(t->width(), total->height());
         t->setAlineacionColumna(c.alineación);
-        total->setAlignment(AlineaciónQt(c.alineación));
+        total->setAlignment(AlineaciónQtSuperGrid(c.alineación));
         t->setFormatoColumna(static_cast<unsigned char>(c.formato));
         t->setAppearance(c.apariencia);
         t->setLlenadoDatos(c.llenado);
@@ -532,11 +532,11 @@ bool SuperGrid::CargarColumnas(bool leerGuardadas) {
     columnasVálidas_ = l.Correcta();
     if (!l.Correcta()) {
         ms_->setUpdatesEnabled(true);
-        Mensaje(QStringLiteral("Error 112"), plataforma::Crítico);
+        MensajeSuperGrid(QStringLiteral("Error 112"), plataforma::Crítico);
         return false;
     }
     ms_->FijarColumnas(int(títulos_.size()));
-    for (int i = 0; i < int(l.columnas.size()); ++i) ms_->FijarAlineaciónColumna(i, AlineaciónQt(l.columnas[std::size_t(i)].alineación));
+    for (int i = 0; i < int(l.columnas.size()); ++i) ms_->FijarAlineaciónColumna(i, AlineaciónQtSuperGrid(l.columnas[std::size_t(i)].alineación));
     Distribuir();
     ms_->show();
     ms_->setUpdatesEnabled(true);
@@ -591,7 +591,7 @@ void SuperGrid::EjecutarConsulta(const QString& sql) {
         hayFilas_ = true;
     } catch (const plataforma::ErrorBaseDatos& e) {
         buscarAlLlenar_ = false;
-        Mensaje(e.Mensaje(), plataforma::Crítico);
+        MensajeSuperGrid(e.Mensaje(), plataforma::Crítico);
         return;  // the grid keeps its previous rows
     }
     infoContable_ = 0;
@@ -651,7 +651,7 @@ bool SuperGrid::AplicarFiltros(const std::vector<FiltroColumna>& filtros) {
     QString error;
     auto f = FiltroFilas::Preparar(filtros, filas_->NombresCampos(), [this](const QString& c) { return FormatoDeCampo(c); }, &error);
     if (!f) {
-        Mensaje(error, plataforma::Exclamación);
+        MensajeSuperGrid(error, plataforma::Exclamación);
         return false;
     }
     filtroActual_ = filtros;
@@ -663,7 +663,7 @@ bool SuperGrid::AplicarFiltros(const std::vector<FiltroColumna>& filtros) {
 bool SuperGrid::AplicarOrden(const QString& orden) {
     auto claves = LeerOrden(orden, filas_->NombresCampos(), [this](const QString& c) { return FormatoDeCampo(c); });
     if (!claves) {
-        Mensaje(QStringLiteral("No se puede ordenar por: ") + orden, plataforma::Exclamación);
+        MensajeSuperGrid(QStringLiteral("No se puede ordenar por: ") + orden, plataforma::Exclamación);
         return false;
     }
     ordenActual_ = orden.trimmed();
@@ -732,7 +732,7 @@ void SuperGrid::LlenarDatos() {
         if (!eventosApagados_) emit ActualizarBarraHerramientas(0, QStringLiteral("0-0"));
         if (!NombreAjustes().isEmpty()) plataforma::BorrarAjuste(NombreAjustes(), kVariables, kClaveColumnas);
         columnasVálidas_ = false;
-        Mensaje(QStringLiteral("El Formulario detecto un campo no valido dentro de la lista de campos, El formulario se reiniciara"),
+        MensajeSuperGrid(QStringLiteral("El Formulario detecto un campo no valido dentro de la lista de campos, El formulario se reiniciara"),
                 plataforma::Crítico);
         emit Unload();
         eventosApagados_ = false;
@@ -797,13 +797,13 @@ void SuperGrid::Posicionar(bool buscar) {
         for (int r = 0; r < n && hallada < 0 && campo >= 0; ++r)
             if (filas_->Filas()[std::size_t(visibles_[std::size_t(r)])][std::size_t(campo)].Texto() == idRegistroBuscado_) hallada = r;
         if (hallada < 0)
-            Mensaje(QStringLiteral("No se pudo encontrar el registro \n Cambie los filtros para que puede ver la información"),
+            MensajeSuperGrid(QStringLiteral("No se pudo encontrar el registro \n Cambie los filtros para que puede ver la información"),
                     plataforma::Información);
         else
             posiciónActual_ = hallada;
     }
     if (n == 0) {
-        if (buscar) Mensaje(QStringLiteral("El registro no se encuentra dentro de la selección"), plataforma::Información);
+        if (buscar) MensajeSuperGrid(QStringLiteral("El registro no se encuentra dentro de la selección"), plataforma::Información);
         ms_->FijarFilas(1);
         editar_ = 1;
         ms_->setEnabled(false);
@@ -887,7 +887,7 @@ double SuperGrid::ColPos(int ColAux) const {
 QVariant SuperGrid::IdRegistro() {
     const int campo = filas_->ÍndiceCampo(CampoPrincipal());
     if (!hayFilas_ || campo < 0) {
-        Mensaje(QStringLiteral("No existe ningún registro seleccionado"), plataforma::Información);
+        MensajeSuperGrid(QStringLiteral("No existe ningún registro seleccionado"), plataforma::Información);
         return QStringLiteral("-1");
     }
     const int fila = ms_->Fila();
@@ -899,7 +899,7 @@ Valor SuperGrid::InformacionRegistroActual(const QString& NombreCampo) {
     const int campo = filas_->ÍndiceCampo(NombreCampo);
     if (campo < 0) {
         if (!hayFilas_) return Valor();
-        Mensaje(QStringLiteral("El nombre del campo no es valido dentro de la lista"), plataforma::Crítico);
+        MensajeSuperGrid(QStringLiteral("El nombre del campo no es valido dentro de la lista"), plataforma::Crítico);
         return Valor(QStringLiteral("Error campos no existe"));
     }
     const int fila = ms_->Fila();
@@ -1048,7 +1048,7 @@ void SuperGrid::ManejarInforme(const QString& definición, int Index, int SWInfG
         if (!desconocido.isEmpty()) error = QString::fromUtf8("El campo «%1» del informe no existe en los datos.").arg(desconocido);
     }
     if (!error.isEmpty()) {
-        Mensaje(error, plataforma::Exclamación);
+        MensajeSuperGrid(error, plataforma::Exclamación);
         return;
     }
     if (!informeAbierto_) AbrirDiseñadorInforme(idInformeActual_);
@@ -1070,7 +1070,7 @@ bool SuperGrid::LlenarInformeGrid() {
     const ResultadoInforme r = ActualizarInformes::LlenarInforme(memoria, filas_, definiciónInforme_, swInfGrupo_,
                                                                  hayFilas_ ? &visibles_ : nullptr);
     if (!r.correcto) {
-        Mensaje(r.error, plataforma::Exclamación);
+        MensajeSuperGrid(r.error, plataforma::Exclamación);
         return false;
     }
     ms_->setUpdatesEnabled(false);

@@ -30,10 +30,10 @@
 namespace telarin {
 
 namespace {
-void Mensaje(const QString& texto, int icono) { plataforma::MsgBox(texto, icono, AplicaciónControles()); }
+void MensajeHerramientasGrid(const QString& texto, int icono) { plataforma::MsgBox(texto, icono, AplicaciónControles()); }
 
 // A rights field as a truth value: a number (not 0 is true) or a truth word; none otherwise.
-std::optional<bool> Verdad(const QString& t) {
+std::optional<bool> VerdadHerramientasGrid(const QString& t) {
     const QString v = t.trimmed();
     bool ok = false;
     const double n = v.toDouble(&ok);
@@ -76,13 +76,13 @@ void SuperGrid::EjecutarMenú(int i) {
         default: break;
         }
     } catch (const std::exception&) {
-        Mensaje(QStringLiteral("Error 99"), plataforma::Crítico);
+        MensajeHerramientasGrid(QStringLiteral("Error 99"), plataforma::Crítico);
     }
 }
 
 QVariant SuperGrid::PermisosFormulario(const QString& PermisosForm) {
     const QStringList campos = PermisosForm.split(u'|');
-    auto permitido = [&campos](int i) { return i < campos.size() && Verdad(campos[i]).value_or(false); };
+    auto permitido = [&campos](int i) { return i < campos.size() && VerdadHerramientasGrid(campos[i]).value_or(false); };
     MnuPropiedades(1)->setEnabled(permitido(4));
     MnuPropiedades(6)->setEnabled(permitido(2));
     MnuPropiedades(7)->setEnabled(permitido(3));
@@ -251,7 +251,7 @@ SuperGrid::Coloreo SuperGrid::LeerColoreo() {
         // A colouring field the rows lack stops the colouring only; the layout stays.
         if (campoColorAvisado_ != campo) {
             campoColorAvisado_ = campo;
-            Mensaje(QStringLiteral("El campo \"") + campo +
+            MensajeHerramientasGrid(QStringLiteral("El campo \"") + campo +
                         QStringLiteral("\" de los formatos de colores no existe en los registros; las filas no se colorean"),
                     plataforma::Exclamación);
         }

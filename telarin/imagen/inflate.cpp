@@ -11,7 +11,7 @@ namespace {
 
 // A table entry: bits 0-4 the bits it consumes, 5-9 its extra bits (or the index
 // bits of a subtable), 10-12 its kind, 16-31 its value.
-enum Clase : uint32_t { kLiteral = 0, kLongitud = 1, kFin = 2, kSubtabla = 3, kInválido = 4, kDistancia = 5 };
+enum ClaseInflate : uint32_t { kLiteral = 0, kLongitud = 1, kFin = 2, kSubtabla = 3, kInválido = 4, kDistancia = 5 };
 
 constexpr uint32_t Entrada(uint32_t clase, uint32_t valor, uint32_t extra, uint32_t bits) {
     return bits | (extra << 5) | (clase << 10) | (valor << 16);
@@ -19,7 +19,7 @@ constexpr uint32_t Entrada(uint32_t clase, uint32_t valor, uint32_t extra, uint3
 constexpr uint32_t Bits(uint32_t e) { return e & 31u; }
 constexpr uint32_t Extra(uint32_t e) { return (e >> 5) & 31u; }
 constexpr uint32_t ClaseDe(uint32_t e) { return (e >> 10) & 7u; }
-constexpr uint32_t Valor(uint32_t e) { return e >> 16; }
+constexpr uint32_t ValorEntrada(uint32_t e) { return e >> 16; }
 constexpr uint32_t kEntradaInválida = Entrada(kInválido, 0, 0, 0);
 
 constexpr uint16_t kBaseLongitud[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
@@ -295,7 +295,7 @@ private:
         uint32_t e = tabla[búfer_ & ((uint64_t(1) << raíz) - 1)];
         if (ClaseDe(e) == kSubtabla) {
             Consumir(Bits(e));
-            e = tabla[Valor(e) + (búfer_ & ((uint64_t(1) << Extra(e)) - 1))];
+            e = tabla[ValorEntrada(e) + (búfer_ & ((uint64_t(1) << Extra(e)) - 1))];
         }
         Consumir(Bits(e));
         return e;
@@ -344,7 +344,7 @@ private:
         while (i < total) {
             const uint32_t e = Decodificar(tablaCódigos, kRaízLongitudes);
             if (ClaseDe(e) != kLiteral) return false;
-            const unsigned s = Valor(e);
+            const unsigned s = ValorEntrada(e);
             if (s < 16) {
                 longitudes[i++] = uint8_t(s);
                 continue;
@@ -432,21 +432,21 @@ private:
                 uint32_t e = literal[búfer_ & máscaraL];
                 if (ClaseDe(e) == kSubtabla) {
                     Consumir(Bits(e));
-                    e = literal[Valor(e) + (búfer_ & ((uint64_t(1) << Extra(e)) - 1))];
+                    e = literal[ValorEntrada(e) + (búfer_ & ((uint64_t(1) << Extra(e)) - 1))];
                 }
                 Consumir(Bits(e));
                 if (ClaseDe(e) == kLiteral) {
-                    *salida_++ = uint8_t(Valor(e));
+                    *salida_++ = uint8_t(ValorEntrada(e));
                     e = literal[búfer_ & máscaraL];
                     if (ClaseDe(e) == kLiteral) {
                         Consumir(Bits(e));
-                        *salida_++ = uint8_t(Valor(e));
+                        *salida_++ = uint8_t(ValorEntrada(e));
                     }
                     continue;
                 }
                 if (ClaseDe(e) == kFin) return EstadoInflado::Fin;
                 if (ClaseDe(e) != kLongitud) return EstadoInflado::Error;
-                unsigned largo = Valor(e);
+                unsigned largo = ValorEntrada(e);
                 if (Extra(e)) {
                     if (Extra(e) > 5) Rellenar();
                     largo += unsigned(búfer_ & ((uint64_t(1) << Extra(e)) - 1));
@@ -455,12 +455,12 @@ private:
                 uint32_t d = distancia[búfer_ & máscaraD];
                 if (ClaseDe(d) == kSubtabla) {
                     Consumir(Bits(d));
-                    d = distancia[Valor(d) + (búfer_ & ((uint64_t(1) << Extra(d)) - 1))];
+                    d = distancia[ValorEntrada(d) + (búfer_ & ((uint64_t(1) << Extra(d)) - 1))];
                 }
                 Consumir(Bits(d));
                 if (ClaseDe(d) != kDistancia) return EstadoInflado::Error;
                 if (cuenta_ < 14) Rellenar();
-                const unsigned dist = Valor(d) + unsigned(búfer_ & ((uint64_t(1) << Extra(d)) - 1));
+                const unsigned dist = ValorEntrada(d) + unsigned(búfer_ & ((uint64_t(1) << Extra(d)) - 1));
                 Consumir(Extra(d));
                 if (dist > size_t(salida_ - inicioSalida_)) return EstadoInflado::Error;
                 if (largo > 258) {
@@ -474,10 +474,10 @@ private:
             switch (ClaseDe(e)) {
             case kLiteral:
                 if (salida_ == finSalida_) {
-                    literalPendiente_ = int(Valor(e));
+                    literalPendiente_ = int(ValorEntrada(e));
                     return EstadoInflado::Lleno;
                 }
-                *salida_++ = uint8_t(Valor(e));
+                *salida_++ = uint8_t(ValorEntrada(e));
                 continue;
             case kFin: return EstadoInflado::Fin;
             case kLongitud: break;
@@ -485,11 +485,11 @@ private:
             }
             uint32_t extra;
             if (!LeerBits(Extra(e), extra)) return EstadoInflado::Error;
-            const unsigned largo = Valor(e) + extra;
+            const unsigned largo = ValorEntrada(e) + extra;
             const uint32_t d = Decodificar(distancia, kRaízDistancia);
             if (ClaseDe(d) != kDistancia) return EstadoInflado::Error;
             if (!LeerBits(Extra(d), extra)) return EstadoInflado::Error;
-            const unsigned dist = Valor(d) + extra;
+            const unsigned dist = ValorEntrada(d) + extra;
             if (dist > size_t(salida_ - inicioSalida_)) return EstadoInflado::Error;
             if (!CopiarHastaElFin(dist, largo)) return EstadoInflado::Lleno;
         }

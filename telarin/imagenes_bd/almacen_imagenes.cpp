@@ -68,7 +68,7 @@ QString TablaAlmacén(const QString& tabla, QString* error) {
     return n.isEmpty() ? QString() : n + u'.' + tabla;
 }
 
-bool EsVacío(const QString& id) { return id.trimmed().isEmpty() || id.trimmed() == QLatin1String("0"); }
+bool EsVacíoAlmacénImg(const QString& id) { return id.trimmed().isEmpty() || id.trimmed() == QLatin1String("0"); }
 
 // A row id as the tables hold it; 0 for a text that is no id.
 long long NúmeroId(const QString& id) {
@@ -88,7 +88,7 @@ bool EscribirArchivo(const QString& ruta, const QByteArray& bytes, QString* erro
 }
 
 // Reads a whole file of at most `límite` bytes.
-bool LeerArchivo(const QString& ruta, qint64 límite, QByteArray& bytes, QString* error) {
+bool LeerArchivoAlmacénImg(const QString& ruta, qint64 límite, QByteArray& bytes, QString* error) {
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly)) {
         if (error) *error = QStringLiteral("No se pudo abrir «%1»: %2").arg(ruta, f.errorString());
@@ -307,7 +307,7 @@ bool GrabarImagenId(const QString& id, const QString& origen, const QString& cop
     const QString T = TablaImagenes(&error);
     QByteArray bytes;
     QImage imagen;
-    if (T.isEmpty() || (!origen.isEmpty() && !LeerArchivo(origen, kMáximoBytesImagen, bytes, &error))) {
+    if (T.isEmpty() || (!origen.isEmpty() && !LeerArchivoAlmacénImg(origen, kMáximoBytesImagen, bytes, &error))) {
         Avisar(error);
         return false;
     }
@@ -349,7 +349,7 @@ ImagenGrabada GrabarImagenRanura(const QString& id, const RanuraImagen& ranura, 
     for (int intento = 0; intento < 2; ++intento) {
         try {
             plataforma::EnTransacción(*c, [&] {
-                QString fila = EsVacío(id) ? QString() : id.trimmed();
+                QString fila = EsVacíoAlmacénImg(id) ? QString() : id.trimmed();
                 const plataforma::Valores ranuraValores{ranura.idFiltro, ranura.formulario, ranura.nombre, ranura.índice};
                 if (fila.isEmpty()) {
                     // Another workstation may have stored this slot since it was shown.
@@ -388,7 +388,7 @@ ImagenGrabada GrabarImagenRanura(const QString& id, const RanuraImagen& ranura, 
             break;
         } catch (const ErrorBaseDatos& e) {
             // Two workstations inserting the same slot: the second finds the first's row.
-            if (intento == 0 && EsVacío(id) && e.Categoría() == CategoríaError::SentenciaRechazada) continue;
+            if (intento == 0 && EsVacíoAlmacénImg(id) && e.Categoría() == CategoríaError::SentenciaRechazada) continue;
             g.error = e.Mensaje();
             return g;
         }
@@ -458,7 +458,7 @@ bool GrabarDocumentoId(const QString& id, const QString& origen, const QString& 
     QString error;
     const QString T = TablaDocumentos(&error);
     QByteArray bytes;
-    if (T.isEmpty() || (!origen.isEmpty() && (!LeerArchivo(origen, kMáximoBytesPdf, bytes, &error) ||
+    if (T.isEmpty() || (!origen.isEmpty() && (!LeerArchivoAlmacénImg(origen, kMáximoBytesPdf, bytes, &error) ||
                                                !EsDocumentoPdf(bytes, &error)))) {
         Avisar(error);
         return false;
@@ -497,7 +497,7 @@ ImagenGrabada GrabarDocumentoRanura(const QString& id, const QString& idFiltro, 
     for (int intento = 0; intento < 2; ++intento) {
         try {
             plataforma::EnTransacción(*c, [&] {
-                QString fila = EsVacío(id) ? QString() : id.trimmed();
+                QString fila = EsVacíoAlmacénImg(id) ? QString() : id.trimmed();
                 if (fila.isEmpty()) {
                     Registros e = c->Consultar(
                         QStringLiteral("SELECT Id FROM %1 WHERE IdFiltro = ? AND NombreDocumento = ?").arg(T),
@@ -528,7 +528,7 @@ ImagenGrabada GrabarDocumentoRanura(const QString& id, const QString& idFiltro, 
             g.hecho = true;
             break;
         } catch (const ErrorBaseDatos& e) {
-            if (intento == 0 && EsVacío(id) && e.Categoría() == CategoríaError::SentenciaRechazada) continue;
+            if (intento == 0 && EsVacíoAlmacénImg(id) && e.Categoría() == CategoríaError::SentenciaRechazada) continue;
             g.error = e.Mensaje();
             return g;
         }

@@ -18,17 +18,17 @@ public:
     }
 };
 
-std::shared_ptr<FuenteEscáner>& Actual() {
+std::shared_ptr<FuenteEscáner>& EscánerActual() {
     static std::shared_ptr<FuenteEscáner> f = std::make_shared<SinEscáner>();
     return f;
 }
 
 }  // namespace
 
-FuenteEscáner& Escáner() { return *Actual(); }
+FuenteEscáner& Escáner() { return *EscánerActual(); }
 
 void InstalarEscáner(std::shared_ptr<FuenteEscáner> fuente) {
-    Actual() = fuente ? std::move(fuente) : std::make_shared<SinEscáner>();
+    EscánerActual() = fuente ? std::move(fuente) : std::make_shared<SinEscáner>();
 }
 
 }  // namespace telarin

@@ -21,13 +21,13 @@ namespace telarin {
 
 namespace {
 
-const QColor kFondo(0xE0, 0xE0, 0xE0);
+const QColor kFondoArregloImg(0xE0, 0xE0, 0xE0);
 const QColor kLínea(0xC0, 0xC0, 0xC0);
-constexpr int kTítulo = 26;  // height of the title row, pixels
+constexpr int kTítuloArregloImg = 26;  // height of the title row, pixels
 constexpr int kSeparación = 3;
 
 // The bar's small pictures, drawn here: plus, cross, left and right arrows.
-QIcon Icono(int cuál) {
+QIcon IconoArregloImg(int cuál) {
     QPixmap px(16, 16);
     px.fill(Qt::transparent);
     QPainter p(&px);
@@ -57,7 +57,7 @@ ImagenesArreglo::ImagenesArreglo(QWidget* padre) : QWidget(padre) {
     fondo_ = new QWidget(this);
     fondo_->setAutoFillBackground(true);
     QPalette pf = fondo_->palette();
-    pf.setColor(QPalette::Window, kFondo);
+    pf.setColor(QPalette::Window, kFondoArregloImg);
     fondo_->setPalette(pf);
     tira_ = new QWidget(fondo_);
     tira_->setAutoFillBackground(true);
@@ -76,7 +76,7 @@ ImagenesArreglo::ImagenesArreglo(QWidget* padre) : QWidget(padre) {
     const char* ayudas[] = {"Agregar imgen", "Borrar imagen seleccionada", "Pegar imagen", "Pegar imagen"};
     for (int i = 0; i < 4; ++i) {
         botones_[i] = new QToolButton(barra_);
-        botones_[i]->setIcon(Icono(i));
+        botones_[i]->setIcon(IconoArregloImg(i));
         botones_[i]->setAutoRaise(true);
         botones_[i]->setFixedSize(22, 20);
         botones_[i]->setToolTip(QString::fromUtf8(ayudas[i]));
@@ -319,7 +319,7 @@ void ImagenesArreglo::OrganizarSerie() {
 void ImagenesArreglo::Acomodar() {
     const int w = width(), h = height();
     título_->setGeometry(6, 4, w - 12, 18);
-    fondo_->setGeometry(3, kTítulo + 2, std::max(0, w - 6), std::max(0, h - kTítulo - 5));
+    fondo_->setGeometry(3, kTítuloArregloImg + 2, std::max(0, w - 6), std::max(0, h - kTítuloArregloImg - 5));
     barra_->adjustSize();
     barra_->move(std::max(0, w - barra_->width() - 4), 2);
     if (arreglo_ == 0) {
@@ -338,7 +338,7 @@ void ImagenesArreglo::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), palette().color(QPalette::Window));
     p.setPen(kLínea);
     p.drawRect(rect().adjusted(0, 0, -1, -1));
-    p.drawLine(0, kTítulo - 1, width() - 10, kTítulo - 1);
+    p.drawLine(0, kTítuloArregloImg - 1, width() - 10, kTítuloArregloImg - 1);
 }
 
 void ImagenesArreglo::enterEvent(QEnterEvent*) { Sobre(); }

@@ -21,7 +21,7 @@ namespace telarin {
 
 namespace {
 
-const QColor kFondo(0xE0, 0xE0, 0xE0);
+const QColor kFondoItemImagen(0xE0, 0xE0, 0xE0);
 const QColor kBorde(0xC0, 0xC0, 0xC0);
 const QColor kBordeResaltado(70, 102, 153);
 
@@ -271,7 +271,7 @@ void ItemImagen::leaveEvent(QEvent*) {
 void ItemImagen::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.fillRect(rect(), kFondo);
+    p.fillRect(rect(), kFondoItemImagen);
     const QRect interior = rect().adjusted(3, 3, -3, -3);
     if (!imagen_.isNull()) {
         QSize s = imagen_.size().scaled(interior.size(), Qt::KeepAspectRatio);

@@ -180,7 +180,7 @@ struct ClaveOrden {
 
 bool operator==(const ClaveOrden& a, const ClaveOrden& b) { return a.clase == b.clase && a.número == b.número; }
 
-int Comparar(const ClaveOrden& a, const ClaveOrden& b) {
+int CompararClaveOrden(const ClaveOrden& a, const ClaveOrden& b) {
     if (a.clase != b.clase) return a.clase < b.clase ? -1 : 1;
     return a.número < b.número ? -1 : (b.número < a.número ? 1 : 0);
 }
@@ -280,7 +280,7 @@ ResultadoInforme ActualizarInformes::Llenar(GridInforme& grid, const plataforma:
         const ClaveOrden* a = &orden[std::size_t(x) * k];
         const ClaveOrden* b = &orden[std::size_t(y) * k];
         for (std::size_t i = 0; i < k; ++i) {
-            const int c = Comparar(a[i], b[i]);
+            const int c = CompararClaveOrden(a[i], b[i]);
             if (c != 0) return c < 0;
         }
         return false;

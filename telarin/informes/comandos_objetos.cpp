@@ -24,13 +24,13 @@ namespace flujo_objeto = plataforma::flujo_objeto;
 
 namespace {
 
-constexpr double kPxPorMm = plataforma::UnidadesPorPulgada / 25.4;
+constexpr double kPxPorMmComandos = plataforma::UnidadesPorPulgada / 25.4;
 constexpr double kAsa = 7;          // side of the sizing handle, pixels
 constexpr double kMínimoMm = 2;     // an object never gets smaller than this
 
 using Objetos = std::vector<ObjetoPágina>;
 
-Objetos::iterator Buscar(Objetos& v, int id) {
+Objetos::iterator BuscarObjeto(Objetos& v, int id) {
     return std::find_if(v.begin(), v.end(), [id](const ObjetoPágina& o) { return o.id == id; });
 }
 
@@ -67,12 +67,12 @@ int NuevoIdObjeto(const DocumentoTexto& documento) {
 }
 
 ObjetoPágina* BuscarObjeto(DocumentoTexto& documento, int id) {
-    auto i = Buscar(documento.objetos, id);
+    auto i = BuscarObjeto(documento.objetos, id);
     return i == documento.objetos.end() ? nullptr : &*i;
 }
 
 bool BorrarObjeto(DocumentoTexto& documento, int id) {
-    auto i = Buscar(documento.objetos, id);
+    auto i = BuscarObjeto(documento.objetos, id);
     if (i == documento.objetos.end()) return false;
     documento.objetos.erase(i);
     return true;
@@ -85,7 +85,7 @@ void FijarFlujoObjeto(ObjetoPágina& objeto, int flujo) {
 
 bool ComandosFlujoObjeto(int idFunción, DocumentoTexto& documento, int idObjeto) {
     Objetos& v = documento.objetos;
-    auto i = Buscar(v, idObjeto);
+    auto i = BuscarObjeto(v, idObjeto);
     if (i == v.end() || idFunción < 100 || idFunción > 108) return false;
     switch (idFunción) {
         case 100:
@@ -188,15 +188,15 @@ QPointF EditorObjetos::OrigenPágina() const {
     const QMarginsF m = documento_->página.margins(QPageLayout::Millimeter);
     // On paper the body (with its own inner margin, as here) begins inside the page's
     // margins, below the headers' band.
-    return QPointF(-m.left() * kPxPorMm - horizontalScrollBar()->value(),
-                   -m.top() * kPxPorMm - AltoEncabezados(*documento_) - verticalScrollBar()->value());
+    return QPointF(-m.left() * kPxPorMmComandos - horizontalScrollBar()->value(),
+                   -m.top() * kPxPorMmComandos - AltoEncabezados(*documento_) - verticalScrollBar()->value());
 }
 
 QRectF EditorObjetos::RectánguloObjeto(const ObjetoPágina& o) const {
     if (!MuestraObjetos() || o.página > 1) return {};
     const QPointF p = OrigenPágina();
-    return QRectF(p.x() + o.rect.x() * kPxPorMm, p.y() + o.rect.y() * kPxPorMm,
-                  o.rect.width() * kPxPorMm * o.escalaX / 100, o.rect.height() * kPxPorMm * o.escalaY / 100);
+    return QRectF(p.x() + o.rect.x() * kPxPorMmComandos, p.y() + o.rect.y() * kPxPorMmComandos,
+                  o.rect.width() * kPxPorMmComandos * o.escalaX / 100, o.rect.height() * kPxPorMmComandos * o.escalaY / 100);
 }
 
 int EditorObjetos::ObjetoEn(const QPointF& punto) const {
@@ -294,7 +294,7 @@ void EditorObjetos::mouseMoveEvent(QMouseEvent* e) {
         QTextEdit::mouseMoveEvent(e);
         return;
     }
-    const QPointF d = (e->position() - inicio_) / kPxPorMm;
+    const QPointF d = (e->position() - inicio_) / kPxPorMmComandos;
     if (arrastre_ == Arrastre::Mover) {
         o->rect.moveTopLeft(rectInicial_.topLeft() + d);
     } else {

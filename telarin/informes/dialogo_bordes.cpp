@@ -15,7 +15,7 @@ namespace marcos = plataforma::marcos;
 
 namespace {
 
-QString Campo(const QString& t, int i) { return comun::Campo_MT(t, i, QStringLiteral("|")); }
+QString CampoBordes(const QString& t, int i) { return comun::Campo_MT(t, i, QStringLiteral("|")); }
 
 // Captions as the designer has always shown them.
 const char* const kTítulos[8] = {"Todos los bordes", "Borde superior     ", "Borde inferior       ",
@@ -30,7 +30,7 @@ constexpr Bandera kBanderas[] = {{marcos::Izquierda, 1, 256}, {marcos::Derecha, 
                                  {marcos::Abajo, 8, 2048},    {marcos::Interno, 16, 4096}, {marcos::Doble, 64, 32}};
 
 // A 16 x 16 picture of what the button does: the lines it draws in black over a grey square.
-QIcon Icono(int índice) {
+QIcon IconoBordes(int índice) {
     QPixmap p(16, 16);
     p.fill(Qt::transparent);
     QPainter g(&p);
@@ -70,7 +70,7 @@ MnúBordes::MnúBordes(QWidget* padre) : QDialog(padre) {
     setMouseTracking(true);
     setFixedSize(140, 200);
     for (int i = 0; i < 8; ++i) {
-        auto* b = new QPushButton(Icono(i), QString::fromUtf8(kTítulos[i]), this);
+        auto* b = new QPushButton(IconoBordes(i), QString::fromUtf8(kTítulos[i]), this);
         b->setGeometry(4, 8 + 24 * i, 132, 20);
         b->setIconSize(QSize(16, 16));
         b->setFocusPolicy(Qt::NoFocus);
@@ -125,7 +125,7 @@ QString MnúBordes::Lista(const QString& Posición, int estiloMarco) {
     estilo_ = estiloMarco;
     Marcar();
     bool okX = false, okY = false;
-    const int x = Campo(Posición, 0).toInt(&okX), y = Campo(Posición, 1).toInt(&okY);
+    const int x = CampoBordes(Posición, 0).toInt(&okX), y = CampoBordes(Posición, 1).toInt(&okY);
     if (okX && okY) move(x - 4, y + 55);
     MostrarDiálogoDiseño(*this);
     return resultado_;
@@ -158,7 +158,7 @@ void ComandoBordes(QTextEdit& editor, const QString& posición, QWidget* padre) 
     MnúBordes m(padre);
     const QString r = m.Lista(posición, c.blockFormat().intProperty(plataforma::PropiedadMarco));
     if (r == QLatin1String("0")) return;
-    const int f = Campo(r, 0).toInt(), s = Campo(r, 1).toInt();
+    const int f = CampoBordes(r, 0).toInt(), s = CampoBordes(r, 1).toInt();
     QTextBlockFormat b;
     b.setProperty(plataforma::PropiedadMarco, f & marcos::Todos);
     b.setProperty(plataforma::PropiedadDistanciaMarco, s != 0 ? 40.0 : 0.0);

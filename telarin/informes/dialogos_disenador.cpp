@@ -36,12 +36,12 @@ namespace telarin {
 
 namespace {
 
-ConductorDiseño& Conductor() {
+ConductorDiseño& ConductorDiseñoActual() {
     static ConductorDiseño c;
     return c;
 }
 
-QString Campo(const QString& texto, int i, const QString& sep = QStringLiteral("|")) {
+QString CampoDiseñador(const QString& texto, int i, const QString& sep = QStringLiteral("|")) {
     return comun::Campo_MT(texto, i, sep);
 }
 
@@ -71,7 +71,7 @@ QLabel* Etiqueta(const QString& t, QWidget* p) {
 }  // namespace
 
 void MostrarDiálogoDiseño(QDialog& diálogo) {
-    if (ConductorDiseño c = Conductor()) {
+    if (ConductorDiseño c = ConductorDiseñoActual()) {
         c(diálogo);
         diálogo.hide();
         return;
@@ -82,10 +82,10 @@ void MostrarDiálogoDiseño(QDialog& diálogo) {
     diálogo.exec();
 }
 
-ConductorDiálogosDiseño::ConductorDiálogosDiseño(ConductorDiseño conductor) : anterior_(std::move(Conductor())) {
-    Conductor() = std::move(conductor);
+ConductorDiálogosDiseño::ConductorDiálogosDiseño(ConductorDiseño conductor) : anterior_(std::move(ConductorDiseñoActual())) {
+    ConductorDiseñoActual() = std::move(conductor);
 }
-ConductorDiálogosDiseño::~ConductorDiálogosDiseño() { Conductor() = std::move(anterior_); }
+ConductorDiálogosDiseño::~ConductorDiálogosDiseño() { ConductorDiseñoActual() = std::move(anterior_); }
 
 // ---- names from the catalogue -------------------------------------------------
 
@@ -180,7 +180,7 @@ void DiálogoDiseño::Refusar(const QString& aviso) {
 
 void DiálogoDiseño::Ubicar(const QString& posición) {
     bool okX = false, okY = false;
-    const int x = Campo(posición, 0).toInt(&okX), y = Campo(posición, 1).toInt(&okY);
+    const int x = CampoDiseñador(posición, 0).toInt(&okX), y = CampoDiseñador(posición, 1).toInt(&okY);
     if (okX && okY) move(x - 4, y + 55);
 }
 
@@ -207,8 +207,8 @@ QString MnúConfiguraciónDocumento::Configuración(const QString& Posición, co
     Ubicar(Posición);
     QString t, k;
     if (Registro != QLatin1String("-1")) {
-        t = NombrePropio(SinFalta(Campo(Registro, 1)));
-        k = NombrePropio(SinFalta(Campo(Registro, 2)));
+        t = NombrePropio(SinFalta(CampoDiseñador(Registro, 1)));
+        k = NombrePropio(SinFalta(CampoDiseñador(Registro, 2)));
     }
     {
         QSignalBlocker b(tabla_);
@@ -353,15 +353,15 @@ QString MnúConfiguraciónDetalle::Abrir(const QString& Posición, const QString
     id_ = QStringLiteral("0");
     lista_.clear();
     if (Registro != QLatin1String("-1")) {
-        t = NombrePropio(SinFalta(Campo(Registro, 1)));
-        r = NombrePropio(SinFalta(Campo(Registro, 2)));
-        o = NombrePropio(SinFalta(Campo(Registro, 5)));
-        id_ = QString::number(Campo(Registro, 0).toInt());
-        lista_ = SinFalta(Campo(Registro, 4));
+        t = NombrePropio(SinFalta(CampoDiseñador(Registro, 1)));
+        r = NombrePropio(SinFalta(CampoDiseñador(Registro, 2)));
+        o = NombrePropio(SinFalta(CampoDiseñador(Registro, 5)));
+        id_ = QString::number(CampoDiseñador(Registro, 0).toInt());
+        lista_ = SinFalta(CampoDiseñador(Registro, 4));
         if (!nuevo) {
-            orientación_ = Campo(Registro, 3).toInt() == 0 ? QStringLiteral("0") : QStringLiteral("1");
+            orientación_ = CampoDiseñador(Registro, 3).toInt() == 0 ? QStringLiteral("0") : QStringLiteral("1");
             (orientación_ == QLatin1String("0") ? filas_ : columnas_)->setChecked(true);
-            descendente_->setChecked(NúmeroInicial(Campo(Campo(Registro, 0, QStringLiteral(";")), 6)) != 0);
+            descendente_->setChecked(NúmeroInicial(CampoDiseñador(CampoDiseñador(Registro, 0, QStringLiteral(";")), 6)) != 0);
         }
     }
     {
@@ -464,10 +464,10 @@ MnúPropiedadesCampo::MnúPropiedadesCampo(QWidget* padre) : DiálogoDiseño(QSt
 
 QString MnúPropiedadesCampo::Configuración(const QString& Posición, const QString& Datos) {
     Ubicar(Posición);
-    const QString datos = Campo(Datos, 0, QStringLiteral("/"));
-    tabla_ = Campo(Datos, 1, QStringLiteral("/"));
+    const QString datos = CampoDiseñador(Datos, 0, QStringLiteral("/"));
+    tabla_ = CampoDiseñador(Datos, 1, QStringLiteral("/"));
     QStringList f;
-    for (int i = 1; i <= 10; ++i) f << Campo(datos, i);
+    for (int i = 1; i <= 10; ++i) f << CampoDiseñador(datos, i);
     resultado_ = f.join(u'|');
     nombre_->setEnabled(f[3].toInt() <= 0);
     cajas_[1]->setText(f[9]);
@@ -578,7 +578,7 @@ MnúConfiguraciónFormularios::MnúConfiguraciónFormularios(QWidget* padre)
 
 QString MnúConfiguraciónFormularios::Configuración(const QString& Posición, const QString& Registro) {
     bool ok = false;
-    idImpresión_ = Campo(Posición, 2).toInt(&ok);
+    idImpresión_ = CampoDiseñador(Posición, 2).toInt(&ok);
     Ubicar(Posición);
     if (Registro == QLatin1String("-1")) return {};
     // Without its template id the window would write links of no template.
@@ -721,7 +721,7 @@ void MnúLista::Elegir(int fila) {
 QString MnúLista::Lista(const QString& Posición) {
     resultado_ = QStringLiteral("0");
     bool okX = false, okY = false;
-    const int x = Campo(Posición, 0).toInt(&okX), y = Campo(Posición, 1).toInt(&okY);
+    const int x = CampoDiseñador(Posición, 0).toInt(&okX), y = CampoDiseñador(Posición, 1).toInt(&okY);
     if (okX && okY) move(x, y);
     MostrarDiálogoDiseño(*this);
     return resultado_;

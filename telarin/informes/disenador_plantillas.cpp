@@ -45,7 +45,7 @@ namespace partes = plataforma::partes;
 namespace {
 
 QString V(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
-QString Campo(const QString& t, int i, const QString& sep = QStringLiteral("|")) { return comun::Campo_MT(t, i, sep); }
+QString CampoPlantillas(const QString& t, int i, const QString& sep = QStringLiteral("|")) { return comun::Campo_MT(t, i, sep); }
 
 // The records of the settings text; the position of the one whose field 0 is `id`, -1 when none.
 int PosiciónRegistro(const QString& s, const QString& id) {
@@ -55,7 +55,7 @@ int PosiciónRegistro(const QString& s, const QString& id) {
     return -1;
 }
 
-QString Posición(const QString& p) { return Campo(p, 0) + u'|' + Campo(p, 1); }
+QString PosiciónPlantillas(const QString& p) { return CampoPlantillas(p, 0) + u'|' + CampoPlantillas(p, 1); }
 
 // The field id of the character at `pos` of the cursor's document (0 when none).
 int CampoEn(const QTextCursor& c, int pos) {
@@ -92,7 +92,7 @@ QString EstadoEditor(QTextEdit& editor, bool líneasTabla) {
 namespace {
 // Which switches are on: 3 both, 1 first page only, 2 even pages only, 0 neither.
 int Interruptores(const QString& n) {
-    const int a = Campo(n, 1).toInt(), b = Campo(n, 2).toInt();
+    const int a = CampoPlantillas(n, 1).toInt(), b = CampoPlantillas(n, 2).toInt();
     if (a + b == 2) return 3;
     if (a == 1) return 1;
     if (b == 1) return 2;
@@ -101,7 +101,7 @@ int Interruptores(const QString& n) {
 }  // namespace
 
 int ParteAnterior(const QString& n) {
-    const int s = Interruptores(n), p = Campo(n, 0).toInt();
+    const int s = Interruptores(n), p = CampoPlantillas(n, 0).toInt();
     if (s == 0) return 0;
     switch (p) {
         case 1: return s == 3 ? 128 : s == 1 ? 2 : 1;
@@ -115,7 +115,7 @@ int ParteAnterior(const QString& n) {
 }
 
 int ParteSiguiente(const QString& n) {
-    const int s = Interruptores(n), p = Campo(n, 0).toInt(), páginas = Campo(n, 3).toInt();
+    const int s = Interruptores(n), p = CampoPlantillas(n, 0).toInt(), páginas = CampoPlantillas(n, 3).toInt();
     if (s == 0) return 0;
     switch (p) {
         case 1: return s == 2 ? (páginas > 1 ? 128 : 1) : 1;
@@ -132,11 +132,11 @@ int ParteSiguiente(const QString& n) {
 
 bool CrearTablaDetalle(DocumentoTexto& documento, QTextCursor& cursor, const QString& registro) {
     bool ok1 = false, ok2 = false;
-    const int id = Campo(registro, 0).trimmed().toInt(&ok1);
-    const int orientación = Campo(registro, 3).trimmed().toInt(&ok2);
+    const int id = CampoPlantillas(registro, 0).trimmed().toInt(&ok1);
+    const int orientación = CampoPlantillas(registro, 3).trimmed().toInt(&ok2);
     if (!ok1 || !ok2 || id < 1 || id > 32767) return false;
     QStringList nombres;
-    for (const QString& e : Campo(registro, 4).split(u','))
+    for (const QString& e : CampoPlantillas(registro, 4).split(u','))
         if (!e.isEmpty()) nombres << e.section(QChar(0xA6), 0, 0);
     const int n = int(nombres.size());
     if (n == 0) return false;  // a table of no columns (or no rows) cannot be built
@@ -544,12 +544,12 @@ void DiseñadorPlantillas::ComandosInsertar(int id, const QString& p) {
             MostrarDiálogoDiseño(h);
             const QString r = h.Resultado();
             if (r.isEmpty()) return;
-            const bool interno = Campo(r, 2) == QLatin1String("1");
+            const bool interno = CampoPlantillas(r, 2) == QLatin1String("1");
             QTextCharFormat f = c.charFormat();
             f.setForeground(QColor(0x1a, 0x4f, 0xa8));
             f.setFontUnderline(true);
-            Documento().InsertarCampo(c, plataforma::tipos_campo::Enlace, (interno ? QStringLiteral("#") : QString()) + Campo(r, 1),
-                                      Campo(r, 0), 0, f);
+            Documento().InsertarCampo(c, plataforma::tipos_campo::Enlace, (interno ? QStringLiteral("#") : QString()) + CampoPlantillas(r, 1),
+                                      CampoPlantillas(r, 0), 0, f);
             break;
         }
         case 16: {
@@ -579,10 +579,10 @@ void DiseñadorPlantillas::ComandosInsertar(int id, const QString& p) {
 }
 
 void DiseñadorPlantillas::NúmeroPágina(const QString& p) {
-    int elección = Campo(p, 2).toInt();
+    int elección = CampoPlantillas(p, 2).toInt();
     if (elección == 0) {
         std::unique_ptr<MnúLista> m(NuevoMnúAgregarNúmero(this));
-        elección = m->Lista(Posición(p)).toInt();
+        elección = m->Lista(PosiciónPlantillas(p)).toInt();
     }
     if (elección == 1 || elección == 4) {
         if (encabezados_ == 0) encabezados_ = 5;
@@ -621,7 +621,7 @@ void DiseñadorPlantillas::ComandosTabla(int id, const QString& p) {
     if (id == 22) {
         if (t) return;  // no table inside a table
         bool okF = false, okC = false;
-        const int f = Campo(p, 0).toInt(&okF), k = Campo(p, 1).toInt(&okC);
+        const int f = CampoPlantillas(p, 0).toInt(&okF), k = CampoPlantillas(p, 1).toInt(&okC);
         QTextTable* n = Documento().InsertarTabla(c, 0, okF && f > 0 ? f : 2, okC && k > 0 ? k : 2);
         QTextTableFormat tf = n->format();
         tf.setBorder(líneas_ ? 0.5 : 0);
@@ -680,7 +680,7 @@ void DiseñadorPlantillas::ComandosTabla(int id, const QString& p) {
         }
         case 39: {
             std::unique_ptr<MnúLista> m(NuevoMnúBorrarTabla(this));
-            const QString r = m->Lista(Posición(p));
+            const QString r = m->Lista(PosiciónPlantillas(p));
             if (r == QLatin1String("1")) {
                 const int sección = t->format().intProperty(plataforma::PropiedadTabla);
                 QTextCursor s = t->cellAt(0, 0).firstCursorPosition();
@@ -725,10 +725,10 @@ void DiseñadorPlantillas::ComandosCarácter(int id, const QString& p) {
         case 54: {
             // The colour list answers a decimal colour, "-1" when closed without a choice;
             // a host may pass the colour itself as the third field.
-            QString texto = Campo(p, 2);
+            QString texto = CampoPlantillas(p, 2);
             if (texto == QLatin1String("-1")) {
                 MnúColor m(this);
-                texto = m.ListaColores(Posición(p));
+                texto = m.ListaColores(PosiciónPlantillas(p));
             }
             const auto color = LeerTextoColor(texto);
             if (!color || texto == QLatin1String("-1")) return;
@@ -809,7 +809,7 @@ void DiseñadorPlantillas::ComandosPárrafo(int id, const QString& p) {
         }
         case 61: ComandosPáginaImpresión(84, p); return;  // the document has one section
         case 62: ComandoEstilos(*editor_, Documento(), this); return;
-        case 65: ComandoBordes(*editor_, Posición(p), this); return;
+        case 65: ComandoBordes(*editor_, PosiciónPlantillas(p), this); return;
         case 63: {
             DiálogoPárrafo d(b, this);
             MostrarDiálogoDiseño(d);
@@ -819,7 +819,7 @@ void DiseñadorPlantillas::ComandosPárrafo(int id, const QString& p) {
         }
         case 64: {
             std::unique_ptr<MnúLista> m(NuevoMnúEspaciosPárrafos(this));
-            const int v = m->Lista(Posición(p)).toInt();
+            const int v = m->Lista(PosiciónPlantillas(p)).toInt();
             if (v <= 0) return;
             b.setLineHeight(v, QTextBlockFormat::ProportionalHeight);
             c.setBlockFormat(b);
@@ -833,14 +833,14 @@ void DiseñadorPlantillas::ComandosPáginaImpresión(int id, const QString& p) {
     switch (id) {
         case 80: {
             std::unique_ptr<MnúLista> m(NuevoMnúMargenes(this));
-            const int v = m->Lista(Posición(p)).toInt();
+            const int v = m->Lista(PosiciónPlantillas(p)).toInt();
             static const double mm[] = {0, 25, 12.7, 19, 50};
             if (v >= 1 && v <= 4) pág.setMargins(QMarginsF(mm[v], mm[v], mm[v], mm[v]));
             break;
         }
         case 81: {
             std::unique_ptr<MnúLista> m(NuevoMnúOrientaciónPágina(this));
-            const QString v = m->Lista(Posición(p));
+            const QString v = m->Lista(PosiciónPlantillas(p));
             // Closed without a choice: the orientation stays.
             if (v == QLatin1String("0")) {
                 if (m->result() == QDialog::Accepted) pág.setOrientation(QPageLayout::Portrait);
@@ -851,7 +851,7 @@ void DiseñadorPlantillas::ComandosPáginaImpresión(int id, const QString& p) {
         }
         case 82: {
             std::unique_ptr<MnúLista> m(NuevoMnúTamaño(this));
-            const int v = m->Lista(Posición(p)).toInt();
+            const int v = m->Lista(PosiciónPlantillas(p)).toInt();
             static const QPageSize::PageSizeId t[] = {QPageSize::A4, QPageSize::Letter, QPageSize::Legal, QPageSize::A4,
                                                       QPageSize::A5};
             if (v >= 1 && v <= 4) pág.setPageSize(QPageSize(t[v]));
@@ -974,21 +974,21 @@ void DiseñadorPlantillas::EjecutarFunciónAvanzada(int id, const QString& p) {
             const QString a = m.Configuración(posición, kCampoCombinadoVacío + u'/' + tabla);
             if ((QStringLiteral("MERGEFIELD|") + a).compare(kCampoCombinadoVacío, Qt::CaseInsensitive) == 0) return;
             QString datos = QStringLiteral("MERGEFIELD|");
-            for (int i = 0; i < 9; ++i) datos += Campo(a, i) + u'|';
-            d.InsertarCampo(c, plataforma::tipos_campo::Combinado, datos, Campo(a, 9), 16);
+            for (int i = 0; i < 9; ++i) datos += CampoPlantillas(a, i) + u'|';
+            d.InsertarCampo(c, plataforma::tipos_campo::Combinado, datos, CampoPlantillas(a, 9), 16);
             editor_->setTextCursor(c);
             break;
         }
         case 123: {
             MnúPropiedadesImagen m(this);
             const QString a = m.Configuración(posición, tabla);
-            if (a == QLatin1String("-1") || Campo(a, 0) == QLatin1String("0")) return;
+            if (a == QLatin1String("-1") || CampoPlantillas(a, 0) == QLatin1String("0")) return;
             plataforma::ObjetoPágina o;
             o.id = NuevoIdObjeto(d);
-            o.nombre = Campo(a, 0);
+            o.nombre = CampoPlantillas(a, 0);
             o.página = 1;
             o.rect = QRectF(1.76, 1.76, 35.3, 17.6);
-            o.texto = Campo(a, 1) + u'|' + Campo(a, 2) + u'|' + Campo(a, 3);
+            o.texto = CampoPlantillas(a, 1) + u'|' + CampoPlantillas(a, 2) + u'|' + CampoPlantillas(a, 3);
             d.objetos.push_back(o);
             break;
         }
@@ -1038,13 +1038,13 @@ void DiseñadorPlantillas::EjecutarFunciónAvanzada(int id, const QString& p) {
             const QString a = m.Configuración(posición, entrada + u'/' + tabla);
             if (entrada == QStringLiteral("MERGEFIELD|") + a) return;
             QString nuevos = QStringLiteral("MERGEFIELD|");
-            for (int i = 0; i < 9; ++i) nuevos += Campo(a, i) + u'|';
-            d.FijarTextoCampo(f, Campo(a, 9));
+            for (int i = 0; i < 9; ++i) nuevos += CampoPlantillas(a, i) + u'|';
+            d.FijarTextoCampo(f, CampoPlantillas(a, 9));
             d.FijarDatosCampo(f, plataforma::tipos_campo::Combinado, nuevos);
-            const int u = Campo(a, 3).toInt();
+            const int u = CampoPlantillas(a, 3).toInt();
             if (u < 1) return;
             try {
-                d.título = ActualizarFormatoColumnaDetalle(u, Campo(a, 0), d.título, Campo(a, 1).toInt()).toLower();
+                d.título = ActualizarFormatoColumnaDetalle(u, CampoPlantillas(a, 0), d.título, CampoPlantillas(a, 1).toInt()).toLower();
             } catch (const std::out_of_range&) {
                 // The section or its column is gone: the field keeps its new data only.
             }

@@ -23,7 +23,7 @@ namespace telarin {
 using plataforma::Valor;
 
 namespace {
-QPointer<InformesBásicos>& Ventana() {
+QPointer<InformesBásicos>& VentanaInformesBásicos() {
     static QPointer<InformesBásicos> v;
     return v;
 }
@@ -31,11 +31,11 @@ const QString kTítuloGrabar = QStringLiteral("Grabar informe");
 }  // namespace
 
 InformesBásicos& InformesBásicos::Instancia() {
-    if (!Ventana()) Ventana() = new InformesBásicos();
-    return *Ventana();
+    if (!VentanaInformesBásicos()) VentanaInformesBásicos() = new InformesBásicos();
+    return *VentanaInformesBásicos();
 }
 
-bool InformesBásicos::Existe() { return !Ventana().isNull(); }
+bool InformesBásicos::Existe() { return !VentanaInformesBásicos().isNull(); }
 
 InformesBásicos::InformesBásicos(QWidget* padre)
     : QWidget(padre, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {

@@ -34,9 +34,9 @@ QString OrdenConsulta(const QString& campo, int descendente) {
 
 namespace {
 
-class Falla : public std::runtime_error {
+class FallaCombinados : public std::runtime_error {
 public:
-    explicit Falla(const QString& m) : std::runtime_error(m.toStdString()), mensaje(m) {}
+    explicit FallaCombinados(const QString& m) : std::runtime_error(m.toStdString()), mensaje(m) {}
     QString mensaje;
 };
 
@@ -49,7 +49,7 @@ public:
     QString Fuente(const QString& nombre) {
         static const QRegularExpression identificador(QStringLiteral("^[\\p{L}_][\\p{L}\\p{N}_]*$"));
         if (!identificador.match(nombre).hasMatch() || Columnas(nombre).empty())
-            throw Falla(QStringLiteral("La plantilla nombra la tabla o vista «%1», que no existe en la base de datos.")
+            throw FallaCombinados(QStringLiteral("La plantilla nombra la tabla o vista «%1», que no existe en la base de datos.")
                             .arg(nombre));
         return nombre;
     }
@@ -58,7 +58,7 @@ public:
         const auto& cols = Columnas(fuente);
         auto it = cols.find(columna.toLower());
         if (it == cols.end())
-            throw Falla(QStringLiteral("La plantilla nombra la columna «%1», que no existe en «%2».").arg(columna, fuente));
+            throw FallaCombinados(QStringLiteral("La plantilla nombra la columna «%1», que no existe en «%2».").arg(columna, fuente));
         return it->second;
     }
 
@@ -75,10 +75,10 @@ private:
     std::map<QString, std::map<QString, QString>> caché_;
 };
 
-int Entero(const QString& t, int mínimo, int máximo, const QString& qué) {
+int EnteroCombinados(const QString& t, int mínimo, int máximo, const QString& qué) {
     bool ok = false;
     const double n = t.trimmed().toDouble(&ok);
-    if (!ok || n < mínimo || n > máximo) throw Falla(QStringLiteral("%1 «%2» no es un número válido.").arg(qué, t));
+    if (!ok || n < mínimo || n > máximo) throw FallaCombinados(QStringLiteral("%1 «%2» no es un número válido.").arg(qué, t));
     return int(n);
 }
 
@@ -108,16 +108,16 @@ void PasarCampos(DocumentoTexto& doc, int parte, const Registros& principal, con
                 if (mf.MergeFieldName().isEmpty()) continue;
                 const int i = principal.ÍndiceCampo(mf.MergeFieldName());
                 if (i < 0)
-                    throw Falla(QStringLiteral("El campo «%1» de la plantilla no es una columna de «%2».")
+                    throw FallaCombinados(QStringLiteral("El campo «%1» de la plantilla no es una columna de «%2».")
                                     .arg(mf.MergeFieldName(), fuente));
-                const int comparación = Entero(mf.ValorImpresión(), -32768, 32767,
+                const int comparación = EnteroCombinados(mf.ValorImpresión(), -32768, 32767,
                                                QStringLiteral("El valor de comparación del campo %1").arg(mf.MergeFieldName()));
                 mf.setText(ValorCampoCombinado(principal.Campo(i), mf.FormatoNúmero(), QString::number(comparación)));
             } else if (mf.OcultarTexto() == QLatin1String("1")) {
                 mf.setText(QString());
             }
         } catch (const ErrorTipoCampo& e) {
-            throw Falla(QStringLiteral("El campo «%1» tiene parámetros dañados: %2")
+            throw FallaCombinados(QStringLiteral("El campo «%1» tiene parámetros dañados: %2")
                             .arg(mf.MergeFieldName(), QString::fromStdString(e.what())));
         }
     }
@@ -159,9 +159,9 @@ void LlenarImagenesMarcos(DocumentoTexto& doc, const Registros& r) {
 void LlenarTablaDetalle(DocumentoTexto& doc, const QString& registro, const QString& clave, Catálogo& cat,
                         plataforma::Conexión& c) {
     const QStringList f = registro.split(QLatin1Char('|'));
-    if (f.size() < 5) throw Falla(QStringLiteral("La sección de detalle «%1» está incompleta.").arg(registro));
-    const int idTabla = Entero(f[0], 1, 32767, QStringLiteral("La tabla de detalle"));
-    Entero(f[3], 0, 255, QStringLiteral("La orientación de la tabla %1").arg(idTabla));
+    if (f.size() < 5) throw FallaCombinados(QStringLiteral("La sección de detalle «%1» está incompleta.").arg(registro));
+    const int idTabla = EnteroCombinados(f[0], 1, 32767, QStringLiteral("La tabla de detalle"));
+    EnteroCombinados(f[3], 0, 255, QStringLiteral("La orientación de la tabla %1").arg(idTabla));
     const QString fuente = cat.Fuente(f[1].trimmed());
     const QString enlace = cat.Columna(fuente, f[2].trimmed());
     struct Col {
@@ -212,11 +212,11 @@ void LlenarTablaDetalle(DocumentoTexto& doc, const QString& registro, const QStr
     try {
         r = c.Consultar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?%4").arg(select, fuente, enlace, orden), {clave});
     } catch (const plataforma::ErrorBaseDatos& e) {
-        throw Falla(QStringLiteral("No se pudo leer el detalle de «%1»: %2").arg(fuente, e.Mensaje()));
+        throw FallaCombinados(QStringLiteral("No se pudo leer el detalle de «%1»: %2").arg(fuente, e.Mensaje()));
     }
     const int registros = r.CantidadRegistros();
     if (registros == 0) return;
-    if (tabla->rows() < 2) throw Falla(QStringLiteral("La tabla de detalle %1 no tiene una fila de datos.").arg(idTabla));
+    if (tabla->rows() < 2) throw FallaCombinados(QStringLiteral("La tabla de detalle %1 no tiene una fila de datos.").arg(idTabla));
     // Every filled row takes the character and paragraph formats of the template's data row.
     std::vector<QTextCharFormat> formatos;
     std::vector<QTextBlockFormat> párrafos;
@@ -277,9 +277,9 @@ bool LlenarDatosCombinados(DocumentoTexto& doc, const QString& clave, QString* e
         try {
             r = conexión->Consultar(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(fuente, llave), {clave});
         } catch (const plataforma::ErrorBaseDatos& e) {
-            throw Falla(QStringLiteral("No se pudo leer «%1»: %2").arg(fuente, e.Mensaje()));
+            throw FallaCombinados(QStringLiteral("No se pudo leer «%1»: %2").arg(fuente, e.Mensaje()));
         }
-        if (r.Fin()) throw Falla(QStringLiteral("No existe el registro %1 en «%2».").arg(clave, fuente));
+        if (r.Fin()) throw FallaCombinados(QStringLiteral("No existe el registro %1 en «%2».").arg(clave, fuente));
         PasarCampos(doc, plataforma::partes::Cuerpo, r, fuente);
         // The last element after the final ";" is never a record.
         for (int i = 1; i < registros.size() - 1; ++i)
@@ -289,7 +289,7 @@ bool LlenarDatosCombinados(DocumentoTexto& doc, const QString& clave, QString* e
                           plataforma::partes::EncabezadoPar})
             PasarCampos(doc, parte, r, fuente);
         return true;
-    } catch (const Falla& f) {
+    } catch (const FallaCombinados& f) {
         if (error) *error = f.mensaje;
         return false;
     } catch (const plataforma::ErrorBaseDatos& e) {

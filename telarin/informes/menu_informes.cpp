@@ -23,7 +23,7 @@ namespace telarin {
 
 namespace {
 
-QStringList Registros(const QString& lista) {
+QStringList RegistrosMenuInformes(const QString& lista) {
     QStringList r = lista.split(u';');
     r.removeLast();
     return r;
@@ -36,14 +36,14 @@ QString Unir(const QStringList& registros) {
 }
 
 // The position of the first record whose field `campo` equals `valor` without regard to case.
-int Posición(const QStringList& registros, int campo, const QString& valor) {
+int PosiciónMenuInformes(const QStringList& registros, int campo, const QString& valor) {
     for (int i = 0; i < registros.size(); ++i)
         if (!registros[i].isEmpty() && registros[i].section(u'|', campo, campo).compare(valor, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
 
-QString Campo(const QString& registro, int i) { return registro.split(u'|').value(i); }
+QString CampoMenuInformes(const QString& registro, int i) { return registro.split(u'|').value(i); }
 
 QString FijarCampo(const QString& registro, int i, const QString& valor) {
     QStringList f = registro.split(u'|');
@@ -175,7 +175,7 @@ MenuInformes::MenuInformes(QWidget* padre) : QWidget(padre) {
                 else if (i == 1) EscribirCampo(8, cmb_[1]->itemText(elegido));
                 return;
             }
-            const QStringList cols = Registros(columnas_);
+            const QStringList cols = RegistrosMenuInformes(columnas_);
             QString valor;
             switch (i) {
             case 0: valor = cols.value(elegido); break;
@@ -191,7 +191,7 @@ MenuInformes::MenuInformes(QWidget* padre) : QWidget(padre) {
         if (v.contains(u'|') || v.contains(u';') || v.contains(QChar(0xA6))) {
             plataforma::MsgBox(QString::fromUtf8("El valor del filtro no puede llevar los caracteres | ; ¦"), plataforma::Exclamación);
             const int r = lst_[0]->currentRow();
-            txtFiltro_->setText(r >= 0 ? Campo(Registros(columnas_).value(r), 9) : QString());
+            txtFiltro_->setText(r >= 0 ? CampoMenuInformes(RegistrosMenuInformes(columnas_).value(r), 9) : QString());
             return;
         }
         EscribirCampo(9, v);
@@ -277,7 +277,7 @@ void MenuInformes::CargarMenú(const QString& PropiedadesColumnas_m, int IdInfor
     filtros_.clear();
     guardada_.clear();
     listo_ = false;
-    QStringList cols = Registros(PropiedadesColumnas_m);
+    QStringList cols = RegistrosMenuInformes(PropiedadesColumnas_m);
     for (QString& r : cols) r = RegistroColumnaInforme(r);
     columnas_ = Unir(cols);
     if (idInforme_ > 0) {
@@ -305,20 +305,20 @@ void MenuInformes::LlenarListas() {
     lst_[1]->clear();
     for (QComboBox* c : cmb_) c->clear();
     cmb_[3]->addItem(QStringLiteral("*"));
-    QStringList cols = Registros(columnas_);
-    const QStringList guardados = Registros(guardada_);
+    QStringList cols = RegistrosMenuInformes(columnas_);
+    const QStringList guardados = RegistrosMenuInformes(guardada_);
     for (int i = 0; i < cols.size(); ++i) {
-        auto* item = new QListWidgetItem(Campo(cols[i], 1), lst_[0]);
+        auto* item = new QListWidgetItem(CampoMenuInformes(cols[i], 1), lst_[0]);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
         if (tipoInforme_ == 1) {
-            auto* f = new QListWidgetItem(Campo(cols[i], 1), lst_[1]);
+            auto* f = new QListWidgetItem(CampoMenuInformes(cols[i], 1), lst_[1]);
             f->setFlags(f->flags() | Qt::ItemIsUserCheckable);
             f->setCheckState(Qt::Unchecked);
-            cmb_[0]->addItem(Campo(cols[i], 1));
-            cmb_[3]->addItem(Campo(cols[i], 1));
+            cmb_[0]->addItem(CampoMenuInformes(cols[i], 1));
+            cmb_[3]->addItem(CampoMenuInformes(cols[i], 1));
         } else if (idInforme_ > 0) {
-            const int p = Posición(guardados, 0, Campo(cols[i], 0));
+            const int p = PosiciónMenuInformes(guardados, 0, CampoMenuInformes(cols[i], 0));
             if (p >= 0) {
                 item->setCheckState(Qt::Checked);
                 cols[i] = guardados[p];
@@ -342,15 +342,15 @@ void MenuInformes::LlenarListas() {
 void MenuInformes::MostrarPropiedades(int r) {
     const bool antes = listo_;
     listo_ = false;
-    const QString registro = Registros(columnas_).value(r);
+    const QString registro = RegistrosMenuInformes(columnas_).value(r);
     bool ok = false;
-    int función = Campo(registro, 7).trimmed().toInt(&ok);
+    int función = CampoMenuInformes(registro, 7).trimmed().toInt(&ok);
     if (!ok || función < 0 || función >= cmb_[0]->count()) función = 0;
     if (tipoInforme_ == 0) {
         cmb_[0]->setCurrentIndex(función);
-        const int op = cmb_[1]->findText(Campo(registro, 8));
+        const int op = cmb_[1]->findText(CampoMenuInformes(registro, 8));
         cmb_[1]->setCurrentIndex(op < 0 ? 0 : op);
-        txtFiltro_->setText(Campo(registro, 9));
+        txtFiltro_->setText(CampoMenuInformes(registro, 9));
     }
     (void)antes;
     listo_ = true;
@@ -360,14 +360,14 @@ void MenuInformes::CambioMarca(int lista, QListWidgetItem* item) {
     if (llenando_) return;
     QListWidget* l = lst_[lista];
     const int r = l->row(item);
-    const QString registro = Registros(columnas_).value(r);
+    const QString registro = RegistrosMenuInformes(columnas_).value(r);
     QString& destino = lista == 0 ? definición_ : filtros_;
-    QStringList def = Registros(destino);
+    QStringList def = RegistrosMenuInformes(destino);
     if (item->checkState() == Qt::Checked) {
         def.append(registro);
     } else {
         // Removed by field name: two columns may share a caption.
-        const int p = Posición(def, 0, Campo(registro, 0));
+        const int p = PosiciónMenuInformes(def, 0, CampoMenuInformes(registro, 0));
         if (p >= 0) def.removeAt(p);
     }
     destino = Unir(def);
@@ -381,13 +381,13 @@ void MenuInformes::CambioMarca(int lista, QListWidgetItem* item) {
 void MenuInformes::EscribirCampo(int posición, const QString& valor) {
     const int r = lst_[0]->currentRow();
     if (r < 0) return;
-    QStringList cols = Registros(columnas_);
+    QStringList cols = RegistrosMenuInformes(columnas_);
     if (r >= cols.size()) return;
     cols[r] = FijarCampo(cols[r], posición, valor);
-    const QString nombre = Campo(cols[r], 0);
+    const QString nombre = CampoMenuInformes(cols[r], 0);
     columnas_ = Unir(cols);
-    QStringList def = Registros(definición_);
-    const int p = Posición(def, 0, nombre);
+    QStringList def = RegistrosMenuInformes(definición_);
+    const int p = PosiciónMenuInformes(def, 0, nombre);
     if (p >= 0) {
         def[p] = FijarCampo(def[p], posición, valor);
         definición_ = Unir(def);
@@ -395,7 +395,7 @@ void MenuInformes::EscribirCampo(int posición, const QString& valor) {
 }
 
 void MenuInformes::SeleccionarCampo(const QString& NombreCampo) {
-    const int r = Posición(Registros(columnas_), 0, NombreCampo);
+    const int r = PosiciónMenuInformes(RegistrosMenuInformes(columnas_), 0, NombreCampo);
     listo_ = false;
     lst_[0]->setCurrentRow(r);
     if (r < 0) lst_[0]->clearSelection();
@@ -408,14 +408,14 @@ void MenuInformes::CambiarPropiedad(const QString& NombreCampo, int IdCampo, con
     // The value goes inside the definition's separators.
     QString v = Valor;
     v.remove(u'|').remove(u';').remove(QChar(0xA6));
-    QStringList cols = Registros(columnas_);
-    const int r = Posición(cols, 0, NombreCampo);
+    QStringList cols = RegistrosMenuInformes(columnas_);
+    const int r = PosiciónMenuInformes(cols, 0, NombreCampo);
     if (r >= 0) {
         cols[r] = FijarCampo(cols[r], IdCampo, v);
         columnas_ = Unir(cols);
     }
-    QStringList def = Registros(definición_);
-    const int p = Posición(def, 0, NombreCampo);
+    QStringList def = RegistrosMenuInformes(definición_);
+    const int p = PosiciónMenuInformes(def, 0, NombreCampo);
     if (p >= 0) {
         def[p] = FijarCampo(def[p], IdCampo, v);
         definición_ = Unir(def);

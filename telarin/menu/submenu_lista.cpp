@@ -28,7 +28,7 @@ MostradorSubMenú& Mostrador() {
 const QString kSeparadorRegistros = QString(QChar(0x00A6));
 
 // The leading number of a text, as the list reads an item's value.
-QString NúmeroInicial(const QString& texto) {
+QString NúmeroInicialSubmenu(const QString& texto) {
     const QString t = texto.trimmed();
     qsizetype i = 0;
     if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) ++i;
@@ -112,7 +112,7 @@ void SubMenuLista::ClicEnlace(int i) {
     const QStringList items = lista_.split(u';');
     if (i < 0 || i >= items.size()) return;
     const QStringList campos = items[i].split(u'|');
-    resultado_ = campos.size() > 1 ? NúmeroInicial(campos[1]) : QStringLiteral("0");
+    resultado_ = campos.size() > 1 ? NúmeroInicialSubmenu(campos[1]) : QStringLiteral("0");
     Cerrar();
 }
 

@@ -9,24 +9,24 @@
 namespace telarin {
 
 namespace {
-constexpr ColorTema C(int r, int g, int b) { return ColorRGB(r, g, b); }
+constexpr ColorTema ColorMnu(int r, int g, int b) { return ColorRGB(r, g, b); }
 const QString kSinElección = QStringLiteral("-1");
 }  // namespace
 
 const std::array<ColorTema, MnúColor::Columnas * MnúColor::Filas>& MnúColor::Colores() {
     static const std::array<ColorTema, Columnas * Filas> colores = {
-        C(255, 255, 255), C(255, 192, 192), C(255, 224, 192), C(255, 255, 192),
-        C(192, 255, 192), C(192, 255, 255), C(192, 192, 255), C(255, 192, 255),
-        C(224, 224, 224), C(255, 128, 128), C(255, 192, 128), C(255, 255, 0),
-        C(128, 255, 128), C(128, 255, 255), C(128, 128, 255), C(255, 128, 255),
-        C(192, 192, 192), C(255, 0, 0),     C(255, 128, 0),   C(255, 255, 128),
-        C(0, 255, 0),     C(0, 255, 255),   C(0, 0, 255),     C(255, 0, 255),
-        C(128, 128, 128), C(192, 0, 0),     C(192, 64, 0),    C(192, 192, 0),
-        C(0, 192, 0),     C(0, 192, 192),   C(0, 0, 192),     C(192, 0, 192),
-        C(64, 64, 64),    C(64, 0, 0),      C(128, 64, 0),    C(128, 128, 0),
-        C(0, 128, 0),     C(0, 128, 128),   C(0, 0, 128),     C(128, 0, 128),
-        C(0, 0, 0),       C(64, 0, 0),      C(128, 64, 64),   C(64, 64, 0),
-        C(0, 64, 0),      C(0, 64, 64),     C(0, 0, 64),      C(64, 0, 64),
+        ColorMnu(255, 255, 255), ColorMnu(255, 192, 192), ColorMnu(255, 224, 192), ColorMnu(255, 255, 192),
+        ColorMnu(192, 255, 192), ColorMnu(192, 255, 255), ColorMnu(192, 192, 255), ColorMnu(255, 192, 255),
+        ColorMnu(224, 224, 224), ColorMnu(255, 128, 128), ColorMnu(255, 192, 128), ColorMnu(255, 255, 0),
+        ColorMnu(128, 255, 128), ColorMnu(128, 255, 255), ColorMnu(128, 128, 255), ColorMnu(255, 128, 255),
+        ColorMnu(192, 192, 192), ColorMnu(255, 0, 0),     ColorMnu(255, 128, 0),   ColorMnu(255, 255, 128),
+        ColorMnu(0, 255, 0),     ColorMnu(0, 255, 255),   ColorMnu(0, 0, 255),     ColorMnu(255, 0, 255),
+        ColorMnu(128, 128, 128), ColorMnu(192, 0, 0),     ColorMnu(192, 64, 0),    ColorMnu(192, 192, 0),
+        ColorMnu(0, 192, 0),     ColorMnu(0, 192, 192),   ColorMnu(0, 0, 192),     ColorMnu(192, 0, 192),
+        ColorMnu(64, 64, 64),    ColorMnu(64, 0, 0),      ColorMnu(128, 64, 0),    ColorMnu(128, 128, 0),
+        ColorMnu(0, 128, 0),     ColorMnu(0, 128, 128),   ColorMnu(0, 0, 128),     ColorMnu(128, 0, 128),
+        ColorMnu(0, 0, 0),       ColorMnu(64, 0, 0),      ColorMnu(128, 64, 64),   ColorMnu(64, 64, 0),
+        ColorMnu(0, 64, 0),      ColorMnu(0, 64, 64),     ColorMnu(0, 0, 64),      ColorMnu(64, 0, 64),
     };
     return colores;
 }

@@ -21,7 +21,7 @@ using telarin::TwipsAPíxelesY;
 
 namespace {
 
-const QString kVariables = QStringLiteral("Variables");
+const QString kVariablesBúsquedas = QStringLiteral("Variables");
 
 const QString kColumnasProductos = QStringLiteral(
     "NombreProducto|Nombre Producto|6200|0|0|0||||0|0|0|||2;CódigoProducto|Código Producto|1800|2|0|0||||0|0|0|||2;"
@@ -30,15 +30,15 @@ const QString kColumnasProductos = QStringLiteral(
 const QString kColumnasFacturas = QStringLiteral(
     "CódigoFactura|Código Factura|1200|2|0|0||||0|0|0||;FechaFactura|Fecha Factura|1300|2|26|0||||0|0|0||;"
     "NetoFactura|Neto Factura|1600|1|6|0||||0|0|0||;");
-const QString kColumnasDetalle = QStringLiteral(
+const QString kColumnasDetalleBúsquedas = QStringLiteral(
     "ProductoNombre|Producto Nombre|4300|0|0|0||||0|0|0||;Cantidad|Cantidad|1200|1|2|0||||0|0|0||;"
     "Total|Total|1400|1|7|0||||0|0|0||;");
 
-QString Ajuste(const QString& clave, const QString& defecto) {
-    return plataforma::LeerAjuste(NombreAplicaciónVendora, kVariables, clave, defecto);
+QString AjusteBúsquedas(const QString& clave, const QString& defecto) {
+    return plataforma::LeerAjuste(NombreAplicaciónVendora, kVariablesBúsquedas, clave, defecto);
 }
 
-bool AjusteUno(const QString& clave) { return Ajuste(clave, QStringLiteral("0")).trimmed() == QLatin1String("1"); }
+bool AjusteUno(const QString& clave) { return AjusteBúsquedas(clave, QStringLiteral("0")).trimmed() == QLatin1String("1"); }
 
 GridEditable* NuevaLista(QWidget* padre, const QString& tabla, const QString& columnas) {
     auto* g = new GridEditable(padre);
@@ -75,11 +75,11 @@ Busquedas::Busquedas(QWidget* padre) : QWidget(padre) {
     lblDetalle_->setFont(lustrin::Fuente(QStringLiteral("MS Sans Serif"), 9.75, true));
     lblDetalle_->setAlignment(Qt::AlignCenter);
     lblDetalle_->setFrameShape(QFrame::Box);  // the frame Shape2 around the caption
-    msDetalle_ = NuevaLista(ptrDetalle_, QStringLiteral("FacturasDetallesCalculadas"), kColumnasDetalle);
+    msDetalle_ = NuevaLista(ptrDetalle_, QStringLiteral("FacturasDetallesCalculadas"), kColumnasDetalleBúsquedas);
 
     // Creation: the product list's row height, the check box and the hidden columns.
     bool ok = false;
-    const double alto = Ajuste(QStringLiteral("AltoFila_Buscar"), QStringLiteral("300")).toDouble(&ok);
+    const double alto = AjusteBúsquedas(QStringLiteral("AltoFila_Buscar"), QStringLiteral("300")).toDouble(&ok);
     msProductos_->setAltoCuadricula(ok && alto > 0 ? alto : 300);
     chk_->setValue(AjusteUno(QStringLiteral("ActivarBúsquedaProgresiva")) ? 1 : 0);
     if (AjusteUno(QStringLiteral("CodigoProducto"))) OcultarColumna(1, 0);
@@ -96,7 +96,7 @@ Busquedas::Busquedas(QWidget* padre) : QWidget(padre) {
     connect(msFacturas_, &GridEditable::CambioFila, this, &Busquedas::LlenarDetalle);
     connect(chk_, &telarin::CheckBox::Click, this, [this] {
         const int valor = chk_->Value();
-        plataforma::GuardarAjuste(NombreAplicaciónVendora, kVariables, QStringLiteral("ActivarBúsquedaProgresiva"),
+        plataforma::GuardarAjuste(NombreAplicaciónVendora, kVariablesBúsquedas, QStringLiteral("ActivarBúsquedaProgresiva"),
                                   QString::number(valor));
         emit ActivarBusqueda(static_cast<unsigned char>(valor));
     });

@@ -37,7 +37,7 @@ using telarin::TwipsAPíxelesY;
 
 namespace {
 
-const QString kColumnasDetalle = QStringLiteral(
+const QString kColumnasDetalleFacturaBase = QStringLiteral(
     "%|Item|500|2|0|0||||0|1|0||;IdProducto|Código|1400|0|0|2|Productos|IdProducto,CódigoProducto||0|1|0||;"
     "IdProducto|Descripción|5800|0|0|2|Productos|IdProducto,NombreProducto,PrecioVenta,IvaPorcentaje,"
     "PorcentajeComisión,SWFormulaSalida||0|1|0||;Cantidad|Cant|900|1|4|0||||0|0|0||;"
@@ -46,14 +46,14 @@ const QString kColumnasDetalle = QStringLiteral(
     "%| |300|1|2|3||||0|1|0||;");  // the line's discount amount: computed, kept out of sight
 
 // An id as the number it must be; nothing for a text that is none.
-std::optional<long long> Número(const QString& texto) {
+std::optional<long long> NúmeroFacturaBase(const QString& texto) {
     bool ok = false;
     const long long n = texto.trimmed().toLongLong(&ok);
     return ok ? std::optional<long long>(n) : std::nullopt;
 }
 
 Valor IdUsuario() {
-    const auto n = Número(comun::VariablesVendora().IdUsuario);
+    const auto n = NúmeroFacturaBase(comun::VariablesVendora().IdUsuario);
     return n ? Valor(*n) : Valor(comun::VariablesVendora().IdUsuario);
 }
 
@@ -61,7 +61,7 @@ Valor IdUsuario() {
 // blanks and grouping marks left out); 0 when it is no number.
 Decimal DecimalDeTexto(const QString& t) { return plataforma::LeerImporteTecleado(t).value_or(Decimal()); }
 
-Decimal DecimalDe(const Valor& v) {
+Decimal DecimalDeFacturaBase(const Valor& v) {
     if (v.EsNulo() || v.EsVacío()) return Decimal();
     if (v.EsNúmero()) return v.Decimal();
     return DecimalDeTexto(v.Texto());
@@ -75,7 +75,7 @@ Decimal TasaImpuesto(Decimal iva, Decimal ico) { return ico > Decimal() ? ico : 
 // The current row's consumption-tax rate; 0 when the rows do not carry one.
 Decimal TasaConsumo(const telarin::FilasEditables& f) {
     const QString campo = QStringLiteral("ICO_Porcentaje");
-    return f.ÍndiceCampo(campo) < 0 ? Decimal() : DecimalDe(f.Campo(campo));
+    return f.ÍndiceCampo(campo) < 0 ? Decimal() : DecimalDeFacturaBase(f.Campo(campo));
 }
 }  // namespace
 
@@ -157,7 +157,7 @@ FacturaBase::FacturaBase(QWidget* padre) : QWidget(padre) {
     ms_ = new GridEditable(this);
     ms_->setConexionTabla(QStringLiteral("FacturasDetalles"));
     ms_->setCampoPrincipal(QStringLiteral("Número"));
-    ms_->GuardarPropiedades(kColumnasDetalle);
+    ms_->GuardarPropiedades(kColumnasDetalleFacturaBase);
     connect(ms_, &GridEditable::ActualizarCelda, this, [this](int fila) { RecalcularLínea(fila); });
     connect(ms_, &GridEditable::FinalizoLlenado, this, [this] { Totalizar(); });
     connect(ms_, &GridEditable::CambioColumna, this,
@@ -291,7 +291,7 @@ void FacturaBase::ActualizarPropiedad(short Propiedad, const Valor& Valor_) {
 }
 
 void FacturaBase::GrabarCamposCambiados() {
-    const auto id = Número(idFactura_);
+    const auto id = NúmeroFacturaBase(idFactura_);
     if (!id) return;
     std::vector<telarin::DatoGrabar> datos;
     QStringList columnas;
@@ -323,7 +323,7 @@ void FacturaBase::LlenarEncabezado() {
 
 void FacturaBase::LLenarFactura(const QString& IdFactura_) {
     idFactura_ = IdFactura_;
-    const auto id = Número(IdFactura_);
+    const auto id = NúmeroFacturaBase(IdFactura_);
     plataforma::Registros fila =
         comun::LLenarRegistros(QStringLiteral("SELECT * FROM Facturas WHERE IdFactura = ?"), {id ? Valor(*id) : Valor::Nulo()});
     for (TextBox* t : txt_) {
@@ -344,7 +344,7 @@ void FacturaBase::LLenarFactura(const QString& IdFactura_) {
 void FacturaBase::LlenarDetalle() {
     líneas_.clear();
     if (idFactura_ != QLatin1String("0")) {
-        const auto id = Número(idFactura_);
+        const auto id = NúmeroFacturaBase(idFactura_);
         ms_->LlenarGrid(QStringLiteral("SELECT * FROM FacturasDetalles WHERE IdFactura = ? ORDER BY Número"),
                         {id ? Valor(*id) : Valor::Nulo()});
     } else {
@@ -362,11 +362,11 @@ void FacturaBase::RecalcularLínea(int fila) {
     try {
         const telarin::FilasEditables* f = ms_->Registros();
         if (!f) return;
-        const Decimal aplicarIva = DecimalDe(txt_[8]->Text());
-        const ImportesLínea l = CalcularLínea(DecimalDe(f->Campo(QStringLiteral("PrecioUnidad"))),
-                                              DecimalDe(f->Campo(QStringLiteral("Cantidad"))),
-                                              DecimalDe(f->Campo(QStringLiteral("IvaPorcentaje"))),
-                                              DecimalDe(f->Campo(QStringLiteral("Descuento"))), aplicarIva,
+        const Decimal aplicarIva = DecimalDeFacturaBase(txt_[8]->Text());
+        const ImportesLínea l = CalcularLínea(DecimalDeFacturaBase(f->Campo(QStringLiteral("PrecioUnidad"))),
+                                              DecimalDeFacturaBase(f->Campo(QStringLiteral("Cantidad"))),
+                                              DecimalDeFacturaBase(f->Campo(QStringLiteral("IvaPorcentaje"))),
+                                              DecimalDeFacturaBase(f->Campo(QStringLiteral("Descuento"))), aplicarIva,
                                               TasaConsumo(*f));
         líneas_[fila] = l;
         ms_->GrabarCelda(fila, 0, QString::number(fila + 1));
@@ -384,9 +384,9 @@ void FacturaBase::TotalCambiado(int fila, int columna, const QString& valor) {
     if (!f) return;
     if (columna == 8) {
         // A typed line total: the price that gives it.
-        const auto precio = PrecioDeTotal(DecimalDeTexto(valor), DecimalDe(f->Campo(QStringLiteral("Cantidad"))),
-                                          DecimalDe(f->Campo(QStringLiteral("IvaPorcentaje"))),
-                                          DecimalDe(f->Campo(QStringLiteral("Descuento"))), DecimalDe(txt_[8]->Text()),
+        const auto precio = PrecioDeTotal(DecimalDeTexto(valor), DecimalDeFacturaBase(f->Campo(QStringLiteral("Cantidad"))),
+                                          DecimalDeFacturaBase(f->Campo(QStringLiteral("IvaPorcentaje"))),
+                                          DecimalDeFacturaBase(f->Campo(QStringLiteral("Descuento"))), DecimalDeFacturaBase(txt_[8]->Text()),
                                           TasaConsumo(*f));
         if (precio) ms_->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(*precio));
     }
@@ -407,9 +407,9 @@ void FacturaBase::Totalizar() {
     // The total is what the invoice is worth: its global discount and tip
     // count, and payment is asked for that. The lines are those on screen,
     // edits not yet saved included.
-    if (const auto id = Número(idFactura_); id && *id > 0) total_ += PropinaMenosDescuento(*id);
-    const Decimal tasa = DecimalDe(txt_[6]->Text());
-    const Decimal base = DecimalDe(txt_[7]->Text());
+    if (const auto id = NúmeroFacturaBase(idFactura_); id && *id > 0) total_ += PropinaMenosDescuento(*id);
+    const Decimal tasa = DecimalDeFacturaBase(txt_[6]->Text());
+    const Decimal base = DecimalDeFacturaBase(txt_[7]->Text());
     const bool retiene = txt_[4]->Text().Entero() == 1;
     retención_ = retiene && total_ > base ? (total_ * tasa).Texto() : QStringLiteral("0");
     últimosTotales_ = subTotal_.Texto() + u'|' + iva_.Texto() + u'|' + total_.Texto() + u'|' + retención_ + u'|' +
@@ -421,13 +421,13 @@ void FacturaBase::Totalizar() {
 
 void FacturaBase::GrabarDocumento() {
     GrabarCamposCambiados();
-    const auto id = Número(idFactura_);
+    const auto id = NúmeroFacturaBase(idFactura_);
     // The placeholder invoice 0 holds pending lines; it is never paid.
     if (!id || *id == 0) return;
     // The invoice is numbered by the payment, inside its transaction. A customer
     // that reports electronically is numbered under the electronic resolution.
-    const auto resolución = Número(resoluciónElectrónica_);
-    const auto cliente = Número(txt_[3]->Text().Texto());
+    const auto resolución = NúmeroFacturaBase(resoluciónElectrónica_);
+    const auto cliente = NúmeroFacturaBase(txt_[3]->Text().Texto());
     if (resolución && *resolución > 0 && cliente &&
         comun::BuscarCampo(QStringLiteral("SwReportar"), QStringLiteral("Contactos"), QStringLiteral("IdContacto = ?"),
                            {*cliente}) == QLatin1String("1"))
@@ -466,7 +466,7 @@ unsigned char FacturaBase::Anular() {
         edicionDetalle_ = 0;
         return 0;
     }
-    const auto id = Número(idFactura_);
+    const auto id = NúmeroFacturaBase(idFactura_);
     bool hecho = false;
     if (id && *id != 0) {
         const QString código = comun::BuscarCampo(QStringLiteral("CódigoFactura"), QStringLiteral("Facturas"),

@@ -42,29 +42,29 @@ using plataforma::Valor;
 namespace {
 
 const QString kOrbelia = QStringLiteral("Orbelia");
-const QString kVariables = QStringLiteral("Variables");
+const QString kVariablesDespachos = QStringLiteral("Variables");
 
 // A whole number written as such ("12", " 7 "); nothing for anything else.
-std::optional<long long> Entero(const QString& t) {
+std::optional<long long> EnteroDespachos(const QString& t) {
     bool ok = false;
     const long long n = t.trimmed().toLongLong(&ok);
     if (!ok) return std::nullopt;
     return n;
 }
-long long EnteroO0(const QString& t) { return Entero(t).value_or(0); }
+long long EnteroO0(const QString& t) { return EnteroDespachos(t).value_or(0); }
 
-QString Ajuste(const QString& clave, const QString& defecto) {
-    return plataforma::LeerAjuste(NombreAplicaciónVendora, kVariables, clave, defecto);
+QString AjusteDespachos(const QString& clave, const QString& defecto) {
+    return plataforma::LeerAjuste(NombreAplicaciónVendora, kVariablesDespachos, clave, defecto);
 }
 
-QFont Fuente(int puntos, bool negrita) {
+QFont FuenteDespachos(int puntos, bool negrita) {
     QFont f(QStringLiteral("Liberation Sans"));
     f.setPointSize(puntos);
     f.setBold(negrita);
     return f;
 }
 
-telarin::Boton2014* Botón(QWidget* padre, const QString& caption) {
+telarin::Boton2014* BotónDespachos(QWidget* padre, const QString& caption) {
     auto* b = new telarin::Boton2014(padre);
     b->setCaption(caption);
     b->setFontBold(true);
@@ -160,7 +160,7 @@ P_Ventas_despachos::P_Ventas_despachos(QWidget* padre) : QWidget(padre) {
     // Header boxes beside the command bar.
     auto etiqueta = [this](const QString& t, double x, double y, double w) {
         auto* l = new QLabel(t, this);
-        l->setFont(Fuente(9, true));
+        l->setFont(FuenteDespachos(9, true));
         UbicarTwips(l, x, y, w, 260);
         return l;
     };
@@ -179,7 +179,7 @@ P_Ventas_despachos::P_Ventas_despachos(QWidget* padre) : QWidget(padre) {
         if (!cargando_) factura_->ActualizarPropiedad(14, Valor(v ? 1 : 0));
     });
     auto* lblFecha = new QLabel(QStringLiteral("FECHA"), this);
-    lblFecha->setFont(Fuente(9, true));
+    lblFecha->setFont(FuenteDespachos(9, true));
     UbicarTwips(lblFecha, 9000, 9240, 1400, 260);
     txtFecha_ = new QLineEdit(this);
     txtFecha_->setReadOnly(true);
@@ -196,7 +196,7 @@ P_Ventas_despachos::P_Ventas_despachos(QWidget* padre) : QWidget(padre) {
         auto* t = new QLineEdit(QStringLiteral("$ 0"), this);
         t->setReadOnly(true);
         t->setAlignment(Qt::AlignRight);
-        t->setFont(Fuente(10, true));
+        t->setFont(FuenteDespachos(10, true));
         UbicarTwips(t, x, y + 250, 1360, 340);
         txtTotales_[std::size_t(i)] = t;
     }
@@ -211,16 +211,16 @@ P_Ventas_despachos::P_Ventas_despachos(QWidget* padre) : QWidget(padre) {
     pc.setColor(QPalette::WindowText, Qt::white);
     ptrCuentas_->setPalette(pc);
     lblTítuloCuentas_ = new QLabel(QStringLiteral("DOMICILIOS"), ptrCuentas_);
-    lblTítuloCuentas_->setFont(Fuente(12, true));
+    lblTítuloCuentas_->setFont(FuenteDespachos(12, true));
     lblTítuloCuentas_->setAlignment(Qt::AlignCenter);
     UbicarTwips(lblTítuloCuentas_, 0, 0, 3210, 240);
-    cmdEntrega_ = Botón(ptrCuentas_, QStringLiteral("CUENTAS"));
+    cmdEntrega_ = BotónDespachos(ptrCuentas_, QStringLiteral("CUENTAS"));
     UbicarTwips(cmdEntrega_, 15, 0, 3180, 240);
     lblTítuloCuentas_->hide();  // the refresh button carries the title row
     cmdEntrega_->setCaption(QStringLiteral("DOMICILIOS - CUENTAS"));
     connect(cmdEntrega_, &telarin::Boton2014::Click, this, [this] { RefrescarCuentas(); });
     for (int n = 0; n <= CantidadCuentas; ++n) {
-        telarin::Boton2014* b = Botón(ptrCuentas_, QStringLiteral("C%1:$ 0").arg(n));
+        telarin::Boton2014* b = BotónDespachos(ptrCuentas_, QStringLiteral("C%1:$ 0").arg(n));
         b->setObjectName(QStringLiteral("CmdPendientes%1").arg(n));
         b->setFontSize(11);
         touch::FijarTagBoton(b, QStringLiteral("0"));
@@ -259,7 +259,7 @@ P_Ventas_despachos::P_Ventas_despachos(QWidget* padre) : QWidget(padre) {
                                 "Configurar Punto de venta", "Devoluciones", "REGRESAR",
                                 "Importar Delivery o meseros", "Asignar mesero o delivery ", "Modificar producto"};
     for (int i = 0; i < 15; ++i) {
-        telarin::Boton2014* b = Botón(fondo_, QString::fromUtf8(captions[i]));
+        telarin::Boton2014* b = BotónDespachos(fondo_, QString::fromUtf8(captions[i]));
         UbicarTwips(b, 60 + (i / 5) * 1840.0, 60 + (i % 5) * 1050.0, 1780, 990);
         connect(b, &telarin::Boton2014::Click, this, [this, i] { SubMenú(i); });
         cmdSubMenu_[std::size_t(i)] = b;
@@ -284,12 +284,12 @@ unsigned char P_Ventas_despachos::Estado() const { return factura_->IdEstado_Fac
 
 bool P_Ventas_despachos::AbrirPunto(bool mostrar) {
     const comun::VariablesSesión& v = comun::VariablesVendora();
-    infCuentas_ = plataforma::LeerAjuste(AplicaciónCuentas(v.IdUsuario), kVariables, QStringLiteral("InfCuentas"),
+    infCuentas_ = plataforma::LeerAjuste(AplicaciónCuentas(v.IdUsuario), kVariablesDespachos, QStringLiteral("InfCuentas"),
                                          CuentasVacías());
     if (infCuentas_.isEmpty()) infCuentas_ = CuentasVacías();
-    idResolución_ = int(EnteroO0(Ajuste(QStringLiteral("IdResolucion"), QStringLiteral("0"))));
+    idResolución_ = int(EnteroO0(AjusteDespachos(QStringLiteral("IdResolucion"), QStringLiteral("0"))));
     factura_->setResolucionElectronica(
-        QString::number(EnteroO0(Ajuste(QStringLiteral("IdResolucionElectronica"), QStringLiteral("0")))));
+        QString::number(EnteroO0(AjusteDespachos(QStringLiteral("IdResolucionElectronica"), QStringLiteral("0")))));
 
     const DíaDeCaja cierre = TomarDíaDeCaja();
     if (!cierre.abierto) return false;
@@ -313,9 +313,9 @@ bool P_Ventas_despachos::AbrirPunto(bool mostrar) {
     factura_->setIdMesa(0);
     touch::LlenarCuentas(*this, infCuentas_);
 
-    comando_->ActivarBúsquedaProgresiva(short(EnteroO0(Ajuste(QStringLiteral("ActivarBúsquedaProgresiva"), "0"))),
-                                        short(EnteroO0(Ajuste(QStringLiteral("CantidadCaracteres"), "2"))));
-    salónInicial_ = int(EnteroO0(Ajuste(QStringLiteral("SalonInicial"), QStringLiteral("0"))));
+    comando_->ActivarBúsquedaProgresiva(short(EnteroO0(AjusteDespachos(QStringLiteral("ActivarBúsquedaProgresiva"), "0"))),
+                                        short(EnteroO0(AjusteDespachos(QStringLiteral("CantidadCaracteres"), "2"))));
+    salónInicial_ = int(EnteroO0(AjusteDespachos(QStringLiteral("SalonInicial"), QStringLiteral("0"))));
     comando_->FechaCierre(fechaCierre_);
     EstadoBarraDespacho();
     OrganizarDespacho();
@@ -330,7 +330,7 @@ void P_Ventas_despachos::OrganizarDespacho() {
     UbicarTwips(buscarInf_, 120, 2220, 14505, 6765);
     UbicarTwips(comando_, 165, 9240, 5595, 1020);
     UbicarTwips(ptrCuentas_, 14760, 480, 3210, 10020);
-    if (EnteroO0(Ajuste(QStringLiteral("OcultarSalones"), QStringLiteral("0"))) == 1) {
+    if (EnteroO0(AjusteDespachos(QStringLiteral("OcultarSalones"), QStringLiteral("0"))) == 1) {
         ptrCuentas_->hide();
         resize(factura_->x() + factura_->width() + baseria::PxX(100), height());
     }
@@ -422,7 +422,7 @@ QString P_Ventas_despachos::PedirPlaca() {
 }
 
 void P_Ventas_despachos::CuentaEscrita(const QString& texto) {
-    const std::optional<long long> n = Entero(texto);
+    const std::optional<long long> n = EnteroDespachos(texto);
     if (!n || *n < 0 || *n > CantidadCuentas) {
         const int c = factura_->IdMesa();
         if (c > 0) touch::ActualizarCuenta(*this, QString::number(c), infCuentas_);
@@ -445,7 +445,7 @@ void P_Ventas_despachos::SeleccionarCuentaDespacho(int n) {
     } else if (Estado() != 1) {
         AbrirCuenta(n);
     } else {
-        const std::optional<long long> idFactura = Entero(factura_->IdFactura());
+        const std::optional<long long> idFactura = EnteroDespachos(factura_->IdFactura());
         if (EnteroO0(touch::TagBoton(BotonCuenta(n))) != 0) {
             plataforma::MsgBox(QStringLiteral("No puede asignar dos facturas a una misma cuenta"), plataforma::Crítico,
                                kOrbelia);
@@ -653,7 +653,7 @@ void P_Ventas_despachos::BorrarFactura() {
 }
 
 void P_Ventas_despachos::BorrarLínea(const QString& número) {
-    const std::optional<long long> n = Entero(número);
+    const std::optional<long long> n = EnteroDespachos(número);
     if (!n || *n <= 0 || *n > 32767) return;
     factura_->BorrarItem(short(*n));
     AjustarTotales(factura_->IdFactura(), 1);
@@ -676,7 +676,7 @@ void P_Ventas_despachos::CambiarCliente() {
     if (Estado() != 0 && EnteroO0(factura_->IdFactura()) > 0) {
         const QString c =
             baseria::AbrirOCancelar(QStringLiteral("SubClienteDocumento"), {factura_->IdCliente()}, factura_->IdCliente());
-        const std::optional<long long> id = Entero(c);
+        const std::optional<long long> id = EnteroDespachos(c);
         if (id && *id >= 0 && c.trimmed() != factura_->IdCliente()) factura_->setIdCliente(QString::number(*id));
         return;
     }
@@ -835,7 +835,7 @@ void P_Ventas_despachos::keyPressEvent(QKeyEvent* e) {
 }
 
 void P_Ventas_despachos::GuardarCuentas() {
-    plataforma::GuardarAjuste(AplicaciónCuentas(comun::VariablesVendora().IdUsuario), kVariables,
+    plataforma::GuardarAjuste(AplicaciónCuentas(comun::VariablesVendora().IdUsuario), kVariablesDespachos,
                               QStringLiteral("InfCuentas"), infCuentas_);
 }
 

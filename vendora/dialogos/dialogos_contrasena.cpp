@@ -53,7 +53,7 @@ std::optional<Confirmado> PorLogin(const QString& login, const QString& clave) {
     return std::nullopt;
 }
 
-std::optional<Confirmado> PorId(const QString& idUsuario, const QString& clave) {
+std::optional<Confirmado> ConfirmadoPorId(const QString& idUsuario, const QString& clave) {
     bool esNúmero = false;
     const long long id = idUsuario.trimmed().toLongLong(&esNúmero);
     if (!esNúmero || id <= 0) return std::nullopt;
@@ -68,7 +68,7 @@ std::optional<Confirmado> PorId(const QString& idUsuario, const QString& clave) 
     return std::nullopt;
 }
 
-QLabel* Rótulo(QWidget* padre, const QString& texto, double x, double y, double ancho, bool negrita = true) {
+QLabel* RótuloContraseña(QWidget* padre, const QString& texto, double x, double y, double ancho, bool negrita = true) {
     auto* l = new QLabel(texto, padre);
     QFont f(QStringLiteral("Liberation Sans"), 9);
     f.setBold(negrita);
@@ -100,9 +100,9 @@ SubValidarContraseña::SubValidarContraseña(QWidget* padre) : SubFormulario(pad
     CrearMarco();
     CrearBarrT(QStringLiteral("VALIDAR CONTRASEÑA"), QStringLiteral("0|0;Salir sin grabar|Grabar contraseña;|"),
                {baseria::IconoBarra::Salir, baseria::IconoBarra::Grabar});
-    Rótulo(this, QStringLiteral("Usuario"), 400, 620, 4000);
+    RótuloContraseña(this, QStringLiteral("Usuario"), 400, 620, 4000);
     Caja[0] = CajaClave(this, 400, 900, 4000, false);
-    Rótulo(this, QStringLiteral("Contraseña"), 400, 1400, 4000);
+    RótuloContraseña(this, QStringLiteral("Contraseña"), 400, 1400, 4000);
     Caja[1] = CajaClave(this, 400, 1680, 4000, true);
     Caja[0]->setFocus();
     baseria::OrganizarSubFormulario(*this);
@@ -162,7 +162,7 @@ QLabel* CabeceraClave(baseria::SubFormulario& f, const QString& título, double 
     f.FijarFondo(Qt::white);
     f.CrearMarco();
     f.CrearBarrT(título, QStringLiteral("0;Salir;"), {baseria::IconoBarra::Salir});
-    QLabel* usuario = Rótulo(&f, QString(), 300, 540, 3600);
+    QLabel* usuario = RótuloContraseña(&f, QString(), 300, 540, 3600);
     usuario->setAlignment(Qt::AlignCenter);
     usuario->setFont(QFont(QStringLiteral("Liberation Sans"), 12, QFont::Bold));
     baseria::UbicarTwips(usuario, 300, 540, 3600, 360);
@@ -175,7 +175,7 @@ QLabel* CabeceraClave(baseria::SubFormulario& f, const QString& título, double 
 
 SubContraseña::SubContraseña(QWidget* padre) : SubFormulario(padre) {
     LblUsuario = CabeceraClave(*this, QStringLiteral("VALIDAR CONTRASEÑA"), 5200);
-    Rótulo(this, QStringLiteral("CONTRASEÑA"), 300, 980, 3600)->setAlignment(Qt::AlignCenter);
+    RótuloContraseña(this, QStringLiteral("CONTRASEÑA"), 300, 980, 3600)->setAlignment(Qt::AlignCenter);
     Caja = CajaClave(this, 300, 1260, 3600, true);
     Caja->setAlignment(Qt::AlignCenter);
     Teclado = new TecladoNumerico(this);
@@ -206,7 +206,7 @@ void SubContraseña::Borrar() {
 }
 
 void SubContraseña::ValidarClave() {
-    const std::optional<Confirmado> u = PorId(idUsuario_, Caja->text());
+    const std::optional<Confirmado> u = ConfirmadoPorId(idUsuario_, Caja->text());
     if (!u) {
         plataforma::MsgBox(QStringLiteral("La contraseña es incorrecta"), plataforma::Crítico, QStringLiteral("Orbelia"));
         Caja->clear();
@@ -248,9 +248,9 @@ QString SubContraseña::Validar(const QString& idUsuario, const QString& nombreU
 
 SubCambiarContraseña::SubCambiarContraseña(QWidget* padre) : SubFormulario(padre) {
     LblUsuario = CabeceraClave(*this, QStringLiteral("CAMBIAR CONTRASEÑA"), 5900);
-    Rótulo(this, QStringLiteral("CONTRASEÑA"), 300, 960, 3600)->setAlignment(Qt::AlignCenter);
+    RótuloContraseña(this, QStringLiteral("CONTRASEÑA"), 300, 960, 3600)->setAlignment(Qt::AlignCenter);
     Caja[0] = CajaClave(this, 300, 1220, 3600, true);
-    Rótulo(this, QStringLiteral("VALIDAR CONTRASEÑA"), 300, 1700, 3600)->setAlignment(Qt::AlignCenter);
+    RótuloContraseña(this, QStringLiteral("VALIDAR CONTRASEÑA"), 300, 1700, 3600)->setAlignment(Qt::AlignCenter);
     Caja[1] = CajaClave(this, 300, 1960, 3600, true);
     for (int i = 0; i < 2; ++i) {
         Caja[std::size_t(i)]->setAlignment(Qt::AlignCenter);

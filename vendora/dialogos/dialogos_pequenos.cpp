@@ -26,7 +26,7 @@ namespace vendora {
 
 namespace {
 
-QLabel* Rótulo(QWidget* padre, const QString& texto, double x, double y, double ancho) {
+QLabel* RótuloDiálogosPequeños(QWidget* padre, const QString& texto, double x, double y, double ancho) {
     auto* l = new QLabel(texto, padre);
     QFont f(QStringLiteral("Liberation Sans"), 8);
     f.setBold(true);
@@ -37,7 +37,7 @@ QLabel* Rótulo(QWidget* padre, const QString& texto, double x, double y, double
 }
 
 // A read-only grid of the library with its column definitions.
-telarin::GridEditable* Lista(QWidget* padre, const QString& columnas) {
+telarin::GridEditable* ListaDiálogosPequeños(QWidget* padre, const QString& columnas) {
     auto* g = new telarin::GridEditable(padre);
     g->setLockGrid(1);
     g->GuardarPropiedades(columnas);
@@ -102,7 +102,7 @@ LogoEmpresa::LogoEmpresa(QWidget* padre) : SubFormulario(padre) {
     CrearMarco();
     CrearBarrT(QStringLiteral("LOGO DE LA EMPRESA"), QStringLiteral("0|0;Cancelar cambios|Grabar;|"),
                {baseria::IconoBarra::Salir, baseria::IconoBarra::Grabar});
-    Rótulo(this, QStringLiteral("Imagen o logo de la empresa"), 240, 600, 5000);
+    RótuloDiálogosPequeños(this, QStringLiteral("Imagen o logo de la empresa"), 240, 600, 5000);
     Txt = new QLineEdit(this);
     Txt->setReadOnly(true);
     baseria::UbicarTwips(Txt, 240, 860, 4900, 360);
@@ -147,7 +147,7 @@ SubVendedor::SubVendedor(QWidget* padre) : SubFormulario(padre) {
     CrearMarco();
     CrearBarrT(QStringLiteral("VENDEDOR"), QStringLiteral("0|0;Cancelar cambios|Grabar;|"),
                {baseria::IconoBarra::Salir, baseria::IconoBarra::Grabar});
-    Rótulo(this, QStringLiteral("Vendedor, mesero o repartidor"), 240, 560, 4900);
+    RótuloDiálogosPequeños(this, QStringLiteral("Vendedor, mesero o repartidor"), 240, 560, 4900);
     auto* t = CrearTxt(QStringLiteral("IdEmpleado"), 240, 820, 4900, 360);
     t->setApariencia(telarin::TextBox::ComboBox);
     t->setRowSource(QStringLiteral("Empleados"));
@@ -188,7 +188,7 @@ ListaPuntoVenta::ListaPuntoVenta(Tipo tipo, QWidget* padre) : SubFormulario(padr
     FijarFondo(Qt::white);
     CrearMarco();
     CrearBarrT(título, QStringLiteral("0;Salir;"), {baseria::IconoBarra::Salir});
-    Ms = Lista(this, compras ? QStringLiteral("NombreProducto|Producto|6000|0|0|0||||0|0|0||;"
+    Ms = ListaDiálogosPequeños(this, compras ? QStringLiteral("NombreProducto|Producto|6000|0|0|0||||0|0|0||;"
                                               "Mínimo|Saldo Mínimo|1600|1|2|0||||0|0|0||;"
                                               "Saldo|Saldo Actual|1600|1|2|0||||0|0|0||;"
                                               "Ajuste|Ajuste|1200|1|2|0||||0|0|0||;")
@@ -231,7 +231,7 @@ SalidasSerialesfrm::SalidasSerialesfrm(QWidget* padre) : SubFormulario(padre) {
     FijarFondo(Qt::white);
     CrearMarco();
     CrearBarrT(QStringLiteral("HISTORIAL DEL SERIAL"), QStringLiteral("0;Salir;"), {baseria::IconoBarra::Salir});
-    Rótulo(this, QStringLiteral("Serial del producto"), 240, 520, 7000);
+    RótuloDiálogosPequeños(this, QStringLiteral("Serial del producto"), 240, 520, 7000);
     TxtComandos = new QLineEdit(this);
     TxtComandos->setAlignment(Qt::AlignCenter);
     TxtComandos->setFont(QFont(QStringLiteral("Liberation Sans"), 13));
@@ -248,7 +248,7 @@ SalidasSerialesfrm::SalidasSerialesfrm(QWidget* padre) : SubFormulario(padre) {
                           {"IvaPorcentaje", "IVA", 12, 3840, 2000, 1500},
                           {"PrecioCosto", "Precio costo", 7, 5440, 2000, 1890}};
     for (const Caja& c : cajas) {
-        Rótulo(this, QString::fromUtf8(c.rótulo), c.x, c.y, c.ancho);
+        RótuloDiálogosPequeños(this, QString::fromUtf8(c.rótulo), c.x, c.y, c.ancho);
         auto* t = CrearTxt(QString::fromUtf8(c.columna), c.x, c.y + 250, c.ancho, 330);
         if (c.formato) {
             t->setFormatoTexto(c.formato);
@@ -258,7 +258,7 @@ SalidasSerialesfrm::SalidasSerialesfrm(QWidget* padre) : SubFormulario(padre) {
     }
     Txt[1]->setToolTip(QStringLiteral("Precio de venta del producto"));
     Txt[2]->setToolTip(QStringLiteral("precio de venta del producto en su empaque original"));
-    Ms = Lista(this, QStringLiteral("Tabla|Tipo Movimiento|1600|0|0|0||||0|0|0||;"
+    Ms = ListaDiálogosPequeños(this, QStringLiteral("Tabla|Tipo Movimiento|1600|0|0|0||||0|0|0||;"
                                     "DocumentoNúmero|Documento Número|1700|2|0|0||||0|0|0||;"
                                     "Fecha|Fecha|1300|2|26|0||||0|0|0||;"
                                     "ClienteTransacción|Cliente Transacción|2450|0|0|0||||0|0|0||;"));

@@ -19,7 +19,7 @@ namespace vendora {
 
 namespace {
 
-QLabel* Rótulo(QWidget* padre, const QString& texto, double x, double y, double ancho) {
+QLabel* RótuloFichaCliente(QWidget* padre, const QString& texto, double x, double y, double ancho) {
     auto* l = new QLabel(texto, padre);
     QFont f(QStringLiteral("Liberation Sans"), 8);
     f.setBold(true);
@@ -29,36 +29,36 @@ QLabel* Rótulo(QWidget* padre, const QString& texto, double x, double y, double
     return l;
 }
 
-enum Clase { kTexto, kLista, kCasilla, kFija };
+enum ClaseCampoFicha { kTextoFicha, kListaFicha, kCasillaFicha, kFijaFicha };
 
 // A bound box with its caption above it.
-telarin::TextBox* Caja(QWidget* padre, const QString& columna, const QString& rótulo, double x, double y, double ancho,
-                       Clase clase = kTexto, const QString& fuente = QString(), const QString& lista = QString(),
+telarin::TextBox* CajaFichaCliente(QWidget* padre, const QString& columna, const QString& rótulo, double x, double y, double ancho,
+                       ClaseCampoFicha clase = kTextoFicha, const QString& fuente = QString(), const QString& lista = QString(),
                        short formato = 0) {
     auto* t = new telarin::TextBox(padre);
     t->setDataField(columna);
     switch (clase) {
-    case kLista:
+    case kListaFicha:
         t->setApariencia(telarin::TextBox::ComboBox);
         t->setRowSource(fuente);
         t->setListField(lista);
         t->setValidarLista(1);
         break;
-    case kCasilla:
+    case kCasillaFicha:
         t->setApariencia(telarin::TextBox::CheckBox);
         t->setCaption(rótulo);
         break;
-    case kFija: t->setLocked(true); break;
-    case kTexto: break;
+    case kFijaFicha: t->setLocked(true); break;
+    case kTextoFicha: break;
     }
     if (formato) t->setFormatoTexto(formato);
     baseria::UbicarTwips(t, x, y + 250, ancho, 330);
-    if (clase != kCasilla && !rótulo.isEmpty()) Rótulo(padre, rótulo, x, y, ancho);
+    if (clase != kCasillaFicha && !rótulo.isEmpty()) RótuloFichaCliente(padre, rótulo, x, y, ancho);
     return t;
 }
 
 // The session user of the point of sale.
-QString Usuario() { return comun::VariablesVendora().IdUsuario; }
+QString UsuarioFichaCliente() { return comun::VariablesVendora().IdUsuario; }
 
 }  // namespace
 
@@ -71,9 +71,9 @@ SubClienteDocumento::SubClienteDocumento(QWidget* padre) : SubFormulario(padre) 
     CrearMarco();
     CrearBarrT(QStringLiteral("CLIENTE"), QStringLiteral("0;Salir;"), {baseria::IconoBarra::Salir});
     const QString más = QStringLiteral(",Dirección,Teléfono1,DíasFactura,AplicaRetención,IdRetención");
-    Txt.push_back(Caja(this, QStringLiteral("IdCliente"), QStringLiteral("Cliente"), 200, 560, 4400, kLista,
+    Txt.push_back(CajaFichaCliente(this, QStringLiteral("IdCliente"), QStringLiteral("Cliente"), 200, 560, 4400, kListaFicha,
                        QStringLiteral("ClientesConsulta"), QStringLiteral("IdCliente,Empresa") + más));
-    Txt.push_back(Caja(this, QStringLiteral("IdCliente"), QStringLiteral("NIT O C.C."), 4700, 560, 1900, kLista,
+    Txt.push_back(CajaFichaCliente(this, QStringLiteral("IdCliente"), QStringLiteral("NIT O C.C."), 4700, 560, 1900, kListaFicha,
                        QStringLiteral("ClientesConsulta"), QStringLiteral("IdCliente,DocNúmero") + más));
     Cmd[0] = new QPushButton(QStringLiteral("✔"), this);
     Cmd[0]->setToolTip(QStringLiteral("Aceptar"));
@@ -154,10 +154,10 @@ QWidget* FichaPorDocumento::CrearPanel(const QString& título, double ancho, dou
     panel->setAutoFillBackground(true);
     panel->setStyleSheet(QStringLiteral("#Fondo0{background:white;border:1px solid #90A4AE}"));
     baseria::UbicarTwips(panel, 120, 460, ancho, alto);
-    auto* t = Rótulo(panel, título, 240, 120, ancho - 480);
+    auto* t = RótuloFichaCliente(panel, título, 240, 120, ancho - 480);
     t->setFont(QFont(QStringLiteral("Liberation Sans"), 11, QFont::Bold));
     baseria::UbicarTwips(t, 240, 120, ancho - 480, 330);
-    Rótulo(panel, QStringLiteral("Número del documento"), 240, 560, 4000);
+    RótuloFichaCliente(panel, QStringLiteral("Número del documento"), 240, 560, 4000);
     TxtNúmero = new telarin::TextBox(panel);
     TxtNúmero->setObjectName(QStringLiteral("TxtNumero"));
     baseria::UbicarTwips(TxtNúmero, 240, 820, 4000, 380);
@@ -207,7 +207,7 @@ void FichaPorDocumento::Cargar() {
 
 void FichaPorDocumento::TxtNúmero_CambioValor(const QString& número) {
     if (!PanelVisible()) return;
-    const auto c = baseria::ValidarDocumentoContacto(número, baseria::kAvisoClienteExiste, false, Usuario());
+    const auto c = baseria::ValidarDocumentoContacto(número, baseria::kAvisoClienteExiste, false, UsuarioFichaCliente());
     if (!c) {
         TxtNúmero->setFocus();
         return;
@@ -216,7 +216,7 @@ void FichaPorDocumento::TxtNúmero_CambioValor(const QString& número) {
     resultado_ = c->id;
     nuevo_ = c->nuevo;
     Fondo[0]->hide();
-    baseria::ValidarCliente(idContacto_, Usuario());
+    baseria::ValidarCliente(idContacto_, UsuarioFichaCliente());
     Cargar();
     ContactoElegido(!c->nuevo);
     if (Txt.size() > 1) Txt[1]->setFocus();
@@ -266,36 +266,36 @@ SubCliente::SubCliente(QWidget* padre) : FichaPorDocumento(padre) {
                {baseria::IconoBarra::Salir, baseria::IconoBarra::Grabar});
     const double c0 = 240, c1 = 2800, c2 = 5360, a = 2400;
     Txt.assign(10, nullptr);
-    Txt[0] = Caja(this, QStringLiteral("DocNúmero"), QStringLiteral("N.I.T. o Cedula"), c0, 560, a);
-    Txt[1] = Caja(this, QStringLiteral("Empresa"), QStringLiteral("Nombre del cliente  o  la empresa "), c1, 560, 2 * a + 160);
-    Txt[8] = Caja(this, QStringLiteral("NombreContacto"), QStringLiteral("Nombre del contacto"), c0, 1160, 2 * a + 160);
-    Txt[9] = Caja(this, QStringLiteral("CargoContacto"), QStringLiteral("Cargo"), c2, 1160, a);
+    Txt[0] = CajaFichaCliente(this, QStringLiteral("DocNúmero"), QStringLiteral("N.I.T. o Cedula"), c0, 560, a);
+    Txt[1] = CajaFichaCliente(this, QStringLiteral("Empresa"), QStringLiteral("Nombre del cliente  o  la empresa "), c1, 560, 2 * a + 160);
+    Txt[8] = CajaFichaCliente(this, QStringLiteral("NombreContacto"), QStringLiteral("Nombre del contacto"), c0, 1160, 2 * a + 160);
+    Txt[9] = CajaFichaCliente(this, QStringLiteral("CargoContacto"), QStringLiteral("Cargo"), c2, 1160, a);
     for (int i = 0; i < 3; ++i) {
-        Txt[std::size_t(2 + i)] = Caja(this, QStringLiteral("Teléfono%1").arg(i + 1), QStringLiteral("Teléfono %1").arg(i + 1),
-                                       c0 + i * 2560, 1760, a, kTexto, {}, {}, 17);
+        Txt[std::size_t(2 + i)] = CajaFichaCliente(this, QStringLiteral("Teléfono%1").arg(i + 1), QStringLiteral("Teléfono %1").arg(i + 1),
+                                       c0 + i * 2560, 1760, a, kTextoFicha, {}, {}, 17);
         Txt[std::size_t(2 + i)]->setAlignment(telarin::TextBox::Centro);
     }
-    Txt[5] = Caja(this, QStringLiteral("Dirección"), QStringLiteral("Dirección"), c0, 2360, 2 * a + 160);
-    Txt[7] = Caja(this, QStringLiteral("FechaNacimiento"), QStringLiteral("Fecha de nacimiento"), c2, 2360, a, kTexto, {},
+    Txt[5] = CajaFichaCliente(this, QStringLiteral("Dirección"), QStringLiteral("Dirección"), c0, 2360, 2 * a + 160);
+    Txt[7] = CajaFichaCliente(this, QStringLiteral("FechaNacimiento"), QStringLiteral("Fecha de nacimiento"), c2, 2360, a, kTextoFicha, {},
                   {}, 26);
-    Txt[6] = Caja(this, QStringLiteral("CorreoElectronico"), QStringLiteral("Correo electrónico"), c0, 2960, 2 * a + 160);
+    Txt[6] = CajaFichaCliente(this, QStringLiteral("CorreoElectronico"), QStringLiteral("Correo electrónico"), c0, 2960, 2 * a + 160);
     auto* fondo = new QWidget(this);
     fondo->setObjectName(QStringLiteral("FondoCliente"));
     fondo->setStyleSheet(QStringLiteral("#FondoCliente{background:#E3EDF7;border:1px solid #B0C4DE}"));
     fondo->setAttribute(Qt::WA_StyledBackground);
     baseria::UbicarTwips(fondo, 120, 3560, 7660, 1260);
     TxtCliente.assign(6, nullptr);
-    TxtCliente[0] = Caja(fondo, QStringLiteral("ValorCupo"), QStringLiteral("Valor cupo"), 120, 60, 1500, kTexto, {}, {}, 7);
+    TxtCliente[0] = CajaFichaCliente(fondo, QStringLiteral("ValorCupo"), QStringLiteral("Valor cupo"), 120, 60, 1500, kTextoFicha, {}, {}, 7);
     TxtCliente[0]->setAlignment(telarin::TextBox::Derecho);
-    TxtCliente[1] = Caja(fondo, QStringLiteral("DíasFactura"), QStringLiteral("Plazo"), 1720, 60, 700);
+    TxtCliente[1] = CajaFichaCliente(fondo, QStringLiteral("DíasFactura"), QStringLiteral("Plazo"), 1720, 60, 700);
     TxtCliente[1]->setAlignment(telarin::TextBox::Derecho);
-    TxtCliente[2] = Caja(fondo, QStringLiteral("IdRetención"), QStringLiteral("Retención"), 2520, 60, 1900, kLista,
+    TxtCliente[2] = CajaFichaCliente(fondo, QStringLiteral("IdRetención"), QStringLiteral("Retención"), 2520, 60, 1900, kListaFicha,
                          QStringLiteral("ConfTablaRetenciones"), QStringLiteral("IdRetención,NombreRetención"));
-    TxtCliente[3] = Caja(fondo, QStringLiteral("AplicaRetención"), QStringLiteral("Aplica retención"), 2520, 560, 1900,
-                         kCasilla);
-    TxtCliente[4] = Caja(fondo, QStringLiteral("IdVendedor"), QStringLiteral("Asesor"), 4520, 60, 1500, kLista,
+    TxtCliente[3] = CajaFichaCliente(fondo, QStringLiteral("AplicaRetención"), QStringLiteral("Aplica retención"), 2520, 560, 1900,
+                         kCasillaFicha);
+    TxtCliente[4] = CajaFichaCliente(fondo, QStringLiteral("IdVendedor"), QStringLiteral("Asesor"), 4520, 60, 1500, kListaFicha,
                          QStringLiteral("Empleados"), QStringLiteral("IdEmpleado,NombreEmpleado"));
-    TxtCliente[5] = Caja(fondo, QStringLiteral("ListaPrecio"), QStringLiteral("Lista de precios"), 6120, 60, 1420, kLista,
+    TxtCliente[5] = CajaFichaCliente(fondo, QStringLiteral("ListaPrecio"), QStringLiteral("Lista de precios"), 6120, 60, 1420, kListaFicha,
                          QStringLiteral("ClientesListaPrecio"), QStringLiteral("Id,NombreLista"));
     CrearPanel(QStringLiteral("Validación del Cliente"), 7660, 3000);
     const char* fijos[] = {"General", "Especial"};
@@ -357,37 +357,37 @@ SubPaciente::SubPaciente(QWidget* padre) : FichaPorDocumento(padre) {
     const double a = 2400;
     auto x = [](int c) { return 240.0 + c * 2560; };
     auto y = [](int f) { return 560.0 + f * 600; };
-    Txt[0] = Caja(this, QStringLiteral("DocNúmero"), QStringLiteral("Documento Número"), x(0), y(0), a, kFija);
-    Txt[23] = Caja(this, QStringLiteral("IdTipoDocumento"), QStringLiteral("Tipo de documento"), x(1), y(0), a, kLista,
+    Txt[0] = CajaFichaCliente(this, QStringLiteral("DocNúmero"), QStringLiteral("Documento Número"), x(0), y(0), a, kFijaFicha);
+    Txt[23] = CajaFichaCliente(this, QStringLiteral("IdTipoDocumento"), QStringLiteral("Tipo de documento"), x(1), y(0), a, kListaFicha,
                    QStringLiteral("ConfTipoDocumento"), QStringLiteral("Id,TipoDocumento,SwEmpresa,SwDigito"));
-    Txt[1] = Caja(this, QStringLiteral("LugarDocumento"), QStringLiteral("Lugar del documento"), x(2), y(0), a);
-    Txt[24] = Caja(this, QStringLiteral("Sexo"), QStringLiteral("Sexo"), x(3), y(0), 1150);
-    Txt[7] = Caja(this, QStringLiteral("TipoSangre"), QStringLiteral("RH"), x(3) + 1250, y(0), 1150);
-    Txt[2] = Caja(this, QStringLiteral("Empresa"), QStringLiteral("Primer nombre"), x(0), y(1), a);
-    Txt[3] = Caja(this, QStringLiteral("Nombres"), QStringLiteral("Segundo nombre"), x(1), y(1), a);
-    Txt[4] = Caja(this, QStringLiteral("PrimerApellido"), QStringLiteral("Primer apellido"), x(2), y(1), a);
-    Txt[5] = Caja(this, QStringLiteral("SegundoApellido"), QStringLiteral("Segundo apellido"), x(3), y(1), a);
-    Txt[6] = Caja(this, QStringLiteral("EstadoCivil"), QStringLiteral("Estado civil"), x(0), y(2), a);
-    Txt[8] = Caja(this, QStringLiteral("FechaNacimiento"), QStringLiteral("Nacimiento"), x(1), y(2), 1500, kTexto,
+    Txt[1] = CajaFichaCliente(this, QStringLiteral("LugarDocumento"), QStringLiteral("Lugar del documento"), x(2), y(0), a);
+    Txt[24] = CajaFichaCliente(this, QStringLiteral("Sexo"), QStringLiteral("Sexo"), x(3), y(0), 1150);
+    Txt[7] = CajaFichaCliente(this, QStringLiteral("TipoSangre"), QStringLiteral("RH"), x(3) + 1250, y(0), 1150);
+    Txt[2] = CajaFichaCliente(this, QStringLiteral("Empresa"), QStringLiteral("Primer nombre"), x(0), y(1), a);
+    Txt[3] = CajaFichaCliente(this, QStringLiteral("Nombres"), QStringLiteral("Segundo nombre"), x(1), y(1), a);
+    Txt[4] = CajaFichaCliente(this, QStringLiteral("PrimerApellido"), QStringLiteral("Primer apellido"), x(2), y(1), a);
+    Txt[5] = CajaFichaCliente(this, QStringLiteral("SegundoApellido"), QStringLiteral("Segundo apellido"), x(3), y(1), a);
+    Txt[6] = CajaFichaCliente(this, QStringLiteral("EstadoCivil"), QStringLiteral("Estado civil"), x(0), y(2), a);
+    Txt[8] = CajaFichaCliente(this, QStringLiteral("FechaNacimiento"), QStringLiteral("Nacimiento"), x(1), y(2), 1500, kTextoFicha,
                   {}, {}, 26);
-    Txt[9] = Caja(this, QStringLiteral("FechaNacimiento"), QStringLiteral("Edad"), x(1) + 1600, y(2), 800, kFija, {}, {},
+    Txt[9] = CajaFichaCliente(this, QStringLiteral("FechaNacimiento"), QStringLiteral("Edad"), x(1) + 1600, y(2), 800, kFijaFicha, {}, {},
                   38);
-    Txt[10] = Caja(this, QStringLiteral("LugarNacimiento"), QStringLiteral("Lugar de nacimiento"), x(2), y(2), a);
-    Txt[17] = Caja(this, QStringLiteral("CargoContacto"), QStringLiteral("Ocupacion"), x(3), y(2), a);
-    Txt[11] = Caja(this, QStringLiteral("Teléfono1"), QStringLiteral("Telefono 1"), x(0), y(3), a);
-    Txt[12] = Caja(this, QStringLiteral("Teléfono2"), QStringLiteral("Celular"), x(1), y(3), a);
-    Txt[13] = Caja(this, QStringLiteral("IdDepartamento"), QStringLiteral("Departamento"), x(2), y(3), a, kLista,
+    Txt[10] = CajaFichaCliente(this, QStringLiteral("LugarNacimiento"), QStringLiteral("Lugar de nacimiento"), x(2), y(2), a);
+    Txt[17] = CajaFichaCliente(this, QStringLiteral("CargoContacto"), QStringLiteral("Ocupacion"), x(3), y(2), a);
+    Txt[11] = CajaFichaCliente(this, QStringLiteral("Teléfono1"), QStringLiteral("Telefono 1"), x(0), y(3), a);
+    Txt[12] = CajaFichaCliente(this, QStringLiteral("Teléfono2"), QStringLiteral("Celular"), x(1), y(3), a);
+    Txt[13] = CajaFichaCliente(this, QStringLiteral("IdDepartamento"), QStringLiteral("Departamento"), x(2), y(3), a, kListaFicha,
                    QStringLiteral("ConfDepartamentos"), QStringLiteral("Id,Departamento,Codigo"));
-    Txt[14] = Caja(this, QStringLiteral("IdCiudad"), QStringLiteral("Ciudad"), x(3), y(3), a, kLista,
+    Txt[14] = CajaFichaCliente(this, QStringLiteral("IdCiudad"), QStringLiteral("Ciudad"), x(3), y(3), a, kListaFicha,
                    QStringLiteral("Conf_Ciudades_Consulta"), QStringLiteral("Id,Municipio"));
-    Txt[15] = Caja(this, QStringLiteral("Dirección"), QStringLiteral("Dirección"), x(0), y(4), 2 * a + 160, kTexto, {}, {},
+    Txt[15] = CajaFichaCliente(this, QStringLiteral("Dirección"), QStringLiteral("Dirección"), x(0), y(4), 2 * a + 160, kTextoFicha, {}, {},
                    60);
-    Txt[16] = Caja(this, QStringLiteral("CorreoElectronico"), QStringLiteral("Correo electrónico"), x(2), y(4), 2 * a + 160);
-    Txt[18] = Caja(this, QStringLiteral("ARL"), QStringLiteral("ARL"), x(0), y(5), a);
-    Txt[19] = Caja(this, QStringLiteral("EPS"), QStringLiteral("EPS"), x(1), y(5), a);
-    Txt[20] = Caja(this, QStringLiteral("Referencia1"), QStringLiteral("Contacto"), x(0), y(6), 2 * a + 160);
-    Txt[21] = Caja(this, QStringLiteral("TeléfonoR1"), QStringLiteral("Teléfono"), x(2), y(6), a);
-    Txt[22] = Caja(this, QStringLiteral("RelaciónR1"), QStringLiteral("Relacion"), x(3), y(6), a);
+    Txt[16] = CajaFichaCliente(this, QStringLiteral("CorreoElectronico"), QStringLiteral("Correo electrónico"), x(2), y(4), 2 * a + 160);
+    Txt[18] = CajaFichaCliente(this, QStringLiteral("ARL"), QStringLiteral("ARL"), x(0), y(5), a);
+    Txt[19] = CajaFichaCliente(this, QStringLiteral("EPS"), QStringLiteral("EPS"), x(1), y(5), a);
+    Txt[20] = CajaFichaCliente(this, QStringLiteral("Referencia1"), QStringLiteral("Contacto"), x(0), y(6), 2 * a + 160);
+    Txt[21] = CajaFichaCliente(this, QStringLiteral("TeléfonoR1"), QStringLiteral("Teléfono"), x(2), y(6), a);
+    Txt[22] = CajaFichaCliente(this, QStringLiteral("RelaciónR1"), QStringLiteral("Relacion"), x(3), y(6), a);
     // The validation panel covers the whole card.
     CrearPanel(QStringLiteral("Validación del documento"), 10260, 4440);
     connect(Txt[8], &telarin::TextBox::CambioValor, this, [this](const plataforma::Valor&) { Txt_CambioValor(8); });

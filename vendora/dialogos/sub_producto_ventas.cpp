@@ -19,13 +19,13 @@ namespace vendora {
 
 namespace {
 
-enum Clase { kTexto, kLista, kCasilla };
+enum ClaseCampoProductoVentas { kTextoProductoVentas, kListaProductoVentas, kCasillaProductoVentas };
 
-struct Campo {
+struct CampoProductoVentas {
     int índice;
     const char* columna;
     const char* rótulo;
-    Clase clase;
+    ClaseCampoProductoVentas clase;
     const char* fuente;
     const char* lista;
     short formato;
@@ -33,23 +33,23 @@ struct Campo {
 };
 
 // clang-format off
-const Campo kCampos[] = {
-    {0, "CódigoProducto", "Código del producto", kTexto, "", "", 0, 240, 560, 2400},
-    {1, "NombreProducto", "Nombre del producto", kTexto, "", "", 0, 2760, 560, 4900},
-    {2, "IdSubCategoría", "Sub categoría", kLista, "ProductosSubCategoría", "IdSubCategoría,SubCategoría", 0, 240, 1160, 3640},
-    {3, "Marca", "Marca del producto", kLista, "ProductosMarcas", "Marca,Marca", 0, 4000, 1160, 3660},
-    {4, "IvaPorcentaje", "IVA", kTexto, "", "", 12, 240, 1760, 1200},
-    {5, "PrecioCosto", "Precio costo", kTexto, "", "", 7, 1560, 1760, 1900},
-    {6, "PrecioVenta", "Precio venta", kTexto, "", "", 7, 3580, 1760, 1900},
-    {7, "LlevarSaldo", "Controlar saldos", kCasilla, "", "", 0, 240, 2460, 2400},
-    {8, "SwExigirSerial", "Exigir serial del producto", kCasilla, "", "", 0, 2760, 2460, 2900},
-    {9, "PUC", "", kTexto, "", "", 0, -4000, 0, 1000},
-    {10, "SubCuentaPUC", "Departamento", kLista, "ProductosCuentaAux", "Id,CuentaAux", 0, 5600, 1760, 2060},
-    {11, "ICO", "ICO", kTexto, "", "", 12, 5600, 2360, 2060},
+const CampoProductoVentas kCamposProductoVentas[] = {
+    {0, "CódigoProducto", "Código del producto", kTextoProductoVentas, "", "", 0, 240, 560, 2400},
+    {1, "NombreProducto", "Nombre del producto", kTextoProductoVentas, "", "", 0, 2760, 560, 4900},
+    {2, "IdSubCategoría", "Sub categoría", kListaProductoVentas, "ProductosSubCategoría", "IdSubCategoría,SubCategoría", 0, 240, 1160, 3640},
+    {3, "Marca", "Marca del producto", kListaProductoVentas, "ProductosMarcas", "Marca,Marca", 0, 4000, 1160, 3660},
+    {4, "IvaPorcentaje", "IVA", kTextoProductoVentas, "", "", 12, 240, 1760, 1200},
+    {5, "PrecioCosto", "Precio costo", kTextoProductoVentas, "", "", 7, 1560, 1760, 1900},
+    {6, "PrecioVenta", "Precio venta", kTextoProductoVentas, "", "", 7, 3580, 1760, 1900},
+    {7, "LlevarSaldo", "Controlar saldos", kCasillaProductoVentas, "", "", 0, 240, 2460, 2400},
+    {8, "SwExigirSerial", "Exigir serial del producto", kCasillaProductoVentas, "", "", 0, 2760, 2460, 2900},
+    {9, "PUC", "", kTextoProductoVentas, "", "", 0, -4000, 0, 1000},
+    {10, "SubCuentaPUC", "Departamento", kListaProductoVentas, "ProductosCuentaAux", "Id,CuentaAux", 0, 5600, 1760, 2060},
+    {11, "ICO", "ICO", kTextoProductoVentas, "", "", 12, 5600, 2360, 2060},
 };
 // clang-format on
 
-QLabel* Rótulo(QWidget* padre, const QString& texto, double x, double y, double ancho) {
+QLabel* RótuloProductoVentas(QWidget* padre, const QString& texto, double x, double y, double ancho) {
     auto* l = new QLabel(texto, padre);
     QFont f(QStringLiteral("Liberation Sans"), 8);
     f.setBold(true);
@@ -68,18 +68,18 @@ SubProductoVentas::SubProductoVentas(QWidget* padre) : SubFormulario(padre) {
     CrearMarco();
     CrearBarrT(QStringLiteral("PRODUCTO"), QStringLiteral("0|0;Salir sin grabar|Grabar cambios y salir;|"),
                {baseria::IconoBarra::Salir, baseria::IconoBarra::Grabar});
-    Txt.assign(std::size(kCampos), nullptr);
-    for (const Campo& c : kCampos) {
+    Txt.assign(std::size(kCamposProductoVentas), nullptr);
+    for (const CampoProductoVentas& c : kCamposProductoVentas) {
         auto* t = new telarin::TextBox(this);
         t->setObjectName(QStringLiteral("Txt%1").arg(c.índice));
         t->setDataField(QString::fromUtf8(c.columna));
         const QString rótulo = QString::fromUtf8(c.rótulo);
-        if (c.clase == kLista) {
+        if (c.clase == kListaProductoVentas) {
             t->setApariencia(telarin::TextBox::ComboBox);
             t->setRowSource(QString::fromUtf8(c.fuente));
             t->setListField(QString::fromUtf8(c.lista));
             t->setValidarLista(1);
-        } else if (c.clase == kCasilla) {
+        } else if (c.clase == kCasillaProductoVentas) {
             t->setApariencia(telarin::TextBox::CheckBox);
             t->setCaption(rótulo);
         }
@@ -88,7 +88,7 @@ SubProductoVentas::SubProductoVentas(QWidget* padre) : SubFormulario(padre) {
             t->setAlignment(telarin::TextBox::Derecho);
         }
         baseria::UbicarTwips(t, c.x, c.y + 250, c.ancho, 330);
-        if (c.clase != kCasilla && !rótulo.isEmpty()) Rótulo(this, rótulo, c.x, c.y, c.ancho);
+        if (c.clase != kCasillaProductoVentas && !rótulo.isEmpty()) RótuloProductoVentas(this, rótulo, c.x, c.y, c.ancho);
         if (c.índice == 9) t->hide();
         const int i = c.índice;
         connect(t, &telarin::TextBox::CambioValor, this, [this, i](const plataforma::Valor&) { Txt_CambioValor(i); });
@@ -103,7 +103,7 @@ SubProductoVentas::SubProductoVentas(QWidget* padre) : SubFormulario(padre) {
     MS->GuardarPropiedades(QStringLiteral("Serial|Serial|5400|0|0|0||||1|0|0||;"));
     baseria::UbicarTwips(MS, 240, 3000, 5600, 3500);
     connect(MS, &telarin::GridEditable::DblClick, this, [this] { MS_DblClick(); });
-    Rótulo(this, QStringLiteral("Agregar seriales"), 6000, 3000, 1660);
+    RótuloProductoVentas(this, QStringLiteral("Agregar seriales"), 6000, 3000, 1660);
     TxtSerial = new telarin::TextBox(this);
     TxtSerial->setObjectName(QStringLiteral("TxtSerial"));
     baseria::UbicarTwips(TxtSerial, 6000, 3250, 1660, 330);

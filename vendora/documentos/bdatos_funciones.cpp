@@ -26,7 +26,7 @@ QString Salida(const std::optional<ResultadoProcedimiento>& r, const QString& no
     return r ? r->Salida(nombre).TextoInvariante() : QString();
 }
 
-Valor Usuario() { return Valor(comun::VariablesVendora().IdUsuario); }
+Valor UsuarioBDatos() { return Valor(comun::VariablesVendora().IdUsuario); }
 
 }  // namespace
 
@@ -37,7 +37,7 @@ QString AgregarProductoPuntoVenta(long long idProducto, long long idMesa, const 
                           {"@IdCliente", Valor(idCliente.isEmpty() ? QStringLiteral("2") : idCliente)},
                           {"@CantCliente", Valor(1)},
                           {"@IdMesa", Valor(qlonglong(idMesa))},
-                          {"@IdUsuario", Usuario()},
+                          {"@IdUsuario", UsuarioBDatos()},
                           {"@Observacion", Valor(observación)},
                           {"@IdCierre", Valor(QString::number(idCierre))},
                           {"@ProductosDetalles", Valor(adiciones)},
@@ -56,7 +56,7 @@ QString PuntoVenta_Pago(short idEmpresa, const QString& idFactura, const QString
                                                              {"@ValorPago", Valor(valorPago)},
                                                              {"@ValorPagado", Valor(valorPagado)},
                                                              {"@IdCuenta", Valor(int(idCuenta))},
-                                                             {"@IdUsuario", Usuario()},
+                                                             {"@IdUsuario", UsuarioBDatos()},
                                                              {"@IdCierre", Valor(qlonglong(idCierre))},
                                                              {"@IdResolucion", Valor(idResolución)}}),
                   QStringLiteral("IdRecibo"));

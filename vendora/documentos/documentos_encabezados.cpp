@@ -16,10 +16,10 @@ using plataforma::Valor;
 
 namespace {
 
-Decimal D(const Valor& v) { return v.EsNulo() || v.EsVacío() ? Decimal() : v.Decimal(); }
-long long E(const Valor& v) { return v.EsNulo() || v.EsVacío() ? 0 : v.Entero(); }
+Decimal DecimalEncabezado(const Valor& v) { return v.EsNulo() || v.EsVacío() ? Decimal() : v.Decimal(); }
+long long EnteroEncabezado(const Valor& v) { return v.EsNulo() || v.EsVacío() ? 0 : v.Entero(); }
 
-std::optional<long long> Número(const QString& texto) {
+std::optional<long long> NúmeroEncabezado(const QString& texto) {
     bool ok = false;
     const long long n = texto.trimmed().toLongLong(&ok);
     return ok ? std::optional(n) : std::nullopt;
@@ -50,16 +50,16 @@ QString DevolverSaldoCuentas(const QString& idCuenta) {
     Registros saldo = c.Consultar(QStringLiteral("SELECT SaldoActual FROM MovimientoCuentasSaldos WHERE IdCuenta = ? "
                                                  "ORDER BY IdMovimiento DESC LIMIT 1"),
                                   {idCuenta.trimmed()});
-    const Decimal valor = saldo.Fin() ? Decimal() : D(saldo.Campo(0));
-    const long long movimiento = E(c.Consultar(QStringLiteral("SELECT MAX(IdMovimiento) FROM MovimientoCuentasSaldos")).Campo(0));
+    const Decimal valor = saldo.Fin() ? Decimal() : DecimalEncabezado(saldo.Campo(0));
+    const long long movimiento = EnteroEncabezado(c.Consultar(QStringLiteral("SELECT MAX(IdMovimiento) FROM MovimientoCuentasSaldos")).Campo(0));
     return valor.Texto() + u'|' + QString::number(movimiento);
 }
 
 QString NuevaCotización(const QString& idEmpresa, const QString& idCliente) {
     const comun::VariablesSesión& v = comun::VariablesVendora();
-    const auto empresa = Número(idEmpresa);
-    const auto cliente = Número(idCliente);
-    const auto usuario = Número(v.IdUsuario);
+    const auto empresa = NúmeroEncabezado(idEmpresa);
+    const auto cliente = NúmeroEncabezado(idCliente);
+    const auto usuario = NúmeroEncabezado(v.IdUsuario);
     if (!empresa || !cliente || !usuario) {
         plataforma::MsgBox(QStringLiteral("La empresa '%1' o el cliente '%2' no es un número válido.").arg(idEmpresa, idCliente),
                            plataforma::Crítico);
@@ -70,7 +70,7 @@ QString NuevaCotización(const QString& idEmpresa, const QString& idCliente) {
         // An unknown company charges no VAT.
         Registros compañía =
             c.Consultar(QStringLiteral("SELECT FacturarIVA FROM EmpresasContables WHERE IdEmpresa = ?"), {*empresa});
-        const long long aplicarIva = compañía.Fin() ? 0 : E(compañía.Campo(0));
+        const long long aplicarIva = compañía.Fin() ? 0 : EnteroEncabezado(compañía.Campo(0));
         const int cifras = v.CifrasDocumentos.trimmed().toInt();
         const long long id = plataforma::EnTransacción(c, [&] {
             basedatos::PedidoNúmero pedido;
@@ -101,7 +101,7 @@ QString NuevaCotización(const QString& idEmpresa, const QString& idCliente) {
 
 void AjustarTotales(const QString& idDocumento, short tipo) {
     const auto t = Tablas(tipo);
-    const auto id = Número(idDocumento);
+    const auto id = NúmeroEncabezado(idDocumento);
     if (!t || !id) return;
     Conexión& c = *comun::ConexiónCompartida();
     const QString encabezado = QString::fromUtf8(t->encabezado), clave = QString::fromUtf8(t->clave);
@@ -115,7 +115,7 @@ void AjustarTotales(const QString& idDocumento, short tipo) {
                                       .arg(QString::fromUtf8(t->iva), encabezado, clave),
                                   {*id});
         if (h.Fin()) return;
-        const bool cobraIva = E(h.Campo(0)) == 1;
+        const bool cobraIva = EnteroEncabezado(h.Campo(0)) == 1;
         Registros l = c.Consultar(QStringLiteral("SELECT PrecioUnidad, Cantidad, Descuento, IvaPorcentaje FROM %1 "
                                                  "WHERE %2 = ?")
                                       .arg(QString::fromUtf8(t->detalles), clave),
@@ -123,11 +123,11 @@ void AjustarTotales(const QString& idDocumento, short tipo) {
         if (l.Fin()) return;
         Decimal bruto, descuento, impuesto;
         for (; !l.Fin(); l.MoverSiguiente()) {
-            const Decimal sub = D(l.Campo(0)) * D(l.Campo(1));
-            const Decimal menos = sub * D(l.Campo(2));
+            const Decimal sub = DecimalEncabezado(l.Campo(0)) * DecimalEncabezado(l.Campo(1));
+            const Decimal menos = sub * DecimalEncabezado(l.Campo(2));
             bruto += sub;
             descuento += menos;
-            if (cobraIva) impuesto += (sub - menos) * D(l.Campo(3));
+            if (cobraIva) impuesto += (sub - menos) * DecimalEncabezado(l.Campo(3));
         }
         if (t->conDescuento)
             c.Ejecutar(QStringLiteral("UPDATE %1 SET SubTotalBruto = ?, Des_Antes_Impuestos = ?, ValorImpuesto = ? "

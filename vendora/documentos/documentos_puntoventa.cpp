@@ -31,10 +31,10 @@ public:
     QString mensaje;
 };
 
-long long E(const Valor& v) { return v.EsNulo() || v.EsVacío() ? 0 : v.Entero(); }
-QString T(const Valor& v) { return v.TextoInvariante().trimmed(); }
+long long EnteroPuntoVenta(const Valor& v) { return v.EsNulo() || v.EsVacío() ? 0 : v.Entero(); }
+QString TextoPuntoVenta(const Valor& v) { return v.TextoInvariante().trimmed(); }
 
-long long Número(const QString& texto, const QString& qué) {
+long long NúmeroPuntoVenta(const QString& texto, const QString& qué) {
     bool ok = false;
     const long long n = texto.trimmed().toLongLong(&ok);
     if (!ok) throw ErrorDato(QStringLiteral("%1 '%2' no es un número válido.").arg(qué, texto));
@@ -50,7 +50,7 @@ QDate Fecha(const QString& texto) {
     throw ErrorDato(QStringLiteral("La fecha '%1' no es válida.").arg(texto));
 }
 
-long long Usuario() { return Número(comun::VariablesVendora().IdUsuario, QStringLiteral("El usuario")); }
+long long UsuarioPuntoVenta() { return NúmeroPuntoVenta(comun::VariablesVendora().IdUsuario, QStringLiteral("El usuario")); }
 
 // Runs a step that writes; answers its result, or `fallo` after showing why.
 template <class Fn>
@@ -77,7 +77,7 @@ long long ResoluciónActiva(Conexión& c, long long idUsuario, long long idEmpre
         r = c.Consultar(QStringLiteral("SELECT Id FROM FacturasResoluciones WHERE SwPersonal = 0 AND SwActiva = 1 "
                                        "AND SwFactura = 1 AND IdEmpresa = ? ORDER BY Id LIMIT 1"),
                         {idEmpresa});
-    return r.Fin() ? 0 : E(r.Campo(0));
+    return r.Fin() ? 0 : EnteroPuntoVenta(r.Campo(0));
 }
 
 // Address and phone of a customer; empty for the cash customer, an unknown one,
@@ -87,7 +87,7 @@ std::pair<QString, QString> DatosCliente(Conexión& c, long long idCliente) {
     try {
         Registros r = c.Consultar(QStringLiteral("SELECT Dirección, Teléfono1 FROM ClientesConsulta WHERE IdCliente = ?"),
                                   {idCliente});
-        if (!r.Fin()) return {T(r.Campo(0)), T(r.Campo(1))};
+        if (!r.Fin()) return {TextoPuntoVenta(r.Campo(0)), TextoPuntoVenta(r.Campo(1))};
     } catch (const plataforma::ErrorBaseDatos&) {
     }
     return {};
@@ -107,14 +107,14 @@ QString NuevaFacturaPuntoVenta(const QString& idEmpresa, const QString& idClient
         [&]() -> QString {
             Conexión& c = *comun::ConexiónCompartida();
             const comun::VariablesSesión& v = comun::VariablesVendora();
-            const long long empresa = Número(idEmpresa, QStringLiteral("La empresa"));
-            const long long cliente = Número(idCliente, QStringLiteral("El cliente"));
-            const long long mesa = Número(idMesa, QStringLiteral("La mesa"));
-            const long long vendedor = Número(idVendedor, QStringLiteral("El vendedor"));
-            const long long despachado = Número(idDespachado, QStringLiteral("El despachador"));
-            const long long cierre = Número(idCierre, QStringLiteral("El día de caja"));
+            const long long empresa = NúmeroPuntoVenta(idEmpresa, QStringLiteral("La empresa"));
+            const long long cliente = NúmeroPuntoVenta(idCliente, QStringLiteral("El cliente"));
+            const long long mesa = NúmeroPuntoVenta(idMesa, QStringLiteral("La mesa"));
+            const long long vendedor = NúmeroPuntoVenta(idVendedor, QStringLiteral("El vendedor"));
+            const long long despachado = NúmeroPuntoVenta(idDespachado, QStringLiteral("El despachador"));
+            const long long cierre = NúmeroPuntoVenta(idCierre, QStringLiteral("El día de caja"));
             const QDate día = Fecha(fecha);
-            const long long usuario = Usuario();
+            const long long usuario = UsuarioPuntoVenta();
             long long resolución = idResolución;
             if (numerar == 1) {
                 const long long activa = ResoluciónActiva(c, usuario, empresa);
@@ -134,13 +134,13 @@ QString NuevaFacturaPuntoVenta(const QString& idEmpresa, const QString& idClient
                         basedatos::kCuentaAbierta + QStringLiteral(" DO NOTHING RETURNING IdFactura"),
                     {cliente, aplicarIva, usuario, empresa, dirección, teléfono, vendedor, despachado, usuario, mesa, día,
                      QDateTime(día, QTime(0, 0)), cierre, resolución});
-                if (!nueva.Fin()) return E(nueva.Campo(0));
+                if (!nueva.Fin()) return EnteroPuntoVenta(nueva.Campo(0));
                 Registros abierta =
                     c.Consultar(QStringLiteral("SELECT IdFactura FROM Facturas WHERE IdMesa = ? AND ") +
                                     basedatos::kCuentaAbierta,
                                 {mesa});
                 if (abierta.Fin()) throw ErrorDato(QStringLiteral("No se pudo abrir la cuenta de la mesa %1.").arg(mesa));
-                return E(abierta.Campo(0));
+                return EnteroPuntoVenta(abierta.Campo(0));
             }));
         },
         QStringLiteral("0"));
@@ -152,10 +152,10 @@ QString NuevoReciboPuntoVenta(const QString& idCliente, int idCuenta, int idEmpr
         [&]() -> QString {
             Conexión& c = *comun::ConexiónCompartida();
             const comun::VariablesSesión& v = comun::VariablesVendora();
-            const long long cliente = Número(idCliente, QStringLiteral("El cliente"));
-            const long long cierre = Número(idCierre, QStringLiteral("El día de caja"));
+            const long long cliente = NúmeroPuntoVenta(idCliente, QStringLiteral("El cliente"));
+            const long long cierre = NúmeroPuntoVenta(idCierre, QStringLiteral("El día de caja"));
             const QDate día = Fecha(fechaPago);
-            const long long usuario = Usuario();
+            const long long usuario = UsuarioPuntoVenta();
 
             basedatos::PedidoNúmero pedido;
             pedido.tabla = QStringLiteral("RecibosCaja");
@@ -163,7 +163,7 @@ QString NuevoReciboPuntoVenta(const QString& idCliente, int idCuenta, int idEmpr
             pedido.idEmpresa = idEmpresa;
             pedido.fecha = día;
             const bool primero =
-                E(c.Consultar(QStringLiteral("SELECT count(*) FROM ConsecutivosDocumentos WHERE Tabla = 'RecibosCaja' "
+                EnteroPuntoVenta(c.Consultar(QStringLiteral("SELECT count(*) FROM ConsecutivosDocumentos WHERE Tabla = 'RecibosCaja' "
                                              "AND IdEmpresa = ? AND Ultimo > 0"),
                               {idEmpresa})
                       .Campo(0)) == 0 &&
@@ -210,14 +210,14 @@ QString AbrirCierreDiario() {
     return Ejecutar(
         [&]() -> QString {
             Conexión& c = *comun::ConexiónCompartida();
-            const long long usuario = Usuario();
+            const long long usuario = UsuarioPuntoVenta();
             Registros abierto = c.Consultar(QStringLiteral("SELECT Fecha, IdCierre FROM CierreDiarioCaja WHERE IdEstado = 0 "
                                                            "AND IdUsuario = ? ORDER BY IdCierre LIMIT 1"),
                                             {usuario});
             if (!abierto.Fin()) {
                 MostrarMensaje(QStringLiteral("Punto de venta"),
                                QStringLiteral("Tiene un día pendiente por cerrar, pague todas las cuentas"), 1);
-                return FechaTexto(abierto.Campo(0)) + u'|' + T(abierto.Campo(1));
+                return FechaTexto(abierto.Campo(0)) + u'|' + TextoPuntoVenta(abierto.Campo(1));
             }
             const QDate hoy = QDate::currentDate();
             const long long cuenta = comun::VariablesVendora().IdCuenta.trimmed().toLongLong();
@@ -229,7 +229,7 @@ QString AbrirCierreDiario() {
             baseria::AbrirOCancelar(QStringLiteral("BaseCaja"), {QString::number(id)}, QStringLiteral("0"));
             Registros día =
                 c.Consultar(QStringLiteral("SELECT Fecha, IdCierre FROM CierreDiarioCaja WHERE IdCierre = ?"), {id});
-            return FechaTexto(día.Campo(0)) + u'|' + T(día.Campo(1));
+            return FechaTexto(día.Campo(0)) + u'|' + TextoPuntoVenta(día.Campo(1));
         },
         QString());
 }

@@ -34,7 +34,7 @@ const QString kConsultaFijos = QStringLiteral(
     "SELECT IdProducto, NombreProducto, SwMarcarxDefecto FROM ProductosDetalleConsulta WHERE Tipo = 0 AND SwOcultar = 0 "
     "AND SwOpcional = 0 AND IdProductoDetalle = ? ORDER BY Id");
 
-QFont Fuente(int puntos, bool negrita) {
+QFont FuenteAdiciones(int puntos, bool negrita) {
     QFont f(QStringLiteral("Liberation Sans"));
     f.setPointSize(puntos);
     f.setBold(negrita);
@@ -60,7 +60,7 @@ SubAdiciones::SubAdiciones(QWidget* padre)
                                             .arg(p.índice));
         UbicarTwips(fondo_[p.índice], p.x, p.y, p.ancho, p.alto);
         título_[p.índice] = new QLabel(QString::fromUtf8(p.título), fondo_[p.índice]);
-        título_[p.índice]->setFont(Fuente(12, true));
+        título_[p.índice]->setFont(FuenteAdiciones(12, true));
         título_[p.índice]->setStyleSheet(QStringLiteral("color: #1F4E99; background: transparent; border: none;"));
         título_[p.índice]->setGeometry(PxX(120), PxY(60), PxX(p.ancho - 240), PxY(360));
         fondo_[p.índice]->hide();
@@ -73,10 +73,10 @@ SubAdiciones::SubAdiciones(QWidget* padre)
         términos_.push_back(b);
     }
     lblNota_ = new QLabel(QStringLiteral("Nota"), this);
-    lblNota_->setFont(Fuente(12, true));
+    lblNota_->setFont(FuenteAdiciones(12, true));
     nota_ = new QLineEdit(this);
     nota_->setObjectName(QStringLiteral("Txt"));
-    nota_->setFont(Fuente(14, false));
+    nota_->setFont(FuenteAdiciones(14, false));
     nota_->setMaxLength(200);
     grabar_ = BotónTáctil(this, QStringLiteral("Grabar"), 0x00C07000, 0x00FFFFFF, 16);
     grabar_->setObjectName(QStringLiteral("Cmd"));
@@ -143,7 +143,7 @@ void SubAdiciones::Preparar(long long idProducto, const QString& idMesa) {
             auto* grupo = new QButtonGroup(fondo_[3]);
             for (int i = 0; !r.Fin(); r.MoverSiguiente(), ++i) {
                 auto* o = new QRadioButton(r.Campo(1).Texto(), fondo_[3]);
-                o->setFont(Fuente(13, true));
+                o->setFont(FuenteAdiciones(13, true));
                 o->setGeometry(PxX(200), PxY(500 + i * 480), PxX(4300), PxY(440));
                 grupo->addButton(o);
                 connect(o, &QRadioButton::clicked, this, [this, i] { ElegirLista(i); });
@@ -160,7 +160,7 @@ void SubAdiciones::Preparar(long long idProducto, const QString& idMesa) {
         for (int i = 0; !f.Fin(); f.MoverSiguiente(), ++i) {
             auto* k = new telarin::CheckBox(fondo_[1]);
             k->setCaption(f.Campo(1).Texto());
-            k->setFont(Fuente(12, true));
+            k->setFont(FuenteAdiciones(12, true));
             k->setGeometry(PxX(200), PxY(500 + i * 480), PxX(4500), PxY(440));
             k->setValue(!f.Campo(2).EsNulo() && f.Campo(2).Entero() == 1 ? 1 : 0);
             k->show();
@@ -172,7 +172,7 @@ void SubAdiciones::Preparar(long long idProducto, const QString& idMesa) {
         auto* grupo = new QButtonGroup(fondo_[2]);
         for (int i = 0; !o.Fin(); o.MoverSiguiente(), ++i) {
             auto* b = new QRadioButton(o.Campo(1).Texto(), fondo_[2]);
-            b->setFont(Fuente(13, true));
+            b->setFont(FuenteAdiciones(13, true));
             b->setGeometry(PxX(200 + (i / 5) * 4800), PxY(500 + (i % 5) * 520), PxX(4500), PxY(460));
             grupo->addButton(b);
             connect(b, &QRadioButton::clicked, this, [this, i] { ElegirOpcional(i); });

@@ -36,13 +36,13 @@ constexpr double kAlto = 940;
 constexpr ColorOle kResaltado = 0x8000000D, kCaraBotón = 0x8000000F, kTextoBotón = 0x80000012;
 
 // A colour kept as a number in the theme settings; `defecto` when missing or not a number.
-ColorOle ColorAjuste(const QString& sección, const QString& clave, ColorOle defecto) {
+ColorOle ColorAjusteBarrasPiso(const QString& sección, const QString& clave, ColorOle defecto) {
     bool ok = false;
     const long long n = plataforma::LeerAjuste(NombreAplicaciónVendora, sección, clave).trimmed().toLongLong(&ok);
     return ok && n >= 0 && n <= 0xFFFFFFFFLL ? ColorOle(n) : defecto;
 }
 
-QFont Fuente(int puntos, bool negrita) {
+QFont FuenteBarrasPiso(int puntos, bool negrita) {
     QFont f(QStringLiteral("Liberation Sans"));
     f.setPointSize(puntos);
     f.setBold(negrita);
@@ -106,15 +106,15 @@ BarraPiso::BarraPiso(const std::vector<Botón>& botones, int primeraMesa, QWidge
     : QWidget(padre), definición_(botones), primeraMesa_(primeraMesa) {
     setAttribute(Qt::WA_StyledBackground, false);
     setFixedHeight(PxY(kAlto));
-    fondo_ = ColorAjuste(QStringLiteral("TemasPrograma"), QStringLiteral("TítulosSubFormularios"), kResaltado);
-    letra_ = ColorAjuste(QStringLiteral("TemasPrograma"), QStringLiteral("ColorLetraTítulos"), 0x00FFFFFF);
+    fondo_ = ColorAjusteBarrasPiso(QStringLiteral("TemasPrograma"), QStringLiteral("TítulosSubFormularios"), kResaltado);
+    letra_ = ColorAjusteBarrasPiso(QStringLiteral("TemasPrograma"), QStringLiteral("ColorLetraTítulos"), 0x00FFFFFF);
 
     frmEmpresa_ = new QWidget(this);
     frmEmpresa_->setObjectName(QStringLiteral("FrmEmpresa"));
     frmEmpresa_->setGeometry(PxX(40), PxY(30), PxX(3720), PxY(870));
     auto* lblEmpresa = new QLabel(QStringLiteral("ORBELIA"), frmEmpresa_);
     lblEmpresa->setObjectName(QStringLiteral("LblEmpresa"));
-    lblEmpresa->setFont(Fuente(16, true));
+    lblEmpresa->setFont(FuenteBarrasPiso(16, true));
     lblEmpresa->setAlignment(Qt::AlignCenter);
     // The brand box carries the program's name only, no web address.
     lblEmpresa->setGeometry(0, 0, PxX(3720), PxY(870));
@@ -136,7 +136,7 @@ BarraPiso::BarraPiso(const std::vector<Botón>& botones, int primeraMesa, QWidge
     lblPersonas_->setGeometry(PxX(4800), PxY(470), PxX(1250), PxY(330));
     lblTiempo_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblPersonas_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    for (QLabel* l : {lblMesa_, lblMesero_, lblTiempo_, lblPersonas_}) l->setFont(Fuente(11, true));
+    for (QLabel* l : {lblMesa_, lblMesero_, lblTiempo_, lblPersonas_}) l->setFont(FuenteBarrasPiso(11, true));
     for (QLabel* l : {lblMesa_, lblMesero_}) l->setProperty("completo", l->text());
     txt_ = new QLineEdit(frmInfmesa_);
     txt_->setObjectName(QStringLiteral("Txt"));
@@ -144,7 +144,7 @@ BarraPiso::BarraPiso(const std::vector<Botón>& botones, int primeraMesa, QWidge
     txtPersonas_->setObjectName(QStringLiteral("TxtPersonas"));
     for (int i = 0; i < 2; ++i) {
         QLineEdit* e = i == 0 ? txt_ : txtPersonas_;
-        e->setFont(Fuente(9, true));
+        e->setFont(FuenteBarrasPiso(9, true));
         e->setAlignment(Qt::AlignCenter);
         e->setGeometry(PxX(6120), PxY(i == 0 ? 100 : 470), PxX(975), PxY(330));
         connect(e, &QLineEdit::editingFinished, this, [this, i] { SalirDeCaja(i); });
@@ -169,7 +169,7 @@ BarraPiso::BarraPiso(const std::vector<Botón>& botones, int primeraMesa, QWidge
         b->setBackOver(hover);
         b->setForeColor(texto);
         b->setForeOver(texto);
-        b->setFont(Fuente(8, true));
+        b->setFont(FuenteBarrasPiso(8, true));
         b->setCaption(QString::fromUtf8(d.caption));
         if (const auto icono = IconoDeComando(b->Caption())) b->setPictureNormal(baseria::ImagenIconoBarra(*icono));
         b->setPicturePosition(d.iconoIzquierda ? telarin::Boton2014::cbLeft : telarin::Boton2014::cbTop);
@@ -184,10 +184,10 @@ BarraPiso::BarraPiso(const std::vector<Botón>& botones, int primeraMesa, QWidge
     cmdOrganizar_->setObjectName(QStringLiteral("CmdOrganizar"));
     cmdOrganizar_->setButtonType(telarin::Boton2014::Personalizado);
     cmdOrganizar_->setColorScheme(telarin::Boton2014::Custom);
-    cmdOrganizar_->setBackColor(ColorAjuste(QStringLiteral("Variables"), QStringLiteral("Color_Mesas"), kResaltado));
+    cmdOrganizar_->setBackColor(ColorAjusteBarrasPiso(QStringLiteral("Variables"), QStringLiteral("Color_Mesas"), kResaltado));
     cmdOrganizar_->setBackOver(cmdOrganizar_->BackColor());
-    cmdOrganizar_->setForeColor(ColorAjuste(QStringLiteral("Variables"), QStringLiteral("Color_Letra_Mesas"), 0x00FFFFFF));
-    cmdOrganizar_->setFont(Fuente(9, true));
+    cmdOrganizar_->setForeColor(ColorAjusteBarrasPiso(QStringLiteral("Variables"), QStringLiteral("Color_Letra_Mesas"), 0x00FFFFFF));
+    cmdOrganizar_->setFont(FuenteBarrasPiso(9, true));
     cmdOrganizar_->setCaption(QStringLiteral("Salir de organizar mesas"));
     cmdOrganizar_->setPictureNormal(baseria::ImagenIconoBarra(baseria::IconoBarra::Salir));
     cmdOrganizar_->setGeometry(PxX(7560), PxY(40), PxX(2805), PxY(855));
@@ -198,7 +198,7 @@ BarraPiso::BarraPiso(const std::vector<Botón>& botones, int primeraMesa, QWidge
     cmdOrdenarAut_->setColorScheme(telarin::Boton2014::Custom);
     cmdOrdenarAut_->setBackColor(0x00FFFFFF);
     cmdOrdenarAut_->setForeColor(kResaltado);
-    cmdOrdenarAut_->setFont(Fuente(8, true));
+    cmdOrdenarAut_->setFont(FuenteBarrasPiso(8, true));
     cmdOrdenarAut_->setCaption(QStringLiteral("Organizar mesas"));
     cmdOrdenarAut_->setPicturePosition(telarin::Boton2014::cbTop);
     // Shown until the first face, right of the brand box and never over it.
@@ -207,9 +207,9 @@ BarraPiso::BarraPiso(const std::vector<Botón>& botones, int primeraMesa, QWidge
     connect(cmdOrdenarAut_, &telarin::Boton2014::Click, this, [this] { emit OrdenarAutomaticamente(); });
 
     // The exit button takes the workstation's button colours.
-    botones_[0]->setBackColor(ColorAjuste(QStringLiteral("Variables"), QStringLiteral("Color_Botones"), botones_[0]->BackColor()));
+    botones_[0]->setBackColor(ColorAjusteBarrasPiso(QStringLiteral("Variables"), QStringLiteral("Color_Botones"), botones_[0]->BackColor()));
     botones_[0]->setForeColor(
-        ColorAjuste(QStringLiteral("Variables"), QStringLiteral("Color_Letra_Departementos"), botones_[0]->ForeColor()));
+        ColorAjusteBarrasPiso(QStringLiteral("Variables"), QStringLiteral("Color_Letra_Departementos"), botones_[0]->ForeColor()));
     AplicarColorBarra(fondo_, letra_);
 }
 
@@ -508,12 +508,12 @@ const std::vector<BarraPiso::Botón> kBotones = {
 BarrT::BarrT(QWidget* padre) : BarraPiso(kBotones, 7, padre) {
     // Functions takes the grid-title colours, by default those of button 1.
     botones_[2]->setBackColor(
-        ColorAjuste(QStringLiteral("TemasPrograma"), QStringLiteral("FondoTitulosGrid"), botones_[1]->BackColor()));
+        ColorAjusteBarrasPiso(QStringLiteral("TemasPrograma"), QStringLiteral("FondoTitulosGrid"), botones_[1]->BackColor()));
     botones_[2]->setForeColor(
-        ColorAjuste(QStringLiteral("TemasPrograma"), QStringLiteral("LetraTitulosGrid"), botones_[1]->ForeColor()));
-    botones_[6]->setBackColor(ColorAjuste(QStringLiteral("Variables"), QStringLiteral("Color_Mesas"), botones_[6]->BackColor()));
+        ColorAjusteBarrasPiso(QStringLiteral("TemasPrograma"), QStringLiteral("LetraTitulosGrid"), botones_[1]->ForeColor()));
+    botones_[6]->setBackColor(ColorAjusteBarrasPiso(QStringLiteral("Variables"), QStringLiteral("Color_Mesas"), botones_[6]->BackColor()));
     botones_[6]->setForeColor(
-        ColorAjuste(QStringLiteral("Variables"), QStringLiteral("Color_Letra_Mesas"), botones_[6]->ForeColor()));
+        ColorAjusteBarrasPiso(QStringLiteral("Variables"), QStringLiteral("Color_Letra_Mesas"), botones_[6]->ForeColor()));
     bloqueo_ = VariableNúmero(QStringLiteral("SwBloqueoPrecuenta"));
     botones_[11]->setEnabled(bloqueo_ != 1);
     verReservas_ = VariableNúmero(QStringLiteral("SwVerReservas"));
@@ -525,7 +525,7 @@ BarrT::BarrT(QWidget* padre) : BarraPiso(kBotones, 7, padre) {
 void BarrT::setTema(const QString& v) {
     tema_ = v;
     if (v.trimmed() == QLatin1String("1"))
-        AplicarColorBarra(ColorAjuste(QStringLiteral("TemasPrograma"), QStringLiteral("FondoTitulosGrid"), fondo_), letra_);
+        AplicarColorBarra(ColorAjusteBarrasPiso(QStringLiteral("TemasPrograma"), QStringLiteral("FondoTitulosGrid"), fondo_), letra_);
 }
 
 void BarrT::ActivarDesactivar(unsigned char SWActivar) {
@@ -601,7 +601,7 @@ const std::vector<BarraPiso::Botón> kBotonesMeseros = {
 }  // namespace
 
 BarraMeseros::BarraMeseros(QWidget* padre) : BarraPiso(kBotonesMeseros, 6, padre) {
-    botones_[1]->setFont(Fuente(8, false));
+    botones_[1]->setFont(FuenteBarrasPiso(8, false));
     botones_[1]->setToolTip(QStringLiteral("Cambiar contraseña"));
     botones_[3]->setToolTip(QStringLiteral("Cambiar la presentación del programa"));
     botones_[8]->setEnabled(false);
@@ -618,7 +618,7 @@ void BarraMeseros::setTema(const QString& v) {
     if (!ok || n < 0 || n > 255) return;  // not a number from 0 to 255: the theme stays
     tema_ = static_cast<unsigned char>(n);
     if (n == 1)
-        AplicarColorBarra(ColorAjuste(QStringLiteral("TemasPrograma"), QStringLiteral("FondoTitulosGrid"), fondo_), letra_);
+        AplicarColorBarra(ColorAjusteBarrasPiso(QStringLiteral("TemasPrograma"), QStringLiteral("FondoTitulosGrid"), fondo_), letra_);
 }
 
 void BarraMeseros::ActivarDesactivar(unsigned char SWActivar) {

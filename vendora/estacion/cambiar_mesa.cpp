@@ -39,7 +39,7 @@ const QString kLíneas = QStringLiteral(
     "SELECT d.Número, p.NombreProducto, d.Cantidad FROM FacturasDetalles d LEFT JOIN Productos p "
     "ON p.IdProducto = d.IdProducto WHERE d.IdFactura = ? ORDER BY d.Número");
 
-QLabel* Rótulo(QWidget* padre, const QString& texto, double x, double y, double ancho) {
+QLabel* RótuloCambiarMesa(QWidget* padre, const QString& texto, double x, double y, double ancho) {
     auto* l = new QLabel(texto, padre);
     QFont f(QStringLiteral("Liberation Sans"));
     f.setPointSize(12);
@@ -57,7 +57,7 @@ bool Pregunta(const QString& texto, const QString& título) {
     return plataforma::MsgBox(texto, plataforma::SíNo + plataforma::Pregunta, título) == plataforma::Sí;
 }
 
-telarin::GridEditable* Lista(QWidget* padre, const QString& columnas, const QString& nombre) {
+telarin::GridEditable* ListaCambiarMesa(QWidget* padre, const QString& columnas, const QString& nombre) {
     auto* g = new telarin::GridEditable(padre);
     g->setObjectName(nombre);
     g->setLockGrid(1);
@@ -93,14 +93,14 @@ std::function<void()>& SubCambiarMesa::AntesDeCerrarOrigen() {
 
 SubCambiarMesa::SubCambiarMesa(QWidget* padre)
     : DiálogoTáctil(QStringLiteral("CAMBIAR DE MESA"), 13275, 9525, QStringLiteral("Salir sin grabar"), padre) {
-    Rótulo(this, QStringLiteral("Mesa actual"), 300, 560, 3000);
+    RótuloCambiarMesa(this, QStringLiteral("Mesa actual"), 300, 560, 3000);
     txtOrigen_ = new QLineEdit(this);
     txtOrigen_->setObjectName(QStringLiteral("Txt0"));
     txtOrigen_->setReadOnly(true);
     UbicarTwips(txtOrigen_, 300, 960, 6200, 420);
-    ms_ = Lista(this, kColumnasLíneas, QStringLiteral("MS"));
+    ms_ = ListaCambiarMesa(this, kColumnasLíneas, QStringLiteral("MS"));
     UbicarTwips(ms_, 300, 1500, 6200, 7100);
-    lblSalones_ = Rótulo(this, QStringLiteral("Salones"), 6800, 560, 3000);
+    lblSalones_ = RótuloCambiarMesa(this, QStringLiteral("Salones"), 6800, 560, 3000);
     salones_ = new QComboBox(this);
     salones_->setObjectName(QStringLiteral("Txt1"));
     UbicarTwips(salones_, 6800, 960, 6150, 420);
@@ -109,9 +109,9 @@ SubCambiarMesa::SubCambiarMesa(QWidget* padre)
     txtDestino_->setReadOnly(true);
     UbicarTwips(txtDestino_, 6800, 960, 6150, 420);
     txtDestino_->hide();
-    msMesas_ = Lista(this, kColumnasMesas, QStringLiteral("MsMesas"));
+    msMesas_ = ListaCambiarMesa(this, kColumnasMesas, QStringLiteral("MsMesas"));
     UbicarTwips(msMesas_, 6800, 1500, 6150, 7100);
-    msNueva_ = Lista(this, kColumnasLíneas, QStringLiteral("MsNueva"));
+    msNueva_ = ListaCambiarMesa(this, kColumnasLíneas, QStringLiteral("MsNueva"));
     UbicarTwips(msNueva_, 6800, 1500, 6150, 7100);
     msNueva_->hide();
     auto* cmd = BotónTáctil(this, QStringLiteral("Pasar toda la mesa"), 0x00C07000, 0x00FFFFFF, 13);

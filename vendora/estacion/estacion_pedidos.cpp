@@ -47,9 +47,9 @@ using baseria::TwY;
 
 namespace {
 
-constexpr double kAnchoFactura = 6285, kAltoBarra = 900;
+constexpr double kAnchoFacturaEstación = 6285, kAltoBarraEstación = 900;
 
-QFont Fuente(int puntos, bool negrita) {
+QFont FuenteEstaciónPedidos(int puntos, bool negrita) {
     QFont f(QStringLiteral("Liberation Sans"));
     f.setPointSize(puntos);
     f.setBold(negrita);
@@ -62,11 +62,11 @@ public:
     SubClaveMesero(long long id, const QString& nombre)
         : DiálogoTáctil(QStringLiteral("CONTRASEÑA"), 5200, 2600, QStringLiteral("Salir")), id_(id) {
         auto* l = new QLabel(nombre, this);
-        l->setFont(Fuente(13, true));
+        l->setFont(FuenteEstaciónPedidos(13, true));
         baseria::UbicarTwips(l, 300, 600, 4600, 420);
         clave_ = new QLineEdit(this);
         clave_->setEchoMode(QLineEdit::Password);
-        clave_->setFont(Fuente(16, false));
+        clave_->setFont(FuenteEstaciónPedidos(16, false));
         baseria::UbicarTwips(clave_, 300, 1150, 4600, 600);
         connect(clave_, &QLineEdit::returnPressed, this, [this] { Aceptar(); });
         resultado_ = QStringLiteral("0");
@@ -150,7 +150,7 @@ P_Venta_EstacionPedidos::P_Venta_EstacionPedidos(QWidget* padre) : QWidget(padre
     frmUsuarios_->setStyleSheet(QStringLiteral("#FrmUsuarios { background: black; }"));
     frmUsuarios_->setAttribute(Qt::WA_StyledBackground, true);
     lblTítulo_ = new QLabel(QStringLiteral("LISTA DE MESEROS EN TURNO"), frmUsuarios_);
-    lblTítulo_->setFont(Fuente(20, true));
+    lblTítulo_->setFont(FuenteEstaciónPedidos(20, true));
     lblTítulo_->setStyleSheet(QStringLiteral("color: white;"));
     lblTítulo_->setGeometry(PxX(360), PxY(400), PxX(9000), PxY(600));
     cmdSalir_ = BotónTáctil(frmUsuarios_, QStringLiteral("Salir"), 0x000000FF, 0x00FFFFFF, 14);
@@ -162,7 +162,7 @@ P_Venta_EstacionPedidos::P_Venta_EstacionPedidos(QWidget* padre) : QWidget(padre
                                               "QLabel { color: white; }"));
     frmEmpresa_->setAttribute(Qt::WA_StyledBackground, true);
     auto* lblEmpresa = new QLabel(QStringLiteral("ORBELIA"), frmEmpresa_);
-    lblEmpresa->setFont(Fuente(22, true));
+    lblEmpresa->setFont(FuenteEstaciónPedidos(22, true));
     lblEmpresa->setAlignment(Qt::AlignCenter);
     // The brand box carries the program's name only, no web address.
     lblEmpresa->setGeometry(0, 0, PxX(4000), PxY(1100));
@@ -238,14 +238,14 @@ void P_Venta_EstacionPedidos::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     const double ancho = TwX(width()), alto = TwY(height());
     barra_->setGeometry(0, 0, width(), barra_->height());
-    factura_->setGeometry(PxX(ancho - kAnchoFactura), PxY(kAltoBarra + 20), PxX(kAnchoFactura), PxY(alto - kAltoBarra - 20));
+    factura_->setGeometry(PxX(ancho - kAnchoFacturaEstación), PxY(kAltoBarraEstación + 20), PxX(kAnchoFacturaEstación), PxY(alto - kAltoBarraEstación - 20));
     factura_->CambiarTamaño();
-    fondo1_->setGeometry(0, PxY(kAltoBarra), PxX(ancho - kAnchoFactura), PxY(alto - kAltoBarra));
+    fondo1_->setGeometry(0, PxY(kAltoBarraEstación), PxX(ancho - kAnchoFacturaEstación), PxY(alto - kAltoBarraEstación));
     lstDepartamento_->setGeometry(0, 0, PxX(2655), fondo1_->height());
     lstDepartamento_->CambiarTamaño();
     lstProductos_->setGeometry(PxX(2655), 0, std::max(0, fondo1_->width() - PxX(2655)), fondo1_->height());
     lstProductos_->CambiarTamaño();
-    for (PuntoVentaSalones* s : salones_) s->setGeometry(PxX(30), PxY(910), PxX(ancho - (kAnchoFactura + 30)), PxY(alto - 910));
+    for (PuntoVentaSalones* s : salones_) s->setGeometry(PxX(30), PxY(910), PxX(ancho - (kAnchoFacturaEstación + 30)), PxY(alto - 910));
     frmSalones_->setGeometry(PxX(TwX(fondo1_->width()) - 2865), fondo1_->y(), PxX(2805), PxY(altoSalones_));
     frmSalones_->raise();
     frmUsuarios_->setGeometry(rect());
@@ -281,7 +281,7 @@ void P_Venta_EstacionPedidos::ConstruirListaMeseros() {
             cuadro->setToolTip(nombre);
             cuadro->show();
             auto* o = new QRadioButton(nombre, frmUsuarios_);
-            QFont f = Fuente(14, true);
+            QFont f = FuenteEstaciónPedidos(14, true);
             f.setUnderline(true);
             o->setFont(f);
             o->setStyleSheet(QStringLiteral("color: white;"));

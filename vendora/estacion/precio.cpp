@@ -25,7 +25,7 @@ using plataforma::Conexión;
 using plataforma::Decimal;
 
 namespace {
-const Decimal kCien(100);
+const Decimal kCienPrecio(100);
 
 // Why a line's box cannot take a value: a quantity of 0 or less, a negative
 // price, a discount outside 0 to 100 %; nothing when it can.
@@ -153,12 +153,12 @@ void DiálogoLínea::Escribir(const QString& d) {
     Caja& c = cajas_[std::size_t(objetivo_)];
     const QString antes = primerDígito_           ? QString()
                           : !c.tecleado.isEmpty() ? c.tecleado
-                                                  : plataforma::TextoTecleable(c.porcentaje ? c.valor * kCien : c.valor);
+                                                  : plataforma::TextoTecleable(c.porcentaje ? c.valor * kCienPrecio : c.valor);
     const auto t = Teclear(antes, d);
     if (!t) return;
     c.tecleado = *t;
     const Decimal v = ValorTecleado(c.tecleado);
-    c.valor = c.porcentaje ? v / kCien : v;
+    c.valor = c.porcentaje ? v / kCienPrecio : v;
     primerDígito_ = false;
     c.cambiada = true;
     MostrarCaja(objetivo_);
@@ -169,9 +169,9 @@ void DiálogoLínea::Borrar() {
     if (!c.tecleado.isEmpty()) {
         c.tecleado.chop(1);
         const Decimal v = ValorTecleado(c.tecleado);
-        c.valor = c.porcentaje ? v / kCien : v;
+        c.valor = c.porcentaje ? v / kCienPrecio : v;
     } else {
-        c.valor = c.porcentaje ? QuitarÚltimo(c.valor * kCien) / kCien : QuitarÚltimo(c.valor);
+        c.valor = c.porcentaje ? QuitarÚltimo(c.valor * kCienPrecio) / kCienPrecio : QuitarÚltimo(c.valor);
     }
     primerDígito_ = false;
     c.cambiada = true;
@@ -514,7 +514,7 @@ QString SubCambiarPrecio::Cambiar(const QString& infProducto) {
 
 namespace {
 // Field i of a "|" record; "-1" when missing, as Campo_MT answers.
-QString Campo(const QString& registro, int i) {
+QString CampoPrecio(const QString& registro, int i) {
     const QStringList p = registro.split(u'|');
     return registro.isEmpty() || i >= p.size() ? QStringLiteral("-1") : p[i];
 }
@@ -523,7 +523,7 @@ QString Campo(const QString& registro, int i) {
 void SubCambiarPrecio::Preparar(const QString& infProducto) {
     registro_ = infProducto;
     resultado_ = infProducto;
-    for (int i = 0; i < 4; ++i) FijarCampo(i, Campo(infProducto, i));
+    for (int i = 0; i < 4; ++i) FijarCampo(i, CampoPrecio(infProducto, i));
 }
 
 void SubCambiarPrecio::FijarCampo(int índice, const QString& valor) {

@@ -19,7 +19,7 @@ using plataforma::Decimal;
 
 namespace {
 
-QLabel* Rótulo(QWidget* padre, const QString& texto, double x, double y, double ancho, bool fuerte = false) {
+QLabel* RótuloCaja(QWidget* padre, const QString& texto, double x, double y, double ancho, bool fuerte = false) {
     auto* l = new QLabel(texto, padre);
     l->setStyleSheet(fuerte ? QStringLiteral("font: bold 10pt 'Liberation Sans'; color: #1F3F66;")
                             : QStringLiteral("font: 10pt 'Liberation Sans';"));
@@ -39,7 +39,7 @@ BaseCaja::BaseCaja(QWidget* padre) : SubFormulario(padre) {
     const char* const rótulos[4] = {"Fecha de trabajo", "Base de caja", "Nombre de la cuenta", "Usuario"};
     const char* const campos[4] = {"Fecha", "SaldoInicial", "", ""};
     for (int i = 0; i < 4; ++i) {
-        Rótulo(this, QString::fromUtf8(rótulos[i]), 200, 640 + i * 520, 1900);
+        RótuloCaja(this, QString::fromUtf8(rótulos[i]), 200, 640 + i * 520, 1900);
         telarin::TextBox* t = CrearTxt(QString::fromUtf8(campos[i]), 2150, 640 + i * 520, 3000, 400);
         if (i == 0) t->setFormatoTexto(26);
         if (i == 1) {
@@ -106,14 +106,14 @@ void BaseCaja::Operación(int índice) {
 // ---------------------------------------------------------------- ResumenCaja
 
 namespace {
-struct Caja {
+struct CajaPagos {
     int índice;
     const char* rótulo;
     const char* campo;
     double y;
 };
 // Txt(i), label, field of CierreDiarioPuntoVenta, row.
-const Caja kCajas[] = {{0, "Ventas en efectivo", "VentasEfectivo", 1080},
+const CajaPagos kCajasPagos[] = {{0, "Ventas en efectivo", "VentasEfectivo", 1080},
                        {1, "Ventas con otros medios", "OtrosMediosPago", 1500},
                        {2, "Vales del día o cuentas pendientes", "FacturasPendientes", 1920},
                        {8, "Total ventas del día", "VentasTotales", 2340},
@@ -129,10 +129,10 @@ ResumenCaja::ResumenCaja(QWidget* padre) : SubFormulario(padre) {
     CrearMarco();
     CrearBarrT(QStringLiteral("MOVIMIENTO DE CAJA"), QStringLiteral("0|;Salir|"), {baseria::IconoBarra::Salir});
     Txt.assign(11, nullptr);
-    Rótulo(this, QStringLiteral("VENTAS DEL DÍA"), 200, 640, 3600, true);
-    Rótulo(this, QStringLiteral("RESUMEN DEL EFECTIVO"), 200, 2800, 3600, true);
-    for (const Caja& c : kCajas) {
-        Rótulo(this, QString::fromUtf8(c.rótulo), 200, c.y, 3000);
+    RótuloCaja(this, QStringLiteral("VENTAS DEL DÍA"), 200, 640, 3600, true);
+    RótuloCaja(this, QStringLiteral("RESUMEN DEL EFECTIVO"), 200, 2800, 3600, true);
+    for (const CajaPagos& c : kCajasPagos) {
+        RótuloCaja(this, QString::fromUtf8(c.rótulo), 200, c.y, 3000);
         auto* t = new telarin::TextBox(this);
         t->setDataField(QString::fromUtf8(c.campo));
         t->setFormatoTexto(7);
@@ -245,7 +245,7 @@ SubInformesCierre::SubInformesCierre(QWidget* padre) : SubFormulario(padre) {
     FijarTamañoTwips(4800, 3300);
     CrearMarco();
     CrearBarrT(QStringLiteral("INFORMES DE CIERRE"), QStringLiteral("0|;Salir|"), {baseria::IconoBarra::Salir});
-    Rótulo(this, QStringLiteral("IMPRESIÓN DE INFORMES"), 300, 620, 4000, true);
+    RótuloCaja(this, QStringLiteral("IMPRESIÓN DE INFORMES"), 300, 620, 4000, true);
     const char* const captions[3] = {"VENTAS X PRODUCTOS", "VENTAS X DEPARTAMENTO", "CIERRE DE CAJA"};
     for (int i = 0; i < 3; ++i) {
         auto* c = new telarin::CheckBox(this);

@@ -85,7 +85,7 @@ void SubCambiarCuenta::keyPressEvent(QKeyEvent* e) {
 // ---------------------------------------------------------------- payment
 
 namespace {
-const char* const kCaptions[6] = {"SUB TOTAL", "RETENCIÓN", "NETO", "N. CRÉDITO", "EFECTIVO", "BANCOS"};
+const char* const kCaptionsCerrarCuenta2[6] = {"SUB TOTAL", "RETENCIÓN", "NETO", "N. CRÉDITO", "EFECTIVO", "BANCOS"};
 }
 
 CerrarCuenta2::CerrarCuenta2(QWidget* padre) : SubFormulario(padre) {
@@ -95,7 +95,7 @@ CerrarCuenta2::CerrarCuenta2(QWidget* padre) : SubFormulario(padre) {
                                                               "Ver lista de notas crédito del cliente;|"),
                {baseria::IconoBarra::Salir, baseria::IconoBarra::Buscar});
     for (int i = 0; i < 6; ++i) {
-        auto* l = new QLabel(QString::fromUtf8(kCaptions[i]), this);
+        auto* l = new QLabel(QString::fromUtf8(kCaptionsCerrarCuenta2[i]), this);
         l->setStyleSheet(QStringLiteral("font: bold 10pt 'Liberation Sans';"));
         baseria::UbicarTwips(l, 160, 560 + i * 470, 1700, 420);
         telarin::TextBox* t = CrearTxt(QString(), 1800, 560 + i * 470, 2700, 420);

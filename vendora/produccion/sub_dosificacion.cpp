@@ -29,69 +29,69 @@ namespace vendora::produccion {
 
 namespace {
 
-plataforma::Conexión& C() { return *comun::ConexiónCompartida(); }
-long long Usuario() { return comun::VariablesVendora().IdUsuario.toLongLong(); }
+plataforma::Conexión& ConexiónDosificación() { return *comun::ConexiónCompartida(); }
+long long UsuarioDosificación() { return comun::VariablesVendora().IdUsuario.toLongLong(); }
 
 // Material lines of the template for N units made, inserted in the open transaction.
 void InsertarMateriales(const QString& corrida, const QString& plantilla, Decimal n) {
-    plataforma::Registros r = C().Consultar(
+    plataforma::Registros r = ConexiónDosificación().Consultar(
         QStringLiteral("SELECT IdProducto, PorcentajeUnidad, PrecioCosto FROM PlantillaProduccionDetalleConsulta "
                        "WHERE IdEncabezado = ? ORDER BY Id"),
         {plantilla.toLongLong()});
     for (; !r.Fin(); r.MoverSiguiente()) {
-        C().Ejecutar(QStringLiteral("INSERT INTO ProductosOtrasSalidas (IdCentroCostos, IdUsuario, IdEmpleado, IdProducto, "
+        ConexiónDosificación().Ejecutar(QStringLiteral("INSERT INTO ProductosOtrasSalidas (IdCentroCostos, IdUsuario, IdEmpleado, IdProducto, "
                                     "Cantidad, PrecioUnidad) VALUES (?, ?, ?, ?, ?, ?)"),
-                     {corrida, Usuario(), Usuario(), r.Campo(0).Entero(), r.Campo(1).Decimal() * n, r.Campo(2).Decimal()});
+                     {corrida, UsuarioDosificación(), UsuarioDosificación(), r.Campo(0).Entero(), r.Campo(1).Decimal() * n, r.Campo(2).Decimal()});
     }
 }
 
 }  // namespace
 
 QString CrearCorrida() {
-    const Valor id = C().InsertarDevolviendoId(
-        QStringLiteral("INSERT INTO ConvertirMateriaPrima (IdUsuario, IdAsesor) VALUES (?, ?)"), {Usuario(), Usuario()},
+    const Valor id = ConexiónDosificación().InsertarDevolviendoId(
+        QStringLiteral("INSERT INTO ConvertirMateriaPrima (IdUsuario, IdAsesor) VALUES (?, ?)"), {UsuarioDosificación(), UsuarioDosificación()},
         QStringLiteral("Id"));
     return id.Texto();
 }
 
 bool LlenarDesdePlantilla(const QString& corrida, const QString& plantilla, Decimal cantidad) {
     if (cantidad <= Decimal()) return false;
-    return plataforma::EnTransacción(C(), [&] {
-        plataforma::Registros t = C().Consultar(
+    return plataforma::EnTransacción(ConexiónDosificación(), [&] {
+        plataforma::Registros t = ConexiónDosificación().Consultar(
             QStringLiteral("SELECT Unidades_Producidos FROM ProduccionPlantillasConsulta WHERE Id = ?"),
             {plantilla.toLongLong()});
         // An unknown template counts as -1 units per batch.
         const Decimal unidades = t.Fin() ? Decimal::DesdeUnidades(-Decimal::Factor) : t.Campo(0).Decimal();
         const Decimal n = unidades * cantidad;
-        C().Ejecutar(QStringLiteral("DELETE FROM ProductosOtrasSalidas WHERE IdCentroCostos = ?"), {corrida});
-        C().Ejecutar(QStringLiteral("DELETE FROM ProductosOtrasEntradas WHERE IdCentroCostos = ?"), {corrida});
+        ConexiónDosificación().Ejecutar(QStringLiteral("DELETE FROM ProductosOtrasSalidas WHERE IdCentroCostos = ?"), {corrida});
+        ConexiónDosificación().Ejecutar(QStringLiteral("DELETE FROM ProductosOtrasEntradas WHERE IdCentroCostos = ?"), {corrida});
         InsertarMateriales(corrida, plantilla, n);
-        plataforma::Registros p = C().Consultar(
+        plataforma::Registros p = ConexiónDosificación().Consultar(
             QStringLiteral("SELECT d.IdProducto, COALESCE(p.PrecioCosto, 0) FROM ProduccionPlantillaDetalle d "
                            "LEFT JOIN Productos p ON p.IdProducto = d.IdProducto "
                            "WHERE d.swIngreso = 1 AND d.IdEncabezado = ? ORDER BY d.Id"),
             {plantilla.toLongLong()});
         for (; !p.Fin(); p.MoverSiguiente()) {
-            C().Ejecutar(QStringLiteral("INSERT INTO ProductosOtrasEntradas (IdCentroCostos, IdUsuario, IdEmpleado, "
+            ConexiónDosificación().Ejecutar(QStringLiteral("INSERT INTO ProductosOtrasEntradas (IdCentroCostos, IdUsuario, IdEmpleado, "
                                         "IdProducto, Cantidad, PrecioUnidad) VALUES (?, ?, ?, ?, ?, ?)"),
-                         {corrida, Usuario(), Usuario(), p.Campo(0).Entero(), n, p.Campo(1).Decimal()});
+                         {corrida, UsuarioDosificación(), UsuarioDosificación(), p.Campo(0).Entero(), n, p.Campo(1).Decimal()});
         }
-        C().Ejecutar(QStringLiteral("UPDATE ConvertirMateriaPrima SET Cantidad = ? WHERE Id = ?"),
+        ConexiónDosificación().Ejecutar(QStringLiteral("UPDATE ConvertirMateriaPrima SET Cantidad = ? WHERE Id = ?"),
                      {cantidad, corrida.toLongLong()});
         return true;
     });
 }
 
 void RecalcularMateriales(const QString& corrida, const QString& plantilla, Decimal cantidad) {
-    plataforma::EnTransacción(C(), [&] {
-        C().Ejecutar(QStringLiteral("DELETE FROM ProductosOtrasSalidas WHERE IdCentroCostos = ?"), {corrida});
+    plataforma::EnTransacción(ConexiónDosificación(), [&] {
+        ConexiónDosificación().Ejecutar(QStringLiteral("DELETE FROM ProductosOtrasSalidas WHERE IdCentroCostos = ?"), {corrida});
         InsertarMateriales(corrida, plantilla, cantidad);
     });
 }
 
 void ActualizarPreciosCostoProducción(const QString& corrida) {
-    plataforma::EnTransacción(C(), [&] {
-        C().Ejecutar(QStringLiteral("UPDATE Productos SET PrecioCosto = (SELECT e.PrecioUnidad FROM ProductosOtrasEntradas e "
+    plataforma::EnTransacción(ConexiónDosificación(), [&] {
+        ConexiónDosificación().Ejecutar(QStringLiteral("UPDATE Productos SET PrecioCosto = (SELECT e.PrecioUnidad FROM ProductosOtrasEntradas e "
                                     "WHERE e.IdProducto = Productos.IdProducto AND e.IdCentroCostos = ? "
                                     "ORDER BY e.IdEntrada DESC LIMIT 1) "
                                     "WHERE IdProducto IN (SELECT IdProducto FROM ProductosOtrasEntradas WHERE IdCentroCostos = ?)"),
@@ -100,10 +100,10 @@ void ActualizarPreciosCostoProducción(const QString& corrida) {
 }
 
 void BorrarCorrida(const QString& corrida) {
-    plataforma::EnTransacción(C(), [&] {
-        C().Ejecutar(QStringLiteral("DELETE FROM ProductosOtrasSalidas WHERE IdCentroCostos = ?"), {corrida});
-        C().Ejecutar(QStringLiteral("DELETE FROM ProductosOtrasEntradas WHERE IdCentroCostos = ?"), {corrida});
-        C().Ejecutar(QStringLiteral("DELETE FROM ConvertirMateriaPrima WHERE Id = ?"), {corrida.toLongLong()});
+    plataforma::EnTransacción(ConexiónDosificación(), [&] {
+        ConexiónDosificación().Ejecutar(QStringLiteral("DELETE FROM ProductosOtrasSalidas WHERE IdCentroCostos = ?"), {corrida});
+        ConexiónDosificación().Ejecutar(QStringLiteral("DELETE FROM ProductosOtrasEntradas WHERE IdCentroCostos = ?"), {corrida});
+        ConexiónDosificación().Ejecutar(QStringLiteral("DELETE FROM ConvertirMateriaPrima WHERE Id = ?"), {corrida.toLongLong()});
     });
 }
 
@@ -111,13 +111,13 @@ namespace {
 
 // A number as a grid field or an answer gives it: the workstation's decimal mark
 // or a point; nothing for an empty or non-numeric text.
-std::optional<Decimal> LeerTexto(const QString& t) {
+std::optional<Decimal> LeerTextoDosificación(const QString& t) {
     const QString s = t.trimmed();
     if (s.isEmpty()) return std::nullopt;
     return Decimal::Leer(comun::ConvertirPunto(s));
 }
 
-QLabel* Rótulo(QWidget* padre, const QString& texto, double x, double y, double ancho) {
+QLabel* RótuloDosificación(QWidget* padre, const QString& texto, double x, double y, double ancho) {
     auto* l = new QLabel(texto, padre);
     l->setFont(lustrin::Fuente(QStringLiteral("Arial"), 8, true));
     l->setStyleSheet(QStringLiteral("color:#37474F;background:transparent"));
@@ -147,40 +147,40 @@ QString ColumnasLíneas(const char* título, const char* lista, int alineaciónF
 }
 
 // A save that a grid or the header write refused (its message was shown).
-struct EdiciónRechazada {};
+struct EdiciónRechazadaDosificación {};
 
 // The header boxes: index, column, caption, place (twips), kind.
-enum Clase { kTexto, kLista, kOculta };
-struct Caja {
+enum ClaseCajaDosificación { kTextoDosificación, kListaDosificación, kOcultaDosificación };
+struct CajaDosificación {
     int índice;
     const char* columna;
     const char* rótulo;
-    Clase clase;
+    ClaseCajaDosificación clase;
     double x, y, ancho;
 };
 // clang-format off
-const Caja kCajas[] = {
-    {0, "Fecha", "Fecha", kTexto, 240, 560, 1500},
-    {5, "IdBodega", "Bodega", kLista, 1860, 560, 2800},
-    {3, "NombreGeneral", "Receta", kTexto, 4780, 560, 1100},
-    {20, "Lote", "Lote", kTexto, 6000, 560, 1500},
-    {1, "IdAsesor", "Responsable", kLista, 7620, 560, 3140},
-    {2, "Observación", "Descripción", kTexto, 240, 1260, 10520},
-    {4, "Cantidad", "", kOculta, 0, 0, 0},
-    {6, "Color", "Color", kTexto, 240, 7230, 3200},
-    {7, "Olor", "Olor", kTexto, 240, 7650, 3200},
-    {8, "Sabor", "Sabor", kTexto, 240, 8070, 3200},
-    {9, "Textura", "Textura", kTexto, 240, 8490, 3200},
-    {10, "CumpleColor", "", kOculta, 0, 0, 0},
-    {11, "CumpreOlor", "", kOculta, 0, 0, 0},
-    {12, "CumpleSabor", "", kOculta, 0, 0, 0},
-    {13, "CumpleTextura", "", kOculta, 0, 0, 0},
-    {19, "SwLiberar", "", kOculta, 0, 0, 0},
-    {18, "AccionCorrectiva", "Acción correctiva", kTexto, 7420, 7230, 3340},
-    {14, "IdResponsablePesaje", "Responsable pesaje", kLista, 240, 9420, 5140},
-    {15, "IdResponsableEmpaque", "Responsable del empaque", kLista, 5620, 9420, 5140},
-    {16, "IdResponsableLiberado", "Librerado por:", kLista, 240, 10080, 5140},
-    {17, "IdResponsableRevisado", "Revisado por:", kLista, 5620, 10080, 5140},
+const CajaDosificación kCajasDosificación[] = {
+    {0, "Fecha", "Fecha", kTextoDosificación, 240, 560, 1500},
+    {5, "IdBodega", "Bodega", kListaDosificación, 1860, 560, 2800},
+    {3, "NombreGeneral", "Receta", kTextoDosificación, 4780, 560, 1100},
+    {20, "Lote", "Lote", kTextoDosificación, 6000, 560, 1500},
+    {1, "IdAsesor", "Responsable", kListaDosificación, 7620, 560, 3140},
+    {2, "Observación", "Descripción", kTextoDosificación, 240, 1260, 10520},
+    {4, "Cantidad", "", kOcultaDosificación, 0, 0, 0},
+    {6, "Color", "Color", kTextoDosificación, 240, 7230, 3200},
+    {7, "Olor", "Olor", kTextoDosificación, 240, 7650, 3200},
+    {8, "Sabor", "Sabor", kTextoDosificación, 240, 8070, 3200},
+    {9, "Textura", "Textura", kTextoDosificación, 240, 8490, 3200},
+    {10, "CumpleColor", "", kOcultaDosificación, 0, 0, 0},
+    {11, "CumpreOlor", "", kOcultaDosificación, 0, 0, 0},
+    {12, "CumpleSabor", "", kOcultaDosificación, 0, 0, 0},
+    {13, "CumpleTextura", "", kOcultaDosificación, 0, 0, 0},
+    {19, "SwLiberar", "", kOcultaDosificación, 0, 0, 0},
+    {18, "AccionCorrectiva", "Acción correctiva", kTextoDosificación, 7420, 7230, 3340},
+    {14, "IdResponsablePesaje", "Responsable pesaje", kListaDosificación, 240, 9420, 5140},
+    {15, "IdResponsableEmpaque", "Responsable del empaque", kListaDosificación, 5620, 9420, 5140},
+    {16, "IdResponsableLiberado", "Librerado por:", kListaDosificación, 240, 10080, 5140},
+    {17, "IdResponsableRevisado", "Revisado por:", kListaDosificación, 5620, 10080, 5140},
 };
 // clang-format on
 // The option pairs: caption and the hidden box each writes into.
@@ -203,24 +203,24 @@ SubDosificacion::SubDosificacion(const QString& corrida, bool nueva, QWidget* pa
                 baseria::IconoBarra::Borrar});
 
     Txt.assign(21, nullptr);
-    for (const Caja& k : kCajas) {
+    for (const CajaDosificación& k : kCajasDosificación) {
         auto* t = new telarin::TextBox(this);
         t->setObjectName(QStringLiteral("Txt%1").arg(k.índice));
         t->setDataField(QString::fromUtf8(k.columna));
         Txt[std::size_t(k.índice)] = t;
-        if (k.clase == kOculta) {
+        if (k.clase == kOcultaDosificación) {
             t->hide();
             continue;
         }
         const bool análisis = k.índice >= 6 && k.índice <= 9;
         if (análisis) {
-            Rótulo(this, QString::fromUtf8(k.rótulo), k.x, k.y + 45, 900);
+            RótuloDosificación(this, QString::fromUtf8(k.rótulo), k.x, k.y + 45, 900);
             baseria::UbicarTwips(t, k.x + 900, k.y, k.ancho - 900, 330);
         } else {
-            Rótulo(this, QString::fromUtf8(k.rótulo), k.x, k.y, k.ancho);
+            RótuloDosificación(this, QString::fromUtf8(k.rótulo), k.x, k.y, k.ancho);
             baseria::UbicarTwips(t, k.x, k.y + 250, k.ancho, 330);
         }
-        if (k.clase == kLista) {
+        if (k.clase == kListaDosificación) {
             t->setApariencia(telarin::TextBox::ComboBox);
             t->setValidarLista(1);
             if (k.índice == 5) {
@@ -271,7 +271,7 @@ SubDosificacion::SubDosificacion(const QString& corrida, bool nueva, QWidget* pa
     Sección(this, QStringLiteral("Analisis final"), 6940);
     for (int i = 0; i < 5; ++i) {
         const double y = 7230 + i * 420;
-        Rótulo(this, QString::fromUtf8(kTítulosPares[i]), i == 4 ? 240 : 3560, y + 45, i == 4 ? 3200 : 1900);
+        RótuloDosificación(this, QString::fromUtf8(kTítulosPares[i]), i == 4 ? 240 : 3560, y + 45, i == 4 ? 3200 : 1900);
         auto* grupo = new QButtonGroup(this);
         for (int k = 0; k < 2; ++k) {
             auto* o = new QRadioButton(k == 0 ? QStringLiteral("NO") : QStringLiteral("SI"), this);
@@ -334,8 +334,8 @@ void SubDosificacion::CambioColumnaProductos(int columna, const QString& datos) 
     }
     if (columna != 3) return;
     const QString plantilla = Txt[3]->Text().Texto().trimmed();
-    if (LeerTexto(plantilla).value_or(Decimal()) <= Decimal()) return;
-    const std::optional<Decimal> q = LeerTexto(datos);
+    if (LeerTextoDosificación(plantilla).value_or(Decimal()) <= Decimal()) return;
+    const std::optional<Decimal> q = LeerTextoDosificación(datos);
     if (!q) return;
     if (plataforma::MsgBox(QStringLiteral("Desea actualizar la cantidad de productos utilizados"), plataforma::SíNo) !=
         plataforma::Sí)
@@ -364,9 +364,9 @@ void SubDosificacion::CambioColumnaMateriales(int columna, const QString& datos)
 void SubDosificacion::NuevaLínea(telarin::GridEditable* g) {
     if (!g) return;
     try {
-        C().Ejecutar(QStringLiteral("INSERT INTO %1 (IdCentroCostos, IdUsuario, IdEmpleado) VALUES (?, ?, ?)")
+        ConexiónDosificación().Ejecutar(QStringLiteral("INSERT INTO %1 (IdCentroCostos, IdUsuario, IdEmpleado) VALUES (?, ?, ?)")
                          .arg(g == MsMateriales ? QStringLiteral("ProductosOtrasSalidas") : QStringLiteral("ProductosOtrasEntradas")),
-                     {corrida_, Usuario(), Usuario()});
+                     {corrida_, UsuarioDosificación(), UsuarioDosificación()});
     } catch (const std::exception& e) {
         plataforma::MsgBox(QString::fromUtf8(e.what()), plataforma::Crítico);
         return;
@@ -382,7 +382,7 @@ void SubDosificacion::ElegirPlantilla() {
     if (q <= Decimal()) return;
     const QString plantilla = Txt[3]->Text().Texto().trimmed();
     try {
-        C().Ejecutar(QStringLiteral("UPDATE ConvertirMateriaPrima SET NombreGeneral = ? WHERE Id = ?"),
+        ConexiónDosificación().Ejecutar(QStringLiteral("UPDATE ConvertirMateriaPrima SET NombreGeneral = ? WHERE Id = ?"),
                      {plantilla, corrida_.toLongLong()});
         LlenarDesdePlantilla(corrida_, plantilla, q);
     } catch (const std::exception& e) {
@@ -396,15 +396,15 @@ void SubDosificacion::ElegirPlantilla() {
 // then the cost price of the products made.
 bool SubDosificacion::Grabar() {
     try {
-        plataforma::EnTransacción(C(), [&] {
-            if (!MsMateriales->GrabarRegistros() || !MsProductos->GrabarRegistros()) throw EdiciónRechazada{};
+        plataforma::EnTransacción(ConexiónDosificación(), [&] {
+            if (!MsMateriales->GrabarRegistros() || !MsProductos->GrabarRegistros()) throw EdiciónRechazadaDosificación{};
             if (baseria::GrabarDatosSubFormulario(*this, QStringLiteral("ConvertirMateriaPrima"), QStringLiteral("Id"),
                                                   corrida_) != 0)
-                throw EdiciónRechazada{};
+                throw EdiciónRechazadaDosificación{};
         });
         ActualizarPreciosCostoProducción(corrida_);
         return true;
-    } catch (const EdiciónRechazada&) {
+    } catch (const EdiciónRechazadaDosificación&) {
     } catch (const std::exception& e) {
         plataforma::MsgBox(QString::fromUtf8(e.what()), plataforma::Crítico);
     }

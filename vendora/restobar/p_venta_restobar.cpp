@@ -50,7 +50,7 @@ using baseria::TwY;
 
 namespace {
 
-constexpr double kAnchoFactura = 6285, kAltoBarra = 900;
+constexpr double kAnchoFacturaRestobar = 6285, kAltoBarraRestobar = 900;
 
 const QString kColumnasReservas = QStringLiteral(
     "Numero|Numero|1200|1|1|1|7|1|1;Fecha|Fecha|1200|0|0|2|0|0|1;Cliente|Cliente|3600|0|0|2|0|0|1;"
@@ -96,7 +96,7 @@ QWidget* Panel(QWidget* padre, const char* nombre) {
     return w;
 }
 
-QString Usuario() { return comun::VariablesVendora().IdUsuario; }
+QString UsuarioRestobar() { return comun::VariablesVendora().IdUsuario; }
 
 // The list of recorded pre-bills.
 class SubFacturasPrecuentas : public baseria::SubFormulario {
@@ -215,7 +215,7 @@ bool P_Venta_Restobar::AbrirPunto(bool mostrar) {
     // The reservations grid: every reservation; the rows are read bound.
     grid0_->CargarRegistros(QStringLiteral("ReservasCosulta|Numero|0|SELECT * FROM ReservasCosulta WHERE 1 = 0|"
                                            "P_Venta_RestobarVendora") +
-                            Usuario() + QStringLiteral("G0"));
+                            UsuarioRestobar() + QStringLiteral("G0"));
     try {
         grid0_->LlenarGridRecordSet(
             comun::ConexiónCompartida()->Consultar(QStringLiteral("SELECT * FROM ReservasCosulta ORDER BY Numero")));
@@ -295,25 +295,25 @@ void P_Venta_Restobar::resizeEvent(QResizeEvent* e) {
 
 void P_Venta_Restobar::Distribuir() {
     const double ancho = TwX(width()), alto = TwY(height());
-    barra_->setGeometry(0, 0, width(), PxY(kAltoBarra));
-    factura_->setGeometry(PxX(ancho - kAnchoFactura), PxY(kAltoBarra), PxX(kAnchoFactura), PxY(alto - kAltoBarra));
+    barra_->setGeometry(0, 0, width(), PxY(kAltoBarraRestobar));
+    factura_->setGeometry(PxX(ancho - kAnchoFacturaRestobar), PxY(kAltoBarraRestobar), PxX(kAnchoFacturaRestobar), PxY(alto - kAltoBarraRestobar));
     factura_->CambiarTamaño();
-    fondo1_->setGeometry(0, PxY(kAltoBarra), PxX(ancho - kAnchoFactura), PxY(alto - kAltoBarra));
+    fondo1_->setGeometry(0, PxY(kAltoBarraRestobar), PxX(ancho - kAnchoFacturaRestobar), PxY(alto - kAltoBarraRestobar));
     lstDepartamento_->setGeometry(0, 0, PxX(2655), fondo1_->height());
     lstDepartamento_->CambiarTamaño();
     lstProductos_->setGeometry(PxX(2655), 0, std::max(0, fondo1_->width() - PxX(2655)), fondo1_->height());
     lstProductos_->CambiarTamaño();
-    for (PuntoVentaSalones* s : salones_) s->setGeometry(0, PxY(kAltoBarra), PxX(ancho - kAnchoFactura), PxY(alto - kAltoBarra));
+    for (PuntoVentaSalones* s : salones_) s->setGeometry(0, PxY(kAltoBarraRestobar), PxX(ancho - kAnchoFacturaRestobar), PxY(alto - kAltoBarraRestobar));
     frmSalones_->setGeometry(PxX(TwX(fondo1_->width()) - 2865), fondo1_->y(), PxX(2805), PxY(altoSalones_));
     frmSalones_->raise();
-    const double anchoPanel = ancho - kAnchoFactura;
-    frm_->setGeometry(0, PxY(kAltoBarra), PxX(anchoPanel), PxY(alto - kAltoBarra));
+    const double anchoPanel = ancho - kAnchoFacturaRestobar;
+    frm_->setGeometry(0, PxY(kAltoBarraRestobar), PxX(anchoPanel), PxY(alto - kAltoBarraRestobar));
     const double borde = anchoPanel - 60, altoBorde = alto - 970;
     cal_->setGeometry(PxX(40), PxY(50), PxX(borde - 10), cal_->height());
     btr_->setGeometry(PxX(40), cal_->y() + cal_->height() + PxY(20), PxX(borde - 10), PxY(480));
     grid0_->setGeometry(PxX(40), btr_->y() + btr_->height() + PxY(20), PxX(borde - 10),
                         std::max(PxY(600), PxY(altoBorde) - (btr_->y() + btr_->height())));
-    frmCuentas_->setGeometry(0, PxY(kAltoBarra), PxX(anchoPanel), PxY(alto - kAltoBarra));
+    frmCuentas_->setGeometry(0, PxY(kAltoBarraRestobar), PxX(anchoPanel), PxY(alto - kAltoBarraRestobar));
     btrM_->setGeometry(PxX(40), PxY(50), PxX(borde - 10), PxY(480));
     grid1_->setGeometry(PxX(40), PxY(550), PxX(borde - 10), PxY(std::max(600.0, altoBorde - 550)));
 }
@@ -389,7 +389,7 @@ void P_Venta_Restobar::ElegirSalón(int índice) try {
 
 QString P_Venta_Restobar::NuevaCuentaMesa(const QString& idMesa) {
     return NuevaFacturaPuntoVenta(QString::number(comun::VariablesVendora().IdEmpresa), cliente_, fechaCierre_, idMesa,
-                                  Usuario(), QStringLiteral("0"), idCierre_, 1, 0);
+                                  UsuarioRestobar(), QStringLiteral("0"), idCierre_, 1, 0);
 }
 
 void P_Venta_Restobar::SeleccionarMesa(const QString& IdMesa, const QString& IdFactura_a, const QString& Mesero,
@@ -407,7 +407,7 @@ void P_Venta_Restobar::SeleccionarMesa(const QString& IdMesa, const QString& IdF
         // The account the floor showed may have been paid or merged since: the
         // lines then stay pending and the floor is read again.
         if (IdDeTexto(cuenta) > 0 &&
-            !PasarPendientesACuenta(IdDeTexto(cuenta), IdDeTexto(Usuario()), QStringLiteral("Pasar pedido")) &&
+            !PasarPendientesACuenta(IdDeTexto(cuenta), IdDeTexto(UsuarioRestobar()), QStringLiteral("Pasar pedido")) &&
             salón_ < CantidadSalones())
             salones_[std::size_t(salón_)]->ActualizarMesas();
         factura_->setIdEstado_Factura(0);
@@ -550,7 +550,7 @@ bool P_Venta_Restobar::EnviarCocinaSegúnAjuste(bool) {
         const QString r = baseria::AbrirOCancelar(QStringLiteral("SubEnviarCocina"), {IdFactura()}, QStringLiteral("0"));
         if (r != QLatin1String("1")) return true;  // the waiter chose not to send
     }
-    return EnviarCuentaCocina(IdFactura(), IdDeTexto(Usuario()));
+    return EnviarCuentaCocina(IdFactura(), IdDeTexto(UsuarioRestobar()));
 }
 
 void P_Venta_Restobar::Operación(int índice) try {
@@ -676,7 +676,7 @@ void P_Venta_Restobar::PreCuenta() {
     } else {
         // A pre-bill is printed only for what the kitchen got: a failed send
         // keeps the table open, as sending and paying do.
-        if (!EnviarCuentaCocina(id, IdDeTexto(Usuario()))) return;
+        if (!EnviarCuentaCocina(id, IdDeTexto(UsuarioRestobar()))) return;
         const QString r = comun::BuscarCampos(QStringLiteral("SubTotal, ValorPropina"), QStringLiteral("FacturasConsulta"),
                                               QStringLiteral("IdFactura = ?"), {cuenta});
         const QString subtotal = r == QLatin1String("-1") ? r : r.section(u'|', 0, 0);
@@ -718,7 +718,7 @@ void P_Venta_Restobar::PreCuenta() {
 
 void P_Venta_Restobar::TmrMesasListas_Timer() try {
     if (salón_ < CantidadSalones()) salones_[std::size_t(salón_)]->ActualizarMesas();
-    sondeo_.Sondear(IdDeTexto(Usuario()));
+    sondeo_.Sondear(IdDeTexto(UsuarioRestobar()));
 } catch (const plataforma::ErrorBaseDatos&) {
     AvisarExcepciónActual(QStringLiteral("revisar los pedidos listos en cocina"));
 }
@@ -747,7 +747,7 @@ void P_Venta_Restobar::Btr_Operación(int índice) try {
             plataforma::EnTransacción(*c, [&] {
                 basedatos::IngresoHabitación ingreso;
                 ingreso.idHabitación = IdDeTexto(hab);
-                ingreso.idUsuario = IdDeTexto(Usuario());
+                ingreso.idUsuario = IdDeTexto(UsuarioRestobar());
                 ingreso.idReserva = reserva;
                 ingreso.idCliente = cliente;
                 if (!basedatos::RegistrarIngresoHabitación(*c, ingreso))
@@ -820,7 +820,7 @@ void P_Venta_Restobar::MovimientoCuentas() try {
     if (!gridPagos_) {
         grid1_->CargarRegistros(QStringLiteral("RecibosdetallesCalculados|Número|2001|"
                                                "SELECT * FROM RecibosdetallesCalculados WHERE 1 = 0|P_Venta_RestobarVendora") +
-                                Usuario() + QStringLiteral("G1"));
+                                UsuarioRestobar() + QStringLiteral("G1"));
         gridPagos_ = true;
     }
     CargarPagos();
@@ -851,7 +851,7 @@ void P_Venta_Restobar::CambiarMedioPago() try {
             c->Ejecutar(QStringLiteral("INSERT INTO FacturasDescuentos (IdFactura, IdProducto, IdAutorizo, Observacion, "
                                        "IdUsuario) VALUES (?, 1, ?, ?, ?)"),
                         {factura, IdDeTexto(aut.section(u'|', 0, 0)),
-                         aut.section(u'|', 1) + QStringLiteral(" (recibo %1)").arg(recibo), IdDeTexto(Usuario())});
+                         aut.section(u'|', 1) + QStringLiteral(" (recibo %1)").arg(recibo), IdDeTexto(UsuarioRestobar())});
             c->Ejecutar(QStringLiteral("UPDATE RecibosCaja SET IdCuenta = ?, SWFormaPago = ?, "
                                        "Observación = 'Cambio medio de pago' WHERE IdPago = ?"),
                         {IdDeTexto(cuenta), tipo.toLongLong(), recibo});

@@ -14,7 +14,7 @@ namespace vendora {
 
 namespace {
 
-int Px(int twips) { return lustrin::TwipsAPíxeles(twips); }
+int PxCalendario(int twips) { return lustrin::TwipsAPíxeles(twips); }
 
 // Places in twips: the year and month cells, then the days from 1560 on, 365 apart.
 constexpr int kAltoControl = 400;
@@ -40,14 +40,14 @@ Calendario::Calendario(QWidget* padre) : QWidget(padre) {
         // Filling by years or months puts the cell on today's year or month.
         t->setLlenadoDatos(celdas[i].llenado);
         t->AplicarTema();
-        t->setGeometry(Px(celdas[i].izquierda), 0, Px(celdas[i].ancho), Px(kAltoTítulo));
+        t->setGeometry(PxCalendario(celdas[i].izquierda), 0, PxCalendario(celdas[i].ancho), PxCalendario(kAltoTítulo));
         connect(t, &telarin::TitulosColumnasEventos::Change, this, [this, i] { Titulos_Change(i); });
         titulos_[i] = t;
     }
     CrearDía(0);
     días_[0]->setCaption(QStringLiteral("1"));
-    setMinimumWidth(Px(kIzquierdaDías) + 31 * (Px(kAnchoDía) + Px(kSeparación)));
-    setFixedHeight(Px(kAltoControl));
+    setMinimumWidth(PxCalendario(kIzquierdaDías) + 31 * (PxCalendario(kAnchoDía) + PxCalendario(kSeparación)));
+    setFixedHeight(PxCalendario(kAltoControl));
 }
 
 telarin::Boton2014* Calendario::CrearDía(int índice) {
@@ -57,8 +57,8 @@ telarin::Boton2014* Calendario::CrearDía(int índice) {
     b->setForeColor(lustrin::SistemaResaltado);
     Desmarcar(b);
     // Each day right of the one before, by its own width and a gap of 20.
-    const int izquierda = índice == 0 ? Px(kIzquierdaDías) : días_.back()->x() + Px(kAnchoDía) + Px(kSeparación);
-    b->setGeometry(izquierda, Px(kArribaDías), Px(kAnchoDía), Px(kAltoDía));
+    const int izquierda = índice == 0 ? PxCalendario(kIzquierdaDías) : días_.back()->x() + PxCalendario(kAnchoDía) + PxCalendario(kSeparación);
+    b->setGeometry(izquierda, PxCalendario(kArribaDías), PxCalendario(kAnchoDía), PxCalendario(kAltoDía));
     connect(b, &telarin::Boton2014::Click, this, [this, índice] { Cmd_Click(índice); });
     días_.push_back(b);
     return b;
@@ -95,7 +95,7 @@ void Calendario::CagarDias() {
         días_.pop_back();
     }
     telarin::Boton2014* primero = días_[0];
-    primero->move(primero->x(), Px(kArribaDías));
+    primero->move(primero->x(), PxCalendario(kArribaDías));
     const int días = DíasDelMes(mes, año);
     for (int i = 0; i < días; ++i) {
         telarin::Boton2014* b = i == 0 ? primero : CrearDía(i);
@@ -134,7 +134,7 @@ void Calendario::Titulos_Change(int índice) {
 void Calendario::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     // The strip is always one row high.
-    if (height() != Px(kAltoControl)) setFixedHeight(Px(kAltoControl));
+    if (height() != PxCalendario(kAltoControl)) setFixedHeight(PxCalendario(kAltoControl));
 }
 
 }  // namespace vendora

@@ -12,13 +12,13 @@ using plataforma::Valor;
 
 namespace {
 
-std::optional<long long> Entero(const QString& t) {
+std::optional<long long> EnteroOrdenes(const QString& t) {
     bool ok = false;
     const long long n = t.trimmed().toLongLong(&ok);
     return ok ? std::optional<long long>(n) : std::nullopt;
 }
 
-long long Usuario() { return Entero(comun::VariablesVendora().IdUsuario).value_or(0); }
+long long UsuarioOrdenes() { return EnteroOrdenes(comun::VariablesVendora().IdUsuario).value_or(0); }
 
 }  // namespace
 
@@ -33,8 +33,8 @@ QString OrdenesServiciosCls::CódigoFacturaServicio(long long número) {
 }
 
 QString OrdenesServiciosCls::NuevaOrdenServicio(const QString& placa, const QString& idCliente, const QString& cantidad) {
-    const long long cliente = Entero(idCliente).value_or(0);
-    const long long lugar = Entero(cantidad).value_or(0) + 1;
+    const long long cliente = EnteroOrdenes(idCliente).value_or(0);
+    const long long lugar = EnteroOrdenes(cantidad).value_or(0) + 1;
     try {
         plataforma::Conexión& c = *comun::ConexiónCompartida();
         return plataforma::EnTransacción(c, [&] {
@@ -48,7 +48,7 @@ QString OrdenesServiciosCls::NuevaOrdenServicio(const QString& placa, const QStr
                 c.Ejecutar(QStringLiteral("INSERT INTO Servicios (IdFactura, CódigoFactura, IdElaborado, IdUsuario, IdCliente, "
                                           "HoraEntrada, OrdenIngreso, OrdenAtencion, IdEstado) "
                                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)"),
-                           {código, seis, Usuario(), Usuario(), cliente,
+                           {código, seis, UsuarioOrdenes(), UsuarioOrdenes(), cliente,
                             QTime::currentTime().toString(QStringLiteral("HH:mm")), lugar, lugar});
             } else {
                 Valor conductor = 0, marca = QString(), administrador = 0, dueño_cliente = 0, propietario = 0;
@@ -66,8 +66,8 @@ QString OrdenesServiciosCls::NuevaOrdenServicio(const QString& placa, const QStr
                 c.Ejecutar(QStringLiteral("INSERT INTO Servicios (IdFactura, CódigoFactura, IdElaborado, IdUsuario, IdConductor, "
                                           "Marca, IdAdministrador, Placa, IdCliente, SWFacturarIva, Idpropietario, IdEstado) "
                                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
-                           {código, seis, Usuario(), Usuario(), conductor, marca, administrador, placa, dueño_cliente,
-                            Entero(comun::VariablesVendora().FacturarIVA).value_or(0), propietario});
+                           {código, seis, UsuarioOrdenes(), UsuarioOrdenes(), conductor, marca, administrador, placa, dueño_cliente,
+                            EnteroOrdenes(comun::VariablesVendora().FacturarIVA).value_or(0), propietario});
             }
             return código;
         });
@@ -79,8 +79,8 @@ QString OrdenesServiciosCls::NuevaOrdenServicio(const QString& placa, const QStr
 
 QString OrdenesServiciosCls::NuevaFacturaServicio(const QString& idEmpresa, const QString& idCliente,
                                                   const QString& códigoRemisión, const QString& fecha) {
-    const long long empresa = Entero(idEmpresa).value_or(0);
-    const long long cliente = Entero(idCliente).value_or(0);
+    const long long empresa = EnteroOrdenes(idEmpresa).value_or(0);
+    const long long cliente = EnteroOrdenes(idCliente).value_or(0);
     QDate día = QDate::fromString(fecha.trimmed(), QStringLiteral("dd/MM/yyyy"));
     if (!día.isValid()) día = QDate::fromString(fecha.trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
     if (!día.isValid()) día = QDate::currentDate();
@@ -90,7 +90,7 @@ QString OrdenesServiciosCls::NuevaFacturaServicio(const QString& idEmpresa, cons
         if (basedatos::MayorNúmeroUsado(c, QStringLiteral("Facturas"), QStringLiteral("Numeración"), empresa, 0) == 0) {
             const std::optional<QString> r =
                 plataforma::InputBox(QStringLiteral("Ingrese el Número de la primera factura"), QStringLiteral("Factura #"));
-            const std::optional<long long> n = r ? Entero(*r) : std::nullopt;
+            const std::optional<long long> n = r ? EnteroOrdenes(*r) : std::nullopt;
             if (!n || *n <= 0 || r->trimmed().contains(u'+') || r->trimmed().contains(u'-')) {
                 plataforma::MsgBox(QStringLiteral("El número de la factura es incorrecto, se comenzará con la factura # 1"),
                                    plataforma::Crítico, QStringLiteral("Error en el número"));
@@ -114,7 +114,7 @@ QString OrdenesServiciosCls::NuevaFacturaServicio(const QString& idEmpresa, cons
                 };
                 plataforma::Registros r = leer();
                 if (r.Fin()) {
-                    c.Ejecutar(QStringLiteral("INSERT INTO Clientes (IdCliente, IdUsuario) VALUES (?, ?)"), {cliente, Usuario()});
+                    c.Ejecutar(QStringLiteral("INSERT INTO Clientes (IdCliente, IdUsuario) VALUES (?, ?)"), {cliente, UsuarioOrdenes()});
                     r = leer();
                 }
                 if (!r.Fin()) {
@@ -129,8 +129,8 @@ QString OrdenesServiciosCls::NuevaFacturaServicio(const QString& idEmpresa, cons
                      QStringLiteral("INSERT INTO Facturas (Numeración, CódigoFactura, IdCliente, AplicarIva, IdElaborado, "
                                     "IdEmpresa, DirecciónCliente, TeléfonoCliente, IdVendedor, IdUsuario, CódigoRemisión, "
                                     "FechaFactura, FechaVencimiento, IdEstado) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
-                     {numeración, CódigoFacturaServicio(n), cliente, Entero(comun::VariablesVendora().FacturarIVA).value_or(0),
-                      Usuario(), empresa, dirección, teléfono, vendedor, Usuario(), códigoRemisión, día, día},
+                     {numeración, CódigoFacturaServicio(n), cliente, EnteroOrdenes(comun::VariablesVendora().FacturarIVA).value_or(0),
+                      UsuarioOrdenes(), empresa, dirección, teléfono, vendedor, UsuarioOrdenes(), códigoRemisión, día, día},
                      QStringLiteral("IdFactura"))
                     .Entero();
             basedatos::AnotarNúmero(c, QStringLiteral("Facturas"), empresa, 0, numeración, nuevo);

@@ -56,11 +56,11 @@ QString Tema(const QString& clave) {
     return plataforma::LeerAjuste(NombreAplicaciónVendora, QStringLiteral("TemasPrograma"), clave);
 }
 
-void Ubicar(QWidget* w, double x, double y, double ancho, double alto) {
+void UbicarFacturaPunto(QWidget* w, double x, double y, double ancho, double alto) {
     w->setGeometry(Px(x), Px(y), std::max(0, Px(ancho)), std::max(0, Px(alto)));
 }
 
-QString Usuario() { return comun::VariablesVendora().IdUsuario; }
+QString UsuarioFacturaPunto() { return comun::VariablesVendora().IdUsuario; }
 
 // An invoice id as the panel binds it: a whole number; any other text reads no invoice.
 Valor IdComoValor(const QString& id) {
@@ -70,7 +70,7 @@ Valor IdComoValor(const QString& id) {
     return ok ? Valor(n) : Valor(-1LL);
 }
 
-Decimal DecimalDe(const Valor& v) { return v.EsNulo() ? Decimal() : v.Decimal(); }
+Decimal DecimalDeFacturaPunto(const Valor& v) { return v.EsNulo() ? Decimal() : v.Decimal(); }
 
 }  // namespace
 
@@ -246,7 +246,7 @@ void FacturaPunto::LlenarDetalle() {
         "FROM FacturasDetalles d LEFT JOIN Productos p ON p.IdProducto = d.IdProducto ");
     if (idFactura_ == QLatin1String("0")) {
         ms_->LlenarGrid(líneas + QStringLiteral("WHERE d.IdFactura = 0 AND d.IdUsuario = ? ORDER BY d.Número DESC"),
-                        {IdComoValor(Usuario())});
+                        {IdComoValor(UsuarioFacturaPunto())});
         if (ms_->CantidadRegistros() > 0) setIdEstado_Factura(1);
     } else {
         ms_->LlenarGrid(líneas + QStringLiteral("WHERE d.IdFactura = ? ORDER BY d.Número DESC"),
@@ -264,11 +264,11 @@ void FacturaPunto::CalcularFila(int fila) {
         return i < 0 ? Valor() : filas->ValorEn(fila, i);
     };
     LineaTicket l;
-    l.precio = DecimalDe(campo("PrecioUnidad"));
-    l.descuento = DecimalDe(campo("Descuento"));
-    l.cantidad = DecimalDe(campo("Cantidad"));
-    l.iva = DecimalDe(campo("IvaPorcentaje"));
-    l.ico = DecimalDe(campo("ICO_Porcentaje"));
+    l.precio = DecimalDeFacturaPunto(campo("PrecioUnidad"));
+    l.descuento = DecimalDeFacturaPunto(campo("Descuento"));
+    l.cantidad = DecimalDeFacturaPunto(campo("Cantidad"));
+    l.iva = DecimalDeFacturaPunto(campo("IvaPorcentaje"));
+    l.ico = DecimalDeFacturaPunto(campo("ICO_Porcentaje"));
     const ColumnasLinea c = CalcularLinea(l, aplicaIva_ == QLatin1String("1"));
     if (int(líneas_.size()) <= fila) {
         líneas_.resize(std::size_t(fila) + 1);
@@ -513,16 +513,16 @@ void FacturaPunto::CambiarTamaño() {
     const double SW = W, SH = H;
     const double altoGrid = H - (altoFranja_ + 1100);
     const double anchoFranja = W - 100;
-    Ubicar(ms_, -460, 20, W + 430, altoGrid);
-    Ubicar(fondoTotal_, 30, altoGrid + 20, anchoFranja, altoFranja_);
+    UbicarFacturaPunto(ms_, -460, 20, W + 430, altoGrid);
+    UbicarFacturaPunto(fondoTotal_, 30, altoGrid + 20, anchoFranja, altoFranja_);
     fondoTotal_->show();
-    Ubicar(rellenoTotal_, 0, 20, anchoFranja - 10, altoFranja_ - 30);
+    UbicarFacturaPunto(rellenoTotal_, 0, 20, anchoFranja - 10, altoFranja_ - 30);
     const double altoEtiqueta = 450;
-    Ubicar(lblTotal_, 10, (altoFranja_ - altoEtiqueta) / 2 + 20, anchoFranja - 20, altoEtiqueta);
+    UbicarFacturaPunto(lblTotal_, 10, (altoFranja_ - altoEtiqueta) / 2 + 20, anchoFranja - 20, altoEtiqueta);
     // The sub-menu covers the whole ticket, the command bar at its foot included:
     // a strip of the bar left below it reads as a stray line.
     const double anchoMenú = anchoFranja + 100, altoMenú = H;
-    Ubicar(fondoMenú_, 0, 0, anchoMenú, altoMenú);
+    UbicarFacturaPunto(fondoMenú_, 0, 0, anchoMenú, altoMenú);
     // The sub-menu's buttons in two columns.
     const double margen = 120, hueco = 80;
     const int filas = (int(cmdSubMenú_.size()) + 1) / 2;
@@ -530,12 +530,12 @@ void FacturaPunto::CambiarTamaño() {
     const double altoBotón = std::min(700.0, (altoMenú - 2 * margen - (filas - 1) * hueco) / std::max(1, filas));
     int k = 0;
     for (auto& [i, b] : cmdSubMenú_) {
-        Ubicar(b, margen + (k % 2) * (anchoBotón + hueco), margen + (k / 2) * (altoBotón + hueco), anchoBotón, altoBotón);
+        UbicarFacturaPunto(b, margen + (k % 2) * (anchoBotón + hueco), margen + (k / 2) * (altoBotón + hueco), anchoBotón, altoBotón);
         ++k;
     }
     const double altoBarra = Tw(comandos_->height());
-    Ubicar(comandos_, 10, SH - (altoBarra + 50), W - 20, altoBarra);
-    Ubicar(buscarinf_, 0, 0, SW, SH - altoBarra);
+    UbicarFacturaPunto(comandos_, 10, SH - (altoBarra + 50), W - 20, altoBarra);
+    UbicarFacturaPunto(buscarinf_, 0, 0, SW, SH - altoBarra);
     habitación_->Ubicar(W, H, anchoFranja);
     update();
 }

@@ -42,7 +42,7 @@ using telarin::TwipsAPíxelesY;
 
 namespace {
 
-const QString kColumnas = QStringLiteral(
+const QString kColumnasTecnología = QStringLiteral(
     "%|Item|500|2|0|0||||0|1|0||;"
     "IdProducto|Descripción|5000|0|0|2|Productos|IdProducto,NombreProducto,PrecioVenta,IvaPorcentaje,"
     "PorcentajeComisión,SWFormulaSalida||0|1|0||;"
@@ -115,7 +115,7 @@ P_Venta_Tecnología::P_Venta_Tecnología(QWidget* padre)
 
     ms_->setLockGrid(1);
     ms_->setNuevo_Ultimo(1);
-    ConstruirGrid(kColumnas);
+    ConstruirGrid(kColumnasTecnología);
     connect(ms_, &GridEditable::ActualizarCelda, this, [this](int fila) { RecalcularLínea(fila); });
     connect(ms_, &GridEditable::DblClick, this, [this] { CambiarLinea(); });
     Distribuir();
