@@ -40,6 +40,10 @@
 
 namespace basedatos {
 
+// The table of kept balances, and the triggers that keep it with the fill of
+// what was written before them, for one engine.
+std::vector<Tabla> TablasSaldos();
+std::vector<QString> GuionesSaldos(plataforma::Motor motor);
 std::vector<Vista> VistasSaldos();
 plataforma::Valor SaldoProducto(plataforma::Conexión& c, const plataforma::Valores& argumentos);
 plataforma::Valor IdKardex(plataforma::Conexión& c, const plataforma::Valores& argumentos);
