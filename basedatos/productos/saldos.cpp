@@ -286,11 +286,15 @@ std::vector<Disparos> TodosLosDisparos(plataforma::Motor motor) {
                 return Recetas(QStringLiteral("FROM ProductosOtrasSalidas s WHERE s.NúmeroVenta = %1.Número").arg(r), sentido,
                                FacturaAnulada(r + QStringLiteral(".IdFactura")));
             };
-            d.disparos[0].sentencias.push_back(recetas(nuevo, 1));
-            d.disparos[1].sentencias.push_back(recetas(viejo, -1));
+            auto anulada = [](const QString& r) { return FacturaAnulada(r + QStringLiteral(".IdFactura")); };
             const QString columnas = QStringLiteral("Número, IdFactura");
-            d.disparos.push_back({QStringLiteral("UPDATE"), columnas, Cambió(columnas, motor),
-                                  {recetas(viejo, -1), recetas(nuevo, 1)}});
+            const QString cambió = QStringLiteral("(%1)").arg(Cambió(columnas, motor));
+            d.disparos.push_back({QStringLiteral("INSERT"), {}, anulada(nuevo), {recetas(nuevo, 1)}});
+            d.disparos.push_back({QStringLiteral("DELETE"), {}, anulada(viejo), {recetas(viejo, -1)}});
+            d.disparos.push_back({QStringLiteral("UPDATE"), columnas, cambió + QStringLiteral(" AND ") + anulada(viejo),
+                                  {recetas(viejo, -1)}});
+            d.disparos.push_back({QStringLiteral("UPDATE"), columnas, cambió + QStringLiteral(" AND ") + anulada(nuevo),
+                                  {recetas(nuevo, 1)}});
         }
         todos.push_back(std::move(d));
     }
@@ -316,12 +320,16 @@ std::vector<Disparos> TodosLosDisparos(plataforma::Motor motor) {
         auto documento = [&](const QString& r, int sentido) {
             return Documento(f, clave, r + u'.' + clave, sentido, vigente(r));
         };
+        // Only a change of whether the header counts (or of its key) moves its lines.
         const QString columnas = QStringLiteral("SwAnulado, ") + clave;
+        const QString cambió = QStringLiteral("((%1) <> (%2) OR OLD.%3 <> NEW.%3)").arg(vigente(viejo), vigente(nuevo), clave);
         todos.push_back({QString::fromUtf8(k.tabla),
-                         {{QStringLiteral("INSERT"), {}, {}, {documento(nuevo, 1)}},
-                          {QStringLiteral("DELETE"), {}, {}, {documento(viejo, -1)}},
-                          {QStringLiteral("UPDATE"), columnas, Cambió(columnas, motor),
-                           {documento(viejo, -1), documento(nuevo, 1)}}}});
+                         {{QStringLiteral("INSERT"), {}, vigente(nuevo), {documento(nuevo, 1)}},
+                          {QStringLiteral("DELETE"), {}, vigente(viejo), {documento(viejo, -1)}},
+                          {QStringLiteral("UPDATE"), columnas, cambió + QStringLiteral(" AND ") + vigente(viejo),
+                           {documento(viejo, -1)}},
+                          {QStringLiteral("UPDATE"), columnas, cambió + QStringLiteral(" AND ") + vigente(nuevo),
+                           {documento(nuevo, 1)}}}});
     }
     // An invoice that becomes void gives its lines and their recipe exits
     // back; one that stops being void (or goes) takes them out again.
@@ -337,16 +345,16 @@ std::vector<Disparos> TodosLosDisparos(plataforma::Motor motor) {
                             .arg(r),
                         sentido, anulada(r))};
         };
-        auto ambos = [&](std::vector<QString> a, const std::vector<QString>& b) {
-            a.insert(a.end(), b.begin(), b.end());
-            return a;
-        };
         const QString columnas = QStringLiteral("IdEstado, IdFactura");
+        const QString cambió =
+            QStringLiteral("((%1) <> (%2) OR OLD.IdFactura <> NEW.IdFactura)").arg(anulada(viejo), anulada(nuevo));
         todos.push_back({QStringLiteral("Facturas"),
-                         {{QStringLiteral("INSERT"), {}, {}, anular(nuevo, 1)},
-                          {QStringLiteral("DELETE"), {}, {}, anular(viejo, -1)},
-                          {QStringLiteral("UPDATE"), columnas, Cambió(columnas, motor),
-                           ambos(anular(viejo, -1), anular(nuevo, 1))}}});
+                         {{QStringLiteral("INSERT"), {}, anulada(nuevo), anular(nuevo, 1)},
+                          {QStringLiteral("DELETE"), {}, anulada(viejo), anular(viejo, -1)},
+                          {QStringLiteral("UPDATE"), columnas, cambió + QStringLiteral(" AND ") + anulada(viejo),
+                           anular(viejo, -1)},
+                          {QStringLiteral("UPDATE"), columnas, cambió + QStringLiteral(" AND ") + anulada(nuevo),
+                           anular(nuevo, 1)}}});
     }
     return todos;
 }

@@ -1,6 +1,11 @@
 #pragma once
-// Stock balances, computed from every stock movement the database holds; no
-// balance is stored, so nothing can drift from the documents.
+// Stock balances. Every stock movement the database holds is a row of the
+// view ProductosMovimientos; the balance of each product (the sum of its
+// movements) and their number are kept in the table ProductosExistencias by
+// triggers on every table a movement comes from, in the statement that writes
+// the movement, so that a search of thousands of products reads its balances
+// without summing the movements. The upgrade fills the table again from the
+// view, for what was written before the triggers.
 //
 // A movement is a row of ProductosMovimientos (IdProducto, Origen, IdDocumento,
 // Entrada, Salida, in units of the product):
@@ -20,6 +25,10 @@
 //                              conversions and production materials; the
 //                              components of a line of a void invoice do not
 //                              count (the void sale gave them back)
+//
+// The table holds, per product, what these rows add up to; a header that turns
+// void (or back) changes the rows of its lines, and an invoice that turns void
+// also its lines' recipe exits.
 //
 // ProductosKardex: each product that moved, with its balance (Saldo) and its
 // number of movements (Movimientos); ProductosSaldos: every product with its

@@ -50,7 +50,7 @@ protected:
     // The kept balances that differ from the movements summed, one text per
     // product ("product: kept saldo/count, movements saldo/count"); empty when
     // they agree.
-    QStringList DiferenciasConLosMovimientos() {
+    std::string DiferenciasConLosMovimientos() {
         std::map<long long, std::pair<Decimal, long long>> guardados, sumados;
         for (plataforma::Registros r = c_->Consultar(QStringLiteral(
                  "SELECT IdProducto, Saldo, Movimientos FROM ProductosExistencias WHERE Movimientos <> 0 OR Saldo <> 0"));
@@ -75,7 +75,7 @@ protected:
                                    .arg(m.first.Texto())
                                    .arg(m.second);
         }
-        return diferencias;
+        return diferencias.join(QStringLiteral("; ")).toStdString();
     }
 };
 
@@ -287,7 +287,7 @@ TEST_P(Saldos, LosSaldosGuardadosSiguenALosMovimientos) {
     for (const auto& [paso, hacer] : pasos) {
         SCOPED_TRACE(paso);
         hacer();
-        EXPECT_EQ(DiferenciasConLosMovimientos(), QStringList());
+        EXPECT_EQ(DiferenciasConLosMovimientos(), "");
     }
     // The day moved every product, and the void documents moved none of theirs.
     for (long long p : {harina, queso, gaseosa, pizza})
