@@ -134,6 +134,7 @@ const Esquema& EsquemaEmpresa() {
         for (Vista& v : VistasPuntoVenta()) e.vistas.push_back(std::move(v));
         // The stock balances read the purchases' entries; the searches read the balances.
         for (Vista& v : VistasCompras()) e.vistas.push_back(std::move(v));
+        for (Tabla& t : TablasSaldos()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasSaldos()) e.vistas.push_back(std::move(v));
         for (Vista& v : VistasBúsquedas()) e.vistas.push_back(std::move(v));
         for (Tabla& t : TablasContactos()) e.tablas.push_back(std::move(t));
@@ -199,6 +200,9 @@ const Esquema& EsquemaEmpresa() {
         // The invoice headers' totals, kept by triggers and filled on upgrade.
         for (QString& g : GuionesTotalesFacturas(Motor::SQLite)) e.guionesSQLite.push_back(std::move(g));
         for (QString& g : GuionesTotalesFacturas(Motor::PostgreSQL)) e.guionesPostgreSQL.push_back(std::move(g));
+        // The stock balances, kept by triggers and filled on upgrade.
+        for (QString& g : GuionesSaldos(Motor::SQLite)) e.guionesSQLite.push_back(std::move(g));
+        for (QString& g : GuionesSaldos(Motor::PostgreSQL)) e.guionesPostgreSQL.push_back(std::move(g));
         // The movement counter starts with its one row.
         const QString semilla = QStringLiteral(
             "INSERT INTO ConsecutivoMovimientos (Id, UltimoMovimiento) "

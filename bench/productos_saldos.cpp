@@ -1,4 +1,4 @@
-// Stock balances computed from the movements: the balance of one product
+// Stock balances as the movements keep them: the balance of one product
 // (SaldoProducto, and the inventory view a quick exit reads) among 5,000
 // products with 200,000 movements of every kind (purchases, sales, recipe
 // exits, other entries and exits, customer and supplier notes), and a product

@@ -1,6 +1,11 @@
 #pragma once
-// Stock balances, computed from every stock movement the database holds; no
-// balance is stored, so nothing can drift from the documents.
+// Stock balances. Every stock movement the database holds is a row of the
+// view ProductosMovimientos; the balance of each product (the sum of its
+// movements) and their number are kept in the table ProductosExistencias by
+// triggers on every table a movement comes from, in the statement that writes
+// the movement, so that a search of thousands of products reads its balances
+// without summing the movements. The upgrade fills the table again from the
+// view, for what was written before the triggers.
 //
 // A movement is a row of ProductosMovimientos (IdProducto, Origen, IdDocumento,
 // Entrada, Salida, in units of the product):
@@ -21,6 +26,10 @@
 //                              components of a line of a void invoice do not
 //                              count (the void sale gave them back)
 //
+// The table holds, per product, what these rows add up to; a header that turns
+// void (or back) changes the rows of its lines, and an invoice that turns void
+// also its lines' recipe exits.
+//
 // ProductosKardex: each product that moved, with its balance (Saldo) and its
 // number of movements (Movimientos); ProductosSaldos: every product with its
 // balance (saldos, 0 without movements) and its number of movements
@@ -40,6 +49,10 @@
 
 namespace basedatos {
 
+// The table of kept balances, and the triggers that keep it with the fill of
+// what was written before them, for one engine.
+std::vector<Tabla> TablasSaldos();
+std::vector<QString> GuionesSaldos(plataforma::Motor motor);
 std::vector<Vista> VistasSaldos();
 plataforma::Valor SaldoProducto(plataforma::Conexión& c, const plataforma::Valores& argumentos);
 plataforma::Valor IdKardex(plataforma::Conexión& c, const plataforma::Valores& argumentos);

@@ -8,6 +8,9 @@
 #include "basedatos/contabilidad_fixture.h"
 #include "soporte/bases_prueba.h"
 
+#include <map>
+#include <set>
+
 namespace {
 
 using plataforma::Decimal;
@@ -36,12 +39,43 @@ protected:
     long long Insertar(const QString& sql, const plataforma::Valores& v, const char* clave) {
         return c_->InsertarDevolviendoId(sql, v, QString::fromUtf8(clave)).Entero();
     }
-    long long Vender(long long producto, long long mesa) {
-        c_->Ejecutar(QStringLiteral("EXEC AgregarProductoRestaurante @IdProducto='%1', @IdCliente='2', @CantCliente='1', "
+    long long Vender(long long producto, long long mesa) { return Vender(*c_, producto, mesa); }
+    long long Vender(plataforma::Conexión& c, long long producto, long long mesa) {
+        c.Ejecutar(QStringLiteral("EXEC AgregarProductoRestaurante @IdProducto='%1', @IdCliente='2', @CantCliente='1', "
                                     "@IdMesa='%2', @IdUsuario='7', @Observacion='', @IdCierre='0', @ProductosDetalles=''")
                          .arg(producto)
                          .arg(mesa));
         return Uno(QStringLiteral("SELECT MAX(IdFactura) FROM Facturas WHERE IdMesa = ?"), {mesa}).Entero();
+    }
+    // The kept balances that differ from the movements summed, one text per
+    // product ("product: kept saldo/count, movements saldo/count"); empty when
+    // they agree.
+    std::string DiferenciasConLosMovimientos() {
+        std::map<long long, std::pair<Decimal, long long>> guardados, sumados;
+        for (plataforma::Registros r = c_->Consultar(QStringLiteral(
+                 "SELECT IdProducto, Saldo, Movimientos FROM ProductosExistencias WHERE Movimientos <> 0 OR Saldo <> 0"));
+             !r.Fin(); r.MoverSiguiente())
+            guardados[r.Campo(0).Entero()] = {r.Campo(1).Decimal(), r.Campo(2).Entero()};
+        for (plataforma::Registros r = c_->Consultar(QStringLiteral(
+                 "SELECT IdProducto, SUM(Entrada - Salida), count(*) FROM ProductosMovimientos WHERE IdProducto IS NOT NULL "
+                 "GROUP BY IdProducto"));
+             !r.Fin(); r.MoverSiguiente())
+            sumados[r.Campo(0).Entero()] = {r.Campo(1).Decimal(), r.Campo(2).Entero()};
+        QStringList diferencias;
+        std::set<long long> productos;
+        for (const auto& [id, _] : guardados) productos.insert(id);
+        for (const auto& [id, _] : sumados) productos.insert(id);
+        for (long long id : productos) {
+            const auto g = guardados[id], m = sumados[id];
+            if (g != m)
+                diferencias << QStringLiteral("%1: %2/%3, %4/%5")
+                                   .arg(id)
+                                   .arg(g.first.Texto())
+                                   .arg(g.second)
+                                   .arg(m.first.Texto())
+                                   .arg(m.second);
+        }
+        return diferencias.join(QStringLiteral("; ")).toStdString();
     }
 };
 
@@ -148,6 +182,120 @@ TEST_P(Saldos, DíaGuionadoIgualALaSumaDeLosMovimientos) {
     EXPECT_EQ(Uno(QStringLiteral("SELECT IdKardex(?)"), {987654}).Entero(), 0);
 }
 
+// The kept balances through a day that writes, changes, voids and deletes
+// movements of every kind, from two workstations: after each step every
+// product's kept balance and count equal its movements summed.
+TEST_P(Saldos, LosSaldosGuardadosSiguenALosMovimientos) {
+    const long long harina = Producto("Harina", QStringLiteral("ListaInsumos, PrecioCosto"), {1, Decimal(3200)});
+    const long long queso = Producto("Queso", QStringLiteral("ListaInsumos, PrecioCosto"), {1, Decimal(18000)});
+    const long long gaseosa = Producto("Gaseosa", QStringLiteral("PrecioVenta, IvaPorcentaje"), {Decimal(3500), D("0.19")});
+    const long long pizza = Producto("Pizza", QStringLiteral("SWFormulaSalida, PrecioVenta, IvaPorcentaje, ICO"),
+                                     {1, Decimal(32000), D("0.19"), D("0.08")});
+    for (auto [componente, cantidad] : {std::pair{harina, D("0.25")}, std::pair{queso, D("0.1")}})
+        c_->Ejecutar(QStringLiteral("INSERT INTO ProductoDetalle (IdProductoDetalle, IdProducto, Cantidad, Tipo) VALUES (?, ?, ?, 0)"),
+                     {pizza, componente, cantidad});
+    auto otra = pruebas_contabilidad::OtraConexión(*c_);
+    ASSERT_TRUE(otra);
+    long long compra = 0, anulable = 0, líneaGaseosa = 0, ventaAnulada = 0, notaCliente = 0, notaProveedor = 0,
+              líneaNota = 0, salida = 0;
+    const std::vector<std::pair<const char*, std::function<void()>>> pasos = {
+        {"purchases, one of them void, drinks in boxes of 12", [&] {
+             compra = Insertar(QStringLiteral("INSERT INTO Compras (IdEmpresa, IdProveedor, SwAnulado) VALUES (1, 3, 0)"), {},
+                               "IdCompra");
+             anulable = Insertar(QStringLiteral("INSERT INTO Compras (IdEmpresa, IdProveedor, SwAnulado) VALUES (1, 3, 1)"),
+                                 {}, "IdCompra");
+             const QString línea = QStringLiteral(
+                 "INSERT INTO ComprasDetalles (IdCompra, IdProducto, Cantidad, UnidadesxEmpaque, PrecioUnidad, "
+                 "IvaPorcentaje, Descuento) VALUES (?, ?, ?, ?, ?, 0.19, 0.05)");
+             c_->Ejecutar(línea, {compra, harina, D("10.5"), Decimal(1), Decimal(3200)});
+             c_->Ejecutar(línea, {compra, queso, Decimal(5), Decimal(1), Decimal(18000)});
+             c_->Ejecutar(línea, {compra, gaseosa, Decimal(2), Decimal(12), Decimal(30000)});
+             c_->Ejecutar(línea, {anulable, harina, Decimal(100), Decimal(1), Decimal(3200)});
+         }},
+        {"the void purchase is restored, the good one changes a line", [&] {
+             c_->Ejecutar(QStringLiteral("UPDATE Compras SET SwAnulado = 0 WHERE IdCompra = ?"), {anulable});
+             c_->Ejecutar(QStringLiteral("UPDATE ComprasDetalles SET Cantidad = 3, UnidadesxEmpaque = 6 WHERE IdCompra = ? "
+                                         "AND IdProducto = ?"),
+                          {compra, gaseosa});
+         }},
+        {"pizzas on two tables from two workstations", [&] {
+             for (int i = 0; i < 3; ++i) Vender(pizza, 5);
+             Vender(*otra, pizza, 6);
+             ventaAnulada = Vender(*otra, pizza, 7);
+         }},
+        {"an invoice with a tip and a discount sells drinks", [&] {
+             const long long factura = Insertar(
+                 QStringLiteral("INSERT INTO Facturas (IdEmpresa, IdEstado, ValorPropina, DescuentoGlobal) VALUES (1, 0, 2000, 500)"),
+                 {}, "IdFactura");
+             líneaGaseosa = Insertar(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdProducto, Cantidad, "
+                                                    "UnidadesxEmpaque, PrecioUnidad, IvaPorcentaje, Descuento) VALUES "
+                                                    "(?, ?, 1, 6, 21000, 0.19, 0.1)"),
+                                     {factura, gaseosa}, "Número");
+             c_->Ejecutar(QStringLiteral("UPDATE FacturasDetalles SET Cantidad = 2 WHERE Número = ?"), {líneaGaseosa});
+         }},
+        {"an invoice is voided: its dish and recipe come back", [&] {
+             c_->Ejecutar(QStringLiteral("UPDATE Facturas SET IdEstado = 2 WHERE IdFactura = ?"), {ventaAnulada});
+         }},
+        {"a line is deleted with its recipe", [&] {
+             const long long número =
+                 Uno(QStringLiteral("SELECT MAX(Número) FROM FacturasDetalles d JOIN Facturas f ON f.IdFactura = d.IdFactura "
+                                    "WHERE f.IdMesa = 5"))
+                     .Entero();
+             c_->Ejecutar(QStringLiteral("EXEC BorrarProducto @Numero='%1'").arg(número));
+         }},
+        {"the lines of the void invoice are deleted", [&] {
+             c_->Ejecutar(QStringLiteral("DELETE FROM FacturasDetalles WHERE IdFactura = ?"), {ventaAnulada});
+         }},
+        {"losses, a void exit, a conversion", [&] {
+             c_->Ejecutar(QStringLiteral("INSERT INTO ProductosOtrasSalidas (IdProducto, Cantidad, TipoMovimiento, SWPerdidas) "
+                                         "VALUES (?, 0.5, 4, 1)"),
+                          {harina});
+             salida = Insertar(QStringLiteral("INSERT INTO ProductosOtrasSalidas (IdProducto, Cantidad) VALUES (?, 7)"),
+                               {queso}, "IdSalida");
+             c_->Ejecutar(QStringLiteral("UPDATE ProductosOtrasSalidas SET SwAnulado = 1 WHERE IdSalida = ?"), {salida});
+             const long long conversión = Insertar(
+                 QStringLiteral("INSERT INTO ProductosOtrasSalidas (IdProducto, Cantidad, SwConvertir) VALUES (?, 2, 1)"),
+                 {harina}, "IdSalida");
+             otra->Ejecutar(QStringLiteral("INSERT INTO ProductosOtrasEntradas (IdProducto, Cantidad, IdMovimientoSalida) "
+                                           "VALUES (?, 3, ?)"),
+                            {pizza, conversión});
+         }},
+        {"customer and supplier notes", [&] {
+             notaCliente = Insertar(QStringLiteral("INSERT INTO NotasDebito (IdEmpresa, SwAnulado) VALUES (1, 0)"), {}, "IdNota");
+             c_->Ejecutar(QStringLiteral("INSERT INTO NotasDebitoDetalles (IdNota, IdProducto, Cantidad, PrecioUnidad, "
+                                         "IvaPorcentaje) VALUES (?, ?, 2, 3500, 0.19)"),
+                          {notaCliente, gaseosa});
+             notaProveedor = Insertar(
+                 QStringLiteral("INSERT INTO NotasCrédito (IdEmpresa, IdProveedor, SwAnulado) VALUES (1, 3, 0)"), {}, "IdNota");
+             for (long long p : {queso, harina})
+                 líneaNota = Insertar(QStringLiteral("INSERT INTO NotasCréditoDetalles (IdNota, IdProducto, Cantidad) "
+                                                     "VALUES (?, ?, 1)"),
+                                      {notaProveedor, p}, "Número");
+         }},
+        {"a note line moves to another product, a note is voided, a note line is deleted", [&] {
+             c_->Ejecutar(QStringLiteral("UPDATE NotasCréditoDetalles SET IdProducto = ? WHERE Número = ?"), {gaseosa, líneaNota});
+             c_->Ejecutar(QStringLiteral("UPDATE NotasDebito SET SwAnulado = 1 WHERE IdNota = ?"), {notaCliente});
+             c_->Ejecutar(QStringLiteral("DELETE FROM NotasCréditoDetalles WHERE Número <> ? AND IdNota = ?"),
+                          {líneaNota, notaProveedor});
+         }},
+        {"a purchase is voided, then deleted with its lines", [&] {
+             c_->Ejecutar(QStringLiteral("UPDATE Compras SET SwAnulado = 1 WHERE IdCompra = ?"), {anulable});
+             c_->Ejecutar(QStringLiteral("DELETE FROM Compras WHERE IdCompra = ?"), {compra});
+             c_->Ejecutar(QStringLiteral("DELETE FROM ComprasDetalles WHERE IdCompra = ?"), {compra});
+         }},
+    };
+    for (const auto& [paso, hacer] : pasos) {
+        SCOPED_TRACE(paso);
+        hacer();
+        EXPECT_EQ(DiferenciasConLosMovimientos(), "");
+    }
+    // The day moved every product, and the void documents moved none of theirs.
+    for (long long p : {harina, queso, gaseosa, pizza})
+        EXPECT_GT(Uno(QStringLiteral("SELECT IdKardex(?)"), {p}).Entero(), 0) << p;
+    EXPECT_EQ(Uno(QStringLiteral("SELECT count(*) FROM ProductosMovimientos WHERE Origen = 'NotaCliente'")).Entero(), 0);
+    EXPECT_EQ(Uno(QStringLiteral("SELECT count(*) FROM ProductosMovimientos WHERE Origen = 'Compra'")).Entero(), 0);
+}
+
 // Deleting an order line before it is paid gives its recipe back.
 TEST_P(Saldos, BorrarLaLíneaDevuelveLaReceta) {
     const long long harina = Producto("Harina", QStringLiteral("ListaInsumos"), {1});
@@ -164,8 +312,9 @@ TEST_P(Saldos, BorrarLaLíneaDevuelveLaReceta) {
 
 DOCUMENTOS_EN_AMBOS_MOTORES(Saldos);
 
-// A database made before the entry editor's columns and the balance views
-// opens and gets them; its old entries count in the balance.
+// A database made before the entry editor's columns, the balance views and
+// the kept balances opens and gets them; its old movements count in the
+// balance.
 class EsquemaSaldos : public ::testing::TestWithParam<pruebas::MotorPrueba> {};
 
 TEST_P(EsquemaSaldos, UnaBaseAnteriorRecibeColumnasYSaldos) {
@@ -182,21 +331,31 @@ TEST_P(EsquemaSaldos, UnaBaseAnteriorRecibeColumnasYSaldos) {
     std::erase_if(antes.vistas, [](const basedatos::Vista& v) {
         return v.nombre.startsWith(QLatin1String("ProductosMovimientos")) || v.nombre == QLatin1String("ProductosKardex") ||
                v.sql.contains(QLatin1String("ProductosKardex")) || v.sql.contains(QLatin1String("ProductosMovimientos")) ||
-               v.sql.contains(QLatin1String("ProductosSaldos"));
+               v.sql.contains(QLatin1String("ProductosSaldos")) || v.sql.contains(QLatin1String("ProductosExistencias"));
     });
+    // Nor the kept balances and their triggers.
+    std::erase_if(antes.tablas, [](const basedatos::Tabla& t) { return t.nombre == QLatin1String("ProductosExistencias"); });
+    for (auto* guiones : {&antes.guionesSQLite, &antes.guionesPostgreSQL})
+        std::erase_if(*guiones, [](const QString& g) { return g.contains(QLatin1String("Existencias")); });
     basedatos::AplicarEsquema(*c, antes);
     ASSERT_FALSE(basedatos::ExisteVista(*c, QStringLiteral("ProductosSaldos")));
     const long long id =
         c->InsertarDevolviendoId(QStringLiteral("INSERT INTO Productos (NombreProducto) VALUES ('Arroz')"), {}, QStringLiteral("IdProducto"))
             .Entero();
     c->Ejecutar(QStringLiteral("INSERT INTO ProductosOtrasEntradas (IdProducto, Cantidad) VALUES (?, 25)"), {id});
+    c->Ejecutar(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdProducto, Cantidad, UnidadesxEmpaque) VALUES (0, ?, 2, 2)"),
+                {id});
 
     basedatos::CrearOActualizarEsquema(*c);
 
     const QStringList columnas = basedatos::ColumnasEnBase(*c, QStringLiteral("ProductosOtrasEntradas"));
     for (const QString& n : nuevas) EXPECT_TRUE(columnas.contains(n, Qt::CaseInsensitive)) << n.toStdString();
     EXPECT_EQ(c->Consultar(QStringLiteral("SELECT Saldo FROM ProductosInventarios WHERE IdProducto = ?"), {id}).Campo(0).Decimal(),
-              Decimal(25));
+              Decimal(21));
+    EXPECT_EQ(c->Consultar(QStringLiteral("SELECT SaldoProducto(?)"), {id}).Campo(0).Decimal(), Decimal(21));
+    EXPECT_EQ(c->Consultar(QStringLiteral("SELECT IdKardex(?)"), {id}).Campo(0).Entero(), 2);
+    // From then on the triggers keep it.
+    c->Ejecutar(QStringLiteral("INSERT INTO ProductosOtrasEntradas (IdProducto, Cantidad) VALUES (?, 4)"), {id});
     EXPECT_EQ(c->Consultar(QStringLiteral("SELECT SaldoProducto(?)"), {id}).Campo(0).Decimal(), Decimal(25));
 }
 
