@@ -101,7 +101,7 @@ struct Esquema {
 };
 
 // The version this program writes.
-inline constexpr int VersiónEsquemaEmpresa = 7;
+inline constexpr int VersiónEsquemaEmpresa = 8;
 
 // The company schema of this program.
 const Esquema& EsquemaEmpresa();
