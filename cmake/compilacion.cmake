@@ -7,7 +7,7 @@
 #   - orbelia_pch_programas, for the test and benchmark programs (-fPIE: gcc
 #     does not take a header precompiled with -fPIC into a -fPIE unit).
 # Every other target reuses one of the two (REUSE_FROM), so each is compiled
-# once per build. The libraries and the test programs are also built as unity
+# once per build. The libraries are also built as unity
 # builds: their units are compiled in batches of UNITY_BUILD_BATCH_SIZE files,
 # each batch one unit, which compiles the inline Qt and standard code they
 # share once per batch instead of once per file.
