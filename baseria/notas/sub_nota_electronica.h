@@ -60,6 +60,21 @@ struct ClaseNotaElectrónica {
     QString detallesOrigen, claveOrigen, nombreOrigen;
 };
 
+// The header boxes of an electronic note editor, which both editors name with
+// the same constants; the document the note is tied to is each one's own.
+template <class Editor>
+void FijarCajasNota(ClaseNotaElectrónica& k, int cajaDocumento) {
+    k.cajaFacturarIva = Editor::kFacturarIva;
+    k.cajaBruto = Editor::kSubTotalBruto;
+    k.cajaDescuentoÍtems = Editor::kDescuentoÍtems;
+    k.cajaImpuestos = Editor::kImpuestos;
+    k.cajaDescuento = Editor::kDescuento;
+    k.cajaBase = Editor::kBaseImpuestos;
+    k.cajaRetención = Editor::kTotalRetenciones;
+    k.cajaEmpresa = Editor::kEmpresa;
+    k.cajaDocumento = cajaDocumento;
+}
+
 class SubNotaElectrónica : public editores::MarcoDocumento {
 public:
     enum Total { SubTotal, TotalNeto };

@@ -43,15 +43,7 @@ ClaseNotaElectrónica ClaseCliente() {
     k.rótuloCódigo = QStringLiteral("CONSECUTIVO");
     k.comandoSeriales = 8;
     k.comandoContable = 9;
-    k.cajaFacturarIva = N::kFacturarIva;
-    k.cajaBruto = N::kSubTotalBruto;
-    k.cajaDescuentoÍtems = N::kDescuentoÍtems;
-    k.cajaImpuestos = N::kImpuestos;
-    k.cajaDescuento = N::kDescuento;
-    k.cajaBase = N::kBaseImpuestos;
-    k.cajaRetención = N::kTotalRetenciones;
-    k.cajaEmpresa = N::kEmpresa;
-    k.cajaDocumento = N::kFactura;
+    FijarCajasNota<N>(k, N::kFactura);
     k.detallesOrigen = QStringLiteral("FacturasDetalles");
     k.claveOrigen = QStringLiteral("IdFactura");
     k.nombreOrigen = QStringLiteral("la factura");

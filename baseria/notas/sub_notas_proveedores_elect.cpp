@@ -115,15 +115,7 @@ ClaseNotaElectrónica ClaseProveedor() {
     k.rótuloCódigo = QStringLiteral("NOTA No");
     k.comandoSeriales = 7;
     k.comandoContable = 8;
-    k.cajaFacturarIva = P::kFacturarIva;
-    k.cajaBruto = P::kSubTotalBruto;
-    k.cajaDescuentoÍtems = P::kDescuentoÍtems;
-    k.cajaImpuestos = P::kImpuestos;
-    k.cajaDescuento = P::kDescuento;
-    k.cajaBase = P::kBaseImpuestos;
-    k.cajaRetención = P::kTotalRetenciones;
-    k.cajaEmpresa = P::kEmpresa;
-    k.cajaDocumento = P::kCompra;
+    FijarCajasNota<P>(k, P::kCompra);
     k.detallesOrigen = QStringLiteral("ComprasDetalles");
     k.claveOrigen = QStringLiteral("IdCompra");
     k.nombreOrigen = QStringLiteral("la compra");
