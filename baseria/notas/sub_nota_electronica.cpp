@@ -171,8 +171,16 @@ void SubNotaElectrónica::Abrir(const QString& idRegistro, unsigned char nuevo, 
     for (QToolButton* b : Cmd) b->setVisible(!bloqueada);
     try {
         antes_ = LeerExtras(*comun::ConexiónCompartida());
+        antesLeídos_ = true;
     } catch (const plataforma::ErrorBaseDatos&) {
+        // Without what was stored, a discard could neither put it back nor
+        // leave it as it was (the withholding grid writes at once): the note
+        // opens locked, and nothing is written.
         antes_ = {};
+        antesLeídos_ = false;
+        BloquearControles(1);
+        MsRetenciones->setLockGrid(1);
+        for (QToolButton* b : Cmd) b->setVisible(false);
     }
     abierta_ = true;
     TrasAbrir();
@@ -599,6 +607,7 @@ bool SubNotaElectrónica::ExtrasCambiaron(plataforma::Conexión& c) const {
 // the serials and discounts of the old lines find them again.
 void SubNotaElectrónica::DescartarExtras(plataforma::Conexión& c) {
     if (MsRetenciones->Registros()) MsRetenciones->Registros()->CancelarCambios();
+    if (!antesLeídos_) return;  // never reached: such a note opens locked
     BorrarExtras(c);
     auto reponer = [&](const QString& tabla, const Filas& f) {
         if (f.filas.empty()) return;

@@ -155,6 +155,7 @@ private:
     ClaseNotaElectrónica clase_;
     bool abierta_ = false;
     Extras antes_;
+    bool antesLeídos_ = false;  // antes_ holds what was stored at the opening
     mutable plataforma::Decimal bruto_, descuento_, base_, impuestos_, retenciones_, neto_;
 };
 

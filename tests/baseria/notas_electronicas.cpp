@@ -572,6 +572,19 @@ TEST_P(NotasElectrónicas, SalirDescartarYBloquear) {
             EXPECT_TRUE(f->Cerrada());
         }
         EXPECT_EQ(Todo(), antes);
+        {  // an opening that cannot read the serials opens the note locked: what is
+           // stored cannot be lost by a discard that could not put it back
+            c_->Ejecutar(QStringLiteral("ALTER TABLE ProductosSeriales RENAME TO ProductosSerialesAparte"));
+            auto f = Editor(deCliente);
+            f->Abrir(id, 0, 0);
+            c_->Ejecutar(QStringLiteral("ALTER TABLE ProductosSerialesAparte RENAME TO ProductosSeriales"));
+            EXPECT_TRUE(f->SoloLectura());
+            EXPECT_TRUE(f->MsRetenciones->LockGrid() != 0);
+            ElegirConcepto(*f, 9);
+            f->Operación(0);
+            EXPECT_TRUE(f->Cerrada()) << Mensajes();
+        }
+        EXPECT_EQ(Todo(), antes);
         {  // locked
             auto f = Editor(deCliente);
             f->Abrir(id, 0, 1);
