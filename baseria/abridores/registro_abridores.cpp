@@ -7,22 +7,22 @@ namespace baseria {
 
 namespace {
 
-struct Registro {
+struct RegistroAbridores {
     std::mutex cerrojo;
     QHash<QString, Abridor> abridores;
 };
 
-Registro& Global() {
-    static Registro r;
+RegistroAbridores& GlobalAbridores() {
+    static RegistroAbridores r;
     return r;
 }
 
-QString Clave(const QString& nombre) { return nombre.trimmed().toCaseFolded(); }
+QString ClaveAbridores(const QString& nombre) { return nombre.trimmed().toCaseFolded(); }
 
-std::optional<Abridor> Buscar(const QString& nombre) {
-    Registro& r = Global();
+std::optional<Abridor> BuscarAbridores(const QString& nombre) {
+    RegistroAbridores& r = GlobalAbridores();
     std::lock_guard l(r.cerrojo);
-    auto it = r.abridores.constFind(Clave(nombre));
+    auto it = r.abridores.constFind(ClaveAbridores(nombre));
     if (it == r.abridores.constEnd()) return std::nullopt;
     return *it;
 }
@@ -30,22 +30,22 @@ std::optional<Abridor> Buscar(const QString& nombre) {
 }  // namespace
 
 void RegistrarAbridor(const QString& nombre, Abridor abridor) {
-    Registro& r = Global();
+    RegistroAbridores& r = GlobalAbridores();
     std::lock_guard l(r.cerrojo);
-    r.abridores.insert(Clave(nombre), std::move(abridor));
+    r.abridores.insert(ClaveAbridores(nombre), std::move(abridor));
 }
 
 void QuitarAbridor(const QString& nombre) {
-    Registro& r = Global();
+    RegistroAbridores& r = GlobalAbridores();
     std::lock_guard l(r.cerrojo);
-    r.abridores.remove(Clave(nombre));
+    r.abridores.remove(ClaveAbridores(nombre));
 }
 
-bool ExisteAbridor(const QString& nombre) { return Buscar(nombre).has_value(); }
+bool ExisteAbridor(const QString& nombre) { return BuscarAbridores(nombre).has_value(); }
 
 std::optional<QString> AbrirPorNombre(const QString& nombre, const QStringList& argumentos) {
     // Run outside the lock: an opener may open others.
-    const std::optional<Abridor> a = Buscar(nombre);
+    const std::optional<Abridor> a = BuscarAbridores(nombre);
     if (!a || !*a) return std::nullopt;
     return (*a)(argumentos);
 }
@@ -54,7 +54,7 @@ QString AbrirOCancelar(const QString& nombre, const QStringList& argumentos, con
     return AbrirPorNombre(nombre, argumentos).value_or(cancelado);
 }
 
-AbridorTemporal::AbridorTemporal(const QString& nombre, Abridor abridor) : nombre_(nombre), anterior_(Buscar(nombre)) {
+AbridorTemporal::AbridorTemporal(const QString& nombre, Abridor abridor) : nombre_(nombre), anterior_(BuscarAbridores(nombre)) {
     RegistrarAbridor(nombre, std::move(abridor));
 }
 
