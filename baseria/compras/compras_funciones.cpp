@@ -34,14 +34,14 @@ using plataforma::Valores;
 namespace {
 
 const QString kTítuloCompra = QStringLiteral("Orbelia");
-const QString kTextoComando = QStringLiteral("Digite el código del producto");
+const QString kTextoComandoCompras = QStringLiteral("Digite el código del producto");
 
 
 // A decimal from a text typed or read with either decimal mark; 0 when none.
 Decimal DecimalDe(const QString& texto) {
     return Decimal::Leer(comun::ConvertirPunto(texto.trimmed())).value_or(Decimal());
 }
-Decimal D(const Valor& v) { return v.EsNulo() || v.EsVacío() ? Decimal() : v.Decimal(); }
+Decimal DCompras(const Valor& v) { return v.EsNulo() || v.EsVacío() ? Decimal() : v.Decimal(); }
 long long Entero(const QString& texto) { return texto.trimmed().toLongLong(); }
 
 const char* const kProveedorCampos =
@@ -50,7 +50,7 @@ const char* const kProveedorCampos =
 
 // The dialogs the purchase editors reach by name, registered here when nothing
 // else registered them (tests put stand-ins in their place).
-const bool registrado = [] {
+const bool registradoCompras = [] {
     if (!ExisteAbridor(QStringLiteral("SubProductoIngresarSerial")))
         RegistrarAbridor(QStringLiteral("SubProductoIngresarSerial"), [](const QStringList& a) {
             return SubProductoIngresarSerial::Modificar(a.value(0), a.value(1), static_cast<unsigned char>(a.value(2).toInt()),
@@ -95,7 +95,7 @@ bool FacturaProveedorRepetida(plataforma::Conexión& c, const QString& número, 
 }
 
 bool RechazarCantidadNegativa(telarin::GridEditable* ms, const Valor& cantidad, const Valor& número) {
-    if (D(cantidad) >= Decimal()) return false;
+    if (DCompras(cantidad) >= Decimal()) return false;
     plataforma::MsgBox(QStringLiteral("La cantidad no puede ser negativa"), plataforma::Crítico, kTítuloCompra);
     const QString guardada = comun::BuscarCampo(QStringLiteral("Cantidad"), QStringLiteral("ComprasDetalles"),
                                                 QStringLiteral("Número = ?"), {número});
@@ -254,7 +254,7 @@ EditorCompra::EditorCompra(const OpcionesCompra& o, QWidget* padre)
     Txt[kDescuentoGlobal]->setAlignment(telarin::TextBox::Derecho);
 
     UbicarTwips(LblCódigo, 11200, 420, 4160, 480);
-    TxtComando = new QLineEdit(kTextoComando, this);
+    TxtComando = new QLineEdit(kTextoComandoCompras, this);
     UbicarTwips(TxtComando, 2520, 30, 3255, 360);
     TxtComando->raise();
     TxtComando->installEventFilter(this);
@@ -292,7 +292,7 @@ void EditorCompra::Abrir(const QString& idRegistro, unsigned char nuevo, unsigne
         últimoImpuesto_ = Totales()[std::size_t(TotalImpuestos())];
     }
     TxtComando->clear();
-    TxtComando->setPlaceholderText(kTextoComando);
+    TxtComando->setPlaceholderText(kTextoComandoCompras);
     // The frame brings its title bar to the front: the command box lies over it.
     TxtComando->raise();
     // The purchase code, at the right of the first header row.
@@ -321,7 +321,7 @@ Decimal EditorCompra::Caja(int índice) const {
 bool EditorCompra::FacturaIva() const { return Caja(kFacturarIva) == Decimal(1); }
 
 ImportesLínea EditorCompra::Importes(int f) const {
-    auto v = [&](const char* campo) { return D(CampoLínea(f, QString::fromUtf8(campo))); };
+    auto v = [&](const char* campo) { return DCompras(CampoLínea(f, QString::fromUtf8(campo))); };
     const basedatos::ImportesCompra l =
         basedatos::LíneaCompra({v("Cantidad"), v("PrecioUnidad"), v("Descuento"), v("ValorDescuento"), v("IvaPorcentaje"),
                                 opciones_.saludable ? v("PorcentajeImpuestoVariable") : Decimal(), v("ICO")},
@@ -342,7 +342,7 @@ void EditorCompra::AjustarTotales(std::vector<Decimal>& t) const {
     Decimal retenciones;
     if (const telarin::FilasEditables* r = MsRetenciones->Registros()) {
         const int i = r->ÍndiceCampo(QStringLiteral("ValorRetencion"));
-        for (int f = 0; i >= 0 && f < r->CantidadRegistros(); ++f) retenciones += D(r->ValorEn(f, i));
+        for (int f = 0; i >= 0 && f < r->CantidadRegistros(); ++f) retenciones += DCompras(r->ValorEn(f, i));
     }
     t[std::size_t(TotalRetenciones())] = retenciones;
     Decimal neto = t[std::size_t(TotalSubTotal())] - Caja(kDescuentoGlobal) + t[std::size_t(TotalImpuestos())] - retenciones;
@@ -374,7 +374,7 @@ void EditorCompra::RecalcularRetenciones(Decimal base, Decimal impuesto) {
             for (; !r.Fin(); r.MoverSiguiente()) {
                 const bool sobreImpuesto = !r.Campo(1).EsNulo() && r.Campo(1).Entero() == 9;
                 const Decimal sobre = sobreImpuesto ? impuesto : base;
-                const Decimal valor = base >= D(r.Campo(2)) ? (D(r.Campo(3)) * sobre).Redondear(0) : Decimal();
+                const Decimal valor = base >= DCompras(r.Campo(2)) ? (DCompras(r.Campo(3)) * sobre).Redondear(0) : Decimal();
                 filas.push_back({r.Campo(0).Entero(), {sobre, valor}});
             }
             for (const auto& [id, v] : filas)
@@ -408,9 +408,9 @@ void EditorCompra::CambioRetención(int fila, int columna, const QString& datos)
         const telarin::FilasEditables* r = MsRetenciones->Registros();
         const int f = MsRetenciones->RegistroActual().toInt();
         if (!r || f < 0 || f >= r->CantidadRegistros()) return;
-        umbral = D(r->ValorEn(f, r->ÍndiceCampo(QStringLiteral("BaseCobro"))));
-        base = D(r->ValorEn(f, r->ÍndiceCampo(QStringLiteral("BaseCalculoImpuesto"))));
-        porcentaje = D(r->ValorEn(f, r->ÍndiceCampo(QStringLiteral("Porcentaje"))));
+        umbral = DCompras(r->ValorEn(f, r->ÍndiceCampo(QStringLiteral("BaseCobro"))));
+        base = DCompras(r->ValorEn(f, r->ÍndiceCampo(QStringLiteral("BaseCalculoImpuesto"))));
+        porcentaje = DCompras(r->ValorEn(f, r->ÍndiceCampo(QStringLiteral("Porcentaje"))));
     }
     MsRetenciones->Save_Fields(QStringLiteral("ValorRetencion"),
                                Valor(umbral < base ? RedondearPar(porcentaje * base) : Decimal()));
@@ -571,8 +571,8 @@ void EditorCompra::CambioColumna(int fila, int columna, const QString& datos) {
             MS->Save_Fields(QStringLiteral("IdTipoImpuesto"), Valor(Entero(f[6])));
         }
         if (Entero(f[4]) == 1 && MS->GrabarRegistros()) {
-            const long long número = D(línea("Número")).Unidades() / 10000;
-            if (const std::optional<long long> k = Seriales(número, Entero(f[0]), D(línea("IdBodega")).Unidades() / 10000)) {
+            const long long número = DCompras(línea("Número")).Unidades() / 10000;
+            if (const std::optional<long long> k = Seriales(número, Entero(f[0]), DCompras(línea("IdBodega")).Unidades() / 10000)) {
                 try {
                     comun::ConexiónCompartida()->Ejecutar(QStringLiteral("UPDATE ComprasDetalles SET Cantidad = ? WHERE Número = ?"),
                                                           {*k, número});
@@ -586,13 +586,13 @@ void EditorCompra::CambioColumna(int fila, int columna, const QString& datos) {
     } else if (columna == col_.medida) {
         if (f.value(0).trimmed() == QLatin1String("-1")) return;
         if (f.size() >= 3) MS->Save_Fields(QStringLiteral("UnidadesxEmpaque"), Valor(DecimalDe(f[2])));
-        Decimal precio = DecimalDe(comun::PrecioCompraProducto(línea("IdProducto"), 0, int(D(línea("IdEmpaque")).Unidades() / 10000)));
-        if (ivaIncluido) precio = precio / (Decimal(1) + D(línea("IvaPorcentaje")));
+        Decimal precio = DecimalDe(comun::PrecioCompraProducto(línea("IdProducto"), 0, int(DCompras(línea("IdEmpaque")).Unidades() / 10000)));
+        if (ivaIncluido) precio = precio / (Decimal(1) + DCompras(línea("IvaPorcentaje")));
         MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(precio));
     } else if (columna == col_.precio) {
         if (ivaIncluido)
             MS->Save_Fields(QStringLiteral("PrecioUnidad"),
-                            Valor(D(línea("PrecioUnidad")) / (Decimal(1) + D(línea("IvaPorcentaje")))));
+                            Valor(DCompras(línea("PrecioUnidad")) / (Decimal(1) + DCompras(línea("IvaPorcentaje")))));
     } else if (columna == col_.tipoImpuesto) {
         if (f.size() >= 3) MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(DecimalDe(f[2])));
     } else if (columna != col_.descuento && columna != col_.saludable) {
@@ -658,10 +658,10 @@ void EditorCompra::DescuentoGlobal() {
 void EditorCompra::SerialesLínea() {
     if (MS->CantidadRegistros() == 0 || !MS->GrabarRegistros()) return;
     const int f = MS->RegistroActual().toInt();
-    const long long número = D(CampoLínea(f, QStringLiteral("Número"))).Unidades() / 10000;
-    const long long producto = D(CampoLínea(f, QStringLiteral("IdProducto"))).Unidades() / 10000;
+    const long long número = DCompras(CampoLínea(f, QStringLiteral("Número"))).Unidades() / 10000;
+    const long long producto = DCompras(CampoLínea(f, QStringLiteral("IdProducto"))).Unidades() / 10000;
     if (producto <= 0) return;
-    const std::optional<long long> k = Seriales(número, producto, D(CampoLínea(f, QStringLiteral("IdBodega"))).Unidades() / 10000);
+    const std::optional<long long> k = Seriales(número, producto, DCompras(CampoLínea(f, QStringLiteral("IdBodega"))).Unidades() / 10000);
     if (!k) return;
     try {
         comun::ConexiónCompartida()->Ejecutar(QStringLiteral("UPDATE ComprasDetalles SET Cantidad = ? WHERE Número = ?"), {*k, número});
@@ -703,7 +703,7 @@ std::optional<QStringList> FilaProducto(const QString& campos, const QString& co
 void EditorCompra::LlenarRegistroCódigo(const QString& texto) {
     if (SoloLectura() || Cerrada()) return;
     const QString código = QString(texto).replace(u'\'', u'-').trimmed();
-    if (código.isEmpty() || código == kTextoComando) return;
+    if (código.isEmpty() || código == kTextoComandoCompras) return;
     const QString campos = QStringLiteral("IdProducto,PrecioCosto,IvaPorcentaje,SwExigirSerial,IdTipoImpuesto,IdEmpaque");
     std::optional<QStringList> fila;
     try {
@@ -737,7 +737,7 @@ void EditorCompra::LlenarRegistroCódigo(const QString& texto) {
             const long long empaque = Entero(r.value(5)) > 0 ? Entero(r.value(5)) : 70;
             plataforma::Registros u =
                 c->Consultar(QStringLiteral("SELECT UnidadesxEmpaque FROM ProductosEmpaques WHERE Id = ?"), {empaque});
-            const Decimal unidades = u.Fin() || D(u.Campo(0)) <= Decimal() ? Decimal(1) : D(u.Campo(0));
+            const Decimal unidades = u.Fin() || DCompras(u.Campo(0)) <= Decimal() ? Decimal(1) : DCompras(u.Campo(0));
             número = c->InsertarDevolviendoId(
                           QStringLiteral("INSERT INTO ComprasDetalles (IdCompra, IdUsuario, IdEmpresa, IdProducto, PrecioUnidad, "
                                          "IvaPorcentaje, IdKardex, Existencia, IdTipoImpuesto, IdEmpaque, UnidadesxEmpaque) "
@@ -809,7 +809,7 @@ void GrabarImportesCompra(plataforma::Conexión& c, long long id, bool conIva) {
     }
     plataforma::Registros r = c.Consultar(
         QStringLiteral("SELECT COALESCE(SUM(ValorRetencion), 0) FROM RetencionesDocumentos WHERE IdCompra = ?"), {id});
-    const Decimal retenciones = r.Fin() ? Decimal() : D(r.Campo(0));
+    const Decimal retenciones = r.Fin() ? Decimal() : DCompras(r.Campo(0));
     c.Ejecutar(QStringLiteral("UPDATE Compras SET SubTotalBruto = ?, Des_Antes_Impuestos = ?, SubTotalBaseImpuestos = ?, "
                               "ValorImpuesto = ?, ValorImpSaludable = ?, TotalRetenciones = ? WHERE IdCompra = ?"),
                {t.bruto, t.descuento, t.base, t.iva, t.saludable, retenciones, id});

@@ -6,7 +6,7 @@ namespace baseria::compras {
 
 namespace {
 
-OpcionesClásica Opciones() {
+OpcionesClásica OpcionesSubCompra() {
     OpcionesClásica o;
     o.editor = QStringLiteral("SubCompra");
     o.columnas = QStringLiteral(
@@ -25,7 +25,7 @@ OpcionesClásica Opciones() {
     return o;
 }
 
-const bool registrado = [] {
+const bool registradoSubCompra = [] {
     RegistrarAbridor(QStringLiteral("SubCompra"), [](const QStringList& a) {
         return SubCompra::Modificar(a.value(0), a.value(1), static_cast<unsigned char>(a.value(2).toInt()));
     });
@@ -34,7 +34,7 @@ const bool registrado = [] {
 
 }  // namespace
 
-SubCompra::SubCompra(QWidget* padre) : EditorCompraClásica(Opciones(), padre) {}
+SubCompra::SubCompra(QWidget* padre) : EditorCompraClásica(OpcionesSubCompra(), padre) {}
 
 QString SubCompra::Modificar(const QString& id, const QString& nuevo, unsigned char bloquear) {
     return editores::Modificar<SubCompra>(id, nuevo.trimmed() == QLatin1String("1") ? 1 : 0, bloquear);

@@ -30,11 +30,11 @@ using plataforma::Valor;
 namespace {
 
 const QString kTítulo = QStringLiteral("Orbelia");
-const QString kTextoComando = QStringLiteral("Digite el código del producto");
+const QString kTextoComandoCompraClásica = QStringLiteral("Digite el código del producto");
 
 
 Decimal Dc(const Valor& v) { return v.EsNulo() || v.EsVacío() ? Decimal() : v.Decimal(); }
-Decimal DecimalTexto(const QString& t) { return Decimal::Leer(comun::ConvertirPunto(t.trimmed())).value_or(Decimal()); }
+Decimal DecimalTextoCompraClásica(const QString& t) { return Decimal::Leer(comun::ConvertirPunto(t.trimmed())).value_or(Decimal()); }
 long long EnteroDe(const Valor& v) { return static_cast<long long>(Dc(v).Unidades() / Decimal::Factor); }
 
 // Runs a function on a double click of a widget.
@@ -181,7 +181,7 @@ EditorCompraClásica::EditorCompraClásica(const OpcionesClásica& o, QWidget* p
 
     if (o_.comando) {
         TxtComando = new QLineEdit(this);
-        TxtComando->setPlaceholderText(kTextoComando);
+        TxtComando->setPlaceholderText(kTextoComandoCompraClásica);
         UbicarTwips(TxtComando, 2520, 30, 3255, 360);
         TxtComando->raise();
         QObject::connect(TxtComando, &QLineEdit::returnPressed, this, [this] {
@@ -222,7 +222,7 @@ void EditorCompraClásica::Abrir(const QString& idRegistro, unsigned char nuevo,
 Decimal EditorCompraClásica::Número(int caja) const {
     if (caja < 0 || std::size_t(caja) >= Txt.size()) return Decimal();
     const Valor v = Txt[std::size_t(caja)]->Text();
-    return v.EsNúmero() ? v.Decimal() : DecimalTexto(v.TextoInvariante());
+    return v.EsNúmero() ? v.Decimal() : DecimalTextoCompraClásica(v.TextoInvariante());
 }
 
 bool EditorCompraClásica::FacturaIva() const { return Número(kFacturarIva) == Decimal(1); }
@@ -284,11 +284,11 @@ void EditorCompraClásica::CambioColumna(int fila, int columna, const QString& d
     if (columna == o_.producto || columna == o_.código) {
         if (f.value(0).trimmed() == QLatin1String("-1") || f.size() < 4) return;
         // The product's cost is stored as it is, whatever the VAT switch says.
-        MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(DecimalTexto(f[2])));
-        MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(DecimalTexto(f[3])));
+        MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(DecimalTextoCompraClásica(f[2])));
+        MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(DecimalTextoCompraClásica(f[3])));
         if (o_.factorConversión) {
             // The line converts its quantities by its product's factor.
-            const Decimal factor = DecimalTexto(comun::BuscarCampo(QStringLiteral("ValorConversión"), QStringLiteral("Productos"),
+            const Decimal factor = DecimalTextoCompraClásica(comun::BuscarCampo(QStringLiteral("ValorConversión"), QStringLiteral("Productos"),
                                                                    QStringLiteral("IdProducto = ?"), {f[0].trimmed().toLongLong()}));
             MS->Save_Fields(QStringLiteral("ValorConversión"), factor > Decimal() ? Valor(factor) : Valor::Nulo());
         }
@@ -311,8 +311,8 @@ void EditorCompraClásica::CambioColumna(int fila, int columna, const QString& d
     }
     if (columna == o_.empaque) {
         if (f.value(0).trimmed() == QLatin1String("-1") || f.size() < 3) return;
-        MS->Save_Fields(QStringLiteral("UnidadesxEmpaque"), Valor(DecimalTexto(f[2])));
-        Decimal precio = DecimalTexto(
+        MS->Save_Fields(QStringLiteral("UnidadesxEmpaque"), Valor(DecimalTextoCompraClásica(f[2])));
+        Decimal precio = DecimalTextoCompraClásica(
             comun::PrecioCompraProducto(línea("IdProducto"), 0, int(EnteroDe(línea("IdEmpaque")))));
         if (ivaIncluido) precio = precio / (Decimal(1) + Dc(línea("IvaPorcentaje")));
         MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(precio));

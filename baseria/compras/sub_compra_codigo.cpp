@@ -6,7 +6,7 @@ namespace baseria::compras {
 
 namespace {
 
-OpcionesClásica Opciones() {
+OpcionesClásica OpcionesCompraCódigo() {
     OpcionesClásica o;
     o.editor = QStringLiteral("SubCompra_Código");
     o.columnas = QStringLiteral(
@@ -35,7 +35,7 @@ OpcionesClásica Opciones() {
     return o;
 }
 
-const bool registrado = [] {
+const bool registradoCompraCódigo = [] {
     RegistrarAbridor(QStringLiteral("SubCompra_Código"), [](const QStringList& a) {
         return SubCompra_Código::Modificar(a.value(0), a.value(1), static_cast<unsigned char>(a.value(2).toInt()));
     });
@@ -44,7 +44,7 @@ const bool registrado = [] {
 
 }  // namespace
 
-SubCompra_Código::SubCompra_Código(QWidget* padre) : EditorCompraClásica(Opciones(), padre) {}
+SubCompra_Código::SubCompra_Código(QWidget* padre) : EditorCompraClásica(OpcionesCompraCódigo(), padre) {}
 
 QString SubCompra_Código::Modificar(const QString& id, const QString& nuevo, unsigned char bloquear) {
     return editores::Modificar<SubCompra_Código>(id, nuevo.trimmed() == QLatin1String("1") ? 1 : 0, bloquear);

@@ -24,7 +24,7 @@ namespace {
 
 
 Decimal Dd(const Valor& v) { return v.EsNulo() || v.EsVacío() ? Decimal() : v.Decimal(); }
-Decimal DecimalTexto(const QString& t) { return Decimal::Leer(comun::ConvertirPunto(t.trimmed())).value_or(Decimal()); }
+Decimal DecimalTextoCompraDescuento(const QString& t) { return Decimal::Leer(comun::ConvertirPunto(t.trimmed())).value_or(Decimal()); }
 
 DescripciónEditor DescripciónDescuento() {
     DescripciónEditor d;
@@ -99,7 +99,7 @@ DescripciónEditor DescripciónDescuento() {
     return d;
 }
 
-const bool registrado = [] {
+const bool registradoCompraDescuento = [] {
     RegistrarAbridor(QStringLiteral("SubCompra_Descuento"), [](const QStringList& a) {
         return SubCompra_Descuento::Modificar(a.value(0), a.value(1), static_cast<unsigned char>(a.value(2).toInt()));
     });
@@ -122,7 +122,7 @@ QString SubCompra_Descuento::Modificar(const QString& id, const QString& nuevo, 
 
 Decimal SubCompra_Descuento::Número(int caja) const {
     const Valor v = Txt[std::size_t(caja)]->Text();
-    return v.EsNúmero() ? v.Decimal() : DecimalTexto(v.TextoInvariante());
+    return v.EsNúmero() ? v.Decimal() : DecimalTextoCompraDescuento(v.TextoInvariante());
 }
 
 // Gross, the line's discount rate of it, VAT on what is left when the supplier invoices VAT.
@@ -172,16 +172,16 @@ void SubCompra_Descuento::CambioColumna(int fila, int columna, const QString& da
     case 0:
         if (f.value(0).trimmed() == QLatin1String("-1") || f.size() < 4) return;
         // The product's cost is stored undivided, whatever the VAT switch says.
-        MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(DecimalTexto(f[2])));
-        MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(DecimalTexto(f[3])));
+        MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(DecimalTextoCompraDescuento(f[2])));
+        MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(DecimalTextoCompraDescuento(f[3])));
         return;
     case 1:
         RechazarCantidadNegativa(MS, CampoLínea(actual, QStringLiteral("Cantidad")), CampoLínea(actual, QStringLiteral("Número")));
         return;
     case 2: {
         if (f.value(0).trimmed() == QLatin1String("-1") || f.size() < 3) return;
-        MS->Save_Fields(QStringLiteral("UnidadesxEmpaque"), Valor(DecimalTexto(f[2])));
-        Decimal precio = DecimalTexto(comun::PrecioCompraProducto(
+        MS->Save_Fields(QStringLiteral("UnidadesxEmpaque"), Valor(DecimalTextoCompraDescuento(f[2])));
+        Decimal precio = DecimalTextoCompraDescuento(comun::PrecioCompraProducto(
             CampoLínea(actual, QStringLiteral("IdProducto")), 0, int(Dd(CampoLínea(actual, QStringLiteral("IdEmpaque"))).Unidades() / 10000)));
         if (ivaIncluido) precio = precio / (Decimal(1) + iva);
         MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(precio));

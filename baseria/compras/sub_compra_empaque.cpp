@@ -6,7 +6,7 @@ namespace baseria::compras {
 
 namespace {
 
-OpcionesClásica Opciones() {
+OpcionesClásica OpcionesCompraEmpaque() {
     OpcionesClásica o;
     o.editor = QStringLiteral("SubCompra_Empaque");
     o.columnas = QStringLiteral(
@@ -24,7 +24,7 @@ OpcionesClásica Opciones() {
     return o;
 }
 
-const bool registrado = [] {
+const bool registradoCompraEmpaque = [] {
     RegistrarAbridor(QStringLiteral("SubCompra_Empaque"), [](const QStringList& a) {
         return SubCompra_Empaque::Modificar(a.value(0), a.value(1), static_cast<unsigned char>(a.value(2).toInt()));
     });
@@ -33,7 +33,7 @@ const bool registrado = [] {
 
 }  // namespace
 
-SubCompra_Empaque::SubCompra_Empaque(QWidget* padre) : EditorCompraClásica(Opciones(), padre) {}
+SubCompra_Empaque::SubCompra_Empaque(QWidget* padre) : EditorCompraClásica(OpcionesCompraEmpaque(), padre) {}
 
 QString SubCompra_Empaque::Modificar(const QString& id, const QString& nuevo, unsigned char bloquear) {
     return editores::Modificar<SubCompra_Empaque>(id, nuevo.trimmed() == QLatin1String("1") ? 1 : 0, bloquear);

@@ -6,7 +6,7 @@ namespace baseria::compras {
 
 namespace {
 
-OpcionesClásica Opciones() {
+OpcionesClásica OpcionesCompraIco() {
     OpcionesClásica o;
     o.editor = QStringLiteral("SubCompra_ICO");
     o.columnas = QStringLiteral(
@@ -33,7 +33,7 @@ OpcionesClásica Opciones() {
     return o;
 }
 
-const bool registrado = [] {
+const bool registradoCompraIco = [] {
     RegistrarAbridor(QStringLiteral("SubCompra_ICO"), [](const QStringList& a) {
         return SubCompra_ICO::Modificar(a.value(0), a.value(1), static_cast<unsigned char>(a.value(2).toInt()));
     });
@@ -42,7 +42,7 @@ const bool registrado = [] {
 
 }  // namespace
 
-SubCompra_ICO::SubCompra_ICO(QWidget* padre) : EditorCompraClásica(Opciones(), padre) {}
+SubCompra_ICO::SubCompra_ICO(QWidget* padre) : EditorCompraClásica(OpcionesCompraIco(), padre) {}
 
 QString SubCompra_ICO::Modificar(const QString& id, const QString& nuevo, unsigned char bloquear) {
     return editores::Modificar<SubCompra_ICO>(id, nuevo.trimmed() == QLatin1String("1") ? 1 : 0, bloquear);

@@ -6,14 +6,14 @@ namespace baseria::compras {
 
 namespace {
 
-OpcionesCompra Opciones() {
+OpcionesCompra OpcionesCompraSaludable() {
     OpcionesCompra o;
     o.editor = QStringLiteral("SubCompra_Saludable");
     o.saludable = true;
     return o;
 }
 
-const bool registrado = [] {
+const bool registradoCompraSaludable = [] {
     RegistrarAbridor(QStringLiteral("SubCompra_Saludable"), [](const QStringList& a) {
         return SubCompra_Saludable::Modificar(a.value(0), a.value(1), static_cast<unsigned char>(a.value(2).toInt()));
     });
@@ -22,7 +22,7 @@ const bool registrado = [] {
 
 }  // namespace
 
-SubCompra_Saludable::SubCompra_Saludable(QWidget* padre) : EditorCompra(Opciones(), padre) {}
+SubCompra_Saludable::SubCompra_Saludable(QWidget* padre) : EditorCompra(OpcionesCompraSaludable(), padre) {}
 
 QString SubCompra_Saludable::Modificar(const QString& id, const QString& nuevo, unsigned char bloquear) {
     return editores::Modificar<SubCompra_Saludable>(id, nuevo.trimmed() == QLatin1String("1") ? 1 : 0, bloquear);

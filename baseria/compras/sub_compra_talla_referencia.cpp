@@ -6,7 +6,7 @@ namespace baseria::compras {
 
 namespace {
 
-OpcionesClásica Opciones() {
+OpcionesClásica OpcionesCompraTallaReferencia() {
     OpcionesClásica o;
     o.editor = QStringLiteral("SubCompraTallaReferencia");
     o.columnas = QStringLiteral(
@@ -25,7 +25,7 @@ OpcionesClásica Opciones() {
     return o;
 }
 
-const bool registrado = [] {
+const bool registradoCompraTallaReferencia = [] {
     RegistrarAbridor(QStringLiteral("SubCompraTallaReferencia"), [](const QStringList& a) {
         return SubCompraTallaReferencia::Modificar(a.value(0), a.value(1), static_cast<unsigned char>(a.value(2).toInt()));
     });
@@ -34,7 +34,7 @@ const bool registrado = [] {
 
 }  // namespace
 
-SubCompraTallaReferencia::SubCompraTallaReferencia(QWidget* padre) : EditorCompraClásica(Opciones(), padre) {}
+SubCompraTallaReferencia::SubCompraTallaReferencia(QWidget* padre) : EditorCompraClásica(OpcionesCompraTallaReferencia(), padre) {}
 
 QString SubCompraTallaReferencia::Modificar(const QString& id, const QString& nuevo, unsigned char bloquear) {
     return editores::Modificar<SubCompraTallaReferencia>(id, nuevo.trimmed() == QLatin1String("1") ? 1 : 0, bloquear);
