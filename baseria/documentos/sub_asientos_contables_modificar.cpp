@@ -32,7 +32,7 @@ const QString kColumnasAsiento = QStringLiteral(
     "%|-|1100|2|0|0||||0|0|0||;"
     "%|-|1200|0|0|2|Negocios|IdNegocio,Código||0|1|1||;");
 
-QLabel* Rótulo(QWidget* padre, const QString& texto, double x, double y, double ancho) {
+QLabel* RótuloAsiento(QWidget* padre, const QString& texto, double x, double y, double ancho) {
     auto* l = new QLabel(texto, padre);
     l->setFont(lustrin::Fuente(QStringLiteral("Arial"), 8, true));
     UbicarTwips(l, x, y, ancho, 240);
@@ -95,7 +95,7 @@ SubAsientosContables_Modificar::SubAsientosContables_Modificar(QWidget* padre) :
                           {"IdRegistro", "Id Documento ", 4080, 1560, 1680}};
     for (const Caja& k : cajas) {
         telarin::TextBox* t = CrearTxt(QString::fromUtf8(k.campo), k.x, k.y + 240, k.ancho, 330);
-        if (k.rótulo) Rótulo(this, QString::fromUtf8(k.rótulo), k.x, k.y, k.ancho);
+        if (k.rótulo) RótuloAsiento(this, QString::fromUtf8(k.rótulo), k.x, k.y, k.ancho);
         (void)t;
     }
     auto lista = [&](int i, const char* tabla, const char* campos, bool bloqueada, const char* ayuda) {
@@ -114,7 +114,7 @@ SubAsientosContables_Modificar::SubAsientosContables_Modificar(QWidget* padre) :
     Txt[7]->setLocked(true);
     Txt[7]->setToolTip(QStringLiteral("Id del documento administrativo"));
 
-    Rótulo(this, QStringLiteral("Código Documento"), 6000, 1560, 2400);
+    RótuloAsiento(this, QStringLiteral("Código Documento"), 6000, 1560, 2400);
     LblCódigo = new QLabel(this);
     LblCódigo->setFont(lustrin::Fuente(QStringLiteral("Arial"), 18, true));
     UbicarTwips(LblCódigo, 6000, 1800, 4100, 420);
@@ -125,7 +125,7 @@ SubAsientosContables_Modificar::SubAsientosContables_Modificar(QWidget* padre) :
     MS->setNuevo_Ultimo(1);
     MS->GuardarPropiedades(kColumnasAsiento);
 
-    Rótulo(this, QStringLiteral("Totales"), 5200, 8020, 900);
+    RótuloAsiento(this, QStringLiteral("Totales"), 5200, 8020, 900);
     for (int i = 0; i < 2; ++i) {
         auto* t = new telarin::TextBox(this);
         t->setFormatoTexto(7);

@@ -29,7 +29,7 @@ using plataforma::Valores;
 
 namespace {
 
-struct Clase {
+struct ClaseSerial {
     const char* columna;
     const char* swInventario;
     const char* dirección;
@@ -38,7 +38,7 @@ struct Clase {
 };
 
 // Kinds 1 to 9 of document lines.
-const Clase kClases[] = {
+const ClaseSerial kClases[] = {
     {"IdFacturaDetalle", "-1", "-1", true, false},   {"IdDetalleCompra", "1", "1", false, true},
     {"IdNotaDébitoDetalle", "1", "1", true, false},  {"IdNotasCrédito", "-1", "-1", true, false},
     {"IdCajaMenor", "1", "1", false, true},          {"IdAjusteProductos", "1", "1", false, false},
@@ -50,17 +50,17 @@ const QString kColumnasSeriales = QStringLiteral(
     "%|Id|700|2|1|0||||0|1|0||;Serial|SERIAL|3000|2|0|0||||0|1|0||;Email_1|IMEI|3180|0|0|0||||0|0|0||;"
     "IdBodega|BODEGA|4000|0|0|2|PuntoVentaSalones|Id,NombreSalon||0|0|0||SwBodega='1';");
 
-QString Normalizar(const QString& t) { return comun::ConvertirCaracter(t, QStringLiteral("'"), QStringLiteral("-")); }
+QString NormalizarSerial(const QString& t) { return comun::ConvertirCaracter(t, QStringLiteral("'"), QStringLiteral("-")); }
 
-void Mensaje(const char* texto, int icono, const char* título) {
+void MensajeSerial(const char* texto, int icono, const char* título) {
     plataforma::MsgBox(QString::fromUtf8(texto), icono, QString::fromUtf8(título));
 }
 
-void MensajeD() { Mensaje("Este número de serie ya esta registrado en este documento", plataforma::Información, "Agregar serial"); }
-void MensajeE() { Mensaje("Este número de serie reporta existencia con otro movimiento", plataforma::Información, "Agregar serial"); }
-void MensajeP() { Mensaje("Este serial ya habia sido registrado con otro producto", plataforma::Crítico, "Orbelia"); }
+void MensajeD() { MensajeSerial("Este número de serie ya esta registrado en este documento", plataforma::Información, "Agregar serial"); }
+void MensajeE() { MensajeSerial("Este número de serie reporta existencia con otro movimiento", plataforma::Información, "Agregar serial"); }
+void MensajeP() { MensajeSerial("Este serial ya habia sido registrado con otro producto", plataforma::Crítico, "Orbelia"); }
 
-QLabel* Rótulo(QWidget* padre, const QString& texto, double x, double y, double ancho) {
+QLabel* RótuloSerial(QWidget* padre, const QString& texto, double x, double y, double ancho) {
     auto* l = new QLabel(texto, padre);
     l->setFont(lustrin::Fuente(QStringLiteral("Arial"), 8, true));
     UbicarTwips(l, x, y, ancho, 240);
@@ -77,10 +77,10 @@ SubProductoIngresarSerial::SubProductoIngresarSerial(QWidget* padre) : SubFormul
                QStringLiteral("0|0|0|0|0;|||Borrar Todos|Importar seriales;||||"),
                {IconoBarra::Salir, IconoBarra::Grabar, IconoBarra::BorrarDetalle, IconoBarra::Borrar, IconoBarra::Agregar});
     // Deleting one serial (a struck-out row) and deleting them all (a bar) look different.
-    Rótulo(this, QStringLiteral("Seriales"), 240, 660, 3000);
-    Rótulo(this, QStringLiteral("Imei"), 3360, 660, 3000);
-    Rótulo(this, QStringLiteral("Bodega"), 6480, 660, 3000);
-    Rótulo(this, QStringLiteral("Cantidad"), 9720, 660, 1500);
+    RótuloSerial(this, QStringLiteral("Seriales"), 240, 660, 3000);
+    RótuloSerial(this, QStringLiteral("Imei"), 3360, 660, 3000);
+    RótuloSerial(this, QStringLiteral("Bodega"), 6480, 660, 3000);
+    RótuloSerial(this, QStringLiteral("Cantidad"), 9720, 660, 1500);
     for (int i = 0; i < 2; ++i) {
         auto* t = new telarin::TextBox(this);
         UbicarTwips(t, 240 + i * 3120, 900, 3000, 330);
@@ -120,10 +120,10 @@ void SubProductoIngresarSerial::CrearPanelImportar() {
     p.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
     FondoImportar->setPalette(p);
     UbicarTwips(FondoImportar, 120, 600, 11200, 1140);
-    Rótulo(FondoImportar, QStringLiteral("Concepto"), 120, 0, 3600);
-    Rótulo(FondoImportar, QStringLiteral("Bodega"), 3840, 0, 2600);
-    Rótulo(FondoImportar, QStringLiteral("Nombre del archivo"), 120, 580, 4800);
-    Rótulo(FondoImportar, QStringLiteral("Nombre de la Hoja"), 6480, 580, 2600);
+    RótuloSerial(FondoImportar, QStringLiteral("Concepto"), 120, 0, 3600);
+    RótuloSerial(FondoImportar, QStringLiteral("Bodega"), 3840, 0, 2600);
+    RótuloSerial(FondoImportar, QStringLiteral("Nombre del archivo"), 120, 580, 4800);
+    RótuloSerial(FondoImportar, QStringLiteral("Nombre de la Hoja"), 6480, 580, 2600);
     TxtProductoImportar = new telarin::TextBox(FondoImportar);
     TxtProductoImportar->setApariencia(telarin::TextBox::ComboBox);
     TxtProductoImportar->setRowSource(QStringLiteral("Productos"));
@@ -214,7 +214,7 @@ void SubProductoIngresarSerial::Abrir(const QString& idLínea, const QString& id
     SwInvent->setValue(0);
     Txt[0]->setLocked(true);
     if (tipo_ >= 1 && tipo_ <= 9) {
-        const Clase& c = kClases[tipo_ - 1];
+        const ClaseSerial& c = kClases[tipo_ - 1];
         columnaLínea_ = QString::fromUtf8(c.columna);
         swInventario_ = QString::fromUtf8(c.swInventario);
         dirección_ = QString::fromUtf8(c.dirección);
@@ -283,7 +283,7 @@ void SubProductoIngresarSerial::SalirSerial(int índice) {
 }
 
 void SubProductoIngresarSerial::ReglasIngreso(int índice) {
-    const QString s = Normalizar(TxtSerial[0]->Text().Texto());
+    const QString s = NormalizarSerial(TxtSerial[0]->Text().Texto());
     const QString bodega = Txt[0]->Text().TextoInvariante();
     if (índice == 1) {
         if (tipo_ == 2 || tipo_ == 3 || tipo_ == 5 || tipo_ == 6 || tipo_ == 8)
@@ -331,18 +331,18 @@ void SubProductoIngresarSerial::ReglasIngreso(int índice) {
 
 void SubProductoIngresarSerial::ReglasSalida(int índice) {
     if (índice != 0) return;
-    const QString s = Normalizar(TxtSerial[0]->Text().Texto());
+    const QString s = NormalizarSerial(TxtSerial[0]->Text().Texto());
     const QString r = comun::BuscarCampos(QStringLiteral("IdProducto,Imei,IdBodega"), QStringLiteral("ProductosSerialesBodegas"),
                                           QStringLiteral("Serial = ? AND Existencia = 1"), {s});
     if (r == QLatin1String("-1")) {
-        Mensaje("No reporta un producto con este número de serie y existencia", plataforma::Información, "Validar seriales");
+        MensajeSerial("No reporta un producto con este número de serie y existencia", plataforma::Información, "Validar seriales");
         return;
     }
     if (comun::Campo_MT(r, 0, QStringLiteral("|")).toDouble() == idProducto_.toDouble()) {
         AgregarRegistro(s, comun::Campo_MT(r, 1, QStringLiteral("|")), comun::Campo_MT(r, 2, QStringLiteral("|")));
         return;
     }
-    Mensaje("La información del serial no concuerda con el tipo de producto que esta vendiendo", plataforma::Información,
+    MensajeSerial("La información del serial no concuerda con el tipo de producto que esta vendiendo", plataforma::Información,
             "Orbelia");
 }
 
@@ -353,7 +353,7 @@ void SubProductoIngresarSerial::AgregarRegistro(const QString& serial, const QSt
         return;
     }
     if (columnaLínea_.isEmpty()) return;
-    const QString s = Normalizar(serial), i = Normalizar(imei);
+    const QString s = NormalizarSerial(serial), i = NormalizarSerial(imei);
     // One serial is recorded once on a line, whatever the rules that led here.
     if (DentroDelRegistro(s)) {
         MensajeD();
@@ -446,7 +446,7 @@ int SubProductoIngresarSerial::ImportarRegistros(const QString& ruta, const QStr
     const bool salida = dirección_.toDouble() != 1;
     int fila = 2, marcas = 0;
     for (; !datos.Celda(fila, 1).isEmpty() || !datos.Celda(fila, 2).isEmpty(); ++fila) {
-        const QString s = Normalizar(datos.Celda(fila, 1).trimmed()), imei = Normalizar(datos.Celda(fila, 2).trimmed());
+        const QString s = NormalizarSerial(datos.Celda(fila, 1).trimmed()), imei = NormalizarSerial(datos.Celda(fila, 2).trimmed());
         if (s.isEmpty()) continue;
         QString marca;
         const QString existencia = comun::BuscarCampos(QStringLiteral("IdProducto,Imei,IdBodega"), QStringLiteral("ProductosSerialesBodegas"),
