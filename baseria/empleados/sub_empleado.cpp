@@ -32,18 +32,18 @@ namespace baseria {
 
 namespace {
 
-enum Clase { kTexto, kLista, kLibre, kCasilla, kFija };
+enum ClaseEmpleado { kTextoEmpleado, kListaEmpleado, kLibreEmpleado, kCasillaEmpleado, kFijaEmpleado };
 
 // Pages of the boxes that are not on a step of their own.
-constexpr int kPanelCliente = 20, kPanelProveedor = 21;
+constexpr int kPanelClienteEmpleado = 20, kPanelProveedorEmpleado = 21;
 
 // One bound box of Contactos: its page, column, list, caption, format and
 // place on a four-column grid (row, column, span).
-struct Campo {
+struct CampoEmpleado {
     int índice;
     int página;
     const char* columna;
-    Clase clase;
+    ClaseEmpleado clase;
     const char* fuente;
     const char* lista;
     const char* rótulo;
@@ -52,116 +52,116 @@ struct Campo {
 };
 
 // clang-format off
-const Campo kCampos[] = {
+const CampoEmpleado kCamposEmpleado[] = {
     // The employee's personal page.
-    {0, 2, "DocNúmero", kTexto, "", "", "Documento Número", 0, 0, 0, 1},
-    {40, 2, "SWEmpleado", kFija, "", "", "", 0, 0, 0, 1},
-    {68, 2, "IdTipoDocumento", kLista, "ConfTipoDocumento", "Id,TipoDocumento,SwEmpresa,SwDigito", "Tipo de documento", 0, 0, 1, 1},
-    {72, 2, "PermisoTrabajoN", kTexto, "", "", "Número Permiso", 0, 0, 2, 1},
-    {1, 2, "LugarDocumento", kLibre, "Contactos", "LugarDocumento,LugarDocumento", "Lugar del documento", 0, 0, 3, 1},
-    {71, 2, "FechaExpedicion", kTexto, "", "", "Fecha Expedición", 26, 1, 0, 1},
-    {13, 2, "Empresa", kTexto, "", "", "Primer Nombre", 0, 1, 1, 1},
-    {2, 2, "Nombres", kTexto, "", "", "Segundo Nombre", 0, 1, 2, 1},
-    {3, 2, "PrimerApellido", kTexto, "", "", "Primer apellido", 0, 1, 3, 1},
-    {4, 2, "SegundoApellido", kTexto, "", "", "Segundo apellido", 0, 2, 0, 1},
-    {5, 2, "EstadoCivil", kLibre, "Contactos", "EstadoCivil,EstadoCivil", "Estado Civil", 0, 2, 1, 1},
-    {6, 2, "TipoSangre", kTexto, "", "", "RH", 0, 2, 2, 1},
-    {69, 2, "Sexo", kTexto, "", "", "Sexo", 0, 2, 3, 1},
-    {7, 2, "FechaNacimiento", kTexto, "", "", "Fecha Nacimiento", 26, 3, 0, 1},
-    {8, 2, "FechaNacimiento", kFija, "", "", "Edad", 38, 3, 1, 1},
-    {73, 2, "NivelAcademico", kLibre, "Contactos", "NivelAcademico,NivelAcademico", "Nivel Académico", 0, 3, 2, 1},
-    {9, 2, "LugarNacimiento", kLibre, "Contactos", "LugarNacimiento,LugarNacimiento", "Lugar de nacimiento", 0, 3, 3, 1},
-    {10, 2, "Dirección", kTexto, "", "", "Dirección residencia", 60, 4, 0, 2},
-    {70, 2, "Barrio", kTexto, "", "", "Barrio", 0, 4, 2, 1},
-    {11, 2, "IdDepartamento", kLista, "ConfDepartamentos", "Id,Departamento,Codigo", "Departamento", 0, 4, 3, 1},
-    {12, 2, "IdCiudad", kLista, "Conf_Ciudades_Consulta", "Id,Municipio", "Ciudad ", 0, 5, 0, 1},
-    {14, 2, "Teléfono1", kTexto, "", "", "Telefono 1", 17, 5, 1, 1},
-    {15, 2, "Teléfono2", kTexto, "", "", "Telefono 2", 17, 5, 2, 1},
-    {16, 2, "Teléfono3", kTexto, "", "", "Telefono 2", 17, 5, 3, 1},
-    {17, 2, "CorreoElectronico", kTexto, "", "", "E-Mail", 0, 6, 0, 1},
-    {18, 2, "paginaWeb", kTexto, "", "", "Sitio Web", 0, 6, 1, 1},
-    {19, 2, "IdBancoCuenta", kLista, "LST_Bancos", "Id,NombreBanco", "Banco", 0, 6, 2, 1},
-    {20, 2, "IdTipoCuenta", kLista, "LST_BancosTipoCuentas", "Id,TipoCuenta", "Tipo de cuenta", 0, 6, 3, 1},
-    {21, 2, "CuentaNúmero", kTexto, "", "", "Cuenta Número", 0, 7, 0, 1},
-    {22, 2, "NombreCuenta", kTexto, "", "", "Nombre de la cuenta", 0, 7, 1, 1},
-    {53, 2, "ComisionVenta", kTexto, "", "", "Comisión por venta", 12, 7, 2, 1},
-    {52, 2, "Referencia", kTexto, "", "", "Referencia", 0, 7, 3, 1},
-    {74, 2, "CodigoEmpleado", kTexto, "", "", "Código Empleado", 0, 8, 0, 1},
-    {41, 2, "SWAsesor", kCasilla, "", "", "Asesor de ventas", 0, 8, 2, 1},
-    {42, 2, "SwMécanico", kCasilla, "", "", "Mécanico", 0, 8, 3, 1},
+    {0, 2, "DocNúmero", kTextoEmpleado, "", "", "Documento Número", 0, 0, 0, 1},
+    {40, 2, "SWEmpleado", kFijaEmpleado, "", "", "", 0, 0, 0, 1},
+    {68, 2, "IdTipoDocumento", kListaEmpleado, "ConfTipoDocumento", "Id,TipoDocumento,SwEmpresa,SwDigito", "Tipo de documento", 0, 0, 1, 1},
+    {72, 2, "PermisoTrabajoN", kTextoEmpleado, "", "", "Número Permiso", 0, 0, 2, 1},
+    {1, 2, "LugarDocumento", kLibreEmpleado, "Contactos", "LugarDocumento,LugarDocumento", "Lugar del documento", 0, 0, 3, 1},
+    {71, 2, "FechaExpedicion", kTextoEmpleado, "", "", "Fecha Expedición", 26, 1, 0, 1},
+    {13, 2, "Empresa", kTextoEmpleado, "", "", "Primer Nombre", 0, 1, 1, 1},
+    {2, 2, "Nombres", kTextoEmpleado, "", "", "Segundo Nombre", 0, 1, 2, 1},
+    {3, 2, "PrimerApellido", kTextoEmpleado, "", "", "Primer apellido", 0, 1, 3, 1},
+    {4, 2, "SegundoApellido", kTextoEmpleado, "", "", "Segundo apellido", 0, 2, 0, 1},
+    {5, 2, "EstadoCivil", kLibreEmpleado, "Contactos", "EstadoCivil,EstadoCivil", "Estado Civil", 0, 2, 1, 1},
+    {6, 2, "TipoSangre", kTextoEmpleado, "", "", "RH", 0, 2, 2, 1},
+    {69, 2, "Sexo", kTextoEmpleado, "", "", "Sexo", 0, 2, 3, 1},
+    {7, 2, "FechaNacimiento", kTextoEmpleado, "", "", "Fecha Nacimiento", 26, 3, 0, 1},
+    {8, 2, "FechaNacimiento", kFijaEmpleado, "", "", "Edad", 38, 3, 1, 1},
+    {73, 2, "NivelAcademico", kLibreEmpleado, "Contactos", "NivelAcademico,NivelAcademico", "Nivel Académico", 0, 3, 2, 1},
+    {9, 2, "LugarNacimiento", kLibreEmpleado, "Contactos", "LugarNacimiento,LugarNacimiento", "Lugar de nacimiento", 0, 3, 3, 1},
+    {10, 2, "Dirección", kTextoEmpleado, "", "", "Dirección residencia", 60, 4, 0, 2},
+    {70, 2, "Barrio", kTextoEmpleado, "", "", "Barrio", 0, 4, 2, 1},
+    {11, 2, "IdDepartamento", kListaEmpleado, "ConfDepartamentos", "Id,Departamento,Codigo", "Departamento", 0, 4, 3, 1},
+    {12, 2, "IdCiudad", kListaEmpleado, "Conf_Ciudades_Consulta", "Id,Municipio", "Ciudad ", 0, 5, 0, 1},
+    {14, 2, "Teléfono1", kTextoEmpleado, "", "", "Telefono 1", 17, 5, 1, 1},
+    {15, 2, "Teléfono2", kTextoEmpleado, "", "", "Telefono 2", 17, 5, 2, 1},
+    {16, 2, "Teléfono3", kTextoEmpleado, "", "", "Telefono 2", 17, 5, 3, 1},
+    {17, 2, "CorreoElectronico", kTextoEmpleado, "", "", "E-Mail", 0, 6, 0, 1},
+    {18, 2, "paginaWeb", kTextoEmpleado, "", "", "Sitio Web", 0, 6, 1, 1},
+    {19, 2, "IdBancoCuenta", kListaEmpleado, "LST_Bancos", "Id,NombreBanco", "Banco", 0, 6, 2, 1},
+    {20, 2, "IdTipoCuenta", kListaEmpleado, "LST_BancosTipoCuentas", "Id,TipoCuenta", "Tipo de cuenta", 0, 6, 3, 1},
+    {21, 2, "CuentaNúmero", kTextoEmpleado, "", "", "Cuenta Número", 0, 7, 0, 1},
+    {22, 2, "NombreCuenta", kTextoEmpleado, "", "", "Nombre de la cuenta", 0, 7, 1, 1},
+    {53, 2, "ComisionVenta", kTextoEmpleado, "", "", "Comisión por venta", 12, 7, 2, 1},
+    {52, 2, "Referencia", kTextoEmpleado, "", "", "Referencia", 0, 7, 3, 1},
+    {74, 2, "CodigoEmpleado", kTextoEmpleado, "", "", "Código Empleado", 0, 8, 0, 1},
+    {41, 2, "SWAsesor", kCasillaEmpleado, "", "", "Asesor de ventas", 0, 8, 2, 1},
+    {42, 2, "SwMécanico", kCasillaEmpleado, "", "", "Mécanico", 0, 8, 3, 1},
     // Profile and pass.
-    {23, 4, "PerfilLaboral", kTexto, "", "", "Perfil laboral (2500 Caracteres )", 0, 0, 0, 4},
-    {24, 4, "ObservaciónEmpleado", kTexto, "", "", "Observación del empleado", 0, 0, 0, 4},
-    {43, 8, "VigenciaPase", kTexto, "", "", "Fecha de vencimiento del pase", 25, 0, 0, 2},
+    {23, 4, "PerfilLaboral", kTextoEmpleado, "", "", "Perfil laboral (2500 Caracteres )", 0, 0, 0, 4},
+    {24, 4, "ObservaciónEmpleado", kTextoEmpleado, "", "", "Observación del empleado", 0, 0, 0, 4},
+    {43, 8, "VigenciaPase", kTextoEmpleado, "", "", "Fecha de vencimiento del pase", 25, 0, 0, 2},
     // The contact card.
-    {61, 12, "IdTipoPersona", kLista, "Conf_TipoPersona", "Id,TipoPersona", "Tipo de Persona", 0, 0, 0, 1},
-    {26, 12, "IdTipoDocumento", kLista, "ConfTipoDocumento", "Id,TipoDocumento,SwEmpresa,SwDigito", "Tipo de documento", 0, 0, 1, 1},
-    {25, 12, "DocNúmero", kTexto, "", "", "Documento", 0, 0, 2, 1},
-    {59, 12, "DigitoVerificacion", kFija, "", "", "DV", 0, 0, 3, 1},
-    {27, 12, "Empresa", kTexto, "", "", "", 0, 1, 0, 1},
-    {56, 12, "Nombres", kTexto, "", "", "", 0, 1, 1, 1},
-    {57, 12, "PrimerApellido", kTexto, "", "", "", 0, 1, 2, 1},
-    {58, 12, "SegundoApellido", kTexto, "", "", "", 0, 1, 3, 1},
-    {55, 12, "IdTipoRegimen", kLista, "ConfTipoRegimen", "Id,TipoRegimen", "Régimen", 0, 2, 0, 1},
-    {62, 12, "DetallesTributarios", kFija, "", "", "Detalle tributario", 0, 2, 1, 1},
-    {63, 12, "DetallesResponsabilidades", kFija, "", "", "Responsabilidades fiscales", 0, 2, 2, 1},
-    {66, 12, "MatriculaMercantil", kTexto, "", "", "Matricula Mercantil", 0, 2, 3, 1},
-    {60, 12, "IdActividadEconomica", kLista, "ConfActividadesComercialesConsulta", "Id,CodigoDecripcion", "Actividad económica", 0, 3, 0, 2},
-    {65, 12, "IdIdioma", kLista, "Conf_Idiomas", "Id,Idioma", "Idioma", 0, 3, 2, 1},
-    {67, 12, "IdPais", kLista, "Conf_Paises", "Id,Pais", "País", 0, 3, 3, 1},
-    {45, 12, "IdDepartamento", kLista, "Conf_DepartamentosConsulta", "Id,DepartamentoCodigo,Codigo", "Departamento", 0, 4, 0, 1},
-    {30, 12, "IdCiudad", kLista, "Conf_Ciudades_Consulta", "Id,Municipio", "Ciudad ", 0, 4, 1, 1},
-    {28, 12, "Dirección", kTexto, "", "", "Direción", 60, 4, 2, 1},
-    {46, 12, "CodigoPostal", kTexto, "", "", "Código postal", 0, 4, 3, 1},
-    {29, 12, "Barrio", kTexto, "", "", "Barrio", 0, 5, 0, 1},
-    {44, 12, "NombreContacto", kTexto, "", "", "Contacto", 0, 5, 1, 1},
-    {31, 12, "CorreoElectronico", kTexto, "", "", "E-Mail", 0, 5, 2, 1},
-    {32, 12, "paginaWeb", kTexto, "", "", "Sitio Web", 0, 5, 3, 1},
-    {37, 12, "Teléfono1", kTexto, "", "", "Telefono 1", 17, 6, 0, 1},
-    {38, 12, "Teléfono2", kTexto, "", "", "Telefono 2", 17, 6, 1, 1},
-    {39, 12, "Teléfono3", kTexto, "", "", "Telefono 2", 17, 6, 2, 1},
-    {47, 12, "Ext1", kTexto, "", "", "Ext", 17, 6, 0, 1},
-    {48, 12, "Ext2", kTexto, "", "", "Ext", 17, 6, 1, 1},
-    {49, 12, "Ext3", kTexto, "", "", "Ext", 17, 6, 2, 1},
-    {64, 12, "SwReportar", kCasilla, "", "", "Notificar las facturas electrónicas", 0, 6, 3, 1},
-    {33, 12, "IdBancoCuenta", kLista, "LST_Bancos", "Id,NombreBanco", "Banco", 0, 7, 0, 1},
-    {34, 12, "IdTipoCuenta", kLista, "LST_BancosTipoCuentas", "Id,TipoCuenta", "Tipo de cuenta", 0, 7, 1, 1},
-    {35, 12, "CuentaNúmero", kTexto, "", "", "Cuenta Número", 0, 7, 2, 1},
-    {36, 12, "NombreCuenta", kTexto, "", "", "Nombre de la cuenta", 0, 7, 3, 1},
+    {61, 12, "IdTipoPersona", kListaEmpleado, "Conf_TipoPersona", "Id,TipoPersona", "Tipo de Persona", 0, 0, 0, 1},
+    {26, 12, "IdTipoDocumento", kListaEmpleado, "ConfTipoDocumento", "Id,TipoDocumento,SwEmpresa,SwDigito", "Tipo de documento", 0, 0, 1, 1},
+    {25, 12, "DocNúmero", kTextoEmpleado, "", "", "Documento", 0, 0, 2, 1},
+    {59, 12, "DigitoVerificacion", kFijaEmpleado, "", "", "DV", 0, 0, 3, 1},
+    {27, 12, "Empresa", kTextoEmpleado, "", "", "", 0, 1, 0, 1},
+    {56, 12, "Nombres", kTextoEmpleado, "", "", "", 0, 1, 1, 1},
+    {57, 12, "PrimerApellido", kTextoEmpleado, "", "", "", 0, 1, 2, 1},
+    {58, 12, "SegundoApellido", kTextoEmpleado, "", "", "", 0, 1, 3, 1},
+    {55, 12, "IdTipoRegimen", kListaEmpleado, "ConfTipoRegimen", "Id,TipoRegimen", "Régimen", 0, 2, 0, 1},
+    {62, 12, "DetallesTributarios", kFijaEmpleado, "", "", "Detalle tributario", 0, 2, 1, 1},
+    {63, 12, "DetallesResponsabilidades", kFijaEmpleado, "", "", "Responsabilidades fiscales", 0, 2, 2, 1},
+    {66, 12, "MatriculaMercantil", kTextoEmpleado, "", "", "Matricula Mercantil", 0, 2, 3, 1},
+    {60, 12, "IdActividadEconomica", kListaEmpleado, "ConfActividadesComercialesConsulta", "Id,CodigoDecripcion", "Actividad económica", 0, 3, 0, 2},
+    {65, 12, "IdIdioma", kListaEmpleado, "Conf_Idiomas", "Id,Idioma", "Idioma", 0, 3, 2, 1},
+    {67, 12, "IdPais", kListaEmpleado, "Conf_Paises", "Id,Pais", "País", 0, 3, 3, 1},
+    {45, 12, "IdDepartamento", kListaEmpleado, "Conf_DepartamentosConsulta", "Id,DepartamentoCodigo,Codigo", "Departamento", 0, 4, 0, 1},
+    {30, 12, "IdCiudad", kListaEmpleado, "Conf_Ciudades_Consulta", "Id,Municipio", "Ciudad ", 0, 4, 1, 1},
+    {28, 12, "Dirección", kTextoEmpleado, "", "", "Direción", 60, 4, 2, 1},
+    {46, 12, "CodigoPostal", kTextoEmpleado, "", "", "Código postal", 0, 4, 3, 1},
+    {29, 12, "Barrio", kTextoEmpleado, "", "", "Barrio", 0, 5, 0, 1},
+    {44, 12, "NombreContacto", kTextoEmpleado, "", "", "Contacto", 0, 5, 1, 1},
+    {31, 12, "CorreoElectronico", kTextoEmpleado, "", "", "E-Mail", 0, 5, 2, 1},
+    {32, 12, "paginaWeb", kTextoEmpleado, "", "", "Sitio Web", 0, 5, 3, 1},
+    {37, 12, "Teléfono1", kTextoEmpleado, "", "", "Telefono 1", 17, 6, 0, 1},
+    {38, 12, "Teléfono2", kTextoEmpleado, "", "", "Telefono 2", 17, 6, 1, 1},
+    {39, 12, "Teléfono3", kTextoEmpleado, "", "", "Telefono 2", 17, 6, 2, 1},
+    {47, 12, "Ext1", kTextoEmpleado, "", "", "Ext", 17, 6, 0, 1},
+    {48, 12, "Ext2", kTextoEmpleado, "", "", "Ext", 17, 6, 1, 1},
+    {49, 12, "Ext3", kTextoEmpleado, "", "", "Ext", 17, 6, 2, 1},
+    {64, 12, "SwReportar", kCasillaEmpleado, "", "", "Notificar las facturas electrónicas", 0, 6, 3, 1},
+    {33, 12, "IdBancoCuenta", kListaEmpleado, "LST_Bancos", "Id,NombreBanco", "Banco", 0, 7, 0, 1},
+    {34, 12, "IdTipoCuenta", kListaEmpleado, "LST_BancosTipoCuentas", "Id,TipoCuenta", "Tipo de cuenta", 0, 7, 1, 1},
+    {35, 12, "CuentaNúmero", kTextoEmpleado, "", "", "Cuenta Número", 0, 7, 2, 1},
+    {36, 12, "NombreCuenta", kTextoEmpleado, "", "", "Nombre de la cuenta", 0, 7, 3, 1},
     // The role panels' own Contactos columns.
-    {50, kPanelCliente, "PUC_Cliente", kTexto, "", "", "PUC Cliente", 17, 1, 1, 1},
-    {51, kPanelProveedor, "PUC_Proveedor", kTexto, "", "", "PUC Proveedor", 17, 1, 3, 1},
-    {54, kPanelProveedor, "SwAseguradora", kCasilla, "", "", "Proveedor de seguros", 0, 2, 0, 1},
+    {50, kPanelClienteEmpleado, "PUC_Cliente", kTextoEmpleado, "", "", "PUC Cliente", 17, 1, 1, 1},
+    {51, kPanelProveedorEmpleado, "PUC_Proveedor", kTextoEmpleado, "", "", "PUC Proveedor", 17, 1, 3, 1},
+    {54, kPanelProveedorEmpleado, "SwAseguradora", kCasillaEmpleado, "", "", "Proveedor de seguros", 0, 2, 0, 1},
 };
 
 // The role terms: Clientes on the customer panel, Proveedores on the supplier panel.
-struct CampoRol {
+struct CampoRolEmpleado {
     const char* columna;
-    Clase clase;
+    ClaseEmpleado clase;
     const char* fuente;
     const char* lista;
     const char* rótulo;
     short formato;
 };
-const CampoRol kCliente[] = {
-    {"ValorCupo", kTexto, "", "", "Valor cupo", 7},
-    {"DíasFactura", kTexto, "", "", "Plazo", 0},
-    {"AplicaRetención", kCasilla, "", "", "ReteIVA", 0},
-    {"IdRetención", kLista, "Retenciones_FE", "IdRetencion,Retencion", "Concepto de retención en la fuente", 0},
-    {"IdReteICA", kLista, "Retenciones_FE", "IdRetencion,Retencion", "Rete .IC.A.", 0},
-    {"IdVendedor", kLista, "Empleados", "IdEmpleado,NombreEmpleado", "Asesor", 0},
-    {"ListaPrecio", kLista, "ClientesListaPrecio", "Id,NombreLista", "Lista de precios", 0},
-    {"IdMoneda", kLista, "MonedasCambio", "Id,Moneda", "Moneda en que se le factura", 0},
-    {"Descuento", kTexto, "", "", "Descuento", 13},
+const CampoRolEmpleado kClienteEmpleado[] = {
+    {"ValorCupo", kTextoEmpleado, "", "", "Valor cupo", 7},
+    {"DíasFactura", kTextoEmpleado, "", "", "Plazo", 0},
+    {"AplicaRetención", kCasillaEmpleado, "", "", "ReteIVA", 0},
+    {"IdRetención", kListaEmpleado, "Retenciones_FE", "IdRetencion,Retencion", "Concepto de retención en la fuente", 0},
+    {"IdReteICA", kListaEmpleado, "Retenciones_FE", "IdRetencion,Retencion", "Rete .IC.A.", 0},
+    {"IdVendedor", kListaEmpleado, "Empleados", "IdEmpleado,NombreEmpleado", "Asesor", 0},
+    {"ListaPrecio", kListaEmpleado, "ClientesListaPrecio", "Id,NombreLista", "Lista de precios", 0},
+    {"IdMoneda", kListaEmpleado, "MonedasCambio", "Id,Moneda", "Moneda en que se le factura", 0},
+    {"Descuento", kTextoEmpleado, "", "", "Descuento", 13},
 };
-const CampoRol kProveedor[] = {
-    {"ValorCupo", kTexto, "", "", "Valor cupo", 7},
-    {"DíasFactura", kTexto, "", "", "Plazo", 0},
-    {"AplicaRetención", kCasilla, "", "", "Aplica rete IVA", 0},
-    {"IdRetención", kLista, "Retenciones_FE", "IdRetencion,Retencion", "Concepto de retención en la fuente", 0},
-    {"IdReteICA", kLista, "Retenciones_FE", "IdRetencion,Retencion", "Rete .IC.A.", 0},
-    {"FacturaIva", kCasilla, "", "", "Factura I.V.A", 0},
-    {"FacturaIVAIncluido", kCasilla, "", "", "Factura iva incuido", 0},
+const CampoRolEmpleado kProveedorEmpleado[] = {
+    {"ValorCupo", kTextoEmpleado, "", "", "Valor cupo", 7},
+    {"DíasFactura", kTextoEmpleado, "", "", "Plazo", 0},
+    {"AplicaRetención", kCasillaEmpleado, "", "", "Aplica rete IVA", 0},
+    {"IdRetención", kListaEmpleado, "Retenciones_FE", "IdRetencion,Retencion", "Concepto de retención en la fuente", 0},
+    {"IdReteICA", kListaEmpleado, "Retenciones_FE", "IdRetencion,Retencion", "Rete .IC.A.", 0},
+    {"FacturaIva", kCasillaEmpleado, "", "", "Factura I.V.A", 0},
+    {"FacturaIVAIncluido", kCasillaEmpleado, "", "", "Factura iva incuido", 0},
 };
 
 // The contract boxes (ContratoTrabajos): page 10 or 11 and place.
@@ -169,7 +169,7 @@ struct CampoContrato {
     int índice;
     int página;
     const char* columna;
-    Clase clase;
+    ClaseEmpleado clase;
     const char* fuente;
     const char* lista;
     const char* rótulo;
@@ -177,31 +177,31 @@ struct CampoContrato {
     int fila, columnaGrid, ancho;
 };
 const CampoContrato kContrato[] = {
-    {0, 10, "FechaContrato", kTexto, "", "", "Fecha contrato", 26, 1, 0, 1},
-    {13, 10, "IdEmpresa", kLista, "EmpresasContables", "IdEmpresa,Nombre", "Empresa que lo contrata", 0, 1, 1, 2},
-    {4, 10, "SalarioBase", kTexto, "", "", "Salario", 7, 1, 3, 1},
-    {1, 10, "TipoContrato", kLista, "ConfTiposContrato", "Id,TipoContrato", "Tipo Contrato", 0, 2, 0, 1},
-    {2, 10, "IdCargo", kLista, "ContratosCargosEmpleos", "Id,Cargo", "Cargo", 0, 2, 1, 1},
-    {3, 10, "IdDepartamento", kLista, "ContratosDepartamento", "Id,Departamento", "Departamento", 0, 2, 2, 1},
-    {14, 10, "FechaInicio", kTexto, "", "", "Fecha inicio", 26, 3, 0, 1},
-    {15, 10, "Fecha_Termina_Contrato", kTexto, "", "", "Fecha fin", 26, 3, 1, 1},
-    {5, 10, "IdPlantilla", kLista, "NóminaPlantilla", "IdPlantilla,Nombre,TipoNómina,SwHoras", "Plantilla de reglas para liquidar la nómina", 0, 3, 2, 2},
-    {6, 10, "IdRotación", kLista, "NóminaPlantillaHorarios", "SWOrdenRotación,Jornada", "Jornada actual", 0, 4, 0, 2},
-    {23, 10, "SwRutect", kCasilla, "", "", "Ingresado en el RUTEC", 0, 2, 3, 1},
-    {24, 10, "SwMigracion", kCasilla, "", "", "Ingresado en Migración", 0, 4, 3, 1},
-    {7, 10, "Observación", kTexto, "", "", "Observación", 0, 4, 2, 1},
-    {8, 10, "IdSalud", kLista, "ContactosConsulta", "IdContacto,Nombre", "Salud", 0, 5, 0, 1},
-    {19, 10, "FechaSalud", kTexto, "", "", "Fecha afiliación", 26, 5, 1, 1},
-    {9, 10, "IdPension", kLista, "ContactosConsulta", "IdContacto,Nombre", "Pensión", 0, 5, 2, 1},
-    {20, 10, "FechaPensión", kTexto, "", "", "Fecha afiliación", 26, 5, 3, 1},
-    {10, 10, "IdRiesgos", kLista, "ContactosConsulta", "IdContacto,Nombre", "Riesgos Profesionales", 0, 6, 0, 1},
-    {21, 10, "FechaRiesgos", kTexto, "", "", "Fecha afiliación", 26, 6, 1, 1},
-    {12, 10, "IdCajaCompensacion", kLista, "ContactosConsulta", "IdContacto,Nombre", "Caja Compensación", 0, 6, 2, 1},
-    {18, 10, "FechaCajaCompensacion", kTexto, "", "", "Fecha afiliación", 26, 6, 3, 1},
-    {11, 10, "IdFondoCesantias", kLista, "ContactosConsulta", "IdContacto,Nombre", "Fondo Cesantías", 0, 7, 0, 1},
-    {22, 10, "IdRiegoARL", kLista, "ConfRiegos_ARL", "Id,ARL", "Riesgo ARL", 0, 7, 1, 1},
-    {16, 11, "Placa", kLibre, "Vehículos", "Placa,Placa,IdPropietario", "Placa", 0, 1, 0, 1},
-    {17, 11, "CentroCostos", kTexto, "", "", "Centro de costos o negocio", 0, 1, 1, 2},
+    {0, 10, "FechaContrato", kTextoEmpleado, "", "", "Fecha contrato", 26, 1, 0, 1},
+    {13, 10, "IdEmpresa", kListaEmpleado, "EmpresasContables", "IdEmpresa,Nombre", "Empresa que lo contrata", 0, 1, 1, 2},
+    {4, 10, "SalarioBase", kTextoEmpleado, "", "", "Salario", 7, 1, 3, 1},
+    {1, 10, "TipoContrato", kListaEmpleado, "ConfTiposContrato", "Id,TipoContrato", "Tipo Contrato", 0, 2, 0, 1},
+    {2, 10, "IdCargo", kListaEmpleado, "ContratosCargosEmpleos", "Id,Cargo", "Cargo", 0, 2, 1, 1},
+    {3, 10, "IdDepartamento", kListaEmpleado, "ContratosDepartamento", "Id,Departamento", "Departamento", 0, 2, 2, 1},
+    {14, 10, "FechaInicio", kTextoEmpleado, "", "", "Fecha inicio", 26, 3, 0, 1},
+    {15, 10, "Fecha_Termina_Contrato", kTextoEmpleado, "", "", "Fecha fin", 26, 3, 1, 1},
+    {5, 10, "IdPlantilla", kListaEmpleado, "NóminaPlantilla", "IdPlantilla,Nombre,TipoNómina,SwHoras", "Plantilla de reglas para liquidar la nómina", 0, 3, 2, 2},
+    {6, 10, "IdRotación", kListaEmpleado, "NóminaPlantillaHorarios", "SWOrdenRotación,Jornada", "Jornada actual", 0, 4, 0, 2},
+    {23, 10, "SwRutect", kCasillaEmpleado, "", "", "Ingresado en el RUTEC", 0, 2, 3, 1},
+    {24, 10, "SwMigracion", kCasillaEmpleado, "", "", "Ingresado en Migración", 0, 4, 3, 1},
+    {7, 10, "Observación", kTextoEmpleado, "", "", "Observación", 0, 4, 2, 1},
+    {8, 10, "IdSalud", kListaEmpleado, "ContactosConsulta", "IdContacto,Nombre", "Salud", 0, 5, 0, 1},
+    {19, 10, "FechaSalud", kTextoEmpleado, "", "", "Fecha afiliación", 26, 5, 1, 1},
+    {9, 10, "IdPension", kListaEmpleado, "ContactosConsulta", "IdContacto,Nombre", "Pensión", 0, 5, 2, 1},
+    {20, 10, "FechaPensión", kTextoEmpleado, "", "", "Fecha afiliación", 26, 5, 3, 1},
+    {10, 10, "IdRiesgos", kListaEmpleado, "ContactosConsulta", "IdContacto,Nombre", "Riesgos Profesionales", 0, 6, 0, 1},
+    {21, 10, "FechaRiesgos", kTextoEmpleado, "", "", "Fecha afiliación", 26, 6, 1, 1},
+    {12, 10, "IdCajaCompensacion", kListaEmpleado, "ContactosConsulta", "IdContacto,Nombre", "Caja Compensación", 0, 6, 2, 1},
+    {18, 10, "FechaCajaCompensacion", kTextoEmpleado, "", "", "Fecha afiliación", 26, 6, 3, 1},
+    {11, 10, "IdFondoCesantias", kListaEmpleado, "ContactosConsulta", "IdContacto,Nombre", "Fondo Cesantías", 0, 7, 0, 1},
+    {22, 10, "IdRiegoARL", kListaEmpleado, "ConfRiegos_ARL", "Id,ARL", "Riesgo ARL", 0, 7, 1, 1},
+    {16, 11, "Placa", kLibreEmpleado, "Vehículos", "Placa,Placa,IdPropietario", "Placa", 0, 1, 0, 1},
+    {17, 11, "CentroCostos", kTextoEmpleado, "", "", "Centro de costos o negocio", 0, 1, 1, 2},
 };
 // The hourly company's administrators by subsystem, for boxes 8 to 12.
 const char* const kSubSistema[] = {"EPS", "AFP", "ARL", "CCF", "AFP"};
@@ -243,8 +243,8 @@ const DefGrilla kGrillas[] = {
      "IdContacto", "", "Cuentas de Banco"},
 };
 
-const char* const kTablaDetalle[] = {"Contacto_DetalleTributario", "Contacto_Responsabilidades"};
-const char* const kColumnasDetalle[] = {
+const char* const kTablaDetalleEmpleado[] = {"Contacto_DetalleTributario", "Contacto_Responsabilidades"};
+const char* const kColumnasDetalleEmpleado[] = {
     "IdTributo|IdTributo|7330|0|0|2|Conf_DetalleTributarioConsulta|Id,Descripcion,Codigo||0|0|0||;Codigo|Codigo|1200|0|"
     "0|0||||0|0|0||;Numero|Numero|1200|1|2|0||||0|0|0||;",
     "IdResponsabilidadFiscal|Nombre Responsabilidad|6130|0|0|2|Conf_ResponsabilidadesConsulta|Id,Nombre,Codigo||0|0|0|"
@@ -257,18 +257,18 @@ const char* const kColumnasResponsabilidadesHoras =
 const char* const kFamilia[] = {"Nombre", "Relación", "Profesión", "Empresa", "Teléfonos"};
 // clang-format on
 
-constexpr double kAnchoPaso = 2290, kAnchoPágina = 10480, kAltoPágina = 8300;
-constexpr double kIzq = 200, kCol = 2560, kArr = 520, kFila = 600, kCaja = 300;
+constexpr double kAnchoPaso = 2290, kAnchoPáginaEmpleado = 10480, kAltoPáginaEmpleado = 8300;
+constexpr double kIzqEmpleado = 200, kColEmpleado = 2560, kArrEmpleado = 520, kFilaEmpleado = 600, kCajaEmpleado = 300;
 constexpr int kFilaRol = 8;
 
-double X(int c) { return kIzq + c * kCol; }
-double Y(int f) { return kArr + f * kFila; }
-double Ancho(int span) { return span * kCol - 160; }
+double XEmpleado(int c) { return kIzqEmpleado + c * kColEmpleado; }
+double YEmpleado(int f) { return kArrEmpleado + f * kFilaEmpleado; }
+double AnchoEmpleado(int span) { return span * kColEmpleado - 160; }
 
 const QColor kFondoPágina(0xF7, 0xF9, 0xFB);
 const QColor kFondoRol(0xE3, 0xED, 0xF7);
 
-QLabel* Rótulo(QWidget* padre, const QString& texto, int puntos = 8) {
+QLabel* RótuloEmpleado(QWidget* padre, const QString& texto, int puntos = 8) {
     auto* l = new QLabel(texto, padre);
     QFont f(QStringLiteral("Liberation Sans"), puntos);
     f.setBold(true);
@@ -277,36 +277,36 @@ QLabel* Rótulo(QWidget* padre, const QString& texto, int puntos = 8) {
     return l;
 }
 
-QLabel* Título(QWidget* padre, const QString& texto) {
-    QLabel* l = Rótulo(padre, texto, 11);
+QLabel* TítuloEmpleado(QWidget* padre, const QString& texto) {
+    QLabel* l = RótuloEmpleado(padre, texto, 11);
     l->setStyleSheet(QStringLiteral("color:#1F3A5F;background:transparent"));
-    UbicarTwips(l, kIzq, 80, kAnchoPágina - 2 * kIzq, 330);
+    UbicarTwips(l, kIzqEmpleado, 80, kAnchoPáginaEmpleado - 2 * kIzqEmpleado, 330);
     return l;
 }
 
-void ConfigurarCaja(telarin::TextBox* t, Clase clase, const char* fuente, const char* lista, short formato,
+void ConfigurarCajaEmpleado(telarin::TextBox* t, ClaseEmpleado clase, const char* fuente, const char* lista, short formato,
                 const QString& rótulo) {
     switch (clase) {
-    case kLista:
-    case kLibre:
+    case kListaEmpleado:
+    case kLibreEmpleado:
         t->setApariencia(telarin::TextBox::ComboBox);
         t->setRowSource(QString::fromUtf8(fuente));
         t->setListField(QString::fromUtf8(lista));
-        t->setValidarLista(clase == kLista ? 1 : 0);
+        t->setValidarLista(clase == kListaEmpleado ? 1 : 0);
         break;
-    case kCasilla:
+    case kCasillaEmpleado:
         t->setApariencia(telarin::TextBox::CheckBox);
         t->setCaption(rótulo);
         break;
-    case kFija: t->setLocked(true); break;
-    case kTexto: break;
+    case kFijaEmpleado: t->setLocked(true); break;
+    case kTextoEmpleado: break;
     }
     if (formato) t->setFormatoTexto(formato);
     if (formato == 7 || formato == 12 || formato == 13) t->setAlignment(telarin::TextBox::Derecho);
     if (formato == 26 || formato == 38 || formato == 25 || formato == 41) t->setAlignment(telarin::TextBox::Centro);
 }
 
-QWidget* Panel(QWidget* padre, const QString& nombre, const QColor& color) {
+QWidget* PanelEmpleado(QWidget* padre, const QString& nombre, const QColor& color) {
     auto* w = new QWidget(padre);
     w->setObjectName(nombre);
     w->setAutoFillBackground(true);
@@ -316,13 +316,13 @@ QWidget* Panel(QWidget* padre, const QString& nombre, const QColor& color) {
     return w;
 }
 
-QString CampoTexto(const QString& texto, int campo) {
+QString CampoTextoEmpleado(const QString& texto, int campo) {
     const QStringList c = texto.split(u'|');
     if (texto.isEmpty() || campo >= c.size()) return QStringLiteral("-1");
     return c[campo];
 }
 
-bool SóloDígitos(const QString& número) {
+bool SóloDígitosEmpleado(const QString& número) {
     QString n = número;
     n.remove(u'.').remove(u' ');
     const int guion = n.indexOf(u'-');
@@ -362,7 +362,7 @@ void SubEmpleadoBase::Construir() {
     // The strip on the left; the pages right of it (the layout puts them 20
     // twips past the strip's width).
     const double anchoPasos = kAnchoPaso + 100, izquierdaPáginas = 20 + anchoPasos + 20;
-    FijarTamañoTwips(izquierdaPáginas + kAnchoPágina + 100, arribaPasos + 60 + kAltoPágina + 140);
+    FijarTamañoTwips(izquierdaPáginas + kAnchoPáginaEmpleado + 100, arribaPasos + 60 + kAltoPáginaEmpleado + 140);
     CrearMarco();
 
     Pasos = new telarin::MenuSuperior(this);
@@ -378,15 +378,15 @@ void SubEmpleadoBase::Construir() {
         p.Escribir(QStringLiteral("SeparadorIzquierdo"), anchoPasos);
         Pasos->LeerPropiedades(p);
     }
-    UbicarTwips(Pasos, 20, arribaPasos, anchoPasos, kAltoPágina + 60);
+    UbicarTwips(Pasos, 20, arribaPasos, anchoPasos, kAltoPáginaEmpleado + 60);
     Wizar = Pasos;
     connect(Pasos, &telarin::MenuSuperior::Click, this, [this](int i, int anterior, const QString&) { Wizar_Click(i, anterior); });
     Pasos->installEventFilter(this);
 
     Fondo.assign(16, nullptr);
     for (int i = 0; i < 16; ++i) {
-        QWidget* p = Panel(this, QStringLiteral("Fondo%1").arg(i), kFondoPágina);
-        UbicarTwips(p, izquierdaPáginas, arribaPasos + 60, kAnchoPágina, kAltoPágina);
+        QWidget* p = PanelEmpleado(this, QStringLiteral("Fondo%1").arg(i), kFondoPágina);
+        UbicarTwips(p, izquierdaPáginas, arribaPasos + 60, kAnchoPáginaEmpleado, kAltoPáginaEmpleado);
         Fondo[std::size_t(i)] = p;
         p->hide();
     }
@@ -414,44 +414,44 @@ void SubEmpleadoBase::Construir() {
 void SubEmpleadoBase::ConstruirPaso(int paso, QWidget* panel) {
     switch (paso) {
     case 0: {
-        Título(panel, QStringLiteral("Seleccione el tipo de contrato que desea  crear"));
+        TítuloEmpleado(panel, QStringLiteral("Seleccione el tipo de contrato que desea  crear"));
         const char* opciones[] = {"", "Empleado", "Cliente", "Proveedor"};
         for (int i = 1; i <= 3; ++i) {
             auto* o = new QRadioButton(QString::fromUtf8(opciones[i]), panel);
             o->setObjectName(QStringLiteral("OptCampo%1").arg(i));
             o->setFont(QFont(QStringLiteral("Liberation Sans"), 10));
-            UbicarTwips(o, kIzq + 240, 700 + (i - 1) * 520, 3000, 400);
+            UbicarTwips(o, kIzqEmpleado + 240, 700 + (i - 1) * 520, 3000, 400);
             connect(o, &QRadioButton::clicked, this, [this, i] { OptCampo_Click(i); });
             OptCampo[std::size_t(i)] = o;
         }
         break;
     }
     case 1: {
-        Título(panel, QStringLiteral("Validar documento"));
-        UbicarTwips(Rótulo(panel, QStringLiteral("Número del documento")), kIzq, 620, 5000, 240);
+        TítuloEmpleado(panel, QStringLiteral("Validar documento"));
+        UbicarTwips(RótuloEmpleado(panel, QStringLiteral("Número del documento")), kIzqEmpleado, 620, 5000, 240);
         TxtCedula = new telarin::TextBox(panel);
         TxtCedula->setObjectName(QStringLiteral("TxtCedula"));
-        UbicarTwips(TxtCedula, kIzq, 880, 4300, 380);
+        UbicarTwips(TxtCedula, kIzqEmpleado, 880, 4300, 380);
         auto* validar = new QPushButton(QStringLiteral("Validar"), panel);
-        UbicarTwips(validar, kIzq + 4460, 880, 1260, 380);
+        UbicarTwips(validar, kIzqEmpleado + 4460, 880, 1260, 380);
         auto* ayuda = new QLabel(QStringLiteral("Ingrese el Número del documento y presione la tecla enter  para validar o "
                                                 "presione clic en el boton de validar"),
                                  panel);
         ayuda->setWordWrap(true);
         ayuda->setStyleSheet(QStringLiteral("color:#546E7A;background:transparent"));
-        UbicarTwips(ayuda, kIzq, 1420, 5800, 700);
+        UbicarTwips(ayuda, kIzqEmpleado, 1420, 5800, 700);
         connect(TxtCedula, &telarin::TextBox::CambioValor, this,
                 [this](const plataforma::Valor& v) { TxtCedula_CambioValor(v.Texto()); });
         connect(validar, &QPushButton::clicked, this, [this] { TxtCedula_CambioValor(TxtCedula->Text().Texto()); });
         break;
     }
-    case 2: Título(panel, QStringLiteral("Información básica")); break;
-    case 4: Título(panel, QStringLiteral("Perfil del empleado")); break;
+    case 2: TítuloEmpleado(panel, QStringLiteral("Información básica")); break;
+    case 4: TítuloEmpleado(panel, QStringLiteral("Perfil del empleado")); break;
     case 6:
     case 7:
     case 8:
     case 9: {
-        Título(panel, QString::fromUtf8(kPasos[paso]));
+        TítuloEmpleado(panel, QString::fromUtf8(kPasos[paso]));
         // The picture series of the employee, saved with the contact.
         struct Serie {
             int paso;
@@ -467,25 +467,25 @@ void SubEmpleadoBase::ConstruirPaso(int paso, QWidget* panel) {
             auto* serie = new telarin::ImagenesArreglo(panel);
             serie->setObjectName(QStringLiteral("Img_") + QString::fromUtf8(s.nombre));
             serie->Configurar(QString::fromUtf8(s.nombre), QStringLiteral("Empleados"), 1, QString::fromUtf8(s.rótulo));
-            UbicarTwips(serie, kIzq + n * 5000, 700, 4800, 3600);
+            UbicarTwips(serie, kIzqEmpleado + n * 5000, 700, 4800, 3600);
             Imágenes.push_back(serie);
             ++n;
         }
         break;
     }
-    case 10: Título(panel, QStringLiteral("Información básica del contrato")); break;
-    case 11: Título(panel, QStringLiteral("Configuración avanzada del contrato")); break;
-    case 12: Título(panel, QStringLiteral("Información del contacto")); break;
+    case 10: TítuloEmpleado(panel, QStringLiteral("Información básica del contrato")); break;
+    case 11: TítuloEmpleado(panel, QStringLiteral("Configuración avanzada del contrato")); break;
+    case 12: TítuloEmpleado(panel, QStringLiteral("Información del contacto")); break;
     default: break;
     }
 }
 
 void SubEmpleadoBase::ConstruirCampos() {
     const bool horas = variante_ == Variante::PorHoras;
-    for (const Campo& c : kCampos) {
+    for (const CampoEmpleado& c : kCamposEmpleado) {
         QWidget* padre = nullptr;
-        double x = X(c.columnaGrid), y = Y(c.fila) + 240, w = Ancho(c.ancho), h = kCaja;
-        if (c.página == kPanelCliente || c.página == kPanelProveedor) {
+        double x = XEmpleado(c.columnaGrid), y = YEmpleado(c.fila) + 240, w = AnchoEmpleado(c.ancho), h = kCajaEmpleado;
+        if (c.página == kPanelClienteEmpleado || c.página == kPanelProveedorEmpleado) {
             // Placed with the role panels.
             padre = Fondo[12];
         } else {
@@ -502,15 +502,15 @@ void SubEmpleadoBase::ConstruirCampos() {
         auto* t = new telarin::TextBox(padre);
         t->setObjectName(QStringLiteral("Txt%1").arg(índice));
         t->setDataField(columna);
-        ConfigurarCaja(t, c.clase, c.fuente, c.lista, formato, rótulo);
+        ConfigurarCajaEmpleado(t, c.clase, c.fuente, c.lista, formato, rótulo);
         if (índice == 0) w -= 480;
         if (índice == 40) {
-            x = X(0) + Ancho(1) - 400;
+            x = XEmpleado(0) + AnchoEmpleado(1) - 400;
             w = 400;
         }
         if (índice >= 37 && índice <= 39) w -= 700;
         if (índice >= 47 && índice <= 49) {
-            x = X(c.columnaGrid) + Ancho(1) - 620;
+            x = XEmpleado(c.columnaGrid) + AnchoEmpleado(1) - 620;
             w = 620;
         }
         if (índice == 59) w = 600;
@@ -523,7 +523,7 @@ void SubEmpleadoBase::ConstruirCampos() {
         if (índice == 43) y = 4600;
         if (índice == 64) {
             // The notification switch sits by the card's title: its caption needs more than a column.
-            x = kAnchoPágina - 3600;
+            x = kAnchoPáginaEmpleado - 3600;
             y = 100;
             w = 3400;
         }
@@ -532,12 +532,12 @@ void SubEmpleadoBase::ConstruirCampos() {
             if (índice == 62 || índice == 63) t->setEnabled(false);
         }
         Txt[std::size_t(índice)] = t;
-        if (c.página == kPanelCliente || c.página == kPanelProveedor) continue;
+        if (c.página == kPanelClienteEmpleado || c.página == kPanelProveedorEmpleado) continue;
         UbicarTwips(t, x, y, w, h);
-        if (!rótulo.isEmpty() && c.clase != kCasilla) {
-            QLabel* l = Rótulo(padre, rótulo);
-            const double yl = (índice == 23 || índice == 24) ? y - 250 : Y(c.fila);
-            UbicarTwips(l, x, yl, (índice >= 47 && índice <= 49) ? 620 : Ancho(c.ancho), 240);
+        if (!rótulo.isEmpty() && c.clase != kCasillaEmpleado) {
+            QLabel* l = RótuloEmpleado(padre, rótulo);
+            const double yl = (índice == 23 || índice == 24) ? y - 250 : YEmpleado(c.fila);
+            UbicarTwips(l, x, yl, (índice >= 47 && índice <= 49) ? 620 : AnchoEmpleado(c.ancho), 240);
             LblTítulos[índice == 59 ? 90 : índice] = l;
         }
     }
@@ -545,58 +545,58 @@ void SubEmpleadoBase::ConstruirCampos() {
         auto* t = new telarin::TextBox(Fondo[2]);
         t->setObjectName(QStringLiteral("Txt75"));
         t->setDataField(QStringLiteral("CodigoEmpleado"));
-        UbicarTwips(t, X(1), Y(8) + 240, Ancho(1), kCaja);
-        UbicarTwips(LblTítulos[75] = Rótulo(Fondo[2], QStringLiteral("Código Empleado")), X(1), Y(8), Ancho(1), 240);
+        UbicarTwips(t, XEmpleado(1), YEmpleado(8) + 240, AnchoEmpleado(1), kCajaEmpleado);
+        UbicarTwips(LblTítulos[75] = RótuloEmpleado(Fondo[2], QStringLiteral("Código Empleado")), XEmpleado(1), YEmpleado(8), AnchoEmpleado(1), 240);
         Txt[75] = t;
     }
     // The card's name captions and the tax-panel buttons.
-    Lbl[0] = Rótulo(Fondo[12], QStringLiteral("Nombres"));
-    UbicarTwips(Lbl[0], X(0), Y(1), Ancho(2), 240);
-    Lbl[1] = Rótulo(Fondo[12], QStringLiteral("Apellidos"));
-    UbicarTwips(Lbl[1], X(2), Y(1), Ancho(2), 240);
+    Lbl[0] = RótuloEmpleado(Fondo[12], QStringLiteral("Nombres"));
+    UbicarTwips(Lbl[0], XEmpleado(0), YEmpleado(1), AnchoEmpleado(2), 240);
+    Lbl[1] = RótuloEmpleado(Fondo[12], QStringLiteral("Apellidos"));
+    UbicarTwips(Lbl[1], XEmpleado(2), YEmpleado(1), AnchoEmpleado(2), 240);
     for (int i = 0; i < 2; ++i) {
         auto* b = new QPushButton(QStringLiteral("+"), Fondo[12]);
         b->setToolTip(i == 0 ? QStringLiteral("Agregar detalles tributarios") : QStringLiteral("Agregar responsabilidades"));
-        UbicarTwips(b, X(1 + i) + Ancho(1) - 380, Y(2) + 240, 380, kCaja);
+        UbicarTwips(b, XEmpleado(1 + i) + AnchoEmpleado(1) - 380, YEmpleado(2) + 240, 380, kCajaEmpleado);
         connect(b, &QPushButton::clicked, this, [this, i] { Cmd_Click(i); });
         Cmd[std::size_t(i)] = b;
     }
 }
 
 void SubEmpleadoBase::ConstruirRoles() {
-    const double arriba = Y(kFilaRol) + 60, alto = kAltoPágina - arriba - 100;
+    const double arriba = YEmpleado(kFilaRol) + 60, alto = kAltoPáginaEmpleado - arriba - 100;
     for (int rol = 0; rol < 2; ++rol) {
-        QWidget* panel = Panel(Fondo[12], rol == 0 ? QStringLiteral("FondoCliente") : QStringLiteral("FondoProveedor"), kFondoRol);
-        UbicarTwips(panel, kIzq - 100, arriba, kAnchoPágina - 2 * kIzq + 200, alto);
-        UbicarTwips(Rótulo(panel, rol == 0 ? QStringLiteral("INFORMACIÓN DEL CLIENTE") : QStringLiteral("INFORMACIÓN DEL PROVEEDOR")),
+        QWidget* panel = PanelEmpleado(Fondo[12], rol == 0 ? QStringLiteral("FondoCliente") : QStringLiteral("FondoProveedor"), kFondoRol);
+        UbicarTwips(panel, kIzqEmpleado - 100, arriba, kAnchoPáginaEmpleado - 2 * kIzqEmpleado + 200, alto);
+        UbicarTwips(RótuloEmpleado(panel, rol == 0 ? QStringLiteral("INFORMACIÓN DEL CLIENTE") : QStringLiteral("INFORMACIÓN DEL PROVEEDOR")),
                     100, 60, 6000, 240);
         auto& cajas = rol == 0 ? TxtCliente : TxtProveedor;
-        const CampoRol* campos = rol == 0 ? kCliente : kProveedor;
-        const std::size_t n = rol == 0 ? std::size(kCliente) : std::size(kProveedor);
+        const CampoRolEmpleado* campos = rol == 0 ? kClienteEmpleado : kProveedorEmpleado;
+        const std::size_t n = rol == 0 ? std::size(kClienteEmpleado) : std::size(kProveedorEmpleado);
         // Three boxes a row: the role's terms, then its own Contactos boxes.
-        const double columna = (kAnchoPágina - 2 * kIzq) / 3;
+        const double columna = (kAnchoPáginaEmpleado - 2 * kIzqEmpleado) / 3;
         int lugar = 0;
         auto ubicar = [&](telarin::TextBox* t, const QString& rótulo, bool casilla) {
-            const double x = 100 + (lugar % 3) * columna, y = 340 + (lugar / 3) * kFila;
-            UbicarTwips(t, x, y + 240, columna - 160, kCaja);
-            if (!casilla) UbicarTwips(Rótulo(panel, rótulo), x, y, columna - 160, 240);
+            const double x = 100 + (lugar % 3) * columna, y = 340 + (lugar / 3) * kFilaEmpleado;
+            UbicarTwips(t, x, y + 240, columna - 160, kCajaEmpleado);
+            if (!casilla) UbicarTwips(RótuloEmpleado(panel, rótulo), x, y, columna - 160, 240);
             ++lugar;
         };
         for (std::size_t i = 0; i < n; ++i) {
-            const CampoRol& c = campos[i];
+            const CampoRolEmpleado& c = campos[i];
             auto* t = new telarin::TextBox(panel);
             t->setObjectName((rol == 0 ? QStringLiteral("TxtCliente%1") : QStringLiteral("TxtProveedor%1")).arg(i));
             t->setDataField(QString::fromUtf8(c.columna));
-            ConfigurarCaja(t, c.clase, c.fuente, c.lista, c.formato, QString::fromUtf8(c.rótulo));
+            ConfigurarCajaEmpleado(t, c.clase, c.fuente, c.lista, c.formato, QString::fromUtf8(c.rótulo));
             if (rol == 0 && i == 5) t->setFiltroCombo(QStringLiteral("SWAsesor=1"));
-            ubicar(t, QString::fromUtf8(c.rótulo), c.clase == kCasilla);
+            ubicar(t, QString::fromUtf8(c.rótulo), c.clase == kCasillaEmpleado);
             cajas.push_back(t);
         }
-        for (const Campo& c : kCampos) {
-            if (c.página != (rol == 0 ? kPanelCliente : kPanelProveedor)) continue;
+        for (const CampoEmpleado& c : kCamposEmpleado) {
+            if (c.página != (rol == 0 ? kPanelClienteEmpleado : kPanelProveedorEmpleado)) continue;
             telarin::TextBox* t = Txt[std::size_t(c.índice)];
             t->setParent(panel);
-            ubicar(t, QString::fromUtf8(c.rótulo), c.clase == kCasilla);
+            ubicar(t, QString::fromUtf8(c.rótulo), c.clase == kCasillaEmpleado);
         }
         (rol == 0 ? FondoCliente : FondoProveedor) = panel;
         panel->hide();
@@ -611,16 +611,16 @@ void SubEmpleadoBase::ConstruirContrato() {
         auto* t = new telarin::TextBox(padre);
         t->setObjectName(QStringLiteral("TxtContrato%1").arg(c.índice));
         t->setDataField(QString::fromUtf8(c.columna));
-        ConfigurarCaja(t, c.clase, c.fuente, c.lista, c.formato, QString::fromUtf8(c.rótulo));
+        ConfigurarCajaEmpleado(t, c.clase, c.fuente, c.lista, c.formato, QString::fromUtf8(c.rótulo));
         if (horas && c.índice >= 8 && c.índice <= 12) {
             t->setRowSource(QStringLiteral("AdministradorasProteccionSocial"));
             t->setListField(QStringLiteral("Id,Administradora"));
             t->setFiltroCombo(QStringLiteral("SubSistema='") + QString::fromUtf8(kSubSistema[c.índice - 8]) + u'\'');
         }
-        UbicarTwips(t, X(c.columnaGrid), Y(c.fila) + 240, Ancho(c.ancho), kCaja);
-        if (c.clase != kCasilla) {
-            QLabel* l = Rótulo(padre, QString::fromUtf8(c.rótulo));
-            UbicarTwips(l, X(c.columnaGrid), Y(c.fila), Ancho(c.ancho), 240);
+        UbicarTwips(t, XEmpleado(c.columnaGrid), YEmpleado(c.fila) + 240, AnchoEmpleado(c.ancho), kCajaEmpleado);
+        if (c.clase != kCasillaEmpleado) {
+            QLabel* l = RótuloEmpleado(padre, QString::fromUtf8(c.rótulo));
+            UbicarTwips(l, XEmpleado(c.columnaGrid), YEmpleado(c.fila), AnchoEmpleado(c.ancho), 240);
             LblContrato[c.índice] = l;
         }
         TxtContrato[std::size_t(c.índice)] = t;
@@ -628,8 +628,8 @@ void SubEmpleadoBase::ConstruirContrato() {
     TxtNombre = new telarin::TextBox(Fondo[10]);
     TxtNombre->setObjectName(QStringLiteral("TxtNombre"));
     TxtNombre->setLocked(true);
-    UbicarTwips(TxtNombre, X(0), Y(0) + 240, Ancho(4), kCaja);
-    UbicarTwips(Rótulo(Fondo[10], QStringLiteral("Nombre del Empleado")), X(0), Y(0), Ancho(2), 240);
+    UbicarTwips(TxtNombre, XEmpleado(0), YEmpleado(0) + 240, AnchoEmpleado(4), kCajaEmpleado);
+    UbicarTwips(RótuloEmpleado(Fondo[10], QStringLiteral("Nombre del Empleado")), XEmpleado(0), YEmpleado(0), AnchoEmpleado(2), 240);
 }
 
 void SubEmpleadoBase::ConstruirGrillas() {
@@ -637,8 +637,8 @@ void SubEmpleadoBase::ConstruirGrillas() {
         QWidget* panel = Fondo[std::size_t(d.página)];
         const bool segunda = d.grilla == Personales || d.grilla == Trabajos;
         const double arriba = segunda ? 3900 : 560, alto = 3200;
-        if (d.página == 13 || d.página == 15) Título(panel, QString::fromUtf8(d.título));
-        else UbicarTwips(Rótulo(panel, QString::fromUtf8(d.título), 10), kIzq, arriba, 6000, 300);
+        if (d.página == 13 || d.página == 15) TítuloEmpleado(panel, QString::fromUtf8(d.título));
+        else UbicarTwips(RótuloEmpleado(panel, QString::fromUtf8(d.título), 10), kIzqEmpleado, arriba, 6000, 300);
         auto* g = new telarin::GridEditable(panel);
         g->setObjectName(QString::fromUtf8(d.nombre));
         g->setConexionTabla(QString::fromUtf8(d.tabla));
@@ -647,7 +647,7 @@ void SubEmpleadoBase::ConstruirGrillas() {
         g->setNuevo_Ultimo(conFilaNueva ? 1 : 0);
         g->GuardarPropiedades(QString::fromUtf8(d.columnas));
         const bool sola = d.página == 13 || d.página == 15;
-        UbicarTwips(g, kIzq, sola ? 560 : arriba + 320, kAnchoPágina - 2 * kIzq, sola ? 6600 : alto - 400);
+        UbicarTwips(g, kIzqEmpleado, sola ? 560 : arriba + 320, kAnchoPáginaEmpleado - 2 * kIzqEmpleado, sola ? 6600 : alto - 400);
         const int n = d.grilla;
         connect(g, &telarin::GridEditable::NuevoRegistro, this, [this, n] { NuevoRegistro(n); });
         connect(g, &telarin::GridEditable::Click, this, [this, n] { Grilla_Foco(n); });
@@ -656,10 +656,10 @@ void SubEmpleadoBase::ConstruirGrillas() {
 }
 
 void SubEmpleadoBase::ConstruirPanelDetalle(int panel) {
-    auto* frm = Panel(Fondo[12], panel == 0 ? QStringLiteral("FrmDetalleTributario") : QStringLiteral("FrmResponsabilidades"),
+    auto* frm = PanelEmpleado(Fondo[12], panel == 0 ? QStringLiteral("FrmDetalleTributario") : QStringLiteral("FrmResponsabilidades"),
                       Qt::white);
     frm->setStyleSheet(QStringLiteral("#%1{border:1px solid #607D8B}").arg(frm->objectName()));
-    UbicarTwips(frm, 60, 1800, kAnchoPágina - 200, 3600);
+    UbicarTwips(frm, 60, 1800, kAnchoPáginaEmpleado - 200, 3600);
     auto* barra = new telarin::BarrT(frm);
     lustrin::ConjuntoPropiedades p;
     p.Escribir(QStringLiteral("Título"), panel == 0 ? QStringLiteral("DETALLE TRIBUTARIO") : QStringLiteral("RESPONSABILIDADES"));
@@ -671,11 +671,11 @@ void SubEmpleadoBase::ConstruirPanelDetalle(int panel) {
     barra->setGeometry(0, 0, frm->width(), barra->height());
     auto* grid = new telarin::GridEditable(frm);
     grid->setObjectName(panel == 0 ? QStringLiteral("MsDetalleTributario") : QStringLiteral("MsResponsabilidades"));
-    grid->setConexionTabla(QString::fromUtf8(kTablaDetalle[panel]));
+    grid->setConexionTabla(QString::fromUtf8(kTablaDetalleEmpleado[panel]));
     grid->setCampoPrincipal(QStringLiteral("Id"));
     grid->setNuevo_Ultimo(1);
     grid->GuardarPropiedades(QString::fromUtf8(panel == 1 && variante_ == Variante::PorHoras ? kColumnasResponsabilidadesHoras
-                                                                                             : kColumnasDetalle[panel]));
+                                                                                             : kColumnasDetalleEmpleado[panel]));
     grid->setGeometry(0, barra->height(), frm->width(), frm->height() - barra->height());
     auto agregar = [this, panel] { AgregarDetalle(panel); };
     connect(barra, &telarin::BarrT::Operacion, this, [this, panel, agregar](int i) {
@@ -705,7 +705,7 @@ void SubEmpleadoBase::ConstruirPanelDetalle(int panel) {
 void SubEmpleadoBase::AgregarDetalle(int panel) {
     const auto id = IdContactoVálido(idContacto_);
     if (!id || panel < 0 || panel > 1) return;
-    if (comun::EjecutarSQL(QStringLiteral("INSERT INTO %1 (IdContacto) VALUES (?)").arg(QString::fromUtf8(kTablaDetalle[panel])),
+    if (comun::EjecutarSQL(QStringLiteral("INSERT INTO %1 (IdContacto) VALUES (?)").arg(QString::fromUtf8(kTablaDetalleEmpleado[panel])),
                            {*id}) != 0)
         return;
     CargarDetalles();
@@ -770,14 +770,14 @@ void SubEmpleadoBase::IniciarModificar(const QString& idRegistro, int tipo, cons
     tipoContacto_ = tipo;
     idContacto_ = idRegistro;
     CargarContacto();
-    if (CampoTexto(infCont, 1) == QLatin1String("1"))
+    if (CampoTextoEmpleado(infCont, 1) == QLatin1String("1"))
         LlenarCamposClientesProveedor(TxtCliente, QStringLiteral("Clientes"), QStringLiteral("IdCliente"), idContacto_);
-    if (CampoTexto(infCont, 2) == QLatin1String("1"))
+    if (CampoTextoEmpleado(infCont, 2) == QLatin1String("1"))
         LlenarCamposClientesProveedor(TxtProveedor, QStringLiteral("Proveedores"), QStringLiteral("IdProveedor"), idContacto_);
     CargarDetalles();
     Configurar(0, infCont);
-    if (CampoTexto(infCont, 0) == QLatin1String("1") || tipo == 1) ActivarPaso(2);
-    else if (CampoTexto(infCont, 1) == QLatin1String("1") || tipo == 2) ActivarPaso(12);
+    if (CampoTextoEmpleado(infCont, 0) == QLatin1String("1") || tipo == 1) ActivarPaso(2);
+    else if (CampoTextoEmpleado(infCont, 1) == QLatin1String("1") || tipo == 2) ActivarPaso(12);
     else ActivarPaso(13);
 }
 
@@ -813,7 +813,7 @@ void SubEmpleadoBase::CargarDetalles() {
     const auto id = IdContactoVálido(idContacto_);
     for (int p = 0; p < 2; ++p)
         MsDetalle[std::size_t(p)]->LlenarGrid(
-            QStringLiteral("SELECT * FROM %1 WHERE IdContacto = ? ORDER BY Id").arg(QString::fromUtf8(kTablaDetalle[p])),
+            QStringLiteral("SELECT * FROM %1 WHERE IdContacto = ? ORDER BY Id").arg(QString::fromUtf8(kTablaDetalleEmpleado[p])),
             {id.value_or(0)});
 }
 
@@ -1003,11 +1003,11 @@ void SubEmpleadoBase::RevisarTipoContacto() {
     Lbl[1]->setText(jurídica ? QStringLiteral("Nombre comercial") : QStringLiteral("Apellidos"));
     for (int i : {27, 57}) {
         const QRect r = Txt[std::size_t(i)]->geometry();
-        Txt[std::size_t(i)]->setGeometry(r.x(), r.y(), PxX(jurídica ? Ancho(2) : Ancho(1)), r.height());
+        Txt[std::size_t(i)]->setGeometry(r.x(), r.y(), PxX(jurídica ? AnchoEmpleado(2) : AnchoEmpleado(1)), r.height());
     }
     Txt[57]->show();
     for (int i : {56, 58}) Txt[std::size_t(i)]->setVisible(!jurídica);
-    Txt[57]->move(PxX(X(jurídica ? 2 : 2)), Txt[57]->y());
+    Txt[57]->move(PxX(XEmpleado(jurídica ? 2 : 2)), Txt[57]->y());
 }
 
 void SubEmpleadoBase::MostrarDígito() {
@@ -1059,7 +1059,7 @@ void SubEmpleadoBase::Resumen(int panel) {
     QStringList códigos;
     try {
         plataforma::Registros r = comun::ConexiónCompartida()->Consultar(
-            QStringLiteral("SELECT Codigo FROM %1 WHERE IdContacto = ? ORDER BY Id").arg(QString::fromUtf8(kTablaDetalle[panel])),
+            QStringLiteral("SELECT Codigo FROM %1 WHERE IdContacto = ? ORDER BY Id").arg(QString::fromUtf8(kTablaDetalleEmpleado[panel])),
             {IdContactoVálido(idContacto_).value_or(0)});
         for (; !r.Fin(); r.MoverSiguiente()) códigos << r.Campo(0).Texto();
     } catch (const plataforma::ErrorBaseDatos& e) {
@@ -1209,7 +1209,7 @@ bool SubEmpleadoBase::Validar() {
                                           "necesarios"),
                            t);
     }
-    if (CampoLista(Txt[26], 3).toInt() == 1 && !SóloDígitos(Txt[25]->Text().Texto()))
+    if (CampoLista(Txt[26], 3).toInt() == 1 && !SóloDígitosEmpleado(Txt[25]->Text().Texto()))
         return refusar(QStringLiteral("El número del documento debe tener sólo números"), Txt[25]);
     if (contratoMostrado_ && !contratoBloqueado_) {
         const QString salario = TxtContrato[4]->Text().Texto().trimmed();
@@ -1266,9 +1266,9 @@ bool SubEmpleadoBase::Grabar() {
                                                     int(p.Campo(1).Entero()));
                 }
             }
-            if (CampoTexto(configuración_, 3) == QLatin1String("1"))
+            if (CampoTextoEmpleado(configuración_, 3) == QLatin1String("1"))
                 EscribirCambios(TxtCliente, QStringLiteral("Clientes"), QStringLiteral("IdCliente"), *id);
-            if (CampoTexto(configuración_, 4) == QLatin1String("1"))
+            if (CampoTextoEmpleado(configuración_, 4) == QLatin1String("1"))
                 EscribirCambios(TxtProveedor, QStringLiteral("Proveedores"), QStringLiteral("IdProveedor"), *id);
             // Last, so that a picture the store refuses undoes the whole save.
             for (telarin::ImagenesArreglo* i : Imágenes)
@@ -1383,7 +1383,7 @@ void SubEmpleadoBase::Cerrar() {
 
 namespace {
 template <class Editor>
-QString AbrirNuevo(int índice) {
+QString AbrirNuevoEmpleado(int índice) {
     Editor f;
     f.IniciarNuevo(índice);
     MostrarModal(f);
@@ -1391,7 +1391,7 @@ QString AbrirNuevo(int índice) {
     return f.IdContacto();
 }
 template <class Editor>
-QString AbrirModificar(const QString& id, int índice, const QString& infCont) {
+QString AbrirModificarEmpleado(const QString& id, int índice, const QString& infCont) {
     Editor f;
     f.IniciarModificar(id, índice, infCont);
     MostrarModal(f);
@@ -1399,7 +1399,7 @@ QString AbrirModificar(const QString& id, int índice, const QString& infCont) {
     return f.IdContacto();
 }
 template <class Editor>
-void Registrar(const QString& nombre) {
+void RegistrarEmpleado(const QString& nombre) {
     RegistrarAbridor(nombre, [](const QStringList& a) {
         if (a.value(0).compare(QLatin1String("Modificar"), Qt::CaseInsensitive) == 0)
             return Editor::Modificar(a.value(1), a.value(2).toInt(), a.value(3));
@@ -1409,18 +1409,18 @@ void Registrar(const QString& nombre) {
 }
 }  // namespace
 
-QString SubEmpleado::Nuevo(int índice) { return AbrirNuevo<SubEmpleado>(índice); }
+QString SubEmpleado::Nuevo(int índice) { return AbrirNuevoEmpleado<SubEmpleado>(índice); }
 QString SubEmpleado::Modificar(const QString& id, int índice, const QString& infCont) {
-    return AbrirModificar<SubEmpleado>(id, índice, infCont);
+    return AbrirModificarEmpleado<SubEmpleado>(id, índice, infCont);
 }
-QString SubEmpleadoXHoras::Nuevo(int índice) { return AbrirNuevo<SubEmpleadoXHoras>(índice); }
+QString SubEmpleadoXHoras::Nuevo(int índice) { return AbrirNuevoEmpleado<SubEmpleadoXHoras>(índice); }
 QString SubEmpleadoXHoras::Modificar(const QString& id, int índice, const QString& infCont) {
-    return AbrirModificar<SubEmpleadoXHoras>(id, índice, infCont);
+    return AbrirModificarEmpleado<SubEmpleadoXHoras>(id, índice, infCont);
 }
 
 void RegistrarSubEmpleado() {
-    Registrar<SubEmpleado>(QStringLiteral("SubEmpleado"));
-    Registrar<SubEmpleadoXHoras>(QStringLiteral("SubEmpleadoXHoras"));
+    RegistrarEmpleado<SubEmpleado>(QStringLiteral("SubEmpleado"));
+    RegistrarEmpleado<SubEmpleadoXHoras>(QStringLiteral("SubEmpleadoXHoras"));
 }
 
 }  // namespace baseria

@@ -24,12 +24,12 @@ namespace baseria {
 
 namespace {
 
-enum Clase { kTexto, kLista, kLibre, kCasilla, kFija };
+enum ClaseMesero { kTextoMesero, kListaMesero, kLibreMesero, kCasillaMesero, kFijaMesero };
 
-struct Campo {
+struct CampoMesero {
     int índice;
     const char* columna;
-    Clase clase;
+    ClaseMesero clase;
     const char* fuente;
     const char* lista;
     const char* rótulo;
@@ -38,45 +38,45 @@ struct Campo {
 };
 
 // clang-format off
-const Campo kCampos[] = {
-    {0, "DocNúmero", kTexto, "", "", "Documento Número", 0, 0, 0, 1},
-    {23, "SWEmpleado", kFija, "", "", "", 0, 0, 0, 1},
-    {1, "LugarDocumento", kLibre, "Contactos", "LugarDocumento,LugarDocumento", "Lugar del documento", 0, 0, 1, 1},
-    {5, "EstadoCivil", kLibre, "Contactos", "EstadoCivil,EstadoCivil", "Estado Civil", 0, 0, 2, 1},
-    {6, "TipoSangre", kTexto, "", "", "RH", 0, 0, 3, 1},
-    {24, "Empresa", kTexto, "", "", "Primer nombre", 0, 1, 0, 1},
-    {2, "Nombres", kTexto, "", "", "Segundo nombre", 0, 1, 1, 1},
-    {3, "PrimerApellido", kTexto, "", "", "Primer apellido", 0, 1, 2, 1},
-    {4, "SegundoApellido", kTexto, "", "", "Segundo apellido", 0, 1, 3, 1},
-    {7, "FechaNacimiento", kTexto, "", "", "Fecha Nacimiento", 26, 2, 0, 1},
-    {8, "FechaNacimiento", kFija, "", "", "Edad", 38, 2, 1, 1},
-    {9, "LugarNacimiento", kLibre, "Contactos", "LugarNacimiento,LugarNacimiento", "Lugar de nacimiento", 0, 2, 2, 1},
-    {13, "Zona", kTexto, "", "", "Zona", 0, 2, 3, 1},
-    {10, "Dirección", kTexto, "", "", "Direción residencia", 0, 3, 0, 2},
-    {25, "IdDepartamento", kLista, "ConfDepartamentos", "Id,Departamento,Codigo", "Departamento", 0, 3, 2, 1},
-    {11, "IdCiudad", kLista, "Conf_Ciudades_Consulta", "Id,Municipio", "Ciudad ", 0, 3, 3, 1},
-    {12, "Barrio", kLibre, "Contactos", "Barrio,Barrio", "Barrio", 0, 4, 0, 1},
-    {14, "Teléfono1", kTexto, "", "", "Telefono 1", 17, 4, 1, 1},
-    {15, "Teléfono2", kTexto, "", "", "Telefono 2", 17, 4, 2, 1},
-    {16, "Teléfono3", kTexto, "", "", "Telefono 2", 17, 4, 3, 1},
-    {17, "CorreoElectronico", kTexto, "", "", "E-Mail", 0, 5, 0, 1},
-    {19, "IdBancoCuenta", kLista, "LST_Bancos", "Id,NombreBanco", "Banco", 0, 5, 1, 1},
-    {20, "IdTipoCuenta", kLista, "LST_BancosTipoCuentas", "Id,TipoCuenta", "Tipo de cuenta", 0, 5, 2, 1},
-    {21, "CuentaNúmero", kTexto, "", "", "Cuenta Número", 0, 5, 3, 1},
-    {22, "NombreCuenta", kTexto, "", "", "Nombre de la cuenta", 0, 6, 0, 2},
-    {26, "SwMécanico", kCasilla, "", "", "Mecánico", 0, 6, 2, 1},
-    {18, "SwConductor", kCasilla, "", "", "Conductor", 0, 6, 3, 1},
+const CampoMesero kCamposMesero[] = {
+    {0, "DocNúmero", kTextoMesero, "", "", "Documento Número", 0, 0, 0, 1},
+    {23, "SWEmpleado", kFijaMesero, "", "", "", 0, 0, 0, 1},
+    {1, "LugarDocumento", kLibreMesero, "Contactos", "LugarDocumento,LugarDocumento", "Lugar del documento", 0, 0, 1, 1},
+    {5, "EstadoCivil", kLibreMesero, "Contactos", "EstadoCivil,EstadoCivil", "Estado Civil", 0, 0, 2, 1},
+    {6, "TipoSangre", kTextoMesero, "", "", "RH", 0, 0, 3, 1},
+    {24, "Empresa", kTextoMesero, "", "", "Primer nombre", 0, 1, 0, 1},
+    {2, "Nombres", kTextoMesero, "", "", "Segundo nombre", 0, 1, 1, 1},
+    {3, "PrimerApellido", kTextoMesero, "", "", "Primer apellido", 0, 1, 2, 1},
+    {4, "SegundoApellido", kTextoMesero, "", "", "Segundo apellido", 0, 1, 3, 1},
+    {7, "FechaNacimiento", kTextoMesero, "", "", "Fecha Nacimiento", 26, 2, 0, 1},
+    {8, "FechaNacimiento", kFijaMesero, "", "", "Edad", 38, 2, 1, 1},
+    {9, "LugarNacimiento", kLibreMesero, "Contactos", "LugarNacimiento,LugarNacimiento", "Lugar de nacimiento", 0, 2, 2, 1},
+    {13, "Zona", kTextoMesero, "", "", "Zona", 0, 2, 3, 1},
+    {10, "Dirección", kTextoMesero, "", "", "Direción residencia", 0, 3, 0, 2},
+    {25, "IdDepartamento", kListaMesero, "ConfDepartamentos", "Id,Departamento,Codigo", "Departamento", 0, 3, 2, 1},
+    {11, "IdCiudad", kListaMesero, "Conf_Ciudades_Consulta", "Id,Municipio", "Ciudad ", 0, 3, 3, 1},
+    {12, "Barrio", kLibreMesero, "Contactos", "Barrio,Barrio", "Barrio", 0, 4, 0, 1},
+    {14, "Teléfono1", kTextoMesero, "", "", "Telefono 1", 17, 4, 1, 1},
+    {15, "Teléfono2", kTextoMesero, "", "", "Telefono 2", 17, 4, 2, 1},
+    {16, "Teléfono3", kTextoMesero, "", "", "Telefono 2", 17, 4, 3, 1},
+    {17, "CorreoElectronico", kTextoMesero, "", "", "E-Mail", 0, 5, 0, 1},
+    {19, "IdBancoCuenta", kListaMesero, "LST_Bancos", "Id,NombreBanco", "Banco", 0, 5, 1, 1},
+    {20, "IdTipoCuenta", kListaMesero, "LST_BancosTipoCuentas", "Id,TipoCuenta", "Tipo de cuenta", 0, 5, 2, 1},
+    {21, "CuentaNúmero", kTextoMesero, "", "", "Cuenta Número", 0, 5, 3, 1},
+    {22, "NombreCuenta", kTextoMesero, "", "", "Nombre de la cuenta", 0, 6, 0, 2},
+    {26, "SwMécanico", kCasillaMesero, "", "", "Mecánico", 0, 6, 2, 1},
+    {18, "SwConductor", kCasillaMesero, "", "", "Conductor", 0, 6, 3, 1},
 };
 // clang-format on
 
-constexpr double kIzq = 200, kCol = 2560, kArr = 200, kFila = 600, kCaja = 300;
-constexpr double kAnchoPanel = 4 * kCol + 2 * kIzq - 160, kAltoPanel = 9 * kFila + 2 * kArr + 200;
+constexpr double kIzqMesero = 200, kColMesero = 2560, kArrMesero = 200, kFilaMesero = 600, kCajaMesero = 300;
+constexpr double kAnchoPanelMesero = 4 * kColMesero + 2 * kIzqMesero - 160, kAltoPanelMesero = 9 * kFilaMesero + 2 * kArrMesero + 200;
 
-double X(int c) { return kIzq + c * kCol; }
-double Y(int f) { return kArr + f * kFila; }
-double Ancho(int span) { return span * kCol - 160; }
+double XMesero(int c) { return kIzqMesero + c * kColMesero; }
+double YMesero(int f) { return kArrMesero + f * kFilaMesero; }
+double AnchoMesero(int span) { return span * kColMesero - 160; }
 
-QLabel* Rótulo(QWidget* padre, const QString& texto, int puntos = 8) {
+QLabel* RótuloMesero(QWidget* padre, const QString& texto, int puntos = 8) {
     auto* l = new QLabel(texto, padre);
     QFont f(QStringLiteral("Liberation Sans"), puntos);
     f.setBold(true);
@@ -85,7 +85,7 @@ QLabel* Rótulo(QWidget* padre, const QString& texto, int puntos = 8) {
     return l;
 }
 
-QWidget* Panel(QWidget* padre, const QString& nombre) {
+QWidget* PanelMesero(QWidget* padre, const QString& nombre) {
     auto* w = new QWidget(padre);
     w->setObjectName(nombre);
     w->setAutoFillBackground(true);
@@ -95,13 +95,13 @@ QWidget* Panel(QWidget* padre, const QString& nombre) {
     return w;
 }
 
-QString PrimeraPalabra(const QString& texto) {
+QString PrimeraPalabraMesero(const QString& texto) {
     const QString t = texto.trimmed();
     const int blanco = t.indexOf(u' ');
     return blanco < 0 ? t : t.left(blanco);
 }
 
-constexpr int kLargoMínimoClave = 4;
+constexpr int kLargoMínimoClaveMesero = 4;
 
 }  // namespace
 
@@ -118,15 +118,15 @@ void SubP_Venta_Mesero::Construir() {
     CrearBarrT(QStringLiteral("INFORMACION DEL USUARIO"), QStringLiteral("0|0;Cancelar|Grabar cambios y salir;|"),
                {IconoBarra::Salir, IconoBarra::Grabar});
     const double arriba = TwY(BarrT->height()) + 80;
-    FijarTamañoTwips(kAnchoPanel + 120, arriba + kAltoPanel + 120);
+    FijarTamañoTwips(kAnchoPanelMesero + 120, arriba + kAltoPanelMesero + 120);
     CrearMarco();
 
     // The validation panel.
-    QWidget* validación = Panel(this, QStringLiteral("Fondo0"));
-    UbicarTwips(validación, 20, arriba, kAnchoPanel, kAltoPanel);
-    auto* título = Rótulo(validación, QStringLiteral("Validación del documento"), 11);
+    QWidget* validación = PanelMesero(this, QStringLiteral("Fondo0"));
+    UbicarTwips(validación, 20, arriba, kAnchoPanelMesero, kAltoPanelMesero);
+    auto* título = RótuloMesero(validación, QStringLiteral("Validación del documento"), 11);
     UbicarTwips(título, 240, 120, 5700, 330);
-    UbicarTwips(Rótulo(validación, QStringLiteral("Número del documento")), 240, 560, 5700, 240);
+    UbicarTwips(RótuloMesero(validación, QStringLiteral("Número del documento")), 240, 560, 5700, 240);
     TxtCedula = new telarin::TextBox(validación);
     TxtCedula->setObjectName(QStringLiteral("TxtCedula"));
     UbicarTwips(TxtCedula, 240, 820, 4300, 380);
@@ -143,68 +143,68 @@ void SubP_Venta_Mesero::Construir() {
     connect(validar, &QPushButton::clicked, this, [this] { TxtCedula_CambioValor(TxtCedula->Text().Texto()); });
 
     // The waiter's panel.
-    QWidget* panel = Panel(this, QStringLiteral("Fondo1"));
-    UbicarTwips(panel, 20, arriba, kAnchoPanel, kAltoPanel);
+    QWidget* panel = PanelMesero(this, QStringLiteral("Fondo1"));
+    UbicarTwips(panel, 20, arriba, kAnchoPanelMesero, kAltoPanelMesero);
     Fondo = {validación, panel};
     Txt.assign(27, nullptr);
-    for (const Campo& c : kCampos) {
+    for (const CampoMesero& c : kCamposMesero) {
         auto* t = new telarin::TextBox(panel);
         t->setObjectName(QStringLiteral("Txt%1").arg(c.índice));
         t->setDataField(QString::fromUtf8(c.columna));
         const QString rótulo = QString::fromUtf8(c.rótulo);
         switch (c.clase) {
-        case kLista:
-        case kLibre:
+        case kListaMesero:
+        case kLibreMesero:
             t->setApariencia(telarin::TextBox::ComboBox);
             t->setRowSource(QString::fromUtf8(c.fuente));
             t->setListField(QString::fromUtf8(c.lista));
-            t->setValidarLista(c.clase == kLista ? 1 : 0);
+            t->setValidarLista(c.clase == kListaMesero ? 1 : 0);
             break;
-        case kCasilla:
+        case kCasillaMesero:
             t->setApariencia(telarin::TextBox::CheckBox);
             t->setCaption(rótulo);
             break;
-        case kFija: t->setLocked(true); break;
-        case kTexto: break;
+        case kFijaMesero: t->setLocked(true); break;
+        case kTextoMesero: break;
         }
         if (c.formato) t->setFormatoTexto(c.formato);
         if (c.formato == 26 || c.formato == 38) t->setAlignment(telarin::TextBox::Centro);
-        double x = X(c.columnaGrid), w = Ancho(c.ancho);
+        double x = XMesero(c.columnaGrid), w = AnchoMesero(c.ancho);
         if (c.índice == 0) w -= 480;
         if (c.índice == 23) {
-            x = X(0) + Ancho(1) - 400;
+            x = XMesero(0) + AnchoMesero(1) - 400;
             w = 400;
         }
-        UbicarTwips(t, x, Y(c.fila) + 240, w, kCaja);
-        if (!rótulo.isEmpty() && c.clase != kCasilla) {
-            QLabel* l = Rótulo(panel, rótulo);
-            UbicarTwips(l, X(c.columnaGrid), Y(c.fila), Ancho(c.ancho), 240);
+        UbicarTwips(t, x, YMesero(c.fila) + 240, w, kCajaMesero);
+        if (!rótulo.isEmpty() && c.clase != kCasillaMesero) {
+            QLabel* l = RótuloMesero(panel, rótulo);
+            UbicarTwips(l, XMesero(c.columnaGrid), YMesero(c.fila), AnchoMesero(c.ancho), 240);
             LblTítulos[c.índice] = l;
         }
         Txt[std::size_t(c.índice)] = t;
     }
-    UbicarTwips(LblTítulos[100] = Rótulo(panel, QStringLiteral("Roles del usuario")), X(2), Y(6) - 40, Ancho(2), 240);
-    LblTítulos[101] = Rótulo(panel, QStringLiteral("Nombre de usuario"));
-    UbicarTwips(LblTítulos[101], X(0), Y(7), Ancho(1), 240);
+    UbicarTwips(LblTítulos[100] = RótuloMesero(panel, QStringLiteral("Roles del usuario")), XMesero(2), YMesero(6) - 40, AnchoMesero(2), 240);
+    LblTítulos[101] = RótuloMesero(panel, QStringLiteral("Nombre de usuario"));
+    UbicarTwips(LblTítulos[101], XMesero(0), YMesero(7), AnchoMesero(1), 240);
     TxtUsuario = new QLineEdit(panel);
     TxtUsuario->setObjectName(QStringLiteral("TxtUsuario"));
-    UbicarTwips(TxtUsuario, X(0), Y(7) + 240, Ancho(1), kCaja);
+    UbicarTwips(TxtUsuario, XMesero(0), YMesero(7) + 240, AnchoMesero(1), kCajaMesero);
     connect(TxtUsuario, &QLineEdit::textEdited, this, [this] { TxtUsuario_CambioValor(); });
     Cmd = new QPushButton(QStringLiteral("Crear login"), panel);
-    UbicarTwips(Cmd, X(1), Y(7) + 220, 1600, kCaja + 40);
+    UbicarTwips(Cmd, XMesero(1), YMesero(7) + 220, 1600, kCajaMesero + 40);
     connect(Cmd, &QPushButton::clicked, this, [this] { Cmd_Click(); });
     TxtHabilitar = new QCheckBox(QStringLiteral("Deshabilitar usuario"), panel);
     TxtHabilitar->setObjectName(QStringLiteral("TxtHabilitar0"));
-    UbicarTwips(TxtHabilitar, X(2), Y(7) + 240, Ancho(1), kCaja);
+    UbicarTwips(TxtHabilitar, XMesero(2), YMesero(7) + 240, AnchoMesero(1), kCajaMesero);
     connect(TxtHabilitar, &QCheckBox::clicked, this, [this](bool m) { TxtHabilitar_Click(m); });
     const char* claves[] = {"Contraseña inicial", "Repita la contraseña"};
     for (int i = 0; i < 2; ++i) {
-        LblClave[std::size_t(i)] = Rótulo(panel, QString::fromUtf8(claves[i]));
-        UbicarTwips(LblClave[std::size_t(i)], X(i), Y(8), Ancho(1), 240);
+        LblClave[std::size_t(i)] = RótuloMesero(panel, QString::fromUtf8(claves[i]));
+        UbicarTwips(LblClave[std::size_t(i)], XMesero(i), YMesero(8), AnchoMesero(1), 240);
         TxtClave[std::size_t(i)] = new QLineEdit(panel);
         TxtClave[std::size_t(i)]->setObjectName(QStringLiteral("TxtClave%1").arg(i));
         TxtClave[std::size_t(i)]->setEchoMode(QLineEdit::Password);
-        UbicarTwips(TxtClave[std::size_t(i)], X(i), Y(8) + 240, Ancho(1), kCaja);
+        UbicarTwips(TxtClave[std::size_t(i)], XMesero(i), YMesero(8) + 240, AnchoMesero(1), kCajaMesero);
     }
 
     for (std::size_t i = 0; i < Txt.size(); ++i)
@@ -310,7 +310,7 @@ void SubP_Venta_Mesero::TxtCedula_CambioValor(const QString& número) {
 }
 
 QString SubP_Venta_Mesero::PropuestaLogin() const {
-    QString base = PrimeraPalabra(Txt[24]->Text().Texto()) + PrimeraPalabra(Txt[3]->Text().Texto());
+    QString base = PrimeraPalabraMesero(Txt[24]->Text().Texto()) + PrimeraPalabraMesero(Txt[3]->Text().Texto());
     // Only the characters a login may hold.
     QString limpia;
     for (QChar ch : base)
@@ -398,7 +398,7 @@ bool SubP_Venta_Mesero::Grabar() {
     QString hash;
     if (crearCuenta) {
         const QString clave = TxtClave[0]->text();
-        if (clave.size() < kLargoMínimoClave)
+        if (clave.size() < kLargoMínimoClaveMesero)
             return refusar(QStringLiteral("La contraseña debe tener al menos 4 caracteres"), TxtClave[0]);
         if (clave != TxtClave[1]->text())
             return refusar(QStringLiteral("Las contraseñas no coinciden"), TxtClave[1]);
