@@ -13,8 +13,8 @@
 namespace baseria {
 
 namespace {
-const QString kVariables = QStringLiteral("Variables");
-const QString kClave = QStringLiteral("CarpetaImagenes");
+const QString kVariablesExploradorImágenes = QStringLiteral("Variables");
+const QString kClaveExploradorImágenes = QStringLiteral("CarpetaImagenes");
 }  // namespace
 
 QString AplicaciónImagenes() {
@@ -38,7 +38,7 @@ ExploradorImagenes::ExploradorImagenes(QWidget* padre) : SubFormulario(padre) {
 }
 
 void ExploradorImagenes::Cargar() {
-    Txt[0]->setText(plataforma::Valor(plataforma::LeerAjuste(AplicaciónImagenes(), kVariables, kClave,
+    Txt[0]->setText(plataforma::Valor(plataforma::LeerAjuste(AplicaciónImagenes(), kVariablesExploradorImágenes, kClaveExploradorImágenes,
                                                              comun::VariablesBaseria().CarpetaImagenes)));
 }
 
@@ -59,7 +59,7 @@ void ExploradorImagenes::Operación(int índice) {
     if (índice == 0) {
         done(0);
     } else if (índice == 1) {
-        plataforma::GuardarAjuste(AplicaciónImagenes(), kVariables, kClave, Txt[0]->Text().Texto());
+        plataforma::GuardarAjuste(AplicaciónImagenes(), kVariablesExploradorImágenes, kClaveExploradorImágenes, Txt[0]->Text().Texto());
         done(1);
     }
 }

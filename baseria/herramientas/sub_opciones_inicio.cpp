@@ -13,13 +13,13 @@ namespace baseria {
 
 namespace {
 
-const QString kVariables = QStringLiteral("Variables");
+const QString kVariablesOpcionesInicio = QStringLiteral("Variables");
 
-enum class Clase { Casilla, Lista, Número };
+enum class ClaseOpcionesInicio { Casilla, Lista, Número };
 
 struct Opción {
     const char* columna;
-    Clase clase;
+    ClaseOpcionesInicio clase;
     const char* rótulo;        // the check box's caption or the list's label
     QString origen = {};       // list: row source
     QString campos = {};       // list: shown fields (the first is stored)
@@ -29,7 +29,7 @@ struct Opción {
 // A list of the editor variants of one classification of documents.
 Opción Formatos(const char* columna, const char* rótulo, int clasificación) {
     const QString n = QString::number(clasificación);
-    return {columna, Clase::Lista, rótulo,
+    return {columna, ClaseOpcionesInicio::Lista, rótulo,
             QStringLiteral("(SELECT * FROM FormatoDocumentos WHERE IdClasificación=") + n + QStringLiteral(") AS Aux"),
             QStringLiteral("IdFormato,Presentación"), QStringLiteral("IdClasificación=") + n};
 }
@@ -40,7 +40,7 @@ Opción Formatos(const char* columna, const char* rótulo, int clasificación) {
 // the other formats. 1, 2 and 4 open the touch screen (other payments, deposits,
 // discounts, split), 1 without asking the tip.
 Opción FormatosPago(const char* columna, const char* rótulo) {
-    return {columna, Clase::Lista, rótulo,
+    return {columna, ClaseOpcionesInicio::Lista, rótulo,
             QStringLiteral("(SELECT 0 AS IdFormato, 102 AS IdClasificación, 'Solo efectivo' AS Presentación "
                            "UNION ALL SELECT 1, 102, 'Táctil sin propina' "
                            "UNION ALL SELECT 2, 102, 'Táctil con propina' "
@@ -51,16 +51,16 @@ Opción FormatosPago(const char* columna, const char* rótulo) {
 // The boxes in the order of their index.
 std::vector<Opción> Opciones() {
     return {
-        {"SWActivarMayúsculas", Clase::Casilla, "Activar la escritura siempre en mayúsculas"},
-        {"SWIvaIncluido", Clase::Casilla, "El I.V.A. está incluido en el precio de venta"},
-        {"SWActivarSeguridadWindows", Clase::Casilla, "Activar seguridad de Windows"},
+        {"SWActivarMayúsculas", ClaseOpcionesInicio::Casilla, "Activar la escritura siempre en mayúsculas"},
+        {"SWIvaIncluido", ClaseOpcionesInicio::Casilla, "El I.V.A. está incluido en el precio de venta"},
+        {"SWActivarSeguridadWindows", ClaseOpcionesInicio::Casilla, "Activar seguridad de Windows"},
         Formatos("IdFormatoFactura", "Formato de facturación", 0),
-        {"SWVariasEmpresa", Clase::Casilla, "Permitir crear documentos por varias empresas"},
-        {"ProductoEspecial", Clase::Lista, "Producto de facturación especial", QStringLiteral("Productos"),
+        {"SWVariasEmpresa", ClaseOpcionesInicio::Casilla, "Permitir crear documentos por varias empresas"},
+        {"ProductoEspecial", ClaseOpcionesInicio::Lista, "Producto de facturación especial", QStringLiteral("Productos"),
          QStringLiteral("IdProducto,NombreProducto,PrecioVenta"), QStringLiteral("ListaVentas=1")},
-        {"EmpresaProductoEspecial", Clase::Lista, "Empresa de facturación el producto especial",
+        {"EmpresaProductoEspecial", ClaseOpcionesInicio::Lista, "Empresa de facturación el producto especial",
          QStringLiteral("EmpresasContables"), QStringLiteral("IdEmpresa,Nombre")},
-        {"SWComprasTallerInventario", Clase::Casilla, "Solo las compras por el taller van al inventario"},
+        {"SWComprasTallerInventario", ClaseOpcionesInicio::Casilla, "Solo las compras por el taller van al inventario"},
         Formatos("IdFormatoCompra", "Formato de compra", 1),
         Formatos("IdFormatoProducto", "Formato de producto", 101),
         Formatos("SWFormatoPuntoVenta", "Formato de punto de venta", 100),
@@ -68,10 +68,10 @@ std::vector<Opción> Opciones() {
         Formatos("SwFormato_Despachos", "Formato de despachos", 103),
         Formatos("SwFormatoCotización", "Formato de cotización", 104),
         Formatos("SwFormatoNegocios", "Formato de negocios y producción", 105),
-        {"SwGrabarDocumentos", Clase::Casilla, "Registrar todos los documentos al crearlos"},
-        {"SwFacturarElectronica", Clase::Casilla, "Activar funciones de Nómina x horas"},
-        {"DiasVenceCotizacion", Clase::Número, "Días de Vencimiento"},
-        {"SwControlarSaldos", Clase::Casilla, "Controlar saldos de productos"},
+        {"SwGrabarDocumentos", ClaseOpcionesInicio::Casilla, "Registrar todos los documentos al crearlos"},
+        {"SwFacturarElectronica", ClaseOpcionesInicio::Casilla, "Activar funciones de Nómina x horas"},
+        {"DiasVenceCotizacion", ClaseOpcionesInicio::Número, "Días de Vencimiento"},
+        {"SwControlarSaldos", ClaseOpcionesInicio::Casilla, "Controlar saldos de productos"},
     };
 }
 
@@ -105,7 +105,7 @@ SubOpcionesInicio::SubOpcionesInicio(QWidget* padre) : SubFormulario(padre) {
     double yCasilla = 600, yLista = 600;
     for (const Opción& o : Opciones()) {
         telarin::TextBox* t = nullptr;
-        if (o.clase == Clase::Casilla) {
+        if (o.clase == ClaseOpcionesInicio::Casilla) {
             t = CrearTxt(QString::fromUtf8(o.columna), 240, yCasilla, 4900, 330);
             t->setApariencia(telarin::TextBox::CheckBox);
             t->setCaption(QString::fromUtf8(o.rótulo));
@@ -115,7 +115,7 @@ SubOpcionesInicio::SubOpcionesInicio(QWidget* padre) : SubFormulario(padre) {
             UbicarTwips(lbl, 5400, yLista + 30, 3300, 300);
             anchoRótulos = std::max(anchoRótulos, lbl->sizeHint().width() + 4);
             t = CrearTxt(QString::fromUtf8(o.columna), 8750, yLista, 2200, 330);
-            if (o.clase == Clase::Número) {
+            if (o.clase == ClaseOpcionesInicio::Número) {
                 t->setFormatoTexto(1);
             } else {
                 t->setApariencia(telarin::TextBox::ComboBox);
@@ -156,7 +156,7 @@ void SubOpcionesInicio::Cargar() {
     LlenarCampos(*this, QStringLiteral("OpcionesIniciales"), QStringLiteral("Id"), QStringLiteral("0"));
     OrganizarSubFormulario(*this);
     for (std::size_t i = 0; i < kAjustes.size(); ++i) {
-        const QString valor = plataforma::LeerAjuste(AplicaciónAjuste(kAjustes[i]), kVariables,
+        const QString valor = plataforma::LeerAjuste(AplicaciónAjuste(kAjustes[i]), kVariablesOpcionesInicio,
                                                      QString::fromUtf8(kAjustes[i].clave), QStringLiteral("0"));
         TxtOpciones[i]->LlenarDatos(plataforma::Valor(valor.trimmed().toLongLong()), 0);
     }
@@ -173,7 +173,7 @@ void SubOpcionesInicio::Operación(int índice) {
     } else if (índice == 1) {
         GrabarDatosSubFormulario(*this, QStringLiteral("OpcionesIniciales"), QStringLiteral("Id"), QStringLiteral("0"));
         for (std::size_t i = 0; i < kAjustes.size(); ++i)
-            plataforma::GuardarAjuste(AplicaciónAjuste(kAjustes[i]), kVariables, QString::fromUtf8(kAjustes[i].clave),
+            plataforma::GuardarAjuste(AplicaciónAjuste(kAjustes[i]), kVariablesOpcionesInicio, QString::fromUtf8(kAjustes[i].clave),
                                       QString::number(TxtOpciones[i]->Text().Entero()));
         done(1);
     }
