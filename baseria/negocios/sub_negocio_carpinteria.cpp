@@ -31,33 +31,33 @@ using editores::ImportesLínea;
 using plataforma::Decimal;
 using plataforma::Valor;
 using ventas::CajaVenta;
-using Editor = SubNegocioCarpinteria;
+using EditorCarpintería = SubNegocioCarpinteria;
 
 namespace {
 
-constexpr double kAncho = 13200, kAlto = 9400;
-constexpr double kAnchoPágina = kAncho - 2540, kAltoPágina = kAlto - 620;
+constexpr double kAnchoCarpintería = 13200, kAltoCarpintería = 9400;
+constexpr double kAnchoPáginaCarpintería = kAnchoCarpintería - 2540, kAltoPáginaCarpintería = kAltoCarpintería - 620;
 // Page 0's rows, twips from the page's top.
-constexpr double kFilaCliente = 360, kFilaDirección = 940, kFilaFechas = 1520, kTítuloCotización = 2160,
-                 kFilaCotización = 2460, kFilaObservación = 3100;
+constexpr double kFilaClienteCarpintería = 360, kFilaDirecciónCarpintería = 940, kFilaFechasCarpintería = 1520, kTítuloCotizaciónCarpintería = 2160,
+                 kFilaCotizaciónCarpintería = 2460, kFilaObservaciónCarpintería = 3100;
 // The left column, under the steps: the invoice, the company and the code.
-constexpr double kIzquierda = 80, kAnchoIzquierda = 2300, kTítuloFactura = 3400;
+constexpr double kIzquierdaCarpintería = 80, kAnchoIzquierdaCarpintería = 2300, kTítuloFacturaCarpintería = 3400;
 
-const QString kProductos = QStringLiteral(
+const QString kProductosCarpintería = QStringLiteral(
     "|2|Productos|IdProducto,NombreProducto,PrecioVenta,IvaPorcentaje,PorcentajeComisión,SWFormulaSalida|Nota|1|0|0||ListaVentas=1;");
 
 ventas::BloqueCliente BloqueClienteCarpintería() {
-    ventas::BloqueCliente b{Editor::kCliente, Editor::kNit, Editor::kDirección, Editor::kTeléfono, 120, kFilaCliente};
-    b.página = Editor::PáginaCliente;
+    ventas::BloqueCliente b{EditorCarpintería::kCliente, EditorCarpintería::kNit, EditorCarpintería::kDirección, EditorCarpintería::kTeléfono, 120, kFilaClienteCarpintería};
+    b.página = EditorCarpintería::PáginaCliente;
     return b;
 }
 
-CajaDocumento EnPágina(CajaDocumento k, int página) {
+CajaDocumento EnPáginaCarpintería(CajaDocumento k, int página) {
     k.página = página;
     return k;
 }
 
-CajaDocumento Lugar(int página, double x, double y, double ancho = 2000) {
+CajaDocumento LugarCarpintería(int página, double x, double y, double ancho = 2000) {
     CajaDocumento k;
     k.página = página, k.x = x, k.y = y, k.ancho = ancho;
     return k;
@@ -66,42 +66,42 @@ CajaDocumento Lugar(int página, double x, double y, double ancho = 2000) {
 DescripciónEditor DescripciónCarpintería() {
     DescripciónEditor d;
     // editor, header, details, key, code box, first locked box, button hidden by the lock (1: save).
-    d.variación = {"SubNegocioCarpinteria", "Negocios", "FacturasDetalles", "IdNegocio", Editor::kCódigo, 0, 1,
+    d.variación = {"SubNegocioCarpinteria", "Negocios", "FacturasDetalles", "IdNegocio", EditorCarpintería::kCódigo, 0, 1,
                    false, false, 0, ""};
     // The deal's lines are its invoice's.
     d.variación.claveLíneas = QStringLiteral("IdFactura");
     d.título = QStringLiteral("NEGOCIO MUEBLES");
     d.botones = QStringLiteral("0|0;Salir|Grabar los cambios y salir;||");
     d.iconos = {IconoBarra::Salir, IconoBarra::Grabar};
-    d.ancho = kAncho;
-    d.alto = kAlto;
+    d.ancho = kAnchoCarpintería;
+    d.alto = kAltoCarpintería;
     d.pasos = {QStringLiteral("Información Cliente"), QStringLiteral("Detalles "), QStringLiteral("Aprobación"),
                QStringLiteral("Orden de trabajo"), QStringLiteral("Diseño")};
     const double fuera = -4000;
-    const int p0 = Editor::PáginaCliente, p2 = Editor::PáginaAprobación;
+    const int p0 = EditorCarpintería::PáginaCliente, p2 = EditorCarpintería::PáginaAprobación;
     d.cajas = {
         CajaVenta("Código", "", fuera, fuera, 1200, 0, 0, "", "", true),
-        EnPágina(CajaVenta("Fecha", "Fecha", 120, kFilaFechas, 1500, 26), p0),
-        EnPágina(CajaVenta("FechaEntrega", "Fecha entrega ", 1740, kFilaFechas, 1500, 26), p0),
+        EnPáginaCarpintería(CajaVenta("Fecha", "Fecha", 120, kFilaFechasCarpintería, 1500, 26), p0),
+        EnPáginaCarpintería(CajaVenta("FechaEntrega", "Fecha entrega ", 1740, kFilaFechasCarpintería, 1500, 26), p0),
         CajaDocumento(),  // the customer block
         CajaDocumento(),
-        EnPágina(CajaVenta("DirecciónCliente", "Dirección", 120, kFilaDirección, 5200), p0),
-        EnPágina(CajaVenta("TeléfonoCliente", "Teléfono", 5440, kFilaDirección, 2200), p0),
-        EnPágina(CajaVenta("IdCotización", "Código", 120, kFilaCotización, 1800, 0, 2, "Cotizaciones", "IdCotización,Código"), p0),
-        EnPágina(CajaVenta("Observación", "Observación", 120, kFilaObservación, 10300), p0),
-        EnPágina(CajaVenta("IdAsesor", "Asesor", 3360, kFilaFechas, 4280, 0, 2, "Empleados", "IdEmpleado,NombreEmpleado"), p0),
-        CajaVenta("IdFacturaVenta", "Código", kIzquierda, kTítuloFactura + 300, kAnchoIzquierda, 0, 2, "Facturas",
+        EnPáginaCarpintería(CajaVenta("DirecciónCliente", "Dirección", 120, kFilaDirecciónCarpintería, 5200), p0),
+        EnPáginaCarpintería(CajaVenta("TeléfonoCliente", "Teléfono", 5440, kFilaDirecciónCarpintería, 2200), p0),
+        EnPáginaCarpintería(CajaVenta("IdCotización", "Código", 120, kFilaCotizaciónCarpintería, 1800, 0, 2, "Cotizaciones", "IdCotización,Código"), p0),
+        EnPáginaCarpintería(CajaVenta("Observación", "Observación", 120, kFilaObservaciónCarpintería, 10300), p0),
+        EnPáginaCarpintería(CajaVenta("IdAsesor", "Asesor", 3360, kFilaFechasCarpintería, 4280, 0, 2, "Empleados", "IdEmpleado,NombreEmpleado"), p0),
+        CajaVenta("IdFacturaVenta", "Código", kIzquierdaCarpintería, kTítuloFacturaCarpintería + 300, kAnchoIzquierdaCarpintería, 0, 2, "Facturas",
                   "IdFactura,CódigoFactura", true),
         CajaVenta("Numeración", "", fuera, fuera, 1600, 0, 0, "", "", true),
-        CajaVenta("IdEmpresa", "", kIzquierda, kTítuloFactura + 2740, kAnchoIzquierda, 0, 2, "EmpresasContables", "IdEmpresa,Nombre"),
-        EnPágina(CajaVenta("Observación", "Observación", 120, 1740, 10300), p2),
-        EnPágina(CajaVenta("Adelanto", "Abono inicial", 120, 1000, 2200, 6), p2),
+        CajaVenta("IdEmpresa", "", kIzquierdaCarpintería, kTítuloFacturaCarpintería + 2740, kAnchoIzquierdaCarpintería, 0, 2, "EmpresasContables", "IdEmpresa,Nombre"),
+        EnPáginaCarpintería(CajaVenta("Observación", "Observación", 120, 1740, 10300), p2),
+        EnPáginaCarpintería(CajaVenta("Adelanto", "Abono inicial", 120, 1000, 2200, 6), p2),
     };
-    d.txtEmpresa = Editor::kEmpresa;
+    d.txtEmpresa = EditorCarpintería::kEmpresa;
     ventas::CajasCliente(d, BloqueClienteCarpintería());
-    d.páginaGrid = Editor::PáginaDetalles;
-    d.gridX = 10, d.gridY = 400, d.gridAncho = kAnchoPágina - 120, d.gridAlto = kAltoPágina - 1500;
-    d.columnas = QStringLiteral("IdProducto|Descripción|4000|0|0") + kProductos +
+    d.páginaGrid = EditorCarpintería::PáginaDetalles;
+    d.gridX = 10, d.gridY = 400, d.gridAncho = kAnchoPáginaCarpintería - 120, d.gridAlto = kAltoPáginaCarpintería - 1500;
+    d.columnas = QStringLiteral("IdProducto|Descripción|4000|0|0") + kProductosCarpintería +
                  QStringLiteral("Cantidad|Cant|500|1|2|0||||0|0|0||;"
                                 "Descuento|Desc|600|1|11|0||||0|0|0||;"
                                 "PrecioUnidad|Precio Unidad|1300|1|7|0||||0|0|0||;"
@@ -113,39 +113,39 @@ DescripciónEditor DescripciónCarpintería() {
                  QStringLiteral("Neto"),      QStringLiteral("Sub Total"), QStringLiteral("Descuento"),
                  QStringLiteral("Neto"),      QStringLiteral("Saldo")};
     d.formatoTotales = 7;
-    const int p1 = Editor::PáginaDetalles;
-    const double filaTotales = kAltoPágina - 1000;
-    d.lugaresTotales = {Lugar(p0, 6900, kFilaCotización, 1800),
-                        Lugar(p1, kAnchoPágina - 6600, filaTotales), Lugar(p1, kAnchoPágina - 4400, filaTotales),
-                        Lugar(p1, kAnchoPágina - 2200, filaTotales),
-                        Lugar(p2, 120, 400, 2200), Lugar(p2, 2440, 400, 2200), Lugar(p2, 4760, 400, 2200),
-                        Lugar(p2, 2440, 1000, 2200)};
+    const int p1 = EditorCarpintería::PáginaDetalles;
+    const double filaTotales = kAltoPáginaCarpintería - 1000;
+    d.lugaresTotales = {LugarCarpintería(p0, 6900, kFilaCotizaciónCarpintería, 1800),
+                        LugarCarpintería(p1, kAnchoPáginaCarpintería - 6600, filaTotales), LugarCarpintería(p1, kAnchoPáginaCarpintería - 4400, filaTotales),
+                        LugarCarpintería(p1, kAnchoPáginaCarpintería - 2200, filaTotales),
+                        LugarCarpintería(p2, 120, 400, 2200), LugarCarpintería(p2, 2440, 400, 2200), LugarCarpintería(p2, 4760, 400, 2200),
+                        LugarCarpintería(p2, 2440, 1000, 2200)};
     return d;
 }
 
-const bool registrado = [] {
+const bool registradoCarpintería = [] {
     RegistrarAbridor(QStringLiteral("SubNegocioCarpinteria"), [](const QStringList& a) {
         return SubNegocioCarpinteria::Modificar(a.value(0), a.value(1), static_cast<unsigned char>(a.value(2).toInt()));
     });
     return true;
 }();
 
-Decimal DecimalDe(const QString& texto) { return Decimal::Leer(comun::ConvertirPunto(texto.trimmed())).value_or(Decimal()); }
+Decimal DecimalDeCarpintería(const QString& texto) { return Decimal::Leer(comun::ConvertirPunto(texto.trimmed())).value_or(Decimal()); }
 
 // A refusal inside a transaction, after its message was shown.
-struct Cancelado {};
+struct CanceladoCarpintería {};
 
 }  // namespace
 
 SubNegocioCarpinteria::SubNegocioCarpinteria(QWidget* padre) : MarcoDocumento(DescripciónCarpintería(), padre) {
     QWidget* cliente = Fondo[PáginaCliente];
     TítuloBloque(cliente, QStringLiteral("Información del cliente"), 120, 40, 6000);
-    TítuloBloque(cliente, QStringLiteral("Información de la cotización"), 120, kTítuloCotización, 6000);
-    TxtCot = {CajaMostrada(cliente, QStringLiteral("Fecha"), 2040, kFilaCotización, 1500, 26),
-              CajaMostrada(cliente, QStringLiteral("Total"), 3660, kFilaCotización, 1800, 7),
-              CajaMostrada(cliente, QStringLiteral("Descuento"), 5580, kFilaCotización, 1200, 12)};
+    TítuloBloque(cliente, QStringLiteral("Información de la cotización"), 120, kTítuloCotizaciónCarpintería, 6000);
+    TxtCot = {CajaMostrada(cliente, QStringLiteral("Fecha"), 2040, kFilaCotizaciónCarpintería, 1500, 26),
+              CajaMostrada(cliente, QStringLiteral("Total"), 3660, kFilaCotizaciónCarpintería, 1800, 7),
+              CajaMostrada(cliente, QStringLiteral("Descuento"), 5580, kFilaCotizaciónCarpintería, 1200, 12)};
     Txt[kObservación]->setMultiLine(true);
-    UbicarTwips(Txt[kObservación], 120, kFilaObservación + 240, 10300, 1020);
+    UbicarTwips(Txt[kObservación], 120, kFilaObservaciónCarpintería + 240, 10300, 1020);
     Txt[kFecha]->setAlignment(telarin::TextBox::Centro);
     Txt[kFechaEntrega]->setAlignment(telarin::TextBox::Centro);
     Cmd0 = ventas::BotónNuevoCliente(*this, BloqueClienteCarpintería());
@@ -155,17 +155,17 @@ SubNegocioCarpinteria::SubNegocioCarpinteria(QWidget* padre) : MarcoDocumento(De
     auto* títuloFactura = new QLabel(QStringLiteral("Información sobre la facturación"), this);
     títuloFactura->setFont(lustrin::Fuente(QStringLiteral("Arial"), 8, true));
     títuloFactura->setWordWrap(true);
-    UbicarTwips(títuloFactura, kIzquierda, kTítuloFactura - 200, kAnchoIzquierda, 480);
-    TxtFac = {CajaMostrada(this, QStringLiteral("Fecha"), kIzquierda, kTítuloFactura + 880, kAnchoIzquierda, 26),
-              CajaMostrada(this, QStringLiteral("Valor"), kIzquierda, kTítuloFactura + 1460, kAnchoIzquierda, 7),
-              CajaMostrada(this, QStringLiteral("Pagado"), kIzquierda, kTítuloFactura + 2040, kAnchoIzquierda, 7)};
+    UbicarTwips(títuloFactura, kIzquierdaCarpintería, kTítuloFacturaCarpintería - 200, kAnchoIzquierdaCarpintería, 480);
+    TxtFac = {CajaMostrada(this, QStringLiteral("Fecha"), kIzquierdaCarpintería, kTítuloFacturaCarpintería + 880, kAnchoIzquierdaCarpintería, 26),
+              CajaMostrada(this, QStringLiteral("Valor"), kIzquierdaCarpintería, kTítuloFacturaCarpintería + 1460, kAnchoIzquierdaCarpintería, 7),
+              CajaMostrada(this, QStringLiteral("Pagado"), kIzquierdaCarpintería, kTítuloFacturaCarpintería + 2040, kAnchoIzquierdaCarpintería, 7)};
     Txt[kEmpresa]->setOcultarBorde(1);
     auto* rótulo = new QLabel(QStringLiteral("NEGOCIO No"), this);
     rótulo->setFont(lustrin::Fuente(QStringLiteral("Arial"), 9, true));
-    UbicarTwips(rótulo, kIzquierda, kAlto - 1300, kAnchoIzquierda, 280);
+    UbicarTwips(rótulo, kIzquierdaCarpintería, kAltoCarpintería - 1300, kAnchoIzquierdaCarpintería, 280);
     LblCódigo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     LblCódigo->setFont(lustrin::Fuente(QStringLiteral("Arial"), 14, true));
-    UbicarTwips(LblCódigo, kIzquierda, kAlto - 1020, kAnchoIzquierda, 380);
+    UbicarTwips(LblCódigo, kIzquierdaCarpintería, kAltoCarpintería - 1020, kAnchoIzquierdaCarpintería, 380);
 
     QWidget* detalles = Fondo[PáginaDetalles];
     TítuloBloque(detalles, QStringLiteral("DETALLE DE LA NEGOCIACIÓN"), 120, 60, 6000);
@@ -184,19 +184,19 @@ SubNegocioCarpinteria::SubNegocioCarpinteria(QWidget* padre) : MarcoDocumento(De
     TítuloBloque(orden, QStringLiteral("ORDEN DE TRABAJO"), 120, 60, 6000);
     BtrOtros = ventas::BarraCotización(orden, QString(), QStringLiteral("0;Agregar item a la compra;"), {IconoBarra::Agregar});
     BtrOtros->setObjectName(QStringLiteral("BtrOtros"));
-    UbicarTwips(BtrOtros, 10, 380, kAnchoPágina - 120, 480);
+    UbicarTwips(BtrOtros, 10, 380, kAnchoPáginaCarpintería - 120, 480);
     QObject::connect(BtrOtros, &telarin::BarrT::Operacion, this, [this](int i) {
         if (i == 0) NotaProducción();
     });
     MsOtros = new telarin::GridEditable(orden);
     MsOtros->setObjectName(QStringLiteral("MsOtros"));
     MsOtros->setConexionTabla(QStringLiteral("FacturasDetalles"));
-    MsOtros->GuardarPropiedades(QStringLiteral("IdProducto|Descripción|4000|0|0") + QString(kProductos).replace(
+    MsOtros->GuardarPropiedades(QStringLiteral("IdProducto|Descripción|4000|0|0") + QString(kProductosCarpintería).replace(
                                     QStringLiteral("|Nota|1|0|0||ListaVentas=1;"), QStringLiteral("|Nota|1|1|0||ListaVentas=1;")) +
                                 QStringLiteral("Beneficiario|Observación|4800|0|0|0||||0|0|0||;"));
     MsOtros->setAltoCuadricula(660);
     MsOtros->setLockGrid(1);
-    UbicarTwips(MsOtros, 10, 900, kAnchoPágina - 120, kAltoPágina - 1000);
+    UbicarTwips(MsOtros, 10, 900, kAnchoPáginaCarpintería - 120, kAltoPáginaCarpintería - 1000);
 
     Pdf = new telarin::ItemArchivo(Fondo[PáginaDiseño]);
     Pdf->setObjectName(QStringLiteral("Pdf"));
@@ -265,8 +265,8 @@ void SubNegocioCarpinteria::CambioColumna(int fila, int columna, const QString& 
     if (columna == 0) {
         const QStringList p = datos.split(u'|');
         if (p.size() < 4 || IdDe(Valor(p[0])) <= 0) return;
-        const Decimal iva = DecimalDe(p[3]);
-        MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(ventas::PrecioLíneaCotización(DecimalDe(p[2]), iva)));
+        const Decimal iva = DecimalDeCarpintería(p[3]);
+        MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(ventas::PrecioLíneaCotización(DecimalDeCarpintería(p[2]), iva)));
         MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(iva));
     } else if (columna == 3 && ventas::PreciosConIva()) {
         // A typed price includes VAT: the line keeps it without.
@@ -333,7 +333,7 @@ void SubNegocioCarpinteria::CrearFactura() {
                                         QString::number(IdDe(Txt[kCliente]->Text())), QStringLiteral("0"), QStringLiteral("0"), 0,
                                         0, 0)
                           .toLongLong();
-            if (factura <= 0) throw Cancelado{};
+            if (factura <= 0) throw CanceladoCarpintería{};
             const long long asesor = IdDe(Txt[kAsesor]->Text());
             if (asesor > 0) c->Ejecutar(QStringLiteral("UPDATE Facturas SET IdVendedor = ? WHERE IdFactura = ?"), {asesor, factura});
             const QDate entrega = Txt[kFechaEntrega]->Text().Fecha();
@@ -346,10 +346,10 @@ void SubNegocioCarpinteria::CrearFactura() {
                             {cotización, factura, cotización});
                 if (!ventas::CrearDetalleFactura_de_Cotizacion(QString::number(cotización), descuentoCotización_.Texto(),
                                                                QString::number(factura)))
-                    throw Cancelado{};
+                    throw CanceladoCarpintería{};
             }
         });
-    } catch (const Cancelado&) {
+    } catch (const CanceladoCarpintería&) {
         return;
     } catch (const plataforma::ErrorBaseDatos& e) {
         plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, Descripción().título);
@@ -392,7 +392,7 @@ void SubNegocioCarpinteria::CrearReciboCaja() {
             pago = NuevoReciboEncabezado(Estación{*c, s}, QString::number(IdDe(Txt[kCliente]->Text())), s.IdCuenta,
                                          QString::number(empresa), QStringLiteral("0"), QStringLiteral("0"))
                        .toLongLong();
-            if (pago <= 0) throw Cancelado{};
+            if (pago <= 0) throw CanceladoCarpintería{};
             plataforma::Registros r =
                 c->Consultar(QStringLiteral("SELECT CódigoFactura FROM Facturas WHERE IdFactura = ?"), {factura});
             const QString código = r.Fin() || r.Campo(0).EsNulo() ? QStringLiteral("0") : r.Campo(0).Texto();
@@ -403,7 +403,7 @@ void SubNegocioCarpinteria::CrearReciboCaja() {
                         {QStringLiteral("Resta ") + TxtTotales[Saldo]->DevolverValorImpreso().Texto(), pago});
             c->Ejecutar(QStringLiteral("UPDATE Negocios SET IdPago = ? WHERE IdNegocio = ?"), {pago, IdRegistro().toLongLong()});
         });
-    } catch (const Cancelado&) {
+    } catch (const CanceladoCarpintería&) {
         return;
     } catch (const plataforma::ErrorBaseDatos& e) {
         plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, Descripción().título);

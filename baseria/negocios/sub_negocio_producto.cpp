@@ -24,56 +24,56 @@ using editores::DescripciónEditor;
 using plataforma::Decimal;
 using plataforma::Valor;
 using ventas::CajaVenta;
-using Editor = SubNegocioProducto;
+using EditorNegocioProducto = SubNegocioProducto;
 
 namespace {
 
-constexpr double kAncho = 11400, kAlto = 10300;
+constexpr double kAnchoNegocioProducto = 11400, kAltoNegocioProducto = 10300;
 // The rows of the form, twips from its top.
-constexpr double kFilaFechas = 700, kTítuloCliente = 1320, kFilaCliente = 1620, kFilaDirección = 2200, kFilaRepresentante = 2780,
-                 kTítuloProducto = 3420, kFilaProducto = 3720, kFilaPrecio = 4300, kTítuloCotización = 4940,
-                 kFilaCotización = 5240, kTítuloFactura = 5880, kFilaFactura = 6180, kFilaObservación = 6780,
+constexpr double kFilaFechasNegocioProducto = 700, kTítuloClienteNegocioProducto = 1320, kFilaClienteNegocioProducto = 1620, kFilaDirecciónNegocioProducto = 2200, kFilaRepresentanteNegocioProducto = 2780,
+                 kTítuloProductoNegocioProducto = 3420, kFilaProductoNegocioProducto = 3720, kFilaPrecioNegocioProducto = 4300, kTítuloCotizaciónNegocioProducto = 4940,
+                 kFilaCotizaciónNegocioProducto = 5240, kTítuloFacturaNegocioProducto = 5880, kFilaFacturaNegocioProducto = 6180, kFilaObservaciónNegocioProducto = 6780,
                  kArribaGrid = 8300;
 
 ventas::BloqueCliente BloqueClienteNegocio() {
-    return {Editor::kCliente, Editor::kNit, Editor::kDirección, Editor::kTeléfono, 240, kFilaCliente};
+    return {EditorNegocioProducto::kCliente, EditorNegocioProducto::kNit, EditorNegocioProducto::kDirección, EditorNegocioProducto::kTeléfono, 240, kFilaClienteNegocioProducto};
 }
 
 DescripciónEditor DescripciónNegocio() {
     DescripciónEditor d;
     // editor, header, details, key, code box, first locked box, buttons hidden by the lock (1 to 3).
-    d.variación = {"SubNegocioProducto", "Negocios", "NegociosFormaPago", "IdNegocio", Editor::kCódigo, 0, 3,
+    d.variación = {"SubNegocioProducto", "Negocios", "NegociosFormaPago", "IdNegocio", EditorNegocioProducto::kCódigo, 0, 3,
                    false, false, 0, ""};
     d.variación.númeroLíneas = QStringLiteral("Id");
     d.título = QStringLiteral("NEGOCIO");
     d.botones = QStringLiteral("0|0|0|0;|Grabar los cambios y salir|Agregar forma de pago|Borrar forma de pago;|||");
     d.iconos = {IconoBarra::Salir, IconoBarra::Grabar, IconoBarra::Agregar, IconoBarra::BorrarDetalle};
-    d.ancho = kAncho;
-    d.alto = kAlto;
+    d.ancho = kAnchoNegocioProducto;
+    d.alto = kAltoNegocioProducto;
     const double fuera = -4000;
     d.cajas = {
         CajaVenta("Código", "", fuera, fuera, 1200, 0, 0, "", "", true),
-        CajaVenta("Fecha", "Fecha", 240, kFilaFechas, 1500, 26),
-        CajaVenta("FechaEntrega", "Fecha entrega", 1860, kFilaFechas, 1500, 26),
+        CajaVenta("Fecha", "Fecha", 240, kFilaFechasNegocioProducto, 1500, 26),
+        CajaVenta("FechaEntrega", "Fecha entrega", 1860, kFilaFechasNegocioProducto, 1500, 26),
         CajaDocumento(),  // the customer block
         CajaDocumento(),
-        CajaVenta("DirecciónCliente", "Dirección", 240, kFilaDirección, 5200),
-        CajaVenta("TeléfonoCliente", "Teléfono", 5560, kFilaDirección, 2200),
-        CajaVenta("IdProducto", "Descripción del producto", 240, kFilaProducto, 5200, 0, 2, "CotizaciónConfProductosConsulta",
+        CajaVenta("DirecciónCliente", "Dirección", 240, kFilaDirecciónNegocioProducto, 5200),
+        CajaVenta("TeléfonoCliente", "Teléfono", 5560, kFilaDirecciónNegocioProducto, 2200),
+        CajaVenta("IdProducto", "Descripción del producto", 240, kFilaProductoNegocioProducto, 5200, 0, 2, "CotizaciónConfProductosConsulta",
                   "IdProducto,NombreProducto,PrecioVenta"),
-        CajaVenta("Referencia", "Referencia", 5560, kFilaProducto, 2200),
-        CajaVenta("Precio", "Valor", 240, kFilaPrecio, 1800, 7),
-        CajaVenta("Descuento", "Descuento", 2160, kFilaPrecio, 1200, 12),
-        CajaVenta("Observación", "Observación", 240, kFilaObservación, 10920),
-        CajaVenta("IdAsesor", "Asesor", 6120, kFilaRepresentante, 5040, 0, 2, "Empleados", "IdEmpleado,NombreEmpleado"),
+        CajaVenta("Referencia", "Referencia", 5560, kFilaProductoNegocioProducto, 2200),
+        CajaVenta("Precio", "Valor", 240, kFilaPrecioNegocioProducto, 1800, 7),
+        CajaVenta("Descuento", "Descuento", 2160, kFilaPrecioNegocioProducto, 1200, 12),
+        CajaVenta("Observación", "Observación", 240, kFilaObservaciónNegocioProducto, 10920),
+        CajaVenta("IdAsesor", "Asesor", 6120, kFilaRepresentanteNegocioProducto, 5040, 0, 2, "Empleados", "IdEmpleado,NombreEmpleado"),
         CajaVenta("Numeración", "", fuera, fuera, 1600, 0, 0, "", "", true),
-        CajaVenta("IdEmpresa", "", 3480, kFilaFechas, 4000, 0, 2, "EmpresasContables", "IdEmpresa,Nombre"),
-        CajaVenta("IdCotización", "Código", 240, kFilaCotización, 1800, 0, 2, "Cotizaciones", "IdCotización,Código"),
-        CajaVenta("IdFacturaVenta", "Código", 240, kFilaFactura, 1800, 0, 2, "Facturas", "IdFactura,CódigoFactura", true),
-        CajaVenta("IdRepresentante", "Representante legal de la empresa", 240, kFilaRepresentante, 5200, 0, 2,
+        CajaVenta("IdEmpresa", "", 3480, kFilaFechasNegocioProducto, 4000, 0, 2, "EmpresasContables", "IdEmpresa,Nombre"),
+        CajaVenta("IdCotización", "Código", 240, kFilaCotizaciónNegocioProducto, 1800, 0, 2, "Cotizaciones", "IdCotización,Código"),
+        CajaVenta("IdFacturaVenta", "Código", 240, kFilaFacturaNegocioProducto, 1800, 0, 2, "Facturas", "IdFactura,CódigoFactura", true),
+        CajaVenta("IdRepresentante", "Representante legal de la empresa", 240, kFilaRepresentanteNegocioProducto, 5200, 0, 2,
                   "ContactosConsulta", "IdContacto,Nombre"),
     };
-    d.txtEmpresa = Editor::kEmpresa;
+    d.txtEmpresa = EditorNegocioProducto::kEmpresa;
     ventas::CajasCliente(d, BloqueClienteNegocio());
     d.columnas = QStringLiteral("Descripcion|Descripcion|7600|0|0|0||||0|0|0||;%|TotalIva|1200|1|0|3||||0|0|0||;");
     d.totales = {QStringLiteral("Total"), QStringLiteral("Total"), QStringLiteral("Debe")};
@@ -83,11 +83,11 @@ DescripciónEditor DescripciónNegocio() {
         k.x = x, k.y = y, k.ancho = 1800;
         return k;
     };
-    d.lugaresTotales = {lugar(3480, kFilaPrecio), lugar(7200, kFilaCotización), lugar(7680, kFilaFactura)};
+    d.lugaresTotales = {lugar(3480, kFilaPrecioNegocioProducto), lugar(7200, kFilaCotizaciónNegocioProducto), lugar(7680, kFilaFacturaNegocioProducto)};
     return d;
 }
 
-const bool registrado = [] {
+const bool registradoNegocioProducto = [] {
     RegistrarAbridor(QStringLiteral("SubNegocioProducto"), [](const QStringList& a) {
         return SubNegocioProducto::Modificar(a.value(0), a.value(1), static_cast<unsigned char>(a.value(2).toInt()));
     });
@@ -97,28 +97,28 @@ const bool registrado = [] {
 }  // namespace
 
 SubNegocioProducto::SubNegocioProducto(QWidget* padre) : MarcoDocumento(DescripciónNegocio(), padre) {
-    TítuloBloque(this, QStringLiteral("Información del cliente"), 240, kTítuloCliente, 6000);
-    TítuloBloque(this, QStringLiteral("Información del producto"), 240, kTítuloProducto, 6000);
-    TítuloBloque(this, QStringLiteral("Información de la cotización"), 240, kTítuloCotización, 6000);
-    TítuloBloque(this, QStringLiteral("Información sobre la facturación"), 240, kTítuloFactura, 6000);
+    TítuloBloque(this, QStringLiteral("Información del cliente"), 240, kTítuloClienteNegocioProducto, 6000);
+    TítuloBloque(this, QStringLiteral("Información del producto"), 240, kTítuloProductoNegocioProducto, 6000);
+    TítuloBloque(this, QStringLiteral("Información de la cotización"), 240, kTítuloCotizaciónNegocioProducto, 6000);
+    TítuloBloque(this, QStringLiteral("Información sobre la facturación"), 240, kTítuloFacturaNegocioProducto, 6000);
     TítuloBloque(this, QStringLiteral("Forma de pago"), 240, kArribaGrid - 300, 6000);
     Txt[kEmpresa]->setOcultarBorde(1);
     Txt[kFecha]->setAlignment(telarin::TextBox::Centro);
     Txt[kFechaEntrega]->setAlignment(telarin::TextBox::Centro);
     Txt[kObservación]->setMultiLine(true);
-    UbicarTwips(Txt[kObservación], 240, kFilaObservación + 240, 10920, 900);
+    UbicarTwips(Txt[kObservación], 240, kFilaObservaciónNegocioProducto + 240, 10920, 900);
 
     auto* rótulo = new QLabel(QStringLiteral("NEGOCIO No"), this);
     rótulo->setFont(lustrin::Fuente(QStringLiteral("Arial"), 9, true));
-    UbicarTwips(rótulo, 7900, kFilaFechas, 3260, 280);
-    UbicarTwips(LblCódigo, 7900, kFilaFechas + 260, 3260, 420);
+    UbicarTwips(rótulo, 7900, kFilaFechasNegocioProducto, 3260, 280);
+    UbicarTwips(LblCódigo, 7900, kFilaFechasNegocioProducto + 260, 3260, 420);
 
-    TxtCot = {CajaMostrada(this, QStringLiteral("Fecha"), 2160, kFilaCotización, 1500, 26),
-              CajaMostrada(this, QStringLiteral("Valor"), 3780, kFilaCotización, 1800, 7),
-              CajaMostrada(this, QStringLiteral("Descuento"), 5700, kFilaCotización, 1380, 12)};
-    TxtFac = {CajaMostrada(this, QStringLiteral("Fecha"), 2160, kFilaFactura, 1500, 26),
-              CajaMostrada(this, QStringLiteral("Valor"), 3780, kFilaFactura, 1800, 7),
-              CajaMostrada(this, QStringLiteral("Pagado"), 5700, kFilaFactura, 1800, 7)};
+    TxtCot = {CajaMostrada(this, QStringLiteral("Fecha"), 2160, kFilaCotizaciónNegocioProducto, 1500, 26),
+              CajaMostrada(this, QStringLiteral("Valor"), 3780, kFilaCotizaciónNegocioProducto, 1800, 7),
+              CajaMostrada(this, QStringLiteral("Descuento"), 5700, kFilaCotizaciónNegocioProducto, 1380, 12)};
+    TxtFac = {CajaMostrada(this, QStringLiteral("Fecha"), 2160, kFilaFacturaNegocioProducto, 1500, 26),
+              CajaMostrada(this, QStringLiteral("Valor"), 3780, kFilaFacturaNegocioProducto, 1800, 7),
+              CajaMostrada(this, QStringLiteral("Pagado"), 5700, kFilaFacturaNegocioProducto, 1800, 7)};
 
     Cmd0 = ventas::BotónNuevoCliente(*this, BloqueClienteNegocio());
     Cmd0->setObjectName(QStringLiteral("Cmd0"));
@@ -126,10 +126,10 @@ SubNegocioProducto::SubNegocioProducto(QWidget* padre) : MarcoDocumento(Descripc
     Cmd1->setObjectName(QStringLiteral("Cmd1"));
     Cmd1->setText(QStringLiteral("+"));
     Cmd1->setToolTip(QStringLiteral("Crear un nuevo representante"));
-    UbicarTwips(Cmd1, 240 + 5200 + 60, kFilaRepresentante + 255, 330, 300);
+    UbicarTwips(Cmd1, 240 + 5200 + 60, kFilaRepresentanteNegocioProducto + 255, 330, 300);
     QObject::connect(Cmd1, &QToolButton::clicked, this, [this] { NuevoRepresentante(); });
 
-    UbicarTwips(MS, 240, kArribaGrid, kAncho - 480, kAlto - kArribaGrid - 200);
+    UbicarTwips(MS, 240, kArribaGrid, kAnchoNegocioProducto - 480, kAltoNegocioProducto - kArribaGrid - 200);
 }
 
 QString SubNegocioProducto::Modificar(const QString& id, const QString& nuevo, unsigned char bloquear) {
