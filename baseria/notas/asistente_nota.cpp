@@ -31,7 +31,7 @@ using ventas::CajaVenta;
 
 namespace {
 
-const bool registrado = [] {
+const bool registradoAsistenteNota = [] {
     RegistrarAbridor(QStringLiteral("SubNotasDébitoClienteWizar"),
                      [](const QStringList&) { return SubNotasDébitoClienteWizar::AbrirWizar(); });
     RegistrarAbridor(QStringLiteral("SubNotasCréditoProveedoresWizar"),

@@ -19,7 +19,7 @@ using ventas::CajaVenta;
 
 namespace {
 
-const bool registrado = [] {
+const bool registradoNotasClientes = [] {
     RegistrarAbridor(QStringLiteral("SubNotasClientes"), [](const QStringList& a) {
         return SubNotasClientes::Modificar(a.value(0), a.value(1), static_cast<unsigned char>(a.value(2).toInt()));
     });

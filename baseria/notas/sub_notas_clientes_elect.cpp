@@ -17,7 +17,7 @@ using plataforma::Valor;
 
 namespace {
 
-const bool registrado = [] {
+const bool registradoNotasClientesElect = [] {
     RegistrarAbridor(QStringLiteral("SubNotasClientes_Elect"), [](const QStringList& a) {
         return SubNotasClientes_Elect::Modificar(a.value(0), a.value(1), static_cast<unsigned char>(a.value(2).toInt()));
     });

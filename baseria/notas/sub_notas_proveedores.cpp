@@ -16,7 +16,7 @@ using ventas::CajaVenta;
 
 namespace {
 
-const bool registrado = [] {
+const bool registradoNotasProveedores = [] {
     RegistrarAbridor(QStringLiteral("SubNotasProveedores"), [](const QStringList& a) {
         return SubNotasProveedores::Modificar(a.value(0), a.value(1), static_cast<unsigned char>(a.value(2).toInt()));
     });

@@ -14,7 +14,7 @@ using plataforma::Valor;
 
 namespace {
 
-const bool registrado = [] {
+const bool registradoNotasProveedoresElect = [] {
     RegistrarAbridor(QStringLiteral("SubNotasProveedores_Elect"), [](const QStringList& a) {
         return SubNotasProveedores_Elect::Modificar(a.value(0), a.value(1), static_cast<unsigned char>(a.value(2).toInt()));
     });
