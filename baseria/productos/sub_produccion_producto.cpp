@@ -22,7 +22,7 @@ using P = SubProduccionProducto;
 
 namespace {
 
-QLabel* Rótulo(QWidget* padre, const QString& texto, double x, double y, double ancho, int puntos = 9) {
+QLabel* RótuloProducción(QWidget* padre, const QString& texto, double x, double y, double ancho, int puntos = 9) {
     auto* l = new QLabel(texto, padre);
     l->setFont(lustrin::Fuente(QStringLiteral("Arial"), puntos, true));
     UbicarTwips(l, x, y, ancho, 280);
@@ -30,8 +30,8 @@ QLabel* Rótulo(QWidget* padre, const QString& texto, double x, double y, double
 }
 
 // Rows of the first page, in twips from the page's top (each box sits 240 under its label).
-constexpr double R0 = 120, S1 = 780, R1 = 1080, R2 = 1680, S2 = 2340, R3 = 2640, R4 = 3240, R5 = 3840,
-                 R6 = 4440;
+constexpr double R0Producción = 120, S1Producción = 780, R1Producción = 1080, R2Producción = 1680, S2Producción = 2340, R3Producción = 2640, R4Producción = 3240, R5Producción = 3840,
+                 R6Producción = 4440;
 
 DescripciónEditor DescripciónProducción() {
     DescripciónEditor d;
@@ -54,32 +54,32 @@ DescripciónEditor DescripciónProducción() {
     d.pasosArriba = true;
     d.cajas = {
         CajaProducto("Código", "ORDEN No", -1, 240, 480, 1600),
-        CajaProducto("Fecha", "Fecha", 0, 120, R0, 1500, 26),
-        CajaProducto("Fecha_Inicio", "Fecha Inicio", 0, 1740, R0, 1500, 26),
-        CajaProducto("IdCliente", "Cliente", 0, 120, R1, 5200, 0, 2, "ClientesConsulta",
+        CajaProducto("Fecha", "Fecha", 0, 120, R0Producción, 1500, 26),
+        CajaProducto("Fecha_Inicio", "Fecha Inicio", 0, 1740, R0Producción, 1500, 26),
+        CajaProducto("IdCliente", "Cliente", 0, 120, R1Producción, 5200, 0, 2, "ClientesConsulta",
                      "IdCliente,Empresa,Dirección,Teléfono1,DíasFactura,AplicaRetención,IdRetención"),
-        CajaProducto("IdCliente", "NIT O C.C.", 0, 5880, R1, 2400, 0, 2, "ClientesConsulta",
+        CajaProducto("IdCliente", "NIT O C.C.", 0, 5880, R1Producción, 2400, 0, 2, "ClientesConsulta",
                      "IdCliente,DocNúmero,Dirección,Teléfono1,DíasFactura,AplicaRetención,IdRetención"),
-        CajaProducto("DirecciónCliente", "Dirección", 0, 120, R2, 5200),
-        CajaProducto("TeléfonoCliente", "Teléfono", 0, 5880, R2, 2400),
-        CajaProducto("Observación", "Observación", 0, 120, R6, 13000),
-        CajaProducto("IdAsesor", "Asesor", 0, 8400, R1, 4720, 0, 2, "Empleados", "IdEmpleado,NombreEmpleado"),
-        CajaProducto("IdEmpresa", "Empresa", 0, 8400, R0, 4720, 0, 2, "EmpresasContables", "IdEmpresa,Nombre"),
+        CajaProducto("DirecciónCliente", "Dirección", 0, 120, R2Producción, 5200),
+        CajaProducto("TeléfonoCliente", "Teléfono", 0, 5880, R2Producción, 2400),
+        CajaProducto("Observación", "Observación", 0, 120, R6Producción, 13000),
+        CajaProducto("IdAsesor", "Asesor", 0, 8400, R1Producción, 4720, 0, 2, "Empleados", "IdEmpleado,NombreEmpleado"),
+        CajaProducto("IdEmpresa", "Empresa", 0, 8400, R0Producción, 4720, 0, 2, "EmpresasContables", "IdEmpresa,Nombre"),
         CajaProducto("Numeración", "", -1, 1960, 480, 2200),
-        CajaProducto("Referencia", "Referencia", 0, 5880, R3, 2400),
-        CajaProducto("IdProducto", "Descripción del producto", 0, 120, R3, 5200, 0, 2, "Productos",
+        CajaProducto("Referencia", "Referencia", 0, 5880, R3Producción, 2400),
+        CajaProducto("IdProducto", "Descripción del producto", 0, 120, R3Producción, 5200, 0, 2, "Productos",
                      "IdProducto,NombreProducto,PrecioVenta"),
-        CajaProducto("Precio", "Precio", 0, 8400, R3, 2300, 7),
-        CajaProducto("Cantidad", "Cantidad", 0, 10820, R3, 2300, 1),
-        CajaProducto("CicloProduccion", "Cliclo producción", 0, 120, R4, 2400),
-        CajaProducto("Campaña", "Campaña", 0, 2640, R4, 2400),
-        CajaProducto("TipoCampaña", "Tipo", 0, 5160, R4, 2400),
-        CajaProducto("Fecha_Fin", "Fecha Fin", 0, 3360, R0, 1500, 26),
-        CajaProducto("BaseIncentivo", "Base incentivo", 0, 120, R5, 2400, 13),
-        CajaProducto("ValorIncentivo", "Valor Incentivo", 0, 2640, R5, 2400, 6),
-        CajaProducto("ValorIncentivo2", "Valor Incentivo 2", 0, 5160, R5, 2400, 6),
+        CajaProducto("Precio", "Precio", 0, 8400, R3Producción, 2300, 7),
+        CajaProducto("Cantidad", "Cantidad", 0, 10820, R3Producción, 2300, 1),
+        CajaProducto("CicloProduccion", "Cliclo producción", 0, 120, R4Producción, 2400),
+        CajaProducto("Campaña", "Campaña", 0, 2640, R4Producción, 2400),
+        CajaProducto("TipoCampaña", "Tipo", 0, 5160, R4Producción, 2400),
+        CajaProducto("Fecha_Fin", "Fecha Fin", 0, 3360, R0Producción, 1500, 26),
+        CajaProducto("BaseIncentivo", "Base incentivo", 0, 120, R5Producción, 2400, 13),
+        CajaProducto("ValorIncentivo", "Valor Incentivo", 0, 2640, R5Producción, 2400, 6),
+        CajaProducto("ValorIncentivo2", "Valor Incentivo 2", 0, 5160, R5Producción, 2400, 6),
         // A share of the incentive, kept as a fraction like every rate: shown as a percentage.
-        CajaProducto("AjusteIncentivos", "Ajuste incentivo", 0, 7680, R5, 2400, 13),
+        CajaProducto("AjusteIncentivos", "Ajuste incentivo", 0, 7680, R5Producción, 2400, 13),
     };
     d.cajas[P::kCódigo].bloqueada = true;
     d.cajas[P::kNumeración].bloqueada = true;
@@ -113,7 +113,7 @@ RolesProducto RolesProducción() {
     return r;
 }
 
-const bool registrado = [] {
+const bool registradoProducción = [] {
     RegistrarAbridor(QStringLiteral("SubProduccionProducto"), [](const QStringList& a) {
         return P::Modificar(a.value(0), a.value(1), static_cast<unsigned char>(a.value(2).toInt()));
     });
@@ -121,7 +121,7 @@ const bool registrado = [] {
 }();
 
 // A typed number (decimal comma or point), or nothing.
-std::optional<Decimal> Número(const Valor& v) {
+std::optional<Decimal> NúmeroProducción(const Valor& v) {
     if (v.EsNulo() || v.EsVacío()) return std::nullopt;
     if (v.tipo() != Valor::Tipo::Texto) return v.Decimal();
     return Decimal::Leer(comun::ConvertirPunto(v.Texto().trimmed()));
@@ -165,11 +165,11 @@ P::SubProduccionProducto(QWidget* padre) : EditorProducto(DescripciónProducció
     Txt[kProducto]->setFiltroCombo(QStringLiteral("ListaVentas='1'"));
     // The note fills the rest of the page.
     Txt[kObservación]->setMultiLine(true);
-    UbicarTwips(Txt[kObservación], 120, R6 + 240, TwX(Fondo[0]->width()) - 240, TwY(Fondo[0]->height()) - R6 - 400);
+    UbicarTwips(Txt[kObservación], 120, R6Producción + 240, TwX(Fondo[0]->width()) - 240, TwY(Fondo[0]->height()) - R6Producción - 400);
 
-    Rótulo(Fondo[0], QStringLiteral("Información del cliente"), 120, S1 - 60, 6000, 10);
-    Rótulo(Fondo[0], QStringLiteral("Información del producto"), 120, S2 - 60, 6000, 10);
-    Rótulo(this, QStringLiteral("Orden de producción"), 4400, 720, 4000, 11);
+    RótuloProducción(Fondo[0], QStringLiteral("Información del cliente"), 120, S1Producción - 60, 6000, 10);
+    RótuloProducción(Fondo[0], QStringLiteral("Información del producto"), 120, S2Producción - 60, 6000, 10);
+    RótuloProducción(this, QStringLiteral("Orden de producción"), 4400, 720, 4000, 11);
 
     const char* ayudasCmd[] = {"Crear un nuevo cliente", "Crear nuevo producto"};
     const int junto[] = {kCliente, kProducto};
@@ -186,7 +186,7 @@ P::SubProduccionProducto(QWidget* padre) : EditorProducto(DescripciónProducció
     PáginaImágenes(Fondo[kPáginaDiseño], QStringLiteral("Diseño de la Prenda"), QStringLiteral("Diseñoprenda"),
                    QStringLiteral("Produccion"));
 
-    Rótulo(Fondo[kPáginaTareas], QStringLiteral("Lista de operaciones"), 120, 60, 6000);
+    RótuloProducción(Fondo[kPáginaTareas], QStringLiteral("Lista de operaciones"), 120, 60, 6000);
     TxtTotales[0]->setAlignment(telarin::TextBox::Centro);
 
     MsTallas = new telarin::GridEditable(Fondo[kPáginaTallas]);
@@ -246,7 +246,7 @@ editores::ImportesLínea P::Importes(int fila) const {
 std::vector<std::pair<QString, Valor>> P::CamposLíneaNueva() const {
     // A new task is done on the whole order and takes the next number.
     std::vector<std::pair<QString, Valor>> campos{{QStringLiteral("OrdenTarea"), Valor(MS->CantidadRegistros() + 1)}};
-    const std::optional<Decimal> cantidad = Número(Txt[kCantidad]->Text());
+    const std::optional<Decimal> cantidad = NúmeroProducción(Txt[kCantidad]->Text());
     if (cantidad && *cantidad >= Decimal()) campos.push_back({QStringLiteral("Cantidad"), Valor(*cantidad)});
     return campos;
 }

@@ -23,7 +23,7 @@ using plataforma::Valor;
 
 namespace {
 
-QLabel* Leyenda(QWidget* padre, const QString& texto, double x, double y, double ancho, double alto = 260, bool negrita = true) {
+QLabel* LeyendaProducto(QWidget* padre, const QString& texto, double x, double y, double ancho, double alto = 260, bool negrita = true) {
     auto* l = new QLabel(texto, padre);
     l->setFont(lustrin::Fuente(QStringLiteral("Arial"), negrita ? 9 : 8, negrita));
     l->setWordWrap(true);
@@ -32,9 +32,9 @@ QLabel* Leyenda(QWidget* padre, const QString& texto, double x, double y, double
 }
 
 // Rows of page 0, in twips from the page's top.
-constexpr double G0 = 120, G1 = 700, G2 = 1280, G3 = 1860, G4 = 2440, G5 = 3020;
-const char* const kPuc = "PUC_Consulta";
-const char* const kPucCampos = "Id,Cuenta,NombreCuenta";
+constexpr double G0Producto = 120, G1Producto = 700, G2Producto = 1280, G3Producto = 1860, G4Producto = 2440, G5Producto = 3020;
+const char* const kPucProducto = "PUC_Consulta";
+const char* const kPucCamposProducto = "Id,Cuenta,NombreCuenta";
 
 DescripciónEditor DescripciónGeneral() {
     DescripciónEditor d;
@@ -52,29 +52,29 @@ DescripciónEditor DescripciónGeneral() {
                QStringLiteral("Ficha técnica"), QStringLiteral("Cuentas PUC")};
     const double fuera = -6000;
     d.cajas = {
-        CajaProducto("NombreProducto", "Nombre del producto", 0, 120, G0, 5600),
-        CajaProducto("NombreGenérico", "Nombre genérico", 0, 120, G1, 4400),
-        CajaProducto("PUC_Debito", "Compras", 4, 120, 1900, 4400, 0, 2, kPuc, kPucCampos),
-        CajaProducto("ICO", "Imp Saludable", 0, 4700, G3, 1100, 12),
-        CajaProducto("SwExigirSerial", "Exigir serial", 0, 7500, G4, 1800, 0, 1),
-        CajaProducto("IdClasificación", "Clasificación", 0, 4640, G1, 2300, 0, 2, "ConfProductosClasificación", "IdClasificación,Clasificación"),
-        CajaProducto("IdCategoría", "Categoría", 0, 7060, G1, 2500, 0, 2, "ConfProductosCategorías", "Idcategoría,Categoría"),
-        CajaProducto("IdSubCategoría", "Sub categoría", 0, 120, G2, 3000, 0, 2, "ConfproductosSubCategorías", "IdSubCategoría,SubCategoría"),
-        CajaProducto("IdEmpaque", "Unidad de Medida de inventario", 0, 3240, G2, 3000, 0, 2, "ProductosEmpaqueConsulta", "Id,NombreEmpaque"),
-        CajaProducto("PrecioCosto", "Precio costo", 0, 120, G3, 1500, 7),
-        CajaProducto("IvaPorcentaje", "Impuesto %", 0, 3500, G3, 1080, 12),
-        CajaProducto("PorcentajeGanancia", "Ganancia %", 0, 5920, G3, 1100, 12),
-        CajaProducto("PorcentajeComisión", "Comisión venta", 0, 7140, G3, 1300, 12),
-        CajaProducto("Mínimo", "Saldo Mínimo", 0, 120, G4, 1500, 2),
-        CajaProducto("LlevarSaldo", "Controlar saldos", 0, 3320, G4, 2000, 0, 1),
-        CajaProducto("PrecioVenta", "Precio venta", 0, 8560, G3, 1000, 7),
-        CajaProducto("SwCalcularCosto", "Calcular Costo", 0, 5420, G4, 1900, 0, 1),
-        CajaProducto("ListaVentas", "Listar en ventas", 0, 120, G5, 1800, 0, 1),
-        CajaProducto("Activo", "Desactivar", 0, 7940, G0, 1600, 0, 1),
-        CajaProducto("Máximo", "Saldo Máximo", 0, 1740, G4, 1460, 2),
-        CajaProducto("IdTipoImpuesto", "Tipo de impuesto", 0, 1740, G3, 1640, 0, 2, "Conf_ImpuestoDetalles", "Id,NombreCompleto,Porcentaje"),
+        CajaProducto("NombreProducto", "Nombre del producto", 0, 120, G0Producto, 5600),
+        CajaProducto("NombreGenérico", "Nombre genérico", 0, 120, G1Producto, 4400),
+        CajaProducto("PUC_Debito", "Compras", 4, 120, 1900, 4400, 0, 2, kPucProducto, kPucCamposProducto),
+        CajaProducto("ICO", "Imp Saludable", 0, 4700, G3Producto, 1100, 12),
+        CajaProducto("SwExigirSerial", "Exigir serial", 0, 7500, G4Producto, 1800, 0, 1),
+        CajaProducto("IdClasificación", "Clasificación", 0, 4640, G1Producto, 2300, 0, 2, "ConfProductosClasificación", "IdClasificación,Clasificación"),
+        CajaProducto("IdCategoría", "Categoría", 0, 7060, G1Producto, 2500, 0, 2, "ConfProductosCategorías", "Idcategoría,Categoría"),
+        CajaProducto("IdSubCategoría", "Sub categoría", 0, 120, G2Producto, 3000, 0, 2, "ConfproductosSubCategorías", "IdSubCategoría,SubCategoría"),
+        CajaProducto("IdEmpaque", "Unidad de Medida de inventario", 0, 3240, G2Producto, 3000, 0, 2, "ProductosEmpaqueConsulta", "Id,NombreEmpaque"),
+        CajaProducto("PrecioCosto", "Precio costo", 0, 120, G3Producto, 1500, 7),
+        CajaProducto("IvaPorcentaje", "Impuesto %", 0, 3500, G3Producto, 1080, 12),
+        CajaProducto("PorcentajeGanancia", "Ganancia %", 0, 5920, G3Producto, 1100, 12),
+        CajaProducto("PorcentajeComisión", "Comisión venta", 0, 7140, G3Producto, 1300, 12),
+        CajaProducto("Mínimo", "Saldo Mínimo", 0, 120, G4Producto, 1500, 2),
+        CajaProducto("LlevarSaldo", "Controlar saldos", 0, 3320, G4Producto, 2000, 0, 1),
+        CajaProducto("PrecioVenta", "Precio venta", 0, 8560, G3Producto, 1000, 7),
+        CajaProducto("SwCalcularCosto", "Calcular Costo", 0, 5420, G4Producto, 1900, 0, 1),
+        CajaProducto("ListaVentas", "Listar en ventas", 0, 120, G5Producto, 1800, 0, 1),
+        CajaProducto("Activo", "Desactivar", 0, 7940, G0Producto, 1600, 0, 1),
+        CajaProducto("Máximo", "Saldo Máximo", 0, 1740, G4Producto, 1460, 2),
+        CajaProducto("IdTipoImpuesto", "Tipo de impuesto", 0, 1740, G3Producto, 1640, 0, 2, "Conf_ImpuestoDetalles", "Id,NombreCompleto,Porcentaje"),
         CajaProducto("IdTarifaImpuesto", "", -1, fuera, fuera, 1200, 0, 2, "Conf_ImpuestoTarifasConsulta", "Id,Tarifa"),
-        CajaProducto("CódigoProducto", "Código del producto", 0, 5840, G0, 2000),
+        CajaProducto("CódigoProducto", "Código del producto", 0, 5840, G0Producto, 2000),
         CajaProducto("Descripción", "Descripción del producto", 1, 120, 120, 7800),
         CajaProducto("IdTipoVencimiento", "Tipo de rendimiento", 3, 120, 3900, 3000, 0, 2, "ConTiposVencimientos",
           "IdTipoVencimiento,TipoVencimiento"),
@@ -83,19 +83,19 @@ DescripciónEditor DescripciónGeneral() {
         CajaProducto("Historial", "Imprimir en el historial", 3, 120, 4500, 2600, 0, 1),
         CajaProducto("HistorialFabricas", "Historial de mantenimiento", 3, 2840, 4500, 2800, 0, 1),
         CajaProducto("SWFormulaSalida", "Descontar los componentes del inventario", 3, 1800, 120, 4000, 0, 1),
-        CajaProducto("PUC", "Facturas de ventas", 4, 120, 700, 4400, 0, 2, kPuc, kPucCampos),
-        CajaProducto("ListaInsumos", "Lista en Insumos", 0, 3960, G5, 1800, 0, 1),
+        CajaProducto("PUC", "Facturas de ventas", 4, 120, 700, 4400, 0, 2, kPucProducto, kPucCamposProducto),
+        CajaProducto("ListaInsumos", "Lista en Insumos", 0, 3960, G5Producto, 1800, 0, 1),
         CajaProducto("PesoProducto", "Peso del Producto", 3, 120, 120, 1560, 4),
-        CajaProducto("ListaServicios", "Lista en servicios", 0, 2040, G5, 1800, 0, 1),
-        CajaProducto("IdPubIVA", "PUC I.V.A.", 4, 4680, 700, 4400, 0, 2, kPuc, kPucCampos),
-        CajaProducto("IdPucCostos", "PUC para costo", 4, 120, 1300, 4400, 0, 2, kPuc, kPucCampos),
-        CajaProducto("Puc_IVA_Costos", "PUC I.V.V. Costos", 4, 4680, 1300, 4400, 0, 2, kPuc, kPucCampos),
-        CajaProducto("Puc_IVA_Compras", "PUC IVA en compras", 4, 4680, 1900, 4400, 0, 2, kPuc, kPucCampos),
+        CajaProducto("ListaServicios", "Lista en servicios", 0, 2040, G5Producto, 1800, 0, 1),
+        CajaProducto("IdPubIVA", "PUC I.V.A.", 4, 4680, 700, 4400, 0, 2, kPucProducto, kPucCamposProducto),
+        CajaProducto("IdPucCostos", "PUC para costo", 4, 120, 1300, 4400, 0, 2, kPucProducto, kPucCamposProducto),
+        CajaProducto("Puc_IVA_Costos", "PUC I.V.V. Costos", 4, 4680, 1300, 4400, 0, 2, kPucProducto, kPucCamposProducto),
+        CajaProducto("Puc_IVA_Compras", "PUC IVA en compras", 4, 4680, 1900, 4400, 0, 2, kPucProducto, kPucCamposProducto),
         CajaProducto("PrecioVentaEmpaque", "", -1, fuera, fuera, 1200, 7),
-        CajaProducto("IdPUC_Devoluciones", "Devoluciones en Ventas", 4, 120, 2500, 4400, 0, 2, kPuc, kPucCampos),
-        CajaProducto("Gasto", "Gasto autorizado", 0, 5880, G5, 1800, 0, 1),
-        CajaProducto("IdPucIVADevoluciones", "IVA en devoluciones de venta", 4, 4680, 2500, 4400, 0, 2, kPuc, kPucCampos),
-        CajaProducto("Puc_Exportaciones", "PUC para exportaciones", 4, 120, 3100, 4400, 0, 2, kPuc, kPucCampos),
+        CajaProducto("IdPUC_Devoluciones", "Devoluciones en Ventas", 4, 120, 2500, 4400, 0, 2, kPucProducto, kPucCamposProducto),
+        CajaProducto("Gasto", "Gasto autorizado", 0, 5880, G5Producto, 1800, 0, 1),
+        CajaProducto("IdPucIVADevoluciones", "IVA en devoluciones de venta", 4, 4680, 2500, 4400, 0, 2, kPucProducto, kPucCamposProducto),
+        CajaProducto("Puc_Exportaciones", "PUC para exportaciones", 4, 120, 3100, 4400, 0, 2, kPucProducto, kPucCamposProducto),
     };
     d.páginaGrid = 3;
     d.gridX = 120, d.gridY = 1020, d.gridAncho = 7900, d.gridAlto = 2600;
@@ -116,9 +116,9 @@ RolesProducto RolesGeneral() {
     return r;
 }
 
-QString ClaveDe(telarin::TextBox* t) { return QString::number(t->Text().TextoInvariante().section(u'|', 0, 0).trimmed().toLongLong()); }
+QString ClaveDeProducto(telarin::TextBox* t) { return QString::number(t->Text().TextoInvariante().section(u'|', 0, 0).trimmed().toLongLong()); }
 
-const bool registrado = [] {
+const bool registradoProducto = [] {
     RegistrarAbridor(QStringLiteral("SubProducto"), [](const QStringList& a) {
         return SubProducto::Modificar(a.value(0), static_cast<unsigned char>(a.value(1).toInt()),
                                       static_cast<unsigned char>(a.value(2).toInt()));
@@ -133,9 +133,9 @@ SubProducto::SubProducto(QWidget* padre) : EditorProducto(DescripciónGeneral(),
     Txt[kDescripción]->setMultiLine(true);
     UbicarTwips(Txt[kDescripción], 120, 360, 7800, 7140 - 360);
     PáginaImágenes(Fondo[2], QStringLiteral("Imagenes del producto"));
-    Leyenda(Fondo[3], QStringLiteral("Componentes"), 120, 780, 6000);
-    Leyenda(Fondo[3], QStringLiteral("Rendimientos y vencimientos"), 120, 3560, 6000);
-    Leyenda(Fondo[4], QStringLiteral("Contabilidad - Cuentas del PUC"), 120, 120, 8000);
+    LeyendaProducto(Fondo[3], QStringLiteral("Componentes"), 120, 780, 6000);
+    LeyendaProducto(Fondo[3], QStringLiteral("Rendimientos y vencimientos"), 120, 3560, 6000);
+    LeyendaProducto(Fondo[4], QStringLiteral("Contabilidad - Cuentas del PUC"), 120, 120, 8000);
     const char* const guías[] = {
         "Ejemplos 1", "La cuentas 41-35-XX",
         "En compras se va para la 14-35-XX o la 61-35-XX  dependiendo del tipo de inventario que se maneje.",
@@ -145,7 +145,7 @@ SubProducto::SubProducto(QWidget* padre) : EditorProducto(DescripciónGeneral(),
         "61-35-XX contra la 14-35-XX"};
     double y = 3800;
     for (const char* g : guías) {
-        Leyenda(Fondo[4], QString::fromUtf8(g), 120, y, 9000, 480, false);
+        LeyendaProducto(Fondo[4], QString::fromUtf8(g), 120, y, 9000, 480, false);
         y += 500;
     }
 
@@ -208,9 +208,9 @@ bool SubProducto::AbrirGeneral(const QString& id, unsigned char nuevo, unsigned 
 }
 
 void SubProducto::Filtros() {
-    Txt[kTarifa]->setFiltroCombo(QStringLiteral("IdClasificacion='%1'").arg(ClaveDe(Txt[kTipoImpuesto])));
-    Txt[kCategoría]->setFiltroCombo(QStringLiteral("IdClasificacion='%1'").arg(ClaveDe(Txt[kClasificación])));
-    Txt[kSubCategoría]->setFiltroCombo(QStringLiteral("IdCategoria='%1'").arg(ClaveDe(Txt[kCategoría])));
+    Txt[kTarifa]->setFiltroCombo(QStringLiteral("IdClasificacion='%1'").arg(ClaveDeProducto(Txt[kTipoImpuesto])));
+    Txt[kCategoría]->setFiltroCombo(QStringLiteral("IdClasificacion='%1'").arg(ClaveDeProducto(Txt[kClasificación])));
+    Txt[kSubCategoría]->setFiltroCombo(QStringLiteral("IdCategoria='%1'").arg(ClaveDeProducto(Txt[kCategoría])));
 }
 
 Decimal SubProducto::PrecioEmpaque(const Decimal& precio, const Decimal& descuento, const Decimal& unidades) {

@@ -20,7 +20,7 @@ using plataforma::Valor;
 namespace {
 
 
-constexpr double F0 = 600, F1 = 1200, F2 = 1800, F3 = 2400, F4 = 3000, FSerial = 3600;
+constexpr double F0InfBásico = 600, F1InfBásico = 1200, F2InfBásico = 1800, F3InfBásico = 2400, F4InfBásico = 3000, FSerialInfBásico = 3600;
 
 DescripciónEditor DescripciónBásico() {
     DescripciónEditor d;
@@ -33,23 +33,23 @@ DescripciónEditor DescripciónBásico() {
     d.ancho = 9000;
     d.alto = 7400;
     d.cajas = {
-        editores::CajaEditor("CódigoProducto", "Código", 240, F0, 2000),
-        editores::CajaEditor("NombreProducto", "Nombre del producto", 2360, F0, 6400),
-        editores::CajaEditor("PrecioVenta", "Precio venta", 5640, F4, 1500, 7),
-        editores::CajaEditor("PrecioVentaEmpaque", "Precio distribuidor", 7260, F4, 1500, 7),
-        editores::CajaEditor("PrecioCosto", "Precio costo", 240, F4, 1500, 7),
-        editores::CajaEditor("IvaPorcentaje", "IVA", 1860, F4, 1100, 12),
-        editores::CajaEditor("SwExigirSerial", "Exigir serial del producto", 4520, F3, 2500, 0, 1),
-        editores::CajaEditor("ICO", "I.C.O.", 3080, F4, 1100, 12),
-        editores::CajaEditor("IdCategoría", "Categoría", 240, F2, 4160, 0, 2, "ConfProductosCategorías", "Idcategoría,Categoría"),
-        editores::CajaEditor("IdSubCategoría", "Sub categoría", 4520, F2, 4240, 0, 2, "ConfproductosSubCategorías", "IdSubCategoría,SubCategoría"),
-        editores::CajaEditor("NombreGenérico", "Nombre genérico", 240, F1, 4160),
-        editores::CajaEditor("IdClasificación", "Clasificación", 4520, F1, 4240, 0, 2, "ConfProductosClasificación", "IdClasificación,Clasificación"),
-        editores::CajaEditor("PUC", "PUC", 240, F3, 4160, 0, 2, "PUC", "Id,CódigoCuenta"),
-        editores::CajaEditor("PorcentajeGanancia", "Ganancia %", 4300, F4, 1220, 12),
-        editores::CajaEditor("IdTipoInventario", "Lista en servicios", 7100, F3, 1800, 0, 1),
+        editores::CajaEditor("CódigoProducto", "Código", 240, F0InfBásico, 2000),
+        editores::CajaEditor("NombreProducto", "Nombre del producto", 2360, F0InfBásico, 6400),
+        editores::CajaEditor("PrecioVenta", "Precio venta", 5640, F4InfBásico, 1500, 7),
+        editores::CajaEditor("PrecioVentaEmpaque", "Precio distribuidor", 7260, F4InfBásico, 1500, 7),
+        editores::CajaEditor("PrecioCosto", "Precio costo", 240, F4InfBásico, 1500, 7),
+        editores::CajaEditor("IvaPorcentaje", "IVA", 1860, F4InfBásico, 1100, 12),
+        editores::CajaEditor("SwExigirSerial", "Exigir serial del producto", 4520, F3InfBásico, 2500, 0, 1),
+        editores::CajaEditor("ICO", "I.C.O.", 3080, F4InfBásico, 1100, 12),
+        editores::CajaEditor("IdCategoría", "Categoría", 240, F2InfBásico, 4160, 0, 2, "ConfProductosCategorías", "Idcategoría,Categoría"),
+        editores::CajaEditor("IdSubCategoría", "Sub categoría", 4520, F2InfBásico, 4240, 0, 2, "ConfproductosSubCategorías", "IdSubCategoría,SubCategoría"),
+        editores::CajaEditor("NombreGenérico", "Nombre genérico", 240, F1InfBásico, 4160),
+        editores::CajaEditor("IdClasificación", "Clasificación", 4520, F1InfBásico, 4240, 0, 2, "ConfProductosClasificación", "IdClasificación,Clasificación"),
+        editores::CajaEditor("PUC", "PUC", 240, F3InfBásico, 4160, 0, 2, "PUC", "Id,CódigoCuenta"),
+        editores::CajaEditor("PorcentajeGanancia", "Ganancia %", 4300, F4InfBásico, 1220, 12),
+        editores::CajaEditor("IdTipoInventario", "Lista en servicios", 7100, F3InfBásico, 1800, 0, 1),
         // Out of sight, it keeps the grid below the serial box.
-        editores::CajaEditor("IdProducto", "", -6000, FSerial, 600),
+        editores::CajaEditor("IdProducto", "", -6000, FSerialInfBásico, 600),
     };
     d.cajas[SubProductoInfBasico::kClasificación].bloqueada = true;
     d.cajas[SubProductoInfBasico::kFuera].bloqueada = true;
@@ -66,7 +66,7 @@ RolesProducto RolesBásico() {
     return r;
 }
 
-const bool registrado = [] {
+const bool registradoInfBásico = [] {
     RegistrarAbridor(QStringLiteral("SubProductoInfBasico"), [](const QStringList& a) {
         return SubProductoInfBasico::Modificar(a.value(0), static_cast<unsigned char>(a.value(1).toInt()), a.value(2));
     });
@@ -81,9 +81,9 @@ SubProductoInfBasico::SubProductoInfBasico(QWidget* padre) : EditorProducto(Desc
     Txt[kPrecioDistribuidor]->setToolTip(QStringLiteral("precio de venta del producto en su empaque original"));
     auto* rótulo = new QLabel(QStringLiteral("Agregar seriales"), this);
     rótulo->setFont(lustrin::Fuente(QStringLiteral("Arial"), 8, true));
-    UbicarTwips(rótulo, 240, FSerial, 3000, 240);
+    UbicarTwips(rótulo, 240, FSerialInfBásico, 3000, 240);
     TxtSerial = new telarin::TextBox(this);
-    UbicarTwips(TxtSerial, 240, FSerial + 240, 3000, 330);
+    UbicarTwips(TxtSerial, 240, FSerialInfBásico + 240, 3000, 330);
     QObject::connect(TxtSerial, &telarin::TextBox::CambioValor, this,
                      [this](const Valor& v) { GrabarSerial(v.EsNulo() ? QString() : v.Texto()); });
     QObject::connect(MS, &telarin::GridEditable::DblClick, this, [this] {

@@ -19,7 +19,7 @@ using plataforma::Valor;
 
 namespace {
 
-QLabel* Título(QWidget* padre, const QString& texto, double x, double y, double ancho) {
+QLabel* TítuloRestaurante(QWidget* padre, const QString& texto, double x, double y, double ancho) {
     auto* l = new QLabel(texto, padre);
     l->setFont(lustrin::Fuente(QStringLiteral("Arial"), 9, true));
     UbicarTwips(l, x, y, ancho, 260);
@@ -27,7 +27,7 @@ QLabel* Título(QWidget* padre, const QString& texto, double x, double y, double
 }
 
 // Rows of page 0, in twips from the page's top.
-constexpr double F0 = 120, F1 = 720, F2 = 1320, F3 = 1920, F4 = 2520, F5 = 3120, F6 = 3780;
+constexpr double F0Restaurante = 120, F1Restaurante = 720, F2Restaurante = 1320, F3Restaurante = 1920, F4Restaurante = 2520, F5Restaurante = 3120, F6Restaurante = 3780;
 
 DescripciónEditor DescripciónRestaurante() {
     DescripciónEditor d;
@@ -45,38 +45,38 @@ DescripciónEditor DescripciónRestaurante() {
                QStringLiteral("Ficha técnica")};
     const double fuera = -6000;
     d.cajas = {
-        CajaProducto("NombreProducto", "Nombre del producto", 0, 120, F0, 5400),
-        CajaProducto("ListaCompras", "Listar en gastos", 0, 4440, F5, 2000, 0, 1),
-        CajaProducto("IdClasificación", "Clasificación", 0, 120, F1, 2200, 0, 2, "ProductosClasificación", "IdClasificación,Clasificación"),
-        CajaProducto("IdCategoría", "Categoría", 0, 2440, F1, 2200, 0, 2, "ProductosCategorías", "Idcategoría,Categoría"),
-        CajaProducto("IdSubCategoría", "Sub categoría", 0, 4760, F1, 2200, 0, 2, "ProductosSubCategoría", "IdSubCategoría,SubCategoría"),
-        CajaProducto("SubCuentaPUC", "Cuenta Auxiliar", 0, 7080, F1, 2200, 0, 2, "ProductosCuentasAuxiliares", "Id,CuentaAux"),
-        CajaProducto("TipoEmpaque", "Presentación del empaque", 0, 2440, F2, 2200),
-        CajaProducto("ValorConversión", "U x Empaque", 0, 4760, F2, 1200, 2),
-        CajaProducto("UnidadMedida", "Unidad de Empaque", 0, 6080, F2, 1600),
-        CajaProducto("PrecioCosto", "Precio costo", 0, 120, F3, 1600, 7),
-        CajaProducto("IvaPorcentaje", "IVA", 0, 1840, F3, 1100, 12),
-        CajaProducto("PorcentajeGanancia", "Ganancia %", 0, 4180, F3, 1200, 12),
-        CajaProducto("PorcentajeComisión", "Comisión venta", 0, 5500, F3, 1400, 12),
-        CajaProducto("Mínimo", "Saldo Mínimo", 0, 5560, F6, 1500, 2),
-        CajaProducto("LlevarSaldo", "Controlar saldos", 0, 7800, F2, 1800, 0, 1),
-        CajaProducto("PrecioVenta", "Precio venta", 0, 7020, F3, 2260, 7),
-        CajaProducto("PrecioVentaEmpaque", "P. V.  x empaque", 0, 120, F4, 1600, 7),
-        CajaProducto("CantidadMedio", "Cantidad x medio", 0, 1840, F4, 1500, 2),
-        CajaProducto("PrecioVentaMedioEmpaque", "P. V. x medio", 0, 3460, F4, 1600, 7),
-        CajaProducto("Máximo", "Saldo Máximo", 0, 7180, F6, 1500, 2),
-        CajaProducto("Ubicación", "Almacen - Bodega", 0, 120, F6, 2600),
-        CajaProducto("Posición", "Estante - Lugar", 0, 2840, F6, 2600),
-        CajaProducto("CódigoProducto", "Código del producto", 0, 5640, F0, 1800),
+        CajaProducto("NombreProducto", "Nombre del producto", 0, 120, F0Restaurante, 5400),
+        CajaProducto("ListaCompras", "Listar en gastos", 0, 4440, F5Restaurante, 2000, 0, 1),
+        CajaProducto("IdClasificación", "Clasificación", 0, 120, F1Restaurante, 2200, 0, 2, "ProductosClasificación", "IdClasificación,Clasificación"),
+        CajaProducto("IdCategoría", "Categoría", 0, 2440, F1Restaurante, 2200, 0, 2, "ProductosCategorías", "Idcategoría,Categoría"),
+        CajaProducto("IdSubCategoría", "Sub categoría", 0, 4760, F1Restaurante, 2200, 0, 2, "ProductosSubCategoría", "IdSubCategoría,SubCategoría"),
+        CajaProducto("SubCuentaPUC", "Cuenta Auxiliar", 0, 7080, F1Restaurante, 2200, 0, 2, "ProductosCuentasAuxiliares", "Id,CuentaAux"),
+        CajaProducto("TipoEmpaque", "Presentación del empaque", 0, 2440, F2Restaurante, 2200),
+        CajaProducto("ValorConversión", "U x Empaque", 0, 4760, F2Restaurante, 1200, 2),
+        CajaProducto("UnidadMedida", "Unidad de Empaque", 0, 6080, F2Restaurante, 1600),
+        CajaProducto("PrecioCosto", "Precio costo", 0, 120, F3Restaurante, 1600, 7),
+        CajaProducto("IvaPorcentaje", "IVA", 0, 1840, F3Restaurante, 1100, 12),
+        CajaProducto("PorcentajeGanancia", "Ganancia %", 0, 4180, F3Restaurante, 1200, 12),
+        CajaProducto("PorcentajeComisión", "Comisión venta", 0, 5500, F3Restaurante, 1400, 12),
+        CajaProducto("Mínimo", "Saldo Mínimo", 0, 5560, F6Restaurante, 1500, 2),
+        CajaProducto("LlevarSaldo", "Controlar saldos", 0, 7800, F2Restaurante, 1800, 0, 1),
+        CajaProducto("PrecioVenta", "Precio venta", 0, 7020, F3Restaurante, 2260, 7),
+        CajaProducto("PrecioVentaEmpaque", "P. V.  x empaque", 0, 120, F4Restaurante, 1600, 7),
+        CajaProducto("CantidadMedio", "Cantidad x medio", 0, 1840, F4Restaurante, 1500, 2),
+        CajaProducto("PrecioVentaMedioEmpaque", "P. V. x medio", 0, 3460, F4Restaurante, 1600, 7),
+        CajaProducto("Máximo", "Saldo Máximo", 0, 7180, F6Restaurante, 1500, 2),
+        CajaProducto("Ubicación", "Almacen - Bodega", 0, 120, F6Restaurante, 2600),
+        CajaProducto("Posición", "Estante - Lugar", 0, 2840, F6Restaurante, 2600),
+        CajaProducto("CódigoProducto", "Código del producto", 0, 5640, F0Restaurante, 1800),
         CajaProducto("Descripción", "Descripción del producto", 1, 120, 120, 9300),
-        CajaProducto("ListaVentas", "Listar en ventas", 0, 120, F5, 2000, 0, 1),
-        CajaProducto("ListaInsumos", "Listar en insumos", 0, 2280, F5, 2000, 0, 1),
-        CajaProducto("Activo", "Desactivar", 0, 7660, F0, 1620, 0, 1),
+        CajaProducto("ListaVentas", "Listar en ventas", 0, 120, F5Restaurante, 2000, 0, 1),
+        CajaProducto("ListaInsumos", "Listar en insumos", 0, 2280, F5Restaurante, 2000, 0, 1),
+        CajaProducto("Activo", "Desactivar", 0, 7660, F0Restaurante, 1620, 0, 1),
         // The column the order station reads to ask for the preparation.
         CajaProducto("SwPreparacion", "Preguntar modo de preparación", 3, 6000, 120, 3400, 0, 1),
         CajaProducto("SWFormulaSalida", "Descontar los componentes del inventario", 3, 1800, 120, 4000, 0, 1),
-        CajaProducto("PUC", "Cuenta de balance", 0, 120, F2, 2200),
-        CajaProducto("ICO", "I.C.O.", 0, 3060, F3, 1000, 12),
+        CajaProducto("PUC", "Cuenta de balance", 0, 120, F2Restaurante, 2200),
+        CajaProducto("ICO", "I.C.O.", 0, 3060, F3Restaurante, 1000, 12),
         CajaProducto("IdProducto", "", -1, fuera, fuera, 600),
         CajaProducto("PesoProducto", "Peso del Producto", 3, 120, 120, 1560, 4),
     };
@@ -103,9 +103,9 @@ RolesProducto RolesRestaurante() {
     return r;
 }
 
-bool Dentro(QWidget* w, QWidget* padre) { return w && padre && (w == padre || padre->isAncestorOf(w)); }
+bool DentroRestaurante(QWidget* w, QWidget* padre) { return w && padre && (w == padre || padre->isAncestorOf(w)); }
 
-const bool registrado = [] {
+const bool registradoRestaurante = [] {
     RegistrarAbridor(QStringLiteral("SubProductoRestaurante"), [](const QStringList& a) {
         return SubProductoRestaurante::Modificar(a.value(0), static_cast<unsigned char>(a.value(1).toInt()),
                                                  static_cast<unsigned char>(a.value(2).toInt()));
@@ -133,8 +133,8 @@ SubProductoRestaurante::SubProductoRestaurante(QWidget* padre)
 
     PáginaImágenes(Fondo[2], QStringLiteral("Imagenes del producto"));
 
-    Título(Fondo[3], QStringLiteral("Lista de componentes"), 120, 800, 6000);
-    Título(Fondo[3], QStringLiteral("Modo de preparación"), 120, 3600, 6000);
+    TítuloRestaurante(Fondo[3], QStringLiteral("Lista de componentes"), 120, 800, 6000);
+    TítuloRestaurante(Fondo[3], QStringLiteral("Modo de preparación"), 120, 3600, 6000);
     MsPreparación = new telarin::GridEditable(Fondo[3]);
     UbicarTwips(MsPreparación, 120, 3880, 9300, 2200);
     MsPreparación->GuardarPropiedades(QStringLiteral("Descripción|Descripción|5900|0|0|0||||0|0|0||;"
@@ -150,15 +150,15 @@ QString SubProductoRestaurante::Modificar(const QString& id, unsigned char nuevo
 
 void SubProductoRestaurante::Enfocado(QWidget* w) {
     if (!w || !isAncestorOf(w)) return;
-    if (Dentro(w, MS))
+    if (DentroRestaurante(w, MS))
         foco_ = 1;
-    else if (Dentro(w, MsPreparación))
+    else if (DentroRestaurante(w, MsPreparación))
         foco_ = 2;
-    else if (Dentro(w, Img))
+    else if (DentroRestaurante(w, Img))
         foco_ = -1;
     else
         for (telarin::TextBox* t : Txt)
-            if (Dentro(w, t)) foco_ = 0;
+            if (DentroRestaurante(w, t)) foco_ = 0;
 }
 
 bool SubProductoRestaurante::OperaciónLínea(int índice) {

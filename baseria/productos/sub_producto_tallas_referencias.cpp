@@ -14,7 +14,7 @@ using T = SubProductoTallasReferenacias;
 
 namespace {
 
-QLabel* Rótulo(QWidget* padre, const QString& texto, double x, double y, double ancho) {
+QLabel* RótuloTallas(QWidget* padre, const QString& texto, double x, double y, double ancho) {
     auto* l = new QLabel(texto, padre);
     l->setFont(lustrin::Fuente(QStringLiteral("Arial"), 9, true));
     UbicarTwips(l, x, y, ancho, 260);
@@ -22,7 +22,7 @@ QLabel* Rótulo(QWidget* padre, const QString& texto, double x, double y, double
 }
 
 // Rows of page 0, in twips from the page's top.
-constexpr double R0 = 120, R1 = 720, R2 = 1320, R3 = 1920, R4 = 2520;
+constexpr double R0Tallas = 120, R1Tallas = 720, R2Tallas = 1320, R3Tallas = 1920, R4Tallas = 2520;
 
 RolesProducto RolesTallas() {
     RolesProducto r;
@@ -36,7 +36,7 @@ RolesProducto RolesTallas() {
     return r;
 }
 
-const bool registrado = [] {
+const bool registradoTallas = [] {
     RegistrarAbridor(QStringLiteral("SubProductoTallasReferenacias"), [](const QStringList& a) {
         return T::Modificar(a.value(0), static_cast<unsigned char>(a.value(1).toInt()),
                             static_cast<unsigned char>(a.value(2).toInt()));
@@ -63,26 +63,26 @@ T::Variante T::VarianteTallas() {
     d.pasos = {QStringLiteral("Información básica"), QStringLiteral("Descripción"), QStringLiteral("Imagen del productos"),
                QStringLiteral("Ficha técnica"), QStringLiteral("Tallas y precios")};
     d.cajas = {
-        CajaProducto("NombreProducto", "Nombre del producto", 0, 120, R0, 4600),
-        CajaProducto("CódigoProducto", "Código del producto", 0, 4840, R0, 2200),
-        CajaProducto("IdClasificación", "Clasificación", 0, 120, R1, 2200, 0, 2, "ProductosClasificación",
+        CajaProducto("NombreProducto", "Nombre del producto", 0, 120, R0Tallas, 4600),
+        CajaProducto("CódigoProducto", "Código del producto", 0, 4840, R0Tallas, 2200),
+        CajaProducto("IdClasificación", "Clasificación", 0, 120, R1Tallas, 2200, 0, 2, "ProductosClasificación",
                      "IdClasificación,Clasificación"),
-        CajaProducto("IdCategoría", "Categoría", 0, 2440, R1, 2200, 0, 2, "ProductosCategorías", "Idcategoría,Categoría"),
-        CajaProducto("IdSubCategoría", "Sub categoría", 0, 4760, R1, 2200, 0, 2, "ProductosSubCategoría",
+        CajaProducto("IdCategoría", "Categoría", 0, 2440, R1Tallas, 2200, 0, 2, "ProductosCategorías", "Idcategoría,Categoría"),
+        CajaProducto("IdSubCategoría", "Sub categoría", 0, 4760, R1Tallas, 2200, 0, 2, "ProductosSubCategoría",
                      "IdSubCategoría,SubCategoría"),
-        CajaProducto("PUC", "Cuenta de balance PUC", 0, 120, R2, 2200),
-        CajaProducto("NombreGenérico", "Nombre genérico", 0, 2440, R2, 4520),
-        CajaProducto("SubCuentaPUC", "Cuenta Auxiliar", 0, 7080, R1, 2200, 0, 2, "ProductosCuentasAuxiliares", "Id,CuentaAux"),
-        CajaProducto("PrecioCosto", "Precio costo", 0, 120, R3, 1600, 7),
-        CajaProducto("IvaPorcentaje", "IVA", 0, 1840, R3, 1100, 12),
-        CajaProducto("PorcentajeGanancia", "Ganancia %", 0, 4180, R3, 1200, 12),
-        CajaProducto("Activo", "Desactivar", 0, 7200, R0, 2000, 0, 1),
-        CajaProducto("LlevarSaldo", "Controlar saldos", 0, 7200, R2, 2000, 0, 1),
-        CajaProducto("SwExigirSerial", "Exigir serial", 0, 7200, R4, 2000, 0, 1),
-        CajaProducto("Mínimo", "Saldo Mínimo", 0, 5500, R3, 1500, 2),
-        CajaProducto("Máximo", "Saldo Máximo", 0, 7120, R3, 1500, 2),
-        CajaProducto("Ubicación", "Almacen - Bodega", 0, 120, R4, 2600),
-        CajaProducto("Posición", "Estante - Lugar", 0, 2840, R4, 2600),
+        CajaProducto("PUC", "Cuenta de balance PUC", 0, 120, R2Tallas, 2200),
+        CajaProducto("NombreGenérico", "Nombre genérico", 0, 2440, R2Tallas, 4520),
+        CajaProducto("SubCuentaPUC", "Cuenta Auxiliar", 0, 7080, R1Tallas, 2200, 0, 2, "ProductosCuentasAuxiliares", "Id,CuentaAux"),
+        CajaProducto("PrecioCosto", "Precio costo", 0, 120, R3Tallas, 1600, 7),
+        CajaProducto("IvaPorcentaje", "IVA", 0, 1840, R3Tallas, 1100, 12),
+        CajaProducto("PorcentajeGanancia", "Ganancia %", 0, 4180, R3Tallas, 1200, 12),
+        CajaProducto("Activo", "Desactivar", 0, 7200, R0Tallas, 2000, 0, 1),
+        CajaProducto("LlevarSaldo", "Controlar saldos", 0, 7200, R2Tallas, 2000, 0, 1),
+        CajaProducto("SwExigirSerial", "Exigir serial", 0, 7200, R4Tallas, 2000, 0, 1),
+        CajaProducto("Mínimo", "Saldo Mínimo", 0, 5500, R3Tallas, 1500, 2),
+        CajaProducto("Máximo", "Saldo Máximo", 0, 7120, R3Tallas, 1500, 2),
+        CajaProducto("Ubicación", "Almacen - Bodega", 0, 120, R4Tallas, 2600),
+        CajaProducto("Posición", "Estante - Lugar", 0, 2840, R4Tallas, 2600),
         CajaProducto("IdTipoVencimiento", "Tipo de rendimiento", 3, 120, 3860, 3000, 0, 2, "ConTiposVencimientos",
                      "IdTipoVencimiento,TipoVencimiento"),
         CajaProducto("Duración", "Cambiar cada", 3, 3240, 3860, 1300, 1),
@@ -91,8 +91,8 @@ T::Variante T::VarianteTallas() {
         CajaProducto("HistorialFabricas", "Historial de mantenimiento", 3, 2840, 4560, 2800, 0, 1),
         CajaProducto("SWFormulaSalida", "Descontar los componetes del inventario", 3, 120, 120, 4400, 0, 1),
         CajaProducto("Descripción", "Descripción del producto", 1, 120, 120, 9300),
-        CajaProducto("ListaVentas", "Listar en ventas", 0, 5560, R4, 1600, 0, 1),
-        CajaProducto("ICO", "ICO", 0, 3060, R3, 1000, 12),
+        CajaProducto("ListaVentas", "Listar en ventas", 0, 5560, R4Tallas, 1600, 0, 1),
+        CajaProducto("ICO", "ICO", 0, 3060, R3Tallas, 1000, 12),
     };
     d.páginaGrid = 3;
     d.gridX = 120, d.gridY = 1080, d.gridAncho = 9300, d.gridAlto = 2300;
@@ -123,7 +123,7 @@ T::SubProductoTallasReferenacias(Variante v, QWidget* padre)
     Txt[kDescripción]->setMultiLine(true);
     UbicarTwips(Txt[kDescripción], 120, 360, TwX(Fondo[1]->width()) - 240, TwY(Fondo[1]->height()) - 480);
 
-    Rótulo(Fondo[0], QStringLiteral("Lista de empaques y precios"), 120, 3200, 6000);
+    RótuloTallas(Fondo[0], QStringLiteral("Lista de empaques y precios"), 120, 3200, 6000);
     MsPrecios = new telarin::GridEditable(Fondo[0]);
     UbicarTwips(MsPrecios, 120, 3480, 9300, TwY(Fondo[0]->height()) - 3600);
     MsPrecios->GuardarPropiedades(v.columnasPrecios);
@@ -133,10 +133,10 @@ T::SubProductoTallasReferenacias(Variante v, QWidget* padre)
 
     PáginaImágenes(Fondo[2], QStringLiteral("Imagenes del producto"));
 
-    Rótulo(Fondo[3], QStringLiteral("Lista de componentes"), 120, 800, 6000);
-    Rótulo(Fondo[3], QStringLiteral("Rendimientos y vencimientos para la administración de vehículos"), 120, 3540, 9000);
+    RótuloTallas(Fondo[3], QStringLiteral("Lista de componentes"), 120, 800, 6000);
+    RótuloTallas(Fondo[3], QStringLiteral("Rendimientos y vencimientos para la administración de vehículos"), 120, 3540, 9000);
 
-    Rótulo(Fondo[4], v.títuloTallas, 120, 120, 6000);
+    RótuloTallas(Fondo[4], v.títuloTallas, 120, 120, 6000);
     MsTallas = new telarin::GridEditable(Fondo[4]);
     UbicarTwips(MsTallas, 120, 420, 6300, 3000);
     MsTallas->GuardarPropiedades(QStringLiteral("Talla|Talla|2000|2|0|0||||0|0|0||;"
