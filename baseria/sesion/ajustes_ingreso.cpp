@@ -14,17 +14,17 @@
 namespace baseria {
 
 namespace {
-const QString kVariables = QStringLiteral("Variables");
+const QString kVariablesAjustesIngreso = QStringLiteral("Variables");
 }  // namespace
 
 QString AplicaciónSesión() { return comun::VariablesBaseria().NombreAplicación.trimmed(); }
 
 QString LeerVariable(const QString& clave, const QString& defecto) {
-    return plataforma::LeerAjuste(AplicaciónSesión(), kVariables, clave, defecto);
+    return plataforma::LeerAjuste(AplicaciónSesión(), kVariablesAjustesIngreso, clave, defecto);
 }
 
 void GuardarVariable(const QString& clave, const QString& valor) {
-    plataforma::GuardarAjuste(AplicaciónSesión(), kVariables, clave, valor);
+    plataforma::GuardarAjuste(AplicaciónSesión(), kVariablesAjustesIngreso, clave, valor);
 }
 
 QString UsuarioBaseDatos() { return LeerVariable(QStringLiteral("UsuarioBaseDatos"), QStringLiteral("sa")); }
@@ -47,7 +47,7 @@ QString LeerContraseñaNube() {
     const QString antigua = LeerVariable(QStringLiteral("PDWNube"));
     if (!antigua.isEmpty()) {
         if (GuardarContraseñaNube(antigua))
-            plataforma::BorrarAjuste(AplicaciónSesión(), kVariables, QStringLiteral("PDWNube"));
+            plataforma::BorrarAjuste(AplicaciónSesión(), kVariablesAjustesIngreso, QStringLiteral("PDWNube"));
         return antigua;
     }
     QFile f(ArchivoContraseñaNube());
