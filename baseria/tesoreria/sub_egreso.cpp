@@ -79,7 +79,7 @@ DescripciónEditor DescripciónEgreso() {
     return d;
 }
 
-const bool registrado = [] {
+const bool registradoEgreso = [] {
     RegistrarAbridor(QStringLiteral("SubEgreso"), [](const QStringList& a) {
         return SubEgreso::Modificar(a.value(0), a.value(1), static_cast<unsigned char>(a.value(2).toInt()));
     });

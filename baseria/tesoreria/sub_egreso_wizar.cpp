@@ -63,7 +63,7 @@ TextosAsistente TextosEgreso() {
     return t;
 }
 
-const bool registrado = [] {
+const bool registradoEgresoAsistente = [] {
     RegistrarAbridor(QStringLiteral("SubEgresoWizar"), [](const QStringList&) { return SubEgresoWizar::AbrirWizar(); });
     return true;
 }();

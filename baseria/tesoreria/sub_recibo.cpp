@@ -79,7 +79,7 @@ DescripciónEditor DescripciónRecibo() {
     return d;
 }
 
-const bool registrado = [] {
+const bool registradoRecibo = [] {
     RegistrarAbridor(QStringLiteral("SubRecibo"), [](const QStringList& a) {
         return SubRecibo::Modificar(a.value(0), a.value(1), static_cast<unsigned char>(a.value(2).toInt()));
     });

@@ -59,7 +59,7 @@ TextosAsistente TextosRecibo() {
     return t;
 }
 
-const bool registrado = [] {
+const bool registradoReciboAsistente = [] {
     RegistrarAbridor(QStringLiteral("SubReciboCajaWizar"), [](const QStringList&) { return SubReciboCajaWizar::AbrirWizar(); });
     return true;
 }();

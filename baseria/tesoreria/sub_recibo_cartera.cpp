@@ -89,7 +89,7 @@ private:
     std::function<void(QObject*, QEvent*)> fn_;
 };
 
-const bool registrado = [] {
+const bool registradoReciboCartera = [] {
     RegistrarAbridor(QStringLiteral("SubReciboCartera"), [](const QStringList& a) {
         return SubReciboCartera::Modificar(a.value(0), a.value(1), static_cast<unsigned char>(a.value(2).toInt()));
     });
