@@ -21,48 +21,48 @@ using editores::DescripciónEditor;
 using editores::ImportesLínea;
 using plataforma::Decimal;
 using plataforma::Valor;
-using Editor = SubCotización;
+using EditorCotización = SubCotización;
 
 namespace {
 
-constexpr double kAncho = 11200, kAlto = 8040;
+constexpr double kAnchoCotización = 11200, kAltoCotización = 8040;
 // Rows of the header, in twips.
-constexpr double F1 = 1260, F2 = 1840;
+constexpr double F1Cotización = 1260, F2Cotización = 1840;
 
 DescripciónEditor DescripciónCotización() {
     DescripciónEditor d;
     // editor, header, details, key, code box, first locked box, last button hidden (1 to 4: save, new,
     // delete line, note), no line panel, no date check, no posting, no renumbering.
-    d.variación = {"SubCotización", "Cotizaciones", "CotizacionesDetalles", "IdCotización", Editor::kCódigo, 0, 4, false,
+    d.variación = {"SubCotización", "Cotizaciones", "CotizacionesDetalles", "IdCotización", EditorCotización::kCódigo, 0, 4, false,
                    false, 0, ""};
     d.título = QStringLiteral("COTIZACIÓN");
     d.botones = QStringLiteral("0|0|0|0|0;Salir|Grabar los cambios y salir|Agregar detalle de la compra|"
                                "Borrar detalle de la compra|Agregar observación ;|||||");
     d.iconos = {IconoBarra::Salir, IconoBarra::Grabar, IconoBarra::Agregar, IconoBarra::BorrarDetalle, IconoBarra::Buscar};
-    d.ancho = kAncho;
-    d.alto = kAlto;
+    d.ancho = kAnchoCotización;
+    d.alto = kAltoCotización;
     const double fuera = -4000;
     d.cajas = {
         CajaVenta("Código", "", fuera, fuera, 1200, 0, 0, "", "", true),
-        CajaVenta("Fecha", "Fecha", 240, F1, 1500, 26),
-        CajaVenta("FechaVencimiento", "Fecha vence", 1860, F1, 1500, 26),
-        CajaVenta("IdCliente", "Cliente", 3480, F1, 4300, 0, 2, "ClientesConsulta",
+        CajaVenta("Fecha", "Fecha", 240, F1Cotización, 1500, 26),
+        CajaVenta("FechaVencimiento", "Fecha vence", 1860, F1Cotización, 1500, 26),
+        CajaVenta("IdCliente", "Cliente", 3480, F1Cotización, 4300, 0, 2, "ClientesConsulta",
                   "IdCliente,Empresa,Dirección,Teléfono1,DíasFactura,AplicaRetención,IdRetención"),
-        CajaVenta("IdCliente", "NIT O C.C.", 8260, F1, 2000, 0, 2, "ClientesConsulta",
+        CajaVenta("IdCliente", "NIT O C.C.", 8260, F1Cotización, 2000, 0, 2, "ClientesConsulta",
                   "IdCliente,DocNúmero,Dirección,Teléfono1,DíasFactura,AplicaRetención,IdRetención"),
-        CajaVenta("DirecciónCliente", "Dirección", 240, F2, 3600),
-        CajaVenta("TeléfonoCliente", "Teléfono", 3960, F2, 1800),
-        CajaVenta("IdVendedor", "Asesor", 5880, F2, 2500, 0, 2, "Empleados", "IdEmpleado,NombreEmpleado"),
+        CajaVenta("DirecciónCliente", "Dirección", 240, F2Cotización, 3600),
+        CajaVenta("TeléfonoCliente", "Teléfono", 3960, F2Cotización, 1800),
+        CajaVenta("IdVendedor", "Asesor", 5880, F2Cotización, 2500, 0, 2, "Empleados", "IdEmpleado,NombreEmpleado"),
         CajaVenta("AplicarIva", "Factura I.V.A.", fuera, fuera, 1800, 0, 1),
-        CajaVenta("Referencia", "Referencia", 8500, F2, 2460),
+        CajaVenta("Referencia", "Referencia", 8500, F2Cotización, 2460),
         CajaVenta("Numeración", "", fuera, fuera, 1600, 0, 0, "", "", true),
         // The company's name over the header: shown, never typed (a quote keeps
         // the company its number belongs to).
         CajaVenta("IdEmpresa", "", 240, 300, 6000, 0, 2, "EmpresasContables", "IdEmpresa,Nombre", true),
     };
-    d.txtEmpresa = Editor::kEmpresa;
-    d.cajasParte = {Editor::kCliente, Editor::kNit};
-    d.parte = editores::InformaciónCliente(Editor::kDirección, Editor::kTeléfono);
+    d.txtEmpresa = EditorCotización::kEmpresa;
+    d.cajasParte = {EditorCotización::kCliente, EditorCotización::kNit};
+    d.parte = editores::InformaciónCliente(EditorCotización::kDirección, EditorCotización::kTeléfono);
     d.notaPregunta = QStringLiteral("Ingrese la observación del producto");
     d.notaTítulo = QStringLiteral("Compras");
     d.columnas = QStringLiteral(
@@ -79,18 +79,18 @@ DescripciónEditor DescripciónCotización() {
     return d;
 }
 
-const bool registrado = [] {
+const bool registradoCotización = [] {
     RegistrarAbridor(QStringLiteral("SubCotización"), [](const QStringList& a) {
         return SubCotización::Modificar(a.value(0), a.value(1), static_cast<unsigned char>(a.value(2).toInt()));
     });
     return true;
 }();
 
-Decimal DecimalDe(const QString& texto) {
+Decimal DecimalDeCotización(const QString& texto) {
     return Decimal::Leer(comun::ConvertirPunto(texto.trimmed())).value_or(Decimal());
 }
 
-QString LíneasSql() {
+QString LíneasSqlCotización() {
     return QStringLiteral("SELECT * FROM CotizacionesDetalles WHERE IdCotización = ? ORDER BY Número");
 }
 
@@ -102,13 +102,13 @@ SubCotización::SubCotización(QWidget* padre) : MarcoDocumento(DescripciónCoti
     auto* título = new QLabel(QStringLiteral("COTIZACIÓN No"), this);
     título->setFont(lustrin::Fuente(QStringLiteral("Arial"), 9, true));
     título->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    UbicarTwips(título, kAncho - 4340, 440, 4100, 280);
-    UbicarTwips(LblCódigo, kAncho - 4340, 700, 4100, 420);
+    UbicarTwips(título, kAnchoCotización - 4340, 440, 4100, 280);
+    UbicarTwips(LblCódigo, kAnchoCotización - 4340, 700, 4100, 420);
     Cmd = new QToolButton(this);
     Cmd->setObjectName(QStringLiteral("Cmd"));
     Cmd->setText(QStringLiteral("+"));
     Cmd->setToolTip(QStringLiteral("Crear un nuevo cliente"));
-    UbicarTwips(Cmd, 3480 + 4300 + 40, F1 + 255, 330, 300);
+    UbicarTwips(Cmd, 3480 + 4300 + 40, F1Cotización + 255, 330, 300);
     QObject::connect(Cmd, &QToolButton::clicked, this, [this] { NuevoCliente(); });
 }
 
@@ -143,9 +143,9 @@ void SubCotización::CambioColumna(int fila, int columna, const QString& datos) 
         const long long producto = p[0].trimmed().toLongLong(&ok);
         if (!ok) return;
         if (p[5].trimmed().toInt() != 0 && LlenarSubDetalleCotización(producto)) return;
-        const Decimal iva = DecimalDe(p[3]);
+        const Decimal iva = DecimalDeCotización(p[3]);
         MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(iva));
-        MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(PrecioLíneaCotización(DecimalDe(p[2]), iva)));
+        MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(PrecioLíneaCotización(DecimalDeCotización(p[2]), iva)));
     } else if (columna == 2 && PreciosConIva()) {
         // The typed price includes VAT: the line keeps it without.
         const Decimal iva = CampoLínea(f, QStringLiteral("IvaPorcentaje")).Decimal();
@@ -206,7 +206,7 @@ bool SubCotización::LlenarSubDetalleCotización(long long producto) {
         plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, Descripción().título);
         return false;
     }
-    MS->LlenarGrid(LíneasSql(), {id});
+    MS->LlenarGrid(LíneasSqlCotización(), {id});
     if (MS->CantidadRegistros() > 0) MS->RefrescarFila(MS->CantidadRegistros() - 1, -1);
     return true;
 }

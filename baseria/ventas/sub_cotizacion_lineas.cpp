@@ -25,17 +25,17 @@ using editores::ImportesLínea;
 using plataforma::Decimal;
 using plataforma::Valor;
 using plataforma::Valores;
-using Editor = SubCotizaciónLineas;
+using EditorCotizaciónLíneas = SubCotizaciónLineas;
 
 namespace {
 
-constexpr double kAncho = 15000, kAlto = 9765;
+constexpr double kAnchoCotizaciónLíneas = 15000, kAltoCotizaciónLíneas = 9765;
 // The pages' size (the frame lays them right of the steps).
-constexpr double kAnchoPágina = kAncho - 2540, kAltoPágina = kAlto - 620;
+constexpr double kAnchoPáginaCotizaciónLíneas = kAnchoCotizaciónLíneas - 2540, kAltoPáginaCotizaciónLíneas = kAltoCotizaciónLíneas - 620;
 // The lists' place on their pages, and the row of their totals.
-constexpr double kArribaGrid = 900, kAltoGrid = 6900, kFilaTotales = kArribaGrid + kAltoGrid + 160;
+constexpr double kArribaGridCotizaciónLíneas = 900, kAltoGridCotizaciónLíneas = 6900, kFilaTotalesCotizaciónLíneas = kArribaGridCotizaciónLíneas + kAltoGridCotizaciónLíneas + 160;
 
-QString Columnas(const char* cantidad, double anchoDescripción) {
+QString ColumnasCotizaciónLíneas(const char* cantidad, double anchoDescripción) {
     return QStringLiteral(
                "IdProducto|Descripción|%1|0|0|2|Productos|IdProducto,NombreProducto,PrecioVenta,IvaPorcentaje,"
                "PorcentajeComisión,SWFormulaSalida|Nota|0|0|0||ListaVentas=1;"
@@ -48,12 +48,12 @@ QString Columnas(const char* cantidad, double anchoDescripción) {
         .arg(QString::fromUtf8(cantidad));
 }
 
-CajaDocumento EnPágina(CajaDocumento k, int página) {
+CajaDocumento EnPáginaCotizaciónLíneas(CajaDocumento k, int página) {
     k.página = página;
     return k;
 }
 
-CajaDocumento Total(int página, double x, double y, double ancho) {
+CajaDocumento TotalCotizaciónLíneas(int página, double x, double y, double ancho) {
     CajaDocumento k;
     k.página = página, k.x = x, k.y = y, k.ancho = ancho;
     return k;
@@ -63,13 +63,13 @@ DescripciónEditor DescripciónCotizaciónLíneas() {
     DescripciónEditor d;
     // editor, header, details, key, code box, first locked box, last button hidden (1: save), no
     // line panel, no date check, no posting, no renumbering.
-    d.variación = {"SubCotizaciónLineas", "Cotizaciones", "CotizacionesDetalles", "IdCotización", Editor::kCódigo, 0, 1,
+    d.variación = {"SubCotizaciónLineas", "Cotizaciones", "CotizacionesDetalles", "IdCotización", EditorCotizaciónLíneas::kCódigo, 0, 1,
                    false, false, 0, ""};
     d.título = QStringLiteral("COTIZACIÓN");
     d.botones = QStringLiteral("0|0;Salir|Grabar los cambios y salir;||");
     d.iconos = {IconoBarra::Salir, IconoBarra::Grabar};
-    d.ancho = kAncho;
-    d.alto = kAlto;
+    d.ancho = kAnchoCotizaciónLíneas;
+    d.alto = kAltoCotizaciónLíneas;
     d.pasos = {QStringLiteral("Información cliente"), QStringLiteral("Detalles "), QStringLiteral("Electrodomesticos"),
                QStringLiteral("Revisión y Aprobación")};
     const double fuera = -4000;
@@ -78,72 +78,72 @@ DescripciónEditor DescripciónCotizaciónLíneas() {
     constexpr double F1 = 480, F2 = 1060, F3 = 1640, F4 = 2220, F5 = 2800;
     d.cajas = {
         CajaVenta("Código", "", fuera, fuera, 1200, 0, 0, "", "", true),
-        EnPágina(CajaVenta("Fecha", "Fecha", 120, F1, 1500, 26), 0),
-        EnPágina(CajaVenta("FechaVencimiento", "Fecha vence ", 1740, F1, 1500, 26), 0),
-        EnPágina(CajaVenta("IdCliente", "Cliente", 3360, F1, 4700, 0, 2, "ClientesConsulta", clientes), 0),
-        EnPágina(CajaVenta("IdCliente", "NIT O C.C.", 8560, F1, 2200, 0, 2, "ClientesConsulta", clientesNit), 0),
-        EnPágina(CajaVenta("DirecciónCliente", "Dirección", 120, F3, 6000), 0),
-        EnPágina(CajaVenta("TeléfonoCliente", "Teléfono", 120, F2, 1900), 0),
-        EnPágina(CajaVenta("IdVendedor", "Asesor", 6240, F3, 3000, 0, 2, "Empleados", "IdEmpleado,NombreEmpleado"), 0),
+        EnPáginaCotizaciónLíneas(CajaVenta("Fecha", "Fecha", 120, F1, 1500, 26), 0),
+        EnPáginaCotizaciónLíneas(CajaVenta("FechaVencimiento", "Fecha vence ", 1740, F1, 1500, 26), 0),
+        EnPáginaCotizaciónLíneas(CajaVenta("IdCliente", "Cliente", 3360, F1, 4700, 0, 2, "ClientesConsulta", clientes), 0),
+        EnPáginaCotizaciónLíneas(CajaVenta("IdCliente", "NIT O C.C.", 8560, F1, 2200, 0, 2, "ClientesConsulta", clientesNit), 0),
+        EnPáginaCotizaciónLíneas(CajaVenta("DirecciónCliente", "Dirección", 120, F3, 6000), 0),
+        EnPáginaCotizaciónLíneas(CajaVenta("TeléfonoCliente", "Teléfono", 120, F2, 1900), 0),
+        EnPáginaCotizaciónLíneas(CajaVenta("IdVendedor", "Asesor", 6240, F3, 3000, 0, 2, "Empleados", "IdEmpleado,NombreEmpleado"), 0),
         CajaVenta("AplicarIva", "Factura I.V.A.", fuera, fuera, 1800, 0, 1),
-        EnPágina(CajaVenta("Descuento", "Descuento", 9360, F3, 1400, 12), 0),
+        EnPáginaCotizaciónLíneas(CajaVenta("Descuento", "Descuento", 9360, F3, 1400, 12), 0),
         CajaVenta("Numeración", "", fuera, fuera, 1600, 0, 0, "", "", true),
         // The company's name at the top of the first page: shown, never typed.
-        EnPágina(CajaVenta("IdEmpresa", "", 5000, -180, 5800, 0, 2, "EmpresasContables", "IdEmpresa,Nombre", true), 0),
-        EnPágina(CajaVenta("Linea", "Línea del producto", 120, F4, 5000, 0, 2, "PuntoVentaListaDepartamentos",
+        EnPáginaCotizaciónLíneas(CajaVenta("IdEmpresa", "", 5000, -180, 5800, 0, 2, "EmpresasContables", "IdEmpresa,Nombre", true), 0),
+        EnPáginaCotizaciónLíneas(CajaVenta("Linea", "Línea del producto", 120, F4, 5000, 0, 2, "PuntoVentaListaDepartamentos",
                            "Id,Departamento,Observacion"),
                  0),
-        EnPágina(CajaVenta("Observación", "Observación", 120, 2400, 10020), 3),
+        EnPáginaCotizaciónLíneas(CajaVenta("Observación", "Observación", 120, 2400, 10020), 3),
         // The customer's city, mobile and e-mail: shown through their lists, never typed.
-        EnPágina(CajaVenta("IdCliente", "Ciudad", 8040, F2, 2720, 0, 2, "ClientesConsulta", "IdCliente,Ciudad", true), 0),
-        EnPágina(CajaVenta("IdCliente", "Celular", 2140, F2, 1900, 0, 2, "ClientesConsulta", "IdCliente,Teléfono2", true), 0),
-        EnPágina(CajaVenta("IdCliente", "E mail", 4160, F2, 3760, 0, 2, "ClientesConsulta", "IdCliente,CorreoElectronico", true),
+        EnPáginaCotizaciónLíneas(CajaVenta("IdCliente", "Ciudad", 8040, F2, 2720, 0, 2, "ClientesConsulta", "IdCliente,Ciudad", true), 0),
+        EnPáginaCotizaciónLíneas(CajaVenta("IdCliente", "Celular", 2140, F2, 1900, 0, 2, "ClientesConsulta", "IdCliente,Teléfono2", true), 0),
+        EnPáginaCotizaciónLíneas(CajaVenta("IdCliente", "E mail", 4160, F2, 3760, 0, 2, "ClientesConsulta", "IdCliente,CorreoElectronico", true),
                  0),
-        EnPágina(CajaVenta("Descripción", "Descripción de la línea", 120, F5, 10695), 0),
+        EnPáginaCotizaciónLíneas(CajaVenta("Descripción", "Descripción de la línea", 120, F5, 10695), 0),
     };
-    d.txtEmpresa = Editor::kEmpresa;
-    d.cajasParte = {Editor::kCliente, Editor::kNit};
-    d.parte = editores::InformaciónCliente(Editor::kDirección, Editor::kTeléfono);
+    d.txtEmpresa = EditorCotizaciónLíneas::kEmpresa;
+    d.cajasParte = {EditorCotizaciónLíneas::kCliente, EditorCotizaciónLíneas::kNit};
+    d.parte = editores::InformaciónCliente(EditorCotizaciónLíneas::kDirección, EditorCotizaciónLíneas::kTeléfono);
     d.notaPregunta = QStringLiteral("Ingrese la observación ");
     d.notaTítulo = QStringLiteral("Cotización");
     d.páginaGrid = 1;
-    d.gridX = 120, d.gridY = kArribaGrid, d.gridAncho = kAnchoPágina - 240, d.gridAlto = kAltoGrid;
-    d.columnas = Columnas("3", 7300);
+    d.gridX = 120, d.gridY = kArribaGridCotizaciónLíneas, d.gridAncho = kAnchoPáginaCotizaciónLíneas - 240, d.gridAlto = kAltoGridCotizaciónLíneas;
+    d.columnas = ColumnasCotizaciónLíneas("3", 7300);
     d.totales = {QStringLiteral("Bruto"),       QStringLiteral("IVA"),       QStringLiteral("Sub Total"),
                  QStringLiteral("Descuento"),   QStringLiteral("Neto"),      QStringLiteral("Bruto"),
                  QStringLiteral("IVA"),         QStringLiteral("Sub Total"), QStringLiteral("Total línea"),
                  QStringLiteral("Total Electrodomesticos"), QStringLiteral("Valor total de la cotización")};
     d.formatoTotales = 7;
-    const double w = 1900, derecha = kAnchoPágina - 120;
-    for (int i = 0; i < 5; ++i) d.lugaresTotales.push_back(Total(1, derecha - (5 - i) * (w + 60), kFilaTotales, w));
-    for (int i = 0; i < 3; ++i) d.lugaresTotales.push_back(Total(2, derecha - (3 - i) * (w + 60), kFilaTotales, w));
-    for (int i = 0; i < 3; ++i) d.lugaresTotales.push_back(Total(3, 120 + i * 3460, 600, 3300));
+    const double w = 1900, derecha = kAnchoPáginaCotizaciónLíneas - 120;
+    for (int i = 0; i < 5; ++i) d.lugaresTotales.push_back(TotalCotizaciónLíneas(1, derecha - (5 - i) * (w + 60), kFilaTotalesCotizaciónLíneas, w));
+    for (int i = 0; i < 3; ++i) d.lugaresTotales.push_back(TotalCotizaciónLíneas(2, derecha - (3 - i) * (w + 60), kFilaTotalesCotizaciónLíneas, w));
+    for (int i = 0; i < 3; ++i) d.lugaresTotales.push_back(TotalCotizaciónLíneas(3, 120 + i * 3460, 600, 3300));
     return d;
 }
 
-const bool registrado = [] {
+const bool registradoCotizaciónLíneas = [] {
     RegistrarAbridor(QStringLiteral("SubCotizaciónLineas"), [](const QStringList& a) {
         return SubCotizaciónLineas::Modificar(a.value(0), a.value(1), static_cast<unsigned char>(a.value(2).toInt()));
     });
     return true;
 }();
 
-Decimal DecimalDe(const QString& texto) {
+Decimal DecimalDeCotizaciónLíneas(const QString& texto) {
     return Decimal::Leer(comun::ConvertirPunto(texto.trimmed())).value_or(Decimal());
 }
 
-QString SqlOtros() {
+QString SqlOtrosCotizaciónLíneas() {
     return QStringLiteral("SELECT * FROM CotizacionesDetallesOtros WHERE IdCotización = ? ORDER BY Número");
 }
 
-QLabel* Título(QWidget* padre, const QString& texto, double x, double y, double ancho) {
+QLabel* TítuloCotizaciónLíneas(QWidget* padre, const QString& texto, double x, double y, double ancho) {
     auto* l = new QLabel(texto, padre);
     l->setFont(lustrin::Fuente(QStringLiteral("Arial"), 11, true));
     UbicarTwips(l, x, y, ancho, 300);
     return l;
 }
 
-std::vector<Valores> Filas(const telarin::FilasEditables* r, QStringList* campos) {
+std::vector<Valores> FilasCotizaciónLíneas(const telarin::FilasEditables* r, QStringList* campos) {
     std::vector<Valores> filas;
     if (!r) return filas;
     if (campos) {
@@ -161,10 +161,10 @@ std::vector<Valores> Filas(const telarin::FilasEditables* r, QStringList* campos
 }  // namespace
 
 SubCotizaciónLineas::SubCotizaciónLineas(QWidget* padre) : MarcoDocumento(DescripciónCotizaciónLíneas(), padre) {
-    Título(Fondo[0], QStringLiteral("Información del cliente"), 120, 40, 4600);
-    Título(Fondo[1], QStringLiteral("Detalle de la cotización"), 120, 40, 6000);
-    Título(Fondo[2], QStringLiteral("Electrodomesticos"), 120, 40, 6000);
-    Título(Fondo[3], QStringLiteral("Reumen"), 120, 40, 6000);
+    TítuloCotizaciónLíneas(Fondo[0], QStringLiteral("Información del cliente"), 120, 40, 4600);
+    TítuloCotizaciónLíneas(Fondo[1], QStringLiteral("Detalle de la cotización"), 120, 40, 6000);
+    TítuloCotizaciónLíneas(Fondo[2], QStringLiteral("Electrodomesticos"), 120, 40, 6000);
+    TítuloCotizaciónLíneas(Fondo[3], QStringLiteral("Reumen"), 120, 40, 6000);
     Txt[kEmpresa]->setOcultarBorde(1);
     Txt[kEmpresa]->setFont(lustrin::Fuente(QStringLiteral("Arial"), 11, true));
     Txt[kDescripción]->setMultiLine(true);
@@ -174,10 +174,10 @@ SubCotizaciónLineas::SubCotizaciónLineas(QWidget* padre) : MarcoDocumento(Desc
     // The code under the steps, in sight on every page.
     auto* rótulo = new QLabel(QStringLiteral("COTIZACIÓN No"), this);
     rótulo->setFont(lustrin::Fuente(QStringLiteral("Arial"), 9, true));
-    UbicarTwips(rótulo, 80, kAlto - 1300, 2300, 280);
+    UbicarTwips(rótulo, 80, kAltoCotizaciónLíneas - 1300, 2300, 280);
     LblCódigo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     LblCódigo->setFont(lustrin::Fuente(QStringLiteral("Arial"), 14, true));
-    UbicarTwips(LblCódigo, 80, kAlto - 1020, 2300, 380);
+    UbicarTwips(LblCódigo, 80, kAltoCotizaciónLíneas - 1020, 2300, 380);
     rótulo->raise();
     LblCódigo->raise();
 
@@ -192,20 +192,20 @@ SubCotizaciónLineas::SubCotizaciónLineas(QWidget* padre) : MarcoDocumento(Desc
     BtrDetalle = BarraCotización(Fondo[1], QString(), QStringLiteral("0|0|0;|Borrar item de la cotización|Agregar observación;|||"),
                                  {IconoBarra::Agregar, IconoBarra::BorrarDetalle, IconoBarra::Buscar});
     BtrDetalle->setObjectName(QStringLiteral("BtrDetalle"));
-    UbicarTwips(BtrDetalle, 120, 380, kAnchoPágina - 240, 480);
+    UbicarTwips(BtrDetalle, 120, 380, kAnchoPáginaCotizaciónLíneas - 240, 480);
     QObject::connect(BtrDetalle, &telarin::BarrT::Operacion, this, [this](int i) { OperaciónDetalle(i); });
 
     MsOtros = new telarin::GridEditable(Fondo[2]);
     MsOtros->setObjectName(QStringLiteral("MsOtros"));
-    UbicarTwips(MsOtros, 120, kArribaGrid, kAnchoPágina - 240, kAltoGrid);
+    UbicarTwips(MsOtros, 120, kArribaGridCotizaciónLíneas, kAnchoPáginaCotizaciónLíneas - 240, kAltoGridCotizaciónLíneas);
     MsOtros->setConexionTabla(QStringLiteral("CotizacionesDetallesOtros"));
     MsOtros->setNuevo_Ultimo(1);
-    MsOtros->GuardarPropiedades(Columnas("2", 7340));
+    MsOtros->GuardarPropiedades(ColumnasCotizaciónLíneas("2", 7340));
     BtrOtros = BarraCotización(Fondo[2], QString(),
                                QStringLiteral("0|0|0|0;|Borrar Registro|Agregar observación|Agregar Obsequio;||||"),
                                {IconoBarra::Agregar, IconoBarra::BorrarDetalle, IconoBarra::Buscar, IconoBarra::Producto});
     BtrOtros->setObjectName(QStringLiteral("BtrOtros"));
-    UbicarTwips(BtrOtros, 120, 380, kAnchoPágina - 240, 480);
+    UbicarTwips(BtrOtros, 120, 380, kAnchoPáginaCotizaciónLíneas - 240, 480);
     QObject::connect(BtrOtros, &telarin::BarrT::Operacion, this, [this](int i) { OperaciónOtros(i); });
 
     QObject::connect(MsOtros, &telarin::GridEditable::NuevoRegistro, this, [this] { NuevaLíneaOtros(); });
@@ -226,8 +226,8 @@ QString SubCotizaciónLineas::Modificar(const QString& id, const QString& nuevo,
 
 void SubCotizaciónLineas::Abrir(const QString& idRegistro, unsigned char nuevo, unsigned char bloquear) {
     MarcoDocumento::Abrir(idRegistro, nuevo, bloquear);
-    MsOtros->LlenarGrid(SqlOtros(), {IdRegistro().toLongLong()});
-    otrosAntes_ = Filas(MsOtros->Registros(), &camposOtros_);
+    MsOtros->LlenarGrid(SqlOtrosCotizaciónLíneas(), {IdRegistro().toLongLong()});
+    otrosAntes_ = FilasCotizaciónLíneas(MsOtros->Registros(), &camposOtros_);
     const bool bloqueada = SoloLectura();
     MsOtros->setLockGrid(bloqueada ? 1 : 0);
     BtrDetalle->setVisible(!bloqueada);
@@ -296,9 +296,9 @@ void SubCotizaciónLineas::CambioColumna(int fila, int columna, const QString& d
     if (columna == 0) {
         const QStringList p = datos.split(u'|');
         if (p.size() < 4 || p[0].trimmed().isEmpty() || p[0].trimmed() == QLatin1String("-1")) return;
-        const Decimal iva = DecimalDe(p[3]);
+        const Decimal iva = DecimalDeCotizaciónLíneas(p[3]);
         MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(iva));
-        MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(PrecioLíneaCotización(DecimalDe(p[2]), iva)));
+        MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(PrecioLíneaCotización(DecimalDeCotizaciónLíneas(p[2]), iva)));
     } else if (columna == 2 && PreciosConIva()) {
         const Decimal iva = CampoLínea(f, QStringLiteral("IvaPorcentaje")).Decimal();
         MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(CampoLínea(f, QStringLiteral("PrecioUnidad")).Decimal() / (Decimal(1) + iva)));
@@ -309,12 +309,12 @@ void SubCotizaciónLineas::CambioColumnaOtros(int columna, const QString& datos)
     if (columna == 0) {
         const QStringList p = datos.split(u'|');
         if (p.size() < 4 || p[0].trimmed().isEmpty() || p[0].trimmed() == QLatin1String("-1")) return;
-        const Decimal iva = DecimalDe(p[3]);
+        const Decimal iva = DecimalDeCotizaciónLíneas(p[3]);
         MsOtros->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(iva));
-        MsOtros->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(PrecioLíneaCotización(DecimalDe(p[2]), iva)));
+        MsOtros->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(PrecioLíneaCotización(DecimalDeCotizaciónLíneas(p[2]), iva)));
     } else if (columna == 2 && PreciosConIva()) {
-        const Decimal precio = DecimalDe(MsOtros->Fields(QStringLiteral("PrecioUnidad")));
-        const Decimal iva = DecimalDe(MsOtros->Fields(QStringLiteral("IvaPorcentaje")));
+        const Decimal precio = DecimalDeCotizaciónLíneas(MsOtros->Fields(QStringLiteral("PrecioUnidad")));
+        const Decimal iva = DecimalDeCotizaciónLíneas(MsOtros->Fields(QStringLiteral("IvaPorcentaje")));
         MsOtros->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(precio / (Decimal(1) + iva)));
     }
 }
@@ -442,7 +442,7 @@ void SubCotizaciónLineas::BorrarExtras(plataforma::Conexión& c) {
 
 bool SubCotizaciónLineas::ExtrasCambiaron(plataforma::Conexión& c) const {
     if (MsOtros->PendienteGrabar()) return true;
-    const plataforma::Registros r = c.Consultar(SqlOtros(), {IdRegistro().toLongLong()});
+    const plataforma::Registros r = c.Consultar(SqlOtrosCotizaciónLíneas(), {IdRegistro().toLongLong()});
     if (int(otrosAntes_.size()) != r.CantidadRegistros()) return true;
     std::size_t f = 0;
     for (const auto& fila : r.Filas()) {

@@ -23,23 +23,23 @@ using editores::CajaDocumento;
 using editores::DescripciónEditor;
 using plataforma::Decimal;
 using plataforma::Valor;
-using Editor = SubCotizaciónProductos;
+using EditorCotizaciónProductos = SubCotizaciónProductos;
 
 namespace {
 
-constexpr double kAncho = 13200, kAlto = 8600;
-constexpr double kAnchoPágina = kAncho - 2540, kAltoPágina = kAlto - 620;
+constexpr double kAnchoCotizaciónProductos = 13200, kAltoCotizaciónProductos = 8600;
+constexpr double kAnchoPáginaCotizaciónProductos = kAnchoCotizaciónProductos - 2540, kAltoPáginaCotizaciónProductos = kAltoCotizaciónProductos - 620;
 // The text before each description line of a module: six blanks, a middle dot and a blank.
-const QString kSangría = QStringLiteral("      \u00B7 ");
+const QString kSangríaCotizaciónProductos = QStringLiteral("      \u00B7 ");
 
 BloqueCliente BloqueClienteCotización() {
-    BloqueCliente b{Editor::kCliente, Editor::kNit, Editor::kDirección, Editor::kTeléfono, 120, 360};
+    BloqueCliente b{EditorCotizaciónProductos::kCliente, EditorCotizaciónProductos::kNit, EditorCotizaciónProductos::kDirección, EditorCotizaciónProductos::kTeléfono, 120, 360};
     b.xNit = 5800;
     b.página = 0;
     return b;
 }
 
-CajaDocumento EnPágina(CajaDocumento k, int página) {
+CajaDocumento EnPáginaCotizaciónProductos(CajaDocumento k, int página) {
     k.página = página;
     return k;
 }
@@ -48,14 +48,14 @@ DescripciónEditor DescripciónCotizaciónProductos() {
     DescripciónEditor d;
     // editor, header, details, key, code box, first locked box, last button hidden (1: save), no
     // line panel, no date check, no posting, no renumbering; lines in the order of their position.
-    d.variación = {"SubCotizaciónProductos", "Cotizaciones", "CotizacionesDetalles", "IdCotización", Editor::kCódigo, 0, 1,
+    d.variación = {"SubCotizaciónProductos", "Cotizaciones", "CotizacionesDetalles", "IdCotización", EditorCotizaciónProductos::kCódigo, 0, 1,
                    false, false, 0, ""};
     d.variación.númeroLíneas = QStringLiteral("Posicion, Número");
     d.título = QStringLiteral("COTIZACIÓN");
     d.botones = QStringLiteral("0|0;Salir|Grabar los cambios y salir;||");
     d.iconos = {IconoBarra::Salir, IconoBarra::Grabar};
-    d.ancho = kAncho;
-    d.alto = kAlto;
+    d.ancho = kAnchoCotizaciónProductos;
+    d.alto = kAltoCotizaciónProductos;
     d.pasos = {QStringLiteral("Información Básica"), QStringLiteral("Detalles ")};
     // Lines enter only from the product's modules and the line bar.
     d.líneaNueva = false;
@@ -65,31 +65,31 @@ DescripciónEditor DescripciónCotizaciónProductos() {
     constexpr double F2 = 940, F3 = 1520, P0 = 2460, P1 = 3040, P3 = 4200;
     d.cajas = {
         CajaVenta("Código", "", fuera, fuera, 1200, 0, 0, "", "", true),
-        CajaVenta("Fecha", "Fecha", izq, kAlto - 3560, 1500, 26),
-        CajaVenta("FechaVencimiento", "Fecha vence", izq, kAlto - 2980, 1500, 26),
+        CajaVenta("Fecha", "Fecha", izq, kAltoCotizaciónProductos - 3560, 1500, 26),
+        CajaVenta("FechaVencimiento", "Fecha vence", izq, kAltoCotizaciónProductos - 2980, 1500, 26),
         CajaDocumento(),  // the customer block
         CajaDocumento(),
-        EnPágina(CajaVenta("DirecciónCliente", "Dirección", 120, F2, 5200), 0),
-        EnPágina(CajaVenta("TeléfonoCliente", "Teléfono", 5440, F2, 2560), 0),
-        EnPágina(CajaVenta("IdVendedor", "Asesor", 120, F3, 5200, 0, 2, "Empleados", "IdEmpleado,NombreEmpleado"), 0),
+        EnPáginaCotizaciónProductos(CajaVenta("DirecciónCliente", "Dirección", 120, F2, 5200), 0),
+        EnPáginaCotizaciónProductos(CajaVenta("TeléfonoCliente", "Teléfono", 5440, F2, 2560), 0),
+        EnPáginaCotizaciónProductos(CajaVenta("IdVendedor", "Asesor", 120, F3, 5200, 0, 2, "Empleados", "IdEmpleado,NombreEmpleado"), 0),
         CajaVenta("AplicarIva", "Factura I.V.A.", fuera, fuera, 1800, 0, 1),
-        EnPágina(CajaVenta("Referencia", "Referencia", 6720, P0, 3700), 0),
+        EnPáginaCotizaciónProductos(CajaVenta("Referencia", "Referencia", 6720, P0, 3700), 0),
         CajaVenta("Numeración", "", fuera, fuera, 1600, 0, 0, "", "", true),
-        CajaVenta("IdEmpresa", "", izq, kAlto - 4200, anchoIzq, 0, 2, "EmpresasContables", "IdEmpresa,Nombre", true),
-        EnPágina(CajaVenta("IdProducto", "Descripción del producto", 120, P0, 6480, 0, 2, "CotizaciónConfProductosConsulta",
+        CajaVenta("IdEmpresa", "", izq, kAltoCotizaciónProductos - 4200, anchoIzq, 0, 2, "EmpresasContables", "IdEmpresa,Nombre", true),
+        EnPáginaCotizaciónProductos(CajaVenta("IdProducto", "Descripción del producto", 120, P0, 6480, 0, 2, "CotizaciónConfProductosConsulta",
                            "IdProducto,NombreProducto,PrecioVenta"),
                  0),
-        EnPágina(CajaVenta("Precio", "Valor", 4440, P1, 1800, 7), 0),
-        EnPágina(CajaVenta("Descuento", "Descuento", 6360, P1, 1200, 12), 0),
-        EnPágina(CajaVenta("Observación", "Observación", 120, P3, 10300), 0),
-        EnPágina(CajaVenta("Licencias", "Licencias", 120, P1, 1300, 1), 0),
-        EnPágina(CajaVenta("HorasCapacitacion", "Capacitacion", 1540, P1, 1300, 1), 0),
-        EnPágina(CajaVenta("HorasSoporte", "Soporte", 2960, P1, 1300, 1), 0),
+        EnPáginaCotizaciónProductos(CajaVenta("Precio", "Valor", 4440, P1, 1800, 7), 0),
+        EnPáginaCotizaciónProductos(CajaVenta("Descuento", "Descuento", 6360, P1, 1200, 12), 0),
+        EnPáginaCotizaciónProductos(CajaVenta("Observación", "Observación", 120, P3, 10300), 0),
+        EnPáginaCotizaciónProductos(CajaVenta("Licencias", "Licencias", 120, P1, 1300, 1), 0),
+        EnPáginaCotizaciónProductos(CajaVenta("HorasCapacitacion", "Capacitacion", 1540, P1, 1300, 1), 0),
+        EnPáginaCotizaciónProductos(CajaVenta("HorasSoporte", "Soporte", 2960, P1, 1300, 1), 0),
     };
-    d.txtEmpresa = Editor::kEmpresa;
+    d.txtEmpresa = EditorCotizaciónProductos::kEmpresa;
     CajasCliente(d, BloqueClienteCotización());
     d.páginaGrid = 1;
-    d.gridX = 10, d.gridY = 600, d.gridAncho = kAnchoPágina - 120, d.gridAlto = kAltoPágina - 720;
+    d.gridX = 10, d.gridY = 600, d.gridAncho = kAnchoPáginaCotizaciónProductos - 120, d.gridAlto = kAltoPáginaCotizaciónProductos - 720;
     d.columnas = QStringLiteral(
         "Descripcion|Descripción|6200|0|0|0||||0|0|0||;"
         "PrecioUnidad|Precio Unidad|1300|1|7|0||||0|0|0||;"
@@ -103,23 +103,23 @@ DescripciónEditor DescripciónCotizaciónProductos() {
     return d;
 }
 
-const bool registrado = [] {
+const bool registradoCotizaciónProductos = [] {
     RegistrarAbridor(QStringLiteral("SubCotizaciónProductos"), [](const QStringList& a) {
         return SubCotizaciónProductos::Modificar(a.value(0), a.value(1), static_cast<unsigned char>(a.value(2).toInt()));
     });
     return true;
 }();
 
-QString Campo0(const Valor& v) { return v.TextoInvariante().section(u'|', 0, 0).trimmed(); }
+QString Campo0CotizaciónProductos(const Valor& v) { return v.TextoInvariante().section(u'|', 0, 0).trimmed(); }
 
 // The highest position of the quote's lines; 0 without lines.
-long long MayorPosición(plataforma::Conexión& c, long long cotización) {
+long long MayorPosiciónCotizaciónProductos(plataforma::Conexión& c, long long cotización) {
     plataforma::Registros r =
         c.Consultar(QStringLiteral("SELECT MAX(Posicion) FROM CotizacionesDetalles WHERE IdCotización = ?"), {cotización});
     return r.Fin() || r.Campo(0).EsNulo() ? 0 : r.Campo(0).Entero();
 }
 
-void InsertarLínea(plataforma::Conexión& c, long long cotización, long long producto, const QString& texto, long long posición) {
+void InsertarLíneaCotizaciónProductos(plataforma::Conexión& c, long long cotización, long long producto, const QString& texto, long long posición) {
     c.InsertarDevolviendoId(QStringLiteral("INSERT INTO CotizacionesDetalles (IdCotización, IdUsuario, IdProducto, Descripcion, "
                                            "Posicion) VALUES (?, ?, ?, ?, ?)"),
                             {cotización, comun::VariablesBaseria().IdUsuario.toLongLong(), producto, texto, posición},
@@ -128,18 +128,18 @@ void InsertarLínea(plataforma::Conexión& c, long long cotización, long long p
 
 // A module's block after the highest position: its description lines, its name
 // (when the module exists) and the blank separator.
-void EscribirMódulo(plataforma::Conexión& c, long long cotización, long long módulo) {
-    const long long inicio = (MayorPosición(c, cotización) / 100 + 1) * 100;
+void EscribirMóduloCotizaciónProductos(plataforma::Conexión& c, long long cotización, long long módulo) {
+    const long long inicio = (MayorPosiciónCotizaciónProductos(c, cotización) / 100 + 1) * 100;
     plataforma::Registros r = c.Consultar(
         QStringLiteral("SELECT Descripcion, Posicion FROM CotizacionDescripcion WHERE IdProductoDetalle = ? ORDER BY Posicion, Id"),
         {módulo});
     std::vector<std::pair<QString, long long>> líneas;
     for (; !r.Fin(); r.MoverSiguiente())
-        líneas.emplace_back(kSangría + (r.Campo(0).EsNulo() ? QString() : r.Campo(0).Texto()), inicio + r.Campo(1).Entero());
-    for (const auto& [texto, posición] : líneas) InsertarLínea(c, cotización, módulo, texto, posición);
+        líneas.emplace_back(kSangríaCotizaciónProductos + (r.Campo(0).EsNulo() ? QString() : r.Campo(0).Texto()), inicio + r.Campo(1).Entero());
+    for (const auto& [texto, posición] : líneas) InsertarLíneaCotizaciónProductos(c, cotización, módulo, texto, posición);
     r = c.Consultar(QStringLiteral("SELECT NombreProducto FROM Productos WHERE IdProducto = ?"), {módulo});
-    if (!r.Fin()) InsertarLínea(c, cotización, módulo, r.Campo(0).EsNulo() ? QString() : r.Campo(0).Texto(), inicio);
-    InsertarLínea(c, cotización, 0, QString(), inicio + 99);
+    if (!r.Fin()) InsertarLíneaCotizaciónProductos(c, cotización, módulo, r.Campo(0).EsNulo() ? QString() : r.Campo(0).Texto(), inicio);
+    InsertarLíneaCotizaciónProductos(c, cotización, 0, QString(), inicio + 99);
 }
 
 }  // namespace
@@ -158,10 +158,10 @@ SubCotizaciónProductos::SubCotizaciónProductos(QWidget* padre) : MarcoDocument
     UbicarTwips(Txt[kObservación], 120, 4200 + 240, 10300, 1020);
     auto* rótulo = new QLabel(QStringLiteral("COTIZACIÓN No"), this);
     rótulo->setFont(lustrin::Fuente(QStringLiteral("Arial"), 9, true));
-    UbicarTwips(rótulo, 80, kAlto - 1300, 2300, 280);
+    UbicarTwips(rótulo, 80, kAltoCotizaciónProductos - 1300, 2300, 280);
     LblCódigo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     LblCódigo->setFont(lustrin::Fuente(QStringLiteral("Arial"), 14, true));
-    UbicarTwips(LblCódigo, 80, kAlto - 1020, 2300, 380);
+    UbicarTwips(LblCódigo, 80, kAltoCotizaciónProductos - 1020, 2300, 380);
     rótulo->raise();
     LblCódigo->raise();
 
@@ -172,7 +172,7 @@ SubCotizaciónProductos::SubCotizaciónProductos(QWidget* padre) : MarcoDocument
                                QStringLiteral("0|0|0;Agregar descripción|Borrar Descripción|Agregar módulo;|||"),
                                {IconoBarra::Agregar, IconoBarra::BorrarDetalle, IconoBarra::Producto});
     BtrOtros->setObjectName(QStringLiteral("BtrOtros"));
-    UbicarTwips(BtrOtros, 10, 60, kAnchoPágina - 120, 480);
+    UbicarTwips(BtrOtros, 10, 60, kAnchoPáginaCotizaciónProductos - 120, 480);
     QObject::connect(BtrOtros, &telarin::BarrT::Operacion, this, [this](int i) { OperaciónLíneas(i); });
 
     // The module picker, over the lines.
@@ -205,7 +205,7 @@ QString SubCotizaciónProductos::Modificar(const QString& id, const QString& nue
 
 void SubCotizaciónProductos::Abrir(const QString& idRegistro, unsigned char nuevo, unsigned char bloquear) {
     MarcoDocumento::Abrir(idRegistro, nuevo, bloquear);
-    productoActual_ = Campo0(Txt[kProducto]->Text());
+    productoActual_ = Campo0CotizaciónProductos(Txt[kProducto]->Text());
     const bool bloqueada = SoloLectura();
     BtrOtros->setVisible(!bloqueada && PáginaActual() == 1);
     Cmd->setVisible(!bloqueada);
@@ -234,7 +234,7 @@ void SubCotizaciónProductos::CargarLíneas() {
 }
 
 void SubCotizaciónProductos::ProductoElegido(const Valor& valor) {
-    const QString producto = Campo0(valor);
+    const QString producto = Campo0CotizaciónProductos(valor);
     bool ok = false;
     const long long id = producto.toLongLong(&ok);
     if (!ok || id <= 0 || producto == productoActual_) return;
@@ -274,12 +274,12 @@ bool SubCotizaciónProductos::InsertarContenido(long long producto) {
     try {
         plataforma::EnTransacción(*c, [&] {
             c->Ejecutar(QStringLiteral("DELETE FROM CotizacionesDetalles WHERE IdCotización = ?"), {id});
-            InsertarLínea(*c, id, 0, QString(), 0);
+            InsertarLíneaCotizaciónProductos(*c, id, 0, QString(), 0);
             plataforma::Registros r = c->Consultar(
                 QStringLiteral("SELECT IdProducto FROM ProductoDetalle WHERE IdProductoDetalle = ? ORDER BY Posicion, Id"), {producto});
             std::vector<long long> módulos;
             for (; !r.Fin(); r.MoverSiguiente()) módulos.push_back(r.Campo(0).Entero());
-            for (long long m : módulos) EscribirMódulo(*c, id, m);
+            for (long long m : módulos) EscribirMóduloCotizaciónProductos(*c, id, m);
         });
     } catch (const plataforma::ErrorBaseDatos& e) {
         plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, Descripción().título);
@@ -295,7 +295,7 @@ bool SubCotizaciónProductos::AgregarMódulo(long long módulo) {
     if (!MS->GrabarRegistros()) return false;
     auto c = comun::ConexiónCompartida();
     try {
-        plataforma::EnTransacción(*c, [&] { EscribirMódulo(*c, IdRegistro().toLongLong(), módulo); });
+        plataforma::EnTransacción(*c, [&] { EscribirMóduloCotizaciónProductos(*c, IdRegistro().toLongLong(), módulo); });
     } catch (const plataforma::ErrorBaseDatos& e) {
         plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, Descripción().título);
         return false;
@@ -306,7 +306,7 @@ bool SubCotizaciónProductos::AgregarMódulo(long long módulo) {
 
 void SubCotizaciónProductos::AgregarMóduloElegido() {
     bool ok = false;
-    const long long módulo = Campo0(TxtModulo->Text()).toLongLong(&ok);
+    const long long módulo = Campo0CotizaciónProductos(TxtModulo->Text()).toLongLong(&ok);
     if (ok && módulo > 0) AgregarMódulo(módulo);
     PtrAgregar->hide();
 }
@@ -319,7 +319,7 @@ void SubCotizaciónProductos::OperaciónLíneas(int índice) {
         try {
             auto c = comun::ConexiónCompartida();
             const long long id = IdRegistro().toLongLong();
-            InsertarLínea(*c, id, 0, QString(), MayorPosición(*c, id) + 1);
+            InsertarLíneaCotizaciónProductos(*c, id, 0, QString(), MayorPosiciónCotizaciónProductos(*c, id) + 1);
         } catch (const plataforma::ErrorBaseDatos& e) {
             plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, Descripción().título);
             return;

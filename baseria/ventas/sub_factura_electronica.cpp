@@ -36,14 +36,14 @@ namespace {
 // The header boxes 0 to 7 are the sales invoice's (CajaFactura); its
 // boxes are placed through the invoice's builder (CajaVenta).
 
-constexpr double kAncho = 14400, kAlto = 10400;
-constexpr double kArribaLíneas = 2720, kAbajoLíneas = 7000;   // the line grid
-constexpr double kArribaRetenciones = 7100;                    // the withholding grid's buttons and caption
+constexpr double kAnchoFacturaElectrónica = 14400, kAltoFacturaElectrónica = 10400;
+constexpr double kArribaLíneasFacturaElectrónica = 2720, kAbajoLíneasFacturaElectrónica = 7000;   // the line grid
+constexpr double kArribaRetencionesFacturaElectrónica = 7100;                    // the withholding grid's buttons and caption
 
-const char* const kClientes =
+const char* const kClientesFacturaElectrónica =
     "IdCliente,Empresa,Dirección,Teléfono1,DíasFactura,AplicaRetención,IdRetención,IdVendedor,ListaPrecio,IdMoneda,"
     "Descuento,SWCree";
-const char* const kClientesNit =
+const char* const kClientesNitFacturaElectrónica =
     "IdCliente,DocNúmero,Dirección,Teléfono1,DíasFactura,AplicaRetención,IdRetención,IdVendedor,ListaPrecio,IdMoneda,"
     "Descuento,SWCree";
 
@@ -59,16 +59,16 @@ DescripciónEditor DescripciónFacturaElectrónica() {
     d.iconos = {IconoBarra::Salir,  IconoBarra::Grabar,    IconoBarra::Agregar, IconoBarra::BorrarDetalle,
                 IconoBarra::Buscar, IconoBarra::Funciones, IconoBarra::Precio,  IconoBarra::Imprimir,
                 IconoBarra::Serial, IconoBarra::Producto};
-    d.ancho = kAncho;
-    d.alto = kAlto;
+    d.ancho = kAnchoFacturaElectrónica;
+    d.alto = kAltoFacturaElectrónica;
     const double fuera = -4000;
-    const double f1 = 900, f2 = 1480, f3 = 2060, abajo = kAlto - 700;
+    const double f1 = 900, f2 = 1480, f3 = 2060, abajo = kAltoFacturaElectrónica - 700;
     d.cajas = {
         CajaVenta("CódigoFactura", "", fuera, fuera, 1200),
         CajaVenta("FechaFactura", "Fecha", 240, f1, 1400, 26),
         CajaVenta("FechaVencimiento", "Vence", 1760, f1, 1400, 26, 0, "", "", true),
-        CajaVenta("IdCliente", "Cliente:", 3280, f1, 3950, 0, 2, "ClientesConsulta", kClientes),
-        CajaVenta("IdCliente", "NIT O C.C.:", 7700, f1, 1900, 0, 2, "ClientesConsulta", kClientesNit),
+        CajaVenta("IdCliente", "Cliente:", 3280, f1, 3950, 0, 2, "ClientesConsulta", kClientesFacturaElectrónica),
+        CajaVenta("IdCliente", "NIT O C.C.:", 7700, f1, 1900, 0, 2, "ClientesConsulta", kClientesNitFacturaElectrónica),
         CajaVenta("DirecciónCliente", "Dirección:", 240, f2, 3700),
         CajaVenta("TeléfonoCliente", "Teléfono:", 4060, f2, 1700),
         CajaVenta("IdVendedor", "Vendedor:", 5880, f2, 3000, 0, 2, "Contactosconsulta", "IdContacto,Nombre"),
@@ -77,7 +77,7 @@ DescripciónEditor DescripciónFacturaElectrónica() {
         CajaVenta("ValorImpuesto", "Impuestos", 3880, abajo, 1700, 7, 0, "", "", true),
         CajaVenta("DescuentoGlobal", "", 5700, abajo, 1700, 7),
         CajaVenta("PUC_Debito", "Debitese:", 240, f3, 4000, 0, 2, "PUC_Consulta", "Id,Cuenta,NombreCuenta"),
-        CajaVenta("TotalRetenciones", "Total retenciones", 11560, kArribaRetenciones + 360, 1800, 6, 0, "", "", true),
+        CajaVenta("TotalRetenciones", "Total retenciones", 11560, kArribaRetencionesFacturaElectrónica + 360, 1800, 6, 0, "", "", true),
         CajaVenta("IdElaborado", "Elaborado:", 9000, f2, 2700, 0, 2, "Empleados", "IdEmpleado,NombreEmpleado"),
         CajaVenta("Retención", "", fuera, fuera, 1200, 12),
         CajaVenta("BaseRetención", "", fuera, fuera, 1200, 7),
@@ -134,7 +134,7 @@ DescripciónEditor DescripciónFacturaElectrónica() {
     return d;
 }
 
-const QString kRetenciones = QStringLiteral(
+const QString kRetencionesFacturaElectrónica = QStringLiteral(
     "IdConcepto|Concepto retenciones|5900|0|0|2|Retenciones_FE|IdRetencion,Retencion,Porcentaje,BaseCobro,"
     "IdClasificacion||0|0|0||;"
     "BaseCobro|Base Cobro|1200|1|8|0||||0|0|0||;"
@@ -142,7 +142,7 @@ const QString kRetenciones = QStringLiteral(
     "Porcentaje|%|600|1|12|0||||0|0|0||;"
     "ValorRetencion|Valor Retencion|1300|1|8|0||||0|0|0||;");
 
-const QString kPagos = QStringLiteral(
+const QString kPagosFacturaElectrónica = QStringLiteral(
     "Cuota|Cuota|600|1|1|0||||0|0|0|||2;"
     "IdFormarPago|Formar Pago|1400|0|0|2|Conf_FormasPago|Id,FormaPago||0|0|0|||2;"
     "IdMetodoPago|Metodo Pago|4500|0|0|2|Conf_MediosPago|Id,Medio||0|0|0|||2;"
@@ -153,19 +153,19 @@ const QString kPagos = QStringLiteral(
     "Referencia|Referencia|1400|0|0|0||||0|0|0||;"
     "Observación|Observación|1400|0|0|0||||0|0|0||;");
 
-const bool registrado = [] {
+const bool registradoFacturaElectrónica = [] {
     RegistrarAbridor(QStringLiteral("SubFacturaElectronica"), [](const QStringList& a) {
         return SubFacturaElectronica::Modificar(a.value(0), a.value(1), static_cast<unsigned char>(a.value(2).toInt()));
     });
     return true;
 }();
 
-Decimal DecimalDe(const QString& texto) {
+Decimal DecimalDeFacturaElectrónica(const QString& texto) {
     return Decimal::Leer(comun::ConvertirPunto(texto.trimmed())).value_or(Decimal());
 }
 
 // Whole units, halves to the even unit.
-Decimal RedondearPar(const Decimal& d) {
+Decimal RedondearParFacturaElectrónica(const Decimal& d) {
     const std::int64_t u = d.Unidades(), f = Decimal::Factor;
     std::int64_t q = u / f, r = u % f;
     if (r < 0) r = -r;
@@ -174,9 +174,9 @@ Decimal RedondearPar(const Decimal& d) {
 }
 
 // Runs a function when a widget gains the focus.
-class AlEnfocar : public QObject {
+class AlEnfocarFacturaElectrónica : public QObject {
 public:
-    AlEnfocar(QObject* padre, std::function<void()> f) : QObject(padre), f_(std::move(f)) {}
+    AlEnfocarFacturaElectrónica(QObject* padre, std::function<void()> f) : QObject(padre), f_(std::move(f)) {}
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::FocusIn) f_();
         return QObject::eventFilter(o, e);
@@ -186,7 +186,7 @@ private:
     std::function<void()> f_;
 };
 
-QToolButton* Botón(QWidget* padre, const QString& texto, const QString& ayuda, double x, double y) {
+QToolButton* BotónFacturaElectrónica(QWidget* padre, const QString& texto, const QString& ayuda, double x, double y) {
     auto* b = new QToolButton(padre);
     b->setText(texto);
     b->setToolTip(ayuda);
@@ -202,36 +202,36 @@ SubFacturaElectronica::SubFacturaElectronica(QWidget* padre) : MarcoDocumento(De
     LblEmpresa = new QLabel(this);
     LblEmpresa->setFont(lustrin::Fuente(QStringLiteral("Arial"), 12, true));
     UbicarTwips(LblEmpresa, 240, 440, 8000, 420);
-    UbicarTwips(LblCódigo, kAncho - 4340, 440, 4100, 420);
-    UbicarTwips(MS, 240, kArribaLíneas, kAncho - 480, kAbajoLíneas - kArribaLíneas);
+    UbicarTwips(LblCódigo, kAnchoFacturaElectrónica - 4340, 440, 4100, 420);
+    UbicarTwips(MS, 240, kArribaLíneasFacturaElectrónica, kAnchoFacturaElectrónica - 480, kAbajoLíneasFacturaElectrónica - kArribaLíneasFacturaElectrónica);
     // The line panel over the lower right of the lines: code and description stay in sight.
     if (FondoLínea)
         FondoLínea->move(MS->geometry().right() - FondoLínea->width() - 20, MS->geometry().bottom() - FondoLínea->height() - 24);
 
     // The customer card beside the customer box.
     Cmd.resize(3);
-    Cmd[2] = Botón(this, QStringLiteral("+"), QStringLiteral("Agregar o modificar cliente"), 3280 + 3950 + 40, 900 + 255);
+    Cmd[2] = BotónFacturaElectrónica(this, QStringLiteral("+"), QStringLiteral("Agregar o modificar cliente"), 3280 + 3950 + 40, 900 + 255);
     QObject::connect(Cmd[2], &QToolButton::clicked, this, [this] { NuevoCliente(); });
 
     // The global-discount link beside its box.
     XlkDescuento = new QLabel(QStringLiteral("<a href=\"d\">Descuento</a>"), this);
     XlkDescuento->setFont(lustrin::Fuente(QStringLiteral("Arial"), 8, true));
-    UbicarTwips(XlkDescuento, 5700, kAlto - 700, 1700, 240);
+    UbicarTwips(XlkDescuento, 5700, kAltoFacturaElectrónica - 700, 1700, 240);
     QObject::connect(XlkDescuento, &QLabel::linkActivated, this, [this] { DescuentoGlobal(); });
 
     // The withholding grid under the lines, its two buttons on its corner.
     auto* rótulo = new QLabel(QStringLiteral("Retenciones"), this);
     rótulo->setFont(lustrin::Fuente(QStringLiteral("Arial"), 8, true));
-    UbicarTwips(rótulo, 240, kArribaRetenciones + 40, 2000, 240);
-    Cmd[0] = Botón(this, QStringLiteral("+"), QStringLiteral("Agregar retención"), 10500 - 690, kArribaRetenciones);
-    Cmd[1] = Botón(this, QStringLiteral("−"), QStringLiteral("Borrar retención"), 10500 - 340, kArribaRetenciones);
+    UbicarTwips(rótulo, 240, kArribaRetencionesFacturaElectrónica + 40, 2000, 240);
+    Cmd[0] = BotónFacturaElectrónica(this, QStringLiteral("+"), QStringLiteral("Agregar retención"), 10500 - 690, kArribaRetencionesFacturaElectrónica);
+    Cmd[1] = BotónFacturaElectrónica(this, QStringLiteral("−"), QStringLiteral("Borrar retención"), 10500 - 340, kArribaRetencionesFacturaElectrónica);
     QObject::connect(Cmd[0], &QToolButton::clicked, this, [this] { NuevaRetención(); });
     QObject::connect(Cmd[1], &QToolButton::clicked, this, [this] { BorrarRetención(); });
     MsRetenciones = new telarin::GridEditable(this);
-    UbicarTwips(MsRetenciones, 240, kArribaRetenciones + 320, 11100, kAlto - 800 - kArribaRetenciones - 360);
+    UbicarTwips(MsRetenciones, 240, kArribaRetencionesFacturaElectrónica + 320, 11100, kAltoFacturaElectrónica - 800 - kArribaRetencionesFacturaElectrónica - 360);
     MsRetenciones->setConexionTabla(QStringLiteral("RetencionesDocumentos"));
     MsRetenciones->setNuevo_Ultimo(1);
-    MsRetenciones->GuardarPropiedades(kRetenciones);
+    MsRetenciones->GuardarPropiedades(kRetencionesFacturaElectrónica);
     QObject::connect(MsRetenciones, &telarin::GridEditable::NuevoRegistro, this, [this] { NuevaRetención(); });
     QObject::connect(MsRetenciones, &telarin::GridEditable::CambioColumna, this,
                      [this](int fila, int columna, const QString& datos) { CambioRetención(fila, columna, datos); });
@@ -243,7 +243,7 @@ SubFacturaElectronica::SubFacturaElectronica(QWidget* padre) : MarcoDocumento(De
     p.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
     FrmFormaPago->setPalette(p);
     // Over the lines, under the header boxes.
-    UbicarTwips(FrmFormaPago, 240, kArribaLíneas, kAncho - 480, kAbajoLíneas - kArribaLíneas);
+    UbicarTwips(FrmFormaPago, 240, kArribaLíneasFacturaElectrónica, kAnchoFacturaElectrónica - 480, kAbajoLíneasFacturaElectrónica - kArribaLíneasFacturaElectrónica);
     BrtFormasPagos = new telarin::BarrT(FrmFormaPago);
     {
         lustrin::ConjuntoPropiedades bp;
@@ -259,13 +259,13 @@ SubFacturaElectronica::SubFacturaElectronica(QWidget* padre) : MarcoDocumento(De
     BrtFormasPagos->setGeometry(0, 0, FrmFormaPago->width(), BrtFormasPagos->height());
     QObject::connect(BrtFormasPagos, &telarin::BarrT::Operacion, this, [this](int i) { OperaciónPagos(i); });
     MsPagos = new telarin::GridEditable(FrmFormaPago);
-    UbicarTwips(MsPagos, 120, 520, kAncho - 720, kAbajoLíneas - kArribaLíneas - 640);
+    UbicarTwips(MsPagos, 120, 520, kAnchoFacturaElectrónica - 720, kAbajoLíneasFacturaElectrónica - kArribaLíneasFacturaElectrónica - 640);
     MsPagos->setConexionTabla(QStringLiteral("Facturas_Formas_Pagos"));
     MsPagos->setNuevo_Ultimo(1);
-    MsPagos->GuardarPropiedades(kPagos);
+    MsPagos->GuardarPropiedades(kPagosFacturaElectrónica);
     QObject::connect(MsPagos, &telarin::GridEditable::NuevoRegistro, this, [this] { NuevoPago(); });
     // An empty payment grid that gets the focus adds its first row, unless the invoice is locked.
-    MsPagos->installEventFilter(new AlEnfocar(this, [this] {
+    MsPagos->installEventFilter(new AlEnfocarFacturaElectrónica(this, [this] {
         if (!SoloLectura() && !Cerrada() && MsPagos->CantidadRegistros() == 0) NuevoPago();
     }));
     FrmFormaPago->hide();
@@ -426,18 +426,18 @@ void SubFacturaElectronica::CambioRetención(int fila, int columna, const QStrin
     if (columna == 0) {
         const QStringList v = datos.split(u'|');
         if (v.size() < 5) return;
-        m = DecimalDe(v[3]);
-        p = DecimalDe(v[2]);
+        m = DecimalDeFacturaElectrónica(v[3]);
+        p = DecimalDeFacturaElectrónica(v[2]);
         x = v[4].trimmed().toInt() == 5 ? impuestos_ : Totales()[SubTotal];
         MsRetenciones->Save_Fields(QStringLiteral("BaseCobro"), Valor(m));
         MsRetenciones->Save_Fields(QStringLiteral("BaseCalculoImpuesto"), Valor(x));
         MsRetenciones->Save_Fields(QStringLiteral("Porcentaje"), Valor(p));
     } else {
-        m = DecimalDe(MsRetenciones->Fields(QStringLiteral("BaseCobro")));
-        x = DecimalDe(MsRetenciones->Fields(QStringLiteral("BaseCalculoImpuesto")));
-        p = DecimalDe(MsRetenciones->Fields(QStringLiteral("Porcentaje")));
+        m = DecimalDeFacturaElectrónica(MsRetenciones->Fields(QStringLiteral("BaseCobro")));
+        x = DecimalDeFacturaElectrónica(MsRetenciones->Fields(QStringLiteral("BaseCalculoImpuesto")));
+        p = DecimalDeFacturaElectrónica(MsRetenciones->Fields(QStringLiteral("Porcentaje")));
     }
-    MsRetenciones->Save_Fields(QStringLiteral("ValorRetencion"), Valor(m < x ? RedondearPar(p * x) : Decimal()));
+    MsRetenciones->Save_Fields(QStringLiteral("ValorRetencion"), Valor(m < x ? RedondearParFacturaElectrónica(p * x) : Decimal()));
     if (!MsRetenciones->GrabarRegistros()) return;
     MsRetenciones->RefrescarFila(MsRetenciones->RegistroActual().toInt(), columna);
     TotalesRetenciones();
@@ -492,21 +492,21 @@ void SubFacturaElectronica::CambioColumna(int fila, int columna, const QString& 
         } catch (const plataforma::ErrorBaseDatos&) {
         }
         const Decimal precio =
-            DecimalDe(comun::PrecioVentaProducto(Valor(v[0].toLongLong()), lista, v[9].toInt(), empresa));
-        MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(facturaIva ? DecimalDe(v[4]) : Decimal()));
+            DecimalDeFacturaElectrónica(comun::PrecioVentaProducto(Valor(v[0].toLongLong()), lista, v[9].toInt(), empresa));
+        MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(facturaIva ? DecimalDeFacturaElectrónica(v[4]) : Decimal()));
         MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(precio));
-        MS->Save_Fields(QStringLiteral("PorcentajeComisión"), Valor(DecimalDe(v[5])));
-        MS->Save_Fields(QStringLiteral("PrecioCompra"), Valor(DecimalDe(v[8])));
+        MS->Save_Fields(QStringLiteral("PorcentajeComisión"), Valor(DecimalDeFacturaElectrónica(v[5])));
+        MS->Save_Fields(QStringLiteral("PrecioCompra"), Valor(DecimalDeFacturaElectrónica(v[8])));
         MS->Save_Fields(QStringLiteral("IdEmpaque"), Valor(v[9].toLongLong()));
-        MS->Save_Fields(QStringLiteral("UnidadesxEmpaque"), Valor(DecimalDe(v[11])));
+        MS->Save_Fields(QStringLiteral("UnidadesxEmpaque"), Valor(DecimalDeFacturaElectrónica(v[11])));
         MS->Save_Fields(QStringLiteral("IdTipoImpuesto"), Valor(facturaIva ? v[12].toLongLong() : 0LL));
         if (!MS->GrabarRegistros()) return;
         if (v[13].trimmed() == QLatin1String("1")) SerialesLínea();
         MS->RefrescarFila(f, columna - 1);
     } else if (columna == 3 && v.size() >= 3) {
-        MS->Save_Fields(QStringLiteral("UnidadesxEmpaque"), Valor(DecimalDe(v[2])));
+        MS->Save_Fields(QStringLiteral("UnidadesxEmpaque"), Valor(DecimalDeFacturaElectrónica(v[2])));
         MS->Save_Fields(QStringLiteral("PrecioUnidad"),
-                        Valor(DecimalDe(comun::PrecioVentaProducto(CampoLínea(f, QStringLiteral("IdProducto")), lista,
+                        Valor(DecimalDeFacturaElectrónica(comun::PrecioVentaProducto(CampoLínea(f, QStringLiteral("IdProducto")), lista,
                                                                    v[0].toInt(), empresa))));
     } else if (columna == 4 && comun::VariablesBaseria().SWIvaIncluido.trimmed() == QLatin1String("1")) {
         // The typed price includes VAT: the line keeps it without.
@@ -514,7 +514,7 @@ void SubFacturaElectronica::CambioColumna(int fila, int columna, const QString& 
         MS->Save_Fields(QStringLiteral("PrecioUnidad"),
                         Valor(CampoLínea(f, QStringLiteral("PrecioUnidad")).Decimal() / (Decimal(1) + iva)));
     } else if (columna == 5 && v.size() >= 3) {
-        MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(DecimalDe(v[2])));
+        MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(DecimalDeFacturaElectrónica(v[2])));
     }
 }
 
@@ -565,7 +565,7 @@ void SubFacturaElectronica::NuevoCliente() {
     Txt[kNit]->LlenarDatos(Valor(id), 0, 1);
     try {
         plataforma::Registros k = comun::ConexiónCompartida()->Consultar(
-            QStringLiteral("SELECT %1 FROM ClientesConsulta WHERE IdCliente = ?").arg(QString::fromUtf8(kClientes)), {id});
+            QStringLiteral("SELECT %1 FROM ClientesConsulta WHERE IdCliente = ?").arg(QString::fromUtf8(kClientesFacturaElectrónica)), {id});
         if (k.Fin()) return;
         QStringList v;
         for (int i = 0; i < k.CantidadCampos(); ++i) v << k.Campo(i).TextoInvariante();

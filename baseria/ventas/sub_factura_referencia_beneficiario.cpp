@@ -23,17 +23,17 @@ using editores::DescripciónEditor;
 using editores::ImportesLínea;
 using plataforma::Decimal;
 using plataforma::Valor;
-using Editor = SubFacturaReferenciaBeneficiario;
+using EditorBeneficiario = SubFacturaReferenciaBeneficiario;
 
 namespace {
 
 // The date, due date, address, telephone and salesperson boxes are the sales invoice's (CajaFactura); its
 // boxes are placed through the invoice's builder (CajaVenta).
 
-const char* const kClientes =
+const char* const kClientesBeneficiario =
     "IdCliente,Empresa,Dirección,Teléfono1,DíasFactura,AplicaRetención,IdRetención,IdVendedor,ListaPrecio,IdMoneda,"
     "Descuento,SWCree";
-const char* const kClientesNit =
+const char* const kClientesNitBeneficiario =
     "IdCliente,DocNúmero,Dirección,Teléfono1,DíasFactura,AplicaRetención,IdRetención,IdVendedor,ListaPrecio,IdMoneda,"
     "Descuento,SWCree";
 
@@ -55,8 +55,8 @@ DescripciónEditor DescripciónFacturaBeneficiario() {
         CajaVenta("CódigoFactura", "", fuera, fuera, 1200),
         CajaVenta("FechaFactura", "Fecha", 240, f1, 1400, 26),
         CajaVenta("FechaVencimiento", "Vence", 1760, f1, 1400, 26, 0, "", "", true),
-        CajaVenta("IdCliente", "Cliente", 3280, f1, 4000, 0, 2, "ClientesConsulta", kClientes),
-        CajaVenta("IdCliente", "NIT O C.C.", 7700, f1, 1900, 0, 2, "ClientesConsulta", kClientesNit),
+        CajaVenta("IdCliente", "Cliente", 3280, f1, 4000, 0, 2, "ClientesConsulta", kClientesBeneficiario),
+        CajaVenta("IdCliente", "NIT O C.C.", 7700, f1, 1900, 0, 2, "ClientesConsulta", kClientesNitBeneficiario),
         CajaVenta("DirecciónCliente", "Dirección", 240, f2, 3700),
         CajaVenta("TeléfonoCliente", "Teléfono", 4060, f2, 1700),
         CajaVenta("IdVendedor", "Vendedor", 5880, f2, 3300, 0, 2, "Contactosconsulta", "IdContacto,Nombre"),
@@ -82,9 +82,9 @@ DescripciónEditor DescripciónFacturaBeneficiario() {
         CajaVenta("PUC_Debito", "Debitese", 8800, f4, 3560, 0, 2, "PUC_Consulta", "Id,Cuenta,NombreCuenta"),
     };
     d.txtFecha = kFecha;
-    d.txtEmpresa = Editor::kEmpresa;
+    d.txtEmpresa = EditorBeneficiario::kEmpresa;
     d.txtNumeración = 17;
-    d.cajasParte = {Editor::kCliente, Editor::kNit};
+    d.cajasParte = {EditorBeneficiario::kCliente, EditorBeneficiario::kNit};
     d.parte = editores::InformaciónCliente(kDirección, kTeléfono);
     d.columnaAnulado = QStringLiteral("IdEstado");
     d.valorAnulado = 2;
@@ -110,7 +110,7 @@ DescripciónEditor DescripciónFacturaBeneficiario() {
     return d;
 }
 
-const bool registrado = [] {
+const bool registradoBeneficiario = [] {
     RegistrarAbridor(QStringLiteral("SubFacturaReferenciaBeneficiario"), [](const QStringList& a) {
         return SubFacturaReferenciaBeneficiario::Modificar(a.value(0), a.value(1),
                                                            static_cast<unsigned char>(a.value(2).toInt()));
@@ -118,7 +118,7 @@ const bool registrado = [] {
     return true;
 }();
 
-Decimal DecimalDe(const QString& texto) {
+Decimal DecimalDeBeneficiario(const QString& texto) {
     return Decimal::Leer(comun::ConvertirPunto(texto.trimmed())).value_or(Decimal());
 }
 
@@ -193,10 +193,10 @@ void SubFacturaReferenciaBeneficiario::CambioColumna(int fila, int columna, cons
     const int f = MS->RegistroActual().toInt();
     const int empaque = int(CampoLínea(f, QStringLiteral("IdEmpaque")).Entero());
     MS->Save_Fields(QStringLiteral("PrecioUnidad"),
-                    Valor(DecimalDe(comun::PrecioVentaProducto(Valor(p[0].toLongLong()), int(Txt[kListaPrecio]->Text().Entero()),
+                    Valor(DecimalDeBeneficiario(comun::PrecioVentaProducto(Valor(p[0].toLongLong()), int(Txt[kListaPrecio]->Text().Entero()),
                                                                empaque, int(Txt[kEmpresa]->Text().Entero())))));
-    MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(DecimalDe(p[3])));
-    MS->Save_Fields(QStringLiteral("PorcentajeComisión"), Valor(DecimalDe(p[4])));
+    MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(DecimalDeBeneficiario(p[3])));
+    MS->Save_Fields(QStringLiteral("PorcentajeComisión"), Valor(DecimalDeBeneficiario(p[4])));
 }
 
 void SubFacturaReferenciaBeneficiario::CambioEncabezado(int índice, const Valor& valor) {
@@ -204,8 +204,8 @@ void SubFacturaReferenciaBeneficiario::CambioEncabezado(int índice, const Valor
     if (índice == kTipoRetención) {
         const QStringList v = valor.TextoInvariante().split(u'|');
         Txt[kAplicarRetención]->LlenarDatos(Valor(1), 0, 1);
-        Txt[kRetención]->LlenarDatos(Valor(DecimalDe(v.value(2))), 0, 1);
-        Txt[kBaseRetención]->LlenarDatos(Valor(DecimalDe(v.value(3))), 0, 1);
+        Txt[kRetención]->LlenarDatos(Valor(DecimalDeBeneficiario(v.value(2))), 0, 1);
+        Txt[kBaseRetención]->LlenarDatos(Valor(DecimalDeBeneficiario(v.value(3))), 0, 1);
     }
     Recalcular();
 }
@@ -246,7 +246,7 @@ void SubFacturaReferenciaBeneficiario::InformaciónCliente(const QString& datos,
         for (int k : {kTipoRetención, kRetención, kBaseRetención}) Txt[std::size_t(k)]->LlenarDatos(Valor(0), 0, 1);
     }
     Txt[kSwCree]->LlenarDatos(Valor(c[11].toInt()), 0, 1);
-    Txt[kDescuentoCliente]->LlenarDatos(Valor(DecimalDe(c[10])), 0, 1);
+    Txt[kDescuentoCliente]->LlenarDatos(Valor(DecimalDeBeneficiario(c[10])), 0, 1);
     if (SoloLectura() || !MS->GrabarRegistros()) return;
     try {
         comun::ConexiónCompartida()->Ejecutar(QStringLiteral("UPDATE FacturasDetalles SET Descuento = ? WHERE IdFactura = ?"),
@@ -266,7 +266,7 @@ void SubFacturaReferenciaBeneficiario::NuevoCliente() {
     Txt[kNit]->LlenarDatos(Valor(id), 0, 1);
     try {
         plataforma::Registros k = comun::ConexiónCompartida()->Consultar(
-            QStringLiteral("SELECT %1 FROM ClientesConsulta WHERE IdCliente = ?").arg(QString::fromUtf8(kClientes)), {id});
+            QStringLiteral("SELECT %1 FROM ClientesConsulta WHERE IdCliente = ?").arg(QString::fromUtf8(kClientesBeneficiario)), {id});
         if (k.Fin()) return;
         QStringList v;
         for (int i = 0; i < k.CantidadCampos(); ++i) v << (k.Campo(i).EsNulo() ? QString() : k.Campo(i).TextoInvariante());
