@@ -19,7 +19,7 @@ namespace {
 
 __extension__ typedef __int128 Int128;
 
-Decimal DecimalDe(const QString& texto) {
+Decimal DecimalDeNota(const QString& texto) {
     return Decimal::Leer(comun::ConvertirPunto(texto.trimmed())).value_or(Decimal());
 }
 
@@ -93,7 +93,7 @@ void SubNota::TrasRecalcular() {
     if (SoloLectura()) return;
     Decimal retención;
     if (Txt[kAplicarRetención]->Text().Entero() == 1)
-        retención = Totales()[Bruto] * DecimalDe(comun::Campo_MT(Txt[kTipoRetención]->CamposValores(), 2, QStringLiteral("|")));
+        retención = Totales()[Bruto] * DecimalDeNota(comun::Campo_MT(Txt[kTipoRetención]->CamposValores(), 2, QStringLiteral("|")));
     // The opening shows the withholding as the note's rates give it without
     // counting it as a change (saving writes it all the same).
     if (Txt[kRetención]->Text().Decimal() != retención) Txt[kRetención]->LlenarDatos(Valor(retención), 0, abriendo_ ? 0 : 1);
@@ -105,10 +105,10 @@ void SubNota::CambioColumna(int fila, int columna, const QString& datos) {
     if (columna == 0) {
         const QStringList campos = datos.split(u'|');
         if (campos.size() < 5 || campos[0].trimmed() == QLatin1String("-1")) return;
-        const Decimal iva = DecimalDe(campos[3]);
-        MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(PrecioSinIvaAlCentavo(DecimalDe(campos[2]), iva)));
+        const Decimal iva = DecimalDeNota(campos[3]);
+        MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(PrecioSinIvaAlCentavo(DecimalDeNota(campos[2]), iva)));
         MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(iva));
-        MS->Save_Fields(QStringLiteral("PorcentajeComisión"), Valor(DecimalDe(campos[4])));
+        MS->Save_Fields(QStringLiteral("PorcentajeComisión"), Valor(DecimalDeNota(campos[4])));
         ProductoElegido(campos);
     } else if (columna == 1) {
         // The typed price includes VAT: the line keeps it without, unrounded.

@@ -58,7 +58,7 @@ QString ColumnasNotaElectrónica(bool serial) {
 
 namespace {
 
-Decimal DecimalDeNotaElectrónica(const QString& texto) {
+Decimal DecimalDe(const QString& texto) {
     return Decimal::Leer(comun::ConvertirPunto(texto.trimmed())).value_or(Decimal());
 }
 
@@ -311,16 +311,16 @@ void SubNotaElectrónica::CambioRetención(int fila, int columna, const QString&
     if (columna == 0) {
         const QStringList v = datos.split(u'|');
         if (v.size() < 5 || v[0].trimmed() == QLatin1String("-1")) return;
-        umbral = DecimalDeNotaElectrónica(v[3]);
-        porcentaje = DecimalDeNotaElectrónica(v[2]);
+        umbral = DecimalDe(v[3]);
+        porcentaje = DecimalDe(v[2]);
         base = v[4].trimmed().toInt() == 5 ? impuestos_ : base_;
         MsRetenciones->Save_Fields(QStringLiteral("BaseCobro"), Valor(umbral));
         MsRetenciones->Save_Fields(QStringLiteral("BaseCalculoImpuesto"), Valor(base));
         MsRetenciones->Save_Fields(QStringLiteral("Porcentaje"), Valor(porcentaje));
     } else {
-        umbral = DecimalDeNotaElectrónica(MsRetenciones->Fields(QStringLiteral("BaseCobro")));
-        base = DecimalDeNotaElectrónica(MsRetenciones->Fields(QStringLiteral("BaseCalculoImpuesto")));
-        porcentaje = DecimalDeNotaElectrónica(MsRetenciones->Fields(QStringLiteral("Porcentaje")));
+        umbral = DecimalDe(MsRetenciones->Fields(QStringLiteral("BaseCobro")));
+        base = DecimalDe(MsRetenciones->Fields(QStringLiteral("BaseCalculoImpuesto")));
+        porcentaje = DecimalDe(MsRetenciones->Fields(QStringLiteral("Porcentaje")));
     }
     MsRetenciones->Save_Fields(QStringLiteral("ValorRetencion"), Valor(base > umbral ? porcentaje * base : Decimal()));
     if (!MsRetenciones->GrabarRegistros()) return;
@@ -336,7 +336,7 @@ std::vector<std::pair<QString, Valor>> SubNotaElectrónica::CamposLíneaNueva() 
 
 // The product's sale price in the note's company, from price list 1.
 Decimal SubNotaElectrónica::Precio(long long producto, long long empaque) const {
-    return DecimalDeNotaElectrónica(comun::PrecioVentaProducto(Valor(producto), 1, int(empaque), int(Clave(clase_.cajaEmpresa).toLongLong())));
+    return DecimalDe(comun::PrecioVentaProducto(Valor(producto), 1, int(empaque), int(Clave(clase_.cajaEmpresa).toLongLong())));
 }
 
 void SubNotaElectrónica::CambioColumna(int fila, int columna, const QString& datos) {
@@ -352,25 +352,25 @@ void SubNotaElectrónica::CambioColumna(int fila, int columna, const QString& da
     };
     if ((columna == 0 || columna == 1) && v.size() >= 13 && v[0].trimmed() != QLatin1String("-1")) {
         const long long producto = v[0].trimmed().toLongLong();
-        MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(DecimalDeNotaElectrónica(v[4])));
+        MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(DecimalDe(v[4])));
         guardarPrecio(Precio(producto, v[9].trimmed().toLongLong()), clase_.precioProductoSinIva);
-        MS->Save_Fields(QStringLiteral("PorcentajeComisión"), Valor(DecimalDeNotaElectrónica(v[5])));
-        MS->Save_Fields(QStringLiteral("PrecioCompra"), Valor(DecimalDeNotaElectrónica(v[8])));
+        MS->Save_Fields(QStringLiteral("PorcentajeComisión"), Valor(DecimalDe(v[5])));
+        MS->Save_Fields(QStringLiteral("PrecioCompra"), Valor(DecimalDe(v[8])));
         MS->Save_Fields(QStringLiteral("IdEmpaque"), Valor(v[9].trimmed().toLongLong()));
-        MS->Save_Fields(QStringLiteral("UnidadesxEmpaque"), Valor(DecimalDeNotaElectrónica(v[11])));
+        MS->Save_Fields(QStringLiteral("UnidadesxEmpaque"), Valor(DecimalDe(v[11])));
         MS->Save_Fields(QStringLiteral("IdTipoImpuesto"), Valor(v[12].trimmed().toLongLong()));
         if (!MS->GrabarRegistros()) return;
         // A product sold by serial asks for them at once (where the note's kind does).
         if (clase_.serialesAlElegir && v.value(13).trimmed() == QLatin1String("1")) SerialesLínea();
         MS->RefrescarFila(f, columna - 1);
     } else if (columna == 3 && v.size() >= 3 && v[0].trimmed() != QLatin1String("-1")) {
-        MS->Save_Fields(QStringLiteral("UnidadesxEmpaque"), Valor(DecimalDeNotaElectrónica(v[2])));
+        MS->Save_Fields(QStringLiteral("UnidadesxEmpaque"), Valor(DecimalDe(v[2])));
         guardarPrecio(Precio(CampoLínea(f, QStringLiteral("IdProducto")).Entero(), v[0].trimmed().toLongLong()),
                       clase_.precioProductoSinIva);
     } else if (columna == 4) {
         guardarPrecio(CampoLínea(f, QStringLiteral("PrecioUnidad")).Decimal(), true);
     } else if (columna == 5 && v.size() >= 3) {
-        MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(DecimalDeNotaElectrónica(v[2])));
+        MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(DecimalDe(v[2])));
     }
 }
 

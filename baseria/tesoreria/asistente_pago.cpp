@@ -29,7 +29,7 @@ using plataforma::Valor;
 
 namespace {
 
-QLabel* TextoAsistentePago(QWidget* padre, const QString& texto, double x, double y, double ancho, double alto = 260,
+QLabel* Texto(QWidget* padre, const QString& texto, double x, double y, double ancho, double alto = 260,
               bool negrita = true, int puntos = 8) {
     auto* l = new QLabel(texto, padre);
     l->setFont(lustrin::Fuente(QStringLiteral("Arial"), puntos, negrita));
@@ -39,7 +39,7 @@ QLabel* TextoAsistentePago(QWidget* padre, const QString& texto, double x, doubl
     return l;
 }
 
-QPushButton* BotónAsistentePago(QWidget* padre, const QString& texto, double x, double y, double ancho) {
+QPushButton* Botón(QWidget* padre, const QString& texto, double x, double y, double ancho) {
     auto* b = new QPushButton(texto, padre);
     b->setStyleSheet(QStringLiteral("QPushButton { color: #000000; background: #E8E8E8; border: 1px solid #808080; "
                                     "font: bold 8pt 'Arial'; } QPushButton:pressed { background: #C8C8C8; } "
@@ -129,21 +129,21 @@ AsistentePago::AsistentePago(bool recibo, TextosAsistente textos, QWidget* padre
 
     // --- The company ---
     QWidget* p = Fondo[kEmpresa];
-    TextoAsistentePago(p, t_.ayudante, 240, 200, ancho - 480, 360, true, 12);
-    TextoAsistentePago(p, QStringLiteral("Seleccione la empresa contable del documento"), 240, 760, ancho - 480);
+    Texto(p, t_.ayudante, 240, 200, ancho - 480, 360, true, 12);
+    Texto(p, QStringLiteral("Seleccione la empresa contable del documento"), 240, 760, ancho - 480);
     MarcoEmpresa = new QFrame(p);
     MarcoEmpresa->setFrameShape(QFrame::Box);
     MarcoEmpresa->setStyleSheet(QStringLiteral("QFrame { color: #808080; }"));
     UbicarTwips(MarcoEmpresa, 240, 1100, 6000, 600);
-    TextoAsistentePago(p, QStringLiteral("Observación"), 240, alto - 1300, 3000);
-    TextoAsistentePago(p, kObservación, 240, alto - 1000, ancho - 480, 600, false);
+    Texto(p, QStringLiteral("Observación"), 240, alto - 1300, 3000);
+    Texto(p, kObservación, 240, alto - 1000, ancho - 480, 600, false);
 
     // --- The party ---
     p = Fondo[kParte];
-    LblTítulo = TextoAsistentePago(p, t_.títuloParte, 240, 200, ancho - 480, 360, true, 12);
-    TextoAsistentePago(p, t_.indicaciónParte, 240, 760, ancho - 480, 480, false);
+    LblTítulo = Texto(p, t_.títuloParte, 240, 200, ancho - 480, 360, true, 12);
+    Texto(p, t_.indicaciónParte, 240, 760, ancho - 480, 480, false);
     for (int i = 0; i < 2; ++i) {
-        TextoAsistentePago(p, i == 0 ? t_.rótuloParte : QStringLiteral("NIT O C.C."), i == 0 ? 240 : 5500, 1400, i == 0 ? 5100 : 2400);
+        Texto(p, i == 0 ? t_.rótuloParte : QStringLiteral("NIT O C.C."), i == 0 ? 240 : 5500, 1400, i == 0 ? 5100 : 2400);
         auto* t = new telarin::TextBox(p);
         t->setApariencia(2);
         t->setRowSource(t_.vistaParte);
@@ -154,38 +154,38 @@ AsistentePago::AsistentePago(bool recibo, TextosAsistente textos, QWidget* padre
         TxtTercero[i] = t;
         QObject::connect(t, &telarin::TextBox::CambioValor, this, [this, i](const Valor& v) { CambioTercero(i, v); });
     }
-    CmdCrear = BotónAsistentePago(p, t_.botónCrear, 8040, 1610, 1900);
+    CmdCrear = Botón(p, t_.botónCrear, 8040, 1610, 1900);
     QObject::connect(CmdCrear, &QPushButton::clicked, this, [this] { CrearTercero(); });
-    Lbl = {TextoAsistentePago(p, QStringLiteral("Escriba parte del nombre o del número de documento y elija de la lista; si aún no "
+    Lbl = {Texto(p, QStringLiteral("Escriba parte del nombre o del número de documento y elija de la lista; si aún no "
                                    "está registrado, créelo con el botón."),
                  240, 2400, ancho - 480, 480, false),
-           TextoAsistentePago(p, kObservación, 240, alto - 1000, ancho - 480, 600, false),
-           TextoAsistentePago(p, QStringLiteral("La lista de deudas del paso siguiente se llena con lo que se le debe al elegido."), 240,
+           Texto(p, kObservación, 240, alto - 1000, ancho - 480, 600, false),
+           Texto(p, QStringLiteral("La lista de deudas del paso siguiente se llena con lo que se le debe al elegido."), 240,
                  3000, ancho - 480, 480, false),
-           TextoAsistentePago(p, QStringLiteral("Observación"), 240, alto - 1300, 3000)};
+           Texto(p, QStringLiteral("Observación"), 240, alto - 1300, 3000)};
 
     // --- The debts ---
     p = Fondo[kDeudas];
-    TextoAsistentePago(p, t_.encabezadoDeudas, 240, 200, ancho - 480, 300, true, 10);
-    TextoAsistentePago(p,
+    Texto(p, t_.encabezadoDeudas, 240, 200, ancho - 480, 300, true, 10);
+    Texto(p,
           QStringLiteral("Para realizar el pago presione doble clic sobre el registro deseado o en otros selecciones el "
                          "tipo de pago deseado"),
           240, 600, ancho - 480, 480, false);
     MSCuentaPendientes = Lista(p, t_.columnasDeudas, 240, 1140, ancho - 480, alto - 2600);
     QObject::connect(MSCuentaPendientes, &telarin::GridEditable::DblClick, this,
                      [this] { AgregarDeuda(MSCuentaPendientes->RegistroActual().toInt()); });
-    TextoAsistentePago(p, QStringLiteral("OTROS PAGOS"), 240, alto - 1320, 3000);
+    Texto(p, QStringLiteral("OTROS PAGOS"), 240, alto - 1320, 3000);
     // No other payment is taken here: the buttons show what the editor offers.
     for (int i = 0; i < 2; ++i) {
-        QPushButton* b = BotónAsistentePago(p, i == 0 ? QStringLiteral("Préstamos") : QStringLiteral("Adelantos"), 240 + i * 1800,
+        QPushButton* b = Botón(p, i == 0 ? QStringLiteral("Préstamos") : QStringLiteral("Adelantos"), 240 + i * 1800,
                                alto - 1000, 1600);
         b->setEnabled(false);
     }
 
     // --- The notes ---
     p = Fondo[kNotas];
-    TextoAsistentePago(p, t_.encabezadoNotas, 240, 200, ancho - 480, 300, true, 10);
-    TextoAsistentePago(p, t_.textoNotas, 240, 600, ancho - 480, 300, false);
+    Texto(p, t_.encabezadoNotas, 240, 200, ancho - 480, 300, true, 10);
+    Texto(p, t_.textoNotas, 240, 600, ancho - 480, 300, false);
     MsNotas = Lista(p, t_.columnasNotas, 240, 1000, ancho - 480, alto - 1400);
     QObject::connect(MsNotas, &telarin::GridEditable::DblClick, this, [this] {
         if (IdRegistro() == QLatin1String("0")) {
@@ -200,11 +200,11 @@ AsistentePago::AsistentePago(bool recibo, TextosAsistente textos, QWidget* padre
     // --- The review: the header boxes are the frame's; the code, the company,
     // the lines and the totals go on the page ---
     p = Fondo[kRevisión];
-    TextoAsistentePago(p, t_.encabezadoCódigo, ancho - 6300, 120, 2100, 420, true, 10)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Texto(p, t_.encabezadoCódigo, ancho - 6300, 120, 2100, 420, true, 10)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LblCódigo->setParent(p);
     UbicarTwips(LblCódigo, ancho - 4200, 120, 3960, 420);
     LblCódigo->show();
-    LnkCampo = TextoAsistentePago(p, QString(), 240, 160, ancho - 6700, 300, true, 10);
+    LnkCampo = Texto(p, QString(), 240, 160, ancho - 6700, 300, true, 10);
     LnkCampo->setStyleSheet(QStringLiteral("color: #0B3D91;"));
     const QRect gridR = MS->geometry();
     const double abajo = lustrin::PíxelesATwips(gridR.bottom()) + 120;

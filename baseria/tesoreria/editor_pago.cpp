@@ -26,7 +26,7 @@ using plataforma::Valores;
 
 namespace {
 
-QLabel* Texto(QWidget* padre, const QString& texto, double x, double y, double ancho, double alto = 240,
+QLabel* TextoEditorPago(QWidget* padre, const QString& texto, double x, double y, double ancho, double alto = 240,
               bool negrita = true) {
     auto* l = new QLabel(texto, padre);
     l->setFont(lustrin::Fuente(QStringLiteral("Arial"), 8, negrita));
@@ -46,7 +46,7 @@ QPushButton* Enlace(QWidget* padre, const QString& texto, double x, double y, do
     return b;
 }
 
-QPushButton* Botón(QWidget* padre, const QString& texto, double x, double y, double ancho, const QString& ayuda = {}) {
+QPushButton* BotónEditorPago(QWidget* padre, const QString& texto, double x, double y, double ancho, const QString& ayuda = {}) {
     auto* b = new QPushButton(texto, padre);
     b->setToolTip(ayuda);
     b->setStyleSheet(QStringLiteral("QPushButton { color: #000000; background: #E8E8E8; border: 1px solid #808080; "
@@ -182,20 +182,20 @@ EditorPago::EditorPago(editores::DescripciónEditor d, bool recibo, QWidget* pad
                          [this] { AgregarManifiesto(MsAjustesManifiestos->RegistroActual().toInt()); });
     }
     QPushButton* salir0 =
-        Botón(Fondo0, QStringLiteral("X"), ancho - 480, 40, 360, QStringLiteral("Salir de la lista de pagos pendientes"));
+        BotónEditorPago(Fondo0, QStringLiteral("X"), ancho - 480, 40, 360, QStringLiteral("Salir de la lista de pagos pendientes"));
     QObject::connect(salir0, &QPushButton::clicked, Fondo0, &QWidget::hide);
     const double abajo = alto - 1040;
-    Texto(Fondo0, QStringLiteral("OTROS PAGOS"), 120, abajo, 3000);
-    Texto(Fondo0, QStringLiteral("Cuenta"), 120, abajo + 330, 800);
+    TextoEditorPago(Fondo0, QStringLiteral("OTROS PAGOS"), 120, abajo, 3000);
+    TextoEditorPago(Fondo0, QStringLiteral("Cuenta"), 120, abajo + 330, 800);
     TxtPUC = new telarin::TextBox(Fondo0);
     TxtPUC->setApariencia(2);
     TxtPUC->setRowSource(QStringLiteral("PUC_Consulta"));
     TxtPUC->setListField(QStringLiteral("Id,Cuenta,NombreCuenta"));
     TxtPUC->setValidarLista(1);
     UbicarTwips(TxtPUC, 960, abajo + 290, 4200, 330);
-    QPushButton* agregar = Botón(Fondo0, QStringLiteral("Agregar"), 5280, abajo + 290, 1200);
+    QPushButton* agregar = BotónEditorPago(Fondo0, QStringLiteral("Agregar"), 5280, abajo + 290, 1200);
     QObject::connect(agregar, &QPushButton::clicked, this, [this] { OtrosPagos(); });
-    Texto(Fondo0,
+    TextoEditorPago(Fondo0,
           QStringLiteral("Para realizar el pago presione doble clic sobre el registro deseado o en otros selecciones el "
                          "tipo de pago deseado"),
           6700, abajo + 60, ancho - 6900, 600, false);
@@ -206,7 +206,7 @@ EditorPago::EditorPago(editores::DescripciónEditor d, bool recibo, QWidget* pad
     Xln[0] = Enlace(Fondo1, recibo_ ? cliente : proveedor, 120, 80, 4200);
     Xln[1] = Enlace(Fondo1, recibo_ ? proveedor : cliente, 4440, 80, 4200);
     QPushButton* salir1 =
-        Botón(Fondo1, QStringLiteral("X"), ancho - 480, 40, 360, QStringLiteral("Salir de la lista de pagos pendientes"));
+        BotónEditorPago(Fondo1, QStringLiteral("X"), ancho - 480, 40, 360, QStringLiteral("Salir de la lista de pagos pendientes"));
     QObject::connect(salir1, &QPushButton::clicked, Fondo1, &QWidget::hide);
     const QString columnasCliente = ColumnasNotas(QStringLiteral("CódigoNota"));
     // The receipt's list of supplier notes has no net column and narrower codes and dates.
@@ -238,7 +238,7 @@ EditorPago::EditorPago(editores::DescripciónEditor d, bool recibo, QWidget* pad
     QObject::connect(MsNotas, &telarin::GridEditable::DblClick, this, [this] { AgregarNota(MsNotas->RegistroActual().toInt()); });
     QObject::connect(MsNotasOtras, &telarin::GridEditable::DblClick, this,
                      [this] { AgregarNotaOtra(MsNotasOtras->RegistroActual().toInt()); });
-    LblNotas = Texto(Fondo1,
+    LblNotas = TextoEditorPago(Fondo1,
                      recibo_ ? QStringLiteral("Para abonar la nota debito en el pago presione doble clic sobre el registo "
                                               "deseado")
                              : QStringLiteral("Para abonar la nota de cliente en el pago presione doble clic sobre el "
