@@ -7,6 +7,7 @@
 #include "telarin/textbox/textbox.h"
 
 #include <QDate>
+#include <QLabel>
 
 namespace baseria::despachos {
 

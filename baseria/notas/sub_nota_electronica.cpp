@@ -16,6 +16,7 @@
 #include "telarin/textbox/textbox.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QToolButton>
 #include <algorithm>
 

@@ -9,6 +9,7 @@
 #include "telarin/textbox/textbox.h"
 
 #include <QEvent>
+#include <QLabel>
 
 #include <functional>
 

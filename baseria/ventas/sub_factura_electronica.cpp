@@ -20,6 +20,7 @@
 #include <QDate>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QToolButton>
 #include <functional>
 
