@@ -20,13 +20,12 @@
 namespace basedatos {
 
 using plataforma::Conexión;
-using plataforma::Decimal;
 using plataforma::Motor;
 using plataforma::Valor;
 
 namespace {
 
-Decimal Dec(const char* texto) { return *Decimal::Leer(QString::fromLatin1(texto)); }
+plataforma::Decimal DecDemo(const char* texto) { return *plataforma::Decimal::Leer(QString::fromLatin1(texto)); }
 
 // After rows were written with their own ids, PostgreSQL's numbering of the
 // table goes on after the highest id (SQLite does so by itself).
@@ -149,14 +148,14 @@ void CargarDatosDemo(Conexión& c) {
             "PrecioCosto, IvaPorcentaje, ICO, SwPreparacion, SwTerminoCarne, LlevarSaldo, ListaVentas, Activo, IdEmpaque, "
             "IdUsuario) VALUES (?, ?, ?, 3, ?, ?, ?, 0, ?, ?, ?, ?, 1, 0, 70, 1)");
         for (const ProductoDemo& p : productos)
-            c.Ejecutar(producto, {p.id, p.código, p.nombre, p.departamento, Dec(p.precio), Dec(p.costo), Dec("0.08"),
+            c.Ejecutar(producto, {p.id, p.código, p.nombre, p.departamento, DecDemo(p.precio), DecDemo(p.costo), DecDemo("0.08"),
                                   p.preparación, p.términoCarne, p.llevarSaldo});
         AjustarNumeración(c, QStringLiteral("Productos"));
 
         // The beer by the six-pack has a price of its own.
         c.Ejecutar(QStringLiteral("INSERT INTO ProductosListaPrecio (IdProducto, IdEmpaque, IdListaCliente, PrecioVenta, "
                                   "PrecioCompra, UnidadesxEmpaque) VALUES (8, 71, 0, ?, ?, 6)"),
-                   {Dec("33000"), Dec("16500")});
+                   {DecDemo("33000"), DecDemo("16500")});
 
         // Contacts: the fixed customers, a supplier and the staff (a waiter who
         // also delivers, and a sales adviser).

@@ -96,6 +96,26 @@ QString DefectoAhora(TipoDato t, Motor m) {
 
 }  // namespace
 
+Columna ColumnaDefinida(const DefColumna& d) {
+    return {QString::fromUtf8(d.nombre), d.tipo, d.defecto ? QString::fromUtf8(d.defecto) : QString()};
+}
+
+Tabla::Tabla(QString n, std::vector<Columna> cs, std::vector<Índice> is)
+    : nombre(std::move(n)), columnas(std::move(cs)), índices(std::move(is)) {}
+
+Tabla::Tabla(QString n, std::initializer_list<DefColumna> cs, std::initializer_list<DefÍndice> is)
+    : nombre(std::move(n)) {
+    columnas.reserve(cs.size());
+    for (const DefColumna& d : cs) columnas.push_back(ColumnaDefinida(d));
+    índices.reserve(is.size());
+    for (const DefÍndice& d : is) {
+        Índice& i = índices.emplace_back();
+        i.columnas.reserve(qsizetype(d.columnas.size()));
+        for (const char* col : d.columnas) i.columnas << QString::fromUtf8(col);
+        i.único = d.único;
+    }
+}
+
 const Columna* Tabla::BuscarColumna(const QString& n) const {
     for (const Columna& c : columnas)
         if (c.nombre.compare(n, Qt::CaseInsensitive) == 0) return &c;
@@ -219,8 +239,8 @@ QString SqlTipoColumna(const Columna& c, Motor motor, bool paraAgregar) {
     if (EsClave(c.tipo)) return sql;
     QString defecto = c.defecto;
     if (defecto.isEmpty() && EsNumérico(c.tipo)) defecto = QStringLiteral("0");
-    if (defecto == SinDefecto) defecto.clear();
-    if (defecto == Ahora) {
+    if (defecto == QLatin1StringView(SinDefecto)) defecto.clear();
+    if (defecto == QLatin1StringView(Ahora)) {
         // SQLite cannot add a column whose default is an expression; an upgraded
         // SQLite table leaves such a column without default.
         if (paraAgregar && motor == Motor::SQLite) return sql;

@@ -16,6 +16,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 #include <vector>
 
 namespace basedatos {
@@ -38,7 +39,10 @@ namespace basedatos {
 enum class TipoDato { Id, Clave, Entero, Dinero, Decimal, Real, Texto, TextoExacto, Fecha, FechaHora, Interruptor, Binario };
 
 // Short names of the types for the table definitions: a definition file says
-// `using namespace basedatos::tipos;` inside its own unnamed namespace.
+// `using namespace basedatos::tipos;` inside its own unnamed namespace. In the
+// library's unity build that directive reaches every file of the unit: no file
+// of basedatos declares another Decimal, Entero, Texto, ... in namespace
+// basedatos (write plataforma::Decimal).
 namespace tipos {
 inline constexpr TipoDato Id = TipoDato::Id;
 inline constexpr TipoDato Clave = TipoDato::Clave;
@@ -57,8 +61,8 @@ inline constexpr TipoDato Binario = TipoDato::Binario;
 // Default of a column: empty gives 0 for the numeric types and none for the
 // others; Ahora is the current local date or date-time; anything else is written
 // as an SQL literal ("1", "'NA'").
-inline const QString Ahora = QStringLiteral("<ahora>");
-inline const QString SinDefecto = QStringLiteral("<ninguno>");
+inline constexpr char Ahora[] = "<ahora>";
+inline constexpr char SinDefecto[] = "<ninguno>";
 
 struct Columna {
     QString nombre;
@@ -71,10 +75,32 @@ struct Índice {
     bool único = false;
 };
 
+// A column and an index as the table definitions write them: names and
+// default as UTF-8 literals. A definition's braced list of them is constant
+// data; the table turns it into Columna and Índice at run time in one
+// function, instead of every definition building its strings inline (which
+// made the definition files slow to compile).
+struct DefColumna {
+    const char* nombre;
+    TipoDato tipo;
+    const char* defecto = nullptr;  // nullptr: as Columna's empty default
+};
+Columna ColumnaDefinida(const DefColumna& d);
+
+struct DefÍndice {
+    std::initializer_list<const char*> columnas;
+    bool único = false;
+};
+
 struct Tabla {
     QString nombre;
     std::vector<Columna> columnas;  // the first Id or Clave column is the primary key
-    std::vector<Índice> índices = {};
+    std::vector<Índice> índices;
+
+    Tabla() = default;
+    Tabla(QString nombre, std::vector<Columna> columnas, std::vector<Índice> índices = {});
+    // {QStringLiteral("Tabla"), {{"Id", Id}, {"Nombre", Texto}}, {{{"Nombre"}, true}}}
+    Tabla(QString nombre, std::initializer_list<DefColumna> columnas, std::initializer_list<DefÍndice> índices = {});
 
     const Columna* BuscarColumna(const QString& nombre) const;
 };

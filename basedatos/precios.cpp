@@ -5,7 +5,6 @@
 namespace basedatos {
 
 using plataforma::Conexión;
-using plataforma::Decimal;
 using plataforma::Registros;
 using plataforma::Valor;
 using plataforma::Valores;
@@ -20,15 +19,15 @@ Valor ArgumentoEntero(const Valores& a, std::size_t i) {
 
 bool MayorQueCero(const Valor& v) { return !v.EsNulo() && v.Entero() > 0; }
 
-Decimal DecimalONulo(const Valor& v) { return v.EsNulo() || v.EsVacío() ? Decimal() : v.Decimal(); }
+plataforma::Decimal DecimalONulo(const Valor& v) { return v.EsNulo() || v.EsVacío() ? plataforma::Decimal() : v.Decimal(); }
 
 // Units of a package: its UnidadesxEmpaque when it has more than zero, else 1.
-Decimal UnidadesEmpaque(Conexión& c, const Valor& empaque) {
-    if (!MayorQueCero(empaque)) return Decimal(1);
+plataforma::Decimal UnidadesEmpaque(Conexión& c, const Valor& empaque) {
+    if (!MayorQueCero(empaque)) return plataforma::Decimal(1);
     Registros r = c.Consultar(QStringLiteral("SELECT UnidadesxEmpaque FROM ProductosEmpaques WHERE Id = ?"), {empaque});
-    if (r.Fin()) return Decimal(1);
-    Decimal u = DecimalONulo(r.Campo(0));
-    return u > Decimal() ? u : Decimal(1);
+    if (r.Fin()) return plataforma::Decimal(1);
+    plataforma::Decimal u = DecimalONulo(r.Campo(0));
+    return u > plataforma::Decimal() ? u : plataforma::Decimal(1);
 }
 
 // A product's unit price column times the units of the package; NULL when

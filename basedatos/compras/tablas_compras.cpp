@@ -4,11 +4,10 @@
 
 namespace basedatos {
 
-using Decimal = plataforma::Decimal;
 
 namespace {
 
-Decimal D(const plataforma::Valor& v) { return v.EsNulo() || v.EsVacío() ? Decimal() : v.Decimal(); }
+plataforma::Decimal DCompras(const plataforma::Valor& v) { return v.EsNulo() || v.EsVacío() ? plataforma::Decimal() : v.Decimal(); }
 
 }  // namespace
 
@@ -60,7 +59,7 @@ ImportesCompra LíneaCompra(const ValoresLíneaCompra& v, bool conIva) {
     l.bruto = (v.precio * v.cantidad).Redondear(2);
     l.descuento = (l.bruto * v.descuento).Redondear(2) + v.valorDescuento.Redondear(2);
     l.base = l.bruto - l.descuento;
-    l.iva = conIva ? (l.base * v.iva).Redondear(2) : Decimal();
+    l.iva = conIva ? (l.base * v.iva).Redondear(2) : plataforma::Decimal();
     l.saludable = (l.base * v.saludable).Redondear(2);
     l.consumo = (l.base * v.consumo).Redondear(2);
     l.neto = l.base + l.iva + l.saludable + l.consumo;
@@ -76,16 +75,16 @@ ImportesCompra LíneasCompra(plataforma::Conexión& c, long long idCompra, bool 
                        "ORDER BY Número"),
         {idCompra});
     for (; !r.Fin(); r.MoverSiguiente()) {
-        const ImportesCompra l = LíneaCompra({D(r.Campo(2)), D(r.Campo(3)), D(r.Campo(4)), D(r.Campo(5)), D(r.Campo(6)),
-                                              D(r.Campo(7)), D(r.Campo(8))},
+        const ImportesCompra l = LíneaCompra({DCompras(r.Campo(2)), DCompras(r.Campo(3)), DCompras(r.Campo(4)), DCompras(r.Campo(5)), DCompras(r.Campo(6)),
+                                              DCompras(r.Campo(7)), DCompras(r.Campo(8))},
                                              conIva);
         total += l;
         if (porLínea) {
             LíneaCompraGuardada g;
             g.número = r.Campo(0).EsNulo() ? 0 : r.Campo(0).Entero();
             g.producto = r.Campo(1).EsNulo() || r.Campo(1).EsVacío() ? 0 : r.Campo(1).Entero();
-            g.cantidad = D(r.Campo(2));
-            g.unidades = D(r.Campo(9));
+            g.cantidad = DCompras(r.Campo(2));
+            g.unidades = DCompras(r.Campo(9));
             g.cuenta = r.Campo(10).EsNulo() ? QString() : r.Campo(10).TextoInvariante().trimmed();
             g.importes = l;
             porLínea->push_back(g);

@@ -7,10 +7,10 @@ namespace {
 using namespace basedatos::tipos;
 
 // A lookup table of an id written by the program and its columns of text.
-Tabla Lista(const char* nombre, std::vector<Columna> columnas) {
-    std::vector<Columna> todas{{"Id", Clave}};
-    for (Columna& c : columnas) todas.push_back(std::move(c));
-    return {QString::fromUtf8(nombre), std::move(todas)};
+Tabla Lista(const char* nombre, std::initializer_list<DefColumna> columnas) {
+    Tabla t(QString::fromUtf8(nombre), {{"Id", Clave}});
+    for (const DefColumna& c : columnas) t.columnas.push_back(ColumnaDefinida(c));
+    return t;
 }
 
 }  // namespace

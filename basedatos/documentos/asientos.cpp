@@ -4,19 +4,18 @@ namespace basedatos {
 
 using plataforma::CategoríaError;
 using plataforma::Conexión;
-using plataforma::Decimal;
 using plataforma::ErrorBaseDatos;
 using plataforma::Registros;
 using plataforma::Valor;
 
 namespace {
 
-[[noreturn]] void Rechazar(const QString& mensaje) { throw ErrorBaseDatos(CategoríaError::Otro, mensaje); }
+[[noreturn]] void RechazarAsiento(const QString& mensaje) { throw ErrorBaseDatos(CategoríaError::Otro, mensaje); }
 
-void Agregar(Asiento& a, const QString& cuenta, Decimal débito, Decimal crédito, long long contacto,
+void Agregar(Asiento& a, const QString& cuenta, plataforma::Decimal débito, plataforma::Decimal crédito, long long contacto,
              const QString& referencia) {
     for (LíneaAsiento& l : a.líneas) {
-        const bool mismoLado = (débito != Decimal() && l.débito != Decimal()) || (crédito != Decimal() && l.crédito != Decimal());
+        const bool mismoLado = (débito != plataforma::Decimal() && l.débito != plataforma::Decimal()) || (crédito != plataforma::Decimal() && l.crédito != plataforma::Decimal());
         if (mismoLado && l.cuenta == cuenta && l.idContacto == contacto && l.referencia == referencia) {
             l.débito += débito;
             l.crédito += crédito;
@@ -28,25 +27,25 @@ void Agregar(Asiento& a, const QString& cuenta, Decimal débito, Decimal crédit
 
 }  // namespace
 
-void Asiento::Debitar(const QString& cuenta, Decimal importe, long long idContacto, const QString& referencia) {
-    if (importe > Decimal())
-        Agregar(*this, cuenta, importe, Decimal(), idContacto, referencia);
-    else if (importe < Decimal())
-        Agregar(*this, cuenta, Decimal(), -importe, idContacto, referencia);
+void Asiento::Debitar(const QString& cuenta, plataforma::Decimal importe, long long idContacto, const QString& referencia) {
+    if (importe > plataforma::Decimal())
+        Agregar(*this, cuenta, importe, plataforma::Decimal(), idContacto, referencia);
+    else if (importe < plataforma::Decimal())
+        Agregar(*this, cuenta, plataforma::Decimal(), -importe, idContacto, referencia);
 }
 
-void Asiento::Acreditar(const QString& cuenta, Decimal importe, long long idContacto, const QString& referencia) {
+void Asiento::Acreditar(const QString& cuenta, plataforma::Decimal importe, long long idContacto, const QString& referencia) {
     Debitar(cuenta, -importe, idContacto, referencia);
 }
 
-Decimal Asiento::Débitos() const {
-    Decimal t;
+plataforma::Decimal Asiento::Débitos() const {
+    plataforma::Decimal t;
     for (const LíneaAsiento& l : líneas) t += l.débito;
     return t;
 }
 
-Decimal Asiento::Créditos() const {
-    Decimal t;
+plataforma::Decimal Asiento::Créditos() const {
+    plataforma::Decimal t;
     for (const LíneaAsiento& l : líneas) t += l.crédito;
     return t;
 }
@@ -73,12 +72,12 @@ long long EscribirAsiento(Conexión& c, const Asiento& a) {
                                   .arg(a.tipoDocumento)
                                   .arg(a.idRegistro);
     if (!a.anulado) {
-        if (a.líneas.empty()) Rechazar(documento + QStringLiteral(" no tiene valores para contabilizar."));
+        if (a.líneas.empty()) RechazarAsiento(documento + QStringLiteral(" no tiene valores para contabilizar."));
         for (const LíneaAsiento& l : a.líneas)
             if (CuentaVálida(l.cuenta).isEmpty())
-                Rechazar(documento + QStringLiteral(" tiene una línea sin cuenta contable."));
+                RechazarAsiento(documento + QStringLiteral(" tiene una línea sin cuenta contable."));
         if (a.Débitos() != a.Créditos())
-            Rechazar(documento + QStringLiteral(" no cuadra: débitos %1, créditos %2.")
+            RechazarAsiento(documento + QStringLiteral(" no cuadra: débitos %1, créditos %2.")
                                      .arg(a.Débitos().Fijo(2), a.Créditos().Fijo(2)));
     }
     return plataforma::EnTransacción(c, [&]() -> long long {
@@ -119,7 +118,7 @@ CuentasEmpresa::CuentasEmpresa(Conexión& c, long long idEmpresa) : idEmpresa_(i
 QString CuentasEmpresa::Cuenta(const QString& concepto) const {
     const QString cuenta = cuentas_.value(concepto.toCaseFolded());
     if (cuenta.isEmpty())
-        Rechazar(QStringLiteral("Falta la cuenta contable \"%1\" en la configuración contable de la empresa %2.")
+        RechazarAsiento(QStringLiteral("Falta la cuenta contable \"%1\" en la configuración contable de la empresa %2.")
                      .arg(concepto)
                      .arg(idEmpresa_));
     return cuenta;

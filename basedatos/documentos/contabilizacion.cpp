@@ -13,7 +13,6 @@ namespace basedatos {
 
 using plataforma::CategoríaError;
 using plataforma::Conexión;
-using plataforma::Decimal;
 using plataforma::ErrorBaseDatos;
 using plataforma::Parámetros;
 using plataforma::Registros;
@@ -22,26 +21,26 @@ using plataforma::Valor;
 
 namespace {
 
-[[noreturn]] void Rechazar(const QString& mensaje) { throw ErrorBaseDatos(CategoríaError::Otro, mensaje); }
+[[noreturn]] void RechazarContable(const QString& mensaje) { throw ErrorBaseDatos(CategoríaError::Otro, mensaje); }
 
-Decimal D(const Valor& v) { return v.EsNulo() || v.EsVacío() ? Decimal() : v.Decimal(); }
-Decimal R2(Decimal d) { return d.Redondear(2); }
-QString T(const Valor& v) { return v.TextoInvariante().trimmed(); }
-long long E(const Valor& v) { return v.EsNulo() || v.EsVacío() ? 0 : v.Entero(); }
+plataforma::Decimal DContable(const Valor& v) { return v.EsNulo() || v.EsVacío() ? plataforma::Decimal() : v.Decimal(); }
+plataforma::Decimal R2(plataforma::Decimal d) { return d.Redondear(2); }
+QString TContable(const Valor& v) { return v.TextoInvariante().trimmed(); }
+long long EContable(const Valor& v) { return v.EsNulo() || v.EsVacío() ? 0 : v.Entero(); }
 
 // The document id of a call: a whole number above 0.
 long long IdDocumento(const Parámetros& p, const QString& documento) {
     const Valor v = plataforma::ValorParámetro(p, QStringLiteral("Id"));
     bool ok = false;
-    const long long id = v.EsNúmero() ? v.Entero() : T(v).toLongLong(&ok);
+    const long long id = v.EsNúmero() ? v.Entero() : TContable(v).toLongLong(&ok);
     if ((v.EsNúmero() || ok) && id > 0) return id;
-    Rechazar(QStringLiteral("%1: el número de documento '%2' no es válido.").arg(documento, T(v)));
+    RechazarContable(QStringLiteral("%1: el número de documento '%2' no es válido.").arg(documento, TContable(v)));
 }
 
 // The one row of a document; a clear message when it does not exist.
 Registros Documento(Conexión& c, const QString& sql, long long id, const QString& documento) {
     Registros r = c.Consultar(sql, {id});
-    if (r.Fin()) Rechazar(QStringLiteral("No existe %1 con el número %2.").arg(documento).arg(id));
+    if (r.Fin()) RechazarContable(QStringLiteral("No existe %1 con el número %2.").arg(documento).arg(id));
     return r;
 }
 
@@ -66,13 +65,13 @@ public:
     QString Devoluciones(long long p) { return Elegir(Fila(p).devoluciones, {"4"}, "DevolucionesVentas"); }
     QString IvaDevoluciones(long long p) { return Elegir(Fila(p).ivaDevoluciones, {"24"}, "IvaGenerado"); }
     bool LlevaSaldo(long long p) { return Fila(p).llevaSaldo; }
-    Decimal PrecioCosto(long long p) { return Fila(p).precioCosto; }
+    plataforma::Decimal PrecioCosto(long long p) { return Fila(p).precioCosto; }
 
 private:
     struct Cuentas {
         QString ventas, ivaVentas, compras, ivaCompras, costo, devoluciones, ivaDevoluciones;
         bool llevaSaldo = false;
-        Decimal precioCosto;
+        plataforma::Decimal precioCosto;
     };
 
     const Cuentas& Fila(long long producto) {
@@ -84,15 +83,15 @@ private:
                                                   "FROM Productos WHERE IdProducto = ?"),
                                    {producto});
         if (!r.Fin()) {
-            cu.ventas = CuentaVálida(T(r.Campo(0)));
-            cu.ivaVentas = CuentaVálida(T(r.Campo(1)));
-            cu.compras = CuentaVálida(T(r.Campo(2)));
-            cu.ivaCompras = CuentaVálida(T(r.Campo(3)));
-            cu.costo = CuentaVálida(T(r.Campo(4)));
-            cu.devoluciones = CuentaVálida(T(r.Campo(5)));
-            cu.ivaDevoluciones = CuentaVálida(T(r.Campo(6)));
-            cu.llevaSaldo = E(r.Campo(7)) == 1;
-            cu.precioCosto = D(r.Campo(8));
+            cu.ventas = CuentaVálida(TContable(r.Campo(0)));
+            cu.ivaVentas = CuentaVálida(TContable(r.Campo(1)));
+            cu.compras = CuentaVálida(TContable(r.Campo(2)));
+            cu.ivaCompras = CuentaVálida(TContable(r.Campo(3)));
+            cu.costo = CuentaVálida(TContable(r.Campo(4)));
+            cu.devoluciones = CuentaVálida(TContable(r.Campo(5)));
+            cu.ivaDevoluciones = CuentaVálida(TContable(r.Campo(6)));
+            cu.llevaSaldo = EContable(r.Campo(7)) == 1;
+            cu.precioCosto = DContable(r.Campo(8));
         }
         return *productos_.insert(producto, cu);
     }
@@ -110,7 +109,7 @@ private:
 // A product line's values: base after its discount, and its VAT.
 struct Línea {
     long long producto = 0;
-    Decimal base, iva, cantidad;
+    plataforma::Decimal base, iva, cantidad;
     QString cuenta;  // the line's own account, when it has one
 };
 
@@ -118,11 +117,11 @@ struct Línea {
 // PrecioUnidad, Descuento and IvaPorcentaje.
 Línea LeerLínea(const Registros& r, bool conIva) {
     Línea l;
-    l.producto = E(r.Campo(0));
-    l.cantidad = D(r.Campo(1));
-    const Decimal bruto = R2(D(r.Campo(2)) * l.cantidad);
-    l.base = bruto - R2(bruto * D(r.Campo(3)));
-    l.iva = conIva ? R2(l.base * D(r.Campo(4))) : Decimal();
+    l.producto = EContable(r.Campo(0));
+    l.cantidad = DContable(r.Campo(1));
+    const plataforma::Decimal bruto = R2(DContable(r.Campo(2)) * l.cantidad);
+    l.base = bruto - R2(bruto * DContable(r.Campo(3)));
+    l.iva = conIva ? R2(l.base * DContable(r.Campo(4))) : plataforma::Decimal();
     return l;
 }
 
@@ -131,7 +130,7 @@ std::vector<Línea> LeerLíneas(Conexión& c, const QString& sql, long long id, 
     std::vector<Línea> líneas;
     for (Registros r = c.Consultar(sql, {id}); !r.Fin(); r.MoverSiguiente()) {
         Línea l = LeerLínea(r, conIva);
-        if (r.CantidadCampos() > 5) l.cuenta = CuentaVálida(T(r.Campo(5)));
+        if (r.CantidadCampos() > 5) l.cuenta = CuentaVálida(TContable(r.Campo(5)));
         líneas.push_back(l);
     }
     return líneas;
@@ -139,7 +138,7 @@ std::vector<Línea> LeerLíneas(Conexión& c, const QString& sql, long long id, 
 
 void ComprobarNumerado(const QString& numeración, const QString& documento, long long id) {
     if (numeración.isEmpty() || numeración == QLatin1String("*"))
-        Rechazar(QStringLiteral("%1 %2 no está numerada todavía; no se puede contabilizar.").arg(documento).arg(id));
+        RechazarContable(QStringLiteral("%1 %2 no está numerada todavía; no se puede contabilizar.").arg(documento).arg(id));
 }
 
 // The first part of the entry of a document whose header row answers, in this
@@ -149,10 +148,10 @@ Asiento Encabezar(const Registros& h, int tipo, long long id, const QString& tí
     Asiento a;
     a.tipoDocumento = tipo;
     a.idRegistro = id;
-    a.idEmpresa = E(h.Campo(0));
-    a.idTercero = E(h.Campo(1));
-    a.idUsuario = E(h.Campo(2));
-    a.códigoDocumento = T(h.Campo(4));
+    a.idEmpresa = EContable(h.Campo(0));
+    a.idTercero = EContable(h.Campo(1));
+    a.idUsuario = EContable(h.Campo(2));
+    a.códigoDocumento = TContable(h.Campo(4));
     a.fecha = h.Campo(5).Fecha();
     a.observación = título + a.códigoDocumento;
     return a;
@@ -167,20 +166,20 @@ Asiento Factura(Conexión& c, long long id) {
                                            "WHERE IdFactura = ?"),
                             id, QStringLiteral("la factura de venta"));
     Asiento a = Encabezar(h, 1, id, QStringLiteral("Factura de venta "));
-    if (E(h.Campo(13)) == 2) {
+    if (EContable(h.Campo(13)) == 2) {
         a.anulado = true;
         return a;
     }
-    ComprobarNumerado(T(h.Campo(3)), QStringLiteral("La factura"), id);
+    ComprobarNumerado(TContable(h.Campo(3)), QStringLiteral("La factura"), id);
 
     CuentasEmpresa empresa(c, a.idEmpresa);
     CuentasProductos productos(c, empresa);
     const long long cliente = a.idTercero;
-    Decimal bases, ivas, consumo;
+    plataforma::Decimal bases, ivas, consumo;
     // The sales account and base of each line, credited once the global discount
     // is known.
-    std::vector<std::pair<QString, Decimal>> ventas;
-    const bool impuestos = E(h.Campo(6)) == 1;
+    std::vector<std::pair<QString, plataforma::Decimal>> ventas;
+    const bool impuestos = EContable(h.Campo(6)) == 1;
     Registros r = c.Consultar(QStringLiteral("SELECT IdProducto, Cantidad, PrecioUnidad, Descuento, IvaPorcentaje, "
                                              "PrecioCompra, ICO_Porcentaje FROM FacturasDetalles WHERE IdFactura = ? "
                                              "ORDER BY Número"),
@@ -190,51 +189,51 @@ Asiento Factura(Conexión& c, long long id) {
         const long long p = l.producto;
         // A line bears the consumption tax or VAT, never both; the consumption
         // tax wins when its rate is above 0.
-        const Decimal tasaConsumo = D(r.Campo(6));
-        Decimal ico;
-        if (impuestos && tasaConsumo > Decimal()) {
+        const plataforma::Decimal tasaConsumo = DContable(r.Campo(6));
+        plataforma::Decimal ico;
+        if (impuestos && tasaConsumo > plataforma::Decimal()) {
             ico = R2(l.base * tasaConsumo);
-            l.iva = Decimal();
+            l.iva = plataforma::Decimal();
         }
         ventas.emplace_back(productos.Ventas(p), l.base);
         a.Acreditar(productos.IvaVentas(p), l.iva, cliente);
-        if (ico != Decimal()) a.Acreditar(empresa.Cuenta(QStringLiteral("ImpuestoConsumo")), ico, cliente);
+        if (ico != plataforma::Decimal()) a.Acreditar(empresa.Cuenta(QStringLiteral("ImpuestoConsumo")), ico, cliente);
         bases += l.base;
         ivas += l.iva;
         consumo += ico;
-        const Decimal costo = R2(l.cantidad * D(r.Campo(5)));
-        if (productos.LlevaSaldo(p) && costo != Decimal()) {
+        const plataforma::Decimal costo = R2(l.cantidad * DContable(r.Campo(5)));
+        if (productos.LlevaSaldo(p) && costo != plataforma::Decimal()) {
             a.Debitar(productos.Costo(p), costo);
             a.Acreditar(productos.Inventario(p), costo);
         }
     }
-    Decimal retención;
-    if (E(h.Campo(7)) == 1 && bases > Decimal() && bases >= D(h.Campo(8))) retención = (bases * D(h.Campo(9))).Redondear(0);
-    const Decimal reteIva = R2(D(h.Campo(10)));
-    const Decimal descuento = R2(D(h.Campo(11)));
+    plataforma::Decimal retención;
+    if (EContable(h.Campo(7)) == 1 && bases > plataforma::Decimal() && bases >= DContable(h.Campo(8))) retención = (bases * DContable(h.Campo(9))).Redondear(0);
+    const plataforma::Decimal reteIva = R2(DContable(h.Campo(10)));
+    const plataforma::Decimal descuento = R2(DContable(h.Campo(11)));
     // The global discount is taken off what the customer owes after the taxes,
     // which stay as the lines charged them; it lowers the sales credited, shared
     // among the lines in proportion to their bases (the last line takes what the
     // rounding leaves, so the shares add up to the discount).
-    const Decimal global = R2(D(h.Campo(15)));
-    if (ventas.empty() && global != Decimal()) ventas.emplace_back(empresa.Cuenta(QStringLiteral("Ingresos")), Decimal());
-    Decimal porRepartir = global;
+    const plataforma::Decimal global = R2(DContable(h.Campo(15)));
+    if (ventas.empty() && global != plataforma::Decimal()) ventas.emplace_back(empresa.Cuenta(QStringLiteral("Ingresos")), plataforma::Decimal());
+    plataforma::Decimal porRepartir = global;
     for (std::size_t i = 0; i < ventas.size(); ++i) {
-        const bool última = i + 1 == ventas.size() || bases == Decimal();
-        const Decimal parte = última ? porRepartir : R2(global * ventas[i].second / bases);
+        const bool última = i + 1 == ventas.size() || bases == plataforma::Decimal();
+        const plataforma::Decimal parte = última ? porRepartir : R2(global * ventas[i].second / bases);
         porRepartir -= parte;
         a.Acreditar(ventas[i].first, ventas[i].second - parte, cliente);
     }
     // The tip is collected for the staff: the customer owes it, the company
     // holds it for them.
-    const Decimal propina = R2(D(h.Campo(14)));
-    if (propina != Decimal()) a.Acreditar(empresa.Cuenta(QStringLiteral("Propinas")), propina, cliente);
-    const QString propia = CuentaVálida(T(h.Campo(12)));
+    const plataforma::Decimal propina = R2(DContable(h.Campo(14)));
+    if (propina != plataforma::Decimal()) a.Acreditar(empresa.Cuenta(QStringLiteral("Propinas")), propina, cliente);
+    const QString propia = CuentaVálida(TContable(h.Campo(12)));
     a.Debitar(propia.isEmpty() ? empresa.Cuenta(QStringLiteral("Clientes")) : propia,
               bases + ivas + consumo - global + propina - retención - reteIva - descuento, cliente);
-    if (retención != Decimal()) a.Debitar(empresa.Cuenta(QStringLiteral("RetenciónAFavor")), retención, cliente);
-    if (reteIva != Decimal()) a.Debitar(empresa.Cuenta(QStringLiteral("ReteIvaAFavor")), reteIva, cliente);
-    if (descuento != Decimal()) a.Debitar(empresa.Cuenta(QStringLiteral("DescuentosConcedidos")), descuento, cliente);
+    if (retención != plataforma::Decimal()) a.Debitar(empresa.Cuenta(QStringLiteral("RetenciónAFavor")), retención, cliente);
+    if (reteIva != plataforma::Decimal()) a.Debitar(empresa.Cuenta(QStringLiteral("ReteIvaAFavor")), reteIva, cliente);
+    if (descuento != plataforma::Decimal()) a.Debitar(empresa.Cuenta(QStringLiteral("DescuentosConcedidos")), descuento, cliente);
     return a;
 }
 
@@ -249,20 +248,20 @@ Asiento Compra(Conexión& c, long long id) {
                                            "WHERE IdCompra = ?"),
                             id, QStringLiteral("la compra"));
     Asiento a = Encabezar(h, 2, id, QStringLiteral("Compra "));
-    a.observación += QStringLiteral(" factura ") + T(h.Campo(8));
-    if (E(h.Campo(9)) == 1) {
+    a.observación += QStringLiteral(" factura ") + TContable(h.Campo(8));
+    if (EContable(h.Campo(9)) == 1) {
         a.anulado = true;
         return a;
     }
-    ComprobarNumerado(T(h.Campo(3)), QStringLiteral("La compra"), id);
+    ComprobarNumerado(TContable(h.Campo(3)), QStringLiteral("La compra"), id);
 
     CuentasEmpresa empresa(c, a.idEmpresa);
     CuentasProductos productos(c, empresa);
     const long long proveedor = a.idTercero;
-    const QString referencia = T(h.Campo(8));
-    Decimal total;
+    const QString referencia = TContable(h.Campo(8));
+    plataforma::Decimal total;
     std::vector<LíneaCompraGuardada> líneas;
-    LíneasCompra(c, id, E(h.Campo(6)) == 1, &líneas);
+    LíneasCompra(c, id, EContable(h.Campo(6)) == 1, &líneas);
     for (const LíneaCompraGuardada& l : líneas) {
         const QString cuenta = CuentaVálida(l.cuenta);
         a.Debitar(cuenta.isEmpty() ? productos.Compras(l.producto) : cuenta,
@@ -275,20 +274,20 @@ Asiento Compra(Conexión& c, long long id) {
                                              "WHERE d.IdCompra = ? ORDER BY d.Id"),
                               {id});
     for (; !r.Fin(); r.MoverSiguiente()) {
-        const Decimal valor = R2(D(r.Campo(1)));
-        if (valor == Decimal()) continue;
-        QString cuenta = CuentaVálida(T(r.Campo(2)));
+        const plataforma::Decimal valor = R2(DContable(r.Campo(1)));
+        if (valor == plataforma::Decimal()) continue;
+        QString cuenta = CuentaVálida(TContable(r.Campo(2)));
         if (cuenta.isEmpty())
-            cuenta = empresa.Cuenta(E(r.Campo(0)) == 9 ? QStringLiteral("ReteIvaPorPagar") : QStringLiteral("RetenciónPorPagar"));
+            cuenta = empresa.Cuenta(EContable(r.Campo(0)) == 9 ? QStringLiteral("ReteIvaPorPagar") : QStringLiteral("RetenciónPorPagar"));
         a.Acreditar(cuenta, valor, proveedor, referencia);
         total -= valor;
     }
-    const Decimal descuento = R2(D(h.Campo(10)));
-    if (descuento != Decimal()) {
+    const plataforma::Decimal descuento = R2(DContable(h.Campo(10)));
+    if (descuento != plataforma::Decimal()) {
         a.Acreditar(empresa.Cuenta(QStringLiteral("DescuentosObtenidos")), descuento, proveedor, referencia);
         total -= descuento;
     }
-    const QString propia = CuentaVálida(T(h.Campo(7)));
+    const QString propia = CuentaVálida(TContable(h.Campo(7)));
     a.Acreditar(propia.isEmpty() ? empresa.Cuenta(QStringLiteral("Proveedores")) : propia, total, proveedor, referencia);
     return a;
 }
@@ -308,21 +307,21 @@ Asiento Pago(Conexión& c, long long id, bool recibo) {
                             id, recibo ? QStringLiteral("el recibo de caja") : QStringLiteral("el comprobante de egreso"));
     Asiento a = Encabezar(h, recibo ? 3 : 4, id,
                           recibo ? QStringLiteral("Recibo de caja ") : QStringLiteral("Comprobante de egreso "));
-    if (E(h.Campo(7)) == 1) {
+    if (EContable(h.Campo(7)) == 1) {
         a.anulado = true;
         return a;
     }
     CuentasEmpresa empresa(c, a.idEmpresa);
-    Decimal caja;
+    plataforma::Decimal caja;
     Registros r = c.Consultar(QStringLiteral("SELECT Valor, Retención, Descuento, PUC, %1, Concepto FROM %2 "
                                              "WHERE IdPago = ? ORDER BY Número")
                                   .arg(recibo ? QStringLiteral("IdTercero") : QStringLiteral("IdProveedor"),
                                        recibo ? QStringLiteral("Reciboscajadetalle") : QStringLiteral("EgresosDetalles")),
                               {id});
     for (; !r.Fin(); r.MoverSiguiente()) {
-        const Decimal valor = R2(D(r.Campo(0))), retención = R2(D(r.Campo(1))), descuento = R2(D(r.Campo(2)));
-        const QString propia = CuentaVálida(T(r.Campo(3)));
-        const long long tercero = E(r.Campo(4)) > 0 ? E(r.Campo(4)) : a.idTercero;
+        const plataforma::Decimal valor = R2(DContable(r.Campo(0))), retención = R2(DContable(r.Campo(1))), descuento = R2(DContable(r.Campo(2)));
+        const QString propia = CuentaVálida(TContable(r.Campo(3)));
+        const long long tercero = EContable(r.Campo(4)) > 0 ? EContable(r.Campo(4)) : a.idTercero;
         const QString cuenta =
             propia.isEmpty() ? empresa.Cuenta(recibo ? QStringLiteral("Clientes") : QStringLiteral("Proveedores")) : propia;
         if (recibo) {
@@ -330,18 +329,18 @@ Asiento Pago(Conexión& c, long long id, bool recibo) {
             // Retención + Descuento of the customer's debt (as the invoice's
             // balance counts it).
             a.Acreditar(cuenta, valor + retención + descuento, tercero);
-            if (retención != Decimal()) a.Debitar(empresa.Cuenta(QStringLiteral("RetenciónAFavor")), retención, tercero);
-            if (descuento != Decimal()) a.Debitar(empresa.Cuenta(QStringLiteral("DescuentosConcedidos")), descuento, tercero);
+            if (retención != plataforma::Decimal()) a.Debitar(empresa.Cuenta(QStringLiteral("RetenciónAFavor")), retención, tercero);
+            if (descuento != plataforma::Decimal()) a.Debitar(empresa.Cuenta(QStringLiteral("DescuentosConcedidos")), descuento, tercero);
             caja += valor;
             continue;
         } else {
             a.Debitar(cuenta, valor, tercero);
-            if (retención != Decimal()) a.Acreditar(empresa.Cuenta(QStringLiteral("RetenciónPorPagar")), retención, tercero);
-            if (descuento != Decimal()) a.Acreditar(empresa.Cuenta(QStringLiteral("DescuentosObtenidos")), descuento, tercero);
+            if (retención != plataforma::Decimal()) a.Acreditar(empresa.Cuenta(QStringLiteral("RetenciónPorPagar")), retención, tercero);
+            if (descuento != plataforma::Decimal()) a.Acreditar(empresa.Cuenta(QStringLiteral("DescuentosObtenidos")), descuento, tercero);
         }
         caja += valor - retención - descuento;
     }
-    const QString cuentaCaja = empresa.CuentaCaja(E(h.Campo(6)));
+    const QString cuentaCaja = empresa.CuentaCaja(EContable(h.Campo(6)));
     if (recibo)
         a.Debitar(cuentaCaja, caja, a.idTercero);
     else
@@ -364,23 +363,23 @@ Asiento Nota(Conexión& c, long long id, bool deCliente) {
                             id, deCliente ? QStringLiteral("la nota de cliente") : QStringLiteral("la nota de proveedor"));
     Asiento a = Encabezar(h, deCliente ? 8 : 7, id,
                           deCliente ? QStringLiteral("Nota de cliente ") : QStringLiteral("Nota de proveedor "));
-    if (E(h.Campo(10)) == 1) {
+    if (EContable(h.Campo(10)) == 1) {
         a.anulado = true;
         return a;
     }
     CuentasEmpresa empresa(c, a.idEmpresa);
     CuentasProductos productos(c, empresa);
-    const bool conIva = E(h.Campo(6)) == 1;
-    Decimal total;
+    const bool conIva = EContable(h.Campo(6)) == 1;
+    plataforma::Decimal total;
     for (Registros r = c.Consultar(QStringLiteral("SELECT IdProducto, Cantidad, PrecioUnidad, Descuento, IvaPorcentaje, PUC, "
                                                   "ValorDescuento FROM %1 WHERE IdNota = ? ORDER BY Número")
                                        .arg(deCliente ? QStringLiteral("NotasDebitoDetalles")
                                                       : QStringLiteral("NotasCréditoDetalles")),
                                    {id});
          !r.Fin(); r.MoverSiguiente()) {
-        const ImportesNota l = ImportesLíneaNota(D(r.Campo(2)), D(r.Campo(1)), D(r.Campo(3)), D(r.Campo(6)), D(r.Campo(4)), conIva);
-        const long long producto = E(r.Campo(0));
-        const QString cuenta = CuentaVálida(T(r.Campo(5)));
+        const ImportesNota l = ImportesLíneaNota(DContable(r.Campo(2)), DContable(r.Campo(1)), DContable(r.Campo(3)), DContable(r.Campo(6)), DContable(r.Campo(4)), conIva);
+        const long long producto = EContable(r.Campo(0));
+        const QString cuenta = CuentaVálida(TContable(r.Campo(5)));
         if (deCliente) {
             a.Debitar(cuenta.isEmpty() ? productos.Devoluciones(producto) : cuenta, l.base, a.idTercero);
             a.Debitar(productos.IvaDevoluciones(producto), l.impuesto, a.idTercero);
@@ -391,7 +390,7 @@ Asiento Nota(Conexión& c, long long id, bool deCliente) {
         total += l.base + l.impuesto;
     }
     // The withholdings, each on its account.
-    std::vector<std::pair<QString, Decimal>> retenciones;
+    std::vector<std::pair<QString, plataforma::Decimal>> retenciones;
     Registros r = c.Consultar(QStringLiteral("SELECT d.IdConcepto, d.ValorRetencion, f.IdPuc FROM RetencionesDocumentos d "
                                              "LEFT JOIN Retenciones_FE f ON f.IdRetencion = d.IdConcepto "
                                              "WHERE d.%1 = ? ORDER BY d.Id")
@@ -401,28 +400,28 @@ Asiento Nota(Conexión& c, long long id, bool deCliente) {
     const QString retenciónEmpresa = deCliente ? QStringLiteral("RetenciónAFavor") : QStringLiteral("RetenciónPorPagar");
     const QString reteIvaEmpresa = deCliente ? QStringLiteral("ReteIvaAFavor") : QStringLiteral("ReteIvaPorPagar");
     for (; !r.Fin(); r.MoverSiguiente()) {
-        const QString propia = CuentaVálida(T(r.Campo(2)));
+        const QString propia = CuentaVálida(TContable(r.Campo(2)));
         retenciones.emplace_back(
-            propia.isEmpty() ? empresa.Cuenta(E(r.Campo(0)) == 9 ? reteIvaEmpresa : retenciónEmpresa) : propia, R2(D(r.Campo(1))));
+            propia.isEmpty() ? empresa.Cuenta(EContable(r.Campo(0)) == 9 ? reteIvaEmpresa : retenciónEmpresa) : propia, R2(DContable(r.Campo(1))));
     }
     if (!porConcepto) {
-        retenciones.emplace_back(empresa.Cuenta(retenciónEmpresa), R2(D(h.Campo(7))));
-        retenciones.emplace_back(empresa.Cuenta(reteIvaEmpresa), R2(D(h.Campo(8))));
+        retenciones.emplace_back(empresa.Cuenta(retenciónEmpresa), R2(DContable(h.Campo(7))));
+        retenciones.emplace_back(empresa.Cuenta(reteIvaEmpresa), R2(DContable(h.Campo(8))));
     }
-    const Decimal descuento = R2(D(h.Campo(11)));
-    Decimal porPagar = total - descuento;
+    const plataforma::Decimal descuento = R2(DContable(h.Campo(11)));
+    plataforma::Decimal porPagar = total - descuento;
     for (const auto& [cuenta, valor] : retenciones) {
-        if (valor == Decimal()) continue;
+        if (valor == plataforma::Decimal()) continue;
         if (deCliente) a.Acreditar(cuenta, valor, a.idTercero);
         else a.Debitar(cuenta, valor, a.idTercero);
         porPagar -= valor;
     }
-    const QString propia = CuentaVálida(T(h.Campo(9)));
+    const QString propia = CuentaVálida(TContable(h.Campo(9)));
     if (deCliente) {
-        if (descuento != Decimal()) a.Acreditar(empresa.Cuenta(QStringLiteral("DescuentosConcedidos")), descuento, a.idTercero);
+        if (descuento != plataforma::Decimal()) a.Acreditar(empresa.Cuenta(QStringLiteral("DescuentosConcedidos")), descuento, a.idTercero);
         a.Acreditar(propia.isEmpty() ? empresa.Cuenta(QStringLiteral("Clientes")) : propia, porPagar, a.idTercero);
     } else {
-        if (descuento != Decimal()) a.Debitar(empresa.Cuenta(QStringLiteral("DescuentosObtenidos")), descuento, a.idTercero);
+        if (descuento != plataforma::Decimal()) a.Debitar(empresa.Cuenta(QStringLiteral("DescuentosObtenidos")), descuento, a.idTercero);
         a.Debitar(propia.isEmpty() ? empresa.Cuenta(QStringLiteral("Proveedores")) : propia, porPagar, a.idTercero);
     }
     return a;
@@ -434,7 +433,7 @@ struct Cabecera {
     Asiento asiento;
     Registros fila;
     int primero = 5;  // index of the first of `campos`
-    Decimal Campo(int i) const { return R2(D(fila.Campo(primero + i))); }
+    plataforma::Decimal Campo(int i) const { return R2(DContable(fila.Campo(primero + i))); }
 };
 
 Cabecera LeerCabecera(Conexión& c, int tipo, long long id, const QString& tabla, const QString& llave,
@@ -447,12 +446,12 @@ Cabecera LeerCabecera(Conexión& c, int tipo, long long id, const QString& tabla
     Asiento& a = k.asiento;
     a.tipoDocumento = tipo;
     a.idRegistro = id;
-    a.idEmpresa = E(k.fila.Campo(0));
-    a.idUsuario = E(k.fila.Campo(1));
+    a.idEmpresa = EContable(k.fila.Campo(0));
+    a.idUsuario = EContable(k.fila.Campo(1));
     a.fecha = k.fila.Campo(2).Fecha();
-    a.idTercero = E(k.fila.Campo(3));
+    a.idTercero = EContable(k.fila.Campo(3));
     a.códigoDocumento = QString::number(id);
-    a.anulado = E(k.fila.Campo(4)) == 1;
+    a.anulado = EContable(k.fila.Campo(4)) == 1;
     return k;
 }
 
@@ -465,8 +464,8 @@ Asiento MovimientoCuentas(Conexión& c, long long id) {
     a.observación = QStringLiteral("Movimiento entre cuentas ") + a.códigoDocumento;
     if (a.anulado) return a;
     CuentasEmpresa empresa(c, a.idEmpresa);
-    a.Debitar(empresa.CuentaCaja(E(k.fila.Campo(7))), k.Campo(0));
-    a.Acreditar(empresa.CuentaCaja(E(k.fila.Campo(6))), k.Campo(0));
+    a.Debitar(empresa.CuentaCaja(EContable(k.fila.Campo(7))), k.Campo(0));
+    a.Acreditar(empresa.CuentaCaja(EContable(k.fila.Campo(6))), k.Campo(0));
     return a;
 }
 
@@ -480,12 +479,12 @@ struct Regla {
 void Aplicar(Asiento& a, const Cabecera& k, const CuentasEmpresa& empresa, std::initializer_list<Regla> débitos,
              std::initializer_list<Regla> créditos, long long tercero) {
     for (const Regla& r : débitos) {
-        const Decimal v = k.Campo(r.campo);
-        if (v != Decimal()) a.Debitar(empresa.Cuenta(QString::fromUtf8(r.concepto)), v, tercero);
+        const plataforma::Decimal v = k.Campo(r.campo);
+        if (v != plataforma::Decimal()) a.Debitar(empresa.Cuenta(QString::fromUtf8(r.concepto)), v, tercero);
     }
     for (const Regla& r : créditos) {
-        const Decimal v = k.Campo(r.campo);
-        if (v != Decimal()) a.Acreditar(empresa.Cuenta(QString::fromUtf8(r.concepto)), v, tercero);
+        const plataforma::Decimal v = k.Campo(r.campo);
+        if (v != plataforma::Decimal()) a.Acreditar(empresa.Cuenta(QString::fromUtf8(r.concepto)), v, tercero);
     }
 }
 
@@ -505,7 +504,7 @@ Asiento PagoNómina(Conexión& c, long long id) {
     return a;
 }
 
-Asiento SeguridadSocial(Conexión& c, long long id) {
+Asiento AsientoSeguridadSocial(Conexión& c, long long id) {
     Cabecera k = LeerCabecera(c, 9, id, QStringLiteral("SeguridadSocial"), QStringLiteral("Id"), QStringLiteral("Fecha"),
                               QStringLiteral("0"),
                               QStringLiteral("Salud, Pensión, Riesgos, CajaCompensación, ICBF, SENA"),
@@ -523,7 +522,7 @@ Asiento SeguridadSocial(Conexión& c, long long id) {
     return a;
 }
 
-Asiento ProvisionesNómina(Conexión& c, long long id) {
+Asiento AsientoProvisionesNómina(Conexión& c, long long id) {
     Cabecera k = LeerCabecera(c, 10, id, QStringLiteral("ProvisionesNómina"), QStringLiteral("Id"), QStringLiteral("Fecha"),
                               QStringLiteral("0"), QStringLiteral("Cesantías, InteresesCesantías, Prima, Vacaciones"),
                               QStringLiteral("la provisión de nómina"));
@@ -554,29 +553,29 @@ Asiento LiquidarContrato(Conexión& c, long long id) {
     return a;
 }
 
-Asiento GastosVarios(Conexión& c, long long id) {
+Asiento AsientoGastosVarios(Conexión& c, long long id) {
     Cabecera k = LeerCabecera(c, 13, id, QStringLiteral("GastosVarios"), QStringLiteral("IdGasto"), QStringLiteral("Fecha"),
                               QStringLiteral("IdProveedor"), QStringLiteral("IdCuenta, CódigoGasto"),
                               QStringLiteral("el gasto"));
     Asiento& a = k.asiento;
-    if (!T(k.fila.Campo(6)).isEmpty()) a.códigoDocumento = T(k.fila.Campo(6));
+    if (!TContable(k.fila.Campo(6)).isEmpty()) a.códigoDocumento = TContable(k.fila.Campo(6));
     a.observación = QStringLiteral("Gastos varios ") + a.códigoDocumento;
     if (a.anulado) return a;
     CuentasEmpresa empresa(c, a.idEmpresa);
-    Decimal total;
+    plataforma::Decimal total;
     Registros r = c.Consultar(QStringLiteral("SELECT IdPuc, Valor, ValorIva, ValorRetención FROM GastosVariosDetalles "
                                              "WHERE IdGasto = ? ORDER BY Número"),
                               {id});
     for (; !r.Fin(); r.MoverSiguiente()) {
-        const Decimal valor = R2(D(r.Campo(1))), iva = R2(D(r.Campo(2))), retención = R2(D(r.Campo(3)));
-        if (valor != Decimal() && CuentaVálida(T(r.Campo(0))).isEmpty())
-            Rechazar(QStringLiteral("El gasto %1 tiene una línea sin cuenta contable.").arg(id));
-        a.Debitar(CuentaVálida(T(r.Campo(0))), valor, a.idTercero);
-        if (iva != Decimal()) a.Debitar(empresa.Cuenta(QStringLiteral("IvaDescontable")), iva, a.idTercero);
-        if (retención != Decimal()) a.Acreditar(empresa.Cuenta(QStringLiteral("RetenciónPorPagar")), retención, a.idTercero);
+        const plataforma::Decimal valor = R2(DContable(r.Campo(1))), iva = R2(DContable(r.Campo(2))), retención = R2(DContable(r.Campo(3)));
+        if (valor != plataforma::Decimal() && CuentaVálida(TContable(r.Campo(0))).isEmpty())
+            RechazarContable(QStringLiteral("El gasto %1 tiene una línea sin cuenta contable.").arg(id));
+        a.Debitar(CuentaVálida(TContable(r.Campo(0))), valor, a.idTercero);
+        if (iva != plataforma::Decimal()) a.Debitar(empresa.Cuenta(QStringLiteral("IvaDescontable")), iva, a.idTercero);
+        if (retención != plataforma::Decimal()) a.Acreditar(empresa.Cuenta(QStringLiteral("RetenciónPorPagar")), retención, a.idTercero);
         total += valor + iva - retención;
     }
-    const long long cuentaPago = E(k.fila.Campo(5));
+    const long long cuentaPago = EContable(k.fila.Campo(5));
     a.Acreditar(cuentaPago > 0 ? empresa.CuentaCaja(cuentaPago) : empresa.Cuenta(QStringLiteral("GastosPorPagar")), total,
                 a.idTercero);
     return a;
@@ -590,23 +589,23 @@ Asiento AjusteCuentas(Conexión& c, long long id, long long tipoPedido) {
                               QStringLiteral("0"), QStringLiteral("TipoDocumento, CódigoAjuste, Observación"),
                               QStringLiteral("el ajuste de cuentas"));
     Asiento& a = k.asiento;
-    const long long tipo = tipoPedido == 14 || tipoPedido == 15 ? tipoPedido : E(k.fila.Campo(5));
+    const long long tipo = tipoPedido == 14 || tipoPedido == 15 ? tipoPedido : EContable(k.fila.Campo(5));
     a.tipoDocumento = tipo == 15 ? 15 : 14;
     BorrarAsientos(c, a.tipoDocumento == 15 ? 14 : 15, id);
-    if (!T(k.fila.Campo(6)).isEmpty()) a.códigoDocumento = T(k.fila.Campo(6));
-    a.observación = T(k.fila.Campo(7)).isEmpty() ? QStringLiteral("Ajuste de cuentas ") + a.códigoDocumento
-                                                 : T(k.fila.Campo(7));
+    if (!TContable(k.fila.Campo(6)).isEmpty()) a.códigoDocumento = TContable(k.fila.Campo(6));
+    a.observación = TContable(k.fila.Campo(7)).isEmpty() ? QStringLiteral("Ajuste de cuentas ") + a.códigoDocumento
+                                                 : TContable(k.fila.Campo(7));
     if (a.anulado) return a;
     Registros r = c.Consultar(QStringLiteral("SELECT IdPuc, IdContacto, Referencia, Débito, Crédito FROM AjustesCuentasDetalles "
                                              "WHERE IdAjuste = ? ORDER BY Número"),
                               {id});
     for (; !r.Fin(); r.MoverSiguiente()) {
-        const QString cuenta = CuentaVálida(T(r.Campo(0)));
-        const Decimal débito = R2(D(r.Campo(3))), crédito = R2(D(r.Campo(4)));
-        if (cuenta.isEmpty() && (débito != Decimal() || crédito != Decimal()))
-            Rechazar(QStringLiteral("El ajuste %1 tiene una línea sin cuenta contable.").arg(id));
-        a.Debitar(cuenta, débito, E(r.Campo(1)), T(r.Campo(2)));
-        a.Acreditar(cuenta, crédito, E(r.Campo(1)), T(r.Campo(2)));
+        const QString cuenta = CuentaVálida(TContable(r.Campo(0)));
+        const plataforma::Decimal débito = R2(DContable(r.Campo(3))), crédito = R2(DContable(r.Campo(4)));
+        if (cuenta.isEmpty() && (débito != plataforma::Decimal() || crédito != plataforma::Decimal()))
+            RechazarContable(QStringLiteral("El ajuste %1 tiene una línea sin cuenta contable.").arg(id));
+        a.Debitar(cuenta, débito, EContable(r.Campo(1)), TContable(r.Campo(2)));
+        a.Acreditar(cuenta, crédito, EContable(r.Campo(1)), TContable(r.Campo(2)));
     }
     return a;
 }
@@ -618,15 +617,15 @@ Asiento Importación(Conexión& c, long long id) {
                                              "CódigoImportación"),
                               QStringLiteral("la importación"));
     Asiento& a = k.asiento;
-    if (!T(k.fila.Campo(11)).isEmpty()) a.códigoDocumento = T(k.fila.Campo(11));
+    if (!TContable(k.fila.Campo(11)).isEmpty()) a.códigoDocumento = TContable(k.fila.Campo(11));
     a.observación = QStringLiteral("Importación ") + a.códigoDocumento;
     if (a.anulado) return a;
     CuentasEmpresa empresa(c, a.idEmpresa);
-    const Decimal mercancía = k.Campo(0), gastos = k.Campo(1) + k.Campo(2) + k.Campo(3), iva = k.Campo(4);
+    const plataforma::Decimal mercancía = k.Campo(0), gastos = k.Campo(1) + k.Campo(2) + k.Campo(3), iva = k.Campo(4);
     a.Debitar(empresa.Cuenta(QStringLiteral("Inventario")), mercancía + gastos);
-    if (iva != Decimal()) a.Debitar(empresa.Cuenta(QStringLiteral("IvaDescontable")), iva);
+    if (iva != plataforma::Decimal()) a.Debitar(empresa.Cuenta(QStringLiteral("IvaDescontable")), iva);
     a.Acreditar(empresa.Cuenta(QStringLiteral("ProveedoresExterior")), mercancía, a.idTercero);
-    if (gastos + iva != Decimal()) a.Acreditar(empresa.CuentaCaja(E(k.fila.Campo(10))), gastos + iva);
+    if (gastos + iva != plataforma::Decimal()) a.Acreditar(empresa.CuentaCaja(EContable(k.fila.Campo(10))), gastos + iva);
     return a;
 }
 
@@ -640,11 +639,11 @@ Asiento SalidaInventario(Conexión& c, long long id) {
     if (a.anulado) return a;
     CuentasEmpresa empresa(c, a.idEmpresa);
     CuentasProductos productos(c, empresa);
-    const long long producto = E(k.fila.Campo(5));
-    Decimal costoUnidad = D(k.fila.Campo(7));
-    if (costoUnidad == Decimal()) costoUnidad = productos.PrecioCosto(producto);
-    const Decimal costo = R2(D(k.fila.Campo(6)) * costoUnidad);
-    const bool pérdida = E(k.fila.Campo(8)) == 1;
+    const long long producto = EContable(k.fila.Campo(5));
+    plataforma::Decimal costoUnidad = DContable(k.fila.Campo(7));
+    if (costoUnidad == plataforma::Decimal()) costoUnidad = productos.PrecioCosto(producto);
+    const plataforma::Decimal costo = R2(DContable(k.fila.Campo(6)) * costoUnidad);
+    const bool pérdida = EContable(k.fila.Campo(8)) == 1;
     a.Debitar(empresa.Cuenta(pérdida ? QStringLiteral("PérdidasInventario") : QStringLiteral("ConsumoInventario")), costo);
     a.Acreditar(productos.Inventario(producto), costo);
     return a;
@@ -709,12 +708,12 @@ QString ProcedimientoDeTipo(int tipoDocumento) {
 
 void AnularDocumentoContable(Conexión& c, int tipoDocumento, long long idRegistro) {
     const ProcedimientoContable* p = ProcedimientoContableDeTipo(tipoDocumento);
-    if (!p) Rechazar(QStringLiteral("El tipo de documento %1 no se contabiliza.").arg(tipoDocumento));
+    if (!p) RechazarContable(QStringLiteral("El tipo de documento %1 no se contabiliza.").arg(tipoDocumento));
     const QString tabla = QString::fromUtf8(p->tabla), llave = QString::fromUtf8(p->llave);
     const QString marca = tipoDocumento == 1 ? QStringLiteral("IdEstado = 2") : QStringLiteral("SwAnulado = 1");
     plataforma::EnTransacción(c, [&] {
         if (c.Ejecutar(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(tabla, marca, llave), {idRegistro}) == 0)
-            Rechazar(QStringLiteral("No existe el documento %1 de tipo %2.").arg(idRegistro).arg(tipoDocumento));
+            RechazarContable(QStringLiteral("No existe el documento %1 de tipo %2.").arg(idRegistro).arg(tipoDocumento));
         plataforma::Parámetros parámetros{{QStringLiteral("Id"), Valor(idRegistro)}};
         if (p->tipoDocumento == 14 || p->tipoDocumento == 15)
             parámetros.push_back({QStringLiteral("TipoDocumento"), Valor(tipoDocumento)});
@@ -731,28 +730,28 @@ void RegistrarProcedimientosContables() {
     Registrar(QStringLiteral("PagoNómina_PA"), &PagoNómina);
     Registrar(QStringLiteral("NotaProveedor_PA"), [](Conexión& c, long long id) { return Nota(c, id, false); });
     Registrar(QStringLiteral("NotaCliente_PA"), [](Conexión& c, long long id) { return Nota(c, id, true); });
-    Registrar(QStringLiteral("SeguridadSocial_PA"), &SeguridadSocial);
-    Registrar(QStringLiteral("ProvisionesNómina_PA"), &ProvisionesNómina);
+    Registrar(QStringLiteral("SeguridadSocial_PA"), &AsientoSeguridadSocial);
+    Registrar(QStringLiteral("ProvisionesNómina_PA"), &AsientoProvisionesNómina);
     Registrar(QStringLiteral("LiquidarContratos_PA"), &LiquidarContrato);
-    Registrar(QStringLiteral("ActualizarGastosVarios"), &GastosVarios);
+    Registrar(QStringLiteral("ActualizarGastosVarios"), &AsientoGastosVarios);
     Registrar(
         QStringLiteral("AjustarCuentas"),
         [](Conexión& c, long long id, const Parámetros& p) {
             const Valor tipo = plataforma::ValorParámetro(p, QStringLiteral("TipoDocumento"));
-            return AjusteCuentas(c, id, tipo.EsNulo() || tipo.EsVacío() ? 0 : T(tipo).toLongLong());
+            return AjusteCuentas(c, id, tipo.EsNulo() || tipo.EsVacío() ? 0 : TContable(tipo).toLongLong());
         },
         {QStringLiteral("TipoDocumento")});
     Registrar(QStringLiteral("ActualizarImportaciones"), &Importación);
     Registrar(QStringLiteral("SalidaInventarios"), &SalidaInventario);
 }
 
-ImportesNota ImportesLíneaNota(Decimal precio, Decimal cantidad, Decimal tasaDescuento, Decimal valorDescuento, Decimal iva,
+ImportesNota ImportesLíneaNota(plataforma::Decimal precio, plataforma::Decimal cantidad, plataforma::Decimal tasaDescuento, plataforma::Decimal valorDescuento, plataforma::Decimal iva,
                                bool conIva) {
     ImportesNota l;
     l.bruto = R2(precio * cantidad);
     l.descuento = R2(l.bruto * tasaDescuento) + R2(valorDescuento);
     l.base = l.bruto - l.descuento;
-    l.impuesto = conIva ? R2(l.base * iva) : Decimal();
+    l.impuesto = conIva ? R2(l.base * iva) : plataforma::Decimal();
     return l;
 }
 

@@ -5,24 +5,23 @@
 namespace basedatos {
 
 using plataforma::Conexión;
-using plataforma::Decimal;
 using plataforma::Registros;
 using plataforma::Valor;
 using plataforma::Valores;
 
 namespace {
 
-Valor Producto(const Valores& a) {
+Valor ProductoCostos(const Valores& a) {
     if (a.empty() || a[0].EsNulo() || a[0].EsVacío()) return Valor::Nulo();
     return Valor(a[0].Entero());
 }
 
-Decimal DecimalO0(const Valor& v) { return v.EsNulo() || v.EsVacío() ? Decimal() : v.Decimal(); }
+plataforma::Decimal DecimalO0(const Valor& v) { return v.EsNulo() || v.EsVacío() ? plataforma::Decimal() : v.Decimal(); }
 
 }  // namespace
 
 Valor CostoMercancia(Conexión& c, const Valores& a) {
-    const Valor producto = Producto(a);
+    const Valor producto = ProductoCostos(a);
     if (producto.EsNulo()) return Valor::Nulo();
     Registros r = c.Consultar(QStringLiteral("SELECT PrecioCosto FROM Productos WHERE IdProducto = ?"), {producto});
     if (r.Fin()) return Valor::Nulo();
@@ -30,14 +29,14 @@ Valor CostoMercancia(Conexión& c, const Valores& a) {
 }
 
 Valor CostoxComponentes(Conexión& c, const Valores& a) {
-    const Valor producto = Producto(a);
+    const Valor producto = ProductoCostos(a);
     if (producto.EsNulo()) return Valor::Nulo();
     Registros r = c.Consultar(QStringLiteral("SELECT d.Cantidad, p.PrecioCosto FROM ProductoDetalle d "
                                              "JOIN Productos p ON p.IdProducto = d.IdProducto "
                                              "WHERE d.IdProductoDetalle = ? AND COALESCE(d.Tipo, 0) = 0"),
                               {producto});
     if (r.Fin()) return CostoMercancia(c, a);
-    Decimal total;
+    plataforma::Decimal total;
     for (; !r.Fin(); r.MoverSiguiente()) total += DecimalO0(r.Campo(0)) * DecimalO0(r.Campo(1));
     // A recipe of a product that does not exist answers NULL like the other case.
     Registros existe = c.Consultar(QStringLiteral("SELECT 1 FROM Productos WHERE IdProducto = ?"), {producto});

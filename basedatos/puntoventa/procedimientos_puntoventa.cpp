@@ -15,7 +15,6 @@ namespace basedatos {
 
 using plataforma::CategoríaError;
 using plataforma::Conexión;
-using plataforma::Decimal;
 using plataforma::ErrorBaseDatos;
 using plataforma::Motor;
 using plataforma::Parámetros;
@@ -27,23 +26,23 @@ using plataforma::Valores;
 namespace {
 
 // A refused call: the message reaches the cashier, the transaction is undone.
-[[noreturn]] void Rechazar(const QString& mensaje) { throw ErrorBaseDatos(CategoríaError::Otro, mensaje); }
+[[noreturn]] void RechazarPuntoVenta(const QString& mensaje) { throw ErrorBaseDatos(CategoríaError::Otro, mensaje); }
 
-long long E(const Valor& v) { return v.EsNulo() || v.EsVacío() ? 0 : v.Entero(); }
-Decimal D(const Valor& v) { return v.EsNulo() || v.EsVacío() ? Decimal() : v.Decimal(); }
-QString T(const Valor& v) { return v.TextoInvariante().trimmed(); }
+long long EPuntoVenta(const Valor& v) { return v.EsNulo() || v.EsVacío() ? 0 : v.Entero(); }
+plataforma::Decimal DPuntoVenta(const Valor& v) { return v.EsNulo() || v.EsVacío() ? plataforma::Decimal() : v.Decimal(); }
+QString TPuntoVenta(const Valor& v) { return v.TextoInvariante().trimmed(); }
 
 Valor Parámetro(const Parámetros& p, const char* nombre) { return plataforma::ValorParámetro(p, QString::fromUtf8(nombre)); }
 
 // A whole-number parameter. Empty or missing is 0; a text must be a whole number
 // ("12abc" and "3*1" are refused, never read as 12 or 3).
-long long Entero(const Parámetros& p, const char* nombre) {
+long long EnteroPuntoVenta(const Parámetros& p, const char* nombre) {
     const Valor v = Parámetro(p, nombre);
     if (v.EsNulo() || v.EsVacío()) return 0;
     if (v.tipo() == Valor::Tipo::Entero) return v.Entero();
     if (v.EsNúmero()) {
-        const Decimal d = v.Decimal();
-        if (d.Redondear(0) == d) return d.Unidades() / Decimal::Factor;
+        const plataforma::Decimal d = v.Decimal();
+        if (d.Redondear(0) == d) return d.Unidades() / plataforma::Decimal::Factor;
     } else if (v.tipo() == Valor::Tipo::Texto) {
         const QString t = v.Texto().trimmed();
         if (t.isEmpty()) return 0;
@@ -51,18 +50,18 @@ long long Entero(const Parámetros& p, const char* nombre) {
         const long long n = t.toLongLong(&ok);
         if (ok) return n;
     }
-    Rechazar(QStringLiteral("El valor '%1' de @%2 no es un número entero.").arg(T(v), QString::fromUtf8(nombre)));
+    RechazarPuntoVenta(QStringLiteral("El valor '%1' de @%2 no es un número entero.").arg(TPuntoVenta(v), QString::fromUtf8(nombre)));
 }
 
 // An amount: a number, or a text with either decimal mark ("1500,5", "1500.5").
-Decimal Importe(const Parámetros& p, const char* nombre) {
+plataforma::Decimal Importe(const Parámetros& p, const char* nombre) {
     const Valor v = Parámetro(p, nombre);
-    if (v.EsNulo() || v.EsVacío()) return Decimal();
+    if (v.EsNulo() || v.EsVacío()) return plataforma::Decimal();
     if (v.EsNúmero()) return v.Decimal();
     const QString t = v.TextoInvariante().trimmed();
-    if (t.isEmpty()) return Decimal();
-    if (const auto d = Decimal::Leer(t)) return *d;
-    Rechazar(QStringLiteral("El valor '%1' de @%2 no es un importe.").arg(t, QString::fromUtf8(nombre)));
+    if (t.isEmpty()) return plataforma::Decimal();
+    if (const auto d = plataforma::Decimal::Leer(t)) return *d;
+    RechazarPuntoVenta(QStringLiteral("El valor '%1' de @%2 no es un importe.").arg(t, QString::fromUtf8(nombre)));
 }
 
 QString Bloqueo(const Conexión& c) { return c.motor() == Motor::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString(); }
@@ -103,28 +102,28 @@ std::optional<Cuenta> LeerCuenta(Conexión& c, long long id) {
                        {id});
     if (r.Fin()) return std::nullopt;
     Cuenta k;
-    k.id = E(r.Campo(0));
-    k.idEmpresa = E(r.Campo(1));
-    k.idResolución = E(r.Campo(2));
-    k.idCliente = E(r.Campo(3));
-    k.aplicarIva = E(r.Campo(4));
-    k.código = T(r.Campo(5));
+    k.id = EPuntoVenta(r.Campo(0));
+    k.idEmpresa = EPuntoVenta(r.Campo(1));
+    k.idResolución = EPuntoVenta(r.Campo(2));
+    k.idCliente = EPuntoVenta(r.Campo(3));
+    k.aplicarIva = EPuntoVenta(r.Campo(4));
+    k.código = TPuntoVenta(r.Campo(5));
     if (k.código.isEmpty()) k.código = QStringLiteral("*");
-    k.puc = T(r.Campo(6));
-    k.pagada = E(r.Campo(7)) == 1;
-    k.anulada = E(r.Campo(8)) == 2;
+    k.puc = TPuntoVenta(r.Campo(6));
+    k.pagada = EPuntoVenta(r.Campo(7)) == 1;
+    k.anulada = EPuntoVenta(r.Campo(8)) == 2;
     return k;
 }
 
 Cuenta CuentaExistente(Conexión& c, long long id) {
     auto k = LeerCuenta(c, id);
-    if (!k) Rechazar(QStringLiteral("No existe la factura %1.").arg(id));
+    if (!k) RechazarPuntoVenta(QStringLiteral("No existe la factura %1.").arg(id));
     return *k;
 }
 
 void ComprobarAbierta(const Cuenta& k) {
-    if (k.anulada) Rechazar(QStringLiteral("La factura %1 está anulada.").arg(k.id));
-    if (k.pagada) Rechazar(QStringLiteral("La factura %1 ya está pagada.").arg(k.id));
+    if (k.anulada) RechazarPuntoVenta(QStringLiteral("La factura %1 está anulada.").arg(k.id));
+    if (k.pagada) RechazarPuntoVenta(QStringLiteral("La factura %1 ya está pagada.").arg(k.id));
 }
 
 // The open account of a table (locked), or 0.
@@ -133,7 +132,7 @@ long long CuentaAbiertaDeMesa(Conexión& c, long long idMesa) {
                        QStringLiteral("SELECT IdFactura FROM Facturas WHERE IdMesa = ? AND ") + kCuentaAbierta +
                            QStringLiteral(" ORDER BY IdFactura LIMIT 1") + Bloqueo(c),
                        {idMesa});
-    return r.Fin() ? 0 : E(r.Campo(0));
+    return r.Fin() ? 0 : EPuntoVenta(r.Campo(0));
 }
 
 // A cash day given to an operation must exist and be open; 0 is no day (the
@@ -141,13 +140,13 @@ long long CuentaAbiertaDeMesa(Conexión& c, long long idMesa) {
 void ComprobarDía(Conexión& c, long long idCierre) {
     if (idCierre <= 0) return;
     Registros r = Fila(c, QStringLiteral("SELECT IdEstado FROM CierreDiarioCaja WHERE IdCierre = ?"), {idCierre});
-    if (r.Fin()) Rechazar(QStringLiteral("No existe el día de caja %1.").arg(idCierre));
-    if (E(r.Campo(0)) != 0) Rechazar(QStringLiteral("El día de caja %1 está cerrado.").arg(idCierre));
+    if (r.Fin()) RechazarPuntoVenta(QStringLiteral("No existe el día de caja %1.").arg(idCierre));
+    if (EPuntoVenta(r.Campo(0)) != 0) RechazarPuntoVenta(QStringLiteral("El día de caja %1 está cerrado.").arg(idCierre));
 }
 
 // A stock exit tied to a sale line, at the component's cost price.
 void DescargarComponente(Conexión& c, long long idEmpresa, long long idFactura, long long línea, long long idProducto,
-                         Decimal cantidad, long long idUsuario, long long idCierre, const QString& descripción) {
+                         plataforma::Decimal cantidad, long long idUsuario, long long idCierre, const QString& descripción) {
     const long long escritas =
         c.Ejecutar(QStringLiteral("INSERT INTO ProductosOtrasSalidas (IdEmpresa, NúmeroDocumento, NúmeroVenta, IdProducto, "
                                   "Cantidad, PrecioUnidad, PrecioCompra, IdUsuario, IdCierre, Fecha, Descripción) "
@@ -155,23 +154,23 @@ void DescargarComponente(Conexión& c, long long idEmpresa, long long idFactura,
                                   "WHERE IdProducto = ?"),
                    {idEmpresa, QString::number(idFactura), línea, cantidad, idUsuario, idCierre, QDate::currentDate(),
                     descripción, idProducto});
-    if (escritas == 0) Rechazar(QStringLiteral("No existe el producto %1.").arg(idProducto));
+    if (escritas == 0) RechazarPuntoVenta(QStringLiteral("No existe el producto %1.").arg(idProducto));
 }
 
 // The add-ons of a dish: product ids separated by "|" or ",", each optionally
 // followed by "*" and its quantity ("12", "12*2|15").
-std::vector<std::pair<long long, Decimal>> LeerAdiciones(const QString& texto) {
-    std::vector<std::pair<long long, Decimal>> r;
+std::vector<std::pair<long long, plataforma::Decimal>> LeerAdiciones(const QString& texto) {
+    std::vector<std::pair<long long, plataforma::Decimal>> r;
     QString t = texto;
     t.replace(u',', u'|');
     for (const QString& pieza : t.split(u'|', Qt::SkipEmptyParts)) {
         const QStringList partes = pieza.trimmed().split(u'*');
         bool ok = partes.size() <= 2;
         const long long id = ok ? partes[0].trimmed().toLongLong(&ok) : 0;
-        std::optional<Decimal> cantidad = Decimal(1);
-        if (ok && partes.size() == 2) cantidad = Decimal::Leer(partes[1].trimmed());
-        if (!ok || id <= 0 || !cantidad || *cantidad <= Decimal())
-            Rechazar(QStringLiteral("La adición '%1' no es válida.").arg(pieza.trimmed()));
+        std::optional<plataforma::Decimal> cantidad = plataforma::Decimal(1);
+        if (ok && partes.size() == 2) cantidad = plataforma::Decimal::Leer(partes[1].trimmed());
+        if (!ok || id <= 0 || !cantidad || *cantidad <= plataforma::Decimal())
+            RechazarPuntoVenta(QStringLiteral("La adición '%1' no es válida.").arg(pieza.trimmed()));
         r.emplace_back(id, *cantidad);
     }
     return r;
@@ -188,9 +187,9 @@ void BorrarLínea(Conexión& c, long long número) {
 // What an account is worth, from its header: the totals the triggers keep equal
 // to FacturasConsulta (taxes, line and global discounts, tip, what was paid).
 struct Totales {
-    Decimal impuesto;  // VAT and consumption tax
-    Decimal total;     // the net with the tip (NetoFactura)
-    Decimal debe;      // what it still owes
+    plataforma::Decimal impuesto;  // VAT and consumption tax
+    plataforma::Decimal total;     // the net with the tip (NetoFactura)
+    plataforma::Decimal debe;      // what it still owes
 };
 Totales TotalesCuenta(Conexión& c, long long idFactura) {
     Registros r = Fila(c,
@@ -198,7 +197,7 @@ Totales TotalesCuenta(Conexión& c, long long idFactura) {
                                       "WHERE IdFactura = ?"),
                        {idFactura});
     if (r.Fin()) return {};
-    return {D(r.Campo(0)), D(r.Campo(1)), D(r.Campo(2))};
+    return {DPuntoVenta(r.Campo(0)), DPuntoVenta(r.Campo(1)), DPuntoVenta(r.Campo(2))};
 }
 
 // ---------------------------------------------------------------------------
@@ -217,14 +216,14 @@ const QString kColumnasResolución =
 
 Resolución LeerResolución(const Registros& r) {
     Resolución res;
-    res.id = E(r.Campo(0));
-    res.inicio = std::max(E(r.Campo(1)), 1LL);
-    res.final = E(r.Campo(2));
-    res.prefijo = T(r.Campo(3));
-    res.conPrefijo = E(r.Campo(4)) == 1;
+    res.id = EPuntoVenta(r.Campo(0));
+    res.inicio = std::max(EPuntoVenta(r.Campo(1)), 1LL);
+    res.final = EPuntoVenta(r.Campo(2));
+    res.prefijo = TPuntoVenta(r.Campo(3));
+    res.conPrefijo = EPuntoVenta(r.Campo(4)) == 1;
     const QDate vence = r.Campo(5).EsNulo() || r.Campo(5).EsVacío() ? QDate() : r.Campo(5).Fecha();
     if (vence.isValid() && vence < QDate::currentDate())
-        Rechazar(QStringLiteral("La resolución de numeración %1 venció el %2.")
+        RechazarPuntoVenta(QStringLiteral("La resolución de numeración %1 venció el %2.")
                      .arg(res.id)
                      .arg(vence.toString(QStringLiteral("dd/MM/yyyy"))));
     return res;
@@ -242,12 +241,12 @@ Resolución ResoluciónDeFactura(Conexión& c, long long pedida, const Cuenta& k
                            QStringLiteral("SELECT Id, CodigoInicio, CodigoFinal, Prefijo, SwPrefijo, FechaVencimiento, "
                                           "IdEmpresa, SwFactura, SwActiva FROM FacturasResoluciones WHERE Id = ?"),
                            {porId});
-        if (r.Fin()) Rechazar(QStringLiteral("No existe la resolución de numeración %1.").arg(porId));
-        if (E(r.Campo(6)) != k.idEmpresa)
-            Rechazar(QStringLiteral("La resolución de numeración %1 no es de la empresa %2.").arg(porId).arg(k.idEmpresa));
-        if (E(r.Campo(7)) != 1)
-            Rechazar(QStringLiteral("La resolución de numeración %1 no es para facturas.").arg(porId));
-        if (E(r.Campo(8)) != 1) Rechazar(QStringLiteral("La resolución de numeración %1 no está activa.").arg(porId));
+        if (r.Fin()) RechazarPuntoVenta(QStringLiteral("No existe la resolución de numeración %1.").arg(porId));
+        if (EPuntoVenta(r.Campo(6)) != k.idEmpresa)
+            RechazarPuntoVenta(QStringLiteral("La resolución de numeración %1 no es de la empresa %2.").arg(porId).arg(k.idEmpresa));
+        if (EPuntoVenta(r.Campo(7)) != 1)
+            RechazarPuntoVenta(QStringLiteral("La resolución de numeración %1 no es para facturas.").arg(porId));
+        if (EPuntoVenta(r.Campo(8)) != 1) RechazarPuntoVenta(QStringLiteral("La resolución de numeración %1 no está activa.").arg(porId));
         return LeerResolución(r);
     }
     // One statement: the user's own first, then the company's, each by its Id.
@@ -311,29 +310,29 @@ QString NumerarCuenta(Conexión& c, Cuenta& k, long long idResoluciónPedida, lo
 // The procedures.
 
 ResultadoProcedimiento AgregarProductoRestaurante(Conexión& c, const Parámetros& p) {
-    const long long idProducto = Entero(p, "IdProducto");
-    const long long idCliente = Entero(p, "IdCliente");
-    const long long personas = Entero(p, "CantCliente");
-    const long long idMesa = Entero(p, "IdMesa");
-    const long long idUsuario = Entero(p, "IdUsuario");
-    const QString nota = T(Parámetro(p, "Observacion"));
-    const long long idCierre = Entero(p, "IdCierre");
-    const auto adiciones = LeerAdiciones(T(Parámetro(p, "ProductosDetalles")));
-    if (idMesa <= 0) Rechazar(QStringLiteral("Elija una mesa para agregar el producto."));
+    const long long idProducto = EnteroPuntoVenta(p, "IdProducto");
+    const long long idCliente = EnteroPuntoVenta(p, "IdCliente");
+    const long long personas = EnteroPuntoVenta(p, "CantCliente");
+    const long long idMesa = EnteroPuntoVenta(p, "IdMesa");
+    const long long idUsuario = EnteroPuntoVenta(p, "IdUsuario");
+    const QString nota = TPuntoVenta(Parámetro(p, "Observacion"));
+    const long long idCierre = EnteroPuntoVenta(p, "IdCierre");
+    const auto adiciones = LeerAdiciones(TPuntoVenta(Parámetro(p, "ProductosDetalles")));
+    if (idMesa <= 0) RechazarPuntoVenta(QStringLiteral("Elija una mesa para agregar el producto."));
 
     Registros producto = Fila(c,
                               QStringLiteral("SELECT IvaPorcentaje, ICO, PorcentajeComisión, PrecioCosto, IdTipoImpuesto, "
                                              "IdEmpaque, SWFormulaSalida FROM Productos WHERE IdProducto = ?"),
                               {idProducto});
-    if (producto.Fin()) Rechazar(QStringLiteral("No existe el producto %1.").arg(idProducto));
+    if (producto.Fin()) RechazarPuntoVenta(QStringLiteral("No existe el producto %1.").arg(idProducto));
     ComprobarDía(c, idCierre);
 
     Registros usuario = Fila(c,
                              QStringLiteral("SELECT u.IdEmpresa, e.FacturarIVA FROM Usuarios u LEFT JOIN EmpresasContables e "
                                             "ON e.IdEmpresa = u.IdEmpresa WHERE u.IdUsuario = ?"),
                              {idUsuario});
-    const long long idEmpresa = usuario.Fin() ? 0 : E(usuario.Campo(0));
-    const long long aplicarIva = usuario.Fin() ? 0 : E(usuario.Campo(1));
+    const long long idEmpresa = usuario.Fin() ? 0 : EPuntoVenta(usuario.Campo(0));
+    const long long aplicarIva = usuario.Fin() ? 0 : EPuntoVenta(usuario.Campo(1));
 
     // A second workstation creating the table's account at the same moment
     // meets the unique index: its insert does nothing and it takes the account
@@ -350,29 +349,29 @@ ResultadoProcedimiento AgregarProductoRestaurante(Conexión& c, const Parámetro
                 kCuentaAbierta + QStringLiteral(" DO NOTHING RETURNING IdFactura"),
             {idCliente, personas, idMesa, idUsuario, idUsuario, idUsuario, idEmpresa, aplicarIva, idCierre, ahora.date(),
              ahora});
-        idFactura = nueva.Fin() ? CuentaAbiertaDeMesa(c, idMesa) : E(nueva.Campo(0));
+        idFactura = nueva.Fin() ? CuentaAbiertaDeMesa(c, idMesa) : EPuntoVenta(nueva.Campo(0));
     }
-    if (idFactura == 0) Rechazar(QStringLiteral("No se pudo abrir la cuenta de la mesa %1.").arg(idMesa));
+    if (idFactura == 0) RechazarPuntoVenta(QStringLiteral("No se pudo abrir la cuenta de la mesa %1.").arg(idMesa));
 
     const Valor precio = PrecioVenta(c, {idProducto, 0, 0, 0});
-    const long long empaque = E(producto.Campo(5)) > 0 ? E(producto.Campo(5)) : 70;
+    const long long empaque = EPuntoVenta(producto.Campo(5)) > 0 ? EPuntoVenta(producto.Campo(5)) : 70;
     const long long línea =
         c.InsertarDevolviendoId(
              QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdUsuario, IdEmpresa, IdProducto, Cantidad, IdEmpaque, "
                             "UnidadesxEmpaque, PrecioUnidad, IvaPorcentaje, ICO_Porcentaje, PorcentajeComisión, "
                             "PrecioCompra, IdTipoImpuesto, Nota) VALUES (?, ?, ?, ?, 1, ?, 1, ?, ?, ?, ?, ?, ?, ?)"),
-             {idFactura, idUsuario, idEmpresa, idProducto, empaque, D(precio), D(producto.Campo(0)), D(producto.Campo(1)),
-              D(producto.Campo(2)), D(producto.Campo(3)), E(producto.Campo(4)), nota},
+             {idFactura, idUsuario, idEmpresa, idProducto, empaque, DPuntoVenta(precio), DPuntoVenta(producto.Campo(0)), DPuntoVenta(producto.Campo(1)),
+              DPuntoVenta(producto.Campo(2)), DPuntoVenta(producto.Campo(3)), EPuntoVenta(producto.Campo(4)), nota},
              QStringLiteral("Número"))
             .Entero();
 
-    if (E(producto.Campo(6)) == 1) {
+    if (EPuntoVenta(producto.Campo(6)) == 1) {
         Registros receta = Fila(c,
                                 QStringLiteral("SELECT IdProducto, Cantidad FROM ProductoDetalle WHERE IdProductoDetalle = ? "
                                                "ORDER BY Id"),
                                 {idProducto});
         for (; !receta.Fin(); receta.MoverSiguiente())
-            DescargarComponente(c, idEmpresa, idFactura, línea, E(receta.Campo(0)), D(receta.Campo(1)), idUsuario,
+            DescargarComponente(c, idEmpresa, idFactura, línea, EPuntoVenta(receta.Campo(0)), DPuntoVenta(receta.Campo(1)), idUsuario,
                                 idCierre, QStringLiteral("Receta"));
     }
     for (const auto& [componente, cantidad] : adiciones)
@@ -386,7 +385,7 @@ ResultadoProcedimiento AgregarProductoRestaurante(Conexión& c, const Parámetro
 }
 
 ResultadoProcedimiento BorrarPedidoActual(Conexión& c, const Parámetros& p) {
-    const long long idMesa = Entero(p, "IdMesa");
+    const long long idMesa = EnteroPuntoVenta(p, "IdMesa");
     ResultadoProcedimiento r;
     const long long idFactura = idMesa > 0 ? CuentaAbiertaDeMesa(c, idMesa) : 0;
     if (idFactura == 0) return r;
@@ -397,11 +396,11 @@ ResultadoProcedimiento BorrarPedidoActual(Conexión& c, const Parámetros& p) {
                                            "(SELECT 1 FROM PuntoVentaListaCocina k WHERE k.Número = d.Número)"),
                             {idFactura});
     for (; !líneas.Fin(); líneas.MoverSiguiente()) {
-        BorrarLínea(c, E(líneas.Campo(0)));
+        BorrarLínea(c, EPuntoVenta(líneas.Campo(0)));
         ++r.afectadas;
     }
     const long long quedan =
-        E(Fila(c, QStringLiteral("SELECT count(*) FROM FacturasDetalles WHERE IdFactura = ?"), {idFactura}).Campo(0));
+        EPuntoVenta(Fila(c, QStringLiteral("SELECT count(*) FROM FacturasDetalles WHERE IdFactura = ?"), {idFactura}).Campo(0));
     if (quedan == 0) {
         // An unnumbered account leaves no trace; a numbered one keeps its number, void.
         if (k.Numerada())
@@ -413,15 +412,15 @@ ResultadoProcedimiento BorrarPedidoActual(Conexión& c, const Parámetros& p) {
 }
 
 ResultadoProcedimiento PuntoVenta_Pago(Conexión& c, const Parámetros& p) {
-    const long long idFactura = Entero(p, "IdFactura");
-    const Decimal aPagar = Importe(p, "ValorPago");
-    const Decimal pagado = Importe(p, "ValorPagado");
-    const long long idCuenta = Entero(p, "IdCuenta");
-    const long long idUsuario = Entero(p, "IdUsuario");
-    const long long idCierre = Entero(p, "IdCierre");
-    const long long idResolución = Entero(p, "IdResolucion");
-    Entero(p, "IdEmpresa");  // read for its form only: the invoice's own company numbers it
-    if (aPagar < Decimal() || pagado < Decimal()) Rechazar(QStringLiteral("Los valores del pago no pueden ser negativos."));
+    const long long idFactura = EnteroPuntoVenta(p, "IdFactura");
+    const plataforma::Decimal aPagar = Importe(p, "ValorPago");
+    const plataforma::Decimal pagado = Importe(p, "ValorPagado");
+    const long long idCuenta = EnteroPuntoVenta(p, "IdCuenta");
+    const long long idUsuario = EnteroPuntoVenta(p, "IdUsuario");
+    const long long idCierre = EnteroPuntoVenta(p, "IdCierre");
+    const long long idResolución = EnteroPuntoVenta(p, "IdResolucion");
+    EnteroPuntoVenta(p, "IdEmpresa");  // read for its form only: the invoice's own company numbers it
+    if (aPagar < plataforma::Decimal() || pagado < plataforma::Decimal()) RechazarPuntoVenta(QStringLiteral("Los valores del pago no pueden ser negativos."));
 
     Cuenta k = CuentaExistente(c, idFactura);
     ComprobarAbierta(k);
@@ -432,17 +431,17 @@ ResultadoProcedimiento PuntoVenta_Pago(Conexión& c, const Parámetros& p) {
     // payment screen read the account makes the amount it charges wrong, and the
     // call is refused so that the screen reads the account again. Nothing to pay
     // and nothing paid is a sale on credit of whatever the account owes.
-    const Decimal saldo = TotalesCuenta(c, idFactura).debe;
-    if (!(aPagar == Decimal() && pagado == Decimal()) && !(aPagar == saldo))
-        Rechazar(QStringLiteral("La cuenta cambió en otra estación: debe %1 y el pago era por %2. Vuelva a abrir el pago.")
+    const plataforma::Decimal saldo = TotalesCuenta(c, idFactura).debe;
+    if (!(aPagar == plataforma::Decimal() && pagado == plataforma::Decimal()) && !(aPagar == saldo))
+        RechazarPuntoVenta(QStringLiteral("La cuenta cambió en otra estación: debe %1 y el pago era por %2. Vuelva a abrir el pago.")
                      .arg(saldo.Texto(), aPagar.Texto()));
     const QString código = NumerarCuenta(c, k, idResolución, idUsuario);
 
     // What the payment settles: the amount paid up to what is owed (the rest is
     // change); nothing paid is a sale on credit, with no receipt.
-    const Decimal aplicado = std::min(saldo, pagado);
+    const plataforma::Decimal aplicado = std::min(saldo, pagado);
     long long idRecibo = 0;
-    if (aplicado > Decimal()) {
+    if (aplicado > plataforma::Decimal()) {
         PedidoNúmero pedido;
         pedido.tabla = QStringLiteral("RecibosCaja");
         pedido.columna = QStringLiteral("CódigoPago");
@@ -451,7 +450,7 @@ ResultadoProcedimiento PuntoVenta_Pago(Conexión& c, const Parámetros& p) {
         const long long número = TomarNúmero(c, pedido);
         Registros empresa =
             Fila(c, QStringLiteral("SELECT CifrasDocumentos FROM EmpresasContables WHERE IdEmpresa = ?"), {k.idEmpresa});
-        const int cifras = empresa.Fin() ? 4 : int(E(empresa.Campo(0)));
+        const int cifras = empresa.Fin() ? 4 : int(EPuntoVenta(empresa.Campo(0)));
         const QString códigoPago = CódigoEmpresa(QStringLiteral("RC"), número, k.idEmpresa);
         const long long movimiento = IdMovimientoCuenta(c, {}).Entero();
         idRecibo = c.InsertarDevolviendoId(
@@ -478,23 +477,23 @@ ResultadoProcedimiento PuntoVenta_Pago(Conexión& c, const Parámetros& p) {
 }
 
 ResultadoProcedimiento FacturaGenerarCodigo(Conexión& c, const Parámetros& p) {
-    Entero(p, "IdEmpresa");
-    const long long idFactura = Entero(p, "IdFactura");
-    const long long idResolución = Entero(p, "IdResolucion");
+    EnteroPuntoVenta(p, "IdEmpresa");
+    const long long idFactura = EnteroPuntoVenta(p, "IdFactura");
+    const long long idResolución = EnteroPuntoVenta(p, "IdResolucion");
     Cuenta k = CuentaExistente(c, idFactura);
-    if (!k.Numerada() && k.anulada) Rechazar(QStringLiteral("La factura %1 está anulada.").arg(idFactura));
+    if (!k.Numerada() && k.anulada) RechazarPuntoVenta(QStringLiteral("La factura %1 está anulada.").arg(idFactura));
     Registros usuario = Fila(c, QStringLiteral("SELECT IdUsuario FROM Facturas WHERE IdFactura = ?"), {idFactura});
-    const QString código = NumerarCuenta(c, k, idResolución, E(usuario.Campo(0)));
+    const QString código = NumerarCuenta(c, k, idResolución, EPuntoVenta(usuario.Campo(0)));
     ResultadoProcedimiento r;
     r.salidas.push_back({QStringLiteral("Codigo"), Valor(código)});
     return r;
 }
 
 ResultadoProcedimiento BorrarProducto(Conexión& c, const Parámetros& p) {
-    const long long número = Entero(p, "Numero");
+    const long long número = EnteroPuntoVenta(p, "Numero");
     Registros línea = Fila(c, QStringLiteral("SELECT IdFactura FROM FacturasDetalles WHERE Número = ?"), {número});
-    if (línea.Fin()) Rechazar(QStringLiteral("No existe la línea %1 del pedido.").arg(número));
-    const long long idFactura = E(línea.Campo(0));
+    if (línea.Fin()) RechazarPuntoVenta(QStringLiteral("No existe la línea %1 del pedido.").arg(número));
+    const long long idFactura = EPuntoVenta(línea.Campo(0));
     if (idFactura != 0) {
         // The lines of a paid or void invoice are what was sold: they stay.
         if (auto k = LeerCuenta(c, idFactura)) ComprobarAbierta(*k);
@@ -506,10 +505,10 @@ ResultadoProcedimiento BorrarProducto(Conexión& c, const Parámetros& p) {
 }
 
 ResultadoProcedimiento PuntoVenta_DividirFactura(Conexión& c, const Parámetros& p) {
-    Entero(p, "IdEmpresa");
-    const long long idFactura = Entero(p, "IdFactura");
-    Entero(p, "IdCuenta");
-    const long long idCierre = Entero(p, "IdCierre");
+    EnteroPuntoVenta(p, "IdEmpresa");
+    const long long idFactura = EnteroPuntoVenta(p, "IdFactura");
+    EnteroPuntoVenta(p, "IdCuenta");
+    const long long idCierre = EnteroPuntoVenta(p, "IdCierre");
     const Cuenta k = CuentaExistente(c, idFactura);
     ComprobarAbierta(k);
     ComprobarDía(c, idCierre);
@@ -518,7 +517,7 @@ ResultadoProcedimiento PuntoVenta_DividirFactura(Conexión& c, const Parámetros
                             QStringLiteral("SELECT Número, Cantidad, CantAjuste FROM FacturasDetalles WHERE IdFactura = ? "
                                            "AND CantAjuste <> 0 ORDER BY Número"),
                             {idFactura});
-    if (líneas.Fin()) Rechazar(QStringLiteral("Indique las cantidades que pasan a la cuenta nueva."));
+    if (líneas.Fin()) RechazarPuntoVenta(QStringLiteral("Indique las cantidades que pasan a la cuenta nueva."));
 
     // The new account: the same customer, company and seller, no table, unnumbered.
     const long long nueva =
@@ -538,10 +537,10 @@ ResultadoProcedimiento PuntoVenta_DividirFactura(Conexión& c, const Parámetros
                                                  {QStringLiteral("IdSalida"), QStringLiteral("NúmeroDocumento"),
                                                   QStringLiteral("NúmeroVenta"), QStringLiteral("Cantidad")});
     for (; !líneas.Fin(); líneas.MoverSiguiente()) {
-        const long long número = E(líneas.Campo(0));
-        const Decimal cantidad = D(líneas.Campo(1)), mover = D(líneas.Campo(2));
-        if (mover < Decimal() || mover > cantidad)
-            Rechazar(QStringLiteral("La línea %1 tiene %2 y no se le pueden pasar %3 a la cuenta nueva.")
+        const long long número = EPuntoVenta(líneas.Campo(0));
+        const plataforma::Decimal cantidad = DPuntoVenta(líneas.Campo(1)), mover = DPuntoVenta(líneas.Campo(2));
+        if (mover < plataforma::Decimal() || mover > cantidad)
+            RechazarPuntoVenta(QStringLiteral("La línea %1 tiene %2 y no se le pueden pasar %3 a la cuenta nueva.")
                          .arg(número)
                          .arg(cantidad.Texto(), mover.Texto()));
         if (mover == cantidad) {
@@ -564,14 +563,14 @@ ResultadoProcedimiento PuntoVenta_DividirFactura(Conexión& c, const Parámetros
         Registros salidas =
             Fila(c, QStringLiteral("SELECT IdSalida, Cantidad FROM ProductosOtrasSalidas WHERE NúmeroVenta = ?"), {número});
         for (; !salidas.Fin(); salidas.MoverSiguiente()) {
-            const Decimal total = D(salidas.Campo(1));
-            const Decimal parte = (total * mover / cantidad).Redondear(4);
+            const plataforma::Decimal total = DPuntoVenta(salidas.Campo(1));
+            const plataforma::Decimal parte = (total * mover / cantidad).Redondear(4);
             c.Ejecutar(QStringLiteral("INSERT INTO ProductosOtrasSalidas (NúmeroDocumento, NúmeroVenta, Cantidad, %1) "
                                       "SELECT ?, ?, ?, %1 FROM ProductosOtrasSalidas WHERE IdSalida = ?")
                            .arg(columnasSalida),
-                       {QString::number(nueva), copia, parte, E(salidas.Campo(0))});
+                       {QString::number(nueva), copia, parte, EPuntoVenta(salidas.Campo(0))});
             c.Ejecutar(QStringLiteral("UPDATE ProductosOtrasSalidas SET Cantidad = ? WHERE IdSalida = ?"),
-                       {total - parte, E(salidas.Campo(0))});
+                       {total - parte, EPuntoVenta(salidas.Campo(0))});
         }
     }
 
@@ -589,16 +588,16 @@ Registros DíaAbierto(Conexión& c, long long idCierre) {
     Registros r = Fila(c,
                        QStringLiteral("SELECT IdEstado, SaldoInicial FROM CierreDiarioCaja WHERE IdCierre = ?") + Bloqueo(c),
                        {idCierre});
-    if (r.Fin()) Rechazar(QStringLiteral("No existe el día de caja %1.").arg(idCierre));
-    if (E(r.Campo(0)) != 0) Rechazar(QStringLiteral("El día de caja %1 ya está cerrado.").arg(idCierre));
+    if (r.Fin()) RechazarPuntoVenta(QStringLiteral("No existe el día de caja %1.").arg(idCierre));
+    if (EPuntoVenta(r.Campo(0)) != 0) RechazarPuntoVenta(QStringLiteral("El día de caja %1 ya está cerrado.").arg(idCierre));
     return r;
 }
 
 ResultadoProcedimiento AjusteCajaInicioDia(Conexión& c, const Parámetros& p) {
-    const long long idCierre = Entero(p, "IdCierre");
+    const long long idCierre = EnteroPuntoVenta(p, "IdCierre");
     Registros día = DíaAbierto(c, idCierre);
-    const Decimal base = D(día.Campo(1));
-    if (base < Decimal()) Rechazar(QStringLiteral("La base de caja no puede ser negativa."));
+    const plataforma::Decimal base = DPuntoVenta(día.Campo(1));
+    if (base < plataforma::Decimal()) RechazarPuntoVenta(QStringLiteral("La base de caja no puede ser negativa."));
     // Recorded, not added: saving the base again replaces it.
     ResultadoProcedimiento r;
     r.afectadas = c.Ejecutar(QStringLiteral("UPDATE CierreDiarioCaja SET BaseRegistrada = ?, FechaHoraBase = ?, "
@@ -608,31 +607,31 @@ ResultadoProcedimiento AjusteCajaInicioDia(Conexión& c, const Parámetros& p) {
 }
 
 ResultadoProcedimiento AjusteCajaInicioFin(Conexión& c, const Parámetros& p) {
-    const long long idCierre = Entero(p, "IdCierre");
+    const long long idCierre = EnteroPuntoVenta(p, "IdCierre");
     Registros día = DíaAbierto(c, idCierre);
-    const Decimal base = D(día.Campo(1));
+    const plataforma::Decimal base = DPuntoVenta(día.Campo(1));
 
     // Cash is what came into cash accounts (an account missing from TablaCuentas
     // counts as cash); card, transfer and the other forms are other means.
     const QString recibido = QStringLiteral(
         "SELECT SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago LEFT JOIN TablaCuentas k "
         "ON k.IdCuenta = r.IdCuenta WHERE r.IdCierre = ? AND r.SwAnulado = 0 AND COALESCE(k.Efectivo, 1) ");
-    const Decimal efectivo = D(Fila(c, recibido + QStringLiteral("= 1"), {idCierre}).Campo(0));
-    const Decimal otrosMedios = D(Fila(c, recibido + QStringLiteral("<> 1"), {idCierre}).Campo(0));
-    Decimal ventas, crédito;
+    const plataforma::Decimal efectivo = DPuntoVenta(Fila(c, recibido + QStringLiteral("= 1"), {idCierre}).Campo(0));
+    const plataforma::Decimal otrosMedios = DPuntoVenta(Fila(c, recibido + QStringLiteral("<> 1"), {idCierre}).Campo(0));
+    plataforma::Decimal ventas, crédito;
     long long pagadas = 0;
     Registros facturas = Fila(c,
                               QStringLiteral("SELECT TotalFactura + ValorPropina, SaldoFactura FROM Facturas "
                                              "WHERE IdCierre = ? AND SwRegistrar = 1 AND IdEstado <> 2"),
                               {idCierre});
     for (; !facturas.Fin(); facturas.MoverSiguiente()) {
-        ventas += D(facturas.Campo(0));
-        const Decimal debe = D(facturas.Campo(1));
-        if (debe > Decimal()) crédito += debe;
+        ventas += DPuntoVenta(facturas.Campo(0));
+        const plataforma::Decimal debe = DPuntoVenta(facturas.Campo(1));
+        if (debe > plataforma::Decimal()) crédito += debe;
         ++pagadas;
     }
     const long long pendientes =
-        E(Fila(c,
+        EPuntoVenta(Fila(c,
                QStringLiteral("SELECT count(*) FROM Facturas WHERE IdCierre = ? AND SwRegistrar = 0 AND IdEstado <> 2"),
                {idCierre})
               .Campo(0));

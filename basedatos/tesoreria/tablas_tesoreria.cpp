@@ -72,12 +72,12 @@ std::vector<Tabla> TablasTesorería() {
           {"IdEmpresa", Entero},
           {"Manifiestos", Texto},
           {"FechaLiquidacion", Fecha},
-          {"Adelantos", Dinero, QStringLiteral("0")},
-          {"TotalGasto", Dinero, QStringLiteral("0")},
-          {"Reintegros", Dinero, QStringLiteral("0")},
-          {"Saldo", Dinero, QStringLiteral("0")},
-          {"ValidarEstado", Entero, QStringLiteral("1")},
-          {"SwAnulado", Sw, QStringLiteral("0")}},
+          {"Adelantos", Dinero, "0"},
+          {"TotalGasto", Dinero, "0"},
+          {"Reintegros", Dinero, "0"},
+          {"Saldo", Dinero, "0"},
+          {"ValidarEstado", Entero, "1"},
+          {"SwAnulado", Sw, "0"}},
          {{{"IdConductor"}}}},
     };
 }

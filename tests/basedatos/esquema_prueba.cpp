@@ -211,4 +211,42 @@ TEST(EsquemaDDL, TiposDeCadaMotor) {
     }
 }
 
+// A table written with literals (as the definition files write them) holds what
+// the same table written with QString values holds: names read as UTF-8, each
+// kind of default, the indexes; and so writes the same DDL on both engines.
+TEST(EsquemaDDL, UnaTablaDeLiteralesEsComoUnaDeValores) {
+    const Tabla literales{QStringLiteral("Pruebas"),
+                          {{"IdPrueba", TipoDato::Id},
+                           {"Código", TipoDato::Texto},
+                           {"Tasa", TipoDato::Decimal, "1"},
+                           {"Fecha", TipoDato::Fecha, Ahora},
+                           {"SwNulo", TipoDato::Interruptor, SinDefecto},
+                           {"Estado", TipoDato::Texto, "'NA'"}},
+                          {{{"Código", "Fecha"}, true}, {{"Estado"}}}};
+    const Tabla valores{QStringLiteral("Pruebas"),
+                        std::vector<Columna>{{QStringLiteral("IdPrueba"), TipoDato::Id},
+                                             {QStringLiteral("Código"), TipoDato::Texto},
+                                             {QStringLiteral("Tasa"), TipoDato::Decimal, QStringLiteral("1")},
+                                             {QStringLiteral("Fecha"), TipoDato::Fecha, QString::fromLatin1(Ahora)},
+                                             {QStringLiteral("SwNulo"), TipoDato::Interruptor, QString::fromLatin1(SinDefecto)},
+                                             {QStringLiteral("Estado"), TipoDato::Texto, QStringLiteral("'NA'")}},
+                        std::vector<Índice>{{{QStringLiteral("Código"), QStringLiteral("Fecha")}, true},
+                                            {{QStringLiteral("Estado")}}}};
+    ASSERT_EQ(literales.columnas.size(), valores.columnas.size());
+    for (size_t i = 0; i < valores.columnas.size(); ++i) {
+        const Columna& l = literales.columnas[i];
+        const Columna& v = valores.columnas[i];
+        EXPECT_EQ(l.nombre, v.nombre);
+        EXPECT_EQ(l.tipo, v.tipo) << v.nombre.toStdString();
+        EXPECT_EQ(l.defecto, v.defecto) << v.nombre.toStdString();
+        EXPECT_EQ(l.defecto.isNull(), v.defecto.isNull()) << v.nombre.toStdString();
+    }
+    ASSERT_EQ(literales.índices.size(), valores.índices.size());
+    for (size_t i = 0; i < valores.índices.size(); ++i) {
+        EXPECT_EQ(literales.índices[i].columnas, valores.índices[i].columnas);
+        EXPECT_EQ(literales.índices[i].único, valores.índices[i].único);
+    }
+    for (Motor m : {Motor::SQLite, Motor::PostgreSQL}) EXPECT_EQ(SqlCrearTabla(literales, m), SqlCrearTabla(valores, m));
+}
+
 }  // namespace
