@@ -78,7 +78,7 @@ long long NúmeroId(const QString& id) {
 }
 
 // Writes the bytes to the path, replacing it whole or not at all.
-bool EscribirArchivo(const QString& ruta, const QByteArray& bytes, QString* error) {
+bool EscribirArchivoAlmacénImg(const QString& ruta, const QByteArray& bytes, QString* error) {
     QSaveFile f(ruta);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
         if (error) *error = QStringLiteral("No se pudo escribir «%1»: %2").arg(ruta, f.errorString());
@@ -148,7 +148,7 @@ void Avisar(const QString& texto) { plataforma::MsgBox(texto, plataforma::Exclam
 QString EscribirCopia(const QString& copia, const QByteArray& bytes, bool válido, const QString& fecha,
                       const QString& hora, const QString& versión) {
     QFile::remove(Sello(copia));  // a copy being rewritten is never current
-    if (!EscribirArchivo(copia, bytes, nullptr)) return QString();
+    if (!EscribirArchivoAlmacénImg(copia, bytes, nullptr)) return QString();
     if (válido) cFileTime().AsignarFechaHora(copia, fecha, hora, versión);
     return copia;
 }
@@ -246,7 +246,7 @@ bool cFileTime::AsignarFechaHora(const QString& archivo, const QString& NuevaFec
                                       versión.trimmed(), QString::number(fi.size()),
                                       QString::number(fi.lastModified().toMSecsSinceEpoch())}
                               .join(u'\n');
-    return EscribirArchivo(Sello(a), texto.toUtf8(), nullptr);
+    return EscribirArchivoAlmacénImg(Sello(a), texto.toUtf8(), nullptr);
 }
 
 bool cFileTime::LeerFechaHora(const QString& archivo) {

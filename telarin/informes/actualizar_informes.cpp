@@ -173,14 +173,14 @@ namespace {
 // dates and texts. Texts are replaced by their rank among the column's distinct
 // texts compared without regard to case, so that sorting and grouping compare
 // numbers only.
-struct ClaveOrden {
+struct ClaveOrdenInforme {
     int clase = 0;  // 0 empty, 1 number, 2 date, 3 text
     double número = 0;
 };
 
-bool operator==(const ClaveOrden& a, const ClaveOrden& b) { return a.clase == b.clase && a.número == b.número; }
+bool operator==(const ClaveOrdenInforme& a, const ClaveOrdenInforme& b) { return a.clase == b.clase && a.número == b.número; }
 
-int CompararClaveOrden(const ClaveOrden& a, const ClaveOrden& b) {
+int CompararClaveOrdenInforme(const ClaveOrdenInforme& a, const ClaveOrdenInforme& b) {
     if (a.clase != b.clase) return a.clase < b.clase ? -1 : 1;
     return a.número < b.número ? -1 : (b.número < a.número ? 1 : 0);
 }
@@ -227,7 +227,7 @@ ResultadoInforme ActualizarInformes::Llenar(GridInforme& grid, const plataforma:
     const auto& datos = registros.Filas();
     // Sort keys are read once per record; texts become ranks.
     const std::size_t total = datos.size();
-    std::vector<ClaveOrden> orden(total * k);
+    std::vector<ClaveOrdenInforme> orden(total * k);
     std::vector<bool> agrupa(k);
     for (std::size_t i = 0; i < k; ++i) agrupa[i] = columnas[i].Función() == FunciónInforme::Agrupar;
     for (std::size_t i = 0; i < k; ++i) {
@@ -236,7 +236,7 @@ ResultadoInforme ActualizarInformes::Llenar(GridInforme& grid, const plataforma:
         std::vector<std::pair<int, int>> pendientes;  // record, text number
         for (int r : índices) {
             const Valor& v = datos[std::size_t(r)][std::size_t(campo[i])];
-            ClaveOrden& c = orden[std::size_t(r) * k + i];
+            ClaveOrdenInforme& c = orden[std::size_t(r) * k + i];
             switch (v.tipo()) {
             case Valor::Tipo::Vacío:
             case Valor::Tipo::Nulo: break;
@@ -277,10 +277,10 @@ ResultadoInforme ActualizarInformes::Llenar(GridInforme& grid, const plataforma:
         for (const auto& [r, t] : pendientes) orden[std::size_t(r) * k + i].número = rango[std::size_t(t)];
     }
     std::stable_sort(índices.begin(), índices.end(), [&](int x, int y) {
-        const ClaveOrden* a = &orden[std::size_t(x) * k];
-        const ClaveOrden* b = &orden[std::size_t(y) * k];
+        const ClaveOrdenInforme* a = &orden[std::size_t(x) * k];
+        const ClaveOrdenInforme* b = &orden[std::size_t(y) * k];
         for (std::size_t i = 0; i < k; ++i) {
-            const int c = CompararClaveOrden(a[i], b[i]);
+            const int c = CompararClaveOrdenInforme(a[i], b[i]);
             if (c != 0) return c < 0;
         }
         return false;
