@@ -124,11 +124,12 @@ std::vector<Vista> VistasImpresión() {
              "FROM Facturas WHERE IdEstado <> 2 AND SwRegistrar = 1 AND IdCierre > 0 GROUP BY IdCierre) f ON f.IdCierre = c.IdCierre "
              // What came into the drawer (cash accounts; an account not in
              // TablaCuentas counts as cash) and into the other means that day,
-             // and the cash paid out by payment vouchers.
+             // every receipt line (a note collected or applied too), and the
+             // cash paid out by payment vouchers.
              "LEFT JOIN (SELECT r.IdCierre, SUM(CASE WHEN COALESCE(k.Efectivo, 1) = 1 THEN d.Valor ELSE 0 END) AS Efectivo, "
              "SUM(CASE WHEN COALESCE(k.Efectivo, 1) = 1 THEN 0 ELSE d.Valor END) AS OtrosMedios "
              "FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago LEFT JOIN TablaCuentas k ON "
-             "k.IdCuenta = r.IdCuenta WHERE r.SwAnulado = 0 AND d.SWNotaDébito = 0 GROUP BY r.IdCierre) m "
+             "k.IdCuenta = r.IdCuenta WHERE r.SwAnulado = 0 GROUP BY r.IdCierre) m "
              "ON m.IdCierre = c.IdCierre "
              "LEFT JOIN (SELECT g.IdCierre, SUM(d.Valor - d.Retención - d.Descuento) AS Salidas FROM EgresosDetalles d "
              "JOIN Egresos g ON g.IdPago = d.IdPago LEFT JOIN TablaCuentas k ON k.IdCuenta = g.IdCuenta "

@@ -132,26 +132,37 @@ std::vector<Vista> VistasPagos() {
           "DescuentoAntesIVA", "SubTotal", "ValorICO", "Impuesto", "DescuentoGlobal", "ValorPropina", "ValorPagado",
           "NetoAntesPropina", "NetoFactura", "Pagado", "SaldoRetención", "Debe", "FormaPago"}},
 
-        // A customer's notes with what is left of each: the note's lines less
-        // what receipts took from it (their lines carry the amount negative) and
-        // what vouchers paid out of it to the customer (positive, SwNotaCredito 1).
-        // A receipt line with SwNotaProveedor 1 applies a supplier note instead.
+        // A customer's notes with what is left of each. Neto is what the note's
+        // posting credits the customer: its lines (base after the line's rate
+        // and amount discounts, plus VAT) less the discount after taxes and the
+        // withholdings, which are the note's RetencionesDocumentos rows when it
+        // has any, else its header's two values. Saldo is Neto less what
+        // receipts took from the note (their lines carry the amount negative)
+        // and what vouchers paid out of it to the customer (positive,
+        // SwNotaCredito 1). A receipt line with SwNotaProveedor 1 applies a
+        // supplier note instead.
         {QStringLiteral("NotasDebitoConsulta"),
          QStringLiteral("SELECT n.IdNota, n.CódigoNota, n.Fecha, n.IdCliente, n.IdEmpresa, %1 AS SubTotal, %2 AS ValorIva, "
-                        "%1 + %2 AS Total, %3 AS Pagos, %1 + %2 - %3 AS Saldo, COALESCE(n.PUC_credito, '') AS PUC_credito "
-                        "FROM NotasDebito n WHERE n.SwAnulado = 0")
-             .arg(QStringLiteral("(SELECT COALESCE(SUM(l.PrecioUnidad * l.Cantidad * (1 - l.Descuento)), 0) FROM "
-                                 "NotasDebitoDetalles l WHERE l.IdNota = n.IdNota)"),
-                  QStringLiteral("(SELECT COALESCE(SUM(l.PrecioUnidad * l.Cantidad * (1 - l.Descuento) * CASE WHEN "
-                                 "n.FacturarIva = 1 THEN l.IvaPorcentaje ELSE 0 END), 0) FROM NotasDebitoDetalles l "
-                                 "WHERE l.IdNota = n.IdNota)"),
+                        "%1 + %2 AS Total, %3 AS Pagos, %1 + %2 - COALESCE(n.Descuento, 0) - %4 - %3 AS Saldo, "
+                        "COALESCE(n.PUC_credito, '') AS PUC_credito, %4 AS Retenciones, COALESCE(n.Descuento, 0) AS "
+                        "DescuentoFinal, %1 + %2 - COALESCE(n.Descuento, 0) - %4 AS Neto FROM NotasDebito n WHERE "
+                        "n.SwAnulado = 0")
+             .arg(QStringLiteral("(SELECT COALESCE(SUM(l.PrecioUnidad * l.Cantidad * (1 - l.Descuento) - "
+                                 "COALESCE(l.ValorDescuento, 0)), 0) FROM NotasDebitoDetalles l WHERE l.IdNota = n.IdNota)"),
+                  QStringLiteral("(SELECT COALESCE(SUM((l.PrecioUnidad * l.Cantidad * (1 - l.Descuento) - "
+                                 "COALESCE(l.ValorDescuento, 0)) * CASE WHEN n.FacturarIva = 1 THEN l.IvaPorcentaje ELSE 0 "
+                                 "END), 0) FROM NotasDebitoDetalles l WHERE l.IdNota = n.IdNota)"),
                   QStringLiteral("(COALESCE((SELECT -SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON "
                                  "r.IdPago = d.IdPago WHERE d.IdFactura = n.IdNota AND d.SWNotaDébito = 1 AND "
                                  "d.SwNotaProveedor = 0 AND r.SwAnulado = 0), 0) + COALESCE((SELECT SUM(e.Valor) FROM "
                                  "EgresosDetalles e JOIN Egresos g ON g.IdPago = e.IdPago WHERE e.IdFactura = n.IdNota "
-                                 "AND e.SwNotaCredito = 1 AND g.SwAnulado = 0), 0))")),
+                                 "AND e.SwNotaCredito = 1 AND g.SwAnulado = 0), 0))"),
+                  QStringLiteral("(CASE WHEN EXISTS (SELECT 1 FROM RetencionesDocumentos x WHERE x.IdNotaC = n.IdNota) "
+                                 "THEN (SELECT COALESCE(SUM(x.ValorRetencion), 0) FROM RetencionesDocumentos x WHERE "
+                                 "x.IdNotaC = n.IdNota) ELSE COALESCE(n.ValorRetención, 0) + COALESCE(n.IvaRetención, 0) "
+                                 "END)")),
          {"IdNota", "CódigoNota", "Fecha", "IdCliente", "IdEmpresa", "SubTotal", "ValorIva", "Total", "Pagos", "Saldo",
-          "PUC_credito"}},
+          "PUC_credito", "Retenciones", "DescuentoFinal", "Neto"}},
 
         {QStringLiteral("TablaCuentasConsulta"),
          QStringLiteral("SELECT k.IdCuenta, k.NombreCuenta, k.CuentaCaja, k.Efectivo, k.SWFormaPago, "
@@ -161,9 +172,12 @@ std::vector<Vista> VistasPagos() {
 
         // The cash day's summary. Cash and other means are the receipt lines of
         // the day's receipts on invoices of the day, by the receipt's account
-        // (an account not in TablaCuentas counts as cash); payments of
-        // invoices of other days in cash are IngresosOtrosDias; outgoings are the
-        // day's payment vouchers paid from cash.
+        // (an account not in TablaCuentas counts as cash); every other line of
+        // the day's cash receipts is IngresosOtrosDias: payments of invoices of
+        // other days, a supplier note collected (positive) and a customer note
+        // applied (negative), so that the drawer counts what each receipt took.
+        // A note line's IdFactura is the note's id and never names an invoice.
+        // Outgoings are the day's payment vouchers paid from cash.
         {QStringLiteral("CierreDiarioPuntoVenta"),
          QStringLiteral(
              "SELECT z.IdCierre, z.Fecha, z.IdUsuario, z.IdCuenta, z.IdEstado, z.FechaHoraCierre, z.SaldoInicial, "
@@ -187,8 +201,8 @@ std::vector<Vista> VistasPagos() {
              "g.IdPago = d.IdPago LEFT JOIN TablaCuentas k ON k.IdCuenta = g.IdCuenta WHERE g.IdCierre = a.IdCierre AND "
              "g.SwAnulado = 0 AND COALESCE(k.Efectivo, 1) = 1), 0) AS TotalSalidas, "
              "COALESCE((SELECT SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago LEFT JOIN "
-             "TablaCuentas k ON k.IdCuenta = r.IdCuenta LEFT JOIN Facturas f ON f.IdFactura = d.IdFactura WHERE "
-             "r.IdCierre = a.IdCierre AND r.SwAnulado = 0 AND d.SWNotaDébito = 0 AND COALESCE(k.Efectivo, 1) = 1 AND "
+             "TablaCuentas k ON k.IdCuenta = r.IdCuenta LEFT JOIN Facturas f ON f.IdFactura = d.IdFactura AND "
+             "d.SWNotaDébito = 0 WHERE r.IdCierre = a.IdCierre AND r.SwAnulado = 0 AND COALESCE(k.Efectivo, 1) = 1 AND "
              "COALESCE(f.IdCierre, 0) <> a.IdCierre), 0) AS IngresosOtrosDias "
              "FROM CierreDiarioCaja a) z"),
          {"IdCierre", "Fecha", "IdUsuario", "IdCuenta", "IdEstado", "FechaHoraCierre", "SaldoInicial", "VentasEfectivo",
@@ -208,12 +222,14 @@ std::vector<Vista> VistasPagos() {
                         "q.IdEstado <> 2 AND q.Debe > 0) v GROUP BY v.IdCierre, v.SWFormaPago"),
          {"IdCierre", "SWFormaPago", "Ingresos"}},
 
-        // Money in (receipts) and out (payment vouchers) of a cash day by payment form.
+        // Money in (receipts) and out (payment vouchers) of a cash day by payment
+        // form: every line of a receipt, its note lines too, as the receipt's
+        // posting counts what it took.
         {QStringLiteral("MovimientoCierreCaja"),
          QStringLiteral("SELECT m.IdCierre, m.SWFormaPago, SUM(m.Ingresos) AS Ingresos, SUM(m.Salidas) AS Salidas FROM ("
                         "SELECT r.IdCierre, COALESCE(k.SWFormaPago, 0) AS SWFormaPago, d.Valor AS Ingresos, 0 AS Salidas "
                         "FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago LEFT JOIN TablaCuentas k ON "
-                        "k.IdCuenta = r.IdCuenta WHERE r.SwAnulado = 0 AND d.SWNotaDébito = 0 "
+                        "k.IdCuenta = r.IdCuenta WHERE r.SwAnulado = 0 "
                         "UNION ALL SELECT g.IdCierre, COALESCE(k.SWFormaPago, 0), 0, e.Valor - e.Retención - e.Descuento "
                         "FROM EgresosDetalles e JOIN Egresos g ON g.IdPago = e.IdPago LEFT JOIN TablaCuentas k ON "
                         "k.IdCuenta = g.IdCuenta WHERE g.SwAnulado = 0) m GROUP BY m.IdCierre, m.SWFormaPago"),
@@ -231,12 +247,13 @@ std::vector<Vista> VistasPagos() {
                         "GROUP BY f.IdCierre, s.SubCategoría"),
          {"IdCierre", "Departamentos", "CostoMercancia", "Total", "GananciaTotal"}},
 
-        // What came in on each account during a cash day.
+        // What came in on each account during a cash day: every receipt line,
+        // a note's included.
         {QStringLiteral("CierreDiarioFormaPago"),
          QStringLiteral("SELECT r.IdCierre, r.IdCuenta, COALESCE(k.NombreCuenta, 'CUENTA ' || CAST(r.IdCuenta AS TEXT)) "
                         "AS FormaPago, SUM(d.Valor) AS Valor FROM RecibosCaja r JOIN Reciboscajadetalle d ON d.IdPago = "
-                        "r.IdPago LEFT JOIN TablaCuentas k ON k.IdCuenta = r.IdCuenta WHERE r.SwAnulado = 0 AND "
-                        "d.SWNotaDébito = 0 GROUP BY r.IdCierre, r.IdCuenta, k.NombreCuenta"),
+                        "r.IdPago LEFT JOIN TablaCuentas k ON k.IdCuenta = r.IdCuenta WHERE r.SwAnulado = 0 "
+                        "GROUP BY r.IdCierre, r.IdCuenta, k.NombreCuenta"),
          {"IdCierre", "IdCuenta", "FormaPago", "Valor"}},
     };
 }

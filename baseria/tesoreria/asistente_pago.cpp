@@ -278,6 +278,11 @@ void AsistentePago::AplicarPasos() {
     pasos->MostraOcultarBoton(kNotas, MsNotas->CantidadRegistros() > 0 ? 1 : 0);
 }
 
+long long AsistentePago::EmpresaDocumento() const {
+    const long long caja = EditorPago::EmpresaDocumento();
+    return caja > 0 ? caja : empresa_.toLongLong();
+}
+
 long long AsistentePago::Parte() const { return tercero_.toLongLong(); }
 
 void AsistentePago::LlenarEmpresas() {

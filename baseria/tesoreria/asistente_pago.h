@@ -63,6 +63,8 @@ public:
     // Resets the window for a new document, as the opener shows it.
     void Iniciar();
     long long Parte() const override;
+    // The company chosen on the first step until the document exists.
+    long long EmpresaDocumento() const override;
     QString EmpresaSeleccionada() const { return empresa_; }
     int PasoInicial() const { return pasoInicial_; }
 

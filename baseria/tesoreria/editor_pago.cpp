@@ -95,11 +95,11 @@ void TotalEnLetrasYTítulo(editores::MarcoDocumento& f, const QString& título) 
 
 QString ColumnasNotas(const QString& código) {
     return código + QStringLiteral("|Código|1400|2|0|0||||0|0|0||;"
-                                   "Fecha|Fecha|1400|1|26|0||||0|0|0||;"
+                                   "Fecha|Fecha|1200|1|26|0||||0|0|0||;"
                                    "SubTotal|Sub Total|1400|1|6|0||||0|0|0||;"
                                    "ValorIva|I.V.A.|1400|1|6|0||||0|0|0||;"
                                    "Total|Total|1400|1|6|0||||0|0|0||;"
-                                   "Pagos|Abonos realizados|1400|1|6|0||||0|0|0||;"
+                                   "Pagos|Abonos realizados|1700|1|6|0||||0|0|0||;"
                                    "Saldo|Saldo|1400|1|6|0||||0|0|0||;");
 }
 
@@ -246,6 +246,11 @@ EditorPago::EditorPago(editores::DescripciónEditor d, bool recibo, QWidget* pad
                      120, alto - 1380, ancho - 240, 300, false);
 }
 
+long long EditorPago::EmpresaDocumento() const {
+    const int k = Descripción().txtEmpresa;
+    return k < 0 ? -1 : Campo0(Txt[std::size_t(k)]->Text()).toLongLong();
+}
+
 long long EditorPago::Parte() const {
     if (CajaParte() < 0) return 0;
     const int k = CajaParte();
@@ -312,12 +317,13 @@ void EditorPago::LlenarNotas(telarin::GridEditable* lista, bool deCliente, long 
                           {parte});
         return;
     }
-    // A supplier note of the editor's other-kind list is of the document's company.
-    const int empresa = Descripción().txtEmpresa;
-    if (lista == MsNotasOtras && empresa >= 0)
+    // A supplier note is offered only to a document of its own company, in
+    // the voucher's list as in the receipt's.
+    const long long empresa = EmpresaDocumento();
+    if (empresa >= 0)
         lista->LlenarGrid(QStringLiteral("SELECT * FROM NotasCréditoConsulta WHERE IdProveedor = ? AND Saldo > 4 AND "
                                          "IdEmpresa = ? ORDER BY IdNota"),
-                          {parte, Campo0(Txt[std::size_t(empresa)]->Text()).toLongLong()});
+                          {parte, empresa});
     else
         lista->LlenarGrid(QStringLiteral("SELECT * FROM NotasCréditoConsulta WHERE IdProveedor = ? AND Saldo > 4 "
                                          "ORDER BY IdNota"),

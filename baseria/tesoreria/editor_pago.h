@@ -43,6 +43,9 @@ public:
 
     // The party of the header (field 0 of the party box); 0 when none.
     virtual long long Parte() const;
+    // The document's company: the id in its company box (0 while empty), -1
+    // for a document without one.
+    virtual long long EmpresaDocumento() const;
     // A wizard (steps and pages) rather than the editor with its panels.
     bool Asistente() const { return !Descripción().pasos.empty(); }
 

@@ -49,10 +49,7 @@ TextosAsistente TextosRecibo() {
         "SaldoRetención|Saldo Retención|1230|1|7|0||||0|0|0||;");
     t.encabezadoNotas = QStringLiteral("LISTA DE NOTAS DEBITO DEL CLIENTE");
     t.textoNotas = QStringLiteral("Para abonar la nota debito en el pago presione doble clic sobre el registo deseado");
-    t.columnasNotas = QStringLiteral(
-        "CódigoNota|Código|1400|2|0|0||||0|0|0||;"
-        "Fecha|Fecha|1400|1|26|0||||0|0|0||;"
-        "Saldo|Saldo|1400|1|6|0||||0|0|0||;");
+    t.columnasNotas = ColumnasNotas(QStringLiteral("CódigoNota"));
     t.encabezadoCódigo = QStringLiteral("RECIBO DE CAJA");
     t.plantilla = 2;
     t.nombreArchivo = QStringLiteral("Recibo de caja_");

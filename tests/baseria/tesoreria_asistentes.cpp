@@ -12,6 +12,7 @@
 #include "plataforma/configuracion.h"
 #include "telarin/barras/menu_superior.h"
 #include "telarin/informes/impresion_diseno.h"
+#include "telarin/titulos/titulos_columnas.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -139,6 +140,20 @@ TEST_P(Asistentes, ReciboDeLaEmpresaAlPdf) {
     Paso(f, 3);
     ASSERT_EQ(f.MsNotas->CantidadRegistros(), 1);
     Foto(f, NombreFoto("tesoreria_asistente_recibo_3_notas"));
+    {
+        // The voucher wizard's seven columns, each inside the list and wide
+        // enough for its caption.
+        QStringList títulos;
+        for (telarin::TítulosColumnas* t : f.MsNotas->Columnas()) {
+            if (t->isHidden()) continue;
+            títulos << t->Caption();
+            EXPECT_LE(t->geometry().right(), f.MsNotas->width()) << t->Caption().toStdString();
+            EXPECT_GE(t->width(), t->fontMetrics().horizontalAdvance(t->Caption())) << t->Caption().toStdString();
+        }
+        EXPECT_EQ(títulos, (QStringList{QStringLiteral("Código"), QStringLiteral("Fecha"), QStringLiteral("Sub Total"),
+                                        QStringLiteral("I.V.A."), QStringLiteral("Total"),
+                                        QStringLiteral("Abonos realizados"), QStringLiteral("Saldo")}));
+    }
     ASSERT_TRUE(f.AgregarNota(0));
     EXPECT_FALSE(PasoVisible(f, AsistentePago::kNotas));  // no note left
     EXPECT_EQ(Cifra(QStringLiteral("SELECT Valor FROM Reciboscajadetalle WHERE IdPago = ? AND SWNotaDébito = 1"), {id}),
