@@ -13,6 +13,9 @@
 #include "telarin/textbox/textbox.h"
 
 #include <QFile>
+#include <QSet>
+#include <algorithm>
+#include <optional>
 
 namespace baseria::productos {
 
@@ -71,6 +74,31 @@ EditorProducto::EditorProducto(editores::DescripciónEditor descripción, RolesP
 QString EditorProducto::NormalizarCódigo(const QString& código) {
     QString c = código;
     return c.replace(u'\'', u'-');
+}
+
+QString EditorProducto::SiguienteCódigoLibre(plataforma::Conexión& c) {
+    constexpr int kLargoCódigoBarras = 8;
+    auto númeroDe = [](const QString& código) -> std::optional<long long> {
+        const QString t = código.trimmed();
+        if (t.isEmpty() || t.size() >= kLargoCódigoBarras) return std::nullopt;
+        for (QChar ch : t)
+            if (ch < u'0' || ch > u'9') return std::nullopt;
+        return t.toLongLong();
+    };
+    long long mayor = 0;
+    QSet<QString> usados;
+    const plataforma::Registros r =
+        c.Consultar(QStringLiteral("SELECT CódigoProducto FROM Productos WHERE CódigoProducto IS NOT NULL"), {});
+    for (const auto& f : r.Filas()) {
+        const QString código = f[0].Texto().trimmed();
+        usados.insert(código);
+        if (const auto n = númeroDe(código)) mayor = std::max(mayor, *n);
+    }
+    // The next number; past a bar code that happens to be it.
+    QString propuesto;
+    do propuesto = QString::number(++mayor).rightJustified(4, u'0');
+    while (usados.contains(propuesto));
+    return propuesto;
 }
 
 long long EditorProducto::CrearProducto(unsigned char parámetro) {

@@ -70,6 +70,12 @@ public:
     // The product code as stored and looked up: "'" becomes "-".
     static QString NormalizarCódigo(const QString& código);
 
+    // The code proposed for a product made on the spot: one past the highest
+    // code of the catalogue written in digits only, with at least four digits
+    // ("0001" for a catalogue without one). Bar codes (eight digits or more) are
+    // not counted: the next number after one is no code anybody would type.
+    static QString SiguienteCódigoLibre(plataforma::Conexión& c);
+
     // Adds a row to one of the other grids (the product's id alone) and puts
     // the cursor on its first column; deletes the current row of one (asks).
     void NuevaFila(GridProducto& g);

@@ -226,8 +226,17 @@ void P::Cmd_Click(int índice) {
         emit Txt[kCliente]->CambioValor(Valor(QString::number(cliente)));
         return;
     }
+    // The new product takes the catalogue's next free code: a fixed code would
+    // be refused as a duplicate from the second product on.
+    QString código;
+    try {
+        código = EditorProducto::SiguienteCódigoLibre(*comun::ConexiónCompartida());
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, Descripción().título);
+        return;
+    }
     const std::optional<QString> r =
-        AbrirPorNombre(QStringLiteral("SubProductoInfBasico"), {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0000")});
+        AbrirPorNombre(QStringLiteral("SubProductoInfBasico"), {QStringLiteral("0"), QStringLiteral("1"), código});
     if (!r) {
         plataforma::MsgBox(QStringLiteral("Función no disponible"), plataforma::Información);
         return;

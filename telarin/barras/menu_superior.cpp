@@ -22,9 +22,21 @@ constexpr lustrin::ColorOle kColorDiseño = 0x00E0E0E0;
 constexpr lustrin::ColorOle kColorMarco = 0x00C0C0C0;
 constexpr lustrin::ColorOle kBordeClaro = 0x00F0F0F0;
 constexpr lustrin::ColorOle kSistemaFondoBarra = 0x80000001;
+constexpr lustrin::ColorOle kSistemaTextoResaltado = 0x8000000E;
 
 lustrin::ColorOle Tema(const char16_t* clave, lustrin::ColorOle defecto) {
     return LeerColorTema(QString::fromUtf16(clave), defecto);
+}
+
+// The current button is drawn in the first button's own colours, the others in
+// the strip's. When those are one colour (the strip's default colours, without a
+// theme that gives the active ones) the current step would look like the rest:
+// it takes the selection colours instead. Active colours that differ are kept.
+void DistinguirActual(Boton2014* b0, lustrin::ColorOle colorMenú) {
+    if (Boton2014::ResolveColor(b0->BackColor()) != Boton2014::ResolveColor(colorMenú)) return;
+    b0->setBackColor(lustrin::SistemaResaltado);
+    b0->setForeColor(kSistemaTextoResaltado);
+    b0->setForeOver(kSistemaTextoResaltado);
 }
 }  // namespace
 
@@ -207,6 +219,7 @@ void MenuSuperior::OrganizarMarco() {
         marco_.setWidth(Ancho(this));
         marco_.setHeight(Alto(this) + 10);
         lblBorde_->show();
+        DistinguirActual(b0, colorMenú_);
         CrearBotonesFila();
         break;
     }
@@ -218,6 +231,7 @@ void MenuSuperior::OrganizarMarco() {
         lblBorde_->hide();
         marco_.setWidth(Ancho(this) - 20);
         marco_.setHeight(Alto(this) - 20);
+        DistinguirActual(b0, colorMenú_);
         CrearBotonesWizar();
         break;
     }
@@ -238,9 +252,13 @@ int MenuSuperior::QuitarBotonesYContar() {
 }
 
 Boton2014* MenuSuperior::BotónÍndice(int i) {
-    if (i == 0) return botones_[0];
+    // Only the current button shows the active colours; the first one too, which
+    // the list reuses and which is current in a strip just built.
+    if (i == 0) {
+        botones_[0]->setColorScheme(actual_ == 0 ? Boton2014::Custom : Boton2014::UseContainer);
+        return botones_[0];
+    }
     Boton2014* b = CopiarBotón(botones_[0], this);
-    // Only the current button shows the active colours.
     b->setColorScheme(i == actual_ ? Boton2014::Custom : Boton2014::UseContainer);
     botones_.push_back(b);
     banderas_.push_back(banderas_[0]);

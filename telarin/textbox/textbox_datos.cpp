@@ -63,7 +63,7 @@ void TextBox::LlenarDatos(const Valor& textoAux, short maxLength, unsigned char 
                     MostrarTexto(QString());
                 } else if (clave.compare(mostrar, Qt::CaseInsensitive) != 0) {
                     camposValores_ = comun::BuscarCampos(listField_, rowSource_, clave + QStringLiteral(" = ?"), {v});
-                    const QString mostrado = comun::Campo_MT(camposValores_, 1, QStringLiteral("|"));
+                    const QString mostrado = LeerFilaLista(camposValores_, ColumnasListField(listField_), false).mostrado;
                     MostrarTexto(mostrado == QLatin1String("-1") ? QString() : mostrado);
                 } else {
                     MostrarTexto(v.Texto());

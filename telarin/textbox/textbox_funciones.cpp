@@ -63,4 +63,30 @@ QString MoverCeldaTecla(int columna, int columnas, int fila, int filas, const QS
     return QStringLiteral("%1|%2|%3|%4").arg(c).arg(f).arg(movió ? 1 : 0).arg(fin ? 1 : 0);
 }
 
+PartesFilaLista LeerFilaLista(const QString& fila, int columnas, bool claveMostrada) {
+    if (claveMostrada) {
+        // "text|text": the separator sits in the middle, whatever the text holds.
+        const qsizetype mitad = (fila.size() - 1) / 2;
+        if (fila.size() % 2 == 1 && fila.at(mitad) == u'|' && fila.left(mitad) == fila.mid(mitad + 1))
+            return {fila.left(mitad), fila.left(mitad)};
+    }
+    // A field the row lacks reads "-1", as a missing field of a "|" list does.
+    const QString falta = QStringLiteral("-1");
+    if (fila.isEmpty()) return {falta, falta};
+    const QStringList partes = fila.split(u'|');
+    PartesFilaLista r;
+    r.clave = partes.at(0);
+    if (partes.size() < 2) {
+        r.mostrado = falta;
+        return r;
+    }
+    const qsizetype sobrantes = std::max<qsizetype>(0, partes.size() - std::max(columnas, 2));
+    r.mostrado = partes.mid(1, 1 + sobrantes).join(u'|');
+    return r;
+}
+
+int ColumnasListField(const QString& listField) {
+    return listField.trimmed().isEmpty() ? 2 : static_cast<int>(listField.split(u',').size());
+}
+
 }  // namespace telarin

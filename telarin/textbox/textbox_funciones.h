@@ -41,4 +41,19 @@ unsigned char EsFormatoNumérico(int código);
 // from 0, the flags are "1" or "0".
 QString MoverCeldaTecla(int columna, int columnas, int fila, int filas, const QString& tecla);
 
+// The key (column 0) and the shown text (column 1) of a row a lookup answers,
+// its `columnas` columns joined by "|". The shown column holds a name, which may
+// hold a "|" of its own: the fields a row has beyond `columnas` belong to it, and
+// the columns after it are counted from the end. With the key column shown as
+// well (`claveMostrada`: free text, the row is "text|text") both are the text.
+struct PartesFilaLista {
+    QString clave;
+    QString mostrado;
+};
+PartesFilaLista LeerFilaLista(const QString& fila, int columnas, bool claveMostrada);
+
+// The number of columns a list-field text ("IdContacto,Nombre") names; 2 when
+// it names none.
+int ColumnasListField(const QString& listField);
+
 }  // namespace telarin

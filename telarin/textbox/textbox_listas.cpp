@@ -7,6 +7,7 @@
 #include "telarin/emergentes/servicio_emergentes.h"
 #include "telarin/formato/fechas.h"
 #include "telarin/nucleo/pantalla.h"
+#include "telarin/textbox/textbox_funciones.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -64,8 +65,16 @@ void TextBox::AbrirLista(const QString& filtro) {
         }
         return;
     }
-    const QString elemento0 = comun::Campo_MT(respuesta, 0, QStringLiteral("|"));
-    const QString elemento1 = comun::Campo_MT(respuesta, 1, QStringLiteral("|"));
+    // The row of a table list has one field per column of listField_; a list of
+    // items answers "position|item". A listField_ whose key is the shown column
+    // lists free text, and its row is "text|text".
+    const bool deTabla = listaItems_.isEmpty();
+    const bool claveMostrada =
+        deTabla && comun::Campo_MT(listField_, 0, QStringLiteral(",")).trimmed().compare(
+                       comun::Campo_MT(listField_, 1, QStringLiteral(",")).trimmed(), Qt::CaseInsensitive) == 0;
+    const PartesFilaLista fila = LeerFilaLista(respuesta, deTabla ? ColumnasListField(listField_) : 2, claveMostrada);
+    const QString elemento0 = fila.clave;
+    const QString elemento1 = fila.mostrado;
     if (elemento0 == valorTexto_.Texto()) return;
     if (!listaItems_.isEmpty() && validarIndex_ != 1) {
         valorInformado_ = valorTexto_ = Valor(elemento1);

@@ -11,7 +11,9 @@
 #include "baseria/notas/asistente_nota.h"
 #include "baseria/notas/sub_notas_proveedores.h"
 #include "plataforma/configuracion.h"
+#include "soporte/imagenes_prueba.h"
 #include "telarin/barras/barrt.h"
+#include "telarin/barras/menu_superior.h"
 #include "telarin/botones/boton2014.h"
 #include "telarin/grid/celdas_grid.h"
 #include "telarin/grid/grid_editable.h"
@@ -642,6 +644,15 @@ TEST_P(Notas, AsistentePasosYCreación) {
     EXPECT_EQ(w.TxtCliente[1]->Text().Entero(), 50);
     w.TxtCliente[0]->LlenarDatos(Valor(50), 0);  // the list shows the chosen name
     foto("2_cliente");
+    {
+        // The step strip marks the step shown: its face is not the others'.
+        auto* pasos = dynamic_cast<telarin::MenuSuperior*>(w.Wizar);
+        ASSERT_NE(pasos, nullptr);
+        const QImage actual = pasos->Botón(SubNotasDébitoClienteWizar::kCliente)->grab().toImage();
+        const QImage otro = pasos->Botón(SubNotasDébitoClienteWizar::kImprimir)->grab().toImage();
+        const auto cara = [](const QImage& b) { return b.pixel(b.width() - 5, b.height() / 2); };
+        EXPECT_GT(pruebas::DistanciaColor(cara(actual), cara(otro)), 60);
+    }
     w.MostrarPágina(SubNotasDébitoClienteWizar::kIvaRetención);
     EXPECT_EQ(w.PáginaActual(), SubNotasDébitoClienteWizar::kIvaRetención);
     EXPECT_EQ(w.EditarCliente[0]->Text().Entero(), 1);

@@ -508,19 +508,30 @@ TEST_P(Produccion, ClienteYProductoNuevos) {
     }
     EXPECT_EQ(f.Txt[P::kNit]->Text().TextoInvariante().section(u'|', 0, 0), QString::number(nuevo));
 
+    // The catalogue's codes: a typed one, a bar code and one with letters. Each
+    // product made from the order takes the next free code, and is saved.
+    for (const char* código : {"0041", "7702004003508", "ABC77"})
+        c_->Ejecutar(QStringLiteral("INSERT INTO Productos (NombreProducto, CódigoProducto, IdUsuario) VALUES (?, ?, 7)"),
+                     {QStringLiteral("Catálogo %1").arg(QString::fromUtf8(código)), QString::fromUtf8(código)});
     long long producto = 0;
-    {
+    QStringList códigos;
+    for (const char* nombre : {"Pantalón cargo", "Chaqueta jean"}) {
+        SCOPED_TRACE(nombre);
         baseria::ConductorModal conductor([&](QDialog& d) {
             auto* b = dynamic_cast<baseria::productos::SubProductoInfBasico*>(&d);
             ASSERT_NE(b, nullptr);
             producto = b->Resultado().toLongLong();
-            EXPECT_EQ(Uno(QStringLiteral("SELECT CódigoProducto FROM Productos WHERE IdProducto = ?"), {producto}).Texto(), "0000");
-            Teclear(b->Txt[baseria::productos::SubProductoInfBasico::kNombre], Valor(QStringLiteral("Pantalón cargo")));
+            códigos << Uno(QStringLiteral("SELECT CódigoProducto FROM Productos WHERE IdProducto = ?"), {producto}).Texto();
+            Teclear(b->Txt[baseria::productos::SubProductoInfBasico::kNombre], Valor(QString::fromUtf8(nombre)));
             b->Operación(1);
+            EXPECT_TRUE(b->Cerrada());
         });
         f.Cmd_Click(1);
+        ASSERT_GT(producto, 0);
+        EXPECT_EQ(Uno(QStringLiteral("SELECT NombreProducto FROM Productos WHERE IdProducto = ?"), {producto}).Texto(),
+                  QString::fromUtf8(nombre));
     }
-    ASSERT_GT(producto, 0);
+    EXPECT_EQ(códigos, (QStringList{QStringLiteral("0042"), QStringLiteral("0043")}));
     EXPECT_EQ(f.Txt[P::kProducto]->Text().TextoInvariante().section(u'|', 0, 0), QString::number(producto));
     f.Operación(1);
     ASSERT_TRUE(f.Cerrada());

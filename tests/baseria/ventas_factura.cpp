@@ -127,6 +127,24 @@ TEST_P(Factura, SeAbrePorElAbridorDeFacturasYUnaEnviadaSóloSeLee) {
     }
 }
 
+// A customer whose name holds the lists' separator "|": the customer box, whose
+// row carries more columns after the name, shows the whole name.
+TEST_P(Factura, UnNombreConBarraSeMuestraEntero) {
+    const long long cliente = c_->InsertarDevolviendoId(QStringLiteral("INSERT INTO Contactos (Empresa, DocNúmero, Dirección) "
+                                                                       "VALUES ('Pérez | Hijos S.A.S.', '900555111', 'Cra 9 # 4-1')"),
+                                                        {}, QStringLiteral("IdContacto"))
+                                  .Entero();
+    c_->Ejecutar(QStringLiteral("INSERT INTO Clientes (IdCliente, DíasFactura) VALUES (?, 30)"), {cliente});
+    const QString id = Crear({}, {{"2", "15000", "0.19", "0.05"}});
+    c_->Ejecutar(QStringLiteral("UPDATE Facturas SET IdCliente = ? WHERE IdFactura = ?"), {cliente, id.toLongLong()});
+    SubFactura f;
+    f.Abrir(id, 0, 0);
+    EXPECT_EQ(f.Txt[3]->DevolverValorImpreso().Texto(), QStringLiteral("Pérez | Hijos S.A.S."));
+    f.resize(f.size());
+    EXPECT_TRUE(f.grab().save(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("factura_nombre_barra_%1.png").arg(pruebas::NombreMotor(GetParam())))));
+}
+
 // Saving writes the header and posts the invoice in one transaction: a closed
 // month refuses it, a posting that fails leaves nothing written; the editor
 // stays open in both, and saves once the cause is gone. The posting fails on

@@ -3,7 +3,9 @@
 #include "barras_ayudas_prueba.h"
 #include "nucleo_sesion_prueba.h"
 #include "telarin/barras/menu_superior.h"
+#include "soporte/imagenes_prueba.h"
 #include "telarin/botones/boton2014.h"
+#include "telarin/temas/tema.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -92,6 +94,46 @@ TEST_F(Franja, TrasReconstruirSóloElBotónActualQuedaActivo) {
     EXPECT_EQ(franja_->Botón(0)->ColorScheme(), Boton2014::Custom);
     EXPECT_EQ(franja_->Botón(1)->ColorScheme(), Boton2014::UseContainer);
     EXPECT_EQ(franja_->Botón(2)->ColorScheme(), Boton2014::UseContainer);
+}
+
+// The face of a button: a pixel inside it, right of its caption.
+QRgb Cara(const QImage& botón) { return botón.pixel(botón.width() - 5, botón.height() / 2); }
+
+// Built as a document's wizard builds it (layout and list, no theme file): the
+// current step stands out from the others in both layouts, its caption reads on
+// it, and the mark follows a click.
+TEST_F(Franja, ElPasoActualSeVeConLosColoresPorDefecto) {
+    for (int estilo : {Wizar, EstiloMenuSuperior}) {
+        SCOPED_TRACE(estilo);
+        MenuSuperior franja(&anfitrión_);
+        franja.resize(300, 400);
+        franja.setEstilo(estilo);
+        franja.setPropiedadesBotones(QStringLiteral("Inicio|1200;Cliente|1200;Imprimir|1200;"));
+        franja.show();
+        for (int actual : {0, 2}) {
+            franja.ActivarMenu(actual);
+            const QImage marcado = franja.Botón(actual)->grab().toImage();
+            const QImage otro = franja.Botón(1)->grab().toImage();
+            EXPECT_GT(pruebas::DistanciaColor(Cara(marcado), Cara(otro)), 60) << actual;
+            EXPECT_GT(pruebas::PíxelesDistintos(marcado, Cara(marcado), 60, marcado.rect().adjusted(3, 3, -3, -3)), 15);
+            EXPECT_GT(pruebas::PíxelesDistintos(otro, Cara(otro), 60, otro.rect().adjusted(3, 3, -3, -3)), 15);
+        }
+        if (estilo == Wizar) ASSERT_TRUE(pruebas::GuardarImagen(franja.grab().toImage(), QStringLiteral("franja_pasos_sin_tema.png")));
+    }
+}
+
+// A theme that gives the active colours keeps them: the current step is drawn
+// in the theme's colours, not the selection's.
+TEST_F(Franja, ConTemaElPasoActualLlevaLosColoresDelTema) {
+    for (int tema = 0; tema < CantidadTemasPredefinidos; ++tema) {
+        SCOPED_TRACE(tema);
+        for (int i = 0; i < CantidadColoresTema; ++i)
+            GuardarAjusteTema(QString::fromUtf16(ClavesColoresTema()[std::size_t(i)].clave),
+                              TextoColor(ColoresTemaPredefinido(tema)[std::size_t(i)]));
+        Cargar(Wizar, QStringLiteral("Uno|1000;Dos|1000;"));
+        EXPECT_EQ(franja_->Botón(0)->BackColor(), LeerColorTema(QStringLiteral("FondoTitulosGrid"), 0));
+        EXPECT_EQ(franja_->Botón(0)->ForeColor(), LeerColorTema(QStringLiteral("ColorLetraMenúActivo"), 0));
+    }
 }
 
 TEST_F(Franja, MostrarYOcultarPasosDeLaColumna) {

@@ -20,10 +20,11 @@ using plataforma::Valor;
 using telarin::TextBox;
 
 struct Formulario : pruebas::FormularioCaja {
-    void CajaDeBúsqueda(const QString& items = QString(), unsigned char índice = 0) {
+    void CajaDeBúsqueda(const QString& items = QString(), unsigned char índice = 0,
+                        const QString& listField = QStringLiteral("IdContacto,Nombre")) {
         caja->setApariencia(TextBox::ComboBox);
         caja->setRowSource(QStringLiteral("Contactos"));
-        caja->setListField(QStringLiteral("IdContacto,Nombre"));
+        caja->setListField(listField);
         caja->setFiltroCombo(QStringLiteral("Activo=1"));
         if (!items.isEmpty()) caja->LlenarItemas(items, índice);
         caja->LlenarDatos(Valor(QStringLiteral("3")), 0);
@@ -41,8 +42,16 @@ TEST(TextBoxListas, RespuestasDeLaListaDeBúsqueda) {
         const char* mostrado;  // nullptr: unchanged
         const char* campos;
         const char* evento;  // nullptr: no CambioValor
+        const char* listField = "IdContacto,Nombre";
     } casos[] = {
-        {"fila elegida", "", 0, "9|Nueve|Extra", "9", "Nueve", "9|Nueve|Extra", "9|Nueve|Extra"},
+        {"fila elegida", "", 0, "9|Nueve", "9", "Nueve", "9|Nueve", "9|Nueve"},
+        // A name holding the separator is shown whole, with one column after it or none.
+        {"nombre con barra", "", 0, "9|Pérez | Hijos", "9", "Pérez | Hijos", "9|Pérez | Hijos", "9|Pérez | Hijos"},
+        {"nombre con barra y más columnas", "", 0, "9|A|B|C|7,5", "9", "A|B|C", "9|A|B|C|7,5", "9|A|B|C|7,5",
+         "IdContacto,Nombre,Descuento"},
+        // Free text (the key is the shown column): the value is the whole text too.
+        {"texto libre con barra", "", 0, "Caja 1|2|Caja 1|2", "Caja 1|2", "Caja 1|2", "Caja 1|2|Caja 1|2",
+         "Caja 1|2|Caja 1|2", "Nombre,Nombre"},
         {"la misma fila", "", 0, "3|Tres", "3", nullptr, "", nullptr},
         {"cancelada", "", 0, "-1", "", "", "", ""},
         {"cerrada sola", "", 0, "|", "3", nullptr, "", nullptr},
@@ -55,7 +64,8 @@ TEST(TextBoxListas, RespuestasDeLaListaDeBúsqueda) {
         SCOPED_TRACE(c.nombre);
         telarin::EmergentesDePrueba emergentes;
         Formulario f;
-        f.CajaDeBúsqueda(QString::fromUtf8(c.items), c.índice);
+        const QString listField = QString::fromUtf8(c.listField);
+        f.CajaDeBúsqueda(QString::fromUtf8(c.items), c.índice, listField);
         const QString mostradoAntes = f.caja->DevolverValorImpreso().Texto();
         QSignalSpy cambios(f.caja, &TextBox::CambioValor);
         QSignalSpy mostrar(f.caja, &TextBox::MostrarLista);
@@ -65,7 +75,7 @@ TEST(TextBoxListas, RespuestasDeLaListaDeBúsqueda) {
         ASSERT_EQ(emergentes->llamadas.size(), 1u);
         const telarin::LlamadaEmergente& llamada = emergentes->llamadas[0];
         EXPECT_EQ(llamada.emergente, QStringLiteral("Lista"));
-        EXPECT_TRUE(llamada.datos.endsWith(QStringLiteral("|IdContacto,Nombre|Contactos|Activo=1")));
+        EXPECT_TRUE(llamada.datos.endsWith(u'|' + listField + QStringLiteral("|Contactos|Activo=1")));
         EXPECT_EQ(llamada.extra, QString::fromUtf8(c.items));
         EXPECT_EQ(llamada.número, 1);
         EXPECT_EQ(mostrar.count(), 1);
