@@ -19,7 +19,12 @@
 
 option(ORBELIA_PCH "Precompiled Qt and standard headers" ON)
 option(ORBELIA_UNITY "Unity builds of the libraries and test programs" ON)
-set(ORBELIA_UNITY_LOTE 8 CACHE STRING "Source files per unit of a unity build")
+# Batches of 32: a batch spends a fixed part of its time loading the precompiled
+# header and compiling the inline Qt and standard code its files share, so fewer,
+# larger batches cost less CPU in all (32 files of telarin took about half the
+# CPU in one batch that they took in four of 8). The cost is that editing one
+# file recompiles its whole batch; a smaller size suits a long editing session.
+set(ORBELIA_UNITY_LOTE 32 CACHE STRING "Source files per unit of a unity build")
 
 # ccache, where installed. Units compiled with a precompiled header are cached
 # only when ccache is told that the header's time stamps and the macros it
