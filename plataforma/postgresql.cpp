@@ -82,8 +82,6 @@ Valor LeerValorPg(const PGresult* r, int fila, int col, Oid tipo, TextosEnBloque
     }
 }
 
-constexpr const char* kComenzarEscritura = "BEGIN READ WRITE";
-
 // Prepared statements kept per connection, as named statements of the server.
 constexpr int kSentenciasEnCachéPg = 48;
 
@@ -132,10 +130,6 @@ public:
     QString NombreBaseDatos() const override { return baseDatos_; }
     int SentenciasPreparadas() const override { return caché_.Cantidad(); }
 
-    // The transaction writes whatever mode the session was left in by a
-    // read-only query: no round trip to switch the session back first.
-    void ComenzarMotor() override { EjecutarMotor(QString::fromLatin1(kComenzarEscritura), {}); }
-
     void EjecutarGuion(const QString& guion) override {
         VolverALecturaEscritura();
         Olvidar();
@@ -176,7 +170,6 @@ protected:
     }
 
     long long EjecutarMotor(const QString& sql, const Valores& valores) override {
-        if (valores.empty() && LiberaciónDiferida(sql)) return 0;
         Envío e(*this);
         Enviar(sql, valores, e);
         Comprobar(e.r);
@@ -239,71 +232,6 @@ private:
         sesiónSóloLectura_ = false;
     }
 
-    // Whether a statement needs the session back in writing mode before it is
-    // sent. Inside a transaction the transaction's own mode holds; outside one a
-    // query runs in the mode the session is in (one that writes after all, by a
-    // function or a FOR UPDATE, is refused by the server without effect and sent
-    // again in writing mode), and a transaction begun READ WRITE sets its own.
-    // So a workstation that alternates read-only loads with its work does not
-    // pay two round trips to switch modes each time.
-    bool NecesitaEscritura(const QString& sql) const {
-        if (!sesiónSóloLectura_ || enSóloLectura_ || PQtransactionStatus(pg_) != PQTRANS_IDLE) return false;
-        if (sql == QLatin1String(kComenzarEscritura)) return false;
-        const QStringView t = QStringView(sql).trimmed();
-        const QLatin1String select("SELECT");
-        return !(t.startsWith(select, Qt::CaseInsensitive) &&
-                 (t.size() == select.size() || !(t[select.size()].isLetterOrNumber() || t[select.size()] == u'_')));
-    }
-
-    static bool SóloLecturaRechazó(const PGresult* r) {
-        if (!r || PQresultStatus(r) != PGRES_FATAL_ERROR) return false;
-        const char* estado = PQresultErrorField(r, PG_DIAG_SQLSTATE);
-        return estado && QByteArray(estado) == "25006";
-    }
-
-    // The level of a transaction's savepoints ("nivel_N") named by a statement
-    // that starts with `prefijo`; 0 when it does not.
-    static int NivelNombrado(const QString& sql, QLatin1String prefijo) {
-        if (!sql.startsWith(prefijo)) return 0;
-        bool ok = false;
-        const int n = QStringView(sql).mid(prefijo.size()).toInt(&ok);
-        return ok && n > 0 ? n : 0;
-    }
-
-    // A savepoint released (a level confirmed, or rolled back to) changes
-    // nothing until its transaction ends, so its RELEASE waits: the COMMIT or
-    // ROLLBACK takes it along, and so do the release of or the rollback to a
-    // savepoint around it; a new savepoint at its level sends it first, so that
-    // a run of calls does not nest ever deeper. A procedure called inside a
-    // transaction then costs no round trip at its end, where the caller's locks
-    // are held. Only in a transaction in good order: in a failed one the
-    // RELEASE goes out and its error tells the caller.
-    bool LiberaciónDiferida(const QString& sql) {
-        static const QLatin1String liberar("RELEASE SAVEPOINT nivel_"), volver("ROLLBACK TO SAVEPOINT nivel_"),
-            punto("SAVEPOINT nivel_");
-        if (const int n = NivelNombrado(sql, liberar)) {
-            if (PQtransactionStatus(Pg()) != PQTRANS_INTRANS || (liberarNivel_ != 0 && n > liberarNivel_)) return false;
-            liberarNivel_ = n;  // any savepoint still kept inside it goes with it
-            return true;
-        }
-        if (const int n = NivelNombrado(sql, punto)) {
-            if (liberarNivel_ == n) {
-                liberarNivel_ = 0;
-                Envío e(*this);
-                Enviar(QStringLiteral("RELEASE SAVEPOINT nivel_%1").arg(n), {}, e);
-                Comprobar(e.r);
-            }
-            return false;
-        }
-        if (const int n = NivelNombrado(sql, volver)) {
-            if (liberarNivel_ > n) liberarNivel_ = 0;
-            return false;
-        }
-        if (sql == QLatin1String("COMMIT") || sql == QLatin1String("ROLLBACK") || sql.startsWith(QLatin1String("BEGIN")))
-            liberarNivel_ = 0;
-        return false;
-    }
-
     // Lets go of every prepared statement (after a schema change).
     void Olvidar() { caché_.Vaciar(); }
 
@@ -338,12 +266,7 @@ private:
 
     void Enviar(const QString& sql, const Valores& valores, Envío& envío) {
         Pg();
-        // A query sent in read-only mode although the caller did not ask for it.
-        bool leída = sesiónSóloLectura_ && !enSóloLectura_ && PQtransactionStatus(pg_) == PQTRANS_IDLE;
-        if (NecesitaEscritura(sql)) {
-            VolverALecturaEscritura();
-            leída = false;
-        }
+        VolverALecturaEscritura();
         LiberarPendientes();
         const int n = int(valores.size());
         std::vector<QByteArray> buffers(valores.size());
@@ -367,7 +290,6 @@ private:
             largos[i] = int(buffers[i].size());
         }
         if (CambiaEsquema(sql)) {
-            VolverALecturaEscritura();
             Olvidar();
             envío.r = PQexecParams(pg_, MarcadoresPostgreSQL(sql).toUtf8().constData(), n, tipos.data(),
                                 punteros.data(), largos.data(), formatos.data(), 0);
@@ -387,13 +309,6 @@ private:
             }
             PGresult* r = PQexecPrepared(pg_, envío.Preparada()->nombre.constData(), n, punteros.data(),
                                          largos.data(), formatos.data(), 0);
-            if (leída && SóloLecturaRechazó(r) && PQtransactionStatus(pg_) == PQTRANS_IDLE) {
-                PQclear(r);
-                leída = false;
-                VolverALecturaEscritura();
-                r = PQexecPrepared(pg_, envío.Preparada()->nombre.constData(), n, punteros.data(), largos.data(),
-                                   formatos.data(), 0);
-            }
             // A table changed by another connection changes what a kept statement
             // answers; outside a transaction it is prepared again once.
             if (intento == 0 && PlanCaducado(r) && PQtransactionStatus(pg_) == PQTRANS_IDLE) {
@@ -432,7 +347,6 @@ private:
     CachéSentencias<PreparadaPg> caché_{kSentenciasEnCachéPg,
                                         [this](PreparadaPg& p) { porLiberar_.push_back(p.nombre); }};
     long long preparadas_ = 0;
-    int liberarNivel_ = 0;  // the outermost savepoint "nivel_N" whose RELEASE waits; 0 none
     bool sesiónSóloLectura_ = false, enSóloLectura_ = false;
 };
 

@@ -94,17 +94,12 @@ struct Cuenta {
 };
 
 // Reads an invoice header and keeps it locked until the transaction ends.
-// `más` adds columns after the header's nine, read in the same statement (with
-// their values before the id in `valoresMás`); `fila` receives the row.
-std::optional<Cuenta> LeerCuenta(Conexión& c, long long id, Registros* fila = nullptr, const QString& más = {},
-                                 Valores valoresMás = {}) {
-    valoresMás.push_back(id);
+std::optional<Cuenta> LeerCuenta(Conexión& c, long long id) {
     Registros r = Fila(c,
                        QStringLiteral("SELECT IdFactura, IdEmpresa, IdResolucion, IdCliente, AplicarIva, CódigoFactura, "
-                                      "PUC_Debito, SwRegistrar, IdEstado") +
-                           más + QStringLiteral(" FROM Facturas WHERE IdFactura = ?") + Bloqueo(c),
-                       valoresMás);
-    if (fila) *fila = r;
+                                      "PUC_Debito, SwRegistrar, IdEstado FROM Facturas WHERE IdFactura = ?") +
+                           Bloqueo(c),
+                       {id});
     if (r.Fin()) return std::nullopt;
     Cuenta k;
     k.id = EPuntoVenta(r.Campo(0));
@@ -325,27 +320,19 @@ ResultadoProcedimiento AgregarProductoRestaurante(Conexión& c, const Parámetro
     const auto adiciones = LeerAdiciones(TPuntoVenta(Parámetro(p, "ProductosDetalles")));
     if (idMesa <= 0) RechazarPuntoVenta(QStringLiteral("Elija una mesa para agregar el producto."));
 
-    // The product, its price, the cash day's state and the user's company, in
-    // one statement: a dish is pressed many times an evening, and each round
-    // trip to a busy server is a wait. The price is the product's sale price, as
-    // PrecioVenta answers it with no price list and no package. A day that does
-    // not exist reads as NULL; one whose state is NULL is open.
-    Registros producto = Fila(
-        c,
-        QStringLiteral("SELECT p.IvaPorcentaje, p.ICO, p.PorcentajeComisión, p.PrecioCosto, p.IdTipoImpuesto, "
-                       "p.IdEmpaque, p.SWFormulaSalida, p.PrecioVenta, "
-                       "(SELECT COALESCE(k.IdEstado, 0) FROM CierreDiarioCaja k WHERE k.IdCierre = ?), "
-                       "(SELECT u.IdEmpresa FROM Usuarios u WHERE u.IdUsuario = ?), "
-                       "(SELECT e.FacturarIVA FROM Usuarios u JOIN EmpresasContables e ON e.IdEmpresa = u.IdEmpresa "
-                       "WHERE u.IdUsuario = ?) FROM Productos p WHERE p.IdProducto = ?"),
-        {idCierre, idUsuario, idUsuario, idProducto});
+    Registros producto = Fila(c,
+                              QStringLiteral("SELECT IvaPorcentaje, ICO, PorcentajeComisión, PrecioCosto, IdTipoImpuesto, "
+                                             "IdEmpaque, SWFormulaSalida FROM Productos WHERE IdProducto = ?"),
+                              {idProducto});
     if (producto.Fin()) RechazarPuntoVenta(QStringLiteral("No existe el producto %1.").arg(idProducto));
-    if (idCierre > 0) {
-        if (producto.Campo(8).EsNulo()) RechazarPuntoVenta(QStringLiteral("No existe el día de caja %1.").arg(idCierre));
-        if (EPuntoVenta(producto.Campo(8)) != 0) RechazarPuntoVenta(QStringLiteral("El día de caja %1 está cerrado.").arg(idCierre));
-    }
-    const long long idEmpresa = EPuntoVenta(producto.Campo(9));
-    const long long aplicarIva = EPuntoVenta(producto.Campo(10));
+    ComprobarDía(c, idCierre);
+
+    Registros usuario = Fila(c,
+                             QStringLiteral("SELECT u.IdEmpresa, e.FacturarIVA FROM Usuarios u LEFT JOIN EmpresasContables e "
+                                            "ON e.IdEmpresa = u.IdEmpresa WHERE u.IdUsuario = ?"),
+                             {idUsuario});
+    const long long idEmpresa = usuario.Fin() ? 0 : EPuntoVenta(usuario.Campo(0));
+    const long long aplicarIva = usuario.Fin() ? 0 : EPuntoVenta(usuario.Campo(1));
 
     // A second workstation creating the table's account at the same moment
     // meets the unique index: its insert does nothing and it takes the account
@@ -366,7 +353,7 @@ ResultadoProcedimiento AgregarProductoRestaurante(Conexión& c, const Parámetro
     }
     if (idFactura == 0) RechazarPuntoVenta(QStringLiteral("No se pudo abrir la cuenta de la mesa %1.").arg(idMesa));
 
-    const Valor precio = producto.Campo(7);
+    const Valor precio = PrecioVenta(c, {idProducto, 0, 0, 0});
     const long long empaque = EPuntoVenta(producto.Campo(5)) > 0 ? EPuntoVenta(producto.Campo(5)) : 70;
     const long long línea =
         c.InsertarDevolviendoId(
@@ -435,40 +422,19 @@ ResultadoProcedimiento PuntoVenta_Pago(Conexión& c, const Parámetros& p) {
     EnteroPuntoVenta(p, "IdEmpresa");  // read for its form only: the invoice's own company numbers it
     if (aPagar < plataforma::Decimal() || pagado < plataforma::Decimal()) RechazarPuntoVenta(QStringLiteral("Los valores del pago no pueden ser negativos."));
 
-    // The account under its lock, with what it owes, the cash day's state (NULL
-    // when the day does not exist) and the company's digits for the receipt
-    // code, in one statement: everything the payment reads is read before it
-    // takes the shared numbering counters, which every other payment waits for
-    // until this one commits.
-    Registros fila;
-    auto leída = LeerCuenta(c, idFactura, &fila,
-                            QStringLiteral(", SaldoFactura, (SELECT COALESCE(k.IdEstado, 0) FROM CierreDiarioCaja k "
-                                           "WHERE k.IdCierre = ?), (SELECT COALESCE(e.CifrasDocumentos, 0) FROM "
-                                           "EmpresasContables e WHERE e.IdEmpresa = Facturas.IdEmpresa)"),
-                            {idCierre});
-    if (!leída) RechazarPuntoVenta(QStringLiteral("No existe la factura %1.").arg(idFactura));
-    Cuenta k = *leída;
+    Cuenta k = CuentaExistente(c, idFactura);
     ComprobarAbierta(k);
-    if (idCierre > 0) {
-        if (fila.Campo(10).EsNulo()) RechazarPuntoVenta(QStringLiteral("No existe el día de caja %1.").arg(idCierre));
-        if (EPuntoVenta(fila.Campo(10)) != 0) RechazarPuntoVenta(QStringLiteral("El día de caja %1 está cerrado.").arg(idCierre));
-    }
-    const int cifras = fila.Campo(11).EsNulo() ? 4 : int(EPuntoVenta(fila.Campo(11)));
+    ComprobarDía(c, idCierre);
 
     // The payment settles what the account owes now, read under its lock: a dish
     // added, a line changed or a deposit taken on another workstation after the
     // payment screen read the account makes the amount it charges wrong, and the
     // call is refused so that the screen reads the account again. Nothing to pay
-    // and nothing paid is a sale on credit of whatever the account owes. The
-    // totals are those the triggers keep on the header (SaldoFactura).
-    const plataforma::Decimal saldo = DPuntoVenta(fila.Campo(9));
+    // and nothing paid is a sale on credit of whatever the account owes.
+    const plataforma::Decimal saldo = TotalesCuenta(c, idFactura).debe;
     if (!(aPagar == plataforma::Decimal() && pagado == plataforma::Decimal()) && !(aPagar == saldo))
         RechazarPuntoVenta(QStringLiteral("La cuenta cambió en otra estación: debe %1 y el pago era por %2. Vuelva a abrir el pago.")
                      .arg(saldo.Texto(), aPagar.Texto()));
-    // ValorPagado is the sum of the invoice's receipts, kept with its totals.
-    // Marked paid before the counters are taken, so that they are held for the
-    // numbering and the receipt only.
-    c.Ejecutar(QStringLiteral("UPDATE Facturas SET SwRegistrar = 1 WHERE IdFactura = ?"), {idFactura});
     const QString código = NumerarCuenta(c, k, idResolución, idUsuario);
 
     // What the payment settles: the amount paid up to what is owed (the rest is
@@ -482,6 +448,9 @@ ResultadoProcedimiento PuntoVenta_Pago(Conexión& c, const Parámetros& p) {
         pedido.idEmpresa = k.idEmpresa;
         pedido.fecha = QDate::currentDate();
         const long long número = TomarNúmero(c, pedido);
+        Registros empresa =
+            Fila(c, QStringLiteral("SELECT CifrasDocumentos FROM EmpresasContables WHERE IdEmpresa = ?"), {k.idEmpresa});
+        const int cifras = empresa.Fin() ? 4 : int(EPuntoVenta(empresa.Campo(0)));
         const QString códigoPago = CódigoEmpresa(QStringLiteral("RC"), número, k.idEmpresa);
         const long long movimiento = IdMovimientoCuenta(c, {}).Entero();
         idRecibo = c.InsertarDevolviendoId(
@@ -498,6 +467,8 @@ ResultadoProcedimiento PuntoVenta_Pago(Conexión& c, const Parámetros& p) {
                    {idRecibo, idFactura, saldo, aplicado, QStringLiteral("PAGO FACTURA # ") + código,
                     k.puc.isEmpty() ? QStringLiteral("130505") : k.puc});
     }
+    // ValorPagado is the sum of the invoice's receipts, kept with its totals.
+    c.Ejecutar(QStringLiteral("UPDATE Facturas SET SwRegistrar = 1 WHERE IdFactura = ?"), {idFactura});
 
     ResultadoProcedimiento r;
     r.afectadas = 1;

@@ -8,7 +8,6 @@
 #include "soporte/bases_prueba.h"
 
 #include <QSet>
-#include <algorithm>
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -267,22 +266,6 @@ TEST_P(EstacionesPuntoVenta, OchoEstacionesAgreganYPaganEnLasMismasVeinteMesas) 
     }
     EXPECT_EQ(códigos.size(), cuentas);
     EXPECT_FALSE(códigos.contains(QStringLiteral("*")));
-    // Invoice and receipt numbers taken under contention: each noted once, and the
-    // invoice codes without gaps.
-    for (const char* tabla : {"Facturas", "RecibosCaja"}) {
-        SCOPED_TRACE(tabla);
-        const QString t = QString::fromUtf8(tabla);
-        Registros n = c_->Consultar(QStringLiteral("SELECT count(*), count(DISTINCT Numeración) FROM "
-                                                   "NumeraciónDocumentos WHERE Tabla = ?"),
-                                    {t});
-        const long long filas = Uno(*c_, QStringLiteral("SELECT count(*) FROM ") + t).Entero();
-        EXPECT_EQ(n.Campo(0).Entero(), filas);
-        EXPECT_EQ(n.Campo(1).Entero(), filas);
-    }
-    QList<long long> números;
-    for (const QString& k : códigos) números << k.toLongLong();
-    std::sort(números.begin(), números.end());
-    for (int i = 0; i < números.size(); ++i) ASSERT_EQ(números[i], i + 1);
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, EstacionesPuntoVenta);

@@ -84,51 +84,6 @@ TEST_P(Motores, TransaccionesAnidadasDeshacenSóloLoSuyo) {
     EXPECT_EQ(c->Consultar("SELECT count(*) FROM Prueba").Campo(0).Entero(), 1);
 }
 
-// Inner levels confirmed one after another, nested, and then undone with the
-// level around them: each keeps or loses exactly its own rows, and the
-// connection's levels stay usable afterwards.
-TEST_P(Motores, NivelesConfirmadosSeguidosYAnidadosSeDeshacenConElDeAfuera) {
-    auto insertar = [&](const char* n) { c->Ejecutar("INSERT INTO Prueba (Nombre) VALUES (?)", {n}); };
-    auto nombres = [&] {
-        QStringList r;
-        for (Registros f = c->Consultar("SELECT Nombre FROM Prueba ORDER BY Nombre"); !f.Fin(); f.MoverSiguiente())
-            r << f.Campo(0).Texto();
-        return r.join(u',');
-    };
-    c->Comenzar();
-    insertar("a");
-    EnTransacción(*c, [&] { insertar("b"); });
-    EnTransacción(*c, [&] { insertar("c"); });
-    EXPECT_THROW(EnTransacción(*c, [&] {
-                     insertar("d");
-                     throw std::runtime_error("falla");
-                 }),
-                 std::runtime_error);
-    EnTransacción(*c, [&] {
-        insertar("e");
-        EnTransacción(*c, [&] { insertar("f"); });
-    });
-    EXPECT_THROW(EnTransacción(*c, [&] {
-                     EnTransacción(*c, [&] { insertar("g"); });
-                     EnTransacción(*c, [&] { insertar("h"); });
-                     throw std::runtime_error("falla");
-                 }),
-                 std::runtime_error);
-    EnTransacción(*c, [&] { insertar("i"); });
-    EXPECT_EQ(nombres(), "a,b,c,e,f,i");
-    c->Confirmar();
-    EXPECT_EQ(c->NivelTransacción(), 0);
-    EXPECT_EQ(nombres(), "a,b,c,e,f,i");
-
-    // A whole transaction undone takes its confirmed inner levels along.
-    c->Comenzar();
-    EnTransacción(*c, [&] { insertar("j"); });
-    c->Deshacer();
-    EXPECT_EQ(nombres(), "a,b,c,e,f,i");
-    EnTransacción(*c, [&] { EnTransacción(*c, [&] { insertar("k"); }); });
-    EXPECT_EQ(nombres(), "a,b,c,e,f,i,k");
-}
-
 TEST_P(Motores, SentenciasRechazadasYSegundaSentencia) {
     try {
         c->Consultar("SELECT Nada FROM NoExiste");

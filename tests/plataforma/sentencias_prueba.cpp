@@ -87,31 +87,6 @@ TEST_P(Sentencias, UnaConsultaDeSoloLecturaNoEscribe) {
     EXPECT_EQ(c->Consultar(escribe).Campo(0).Entero(), 9);
 }
 
-// After a read-only query outside a transaction the connection's other work
-// goes on as before: a transaction writes, a plain query reads, a query that
-// writes after all (a sequence, a row lock) runs, and a read-only query still
-// refuses to write.
-TEST_P(Sentencias, TrasUnaConsultaDeSoloLecturaLoDemasSigueEscribiendo) {
-    const bool pg = GetParam() == MotorPrueba::PostgreSQL;
-    if (pg) c->Ejecutar("CREATE SEQUENCE Turno");
-    const char* escribe = "INSERT INTO Cuenta (Id, Nombre) VALUES (9, 'nueve') RETURNING Id";
-    for (int vuelta = 0; vuelta < 2; ++vuelta) {
-        SCOPED_TRACE(vuelta);
-        EXPECT_EQ(c->ConsultarSóloLectura("SELECT Nombre FROM Cuenta WHERE Id = ?", {1}).Campo(0).Texto(), "uno");
-        EnTransacción(*c, [&] { c->Ejecutar("INSERT INTO Cuenta (Id, Nombre) VALUES (?, 'nueva')", {10 + vuelta}); });
-        EXPECT_EQ(c->ConsultarSóloLectura("SELECT Nombre FROM Cuenta WHERE Id = ?", {10 + vuelta}).Campo(0).Texto(),
-                  "nueva");
-        EXPECT_EQ(c->Consultar("SELECT Nombre FROM Cuenta WHERE Id = ?", {2}).Campo(0).Texto(), "dos");
-        if (pg) {
-            EXPECT_EQ(c->Consultar("SELECT nextval('Turno')").Campo(0).Entero(), vuelta + 1);
-            c->ConsultarSóloLectura("SELECT 1");
-            EXPECT_EQ(c->Consultar("SELECT Nombre FROM Cuenta WHERE Id = 3 FOR UPDATE").Campo(0).Texto(), "tres");
-        }
-        EXPECT_THROW(c->ConsultarSóloLectura(escribe), ErrorBaseDatos);
-    }
-    EXPECT_EQ(OtraConexión()->Consultar("SELECT count(*) FROM Cuenta").Campo(0).Entero(), 5);
-}
-
 INSTANCIAR_EN_AMBOS_MOTORES(Ambos, Sentencias);
 
 // SQLite keeps a write-ahead log (readers do not wait for the writer) and writes

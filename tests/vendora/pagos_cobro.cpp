@@ -246,7 +246,6 @@ TEST_P(Cobro, DiaCerradoAjenoOPagoDeOtroEquipoNoSeRegistran) {
     } casos[] = {
         {"día cerrado", [] { Globales().idCierre = QStringLiteral("3"); }, "El día de caja 3 está cerrado."},
         {"día de otro usuario", [] { Globales().idCierre = QStringLiteral("2"); }, "El día de caja 2 es de otro usuario."},
-        {"día que no existe", [] { Globales().idCierre = QStringLiteral("99"); }, "No existe el día de caja 99."},
         {"pagada en otro equipo",
          [&] { c_->Ejecutar(QStringLiteral("UPDATE Facturas SET SwRegistrar = 1 WHERE IdFactura = 100")); },
          "La factura 100 ya está pagada."},

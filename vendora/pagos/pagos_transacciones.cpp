@@ -17,7 +17,6 @@ using plataforma::Decimal;
 using plataforma::ErrorBaseDatos;
 using plataforma::Registros;
 using plataforma::Valor;
-using plataforma::Valores;
 
 namespace {
 
@@ -67,16 +66,12 @@ struct Factura {
     QString código;
 };
 
-// The invoice, locked until the transaction ends. `más` adds columns after the
-// header's five, read in the same statement (their values before the id in
-// `valoresMás`); `fila` receives the row.
-Factura LeerFactura(Conexión& c, long long id, Registros* fila = nullptr, const QString& más = {},
-                    Valores valoresMás = {}) {
-    valoresMás.push_back(id);
-    Registros r = c.Consultar(QStringLiteral("SELECT IdEmpresa, IdCliente, SwRegistrar, IdEstado, CódigoFactura") + más +
-                                  QStringLiteral(" FROM Facturas WHERE IdFactura = ?") + Bloqueo(c),
-                              valoresMás);
-    if (fila) *fila = r;
+// The invoice, locked until the transaction ends.
+Factura LeerFactura(Conexión& c, long long id) {
+    Registros r = c.Consultar(QStringLiteral("SELECT IdEmpresa, IdCliente, SwRegistrar, IdEstado, CódigoFactura "
+                                             "FROM Facturas WHERE IdFactura = ?") +
+                                  Bloqueo(c),
+                              {id});
     if (r.Fin() || id <= 0) Rechazar(QStringLiteral("No existe la factura %1.").arg(id));
     Factura f;
     f.id = id;
@@ -97,27 +92,6 @@ void ComprobarAbierta(const Factura& f) {
 Decimal Saldo(Conexión& c, long long id) {
     Registros r = c.Consultar(QStringLiteral("SELECT Debe FROM FacturasConsulta WHERE IdFactura = ?"), {id});
     return r.Fin() || r.Campo(0).EsNulo() ? Decimal() : r.Campo(0).Decimal().Redondear(2);
-}
-
-// The invoice locked and open, and the cash day as DíaPropio checks it, in one
-// statement: the day's state and cashier ride along with the invoice's row.
-Factura LeerFacturaAbiertaEnDíaPropio(Conexión& c, long long id, long long idCierre) {
-    if (idCierre <= 0) {
-        Factura f = LeerFactura(c, id);
-        ComprobarAbierta(f);
-        return f;
-    }
-    Registros r;
-    Factura f = LeerFactura(c, id, &r,
-                            QStringLiteral(", (SELECT COALESCE(k.IdEstado, 0) FROM CierreDiarioCaja k WHERE k.IdCierre = ?), "
-                                           "(SELECT k.IdUsuario FROM CierreDiarioCaja k WHERE k.IdCierre = ?)"),
-                            {idCierre, idCierre});
-    ComprobarAbierta(f);
-    if (r.Campo(5).EsNulo()) Rechazar(QStringLiteral("No existe el día de caja %1.").arg(idCierre));
-    if (r.Campo(5).Entero() != 0) Rechazar(QStringLiteral("El día de caja %1 está cerrado.").arg(idCierre));
-    if ((r.Campo(6).EsNulo() ? 0 : r.Campo(6).Entero()) != UsuarioSesión())
-        Rechazar(QStringLiteral("El día de caja %1 es de otro usuario.").arg(idCierre));
-    return f;
 }
 
 // Numbers a "*" invoice with the locked numbering of the procedure; its code.
@@ -169,13 +143,10 @@ QString RegistrarPagoCuenta(const PagoCuenta& p) {
     return Transacción([&] {
         Conexión& c = C();
         const long long id = Número(p.idFactura, QStringLiteral("La factura"));
-        LeerFacturaAbiertaEnDíaPropio(c, id, p.idCierre.trimmed().toLongLong());
+        ComprobarAbierta(LeerFactura(c, id));
+        DíaPropio(c, p.idCierre.trimmed().toLongLong());
         if (!p.idCliente.trimmed().isEmpty()) FijarCliente(c, id, p.idCliente);
         Punto("pago.cliente");
-        // Written before the payment, which takes the shared numbering counters:
-        // they are then held for no more than the payment itself.
-        if (p.idFormaPago >= 0)
-            c.Ejecutar(QStringLiteral("UPDATE Facturas SET IdFormaPago = ? WHERE IdFactura = ?"), {p.idFormaPago, id});
         const auto r = c.LlamarProcedimiento(
             QStringLiteral("PuntoVenta_Pago"),
             {{"@IdEmpresa", Valor(p.idEmpresa)},
@@ -187,6 +158,8 @@ QString RegistrarPagoCuenta(const PagoCuenta& p) {
              {"@IdCierre", Valor(p.idCierre.trimmed().toLongLong())},
              {"@IdResolucion", Valor(p.idResolución)}});
         Punto("pago.procedimiento");
+        if (p.idFormaPago >= 0)
+            c.Ejecutar(QStringLiteral("UPDATE Facturas SET IdFormaPago = ? WHERE IdFactura = ?"), {p.idFormaPago, id});
         Punto("pago.fin");
         return r.Salida(QStringLiteral("IdRecibo")).TextoInvariante();
     });

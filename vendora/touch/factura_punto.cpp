@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QResizeEvent>
-#include <optional>
 
 namespace vendora::touch {
 
@@ -288,25 +287,12 @@ void FacturaPunto::CalcularFila(int fila) {
 void FacturaPunto::Totalizar() {
     líneas_.resize(std::size_t(std::max(0, ms_->CantidadRegistros())));
     números_.resize(líneas_.size());
-    // The global discount and what a saved account is worth as the invoice view
-    // counts it, its tip included, in one read of its header (the panel is read
-    // again after every dish); the pending order (account 0), whose header row
-    // keeps no totals, shows its lines' sum with that row's discount.
-    Decimal descuento;
-    std::optional<Decimal> neto;
-    try {
-        plataforma::Registros r = comun::ConexiónCompartida()->Consultar(
-            QStringLiteral("SELECT DescuentoGlobal, TotalFactura + ValorPropina FROM Facturas WHERE IdFactura = ?"),
-            {Valor(EnteroInicial(idFactura_))});
-        if (!r.Fin()) {
-            if (!r.Campo(0).EsNulo()) descuento = r.Campo(0).Decimal();
-            if (!r.Campo(1).EsNulo() && EnteroInicial(idFactura_) > 0) neto = r.Campo(1).Decimal();
-        }
-    } catch (const ErrorBaseDatos& e) {
-        plataforma::MsgBox(e.Mensaje());
-    }
-    totales_ = touch::Totalizar(líneas_, descuento);
-    if (neto) totales_.total = *neto;
+    const QString descuento = comun::BuscarCampo(QStringLiteral("DescuentoGlobal"), QStringLiteral("Facturas"),
+                                                 QStringLiteral("IdFactura = ?"), {IdComoValor(idFactura_)});
+    totales_ = touch::Totalizar(líneas_, telarin::LeerNúmero(descuento).value_or(Decimal()));
+    // A saved account shows what it is worth as the invoice view counts it, its
+    // tip included; the pending order, without a header yet, its lines' sum.
+    if (const auto neto = NetoDeCuenta(EnteroInicial(idFactura_))) totales_.total = *neto;
     tagTotal_ = totales_.total.Texto();
     lblTotal_->setText(QStringLiteral("Total: ") + telarin::TextoNúmero(totales_.total, 1, u"$ "));
 }
