@@ -3,6 +3,7 @@
 // company, the cashier's cash day, product lines typed at the counter with their
 // serials and recipes, quotes, balances and header totals.
 #include "vendora/documentos/bdatos_funciones.h"
+#include "vendora/documentos/cuenta_bloqueada.h"
 #include "vendora/documentos/documentos_encabezados.h"
 #include "vendora/documentos/documentos_puntoventa.h"
 #include "vendora/documentos/productos_documento.h"
@@ -82,6 +83,11 @@ protected:
         comun::VariablesVendora() = {};
     }
 
+    // Account 77, open: the lines typed at the counter go to it.
+    void Cuenta77() {
+        c_->Ejecutar(QStringLiteral("INSERT INTO Facturas (IdFactura, IdEmpresa, CódigoFactura, IdUsuario, SwRegistrar, "
+                                    "IdEstado) VALUES (77, 7, '*', 5, 0, 1)"));
+    }
     Valor Uno(const QString& sql, const Valores& v = {}) {
         plataforma::Registros r = c_->Consultar(sql, v);
         return r.Fin() ? Valor() : r.Campo(0);
@@ -292,6 +298,7 @@ TEST_P(DocumentosPuntoVenta, CadaEntradaEscribeSuLineaConCantidadSerialPrecioYRe
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
         SetUp();
+        Cuenta77();
         for (auto r : caso.respuestas) diálogos_->respuestas.push_back(r);
         for (const auto& e : caso.entradas) diálogos_->entradas.push_back(e);
         const long long línea =
@@ -324,6 +331,7 @@ TEST_P(DocumentosPuntoVenta, CadaEntradaEscribeSuLineaConCantidadSerialPrecioYRe
 }
 
 TEST_P(DocumentosPuntoVenta, LaRecetaSaleConLaCantidadVendidaAlCostoYElEmpaqueCuentaSusUnidades) {
+    Cuenta77();
     const long long línea =
         AgregarProductoDocumento(QStringLiteral("101*2"), QStringLiteral("77"), 1, 0, 0, Decimal(), 0, QStringLiteral("0"));
     ASSERT_GT(línea, 0);
@@ -351,7 +359,44 @@ TEST_P(DocumentosPuntoVenta, LaRecetaSaleConLaCantidadVendidaAlCostoYElEmpaqueCu
     EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("El producto no tiene una lista de productos para descargar")));
 }
 
+// The screen read the account minutes ago; another workstation paid or voided
+// it since (or it is gone): the line is refused with the reason and nothing is
+// written, neither the line nor its recipe's stock exits.
+TEST_P(DocumentosPuntoVenta, UnProductoNoEntraEnUnaCuentaPagadaAnuladaOBorradaEnOtraEstacion) {
+    auto otra = c_->motor() == plataforma::Motor::SQLite
+                    ? plataforma::AbrirSQLite(c_->NombreBaseDatos(), false)
+                    : plataforma::AbrirPostgreSQL(pruebas::DatosPostgreSQL(c_->NombreBaseDatos()));
+    struct Caso {
+        const char* nombre;
+        const char* cambio;  // what the other workstation wrote
+        QString mensaje;
+    } casos[] = {
+        {"pagada", "UPDATE Facturas SET SwRegistrar = 1 WHERE IdFactura = 77", vendora::kCuentaPagadaEnOtraEstación},
+        {"anulada", "UPDATE Facturas SET IdEstado = 2 WHERE IdFactura = 77", vendora::kCuentaAnuladaEnOtraEstación},
+        {"borrada", "DELETE FROM Facturas WHERE IdFactura = 77", vendora::kCuentaYaNoExiste},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        SetUp();
+        Cuenta77();
+        ASSERT_GT(AgregarProductoDocumento(QStringLiteral("303"), QStringLiteral("77"), 1, 0, 0, Decimal(), 0,
+                                           QStringLiteral("0")),
+                  0);
+        otra->Ejecutar(QString::fromUtf8(caso.cambio));
+        diálogos_->Limpiar();
+        for (const char* entrada : {"101*2", "303"}) {
+            EXPECT_EQ(AgregarProductoDocumento(QString::fromUtf8(entrada), QStringLiteral("77"), 1, 0, 0, Decimal(), 0,
+                                               QStringLiteral("0")),
+                      0);
+        }
+        EXPECT_TRUE(diálogos_->Mostró(caso.mensaje));
+        EXPECT_EQ(Contar(QStringLiteral("FacturasDetalles")), 1);
+        EXPECT_EQ(Contar(QStringLiteral("ProductosOtrasSalidas")), 0);
+    }
+}
+
 TEST_P(DocumentosPuntoVenta, UnCodigoDesconocidoSeCreaConLaFichaDelProducto) {
+    Cuenta77();
     diálogos_->respuestas.push_back(plataforma::Sí);
     QStringList pedidos;
     baseria::AbridorTemporal ficha(QStringLiteral("SubProductoVentas"), [&](const QStringList& a) {

@@ -7,12 +7,14 @@
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/formularios/modal.h"
 #include "vendora/documentos/bdatos_funciones.h"
+#include "vendora/documentos/cuenta_bloqueada.h"
 #include "vendora/estacion/adiciones.h"
 #include "vendora/estacion/cambiar_mesa.h"
 #include "vendora/estacion/cocina.h"
 #include "vendora/estacion/precio.h"
 #include "vendora/estacion/propina.h"
 #include "vendora/estacion/teclado.h"
+#include "plataforma/importe_tecleado.h"
 
 #include "telarin/botones/boton2014.h"
 #include "telarin/grid/celdas_grid.h"
@@ -297,6 +299,84 @@ TEST_P(Dialogos, BorrarSegúnColaPermisosYAutorización) {
     EXPECT_TRUE(diálogos_->Mostró("El producto ya fue enviado a cocina"));
 }
 
+// Both line dialogs lower a quantity already sent to the kitchen under one
+// rule: refused without "swPermitirBorrar", written with it, and with
+// "SwPermisoBorrar" only after an authoriser is given, whose record is kept.
+TEST_P(Dialogos, ReducirUnaCantidadEnviadaACocinaTieneUnaReglaEnAmbosDialogos) {
+    QString autorización;
+    baseria::AbridorTemporal aut(QStringLiteral("SubAutorizacionDescuento"), [&](const QStringList&) { return autorización; });
+    struct Caso {
+        const char* permitir;
+        const char* permiso;
+        const char* autorizo;
+        bool escrita;
+        int registros;
+    } casos[] = {
+        {"0", "0", "", false, 0},
+        {"1", "0", "", true, 0},
+        {"1", "1", "", false, 0},
+        {"1", "1", "11|devolvió el plato", true, 1},
+    };
+    int mesa = 1400;
+    for (const Caso& k : casos) {
+        for (bool modificar : {true, false}) {
+            SCOPED_TRACE(std::string(modificar ? "SubModificarItem " : "SubCambiarPrecio2 ") + k.permitir + k.permiso +
+                         k.autorizo);
+            const long long a = Cuenta(mesa++);
+            const long long l = Línea(a, 3, "3", "34560");
+            vendora::EnviarCuentaCocina(QString::number(a), 2);
+            Ajuste("swPermitirBorrar", k.permitir);
+            Ajuste("SwPermisoBorrar", k.permiso);
+            autorización = QString::fromUtf8(k.autorizo);
+            diálogos_->Limpiar();
+            std::unique_ptr<vendora::DiálogoLínea> d;
+            if (modificar) {
+                auto m = std::make_unique<vendora::SubModificarItem>();
+                m->Preparar(QString::number(l));
+                d = std::move(m);
+            } else {
+                auto p = std::make_unique<vendora::SubCambiarPrecio2>();
+                p->Preparar(QString::number(l));
+                d = std::move(p);
+            }
+            d->EnfocarCaja(0);
+            d->Escribir(QStringLiteral("1"));
+            d->Guardar();
+            EXPECT_EQ(Valor("SELECT Cantidad FROM FacturasDetalles WHERE Número = ?", {l}), D(k.escrita ? "1" : "3"));
+            EXPECT_EQ(Número("SELECT count(*) FROM FacturasDescuentos WHERE IdDetalle = ? AND IdAutorizo = 11", {l}),
+                      k.registros);
+            if (!k.escrita) EXPECT_FALSE(diálogos_->mensajes.empty());
+        }
+    }
+    // A line not yet sent lowers freely in both.
+    const long long l = Línea(Cuenta(mesa++), 3, "3", "34560");
+    Ajuste("swPermitirBorrar", "0");
+    vendora::SubModificarItem m;
+    m.Preparar(QString::number(l));
+    m.EnfocarCaja(0);
+    m.Escribir(QStringLiteral("2"));
+    m.Guardar();
+    EXPECT_EQ(Valor("SELECT Cantidad FROM FacturasDetalles WHERE Número = ?", {l}), D("2"));
+}
+
+// Typing on the keypad past the quantity's bound says the bound and keeps
+// what the box held; the line is not touched.
+TEST_P(Dialogos, ElTecladoDiceElLimiteDeLaCantidad) {
+    const long long l = Línea(Cuenta(1450), 3, "3", "34560");
+    vendora::SubModificarItem m;
+    m.Preparar(QString::number(l));
+    m.EnfocarCaja(0);
+    diálogos_->Limpiar();
+    for (int i = 0; i < 14; ++i) m.Escribir(QStringLiteral("9"));
+    EXPECT_TRUE(diálogos_->Mostró(*plataforma::CantidadInválida(plataforma::MáximaCantidadTecleada + Decimal(1))));
+    EXPECT_FALSE(diálogos_->Mostró(QStringLiteral("La cantidad debe ser mayor que cero")));
+    EXPECT_EQ(m.ValorCaja(0), D("99999"));
+    diálogos_->Limpiar();
+    m.Guardar();
+    EXPECT_TRUE(diálogos_->mensajes.empty());
+    EXPECT_EQ(Valor("SELECT Cantidad FROM FacturasDetalles WHERE Número = ?", {l}), D("99999"));
+}
+
 TEST_P(Dialogos, LaCantidadEscribeYReescalaLaReceta) {
     // Dish 4 added by the procedure with its recipe discharged (SWFormulaSalida 1).
     c_->Ejecutar("UPDATE Productos SET SWFormulaSalida = 1 WHERE IdProducto = 4");
@@ -502,6 +582,33 @@ TEST_P(CambiarMesa, LíneasEnterasYPartidasAUnaMesaLibre) {
     d.DevolverLínea(d.FilaLíneaNueva(tres));
     EXPECT_EQ(Número("SELECT IdFactura FROM FacturasDetalles WHERE Número = ?", {tres}), origen);
     EXPECT_EQ(TotalDe(origen) + TotalDe(destino), D("4"));
+}
+
+// The table was free when chosen; another workstation opened an account on it
+// before the move: refused with what happened, not the engine's text, and the
+// account stays on its table.
+TEST_P(CambiarMesa, UnaMesaOcupadaEnOtraEstaciónNoRecibeLaCuenta) {
+    const long long cuenta = Cuenta(9);
+    Línea(cuenta, 3);
+    vendora::SubCambiarMesa d;
+    d.Preparar(QString::number(cuenta));
+    d.ElegirMesa(d.FilaMesa(11));
+    ASSERT_EQ(d.MesaDestino(), 11);
+    ASSERT_EQ(d.CuentaDestino(), 0);
+    const long long otra = OtraConexión(c_)
+                               ->InsertarDevolviendoId("INSERT INTO Facturas (IdMesa, IdEmpresa, CódigoFactura, IdUsuario, "
+                                                       "SwRegistrar, IdEstado) VALUES (11, 0, '*', 3, 0, 1)",
+                                                       {}, "IdFactura")
+                               .Entero();
+    diálogos_->Limpiar();
+    diálogos_->respuestas.push_back(plataforma::Sí);
+    d.PasarTodo();
+    EXPECT_TRUE(diálogos_->Mostró(vendora::kMesaOcupadaEnOtraEstación));
+    EXPECT_FALSE(diálogos_->Mostró("UNIQUE"));
+    EXPECT_FALSE(diálogos_->Mostró("duplicate key"));
+    EXPECT_EQ(Número("SELECT IdMesa FROM Facturas WHERE IdFactura = ?", {cuenta}), 9);
+    EXPECT_EQ(Número("SELECT IdMesa FROM Facturas WHERE IdFactura = ?", {otra}), 11);
+    c_->Ejecutar("DELETE FROM Facturas WHERE IdFactura = ?", {otra});
 }
 
 TEST_P(CambiarMesa, PasarTodaLaMesaMueveOUneYUnFalloDejaElOrigenEntero) {

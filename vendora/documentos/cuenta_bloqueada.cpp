@@ -61,6 +61,14 @@ long long BloquearCuentaDeLínea(Conexión& c, long long número, long long cuen
     return cuenta;
 }
 
+bool MesaConCuentaAbierta(Conexión& c, long long idMesa) {
+    Registros r = c.Consultar(QStringLiteral("SELECT IdFactura FROM Facturas WHERE IdMesa = ? AND IdMesa > 0 AND "
+                                             "SwRegistrar = 0 AND IdEstado <> 2 LIMIT 1") +
+                                  Bloqueo(c),
+                              {idMesa});
+    return !r.Fin();
+}
+
 long long PasarPendientesACuenta(Conexión& c, long long idFactura, long long idUsuario) {
     return plataforma::EnTransacción(c, [&] {
         BloquearCuentaAbierta(c, idFactura);

@@ -20,6 +20,7 @@ inline const QString kCuentaYaNoExiste =
     QStringLiteral("La cuenta ya no existe: otra estación la cerró o la unió a otra mesa.");
 inline const QString kLíneaYaNoExiste = QStringLiteral("El producto ya no está en la cuenta: otra estación lo borró.");
 inline const QString kLíneaCambióDeCuenta = QStringLiteral("El producto fue cambiado de cuenta en otra estación.");
+inline const QString kMesaOcupadaEnOtraEstación = QStringLiteral("La mesa ya tiene una cuenta abierta en otra estación");
 
 // An open account read under lock.
 struct CuentaBloqueada {
@@ -41,6 +42,10 @@ void BloquearCuentasAbiertas(plataforma::Conexión& c, long long una, long long 
 // a pending order (it belongs to no account yet). Throws when the line no
 // longer exists, or when `cuentaEsperada` (> 0) is not its account any more.
 long long BloquearCuentaDeLínea(plataforma::Conexión& c, long long número, long long cuentaEsperada = 0);
+
+// Whether a table has an open account (read inside the caller's transaction;
+// on PostgreSQL the account found stays locked until it ends).
+bool MesaConCuentaAbierta(plataforma::Conexión& c, long long idMesa);
 
 // Moves the pending order of a user (its lines with account 0) onto an open
 // account, in one transaction with the account locked and checked. Answers

@@ -1,5 +1,7 @@
 #include "vendora/documentos/productos_documento.h"
 
+#include "vendora/documentos/cuenta_bloqueada.h"
+
 #include "baseria/abridores/registro_abridores.h"
 #include "comun/conexion_compartida.h"
 #include "comun/funciones_standar.h"
@@ -210,6 +212,9 @@ long long AgregarProductoDocumento(const QString& entrada, const QString& idDocu
         const long long empresa = comun::VariablesVendora().IdEmpresa;
         bool sinReceta = false;
         const long long línea = plataforma::EnTransacción(c, [&]() -> long long {
+            // What the screen showed may be minutes old: another workstation may
+            // have paid or voided the account since; the line never lands on it.
+            if (tipo == 1 || tipo == 2) vendora::BloquearCuentaAbierta(c, documento);
             long long n = 0;
             switch (tipo) {
             case 1:

@@ -404,13 +404,26 @@ void SubCambiarMesa::PasarTodo() {
                 Aviso(QStringLiteral("Operación cancelada"));
             }
         } else {
-            plataforma::EnTransacción(*c, [&] {
-                BloquearCuentaAbierta(*c, origen_);
-                c->Ejecutar(QStringLiteral("UPDATE Facturas SET IdMesa = ? WHERE IdFactura = ?"), {mesaDestino_, origen_});
-            });
+            // The table was free when it was chosen; another workstation may
+            // have opened an account on it since.
+            try {
+                plataforma::EnTransacción(*c, [&] {
+                    BloquearCuentaAbierta(*c, origen_);
+                    if (MesaConCuentaAbierta(*c, mesaDestino_))
+                        throw ErrorBaseDatos(plataforma::CategoríaError::Otro, kMesaOcupadaEnOtraEstación);
+                    c->Ejecutar(QStringLiteral("UPDATE Facturas SET IdMesa = ? WHERE IdFactura = ?"),
+                                {mesaDestino_, origen_});
+                });
+            } catch (const ErrorBaseDatos&) {
+                // An account opened on the table while the move waited for it
+                // is refused by the engine's index: say what happened instead.
+                if (!MesaConCuentaAbierta(*c, mesaDestino_)) throw;
+                throw ErrorBaseDatos(plataforma::CategoríaError::Otro, kMesaOcupadaEnOtraEstación);
+            }
         }
     } catch (const ErrorBaseDatos& e) {
         plataforma::MsgBox(e.Mensaje());
+        CambiarSalón(SalónActual());
     }
     Cerrar();
 }

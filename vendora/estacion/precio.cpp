@@ -156,6 +156,21 @@ void DiálogoLínea::Escribir(const QString& d) {
                                                   : plataforma::TextoTecleable(c.porcentaje ? c.valor * kCienPrecio : c.valor);
     const auto t = Teclear(antes, d);
     if (!t) return;
+    // A number past what the box can hold is refused with its bound; the box
+    // keeps what it had, never a 0 in its place.
+    QString número = *t;
+    if (número.endsWith(plataforma::SeparadorDecimal())) número.chop(1);
+    const auto leído = número.isEmpty() ? std::optional<Decimal>(Decimal()) : plataforma::LeerImporteTecleado(número);
+    const std::optional<QString> fuera =
+        !leído ? std::optional<QString>(QStringLiteral("El valor no puede pasar de %1.")
+                                            .arg(plataforma::TextoTecleable(plataforma::MáximoImporteTecleado)))
+        : c.columna == QLatin1String("Cantidad") && *leído > plataforma::MáximaCantidadTecleada
+            ? plataforma::CantidadInválida(*leído)
+            : std::nullopt;
+    if (fuera) {
+        plataforma::MsgBox(*fuera, plataforma::Exclamación, QStringLiteral("Validar valor"));
+        return;
+    }
     c.tecleado = *t;
     const Decimal v = ValorTecleado(c.tecleado);
     c.valor = c.porcentaje ? v / kCienPrecio : v;
@@ -234,6 +249,50 @@ bool DiálogoLínea::Escribir(const std::vector<int>& cajas, const std::function
     }
 }
 
+// Lowering the quantity of a line already sent to the kitchen removes part of
+// what was ordered: it takes the rule and authorisation of deleting such a
+// line, and the authorisation is recorded with the change (`registro`, run in
+// the save's transaction). False when the lowering is refused (after saying
+// why); raising the quantity or a line not yet sent needs nothing.
+bool DiálogoLínea::ReglaReducirCantidad(std::function<void(Conexión&)>& registro) {
+    if (!CajaCambiada(0)) return true;
+    const long long número = IdDeTexto(idRegistro_);
+    Decimal enviada;
+    try {
+        plataforma::Registros r = comun::ConexiónCompartida()->Consultar(
+            QStringLiteral("SELECT Cantidad FROM FacturasDetalles WHERE Número = ?"), {número});
+        if (!r.Fin() && !r.Campo(0).EsNulo()) enviada = r.Campo(0).Decimal();
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje());
+        return false;
+    }
+    if (ValorCaja(0) >= enviada) return true;
+    const std::optional<bool> enCocina = LíneaEnCocina(idRegistro_);
+    if (!enCocina) return false;
+    if (!*enCocina) return true;
+    if (VariableNúmero(QStringLiteral("swPermitirBorrar")) != 1) {
+        plataforma::MsgBox(QStringLiteral("No esta permitido reducir la cantidad despues de enviado a cocina"),
+                           plataforma::Información, QStringLiteral("Validar cantidad"));
+        return false;
+    }
+    if (VariableNúmero(QStringLiteral("SwPermisoBorrar")) != 1) return true;
+    const std::optional<Autorización> aut = PedirAutorización();
+    if (!aut) {
+        plataforma::MsgBox(QStringLiteral("No selecciono información de autorización"), plataforma::Crítico,
+                           QStringLiteral("Validar autorización"));
+        return false;
+    }
+    const Autorización a = *aut;
+    registro = [a, número](Conexión& c) {
+        c.Ejecutar(QStringLiteral("INSERT INTO FacturasDescuentos (IdFactura, IdDetalle, IdProducto, "
+                                  "ValorIniciar, IdAutorizo, Observacion, FechaInicial, IdUsuario) SELECT "
+                                  "IdFactura, Número, IdProducto, PrecioUnidad, ?, ?, FC, ? FROM "
+                                  "FacturasDetalles WHERE Número = ?"),
+                   {a.idAutorizo, a.observación, UsuarioSesión(), número});
+    };
+    return true;
+}
+
 void DiálogoLínea::Guardar() {
     GuardarLínea();
     Cerrar();
@@ -278,7 +337,14 @@ QString SubModificarItem::Modificar(const QString& idRegistro) {
 void SubModificarItem::Preparar(const QString& idRegistro) { Cargar(idRegistro); }
 
 void SubModificarItem::GuardarLínea() {
-    if (CajaCambiada(0) && ValorCaja(0) > Decimal()) Escribir(std::vector<int>{0});
+    if (!CajaCambiada(0)) return;
+    if (const auto error = ValorInválido(cajas_[0].columna, ValorCaja(0))) {
+        plataforma::MsgBox(*error, plataforma::Exclamación, QStringLiteral("Validar valor"));
+        return;
+    }
+    std::function<void(Conexión&)> registroCantidad;
+    if (!ReglaReducirCantidad(registroCantidad)) return;
+    Escribir(std::vector<int>{0}, registroCantidad);
 }
 
 void SubModificarItem::Cancelar() {
@@ -347,49 +413,8 @@ void SubCambiarPrecio2::GuardarLínea() {
                 plataforma::MsgBox(*error, plataforma::Exclamación, QStringLiteral("Validar valor"));
                 return;
             }
-    // Lowering the quantity of a line already sent to the kitchen removes part
-    // of what was ordered: it takes the rule and authorisation of deleting such
-    // a line, and the authorisation is recorded with the change.
     std::function<void(Conexión&)> registroCantidad;
-    if (CajaCambiada(0)) {
-        const long long número = IdDeTexto(idRegistro_);
-        Decimal enviada;
-        try {
-            plataforma::Registros r = comun::ConexiónCompartida()->Consultar(
-                QStringLiteral("SELECT Cantidad FROM FacturasDetalles WHERE Número = ?"), {número});
-            if (!r.Fin() && !r.Campo(0).EsNulo()) enviada = r.Campo(0).Decimal();
-        } catch (const plataforma::ErrorBaseDatos& e) {
-            plataforma::MsgBox(e.Mensaje());
-            return;
-        }
-        if (ValorCaja(0) < enviada) {
-            const std::optional<bool> enCocina = LíneaEnCocina(idRegistro_);
-            if (!enCocina) return;
-            if (*enCocina) {
-                if (VariableNúmero(QStringLiteral("swPermitirBorrar")) != 1) {
-                    plataforma::MsgBox(QStringLiteral("No esta permitido reducir la cantidad despues de enviado a cocina"),
-                                       plataforma::Información, QStringLiteral("Validar cantidad"));
-                    return;
-                }
-                if (VariableNúmero(QStringLiteral("SwPermisoBorrar")) == 1) {
-                    const std::optional<Autorización> aut = PedirAutorización();
-                    if (!aut) {
-                        plataforma::MsgBox(QStringLiteral("No selecciono información de autorización"),
-                                           plataforma::Crítico, QStringLiteral("Validar autorización"));
-                        return;
-                    }
-                    const Autorización a = *aut;
-                    registroCantidad = [a, número](Conexión& c) {
-                        c.Ejecutar(QStringLiteral("INSERT INTO FacturasDescuentos (IdFactura, IdDetalle, IdProducto, "
-                                                  "ValorIniciar, IdAutorizo, Observacion, FechaInicial, IdUsuario) SELECT "
-                                                  "IdFactura, Número, IdProducto, PrecioUnidad, ?, ?, FC, ? FROM "
-                                                  "FacturasDetalles WHERE Número = ?"),
-                                   {a.idAutorizo, a.observación, UsuarioSesión(), número});
-                    };
-                }
-            }
-        }
-    }
+    if (!ReglaReducirCantidad(registroCantidad)) return;
     if (VariableNúmero(QStringLiteral("swAut_Descuentos")) != 1) {
         Escribir(std::vector<int>{0, 1, 2}, registroCantidad);
         return;

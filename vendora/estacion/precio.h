@@ -74,6 +74,7 @@ protected:
     // database's message.
     bool Escribir(const std::vector<int>& cajas, const std::function<void(plataforma::Conexión&)>& antes = {});
     virtual void GuardarLínea() = 0;
+    bool ReglaReducirCantidad(std::function<void(plataforma::Conexión&)>& registro);
     bool eventFilter(QObject* o, QEvent* e) override;
 
     QString idRegistro_;
