@@ -45,6 +45,19 @@ std::optional<QString> CantidadInválida(Decimal cantidad) {
     return std::nullopt;
 }
 
+std::optional<QString> TotalLíneaInválido(Decimal cantidad, Decimal precio) {
+    bool fuera = false;
+    try {
+        const Decimal total = cantidad * precio;
+        fuera = total > MáximoTotalLínea || total < -MáximoTotalLínea;
+    } catch (const ErrorDesbordamiento&) {
+        fuera = true;
+    }
+    if (!fuera) return std::nullopt;
+    return QStringLiteral("El total de la línea (cantidad por precio) no puede pasar de %1.")
+        .arg(TextoTecleable(MáximoTotalLínea));
+}
+
 QString TextoTecleable(Decimal valor) {
     QString s = valor.Texto();
     if (SeparadorDecimal() != u'.') s.replace(u'.', SeparadorDecimal());

@@ -14,12 +14,15 @@
 namespace plataforma {
 
 // The largest amount a user may type (price, cash, tip, discount, base): nine
-// digits, 999 999 999. The largest quantity of a line: 99 999. A line at the
-// largest price and quantity, with its tax, stays inside what the exact
-// decimal holds and what SQLite keeps exact; a typed value above its bound is
-// refused.
+// digits, 999 999 999. The largest quantity of a line: 99 999. A typed value
+// above its bound is refused.
 inline constexpr Decimal MáximoImporteTecleado = Decimal(999999999);
 inline constexpr Decimal MáximaCantidadTecleada = Decimal(99999);
+// The largest quantity × unit price of one line. SQLite keeps an amount as a
+// binary double, exact to four decimals only up to about 10^11 with its tax;
+// the largest price times the largest quantity (about 10^14) is not, so the
+// line's product is bounded on its own.
+inline constexpr Decimal MáximoTotalLínea = Decimal(99999999999LL);
 
 // The number the text holds; std::nullopt for an empty text or anything that
 // is not a number in the workstation's notation. A leading "-" or "+" is the
@@ -31,6 +34,10 @@ std::optional<Decimal> LeerImporteTecleado(const QString& texto);
 // Why a quantity cannot be a line's: none, or not above 0, or above
 // MáximaCantidadTecleada; std::nullopt when it can.
 std::optional<QString> CantidadInválida(Decimal cantidad);
+
+// Why a line of this quantity and unit price cannot be written: its product
+// passes MáximoTotalLínea; std::nullopt when it can.
+std::optional<QString> TotalLíneaInválido(Decimal cantidad, Decimal precio);
 
 // The text to put in a box that the user may edit and that is read back with
 // LeerImporteTecleado: the workstation's decimal mark, no grouping ("1234,5").

@@ -377,6 +377,49 @@ TEST_P(Dialogos, ElTecladoDiceElLimiteDeLaCantidad) {
     EXPECT_EQ(Valor("SELECT Cantidad FROM FacturasDetalles WHERE Número = ?", {l}), D("99999"));
 }
 
+// A line's quantity × price is bounded so that SQLite keeps its amount exact:
+// the largest price at the largest quantity is refused with the bound and the
+// line keeps its values; a line at the bound reads back exact, tax included.
+TEST_P(Dialogos, ElTotalDeUnaLíneaQuedaDondeElMotorLoGuardaExacto) {
+    const long long a = Cuenta(1460);
+    const long long l = Línea(a, 3, "1", "34560");
+    c_->Ejecutar("UPDATE FacturasDetalles SET ICO_Porcentaje = ?, IvaPorcentaje = 0 WHERE Número = ?", {D("0.08"), l});
+    c_->Ejecutar("UPDATE Facturas SET AplicarIva = 1 WHERE IdFactura = ?", {a});
+    struct Caso {
+        const char* cantidad;
+        const char* precio;
+        bool escrita;
+    } casos[] = {
+        {"99999", "999999998,99", false},
+        {"99999", "1000011", false},
+        {"99999", "999999,99", true},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(std::string(k.cantidad) + " x " + k.precio);
+        const Decimal cantidadAntes = Valor("SELECT Cantidad FROM FacturasDetalles WHERE Número = ?", {l});
+        const Decimal precioAntes = Valor("SELECT PrecioUnidad FROM FacturasDetalles WHERE Número = ?", {l});
+        diálogos_->Limpiar();
+        vendora::SubCambiarPrecio2 d;
+        d.Preparar(QString::number(l));
+        d.EscribirCaja(0, QString::fromUtf8(k.cantidad));
+        d.EscribirCaja(1, QString::fromUtf8(k.precio));
+        d.Guardar();
+        const Decimal cantidad = Valor("SELECT Cantidad FROM FacturasDetalles WHERE Número = ?", {l});
+        const Decimal precio = Valor("SELECT PrecioUnidad FROM FacturasDetalles WHERE Número = ?", {l});
+        if (k.escrita) {
+            EXPECT_EQ(cantidad, d.ValorCaja(0));
+            EXPECT_EQ(precio, d.ValorCaja(1));
+            const Decimal neto = cantidad * precio * (Decimal(1) + D("0.08"));
+            EXPECT_EQ(Valor("SELECT NetoFactura FROM FacturasConsulta WHERE IdFactura = ?", {a}), neto);
+        } else {
+            EXPECT_TRUE(diálogos_->Mostró(*plataforma::TotalLíneaInválido(plataforma::MáximoTotalLínea + Decimal(1),
+                                                                           Decimal(1))));
+            EXPECT_EQ(cantidad, cantidadAntes);
+            EXPECT_EQ(precio, precioAntes);
+        }
+    }
+}
+
 TEST_P(Dialogos, LaCantidadEscribeYReescalaLaReceta) {
     // Dish 4 added by the procedure with its recipe discharged (SWFormulaSalida 1).
     c_->Ejecutar("UPDATE Productos SET SWFormulaSalida = 1 WHERE IdProducto = 4");

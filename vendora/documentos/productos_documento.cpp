@@ -206,6 +206,7 @@ long long AgregarProductoDocumento(const QString& entrada, const QString& idDocu
             }
         }
 
+        if (const auto error = plataforma::TotalLíneaInválido(cantidad, precio)) throw ErrorLínea(*error);
         const long long empaque = p->empaque > 0 ? p->empaque : 70;
         const Decimal unidades = UnidadesEmpaque(c, empaque);
         const long long usuario = Usuario();

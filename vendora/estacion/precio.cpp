@@ -239,6 +239,13 @@ bool DiálogoLínea::Escribir(const std::vector<int>& cajas, const std::function
                 c->Ejecutar(QStringLiteral("UPDATE FacturasDetalles SET %1 WHERE Número = ?").arg(asignaciones.join(
                                 QStringLiteral(", "))),
                             valores);
+                // The line as written: quantity and price may come one from
+                // the box and one from the row.
+                plataforma::Registros r = c->Consultar(
+                    QStringLiteral("SELECT Cantidad, PrecioUnidad FROM FacturasDetalles WHERE Número = ?"), {número});
+                if (!r.Fin() && !r.Campo(0).EsNulo() && !r.Campo(1).EsNulo())
+                    if (const auto error = plataforma::TotalLíneaInválido(r.Campo(0).Decimal(), r.Campo(1).Decimal()))
+                        throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro, *error);
             }
             if (cantidad) ReescalarComponentes(*c, número);
         });
