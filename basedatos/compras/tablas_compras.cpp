@@ -1,5 +1,6 @@
 #include "basedatos/compras/tablas_compras.h"
 
+#include "basedatos/documentos/asientos.h"
 #include "plataforma/conexion.h"
 
 namespace basedatos {
@@ -91,6 +92,128 @@ ImportesCompra LíneasCompra(plataforma::Conexión& c, long long idCompra, bool 
         }
     }
     return total;
+}
+
+plataforma::Decimal ValorRetenciónÚnica(const RetenciónÚnicaCompra& r, const EncabezadoCompra& h, const ImportesCompra& l) {
+    if (!r.aplica || l.bruto <= r.umbral) return plataforma::Decimal();
+    const plataforma::Decimal sobre = r.sobreSubTotal ? l.base : l.bruto;
+    const plataforma::Decimal base = h.descuentoAntesIva ? sobre - h.tasaDescuento * sobre : sobre;
+    return (base * r.tasa).Redondear(2);
+}
+
+TotalesCompra TotalizarCompra(const EncabezadoCompra& h, const ImportesCompra& l, plataforma::Decimal retencionesFilas,
+                              plataforma::Decimal retenciónÚnica) {
+    TotalesCompra t;
+    t.líneas = l;
+    if (h.tasaDescuento > plataforma::Decimal()) {
+        t.descuentoTasa = (h.tasaDescuento * l.bruto).Redondear(2);
+        if (h.descuentoAntesIva) t.ivaDescontado = (h.tasaDescuento * l.iva).Redondear(2);
+    }
+    t.iva = l.iva - t.ivaDescontado;
+    t.descuentos = t.descuentoTasa + h.valorDescuento.Redondear(2) + h.descuentoGlobal.Redondear(2);
+    t.total = l.base - t.descuentos + t.iva + l.saludable + l.consumo;
+    t.retencionesFilas = retencionesFilas.Redondear(2);
+    t.retenciónÚnica = retenciónÚnica.Redondear(2);
+    t.reteIva = h.reteIva.Redondear(2);
+    t.retenciones = t.retencionesFilas + t.retenciónÚnica + t.reteIva;
+    t.neto = t.total - t.retenciones;
+    return t;
+}
+
+namespace {
+
+struct CompraGuardada {
+    EncabezadoCompra h;
+    RetenciónÚnicaCompra r;
+    plataforma::Decimal retenciónGuardada;
+    ImportesCompra líneas;
+    plataforma::Decimal filas;
+};
+
+CompraGuardada LeerCompraGuardada(plataforma::Conexión& c, long long id) {
+    CompraGuardada g;
+    plataforma::Registros h = c.Consultar(
+        QStringLiteral("SELECT FacturarIVA, Descuento, FacturarIvaDescuento, ValorDescuento, DescuentoGlobal, ReteIva, "
+                       "AplicaRetención, Retención, BaseRetención, ValorRetención FROM Compras WHERE IdCompra = ?"),
+        {id});
+    if (!h.Fin()) {
+        auto sw = [&](int i) { return !h.Campo(i).EsNulo() && !h.Campo(i).EsVacío() && h.Campo(i).Entero() == 1; };
+        g.h.conIva = sw(0);
+        g.h.tasaDescuento = DCompras(h.Campo(1));
+        g.h.descuentoAntesIva = sw(2);
+        g.h.valorDescuento = DCompras(h.Campo(3));
+        g.h.descuentoGlobal = DCompras(h.Campo(4));
+        g.h.reteIva = DCompras(h.Campo(5));
+        g.r.aplica = sw(6);
+        g.r.tasa = DCompras(h.Campo(7));
+        g.r.umbral = DCompras(h.Campo(8));
+        g.retenciónGuardada = DCompras(h.Campo(9));
+    }
+    g.líneas = LíneasCompra(c, id, g.h.conIva);
+    plataforma::Registros r = c.Consultar(
+        QStringLiteral("SELECT COALESCE(SUM(ValorRetencion), 0) FROM RetencionesDocumentos WHERE IdCompra = ?"), {id});
+    g.filas = r.Fin() ? plataforma::Decimal() : DCompras(r.Campo(0));
+    return g;
+}
+
+}  // namespace
+
+EncabezadoCompra EncabezadoCompraGuardado(plataforma::Conexión& c, long long id) { return LeerCompraGuardada(c, id).h; }
+
+TotalesCompra TotalesDeCompra(plataforma::Conexión& c, long long id) {
+    const CompraGuardada g = LeerCompraGuardada(c, id);
+    return TotalizarCompra(g.h, g.líneas, g.filas, g.retenciónGuardada);
+}
+
+RetenciónÚnicaCompra RetenciónÚnicaGuardada(plataforma::Conexión& c, long long id, bool sobreSubTotal) {
+    RetenciónÚnicaCompra r = LeerCompraGuardada(c, id).r;
+    r.sobreSubTotal = sobreSubTotal;
+    return r;
+}
+
+TotalesCompra GrabarTotalesCompra(plataforma::Conexión& c, long long id, const RetenciónÚnicaCompra& retención) {
+    const CompraGuardada g = LeerCompraGuardada(c, id);
+    const TotalesCompra t = TotalizarCompra(g.h, g.líneas, g.filas, ValorRetenciónÚnica(retención, g.h, g.líneas));
+    c.Ejecutar(QStringLiteral("UPDATE Compras SET SubTotalBruto = ?, Des_Antes_Impuestos = ?, SubTotalBaseImpuestos = ?, "
+                              "ValorImpuesto = ?, ValorImpSaludable = ?, TotalRetenciones = ?, ValorRetención = ?, "
+                              "NetoPagar = ? WHERE IdCompra = ?"),
+               {t.líneas.bruto, t.líneas.descuento, t.líneas.base, t.iva, t.líneas.saludable, t.retencionesFilas,
+                t.retenciónÚnica, t.neto, id});
+    return t;
+}
+
+void RecalcularRetencionesCompra(plataforma::Conexión& c, long long id, plataforma::Decimal base,
+                                 plataforma::Decimal impuesto) {
+    plataforma::Registros r = c.Consultar(
+        QStringLiteral("SELECT Id, IdConcepto, BaseCobro, Porcentaje FROM RetencionesDocumentos WHERE IdCompra = ?"), {id});
+    std::vector<std::pair<long long, std::pair<plataforma::Decimal, plataforma::Decimal>>> filas;
+    for (; !r.Fin(); r.MoverSiguiente()) {
+        const bool sobreImpuesto = !r.Campo(1).EsNulo() && !r.Campo(1).EsVacío() && r.Campo(1).Entero() == 9;
+        const plataforma::Decimal sobre = sobreImpuesto ? impuesto : base;
+        const plataforma::Decimal valor =
+            base >= DCompras(r.Campo(2)) ? (DCompras(r.Campo(3)) * sobre).Redondear(0) : plataforma::Decimal();
+        filas.push_back({r.Campo(0).Entero(), {sobre, valor}});
+    }
+    for (const auto& [fila, v] : filas)
+        c.Ejecutar(QStringLiteral("UPDATE RetencionesDocumentos SET BaseCalculoImpuesto = ?, ValorRetencion = ? WHERE Id = ?"),
+                   {v.first, v.second, fila});
+}
+
+void RecalcularRetencionesCompra(plataforma::Conexión& c, long long id) {
+    plataforma::Registros h = c.Consultar(QStringLiteral("SELECT FacturarIVA FROM Compras WHERE IdCompra = ?"), {id});
+    const bool conIva = !h.Fin() && !h.Campo(0).EsNulo() && !h.Campo(0).EsVacío() && h.Campo(0).Entero() == 1;
+    const ImportesCompra l = LíneasCompra(c, id, conIva);
+    RecalcularRetencionesCompra(c, id, l.base, l.iva);
+}
+
+QString CuentaProveedorCompra(plataforma::Conexión& c, long long id) {
+    plataforma::Registros r = c.Consultar(QStringLiteral("SELECT Puc_Credito, IdEmpresa FROM Compras WHERE IdCompra = ?"), {id});
+    if (r.Fin()) return QString();
+    const QString propia = r.Campo(0).EsNulo() ? QString() : r.Campo(0).TextoInvariante().trimmed();
+    if (propia.compare(QLatin1String("Falso"), Qt::CaseInsensitive) == 0) return QStringLiteral("220501");
+    const QString válida = CuentaVálida(propia);
+    if (!válida.isEmpty()) return válida;
+    return CuentasEmpresa(c, r.Campo(1).EsNulo() ? 0 : r.Campo(1).Entero()).Cuenta(QStringLiteral("Proveedores"));
 }
 
 }  // namespace basedatos

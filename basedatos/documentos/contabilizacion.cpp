@@ -239,12 +239,15 @@ Asiento Factura(Conexión& c, long long id) {
 
 // Purchase, with its withholdings: per line, the base and the taxes that are
 // part of the cost (healthy-food and consumption tax) to the purchase account
-// and the VAT to the VAT account; the withholdings and the global discount
-// (DescuentosObtenidos) credited; the supplier the rest.
+// and the VAT to the VAT account; the header's discounts (rate, fixed and
+// global) credited to DescuentosObtenidos and what the rate took off the VAT
+// to the VAT account; the withholding rows on their concepts' accounts, the
+// single withholding and the Rete IVA of the header on the company's; the
+// supplier what the purchase says it is owed (NetoPagar's definition).
 Asiento Compra(Conexión& c, long long id) {
     Registros h = Documento(c,
                             QStringLiteral("SELECT IdEmpresa, IdProveedor, IdUsuario, Numeración, CódigoCompra, FechaCompra, "
-                                           "FacturarIVA, Puc_Credito, NúmeroFactura, SwAnulado, DescuentoGlobal FROM Compras "
+                                           "FacturarIVA, Puc_Credito, NúmeroFactura, SwAnulado FROM Compras "
                                            "WHERE IdCompra = ?"),
                             id, QStringLiteral("la compra"));
     Asiento a = Encabezar(h, 2, id, QStringLiteral("Compra "));
@@ -259,16 +262,20 @@ Asiento Compra(Conexión& c, long long id) {
     CuentasProductos productos(c, empresa);
     const long long proveedor = a.idTercero;
     const QString referencia = TContable(h.Campo(8));
-    plataforma::Decimal total;
+    const TotalesCompra t = TotalesDeCompra(c, id);
     std::vector<LíneaCompraGuardada> líneas;
     LíneasCompra(c, id, EContable(h.Campo(6)) == 1, &líneas);
+    QString cuentaIva;
     for (const LíneaCompraGuardada& l : líneas) {
         const QString cuenta = CuentaVálida(l.cuenta);
         a.Debitar(cuenta.isEmpty() ? productos.Compras(l.producto) : cuenta,
                   l.importes.base + l.importes.saludable + l.importes.consumo);
         a.Debitar(productos.IvaCompras(l.producto), l.importes.iva);
-        total += l.importes.neto;
+        if (cuentaIva.isEmpty() && l.importes.iva != plataforma::Decimal()) cuentaIva = productos.IvaCompras(l.producto);
     }
+    if (t.ivaDescontado != plataforma::Decimal())
+        a.Acreditar(cuentaIva.isEmpty() ? empresa.Cuenta(QStringLiteral("IvaDescontable")) : cuentaIva, t.ivaDescontado,
+                    proveedor, referencia);
     Registros r = c.Consultar(QStringLiteral("SELECT d.IdConcepto, d.ValorRetencion, f.IdPuc FROM RetencionesDocumentos d "
                                              "LEFT JOIN Retenciones_FE f ON f.IdRetencion = d.IdConcepto "
                                              "WHERE d.IdCompra = ? ORDER BY d.Id"),
@@ -280,15 +287,14 @@ Asiento Compra(Conexión& c, long long id) {
         if (cuenta.isEmpty())
             cuenta = empresa.Cuenta(EContable(r.Campo(0)) == 9 ? QStringLiteral("ReteIvaPorPagar") : QStringLiteral("RetenciónPorPagar"));
         a.Acreditar(cuenta, valor, proveedor, referencia);
-        total -= valor;
     }
-    const plataforma::Decimal descuento = R2(DContable(h.Campo(10)));
-    if (descuento != plataforma::Decimal()) {
-        a.Acreditar(empresa.Cuenta(QStringLiteral("DescuentosObtenidos")), descuento, proveedor, referencia);
-        total -= descuento;
-    }
-    const QString propia = CuentaVálida(TContable(h.Campo(7)));
-    a.Acreditar(propia.isEmpty() ? empresa.Cuenta(QStringLiteral("Proveedores")) : propia, total, proveedor, referencia);
+    if (t.retenciónÚnica != plataforma::Decimal())
+        a.Acreditar(empresa.Cuenta(QStringLiteral("RetenciónPorPagar")), t.retenciónÚnica, proveedor, referencia);
+    if (t.reteIva != plataforma::Decimal())
+        a.Acreditar(empresa.Cuenta(QStringLiteral("ReteIvaPorPagar")), t.reteIva, proveedor, referencia);
+    if (t.descuentos != plataforma::Decimal())
+        a.Acreditar(empresa.Cuenta(QStringLiteral("DescuentosObtenidos")), t.descuentos, proveedor, referencia);
+    a.Acreditar(CuentaProveedorCompra(c, id), t.neto, proveedor, referencia);
     return a;
 }
 

@@ -119,6 +119,7 @@ Tabla Compras() {
                 {"Retención", Decimal},      // a fraction
                 {"BaseRetención", Dinero},
                 {"ReteIva", Dinero},
+                {"ValorRetención", Dinero},  // the single withholding, as the last save computed it
                 {"Descuento", Decimal},      // a fraction of the gross
                 {"FacturarIvaDescuento", Sw},  // 1: the discount rate also lowers the VAT
                 {"ValorDescuento", Dinero},
@@ -126,6 +127,9 @@ Tabla Compras() {
                 {"IdEstado", Entero},  // 1: taken into a payment
                 {"SwAnulado", Sw},
                 {"NotaCompra", Texto},  // a note on the purchase
+                // What the supplier is owed on the purchase (its total less every
+                // withholding), written by each save; empty until the first.
+                {"NetoPagar", Dinero, SinDefecto},
             },
             {{{"IdEmpresa", "Numeración"}}, {{"IdUsuario"}}, {{"IdProveedor"}}}};
 }

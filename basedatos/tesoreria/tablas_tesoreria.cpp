@@ -15,10 +15,14 @@ QString PagosCompra(const QString& expresión) {
         .arg(expresión);
 }
 
-// A purchase's value: its lines' base plus their VAT when it charges VAT.
+// What the supplier is owed on a purchase: NetoPagar, written by every save of
+// the purchase from its one definition (TotalesCompra), its withholdings taken
+// by its own entry. A purchase no editor has saved since NetoPagar exists counts
+// as it always did: its lines' base and VAT, with its header's withholdings
+// still to be taken by the voucher that pays it.
 const QString kNetoCompra = QStringLiteral(
-    "(SELECT COALESCE(SUM(d.PrecioUnidad * d.Cantidad * (1 - d.Descuento) * (1 + CASE WHEN c.FacturarIVA = 1 THEN "
-    "d.IvaPorcentaje ELSE 0 END)), 0) FROM ComprasDetalles d WHERE d.IdCompra = c.IdCompra)");
+    "COALESCE(c.NetoPagar, (SELECT COALESCE(SUM(d.PrecioUnidad * d.Cantidad * (1 - d.Descuento) * (1 + CASE WHEN "
+    "c.FacturarIVA = 1 THEN d.IvaPorcentaje ELSE 0 END)), 0) FROM ComprasDetalles d WHERE d.IdCompra = c.IdCompra))");
 
 // A supplier note's base and VAT.
 const QString kBaseNota = QStringLiteral(
@@ -27,6 +31,27 @@ const QString kBaseNota = QStringLiteral(
 const QString kIvaNota = QStringLiteral(
     "(SELECT COALESCE(SUM(d.PrecioUnidad * d.Cantidad * (1 - d.Descuento) * CASE WHEN n.FacturarIva = 1 THEN "
     "d.IvaPorcentaje ELSE 0 END), 0) FROM NotasCréditoDetalles d WHERE d.IdNota = n.IdNota)");
+// A supplier note's net, as its entry posts it: base and VAT less its discount
+// after the taxes and its withholdings (its rows when it has any, else the
+// header's two values).
+QString NetoNotaProveedor(const QString& n) {
+    const QString bruto = QStringLiteral("ROUND(d.PrecioUnidad * d.Cantidad, 2)");
+    const QString base = QStringLiteral("(%1 - ROUND(%1 * COALESCE(d.Descuento, 0), 2) - ROUND(COALESCE(d.ValorDescuento, 0), 2))")
+                             .arg(bruto);
+    return QStringLiteral(
+               "((SELECT COALESCE(SUM(%2 + CASE WHEN %1.FacturarIva = 1 THEN ROUND(%2 * d.IvaPorcentaje, 2) ELSE 0 END), 0) "
+               "FROM NotasCréditoDetalles d WHERE d.IdNota = %1.IdNota) - COALESCE(%1.Descuento, 0) - CASE WHEN EXISTS "
+               "(SELECT 1 FROM RetencionesDocumentos r WHERE r.IdNotaP = %1.IdNota) THEN (SELECT COALESCE(SUM(r.ValorRetencion), "
+               "0) FROM RetencionesDocumentos r WHERE r.IdNotaP = %1.IdNota) ELSE COALESCE(%1.ValorRetención, 0) + "
+               "COALESCE(%1.IvaRetención, 0) END)")
+        .arg(n, base);
+}
+// The notes that name a purchase lower what is owed on it.
+QString NotasDeCompra() {
+    return QStringLiteral("(SELECT COALESCE(SUM(%1), 0) FROM NotasCrédito m WHERE m.IdFactura = c.IdCompra AND "
+                          "m.SwAnulado = 0)")
+        .arg(NetoNotaProveedor(QStringLiteral("m")));
+}
 // What was taken of a supplier note: vouchers lower their payment by it (their
 // lines carry the amount negative, SWNotaDébito 1) and receipts collect it from
 // the supplier (positive, SwNotaProveedor 1).
@@ -86,21 +111,26 @@ std::vector<Vista> VistasTesorería() {
     const QString netoCompra = kNetoCompra;
     const QString pagado = PagosCompra(QStringLiteral("e.Valor"));
     const QString retenido = PagosCompra(QStringLiteral("e.Retención"));
-    const QString debeBruto = QStringLiteral("(%1 - %2)").arg(netoCompra, pagado);
+    const QString debeBruto = QStringLiteral("(%1 - %2 - %3)").arg(netoCompra, NotasDeCompra(), pagado);
     const QString debeRetención =
-        QStringLiteral("(CASE WHEN c.TotalRetenciones - %1 > 0 THEN c.TotalRetenciones - %1 ELSE 0 END)").arg(retenido);
+        QStringLiteral("(CASE WHEN c.NetoPagar IS NULL AND c.TotalRetenciones - %1 > 0 THEN c.TotalRetenciones - %1 ELSE 0 END)")
+            .arg(retenido);
     return {
-        // Purchases with what is still owed on each: DebeBruto the value not yet
-        // paid, DebeRetención the withholding not yet taken, Debe what is left to
-        // pay out. Void purchases owe nothing and are not listed.
+        // Purchases with what is still owed on each: CompraNeta what the supplier
+        // is owed on it, NotasCompra the supplier notes that name it, Pagado
+        // what vouchers settled, DebeBruto the value not yet paid, DebeRetención
+        // the withholding a voucher has still to take (none once the purchase's
+        // own entry took them), Debe what is left to pay out. Void purchases
+        // owe nothing and are not listed.
         {QStringLiteral("CuentasXPagar"),
          QStringLiteral("SELECT c.IdCompra, c.IdProveedor, c.IdEmpresa, c.CódigoCompra, c.NúmeroFactura, c.FechaCompra, "
-                        "c.FechaVencimiento, %1 AS CompraNeta, %2 AS Pagado, %3 AS DebeBruto, %4 AS DebeRetención, "
-                        "0 AS DebeDescuento, %3 - %4 AS Debe, COALESCE(c.Puc_Credito, '') AS Puc_Credito, c.IdEstado "
-                        "FROM Compras c WHERE c.SwAnulado = 0")
-             .arg(netoCompra, pagado, debeBruto, debeRetención),
+                        "c.FechaVencimiento, %1 AS CompraNeta, %2 AS NotasCompra, %3 AS Pagado, %4 AS DebeBruto, "
+                        "%5 AS DebeRetención, 0 AS DebeDescuento, %4 - %5 AS Debe, COALESCE(c.Puc_Credito, '') AS "
+                        "Puc_Credito, c.IdEstado FROM Compras c WHERE c.SwAnulado = 0")
+             .arg(netoCompra, NotasDeCompra(), pagado, debeBruto, debeRetención),
          {"IdCompra", "IdProveedor", "IdEmpresa", "CódigoCompra", "NúmeroFactura", "FechaCompra", "FechaVencimiento",
-          "CompraNeta", "Pagado", "DebeBruto", "DebeRetención", "DebeDescuento", "Debe", "Puc_Credito", "IdEstado"}},
+          "CompraNeta", "NotasCompra", "Pagado", "DebeBruto", "DebeRetención", "DebeDescuento", "Debe", "Puc_Credito",
+          "IdEstado"}},
 
         // Invoices with what is still owed on each, as the till and the invoice
         // list see it (FacturasConsulta): Debe includes the withholding the
@@ -113,12 +143,15 @@ std::vector<Vista> VistasTesorería() {
          {"IdFactura", "IdCliente", "IdEmpresa", "CódigoFactura", "FechaFactura", "FechaVencimiento", "NetoFactura",
           "Pagado", "Debe", "SaldoRetención", "SaldoDescuento", "Puc_Debito"}},
 
-        // Supplier credit notes with what vouchers and receipts have not yet taken of them.
+        // Supplier credit notes with what vouchers and receipts have not yet taken
+        // of them. A note that names a purchase is taken by that purchase (it
+        // lowers what the purchase owes): nothing of it is left to take.
         {QStringLiteral("NotasCréditoConsulta"),
          QStringLiteral("SELECT n.IdNota, n.IdProveedor, n.IdEmpresa, COALESCE(n.DocumentoProveedor, n.CódigoNota) AS "
                         "DocumentoProveedor, n.Fecha, %1 AS SubTotal, %2 AS ValorIva, %1 + %2 AS Total, "
                         "n.ValorRetención, %1 + %2 - n.ValorRetención AS Neto, %3 AS Pagos, "
-                        "%1 + %2 - n.ValorRetención - %3 AS Saldo, COALESCE(n.PUC_Debito, '') AS PUC_Debito "
+                        "CASE WHEN EXISTS (SELECT 1 FROM Compras k WHERE k.IdCompra = n.IdFactura AND k.SwAnulado = 0) "
+                        "THEN 0 ELSE %1 + %2 - n.ValorRetención - %3 END AS Saldo, COALESCE(n.PUC_Debito, '') AS PUC_Debito "
                         "FROM NotasCrédito n WHERE n.SwAnulado = 0")
              .arg(kBaseNota, kIvaNota, kPagosNota),
          {"IdNota", "IdProveedor", "IdEmpresa", "DocumentoProveedor", "Fecha", "SubTotal", "ValorIva", "Total",

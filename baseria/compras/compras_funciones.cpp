@@ -276,6 +276,7 @@ EditorCompra::EditorCompra(const OpcionesCompra& o, QWidget* padre)
 void EditorCompra::Abrir(const QString& idRegistro, unsigned char nuevo, unsigned char bloquear) {
     iniciado_ = false;
     const long long id = idRegistro.trimmed().toLongLong();
+    guardado_ = EncabezadoGuardado(id);
     MsRetenciones->LlenarGrid(QStringLiteral("SELECT * FROM RetencionesDocumentos WHERE IdCompra = ? ORDER BY Id"), {id});
     MarcoDocumento::Abrir(idRegistro, nuevo, bloquear);
     try {
@@ -336,18 +337,29 @@ ImportesLínea EditorCompra::Importes(int f) const {
     return r;
 }
 
-// Withholdings as the grid holds them; the net: base less the global discount,
-// plus the taxes, less the withholdings.
+// Withholdings as the grid holds them; the net what the purchase's definition
+// makes of the lines, the boxes and the header values this editor does not show.
 void EditorCompra::AjustarTotales(std::vector<Decimal>& t) const {
     Decimal retenciones;
     if (const telarin::FilasEditables* r = MsRetenciones->Registros()) {
         const int i = r->ÍndiceCampo(QStringLiteral("ValorRetencion"));
         for (int f = 0; i >= 0 && f < r->CantidadRegistros(); ++f) retenciones += DCompras(r->ValorEn(f, i));
     }
-    t[std::size_t(TotalRetenciones())] = retenciones;
-    Decimal neto = t[std::size_t(TotalSubTotal())] - Caja(kDescuentoGlobal) + t[std::size_t(TotalImpuestos())] - retenciones;
-    if (TotalSaludable() >= 0) neto += t[std::size_t(TotalSaludable())];
-    t[std::size_t(TotalNeto())] = neto;
+    basedatos::EncabezadoCompra h = guardado_;
+    h.conIva = FacturaIva();
+    h.descuentoGlobal = Caja(kDescuentoGlobal);
+    basedatos::ImportesCompra líneas;
+    for (int f = 0; f < MS->CantidadRegistros(); ++f) {
+        auto v = [&](const char* campo) { return DCompras(CampoLínea(f, QString::fromUtf8(campo))); };
+        líneas += basedatos::LíneaCompra({v("Cantidad"), v("PrecioUnidad"), v("Descuento"), v("ValorDescuento"),
+                                          v("IvaPorcentaje"), opciones_.saludable ? v("PorcentajeImpuestoVariable") : Decimal(),
+                                          v("ICO")},
+                                         h.conIva);
+    }
+    const basedatos::TotalesCompra total = basedatos::TotalizarCompra(h, líneas, retenciones, Decimal());
+    t[std::size_t(TotalImpuestos())] = total.iva;
+    t[std::size_t(TotalRetenciones())] = total.retencionesFilas;
+    t[std::size_t(TotalNeto())] = total.neto;
 }
 
 void EditorCompra::TrasRecalcular() {
@@ -366,22 +378,8 @@ void EditorCompra::RecalcularRetenciones(Decimal base, Decimal impuesto) {
     try {
         MsRetenciones->GrabarRegistros();
         auto c = comun::ConexiónCompartida();
-        plataforma::EnTransacción(*c, [&] {
-            plataforma::Registros r = c->Consultar(
-                QStringLiteral("SELECT Id, IdConcepto, BaseCobro, Porcentaje FROM RetencionesDocumentos WHERE IdCompra = ?"),
-                {IdRegistro().toLongLong()});
-            std::vector<std::pair<long long, std::pair<Decimal, Decimal>>> filas;
-            for (; !r.Fin(); r.MoverSiguiente()) {
-                const bool sobreImpuesto = !r.Campo(1).EsNulo() && r.Campo(1).Entero() == 9;
-                const Decimal sobre = sobreImpuesto ? impuesto : base;
-                const Decimal valor = base >= DCompras(r.Campo(2)) ? (DCompras(r.Campo(3)) * sobre).Redondear(0) : Decimal();
-                filas.push_back({r.Campo(0).Entero(), {sobre, valor}});
-            }
-            for (const auto& [id, v] : filas)
-                c->Ejecutar(QStringLiteral("UPDATE RetencionesDocumentos SET BaseCalculoImpuesto = ?, ValorRetencion = ? "
-                                           "WHERE Id = ?"),
-                            {v.first, v.second, id});
-        });
+        plataforma::EnTransacción(
+            *c, [&] { basedatos::RecalcularRetencionesCompra(*c, IdRegistro().toLongLong(), base, impuesto); });
     } catch (const plataforma::ErrorBaseDatos& e) {
         plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, Descripción().título);
     }
@@ -528,6 +526,9 @@ void EditorCompra::CambioEncabezado(int índice, const Valor& valor) {
             Txt[kVence]->LlenarDatos(Valor(fecha.addDays(Caja(kDíasPago).Unidades() / 10000)), 0, 1);
     }
     Recalcular();
+    // Every header change computes the withholdings again, as a line change does.
+    if (iniciado_ && !recalculando_ && !SoloLectura())
+        RecalcularRetenciones(Totales()[std::size_t(TotalSubTotal())], Totales()[std::size_t(TotalImpuestos())]);
 }
 
 void EditorCompra::NuevoProveedor() {
@@ -788,13 +789,52 @@ void EditorCompra::EscribirExtras(plataforma::Conexión& c) {
     if (FacturaRepetida(c, Txt[kFactura]->Text().TextoInvariante(), proveedor))
         throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro,
                                          QStringLiteral("Ya existe una compra con este mismo número de este proveedor"));
-    GrabarImportesCompra(c, id, FacturaIva());
+    // A withholding row needs its concept: one that carries a figure without it
+    // is refused, an empty one (added and never filled) is dropped.
+    plataforma::Registros r = c.Consultar(QStringLiteral("SELECT Id, IdConcepto, Porcentaje, BaseCalculoImpuesto, "
+                                                         "ValorRetencion, BaseCobro FROM RetencionesDocumentos WHERE IdCompra = ?"),
+                                          {id});
+    std::vector<long long> vacías;
+    for (; !r.Fin(); r.MoverSiguiente()) {
+        if (!r.Campo(1).EsNulo() && !r.Campo(1).EsVacío() && r.Campo(1).Entero() > 0) continue;
+        for (int i = 2; i <= 5; ++i)
+            if (DCompras(r.Campo(i)) != Decimal())
+                throw plataforma::ErrorBaseDatos(
+                    plataforma::CategoríaError::Otro,
+                    QStringLiteral("Hay una retención sin concepto: elija su concepto o bórrela antes de grabar"));
+        vacías.push_back(r.Campo(0).Entero());
+    }
+    for (long long fila : vacías) c.Ejecutar(QStringLiteral("DELETE FROM RetencionesDocumentos WHERE Id = ?"), {fila});
+    // The withholdings are computed again from the lines as saved.
+    basedatos::RecalcularRetencionesCompra(c, id);
+    GrabarImportesCompra(c, id, FacturaIva(), RetenciónÚnica::Ninguna);
 }
 
-void GrabarImportesCompra(plataforma::Conexión& c, long long id, bool conIva) {
+EditorCompra::Confirmación EditorCompra::ConfirmarGrabar() {
+    // A withholding cell still in the grid is written before the save reads the rows.
+    return MsRetenciones->GrabarRegistros() ? Confirmación::Seguir : Confirmación::Quedarse;
+}
+
+basedatos::EncabezadoCompra EncabezadoGuardado(long long idCompra) {
+    if (idCompra <= 0) return {};
+    try {
+        return basedatos::EncabezadoCompraGuardado(*comun::ConexiónCompartida(), idCompra);
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, kTítuloCompra);
+        return {};
+    }
+}
+
+void GrabarTotalesCompra(plataforma::Conexión& c, long long id, RetenciónÚnica retención) {
+    basedatos::RetenciónÚnicaCompra r = basedatos::RetenciónÚnicaGuardada(c, id, retención == RetenciónÚnica::SubTotal);
+    if (retención == RetenciónÚnica::Ninguna) r.aplica = false;
+    basedatos::GrabarTotalesCompra(c, id, r);
+}
+
+void GrabarImportesCompra(plataforma::Conexión& c, long long id, bool conIva, RetenciónÚnica retención) {
     // The lines' amounts and the header's totals, from the stored lines.
     std::vector<basedatos::LíneaCompraGuardada> líneas;
-    const basedatos::ImportesCompra t = basedatos::LíneasCompra(c, id, conIva, &líneas);
+    basedatos::LíneasCompra(c, id, conIva, &líneas);
     for (const basedatos::LíneaCompraGuardada& l : líneas) {
         const Decimal unidades = l.cantidad * (l.unidades > Decimal() ? l.unidades : Decimal(1));
         const Decimal costo = unidades > Decimal()
@@ -807,12 +847,7 @@ void GrabarImportesCompra(plataforma::Conexión& c, long long id, bool conIva) {
         if (l.producto > 0 && unidades > Decimal())
             c.Ejecutar(QStringLiteral("UPDATE Productos SET PrecioCosto = ? WHERE IdProducto = ?"), {costo, l.producto});
     }
-    plataforma::Registros r = c.Consultar(
-        QStringLiteral("SELECT COALESCE(SUM(ValorRetencion), 0) FROM RetencionesDocumentos WHERE IdCompra = ?"), {id});
-    const Decimal retenciones = r.Fin() ? Decimal() : DCompras(r.Campo(0));
-    c.Ejecutar(QStringLiteral("UPDATE Compras SET SubTotalBruto = ?, Des_Antes_Impuestos = ?, SubTotalBaseImpuestos = ?, "
-                              "ValorImpuesto = ?, ValorImpSaludable = ?, TotalRetenciones = ? WHERE IdCompra = ?"),
-               {t.bruto, t.descuento, t.base, t.iva, t.saludable, retenciones, id});
+    GrabarTotalesCompra(c, id, retención);
 }
 
 bool FilasGuardadas::operator==(const FilasGuardadas& o) const {

@@ -20,6 +20,7 @@
 // 3) for a new supplier, "SubProductoInfBasico" for a new product,
 // "SubProductoIngresarSerial" for the serials of a line, "Desc_DetalleCompra"
 // and "Desc_GlobalCompra" for the discounts.
+#include "basedatos/compras/tablas_compras.h"
 #include "baseria/editores/marco_documento.h"
 #include "plataforma/decimal.h"
 
@@ -79,10 +80,20 @@ bool FacturaProveedorRepetida(plataforma::Conexión& c, const QString& número, 
 // A quantity typed below 0 is refused with a message and the line keeps the
 // one it had stored; true when it was refused.
 bool RechazarCantidadNegativa(telarin::GridEditable* ms, const plataforma::Valor& cantidad, const plataforma::Valor& número);
+// Which single withholding of the header an editor shows: none, on the gross
+// (the classic editors) or on the sub total (the editor with line discounts).
+enum class RetenciónÚnica { Ninguna, Bruto, SubTotal };
 // Saving a purchase, in the save's transaction: each line's amounts and the
 // cost of one unit (its product takes it as its cost), and the header's totals
-// from the stored lines and withholding rows.
-void GrabarImportesCompra(plataforma::Conexión& c, long long idCompra, bool conIva);
+// (what the supplier is owed among them) from the stored lines, header and
+// withholding rows.
+void GrabarImportesCompra(plataforma::Conexión& c, long long idCompra, bool conIva,
+                          RetenciónÚnica retención = RetenciónÚnica::Ninguna);
+// The header totals only (the lines' amounts and the products' costs untouched).
+void GrabarTotalesCompra(plataforma::Conexión& c, long long idCompra, RetenciónÚnica retención);
+// The header values a purchase editor does not show but that change what the
+// purchase is worth, as stored (none for a purchase not yet in the database).
+basedatos::EncabezadoCompra EncabezadoGuardado(long long idCompra);
 // The serial rows of a purchase's lines, and putting them back as they were.
 struct FilasGuardadas {
     QStringList campos;
@@ -139,6 +150,7 @@ protected:
     bool ExtrasCambiaron(plataforma::Conexión& c) const override;
     void DescartarExtras(plataforma::Conexión& c) override;
     void TrasRecalcular() override;
+    Confirmación ConfirmarGrabar() override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
@@ -169,6 +181,7 @@ private:
     bool iniciado_ = false;
     bool recalculando_ = false;
     plataforma::Decimal últimaBase_, últimoImpuesto_;
+    basedatos::EncabezadoCompra guardado_;
     QString facturaAnterior_;
     Instantánea retencionesAntes_, serialesAntes_;
 };

@@ -200,6 +200,7 @@ EditorCompraClásica::EditorCompraClásica(const OpcionesClásica& o, QWidget* p
 }
 
 void EditorCompraClásica::Abrir(const QString& idRegistro, unsigned char nuevo, unsigned char bloquear) {
+    guardado_ = EncabezadoGuardado(idRegistro.trimmed().toLongLong());
     MarcoDocumento::Abrir(idRegistro, nuevo, bloquear);
     facturaAnterior_ = Txt[kFactura]->Text().TextoInvariante();
     try {
@@ -243,23 +244,34 @@ ImportesLínea EditorCompraClásica::Importes(int f) const {
 }
 
 // The purchase's discount rate of the gross (and of the VAT when it applies
-// before VAT) and its fixed discount; the withholding is shown beside and
-// stays out of the total.
+// before VAT), its fixed discount and its single withholding, as the
+// purchase's definition computes them from the boxes; the withholding is
+// shown beside the total, and what the supplier is owed is the total less it
+// and the Rete IVA.
 void EditorCompraClásica::AjustarTotales(std::vector<Decimal>& t) const {
-    const Decimal tasa = Número(kDescuento);
-    const bool antesIva = Número(kIvaDescuento) == Decimal(1);
-    const Decimal bruto = t[Bruto];
-    Decimal h;
-    if (tasa > Decimal()) {
-        h = tasa * bruto;
-        if (antesIva) t[Iva] = t[Iva] - tasa * t[Iva];
-    }
-    t[Desc] = t[Desc] + Número(kValorDescuento) + h;
-    t[Neto] = bruto - t[Desc];
-    t[TotalCompra] = t[Iva] + t[Neto] + (o_.consumo ? t[Ico] : Decimal());
-    const bool retiene = Número(kAplicaRetención) == Decimal(1) && bruto > Número(kBaseRetención);
-    t[Retención] = !retiene ? Decimal()
-                            : (antesIva ? (bruto - tasa * bruto) * Número(kRetención) : bruto * Número(kRetención));
+    basedatos::EncabezadoCompra h = guardado_;
+    h.conIva = FacturaIva();
+    h.tasaDescuento = Número(kDescuento);
+    h.descuentoAntesIva = Número(kIvaDescuento) == Decimal(1);
+    h.valorDescuento = Número(kValorDescuento);
+    h.reteIva = Número(kReteIva);
+    basedatos::ImportesCompra l;
+    l.bruto = t[Bruto];
+    l.descuento = t[Desc];
+    l.base = t[Bruto] - t[Desc];
+    l.iva = t[Iva];
+    if (o_.consumo) l.consumo = t[Ico];
+    basedatos::RetenciónÚnicaCompra r;
+    r.aplica = Número(kAplicaRetención) == Decimal(1);
+    r.tasa = Número(kRetención);
+    r.umbral = Número(kBaseRetención);
+    const basedatos::TotalesCompra total =
+        basedatos::TotalizarCompra(h, l, Decimal(), basedatos::ValorRetenciónÚnica(r, h, l));
+    t[Desc] = l.descuento + total.descuentos;
+    t[Iva] = total.iva;
+    t[Neto] = l.bruto - t[Desc];
+    t[TotalCompra] = total.total;
+    t[Retención] = total.retenciónÚnica;
 }
 
 // --- Lines ---
@@ -576,7 +588,7 @@ void EditorCompraClásica::EscribirExtras(plataforma::Conexión& c) {
                                  IdRegistro().toLongLong()))
         throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro,
                                          QStringLiteral("Ya existe una compra con este mismo número de este proveedor"));
-    GrabarImportesCompra(c, IdRegistro().toLongLong(), FacturaIva());
+    GrabarImportesCompra(c, IdRegistro().toLongLong(), FacturaIva(), RetenciónÚnica::Bruto);
 }
 
 void EditorCompraClásica::BorrarExtras(plataforma::Conexión& c) {

@@ -3,10 +3,11 @@
 // invoice with its lines bought by unit or by package, the supplier's data and
 // one withholding concept in the header, a discount rate and a fixed discount
 // on the whole purchase, and the totals shown on the screen (gross, discount,
-// net, VAT, consumption tax, total, withholding). The withholding and the
-// purchase's discounts are shown only; saving writes the header, each line's
-// amounts and its product's cost, and posts the purchase (type 2) from its
-// stored lines.
+// net, VAT, consumption tax, total, withholding). Saving writes the header
+// with its totals, each line's amounts and its product's cost, and posts the
+// purchase (type 2): the discounts and the withholding the screen shows are
+// posted, and the supplier is owed the total less the withholding and the
+// Rete IVA.
 //
 // The editors differ in their grid (a package column or none, a code column, a
 // consumption-tax rate), their line panel, the product-code box, the quantity
@@ -101,6 +102,7 @@ private:
     OpcionesClásica o_;
     QString facturaAnterior_;
     FilasGuardadas serialesAntes_;
+    basedatos::EncabezadoCompra guardado_;  // the header values the editor does not show
     QLabel* LblCompraNo = nullptr;
 };
 

@@ -125,36 +125,52 @@ Decimal SubCompra_Descuento::Número(int caja) const {
     return v.EsNúmero() ? v.Decimal() : DecimalTextoCompraDescuento(v.TextoInvariante());
 }
 
-// Gross, the line's discount rate of it, VAT on what is left when the supplier invoices VAT.
+// Gross, the line's discount rate of it, VAT on what is left when the supplier
+// invoices VAT, as the purchase's definition computes a line.
 ImportesLínea SubCompra_Descuento::Importes(int f) const {
-    const Decimal bruto = Dd(CampoLínea(f, QStringLiteral("PrecioUnidad"))) * Dd(CampoLínea(f, QStringLiteral("Cantidad")));
-    const Decimal descuento = bruto * Dd(CampoLínea(f, QStringLiteral("Descuento")));
-    const Decimal iva = Número(kFacturarIva) == Decimal(1) ? (bruto - descuento) * Dd(CampoLínea(f, QStringLiteral("IvaPorcentaje")))
-                                                           : Decimal();
-    ImportesLínea l;
-    l.celdas = {{5, iva}, {7, descuento}, {8, bruto}};
-    l.totales = {bruto, descuento, Decimal(), iva, Decimal(), Decimal(), Decimal()};
-    return l;
+    auto v = [&](const char* campo) { return Dd(CampoLínea(f, QString::fromUtf8(campo))); };
+    const basedatos::ImportesCompra l = basedatos::LíneaCompra(
+        {v("Cantidad"), v("PrecioUnidad"), v("Descuento"), v("ValorDescuento"), v("IvaPorcentaje"), Decimal(), Decimal()},
+        Número(kFacturarIva) == Decimal(1));
+    ImportesLínea r;
+    r.celdas = {{5, l.iva}, {7, l.descuento}, {8, l.bruto}};
+    r.totales = {l.bruto, l.descuento, Decimal(), l.iva, Decimal(), Decimal(), Decimal()};
+    return r;
 }
 
 // The purchase's discount rate of the gross (and of the VAT when it applies
-// before VAT) with the special discount; the withholding is shown beside and
-// stays out of the net.
+// before VAT) with the special discount, and the withholding on the sub total,
+// as the purchase's definition computes them; "Neto Pagar" is what the
+// supplier is owed: less the withholding and the Rete IVA.
 void SubCompra_Descuento::AjustarTotales(std::vector<Decimal>& t) const {
-    const Decimal tasa = Número(kDescuento);
-    const bool antesIva = Número(kIvaDescuento) == Decimal(1);
-    Decimal e;
-    if (tasa > Decimal()) {
-        e = tasa * t[Bruto];
-        if (antesIva) t[Iva] = t[Iva] - tasa * t[Iva];
+    const long long id = IdRegistro().toLongLong();
+    if (id != idGuardado_) {
+        guardado_ = EncabezadoGuardado(id);
+        idGuardado_ = id;
     }
-    t[SubTotal] = t[Bruto] - t[DescuentoLíneas];
-    t[DescuentoFactura] = Número(kValorDescuento) + e;
-    t[Neto] = t[SubTotal] + t[Iva] - t[DescuentoFactura];
-    const bool retiene = t[Bruto] > Número(kBaseRetención) && Número(kAplicaRetención) == Decimal(1);
-    t[Retención] = !retiene ? Decimal()
-                            : (antesIva ? (t[SubTotal] - tasa * t[SubTotal]) * Número(kRetención)
-                                        : t[SubTotal] * Número(kRetención));
+    basedatos::EncabezadoCompra h = guardado_;
+    h.conIva = Número(kFacturarIva) == Decimal(1);
+    h.tasaDescuento = Número(kDescuento);
+    h.descuentoAntesIva = Número(kIvaDescuento) == Decimal(1);
+    h.valorDescuento = Número(kValorDescuento);
+    h.reteIva = Número(kReteIva);
+    basedatos::ImportesCompra l;
+    l.bruto = t[Bruto];
+    l.descuento = t[DescuentoLíneas];
+    l.base = t[Bruto] - t[DescuentoLíneas];
+    l.iva = t[Iva];
+    basedatos::RetenciónÚnicaCompra r;
+    r.aplica = Número(kAplicaRetención) == Decimal(1);
+    r.tasa = Número(kRetención);
+    r.umbral = Número(kBaseRetención);
+    r.sobreSubTotal = true;
+    const basedatos::TotalesCompra total =
+        basedatos::TotalizarCompra(h, l, Decimal(), basedatos::ValorRetenciónÚnica(r, h, l));
+    t[SubTotal] = l.base;
+    t[Iva] = total.iva;
+    t[DescuentoFactura] = total.descuentos;
+    t[Retención] = total.retenciónÚnica;
+    t[Neto] = total.neto;
 }
 
 std::vector<std::pair<QString, Valor>> SubCompra_Descuento::CamposLíneaNueva() const {
@@ -265,6 +281,8 @@ void SubCompra_Descuento::EscribirExtras(plataforma::Conexión& c) {
                                  IdRegistro().toLongLong()))
         throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro,
                                          QStringLiteral("Ya existe una compra con este mismo número de este proveedor"));
+    // The header's totals, what the supplier is owed among them; nothing is posted.
+    GrabarTotalesCompra(c, IdRegistro().toLongLong(), RetenciónÚnica::SubTotal);
 }
 
 void SubCompra_Descuento::NuevoProveedor() {

@@ -4,8 +4,10 @@
 // lowering the VAT too), VAT line by line when the supplier invoices it, one
 // withholding by concept shown beside the totals, serials per line. It neither
 // renumbers, nor checks the date against the closed month, nor posts: saving
-// writes the header and the lines only. Registered as "SubCompra_Descuento"
+// writes the header (with its totals and what the supplier is owed: the net
+// less the withholding and the Rete IVA) and the lines only. Registered as "SubCompra_Descuento"
 // (arguments: id, new flag, lock flag).
+#include "basedatos/compras/tablas_compras.h"
 #include "baseria/editores/marco_documento.h"
 
 namespace baseria::compras {
@@ -39,6 +41,9 @@ private:
     void ConceptoRetención(long long concepto);
     void NuevoProveedor();
     QString facturaAnterior_;
+    // The header values the editor does not show, read once per purchase.
+    mutable long long idGuardado_ = -1;
+    mutable basedatos::EncabezadoCompra guardado_;
 };
 
 }  // namespace baseria::compras

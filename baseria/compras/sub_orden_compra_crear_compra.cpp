@@ -1,6 +1,8 @@
 #include "baseria/compras/sub_orden_compra_crear_compra.h"
 
+#include "basedatos/compras/tablas_compras.h"
 #include "baseria/abridores/registro_abridores.h"
+#include "baseria/compras/compras_funciones.h"
 #include "baseria/documentos/documentos_encabezados.h"
 #include "baseria/formularios/modal.h"
 #include "comun/bdatos_funciones.h"
@@ -254,6 +256,10 @@ void SubOrdenCompraCrearCompra::EscribirExtras(plataforma::Conexión& c) {
                {entero(o.Campo(3)), entero(o.Campo(4)), entero(o.Campo(5)), decimal(o.Campo(6)), decimal(o.Campo(7)),
                 decimal(o.Campo(8)), entero(o.Campo(9)), decimal(o.Campo(10)), decimal(o.Campo(11)), entero(o.Campo(12)),
                 o.Campo(13), idCompra});
+    // The supplier's withholdings computed on the lines received, and the
+    // purchase's totals stored: what the supplier is owed counts from now on.
+    basedatos::RecalcularRetencionesCompra(c, idCompra);
+    GrabarTotalesCompra(c, idCompra, RetenciónÚnica::Bruto);
     compra_ = QString::number(idCompra);
 }
 

@@ -1,5 +1,7 @@
 #include "baseria/tesoreria/editor_pago.h"
 
+#include "basedatos/compras/tablas_compras.h"
+
 #include "basedatos/documentos/numeracion.h"
 #include "basedatos/tesoreria/tablas_tesoreria.h"
 #include "comun/conexion_compartida.h"
@@ -141,7 +143,7 @@ EditorPago::EditorPago(editores::DescripciónEditor d, bool recibo, QWidget* pad
     MSCuentaPendientes->setConexionTabla(recibo_ ? QStringLiteral("CuentasXCobrar") : QStringLiteral("CuentasXPagar"));
     QObject::connect(lnk, &QPushButton::clicked, this, [this] {
         MostrarLista(0);
-        LlenarDeudas();
+        LlenarDeudas(true);
     });
     QObject::connect(MSCuentaPendientes, &telarin::GridEditable::DblClick, this,
                      [this] { AgregarDeuda(MSCuentaPendientes->RegistroActual().toInt()); });
@@ -281,7 +283,7 @@ void EditorPago::NoRepetida(Conexión& c, const QString& columna, long long id, 
     if (!r.Fin()) Rechazar(QStringLiteral("Este documento ya tiene una línea de esa deuda."));
 }
 
-void EditorPago::LlenarDeudas() {
+void EditorPago::LlenarDeudas(bool todasLasEmpresas) {
     if (!MSCuentaPendientes) return;
     const long long parte = Parte();
     // Days past due, from the workstation's own date.
@@ -296,11 +298,17 @@ void EditorPago::LlenarDeudas() {
             {hoy, hoy, parte});
         return;
     }
+    // The voucher lists the purchases of its own company; its link, those of
+    // every company.
+    const long long empresa = Asistente() || todasLasEmpresas ? -1 : EmpresaDocumento();
+    plataforma::Valores valores{hoy, hoy, parte};
+    if (empresa >= 0) valores.push_back(empresa);
     MSCuentaPendientes->LlenarGrid(
         QStringLiteral("SELECT q.*, CASE WHEN ? - %1 > 0 THEN ? - %1 ELSE 0 END AS DíasVencidos FROM CuentasXPagar q "
-                       "WHERE %2 AND IdProveedor = ? ORDER BY FechaCompra, IdCompra")
-            .arg(vencidos, Asistente() ? QStringLiteral("Debe > 2") : QStringLiteral("DebeBruto > 1")),
-        {hoy, hoy, parte});
+                       "WHERE %2 AND IdProveedor = ?%3 ORDER BY FechaCompra, IdCompra")
+            .arg(vencidos, Asistente() ? QStringLiteral("Debe > 2") : QStringLiteral("DebeBruto > 1"),
+                 empresa >= 0 ? QStringLiteral(" AND IdEmpresa = ?") : QString()),
+        valores);
     if (!MsNominasPendientes) return;
     MsNominasPendientes->LlenarGrid(QStringLiteral("SELECT * FROM NóminaConsulta WHERE IdEmpleado = ? AND SWPagada = 0 "
                                                    "ORDER BY FechaPago DESC, IdNómina DESC LIMIT 10"),
@@ -579,8 +587,8 @@ bool EditorPago::AgregarDeuda(int fila) {
                 Rechazar(QStringLiteral("La compra ya no tiene saldo por pagar: otro egreso la pagó."));
             const Decimal debe = r.Campo(0).Decimal();
             const Decimal retención = std::min(Entera(std::max(r.Campo(1).Decimal(), Decimal())), debe);
-            QString puc = TextoDe(r.Campo(3));
-            if (puc.isEmpty() || puc.compare(QLatin1String("Falso"), Qt::CaseInsensitive) == 0) puc = QStringLiteral("220501");
+            // The line debits the account the purchase credited.
+            const QString puc = basedatos::CuentaProveedorCompra(c, id);
             return {debe, debe, QStringLiteral("Pago factura # ") + TextoDe(r.Campo(2)), retención, id, Decimal(), puc,
                     r.Campo(4).Entero()};
         },

@@ -67,8 +67,9 @@ public:
     QWidget* Fondo0 = nullptr;
     QWidget* Fondo1 = nullptr;
 
-    // Fills the debts (and payrolls) of the party.
-    void LlenarDeudas();
+    // Fills the debts (and payrolls) of the party; a voucher lists those of its own company unless
+    // `todasLasEmpresas` (its link) asks for every company's.
+    void LlenarDeudas(bool todasLasEmpresas = false);
     // Fills the notes of the party; true when it has some.
     bool RevisarNotas(bool avisar);
     // Shows the pending payments panel (command 2) / toggles the notes panel (4).

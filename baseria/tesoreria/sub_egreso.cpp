@@ -97,6 +97,13 @@ QString SubEgreso::Modificar(const QString& id, const QString& nuevo, unsigned c
     return editores::Modificar<SubEgreso>(id, nuevo.trimmed() == QLatin1String("1") ? 1 : 0, bloquear);
 }
 
+void SubEgreso::Abrir(const QString& idRegistro, unsigned char nuevo, unsigned char bloquear) {
+    EditorPago::Abrir(idRegistro, nuevo, bloquear);
+    if (SoloLectura() || Parte() <= 0) return;
+    LlenarDeudas();
+    RevisarNotas(true);
+}
+
 ImportesLínea SubEgreso::Importes(int f) const { return ImportesPago(f, 4); }
 
 void SubEgreso::AjustarTotales(std::vector<Decimal>& t) const { (void)t; }

@@ -18,6 +18,9 @@ class SubEgreso : public EditorPago {
 public:
     explicit SubEgreso(QWidget* padre = nullptr);
     static QString Modificar(const QString& id, const QString& nuevo, unsigned char bloquear);
+    // The frame's opening; an editable voucher then lists the party's debts
+    // and says when the party has credit notes to take.
+    void Abrir(const QString& idRegistro, unsigned char nuevo, unsigned char bloquear);
 
     // Header boxes, by index.
     enum Caja {

@@ -663,8 +663,8 @@ TEST_P(Compras, SerialesConElDiálogoReal) {
               2);
 }
 
-// The purchase with line discounts: its amounts as a table of cases; saving
-// writes the purchase and posts nothing.
+// The purchase with line discounts: its amounts as a table of cases (the net
+// to pay less the withholding); saving writes the purchase and posts nothing.
 TEST_P(Compras, DescuentosDeLíneaYDeFactura) {
     c_->Ejecutar(QStringLiteral("DELETE FROM ConfTablaRetenciones"));
     c_->Ejecutar(QStringLiteral("INSERT INTO ConfTablaRetenciones (IdRetención, NombreRetención, BaseRetención, "
@@ -684,7 +684,8 @@ TEST_P(Compras, DescuentosDeLíneaYDeFactura) {
         {"sin IVA", 0, "0", 0, "0", 0, {"2000", "200", "1800", "0", "0", "0", "1800"}},
         {"descuento de factura antes del IVA", 1, "0.1", 1, "50", 0, {"2000", "200", "1800", "307.8", "250", "0", "1857.8"}},
         {"bruto igual a la base de retención", 1, "0", 0, "0", 7, {"2000", "200", "1800", "342", "0", "0", "2142"}},
-        {"bruto un peso sobre la base", 1, "0", 0, "0", 8, {"2000", "200", "1800", "342", "0", "45", "2142"}},
+        // What the supplier is owed: the withholding comes off the net.
+        {"bruto un peso sobre la base", 1, "0", 0, "0", 8, {"2000", "200", "1800", "342", "0", "45", "2097"}},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);

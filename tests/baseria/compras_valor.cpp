@@ -1,0 +1,491 @@
+// What a purchase is worth, read the same everywhere, on both engines: for
+// purchases of every editor, the editor's totals, the stored header, the
+// payables view and the journal entry agree with amounts worked out here from
+// the purchase's inputs; a voucher of what is owed leaves the purchase owing
+// nothing, the supplier's account at 0 and the debts list without it.
+#include "tesoreria_datos.h"
+
+#include "basedatos/compras/tablas_compras.h"
+#include "baseria/compras/sub_compra.h"
+#include "baseria/compras/sub_compra_basica.h"
+#include "baseria/compras/sub_compra_descuento.h"
+#include "baseria/compras/sub_compra_ico.h"
+#include "baseria/compras/sub_compra_saludable.h"
+#include "baseria/compras/sub_orden_compra_crear_compra.h"
+#include "baseria/documentos/documentos_encabezados.h"
+#include "baseria/tesoreria/sub_egreso.h"
+
+#include <functional>
+
+namespace {
+
+using baseria::tesoreria::SubEgreso;
+using plataforma::Decimal;
+using plataforma::Valor;
+using pruebas_tesoreria::D;
+namespace cc = baseria::compras;
+
+Decimal R2(Decimal d) { return d.Redondear(2); }
+
+// The withholding concepts of the tests: id, rate, threshold (concept 9 is
+// the withholding on VAT; 7 a per-thousand ReteICA).
+struct Concepto {
+    long long id;
+    const char* tasa;
+    const char* umbral;
+};
+const Concepto kConceptos[] = {{3, "0.025", "500"}, {9, "0.15", "500"}, {7, "0.0069", "0"}};
+const Concepto& ConceptoDe(long long id) {
+    for (const Concepto& k : kConceptos)
+        if (k.id == id) return k;
+    return kConceptos[0];
+}
+
+enum class Editor { Saludable, Básica, Plana, Consumo, DescuentoLínea };
+
+struct Línea {
+    const char* cantidad;
+    const char* precio;
+    const char* iva;
+    const char* tasa = "0";    // the line's discount rate
+    const char* valor = "0";   // the line's discount amount
+    const char* saludable = "0";
+    const char* consumo = "0";
+};
+
+struct Caso {
+    const char* nombre;
+    Editor editor;
+    std::vector<Línea> líneas;
+    std::vector<long long> conceptos;  // the supplier's default concepts (editors with withholding rows)
+    const char* global = "0";          // the global discount
+    // The header of the classic editors.
+    const char* tasa = "0";
+    int antesIva = 0;
+    const char* fijo = "0";
+    const char* reteIva = "0";
+    int aplica = 0;
+    const char* tasaRetención = "0";
+    const char* umbralRetención = "0";
+};
+
+// What the purchase must be worth, from its inputs.
+struct Esperado {
+    Decimal bruto, base, iva, ivaDescontado, saludable, consumo, descuentos, total, filas, filasIva, única, reteIva, neto;
+};
+
+Esperado Calcular(const Caso& k) {
+    Esperado e;
+    for (const Línea& l : k.líneas) {
+        const Decimal g = R2(D(l.precio) * D(l.cantidad));
+        const Decimal b = g - R2(g * D(l.tasa)) - R2(D(l.valor));
+        e.bruto += g;
+        e.base += b;
+        e.iva += R2(b * D(l.iva));
+        e.saludable += k.editor == Editor::Saludable ? R2(b * D(l.saludable)) : Decimal();
+        e.consumo += R2(b * D(l.consumo));
+    }
+    const Decimal tasa = D(k.tasa);
+    if (k.antesIva) e.ivaDescontado = R2(tasa * e.iva);
+    e.descuentos = R2(tasa * e.bruto) + D(k.fijo) + D(k.global);
+    e.total = e.base - e.descuentos + e.iva - e.ivaDescontado + e.saludable + e.consumo;
+    for (long long id : k.conceptos) {
+        const Concepto& c = ConceptoDe(id);
+        const Decimal sobre = id == 9 ? e.iva : e.base;
+        const Decimal valor = e.base >= D(c.umbral) ? (D(c.tasa) * sobre).Redondear(0) : Decimal();
+        (id == 9 ? e.filasIva : e.filas) += valor;
+    }
+    if (k.aplica && e.bruto > D(k.umbralRetención)) {
+        const Decimal sobre = k.editor == Editor::DescuentoLínea ? e.base : e.bruto;
+        e.única = R2((k.antesIva ? sobre - tasa * sobre : sobre) * D(k.tasaRetención));
+    }
+    e.reteIva = D(k.reteIva);
+    e.neto = e.total - e.filas - e.filasIva - e.única - e.reteIva;
+    return e;
+}
+
+class ValorCompra : public pruebas_tesoreria::BaseTesorería {
+protected:
+    void SetUp() override {
+        BaseTesorería::SetUp();
+        if (!c_) return;
+        comun::VariablesBaseria().AplicarRetenciónCompras = QStringLiteral("1");
+        for (const Concepto& k : kConceptos)
+            c_->Ejecutar(QStringLiteral("INSERT INTO Retenciones_FE (IdRetencion, Retencion, Porcentaje, BaseCobro, "
+                                        "IdClasificacion) VALUES (?, ?, ?, ?, ?)"),
+                         {k.id, QStringLiteral("Concepto %1").arg(k.id), D(k.tasa), D(k.umbral), k.id == 9 ? 5 : 1});
+        c_->Ejecutar(QStringLiteral("UPDATE Proveedores SET FacturaIva = 1 WHERE IdProveedor = 8"));
+        c_->Ejecutar(QStringLiteral("INSERT INTO EmpresasContables (IdEmpresa, Nombre, FacturarIVA, CifrasDocumentos) "
+                                    "VALUES (2, 'Segunda empresa', 1, 4)"));
+        basedatos::CuentasEmpresa cuentas(*c_, 1);
+        for (const char* concepto : {"Proveedores", "IvaDescontable", "RetenciónPorPagar", "ReteIvaPorPagar",
+                                     "DescuentosObtenidos", "Inventario"})
+            cuenta_[concepto] = cuentas.Cuenta(QString::fromUtf8(concepto));
+    }
+
+    // A purchase of supplier 8 of company `empresa`, with the header values of the case.
+    long long NuevaCompra(const Caso& k, long long empresa = 1) {
+        const long long id =
+            c_->InsertarDevolviendoId(QStringLiteral("INSERT INTO Compras (Numeración, CódigoCompra, NúmeroFactura, IdEmpresa, "
+                                                     "IdProveedor, FacturarIVA, IdUsuario, FechaCompra, FechaVencimiento, "
+                                                     "DescuentoGlobal, Descuento, FacturarIvaDescuento, ValorDescuento, ReteIva, "
+                                                     "AplicaRetención, Retención, BaseRetención) "
+                                                     "VALUES (?, ?, ?, ?, 8, 1, 7, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                      {QStringLiteral("OC0%1%2").arg(empresa).arg(++compras_, 8, 10, QLatin1Char('0')),
+                                       QString::number(compras_), QStringLiteral("FP-%1").arg(compras_), empresa,
+                                       QDate(2026, 11, 3), QDate(2026, 12, 3), D(k.global), D(k.tasa), k.antesIva, D(k.fijo),
+                                       D(k.reteIva), k.aplica, D(k.tasaRetención), D(k.umbralRetención)},
+                                      QStringLiteral("IdCompra"))
+                .Entero();
+        for (const Línea& l : k.líneas)
+            c_->Ejecutar(QStringLiteral("INSERT INTO ComprasDetalles (IdCompra, IdUsuario, IdEmpresa, Cantidad, PrecioUnidad, "
+                                        "IvaPorcentaje, Descuento, ValorDescuento, PorcentajeImpuestoVariable, ICO, IdEmpaque, "
+                                        "UnidadesxEmpaque) VALUES (?, 7, ?, ?, ?, ?, ?, ?, ?, ?, 70, 1)"),
+                         {id, empresa, D(l.cantidad), D(l.precio), D(l.iva), D(l.tasa), D(l.valor), D(l.saludable),
+                          D(l.consumo)});
+        return id;
+    }
+
+    // The supplier's default concepts as the editors with withholding rows take them.
+    void ConceptosProveedor(const std::vector<long long>& conceptos) {
+        long long retención = 0, ica = 0;
+        int sobreIva = 0;
+        for (long long id : conceptos) {
+            if (id == 9) sobreIva = 1;
+            else if (id == 7) ica = id;
+            else retención = id;
+        }
+        c_->Ejecutar(QStringLiteral("UPDATE Proveedores SET AplicaRetención = ?, IdRetención = ?, IdReteICA = ? "
+                                    "WHERE IdProveedor = 8"),
+                     {sobreIva, retención, ica});
+    }
+
+    // Opens the purchase in the case's editor, chooses the supplier where the
+    // editor brings its withholdings, saves; answers what the screen said the
+    // supplier is owed.
+    Decimal GrabarEnEditor(const Caso& k, long long id) {
+        const QString texto = QString::number(id);
+        auto elegir = [](telarin::TextBox* t) {
+            t->setText(Valor(8));
+            emit t->CambioValor(Valor(QStringLiteral("8|Proveedor de carnes")));
+        };
+        auto conRetenciones = [&](cc::EditorCompra& f) {
+            f.Abrir(texto, 0, 0);
+            elegir(f.Txt[cc::kProveedor]);
+            const Decimal neto = f.Totales()[std::size_t(f.TotalNeto())];
+            f.Operación(1);
+            EXPECT_TRUE(f.Cerrada()) << Último();
+            return neto;
+        };
+        auto clásico = [&](cc::EditorCompraClásica& f) {
+            using E = cc::EditorCompraClásica;
+            f.Abrir(texto, 0, 0);
+            // The screen: the total less the withholding and the Rete IVA typed.
+            const Decimal neto = f.Totales()[E::TotalCompra] - f.Totales()[E::Retención] - D(k.reteIva);
+            f.Operación(1);
+            EXPECT_TRUE(f.Cerrada()) << Último();
+            return neto;
+        };
+        switch (k.editor) {
+        case Editor::Saludable: {
+            cc::SubCompra_Saludable f;
+            return conRetenciones(f);
+        }
+        case Editor::Básica: {
+            cc::SubCompra_Basica f;
+            return conRetenciones(f);
+        }
+        case Editor::Plana: {
+            cc::SubCompra f;
+            return clásico(f);
+        }
+        case Editor::Consumo: {
+            cc::SubCompra_ICO f;
+            return clásico(f);
+        }
+        case Editor::DescuentoLínea: {
+            cc::SubCompra_Descuento f;
+            f.Abrir(texto, 0, 0);
+            const Decimal neto = f.Totales()[cc::SubCompra_Descuento::Neto];
+            f.Operación(1);
+            EXPECT_TRUE(f.Cerrada()) << Último();
+            return neto;
+        }
+        }
+        return Decimal();
+    }
+
+    std::string Último() {
+        return diálogos_->mensajes.empty() ? std::string() : diálogos_->mensajes.back().texto.toStdString();
+    }
+
+    // An account's debits less credits in a document's entry (all entries when tipo is 0).
+    Decimal Saldo(const char* concepto, int tipo = 0, long long id = 0) {
+        return Cifra(QStringLiteral("SELECT COALESCE(SUM(d.Débito), 0) - COALESCE(SUM(d.Crédito), 0) FROM "
+                                    "AsientosContablesDetalles d JOIN AsientosContables a ON a.Id = d.Id WHERE d.IdPuc = ? "
+                                    "AND (? = 0 OR (a.TipoDocumento = ? AND a.IdRegistro = ?))"),
+                     {cuenta_[concepto], tipo, tipo, id});
+    }
+
+    // The purchases the voucher's debts list offers.
+    std::vector<long long> Listadas(SubEgreso& v) {
+        std::vector<long long> ids;
+        const telarin::FilasEditables* r = v.MSCuentaPendientes->Registros();
+        for (int f = 0; r && f < r->CantidadRegistros(); ++f) ids.push_back(r->ValorEn(f, r->ÍndiceCampo(QStringLiteral("IdCompra"))).Entero());
+        return ids;
+    }
+
+    // A voucher of company 1 for supplier 8 paying what the purchase owes.
+    long long Pagar(long long compra) {
+        const long long id = NuevoEgreso();
+        SubEgreso v;
+        v.Abrir(QString::number(id), 1, 0);
+        v.LlenarDeudas();
+        const std::vector<long long> ids = Listadas(v);
+        const auto it = std::find(ids.begin(), ids.end(), compra);
+        EXPECT_NE(it, ids.end());
+        if (it == ids.end()) return 0;
+        EXPECT_TRUE(v.AgregarDeuda(int(it - ids.begin())));
+        v.Operación(1);
+        EXPECT_TRUE(v.Cerrada()) << Último();
+        return id;
+    }
+
+    std::map<std::string, QString> cuenta_;
+};
+
+TEST_P(ValorCompra, CadaLectorLeeLoMismo) {
+    const Caso casos[] = {
+        // 2 × 1,000 at 19 % with 100 off, 1 × 500 at 0 %, 50 global discount,
+        // 2.5 % from 500: the supplier is owed 2,651.
+        {"saludable con descuento de línea y global", Editor::Saludable,
+         {{"2", "1000", "0.19", "0", "100"}, {"1", "500", "0"}}, {3}, "50"},
+        {"saludable con impuesto saludable, retención sobre el IVA y ReteICA por mil", Editor::Saludable,
+         {{"3", "12500", "0.19", "0.1", "0", "0.2"}, {"2", "1800", "0.05"}}, {3, 9, 7}},
+        {"básica bajo la base de las retenciones", Editor::Básica, {{"1", "400", "0.19"}}, {3, 9}},
+        {"básica justo en la base", Editor::Básica, {{"1", "500", "0.19"}}, {3, 9}},
+        {"con impuesto al consumo, descuento antes del IVA y retención", Editor::Consumo,
+         {{"2", "1000", "0.19", "0.1", "0", "0", "0.08"}}, {}, "0", "0.05", 1, "0", "0", 1, "0.025", "1000"},
+        {"plana con descuento fijo, Rete IVA y retención sobre la base", Editor::Plana,
+         {{"2", "1000", "0.19"}, {"1", "350.5", "0"}}, {}, "0", "0", 0, "100", "42.75", 1, "0.025", "1000"},
+        {"plana con el bruto igual a la base de retención", Editor::Plana,
+         {{"2", "1000", "0.19"}}, {}, "0", "0.1", 0, "0", "0", 1, "0.025", "2000"},
+        {"descuento de línea y de factura, retención sobre el subtotal", Editor::DescuentoLínea,
+         {{"2", "1000", "0.19", "0.1"}}, {}, "0", "0.1", 1, "50", "0", 1, "0.025", "1999"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        ConceptosProveedor(k.conceptos);
+        const long long id = NuevaCompra(k);
+        const Esperado e = Calcular(k);
+        const Decimal pantalla = GrabarEnEditor(k, id);
+        EXPECT_EQ(pantalla, e.neto);
+        EXPECT_EQ(Cifra(QStringLiteral("SELECT NetoPagar FROM Compras WHERE IdCompra = ?"), {id}), e.neto);
+        EXPECT_EQ(Cifra(QStringLiteral("SELECT TotalRetenciones FROM Compras WHERE IdCompra = ?"), {id}), e.filas + e.filasIva);
+        EXPECT_EQ(Cifra(QStringLiteral("SELECT ValorImpuesto FROM Compras WHERE IdCompra = ?"), {id}), e.iva - e.ivaDescontado);
+        EXPECT_EQ(Cifra(QStringLiteral("SELECT Debe FROM CuentasXPagar WHERE IdCompra = ?"), {id}), e.neto);
+        EXPECT_EQ(Cifra(QStringLiteral("SELECT DebeRetención FROM CuentasXPagar WHERE IdCompra = ?"), {id}), Decimal());
+        if (k.editor == Editor::DescuentoLínea) {
+            // This editor posts nothing: its header is what the voucher reads.
+            EXPECT_EQ(Contar(QStringLiteral("AsientosContables"), QStringLiteral("TipoDocumento = 2 AND IdRegistro = ?"), {id}), 0);
+        } else {
+            bool cuadra = false;
+            const QStringList asiento = LíneasAsiento(2, id, &cuadra);
+            EXPECT_TRUE(cuadra) << asiento.join(u',').toStdString();
+            EXPECT_EQ(Saldo("Proveedores", 2, id), Decimal() - e.neto) << asiento.join(u',').toStdString();
+            EXPECT_EQ(Saldo("Inventario", 2, id), e.base + e.saludable + e.consumo);
+            EXPECT_EQ(Saldo("IvaDescontable", 2, id), e.iva - e.ivaDescontado);
+            EXPECT_EQ(Saldo("RetenciónPorPagar", 2, id), Decimal() - e.filas - e.única);
+            EXPECT_EQ(Saldo("ReteIvaPorPagar", 2, id), Decimal() - e.filasIva - e.reteIva);
+            EXPECT_EQ(Saldo("DescuentosObtenidos", 2, id), Decimal() - e.descuentos);
+        }
+        // A voucher of what is owed settles it on the account the purchase credited.
+        const long long egreso = Pagar(id);
+        EXPECT_EQ(Uno(QStringLiteral("SELECT PUC FROM EgresosDetalles WHERE IdPago = ?"), {egreso}).TextoInvariante(),
+                  cuenta_["Proveedores"]);
+        EXPECT_EQ(Cifra(QStringLiteral("SELECT Valor - Retención FROM EgresosDetalles WHERE IdPago = ?"), {egreso}), e.neto);
+        EXPECT_EQ(Cifra(QStringLiteral("SELECT Debe FROM CuentasXPagar WHERE IdCompra = ?"), {id}), Decimal());
+        if (k.editor != Editor::DescuentoLínea) EXPECT_EQ(Saldo("Proveedores"), Decimal());
+        SubEgreso otro;
+        otro.Abrir(QString::number(NuevoEgreso()), 1, 0);
+        otro.LlenarDeudas();
+        const std::vector<long long> ids = Listadas(otro);
+        EXPECT_EQ(std::find(ids.begin(), ids.end(), id), ids.end());
+        otro.Operación(0);
+    }
+}
+
+// A supplier note that names a purchase lowers what the purchase owes by the
+// note's net (its base and VAT less its withholding), and is not offered again
+// as a credit of its own; the voucher then pays the rest and the supplier's
+// account ends at 0.
+TEST_P(ValorCompra, NotaQueNombraLaCompraBajaLoQueDebe) {
+    const Caso k{"compra", Editor::Saludable, {{"2", "1000", "0.19", "0", "100"}, {"1", "500", "0"}}, {3}, "50"};
+    ConceptosProveedor(k.conceptos);
+    const long long compra = NuevaCompra(k);
+    GrabarEnEditor(k, compra);
+    const long long nota = NotaProveedor("300");
+    c_->Ejecutar(QStringLiteral("UPDATE NotasCrédito SET IdFactura = ?, FacturarIva = 1, ValorRetención = 7.5 WHERE IdNota = ?"),
+                 {compra, nota});
+    c_->Ejecutar(QStringLiteral("UPDATE NotasCréditoDetalles SET IvaPorcentaje = 0.19 WHERE IdNota = ?"), {nota});
+    const Decimal netoNota = D("300") + R2(D("300") * D("0.19")) - D("7.5");
+    const Decimal debe = Calcular(k).neto - netoNota;
+    EXPECT_EQ(Cifra(QStringLiteral("SELECT NotasCompra FROM CuentasXPagar WHERE IdCompra = ?"), {compra}), netoNota);
+    EXPECT_EQ(Cifra(QStringLiteral("SELECT Debe FROM CuentasXPagar WHERE IdCompra = ?"), {compra}), debe);
+    EXPECT_EQ(Cifra(QStringLiteral("SELECT Saldo FROM NotasCréditoConsulta WHERE IdNota = ?"), {nota}), Decimal());
+    // The note's own entry debits the supplier by the same net.
+    c_->Ejecutar(QStringLiteral("NotaProveedor_PA ?"), {QString::number(nota)});
+    EXPECT_EQ(Saldo("Proveedores", 7, nota), netoNota);
+    const long long egreso = Pagar(compra);
+    EXPECT_EQ(Cifra(QStringLiteral("SELECT Valor FROM EgresosDetalles WHERE IdPago = ?"), {egreso}), debe);
+    EXPECT_EQ(Cifra(QStringLiteral("SELECT Debe FROM CuentasXPagar WHERE IdCompra = ?"), {compra}), Decimal());
+    EXPECT_EQ(Saldo("Proveedores"), Decimal());
+}
+
+// The voucher's debts list holds its own company's purchases; its link every
+// company's.
+TEST_P(ValorCompra, DeudasDeLaEmpresaDelEgreso) {
+    const Caso k{"compra", Editor::Básica, {{"1", "1000", "0"}}, {}};
+    const long long propia = NuevaCompra(k, 1), ajena = NuevaCompra(k, 2);
+    SubEgreso v;
+    v.Abrir(QString::number(NuevoEgreso()), 1, 0);
+    v.LlenarDeudas();
+    EXPECT_EQ(Listadas(v), std::vector<long long>{propia});
+    v.LlenarDeudas(true);
+    EXPECT_EQ(Listadas(v), (std::vector<long long>{propia, ajena}));
+    v.Operación(0);
+}
+
+// Opening a voucher whose supplier has credit notes to take says so.
+TEST_P(ValorCompra, ElEgresoAvisaLasNotasAlAbrir) {
+    NotaProveedor("300");
+    const long long id = NuevoEgreso();
+    diálogos_->Limpiar();
+    SubEgreso v;
+    v.Abrir(QString::number(id), 1, 0);
+    EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("Tiene notas crédito pendientes para descontar de este proveedor")));
+    v.Operación(0);
+    // A locked voucher only shows.
+    diálogos_->Limpiar();
+    SubEgreso g;
+    g.Abrir(QString::number(id), 0, 1);
+    EXPECT_FALSE(diálogos_->Mostró(QStringLiteral("Tiene notas crédito pendientes para descontar de este proveedor")));
+    g.Operación(0);
+}
+
+// The withholding rows as an order's conversion writes them (the supplier's
+// concepts, no amounts) are computed by the editor's first header change or,
+// without one, by its save; a value a row got in the grid does not outlive
+// the next header change. Then the entry posts them and the payable is the net.
+TEST_P(ValorCompra, RetencionesAlCambiarElEncabezadoYAlGrabar) {
+    const Caso k{"compra", Editor::Saludable, {{"1", "1000000", "0.19"}}, {3, 9}};
+    const Esperado e = Calcular(k);
+    for (bool cambiar : {true, false}) {
+        SCOPED_TRACE(cambiar ? "cambio del encabezado" : "sólo grabar");
+        const long long id = NuevaCompra(k);
+        for (long long concepto : k.conceptos)
+            c_->Ejecutar(QStringLiteral("INSERT INTO RetencionesDocumentos (IdCompra, IdConcepto, BaseCobro, Porcentaje) "
+                                        "SELECT ?, IdRetencion, BaseCobro, Porcentaje FROM Retenciones_FE WHERE IdRetencion = ?"),
+                         {id, concepto});
+        cc::SubCompra_Saludable f;
+        f.Abrir(QString::number(id), 0, 0);
+        if (cambiar) {
+            // A value left by the grid's own rule on one row.
+            c_->Ejecutar(QStringLiteral("UPDATE RetencionesDocumentos SET ValorRetencion = 1 WHERE IdCompra = ? AND IdConcepto = 3"),
+                         {id});
+            f.Txt[cc::kObservaciones]->setText(Valor(QStringLiteral("Entregado en la bodega")));
+            emit f.Txt[cc::kObservaciones]->CambioValor(Valor(QStringLiteral("Entregado en la bodega")));
+            EXPECT_EQ(Cifra(QStringLiteral("SELECT BaseCalculoImpuesto FROM RetencionesDocumentos WHERE IdCompra = ? AND "
+                                           "IdConcepto = 9"),
+                            {id}),
+                      e.iva);
+            EXPECT_EQ(Cifra(QStringLiteral("SELECT ValorRetencion FROM RetencionesDocumentos WHERE IdCompra = ? AND IdConcepto = 9"),
+                            {id}),
+                      e.filasIva);
+            EXPECT_EQ(Cifra(QStringLiteral("SELECT ValorRetencion FROM RetencionesDocumentos WHERE IdCompra = ? AND IdConcepto = 3"),
+                            {id}),
+                      e.filas);
+            EXPECT_EQ(f.Totales()[std::size_t(f.TotalNeto())], e.neto);
+        }
+        f.Operación(1);
+        ASSERT_TRUE(f.Cerrada()) << Último();
+        EXPECT_EQ(Cifra(QStringLiteral("SELECT SUM(ValorRetencion) FROM RetencionesDocumentos WHERE IdCompra = ?"), {id}),
+                  e.filas + e.filasIva);
+        EXPECT_EQ(Saldo("RetenciónPorPagar", 2, id), Decimal() - e.filas);
+        EXPECT_EQ(Saldo("ReteIvaPorPagar", 2, id), Decimal() - e.filasIva);
+        EXPECT_EQ(Saldo("Proveedores", 2, id), Decimal() - e.neto);
+        EXPECT_EQ(Cifra(QStringLiteral("SELECT Debe FROM CuentasXPagar WHERE IdCompra = ?"), {id}), e.neto);
+    }
+}
+
+// A withholding row without a concept is refused at saving, with a message,
+// when it carries a figure; an empty one (added, never filled) is dropped.
+TEST_P(ValorCompra, RetenciónSinConcepto) {
+    const Caso k{"compra", Editor::Básica, {{"1", "100000", "0.19"}}, {3}};
+    const long long id = NuevaCompra(k);
+    cc::SubCompra_Basica f;
+    f.Abrir(QString::number(id), 0, 0);
+    c_->Ejecutar(QStringLiteral("INSERT INTO RetencionesDocumentos (IdCompra, Porcentaje, BaseCalculoImpuesto, ValorRetencion) "
+                                "VALUES (?, 0.04, 100000, 4000)"),
+                 {id});
+    diálogos_->Limpiar();
+    f.Operación(1);
+    EXPECT_FALSE(f.Cerrada());
+    EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("Hay una retención sin concepto: elija su concepto o bórrela antes de grabar")));
+    EXPECT_EQ(Contar(QStringLiteral("AsientosContables")), 0);
+    c_->Ejecutar(QStringLiteral("UPDATE RetencionesDocumentos SET Porcentaje = 0, BaseCalculoImpuesto = 0, ValorRetencion = 0 "
+                                "WHERE IdCompra = ?"),
+                 {id});
+    f.Operación(1);
+    ASSERT_TRUE(f.Cerrada()) << Último();
+    EXPECT_EQ(Contar(QStringLiteral("RetencionesDocumentos"), QStringLiteral("IdCompra = ?"), {id}), 0);
+    EXPECT_EQ(Cifra(QStringLiteral("SELECT Debe FROM CuentasXPagar WHERE IdCompra = ?"), {id}), Calcular({"", Editor::Básica, k.líneas}).neto);
+}
+
+// An order received into a purchase: the purchase carries the supplier's
+// withholdings computed and what it owes from the conversion on; opened in
+// the default editor with a remark typed and saved, it posts them.
+TEST_P(ValorCompra, OrdenRecibidaEnCompra) {
+    const Caso k{"orden", Editor::Saludable, {{"2", "1000", "0.19"}}, {3}};
+    ConceptosProveedor(k.conceptos);
+    const Esperado e = Calcular(k);
+    const long long pedido =
+        c_->InsertarDevolviendoId(QStringLiteral("INSERT INTO Pedidos (Numeración, CódigoPedido, NúmeroFactura, IdEmpresa, "
+                                                 "IdUsuario, IdProveedor, FacturarIVA, FechaPedido, FechaFactura) VALUES "
+                                                 "('PD0100000001', '000001', 'FV-9', 1, 7, 8, 1, ?, ?)"),
+                                  {QDate(2026, 12, 1), QDate(2026, 12, 3)}, QStringLiteral("IdPedido"))
+            .Entero();
+    c_->Ejecutar(QStringLiteral("INSERT INTO PedidosDetalles (IdPedido, IdUsuario, IdEmpresa, Cantidad, CantidadRecibida, "
+                                "PrecioUnidad, IvaPorcentaje, Descuento, IdEmpaque, UnidadesxEmpaque) "
+                                "VALUES (?, 7, 1, 2, 2, 1000, 0.19, 0, 70, 1)"),
+                 {pedido});
+    cc::SubOrdenCompraCrearCompra r;
+    r.Abrir(QString::number(pedido), 0, 0);
+    r.Txt[cc::SubOrdenCompraCrearCompra::kNit]->LlenarDatos(Valor(8), 0, 1);
+    emit r.Txt[cc::SubOrdenCompraCrearCompra::kNit]->CambioValor(Valor(QStringLiteral("8|800200")));
+    diálogos_->entradas = {QStringLiteral("1")};
+    r.Operación(1);
+    ASSERT_TRUE(r.Cerrada()) << Último();
+    const long long compra = r.CompraCreada().toLongLong();
+    ASSERT_GT(compra, 0);
+    EXPECT_EQ(Cifra(QStringLiteral("SELECT SUM(ValorRetencion) FROM RetencionesDocumentos WHERE IdCompra = ?"), {compra}), e.filas);
+    EXPECT_EQ(Cifra(QStringLiteral("SELECT Debe FROM CuentasXPagar WHERE IdCompra = ?"), {compra}), e.neto);
+
+    cc::SubCompra_Saludable f;
+    f.Abrir(QString::number(compra), 0, 0);
+    EXPECT_EQ(f.Totales()[std::size_t(f.TotalNeto())], e.neto);
+    f.Txt[cc::kObservaciones]->setText(Valor(QStringLiteral("Llegó completa")));
+    emit f.Txt[cc::kObservaciones]->CambioValor(Valor(QStringLiteral("Llegó completa")));
+    f.Operación(1);
+    ASSERT_TRUE(f.Cerrada()) << Último();
+    EXPECT_EQ(Saldo("Inventario", 2, compra), e.base);
+    EXPECT_EQ(Saldo("IvaDescontable", 2, compra), e.iva);
+    EXPECT_EQ(Saldo("RetenciónPorPagar", 2, compra), Decimal() - e.filas);
+    EXPECT_EQ(Saldo("Proveedores", 2, compra), Decimal() - e.neto);
+    Pagar(compra);
+    EXPECT_EQ(Saldo("Proveedores"), Decimal());
+}
+
+DOCUMENTOS_EN_AMBOS_MOTORES(ValorCompra);
+
+}  // namespace
