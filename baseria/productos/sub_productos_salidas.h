@@ -2,8 +2,8 @@
 // The stock exit editor: the twin of the entry editor on ProductosOtrasSalidas,
 // with a fifth kind, a loss (4), and the purchase price of the exit. A loss
 // is marked as one (SWPerdidas 1) and tied to a cash day: the closing it was
-// opened for (NuevoCierre), else the user's open cash day, when there is one. Registered as
-// "SubProductosSalidas" (arguments: id, new flag).
+// opened for (NuevoCierre), else the user's open cash day, when there is one.
+// Registered as "SubProductosSalidas" (arguments: id, new flag).
 #include "baseria/productos/sub_productos_ingresos.h"
 
 namespace baseria::productos {
