@@ -10,6 +10,10 @@
 
 namespace basedatos {
 
+// The most characters each part of a contact's name (Empresa, Nombres,
+// PrimerApellido, SegundoApellido) holds: the cards refuse a longer one.
+inline constexpr int LargoNombreContacto = 100;
+
 std::vector<Tabla> TablasContactos();
 std::vector<Vista> VistasContactos();
 

@@ -124,7 +124,7 @@ DescripciónEditor DescripciónCompra(const OpcionesCompra& o) {
     d.iconos = {IconoBarra::Salir,   IconoBarra::Grabar, IconoBarra::Agregar, IconoBarra::BorrarDetalle,
                 IconoBarra::Buscar,  IconoBarra::Funciones, IconoBarra::Precio, IconoBarra::Serial,
                 IconoBarra::Producto, IconoBarra::Imprimir};
-    d.ancho = 15600;
+    d.ancho = 15120;  // 1008 pixels: the window and its frame fit a 1024 x 768 screen
     d.alto = 10800;
     const double fuera = -4000;  // loaded and saved, never typed; shown in the total boxes
     const QByteArray proveedor = QByteArray(kProveedorCampos).replace("%1", "Empresa");
@@ -139,7 +139,7 @@ DescripciónEditor DescripciónCompra(const OpcionesCompra& o) {
         editores::CajaEditor("IdProveedor", "NIT O C.C.", 4760, 1120, 1800, 0, 2, "ProveedoresConsulta", nit.constData()),
         editores::CajaEditor("DirecciónProveedor", "Dirección", 7100, 1120, 3400),
         editores::CajaEditor("TeléfonoProveedor", "Teléfono", 10620, 1120, 1900),
-        editores::CajaEditor("Contacto", "Contacto", 12620, 1120, 2740),
+        editores::CajaEditor("Contacto", "Contacto", 12620, 1120, 2260),
         editores::CajaEditor("TiempoPago", "Días para pago", 240, 1720, 1300),
         editores::CajaEditor("FacturarIVA", "Factura Impuestos", 1660, 1720, 2000, 0, 1),
         editores::CajaEditor("SWIvaIncluido", "esta incluido en el precio", 3740, 1720, 2700, 0, 1),
@@ -152,7 +152,7 @@ DescripciónEditor DescripciónCompra(const OpcionesCompra& o) {
         editores::CajaEditor("Des_Antes_Impuestos", "", fuera, fuera, 1200, 7, 0, "", "", true),
         editores::CajaEditor("ValorImpuesto", "", fuera, fuera, 1200, 7, 0, "", "", true),
         editores::CajaEditor("SubTotalBaseImpuestos", "", fuera, fuera, 1200, 7, 0, "", "", true),
-        editores::CajaEditor("IdEmpresa", "Empresa", 12620, 1720, 2740, 0, 2, "EmpresasContables", "IdEmpresa,Nombre", true),
+        editores::CajaEditor("IdEmpresa", "Empresa", 12620, 1720, 2260, 0, 2, "EmpresasContables", "IdEmpresa,Nombre", true),
         editores::CajaEditor("Numeración", "", fuera, fuera, 1600, 0, 0, "", "", true),
         editores::CajaEditor("Puc_Credito", "Acreditese", 9680, 1720, 2820, 0, 2, "PUC_Consulta", "Id,Cuenta,NombreCuenta"),
         editores::CajaEditor("IdMoneda", "Moneda:", 8540, 520, 1200, 0, 2, "MonedasCambio", "Id,Moneda", true),
@@ -253,7 +253,7 @@ EditorCompra::EditorCompra(const OpcionesCompra& o, QWidget* padre)
     UbicarTwips(Txt[kDescuentoGlobal], 11800, abajoGrid + 340, 1700, 330);
     Txt[kDescuentoGlobal]->setAlignment(telarin::TextBox::Derecho);
 
-    UbicarTwips(LblCódigo, 11200, 420, 4160, 480);
+    UbicarTwips(LblCódigo, 10880, 420, 4000, 480);
     TxtComando = new QLineEdit(kTextoComandoCompras, this);
     UbicarTwips(TxtComando, 2520, 30, 3255, 360);
     TxtComando->raise();
@@ -769,13 +769,17 @@ void EditorCompra::LlenarRegistroCódigo(const QString& texto) {
 }
 
 void EditorCompra::keyPressEvent(QKeyEvent* e) {
-    // Escape brings the focus back to the command box; it does not leave.
+    // Escape brings the focus back to the command box; pressed there (or where
+    // the box is not offered) it leaves the purchase as the close box does.
     if (e->key() == Qt::Key_Escape) {
         e->accept();
-        if (TxtComando->isVisible() || !SoloLectura()) {
+        const bool ofrecida = TxtComando->isVisible() && TxtComando->isEnabled();
+        if (ofrecida && focusWidget() != TxtComando) {
             TxtComando->setFocus();
             TxtComando->clear();
+            return;
         }
+        reject();
         return;
     }
     MarcoDocumento::keyPressEvent(e);

@@ -468,13 +468,16 @@ void EditorCompraClásica::LlenarRegistroCódigo(const QString& texto) {
 }
 
 void EditorCompraClásica::keyPressEvent(QKeyEvent* e) {
-    // Escape brings the focus back to the command box; it does not leave.
+    // Escape brings the focus back to the command box; pressed there (or where
+    // the box is not offered) it leaves the purchase as the close box does.
     if (e->key() == Qt::Key_Escape && TxtComando) {
         e->accept();
-        if (!SoloLectura()) {
+        if (!SoloLectura() && TxtComando->isVisible() && focusWidget() != TxtComando) {
             TxtComando->setFocus();
             TxtComando->clear();
+            return;
         }
+        reject();
         return;
     }
     MarcoDocumento::keyPressEvent(e);

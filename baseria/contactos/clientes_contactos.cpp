@@ -1,5 +1,7 @@
 #include "baseria/contactos/clientes_contactos.h"
 
+#include "basedatos/contactos/tablas_contactos.h"
+
 #include "comun/conexion_compartida.h"
 #include "comun/funciones_standar.h"
 #include "comun/variables.h"
@@ -90,6 +92,24 @@ void EscribirCambios(const std::vector<telarin::TextBox*>& cajas, const QString&
     a.valores.push_back(id);
     comun::ConexiónCompartida()->Ejecutar(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(tabla, a.sql, clave),
                                           a.valores);
+}
+
+std::optional<QString> NombreContactoInválido(const std::vector<telarin::TextBox*>& cajas) {
+    static const QStringList partes{QStringLiteral("Empresa"), QStringLiteral("Nombres"), QStringLiteral("PrimerApellido"),
+                                    QStringLiteral("SegundoApellido")};
+    bool escrito = false;
+    for (telarin::TextBox* t : cajas) {
+        if (!t || !partes.contains(t->DataField(), Qt::CaseInsensitive)) continue;
+        const plataforma::Valor v = t->Text();
+        const QString texto = v.EsNulo() ? QString() : v.Texto().trimmed();
+        if (texto.size() > basedatos::LargoNombreContacto)
+            return QStringLiteral("El nombre no puede pasar de %1 caracteres (tiene %2)")
+                .arg(basedatos::LargoNombreContacto)
+                .arg(texto.size());
+        escrito = escrito || !texto.isEmpty();
+    }
+    if (!escrito) return QStringLiteral("Escriba el nombre del contacto");
+    return std::nullopt;
 }
 
 bool GrabarCamposCliente(const std::vector<telarin::TextBox*>& cajas, const QString& idCliente) {

@@ -44,6 +44,11 @@ void LlenarCamposClientesProveedor(const std::vector<telarin::TextBox*>& cajas, 
 void EscribirCambios(const std::vector<telarin::TextBox*>& cajas, const QString& tabla, const QString& clave,
                      long long id);
 
+// Why the name that the boxes bound to Empresa, Nombres, PrimerApellido and
+// SegundoApellido hold cannot be saved: none of them written, or one longer than
+// basedatos::LargoNombreContacto. Nothing when it can.
+std::optional<QString> NombreContactoInválido(const std::vector<telarin::TextBox*>& cajas);
+
 // The customer-role boxes of a card into Clientes row `idCliente`. True when
 // written or nothing changed; false after the database's message.
 bool GrabarCamposCliente(const std::vector<telarin::TextBox*>& cajas, const QString& idCliente);

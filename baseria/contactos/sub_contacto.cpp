@@ -497,6 +497,10 @@ void FichaContacto::Operación(int índice) {
         Cerrar();
         return;
     }
+    if (const std::optional<QString> rechazo = NombreContactoInválido(Txt)) {
+        plataforma::MsgBox(*rechazo, plataforma::Crítico, QStringLiteral("Contacto"));
+        return;  // the card stays with what was typed
+    }
     try {
         auto& c = *comun::ConexiónCompartida();
         plataforma::EnTransacción(c, [&] {

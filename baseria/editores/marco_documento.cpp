@@ -304,6 +304,8 @@ void MarcoDocumento::Abrir(const QString& idRegistro, unsigned char nuevo, unsig
     códigoActual_ = v.txtCódigo >= 0 && std::size_t(v.txtCódigo) < Txt.size() ? Txt[std::size_t(v.txtCódigo)]->Text().Texto()
                                                                              : QString();
     códigoCargado_ = códigoActual_;
+    fechaCargada_ = d_.txtFecha >= 0 ? Txt[std::size_t(d_.txtFecha)]->Text().Fecha() : QDate();
+    fechaAceptada_ = fechaCargada_;
     if (FondoLínea) FondoLínea->hide();
     MS->LlenarGrid(LeerLíneasSql(v), {IdLíneas()});
     // The lines as loaded, kept to put them back on discarding (the grid read
@@ -643,11 +645,24 @@ void MarcoDocumento::RevisarFecha() {
     if (d_.txtFecha < 0) return;
     telarin::TextBox* fecha = Txt[std::size_t(d_.txtFecha)];
     const QDate día = fecha->Text().Fecha();
+    if (!día.isValid()) {
+        // A day that does not exist (31/02) is a typing slip, not a closed month:
+        // said as such, and the box goes back to its last accepted date.
+        plataforma::MsgBox(QStringLiteral("La fecha %1 no es válida").arg(fecha->Text().Texto().trimmed()),
+                           plataforma::Crítico, QStringLiteral("Validar fecha"));
+        fecha->LlenarDatos(fechaAceptada_.isValid() ? Valor(fechaAceptada_) : Valor::Nulo(), 0,
+                           fechaAceptada_ == fechaCargada_ ? 0 : 1);
+        return;
+    }
     const QString empresa = d_.txtEmpresa >= 0 ? Campo0(Txt[std::size_t(d_.txtEmpresa)]->Text()) : QString::number(comun::VariablesBaseria().IdEmpresa);
-    if (ValidarFecha(día.toString(QStringLiteral("dd/MM/yyyy")), empresa) != QLatin1String("-1")) return;
+    if (ValidarFecha(día.toString(QStringLiteral("dd/MM/yyyy")), empresa) != QLatin1String("-1")) {
+        fechaAceptada_ = día;
+        return;
+    }
     plataforma::MsgBox(QStringLiteral("No puede asignar una fecha anterior a un cierre contable, el formulario se reiniciará"),
                        plataforma::Crítico, QStringLiteral("Validar fecha"));
-    fecha->LlenarDatos(Valor(QDate::currentDate()), 0, 1);
+    fechaAceptada_ = QDate::currentDate();
+    fecha->LlenarDatos(Valor(fechaAceptada_), 0, 1);
 }
 
 void MarcoDocumento::LlenarParte(int índice, const QString& idParte) {

@@ -26,6 +26,7 @@
 #include "plataforma/decimal.h"
 #include "plataforma/valor.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <map>
@@ -274,6 +275,8 @@ private:
     QString empresaActual_;       // the company box's last accepted value
     QString códigoActual_;        // the code box's last accepted value
     QString códigoCargado_;       // the code box at the opening
+    QDate fechaAceptada_;         // the date box's last accepted day
+    QDate fechaCargada_;          // the date box at the opening
     std::vector<plataforma::Decimal> totales_;
     // The lines as stored at the opening, put back by discarding.
     QStringList camposLíneas_;

@@ -96,15 +96,15 @@ bool MovimientoInventario::ElegirTipo(int tipo) {
     if (tipo < 0 || std::size_t(tipo) >= OptCampo.size()) return false;
     if (IdRegistro().toLongLong() > 0 || Cerrada()) return false;  // the movement exists already
     const editores::FilaVariación& v = Descripción().variación;
-    QString columnas = QStringLiteral("IdUsuario, TipoMovimiento"), marcas = QStringLiteral("?, ?");
-    plataforma::Valores valores{comun::VariablesBaseria().IdUsuario.toLongLong(), tipo};
-    for (const auto& [columna, valor] : CamposNuevos()) {
-        columnas += QStringLiteral(", ") + columna;
-        marcas += QStringLiteral(", ?");
-        valores.push_back(valor);
-    }
     long long id = 0;
     try {
+        QString columnas = QStringLiteral("IdUsuario, TipoMovimiento"), marcas = QStringLiteral("?, ?");
+        plataforma::Valores valores{comun::VariablesBaseria().IdUsuario.toLongLong(), tipo};
+        for (const auto& [columna, valor] : CamposNuevos(tipo)) {
+            columnas += QStringLiteral(", ") + columna;
+            marcas += QStringLiteral(", ?");
+            valores.push_back(valor);
+        }
         id = comun::ConexiónCompartida()
                  ->InsertarDevolviendoId(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(v.encabezado, columnas, marcas),
                                          valores, v.clave)
@@ -190,6 +190,11 @@ void MovimientoInventario::AvisarExistencia() {
 
 void MovimientoInventario::RevisarAntesDeGrabar(plataforma::Conexión& c) {
     (void)c;
+    // A movement moves some of one product: a row without either is no movement.
+    const long long producto = Txt[kNombre]->Text().TextoInvariante().section(u'|', 0, 0).trimmed().toLongLong();
+    if (producto <= 0) RechazarMovimiento(QStringLiteral("Seleccione el producto del movimiento"));
+    if (const std::optional<Decimal> n = NúmeroCaja(Txt[kCantidad]->Text()); n && *n == Decimal())
+        RechazarMovimiento(QStringLiteral("La cantidad del movimiento debe ser mayor que cero"));
     for (int i : {int(kCantidad), int(kPrecio), int(kPrecioCompra)}) {
         if (std::size_t(i) >= Txt.size()) continue;
         const std::optional<Decimal> n = NúmeroCaja(Txt[std::size_t(i)]->Text());

@@ -44,8 +44,11 @@ public:
 protected:
     MovimientoInventario(editores::DescripciónEditor d, int tipos, unsigned char claseSeriales, bool salida,
                          QWidget* padre);
-    // Columns a new movement carries besides the user and its kind.
-    virtual std::vector<std::pair<QString, plataforma::Valor>> CamposNuevos() const { return {}; }
+    // Columns a new movement of kind `tipo` carries besides the user and its kind.
+    virtual std::vector<std::pair<QString, plataforma::Valor>> CamposNuevos(int tipo) const {
+        (void)tipo;
+        return {};
+    }
 
     void AjustarTotales(std::vector<plataforma::Decimal>& totales) const override;
     void CambioEncabezado(int índice, const plataforma::Valor& valor) override;

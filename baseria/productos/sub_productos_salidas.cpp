@@ -1,6 +1,8 @@
 #include "baseria/productos/sub_productos_salidas.h"
 
 #include "baseria/abridores/registro_abridores.h"
+#include "comun/conexion_compartida.h"
+#include "comun/variables.h"
 #include "telarin/textbox/textbox.h"
 
 namespace baseria::productos {
@@ -34,15 +36,26 @@ QString SubProductosSalidas::Modificar(const QString& id, unsigned char nuevo) {
     return f.Resultado();
 }
 
-std::vector<std::pair<QString, plataforma::Valor>> SubProductosSalidas::CamposNuevos() const {
-    if (idCierre_ <= 0) return {};
-    return {{QStringLiteral("IdCierre"), plataforma::Valor(idCierre_)}};
+std::vector<std::pair<QString, plataforma::Valor>> SubProductosSalidas::CamposNuevos(int tipo) const {
+    if (tipo != kTipoPérdida) return {};
+    long long día = idCierre_;
+    if (día <= 0) {
+        // The cash day this user has open: the loss counts in it.
+        const plataforma::Registros r = comun::ConexiónCompartida()->Consultar(
+            QStringLiteral("SELECT IdCierre FROM CierreDiarioCaja WHERE IdEstado = 0 AND IdUsuario = ? "
+                           "ORDER BY IdCierre LIMIT 1"),
+            {comun::VariablesBaseria().IdUsuario.toLongLong()});
+        if (!r.Fin()) día = r.Campo(0).Entero();
+    }
+    std::vector<std::pair<QString, plataforma::Valor>> campos{{QStringLiteral("SWPerdidas"), plataforma::Valor(1)}};
+    if (día > 0) campos.emplace_back(QStringLiteral("IdCierre"), plataforma::Valor(día));
+    return campos;
 }
 
 bool SubProductosSalidas::AbrirCierre(const QString& idCierre) {
     idCierre_ = idCierre.trimmed().toLongLong();
     FondoTipos->hide();
-    return ElegirTipo(4);
+    return ElegirTipo(kTipoPérdida);
 }
 
 QString SubProductosSalidas::NuevoCierre(const QString& idCierre) {

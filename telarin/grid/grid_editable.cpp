@@ -76,6 +76,17 @@ QString MensajeFechaIncorrecta(const QString& texto) {
 
 }  // namespace
 
+namespace {
+// Puts each title cell over its column, wherever the cells are scrolled to.
+void ColocarTítulosEditable(CeldasGrid& ms, const std::vector<TítulosColumnas*>& títulos) {
+    const int n = std::min(int(títulos.size()), ms.Columnas());
+    for (int i = 0; i < n; ++i) {
+        títulos[std::size_t(i)]->move(ms.x() + ms.columnViewportPosition(i) + 1, 1);
+        títulos[std::size_t(i)]->raise();
+    }
+}
+}  // namespace
+
 GridEditable::GridEditable(QWidget* padre) : QWidget(padre) {
     AplicaciónControles();
     lblFondo_ = new QLabel(this);
@@ -94,7 +105,11 @@ GridEditable::GridEditable(QWidget* padre) : QWidget(padre) {
 
     connect(ms_, &CeldasGrid::CeldaCambiada, this, &GridEditable::CeldaCambiada);
     connect(ms_, &CeldasGrid::FocoRecibido, this, &GridEditable::FocoRecibido);
-    connect(ms_, &CeldasGrid::Desplazado, this, [this] { OcultarEditor(); });
+    connect(ms_, &CeldasGrid::Desplazado, this, [this] {
+        OcultarEditor();
+        // The title cells follow their columns when the cells scroll sideways.
+        ColocarTítulosEditable(*ms_, columnas_);
+    });
     connect(ms_, &CeldasGrid::ClicCelda, this, &GridEditable::ClicCelda);
     connect(ms_, &CeldasGrid::DobleClicCelda, this, [this] { emit DblClick(); });
     // Movement keys pressed while the cell grid itself has the focus (a check-box
@@ -174,11 +189,7 @@ void GridEditable::CambiarTamañoColumnasGrid(int Index) {
             columnasNavegables_ = i + 1;
         }
     }
-    for (int i = std::max(0, Index); i < n && i < ms_->Columnas(); ++i) {
-        TítulosColumnas* t = columnas_[std::size_t(i)];
-        t->move(ms_->x() + ms_->columnViewportPosition(i) + 1, 1);
-        t->raise();
-    }
+    ColocarTítulosEditable(*ms_, columnas_);
 }
 
 void GridEditable::OcultarColumna(int Index) {

@@ -34,6 +34,7 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QScrollBar>
+#include <algorithm>
 #include <cmath>
 
 namespace telarin {
@@ -59,6 +60,18 @@ Qt::Alignment AlineaciónQtSuperGrid(int alineación) {
 QString Fijo50SuperGrid(const QString& v) { return v.left(50).leftJustified(50, u' '); }
 
 void MensajeSuperGrid(const QString& texto, int icono) { plataforma::MsgBox(texto, icono, AplicaciónControles()); }
+
+// Puts each title and total over its column, wherever the cells are scrolled to.
+void ColocarTítulosSuperGrid(CeldasGrid& ms, const std::vector<TítulosColumnas*>& títulos,
+                             const std::vector<QLabel*>& totales) {
+    const int n = std::min({int(títulos.size()), int(totales.size()), ms.Columnas()});
+    for (int i = 0; i < n; ++i) {
+        const int x = ms.x() + ms.columnViewportPosition(i) + TwipsAPíxelesX(15);
+        títulos[std::size_t(i)]->move(x, títulos[std::size_t(i)]->y());
+        totales[std::size_t(i)]->move(x, totales[std::size_t(i)]->y());
+        títulos[std::size_t(i)]->raise();
+    }
+}
 
 }  // namespace
 
@@ -110,6 +123,8 @@ SuperGrid::SuperGrid(QWidget* padre) : QWidget(padre), actualizarInforme_(std::m
         if (modoSelección_ != 0)
             emit ActualizarBarraHerramientas(0, QStringLiteral("%1-%2").arg(fila + 1).arg(visibles_.size()));
     });
+    // The titles and totals follow their columns when the cells scroll sideways.
+    connect(ms_, &CeldasGrid::Desplazado, this, [this] { ColocarTítulosSuperGrid(*ms_, títulos_, totales_); });
     ms_->viewport()->installEventFilter(this);
     ms_->installEventFilter(this);  // the focus entering tells the tool bar the grid's state
     connect(ms_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
@@ -275,12 +290,7 @@ void SuperGrid::ColocarColumnas(int desde) {
         l->resize(caption ? std::max(ancho, l->fontMetrics().horizontalAdvance(l->text()) + 4) : ancho, l->height());
         l->raise();
     }
-    for (int i = std::max(0, desde); i < n; ++i) {
-        const int x = ms_->x() + ms_->columnViewportPosition(i) + TwipsAPíxelesX(15);
-        títulos_[std::size_t(i)]->move(x, títulos_[std::size_t(i)]->y());
-        totales_[std::size_t(i)]->move(x, totales_[std::size_t(i)]->y());
-        títulos_[std::size_t(i)]->raise();
-    }
+    ColocarTítulosSuperGrid(*ms_, títulos_, totales_);
 }
 
 // --- Properties ---

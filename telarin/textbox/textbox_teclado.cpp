@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <algorithm>
 #include <optional>
 
 namespace telarin {
@@ -35,6 +36,15 @@ bool HoraVálida(const QString& texto) {
 }
 
 bool EsTextoVacío(const Valor& v) { return v.EsVacío() || (v.tipo() == Valor::Tipo::Texto && v.Texto().isEmpty()); }
+
+// What a number box says of a text with a letter: what it takes instead.
+QString MensajeLetraEnNúmero(const QString& intento, int formato) {
+    const QString marca = Sesión().SeparadorDecimal;
+    const QString admitido = formato == 17 || marca.isEmpty()
+                                 ? QStringLiteral("solo cifras")
+                                 : QStringLiteral("solo cifras y '%1' como separador decimal").arg(marca);
+    return QStringLiteral("El valor '%1' no es un número: escriba %2.").arg(intento, admitido);
+}
 }  // namespace
 
 void TextBox::MoverSiguiente() { lustrin::MoverFoco(this, true); }
@@ -134,7 +144,25 @@ bool TextBox::TeclaTexto(QKeyEvent* e) {
     }
     if (formatoTexto_ <= 17) {
         QChar aceptado = t.at(0);
-        if (!CarácterAceptado(aceptado, texto)) return true;
+        if (!CarácterAceptado(aceptado, texto)) {
+            // A letter in a number is a slip that would change the amount without
+            // a word ("1o0000" read as 10000): it is refused aloud and the box
+            // goes back to what it held.
+            if (t.at(0).isLetter() && !bloqueado) {
+                QString intento = texto;
+                const int inicio = txtText_->InicioSelección();
+                intento.remove(inicio, txtText_->TextoSeleccionado().size());
+                intento.insert(std::clamp(inicio, 0, int(intento.size())), t.at(0));
+                plataforma::MsgBox(MensajeLetraEnNúmero(intento, formatoTexto_), plataforma::Crítico,
+                                   QStringLiteral("Orbelia"));
+                // Back to the value the box had before this typing, selected so
+                // that the next keys write it anew.
+                MostrarTexto(TextoEdición());
+                txtText_->SeleccionarTodo();
+                swEscritura_ = false;
+            }
+            return true;
+        }
         if (bloqueado) return false;
         if (InsertarCarácter(aceptado)) swEscritura_ = true;
         return true;

@@ -474,6 +474,26 @@ TEST_P(ComprasClásicas, LíneaConSeriales) {
 // The product-code box: a code adds a line or one more unit, a product with
 // serials asks for them (none given keeps the quantity), an unknown code
 // creates the product; Escape goes back to the box.
+// Escape goes to the product-code box and, pressed there, leaves the purchase
+// as the close box does.
+TEST_P(ComprasClásicas, EscapeEnLaCajaDeCódigoSale) {
+    const QString id = Compra(0);
+    Líneas(id, {{1, "2", "1000", "0.19"}});
+    const QString antes = Valores(id, "IdProducto, Cantidad");
+    cc::SubCompra_Empaque f;
+    f.Abrir(id, 0, 0);
+    f.show();
+    QCoreApplication::processEvents();
+    f.MS->setFocus();
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_FALSE(f.Cerrada());
+    EXPECT_EQ(f.focusWidget(), f.TxtComando);
+    QTest::keyClick(f.TxtComando, Qt::Key_Escape);
+    EXPECT_TRUE(f.Cerrada());
+    EXPECT_TRUE(diálogos_->mensajes.empty());  // unchanged: left without a question
+    EXPECT_EQ(Valores(id, "IdProducto, Cantidad"), antes);
+}
+
 TEST_P(ComprasClásicas, CódigoDeProducto) {
     const QString id = Compra(0);
     cc::SubCompra_Empaque f;

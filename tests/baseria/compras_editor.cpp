@@ -5,6 +5,7 @@
 // bar-code box, and the rules every document editor keeps.
 #include "basedatos/contabilidad_fixture.h"
 #include "conexion_que_falla.h"
+#include "soporte/pantalla_prueba.h"
 #include "baseria/abridores/abridores_publicos.h"
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/compras/sub_compra_basica.h"
@@ -486,6 +487,73 @@ TEST_P(Compras, NuevaAbandonadaNoDejaNada) {
         EXPECT_EQ(Contar(QStringLiteral("AsientosContables")), 0);
         c_->Ejecutar(QStringLiteral("DELETE FROM Compras"));
     }
+}
+
+// On a 1024 x 768 screen the purchase, with its frame, fits whole, its close
+// button in sight; Escape goes to the command box and, pressed there, leaves as
+// the close box does (an unchanged purchase: nothing written).
+TEST_P(Compras, CabeEnLaPantallaYEscapeSale) {
+    const QString id = Compra(1, "OC0100000001", 40, "FV-7");
+    Líneas(id, {{1, "3", "12500", "0.19"}, {2, "2", "1800", "0.19", "300"}});
+    const QStringList antes = Todo();
+    SubCompra_Saludable f;
+    f.Abrir(id, 0, 0);
+    f.show();
+    QCoreApplication::processEvents();
+    pruebas::CabeEnPantalla(f, *f.BarrT->Botón(0),
+                            QStringLiteral("compra_1024x768_%1.png").arg(pruebas::NombreMotor(GetParam())));
+    // Every part of the editor lies inside its window.
+    for (QWidget* w : f.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!w->isVisibleTo(&f) || w->x() < 0 || w->y() < 0) continue;  // boxes kept out of sight on purpose
+        EXPECT_LE(w->geometry().right(), f.width() - 1) << w->metaObject()->className() << " " << w->objectName().toStdString();
+    }
+    f.MS->setFocus();
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_FALSE(f.Cerrada());
+    EXPECT_EQ(f.focusWidget(), f.TxtComando);
+    QTest::keyClick(f.TxtComando, Qt::Key_Escape);
+    EXPECT_TRUE(f.Cerrada());
+    EXPECT_EQ(Todo(), antes);
+}
+
+// A date that does not exist is said to be no date, and the box goes back to its
+// last accepted date, the rest of the form as it was; a closed month still gives
+// today's date.
+TEST_P(Compras, FechaInválidaSeDiceYElFormularioQueda) {
+    const QString id = Compra(1, "OC0100000001", 40, "FV-8");
+    c_->Ejecutar(QStringLiteral("INSERT INTO Cont_CierreMes (IdEmpresa, Fecha) VALUES (1, ?)"), {QDate(2026, 6, 30)});
+    SubCompra_Basica f;
+    f.Abrir(id, 0, 0);
+    f.Txt[cc::kFactura]->setText(Valor(QStringLiteral("FV-8-B")));
+    telarin::TextBox* fecha = f.Txt[cc::kFechaCompra];
+    const QString cierre = QStringLiteral("No puede asignar una fecha anterior a un cierre contable, el formulario se reiniciará");
+    struct Caso {
+        const char* escrita;
+        QString mensaje;  // empty: none
+        QDate queda;
+    } casos[] = {
+        {"31/02/2026", QStringLiteral("La fecha 31/02/2026 no es válida"), QDate(2026, 11, 20)},
+        {"01/12/2026", QString(), QDate(2026, 12, 1)},
+        {"30/13/2026", QStringLiteral("La fecha 30/13/2026 no es válida"), QDate(2026, 12, 1)},  // the last accepted
+        {"15/03/2026", cierre, QDate::currentDate()},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.escrita);
+        diálogos_->Limpiar();
+        fecha->setText(Valor(QString::fromUtf8(c.escrita)));
+        emit fecha->CambioValor(fecha->Text());
+        if (c.mensaje.isEmpty()) {
+            EXPECT_TRUE(diálogos_->mensajes.empty());
+        } else {
+            ASSERT_EQ(diálogos_->mensajes.size(), 1u);
+            EXPECT_EQ(diálogos_->mensajes[0].texto, c.mensaje);
+            EXPECT_EQ(diálogos_->mensajes[0].título, QStringLiteral("Validar fecha"));
+        }
+        EXPECT_EQ(fecha->Text().Fecha(), c.queda);
+        EXPECT_EQ(f.Txt[cc::kFactura]->Text().Texto(), QStringLiteral("FV-8-B"));
+        EXPECT_FALSE(f.Cerrada());
+    }
+    c_->Ejecutar(QStringLiteral("DELETE FROM Cont_CierreMes"));
 }
 
 TEST_P(Compras, DescartarDevuelveLaCompraComoEstaba) {

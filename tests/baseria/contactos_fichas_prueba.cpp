@@ -2,6 +2,7 @@
 // creates the contact, the check digit, the person or firm layout, the tax
 // summaries, the holder document, and what leaving and saving write (a failed
 // save keeps the card open and writes nothing).
+#include "basedatos/contactos/tablas_contactos.h"
 #include "baseria/contactos/clientes_contactos.h"
 #include "baseria/contactos/sub_contacto.h"
 
@@ -244,6 +245,58 @@ TEST_P(Fichas, GrabarEscribeContactoClienteYTitularEnUnaTransaccion) {
     g.TxtDocumento_CambioValor();
     g.Operación(1);
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM ContactoComplemento WHERE IdContacto = ?"), {id}), 0);
+}
+
+// A contact is saved with a name, and a name no longer than its column's bound:
+// an empty or an overlong one is refused with a message, the card stays open and
+// nothing of the name is written; the longest allowed one is stored whole.
+TEST_P(Fichas, ElNombreEsObligatorioYCabeEnSuColumna) {
+    const int tope = basedatos::LargoNombreContacto;
+    for (const bool electrónica : {false, true}) {
+        SCOPED_TRACE(electrónica ? "electrónica" : "simple");
+        diálogos_->Limpiar();
+        diálogos_->respuestas.push_back(plataforma::Sí);
+        std::unique_ptr<FichaContacto> f;
+        if (electrónica) f = std::make_unique<SubContactoElectronico>();
+        else f = std::make_unique<SubContacto>();
+        f->IniciarNuevo();
+        f->TxtCedula_CambioValor(electrónica ? QStringLiteral("80112233") : QStringLiteral("80112234"));
+        const long long id = f->IdContacto().toLongLong();
+        ASSERT_GT(id, 0);
+        telarin::TextBox* nombre = nullptr;
+        for (telarin::TextBox* t : f->Txt)
+            if (t && t->DataField() == QLatin1String("Empresa")) nombre = t;
+        ASSERT_NE(nombre, nullptr);
+        const QString largo = QStringLiteral("Asadero O'Neil ") + QString(285, u'x');
+        struct Caso {
+            QString nombre;
+            QString mensaje;  // empty: saved
+        } casos[] = {
+            {QString(), QStringLiteral("Escriba el nombre del contacto")},
+            {QStringLiteral("   "), QStringLiteral("Escriba el nombre del contacto")},
+            {largo, QStringLiteral("El nombre no puede pasar de %1 caracteres (tiene 300)").arg(tope)},
+            {largo.left(tope + 1), QStringLiteral("El nombre no puede pasar de %1 caracteres (tiene %2)").arg(tope).arg(tope + 1)},
+            {largo.left(tope), QString()},
+        };
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.nombre.size());
+            diálogos_->Limpiar();
+            nombre->setText(c.nombre);
+            f->Operación(1);
+            const plataforma::Valor guardado =
+                c_->Consultar(QStringLiteral("SELECT Empresa FROM Contactos WHERE IdContacto = ?"), {id}).Campo(0);
+            if (c.mensaje.isEmpty()) {
+                EXPECT_TRUE(f->Cerrada());
+                EXPECT_TRUE(diálogos_->mensajes.empty());
+                EXPECT_EQ(guardado.Texto(), c.nombre);
+            } else {
+                EXPECT_FALSE(f->Cerrada());
+                ASSERT_EQ(diálogos_->mensajes.size(), 1u);
+                EXPECT_EQ(diálogos_->mensajes[0].texto, c.mensaje);
+                EXPECT_TRUE(guardado.EsNulo() || guardado.Texto().isEmpty());
+            }
+        }
+    }
 }
 
 TEST_P(Fichas, SeAbrenPorNombreYSeVen) {

@@ -181,6 +181,89 @@ TEST_P(Movimientos, PérdidaDeUnCierre) {
     EXPECT_EQ(Contar(QStringLiteral("ProductosOtrasSalidas"), QStringLiteral("IdSalida = ?"), {id}), 0);
 }
 
+// Saving a movement with no product, or with a quantity of 0, is refused with a
+// message: the editor stays open and the row keeps no product.
+TEST_P(Movimientos, UnMovimientoVacíoNoSeGraba) {
+    for (const Editor& e : kEditores) {
+        SCOPED_TRACE(e.nombre);
+        const QString tabla = QString::fromUtf8(e.tabla), clave = QString::fromUtf8(e.clave);
+        auto f = Crear(e);
+        f->AbrirMovimiento(QStringLiteral("-1"), 1);
+        f->OptCampo[3]->click();
+        const long long id = f->Resultado().toLongLong();
+        ASSERT_GT(id, 0);
+        struct Paso {
+            bool producto;
+            Decimal cantidad;
+            const char* mensaje;
+        } pasos[] = {
+            {false, Decimal(1), "Seleccione el producto del movimiento"},  // the ✓ right after the kind
+            {true, Decimal(), "La cantidad del movimiento debe ser mayor que cero"},
+        };
+        for (const Paso& p : pasos) {
+            SCOPED_TRACE(p.mensaje);
+            if (p.producto) ElegirProducto(*f, M::kNombre);
+            Teclear(f->Txt[M::kCantidad], Valor(p.cantidad));
+            diálogos_->Limpiar();
+            f->Operación(1);
+            EXPECT_FALSE(f->Cerrada());
+            ASSERT_FALSE(diálogos_->mensajes.empty());
+            EXPECT_EQ(diálogos_->mensajes.back().texto, QString::fromUtf8(p.mensaje));
+            EXPECT_EQ(Uno(QStringLiteral("SELECT COALESCE(IdProducto, 0) FROM %1 WHERE %2 = ?").arg(tabla, clave), {id}).Entero(),
+                      0);
+        }
+        f->Operación(0);
+        EXPECT_EQ(Contar(tabla, clave + QStringLiteral(" = ?"), {id}), 0);
+    }
+}
+
+// A loss is marked as one and counted in the cash day: the closing it was
+// opened for, else the day this user has open; the other kinds are neither.
+TEST_P(Movimientos, LaPérdidaQuedaMarcadaEnElDíaDeCaja) {
+    const QDate hoy = QDate::currentDate();
+    auto día = [&](long long usuario, int estado) {
+        return c_->InsertarDevolviendoId(
+                     QStringLiteral("INSERT INTO CierreDiarioCaja (Fecha, IdUsuario, IdCuenta, IdEstado) VALUES (?, ?, 1, ?)"),
+                     {hoy, usuario, estado}, QStringLiteral("IdCierre"))
+            .Entero();
+    };
+    // Users of their own: the days of the other tests are left alone.
+    comun::VariablesBaseria().IdUsuario = QStringLiteral("771");
+    const QString días = QStringLiteral("DELETE FROM CierreDiarioCaja WHERE IdUsuario IN (771, 772)");
+    c_->Ejecutar(días);
+    const long long cerrado = día(771, 1);
+    const long long ajeno = día(772, 0);
+    auto Pérdida = [&](int tipo) {
+        SubProductosSalidas f;
+        f.AbrirMovimiento(QStringLiteral("-1"), 1);
+        EXPECT_TRUE(f.ElegirTipo(tipo));
+        const long long id = f.Resultado().toLongLong();
+        const QString fila =
+            Uno(QStringLiteral("SELECT SWPerdidas || '/' || COALESCE(IdCierre, 0) FROM ProductosOtrasSalidas WHERE IdSalida = ?"),
+                {id})
+                .Texto();
+        f.Operación(0);
+        return fila;
+    };
+    // No day of this user open: the loss is marked, tied to no day.
+    EXPECT_EQ(Pérdida(SubProductosSalidas::kTipoPérdida), "1/0");
+    const long long abierto = día(771, 0);
+    ASSERT_NE(abierto, cerrado);
+    ASSERT_NE(abierto, ajeno);
+    EXPECT_EQ(Pérdida(SubProductosSalidas::kTipoPérdida), QStringLiteral("1/%1").arg(abierto));
+    EXPECT_EQ(Pérdida(3), "0/0");
+    EXPECT_EQ(Pérdida(0), "0/0");
+    // Opened for a closing: that closing.
+    SubProductosSalidas f;
+    ASSERT_TRUE(f.AbrirCierre(QString::number(cerrado)));
+    EXPECT_EQ(Uno(QStringLiteral("SELECT SWPerdidas || '/' || IdCierre FROM ProductosOtrasSalidas WHERE IdSalida = ?"),
+                  {f.Resultado().toLongLong()})
+                  .Texto(),
+              QStringLiteral("1/%1").arg(cerrado));
+    f.Operación(0);
+    c_->Ejecutar(días);
+}
+
 TEST_P(Movimientos, SerialesCantidadesYExistencia) {
     SubProductosSalidas f;
     f.AbrirMovimiento(QStringLiteral("-1"), 1);

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFocusEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -174,6 +175,27 @@ TEST_P(GridConsultaPrueba, CargaFormatosYTotales) {
     EXPECT_EQ(grid_->Totales()[1]->text(), QString());
     EXPECT_EQ(grid_->IdRegistro().toString(), QStringLiteral("1"));
     EXPECT_TRUE(diálogos_->mensajes.empty());
+}
+
+// Scrolled sideways, each title and each total stays over its column.
+TEST_P(GridConsultaPrueba, TítulosYTotalesSiguenALasColumnas) {
+    SALTAR_SIN_MOTOR(base_);
+    grid_->setVerTotales(1);
+    grid_->CargarRegistros(Descriptor());
+    grid_->resize(320, 200);
+    grid_->show();
+    QCoreApplication::processEvents();
+    QScrollBar* barra = grid_->MS()->horizontalScrollBar();
+    ASSERT_GT(barra->maximum(), 0);
+    barra->setValue(barra->maximum());
+    QCoreApplication::processEvents();
+    ASSERT_LT(grid_->MS()->columnViewportPosition(1), telarin::TwipsAPíxelesX(600));
+    for (int i = 0; i < int(grid_->Titulos().size()); ++i) {
+        SCOPED_TRACE(i);
+        const int x = grid_->MS()->x() + grid_->MS()->columnViewportPosition(i) + telarin::TwipsAPíxelesX(15);
+        EXPECT_EQ(grid_->Titulos()[std::size_t(i)]->x(), x);
+        EXPECT_EQ(grid_->Totales()[std::size_t(i)]->x(), x);
+    }
 }
 
 TEST_P(GridConsultaPrueba, CargasQueNoLlenan) {

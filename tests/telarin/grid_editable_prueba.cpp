@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -524,6 +525,59 @@ TEST_P(GridPrueba, EditorBajoTeclasReales) {
     EXPECT_EQ(std::count_if(diálogos_->mensajes.begin(), diálogos_->mensajes.end(),
                             [](const auto& m) { return m.texto == "Desea agregar un nuevo registro"; }),
               1);
+}
+
+// Scrolled sideways, the band of titles moves with the cells: the caption over
+// a column, read from the picture, is the same before and after the scroll.
+TEST_P(GridPrueba, LosTítulosSiguenALasColumnasAlDesplazarse) {
+    SALTAR_SIN_MOTOR(base_);
+    Llenar();
+    grid_.resize(330, 160);  // narrower than its columns: it scrolls sideways
+    QCoreApplication::processEvents();
+    QScrollBar* barra = grid_.MS()->horizontalScrollBar();
+    ASSERT_GT(barra->maximum(), 0);
+    const int columna = 1;  // "Cant.", whole in sight before and after
+    const int alto = grid_.Columnas()[0]->height();
+    auto títuloSobre = [&](const QImage& img) {
+        const int x = grid_.MS()->x() + grid_.MS()->columnViewportPosition(columna) + 1;
+        return img.copy(x + 2, 1, grid_.MS()->columnWidth(columna) - 4, alto);
+    };
+    const QImage antes = grid_.grab().toImage();
+    const QImage títuloAntes = títuloSobre(antes);
+    const int xAntes = grid_.MS()->columnViewportPosition(columna);
+    barra->setValue(barra->maximum());
+    QCoreApplication::processEvents();
+    ASSERT_NE(grid_.MS()->columnViewportPosition(columna), xAntes);
+    const QImage después = grid_.grab().toImage();
+    ASSERT_TRUE(después.save(QDir(QCoreApplication::applicationDirPath())
+                                 .filePath(QStringLiteral("grid_titulos_desplazados_%1.png").arg(pruebas::NombreMotor(GetParam())))));
+    for (int i = 0; i < int(grid_.Columnas().size()); ++i) {
+        if (!grid_.Columnas()[std::size_t(i)]->isVisible()) continue;
+        SCOPED_TRACE(i);
+        EXPECT_EQ(grid_.Columnas()[std::size_t(i)]->x(), grid_.MS()->x() + grid_.MS()->columnViewportPosition(i) + 1);
+    }
+    EXPECT_EQ(títuloSobre(después), títuloAntes);
+}
+
+// A letter typed into an amount cell is refused with the box's message and the
+// cell keeps its amount: "1o" never becomes 1 (nor "1o0000" 10000).
+TEST_P(GridPrueba, LetraEnUnImporteSeRehúsaYLaCeldaConservaSuValor) {
+    SALTAR_SIN_MOTOR(base_);
+    Llenar();
+    grid_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&grid_));
+    const Decimal antes = grid_.Registros()->ValorEn(0, grid_.Registros()->ÍndiceCampo("Precio")).Decimal();
+    QTest::mouseClick(grid_.MS()->viewport(), Qt::LeftButton, {}, grid_.MS()->RectánguloCelda(0, 2).center());
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_NE(foco, nullptr);
+    QTest::keyClick(foco, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(foco, QStringLiteral("1o"));
+    ASSERT_EQ(diálogos_->mensajes.size(), 1u);
+    EXPECT_TRUE(diálogos_->mensajes[0].texto.startsWith(QStringLiteral("El valor '1o' no es un número")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(grid_.MS()->Fila(), 1);
+    EXPECT_EQ(Uno("SELECT Precio FROM Lineas WHERE IdFactura = 7 ORDER BY Id").Decimal(), antes);
+    EXPECT_EQ(grid_.Registros()->ValorEn(0, grid_.Registros()->ÍndiceCampo("Precio")).Decimal(), antes);
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, GridPrueba);

@@ -43,17 +43,18 @@ struct Formulario : pruebas::FormularioCaja {
 TEST(TextBoxEscritura, CadaFamiliaDeFormatoAceptaSusCaracteres) {
     pruebas::SesiónLimpia sesión;
     pruebas::SesiónLimpia::Marcas(u',');
+    plataforma::DiálogosDePrueba diálogos;
     struct {
         int código;
         const char* teclas;
         const char* editado;  // the field's text before leaving
     } casos[] = {
-        {7, "12a,5", "12,5"},        // letters dropped, the comma is the decimal mark
+        {7, "12$ ,5", "12,5"},       // signs and blanks dropped, the comma is the decimal mark
         {7, "1,2,3", "1,23"},        // only one decimal mark
         {7, "3.5", "3,5"},           // a point types the workstation's mark
-        {1, "-5x", "-5"},
+        {1, "-5 *", "-5"},
         {12, "15%", "15"},           // percentages are typed as numbers
-        {17, "30a-1.2", "3012"},      // telephone: digits only
+        {17, "30 -1.2", "3012"},      // telephone: digits only
         {0, "O'Brien; DROP%_", "O'Brien; DROP%_"},  // plain text keeps every character as data
     };
     for (const auto& c : casos) {
@@ -67,6 +68,59 @@ TEST(TextBoxEscritura, CadaFamiliaDeFormatoAceptaSusCaracteres) {
         f.Escribir(QString::fromUtf8(c.teclas));
         EXPECT_EQ(f.Mostrado(), QString::fromUtf8(c.editado));
     }
+    EXPECT_TRUE(diálogos->mensajes.empty());  // what is dropped without a word is no slip of a letter
+}
+
+// A letter typed into a number ("1o0000", "8o.ooo") would change the amount
+// without a word if it were dropped: it is refused with a message and the box
+// shows again what it held before the typing, selected; leaving keeps the value.
+TEST(TextBoxEscritura, UnaLetraEnUnNúmeroSeRehúsaYLaCajaQuedaComoEstaba) {
+    pruebas::SesiónLimpia sesión;
+    pruebas::SesiónLimpia::Marcas(u',');
+    plataforma::DiálogosDePrueba diálogos;
+    const QString cifrasYComa = QStringLiteral("escriba solo cifras y ',' como separador decimal.");
+    struct {
+        int código;
+        Valor antes;          // the box's value
+        const char* teclas;   // typed over the selected value; the last one is the letter
+        QString mensaje;
+    } casos[] = {
+        {6, Valor(plataforma::Decimal(50000)), "1o", QStringLiteral("El valor '1o' no es un número: ") + cifrasYComa},
+        {7, Valor(plataforma::Decimal(80000)), "8o", QStringLiteral("El valor '8o' no es un número: ") + cifrasYComa},
+        {7, Valor(plataforma::Decimal(80000)), "8.o", QStringLiteral("El valor '8,o' no es un número: ") + cifrasYComa},
+        {2, Valor(plataforma::Decimal::DesdeUnidades(15000)), "2,x",
+         QStringLiteral("El valor '2,x' no es un número: ") + cifrasYComa},
+        {12, Valor(plataforma::Decimal::DesdeUnidades(1500)), "1O", QStringLiteral("El valor '1O' no es un número: ") + cifrasYComa},
+        {17, Valor(QStringLiteral("3105550101")), "31a", QStringLiteral("El valor '31a' no es un número: escriba solo cifras.")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.teclas);
+        diálogos->Limpiar();
+        Formulario f;
+        f.caja->setFormatoTexto(static_cast<short>(c.código));
+        f.caja->setApariencia(TextBox::Texto);
+        f.caja->LlenarDatos(c.antes, 0);
+        f.Entrar();
+        const QString mostradoAntes = f.Mostrado();
+        f.caja->CampoTexto()->SeleccionarTodo();
+        f.Escribir(QString::fromUtf8(c.teclas));
+        ASSERT_EQ(diálogos->mensajes.size(), 1u);
+        EXPECT_EQ(diálogos->mensajes[0].texto, c.mensaje);
+        EXPECT_EQ(diálogos->mensajes[0].estilo, plataforma::Crítico);
+        EXPECT_EQ(f.Mostrado(), mostradoAntes);
+        EXPECT_EQ(f.caja->CampoTexto()->TextoSeleccionado(), mostradoAntes);
+        f.Salir();
+        EXPECT_EQ(f.caja->ValorTexto(), c.antes);
+    }
+    // A locked box takes no typing: nothing to refuse aloud.
+    diálogos->Limpiar();
+    Formulario f;
+    f.caja->setFormatoTexto(7);
+    f.caja->LlenarDatos(Valor(plataforma::Decimal(5)), 0);
+    f.caja->setLocked(true);
+    f.Entrar();
+    QTest::keyClicks(f.caja->CampoTexto(), QStringLiteral("o"));
+    EXPECT_TRUE(diálogos->mensajes.empty());
 }
 
 TEST(TextBoxEscritura, SinMarcaDecimalDeSesiónNoSeEscribeComa) {

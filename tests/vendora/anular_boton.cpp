@@ -2,8 +2,11 @@
 // asks to confirm and for the reason, then voids the invoice and its receipt
 // with the checks of the voiding step; a cashier sees no such button.
 #include "pagos_base.h"
+#include "soporte/pantalla_prueba.h"
 
+#include "telarin/barras/barrt.h"
 #include "telarin/botones/boton2014.h"
+#include "telarin/grid/grid_editable.h"
 #include "telarin/grid/super_grid.h"
 #include "vendora/pagos/anular_factura.h"
 
@@ -96,6 +99,27 @@ TEST_P(AnularBoton, ElBotonConservaLasComprobaciones) {
     QTest::mouseClick(f.CmdOperación[1], Qt::LeftButton, {}, f.CmdOperación[1]->rect().center());
     EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("Solo un administrador puede anular facturas.")));
     EXPECT_EQ(Texto(QStringLiteral("SELECT IdEstado FROM Facturas WHERE IdFactura = 110")), "0");
+}
+
+// "Operaciones avanzadas", with every button an administrator sees, fits a
+// 1024 x 768 screen with its frame: its close button is in sight, and the lists
+// end inside the window.
+TEST_P(AnularBoton, CabeEnUnaPantallaDe1024Por768) {
+    SALTAR_SIN_MOTOR(c_);
+    CuentaConImpuestos(110, 20);
+    Pagar(110);
+    c_->Ejecutar(QStringLiteral("UPDATE Usuarios SET SWAdministrador = 1 WHERE IdUsuario = 5"));
+    AnularFactura f;
+    f.Preparar();
+    f.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(f.CmdOperación[1]->isVisible());
+    pruebas::CabeEnPantalla(f, *f.BarrT->Botón(0),
+                            QStringLiteral("anular_factura_1024x768_%1.png").arg(pruebas::NombreMotor(GetParam())));
+    for (QWidget* w : {static_cast<QWidget*>(f.MS), static_cast<QWidget*>(f.MsDetalle),
+                       static_cast<QWidget*>(f.CmdOperación[3])})
+        EXPECT_LE(w->geometry().right(), f.width() - 1) << w->metaObject()->className();
+    c_->Ejecutar(QStringLiteral("UPDATE Usuarios SET SWAdministrador = 0 WHERE IdUsuario = 5"));
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, AnularBoton);

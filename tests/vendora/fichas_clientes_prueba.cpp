@@ -2,6 +2,7 @@
 // choosing by name or number, the list of names it looks up, creating through
 // the electronic contact card, the fixed customers, validation, leaving and
 // saving on both engines.
+#include "basedatos/contactos/tablas_contactos.h"
 #include "vendora/dialogos/fichas_clientes.h"
 
 #include "base_dialogos_prueba.h"
@@ -183,6 +184,34 @@ TEST_P(FichasClientes, LaFichaDelClienteValidaGrabaYDeja) {
                   "LUIS GÓMEZ Alberto Gómez Ruiz");
         c_->Ejecutar(QStringLiteral("UPDATE Contactos SET Empresa = 'Luis', NombreContacto = NULL WHERE IdContacto = 11"));
     }
+}
+
+// The customer card saves a customer only with a name that fits its column.
+TEST_P(FichasClientes, ElClienteSinNombreONombreDemasiadoLargoNoSeGraba) {
+    diálogos_->respuestas.push_back(plataforma::Sí);
+    SubCliente f;
+    f.IniciarNuevo();
+    f.TxtNúmero_CambioValor(QStringLiteral("71234599"));
+    const long long id = f.IdContacto().toLongLong();
+    ASSERT_GT(id, 0);
+    const int tope = basedatos::LargoNombreContacto;
+    const QString largo = QStringLiteral("Parrilla La Montaña ") + QString(280, u'x');
+    for (const auto& [nombre, mensaje] : std::vector<std::pair<QString, QString>>{
+             {QString(), QStringLiteral("Escriba el nombre del contacto")},
+             {largo, QStringLiteral("El nombre no puede pasar de %1 caracteres (tiene 300)").arg(tope)}}) {
+        SCOPED_TRACE(nombre.size());
+        diálogos_->Limpiar();
+        f.Txt[1]->setText(nombre);
+        f.Operación(1);
+        EXPECT_FALSE(f.Cerrada());
+        ASSERT_EQ(diálogos_->mensajes.size(), 1u);
+        EXPECT_EQ(diálogos_->mensajes[0].texto, mensaje);
+    }
+    f.Txt[1]->setText(QStringLiteral("Parrilla La Montaña"));
+    f.Operación(1);
+    EXPECT_EQ(f.Resultado(), QString::number(id));
+    EXPECT_EQ(c_->Consultar(QStringLiteral("SELECT Empresa FROM Contactos WHERE IdContacto = ?"), {id}).Campo(0).Texto(),
+              "Parrilla La Montaña");
 }
 
 TEST_P(FichasClientes, LaFichaDePersonaMuestraElContratoActivo) {

@@ -1,4 +1,5 @@
 // The template designer program: only an administrator gets the designer.
+#include "soporte/pantalla_prueba.h"
 #include "comun/conexion_compartida.h"
 #include "comun/variables.h"
 #include "baseria/abridores/registro_abridores.h"
@@ -30,6 +31,9 @@ TEST(ProgramaPlantillas, SoloUnAdministradorDisenaPlantillas) {
     comun::VariablesBaseria().TipoUsuario = 1;
     auto v = vendora::AbrirVentanaPlantillas();
     ASSERT_TRUE(v);
+    // The window and its frame fit a 1024 x 768 screen.
+    EXPECT_LE(v->width() + 2 * pruebas::kBordeVentana, pruebas::kAnchoPantalla);
+    EXPECT_LE(v->height() + pruebas::kTítuloVentana + pruebas::kBordeVentana, pruebas::kAltoPantalla);
     const int i = v->Plantillas()->findData(23);
     ASSERT_GE(i, 0);
     emit v->Plantillas()->activated(i);

@@ -149,7 +149,8 @@ TEST_P(Salones, LasFilasDeLaVistaDanColoresTitulosYAyudas) {
         // SwOcupada marks rooms only: table 1 of a table salon stays free.
         {mesas[1], false, 111, 222, "MESA 1\r$ 0", "", "0", 0},
         {mesas[2], true, vendora::ColorMesaAbierta, vendora::ColorLetraOcupada, "MESA 2\r$ 45.000", "Admin", "501", 0},
-        {mesas[3], true, vendora::ColorMesaPrecuenta, vendora::ColorLetraOcupada, luis + "\r$ 45.000",
+        // A named customer is in the tool tip; the tile keeps the table's name.
+        {mesas[3], true, vendora::ColorMesaPrecuenta, vendora::ColorLetraOcupada, "MESA 3\r$ 45.000",
          "Admin\r" + luis + "\rCalle 45 # 8-10 \r310 555 0101", "502", 11},
         // Customer 10 still shows the table's name, with the customer's details.
         {mesas[4], true, vendora::ColorMesaAbierta, vendora::ColorLetraOcupada, "MESA 4\r$ 45.000",
@@ -374,6 +375,7 @@ TEST(SalonesImagen, GuardaUnSalonConMesasLibresAbiertasYConPrecuenta) {
     c->Ejecutar("INSERT INTO Facturas (IdFactura, IdMesa, IdCliente, IdVendedor, ValorPropina) VALUES (601, 2, 0, 1, 0)");
     c->Ejecutar("INSERT INTO FacturasDetalles (IdFactura, IdProducto, Cantidad, PrecioUnidad) VALUES (601, 3, 3, 32000)");
     c->Ejecutar("INSERT INTO Facturas (IdFactura, IdMesa, IdCliente, IdVendedor, ValorPropina) VALUES (602, 8, 11, 2, 0)");
+    c->Ejecutar("UPDATE puntoVenta_Mesa SET NombreGenerico = 'MESA 8 TERRAZA DEL JARDÍN' WHERE Id = 8");
     c->Ejecutar("INSERT INTO FacturasDetalles (IdFactura, IdProducto, Cantidad, PrecioUnidad) VALUES (602, 4, 1, 42000)");
     c->Ejecutar("INSERT INTO FacturasPrecuenta (IdFactura, ValorFactura) VALUES (602, 42000)");
     {
@@ -400,8 +402,8 @@ TEST(SalonesImagen, GuardaUnSalonConMesasLibresAbiertasYConPrecuenta) {
         EXPECT_TRUE(piso.grab().save(QDir(QCoreApplication::applicationDirPath()).filePath("salon_organizar.png")));
         EXPECT_TRUE(piso.Cmd(1)->LblNombre()->isVisibleTo(&piso));
         EXPECT_FALSE(piso.Cmd(1)->Cmd(0)->isVisibleTo(&piso));
-        // Every name stays inside its tile: a longer one (the customer's) ends in
-        // "…" and is whole in the label's tool tip.
+        // Every name stays inside its tile: a longer one ends in "…" and is
+        // whole in the label's tool tip.
         int acortados = 0;
         for (int i = 0; i < piso.CantidadMesas(); ++i) {
             const telarin::Mesas* m = piso.Cmd(i);
@@ -425,11 +427,61 @@ TEST(SalonesImagen, GuardaUnSalonConMesasLibresAbiertasYConPrecuenta) {
         QCoreApplication::processEvents();
         EXPECT_TRUE(lista.grab().save(QDir(QCoreApplication::applicationDirPath()).filePath("lista_zona_mesas.png")));
     }
+    c->Ejecutar("UPDATE puntoVenta_Mesa SET NombreGenerico = 'MESA 8' WHERE Id = 8");
     c->Ejecutar("DELETE FROM FacturasDetalles WHERE IdFactura >= 600");
     c->Ejecutar("DELETE FROM FacturasPrecuenta");
     c->Ejecutar("DELETE FROM Facturas WHERE IdFactura >= 600");
     plataforma::BorrarAjuste(NombreAplicaciónVendora, kVariables);
     plataforma::BorrarAjuste(NombreAplicaciónVendora, kPosiciones);
+    comun::FijarConexiónCompartida(nullptr);
+}
+
+// Whatever the account's customer is called (the generic customer, a name left
+// empty, one of 300 characters), the tile shows the table's name and the amount,
+// pixel for pixel the same.
+TEST(SalonesImagen, LaMesaMuestraMesaYValorSeaCualSeaElCliente) {
+    auto c = BaseDelMotor(pruebas::MotorPrueba::SQLite);
+    plataforma::DiálogosDePrueba diálogos;
+    comun::FijarConexiónCompartida(c);
+    Ajuste(kVariables, "Alto_Mesas", "1100");
+    const QString largo = QString(QStringLiteral("Restaurante y Asadero ")).repeated(14).left(300);
+    ASSERT_EQ(largo.size(), 300);
+    c->Ejecutar("INSERT INTO Contactos (IdContacto, Empresa, DocNúmero) VALUES (941, '', '941'), (942, ?, '942')", {largo});
+    c->Ejecutar("INSERT INTO Facturas (IdFactura, IdMesa, IdCliente, IdVendedor, ValorPropina) VALUES (611, 3, 2, 1, 0)");
+    c->Ejecutar("INSERT INTO FacturasDetalles (IdFactura, IdProducto, Cantidad, PrecioUnidad) VALUES (611, 3, 2, 25900)");
+    const plataforma::Decimal debe =
+        c->Consultar("SELECT Debe FROM FacturasConsulta WHERE IdFactura = 611").Campo(0).Decimal();
+    QString cifras = QString::number(debe.Redondear(0).Unidades() / plataforma::Decimal::Factor);
+    for (int i = cifras.size() - 3; i > 0; i -= 3) cifras.insert(i, u'.');
+    {
+        PuntoVentaSalones piso;
+        piso.resize(lustrin::TwipsAPíxeles(9800), lustrin::TwipsAPíxeles(4400));
+        piso.CargarMesas(1, "SALÓN PRINCIPAL", 0, 1);
+        piso.show();
+        int índice = -1;
+        for (int i = 0; i < piso.CantidadMesas(); ++i)
+            if (piso.Cmd(i)->NombreMesa().startsWith(QStringLiteral("MESA 3"))) índice = i;
+        ASSERT_GE(índice, 0);
+        QImage primera;
+        for (const auto& [cliente, archivo] : {std::pair{2, "salon_mesa_cliente_general.png"},
+                                               std::pair{941, "salon_mesa_cliente_sin_nombre.png"},
+                                               std::pair{942, "salon_mesa_cliente_300.png"}}) {
+            SCOPED_TRACE(archivo);
+            c->Ejecutar("UPDATE Facturas SET IdCliente = ? WHERE IdFactura = 611", {cliente});
+            piso.setActualizar(1);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(piso.Cmd(índice)->Caption(), "MESA 3\r$ " + cifras);
+            const QImage img = piso.grab().toImage();
+            EXPECT_TRUE(img.save(QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromUtf8(archivo))));
+            const QImage mesa = img.copy(piso.Cmd(índice)->geometry());
+            if (primera.isNull()) primera = mesa;
+            else EXPECT_EQ(mesa, primera);
+        }
+    }
+    c->Ejecutar("DELETE FROM FacturasDetalles WHERE IdFactura = 611");
+    c->Ejecutar("DELETE FROM Facturas WHERE IdFactura = 611");
+    c->Ejecutar("DELETE FROM Contactos WHERE IdContacto IN (941, 942)");
+    plataforma::BorrarAjuste(NombreAplicaciónVendora, kVariables);
     comun::FijarConexiónCompartida(nullptr);
 }
 

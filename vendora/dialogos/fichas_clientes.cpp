@@ -235,6 +235,10 @@ void FichaPorDocumento::Operación(int índice) {
         Cerrar(QString());  // nothing validated: nothing to write
         return;
     }
+    if (const std::optional<QString> rechazo = baseria::NombreContactoInválido(Txt)) {
+        plataforma::MsgBox(*rechazo, plataforma::Crítico, QStringLiteral("Contacto"));
+        return;  // the card stays with what was typed
+    }
     try {
         plataforma::EnTransacción(*comun::ConexiónCompartida(), [&] {
             baseria::EscribirCambios(Txt, QStringLiteral("Contactos"), QStringLiteral("IdContacto"), *id);

@@ -28,9 +28,9 @@ using plataforma::Decimal;
 namespace {
 
 const QString kColumnas = QStringLiteral(
-    "CódigoFactura|Código Factura|1500|2|0|1|0|0|1;FechaFactura|Fecha Factura|1400|2|26|1|0|0|1;"
-    "NombreCliente|Cliente|2800|0|0|1|0|0|1;NetoFactura|Neto|1200|1|6|1|0|0|1;MesaNombre|Mesa|1400|0|0|1|0|0|1;"
-    "FormaPago|Forma Pago|2000|0|0|1|0|0|1;");
+    "CódigoFactura|Código Factura|1300|2|0|1|0|0|1;FechaFactura|Fecha Factura|1200|2|26|1|0|0|1;"
+    "NombreCliente|Cliente|2200|0|0|1|0|0|1;NetoFactura|Neto|1200|1|6|1|0|0|1;MesaNombre|Mesa|1100|0|0|1|0|0|1;"
+    "FormaPago|Forma Pago|1500|0|0|1|0|0|1;");
 // Numbered invoices only: an open account ("*") is never listed.
 const QString kFuente = QStringLiteral(
     "SELECT * FROM FacturasConsulta WHERE CódigoFactura <> '*' AND length(CódigoFactura) > 0");
@@ -45,7 +45,7 @@ QString Hoy(int índice) {
 }  // namespace
 
 AnularFactura::AnularFactura(QWidget* padre) : SubFormulario(padre) {
-    FijarTamañoTwips(16830, 6000);
+    FijarTamañoTwips(14900, 6000);  // the window and its frame fit a 1024 x 768 screen
     CrearMarco();
     CrearBarrT(QStringLiteral("Operaciones avanzadas"), QStringLiteral("0|;Salir|"), {baseria::IconoBarra::Salir});
     setWindowTitle(QStringLiteral("Operaciones avanzadas"));
@@ -80,16 +80,16 @@ AnularFactura::AnularFactura(QWidget* padre) : SubFormulario(padre) {
     }
     MS = new telarin::SuperGrid(this);
     MS->setPropiedadesColumnas(kColumnas + QStringLiteral("¦"));
-    baseria::UbicarTwips(MS, 200, 1400, 10450, 4400);
+    baseria::UbicarTwips(MS, 200, 1400, 8800, 4400);
     connect(MS, &telarin::SuperGrid::CambioFila, this, [this] { CambioFila(); });
     auto* d = new QLabel(QStringLiteral("DETALLE DE LA FACTURA"), this);
     d->setStyleSheet(QStringLiteral("font: bold 9pt 'Liberation Sans';"));
-    baseria::UbicarTwips(d, 10800, 1100, 5800, 300);
+    baseria::UbicarTwips(d, 9150, 1100, 5500, 300);
     MsDetalle = new telarin::GridEditable(this);
     MsDetalle->setLockGrid(1);
-    MsDetalle->GuardarPropiedades(QStringLiteral("ProductoNombre|Producto|3500|0|0|0||||0|0|0||;"
+    MsDetalle->GuardarPropiedades(QStringLiteral("ProductoNombre|Producto|3200|0|0|0||||0|0|0||;"
                                                  "Cantidad|Cantidad|900|1|2|0||||0|0|0||;Total|Total|1300|1|7|0||||0|0|0||;"));
-    baseria::UbicarTwips(MsDetalle, 10800, 1400, 5850, 4400);
+    baseria::UbicarTwips(MsDetalle, 9150, 1400, 5550, 4400);
 }
 
 void AnularFactura::Preparar() {

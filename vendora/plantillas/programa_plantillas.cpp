@@ -59,7 +59,7 @@ VentanaPlantillas::VentanaPlantillas(QWidget* padre) : QMainWindow(padre) {
     LlenarPlantillas();
     // The template the list shows is the one open.
     if (plantillas_->count() > 0) AbrirPlantilla(plantillas_->itemData(0).toInt());
-    resize(1000, 760);
+    resize(1000, 720);  // with its frame, inside a 1024 x 768 screen
 }
 
 bool VentanaPlantillas::AbrirPlantilla(int id) {

@@ -96,8 +96,10 @@ EstadoMesa EstadoDeFila(const plataforma::Registros& fila, const AjustesMesas& l
     e.tag = QString::number(idFactura);
     e.idCliente = fila.Campo(QStringLiteral("IdCliente")).Entero();
     const QString cliente = fila.Campo(QStringLiteral("Cliente")).Texto();
-    const QString nombre = e.idCliente > 10 ? cliente : fila.Campo(QStringLiteral("Mesa")).Texto();
-    e.caption = nombre + QLatin1Char('\r') +
+    // The tile names the table whatever the customer is called (an empty or a
+    // very long name would hide the table or push the amount out of the tile);
+    // the customer is in the tool tip.
+    e.caption = fila.Campo(QStringLiteral("Mesa")).Texto() + QLatin1Char('\r') +
                 telarin::TextoNúmero(fila.Campo(QStringLiteral("Debe")).Decimal(), 0, u"$ ");
     const QString mesero = fila.Campo(QStringLiteral("Mesero")).Texto();
     if (e.idCliente > 2)
