@@ -299,7 +299,14 @@ void MarcoDocumento::Abrir(const QString& idRegistro, unsigned char nuevo, unsig
     idRegistro_ = idRegistro.trimmed();
     cerrada_ = false;
     const FilaVariación& v = d_.variación;
-    LlenarCampos(*this, v.encabezado, v.clave, idRegistro_);
+    if (idRegistro_ == QLatin1String("0")) {
+        // No document yet (a wizard before it creates its own): the boxes
+        // start empty; there is no row to read and nothing failed.
+        for (telarin::TextBox* t : Txt)
+            if (t) t->LlenarDatos(Valor::Nulo(), 0);
+    } else {
+        LlenarCampos(*this, v.encabezado, v.clave, idRegistro_);
+    }
     empresaActual_ = d_.txtEmpresa >= 0 ? Campo0(Txt[std::size_t(d_.txtEmpresa)]->Text()) : QString();
     códigoActual_ = v.txtCódigo >= 0 && std::size_t(v.txtCódigo) < Txt.size() ? Txt[std::size_t(v.txtCódigo)]->Text().Texto()
                                                                              : QString();

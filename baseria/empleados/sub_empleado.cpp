@@ -21,6 +21,7 @@
 #include "telarin/imagenes_bd/almacen_imagenes.h"
 #include "telarin/imagenes_bd/imagenes_arreglo.h"
 #include "telarin/textbox/textbox.h"
+#include "telarin/textbox/textbox_funciones.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -790,7 +791,7 @@ void SubEmpleadoBase::CargarCajas(std::vector<telarin::TextBox*>& cajas, const Q
             if (!t) continue;
             const int i = r.ÍndiceCampo(t->DataField());
             if (i < 0) continue;
-            t->LlenarDatos(r.Fin() ? plataforma::Valor::Nulo() : r.Campo(i), 0);
+            t->LlenarDatos(ValorMostradoEmpleado(*t, r.Fin() ? plataforma::Valor::Nulo() : r.Campo(i)), 0);
         }
     } catch (const plataforma::ErrorBaseDatos& e) {
         plataforma::MsgBox(e.Mensaje(), plataforma::SóloAceptar);
@@ -1124,6 +1125,13 @@ void SubEmpleadoBase::NuevoRegistro(int grilla) {
 
 // ---------------------------------------------------------------- contract
 
+plataforma::Valor ValorMostradoEmpleado(const telarin::TextBox& caja, const plataforma::Valor& valor, bool entidad) {
+    const bool vacío = valor.EsNulo() || (valor.tipo() == plataforma::Valor::Tipo::Texto && valor.Texto().trimmed().isEmpty());
+    if (vacío && telarin::EsFormatoFecha(caja.FormatoTexto())) return plataforma::Valor(QString());
+    if (entidad && (vacío || (valor.EsNúmero() && valor.Entero() == 0))) return plataforma::Valor(QString());
+    return valor;
+}
+
 bool SubEmpleadoBase::CargarContrato() {
     const auto id = IdContactoVálido(idContacto_);
     if (!id) return false;
@@ -1149,9 +1157,12 @@ bool SubEmpleadoBase::CargarContrato() {
         }
         plataforma::Registros r = c.Consultar(QStringLiteral("SELECT * FROM ContratoTrabajos WHERE IdContrato = ?"),
                                               {idContrato_.toLongLong()});
-        for (telarin::TextBox* t : TxtContrato) {
+        for (std::size_t i = 0; i < TxtContrato.size(); ++i) {
+            telarin::TextBox* t = TxtContrato[i];
             if (!t) continue;
-            t->LlenarDatos(r.Fin() ? plataforma::Valor::Nulo() : r.Campo(t->DataField()), 0);
+            // Boxes 8 to 12: the social-security entities, contacts.
+            const bool entidad = i >= 8 && i <= 12;
+            t->LlenarDatos(ValorMostradoEmpleado(*t, r.Fin() ? plataforma::Valor::Nulo() : r.Campo(t->DataField()), entidad), 0);
         }
         ApuntarJornadas();
         TxtContrato[6]->LlenarDatos(TxtContrato[6]->Text(), 0);

@@ -35,14 +35,22 @@ class QRadioButton;
 
 namespace plataforma {
 class Conexión;
+class Valor;
 }
 namespace telarin {
 class GridEditable;
+class TextBox;
 class ImagenesArreglo;
 class MenuSuperior;
 }  // namespace telarin
 
 namespace baseria {
+
+// The value a box of the contact or contract editors is loaded with: an
+// empty date stays empty (a date box shows 01/01/1900 for a null, and the age
+// box 126 years), and so does an entity (a contact lookup) nobody chose,
+// instead of contact 0's name.
+plataforma::Valor ValorMostradoEmpleado(const telarin::TextBox& caja, const plataforma::Valor& valor, bool entidad = false);
 
 class SubEmpleadoBase : public SubFormulario {
 public:

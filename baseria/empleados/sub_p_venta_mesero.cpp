@@ -3,6 +3,7 @@
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/contactos/clientes_contactos.h"
 #include "baseria/empleados/clave_administrador.h"
+#include "baseria/empleados/sub_empleado.h"
 #include "baseria/formularios/filtro_teclas.h"
 #include "baseria/formularios/llenar_formularios.h"
 #include "baseria/formularios/modal.h"
@@ -257,7 +258,7 @@ void SubP_Venta_Mesero::Cargar() {
         plataforma::Registros r = comun::ConexiónCompartida()->Consultar(
             QStringLiteral("SELECT * FROM Contactos WHERE IdContacto = ?"), {IdContactoVálido(idContacto_).value_or(0)});
         for (telarin::TextBox* t : Txt)
-            if (t) t->LlenarDatos(r.Fin() ? plataforma::Valor::Nulo() : r.Campo(t->DataField()), 0);
+            if (t) t->LlenarDatos(ValorMostradoEmpleado(*t, r.Fin() ? plataforma::Valor::Nulo() : r.Campo(t->DataField())), 0);
     } catch (const plataforma::ErrorBaseDatos& e) {
         plataforma::MsgBox(e.Mensaje(), plataforma::SóloAceptar);
     }

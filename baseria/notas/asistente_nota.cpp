@@ -10,6 +10,7 @@
 #include "lustrin/propiedades.h"
 #include "plataforma/dialogos.h"
 #include "telarin/barras/barrt.h"
+#include "telarin/grid/filas_editables.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
 
@@ -275,6 +276,15 @@ AsistenteNota::AsistenteNota(bool deCliente, QWidget* padre)
         UbicarTwips(TxtTotales[i], x, 3160, 1900, 330);
         TxtTotales[i]->show();
     }
+    // The lines again, under the totals: read back at each visit of the page.
+    MsNota = new telarin::GridEditable(p5);
+    MsNota->setObjectName(QStringLiteral("MsNota"));
+    MsNota->setConexionTabla(Descripción().variación.detalles);
+    MsNota->setNuevo_Ultimo(1);
+    MsNota->GuardarPropiedades(QString(Descripción().columnas).replace(QStringLiteral("IvaPorcentaje|I.V.A.|900|"),
+                                                                       QStringLiteral("IvaPorcentaje|I.V.A.|1000|")));
+    UbicarTwips(MsNota, 120, 3700, 11900, 2700);
+    QObject::connect(MsNota, &telarin::GridEditable::ActualizarCelda, this, [this](int fila) { CeldasRevisión(fila); });
     Etiqueta(Fondo[kImprimir],
              QStringLiteral("La nota se imprime desde el menú de notas de devoluciones de %1.")
                  .arg(deCliente ? QStringLiteral("clientes") : QStringLiteral("proveedores")),
@@ -496,6 +506,8 @@ void AsistenteNota::CambioPágina(int índice) {
     if (índice == kRevisión) {
         MS->GrabarRegistros();
         Recalcular();
+        MsNota->LlenarGrid(QStringLiteral("SELECT * FROM %1 WHERE IdNota = ? ORDER BY Número").arg(Descripción().variación.detalles),
+                           {IdRegistro().toLongLong()});
     }
     for (int b = 2; b <= 4; ++b) BarrT->MostraOcultarBoton(b, 1);
     páginaAnterior_ = índice;
@@ -601,6 +613,33 @@ void AsistenteNota::RecargarLíneas() {
     MS->LlenarGrid(QStringLiteral("SELECT * FROM %1 WHERE IdNota = ? ORDER BY Número").arg(Descripción().variación.detalles),
                    {IdRegistro().toLongLong()});
     Recalcular();
+}
+
+// A line of the review grid: its total and VAT as the product page computes them.
+void AsistenteNota::CeldasRevisión(int fila) {
+    const telarin::FilasEditables* r = MsNota->Registros();
+    if (!r || fila < 0 || fila >= r->CantidadRegistros()) return;
+    auto campo = [&](const char* nombre) {
+        const int i = r->ÍndiceCampo(QString::fromUtf8(nombre));
+        return i < 0 ? Decimal() : r->ValorEn(fila, i).Decimal();
+    };
+    const Decimal bruto = campo("PrecioUnidad") * campo("Cantidad");
+    const Decimal base = bruto - bruto * campo("Descuento");
+    const Decimal iva = Txt[kFacturarIva]->Text().Entero() == 1 ? campo("IvaPorcentaje") * base : Decimal();
+    for (const auto& [columna, valor] : {std::pair{4, base}, std::pair{5, iva}}) {
+        try {
+            MsNota->GrabarCelda(fila, columna, valor.Texto().replace(u'.', plataforma::SeparadorDecimal()));
+        } catch (const std::out_of_range&) {
+        }
+    }
+}
+
+AsistenteNota::Confirmación AsistenteNota::ConfirmarGrabar() {
+    if (MsNota->Registros() && MsNota->Registros()->CantidadRegistros() > 0) {
+        if (!MsNota->GrabarRegistros()) return Confirmación::Quedarse;
+        RecargarLíneas();
+    }
+    return SubNota::ConfirmarGrabar();
 }
 
 void AsistenteNota::RevisarAntesDeGrabar(plataforma::Conexión& c) {

@@ -19,8 +19,11 @@
 //  - lines enter from the grid (price without VAT), by product code (cost
 //    price; a code already on the note adds one to its quantity) or as a new
 //    product made through the registry;
-//  - the review page holds the header and the totals; the withholding boxes
-//    are typed; saving writes the header and the lines and posts nothing;
+//  - the review page holds the header, the note's lines again in a grid of
+//    its own (MsNota, read back at each visit; an edited line shows its
+//    amounts at once and is written on saving) and the totals; the
+//    withholding boxes are typed; saving writes the header and the lines and
+//    posts nothing;
 //  - the step "Imprimir" shows a page that only says where the note is printed.
 // Leaving follows the frame: before the note exists nothing is written; after,
 // the note the wizard created is voided with its lines (it carries a number).
@@ -64,6 +67,7 @@ public:
     telarin::BarrT* BrtProductos = nullptr;
     QLineEdit* TxtComando = nullptr;
     QPushButton* CmdCrearCliente = nullptr;
+    telarin::GridEditable* MsNota = nullptr;
 
 protected:
     void ParteElegida(const QStringList& campos) override { (void)campos; }
@@ -73,6 +77,9 @@ protected:
     bool OperaciónPropia(int índice) override { (void)índice; return true; }
     // The withholding boxes are typed: nothing computes them.
     void TrasRecalcular() override {}
+    // The review grid's pending edits are written before the note, and the
+    // lines and totals read again from what was written.
+    Confirmación ConfirmarGrabar() override;
 
 private:
     void LlenarEmpresas();
@@ -82,6 +89,7 @@ private:
     void ClienteElegido(int índice, const plataforma::Valor& valor);
     void AgregarLínea(long long producto);
     void RecargarLíneas();
+    void CeldasRevisión(int fila);
     void Volver();
     void SinParte();
 

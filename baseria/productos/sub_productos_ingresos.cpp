@@ -312,7 +312,7 @@ SubProductosIngresos::SubProductosIngresos(QWidget* padre)
     Txt[kEmpresa]->setToolTip(QStringLiteral("Empresa contable"));
     Txt[kParte]->setToolTip(QStringLiteral("Nombre del proveedor"));
     Txt[kDocumento]->setToolTip(QStringLiteral("Número de factura o documento"));
-    Txt[kBodega]->setToolTip(QStringLiteral("Bodega de donde sale la mercancia"));
+    Txt[kBodega]->setToolTip(QStringLiteral("Bodega a donde entra la mercancía"));
     Txt[kBodega]->setFiltroCombo(QStringLiteral("SwBodega=1"));
 }
 

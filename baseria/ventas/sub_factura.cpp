@@ -5,11 +5,13 @@
 #include "comun/conexion_compartida.h"
 #include "comun/funciones_standar.h"
 #include "comun/variables.h"
+#include "lustrin/fuentes.h"
 #include "plataforma/dialogos.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
 
 #include <QDate>
+#include <QLabel>
 #include <QToolButton>
 
 namespace baseria::ventas {
@@ -98,6 +100,10 @@ DescripciónEditor DescripciónFactura() {
                editores::CajaEditor("Referencia", "Referencia", 120, 1720, 2000),
                editores::CajaEditor("Nota", "Observación", 2240, 1720, 4320),
                editores::CajaEditor("Lote", "Lote", 120, 2320, 2000)};
+    // The panel's own bar closes it, writing the line's values.
+    d.títuloPanel = QStringLiteral("CONFIGURACIÓN AVANZADA DEL DETALLE DEL GASTO");
+    d.botonesPanel = QStringLiteral("0;Cerrar y grabar la configuración;");
+    d.iconosPanel = {IconoBarra::Grabar};
     return d;
 }
 
@@ -129,7 +135,26 @@ void BorrarExtrasFactura(plataforma::Conexión& c, long long idFactura) {
 
 void SubFactura::BorrarExtras(plataforma::Conexión& c) { BorrarExtrasFactura(c, IdRegistro().toLongLong()); }
 
-SubFactura::SubFactura(QWidget* padre) : MarcoDocumento(DescripciónFactura(), padre) { BotonesNuevoContacto(); }
+SubFactura::SubFactura(QWidget* padre) : MarcoDocumento(DescripciónFactura(), padre) {
+    BotonesNuevoContacto();
+    EtiquetaEmpresa();
+}
+
+void SubFactura::EtiquetaEmpresa() {
+    telarin::TextBox* caja = Txt[kEmpresa];
+    LnkCampo = new QLabel(caja->parentWidget());
+    LnkCampo->setObjectName(QStringLiteral("LnkCampo"));
+    LnkCampo->setFont(lustrin::Fuente(QStringLiteral("Arial"), 9, true));
+    LnkCampo->setStyleSheet(QStringLiteral("color: #0B3D91;"));
+    LnkCampo->setGeometry(caja->geometry());
+    // The box keeps loading and saving the company, out of sight.
+    caja->move(-caja->width() - 4000, -caja->height() - 4000);
+}
+
+void SubFactura::Abrir(const QString& idRegistro, unsigned char nuevo, unsigned char bloquear) {
+    MarcoDocumento::Abrir(idRegistro, nuevo, bloquear);
+    if (LnkCampo) LnkCampo->setText(Txt[kEmpresa]->DevolverValorImpreso().Texto());
+}
 SubFactura::SubFactura(DescripciónEditor d, QWidget* padre) : MarcoDocumento(std::move(d), padre) {}
 
 long long NuevoContactoPorEditor() {

@@ -12,6 +12,8 @@
 
 #include <optional>
 
+class QLabel;
+
 namespace baseria::ventas {
 
 // Removes what an invoice carries besides its header and lines: the serials
@@ -59,8 +61,16 @@ public:
     // Indexes of the total boxes.
     enum Total { Bruto, Descuentos, SubTotal, Iva, Neto, Retención, ReteCree };
 
+    // The opening's steps; the company's name goes to its link label.
+    void Abrir(const QString& idRegistro, unsigned char nuevo, unsigned char bloquear);
+    // The company's name, where its box would be (the basic and the net-price
+    // invoice); null in the other variants.
+    QLabel* LnkCampo = nullptr;
+
 protected:
     SubFactura(editores::DescripciónEditor d, QWidget* padre);
+    // Shows the company in the link label LnkCampo; its box leaves the form's sight.
+    void EtiquetaEmpresa();
     // Where the customer look-up's row carries each field the header takes
     // (-1: the list does not carry it).
     struct CamposCliente {

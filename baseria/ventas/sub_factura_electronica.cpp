@@ -85,7 +85,7 @@ DescripciónEditor DescripciónFacturaElectrónica() {
         CajaVenta("Numeración", "", fuera, fuera, 1600),
         CajaVenta("IdEmpresa", "", fuera, fuera, 2600, 0, 2, "EmpresasContables", "IdEmpresa,Nombre,FacturarIVA", true),
         CajaVenta("SWListaPrecioCliente", "Tipo cliente:", 11820, f2, 2340, 0, 2, "ClientesListaPrecio",
-          "Id,NombreLista,PorcentajeDesc", true),
+          "Id,NombreLista,PorcentajeDescuento", true),
         CajaVenta("IdDespacho", "Pedido", 9720, f1, 1500, 0, 2, "Despachos", "IdDespacho,CódigoDespacho"),
         CajaVenta("IdMoneda", "Moneda:", 4360, f3, 2000, 0, 2, "MonedasCambio", "Id,Moneda", true),
         CajaVenta("ValorTRM", "TRM", 6480, f3, 1300, 8, 0, "", "", true),

@@ -80,6 +80,7 @@ bool IvaIncluido() { return comun::VariablesBaseria().SWIvaIncluido.trimmed() ==
 
 SubFacturaPrecioNeto::SubFacturaPrecioNeto(QWidget* padre) : SubFactura(DescripciónPrecioNeto(), padre) {
     camposCliente_ = {4, 5, 6, 9, 10, 7, 8};
+    EtiquetaEmpresa();
 }
 
 QString SubFacturaPrecioNeto::Modificar(const QString& id, const QString& nuevo, unsigned char bloquear) {
@@ -130,6 +131,14 @@ void SubFacturaPrecioNeto::ProductoElegido(int fila, int columna, const QString&
                     Valor(PrecioDe(fila, c[0].toLongLong(), CampoLínea(fila, QStringLiteral("IdEmpaque")).Entero())));
     MS->Save_Fields(QStringLiteral("PorcentajeComisión"), Valor(NúmeroTecleado(c[5]).value_or(Decimal())));
     MS->Save_Fields(QStringLiteral("PrecioCompra"), Valor(NúmeroTecleado(c[8]).value_or(Decimal())));
+    // The line carries the product's stock, computed from its movements, for
+    // the quantity warning.
+    try {
+        plataforma::Registros r =
+            comun::ConexiónCompartida()->Consultar(QStringLiteral("SELECT SaldoProducto(?)"), {c[0].trimmed().toLongLong()});
+        if (!r.Fin() && !r.Campo(0).EsNulo()) MS->Save_Fields(QStringLiteral("Existencia"), Valor(r.Campo(0).Decimal()));
+    } catch (const plataforma::ErrorBaseDatos&) {
+    }
     // The other product column shows the code after a choice by name, the name after one by code.
     MS->GrabarCelda(fila, columna == ColCódigo ? ColDescripción : ColCódigo, c[2]);
 }

@@ -177,6 +177,8 @@ void SubFacturaReferenciaBeneficiario::AjustarTotales(std::vector<Decimal>& t) c
     t[ReteCree] = Txt[kSwCree]->Text().Entero() == 1 ? Número(kPorcentajeCree) * s : Decimal();
 }
 
+void SubFacturaReferenciaBeneficiario::TrasRecalcular() { TxtTotales[Iva]->LlenarDatos(Valor(QString()), 0); }
+
 std::vector<std::pair<QString, Valor>> SubFacturaReferenciaBeneficiario::CamposLíneaNueva() const {
     // A new line takes the customer's discount, never a negative one.
     const Decimal d = Número(kDescuentoCliente);

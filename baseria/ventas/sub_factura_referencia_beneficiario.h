@@ -36,6 +36,8 @@ public:
 protected:
     editores::ImportesLínea Importes(int fila) const override;
     void AjustarTotales(std::vector<plataforma::Decimal>& t) const override;
+    // No VAT is computed here: its box stays empty (counted as 0).
+    void TrasRecalcular() override;
     void CambioColumna(int fila, int columna, const QString& datos) override;
     void CambioEncabezado(int índice, const plataforma::Valor& valor) override;
     std::vector<std::pair<QString, plataforma::Valor>> CamposLíneaNueva() const override;

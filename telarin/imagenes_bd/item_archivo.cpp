@@ -201,7 +201,10 @@ void ItemArchivo::CambiarNombre(const QString& NombreArchivo_Aux) {
 bool ItemArchivo::GuardarPdf(const QString& Path_Imagen, const QString& NuevoNombre) {
     QByteArray bytes;
     QString error;
-    if (!Path_Imagen.isEmpty()) {
+    // Without a source there is nothing to copy: the target stays as it is.
+    if (Path_Imagen.isEmpty()) {
+        error = QStringLiteral("No se dio el archivo que se copia.");
+    } else {
         QFile f(Path_Imagen);
         if (!f.open(QIODevice::ReadOnly)) error = f.errorString();
         else bytes = f.readAll();

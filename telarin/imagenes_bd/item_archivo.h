@@ -35,7 +35,8 @@ public:
     void MostrarPDF(const QString& NombreArchivo_Aux);
     // A picked file is also copied to this path from now on.
     void CambiarNombre(const QString& NombreArchivo_Aux);
-    // Copies a file byte for byte (an empty source writes an empty file).
+    // Copies a file byte for byte; without a source it refuses with a message
+    // and leaves the target as it is.
     bool GuardarPdf(const QString& Path_Imagen, const QString& NuevoNombre);
 
     QString NombreDocumento() const { return nombreDocumento_; }

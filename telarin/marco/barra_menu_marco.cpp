@@ -161,6 +161,10 @@ void clsMenuBarControl::Pintar(QPainter& p, const QPoint& origen, int ancho, int
         return;
     PintarFondo(ancho, alto, activa);
     p.save();
+    QRegion ventana;
+    emit GetWindowRegion(ventana);
+    if (!ventana.isEmpty())
+        p.setClipRegion(ventana, p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     p.translate(origen);
     p.drawPixmap(0, 0, cache_);
     p.setFont(*fuente_);
@@ -262,6 +266,7 @@ void clsMenuBarControl::EntrarModoTeclado(int item, bool menuSistema) {
 
 void clsMenuBarControl::Salir() {
     tracking_ = false;
+    comandoPresionado_ = false;
     flags_ = 0;
     hot_ = -2;
     emit RefreshMenuBar();
@@ -303,6 +308,42 @@ void clsMenuBarControl::AbrirItem(int item, bool seleccionarPrimero, bool menuSi
                 break;
             }
     }
+}
+
+bool clsMenuBarControl::Pulsar(int item, bool menuSistema) {
+    if (item < 0 || item >= int(items_.size()))
+        return false;
+    if (SubMenu(item)) {
+        AbrirItem(item, false, menuSistema);
+        return false;
+    }
+    if (mnemonicos_.isEmpty())
+        BuildMnemonics();
+    menuSistemaAlcanzable_ = menuSistema;
+    tracking_ = true;
+    comandoPresionado_ = true;
+    flags_ = ModoTeclado | Presionado | (menuSistema ? MenuSistemaAlcanzable : 0);
+    hot_ = item;
+    emit RefreshMenuBar();
+    return true;
+}
+
+void clsMenuBarControl::SeguirPulsado(int item) {
+    if (!comandoPresionado_ || item < 0 || item >= int(items_.size()) || item == hot_)
+        return;
+    hot_ = item;
+    emit RefreshMenuBar();
+}
+
+void clsMenuBarControl::Soltar(int item) {
+    if (!comandoPresionado_)
+        return;
+    comandoPresionado_ = false;
+    if (item < 0 || item >= int(items_.size())) {
+        Salir();
+        return;
+    }
+    AbrirItem(item, false, menuSistemaAlcanzable_);
 }
 
 void clsMenuBarControl::AlCerrarMenu() {

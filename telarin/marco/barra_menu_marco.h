@@ -14,6 +14,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -85,6 +86,16 @@ public:
     void EntrarModoTeclado(int item, bool menuSistema);
     // Opens the item's menu below it, or runs a command item.
     void AbrirItem(int item, bool seleccionarPrimero, bool menuSistema);
+    // The left button goes down on an item: an item with a menu opens it; a
+    // command item is shown pressed (keyboard mode) and runs only when the
+    // button comes up over an item. True when the bar waits for that.
+    bool Pulsar(int item, bool menuSistema);
+    bool ComandoPresionado() const { return comandoPresionado_; }
+    // While a command item is held, the pressed item follows the mouse.
+    void SeguirPulsado(int item);
+    // The button comes up over `item` (−1: off the items): the item opens or
+    // runs; off the items nothing happens and the bar goes back to idle.
+    void Soltar(int item);
     // A key while the window has the keyboard; true when the bar took it.
     bool Tecla(QKeyEvent* e);
     // Alt+character: −1 when no item has it, else the item it went to.
@@ -96,6 +107,9 @@ public:
 
 signals:
     void RefreshMenuBar();
+    // Asks the frame for the window's inner region (window coordinates): the
+    // bar draws only inside it.
+    void GetWindowRegion(QRegion& región);
     void PedirMenuSistema();
 
 protected:
@@ -132,6 +146,7 @@ private:
     bool escape_ = false;
     QPoint cursorAlAbrir_;  // where the cursor was when the menu opened
     bool menuSistemaAlcanzable_ = false;
+    bool comandoPresionado_ = false;
 };
 
 }  // namespace telarin

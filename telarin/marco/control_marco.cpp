@@ -58,6 +58,7 @@ clsMenuBarControl* clsFrameControl::GetMenuBar() {
         barra_->setCallbacks(llamadas_);
         connect(barra_.get(), &clsMenuBarControl::RefreshMenuBar, this, &clsFrameControl::Repintar);
         connect(barra_.get(), &clsMenuBarControl::PedirMenuSistema, this, [this] { MostrarMenuSistema(); });
+        connect(barra_.get(), &clsMenuBarControl::GetWindowRegion, this, [this](QRegion& r) { r = RegiónInterior(); });
     }
     return barra_.get();
 }
@@ -385,7 +386,8 @@ void clsFrameControl::LayoutButtons() {
     QRect r;
     QPoint paso;
     if (vertical) {
-        r = QRect(L + (R - L - anchoBoton_) / 2, T + 3, anchoBoton_, altoBoton_);
+        // Turned with the bar: the buttons stand across it and fit its width.
+        r = QRect(L + (R - L - altoBoton_) / 2, T + 3, altoBoton_, anchoBoton_);
         paso = QPoint(0, anchoBoton_ + 1);
     } else {
         r = QRect(R - anchoBoton_ - 3, T + (B - T - altoBoton_) / 2, anchoBoton_, altoBoton_);
@@ -481,6 +483,13 @@ int clsFrameControl::HitTest(const QPoint& p) {
 }
 
 // --- Painting ---
+
+QRegion clsFrameControl::RegiónInterior() const {
+    if (!ventana_)
+        return {};
+    return QRegion(QRect(QPoint(bordes_.left(), bordes_.top()),
+                         QPoint(ventana_->width() - bordes_.right() - 1, ventana_->height() - bordes_.bottom() - 1)));
+}
 
 void clsFrameControl::Repintar() {
     if (ventana_)
@@ -772,7 +781,10 @@ int clsFrameControl::BeginMouseAction(const QPoint& local, const QPoint& global,
     } else if (hit == HTMENU) {
         const QPoint l = local - barraMenu_.topLeft();
         const int item = barra_->MenuItemFromPoint(l.x(), l.y()) - 1;
-        barra_->AbrirItem(item, false, botones_[0].rect.has_value());
+        // A command item runs on the release over it: the mouse stays with the
+        // window until then, wherever the button comes up.
+        if (barra_->Pulsar(item, botones_[0].rect.has_value()))
+            ventana_->grabMouse();
     } else if (hit == HTCLOSE || hit == HTMAXBUTTON || hit == HTMINBUTTON) {
         const int r = IndiceDeGolpe(hit);
         static constexpr int kBits[] = {0, BotonCerrar, BotonMaximizar, BotonMinimizar};
@@ -871,6 +883,13 @@ bool clsFrameControl::RatonVentana(QMouseEvent* e) {
         return true;
     }
     case QEvent::MouseMove: {
+        if (barra_ && barra_->ComandoPresionado()) {
+            if (HitTest(local) == HTMENU) {
+                const QPoint l = local - barraMenu_.topLeft();
+                barra_->SeguirPulsado(barra_->MenuItemFromPoint(l.x(), l.y()) - 1);
+            }
+            return true;
+        }
         if (arrastre_ == 1) {
             const QPoint d = global - ultimoCursor_;
             ultimoCursor_ = global;
@@ -931,6 +950,20 @@ bool clsFrameControl::RatonVentana(QMouseEvent* e) {
         return hit != HTCLIENT;
     }
     case QEvent::MouseButtonRelease: {
+        // A command item left by the keyboard (Esc) while held: the mouse goes back.
+        if (arrastre_ == 0 && QWidget::mouseGrabber() == ventana_ && barra_ && !barra_->ComandoPresionado())
+            ventana_->releaseMouse();
+        if (barra_ && barra_->ComandoPresionado()) {
+            if (QWidget::mouseGrabber() == ventana_)
+                ventana_->releaseMouse();
+            int item = -1;
+            if (e->button() == Qt::LeftButton && HitTest(local) == HTMENU) {
+                const QPoint l = local - barraMenu_.topLeft();
+                item = barra_->MenuItemFromPoint(l.x(), l.y()) - 1;
+            }
+            barra_->Soltar(item);
+            return true;
+        }
         if (barra_ && barra_->TrackingState() && !barra_->MenuAbierto())
             return true;
         const int hit = HitTest(local);

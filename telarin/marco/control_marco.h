@@ -18,6 +18,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -90,6 +91,8 @@ public:
     QRect RectCliente() const { return cliente_; }
     QRect RectBarraMenu() const { return barraMenu_; }
     QMargins Bordes() const { return bordes_; }
+    // Everything inside the borders, in window coordinates (empty when detached).
+    QRegion RegiónInterior() const;
     const std::vector<BotonTitulo>& Botones() const { return botones_; }
     int CaptionHeight() const { return altoTitulo_; }
     int ButtonsExtent() const { return extensionBotones_; }

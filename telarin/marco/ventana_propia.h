@@ -65,6 +65,8 @@ public:
     bool MenuSelect_FlatStyle() const { return marco_->GetMenuBar()->HiliteStyle(false, false); }
     void setMenuSelect_FlatStyle(bool plano) { marco_->GetMenuBar()->HiliteStyle(true, plano); }
     void SetMenuSelectColors(uint32_t c1, uint32_t c2) { marco_->GetMenuBar()->HiliteColors(c1, c2); }
+    // The menu bar drops its cached background and the frame repaints.
+    void Refresh() { marco_->GetMenuBar()->ForceMenuBarRepaint(); }
 
     clsFrameControl* Marco() const { return marco_.get(); }
 

@@ -1,5 +1,6 @@
 #include "telarin/pdf/lector_jpeg.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace telarin::pdf {
@@ -22,6 +23,7 @@ bool LeerJpeg(const QByteArray& datos, ImagenJpeg& imagen, QString& error) {
     }
     ImagenJpeg r;
     bool marco = false;
+    int hMáx = 1, vMáx = 1;  // largest sampling factors of the frame
     qsizetype p = 2;
     for (;;) {
         // Every marker starts with FF; any number of FF fill bytes may precede it.
@@ -76,6 +78,15 @@ bool LeerJpeg(const QByteArray& datos, ImagenJpeg& imagen, QString& error) {
                 error = QStringLiteral("La imagen JPEG tiene %1 componentes de color.").arg(r.componentes);
                 return false;
             }
+            if (l < 6 + 3 * r.componentes) {
+                error = QStringLiteral("La imagen JPEG está dañada.");
+                return false;
+            }
+            for (int c = 0; c < r.componentes; ++c) {
+                const int muestreo = s[6 + 3 * c + 1];
+                hMáx = std::max(hMáx, muestreo >> 4);
+                vMáx = std::max(vMáx, muestreo & 0x0F);
+            }
         } else if (m == 0xDA) {
             // Start of scan: the compressed data follows; the walk ends here.
             if (!marco) break;
@@ -86,6 +97,15 @@ bool LeerJpeg(const QByteArray& datos, ImagenJpeg& imagen, QString& error) {
             }
             if (r.ancho <= 0 || r.alto <= 0) {
                 error = QStringLiteral("La imagen JPEG no tiene tamaño.");
+                return false;
+            }
+            // Every block of the picture takes at least one bit of coded data:
+            // a size the data cannot hold is a damaged or forged header.
+            const qint64 bloques = qint64((r.ancho + 8 * hMáx - 1) / (8 * hMáx)) * ((r.alto + 8 * vMáx - 1) / (8 * vMáx));
+            if (qint64(n - p) * 8 < bloques) {
+                error = QStringLiteral("La imagen JPEG dice medir %1 × %2 píxeles, más de lo que caben en sus datos.")
+                            .arg(r.ancho)
+                            .arg(r.alto);
                 return false;
             }
             r.datos = datos;

@@ -22,7 +22,7 @@ struct ImagenJpeg {
 // Walks the marker segments up to the start of scan. False with a message in
 // `error` for a file that is not a whole baseline or progressive JPEG of 8 bits
 // per sample with 1, 3 or 4 components (truncated, another format, 12 bits,
-// lossless or arithmetic coding).
+// lossless or arithmetic coding, a size its coded data cannot hold).
 bool LeerJpeg(const QByteArray& datos, ImagenJpeg& imagen, QString& error);
 
 }  // namespace telarin::pdf

@@ -3,6 +3,7 @@
 #include "plataforma/dialogos.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -105,7 +106,7 @@ void zqvPDF::PDFInit() {
     creador_.clear();
     claves_.clear();
     asunto_.clear();
-    grosor_ = 0.567;
+    grosor_.reset();
     colorLínea_ = QStringLiteral("0 G");
     colorRelleno_ = colorTexto_ = QStringLiteral("0 g");
     páginas_.clear();
@@ -154,7 +155,8 @@ void zqvPDF::PDFOrientation(int o) {
         o = 1;
     }
     // The sizes follow the letter: asking twice for landscape stays landscape.
-    const double corto = std::min(formato_.ancho, formato_.alto), largo = std::max(formato_.ancho, formato_.alto);
+    // Both become whole points (A4 is 595 x 842).
+    const double corto = Entero(std::min(formato_.ancho, formato_.alto)), largo = Entero(std::max(formato_.ancho, formato_.alto));
     if (o == 0) {
         formato_.ancho = largo;
         formato_.alto = corto;
@@ -188,11 +190,12 @@ void zqvPDF::PDFFormatPage(double ancho, double alto) {
     formato_.alto = alto;
 }
 
-void zqvPDF::PDFSetMargins(double izq, double sup, double der, double inf) {
+zqvPDF::Márgenes zqvPDF::PDFSetMargins(double izq, double sup, double der, double inf) {
     margenIzq_ = Entero(izq);
     margenSup_ = Entero(sup);
     margenDer_ = der < 0 ? margenIzq_ : Entero(der);
     margenInf_ = inf < 0 ? margenSup_ : Entero(inf);
+    return {double(margenIzq_), double(margenSup_), double(margenDer_), double(margenInf_)};
 }
 
 QStringList zqvPDF::Avisos() const {
@@ -294,7 +297,7 @@ void zqvPDF::PDFDrawLine(double x1, double y1, double x2, double y2) {
     if (!estiloLínea_.isEmpty()) Línea(estiloLínea_.toLatin1());
     Línea(X(x1) + ' ' + Y(y1) + " m " + X(x2) + ' ' + Y(y2) + " l");
     Línea(colorLínea_.toLatin1());
-    Línea(N(grosor_ * k_) + " w S");
+    Línea(N(GrosorPuntos()) + " w S");
     x_ = std::max(x1, x2);
     y_ = std::max(y1, y2);
 }
@@ -314,13 +317,13 @@ void zqvPDF::PDFDrawLineVer(double x, double y, double h) {
 void zqvPDF::PDFDrawRectangle(double x, double y, double w, double h, const QString& enlace) {
     Línea(ColoresDeModo());
     if (!estiloLínea_.isEmpty()) Línea(estiloLínea_.toLatin1());
-    Línea(N(grosor_ * k_) + " w " + X(x) + ' ' + Y(y) + ' ' + N(w * k_) + ' ' + N(-h * k_) + " re " + Operador(true));
+    Línea(N(GrosorPuntos()) + " w " + X(x) + ' ' + Y(y) + ' ' + N(w * k_) + ' ' + N(-h * k_) + " re " + Operador(true));
     if (!enlace.isEmpty()) EnlaceRect(x, y, w, h, enlace);
     x_ = x;
     y_ = y + h;
 }
 
-void zqvPDF::PDFDrawEllipse(double x, double y, double w, double h, const QString& enlace) {
+double zqvPDF::PDFDrawEllipse(double x, double y, double w, double h, const QString& enlace) {
     if (h == 0) h = w;
     const double xc = x + w / 2, yc = y + h / 2, a = w / 2 * 0.55, b = h / 2 * 0.55;
     Línea(ColoresDeModo());
@@ -333,10 +336,11 @@ void zqvPDF::PDFDrawEllipse(double x, double y, double w, double h, const QStrin
     curva(xc + a, y, x + w, yc - b, x + w, yc);
     curva(x + w, yc + b, xc + a, y + h, xc, y + h);
     curva(xc - a, y + h, x, yc + b, x, yc);
-    Línea(N(grosor_ * k_) + " w " + Operador(false));
+    Línea(N(GrosorPuntos()) + " w " + Operador(false));
     if (!enlace.isEmpty()) EnlaceRect(x, y, w, h, enlace);
     x_ = x;
     y_ = yc;
+    return h;
 }
 
 void zqvPDF::PDFDrawPolygon(const std::vector<double>& p) {
@@ -348,7 +352,7 @@ void zqvPDF::PDFDrawPolygon(const std::vector<double>& p) {
     Línea(X(p[0]) + ' ' + Y(p[1]) + " m");
     for (size_t i = 1; i < pares; ++i) Línea(X(p[2 * i]) + ' ' + Y(p[2 * i + 1]) + " l");
     Línea(X(p[0]) + ' ' + Y(p[1]) + " l");
-    Línea(N(grosor_ * k_) + " w " + Operador(false));
+    Línea(N(GrosorPuntos()) + " w " + Operador(false));
 }
 
 // ---- Text ---------------------------------------------------------------------
@@ -414,8 +418,11 @@ void zqvPDF::PDFSetBorder(int b) {
 }
 
 const MetricasFuente* zqvPDF::Métricas(const QString& fuente) const {
-    const int i = pdf::FuentesEstandar().indexOf(fuente.isEmpty() ? fuenteActual_ : fuente);
-    return i < 0 ? nullptr : métricas_[size_t(i)].get();
+    const QString& nombre = fuente.isEmpty() ? fuenteActual_ : fuente;
+    const int i = pdf::FuentesEstandar().indexOf(nombre);
+    if (i >= 0) return métricas_[size_t(i)].get();
+    const auto otra = otrasMétricas_.constFind(nombre);
+    return otra == otrasMétricas_.cend() ? nullptr : otra->get();
 }
 
 int zqvPDF::NúmeroFuente() const {
@@ -443,7 +450,18 @@ double zqvPDF::AnchoPuntos(const QByteArray& b, const MetricasFuente* m, int tam
 double zqvPDF::PDFGetStringWidth(const QString& texto, const QString& fuente, int tamaño) const {
     const MetricasFuente* m = Métricas(fuente);
     if (tamaño < 0) tamaño = tamaño_ ? tamaño_ : 10;
-    if (!m) return 0;
+    if (!m) {
+        // A width of 0 would break no cell and misplace right-aligned text:
+        // the host hears of it, once per font.
+        const QString nombre = fuente.isEmpty() ? fuenteActual_ : fuente;
+        if (!sinMétricasAvisadas_.contains(nombre)) {
+            sinMétricasAvisadas_.insert(nombre);
+            Error(QStringLiteral("Fonts"), QStringLiteral("No font metric file for \"%1\" in %2.").arg(nombre, carpetaMétricas_));
+        } else {
+            error_ = QStringLiteral("No font metric file for \"%1\" in %2.").arg(nombre, carpetaMétricas_);
+        }
+        return 0;
+    }
     QByteArray b;
     if (m->codificaciónPropia)
         for (QChar c : texto) b += c.unicode() < 256 ? char(c.unicode()) : '?';
@@ -452,7 +470,7 @@ double zqvPDF::PDFGetStringWidth(const QString& texto, const QString& fuente, in
     return AnchoPuntos(b, m, tamaño);
 }
 
-void zqvPDF::PDFTextOut(const QString& texto, double x, double y) {
+QPointF zqvPDF::PDFTextOut(const QString& texto, double x, double y) {
     if (x == 0) x = x_;
     if (y == 0) y = y_;
     if (tamaño_ == 0) tamaño_ = 10;
@@ -466,7 +484,8 @@ void zqvPDF::PDFTextOut(const QString& texto, double x, double y) {
         bloque += FormatDecimal(std::cos(r), 5) + ' ' + FormatDecimal(std::sin(r), 5) + ' ' + FormatDecimal(-std::sin(r), 5) + ' ' +
                   FormatDecimal(std::cos(r), 5) + ' ' + X(x) + ' ' + Y(y) + " Tm\n";
     } else {
-        bloque += X(x) + ' ' + Y(y) + " Td\n";
+        // Unrotated free text measures x from the left margin.
+        bloque += X(margenIzq_ + x) + ' ' + Y(y) + " Td\n";
     }
     bloque += "/F" + QByteArray::number(n) + ' ' + N(tamaño_) + " Tf\n(" + Texto(texto) + ") Tj\nET";
     if (subrayar_) {
@@ -476,7 +495,7 @@ void zqvPDF::PDFTextOut(const QString& texto, double x, double y) {
         const double r = rotación_ * M_PI / 180.0;
         if (r != 0) bloque += "\n" + FormatDecimal(std::cos(r), 5) + ' ' + FormatDecimal(std::sin(r), 5) + ' ' + FormatDecimal(-std::sin(r), 5) + ' ' +
                               FormatDecimal(std::cos(r), 5) + ' ' + X(x) + ' ' + Y(y) + " cm\n" + N(0) + ' ' + N(pos - grosor / 2) + ' ' + N(ancho) + ' ' + N(grosor) + " re f";
-        else bloque += '\n' + X(x) + ' ' + N(formato_.alto - y * k_ + pos - grosor / 2) + ' ' + N(ancho) + ' ' + N(grosor) + " re f";
+        else bloque += '\n' + X(margenIzq_ + x) + ' ' + N(formato_.alto - y * k_ + pos - grosor / 2) + ' ' + N(ancho) + ' ' + N(grosor) + " re f";
     }
     bloque += "\nQ";
     Línea(bloque);
@@ -486,6 +505,7 @@ void zqvPDF::PDFTextOut(const QString& texto, double x, double y) {
     // starts one font size lower.
     x_ = x + ancho / k_;
     y_ = y + tamaño_ / k_;
+    return {x, y};
 }
 
 void zqvPDF::LíneaCelda(const QString& texto, double x, double y, double w, double h, const QString& borde, bool última) {
@@ -509,7 +529,7 @@ void zqvPDF::LíneaCelda(const QString& texto, double x, double y, double w, dou
         if (b.contains(QLatin1Char('R'))) s += x2k + ' ' + yk + " m " + x2k + ' ' + y2k + " l S\n";
         if (b.contains(QLatin1Char('B'))) s += xk + ' ' + y2k + " m " + x2k + ' ' + y2k + " l S\n";
     }
-    QByteArray bloque = "q " + N(grosor_ * k_) + " w " + colorLínea_.toLatin1() + ' ' + colorRelleno_.toLatin1() + '\n';
+    QByteArray bloque = "q " + N(GrosorPuntos()) + " w " + colorLínea_.toLatin1() + ' ' + colorRelleno_.toLatin1() + '\n';
     bloque += s;
     const MetricasFuente* mf = Métricas({});
     const bool propia = mf && mf->codificaciónPropia;
@@ -521,7 +541,8 @@ void zqvPDF::LíneaCelda(const QString& texto, double x, double y, double w, dou
     const QString al = alineación_.isEmpty() ? QStringLiteral("L") : alineación_;
     if (al == QLatin1String("R")) dx = wk - margenCelda_ - tw;
     else if (al == QLatin1String("C")) dx = (wk - tw) / 2;
-    else if (al == QLatin1String("FJ") && !última) {
+    else if (al == QLatin1String("FJ")) {  // every line, the last too
+        (void)última;
         const int blancos = int(texto.count(QLatin1Char(' ')));
         if (blancos > 0) espaciado = (wk - 2 * margenCelda_ - tw) / blancos;
     }
@@ -629,49 +650,53 @@ void zqvPDF::EnlaceRect(double x, double y, double w, double h, const QString& d
     páginas_.back().enlaces.push_back({std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), destino});
 }
 
-void zqvPDF::PDFLink(double x, double y, const QString& texto, const QString& enlace) {
+QString zqvPDF::PDFLink(double x, double y, const QString& texto, const QString& enlace) {
     if (x == 0) x = x_;
     if (y == 0) y = y_;
     subrayar_ = true;
     const int tamaño = tamaño_ ? tamaño_ : 10;
+    if (fuenteActual_.isEmpty()) fuenteActual_ = QStringLiteral("Helvetica");
     const double ancho = PDFGetStringWidth(texto, {}, tamaño) / k_;
+    // The text lies where PDFTextOut puts it: past the left margin unless rotated.
+    const double xTexto = rotación_ != 0 ? x : margenIzq_ + x;
     PDFTextOut(texto, x, y);
     // The box over the text: from the descenders to the top of the capitals,
     // around the baseline y.
-    EnlaceRect(x, y - 0.8 * tamaño / k_, ancho, tamaño / k_, enlace.isEmpty() ? texto : enlace);
+    const QString destino = enlace.isEmpty() ? texto : enlace;
+    EnlaceRect(xTexto, y - 0.8 * tamaño / k_, ancho, tamaño / k_, destino);
+    return destino;
 }
 
-double zqvPDF::PDFImageWidth(const QString& archivo) {
-    QFile f(archivo);
-    pdf::ImagenJpeg im;
-    QString e;
-    if (!f.open(QIODevice::ReadOnly) || !pdf::LeerJpeg(f.readAll(), im, e)) return 0;
-    return im.ancho;
-}
-
-double zqvPDF::PDFImageHeight(const QString& archivo) {
-    QFile f(archivo);
-    pdf::ImagenJpeg im;
-    QString e;
-    if (!f.open(QIODevice::ReadOnly) || !pdf::LeerJpeg(f.readAll(), im, e)) return 0;
-    return im.alto;
-}
-
-bool zqvPDF::PDFImage(const QString& archivo, double x, double y, double w, double h, const QString& enlace) {
+bool zqvPDF::LeerImagen(const QString& archivo, pdf::ImagenJpeg& im) {
     QFile f(archivo);
     if (!f.open(QIODevice::ReadOnly)) {
         Error(QStringLiteral("Image File"), QStringLiteral("No se puede abrir la imagen %1: %2").arg(archivo, f.errorString()));
         return false;
     }
-    pdf::ImagenJpeg im;
     QString e;
     if (!pdf::LeerJpeg(f.readAll(), im, e)) {
         Error(QStringLiteral("Image File"), QStringLiteral("%1\r\n%2\r\nCannot add image to PDF file.").arg(archivo, e));
         return false;
     }
+    return true;
+}
+
+double zqvPDF::PDFImageWidth(const QString& archivo) {
+    pdf::ImagenJpeg im;
+    return LeerImagen(archivo, im) ? im.ancho : 0;
+}
+
+double zqvPDF::PDFImageHeight(const QString& archivo) {
+    pdf::ImagenJpeg im;
+    return LeerImagen(archivo, im) ? im.alto : 0;
+}
+
+std::optional<QSizeF> zqvPDF::PDFImage(const QString& archivo, double x, double y, double w, double h, const QString& enlace) {
+    pdf::ImagenJpeg im;
+    if (!LeerImagen(archivo, im)) return std::nullopt;
     if (!abierto_) {
         error_ = QStringLiteral("No hay documento abierto.");
-        return false;
+        return std::nullopt;
     }
     // One pixel per point when no size is asked; one side keeps the proportion.
     if (w == 0 && h == 0) {
@@ -691,13 +716,15 @@ bool zqvPDF::PDFImage(const QString& archivo, double x, double y, double w, doub
     EnlaceRect(x, y, w, h, enlace);
     x_ = x + w;
     y_ = y + h;
-    return true;
+    return QSizeF(w, h);
 }
 
 // ---- Document ----------------------------------------------------------------
 
 bool zqvPDF::PDFLoadAfm(const QString& carpeta) {
     std::array<std::shared_ptr<const MetricasFuente>, 14> nuevas{};
+    QHash<QString, std::shared_ptr<const MetricasFuente>> otras;
+    QSet<QString> deEstándar;  // files that serve a standard font
     int halladas = 0;
     QString e;
     for (int i = 0; i < 14; ++i) {
@@ -705,13 +732,30 @@ bool zqvPDF::PDFLoadAfm(const QString& carpeta) {
         const QString ruta = pdf::BuscarAfm(carpeta, nombre);
         if (ruta.isEmpty()) continue;
         nuevas[size_t(i)] = pdf::LeerAfm(ruta, nombre, &e);
-        if (nuevas[size_t(i)]) ++halladas;
+        if (nuevas[size_t(i)]) {
+            ++halladas;
+            deEstándar.insert(QFileInfo(ruta).fileName());
+        }
+    }
+    // Every other metric file is a font named as its file less ".afm"
+    // ("HELV.AFM" gives "HELV").
+    const QDir dir(carpeta);
+    for (const QString& a : carpeta.isEmpty() ? QStringList() : dir.entryList(QDir::Files, QDir::Name)) {
+        if (a.size() <= 4 || !a.endsWith(QLatin1String(".afm"), Qt::CaseInsensitive) || deEstándar.contains(a)) continue;
+        const QString nombre = a.chopped(4);
+        if (pdf::FuentesEstandar().contains(nombre) || otras.contains(nombre)) continue;
+        if (auto m = pdf::LeerAfm(dir.filePath(a), nombre, &e)) {
+            otras.insert(nombre, std::move(m));
+            ++halladas;
+        }
     }
     if (halladas == 0) {
         error_ = QStringLiteral("La carpeta %1 no tiene archivos de métricas de fuentes.").arg(carpeta);
         return false;
     }
     métricas_ = nuevas;
+    otrasMétricas_ = std::move(otras);
+    sinMétricasAvisadas_.clear();
     carpetaMétricas_ = carpeta;
     return true;
 }
@@ -962,8 +1006,9 @@ bool zqvPDF::PDFEndDoc() {
     default: break;
     }
     // One page mode: the bookmarks panel wins over the thumbnails.
+    // Without bookmarks there is no outline object, but the panel asked for stays.
     if (raíz) f += "/Outlines " + Num(raíz) + " 0 R\n";
-    if (marcadores_ && raíz) f += "/PageMode /UseOutlines\n";
+    if (marcadores_) f += "/PageMode /UseOutlines\n";
     else if (miniaturas_) f += "/PageMode /UseThumbs\n";
     if (preferencias_) {
         const QString d = QString::number(*preferencias_);
@@ -983,9 +1028,8 @@ bool zqvPDF::PDFEndDoc() {
     for (int i = 1; i < tamaño; ++i) f += Num(desplaz[size_t(i)]).rightJustified(10, '0') + " 00000 n\r\n";
     f += "trailer\n<< /Size " + Num(tamaño) + "\n/Root " + Num(catálogo) + " 0 R\n/Info 1 0 R\n>>\nstartxref\n" + Num(inicioXref) +
          "\n%%EOF\n";
-    páginas_.erase(páginas_.begin() + 1, páginas_.end());
-    páginas_.front().contenido.clear();
-    páginas_.front().enlaces.clear();
+    // The pages stay counted (their contents are already gone).
+    for (Página& p : páginas_) std::vector<Enlace>().swap(p.enlaces);
     if (sustituidos_) qWarning("zqvPDF: %s", qPrintable(Avisos().join(QLatin1Char(' '))));
     if (!Escribir(f)) return false;
     if (confirmar_)

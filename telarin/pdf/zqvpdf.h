@@ -15,6 +15,10 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
+#include <QPointF>
+#include <QSet>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -56,6 +60,7 @@ public:
     void PDFOrientation(int orientación);
     void PDFFormatPage(int formato);
     void PDFFormatPage(double ancho, double alto);  // points
+    // The page being drawn; after PDFEndDoc, the pages written.
     int PDFPageNumber() const { return páginas_.empty() ? 0 : int(páginas_.size()); }
     int PDFNbPage() const { return páginas_.empty() ? -1 : int(páginas_.size()); }
     void PDFProducer(const QString& v) { productor_ = v; }
@@ -87,14 +92,20 @@ public:
     void PDFSetCellMargin(double puntos) { margenCelda_ = Entero(puntos); }
     double PDFGetCellMargin() const { return margenCelda_; }
     // left, top, right, bottom; a negative right or bottom takes left or top.
-    void PDFSetMargins(double izq, double sup, double der = -1, double inf = -1);
-    double PDFGetX() const { return x_; }
-    double PDFGetY() const { return y_; }
+    // Answers the four margins as stored.
+    struct Márgenes {
+        double izquierdo, superior, derecho, inferior;
+    };
+    Márgenes PDFSetMargins(double izq, double sup, double der = -1, double inf = -1);
+    // The current position, to the nearest whole user unit.
+    int PDFGetX() const { return Entero(x_); }
+    int PDFGetY() const { return Entero(y_); }
 
     // Graphics.
     void PDFSetLineStyle(int estilo);
+    // Until a width is set, lines are 0.2 mm thick whatever the unit.
     void PDFSetLineWidth(double ancho) { grosor_ = ancho; }
-    double PDFGetLineWidth() const { return grosor_; }
+    double PDFGetLineWidth() const { return grosor_.value_or(kGrosorPredeterminadoPt / k_); }
     void PDFSetDrawMode(int modo);
     bool PDFSetTextColor(const Color& c);
     bool PDFSetLineColor(const Color& c);
@@ -106,7 +117,8 @@ public:
     void PDFDrawLineHor(double x, double y, double w);
     void PDFDrawLineVer(double x, double y, double h);
     void PDFDrawRectangle(double x, double y, double w, double h, const QString& enlace = {});
-    void PDFDrawEllipse(double x, double y, double w, double h = 0, const QString& enlace = {});
+    // A height of 0 draws a circle; answers the height drawn.
+    double PDFDrawEllipse(double x, double y, double w, double h = 0, const QString& enlace = {});
     void PDFDrawPolygon(const std::vector<double>& puntos);
 
     // Text.
@@ -120,14 +132,21 @@ public:
     void PDFSetFill(bool v) { relleno_ = v; }
     void PDFSetRotation(double grados) { rotación_ = grados; }
     double PDFTextHeight() const { return tamaño_ / k_; }  // font size in user units
-    // Text with its baseline at (x, y); 0 takes the current position.
-    void PDFTextOut(const QString& texto, double x = 0, double y = 0);
+    // Text with its baseline at (x, y); 0 takes the current position. Unrotated
+    // text measures x from the left margin, rotated text from the page edge.
+    // Answers the (x, y) used.
+    QPointF PDFTextOut(const QString& texto, double x = 0, double y = 0);
     // A box w wide whose text is broken into lines h high.
     void PDFCell(const QString& texto, double x, double y, double w, double h);
 
     // Links and pictures.
-    void PDFLink(double x, double y, const QString& texto, const QString& enlace = {});
-    bool PDFImage(const QString& archivo, double x, double y, double w = 0, double h = 0, const QString& enlace = {});
+    // Underlined text that opens `enlace` (the text itself when empty);
+    // answers the target recorded.
+    QString PDFLink(double x, double y, const QString& texto, const QString& enlace = {});
+    // A JPEG picture with its top-left corner at (x, y); a size of 0 comes from
+    // the picture. Answers the size placed, nothing after a message.
+    std::optional<QSizeF> PDFImage(const QString& archivo, double x, double y, double w = 0, double h = 0,
+                                   const QString& enlace = {});
     double PDFImageWidth(const QString& archivo);
     double PDFImageHeight(const QString& archivo);
 
@@ -138,7 +157,10 @@ public:
     bool PDFEndDoc();
     void PDFSetBookmark(const QString& título, int nivel, double y = -1);
 
-    // Metrics.
+    // Metrics. The fonts are the metric files of the folder: the standard
+    // fonts by their own or their metric-compatible file name, any other by
+    // its file name less ".afm". A font without metrics measures 0 with a
+    // message, once per font.
     double PDFGetStringWidth(const QString& texto, const QString& fuente = {}, int tamaño = -1) const;
     bool PDFLoadAfm(const QString& carpeta);
     QString MetricFolder() const { return carpetaMétricas_; }
@@ -178,6 +200,9 @@ private:
     };
 
     static int Entero(double v);
+    static constexpr double kGrosorPredeterminadoPt = 0.2 * 72.0 / 25.4;
+    double GrosorPuntos() const { return grosor_ ? *grosor_ * k_ : kGrosorPredeterminadoPt; }
+    bool LeerImagen(const QString& archivo, pdf::ImagenJpeg& im);
     void Error(const QString& asunto, const QString& texto) const;
     bool FijarColor(const QString& asunto, const Color& c, const char* sufijo, QString& destino);
     void Línea(const QByteArray& l);
@@ -206,6 +231,8 @@ private:
     double x_ = 1, y_ = 1;
     QString carpetaMétricas_;
     std::array<std::shared_ptr<const pdf::MetricasFuente>, 14> métricas_{};
+    QHash<QString, std::shared_ptr<const pdf::MetricasFuente>> otrasMétricas_;  // the folder's other fonts
+    mutable QSet<QString> sinMétricasAvisadas_;
     QString productor_, autor_, creador_, claves_, asunto_, título_, archivo_;
     std::optional<int> zoom_, diseño_, preferencias_;
     bool miniaturas_ = false, marcadores_ = false, confirmar_ = false, ver_ = false, comprimir_ = true;
@@ -213,7 +240,7 @@ private:
     bool conMarcaAgua_ = false;
 
     // Graphics state.
-    double grosor_ = 0.567;
+    std::optional<double> grosor_;
     QString estiloLínea_, modo_;
     QString colorLínea_ = QStringLiteral("0 G"), colorRelleno_ = QStringLiteral("0 g"),
             colorTexto_ = QStringLiteral("0 g");

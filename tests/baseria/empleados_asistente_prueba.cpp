@@ -310,6 +310,27 @@ TEST_P(Asistente, ReferenciasSucursalesYDigitoDeVerificacion) {
     EXPECT_TRUE(Filas(id).empty());
 }
 
+// An empty birth date shows empty, and so does the age that would follow
+// from it; a new contract names no social-security entity nobody chose and
+// shows its empty dates empty. A stored date still shows, with its age.
+TEST_P(Asistente, FechasVacíasYEntidadesSinElegirSeVenVacías) {
+    SubEmpleado f;
+    f.IniciarNuevo(1);
+    Validar(f, QStringLiteral("8850077"));
+    for (int i : {7, 8}) EXPECT_EQ(f.Txt[std::size_t(i)]->DevolverValorImpreso().Texto(), QString()) << i;
+    diálogos_->respuestas.push_back(plataforma::Sí);
+    f.ActivarPaso(10);
+    ASSERT_GT(f.IdContratoActual().toLongLong(), 0);
+    for (int i : {8, 9, 10, 11, 12, 18, 19, 20, 21})
+        EXPECT_EQ(f.TxtContrato[std::size_t(i)]->DevolverValorImpreso().Texto(), QString()) << i;
+    const QDate nacido(1990, 6, 15), hoy = QDate::currentDate();
+    const int edad = hoy.year() - nacido.year() - (QDate(hoy.year(), nacido.month(), nacido.day()) > hoy ? 1 : 0);
+    f.Txt[7]->LlenarDatos(plataforma::Valor(nacido), 0, 1);
+    f.Txt_CambioValor(7);
+    EXPECT_EQ(f.Txt[8]->DevolverValorImpreso().Texto(), QString::number(edad));
+    f.Operación(0);
+}
+
 TEST_P(Asistente, ContratoConPlantillaJornadaBloqueoYNovedadDeInicio) {
     SubEmpleado f;
     f.IniciarNuevo(1);

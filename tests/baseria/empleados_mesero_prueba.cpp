@@ -234,6 +234,15 @@ TEST_P(Meseros, UnaCuentaSeRechazaSinLoginValidoClaveOAdministrador) {
     EXPECT_TRUE(EsAdministrador(QStringLiteral("admin"), QStringLiteral("admin123")));
 }
 
+// A new waiter's empty birth date shows empty, and so does the age.
+TEST_P(Meseros, FechaDeNacimientoVacíaSeVeVacía) {
+    SubP_Venta_Mesero f;
+    f.IniciarNuevo();
+    Llenar(f, QStringLiteral("8892077"));
+    for (int i : {7, 8}) EXPECT_EQ(f.Txt[std::size_t(i)]->DevolverValorImpreso().Texto(), QString()) << i;
+    f.Operación(0);
+}
+
 TEST_P(Meseros, SeVe) {
     if (EsPostgreSQL()) GTEST_SKIP() << "las imágenes no dependen del motor";
     SubP_Venta_Mesero f;

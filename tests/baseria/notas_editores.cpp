@@ -600,6 +600,27 @@ TEST_P(Notas, SeAbrenPorNombreYSeVen) {
     }
 }
 
+// Both wizards start without a message: nothing failed before any step.
+TEST_P(Notas, AsistentesEmpiezanSinMensajes) {
+    for (const int empresas : {0, 1}) {
+        comun::VariablesBaseria().SWTodasEmpresa = empresas;
+        diálogos_->Limpiar();
+        {
+            SubNotasDébitoClienteWizar w;
+            w.Iniciar();
+            w.Iniciar();  // a second start too
+            EXPECT_EQ(w.Resultado(), "0");
+            w.Operación(0);
+        }
+        {
+            SubNotasCréditoProveedoresWizar w;
+            w.Iniciar();
+            w.Operación(0);
+        }
+        for (const auto& m : diálogos_->mensajes) ADD_FAILURE() << empresas << ": " << m.texto.toStdString();
+    }
+}
+
 // The wizard's step guards: no tax page without a customer, no note without a
 // company and a customer; the note is created once, under the chosen company,
 // and the customer's changed credit data reach Clientes.
@@ -729,6 +750,52 @@ TEST_P(Notas, AsistenteSalirYClienteQueNoSeGraba) {
     EXPECT_EQ(w.Resultado(), "0");
     EXPECT_EQ(Contar(QStringLiteral("NotasDebitoDetalles")), 0);
     EXPECT_EQ(Uno(QStringLiteral("SELECT SwAnulado FROM NotasDebito")).Entero(), 1);
+}
+
+// The review page shows the note's lines in a grid of its own, with the
+// amounts the product page gives them; a quantity changed there shows its
+// amounts at once and is written, with the totals, by saving.
+TEST_P(Notas, AsistenteRevisaLasLíneasEnSuGrid) {
+    comun::VariablesBaseria().SWTodasEmpresa = 0;
+    SubNotasDébitoClienteWizar w;
+    w.Iniciar();
+    w.show();
+    Elegir(w.TxtCliente[0], 50, QStringLiteral("50|Restaurante D'Ana | Sede 2|Cl 10 # 4-21|6047770000|30|1|4"));
+    w.MostrarPágina(SubNotasDébitoClienteWizar::kProductos);
+    ASSERT_EQ(Contar(QStringLiteral("NotasDebito")), 1);
+    w.AgregarPorCódigo(QStringLiteral("G-350"));
+    w.AgregarPorCódigo(QStringLiteral("B-01"));
+    w.MostrarPágina(SubNotasDébitoClienteWizar::kRevisión);
+    ASSERT_NE(w.MsNota, nullptr);
+    EXPECT_TRUE(w.MsNota->isVisible());
+    ASSERT_EQ(w.MsNota->CantidadRegistros(), w.MS->CantidadRegistros());
+    ASSERT_EQ(w.MsNota->CantidadRegistros(), 2);
+    for (int fila = 0; fila < 2; ++fila)
+        for (int columna = 0; columna < 6; ++columna)
+            EXPECT_EQ(w.MsNota->MS()->Texto(fila, columna), w.MS->MS()->Texto(fila, columna)) << fila << "," << columna;
+    const QString antes = w.MsNota->MS()->Texto(0, 4);
+    w.resize(w.size());
+    EXPECT_EQ(RótulosCortados(&w), QStringList());
+    EXPECT_TRUE(w.grab().save(QDir(QCoreApplication::applicationDirPath())
+                                  .filePath(QStringLiteral("nota_asistente_5_revision_lineas_%1.png").arg(pruebas::NombreMotor(GetParam())))));
+    // Four of the first line.
+    w.MsNota->MS()->FijarCelda(0, 2);
+    w.MsNota->ClicCelda();
+    w.MsNota->Save_Fields(QStringLiteral("Cantidad"), Valor(D("4")));
+    emit w.MsNota->ActualizarCelda(0);
+    EXPECT_NE(w.MsNota->MS()->Texto(0, 4), antes);
+    w.Operación(1);
+    ASSERT_TRUE(w.Cerrada()) << Mensajes();
+    const QString id = w.Resultado();
+    EXPECT_EQ(Uno(QStringLiteral("SELECT Cantidad FROM NotasDebitoDetalles WHERE IdNota = ? ORDER BY Número"), {id.toLongLong()}).Decimal(),
+              D("4"));
+    // The header's gross is what the stored lines add up to.
+    Decimal bruto;
+    for (plataforma::Registros r = c_->Consultar(QStringLiteral("SELECT PrecioUnidad, Cantidad FROM NotasDebitoDetalles WHERE IdNota = ?"),
+                                                 {id.toLongLong()});
+         !r.Fin(); r.MoverSiguiente())
+        bruto += r.Campo(0).Decimal() * r.Campo(1).Decimal();
+    EXPECT_EQ(Uno(QStringLiteral("SELECT SubTotalBruto FROM NotasDebito WHERE IdNota = ?"), {id.toLongLong()}).Decimal(), bruto);
 }
 
 // The supplier wizard: the supplier's changed tax data reach Proveedores and

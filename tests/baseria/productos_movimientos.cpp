@@ -168,6 +168,16 @@ TEST_P(Movimientos, NuevoPorTipoGrabarYSalir) {
     }
 }
 
+// The warehouse box says which way the goods go, in the entry and in the exit.
+TEST_P(Movimientos, AyudaDeLaBodegaSegúnElSentido) {
+    const char* const ayudas[] = {"Bodega a donde entra la mercancía", "Bodega de donde sale la mercancía"};
+    for (std::size_t i = 0; i < std::size(kEditores); ++i) {
+        auto f = Crear(kEditores[i]);
+        EXPECT_EQ(f->Txt[std::size_t(M::kBodega)]->toolTip(), QString::fromUtf8(ayudas[kEditores[i].salida ? 1 : 0]))
+            << kEditores[i].nombre;
+    }
+}
+
 TEST_P(Movimientos, PérdidaDeUnCierre) {
     SubProductosSalidas f;
     ASSERT_TRUE(f.AbrirCierre(QStringLiteral("12")));

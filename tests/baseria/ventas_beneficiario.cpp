@@ -261,6 +261,9 @@ TEST_P(FacturaBeneficiario, ImagenConLíneasTotalesYPanel) {
     EXPECT_FALSE(f.Txt[Editor::kSwCree]->geometry().intersects(f.MS->geometry()));
     EXPECT_TRUE(f.rect().contains(f.Txt[Editor::kSwCree]->geometry()));
     EXPECT_FALSE(f.TxtTotales[Editor::Neto]->DevolverValorImpreso().Texto().isEmpty());
+    // No VAT is computed: its box shows nothing, not an amount of 0.
+    EXPECT_TRUE(f.TxtTotales[Editor::Iva]->DevolverValorImpreso().Texto().isEmpty());
+    EXPECT_TRUE(f.TxtTotales[Editor::Iva]->Text().EsNulo() || f.TxtTotales[Editor::Iva]->Text().Texto().isEmpty());
     f.Operación(5);
     f.Operación(0);
 }

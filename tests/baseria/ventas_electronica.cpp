@@ -401,6 +401,22 @@ TEST_P(FacturaElectrónica, Imagen) {
     f.Operación(1);
 }
 
+// Opening shows no database error and the customer-type box names the
+// invoice's price list.
+TEST_P(FacturaElectrónica, SeAbreSinErrorYMuestraLaListaDePrecio) {
+    c_->Ejecutar(QStringLiteral("DELETE FROM ClientesListaPrecio WHERE Id = 7"));
+    c_->Ejecutar(QStringLiteral("INSERT INTO ClientesListaPrecio (Id, NombreLista, PorcentajeDescuento) VALUES (7, 'Mayoristas', 0.15)"));
+    const QString id = Crear(kLíneas);
+    c_->Ejecutar(QStringLiteral("UPDATE Facturas SET SWListaPrecioCliente = 7 WHERE IdFactura = ?"), {id.toLongLong()});
+    diálogos_->Limpiar();
+    SubFacturaElectronica f;
+    f.Abrir(id, 0, 0);
+    for (const auto& m : diálogos_->mensajes) ADD_FAILURE() << m.texto.toStdString();
+    EXPECT_EQ(f.Txt[SubFacturaElectronica::kListaPrecio]->DevolverValorImpreso().Texto(), QStringLiteral("Mayoristas"));
+    f.Operación(0);
+    c_->Ejecutar(QStringLiteral("DELETE FROM ClientesListaPrecio WHERE Id = 7"));
+}
+
 TEST_P(FacturaElectrónica, SeAbrePorElAbridorDeFacturasFormato6) {
     const QString id = Crear({{"1", "1000", "0.19", "0", "0", "0"}});
     bool visto = false;

@@ -206,6 +206,90 @@ TEST_P(PrecioNeto, CantidadContraLaExistencia) {
     EXPECT_EQ(Campo(id, "Cantidad").Decimal(), Decimal()) << "a negative quantity is not kept";
 }
 
+// A product chosen on a line brings its stock, computed from its movements
+// (an entry, a loss of 2 and this invoice's own line), and the warning
+// compares the quantity with it: one more warns, as much or less does not.
+TEST_P(PrecioNeto, ProductoElegidoTraeSuSaldo) {
+    c_->Ejecutar(QStringLiteral("DELETE FROM ProductosOtrasEntradas"));
+    c_->Ejecutar(QStringLiteral("DELETE FROM ProductosOtrasSalidas"));
+    // Other invoices of this fixture sell the product too: the entry brings
+    // the stock to 12 whatever they sold.
+    const Decimal vendido = Uno(QStringLiteral("SELECT SaldoProducto(1)")).Decimal();
+    c_->Ejecutar(QStringLiteral("INSERT INTO ProductosOtrasEntradas (IdProducto, Cantidad) VALUES (1, ?)"), {Decimal(12) - vendido});
+    c_->Ejecutar(QStringLiteral("INSERT INTO ProductosOtrasSalidas (IdProducto, Cantidad) VALUES (1, 2)"));
+    const QString id = Crear({}, {{"1", "1000", "0.19", "0"}});
+    for (const int diferencia : {-1, 0, 1}) {
+        SCOPED_TRACE(diferencia);
+        const Decimal saldo = Uno(QStringLiteral("SELECT SaldoProducto(1)")).Decimal();
+        ASSERT_GE(saldo, Decimal(1));
+        const Decimal cantidad = saldo + Decimal(diferencia);
+        diálogos_->Limpiar();
+        SubFacturaPrecioNeto f;
+        f.Abrir(id, 0, 0);
+        Fila(f, 0);
+        emit f.MS->CambioColumna(0, SubFacturaPrecioNeto::ColCódigo, QStringLiteral("1|A1|Gaseosa 350|1000|0.19|0.05|0|1|600"));
+        f.MS->Save_Fields(QStringLiteral("Cantidad"), Valor(cantidad));
+        emit f.MS->CambioColumna(0, SubFacturaPrecioNeto::ColCantidad, cantidad.Texto());
+        EXPECT_EQ(diálogos_->Mostró(QStringLiteral("La cantidad es mayor que el saldo existente\rEl saldo actual es de ") + saldo.Texto()),
+                  diferencia > 0);
+        EXPECT_EQ(diálogos_->mensajes.size(), diferencia > 0 ? 1u : 0u);
+        ASSERT_TRUE(f.MS->GrabarRegistros());
+        EXPECT_EQ(Campo(id, "Existencia").Decimal(), saldo);
+        f.Operación(0);
+    }
+    c_->Ejecutar(QStringLiteral("DELETE FROM ProductosOtrasEntradas"));
+    c_->Ejecutar(QStringLiteral("DELETE FROM ProductosOtrasSalidas"));
+}
+
+// The basic invoice and the net-price one: the line panel closes by its own
+// bar, writing the line's values, and the company's name shows in its link
+// label where its box was.
+TEST_P(PrecioNeto, PanelConSuBarraYEmpresaEnSuEtiqueta) {
+    c_->Ejecutar(QStringLiteral("UPDATE EmpresasContables SET Nombre = 'Restaurante La Ceiba' WHERE IdEmpresa = 1"));
+    const QString id = Crear({}, {{"2", "1000", "0.19", "0"}});
+    auto probar = [&](SubFactura& f, const char* nombre, const char* placa) {
+        SCOPED_TRACE(nombre);
+        f.Abrir(id, 0, 0);
+        f.show();
+        ASSERT_NE(f.LnkCampo, nullptr);
+        EXPECT_EQ(f.LnkCampo->text(), QStringLiteral("Restaurante La Ceiba"));
+        EXPECT_TRUE(f.LnkCampo->isVisible());
+        EXPECT_FALSE(f.rect().intersects(f.Txt[baseria::ventas::kEmpresa]->geometry())) << "the box is out of sight";
+        f.MS->MS()->FijarCelda(0, 0);
+        f.MS->ClicCelda();
+        f.Operación(5);
+        ASSERT_FALSE(f.FondoLínea->isHidden());
+        ASSERT_NE(f.BarrConfiguración, nullptr);
+        EXPECT_TRUE(f.BarrConfiguración->isVisible());
+        f.TConf[0]->LlenarDatos(Valor(QString::fromUtf8(placa)), 0, 1);
+        const QImage imagen = f.grab().toImage();
+        EXPECT_TRUE(imagen.save(QDir(QCoreApplication::applicationDirPath())
+                                    .filePath(QStringLiteral("%1_empresa_panel_%2.png").arg(QString::fromUtf8(nombre), pruebas::NombreMotor(GetParam())))));
+        // The company's name is drawn in the label's blue.
+        const QRect l = f.LnkCampo->geometry();
+        int tinta = 0;
+        for (int y = l.top(); y <= l.bottom(); ++y)
+            for (int x = l.left(); x <= l.right(); ++x) {
+                const QColor c = imagen.pixelColor(x, y);
+                tinta += c.blue() > c.red() + 60 && c.blue() > 90 ? 1 : 0;
+            }
+        EXPECT_GT(tinta, 20);
+        emit f.BarrConfiguración->Operacion(0);
+        EXPECT_TRUE(f.FondoLínea->isHidden());
+        ASSERT_TRUE(f.MS->GrabarRegistros());
+        EXPECT_EQ(Campo(id, "Placa").Texto(), QString::fromUtf8(placa));
+        f.Operación(0);
+    };
+    {
+        SubFactura f;
+        probar(f, "factura", "ABC123");
+    }
+    {
+        SubFacturaPrecioNeto f;
+        probar(f, "factura_precio_neto", "XYZ789");
+    }
+}
+
 // Command 6: the contact card (the electronic one when the company invoices
 // electronically) creates the customer, who becomes the invoice's with his
 // address, seller and price list; a locked invoice opens no card.

@@ -365,6 +365,31 @@ TEST_P(Aspecto, DocumentoMuestraPdfYSinDocumento) {
     EXPECT_EQ(pedido.count(), 1);
 }
 
+// The copy to the target: a missing or unnamed source leaves an existing
+// target whole and says why; a good one replaces it byte for byte.
+TEST_P(Aspecto, GuardarPdfNoBorraElDestinoSinOrigen) {
+    const QByteArray anterior = pruebas::BytesPdf(1), nuevo = pruebas::BytesPdf(3);
+    const QString origen = Archivo(sesión_, "origen.pdf", nuevo);
+    const struct {
+        const char* caso;
+        QString fuente;
+        bool copia;
+    } casos[] = {{"sin origen", QString(), false},
+                 {"origen que no existe", QDir(sesión_.Carpeta()).filePath(QStringLiteral("no-existe.pdf")), false},
+                 {"origen bueno", origen, true}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        const QString destino = Archivo(sesión_, "destino.pdf", anterior);
+        diálogos_->Limpiar();
+        ItemArchivo doc;
+        EXPECT_EQ(doc.GuardarPdf(k.fuente, destino), k.copia);
+        QFile f(destino);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), k.copia ? nuevo : anterior);
+        EXPECT_EQ(diálogos_->mensajes.size(), k.copia ? 0u : 1u);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(ImagenesBd, Aspecto, ::testing::Values(pruebas::MotorPrueba::SQLite),
                          pruebas::NombreDePrueba);
 

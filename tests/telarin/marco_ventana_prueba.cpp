@@ -708,6 +708,14 @@ TEST(MarcoVentana, ImagenTituloVerticalYBarraAbierta) {
         const QImage img = Captura(a.ventana.get());
         img.save(RutaPng(QStringLiteral("marco_titulo_vertical.png")));
         ComprobarMarco(img, m, true);
+        // The buttons stand across the bar and fit it: both raised edges show.
+        for (int i = 1; i <= 3; ++i) {
+            const QRect b = *m->Botones()[size_t(i)].rect;
+            EXPECT_EQ(b.size(), QSize(clsFrameControl::kAltoBoton, clsFrameControl::kAnchoBoton)) << i;
+            EXPECT_TRUE(m->RectTitulo().contains(b)) << i;
+            EXPECT_EQ(img.pixelColor(b.left(), b.center().y()).rgb(), marco::ColorDeSistema(0x80000014u).rgb()) << i;
+            EXPECT_EQ(img.pixelColor(b.right() - 1, b.center().y()).rgb(), marco::ColorDeSistema(0x80000015u).rgb()) << i;
+        }
     }
     Anfitrion a;
     clsCustomWndow fachada;
@@ -737,4 +745,74 @@ TEST(MarcoVentana, ImagenTituloVerticalYBarraAbierta) {
     EXPECT_EQ(img.pixelColor(item.left() + 1, item.bottom() - 1).rgb(), marco::ColorDeSistema(0x8000000Eu).rgb());
     EXPECT_GT(Contar(img, item.adjusted(3, 3, -3, -3), marco::ColorDeSistema(marco::kSisTextoMenu), 60), 10);
     a.archivo->hide();
+}
+
+// A command item of the bar is shown pressed while the button is held, and
+// runs once when the button comes up over the bar's items; released
+// elsewhere, nothing runs and the bar goes back to idle.
+TEST(MarcoVentana, ComandoDeLaBarraCorreAlSoltarSobreElYNoFuera) {
+    Anfitrion a;
+    clsCustomWndow fachada;
+    fachada.setAlwaysActive(true, true);
+    fachada.BeginCustomWindow(a.ventana.get());
+    a.ventana->show();
+    clsMenuBarControl* b = fachada.Marco()->Barra();
+    const QRect ayuda = b->Items()[2].rect.translated(fachada.Marco()->RectBarraMenu().topLeft());
+    const QPoint fuera = a.texto->geometry().center();
+    QTest::mousePress(a.ventana.get(), Qt::LeftButton, {}, ayuda.center());
+    EXPECT_EQ(a.ayudas, 0);
+    EXPECT_EQ(b->HotItem(), 2);
+    EXPECT_TRUE(b->TrackFlags() & clsMenuBarControl::Presionado);
+    const QImage img = Captura(a.ventana.get());
+    img.save(RutaPng(QStringLiteral("marco_comando_presionado.png")));
+    // Sunken: the dark edge on top and left, the caption moved in.
+    EXPECT_EQ(img.pixelColor(ayuda.left() + 1, ayuda.top() + 3).rgb(), marco::ColorDeSistema(0x80000010u).rgb());
+    EXPECT_GT(Contar(img, ayuda.adjusted(3, 3, -3, -3), marco::ColorDeSistema(marco::kSisTextoMenu), 60), 10);
+    QTest::mouseMove(a.ventana.get(), fuera);
+    QTest::mouseRelease(a.ventana.get(), Qt::LeftButton, {}, fuera);
+    EXPECT_EQ(a.ayudas, 0);
+    EXPECT_FALSE(b->TrackingState());
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    QTest::mousePress(a.ventana.get(), Qt::LeftButton, {}, ayuda.center());
+    QTest::mouseRelease(a.ventana.get(), Qt::LeftButton, {}, ayuda.center());
+    EXPECT_EQ(a.ayudas, 1);
+    EXPECT_FALSE(b->TrackingState());
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
+
+// Refresh makes the bar rebuild its background (the host draws it again); the
+// bar draws only inside the region the frame gives it.
+TEST(MarcoVentana, RefreshYRegionDeLaVentana) {
+    Anfitrion a;
+    Llamadas llamadas;
+    clsCustomWndow fachada;
+    fachada.setAlwaysActive(true, true);
+    fachada.BeginCustomWindow(a.ventana.get(), &llamadas);
+    a.ventana->show();
+    clsFrameControl* m = fachada.Marco();
+    Captura(a.ventana.get());
+    const int antes = m->Barra()->LlamadasFondo();
+    Captura(a.ventana.get());
+    EXPECT_EQ(m->Barra()->LlamadasFondo(), antes) << "a repaint alone keeps the background";
+    fachada.Refresh();
+    Captura(a.ventana.get());
+    EXPECT_EQ(m->Barra()->LlamadasFondo(), antes + 1);
+
+    const QMargins bo = m->Bordes();
+    const QRect interior(bo.left(), bo.top(), a.ventana->width() - bo.left() - bo.right(),
+                         a.ventana->height() - bo.top() - bo.bottom());
+    QRegion región;
+    emit m->Barra()->GetWindowRegion(región);
+    EXPECT_EQ(región, QRegion(interior));
+    // Painted from the window's left edge across its whole width, the bar
+    // leaves the border columns alone.
+    const QRect barra = m->RectBarraMenu();
+    QImage lienzo(a.ventana->size(), QImage::Format_RGB32);
+    lienzo.fill(Qt::magenta);
+    {
+        QPainter p(&lienzo);
+        m->Barra()->Pintar(p, QPoint(0, barra.top()), a.ventana->width(), barra.height(), true);
+    }
+    EXPECT_EQ(Contar(lienzo, QRect(0, barra.top(), bo.left(), barra.height()), Qt::magenta, 0), bo.left() * barra.height());
+    EXPECT_EQ(Contar(lienzo, QRect(bo.left(), barra.top(), 20, barra.height()), Qt::magenta, 0), 0);
 }

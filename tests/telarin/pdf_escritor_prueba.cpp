@@ -60,12 +60,12 @@ void VerificarQpdf(const QString& archivo) {
     EXPECT_FALSE(salida.contains("WARNING")) << salida.toStdString();
 }
 
-QImage Renderizar(const QString& archivo, int página = 1) {
+QImage Renderizar(const QString& archivo, int página = 1, int ppp = 72) {
     QTemporaryDir dir;
     const QString base = dir.filePath(QStringLiteral("pagina"));
     int código = 0;
     Ejecutar(QStringLiteral("pdftoppm"),
-             {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"), QString::number(página), QStringLiteral("-l"),
+             {QStringLiteral("-r"), QString::number(ppp), QStringLiteral("-f"), QString::number(página), QStringLiteral("-l"),
               QString::number(página), QStringLiteral("-png"), QStringLiteral("-singlefile"), archivo, base},
              &código);
     return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
@@ -102,6 +102,21 @@ QImage Llena(int w, int h, QColor c, QImage::Format f = QImage::Format_RGB32) {
     QImage im(w, h, f);
     im.fill(c);
     return im;
+}
+
+// The JPEG with its frame header claiming another size in pixels.
+QByteArray ConTamaño(const QByteArray& jpeg, int ancho, int alto) {
+    QByteArray r = jpeg;
+    for (int i = 2; i + 9 < r.size();) {
+        const int m = uchar(r[i + 1]);
+        if (m == 0xC0 || m == 0xC2) {
+            r[i + 5] = char(alto >> 8), r[i + 6] = char(alto & 0xFF);
+            r[i + 7] = char(ancho >> 8), r[i + 8] = char(ancho & 0xFF);
+            break;
+        }
+        i += 2 + ((uchar(r[i + 2]) << 8) | uchar(r[i + 3]));
+    }
+    return r;
 }
 
 bool Guardar(const QString& ruta, const QByteArray& datos) {
@@ -147,27 +162,29 @@ TEST_P(PdfUnidades, PosicionesPorPixelEnCadaUnidad) {
     pdf.PDFDrawLineHor(U(72), U(288), U(216));
     pdf.PDFSetLineWidth(U(0.5));
     pdf.PDFSetLineColor(qint64(0));
-    // Text with its baseline at 400 pt.
+    // Text with its baseline at 400 pt, its x measured from the left margin
+    // (1 unit: 1 pt, 1 mm, 1 cm or 1 in).
+    const double margen = pdf.PDFGetLeftMargin() * k;  // points
     pdf.PDFSetFont(0, 36, 0);
     pdf.PDFSetTextColor(QStringLiteral("#000000"));
     pdf.PDFTextOut(QStringLiteral("HHHH"), U(72), U(400));
     const double anchoTexto = pdf.PDFGetStringWidth(QStringLiteral("HHHH"));
-    EXPECT_NEAR(pdf.PDFGetX(), U(72 + anchoTexto), 1e-9);  // the advance is in the unit too
+    // The advance is in the unit too, from the x asked for; read to the nearest unit.
+    EXPECT_EQ(pdf.PDFGetX(), int(std::nearbyint(U(72 + anchoTexto))));
     // A table of cells, framed, from 72 pt down at 450 pt, 144 pt wide, lines 20 pt.
     pdf.PDFSetFont(2, 11, 0);
     pdf.PDFSetDrawMode(0);
     const QStringList celdas = {QStringLiteral("Artículo"), QStringLiteral("Valor"), QStringLiteral("Café del día"),
                                 QStringLiteral("4.500"), QStringLiteral("Jugo de maracuyá con leche y azúcar"), QStringLiteral("7.200")};
-    double y = 450;
+    // Rows 30 pt apart; the last one, two lines high, ends above the link.
     for (int f = 0; f < 3; ++f) {
+        const double y = 450 + 30 * f;
         pdf.PDFSetBorder(1);
         pdf.PDFSetAlignement(1);
         pdf.PDFCell(celdas[2 * f], U(72), U(y), U(144), U(20));
-        const double abajo = pdf.PDFGetY();
         pdf.PDFSetBorder(1);
         pdf.PDFSetAlignement(2);
         pdf.PDFCell(celdas[2 * f + 1], U(216), U(y), U(72), U(20));
-        y = std::max(abajo * k, pdf.PDFGetY() * k);
     }
     // Shapes and the picture, 120 pt wide at (300, 72) pt, with a link.
     pdf.PDFSetDrawMode(2);
@@ -175,8 +192,8 @@ TEST_P(PdfUnidades, PosicionesPorPixelEnCadaUnidad) {
     pdf.PDFDrawEllipse(U(330), U(300), U(120), U(60));
     pdf.PDFDrawPolygon({U(470), U(300), U(540), U(300), U(505), U(360)});
     ASSERT_TRUE(pdf.PDFImage(jpeg, U(300), U(72), U(120), 0, QStringLiteral("https://ejemplo.org/imagen")));
-    EXPECT_NEAR(pdf.PDFGetX(), U(420), 1e-9);
-    EXPECT_NEAR(pdf.PDFGetY(), U(152), 1e-9);
+    EXPECT_EQ(pdf.PDFGetX(), int(std::nearbyint(U(420))));
+    EXPECT_EQ(pdf.PDFGetY(), int(std::nearbyint(U(152))));
     pdf.PDFSetFont(0, 12, 0);
     pdf.PDFSetTextColor(QStringLiteral("#0000C0"));
     pdf.PDFLink(U(72), U(560), QStringLiteral("Visite ejemplo.org"), QStringLiteral("https://ejemplo.org/"));
@@ -199,13 +216,14 @@ TEST_P(PdfUnidades, PosicionesPorPixelEnCadaUnidad) {
     EXPECT_EQ(Contar(im, QRect(76, 280, 208, 3), Blanco), 208 * 3);
     EXPECT_EQ(Contar(im, QRect(76, 293, 208, 3), Blanco), 208 * 3);
     EXPECT_EQ(Contar(im, QRect(292, 284, 6, 8), Blanco), 6 * 8);
-    // Text: ink between the baseline and the cap height, inside its width;
-    // none left of x, above the capitals or below the baseline.
-    const int fin = int(72 + anchoTexto);
-    EXPECT_GT(Contar(im, QRect(72, 376, fin - 72, 22), Oscuro), 300);
-    EXPECT_EQ(Contar(im, QRect(50, 360, 20, 45), Oscuro), 0);
-    EXPECT_EQ(Contar(im, QRect(72, 355, fin - 72, 15), Oscuro), 0);
-    EXPECT_EQ(Contar(im, QRect(72, 402, fin - 72, 8), Oscuro), 0);
+    // Text: ink between the baseline and the cap height, inside its width
+    // from the left margin on; none left of it, above the capitals or below
+    // the baseline.
+    const int inicio = int(std::ceil(72 + margen)), fin = int(72 + margen + anchoTexto);
+    EXPECT_GT(Contar(im, QRect(inicio, 376, fin - inicio, 22), Oscuro), 300);
+    EXPECT_EQ(Contar(im, QRect(inicio - 22, 360, 20, 45), Oscuro), 0);
+    EXPECT_EQ(Contar(im, QRect(inicio, 355, fin - inicio, 15), Oscuro), 0);
+    EXPECT_EQ(Contar(im, QRect(inicio, 402, fin - inicio, 8), Oscuro), 0);
     EXPECT_EQ(Contar(im, QRect(fin + 3, 376, 20, 22), Oscuro), 0);
     // Picture: green, 120 x 80 pt from (300, 72).
     EXPECT_EQ(Contar(im, QRect(304, 76, 112, 72), [&](QRgb c) { return Cerca(c, verde); }), 112 * 72);
@@ -219,6 +237,11 @@ TEST_P(PdfUnidades, PosicionesPorPixelEnCadaUnidad) {
     const QByteArray datos = Leer(archivo);
     EXPECT_TRUE(datos.contains("/Rect [72 697.89 216 769.89]")) << "rectángulo";
     EXPECT_TRUE(datos.contains("/Rect [300 689.89 420 769.89]")) << "imagen";
+    // The link's box lies over its text, past the left margin too.
+    QByteArray izquierda = zqvPDF::FormatDecimal(72 + margen, 4);
+    while (izquierda.endsWith('0')) izquierda.chop(1);
+    if (izquierda.endsWith('.')) izquierda.chop(1);
+    EXPECT_TRUE(datos.contains("/Rect [" + izquierda + ' ')) << "enlace " << izquierda.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Unidades, PdfUnidades,
@@ -273,6 +296,9 @@ TEST(PdfEscritor, PdfinfoMuestraTituloAutorPaginasYFechaConDesfase) {
         pdf.PDFTextOut(QStringLiteral("Página %1").arg(p + 1), 2, 2);
     }
     ASSERT_TRUE(pdf.PDFEndDoc());
+    // The pages written are still counted after the file is written.
+    EXPECT_EQ(pdf.PDFNbPage(), 3);
+    EXPECT_EQ(pdf.PDFPageNumber(), 3);
     const QDateTime después = QDateTime::currentDateTimeUtc().addSecs(2);
     VerificarQpdf(archivo);
     const QString info = QString::fromUtf8(Ejecutar(QStringLiteral("pdfinfo"), {QStringLiteral("-isodates"), archivo}));
@@ -483,6 +509,28 @@ TEST(PdfEscritor, FormatosOrientacionYMargenes) {
     pdf.PDFSetMargins(2, 3);
     EXPECT_EQ(pdf.PDFGetRightMargin(), 2.0);
     EXPECT_EQ(pdf.PDFGetBottomMargin(), 3.0);
+    // Turning A4 leaves whole points: 842 x 595, and back 595 x 842.
+    zqvPDF a4;
+    a4.PDFOrientation(0);
+    EXPECT_EQ(a4.PDFGetPageWidth(), 842);
+    EXPECT_EQ(a4.PDFGetPageHeight(), 595);
+    a4.PDFOrientation(1);
+    EXPECT_EQ(a4.PDFGetPageWidth(), 595);
+    EXPECT_EQ(a4.PDFGetPageHeight(), 842);
+}
+
+// The position reads back to the nearest whole unit, a half going to the even one.
+TEST(PdfEscritor, PosicionLeidaAlEnteroMasCercano) {
+    const struct {
+        double x, ancho, y;
+        int leídaX, leídaY;
+    } casos[] = {{40, 8.9, 17.25, 49, 17}, {8, 0.5, 8.5, 8, 8}, {9, 0.5, 2.5, 10, 2}, {3, 0.4, 0.49, 3, 0}};
+    zqvPDF pdf;
+    for (const auto& c : casos) {
+        pdf.PDFDrawLineHor(c.x, c.y, c.ancho);  // leaves the position at (x + ancho, y)
+        EXPECT_EQ(pdf.PDFGetX(), c.leídaX) << c.x + c.ancho;
+        EXPECT_EQ(pdf.PDFGetY(), c.leídaY) << c.y;
+    }
 }
 
 // Pages of mixed formats: each page keeps its own size and orientation.
@@ -601,6 +649,9 @@ TEST(PdfEscritor, LectorJpegRecorreLosMarcadores) {
         {"PNG", png, false, 0, 0, "", false, 0},
         {"vacía", QByteArray(), false, 0, 0, "", false, 0},
         {"sólo SOI", QByteArray("\xFF\xD8", 2), false, 0, 0, "", false, 0},
+        {"tamaño que sus datos no sostienen", ConTamaño(base, 65535, 65535), false, 0, 0, "", false, 0},
+        {"gris de tamaño falso", ConTamaño(gris, 4000, 4000), false, 0, 0, "", false, 0},
+        {"tamaño real mayor", ConTamaño(base, 64, 64), true, 64, 64, "DeviceRGB", false, 1},
     };
     for (const auto& c : casos) {
         ImagenJpeg im;
@@ -638,16 +689,32 @@ TEST(PdfEscritor, ImagenesEnElArchivoYArchivosMalos) {
     pdf.PDFSetUnit(0);
     EXPECT_EQ(pdf.PDFImageWidth(roja), 80);
     EXPECT_EQ(pdf.PDFImageHeight(roja), 40);
+    // A file that is no JPEG: 0, with the message that placing it gives.
     EXPECT_EQ(pdf.PDFImageWidth(png), 0);
+    EXPECT_EQ(pdf.PDFImageHeight(png), 0);
+    ASSERT_EQ(diálogos->mensajes.size(), 2u);
+    const auto aviso = diálogos->mensajes[0];
+    EXPECT_TRUE(aviso.texto.contains(png));
+    EXPECT_EQ(diálogos->mensajes[1].texto, aviso.texto);
+    diálogos->Limpiar();
     pdf.PDFFileName(archivo);
     ASSERT_TRUE(pdf.PDFBeginDoc());
     ASSERT_TRUE(pdf.PDFImage(roja, 100, 100));  // one pixel per point
-    ASSERT_TRUE(pdf.PDFImage(azul, 300, 100, 0, 60));
+    // The size placed comes back: the width from the height and the picture's proportion.
+    EXPECT_EQ(pdf.PDFImage(azul, 300, 100, 0, 60), QSizeF(60, 60));
     ASSERT_TRUE(pdf.PDFImage(roja, 100, 300, 160));  // the same file again: embedded once
     EXPECT_FALSE(pdf.PDFImage(png, 300, 300, 50, 50));
+    ASSERT_EQ(diálogos->mensajes.size(), 1u);
+    EXPECT_EQ(diálogos->mensajes[0].texto, aviso.texto);
+    EXPECT_EQ(diálogos->mensajes[0].título, aviso.título);
     EXPECT_FALSE(pdf.PDFImage(corta, 300, 300, 50, 50));
     EXPECT_FALSE(pdf.PDFImage(dir.filePath(QStringLiteral("no-existe.jpg")), 300, 300, 50, 50));
-    EXPECT_EQ(diálogos->mensajes.size(), 3u);
+    // A header claiming far more pixels than its data holds is refused.
+    const QString falsa = dir.filePath(QStringLiteral("gigante.jpg"));
+    ASSERT_TRUE(Guardar(falsa, ConTamaño(jr, 65535, 65535)));
+    EXPECT_FALSE(pdf.PDFImage(falsa, 300, 300, 50, 50));
+    EXPECT_EQ(diálogos->mensajes.size(), 4u);
+    EXPECT_TRUE(diálogos->mensajes.back().texto.contains(QStringLiteral("65535")));
     ASSERT_TRUE(pdf.PDFEndDoc());
     VerificarQpdf(archivo);
     const QByteArray datos = Leer(archivo);
@@ -704,6 +771,8 @@ TEST(PdfEscritor, MarcadoresAnidadosYSinMarcadoresNoHayOutlines) {
     const QByteArray datos = Leer(archivo);
     EXPECT_FALSE(datos.contains("/Outlines"));
     EXPECT_FALSE(datos.contains(" 0 0 R"));
+    // The bookmarks panel asked for is still opened.
+    EXPECT_TRUE(datos.contains("/PageMode /UseOutlines"));
 }
 
 // The cross-reference entries point at each object's "n 0 obj" line.
@@ -780,9 +849,160 @@ TEST(PdfEscritor, DiezMilPaginas) {
         pdf.PDFTextOut(QStringLiteral("Página %1").arg(p + 1), 2, 2);
     }
     ASSERT_TRUE(pdf.PDFEndDoc());
+    EXPECT_EQ(pdf.PDFNbPage(), 10000);
     VerificarQpdf(archivo);
     const QString info = QString::fromUtf8(Ejecutar(QStringLiteral("pdfinfo"), {archivo}));
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+10000\\n")))) << info.toStdString();
+}
+
+// Unrotated free text and the text of a link measure x from the left margin,
+// rotated text from the page edge; the members hand back the values they
+// took (margins, position, circle height, picture size, link target).
+TEST(PdfEscritor, TextoLibreDesdeElMargenYValoresDevueltos) {
+    QTemporaryDir dir;
+    const QString archivo = dir.filePath(QStringLiteral("margen.pdf")), jpeg = dir.filePath(QStringLiteral("foto.jpg"));
+    ASSERT_TRUE(Guardar(jpeg, JpegDe(Llena(80, 40, Qt::darkGreen))));
+    zqvPDF pdf;
+    pdf.PDFCompress(false);
+    const zqvPDF::Márgenes m = pdf.PDFSetMargins(2.5, 3.5, -1, 7);
+    EXPECT_EQ(m.izquierdo, 2.0);  // halves go to the even neighbour
+    EXPECT_EQ(m.superior, 4.0);
+    EXPECT_EQ(m.derecho, m.izquierdo);  // -1 takes the left
+    EXPECT_EQ(m.inferior, 7.0);
+    pdf.PDFFileName(archivo);
+    ASSERT_TRUE(pdf.PDFBeginDoc());
+    const double k = pdf.ScaleFactor(), alto = pdf.PDFGetPageHeight(), lm = m.izquierdo;
+    pdf.PDFSetFont(0, 12, 0);
+    // Zeros take the current position, the page's start at the margins.
+    EXPECT_EQ(pdf.PDFTextOut(QStringLiteral("Inicio")), QPointF(m.izquierdo, m.superior));
+    EXPECT_EQ(pdf.PDFTextOut(QStringLiteral("Mesa 4"), 3, 6), QPointF(3, 6));
+    pdf.PDFSetRotation(90);
+    pdf.PDFTextOut(QStringLiteral("Girado"), 3, 12);
+    EXPECT_EQ(pdf.PDFLink(3, 14, QStringLiteral("ejemplo.org")), QStringLiteral("ejemplo.org"));
+    EXPECT_EQ(pdf.PDFLink(3, 15, QStringLiteral("Vea la carta"), QStringLiteral("https://ejemplo.org/carta")),
+              QStringLiteral("https://ejemplo.org/carta"));
+    EXPECT_EQ(pdf.PDFDrawEllipse(10, 2, 3), 3.0);
+    EXPECT_EQ(pdf.PDFDrawEllipse(10, 6, 3, 2), 2.0);
+    const std::optional<QSizeF> tamaño = pdf.PDFImage(jpeg, 10, 9, 4);
+    ASSERT_TRUE(tamaño);
+    EXPECT_EQ(*tamaño, QSizeF(4, 4.0 * 40 / 80));
+    ASSERT_TRUE(pdf.PDFEndDoc());
+    VerificarQpdf(archivo);
+    const QByteArray datos = Leer(archivo);
+    auto F = [](double v) { return zqvPDF::FormatDecimal(v, 2); };
+    EXPECT_TRUE(datos.contains(F((lm + m.izquierdo) * k) + ' ' + F(alto - m.superior * k) + " Td")) << "inicio";
+    EXPECT_TRUE(datos.contains(F((lm + 3) * k) + ' ' + F(alto - 6 * k) + " Td")) << "texto";
+    EXPECT_TRUE(datos.contains(' ' + F(3 * k) + ' ' + F(alto - 12 * k) + " Tm")) << "girado";
+    EXPECT_TRUE(datos.contains(F((lm + 3) * k) + ' ' + F(alto - 14 * k) + " Td")) << "enlace";
+    // The link's box starts where its text does.
+    const QString texto = QString::fromLatin1(datos);
+    const auto r = QRegularExpression(QStringLiteral("/Rect \\[([0-9.]+) [^\\]]*\\] /Border \\[0 0 0\\] /A << /S /URI /URI \\(ejemplo.org\\)"))
+                       .match(texto);
+    ASSERT_TRUE(r.hasMatch());
+    EXPECT_NEAR(r.captured(1).toDouble(), (lm + 3) * k, 0.01);
+}
+
+// The fonts are the metric files of the folder; a font without metrics
+// measures 0 and says so, once.
+TEST(PdfEscritor, FuentesDeLaCarpetaYLaDesconocidaAvisa) {
+    const QString carpeta = telarin::pdf::CarpetaMetricasPredeterminada();
+    const QString helvetica = telarin::pdf::BuscarAfm(carpeta, QStringLiteral("Helvetica")),
+                  courier = telarin::pdf::BuscarAfm(carpeta, QStringLiteral("Courier"));
+    if (helvetica.isEmpty() || courier.isEmpty()) GTEST_SKIP() << "fonts-urw-base35 no está instalado";
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::copy(helvetica, dir.filePath(QFileInfo(helvetica).fileName())));
+    ASSERT_TRUE(QFile::copy(helvetica, dir.filePath(QStringLiteral("HELV.AFM"))));
+    ASSERT_TRUE(QFile::copy(courier, dir.filePath(QStringLiteral("Mono Propia.afm"))));
+    plataforma::DiálogosDePrueba diálogos;
+    zqvPDF estándar;  // on the system's folder
+    zqvPDF pdf;
+    ASSERT_TRUE(pdf.PDFLoadAfm(dir.path()));
+    const QString texto = QStringLiteral("Cuenta de la mesa 12");
+    const double helv = estándar.PDFGetStringWidth(texto, QStringLiteral("Helvetica"), 10);
+    ASSERT_GT(helv, 0);
+    EXPECT_EQ(pdf.PDFGetStringWidth(texto, QStringLiteral("Helvetica"), 10), helv);
+    EXPECT_EQ(pdf.PDFGetStringWidth(texto, QStringLiteral("HELV"), 10), helv);
+    EXPECT_EQ(pdf.PDFGetStringWidth(texto, QStringLiteral("Mono Propia"), 10),
+              estándar.PDFGetStringWidth(texto, QStringLiteral("Courier"), 10));
+    EXPECT_TRUE(diálogos->mensajes.empty());
+    EXPECT_EQ(pdf.PDFGetStringWidth(texto, QStringLiteral("Helvetika"), 10), 0.0);
+    EXPECT_EQ(pdf.PDFGetStringWidth(QStringLiteral("otra"), QStringLiteral("Helvetika"), 10), 0.0);
+    ASSERT_EQ(diálogos->mensajes.size(), 1u);
+    EXPECT_TRUE(diálogos->mensajes[0].texto.contains(QStringLiteral("Helvetika")));
+    EXPECT_TRUE(pdf.UltimoError().contains(QStringLiteral("Helvetika")));
+    // Times has no file in this folder: measuring in it is reported as well.
+    pdf.PDFSetFont(2, 10, 0);
+    EXPECT_EQ(pdf.PDFGetStringWidth(texto), 0.0);
+    EXPECT_EQ(diálogos->mensajes.size(), 2u);
+}
+
+// Until the host sets a width, lines and cell frames are 0.2 mm thick in every
+// unit: the frame of a cell is a hairline and its text stays clear of it.
+TEST(PdfEscritor, GrosorPredeterminadoDeDosDecimasDeMilimetro) {
+    EXIGIR_HERRAMIENTA("pdftoppm");
+    constexpr int kPpp = 288;  // 4 pixels per point
+    constexpr double kPx = kPpp / 72.0;
+    const double grosorPx = 0.2 / 25.4 * kPpp;
+    for (const Unidad u : {Unidad{0, "pt"}, Unidad{1, "mm"}, Unidad{2, "cm"}, Unidad{3, "in"}}) {
+        SCOPED_TRACE(u.nombre);
+        QTemporaryDir dir;
+        const QString archivo = dir.filePath(QStringLiteral("grosor.pdf"));
+        zqvPDF pdf;
+        pdf.PDFSetUnit(u.código);
+        const double k = pdf.ScaleFactor();
+        auto U = [k](double puntos) { return puntos / k; };
+        EXPECT_NEAR(pdf.PDFGetLineWidth() * k, 0.2 * 72 / 25.4, 1e-9);
+        pdf.PDFFileName(archivo);
+        ASSERT_TRUE(pdf.PDFBeginDoc());
+        pdf.PDFSetFont(0, 12, 0);
+        pdf.PDFSetBorder(1);
+        pdf.PDFCell(QStringLiteral("Total a pagar"), U(72), U(72), U(216), U(30));
+        pdf.PDFDrawLineHor(U(72), U(144), U(216));
+        ASSERT_TRUE(pdf.PDFEndDoc());
+        VerificarQpdf(archivo);
+        const QImage im = Renderizar(archivo, 1, kPpp);
+        ASSERT_FALSE(im.isNull());
+        EXPECT_TRUE(pruebas::GuardarImagen(im.copy(QRect(200, 200, 1200, 500)), QStringLiteral("pdf_grosor_%1.png").arg(QString::fromLatin1(u.nombre))));
+        // Ink rows across the cell's top edge and across the line, in a column
+        // right of the text: as many as 0.2 mm gives, give or take the smoothing.
+        const int columna = int(250 * kPx);
+        auto filas = [&](double yPuntos) {
+            return Contar(im, QRect(columna, int((yPuntos - 20) * kPx), 1, int(40 * kPx)), [](QRgb c) { return qGray(c) < 200; });
+        };
+        for (double y : {72.0, 144.0}) {
+            EXPECT_GE(filas(y), 1) << y;
+            EXPECT_LE(filas(y), int(std::ceil(grosorPx)) + 1) << y;
+        }
+        // Between the frame and the capitals (82 pt) the cell is white; the text has ink.
+        EXPECT_EQ(Contar(im, QRect(int(76 * kPx), int(74 * kPx), int(200 * kPx), int(6 * kPx)), Blanco), int(200 * kPx) * int(6 * kPx));
+        EXPECT_GT(Contar(im, QRect(int(75 * kPx), int(80 * kPx), int(80 * kPx), int(12 * kPx)), Oscuro), 200);
+    }
+}
+
+// A fully justified cell spreads its last (here only) line over the cell
+// too, and puts the word spacing back afterwards.
+TEST(PdfEscritor, CeldaJustificadaJustificaSuUltimaLinea) {
+    QTemporaryDir dir;
+    const QString archivo = dir.filePath(QStringLiteral("justificada.pdf"));
+    zqvPDF pdf;
+    pdf.PDFCompress(false);
+    pdf.PDFFileName(archivo);
+    ASSERT_TRUE(pdf.PDFBeginDoc());
+    pdf.PDFSetFont(0, 10, 0);
+    pdf.PDFSetAlignement(3);
+    const QString texto = QStringLiteral("Fin de la cuenta");
+    const double w = 8;  // cm
+    pdf.PDFCell(texto, 2, 2, w, 0.6);
+    ASSERT_TRUE(pdf.PDFEndDoc());
+    VerificarQpdf(archivo);
+    const QByteArray datos = Leer(archivo);
+    // Three blanks share what the text leaves of the cell between its inner margins.
+    const double espacio = (w * pdf.ScaleFactor() - 2 * pdf.PDFGetCellMargin() - pdf.PDFGetStringWidth(texto)) / 3;
+    ASSERT_GT(espacio, 1);
+    const qsizetype tw = datos.indexOf(zqvPDF::FormatDecimal(espacio, 3) + " Tw\n");
+    ASSERT_GE(tw, 0) << datos.toStdString();
+    EXPECT_GT(datos.indexOf("(Fin de la cuenta) Tj", tw), tw);
+    EXPECT_GT(datos.indexOf("\n0 Tw\n", tw), datos.indexOf("(Fin de la cuenta) Tj", tw));
 }
 
 namespace {

@@ -84,14 +84,14 @@ TEST_P(Despachos, RanurasDeCuentas) {
     EXPECT_EQ(w2->BotonCuenta(1)->Caption(), "C1:$ 0");  // filling paints open orders only
     touch_actualizar(*w2, 1);
     EXPECT_EQ(w2->BotonCuenta(1)->Caption(), "XYZ");
-    EXPECT_EQ(w2->BotonCuenta(1)->TextoAyuda(), "Placa:XYZ\rMécanico:LUIS");
+    EXPECT_EQ(w2->BotonCuenta(1)->TextoAyuda(), "Placa:XYZ\rMecánico:LUIS");
     // Resting on the button shows its help under the window; leaving it unloads it.
     // An account without help shows nothing.
     QString ayuda = w2->BotonCuenta(1)->TextoAyuda();
     emit w2->BotonCuenta(1)->AbrirAyudas(ayuda);
     ASSERT_TRUE(telarin::TextoAyudafrm::Existe());
     telarin::TextoAyudafrm& ventana = telarin::TextoAyudafrm::Instancia();
-    EXPECT_EQ(ventana.LblAyudas()->text(), "Placa:XYZ\nMécanico:LUIS");  // one line each
+    EXPECT_EQ(ventana.LblAyudas()->text(), "Placa:XYZ\nMecánico:LUIS");  // one line each
     EXPECT_TRUE(ventana.isVisible());
     const QImage imagen = ventana.grab().toImage();
     EXPECT_TRUE(pruebas::GuardarImagen(imagen, QStringLiteral("despachos_ayuda_cuenta.png")));

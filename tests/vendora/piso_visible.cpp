@@ -61,6 +61,16 @@ TEST_P(PisoVisible, LaCabeceraDeLaMesaNoSeMontaA1024) {
     EXPECT_LE(mesero->geometry().right(), InicioTexto(personas));
     EXPECT_LE(mesa->fontMetrics().horizontalAdvance(mesa->text()), mesa->width());
     EXPECT_TRUE(mesa->text().startsWith(QStringLiteral("MESA 6")));
+    // The whole line shows, with the opening and delivery times; the brand
+    // box gave up room for it and still shows its name whole.
+    EXPECT_EQ(mesa->text(), mesa->property("completo").toString());
+    EXPECT_TRUE(mesa->text().contains(QStringLiteral("INGRESO: ")) && mesa->text().contains(QStringLiteral("  Entrega: ")));
+    EXPECT_TRUE(mesa->toolTip().isEmpty());
+    const QWidget* marca = b->FrmEmpresa();
+    const auto* nombre = marca->findChild<QLabel*>(QStringLiteral("LblEmpresa"));
+    ASSERT_NE(nombre, nullptr);
+    EXPECT_LE(nombre->fontMetrics().horizontalAdvance(nombre->text()), nombre->width());
+    EXPECT_LT(marca->geometry().right(), b->FrmInfmesa()->x());
     const QImage foto = p->grab().toImage();
     Foto(*p, "restobar_1024_cabecera_mesa.png");
     // Pixels: no text of the table's line between the end of the label and the

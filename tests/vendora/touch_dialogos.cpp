@@ -291,7 +291,7 @@ TEST_P(TouchDialogos, LosBotonesDeCuentasMuestranLasVentasAbiertas) {
     EXPECT_EQ(b.botones[2]->TextoAyuda(), "antes");
     ActualizarCuenta(b, "5", lista);
     EXPECT_EQ(b.botones[5]->Caption(), "ABC123");
-    EXPECT_EQ(b.botones[5]->TextoAyuda(), "Placa:ABC123\rMécanico:Pedro");
+    EXPECT_EQ(b.botones[5]->TextoAyuda(), "Placa:ABC123\rMecánico:Pedro");
     ActualizarCuenta(b, "2", lista);
     EXPECT_EQ(b.botones[2]->Caption(), "C2:$ 0");
     EXPECT_EQ(b.botones[2]->TextoAyuda(), "");

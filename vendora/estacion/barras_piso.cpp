@@ -274,7 +274,10 @@ void BarraPiso::Distribuir() {
     // keeps its exit; the general buttons come back only on the general face.
     if (!frmInfmesa_->isHidden()) {
         ColocarCaraMesa();
-    } else if (!cmdOrganizar_->isHidden()) {
+        return;
+    }
+    AnchoMarca(kAnchoMarca);
+    if (!cmdOrganizar_->isHidden()) {
         Colocar(0, primeraMesa_ - 1);
         OcultarTodo();
     } else {
@@ -306,15 +309,15 @@ void BarraPiso::FijarRótulo(QLabel* rótulo, const QString& texto) {
 // captions.
 void BarraPiso::AjustarRótulos() {
     if (!lblMesa_ || !lblMesero_ || !lblTiempo_ || !lblPersonas_) return;
-    const auto ajustar = [this](QLabel* rótulo, const QLabel* vecino) {
+    const auto ajustar = [this](QLabel* rótulo, const QLabel* vecino, int mínimo) {
         const QString completo = rótulo->property("completo").toString();
         const int inicioVecino =
             vecino->x() + vecino->width() - vecino->fontMetrics().horizontalAdvance(vecino->text());
         const int ancho = std::max(0, inicioVecino - rótulo->x() - PxX(90));
         rótulo->resize(ancho, rótulo->height());
-        // A smaller letter first (down to 8 points), then the cut.
+        // A smaller letter first (down to `mínimo` points), then the cut.
         QFont letra = rótulo->font();
-        for (int puntos = 11; puntos >= 8; --puntos) {
+        for (int puntos = 11; puntos >= mínimo; --puntos) {
             letra.setPointSize(puntos);
             if (QFontMetrics(letra).horizontalAdvance(completo) <= ancho) break;
         }
@@ -323,8 +326,9 @@ void BarraPiso::AjustarRótulos() {
         rótulo->setText(visto);
         rótulo->setToolTip(visto == completo ? QString() : completo);
     };
-    ajustar(lblMesa_, lblTiempo_);
-    ajustar(lblMesero_, lblPersonas_);
+    // The table's line may go one point smaller: it carries the times.
+    ajustar(lblMesa_, lblTiempo_, kLetraMínimaMesa);
+    ajustar(lblMesero_, lblPersonas_, 8);
 }
 
 void BarraPiso::CambiarAncho(int píxeles) {
@@ -333,6 +337,7 @@ void BarraPiso::CambiarAncho(int píxeles) {
 }
 
 void BarraPiso::MostraGeneral() {
+    AnchoMarca(kAnchoMarca);
     cmdOrganizar_->hide();
     cmdOrdenarAut_->hide();
     frmInfmesa_->hide();
@@ -409,13 +414,39 @@ void BarraPiso::MostraInfMesa(const QString&, const QString& IdFactura_a, const 
     txt_->setFocus();
 }
 
+void BarraPiso::AnchoMarca(double twips) {
+    frmEmpresa_->resize(PxX(twips), frmEmpresa_->height());
+    if (auto* nombre = frmEmpresa_->findChild<QLabel*>(QStringLiteral("LblEmpresa")))
+        nombre->resize(frmEmpresa_->width(), nombre->height());
+}
+
+// On a narrow bar (1024 pixels wide screens) the brand box gives the table's
+// panel what its line lacks, down to the width of the brand's name, so that
+// the opening and delivery times show.
 void BarraPiso::ColocarCaraMesa() {
+    AnchoMarca(kAnchoMarca);
+    ColocarPanelMesa();
+    QFont letra = lblMesa_->font();
+    letra.setPointSize(kLetraMínimaMesa);
+    const int falta = QFontMetrics(letra).horizontalAdvance(lblMesa_->property("completo").toString()) - lblMesa_->width();
+    if (falta <= 0) return;
+    const auto* nombre = frmEmpresa_->findChild<QLabel*>(QStringLiteral("LblEmpresa"));
+    const double mínimo = nombre ? TwX(nombre->fontMetrics().horizontalAdvance(nombre->text())) + 360 : kAnchoMarca;
+    const double ancho = std::max(mínimo, kAnchoMarca - TwX(falta));
+    if (ancho >= kAnchoMarca) return;
+    AnchoMarca(ancho);
+    ColocarPanelMesa();
+}
+
+void BarraPiso::ColocarPanelMesa() {
     // The general buttons' places at this width bound the panel; they stay hidden.
     Colocar(0, primeraMesa_ - 1);
     for (int i = 0; i < primeraMesa_; ++i) botones_[std::size_t(i)]->hide();
     Colocar(primeraMesa_, CantidadBotones() - 1);
     const double derechaMarca = TwX(frmEmpresa_->x()) + TwX(frmEmpresa_->width());
-    const double izquierda = std::max(derechaMarca + 20, 2655.0);
+    // A narrowed brand box leaves its room to the panel.
+    const bool marcaEstrecha = frmEmpresa_->width() < PxX(kAnchoMarca);
+    const double izquierda = marcaEstrecha ? derechaMarca + 20 : std::max(derechaMarca + 20, 2655.0);
     // The panel ends left of the button the face names, and never under the
     // leftmost button of the table face.
     double derecha = left_[std::size_t(BotónBordePanel())] - 40;

@@ -98,6 +98,11 @@ protected:
     void AjustarRótulos();
     // The table face's buttons and the table panel between them and the brand box.
     void ColocarCaraMesa();
+    void ColocarPanelMesa();
+    // The brand box's width, in twips (kAnchoMarca in full).
+    void AnchoMarca(double twips);
+    static constexpr double kAnchoMarca = 3720;
+    static constexpr int kLetraMínimaMesa = 7;
     virtual void DespuésDeColocarGenerales(double) {}
     // The table face without an account header, and with one.
     virtual void SinEncabezado(const QString& nombreMesa) = 0;

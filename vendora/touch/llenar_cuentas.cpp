@@ -77,7 +77,7 @@ void ActualizarCuenta(BotonesCuentas& botones, const QString& cuenta, const QStr
         b->setTextoAyuda(QString());
     } else {
         const QString placa = comun::Campo_MT(campo, 1, QStringLiteral(";"));
-        b->setTextoAyuda(QStringLiteral("Placa:") + placa + CR + QStringLiteral("Mécanico:") +
+        b->setTextoAyuda(QStringLiteral("Placa:") + placa + CR + QStringLiteral("Mecánico:") +
                          comun::Campo_MT(campo, 2, QStringLiteral(";")));
         b->setCaption(placa);
     }
