@@ -82,6 +82,9 @@ Valor LeerValorPg(const PGresult* r, int fila, int col, Oid tipo, TextosEnBloque
     }
 }
 
+// A transaction begun while the session is left read-only writes all the same.
+constexpr const char* kComenzarEscritura = "BEGIN READ WRITE";
+
 // Prepared statements kept per connection, as named statements of the server.
 constexpr int kSentenciasEnCachéPg = 48;
 
@@ -220,7 +223,7 @@ protected:
     }
 
     void ComenzarMotor() override {
-        EjecutarMotor(sesiónSóloLectura_ ? QStringLiteral("BEGIN READ WRITE") : QStringLiteral("BEGIN"), {});
+        EjecutarMotor(sesiónSóloLectura_ ? QString::fromLatin1(kComenzarEscritura) : QStringLiteral("BEGIN"), {});
     }
 
 private:
@@ -284,7 +287,7 @@ private:
     void Enviar(const QString& sql, const Valores& valores, Envío& envío) {
         Pg();
         const bool fueraDeTransacción = PQtransactionStatus(pg_) == PQTRANS_IDLE;
-        if (fueraDeTransacción && sesiónSóloLectura_ && !EsSelect(sql) && !sql.startsWith(QLatin1String("BEGIN")))
+        if (fueraDeTransacción && sesiónSóloLectura_ && !EsSelect(sql) && sql != QLatin1String(kComenzarEscritura))
             VolverALecturaEscritura();
         LiberarPendientes();
         const int n = int(valores.size());
