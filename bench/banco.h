@@ -10,6 +10,8 @@
 #include <QtGlobal>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
 namespace banco {
 
 inline bool Corto() { return !qEnvironmentVariableIsEmpty("ORBELIA_BANCO_CORTO"); }
@@ -41,12 +43,19 @@ inline std::shared_ptr<plataforma::Conexión> BasePostgreSQLNueva(const QString&
     return plataforma::AbrirPostgreSQL(DatosPostgreSQL(nombre));
 }
 
-// Drops that database at the end of the run; a failure leaves it for the next run to drop.
-inline void BorrarBasePostgreSQL(const QString& nombre) {
+// Drops that database at the end of the run and answers whether it went; a
+// failure is printed, and the caller fails the run. The server refuses to drop
+// a database that a connection still holds, so every connection to it must be
+// closed first: the shared one, and those given as arguments to the benchmarks
+// registered, which keep them until benchmark::ClearRegisteredBenchmarks().
+[[nodiscard]] inline bool BorrarBasePostgreSQL(const QString& nombre) {
     try {
         plataforma::AbrirPostgreSQL(DatosPostgreSQL(QStringLiteral("postgres")))
             ->Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS ") + nombre);
-    } catch (const plataforma::ErrorBaseDatos&) {
+        return true;
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        std::fprintf(stderr, "No se pudo borrar la base de prueba %s: %s\n", qPrintable(nombre), e.what());
+        return false;
     }
 }
 

@@ -4,6 +4,7 @@
 // its Qt or decimal value): the helpers must stay within 1.3x of it. PostgreSQL runs when
 // ORBELIA_PG_HOST (and ORBELIA_PG_PORT, ORBELIA_PG_USER) name a server; its
 // benchmark database is created and dropped here.
+#include "banco.h"
 #include "basedatos/basedatos.h"
 #include "comun/bdatos_funciones.h"
 #include "comun/conexion_compartida.h"
@@ -65,11 +66,6 @@ std::shared_ptr<plataforma::Conexión> BasePostgreSQL() {
     basedatos::CrearOActualizarEsquema(*c);
     LlenarTabla(*c);
     return c;
-}
-
-void BorrarBasePostgreSQL() {
-    auto admin = plataforma::AbrirPostgreSQL(DatosPostgreSQL(QStringLiteral("postgres")));
-    admin->Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS ") + NombreBasePostgreSQL());
 }
 
 void BuscarCampoPorClave(benchmark::State& estado, std::shared_ptr<plataforma::Conexión> c) {
@@ -277,12 +273,10 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
+    benchmark::ClearRegisteredBenchmarks();  // they hold the connections
     if (postgresql) {
         postgresql.reset();
-        try {
-            BorrarBasePostgreSQL();
-        } catch (const plataforma::ErrorBaseDatos&) {
-        }
+        if (!banco::BorrarBasePostgreSQL(NombreBasePostgreSQL())) return 1;
     }
     if (!diálogos->mensajes.empty())
         std::fprintf(stderr, "Mensaje mostrado: %s\n", qPrintable(diálogos->mensajes.front().texto));

@@ -42,8 +42,15 @@ void Llenar(plataforma::Conexión& c) {
 
 // The filled database of each engine, made on first use; nullptr for
 // PostgreSQL without a configured cluster.
-std::shared_ptr<plataforma::Conexión> Base(Motor motor) {
+std::map<Motor, std::shared_ptr<plataforma::Conexión>>& Bases() {
     static std::map<Motor, std::shared_ptr<plataforma::Conexión>> bases;
+    return bases;
+}
+
+QString NombrePostgreSQL() { return QStringLiteral("bench_clientes_%1").arg(QCoreApplication::applicationPid()); }
+
+std::shared_ptr<plataforma::Conexión> Base(Motor motor) {
+    auto& bases = Bases();
     if (auto it = bases.find(motor); it != bases.end()) return it->second;
     basedatos::RegistrarProcedimientosYFunciones();
     std::shared_ptr<plataforma::Conexión> c;
@@ -51,17 +58,7 @@ std::shared_ptr<plataforma::Conexión> Base(Motor motor) {
         static QTemporaryDir carpeta;
         c = plataforma::AbrirSQLite(carpeta.filePath(QStringLiteral("clientes.db")));
     } else if (!qEnvironmentVariableIsEmpty("ORBELIA_PG_HOST")) {
-        plataforma::DatosConexión d;
-        d.servidor = qEnvironmentVariable("ORBELIA_PG_HOST");
-        d.puerto = qEnvironmentVariableIntValue("ORBELIA_PG_PORT");
-        d.usuario = qEnvironmentVariable("ORBELIA_PG_USER", QStringLiteral("postgres"));
-        d.baseDatos = QStringLiteral("postgres");
-        const QString nombre = QStringLiteral("bench_clientes_%1").arg(QCoreApplication::applicationPid());
-        auto admin = plataforma::AbrirPostgreSQL(d);
-        admin->Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS ") + nombre);
-        admin->Ejecutar(QStringLiteral("CREATE DATABASE ") + nombre + QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8'"));
-        d.baseDatos = nombre;
-        c = plataforma::AbrirPostgreSQL(d);
+        c = banco::BasePostgreSQLNueva(NombrePostgreSQL());
     }
     if (c) Llenar(*c);
     return bases[motor] = c;
@@ -117,5 +114,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "PostgreSQL no disponible (ORBELIA_PG_HOST sin fijar): sólo SQLite.\n");
     }
     benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // Every connection closes before the database is dropped.
+    comun::FijarConexiónCompartida(nullptr);
+    const bool conPostgreSQL = Bases().count(Motor::PostgreSQL) > 0 && Bases()[Motor::PostgreSQL];
+    Bases().clear();
+    if (conPostgreSQL && !banco::BorrarBasePostgreSQL(NombrePostgreSQL())) return 1;
     return 0;
 }

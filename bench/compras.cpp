@@ -105,7 +105,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     comun::FijarConexiónCompartida(nullptr);
+    benchmark::ClearRegisteredBenchmarks();  // they hold the connections
     pg.reset();
-    if (!idPg.isEmpty()) banco::BorrarBasePostgreSQL(nombrePg);
+    if (!idPg.isEmpty() && !banco::BorrarBasePostgreSQL(nombrePg)) return 1;
     return 0;
 }

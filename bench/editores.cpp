@@ -54,8 +54,14 @@ QString NuevaFactura(plataforma::Conexión& c) {
     return id;
 }
 
-std::shared_ptr<plataforma::Conexión> Base(Motor motor) {
+// Each engine's database, made on first use and kept until the end of the run.
+std::map<Motor, std::shared_ptr<plataforma::Conexión>>& Bases() {
     static std::map<Motor, std::shared_ptr<plataforma::Conexión>> bases;
+    return bases;
+}
+
+std::shared_ptr<plataforma::Conexión> Base(Motor motor) {
+    auto& bases = Bases();
     if (auto it = bases.find(motor); it != bases.end()) return it->second;
     basedatos::RegistrarProcedimientosYFunciones();
     std::shared_ptr<plataforma::Conexión> c;
@@ -156,8 +162,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "PostgreSQL no disponible (ORBELIA_PG_HOST sin fijar): sólo SQLite.\n");
     }
     benchmark::RunSpecifiedBenchmarks();
-    comun::FijarConexiónCompartida(nullptr);
-    if (postgresql) banco::BorrarBasePostgreSQL(NombrePostgreSQL());
     benchmark::Shutdown();
+    // Every connection closes before the database is dropped.
+    comun::FijarConexiónCompartida(nullptr);
+    Bases().clear();
+    if (postgresql && !banco::BorrarBasePostgreSQL(NombrePostgreSQL())) return 1;
     return 0;
 }

@@ -79,9 +79,12 @@ std::unique_ptr<Entorno> Preparar(bool postgresql, int n) {
     return e;
 }
 
-void Terminar(bool postgresql) {
+// Closes the benchmark's connections and drops its PostgreSQL database; a
+// database left behind fails the benchmark.
+void Terminar(benchmark::State& estado, Entorno& e, bool postgresql) {
     comun::FijarConexiónCompartida(nullptr);
-    if (postgresql) banco::BorrarBasePostgreSQL(kBasePg);
+    e.c.reset();
+    if (postgresql && !banco::BorrarBasePostgreSQL(kBasePg)) estado.SkipWithError("no se pudo borrar la base de prueba");
 }
 
 // The copy is current: the picture is read from the images folder.
@@ -95,7 +98,7 @@ void MostrarConCopiaVigente(benchmark::State& estado, bool postgresql) {
                            e->versión);
         if (item.Imagen().isNull()) estado.SkipWithError("no se mostró");
     }
-    Terminar(postgresql);
+    Terminar(estado, *e, postgresql);
 }
 
 // No copy yet: the picture is read from the store, copied, stamped and shown.
@@ -112,7 +115,7 @@ void PrimeraMuestra(benchmark::State& estado, bool postgresql) {
                            e->versión);
         if (item.Imagen().isNull()) estado.SkipWithError("no se mostró");
     }
-    Terminar(postgresql);
+    Terminar(estado, *e, postgresql);
 }
 
 // A series of 50 pictures (copies current) loaded and laid out in its strip.
@@ -127,7 +130,7 @@ void Serie50(benchmark::State& estado, bool postgresql) {
         serie.CargarDatos(QStringLiteral("2"));
         if (serie.CantidadItems() != n) estado.SkipWithError("serie incompleta");
     }
-    Terminar(postgresql);
+    Terminar(estado, *e, postgresql);
 }
 
 }  // namespace

@@ -93,8 +93,9 @@ int main(int argc, char** argv) {
     if (pg) benchmark::RegisterBenchmark("ImportarContactos/postgresql", Importar, pg)->Unit(benchmark::kMillisecond)->Iterations(1);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    benchmark::ClearRegisteredBenchmarks();  // they hold the connections
     const bool conPostgreSQL = pg != nullptr;
     pg.reset();
-    if (conPostgreSQL) banco::BorrarBasePostgreSQL(nombrePg);
+    if (conPostgreSQL && !banco::BorrarBasePostgreSQL(nombrePg)) return 1;
     return 0;
 }

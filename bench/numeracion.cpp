@@ -255,13 +255,12 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    if (HayPostgreSQL()) {
-        bases.clear();
-        try {
-            for (int n : {kPequeña, kGrande}) Administrar(QStringLiteral("DROP DATABASE IF EXISTS ") + NombrePostgreSQL(QStringLiteral("f%1").arg(n)));
-        } catch (const plataforma::ErrorBaseDatos&) {
-        }
-    }
+    benchmark::ClearRegisteredBenchmarks();  // they hold the connections
+    bases.clear();
+    bool borradas = true;
+    if (HayPostgreSQL())
+        for (int n : {kPequeña, kGrande})
+            borradas = banco::BorrarBasePostgreSQL(NombrePostgreSQL(QStringLiteral("f%1").arg(n))) && borradas;
     for (const auto& m : diálogos->mensajes) std::fprintf(stderr, "Mensaje mostrado: %s\n", qPrintable(m.texto));
-    return 0;
+    return borradas ? 0 : 1;
 }

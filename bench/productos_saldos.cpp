@@ -173,6 +173,6 @@ int main(int argc, char** argv) {
     const bool conPg = pg != nullptr;
     pg.reset();
     // ORBELIA_BANCO_CONSERVAR keeps the database for a look at its query plans.
-    if (conPg && qEnvironmentVariableIsEmpty("ORBELIA_BANCO_CONSERVAR")) banco::BorrarBasePostgreSQL(nombrePg);
+    if (conPg && qEnvironmentVariableIsEmpty("ORBELIA_BANCO_CONSERVAR") && !banco::BorrarBasePostgreSQL(nombrePg)) return 1;
     return 0;
 }

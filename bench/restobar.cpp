@@ -142,9 +142,11 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     comun::FijarConexiónCompartida(nullptr);
+    benchmark::ClearRegisteredBenchmarks();  // they hold the connections
+    sqlite.reset();
     if (postgresql) {
         postgresql.reset();
-        banco::BorrarBasePostgreSQL(NombreBasePostgreSQL());
+        if (!banco::BorrarBasePostgreSQL(NombreBasePostgreSQL())) return 1;
     }
     if (!diálogos->mensajes.empty())
         std::fprintf(stderr, "Mensaje mostrado: %s\n", qPrintable(diálogos->mensajes.front().texto));

@@ -155,10 +155,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "PostgreSQL no disponible (ORBELIA_PG_HOST sin fijar): sólo SQLite.\n");
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    comun::FijarConexiónCompartida(nullptr);
+    benchmark::ClearRegisteredBenchmarks();  // they hold the connections
 
     if (postgresql) {
         postgresql.reset();
-        banco::BorrarBasePostgreSQL(NombreBasePostgreSQL());
+        if (!banco::BorrarBasePostgreSQL(NombreBasePostgreSQL())) return 1;
     }
     if (!diálogos->mensajes.empty())
         std::fprintf(stderr, "Mensaje mostrado: %s\n", qPrintable(diálogos->mensajes.front().texto));

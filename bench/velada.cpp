@@ -474,13 +474,18 @@ int Velada(Opciones o) {
         fallas = 1;
     }
     c.reset();
+    // The evening's database goes with the run; one left behind fails it.
+    bool borrada = true;
     if (o.postgresql && baseNueva) {
         try {
             admin->Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS \"%1\"").arg(o.base));
-        } catch (const ErrorBaseDatos&) {
+        } catch (const ErrorBaseDatos& e) {
+            std::fprintf(stderr, "No se pudo borrar la base de la velada: %s\n", e.what());
+            borrada = false;
         }
     }
-    const bool bien = fallas == 0 && errores == 0 && caídos == 0 && platos == qint64(o.puestos) * o.cuentas * o.líneas;
+    const bool bien = borrada && fallas == 0 && errores == 0 && caídos == 0 &&
+                      platos == qint64(o.puestos) * o.cuentas * o.líneas;
     std::printf("\n%s\n", bien ? "Velada conciliada." : "LA VELADA NO CONCILIA.");
     return bien ? 0 : 1;
 }

@@ -82,6 +82,9 @@ Valor LeerValorPg(const PGresult* r, int fila, int col, Oid tipo, TextosEnBloque
     }
 }
 
+// A transaction begun while the session is left read-only writes all the same.
+constexpr const char* kComenzarEscritura = "BEGIN READ WRITE";
+
 // Prepared statements kept per connection, as named statements of the server.
 constexpr int kSentenciasEnCachéPg = 48;
 
@@ -179,10 +182,14 @@ protected:
         return afectadas;
     }
 
-    // Outside a transaction the session's transactions become READ ONLY until a
-    // statement that may write comes (one round trip at each change, none for a
-    // run of queries). Inside one, the query runs in a read-only savepoint; the
-    // caller's transaction can write again after it.
+    // Outside a transaction the session's transactions become READ ONLY, and
+    // stay so through the SELECTs that follow (one round trip at the change,
+    // none for a run of queries, read-only or not); a transaction begun then is
+    // begun READ WRITE in the same statement. Any other statement outside a
+    // transaction turns the session back first, and a SELECT that the server
+    // refuses as a write (a function that writes, FOR UPDATE) turns it back and
+    // runs again. Inside a transaction, the query runs in a read-only
+    // savepoint; the caller's transaction can write again after it.
     Registros ConsultarMotorSóloLectura(const QString& sql, const Valores& valores) override {
         if (PQtransactionStatus(Pg()) == PQTRANS_IDLE) {
             if (!sesiónSóloLectura_) {
@@ -213,6 +220,10 @@ protected:
             }
             throw;
         }
+    }
+
+    void ComenzarMotor() override {
+        EjecutarMotor(sesiónSóloLectura_ ? QString::fromLatin1(kComenzarEscritura) : QStringLiteral("BEGIN"), {});
     }
 
 private:
@@ -264,9 +275,20 @@ private:
         std::optional<PreparadaPg> propia;  // prepared for this call alone: its text runs further out
     };
 
+    // Whether a statement sent outside a transaction is a SELECT, which runs in
+    // the mode the session is in.
+    static bool EsSelect(const QString& sql) {
+        const QStringView t = QStringView(sql).trimmed();
+        const QLatin1String select("SELECT");
+        return t.startsWith(select, Qt::CaseInsensitive) &&
+               (t.size() == select.size() || !(t[select.size()].isLetterOrNumber() || t[select.size()] == u'_'));
+    }
+
     void Enviar(const QString& sql, const Valores& valores, Envío& envío) {
         Pg();
-        VolverALecturaEscritura();
+        const bool fueraDeTransacción = PQtransactionStatus(pg_) == PQTRANS_IDLE;
+        if (fueraDeTransacción && sesiónSóloLectura_ && !EsSelect(sql) && sql != QLatin1String(kComenzarEscritura))
+            VolverALecturaEscritura();
         LiberarPendientes();
         const int n = int(valores.size());
         std::vector<QByteArray> buffers(valores.size());
@@ -290,6 +312,7 @@ private:
             largos[i] = int(buffers[i].size());
         }
         if (CambiaEsquema(sql)) {
+            VolverALecturaEscritura();
             Olvidar();
             envío.r = PQexecParams(pg_, MarcadoresPostgreSQL(sql).toUtf8().constData(), n, tipos.data(),
                                 punteros.data(), largos.data(), formatos.data(), 0);
@@ -309,6 +332,15 @@ private:
             }
             PGresult* r = PQexecPrepared(pg_, envío.Preparada()->nombre.constData(), n, punteros.data(),
                                          largos.data(), formatos.data(), 0);
+            // A SELECT refused as a write in the session left read-only:
+            // outside a transaction it changed nothing, and it runs again
+            // read-write.
+            if (fueraDeTransacción && sesiónSóloLectura_ && !enSóloLectura_ && EscrituraRechazada(r)) {
+                PQclear(r);
+                VolverALecturaEscritura();
+                r = PQexecPrepared(pg_, envío.Preparada()->nombre.constData(), n, punteros.data(), largos.data(),
+                                   formatos.data(), 0);
+            }
             // A table changed by another connection changes what a kept statement
             // answers; outside a transaction it is prepared again once.
             if (intento == 0 && PlanCaducado(r) && PQtransactionStatus(pg_) == PQTRANS_IDLE) {
@@ -322,6 +354,12 @@ private:
             envío.r = r;
             return;
         }
+    }
+
+    static bool EscrituraRechazada(const PGresult* r) {
+        if (!r || PQresultStatus(r) != PGRES_FATAL_ERROR) return false;
+        const char* estado = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+        return estado && QByteArray(estado) == "25006";  // read_only_sql_transaction
     }
 
     static bool PlanCaducado(const PGresult* r) {

@@ -278,7 +278,11 @@ QString NumerarCuenta(Conexión& c, Cuenta& k, long long idResoluciónPedida, lo
     pedido.fecha = QDate::currentDate();
     // A number whose code or stored code is already in use under the resolution
     // (typed by hand, or issued before the counter existed) is passed over: an
-    // invoice code is issued once, as the unique index of codes holds.
+    // invoice code is issued once, as the unique index of codes holds. The
+    // query repeats that partial index's conditions (a number's code is never
+    // "*" nor empty): neither engine can prove them of a bound parameter, and
+    // without them the check scans the invoices (SQLite always, PostgreSQL in
+    // the generic plan it takes after a few runs).
     QString numeración, código;
     for (;;) {
         const long long número = TomarNúmero(c, pedido);
@@ -287,7 +291,7 @@ QString NumerarCuenta(Conexión& c, Cuenta& k, long long idResoluciónPedida, lo
         const bool usado =
             !Fila(c,
                   QStringLiteral("SELECT 1 FROM Facturas WHERE IdEmpresa = ? AND IdResolucion = ? AND CódigoFactura = ? "
-                                 "UNION ALL SELECT 1 FROM NumeraciónDocumentos WHERE Tabla = 'Facturas' AND "
+                                 "AND CódigoFactura <> '*' AND CódigoFactura <> '' UNION ALL SELECT 1 FROM NumeraciónDocumentos WHERE Tabla = 'Facturas' AND "
                                  "IdEmpresa = ? AND IdResolucion = ? AND Numeración = ?"),
                   {k.idEmpresa, res.id, código, k.idEmpresa, res.id, numeración})
                  .Fin();

@@ -28,15 +28,7 @@ Decimal NúmeroInforme(const Valor& v) {
 
 namespace {
 
-// How "Mayor" and "Menor" read a value: numbers by their amount (a text that
-// reads whole as a number counts as that number), dates and times by their
-// moment, other texts without regard to case. Empty values take no part.
-struct Extremo {
-    int clase = 0;  // 0 none, 1 number, 2 date or time, 3 text
-    Decimal número;
-    QDateTime momento;
-    QString texto;
-};
+using Extremo = InformeBásicoTotales::Extremo;
 
 Extremo LeerExtremo(const Valor& v) {
     Extremo e;
@@ -83,21 +75,35 @@ int CompararExtremos(const Extremo& a, const Extremo& b) {
 
 }  // namespace
 
-void InformeBásicoTotales::Acumulado::Extremos(const Valor& v) {
-    const Extremo e = LeerExtremo(v);
+void InformeBásicoTotales::Acumulado::Extremos(const Valor& v) { Extremos(LeerExtremo(v), v); }
+
+void InformeBásicoTotales::Acumulado::Extremos(const Extremo& e, const Valor& v) {
     if (e.clase == 0) return;
-    if (mayor.EsVacío() || CompararExtremos(e, LeerExtremo(mayor)) > 0) mayor = e.clase == 1 ? Valor(e.número) : v;
-    if (menor.EsVacío() || CompararExtremos(e, LeerExtremo(menor)) < 0) menor = e.clase == 1 ? Valor(e.número) : v;
+    if (mayor.EsVacío() || CompararExtremos(e, mayorLeído) > 0) {
+        mayor = e.clase == 1 ? Valor(e.número) : v;
+        mayorLeído = e;
+    }
+    if (menor.EsVacío() || CompararExtremos(e, menorLeído) < 0) {
+        menor = e.clase == 1 ? Valor(e.número) : v;
+        menorLeído = e;
+    }
 }
 
-void InformeBásicoTotales::Agregar(const std::vector<CampoInforme>& columnas, const std::vector<Valor>& valores) {
+// Each value is read for what its column shows: its largest and smallest for
+// "Mayor" and "Menor", its amount for "Suma" and "Promedio"; every column counts.
+void InformeBásicoTotales::Agregar(const std::vector<FunciónInforme>& funciones, const std::vector<Valor>& valores) {
     const bool primero = registros_ == 0;
     ++registros_;
-    for (std::size_t i = 0; i < columnas.size() && i < campos_.size(); ++i) {
+    for (std::size_t i = 0; i < funciones.size() && i < campos_.size(); ++i) {
         Acumulado& a = campos_[i];
         if (primero) a.primero = valores[i].Texto();
-        a.Extremos(valores[i]);
-        a.suma += NúmeroInforme(valores[i]);
+        switch (funciones[i]) {
+        case FunciónInforme::Mayor:
+        case FunciónInforme::Menor: a.Extremos(valores[i]); break;
+        case FunciónInforme::Suma:
+        case FunciónInforme::Promedio: a.suma += NúmeroInforme(valores[i]); break;
+        default: break;
+        }
         ++a.cuenta;
     }
 }
@@ -114,8 +120,8 @@ void InformeBásicoTotales::Sumar(const std::vector<CampoInforme>& columnas, con
         const Acumulado& b = otra.campos_[i];
         a.suma += b.suma;
         a.cuenta += b.cuenta;
-        if (!b.mayor.EsVacío()) a.Extremos(b.mayor);
-        if (!b.menor.EsVacío()) a.Extremos(b.menor);
+        if (!b.mayor.EsVacío()) a.Extremos(b.mayorLeído, b.mayor);
+        if (!b.menor.EsVacío()) a.Extremos(b.menorLeído, b.menor);
     }
 }
 
@@ -324,7 +330,11 @@ ResultadoInforme ActualizarInformes::Llenar(GridInforme& grid, const plataforma:
     int guardado = 0;
     std::vector<Valor> valores(k);
     std::vector<int> formatos(k);
-    for (std::size_t i = 0; i < k; ++i) formatos[i] = columnas[i].Formato();
+    std::vector<FunciónInforme> funciones(k);
+    for (std::size_t i = 0; i < k; ++i) {
+        formatos[i] = columnas[i].Formato();
+        funciones[i] = columnas[i].Función();
+    }
     const std::size_t n = índices.size();
     grid.Reservar(int(n));
     for (std::size_t j = 0; j < n; ++j) {
@@ -336,7 +346,7 @@ ResultadoInforme ActualizarInformes::Llenar(GridInforme& grid, const plataforma:
             const Valor& v = fila[std::size_t(campo[i])];
             valores[i] = v.EsNulo() ? Valor(QString()) : v;
         }
-        grupo.Agregar(columnas, valores);
+        grupo.Agregar(funciones, valores);
         // The detail row goes in whole: the grid formats what it shows.
         if (compartidos) {
             grid.FijarRegistro(r, compartidos, registro, campo, formatos);

@@ -17,6 +17,7 @@
 #include "telarin/informes/configuracion_campos.h"
 #include "telarin/informes/grid_informe.h"
 
+#include <QDateTime>
 #include <QString>
 #include <optional>
 #include <memory>
@@ -33,24 +34,39 @@ public:
     explicit InformeBásicoTotales(std::size_t columnas = 0) : campos_(columnas) {}
     bool Vacía() const { return registros_ == 0; }
     long long Registros() const { return registros_; }
-    // Adds one record's values (raw texts and readings as numbers), by function.
-    void Agregar(const std::vector<CampoInforme>& columnas, const std::vector<plataforma::Valor>& valores);
+    // Adds one record's values (raw texts and readings as numbers), by each
+    // column's function.
+    void Agregar(const std::vector<FunciónInforme>& funciones, const std::vector<plataforma::Valor>& valores);
     // Adds another list's totals (a shown group into its outer group and the grand total).
     void Sumar(const std::vector<CampoInforme>& columnas, const InformeBásicoTotales& otra);
     // The column's total as its raw text: the first value for "Agrupar" and
-    // "Expresión", the count for "Contar", the number otherwise.
+    // "Expresión", the count for "Contar", the number otherwise. A column's
+    // total is gathered for its own function only (and the count for every one).
     QString Campo(std::size_t i, FunciónInforme f) const;
     plataforma::Valor ValorCampo(std::size_t i, FunciónInforme f) const;
+
+    // How "Mayor" and "Menor" read a value: numbers by their amount (a text
+    // that reads whole as a number counts as that number), dates and times by
+    // their moment, other texts without regard to case.
+    struct Extremo {
+        int clase = 0;  // 0 none (empty values take no part), 1 number, 2 date or time, 3 text
+        plataforma::Decimal número;
+        QDateTime momento;
+        QString texto;
+    };
 
 private:
     struct Acumulado {
         QString primero;
         plataforma::Decimal suma;
         // The largest and smallest value as read (empty while none): numbers,
-        // dates or texts, each compared as what it is.
+        // dates or texts, each compared as what it is; kept with their reading,
+        // so that each value is read once.
         plataforma::Valor mayor, menor;
+        Extremo mayorLeído, menorLeído;
         long long cuenta = 0;
         void Extremos(const plataforma::Valor& v);
+        void Extremos(const Extremo& e, const plataforma::Valor& v);
     };
     std::vector<Acumulado> campos_;
     long long registros_ = 0;

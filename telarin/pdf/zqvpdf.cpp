@@ -6,12 +6,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QTimeZone>
 #include <QUrl>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <mutex>
 
 namespace telarin {
 
@@ -508,29 +511,84 @@ QPointF zqvPDF::PDFTextOut(const QString& texto, double x, double y) {
     return {x, y};
 }
 
-void zqvPDF::LíneaCelda(const QString& texto, double x, double y, double w, double h, const QString& borde, bool última) {
-    QByteArray s;
-    const bool lados = borde != QLatin1String("0") && borde != QLatin1String("1") && !borde.isEmpty();
-    QByteArray xk, yk, x2k, y2k;
-    if (lados || borde == QLatin1String("1") || relleno_) {
-        xk = X(x);
-        yk = Y(y);
-        x2k = X(x + w);
-        y2k = Y(y + h);
+namespace {
+
+// The cells of a report are most of its content: they are written straight
+// into the page, each number and text appended in place, without the
+// temporary arrays of a concatenation.
+
+// Appends `v` as FormatDecimal writes it.
+void AñadirDecimalCelda(QByteArray& b, double v, int decimales) {
+    if (!std::isfinite(v)) v = 0;
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimales);
+    const char* inicio = buf;
+    // "-0.00" is zero.
+    if (*inicio == '-' && std::all_of(buf + 1, r.ptr, [](char c) { return c == '0' || c == '.'; })) ++inicio;
+    b.append(inicio, qsizetype(r.ptr - inicio));
+}
+
+// Appends a setting's text (colours: plain ASCII) as toLatin1() gives it.
+void AñadirLatin1Celda(QByteArray& b, const QString& t) {
+    for (QChar c : t) b.append(c.unicode() < 256 ? char(c.unicode()) : '?');
+}
+
+// Appends an encoded text escaped as Escapar() escapes it.
+void AñadirEscapadoCelda(QByteArray& b, const QByteArray& texto) {
+    qsizetype desde = 0;  // the first byte not appended yet
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const char c = texto[i];
+        if (c != '\\' && c != '(' && c != ')' && c != '\r' && c != '\n') continue;
+        b.append(texto.constData() + desde, i - desde);
+        b.append('\\');
+        b.append(c == '\r' ? 'r' : c == '\n' ? 'n' : c);
+        desde = i + 1;
     }
-    if (borde == QLatin1String("1") || relleno_) {
-        const char* op = relleno_ ? (borde == QLatin1String("1") ? "B" : "f") : "S";
-        s += xk + ' ' + yk + ' ' + N(w * k_) + ' ' + N(-h * k_) + " re " + op + '\n';
+    b.append(texto.constData() + desde, texto.size() - desde);
+}
+
+}  // namespace
+
+void zqvPDF::LíneaCelda(const QString& texto, double x, double y, double w, double h, const QString& borde, bool última) {
+    // Outside a document nothing is drawn; the position still moves.
+    QByteArray fuera;
+    QByteArray& s = páginas_.empty() || !abierto_ ? fuera : páginas_.back().contenido;
+    auto número = [&s](double v) { AñadirDecimalCelda(s, v, 2); };
+    auto punto = [&](double a, double b, const char* op) {
+        número(a);
+        s.append(' ');
+        número(b);
+        s.append(op);
+    };
+    const bool uno = borde == QLatin1String("1");
+    const bool lados = !uno && borde != QLatin1String("0") && !borde.isEmpty();
+    s.append("q ", 2);
+    número(GrosorPuntos());
+    s.append(" w ", 3);
+    AñadirLatin1Celda(s, colorLínea_);
+    s.append(' ');
+    AñadirLatin1Celda(s, colorRelleno_);
+    s.append('\n');
+    const double xk = x * k_, yk = formato_.alto - y * k_, x2k = (x + w) * k_, y2k = formato_.alto - (y + h) * k_;
+    if (uno || relleno_) {
+        const char* op = relleno_ ? (uno ? "B" : "f") : "S";
+        número(xk);
+        s.append(' ');
+        número(yk);
+        s.append(' ');
+        número(w * k_);
+        s.append(' ');
+        número(-h * k_);
+        s.append(" re ", 4);
+        s.append(op);
+        s.append('\n');
     }
     if (lados) {
-        const QString b = borde.toUpper();
-        if (b.contains(QLatin1Char('L'))) s += xk + ' ' + yk + " m " + xk + ' ' + y2k + " l S\n";
-        if (b.contains(QLatin1Char('T'))) s += xk + ' ' + yk + " m " + x2k + ' ' + yk + " l S\n";
-        if (b.contains(QLatin1Char('R'))) s += x2k + ' ' + yk + " m " + x2k + ' ' + y2k + " l S\n";
-        if (b.contains(QLatin1Char('B'))) s += xk + ' ' + y2k + " m " + x2k + ' ' + y2k + " l S\n";
+        if (borde.contains(QLatin1Char('L'), Qt::CaseInsensitive)) { punto(xk, yk, " m "); punto(xk, y2k, " l S\n"); }
+        if (borde.contains(QLatin1Char('T'), Qt::CaseInsensitive)) { punto(xk, yk, " m "); punto(x2k, yk, " l S\n"); }
+        if (borde.contains(QLatin1Char('R'), Qt::CaseInsensitive)) { punto(x2k, yk, " m "); punto(x2k, y2k, " l S\n"); }
+        if (borde.contains(QLatin1Char('B'), Qt::CaseInsensitive)) { punto(xk, y2k, " m "); punto(x2k, y2k, " l S\n"); }
     }
-    QByteArray bloque = "q " + N(GrosorPuntos()) + " w " + colorLínea_.toLatin1() + ' ' + colorRelleno_.toLatin1() + '\n';
-    bloque += s;
     const MetricasFuente* mf = Métricas({});
     const bool propia = mf && mf->codificaciónPropia;
     const QByteArray codificado = propia ? QByteArray() : pdf::CodificarCp1252(texto, &sustituidos_);
@@ -538,10 +596,9 @@ void zqvPDF::LíneaCelda(const QString& texto, double x, double y, double w, dou
     const double wk = w * k_;
     double dx = margenCelda_;
     double espaciado = 0;
-    const QString al = alineación_.isEmpty() ? QStringLiteral("L") : alineación_;
-    if (al == QLatin1String("R")) dx = wk - margenCelda_ - tw;
-    else if (al == QLatin1String("C")) dx = (wk - tw) / 2;
-    else if (al == QLatin1String("FJ")) {  // every line, the last too
+    if (alineación_ == QLatin1String("R")) dx = wk - margenCelda_ - tw;
+    else if (alineación_ == QLatin1String("C")) dx = (wk - tw) / 2;
+    else if (alineación_ == QLatin1String("FJ")) {  // every line, the last too
         (void)última;
         const int blancos = int(texto.count(QLatin1Char(' ')));
         if (blancos > 0) espaciado = (wk - 2 * margenCelda_ - tw) / blancos;
@@ -549,22 +606,33 @@ void zqvPDF::LíneaCelda(const QString& texto, double x, double y, double w, dou
     // Baseline: the line's middle, lowered by 0.3 of the font size.
     const double base = formato_.alto - (0.5 * h * k_ + y * k_ + 0.3 * tamaño_);
     if (!texto.isEmpty()) {
-        bloque += colorTexto_.toLatin1() + "\nBT\n";
-        if (espaciado != 0) bloque += FormatDecimal(espaciado, 3) + " Tw\n";
-        bloque += "/F" + QByteArray::number(NúmeroFuente()) + ' ' + N(tamaño_) + " Tf\n" + N(x * k_ + dx) + ' ' + N(base) + " Td\n(" +
-                  (propia ? Texto(texto) : Escapar(codificado)) + ") Tj\n";
-        if (espaciado != 0) bloque += "0 Tw\n";
-        bloque += "ET\n";
+        AñadirLatin1Celda(s, colorTexto_);
+        s.append("\nBT\n", 4);
+        if (espaciado != 0) {
+            AñadirDecimalCelda(s, espaciado, 3);
+            s.append(" Tw\n", 4);
+        }
+        s.append("/F", 2);
+        s.append(QByteArray::number(NúmeroFuente()));
+        s.append(' ');
+        número(tamaño_);
+        s.append(" Tf\n", 4);
+        punto(x * k_ + dx, base, " Td\n(");
+        if (propia) s.append(Texto(texto));
+        else AñadirEscapadoCelda(s, codificado);
+        s.append(") Tj\n", 5);
+        if (espaciado != 0) s.append("0 Tw\n", 5);
+        s.append("ET\n", 3);
         if (subrayar_) {
             const MetricasFuente* m = Métricas({});
             const double pos = (m ? m->posiciónSubrayado : -100) * tamaño_ / 1000.0;
             const double grosor = (m ? m->grosorSubrayado : 50) * tamaño_ / 1000.0;
             const double ancho = espaciado != 0 ? wk - 2 * margenCelda_ : tw;
-            bloque += N(x * k_ + dx) + ' ' + N(base + pos - grosor / 2) + ' ' + N(ancho) + ' ' + N(grosor) + " re f\n";
+            punto(x * k_ + dx, base + pos - grosor / 2, " ");
+            punto(ancho, grosor, " re f\n");
         }
     }
-    bloque += 'Q';
-    Línea(bloque);
+    s.append("Q\n", 2);
     x_ = x + w;
     y_ = y + h;
 }
@@ -577,21 +645,14 @@ void zqvPDF::PDFCell(const QString& texto, double x, double y, double w, double 
     // The break width in points: the cell less its two inner margins.
     const double límite = w * k_ - 2 * margenCelda_;
     // Borders of the first, middle and last lines.
-    const QString e = borde_.toUpper();
-    QString lados;
-    if (e == QLatin1String("1") || (e.contains('L') && e.contains('R') && e.contains('T') && e.contains('B'))) {
-        lados = QStringLiteral("LR");
-    } else {
-        if (e.contains('L')) lados += 'L';
-        if (e.contains('R')) lados += 'R';
-    }
-    const bool arriba = e == QLatin1String("1") || e.contains('T');
-    const bool abajo = e == QLatin1String("1") || e.contains('B');
+    const bool todos = borde_ == QLatin1String("1");
+    auto tiene = [&](char lado) { return borde_.contains(QLatin1Char(lado), Qt::CaseInsensitive); };
+    const bool izquierda = todos || tiene('L'), derecha = todos || tiene('R');
+    const bool arriba = todos || tiene('T'), abajo = todos || tiene('B');
     // Lines: broken at blanks where the text would pass the limit, inside a
     // word that alone is wider, and at every line break.
     std::vector<std::pair<QString, bool>> líneas;  // text, ends a paragraph
-    const QStringList párrafos = QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(QLatin1Char('\n'));
-    for (const QString& p : párrafos) {
+    auto partir = [&](const QString& p) {
         const QByteArray bytes = pdf::CodificarCp1252(p);
         qsizetype inicio = 0;
         while (true) {
@@ -625,14 +686,22 @@ void zqvPDF::PDFCell(const QString& texto, double x, double y, double w, double 
                 break;
             }
         }
+    };
+    if (texto.contains(QLatin1Char('\n'))) {
+        for (const QString& p : QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(QLatin1Char('\n')))
+            partir(p);
+    } else {
+        partir(texto);
     }
     double yc = y;
     for (size_t i = 0; i < líneas.size(); ++i) {
-        QString b = lados;
-        if (i == 0 && arriba) b += 'T';
-        if (i + 1 == líneas.size() && abajo) b += 'B';
-        if (b.size() == 4) b = QStringLiteral("1");
-        if (b.isEmpty()) b = QStringLiteral("0");
+        char lados[4];
+        qsizetype n = 0;
+        if (izquierda) lados[n++] = 'L';
+        if (derecha) lados[n++] = 'R';
+        if (i == 0 && arriba) lados[n++] = 'T';
+        if (i + 1 == líneas.size() && abajo) lados[n++] = 'B';
+        const QString b = n == 4 ? QStringLiteral("1") : n == 0 ? QStringLiteral("0") : QString::fromLatin1(lados, n);
         LíneaCelda(líneas[i].first, x, yc, w, h, b, líneas[i].second);
         yc += h;
     }
@@ -721,6 +790,38 @@ std::optional<QSizeF> zqvPDF::PDFImage(const QString& archivo, double x, double 
 
 // ---- Document ----------------------------------------------------------------
 
+namespace {
+
+// The metric files read once a process: every document used to parse the
+// fourteen files again when it began. A file changed since (its time or size)
+// is read anew.
+std::shared_ptr<const MetricasFuente> LeerAfmGuardado(const QString& ruta, const QString& nombre, QString* error) {
+    struct Guardada {
+        QDateTime cambio;
+        qint64 tamaño = 0;
+        std::shared_ptr<const MetricasFuente> métricas;
+    };
+    static std::mutex candado;
+    static QHash<QString, Guardada> guardadas;
+    const QFileInfo archivo(ruta);
+    const QDateTime cambio = archivo.lastModified();
+    const qint64 tamaño = archivo.size();
+    const QString clave = nombre + u'\n' + ruta;
+    {
+        const std::lock_guard<std::mutex> bloqueo(candado);
+        const auto it = guardadas.constFind(clave);
+        if (it != guardadas.cend() && it->cambio == cambio && it->tamaño == tamaño) return it->métricas;
+    }
+    auto métricas = pdf::LeerAfm(ruta, nombre, error);
+    if (métricas) {
+        const std::lock_guard<std::mutex> bloqueo(candado);
+        guardadas.insert(clave, Guardada{cambio, tamaño, métricas});
+    }
+    return métricas;
+}
+
+}  // namespace
+
 bool zqvPDF::PDFLoadAfm(const QString& carpeta) {
     std::array<std::shared_ptr<const MetricasFuente>, 14> nuevas{};
     QHash<QString, std::shared_ptr<const MetricasFuente>> otras;
@@ -731,7 +832,7 @@ bool zqvPDF::PDFLoadAfm(const QString& carpeta) {
         const QString nombre = pdf::FuentesEstandar().at(i);
         const QString ruta = pdf::BuscarAfm(carpeta, nombre);
         if (ruta.isEmpty()) continue;
-        nuevas[size_t(i)] = pdf::LeerAfm(ruta, nombre, &e);
+        nuevas[size_t(i)] = LeerAfmGuardado(ruta, nombre, &e);
         if (nuevas[size_t(i)]) {
             ++halladas;
             deEstándar.insert(QFileInfo(ruta).fileName());
@@ -744,7 +845,7 @@ bool zqvPDF::PDFLoadAfm(const QString& carpeta) {
         if (a.size() <= 4 || !a.endsWith(QLatin1String(".afm"), Qt::CaseInsensitive) || deEstándar.contains(a)) continue;
         const QString nombre = a.chopped(4);
         if (pdf::FuentesEstandar().contains(nombre) || otras.contains(nombre)) continue;
-        if (auto m = pdf::LeerAfm(dir.filePath(a), nombre, &e)) {
+        if (auto m = LeerAfmGuardado(dir.filePath(a), nombre, &e)) {
             otras.insert(nombre, std::move(m));
             ++halladas;
         }

@@ -89,6 +89,40 @@ TEST_P(Sentencias, UnaConsultaDeSoloLecturaNoEscribe) {
 
 INSTANCIAR_EN_AMBOS_MOTORES(Ambos, Sentencias);
 
+// After a read-only query the session stays read-only: the reads that follow,
+// ordinary or read-only, go without a change of mode; a transaction begun then
+// writes, and so does a write outside one (once: the refused attempt changed
+// nothing, not even a sequence).
+TEST(SentenciasPostgreSQL, LasLecturasTrasUnaConsultaDeSóloLecturaNoCambianElModo) {
+    auto c = pruebas::PostgreSQLVacía();
+    if (!c) GTEST_SKIP() << "PostgreSQL no disponible (ORBELIA_PG_HOST sin fijar)";
+    c->Ejecutar("CREATE TABLE Cuenta (Id integer PRIMARY KEY, Nombre text)");
+    c->Ejecutar("CREATE SEQUENCE Turnos");
+    const char* modo = "SELECT current_setting('transaction_read_only')";
+    EXPECT_EQ(c->Consultar(modo).Campo(0).Texto(), "off");
+    EXPECT_TRUE(c->ConsultarSóloLectura("SELECT Nombre FROM Cuenta").Fin());
+    EXPECT_EQ(c->Consultar(modo).Campo(0).Texto(), "on");
+    EXPECT_TRUE(c->Consultar("SELECT Nombre FROM Cuenta WHERE Id = ?", {1}).Fin());
+    EXPECT_EQ(c->ConsultarSóloLectura(modo).Campo(0).Texto(), "on");
+
+    c->Comenzar();
+    EXPECT_EQ(c->Consultar(modo).Campo(0).Texto(), "off");
+    c->Ejecutar("INSERT INTO Cuenta (Id, Nombre) VALUES (1, 'uno')");
+    c->Confirmar();
+    EXPECT_EQ(c->Consultar(modo).Campo(0).Texto(), "on");
+
+    EXPECT_EQ(c->Consultar("SELECT nextval('Turnos')").Campo(0).Entero(), 1);
+    EXPECT_EQ(c->Consultar(modo).Campo(0).Texto(), "off");
+    EXPECT_TRUE(c->ConsultarSóloLectura("SELECT Nombre FROM Cuenta WHERE Id = 2").Fin());
+    EXPECT_EQ(c->Ejecutar("INSERT INTO Cuenta (Id, Nombre) VALUES (2, 'dos')"), 1);
+    EXPECT_EQ(c->Consultar("SELECT count(*), max(Nombre) FROM Cuenta").Campo(0).Entero(), 2);
+    EXPECT_EQ(c->Consultar("SELECT nextval('Turnos')").Campo(0).Entero(), 2);
+    // A read-only query still refuses to write, in the session left read-write or read-only.
+    EXPECT_THROW(c->ConsultarSóloLectura("SELECT nextval('Turnos')"), ErrorBaseDatos);
+    EXPECT_THROW(c->ConsultarSóloLectura("SELECT nextval('Turnos')"), ErrorBaseDatos);
+    EXPECT_EQ(c->Consultar("SELECT nextval('Turnos')").Campo(0).Entero(), 3);
+}
+
 // SQLite keeps a write-ahead log (readers do not wait for the writer) and writes
 // it to disk at every commit.
 TEST(SentenciasSQLite, ArchivoEnModoWalConEscrituraCompleta) {
