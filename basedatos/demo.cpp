@@ -4,6 +4,7 @@
 #include "basedatos/contactos/tablas_contactos.h"
 #include "basedatos/contactos/tablas_fichas_contactos.h"
 #include "basedatos/documentos/asientos.h"
+#include "basedatos/documentos/impuestos_retenciones.h"
 #include "basedatos/esquema.h"
 #include "basedatos/imagenes/tablas_imagenes.h"
 #include "basedatos/impresion/tablas_impresion.h"
@@ -99,6 +100,7 @@ void CargarDatosDemo(Conexión& c) {
         AjustarNumeración(c, QStringLiteral("EmpresasContables"));
         CargarCuentasPredeterminadas(c, 0);
         CargarCuentasPagoDemo(c);
+        CargarImpuestosYRetenciones(c);
 
         // Restaurant screen; the menu's prices are before tax (each dish bears the
         // 8 % consumption tax on top, as the accounts charge it); payments on the

@@ -7,6 +7,7 @@
 #include "basedatos/basedatos.h"
 #include "basedatos/contactos/tablas_contactos.h"
 #include "basedatos/documentos/asientos.h"
+#include "basedatos/documentos/impuestos_retenciones.h"
 #include "basedatos/impresion/tablas_impresion.h"
 #include "basedatos/puntoventa/tablas_pagos.h"
 
@@ -26,6 +27,7 @@ void CargarEmpresaVacía(Conexión& c, const QString& nombre) {
                    {nombre.trimmed().isEmpty() ? QStringLiteral("MI EMPRESA") : nombre.trimmed()});
         CargarCuentasPredeterminadas(c, 0);
         CargarCuentasPagoDemo(c);
+        CargarImpuestosYRetenciones(c);
         // The restaurant screen; prices include their tax.
         c.Ejecutar(QStringLiteral("INSERT INTO OpcionesIniciales (Id, SWIvaIncluido, SWActivarMayúsculas, SWVariasEmpresa, "
                                   "SWFormatoPuntoVenta, SwFormato_CobroPuntoVenta, SWComprasTallerInventario, "

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the point of sale and the template designer
-# (only the programs, not the tests) and opens the point of sale on the demo
-# database (created in ~/.local/share/orbelia on first run). It needs a
-# graphical session.
+# Installs what is missing, builds the point of sale, the template designer and
+# the back office (only the programs, not the tests) and opens the point of
+# sale on the demo database (created in ~/.local/share/orbelia on first run).
+# It needs a graphical session.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
@@ -12,5 +12,5 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
 fi
 scripts/instalar-dependencias.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target vendora vendora-plantillas
+cmake --build build --target vendora vendora-plantillas vendora-oficina
 exec build/vendora/vendora "$@"

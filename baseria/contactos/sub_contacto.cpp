@@ -50,12 +50,12 @@ const Campo kCampos[] = {
     {4, "PrimerApellido", "Nombres", kTexto, "", "", "Primer apellido", "", 0, 1, 1, 1, 1, 2, 1},
     {5, "SegundoApellido", "PrimerApellido", kTexto, "", "", "Segundo apellido", "", 0, 1, 2, 1, 1, 3, 1},
     {6, "Empresa", "SegundoApellido", kTexto, "", "", "Primer nombre", "", 0, 1, 3, 1, 1, 0, 1},
-    {7, "Dirección", "Dirección", kTexto, "", "", "Dirección", "Direción", 60, 5, 0, 2, 3, 0, 2},
+    {7, "Dirección", "Dirección", kTexto, "", "", "Dirección", "Dirección", 60, 5, 0, 2, 3, 0, 2},
     {8, "IdDepartamento", "IdDepartamento", kLista, "ConfDepartamentos", "Id,Departamento,Codigo", "Departamento", "Departamento", 0, 4, 2, 1, 3, 2, 1},
     {9, "IdCiudad", "IdCiudad", kLista, "Conf_Ciudades_Consulta", "Id,Municipio", "Ciudad ", "Ciudad ", 0, 4, 3, 1, 3, 3, 1},
-    {10, "Teléfono1", "Teléfono1", kTexto, "", "", "Telefono 1", "Telefono 1", 0, 6, 0, 1, 4, 0, 1},
-    {11, "Teléfono2", "Teléfono2", kTexto, "", "", "Telefono 2", "Telefono 2", 0, 6, 1, 1, 4, 1, 1},
-    {12, "Teléfono3", "Teléfono3", kTexto, "", "", "Telefono 2", "Telefono 2", 0, 6, 2, 1, 4, 2, 1},
+    {10, "Teléfono1", "Teléfono1", kTexto, "", "", "Teléfono 1", "Teléfono 1", 0, 6, 0, 1, 4, 0, 1},
+    {11, "Teléfono2", "Teléfono2", kTexto, "", "", "Teléfono 2", "Teléfono 2", 0, 6, 1, 1, 4, 1, 1},
+    {12, "Teléfono3", "Teléfono3", kTexto, "", "", "Teléfono 3", "Teléfono 3", 0, 6, 2, 1, 4, 2, 1},
     {13, "CorreoElectronico", "CorreoElectronico", kTexto, "", "", "E-Mail", "E-Mail", 0, 5, 3, 1, 4, 3, 1},
     {14, "paginaWeb", "paginaWeb", kTexto, "", "", "Sitio Web", "Sitio Web", 0, 6, 3, 1, 5, 3, 1},
     {15, "IdBancoCuenta", "IdBancoCuenta", kLista, "LST_Bancos", "Id,NombreBanco", "Banco - Entidad financiera", "Banco - Entidad financiera", 0, 7, 0, 1, 6, 0, 1},
@@ -209,7 +209,7 @@ void FichaContacto::Construir() {
         }
     }
     // The holder document of the bank account.
-    QLabel* lt = Rótulo(this, QStringLiteral("Documento del tiítular de la cuenta"));
+    QLabel* lt = Rótulo(this, QStringLiteral("Documento del titular de la cuenta"));
     const int filaTitular = e ? 8 : 7;
     UbicarTwips(lt, X(0), Y(filaTitular), Ancho(2), 240);
     TxtDocumento = new QLineEdit(this);

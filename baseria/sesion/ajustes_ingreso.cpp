@@ -15,6 +15,16 @@ namespace baseria {
 
 namespace {
 const QString kVariablesAjustesIngreso = QStringLiteral("Variables");
+
+// The application name as the settings name their files: a plain word, with
+// anything that could leave the folder replaced.
+QString NombreArchivoSesión() {
+    QString nombre = AplicaciónSesión();
+    for (QChar& c : nombre)
+        if (c == u'/' || c == u'\\' || c == u'\0') c = u'_';
+    if (nombre.isEmpty() || nombre == QLatin1String(".") || nombre == QLatin1String("..")) nombre = QStringLiteral("_");
+    return nombre;
+}
 }  // namespace
 
 QString AplicaciónSesión() { return comun::VariablesBaseria().NombreAplicación.trimmed(); }
@@ -29,18 +39,28 @@ void GuardarVariable(const QString& clave, const QString& valor) {
 
 QString UsuarioBaseDatos() { return LeerVariable(QStringLiteral("UsuarioBaseDatos"), QStringLiteral("sa")); }
 
-QString ContraseñaBaseDatos() {
-    return LeerVariable(QStringLiteral("ContraseñaBaseDatos"), QStringLiteral("Lomu8375"));
+QString ContraseñaBaseDatos() { return LeerVariable(QStringLiteral("ContraseñaBaseDatos")); }
+
+bool HayContraseñaBaseDatos() {
+    const QString clave = QStringLiteral("ContraseñaBaseDatos");
+    for (const auto& [nombre, valor] : plataforma::TodosLosAjustes(AplicaciónSesión(), kVariablesAjustesIngreso))
+        if (nombre == clave) return true;
+    return false;
 }
+
+QString MensajeFaltaContraseñaBaseDatos() {
+    return QStringLiteral("Falta la contraseña de la base de datos para conectarse al servidor.\n"
+                          "Escriba el ajuste ContraseñaBaseDatos (y el rol en UsuarioBaseDatos) en la sección "
+                          "[Variables] del archivo %1")
+        .arg(ArchivoAjustesIngreso());
+}
+
+QString ArchivoAjustesIngreso() { return QDir(plataforma::CarpetaConfiguración()).filePath(NombreArchivoSesión() + QStringLiteral(".ini")); }
 
 QString UsuarioSABaseDatos() { return LeerVariable(QStringLiteral("UsuarioSABaseDatos")).trimmed(); }
 
 QString ArchivoContraseñaNube() {
-    QString nombre = AplicaciónSesión();
-    for (QChar& c : nombre)
-        if (c == u'/' || c == u'\\' || c == u'\0') c = u'_';
-    if (nombre.isEmpty() || nombre == QLatin1String(".") || nombre == QLatin1String("..")) nombre = QStringLiteral("_");
-    return QDir(plataforma::CarpetaConfiguración()).filePath(nombre + QStringLiteral(".nube"));
+    return QDir(plataforma::CarpetaConfiguración()).filePath(NombreArchivoSesión() + QStringLiteral(".nube"));
 }
 
 QString LeerContraseñaNube() {

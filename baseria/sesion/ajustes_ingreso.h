@@ -14,10 +14,18 @@ QString LeerVariable(const QString& clave, const QString& defecto = QString());
 void GuardarVariable(const QString& clave, const QString& valor);
 
 // The PostgreSQL role every login connects with ("UsuarioBaseDatos", default
-// "sa") and its password ("ContraseñaBaseDatos", default "Lomu8375"). The
-// password is a workstation setting that a site changes to its own.
+// "sa") and its password ("ContraseñaBaseDatos"). The password has no default:
+// each site sets its own, and without the setting ContraseñaBaseDatos() is
+// empty and HayContraseñaBaseDatos() false (a setting written empty counts as
+// set: a server that trusts its local clients needs no password).
 QString UsuarioBaseDatos();
 QString ContraseñaBaseDatos();
+bool HayContraseñaBaseDatos();
+// What the login says when a server login lacks the password setting: the
+// setting, its section and the settings file to write it in.
+QString MensajeFaltaContraseñaBaseDatos();
+// The settings file of the session's application name, where these settings live.
+QString ArchivoAjustesIngreso();
 
 // The PostgreSQL superuser role that the login "SA" must prove with the
 // password it types ("UsuarioSABaseDatos", no default). Empty, or the same as

@@ -263,6 +263,13 @@ short ValidarIngreso(const QString& usuario, const QString& contraseña, const Q
             Rechazo(kUsuarioOClave);
             return 0;
         }
+        // The application role's password comes only from the workstation's
+        // settings: without it nothing is sent, and the user is told what to set.
+        const bool nube = LeerVariable(QStringLiteral("Seguridad"), QStringLiteral("0")).trimmed() == QLatin1String("1");
+        if (!sqlite && !comoSA && !nube && !HayContraseñaBaseDatos()) {
+            Rechazo(MensajeFaltaContraseñaBaseDatos());
+            return 0;
+        }
         v.StrConexión = DescribirConexión(datos);
         QString razón;
         short resultado = 0;

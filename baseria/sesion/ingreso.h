@@ -12,7 +12,9 @@
 //  - any other server means PostgreSQL ("host" or "host:port", or a socket
 //    folder): the connection uses the configured role and database password
 //    (UsuarioBaseDatos, ContraseñaBaseDatos), or the cloud user and password
-//    when the setting "Seguridad" is 1. "SA" connects as the superuser role of
+//    when the setting "Seguridad" is 1. Without the setting ContraseñaBaseDatos
+//    the login is refused before anything is sent, naming the setting and the
+//    settings file. "SA" connects as the superuser role of
 //    the setting "UsuarioSABaseDatos" with the typed password instead and, when
 //    PostgreSQL accepts it and the role is a superuser, logs in as the user
 //    "Admin". Without that setting, or when it names the application role, or

@@ -120,7 +120,7 @@ bool SubCambiarContraseña::Grabar() {
         resultado_ = 1;
         return true;
     }
-    plataforma::MsgBox(QStringLiteral("La nueva contraseña con coinciden o no tiene más de 3 caracteres "),
+    plataforma::MsgBox(QStringLiteral("La nueva contraseña no coincide o no tiene más de 3 caracteres"),
                        plataforma::Crítico, kTítulo);
     return false;
 }

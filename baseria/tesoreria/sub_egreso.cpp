@@ -51,7 +51,7 @@ DescripciónEditor DescripciónEgreso() {
         editores::CajaEditor("IdEmpresa", "", 240, 460, 4000, 0, 2, "EmpresasContables", "IdEmpresa,Nombre"),
         editores::CajaEditor("AfectarMovimiento", "Afectar movimiento", 10020, 1780, 2340, 0, 1),
         editores::CajaEditor("FechaConciliación", "Fecha Asentada", 8600, 2360, 1500, 26),
-        editores::CajaEditor("IdClasificacion", "Clasificaciòn del movimiento", 7360, 2940, 5000, 0, 2, "Conf_ClasificacionMovimientos",
+        editores::CajaEditor("IdClasificacion", "Clasificación del movimiento", 7360, 2940, 5000, 0, 2, "Conf_ClasificacionMovimientos",
           "Id,Clasificacion"),
     };
     d.cajas[SubEgreso::kSaldo].bloqueada = true;

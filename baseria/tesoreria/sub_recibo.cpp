@@ -48,8 +48,8 @@ DescripciónEditor DescripciónRecibo() {
         editores::CajaEditor("Observación", "Observación", 240, 2940, 7000),
         editores::CajaEditor("AfectarMovimiento", "Afectar movimiento", 6600, 2420, 2300, 0, 1),
         editores::CajaEditor("FechaConciliación", "Fecha Asentada", 2360, 2360, 1500, 26),
-        editores::CajaEditor("ValorTRM", "TMR", 3980, 2360, 1300, 6),
-        editores::CajaEditor("IdClasificacion", "Clasificaciòn del movimiento", 7360, 2940, 5000, 0, 2, "Conf_ClasificacionMovimientos",
+        editores::CajaEditor("ValorTRM", "TRM", 3980, 2360, 1300, 6),
+        editores::CajaEditor("IdClasificacion", "Clasificación del movimiento", 7360, 2940, 5000, 0, 2, "Conf_ClasificacionMovimientos",
           "Id,Clasificacion"),
     };
     d.cajas[SubRecibo::kSaldo].bloqueada = true;

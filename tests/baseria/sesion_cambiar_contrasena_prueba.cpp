@@ -14,7 +14,7 @@ using namespace baseria;
 namespace {
 
 const QString kActualIncorrecta = QStringLiteral("La contraseña actual es incorrecta");
-const QString kNuevaNoSirve = QStringLiteral("La nueva contraseña con coinciden o no tiene más de 3 caracteres ");
+const QString kNuevaNoSirve = QStringLiteral("La nueva contraseña no coincide o no tiene más de 3 caracteres");
 
 class CambiarContraseñaPrueba : public pruebas_sesion::ConBaseIngreso {
 protected:

@@ -30,9 +30,13 @@ protected:
         plataforma::FijarCarpetaConfiguración(config_.path());
         comun::VariablesBaseria() = {};
         comun::VariablesBaseria().NombreAplicación = kAplicación;
-        if (GetParam() == pruebas::MotorPrueba::PostgreSQL)
-            plataforma::GuardarAjuste(kAplicación, QStringLiteral("Variables"), QStringLiteral("UsuarioBaseDatos"),
-                                      pruebas::DatosPostgreSQL(QString()).usuario);
+        if (GetParam() == pruebas::MotorPrueba::PostgreSQL) {
+            // The workstation's role and password, as the set-up steps write them.
+            const plataforma::DatosConexión pg = pruebas::DatosPostgreSQL(QString());
+            plataforma::GuardarAjuste(kAplicación, QStringLiteral("Variables"), QStringLiteral("UsuarioBaseDatos"), pg.usuario);
+            plataforma::GuardarAjuste(kAplicación, QStringLiteral("Variables"), QStringLiteral("ContraseñaBaseDatos"),
+                                      pg.contraseña);
+        }
     }
     void TearDown() override { comun::FijarConexiónCompartida(nullptr); }
 

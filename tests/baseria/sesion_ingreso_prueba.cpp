@@ -161,6 +161,41 @@ TEST_P(ValidarIngresoPrueba, LosUsuariosBasicosSeCreanSinClave) {
     EXPECT_TRUE(Columna("Clave", 0).EsNulo());
 }
 
+// The application role's password lives only in the workstation's settings: a
+// server login without that setting is refused before anything reaches the
+// server, naming the setting and the file; the SQLite file needs none.
+TEST_P(ValidarIngresoPrueba, SinLaContrasenaDeLaBaseUnServidorDiceQueAjusteFalta) {
+    plataforma::BorrarAjuste(pruebas_sesion::kAplicación, "Variables", "ContraseñaBaseDatos");
+    ASSERT_FALSE(HayContraseñaBaseDatos());
+    EXPECT_TRUE(ContraseñaBaseDatos().isEmpty());
+    Ventanilla ninguna{Cambio::NoSeAbre, ""};
+    diálogos_->Limpiar();
+    if (!EsPostgreSQL()) {
+        EXPECT_EQ(ValidarIngreso("Cajero", "caja1234", b_->servidor, b_->base, {}, {}), 1);
+        EXPECT_TRUE(diálogos_->mensajes.empty());
+        return;
+    }
+    // A server that would answer (the tests' cluster) and one that would not:
+    // the refusal comes first either way.
+    for (const QString& servidor : {b_->servidor, QStringLiteral("127.0.0.1:1")}) {
+        SCOPED_TRACE(servidor.toStdString());
+        diálogos_->Limpiar();
+        EXPECT_EQ(ValidarIngreso("Cajero", "caja1234", servidor, b_->base, {}, {}), 0);
+        ASSERT_EQ(diálogos_->mensajes.size(), 1u);
+        const QString& texto = diálogos_->mensajes[0].texto;
+        EXPECT_TRUE(texto.contains("ContraseñaBaseDatos")) << texto.toStdString();
+        EXPECT_TRUE(texto.contains("[Variables]")) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(ArchivoAjustesIngreso())) << texto.toStdString();
+        EXPECT_FALSE(comun::ConexiónCompartida()->Abierta());
+    }
+    // With the setting written (the cluster trusts its own superuser: empty), it connects.
+    plataforma::GuardarAjuste(pruebas_sesion::kAplicación, "Variables", "ContraseñaBaseDatos",
+                              pruebas::DatosPostgreSQL(QString()).contraseña);
+    diálogos_->Limpiar();
+    EXPECT_EQ(ValidarIngreso("Cajero", "caja1234", b_->servidor, b_->base, {}, {}), 1);
+    EXPECT_TRUE(diálogos_->mensajes.empty());
+}
+
 TEST_P(ValidarIngresoPrueba, SeguridadLibDaLaMismaSesionATodos) {
     SeguridadLib a, b;
     EXPECT_FALSE(a.DatosConexión()->Abierta());
@@ -280,6 +315,8 @@ TEST(ValidarIngresoConexion, CadaFallaDaSuMensajeYNadaMas) {
     QTemporaryDir config;
     plataforma::FijarCarpetaConfiguración(config.path());
     comun::VariablesBaseria().NombreAplicación = pruebas_sesion::kAplicación;
+    // The server's role password is set: what fails here is the connection.
+    GuardarVariable("ContraseñaBaseDatos", "x");
     QDir().mkpath(plataforma::CarpetaDatos());
     QFile dañado(QDir(plataforma::CarpetaDatos()).filePath("dañada.db"));
     ASSERT_TRUE(dañado.open(QIODevice::WriteOnly));

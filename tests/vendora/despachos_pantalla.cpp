@@ -348,7 +348,7 @@ TEST_P(Despachos, RegistroLiberaLaCuentaYFoto) {
     // Closing in state 1 is refused.
     Nueva(*w);
     EXPECT_FALSE(w->close());
-    EXPECT_TRUE(diálogos_->Mostró("No se puede salir por que actualmente se esta editando un documento"));
+    EXPECT_TRUE(diálogos_->Mostró("No se puede salir porque actualmente se está editando un documento"));
     w->Factura()->setIdEstado_Factura(0);
 }
 

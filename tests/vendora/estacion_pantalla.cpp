@@ -351,7 +351,7 @@ TEST_P(Pantalla, PedirConfirmarYSalirDeLaMesa) {
 
     // Closing with an account on the panel is refused.
     EXPECT_FALSE(p.close());
-    EXPECT_TRUE(diálogos_->Mostró("No se puede salir por que actualmente se esta editando un documento"));
+    EXPECT_TRUE(diálogos_->Mostró("No se puede salir porque actualmente se está editando un documento"));
 
     // "Confirmar pedido": queued once, waiter logged out.
     p.Operación(7);

@@ -64,7 +64,7 @@ TEST_P(PagoCerrado, CerrarLaPantallaDePagoNoSueltaLaCuenta) {
         EXPECT_EQ(p->IdFactura().toLongLong(), k.pagar ? 0 : cuenta);
         diálogos_->Limpiar();
         p->Operación(0);  // "Salir"
-        EXPECT_EQ(diálogos_->Mostró(QStringLiteral("No se puede salir por que actualmente se esta editando un documento")),
+        EXPECT_EQ(diálogos_->Mostró(QStringLiteral("No se puede salir porque actualmente se está editando un documento")),
                   !k.pagar);
         EXPECT_EQ(p->isVisible(), !k.pagar);
         if (!k.pagar) {

@@ -209,7 +209,7 @@ TEST_P(Restobar, NoSeCierraConUnaCuentaAbierta) {
     Pedir(*p, 1);
     ASSERT_GT(p->IdFactura().toLongLong(), 0);
     p->Operación(0);
-    EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("No se puede salir por que actualmente se esta editando un documento")));
+    EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("No se puede salir porque actualmente se está editando un documento")));
     EXPECT_TRUE(p->isVisible());
     // Back to the floor (the order cancelled): the screen closes without a word.
     p->Operación(7);

@@ -415,7 +415,7 @@ TEST_P(Ventas, VentaPorSerialConPrecioConIvaYSerialQueSeConserva) {
     t.Tecla(38);
     t.Tecla(107);
     EXPECT_TRUE(diálogos_->Mostró(
-        QStringLiteral("Actualmente se esta editando un documento y no se puede crear otro documento")));
+        QStringLiteral("Actualmente se está editando un documento y no se puede crear otro documento")));
 }
 
 TEST_P(Ventas, BorrarYAnularNoDejanLineasSalidasNiSerialesHuerfanos) {
@@ -586,7 +586,7 @@ TEST_P(Ventas, PantallasConVentaBusquedaYFunciones) {
     EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("Actualmente esta editando una factura y no se puede modificar Otra")));
     EXPECT_EQ(p.ModoBúsqueda(), 0);
     p.Operación(0);
-    EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("No puede salir por que actualmente se esta editando un documento,")));
+    EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("No puede salir porque actualmente se está editando un documento,")));
     p.Operación(4);  // new sale removed
     p.hide();
 

@@ -842,7 +842,7 @@ void P_Ventas_despachos::GuardarCuentas() {
 void P_Ventas_despachos::closeEvent(QCloseEvent* e) {
     GuardarCuentas();
     if (Estado() == 1) {
-        plataforma::MsgBox(QStringLiteral("No se puede salir por que actualmente se esta editando un documento"),
+        plataforma::MsgBox(QStringLiteral("No se puede salir porque actualmente se está editando un documento"),
                            plataforma::Información, QStringLiteral("Salir"));
         e->ignore();
         return;

@@ -378,7 +378,7 @@ SubPaciente::SubPaciente(QWidget* padre) : FichaPorDocumento(padre) {
                   38);
     Txt[10] = CajaFichaCliente(this, QStringLiteral("LugarNacimiento"), QStringLiteral("Lugar de nacimiento"), x(2), y(2), a);
     Txt[17] = CajaFichaCliente(this, QStringLiteral("CargoContacto"), QStringLiteral("Ocupacion"), x(3), y(2), a);
-    Txt[11] = CajaFichaCliente(this, QStringLiteral("Teléfono1"), QStringLiteral("Telefono 1"), x(0), y(3), a);
+    Txt[11] = CajaFichaCliente(this, QStringLiteral("Teléfono1"), QStringLiteral("Teléfono 1"), x(0), y(3), a);
     Txt[12] = CajaFichaCliente(this, QStringLiteral("Teléfono2"), QStringLiteral("Celular"), x(1), y(3), a);
     Txt[13] = CajaFichaCliente(this, QStringLiteral("IdDepartamento"), QStringLiteral("Departamento"), x(2), y(3), a, kListaFicha,
                    QStringLiteral("ConfDepartamentos"), QStringLiteral("Id,Departamento,Codigo"));

@@ -92,7 +92,7 @@ std::optional<baseria::IconoBarra> IconoDeComando(const QString& caption) {
         {"Salir", IconoBarra::Salir},          {"Minimizar", IconoBarra::Minimizar}, {"Funciones", IconoBarra::Funciones},
         {"Configuración", IconoBarra::Funciones}, {"Búscar", IconoBarra::Buscar},   {"Buscar", IconoBarra::Buscar},
         {"Confirmar", IconoBarra::Grabar},     {"Imprimir", IconoBarra::Imprimir},   {"Pagar", IconoBarra::Precio},
-        {"Abir caja", IconoBarra::Precio},     {"Registrar cliente", IconoBarra::Domiciliario},
+        {"Abrir caja", IconoBarra::Precio},     {"Registrar cliente", IconoBarra::Domiciliario},
         {"Cambiar mesero", IconoBarra::Domiciliario},
     };
     for (const Par& p : pares)
@@ -524,7 +524,7 @@ const std::vector<BarraPiso::Botón> kBotones = {
     {"Funciones", 1005, true, 2, false},
     {"Buscar factura", 1005, true, 0, false},
     {"Precuentas", 1005, true, 0, false},
-    {"Abir caja", 1005, true, 0, false},
+    {"Abrir caja", 1005, true, 0, false},
     {"SELECCIONAR SALON", 2805, true, 2, true},
     {"Salir", 1005, false, 0, false},
     {"Cambiar mesa", 1005, false, 0, false},

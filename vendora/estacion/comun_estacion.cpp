@@ -35,7 +35,7 @@ long long UsuarioSesión() { return IdDeTexto(comun::VariablesVendora().IdUsuari
 
 bool SePuedeCerrarPantalla(const QString& idFactura) {
     if (IdDeTexto(idFactura) <= 0) return true;
-    plataforma::MsgBox(QStringLiteral("No se puede salir por que actualmente se esta editando un documento"),
+    plataforma::MsgBox(QStringLiteral("No se puede salir porque actualmente se está editando un documento"),
                        plataforma::Información, QStringLiteral("Salir"));
     return false;
 }

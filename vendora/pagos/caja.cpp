@@ -210,7 +210,7 @@ QString ResumenCaja::CerrarInf(const QString& idCierre) {
 
 void ResumenCaja::CerrarDía() {
     if (sinPendientes_) {
-        if (plataforma::MsgBox(QStringLiteral("¿Desea cerrar el día y grabarlos cambios?"),
+        if (plataforma::MsgBox(QStringLiteral("¿Desea cerrar el día y grabar los cambios?"),
                                plataforma::SíNo + plataforma::Pregunta, QStringLiteral("Orbelia")) != plataforma::Sí)
             return;
     } else if (estado_ == 0) {

@@ -127,7 +127,7 @@ void ResumenCaja_old::Operación(int índice) {
             plataforma::MsgBox(QStringLiteral("Ya esta registrado el día de cierre"), plataforma::Información);
         return;
     }
-    if (plataforma::MsgBox(QStringLiteral("¿Desea cerrar el día y grabarlos cambios?"),
+    if (plataforma::MsgBox(QStringLiteral("¿Desea cerrar el día y grabar los cambios?"),
                            plataforma::SíNo + plataforma::Pregunta, QStringLiteral("Orbelia")) != plataforma::Sí)
         return;
     try {

@@ -476,7 +476,7 @@ void P_Venta_ControlTiempo::PagarFactura(const QString& Devolver) {
 
 void P_Venta_ControlTiempo::closeEvent(QCloseEvent* e) {
     if (Número(factura_->IdFactura()) > 0) {
-        plataforma::MsgBox(QStringLiteral("No se puede salir por que actualmente se esta editando un documento"),
+        plataforma::MsgBox(QStringLiteral("No se puede salir porque actualmente se está editando un documento"),
                            plataforma::Información, QStringLiteral("Salir"));
         e->ignore();
         return;

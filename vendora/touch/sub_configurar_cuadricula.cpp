@@ -70,7 +70,7 @@ const std::vector<AjustePuntoVenta>& TablaAjustesPuntoVenta() {
         {"MostrarPropina", C::Casilla, 6, "Preguntar por la propina", R::Interruptor, "", 7, "0"},
         {"PagosDebito", C::Caja, 11, "Pagos con Debito", R::Texto, "0", 7, "0"},
         {"PagosCreditos", C::Caja, 12, "Pagos con crédito", R::Texto, "0", 7, "0"},
-        {"AltoDepartmento", C::Caja, 13, "Alto departemento", R::Texto, "300", 2, "300"},
+        {"AltoDepartmento", C::Caja, 13, "Alto departamento", R::Texto, "300", 2, "300"},
         {"SwOtrosPagos", C::Caja, 14, "Otros pagos", R::Texto, "0", 7, "0"},
         {"SalonInicial", C::Lista, 15, "Bodega o salon", R::Texto, "0", 7, "0"},
         {"Porcentaje", C::Caja, 16, "2. Left", R::Texto, "0", 7, "0"},
@@ -126,7 +126,7 @@ SubConfigurarCuadricula::SubConfigurarCuadricula(QWidget* padre) : SubFormulario
     FrmPresentacion->setPalette(pf);
     baseria::UbicarTwips(FrmPresentacion, 60, 560, 13785, 8380);
 
-    const char* títulos[] = {"", "Presentación de los productos", "Presentación los departamentos",
+    const char* títulos[] = {"", "Presentación de los productos", "Presentación de los departamentos",
                              "Configuración de las búsquedas", "Información de las mesas",
                              "Presentación del punto de venta", "Otras configuraciones"};
     // The main page: three columns of two sections; the further settings: three columns.
@@ -247,7 +247,7 @@ SubConfigurarCuadricula::SubConfigurarCuadricula(QWidget* padre) : SubFormulario
         lugar[3].y += paso;
         baseria::UbicarTwips(Chk[i], lugar[3].x, lugar[3].y, 4300, alto);
     }
-    auto* nota = new QLabel(QStringLiteral("Tamaño recomendedado ancho 2500 px por 840 px de alto "), this);
+    auto* nota = new QLabel(QStringLiteral("Tamaño recomendado ancho 2500 px por 840 px de alto "), this);
     nota->setWordWrap(true);
     baseria::UbicarTwips(nota, lugar[5].x, lugar[5].y, 4300, 600);
     FrmPresentacion->hide();

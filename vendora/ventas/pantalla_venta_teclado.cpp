@@ -410,7 +410,7 @@ void PantallaVentaTeclado::keyPressEvent(QKeyEvent* e) {
 
 void PantallaVentaTeclado::closeEvent(QCloseEvent* e) {
     if (swNuevo_ == 1 || swEditar_ == 1) {
-        plataforma::MsgBox(QStringLiteral("No se puede salir por que actualmente se esta editando un documento"),
+        plataforma::MsgBox(QStringLiteral("No se puede salir porque actualmente se está editando un documento"),
                            plataforma::Información, QStringLiteral("Salir"));
         e->ignore();
         return;

@@ -142,7 +142,7 @@ void P_Venta_Tecnología::AbrirPunto(bool mostrar) {
 
 void P_Venta_Tecnología::Nuevo() {
     if (swNuevo_ != 0 || swEditar_ != 0) {
-        plataforma::MsgBox(QStringLiteral("Actualmente se esta editando un documento y no se puede crear otro documento"));
+        plataforma::MsgBox(QStringLiteral("Actualmente se está editando un documento y no se puede crear otro documento"));
         return;
     }
     const QString id = NuevoDocumentoNegocio(*this, Globales().idCierre);
@@ -398,7 +398,7 @@ void P_Venta_Tecnología::Operación(int índice) {
         if (swNuevo_ == 0 && swEditar_ == 0) {
             close();
         } else {
-            plataforma::MsgBox(QStringLiteral("No puede salir por que actualmente se esta editando un documento,"),
+            plataforma::MsgBox(QStringLiteral("No puede salir porque actualmente se está editando un documento,"),
                                plataforma::Información, QStringLiteral("Salir"));
         }
         break;

@@ -504,7 +504,7 @@ void P_VentasDirectas::Operación(int índice) {
             close();
             QApplication::quit();
         } else {
-            plataforma::MsgBox(QStringLiteral("No puede salir por que actualmente se esta editando un documento,"),
+            plataforma::MsgBox(QStringLiteral("No puede salir porque actualmente se está editando un documento,"),
                                plataforma::Información, QStringLiteral("Salir"));
         }
         break;

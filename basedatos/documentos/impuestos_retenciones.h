@@ -1,0 +1,16 @@
+#pragma once
+// The tax types and withholding concepts a Colombian restaurant works with,
+// which a new company (the demo and the empty one) starts from.
+#include "plataforma/conexion.h"
+
+namespace basedatos {
+
+// Fills Conf_ImpuestoDetalles with VAT 19 % and 5 %, the consumption tax 8 %
+// and "exento", and Retenciones_FE with the withholdings on purchases (2.5 %),
+// services (4 %), fees (10 %), ReteICA (per thousand) and Rete IVA (15 %,
+// concept 9), each with the liability account its withheld value is posted
+// to (the accounts are added to the chart when missing). Meant for a company
+// database that has none yet.
+void CargarImpuestosYRetenciones(plataforma::Conexión& c);
+
+}  // namespace basedatos

@@ -1,0 +1,235 @@
+// The back-office program: only an administrator enters; every kind of
+// document lists its rows in the browse grid on both engines; the chosen or a
+// new document opens in its editor through the public openers with the
+// configuration string the user's rights give, first through stand-ins that
+// record what each editor receives, then through the real editors.
+#include "baseria/abridores/registro_abridores.h"
+#include "baseria/compras/sub_compra_saludable.h"
+#include "baseria/formularios/modal.h"
+#include "baseria/ventas/sub_factura.h"
+#include "comun/conexion_compartida.h"
+#include "comun/variables.h"
+#include "plataforma/dialogos.h"
+#include "soporte/bases_prueba.h"
+#include "soporte/imagenes_prueba.h"
+#include "telarin/formato/formatear.h"
+#include "telarin/grid/celdas_grid.h"
+#include "telarin/grid/grid_editable.h"
+#include "telarin/grid/super_grid.h"
+#include "vendora/oficina/programa_oficina.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+using vendora::ClasesOficina;
+using vendora::VentanaOficina;
+
+class Oficina : public ::testing::TestWithParam<pruebas::MotorPrueba> {
+protected:
+    void SetUp() override {
+        c_ = pruebas::BaseDemo(GetParam());
+        SALTAR_SIN_MOTOR(c_);
+        comun::FijarConexiónCompartida(c_);
+        vendora::RegistrarAbridoresOficina();
+        // As the login leaves the session of the demo's "Admin".
+        comun::VariablesSesión& v = comun::VariablesBaseria();
+        v = {};
+        v.IdUsuario = QStringLiteral("1");
+        v.TipoUsuario = 1;
+        comun::LlenarVariables(v);
+        comun::VariablesVendora() = v;
+    }
+    void TearDown() override {
+        comun::VariablesBaseria() = {};
+        comun::VariablesVendora() = {};
+        comun::FijarConexiónCompartida(nullptr);
+    }
+    int Clase(const char* título) const {
+        for (std::size_t i = 0; i < ClasesOficina().size(); ++i)
+            if (QString::fromUtf8(ClasesOficina()[i].título) == QString::fromUtf8(título)) return int(i);
+        ADD_FAILURE() << título;
+        return 0;
+    }
+    long long Contar(const QString& sql) { return c_->Consultar(sql).Campo(0).Entero(); }
+    // Puts the grid on the row of this id.
+    static bool IrA(VentanaOficina& v, const char* clave, const QString& id) {
+        telarin::SuperGrid* g = v.Grid();
+        for (int f = 0; f < g->CantidadRegistros(); ++f) {
+            g->MS()->FijarCelda(f, 0);
+            if (g->InformacionRegistroActual(QString::fromUtf8(clave)).TextoInvariante() == id) return true;
+        }
+        return false;
+    }
+    std::shared_ptr<plataforma::Conexión> c_;
+    plataforma::DiálogosDePrueba diálogos_;
+};
+
+TEST_P(Oficina, SoloUnAdministradorEntra) {
+    comun::VariablesBaseria().TipoUsuario = 0;
+    EXPECT_EQ(vendora::AbrirVentanaOficina(), nullptr);
+    EXPECT_TRUE(diálogos_->Mostró("Sólo un administrador puede entrar a la oficina."));
+    comun::VariablesBaseria().TipoUsuario = 1;
+    EXPECT_NE(vendora::AbrirVentanaOficina(), nullptr);
+}
+
+// Every kind's rows are read on both engines; the invoices, products and
+// contacts are those of the demo, with the invoices' totals under the grid.
+TEST_P(Oficina, CadaClaseListaSusDocumentos) {
+    VentanaOficina v;
+    ASSERT_EQ(v.Clases()->count(), int(ClasesOficina().size()));
+    for (int i = 0; i < v.Clases()->count(); ++i) {
+        SCOPED_TRACE(ClasesOficina()[std::size_t(i)].título);
+        diálogos_->Limpiar();
+        v.Clases()->setCurrentRow(i);
+        EXPECT_EQ(v.ClaseActual(), i);
+        EXPECT_TRUE(diálogos_->mensajes.empty()) << diálogos_->mensajes.front().texto.toStdString();
+        EXPECT_EQ(v.AcciónNuevo()->isEnabled(), ClasesOficina()[std::size_t(i)].nuevo);
+    }
+    struct Caso {
+        const char* clase;
+        const char* cuenta;
+    } casos[] = {{"Facturas de venta", "SELECT COUNT(*) FROM Facturas WHERE IdFactura > 0"},
+                 {"Productos", "SELECT COUNT(*) FROM Productos"},
+                 {"Contactos", "SELECT COUNT(*) FROM Contactos WHERE IdContacto > 0"}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.clase);
+        v.Clases()->setCurrentRow(Clase(k.clase));
+        const long long filas = Contar(QString::fromUtf8(k.cuenta));
+        EXPECT_GT(filas, 0);
+        EXPECT_EQ(v.Grid()->CantidadRegistros(), filas);
+    }
+    v.Clases()->setCurrentRow(Clase("Facturas de venta"));
+    plataforma::Decimal neto;
+    for (plataforma::Registros r = c_->Consultar("SELECT NetoFactura FROM FacturasConsulta WHERE IdFactura > 0"); !r.Fin();
+         r.MoverSiguiente())
+        neto += r.Campo(0).Decimal();
+    EXPECT_EQ(v.Grid()->TotalizarColumna("NetoFactura"), telarin::FormatearTexto(plataforma::Valor(neto), 7));
+    v.resize(1000, 600);
+    const QImage foto = v.grab().toImage();
+    EXPECT_TRUE(pruebas::GuardarImagen(foto, QStringLiteral("oficina_facturas_%1.png").arg(pruebas::NombreMotor(GetParam()))));
+    // The grid shows its rows: its area is not one flat colour.
+    const QRect zona = v.Grid()->geometry();
+    QSet<QRgb> colores;
+    for (int y = zona.top(); y < zona.top() + zona.height() / 3; y += 2)
+        for (int x = zona.left(); x < zona.right(); x += 3) colores.insert(foto.pixel(x, y));
+    EXPECT_GT(colores.size(), 3);
+}
+
+// The editor each kind opens, and what it receives, with stand-ins in place of
+// the editors: the chosen row's id, the new flag, and the lock the user's edit
+// right gives.
+TEST_P(Oficina, ElElegidoYUnNuevoAbrenSuEditorConLosDerechosDelUsuario) {
+    VentanaOficina v;
+    struct Llamada {
+        QString editor;
+        QStringList argumentos;
+    };
+    std::vector<Llamada> llamadas;
+    std::vector<std::unique_ptr<baseria::AbridorTemporal>> editores;
+    for (const char* nombre : {"SubFactura", "SubCompra_Saludable", "SubProducto", "SubEmpleado"})
+        editores.push_back(std::make_unique<baseria::AbridorTemporal>(QString::fromUtf8(nombre), [&llamadas, nombre](const QStringList& a) {
+            llamadas.push_back({QString::fromUtf8(nombre), a});
+            return QStringLiteral("0");
+        }));
+
+    // A chosen invoice, editable for a user with the edit right, locked without it.
+    const QString factura = c_->Consultar("SELECT MIN(IdFactura) FROM Facturas WHERE IdFactura > 0").Campo(0).TextoInvariante();
+    for (const char* derecho : {"1", "0"}) {
+        SCOPED_TRACE(derecho);
+        comun::VariablesVendora().SWEditarDocumentos = QString::fromLatin1(derecho);
+        v.Clases()->setCurrentRow(Clase("Facturas de venta"));
+        ASSERT_TRUE(IrA(v, "IdFactura", factura));
+        llamadas.clear();
+        v.AbrirActual();
+        ASSERT_EQ(llamadas.size(), 1u);
+        EXPECT_EQ(llamadas[0].editor, "SubFactura");
+        EXPECT_EQ(llamadas[0].argumentos, (QStringList{factura, "0", QString::fromLatin1(derecho) == "1" ? "0" : "1"}));
+    }
+    comun::VariablesVendora().SWEditarDocumentos = QStringLiteral("0");
+
+    // A new purchase: its header is written (the company's first purchase asks
+    // for its number), then opened new and editable whatever the edit right.
+    v.Clases()->setCurrentRow(Clase("Compras"));
+    const long long antes = Contar("SELECT COUNT(*) FROM Compras");
+    llamadas.clear();
+    diálogos_->entradas = {QStringLiteral("1")};
+    v.AbrirNuevo();
+    ASSERT_EQ(Contar("SELECT COUNT(*) FROM Compras"), antes + 1);
+    const QString compra = c_->Consultar("SELECT MAX(IdCompra) FROM Compras").Campo(0).TextoInvariante();
+    ASSERT_EQ(llamadas.size(), 1u);
+    EXPECT_EQ(llamadas[0].editor, "SubCompra_Saludable");
+    EXPECT_EQ(llamadas[0].argumentos, (QStringList{compra, "1", "0"}));
+    // The grid lists it after the editor closed.
+    EXPECT_TRUE(IrA(v, "IdCompra", compra));
+
+    // A new product: the product editor makes its own record ("-1", new); the
+    // chosen contact opens in the contact wizard with its roles.
+    v.Clases()->setCurrentRow(Clase("Productos"));
+    llamadas.clear();
+    v.AbrirNuevo();
+    ASSERT_EQ(llamadas.size(), 1u);
+    EXPECT_EQ(llamadas[0].editor, "SubProducto");
+    EXPECT_EQ(llamadas[0].argumentos.mid(0, 2), (QStringList{"-1", "1"}));
+    v.Clases()->setCurrentRow(Clase("Contactos"));
+    ASSERT_TRUE(IrA(v, "IdContacto", "10"));
+    llamadas.clear();
+    v.AbrirActual();
+    ASSERT_EQ(llamadas.size(), 1u);
+    EXPECT_EQ(llamadas[0].editor, "SubEmpleado");
+    // The demo's supplier 10: no employee, no customer, a supplier.
+    EXPECT_EQ(llamadas[0].argumentos, (QStringList{"Modificar", "10", "0", "0|0|1"}));
+}
+
+// Once through the real editors: the chosen invoice shows its lines; a new
+// purchase opens on its new header, and leaving it leaves that number void.
+TEST_P(Oficina, LosEditoresRealesAbrenElElegidoYElNuevo) {
+    VentanaOficina v;
+    const QString factura = c_->Consultar("SELECT MIN(IdFactura) FROM Facturas WHERE IdFactura > 0").Campo(0).TextoInvariante();
+    const long long líneas = Contar(QStringLiteral("SELECT COUNT(*) FROM FacturasDetalles WHERE IdFactura = %1").arg(factura.toLongLong()));
+    ASSERT_GT(líneas, 0);
+    v.Clases()->setCurrentRow(Clase("Facturas de venta"));
+    ASSERT_TRUE(IrA(v, "IdFactura", factura));
+    int vistos = 0;
+    {
+        baseria::ConductorModal conductor([&](QDialog& d) {
+            auto* f = dynamic_cast<baseria::ventas::SubFactura*>(&d);
+            ASSERT_NE(f, nullptr);
+            ++vistos;
+            EXPECT_EQ(f->MS->CantidadRegistros(), líneas);
+            EXPECT_FALSE(f->SoloLectura());
+            f->Operación(0);
+        });
+        v.AbrirActual();
+    }
+    EXPECT_EQ(vistos, 1);
+
+    v.Clases()->setCurrentRow(Clase("Compras"));
+    const long long antes = Contar("SELECT COUNT(*) FROM Compras");
+    diálogos_->entradas = {QStringLiteral("1")};
+    {
+        baseria::ConductorModal conductor([&](QDialog& d) {
+            auto* f = dynamic_cast<baseria::compras::SubCompra_Saludable*>(&d);
+            ASSERT_NE(f, nullptr);
+            ++vistos;
+            EXPECT_EQ(Contar("SELECT COUNT(*) FROM Compras"), antes + 1);
+            EXPECT_FALSE(f->SoloLectura());
+            EXPECT_TRUE(pruebas::GuardarImagen(f->grab().toImage(),
+                                               QStringLiteral("oficina_compra_nueva_%1.png").arg(pruebas::NombreMotor(GetParam()))));
+            f->Operación(0);
+        });
+        v.AbrirNuevo();
+    }
+    EXPECT_EQ(vistos, 2);
+    // Left new: its number is kept, void, with no lines.
+    ASSERT_EQ(Contar("SELECT COUNT(*) FROM Compras"), antes + 1);
+    EXPECT_EQ(Contar("SELECT SwAnulado FROM Compras WHERE IdCompra = (SELECT MAX(IdCompra) FROM Compras)"), 1);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM ComprasDetalles"), 0);
+}
+
+INSTANCIAR_EN_AMBOS_MOTORES(Motores, Oficina);
+
+}  // namespace

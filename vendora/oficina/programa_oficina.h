@@ -1,0 +1,83 @@
+#pragma once
+// vendora-oficina: the back office as a program of its own, for
+// administrators. A list of document kinds; for the kind chosen, a browse grid
+// of its documents (with the grid's column filters, advanced filter, totals
+// and export); the editor of the chosen document, or of a new one, opens
+// through the business library's public openers ("DocumentoBásico",
+// "DocumentoMixto", the contact wizard) with the configuration string each
+// needs, so that the user's edit right locks or frees it as everywhere else.
+#include <QMainWindow>
+#include <QString>
+#include <memory>
+
+class QApplication;
+class QListWidget;
+class QAction;
+
+namespace telarin {
+class SuperGrid;
+struct FiltroSQL;
+}
+
+namespace vendora {
+
+// How the editor of a kind is reached.
+enum class AbridorOficina { Básico, Mixto, Contacto };
+
+struct ClaseOficina {
+    const char* título;
+    AbridorOficina abridor;
+    short índice;          // the opener's Index
+    const char* consulta;  // the SELECT of the grid (the program's own text)
+    const char* clave;     // the key field, the id handed to the editor
+    const char* columnas;  // the grid's column layout
+    bool nuevo;            // a new document can be made from here
+};
+
+// The kinds the window lists, in order.
+const std::vector<ClaseOficina>& ClasesOficina();
+
+class VentanaOficina : public QMainWindow {
+public:
+    explicit VentanaOficina(QWidget* padre = nullptr);
+    ~VentanaOficina() override;
+
+    QListWidget* Clases() const { return clases_; }
+    telarin::SuperGrid* Grid() const { return grid_; }
+    QAction* AcciónNuevo() const { return nuevo_; }
+    int ClaseActual() const { return actual_; }
+
+    // Shows the documents of kind i.
+    void ElegirClase(int i);
+    // Reads the rows of the kind again (with the advanced filter, if any).
+    void Recargar();
+    // The editor of the document of the grid's current row; its answer.
+    QString AbrirActual();
+    // The editor of the document with this id; its answer. The grid is read
+    // again after the editor closes.
+    QString AbrirDocumento(const QString& id);
+    // Creates a new document of the kind (its header, where the editor expects
+    // one) and opens it in its editor; its answer ("" when nothing was made).
+    QString AbrirNuevo();
+
+private:
+    QString Abrir(const QString& id, unsigned char nuevo);
+    QString NuevoEncabezado();
+    QListWidget* clases_ = nullptr;
+    telarin::SuperGrid* grid_ = nullptr;
+    QAction* nuevo_ = nullptr;
+    int actual_ = -1;
+    std::unique_ptr<telarin::FiltroSQL> filtro_;
+};
+
+// The window for the session's user; nullptr (after telling why) when the user
+// is no administrator.
+std::unique_ptr<VentanaOficina> AbrirVentanaOficina();
+
+// The openers the window needs: the public openers and the dialogs the editors
+// open through the registry.
+void RegistrarAbridoresOficina();
+
+int IniciarProgramaOficina(QApplication& app);
+
+}  // namespace vendora
