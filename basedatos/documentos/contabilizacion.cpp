@@ -181,11 +181,18 @@ Asiento Factura(Conexión& c, long long id) {
     std::vector<std::pair<QString, plataforma::Decimal>> ventas;
     const bool impuestos = EContable(h.Campo(6)) == 1;
     Registros r = c.Consultar(QStringLiteral("SELECT IdProducto, Cantidad, PrecioUnidad, Descuento, IvaPorcentaje, "
-                                             "PrecioCompra, ICO_Porcentaje FROM FacturasDetalles WHERE IdFactura = ? "
-                                             "ORDER BY Número"),
+                                             "PrecioCompra, ICO_Porcentaje, ValorDescuento FROM FacturasDetalles "
+                                             "WHERE IdFactura = ? ORDER BY Número"),
                               {id});
     for (; !r.Fin(); r.MoverSiguiente()) {
         Línea l = LeerLínea(r, impuestos);
+        // A line's discount amount (typed on one line of a back-office invoice)
+        // comes off after its rate, before the taxes.
+        const plataforma::Decimal valorDescuento = R2(DContable(r.Campo(7)));
+        if (valorDescuento != plataforma::Decimal()) {
+            l.base -= valorDescuento;
+            l.iva = impuestos ? R2(l.base * DContable(r.Campo(4))) : plataforma::Decimal();
+        }
         const long long p = l.producto;
         // A line bears the consumption tax or VAT, never both; the consumption
         // tax wins when its rate is above 0.
@@ -207,10 +214,30 @@ Asiento Factura(Conexión& c, long long id) {
             a.Acreditar(productos.Inventario(p), costo);
         }
     }
-    plataforma::Decimal retención;
-    if (EContable(h.Campo(7)) == 1 && bases > plataforma::Decimal() && bases >= DContable(h.Campo(8))) retención = (bases * DContable(h.Campo(9))).Redondear(0);
-    const plataforma::Decimal reteIva = R2(DContable(h.Campo(10)));
-    const plataforma::Decimal descuento = R2(DContable(h.Campo(11)));
+    // The withholdings the invoice shows, each on its account: its
+    // RetencionesDocumentos rows when it has any, else the single withholding
+    // (by the rule every editor shows) and the VAT withholding of the header.
+    std::vector<std::pair<QString, plataforma::Decimal>> retenciones;
+    Registros x = c.Consultar(QStringLiteral("SELECT d.IdConcepto, d.ValorRetencion, f.IdPuc FROM RetencionesDocumentos d "
+                                             "LEFT JOIN Retenciones_FE f ON f.IdRetencion = d.IdConcepto "
+                                             "WHERE d.IdFactura = ? ORDER BY d.Id"),
+                              {id});
+    const bool porConcepto = !x.Fin();
+    for (; !x.Fin(); x.MoverSiguiente()) {
+        const QString propia = CuentaVálida(TContable(x.Campo(2)));
+        retenciones.emplace_back(propia.isEmpty() ? empresa.Cuenta(EContable(x.Campo(0)) == 9 ? QStringLiteral("ReteIvaAFavor")
+                                                                                              : QStringLiteral("RetenciónAFavor"))
+                                                  : propia,
+                                 DContable(x.Campo(1)));
+    }
+    // Taken as shown, not rounded: what the customer owes is exactly the total
+    // less them, as every reader computes it.
+    if (!porConcepto) {
+        retenciones.emplace_back(empresa.Cuenta(QStringLiteral("RetenciónAFavor")),
+                                 RetenciónVenta(EContable(h.Campo(7)) == 1, bases, DContable(h.Campo(8)), DContable(h.Campo(9))));
+        retenciones.emplace_back(empresa.Cuenta(QStringLiteral("ReteIvaAFavor")), DContable(h.Campo(10)));
+    }
+    const plataforma::Decimal descuento = DContable(h.Campo(11));
     // The global discount is taken off what the customer owes after the taxes,
     // which stay as the lines charged them; it lowers the sales credited, shared
     // among the lines in proportion to their bases (the last line takes what the
@@ -228,11 +255,14 @@ Asiento Factura(Conexión& c, long long id) {
     // holds it for them.
     const plataforma::Decimal propina = R2(DContable(h.Campo(14)));
     if (propina != plataforma::Decimal()) a.Acreditar(empresa.Cuenta(QStringLiteral("Propinas")), propina, cliente);
+    // The customer owes the total less every withholding: the money it pays.
+    plataforma::Decimal retenido;
+    for (const auto& [cuenta, valor] : retenciones) retenido += valor;
     const QString propia = CuentaVálida(TContable(h.Campo(12)));
     a.Debitar(propia.isEmpty() ? empresa.Cuenta(QStringLiteral("Clientes")) : propia,
-              bases + ivas + consumo - global + propina - retención - reteIva - descuento, cliente);
-    if (retención != plataforma::Decimal()) a.Debitar(empresa.Cuenta(QStringLiteral("RetenciónAFavor")), retención, cliente);
-    if (reteIva != plataforma::Decimal()) a.Debitar(empresa.Cuenta(QStringLiteral("ReteIvaAFavor")), reteIva, cliente);
+              bases + ivas + consumo - global + propina - retenido - descuento, cliente);
+    for (const auto& [cuenta, valor] : retenciones)
+        if (valor != plataforma::Decimal()) a.Debitar(cuenta, valor, cliente);
     if (descuento != plataforma::Decimal()) a.Debitar(empresa.Cuenta(QStringLiteral("DescuentosConcedidos")), descuento, cliente);
     return a;
 }
@@ -325,7 +355,10 @@ Asiento Pago(Conexión& c, long long id, bool recibo) {
                                        recibo ? QStringLiteral("Reciboscajadetalle") : QStringLiteral("EgresosDetalles")),
                               {id});
     for (; !r.Fin(); r.MoverSiguiente()) {
-        const plataforma::Decimal valor = R2(DContable(r.Campo(0))), retención = R2(DContable(r.Campo(1))), descuento = R2(DContable(r.Campo(2)));
+        // A receipt settles exactly what its lines settle, as the invoice's
+        // balance counts it (a balance may carry a fraction of a cent).
+        const auto importe = [&](int i) { return recibo ? DContable(r.Campo(i)) : R2(DContable(r.Campo(i))); };
+        const plataforma::Decimal valor = importe(0), retención = importe(1), descuento = importe(2);
         const QString propia = CuentaVálida(TContable(r.Campo(3)));
         const long long tercero = EContable(r.Campo(4)) > 0 ? EContable(r.Campo(4)) : a.idTercero;
         const QString cuenta =
@@ -749,6 +782,10 @@ void RegistrarProcedimientosContables() {
         {QStringLiteral("TipoDocumento")});
     Registrar(QStringLiteral("ActualizarImportaciones"), &Importación);
     Registrar(QStringLiteral("SalidaInventarios"), &SalidaInventario);
+}
+
+plataforma::Decimal RetenciónVenta(bool aplica, plataforma::Decimal subTotal, plataforma::Decimal base, plataforma::Decimal tasa) {
+    return aplica && subTotal > base ? subTotal * tasa : plataforma::Decimal();
 }
 
 ImportesNota ImportesLíneaNota(plataforma::Decimal precio, plataforma::Decimal cantidad, plataforma::Decimal tasaDescuento, plataforma::Decimal valorDescuento, plataforma::Decimal iva,

@@ -34,6 +34,12 @@ const ProcedimientoContable* ProcedimientoContableDeTipo(int tipoDocumento);
 // does not exist.
 void AnularDocumentoContable(plataforma::Conexión& c, int tipoDocumento, long long idRegistro);
 
+// The single withholding of a sales invoice: sub-total × rate when it applies
+// and the sub-total is strictly above its base, else 0; not rounded. The sales
+// editors show it, the invoice views and the header totals compute it the same
+// way in SQL, and the posting takes it as it is.
+plataforma::Decimal RetenciónVenta(bool aplica, plataforma::Decimal subTotal, plataforma::Decimal base, plataforma::Decimal tasa);
+
 // A note line's amounts as its posting takes them: gross = price × quantity to
 // the cent; discount = gross × the discount rate to the cent + the discount
 // amount to the cent; base = gross − discount; tax = base × the VAT rate to the

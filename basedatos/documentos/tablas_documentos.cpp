@@ -447,7 +447,7 @@ Tabla RetencionesDocumentos() {
                 {"BaseCalculoImpuesto", Dinero},
                 {"ValorRetencion", Dinero},
             },
-            {{{"IdCompra"}}, {{"IdNotaP"}}, {{"IdNotaC"}}}};
+            {{{"IdCompra"}}, {{"IdNotaP"}}, {{"IdNotaC"}}, {{"IdFactura"}}}};
 }
 
 // Withholding concepts. Concept 9 is the withholding on VAT. IdPuc is the

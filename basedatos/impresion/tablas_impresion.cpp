@@ -82,16 +82,19 @@ std::vector<Vista> VistasImpresión() {
          QStringLiteral(
              "SELECT f.IdFactura, f.IdEmpresa, f.Numeración, f.CódigoFactura, f.FechaFactura, f.FechaCierre, f.IdMesa, f.NPersonas, "
              "f.IdCierre, f.IdEstado, f.SubTotalBruto, f.Des_Antes_Impuestos, f.SubTotalBaseImpuestos, "
-             "f.ValorImpuesto, f.Des_Antes_Impuestos + f.DescuentoGlobal AS Descuento, f.DescuentoGlobal, f.ValorPropina, "
+             "f.ValorImpuesto, f.Des_Antes_Impuestos + f.DescuentoGlobal + COALESCE(f.Descuento, 0) AS Descuento, "
+             "f.DescuentoGlobal, f.ValorPropina, "
              "f.ValorPagado, "
-             "f.TotalFactura, f.TotalFactura + f.ValorPropina AS TotalPagar, f.SaldoFactura, "
+             "f.TotalFactura, f.TotalFactura + f.ValorPropina - COALESCE(f.TotalRetenciones, 0) AS TotalPagar, "
+             "f.SaldoFactura, COALESCE(f.Descuento, 0) AS DescuentoFinal, COALESCE(f.TotalRetenciones, 0) AS Retenciones, "
              "f.Observaciones, f.DirecciónCliente, f.TeléfonoCliente, u.Login AS Cajero, "
              "%1 AS NombreCliente, k.DocNúmero AS NitCliente, "
              "%2, e.ResoluciónPuntoVenta, e.ResoluciónFactura "
              "FROM Facturas f LEFT JOIN EmpresasContables e ON e.IdEmpresa = f.IdEmpresa "
              "LEFT JOIN Usuarios u ON u.IdUsuario = f.IdUsuario LEFT JOIN Contactos k ON k.IdContacto = f.IdCliente")
              .arg(kNombreContacto, kEmpresa),
-         QStringList{QStringLiteral("TotalFactura"), QStringLiteral("TotalPagar"), QStringLiteral("Cajero"),
+         QStringList{QStringLiteral("TotalFactura"), QStringLiteral("TotalPagar"), QStringLiteral("DescuentoFinal"),
+                     QStringLiteral("Retenciones"), QStringLiteral("Cajero"),
                      QStringLiteral("NombreCliente"), QStringLiteral("NitCliente")} +
              ColumnasEmpresa()},
         // The lines of an invoice.
@@ -168,17 +171,25 @@ std::vector<Vista> VistasImpresión() {
              "(SELECT COALESCE(SUM(d.Valor), 0) FROM Reciboscajadetalle d WHERE d.IdPago = r.IdPago) AS TotalRecibo, "
              "(SELECT COALESCE(SUM(d.Descuento), 0) FROM Reciboscajadetalle d WHERE d.IdPago = r.IdPago) AS TotalDescuentos, "
              "(SELECT COALESCE(SUM(d.Retención), 0) FROM Reciboscajadetalle d WHERE d.IdPago = r.IdPago) "
-             "AS TotalRetenciones, %2 "
+             "AS TotalRetenciones, "
+             // Taken off what the lines settle, so that the printed lines add up to the total received.
+             "(SELECT -COALESCE(SUM(d.Descuento), 0) FROM Reciboscajadetalle d WHERE d.IdPago = r.IdPago) AS MenosDescuentos, "
+             "(SELECT -COALESCE(SUM(d.Retención), 0) FROM Reciboscajadetalle d WHERE d.IdPago = r.IdPago) "
+             "AS MenosRetenciones, %2 "
              "FROM RecibosCaja r LEFT JOIN Contactos k ON k.IdContacto = r.IdCliente "
              "LEFT JOIN Usuarios u ON u.IdUsuario = r.IdUsuario LEFT JOIN EmpresasContables e ON e.IdEmpresa = r.IdEmpresa")
              .arg(kNombreContacto, kEmpresa),
          QStringList{QStringLiteral("NombreCliente"), QStringLiteral("NitCliente"), QStringLiteral("DirecciónCliente"),
                      QStringLiteral("TeléfonoCliente"), QStringLiteral("Cajero"), QStringLiteral("TotalRecibo"),
-                     QStringLiteral("TotalDescuentos"), QStringLiteral("TotalRetenciones")} +
+                     QStringLiteral("TotalDescuentos"), QStringLiteral("TotalRetenciones"), QStringLiteral("MenosDescuentos"),
+                     QStringLiteral("MenosRetenciones")} +
              ColumnasEmpresa()},
+        // A receipt's lines; ValorLiquidado is what a line settles (the money
+        // received with the line's discount and withholding).
         {QStringLiteral("ImpresiónRecibosCajaDetalles"),
          QStringLiteral("SELECT d.Número, d.IdPago, d.IdFactura, f.CódigoFactura, f.FechaFactura, f.DirecciónCliente, "
-                        "d.Concepto, d.Valor, d.Descuento, d.Retención "
+                        "d.Concepto, d.Valor, d.Descuento, d.Retención, d.Valor + COALESCE(d.Descuento, 0) + "
+                        "COALESCE(d.Retención, 0) AS ValorLiquidado "
                         "FROM Reciboscajadetalle d LEFT JOIN Facturas f ON f.IdFactura = d.IdFactura")},
         // Payment vouchers.
         {QStringLiteral("ImpresiónEgresos"),

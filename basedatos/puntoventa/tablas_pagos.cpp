@@ -67,6 +67,57 @@ QString SumaRecibos(const QString& e) {
         .arg(e);
 }
 
+// What a sales invoice is worth, defined once for every reader in SQL (the
+// invoice view, the header totals, the receivables, the debts lists): the
+// withholdings it shows and the customer notes that correct it. `f` names the
+// invoice row, `sub` its sub-total (the lines' bases).
+//
+// The withholdings are its RetencionesDocumentos rows when it has any (the
+// electronic invoice); else the single withholding, sub-total × rate strictly
+// above its base and not rounded, plus the VAT withholding typed in the header.
+QString RetencionesFacturaSql(const QString& f, const QString& sub) {
+    return QStringLiteral("(CASE WHEN EXISTS (SELECT 1 FROM RetencionesDocumentos x WHERE x.IdFactura = %1.IdFactura) "
+                          "THEN (SELECT COALESCE(SUM(x.ValorRetencion), 0) FROM RetencionesDocumentos x WHERE "
+                          "x.IdFactura = %1.IdFactura) ELSE (CASE WHEN COALESCE(%1.AplicarRetención, 0) = 1 AND %2 > "
+                          "COALESCE(%1.BaseRetención, 0) THEN %2 * COALESCE(%1.Retención, 0) ELSE 0 END) + "
+                          "COALESCE(%1.IvaRetención, 0) END)")
+        .arg(f, sub);
+}
+
+// A customer note's amounts (alias `n`): its lines' bases after the rate and
+// amount discounts, their VAT when the note charges it, its withholdings (its
+// RetencionesDocumentos rows when it has any, else its header's two values)
+// and its net, what its posting credits the customer.
+QString BaseNotaClienteSql(const QString& n) {
+    return QStringLiteral("(SELECT COALESCE(SUM(l.PrecioUnidad * l.Cantidad * (1 - l.Descuento) - COALESCE(l.ValorDescuento, "
+                          "0)), 0) FROM NotasDebitoDetalles l WHERE l.IdNota = %1.IdNota)")
+        .arg(n);
+}
+QString IvaNotaClienteSql(const QString& n) {
+    return QStringLiteral("(SELECT COALESCE(SUM((l.PrecioUnidad * l.Cantidad * (1 - l.Descuento) - COALESCE(l.ValorDescuento, "
+                          "0)) * CASE WHEN %1.FacturarIva = 1 THEN l.IvaPorcentaje ELSE 0 END), 0) FROM NotasDebitoDetalles l "
+                          "WHERE l.IdNota = %1.IdNota)")
+        .arg(n);
+}
+QString RetencionesNotaClienteSql(const QString& n) {
+    return QStringLiteral("(CASE WHEN EXISTS (SELECT 1 FROM RetencionesDocumentos x WHERE x.IdNotaC = %1.IdNota) THEN (SELECT "
+                          "COALESCE(SUM(x.ValorRetencion), 0) FROM RetencionesDocumentos x WHERE x.IdNotaC = %1.IdNota) ELSE "
+                          "COALESCE(%1.ValorRetención, 0) + COALESCE(%1.IvaRetención, 0) END)")
+        .arg(n);
+}
+QString NetoNotaClienteSql(const QString& n) {
+    return QStringLiteral("(%1 + %2 - COALESCE(%3.Descuento, 0) - %4)")
+        .arg(BaseNotaClienteSql(n), IvaNotaClienteSql(n), n, RetencionesNotaClienteSql(n));
+}
+
+// The nets of the customer notes, not void, that name the invoice `f`: each
+// lowers what the invoice owes, as its posting lowers the customer's account.
+QString NotasFacturaSql(const QString& f) {
+    return QStringLiteral("(SELECT COALESCE(SUM(%1), 0) FROM NotasDebito nf WHERE nf.IdFactura = %2.IdFactura AND "
+                          "%2.IdFactura > 0 AND COALESCE(nf.SwAnulado, 0) = 0)")
+        .arg(NetoNotaClienteSql(QStringLiteral("nf")), f);
+}
+
 QString Día(const QString& columna, int desde, int largo) {
     return QStringLiteral("SUBSTR(CAST(%1 AS TEXT), %2, %3)").arg(columna).arg(desde).arg(largo);
 }
@@ -76,14 +127,21 @@ QString Día(const QString& columna, int desde, int largo) {
 std::vector<Tabla> TablasPagos() { return {TablaCuentas()}; }
 
 std::vector<Vista> VistasPagos() {
-    // The invoice's net amount before the tip, and what it owes: nothing when
-    // void, else its net and tip less what was settled.
+    // The invoice's net amount before the tip (lines, taxes, global discount and
+    // the discount after taxes), its withholdings and the notes that correct
+    // it, and what it owes: nothing when void, else its net and tip less its
+    // withholdings and notes, less what receipts settled (their value, discount
+    // and any withholding the receipt itself adds).
+    const QString sub = SumaLíneas(kBase);
     const QString neto = QStringLiteral("(") + SumaLíneas(kBruto) + QStringLiteral(" - ") + SumaLíneas(kValorDescuento) +
                          QStringLiteral(" + ") + SumaLíneas(kValorICO) + QStringLiteral(" + ") + SumaLíneas(kValorIva) +
-                         QStringLiteral(" - f.DescuentoGlobal)");
-    const QString retenido = SumaRecibos(QStringLiteral("rd.Retención"));
-    const QString debe = QStringLiteral("CASE WHEN f.IdEstado = 2 THEN 0 ELSE ") + neto + QStringLiteral(" + f.ValorPropina - (") +
-                         SumaRecibos(QStringLiteral("rd.Valor")) + QStringLiteral(" + ") + retenido + QStringLiteral(" + ") +
+                         QStringLiteral(" - f.DescuentoGlobal - COALESCE(f.Descuento, 0))");
+    const QString retenciones = RetencionesFacturaSql(QStringLiteral("f"), sub);
+    const QString notas = NotasFacturaSql(QStringLiteral("f"));
+    const QString debe = QStringLiteral("CASE WHEN f.IdEstado = 2 THEN 0 ELSE ") + neto + QStringLiteral(" + f.ValorPropina - ") +
+                         retenciones + QStringLiteral(" - ") + notas + QStringLiteral(" - (") +
+                         SumaRecibos(QStringLiteral("rd.Valor")) + QStringLiteral(" + ") +
+                         SumaRecibos(QStringLiteral("rd.Retención")) + QStringLiteral(" + ") +
                          SumaRecibos(QStringLiteral("rd.Descuento")) + QStringLiteral(") END");
     return {
         {QStringLiteral("FacturasDetallesCalculadas"),
@@ -113,14 +171,18 @@ std::vector<Vista> VistasPagos() {
              QStringLiteral(" AS ValorICO, ") + SumaLíneas(kValorIva) +
              QStringLiteral(" AS Impuesto, f.DescuentoGlobal, f.ValorPropina, f.ValorPagado, ") + neto +
              QStringLiteral(" AS NetoAntesPropina, ") + neto + QStringLiteral(" + f.ValorPropina AS NetoFactura, ") +
-             SumaRecibos(QStringLiteral("rd.Valor")) + QStringLiteral(" AS Pagado, CASE WHEN f.TotalRetenciones - ") +
-             retenido + QStringLiteral(" > 0 THEN f.TotalRetenciones - ") + retenido +
-             QStringLiteral(" ELSE 0 END AS SaldoRetención, ") + debe +
+             SumaRecibos(QStringLiteral("rd.Valor")) +
+             // The invoice's withholdings are off what it owes already: a receipt
+             // has none of them left to take.
+             QStringLiteral(" AS Pagado, 0 AS SaldoRetención, ") + debe +
              QStringLiteral(" AS Debe, "
                             "COALESCE((SELECT k.NombreCuenta FROM Reciboscajadetalle rd JOIN RecibosCaja r ON "
                             "r.IdPago = rd.IdPago JOIN TablaCuentas k ON k.IdCuenta = r.IdCuenta WHERE rd.IdFactura = "
                             "f.IdFactura AND rd.SWNotaDébito = 0 AND r.SwAnulado = 0 ORDER BY r.IdPago LIMIT 1), "
-                            "CASE WHEN f.SwRegistrar = 1 THEN 'CRÉDITO' ELSE '' END) AS FormaPago "
+                            "CASE WHEN f.SwRegistrar = 1 THEN 'CRÉDITO' ELSE '' END) AS FormaPago, "
+                            "COALESCE(f.Descuento, 0) AS DescuentoFinal, ") +
+             retenciones + QStringLiteral(" AS Retenciones, ") + notas +
+             QStringLiteral(" AS Notas "
                             "FROM Facturas f "
                             "LEFT JOIN Contactos c ON c.IdContacto = f.IdCliente "
                             "LEFT JOIN EmpresasContables e ON e.IdEmpresa = f.IdEmpresa "
@@ -130,37 +192,32 @@ std::vector<Vista> VistasPagos() {
           "FechaFactura", "Día", "Mes",
           "Año", "FechaHoraValidacion", "SWRegistrar", "IdEstado", "SwEnviado", "cufe", "TotalBruto",
           "DescuentoAntesIVA", "SubTotal", "ValorICO", "Impuesto", "DescuentoGlobal", "ValorPropina", "ValorPagado",
-          "NetoAntesPropina", "NetoFactura", "Pagado", "SaldoRetención", "Debe", "FormaPago"}},
+          "NetoAntesPropina", "NetoFactura", "Pagado", "SaldoRetención", "Debe", "FormaPago", "DescuentoFinal",
+          "Retenciones", "Notas"}},
 
         // A customer's notes with what is left of each. Neto is what the note's
         // posting credits the customer: its lines (base after the line's rate
         // and amount discounts, plus VAT) less the discount after taxes and the
         // withholdings, which are the note's RetencionesDocumentos rows when it
-        // has any, else its header's two values. Saldo is Neto less what
+        // has any, else its header's two values. A note that names an invoice
+        // is spent on it (the invoice owes its net less); of any other, Saldo
+        // is Neto less what
         // receipts took from the note (their lines carry the amount negative)
         // and what vouchers paid out of it to the customer (positive,
         // SwNotaCredito 1). A receipt line with SwNotaProveedor 1 applies a
         // supplier note instead.
         {QStringLiteral("NotasDebitoConsulta"),
          QStringLiteral("SELECT n.IdNota, n.CódigoNota, n.Fecha, n.IdCliente, n.IdEmpresa, %1 AS SubTotal, %2 AS ValorIva, "
-                        "%1 + %2 AS Total, %3 AS Pagos, %1 + %2 - COALESCE(n.Descuento, 0) - %4 - %3 AS Saldo, "
-                        "COALESCE(n.PUC_credito, '') AS PUC_credito, %4 AS Retenciones, COALESCE(n.Descuento, 0) AS "
-                        "DescuentoFinal, %1 + %2 - COALESCE(n.Descuento, 0) - %4 AS Neto FROM NotasDebito n WHERE "
-                        "n.SwAnulado = 0")
-             .arg(QStringLiteral("(SELECT COALESCE(SUM(l.PrecioUnidad * l.Cantidad * (1 - l.Descuento) - "
-                                 "COALESCE(l.ValorDescuento, 0)), 0) FROM NotasDebitoDetalles l WHERE l.IdNota = n.IdNota)"),
-                  QStringLiteral("(SELECT COALESCE(SUM((l.PrecioUnidad * l.Cantidad * (1 - l.Descuento) - "
-                                 "COALESCE(l.ValorDescuento, 0)) * CASE WHEN n.FacturarIva = 1 THEN l.IvaPorcentaje ELSE 0 "
-                                 "END), 0) FROM NotasDebitoDetalles l WHERE l.IdNota = n.IdNota)"),
+                        "%1 + %2 AS Total, %3 AS Pagos, CASE WHEN COALESCE(n.IdFactura, 0) > 0 THEN 0 ELSE %5 END - %3 AS "
+                        "Saldo, COALESCE(n.PUC_credito, '') AS PUC_credito, %4 AS Retenciones, COALESCE(n.Descuento, 0) AS "
+                        "DescuentoFinal, %5 AS Neto FROM NotasDebito n WHERE n.SwAnulado = 0")
+             .arg(BaseNotaClienteSql(QStringLiteral("n")), IvaNotaClienteSql(QStringLiteral("n")),
                   QStringLiteral("(COALESCE((SELECT -SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON "
                                  "r.IdPago = d.IdPago WHERE d.IdFactura = n.IdNota AND d.SWNotaDébito = 1 AND "
                                  "d.SwNotaProveedor = 0 AND r.SwAnulado = 0), 0) + COALESCE((SELECT SUM(e.Valor) FROM "
                                  "EgresosDetalles e JOIN Egresos g ON g.IdPago = e.IdPago WHERE e.IdFactura = n.IdNota "
                                  "AND e.SwNotaCredito = 1 AND g.SwAnulado = 0), 0))"),
-                  QStringLiteral("(CASE WHEN EXISTS (SELECT 1 FROM RetencionesDocumentos x WHERE x.IdNotaC = n.IdNota) "
-                                 "THEN (SELECT COALESCE(SUM(x.ValorRetencion), 0) FROM RetencionesDocumentos x WHERE "
-                                 "x.IdNotaC = n.IdNota) ELSE COALESCE(n.ValorRetención, 0) + COALESCE(n.IvaRetención, 0) "
-                                 "END)")),
+                  RetencionesNotaClienteSql(QStringLiteral("n")), NetoNotaClienteSql(QStringLiteral("n"))),
          {"IdNota", "CódigoNota", "Fecha", "IdCliente", "IdEmpresa", "SubTotal", "ValorIva", "Total", "Pagos", "Saldo",
           "PUC_credito", "Retenciones", "DescuentoFinal", "Neto"}},
 
@@ -271,15 +328,18 @@ QString SqlTotalizarFacturas(const QString& filtro) {
     };
     const QString bruto = suma(kBruto), descuento = suma(kValorDescuento);
     const QString impuestos = suma(kValorICO) + QStringLiteral(" + ") + suma(kValorIva);
-    const QString neto = QStringLiteral("(%1 - %2 + %3 - Facturas.DescuentoGlobal)").arg(bruto, descuento, impuestos);
+    const QString neto = QStringLiteral("(%1 - %2 + %3 - Facturas.DescuentoGlobal - COALESCE(Facturas.Descuento, 0))")
+                             .arg(bruto, descuento, impuestos);
+    const QString retenciones = RetencionesFacturaSql(QStringLiteral("Facturas"), suma(kBase));
     const QString liquidado = recibos(QStringLiteral("COALESCE(SUM(rd.Valor), 0) + COALESCE(SUM(rd.Retención), 0) + "
                                                      "COALESCE(SUM(rd.Descuento), 0)"));
     return QStringLiteral("UPDATE Facturas SET (SubTotalBruto, Des_Antes_Impuestos, SubTotalBaseImpuestos, ValorImpuesto, "
-                          "ValorPagado, TotalFactura, SaldoFactura) = (SELECT %1, %2, %1 - %2, %3, %4, %5, "
-                          "CASE WHEN Facturas.IdEstado = 2 THEN 0 ELSE %5 + Facturas.ValorPropina - %6 END "
+                          "ValorPagado, TotalFactura, TotalRetenciones, SaldoFactura) = (SELECT %1, %2, %1 - %2, %3, %4, %5, "
+                          "%7, CASE WHEN Facturas.IdEstado = 2 THEN 0 ELSE %5 + Facturas.ValorPropina - %7 - %8 - %6 END "
                           "FROM FacturasDetalles d JOIN Facturas f ON f.IdFactura = d.IdFactura "
                           "WHERE d.IdFactura = Facturas.IdFactura)")
-               .arg(bruto, descuento, impuestos, recibos(QStringLiteral("COALESCE(SUM(rd.Valor), 0)")), neto, liquidado) +
+               .arg(bruto, descuento, impuestos, recibos(QStringLiteral("COALESCE(SUM(rd.Valor), 0)")), neto, liquidado,
+                    retenciones, NotasFacturaSql(QStringLiteral("Facturas"))) +
            Donde(QStringLiteral("Facturas.IdFactura"), filtro);
 }
 
@@ -290,13 +350,24 @@ const QString kColumnasLínea =
     QStringLiteral("IdFactura, Cantidad, PrecioUnidad, Descuento, IvaPorcentaje, ICO_Porcentaje");
 const QString kColumnasRecibo = QStringLiteral("IdFactura, IdPago, Valor, Retención, Descuento, SWNotaDébito");
 // The header's own columns that change its totals.
-const QString kColumnasEncabezado = QStringLiteral("DescuentoGlobal, ValorPropina, AplicarIva, IdEstado");
+const QString kColumnasEncabezado = QStringLiteral("DescuentoGlobal, ValorPropina, AplicarIva, IdEstado, Descuento, "
+                                                   "AplicarRetención, Retención, BaseRetención, IvaRetención");
 
 const char* const kDisparadores[] = {
     "FacturasDetalles_Totales_Alta", "FacturasDetalles_Totales_Cambio", "FacturasDetalles_Totales_Baja",
     "Reciboscajadetalle_Totales_Alta", "Reciboscajadetalle_Totales_Cambio", "Reciboscajadetalle_Totales_Baja",
     "RecibosCaja_Totales_Cambio", "RecibosCaja_Totales_Baja", "Facturas_Totales_Alta", "Facturas_Totales_Cambio",
+    "NotasDebito_Totales_Alta", "NotasDebito_Totales_Cambio", "NotasDebito_Totales_Baja",
+    "NotasDebitoDetalles_Totales_Alta", "NotasDebitoDetalles_Totales_Cambio", "NotasDebitoDetalles_Totales_Baja",
+    "RetencionesDocumentos_Totales_Alta", "RetencionesDocumentos_Totales_Cambio", "RetencionesDocumentos_Totales_Baja",
 };
+
+// The columns of a customer note, of its lines and of a withholding row that
+// change what the invoice they correct owes.
+const QString kColumnasNota =
+    QStringLiteral("IdFactura, SwAnulado, FacturarIva, Descuento, ValorRetención, IvaRetención");
+const QString kColumnasLíneaNota = QStringLiteral("IdNota, Cantidad, PrecioUnidad, Descuento, ValorDescuento, IvaPorcentaje");
+const QString kColumnasRetención = QStringLiteral("IdFactura, IdNotaC, ValorRetencion");
 
 }  // namespace
 
@@ -338,6 +409,34 @@ std::vector<QString> GuionesTotalesFacturas(plataforma::Motor motor) {
         disparador("Facturas_Totales_Alta", QStringLiteral("AFTER INSERT ON Facturas"), de(QStringLiteral("NEW.IdFactura")));
         disparador("Facturas_Totales_Cambio", QStringLiteral("AFTER UPDATE OF %1 ON Facturas").arg(kColumnasEncabezado),
                    de(QStringLiteral("NEW.IdFactura")));
+        // A customer note, its lines and the withholding rows of an invoice or of
+        // a note change what the invoice they name owes.
+        auto entre = [](const QString& conjunto) {
+            return SqlTotalizarFacturas(QStringLiteral("IN (%1) AND Facturas.IdFactura > 0").arg(conjunto)) + u';';
+        };
+        auto deNota = [](const char* fila) {
+            return QStringLiteral("SELECT IdFactura FROM NotasDebito WHERE IdNota = %1.IdNota").arg(QLatin1String(fila));
+        };
+        auto deRetención = [](const char* fila) {
+            return QStringLiteral("SELECT %1.IdFactura UNION SELECT IdFactura FROM NotasDebito WHERE IdNota = %1.IdNotaC")
+                .arg(QLatin1String(fila));
+        };
+        disparador("NotasDebito_Totales_Alta", QStringLiteral("AFTER INSERT ON NotasDebito"), entre(QStringLiteral("NEW.IdFactura")));
+        disparador("NotasDebito_Totales_Cambio", QStringLiteral("AFTER UPDATE OF %1 ON NotasDebito").arg(kColumnasNota),
+                   entre(QStringLiteral("NEW.IdFactura, OLD.IdFactura")));
+        disparador("NotasDebito_Totales_Baja", QStringLiteral("AFTER DELETE ON NotasDebito"), entre(QStringLiteral("OLD.IdFactura")));
+        disparador("NotasDebitoDetalles_Totales_Alta", QStringLiteral("AFTER INSERT ON NotasDebitoDetalles"), entre(deNota("NEW")));
+        disparador("NotasDebitoDetalles_Totales_Cambio",
+                   QStringLiteral("AFTER UPDATE OF %1 ON NotasDebitoDetalles").arg(kColumnasLíneaNota),
+                   entre(deNota("NEW") + QStringLiteral(" UNION ") + deNota("OLD")));
+        disparador("NotasDebitoDetalles_Totales_Baja", QStringLiteral("AFTER DELETE ON NotasDebitoDetalles"), entre(deNota("OLD")));
+        disparador("RetencionesDocumentos_Totales_Alta", QStringLiteral("AFTER INSERT ON RetencionesDocumentos"),
+                   entre(deRetención("NEW")));
+        disparador("RetencionesDocumentos_Totales_Cambio",
+                   QStringLiteral("AFTER UPDATE OF %1 ON RetencionesDocumentos").arg(kColumnasRetención),
+                   entre(deRetención("NEW") + QStringLiteral(" UNION ") + deRetención("OLD")));
+        disparador("RetencionesDocumentos_Totales_Baja", QStringLiteral("AFTER DELETE ON RetencionesDocumentos"),
+                   entre(deRetención("OLD")));
         g.push_back(todas);
         return g;
     }
@@ -379,6 +478,58 @@ std::vector<QString> GuionesTotalesFacturas(plataforma::Motor motor) {
     g.push_back(QStringLiteral("DROP TRIGGER IF EXISTS RecibosCaja_Totales ON RecibosCaja"));
     g.push_back(QStringLiteral("CREATE TRIGGER RecibosCaja_Totales AFTER DELETE OR UPDATE OF SwAnulado ON RecibosCaja "
                                "FOR EACH ROW EXECUTE PROCEDURE FacturasTotalesPorRecibo()"));
+    // A customer note, its lines and the withholding rows of an invoice or of a
+    // note: the invoice they name.
+    g.push_back(QStringLiteral(
+        "CREATE OR REPLACE FUNCTION FacturasTotalesPorNota() RETURNS trigger LANGUAGE plpgsql AS $$\n"
+        "BEGIN\n"
+        "    IF TG_OP <> 'DELETE' THEN\n"
+        "        IF NEW.IdFactura > 0 THEN PERFORM FacturasTotalizar(NEW.IdFactura); END IF;\n"
+        "    END IF;\n"
+        "    IF TG_OP = 'DELETE' THEN\n"
+        "        IF OLD.IdFactura > 0 THEN PERFORM FacturasTotalizar(OLD.IdFactura); END IF;\n"
+        "    ELSIF TG_OP = 'UPDATE' THEN\n"
+        "        IF OLD.IdFactura > 0 AND OLD.IdFactura IS DISTINCT FROM NEW.IdFactura THEN "
+        "PERFORM FacturasTotalizar(OLD.IdFactura); END IF;\n"
+        "    END IF;\n"
+        "    RETURN NULL;\n"
+        "END $$"));
+    g.push_back(QStringLiteral(
+        "CREATE OR REPLACE FUNCTION FacturasTotalesPorLineaNota() RETURNS trigger LANGUAGE plpgsql AS $$\n"
+        "BEGIN\n"
+        "    IF TG_OP <> 'DELETE' THEN\n"
+        "        PERFORM FacturasTotalizar(n.IdFactura) FROM NotasDebito n WHERE n.IdNota = NEW.IdNota AND n.IdFactura > 0;\n"
+        "    END IF;\n"
+        "    IF TG_OP <> 'INSERT' THEN\n"
+        "        PERFORM FacturasTotalizar(n.IdFactura) FROM NotasDebito n WHERE n.IdNota = OLD.IdNota AND n.IdFactura > 0;\n"
+        "    END IF;\n"
+        "    RETURN NULL;\n"
+        "END $$"));
+    g.push_back(QStringLiteral(
+        "CREATE OR REPLACE FUNCTION FacturasTotalesPorRetencion() RETURNS trigger LANGUAGE plpgsql AS $$\n"
+        "BEGIN\n"
+        "    IF TG_OP <> 'DELETE' THEN\n"
+        "        IF NEW.IdFactura > 0 THEN PERFORM FacturasTotalizar(NEW.IdFactura); END IF;\n"
+        "        PERFORM FacturasTotalizar(n.IdFactura) FROM NotasDebito n WHERE n.IdNota = NEW.IdNotaC AND n.IdFactura > 0;\n"
+        "    END IF;\n"
+        "    IF TG_OP <> 'INSERT' THEN\n"
+        "        IF OLD.IdFactura > 0 THEN PERFORM FacturasTotalizar(OLD.IdFactura); END IF;\n"
+        "        PERFORM FacturasTotalizar(n.IdFactura) FROM NotasDebito n WHERE n.IdNota = OLD.IdNotaC AND n.IdFactura > 0;\n"
+        "    END IF;\n"
+        "    RETURN NULL;\n"
+        "END $$"));
+    g.push_back(QStringLiteral("DROP TRIGGER IF EXISTS NotasDebito_Totales ON NotasDebito"));
+    g.push_back(QStringLiteral("CREATE TRIGGER NotasDebito_Totales AFTER INSERT OR DELETE OR UPDATE OF %1 ON NotasDebito "
+                               "FOR EACH ROW EXECUTE PROCEDURE FacturasTotalesPorNota()")
+                    .arg(kColumnasNota));
+    g.push_back(QStringLiteral("DROP TRIGGER IF EXISTS NotasDebitoDetalles_Totales ON NotasDebitoDetalles"));
+    g.push_back(QStringLiteral("CREATE TRIGGER NotasDebitoDetalles_Totales AFTER INSERT OR DELETE OR UPDATE OF %1 ON "
+                               "NotasDebitoDetalles FOR EACH ROW EXECUTE PROCEDURE FacturasTotalesPorLineaNota()")
+                    .arg(kColumnasLíneaNota));
+    g.push_back(QStringLiteral("DROP TRIGGER IF EXISTS RetencionesDocumentos_Totales ON RetencionesDocumentos"));
+    g.push_back(QStringLiteral("CREATE TRIGGER RetencionesDocumentos_Totales AFTER INSERT OR DELETE OR UPDATE OF %1 ON "
+                               "RetencionesDocumentos FOR EACH ROW EXECUTE PROCEDURE FacturasTotalesPorRetencion()")
+                    .arg(kColumnasRetención));
     g.push_back(QStringLiteral("DROP TRIGGER IF EXISTS Facturas_Totales ON Facturas"));
     g.push_back(QStringLiteral("CREATE TRIGGER Facturas_Totales AFTER INSERT OR UPDATE OF %1 ON Facturas "
                                "FOR EACH ROW EXECUTE PROCEDURE FacturasTotalesPorFila()")

@@ -14,11 +14,13 @@ std::vector<Vista> VistasPagos();
 
 // The totals an invoice header keeps (SubTotalBruto, Des_Antes_Impuestos,
 // SubTotalBaseImpuestos, ValorImpuesto, ValorPagado, TotalFactura: the net
-// before the tip; SaldoFactura: what it owes) are those of FacturasConsulta,
-// written by one UPDATE whose invoices are those whose id satisfies `filtro`
-// ("= ?", "IN (...)"; empty: every invoice). Triggers run it in the same
-// transaction as every write that changes an account's lines, receipts,
-// discount, tip, taxes or state, so the header is right at every moment.
+// before the tip; TotalRetenciones: the withholdings it shows; SaldoFactura:
+// what it owes) are those of FacturasConsulta, written by one UPDATE whose
+// invoices are those whose id satisfies `filtro` ("= ?", "IN (...)"; empty:
+// every invoice). Triggers run it in the same transaction as every write that
+// changes an account's lines, receipts, discounts, tip, taxes, withholdings,
+// the customer notes that name it or its state, so the header is right at
+// every moment.
 QString SqlTotalizarFacturas(const QString& filtro);
 std::vector<QString> GuionesTotalesFacturas(plataforma::Motor motor);
 // Writes an invoice's totals now (the triggers already do on every change).

@@ -133,15 +133,18 @@ std::vector<Vista> VistasTesorería() {
           "IdEstado"}},
 
         // Invoices with what is still owed on each, as the till and the invoice
-        // list see it (FacturasConsulta): Debe includes the withholding the
-        // customer has still to take (SaldoRetención).
+        // list see it (FacturasConsulta): Debe is the invoice's net (after its
+        // discount after taxes, DescuentoFinal) less its withholdings
+        // (Retenciones) and the notes that correct it (Notas), less what
+        // receipts settled. A receipt has no withholding or discount of the
+        // invoice left to take (SaldoRetención, SaldoDescuento 0).
         {QStringLiteral("CuentasXCobrar"),
          QStringLiteral("SELECT q.IdFactura, q.IdCliente, q.IdEmpresa, q.CódigoFactura, q.FechaFactura, "
                         "f.FechaVencimiento, q.NetoFactura, q.Pagado, q.Debe, q.SaldoRetención, 0 AS SaldoDescuento, "
-                        "COALESCE(f.PUC_Debito, '') AS Puc_Debito FROM FacturasConsulta q JOIN Facturas f ON "
-                        "f.IdFactura = q.IdFactura WHERE q.IdEstado <> 2"),
+                        "COALESCE(f.PUC_Debito, '') AS Puc_Debito, q.DescuentoFinal, q.Retenciones, q.Notas "
+                        "FROM FacturasConsulta q JOIN Facturas f ON f.IdFactura = q.IdFactura WHERE q.IdEstado <> 2"),
          {"IdFactura", "IdCliente", "IdEmpresa", "CódigoFactura", "FechaFactura", "FechaVencimiento", "NetoFactura",
-          "Pagado", "Debe", "SaldoRetención", "SaldoDescuento", "Puc_Debito"}},
+          "Pagado", "Debe", "SaldoRetención", "SaldoDescuento", "Puc_Debito", "DescuentoFinal", "Retenciones", "Notas"}},
 
         // Supplier credit notes with what vouchers and receipts have not yet taken
         // of them. A note that names a purchase is taken by that purchase (it

@@ -711,11 +711,13 @@ void MarcoDocumento::EscribirEncabezado(plataforma::Conexión& c) {
                valores);
 }
 
-void MarcoDocumento::Grabar() {
-    if (bloqueado_ || cerrada_) return;
+bool MarcoDocumento::GrabarSinCerrar() { return Grabar(false); }
+
+bool MarcoDocumento::Grabar(bool cerrar) {
+    if (bloqueado_ || cerrada_) return false;
     // Lines are written as they are edited: the one in the editor first.
-    if (!MS->GrabarRegistros()) return;
-    if (FondoLínea && !FondoLínea->isHidden() && !GrabarPanel()) return;
+    if (!MS->GrabarRegistros()) return false;
+    if (FondoLínea && !FondoLínea->isHidden() && !GrabarPanel()) return false;
     const FilaVariación& v = d_.variación;
     if (v.tipoContable != 0 && d_.txtFecha >= 0) {
         const QDate día = Txt[std::size_t(d_.txtFecha)]->Text().Fecha();
@@ -724,16 +726,16 @@ void MarcoDocumento::Grabar() {
         if (ValidarFecha(día.toString(QStringLiteral("dd/MM/yyyy")), empresa) == QLatin1String("-1")) {
             plataforma::MsgBox(QStringLiteral("No se puede contabilizar un documento con fecha anterior a un cierre contable"),
                                plataforma::Crítico, QStringLiteral("Validar fecha"));
-            return;
+            return false;
         }
     }
     switch (ConfirmarGrabar()) {
     case Confirmación::Seguir: break;
-    case Confirmación::Quedarse: return;
+    case Confirmación::Quedarse: return false;
     case Confirmación::Salir:
         idRegistro_ = QStringLiteral("0");
         Cerrar();
-        return;
+        return false;
     }
     auto c = comun::ConexiónCompartida();
     try {
@@ -771,11 +773,23 @@ void MarcoDocumento::Grabar() {
     } catch (const plataforma::ErrorBaseDatos& e) {
         MostrarCódigo();
         plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, d_.título);
-        return;  // nothing was written; the editor stays open with what was typed
+        return false;  // nothing was written; the editor stays open with what was typed
     }
     MostrarCódigo();
     nuevo_ = 0;
-    Cerrar();
+    if (cerrar) {
+        Cerrar();
+        return true;
+    }
+    // Saved and still open: what was saved is the document as it now stands (its
+    // number is taken, its lines are the ones to keep on leaving).
+    numeraciónAnterior_.clear();
+    códigoCargado_ = códigoActual_;
+    try {
+        líneasAntes_ = LeerLíneas(*c);
+    } catch (const plataforma::ErrorBaseDatos&) {
+    }
+    return true;
 }
 
 bool MarcoDocumento::LíneasCambiaron(plataforma::Conexión& c) const { return !MismasFilas(LeerLíneas(c), líneasAntes_); }

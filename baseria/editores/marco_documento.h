@@ -239,11 +239,14 @@ protected:
     // A stored field of a line; NULL outside the grid.
     plataforma::Valor CampoLínea(int fila, const QString& campo) const;
     QString IdRegistro() const { return idRegistro_; }
+    // Saves and posts as the save command does, and stays open; false when
+    // nothing was saved (after its message).
+    bool GrabarSinCerrar();
 
 private:
     void CeldasLínea(int fila, const ImportesLínea& importes);
     void Salir();
-    void Grabar();
+    bool Grabar(bool cerrar = true);
     void NotaLínea();
     void LlenarPanel();
     bool GrabarPanel();

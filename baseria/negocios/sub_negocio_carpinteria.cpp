@@ -384,9 +384,24 @@ void SubNegocioCarpinteria::CrearReciboCaja() {
     const comun::VariablesSesión& s = comun::VariablesBaseria();
     const long long factura = IdDe(Txt[kFactura]->Text());
     const Decimal adelanto = Txt[kAdelanto]->Text().Decimal();
+    if (adelanto <= Decimal()) {
+        plataforma::MsgBox(QStringLiteral("Escriba el valor del abono inicial: debe ser mayor que 0."), plataforma::Crítico,
+                           QStringLiteral("Adelanto"));
+        return;
+    }
     long long pago = 0;
     try {
         plataforma::EnTransacción(*c, [&] {
+            // The payment never settles more than the invoice owes, read under
+            // the invoice's lock.
+            if (c->motor() == plataforma::Motor::PostgreSQL)
+                c->Consultar(QStringLiteral("SELECT IdFactura FROM Facturas WHERE IdFactura = ? FOR UPDATE"), {factura});
+            plataforma::Registros d = c->Consultar(QStringLiteral("SELECT Debe FROM FacturasConsulta WHERE IdFactura = ?"), {factura});
+            const Decimal debe = d.Fin() || d.Campo(0).EsNulo() ? Decimal() : d.Campo(0).Decimal();
+            if (adelanto > debe)
+                throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro,
+                                                 QStringLiteral("El abono inicial (%1) es mayor que el saldo de la factura (%2).")
+                                                     .arg(adelanto.Texto(), debe.Texto()));
             long long empresa = IdDe(Txt[kEmpresa]->Text());
             if (empresa <= 0) empresa = s.IdEmpresa;
             pago = NuevoReciboEncabezado(Estación{*c, s}, QString::number(IdDe(Txt[kCliente]->Text())), s.IdCuenta,
@@ -466,6 +481,13 @@ void SubNegocioCarpinteria::EscribirExtras(plataforma::Conexión& c) {
     if (r.Fin() || r.Campo(0).TextoInvariante().trimmed() != QLatin1String("*")) return;
     c.LlamarProcedimiento(QStringLiteral("FacturaGenerarCodigo"),
                           {{"@IdEmpresa", Valor(0)}, {"@IdFactura", Valor(facturaCreada_)}, {"@IdResolucion", Valor(0)}});
+    // The initial payment, written while the invoice was a draft, names it by
+    // the number it has just taken.
+    plataforma::Registros n = c.Consultar(QStringLiteral("SELECT CódigoFactura FROM Facturas WHERE IdFactura = ?"), {facturaCreada_});
+    const QString código = n.Fin() || n.Campo(0).EsNulo() ? QStringLiteral("0") : n.Campo(0).Texto();
+    c.Ejecutar(QStringLiteral("UPDATE Reciboscajadetalle SET Concepto = ? WHERE IdFactura = ? AND IdPago = (SELECT "
+                              "COALESCE(IdPago, 0) FROM Negocios WHERE IdNegocio = ?)"),
+               {QStringLiteral("Abono a la remisión # ") + código, facturaCreada_, IdRegistro().toLongLong()});
 }
 
 // Leaving a new deal: its draft invoice goes (its lines go with the frame's).

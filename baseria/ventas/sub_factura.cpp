@@ -1,5 +1,6 @@
 #include "baseria/ventas/sub_factura.h"
 
+#include "basedatos/documentos/contabilizacion.h"
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/contactos/clientes_contactos.h"
 #include "comun/conexion_compartida.h"
@@ -214,8 +215,8 @@ void SubFactura::AjustarTotales(std::vector<Decimal>& t) const {
     // Withholdings do not enter the net.
     t[Neto] = sub + t[Iva] - Número(kDescuentoDespuésIva);
     // Withholding only strictly above its base.
-    t[Retención] = Txt[kAplicarRetención]->Text().Entero() == 1 && sub > Número(kBaseRetención) ? sub * Número(kRetención)
-                                                                                                  : Decimal();
+    t[Retención] = basedatos::RetenciónVenta(Txt[kAplicarRetención]->Text().Entero() == 1, sub, Número(kBaseRetención),
+                                             Número(kRetención));
     t[ReteCree] = Txt[kSwCree]->Text().Entero() == 1 ? Número(kPorcentajeCree) * sub : Decimal();
 }
 

@@ -1,5 +1,6 @@
 #include "baseria/ventas/sub_factura_codigo.h"
 
+#include "basedatos/documentos/contabilizacion.h"
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/ventas/sub_pago_facturas_cuotas.h"
 #include "comun/conexion_compartida.h"
@@ -164,7 +165,8 @@ void SubFacturaCódigo::AjustarTotales(std::vector<Decimal>& t) const {
     const Decimal sub = t[Bruto] - t[Descuentos];
     t[SubTotal] = sub;
     const bool retiene = Txt[kAplicarRetención]->Text().Entero() == 1 && sub > Número(kBaseRetención);
-    t[Retención] = retiene ? sub * Número(kRetención) : Decimal();
+    t[Retención] = basedatos::RetenciónVenta(Txt[kAplicarRetención]->Text().Entero() == 1, sub, Número(kBaseRetención),
+                                             Número(kRetención));
     reteIva_ = retiene && Txt[kSwReteIva]->Text().Entero() == 1 ? kTasaReteIva * t[Iva] : Decimal();
     Txt[kIvaRetención]->LlenarDatos(Valor(reteIva_), 0);
     t[Neto] = sub + t[Iva] - Número(kDescuentoDespuésIva) - t[Retención] - reteIva_;

@@ -644,7 +644,12 @@ bool SubFacturaElectronica::OperaciónPropia(int índice) {
         SerialesLínea();
         Recalcular();
         break;
-    case 9: VerDocumentoContable(IdRegistro(), QStringLiteral("1")); break;
+    case 9:
+        // The entry shown is the one of the invoice as it stands: saved and
+        // posted first, as the save command does, with the editor left open.
+        if (!SoloLectura() && !GrabarSinCerrar()) break;
+        VerDocumentoContable(IdRegistro(), QStringLiteral("1"));
+        break;
     default: return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "baseria/ventas/sub_factura_precio_neto.h"
 
+#include "basedatos/documentos/contabilizacion.h"
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/contactos/clientes_contactos.h"
 #include "baseria/ventas/sub_pago_facturas_cuotas.h"
@@ -104,8 +105,8 @@ void SubFacturaPrecioNeto::AjustarTotales(std::vector<Decimal>& t) const {
     const Decimal sub = t[Bruto] - t[Descuentos];
     t[SubTotal] = sub;
     // Withholding only strictly above its base; here it reduces the net.
-    t[Retención] = Txt[kAplicarRetención]->Text().Entero() == 1 && sub > Número(kBaseRetención) ? sub * Número(kRetención)
-                                                                                                  : Decimal();
+    t[Retención] = basedatos::RetenciónVenta(Txt[kAplicarRetención]->Text().Entero() == 1, sub, Número(kBaseRetención),
+                                             Número(kRetención));
     t[Neto] = sub + t[Iva] - Número(kDescuentoDespuésIva) - t[Retención];
     t[ReteCree] = Txt[kSwCree]->Text().Entero() == 1 ? Número(kPorcentajeCree) * sub : Decimal();
 }

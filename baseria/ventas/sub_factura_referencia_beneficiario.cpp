@@ -1,5 +1,6 @@
 #include "baseria/ventas/sub_factura_referencia_beneficiario.h"
 
+#include "basedatos/documentos/contabilizacion.h"
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/contactos/clientes_contactos.h"
 #include "baseria/ventas/sub_factura.h"
@@ -173,7 +174,8 @@ void SubFacturaReferenciaBeneficiario::AjustarTotales(std::vector<Decimal>& t) c
     t[Iva] = Decimal();
     t[Neto] = s - Número(kDescuento);
     // Withholding only strictly above its base.
-    t[Retención] = Txt[kAplicarRetención]->Text().Entero() == 1 && s > Número(kBaseRetención) ? s * Número(kRetención) : Decimal();
+    t[Retención] = basedatos::RetenciónVenta(Txt[kAplicarRetención]->Text().Entero() == 1, s, Número(kBaseRetención),
+                                             Número(kRetención));
     t[ReteCree] = Txt[kSwCree]->Text().Entero() == 1 ? Número(kPorcentajeCree) * s : Decimal();
 }
 

@@ -697,6 +697,10 @@ TEST_P(NegocioCarpintería, PagoInicialComoReciboDeCaja) {
     EXPECT_EQ(Campo("Observación", id).Texto(), "Entrega 'urgente' | piso 3");
     EXPECT_EQ(Campo("Adelanto", id).Decimal(), D("50000"));
     EXPECT_NE(DeFactura("Numeración", factura).Texto(), "*");
+    // The receipt names the invoice by the number the save gave it.
+    EXPECT_NE(DeFactura("CódigoFactura", factura).Texto(), "*");
+    EXPECT_EQ(Uno(QStringLiteral("SELECT Concepto FROM Reciboscajadetalle WHERE IdPago = ?"), {pago}).Texto(),
+              QStringLiteral("Abono a la remisión # ") + DeFactura("CódigoFactura", factura).Texto());
 
     // Locked: no receipt, no note, no invoice.
     const QString otro = NuevoNegocio(CotizaciónConLíneas());
@@ -714,6 +718,58 @@ TEST_P(NegocioCarpintería, PagoInicialComoReciboDeCaja) {
     EXPECT_EQ(Contar(QStringLiteral("Facturas")), facturas);
     EXPECT_EQ(Contar(QStringLiteral("RecibosCaja")), recibos + 1);
     EXPECT_TRUE(diálogos_->mensajes.empty());
+}
+
+// An initial payment must be above 0 and no more than the invoice owes: any
+// other is refused with a message and writes nothing; the whole balance is taken.
+TEST_P(NegocioCarpintería, PagoInicialFueraDeLoQueSeDebe) {
+    struct Caso {
+        const char* nombre;
+        const char* adelanto;   // typed; "saldo" is what the invoice owes, "saldo+1" one peso more
+        const char* mensaje;    // nullptr: the receipt is created
+    };
+    const Caso casos[] = {{"vacío", "", "mayor que 0"},
+                          {"cero", "0", "mayor que 0"},
+                          {"negativo", "-5000", "mayor que 0"},
+                          {"más que el saldo", "saldo+1", "es mayor que el saldo"},
+                          {"todo el saldo", "saldo", nullptr}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        const QString id = NuevoNegocio(CotizaciónConLíneas());
+        const long long recibos = Contar(QStringLiteral("RecibosCaja")), líneas = Contar(QStringLiteral("Reciboscajadetalle"));
+        Carpintería f;
+        f.Abrir(id, 1, 0);
+        f.MostrarPágina(Carpintería::PáginaAprobación);
+        const long long factura = f.FacturaCreada();
+        ASSERT_GT(factura, 0);
+        const Decimal debe = Uno(QStringLiteral("SELECT Debe FROM FacturasConsulta WHERE IdFactura = ?"), {factura}).Decimal();
+        const QString texto = QString::fromUtf8(k.adelanto);
+        const Valor valor = texto == QLatin1String("saldo")     ? Valor(debe)
+                            : texto == QLatin1String("saldo+1") ? Valor(debe + Decimal(1))
+                            : texto.isEmpty()                    ? Valor()
+                                                                 : Valor(D(k.adelanto));
+        f.Txt[Carpintería::kAdelanto]->setText(valor);
+        emit f.Txt[Carpintería::kAdelanto]->CambioValor(valor);
+        diálogos_->Limpiar();
+        baseria::ConductorModal conductor([&](QDialog& d) {
+            if (auto* r = dynamic_cast<baseria::tesoreria::SubRecibo*>(&d)) r->Operación(0);
+        });
+        f.CrearReciboCaja();
+        if (k.mensaje) {
+            EXPECT_TRUE(diálogos_->Mostró(QString::fromUtf8(k.mensaje))) << k.mensaje;
+            EXPECT_EQ(Contar(QStringLiteral("RecibosCaja")), recibos);
+            EXPECT_EQ(Contar(QStringLiteral("Reciboscajadetalle")), líneas);
+            EXPECT_EQ(Campo("IdPago", id).Entero(), 0);
+            EXPECT_EQ(Uno(QStringLiteral("SELECT Debe FROM FacturasConsulta WHERE IdFactura = ?"), {factura}).Decimal(), debe);
+            f.Operación(0);
+            continue;
+        }
+        EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("El recibo de pago inicial se creo correctamente")));
+        EXPECT_EQ(Contar(QStringLiteral("RecibosCaja")), recibos + 1);
+        EXPECT_EQ(Uno(QStringLiteral("SELECT Debe FROM FacturasConsulta WHERE IdFactura = ?"), {factura}).Decimal(), Decimal());
+        f.Operación(1);
+        EXPECT_TRUE(f.Cerrada());
+    }
 }
 
 // Format 3 of the deals opener opens this editor; a picture of each page, with

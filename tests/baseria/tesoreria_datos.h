@@ -56,19 +56,25 @@ protected:
         return baseria::NuevoEgresoEncabezado(Estación(), "8", "1", "1", "0", "0", "0").toLongLong();
     }
 
-    // A sale on credit to customer 5 worth `valor` (no VAT) with a withholding.
+    // A sale on credit to customer 5 worth `valor` (no VAT) with a withholding
+    // (a row of the invoice, as the electronic invoice keeps it): the customer
+    // owes `valor` less it.
     long long Factura(const char* valor, const char* retención = "0") {
         const long long id = c_->InsertarDevolviendoId(
                                    QStringLiteral("INSERT INTO Facturas (Numeración, CódigoFactura, IdEmpresa, FechaFactura, "
-                                                  "AplicarIva, IdCliente, IdUsuario, TotalRetenciones, SwRegistrar) "
-                                                  "VALUES (?, ?, 1, ?, 0, 5, 7, ?, 1)"),
+                                                  "AplicarIva, IdCliente, IdUsuario, SwRegistrar) "
+                                                  "VALUES (?, ?, 1, ?, 0, 5, 7, 1)"),
                                    {QStringLiteral("FA0100000%1").arg(++facturas_, 3, 10, QLatin1Char('0')),
-                                    QStringLiteral("F'%1").arg(facturas_), QDate(2026, 11, 2), D(retención)},
+                                    QStringLiteral("F'%1").arg(facturas_), QDate(2026, 11, 2)},
                                    QStringLiteral("IdFactura"))
                                    .Entero();
         c_->Ejecutar(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdUsuario, Cantidad, PrecioUnidad) "
                                     "VALUES (?, 7, 1, ?)"),
                      {id, D(valor)});
+        if (D(retención) != Decimal())
+            c_->Ejecutar(QStringLiteral("INSERT INTO RetencionesDocumentos (IdFactura, IdUsuario, IdConcepto, ValorRetencion) "
+                                        "VALUES (?, 7, 1, ?)"),
+                         {id, D(retención)});
         return id;
     }
     // A purchase from supplier 8 worth `valor` with its withholding.

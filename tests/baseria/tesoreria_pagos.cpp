@@ -81,6 +81,14 @@ TEST_P(Tesorería, ReciboCobraLasFacturasYSuSaldoBaja) {
         EXPECT_TRUE(cuadra) << asiento.join(u',').toStdString();
         // The cash account takes the money received.
         EXPECT_TRUE(asiento.contains(QStringLiteral("110505 D %1").arg(D(k.recibido).Texto()))) << asiento.join(u',').toStdString();
+        // The printed receipt: what each line settles, less the discounts and
+        // withholdings, adds up to the total received.
+        EXPECT_EQ(Cifra(QStringLiteral("SELECT SUM(ValorLiquidado) FROM ImpresiónRecibosCajaDetalles WHERE IdPago = ?"), {id}) +
+                      Cifra(QStringLiteral("SELECT MenosDescuentos + MenosRetenciones FROM ImpresiónRecibosCaja WHERE IdPago = ?"),
+                            {id}),
+                  Cifra(QStringLiteral("SELECT TotalRecibo FROM ImpresiónRecibosCaja WHERE IdPago = ?"), {id}));
+        EXPECT_EQ(Cifra(QStringLiteral("SELECT SUM(ValorLiquidado) FROM ImpresiónRecibosCajaDetalles WHERE IdPago = ?"), {id}),
+                  D(k.recibido) + (*k.descuentoTecleado ? D(k.descuentoTecleado) : Decimal()));
     }
 }
 

@@ -185,6 +185,15 @@ TEST_P(Factura, GrabarEscribeYPublicaOnada) {
             bool cuadra = false;
             const QStringList líneas = LíneasAsiento(1, id.toLongLong(), &cuadra);
             EXPECT_TRUE(cuadra) << líneas.join(u',').toStdString();
+            // Each amount: the lines' bases to sales, their VAT, the discount
+            // after VAT, and the customer the rest.
+            const Decimal base = D("3") * D("12500") + D("2") * D("8400") * (Decimal(1) - D("0.1"));
+            const Decimal iva = base * D("0.19");
+            const QStringList esperadas = {QStringLiteral("130505 D %1").arg((base + iva - D("500")).Texto()),
+                                           QStringLiteral("240805 C %1").arg(iva.Texto()),
+                                           QStringLiteral("413595 C %1").arg(base.Texto()),
+                                           QStringLiteral("530535 D %1").arg(D("500").Texto())};
+            for (const QString& e : esperadas) EXPECT_TRUE(líneas.contains(e)) << e.toStdString() << ": " << líneas.join(u',').toStdString();
             continue;
         }
         EXPECT_FALSE(f.Cerrada());

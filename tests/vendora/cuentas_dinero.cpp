@@ -222,6 +222,30 @@ TEST_P(CuentasDinero, ElEncabezadoSigueALaVistaEnCadaCambio) {
     igual("escritas de nuevo");
 }
 
+// A deposit of the whole balance as the screens show it (to the cent) settles
+// exactly what is owed, its sub-cent remainder included: nothing left owing,
+// nothing overpaid, the account closed; a deposit of less leaves the rest.
+TEST_P(CuentasDinero, AbonoDeTodoElSaldoLoSaldaExacto) {
+    // 32,000 + 8 % and 15,000 + 19 % less 1,234.505: 51,175.495 owed.
+    const Cuenta k{{{kBandeja}, {kVino}}, "1234.505"};
+    const Decimal neto = Neto(k);
+    ASSERT_NE(neto, neto.Redondear(2));
+    for (const bool todo : {false, true}) {
+        SCOPED_TRACE(todo ? "todo el saldo" : "una parte");
+        const long long id = Abrir(todo ? 1 : 2, k);
+        Comparar("abierta", id, {neto, Decimal(), neto});
+        AbonoCuenta abono;
+        abono.idFactura = QString::number(id);
+        abono.idCuenta = 1;
+        abono.valor = todo ? neto.Redondear(2) : Dec("20000");
+        abono.idCierre = QString::number(día_);
+        ASSERT_NE(RegistrarAbonoCuenta(abono), QStringLiteral("0"));
+        const Decimal pagado = todo ? neto : Dec("20000");
+        Comparar("abonada", id, {neto, pagado, neto - pagado});
+        EXPECT_EQ(Valor1("SELECT SwRegistrar FROM Facturas WHERE IdFactura = ?", {id}), todo ? Decimal(1) : Decimal());
+    }
+}
+
 // The counter routine (dispatch, direct sale, serial goods, timed services, a
 // code typed in the restaurant or the order station) keeps each product's own
 // tax: the consumption tax of a dish, the VAT of the wine.

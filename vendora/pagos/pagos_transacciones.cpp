@@ -88,10 +88,11 @@ void ComprobarAbierta(const Factura& f) {
     if (f.pagada) Rechazar(QStringLiteral("La factura %1 ya está pagada.").arg(f.id));
 }
 
-// What the invoice still owes (FacturasConsulta.Debe), read inside the transaction.
-Decimal Saldo(Conexión& c, long long id) {
+// What the invoice still owes (FacturasConsulta.Debe), exactly, read inside the
+// transaction.
+Decimal SaldoExacto(Conexión& c, long long id) {
     Registros r = c.Consultar(QStringLiteral("SELECT Debe FROM FacturasConsulta WHERE IdFactura = ?"), {id});
-    return r.Fin() || r.Campo(0).EsNulo() ? Decimal() : r.Campo(0).Decimal().Redondear(2);
+    return r.Fin() || r.Campo(0).EsNulo() ? Decimal() : r.Campo(0).Decimal();
 }
 
 // Numbers a "*" invoice with the locked numbering of the procedure; its code.
@@ -173,9 +174,12 @@ QString RegistrarAbonoCuenta(const AbonoCuenta& a) {
         ComprobarAbierta(f);
         DíaPropio(c, a.idCierre.trimmed().toLongLong());
         if (a.valor <= Decimal()) Rechazar(QStringLiteral("No selecciono ningún valode de pago"));
-        const Decimal saldo = Saldo(c, id);
+        const Decimal exacto = SaldoExacto(c, id), saldo = exacto.Redondear(2);
         if (a.valor > saldo)
             Rechazar(QStringLiteral("El abono (%1) es mayor que el saldo de la cuenta (%2).").arg(a.valor.Texto(), saldo.Texto()));
+        // A deposit of the whole balance as shown (to the cent) settles exactly
+        // what is owed, sub-cent remainder included.
+        const Decimal valor = a.valor >= saldo ? exacto : a.valor;
         if (!a.idCliente.trimmed().isEmpty()) FijarCliente(c, id, a.idCliente);
         Punto("abono.cliente");
         const QString código = Numerar(c, id, a.idResolución);
@@ -185,11 +189,11 @@ QString RegistrarAbonoCuenta(const AbonoCuenta& a) {
                                     : a.idClienteRecibo.trimmed();
         const long long idPago = NuevoRecibo(cliente, a.idCuenta, QString::number(f.idEmpresa), a.idCierre);
         Punto("abono.recibo");
-        InsertarLínea(c, idPago, {a.valor, a.valor, Decimal(), QStringLiteral("Abono cuenta # ") + código,
+        InsertarLínea(c, idPago, {valor, valor, Decimal(), QStringLiteral("Abono cuenta # ") + código,
                                   QString::number(id), 0},
                       QStringLiteral("000000"));
         Punto("abono.linea");
-        if (a.valor >= saldo)
+        if (valor >= exacto)
             c.Ejecutar(QStringLiteral("UPDATE Facturas SET SwRegistrar = 1, IdEstado = 1, IdCierre = ?, FechaCierre = ? "
                                       "WHERE IdFactura = ?"),
                        {a.idCierre.trimmed().toLongLong(), QDateTime::currentDateTime(), id});

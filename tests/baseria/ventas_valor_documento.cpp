@@ -1,0 +1,379 @@
+// What a sales document is worth, read by everyone: each kind of sales invoice
+// and a customer note that corrects one are built through their editors and
+// saved; the editor's totals, the stored header, the invoice view, the
+// receivables, the printed view, the electronic record and the journal entry
+// must all carry the amounts worked out here from the document's inputs. A
+// cash receipt of what is owed then settles it: nothing owed, the customer's
+// account at 0 in the ledger and no debt listed. On both engines.
+#include "tesoreria_datos.h"
+
+#include "baseria/documentos/contabilidad.h"
+#include "baseria/notas/sub_notas_clientes.h"
+#include "baseria/ventas/sub_factura.h"
+#include "baseria/ventas/sub_factura_codigo.h"
+#include "baseria/ventas/sub_factura_electronica.h"
+#include "baseria/ventas/sub_factura_precio_neto.h"
+
+#include <map>
+
+namespace {
+
+using baseria::tesoreria::SubRecibo;
+using baseria::ventas::SubFactura;
+using baseria::ventas::SubFacturaCódigo;
+using baseria::ventas::SubFacturaElectronica;
+using baseria::ventas::SubFacturaPrecioNeto;
+using plataforma::Decimal;
+using plataforma::Valor;
+using pruebas_tesoreria::D;
+
+enum class Formato { Básica, Código, PrecioNeto, Electrónica };
+
+struct LíneaVenta {
+    long long producto;
+    const char* cantidad;
+    const char* precio;
+    const char* iva;
+    const char* consumo;         // consumption-tax rate (replaces VAT)
+    const char* descuento;       // rate of the gross
+    const char* valorDescuento;  // amount given to the line
+};
+
+// A withholding row of an electronic invoice: concept, rate, smallest base.
+struct FilaRetención {
+    int concepto;
+    const char* porcentaje;
+    const char* baseCobro;
+};
+
+struct Documento {
+    const char* nombre;
+    Formato formato;
+    std::vector<LíneaVenta> líneas;
+    const char* descuentoFinal = "0";  // after the taxes
+    const char* descuentoGlobal = "0";
+    int aplicaRetención = 0;
+    const char* tasaRetención = "0";
+    const char* baseRetención = "0";
+    const char* reteIva = "0";  // typed in the basic invoice
+    int reteIvaCódigo = 0;      // the code invoice withholds 15 % of the VAT
+    int cree = 0;
+    const char* tasaCree = "0";
+    std::vector<FilaRetención> filas;
+    // A customer note on the invoice: one line, quantity × price at a VAT rate.
+    std::vector<LíneaVenta> nota;
+};
+
+// The amounts of a document, worked out from its inputs.
+struct Valores {
+    Decimal bruto, descuentos, sub, iva, consumo, total, retención, reteIva, filas, cree, debe, nota;
+    std::map<int, Decimal> porConcepto;
+};
+
+Decimal Leer(const char* t) { return D(t); }
+
+Valores Esperados(const Documento& d) {
+    Valores v;
+    for (const LíneaVenta& l : d.líneas) {
+        const Decimal bruto = Leer(l.precio) * Leer(l.cantidad);
+        const Decimal descuento = bruto * Leer(l.descuento) + Leer(l.valorDescuento);
+        const Decimal base = bruto - descuento;
+        v.bruto += bruto;
+        v.descuentos += descuento;
+        v.sub += base;
+        if (Leer(l.consumo) > Decimal()) v.consumo += base * Leer(l.consumo);
+        else v.iva += base * Leer(l.iva);
+    }
+    const Decimal impuestos = v.iva + v.consumo;
+    v.total = v.sub + impuestos - Leer(d.descuentoGlobal) - Leer(d.descuentoFinal);
+    if (!d.filas.empty()) {
+        // The electronic invoice's rows: concept 9 on the taxes, any other on the
+        // base, due from their smallest base, rounded to whole pesos.
+        for (const FilaRetención& f : d.filas) {
+            const Decimal x = f.concepto == 9 ? impuestos : v.sub;
+            const Decimal valor = v.sub >= Leer(f.baseCobro) ? (Leer(f.porcentaje) * x).Redondear(0) : Decimal();
+            v.porConcepto[f.concepto] += valor;
+            v.filas += valor;
+        }
+    } else {
+        // Strictly above the base, not rounded.
+        if (d.aplicaRetención && v.sub > Leer(d.baseRetención)) v.retención = v.sub * Leer(d.tasaRetención);
+        v.reteIva = Leer(d.reteIva);
+        if (d.reteIvaCódigo && d.aplicaRetención && v.sub > Leer(d.baseRetención)) v.reteIva = Leer("0.15") * v.iva;
+    }
+    if (d.cree) v.cree = v.sub * Leer(d.tasaCree);
+    for (const LíneaVenta& l : d.nota) {
+        const Decimal base = Leer(l.precio) * Leer(l.cantidad);
+        v.nota += base + base * Leer(l.iva);
+    }
+    v.debe = v.total - v.retención - v.reteIva - v.filas - v.nota;
+    return v;
+}
+
+// Lines 1 and 2: 3 plates at 12,500 with 19 % VAT and 10 % off, 2 juices at
+// 8,000 without VAT. Sub-total 49,750; VAT 6,412.5.
+const LíneaVenta kPlatos = {1, "3", "12500", "0.19", "0", "0.1", "0"};
+const LíneaVenta kJugos = {2, "2", "8000", "0", "0", "0", "0"};
+
+class ValorDocumento : public pruebas_tesoreria::BaseTesorería {
+protected:
+    void SetUp() override {
+        BaseTesorería::SetUp();
+        if (!c_) return;
+        for (const char* t : {"Facturas_Formas_Pagos", "Conf_ImpuestoDetalles", "ProductosSeriales"})
+            c_->Ejecutar(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t));
+        c_->Ejecutar(QStringLiteral("INSERT INTO Productos (IdProducto, CódigoProducto, NombreProducto, PrecioVenta, IvaPorcentaje, "
+                                    "PUC, IdPUC_Devoluciones, ListaVentas) VALUES "
+                                    "(1, 'P-01', 'Bandeja paisa', 12500, 0.19, '413505', '417505', 1), "
+                                    "(2, 'J-02', 'Jugo natural', 8000, 0, '413510', '417510', 1), "
+                                    "(3, 'V-03', 'Vino de la casa', 20000, 0, '413515', '417515', 1)"));
+        c_->Ejecutar(QStringLiteral("INSERT INTO Retenciones_FE (IdRetencion, Retencion, Porcentaje, BaseCobro, IdClasificacion) "
+                                    "VALUES (1, 'Retención servicios', 0.04, 0, 1), (9, 'Retención de IVA', 0.15, 0, 2), "
+                                    "(3, 'Rete ICA', 0.00966, 0, 3)"));
+    }
+
+    QString Crear(const Documento& d) {
+        const long long id =
+            c_->InsertarDevolviendoId(
+                  QStringLiteral("INSERT INTO Facturas (Numeración, CódigoFactura, IdEmpresa, FechaFactura, AplicarIva, "
+                                 "AplicarRetención, Retención, BaseRetención, IvaRetención, Descuento, DescuentoGlobal, SWCree, "
+                                 "PorcentajeCree, SwReteIVA, IdCliente, SwRegistrar, IdUsuario) "
+                                 "VALUES (?, ?, 1, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, 5, 1, 7)"),
+                  {QStringLiteral("FA01%1").arg(++facturas_, 8, 10, QLatin1Char('0')), QStringLiteral("V-%1").arg(facturas_),
+                   QDate(2026, 11, 20), d.aplicaRetención, D(d.tasaRetención), D(d.baseRetención), D(d.reteIva),
+                   D(d.descuentoFinal), D(d.descuentoGlobal), d.cree, D(d.tasaCree), d.reteIvaCódigo},
+                  QStringLiteral("IdFactura"))
+                .Entero();
+        for (const LíneaVenta& l : d.líneas)
+            c_->Ejecutar(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdUsuario, IdEmpresa, IdProducto, Cantidad, "
+                                        "PrecioUnidad, IvaPorcentaje, ICO_Porcentaje, Descuento, ValorDescuento) "
+                                        "VALUES (?, 7, 1, ?, ?, ?, ?, ?, ?, ?)"),
+                         {id, l.producto, D(l.cantidad), D(l.precio), D(l.iva), D(l.consumo), D(l.descuento),
+                          D(l.valorDescuento)});
+        for (const FilaRetención& f : d.filas)
+            c_->Ejecutar(QStringLiteral("INSERT INTO RetencionesDocumentos (IdFactura, IdUsuario, IdConcepto, BaseCobro, "
+                                        "Porcentaje) VALUES (?, 7, ?, ?, ?)"),
+                         {id, f.concepto, D(f.baseCobro), D(f.porcentaje)});
+        return QString::number(id);
+    }
+
+    // Opens the document's editor, saves it and returns what its screen showed:
+    // the invoice's net (before withholdings) and the withholdings it showed.
+    std::pair<Decimal, Decimal> Grabar(const Documento& d, const QString& id) {
+        auto grabar = [&](baseria::editores::MarcoDocumento& f) {
+            f.Operación(1);
+            EXPECT_TRUE(f.Cerrada()) << (diálogos_->mensajes.empty() ? std::string()
+                                                                     : diálogos_->mensajes.back().texto.toStdString());
+        };
+        switch (d.formato) {
+        case Formato::Básica: {
+            SubFactura f;
+            f.Abrir(id, 0, 0);
+            const auto t = f.Totales();
+            EXPECT_EQ(t[SubFactura::ReteCree], Esperados(d).cree);
+            grabar(f);
+            return {t[SubFactura::Neto], t[SubFactura::Retención] + f.Txt[baseria::ventas::kIvaRetención]->Text().Decimal()};
+        }
+        case Formato::Código: {
+            SubFacturaCódigo f;
+            f.Abrir(id, 0, 0);
+            const auto t = f.Totales();
+            const Decimal reteIva = f.Txt[baseria::ventas::kIvaRetención]->Text().Decimal();
+            grabar(f);
+            // Its net is what the customer pays.
+            return {t[SubFactura::Neto] + t[SubFactura::Retención] + reteIva, t[SubFactura::Retención] + reteIva};
+        }
+        case Formato::PrecioNeto: {
+            SubFacturaPrecioNeto f;
+            f.Abrir(id, 0, 0);
+            const auto t = f.Totales();
+            grabar(f);
+            return {t[SubFactura::Neto] + t[SubFactura::Retención], t[SubFactura::Retención]};
+        }
+        case Formato::Electrónica: {
+            SubFacturaElectronica f;
+            f.Abrir(id, 0, 0);
+            f.Recalcular();
+            const auto t = f.Totales();
+            const Decimal retenciones = f.Txt[SubFacturaElectronica::kTotalRetenciones]->Text().Decimal();
+            grabar(f);
+            return {t[SubFacturaElectronica::NetoPagar], retenciones};
+        }
+        }
+        return {};
+    }
+
+    // A customer note on the invoice, saved through its editor.
+    void Nota(const Documento& d, const QString& factura) {
+        const QString id =
+            c_->InsertarDevolviendoId(QStringLiteral("INSERT INTO NotasDebito (Numeración, CódigoNota, IdEmpresa, IdCliente, "
+                                                     "IdFactura, Fecha, FacturarIva, IdUsuario, SwAnulado) VALUES "
+                                                     "(?, ?, 1, 5, ?, ?, 1, 7, 0)"),
+                                      {QStringLiteral("ND01%1").arg(facturas_, 8, 10, QLatin1Char('0')),
+                                       QStringLiteral("N-%1").arg(facturas_), factura.toLongLong(), QDate(2026, 11, 25)},
+                                      QStringLiteral("IdNota"))
+                .TextoInvariante();
+        for (const LíneaVenta& l : d.nota)
+            c_->Ejecutar(QStringLiteral("INSERT INTO NotasDebitoDetalles (IdNota, IdUsuario, IdEmpresa, IdProducto, Cantidad, "
+                                        "PrecioUnidad, IvaPorcentaje) VALUES (?, 7, 1, ?, ?, ?, ?)"),
+                         {id.toLongLong(), l.producto, D(l.cantidad), D(l.precio), D(l.iva)});
+        baseria::notas::SubNotasClientes n;
+        n.Abrir(id, 0, 0);
+        n.Operación(1);
+        EXPECT_TRUE(n.Cerrada()) << (diálogos_->mensajes.empty() ? std::string() : diálogos_->mensajes.back().texto.toStdString());
+    }
+
+    // The entry's amounts by account, debits positive, credits negative.
+    std::map<QString, Decimal> Asiento(int tipo, long long id) {
+        std::map<QString, Decimal> m;
+        for (plataforma::Registros r = c_->Consultar(
+                 QStringLiteral("SELECT d.IdPuc, d.Débito, d.Crédito FROM AsientosContablesDetalles d JOIN AsientosContables a "
+                                "ON a.Id = d.Id WHERE a.TipoDocumento = ? AND a.IdRegistro = ?"),
+                 {tipo, id});
+             !r.Fin(); r.MoverSiguiente())
+            m[r.Campo(0).TextoInvariante()] += r.Campo(1).Decimal() - r.Campo(2).Decimal();
+        return m;
+    }
+    Decimal Ventas(const std::map<QString, Decimal>& a) {
+        Decimal s;
+        for (const auto& [cuenta, valor] : a)
+            if (cuenta.startsWith(u'4')) s -= valor;
+        return s;
+    }
+    QString Cuenta(const char* concepto) { return basedatos::CuentasEmpresa(*c_, 1).Cuenta(QString::fromUtf8(concepto)); }
+    Decimal En(const std::map<QString, Decimal>& a, const char* concepto) {
+        const auto it = a.find(Cuenta(concepto));
+        return it == a.end() ? Decimal() : it->second;
+    }
+    // The customer's account in the ledger, over every entry.
+    Decimal CuentaCliente() {
+        return Cifra(QStringLiteral("SELECT COALESCE(SUM(d.Débito - d.Crédito), 0) FROM AsientosContablesDetalles d WHERE "
+                                    "d.IdPuc = ? AND d.IdContacto = 5"),
+                     {Cuenta("Clientes")});
+    }
+};
+
+TEST_P(ValorDocumento, CadaLectorLeeLoQueElDocumentoVale) {
+    const std::vector<LíneaVenta> líneas = {kPlatos, kJugos};
+    const Documento casos[] = {
+        {"básica: retención en su base, descuento tras el IVA", Formato::Básica, líneas, "500", "0", 1, "0.025", "49750"},
+        {"básica: retención sobre la base, rete IVA, CREE por mil", Formato::Básica, líneas, "500", "0", 1, "0.025", "49000",
+         "300", 0, 1, "0.004"},
+        {"básica: bajo la base, con una nota a la factura", Formato::Básica, líneas, "500", "0", 1, "0.025", "60000", "0", 0, 0,
+         "0", {}, {{1, "1", "12500", "0.19", "0", "0", "0"}}},
+        {"por código: descuento tras el IVA, rete IVA del 15 %", Formato::Código, líneas, "0", "500", 1, "0.025", "40000", "0", 1},
+        {"precio neto: la retención baja el neto", Formato::PrecioNeto, líneas, "500", "0", 1, "0.025", "10000"},
+        {"electrónica: descuento por valor, consumo, retenciones por concepto", Formato::Electrónica,
+         {{1, "3", "12500", "0.19", "0", "0.1", "1000"}, kJugos, {3, "1", "20000", "0.19", "0.08", "0", "0"}}, "0", "300", 0,
+         "0", "0", "0", 0, 0, "0", {{1, "0.04", "0"}, {9, "0.15", "0"}, {3, "0.00966", "0"}}},
+    };
+    for (const Documento& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        const Valores v = Esperados(k);
+        const QString id = Crear(k);
+        const long long n = id.toLongLong();
+        const auto [netoMostrado, retenidoMostrado] = Grabar(k, id);
+        EXPECT_EQ(netoMostrado, v.total);
+        EXPECT_EQ(retenidoMostrado, v.retención + v.reteIva + v.filas);
+        if (!k.nota.empty()) Nota(k, id);
+
+        // The stored header, kept in the save's transaction.
+        plataforma::Registros h = c_->Consultar(
+            QStringLiteral("SELECT TotalFactura, TotalRetenciones, SaldoFactura FROM Facturas WHERE IdFactura = ?"), {n});
+        EXPECT_EQ(h.Campo(0).Decimal(), v.total);
+        EXPECT_EQ(h.Campo(1).Decimal(), v.retención + v.reteIva + v.filas);
+        EXPECT_EQ(h.Campo(2).Decimal(), v.debe);
+        // The invoice view, the receivables, the debts by customer.
+        plataforma::Registros q = c_->Consultar(
+            QStringLiteral("SELECT NetoFactura, Retenciones, Notas, Debe, SubTotal, Impuesto + ValorICO FROM FacturasConsulta "
+                           "WHERE IdFactura = ?"),
+            {n});
+        EXPECT_EQ(q.Campo(0).Decimal(), v.total);
+        EXPECT_EQ(q.Campo(1).Decimal(), v.retención + v.reteIva + v.filas);
+        EXPECT_EQ(q.Campo(2).Decimal(), v.nota);
+        EXPECT_EQ(q.Campo(3).Decimal(), v.debe);
+        EXPECT_EQ(q.Campo(4).Decimal(), v.sub);
+        EXPECT_EQ(q.Campo(5).Decimal(), v.iva + v.consumo);
+        EXPECT_EQ(Cifra(QStringLiteral("SELECT Debe FROM CuentasXCobrar WHERE IdFactura = ?"), {n}), v.debe);
+        EXPECT_EQ(Cifra(QStringLiteral("SELECT Debe FROM ClientesTotalDeudas WHERE IdCliente = 5"), {}), v.debe);
+        // The printed invoice: its total, and what the customer pays.
+        plataforma::Registros p =
+            c_->Consultar(QStringLiteral("SELECT TotalFactura, TotalPagar FROM ImpresiónFacturas WHERE IdFactura = ?"), {n});
+        EXPECT_EQ(p.Campo(0).Decimal(), v.total);
+        EXPECT_EQ(p.Campo(1).Decimal(), v.total - v.retención - v.reteIva - v.filas);
+        if (k.formato == Formato::Electrónica)
+            EXPECT_EQ(Cifra(QStringLiteral("SELECT NetoFactura FROM Fact_Elect WHERE IdFactura = ?"), {n}), v.total);
+
+        // The journal entry, amount by amount.
+        const auto a = Asiento(1, n);
+        EXPECT_EQ(En(a, "Clientes"), v.total - v.retención - v.reteIva - v.filas);
+        EXPECT_EQ(Ventas(a), v.sub - Leer(k.descuentoGlobal));
+        EXPECT_EQ(En(a, "IvaGenerado"), Decimal() - v.iva);
+        EXPECT_EQ(En(a, "ImpuestoConsumo"), Decimal() - v.consumo);
+        const auto concepto = [&](int c) { return v.porConcepto.count(c) ? v.porConcepto.at(c) : Decimal(); };
+        EXPECT_EQ(En(a, "RetenciónAFavor"), v.retención + concepto(1) + concepto(3));
+        EXPECT_EQ(En(a, "ReteIvaAFavor"), v.reteIva + concepto(9));
+        EXPECT_EQ(En(a, "DescuentosConcedidos"), Leer(k.descuentoFinal));
+        Decimal saldo;
+        for (const auto& [cuenta, valor] : a) saldo += valor;
+        EXPECT_EQ(saldo, Decimal());
+
+        // A cash receipt of what is owed, through the receipt editor.
+        const long long recibo = NuevoRecibo();
+        SubRecibo r;
+        r.Abrir(QString::number(recibo), 1, 0);
+        r.Txt[SubRecibo::kCliente]->LlenarDatos(Valor(5), 0, 1);
+        r.LlenarDeudas();
+        ASSERT_EQ(r.MSCuentaPendientes->CantidadRegistros(), 1);
+        ASSERT_TRUE(r.AgregarDeuda(0));
+        EXPECT_EQ(r.Totales()[1], v.debe);
+        r.Operación(1);
+        ASSERT_TRUE(r.Cerrada()) << (diálogos_->mensajes.empty() ? std::string() : diálogos_->mensajes.back().texto.toStdString());
+        EXPECT_EQ(Cifra(QStringLiteral("SELECT SaldoFactura FROM Facturas WHERE IdFactura = ?"), {n}), Decimal());
+        EXPECT_EQ(Cifra(QStringLiteral("SELECT Debe FROM FacturasConsulta WHERE IdFactura = ?"), {n}), Decimal());
+        EXPECT_EQ(Contar(QStringLiteral("CuentasXCobrar"), QStringLiteral("IdCliente = 5 AND Debe <> 0")), 0);
+        EXPECT_EQ(Cifra(QStringLiteral("SELECT COALESCE(SUM(Debe), 0) FROM ClientesTotalDeudas WHERE IdCliente = 5"), {}), Decimal());
+        EXPECT_EQ(CuentaCliente(), Decimal());
+    }
+}
+
+// "Ver asiento contable" of the electronic invoice saves and posts it as the
+// save command does, stays open, then shows the entry: never a stale entry of
+// the invoice before its change, nor none for an invoice never posted.
+TEST_P(ValorDocumento, ElAsientoQueSeVeEsElDeLaFacturaGrabada) {
+    QString visto;
+    baseria::FijarVisorAsiento([&](const QString& asiento) { visto = asiento; });
+    const Documento d{"electrónica", Formato::Electrónica, {kPlatos, kJugos}, "0", "0", 0, "0", "0", "0", 0, 0, "0",
+                      {{1, "0.04", "0"}}};
+    const QString id = Crear(d);
+    const long long n = id.toLongLong();
+    SubFacturaElectronica f;
+    f.Abrir(id, 0, 0);
+    for (const char* global : {"0", "750"}) {
+        SCOPED_TRACE(global);
+        f.Txt[SubFacturaElectronica::kDescuentoGlobal]->setText(Valor(D(global)));
+        emit f.Txt[SubFacturaElectronica::kDescuentoGlobal]->CambioValor(Valor(QString::fromUtf8(global)));
+        visto.clear();
+        f.Operación(9);
+        EXPECT_FALSE(f.Cerrada());
+        Documento e = d;
+        e.descuentoGlobal = global;
+        const Valores v = Esperados(e);
+        EXPECT_EQ(Cifra(QStringLiteral("SELECT DescuentoGlobal FROM Facturas WHERE IdFactura = ?"), {n}), D(global));
+        const long long asiento =
+            Uno(QStringLiteral("SELECT Id FROM AsientosContables WHERE TipoDocumento = 1 AND IdRegistro = ?"), {n}).Entero();
+        ASSERT_GT(asiento, 0);
+        EXPECT_EQ(visto.toLongLong(), asiento);
+        EXPECT_EQ(Contar(QStringLiteral("AsientosContables"), QStringLiteral("TipoDocumento = 1 AND IdRegistro = ?"), {n}), 1);
+        const auto a = Asiento(1, n);
+        EXPECT_EQ(En(a, "Clientes"), v.total - v.filas);
+        EXPECT_EQ(Ventas(a), v.sub - D(global));
+    }
+    f.Operación(1);
+    EXPECT_TRUE(f.Cerrada());
+    baseria::FijarVisorAsiento(nullptr);
+}
+
+DOCUMENTOS_EN_AMBOS_MOTORES(ValorDocumento);
+
+}  // namespace
