@@ -127,7 +127,8 @@ Tabla Compras() {
                 {"SwAnulado", Sw},
                 {"NotaCompra", Texto},  // a note on the purchase
             },
-            {{{"IdEmpresa", "Numeración"}}, {{"IdUsuario"}}, {{"IdProveedor"}}}};
+            {{{"IdEmpresa", "Numeración"}}, {{"IdUsuario"}}, {{"IdProveedor"}},
+             {{"IdEmpresa", "Numeración"}, true, "Numeración <> '*' AND Numeración <> ''"}}};
 }
 
 Tabla ComprasDetalles() {
@@ -210,7 +211,8 @@ Tabla NotasCrédito() {
                 {"IdMoneda", Entero},
                 {"ValorTRM", Decimal},
             },
-            {{{"IdEmpresa", "Numeración"}}, {{"IdUsuario"}}, {{"IdEmpresa", "IdResolucion", "Numeración"}}}};
+            {{{"IdEmpresa", "Numeración"}}, {{"IdUsuario"}}, {{"IdEmpresa", "IdResolucion", "Numeración"}},
+             {{"IdEmpresa", "IdResolucion", "Numeración"}, true, "Numeración <> '*' AND Numeración <> ''"}}};
 }
 
 // The lines of either kind of note: the same columns under each note table.
@@ -292,7 +294,8 @@ Tabla NotasDebito() {
                 {"ValorTRM", Decimal},  // the number of the invoice the note corrects, as typed
             },
             {{{"IdEmpresa", "Numeración"}}, {{"IdUsuario"}}, {{"IdFactura"}},
-             {{"IdEmpresa", "IdResolucion", "Numeración"}}}};
+             {{"IdEmpresa", "IdResolucion", "Numeración"}},
+             {{"IdEmpresa", "IdResolucion", "Numeración"}, true, "Numeración <> '*' AND Numeración <> ''"}}};
 }
 
 // Payment vouchers and their lines (what each payment settles).
@@ -326,7 +329,8 @@ Tabla Egresos() {
                 {"SwAnulado", Sw},
             },
             {{{"IdEmpresa", "CódigoPago"}}, {{"IdUsuario"}},
-             {{"IdEmpresa", "IdResolucion", "CódigoPago"}}, {{"IdEmpresa", "IdResolucion", "FechaPago", "CódigoPago"}}}};
+             {{"IdEmpresa", "IdResolucion", "CódigoPago"}}, {{"IdEmpresa", "IdResolucion", "FechaPago", "CódigoPago"}},
+             {{"IdEmpresa", "IdResolucion", "CódigoPago"}, true, "CódigoPago <> '*' AND CódigoPago <> ''"}}};
 }
 
 Tabla EgresosDetalles() {
@@ -396,7 +400,8 @@ Tabla RecibosCaja() {
                 {"SwAnulado", Sw},
             },
             {{{"IdEmpresa", "CódigoPago"}}, {{"IdUsuario"}}, {{"IdCierre"}},
-             {{"IdEmpresa", "IdResolucion", "CódigoPago"}}, {{"IdEmpresa", "IdResolucion", "FechaPago", "CódigoPago"}}}};
+             {{"IdEmpresa", "IdResolucion", "CódigoPago"}}, {{"IdEmpresa", "IdResolucion", "FechaPago", "CódigoPago"}},
+             {{"IdEmpresa", "IdResolucion", "CódigoPago"}, true, "CódigoPago <> '*' AND CódigoPago <> ''"}}};
 }
 
 Tabla Reciboscajadetalle() {
