@@ -31,11 +31,12 @@ void RegistrarProcedimientosYFunciones() {
     });
 }
 
-std::shared_ptr<plataforma::Conexión> AbrirBaseDatosEmpresa(const plataforma::DatosConexión& datos) {
+std::shared_ptr<plataforma::Conexión> AbrirBaseDatosEmpresa(const plataforma::DatosConexión& datos, QStringList* avisos) {
     // The scalar functions must be registered before an SQLite connection opens.
     RegistrarProcedimientosYFunciones();
     std::shared_ptr<plataforma::Conexión> c = plataforma::AbrirConexión(datos);
-    CrearOActualizarEsquema(*c);
+    const QStringList dichos = CrearOActualizarEsquema(*c);
+    if (avisos) *avisos = dichos;
     return c;
 }
 

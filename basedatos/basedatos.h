@@ -4,6 +4,7 @@
 // functions, and the demo company.
 #include "plataforma/conexion.h"
 
+#include <QStringList>
 #include <memory>
 
 namespace basedatos {
@@ -18,14 +19,17 @@ int VersiónActualEsquema();
 int VersiónEsquema(plataforma::Conexión& c);
 // Creates the schema in an empty database, or upgrades an older one to the
 // current version without losing rows, in one transaction. Throws ErrorBaseDatos.
-void CrearOActualizarEsquema(plataforma::Conexión& c);
+// Answers what the upgrade renamed or could not do (AplicarEsquema).
+QStringList CrearOActualizarEsquema(plataforma::Conexión& c);
 
 // Fills an empty company database with the demo restaurant (company, users,
 // salons, tables, departments, products). Does nothing when it has a company.
 void CargarDatosDemo(plataforma::Conexión& c);
 
 // Opens a company database, registers the procedures and brings the schema up
-// to date. Throws ErrorBaseDatos.
-std::shared_ptr<plataforma::Conexión> AbrirBaseDatosEmpresa(const plataforma::DatosConexión& datos);
+// to date. Throws ErrorBaseDatos. `avisos` receives what the upgrade renamed or
+// could not do (AplicarEsquema).
+std::shared_ptr<plataforma::Conexión> AbrirBaseDatosEmpresa(const plataforma::DatosConexión& datos,
+                                                            QStringList* avisos = nullptr);
 
 }  // namespace basedatos

@@ -113,6 +113,7 @@ Tabla::Tabla(QString n, std::initializer_list<DefColumna> cs, std::initializer_l
         i.columnas.reserve(qsizetype(d.columnas.size()));
         for (const char* col : d.columnas) i.columnas << QString::fromUtf8(col);
         i.único = d.único;
+        if (d.condición) i.condición = QString::fromUtf8(d.condición);
     }
 }
 
@@ -259,13 +260,76 @@ QString SqlCrearTabla(const Tabla& t, Motor motor) {
 namespace {
 
 QString NombreÍndice(const Tabla& t, const Índice& i) {
-    return QStringLiteral("ix_%1_%2").arg(t.nombre, i.columnas.join(u'_'));
+    return QStringLiteral("%1_%2_%3")
+        .arg(i.condición.isEmpty() ? QStringLiteral("ix") : QStringLiteral("ux"), t.nombre, i.columnas.join(u'_'));
 }
 
 QString SqlCrearÍndice(const Tabla& t, const Índice& i) {
-    return QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
-        .arg(i.único ? QStringLiteral("UNIQUE ") : QString(), NombreÍndice(t, i), t.nombre,
-             i.columnas.join(QStringLiteral(", ")));
+    QString sql = QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
+                      .arg(i.único ? QStringLiteral("UNIQUE ") : QString(), NombreÍndice(t, i), t.nombre,
+                           i.columnas.join(QStringLiteral(", ")));
+    if (!i.condición.isEmpty()) sql += QStringLiteral(" WHERE ") + i.condición;
+    return sql;
+}
+
+bool ExisteÍndice(Conexión& c, const QString& nombre) {
+    if (c.motor() == Motor::SQLite)
+        return !c.Consultar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name = ? COLLATE NOCASE"),
+                            {nombre})
+                    .Fin();
+    return !c.Consultar(QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND indexname = ?"),
+                        {PlegarNombre(nombre)})
+                .Fin();
+}
+
+// The rows that hold one value of a unique index twice or more: each value
+// with the keys of its rows ("2, OC0200000002: IdCompra 5, 7"), at most ten.
+QStringList RepetidosÍndice(Conexión& c, const Tabla& t, const Índice& i) {
+    QStringList donde;
+    for (const QString& col : i.columnas) donde << col + QStringLiteral(" IS NOT NULL");
+    if (!i.condición.isEmpty()) donde << QStringLiteral("(%1)").arg(i.condición);
+    const QString columnas = i.columnas.join(QStringLiteral(", "));
+    plataforma::Registros r = c.Consultar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 GROUP BY %1 HAVING count(*) > 1 "
+                                                         "ORDER BY %1 LIMIT 10")
+                                              .arg(columnas, t.nombre, donde.join(QStringLiteral(" AND "))));
+    const QString clave = t.columnas.empty() ? QString() : t.columnas.front().nombre;
+    QStringList repetidos;
+    for (const auto& fila : r.Filas()) {
+        QStringList valores, condiciones;
+        plataforma::Valores parámetros;
+        for (int k = 0; k < i.columnas.size(); ++k) {
+            valores << fila[std::size_t(k)].TextoInvariante();
+            condiciones << i.columnas[k] + QStringLiteral(" = ?");
+            parámetros.push_back(fila[std::size_t(k)]);
+        }
+        QStringList claves;
+        plataforma::Registros ids = c.Consultar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %1")
+                                                    .arg(clave, t.nombre, condiciones.join(QStringLiteral(" AND "))),
+                                                parámetros);
+        for (const auto& id : ids.Filas()) claves << id[0].TextoInvariante();
+        repetidos << QStringLiteral("%1: %2 %3").arg(valores.join(QStringLiteral(", ")), clave, claves.join(QStringLiteral(", ")));
+    }
+    return repetidos;
+}
+
+// Product codes held twice: the oldest product keeps its code, every other
+// one gets "-" and its id after it (and more "-" while that is taken too).
+QStringList RenombrarCódigosProductoRepetidos(Conexión& c) {
+    plataforma::Registros r = c.Consultar(
+        QStringLiteral("SELECT p.IdProducto, p.CódigoProducto FROM Productos p WHERE p.CódigoProducto IS NOT NULL AND "
+                       "p.CódigoProducto <> '' AND EXISTS (SELECT 1 FROM Productos o WHERE o.CódigoProducto = p.CódigoProducto "
+                       "AND o.IdProducto < p.IdProducto) ORDER BY p.IdProducto"));
+    QStringList avisos;
+    for (const auto& fila : r.Filas()) {
+        const long long id = fila[0].Entero();
+        const QString código = fila[1].TextoInvariante();
+        QString nuevo = QStringLiteral("%1-%2").arg(código).arg(id);
+        while (!c.Consultar(QStringLiteral("SELECT 1 FROM Productos WHERE CódigoProducto = ?"), {nuevo}).Fin())
+            nuevo += u'-';
+        c.Ejecutar(QStringLiteral("UPDATE Productos SET CódigoProducto = ? WHERE IdProducto = ?"), {nuevo, id});
+        avisos << QStringLiteral("El producto %1 tenía el código repetido %2; su código ahora es %3.").arg(id).arg(código, nuevo);
+    }
+    return avisos;
 }
 
 QString SqlCrearVista(const Vista& v) { return QStringLiteral("CREATE VIEW %1 AS %2").arg(v.nombre, v.sql); }
@@ -331,10 +395,14 @@ QStringList ColumnasEnBase(Conexión& c, const QString& tabla) {
     return nombres;
 }
 
-void AplicarEsquema(Conexión& c, const Esquema& e) {
+QStringList AplicarEsquema(Conexión& c, const Esquema& e) {
     RegistrarNombres(e);
     const Motor motor = c.motor();
+    QStringList avisos;
+    bool pendiente = false;  // a unique index was left out: upgrade again next time
     plataforma::EnTransacción(c, [&] {
+        avisos.clear();
+        pendiente = false;
         if (motor == Motor::PostgreSQL) {
             // Workstations that open the shared database at once upgrade it one
             // after the other; the later ones find it done. (SQLite's BEGIN
@@ -365,7 +433,23 @@ void AplicarEsquema(Conexión& c, const Esquema& e) {
                                    .arg(t.nombre, col.nombre, SqlTipoColumna(col, motor, true)));
                 }
             }
-            for (const Índice& i : t.índices) c.Ejecutar(SqlCrearÍndice(t, i));
+            for (const Índice& i : t.índices) {
+                if (i.único && !ExisteÍndice(c, NombreÍndice(t, i))) {
+                    if (t.nombre.compare(QStringLiteral("Productos"), Qt::CaseInsensitive) == 0 &&
+                        i.columnas == QStringList{QStringLiteral("CódigoProducto")})
+                        avisos << RenombrarCódigosProductoRepetidos(c);
+                    const QStringList repetidos = RepetidosÍndice(c, t, i);
+                    if (!repetidos.isEmpty()) {
+                        avisos << QStringLiteral("La tabla %1 tiene valores repetidos de %2, que deben ser únicos; "
+                                                 "corríjalos para que la base de datos los impida en adelante:\n%3")
+                                      .arg(t.nombre, i.columnas.join(QStringLiteral(", ")),
+                                           repetidos.join(QStringLiteral("\n")));
+                        pendiente = true;
+                        continue;
+                    }
+                }
+                c.Ejecutar(SqlCrearÍndice(t, i));
+            }
         }
 
         for (const Vista& v : e.vistas) c.Ejecutar(SqlCrearVista(v));
@@ -381,9 +465,12 @@ void AplicarEsquema(Conexión& c, const Esquema& e) {
             c.EjecutarGuion(GuionCódigoFacturaÚnico());
 
         c.Ejecutar(QStringLiteral("DELETE FROM ") + kTablaVersión);
+        // An upgrade left unfinished stores no fingerprint that matches: the next
+        // opening tries again.
         c.Ejecutar(QStringLiteral("INSERT INTO %1 (Versión, Huella) VALUES (?, ?)").arg(kTablaVersión),
-                   {e.versión, HuellaEsquema(e, motor)});
+                   {e.versión, HuellaEsquema(e, motor) + (pendiente ? QStringLiteral("-pendiente") : QString())});
     });
+    return avisos;
 }
 
 // ---------------------------------------------------------------------------
@@ -407,7 +494,7 @@ EstadoEsquema LeerEstado(Conexión& c) {
 
 int VersiónEsquema(Conexión& c) { return LeerEstado(c).versión; }
 
-void CrearOActualizarEsquema(Conexión& c) {
+QStringList CrearOActualizarEsquema(Conexión& c) {
     const Esquema& e = EsquemaEmpresa();
     RegistrarNombres(e);
     EstadoEsquema estado = LeerEstado(c);
@@ -418,8 +505,8 @@ void CrearOActualizarEsquema(Conexión& c) {
                                  .arg(c.NombreBaseDatos())
                                  .arg(estado.versión)
                                  .arg(e.versión));
-    if (estado.versión == e.versión && estado.huella == HuellaEsquema(e, c.motor())) return;
-    AplicarEsquema(c, e);
+    if (estado.versión == e.versión && estado.huella == HuellaEsquema(e, c.motor())) return {};
+    return AplicarEsquema(c, e);
 }
 
 }  // namespace basedatos

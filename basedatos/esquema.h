@@ -73,6 +73,10 @@ struct Columna {
 struct Índice {
     QStringList columnas;
     bool único = false;
+    // A unique index over the rows that meet this condition only (unnumbered
+    // documents carry "*"); named ux_ so that it stands beside a plain index of
+    // the same columns. Empty: every row.
+    QString condición = {};
 };
 
 // A column and an index as the table definitions write them: names and
@@ -90,6 +94,7 @@ Columna ColumnaDefinida(const DefColumna& d);
 struct DefÍndice {
     std::initializer_list<const char*> columnas;
     bool único = false;
+    const char* condición = nullptr;
 };
 
 struct Tabla {
@@ -153,7 +158,14 @@ void RegistrarNombres(const Esquema& e);
 // missing, adds missing columns, rewrites views and functions, stores the
 // version and fingerprint. Rows are never removed. Throws ErrorBaseDatos and
 // leaves the database as it was.
-void AplicarEsquema(plataforma::Conexión& c, const Esquema& e);
+//
+// A unique index is created only over rows that already meet it. Product codes
+// held twice are renamed first (the oldest product keeps the code, the others
+// get "-" and their id after it). Any other value held twice leaves that index
+// out: the upgrade then runs again at the next opening until the rows are
+// mended. What was renamed or left out is answered, one text each, for the
+// user to read.
+QStringList AplicarEsquema(plataforma::Conexión& c, const Esquema& e);
 
 // Catalogue queries used by the upgrade and by "sp_columns".
 bool ExisteTabla(plataforma::Conexión& c, const QString& nombre);

@@ -161,7 +161,9 @@ Tabla Productos() {
                 {"Puc_Exportaciones", Texto},
                 {"IdUsuario", Entero},
             },
-            {{{"CódigoProducto"}}, {{"NombreProducto"}}, {{"IdCategoría", "IdSubCategoría"}}, {{"IdUsuario"}}}};
+            {{{"CódigoProducto"}}, {{"NombreProducto"}}, {{"IdCategoría", "IdSubCategoría"}}, {{"IdUsuario"}},
+             // A code names one product (the look-ups find it by code).
+             {{"CódigoProducto"}, true, "CódigoProducto <> ''"}}};
 }
 
 // Product sub-categories: the departments of the restaurant screens (IdCategoria 3).

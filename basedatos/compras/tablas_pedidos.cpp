@@ -40,7 +40,7 @@ std::vector<Tabla> TablasPedidos() {
              {"IdCompra", Entero},  // the purchase it was received into; 0: none yet
              {"SwAnulado", Sw},
          },
-         {{{"IdEmpresa", "Numeración"}}, {{"IdProveedor"}}}},
+         {{{"IdEmpresa", "Numeración"}}, {{"IdProveedor"}}, {{"IdEmpresa", "Numeración"}, true, "Numeración <> '*' AND Numeración <> ''"}}},
         {QStringLiteral("PedidosDetalles"),
          {
              {"Número", Id},

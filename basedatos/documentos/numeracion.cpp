@@ -103,7 +103,27 @@ std::optional<QString> NúmeroFueraDeRango(const PedidoNúmero& p, long long nú
 }
 }  // namespace
 
+namespace {
+long long TomarNúmeroContador(Conexión& c, const PedidoNúmero& p);
+}  // namespace
+
 long long TomarNúmero(Conexión& c, const PedidoNúmero& p) {
+    long long número = TomarNúmeroContador(c, p);
+    if (!p.sobreUsados) return número;
+    const long long enUso = MayorNúmeroUsado(c, p.tabla, p.columna, p.idEmpresa, 0);
+    if (número > enUso) return número;
+    número = enUso + 1;
+    if (const auto error = NúmeroFueraDeRango(p, número)) throw ErrorBaseDatos(CategoríaError::Otro, *error);
+    const QString periodo = p.mensual ? (p.fecha.isValid() ? p.fecha : QDate::currentDate()).toString(QStringLiteral("yyyyMM"))
+                                      : QString();
+    c.Ejecutar(QStringLiteral("UPDATE ConsecutivosDocumentos SET Ultimo = ? "
+                              "WHERE Tabla = ? AND IdEmpresa = ? AND IdResolucion = ? AND Periodo = ?"),
+               {número, p.tabla, p.idEmpresa, p.idResolución, periodo});
+    return número;
+}
+
+namespace {
+long long TomarNúmeroContador(Conexión& c, const PedidoNúmero& p) {
     ComprobarNombre(p.tabla);
     ComprobarNombre(p.columna);
     const QDate fecha = p.fecha.isValid() ? p.fecha : QDate::currentDate();
@@ -182,6 +202,7 @@ long long TomarNúmero(Conexión& c, const PedidoNúmero& p) {
                actualizar);
     return número;
 }
+}  // namespace
 
 void AnotarNúmero(Conexión& c, const QString& tabla, long long idEmpresa, long long idResolución,
                   const QString& numeración, long long idRegistro) {

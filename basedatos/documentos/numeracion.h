@@ -34,6 +34,10 @@ struct PedidoNúmero {
     long long final = 0;       // the last number allowed; 0: no limit
     bool mensual = false;      // numbers restart every month: yyMM followed by 4 digits
     QDate fecha;               // the document's date (month of monthly numbering)
+    // Also past every number in use in the company's rows, whatever their
+    // resolution: for a document moved in from another company, whose number
+    // must not meet one issued there by other means.
+    bool sobreUsados = false;
 };
 
 // Takes the next number: one more than the counter's last one. The numbers in use

@@ -131,7 +131,8 @@ Tabla Compras() {
                 // withholding), written by each save; empty until the first.
                 {"NetoPagar", Dinero, SinDefecto},
             },
-            {{{"IdEmpresa", "Numeración"}}, {{"IdUsuario"}}, {{"IdProveedor"}}}};
+            {{{"IdEmpresa", "Numeración"}}, {{"IdUsuario"}}, {{"IdProveedor"}},
+             {{"IdEmpresa", "Numeración"}, true, "Numeración <> '*' AND Numeración <> ''"}}};
 }
 
 Tabla ComprasDetalles() {
@@ -214,7 +215,8 @@ Tabla NotasCrédito() {
                 {"IdMoneda", Entero},
                 {"ValorTRM", Decimal},
             },
-            {{{"IdEmpresa", "Numeración"}}, {{"IdUsuario"}}, {{"IdEmpresa", "IdResolucion", "Numeración"}}}};
+            {{{"IdEmpresa", "Numeración"}}, {{"IdUsuario"}}, {{"IdEmpresa", "IdResolucion", "Numeración"}},
+             {{"IdEmpresa", "IdResolucion", "Numeración"}, true, "Numeración <> '*' AND Numeración <> ''"}}};
 }
 
 // The lines of either kind of note: the same columns under each note table.
@@ -296,7 +298,8 @@ Tabla NotasDebito() {
                 {"ValorTRM", Decimal},  // the number of the invoice the note corrects, as typed
             },
             {{{"IdEmpresa", "Numeración"}}, {{"IdUsuario"}}, {{"IdFactura"}},
-             {{"IdEmpresa", "IdResolucion", "Numeración"}}}};
+             {{"IdEmpresa", "IdResolucion", "Numeración"}},
+             {{"IdEmpresa", "IdResolucion", "Numeración"}, true, "Numeración <> '*' AND Numeración <> ''"}}};
 }
 
 // Payment vouchers and their lines (what each payment settles).
@@ -330,7 +333,8 @@ Tabla Egresos() {
                 {"SwAnulado", Sw},
             },
             {{{"IdEmpresa", "CódigoPago"}}, {{"IdUsuario"}},
-             {{"IdEmpresa", "IdResolucion", "CódigoPago"}}, {{"IdEmpresa", "IdResolucion", "FechaPago", "CódigoPago"}}}};
+             {{"IdEmpresa", "IdResolucion", "CódigoPago"}}, {{"IdEmpresa", "IdResolucion", "FechaPago", "CódigoPago"}},
+             {{"IdEmpresa", "IdResolucion", "CódigoPago"}, true, "CódigoPago <> '*' AND CódigoPago <> ''"}}};
 }
 
 Tabla EgresosDetalles() {
@@ -400,7 +404,8 @@ Tabla RecibosCaja() {
                 {"SwAnulado", Sw},
             },
             {{{"IdEmpresa", "CódigoPago"}}, {{"IdUsuario"}}, {{"IdCierre"}},
-             {{"IdEmpresa", "IdResolucion", "CódigoPago"}}, {{"IdEmpresa", "IdResolucion", "FechaPago", "CódigoPago"}}}};
+             {{"IdEmpresa", "IdResolucion", "CódigoPago"}}, {{"IdEmpresa", "IdResolucion", "FechaPago", "CódigoPago"}},
+             {{"IdEmpresa", "IdResolucion", "CódigoPago"}, true, "CódigoPago <> '*' AND CódigoPago <> ''"}}};
 }
 
 Tabla Reciboscajadetalle() {

@@ -110,7 +110,7 @@ Tabla Cotizaciones() {
                 {"HorasCapacitacion", Entero},
                 {"HorasSoporte", Entero},
             },
-            {{{"IdEmpresa"}}}};
+            {{{"IdEmpresa"}}, {{"IdEmpresa", "Numeración"}, true, "Numeración <> '*' AND Numeración <> ''"}}};
 }
 
 Tabla CotizacionesDetalles() {

@@ -163,6 +163,12 @@ DescripciónEditor DescripciónCompra(const OpcionesCompra& o) {
     d.txtFecha = kFechaCompra;
     d.txtEmpresa = kEmpresa;
     d.txtNumeración = kNumeración;
+    // Leaving an existing purchase answers its id; only a new one left answers "0".
+    d.idAlSalir = true;
+    // The code can be retyped over its label (with the workstation's permission).
+    d.variación.txtCódigo = kCódigo;
+    d.códigoTecleado = true;
+    d.rótuloCódigo = QStringLiteral("COMPRA No ");
     d.cajasParte = {kProveedor, kNit};
     const QString producto = QStringLiteral(
         "IdProducto,%1,PrecioCosto,IvaPorcentaje,SwExigirSerial,IdEmpaque,IdTipoImpuesto,IdTarifaImpuesto%2");
@@ -623,7 +629,7 @@ bool EditorCompra::OperaciónPropia(int índice) {
     case 6: DescuentoLínea(); return true;
     case 7: SerialesLínea(); return true;
     case 8: ProductoNuevo(); return true;
-    case 9: VerDocumentoContable(IdRegistro(), QStringLiteral("2")); return true;
+    case 9: VerDocumentoContable(IdRegistro(), QStringLiteral("2"), PuedeContabilizar()); return true;
     default: return false;
     }
 }

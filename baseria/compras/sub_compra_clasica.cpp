@@ -104,6 +104,7 @@ DescripciónEditor DescripciónClásica(const OpcionesClásica& o) {
     d.txtFecha = EditorCompraClásica::kFechaCompra;
     d.txtEmpresa = EditorCompraClásica::kEmpresa;
     d.txtNumeración = EditorCompraClásica::kNumeración;
+    d.idAlSalir = true;  // an existing purchase left answers its id
     d.cajasParte = {EditorCompraClásica::kProveedor, EditorCompraClásica::kNit};
     d.columnas = o.columnas;
     d.totales = {QStringLiteral("Bruto"), QStringLiteral("Desc"), QStringLiteral("Neto"),

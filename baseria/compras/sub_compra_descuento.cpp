@@ -74,6 +74,7 @@ DescripciónEditor DescripciónDescuento() {
     d.txtEmpresa = C::kEmpresa;
     d.txtFecha = C::kFechaCompra;
     d.txtNumeración = C::kNumeración;
+    d.idAlSalir = true;  // an existing purchase left answers its id
     d.cajasParte = {C::kProveedor, C::kNit};
     d.columnas = QStringLiteral(
         "IdProducto|Descripción|4500|0|0|2|ProductosLista|IdProducto,NombreProducto,PrecioCosto,IvaPorcentaje|Nota|0|0|0||Activo=0;"

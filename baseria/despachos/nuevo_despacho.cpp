@@ -14,21 +14,25 @@ namespace baseria::despachos {
 long long NuevoDespacho(plataforma::Conexión& c, long long idEmpresa, long long idUsuario, int cifras) {
     long long id = 0;
     plataforma::EnTransacción(c, [&] {
-        // The company's next number is read under the lock that saving a
-        // renumbered dispatch takes, so that two workstations never store the
-        // same one (the unique index on company and number stands behind it).
-        if (c.motor() == plataforma::Motor::PostgreSQL)
-            c.Ejecutar(QStringLiteral("LOCK TABLE Despachos IN SHARE ROW EXCLUSIVE MODE"));
-        const QString n = QString::number(
-            basedatos::MayorNúmeroUsado(c, QStringLiteral("Despachos"), QStringLiteral("Numeración"), idEmpresa, 0) + 1);
+        // The company's next number comes from its counter, as a dispatch moved
+        // in from another company takes it, past any number already in use (the
+        // unique index on company and number stands behind it).
+        basedatos::PedidoNúmero pedido;
+        pedido.tabla = QStringLiteral("Despachos");
+        pedido.columna = QStringLiteral("Numeración");
+        pedido.idEmpresa = idEmpresa;
+        pedido.sobreUsados = true;
+        const QString n = QString::number(basedatos::TomarNúmero(c, pedido));
+        const QString numeración = QStringLiteral("DM") + comun::DevolverCódigoCifras(cifras, n, 0, int(idEmpresa));
         const QDate hoy = QDate::currentDate();
         id = c.InsertarDevolviendoId(
                   QStringLiteral("INSERT INTO Despachos (IdEmpresa, Numeración, CódigoDespacho, FechaFactura, FechaVencimiento, "
                                  "IdUsuario, IdElaborado, AplicarIva) VALUES (?, ?, ?, ?, ?, ?, ?, 1)"),
-                  {idEmpresa, QStringLiteral("DM") + comun::DevolverCódigoCifras(cifras, n, 0, int(idEmpresa)),
-                   comun::DevolverCódigoCifras(cifras, n, 1, int(idEmpresa)), hoy, hoy, idUsuario, idUsuario},
+                  {idEmpresa, numeración, comun::DevolverCódigoCifras(cifras, n, 1, int(idEmpresa)), hoy, hoy, idUsuario,
+                   idUsuario},
                   QStringLiteral("IdDespacho"))
                  .Entero();
+        basedatos::AnotarNúmero(c, QStringLiteral("Despachos"), idEmpresa, 0, numeración, id);
     });
     return id;
 }

@@ -106,10 +106,10 @@ QString ValidarFecha(const QString& fecha, const QString& idEmpresa) {
     return documento <= cerrado ? QStringLiteral("-1") : QStringLiteral("1");
 }
 
-void VerDocumentoContable(const QString& idDocumento, const QString& tipoDocumento) {
+void VerDocumentoContable(const QString& idDocumento, const QString& tipoDocumento, bool contabilizar) {
     const short tipo = short(tipoDocumento.trimmed().toInt());
     QString entrada = EntradaExistente(tipo, idDocumento);
-    if (!Positivo(entrada)) {
+    if (!Positivo(entrada) && contabilizar) {
         RevisarMovimientoContable(tipo, idDocumento, 1);
         entrada = EntradaExistente(tipo, idDocumento);
     }

@@ -26,8 +26,10 @@ bool RevisarMovimientoContable(short tipoDocumento, const QString& idDocumento, 
 QString ValidarFecha(const QString& fecha, const QString& idEmpresa);
 
 // Shows a document's journal entry read-only, posting the document first when it
-// has none; "Aun no se tienen registrado el documento" when it still has none.
-void VerDocumentoContable(const QString& idDocumento, const QString& tipoDocumento);
+// has none and `contabilizar` allows it (a locked document, or one dated in a
+// closed month, is never posted here); "Aun no se tienen registrado el
+// documento" when it still has none.
+void VerDocumentoContable(const QString& idDocumento, const QString& tipoDocumento, bool contabilizar = true);
 
 // Marks a document void and removes its journal entry, in one transaction; its
 // number is never issued again. Shows why and answers false when it failed.

@@ -10,10 +10,13 @@
 #include "plataforma/dialogos.h"
 #include "telarin/barras/barrt.h"
 #include "telarin/grid/celdas_grid.h"
+#include "telarin/grid/filas_editables.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
 
 #include <QLabel>
+
+#include <map>
 
 namespace baseria {
 
@@ -138,7 +141,10 @@ SubAsientosContables_Modificar::SubAsientosContables_Modificar(QWidget* padre) :
     QObject::connect(MS, &telarin::GridEditable::NuevoRegistro, this, [this] { NuevaLínea(); });
     QObject::connect(MS, &telarin::GridEditable::ActualizarCelda, this, [this](int) { Totalizar(); });
     QObject::connect(MS, &telarin::GridEditable::FinalizoLlenado, this, [this] { Totalizar(); });
-    QObject::connect(MS, &telarin::GridEditable::CambioColumna, this, [this](int, int, const QString&) { Totalizar(); });
+    QObject::connect(MS, &telarin::GridEditable::CambioColumna, this, [this](int fila, int, const QString&) {
+        AnotarFila(fila);
+        Totalizar();
+    });
 }
 
 bool SubAsientosContables_Modificar::AbrirNuevo(const QString& idEmpresa, const QString& idTipoDocumento) {
@@ -195,6 +201,7 @@ bool MismasLíneas(const std::vector<Valores>& a, const std::vector<Valores>& b)
 void SubAsientosContables_Modificar::RecordarLíneas() {
     camposLíneas_.clear();
     líneasAntes_.clear();
+    escritas_.clear();
     líneasLeídas_ = false;
     try {
         const plataforma::Registros r = LeerLíneas(idAsiento_);
@@ -207,14 +214,101 @@ void SubAsientosContables_Modificar::RecordarLíneas() {
     }
 }
 
+void SubAsientosContables_Modificar::AnotarFila(int fila) {
+    const telarin::FilasEditables* r = MS->Registros();
+    if (!r || fila < 0 || fila >= r->CantidadRegistros()) return;
+    const int i = r->ÍndiceCampo(QStringLiteral("IdDetalle"));
+    if (i >= 0 && !r->ValorEn(fila, i).EsNulo()) escritas_.insert(r->ValorEn(fila, i).Entero());
+}
+
+namespace {
+// The lines by their key (field `clave`).
+std::map<long long, Valores> LíneasPorId(const std::vector<Valores>& filas, int clave) {
+    std::map<long long, Valores> m;
+    for (const Valores& v : filas)
+        if (clave >= 0 && std::size_t(clave) < v.size()) m[v[std::size_t(clave)].Entero()] = v;
+    return m;
+}
+}  // namespace
+
 // Puts the remembered lines back in one transaction when they changed; false
-// (message shown) when that failed, the stored lines untouched.
+// (message shown) when that failed, the stored lines untouched. The entry is
+// locked first; a line this editor did not write that is no longer as it was
+// at the opening (or an entry posted again, which has a new header) means
+// another workstation changed it: nothing is put back and the user is told.
 bool SubAsientosContables_Modificar::RestaurarLíneas() {
     auto c = comun::ConexiónCompartida();
     try {
+        if (líneasLeídas_) {
+            // What this editor wrote: besides the lines it added, edited or
+            // deleted through its commands, every line its grid holds otherwise
+            // than the opening read it (the grid keeps what it wrote), and every
+            // line of the opening its grid no longer holds.
+            int claveLínea = -1;
+            for (int i = 0; i < camposLíneas_.size(); ++i)
+                if (camposLíneas_[i].compare(QStringLiteral("IdDetalle"), Qt::CaseInsensitive) == 0) claveLínea = i;
+            std::set<long long> escritas = escritas_;
+            if (telarin::FilasEditables* g = MS->Registros()) {
+                g->CancelarCambios();  // never written: nothing to put back
+                std::map<long long, Valores> enGrid;
+                const int clave = g->ÍndiceCampo(QStringLiteral("IdDetalle"));
+                for (int f = 0; clave >= 0 && f < g->CantidadRegistros(); ++f) {
+                    Valores v;
+                    for (const QString& campo : camposLíneas_) {
+                        const int i = g->ÍndiceCampo(campo);
+                        v.push_back(i >= 0 ? g->ValorEn(f, i) : Valor::Nulo());
+                    }
+                    enGrid[g->ValorEn(f, clave).Entero()] = v;
+                }
+                const std::map<long long, Valores> abiertas = LíneasPorId(líneasAntes_, claveLínea);
+                for (const auto& [id, v] : enGrid) {
+                    const auto a = abiertas.find(id);
+                    if (a == abiertas.end() || !MismasLíneas({a->second}, {v})) escritas.insert(id);
+                }
+                for (const auto& [id, v] : abiertas)
+                    if (!enGrid.count(id)) escritas.insert(id);
+            }
+            bool otraEstación = false;
+            // The field names come from the table itself, never from outside.
+            QStringList marcas;
+            for (int i = 0; i < camposLíneas_.size(); ++i) marcas << QStringLiteral("?");
+            const QString insertar = QStringLiteral("INSERT INTO AsientosContablesDetalles (") +
+                                     camposLíneas_.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                                     marcas.join(QStringLiteral(", ")) + QStringLiteral(")");
+            plataforma::EnTransacción(*c, [&] {
+                otraEstación = false;
+                const QString bloquear = c->motor() == plataforma::Motor::PostgreSQL
+                                             ? QStringLiteral("SELECT Id FROM AsientosContables WHERE Id = ? FOR UPDATE")
+                                             : QStringLiteral("SELECT Id FROM AsientosContables WHERE Id = ?");
+                if (c->Consultar(bloquear, {idAsiento_.toLongLong()}).Fin()) {
+                    otraEstación = true;
+                    return;
+                }
+                const std::vector<Valores> ahora = ValoresDeLíneas(LeerLíneas(idAsiento_));
+                if (MismasLíneas(ahora, líneasAntes_)) return;
+                const std::map<long long, Valores> antes = LíneasPorId(líneasAntes_, claveLínea), hoy = LíneasPorId(ahora, claveLínea);
+                std::set<long long> ids;
+                for (const auto& [id, v] : antes) ids.insert(id);
+                for (const auto& [id, v] : hoy) ids.insert(id);
+                for (long long id : ids) {
+                    if (escritas.count(id)) continue;
+                    const auto a = antes.find(id), h = hoy.find(id);
+                    if (a == antes.end() || h == hoy.end() || !MismasLíneas({a->second}, {h->second})) {
+                        otraEstación = true;
+                        return;
+                    }
+                }
+                c->Ejecutar(QStringLiteral("DELETE FROM AsientosContablesDetalles WHERE Id = ?"), {idAsiento_.toLongLong()});
+                for (const Valores& v : líneasAntes_) c->Ejecutar(insertar, v);
+            });
+            if (otraEstación)
+                plataforma::MsgBox(QStringLiteral("Otra estación cambió este asiento mientras estaba abierto: sus líneas se "
+                                                  "dejan como están"),
+                                   plataforma::Exclamación, QStringLiteral("Asiento contable"));
+            return true;
+        }
         const plataforma::Registros ahora = LeerLíneas(idAsiento_);
-        if (líneasLeídas_ && MismasLíneas(ValoresDeLíneas(ahora), líneasAntes_)) return true;
-        if (!líneasLeídas_) {
+        {
             // Nothing to put back: an entry that balances may be left, one
             // that does not must be saved balanced first.
             Decimal débitos, créditos;
@@ -228,16 +322,6 @@ bool SubAsientosContables_Modificar::RestaurarLíneas() {
                                plataforma::Crítico, QStringLiteral("Asiento contable"));
             return false;
         }
-        // The field names come from the table itself, never from outside.
-        QStringList marcas;
-        for (int i = 0; i < camposLíneas_.size(); ++i) marcas << QStringLiteral("?");
-        const QString insertar = QStringLiteral("INSERT INTO AsientosContablesDetalles (") + camposLíneas_.join(QStringLiteral(", ")) +
-                                 QStringLiteral(") VALUES (") + marcas.join(QStringLiteral(", ")) + QStringLiteral(")");
-        plataforma::EnTransacción(*c, [&] {
-            c->Ejecutar(QStringLiteral("DELETE FROM AsientosContablesDetalles WHERE Id = ?"), {idAsiento_.toLongLong()});
-            for (const Valores& v : líneasAntes_) c->Ejecutar(insertar, v);
-        });
-        return true;
     } catch (const plataforma::ErrorBaseDatos& e) {
         plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, QStringLiteral("Asiento contable"));
         return false;
@@ -290,9 +374,17 @@ void SubAsientosContables_Modificar::BloquearCampos() {
 void SubAsientosContables_Modificar::NuevaLínea() {
     if (MS->LockGrid() == 1) return;
     const Valor tercero = Txt[2]->Text();
-    if (comun::EjecutarSQL(QStringLiteral("INSERT INTO AsientosContablesDetalles (Id, IdContacto) VALUES (?, ?)"),
-                           {idAsiento_.toLongLong(), tercero.EsNulo() || tercero.Texto().isEmpty() ? Valor(0) : tercero}) != 0)
+    try {
+        escritas_.insert(comun::ConexiónCompartida()
+                             ->InsertarDevolviendoId(
+                                 QStringLiteral("INSERT INTO AsientosContablesDetalles (Id, IdContacto) VALUES (?, ?)"),
+                                 {idAsiento_.toLongLong(), tercero.EsNulo() || tercero.Texto().isEmpty() ? Valor(0) : tercero},
+                                 QStringLiteral("IdDetalle"))
+                             .Entero());
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, QStringLiteral("Asiento contable"));
         return;
+    }
     MS->RefrescarFila(MS->CantidadRegistros(), -1);
     Totalizar();
 }
@@ -380,6 +472,7 @@ void SubAsientosContables_Modificar::Operación(int índice) {
     case 2: NuevaLínea(); break;
     case 3:
         if (MS->LockGrid() != 1) {
+            if (MS->CantidadRegistros() > 0) AnotarFila(MS->RegistroActual().toInt());
             MS->BorrarRegistro();
             Totalizar();
         }

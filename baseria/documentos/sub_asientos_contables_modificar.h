@@ -5,14 +5,17 @@
 // read-only. Lines are written by the grid as they are edited; saving writes the
 // header and requires the stored lines to balance exactly, with no negative
 // amount. Leaving a new entry without saving deletes it with its lines; leaving
-// an existing entry without saving puts back the lines it had when it opened.
-// A refused save keeps the editor open.
+// an existing entry without saving puts back the lines it had when it opened,
+// under a lock of the entry, when only this editor changed them: lines another
+// workstation changed meanwhile (or an entry it posted again) are left as they
+// are, and the user is told. A refused save keeps the editor open.
 #include "baseria/formularios/sub_formulario.h"
 
 #include "plataforma/valor.h"
 
 #include <QString>
 #include <QStringList>
+#include <set>
 #include <vector>
 
 class QLabel;
@@ -68,6 +71,9 @@ private:
     QStringList camposLíneas_;
     std::vector<plataforma::Valores> líneasAntes_;
     bool líneasLeídas_ = false;
+    // The lines (IdDetalle) this editor inserted, edited or deleted since the opening.
+    std::set<long long> escritas_;
+    void AnotarFila(int fila);
     QString idAsiento_ = QStringLiteral("0");
     unsigned char nuevo_ = 0;
     bool cerrada_ = false;

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QTimer>
 
 namespace baseria::editores {
 
@@ -285,6 +286,10 @@ MarcoDocumento::MarcoDocumento(DescripciónEditor descripción, QWidget* padre)
                          CambioColumna(fila, columna, datos);
                          Recalcular();
                      });
+    if (d_.códigoTecleado && d_.variación.txtCódigo >= 0 && std::size_t(d_.variación.txtCódigo) < Txt.size()) {
+        LblCódigo->installEventFilter(this);
+        Txt[std::size_t(d_.variación.txtCódigo)]->installEventFilter(this);
+    }
     // A locked payment document's line settings can be read in the panel.
     QObject::connect(MS, &telarin::GridEditable::DblClick, this, [this] {
         if (d_.panelPagos && bloqueado_ && FondoLínea && FondoLínea->isHidden()) MostrarGrabarConfiguración();
@@ -325,6 +330,16 @@ void MarcoDocumento::Abrir(const QString& idRegistro, unsigned char nuevo, unsig
             Valores fila;
             for (int i = 0; i < r->CantidadCampos(); ++i) fila.push_back(r->ValorEn(f, i));
             líneasAntes_.push_back(std::move(fila));
+        }
+    }
+    filasDocumentoAntes_.clear();
+    filasDocumentoLeídas_ = false;
+    if (!d_.filasDocumento.empty()) {
+        try {
+            filasDocumentoAntes_ = LeerFilasDocumento(*comun::ConexiónCompartida());
+            filasDocumentoLeídas_ = true;
+        } catch (const plataforma::ErrorBaseDatos&) {
+            // Unknown: leaving asks, and discarding leaves those rows as they are.
         }
     }
     if (Wizar && d_.pasosArriba)
@@ -373,7 +388,7 @@ void MarcoDocumento::MostrarCódigo() {
     if (i >= 0 && std::size_t(i) < Txt.size()) {
         // The code the editor itself put in the box counts as accepted.
         códigoActual_ = Txt[std::size_t(i)]->Text().Texto().trimmed();
-        LblCódigo->setText(Txt[std::size_t(i)]->Text().Texto());
+        LblCódigo->setText(d_.rótuloCódigo + Txt[std::size_t(i)]->Text().Texto());
     }
 }
 
@@ -740,20 +755,25 @@ bool MarcoDocumento::Grabar(bool cerrar) {
     auto c = comun::ConexiónCompartida();
     try {
         plataforma::EnTransacción(*c, [&] {
+            long long empresaNueva = 0;
+            QString numeraciónNueva;
             if (!numeraciónAnterior_.isEmpty()) {
-                // A new company: its number is read again under the lock, so that
-                // two workstations never store the same one.
-                if (c->motor() == plataforma::Motor::PostgreSQL)
-                    c->Ejecutar(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(v.encabezado));
-                const long long empresa = Campo0(Txt[std::size_t(d_.txtEmpresa)]->Text()).toLongLong();
-                const long long n =
-                    basedatos::MayorNúmeroUsado(*c, v.encabezado, d_.cajas[std::size_t(d_.txtNumeración)].campo, empresa, 0) + 1;
+                // A new company: its number is taken from the company's counter, as
+                // a new document's is, under the counter's lock, so that the counter
+                // moves past it and the next new document never gets it again.
+                empresaNueva = Campo0(Txt[std::size_t(d_.txtEmpresa)]->Text()).toLongLong();
+                basedatos::PedidoNúmero pedido;
+                pedido.tabla = v.encabezado;
+                pedido.columna = d_.cajas[std::size_t(d_.txtNumeración)].campo;
+                pedido.idEmpresa = empresaNueva;
+                pedido.sobreUsados = true;
+                const long long n = basedatos::TomarNúmero(*c, pedido);
                 const int cifras = comun::VariablesBaseria().CifrasDocumentos.toInt();
-                Txt[std::size_t(d_.txtNumeración)]->LlenarDatos(
-                    Valor(v.prefijo + comun::DevolverCódigoCifras(cifras, QString::number(n), 0, int(empresa))), 0, 1);
+                numeraciónNueva = v.prefijo + comun::DevolverCódigoCifras(cifras, QString::number(n), 0, int(empresaNueva));
+                Txt[std::size_t(d_.txtNumeración)]->LlenarDatos(Valor(numeraciónNueva), 0, 1);
                 if (v.txtCódigo >= 0)
                     Txt[std::size_t(v.txtCódigo)]->LlenarDatos(
-                        Valor(comun::DevolverCódigoCifras(cifras, QString::number(n), 1, int(empresa))), 0, 1);
+                        Valor(comun::DevolverCódigoCifras(cifras, QString::number(n), 1, int(empresaNueva))), 0, 1);
             }
             // A retyped code is checked again under the save: another workstation
             // may have taken it meanwhile.
@@ -764,6 +784,8 @@ bool MarcoDocumento::Grabar(bool cerrar) {
                                                      .arg(códigoActual_));
             RevisarAntesDeGrabar(*c);
             EscribirEncabezado(*c);
+            if (!numeraciónNueva.isEmpty())
+                basedatos::AnotarNúmero(*c, v.encabezado, empresaNueva, 0, numeraciónNueva, idRegistro_.toLongLong());
             EscribirExtras(*c);
             if (v.tipoContable != 0) {
                 const QString procedimiento = basedatos::ProcedimientoDeTipo(v.tipoContable);
@@ -794,13 +816,39 @@ bool MarcoDocumento::Grabar(bool cerrar) {
 
 bool MarcoDocumento::LíneasCambiaron(plataforma::Conexión& c) const { return !MismasFilas(LeerLíneas(c), líneasAntes_); }
 
+std::vector<MarcoDocumento::FilasLeídas> MarcoDocumento::LeerFilasDocumento(plataforma::Conexión& c) const {
+    std::vector<FilasLeídas> leídas;
+    for (const FilasDocumento& t : d_.filasDocumento) {
+        const Valores valores(std::size_t(t.condición.count(u'?')), Valor(IdRegistro().toLongLong()));
+        const plataforma::Registros r =
+            c.Consultar(QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY 1").arg(t.tabla, t.condición), valores);
+        FilasLeídas f{r.NombresCampos(), {}};
+        for (const auto& fila : r.Filas()) {
+            Valores v;
+            for (int i = 0; i < r.CantidadCampos(); ++i) v.push_back(fila[std::size_t(i)]);
+            f.filas.push_back(std::move(v));
+        }
+        leídas.push_back(std::move(f));
+    }
+    return leídas;
+}
+
+bool MarcoDocumento::FilasDocumentoCambiaron(plataforma::Conexión& c) const {
+    if (d_.filasDocumento.empty()) return false;
+    if (!filasDocumentoLeídas_) return true;
+    const std::vector<FilasLeídas> ahora = LeerFilasDocumento(c);
+    for (std::size_t i = 0; i < ahora.size() && i < filasDocumentoAntes_.size(); ++i)
+        if (!MismasFilas(ahora[i].filas, filasDocumentoAntes_[i].filas)) return true;
+    return false;
+}
+
 bool MarcoDocumento::Cambió() {
     for (telarin::TextBox* t : Txt)
         if (!t->DataField().isEmpty() && t->CambioValorInicial() != 0) return true;
     if (MS->PendienteGrabar()) return true;
     try {
         auto c = comun::ConexiónCompartida();
-        return LíneasCambiaron(*c) || ExtrasCambiaron(*c);
+        return LíneasCambiaron(*c) || ExtrasCambiaron(*c) || FilasDocumentoCambiaron(*c);
     } catch (const plataforma::ErrorBaseDatos&) {
         return true;  // unknown: ask
     }
@@ -810,7 +858,7 @@ void MarcoDocumento::Salir() {
     if (cerrada_) return;
     const FilaVariación& v = d_.variación;
     if (bloqueado_) {
-        idRegistro_ = QStringLiteral("0");
+        if (!d_.idAlSalir) idRegistro_ = QStringLiteral("0");
         Cerrar();
         return;
     }
@@ -866,6 +914,20 @@ void MarcoDocumento::Salir() {
         try {
             plataforma::EnTransacción(*c, [&] {
                 if (ExtrasCambiaron(*c)) DescartarExtras(*c);
+                // The rows hanging from the document as the opening read them,
+                // with their own keys.
+                if (filasDocumentoLeídas_ && FilasDocumentoCambiaron(*c))
+                    for (std::size_t i = 0; i < d_.filasDocumento.size() && i < filasDocumentoAntes_.size(); ++i) {
+                        const FilasDocumento& t = d_.filasDocumento[i];
+                        const FilasLeídas& f = filasDocumentoAntes_[i];
+                        c->Ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2").arg(t.tabla, t.condición),
+                                    Valores(std::size_t(t.condición.count(u'?')), Valor(IdRegistro().toLongLong())));
+                        QStringList marcas;
+                        for (int k = 0; k < f.campos.size(); ++k) marcas << QStringLiteral("?");
+                        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                .arg(t.tabla, f.campos.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+                        for (const Valores& fila : f.filas) c->Ejecutar(sql, fila);
+                    }
                 if (!LíneasCambiaron(*c)) return;
                 c->Ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2").arg(v.detalles, DondeLíneas(v)), {IdLíneas()});
                 for (const Valores& fila : líneasAntes_) c->Ejecutar(insertar, fila);
@@ -875,8 +937,17 @@ void MarcoDocumento::Salir() {
             return;
         }
     }
-    idRegistro_ = QStringLiteral("0");
+    if (!d_.idAlSalir) idRegistro_ = QStringLiteral("0");
     Cerrar();
+}
+
+bool MarcoDocumento::PuedeContabilizar() const {
+    if (bloqueado_) return false;
+    if (d_.txtFecha < 0) return true;
+    const QDate día = Txt[std::size_t(d_.txtFecha)]->Text().Fecha();
+    const QString empresa = d_.txtEmpresa >= 0 ? Campo0(Txt[std::size_t(d_.txtEmpresa)]->Text())
+                                               : QString::number(comun::VariablesBaseria().IdEmpresa);
+    return ValidarFecha(día.toString(QStringLiteral("dd/MM/yyyy")), empresa) != QLatin1String("-1");
 }
 
 void MarcoDocumento::RecargarLíneas() {
@@ -891,7 +962,44 @@ void MarcoDocumento::Cerrar() {
 
 void MarcoDocumento::reject() { Salir(); }
 
+void MarcoDocumento::EditarCódigo() {
+    const int i = d_.variación.txtCódigo;
+    if (!d_.códigoTecleado || bloqueado_ || cerrada_ || i < 0 || std::size_t(i) >= Txt.size() || códigoFuera_) return;
+    if (plataforma::LeerAjuste(comun::VariablesBaseria().NombreAplicación, QStringLiteral("Variables"),
+                               QStringLiteral("cambiarconsecutivos"), QStringLiteral("0"))
+            .trimmed() != QLatin1String("1"))
+        return;
+    telarin::TextBox* caja = Txt[std::size_t(i)];
+    códigoFuera_ = caja->geometry();
+    códigoBloqueado_ = caja->Locked();
+    QWidget* padre = caja->parentWidget();
+    const QPoint arriba = padre ? padre->mapFrom(this, LblCódigo->pos()) : LblCódigo->pos();
+    caja->setGeometry(QRect(arriba, LblCódigo->size()));
+    caja->setLocked(false);
+    caja->show();
+    caja->raise();
+    caja->setFocus();
+}
+
+void MarcoDocumento::OcultarCódigo() {
+    const int i = d_.variación.txtCódigo;
+    if (!códigoFuera_ || i < 0 || std::size_t(i) >= Txt.size()) return;
+    telarin::TextBox* caja = Txt[std::size_t(i)];
+    caja->setGeometry(*códigoFuera_);
+    caja->setLocked(códigoBloqueado_ || bloqueado_ != 0);
+    códigoFuera_.reset();
+    MostrarCódigo();
+}
+
 bool MarcoDocumento::eventFilter(QObject* o, QEvent* e) {
+    if (o == LblCódigo && e->type() == QEvent::MouseButtonDblClick) {
+        EditarCódigo();
+        return true;
+    }
+    // The retyped code is taken when the box loses the focus; then it goes back.
+    if (códigoFuera_ && e->type() == QEvent::FocusOut && d_.variación.txtCódigo >= 0 &&
+        o == Txt[std::size_t(d_.variación.txtCódigo)])
+        QTimer::singleShot(0, this, [this] { OcultarCódigo(); });
     if (e->type() == QEvent::FocusIn) {
         if (o == txtDummis) MS->setFocus();
         // A grid that gains the focus with no lines adds its first line.

@@ -18,7 +18,8 @@
 //    new company and the posting in one transaction; a failure keeps the editor
 //    open with the database's message;
 //  - a locked document never writes.
-// Modificar answers the id after saving and "0" after leaving.
+// Modificar answers the id after saving and "0" after leaving (the id, for an
+// existing document of an editor with DescripciónEditor::idAlSalir).
 #include "baseria/editores/variaciones.h"
 #include "baseria/formularios/modal.h"
 #include "baseria/formularios/sub_formulario.h"
@@ -27,6 +28,7 @@
 #include "plataforma/valor.h"
 
 #include <QDate>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <map>
@@ -74,6 +76,14 @@ struct ParteDocumento {
 // The customer's and the supplier's address and telephone, from the contacts.
 ParteDocumento InformaciónCliente(int cajaDirección, int cajaTeléfono);
 ParteDocumento InformaciónProveedor(int cajaDirección, int cajaTeléfono);
+
+// Rows of another table that hang from the document and are written as they
+// are edited (withholdings, payments, instalments): the table and the
+// condition that picks the document's rows, each of its "?" bound to the id.
+struct FilasDocumento {
+    QString tabla;
+    QString condición;
+};
 
 struct DescripciónEditor {
     FilaVariación variación;
@@ -126,6 +136,19 @@ struct DescripciónEditor {
     // True: the wizard's steps run in a row across the top, under the boxes that
     // stand on the form itself, and the pages fill the width below them.
     bool pasosArriba = false;
+    // True: leaving an existing document (locked, unchanged or discarded)
+    // answers its id, as saving does; only a new one left answers "0".
+    bool idAlSalir = false;
+    // Such rows: leaving counts them as a change when they differ from the
+    // opening, and discarding puts back those of the opening.
+    std::vector<FilasDocumento> filasDocumento;
+    // True: a double click on LblCódigo shows the code box (variación.txtCódigo)
+    // over it to retype the code, where the workstation allows it
+    // ("cambiarconsecutivos") and the document is not locked; the box goes back
+    // when it loses the focus.
+    bool códigoTecleado = false;
+    // Text LblCódigo shows before the code ("COMPRA No ").
+    QString rótuloCódigo;
 };
 
 // What a line adds: the shown value of each computed grid column, and its
@@ -165,6 +188,9 @@ public:
     int PáginaActual() const { return página_; }
     // Deletes the current line (the grid confirms).
     void BorrarLínea();
+    // The double click on LblCódigo (DescripciónEditor::códigoTecleado): shows
+    // the code box over the label, or nothing without the permission.
+    void EditarCódigo();
 
     const DescripciónEditor& Descripción() const { return d_; }
     QString NumeraciónAnterior() const { return numeraciónAnterior_; }
@@ -236,6 +262,10 @@ protected:
     // Reads the lines again (after the editor wrote them by other means).
     void RecargarLíneas();
 
+    // Whether command "ver documento contable" may post the document when it
+    // has no entry: never when locked, nor when dated in a closed month.
+    bool PuedeContabilizar() const;
+
     // A stored field of a line; NULL outside the grid.
     plataforma::Valor CampoLínea(int fila, const QString& campo) const;
     QString IdRegistro() const { return idRegistro_; }
@@ -262,6 +292,13 @@ private:
     void MostrarCódigo();
     void EscribirEncabezado(plataforma::Conexión& c);
     bool Cambió();
+    // The rows of DescripciónEditor::filasDocumento as stored: one entry a table.
+    struct FilasLeídas {
+        QStringList campos;
+        std::vector<plataforma::Valores> filas;
+    };
+    std::vector<FilasLeídas> LeerFilasDocumento(plataforma::Conexión& c) const;
+    bool FilasDocumentoCambiaron(plataforma::Conexión& c) const;
     bool LíneasCambiaron(plataforma::Conexión& c) const;
     std::vector<plataforma::Valores> LeerLíneas(plataforma::Conexión& c, QStringList* campos = nullptr) const;
     void Cerrar();
@@ -284,7 +321,13 @@ private:
     // The lines as stored at the opening, put back by discarding.
     QStringList camposLíneas_;
     std::vector<plataforma::Valores> líneasAntes_;
+    std::vector<FilasLeídas> filasDocumentoAntes_;
+    bool filasDocumentoLeídas_ = false;
     int página_ = 0;
+    // The code box's own place and lock while it is shown over LblCódigo.
+    std::optional<QRect> códigoFuera_;
+    bool códigoBloqueado_ = false;
+    void OcultarCódigo();
 };
 
 // Opens an editor of type T modally: Modificar of the editors.

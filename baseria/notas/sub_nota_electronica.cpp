@@ -479,7 +479,7 @@ bool SubNotaElectrónica::OperaciónPropia(int índice) {
         return true;
     }
     if (índice == clase_.comandoContable) {
-        VerDocumentoContable(IdRegistro(), QString::number(Descripción().variación.tipoContable));
+        VerDocumentoContable(IdRegistro(), QString::number(Descripción().variación.tipoContable), PuedeContabilizar());
         return true;
     }
     return false;

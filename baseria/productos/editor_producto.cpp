@@ -347,16 +347,20 @@ void EditorProducto::RevisarAntesDeGrabar(plataforma::Conexión& c) {
             Rechazar(QStringLiteral("%1 no es un insumo: la receta lleva sólo insumos").arg(r.Campo(0).Texto()));
     }
     if (roles_.código >= 0) {
-        const QString código = NormalizarCódigo(Txt[std::size_t(roles_.código)]->Text().Texto().trimmed());
-        if (!código.isEmpty()) {
-            r = c.Consultar(QStringLiteral("SELECT IdProducto, NombreProducto FROM Productos WHERE CódigoProducto = ? AND "
-                                           "IdProducto <> ?"),
-                            {código, id});
-            if (!r.Fin())
-                Rechazar(QStringLiteral("El código %1 ya lo tiene el producto %2 (%3)")
-                             .arg(código, r.Campo(1).Texto(), r.Campo(0).TextoInvariante()));
-        }
+        const QString ocupado =
+            CódigoOcupado(c, NormalizarCódigo(Txt[std::size_t(roles_.código)]->Text().Texto().trimmed()), id);
+        if (!ocupado.isEmpty()) Rechazar(ocupado);
     }
+}
+
+QString EditorProducto::CódigoOcupado(plataforma::Conexión& c, const QString& código, long long idProducto) {
+    if (código.trimmed().isEmpty()) return {};
+    plataforma::Registros r = c.Consultar(
+        QStringLiteral("SELECT IdProducto, NombreProducto FROM Productos WHERE CódigoProducto = ? AND IdProducto <> ?"),
+        {código, idProducto});
+    if (r.Fin()) return {};
+    return QStringLiteral("El código %1 ya lo tiene el producto %2 (%3)")
+        .arg(código, r.Campo(1).EsNulo() ? QString() : r.Campo(1).Texto(), r.Campo(0).TextoInvariante());
 }
 
 QString EditorProducto::Clave(int caja) const {

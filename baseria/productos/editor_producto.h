@@ -69,6 +69,9 @@ public:
 
     // The product code as stored and looked up: "'" becomes "-".
     static QString NormalizarCódigo(const QString& código);
+    // Why `código` (normalised) cannot be the code of product `idProducto`:
+    // another product has it. Empty when it is free, or empty itself.
+    static QString CódigoOcupado(plataforma::Conexión& c, const QString& código, long long idProducto);
 
     // The code proposed for a product made on the spot: one past the highest
     // code of the catalogue written in digits only, with at least four digits

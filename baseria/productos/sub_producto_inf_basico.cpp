@@ -104,6 +104,13 @@ bool SubProductoInfBasico::AbrirBásico(const QString& id, unsigned char nuevo, 
     QString producto = id.trimmed();
     if (nuevo == 1) {
         try {
+            // A code another product has is refused before any row is written.
+            const QString ocupado =
+                CódigoOcupado(*comun::ConexiónCompartida(), NormalizarCódigo(código.trimmed()), 0);
+            if (!ocupado.isEmpty()) {
+                plataforma::MsgBox(ocupado, plataforma::Crítico, Descripción().título);
+                return false;
+            }
             producto = comun::ConexiónCompartida()
                            ->InsertarDevolviendoId(
                                QStringLiteral("INSERT INTO Productos (IdUsuario, CódigoProducto, PUC, ListaVentas, "

@@ -116,6 +116,17 @@ bool SubProductosSalidas1::GrabarSalida() {
     }
     const Valor nota = Txt[kNota]->Text();
     const long long pérdida = Txt[kPérdida]->Text().Entero() != 0 ? 1 : 0;
+    // An exit larger than the stock is allowed (the count may be behind the
+    // shelf) but never silently, as in the exit editor.
+    try {
+        plataforma::Registros r = comun::ConexiónCompartida()->Consultar(QStringLiteral("SELECT SaldoProducto(?)"), {producto});
+        const Decimal saldo = r.Fin() || r.Campo(0).EsNulo() ? Decimal() : r.Campo(0).Decimal();
+        if (*cantidad > saldo)
+            plataforma::MsgBox(QStringLiteral("La cantidad es mayor que el saldo existente\rEl saldo actual es de ") + saldo.Texto(),
+                               plataforma::Exclamación, QStringLiteral("Inventarios"));
+    } catch (const plataforma::ErrorBaseDatos&) {
+        // The saving below reads the stock again and says why it fails.
+    }
     try {
         auto c = comun::ConexiónCompartida();
         plataforma::EnTransacción(*c, [&] {

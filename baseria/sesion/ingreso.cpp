@@ -156,8 +156,13 @@ plataforma::DatosConexión DatosÚltimaConexión() { return ÚltimaConexión(); 
 
 short Probar(const plataforma::DatosConexión& datos, QString* razón) {
     try {
-        comun::FijarConexiónCompartida(basedatos::AbrirBaseDatosEmpresa(datos));
+        QStringList avisos;
+        comun::FijarConexiónCompartida(basedatos::AbrirBaseDatosEmpresa(datos, &avisos));
         ÚltimaConexión() = datos;
+        // What the upgrade renamed, or could not do until the user mends the rows.
+        if (!avisos.isEmpty())
+            plataforma::MsgBox(avisos.join(QStringLiteral("\n\n")), plataforma::Exclamación,
+                               QStringLiteral("Actualización de la base de datos"));
         return 1;
     } catch (const plataforma::ErrorBaseDatos& e) {
         comun::FijarConexiónCompartida(nullptr);

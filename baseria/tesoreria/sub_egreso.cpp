@@ -24,6 +24,7 @@ DescripciónEditor DescripciónEgreso() {
     // Numbered under its resolution by month and company at save (EditorPago).
     d.variación.prefijo.clear();
     d.variación.txtCódigo = 0;  // the code shown large beside the title
+    d.códigoTecleado = true;  // retyped over the label, with the workstation's permission
     d.título = QStringLiteral("COMPROBANTE DE EGRESO");
     d.botones = QStringLiteral("0|0|0|0|0|0|0|0;||||Lista de notas crédito|Modificar Proveedor|Configurar detalle|"
                                "Ver asiento contable;|||||||");
@@ -130,7 +131,7 @@ bool SubEgreso::OperaciónPropia(int índice) {
         return true;
     }
     case 6: MostrarGrabarConfiguración(); return true;
-    case 7: VerDocumentoContable(IdRegistro(), QStringLiteral("4")); return true;
+    case 7: VerDocumentoContable(IdRegistro(), QStringLiteral("4"), PuedeContabilizar()); return true;
     default: return false;
     }
 }

@@ -22,6 +22,7 @@ DescripciónEditor DescripciónRecibo() {
     d.variación.editor = QStringLiteral("SubRecibo");
     d.variación.prefijo.clear();
     d.variación.txtCódigo = 0;  // the code shown large beside the title
+    d.códigoTecleado = true;  // retyped over the label, with the workstation's permission
     d.título = QStringLiteral("RECIBO DE CAJA");
     d.botones = QStringLiteral("0|0|0|0|0|0|0;|Grabar y salir|Agregar detalle de pago|Borrar detalle de pago|"
                                "Mostra lista de notas débito|Configurar detalle|Ver asiento contable;||||||");
@@ -110,7 +111,7 @@ bool SubRecibo::OperaciónPropia(int índice) {
     case 3: BorrarLínea(); return true;
     case 4: MostrarNotas(); return true;
     case 5: MostrarGrabarConfiguración(); return true;
-    case 6: VerDocumentoContable(IdRegistro(), QStringLiteral("3")); return true;
+    case 6: VerDocumentoContable(IdRegistro(), QStringLiteral("3"), PuedeContabilizar()); return true;
     default: return false;
     }
 }

@@ -141,6 +141,11 @@ void SubFacturaCódigo::Abrir(const QString& idRegistro, unsigned char nuevo, un
 
 void SubFacturaCódigo::EditarCódigo() {
     if (SoloLectura() || Cerrada()) return;
+    // Without the workstation's permission the box does not open.
+    if (plataforma::LeerAjuste(comun::VariablesBaseria().NombreAplicación, QStringLiteral("Variables"),
+                               QStringLiteral("cambiarconsecutivos"), QStringLiteral("0"))
+            .trimmed() != QLatin1String("1"))
+        return;
     telarin::TextBox* t = Txt[kCódigo];
     t->setGeometry(LblCódigo->geometry());
     t->show();

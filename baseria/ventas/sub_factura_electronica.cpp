@@ -132,6 +132,11 @@ DescripciónEditor DescripciónFacturaElectrónica() {
                CajaVenta("Lote", "Lote", 3240, 1320, 1600),
                CajaVenta("IdEmpresa", "Intermediario", 120, 2520, 4000, 0, 2, "ContactosConsulta", "IdContacto,Nombre"),
                CajaVenta("PrecioCompra", "Precio de costo", 4240, 2520, 2320, 7)};
+    d.códigoTecleado = true;  // retyped over the label, with the workstation's permission
+    // Written as they are edited: put back when the user discards.
+    d.filasDocumento = {{QStringLiteral("RetencionesDocumentos"), QStringLiteral("IdFactura = ?")},
+                        {QStringLiteral("Facturas_Formas_Pagos"), QStringLiteral("IdFactura = ?")},
+                        {QStringLiteral("FacturasDescuentos"), QStringLiteral("IdFactura_Global = ? OR IdFactura = ?")}};
     return d;
 }
 
@@ -679,6 +684,35 @@ void SubFacturaElectronica::EscribirExtras(plataforma::Conexión& c) {
                               "SubTotalBaseImpuestos = ?, TotalRetenciones = (SELECT COALESCE(SUM(ValorRetencion), 0) "
                               "FROM RetencionesDocumentos WHERE IdFactura = ?), AplicarIva = 1 WHERE IdFactura = ?"),
                {bruto, descuento, impuestos, bruto - descuento, id, id});
+}
+
+bool SubFacturaElectronica::PuedeBorrarLínea(int fila) {
+    txtDummis->setFocus();
+    const Valor número = CampoLínea(fila, QStringLiteral("Número"));
+    if (número.EsNulo()) return true;
+    try {
+        if (comun::ConexiónCompartida()
+                ->Consultar(QStringLiteral("SELECT Id FROM ProductosSeriales WHERE IdFacturaDetalle = ?"), {número})
+                .Fin())
+            return true;
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, QStringLiteral("Orbelia"));
+        return false;
+    }
+    plataforma::MsgBox(QStringLiteral("El Producto tiene asosciado uno o mas seriales y por eso no es posible borrarlo"),
+                       plataforma::Crítico, QStringLiteral("Orbelia"));
+    return false;
+}
+
+bool SubFacturaElectronica::ExtrasCambiaron(plataforma::Conexión& c) const {
+    (void)c;
+    return MsRetenciones->PendienteGrabar() || MsPagos->PendienteGrabar();
+}
+
+void SubFacturaElectronica::DescartarExtras(plataforma::Conexión& c) {
+    (void)c;
+    if (MsRetenciones->Registros()) MsRetenciones->Registros()->CancelarCambios();
+    if (MsPagos->Registros()) MsPagos->Registros()->CancelarCambios();
 }
 
 void SubFacturaElectronica::BorrarExtras(plataforma::Conexión& c) {

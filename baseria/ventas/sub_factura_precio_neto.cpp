@@ -59,6 +59,9 @@ DescripciónEditor DescripciónPrecioNeto() {
         "%|Descuento|1200|1|2|0||||0|0|0||;"
         "%|Saldo|1200|1|2|0||||0|0|0||;"
         "%|VENTABRUTA|1200|1|2|0||||0|0|0||;");
+    // The instalments the instalment dialog writes at once: put back when the
+    // user discards the invoice.
+    d.filasDocumento = {{QStringLiteral("Facturas_Formas_Pagos"), QStringLiteral("IdFactura = ?")}};
     return d;
 }
 

@@ -180,6 +180,68 @@ TEST_P(EsquemaEnMotor, UnaActualizaciónQueFallaNoDejaNadaAMedias) {
     EXPECT_EQ(VersiónEsquema(*c), VersiónActualEsquema());
 }
 
+// A database from before the unique indexes of product codes and document
+// numbers, holding codes and numbers twice: the upgrade renames the products'
+// doubles and says so, names the documents' doubles and leaves their index out
+// (opening again until they are mended), and never fails on them.
+TEST_P(EsquemaEnMotor, LaActualizaciónRenombraCódigosRepetidosYNombraNúmerosRepetidos) {
+    CrearOActualizarEsquema(*c);
+    c->Ejecutar("DROP INDEX ux_Productos_CódigoProducto");
+    c->Ejecutar("DROP INDEX ux_Compras_IdEmpresa_Numeración");
+    c->Ejecutar("UPDATE VersiónEsquema SET Huella = 'anterior'");
+    struct Producto {
+        const char* código;
+        const char* queda;  // the code after the upgrade; nullptr: "<code>-<id>"
+    };
+    const Producto productos[] = {{"T-7", "T-7"}, {"t-7", nullptr}, {"B-1", "B-1"}, {"T-7", nullptr}, {"", ""}, {"", ""}};
+    std::vector<long long> ids;
+    for (const Producto& p : productos)
+        ids.push_back(c->InsertarDevolviendoId("INSERT INTO Productos (CódigoProducto, NombreProducto) VALUES (?, 'x')",
+                                               {p.código}, "IdProducto")
+                          .Entero());
+    // Purchase numbers: company 2 holds OC0200000002 twice; the void "*" ones and
+    // another company's same code are no doubles.
+    const char* const compras[][2] = {{"2", "OC0200000002"}, {"2", "OC0200000002"}, {"1", "OC0200000002"},
+                                      {"2", "*"},            {"2", "*"},            {"2", "OC0200000003"}};
+    std::vector<long long> idsCompras;
+    for (const auto& k : compras)
+        idsCompras.push_back(c->InsertarDevolviendoId("INSERT INTO Compras (IdEmpresa, Numeración) VALUES (?, ?)",
+                                                      {QString(k[0]).toLongLong(), k[1]}, "IdCompra")
+                                 .Entero());
+
+    const QStringList avisos = CrearOActualizarEsquema(*c);
+
+    for (std::size_t i = 0; i < std::size(productos); ++i) {
+        const QString queda = productos[i].queda ? QString(productos[i].queda)
+                                                 : QStringLiteral("%1-%2").arg(productos[i].código).arg(ids[i]);
+        EXPECT_EQ(c->Consultar("SELECT CódigoProducto FROM Productos WHERE IdProducto = ?", {ids[i]}).Campo(0).Texto(), queda) << i;
+        if (!productos[i].queda) {
+            EXPECT_TRUE(avisos.join('\n').contains(QStringLiteral("El producto %1 tenía el código repetido %2; su código ahora es %3")
+                                                        .arg(ids[i]).arg(productos[i].código, queda)))
+                << avisos.join('\n').toStdString();
+        }
+    }
+    // Codes are unique from now on, whatever their case; empty codes are not codes.
+    EXPECT_THROW(c->Ejecutar("INSERT INTO Productos (CódigoProducto) VALUES ('b-1')"), ErrorBaseDatos);
+    c->Ejecutar("INSERT INTO Productos (CódigoProducto) VALUES ('')");
+
+    const QString esperado = QStringLiteral("2, OC0200000002: IdCompra %1, %2").arg(idsCompras[0]).arg(idsCompras[1]);
+    ASSERT_EQ(avisos.filter("Compras").size(), 1) << avisos.join('\n').toStdString();
+    EXPECT_TRUE(avisos.filter("Compras")[0].contains(esperado)) << avisos.filter("Compras")[0].toStdString();
+    EXPECT_EQ(avisos.size(), 3);  // two renamed products, one table with doubles
+    EXPECT_EQ(VersiónEsquema(*c), VersiónActualEsquema());
+    // Every row is kept; the upgrade runs again at the next opening and says it again.
+    EXPECT_EQ(Contar("Compras"), 6);
+    EXPECT_EQ(CrearOActualizarEsquema(*c).filter("Compras").size(), 1);
+
+    // Once mended, the next opening creates the index, and then says nothing.
+    c->Ejecutar("UPDATE Compras SET Numeración = 'OC0200000004' WHERE IdCompra = ?", {idsCompras[1]});
+    EXPECT_TRUE(CrearOActualizarEsquema(*c).isEmpty());
+    EXPECT_THROW(c->Ejecutar("INSERT INTO Compras (IdEmpresa, Numeración) VALUES (2, 'OC0200000003')"), ErrorBaseDatos);
+    c->Ejecutar("INSERT INTO Compras (IdEmpresa, Numeración) VALUES (2, '*')");
+    EXPECT_TRUE(CrearOActualizarEsquema(*c).isEmpty());
+}
+
 INSTANCIAR_EN_AMBOS_MOTORES(Ambos, EsquemaEnMotor);
 
 // The DDL each abstract type becomes.

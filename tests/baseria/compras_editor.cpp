@@ -11,6 +11,7 @@
 #include "baseria/compras/sub_compra_basica.h"
 #include "baseria/compras/sub_compra_descuento.h"
 #include "baseria/compras/sub_compra_saludable.h"
+#include "baseria/documentos/contabilidad.h"
 #include "baseria/documentos/sub_producto_ingresar_serial.h"
 #include "baseria/formularios/modal.h"
 #include "telarin/barras/barrt.h"
@@ -66,6 +67,11 @@ protected:
     }
     QString Compra(int facturarIva = 1, const char* numeración = "OC0100000001", long long proveedor = 0,
                    const char* factura = "") {
+        // A number is the company's once: an earlier purchase of the test that
+        // holds it steps aside.
+        c_->Ejecutar(QStringLiteral("UPDATE Compras SET Numeración = Numeración || '-' || IdCompra WHERE IdEmpresa = 1 "
+                                    "AND Numeración = ?"),
+                     {QString::fromUtf8(numeración)});
         return c_->InsertarDevolviendoId(
                      QStringLiteral("INSERT INTO Compras (Numeración, CódigoCompra, IdEmpresa, FechaCompra, FechaVencimiento, "
                                     "IdUsuario, FacturarIVA, IdProveedor, NúmeroFactura) VALUES (?, ?, 1, ?, ?, 7, ?, ?, ?)"),
@@ -645,6 +651,66 @@ TEST_P(Compras, GrabarQueFallaNoEscribeNadaYSigueAbierta) {
     EXPECT_EQ(g.Txt[cc::kObservaciones]->Text().Texto(), texto);
 }
 
+// Command 9 shows the purchase's entry, and posts one only where the purchase
+// may be posted: never when it is locked, nor when it is dated in a closed month.
+// Leaving an existing purchase, locked or not, answers its id.
+TEST_P(Compras, VerDocumentoContableSóloContabilizaDondeSePuede) {
+    QString visto;
+    baseria::FijarVisorAsiento([&](const QString& a) { visto = a; });
+    struct Caso {
+        const char* nombre;
+        unsigned char bloquear;
+        bool cierre;       // the month of the purchase (20/11) closed on 30/11
+        bool conAsiento;   // posted before the opening
+        bool contabiliza;  // command 9 posts it
+    };
+    const Caso casos[] = {
+        {"bloqueada sin asiento", 1, false, false, false},
+        {"mes cerrado sin asiento", 0, true, false, false},
+        {"bloqueada en mes cerrado con asiento", 1, true, true, false},
+        {"abierta en mes abierto", 0, false, false, true},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        for (const char* t : {"Cont_CierreMes", "AsientosContablesDetalles", "AsientosContables", "RetencionesDocumentos",
+                              "ComprasDetalles", "Compras"})
+            c_->Ejecutar(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t));
+        const QString id = Compra(1, "OC0100000001", 40, "FV-1");
+        Líneas(id, {{1, "3", "12500", "0.19"}, {2, "2", "1800", "0.19"}});
+        if (k.conAsiento) ASSERT_TRUE(baseria::RevisarMovimientoContable(2, id, 1));
+        const QString antes = Uno(QStringLiteral("SELECT Id FROM AsientosContables WHERE TipoDocumento = 2 AND IdRegistro = ?"),
+                                  {id.toLongLong()})
+                                  .TextoInvariante();
+        if (k.cierre)
+            c_->Ejecutar(QStringLiteral("INSERT INTO Cont_CierreMes (IdEmpresa, Fecha) VALUES (1, ?)"), {QDate(2026, 11, 30)});
+        const QStringList todo = Todo();
+        diálogos_->Limpiar();
+        visto.clear();
+        SubCompra_Basica f;
+        f.Abrir(id, 0, k.bloquear);
+        f.Operación(9);
+        const QString asiento = Uno(QStringLiteral("SELECT Id FROM AsientosContables WHERE TipoDocumento = 2 AND IdRegistro = ?"),
+                                    {id.toLongLong()})
+                                    .TextoInvariante();
+        if (k.contabiliza) {
+            ASSERT_FALSE(asiento.isEmpty());
+            EXPECT_EQ(visto, asiento);
+            bool cuadra = false;
+            EXPECT_FALSE(LíneasAsiento(2, id.toLongLong(), &cuadra).isEmpty());
+            EXPECT_TRUE(cuadra);
+        } else {
+            EXPECT_EQ(Todo(), todo) << "nothing is written";
+            EXPECT_EQ(asiento, antes);
+            EXPECT_EQ(visto, antes) << "the entry it has is shown";
+            EXPECT_EQ(diálogos_->Mostró("Aun no se tienen registrado el documento"), antes.isEmpty());
+        }
+        f.Operación(0);
+        EXPECT_TRUE(f.Cerrada());
+        EXPECT_EQ(f.Resultado(), id);
+    }
+    baseria::FijarVisorAsiento(nullptr);
+}
+
 TEST_P(Compras, FechaAntesDelCierreNoSeContabiliza) {
     c_->Ejecutar(QStringLiteral("INSERT INTO Cont_CierreMes (IdEmpresa, Fecha) VALUES (1, ?)"), {QDate(2026, 11, 30)});
     const QString id = Compra();
@@ -695,8 +761,8 @@ TEST_P(Compras, SeAbrenPorElAbridorDeCompras) {
             EXPECT_FALSE(f->TxtTotales.back()->DevolverValorImpreso().Texto().isEmpty());
             f->Operación(0);
         });
-        // Left unchanged: nothing is written or posted.
-        EXPECT_EQ(baseria::AdministraciónLib().DocumentoBásico(1, id, QStringLiteral("0|0|0|0|%1").arg(QString::fromUtf8(k.formato))), "0");
+        // Left unchanged: nothing is written or posted, and the opener is told the purchase's id.
+        EXPECT_EQ(baseria::AdministraciónLib().DocumentoBásico(1, id, QStringLiteral("0|0|0|0|%1").arg(QString::fromUtf8(k.formato))), id);
         EXPECT_TRUE(visto);
         EXPECT_EQ(Contar(QStringLiteral("AsientosContables")), 0);
         c_->Ejecutar(QStringLiteral("DELETE FROM AsientosContablesDetalles"));

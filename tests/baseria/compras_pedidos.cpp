@@ -75,6 +75,11 @@ protected:
     }
 
     QString Pedido(long long empresa, const char* numeración, long long proveedor = 40, int facturarIva = 1) {
+        // A number is the company's once: an earlier order of the test that
+        // holds it steps aside.
+        c_->Ejecutar(QStringLiteral("UPDATE Pedidos SET Numeración = Numeración || '-' || IdPedido WHERE IdEmpresa = ? "
+                                    "AND Numeración = ?"),
+                     {empresa, QString::fromUtf8(numeración)});
         return c_->InsertarDevolviendoId(
                      QStringLiteral("INSERT INTO Pedidos (Numeración, CódigoPedido, NúmeroFactura, IdEmpresa, IdUsuario, "
                                     "IdProveedor, FacturarIVA, FechaPedido, FechaFactura) VALUES (?, ?, ?, ?, 7, ?, ?, ?, ?)"),

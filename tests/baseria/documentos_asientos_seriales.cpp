@@ -216,6 +216,84 @@ TEST_P(Asientos, SalirSinGrabarDevuelveLasLíneasDelAsiento) {
     }
 }
 
+// Another workstation changes the lines of the open entry, or posts its
+// document again (a new entry in its place): leaving without saving puts back
+// nothing of it, whether this editor changed a line or not, and says so.
+TEST_P(Asientos, SalirSinGrabarNoDeshaceLoQueEscribióOtraEstación) {
+    struct Caso {
+        const char* nombre;
+        bool editar;       // this editor lowers the VAT line to 40 first
+        bool contabiliza;  // the other workstation posts the document again
+    };
+    const Caso casos[] = {{"otra cambia los valores", false, false},
+                          {"otra cambia los valores y éste editó", true, false},
+                          {"otra vuelve a contabilizar", false, true}};
+    auto otra = pruebas_contabilidad::OtraConexión(*c_);
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        c_->Ejecutar(QStringLiteral("DELETE FROM AsientosContablesDetalles"));
+        c_->Ejecutar(QStringLiteral("DELETE FROM AsientosContables"));
+        const Valor id = c_->InsertarDevolviendoId(
+            QStringLiteral("INSERT INTO AsientosContables (IdEmpresa, TipoDocumento, CódigoDocumento, IdRegistro) "
+                           "VALUES (1, 1, 'FV-31', 31)"),
+            {}, QStringLiteral("Id"));
+        const QString i = id.TextoInvariante();
+        Línea(i, "130505", "300", "0");
+        Línea(i, "413595", "0", "252.10");
+        Línea(i, "240805", "0", "47.90");
+        // The sale of the other workstation: 350 with VAT at 19 % inside it.
+        const Decimal total(350), base = (total / *Decimal::Leer("1.19")).Redondear(2), iva = total - base;
+        const auto líneas = [&](const QString& asiento) {
+            QStringList r;
+            plataforma::Registros f = c_->Consultar(
+                QStringLiteral("SELECT IdPuc, Débito, Crédito FROM AsientosContablesDetalles WHERE Id = ? ORDER BY IdPuc"),
+                {asiento.toLongLong()});
+            for (; !f.Fin(); f.MoverSiguiente())
+                r << QStringLiteral("%1 %2 %3").arg(f.Campo(0).TextoInvariante(), f.Campo(1).Decimal().Texto(),
+                                                   f.Campo(2).Decimal().Texto());
+            return r;
+        };
+        const QStringList deOtra{QStringLiteral("130505 %1 0").arg(total.Texto()), QStringLiteral("240805 0 %1").arg(iva.Texto()),
+                                 QStringLiteral("413595 0 %1").arg(base.Texto())};
+        diálogos_->Limpiar();
+        SubAsientosContables_Modificar f;
+        f.AbrirModificar(i);
+        if (k.editar) {
+            f.MS->MS()->FijarCelda(2, 4);
+            f.MS->ClicCelda();
+            f.MS->Save_Fields("Crédito", Valor(QStringLiteral("40")));
+            ASSERT_TRUE(f.MS->GrabarRegistros());
+        }
+        QString vigente = i;
+        if (k.contabiliza) {
+            basedatos::Asiento a;
+            a.tipoDocumento = 1;
+            a.idRegistro = 31;
+            a.idEmpresa = 1;
+            a.códigoDocumento = QStringLiteral("FV-31");
+            a.Debitar(QStringLiteral("130505"), total);
+            a.Acreditar(QStringLiteral("413595"), base);
+            a.Acreditar(QStringLiteral("240805"), iva);
+            vigente = QString::number(basedatos::EscribirAsiento(*otra, a));
+        } else {
+            otra->Ejecutar(QStringLiteral("UPDATE AsientosContablesDetalles SET Débito = ? WHERE Id = ? AND IdPuc = '130505'"),
+                           {total, id});
+            otra->Ejecutar(QStringLiteral("UPDATE AsientosContablesDetalles SET Crédito = ? WHERE Id = ? AND IdPuc = '413595'"),
+                           {base, id});
+            otra->Ejecutar(QStringLiteral("UPDATE AsientosContablesDetalles SET Crédito = ? WHERE Id = ? AND IdPuc = '240805'"),
+                           {iva, id});
+        }
+        f.Operación(0);
+        EXPECT_TRUE(f.Cerrada());
+        EXPECT_TRUE(diálogos_->Mostró("Otra estación cambió este asiento"));
+        EXPECT_EQ(líneas(vigente), deOtra);
+        if (k.contabiliza) {
+            EXPECT_EQ(Líneas(i), 0) << "nothing is put back under the replaced entry";
+        }
+        EXPECT_EQ(Contar(QStringLiteral("AsientosContables")), 1);
+    }
+}
+
 // Lines that could not be read at the opening cannot be put back: the editor
 // lets the entry go only when it balances.
 TEST_P(Asientos, SinLíneasLeídasSóloSaleCuadrado) {

@@ -4,6 +4,7 @@
 // month, the line note, and a save that fails half-way.
 #include "basedatos/contabilidad_fixture.h"
 #include "conexion_que_falla.h"
+#include "baseria/documentos/documentos_encabezados.h"
 #include "baseria/editores/marco_documento.h"
 #include "telarin/barras/barrt.h"
 #include "telarin/botones/boton2014.h"
@@ -18,6 +19,9 @@
 #include <QTemporaryDir>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QSet>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -324,6 +328,57 @@ TEST_P(Marco, CambiarDeEmpresaRenumeraYVolverDevuelveElNúmero) {
     EXPECT_EQ(f.Resultado(), id);
     EXPECT_EQ(Filas(QStringLiteral("SELECT IdEmpresa, Numeración, CódigoCompra FROM Compras WHERE IdCompra = ?"), {id.toLongLong()}),
               QStringList{"3|OC0300000002|000002"});
+}
+
+// A purchase moved to another company takes that company's next number from
+// its counter and records it, while another workstation creates purchases of
+// the same company: every number of the company is issued once, the moved
+// purchase's included, and the next new purchase follows them all.
+TEST_P(Marco, CompraMovidaTomaElNúmeroDelConsecutivoDeLaOtraEmpresa) {
+    auto otra = pruebas_contabilidad::OtraConexión(*c_);
+    comun::VariablesSesión sesión;
+    sesión.IdUsuario = QStringLiteral("8");
+    sesión.CifrasDocumentos = QStringLiteral("4");
+    // Company 2's first purchase asks for its first number.
+    diálogos_->entradas.push_back(QStringLiteral("1"));
+    ASSERT_NE(baseria::NuevaFacturaCompra({*otra, sesión}, "2", "0", "0", "", 0, "0", 1), "0");
+    const QString id = Compra(QStringLiteral("OC0100000005"), "000005", 1);
+    Líneas(id);
+    EditorPrueba f;
+    f.Abrir(id, 0, 0);
+    Elegir(f.Txt[2], 2, QStringLiteral("Sucursal norte"));
+    EXPECT_EQ(f.Txt[1]->Text().Texto(), "OC0200000002");
+    constexpr int kOtras = 30;
+    std::atomic<int> fallidas{0};
+    std::thread puesto([&] {
+        for (int i = 0; i < kOtras; ++i)
+            if (baseria::NuevaFacturaCompra({*otra, sesión}, "2", "0", "0", "", 0, "0", 1) == QLatin1String("0")) ++fallidas;
+    });
+    f.Operación(1);
+    puesto.join();
+    ASSERT_TRUE(f.Cerrada());
+    EXPECT_EQ(fallidas.load(), 0);
+    EXPECT_EQ(f.Resultado(), id);
+    // After the other workstation is done, one more new purchase.
+    const QString última = baseria::NuevaFacturaCompra({*otra, sesión}, "2", "0", "0", "", 0, "0", 1);
+    const int total = kOtras + 3;  // the first, the moved one, the last
+    QSet<QString> números;
+    plataforma::Registros r = c_->Consultar(QStringLiteral("SELECT Numeración FROM Compras WHERE IdEmpresa = 2"));
+    for (; !r.Fin(); r.MoverSiguiente()) números.insert(r.Campo(0).Texto());
+    EXPECT_EQ(números.size(), total) << "no number twice";
+    for (int n = 1; n <= total; ++n) EXPECT_TRUE(números.contains(QStringLiteral("OC02%1").arg(n, 8, 10, QLatin1Char('0')))) << n;
+    const QString movida = Uno(QStringLiteral("SELECT Numeración FROM Compras WHERE IdCompra = ?"), {id.toLongLong()}).Texto();
+    EXPECT_EQ(Uno(QStringLiteral("SELECT CódigoCompra FROM Compras WHERE IdCompra = ?"), {id.toLongLong()}).Texto(), movida.right(6));
+    EXPECT_EQ(Uno(QStringLiteral("SELECT IdRegistro FROM NumeraciónDocumentos WHERE Tabla = 'Compras' AND IdEmpresa = 2 "
+                                 "AND Numeración = ?"),
+                  {movida})
+                  .TextoInvariante(),
+              id)
+        << "the moved purchase's number is recorded as issued";
+    EXPECT_EQ(Uno(QStringLiteral("SELECT Numeración FROM Compras WHERE IdCompra = ?"), {última.toLongLong()}).Texto(),
+              QStringLiteral("OC02%1").arg(total, 8, 10, QLatin1Char('0')));
+    // The database itself refuses a number of the company twice.
+    EXPECT_THROW(Compra(movida, "x", 2), plataforma::ErrorBaseDatos);
 }
 
 TEST_P(Marco, UnaNumeraciónQueNoSePuedeLeerNoCambiaLaEmpresa) {

@@ -112,6 +112,11 @@ protected:
                                        .arg(empresa, 2, 10, QLatin1Char('0'))
                                        .arg(número, 8, 10, QLatin1Char('0'));
         const QString código = QStringLiteral("%1").arg(número, 6, 10, QLatin1Char('0'));
+        // A number is the company's once: an earlier note of the test that holds it steps aside.
+        c_->Ejecutar(QStringLiteral("UPDATE %1 SET Numeración = Numeración || '-' || IdNota WHERE IdEmpresa = ? "
+                                    "AND Numeración = ?")
+                         .arg(tabla),
+                     {empresa, numeración});
         const QString id =
             c_->InsertarDevolviendoId(
                   QStringLiteral("INSERT INTO %1 (Numeración, CódigoNota, IdEmpresa, %2, IdFactura, Fecha, FacturarIva, "

@@ -5,6 +5,7 @@
 // back; a note against an electronic invoice; serial lines; leaving a new note,
 // discarding and locking; both editors opened through the public openers.
 #include "basedatos/contabilidad_fixture.h"
+#include "baseria/documentos/contabilidad.h"
 #include "baseria/abridores/abridores_publicos.h"
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/documentos/sub_autorizacion_descuento.h"
@@ -79,6 +80,11 @@ protected:
     static QString Tabla(bool deCliente) { return deCliente ? QStringLiteral("NotasDebito") : QStringLiteral("NotasCrédito"); }
     // A note header as the header routines leave it (numbered, VAT charged), without lines.
     QString Nota(bool deCliente, long long número, long long empresa = 1, long long documento = 0) {
+        // A number is the company's once: an earlier note of the test that holds it steps aside.
+        c_->Ejecutar(QStringLiteral("UPDATE %1 SET Numeración = Numeración || '-' || IdNota WHERE IdEmpresa = ? "
+                                    "AND SUBSTR(Numeración, 5) = ?")
+                         .arg(Tabla(deCliente)),
+                     {empresa, QStringLiteral("%1").arg(número, 8, 10, QLatin1Char('0'))});
         return c_->InsertarDevolviendoId(
                      QStringLiteral("INSERT INTO %1 (Numeración, CódigoNota, IdEmpresa, %2, IdFactura, Fecha, FacturarIva, "
                                     "IdUsuario) VALUES (?, ?, ?, ?, ?, ?, 1, 7)")
@@ -606,6 +612,46 @@ TEST_P(NotasElectrónicas, SalirDescartarYBloquear) {
 
 // Both editors open through the public openers of the notes, show their note
 // with its withholdings and line panel, and keep their captions clear.
+// The command that shows the note's entry posts none for a locked note, nor
+// for one dated in a closed month: it says there is none, and writes nothing.
+TEST_P(NotasElectrónicas, VerDocumentoContableNoContabilizaBloqueadaNiEnMesCerrado) {
+    QString visto;
+    baseria::FijarVisorAsiento([&](const QString& a) { visto = a; });
+    struct Caso {
+        const char* nombre;
+        bool deCliente;
+        unsigned char bloquear;
+        bool cierre;  // the note's month (2/12) closed on 31/12
+    };
+    const Caso casos[] = {{"de cliente bloqueada", true, 1, false},
+                          {"de proveedor bloqueada", false, 1, false},
+                          {"de cliente en mes cerrado", true, 0, true},
+                          {"de proveedor en mes cerrado", false, 0, true}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        c_->Ejecutar(QStringLiteral("DELETE FROM Cont_CierreMes"));
+        if (k.cierre)
+            c_->Ejecutar(QStringLiteral("INSERT INTO Cont_CierreMes (IdEmpresa, Fecha) VALUES (1, ?)"), {QDate(2026, 12, 31)});
+        const QString id = Nota(k.deCliente, 20 + (&k - casos));
+        c_->Ejecutar(QStringLiteral("INSERT INTO %1Detalles (IdNota, IdUsuario, IdProducto, Cantidad, PrecioUnidad, "
+                                    "IvaPorcentaje) VALUES (?, 7, 1, 2, 30000, 0.19)")
+                         .arg(Tabla(k.deCliente)),
+                     {id.toLongLong()});
+        const QStringList antes = Todo();
+        diálogos_->Limpiar();
+        visto.clear();
+        auto f = Editor(k.deCliente);
+        f->Abrir(id, 0, k.bloquear);
+        f->Operación(k.deCliente ? 9 : 8);
+        EXPECT_TRUE(diálogos_->Mostró("Aun no se tienen registrado el documento")) << Mensajes();
+        EXPECT_TRUE(visto.isEmpty());
+        EXPECT_EQ(Todo(), antes);
+        f->Operación(0);
+        EXPECT_TRUE(f->Cerrada());
+    }
+    baseria::FijarVisorAsiento(nullptr);
+}
+
 TEST_P(NotasElectrónicas, SeAbrenPorLosAbridoresYSeVen) {
     comun::VariablesBaseria().SWIvaIncluido = QStringLiteral("0");
     for (bool deCliente : {false, true}) {

@@ -34,6 +34,31 @@ protected:
     }
 };
 
+// A code another product has is refused before any row is written, whatever
+// its case or quote; two workstations that both read a code as free cannot
+// both store it.
+TEST_P(InfBasico, UnCódigoDeOtroProductoNoInsertaNada) {
+    const long long otro = c_->InsertarDevolviendoId(QStringLiteral("INSERT INTO Productos (CódigoProducto, NombreProducto, "
+                                                                    "IdUsuario) VALUES ('T-7', 'Tornillo 7 mm', 7)"),
+                                                     {}, QStringLiteral("IdProducto"))
+                               .Entero();
+    for (const char* código : {"T-7", "t-7", "T'7"}) {
+        SCOPED_TRACE(código);
+        diálogos_->Limpiar();
+        B f;
+        EXPECT_FALSE(f.AbrirBásico(QStringLiteral("-1"), 1, QString::fromUtf8(código)));
+        EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("ya lo tiene el producto Tornillo 7 mm (%1)").arg(otro)));
+        EXPECT_EQ(Contar(QStringLiteral("Productos")), 1);
+    }
+    auto otra = pruebas_contabilidad::OtraConexión(*c_);
+    EXPECT_TRUE(B::CódigoOcupado(*c_, QStringLiteral("R-9"), 0).isEmpty());
+    EXPECT_TRUE(B::CódigoOcupado(*otra, QStringLiteral("R-9"), 0).isEmpty());
+    c_->Ejecutar(QStringLiteral("INSERT INTO Productos (CódigoProducto, IdUsuario) VALUES ('R-9', 7)"));
+    EXPECT_THROW(otra->Ejecutar(QStringLiteral("INSERT INTO Productos (CódigoProducto, IdUsuario) VALUES ('r-9', 8)")),
+                 plataforma::ErrorBaseDatos);
+    EXPECT_EQ(Contar(QStringLiteral("Productos")), 2);
+}
+
 TEST_P(InfBasico, NuevoConSerialesYSalirNoDejaNada) {
     const long long otro = c_->InsertarDevolviendoId(QStringLiteral("INSERT INTO Productos (NombreProducto, IdUsuario) "
                                                                     "VALUES ('Celular A', 7)"),

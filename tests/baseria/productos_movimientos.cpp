@@ -426,6 +426,31 @@ TEST_P(Movimientos, SalidaRápida) {
     }
 }
 
+// The quick exit warns of an exit larger than the stock before it writes it,
+// and writes it all the same (the count may be behind the shelf).
+TEST_P(Movimientos, SalidaRápidaMayorQueElSaldoAvisa) {
+    const Decimal saldo = Saldo();  // 15 in, 3 out
+    struct Caso {
+        const char* nombre;
+        Decimal cantidad;
+        bool aviso;
+    };
+    for (const Caso& k : {Caso{"todo el saldo", saldo, false}, Caso{"más que el saldo", Decimal(50), true}}) {
+        SCOPED_TRACE(k.nombre);
+        c_->Ejecutar(QStringLiteral("DELETE FROM ProductosOtrasSalidas WHERE Existencia IS NOT NULL AND Existencia > 0"));
+        diálogos_->Limpiar();
+        SubProductosSalidas1 f;
+        f.Abrir(QString::number(producto_));
+        Teclear(f.Txt[SubProductosSalidas1::kCantidad], Valor(k.cantidad));
+        f.Operación(1);
+        EXPECT_TRUE(f.Cerrada());
+        EXPECT_EQ(diálogos_->Mostró(QStringLiteral("La cantidad es mayor que el saldo existente\rEl saldo actual es de ") +
+                                    saldo.Texto()),
+                  k.aviso);
+        EXPECT_EQ(Saldo(), saldo - k.cantidad);
+    }
+}
+
 TEST_P(Movimientos, SalidaRápidaPorSuNombre) {
     baseria::ConductorModal conductor([&](QDialog& d) {
         auto* f = dynamic_cast<SubProductosSalidas1*>(&d);

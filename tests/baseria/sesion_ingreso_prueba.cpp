@@ -356,3 +356,31 @@ TEST(ValidarIngresoConexion, CadaFallaDaSuMensajeYNadaMas) {
 }
 
 }  // namespace
+
+namespace {
+
+// Opening a database whose upgrade finds a purchase number held twice: the
+// connection opens and the user is told which rows to mend.
+TEST(ProbarConexión, DiceLoQueLaActualizaciónNoPudoHacer) {
+    plataforma::DiálogosDePrueba diálogos;
+    QTemporaryDir carpeta;
+    const QString archivo = QDir(carpeta.path()).filePath(QStringLiteral("repetidos.db"));
+    basedatos::RegistrarProcedimientosYFunciones();
+    {
+        auto c = plataforma::AbrirSQLite(archivo, true);
+        basedatos::CrearOActualizarEsquema(*c);
+        c->Ejecutar(QStringLiteral("DROP INDEX ux_Compras_IdEmpresa_Numeración"));
+        c->Ejecutar(QStringLiteral("UPDATE VersiónEsquema SET Huella = 'anterior'"));
+        c->Ejecutar(QStringLiteral("INSERT INTO Compras (IdCompra, IdEmpresa, Numeración) VALUES "
+                                   "(5, 1, 'OC0100000009'), (8, 1, 'OC0100000009')"));
+    }
+    plataforma::DatosConexión d;
+    d.baseDatos = archivo;
+    EXPECT_EQ(Probar(d), 1);
+    ASSERT_EQ(diálogos->mensajes.size(), 1u);
+    EXPECT_EQ(diálogos->mensajes[0].título, "Actualización de la base de datos");
+    EXPECT_TRUE(diálogos->mensajes[0].texto.contains("1, OC0100000009: IdCompra 5, 8")) << diálogos->mensajes[0].texto.toStdString();
+    comun::FijarConexiónCompartida(nullptr);
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 #include "telarin/barras/barrt.h"
 #include "telarin/botones/boton2014.h"
 #include "telarin/grid/celdas_grid.h"
+#include "telarin/grid/filas_editables.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
 
@@ -347,6 +348,107 @@ TEST_P(FacturaElectrónica, BloqueadaNoEscribeNada) {
         EXPECT_EQ(Contar(QStringLiteral("FacturasDetalles"), QStringLiteral("IdFactura = ?"), {id.toLongLong()}), 4);
         EXPECT_EQ(Contar(QStringLiteral("AsientosContables")), 0);
     }
+}
+
+// The withholding and payment rows are written as they are edited: leaving
+// asks, and discarding puts them back with the lines as they were at the
+// opening; the invoice then reads as it was saved.
+TEST_P(FacturaElectrónica, DescartarDevuelveRetencionesYPagos) {
+    const char* const precio = "60000";
+    const QString id = Crear({{"2", precio, "0.19", "0", "0", "0"}});
+    {
+        SubFacturaElectronica f;
+        f.Abrir(id, 0, 0);
+        ElegirConcepto(f, 1);
+        f.Recalcular();
+        f.Operación(1);
+        ASSERT_TRUE(f.Cerrada());
+    }
+    // Income withholding: 4 % of the line's base, from a base of 100,000.
+    const Decimal base = Decimal(2) * D(precio);
+    ASSERT_EQ(Retención(id, 1, "BaseCalculoImpuesto"), base);
+    ASSERT_EQ(Retención(id, 1), (base * D("0.04")).Redondear(0));
+    auto todo = [&] {
+        QStringList r;
+        for (const char* sql : {"SELECT * FROM Facturas WHERE IdFactura = ?", "SELECT * FROM FacturasDetalles WHERE IdFactura = ?",
+                                "SELECT * FROM RetencionesDocumentos WHERE IdFactura = ? ORDER BY Id",
+                                "SELECT * FROM Facturas_Formas_Pagos WHERE IdFactura = ? ORDER BY Id"}) {
+            plataforma::Registros f = c_->Consultar(QString::fromUtf8(sql), {id.toLongLong()});
+            for (; !f.Fin(); f.MoverSiguiente()) {
+                QStringList campos;
+                for (int i = 0; i < f.CantidadCampos(); ++i)
+                    campos << (f.Campo(i).EsNulo() ? QStringLiteral("<nulo>") : f.Campo(i).TextoInvariante());
+                r << campos.join(u'|');
+            }
+        }
+        return r;
+    };
+    const QStringList guardada = todo();
+    struct Caso {
+        const char* nombre;
+        bool cantidad;   // the line's quantity 2 → 5, which recomputes the withholding
+        bool filas;      // a second withholding row and a payment row added
+    };
+    for (const Caso& k : {Caso{"cantidad cambiada", true, false}, Caso{"retención y pago agregados", false, true}}) {
+        SCOPED_TRACE(k.nombre);
+        diálogos_->Limpiar();
+        SubFacturaElectronica f;
+        f.Abrir(id, 0, 0);
+        if (k.cantidad) {
+            f.MS->MS()->FijarCelda(0, 0);
+            f.MS->ClicCelda();
+            f.MS->Save_Fields(QStringLiteral("Cantidad"), Valor(5));
+            ASSERT_TRUE(f.MS->GrabarRegistros());
+            f.Recalcular();
+            ASSERT_EQ(Retención(id, 1, "BaseCalculoImpuesto"), Decimal(5) * D(precio));
+        }
+        if (k.filas) {
+            ElegirConcepto(f, 9);
+            f.NuevoPago();
+            ASSERT_EQ(Contar(QStringLiteral("Facturas_Formas_Pagos"), QStringLiteral("IdFactura = ?"), {id.toLongLong()}), 1);
+        }
+        ASSERT_NE(todo(), guardada);
+        diálogos_->respuestas.push_back(plataforma::No);
+        f.Operación(0);
+        EXPECT_TRUE(f.Cerrada());
+        EXPECT_TRUE(diálogos_->Mostró("El documento cambió. ¿Desea grabar los cambios?")) << "leaving asks";
+        EXPECT_EQ(todo(), guardada);
+        EXPECT_EQ(Retención(id, 1), (base * D("0.04")).Redondear(0));
+        EXPECT_EQ(Uno(QStringLiteral("SELECT TotalRetenciones FROM Facturas WHERE IdFactura = ?"), {id.toLongLong()}).Decimal(),
+                  Retención(id, 1));
+    }
+}
+
+// A line with serial numbers is kept (command 3), with the serial pointing at
+// it; a line without them is deleted once the user confirms.
+TEST_P(FacturaElectrónica, UnaLíneaConSerialesNoSeBorra) {
+    const QString id = Crear({{"1", "950000", "0.19", "0", "0", "0"}, {"2", "8400", "0.19", "0", "0", "0"}});
+    const long long conSerial = Uno(QStringLiteral("SELECT MIN(Número) FROM FacturasDetalles WHERE IdFactura = ?"),
+                                    {id.toLongLong()})
+                                    .Entero();
+    c_->Ejecutar(QStringLiteral("INSERT INTO ProductosSeriales (IdFacturaDetalle, Serial) VALUES (?, 'SN-77')"), {conSerial});
+    SubFacturaElectronica f;
+    f.Abrir(id, 0, 0);
+    struct Caso {
+        const char* nombre;
+        int fila;
+        bool borrada;
+    };
+    for (const Caso& k : {Caso{"con serial", 0, false}, Caso{"sin serial", 1, true}}) {
+        SCOPED_TRACE(k.nombre);
+        diálogos_->Limpiar();
+        diálogos_->respuestas.push_back(plataforma::Sí);
+        const long long número =
+            f.MS->Registros()->ValorEn(k.fila, f.MS->Registros()->ÍndiceCampo(QStringLiteral("Número"))).Entero();
+        f.MS->MS()->FijarCelda(k.fila, 0);
+        f.MS->ClicCelda();
+        f.Operación(3);
+        EXPECT_EQ(diálogos_->Mostró("El Producto tiene asosciado uno o mas seriales y por eso no es posible borrarlo"),
+                  !k.borrada);
+        EXPECT_EQ(Contar(QStringLiteral("FacturasDetalles"), QStringLiteral("Número = ?"), {número}), k.borrada ? 0 : 1);
+    }
+    EXPECT_EQ(f.MS->CantidadRegistros(), 1);
+    EXPECT_EQ(Uno(QStringLiteral("SELECT IdFacturaDetalle FROM ProductosSeriales WHERE Serial = 'SN-77'")).Entero(), conSerial);
 }
 
 // Leaving a new invoice removes its lines, withholdings, payments and discounts,

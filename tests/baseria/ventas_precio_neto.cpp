@@ -401,7 +401,10 @@ TEST_P(PrecioNeto, CuotasDeLaFactura) {
         f.Operación(7);
         EXPECT_EQ(vistos, 1);
         EXPECT_FALSE(f.Cerrada()) << "the invoice stays open";
+        // New instalments are a change of the invoice: leaving asks, and saving keeps them.
+        if (!p.bloquear) diálogos_->respuestas.push_back(plataforma::Sí);
         f.Operación(0);
+        EXPECT_TRUE(f.Cerrada());
     }
     QStringList filas;
     plataforma::Registros r = c_->Consultar(
@@ -409,6 +412,47 @@ TEST_P(PrecioNeto, CuotasDeLaFactura) {
     for (; !r.Fin(); r.MoverSiguiente())
         filas << r.Campo(0).TextoInvariante() + u'|' + r.Campo(1).Decimal().Texto() + u'|' + r.Campo(2).Texto();
     EXPECT_EQ(filas, QStringList({"1|30000|Pago 'quincenal' | banco", "2|20000.5|Pago 'quincenal' | banco"}));
+}
+
+// Instalments written by the instalment dialog go when the invoice is left
+// without saving; those it had at the opening stay as they were.
+TEST_P(PrecioNeto, SalirSinGrabarQuitaLasCuotasNuevas) {
+    const QString id = Crear({}, {{"3", "12500", "0.19", "0"}});
+    const long long n = id.toLongLong();
+    c_->Ejecutar(QStringLiteral("INSERT INTO Facturas_Formas_Pagos (IdFactura, Cuota, ValorCuota, Observación) "
+                                "VALUES (?, 1, 20000, 'Anticipo')"),
+                 {n});
+    auto cuotas = [&] {
+        QStringList filas;
+        plataforma::Registros r = c_->Consultar(
+            QStringLiteral("SELECT Id, Cuota, ValorCuota, Observación FROM Facturas_Formas_Pagos WHERE IdFactura = ? "
+                           "ORDER BY Cuota"),
+            {n});
+        for (; !r.Fin(); r.MoverSiguiente())
+            filas << QStringLiteral("%1|%2|%3|%4").arg(r.Campo(0).TextoInvariante(), r.Campo(1).TextoInvariante(),
+                                                       r.Campo(2).Decimal().Texto(), r.Campo(3).Texto());
+        return filas;
+    };
+    const QStringList antes = cuotas();
+    SubFacturaPrecioNeto f;
+    f.Abrir(id, 0, 0);
+    const Decimal neto = f.Totales()[SubFactura::Neto];
+    baseria::ConductorModal conductor([&](QDialog& d) {
+        auto* q = dynamic_cast<SubPagoFacturasCuotas*>(&d);
+        ASSERT_NE(q, nullptr);
+        q->Operación(1);
+        q->MS->Save_Fields(QStringLiteral("ValorCuota"), Valor(neto - D("20000")));
+        emit q->MS->CambioColumna(q->MS->CantidadRegistros() - 1, 3, (neto - D("20000")).Texto());
+        q->Operación(0);
+    });
+    f.Operación(7);
+    ASSERT_EQ(cuotas().size(), 2);
+    diálogos_->Limpiar();
+    diálogos_->respuestas.push_back(plataforma::No);
+    f.Operación(0);
+    EXPECT_TRUE(f.Cerrada());
+    EXPECT_EQ(diálogos_->mensajes.size(), 1u) << "leaving asks";
+    EXPECT_EQ(cuotas(), antes);
 }
 
 // Opened by the invoice opener with format 5, as the operations menu does;

@@ -371,7 +371,7 @@ TEST_P(VariantesFactura, CódigoSeReescribe) {
     };
     const Caso casos[] = {{"libre", "1", "123", "FA0100000123", nullptr},
                           {"usado en la empresa", "1", "000077", "FA0100000045", "ya existe"},
-                          {"sin permiso", "0", "124", "FA0100000045", "no tiene permiso"}};
+                          {"sin permiso: la caja no se abre", "0", nullptr, "FA0100000045", nullptr}};
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);
         plataforma::GuardarAjuste(QStringLiteral("PruebaVariantes"), "Variables", "cambiarconsecutivos", k.permiso);
@@ -380,9 +380,11 @@ TEST_P(VariantesFactura, CódigoSeReescribe) {
         SubFacturaCódigo f;
         f.Abrir(id, 0, 0);
         f.EditarCódigo();
-        EXPECT_TRUE(f.Txt[0]->geometry().intersects(f.LblCódigo->geometry()));
-        f.Txt[0]->setText(Valor(QString::fromUtf8(k.código)));
-        emit f.Txt[0]->CambioValor(Valor(QString::fromUtf8(k.código)));
+        EXPECT_EQ(f.Txt[0]->geometry().intersects(f.LblCódigo->geometry()), k.código != nullptr);
+        if (k.código) {
+            f.Txt[0]->setText(Valor(QString::fromUtf8(k.código)));
+            emit f.Txt[0]->CambioValor(Valor(QString::fromUtf8(k.código)));
+        }
         EXPECT_EQ(diálogos_->mensajes.size(), k.mensaje ? 1u : 0u);
         if (k.mensaje) {
             EXPECT_TRUE(diálogos_->Mostró(k.mensaje));
@@ -390,7 +392,8 @@ TEST_P(VariantesFactura, CódigoSeReescribe) {
         f.Operación(1);
         ASSERT_TRUE(f.Cerrada()) << (diálogos_->mensajes.empty() ? std::string() : diálogos_->mensajes.back().texto.toStdString());
         EXPECT_EQ(Campo("Numeración", id).Texto(), QString::fromUtf8(k.numeración));
-        EXPECT_EQ(Campo("CódigoFactura", id).Texto(), k.mensaje ? QStringLiteral("000045") : QString::fromUtf8(k.código));
+        EXPECT_EQ(Campo("CódigoFactura", id).Texto(),
+                  k.mensaje || !k.código ? QStringLiteral("000045") : QString::fromUtf8(k.código));
         c_->Ejecutar(QStringLiteral("DELETE FROM AsientosContablesDetalles"));
         c_->Ejecutar(QStringLiteral("DELETE FROM AsientosContables"));
         c_->Ejecutar(QStringLiteral("DELETE FROM FacturasDetalles WHERE IdFactura = ?"), {id.toLongLong()});

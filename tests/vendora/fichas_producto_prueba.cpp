@@ -67,6 +67,37 @@ TEST_P(FichaProducto, UnProductoNuevoTraeSuClasificacionYSusSeriales) {
     EXPECT_EQ(Seriales(id), 0);
 }
 
+// A code another product has: a new card is refused before any row is
+// written, and an existing card is not saved with it.
+TEST_P(FichaProducto, UnCódigoDeOtroProductoSeRechaza) {
+    c_->Ejecutar(QStringLiteral("INSERT INTO Productos (IdProducto, CódigoProducto, NombreProducto) VALUES "
+                                "(1000, 'T-7', 'Tornillo 7 mm'), (1001, 'B-1', 'Broca 1 mm')"));
+    auto código = [&](long long id) {
+        return c_->Consultar(QStringLiteral("SELECT CódigoProducto FROM Productos WHERE IdProducto = ?"), {id}).Campo(0).Texto();
+    };
+    const long long productos = Contar(QStringLiteral("SELECT COUNT(*) FROM Productos"));
+    for (const char* nuevo : {"T-7", "t'7"}) {
+        SCOPED_TRACE(nuevo);
+        diálogos_->Limpiar();
+        SubProductoVentas f;
+        EXPECT_FALSE(f.Abrir(QStringLiteral("0"), 1, QString::fromUtf8(nuevo)));
+        EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("ya lo tiene el producto Tornillo 7 mm (1000)")));
+        EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Productos")), productos);
+    }
+    diálogos_->Limpiar();
+    SubProductoVentas g;
+    ASSERT_TRUE(g.Abrir(QStringLiteral("1001"), 0, QString()));
+    g.Txt[0]->setText(plataforma::Valor(QStringLiteral("T-7")));
+    g.Operación(1);
+    EXPECT_FALSE(g.Cerrada());
+    EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("El código T-7 ya lo tiene el producto Tornillo 7 mm (1000)")));
+    EXPECT_EQ(código(1001), "B-1");
+    g.Txt[0]->setText(plataforma::Valor(QStringLiteral("B-2")));
+    g.Operación(1);
+    EXPECT_TRUE(g.Cerrada());
+    EXPECT_EQ(código(1001), "B-2");
+}
+
 TEST_P(FichaProducto, GrabarEscribeLoCambiadoYUnaFallaDejaLaFichaAbierta) {
     baseria::ConductorModal conductor([this](QDialog& d) {
         auto& f = static_cast<SubProductoVentas&>(d);

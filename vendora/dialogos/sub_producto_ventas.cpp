@@ -5,6 +5,7 @@
 #include "baseria/formularios/filtro_teclas.h"
 #include "baseria/formularios/llenar_formularios.h"
 #include "baseria/formularios/modal.h"
+#include "baseria/productos/editor_producto.h"
 #include "comun/bdatos_funciones.h"
 #include "comun/conexion_compartida.h"
 #include "comun/funciones_standar.h"
@@ -120,6 +121,14 @@ bool SubProductoVentas::Abrir(const QString& idRegistroAux, unsigned char swNuev
     if (nuevo_) {
         const QString código = comun::ConvertirCaracter(serial, QStringLiteral("'"), QStringLiteral("-"));
         try {
+            // A code another product has is refused before any row is written.
+            const QString ocupado = baseria::productos::EditorProducto::CódigoOcupado(*comun::ConexiónCompartida(), código, 0);
+            if (!ocupado.isEmpty()) {
+                plataforma::MsgBox(ocupado, plataforma::Crítico, QStringLiteral("Crear producto"));
+                nuevo_ = false;
+                idProducto_ = QStringLiteral("0");
+                return false;
+            }
             const plataforma::Valor id = comun::ConexiónCompartida()->InsertarDevolviendoId(
                 QStringLiteral("INSERT INTO Productos (IdUsuario, CódigoProducto, IdClasificación, IdCategoría, "
                                "IdSubCategoría, PUC, ListaVentas, LlevarSaldo) VALUES (?, ?, 14, 1435, 143501, '143501', 1, 1)"),
@@ -208,6 +217,14 @@ void SubProductoVentas::Operación(int índice) {
     }
     if (índice != 1) return;
     try {
+        // The code is checked against the other products before it is written.
+        const QString ocupado = baseria::productos::EditorProducto::CódigoOcupado(
+            *comun::ConexiónCompartida(), comun::ConvertirCaracter(Txt[0]->Text().Texto().trimmed(), QStringLiteral("'"), QStringLiteral("-")),
+            baseria::IdContactoVálido(idProducto_).value_or(0));
+        if (!ocupado.isEmpty()) {
+            plataforma::MsgBox(ocupado, plataforma::Crítico, QStringLiteral("Producto"));
+            return;
+        }
         baseria::EscribirCambios(Txt, QStringLiteral("Productos"), QStringLiteral("IdProducto"),
                                  baseria::IdContactoVálido(idProducto_).value_or(0));
     } catch (const plataforma::ErrorBaseDatos& e) {
