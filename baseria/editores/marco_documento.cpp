@@ -809,6 +809,10 @@ bool MarcoDocumento::Grabar(bool cerrar) {
     códigoCargado_ = códigoActual_;
     try {
         líneasAntes_ = LeerLíneas(*c);
+        if (!d_.filasDocumento.empty()) {
+            filasDocumentoAntes_ = LeerFilasDocumento(*c);
+            filasDocumentoLeídas_ = true;
+        }
     } catch (const plataforma::ErrorBaseDatos&) {
     }
     return true;
