@@ -128,7 +128,7 @@ TEST_P(Cobro, PagosPorFormaConSusArgumentosYResultado) {
          "1|1|0|8000", "1|8000|8000", nullptr},
         {"cortesía pide cliente", true, 3, "8000", "20", QStringLiteral("8000|DEV  ") + pagos::PesosDecimal(Dec("0")),
          "1|1|20|8000", "7|8000|8000", nullptr},
-        {"crédito a un cliente", true, 4, "1", "20", "|0", "1|1|20|0", "", nullptr},
+        {"crédito a un cliente con abono", true, 4, "2000", "20", "|0", "1|1|20|2000", "1|2000|2000", nullptr},
         {"crédito sin cliente", true, 4, "1", "2", "0", "0|*|0|0", "",
          "No se puede crear una pago a crédito sin información del cliente"},
         {"crédito sin abono", true, 4, "0", "20", "0", "0|*|0|0", "", "No realizó ningún abono"},
@@ -147,7 +147,9 @@ TEST_P(Cobro, PagosPorFormaConSusArgumentosYResultado) {
         const QStringList r = Recibo();
         EXPECT_EQ(r.mid(0, 3).join(u'|'), QString::fromLatin1(caso.recibo));
         if (!r.isEmpty()) {
-            EXPECT_EQ(r.value(3), QStringLiteral("PAGO FACTURA # 1"));
+            // A credit sale's money is a deposit of the account.
+            EXPECT_EQ(r.value(3), caso.otros && caso.botón == 4 ? QStringLiteral("Abono cuenta # 1")
+                                                                : QStringLiteral("PAGO FACTURA # 1"));
         }
         if (caso.mensaje) {
             EXPECT_TRUE(diálogos_->Mostró(QString::fromUtf8(caso.mensaje)));
