@@ -245,12 +245,13 @@ TEST_P(Cobro, DiaCerradoAjenoOPagoDeOtroEquipoNoSeRegistran) {
         const char* nombre;
         std::function<void()> preparar;
         const char* mensaje;
+        bool cierra = false;  // nothing is left to pay: the screen closes
     } casos[] = {
         {"día cerrado", [] { Globales().idCierre = QStringLiteral("3"); }, "El día de caja 3 está cerrado."},
         {"día de otro usuario", [] { Globales().idCierre = QStringLiteral("2"); }, "El día de caja 2 es de otro usuario."},
         {"pagada en otro equipo",
          [&] { c_->Ejecutar(QStringLiteral("UPDATE Facturas SET SwRegistrar = 1 WHERE IdFactura = 100")); },
-         "La factura 100 ya está pagada."},
+         "La factura 100 ya está pagada.", true},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -260,7 +261,7 @@ TEST_P(Cobro, DiaCerradoAjenoOPagoDeOtroEquipoNoSeRegistran) {
         f->EfectivoTecleado(QStringLiteral("8000"));
         f->ClickOperación(0);
         EXPECT_TRUE(diálogos_->Mostró(QString::fromUtf8(caso.mensaje)));
-        EXPECT_FALSE(f->Cerrada());
+        EXPECT_EQ(f->Cerrada(), caso.cierra);
         EXPECT_EQ(Contar(QStringLiteral("RecibosCaja")), 0);
         EXPECT_EQ(Texto(QStringLiteral("SELECT CódigoFactura FROM Facturas WHERE IdFactura = 100")), QStringLiteral("*"));
         EXPECT_TRUE(impresiones_.isEmpty());
