@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSet>
 #include <optional>
 
 namespace basedatos {
@@ -385,6 +386,7 @@ ResultadoProcedimiento AgregarProductoRestaurante(Conexión& c, const Parámetro
     ResultadoProcedimiento r;
     r.afectadas = 1;
     r.salidas.push_back({QStringLiteral("IdFactura"), Valor(idFactura)});
+    r.salidas.push_back({QStringLiteral("Numero"), Valor(línea)});
     return r;
 }
 
@@ -395,12 +397,27 @@ ResultadoProcedimiento BorrarPedidoActual(Conexión& c, const Parámetros& p) {
     if (idFactura == 0) return r;
     const Cuenta k = CuentaExistente(c, idFactura);
 
+    // With @Lineas only those of the listed lines that are still unsent go: a
+    // workstation cancels what it added, never a dish another one put on the table.
+    const Valor lista = Parámetro(p, "Lineas");
+    std::optional<QSet<long long>> sólo;
+    if (!lista.EsNulo()) {
+        sólo.emplace();
+        for (const QString& t : TPuntoVenta(lista).split(u',', Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const long long n = t.trimmed().toLongLong(&ok);
+            if (!ok) RechazarPuntoVenta(QStringLiteral("El valor '%1' de @Lineas no es un número de línea.").arg(t.trimmed()));
+            sólo->insert(n);
+        }
+    }
     Registros líneas = Fila(c,
                             QStringLiteral("SELECT d.Número FROM FacturasDetalles d WHERE d.IdFactura = ? AND NOT EXISTS "
                                            "(SELECT 1 FROM PuntoVentaListaCocina k WHERE k.Número = d.Número)"),
                             {idFactura});
     for (; !líneas.Fin(); líneas.MoverSiguiente()) {
-        BorrarLínea(c, EPuntoVenta(líneas.Campo(0)));
+        const long long número = EPuntoVenta(líneas.Campo(0));
+        if (sólo && !sólo->contains(número)) continue;
+        BorrarLínea(c, número);
         ++r.afectadas;
     }
     const long long quedan =

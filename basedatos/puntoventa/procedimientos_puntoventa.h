@@ -7,8 +7,8 @@
 //
 //   AgregarProductoRestaurante  @IdProducto @IdCliente @CantCliente @IdMesa @IdUsuario
 //                               @Observacion @IdCierre @ProductosDetalles @IdProductoOpc
-//                               -> @IdFactura
-//   BorrarPedidoActual          @IdMesa
+//                               -> @IdFactura @Numero (the new line)
+//   BorrarPedidoActual          @IdMesa [@Lineas: only these line numbers, "12,15"]
 //   PuntoVenta_Pago             @IdEmpresa @IdFactura @ValorPago @ValorPagado @IdCuenta
 //                               @IdUsuario @IdCierre @IdResolucion -> @IdRecibo
 //   FacturaGenerarCodigo        @IdEmpresa @IdFactura @IdResolucion -> @Codigo

@@ -296,6 +296,8 @@ TEST_P(ConexionPerdida, ConElServidorAusenteLaVentanaDiceQuePasoYElPagoSeOfreceD
     EXPECT_EQ(ventanas, 1);
     EXPECT_TRUE(textoVentana.contains(datos.servidor)) << textoVentana.toStdString();
     EXPECT_TRUE(textoVentana.contains(QStringLiteral("Motivo:"))) << textoVentana.toStdString();
+    EXPECT_FALSE(textoVentana.contains(QStringLiteral("server"), Qt::CaseInsensitive)) << textoVentana.toStdString();
+    EXPECT_FALSE(textoVentana.contains(QStringLiteral("connection"), Qt::CaseInsensitive)) << textoVentana.toStdString();
     EXPECT_TRUE(textoVentana.contains(QStringLiteral("Revise que el servidor esté encendido")));
     EXPECT_TRUE(textoVuelta.contains(QStringLiteral("volvió")));
     ASSERT_TRUE(diálogos_->Mostró(QStringLiteral("¿Registrar ahora el pago con $ 50.000 recibido?")))

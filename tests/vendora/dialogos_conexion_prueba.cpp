@@ -81,6 +81,34 @@ TEST(RevisarConexion, AceptarCierraSinConexion) {
     EXPECT_FALSE(f.TmrConexión->isActive());
 }
 
+// The engine speaks English; the window says why in Spanish and keeps the
+// engine's own words out of sight.
+TEST(RevisarConexion, ElMotivoSeDiceEnEspañol) {
+    struct Caso {
+        const char* motor;
+        const char* motivo;
+    } casos[] = {
+        {"server closed the connection unexpectedly\n\tThis probably means the server terminated abnormally",
+         "el servidor cerró la conexión"},
+        {"FATAL:  terminating connection due to administrator command", "el servidor cerró la conexión"},
+        {"connection to server at \"10.0.0.5\", port 5432 failed: Connection refused",
+         "el servidor no acepta conexiones (puede estar apagado)"},
+        {"could not translate host name \"caja\" to address: Name or service not known",
+         "no se encontró el servidor en la red"},
+        {"timeout expired", "el servidor no respondió a tiempo"},
+        {"something else entirely", "el servidor de la base de datos no responde"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.motor);
+        EXPECT_EQ(MotivoCaída(QString::fromUtf8(k.motor)), QString::fromUtf8(k.motivo));
+    }
+    RevisarConexiónFrm v(nullptr, QString::fromUtf8(casos[0].motor));
+    EXPECT_TRUE(v.Lbl->text().contains(QStringLiteral("Motivo: el servidor cerró la conexión."))) << v.Lbl->text().toStdString();
+    EXPECT_FALSE(v.Lbl->text().contains(QStringLiteral("server"))) << v.Lbl->text().toStdString();
+    v.TmrConexión->stop();
+    EXPECT_TRUE(pruebas::GuardarImagen(v.grab().toImage(), QStringLiteral("conexion_motivo_espanol.png")));
+}
+
 TEST(LlenarRegistrosDatos, LaBarraMuestraElAvance) {
     LlenarRegistrosDatos v;
     v.Iniciar(200, 50, QStringLiteral("Cargando productos"));

@@ -4,6 +4,8 @@
 #include "pagos_base.h"
 
 #include "baseria/abridores/abridores_publicos.h"
+#include "basedatos/impresion/tablas_impresion.h"
+#include "telarin/informes/impresoras.h"
 #include "vendora/documentos/lbr_documentos.h"
 #include "vendora/pagos/funciones_menu.h"
 
@@ -109,6 +111,35 @@ TEST_P(MenuDocumentos, CancelarElPrimerNumeroDeCompraNoEscribeNada) {
     EXPECT_EQ(Contar(QStringLiteral("Compras")), 1);
     EXPECT_EQ(Texto(QStringLiteral("SELECT Numeración FROM Compras")).right(2), QStringLiteral("41"));
     EXPECT_EQ(abiertos, 1);
+}
+
+// "Pago proveedores" prints the payment voucher it wrote on its own template,
+// through a stand-in of the print and once through the real print.
+TEST_P(MenuDocumentos, PagoProveedoresImprimeElComprobanteDeEgreso) {
+    SALTAR_SIN_MOTOR(c_);
+    basedatos::CargarPlantillasIncluidas(*c_);
+    baseria::AbridorTemporal conEditor(EditorDe(3), [](const QStringList& a) { return a.value(0); });
+    diálogos_->Limpiar();
+    diálogos_->respuestas = {plataforma::Sí};
+    EjecutarFunciónMenú(2, nullptr, QStringLiteral("1"));
+    const QString egreso = Texto(QStringLiteral("SELECT MAX(IdPago) FROM Egresos"));
+    ASSERT_GT(egreso.toLongLong(), 0);
+    EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("Desea imprimir el egreso")));
+    EXPECT_EQ(impresiones_, QStringList{QStringLiteral("6:%1:Comprobante de egreso").arg(egreso)});
+
+    // The real print of the same voucher.
+    impresión_.reset();
+    telarin::ImpresorasDePrueba impresoras;
+    impresoras->elecciones.push_back(telarin::EleccionImpresora{QStringLiteral("Caja"), 1});
+    baseria::ConductorModal tira([](QDialog&) {});
+    diálogos_->respuestas = {plataforma::Sí};
+    EjecutarFunciónMenú(2, nullptr, QStringLiteral("1"));
+    const QString segundo = Texto(QStringLiteral("SELECT MAX(IdPago) FROM Egresos"));
+    ASSERT_GT(segundo.toLongLong(), egreso.toLongLong());
+    ASSERT_EQ(impresoras->trabajos.size(), 1u);
+    const QString impreso = impresoras->trabajos[0].texto;
+    EXPECT_TRUE(impreso.contains(QStringLiteral("COMPROBANTE DE EGRESO"))) << impreso.toStdString();
+    EXPECT_FALSE(impreso.contains(QStringLiteral("CIERRE DE CAJA"))) << impreso.toStdString();
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, MenuDocumentos);

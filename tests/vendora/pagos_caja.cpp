@@ -446,6 +446,55 @@ TEST_P(Caja, BuscadorDeFacturasYAnulacion) {
                     .startsWith(QStringLiteral("Anulada por: error de digitación, Valor factura: ")));
 }
 
+// A void takes a reason, and the browse then shows the invoice as void, not
+// as a sale on credit; a paid one keeps its form of payment.
+TEST_P(Caja, LaFacturaAnuladaSeVeAnuladaYSinMotivoNoSeAnula) {
+    SALTAR_SIN_MOTOR(c_);
+    Cuenta(101, {{2, "2", "4000"}});
+    Pagar(100, "8000");
+    Pagar(101, "8000", 8);
+    c_->Ejecutar(QStringLiteral("UPDATE Usuarios SET SWAdministrador = 1 WHERE IdUsuario = 5"));
+    AnularFactura f;
+    f.Preparar();
+    ASSERT_EQ(f.MS->CantidadRegistros(), 2);
+    f.MS->BuscarRegistros(QStringLiteral("100"));
+    ASSERT_EQ(f.IdActual(), QStringLiteral("100"));
+    const QString estado = Texto(QStringLiteral("SELECT IdEstado FROM Facturas WHERE IdFactura = 100"));
+    ASSERT_NE(estado, QStringLiteral("2"));
+    for (const char* motivo : {"", "   "}) {
+        SCOPED_TRACE(motivo);
+        diálogos_->Limpiar();
+        diálogos_->entradas = {QString::fromLatin1(motivo)};
+        EXPECT_FALSE(f.AnularActual());
+        EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("Debe escribir el motivo de la anulación.")));
+        EXPECT_EQ(Texto(QStringLiteral("SELECT IdEstado FROM Facturas WHERE IdFactura = 100")), estado);
+        EXPECT_EQ(Texto(QStringLiteral("SELECT SwAnulado FROM RecibosCaja WHERE IdCuenta = 1")), QStringLiteral("0"));
+    }
+    diálogos_->entradas = {QStringLiteral("plato devuelto")};
+    ASSERT_TRUE(f.AnularActual());
+    AnularFactura lista;
+    lista.Preparar();
+    ASSERT_EQ(lista.MS->CantidadRegistros(), 2);
+    struct Caso {
+        int id;
+        const char* forma;
+    } casos[] = {{100, "ANULADA"}, {101, "TARJETA"}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.id);
+        lista.MS->BuscarRegistros(QString::number(k.id));
+        ASSERT_EQ(lista.IdActual(), QString::number(k.id));
+        EXPECT_EQ(lista.MS->InformacionRegistroActual(QStringLiteral("FormaPagoLista")).Texto(),
+                  QString::fromLatin1(k.forma));
+        // What the row shows on screen.
+        QStringList celdas;
+        for (short c = 0; c < 8; ++c) celdas << lista.MS->TextoActual(lista.MS->FilaActual(), c);
+        EXPECT_TRUE(celdas.contains(QString::fromLatin1(k.forma))) << celdas.join(u'|').toStdString();
+    }
+    lista.show();
+    const QImage foto = lista.grab().toImage();
+    EXPECT_TRUE(pruebas::GuardarImagen(foto, QStringLiteral("pagos_buscar_factura_anulada.png")));
+}
+
 TEST_P(Caja, PantallasDeCreditoYDeudas) {
     SALTAR_SIN_MOTOR(c_);
     c_->Ejecutar(QStringLiteral("UPDATE Facturas SET IdCliente = 20 WHERE IdFactura = 100"));

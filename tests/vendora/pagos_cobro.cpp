@@ -128,7 +128,7 @@ TEST_P(Cobro, PagosPorFormaConSusArgumentosYResultado) {
          "1|1|0|8000", "1|8000|8000", nullptr},
         {"cortesía pide cliente", true, 3, "8000", "20", QStringLiteral("8000|DEV  ") + pagos::PesosDecimal(Dec("0")),
          "1|1|20|8000", "7|8000|8000", nullptr},
-        {"crédito a un cliente", true, 4, "1", "20", "|0", "1|1|20|0", "", nullptr},
+        {"crédito a un cliente con abono", true, 4, "2000", "20", "|0", "1|1|20|2000", "1|2000|2000", nullptr},
         {"crédito sin cliente", true, 4, "1", "2", "0", "0|*|0|0", "",
          "No se puede crear una pago a crédito sin información del cliente"},
         {"crédito sin abono", true, 4, "0", "20", "0", "0|*|0|0", "", "No realizó ningún abono"},
@@ -147,7 +147,9 @@ TEST_P(Cobro, PagosPorFormaConSusArgumentosYResultado) {
         const QStringList r = Recibo();
         EXPECT_EQ(r.mid(0, 3).join(u'|'), QString::fromLatin1(caso.recibo));
         if (!r.isEmpty()) {
-            EXPECT_EQ(r.value(3), QStringLiteral("PAGO FACTURA # 1"));
+            // A credit sale's money is a deposit of the account.
+            EXPECT_EQ(r.value(3), caso.otros && caso.botón == 4 ? QStringLiteral("Abono cuenta # 1")
+                                                                : QStringLiteral("PAGO FACTURA # 1"));
         }
         if (caso.mensaje) {
             EXPECT_TRUE(diálogos_->Mostró(QString::fromUtf8(caso.mensaje)));
@@ -243,12 +245,13 @@ TEST_P(Cobro, DiaCerradoAjenoOPagoDeOtroEquipoNoSeRegistran) {
         const char* nombre;
         std::function<void()> preparar;
         const char* mensaje;
+        bool cierra = false;  // nothing is left to pay: the screen closes
     } casos[] = {
         {"día cerrado", [] { Globales().idCierre = QStringLiteral("3"); }, "El día de caja 3 está cerrado."},
         {"día de otro usuario", [] { Globales().idCierre = QStringLiteral("2"); }, "El día de caja 2 es de otro usuario."},
         {"pagada en otro equipo",
          [&] { c_->Ejecutar(QStringLiteral("UPDATE Facturas SET SwRegistrar = 1 WHERE IdFactura = 100")); },
-         "La factura 100 ya está pagada."},
+         "La factura 100 ya está pagada.", true},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -258,7 +261,7 @@ TEST_P(Cobro, DiaCerradoAjenoOPagoDeOtroEquipoNoSeRegistran) {
         f->EfectivoTecleado(QStringLiteral("8000"));
         f->ClickOperación(0);
         EXPECT_TRUE(diálogos_->Mostró(QString::fromUtf8(caso.mensaje)));
-        EXPECT_FALSE(f->Cerrada());
+        EXPECT_EQ(f->Cerrada(), caso.cierra);
         EXPECT_EQ(Contar(QStringLiteral("RecibosCaja")), 0);
         EXPECT_EQ(Texto(QStringLiteral("SELECT CódigoFactura FROM Facturas WHERE IdFactura = 100")), QStringLiteral("*"));
         EXPECT_TRUE(impresiones_.isEmpty());

@@ -3,6 +3,7 @@
 // recording stand-ins for the dialogs, the pre-bill's cases, the close refusal,
 // and the reservations and payments panels (with their pictures).
 #include "restobar_soporte.h"
+#include "vendora/estacion/adiciones.h"
 #include "piso_prueba.h"
 #include "barras_enteras.h"
 
@@ -178,9 +179,13 @@ TEST_P(Restobar, UnaMesaElegidaEnDosEstacionesTieneUnaCuenta) {
 
 // Each press of a dish on the pad, with the real mouse, is one line of the
 // table's account, and the ticket shows exactly the account's lines: never a
-// row twice. The dish is prepared: its additions dialog closes at once.
+// row twice. The dish is prepared: its additions dialog is saved at once
+// (closed without saving, it adds nothing).
 TEST_P(Restobar, CadaPulsacionDelTecladoEsUnaFilaDelTicket) {
     auto p = Abrir();
+    baseria::ConductorModal adiciones([](QDialog& d) {
+        if (auto* a = dynamic_cast<vendora::SubAdiciones*>(&d)) a->Grabar();
+    });
     Mesa(*p, 4);  // MESA 5, free
     ASSERT_TRUE(p->VistaProductos());
     vendora::touch::LstProductos* página = p->LstProductos()->Pagina(p->LstProductos()->PaginaActual());

@@ -7,6 +7,7 @@
 #include "baseria/sesion/claves.h"
 #include "telarin/textbox/textbox.h"
 #include "vendora/dialogos/dialogos_contrasena.h"
+#include "vendora/pagos/caja.h"
 #include "vendora/pagos/cerrar_cuenta0.h"
 #include "vendora/pagos/cerrar_cuenta2.h"
 #include "vendora/pagos/cerrar_cuenta4.h"
@@ -62,6 +63,33 @@ TEST_P(TeclasPago, LaEleccionDeImpresionTomaEnterYTab) {
                                                          QStringLiteral(":100:Imprimir factura")}
                                            : QStringList{});
         EXPECT_EQ(Estado(100), QStringLiteral("1|1|0|8000"));
+    }
+}
+
+// The cash-open dialog: Enter saves the base typed, Escape leaves it as it was.
+TEST_P(TeclasPago, EnterGrabaLaBaseDeCajaYEscapeNo) {
+    SALTAR_SIN_MOTOR(c_);
+    struct Caso {
+        const char* nombre;
+        Qt::Key tecla;
+        const char* resultado;
+        const char* base;
+    } casos[] = {{"Enter", Qt::Key_Return, "1", "150000"}, {"Enter numérico", Qt::Key_Enter, "1", "150000"},
+                 {"Escape", Qt::Key_Escape, "0", "0"}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        SetUp();
+        BaseCaja f;
+        ASSERT_TRUE(f.Preparar(QStringLiteral("1")));
+        f.show();
+        f.Txt[1]->setFocus();
+        QWidget* w = Enfocado(f);
+        QTest::keyClicks(w, QStringLiteral("150000"));
+        QTest::keyClick(w, k.tecla);
+        EXPECT_EQ(f.Resultado(), QString::fromLatin1(k.resultado));
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(Uno(QStringLiteral("SELECT COALESCE(SaldoInicial, 0) FROM CierreDiarioCaja WHERE IdCierre = 1")).Decimal(),
+                  Dec(k.base));
     }
 }
 

@@ -13,6 +13,7 @@
 #include "telarin/nucleo/configuracion_respaldo.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -45,6 +46,34 @@ void Respondió(const plataforma::Conexión* c) {
 
 bool EsConexiónPerdida(const plataforma::ErrorBaseDatos& e) {
     return e.Categoría() == plataforma::CategoríaError::ServidorInaccesible;
+}
+
+QString MotivoCaída(const QString& textoMotor) {
+    const QString t = textoMotor.trimmed();
+    if (t.isEmpty()) return QString();
+    qWarning().noquote() << "Conexión con la base de datos perdida:" << t;
+    struct Par {
+        const char* motor;
+        const char* usuario;
+    };
+    static const Par pares[] = {
+        {"server closed the connection", "el servidor cerró la conexión"},
+        {"terminating connection", "el servidor cerró la conexión"},
+        {"no connection to the server", "el servidor cerró la conexión"},
+        {"connection refused", "el servidor no acepta conexiones (puede estar apagado)"},
+        {"could not translate host name", "no se encontró el servidor en la red"},
+        {"no route to host", "no hay red hasta el servidor"},
+        {"network is unreachable", "no hay red hasta el servidor"},
+        {"timeout", "el servidor no respondió a tiempo"},
+        {"timed out", "el servidor no respondió a tiempo"},
+        {"shutting down", "el servidor se está apagando"},
+        {"starting up", "el servidor se está iniciando"},
+        {"no such file or directory", "el servidor no está en marcha en esta dirección"},
+        {"could not connect", "no se pudo conectar con el servidor"},
+    };
+    for (const Par& p : pares)
+        if (t.contains(QLatin1String(p.motor), Qt::CaseInsensitive)) return QString::fromUtf8(p.usuario);
+    return QStringLiteral("el servidor de la base de datos no responde");
 }
 
 bool ConexiónRecuperable::Reabrir(int segundos, QString* razón) {
@@ -133,9 +162,9 @@ bool AvisarErrorBaseDatos(const plataforma::ErrorBaseDatos& e, const QString& ac
         // The window of this outage was closed while the server is still away:
         // the action the user just tried is not lost in silence.
         plataforma::MsgBox(QStringLiteral("No se pudo %1: sigue sin conexión con el servidor de la base de datos %2.\n"
-                                          "Motivo: %3\n\nNada de esta operación quedó guardado. Revise que el "
+                                          "Motivo: %3.\n\nNada de esta operación quedó guardado. Revise que el "
                                           "servidor esté encendido y que esta estación tenga red, e intente de nuevo.")
-                               .arg(acción, ServidorCompartido(), e.Mensaje().trimmed().section(u'\n', 0, 0)),
+                               .arg(acción, ServidorCompartido(), MotivoCaída(e.Mensaje())),
                            plataforma::Exclamación, NombreAplicaciónVendora);
         return false;
     }
@@ -181,7 +210,7 @@ namespace {
 
 QString TextoCaída(const QString& razón) {
     QString t = QStringLiteral("Se perdió la conexión con el servidor de la base de datos %1.").arg(ServidorCompartido());
-    if (!razón.trimmed().isEmpty()) t += QStringLiteral("\nMotivo: %1").arg(razón.trimmed().section(u'\n', 0, 0));
+    if (!razón.trimmed().isEmpty()) t += QStringLiteral("\nMotivo: %1.").arg(MotivoCaída(razón));
     t += QStringLiteral("\n\nRevise que el servidor esté encendido y que esta estación tenga red. Lo que estaba "
                         "haciendo no se guardó: cuando vuelva la conexión podrá hacerlo de nuevo. Revisando la "
                         "conexión cada 10 segundos…");

@@ -86,6 +86,10 @@ QString ServidorCompartido();
 // stopped, file gone).
 bool EsConexiónPerdida(const plataforma::ErrorBaseDatos& e);
 
+// Why the connection was lost, in the user's words, from the engine's text
+// (which speaks English); the engine's text itself goes to the program's log.
+QString MotivoCaída(const QString& textoMotor);
+
 // Tells the user what failed. A lost server opens the connection window, once
 // per outage; any other database error says "No se pudo <acción>", the
 // database's message and what to do. True when the connection was lost and

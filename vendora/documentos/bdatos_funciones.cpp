@@ -4,6 +4,7 @@
 #include "comun/variables.h"
 #include "plataforma/dialogos.h"
 
+#include <QStringList>
 #include <optional>
 
 using plataforma::Parámetros;
@@ -31,8 +32,8 @@ Valor UsuarioBDatos() { return Valor(comun::VariablesVendora().IdUsuario); }
 }  // namespace
 
 QString AgregarProductoPuntoVenta(long long idProducto, long long idMesa, const QString& observación, long idCierre,
-                                  const QString& idCliente, const QString& adiciones) {
-    return Salida(Llamar(QStringLiteral("AgregarProductoRestaurante"),
+                                  const QString& idCliente, const QString& adiciones, long long* línea) {
+    const auto r = Llamar(QStringLiteral("AgregarProductoRestaurante"),
                          {{"@IdProducto", Valor(qlonglong(idProducto))},
                           {"@IdCliente", Valor(idCliente.isEmpty() ? QStringLiteral("2") : idCliente)},
                           {"@CantCliente", Valor(1)},
@@ -41,12 +42,20 @@ QString AgregarProductoPuntoVenta(long long idProducto, long long idMesa, const 
                           {"@Observacion", Valor(observación)},
                           {"@IdCierre", Valor(QString::number(idCierre))},
                           {"@ProductosDetalles", Valor(adiciones)},
-                          {"@IdProductoOpc", Valor(0)}}),
-                  QStringLiteral("IdFactura"));
+                          {"@IdProductoOpc", Valor(0)}});
+    if (línea) *línea = r ? r->Salida(QStringLiteral("Numero")).Entero() : 0;
+    return Salida(r, QStringLiteral("IdFactura"));
 }
 
 void CancelarComanda(long long idMesa) {
     Llamar(QStringLiteral("BorrarPedidoActual"), {{"@IdMesa", Valor(qlonglong(idMesa))}});
+}
+
+void CancelarComanda(long long idMesa, const std::vector<long long>& líneas) {
+    QStringList lista;
+    for (long long n : líneas) lista << QString::number(n);
+    Llamar(QStringLiteral("BorrarPedidoActual"),
+           {{"@IdMesa", Valor(qlonglong(idMesa))}, {"@Lineas", Valor(lista.join(u','))}});
 }
 
 QString PuntoVenta_Pago(short idEmpresa, const QString& idFactura, const QString& valorPago, const QString& valorPagado,

@@ -81,6 +81,8 @@ SubAdiciones::SubAdiciones(QWidget* padre)
     grabar_ = BotónTáctil(this, QStringLiteral("Grabar"), 0x00C07000, 0x00FFFFFF, 16);
     grabar_->setObjectName(QStringLiteral("Cmd"));
     connect(grabar_, &telarin::Boton2014::Click, this, [this] { Grabar(); });
+    // Enter in the note saves, as "Grabar" does.
+    connect(nota_, &QLineEdit::returnPressed, this, [this] { Grabar(); });
     Distribuir(false);
 }
 
@@ -97,7 +99,7 @@ ResultadoAdiciones SubAdiciones::Adiciones(long long idProducto, const QString& 
     SubAdiciones f;
     f.Preparar(idProducto, idMesa);
     const QString texto = f.Mostrar();
-    return {texto, texto.isEmpty() ? QString() : f.Componentes()};
+    return {texto, texto.isEmpty() ? QString() : f.Componentes(), texto.isEmpty()};
 }
 
 bool SubAdiciones::PanelVisible(int índice) const { return panelVisible_[índice]; }
@@ -246,6 +248,10 @@ void SubAdiciones::Operación(int) {
     resultado_.clear();
     componentes_.clear();
     Cerrar();
+}
+
+void SubAdiciones::Tecla(int código) {
+    if (código == 27) Operación(0);
 }
 
 }  // namespace vendora

@@ -26,10 +26,12 @@ class Boton2014;
 namespace vendora {
 
 // What the dialog answers: the description ("" when left without saving) and
-// the ids of the fixed components kept, joined by "|".
+// the ids of the fixed components kept, joined by "|". `cancelado`: the window
+// was closed without saving (its close box or Escape): the dish is not added.
 struct ResultadoAdiciones {
     QString texto;
     QString componentes;
+    bool cancelado = false;
 };
 // The registry's answer joins both with "¦" ("TERMINO MEDIO - ARROZ ¦12|15");
 // this takes it apart again.
@@ -49,6 +51,8 @@ public:
     void FijarNota(const QString& nota);
     void Grabar();
     void Operación(int índice) override;
+    // Escape closes the window as its close box does; Enter in the note saves.
+    void Tecla(int código) override;
 
     QString Componentes() const { return componentes_; }
     int CantidadFijos() const { return int(chk_.size()); }

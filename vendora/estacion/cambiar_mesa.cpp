@@ -1,5 +1,6 @@
 #include "vendora/estacion/cambiar_mesa.h"
 
+#include "baseria/formularios/filtro_teclas.h"
 #include "comun/bdatos_funciones.h"
 #include "comun/conexion_compartida.h"
 #include "comun/variables.h"
@@ -131,6 +132,13 @@ SubCambiarMesa::SubCambiarMesa(QWidget* padre)
     connect(ms_, &telarin::GridEditable::DblClick, this, [this] { MoverLínea(FilaActual(ms_)); });
     connect(msNueva_, &telarin::GridEditable::DblClick, this, [this] { DevolverLínea(FilaActual(msNueva_)); });
     connect(cmd, &telarin::Boton2014::Click, this, [this] { PasarTodo(); });
+    // Escape leaves from whichever part holds the focus (the grids take keys).
+    auto* escape = new baseria::FiltroTeclas(this, [this](int tecla, Qt::KeyboardModifiers) {
+        if (tecla != Qt::Key_Escape) return false;
+        Tecla(27);
+        return true;
+    });
+    escape->Vigilar(this);
 }
 
 QString SubCambiarMesa::Modificar(const QString& idFactura) {
@@ -432,6 +440,9 @@ void SubCambiarMesa::Operación(int índice) {
     if (índice == 0) Cerrar();
 }
 
-void SubCambiarMesa::Tecla(int) {}
+// Escape leaves without moving anything, as "Salir sin grabar" does.
+void SubCambiarMesa::Tecla(int código) {
+    if (código == 27) Cerrar();
+}
 
 }  // namespace vendora

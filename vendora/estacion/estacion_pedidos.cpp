@@ -472,7 +472,10 @@ void P_Venta_EstacionPedidos::AgregarProducto(const QString& IdProducto_A, unsig
     const long long producto = IdDeTexto(IdProducto_A);
     if (producto > 0) {
         ResultadoAdiciones adiciones;
-        if (SwPreparación == 1) adiciones = SubAdiciones::Adiciones(producto, mesa_);
+        if (SwPreparación == 1) {
+            adiciones = SubAdiciones::Adiciones(producto, mesa_);
+            if (adiciones.cancelado) return Enfocar();  // closed without saving: nothing is added
+        }
         const QString cuenta = AgregarProductoPuntoVenta(producto, IdDeTexto(mesa_), adiciones.texto, 0,
                                                          cliente_, adiciones.componentes);
         if (IdDeTexto(cuenta) > 0) {

@@ -30,10 +30,12 @@ namespace {
 const QString kColumnas = QStringLiteral(
     "CódigoFactura|Código Factura|1300|2|0|1|0|0|1;FechaFactura|Fecha Factura|1200|2|26|1|0|0|1;"
     "NombreCliente|Cliente|2200|0|0|1|0|0|1;NetoFactura|Neto|1200|1|6|1|0|0|1;MesaNombre|Mesa|1100|0|0|1|0|0|1;"
-    "FormaPago|Forma Pago|1500|0|0|1|0|0|1;");
-// Numbered invoices only: an open account ("*") is never listed.
+    "FormaPagoLista|Forma Pago|1500|0|0|1|0|0|1;");
+// Numbered invoices only: an open account ("*") is never listed. A void one
+// reads "ANULADA" in place of its payment form.
 const QString kFuente = QStringLiteral(
-    "SELECT * FROM FacturasConsulta WHERE CódigoFactura <> '*' AND length(CódigoFactura) > 0");
+    "SELECT * FROM (SELECT v.*, CASE WHEN v.IdEstado = 2 THEN 'ANULADA' ELSE v.FormaPago END AS FormaPagoLista "
+    "FROM FacturasConsulta v) f WHERE CódigoFactura <> '*' AND length(CódigoFactura) > 0");
 const char* const kCampos[3] = {"Día", "Mes", "Año"};
 
 QString Hoy(int índice) {
@@ -204,6 +206,7 @@ void AnularFacturaPagada(Conexión& c, long long id, const QString& motivo) {
                                           {comun::VariablesVendora().IdUsuario.toLongLong()});
     if (u.Fin() || u.Campo(0).EsNulo() || u.Campo(0).Entero() == 0)
         rechazar(QStringLiteral("Solo un administrador puede anular facturas."));
+    if (motivo.trimmed().isEmpty()) rechazar(QStringLiteral("Debe escribir el motivo de la anulación."));
     plataforma::Registros f = c.Consultar(
         QStringLiteral("SELECT IdCierre, SwEnviado, cufe, IdEstado FROM Facturas WHERE IdFactura = ?") +
             (c.motor() == plataforma::Motor::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString()),

@@ -14,7 +14,7 @@
 namespace pagos {
 // Voids a numbered invoice in the caller's transaction, as "Operaciones
 // avanzadas" does: refused (ErrorBaseDatos with the cashier's message) unless
-// the session user is an administrator, the invoice is not void, was not sent
+// the session user is an administrator, a reason is given, the invoice is not void, was not sent
 // electronically and belongs to the session's open cash day; its receipts are
 // voided with it (a receipt that also pays other invoices is refused) and the
 // reason goes into its remarks. The invoice keeps its number and lines.

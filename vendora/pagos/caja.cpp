@@ -3,6 +3,7 @@
 #include "vendora/pagos/pagos_comun.h"
 #include "vendora/pagos/pagos_transacciones.h"
 
+#include "baseria/formularios/filtro_teclas.h"
 #include "baseria/formularios/llenar_formularios.h"
 #include "baseria/formularios/modal.h"
 #include "plataforma/dialogos.h"
@@ -48,6 +49,18 @@ BaseCaja::BaseCaja(QWidget* padre) : SubFormulario(padre) {
         }
         if (i >= 2) t->setLocked(true);
     }
+    // Enter saves the day's base, Escape leaves without saving.
+    auto* teclas = new baseria::FiltroTeclas(this, [this](int tecla, Qt::KeyboardModifiers) {
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            // The box being typed in takes its value as when it is left.
+            if (QWidget* w = focusWidget()) w->clearFocus();
+            Operación(1);
+        }
+        else if (tecla == Qt::Key_Escape) Operación(0);
+        else return false;
+        return true;
+    });
+    teclas->Vigilar(this);
 }
 
 bool BaseCaja::Preparar(const QString& idCierre) {

@@ -17,6 +17,7 @@
 #include "telarin/barras/barrt.h"
 #include "telarin/botones/boton2014.h"
 #include "telarin/botones/checkbox.h"
+#include "telarin/grid/celdas_grid.h"
 #include "telarin/grid/filas_editables.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
@@ -112,6 +113,7 @@ CerrarCuenta4::CerrarCuenta4(QWidget* padre) : SubFormulario(padre) {
         auto* cap = new QLabel(QString::fromUtf8(kCaptions[i]), panel);
         cap->setStyleSheet(QStringLiteral("color: #DDE6EE; font: bold 10pt 'Liberation Sans';"));
         baseria::UbicarTwips(cap, 120, 120 + i * 640, 2000, 560);
+        lblRótulo_[std::size_t(kEtiqueta[i])] = cap;
         auto* val = new QLabel(QStringLiteral("$ 0"), panel);
         val->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         const bool fuerte = kEtiqueta[i] == 0 || kEtiqueta[i] == 2;
@@ -208,8 +210,14 @@ CerrarCuenta4::CerrarCuenta4(QWidget* padre) : SubFormulario(padre) {
         if (columna != 2) return;
         const Decimal cantidad = Importe(MS->Fields(QStringLiteral("Cantidad")));
         const Decimal pedida = Importe(datos);
-        if (pedida > cantidad) MS->Save_Fields(QStringLiteral("CantAjuste"), plataforma::Valor(cantidad));
-        else if (pedida < Decimal()) MS->Save_Fields(QStringLiteral("CantAjuste"), plataforma::Valor(Decimal()));
+        if (pedida > cantidad) {
+            MS->Save_Fields(QStringLiteral("CantAjuste"), plataforma::Valor(cantidad));
+            plataforma::MsgBox(QStringLiteral("La cantidad a dividir (%1) es mayor que la del producto: se dividen %2.")
+                                   .arg(plataforma::Valor(pedida).Texto(), plataforma::Valor(cantidad).Texto()),
+                               plataforma::Información, QStringLiteral("Dividir cuenta"));
+        } else if (pedida < Decimal()) {
+            MS->Save_Fields(QStringLiteral("CantAjuste"), plataforma::Valor(Decimal()));
+        }
         SaldoLínea(fila);
         RecalcularDivisión();
     });
@@ -219,7 +227,7 @@ CerrarCuenta4::CerrarCuenta4(QWidget* padre) : SubFormulario(padre) {
     // of the title bar, which has it when the screen opens, takes every key.
     auto* escape = new baseria::FiltroTeclas(this, [this](int tecla, Qt::KeyboardModifiers) {
         if (tecla != Qt::Key_Escape) return false;
-        Cerrar();
+        Escape();
         return true;
     });
     escape->Vigilar(this);
@@ -311,8 +319,12 @@ void CerrarCuenta4::MostrarImportes() {
     for (QLabel* l : lblBilletes_) l->setText(QStringLiteral("0"));
     resultado_ = QStringLiteral("0");
     efectivo_ = Decimal();
-    Txt[0]->setText(plataforma::Valor(total_));
     Txt[1]->LlenarDatos(plataforma::Valor(Decimal()), 0);
+    MostrarCuenta();
+}
+
+void CerrarCuenta4::MostrarCuenta() {
+    Txt[0]->setText(plataforma::Valor(total_));
     lblTotal_[3]->setText(pagos::Pesos(ico_));
     lblTotal_[5]->setText(pagos::Pesos(iva_));
     lblTotal_[4]->setText(pagos::Pesos(bruto_));
@@ -330,6 +342,7 @@ void CerrarCuenta4::Refrescar() {
 }
 
 QString CerrarCuenta4::TextoEtiqueta(int índice) const { return lblTotal_[std::size_t(índice)]->text(); }
+QString CerrarCuenta4::TextoRótulo(int índice) const { return lblRótulo_[std::size_t(índice)]->text(); }
 
 void CerrarCuenta4::EfectivoDeContadores() {
     Decimal suma;
@@ -371,6 +384,8 @@ void CerrarCuenta4::ClickOperación(int índice) try {
     case 2: Abono(); break;
     case 3: plataforma::MsgBox(QStringLiteral("Descuento deshabilitado"), plataforma::Crítico); break;
     case 4:
+        // The split starts from nothing typed, whatever an earlier one left.
+        BorrarAjustes();
         MS->LlenarGrid(QStringLiteral("Select * from FacturasDetallesCalculadas where IdFactura = ?"),
                        {idFactura_.trimmed().toLongLong()});
         RecalcularDivisión();
@@ -405,7 +420,21 @@ void CerrarCuenta4::Dividir() try {
     vendora::AvisarExcepciónActual(QStringLiteral("dividir la cuenta"));
 }
 
-void CerrarCuenta4::SalirDivisión() { FrmFondo->hide(); }
+void CerrarCuenta4::SalirDivisión() {
+    FrmFondo->hide();
+    BorrarAjustes();
+}
+
+void CerrarCuenta4::BorrarAjustes() {
+    try {
+        comun::ConexiónCompartida()->Ejecutar(
+            QStringLiteral("UPDATE FacturasDetalles SET CantAjuste = 0 WHERE IdFactura = ? AND CantAjuste <> 0"),
+            {idFactura_.toLongLong()});
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        pagos::MostrarError(e.Mensaje(), QStringLiteral("Dividir cuenta"));
+    }
+}
+
 
 namespace {
 // A field of a row of the split grid as a number (0 when empty or missing).
@@ -447,6 +476,18 @@ void CerrarCuenta4::RecalcularDivisión() {
     lblDivisión_[1]->setText(pagos::Pesos(debe_ - mueve));
 }
 
+void CerrarCuenta4::Escape() {
+    if (FrmFondo->isHidden()) return Cerrar();
+    telarin::TextBox* celda = MS->Txt();
+    if (celda->isVisible() && celda->CambioValorInicial() == 1) {
+        // The cell shows again what its row holds.
+        const int fila = MS->MS()->Fila();
+        celda->LlenarDatos(plataforma::Valor(CampoDivisión(MS, fila, QStringLiteral("CantAjuste"))), 0);
+        return;
+    }
+    SalirDivisión();
+}
+
 void CerrarCuenta4::Operación(int índice) {
     if (índice == 0) Cerrar();
     else if (índice == 1) AgregarCliente();
@@ -454,13 +495,14 @@ void CerrarCuenta4::Operación(int índice) {
 
 void CerrarCuenta4::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
-        Cerrar();
+        Escape();
         return;
     }
     SubFormulario::keyPressEvent(e);
 }
 
 void CerrarCuenta4::Cerrar() {
+    if (!FrmFondo->isHidden()) SalirDivisión();
     cerrada_ = true;
     done(0);
 }
@@ -497,10 +539,32 @@ bool CerrarCuenta4::Pagar(int idEmpresa, Decimal valorPago, Decimal valorPagado,
     } catch (const plataforma::ErrorBaseDatos& e) {
         // What was typed stays on the screen; after a lost server the payment
         // is offered again with it.
-        if (pagos::OfrecerPagoDeNuevo(e, valorPagado, QStringLiteral("Pagar cuenta")))
-            return Pagar(idEmpresa, valorPago, valorPagado, idCuenta, resolución);
+        if (vendora::EsConexiónPerdida(e)) {
+            if (pagos::OfrecerPagoDeNuevo(e, valorPagado, QStringLiteral("Pagar cuenta")))
+                return Pagar(idEmpresa, valorPago, valorPagado, idCuenta, resolución);
+            return false;
+        }
+        Rechazado(e.Mensaje());
         return false;
     }
+}
+
+void CerrarCuenta4::Rechazado(const QString& mensaje) {
+    const Decimal antes = debe_;
+    LeerCuenta();
+    MostrarCuenta();
+    const auto estado = pagos::Fila(QStringLiteral("SELECT SwRegistrar, IdEstado FROM Facturas WHERE IdFactura = ?"),
+                                    {idFactura_.toLongLong()});
+    const bool abierta = estado && estado->value(0).toInt() == 0 && estado->value(1).toInt() != 2;
+    if (abierta && debe_ != antes)
+        pagos::MostrarError(QStringLiteral("La cuenta cambió en otra estación: ahora debe %1 y el pago era por %2. "
+                                           "El pago muestra lo que debe ahora.")
+                                .arg(pagos::Pesos(debe_), pagos::Pesos(antes)),
+                            QStringLiteral("Pagar cuenta"));
+    else
+        pagos::MostrarError(mensaje, QStringLiteral("Pagar cuenta"));
+    // Paid or voided at another workstation: nothing is left to pay here.
+    if (!abierta) Cerrar();
 }
 
 void CerrarCuenta4::PasoImpresión(bool preguntarPrecuenta) {
@@ -573,8 +637,32 @@ void CerrarCuenta4::OtrosPagos() {
         const auto r = pagos::Fila(QStringLiteral("SELECT SwReportar FROM Contactos WHERE IdContacto = ?"),
                                    {cliente.toLongLong()});
         if (r && r->value(0).toInt() == 1) resolución = resoluciónElectrónica_;
+        // The money handed over is a deposit: it is recorded as a receipt of
+        // the account before the rest goes on credit, so the drawer, the day's
+        // close and the customer's debt agree. One that covers the account is
+        // no credit sale.
+        const Decimal abono = efectivo_ > debe_ ? debe_ : efectivo_;
+        if (!(abono < debe_)) {
+            plataforma::MsgBox(QStringLiteral("El abono cubre toda la cuenta: no queda saldo a crédito"),
+                               plataforma::Información, QStringLiteral("Validar pago"));
+            return;
+        }
         cliente_ = cliente;
         clientePendiente_ = cliente;
+        AbonoCuenta a;
+        a.idFactura = idFactura_;
+        a.idCliente = clientePendiente_;
+        a.idCuenta = comun::VariablesVendora().IdCuenta.toLongLong();
+        a.valor = abono;
+        a.idCierre = Globales().idCierre;
+        a.idResolución = resolución;
+        try {
+            RegistrarAbonoCuenta(a);
+        } catch (const plataforma::ErrorBaseDatos& e) {
+            pagos::MostrarError(e.Mensaje(), QStringLiteral("Pagar factura"));
+            return;
+        }
+        LeerCuenta();
         if (!Pagar(0, Decimal(), Decimal(), 1, resolución)) return;
         resultado_ = QStringLiteral("|0");
         PasoImpresión(true);
@@ -582,6 +670,16 @@ void CerrarCuenta4::OtrosPagos() {
         return;
     }
     resultado_ = QStringLiteral("0");
+    // Nothing typed: the form chosen pays what the account owes. The panel
+    // names the form in place of cash.
+    if (!(efectivo_ > Decimal())) {
+        efectivo_ = debe_;
+        Txt[1]->setText(plataforma::Valor(efectivo_));
+    }
+    const auto nombre =
+        pagos::Fila(QStringLiteral("SELECT NombreCuenta FROM TablaCuentas WHERE IdCuenta = ?"), {tipo.toLongLong()});
+    if (nombre && !nombre->value(0).trimmed().isEmpty()) lblRótulo_[1]->setText(nombre->value(0).trimmed().toUpper());
+    Refrescar();
     if ((tipo == QLatin1String("7") || tipo == QLatin1String("11")) && sinCliente()) {
         // Courtesies and vouchers name a customer; it is written with the payment.
         cliente_ = pagos::ElegirCliente(QStringLiteral("0"));

@@ -40,7 +40,11 @@ public:
     void EfectivoTecleado(const QString& valor);
     void ClickOperación(int índice);  // 0 cash, 1 other forms, 2 deposit, 3 discounts, 4 split
     void Dividir();
+    // Leaves the split panel; the quantities typed in it are dropped.
     void SalirDivisión();
+    // Escape: in a cell of the split grid it takes back what was typed there;
+    // elsewhere in the split panel it leaves the split; else it closes the screen.
+    void Escape();
     // The split panel: what the quantities typed move to the new account, and
     // what this account will still owe after the split.
     plataforma::Decimal ValorDivisión() const { return valorDivisión_; }
@@ -58,6 +62,9 @@ public:
     plataforma::Decimal EfectivoActual() const { return efectivo_; }
     plataforma::Decimal Cambio() const { return pagado_ + efectivo_ - total_; }
     QString TextoEtiqueta(int índice) const;
+    // The caption beside value label `índice` (1: the money received, which
+    // names the payment form used).
+    QString TextoRótulo(int índice) const;
     int Contador(int índice) const { return contadores_[std::size_t(índice)]; }
     bool Cerrada() const { return cerrada_; }
 
@@ -76,6 +83,13 @@ protected:
 private:
     void LeerCuenta();
     void MostrarImportes();
+    // The account's amounts on the labels, the money typed kept.
+    void MostrarCuenta();
+    // A payment refused: the account is read again and shown; the cashier is
+    // told what it owes now. An account closed meanwhile closes the screen.
+    void Rechazado(const QString& mensaje);
+    // The split quantities of the account's lines back to 0 in the database.
+    void BorrarAjustes();
     void Refrescar();
     void SaldoLínea(int fila);
     void RecalcularDivisión();
@@ -105,6 +119,7 @@ private:
     std::array<QLabel*, 12> lblBilletes_{};
     std::array<QLabel*, 12> img_{};
     std::array<QLabel*, 9> lblTotal_{};
+    std::array<QLabel*, 9> lblRótulo_{};
     std::array<QLabel*, 2> lblDivisión_{};
     QWidget* txtEfectivo_ = nullptr;
 };

@@ -116,7 +116,7 @@ void EjecutarFunciónMenú(int función, QWidget* formulario, const QString& idC
         if (N(id) <= 0) return;
         const QString r = AbrirDocumentoBásico(3, id, 1, 0);
         if (N(r) > 0 && Preguntar(QStringLiteral("Desea imprimir el egreso"), QStringLiteral("Imprimir")))
-            ImprimirFormato(QStringLiteral("45"), r, pagos::Hoy(), QStringLiteral("Recibo de caja"), 1);
+            ImprimirFormato(QStringLiteral("6"), r, pagos::Hoy(), QStringLiteral("Comprobante de egreso"), 1);
         return;
     }
     case 3: {

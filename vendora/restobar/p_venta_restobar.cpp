@@ -40,6 +40,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTextDocument>
+#include <algorithm>
 
 namespace vendora {
 
@@ -146,6 +147,7 @@ P_Venta_Restobar::P_Venta_Restobar(QWidget* padre) : QWidget(padre) {
     connect(factura_, &touch::FacturaPunto::LineaBorrada, this, [this] { BorroRegistro(); });
     connect(factura_, &touch::FacturaPunto::PagarFactura, this, [this](const QString& d) { PagarFactura(d); });
     connect(factura_, &touch::FacturaPunto::MovimientoCuentas, this, [this] { MovimientoCuentas(); });
+    connect(factura_, &touch::FacturaPunto::CambiarMesa, this, [this] { Operación(8); });
     connect(factura_, &touch::FacturaPunto::AgregarRegistro, this,
             [this](const QString& c, const QString& id, unsigned char sw) { ProductoElegido(c, id, sw); });
     connect(factura_, &touch::FacturaPunto::CambioMesero, this, [](const QString& m, const QString& f) {
@@ -414,6 +416,8 @@ void P_Venta_Restobar::SeleccionarMesa(const QString& IdMesa, const QString& IdF
         LLenarFactura(QStringLiteral("0"));
     } else {
         mesa_ = IdMesa;
+        meseroMesa_ = Mesero;
+        nombreMesa_ = NombreMesa_A;
         LLenarFactura(IdFactura_a);
         if (!VistaProductos()) Alternar();
         barra_->MostraInfMesa(Mesero, IdFactura_a, IdMesa, NombreMesa_A);
@@ -451,10 +455,23 @@ void P_Venta_Restobar::AgregarProducto(const QString& IdProducto_A, unsigned cha
     const long long mesa = IdDeTexto(mesa_);
     if (producto > 0) {
         ResultadoAdiciones adiciones;
-        if (SwPreparación == 1) adiciones = SubAdiciones::Adiciones(producto, mesa_);
-        const QString cuenta = AgregarProductoPuntoVenta(producto, mesa, adiciones.texto,
-                                                         long(IdDeTexto(idCierre_)), cliente_, adiciones.componentes);
-        if (IdFactura() == QLatin1String("0")) factura_->setIdFactura(cuenta.isEmpty() ? QStringLiteral("0") : cuenta);
+        if (SwPreparación == 1) {
+            adiciones = SubAdiciones::Adiciones(producto, mesa_);
+            // The add-ons window closed without saving adds nothing.
+            if (adiciones.cancelado) return Enfocar();
+        }
+        long long línea = 0;
+        const QString cuenta = AgregarProductoPuntoVenta(producto, mesa, adiciones.texto, long(IdDeTexto(idCierre_)),
+                                                         cliente_, adiciones.componentes, &línea);
+        if (línea > 0) líneasPropias_.push_back(línea);
+        if (IdFactura() == QLatin1String("0")) {
+            factura_->setIdFactura(cuenta.isEmpty() ? QStringLiteral("0") : cuenta);
+        } else if (IdDeTexto(cuenta) > 0 && IdDeTexto(cuenta) != IdDeTexto(IdFactura())) {
+            // The account on the ticket was closed at another workstation and the
+            // dish opened the table's new one: the ticket shows that one.
+            RecargarMesa(cuenta);
+            return Enfocar();
+        }
         factura_->LlenarDetalle();
     }
     Enfocar();
@@ -506,6 +523,7 @@ void P_Venta_Restobar::BorroRegistro() try {
 void P_Venta_Restobar::PagarFactura(const QString& Devolver) try {
     if (IdDeTexto(Devolver.section(u'.', 0, 0)) > 0) factura_->setTexto(Devolver);
     IrAlPiso();
+    barra_->MostraGeneral();
     if (salón_ < CantidadSalones()) salones_[std::size_t(salón_)]->ActualizarMesas();
     LLenarFactura(QStringLiteral("0"));
     mesa_ = QStringLiteral("0");
@@ -516,8 +534,10 @@ void P_Venta_Restobar::PagarFactura(const QString& Devolver) try {
 
 void P_Venta_Restobar::Funciones(int IdFunción) try {
     if (IdFunción == 16) {
+        // Only what this workstation added and never sent: a dish another
+        // waiter put on the same table stays.
         const long long mesa = IdDeTexto(mesa_);
-        if (mesa > 0) CancelarComanda(mesa);
+        if (mesa > 0) CancelarComanda(mesa, LíneasPropiasSinEnviar());
     } else if (IdFunción == 11) {
         barra_->OcultarTodo();
         if (salón_ < CantidadSalones()) salones_[std::size_t(salón_)]->OrganizarMesas(1);
@@ -543,6 +563,44 @@ void P_Venta_Restobar::SalirOrdenar() try {
     factura_->ActivarComando();
 } catch (const plataforma::ErrorBaseDatos&) {
     AvisarExcepciónActual(QStringLiteral("guardar la organización de las mesas"));
+}
+
+void P_Venta_Restobar::RecargarMesa(const QString& idFactura) {
+    LLenarFactura(idFactura);
+    barra_->MostraInfMesa(meseroMesa_, factura_->IdFactura(), mesa_, nombreMesa_);
+    lstProductos_->ActualizarBorrado();
+}
+
+void P_Venta_Restobar::RevisarCuentaMesa(bool siempre) {
+    const long long cuenta = IdDeTexto(IdFactura());
+    auto c = comun::ConexiónCompartida();
+    plataforma::Registros r =
+        c->Consultar(QStringLiteral("SELECT SwRegistrar, IdEstado FROM Facturas WHERE IdFactura = ?"), {cuenta});
+    const bool abierta = !r.Fin() && r.Campo(0).Entero() == 0 && r.Campo(1).Entero() != 2;
+    if (abierta) {
+        if (siempre) RecargarMesa(IdFactura());
+        return;
+    }
+    // Paid, voided or merged elsewhere: the table's open account now, if any.
+    plataforma::Registros n = c->Consultar(
+        QStringLiteral("SELECT MAX(IdFactura) FROM Facturas WHERE IdMesa = ? AND SwRegistrar = 0 AND IdEstado <> 2"),
+        {IdDeTexto(mesa_)});
+    RecargarMesa(n.Fin() || n.Campo(0).EsNulo() ? QStringLiteral("0") : n.Campo(0).TextoInvariante());
+}
+
+std::vector<long long> P_Venta_Restobar::LíneasPropiasSinEnviar() const {
+    std::vector<long long> r;
+    const long long cuenta = IdDeTexto(IdFactura());
+    if (cuenta <= 0 || líneasPropias_.empty()) return r;
+    plataforma::Registros l = comun::ConexiónCompartida()->Consultar(
+        QStringLiteral("SELECT d.Número FROM FacturasDetalles d WHERE d.IdFactura = ? AND NOT EXISTS "
+                       "(SELECT 1 FROM PuntoVentaListaCocina k WHERE k.Número = d.Número) ORDER BY d.Número"),
+        {cuenta});
+    for (; !l.Fin(); l.MoverSiguiente()) {
+        const long long n = l.Campo(0).Entero();
+        if (std::find(líneasPropias_.begin(), líneasPropias_.end(), n) != líneasPropias_.end()) r.push_back(n);
+    }
+    return r;
 }
 
 bool P_Venta_Restobar::EnviarCocinaSegúnAjuste(bool) {
@@ -605,12 +663,22 @@ void P_Venta_Restobar::Operación(int índice) try {
             panelSalones_ = true;
         }
         break;
-    case 7:
+    case 7: {
+        // Leaving cancels the order: the waiter is asked first when it holds
+        // dishes the kitchen has not received; "No" stays on the table.
+        const std::size_t sinEnviar = LíneasPropiasSinEnviar().size();
+        if (sinEnviar > 0 &&
+            plataforma::MsgBox(QStringLiteral("Hay %1 productos sin enviar a cocina. ¿Cancelar el pedido?").arg(sinEnviar),
+                               plataforma::SíNo + plataforma::Pregunta, QStringLiteral("Salir")) != plataforma::Sí) {
+            factura_->ActivarComando();
+            break;
+        }
         Funciones(16);
         barra_->MostraGeneral();
         factura_->ActivarComando();
         mesa_ = QStringLiteral("0");
         break;
+    }
     case 8:
         baseria::AbrirOCancelar(QStringLiteral("SubCambiarMesa"), {IdFactura()}, QString());
         IrAlPiso();
@@ -647,9 +715,12 @@ void P_Venta_Restobar::Operación(int índice) try {
     case 12:
         // Nothing is paid that the kitchen did not get: a failed send stops the
         // payment and the table stays open (the send has said why).
+        // The floor's bar comes back with the payment (PagarFactura); a payment
+        // screen left without paying returns to the table, which can still pay
+        // and leave, its account read again.
         if (!EnviarCocinaSegúnAjuste(true)) break;
-        barra_->MostraGeneral();
         factura_->GrabarDocumento();
+        if (IdDeTexto(mesa_) > 0 && IdDeTexto(IdFactura()) > 0) RevisarCuentaMesa();
         break;
     case 13:
         if (ReservasVisible()) {
@@ -718,6 +789,7 @@ void P_Venta_Restobar::PreCuenta() {
 
 void P_Venta_Restobar::TmrMesasListas_Timer() try {
     if (salón_ < CantidadSalones()) salones_[std::size_t(salón_)]->ActualizarMesas();
+    if (IdDeTexto(mesa_) > 0 && IdDeTexto(IdFactura()) > 0) RevisarCuentaMesa(false);
     sondeo_.Sondear(IdDeTexto(UsuarioRestobar()));
 } catch (const plataforma::ErrorBaseDatos&) {
     AvisarExcepciónActual(QStringLiteral("revisar los pedidos listos en cocina"));

@@ -117,6 +117,16 @@ private:
     bool EnviarCocinaSegúnAjuste(bool pagar);
     QString NuevaCuentaMesa(const QString& idMesa);
     void CargarPagos();
+    // The table's account read again into the ticket and the table face of the
+    // bar (another workstation may have paid it, or a dish opened a new one).
+    void RecargarMesa(const QString& idFactura);
+    // Reads whether the account on the ticket is still open; when another
+    // workstation closed it, the ticket moves to the table's open account (or
+    // none). `siempre`: the open account is read again too.
+    void RevisarCuentaMesa(bool siempre = true);
+    // The lines this workstation added to the current account that the kitchen
+    // has not received.
+    std::vector<long long> LíneasPropiasSinEnviar() const;
 
     telarin::ConfiguraciónRespaldo* conexiónDatos_ = nullptr;
     restobar::BarrT* barra_ = nullptr;
@@ -141,6 +151,8 @@ private:
     bool panelSalones_ = false;
     bool gridPagos_ = false;
     QString mesa_ = QStringLiteral("0");
+    QString meseroMesa_, nombreMesa_;  // of the table on the ticket
+    std::vector<long long> líneasPropias_;  // every line this screen added
     QString cliente_;
     QString fechaCierre_;
     QString idCierre_ = QStringLiteral("0");

@@ -330,6 +330,10 @@ void FacturaPunto::DobleClicLinea() {
         LlenarDetalle();
     } else {
         const QString r = baseria::AbrirOCancelar(QStringLiteral("SubCambiarPrecio2"), {número}, QStringLiteral("0"));
+        if (r == QLatin1String("-2")) {
+            emit CambiarMesa();
+            return;
+        }
         if (EnteroInicial(r) != 0) {
             if (r == QLatin1String("-1")) emit LineaBorrada();
             LlenarDetalle();

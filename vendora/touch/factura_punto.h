@@ -103,6 +103,8 @@ signals:
     void CambioMesero(const QString& Mesero, const QString& IdFactura);
     void MovimientoCuentas();
     void AgregarRegistro(const QString& CodigoProducto, const QString& IdProducto_A, unsigned char SwPreparacion);
+    // "Cambiar mesa" of the line dialog: the host opens the move of the account.
+    void CambiarMesa();
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
