@@ -177,7 +177,7 @@ TEST_P(MesaSalida, CadaSalidaDelPagoSinPagarVuelveAUnaMesaQuePuedePagarYSalir) {
         diálogos_->Limpiar();
         p->Operación(0);
         EXPECT_FALSE(p->isVisible());
-        EXPECT_FALSE(diálogos_->Mostró(QStringLiteral("No se puede salir por que actualmente se esta editando un documento")));
+        EXPECT_FALSE(diálogos_->Mostró(QStringLiteral("No se puede salir porque actualmente se está editando un documento")));
     }
 }
 
