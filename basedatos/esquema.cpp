@@ -235,18 +235,26 @@ const Esquema& EsquemaEmpresa() {
     return esquema;
 }
 
-QString SqlTipoColumna(const Columna& c, Motor motor, bool paraAgregar) {
-    QString sql = TipoBase(c.tipo, motor);
-    if (EsClave(c.tipo)) return sql;
+namespace {
+
+// The SQL of a column's default, empty for none.
+QString SqlDefecto(const Columna& c, Motor motor) {
+    if (EsClave(c.tipo)) return {};
     QString defecto = c.defecto;
     if (defecto.isEmpty() && EsNumérico(c.tipo)) defecto = QStringLiteral("0");
     if (defecto == QLatin1StringView(SinDefecto)) defecto.clear();
-    if (defecto == QLatin1StringView(Ahora)) {
-        // SQLite cannot add a column whose default is an expression; an upgraded
-        // SQLite table leaves such a column without default.
-        if (paraAgregar && motor == Motor::SQLite) return sql;
-        defecto = DefectoAhora(c.tipo, motor);
-    }
+    if (defecto == QLatin1StringView(Ahora)) defecto = DefectoAhora(c.tipo, motor);
+    return defecto;
+}
+
+}  // namespace
+
+QString SqlTipoColumna(const Columna& c, Motor motor, bool paraAgregar) {
+    QString sql = TipoBase(c.tipo, motor);
+    // SQLite cannot add a column whose default is an expression; an upgraded
+    // SQLite table leaves such a column without default.
+    if (paraAgregar && motor == Motor::SQLite && c.defecto == QLatin1StringView(Ahora)) return sql;
+    const QString defecto = SqlDefecto(c, motor);
     if (!defecto.isEmpty()) sql += QStringLiteral(" DEFAULT ") + defecto;
     return sql;
 }
@@ -395,6 +403,139 @@ QStringList ColumnasEnBase(Conexión& c, const QString& tabla) {
     return nombres;
 }
 
+namespace {
+
+// The type of a column as the engine's catalogue names it: SQLite's declared
+// type without key or collation (Texto and TextoExacto are both TEXT there),
+// PostgreSQL's format_type.
+QString TipoEnCatálogo(TipoDato t, Motor m) {
+    if (m == Motor::SQLite) {
+        const QString base = TipoBase(t, m);
+        return base.left(base.indexOf(u' ') < 0 ? base.size() : base.indexOf(u' '));
+    }
+    switch (t) {
+    case TipoDato::Id:
+    case TipoDato::Clave:
+    case TipoDato::Entero: return QStringLiteral("integer");
+    case TipoDato::Dinero:
+    case TipoDato::Decimal: return QStringLiteral("numeric(19,4)");
+    case TipoDato::Real: return QStringLiteral("double precision");
+    case TipoDato::Texto: return QStringLiteral("citext");
+    case TipoDato::TextoExacto: return QStringLiteral("text");
+    case TipoDato::Fecha: return QStringLiteral("date");
+    case TipoDato::FechaHora: return QStringLiteral("timestamp without time zone");
+    case TipoDato::Interruptor: return QStringLiteral("smallint");
+    case TipoDato::Binario: return QStringLiteral("bytea");
+    }
+    return {};
+}
+
+// Each column of a table in the database with its type as the catalogue names it.
+std::vector<std::pair<QString, QString>> TiposEnBase(Conexión& c, const QString& tabla) {
+    std::vector<std::pair<QString, QString>> tipos;
+    plataforma::Registros r =
+        c.motor() == Motor::SQLite
+            ? c.Consultar(QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"), {tabla})
+            : c.Consultar(QStringLiteral("SELECT a.attname, format_type(a.atttypid, a.atttypmod) FROM pg_attribute a "
+                                         "JOIN pg_class k ON k.oid = a.attrelid "
+                                         "WHERE k.relname = ? AND k.relnamespace = "
+                                         "(SELECT oid FROM pg_namespace WHERE nspname = current_schema()) "
+                                         "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"),
+                          {PlegarNombre(tabla)});
+    for (; !r.Fin(); r.MoverSiguiente()) {
+        QString tipo = r.Campo(1).TextoInvariante();
+        // A type from another schema comes qualified ("public.citext").
+        if (const qsizetype punto = tipo.indexOf(u'.'); punto >= 0 && (tipo.indexOf(u'(') < 0 || punto < tipo.indexOf(u'(')))
+            tipo = tipo.mid(punto + 1);
+        tipos.emplace_back(r.Campo(0).TextoInvariante(), tipo);
+    }
+    return tipos;
+}
+
+// SQLite changes no column's type in place: the table is written again with the
+// defined types, its rows copied through a temporary table (values pass the new
+// column's affinity: 12 into TEXT is '12', 2 into NUMERIC stays 2), and its own
+// indexes and triggers written again. A column the definition no longer names
+// keeps its declared type and default. The numbering of an Id column goes on
+// where it was, not at the largest id kept.
+void ReescribirTablaSQLite(Conexión& c, const Tabla& t) {
+    QStringList partes, nombres;
+    plataforma::Registros info = c.Consultar(
+        QStringLiteral("SELECT name, type, dflt_value FROM pragma_table_info(?) ORDER BY cid"), {t.nombre});
+    for (; !info.Fin(); info.MoverSiguiente()) {
+        const QString nombre = info.Campo(0).TextoInvariante();
+        nombres << nombre;
+        if (const Columna* col = t.BuscarColumna(nombre)) {
+            partes << nombre + u' ' + SqlTipoColumna(*col, Motor::SQLite);
+        } else {
+            QString parte = nombre + u' ' + info.Campo(1).TextoInvariante();
+            if (!info.Campo(2).EsNulo()) parte += QStringLiteral(" DEFAULT ") + info.Campo(2).TextoInvariante();
+            partes << parte;
+        }
+    }
+    QStringList guardados;
+    plataforma::Registros objetos = c.Consultar(
+        QStringLiteral("SELECT sql FROM sqlite_master WHERE type IN ('index', 'trigger') AND tbl_name = ? COLLATE NOCASE "
+                       "AND sql IS NOT NULL ORDER BY type, name"),
+        {t.nombre});
+    for (; !objetos.Fin(); objetos.MoverSiguiente()) guardados << objetos.Campo(0).TextoInvariante();
+    const bool hayNumeración = ExisteTabla(c, QStringLiteral("sqlite_sequence"));
+    long long numeración = 0;
+    if (hayNumeración) {
+        plataforma::Registros s =
+            c.Consultar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ? COLLATE NOCASE"), {t.nombre});
+        if (!s.Fin()) numeración = s.Campo(0).Entero();
+    }
+
+    const QString lista = nombres.join(QStringLiteral(", "));
+    const QString copia = QStringLiteral("temp.Copia_") + t.nombre;
+    c.Ejecutar(QStringLiteral("CREATE TEMP TABLE Copia_%1 AS SELECT * FROM %1").arg(t.nombre));
+    c.Ejecutar(QStringLiteral("DROP TABLE ") + t.nombre);
+    c.Ejecutar(QStringLiteral("CREATE TABLE %1 (%2)").arg(t.nombre, partes.join(QStringLiteral(", "))));
+    c.Ejecutar(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(t.nombre, lista, copia));
+    c.Ejecutar(QStringLiteral("DROP TABLE ") + copia);
+    for (const QString& sql : guardados) c.Ejecutar(sql);
+    if (numeración > 0) {
+        c.Ejecutar(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ? COLLATE NOCASE AND seq < ?"),
+                   {t.nombre, numeración});
+        c.Ejecutar(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT ?, ? "
+                                  "WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = ? COLLATE NOCASE)"),
+                   {t.nombre, numeración, t.nombre});
+    }
+}
+
+}  // namespace
+
+QStringList ColumnasDeOtroTipo(Conexión& c, const Tabla& t) {
+    QStringList columnas;
+    for (const auto& [nombre, tipo] : TiposEnBase(c, t.nombre)) {
+        const Columna* col = t.BuscarColumna(nombre);
+        // A key is never retyped: its column carries the table's numbering.
+        if (!col || EsClave(col->tipo)) continue;
+        if (tipo.compare(TipoEnCatálogo(col->tipo, c.motor()), Qt::CaseInsensitive) != 0) columnas << col->nombre;
+    }
+    return columnas;
+}
+
+void RetiparColumnas(Conexión& c, const Tabla& t) {
+    const QStringList columnas = ColumnasDeOtroTipo(c, t);
+    if (columnas.isEmpty()) return;
+    if (c.motor() == Motor::SQLite) {
+        ReescribirTablaSQLite(c, t);
+        return;
+    }
+    for (const QString& nombre : columnas) {
+        const Columna& col = *t.BuscarColumna(nombre);
+        const QString tipo = TipoBase(col.tipo, Motor::PostgreSQL);
+        // The old default may not cast to the new type: it goes first and the
+        // defined one comes back after.
+        c.Ejecutar(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 DROP DEFAULT, ALTER COLUMN %2 TYPE %3 USING %2::%3")
+                       .arg(t.nombre, col.nombre, tipo));
+        if (const QString defecto = SqlDefecto(col, Motor::PostgreSQL); !defecto.isEmpty())
+            c.Ejecutar(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 SET DEFAULT %3").arg(t.nombre, col.nombre, defecto));
+    }
+}
+
 QStringList AplicarEsquema(Conexión& c, const Esquema& e) {
     RegistrarNombres(e);
     const Motor motor = c.motor();
@@ -432,6 +573,7 @@ QStringList AplicarEsquema(Conexión& c, const Esquema& e) {
                     c.Ejecutar(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
                                    .arg(t.nombre, col.nombre, SqlTipoColumna(col, motor, true)));
                 }
+                RetiparColumnas(c, t);
             }
             for (const Índice& i : t.índices) {
                 if (i.único && !ExisteÍndice(c, NombreÍndice(t, i))) {

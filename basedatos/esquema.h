@@ -10,8 +10,10 @@
 // Raise VersiónEsquemaEmpresa when a release changes the schema, so that an
 // older program refuses a database it does not know.
 //
-// The upgrade only adds: tables, columns, indexes; views and PL/pgSQL functions
-// are dropped and written again. It never drops or retypes a column.
+// The upgrade adds tables, columns and indexes; views and PL/pgSQL functions
+// are dropped and written again. A column whose defined type changed is
+// retyped, its values converted (12 becomes '12' in a text column). It never
+// drops a column, and never retypes a key.
 #include "plataforma/conexion.h"
 
 #include <QString>
@@ -166,6 +168,13 @@ void RegistrarNombres(const Esquema& e);
 // mended. What was renamed or left out is answered, one text each, for the
 // user to read.
 QStringList AplicarEsquema(plataforma::Conexión& c, const Esquema& e);
+
+// The columns of a table in the database whose type is not the defined one
+// (keys aside), and the upgrade step that retypes them keeping every row:
+// PostgreSQL converts each in place; SQLite writes the table again with its
+// indexes and triggers. Run inside the upgrade's transaction.
+QStringList ColumnasDeOtroTipo(plataforma::Conexión& c, const Tabla& t);
+void RetiparColumnas(plataforma::Conexión& c, const Tabla& t);
 
 // Catalogue queries used by the upgrade and by "sp_columns".
 bool ExisteTabla(plataforma::Conexión& c, const QString& nombre);

@@ -38,6 +38,9 @@ TEST_P(EsquemaEnMotor, CreaTodasLasTablasColumnasYVistas) {
             EXPECT_TRUE(enBase.contains(PlegarNombre(col.nombre))) << (t.nombre + "." + col.nombre).toStdString();
     }
     for (const Vista& v : EsquemaEmpresa().vistas) EXPECT_TRUE(ExisteVista(*c, v.nombre)) << v.nombre.toStdString();
+    // Every column comes back with its defined type: an upgrade retypes nothing.
+    for (const Tabla& t : EsquemaEmpresa().tablas)
+        EXPECT_EQ(ColumnasDeOtroTipo(*c, t), QStringList()) << t.nombre.toStdString();
 
     // A second opening finds it current and leaves it alone.
     CrearOActualizarEsquema(*c);
@@ -152,6 +155,91 @@ TEST_P(EsquemaEnMotor, ActualizaUnaBaseAnteriorSinPerderFilas) {
     for (const char* vista : {"ContactosConsulta", "ClientesConsulta", "ProveedoresConsulta", "Empleados"})
         EXPECT_TRUE(ExisteVista(*c, vista)) << vista;
     EXPECT_EQ(c->Consultar("SELECT SWTodasEmpresa FROM UsuariosConsulta WHERE Login = 'cajero'").Campo(0).Entero(), 0);
+}
+
+// A database written when two product columns had other types: the upgrade
+// gives them the defined ones keeping every row and value, the table's own
+// indexes and triggers, and the numbering of its ids.
+TEST_P(EsquemaEnMotor, UnaColumnaQueCambióDeTipoSeConvierteSinPerderFilas) {
+    struct Cambio {
+        const char* columna;
+        TipoDato antes;
+    };
+    const Cambio cambios[] = {{"TipoEmpaque", TipoDato::Entero}, {"Duración", TipoDato::Entero}};
+    Esquema anterior = EsquemaEmpresa();
+    for (Tabla& t : anterior.tablas)
+        if (t.nombre == "Productos")
+            for (const Cambio& k : cambios)
+                for (Columna& col : t.columnas)
+                    if (col.nombre == QString::fromUtf8(k.columna)) col.tipo = k.antes;
+    AplicarEsquema(*c, anterior);
+    const Tabla& productos = *EsquemaEmpresa().BuscarTabla("Productos");
+    const QStringList otroTipo = ColumnasDeOtroTipo(*c, productos);
+    EXPECT_EQ(QSet<QString>(otroTipo.begin(), otroTipo.end()), QSet<QString>({"TipoEmpaque", "Duración"}));
+
+    struct Fila {
+        const char* nombre;
+        const char* precio;
+        long long duración;
+        long long empaque;
+    };
+    const Fila filas[] = {{"Camisa 'polo'", "38000.25", 2, 12}, {"Pantalón", "72500", 0, 6}, {"Se borra", "1", 9, 9}};
+    for (const Fila& f : filas)
+        c->Ejecutar("INSERT INTO Productos (NombreProducto, PrecioVenta, Duración, TipoEmpaque) VALUES (?, ?, ?, ?)",
+                    {QString::fromUtf8(f.nombre), *Decimal::Leer(f.precio), f.duración, f.empaque});
+    c->Ejecutar("DELETE FROM Productos WHERE NombreProducto = 'Se borra'");
+    c->Ejecutar("CREATE INDEX ix_prueba_empaque ON Productos (TipoEmpaque, NombreProducto)");
+    const bool lite = c->motor() == Motor::SQLite;
+    if (lite)
+        c->Ejecutar("CREATE TRIGGER tr_prueba_costo AFTER UPDATE OF PrecioVenta ON Productos BEGIN "
+                    "UPDATE Productos SET PrecioCosto = NEW.PrecioVenta / 2 WHERE IdProducto = NEW.IdProducto; END");
+    const QString objetos = lite ? "SELECT type || ' ' || name FROM sqlite_master WHERE tbl_name = 'Productos' "
+                                   "AND type IN ('index', 'trigger') ORDER BY 1"
+                                 : "SELECT 'index ' || indexname FROM pg_indexes WHERE tablename = 'productos' "
+                                   "UNION ALL SELECT 'trigger ' || tgname FROM pg_trigger "
+                                   "WHERE tgrelid = 'productos'::regclass AND NOT tgisinternal ORDER BY 1";
+    auto Lista = [&](const QString& sql) {
+        QStringList l;
+        for (Registros r = c->Consultar(sql); !r.Fin(); r.MoverSiguiente()) l << r.Campo(0).TextoInvariante();
+        return l;
+    };
+    const QStringList objetosAntes = Lista(objetos);
+    EXPECT_TRUE(objetosAntes.contains("index ix_prueba_empaque")) << objetosAntes.join(", ").toStdString();
+
+    CrearOActualizarEsquema(*c);
+    EXPECT_EQ(ColumnasDeOtroTipo(*c, productos), QStringList());
+    EXPECT_EQ(Lista(objetos), objetosAntes);
+
+    Registros p = c->Consultar("SELECT IdProducto, NombreProducto, PrecioVenta, Duración, TipoEmpaque FROM Productos "
+                               "ORDER BY IdProducto");
+    ASSERT_EQ(p.CantidadRegistros(), 2);
+    for (int i = 0; i < 2; ++i, p.MoverSiguiente()) {
+        SCOPED_TRACE(filas[i].nombre);
+        EXPECT_EQ(p.Campo("IdProducto").Entero(), i + 1);
+        EXPECT_EQ(p.Campo("NombreProducto").Texto(), QString::fromUtf8(filas[i].nombre));
+        EXPECT_EQ(p.Campo("PrecioVenta").Decimal(), *Decimal::Leer(filas[i].precio));
+        EXPECT_EQ(p.Campo("Duración").tipo(), Valor::Tipo::Decimal);
+        EXPECT_EQ(p.Campo("Duración").Decimal(), Decimal(filas[i].duración));
+        EXPECT_EQ(p.Campo("TipoEmpaque").tipo(), Valor::Tipo::Texto);
+        EXPECT_EQ(p.Campo("TipoEmpaque").Texto(), QString::number(filas[i].empaque));
+    }
+
+    // The new types hold what the old ones could not; numbering goes on after
+    // the deleted row; the kept trigger still fires.
+    const Decimal minutos = *Decimal::Leer("1.5");
+    const long long nuevo = c->InsertarDevolviendoId(
+                                 "INSERT INTO Productos (NombreProducto, Duración, TipoEmpaque) VALUES ('Nuevo', ?, ?)",
+                                 {minutos, QString("Caja x 12")}, "IdProducto")
+                                .Entero();
+    EXPECT_EQ(nuevo, 4);
+    c->Ejecutar("UPDATE Productos SET PrecioVenta = 500 WHERE IdProducto = ?", {nuevo});
+    Registros n = c->Consultar("SELECT Duración, TipoEmpaque, PrecioCosto FROM Productos WHERE IdProducto = ?", {nuevo});
+    EXPECT_EQ(n.Campo("Duración").Decimal(), minutos);
+    EXPECT_EQ(n.Campo("TipoEmpaque").Texto(), "Caja x 12");
+    if (lite) EXPECT_EQ(n.Campo("PrecioCosto").Decimal(), Decimal(250));
+    // Opened again, it is current.
+    CrearOActualizarEsquema(*c);
+    EXPECT_EQ(c->Consultar("SELECT count(*) FROM Productos").Campo(0).Entero(), 3);
 }
 
 TEST_P(EsquemaEnMotor, RechazaUnaBaseDeUnaVersiónMásNueva) {

@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -85,21 +86,23 @@ protected:
         c_->Ejecutar(QStringLiteral("INSERT INTO ConfproductosSubCategorías (IdSubCategoría, SubCategoría, IdCategoria) "
                                     "VALUES (41, 'Costura', 4), (42, 'Terminación', 4)"));
         c_->Ejecutar(QStringLiteral("INSERT INTO Vehículos (Placa, TipoVehículo) VALUES ('M-1', 'Plana'), ('M-2', 'Fileteadora')"));
-        pegar_ = Operación("Pegar cuello", 12, 41, "Plana");
-        filetear_ = Operación("Filetear costados", 7, 41, "Fileteadora");
-        planchar_ = Operación("Planchar", 3, 42, "");
+        pegar_ = Operación("Pegar cuello", "12", 41, "Plana");
+        filetear_ = Operación("Filetear costados", "7", 41, "Fileteadora");
+        planchar_ = Operación("Planchar", "3", 42, "");
         camisa_ = c_->InsertarDevolviendoId(QStringLiteral("INSERT INTO Productos (NombreProducto, ListaVentas, PrecioVenta, IdUsuario) "
                                                            "VALUES ('Camisa polo', 1, 38000, 7)"),
                                             {}, QStringLiteral("IdProducto"))
                       .Entero();
         cliente_ = Cliente("Confecciones 'La Aguja' | Ltda", "900123456", "Cra 7 # 12-30", "3104567890");
     }
-    long long Operación(const char* nombre, int minutos, int tipo, const char* máquina) {
-        return c_->InsertarDevolviendoId(QStringLiteral("INSERT INTO Productos (NombreProducto, IdCategoría, Duración, IdSubCategoría, "
+    long long Operación(const char* nombre, const char* minutos, int tipo, const char* máquina) {
+        const long long id = c_->InsertarDevolviendoId(QStringLiteral("INSERT INTO Productos (NombreProducto, IdCategoría, Duración, IdSubCategoría, "
                                                         "Marca, IdUsuario) VALUES (?, 4, ?, ?, ?, 7)"),
-                                         {QString::fromUtf8(nombre), minutos, tipo, QString::fromUtf8(máquina)},
+                                         {QString::fromUtf8(nombre), D(minutos), tipo, QString::fromUtf8(máquina)},
                                          QStringLiteral("IdProducto"))
             .Entero();
+        minutosDados_[id] = D(minutos);
+        return id;
     }
     long long Cliente(const char* nombre, const char* nit, const char* dirección, const char* teléfono) {
         const long long id = c_->InsertarDevolviendoId(QStringLiteral("INSERT INTO Contactos (Empresa, DocNúmero, Dirección, Teléfono1) "
@@ -178,9 +181,9 @@ protected:
         f.MsTallas->Save_Fields(QStringLiteral("Cantidad"), Valor(D(cantidad)));
         ASSERT_TRUE(f.MsTallas->GrabarRegistros());
     }
-    Decimal Minutos(long long operación) {
-        return Uno(QStringLiteral("SELECT Duración FROM Productos WHERE IdProducto = ?"), {operación}).Decimal();
-    }
+    // The standard minutes an operation was given, not what the column gave back.
+    Decimal Minutos(long long operación) { return minutosDados_.at(operación); }
+    std::map<long long, Decimal> minutosDados_;
     long long pegar_ = 0, filetear_ = 0, planchar_ = 0, camisa_ = 0, cliente_ = 0;
     CarpetaImágenes carpeta_;
 };
@@ -200,8 +203,10 @@ TEST_P(Produccion, TareasYTotalDeMinutos) {
         std::vector<PasoTarea> tareas;
         int borrar;  // the row deleted afterwards; -1 none
     };
+    long long pespuntear = Operación("Pespuntear bolsillo", "1.5", 41, "Plana");
     const Caso casos[] = {
         {"sin tareas", {}, -1},
+        {"una operación de minuto y medio", {{&pespuntear, nullptr}, {&planchar_, nullptr}}, -1},
         {"una operación", {{&pegar_, nullptr}}, -1},
         {"operaciones y minutos tecleados", {{&pegar_, nullptr}, {&filetear_, nullptr}, {nullptr, "0,75"}}, -1},
         {"minutos tecleados sobre los de la operación", {{&planchar_, "2,5"}, {&filetear_, nullptr}}, -1},

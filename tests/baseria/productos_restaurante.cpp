@@ -174,6 +174,8 @@ TEST_P(Restaurante, GrabarUnPlatoConRecetaYPreparación) {
     Teclear(f.Txt[R::kCosto], Valor(D("6000")));
     Teclear(f.Txt[R::kPreparación], Valor(1));
     Teclear(f.Txt[R::kFormulaSalida], Valor(1));
+    const QString empaque = QStringLiteral("Caja x 12");
+    Teclear(f.Txt[R::kTipoEmpaque], Valor(empaque));
     Componente(f, arroz, "0.2");
     Componente(f, pollo, "0.3");
     Preparación(f, QStringLiteral("Término 'medio'"));
@@ -184,6 +186,30 @@ TEST_P(Restaurante, GrabarUnPlatoConRecetaYPreparación) {
                                    "ListaVentas FROM Productos WHERE IdProducto = ?"),
                     {id}),
               QStringList{nombre + "|AR-01|9000|1|1|1"});
+    EXPECT_EQ(Filas(QStringLiteral("SELECT TipoEmpaque FROM Productos WHERE IdProducto = ?"), {id}), QStringList{empaque});
+    {
+        // Opened again, the box shows the presentation as stored, drawn across
+        // the width its text takes (a lone "0" would cover a fraction of it).
+        R otra;
+        ASSERT_TRUE(otra.AbrirProducto(QString::number(id), 0, 0));
+        telarin::TextBox* caja = otra.Txt[R::kTipoEmpaque];
+        EXPECT_EQ(caja->Text().Texto(), empaque);
+        otra.show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(caja->grab().toImage().save(QDir(QCoreApplication::applicationDirPath())
+                                    .filePath(QStringLiteral("producto_restaurante_empaque_%1.png").arg(pruebas::NombreMotor(GetParam())))));
+        const QImage imagen = caja->CampoTexto()->grab().toImage();
+        int izquierda = imagen.width(), derecha = -1;
+        for (int x = 0; x < imagen.width(); ++x)
+            for (int y = 2; y < imagen.height() - 2; ++y)
+                if (x > 1 && x < imagen.width() - 2 && qGray(imagen.pixel(x, y)) < 128) {
+                    izquierda = std::min(izquierda, x);
+                    derecha = std::max(derecha, x);
+                }
+        const int ancho = caja->CampoTexto()->fontMetrics().horizontalAdvance(empaque);
+        EXPECT_GE(derecha - izquierda + 1, ancho * 3 / 4) << "texto dibujado de " << izquierda << " a " << derecha;
+        otra.Operación(0);
+    }
     EXPECT_EQ(Filas(QStringLiteral("SELECT IdProducto, Cantidad, Tipo FROM ProductoDetalle WHERE IdProductoDetalle = ? ORDER BY Id"), {id}),
               (QStringList{QString::number(arroz) + "|0.2|0", QString::number(pollo) + "|0.3|0"}));
     EXPECT_EQ(Filas(QStringLiteral("SELECT Descripción FROM PuntoVentaPreparaciónAlimentos WHERE IdProducto = ?"), {id}),
