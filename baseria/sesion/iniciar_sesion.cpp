@@ -327,8 +327,10 @@ bool IniciarSesión::eventFilter(QObject* objeto, QEvent* evento) {
         const int tecla = static_cast<QKeyEvent*>(evento)->key();
         if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
             // The company is the last box of the login: Enter there logs in
-            // (locally, as the first button does); elsewhere it moves on.
-            if (campo == Txt3->lineEdit()) CmdOperación_Click(0);
+            // (locally, as the first button does), and so does Enter in the
+            // password when the company is already there; elsewhere it moves on.
+            const bool conEmpresa = !Txt3->currentText().trimmed().isEmpty();
+            if (campo == Txt3->lineEdit() || (campo == TxtCampo[1] && conEmpresa)) CmdOperación_Click(0);
             else focusNextChild();
             return true;
         }

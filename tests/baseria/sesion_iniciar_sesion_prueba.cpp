@@ -284,6 +284,34 @@ TEST_P(PantallaIngreso, AbrirInicioSesionDeComienzoAFin) {
     EXPECT_TRUE(diálogos_->mensajes.empty());
 }
 
+// Enter in the password logs in when the company box is filled, as the
+// button does; with the company empty it moves on to the company.
+TEST_P(PantallaIngreso, EnterEnLaContraseñaIniciaSesión) {
+    c().Ejecutar("UPDATE Usuarios SET Clave = NULL, CambiarPróximo = 1 WHERE IdUsuario = 1");
+    GuardarVariable("Bdatos", b_->base);
+    GuardarVariable("Servidor", b_->servidor);
+    ConductorModal conductor([&](QDialog& f) {
+        if (auto* cambio = dynamic_cast<SubCambiarContraseña*>(&f)) {
+            cambio->TxtClave[1]->setText("primera-clave");
+            cambio->TxtClave[2]->setText("primera-clave");
+            cambio->Operación(1);
+            return;
+        }
+        auto* w = dynamic_cast<IniciarSesión*>(&f);
+        ASSERT_NE(w, nullptr);
+        w->show();
+        while (w->Timer1.isActive()) w->Timer1_Timer();
+        ASSERT_FALSE(w->Txt3->currentText().isEmpty());
+        QApplication::setActiveWindow(w);
+        w->TxtCampo[1]->setFocus();
+        QTest::keyClick(w->TxtCampo[1], Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w->Cerrada(); }, 3000));
+    });
+    SeguridadLib seguridad;
+    EXPECT_EQ(seguridad.AbrirInicioSesión(pruebas_sesion::kAplicación, QString(), imágenes_->path()), 1);
+    EXPECT_EQ(seguridad.CódigoUsuario(), "1");
+}
+
 TEST_P(PantallaIngreso, ImagenDeLaPantalla) {
     auto w = Abrir();
     w->TxtCampo[1]->setText("secreta");
