@@ -62,8 +62,8 @@ TEST_P(Anulaciones, RehacerPagoDeDeudaNoBorraLaNotaDeOtroCliente) {
     const long long b = Abrir(2, {{{kVino}}});
     // Customer 3's note of 20,000 plus VAT carries the id of invoice a.
     c_->Ejecutar("INSERT INTO NotasDebito (IdNota, Numeración, CódigoNota, IdEmpresa, IdCliente, IdUsuario, IdCierre, "
-                 "FacturarIva, SwAnulado) VALUES (?, 'NC', '0009', 0, 3, 2, ?, 1, 0)",
-                 {a, día_});
+                 "FacturarIva, SwAnulado) VALUES (?, ?, '0009', 0, 3, 2, ?, 1, 0)",
+                 {a, QStringLiteral("NC%1").arg(a), día_});
     c_->Ejecutar("INSERT INTO NotasDebitoDetalles (IdNota, IdUsuario, IdEmpresa, IdProducto, Cantidad, PrecioUnidad, "
                  "IvaPorcentaje) VALUES (?, 2, 0, ?, 1, ?, ?)",
                  {a, kVino, Dec("20000"), Dec("0.19")});

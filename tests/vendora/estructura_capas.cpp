@@ -65,9 +65,11 @@ TEST(EstructuraPrograma, NingúnCírculoDeInclusionesYLaSesiónEnElSuelo) {
     EXPECT_EQ(BuscarCírculo(grafo), QString());
     ASSERT_TRUE(grafo.count(QStringLiteral("vendora/sesion")));
     EXPECT_TRUE(grafo.at(QStringLiteral("vendora/sesion")).empty());
-    // The start-up knows every screen; no screen knows the start-up.
+    // The start-ups (the point of sale's, the designer's, the back office's)
+    // know every screen; no screen knows the start-up.
     for (const auto& [u, destinos] : grafo)
-        if (!u.startsWith(QStringLiteral("vendora/plantillas/")) && u != QStringLiteral("vendora/main"))
+        if (!u.startsWith(QStringLiteral("vendora/plantillas/")) && !u.startsWith(QStringLiteral("vendora/oficina/")) &&
+            u != QStringLiteral("vendora/main"))
             EXPECT_FALSE(destinos.count(QStringLiteral("vendora/inicio"))) << u.toStdString();
 }
 

@@ -28,8 +28,8 @@ using plataforma::Decimal;
 namespace {
 
 const QString kColumnas = QStringLiteral(
-    "CódigoFactura|Código Factura|1300|2|0|1|0|0|1;FechaFactura|Fecha Factura|1200|2|26|1|0|0|1;"
-    "NombreCliente|Cliente|2200|0|0|1|0|0|1;NetoFactura|Neto|1200|1|6|1|0|0|1;MesaNombre|Mesa|1100|0|0|1|0|0|1;"
+    "CódigoFactura|Código Factura|1500|2|0|1|0|0|1;FechaFactura|Fecha Factura|1400|2|26|1|0|0|1;"
+    "NombreCliente|Cliente|1800|0|0|1|0|0|1;NetoFactura|Neto|1200|1|6|1|0|0|1;MesaNombre|Mesa|1100|0|0|1|0|0|1;"
     "FormaPagoLista|Forma Pago|1500|0|0|1|0|0|1;");
 // Numbered invoices only: an open account ("*") is never listed. A void one
 // reads "ANULADA" in place of its payment form.
