@@ -455,8 +455,8 @@ std::vector<QString> GuionesTotalesFacturas(plataforma::Motor motor) {
         "    IF TG_OP = 'DELETE' THEN\n"
         "        IF OLD.IdFactura > 0 THEN PERFORM FacturasTotalizar(OLD.IdFactura); END IF;\n"
         "    ELSIF TG_OP = 'UPDATE' THEN\n"
-        "        IF OLD.IdFactura > 0 AND OLD.IdFactura <> NEW.IdFactura THEN PERFORM FacturasTotalizar(OLD.IdFactura); "
-        "END IF;\n"
+        "        IF OLD.IdFactura > 0 AND OLD.IdFactura IS DISTINCT FROM NEW.IdFactura THEN "
+        "PERFORM FacturasTotalizar(OLD.IdFactura); END IF;\n"
         "    END IF;\n"
         "    RETURN NULL;\n"
         "END $$"));
@@ -479,21 +479,8 @@ std::vector<QString> GuionesTotalesFacturas(plataforma::Motor motor) {
     g.push_back(QStringLiteral("CREATE TRIGGER RecibosCaja_Totales AFTER DELETE OR UPDATE OF SwAnulado ON RecibosCaja "
                                "FOR EACH ROW EXECUTE PROCEDURE FacturasTotalesPorRecibo()"));
     // A customer note, its lines and the withholding rows of an invoice or of a
-    // note: the invoice they name.
-    g.push_back(QStringLiteral(
-        "CREATE OR REPLACE FUNCTION FacturasTotalesPorNota() RETURNS trigger LANGUAGE plpgsql AS $$\n"
-        "BEGIN\n"
-        "    IF TG_OP <> 'DELETE' THEN\n"
-        "        IF NEW.IdFactura > 0 THEN PERFORM FacturasTotalizar(NEW.IdFactura); END IF;\n"
-        "    END IF;\n"
-        "    IF TG_OP = 'DELETE' THEN\n"
-        "        IF OLD.IdFactura > 0 THEN PERFORM FacturasTotalizar(OLD.IdFactura); END IF;\n"
-        "    ELSIF TG_OP = 'UPDATE' THEN\n"
-        "        IF OLD.IdFactura > 0 AND OLD.IdFactura IS DISTINCT FROM NEW.IdFactura THEN "
-        "PERFORM FacturasTotalizar(OLD.IdFactura); END IF;\n"
-        "    END IF;\n"
-        "    RETURN NULL;\n"
-        "END $$"));
+    // note: the invoice they name. A note's header is a row naming its invoice
+    // as an invoice line is.
     g.push_back(QStringLiteral(
         "CREATE OR REPLACE FUNCTION FacturasTotalesPorLineaNota() RETURNS trigger LANGUAGE plpgsql AS $$\n"
         "BEGIN\n"
@@ -520,8 +507,9 @@ std::vector<QString> GuionesTotalesFacturas(plataforma::Motor motor) {
         "END $$"));
     g.push_back(QStringLiteral("DROP TRIGGER IF EXISTS NotasDebito_Totales ON NotasDebito"));
     g.push_back(QStringLiteral("CREATE TRIGGER NotasDebito_Totales AFTER INSERT OR DELETE OR UPDATE OF %1 ON NotasDebito "
-                               "FOR EACH ROW EXECUTE PROCEDURE FacturasTotalesPorNota()")
+                               "FOR EACH ROW EXECUTE PROCEDURE FacturasTotalesPorFila()")
                     .arg(kColumnasNota));
+    g.push_back(QStringLiteral("DROP FUNCTION IF EXISTS FacturasTotalesPorNota()"));
     g.push_back(QStringLiteral("DROP TRIGGER IF EXISTS NotasDebitoDetalles_Totales ON NotasDebitoDetalles"));
     g.push_back(QStringLiteral("CREATE TRIGGER NotasDebitoDetalles_Totales AFTER INSERT OR DELETE OR UPDATE OF %1 ON "
                                "NotasDebitoDetalles FOR EACH ROW EXECUTE PROCEDURE FacturasTotalesPorLineaNota()")
