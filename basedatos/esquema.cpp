@@ -7,6 +7,7 @@
 #include "basedatos/contactos/tablas_contactos.h"
 #include "basedatos/contactos/tablas_fichas_contactos.h"
 #include "basedatos/despachos/tablas_despachos.h"
+#include "basedatos/documentos/impuestos_retenciones.h"
 #include "basedatos/documentos/numeracion.h"
 #include "basedatos/documentos/tablas_documentos.h"
 #include "basedatos/documentos/vistas_factura_electronica.h"
@@ -60,6 +61,7 @@ bool EsNumérico(TipoDato t) {
     case TipoDato::Entero:
     case TipoDato::Dinero:
     case TipoDato::Decimal:
+    case TipoDato::Tasa:
     case TipoDato::Real:
     case TipoDato::Interruptor: return true;
     default: return false;
@@ -76,6 +78,7 @@ QString TipoBase(TipoDato t, Motor m) {
     case TipoDato::Entero: return lite ? QStringLiteral("INTEGER") : QStringLiteral("integer");
     case TipoDato::Dinero:
     case TipoDato::Decimal: return QStringLiteral("NUMERIC(19,4)");
+    case TipoDato::Tasa: return QStringLiteral("NUMERIC(19,8)");
     case TipoDato::Real: return lite ? QStringLiteral("REAL") : QStringLiteral("double precision");
     case TipoDato::Texto: return lite ? QStringLiteral("TEXT COLLATE NOCASE") : QStringLiteral("citext");
     case TipoDato::TextoExacto: return lite ? QStringLiteral("TEXT") : QStringLiteral("text");
@@ -230,6 +233,8 @@ const Esquema& EsquemaEmpresa() {
             "SELECT 0, 0 WHERE NOT EXISTS (SELECT 1 FROM ConsecutivoMovimientos WHERE Id = 0)");
         e.guionesSQLite.push_back(semilla);
         e.guionesPostgreSQL.push_back(semilla);
+        e.guionesSQLite.push_back(GuiónTasaReteIcaSembrada());
+        e.guionesPostgreSQL.push_back(GuiónTasaReteIcaSembrada());
         return e;
     }();
     return esquema;
@@ -419,6 +424,7 @@ QString TipoEnCatálogo(TipoDato t, Motor m) {
     case TipoDato::Entero: return QStringLiteral("integer");
     case TipoDato::Dinero:
     case TipoDato::Decimal: return QStringLiteral("numeric(19,4)");
+    case TipoDato::Tasa: return QStringLiteral("numeric(19,8)");
     case TipoDato::Real: return QStringLiteral("double precision");
     case TipoDato::Texto: return QStringLiteral("citext");
     case TipoDato::TextoExacto: return QStringLiteral("text");

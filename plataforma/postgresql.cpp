@@ -18,7 +18,19 @@ namespace {
 enum : Oid {
     OidBool = 16, OidBytea = 17, OidInt8 = 20, OidInt2 = 21, OidInt4 = 23, OidOid = 26, OidFloat4 = 700,
     OidFloat8 = 701, OidNumeric = 1700, OidDate = 1082, OidTime = 1083, OidTimestamp = 1114, OidTimestampTz = 1184,
+    // Not the catalogue's: a numeric column declared with more than four places.
+    OidNumericFino = 0xFFFFFF00u,
 };
+
+// The result column's type; a numeric column of more than four places (its
+// type modifier is (precision << 16 | scale) + 4) is told apart, since four
+// places would round its values.
+Oid TipoColumnaPg(const PGresult* r, int i) {
+    const Oid tipo = PQftype(r, i);
+    if (tipo != OidNumeric) return tipo;
+    const int modificador = PQfmod(r, i);
+    return modificador >= 4 && ((modificador - 4) & 0xFFFF) > Decimal::Escala ? OidNumericFino : tipo;
+}
 
 struct Resultado {
     PGresult* r = nullptr;
@@ -56,6 +68,13 @@ Valor LeerValorPg(const PGresult* r, int fila, int col, Oid tipo, TextosEnBloque
         auto d = Decimal::Leer(QString::fromLatin1(p, n));
         if (d) return Valor(*d);
         return Valor(QByteArray(p, n).toDouble());
+    }
+    case OidNumericFino: {
+        // Four places when they hold it exactly ("0.02500000"); the double otherwise.
+        const QByteArray texto(p, n);
+        const double v = texto.toDouble();
+        if (auto d = Decimal::Leer(QString::fromLatin1(texto)); d && d->ADoble() == v) return Valor(*d);
+        return Valor(v);
     }
     case OidDate: {
         QDate f = QDate::fromString(QString::fromLatin1(p, n), Qt::ISODate);
@@ -154,7 +173,7 @@ protected:
             std::vector<Oid> tipos;
             for (int i = 0; i < columnas; ++i) {
                 nombres << NombreCanónico(QString::fromUtf8(PQfname(r, i)));
-                tipos.push_back(PQftype(r, i));
+                tipos.push_back(TipoColumnaPg(r, i));
             }
             if (!p) return Leer(r, std::move(nombres), tipos);
             p->nombres = std::move(nombres);

@@ -49,11 +49,18 @@ constexpr int kSentenciasEnCaché = 48;
 }
 
 // What a declared column type says a stored value is.
-enum class Declarado { Ninguno, Decimal, Fecha, FechaHora };
+// Fino: a number declared with more than four places (NUMERIC(19,8)), whose
+// values four places would round.
+enum class Declarado { Ninguno, Decimal, Fino, Fecha, FechaHora };
 Declarado LeerDeclarado(const char* tipo) {
     if (!tipo) return Declarado::Ninguno;
     QByteArray t = QByteArray(tipo).toUpper();
-    if (t.contains("NUMERIC") || t.contains("DECIMAL") || t.contains("MONEY")) return Declarado::Decimal;
+    if (t.contains("NUMERIC") || t.contains("DECIMAL") || t.contains("MONEY")) {
+        const qsizetype coma = t.indexOf(','), cierre = t.indexOf(')');
+        if (coma > 0 && cierre > coma && t.mid(coma + 1, cierre - coma - 1).trimmed().toInt() > Decimal::Escala)
+            return Declarado::Fino;
+        return Declarado::Decimal;
+    }
     if (t.contains("DATETIME") || t.contains("TIMESTAMP")) return Declarado::FechaHora;
     if (t.startsWith("DATE")) return Declarado::Fecha;
     return Declarado::Ninguno;
@@ -71,7 +78,7 @@ void LeerValor(sqlite3_stmt* st, int i, Declarado d, ValoresEnBloques& datos, Te
     case SQLITE_NULL: datos.Agregar(Valor::Nulo()); return;
     case SQLITE_INTEGER: {
         const long long v = sqlite3_value_int64(valor);
-        if (d == Declarado::Decimal)
+        if (d == Declarado::Decimal || d == Declarado::Fino)
             datos.Agregar(Decimal(v));
         else
             datos.Agregar(v);
@@ -79,10 +86,18 @@ void LeerValor(sqlite3_stmt* st, int i, Declarado d, ValoresEnBloques& datos, Te
     }
     case SQLITE_FLOAT: {
         const double v = sqlite3_value_double(valor);
-        if (d == Declarado::Decimal)
+        if (d == Declarado::Decimal) {
             datos.Agregar(Decimal::DesdeDoble(v));
-        else
+        } else if (d == Declarado::Fino) {
+            // Four places when they hold it exactly; the double itself otherwise.
+            const Decimal cuatro = Decimal::DesdeDoble(v);
+            if (cuatro.ADoble() == v)
+                datos.Agregar(cuatro);
+            else
+                datos.Agregar(v);
+        } else {
             datos.Agregar(v);
+        }
         return;
     }
     case SQLITE_BLOB: {
@@ -104,6 +119,10 @@ void LeerValor(sqlite3_stmt* st, int i, Declarado d, ValoresEnBloques& datos, Te
             }
         } else if (d == Declarado::Decimal) {
             if (auto dec = Decimal::Leer(texto)) return datos.Agregar(*dec);
+        } else if (d == Declarado::Fino) {
+            if (auto dec = Decimal::Leer(texto); dec && dec->ADoble() == texto.toDouble()) return datos.Agregar(*dec);
+            bool ok = false;
+            if (const double v = texto.toDouble(&ok); ok) return datos.Agregar(v);
         }
         datos.Agregar(std::move(texto));
     }

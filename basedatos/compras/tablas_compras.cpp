@@ -98,7 +98,7 @@ plataforma::Decimal ValorRetenciónÚnica(const RetenciónÚnicaCompra& r, const
     if (!r.aplica || l.bruto <= r.umbral) return plataforma::Decimal();
     const plataforma::Decimal sobre = r.sobreSubTotal ? l.base : l.bruto;
     const plataforma::Decimal base = h.descuentoAntesIva ? sobre - h.tasaDescuento * sobre : sobre;
-    return (base * r.tasa).Redondear(2);
+    return r.tasa.Aplicar(base, 2);
 }
 
 TotalesCompra TotalizarCompra(const EncabezadoCompra& h, const ImportesCompra& l, plataforma::Decimal retencionesFilas,
@@ -145,7 +145,7 @@ CompraGuardada LeerCompraGuardada(plataforma::Conexión& c, long long id) {
         g.h.descuentoGlobal = DCompras(h.Campo(4));
         g.h.reteIva = DCompras(h.Campo(5));
         g.r.aplica = sw(6);
-        g.r.tasa = DCompras(h.Campo(7));
+        g.r.tasa = plataforma::Tasa::DesdeValor(h.Campo(7));
         g.r.umbral = DCompras(h.Campo(8));
         g.retenciónGuardada = DCompras(h.Campo(9));
     }
@@ -190,8 +190,9 @@ void RecalcularRetencionesCompra(plataforma::Conexión& c, long long id, platafo
     for (; !r.Fin(); r.MoverSiguiente()) {
         const bool sobreImpuesto = !r.Campo(1).EsNulo() && !r.Campo(1).EsVacío() && r.Campo(1).Entero() == 9;
         const plataforma::Decimal sobre = sobreImpuesto ? impuesto : base;
-        const plataforma::Decimal valor =
-            base >= DCompras(r.Campo(2)) ? (DCompras(r.Campo(3)) * sobre).Redondear(0) : plataforma::Decimal();
+        const plataforma::Decimal valor = base >= DCompras(r.Campo(2))
+                                              ? plataforma::Tasa::DesdeValor(r.Campo(3)).Aplicar(sobre, 0)
+                                              : plataforma::Decimal();
         filas.push_back({r.Campo(0).Entero(), {sobre, valor}});
     }
     for (const auto& [fila, v] : filas)

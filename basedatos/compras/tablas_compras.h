@@ -10,6 +10,7 @@
 // purchase posts the same ones, so both come from LíneaCompra.
 #include "basedatos/esquema.h"
 #include "plataforma/decimal.h"
+#include "plataforma/tasa.h"
 
 #include <vector>
 
@@ -66,7 +67,8 @@ struct EncabezadoCompra {
 // total (the gross less the line discounts) instead.
 struct RetenciónÚnicaCompra {
     bool aplica = false;
-    plataforma::Decimal tasa, umbral;
+    plataforma::Tasa tasa;
+    plataforma::Decimal umbral;
     bool sobreSubTotal = false;
 };
 plataforma::Decimal ValorRetenciónÚnica(const RetenciónÚnicaCompra& r, const EncabezadoCompra& h, const ImportesCompra& líneas);
@@ -101,8 +103,8 @@ RetenciónÚnicaCompra RetenciónÚnicaGuardada(plataforma::Conexión& c, long l
 
 // The withholding rows of a purchase computed again (the bulk rule): each row
 // is withheld when `base` reaches its threshold (>=), at its rate of `base`
-// (of `impuesto` for concept 9, the withholding on VAT), rounded to whole units
-// half away from zero. Without the two amounts, the stored lines' base and VAT.
+// (of `impuesto` for concept 9, the withholding on VAT), computed exactly and
+// rounded once to whole units half away from zero. Without the two amounts, the stored lines' base and VAT.
 void RecalcularRetencionesCompra(plataforma::Conexión& c, long long idCompra, plataforma::Decimal base,
                                  plataforma::Decimal impuesto);
 void RecalcularRetencionesCompra(plataforma::Conexión& c, long long idCompra);

@@ -1,6 +1,7 @@
 #include "basedatos/documentos/impuestos_retenciones.h"
 
 #include "plataforma/decimal.h"
+#include "plataforma/tasa.h"
 
 namespace basedatos {
 
@@ -60,10 +61,18 @@ void CargarImpuestosYRetenciones(plataforma::Conexión& c) {
                         cuenta.mid(2, 2), cuenta.mid(4, 2)});
             c.Ejecutar(QStringLiteral("INSERT INTO Retenciones_FE (IdRetencion, Retencion, Porcentaje, BaseCobro, "
                                       "IdClasificacion, IdPuc) VALUES (?, ?, ?, ?, ?, ?)"),
-                       {r.id, QString::fromUtf8(r.nombre), DecimalImpuestos(r.porcentaje), DecimalImpuestos(r.base),
+                       {r.id, QString::fromUtf8(r.nombre), plataforma::Tasa::Leer(QString::fromLatin1(r.porcentaje))->ComoValor(),
+                        DecimalImpuestos(r.base),
                         r.clasificación, cuenta});
         }
     });
+}
+
+QString GuiónTasaReteIcaSembrada() {
+    // Only the concept as it was seeded (its id, its name and the four-place
+    // rounding of its rate): a rate a company set itself is left as it is.
+    return QStringLiteral("UPDATE Retenciones_FE SET Porcentaje = 0.00966 WHERE IdRetencion = 4 AND "
+                          "Retencion = 'ReteICA 9,66 por mil' AND Porcentaje = 0.0097");
 }
 
 }  // namespace basedatos

@@ -13,4 +13,8 @@ namespace basedatos {
 // database that has none yet.
 void CargarImpuestosYRetenciones(plataforma::Conexión& c);
 
+// The upgrade's correction of the seeded ReteICA concept stored before rates
+// kept more than four places: 0.0097 back to its 0.00966.
+QString GuiónTasaReteIcaSembrada();
+
 }  // namespace basedatos

@@ -116,7 +116,7 @@ Tabla Compras() {
                 // The single withholding and the discounts of the purchase with line discounts.
                 {"AplicaRetención", Sw},
                 {"TipoRetención", Entero},
-                {"Retención", Decimal},      // a fraction
+                {"Retención", Tasa},         // a fraction
                 {"BaseRetención", Dinero},
                 {"ReteIva", Dinero},
                 {"ValorRetención", Dinero},  // the single withholding, as the last save computed it
@@ -448,7 +448,7 @@ Tabla RetencionesDocumentos() {
                 {"IdUsuario", Entero},
                 {"IdConcepto", Entero},
                 {"BaseCobro", Dinero},
-                {"Porcentaje", Decimal},
+                {"Porcentaje", Tasa},
                 {"BaseCalculoImpuesto", Dinero},
                 {"ValorRetencion", Dinero},
             },
@@ -462,7 +462,7 @@ Tabla Retenciones_FE() {
             {
                 {"IdRetencion", Clave},
                 {"Retencion", Texto},
-                {"Porcentaje", Decimal},  // a fraction: 0.025
+                {"Porcentaje", Tasa},     // a fraction: 0.025, 0.00966
                 {"BaseCobro", Dinero},    // the smallest base that is withheld
                 {"IdClasificacion", Entero},
                 {"IdPuc", Texto},
@@ -476,7 +476,7 @@ Tabla ConfTablaRetenciones() {
                 {"IdRetención", Clave},
                 {"NombreRetención", Texto},
                 {"BaseRetención", Dinero},
-                {"PorcentajeRetención", Decimal},
+                {"PorcentajeRetención", Tasa},
             }};
 }
 

@@ -398,26 +398,27 @@ void EditorCompra::RecalcularRetenciones(Decimal base, Decimal impuesto) {
 void EditorCompra::CambioRetención(int fila, int columna, const QString& datos) {
     (void)fila;
     if (SoloLectura()) return;
-    Decimal umbral, porcentaje, base;
+    Decimal umbral, base;
+    plataforma::Tasa porcentaje;
     if (columna == 0) {
         const QStringList f = datos.split(u'|');
         if (f.value(0).trimmed() == QLatin1String("-1") || f.size() < 5) return;
         umbral = DecimalDe(f[3]);
-        porcentaje = DecimalDe(f[2]);
+        porcentaje = plataforma::Tasa::Leer(f[2]).value_or(plataforma::Tasa());
         base = Entero(f[4]) == 5 ? Totales()[std::size_t(TotalImpuestos())] : Totales()[std::size_t(TotalSubTotal())];
         MsRetenciones->Save_Fields(QStringLiteral("BaseCobro"), Valor(umbral));
         MsRetenciones->Save_Fields(QStringLiteral("BaseCalculoImpuesto"), Valor(base));
-        MsRetenciones->Save_Fields(QStringLiteral("Porcentaje"), Valor(porcentaje));
+        MsRetenciones->Save_Fields(QStringLiteral("Porcentaje"), porcentaje.ComoValor());
     } else {
         const telarin::FilasEditables* r = MsRetenciones->Registros();
         const int f = MsRetenciones->RegistroActual().toInt();
         if (!r || f < 0 || f >= r->CantidadRegistros()) return;
         umbral = DCompras(r->ValorEn(f, r->ÍndiceCampo(QStringLiteral("BaseCobro"))));
         base = DCompras(r->ValorEn(f, r->ÍndiceCampo(QStringLiteral("BaseCalculoImpuesto"))));
-        porcentaje = DCompras(r->ValorEn(f, r->ÍndiceCampo(QStringLiteral("Porcentaje"))));
+        porcentaje = plataforma::Tasa::DesdeValor(r->ValorEn(f, r->ÍndiceCampo(QStringLiteral("Porcentaje"))));
     }
     MsRetenciones->Save_Fields(QStringLiteral("ValorRetencion"),
-                               Valor(umbral < base ? RedondearPar(porcentaje * base) : Decimal()));
+                               Valor(umbral < base ? porcentaje.AplicarEnteroPar(base) : Decimal()));
     MsRetenciones->GrabarRegistros();
     Recalcular();
 }

@@ -227,6 +227,12 @@ Decimal EditorCompraClásica::Número(int caja) const {
     return v.EsNúmero() ? v.Decimal() : DecimalTextoCompraClásica(v.TextoInvariante());
 }
 
+plataforma::Tasa EditorCompraClásica::TasaCaja(int caja) const {
+    const Valor v = Txt[std::size_t(caja)]->Text();
+    return v.EsNúmero() ? plataforma::Tasa::DesdeValor(v)
+                        : plataforma::Tasa::Leer(comun::ConvertirPunto(v.TextoInvariante())).value_or(plataforma::Tasa());
+}
+
 bool EditorCompraClásica::FacturaIva() const { return Número(kFacturarIva) == Decimal(1); }
 
 // The line's gross, discount, VAT and consumption tax, as the posting takes them.
@@ -264,7 +270,7 @@ void EditorCompraClásica::AjustarTotales(std::vector<Decimal>& t) const {
     if (o_.consumo) l.consumo = t[Ico];
     basedatos::RetenciónÚnicaCompra r;
     r.aplica = Número(kAplicaRetención) == Decimal(1);
-    r.tasa = Número(kRetención);
+    r.tasa = TasaCaja(kRetención);
     r.umbral = Número(kBaseRetención);
     const basedatos::TotalesCompra total =
         basedatos::TotalizarCompra(h, l, Decimal(), basedatos::ValorRetenciónÚnica(r, h, l));
@@ -530,16 +536,17 @@ void EditorCompraClásica::InformaciónProveedor(long long proveedor) {
 
 void EditorCompraClásica::ConceptoRetención(long long concepto) {
     Txt[kTipoRetención]->LlenarDatos(Valor(concepto), 0, 1);
-    Decimal porcentaje, base;
+    plataforma::Tasa porcentaje;
+    Decimal base;
     if (concepto > 0) {
         try {
             plataforma::Registros r = comun::ConexiónCompartida()->Consultar(
                 QStringLiteral("SELECT Porcentaje, Base FROM RetencionesConsulta WHERE IdRetención = ?"), {concepto});
-            if (!r.Fin()) porcentaje = Dc(r.Campo(0)), base = Dc(r.Campo(1));
+            if (!r.Fin()) porcentaje = plataforma::Tasa::DesdeValor(r.Campo(0)), base = Dc(r.Campo(1));
         } catch (const plataforma::ErrorBaseDatos&) {
         }
     }
-    Txt[kRetención]->LlenarDatos(Valor(porcentaje), 0, 1);
+    Txt[kRetención]->LlenarDatos(porcentaje.ComoValor(), 0, 1);
     Txt[kBaseRetención]->LlenarDatos(Valor(base), 0, 1);
 }
 

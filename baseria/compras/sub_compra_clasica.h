@@ -91,6 +91,8 @@ protected:
 
 private:
     plataforma::Decimal Número(int caja) const;
+    // A rate box (the withholding's) with its places beyond four.
+    plataforma::Tasa TasaCaja(int caja) const;
     bool FacturaIva() const;
     void InformaciónProveedor(long long proveedor);
     void ConceptoRetención(long long concepto);

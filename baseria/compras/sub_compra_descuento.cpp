@@ -126,6 +126,12 @@ Decimal SubCompra_Descuento::Número(int caja) const {
     return v.EsNúmero() ? v.Decimal() : DecimalTextoCompraDescuento(v.TextoInvariante());
 }
 
+plataforma::Tasa SubCompra_Descuento::TasaCaja(int caja) const {
+    const Valor v = Txt[std::size_t(caja)]->Text();
+    return v.EsNúmero() ? plataforma::Tasa::DesdeValor(v)
+                        : plataforma::Tasa::Leer(comun::ConvertirPunto(v.TextoInvariante())).value_or(plataforma::Tasa());
+}
+
 // Gross, the line's discount rate of it, VAT on what is left when the supplier
 // invoices VAT, as the purchase's definition computes a line.
 ImportesLínea SubCompra_Descuento::Importes(int f) const {
@@ -162,7 +168,7 @@ void SubCompra_Descuento::AjustarTotales(std::vector<Decimal>& t) const {
     l.iva = t[Iva];
     basedatos::RetenciónÚnicaCompra r;
     r.aplica = Número(kAplicaRetención) == Decimal(1);
-    r.tasa = Número(kRetención);
+    r.tasa = TasaCaja(kRetención);
     r.umbral = Número(kBaseRetención);
     r.sobreSubTotal = true;
     const basedatos::TotalesCompra total =
@@ -238,16 +244,17 @@ void SubCompra_Descuento::InformaciónProveedor(long long proveedor) {
 
 void SubCompra_Descuento::ConceptoRetención(long long concepto) {
     Txt[kTipoRetención]->LlenarDatos(Valor(concepto), 0, 1);
-    Decimal porcentaje, base;
+    plataforma::Tasa porcentaje;
+    Decimal base;
     if (concepto > 0) {
         try {
             plataforma::Registros r = comun::ConexiónCompartida()->Consultar(
                 QStringLiteral("SELECT Porcentaje, Base FROM RetencionesConsulta WHERE IdRetención = ?"), {concepto});
-            if (!r.Fin()) porcentaje = Dd(r.Campo(0)), base = Dd(r.Campo(1));
+            if (!r.Fin()) porcentaje = plataforma::Tasa::DesdeValor(r.Campo(0)), base = Dd(r.Campo(1));
         } catch (const plataforma::ErrorBaseDatos&) {
         }
     }
-    Txt[kRetención]->LlenarDatos(Valor(porcentaje), 0, 1);
+    Txt[kRetención]->LlenarDatos(porcentaje.ComoValor(), 0, 1);
     Txt[kBaseRetención]->LlenarDatos(Valor(base), 0, 1);
 }
 

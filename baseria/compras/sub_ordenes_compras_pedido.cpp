@@ -52,7 +52,7 @@ void SubOrdenesComprasPedido::AjustarTotales(std::vector<Decimal>& t) const {
     t[Total] = iva + t[Neto];
     t[Retención] = Decimal();
     if (bruto > Caja(kPedBaseRetención) && Caja(kPedAplicaRetención) == Decimal(1))
-        t[Retención] = Caja(kPedRetención) * (antesIva ? bruto - tasa * bruto : bruto);
+        t[Retención] = TasaCaja(kPedRetención).Aplicar(antesIva ? bruto - tasa * bruto : bruto);
 }
 
 void SubOrdenesComprasPedido::CambioColumna(int fila, int columna, const QString& datos) {

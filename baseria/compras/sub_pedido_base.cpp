@@ -178,6 +178,14 @@ Decimal EditorPedido::Caja(int índice) const {
     return v.EsNúmero() ? v.Decimal() : DecimalPedido(v.TextoInvariante());
 }
 
+plataforma::Tasa EditorPedido::TasaCaja(int índice) const {
+    if (índice < 0 || std::size_t(índice) >= Txt.size()) return {};
+    const Valor v = Txt[std::size_t(índice)]->Text();
+    if (v.EsNulo() || v.EsVacío()) return {};
+    return v.EsNúmero() ? plataforma::Tasa::DesdeValor(v)
+                        : plataforma::Tasa::Leer(comun::ConvertirPunto(v.TextoInvariante())).value_or(plataforma::Tasa());
+}
+
 Decimal EditorPedido::Número(int fila, const char* campo) const { return D(CampoLínea(fila, QString::fromUtf8(campo))); }
 
 void EditorPedido::Refrescar(int fila, int columna) { MS->RefrescarFila(fila, columna); }
@@ -244,18 +252,19 @@ void EditorPedido::InformaciónProveedor(const QString& proveedor) {
 }
 
 void EditorPedido::ConceptoRetención(const QString& concepto) {
-    Decimal tasa, base;
+    plataforma::Tasa tasa;
+    Decimal base;
     if (!concepto.isEmpty()) {
         try {
             plataforma::Registros r = comun::ConexiónCompartida()->Consultar(
                 QStringLiteral("SELECT Porcentaje, Base FROM RetencionesConsulta WHERE IdRetención = ?"),
                 {concepto.toLongLong()});
-            if (!r.Fin()) tasa = D(r.Campo(0)), base = D(r.Campo(1));
+            if (!r.Fin()) tasa = plataforma::Tasa::DesdeValor(r.Campo(0)), base = D(r.Campo(1));
         } catch (const plataforma::ErrorBaseDatos&) {
             return;
         }
     }
-    Txt[kPedRetención]->LlenarDatos(Valor(tasa), 0, 1);
+    Txt[kPedRetención]->LlenarDatos(tasa.ComoValor(), 0, 1);
     Txt[kPedBaseRetención]->LlenarDatos(Valor(base), 0, 1);
 }
 

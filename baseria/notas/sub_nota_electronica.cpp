@@ -9,6 +9,7 @@
 #include "comun/conexion_compartida.h"
 #include "comun/funciones_standar.h"
 #include "comun/variables.h"
+#include "plataforma/tasa.h"
 #include "lustrin/fuentes.h"
 #include "plataforma/dialogos.h"
 #include "telarin/grid/filas_editables.h"
@@ -251,7 +252,8 @@ void SubNotaElectrónica::RecalcularRetenciones() const {
             std::vector<std::pair<Valor, std::pair<Decimal, Decimal>>> cambios;
             for (; !r.Fin(); r.MoverSiguiente()) {
                 const Decimal x = r.Campo(1).Entero() == 9 ? impuestos_ : base_;
-                const Decimal valor = base_ >= r.Campo(2).Decimal() ? r.Campo(3).Decimal() * x : Decimal();
+                const Decimal valor =
+                    base_ >= r.Campo(2).Decimal() ? plataforma::Tasa::DesdeValor(r.Campo(3)).Aplicar(x) : Decimal();
                 cambios.push_back({r.Campo(0), {x, valor}});
             }
             for (const auto& [id, v] : cambios)
@@ -308,22 +310,26 @@ void SubNotaElectrónica::BorrarRetención() {
 void SubNotaElectrónica::CambioRetención(int fila, int columna, const QString& datos) {
     (void)fila;
     if (SoloLectura()) return;
-    Decimal umbral, base, porcentaje;
+    Decimal umbral, base;
+    plataforma::Tasa porcentaje;
+    auto tasa = [](const QString& t) {
+        return plataforma::Tasa::Leer(comun::ConvertirPunto(t.trimmed())).value_or(plataforma::Tasa());
+    };
     if (columna == 0) {
         const QStringList v = datos.split(u'|');
         if (v.size() < 5 || v[0].trimmed() == QLatin1String("-1")) return;
         umbral = DecimalDe(v[3]);
-        porcentaje = DecimalDe(v[2]);
+        porcentaje = tasa(v[2]);
         base = v[4].trimmed().toInt() == 5 ? impuestos_ : base_;
         MsRetenciones->Save_Fields(QStringLiteral("BaseCobro"), Valor(umbral));
         MsRetenciones->Save_Fields(QStringLiteral("BaseCalculoImpuesto"), Valor(base));
-        MsRetenciones->Save_Fields(QStringLiteral("Porcentaje"), Valor(porcentaje));
+        MsRetenciones->Save_Fields(QStringLiteral("Porcentaje"), porcentaje.ComoValor());
     } else {
         umbral = DecimalDe(MsRetenciones->Fields(QStringLiteral("BaseCobro")));
         base = DecimalDe(MsRetenciones->Fields(QStringLiteral("BaseCalculoImpuesto")));
-        porcentaje = DecimalDe(MsRetenciones->Fields(QStringLiteral("Porcentaje")));
+        porcentaje = tasa(MsRetenciones->Fields(QStringLiteral("Porcentaje")));
     }
-    MsRetenciones->Save_Fields(QStringLiteral("ValorRetencion"), Valor(base > umbral ? porcentaje * base : Decimal()));
+    MsRetenciones->Save_Fields(QStringLiteral("ValorRetencion"), Valor(base > umbral ? porcentaje.Aplicar(base) : Decimal()));
     if (!MsRetenciones->GrabarRegistros()) return;
     MsRetenciones->RefrescarFila(MsRetenciones->RegistroActual().toInt(), columna);
     TotalesRetenciones();

@@ -12,6 +12,7 @@
 #include "lustrin/fuentes.h"
 #include "plataforma/configuracion.h"
 #include "plataforma/dialogos.h"
+#include "plataforma/tasa.h"
 #include "telarin/barras/barrt.h"
 #include "telarin/grid/filas_editables.h"
 #include "telarin/grid/grid_editable.h"
@@ -170,13 +171,9 @@ Decimal DecimalDeFacturaElectrónica(const QString& texto) {
     return Decimal::Leer(comun::ConvertirPunto(texto.trimmed())).value_or(Decimal());
 }
 
-// Whole units, halves to the even unit.
-Decimal RedondearParFacturaElectrónica(const Decimal& d) {
-    const std::int64_t u = d.Unidades(), f = Decimal::Factor;
-    std::int64_t q = u / f, r = u % f;
-    if (r < 0) r = -r;
-    if (r * 2 > f || (r * 2 == f && q % 2 != 0)) q += u < 0 ? -1 : 1;
-    return Decimal(static_cast<long long>(q));
+// A rate typed or read with either decimal mark, with its places beyond four.
+plataforma::Tasa TasaFacturaElectrónica(const QString& texto) {
+    return plataforma::Tasa::Leer(comun::ConvertirPunto(texto.trimmed())).value_or(plataforma::Tasa());
 }
 
 // Runs a function when a widget gains the focus.
@@ -379,8 +376,9 @@ void SubFacturaElectronica::RecalcularRetenciones(const Decimal& base, const Dec
             for (int f = 0; f < r->CantidadRegistros(); ++f) {
                 // Concept 9 withholds on the tax; every concept is due from the total base.
                 const Decimal x = r->ValorEn(f, concepto).Entero() == 9 ? impuestos : base;
-                const Decimal valor =
-                    base >= r->ValorEn(f, cobro).Decimal() ? (r->ValorEn(f, porcentaje).Decimal() * x).Redondear(0) : Decimal();
+                const Decimal valor = base >= r->ValorEn(f, cobro).Decimal()
+                                          ? plataforma::Tasa::DesdeValor(r->ValorEn(f, porcentaje)).Aplicar(x, 0)
+                                          : Decimal();
                 c->Ejecutar(QStringLiteral("UPDATE RetencionesDocumentos SET BaseCalculoImpuesto = ?, ValorRetencion = ? "
                                            "WHERE Id = ?"),
                             {x, valor, r->ValorEn(f, id)});
@@ -428,22 +426,24 @@ void SubFacturaElectronica::BorrarRetención() {
 void SubFacturaElectronica::CambioRetención(int fila, int columna, const QString& datos) {
     if (SoloLectura()) return;
     (void)fila;
-    Decimal m, x, p;
+    Decimal m, x;
+    plataforma::Tasa p;
     if (columna == 0) {
         const QStringList v = datos.split(u'|');
         if (v.size() < 5) return;
         m = DecimalDeFacturaElectrónica(v[3]);
-        p = DecimalDeFacturaElectrónica(v[2]);
+        p = TasaFacturaElectrónica(v[2]);
         x = v[4].trimmed().toInt() == 5 ? impuestos_ : Totales()[SubTotal];
         MsRetenciones->Save_Fields(QStringLiteral("BaseCobro"), Valor(m));
         MsRetenciones->Save_Fields(QStringLiteral("BaseCalculoImpuesto"), Valor(x));
-        MsRetenciones->Save_Fields(QStringLiteral("Porcentaje"), Valor(p));
+        MsRetenciones->Save_Fields(QStringLiteral("Porcentaje"), p.ComoValor());
     } else {
         m = DecimalDeFacturaElectrónica(MsRetenciones->Fields(QStringLiteral("BaseCobro")));
         x = DecimalDeFacturaElectrónica(MsRetenciones->Fields(QStringLiteral("BaseCalculoImpuesto")));
-        p = DecimalDeFacturaElectrónica(MsRetenciones->Fields(QStringLiteral("Porcentaje")));
+        p = TasaFacturaElectrónica(MsRetenciones->Fields(QStringLiteral("Porcentaje")));
     }
-    MsRetenciones->Save_Fields(QStringLiteral("ValorRetencion"), Valor(m < x ? RedondearParFacturaElectrónica(p * x) : Decimal()));
+    // Whole units, halves to the even unit.
+    MsRetenciones->Save_Fields(QStringLiteral("ValorRetencion"), Valor(m < x ? p.AplicarEnteroPar(x) : Decimal()));
     if (!MsRetenciones->GrabarRegistros()) return;
     MsRetenciones->RefrescarFila(MsRetenciones->RegistroActual().toInt(), columna);
     TotalesRetenciones();

@@ -5,6 +5,7 @@
 #include "lustrin/fuentes.h"
 #include "plataforma/catalogo.h"
 #include "plataforma/dialogos.h"
+#include "plataforma/tasa.h"
 #include "telarin/formato/catalogo.h"
 #include "telarin/formato/fechas.h"
 #include "telarin/formato/formatear.h"
@@ -715,7 +716,14 @@ void GridEditable::FinalizarCelda(const QString& Tecla) {
                 valor = d->formato == 0 ? Valor(QString()) : Valor::Nulo();
             } else if (d->formato >= 1 && d->formato <= 17) {
                 const QString punto = comun::ConvertirPunto(valor.Texto());
-                if (auto n = Decimal::Leer(punto)) valor = Valor(*n);
+                auto n = Decimal::Leer(punto);
+                // A percentage holds a rate: its places beyond four (9.66 per
+                // thousand is 0.00966) are kept, not rounded.
+                const bool porcentaje = d->formato >= 11 && d->formato <= 13;
+                if (auto tasa = porcentaje ? plataforma::Tasa::Leer(punto) : std::nullopt;
+                    tasa && n && plataforma::Tasa::DesdeDecimal(*n) != *tasa)
+                    valor = tasa->ComoValor();
+                else if (n) valor = Valor(*n);
                 else valor = Valor(punto);
             } else if (EsFormatoFecha(d->formato)) {
                 // A date is stored as a date, never as the text typed; a text that

@@ -8,6 +8,7 @@
 #include "telarin/formato/numeros.h"
 #include "telarin/nucleo/regional.h"
 #include "telarin/textbox/textbox_funciones.h"
+#include "plataforma/tasa.h"
 
 #include <QLineEdit>
 #include <exception>
@@ -176,7 +177,19 @@ DatoGrabar TextBox::DatosGrabar() const {
         return d;
     }
     const int c = formatoTexto_;
-    if (c >= 1 && c <= 16) {
+    // A percentage holds a rate: its places beyond four (9.66 per thousand is
+    // 0.00966) are written, not rounded.
+    std::optional<plataforma::Tasa> tasa;
+    if (c >= 11 && c <= 13 && !EsVacío(v)) {
+        try {
+            tasa = v.EsNúmero() ? plataforma::Tasa::DesdeValor(v) : plataforma::Tasa::Leer(comun::ConvertirPunto(v.Texto()));
+        } catch (const plataforma::ErrorDesbordamiento&) {
+            // Beyond a rate's range: written as any number.
+        }
+    }
+    if (tasa) {
+        d.valor = tasa->ComoValor();
+    } else if (c >= 1 && c <= 16) {
         if (EsVacío(v)) d.valor = Valor::Nulo();
         else if (v.EsNúmero()) d.valor = Valor(v.Decimal());
         else if (const auto n = LeerNúmero(comun::ConvertirPunto(v.Texto()))) d.valor = Valor(*n);

@@ -345,6 +345,7 @@ TEST(EsquemaDDL, TiposDeCadaMotor) {
         {{"N", TipoDato::Entero}, "INTEGER DEFAULT 0", "integer DEFAULT 0"},
         {{"M", TipoDato::Dinero}, "NUMERIC(19,4) DEFAULT 0", "NUMERIC(19,4) DEFAULT 0"},
         {{"Q", TipoDato::Decimal, "1"}, "NUMERIC(19,4) DEFAULT 1", "NUMERIC(19,4) DEFAULT 1"},
+        {{"P", TipoDato::Tasa}, "NUMERIC(19,8) DEFAULT 0", "NUMERIC(19,8) DEFAULT 0"},
         {{"R", TipoDato::Real}, "REAL DEFAULT 0", "double precision DEFAULT 0"},
         {{"T", TipoDato::Texto}, "TEXT COLLATE NOCASE", "citext"},
         {{"T", TipoDato::Texto, "'NA'"}, "TEXT COLLATE NOCASE DEFAULT 'NA'", "citext DEFAULT 'NA'"},

@@ -14,6 +14,8 @@
 #include "baseria/compras/sub_orden_compra_crear_compra.h"
 #include "baseria/documentos/documentos_encabezados.h"
 #include "baseria/tesoreria/sub_egreso.h"
+#include "telarin/grid/celdas_grid.h"
+#include "telarin/textbox/textbox.h"
 
 #include <functional>
 
@@ -27,14 +29,33 @@ namespace cc = baseria::compras;
 
 Decimal R2(Decimal d) { return d.Redondear(2); }
 
+// base × a rate written as text ("0.00966"), exact, rounded once half away
+// from zero to `lugares` places: worked out here from the rate's digits.
+Decimal PorTasa(Decimal base, const char* tasa, int lugares) {
+    const QString t = QString::fromLatin1(tasa);
+    const qsizetype punto = t.indexOf(u'.');
+    const int decimales = punto < 0 ? 0 : int(t.size() - punto - 1);
+    __extension__ __int128 producto = __int128(base.Unidades()) * QString(t).remove(u'.').toLongLong();
+    __extension__ __int128 divisor = 1, escala = 1;
+    for (int k = 0; k < Decimal::Escala + decimales - lugares; ++k) divisor *= 10;
+    for (int k = lugares; k < Decimal::Escala; ++k) escala *= 10;
+    const bool negativo = producto < 0;
+    if (negativo) producto = -producto;
+    __extension__ __int128 q = producto / divisor;
+    if ((producto % divisor) * 2 >= divisor) ++q;
+    return Decimal::DesdeUnidades(std::int64_t((negativo ? -q : q) * escala));
+}
+plataforma::Valor TasaValor(const char* tasa) { return plataforma::Tasa::Leer(QString::fromLatin1(tasa))->ComoValor(); }
+
 // The withholding concepts of the tests: id, rate, threshold (concept 9 is
-// the withholding on VAT; 7 a per-thousand ReteICA).
+// the withholding on VAT; 4 to 7 per-thousand ReteICA rates).
 struct Concepto {
     long long id;
     const char* tasa;
     const char* umbral;
 };
-const Concepto kConceptos[] = {{3, "0.025", "500"}, {9, "0.15", "500"}, {7, "0.0069", "0"}};
+const Concepto kConceptos[] = {{3, "0.025", "500"}, {9, "0.15", "500"},   {7, "0.0069", "0"},
+                               {4, "0.00966", "0"}, {5, "0.00414", "0"}, {6, "0.01104", "0"}};
 const Concepto& ConceptoDe(long long id) {
     for (const Concepto& k : kConceptos)
         if (k.id == id) return k;
@@ -92,12 +113,12 @@ Esperado Calcular(const Caso& k) {
     for (long long id : k.conceptos) {
         const Concepto& c = ConceptoDe(id);
         const Decimal sobre = id == 9 ? e.iva : e.base;
-        const Decimal valor = e.base >= D(c.umbral) ? (D(c.tasa) * sobre).Redondear(0) : Decimal();
+        const Decimal valor = e.base >= D(c.umbral) ? PorTasa(sobre, c.tasa, 0) : Decimal();
         (id == 9 ? e.filasIva : e.filas) += valor;
     }
     if (k.aplica && e.bruto > D(k.umbralRetención)) {
         const Decimal sobre = k.editor == Editor::DescuentoLínea ? e.base : e.bruto;
-        e.única = R2((k.antesIva ? sobre - tasa * sobre : sobre) * D(k.tasaRetención));
+        e.única = PorTasa(k.antesIva ? sobre - tasa * sobre : sobre, k.tasaRetención, 2);
     }
     e.reteIva = D(k.reteIva);
     e.neto = e.total - e.filas - e.filasIva - e.única - e.reteIva;
@@ -113,7 +134,7 @@ protected:
         for (const Concepto& k : kConceptos)
             c_->Ejecutar(QStringLiteral("INSERT INTO Retenciones_FE (IdRetencion, Retencion, Porcentaje, BaseCobro, "
                                         "IdClasificacion) VALUES (?, ?, ?, ?, ?)"),
-                         {k.id, QStringLiteral("Concepto %1").arg(k.id), D(k.tasa), D(k.umbral), k.id == 9 ? 5 : 1});
+                         {k.id, QStringLiteral("Concepto %1").arg(k.id), TasaValor(k.tasa), D(k.umbral), k.id == 9 ? 5 : 1});
         c_->Ejecutar(QStringLiteral("UPDATE Proveedores SET FacturaIva = 1 WHERE IdProveedor = 8"));
         c_->Ejecutar(QStringLiteral("INSERT INTO EmpresasContables (IdEmpresa, Nombre, FacturarIVA, CifrasDocumentos) "
                                     "VALUES (2, 'Segunda empresa', 1, 4)"));
@@ -134,7 +155,7 @@ protected:
                                       {QStringLiteral("OC0%1%2").arg(empresa).arg(++compras_, 8, 10, QLatin1Char('0')),
                                        QString::number(compras_), QStringLiteral("FP-%1").arg(compras_), empresa,
                                        QDate(2026, 11, 3), QDate(2026, 12, 3), D(k.global), D(k.tasa), k.antesIva, D(k.fijo),
-                                       D(k.reteIva), k.aplica, D(k.tasaRetención), D(k.umbralRetención)},
+                                       D(k.reteIva), k.aplica, TasaValor(k.tasaRetención), D(k.umbralRetención)},
                                       QStringLiteral("IdCompra"))
                 .Entero();
         for (const Línea& l : k.líneas)
@@ -152,7 +173,7 @@ protected:
         int sobreIva = 0;
         for (long long id : conceptos) {
             if (id == 9) sobreIva = 1;
-            else if (id == 7) ica = id;
+            else if (id >= 4 && id <= 7) ica = id;
             else retención = id;
         }
         c_->Ejecutar(QStringLiteral("UPDATE Proveedores SET AplicaRetención = ?, IdRetención = ?, IdReteICA = ? "
@@ -270,8 +291,23 @@ TEST_P(ValorCompra, CadaLectorLeeLoMismo) {
          {{"2", "1000", "0.19"}, {"1", "350.5", "0"}}, {}, "0", "0", 0, "100", "42.75", 1, "0.025", "1000"},
         {"plana con el bruto igual a la base de retención", Editor::Plana,
          {{"2", "1000", "0.19"}}, {}, "0", "0.1", 0, "0", "0", 1, "0.025", "2000"},
+        // Per-thousand rates on a million: 9,660, 4,140 and 11,040 withheld,
+        // where rates of four places withheld 9,700, 4,100 and 11,000.
+        {"saludable con ReteICA de 9,66 por mil", Editor::Saludable, {{"1", "1000000", "0.19"}}, {3, 4}},
+        {"básica con ReteICA de 4,14 por mil y retención sobre el IVA", Editor::Básica,
+         {{"1", "1000000", "0.19"}}, {5, 9}},
+        {"saludable con ReteICA de 11,04 por mil, descuento e impuesto saludable", Editor::Saludable,
+         {{"2", "500000", "0.19", "0", "0", "0.1"}, {"1", "80000.5", "0.05", "0.1"}}, {3, 6}, "1000"},
+        {"plana con retención de 9,66 por mil", Editor::Plana, {{"1", "1000000", "0.19"}}, {}, "0", "0", 0, "0", "0", 1,
+         "0.00966", "0"},
+        {"con impuesto al consumo y retención de 4,14 por mil", Editor::Consumo,
+         {{"4", "250000", "0.19", "0", "0", "0", "0.08"}}, {}, "0", "0", 0, "0", "0", 1, "0.00414", "0"},
+        // This editor posts nothing: its voucher alone moves the supplier's
+        // account, so its cases come last.
         {"descuento de línea y de factura, retención sobre el subtotal", Editor::DescuentoLínea,
          {{"2", "1000", "0.19", "0.1"}}, {}, "0", "0.1", 1, "50", "0", 1, "0.025", "1999"},
+        {"descuento de línea con retención de 11,04 por mil", Editor::DescuentoLínea, {{"1", "1000000", "0.19"}}, {},
+         "0", "0", 0, "0", "0", 1, "0.01104", "0"},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);
@@ -484,6 +520,77 @@ TEST_P(ValorCompra, OrdenRecibidaEnCompra) {
     EXPECT_EQ(Saldo("Proveedores", 2, compra), Decimal() - e.neto);
     Pagar(compra);
     EXPECT_EQ(Saldo("Proveedores"), Decimal());
+}
+
+
+// A per-thousand rate keeps its places where the user gives it: typed over a
+// concept's rate in the withholding grid, and chosen as the header's concept in
+// a classic editor. The withheld amount, the entry, the payable and the
+// voucher that pays it all take the exact rate.
+TEST_P(ValorCompra, TasaPorMilTecleadaEnLaGrillaYElegidaEnElEncabezado) {
+    const Decimal millón = D("1000000");
+    using plataforma::Tasa;
+    {
+        SCOPED_TRACE("tecleada en la grilla");
+        const Caso k{"grilla", Editor::Saludable, {{"1", "1000000", "0.19"}}, {}};
+        ConceptosProveedor(k.conceptos);
+        const long long id = NuevaCompra(k);
+        const Decimal retenido = PorTasa(millón, "0.00966", 0);
+        cc::SubCompra_Saludable f;
+        f.Abrir(QString::number(id), 0, 0);
+        f.NuevaRetención();
+        ASSERT_EQ(f.MsRetenciones->CantidadRegistros(), 1);
+        // Concept 3 chosen from its list, as the grid hands its row over.
+        f.MsRetenciones->MS()->FijarCelda(0, 0);
+        f.MsRetenciones->ClicCelda();
+        f.MsRetenciones->Save_Fields(QStringLiteral("IdConcepto"), Valor(3));
+        emit f.MsRetenciones->CambioColumna(0, 0, QStringLiteral("3|Concepto 3|0,025|500|1"));
+        // The rate typed over the concept's, with the workstation's decimal mark.
+        f.MsRetenciones->MS()->FijarCelda(0, 3);
+        f.MsRetenciones->ClicCelda();
+        f.MsRetenciones->Txt()->setText(Valor(QStringLiteral("0,00966")));
+        f.MsRetenciones->TeclaMovimiento(QStringLiteral("13"));
+        EXPECT_EQ(Tasa::DesdeValor(Uno(QStringLiteral("SELECT Porcentaje FROM RetencionesDocumentos WHERE IdCompra = ?"), {id})),
+                  *Tasa::Leer(QStringLiteral("0.00966")));
+        EXPECT_EQ(Cifra(QStringLiteral("SELECT ValorRetencion FROM RetencionesDocumentos WHERE IdCompra = ?"), {id}), retenido);
+        f.Operación(1);
+        ASSERT_TRUE(f.Cerrada()) << Último();
+        const Esperado e = Calcular(k);
+        EXPECT_EQ(Cifra(QStringLiteral("SELECT ValorRetencion FROM RetencionesDocumentos WHERE IdCompra = ?"), {id}), retenido);
+        EXPECT_EQ(Saldo("RetenciónPorPagar", 2, id), Decimal() - retenido);
+        EXPECT_EQ(Saldo("Proveedores", 2, id), retenido - e.total);
+        EXPECT_EQ(Cifra(QStringLiteral("SELECT Debe FROM CuentasXPagar WHERE IdCompra = ?"), {id}), e.total - retenido);
+    }
+    {
+        SCOPED_TRACE("elegida en el encabezado");
+        using E = cc::EditorCompraClásica;
+        c_->Ejecutar(QStringLiteral("INSERT INTO ConfTablaRetenciones (IdRetención, NombreRetención, BaseRetención, "
+                                    "PorcentajeRetención) VALUES (21, 'ReteICA 4,14 por mil', 0, ?)"),
+                     {TasaValor("0.00414")});
+        const Caso k{"encabezado", Editor::Plana, {{"1", "1000000", "0.19"}}, {}, "0", "0", 0, "0", "0", 1, "0", "0"};
+        const long long id = NuevaCompra(k);
+        const Decimal retenido = PorTasa(millón, "0.00414", 2);
+        cc::SubCompra f;
+        f.Abrir(QString::number(id), 0, 0);
+        f.Txt[E::kTipoRetención]->setText(Valor(21));
+        emit f.Txt[E::kTipoRetención]->CambioValor(Valor(QStringLiteral("21|ReteICA 4,14 por mil")));
+        EXPECT_EQ(f.Totales()[E::Retención], retenido);
+        f.Operación(1);
+        ASSERT_TRUE(f.Cerrada()) << Último();
+        const Esperado e = Calcular(k);
+        EXPECT_EQ(Tasa::DesdeValor(Uno(QStringLiteral("SELECT Retención FROM Compras WHERE IdCompra = ?"), {id})),
+                  *Tasa::Leer(QStringLiteral("0.00414")));
+        EXPECT_EQ(Cifra(QStringLiteral("SELECT ValorRetención FROM Compras WHERE IdCompra = ?"), {id}), retenido);
+        EXPECT_EQ(Saldo("RetenciónPorPagar", 2, id), Decimal() - retenido);
+        EXPECT_EQ(Saldo("IvaDescontable", 2, id), e.iva);
+        EXPECT_EQ(Saldo("Proveedores", 2, id), retenido - e.total);
+        EXPECT_EQ(Cifra(QStringLiteral("SELECT Debe FROM CuentasXPagar WHERE IdCompra = ?"), {id}), e.total - retenido);
+        // The voucher pays what is owed and the purchase owes nothing.
+        const long long egreso = Pagar(id);
+        EXPECT_EQ(Cifra(QStringLiteral("SELECT Valor - Retención FROM EgresosDetalles WHERE IdPago = ?"), {egreso}),
+                  e.total - retenido);
+        EXPECT_EQ(Cifra(QStringLiteral("SELECT Debe FROM CuentasXPagar WHERE IdCompra = ?"), {id}), Decimal());
+    }
 }
 
 DOCUMENTOS_EN_AMBOS_MOTORES(ValorCompra);
