@@ -194,7 +194,7 @@ FilaTipo TipoDefinido(TipoDato t) {
     case TipoDato::Entero: return {{4, QStringLiteral("int")}, 10, 4, 0};
     case TipoDato::Dinero: return {{3, QStringLiteral("money")}, 19, 21, 4};
     case TipoDato::Decimal: return {{3, QStringLiteral("decimal")}, 19, 21, 4};
-    case TipoDato::Tasa: return {{3, QStringLiteral("decimal")}, 19, 21, 8};
+    case TipoDato::DecimalFino: return {{3, QStringLiteral("decimal")}, 19, 21, 8};
     case TipoDato::Real: return {{6, QStringLiteral("float")}, 15, 8, nulo};
     case TipoDato::Texto:
     case TipoDato::TextoExacto: return {{12, QStringLiteral("varchar")}, nulo, nulo, nulo};

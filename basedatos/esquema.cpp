@@ -61,7 +61,7 @@ bool EsNumérico(TipoDato t) {
     case TipoDato::Entero:
     case TipoDato::Dinero:
     case TipoDato::Decimal:
-    case TipoDato::Tasa:
+    case TipoDato::DecimalFino:
     case TipoDato::Real:
     case TipoDato::Interruptor: return true;
     default: return false;
@@ -78,7 +78,7 @@ QString TipoBase(TipoDato t, Motor m) {
     case TipoDato::Entero: return lite ? QStringLiteral("INTEGER") : QStringLiteral("integer");
     case TipoDato::Dinero:
     case TipoDato::Decimal: return QStringLiteral("NUMERIC(19,4)");
-    case TipoDato::Tasa: return QStringLiteral("NUMERIC(19,8)");
+    case TipoDato::DecimalFino: return QStringLiteral("NUMERIC(19,8)");
     case TipoDato::Real: return lite ? QStringLiteral("REAL") : QStringLiteral("double precision");
     case TipoDato::Texto: return lite ? QStringLiteral("TEXT COLLATE NOCASE") : QStringLiteral("citext");
     case TipoDato::TextoExacto: return lite ? QStringLiteral("TEXT") : QStringLiteral("text");
@@ -424,7 +424,7 @@ QString TipoEnCatálogo(TipoDato t, Motor m) {
     case TipoDato::Entero: return QStringLiteral("integer");
     case TipoDato::Dinero:
     case TipoDato::Decimal: return QStringLiteral("numeric(19,4)");
-    case TipoDato::Tasa: return QStringLiteral("numeric(19,8)");
+    case TipoDato::DecimalFino: return QStringLiteral("numeric(19,8)");
     case TipoDato::Real: return QStringLiteral("double precision");
     case TipoDato::Texto: return QStringLiteral("citext");
     case TipoDato::TextoExacto: return QStringLiteral("text");

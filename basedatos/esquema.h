@@ -38,8 +38,9 @@ namespace basedatos {
 //   FechaHora   DATETIME / timestamp ("yyyy-MM-dd HH:mm:ss")
 //   Interruptor INTEGER / smallint, a switch (0, 1, sometimes -1 or a small code)
 //   Binario     BLOB / bytea
-// Tasa: a rate kept with eight places (withholding rates set per thousand).
-enum class TipoDato { Id, Clave, Entero, Dinero, Decimal, Tasa, Real, Texto, TextoExacto, Fecha, FechaHora, Interruptor, Binario };
+// DecimalFino: a number kept with eight places (withholding rates set per
+// thousand, unit prices taken out of a price that includes VAT).
+enum class TipoDato { Id, Clave, Entero, Dinero, Decimal, DecimalFino, Real, Texto, TextoExacto, Fecha, FechaHora, Interruptor, Binario };
 
 // Short names of the types for the table definitions: a definition file says
 // `using namespace basedatos::tipos;` inside its own unnamed namespace. In the
@@ -52,7 +53,7 @@ inline constexpr TipoDato Clave = TipoDato::Clave;
 inline constexpr TipoDato Entero = TipoDato::Entero;
 inline constexpr TipoDato Dinero = TipoDato::Dinero;
 inline constexpr TipoDato Decimal = TipoDato::Decimal;
-inline constexpr TipoDato Tasa = TipoDato::Tasa;
+inline constexpr TipoDato DecimalFino = TipoDato::DecimalFino;
 inline constexpr TipoDato Real = TipoDato::Real;
 inline constexpr TipoDato Texto = TipoDato::Texto;
 inline constexpr TipoDato TextoExacto = TipoDato::TextoExacto;

@@ -57,7 +57,7 @@ ImportesCompra& ImportesCompra::operator+=(const ImportesCompra& o) {
 
 ImportesCompra LíneaCompra(const ValoresLíneaCompra& v, bool conIva) {
     ImportesCompra l;
-    l.bruto = (v.precio * v.cantidad).Redondear(2);
+    l.bruto = v.precio.Aplicar(v.cantidad, 2);
     l.descuento = (l.bruto * v.descuento).Redondear(2) + v.valorDescuento.Redondear(2);
     l.base = l.bruto - l.descuento;
     l.iva = conIva ? (l.base * v.iva).Redondear(2) : plataforma::Decimal();
@@ -76,7 +76,7 @@ ImportesCompra LíneasCompra(plataforma::Conexión& c, long long idCompra, bool 
                        "ORDER BY Número"),
         {idCompra});
     for (; !r.Fin(); r.MoverSiguiente()) {
-        const ImportesCompra l = LíneaCompra({DCompras(r.Campo(2)), DCompras(r.Campo(3)), DCompras(r.Campo(4)), DCompras(r.Campo(5)), DCompras(r.Campo(6)),
+        const ImportesCompra l = LíneaCompra({DCompras(r.Campo(2)), plataforma::DecimalFino::DesdeValor(r.Campo(3)), DCompras(r.Campo(4)), DCompras(r.Campo(5)), DCompras(r.Campo(6)),
                                               DCompras(r.Campo(7)), DCompras(r.Campo(8))},
                                              conIva);
         total += l;
@@ -145,7 +145,7 @@ CompraGuardada LeerCompraGuardada(plataforma::Conexión& c, long long id) {
         g.h.descuentoGlobal = DCompras(h.Campo(4));
         g.h.reteIva = DCompras(h.Campo(5));
         g.r.aplica = sw(6);
-        g.r.tasa = plataforma::Tasa::DesdeValor(h.Campo(7));
+        g.r.tasa = plataforma::DecimalFino::DesdeValor(h.Campo(7));
         g.r.umbral = DCompras(h.Campo(8));
         g.retenciónGuardada = DCompras(h.Campo(9));
     }
@@ -191,7 +191,7 @@ void RecalcularRetencionesCompra(plataforma::Conexión& c, long long id, platafo
         const bool sobreImpuesto = !r.Campo(1).EsNulo() && !r.Campo(1).EsVacío() && r.Campo(1).Entero() == 9;
         const plataforma::Decimal sobre = sobreImpuesto ? impuesto : base;
         const plataforma::Decimal valor = base >= DCompras(r.Campo(2))
-                                              ? plataforma::Tasa::DesdeValor(r.Campo(3)).Aplicar(sobre, 0)
+                                              ? plataforma::DecimalFino::DesdeValor(r.Campo(3)).Aplicar(sobre, 0)
                                               : plataforma::Decimal();
         filas.push_back({r.Campo(0).Entero(), {sobre, valor}});
     }

@@ -2,7 +2,7 @@
 // The purchases' own tables and views, and what a purchase line is worth.
 //
 // A purchase line is worth, from its stored values: the gross (unit price ×
-// quantity), less its discount (the line's rate of the gross plus the amount
+// quantity, computed exactly), less its discount (the line's rate of the gross plus the amount
 // typed as ValorDescuento), which leaves the base; on the base, its VAT (when
 // the purchase is invoiced with tax), its healthy-food tax
 // (PorcentajeImpuestoVariable) and its consumption tax (ICO). Each amount is
@@ -10,7 +10,7 @@
 // purchase posts the same ones, so both come from LíneaCompra.
 #include "basedatos/esquema.h"
 #include "plataforma/decimal.h"
-#include "plataforma/tasa.h"
+#include "plataforma/decimal_fino.h"
 
 #include <vector>
 
@@ -21,7 +21,9 @@ std::vector<Tabla> TablasCompras();
 std::vector<Vista> VistasCompras();
 
 struct ValoresLíneaCompra {
-    plataforma::Decimal cantidad, precio, descuento /* a fraction */, valorDescuento, iva, saludable, consumo;
+    plataforma::Decimal cantidad;
+    plataforma::DecimalFino precio;  // a price with VAT taken out keeps its eight places
+    plataforma::Decimal descuento /* a fraction */, valorDescuento, iva, saludable, consumo;
 };
 
 struct ImportesCompra {
@@ -67,7 +69,7 @@ struct EncabezadoCompra {
 // total (the gross less the line discounts) instead.
 struct RetenciónÚnicaCompra {
     bool aplica = false;
-    plataforma::Tasa tasa;
+    plataforma::DecimalFino tasa;
     plataforma::Decimal umbral;
     bool sobreSubTotal = false;
 };

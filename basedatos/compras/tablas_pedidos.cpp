@@ -29,7 +29,7 @@ std::vector<Tabla> TablasPedidos() {
              {"SWIvaIncluido", Sw},
              {"AplicaRetención", Sw},
              {"TipoRetención", Entero},  // a concept of RetencionesConsulta
-             {"Retención", Tasa},        // its rate, a fraction
+             {"Retención", DecimalFino},        // its rate, a fraction
              {"BaseRetención", Dinero},  // the gross above which it applies
              {"ReteIva", Dinero},
              {"Descuento", Decimal},     // the order's discount rate, a fraction

@@ -1,7 +1,7 @@
 #include "basedatos/documentos/impuestos_retenciones.h"
 
 #include "plataforma/decimal.h"
-#include "plataforma/tasa.h"
+#include "plataforma/decimal_fino.h"
 
 namespace basedatos {
 
@@ -61,7 +61,7 @@ void CargarImpuestosYRetenciones(plataforma::Conexión& c) {
                         cuenta.mid(2, 2), cuenta.mid(4, 2)});
             c.Ejecutar(QStringLiteral("INSERT INTO Retenciones_FE (IdRetencion, Retencion, Porcentaje, BaseCobro, "
                                       "IdClasificacion, IdPuc) VALUES (?, ?, ?, ?, ?, ?)"),
-                       {r.id, QString::fromUtf8(r.nombre), plataforma::Tasa::Leer(QString::fromLatin1(r.porcentaje))->ComoValor(),
+                       {r.id, QString::fromUtf8(r.nombre), plataforma::DecimalFino::Leer(QString::fromLatin1(r.porcentaje))->ComoValor(),
                         DecimalImpuestos(r.base),
                         r.clasificación, cuenta});
         }

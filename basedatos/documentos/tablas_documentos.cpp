@@ -116,7 +116,7 @@ Tabla Compras() {
                 // The single withholding and the discounts of the purchase with line discounts.
                 {"AplicaRetención", Sw},
                 {"TipoRetención", Entero},
-                {"Retención", Tasa},         // a fraction
+                {"Retención", DecimalFino},  // a fraction
                 {"BaseRetención", Dinero},
                 {"ReteIva", Dinero},
                 {"ValorRetención", Dinero},  // the single withholding, as the last save computed it
@@ -147,7 +147,7 @@ Tabla ComprasDetalles() {
                 {"Cantidad", Decimal, "1"},
                 {"IdEmpaque", Entero},
                 {"UnidadesxEmpaque", Decimal, "1"},
-                {"PrecioUnidad", Dinero},
+                {"PrecioUnidad", DecimalFino},  // eight places: a price with VAT taken out keeps them
                 {"IvaPorcentaje", Decimal},
                 {"Descuento", Decimal},  // a fraction of the line's gross value
                 {"ValorDescuento", Dinero},
@@ -448,7 +448,7 @@ Tabla RetencionesDocumentos() {
                 {"IdUsuario", Entero},
                 {"IdConcepto", Entero},
                 {"BaseCobro", Dinero},
-                {"Porcentaje", Tasa},
+                {"Porcentaje", DecimalFino},
                 {"BaseCalculoImpuesto", Dinero},
                 {"ValorRetencion", Dinero},
             },
@@ -462,7 +462,7 @@ Tabla Retenciones_FE() {
             {
                 {"IdRetencion", Clave},
                 {"Retencion", Texto},
-                {"Porcentaje", Tasa},     // a fraction: 0.025, 0.00966
+                {"Porcentaje", DecimalFino},  // a fraction: 0.025, 0.00966
                 {"BaseCobro", Dinero},    // the smallest base that is withheld
                 {"IdClasificacion", Entero},
                 {"IdPuc", Texto},
@@ -476,7 +476,7 @@ Tabla ConfTablaRetenciones() {
                 {"IdRetención", Clave},
                 {"NombreRetención", Texto},
                 {"BaseRetención", Dinero},
-                {"PorcentajeRetención", Tasa},
+                {"PorcentajeRetención", DecimalFino},
             }};
 }
 

@@ -330,7 +330,7 @@ bool EditorCompra::FacturaIva() const { return Caja(kFacturarIva) == Decimal(1);
 ImportesLínea EditorCompra::Importes(int f) const {
     auto v = [&](const char* campo) { return DCompras(CampoLínea(f, QString::fromUtf8(campo))); };
     const basedatos::ImportesCompra l =
-        basedatos::LíneaCompra({v("Cantidad"), v("PrecioUnidad"), v("Descuento"), v("ValorDescuento"), v("IvaPorcentaje"),
+        basedatos::LíneaCompra({v("Cantidad"), plataforma::DecimalFino::DesdeValor(CampoLínea(f, QStringLiteral("PrecioUnidad"))), v("Descuento"), v("ValorDescuento"), v("IvaPorcentaje"),
                                 opciones_.saludable ? v("PorcentajeImpuestoVariable") : Decimal(), v("ICO")},
                                FacturaIva());
     ImportesLínea r;
@@ -357,7 +357,7 @@ void EditorCompra::AjustarTotales(std::vector<Decimal>& t) const {
     basedatos::ImportesCompra líneas;
     for (int f = 0; f < MS->CantidadRegistros(); ++f) {
         auto v = [&](const char* campo) { return DCompras(CampoLínea(f, QString::fromUtf8(campo))); };
-        líneas += basedatos::LíneaCompra({v("Cantidad"), v("PrecioUnidad"), v("Descuento"), v("ValorDescuento"),
+        líneas += basedatos::LíneaCompra({v("Cantidad"), plataforma::DecimalFino::DesdeValor(CampoLínea(f, QStringLiteral("PrecioUnidad"))), v("Descuento"), v("ValorDescuento"),
                                           v("IvaPorcentaje"), opciones_.saludable ? v("PorcentajeImpuestoVariable") : Decimal(),
                                           v("ICO")},
                                          h.conIva);
@@ -399,12 +399,12 @@ void EditorCompra::CambioRetención(int fila, int columna, const QString& datos)
     (void)fila;
     if (SoloLectura()) return;
     Decimal umbral, base;
-    plataforma::Tasa porcentaje;
+    plataforma::DecimalFino porcentaje;
     if (columna == 0) {
         const QStringList f = datos.split(u'|');
         if (f.value(0).trimmed() == QLatin1String("-1") || f.size() < 5) return;
         umbral = DecimalDe(f[3]);
-        porcentaje = plataforma::Tasa::Leer(f[2]).value_or(plataforma::Tasa());
+        porcentaje = plataforma::DecimalFino::Leer(f[2]).value_or(plataforma::DecimalFino());
         base = Entero(f[4]) == 5 ? Totales()[std::size_t(TotalImpuestos())] : Totales()[std::size_t(TotalSubTotal())];
         MsRetenciones->Save_Fields(QStringLiteral("BaseCobro"), Valor(umbral));
         MsRetenciones->Save_Fields(QStringLiteral("BaseCalculoImpuesto"), Valor(base));
@@ -415,7 +415,7 @@ void EditorCompra::CambioRetención(int fila, int columna, const QString& datos)
         if (!r || f < 0 || f >= r->CantidadRegistros()) return;
         umbral = DCompras(r->ValorEn(f, r->ÍndiceCampo(QStringLiteral("BaseCobro"))));
         base = DCompras(r->ValorEn(f, r->ÍndiceCampo(QStringLiteral("BaseCalculoImpuesto"))));
-        porcentaje = plataforma::Tasa::DesdeValor(r->ValorEn(f, r->ÍndiceCampo(QStringLiteral("Porcentaje"))));
+        porcentaje = plataforma::DecimalFino::DesdeValor(r->ValorEn(f, r->ÍndiceCampo(QStringLiteral("Porcentaje"))));
     }
     MsRetenciones->Save_Fields(QStringLiteral("ValorRetencion"),
                                Valor(umbral < base ? porcentaje.AplicarEnteroPar(base) : Decimal()));
@@ -594,13 +594,17 @@ void EditorCompra::CambioColumna(int fila, int columna, const QString& datos) {
     } else if (columna == col_.medida) {
         if (f.value(0).trimmed() == QLatin1String("-1")) return;
         if (f.size() >= 3) MS->Save_Fields(QStringLiteral("UnidadesxEmpaque"), Valor(DecimalDe(f[2])));
-        Decimal precio = DecimalDe(comun::PrecioCompraProducto(línea("IdProducto"), 0, int(DCompras(línea("IdEmpaque")).Unidades() / 10000)));
-        if (ivaIncluido) precio = precio / (Decimal(1) + DCompras(línea("IvaPorcentaje")));
-        MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(precio));
+        const Decimal precio = DecimalDe(comun::PrecioCompraProducto(línea("IdProducto"), 0, int(DCompras(línea("IdEmpaque")).Unidades() / 10000)));
+        // A price with VAT taken out keeps eight places.
+        MS->Save_Fields(QStringLiteral("PrecioUnidad"),
+                        ivaIncluido ? plataforma::DecimalFino::Cociente(precio, Decimal(1) + DCompras(línea("IvaPorcentaje"))).ComoValor()
+                                    : Valor(precio));
     } else if (columna == col_.precio) {
         if (ivaIncluido)
             MS->Save_Fields(QStringLiteral("PrecioUnidad"),
-                            Valor(DCompras(línea("PrecioUnidad")) / (Decimal(1) + DCompras(línea("IvaPorcentaje")))));
+                            plataforma::DecimalFino::Cociente(DCompras(línea("PrecioUnidad")),
+                                                              Decimal(1) + DCompras(línea("IvaPorcentaje")))
+                                .ComoValor());
     } else if (columna == col_.tipoImpuesto) {
         if (f.size() >= 3) MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(DecimalDe(f[2])));
     } else if (columna != col_.descuento && columna != col_.saludable) {

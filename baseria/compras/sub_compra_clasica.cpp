@@ -227,10 +227,10 @@ Decimal EditorCompraClásica::Número(int caja) const {
     return v.EsNúmero() ? v.Decimal() : DecimalTextoCompraClásica(v.TextoInvariante());
 }
 
-plataforma::Tasa EditorCompraClásica::TasaCaja(int caja) const {
+plataforma::DecimalFino EditorCompraClásica::TasaCaja(int caja) const {
     const Valor v = Txt[std::size_t(caja)]->Text();
-    return v.EsNúmero() ? plataforma::Tasa::DesdeValor(v)
-                        : plataforma::Tasa::Leer(comun::ConvertirPunto(v.TextoInvariante())).value_or(plataforma::Tasa());
+    return v.EsNúmero() ? plataforma::DecimalFino::DesdeValor(v)
+                        : plataforma::DecimalFino::Leer(comun::ConvertirPunto(v.TextoInvariante())).value_or(plataforma::DecimalFino());
 }
 
 bool EditorCompraClásica::FacturaIva() const { return Número(kFacturarIva) == Decimal(1); }
@@ -239,7 +239,8 @@ bool EditorCompraClásica::FacturaIva() const { return Número(kFacturarIva) == 
 ImportesLínea EditorCompraClásica::Importes(int f) const {
     auto v = [&](const char* campo) { return Dc(CampoLínea(f, QString::fromUtf8(campo))); };
     const basedatos::ImportesCompra l = basedatos::LíneaCompra(
-        {v("Cantidad"), v("PrecioUnidad"), v("Descuento"), v("ValorDescuento"), v("IvaPorcentaje"), Decimal(), v("ICO")},
+        {v("Cantidad"), plataforma::DecimalFino::DesdeValor(CampoLínea(f, QStringLiteral("PrecioUnidad"))), v("Descuento"),
+         v("ValorDescuento"), v("IvaPorcentaje"), Decimal(), v("ICO")},
         FacturaIva());
     ImportesLínea r;
     r.celdas = {{o_.total, l.bruto}, {o_.totalIva, l.iva}};
@@ -331,15 +332,18 @@ void EditorCompraClásica::CambioColumna(int fila, int columna, const QString& d
     if (columna == o_.empaque) {
         if (f.value(0).trimmed() == QLatin1String("-1") || f.size() < 3) return;
         MS->Save_Fields(QStringLiteral("UnidadesxEmpaque"), Valor(DecimalTextoCompraClásica(f[2])));
-        Decimal precio = DecimalTextoCompraClásica(
+        const Decimal precio = DecimalTextoCompraClásica(
             comun::PrecioCompraProducto(línea("IdProducto"), 0, int(EnteroDe(línea("IdEmpaque")))));
-        if (ivaIncluido) precio = precio / (Decimal(1) + Dc(línea("IvaPorcentaje")));
-        MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(precio));
+        // A price with VAT taken out keeps eight places.
+        MS->Save_Fields(QStringLiteral("PrecioUnidad"),
+                        ivaIncluido ? plataforma::DecimalFino::Cociente(precio, Decimal(1) + Dc(línea("IvaPorcentaje"))).ComoValor()
+                                    : Valor(precio));
         return;
     }
     if (columna == o_.precio && ivaIncluido)
         MS->Save_Fields(QStringLiteral("PrecioUnidad"),
-                        Valor(Dc(línea("PrecioUnidad")) / (Decimal(1) + Dc(línea("IvaPorcentaje")))));
+                        plataforma::DecimalFino::Cociente(Dc(línea("PrecioUnidad")), Decimal(1) + Dc(línea("IvaPorcentaje")))
+                            .ComoValor());
 }
 
 void EditorCompraClásica::RecargarLíneas() {
@@ -536,13 +540,13 @@ void EditorCompraClásica::InformaciónProveedor(long long proveedor) {
 
 void EditorCompraClásica::ConceptoRetención(long long concepto) {
     Txt[kTipoRetención]->LlenarDatos(Valor(concepto), 0, 1);
-    plataforma::Tasa porcentaje;
+    plataforma::DecimalFino porcentaje;
     Decimal base;
     if (concepto > 0) {
         try {
             plataforma::Registros r = comun::ConexiónCompartida()->Consultar(
                 QStringLiteral("SELECT Porcentaje, Base FROM RetencionesConsulta WHERE IdRetención = ?"), {concepto});
-            if (!r.Fin()) porcentaje = plataforma::Tasa::DesdeValor(r.Campo(0)), base = Dc(r.Campo(1));
+            if (!r.Fin()) porcentaje = plataforma::DecimalFino::DesdeValor(r.Campo(0)), base = Dc(r.Campo(1));
         } catch (const plataforma::ErrorBaseDatos&) {
         }
     }

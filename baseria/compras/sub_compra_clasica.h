@@ -92,7 +92,7 @@ protected:
 private:
     plataforma::Decimal Número(int caja) const;
     // A rate box (the withholding's) with its places beyond four.
-    plataforma::Tasa TasaCaja(int caja) const;
+    plataforma::DecimalFino TasaCaja(int caja) const;
     bool FacturaIva() const;
     void InformaciónProveedor(long long proveedor);
     void ConceptoRetención(long long concepto);

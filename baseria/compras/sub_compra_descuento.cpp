@@ -126,10 +126,10 @@ Decimal SubCompra_Descuento::Número(int caja) const {
     return v.EsNúmero() ? v.Decimal() : DecimalTextoCompraDescuento(v.TextoInvariante());
 }
 
-plataforma::Tasa SubCompra_Descuento::TasaCaja(int caja) const {
+plataforma::DecimalFino SubCompra_Descuento::TasaCaja(int caja) const {
     const Valor v = Txt[std::size_t(caja)]->Text();
-    return v.EsNúmero() ? plataforma::Tasa::DesdeValor(v)
-                        : plataforma::Tasa::Leer(comun::ConvertirPunto(v.TextoInvariante())).value_or(plataforma::Tasa());
+    return v.EsNúmero() ? plataforma::DecimalFino::DesdeValor(v)
+                        : plataforma::DecimalFino::Leer(comun::ConvertirPunto(v.TextoInvariante())).value_or(plataforma::DecimalFino());
 }
 
 // Gross, the line's discount rate of it, VAT on what is left when the supplier
@@ -137,7 +137,8 @@ plataforma::Tasa SubCompra_Descuento::TasaCaja(int caja) const {
 ImportesLínea SubCompra_Descuento::Importes(int f) const {
     auto v = [&](const char* campo) { return Dd(CampoLínea(f, QString::fromUtf8(campo))); };
     const basedatos::ImportesCompra l = basedatos::LíneaCompra(
-        {v("Cantidad"), v("PrecioUnidad"), v("Descuento"), v("ValorDescuento"), v("IvaPorcentaje"), Decimal(), Decimal()},
+        {v("Cantidad"), plataforma::DecimalFino::DesdeValor(CampoLínea(f, QStringLiteral("PrecioUnidad"))), v("Descuento"),
+         v("ValorDescuento"), v("IvaPorcentaje"), Decimal(), Decimal()},
         Número(kFacturarIva) == Decimal(1));
     ImportesLínea r;
     r.celdas = {{5, l.iva}, {7, l.descuento}, {8, l.bruto}};
@@ -204,16 +205,18 @@ void SubCompra_Descuento::CambioColumna(int fila, int columna, const QString& da
     case 2: {
         if (f.value(0).trimmed() == QLatin1String("-1") || f.size() < 3) return;
         MS->Save_Fields(QStringLiteral("UnidadesxEmpaque"), Valor(DecimalTextoCompraDescuento(f[2])));
-        Decimal precio = DecimalTextoCompraDescuento(comun::PrecioCompraProducto(
+        const Decimal precio = DecimalTextoCompraDescuento(comun::PrecioCompraProducto(
             CampoLínea(actual, QStringLiteral("IdProducto")), 0, int(Dd(CampoLínea(actual, QStringLiteral("IdEmpaque"))).Unidades() / 10000)));
-        if (ivaIncluido) precio = precio / (Decimal(1) + iva);
-        MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(precio));
+        // A price with VAT taken out keeps eight places.
+        MS->Save_Fields(QStringLiteral("PrecioUnidad"),
+                        ivaIncluido ? plataforma::DecimalFino::Cociente(precio, Decimal(1) + iva).ComoValor() : Valor(precio));
         return;
     }
     case 3:
         if (ivaIncluido)
             MS->Save_Fields(QStringLiteral("PrecioUnidad"),
-                            Valor(Dd(CampoLínea(actual, QStringLiteral("PrecioUnidad"))) / (Decimal(1) + iva)));
+                            plataforma::DecimalFino::Cociente(Dd(CampoLínea(actual, QStringLiteral("PrecioUnidad"))), Decimal(1) + iva)
+                                .ComoValor());
         return;
     default: return;
     }
@@ -244,13 +247,13 @@ void SubCompra_Descuento::InformaciónProveedor(long long proveedor) {
 
 void SubCompra_Descuento::ConceptoRetención(long long concepto) {
     Txt[kTipoRetención]->LlenarDatos(Valor(concepto), 0, 1);
-    plataforma::Tasa porcentaje;
+    plataforma::DecimalFino porcentaje;
     Decimal base;
     if (concepto > 0) {
         try {
             plataforma::Registros r = comun::ConexiónCompartida()->Consultar(
                 QStringLiteral("SELECT Porcentaje, Base FROM RetencionesConsulta WHERE IdRetención = ?"), {concepto});
-            if (!r.Fin()) porcentaje = plataforma::Tasa::DesdeValor(r.Campo(0)), base = Dd(r.Campo(1));
+            if (!r.Fin()) porcentaje = plataforma::DecimalFino::DesdeValor(r.Campo(0)), base = Dd(r.Campo(1));
         } catch (const plataforma::ErrorBaseDatos&) {
         }
     }

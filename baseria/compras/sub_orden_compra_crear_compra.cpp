@@ -253,7 +253,7 @@ void SubOrdenCompraCrearCompra::EscribirExtras(plataforma::Conexión& c) {
     c.Ejecutar(QStringLiteral("UPDATE Compras SET FacturarIVA = ?, AplicaRetención = ?, TipoRetención = ?, BaseRetención = ?, "
                               "Retención = ?, Descuento = ?, FacturarIvaDescuento = ?, ValorDescuento = ?, ReteIva = ?, "
                               "IdAutorizo = ?, Contacto = ? WHERE IdCompra = ?"),
-               {entero(o.Campo(3)), entero(o.Campo(4)), entero(o.Campo(5)), decimal(o.Campo(6)), plataforma::Tasa::DesdeValor(o.Campo(7)).ComoValor(),
+               {entero(o.Campo(3)), entero(o.Campo(4)), entero(o.Campo(5)), decimal(o.Campo(6)), plataforma::DecimalFino::DesdeValor(o.Campo(7)).ComoValor(),
                 decimal(o.Campo(8)), entero(o.Campo(9)), decimal(o.Campo(10)), decimal(o.Campo(11)), entero(o.Campo(12)),
                 o.Campo(13), idCompra});
     // The supplier's withholdings computed on the lines received, and the

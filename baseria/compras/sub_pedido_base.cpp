@@ -178,12 +178,12 @@ Decimal EditorPedido::Caja(int índice) const {
     return v.EsNúmero() ? v.Decimal() : DecimalPedido(v.TextoInvariante());
 }
 
-plataforma::Tasa EditorPedido::TasaCaja(int índice) const {
+plataforma::DecimalFino EditorPedido::TasaCaja(int índice) const {
     if (índice < 0 || std::size_t(índice) >= Txt.size()) return {};
     const Valor v = Txt[std::size_t(índice)]->Text();
     if (v.EsNulo() || v.EsVacío()) return {};
-    return v.EsNúmero() ? plataforma::Tasa::DesdeValor(v)
-                        : plataforma::Tasa::Leer(comun::ConvertirPunto(v.TextoInvariante())).value_or(plataforma::Tasa());
+    return v.EsNúmero() ? plataforma::DecimalFino::DesdeValor(v)
+                        : plataforma::DecimalFino::Leer(comun::ConvertirPunto(v.TextoInvariante())).value_or(plataforma::DecimalFino());
 }
 
 Decimal EditorPedido::Número(int fila, const char* campo) const { return D(CampoLínea(fila, QString::fromUtf8(campo))); }
@@ -252,14 +252,14 @@ void EditorPedido::InformaciónProveedor(const QString& proveedor) {
 }
 
 void EditorPedido::ConceptoRetención(const QString& concepto) {
-    plataforma::Tasa tasa;
+    plataforma::DecimalFino tasa;
     Decimal base;
     if (!concepto.isEmpty()) {
         try {
             plataforma::Registros r = comun::ConexiónCompartida()->Consultar(
                 QStringLiteral("SELECT Porcentaje, Base FROM RetencionesConsulta WHERE IdRetención = ?"),
                 {concepto.toLongLong()});
-            if (!r.Fin()) tasa = plataforma::Tasa::DesdeValor(r.Campo(0)), base = D(r.Campo(1));
+            if (!r.Fin()) tasa = plataforma::DecimalFino::DesdeValor(r.Campo(0)), base = D(r.Campo(1));
         } catch (const plataforma::ErrorBaseDatos&) {
             return;
         }

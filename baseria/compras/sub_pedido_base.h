@@ -6,7 +6,7 @@
 // stored, and Escape that never leaves. Orders are never posted.
 #include "baseria/editores/marco_documento.h"
 #include "plataforma/decimal.h"
-#include "plataforma/tasa.h"
+#include "plataforma/decimal_fino.h"
 
 class QKeyEvent;
 class QLineEdit;
@@ -45,7 +45,7 @@ protected:
     // A header box as a number (0 when empty or no number).
     plataforma::Decimal Caja(int índice) const;
     // A rate box (the withholding's) with its places beyond four.
-    plataforma::Tasa TasaCaja(int índice) const;
+    plataforma::DecimalFino TasaCaja(int índice) const;
     bool FacturaIva() const { return Caja(kPedFacturarIva) == plataforma::Decimal(1); }
     bool IvaIncluido() const { return Caja(kPedIvaIncluido) == plataforma::Decimal(1); }
     // A line's stored field as a number (0 when empty).

@@ -9,7 +9,7 @@
 #include "comun/conexion_compartida.h"
 #include "comun/funciones_standar.h"
 #include "comun/variables.h"
-#include "plataforma/tasa.h"
+#include "plataforma/decimal_fino.h"
 #include "lustrin/fuentes.h"
 #include "plataforma/dialogos.h"
 #include "telarin/grid/filas_editables.h"
@@ -253,7 +253,7 @@ void SubNotaElectrónica::RecalcularRetenciones() const {
             for (; !r.Fin(); r.MoverSiguiente()) {
                 const Decimal x = r.Campo(1).Entero() == 9 ? impuestos_ : base_;
                 const Decimal valor =
-                    base_ >= r.Campo(2).Decimal() ? plataforma::Tasa::DesdeValor(r.Campo(3)).Aplicar(x) : Decimal();
+                    base_ >= r.Campo(2).Decimal() ? plataforma::DecimalFino::DesdeValor(r.Campo(3)).Aplicar(x) : Decimal();
                 cambios.push_back({r.Campo(0), {x, valor}});
             }
             for (const auto& [id, v] : cambios)
@@ -311,9 +311,9 @@ void SubNotaElectrónica::CambioRetención(int fila, int columna, const QString&
     (void)fila;
     if (SoloLectura()) return;
     Decimal umbral, base;
-    plataforma::Tasa porcentaje;
+    plataforma::DecimalFino porcentaje;
     auto tasa = [](const QString& t) {
-        return plataforma::Tasa::Leer(comun::ConvertirPunto(t.trimmed())).value_or(plataforma::Tasa());
+        return plataforma::DecimalFino::Leer(comun::ConvertirPunto(t.trimmed())).value_or(plataforma::DecimalFino());
     };
     if (columna == 0) {
         const QStringList v = datos.split(u'|');

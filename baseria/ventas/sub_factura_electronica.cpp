@@ -12,7 +12,7 @@
 #include "lustrin/fuentes.h"
 #include "plataforma/configuracion.h"
 #include "plataforma/dialogos.h"
-#include "plataforma/tasa.h"
+#include "plataforma/decimal_fino.h"
 #include "telarin/barras/barrt.h"
 #include "telarin/grid/filas_editables.h"
 #include "telarin/grid/grid_editable.h"
@@ -172,8 +172,8 @@ Decimal DecimalDeFacturaElectrónica(const QString& texto) {
 }
 
 // A rate typed or read with either decimal mark, with its places beyond four.
-plataforma::Tasa TasaFacturaElectrónica(const QString& texto) {
-    return plataforma::Tasa::Leer(comun::ConvertirPunto(texto.trimmed())).value_or(plataforma::Tasa());
+plataforma::DecimalFino TasaFacturaElectrónica(const QString& texto) {
+    return plataforma::DecimalFino::Leer(comun::ConvertirPunto(texto.trimmed())).value_or(plataforma::DecimalFino());
 }
 
 // Runs a function when a widget gains the focus.
@@ -377,7 +377,7 @@ void SubFacturaElectronica::RecalcularRetenciones(const Decimal& base, const Dec
                 // Concept 9 withholds on the tax; every concept is due from the total base.
                 const Decimal x = r->ValorEn(f, concepto).Entero() == 9 ? impuestos : base;
                 const Decimal valor = base >= r->ValorEn(f, cobro).Decimal()
-                                          ? plataforma::Tasa::DesdeValor(r->ValorEn(f, porcentaje)).Aplicar(x, 0)
+                                          ? plataforma::DecimalFino::DesdeValor(r->ValorEn(f, porcentaje)).Aplicar(x, 0)
                                           : Decimal();
                 c->Ejecutar(QStringLiteral("UPDATE RetencionesDocumentos SET BaseCalculoImpuesto = ?, ValorRetencion = ? "
                                            "WHERE Id = ?"),
@@ -427,7 +427,7 @@ void SubFacturaElectronica::CambioRetención(int fila, int columna, const QStrin
     if (SoloLectura()) return;
     (void)fila;
     Decimal m, x;
-    plataforma::Tasa p;
+    plataforma::DecimalFino p;
     if (columna == 0) {
         const QStringList v = datos.split(u'|');
         if (v.size() < 5) return;

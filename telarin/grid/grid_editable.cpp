@@ -5,7 +5,7 @@
 #include "lustrin/fuentes.h"
 #include "plataforma/catalogo.h"
 #include "plataforma/dialogos.h"
-#include "plataforma/tasa.h"
+#include "plataforma/decimal_fino.h"
 #include "telarin/formato/catalogo.h"
 #include "telarin/formato/fechas.h"
 #include "telarin/formato/formatear.h"
@@ -720,8 +720,8 @@ void GridEditable::FinalizarCelda(const QString& Tecla) {
                 // A percentage holds a rate: its places beyond four (9.66 per
                 // thousand is 0.00966) are kept, not rounded.
                 const bool porcentaje = d->formato >= 11 && d->formato <= 13;
-                if (auto tasa = porcentaje ? plataforma::Tasa::Leer(punto) : std::nullopt;
-                    tasa && n && plataforma::Tasa::DesdeDecimal(*n) != *tasa)
+                if (auto tasa = porcentaje ? plataforma::DecimalFino::Leer(punto) : std::nullopt;
+                    tasa && n && plataforma::DecimalFino::DesdeDecimal(*n) != *tasa)
                     valor = tasa->ComoValor();
                 else if (n) valor = Valor(*n);
                 else valor = Valor(punto);
@@ -804,7 +804,10 @@ void GridEditable::Save_Fields(const QString& NombreCampo, const Valor& Valor_a)
     const int col = ColumnaDeCampo(NombreCampo);
     Valor valor = Valor_a;
     const int formato = col >= 0 ? definiciones_[std::size_t(col)].formato : 0;
-    if (col >= 0 && formato >= 1 && formato <= 17 && !Valor_a.EsNulo()) {
+    // A number handed over as a double keeps its places (a value of eight
+    // places: a rate set per thousand, a price less its VAT); texts and other
+    // numbers are read to four.
+    if (col >= 0 && formato >= 1 && formato <= 17 && !Valor_a.EsNulo() && Valor_a.tipo() != Valor::Tipo::Real) {
         const QString punto = comun::ConvertirPunto(Valor_a.Texto());
         if (auto n = Decimal::Leer(punto)) valor = Valor(*n);
         else valor = Valor(punto);

@@ -8,7 +8,7 @@
 #include "telarin/formato/numeros.h"
 #include "telarin/nucleo/regional.h"
 #include "telarin/textbox/textbox_funciones.h"
-#include "plataforma/tasa.h"
+#include "plataforma/decimal_fino.h"
 
 #include <QLineEdit>
 #include <exception>
@@ -179,10 +179,10 @@ DatoGrabar TextBox::DatosGrabar() const {
     const int c = formatoTexto_;
     // A percentage holds a rate: its places beyond four (9.66 per thousand is
     // 0.00966) are written, not rounded.
-    std::optional<plataforma::Tasa> tasa;
+    std::optional<plataforma::DecimalFino> tasa;
     if (c >= 11 && c <= 13 && !EsVacío(v)) {
         try {
-            tasa = v.EsNúmero() ? plataforma::Tasa::DesdeValor(v) : plataforma::Tasa::Leer(comun::ConvertirPunto(v.Texto()));
+            tasa = v.EsNúmero() ? plataforma::DecimalFino::DesdeValor(v) : plataforma::DecimalFino::Leer(comun::ConvertirPunto(v.Texto()));
         } catch (const plataforma::ErrorDesbordamiento&) {
             // Beyond a rate's range: written as any number.
         }

@@ -1,11 +1,12 @@
-// Withholding rates stored with more than four places on both engines: written
-// and read back exact (directly and through a view), the seeded per-thousand
-// ReteICA exact, and the upgrade of a database whose rate columns held four
-// places keeps every value, correcting only the seeded concept's rounding.
+// Withholding rates (and purchase prices less VAT) stored with more than four
+// places on both engines: written and read back exact (directly and through a
+// view), the seeded per-thousand ReteICA exact, and the upgrade of a database
+// whose columns held four places keeps every value, correcting only the seeded
+// concept's rounding.
 #include "basedatos/basedatos.h"
 #include "basedatos/documentos/impuestos_retenciones.h"
 #include "basedatos/esquema.h"
-#include "plataforma/tasa.h"
+#include "plataforma/decimal_fino.h"
 #include "soporte/bases_prueba.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ using pruebas::MotorPrueba;
 
 namespace {
 
-Tasa TasaDe(const char* t) { return *Tasa::Leer(QString::fromLatin1(t)); }
+DecimalFino TasaDe(const char* t) { return *DecimalFino::Leer(QString::fromLatin1(t)); }
 
 class TasasEnMotor : public ::testing::TestWithParam<MotorPrueba> {
 protected:
@@ -25,7 +26,7 @@ protected:
         c = pruebas::BaseVacía(GetParam());
         if (!c) GTEST_SKIP() << "PostgreSQL no disponible (ORBELIA_PG_HOST sin fijar)";
     }
-    Tasa Leer(const QString& sql, const Valores& v = {}) { return Tasa::DesdeValor(c->Consultar(sql, v).Campo(0)); }
+    DecimalFino Leer(const QString& sql, const Valores& v = {}) { return DecimalFino::DesdeValor(c->Consultar(sql, v).Campo(0)); }
     std::shared_ptr<Conexión> c;
 };
 
@@ -55,8 +56,8 @@ TEST_P(TasasEnMotor, CadaColumnaDeTasaDevuelveLaTasaExacta) {
                                              .arg(QString::fromUtf8(k.columna), k.tabla, k.clave),
                                          {id})
                                 .Campo(0);
-            EXPECT_EQ(Tasa::DesdeValor(v), TasaDe(t));
-            const bool cuatro = Tasa::DesdeDecimal(TasaDe(t).ADecimal()) == TasaDe(t);
+            EXPECT_EQ(DecimalFino::DesdeValor(v), TasaDe(t));
+            const bool cuatro = DecimalFino::DesdeDecimal(TasaDe(t).ADecimal()) == TasaDe(t);
             EXPECT_EQ(v.tipo(), cuatro ? Valor::Tipo::Decimal : Valor::Tipo::Real);
         }
     // Through the view the customers' invoices read, and a rate typed as text.
@@ -79,8 +80,8 @@ TEST_P(TasasEnMotor, LaActualizaciónConservaLasTasasGuardadas) {
     int cambiadas = 0;
     for (Tabla& t : anterior.tablas)
         for (Columna& col : t.columnas)
-            if (col.tipo == TipoDato::Tasa) col.tipo = TipoDato::Decimal, ++cambiadas;
-    EXPECT_GE(cambiadas, 5);
+            if (col.tipo == TipoDato::DecimalFino) col.tipo = TipoDato::Decimal, ++cambiadas;
+    EXPECT_GE(cambiadas, 6);
     AplicarEsquema(*c, anterior);
     const Tabla& conceptos = *EsquemaEmpresa().BuscarTabla("Retenciones_FE");
     const Tabla& documentos = *EsquemaEmpresa().BuscarTabla("RetencionesDocumentos");
@@ -104,13 +105,19 @@ TEST_P(TasasEnMotor, LaActualizaciónConservaLasTasasGuardadas) {
                     {k.id, TasaDe(k.tasa).ComoValor()});
     }
 
+    // A purchase line's price of four places.
+    c->Ejecutar("INSERT INTO ComprasDetalles (IdCompra, Cantidad, PrecioUnidad) VALUES (1, 3, ?)", {*Decimal::Leer("84.0336")});
+
     CrearOActualizarEsquema(*c);
+    EXPECT_EQ(ColumnasDeOtroTipo(*c, *EsquemaEmpresa().BuscarTabla("ComprasDetalles")), QStringList());
+    EXPECT_EQ(Leer("SELECT PrecioUnidad FROM ComprasDetalles WHERE IdCompra = 1"), DecimalFino::DesdeDecimal(*Decimal::Leer("84.0336")));
+    EXPECT_EQ(c->Consultar("SELECT Cantidad FROM ComprasDetalles WHERE IdCompra = 1").Campo(0).Decimal(), Decimal(3));
     EXPECT_EQ(ColumnasDeOtroTipo(*c, conceptos), QStringList());
     EXPECT_EQ(ColumnasDeOtroTipo(*c, documentos), QStringList());
     for (const Concepto& k : filas) {
         SCOPED_TRACE(k.nombre);
         EXPECT_EQ(Leer("SELECT Porcentaje FROM Retenciones_FE WHERE IdRetencion = ?", {k.id}), TasaDe(k.después));
-        EXPECT_EQ(Leer("SELECT BaseCobro FROM Retenciones_FE WHERE IdRetencion = ?", {k.id}), Tasa::DesdeDecimal(Decimal(1000)));
+        EXPECT_EQ(Leer("SELECT BaseCobro FROM Retenciones_FE WHERE IdRetencion = ?", {k.id}), DecimalFino::DesdeDecimal(Decimal(1000)));
         // A document keeps the rate it was computed with.
         EXPECT_EQ(Leer("SELECT Porcentaje FROM RetencionesDocumentos WHERE IdConcepto = ?", {k.id}), TasaDe(k.tasa));
     }

@@ -45,7 +45,7 @@ Decimal PorTasa(Decimal base, const char* tasa, int lugares) {
     if ((producto % divisor) * 2 >= divisor) ++q;
     return Decimal::DesdeUnidades(std::int64_t((negativo ? -q : q) * escala));
 }
-plataforma::Valor TasaValor(const char* tasa) { return plataforma::Tasa::Leer(QString::fromLatin1(tasa))->ComoValor(); }
+plataforma::Valor TasaValor(const char* tasa) { return plataforma::DecimalFino::Leer(QString::fromLatin1(tasa))->ComoValor(); }
 
 // The withholding concepts of the tests: id, rate, threshold (concept 9 is
 // the withholding on VAT; 4 to 7 per-thousand ReteICA rates).
@@ -529,7 +529,7 @@ TEST_P(ValorCompra, OrdenRecibidaEnCompra) {
 // voucher that pays it all take the exact rate.
 TEST_P(ValorCompra, TasaPorMilTecleadaEnLaGrillaYElegidaEnElEncabezado) {
     const Decimal millón = D("1000000");
-    using plataforma::Tasa;
+    using plataforma::DecimalFino;
     {
         SCOPED_TRACE("tecleada en la grilla");
         const Caso k{"grilla", Editor::Saludable, {{"1", "1000000", "0.19"}}, {}};
@@ -550,8 +550,8 @@ TEST_P(ValorCompra, TasaPorMilTecleadaEnLaGrillaYElegidaEnElEncabezado) {
         f.MsRetenciones->ClicCelda();
         f.MsRetenciones->Txt()->setText(Valor(QStringLiteral("0,00966")));
         f.MsRetenciones->TeclaMovimiento(QStringLiteral("13"));
-        EXPECT_EQ(Tasa::DesdeValor(Uno(QStringLiteral("SELECT Porcentaje FROM RetencionesDocumentos WHERE IdCompra = ?"), {id})),
-                  *Tasa::Leer(QStringLiteral("0.00966")));
+        EXPECT_EQ(DecimalFino::DesdeValor(Uno(QStringLiteral("SELECT Porcentaje FROM RetencionesDocumentos WHERE IdCompra = ?"), {id})),
+                  *DecimalFino::Leer(QStringLiteral("0.00966")));
         EXPECT_EQ(Cifra(QStringLiteral("SELECT ValorRetencion FROM RetencionesDocumentos WHERE IdCompra = ?"), {id}), retenido);
         f.Operación(1);
         ASSERT_TRUE(f.Cerrada()) << Último();
@@ -578,8 +578,8 @@ TEST_P(ValorCompra, TasaPorMilTecleadaEnLaGrillaYElegidaEnElEncabezado) {
         f.Operación(1);
         ASSERT_TRUE(f.Cerrada()) << Último();
         const Esperado e = Calcular(k);
-        EXPECT_EQ(Tasa::DesdeValor(Uno(QStringLiteral("SELECT Retención FROM Compras WHERE IdCompra = ?"), {id})),
-                  *Tasa::Leer(QStringLiteral("0.00414")));
+        EXPECT_EQ(DecimalFino::DesdeValor(Uno(QStringLiteral("SELECT Retención FROM Compras WHERE IdCompra = ?"), {id})),
+                  *DecimalFino::Leer(QStringLiteral("0.00414")));
         EXPECT_EQ(Cifra(QStringLiteral("SELECT ValorRetención FROM Compras WHERE IdCompra = ?"), {id}), retenido);
         EXPECT_EQ(Saldo("RetenciónPorPagar", 2, id), Decimal() - retenido);
         EXPECT_EQ(Saldo("IvaDescontable", 2, id), e.iva);
@@ -590,6 +590,61 @@ TEST_P(ValorCompra, TasaPorMilTecleadaEnLaGrillaYElegidaEnElEncabezado) {
         EXPECT_EQ(Cifra(QStringLiteral("SELECT Valor - Retención FROM EgresosDetalles WHERE IdPago = ?"), {egreso}),
                   e.total - retenido);
         EXPECT_EQ(Cifra(QStringLiteral("SELECT Debe FROM CuentasXPagar WHERE IdCompra = ?"), {id}), Decimal());
+    }
+}
+
+// A price typed with its VAT included is stored less the VAT with eight
+// places (100 at 19 % is 84.03361345, where four places kept 84.0336), and
+// the purchase is worth what that exact price makes of the quantity: 1,000
+// units are 84,033.61, not 84,033.60, on the screen, in the header, the entry
+// and the payable; in the editors with withholding rows and the classic ones.
+TEST_P(ValorCompra, PrecioSinIvaConservaSusDecimales) {
+    using plataforma::DecimalFino;
+    const long long tecleado = 100, cantidad = 1000, ivaCentésimas = 19;
+    // The price less the VAT in hundred-millionths, half away from zero, and the gross in cents.
+    __extension__ const __int128 n = __int128(tecleado) * DecimalFino::Factor * 100, d = 100 + ivaCentésimas;
+    const std::int64_t precio = std::int64_t(n / d + ((n % d) * 2 >= d ? 1 : 0));
+    __extension__ const __int128 p = __int128(precio) * cantidad, porCentavo = DecimalFino::Factor / 100;
+    const Decimal bruto = Decimal::DesdeUnidades(std::int64_t(p / porCentavo + ((p % porCentavo) * 2 >= porCentavo ? 1 : 0)) * 100);
+    const Decimal iva = R2(bruto * Decimal::DesdeUnidades(ivaCentésimas * 100));
+    ConceptosProveedor({});
+    for (Editor editor : {Editor::Básica, Editor::Plana}) {
+        SCOPED_TRACE(editor == Editor::Básica ? "básica" : "plana");
+        const Caso k{"precio con IVA", editor, {{"1000", "1", "0.19"}}, {}};
+        const long long id = NuevaCompra(k);
+        c_->Ejecutar(QStringLiteral("UPDATE Compras SET SWIvaIncluido = 1 WHERE IdCompra = ?"), {id});
+        auto teclear = [&](telarin::GridEditable* g, int columna) {
+            g->MS()->FijarCelda(0, columna);
+            g->ClicCelda();
+            g->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(QString::number(tecleado)));
+            emit g->CambioColumna(0, columna, QString::number(tecleado));
+        };
+        Decimal pantalla;
+        if (editor == Editor::Básica) {
+            cc::SubCompra_Basica f;
+            f.Abrir(QString::number(id), 0, 0);
+            teclear(f.MS, f.Columnas().precio);
+            pantalla = f.Totales()[std::size_t(f.TotalNeto())];
+            f.Operación(1);
+            ASSERT_TRUE(f.Cerrada()) << Último();
+        } else {
+            cc::SubCompra f;
+            f.Abrir(QString::number(id), 0, 0);
+            teclear(f.MS, f.OpcionesEditor().precio);
+            pantalla = f.Totales()[cc::EditorCompraClásica::TotalCompra];
+            f.Operación(1);
+            ASSERT_TRUE(f.Cerrada()) << Último();
+        }
+        const Valor guardado = Uno(QStringLiteral("SELECT PrecioUnidad FROM ComprasDetalles WHERE IdCompra = ?"), {id});
+        EXPECT_EQ(DecimalFino::DesdeValor(guardado).Unidades(), precio);
+        EXPECT_TRUE(DecimalFino::DesdeValor(guardado).Texto().startsWith(QStringLiteral("84.033613")));
+        EXPECT_EQ(pantalla, bruto + iva);
+        EXPECT_EQ(Cifra(QStringLiteral("SELECT SubTotalBruto FROM Compras WHERE IdCompra = ?"), {id}), bruto);
+        EXPECT_EQ(Cifra(QStringLiteral("SELECT NetoPagar FROM Compras WHERE IdCompra = ?"), {id}), bruto + iva);
+        EXPECT_EQ(Saldo("Inventario", 2, id), bruto);
+        EXPECT_EQ(Saldo("IvaDescontable", 2, id), iva);
+        EXPECT_EQ(Saldo("Proveedores", 2, id), Decimal() - bruto - iva);
+        EXPECT_EQ(Cifra(QStringLiteral("SELECT Debe FROM CuentasXPagar WHERE IdCompra = ?"), {id}), bruto + iva);
     }
 }
 

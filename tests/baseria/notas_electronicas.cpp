@@ -14,6 +14,7 @@
 #include "baseria/notas/sub_notas_clientes_elect.h"
 #include "baseria/notas/sub_notas_proveedores_elect.h"
 #include "plataforma/configuracion.h"
+#include "plataforma/decimal_fino.h"
 #include "telarin/barras/barrt.h"
 #include "telarin/grid/celdas_grid.h"
 #include "telarin/grid/grid_editable.h"
@@ -297,6 +298,37 @@ TEST_P(NotasElectrónicas, RetenciónEnElUmbral) {
         bool cuadra = false;
         LíneasAsiento(deCliente ? 8 : 7, id.toLongLong(), &cuadra);
         EXPECT_TRUE(cuadra);
+    }
+}
+
+// A per-thousand rate is applied as it is, by the row rule and the document
+// rule alike, not as four places would round it (0.0097).
+TEST_P(NotasElectrónicas, RetenciónPorMil) {
+    c_->Ejecutar(QStringLiteral("INSERT INTO Retenciones_FE (IdRetencion, Retencion, Porcentaje, BaseCobro, IdClasificacion) "
+                                "VALUES (4, 'ReteICA 9,66 por mil', 0.00966, 0, 4)"));
+    for (bool deCliente : {false, true}) {
+        SCOPED_TRACE(deCliente ? "cliente" : "proveedor");
+        comun::VariablesBaseria().SWIvaIncluido = QStringLiteral("0");
+        const QString id = Nota(deCliente, 5);
+        auto f = Editor(deCliente);
+        f->Abrir(id, 0, 0);
+        NuevaLínea(*f, kBandeja);
+        Celda(f->MS, 0, 4, QStringLiteral("PrecioUnidad"), Valor(D("35000")), QStringLiteral("35000"));
+        f->NuevaRetención();
+        f->MsRetenciones->Save_Fields(QStringLiteral("IdConcepto"), Valor(4));
+        emit f->MsRetenciones->CambioColumna(0, 0, QStringLiteral("4|ReteICA 9,66 por mil|0,00966|0|4"));
+        const Decimal retenido = D("35000") * D("966") / D("100000");
+        EXPECT_EQ(f->Retenciones(), retenido);
+        f->Recalcular();
+        EXPECT_EQ(f->Retenciones(), retenido);
+        f->Operación(1);
+        ASSERT_TRUE(f->Cerrada()) << Mensajes();
+        EXPECT_EQ(plataforma::DecimalFino::DesdeValor(Uno(QStringLiteral("SELECT Porcentaje FROM RetencionesDocumentos WHERE "
+                                                                  "IdConcepto = 4 ORDER BY Id DESC"))),
+                  *plataforma::DecimalFino::Leer(QStringLiteral("0.00966")));
+        EXPECT_EQ(Uno(QStringLiteral("SELECT ValorRetencion FROM RetencionesDocumentos WHERE IdConcepto = 4 ORDER BY Id DESC"))
+                      .Decimal(),
+                  retenido);
     }
 }
 

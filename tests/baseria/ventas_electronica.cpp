@@ -45,7 +45,7 @@ protected:
         // one of classification 5 that is not concept 9.
         c_->Ejecutar(QStringLiteral("INSERT INTO Retenciones_FE (IdRetencion, Retencion, Porcentaje, BaseCobro, IdClasificacion) "
                                     "VALUES (1, 'Retención servicios', 0.04, 100000, 1), (9, 'Retención de IVA', 0.15, 100000, 2), "
-                                    "(7, 'Retención sobre el impuesto', 0.5, 0, 5)"));
+                                    "(7, 'Retención sobre el impuesto', 0.5, 0, 5), (4, 'ReteICA 9,66 por mil', 0.00966, 0, 4)"));
     }
 public:
     struct Línea {
@@ -83,6 +83,7 @@ protected:
         f.MsRetenciones->Save_Fields(QStringLiteral("IdConcepto"), Valor(concepto));
         const char* fila9 = concepto == 9   ? "9|Retención de IVA|0.15|100000|2"
                             : concepto == 7 ? "7|Retención sobre el impuesto|0.5|0|5"
+                            : concepto == 4 ? "4|ReteICA 9,66 por mil|0,00966|0|4"
                                             : "1|Retención servicios|0.04|100000|1";
         emit f.MsRetenciones->CambioColumna(fila, 0, QString::fromUtf8(fila9));
     }
@@ -218,6 +219,8 @@ TEST_P(FacturaElectrónica, UmbralesDeRetenciónReglaDeFilaYReglaDelDocumento) {
         {"IVA retenido bajo la base", "99999", 9, "0", "0", "18999.81"},
         {"clasificación 5 sin ser 9: el impuesto al elegir, la base total al recalcular", "100", 7, "10", "50", "100"},
         {"clasificación 5: media unidad al par", "300", 7, "28", "150", "300"},
+        // 9.66 per thousand of a million, where four places of the rate gave 9,700.
+        {"ReteICA por mil con sus cinco decimales", "1000000", 4, "9660", "9660", "1000000"},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);
