@@ -466,11 +466,13 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
                                    "CAST(? AS text) || right(%1 || Ultimo, 8) AS numeración FROM nf)")
                         .arg(ceros);
             añadir({res.conPrefijo ? res.prefijo : QString(), NumeraciónFactura(0, k.idEmpresa).chopped(8)});
+            // The new number's row is read through a subquery, never joined: a
+            // join with it may be planned as a scan of the table it meets.
             ctes << QStringLiteral(
-                "usado AS (SELECT EXISTS (SELECT 1 FROM Facturas x JOIN cf ON x.CódigoFactura = cf.código WHERE "
-                "x.IdEmpresa = ? AND x.IdResolucion = ? AND x.CódigoFactura <> '*' AND x.CódigoFactura <> '') OR "
-                "EXISTS (SELECT 1 FROM NumeraciónDocumentos x JOIN cf ON x.Numeración = cf.numeración WHERE "
-                "x.Tabla = 'Facturas' AND x.IdEmpresa = ? AND x.IdResolucion = ?) AS u)");
+                "usado AS (SELECT EXISTS (SELECT 1 FROM Facturas WHERE IdEmpresa = ? AND IdResolucion = ? AND "
+                "CódigoFactura = (SELECT código FROM cf) AND CódigoFactura <> '*' AND CódigoFactura <> '') OR "
+                "EXISTS (SELECT 1 FROM NumeraciónDocumentos WHERE Tabla = 'Facturas' AND IdEmpresa = ? AND "
+                "IdResolucion = ? AND Numeración = (SELECT numeración FROM cf)) AS u)");
             añadir({k.idEmpresa, res.id, k.idEmpresa, res.id});
             listo << QStringLiteral("EXISTS (SELECT 1 FROM cf)") << QStringLiteral("NOT (SELECT u FROM usado)");
         }
@@ -493,11 +495,12 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
                     .arg(listo.isEmpty() ? QStringLiteral("TRUE") : listo.join(QStringLiteral(" AND ")));
         añadir(valoresListo);
         if (e.resolución) {
-            ctes << QStringLiteral("f AS (UPDATE Facturas SET Numeración = cf.numeración, CódigoFactura = cf.código, "
-                                   "IdResolucion = ?, FechaFactura = ?, FechaVencimiento = ?, SwRegistrar = 1") +
+            ctes << QStringLiteral("f AS (UPDATE Facturas SET Numeración = (SELECT numeración FROM cf), "
+                                   "CódigoFactura = (SELECT código FROM cf), IdResolucion = ?, FechaFactura = ?, "
+                                   "FechaVencimiento = ?, SwRegistrar = 1") +
                         forma +
-                        QStringLiteral(" FROM cf WHERE Facturas.IdFactura = ? AND (SELECT ok FROM listo) "
-                                       "RETURNING Facturas.IdFactura, cf.código, cf.numeración)");
+                        QStringLiteral(" WHERE IdFactura = ? AND (SELECT ok FROM listo) "
+                                       "RETURNING IdFactura, CódigoFactura AS código, Numeración AS numeración)");
             añadir({e.resolución->id, hoy, hoy});
             if (p.idFormaPago >= 0) añadir({p.idFormaPago});
             añadir({k.id});
