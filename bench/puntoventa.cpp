@@ -4,15 +4,21 @@
 // SQLite, 10 ms on a local PostgreSQL socket. The payment with 4,000 and with
 // 400,000 invoices stored: its p50 under 5 ms on SQLite, and the same at both
 // sizes (within 1.2x). Reading what one account owes in
-// an evening's database: under 1 ms on both. PostgreSQL runs when
+// an evening's database: under 1 ms on both. Eight workstations paying flat out
+// on PostgreSQL, each on its own connection: the payment's p99 under 10 ms and
+// within 2.5x the floor's (the same rows written in plain SQL through the same
+// connection, with numbers of its own), one and eight workstations side by
+// side; `viajes` is the round trips of one payment. PostgreSQL runs when
 // ORBELIA_PG_HOST (and ORBELIA_PG_PORT, ORBELIA_PG_USER) name a server; its
 // benchmark database is created and dropped here.
 #include "banco.h"
 #include "basedatos/basedatos.h"
 #include "plataforma/conexion.h"
 #include "plataforma/dialogos.h"
+#include "plataforma/viajes_servidor.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -20,6 +26,8 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -78,10 +86,11 @@ void AgregarPlato(benchmark::State& estado, std::shared_ptr<Conexión> c) {
 }
 
 void PagarCuenta(benchmark::State& estado, std::shared_ptr<Conexión> c) {
-    long long mesa = 100;
+    long long mesa = 100, viajes = 0;
     for (auto _ : estado) {
         estado.PauseTiming();
         const long long cuenta = CuentaDeDiez(*c, ++mesa);
+        const long long antes = plataforma::ViajesAlServidor(*c);
         estado.ResumeTiming();
         const Valor recibo = c->LlamarProcedimiento(QStringLiteral("PuntoVenta_Pago"),
                                                     {{"@IdEmpresa", Valor(1)}, {"@IdFactura", Valor(cuenta)},
@@ -90,11 +99,13 @@ void PagarCuenta(benchmark::State& estado, std::shared_ptr<Conexión> c) {
                                                      {"@IdCuenta", Valor(1)}, {"@IdUsuario", Valor(7)},
                                                      {"@IdCierre", Valor(1)}, {"@IdResolucion", Valor(0)}})
                                   .Salida(QStringLiteral("IdRecibo"));
+        viajes += plataforma::ViajesAlServidor(*c) - antes;
         if (recibo.Entero() <= 0) {
             estado.SkipWithError("el pago no devolvió el recibo");
             break;
         }
     }
+    estado.counters["viajes"] = benchmark::Counter(double(viajes), benchmark::Counter::kAvgIterations);
 }
 
 // Numbered invoices stored under the active resolution, each with its
@@ -183,6 +194,141 @@ void LeerDebe(benchmark::State& estado, std::shared_ptr<Conexión> c) {
     }
 }
 
+// Workstations paying at once, each on its own connection and its own cash
+// day, accounts of 10 lines (VAT and consumption tax) prepared beforehand:
+// through the payment procedure, or (`piso`) the same rows written in plain
+// SQL, one statement a table, with invoice and receipt numbers of its own and
+// no counters. The p50 and p99 of one payment, payments a second and the round
+// trips of one payment are its counters.
+struct Puesto {
+    std::shared_ptr<Conexión> c;
+    long long usuario = 0, cierre = 0;
+    std::vector<std::pair<long long, Decimal>> cuentas;  // account, what it owes
+};
+
+QString NombreBasePuestos() { return QStringLiteral("banco_puntoventa_%1_puestos").arg(QCoreApplication::applicationPid()); }
+
+Puesto NuevoPuesto(int n, int cuentas) {
+    Puesto p;
+    p.c = plataforma::AbrirPostgreSQL(banco::DatosPostgreSQL(NombreBasePuestos()));
+    p.usuario = 100 + n;
+    p.cierre = 100 + n;
+    Conexión& c = *p.c;
+    plataforma::EnTransacción(c, [&] {
+        c.Ejecutar(QStringLiteral("INSERT INTO Usuarios (IdUsuario, Login, IdEmpresa) VALUES (?, ?, 1)"),
+                   {p.usuario, QStringLiteral("puesto%1").arg(n)});
+        c.Ejecutar(QStringLiteral("INSERT INTO CierreDiarioCaja (IdCierre, IdUsuario, IdEstado) VALUES (?, ?, 0)"),
+                   {p.cierre, p.usuario});
+        for (int i = 0; i < cuentas; ++i) {
+            const long long id =
+                c.InsertarDevolviendoId(QStringLiteral("INSERT INTO Facturas (Numeración, CódigoFactura, IdEmpresa, AplicarIva, "
+                                                       "IdUsuario, IdCierre, SwPuntoVenta, SwRegistrar, IdEstado, IdMesa, "
+                                                       "ValorPropina) VALUES ('*', '*', 1, 1, ?, ?, 1, 0, 0, 0, 3000)"),
+                                        {p.usuario, p.cierre}, QStringLiteral("IdFactura"))
+                    .Entero();
+            c.Ejecutar(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdUsuario, IdEmpresa, IdProducto, Cantidad, "
+                                      "IdEmpaque, UnidadesxEmpaque, PrecioUnidad, IvaPorcentaje, ICO_Porcentaje, Descuento) "
+                                      "SELECT ?, ?, 1, 10, 1, 70, 1, 32000, CASE WHEN i % 3 = 0 THEN 0.19 ELSE 0 END, "
+                                      "CASE WHEN i % 3 = 0 THEN 0 ELSE 0.08 END, CASE WHEN i = 1 THEN 0.1 ELSE 0 END "
+                                      "FROM generate_series(1, ?) AS i"),
+                       {id, p.usuario, kLíneas});
+            p.cuentas.push_back({id, Decimal()});
+        }
+    });
+    for (auto& [id, debe] : p.cuentas)
+        debe = c.Consultar(QStringLiteral("SELECT SaldoFactura FROM Facturas WHERE IdFactura = ?"), {id}).Campo(0).Decimal();
+    return p;
+}
+
+// The floor of one payment: the invoice numbered and paid, its receipt and
+// line, both numbers written down.
+long long PagarPiso(Conexión& c, const Puesto& p, long long cuenta, const Decimal& debe, long long número) {
+    return plataforma::EnTransacción(c, [&] {
+        const QString código = QString::number(número);
+        const QString numeración = QStringLiteral("FA01%1").arg(número, 8, 10, QLatin1Char('0'));
+        const QString códigoPago = QStringLiteral("RC01%1").arg(número, 8, 10, QLatin1Char('0'));
+        c.Ejecutar(QStringLiteral("UPDATE Facturas SET Numeración = ?, CódigoFactura = ?, IdResolucion = 9, "
+                                  "FechaFactura = ?, FechaVencimiento = ?, SwRegistrar = 1 WHERE IdFactura = ?"),
+                   {numeración, código, QDate::currentDate(), QDate::currentDate(), cuenta});
+        const long long recibo =
+            c.InsertarDevolviendoId(QStringLiteral("INSERT INTO RecibosCaja (CódigoPago, CódigoRecibo, IdRecibe, IdCliente, "
+                                                   "IdCuenta, IdMovimiento, IdEmpresa, IdUsuario, FechaPago, IdCierre, "
+                                                   "IdResolucion) VALUES (?, ?, ?, 0, 1, ?, 1, ?, ?, ?, 0)"),
+                                    {códigoPago, código, p.usuario, número, p.usuario, QDate::currentDate(), p.cierre},
+                                    QStringLiteral("IdPago"))
+                .Entero();
+        c.Ejecutar(QStringLiteral("INSERT INTO Reciboscajadetalle (IdPago, IdFactura, Debe, Valor, Concepto, PUC) "
+                                  "VALUES (?, ?, ?, ?, ?, '130505')"),
+                   {recibo, cuenta, debe, debe, QStringLiteral("PAGO FACTURA # ") + código});
+        c.Ejecutar(QStringLiteral("INSERT INTO NumeraciónDocumentos (Tabla, IdEmpresa, IdResolucion, Numeración, IdRegistro) "
+                                  "VALUES ('Facturas', 1, 9, ?, ?), ('RecibosCaja', 1, 0, ?, ?)"),
+                   {numeración, cuenta, códigoPago, recibo});
+        return recibo;
+    });
+}
+
+long long PagarProcedimiento(Conexión& c, const Puesto& p, long long cuenta, const Decimal& debe) {
+    return c
+        .LlamarProcedimiento(QStringLiteral("PuntoVenta_Pago"),
+                             {{"@IdEmpresa", Valor(1)}, {"@IdFactura", Valor(cuenta)}, {"@ValorPago", Valor(debe)},
+                              {"@ValorPagado", Valor(debe)}, {"@IdCuenta", Valor(1)}, {"@IdUsuario", Valor(p.usuario)},
+                              {"@IdCierre", Valor(p.cierre)}, {"@IdResolucion", Valor(0)}})
+        .Salida(QStringLiteral("IdRecibo"))
+        .Entero();
+}
+
+void PagarPuestos(benchmark::State& estado, int puestos, bool piso) {
+    static int vez = 0;
+    const int cuentas = banco::Tamaño(250, 5);
+    std::vector<Puesto> ps;
+    for (int n = 0; n < puestos; ++n) ps.push_back(NuevoPuesto(++vez, cuentas));
+    std::vector<double> ms;
+    long long viajes = 0;
+    std::mutex m;
+    bool fallo = false;
+    double segundos = 0;
+    for (auto _ : estado) {
+        const auto inicio = std::chrono::steady_clock::now();
+        std::vector<std::thread> hilos;
+        for (int n = 0; n < puestos; ++n)
+            hilos.emplace_back([&, n] {
+                Puesto& p = ps[std::size_t(n)];
+                std::vector<double> propios;
+                long long suyos = 0;
+                bool mal = false;
+                const long long antes = plataforma::ViajesAlServidor(*p.c);
+                for (std::size_t i = 0; i < p.cuentas.size(); ++i) {
+                    const auto [cuenta, debe] = p.cuentas[i];
+                    const auto t = std::chrono::steady_clock::now();
+                    try {
+                        const long long recibo = piso ? PagarPiso(*p.c, p, cuenta, debe, 1000000LL * (vez + n) + i)
+                                                      : PagarProcedimiento(*p.c, p, cuenta, debe);
+                        mal = mal || recibo <= 0;
+                    } catch (const plataforma::ErrorBaseDatos& e) {
+                        std::fprintf(stderr, "Puesto %d: %s\n", n + 1, e.what());
+                        mal = true;
+                    }
+                    propios.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count());
+                }
+                suyos = plataforma::ViajesAlServidor(*p.c) - antes;
+                std::lock_guard<std::mutex> l(m);
+                ms.insert(ms.end(), propios.begin(), propios.end());
+                viajes += suyos;
+                fallo = fallo || mal;
+            });
+        for (auto& h : hilos) h.join();
+        segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    }
+    if (fallo) estado.SkipWithError("un pago falló o no devolvió su recibo");
+    std::sort(ms.begin(), ms.end());
+    auto percentil = [&](double q) { return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, std::size_t(q * double(ms.size())))]; };
+    estado.counters["p50_ms"] = percentil(0.50);
+    estado.counters["p99_ms"] = percentil(0.99);
+    estado.counters["pagos_s"] = segundos > 0 ? double(ms.size()) / segundos : 0;
+    estado.counters["viajes"] = ms.empty() ? 0 : double(viajes) / double(ms.size());
+    for (Puesto& p : ps) p.c.reset();
+}
+
 QString NombreBasePostgreSQL(int facturas = 0) {
     return facturas == 0 ? QStringLiteral("banco_puntoventa_%1").arg(QCoreApplication::applicationPid())
                          : QStringLiteral("banco_puntoventa_%1_f%2").arg(QCoreApplication::applicationPid()).arg(facturas);
@@ -244,6 +390,25 @@ int main(int argc, char** argv) {
     }
     for (const auto& [nombre, c] : conFacturas)
         benchmark::RegisterBenchmark(nombre.c_str(), PagarConFacturas, c)->Unit(benchmark::kMillisecond);
+    std::shared_ptr<Conexión> puestos;
+    if (hayPostgreSQL) {
+        try {
+            puestos = banco::BasePostgreSQLNueva(NombreBasePuestos());
+            basedatos::CrearOActualizarEsquema(*puestos);
+            Preparar(*puestos);
+            puestos->Ejecutar(QStringLiteral("ANALYZE"));
+        } catch (const plataforma::ErrorBaseDatos& e) {
+            std::fprintf(stderr, "No se pudo preparar la base de los puestos: %s\n", e.what());
+            return 1;
+        }
+        for (int n : {1, 8})
+            for (bool piso : {true, false})
+                benchmark::RegisterBenchmark(
+                    (std::string(piso ? "PagarPiso_puestos" : "PagarCuenta10_puestos") + std::to_string(n) + "/postgresql").c_str(),
+                    [n, piso](benchmark::State& e) { PagarPuestos(e, n, piso); })
+                    ->Iterations(1)
+                    ->Unit(benchmark::kMillisecond);
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
@@ -251,7 +416,8 @@ int main(int argc, char** argv) {
     conFacturas.clear();
     if (postgresql) {
         postgresql.reset();
-        bool borradas = banco::BorrarBasePostgreSQL(NombreBasePostgreSQL());
+        puestos.reset();
+        bool borradas = banco::BorrarBasePostgreSQL(NombreBasePostgreSQL()) && banco::BorrarBasePostgreSQL(NombreBasePuestos());
         for (int n : tamaños) borradas = banco::BorrarBasePostgreSQL(NombreBasePostgreSQL(n)) && borradas;
         if (!borradas) return 1;
     }

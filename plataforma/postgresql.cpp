@@ -3,6 +3,7 @@
 
 #include "plataforma/cache_sentencias.h"
 #include "plataforma/textos_en_bloque.h"
+#include "plataforma/viajes_servidor.h"
 
 #include <libpq-fe.h>
 
@@ -151,11 +152,13 @@ public:
     bool Abierta() const override { return pg_ && PQstatus(pg_) == CONNECTION_OK; }
     QString NombreBaseDatos() const override { return baseDatos_; }
     int SentenciasPreparadas() const override { return caché_.Cantidad(); }
+    long long Viajes() const { return viajes_; }
 
     void EjecutarGuion(const QString& guion) override {
         VolverALecturaEscritura();
         Olvidar();
         EsquemaCambiado();
+        ++viajes_;
         Resultado r{PQexec(Pg(), guion.toUtf8().constData())};
         Comprobar(r.r);
     }
@@ -252,6 +255,7 @@ private:
     }
 
     void ComandoSimple(const char* sql) {
+        ++viajes_;
         Resultado r{PQexec(Pg(), sql)};
         Comprobar(r.r);
     }
@@ -272,6 +276,7 @@ private:
         QByteArray sql;
         for (const QByteArray& n : porLiberar_) sql += "DEALLOCATE " + n + ';';
         porLiberar_.clear();
+        ++viajes_;
         Resultado r{PQexec(pg_, sql.constData())};  // a failure here costs nothing but server memory
     }
 
@@ -333,6 +338,7 @@ private:
         if (CambiaEsquema(sql)) {
             VolverALecturaEscritura();
             Olvidar();
+            ++viajes_;
             envío.r = PQexecParams(pg_, MarcadoresPostgreSQL(sql).toUtf8().constData(), n, tipos.data(),
                                 punteros.data(), largos.data(), formatos.data(), 0);
             return;
@@ -343,12 +349,14 @@ private:
                 PreparadaPg nueva;
                 nueva.nombre = "orbelia_" + QByteArray::number(++preparadas_);
                 // PQprepare sends one statement: a second one after ";" is refused by the server.
+                ++viajes_;
                 Resultado r{PQprepare(pg_, nueva.nombre.constData(), MarcadoresPostgreSQL(sql).toUtf8().constData(), n,
                                       tipos.data())};
                 Comprobar(r.r);
                 envío.entrada = caché_.Guardar(clave, nueva);
                 if (!envío.entrada) envío.propia = std::move(nueva);
             }
+            ++viajes_;
             PGresult* r = PQexecPrepared(pg_, envío.Preparada()->nombre.constData(), n, punteros.data(),
                                          largos.data(), formatos.data(), 0);
             // A SELECT refused as a write in the session left read-only:
@@ -357,6 +365,7 @@ private:
             if (fueraDeTransacción && sesiónSóloLectura_ && !enSóloLectura_ && EscrituraRechazada(r)) {
                 PQclear(r);
                 VolverALecturaEscritura();
+                ++viajes_;
                 r = PQexecPrepared(pg_, envío.Preparada()->nombre.constData(), n, punteros.data(), largos.data(),
                                    formatos.data(), 0);
             }
@@ -404,10 +413,16 @@ private:
     CachéSentencias<PreparadaPg> caché_{kSentenciasEnCachéPg,
                                         [this](PreparadaPg& p) { porLiberar_.push_back(p.nombre); }};
     long long preparadas_ = 0;
+    long long viajes_ = 0;
     bool sesiónSóloLectura_ = false, enSóloLectura_ = false;
 };
 
 }  // namespace
+
+long long ViajesAlServidor(const Conexión& c) {
+    const auto* pg = dynamic_cast<const ConexiónPostgreSQL*>(&c);
+    return pg ? pg->Viajes() : 0;
+}
 
 std::shared_ptr<Conexión> AbrirPostgreSQL(const DatosConexión& datos) {
     return std::make_shared<ConexiónPostgreSQL>(datos);

@@ -88,9 +88,6 @@ long long MayorNúmeroDelMes(Conexión& c, const QString& tabla, const QString& 
                       {idEmpresa, idResolución, desde, desde.addMonths(1)});
 }
 
-namespace {
-// Why a number cannot be issued (its resolution's range, the month's 9999
-// numbers, the code's eight digits); std::nullopt when it can.
 std::optional<QString> NúmeroFueraDeRango(const PedidoNúmero& p, long long número) {
     if (p.final > 0 && número > p.final)
         return QStringLiteral("La resolución de numeración %1 está agotada: su último número es %2.")
@@ -101,7 +98,6 @@ std::optional<QString> NúmeroFueraDeRango(const PedidoNúmero& p, long long nú
     if (número > 99999999LL) return QStringLiteral("El número %1 no cabe en las ocho cifras del código.").arg(número);
     return std::nullopt;
 }
-}  // namespace
 
 namespace {
 long long TomarNúmeroContador(Conexión& c, const PedidoNúmero& p);
@@ -203,6 +199,14 @@ long long TomarNúmeroContador(Conexión& c, const PedidoNúmero& p) {
     return número;
 }
 }  // namespace
+
+void DevolverNúmero(Conexión& c, const PedidoNúmero& p) {
+    const QDate fecha = p.fecha.isValid() ? p.fecha : QDate::currentDate();
+    const QString periodo = p.mensual ? fecha.toString(QStringLiteral("yyyyMM")) : QString();
+    c.Ejecutar(QStringLiteral("UPDATE ConsecutivosDocumentos SET Ultimo = Ultimo - 1 WHERE Tabla = ? "
+                              "AND IdEmpresa = ? AND IdResolucion = ? AND Periodo = ?"),
+               {p.tabla, p.idEmpresa, p.idResolución, periodo});
+}
 
 void AnotarNúmero(Conexión& c, const QString& tabla, long long idEmpresa, long long idResolución,
                   const QString& numeración, long long idRegistro) {

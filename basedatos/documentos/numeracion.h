@@ -10,6 +10,8 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
 namespace basedatos {
 
 // The highest number used in `columna` of `tabla` by the company's rows (and
@@ -47,6 +49,13 @@ struct PedidoNúmero {
 // locked until it ends. Throws ErrorBaseDatos when the resolution's range is used
 // up.
 long long TomarNúmero(plataforma::Conexión& c, const PedidoNúmero& pedido);
+
+// Why a number cannot be issued (its resolution's range, the month's 9999
+// numbers, the code's eight digits); std::nullopt when it can.
+std::optional<QString> NúmeroFueraDeRango(const PedidoNúmero& p, long long número);
+
+// Gives back the last number taken of the request's counter (moves it back one).
+void DevolverNúmero(plataforma::Conexión& c, const PedidoNúmero& p);
 
 // Writes down a number as issued for a document; refused (ErrorBaseDatos) when
 // it was issued before.

@@ -94,14 +94,11 @@ struct Cuenta {
     bool Numerada() const { return código != QLatin1String("*"); }
 };
 
-// Reads an invoice header and keeps it locked until the transaction ends.
-std::optional<Cuenta> LeerCuenta(Conexión& c, long long id) {
-    Registros r = Fila(c,
-                       QStringLiteral("SELECT IdFactura, IdEmpresa, IdResolucion, IdCliente, AplicarIva, CódigoFactura, "
-                                      "PUC_Debito, SwRegistrar, IdEstado FROM Facturas WHERE IdFactura = ?") +
-                           Bloqueo(c),
-                       {id});
-    if (r.Fin()) return std::nullopt;
+const QString kColumnasCuenta = QStringLiteral("IdFactura, IdEmpresa, IdResolucion, IdCliente, AplicarIva, CódigoFactura, "
+                                               "PUC_Debito, SwRegistrar, IdEstado");
+
+// An invoice header from the first columns of a row read with kColumnasCuenta.
+Cuenta CuentaDeFila(const Registros& r) {
     Cuenta k;
     k.id = EPuntoVenta(r.Campo(0));
     k.idEmpresa = EPuntoVenta(r.Campo(1));
@@ -114,6 +111,14 @@ std::optional<Cuenta> LeerCuenta(Conexión& c, long long id) {
     k.pagada = EPuntoVenta(r.Campo(7)) == 1;
     k.anulada = EPuntoVenta(r.Campo(8)) == 2;
     return k;
+}
+
+// Reads an invoice header and keeps it locked until the transaction ends.
+std::optional<Cuenta> LeerCuenta(Conexión& c, long long id) {
+    Registros r = Fila(c, QStringLiteral("SELECT ") + kColumnasCuenta + QStringLiteral(" FROM Facturas WHERE IdFactura = ?") + Bloqueo(c),
+                       {id});
+    if (r.Fin()) return std::nullopt;
+    return CuentaDeFila(r);
 }
 
 Cuenta CuentaExistente(Conexión& c, long long id) {
@@ -264,11 +269,7 @@ QString CódigoEmpresa(const QString& prefijo, long long número, long long idEm
     return prefijo + comun::DevolverCódigoCifras(0, QString::number(número), 0, int(idEmpresa % 100));
 }
 
-// Gives an unnumbered ("*") invoice its number, under the locked counter.
-// Answers the invoice's own code.
-QString NumerarCuenta(Conexión& c, Cuenta& k, long long idResoluciónPedida, long long idUsuario) {
-    if (k.Numerada()) return k.código;
-    const Resolución res = ResoluciónDeFactura(c, idResoluciónPedida, k, idUsuario);
+PedidoNúmero PedidoFactura(const Cuenta& k, const Resolución& res) {
     PedidoNúmero pedido;
     pedido.tabla = QStringLiteral("Facturas");
     pedido.columna = QStringLiteral("Numeración");
@@ -277,6 +278,31 @@ QString NumerarCuenta(Conexión& c, Cuenta& k, long long idResoluciónPedida, lo
     pedido.inicio = res.inicio;
     pedido.final = res.final;
     pedido.fecha = QDate::currentDate();
+    return pedido;
+}
+
+PedidoNúmero PedidoRecibo(long long idEmpresa) {
+    PedidoNúmero pedido;
+    pedido.tabla = QStringLiteral("RecibosCaja");
+    pedido.columna = QStringLiteral("CódigoPago");
+    pedido.idEmpresa = idEmpresa;
+    pedido.fecha = QDate::currentDate();
+    return pedido;
+}
+
+// An invoice number's stored code (Numeración) and code (CódigoFactura).
+struct CódigosFactura {
+    QString numeración, código;
+};
+CódigosFactura CódigosDeNúmero(const Resolución& res, long long número, long long idEmpresa) {
+    return {NumeraciónFactura(número, idEmpresa),
+            res.conPrefijo ? (res.prefijo + QString::number(número)).trimmed() : QString::number(número)};
+}
+
+// Gives an unnumbered ("*") invoice its number under the resolution, with the
+// counter locked. Answers the invoice's own code.
+QString NumerarCuentaCon(Conexión& c, Cuenta& k, const Resolución& res) {
+    const PedidoNúmero pedido = PedidoFactura(k, res);
     // A number whose code or stored code is already in use under the resolution
     // (typed by hand, or issued before the counter existed) is passed over: an
     // invoice code is issued once, as the unique index of codes holds. The
@@ -284,17 +310,15 @@ QString NumerarCuenta(Conexión& c, Cuenta& k, long long idResoluciónPedida, lo
     // "*" nor empty): neither engine can prove them of a bound parameter, and
     // without them the check scans the invoices (SQLite always, PostgreSQL in
     // the generic plan it takes after a few runs).
-    QString numeración, código;
+    CódigosFactura n;
     for (;;) {
-        const long long número = TomarNúmero(c, pedido);
-        numeración = NumeraciónFactura(número, k.idEmpresa);
-        código = res.conPrefijo ? (res.prefijo + QString::number(número)).trimmed() : QString::number(número);
+        n = CódigosDeNúmero(res, TomarNúmero(c, pedido), k.idEmpresa);
         const bool usado =
             !Fila(c,
                   QStringLiteral("SELECT 1 FROM Facturas WHERE IdEmpresa = ? AND IdResolucion = ? AND CódigoFactura = ? "
                                  "AND CódigoFactura <> '*' AND CódigoFactura <> '' UNION ALL SELECT 1 FROM NumeraciónDocumentos WHERE Tabla = 'Facturas' AND "
                                  "IdEmpresa = ? AND IdResolucion = ? AND Numeración = ?"),
-                  {k.idEmpresa, res.id, código, k.idEmpresa, res.id, numeración})
+                  {k.idEmpresa, res.id, n.código, k.idEmpresa, res.id, n.numeración})
                  .Fin();
         if (!usado) break;
     }
@@ -304,11 +328,271 @@ QString NumerarCuenta(Conexión& c, Cuenta& k, long long idResoluciónPedida, lo
     const QDate hoy = QDate::currentDate();
     c.Ejecutar(QStringLiteral("UPDATE Facturas SET Numeración = ?, CódigoFactura = ?, IdResolucion = ?, "
                               "FechaFactura = ?, FechaVencimiento = ? WHERE IdFactura = ?"),
-               {numeración, código, res.id, hoy, hoy, k.id});
-    AnotarNúmero(c, QStringLiteral("Facturas"), k.idEmpresa, res.id, numeración, k.id);
-    k.código = código;
+               {n.numeración, n.código, res.id, hoy, hoy, k.id});
+    AnotarNúmero(c, QStringLiteral("Facturas"), k.idEmpresa, res.id, n.numeración, k.id);
+    k.código = n.código;
     k.idResolución = res.id;
-    return código;
+    return n.código;
+}
+
+QString NumerarCuenta(Conexión& c, Cuenta& k, long long idResoluciónPedida, long long idUsuario) {
+    if (k.Numerada()) return k.código;
+    return NumerarCuentaCon(c, k, ResoluciónDeFactura(c, idResoluciónPedida, k, idUsuario));
+}
+
+// ---------------------------------------------------------------------------
+// The payment of an account.
+
+// An account about to be paid, read in one statement under its lock: its
+// header, what it owes, its cash day and the digits of its company's codes.
+struct CuentaPorPagar {
+    Cuenta k;
+    plataforma::Decimal debe;
+    std::optional<long long> estadoDía, dueñoDía;  // nothing: no such day
+    int cifras = 4;                                // of the receipt's code
+};
+
+CuentaPorPagar LeerCuentaPorPagar(Conexión& c, long long idFactura, long long idCierre) {
+    Registros r = Fila(c,
+                       QStringLiteral("SELECT ") + kColumnasCuenta +
+                           QStringLiteral(", SaldoFactura, "
+                                          "(SELECT COALESCE(IdEstado, 0) FROM CierreDiarioCaja WHERE IdCierre = ?), "
+                                          "(SELECT COALESCE(IdUsuario, 0) FROM CierreDiarioCaja WHERE IdCierre = ?), "
+                                          "(SELECT COALESCE(e.CifrasDocumentos, 0) FROM EmpresasContables e "
+                                          "WHERE e.IdEmpresa = f.IdEmpresa) FROM Facturas f WHERE IdFactura = ?") +
+                           Bloqueo(c),
+                       {idCierre, idCierre, idFactura});
+    if (r.Fin()) RechazarPuntoVenta(QStringLiteral("No existe la factura %1.").arg(idFactura));
+    CuentaPorPagar a;
+    a.k = CuentaDeFila(r);
+    a.debe = DPuntoVenta(r.Campo(9));
+    if (!r.Campo(10).EsNulo()) a.estadoDía = r.Campo(10).Entero();
+    if (!r.Campo(11).EsNulo()) a.dueñoDía = r.Campo(11).Entero();
+    if (!r.Campo(12).EsNulo()) a.cifras = int(r.Campo(12).Entero());
+    return a;
+}
+
+// What the payment writes once the account is checked and its customer set.
+struct EscrituraPago {
+    Cuenta& k;
+    std::optional<Resolución> resolución;  // the account still unnumbered: its numbering
+    plataforma::Decimal debe, aplicado;    // a receipt when something is applied
+    int cifras = 4;
+};
+
+constexpr long long kMayorNúmero = 99999999;  // a code's eight digits
+
+QString CódigoPago(long long número, long long idEmpresa) { return CódigoEmpresa(QStringLiteral("RC"), número, idEmpresa); }
+
+QString ConceptoPago(const QString& código) { return QStringLiteral("PAGO FACTURA # ") + código; }
+
+QString PucPago(const Cuenta& k) { return k.puc.isEmpty() ? QStringLiteral("130505") : k.puc; }
+
+// One statement at a time, numbering first (SQLite, whose transaction holds the
+// whole database from its start).
+long long EscribirPagoPorPartes(Conexión& c, EscrituraPago& e, const PagoPuntoVenta& p) {
+    Cuenta& k = e.k;
+    const QString código = e.resolución ? NumerarCuentaCon(c, k, *e.resolución) : k.código;
+    long long idRecibo = 0;
+    if (e.aplicado > plataforma::Decimal()) {
+        const long long número = TomarNúmero(c, PedidoRecibo(k.idEmpresa));
+        const QString códigoPago = CódigoPago(número, k.idEmpresa);
+        const long long movimiento = IdMovimientoCuenta(c, {}).Entero();
+        idRecibo = c.InsertarDevolviendoId(
+                        QStringLiteral("INSERT INTO RecibosCaja (CódigoPago, CódigoRecibo, IdRecibe, IdCliente, IdCuenta, "
+                                       "IdMovimiento, IdEmpresa, IdUsuario, FechaPago, IdCierre, IdResolucion) "
+                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+                        {códigoPago, comun::DevolverCódigoCifras(e.cifras, QString::number(número), 1, 0), p.idUsuario,
+                         k.idCliente, p.idCuenta, movimiento, k.idEmpresa, p.idUsuario, QDate::currentDate(), p.idCierre},
+                        QStringLiteral("IdPago"))
+                       .Entero();
+        AnotarNúmero(c, QStringLiteral("RecibosCaja"), k.idEmpresa, 0, códigoPago, idRecibo);
+        c.Ejecutar(QStringLiteral("INSERT INTO Reciboscajadetalle (IdPago, IdFactura, Debe, Valor, Concepto, PUC) "
+                                  "VALUES (?, ?, ?, ?, ?, ?)"),
+                   {idRecibo, k.id, e.debe, e.aplicado, ConceptoPago(código), PucPago(k)});
+    }
+    // ValorPagado is the sum of the invoice's receipts, kept with its totals.
+    if (p.idFormaPago >= 0)
+        c.Ejecutar(QStringLiteral("UPDATE Facturas SET SwRegistrar = 1, IdFormaPago = ? WHERE IdFactura = ?"),
+                   {p.idFormaPago, k.id});
+    else
+        c.Ejecutar(QStringLiteral("UPDATE Facturas SET SwRegistrar = 1 WHERE IdFactura = ?"), {k.id});
+    return idRecibo;
+}
+
+// On a server the counters are the rows every workstation waits for, from the
+// moment one is taken until the transaction ends. The payment takes them in the
+// statement that writes everything needing their numbers (the invoice's number
+// and state, both numbers written down, the receipt, its movement and its
+// line), so that only that statement's own work and the COMMIT hold them. The
+// codes are made there as CódigosDeNúmero and CódigoPago make them. The
+// statement writes nothing when the invoice code turns out to be in use (the
+// next number is then tried), when a number is out of range (refused), or when
+// a counter holds no number yet: that one is then taken first as TomarNúmero
+// takes it, and the statement given it.
+long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta& p) {
+    Cuenta& k = e.k;
+    const bool recibo = e.aplicado > plataforma::Decimal();
+    const QDate hoy = QDate::currentDate();
+    const QString forma = p.idFormaPago >= 0 ? QStringLiteral(", IdFormaPago = ?") : QString();
+    const QString ceros = QStringLiteral("'000000000000'");
+    std::optional<PedidoNúmero> pedidoFactura;
+    if (e.resolución) pedidoFactura = PedidoFactura(k, *e.resolución);
+    const PedidoNúmero pedidoRecibo = PedidoRecibo(k.idEmpresa);
+    std::optional<long long> dadoFactura, dadoRecibo;  // taken before the statement
+    for (;;) {
+        QStringList ctes, listo;
+        Valores v, valoresListo;
+        auto añadir = [&v](const Valores& más) { v.insert(v.end(), más.begin(), más.end()); };
+        // A counter's next number, moved in the statement (only once what
+        // `además` asks holds), or the one given.
+        auto contador = [&](const char* nombre, const PedidoNúmero& pedido, const std::optional<long long>& dado,
+                            const QString& además) {
+            if (dado) {
+                ctes << QString::fromUtf8(nombre) + QStringLiteral(" AS (SELECT CAST(? AS bigint) AS Ultimo)");
+                añadir({*dado});
+                return;
+            }
+            ctes << QString::fromUtf8(nombre) +
+                        QStringLiteral(" AS (UPDATE ConsecutivosDocumentos SET Ultimo = Ultimo + 1 WHERE Tabla = ? AND "
+                                       "IdEmpresa = ? AND IdResolucion = ? AND Periodo = ? AND Ultimo > 0") +
+                        además + QStringLiteral(" RETURNING Ultimo)");
+            añadir({pedido.tabla, pedido.idEmpresa, pedido.idResolución, QString()});
+        };
+        if (e.resolución) {
+            const Resolución& res = *e.resolución;
+            contador("nf", *pedidoFactura, dadoFactura, QString());
+            ctes << QStringLiteral("cf AS (SELECT Ultimo AS n, concat(CAST(? AS text), Ultimo) AS código, "
+                                   "CAST(? AS text) || right(%1 || Ultimo, 8) AS numeración FROM nf)")
+                        .arg(ceros);
+            añadir({res.conPrefijo ? res.prefijo : QString(), NumeraciónFactura(0, k.idEmpresa).chopped(8)});
+            // The new number's row is read through a subquery, never joined: a
+            // join with it may be planned as a scan of the table it meets.
+            ctes << QStringLiteral(
+                "usado AS (SELECT EXISTS (SELECT 1 FROM Facturas WHERE IdEmpresa = ? AND IdResolucion = ? AND "
+                "CódigoFactura = (SELECT código FROM cf) AND CódigoFactura <> '*' AND CódigoFactura <> '') OR "
+                "EXISTS (SELECT 1 FROM NumeraciónDocumentos WHERE Tabla = 'Facturas' AND IdEmpresa = ? AND "
+                "IdResolucion = ? AND Numeración = (SELECT numeración FROM cf)) AS u)");
+            añadir({k.idEmpresa, res.id, k.idEmpresa, res.id});
+            listo << QStringLiteral("EXISTS (SELECT 1 FROM cf)") << QStringLiteral("NOT (SELECT u FROM usado)");
+        }
+        if (recibo) {
+            contador("nr", pedidoRecibo, dadoRecibo,
+                     e.resolución ? QStringLiteral(" AND EXISTS (SELECT 1 FROM cf) AND NOT (SELECT u FROM usado)") : QString());
+            listo << QStringLiteral("EXISTS (SELECT 1 FROM nr)");
+        }
+        // Every number in range: the highest a resolution allows, and eight digits.
+        if (e.resolución) {
+            const long long final = pedidoFactura->final;
+            listo << QStringLiteral("(SELECT n FROM cf) <= ?");
+            valoresListo.push_back(final > 0 ? std::min(final, kMayorNúmero) : kMayorNúmero);
+        }
+        if (recibo) {
+            listo << QStringLiteral("(SELECT Ultimo FROM nr) <= ?");
+            valoresListo.push_back(kMayorNúmero);
+        }
+        ctes << QStringLiteral("listo AS (SELECT %1 AS ok)")
+                    .arg(listo.isEmpty() ? QStringLiteral("TRUE") : listo.join(QStringLiteral(" AND ")));
+        añadir(valoresListo);
+        if (e.resolución) {
+            ctes << QStringLiteral("f AS (UPDATE Facturas SET Numeración = (SELECT numeración FROM cf), "
+                                   "CódigoFactura = (SELECT código FROM cf), IdResolucion = ?, FechaFactura = ?, "
+                                   "FechaVencimiento = ?, SwRegistrar = 1") +
+                        forma +
+                        QStringLiteral(" WHERE IdFactura = ? AND (SELECT ok FROM listo) "
+                                       "RETURNING IdFactura, CódigoFactura AS código, Numeración AS numeración)");
+            añadir({e.resolución->id, hoy, hoy});
+            if (p.idFormaPago >= 0) añadir({p.idFormaPago});
+            añadir({k.id});
+            ctes << QStringLiteral("nfd AS (INSERT INTO NumeraciónDocumentos (Tabla, IdEmpresa, IdResolucion, Numeración, "
+                                   "IdRegistro) SELECT 'Facturas', ?, ?, numeración, IdFactura FROM f)");
+            añadir({k.idEmpresa, e.resolución->id});
+        } else {
+            ctes << QStringLiteral("f AS (UPDATE Facturas SET SwRegistrar = 1") + forma +
+                        QStringLiteral(" WHERE IdFactura = ? AND (SELECT ok FROM listo) RETURNING IdFactura, "
+                                       "CAST(? AS text) AS código)");
+            if (p.idFormaPago >= 0) añadir({p.idFormaPago});
+            añadir({k.id, k.código});
+        }
+        if (recibo) {
+            const int ancho = std::max(e.cifras, 4);
+            ctes << QStringLiteral(
+                        "r AS (INSERT INTO RecibosCaja (CódigoPago, CódigoRecibo, IdRecibe, IdCliente, IdCuenta, "
+                        "IdMovimiento, IdEmpresa, IdUsuario, FechaPago, IdCierre, IdResolucion) "
+                        "SELECT CAST(? AS text) || right(%1 || nr.Ultimo, 8), CASE WHEN length(CAST(nr.Ultimo AS text)) > ? "
+                        "THEN CAST(nr.Ultimo AS text) ELSE right(%1 || nr.Ultimo, ?) END, ?, ?, ?, IdMovimientoCuenta(), "
+                        "?, ?, ?, ?, 0 FROM f, nr RETURNING IdPago, CódigoPago)")
+                        .arg(ceros);
+            añadir({CódigoPago(0, k.idEmpresa).chopped(8), ancho, ancho, p.idUsuario, k.idCliente, p.idCuenta,
+                    k.idEmpresa, p.idUsuario, hoy, p.idCierre});
+            ctes << QStringLiteral("nrd AS (INSERT INTO NumeraciónDocumentos (Tabla, IdEmpresa, IdResolucion, Numeración, "
+                                   "IdRegistro) SELECT 'RecibosCaja', ?, 0, CódigoPago, IdPago FROM r)");
+            añadir({k.idEmpresa});
+            ctes << QStringLiteral("d AS (INSERT INTO Reciboscajadetalle (IdPago, IdFactura, Debe, Valor, Concepto, PUC) "
+                                   "SELECT r.IdPago, ?, ?, ?, ? || f.código, ? FROM r, f)");
+            añadir({k.id, e.debe, e.aplicado, ConceptoPago(QString()), PucPago(k)});
+        }
+        const QString sql =
+            QStringLiteral("WITH ") + ctes.join(QStringLiteral(", ")) + QStringLiteral(" SELECT ") +
+            (e.resolución ? QStringLiteral("(SELECT n FROM cf), (SELECT CASE WHEN u THEN 1 ELSE 0 END FROM usado)")
+                          : QStringLiteral("NULL, 0")) +
+            (recibo ? QStringLiteral(", (SELECT Ultimo FROM nr)") : QStringLiteral(", NULL")) +
+            QStringLiteral(", (SELECT count(*) FROM f), ") +
+            (recibo ? QStringLiteral("(SELECT IdPago FROM r)") : QStringLiteral("0")) +
+            QStringLiteral(", (SELECT código FROM f)");
+        Registros r = c.Consultar(sql, v);
+        if (EPuntoVenta(r.Campo(3)) > 0) {
+            if (e.resolución) {
+                k.código = TPuntoVenta(r.Campo(5));
+                k.idResolución = e.resolución->id;
+            }
+            return recibo ? EPuntoVenta(r.Campo(4)) : 0;
+        }
+
+        // Nothing was written. A number moved here and out of range goes back
+        // before the refusal, as TomarNúmero gives it back.
+        const std::optional<long long> factura =
+            e.resolución && !r.Campo(0).EsNulo() ? std::optional<long long>(r.Campo(0).Entero()) : std::nullopt;
+        const std::optional<long long> númeroRecibo =
+            recibo && !r.Campo(2).EsNulo() ? std::optional<long long>(r.Campo(2).Entero()) : std::nullopt;
+        auto devolver = [&] {
+            if (factura && !dadoFactura) DevolverNúmero(c, *pedidoFactura);
+            if (númeroRecibo && !dadoRecibo) DevolverNúmero(c, pedidoRecibo);
+        };
+        if (factura)
+            if (const auto error = NúmeroFueraDeRango(*pedidoFactura, *factura)) {
+                devolver();
+                RechazarPuntoVenta(*error);
+            }
+        if (númeroRecibo)
+            if (const auto error = NúmeroFueraDeRango(pedidoRecibo, *númeroRecibo)) {
+                devolver();
+                RechazarPuntoVenta(*error);
+            }
+        if (e.resolución && !factura) {
+            dadoFactura = TomarNúmero(c, *pedidoFactura);  // its counter held no number yet
+            continue;
+        }
+        if (e.resolución && EPuntoVenta(r.Campo(1)) == 1) {
+            dadoFactura.reset();  // the code is in use: the counter moves on
+            continue;
+        }
+        if (recibo && !númeroRecibo) {
+            if (factura) dadoFactura = factura;  // taken already: it stays this invoice's
+            dadoRecibo = TomarNúmero(c, pedidoRecibo);
+            continue;
+        }
+        RechazarPuntoVenta(QStringLiteral("No existe la factura %1.").arg(k.id));
+    }
+}
+
+void FijarClienteCuenta(Conexión& c, Cuenta& k, long long cliente) {
+    Registros r = Fila(c, QStringLiteral("SELECT Dirección, Teléfono1 FROM Contactos WHERE IdContacto = ?"), {cliente});
+    if (r.Fin()) RechazarPuntoVenta(QStringLiteral("No existe el cliente %1.").arg(cliente));
+    c.Ejecutar(QStringLiteral("UPDATE Facturas SET IdCliente = ?, DirecciónCliente = ?, TeléfonoCliente = ? "
+                              "WHERE IdFactura = ?"),
+               {cliente, r.Campo(0).Texto(), r.Campo(1).Texto(), k.id});
+    k.idCliente = cliente;
 }
 
 // ---------------------------------------------------------------------------
@@ -433,67 +717,18 @@ ResultadoProcedimiento BorrarPedidoActual(Conexión& c, const Parámetros& p) {
 }
 
 ResultadoProcedimiento PuntoVenta_Pago(Conexión& c, const Parámetros& p) {
-    const long long idFactura = EnteroPuntoVenta(p, "IdFactura");
-    const plataforma::Decimal aPagar = Importe(p, "ValorPago");
-    const plataforma::Decimal pagado = Importe(p, "ValorPagado");
-    const long long idCuenta = EnteroPuntoVenta(p, "IdCuenta");
-    const long long idUsuario = EnteroPuntoVenta(p, "IdUsuario");
-    const long long idCierre = EnteroPuntoVenta(p, "IdCierre");
-    const long long idResolución = EnteroPuntoVenta(p, "IdResolucion");
+    PagoPuntoVenta pago;
+    pago.idFactura = EnteroPuntoVenta(p, "IdFactura");
+    pago.aPagar = Importe(p, "ValorPago");
+    pago.pagado = Importe(p, "ValorPagado");
+    pago.idCuenta = EnteroPuntoVenta(p, "IdCuenta");
+    pago.idUsuario = EnteroPuntoVenta(p, "IdUsuario");
+    pago.idCierre = EnteroPuntoVenta(p, "IdCierre");
+    pago.idResolución = EnteroPuntoVenta(p, "IdResolucion");
     EnteroPuntoVenta(p, "IdEmpresa");  // read for its form only: the invoice's own company numbers it
-    if (aPagar < plataforma::Decimal() || pagado < plataforma::Decimal()) RechazarPuntoVenta(QStringLiteral("Los valores del pago no pueden ser negativos."));
-
-    Cuenta k = CuentaExistente(c, idFactura);
-    ComprobarAbierta(k);
-    ComprobarDía(c, idCierre);
-
-    // The payment settles what the account owes now, read under its lock: a dish
-    // added, a line changed or a deposit taken on another workstation after the
-    // payment screen read the account makes the amount it charges wrong, and the
-    // call is refused so that the screen reads the account again. Nothing to pay
-    // and nothing paid is a sale on credit of whatever the account owes.
-    const plataforma::Decimal saldo = TotalesCuenta(c, idFactura).debe;
-    if (!(aPagar == plataforma::Decimal() && pagado == plataforma::Decimal()) && !(aPagar == saldo))
-        RechazarPuntoVenta(QStringLiteral("La cuenta cambió en otra estación: debe %1 y el pago era por %2. Vuelva a abrir el pago.")
-                     .arg(saldo.Texto(), aPagar.Texto()));
-    const QString código = NumerarCuenta(c, k, idResolución, idUsuario);
-
-    // What the payment settles: the amount paid up to what is owed (the rest is
-    // change); nothing paid is a sale on credit, with no receipt.
-    const plataforma::Decimal aplicado = std::min(saldo, pagado);
-    long long idRecibo = 0;
-    if (aplicado > plataforma::Decimal()) {
-        PedidoNúmero pedido;
-        pedido.tabla = QStringLiteral("RecibosCaja");
-        pedido.columna = QStringLiteral("CódigoPago");
-        pedido.idEmpresa = k.idEmpresa;
-        pedido.fecha = QDate::currentDate();
-        const long long número = TomarNúmero(c, pedido);
-        Registros empresa =
-            Fila(c, QStringLiteral("SELECT CifrasDocumentos FROM EmpresasContables WHERE IdEmpresa = ?"), {k.idEmpresa});
-        const int cifras = empresa.Fin() ? 4 : int(EPuntoVenta(empresa.Campo(0)));
-        const QString códigoPago = CódigoEmpresa(QStringLiteral("RC"), número, k.idEmpresa);
-        const long long movimiento = IdMovimientoCuenta(c, {}).Entero();
-        idRecibo = c.InsertarDevolviendoId(
-                        QStringLiteral("INSERT INTO RecibosCaja (CódigoPago, CódigoRecibo, IdRecibe, IdCliente, IdCuenta, "
-                                       "IdMovimiento, IdEmpresa, IdUsuario, FechaPago, IdCierre, IdResolucion) "
-                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
-                        {códigoPago, comun::DevolverCódigoCifras(cifras, QString::number(número), 1, 0), idUsuario,
-                         k.idCliente, idCuenta, movimiento, k.idEmpresa, idUsuario, QDate::currentDate(), idCierre},
-                        QStringLiteral("IdPago"))
-                       .Entero();
-        AnotarNúmero(c, QStringLiteral("RecibosCaja"), k.idEmpresa, 0, códigoPago, idRecibo);
-        c.Ejecutar(QStringLiteral("INSERT INTO Reciboscajadetalle (IdPago, IdFactura, Debe, Valor, Concepto, PUC) "
-                                  "VALUES (?, ?, ?, ?, ?, ?)"),
-                   {idRecibo, idFactura, saldo, aplicado, QStringLiteral("PAGO FACTURA # ") + código,
-                    k.puc.isEmpty() ? QStringLiteral("130505") : k.puc});
-    }
-    // ValorPagado is the sum of the invoice's receipts, kept with its totals.
-    c.Ejecutar(QStringLiteral("UPDATE Facturas SET SwRegistrar = 1 WHERE IdFactura = ?"), {idFactura});
-
     ResultadoProcedimiento r;
     r.afectadas = 1;
-    r.salidas.push_back({QStringLiteral("IdRecibo"), Valor(idRecibo)});
+    r.salidas.push_back({QStringLiteral("IdRecibo"), Valor(PagarCuentaPuntoVenta(c, pago))});
     return r;
 }
 
@@ -673,6 +908,38 @@ QStringList Nombres(std::initializer_list<const char*> n) {
 }
 
 }  // namespace
+
+long long PagarCuentaPuntoVenta(Conexión& c, const PagoPuntoVenta& p) {
+    if (p.aPagar < plataforma::Decimal() || p.pagado < plataforma::Decimal())
+        RechazarPuntoVenta(QStringLiteral("Los valores del pago no pueden ser negativos."));
+    CuentaPorPagar a = LeerCuentaPorPagar(c, p.idFactura, p.idCierre);
+    Cuenta& k = a.k;
+    ComprobarAbierta(k);
+    if (p.idCierre > 0) {
+        if (!a.estadoDía) RechazarPuntoVenta(QStringLiteral("No existe el día de caja %1.").arg(p.idCierre));
+        if (*a.estadoDía != 0) RechazarPuntoVenta(QStringLiteral("El día de caja %1 está cerrado.").arg(p.idCierre));
+        if (p.díaDelUsuario && a.dueñoDía.value_or(0) != p.idUsuario)
+            RechazarPuntoVenta(QStringLiteral("El día de caja %1 es de otro usuario.").arg(p.idCierre));
+    }
+
+    // The payment settles what the account owes now, read under its lock: a dish
+    // added, a line changed or a deposit taken on another workstation after the
+    // payment screen read the account makes the amount it charges wrong, and the
+    // call is refused so that the screen reads the account again. Nothing to pay
+    // and nothing paid is a sale on credit of whatever the account owes.
+    const plataforma::Decimal saldo = a.debe;
+    if (!(p.aPagar == plataforma::Decimal() && p.pagado == plataforma::Decimal()) && !(p.aPagar == saldo))
+        RechazarPuntoVenta(QStringLiteral("La cuenta cambió en otra estación: debe %1 y el pago era por %2. Vuelva a abrir el pago.")
+                               .arg(saldo.Texto(), p.aPagar.Texto()));
+    if (p.idCliente) FijarClienteCuenta(c, k, *p.idCliente);
+    if (p.trasCliente) p.trasCliente();
+
+    // What the payment settles: the amount paid up to what is owed (the rest is
+    // change); nothing paid is a sale on credit, with no receipt.
+    EscrituraPago e{k, std::nullopt, saldo, std::min(saldo, p.pagado), a.cifras};
+    if (!k.Numerada()) e.resolución = ResoluciónDeFactura(c, p.idResolución, k, p.idUsuario);
+    return c.motor() == Motor::PostgreSQL ? EscribirPagoJunto(c, e, p) : EscribirPagoPorPartes(c, e, p);
+}
 
 void RegistrarProcedimientosPuntoVenta() {
     using plataforma::RegistrarProcedimiento;

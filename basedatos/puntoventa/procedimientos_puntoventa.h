@@ -18,9 +18,32 @@
 //   PuntoVenta_AjusteCajaInicioDia  @IdCierre
 //   PuntoVenta_AjusteCajaInicioFin  @IdCierre
 #include "plataforma/conexion.h"
+#include "plataforma/decimal.h"
+
+#include <functional>
+#include <optional>
 
 namespace basedatos {
 
 void RegistrarProcedimientosPuntoVenta();
+
+// The payment of an account as PuntoVenta_Pago makes it, in the caller's
+// transaction: the account read once under its lock (open, its cash day open,
+// what it owes equal to `aPagar` unless both amounts are 0, a sale on credit),
+// its customer written when given, then its number, its receipt and line for
+// what is applied (up to what it owes) and the account marked paid. A refusal
+// throws ErrorBaseDatos with the cashier's message. Answers the receipt's id
+// (0 for a sale on credit).
+struct PagoPuntoVenta {
+    long long idFactura = 0;
+    plataforma::Decimal aPagar;  // what the screen showed as owed
+    plataforma::Decimal pagado;  // what was handed over; the rest of it is change
+    long long idCuenta = 0, idUsuario = 0, idCierre = 0, idResolución = 0;
+    bool díaDelUsuario = false;          // the cash day must also be idUsuario's
+    std::optional<long long> idCliente;  // the account's (and the receipt's) customer
+    long long idFormaPago = -1;          // written when not negative
+    std::function<void()> trasCliente;   // called once the customer is written
+};
+long long PagarCuentaPuntoVenta(plataforma::Conexión& c, const PagoPuntoVenta& p);
 
 }  // namespace basedatos

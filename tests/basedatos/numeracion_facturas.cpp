@@ -1,9 +1,11 @@
 // Invoice codes issued once per company and resolution, on both engines: the
 // demo's paid invoices are numbered as a payment numbers them, so the evening's
 // first payment follows them; a code typed by hand is passed over; the unique
-// index of codes refuses a second invoice with a code already issued.
+// index of codes refuses a second invoice with a code already issued; invoice
+// and receipt numbers follow on without gaps; a payment's round trips to a server.
 #include "basedatos/basedatos.h"
 #include "plataforma/procedimientos.h"
+#include "plataforma/viajes_servidor.h"
 #include "soporte/bases_prueba.h"
 
 namespace {
@@ -104,6 +106,147 @@ TEST_P(NumeraciónFacturas, UnCodigoSeEmiteUnaVezPorEmpresaYResolucion) {
                                      "CódigoFactura = '3'"))
                   .Entero(),
               1);
+}
+
+// A company whose accounts carry VAT, consumption tax, a line discount and a
+// tip, served by two workstations each on its own cash day.
+struct CuentasDeDosPuestos {
+    Conexión& c;
+    explicit CuentasDeDosPuestos(Conexión& c) : c(c) {
+        c.Ejecutar(QStringLiteral("INSERT INTO EmpresasContables (IdEmpresa, Nombre, FacturarIVA, CifrasDocumentos) "
+                                  "VALUES (1, 'Prueba', 1, 6)"));
+        c.Ejecutar(QStringLiteral("INSERT INTO CierreDiarioCaja (IdCierre, IdUsuario, IdEstado) VALUES (1, 7, 0), (2, 8, 0)"));
+    }
+    long long Cuenta(long long usuario, long long cierre) {
+        const long long f =
+            c.InsertarDevolviendoId(QStringLiteral("INSERT INTO Facturas (Numeración, CódigoFactura, IdEmpresa, IdResolucion, "
+                                                   "IdUsuario, IdCierre, AplicarIva, ValorPropina, SwPuntoVenta) "
+                                                   "VALUES ('*', '*', 1, 0, ?, ?, 1, 2500, 1)"),
+                                    {usuario, cierre}, QStringLiteral("IdFactura"))
+                .Entero();
+        c.Ejecutar(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdProducto, Cantidad, IdEmpaque, PrecioUnidad, "
+                                  "IvaPorcentaje, ICO_Porcentaje, Descuento) VALUES (?, 1, 2, 70, 32000, 0.19, 0, 0.1), "
+                                  "(?, 2, 1, 70, 4500, 0, 0.08, 0)"),
+                   {f, f});
+        return f;
+    }
+    Decimal Debe(long long f) {
+        return Uno(c, QStringLiteral("SELECT SaldoFactura FROM Facturas WHERE IdFactura = ?"), {f}).Decimal();
+    }
+    // Pays `monto` as what the account owes (0, on credit); answers the receipt.
+    long long Pagar(long long f, long long usuario, long long cierre, const Decimal& monto) {
+        return c
+            .LlamarProcedimiento(QStringLiteral("PuntoVenta_Pago"),
+                                 {{"@IdEmpresa", Valor(1)}, {"@IdFactura", Valor(f)}, {"@ValorPago", Valor(monto)},
+                                  {"@ValorPagado", Valor(monto)}, {"@IdCuenta", Valor(1)}, {"@IdUsuario", Valor(usuario)},
+                                  {"@IdCierre", Valor(cierre)}, {"@IdResolucion", Valor(0)}})
+            .Salida(QStringLiteral("IdRecibo"))
+            .Entero();
+    }
+};
+
+// Invoice and receipt numbers follow on without gaps whatever state their
+// counters are in: the receipts' counter not made yet while the invoices'
+// holds numbers (a pre-bill), a code typed by hand passed over (the receipt's
+// number is not spent on it), a sale on credit (no receipt), an account
+// numbered before it is paid. Each receipt settles what its account owed.
+TEST_P(NumeraciónFacturas, FacturasYRecibosSeNumeranSinHuecos) {
+    auto c = pruebas::BaseConEsquema(GetParam());
+    SALTAR_SIN_MOTOR(c);
+    CuentasDeDosPuestos k(*c);
+    const long long preFactura = k.Cuenta(7, 1);
+    EXPECT_EQ(c->LlamarProcedimiento(QStringLiteral("FacturaGenerarCodigo"),
+                                     {{"@IdEmpresa", Valor(1)}, {"@IdFactura", Valor(preFactura)}, {"@IdResolucion", Valor(0)}})
+                  .Salida(QStringLiteral("Codigo"))
+                  .Texto(),
+              "1");
+
+    struct Pagada {
+        long long factura, usuario, cierre;
+        bool aCrédito;
+        const char* código;
+        Decimal debe;
+        long long recibo = 0;
+    };
+    std::vector<Pagada> pagadas{{k.Cuenta(8, 2), 8, 2, false, "2"},
+                                {k.Cuenta(7, 1), 7, 1, false, "4"},
+                                {k.Cuenta(8, 2), 8, 2, true, "5"},
+                                {preFactura, 7, 1, false, "1"}};
+    for (std::size_t i = 0; i < pagadas.size(); ++i) {
+        Pagada& p = pagadas[i];
+        SCOPED_TRACE(p.código);
+        if (i == 1)  // a code typed by hand on another invoice
+            c->Ejecutar(QStringLiteral("INSERT INTO Facturas (Numeración, CódigoFactura, IdEmpresa, IdResolucion) "
+                                       "VALUES ('3', '3', 1, 0)"));
+        p.debe = k.Debe(p.factura);
+        ASSERT_GT(p.debe, Decimal());
+        p.recibo = k.Pagar(p.factura, p.usuario, p.cierre, p.aCrédito ? Decimal() : p.debe);
+        EXPECT_EQ(p.recibo > 0, !p.aCrédito);
+    }
+
+    long long recibos = 0;
+    for (const Pagada& p : pagadas) {
+        SCOPED_TRACE(p.código);
+        const QString código = QString::fromLatin1(p.código);
+        const QString numeración = QStringLiteral("FA01") + código.rightJustified(8, u'0');
+        Registros f = c->Consultar(QStringLiteral("SELECT CódigoFactura, Numeración, SwRegistrar, SaldoFactura FROM Facturas "
+                                                  "WHERE IdFactura = ?"),
+                                   {p.factura});
+        EXPECT_EQ(f.Campo(0).Texto(), código);
+        EXPECT_EQ(f.Campo(1).Texto(), numeración);
+        EXPECT_EQ(f.Campo(2).Entero(), 1);
+        EXPECT_EQ(f.Campo(3).Decimal(), p.aCrédito ? p.debe : Decimal());
+        EXPECT_EQ(Uno(*c, QStringLiteral("SELECT IdRegistro FROM NumeraciónDocumentos WHERE Tabla = 'Facturas' AND "
+                                         "IdEmpresa = 1 AND IdResolucion = 0 AND Numeración = ?"),
+                      {numeración})
+                      .Entero(),
+                  p.factura);
+        if (p.aCrédito) {
+            EXPECT_TRUE(c->Consultar(QStringLiteral("SELECT 1 FROM Reciboscajadetalle WHERE IdFactura = ?"), {p.factura}).Fin());
+            continue;
+        }
+        // Receipts are numbered in the order paid, 1, 2, 3.
+        const QString número = QString::number(++recibos);
+        const QString códigoPago = QStringLiteral("RC01") + número.rightJustified(8, u'0');
+        Registros r = c->Consultar(QStringLiteral("SELECT r.CódigoPago, r.CódigoRecibo, r.IdUsuario, r.IdCierre, d.IdFactura, "
+                                                  "d.Debe, d.Valor, d.Concepto FROM RecibosCaja r JOIN Reciboscajadetalle d "
+                                                  "ON d.IdPago = r.IdPago WHERE r.IdPago = ?"),
+                                   {p.recibo});
+        ASSERT_FALSE(r.Fin());
+        EXPECT_EQ(r.Campo(0).Texto(), códigoPago);
+        EXPECT_EQ(r.Campo(1).Texto(), número.rightJustified(6, u'0'));
+        EXPECT_EQ(r.Campo(2).Entero(), p.usuario);
+        EXPECT_EQ(r.Campo(3).Entero(), p.cierre);
+        EXPECT_EQ(r.Campo(4).Entero(), p.factura);
+        EXPECT_EQ(r.Campo(5).Decimal(), p.debe);
+        EXPECT_EQ(r.Campo(6).Decimal(), p.debe);
+        EXPECT_EQ(r.Campo(7).Texto(), QStringLiteral("PAGO FACTURA # ") + código);
+        EXPECT_EQ(Uno(*c, QStringLiteral("SELECT IdRegistro FROM NumeraciónDocumentos WHERE Tabla = 'RecibosCaja' AND "
+                                         "IdEmpresa = 1 AND IdResolucion = 0 AND Numeración = ?"),
+                      {códigoPago})
+                      .Entero(),
+                  p.recibo);
+    }
+    EXPECT_EQ(Uno(*c, QStringLiteral("SELECT count(*) FROM RecibosCaja")).Entero(), recibos);
+}
+
+// On a server a payment is five round trips: BEGIN, the account with its day
+// read under its lock, the numbering resolution, one statement that numbers
+// and writes everything, COMMIT.
+TEST_P(NumeraciónFacturas, UnPagoEnElServidorSonCincoViajes) {
+    auto c = pruebas::BaseConEsquema(GetParam());
+    SALTAR_SIN_MOTOR(c);
+    if (c->motor() != plataforma::Motor::PostgreSQL) GTEST_SKIP() << "SQLite runs in the process";
+    CuentasDeDosPuestos k(*c);
+    for (const long long puesto : {7, 8}) {  // the counters are made and the statements prepared
+        const long long cuenta = k.Cuenta(puesto, puesto - 6);
+        k.Pagar(cuenta, puesto, puesto - 6, k.Debe(cuenta));
+    }
+    const long long cuenta = k.Cuenta(7, 1);
+    const Decimal debe = k.Debe(cuenta);
+    const long long antes = plataforma::ViajesAlServidor(*c);
+    EXPECT_GT(k.Pagar(cuenta, 7, 1, debe), 0);
+    EXPECT_EQ(plataforma::ViajesAlServidor(*c) - antes, 5);
 }
 
 // A database that already holds a code twice, from before codes were kept

@@ -3,6 +3,7 @@
 #include "vendora/documentos/documentos_encabezados.h"
 #include "vendora/sesion.h"
 
+#include "basedatos/puntoventa/procedimientos_puntoventa.h"
 #include "baseria/documentos/contabilidad.h"
 #include "baseria/documentos/documentos_encabezados.h"
 #include "comun/conexion_compartida.h"
@@ -140,29 +141,27 @@ auto Transacción(Fn&& fn) -> decltype(fn()) {
 void FijarGanchoInterrupción(GanchoInterrupción gancho) { Gancho() = std::move(gancho); }
 
 
+// The account and its cash day are read once, under the account's lock, by the
+// payment itself, which runs in this transaction as the procedure does.
 QString RegistrarPagoCuenta(const PagoCuenta& p) {
     return Transacción([&] {
-        Conexión& c = C();
-        const long long id = Número(p.idFactura, QStringLiteral("La factura"));
-        ComprobarAbierta(LeerFactura(c, id));
-        DíaPropio(c, p.idCierre.trimmed().toLongLong());
-        if (!p.idCliente.trimmed().isEmpty()) FijarCliente(c, id, p.idCliente);
-        Punto("pago.cliente");
-        const auto r = c.LlamarProcedimiento(
-            QStringLiteral("PuntoVenta_Pago"),
-            {{"@IdEmpresa", Valor(p.idEmpresa)},
-             {"@IdFactura", Valor(id)},
-             {"@ValorPago", Valor(p.valorPago)},
-             {"@ValorPagado", Valor(p.valorPagado)},
-             {"@IdCuenta", Valor(p.idCuenta)},
-             {"@IdUsuario", Valor(UsuarioSesión())},
-             {"@IdCierre", Valor(p.idCierre.trimmed().toLongLong())},
-             {"@IdResolucion", Valor(p.idResolución)}});
+        basedatos::PagoPuntoVenta pago;
+        pago.idFactura = Número(p.idFactura, QStringLiteral("La factura"));
+        if (pago.idFactura <= 0) Rechazar(QStringLiteral("No existe la factura %1.").arg(pago.idFactura));
+        pago.aPagar = p.valorPago;
+        pago.pagado = p.valorPagado;
+        pago.idCuenta = p.idCuenta;
+        pago.idUsuario = UsuarioSesión();
+        pago.idCierre = p.idCierre.trimmed().toLongLong();
+        pago.idResolución = p.idResolución;
+        pago.díaDelUsuario = true;
+        if (!p.idCliente.trimmed().isEmpty()) pago.idCliente = Número(p.idCliente, QStringLiteral("El cliente"));
+        pago.idFormaPago = p.idFormaPago;
+        pago.trasCliente = [] { Punto("pago.cliente"); };
+        const long long recibo = basedatos::PagarCuentaPuntoVenta(C(), pago);
         Punto("pago.procedimiento");
-        if (p.idFormaPago >= 0)
-            c.Ejecutar(QStringLiteral("UPDATE Facturas SET IdFormaPago = ? WHERE IdFactura = ?"), {p.idFormaPago, id});
         Punto("pago.fin");
-        return r.Salida(QStringLiteral("IdRecibo")).TextoInvariante();
+        return QString::number(recibo);
     });
 }
 
