@@ -457,6 +457,14 @@ TEST_P(EsquemaSaldos, UnaBaseAnteriorRecibeColumnasYSaldos) {
     // From then on the triggers keep it.
     c->Ejecutar(QStringLiteral("INSERT INTO ProductosOtrasEntradas (IdProducto, Cantidad) VALUES (?, 4)"), {id});
     EXPECT_EQ(c->Consultar(QStringLiteral("SELECT SaldoProducto(?)"), {id}).Campo(0).Decimal(), Decimal(25));
+    // On PostgreSQL the upgraded table leaves room on its pages for the rows'
+    // new versions, so that a movement's update stays on the page.
+    if (c->motor() == plataforma::Motor::PostgreSQL)
+        EXPECT_TRUE(c->Consultar(QStringLiteral("SELECT array_to_string(reloptions, ',') FROM pg_class WHERE relname = "
+                                                "'productosexistencias'"))
+                        .Campo(0)
+                        .Texto()
+                        .contains(QLatin1String("fillfactor=20")));
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, EsquemaSaldos);
