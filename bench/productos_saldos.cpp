@@ -4,7 +4,10 @@
 // exits, other entries and exits, customer and supplier notes), and a product
 // search listing the 5,000 products with their balances. Targets: 2 ms for one
 // balance and 50 ms for the listing, on SQLite and on PostgreSQL (when
-// ORBELIA_PG_HOST names a server).
+// ORBELIA_PG_HOST names a server), the listing flat as the movements grow
+// (ORBELIA_BANCO_MOVIMIENTOS_PG=2000000 gives the PostgreSQL database that many
+// movements); the size of the kept balances on PostgreSQL is reported in the
+// run's context and stays bounded whatever the number of movements.
 #include "banco.h"
 #include "basedatos/basedatos.h"
 #include "plataforma/conexion.h"
@@ -13,6 +16,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -22,10 +26,16 @@ using plataforma::Conexión;
 
 int Productos() { return banco::Tamaño(5000, 200); }
 int Movimientos() { return banco::Tamaño(200000, 3000); }
+// The PostgreSQL database's movements: as many unless the run asks for more.
+int MovimientosPostgreSQL() {
+    bool ok = false;
+    const int pedidos = qEnvironmentVariableIntValue("ORBELIA_BANCO_MOVIMIENTOS_PG", &ok);
+    return ok && pedidos > 0 ? pedidos : Movimientos();
+}
 
-// Rows 1..n of a series, for INSERT ... SELECT on both engines.
-QString Serie(int n) {
-    return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(n);
+// Rows desde..hasta of a series, for INSERT ... SELECT on both engines.
+QString Serie(int hasta, int desde = 1) {
+    return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT CAST(%1 AS BIGINT) UNION ALL SELECT i + 1 FROM n WHERE i < %2) ").arg(desde).arg(hasta);
 }
 
 long long Mínimo(Conexión& c, const char* tabla, const char* clave) {
@@ -34,14 +44,17 @@ long long Mínimo(Conexión& c, const char* tabla, const char* clave) {
         .Entero();
 }
 
-void Preparar(Conexión& c) {
-    const int p = Productos(), m = Movimientos() / 6, cabeceras = std::max(1, m / 50);
+// The products and document headers, then `movimientos` movements of six
+// kinds. The movements come in many short transactions, a few thousand each,
+// as a day's sales and receipts reach the database, not in one.
+void Preparar(Conexión& c, int movimientos) {
+    const int p = Productos(), m = movimientos / 6, cabeceras = std::max(1, m / 50);
+    long long p0 = 0, compra = 0, factura = 0, notaP = 0, notaC = 0;
     plataforma::EnTransacción(c, [&] {
         c.Ejecutar(Serie(p) + QStringLiteral("INSERT INTO Productos (CódigoProducto, NombreProducto, PrecioCosto, "
                                              "PrecioVenta, ListaVentas) SELECT 'B' || i, 'PRODUCTO DE BANCO ' || i, 1000, "
                                              "2500, 1 FROM n"));
-        const long long p0 = Mínimo(c, "Productos", "IdProducto");
-        const QString producto = QStringLiteral("(%1 + (i * 7919) % %2)").arg(p0).arg(p);
+        p0 = Mínimo(c, "Productos", "IdProducto");
         auto cabecera = [&](const char* tabla, const QString& columnas, const QString& valores) {
             c.Ejecutar(Serie(cabeceras) + QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM n")
                                               .arg(QString::fromUtf8(tabla), columnas, valores));
@@ -50,30 +63,42 @@ void Preparar(Conexión& c) {
         cabecera("Facturas", QStringLiteral("IdEmpresa, IdEstado"), QStringLiteral("1, CASE WHEN i % 40 = 0 THEN 2 ELSE 0 END"));
         cabecera("NotasCrédito", QStringLiteral("IdEmpresa, SwAnulado"), QStringLiteral("1, 0"));
         cabecera("NotasDebito", QStringLiteral("IdEmpresa, SwAnulado"), QStringLiteral("1, 0"));
-        const long long compra = Mínimo(c, "Compras", "IdCompra"), factura = Mínimo(c, "Facturas", "IdFactura"),
-                        notaP = Mínimo(c, "NotasCrédito", "IdNota"), notaC = Mínimo(c, "NotasDebito", "IdNota");
-        const QString de = QStringLiteral("(%1 + i % %2)");
-        c.Ejecutar(Serie(m) + QStringLiteral("INSERT INTO ComprasDetalles (IdCompra, IdProducto, Cantidad, UnidadesxEmpaque, "
-                                             "PrecioUnidad) SELECT %1, %2, 1 + i % 9, 1 + i % 2, 1000 FROM n")
-                                  .arg(de.arg(compra).arg(cabeceras), producto));
-        c.Ejecutar(Serie(m) + QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdProducto, Cantidad, UnidadesxEmpaque, "
-                                             "PrecioUnidad) SELECT %1, %2, 1 + i % 3, 1, 2500 FROM n")
-                                  .arg(de.arg(factura).arg(cabeceras), producto));
-        // Recipe exits of the sale lines, and other exits and entries.
-        const long long línea = Mínimo(c, "FacturasDetalles", "Número");
-        c.Ejecutar(Serie(m) + QStringLiteral("INSERT INTO ProductosOtrasSalidas (NúmeroVenta, IdProducto, Cantidad, "
-                                             "TipoMovimiento, SwAnulado) SELECT CASE WHEN i % 2 = 0 THEN %1 + i ELSE 0 END, "
-                                             "%2, 0.25, i % 5, CASE WHEN i % 50 = 0 THEN 1 ELSE 0 END FROM n")
-                                  .arg(línea)
-                                  .arg(producto));
-        c.Ejecutar(Serie(m) + QStringLiteral("INSERT INTO ProductosOtrasEntradas (IdProducto, Cantidad, TipoMovimiento) "
-                                             "SELECT %1, 2, i % 4 FROM n")
-                                  .arg(producto));
-        c.Ejecutar(Serie(m) + QStringLiteral("INSERT INTO NotasCréditoDetalles (IdNota, IdProducto, Cantidad) SELECT %1, %2, 1 FROM n")
-                                  .arg(de.arg(notaP).arg(cabeceras), producto));
-        c.Ejecutar(Serie(m) + QStringLiteral("INSERT INTO NotasDebitoDetalles (IdNota, IdProducto, Cantidad) SELECT %1, %2, 1 FROM n")
-                                  .arg(de.arg(notaC).arg(cabeceras), producto));
+        compra = Mínimo(c, "Compras", "IdCompra");
+        factura = Mínimo(c, "Facturas", "IdFactura");
+        notaP = Mínimo(c, "NotasCrédito", "IdNota");
+        notaC = Mínimo(c, "NotasDebito", "IdNota");
     });
+    const QString producto = QStringLiteral("(%1 + (i * 7919) % %2)").arg(p0).arg(p);
+    const QString de = QStringLiteral("(%1 + i % %2)");
+    constexpr int kLote = 1000;
+    long long línea = 0;
+    for (int desde = 1; desde <= m; desde += kLote) {
+        const QString serie = Serie(std::min(m, desde + kLote - 1), desde);
+        plataforma::EnTransacción(c, [&] {
+            c.Ejecutar(serie + QStringLiteral("INSERT INTO ComprasDetalles (IdCompra, IdProducto, Cantidad, "
+                                              "UnidadesxEmpaque, PrecioUnidad) SELECT %1, %2, 1 + i % 9, 1 + i % 2, 1000 FROM n")
+                                   .arg(de.arg(compra).arg(cabeceras), producto));
+            c.Ejecutar(serie + QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdProducto, Cantidad, "
+                                              "UnidadesxEmpaque, PrecioUnidad) SELECT %1, %2, 1 + i % 3, 1, 2500 FROM n")
+                                   .arg(de.arg(factura).arg(cabeceras), producto));
+            // Recipe exits of the sale lines, and other exits and entries.
+            if (línea == 0) línea = Mínimo(c, "FacturasDetalles", "Número");
+            c.Ejecutar(serie + QStringLiteral("INSERT INTO ProductosOtrasSalidas (NúmeroVenta, IdProducto, Cantidad, "
+                                              "TipoMovimiento, SwAnulado) SELECT CASE WHEN i % 2 = 0 THEN %1 + i ELSE 0 END, "
+                                              "%2, 0.25, i % 5, CASE WHEN i % 50 = 0 THEN 1 ELSE 0 END FROM n")
+                                   .arg(línea)
+                                   .arg(producto));
+            c.Ejecutar(serie + QStringLiteral("INSERT INTO ProductosOtrasEntradas (IdProducto, Cantidad, TipoMovimiento) "
+                                              "SELECT %1, 2, i % 4 FROM n")
+                                   .arg(producto));
+            c.Ejecutar(serie + QStringLiteral("INSERT INTO NotasCréditoDetalles (IdNota, IdProducto, Cantidad) "
+                                              "SELECT %1, %2, 1 FROM n")
+                                   .arg(de.arg(notaP).arg(cabeceras), producto));
+            c.Ejecutar(serie + QStringLiteral("INSERT INTO NotasDebitoDetalles (IdNota, IdProducto, Cantidad) "
+                                              "SELECT %1, %2, 1 FROM n")
+                                   .arg(de.arg(notaC).arg(cabeceras), producto));
+        });
+    }
     c.Ejecutar(QStringLiteral("ANALYZE"));
 }
 
@@ -120,8 +145,8 @@ void BúsquedaFiltrada(benchmark::State& estado, std::shared_ptr<Conexión> c) {
     }
 }
 
-void Registrar(const QString& motor, std::shared_ptr<Conexión> c) {
-    const QString n = QString::number(Productos()), m = QString::number(Movimientos());
+void Registrar(const QString& motor, std::shared_ptr<Conexión> c, int movimientos) {
+    const QString n = QString::number(Productos()), m = QString::number(movimientos);
     auto nombre = [&](const char* qué) { return (QString::fromUtf8(qué).arg(n, m) + u'/' + motor).toStdString(); };
     banco::TiempoMínimo(benchmark::RegisterBenchmark(nombre("SaldoProducto_%1_productos_%2_movimientos").c_str(), SaldoUno, c,
                                                      QStringLiteral("SELECT SaldoProducto(?)")),
@@ -153,18 +178,25 @@ int main(int argc, char** argv) {
     try {
         sqlite = plataforma::AbrirSQLite(carpeta.filePath(QStringLiteral("banco.db")));
         basedatos::CrearOActualizarEsquema(*sqlite);
-        Preparar(*sqlite);
+        Preparar(*sqlite, Movimientos());
         if (!qEnvironmentVariableIsEmpty("ORBELIA_PG_HOST")) {
             pg = banco::BasePostgreSQLNueva(nombrePg);
             basedatos::CrearOActualizarEsquema(*pg);
-            Preparar(*pg);
+            Preparar(*pg, MovimientosPostgreSQL());
+            // The kept balances' size on disk, with their index and what autovacuum has not yet given back.
+            benchmark::AddCustomContext(
+                "ProductosExistencias_postgresql",
+                pg->Consultar(QStringLiteral("SELECT pg_size_pretty(pg_total_relation_size('productosexistencias'))"))
+                    .Campo(0)
+                    .Texto()
+                    .toStdString());
         }
     } catch (const plataforma::ErrorBaseDatos& e) {
         std::fprintf(stderr, "No se pudo preparar la base de prueba: %s\n", e.what());
         return 1;
     }
-    Registrar(QStringLiteral("sqlite"), sqlite);
-    if (pg) Registrar(QStringLiteral("postgresql"), pg);
+    Registrar(QStringLiteral("sqlite"), sqlite, Movimientos());
+    if (pg) Registrar(QStringLiteral("postgresql"), pg, MovimientosPostgreSQL());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     // The registered benchmarks hold the connections: they go first, so that

@@ -428,6 +428,35 @@ std::vector<QString> GuionesSaldos(plataforma::Motor motor) {
                             .arg(función, t.tabla, columnas.join(QStringLiteral(", "))));
         }
     }
+    // The lines of a void invoice move nothing only while their header says it
+    // is void: a header that went would leave them counting as sales again, so
+    // a void invoice's header goes only after its lines.
+    const QString guarda = QStringLiteral("Existencias_Facturas_BorrarAnulada");
+    const QString conLíneas = QStringLiteral(
+        "COALESCE(OLD.IdEstado, 0) = 2 AND EXISTS (SELECT 1 FROM FacturasDetalles d WHERE d.IdFactura = OLD.IdFactura)");
+    if (motor == plataforma::Motor::SQLite) {
+        g.push_back(QStringLiteral("DROP TRIGGER IF EXISTS ") + guarda);
+        g.push_back(QStringLiteral("CREATE TRIGGER %1 BEFORE DELETE ON Facturas WHEN %2 BEGIN SELECT RAISE(ABORT, '%3'); END")
+                        .arg(guarda, conLíneas, QString::fromUtf8(kFacturaAnuladaConLíneas)));
+    } else {
+        g.push_back(QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$\nBEGIN\n"
+                                   "    IF %2 THEN RAISE EXCEPTION '%3'; END IF;\n    RETURN OLD;\nEND $$")
+                        .arg(guarda, conLíneas, QString::fromUtf8(kFacturaAnuladaConLíneas)));
+        g.push_back(QStringLiteral("DROP TRIGGER IF EXISTS %1 ON Facturas").arg(guarda));
+        g.push_back(QStringLiteral("CREATE TRIGGER %1 BEFORE DELETE ON Facturas FOR EACH ROW EXECUTE PROCEDURE %1()").arg(guarda));
+    }
+    if (motor == plataforma::Motor::PostgreSQL) {
+        // Every movement rewrites its product's row. The table holds one short
+        // row per product, so its pages are filled to a fifth: the rest takes the
+        // new versions a day's transactions write, on the page of the old one (no
+        // index holds the changed columns), until a later writer clears the dead
+        // ones; and autovacuum looks at the table after a fixed number of changes
+        // rather than a share of its few thousand rows. The table stays the size
+        // of its products, whatever the number of movements.
+        g.push_back(QStringLiteral("ALTER TABLE %1 SET (fillfactor = 20, autovacuum_vacuum_scale_factor = 0, "
+                                   "autovacuum_vacuum_threshold = 2000, autovacuum_analyze_scale_factor = 0.2)")
+                        .arg(kExistencias));
+    }
     // The balances of the movements written before (or without) the triggers.
     g.push_back(QStringLiteral("DELETE FROM ") + kExistencias);
     g.push_back(Rellenar());

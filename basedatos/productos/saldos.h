@@ -28,7 +28,9 @@
 //
 // The table holds, per product, what these rows add up to; a header that turns
 // void (or back) changes the rows of its lines, and an invoice that turns void
-// also its lines' recipe exits.
+// also its lines' recipe exits. The header of a void invoice cannot be deleted
+// while it has lines (kFacturaAnuladaConLíneas): without it they would count
+// as sales again.
 //
 // ProductosKardex: each product that moved, with its balance (Saldo) and its
 // number of movements (Movimientos); ProductosSaldos: every product with its
@@ -51,6 +53,10 @@ namespace basedatos {
 
 // The table of kept balances, and the triggers that keep it with the fill of
 // what was written before them, for one engine.
+// What the database answers when the header of a void invoice with lines is deleted.
+inline constexpr const char* kFacturaAnuladaConLíneas =
+    "La factura anulada tiene líneas: bórrelas antes de borrar la factura";
+
 std::vector<Tabla> TablasSaldos();
 std::vector<QString> GuionesSaldos(plataforma::Motor motor);
 std::vector<Vista> VistasSaldos();

@@ -59,7 +59,7 @@ inline std::shared_ptr<Conexión> OtraConexión(Conexión& c) {
 // Empties what the tests write, and gives company 1 its accounts.
 inline void Limpiar(Conexión& c) {
     static const char* const kTablas[] = {
-        "Facturas", "FacturasDetalles", "AsientosContables", "AsientosContablesDetalles", "Cont_CierreMes",
+        "FacturasDetalles", "Facturas", "AsientosContables", "AsientosContablesDetalles", "Cont_CierreMes",
         "Productos", "EmpresasContables", "ConsecutivosDocumentos", "NumeraciónDocumentos", "FacturasResoluciones",
         "Compras", "ComprasDetalles", "NotasCrédito", "NotasCréditoDetalles", "NotasDebito", "NotasDebitoDetalles",
         "Egresos", "EgresosDetalles", "RecibosCaja", "Reciboscajadetalle", "RetencionesDocumentos", "Retenciones_FE",

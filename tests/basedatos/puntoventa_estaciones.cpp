@@ -40,7 +40,7 @@ std::shared_ptr<Conexión> OtraConexión(Conexión& c) {
 // Company 1 charging taxes, cashier 7, cash day 1 open; a dish with the 8 %
 // consumption tax (10) and a drink with 19 % VAT (30).
 void Preparar(Conexión& c) {
-    for (const char* t : {"Facturas", "FacturasDetalles", "Productos", "ProductoDetalle", "ProductosOtrasSalidas",
+    for (const char* t : {"FacturasDetalles", "Facturas", "Productos", "ProductoDetalle", "ProductosOtrasSalidas",
                           "PuntoVentaListaCocina", "CierreDiarioCaja", "RecibosCaja", "Reciboscajadetalle",
                           "ConsecutivosDocumentos", "NumeraciónDocumentos", "FacturasResoluciones", "Usuarios",
                           "EmpresasContables"})

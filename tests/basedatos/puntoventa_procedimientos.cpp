@@ -39,7 +39,7 @@ std::shared_ptr<Conexión> OtraConexión(Conexión& c) {
 // Company 1 with user 7; a dish (10) whose recipe takes 0.25 of product 20 and
 // 2 of product 21, and a drink (30); cash day 1 open, day 2 closed.
 void Preparar(Conexión& c) {
-    for (const char* t : {"Facturas", "FacturasDetalles", "Productos", "ProductoDetalle", "ProductosOtrasSalidas",
+    for (const char* t : {"FacturasDetalles", "Facturas", "Productos", "ProductoDetalle", "ProductosOtrasSalidas",
                           "ProductosSeriales", "PuntoVentaListaCocina", "CierreDiarioCaja", "RecibosCaja",
                           "Reciboscajadetalle", "ConsecutivosDocumentos", "NumeraciónDocumentos", "FacturasResoluciones",
                           "Usuarios", "EmpresasContables"})
@@ -107,7 +107,7 @@ protected:
     // Everything a refused call could have half-written.
     QString Huella() {
         QStringList r;
-        for (const char* t : {"Facturas", "FacturasDetalles", "ProductosOtrasSalidas", "ProductosSeriales",
+        for (const char* t : {"FacturasDetalles", "Facturas", "ProductosOtrasSalidas", "ProductosSeriales",
                               "PuntoVentaListaCocina", "RecibosCaja", "Reciboscajadetalle", "NumeraciónDocumentos",
                               "ConsecutivosDocumentos"})
             r << QString::number(Contar(QString::fromUtf8(t)));

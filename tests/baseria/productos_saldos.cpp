@@ -6,6 +6,7 @@
 // package search and the two scalar functions) answers the movements summed
 // by hand, with the number of movements as the stock card.
 #include "basedatos/contabilidad_fixture.h"
+#include "basedatos/productos/saldos.h"
 #include "soporte/bases_prueba.h"
 
 #include <map>
@@ -310,6 +311,105 @@ TEST_P(Saldos, BorrarLaLíneaDevuelveLaReceta) {
     EXPECT_EQ(Uno(QStringLiteral("SELECT SaldoProducto(?)"), {pan}).Decimal(), Decimal());
 }
 
+// The header of a void invoice cannot go while it has lines: were it deleted,
+// its lines (and their recipe exits) would count as sales again in every
+// reader. The lines of a live invoice and of an open account not yet invoiced
+// (invoice 0) go on counting, and a void header without lines can be deleted.
+TEST_P(Saldos, LaFacturaAnuladaNoSeBorraConLíneas) {
+    const long long harina = Producto("Harina", QStringLiteral("ListaInsumos, PrecioCosto"), {1, Decimal(3200)});
+    const long long pizza = Producto("Pizza", QStringLiteral("SWFormulaSalida, PrecioVenta, IvaPorcentaje, ICO"),
+                                     {1, Decimal(32000), D("0.19"), D("0.08")});
+    const long long gaseosa = Producto("Gaseosa", QStringLiteral("PrecioVenta, IvaPorcentaje"), {Decimal(3500), D("0.19")});
+    const Decimal receta = D("0.25");
+    c_->Ejecutar(QStringLiteral("INSERT INTO ProductoDetalle (IdProductoDetalle, IdProducto, Cantidad, Tipo) VALUES (?, ?, ?, 0)"),
+                 {pizza, harina, receta});
+    for (auto [producto, cantidad] : {std::pair{harina, D("10")}, std::pair{pizza, D("5")}, std::pair{gaseosa, D("24")}})
+        c_->Ejecutar(QStringLiteral("INSERT INTO ProductosOtrasEntradas (IdProducto, Cantidad) VALUES (?, ?)"),
+                     {producto, cantidad});
+    // Every reader of one product's balance, by name.
+    auto lectores = [&](long long p) {
+        const plataforma::Valores id{p};
+        return std::map<std::string, Decimal>{
+            {"ProductosSaldos", Uno(QStringLiteral("SELECT saldos FROM ProductosSaldos WHERE IdProducto = ?"), id).Decimal()},
+            {"ProductosInventarios",
+             Uno(QStringLiteral("SELECT Saldo FROM ProductosInventarios WHERE IdProducto = ?"), id).Decimal()},
+            {"ProductosConsulta", Uno(QStringLiteral("SELECT Saldo FROM ProductosConsulta WHERE IdProducto = ?"), id).Decimal()},
+            {"ProductosEmpaqueBuscar",
+             Uno(QStringLiteral("SELECT Saldos FROM ProductosEmpaqueBuscar WHERE IdProducto = ? AND IdPresentacion = 0"), id)
+                 .Decimal()},
+            {"ProductosMovimientos",
+             Uno(QStringLiteral("SELECT COALESCE(SUM(Entrada - Salida), 0) FROM ProductosMovimientos WHERE IdProducto = ?"), id)
+                 .Decimal()},
+            {"SaldoProducto", Uno(QStringLiteral("SELECT SaldoProducto(?)"), id).Decimal()},
+        };
+    };
+    auto todosEn = [](Decimal saldo) {
+        std::map<std::string, Decimal> m;
+        for (const char* n : {"ProductosSaldos", "ProductosInventarios", "ProductosConsulta", "ProductosEmpaqueBuscar",
+                              "ProductosMovimientos", "SaldoProducto"})
+            m[n] = saldo;
+        return m;
+    };
+    const auto antesPizza = lectores(pizza), antesHarina = lectores(harina);
+
+    // Three pizzas on one table through the order procedure; the account is voided.
+    long long anulada = 0;
+    for (int i = 0; i < 3; ++i) anulada = Vender(pizza, 9);
+    EXPECT_EQ(lectores(pizza), todosEn(D("5") - D("3")));
+    EXPECT_EQ(lectores(harina), todosEn(D("10") - receta * 3));
+    c_->Ejecutar(QStringLiteral("UPDATE Facturas SET IdEstado = 2 WHERE IdFactura = ?"), {anulada});
+    EXPECT_EQ(lectores(pizza), antesPizza);
+    EXPECT_EQ(lectores(harina), antesHarina);
+
+    // The ordinary sales beside it: 2 boxes of 6 drinks on a live invoice with a
+    // tip and a discount, and 5 drinks on an open account not yet invoiced.
+    const long long viva = Insertar(
+        QStringLiteral("INSERT INTO Facturas (IdEmpresa, IdEstado, ValorPropina, DescuentoGlobal) VALUES (1, 0, 2000, 500)"), {},
+        "IdFactura");
+    struct Venta {
+        long long factura;
+        Decimal cantidad, unidades;
+    };
+    const Venta ventas[] = {{viva, D("2"), D("6")}, {0, D("5"), D("1")}};
+    Decimal vendidas;
+    for (const Venta& v : ventas) {
+        c_->Ejecutar(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdProducto, Cantidad, UnidadesxEmpaque, "
+                                    "PrecioUnidad, IvaPorcentaje, Descuento) VALUES (?, ?, ?, ?, 3500, 0.19, 0.1)"),
+                     {v.factura, gaseosa, v.cantidad, v.unidades});
+        vendidas = vendidas + v.cantidad * v.unidades;
+    }
+    const auto gaseosaVendida = todosEn(D("24") - vendidas);
+    EXPECT_EQ(lectores(gaseosa), gaseosaVendida);
+
+    // Deleting the void header while it has lines is refused, with the reason,
+    // and changes nothing.
+    try {
+        c_->Ejecutar(QStringLiteral("DELETE FROM Facturas WHERE IdFactura = ?"), {anulada});
+        ADD_FAILURE() << "the void invoice's header was deleted with its lines";
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        EXPECT_TRUE(e.Mensaje().contains(QString::fromUtf8(basedatos::kFacturaAnuladaConLíneas))) << e.Mensaje().toStdString();
+    }
+    EXPECT_EQ(Contar(QStringLiteral("Facturas"), QStringLiteral("IdFactura = ?"), {anulada}), 1);
+    EXPECT_EQ(lectores(pizza), antesPizza);
+    EXPECT_EQ(lectores(harina), antesHarina);
+    EXPECT_EQ(lectores(gaseosa), gaseosaVendida);
+    EXPECT_EQ(DiferenciasConLosMovimientos(), "");
+
+    // Its recipe exits and lines first, then the header: the balances stay.
+    c_->Ejecutar(QStringLiteral("DELETE FROM ProductosOtrasSalidas WHERE NúmeroVenta IN (SELECT Número FROM FacturasDetalles "
+                                "WHERE IdFactura = ?)"),
+                 {anulada});
+    c_->Ejecutar(QStringLiteral("DELETE FROM FacturasDetalles WHERE IdFactura = ?"), {anulada});
+    c_->Ejecutar(QStringLiteral("DELETE FROM Facturas WHERE IdFactura = ?"), {anulada});
+    EXPECT_EQ(Contar(QStringLiteral("Facturas"), QStringLiteral("IdFactura = ?"), {anulada}), 0);
+    EXPECT_EQ(lectores(pizza), antesPizza);
+    EXPECT_EQ(lectores(harina), antesHarina);
+    // The live invoice's header is not held back; its lines still count.
+    c_->Ejecutar(QStringLiteral("DELETE FROM Facturas WHERE IdFactura = ?"), {viva});
+    EXPECT_EQ(lectores(gaseosa), gaseosaVendida);
+    EXPECT_EQ(DiferenciasConLosMovimientos(), "");
+}
+
 DOCUMENTOS_EN_AMBOS_MOTORES(Saldos);
 
 // A database made before the entry editor's columns, the balance views and
@@ -357,6 +457,14 @@ TEST_P(EsquemaSaldos, UnaBaseAnteriorRecibeColumnasYSaldos) {
     // From then on the triggers keep it.
     c->Ejecutar(QStringLiteral("INSERT INTO ProductosOtrasEntradas (IdProducto, Cantidad) VALUES (?, 4)"), {id});
     EXPECT_EQ(c->Consultar(QStringLiteral("SELECT SaldoProducto(?)"), {id}).Campo(0).Decimal(), Decimal(25));
+    // On PostgreSQL the upgraded table leaves room on its pages for the rows'
+    // new versions, so that a movement's update stays on the page.
+    if (c->motor() == plataforma::Motor::PostgreSQL)
+        EXPECT_TRUE(c->Consultar(QStringLiteral("SELECT array_to_string(reloptions, ',') FROM pg_class WHERE relname = "
+                                                "'productosexistencias'"))
+                        .Campo(0)
+                        .Texto()
+                        .contains(QLatin1String("fillfactor=20")));
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, EsquemaSaldos);

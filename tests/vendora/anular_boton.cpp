@@ -31,8 +31,8 @@ protected:
 
 TEST_P(AnularBoton, SoloElAdministradorVeElBotonYAnulaConEl) {
     SALTAR_SIN_MOTOR(c_);
-    c_->Ejecutar(QStringLiteral("DELETE FROM Facturas WHERE IdFactura = 100"));
     c_->Ejecutar(QStringLiteral("DELETE FROM FacturasDetalles WHERE IdFactura = 100"));
+    c_->Ejecutar(QStringLiteral("DELETE FROM Facturas WHERE IdFactura = 100"));
     CuentaConImpuestos(110, 20);
     c_->Ejecutar(QStringLiteral("UPDATE Facturas SET ValorPropina = 1500 WHERE IdFactura = 110"));
     Pagar(110);

@@ -257,7 +257,7 @@ protected:
     void SetUp() override {
         c_ = Base(GetParam());
         SALTAR_SIN_MOTOR(c_);
-        for (const char* t : {"Productos", "ProductosEmpaques", "ProductosListaPrecio", "Facturas", "FacturasDetalles"})
+        for (const char* t : {"Productos", "ProductosEmpaques", "ProductosListaPrecio", "FacturasDetalles", "Facturas"})
             c_->Ejecutar(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t));
         const QString producto = QStringLiteral(
             "INSERT INTO Productos (IdProducto, CódigoProducto, NombreProducto, NombreGenérico, PrecioVenta, "

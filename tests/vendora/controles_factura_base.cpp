@@ -92,7 +92,7 @@ protected:
     void SetUp() override {
         c_ = Base(GetParam());
         SALTAR_SIN_MOTOR(c_);
-        for (const char* t : {"Facturas", "FacturasDetalles", "Productos", "ProductosOtrasSalidas", "ProductosSeriales",
+        for (const char* t : {"FacturasDetalles", "Facturas", "Productos", "ProductosOtrasSalidas", "ProductosSeriales",
                               "PuntoVentaListaCocina", "EmpresasContables", "Contactos", "Clientes"})
             c_->Ejecutar(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t));
         c_->Ejecutar(QStringLiteral("INSERT INTO EmpresasContables (IdEmpresa, Nombre, NitCedula, Dirección, Telefonos) "

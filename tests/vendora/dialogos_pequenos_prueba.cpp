@@ -96,7 +96,7 @@ TEST_P(Pequeños, ElLogoSoloCambiaAlGrabar) {
 }
 
 TEST_P(Pequeños, VentasDelDiaConSusPagosYElHistorialDeUnSerial) {
-    for (const char* t : {"Facturas", "FacturasDetalles", "RecibosCaja", "Reciboscajadetalle", "ProductosSeriales"})
+    for (const char* t : {"FacturasDetalles", "Facturas", "RecibosCaja", "Reciboscajadetalle", "ProductosSeriales"})
         c_->Ejecutar(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t) + QStringLiteral(" WHERE 1 = 1"));
     c_->Ejecutar(QStringLiteral("INSERT INTO Facturas (IdFactura, CódigoFactura, FechaFactura, IdCliente, SubTotalBruto, "
                                 "ValorImpuesto, Descuento) VALUES (501, 'FV-501', ?, 11, 10000, 1900, 0)"),

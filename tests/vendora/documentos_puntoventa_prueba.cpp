@@ -42,7 +42,7 @@ protected:
     void SetUp() override {
         c_ = Base(GetParam());
         SALTAR_SIN_MOTOR(c_);
-        for (const char* t : {"Facturas", "FacturasDetalles", "Productos", "ProductoDetalle", "ProductosOtrasSalidas",
+        for (const char* t : {"FacturasDetalles", "Facturas", "Productos", "ProductoDetalle", "ProductosOtrasSalidas",
                               "ProductosSeriales", "ProductosEmpaques", "ProductosListaPrecio", "CierreDiarioCaja",
                               "RecibosCaja", "Reciboscajadetalle", "ConsecutivosDocumentos", "NumeraciónDocumentos",
                               "FacturasResoluciones", "Usuarios", "EmpresasContables", "Cotizaciones",

@@ -41,7 +41,7 @@ protected:
     void SetUp() override {
         c_ = Base(GetParam());
         SALTAR_SIN_MOTOR(c_);
-        for (const char* t : {"Facturas", "FacturasDetalles", "Productos", "CierreDiarioCaja", "RecibosCaja",
+        for (const char* t : {"FacturasDetalles", "Facturas", "Productos", "CierreDiarioCaja", "RecibosCaja",
                               "Reciboscajadetalle", "ConsecutivosDocumentos", "NumeraciónDocumentos",
                               "FacturasResoluciones", "Usuarios", "EmpresasContables", "Contactos", "TablaCuentas",
                               "NotasDebito", "NotasDebitoDetalles", "Egresos", "EgresosDetalles", "FacturasPrecuenta",
