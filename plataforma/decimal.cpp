@@ -44,21 +44,22 @@ Decimal Decimal::DesdeDoble(double valor) {
     return DesdeUnidades(Comprobar(Int128(std::int64_t(escalado))));
 }
 
-std::optional<Decimal> Decimal::Leer(const QString& textoOriginal) {
-    QString texto = textoOriginal.trimmed();
+std::optional<std::int64_t> LeerUnidadesDecimales(const QString& textoOriginal, int escala) {
+    const QString texto = textoOriginal.trimmed();
     if (texto.isEmpty()) return std::nullopt;
+    Int128 factor = 1;
+    for (int k = 0; k < escala; ++k) factor *= 10;
     bool negativo = false;
     int i = 0;
     if (texto[0] == u'-' || texto[0] == u'+') {
         negativo = texto[0] == u'-';
         ++i;
     }
-    Int128 entero = 0;
-    std::int64_t fracción = 0;
+    Int128 entero = 0, fracción = 0;
     int decimales = 0;
     bool vistoDígito = false, vistaMarca = false, redondearArriba = false;
     for (; i < texto.size(); ++i) {
-        QChar c = texto[i];
+        const QChar c = texto[i];
         if (c == u'.' || c == u',') {
             if (vistaMarca) return std::nullopt;
             vistaMarca = true;
@@ -66,23 +67,29 @@ std::optional<Decimal> Decimal::Leer(const QString& textoOriginal) {
         }
         if (c < u'0' || c > u'9') return std::nullopt;
         vistoDígito = true;
-        int d = c.unicode() - u'0';
+        const int d = c.unicode() - u'0';
         if (!vistaMarca) {
             entero = entero * 10 + d;
-            if (entero > Int128(INT64_MAX / Factor)) return std::nullopt;
-        } else if (decimales < Escala) {
+            if (entero > Int128(INT64_MAX) / factor) return std::nullopt;
+        } else if (decimales < escala) {
             fracción = fracción * 10 + d;
             ++decimales;
-        } else if (decimales == Escala) {
+        } else if (decimales == escala) {
             redondearArriba = d >= 5;
             ++decimales;
         }
     }
     if (!vistoDígito) return std::nullopt;
-    for (int k = std::min(decimales, Escala); k < Escala; ++k) fracción *= 10;
-    const Int128 m = entero * Factor + fracción + (redondearArriba ? 1 : 0);
+    for (int k = std::min(decimales, escala); k < escala; ++k) fracción *= 10;
+    const Int128 m = entero * factor + fracción + (redondearArriba ? 1 : 0);
     if (m > Int128(INT64_MAX)) return std::nullopt;
-    return DesdeUnidades(std::int64_t(negativo ? -m : m));
+    return std::int64_t(negativo ? -m : m);
+}
+
+std::optional<Decimal> Decimal::Leer(const QString& texto) {
+    const auto unidades = LeerUnidadesDecimales(texto, Escala);
+    if (!unidades) return std::nullopt;
+    return DesdeUnidades(*unidades);
 }
 
 QString Decimal::Fijo(int decimales) const {

@@ -68,4 +68,9 @@ private:
     std::int64_t m_ = 0;
 };
 
+// The count of units of 10^-escala that a text reads as, with the rules of
+// Decimal::Leer (either mark, sign, one rounding past the last place); nothing
+// for a text that is no number or whose count does not fit.
+std::optional<std::int64_t> LeerUnidadesDecimales(const QString& texto, int escala);
+
 }  // namespace plataforma

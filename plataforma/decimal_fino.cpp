@@ -33,44 +33,10 @@ DecimalFino DecimalFino::Cociente(Decimal a, Decimal b) {
     return DesdeUnidades(ComprobarFino(DividirFino(n, d)));
 }
 
-std::optional<DecimalFino> DecimalFino::Leer(const QString& textoOriginal) {
-    const QString texto = textoOriginal.trimmed();
-    if (texto.isEmpty()) return std::nullopt;
-    bool negativo = false;
-    int i = 0;
-    if (texto[0] == u'-' || texto[0] == u'+') {
-        negativo = texto[0] == u'-';
-        ++i;
-    }
-    Int128Fino entero = 0, fracción = 0;
-    int decimales = 0;
-    bool vistoDígito = false, vistaMarca = false, arriba = false;
-    for (; i < texto.size(); ++i) {
-        const QChar c = texto[i];
-        if (c == u'.' || c == u',') {
-            if (vistaMarca) return std::nullopt;
-            vistaMarca = true;
-            continue;
-        }
-        if (c < u'0' || c > u'9') return std::nullopt;
-        vistoDígito = true;
-        const int d = c.unicode() - u'0';
-        if (!vistaMarca) {
-            entero = entero * 10 + d;
-            if (entero > Int128Fino(INT64_MAX / Factor)) return std::nullopt;
-        } else if (decimales < Escala) {
-            fracción = fracción * 10 + d;
-            ++decimales;
-        } else if (decimales == Escala) {
-            arriba = d >= 5;
-            ++decimales;
-        }
-    }
-    if (!vistoDígito) return std::nullopt;
-    for (int k = std::min(decimales, Escala); k < Escala; ++k) fracción *= 10;
-    const Int128Fino m = entero * Factor + fracción + (arriba ? 1 : 0);
-    if (m > Int128Fino(INT64_MAX)) return std::nullopt;
-    return DesdeUnidades(std::int64_t(negativo ? -m : m));
+std::optional<DecimalFino> DecimalFino::Leer(const QString& texto) {
+    const auto unidades = LeerUnidadesDecimales(texto, Escala);
+    if (!unidades) return std::nullopt;
+    return DesdeUnidades(*unidades);
 }
 
 DecimalFino DecimalFino::DesdeValor(const Valor& v) {
