@@ -282,6 +282,9 @@ void PagarPuestos(benchmark::State& estado, int puestos, bool piso) {
     const int cuentas = banco::Tamaño(250, 5);
     std::vector<Puesto> ps;
     for (int n = 0; n < puestos; ++n) ps.push_back(NuevoPuesto(++vez, cuentas));
+    // The server's statistics as a live database has them (autovacuum keeps
+    // them): the plans are then those of an evening, not of empty tables.
+    ps.front().c->Ejecutar(QStringLiteral("ANALYZE"));
     std::vector<double> ms;
     long long viajes = 0;
     std::mutex m;
@@ -396,7 +399,7 @@ int main(int argc, char** argv) {
             puestos = banco::BasePostgreSQLNueva(NombreBasePuestos());
             basedatos::CrearOActualizarEsquema(*puestos);
             Preparar(*puestos);
-            puestos->Ejecutar(QStringLiteral("ANALYZE"));
+            GuardarFacturas(*puestos, banco::Tamaño(4000, 40));
         } catch (const plataforma::ErrorBaseDatos& e) {
             std::fprintf(stderr, "No se pudo preparar la base de los puestos: %s\n", e.what());
             return 1;

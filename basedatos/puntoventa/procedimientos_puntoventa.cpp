@@ -421,15 +421,18 @@ long long EscribirPagoPorPartes(Conexión& c, EscrituraPago& e, const PagoPuntoV
 }
 
 // On a server the counters are the rows every workstation waits for, from the
-// moment one is taken until the transaction ends. The payment takes them in the
-// statement that writes everything needing their numbers (the invoice's number
-// and state, both numbers written down, the receipt, its movement and its
-// line), so that only that statement's own work and the COMMIT hold them. The
-// codes are made there as CódigosDeNúmero and CódigoPago make them. The
-// statement writes nothing when the invoice code turns out to be in use (the
-// next number is then tried), when a number is out of range (refused), or when
-// a counter holds no number yet: that one is then taken first as TomarNúmero
-// takes it, and the statement given it.
+// moment one is taken until the transaction ends. So the payment first writes
+// what needs no number (the receipt with its code still blank, and its line,
+// whose trigger re-totals the invoice: the costliest part), and then takes the
+// counters in one last statement that writes only the numbers (the invoice's
+// number and state, both numbers written down, the receipt's codes, its
+// movement and, for an invoice numbered now, its line's concept), so that only
+// that short statement and the COMMIT hold them. The codes are made there as
+// CódigosDeNúmero and CódigoPago make them. The statement writes nothing when
+// the invoice code turns out to be in use (the next number is then tried), when
+// a number is out of range (refused), or when a counter holds no number yet:
+// that one is then taken first as TomarNúmero takes it, and the statement given
+// it. A refusal rolls the receipt back with the rest of the payment.
 long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta& p) {
     Cuenta& k = e.k;
     const bool recibo = e.aplicado > plataforma::Decimal();
@@ -439,6 +442,19 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
     std::optional<PedidoNúmero> pedidoFactura;
     if (e.resolución) pedidoFactura = PedidoFactura(k, *e.resolución);
     const PedidoNúmero pedidoRecibo = PedidoRecibo(k.idEmpresa);
+    long long idRecibo = 0;
+    if (recibo) {
+        const QString concepto = ConceptoPago(e.resolución ? QString() : k.código);
+        idRecibo = EPuntoVenta(
+            c.Consultar(QStringLiteral("WITH r AS (INSERT INTO RecibosCaja (CódigoPago, CódigoRecibo, IdRecibe, IdCliente, "
+                                       "IdCuenta, IdMovimiento, IdEmpresa, IdUsuario, FechaPago, IdCierre, IdResolucion) "
+                                       "VALUES ('', '', ?, ?, ?, 0, ?, ?, ?, ?, 0) RETURNING IdPago), "
+                                       "d AS (INSERT INTO Reciboscajadetalle (IdPago, IdFactura, Debe, Valor, Concepto, PUC) "
+                                       "SELECT IdPago, ?, ?, ?, ?, ? FROM r) SELECT IdPago FROM r"),
+                        {p.idUsuario, k.idCliente, p.idCuenta, k.idEmpresa, p.idUsuario, hoy, p.idCierre, k.id, e.debe,
+                         e.aplicado, concepto, PucPago(k)})
+                .Campo(0));
+    }
     std::optional<long long> dadoFactura, dadoRecibo;  // taken before the statement
     for (;;) {
         QStringList ctes, listo;
@@ -462,8 +478,10 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
         if (e.resolución) {
             const Resolución& res = *e.resolución;
             contador("nf", *pedidoFactura, dadoFactura, QString());
-            ctes << QStringLiteral("cf AS (SELECT Ultimo AS n, concat(CAST(? AS text), Ultimo) AS código, "
-                                   "CAST(? AS text) || right(%1 || Ultimo, 8) AS numeración FROM nf)")
+            // The codes are of the columns' own case-blind type, so that the
+            // check below compares them through the unique indexes.
+            ctes << QStringLiteral("cf AS (SELECT Ultimo AS n, CAST(concat(CAST(? AS text), Ultimo) AS citext) AS código, "
+                                   "CAST(CAST(? AS text) || right(%1 || Ultimo, 8) AS citext) AS numeración FROM nf)")
                         .arg(ceros);
             añadir({res.conPrefijo ? res.prefijo : QString(), NumeraciónFactura(0, k.idEmpresa).chopped(8)});
             // The new number's row is read through a subquery, never joined: a
@@ -517,20 +535,20 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
         if (recibo) {
             const int ancho = std::max(e.cifras, 4);
             ctes << QStringLiteral(
-                        "r AS (INSERT INTO RecibosCaja (CódigoPago, CódigoRecibo, IdRecibe, IdCliente, IdCuenta, "
-                        "IdMovimiento, IdEmpresa, IdUsuario, FechaPago, IdCierre, IdResolucion) "
-                        "SELECT CAST(? AS text) || right(%1 || nr.Ultimo, 8), CASE WHEN length(CAST(nr.Ultimo AS text)) > ? "
-                        "THEN CAST(nr.Ultimo AS text) ELSE right(%1 || nr.Ultimo, ?) END, ?, ?, ?, IdMovimientoCuenta(), "
-                        "?, ?, ?, ?, 0 FROM f, nr RETURNING IdPago, CódigoPago)")
+                        "r AS (UPDATE RecibosCaja SET CódigoPago = CAST(? AS text) || right(%1 || nr.Ultimo, 8), "
+                        "CódigoRecibo = CASE WHEN length(CAST(nr.Ultimo AS text)) > ? THEN CAST(nr.Ultimo AS text) "
+                        "ELSE right(%1 || nr.Ultimo, ?) END, IdMovimiento = IdMovimientoCuenta() FROM nr "
+                        "WHERE IdPago = ? AND EXISTS (SELECT 1 FROM f) RETURNING IdPago, CódigoPago)")
                         .arg(ceros);
-            añadir({CódigoPago(0, k.idEmpresa).chopped(8), ancho, ancho, p.idUsuario, k.idCliente, p.idCuenta,
-                    k.idEmpresa, p.idUsuario, hoy, p.idCierre});
+            añadir({CódigoPago(0, k.idEmpresa).chopped(8), ancho, ancho, idRecibo});
             ctes << QStringLiteral("nrd AS (INSERT INTO NumeraciónDocumentos (Tabla, IdEmpresa, IdResolucion, Numeración, "
                                    "IdRegistro) SELECT 'RecibosCaja', ?, 0, CódigoPago, IdPago FROM r)");
             añadir({k.idEmpresa});
-            ctes << QStringLiteral("d AS (INSERT INTO Reciboscajadetalle (IdPago, IdFactura, Debe, Valor, Concepto, PUC) "
-                                   "SELECT r.IdPago, ?, ?, ?, ? || f.código, ? FROM r, f)");
-            añadir({k.id, e.debe, e.aplicado, ConceptoPago(QString()), PucPago(k)});
+            if (e.resolución) {
+                ctes << QStringLiteral("d AS (UPDATE Reciboscajadetalle SET Concepto = ? || (SELECT código FROM f) "
+                                       "WHERE IdPago = (SELECT IdPago FROM r))");
+                añadir({ConceptoPago(QString())});
+            }
         }
         const QString sql =
             QStringLiteral("WITH ") + ctes.join(QStringLiteral(", ")) + QStringLiteral(" SELECT ") +

@@ -230,10 +230,10 @@ TEST_P(NumeraciónFacturas, FacturasYRecibosSeNumeranSinHuecos) {
     EXPECT_EQ(Uno(*c, QStringLiteral("SELECT count(*) FROM RecibosCaja")).Entero(), recibos);
 }
 
-// On a server a payment is five round trips: BEGIN, the account with its day
-// read under its lock, the numbering resolution, one statement that numbers
-// and writes everything, COMMIT.
-TEST_P(NumeraciónFacturas, UnPagoEnElServidorSonCincoViajes) {
+// On a server a payment is six round trips: BEGIN, the account with its day
+// read under its lock, the numbering resolution, the receipt and its line,
+// one statement that takes the counters and writes the numbers, COMMIT.
+TEST_P(NumeraciónFacturas, UnPagoEnElServidorSonSeisViajes) {
     auto c = pruebas::BaseConEsquema(GetParam());
     SALTAR_SIN_MOTOR(c);
     if (c->motor() != plataforma::Motor::PostgreSQL) GTEST_SKIP() << "SQLite runs in the process";
@@ -246,7 +246,7 @@ TEST_P(NumeraciónFacturas, UnPagoEnElServidorSonCincoViajes) {
     const Decimal debe = k.Debe(cuenta);
     const long long antes = plataforma::ViajesAlServidor(*c);
     EXPECT_GT(k.Pagar(cuenta, 7, 1, debe), 0);
-    EXPECT_EQ(plataforma::ViajesAlServidor(*c) - antes, 5);
+    EXPECT_EQ(plataforma::ViajesAlServidor(*c) - antes, 6);
 }
 
 // A database that already holds a code twice, from before codes were kept
