@@ -401,7 +401,12 @@ std::vector<QString> GuionesSaldos(plataforma::Motor motor) {
         }
     } else {
         // One function per table, one trigger calling it; an UPDATE runs the
-        // statements of each watched group of columns that changed.
+        // statements of each watched group of columns that changed. The
+        // trigger's name sorts after the totals triggers of the same table
+        // (the server fires them in name order), so that a balance row, which
+        // every workstation selling the product updates, is locked last: held
+        // through the rest of the statement and the COMMIT only, not while
+        // the invoice is totalled again.
         for (const Disparos& t : todos) {
             const QString función = QStringLiteral("Existencias_") + t.tabla;
             QString cuerpo;
@@ -422,10 +427,12 @@ std::vector<QString> GuionesSaldos(plataforma::Motor motor) {
             g.push_back(QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$\nBEGIN\n%2"
                                        "    RETURN NULL;\nEND $$")
                             .arg(función, cuerpo));
-            g.push_back(QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(función, t.tabla));
-            g.push_back(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT OR DELETE OR UPDATE OF %3 ON %2 FOR EACH ROW "
-                                       "EXECUTE PROCEDURE %1()")
-                            .arg(función, t.tabla, columnas.join(QStringLiteral(", "))));
+            const QString disparador = QStringLiteral("Saldos_") + t.tabla;
+            g.push_back(QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(función, t.tabla));  // its former name
+            g.push_back(QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(disparador, t.tabla));
+            g.push_back(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT OR DELETE OR UPDATE OF %4 ON %2 FOR EACH ROW "
+                                       "EXECUTE PROCEDURE %3()")
+                            .arg(disparador, t.tabla, función, columnas.join(QStringLiteral(", "))));
         }
     }
     // The lines of a void invoice move nothing only while their header says it

@@ -467,6 +467,41 @@ TEST_P(EsquemaSaldos, UnaBaseAnteriorRecibeColumnasYSaldos) {
                         .contains(QLatin1String("fillfactor=20")));
 }
 
+// On PostgreSQL the balance triggers fire after the invoice totals ones (the
+// server fires a table's triggers in name order), so that the balance row all
+// workstations update is locked last. A database whose balance triggers still
+// carry their former names gets them renamed on opening, never doubled.
+TEST_P(EsquemaSaldos, LosSaldosSeDisparanAlFinalYNoSeDuplicanAlActualizar) {
+    basedatos::RegistrarProcedimientosYFunciones();
+    auto c = pruebas::BaseVacía(GetParam());
+    SALTAR_SIN_MOTOR(c);
+    if (c->motor() != plataforma::Motor::PostgreSQL) GTEST_SKIP() << "SQLite has one writer at a time";
+    basedatos::Esquema antes = basedatos::EsquemaEmpresa();
+    for (QString& g : antes.guionesPostgreSQL)
+        g.replace(QLatin1String("CREATE TRIGGER Saldos_"), QLatin1String("CREATE TRIGGER Existencias_"));
+    basedatos::AplicarEsquema(*c, antes);
+    basedatos::CrearOActualizarEsquema(*c);
+
+    QStringList disparadores;
+    for (plataforma::Registros r = c->Consultar(QStringLiteral(
+             "SELECT tgname FROM pg_trigger WHERE tgrelid = 'facturasdetalles'::regclass AND NOT tgisinternal ORDER BY tgname"));
+         !r.Fin(); r.MoverSiguiente())
+        disparadores << r.Campo(0).Texto();
+    ASSERT_GE(disparadores.size(), 2) << disparadores.join(u' ').toStdString();
+    EXPECT_TRUE(disparadores.last().startsWith(QLatin1String("saldos_"))) << disparadores.join(u' ').toStdString();
+    EXPECT_EQ(disparadores.filter(QStringLiteral("existencias_")).size(), 0) << disparadores.join(u' ').toStdString();
+
+    const long long id =
+        c->InsertarDevolviendoId(QStringLiteral("INSERT INTO Productos (NombreProducto) VALUES ('Arroz')"), {}, QStringLiteral("IdProducto"))
+            .Entero();
+    c->Ejecutar(QStringLiteral("INSERT INTO ProductosOtrasEntradas (IdProducto, Cantidad) VALUES (?, 25)"), {id});
+    c->Ejecutar(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdProducto, Cantidad, UnidadesxEmpaque) VALUES (0, ?, 2, 2)"),
+                {id});
+    EXPECT_EQ(c->Consultar(QStringLiteral("SELECT SaldoProducto(?)"), {id}).Campo(0).Decimal(), Decimal(21));
+    EXPECT_EQ(c->Consultar(QStringLiteral("SELECT Saldo FROM ProductosInventarios WHERE IdProducto = ?"), {id}).Campo(0).Decimal(),
+              Decimal(21));
+}
+
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, EsquemaSaldos);
 
 }  // namespace
