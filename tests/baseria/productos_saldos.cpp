@@ -417,6 +417,17 @@ DOCUMENTOS_EN_AMBOS_MOTORES(Saldos);
 // balance.
 class EsquemaSaldos : public ::testing::TestWithParam<pruebas::MotorPrueba> {};
 
+// A product with an entry of 25 and a sale of 2 packages of 2: 21 in stock.
+long long ArrozEntradoYVendido(plataforma::Conexión& c) {
+    const long long id =
+        c.InsertarDevolviendoId(QStringLiteral("INSERT INTO Productos (NombreProducto) VALUES ('Arroz')"), {}, QStringLiteral("IdProducto"))
+            .Entero();
+    c.Ejecutar(QStringLiteral("INSERT INTO ProductosOtrasEntradas (IdProducto, Cantidad) VALUES (?, 25)"), {id});
+    c.Ejecutar(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdProducto, Cantidad, UnidadesxEmpaque) VALUES (0, ?, 2, 2)"),
+               {id});
+    return id;
+}
+
 TEST_P(EsquemaSaldos, UnaBaseAnteriorRecibeColumnasYSaldos) {
     // The engine's functions are registered before the connection opens.
     basedatos::RegistrarProcedimientosYFunciones();
@@ -439,12 +450,7 @@ TEST_P(EsquemaSaldos, UnaBaseAnteriorRecibeColumnasYSaldos) {
         std::erase_if(*guiones, [](const QString& g) { return g.contains(QLatin1String("Existencias")); });
     basedatos::AplicarEsquema(*c, antes);
     ASSERT_FALSE(basedatos::ExisteVista(*c, QStringLiteral("ProductosSaldos")));
-    const long long id =
-        c->InsertarDevolviendoId(QStringLiteral("INSERT INTO Productos (NombreProducto) VALUES ('Arroz')"), {}, QStringLiteral("IdProducto"))
-            .Entero();
-    c->Ejecutar(QStringLiteral("INSERT INTO ProductosOtrasEntradas (IdProducto, Cantidad) VALUES (?, 25)"), {id});
-    c->Ejecutar(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdProducto, Cantidad, UnidadesxEmpaque) VALUES (0, ?, 2, 2)"),
-                {id});
+    const long long id = ArrozEntradoYVendido(*c);
 
     basedatos::CrearOActualizarEsquema(*c);
 
@@ -491,12 +497,7 @@ TEST_P(EsquemaSaldos, LosSaldosSeDisparanAlFinalYNoSeDuplicanAlActualizar) {
     EXPECT_TRUE(disparadores.last().startsWith(QLatin1String("saldos_"))) << disparadores.join(u' ').toStdString();
     EXPECT_EQ(disparadores.filter(QStringLiteral("existencias_")).size(), 0) << disparadores.join(u' ').toStdString();
 
-    const long long id =
-        c->InsertarDevolviendoId(QStringLiteral("INSERT INTO Productos (NombreProducto) VALUES ('Arroz')"), {}, QStringLiteral("IdProducto"))
-            .Entero();
-    c->Ejecutar(QStringLiteral("INSERT INTO ProductosOtrasEntradas (IdProducto, Cantidad) VALUES (?, 25)"), {id});
-    c->Ejecutar(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdProducto, Cantidad, UnidadesxEmpaque) VALUES (0, ?, 2, 2)"),
-                {id});
+    const long long id = ArrozEntradoYVendido(*c);
     EXPECT_EQ(c->Consultar(QStringLiteral("SELECT SaldoProducto(?)"), {id}).Campo(0).Decimal(), Decimal(21));
     EXPECT_EQ(c->Consultar(QStringLiteral("SELECT Saldo FROM ProductosInventarios WHERE IdProducto = ?"), {id}).Campo(0).Decimal(),
               Decimal(21));
