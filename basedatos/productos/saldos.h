@@ -51,12 +51,12 @@
 
 namespace basedatos {
 
-// The table of kept balances, and the triggers that keep it with the fill of
-// what was written before them, for one engine.
 // What the database answers when the header of a void invoice with lines is deleted.
 inline constexpr const char* kFacturaAnuladaConLíneas =
     "La factura anulada tiene líneas: bórrelas antes de borrar la factura";
 
+// The table of kept balances, and the triggers that keep it with the fill of
+// what was written before them, for one engine.
 std::vector<Tabla> TablasSaldos();
 std::vector<QString> GuionesSaldos(plataforma::Motor motor);
 std::vector<Vista> VistasSaldos();

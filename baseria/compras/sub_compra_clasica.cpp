@@ -228,9 +228,7 @@ Decimal EditorCompraClásica::Número(int caja) const {
 }
 
 plataforma::DecimalFino EditorCompraClásica::TasaCaja(int caja) const {
-    const Valor v = Txt[std::size_t(caja)]->Text();
-    return v.EsNúmero() ? plataforma::DecimalFino::DesdeValor(v)
-                        : plataforma::DecimalFino::Leer(comun::ConvertirPunto(v.TextoInvariante())).value_or(plataforma::DecimalFino());
+    return plataforma::DecimalFino::DesdeValor(Txt[std::size_t(caja)]->Text());
 }
 
 bool EditorCompraClásica::FacturaIva() const { return Número(kFacturarIva) == Decimal(1); }

@@ -127,9 +127,7 @@ Decimal SubCompra_Descuento::Número(int caja) const {
 }
 
 plataforma::DecimalFino SubCompra_Descuento::TasaCaja(int caja) const {
-    const Valor v = Txt[std::size_t(caja)]->Text();
-    return v.EsNúmero() ? plataforma::DecimalFino::DesdeValor(v)
-                        : plataforma::DecimalFino::Leer(comun::ConvertirPunto(v.TextoInvariante())).value_or(plataforma::DecimalFino());
+    return plataforma::DecimalFino::DesdeValor(Txt[std::size_t(caja)]->Text());
 }
 
 // Gross, the line's discount rate of it, VAT on what is left when the supplier

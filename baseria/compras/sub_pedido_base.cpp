@@ -180,10 +180,7 @@ Decimal EditorPedido::Caja(int índice) const {
 
 plataforma::DecimalFino EditorPedido::TasaCaja(int índice) const {
     if (índice < 0 || std::size_t(índice) >= Txt.size()) return {};
-    const Valor v = Txt[std::size_t(índice)]->Text();
-    if (v.EsNulo() || v.EsVacío()) return {};
-    return v.EsNúmero() ? plataforma::DecimalFino::DesdeValor(v)
-                        : plataforma::DecimalFino::Leer(comun::ConvertirPunto(v.TextoInvariante())).value_or(plataforma::DecimalFino());
+    return plataforma::DecimalFino::DesdeValor(Txt[std::size_t(índice)]->Text());
 }
 
 Decimal EditorPedido::Número(int fila, const char* campo) const { return D(CampoLínea(fila, QString::fromUtf8(campo))); }

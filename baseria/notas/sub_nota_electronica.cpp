@@ -312,14 +312,11 @@ void SubNotaElectrónica::CambioRetención(int fila, int columna, const QString&
     if (SoloLectura()) return;
     Decimal umbral, base;
     plataforma::DecimalFino porcentaje;
-    auto tasa = [](const QString& t) {
-        return plataforma::DecimalFino::Leer(comun::ConvertirPunto(t.trimmed())).value_or(plataforma::DecimalFino());
-    };
     if (columna == 0) {
         const QStringList v = datos.split(u'|');
         if (v.size() < 5 || v[0].trimmed() == QLatin1String("-1")) return;
         umbral = DecimalDe(v[3]);
-        porcentaje = tasa(v[2]);
+        porcentaje = plataforma::DecimalFino::DesdeValor(Valor(v[2]));
         base = v[4].trimmed().toInt() == 5 ? impuestos_ : base_;
         MsRetenciones->Save_Fields(QStringLiteral("BaseCobro"), Valor(umbral));
         MsRetenciones->Save_Fields(QStringLiteral("BaseCalculoImpuesto"), Valor(base));
@@ -327,7 +324,7 @@ void SubNotaElectrónica::CambioRetención(int fila, int columna, const QString&
     } else {
         umbral = DecimalDe(MsRetenciones->Fields(QStringLiteral("BaseCobro")));
         base = DecimalDe(MsRetenciones->Fields(QStringLiteral("BaseCalculoImpuesto")));
-        porcentaje = tasa(MsRetenciones->Fields(QStringLiteral("Porcentaje")));
+        porcentaje = plataforma::DecimalFino::DesdeValor(Valor(MsRetenciones->Fields(QStringLiteral("Porcentaje"))));
     }
     MsRetenciones->Save_Fields(QStringLiteral("ValorRetencion"), Valor(base > umbral ? porcentaje.Aplicar(base) : Decimal()));
     if (!MsRetenciones->GrabarRegistros()) return;

@@ -171,11 +171,6 @@ Decimal DecimalDeFacturaElectrónica(const QString& texto) {
     return Decimal::Leer(comun::ConvertirPunto(texto.trimmed())).value_or(Decimal());
 }
 
-// A rate typed or read with either decimal mark, with its places beyond four.
-plataforma::DecimalFino TasaFacturaElectrónica(const QString& texto) {
-    return plataforma::DecimalFino::Leer(comun::ConvertirPunto(texto.trimmed())).value_or(plataforma::DecimalFino());
-}
-
 // Runs a function when a widget gains the focus.
 class AlEnfocarFacturaElectrónica : public QObject {
 public:
@@ -432,7 +427,7 @@ void SubFacturaElectronica::CambioRetención(int fila, int columna, const QStrin
         const QStringList v = datos.split(u'|');
         if (v.size() < 5) return;
         m = DecimalDeFacturaElectrónica(v[3]);
-        p = TasaFacturaElectrónica(v[2]);
+        p = plataforma::DecimalFino::DesdeValor(Valor(v[2]));
         x = v[4].trimmed().toInt() == 5 ? impuestos_ : Totales()[SubTotal];
         MsRetenciones->Save_Fields(QStringLiteral("BaseCobro"), Valor(m));
         MsRetenciones->Save_Fields(QStringLiteral("BaseCalculoImpuesto"), Valor(x));
@@ -440,7 +435,7 @@ void SubFacturaElectronica::CambioRetención(int fila, int columna, const QStrin
     } else {
         m = DecimalDeFacturaElectrónica(MsRetenciones->Fields(QStringLiteral("BaseCobro")));
         x = DecimalDeFacturaElectrónica(MsRetenciones->Fields(QStringLiteral("BaseCalculoImpuesto")));
-        p = TasaFacturaElectrónica(MsRetenciones->Fields(QStringLiteral("Porcentaje")));
+        p = plataforma::DecimalFino::DesdeValor(Valor(MsRetenciones->Fields(QStringLiteral("Porcentaje"))));
     }
     // Whole units, halves to the even unit.
     MsRetenciones->Save_Fields(QStringLiteral("ValorRetencion"), Valor(m < x ? p.AplicarEnteroPar(x) : Decimal()));
