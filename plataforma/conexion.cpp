@@ -7,6 +7,7 @@
 #include <QReadWriteLock>
 
 #include <atomic>
+#include <utility>
 
 namespace plataforma {
 
@@ -116,11 +117,21 @@ Registros Conexión::LlamarConsulta(const QString& nombre, const QString& texto,
     return EnTransacción(*this, [&] { return p->consulta(*this, texto, valores); });
 }
 
+std::optional<Registros> Conexión::ConsultarYConfirmar(const QString& sql, const Valores& valores, bool volverSiFalla) {
+    if (nivel_ != 1 || terminada_ || CambiaEsquema(sql) || ReconocerLlamada(sql, valores)) return std::nullopt;
+    // On a failure the caller's Deshacer ends what is left of the transaction.
+    std::optional<Registros> r = ConsultarYTerminarMotor(sql, valores, volverSiFalla);
+    if (r) terminada_ = true;
+    return r;
+}
+
 void Conexión::Comenzar() {
-    if (nivel_ == 0)
+    if (nivel_ == 0) {
+        terminada_ = false;
         ComenzarMotor();
-    else
+    } else {
         EjecutarMotor(QStringLiteral("SAVEPOINT nivel_%1").arg(nivel_), {});
+    }
     versiónAlComenzar_.resize(std::size_t(nivel_));
     versiónAlComenzar_.push_back(versiónEsquema_);
     ++nivel_;
@@ -141,6 +152,11 @@ void Conexión::Confirmar() {
         // What changed inside stays with the outer level, undone if it is.
         versiónAlComenzar_.resize(std::size_t(nivel_));
         EjecutarMotor(QStringLiteral("RELEASE SAVEPOINT nivel_%1").arg(nivel_), {});
+        return;
+    }
+    if (terminada_) {
+        terminada_ = false;
+        versiónAlComenzar_.clear();
         return;
     }
     try {
@@ -164,7 +180,8 @@ void Conexión::Deshacer() {
     DeshechoNivel();
     try {
         if (nivel_ == 0) {
-            TerminarMotor(false);
+            // A transaction ended with its last statement has nothing left to undo.
+            if (!std::exchange(terminada_, false)) TerminarMotor(false);
         } else {
             EjecutarMotor(QStringLiteral("ROLLBACK TO SAVEPOINT nivel_%1").arg(nivel_), {});
             EjecutarMotor(QStringLiteral("RELEASE SAVEPOINT nivel_%1").arg(nivel_), {});

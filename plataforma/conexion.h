@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -91,6 +92,23 @@ public:
     // procedure does not take a query this way.
     Registros LlamarConsulta(const QString& nombre, const QString& texto, const Valores& valores);
 
+    // Runs a statement that returns rows as the last of the outermost
+    // transaction, and commits with it: a server gets the statement and the
+    // COMMIT in one trip, so that the rows the statement locks are held only
+    // while the server runs it and commits, never while the answer travels.
+    // The caller's Confirmar then sends nothing, and its Deshacer cannot undo
+    // what was committed. Answers nothing, and sends nothing, when the caller
+    // is in an inner transaction or in none, or when the engine cannot send
+    // the two together. A statement that fails commits nothing: with
+    // `volverSiFalla` the transaction goes back to where it was before the
+    // statement and nothing is answered (its error is not reported: the
+    // caller goes on its ordinary way, which meets it again; the server keeps
+    // a savepoint for it, which costs the statement's locks a little);
+    // without it the error is thrown and the transaction can only be rolled
+    // back. Throws ErrorBaseDatos when the COMMIT fails: the transaction is
+    // then over, rolled back.
+    std::optional<Registros> ConsultarYConfirmar(const QString& sql, const Valores& valores, bool volverSiFalla);
+
     // Transactions nest: the outermost begins and commits; inner ones are savepoints.
     // A COMMIT that fails rolls the transaction back before the error goes up.
     void Comenzar();
@@ -124,6 +142,9 @@ protected:
     virtual void TerminarMotor(bool confirmar) {
         EjecutarMotor(confirmar ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"), {});
     }
+    // The statement and the COMMIT of the outermost transaction together (see
+    // ConsultarYConfirmar); nothing when the engine does not.
+    virtual std::optional<Registros> ConsultarYTerminarMotor(const QString&, const Valores&, bool) { return std::nullopt; }
 
 private:
     friend std::vector<ColumnaCatálogo> ColumnasEnCatálogo(Conexión& c, const QString& tabla);
@@ -131,6 +152,7 @@ private:
     void DeshechoNivel();  // after nivel_ went down to the level rolled back
 
     int nivel_ = 0;
+    bool terminada_ = false;  // the outermost transaction ended with its last statement
     std::uint64_t versiónEsquema_ = 0;
     std::vector<std::uint64_t> versiónAlComenzar_;  // at the start of each open level
     std::shared_ptr<CatálogoGuardado> catálogo_;     // catalogo.cpp

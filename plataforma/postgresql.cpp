@@ -168,9 +168,13 @@ protected:
         Envío e(*this);
         Enviar(sql, valores, e);
         Comprobar(e.r);
-        const PGresult* r = e.r;
+        return LeerRespuesta(e.r, e.Preparada());
+    }
+
+    // The rows of a statement's answer, with the column names and types kept
+    // with its prepared form.
+    static Registros LeerRespuesta(const PGresult* r, PreparadaPg* p) {
         const int columnas = PQnfields(r);
-        PreparadaPg* p = e.Preparada();
         if (!p || int(p->tipos.size()) != columnas || p->nombres.isEmpty() != (columnas == 0)) {
             QStringList nombres;
             std::vector<Oid> tipos;
@@ -244,6 +248,74 @@ protected:
         }
     }
 
+    // The statement between a savepoint and its release, then the COMMIT, all
+    // in one pipeline: one round trip, the server running each as soon as the
+    // one before it ends. A failed statement skips the rest; the transaction
+    // then goes back to the savepoint and stays open.
+    std::optional<Registros> ConsultarYTerminarMotor(const QString& sql, const Valores& valores,
+                                                     bool volverSiFalla) override {
+        if (PQtransactionStatus(Pg()) != PQTRANS_INTRANS) return std::nullopt;
+        ValoresPg v(sql, valores);
+        Envío e(*this);
+        Preparar(sql, v, e);
+        if (PQenterPipelineMode(pg_) != 1) return std::nullopt;
+        auto simple = [this](const char* sql) {
+            return PQsendQueryParams(pg_, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        };
+        const bool enviado = (!volverSiFalla || simple("SAVEPOINT con_confirmar")) &&
+                             PQsendQueryPrepared(pg_, e.Preparada()->nombre.constData(), v.n, v.punteros.data(),
+                                                 v.largos.data(), v.formatos.data(), 0) == 1 &&
+                             (!volverSiFalla || simple("RELEASE SAVEPOINT con_confirmar")) && simple("COMMIT") &&
+                             PQpipelineSync(pg_) == 1;
+        ++viajes_;
+        // The answers in order, one for each statement sent, up to the sync.
+        struct Respuestas : std::vector<PGresult*> {
+            ~Respuestas() {
+                for (PGresult* r : *this) PQclear(r);
+            }
+        } respuestas;
+        for (int vacíos = 0; vacíos < 2 && PQstatus(pg_) == CONNECTION_OK;) {
+            PGresult* r = PQgetResult(pg_);
+            if (!r) {
+                ++vacíos;
+                continue;
+            }
+            vacíos = 0;
+            if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
+                PQclear(r);
+                break;
+            }
+            respuestas.push_back(r);
+        }
+        PQexitPipelineMode(pg_);
+        // The answers: [savepoint], statement, [release], COMMIT.
+        const std::size_t sentencia = volverSiFalla ? 1 : 0, esperadas = volverSiFalla ? 4 : 2;
+        auto bien = [&](std::size_t i) {
+            if (i >= respuestas.size()) return false;
+            const ExecStatusType t = PQresultStatus(respuestas[i]);
+            return t == PGRES_COMMAND_OK || t == PGRES_TUPLES_OK;
+        };
+        bool antesBien = true;
+        for (std::size_t i = 0; i + 1 < esperadas; ++i) antesBien = antesBien && bien(i);
+        if (enviado && respuestas.size() == esperadas && !antesBien && PQtransactionStatus(pg_) == PQTRANS_INERROR) {
+            if (!volverSiFalla) Comprobar(respuestas[sentencia]);
+            ComandoSimple("ROLLBACK TO SAVEPOINT con_confirmar; RELEASE SAVEPOINT con_confirmar");
+            return std::nullopt;
+        }
+        // Not sent, or cut off: the transaction is not known to be open.
+        if (!enviado || respuestas.size() != esperadas || !antesBien)
+            throw ErrorBaseDatos(CategoríaError::ServidorInaccesible, QString::fromUtf8(PQerrorMessage(pg_)).trimmed());
+        Comprobar(respuestas[esperadas - 1]);  // the COMMIT
+        return LeerRespuesta(respuestas[sentencia], e.Preparada());
+    }
+
+    // A transaction that the server ended already (a COMMIT sent with its
+    // last statement and refused) has nothing to roll back.
+    void TerminarMotor(bool confirmar) override {
+        if (!confirmar && pg_ && PQtransactionStatus(pg_) == PQTRANS_IDLE) return;
+        Conexión::TerminarMotor(confirmar);
+    }
+
     void ComenzarMotor() override {
         EjecutarMotor(sesiónSóloLectura_ ? QString::fromLatin1(kComenzarEscritura) : QStringLiteral("BEGIN"), {});
     }
@@ -308,54 +380,73 @@ private:
                (t.size() == select.size() || !(t[select.size()].isLetterOrNumber() || t[select.size()] == u'_'));
     }
 
+    // A statement's values as libpq takes them, and the key its prepared
+    // statement is kept under.
+    struct ValoresPg {
+        ValoresPg(const QString& sql, const Valores& valores)
+            : n(int(valores.size())), buffers(valores.size()), punteros(valores.size(), nullptr),
+              largos(valores.size(), 0), formatos(valores.size(), 0), tipos(valores.size(), 0), clave(sql) {
+            for (std::size_t i = 0; i < valores.size(); ++i) {
+                const Valor& v = valores[i];
+                if (v.EsNulo() || v.EsVacío()) continue;
+                if (v.tipo() == Valor::Tipo::Binario) {
+                    buffers[i] = v.Binario();
+                    formatos[i] = 1;
+                    tipos[i] = OidBytea;
+                    // A statement prepared for a binary value is another statement.
+                    clave += QStringLiteral("\x01%1").arg(i);
+                } else {
+                    buffers[i] = v.TextoInvariante().toUtf8();
+                }
+                punteros[i] = buffers[i].constData();
+                largos[i] = int(buffers[i].size());
+            }
+        }
+        int n;
+        std::vector<QByteArray> buffers;
+        std::vector<const char*> punteros;
+        std::vector<int> largos, formatos;
+        std::vector<Oid> tipos;
+        QString clave;
+    };
+
+    // Takes the statement's prepared form from the cache, preparing it (one
+    // round trip) when it is not kept.
+    void Preparar(const QString& sql, ValoresPg& v, Envío& envío) {
+        envío.entrada = caché_.Tomar(v.clave);
+        if (envío.entrada) return;
+        PreparadaPg nueva;
+        nueva.nombre = "orbelia_" + QByteArray::number(++preparadas_);
+        // PQprepare sends one statement: a second one after ";" is refused by the server.
+        ++viajes_;
+        Resultado r{PQprepare(pg_, nueva.nombre.constData(), MarcadoresPostgreSQL(sql).toUtf8().constData(), v.n,
+                              v.tipos.data())};
+        Comprobar(r.r);
+        envío.entrada = caché_.Guardar(v.clave, nueva);
+        if (!envío.entrada) envío.propia = std::move(nueva);
+    }
+
     void Enviar(const QString& sql, const Valores& valores, Envío& envío) {
         Pg();
         const bool fueraDeTransacción = PQtransactionStatus(pg_) == PQTRANS_IDLE;
         if (fueraDeTransacción && sesiónSóloLectura_ && !EsSelect(sql) && sql != QLatin1String(kComenzarEscritura))
             VolverALecturaEscritura();
         LiberarPendientes();
-        const int n = int(valores.size());
-        std::vector<QByteArray> buffers(valores.size());
-        std::vector<const char*> punteros(valores.size(), nullptr);
-        std::vector<int> largos(valores.size(), 0), formatos(valores.size(), 0);
-        std::vector<Oid> tipos(valores.size(), 0);
-        QString clave = sql;
-        for (std::size_t i = 0; i < valores.size(); ++i) {
-            const Valor& v = valores[i];
-            if (v.EsNulo() || v.EsVacío()) continue;
-            if (v.tipo() == Valor::Tipo::Binario) {
-                buffers[i] = v.Binario();
-                formatos[i] = 1;
-                tipos[i] = OidBytea;
-                // A statement prepared for a binary value is another statement.
-                clave += QStringLiteral("\x01%1").arg(i);
-            } else {
-                buffers[i] = v.TextoInvariante().toUtf8();
-            }
-            punteros[i] = buffers[i].constData();
-            largos[i] = int(buffers[i].size());
-        }
+        ValoresPg v(sql, valores);
+        const int n = v.n;
+        const auto& punteros = v.punteros;
+        const auto& largos = v.largos;
+        const auto& formatos = v.formatos;
         if (CambiaEsquema(sql)) {
             VolverALecturaEscritura();
             Olvidar();
             ++viajes_;
-            envío.r = PQexecParams(pg_, MarcadoresPostgreSQL(sql).toUtf8().constData(), n, tipos.data(),
+            envío.r = PQexecParams(pg_, MarcadoresPostgreSQL(sql).toUtf8().constData(), n, v.tipos.data(),
                                 punteros.data(), largos.data(), formatos.data(), 0);
             return;
         }
         for (int intento = 0;; ++intento) {
-            envío.entrada = caché_.Tomar(clave);
-            if (!envío.entrada) {
-                PreparadaPg nueva;
-                nueva.nombre = "orbelia_" + QByteArray::number(++preparadas_);
-                // PQprepare sends one statement: a second one after ";" is refused by the server.
-                ++viajes_;
-                Resultado r{PQprepare(pg_, nueva.nombre.constData(), MarcadoresPostgreSQL(sql).toUtf8().constData(), n,
-                                      tipos.data())};
-                Comprobar(r.r);
-                envío.entrada = caché_.Guardar(clave, nueva);
-                if (!envío.entrada) envío.propia = std::move(nueva);
-            }
+            Preparar(sql, v, envío);
             ++viajes_;
             PGresult* r = PQexecPrepared(pg_, envío.Preparada()->nombre.constData(), n, punteros.data(),
                                          largos.data(), formatos.data(), 0);

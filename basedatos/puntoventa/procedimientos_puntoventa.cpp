@@ -411,6 +411,7 @@ long long EscribirPagoPorPartes(Conexión& c, EscrituraPago& e, const PagoPuntoV
                                   "VALUES (?, ?, ?, ?, ?, ?)"),
                    {idRecibo, k.id, e.debe, e.aplicado, ConceptoPago(código), PucPago(k)});
     }
+    if (p.trasRecibo) p.trasRecibo();
     // ValorPagado is the sum of the invoice's receipts, kept with its totals.
     if (p.idFormaPago >= 0)
         c.Ejecutar(QStringLiteral("UPDATE Facturas SET SwRegistrar = 1, IdFormaPago = ? WHERE IdFactura = ?"),
@@ -433,6 +434,11 @@ long long EscribirPagoPorPartes(Conexión& c, EscrituraPago& e, const PagoPuntoV
 // a number is out of range (refused), or when a counter holds no number yet:
 // that one is then taken first as TomarNúmero takes it, and the statement given
 // it. A refusal rolls the receipt back with the rest of the payment.
+// The statement's first try ends the caller's transaction when that is the
+// outermost one: it goes with the COMMIT in one trip, so the counters are held
+// only while the server runs the two. A try that writes nothing fails there (a
+// division by zero), the COMMIT is not run, and the statement is sent again on
+// its own to learn why.
 long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta& p) {
     Cuenta& k = e.k;
     const bool recibo = e.aplicado > plataforma::Decimal();
@@ -455,8 +461,9 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
                          e.aplicado, concepto, PucPago(k)})
                 .Campo(0));
     }
+    if (p.trasRecibo) p.trasRecibo();
     std::optional<long long> dadoFactura, dadoRecibo;  // taken before the statement
-    for (;;) {
+    for (bool primera = true;; primera = false) {
         QStringList ctes, listo;
         Valores v, valoresListo;
         auto añadir = [&v](const Valores& más) { v.insert(v.end(), más.begin(), más.end()); };
@@ -558,7 +565,9 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
             QStringLiteral(", (SELECT count(*) FROM f), ") +
             (recibo ? QStringLiteral("(SELECT IdPago FROM r)") : QStringLiteral("0")) +
             QStringLiteral(", (SELECT código FROM f)");
-        Registros r = c.Consultar(sql, v);
+        std::optional<Registros> junto;
+        if (primera) junto = c.ConsultarYConfirmar(sql + QStringLiteral(", 1 / (SELECT count(*) FROM f)"), v, true);
+        Registros r = junto ? std::move(*junto) : c.Consultar(sql, v);
         if (EPuntoVenta(r.Campo(3)) > 0) {
             if (e.resolución) {
                 k.código = TPuntoVenta(r.Campo(5));
@@ -662,17 +671,26 @@ ResultadoProcedimiento AgregarProductoRestaurante(Conexión& c, const Parámetro
 
     const Valor precio = PrecioVenta(c, {idProducto, 0, 0, 0});
     const long long empaque = EPuntoVenta(producto.Campo(5)) > 0 ? EPuntoVenta(producto.Campo(5)) : 70;
-    const long long línea =
-        c.InsertarDevolviendoId(
-             QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdUsuario, IdEmpresa, IdProducto, Cantidad, IdEmpaque, "
-                            "UnidadesxEmpaque, PrecioUnidad, IvaPorcentaje, ICO_Porcentaje, PorcentajeComisión, "
-                            "PrecioCompra, IdTipoImpuesto, Nota) VALUES (?, ?, ?, ?, 1, ?, 1, ?, ?, ?, ?, ?, ?, ?)"),
-             {idFactura, idUsuario, idEmpresa, idProducto, empaque, DPuntoVenta(precio), DPuntoVenta(producto.Campo(0)), DPuntoVenta(producto.Campo(1)),
-              DPuntoVenta(producto.Campo(2)), DPuntoVenta(producto.Campo(3)), EPuntoVenta(producto.Campo(4)), nota},
-             QStringLiteral("Número"))
-            .Entero();
+    const QString sqlLínea =
+        QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdUsuario, IdEmpresa, IdProducto, Cantidad, IdEmpaque, "
+                       "UnidadesxEmpaque, PrecioUnidad, IvaPorcentaje, ICO_Porcentaje, PorcentajeComisión, "
+                       "PrecioCompra, IdTipoImpuesto, Nota) VALUES (?, ?, ?, ?, 1, ?, 1, ?, ?, ?, ?, ?, ?, ?) "
+                       "RETURNING Número");
+    const Valores valoresLínea{idFactura, idUsuario, idEmpresa, idProducto, empaque, DPuntoVenta(precio),
+                               DPuntoVenta(producto.Campo(0)), DPuntoVenta(producto.Campo(1)),
+                               DPuntoVenta(producto.Campo(2)), DPuntoVenta(producto.Campo(3)),
+                               EPuntoVenta(producto.Campo(4)), nota};
+    const bool conReceta = EPuntoVenta(producto.Campo(6)) == 1;
+    // A dish with nothing else to take out of stock ends the caller's
+    // transaction with its line when that is the outermost one: on a server
+    // the line goes with the COMMIT, so that the product's balance row and the
+    // account's header, which other workstations wait for, are held only while
+    // the server writes them.
+    std::optional<Registros> junto;
+    if (!conReceta && adiciones.empty()) junto = c.ConsultarYConfirmar(sqlLínea, valoresLínea, false);
+    const long long línea = EPuntoVenta((junto ? *junto : c.Consultar(sqlLínea, valoresLínea)).Campo(0));
 
-    if (EPuntoVenta(producto.Campo(6)) == 1) {
+    if (conReceta) {
         Registros receta = Fila(c,
                                 QStringLiteral("SELECT IdProducto, Cantidad FROM ProductoDetalle WHERE IdProductoDetalle = ? "
                                                "ORDER BY Id"),

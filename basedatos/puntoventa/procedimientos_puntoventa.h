@@ -3,7 +3,8 @@
 // of its call (plataforma::Conexión::LlamarProcedimiento): a refused call
 // throws ErrorBaseDatos with the message for the cashier and leaves nothing
 // written. Their rules are written down in the README ("Point-of-sale
-// procedures").
+// procedures"). On a server, a dish without recipe or add-ons and a payment
+// end the outermost transaction with their last statement.
 //
 //   AgregarProductoRestaurante  @IdProducto @IdCliente @CantCliente @IdMesa @IdUsuario
 //                               @Observacion @IdCierre @ProductosDetalles @IdProductoOpc
@@ -33,7 +34,8 @@ void RegistrarProcedimientosPuntoVenta();
 // its customer written when given, then its number, its receipt and line for
 // what is applied (up to what it owes) and the account marked paid. A refusal
 // throws ErrorBaseDatos with the cashier's message. Answers the receipt's id
-// (0 for a sale on credit).
+// (0 for a sale on credit). On a server, when the caller's transaction is the
+// outermost one, the payment's last statement commits it: call it last.
 struct PagoPuntoVenta {
     long long idFactura = 0;
     plataforma::Decimal aPagar;  // what the screen showed as owed
@@ -43,6 +45,9 @@ struct PagoPuntoVenta {
     std::optional<long long> idCliente;  // the account's (and the receipt's) customer
     long long idFormaPago = -1;          // written when not negative
     std::function<void()> trasCliente;   // called once the customer is written
+    // Called once the receipt and its line are written (or, on credit, where
+    // they would be), before the statement that marks the account paid.
+    std::function<void()> trasRecibo;
 };
 long long PagarCuentaPuntoVenta(plataforma::Conexión& c, const PagoPuntoVenta& p);
 

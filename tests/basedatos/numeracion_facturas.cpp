@@ -230,10 +230,11 @@ TEST_P(NumeraciónFacturas, FacturasYRecibosSeNumeranSinHuecos) {
     EXPECT_EQ(Uno(*c, QStringLiteral("SELECT count(*) FROM RecibosCaja")).Entero(), recibos);
 }
 
-// On a server a payment is six round trips: BEGIN, the account with its day
+// On a server a payment is five round trips: BEGIN, the account with its day
 // read under its lock, the numbering resolution, the receipt and its line,
-// one statement that takes the counters and writes the numbers, COMMIT.
-TEST_P(NumeraciónFacturas, UnPagoEnElServidorSonSeisViajes) {
+// and the statement that takes the counters and writes the numbers sent with
+// the COMMIT.
+TEST_P(NumeraciónFacturas, UnPagoEnElServidorSonCincoViajes) {
     auto c = pruebas::BaseConEsquema(GetParam());
     SALTAR_SIN_MOTOR(c);
     if (c->motor() != plataforma::Motor::PostgreSQL) GTEST_SKIP() << "SQLite runs in the process";
@@ -246,7 +247,7 @@ TEST_P(NumeraciónFacturas, UnPagoEnElServidorSonSeisViajes) {
     const Decimal debe = k.Debe(cuenta);
     const long long antes = plataforma::ViajesAlServidor(*c);
     EXPECT_GT(k.Pagar(cuenta, 7, 1, debe), 0);
-    EXPECT_EQ(plataforma::ViajesAlServidor(*c) - antes, 6);
+    EXPECT_EQ(plataforma::ViajesAlServidor(*c) - antes, 5);
 }
 
 // A database that already holds a code twice, from before codes were kept

@@ -84,6 +84,76 @@ TEST_P(Motores, TransaccionesAnidadasDeshacenSóloLoSuyo) {
     EXPECT_EQ(c->Consultar("SELECT count(*) FROM Prueba").Campo(0).Entero(), 1);
 }
 
+// A statement sent with the COMMIT: on the server it ends the outermost
+// transaction, seen at once by another connection and kept whatever the caller
+// does next; a statement that fails leaves the transaction open as it was; a
+// COMMIT that fails throws with nothing kept. Elsewhere nothing is sent.
+TEST_P(Motores, LaÚltimaSentenciaViajaConElCommit) {
+    const bool pg = GetParam() == MotorPrueba::PostgreSQL;
+    auto otra = pg ? AbrirPostgreSQL(pruebas::DatosPostgreSQL(c->NombreBaseDatos()))
+                   : AbrirSQLite(c->NombreBaseDatos(), false);
+    auto contar = [&](const char* nombre) {
+        return otra->Consultar("SELECT count(*) FROM Prueba WHERE Nombre = ?", {QString(nombre)}).Campo(0).Entero();
+    };
+    const QString insertar = "INSERT INTO Prueba (Nombre, Monto) VALUES (?, ?) RETURNING Id, Nombre, Monto";
+
+    EXPECT_FALSE(c->ConsultarYConfirmar(insertar, {QString("fuera"), 1}, true));  // in no transaction
+    c->Comenzar();
+    c->Ejecutar("INSERT INTO Prueba (Nombre) VALUES ('a')");
+    c->Comenzar();
+    EXPECT_FALSE(c->ConsultarYConfirmar(insertar, {QString("dentro"), 1}, false));  // in an inner one
+    c->Confirmar();
+    std::optional<Registros> r = c->ConsultarYConfirmar(insertar, {QString("b"), *Decimal::Leer("2.5")}, false);
+    EXPECT_EQ(bool(r), pg);
+    if (r) {
+        EXPECT_EQ(r->Campo("Nombre").Texto(), "b");
+        EXPECT_EQ(r->Campo("Monto").Decimal(), *Decimal::Leer("2.5"));
+        EXPECT_EQ(contar("a") + contar("b"), 2);  // committed before the caller's Confirmar
+        c->Deshacer();                             // which cannot undo it
+    } else {
+        c->Confirmar();
+    }
+    EXPECT_EQ(c->NivelTransacción(), 0);
+    EXPECT_EQ(contar("a"), 1);
+    EXPECT_EQ(contar("fuera") + contar("dentro"), 0);
+
+    // A failed statement commits nothing. Asked to, the transaction goes on
+    // as before it and the same statement can be sent again; if not, its
+    // error is thrown and the transaction rolls back.
+    const QString unoSiHayD = "SELECT 1 / (SELECT count(*) FROM Prueba WHERE Nombre = 'd')";
+    for (int vez = 0; vez < 2; ++vez) {
+        c->Comenzar();
+        c->Ejecutar("INSERT INTO Prueba (Nombre) VALUES ('c')");
+        EXPECT_FALSE(c->ConsultarYConfirmar(unoSiHayD, {}, true));
+        EXPECT_EQ(contar("c"), 0);
+        c->Ejecutar("INSERT INTO Prueba (Nombre) VALUES ('d')");
+        r = c->ConsultarYConfirmar(unoSiHayD, {}, vez == 0);
+        if (r) EXPECT_EQ(r->Campo(0).Entero(), 1);
+        c->Confirmar();
+        EXPECT_EQ(contar("c"), 1);
+        c->Ejecutar("DELETE FROM Prueba WHERE Nombre IN ('c', 'd')");
+    }
+    c->Comenzar();
+    c->Ejecutar("INSERT INTO Prueba (Nombre) VALUES ('c')");
+    if (pg) {
+        EXPECT_THROW(c->ConsultarYConfirmar(unoSiHayD, {}, false), ErrorBaseDatos);
+        EXPECT_THROW(c->Consultar("SELECT 1"), ErrorBaseDatos);  // the transaction is aborted
+    }
+    c->Deshacer();
+    EXPECT_EQ(contar("c"), 0);
+
+    if (!pg) return;
+    // A check that waits for the COMMIT and fails there.
+    c->Ejecutar("CREATE TABLE Única (Clave integer, CONSTRAINT UQ_Única UNIQUE (Clave) DEFERRABLE INITIALLY DEFERRED)");
+    c->Comenzar();
+    c->Ejecutar("INSERT INTO Única VALUES (1)");
+    EXPECT_THROW(c->ConsultarYConfirmar("INSERT INTO Única VALUES (1) RETURNING Clave", {}, true), ErrorBaseDatos);
+    c->Deshacer();
+    EXPECT_EQ(c->NivelTransacción(), 0);
+    EXPECT_EQ(otra->Consultar("SELECT count(*) FROM Única").Campo(0).Entero(), 0);
+    EXPECT_EQ(c->Consultar("SELECT count(*) FROM Única").Campo(0).Entero(), 0);  // the connection goes on
+}
+
 TEST_P(Motores, SentenciasRechazadasYSegundaSentencia) {
     try {
         c->Consultar("SELECT Nada FROM NoExiste");

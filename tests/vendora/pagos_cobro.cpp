@@ -308,8 +308,8 @@ TEST_P(Cobro, UnPagoInterrumpidoNoDejaNadaNiGastaElNumero) {
     struct Caso {
         const char* punto;
         int comando;  // 0 cash, 2 deposit
-    } casos[] = {{"pago.cliente", 0}, {"pago.procedimiento", 0}, {"pago.fin", 0},     {"abono.cliente", 2},
-                 {"abono.numero", 2}, {"abono.recibo", 2},       {"abono.linea", 2}, {"abono.fin", 2}};
+    } casos[] = {{"pago.cliente", 0},  {"pago.recibo", 0}, {"abono.cliente", 2}, {"abono.numero", 2},
+                 {"abono.recibo", 2}, {"abono.linea", 2}, {"abono.fin", 2}};
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.punto);
         SetUp();

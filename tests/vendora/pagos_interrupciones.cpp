@@ -78,7 +78,7 @@ TEST_P(Interrupciones, CadaCaminoDePagoMatadoQuedaEnteroOIntacto) {
         std::function<void()> pago;
         bool registrada;  // the account starts registered (a debt)
     } casos[] = {
-        {"pago.cliente", efectivo, false},    {"pago.procedimiento", efectivo, false}, {"pago.fin", efectivo, false},
+        {"pago.cliente", efectivo, false},    {"pago.recibo", efectivo, false},
         {"abono.numero", abono, false},       {"abono.recibo", abono, false},          {"abono.linea", abono, false},
         {"abono.fin", abono, false},          {"credito.borrado", crédito, false},     {"credito.banco", crédito, false},
         {"credito.efectivo", crédito, false}, {"credito.fin", crédito, false},         {"deudas.recibo", deudas, true},

@@ -142,7 +142,8 @@ void FijarGanchoInterrupción(GanchoInterrupción gancho) { Gancho() = std::move
 
 
 // The account and its cash day are read once, under the account's lock, by the
-// payment itself, which runs in this transaction as the procedure does.
+// payment itself, which runs in this transaction as the procedure does; its
+// last statement ends the transaction.
 QString RegistrarPagoCuenta(const PagoCuenta& p) {
     return Transacción([&] {
         basedatos::PagoPuntoVenta pago;
@@ -158,10 +159,8 @@ QString RegistrarPagoCuenta(const PagoCuenta& p) {
         if (!p.idCliente.trimmed().isEmpty()) pago.idCliente = Número(p.idCliente, QStringLiteral("El cliente"));
         pago.idFormaPago = p.idFormaPago;
         pago.trasCliente = [] { Punto("pago.cliente"); };
-        const long long recibo = basedatos::PagarCuentaPuntoVenta(C(), pago);
-        Punto("pago.procedimiento");
-        Punto("pago.fin");
-        return QString::number(recibo);
+        pago.trasRecibo = [] { Punto("pago.recibo"); };
+        return QString::number(basedatos::PagarCuentaPuntoVenta(C(), pago));
     });
 }
 
