@@ -426,6 +426,11 @@ private:
         if (!envío.entrada) envío.propia = std::move(nueva);
     }
 
+    PGresult* EjecutarPreparada(Envío& envío, const ValoresPg& v) {
+        return PQexecPrepared(pg_, envío.Preparada()->nombre.constData(), v.n, v.punteros.data(), v.largos.data(),
+                              v.formatos.data(), 0);
+    }
+
     void Enviar(const QString& sql, const Valores& valores, Envío& envío) {
         Pg();
         const bool fueraDeTransacción = PQtransactionStatus(pg_) == PQTRANS_IDLE;
@@ -433,23 +438,18 @@ private:
             VolverALecturaEscritura();
         LiberarPendientes();
         ValoresPg v(sql, valores);
-        const int n = v.n;
-        const auto& punteros = v.punteros;
-        const auto& largos = v.largos;
-        const auto& formatos = v.formatos;
         if (CambiaEsquema(sql)) {
             VolverALecturaEscritura();
             Olvidar();
             ++viajes_;
-            envío.r = PQexecParams(pg_, MarcadoresPostgreSQL(sql).toUtf8().constData(), n, v.tipos.data(),
-                                punteros.data(), largos.data(), formatos.data(), 0);
+            envío.r = PQexecParams(pg_, MarcadoresPostgreSQL(sql).toUtf8().constData(), v.n, v.tipos.data(),
+                                v.punteros.data(), v.largos.data(), v.formatos.data(), 0);
             return;
         }
         for (int intento = 0;; ++intento) {
             Preparar(sql, v, envío);
             ++viajes_;
-            PGresult* r = PQexecPrepared(pg_, envío.Preparada()->nombre.constData(), n, punteros.data(),
-                                         largos.data(), formatos.data(), 0);
+            PGresult* r = EjecutarPreparada(envío, v);
             // A SELECT refused as a write in the session left read-only:
             // outside a transaction it changed nothing, and it runs again
             // read-write.
@@ -457,8 +457,7 @@ private:
                 PQclear(r);
                 VolverALecturaEscritura();
                 ++viajes_;
-                r = PQexecPrepared(pg_, envío.Preparada()->nombre.constData(), n, punteros.data(), largos.data(),
-                                   formatos.data(), 0);
+                r = EjecutarPreparada(envío, v);
             }
             // A table changed by another connection changes what a kept statement
             // answers; outside a transaction it is prepared again once.
