@@ -117,10 +117,12 @@ Registros Conexión::LlamarConsulta(const QString& nombre, const QString& texto,
     return EnTransacción(*this, [&] { return p->consulta(*this, texto, valores); });
 }
 
-std::optional<Registros> Conexión::ConsultarYConfirmar(const QString& sql, const Valores& valores, bool volverSiFalla) {
+std::optional<Registros> Conexión::ConsultarYConfirmar(const QString& sql, const Valores& valores, bool volverSiFalla,
+                                                       const QString& turno, const Valores& valoresTurno) {
     if (nivel_ != 1 || terminada_ || CambiaEsquema(sql) || ReconocerLlamada(sql, valores)) return std::nullopt;
+    if (!turno.isEmpty() && (CambiaEsquema(turno) || ReconocerLlamada(turno, valoresTurno))) return std::nullopt;
     // On a failure the caller's Deshacer ends what is left of the transaction.
-    std::optional<Registros> r = ConsultarYTerminarMotor(sql, valores, volverSiFalla);
+    std::optional<Registros> r = ConsultarYTerminarMotor(sql, valores, volverSiFalla, turno, valoresTurno);
     if (r) terminada_ = true;
     return r;
 }

@@ -106,8 +106,14 @@ public:
     // a savepoint for it, which costs the statement's locks a little);
     // without it the error is thrown and the transaction can only be rolled
     // back. Throws ErrorBaseDatos when the COMMIT fails: the transaction is
-    // then over, rolled back.
-    std::optional<Registros> ConsultarYConfirmar(const QString& sql, const Valores& valores, bool volverSiFalla);
+    // then over, rolled back. A `turno`, when given, goes first in the same
+    // trip, outside the way back: a statement that waits for the caller's
+    // turn (a lock taken in the order the callers asked for it, say), so that
+    // the statement finds what the one before it committed. Its rows are not
+    // read; when it fails its error is thrown and the transaction can only be
+    // rolled back.
+    std::optional<Registros> ConsultarYConfirmar(const QString& sql, const Valores& valores, bool volverSiFalla,
+                                                 const QString& turno = {}, const Valores& valoresTurno = {});
 
     // Transactions nest: the outermost begins and commits; inner ones are savepoints.
     // A COMMIT that fails rolls the transaction back before the error goes up.
@@ -144,7 +150,10 @@ protected:
     }
     // The statement and the COMMIT of the outermost transaction together (see
     // ConsultarYConfirmar); nothing when the engine does not.
-    virtual std::optional<Registros> ConsultarYTerminarMotor(const QString&, const Valores&, bool) { return std::nullopt; }
+    virtual std::optional<Registros> ConsultarYTerminarMotor(const QString&, const Valores&, bool, const QString&,
+                                                             const Valores&) {
+        return std::nullopt;
+    }
 
 private:
     friend std::vector<ColumnaCatálogo> ColumnasEnCatálogo(Conexión& c, const QString& tabla);

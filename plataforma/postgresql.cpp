@@ -248,25 +248,34 @@ protected:
         }
     }
 
-    // The statement between a savepoint and its release, then the COMMIT, all
-    // in one pipeline: one round trip, the server running each as soon as the
-    // one before it ends. A failed statement skips the rest; the transaction
-    // then goes back to the savepoint and stays open.
-    std::optional<Registros> ConsultarYTerminarMotor(const QString& sql, const Valores& valores,
-                                                     bool volverSiFalla) override {
+    // The turn, then the statement between a savepoint and its release, then
+    // the COMMIT, all in one pipeline: one round trip, the server running each
+    // as soon as the one before it ends. A failed statement skips the rest;
+    // the transaction then goes back to the savepoint and stays open.
+    std::optional<Registros> ConsultarYTerminarMotor(const QString& sql, const Valores& valores, bool volverSiFalla,
+                                                     const QString& turno, const Valores& valoresTurno) override {
         if (PQtransactionStatus(Pg()) != PQTRANS_INTRANS) return std::nullopt;
         ValoresPg v(sql, valores);
         Envío e(*this);
         Preparar(sql, v, e);
+        std::optional<ValoresPg> vt;
+        std::optional<Envío> et;
+        if (!turno.isEmpty()) {
+            vt.emplace(turno, valoresTurno);
+            et.emplace(*this);
+            Preparar(turno, *vt, *et);
+        }
         if (PQenterPipelineMode(pg_) != 1) return std::nullopt;
         auto simple = [this](const char* sql) {
             return PQsendQueryParams(pg_, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
         };
-        const bool enviado = (!volverSiFalla || simple("SAVEPOINT con_confirmar")) &&
-                             PQsendQueryPrepared(pg_, e.Preparada()->nombre.constData(), v.n, v.punteros.data(),
-                                                 v.largos.data(), v.formatos.data(), 0) == 1 &&
-                             (!volverSiFalla || simple("RELEASE SAVEPOINT con_confirmar")) && simple("COMMIT") &&
-                             PQpipelineSync(pg_) == 1;
+        auto preparada = [this](Envío& envío, const ValoresPg& valores) {
+            return PQsendQueryPrepared(pg_, envío.Preparada()->nombre.constData(), valores.n, valores.punteros.data(),
+                                       valores.largos.data(), valores.formatos.data(), 0) == 1;
+        };
+        const bool enviado = (!et || preparada(*et, *vt)) && (!volverSiFalla || simple("SAVEPOINT con_confirmar")) &&
+                             preparada(e, v) && (!volverSiFalla || simple("RELEASE SAVEPOINT con_confirmar")) &&
+                             simple("COMMIT") && PQpipelineSync(pg_) == 1;
         ++viajes_;
         // The answers in order, one for each statement sent, up to the sync.
         struct Respuestas : std::vector<PGresult*> {
@@ -288,13 +297,17 @@ protected:
             respuestas.push_back(r);
         }
         PQexitPipelineMode(pg_);
-        // The answers: [savepoint], statement, [release], COMMIT.
-        const std::size_t sentencia = volverSiFalla ? 1 : 0, esperadas = volverSiFalla ? 4 : 2;
+        // The answers: [turn], [savepoint], statement, [release], COMMIT.
+        const std::size_t sentencia = (et ? 1 : 0) + (volverSiFalla ? 1 : 0);
+        const std::size_t esperadas = sentencia + (volverSiFalla ? 3 : 2);
         auto bien = [&](std::size_t i) {
             if (i >= respuestas.size()) return false;
             const ExecStatusType t = PQresultStatus(respuestas[i]);
             return t == PGRES_COMMAND_OK || t == PGRES_TUPLES_OK;
         };
+        // A failed turn leaves no savepoint to go back to.
+        if (enviado && et && respuestas.size() == esperadas && !bien(0) && PQtransactionStatus(pg_) == PQTRANS_INERROR)
+            Comprobar(respuestas[0]);
         bool antesBien = true;
         for (std::size_t i = 0; i + 1 < esperadas; ++i) antesBien = antesBien && bien(i);
         if (enviado && respuestas.size() == esperadas && !antesBien && PQtransactionStatus(pg_) == PQTRANS_INERROR) {

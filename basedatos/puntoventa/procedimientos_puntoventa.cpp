@@ -438,7 +438,12 @@ long long EscribirPagoPorPartes(Conexión& c, EscrituraPago& e, const PagoPuntoV
 // outermost one: it goes with the COMMIT in one trip, so the counters are held
 // only while the server runs the two. A try that writes nothing fails there (a
 // division by zero), the COMMIT is not run, and the statement is sent again on
-// its own to learn why.
+// its own to learn why. Before it, in the same trip, the payment waits for its
+// turn at the company's counters: a lock the server grants in the order it was
+// asked for. Waiting on the counter rows alone, a payment that has just come
+// may take a row before the ones woken when it was freed, and a few of them
+// wait for many others; in the queue each waits only for those ahead of it,
+// and finds the counters free when its turn comes.
 long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta& p) {
     Cuenta& k = e.k;
     const bool recibo = e.aplicado > plataforma::Decimal();
@@ -566,7 +571,11 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
             (recibo ? QStringLiteral("(SELECT IdPago FROM r)") : QStringLiteral("0")) +
             QStringLiteral(", (SELECT código FROM f)");
         std::optional<Registros> junto;
-        if (primera) junto = c.ConsultarYConfirmar(sql + QStringLiteral(", 1 / (SELECT count(*) FROM f)"), v, true);
+        if (primera)
+            junto = c.ConsultarYConfirmar(sql + QStringLiteral(", 1 / (SELECT count(*) FROM f)"), v, true,
+                                          QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('ConsecutivosDocumentos'), "
+                                                         "CAST(? AS integer))"),
+                                          {k.idEmpresa});
         Registros r = junto ? std::move(*junto) : c.Consultar(sql, v);
         if (EPuntoVenta(r.Campo(3)) > 0) {
             if (e.resolución) {

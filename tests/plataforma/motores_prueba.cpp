@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace plataforma;
 using pruebas::MotorPrueba;
 
@@ -128,7 +130,9 @@ TEST_P(Motores, LaÚltimaSentenciaViajaConElCommit) {
         EXPECT_EQ(contar("c"), 0);
         c->Ejecutar("INSERT INTO Prueba (Nombre) VALUES ('d')");
         r = c->ConsultarYConfirmar(unoSiHayD, {}, vez == 0);
-        if (r) EXPECT_EQ(r->Campo(0).Entero(), 1);
+        if (r) {
+            EXPECT_EQ(r->Campo(0).Entero(), 1);
+        }
         c->Confirmar();
         EXPECT_EQ(contar("c"), 1);
         c->Ejecutar("DELETE FROM Prueba WHERE Nombre IN ('c', 'd')");
@@ -152,6 +156,69 @@ TEST_P(Motores, LaÚltimaSentenciaViajaConElCommit) {
     EXPECT_EQ(c->NivelTransacción(), 0);
     EXPECT_EQ(otra->Consultar("SELECT count(*) FROM Única").Campo(0).Entero(), 0);
     EXPECT_EQ(c->Consultar("SELECT count(*) FROM Única").Campo(0).Entero(), 0);  // the connection goes on
+}
+
+// A turn sent before the statement: its work is committed with the statement's
+// (and kept when the statement fails and the transaction goes back); a turn
+// that fails throws and keeps nothing; and a turn that waits lets the statement
+// see what the one before it committed.
+TEST_P(Motores, UnTurnoAntesDeLaÚltimaSentencia) {
+    if (GetParam() != MotorPrueba::PostgreSQL) GTEST_SKIP() << "only a server sends the statement with the COMMIT";
+    auto otra = AbrirPostgreSQL(pruebas::DatosPostgreSQL(c->NombreBaseDatos()));
+    auto contar = [&](const char* nombre) {
+        return otra->Consultar("SELECT count(*) FROM Prueba WHERE Nombre = ?", {QString(nombre)}).Campo(0).Entero();
+    };
+    const QString anotar = "INSERT INTO Prueba (Nombre) VALUES (?)";
+    const QString cuántasG = "SELECT count(*) FROM Prueba WHERE Nombre = 'g'";
+
+    c->Comenzar();
+    std::optional<Registros> r =
+        c->ConsultarYConfirmar("INSERT INTO Prueba (Nombre) VALUES ('f') RETURNING Nombre", {}, true, anotar, {QString("e")});
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->Campo(0).Texto(), "f");
+    c->Confirmar();
+    EXPECT_EQ(contar("e") + contar("f"), 2);
+
+    c->Comenzar();
+    EXPECT_FALSE(c->ConsultarYConfirmar("SELECT 1 / 0", {}, true, anotar, {QString("h")}));
+    c->Confirmar();  // the turn is kept, the statement is not
+    EXPECT_EQ(contar("h"), 1);
+
+    c->Comenzar();
+    EXPECT_THROW(c->ConsultarYConfirmar(anotar, {QString("i")}, true, "SELECT 1 / 0", {}), ErrorBaseDatos);
+    c->Deshacer();
+    EXPECT_EQ(c->NivelTransacción(), 0);
+    EXPECT_EQ(contar("i"), 0);
+    EXPECT_EQ(c->Consultar("SELECT count(*) FROM Prueba WHERE Nombre = 'f'").Campo(0).Entero(), 1);
+
+    // The other connection holds the turn; the statement, sent while it
+    // waits, counts the row committed by the other one.
+    const QString turno = "SELECT pg_advisory_xact_lock(?)";
+    otra->Comenzar();
+    otra->Consultar(turno, {4242});
+    std::optional<Registros> visto;
+    std::exception_ptr error;
+    std::thread espera([&] {
+        try {
+            c->Comenzar();
+            visto = c->ConsultarYConfirmar(cuántasG, {}, true, turno, {4242});
+        } catch (...) {
+            error = std::current_exception();
+        }
+    });
+    auto vigía = AbrirPostgreSQL(pruebas::DatosPostgreSQL(c->NombreBaseDatos()));
+    while (vigía->Consultar("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted AND "
+                            "database = (SELECT oid FROM pg_database WHERE datname = current_database())")
+               .Campo(0)
+               .Entero() == 0)
+        std::this_thread::yield();
+    otra->Ejecutar(anotar, {QString("g")});
+    otra->Confirmar();
+    espera.join();
+    ASSERT_FALSE(error);
+    ASSERT_TRUE(visto);
+    EXPECT_EQ(visto->Campo(0).Entero(), 1);
+    c->Confirmar();
 }
 
 TEST_P(Motores, SentenciasRechazadasYSegundaSentencia) {
