@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 using namespace plataforma;
@@ -198,6 +199,7 @@ TEST_P(Motores, UnTurnoAntesDeLaÚltimaSentencia) {
     otra->Consultar(turno, {4242});
     std::optional<Registros> visto;
     std::exception_ptr error;
+    std::atomic<bool> hecho{false};
     std::thread espera([&] {
         try {
             c->Comenzar();
@@ -205,9 +207,11 @@ TEST_P(Motores, UnTurnoAntesDeLaÚltimaSentencia) {
         } catch (...) {
             error = std::current_exception();
         }
+        hecho = true;
     });
+    // Until it waits (or, if it did not wait, until it is done and counted nothing).
     auto vigía = AbrirPostgreSQL(pruebas::DatosPostgreSQL(c->NombreBaseDatos()));
-    while (vigía->Consultar("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted AND "
+    while (!hecho && vigía->Consultar("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted AND "
                             "database = (SELECT oid FROM pg_database WHERE datname = current_database())")
                .Campo(0)
                .Entero() == 0)
