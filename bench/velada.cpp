@@ -9,11 +9,21 @@
 // It prints p50, p95 and p99 of each step, the throughput, and a
 // reconciliation: every account paid once and owing nothing, every dish on a
 // paid account, invoice numbers distinct and without gaps. Exit status 0 only
-// when the reconciliation holds.
+// when the reconciliation holds. Targets with eight workstations flat out on
+// PostgreSQL: a dish added (the procedure and the ticket read again) with its
+// p99 under 10 ms and within 3x the floor's (--llano); at a waiter's pace, the
+// dish's and the payment's p99 under 10 ms.
 //
 //   bench_velada [--puestos 8] [--cuentas 500] [--lineas 10] [--mesas N]
 //                [--motor sqlite|postgresql] [--base FILE-or-NAME]
 //                [--servidor HOST] [--puerto PORT] [--usuario ROLE] [--pausa MS]
+//                [--llano]
+//
+// --llano adds each dish as its floor instead: the same rows in plain SQL
+// through the same connection, one statement for the line (under the
+// account's lock, with its own COMMIT) and one for the ticket's lines and
+// totals. The evening is otherwise the same (the floor, the payment, the
+// reconciliation), so that the two runs' dish times can be set side by side.
 //
 // --pausa gives each workstation a waiter's pace: about MS milliseconds (half
 // to one and a half) before each dish and before each payment. Without it the
@@ -29,6 +39,7 @@
 // database must not exist yet. Without a server, --motor postgresql answers 77
 // (skipped).
 #include "basedatos/basedatos.h"
+#include "basedatos/puntoventa/tablas_puntoventa.h"
 #include "comun/conexion_compartida.h"
 #include "comun/variables.h"
 #include "plataforma/conexion.h"
@@ -74,6 +85,7 @@ constexpr int kSinServidor = 77;  // ctest's "skipped"
 struct Opciones {
     int puestos = 8, cuentas = 500, líneas = 10, mesas = 0;
     int pausa = 0;  // ms a waiter takes between two presses (0: flat out)
+    bool llano = false;  // dishes written as their floor, in plain SQL
     bool postgresql = false;
     QString base, servidor, usuario;
     int puerto = 0;
@@ -100,6 +112,7 @@ bool LeerOpciones(const QStringList& args, Opciones& o) {
         else if (a == QLatin1String("--puerto")) ok = entero(o.puerto);
         else if (a == QLatin1String("--pausa")) ok = entero(o.pausa);
         else if (a == QLatin1String("--puesto")) ok = entero(o.puesto);
+        else if (a == QLatin1String("--llano")) o.llano = true;
         else if (a == QLatin1String("--motor")) {
             motorDado = true;
             o.postgresql = v == QLatin1String("postgresql");
@@ -196,6 +209,54 @@ void Pensar(const Opciones& o, std::mt19937& azar) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+// The floor of a dish: the line the screen's procedure writes, with the
+// product's figures known, on the table's open account taken under its lock in
+// the same statement, which commits on its own. A table with no open account
+// gets one first, as the procedure opens it. The account's id, or 0.
+long long PlatoPiso(Conexión& c, const Opciones& o, long long producto, long long mesa) {
+    const bool postgresql = c.motor() == plataforma::Motor::PostgreSQL;
+    const QString abierta = QStringLiteral("IdMesa = ? AND ") + basedatos::kCuentaAbierta;
+    const bool bebida = producto == 30;
+    auto dec = [](const char* t) { return Valor(*Decimal::Leer(QString::fromLatin1(t))); };
+    const plataforma::Valores línea{Usuario(o.puesto), producto, bebida ? dec("4500") : dec("32000"),
+                                    bebida ? dec("0.19") : dec("0"), bebida ? dec("0") : dec("0.08"),
+                                    bebida ? dec("2200") : dec("14000"), mesa};
+    for (int intento = 0; intento < 10; ++intento) {
+        Registros r = c.Consultar(
+            QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdUsuario, IdEmpresa, IdProducto, Cantidad, IdEmpaque, "
+                           "UnidadesxEmpaque, PrecioUnidad, IvaPorcentaje, ICO_Porcentaje, PrecioCompra) "
+                           "SELECT IdFactura, ?, 1, ?, 1, 70, 1, ?, ?, ?, ? FROM (SELECT IdFactura FROM Facturas WHERE ") +
+                abierta + QStringLiteral(" ORDER BY IdFactura LIMIT 1") +
+                (postgresql ? QStringLiteral(" FOR UPDATE") : QString()) + QStringLiteral(") AS f RETURNING IdFactura"),
+            línea);
+        if (!r.Fin()) return r.Campo(0).Entero();
+        const QDateTime ahora = QDateTime::currentDateTime();
+        c.Ejecutar(QStringLiteral("INSERT INTO Facturas (Numeración, CódigoFactura, IdCliente, NPersonas, IdMesa, IdUsuario, "
+                                  "IdElaborado, IdVendedor, IdEmpresa, AplicarIva, IdCierre, FechaFactura, FechaCierre, "
+                                  "SwPuntoVenta, SwRegistrar, IdEstado) VALUES ('*', '*', 2, 1, ?, ?, ?, ?, 1, 1, ?, ?, ?, "
+                                  "1, 0, 0) ON CONFLICT (IdMesa) WHERE ") +
+                       basedatos::kCuentaAbierta + QStringLiteral(" DO NOTHING"),
+                   {mesa, Usuario(o.puesto), Usuario(o.puesto), Usuario(o.puesto), Cierre(o.puesto), ahora.date(), ahora});
+    }
+    return 0;
+}
+
+// The floor of the ticket read again: the account's lines with their dishes'
+// names and the header's figures the ticket shows, in one statement. How many
+// lines it shows.
+int TicketPiso(Conexión& c, long long cuenta) {
+    int líneas = 0;
+    for (Registros r = c.Consultar(
+             QStringLiteral("SELECT d.Número, d.Cantidad, d.PrecioUnidad, d.Descuento, d.IvaPorcentaje, d.ICO_Porcentaje, "
+                            "p.NombreProducto, d.Nota, f.AplicarIva, f.DescuentoGlobal, f.TotalFactura + f.ValorPropina "
+                            "FROM Facturas f JOIN FacturasDetalles d ON d.IdFactura = f.IdFactura LEFT JOIN Productos p "
+                            "ON p.IdProducto = d.IdProducto WHERE f.IdFactura = ? ORDER BY d.Número DESC"),
+             {cuenta});
+         !r.Fin(); r.MoverSiguiente())
+        ++líneas;
+    return líneas;
+}
+
 int Puesto(const Opciones& o) {
     plataforma::DiálogosDePrueba diálogos;  // a failure must not open a window
     std::shared_ptr<Conexión> c;
@@ -244,12 +305,29 @@ int Puesto(const Opciones& o) {
         for (int l = 0; l < o.líneas; ++l) {
             Pensar(o, azar);
             t.start();
-            const QString id = AgregarProductoPuntoVenta(l % 3 == 2 ? 30 : 10, mesa, QString(), long(Cierre(o.puesto)),
-                                                         QStringLiteral("2"));
+            const long long producto = l % 3 == 2 ? 30 : 10;
+            QString id;
+            if (!o.llano) {
+                id = AgregarProductoPuntoVenta(producto, mesa, QString(), long(Cierre(o.puesto)), QStringLiteral("2"));
+            } else {
+                try {
+                    id = QString::number(PlatoPiso(*c, o, producto, mesa));
+                } catch (const ErrorBaseDatos& e) {
+                    error(e.Mensaje());
+                    continue;
+                }
+            }
             QElapsedTimer recarga;
             recarga.start();
             if (id.toLongLong() > 0) {
-                ticket.LLenarFactura(id);
+                if (o.llano) {
+                    try {
+                        if (TicketPiso(*c, id.toLongLong()) == 0) error(QStringLiteral("el ticket no muestra el plato"));
+                    } catch (const ErrorBaseDatos& e) {
+                        error(e.Mensaje());
+                    }
+                } else
+                    ticket.LLenarFactura(id);
                 m.Anotar(QStringLiteral("recarga del ticket"), recarga);
                 m.Anotar(QStringLiteral("plato agregado"), t);
                 ++platos;
@@ -407,6 +485,7 @@ int Velada(Opciones o) {
     std::printf("Velada: %d puestos x %d cuentas x %d líneas, %d mesas compartidas, en %s (%s)", o.puestos, o.cuentas,
                 o.líneas, o.mesas, o.postgresql ? "PostgreSQL" : "SQLite", qPrintable(o.base));
     if (o.pausa > 0) std::printf(", %d ms entre pulsaciones", o.pausa);
+    if (o.llano) std::printf(", platos en SQL llano");
     std::printf("\n");
     std::fflush(stdout);
 
@@ -423,6 +502,7 @@ int Velada(Opciones o) {
                          QStringLiteral("--motor"), o.postgresql ? QStringLiteral("postgresql") : QStringLiteral("sqlite"),
                          QStringLiteral("--base"), o.base,
                          QStringLiteral("--resultados"), carpeta.filePath(QStringLiteral("puesto%1.txt").arg(p))};
+        if (o.llano) args << QStringLiteral("--llano");
         if (o.postgresql)
             args << QStringLiteral("--servidor") << o.servidor << QStringLiteral("--puerto") << QString::number(o.puerto)
                  << QStringLiteral("--usuario") << o.usuario;
