@@ -151,6 +151,17 @@ std::shared_ptr<Conexión> Abrir(const Opciones& o) {
 }
 
 long long Usuario(int puesto) { return 100 + puesto; }
+
+// The evening's two products: a dish with the 8 % consumption tax and a drink
+// with 19 % VAT.
+struct Producto {
+    long long id;
+    const char *código, *precio, *costo, *iva, *ico;
+};
+constexpr Producto kPlato{10, "101", "32000", "14000", "0", "0.08"};
+constexpr Producto kBebida{30, "202", "4500", "2200", "0.19", "0"};
+
+Valor Cifra(const char* texto) { return Valor(*Decimal::Leer(QString::fromLatin1(texto))); }
 long long Cierre(int puesto) { return 1 + puesto; }
 
 // The company charging taxes, one cashier and open cash day per workstation, a
@@ -170,9 +181,8 @@ void Preparar(Conexión& c, const Opciones& o) {
         const QString producto = QStringLiteral(
             "INSERT INTO Productos (IdProducto, CódigoProducto, PrecioVenta, PrecioCosto, IvaPorcentaje, ICO, IdEmpaque) "
             "VALUES (?, ?, ?, ?, ?, ?, 70)");
-        auto dec = [](const char* t) { return Valor(*Decimal::Leer(QString::fromLatin1(t))); };
-        c.Ejecutar(producto, {10, "101", dec("32000"), dec("14000"), dec("0"), dec("0.08")});
-        c.Ejecutar(producto, {30, "202", dec("4500"), dec("2200"), dec("0.19"), dec("0")});
+        for (const Producto& p : {kPlato, kBebida})
+            c.Ejecutar(producto, {p.id, p.código, Cifra(p.precio), Cifra(p.costo), Cifra(p.iva), Cifra(p.ico)});
         c.Ejecutar(QStringLiteral("INSERT INTO PuntoVentaSalones (Id, NombreSalon, SwTipoSalon) VALUES (1, 'SALON', 1)"));
         for (int m = 1; m <= o.mesas; ++m)
             c.Ejecutar(QStringLiteral("INSERT INTO puntoVenta_Mesa (Id, IdSalon, NombreGenerico, PosX, PosY) "
@@ -213,14 +223,10 @@ void Pensar(const Opciones& o, std::mt19937& azar) {
 // product's figures known, on the table's open account taken under its lock in
 // the same statement, which commits on its own. A table with no open account
 // gets one first, as the procedure opens it. The account's id, or 0.
-long long PlatoPiso(Conexión& c, const Opciones& o, long long producto, long long mesa) {
+long long PlatoPiso(Conexión& c, const Opciones& o, const Producto& p, long long mesa) {
     const bool postgresql = c.motor() == plataforma::Motor::PostgreSQL;
     const QString abierta = QStringLiteral("IdMesa = ? AND ") + basedatos::kCuentaAbierta;
-    const bool bebida = producto == 30;
-    auto dec = [](const char* t) { return Valor(*Decimal::Leer(QString::fromLatin1(t))); };
-    const plataforma::Valores línea{Usuario(o.puesto), producto, bebida ? dec("4500") : dec("32000"),
-                                    bebida ? dec("0.19") : dec("0"), bebida ? dec("0") : dec("0.08"),
-                                    bebida ? dec("2200") : dec("14000"), mesa};
+    const plataforma::Valores línea{Usuario(o.puesto), p.id, Cifra(p.precio), Cifra(p.iva), Cifra(p.ico), Cifra(p.costo), mesa};
     for (int intento = 0; intento < 10; ++intento) {
         Registros r = c.Consultar(
             QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdUsuario, IdEmpresa, IdProducto, Cantidad, IdEmpaque, "
@@ -305,10 +311,10 @@ int Puesto(const Opciones& o) {
         for (int l = 0; l < o.líneas; ++l) {
             Pensar(o, azar);
             t.start();
-            const long long producto = l % 3 == 2 ? 30 : 10;
+            const Producto& producto = l % 3 == 2 ? kBebida : kPlato;
             QString id;
             if (!o.llano) {
-                id = AgregarProductoPuntoVenta(producto, mesa, QString(), long(Cierre(o.puesto)), QStringLiteral("2"));
+                id = AgregarProductoPuntoVenta(producto.id, mesa, QString(), long(Cierre(o.puesto)), QStringLiteral("2"));
             } else {
                 try {
                     id = QString::number(PlatoPiso(*c, o, producto, mesa));
