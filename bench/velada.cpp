@@ -151,6 +151,7 @@ std::shared_ptr<Conexión> Abrir(const Opciones& o) {
 }
 
 long long Usuario(int puesto) { return 100 + puesto; }
+long long Cierre(int puesto) { return 1 + puesto; }
 
 // The evening's two products: a dish with the 8 % consumption tax and a drink
 // with 19 % VAT.
@@ -162,7 +163,6 @@ constexpr Producto kPlato{10, "101", "32000", "14000", "0", "0.08"};
 constexpr Producto kBebida{30, "202", "4500", "2200", "0.19", "0"};
 
 Valor Cifra(const char* texto) { return Valor(*Decimal::Leer(QString::fromLatin1(texto))); }
-long long Cierre(int puesto) { return 1 + puesto; }
 
 // The company charging taxes, one cashier and open cash day per workstation, a
 // dish with the 8 % consumption tax and a drink with 19 % VAT, one salon with
@@ -224,7 +224,6 @@ void Pensar(const Opciones& o, std::mt19937& azar) {
 // the same statement, which commits on its own. A table with no open account
 // gets one first, as the procedure opens it. The account's id, or 0.
 long long PlatoPiso(Conexión& c, const Opciones& o, const Producto& p, long long mesa) {
-    const bool postgresql = c.motor() == plataforma::Motor::PostgreSQL;
     const QString abierta = QStringLiteral("IdMesa = ? AND ") + basedatos::kCuentaAbierta;
     const plataforma::Valores línea{Usuario(o.puesto), p.id, Cifra(p.precio), Cifra(p.iva), Cifra(p.ico), Cifra(p.costo), mesa};
     for (int intento = 0; intento < 10; ++intento) {
@@ -233,7 +232,7 @@ long long PlatoPiso(Conexión& c, const Opciones& o, const Producto& p, long lon
                            "UnidadesxEmpaque, PrecioUnidad, IvaPorcentaje, ICO_Porcentaje, PrecioCompra) "
                            "SELECT IdFactura, ?, 1, ?, 1, 70, 1, ?, ?, ?, ? FROM (SELECT IdFactura FROM Facturas WHERE ") +
                 abierta + QStringLiteral(" ORDER BY IdFactura LIMIT 1") +
-                (postgresql ? QStringLiteral(" FOR UPDATE") : QString()) + QStringLiteral(") AS f RETURNING IdFactura"),
+                (o.postgresql ? QStringLiteral(" FOR UPDATE") : QString()) + QStringLiteral(") AS f RETURNING IdFactura"),
             línea);
         if (!r.Fin()) return r.Campo(0).Entero();
         const QDateTime ahora = QDateTime::currentDateTime();
