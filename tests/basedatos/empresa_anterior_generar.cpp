@@ -1,0 +1,236 @@
+// How tests/basedatos/datos/empresa_anterior.db was made: a company database
+// as the program left it before purchases stored what the supplier is owed and
+// before the printed receipt's lines added up to its total. Disabled: it ran
+// once, with the code of that time, and its file is committed. To write it
+// again (with the code of that time):
+//
+//   git show 75fa50b^:basedatos/impresion/plantillas/02_recibo_caja.xml > /tmp/recibo_anterior.xml
+//   ORBELIA_PLANTILLA_RECIBO_ANTERIOR=/tmp/recibo_anterior.xml \
+//     ./tests/pruebas_basedatos --gtest_also_run_disabled_tests --gtest_filter='EmpresaAnterior.DISABLED_Generar'
+//
+// The documents are saved and posted by that code; then the few statements at
+// the end bring back what the older program had left: no NetoPagar and no
+// single withholding stored on purchases (the upgrade that added the two
+// columns leaves NULL and 0), the entries the older postings wrote (a purchase's
+// single withholding not posted; an invoice withheld when its sub-total equals
+// its base, rounded to units), the receipt template shipped before, and a
+// fingerprint that makes the next opening upgrade.
+#include "basedatos/basedatos.h"
+#include "basedatos/compras/tablas_compras.h"
+#include "basedatos/empresa_vacia.h"
+#include "basedatos/impresion/tablas_impresion.h"
+#include "plataforma/contenedor_documento.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <cstdio>
+#include <gtest/gtest.h>
+
+namespace {
+
+using plataforma::Conexión;
+using plataforma::Decimal;
+using plataforma::Valor;
+using CamposAnterior = std::vector<std::pair<const char*, Valor>>;
+
+long long InsertarAnterior(Conexión& c, const char* tabla, const char* llave, const CamposAnterior& campos) {
+    QStringList nombres, marcas;
+    plataforma::Valores valores;
+    for (const auto& [n, v] : campos) {
+        nombres << QString::fromUtf8(n);
+        marcas << QStringLiteral("?");
+        valores.push_back(v);
+    }
+    return c.InsertarDevolviendoId(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                       .arg(QString::fromUtf8(tabla), nombres.join(u','), marcas.join(u',')),
+                                   valores, QString::fromUtf8(llave))
+        .Entero();
+}
+
+Decimal Tasa(int diezmilésimas) { return Decimal::DesdeUnidades(diezmilésimas); }
+
+TEST(EmpresaAnterior, DISABLED_Generar) {
+    const QString anterior = qEnvironmentVariable("ORBELIA_PLANTILLA_RECIBO_ANTERIOR");
+    ASSERT_FALSE(anterior.isEmpty()) << "ORBELIA_PLANTILLA_RECIBO_ANTERIOR sin fijar";
+    QFile xml(anterior);
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+    const QString xmlRecibo = QString::fromUtf8(xml.readAll());
+
+    const QString destino = QStringLiteral(ORBELIA_FUENTES "/tests/basedatos/datos/empresa_anterior.db");
+    QDir().mkpath(QFileInfo(destino).path());
+    QFile::remove(destino);
+    basedatos::RegistrarProcedimientosYFunciones();
+    auto base = plataforma::AbrirSQLite(destino);
+    basedatos::CrearOActualizarEsquema(*base);
+    Conexión& c = *base;
+    basedatos::CargarEmpresaVacía(c, QStringLiteral("EMPRESA ANTERIOR"));
+    c.Ejecutar(QStringLiteral("UPDATE EmpresasContables SET FacturarIVA = 1 WHERE IdEmpresa = 0"));
+
+    // Two suppliers and two customers.
+    const auto contacto = [&](long long id, const char* nombre, bool proveedor) {
+        InsertarAnterior(c, "Contactos", "IdContacto", {{"IdContacto", id}, {"Empresa", nombre}, {"DocNúmero", QString::number(id * 1000)}});
+        if (proveedor) InsertarAnterior(c, "Proveedores", "IdProveedor", {{"IdProveedor", id}});
+        else InsertarAnterior(c, "Clientes", "IdCliente", {{"IdCliente", id}});
+    };
+    contacto(101, "PROVEEDOR UNO", true);
+    contacto(102, "PROVEEDOR DOS", true);
+    contacto(201, "CLIENTE UNO", false);
+    contacto(202, "CLIENTE DOS", false);
+    if (c.Consultar(QStringLiteral("SELECT 1 FROM Retenciones_FE WHERE IdRetencion = 3")).Fin())
+        InsertarAnterior(c, "Retenciones_FE", "IdRetencion",
+                         {{"IdRetencion", 3}, {"Retencion", "Compras"}, {"Porcentaje", Tasa(250)}, {"IdPuc", "236540"}});
+    // January 2025 is closed.
+    InsertarAnterior(c, "Cont_CierreMes", "Id", {{"IdEmpresa", 0}, {"Fecha", QDate(2025, 1, 31)}});
+
+    const auto contabilizar = [&](const char* procedimiento, long long id) {
+        c.Ejecutar(QString::fromUtf8(procedimiento) + QStringLiteral(" ?"), {QString::number(id)});
+    };
+
+    // Purchase 1: two lines (one with 10 % off), a global discount and a
+    // withholding row of 60.
+    const long long p1 = InsertarAnterior(c, "Compras", "IdCompra",
+                                          {{"Numeración", "OC0000000001"}, {"CódigoCompra", "000001"}, {"IdEmpresa", 0},
+                                           {"IdProveedor", 101}, {"IdUsuario", 1}, {"FacturarIVA", 1}, {"NúmeroFactura", "F-881"},
+                                           {"FechaCompra", QDate(2025, 3, 3)}, {"DescuentoGlobal", 100}});
+    InsertarAnterior(c, "ComprasDetalles", "Número",
+                     {{"IdCompra", p1}, {"IdProducto", 0}, {"Cantidad", 2}, {"PrecioUnidad", 1000}, {"IvaPorcentaje", Tasa(1900)}});
+    InsertarAnterior(c, "ComprasDetalles", "Número",
+                     {{"IdCompra", p1}, {"IdProducto", 0}, {"Cantidad", 1}, {"PrecioUnidad", 500}, {"Descuento", Tasa(1000)},
+                      {"IvaPorcentaje", Tasa(1900)}});
+    InsertarAnterior(c, "RetencionesDocumentos", "Id",
+                     {{"IdCompra", p1}, {"IdConcepto", 3}, {"BaseCobro", 0}, {"Porcentaje", Tasa(250)}, {"ValorRetencion", 60}});
+    basedatos::GrabarTotalesCompra(c, p1, basedatos::RetenciónÚnicaGuardada(c, p1, false));
+    contabilizar("ActualizarCompra", p1);
+
+    // Purchase 2: 4 × 1,000 at 19 % with the single withholding of 2.5 % above 1,000.
+    const long long p2 = InsertarAnterior(c, "Compras", "IdCompra",
+                                          {{"Numeración", "OC0000000002"}, {"CódigoCompra", "000002"}, {"IdEmpresa", 0},
+                                           {"IdProveedor", 102}, {"IdUsuario", 1}, {"FacturarIVA", 1}, {"NúmeroFactura", "F-77"},
+                                           {"FechaCompra", QDate(2025, 3, 4)}, {"AplicaRetención", 1},
+                                           {"Retención", Tasa(250)}, {"BaseRetención", 1000}});
+    InsertarAnterior(c, "ComprasDetalles", "Número",
+                     {{"IdCompra", p2}, {"IdProducto", 0}, {"Cantidad", 4}, {"PrecioUnidad", 1000}, {"IvaPorcentaje", Tasa(1900)}});
+    basedatos::GrabarTotalesCompra(c, p2, basedatos::RetenciónÚnicaGuardada(c, p2, false));
+    contabilizar("ActualizarCompra", p2);
+
+    // Invoices withheld 4 % exactly at their base: one in March, one in the closed January.
+    const auto factura = [&](long long número, long long cliente, QDate fecha, int precio) {
+        const long long f = InsertarAnterior(c, "Facturas", "IdFactura",
+                                             {{"Numeración", QStringLiteral("FA00%1").arg(número, 8, 10, QChar(u'0'))},
+                                              {"CódigoFactura", QString::number(número)}, {"IdEmpresa", 0},
+                                              {"IdCliente", cliente}, {"IdUsuario", 1}, {"AplicarIva", 1},
+                                              {"AplicarRetención", 1}, {"BaseRetención", precio}, {"Retención", Tasa(400)},
+                                              {"FechaFactura", fecha}, {"IdEstado", 1}, {"SwRegistrar", 1}});
+        InsertarAnterior(c, "FacturasDetalles", "Número",
+                         {{"IdFactura", f}, {"IdProducto", 0}, {"Cantidad", 1}, {"PrecioUnidad", precio},
+                          {"IvaPorcentaje", Tasa(1900)}});
+        contabilizar("ActualizarFactura", f);
+        return f;
+    };
+    const long long f1 = factura(1, 201, QDate(2025, 3, 5), 31100);
+    const long long f2 = factura(2, 202, QDate(2025, 1, 20), 10000);
+
+    // A supplier note that names no purchase: 2 × 10,000 at 19 %, 1,000 off the
+    // line, 500 after taxes, 2.5 % of its base withheld.
+    const long long n1 = InsertarAnterior(c, "NotasCrédito", "IdNota",
+                                          {{"Numeración", "NC0000000001"}, {"CódigoNota", "1"}, {"IdEmpresa", 0},
+                                           {"IdProveedor", 101}, {"IdUsuario", 1}, {"IdFactura", 0}, {"FacturarIva", 1},
+                                           {"Fecha", QDate(2025, 3, 6)}, {"Descuento", 500}, {"ValorRetención", 475}});
+    InsertarAnterior(c, "NotasCréditoDetalles", "Número",
+                     {{"IdNota", n1}, {"IdProducto", 0}, {"Cantidad", 2}, {"PrecioUnidad", 10000}, {"ValorDescuento", 1000},
+                      {"IvaPorcentaje", Tasa(1900)}});
+    contabilizar("NotaProveedor_PA", n1);
+
+    // A customer note that names no invoice: 1 × 5,000 at 19 %, 500 after taxes.
+    const long long d1 = InsertarAnterior(c, "NotasDebito", "IdNota",
+                                          {{"Numeración", "ND0000000001"}, {"CódigoNota", "1"}, {"IdEmpresa", 0},
+                                           {"IdCliente", 201}, {"IdUsuario", 1}, {"IdFactura", 0}, {"FacturarIva", 1},
+                                           {"Fecha", QDate(2025, 3, 7)}, {"Descuento", 500}});
+    InsertarAnterior(c, "NotasDebitoDetalles", "Número",
+                     {{"IdNota", d1}, {"IdProducto", 0}, {"Cantidad", 1}, {"PrecioUnidad", 5000}, {"IvaPorcentaje", Tasa(1900)}});
+    contabilizar("NotaCliente_PA", d1);
+
+    // The old program's entries: the purchase's single withholding (100) stayed
+    // with the supplier; each invoice withheld 4 % of its base, rounded to units.
+    const auto asiento = [&](int tipo, long long id) {
+        return c.Consultar(QStringLiteral("SELECT Id FROM AsientosContables WHERE TipoDocumento = ? AND IdRegistro = ?"), {tipo, id})
+            .Campo(0)
+            .Entero();
+    };
+    const long long a2 = asiento(2, p2);
+    c.Ejecutar(QStringLiteral("DELETE FROM AsientosContablesDetalles WHERE Id = ? AND IdPuc = '236540'"), {a2});
+    c.Ejecutar(QStringLiteral("UPDATE AsientosContablesDetalles SET Crédito = Crédito + 100 WHERE Id = ? AND IdPuc = '220505'"), {a2});
+    for (const auto& [f, retenido] : {std::pair{f1, 1244}, std::pair{f2, 400}}) {
+        const long long a = asiento(1, f);
+        c.Ejecutar(QStringLiteral("UPDATE AsientosContablesDetalles SET Débito = Débito - ? WHERE Id = ? AND IdPuc = '130505'"),
+                   {retenido, a});
+        c.Ejecutar(QStringLiteral("INSERT INTO AsientosContablesDetalles (Id, IdPuc, IdContacto, Referencia, Débito, Crédito) "
+                                  "SELECT Id, '135515', IdContacto, Referencia, ?, 0 FROM AsientosContablesDetalles "
+                                  "WHERE Id = ? AND IdPuc = '130505'"),
+                   {retenido, a});
+    }
+
+    // The receipt paid invoice 1 what the old program said it owed.
+    const long long r1 = InsertarAnterior(c, "RecibosCaja", "IdPago",
+                                          {{"CódigoPago", "RC0000000001"}, {"CódigoRecibo", "1"}, {"IdEmpresa", 0},
+                                           {"IdCliente", 201}, {"IdUsuario", 1}, {"IdCuenta", 1}, {"FechaPago", QDate(2025, 3, 8)}});
+    InsertarAnterior(c, "Reciboscajadetalle", "Número", {{"IdPago", r1}, {"IdFactura", f1}, {"IdTercero", 201}, {"Valor", 35765}});
+    contabilizar("ActualizarReciboCaja", r1);
+
+    // What the older schema had: no stored net to pay, no stored single withholding.
+    c.Ejecutar(QStringLiteral("UPDATE Compras SET NetoPagar = NULL, ValorRetención = 0"));
+    // The receipt template as shipped before; the payment voucher's edited by the company.
+    plataforma::DocumentoTexto recibo;
+    ASSERT_TRUE(plataforma::XmlADocumento(xmlRecibo, recibo));
+    c.Ejecutar(QStringLiteral("UPDATE Impresión SET DocumentoTexto = ? WHERE IdImpresión = 2"), {plataforma::GuardarContenedor(recibo)});
+    for (const basedatos::PlantillaIncluida& p : basedatos::PlantillasIncluidas()) {
+        if (p.id != 6) continue;
+        QString editada = p.xml;
+        editada.insert(editada.lastIndexOf(QStringLiteral("</parte>")), QStringLiteral("<p><t>Sello del proveedor</t></p>"));
+        plataforma::DocumentoTexto d;
+        ASSERT_TRUE(plataforma::XmlADocumento(editada, d)) << editada.right(300).toStdString();
+        c.Ejecutar(QStringLiteral("UPDATE Impresión SET DocumentoTexto = ? WHERE IdImpresión = 6"), {plataforma::GuardarContenedor(d)});
+    }
+    c.Ejecutar(QStringLiteral("UPDATE VersiónEsquema SET Huella = 'anterior'"));
+    // Small pages and no write-ahead log: the file is kept in the sources.
+    c.Consultar(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    c.Ejecutar(QStringLiteral("PRAGMA page_size = 512"));
+    c.Ejecutar(QStringLiteral("VACUUM"));
+}
+
+}  // namespace
+
+namespace {
+
+// The fingerprints of the templates shipped before, for the upgrade to
+// recognise a template the company never edited: every version of each file of
+// basedatos/impresion/plantillas in the history, written out as
+// <folder>/<id>_<commit>.xml, read and written back as the document's XML.
+//
+//   ORBELIA_PLANTILLAS_HISTORIA=/tmp/historia ./tests/pruebas_basedatos \
+//     --gtest_also_run_disabled_tests --gtest_filter='EmpresaAnterior.DISABLED_HuellasPlantillas'
+TEST(EmpresaAnterior, DISABLED_HuellasPlantillas) {
+    const QString carpeta = qEnvironmentVariable("ORBELIA_PLANTILLAS_HISTORIA");
+    ASSERT_FALSE(carpeta.isEmpty());
+    QStringList archivos = QDir(carpeta).entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
+    for (const QString& nombre : archivos) {
+        QFile f(QDir(carpeta).filePath(nombre));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        plataforma::DocumentoTexto d;
+        QString error;
+        if (!plataforma::XmlADocumento(QString::fromUtf8(f.readAll()), d, &error)) {
+            std::printf("%s: %s\n", qPrintable(nombre), qPrintable(error));
+            continue;
+        }
+        plataforma::DocumentoTexto guardado;
+        ASSERT_TRUE(plataforma::CargarContenedor(plataforma::GuardarContenedor(d), guardado));
+        const QByteArray a = QCryptographicHash::hash(plataforma::DocumentoAXml(d).toUtf8(), QCryptographicHash::Sha256).toHex();
+        const QByteArray b =
+            QCryptographicHash::hash(plataforma::DocumentoAXml(guardado).toUtf8(), QCryptographicHash::Sha256).toHex();
+        std::printf("{%d, \"%s\"},  // %s%s\n", nombre.section(u'_', 0, 0).toInt(), a.constData(), qPrintable(nombre),
+                    a == b ? "" : " (cambia al guardarse)");
+    }
+}
+
+}  // namespace
