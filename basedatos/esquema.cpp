@@ -36,6 +36,7 @@
 #include "basedatos/ventas/tablas_cotizaciones.h"
 #include "basedatos/tesoreria/tablas_tesoreria.h"
 
+#include "basedatos/actualizaciones_deudas.h"
 #include "basedatos/basedatos.h"
 
 #include <QCryptographicHash>
@@ -602,6 +603,8 @@ QStringList AplicarEsquema(Conexión& c, const Esquema& e) {
 
         for (const Vista& v : e.vistas) c.Ejecutar(SqlCrearVista(v));
         for (const QString& g : motor == Motor::SQLite ? e.guionesSQLite : e.guionesPostgreSQL) c.EjecutarGuion(g);
+        // What older programs left of the documents' worth and of the shipped templates.
+        avisos << ActualizarDeudasYPlantillas(c, e);
         // An invoice code is issued once per company and resolution: the unique
         // index holds it where the stored invoices allow it. A database that
         // already holds a code twice (issued before the numbering passed over used

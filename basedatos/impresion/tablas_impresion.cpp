@@ -4,7 +4,9 @@
 
 #include "plataforma/contenedor_documento.h"
 
+#include <QCryptographicHash>
 #include <QDirIterator>
+#include <QMultiHash>
 #include <QFile>
 #include <QXmlStreamReader>
 
@@ -309,6 +311,98 @@ void CargarPlantillasIncluidas(Conexión& c) {
     if (c.motor() == plataforma::Motor::PostgreSQL)
         c.Consultar(QStringLiteral("SELECT setval(pg_get_serial_sequence('impresión', 'idimpresión'), "
                                    "COALESCE(MAX(IdImpresión), 0) + 1, false) FROM Impresión"));
+}
+
+namespace {
+
+// A template's fingerprint: the SHA-256 of its document written as XML, so that
+// a stored template and a shipped file compare whatever container wrote them.
+QString HuellaPlantilla(plataforma::DocumentoTexto& d) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(plataforma::DocumentoAXml(d).toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+// The fingerprints of the versions shipped before the current one, by template
+// id: a stored template that matches one of them was never edited.
+const QMultiHash<int, QString>& HuellasPlantillasAnteriores() {
+    static const QMultiHash<int, QString> huellas = [] {
+        static const std::pair<int, const char*> kHuellas[] = {
+            {1, "7f64e19a19c325cffd936322d79b54249a81d8b2ed308124fb6436fc40c73f9b"},  // 01_174ad3e.xml
+            {1, "6ddea6e3d09d0f014c6e4ad9754e86e9aed4d8f69fa494e20e4016acf4487e7f"},  // 01_4d6d7d3.xml
+            {1, "906eef57dfb0231f1a82d97fdff4c71d6caaf04c1b791580ace180dc2df85577"},  // 01_93281b9.xml
+            {1, "c0fcf53be38d355ecc048954b172a743925520cbd5df22938426a89020621210"},  // 01_95d20bf.xml
+            {2, "969b0610898bf217fe69f0eb03e3bbff1ef6e560e18630db877d70dec2fde9ca"},  // 02_4d6d7d3.xml
+            {2, "fea8e62233fb824b7c5f2d7d49d4bfa10efd7e5cb67cdc083fe379bda4a1e17c"},  // 02_75fa50b.xml
+            {4, "1c381801c0fa7def24f8de7cac34d5faa802948c6376b22afc9aeae78e097780"},  // 04_4d6d7d3.xml
+            {6, "30c4d81a5b88971a561d18a1b31f77b580f3e56d081507fdf5041719b8caf2a5"},  // 06_174ad3e.xml
+            {6, "312e4901baf75d0be5a3681e6a1976976cae209cd882c2cbe0a0794e70b02094"},  // 06_4d6d7d3.xml
+            {10, "4bc8b211522f7f5e8e1599ab7d1a5b0455f2c1c274627c06b5b225ab28f2c106"},  // 10_174ad3e.xml
+            {10, "d564ffb2cf3e9a649564e442f48cec185c3d54a0b9a9ccfcc6e90cc77a1826ff"},  // 10_4d6d7d3.xml
+            {23, "2b8f43a60e7baf53515b0060d51aadd6a5aa560c5f6204bdc8d57f6d02f27e1a"},  // 23_360d662.xml
+            {23, "05fe871632c8af61a11535024fc3475cb44abc5d8eb8d08e69ba4097742deefc"},  // 23_93281b9.xml
+            {23, "48080cdee99aa65bbc1142294ffbf1c3109154c72e6c112360a968b8de1e94a9"},  // 23_95d20bf.xml
+            {23, "0329641515caf3535116d758da7406ea605986c6376d488bccb2cbe529d3e909"},  // 23_a2fc368.xml
+            {23, "e440572a6af65f8dd0fe1bca70d7252cff548535ea2c28f8c2b2ee96def8e0e8"},  // 23_d3bea5d.xml
+            {32, "4ffcaaa36075d6174d4babb7f8dd87e9d18597919941c68544ea24683306290d"},  // 32_174ad3e.xml
+            {32, "55ae25c750447618a5b8ec0de3f0fc2014bb0ba49541069ea2e2d5848014e8f3"},  // 32_4d6d7d3.xml
+            {45, "7ec678a061ec8a73831b0535eb39580265f114e7cdd8d4990b23c78bd4a3434c"},  // 45_360d662.xml
+            {45, "eefbde706b1602ffdc5dff4e333eddf98b0d501fe51e68556750a6f7b1c9fc02"},  // 45_4d6d7d3.xml
+            {45, "2cea87962509ad5475f4657b2b2b198bb7c2946f56758e0e56dd1cfa760302fe"},  // 45_93281b9.xml
+            {45, "9e2542b7d5b4f1402d79033730b4982c69b2071a83e5d60c82a9a62240a24c8b"},  // 45_95d20bf.xml
+            {45, "8bef96a598e8358af62fda590e53519d982117c168563f97470811709ef9096d"},  // 45_a2fc368.xml
+            {49, "cc91cb3d30a1df2dcc2d4ea407bfa3c48324ea7fd21750092ad37baed6fdd9c2"},  // 49_4d6d7d3.xml
+            {49, "827b1ff7d299c1251e344ea8541cb2efb1c452db5f1f58ddce41dc0280b0627c"},  // 49_93281b9.xml
+            {53, "5dc8c805c6cc409efda6cd30dce60e38157e2b1bfd3a760d882b212a824b4b7a"},  // 53_360d662.xml
+            {53, "f8c1083158056fc1301b2f44bcb0efbe05075caa1ab6be83e01b38fdbfc356df"},  // 53_48851f2.xml
+            {53, "1db955e27b05b4bda06e660a2295278882f50c806193cf393ba048ede774f912"},  // 53_93281b9.xml
+            {53, "583b493abac7f94581a89767a86de0e443589d54580a87fd37a919a2a879342d"},  // 53_a2fc368.xml
+            {53, "146081ec64222eb6564c6db0351e684b19f78c03ae4858330270a07d7276653b"},  // 53_d3bea5d.xml
+            {63, "fc3dd817226762c23ad207d8817cc8b372f443b0ef9e8ea0e1d8d912f554d4b2"},  // 63_4d6d7d3.xml
+            {64, "e44c8c69bb823fd2061561e15b0edce4b9854b9fbf2c00e7cad776b0d068c660"},  // 64_4d6d7d3.xml
+            {67, "e724c9bcbb4571c2ac15827441030f3fa542bd3ecac951ea126709f9cbf133b3"},  // 67_4d6d7d3.xml
+            {67, "ddebbf12eb346da696fea571eda671b0c79d7154461c4dc296396f9645ac2586"},  // 67_93281b9.xml
+            {75, "bac9e93f1dcf230bb6b450659aa188ca2d8bfadea467a5f571fb68f3f2923724"},  // 75_4d6d7d3.xml
+        };
+        QMultiHash<int, QString> h;
+        for (const auto& [id, huella] : kHuellas) h.insert(id, QString::fromLatin1(huella));
+        return h;
+    }();
+    return huellas;
+}
+
+}  // namespace
+
+ActualizaciónPlantillas ActualizarPlantillasIncluidas(Conexión& c) {
+    ActualizaciónPlantillas r;
+    for (const PlantillaIncluida& p : PlantillasIncluidas()) {
+        Registros fila = c.Consultar(
+            QStringLiteral("SELECT DocumentoTexto, NombreImpresión FROM Impresión WHERE IdImpresión = ?"), {p.id});
+        if (fila.Fin()) continue;  // the company has not got it, or removed it
+        plataforma::DocumentoTexto enviada;
+        QString error;
+        if (!plataforma::XmlADocumento(p.xml, enviada, &error))
+            throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro,
+                                             QStringLiteral("Plantilla %1 dañada: %2").arg(p.id).arg(error));
+        const QString nombre = fila.Campo(1).EsNulo() ? p.nombre : fila.Campo(1).TextoInvariante();
+        bool reemplazar = fila.Campo(0).EsNulo();
+        if (!reemplazar) {
+            plataforma::DocumentoTexto guardada;
+            if (!plataforma::CargarContenedor(fila.Campo(0).Binario(), guardada)) {
+                r.conservadas << QStringLiteral("%1 %2").arg(p.id).arg(nombre);
+                continue;
+            }
+            const QString huella = HuellaPlantilla(guardada);
+            if (huella == HuellaPlantilla(enviada)) continue;
+            if (!HuellasPlantillasAnteriores().contains(p.id, huella)) {
+                r.conservadas << QStringLiteral("%1 %2").arg(p.id).arg(nombre);
+                continue;
+            }
+        }
+        c.Ejecutar(QStringLiteral("UPDATE Impresión SET DocumentoTexto = ?, SwDobleCara = ? WHERE IdImpresión = ?"),
+                   {plataforma::GuardarContenedor(enviada), p.dobleCara, p.id});
+        r.reemplazadas << QStringLiteral("%1 %2").arg(p.id).arg(nombre);
+    }
+    return r;
 }
 
 void CargarFacturasDemo(Conexión& c) {

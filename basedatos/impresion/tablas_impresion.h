@@ -5,6 +5,7 @@
 #include "basedatos/esquema.h"
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace basedatos {
@@ -24,6 +25,16 @@ std::vector<PlantillaIncluida> PlantillasIncluidas();
 // Stores every shipped template whose id has no row yet. Throws ErrorBaseDatos;
 // a template whose XML is damaged throws too (it is part of the program).
 void CargarPlantillasIncluidas(plataforma::Conexión& c);
+
+// The upgrade of an existing company's templates: each shipped template whose
+// stored document is a version shipped before (recognised by its fingerprint,
+// so never edited by the company), or empty, is replaced by the one shipped
+// now; one the company edited is kept as it is. Templates the company has not
+// got are not added. Answers "id name" of each replaced and each kept.
+struct ActualizaciónPlantillas {
+    QStringList reemplazadas, conservadas;
+};
+ActualizaciónPlantillas ActualizarPlantillasIncluidas(plataforma::Conexión& c);
 
 // The demo invoices the templates print: a paid invoice of a closed cash day and
 // an open pre-bill. Only on a database without invoices.

@@ -1,5 +1,7 @@
 #include "basedatos/puntoventa/tablas_pagos.h"
 
+#include "basedatos/tesoreria/valor_notas.h"
+
 namespace basedatos {
 
 namespace {
@@ -84,31 +86,12 @@ QString RetencionesFacturaSql(const QString& f, const QString& sub) {
         .arg(f, sub);
 }
 
-// A customer note's amounts (alias `n`): its lines' bases after the rate and
-// amount discounts, their VAT when the note charges it, its withholdings (its
-// RetencionesDocumentos rows when it has any, else its header's two values)
-// and its net, what its posting credits the customer.
-QString BaseNotaClienteSql(const QString& n) {
-    return QStringLiteral("(SELECT COALESCE(SUM(l.PrecioUnidad * l.Cantidad * (1 - l.Descuento) - COALESCE(l.ValorDescuento, "
-                          "0)), 0) FROM NotasDebitoDetalles l WHERE l.IdNota = %1.IdNota)")
-        .arg(n);
-}
-QString IvaNotaClienteSql(const QString& n) {
-    return QStringLiteral("(SELECT COALESCE(SUM((l.PrecioUnidad * l.Cantidad * (1 - l.Descuento) - COALESCE(l.ValorDescuento, "
-                          "0)) * CASE WHEN %1.FacturarIva = 1 THEN l.IvaPorcentaje ELSE 0 END), 0) FROM NotasDebitoDetalles l "
-                          "WHERE l.IdNota = %1.IdNota)")
-        .arg(n);
-}
-QString RetencionesNotaClienteSql(const QString& n) {
-    return QStringLiteral("(CASE WHEN EXISTS (SELECT 1 FROM RetencionesDocumentos x WHERE x.IdNotaC = %1.IdNota) THEN (SELECT "
-                          "COALESCE(SUM(x.ValorRetencion), 0) FROM RetencionesDocumentos x WHERE x.IdNotaC = %1.IdNota) ELSE "
-                          "COALESCE(%1.ValorRetención, 0) + COALESCE(%1.IvaRetención, 0) END)")
-        .arg(n);
-}
-QString NetoNotaClienteSql(const QString& n) {
-    return QStringLiteral("(%1 + %2 - COALESCE(%3.Descuento, 0) - %4)")
-        .arg(BaseNotaClienteSql(n), IvaNotaClienteSql(n), n, RetencionesNotaClienteSql(n));
-}
+// A customer note's amounts (alias `n`), by the one definition of a note's
+// worth (valor_notas.h): what its posting credits the customer.
+QString BaseNotaClienteSql(const QString& n) { return BaseNotaSql(ClaseNota::Cliente, n); }
+QString IvaNotaClienteSql(const QString& n) { return IvaNotaSql(ClaseNota::Cliente, n); }
+QString RetencionesNotaClienteSql(const QString& n) { return RetencionesNotaSql(ClaseNota::Cliente, n); }
+QString NetoNotaClienteSql(const QString& n) { return NetoNotaSql(ClaseNota::Cliente, n); }
 
 // The nets of the customer notes, not void, that name the invoice `f`: each
 // lowers what the invoice owes, as its posting lowers the customer's account.

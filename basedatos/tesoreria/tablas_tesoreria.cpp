@@ -1,5 +1,7 @@
 #include "basedatos/tesoreria/tablas_tesoreria.h"
 
+#include "basedatos/tesoreria/valor_notas.h"
+
 namespace basedatos {
 
 namespace {
@@ -24,33 +26,11 @@ const QString kNetoCompra = QStringLiteral(
     "COALESCE(c.NetoPagar, (SELECT COALESCE(SUM(d.PrecioUnidad * d.Cantidad * (1 - d.Descuento) * (1 + CASE WHEN "
     "c.FacturarIVA = 1 THEN d.IvaPorcentaje ELSE 0 END)), 0) FROM ComprasDetalles d WHERE d.IdCompra = c.IdCompra))");
 
-// A supplier note's base and VAT.
-const QString kBaseNota = QStringLiteral(
-    "(SELECT COALESCE(SUM(d.PrecioUnidad * d.Cantidad * (1 - d.Descuento)), 0) FROM NotasCréditoDetalles d "
-    "WHERE d.IdNota = n.IdNota)");
-const QString kIvaNota = QStringLiteral(
-    "(SELECT COALESCE(SUM(d.PrecioUnidad * d.Cantidad * (1 - d.Descuento) * CASE WHEN n.FacturarIva = 1 THEN "
-    "d.IvaPorcentaje ELSE 0 END), 0) FROM NotasCréditoDetalles d WHERE d.IdNota = n.IdNota)");
-// A supplier note's net, as its entry posts it: base and VAT less its discount
-// after the taxes and its withholdings (its rows when it has any, else the
-// header's two values).
-QString NetoNotaProveedor(const QString& n) {
-    const QString bruto = QStringLiteral("ROUND(d.PrecioUnidad * d.Cantidad, 2)");
-    const QString base = QStringLiteral("(%1 - ROUND(%1 * COALESCE(d.Descuento, 0), 2) - ROUND(COALESCE(d.ValorDescuento, 0), 2))")
-                             .arg(bruto);
-    return QStringLiteral(
-               "((SELECT COALESCE(SUM(%2 + CASE WHEN %1.FacturarIva = 1 THEN ROUND(%2 * d.IvaPorcentaje, 2) ELSE 0 END), 0) "
-               "FROM NotasCréditoDetalles d WHERE d.IdNota = %1.IdNota) - COALESCE(%1.Descuento, 0) - CASE WHEN EXISTS "
-               "(SELECT 1 FROM RetencionesDocumentos r WHERE r.IdNotaP = %1.IdNota) THEN (SELECT COALESCE(SUM(r.ValorRetencion), "
-               "0) FROM RetencionesDocumentos r WHERE r.IdNotaP = %1.IdNota) ELSE COALESCE(%1.ValorRetención, 0) + "
-               "COALESCE(%1.IvaRetención, 0) END)")
-        .arg(n, base);
-}
 // The notes that name a purchase lower what is owed on it.
 QString NotasDeCompra() {
     return QStringLiteral("(SELECT COALESCE(SUM(%1), 0) FROM NotasCrédito m WHERE m.IdFactura = c.IdCompra AND "
                           "m.SwAnulado = 0)")
-        .arg(NetoNotaProveedor(QStringLiteral("m")));
+        .arg(NetoNotaSql(ClaseNota::Proveedor, QStringLiteral("m")));
 }
 // What was taken of a supplier note: vouchers lower their payment by it (their
 // lines carry the amount negative, SWNotaDébito 1) and receipts collect it from
@@ -147,18 +127,24 @@ std::vector<Vista> VistasTesorería() {
           "Pagado", "Debe", "SaldoRetención", "SaldoDescuento", "Puc_Debito", "DescuentoFinal", "Retenciones", "Notas"}},
 
         // Supplier credit notes with what vouchers and receipts have not yet taken
-        // of them. A note that names a purchase is taken by that purchase (it
-        // lowers what the purchase owes): nothing of it is left to take.
+        // of them. Neto is what the note's posting debits the supplier, by the one
+        // definition of a note's worth (valor_notas.h): its lines' bases and VAT
+        // (SubTotal, ValorIva, Total) less its discount after taxes
+        // (DescuentoFinal) and its withholdings (ValorRetención). A note that
+        // names a purchase is taken by that purchase (it lowers what the purchase
+        // owes): nothing of it is left to take.
         {QStringLiteral("NotasCréditoConsulta"),
          QStringLiteral("SELECT n.IdNota, n.IdProveedor, n.IdEmpresa, COALESCE(n.DocumentoProveedor, n.CódigoNota) AS "
                         "DocumentoProveedor, n.Fecha, %1 AS SubTotal, %2 AS ValorIva, %1 + %2 AS Total, "
-                        "n.ValorRetención, %1 + %2 - n.ValorRetención AS Neto, %3 AS Pagos, "
+                        "%4 AS ValorRetención, %5 AS Neto, %3 AS Pagos, "
                         "CASE WHEN EXISTS (SELECT 1 FROM Compras k WHERE k.IdCompra = n.IdFactura AND k.SwAnulado = 0) "
-                        "THEN 0 ELSE %1 + %2 - n.ValorRetención - %3 END AS Saldo, COALESCE(n.PUC_Debito, '') AS PUC_Debito "
-                        "FROM NotasCrédito n WHERE n.SwAnulado = 0")
-             .arg(kBaseNota, kIvaNota, kPagosNota),
+                        "THEN 0 ELSE %5 - %3 END AS Saldo, COALESCE(n.PUC_Debito, '') AS PUC_Debito, "
+                        "%6 AS DescuentoFinal FROM NotasCrédito n WHERE n.SwAnulado = 0")
+             .arg(BaseNotaSql(ClaseNota::Proveedor, QStringLiteral("n")), IvaNotaSql(ClaseNota::Proveedor, QStringLiteral("n")),
+                  kPagosNota, RetencionesNotaSql(ClaseNota::Proveedor, QStringLiteral("n")),
+                  NetoNotaSql(ClaseNota::Proveedor, QStringLiteral("n")), DescuentoNotaSql(QStringLiteral("n"))),
          {"IdNota", "IdProveedor", "IdEmpresa", "DocumentoProveedor", "Fecha", "SubTotal", "ValorIva", "Total",
-          "ValorRetención", "Neto", "Pagos", "Saldo", "PUC_Debito"}},
+          "ValorRetención", "Neto", "Pagos", "Saldo", "PUC_Debito", "DescuentoFinal"}},
 
         // Payrolls with the employee's name; SWPagada 1 once marked paid or taken
         // into a voucher that is not void.

@@ -1,0 +1,302 @@
+// A database made by the older program (tests/basedatos/datos/empresa_anterior.db,
+// see empresa_anterior_generar.cpp) upgrades to the figures a new one gets:
+// purchases store their net to pay, the documents whose entry no longer says
+// what they are worth are listed once and re-posted by one call (a closed month
+// excepted), after which every supplier's and customer's debts equal the
+// party's balance in the ledger to the cent; shipped templates never edited are
+// replaced and edited ones kept. On PostgreSQL the same rows are loaded into a
+// database of the current schema and upgraded the same way.
+//
+// And a note is worth, in the lists, what its entry moves on its party's account,
+// whether it names a purchase or an invoice or not.
+#include "contabilidad_fixture.h"
+
+#include "basedatos/actualizaciones_deudas.h"
+#include "basedatos/compras/tablas_compras.h"
+#include "basedatos/impresion/tablas_impresion.h"
+#include "plataforma/contenedor_documento.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+using plataforma::Conexión;
+using plataforma::Decimal;
+using plataforma::Valor;
+using pruebas::MotorPrueba;
+
+Decimal DPrueba(const Valor& v) { return v.EsNulo() || v.EsVacío() ? Decimal() : v.Decimal(); }
+
+Valor UnoDe(Conexión& c, const QString& sql, const plataforma::Valores& valores = {}) {
+    plataforma::Registros r = c.Consultar(sql, valores);
+    return r.Fin() ? Valor() : r.Campo(0);
+}
+
+// Every party's debts by the lists and its balance by the ledger, to the cent:
+// suppliers on 220505 (credit less debit) against CuentasXPagar less their
+// notes' balances; customers on 130505 (debit less credit) against
+// CuentasXCobrar less their notes' balances.
+struct SaldoTercero {
+    long long tercero;
+    Decimal listas, libro;
+};
+std::vector<SaldoTercero> SaldosTerceros(Conexión& c) {
+    std::vector<SaldoTercero> saldos;
+    const auto agregar = [&](const QString& terceros, const QString& listas, const QString& libro) {
+        std::vector<long long> ids;
+        for (plataforma::Registros r = c.Consultar(terceros); !r.Fin(); r.MoverSiguiente()) ids.push_back(r.Campo(0).Entero());
+        for (long long id : ids)
+            saldos.push_back({id, DPrueba(UnoDe(c, listas, {id, id})).Redondear(2), DPrueba(UnoDe(c, libro, {id})).Redondear(2)});
+    };
+    agregar(QStringLiteral("SELECT IdProveedor FROM Proveedores ORDER BY IdProveedor"),
+            QStringLiteral("SELECT (SELECT COALESCE(SUM(Debe), 0) FROM CuentasXPagar WHERE IdProveedor = ?) - "
+                           "(SELECT COALESCE(SUM(Saldo), 0) FROM NotasCréditoConsulta WHERE IdProveedor = ?)"),
+            QStringLiteral("SELECT COALESCE(SUM(Crédito - Débito), 0) FROM AsientosContablesDetalles WHERE IdPuc = '220505' "
+                           "AND IdContacto = ?"));
+    agregar(QStringLiteral("SELECT IdCliente FROM Clientes WHERE IdCliente > 0 ORDER BY IdCliente"),
+            QStringLiteral("SELECT (SELECT COALESCE(SUM(Debe), 0) FROM CuentasXCobrar WHERE IdCliente = ?) - "
+                           "(SELECT COALESCE(SUM(Saldo), 0) FROM NotasDebitoConsulta WHERE IdCliente = ?)"),
+            QStringLiteral("SELECT COALESCE(SUM(Débito - Crédito), 0) FROM AsientosContablesDetalles WHERE IdPuc = '130505' "
+                           "AND IdContacto = ?"));
+    return saldos;
+}
+
+// The lines of a document's entry, "account D amount" / "account C amount", sorted.
+QStringList Asiento(Conexión& c, int tipo, long long id) {
+    QStringList líneas;
+    for (plataforma::Registros r = c.Consultar(
+             QStringLiteral("SELECT d.IdPuc, d.Débito, d.Crédito FROM AsientosContablesDetalles d JOIN AsientosContables a "
+                            "ON a.Id = d.Id WHERE a.TipoDocumento = ? AND a.IdRegistro = ?"),
+             {tipo, id});
+         !r.Fin(); r.MoverSiguiente()) {
+        const Decimal d = DPrueba(r.Campo(1)), k = DPrueba(r.Campo(2));
+        líneas << (d != Decimal() ? QStringLiteral("%1 D %2").arg(r.Campo(0).TextoInvariante(), d.Texto())
+                                  : QStringLiteral("%1 C %2").arg(r.Campo(0).TextoInvariante(), k.Texto()));
+    }
+    líneas.sort();
+    return líneas;
+}
+
+QString HuellaGuardada(Conexión& c, int id) {
+    plataforma::DocumentoTexto d;
+    EXPECT_TRUE(plataforma::CargarContenedor(
+        UnoDe(c, QStringLiteral("SELECT DocumentoTexto FROM Impresión WHERE IdImpresión = ?"), {id}).Binario(), d));
+    return plataforma::DocumentoAXml(d);
+}
+
+QString XmlIncluida(int id) {
+    for (const basedatos::PlantillaIncluida& p : basedatos::PlantillasIncluidas())
+        if (p.id == id) {
+            plataforma::DocumentoTexto d;
+            EXPECT_TRUE(plataforma::XmlADocumento(p.xml, d));
+            return plataforma::DocumentoAXml(d);
+        }
+    return {};
+}
+
+// The rows of every table of the company schema, from the older file into a
+// PostgreSQL database of the current schema, whose own rows go first; the
+// identities go on after the largest id loaded.
+void CopiarFilas(Conexión& origen, Conexión& destino) {
+    for (const basedatos::Tabla& t : basedatos::EsquemaEmpresa().tablas) {
+        if (!basedatos::ExisteTabla(origen, t.nombre)) continue;
+        destino.Ejecutar(QStringLiteral("DELETE FROM ") + t.nombre);
+        QStringList columnas;
+        for (const QString& n : basedatos::ColumnasEnBase(origen, t.nombre))
+            if (t.BuscarColumna(n)) columnas << n;
+        plataforma::Registros r = origen.Consultar(QStringLiteral("SELECT %1 FROM %2").arg(columnas.join(u','), t.nombre));
+        const QString insertar = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                     .arg(t.nombre, columnas.join(u','), QStringList(columnas.size(), QStringLiteral("?")).join(u','));
+        for (const auto& fila : r.Filas()) destino.Ejecutar(insertar, plataforma::Valores(fila.begin(), fila.end()));
+        if (!t.columnas.empty() && t.columnas.front().tipo == basedatos::TipoDato::Id)
+            destino.Consultar(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), COALESCE(MAX(%3), 0) + 1, false) "
+                                             "FROM %4")
+                                  .arg(basedatos::PlegarNombre(t.nombre), basedatos::PlegarNombre(t.columnas.front().nombre),
+                                       t.columnas.front().nombre, t.nombre));
+    }
+    destino.Ejecutar(QStringLiteral("UPDATE VersiónEsquema SET Huella = 'anterior'"));
+}
+
+class BaseAnterior : public ::testing::TestWithParam<MotorPrueba> {
+protected:
+    void SetUp() override {
+        basedatos::RegistrarProcedimientosYFunciones();
+        ASSERT_TRUE(carpeta_.isValid());
+        const QString copia = carpeta_.filePath(QStringLiteral("empresa_anterior.db"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ORBELIA_FUENTES "/tests/basedatos/datos/empresa_anterior.db"), copia));
+        QFile::setPermissions(copia, QFile::ReadOwner | QFile::WriteOwner);
+        if (GetParam() == MotorPrueba::SQLite) {
+            c_ = plataforma::AbrirSQLite(copia, false);
+        } else {
+            c_ = pruebas::PostgreSQLVacía();
+            if (!c_) return;
+            basedatos::CrearOActualizarEsquema(*c_);
+            auto origen = plataforma::AbrirSQLite(copia, false);
+            plataforma::EnTransacción(*c_, [&] { CopiarFilas(*origen, *c_); });
+        }
+    }
+
+    QTemporaryDir carpeta_;
+    std::shared_ptr<Conexión> c_;
+};
+
+TEST_P(BaseAnterior, SeActualizaALasCifrasDeUnaBaseNueva) {
+    SALTAR_SIN_MOTOR(c_);
+    Conexión& c = *c_;
+    const QStringList avisos = basedatos::CrearOActualizarEsquema(c);
+
+    // Each purchase stores what its one definition says it is worth: purchase 1,
+    // 2 × 1,000 + 500 less 10 % at 19 % (2,450 + 465.5) less the global
+    // discount of 100 and the row of 60; purchase 2, 4 × 1,000 at 19 % less
+    // 2.5 % of 4,000 withheld.
+    struct Compra {
+        const char* código;
+        Decimal neto;
+    };
+    for (const Compra& k : {Compra{"000001", Decimal::DesdeUnidades(27555000)}, Compra{"000002", Decimal(4660)}}) {
+        const long long id = UnoDe(c, QStringLiteral("SELECT IdCompra FROM Compras WHERE CódigoCompra = ?"), {k.código}).Entero();
+        EXPECT_EQ(DPrueba(UnoDe(c, QStringLiteral("SELECT NetoPagar FROM Compras WHERE IdCompra = ?"), {id})), k.neto) << k.código;
+        EXPECT_EQ(basedatos::TotalesDeCompra(c, id).neto, k.neto) << k.código;
+        // The voucher is offered that, with no withholding left to take.
+        EXPECT_EQ(DPrueba(UnoDe(c, QStringLiteral("SELECT Debe FROM CuentasXPagar WHERE IdCompra = ?"), {id})), k.neto);
+        EXPECT_EQ(DPrueba(UnoDe(c, QStringLiteral("SELECT DebeRetención FROM CuentasXPagar WHERE IdCompra = ?"), {id})), Decimal());
+    }
+    // The supplier note that names no purchase is left to take for what its entry
+    // debited the supplier: 2 × 10,000 less 1,000, VAT 3,610, less 500 and 475.
+    const long long nota = UnoDe(c, QStringLiteral("SELECT IdNota FROM NotasCrédito WHERE CódigoNota = '1'")).Entero();
+    EXPECT_EQ(DPrueba(UnoDe(c, QStringLiteral("SELECT Saldo FROM NotasCréditoConsulta WHERE IdNota = ?"), {nota})), Decimal(21635));
+    EXPECT_TRUE(Asiento(c, 7, nota).contains(QStringLiteral("220505 D 21635")));
+
+    // The upgrade lists the documents out of step once, each with its entry and worth,
+    // and the edited template it kept.
+    ASSERT_EQ(avisos.size(), 2) << avisos.join(QStringLiteral("\n---\n")).toStdString();
+    const QString documentos = avisos[0];
+    EXPECT_TRUE(documentos.contains(QStringLiteral("Compra 000002 del 04/03/2025: asiento 4760.00, valor 4660.00")));
+    EXPECT_TRUE(documentos.contains(QStringLiteral("Factura de venta 1 del 05/03/2025: asiento 35765.00, valor 37009.00")));
+    EXPECT_TRUE(documentos.contains(
+        QStringLiteral("Factura de venta 2 del 20/01/2025: asiento 11500.00, valor 11900.00 (mes cerrado)")));
+    EXPECT_FALSE(documentos.contains(QStringLiteral("Compra 000001")));
+    EXPECT_FALSE(documentos.contains(QStringLiteral("Nota")));
+    EXPECT_TRUE(documentos.contains(QStringLiteral("Recontabilizar documentos")));
+    EXPECT_TRUE(avisos[1].contains(QStringLiteral("\n6 ")));
+    EXPECT_FALSE(avisos[1].contains(QStringLiteral("\n2 ")));
+
+    // The receipt template shipped before is now the one shipped; the voucher's,
+    // edited by the company, is as it was; the others are the shipped ones.
+    EXPECT_EQ(HuellaGuardada(c, 2), XmlIncluida(2));
+    EXPECT_NE(HuellaGuardada(c, 6), XmlIncluida(6));
+    EXPECT_TRUE(HuellaGuardada(c, 6).contains(QStringLiteral("Sello del proveedor")));
+    for (const basedatos::PlantillaIncluida& p : basedatos::PlantillasIncluidas())
+        if (p.id != 6) EXPECT_EQ(HuellaGuardada(c, p.id), XmlIncluida(p.id)) << p.id;
+
+    // A second opening lists nothing.
+    EXPECT_TRUE(basedatos::CrearOActualizarEsquema(c).isEmpty());
+
+    // One call re-posts what is out of step, the closed month excepted and said.
+    const basedatos::ResultadoRecontabilización r = basedatos::RecontabilizarDesfasados(c);
+    ASSERT_EQ(r.recontabilizados.size(), 2u);
+    ASSERT_EQ(r.cerrados.size(), 1u);
+    EXPECT_TRUE(r.fallidos.isEmpty()) << r.fallidos.join(u'\n').toStdString();
+    EXPECT_EQ(r.cerrados[0].número, QStringLiteral("2"));
+    EXPECT_TRUE(basedatos::DescribirRecontabilización(r).contains(QStringLiteral("meses cerrados")));
+    const long long compra2 = UnoDe(c, QStringLiteral("SELECT IdCompra FROM Compras WHERE CódigoCompra = '000002'")).Entero();
+    EXPECT_EQ(Asiento(c, 2, compra2),
+              (QStringList{"143505 D 4000", "220505 C 4660", "236540 C 100", "240810 D 760"}));
+    const long long factura1 = UnoDe(c, QStringLiteral("SELECT IdFactura FROM Facturas WHERE CódigoFactura = '1'")).Entero();
+    EXPECT_EQ(Asiento(c, 1, factura1), (QStringList{"130505 D 37009", "240805 C 5909", "413595 C 31100"}));
+
+    // Every party's debts equal its ledger balance, but the customer of the
+    // closed month's invoice, whose entry still withholds 400.
+    for (const SaldoTercero& s : SaldosTerceros(c)) {
+        if (s.tercero == 202) EXPECT_EQ(s.libro - s.listas, Decimal(-400));
+        else EXPECT_EQ(s.listas, s.libro) << s.tercero;
+    }
+    const auto quedan = basedatos::DocumentosDesfasados(c);
+    ASSERT_EQ(quedan.size(), 1u);
+    EXPECT_TRUE(quedan[0].mesCerrado);
+    // A second call has nothing left to do but the closed month.
+    const basedatos::ResultadoRecontabilización otra = basedatos::RecontabilizarDesfasados(c);
+    EXPECT_TRUE(otra.recontabilizados.empty());
+    EXPECT_EQ(otra.cerrados.size(), 1u);
+}
+
+INSTANCIAR_EN_AMBOS_MOTORES(Motores, BaseAnterior);
+
+// A note's worth in its list equals what its entry moves on its party's
+// account, for notes with and without a document named, with line rate and
+// amount discounts, a discount after taxes, header or row withholdings and
+// amounts that round.
+class ValorNotas : public pruebas_contabilidad::ConDocumentos {};
+
+TEST_P(ValorNotas, ElNetoDeLaListaEsElDelAsiento) {
+    SALTAR_SIN_MOTOR(c_);
+    Conexión& c = *c_;
+    c.Ejecutar(QStringLiteral("INSERT INTO Retenciones_FE (IdRetencion, Retencion, Porcentaje, IdPuc) VALUES (3, 'Compras', 0.025, '236540')"));
+    c.Ejecutar(QStringLiteral("INSERT INTO Compras (IdCompra, Numeración, CódigoCompra, IdEmpresa, IdProveedor, FacturarIVA, "
+                              "SwAnulado) VALUES (40, 'OC0100000040', '40', 1, 8, 1, 0)"));
+    c.Ejecutar(QStringLiteral("INSERT INTO Facturas (IdFactura, Numeración, CódigoFactura, IdEmpresa, IdCliente, AplicarIva, "
+                              "IdEstado) VALUES (50, 'FA0100000050', '50', 1, 5, 1, 1)"));
+    struct Caso {
+        const char* nombre;
+        bool deCliente;
+        long long documento;       // the purchase or invoice it names; 0 none
+        double precio, cantidad, tasa, valorDescuento, descuento, retención;
+        double filaRetención;      // a withholding row instead of the header's, when above 0
+    };
+    const Caso casos[] = {
+        {"proveedor, sin compra, descuentos y retención", false, 0, 10000, 2, 0, 1000, 500, 475, 0},
+        {"proveedor, con compra", false, 40, 10000, 2, 0, 1000, 500, 475, 0},
+        {"proveedor, fila de retención y centavos", false, 0, 333.335, 3, 0.07, 12.345, 10.005, 0, 24.996},
+        {"cliente, sin factura", true, 0, 5000, 1, 0, 0, 500, 0, 0},
+        {"cliente, con factura y centavos", true, 50, 1234.567, 3, 0.1, 3.333, 1.115, 20.004, 0},
+        {"cliente, fila de retención", true, 0, 8000, 1, 0.05, 100, 0, 0, 190.5},
+    };
+    long long siguiente = 0;
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        const long long id = ++siguiente;
+        const QString tabla = k.deCliente ? QStringLiteral("NotasDebito") : QStringLiteral("NotasCrédito");
+        c.Ejecutar(QStringLiteral("INSERT INTO %1 (IdNota, Numeración, CódigoNota, IdEmpresa, %2, IdFactura, FacturarIva, "
+                                  "Descuento, ValorRetención, IvaRetención, SwAnulado, Fecha) "
+                                  "VALUES (?, ?, ?, 1, ?, ?, 1, ?, ?, 0, 0, '2025-05-02')")
+                       .arg(tabla, k.deCliente ? QStringLiteral("IdCliente") : QStringLiteral("IdProveedor")),
+                   {id, QStringLiteral("N%1").arg(id), QString::number(id), k.deCliente ? 5 : 8, k.documento,
+                    Decimal::DesdeDoble(k.descuento), Decimal::DesdeDoble(k.retención)});
+        c.Ejecutar(QStringLiteral("INSERT INTO %1Detalles (IdNota, IdProducto, Cantidad, PrecioUnidad, Descuento, ValorDescuento, "
+                                  "IvaPorcentaje) VALUES (?, 0, ?, ?, ?, ?, 0.19)")
+                       .arg(tabla),
+                   {id, Decimal::DesdeDoble(k.cantidad), Decimal::DesdeDoble(k.precio), Decimal::DesdeDoble(k.tasa),
+                    Decimal::DesdeDoble(k.valorDescuento)});
+        if (k.filaRetención > 0)
+            c.Ejecutar(QStringLiteral("INSERT INTO RetencionesDocumentos (%1, IdConcepto, ValorRetencion) VALUES (?, 3, ?)")
+                           .arg(k.deCliente ? QStringLiteral("IdNotaC") : QStringLiteral("IdNotaP")),
+                       {id, Decimal::DesdeDoble(k.filaRetención)});
+        c.Ejecutar(basedatos::ProcedimientoDeTipo(k.deCliente ? 8 : 7) + QStringLiteral(" ?"), {QString::number(id)});
+        // What the entry moves on the party's account.
+        const Decimal movido = DPrueba(UnoDe(
+            c,
+            QStringLiteral("SELECT SUM(d.%1) FROM AsientosContablesDetalles d JOIN AsientosContables a ON a.Id = d.Id "
+                           "WHERE a.TipoDocumento = ? AND a.IdRegistro = ? AND d.IdPuc = ?")
+                .arg(k.deCliente ? QStringLiteral("Crédito - d.Débito") : QStringLiteral("Débito - d.Crédito")),
+            {k.deCliente ? 8 : 7, id, k.deCliente ? QStringLiteral("130505") : QStringLiteral("220505")}));
+        EXPECT_GT(movido, Decimal());
+        const QString vista = k.deCliente ? QStringLiteral("NotasDebitoConsulta") : QStringLiteral("NotasCréditoConsulta");
+        EXPECT_EQ(DPrueba(UnoDe(c, QStringLiteral("SELECT Neto FROM %1 WHERE IdNota = ?").arg(vista), {id})).Redondear(2), movido);
+        const Decimal saldo = DPrueba(UnoDe(c, QStringLiteral("SELECT Saldo FROM %1 WHERE IdNota = ?").arg(vista), {id})).Redondear(2);
+        EXPECT_EQ(saldo, k.documento > 0 ? Decimal() : movido);
+        // A note that names a document lowers what it owes by that same amount.
+        if (k.documento > 0 && !k.deCliente)
+            EXPECT_EQ(DPrueba(UnoDe(c, QStringLiteral("SELECT NotasCompra FROM CuentasXPagar WHERE IdCompra = 40"))).Redondear(2), movido);
+        if (k.documento > 0 && k.deCliente)
+            EXPECT_EQ(DPrueba(UnoDe(c, QStringLiteral("SELECT Notas FROM CuentasXCobrar WHERE IdFactura = 50"))).Redondear(2), movido);
+        // The upgrade's check finds the note's entry in step.
+        for (const basedatos::DocumentoDesfasado& d : basedatos::DocumentosDesfasados(c))
+            EXPECT_FALSE(d.tipoDocumento == (k.deCliente ? 8 : 7) && d.idRegistro == id) << basedatos::DescribirDesfasado(d).toStdString();
+    }
+}
+
+DOCUMENTOS_EN_AMBOS_MOTORES(ValorNotas);
+
+}  // namespace
