@@ -1,4 +1,5 @@
 #include "vendora/oficina/programa_oficina.h"
+#include "vendora/oficina/recontabilizar_oficina.h"
 
 #include "baseria/abridores/abridores_publicos.h"
 #include "baseria/abridores/registro_abridores.h"
@@ -180,6 +181,11 @@ VentanaOficina::VentanaOficina(QWidget* padre) : QMainWindow(padre) {
         Recargar();
     });
     barra->addAction(QStringLiteral("Exportar"), this, [this] { grid_->ActualizarEstado(4, 0, 0, 0); });
+    barra->addSeparator();
+    barra->addAction(QStringLiteral("Recontabilizar documentos"), this, [this] {
+        RecontabilizarDocumentosOficina();
+        Recargar();
+    });
 
     clases_ = new QListWidget(this);
     for (const ClaseOficina& c : ClasesOficina()) clases_->addItem(QString::fromUtf8(c.título));

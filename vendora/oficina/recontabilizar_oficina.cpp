@@ -1,0 +1,43 @@
+#include "vendora/oficina/recontabilizar_oficina.h"
+
+#include "basedatos/actualizaciones_deudas.h"
+#include "comun/conexion_compartida.h"
+#include "comun/variables.h"
+#include "plataforma/dialogos.h"
+
+namespace vendora {
+
+QString RecontabilizarDocumentosOficina() {
+    const QString título = QStringLiteral("Recontabilizar documentos");
+    // The back office opens for administrators only; the command checks again,
+    // since it rewrites entries.
+    if (comun::VariablesBaseria().TipoUsuario == 0) {
+        plataforma::MsgBox(QStringLiteral("Sólo un administrador puede recontabilizar documentos."), plataforma::Exclamación,
+                           título);
+        return QString();
+    }
+    try {
+        plataforma::Conexión& c = *comun::ConexiónCompartida();
+        const std::vector<basedatos::DocumentoDesfasado> pendientes = basedatos::DocumentosDesfasados(c);
+        if (pendientes.empty()) {
+            const QString texto = basedatos::DescribirRecontabilización({});
+            plataforma::MsgBox(texto, plataforma::Información, título);
+            return texto;
+        }
+        QStringList líneas;
+        for (const basedatos::DocumentoDesfasado& d : pendientes) líneas << basedatos::DescribirDesfasado(d);
+        if (plataforma::MsgBox(QStringLiteral("Estos documentos tienen un asiento que no coincide con lo que valen:\n%1\n\n"
+                                              "¿Recontabilizarlos ahora? Los de meses cerrados se dejan como están.")
+                                   .arg(líneas.join(u'\n')),
+                               plataforma::SíNo + plataforma::Pregunta, título) != plataforma::Sí)
+            return QString();
+        const QString texto = basedatos::DescribirRecontabilización(basedatos::RecontabilizarDesfasados(c));
+        plataforma::MsgBox(texto, plataforma::Información, título);
+        return texto;
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, título);
+        return QString();
+    }
+}
+
+}  // namespace vendora
