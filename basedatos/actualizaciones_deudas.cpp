@@ -8,6 +8,7 @@
 #include "basedatos/tesoreria/valor_notas.h"
 
 #include <QHash>
+#include <QSet>
 #include <map>
 #include <memory>
 #include <optional>
@@ -96,16 +97,11 @@ std::vector<DocumentoDesfasado> DocumentosDesfasados(Conexión& c) {
     CuentasDesfase cuentas(c);
     std::vector<DocumentoDesfasado> desfasados;
     for (const ClaseDesfase& k : ClasesDesfase()) {
-        // What each entry moves on each account: debits less credits.
-        QHash<QPair<long long, QString>, plataforma::Decimal> movido;
-        for (Registros r = c.Consultar(QStringLiteral("SELECT a.IdRegistro, d.IdPuc, COALESCE(SUM(d.Débito), 0), "
-                                                      "COALESCE(SUM(d.Crédito), 0) FROM AsientosContables a JOIN "
-                                                      "AsientosContablesDetalles d ON d.Id = a.Id WHERE a.TipoDocumento = ? "
-                                                      "GROUP BY a.IdRegistro, d.IdPuc"),
-                                       {k.tipo});
-             !r.Fin(); r.MoverSiguiente())
-            movido[{r.Campo(0).Entero(), TDesfase(r.Campo(1))}] += DDesfase(r.Campo(2)) - DDesfase(r.Campo(3));
-
+        // The posted documents with their worth and their party's account as the
+        // posting chooses it: the document's own, else the company's (a purchase
+        // marked "Falso" credits 220501).
+        std::vector<std::pair<DocumentoDesfasado, QString>> documentos;
+        QSet<QString> cuentasTercero;
         for (Registros r = c.Consultar(k.consulta); !r.Fin(); r.MoverSiguiente()) {
             DocumentoDesfasado d;
             d.tipoDocumento = k.tipo;
@@ -115,8 +111,6 @@ std::vector<DocumentoDesfasado> DocumentosDesfasados(Conexión& c) {
             d.número = TDesfase(r.Campo(2));
             d.fecha = r.Campo(3).EsNulo() ? QDate() : r.Campo(3).Fecha();
             d.valor = DDesfase(r.Campo(4)).Redondear(2);
-            // The party's account as the posting chooses it: the document's own,
-            // else the company's (a purchase marked "Falso" credits 220501).
             const QString propia = TDesfase(r.Campo(5));
             QString cuenta = CuentaVálida(propia);
             if (k.tipo == 2 && propia.compare(QLatin1String("Falso"), Qt::CaseInsensitive) == 0) cuenta = QStringLiteral("220501");
@@ -125,12 +119,35 @@ std::vector<DocumentoDesfasado> DocumentosDesfasados(Conexión& c) {
                 if (!empresa) continue;
                 cuenta = *empresa;
             }
+            cuentasTercero.insert(cuenta);
+            documentos.emplace_back(std::move(d), std::move(cuenta));
+        }
+        if (documentos.empty()) continue;
+
+        // What each entry moves on those accounts: debits less credits.
+        QStringList marcas;
+        plataforma::Valores valores{k.tipo};
+        for (const QString& cuenta : cuentasTercero) {
+            marcas << QStringLiteral("?");
+            valores.push_back(cuenta);
+        }
+        QHash<QPair<long long, QString>, plataforma::Decimal> movido;
+        for (Registros r = c.Consultar(QStringLiteral("SELECT a.IdRegistro, d.IdPuc, COALESCE(SUM(d.Débito), 0), "
+                                                      "COALESCE(SUM(d.Crédito), 0) FROM AsientosContables a JOIN "
+                                                      "AsientosContablesDetalles d ON d.Id = a.Id WHERE a.TipoDocumento = ? "
+                                                      "AND d.IdPuc IN (%1) GROUP BY a.IdRegistro, d.IdPuc")
+                                           .arg(marcas.join(QStringLiteral(", "))),
+                                       valores);
+             !r.Fin(); r.MoverSiguiente())
+            movido[{r.Campo(0).Entero(), TDesfase(r.Campo(1))}] += DDesfase(r.Campo(2)) - DDesfase(r.Campo(3));
+
+        for (auto& [d, cuenta] : documentos) {
             const plataforma::Decimal neto = movido.value({d.idRegistro, cuenta});
             d.asiento = (k.signo > 0 ? neto : plataforma::Decimal() - neto).Redondear(2);
             if (d.asiento == d.valor) continue;
             const auto cierre = cierres.find(d.idEmpresa);
             d.mesCerrado = cierre != cierres.end() && d.fecha.isValid() && d.fecha <= cierre->second;
-            desfasados.push_back(d);
+            desfasados.push_back(std::move(d));
         }
     }
     return desfasados;
