@@ -268,6 +268,7 @@ std::map<long long, SubAsientosContables_Modificar::Imagen> SubAsientosContables
     if (camposLíneas_.isEmpty()) camposLíneas_ = r.NombresCampos();
     const int clave = r.ÍndiceCampo(QStringLiteral("IdDetalle"));
     std::map<long long, Imagen> m;
+    if (clave < 0) return m;
     for (const auto& f : r.Filas()) m[f[std::size_t(clave)].Entero()] = ImagenRegistro(r, f);
     return m;
 }

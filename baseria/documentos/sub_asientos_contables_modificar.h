@@ -13,9 +13,10 @@
 // for a line it deleted); under a lock of the entry's header, a line still
 // stored as this editor last wrote it goes back to its image before, and a line
 // another workstation changed afterwards stays as that workstation left it, and
-// the user is told. The entry must balance after the leave: otherwise nothing is
-// undone, the user is told which lines and amounts are out of balance, and the
-// editor stays open.
+// the user is told. An entry this opening wrote to must balance after the
+// leave: otherwise nothing is undone, the user is told which lines and amounts
+// are out of balance, and the editor stays open. An opening that wrote nothing
+// leaves the entry as it is.
 #include "baseria/formularios/sub_formulario.h"
 
 #include "plataforma/registros.h"

@@ -121,11 +121,12 @@ TEST_P(AsientosEstaciones, SalirSinGrabarConservaLoQueGrabóOtraEstación) {
         Teclear(f, 0, 3, QStringLiteral("321,65"));
         ASSERT_EQ(Importe(0, "Débito"), *Decimal::Leer("321.65")) << "the edit is written at once";
     };
-    // B sells for 350,00 in all: receivable and income both rise.
+    // B sells for 350,00 in all: the receivable rises and B balances the entry
+    // it reads (A's write included) on the income line, as its save requires.
     const Paso bCobra350 = [this](SubAsientosContables_Modificar&) {
-        const Decimal subida = *Decimal::Leer("350") - Importe(0, "Débito");
         OtraGraba(0, QStringLiteral("Débito = ?"), {*Decimal::Leer("350")});
-        OtraGraba(2, QStringLiteral("Crédito = ?"), {Importe(2, "Crédito") + subida});
+        OtraGraba(2, QStringLiteral("Crédito = ?"), {Importe(2, "Crédito") + Suma("Débito") - Suma("Crédito")});
+        ASSERT_EQ(Suma("Débito"), Suma("Crédito"));
     };
     // B moves the withholding to the customer's parent company and its own account.
     const Paso bMueveRetención = [this](SubAsientosContables_Modificar&) {
@@ -147,6 +148,7 @@ TEST_P(AsientosEstaciones, SalirSinGrabarConservaLoQueGrabóOtraEstación) {
         if (k.a) k.a(f);
         if (HasFatalFailure()) return;
         k.b(f);
+        if (HasFatalFailure()) return;
         // What B saved, and line 1 as it was opened where A wrote it and B did not.
         QStringList deB = Líneas();
         if (k.a && k.nombrada.isEmpty()) deB[0] = abiertas[0];
