@@ -1,6 +1,7 @@
 #include "baseria/documentos/sub_asientos_contables_modificar.h"
 
 #include "baseria/documentos/contabilidad.h"
+#include "baseria/documentos/importes.h"
 #include "baseria/formularios/llenar_formularios.h"
 #include "baseria/formularios/modal.h"
 #include "comun/bdatos_funciones.h"
@@ -14,6 +15,8 @@
 #include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 
 #include <map>
@@ -34,6 +37,8 @@ const QString kColumnasAsiento = QStringLiteral(
     "Crédito|Crédito|1350|1|2|0||||0|0|0||;"
     "%|-|1100|2|0|0||||0|0|0||;"
     "%|-|1200|0|0|2|Negocios|IdNegocio,Código||0|1|1||;");
+
+const QString kTítuloAsiento = QStringLiteral("Asiento contable");
 
 QLabel* RótuloAsiento(QWidget* padre, const QString& texto, double x, double y, double ancho) {
     auto* l = new QLabel(texto, padre);
@@ -141,10 +146,13 @@ SubAsientosContables_Modificar::SubAsientosContables_Modificar(QWidget* padre) :
     QObject::connect(MS, &telarin::GridEditable::NuevoRegistro, this, [this] { NuevaLínea(); });
     QObject::connect(MS, &telarin::GridEditable::ActualizarCelda, this, [this](int) { Totalizar(); });
     QObject::connect(MS, &telarin::GridEditable::FinalizoLlenado, this, [this] { Totalizar(); });
-    QObject::connect(MS, &telarin::GridEditable::CambioColumna, this, [this](int fila, int, const QString&) {
-        AnotarFila(fila);
+    // A finished cell is written at once, so that this editor knows what it
+    // wrote and what the line held before.
+    QObject::connect(MS, &telarin::GridEditable::CambioColumna, this, [this](int, int, const QString&) {
+        EscribirFila();
         Totalizar();
     });
+    QObject::connect(MS, &telarin::GridEditable::Click, this, [this] { EscribirFila(); });
 }
 
 bool SubAsientosContables_Modificar::AbrirNuevo(const QString& idEmpresa, const QString& idTipoDocumento) {
@@ -154,6 +162,7 @@ bool SubAsientosContables_Modificar::AbrirNuevo(const QString& idEmpresa, const 
     idAsiento_ = id;
     LlenarCampos(*this, QStringLiteral("AsientosContables"), QStringLiteral("Id"), idAsiento_);
     OrganizarSubFormulario(*this);
+    RecordarApertura();
     LLenarDetalles();
     LblCódigo->setText(Txt[6]->Text().Texto());
     return true;
@@ -163,169 +172,322 @@ void SubAsientosContables_Modificar::AbrirModificar(const QString& idAsiento) {
     nuevo_ = 0;
     idAsiento_ = idAsiento;
     LlenarCampos(*this, QStringLiteral("AsientosContables"), QStringLiteral("Id"), idAsiento_);
-    RecordarLíneas();
-    LLenarDetalles();
     OrganizarSubFormulario(*this);
+    RecordarApertura();
+    LLenarDetalles();
     LblCódigo->setText(Txt[6]->Text().Texto());
 }
 
 namespace {
-plataforma::Registros LeerLíneas(const QString& idAsiento) {
-    return comun::ConexiónCompartida()->Consultar(
-        QStringLiteral("SELECT * FROM AsientosContablesDetalles WHERE Id = ? ORDER BY IdDetalle"), {idAsiento.toLongLong()});
+// Two stored values are the same: NULL only as NULL, amounts by their value
+// (SQLite gives back what was written, the grid keeps what was typed).
+bool MismoValorAsiento(const Valor& a, const Valor& b) {
+    const bool nuloA = a.EsNulo() || a.EsVacío(), nuloB = b.EsNulo() || b.EsVacío();
+    if (nuloA || nuloB) return nuloA == nuloB;
+    if (a.EsNúmero() && b.EsNúmero()) return a.Decimal() == b.Decimal();
+    return a.TextoInvariante() == b.TextoInvariante();
 }
 
-std::vector<Valores> ValoresDeLíneas(const plataforma::Registros& r) {
-    std::vector<Valores> filas;
-    for (const auto& f : r.Filas()) {
-        Valores v;
-        for (int i = 0; i < r.CantidadCampos(); ++i) v.push_back(f[std::size_t(i)]);
-        filas.push_back(std::move(v));
-    }
-    return filas;
-}
-
-bool MismasLíneas(const std::vector<Valores>& a, const std::vector<Valores>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i].size() != b[i].size()) return false;
-        for (std::size_t j = 0; j < a[i].size(); ++j)
-            if (a[i][j].EsNulo() != b[i][j].EsNulo() || a[i][j].TextoInvariante() != b[i][j].TextoInvariante()) return false;
-    }
+bool MismaLíneaAsiento(const std::optional<Valores>& a, const std::optional<Valores>& b) {
+    if (a.has_value() != b.has_value()) return false;
+    if (!a) return true;
+    if (a->size() != b->size()) return false;
+    for (std::size_t i = 0; i < a->size(); ++i)
+        if (!MismoValorAsiento((*a)[i], (*b)[i])) return false;
     return true;
 }
+
+bool MismasLíneasAsiento(const std::map<long long, Valores>& a, const std::map<long long, Valores>& b) {
+    if (a.size() != b.size()) return false;
+    for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
+        if (i->first != j->first || !MismaLíneaAsiento(i->second, j->second)) return false;
+    return true;
+}
+
+int ÍndiceAsiento(const QStringList& campos, const char* nombre) {
+    for (int i = 0; i < campos.size(); ++i)
+        if (campos[i].compare(QString::fromUtf8(nombre), Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+Decimal ImporteAsiento(const QStringList& campos, const Valores& v, const char* nombre) {
+    const int i = ÍndiceAsiento(campos, nombre);
+    return i >= 0 && std::size_t(i) < v.size() && !v[std::size_t(i)].EsNulo() && !v[std::size_t(i)].EsVacío()
+               ? v[std::size_t(i)].Decimal()
+               : Decimal();
+}
+
+// "130505 débito 350,00" for the user.
+QString DescribirLíneaAsiento(const QStringList& campos, const Valores& v) {
+    const int puc = ÍndiceAsiento(campos, "IdPuc");
+    const QString cuenta = puc >= 0 && std::size_t(puc) < v.size() ? v[std::size_t(puc)].Texto().trimmed() : QString();
+    const Decimal d = ImporteAsiento(campos, v, "Débito"), c = ImporteAsiento(campos, v, "Crédito");
+    QStringList partes;
+    if (d != Decimal() || c == Decimal()) partes << QStringLiteral("débito %1").arg(FormatoImporte(d));
+    if (c != Decimal()) partes << QStringLiteral("crédito %1").arg(FormatoImporte(c));
+    return QStringLiteral("%1 %2").arg(cuenta.isEmpty() ? QStringLiteral("(sin cuenta)") : cuenta,
+                                       partes.join(QStringLiteral(", ")));
+}
+
+// Thrown inside the leave's transaction to roll it back when the entry would
+// not balance.
+struct AsientoDescuadrado {};
 }  // namespace
 
-// The lines are written as they are edited; what was stored at the opening is
-// kept so that leaving without saving can put it back.
-void SubAsientosContables_Modificar::RecordarLíneas() {
-    camposLíneas_.clear();
-    líneasAntes_.clear();
-    escritas_.clear();
-    líneasLeídas_ = false;
-    try {
-        const plataforma::Registros r = LeerLíneas(idAsiento_);
-        camposLíneas_ = r.NombresCampos();
-        líneasAntes_ = ValoresDeLíneas(r);
-        líneasLeídas_ = true;
-    } catch (const plataforma::ErrorBaseDatos&) {
-        // The grid's own reading shows the failure; with nothing remembered the
-        // editor refuses to leave an entry it cannot put back (RestaurarLíneas).
+const QStringList& SubAsientosContables_Modificar::CamposLíneas() {
+    if (camposLíneas_.isEmpty())
+        if (const telarin::FilasEditables* g = MS->Registros())
+            for (int i = 0; i < g->CantidadCampos(); ++i) camposLíneas_ << g->NombreCampo(i);
+    return camposLíneas_;
+}
+
+SubAsientosContables_Modificar::Imagen SubAsientosContables_Modificar::ImagenRegistro(const plataforma::Registros& r,
+                                                                                     const plataforma::FilaRegistros& f) {
+    Imagen v;
+    for (const QString& campo : CamposLíneas()) {
+        const int i = r.ÍndiceCampo(campo);
+        v.push_back(i >= 0 && std::size_t(i) < f.size() ? f[std::size_t(i)] : Valor::Nulo());
     }
+    return v;
 }
 
-void SubAsientosContables_Modificar::AnotarFila(int fila) {
-    const telarin::FilasEditables* r = MS->Registros();
-    if (!r || fila < 0 || fila >= r->CantidadRegistros()) return;
-    const int i = r->ÍndiceCampo(QStringLiteral("IdDetalle"));
-    if (i >= 0 && !r->ValorEn(fila, i).EsNulo()) escritas_.insert(r->ValorEn(fila, i).Entero());
+std::optional<SubAsientosContables_Modificar::Imagen> SubAsientosContables_Modificar::LeerLínea(plataforma::Conexión& c,
+                                                                                              long long idDetalle) {
+    const plataforma::Registros r = c.Consultar(
+        QStringLiteral("SELECT * FROM AsientosContablesDetalles WHERE IdDetalle = ? AND Id = ?"),
+        {idDetalle, idAsiento_.toLongLong()});
+    if (camposLíneas_.isEmpty()) camposLíneas_ = r.NombresCampos();
+    if (r.Fin()) return std::nullopt;
+    return ImagenRegistro(r, r.Filas()[0]);
 }
 
-namespace {
-// The lines by their key (field `clave`).
-std::map<long long, Valores> LíneasPorId(const std::vector<Valores>& filas, int clave) {
-    std::map<long long, Valores> m;
-    for (const Valores& v : filas)
-        if (clave >= 0 && std::size_t(clave) < v.size()) m[v[std::size_t(clave)].Entero()] = v;
+std::map<long long, SubAsientosContables_Modificar::Imagen> SubAsientosContables_Modificar::LeerLíneas(
+    plataforma::Conexión& c) {
+    const plataforma::Registros r = c.Consultar(
+        QStringLiteral("SELECT * FROM AsientosContablesDetalles WHERE Id = ? ORDER BY IdDetalle"), {idAsiento_.toLongLong()});
+    if (camposLíneas_.isEmpty()) camposLíneas_ = r.NombresCampos();
+    const int clave = r.ÍndiceCampo(QStringLiteral("IdDetalle"));
+    std::map<long long, Imagen> m;
+    if (clave < 0) return m;
+    for (const auto& f : r.Filas()) m[f[std::size_t(clave)].Entero()] = ImagenRegistro(r, f);
     return m;
 }
-}  // namespace
 
-// Puts the remembered lines back in one transaction when they changed; false
-// (message shown) when that failed, the stored lines untouched. The entry is
-// locked first; a line this editor did not write that is no longer as it was
-// at the opening (or an entry posted again, which has a new header) means
-// another workstation changed it: nothing is put back and the user is told.
-bool SubAsientosContables_Modificar::RestaurarLíneas() {
-    auto c = comun::ConexiónCompartida();
+std::optional<SubAsientosContables_Modificar::Imagen> SubAsientosContables_Modificar::ImagenGrid(int fila) {
+    const telarin::FilasEditables* g = MS->Registros();
+    if (!g || fila < 0 || fila >= g->CantidadRegistros()) return std::nullopt;
+    Imagen v;
+    for (const QString& campo : CamposLíneas()) {
+        const int i = g->ÍndiceCampo(campo);
+        v.push_back(i >= 0 ? g->ValorEn(fila, i) : Valor::Nulo());
+    }
+    return v;
+}
+
+bool SubAsientosContables_Modificar::BloquearAsiento(plataforma::Conexión& c) {
+    // SQLite's write transaction holds the whole file already.
+    const QString sql = c.motor() == plataforma::Motor::PostgreSQL
+                            ? QStringLiteral("SELECT Id FROM AsientosContables WHERE Id = ? FOR UPDATE")
+                            : QStringLiteral("SELECT Id FROM AsientosContables WHERE Id = ?");
+    return !c.Consultar(sql, {idAsiento_.toLongLong()}).Fin();
+}
+
+// What the opening found: the entry's lines (to tell the user, on leaving,
+// when another workstation changed them) and the header's boxes. Nothing is
+// written yet.
+void SubAsientosContables_Modificar::RecordarApertura() {
+    escritas_.clear();
+    vistas_.clear();
+    abiertas_.clear();
+    abiertasLeídas_ = false;
     try {
-        if (líneasLeídas_) {
-            // What this editor wrote: besides the lines it added, edited or
-            // deleted through its commands, every line its grid holds otherwise
-            // than the opening read it (the grid keeps what it wrote), and every
-            // line of the opening its grid no longer holds.
-            int claveLínea = -1;
-            for (int i = 0; i < camposLíneas_.size(); ++i)
-                if (camposLíneas_[i].compare(QStringLiteral("IdDetalle"), Qt::CaseInsensitive) == 0) claveLínea = i;
-            std::set<long long> escritas = escritas_;
-            if (telarin::FilasEditables* g = MS->Registros()) {
-                g->CancelarCambios();  // never written: nothing to put back
-                std::map<long long, Valores> enGrid;
-                const int clave = g->ÍndiceCampo(QStringLiteral("IdDetalle"));
-                for (int f = 0; clave >= 0 && f < g->CantidadRegistros(); ++f) {
-                    Valores v;
-                    for (const QString& campo : camposLíneas_) {
-                        const int i = g->ÍndiceCampo(campo);
-                        v.push_back(i >= 0 ? g->ValorEn(f, i) : Valor::Nulo());
-                    }
-                    enGrid[g->ValorEn(f, clave).Entero()] = v;
-                }
-                const std::map<long long, Valores> abiertas = LíneasPorId(líneasAntes_, claveLínea);
-                for (const auto& [id, v] : enGrid) {
-                    const auto a = abiertas.find(id);
-                    if (a == abiertas.end() || !MismasLíneas({a->second}, {v})) escritas.insert(id);
-                }
-                for (const auto& [id, v] : abiertas)
-                    if (!enGrid.count(id)) escritas.insert(id);
-            }
-            bool otraEstación = false;
-            // The field names come from the table itself, never from outside.
-            QStringList marcas;
-            for (int i = 0; i < camposLíneas_.size(); ++i) marcas << QStringLiteral("?");
-            const QString insertar = QStringLiteral("INSERT INTO AsientosContablesDetalles (") +
-                                     camposLíneas_.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                                     marcas.join(QStringLiteral(", ")) + QStringLiteral(")");
-            plataforma::EnTransacción(*c, [&] {
-                otraEstación = false;
-                const QString bloquear = c->motor() == plataforma::Motor::PostgreSQL
-                                             ? QStringLiteral("SELECT Id FROM AsientosContables WHERE Id = ? FOR UPDATE")
-                                             : QStringLiteral("SELECT Id FROM AsientosContables WHERE Id = ?");
-                if (c->Consultar(bloquear, {idAsiento_.toLongLong()}).Fin()) {
-                    otraEstación = true;
-                    return;
-                }
-                const std::vector<Valores> ahora = ValoresDeLíneas(LeerLíneas(idAsiento_));
-                if (MismasLíneas(ahora, líneasAntes_)) return;
-                const std::map<long long, Valores> antes = LíneasPorId(líneasAntes_, claveLínea), hoy = LíneasPorId(ahora, claveLínea);
-                std::set<long long> ids;
-                for (const auto& [id, v] : antes) ids.insert(id);
-                for (const auto& [id, v] : hoy) ids.insert(id);
-                for (long long id : ids) {
-                    if (escritas.count(id)) continue;
-                    const auto a = antes.find(id), h = hoy.find(id);
-                    if (a == antes.end() || h == hoy.end() || !MismasLíneas({a->second}, {h->second})) {
-                        otraEstación = true;
-                        return;
-                    }
-                }
-                c->Ejecutar(QStringLiteral("DELETE FROM AsientosContablesDetalles WHERE Id = ?"), {idAsiento_.toLongLong()});
-                for (const Valores& v : líneasAntes_) c->Ejecutar(insertar, v);
-            });
-            if (otraEstación)
-                plataforma::MsgBox(QStringLiteral("Otra estación cambió este asiento mientras estaba abierto: sus líneas se "
-                                                  "dejan como están"),
-                                   plataforma::Exclamación, QStringLiteral("Asiento contable"));
-            return true;
+        abiertas_ = LeerLíneas(*comun::ConexiónCompartida());
+        abiertasLeídas_ = true;
+    } catch (const plataforma::ErrorBaseDatos&) {
+        // The grid's own reading shows the failure.
+    }
+    encabezadoAntes_.clear();
+    for (const telarin::TextBox* t : Txt) encabezadoAntes_ << t->Text().TextoInvariante();
+}
+
+void SubAsientosContables_Modificar::Anotar(long long idDetalle, const std::optional<Imagen>& antes,
+                                            const std::optional<Imagen>& escrita) {
+    const auto [e, primera] = escritas_.try_emplace(idDetalle);
+    if (primera) e->second.antes = antes;
+    e->second.escrita = escrita;
+}
+
+void SubAsientosContables_Modificar::VerFilas() {
+    vistas_.clear();
+    const telarin::FilasEditables* g = MS->Registros();
+    const int clave = g ? g->ÍndiceCampo(QStringLiteral("IdDetalle")) : -1;
+    for (int f = 0; clave >= 0 && f < g->CantidadRegistros(); ++f)
+        if (auto v = ImagenGrid(f)) vistas_[g->ValorEn(f, clave).Entero()] = *v;
+}
+
+// The grid writes a row's pending edit by itself before its cursor leaves the
+// row and deletes by its own command: a row that no longer holds what the
+// editor last saw was written by it (the grid keeps what it wrote), and a row
+// that is gone was deleted by it. The row with an edit still pending is left
+// for later.
+void SubAsientosContables_Modificar::Sincronizar() {
+    const telarin::FilasEditables* g = MS->Registros();
+    const int clave = g ? g->ÍndiceCampo(QStringLiteral("IdDetalle")) : -1;
+    if (clave < 0) return;
+    const int pendiente = g->HayCambios() ? g->Posición() : -1;
+    std::map<long long, Imagen> ahora;
+    for (int f = 0; f < g->CantidadRegistros(); ++f) {
+        const long long id = g->ValorEn(f, clave).Entero();
+        const auto visto = vistas_.find(id);
+        if (f == pendiente) {
+            if (visto != vistas_.end()) ahora[id] = visto->second;
+            continue;
         }
-        const plataforma::Registros ahora = LeerLíneas(idAsiento_);
-        {
-            // Nothing to put back: an entry that balances may be left, one
-            // that does not must be saved balanced first.
-            Decimal débitos, créditos;
-            const int d = ahora.ÍndiceCampo(QStringLiteral("Débito")), k = ahora.ÍndiceCampo(QStringLiteral("Crédito"));
-            for (const auto& f : ahora.Filas()) {
-                débitos += f[std::size_t(d)].Decimal();
-                créditos += f[std::size_t(k)].Decimal();
-            }
-            if (débitos == créditos) return true;
-            plataforma::MsgBox(QStringLiteral("Los débitos y los créditos del asiento no son iguales: grábelo cuadrado antes de salir"),
-                               plataforma::Crítico, QStringLiteral("Asiento contable"));
-            return false;
-        }
+        const std::optional<Imagen> v = ImagenGrid(f);
+        if (!v) continue;
+        if (visto != vistas_.end() && !MismaLíneaAsiento(visto->second, v)) Anotar(id, visto->second, v);
+        ahora[id] = *v;
+    }
+    for (const auto& [id, v] : vistas_)
+        if (!ahora.count(id)) Anotar(id, v, std::nullopt);
+    vistas_ = std::move(ahora);
+}
+
+bool SubAsientosContables_Modificar::EscribirFila() {
+    telarin::FilasEditables* g = MS->Registros();
+    if (!g || !g->HayCambios() || g->Fin()) return true;
+    Sincronizar();
+    const int fila = g->Posición();
+    const int clave = g->ÍndiceCampo(QStringLiteral("IdDetalle"));
+    if (clave < 0) return true;
+    const long long id = g->ValorEn(fila, clave).Entero();
+    auto c = comun::ConexiónCompartida();
+    std::optional<Imagen> antes, escrita;
+    try {
+        // The line before and after the write, read in the write's own
+        // transaction under the entry's lock: what this editor changed, exactly.
+        plataforma::EnTransacción(*c, [&] {
+            BloquearAsiento(*c);
+            antes = LeerLínea(*c, id);
+            g->Actualizar();
+            escrita = LeerLínea(*c, id);
+        });
     } catch (const plataforma::ErrorBaseDatos& e) {
-        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, QStringLiteral("Asiento contable"));
+        // Refused (another workstation changed the line since it was read):
+        // the edit stays pending in the grid and nothing was written.
+        plataforma::MsgBox(e.Mensaje(), plataforma::Exclamación, kTítuloAsiento);
         return false;
     }
+    Anotar(id, antes, escrita);
+    if (auto v = ImagenGrid(fila)) vistas_[id] = *v;
+    return true;
+}
+
+bool SubAsientosContables_Modificar::CambióAlgo() {
+    Sincronizar();
+    if (const telarin::FilasEditables* g = MS->Registros(); g && g->HayCambios()) return true;
+    for (const auto& [id, e] : escritas_)
+        if (!MismaLíneaAsiento(e.antes, e.escrita)) return true;
+    for (std::size_t i = 0; i < Txt.size(); ++i)
+        if (int(i) >= encabezadoAntes_.size() || Txt[i]->Text().TextoInvariante() != encabezadoAntes_[int(i)]) return true;
+    return false;
+}
+
+// Undoes this opening's writes in one transaction under the entry's lock; false
+// (message shown) when the editor must stay open: the entry would not balance,
+// or the database refused. Lines another workstation changed after this editor
+// wrote them, and any other change of theirs, stay, and the user is told.
+bool SubAsientosContables_Modificar::DeshacerEscrituras() {
+    Sincronizar();
+    if (telarin::FilasEditables* g = MS->Registros()) g->CancelarCambios();  // never written: nothing to undo
+    auto c = comun::ConexiónCompartida();
+    bool otraEstación = false;
+    QStringList conservadas, devueltas;
+    Decimal débitos, créditos;
+    try {
+        plataforma::EnTransacción(*c, [&] {
+            otraEstación = false;
+            conservadas.clear();
+            devueltas.clear();
+            débitos = créditos = Decimal();
+            if (!BloquearAsiento(*c)) {
+                // Posted again or deleted elsewhere: there is no entry to put back into.
+                otraEstación = true;
+                return;
+            }
+            std::map<long long, Imagen> ahora = LeerLíneas(*c);
+            const QStringList& campos = CamposLíneas();
+            const int clave = ÍndiceAsiento(campos, "IdDetalle");
+            QStringList asignaciones, marcas;
+            for (int i = 0; i < campos.size(); ++i) {
+                marcas << QStringLiteral("?");
+                if (i != clave) asignaciones << campos[i] + QStringLiteral(" = ?");
+            }
+            // The field names come from the table itself, never from outside.
+            const QString insertar = QStringLiteral("INSERT INTO AsientosContablesDetalles (%1) VALUES (%2)")
+                                         .arg(campos.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+            const QString actualizar = QStringLiteral("UPDATE AsientosContablesDetalles SET %1 WHERE IdDetalle = ?")
+                                           .arg(asignaciones.join(QStringLiteral(", ")));
+            for (const auto& [id, e] : escritas_) {
+                const auto h = ahora.find(id);
+                const std::optional<Imagen> guardada = h == ahora.end() ? std::nullopt : std::optional<Imagen>(h->second);
+                if (!MismaLíneaAsiento(guardada, e.escrita)) {
+                    // Changed by another workstation after this editor wrote it: theirs.
+                    if (!MismaLíneaAsiento(guardada, e.antes))
+                        conservadas << (guardada ? DescribirLíneaAsiento(campos, *guardada)
+                                                 : DescribirLíneaAsiento(campos, *e.escrita) + QStringLiteral(" (borrada)"));
+                    continue;
+                }
+                if (MismaLíneaAsiento(e.antes, e.escrita)) continue;
+                if (!e.antes) {
+                    c->Ejecutar(QStringLiteral("DELETE FROM AsientosContablesDetalles WHERE IdDetalle = ?"), {id});
+                    devueltas << DescribirLíneaAsiento(campos, *guardada) + QStringLiteral(" (quitada)");
+                    ahora.erase(id);
+                    continue;
+                }
+                if (!guardada) {
+                    c->Ejecutar(insertar, *e.antes);
+                } else {
+                    Valores v;
+                    for (int i = 0; i < campos.size(); ++i)
+                        if (i != clave) v.push_back((*e.antes)[std::size_t(i)]);
+                    v.push_back(id);
+                    c->Ejecutar(actualizar, v);
+                }
+                devueltas << DescribirLíneaAsiento(campos, *e.antes);
+                ahora[id] = *e.antes;
+            }
+            for (const auto& [id, v] : ahora) {
+                débitos += ImporteAsiento(campos, v, "Débito");
+                créditos += ImporteAsiento(campos, v, "Crédito");
+            }
+            otraEstación = !conservadas.isEmpty() || (abiertasLeídas_ && !MismasLíneasAsiento(ahora, abiertas_));
+            // An entry this opening wrote to leaves balanced or not at all.
+            if (!escritas_.empty() && débitos != créditos) throw AsientoDescuadrado{};
+        });
+    } catch (const AsientoDescuadrado&) {
+        QString texto = QStringLiteral("No se puede salir sin grabar: el asiento quedaría descuadrado. Débitos %1, "
+                                       "créditos %2, diferencia %3.")
+                            .arg(FormatoImporte(débitos), FormatoImporte(créditos),
+                                 FormatoImporte(débitos < créditos ? créditos - débitos : débitos - créditos));
+        if (!conservadas.isEmpty())
+            texto += QStringLiteral("\nLíneas que cambió otra estación: %1.").arg(conservadas.join(QStringLiteral("; ")));
+        if (!devueltas.isEmpty())
+            texto += QStringLiteral("\nLíneas que este editor devolvería: %1.").arg(devueltas.join(QStringLiteral("; ")));
+        texto += QStringLiteral("\nCorrija las líneas y grabe el asiento cuadrado.");
+        plataforma::MsgBox(texto, plataforma::Crítico, kTítuloAsiento);
+        return false;
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, kTítuloAsiento);
+        return false;
+    }
+    if (otraEstación) {
+        QString texto = QStringLiteral("Otra estación cambió este documento; se conservan sus cambios.");
+        if (!conservadas.isEmpty())
+            texto += QStringLiteral("\nLíneas que cambió después de este editor: %1.").arg(conservadas.join(QStringLiteral("; ")));
+        plataforma::MsgBox(texto, plataforma::Exclamación, kTítuloAsiento);
+    }
+    return true;
 }
 
 void SubAsientosContables_Modificar::AbrirSoloLectura(const QString& idAsiento) {
@@ -357,6 +519,7 @@ QString SubAsientosContables_Modificar::SoloLectura(const QString& idAsiento) {
 void SubAsientosContables_Modificar::LLenarDetalles() {
     MS->LlenarGrid(QStringLiteral("SELECT * FROM AsientosContablesDetalles WHERE Id = ? ORDER BY IdDetalle"),
                    {idAsiento_.toLongLong()});
+    VerFilas();
     Totalizar();
 }
 
@@ -373,25 +536,64 @@ void SubAsientosContables_Modificar::BloquearCampos() {
 
 void SubAsientosContables_Modificar::NuevaLínea() {
     if (MS->LockGrid() == 1) return;
+    // The edit in the grid is written first (reading the rows again would).
+    if (!EscribirFila()) return;
+    Sincronizar();
     const Valor tercero = Txt[2]->Text();
+    auto c = comun::ConexiónCompartida();
+    long long id = 0;
+    std::optional<Imagen> escrita;
     try {
-        escritas_.insert(comun::ConexiónCompartida()
-                             ->InsertarDevolviendoId(
-                                 QStringLiteral("INSERT INTO AsientosContablesDetalles (Id, IdContacto) VALUES (?, ?)"),
-                                 {idAsiento_.toLongLong(), tercero.EsNulo() || tercero.Texto().isEmpty() ? Valor(0) : tercero},
-                                 QStringLiteral("IdDetalle"))
-                             .Entero());
+        plataforma::EnTransacción(*c, [&] {
+            BloquearAsiento(*c);
+            id = c->InsertarDevolviendoId(
+                      QStringLiteral("INSERT INTO AsientosContablesDetalles (Id, IdContacto) VALUES (?, ?)"),
+                      {idAsiento_.toLongLong(), tercero.EsNulo() || tercero.Texto().isEmpty() ? Valor(0) : tercero},
+                      QStringLiteral("IdDetalle"))
+                     .Entero();
+            escrita = LeerLínea(*c, id);
+        });
     } catch (const plataforma::ErrorBaseDatos& e) {
-        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, QStringLiteral("Asiento contable"));
+        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, kTítuloAsiento);
         return;
     }
+    Anotar(id, std::nullopt, escrita);
     MS->RefrescarFila(MS->CantidadRegistros(), -1);
+    // The rows were read again, other workstations' changes included: they
+    // are what the editor sees now, not what it wrote.
+    VerFilas();
+    Totalizar();
+}
+
+void SubAsientosContables_Modificar::BorrarLínea() {
+    if (MS->LockGrid() == 1 || MS->CantidadRegistros() == 0) return;
+    if (!EscribirFila()) return;
+    Sincronizar();
+    const telarin::FilasEditables* g = MS->Registros();
+    const int clave = g ? g->ÍndiceCampo(QStringLiteral("IdDetalle")) : -1;
+    const int fila = MS->MS()->Fila() >= 0 ? MS->MS()->Fila() : (g ? g->Posición() : -1);
+    if (clave < 0 || fila < 0 || fila >= g->CantidadRegistros()) return;
+    const long long id = g->ValorEn(fila, clave).Entero();
+    std::optional<Imagen> antes;
+    try {
+        antes = LeerLínea(*comun::ConexiónCompartida(), id);
+    } catch (const plataforma::ErrorBaseDatos&) {
+        if (const auto v = vistas_.find(id); v != vistas_.end()) antes = v->second;
+    }
+    MS->BorrarRegistro();
+    bool sigue = false;
+    for (int f = 0; (g = MS->Registros()) && f < g->CantidadRegistros(); ++f) sigue = sigue || g->ValorEn(f, clave).Entero() == id;
+    if (!sigue && antes) Anotar(id, antes, std::nullopt);
+    VerFilas();
     Totalizar();
 }
 
 void SubAsientosContables_Modificar::Grabar() {
     // The edit still in the grid first; then the stored lines decide.
+    if (!EscribirFila()) return;
+    Sincronizar();
     if (!MS->GrabarRegistros()) return;
+    Sincronizar();
     Decimal débitos, créditos;
     bool negativo = false;
     try {
@@ -426,6 +628,16 @@ void SubAsientosContables_Modificar::Grabar() {
 }
 
 void SubAsientosContables_Modificar::Salir() {
+    const bool editable = idAsiento_.toLongLong() > 0 && MS->LockGrid() != 1;
+    if (editable && CambióAlgo()) {
+        const plataforma::Respuesta r = plataforma::MsgBox(QStringLiteral("El asiento cambió. ¿Desea grabar los cambios?"),
+                                                           plataforma::SíNoCancelar + plataforma::Pregunta, kTítuloAsiento);
+        if (r == plataforma::Sí) {
+            Grabar();
+            return;
+        }
+        if (r != plataforma::No) return;
+    }
     if (idAsiento_.toLongLong() > 0 && nuevo_ == 1) {
         auto c = comun::ConexiónCompartida();
         try {
@@ -437,8 +649,8 @@ void SubAsientosContables_Modificar::Salir() {
             plataforma::MsgBox(e.Mensaje(), plataforma::Crítico);
             return;
         }
-    } else if (idAsiento_.toLongLong() > 0 && MS->LockGrid() != 1 && !RestaurarLíneas()) {
-        return;  // the entry's lines could not be put back: the editor stays open
+    } else if (editable && !DeshacerEscrituras()) {
+        return;  // the editor stays open: the message said why
     }
     if (nuevo_ == 1 || idAsiento_.toLongLong() > 0) idAsiento_ = QStringLiteral("0");
     Cerrar();
@@ -450,9 +662,11 @@ void SubAsientosContables_Modificar::Regenerar() {
     const QString id = comun::BuscarCampo(QStringLiteral("Id"), QStringLiteral("AsientosContables"),
                                           QStringLiteral("IdRegistro = ? AND TipoDocumento = ?"), {registro, tipo});
     if (id.toLongLong() > 0) {
+        // The entry was written again from its document: what this opening
+        // wrote before is gone with the old lines.
         idAsiento_ = id;
         LlenarCampos(*this, QStringLiteral("AsientosContables"), QStringLiteral("Id"), idAsiento_);
-        RecordarLíneas();
+        RecordarApertura();
         LLenarDetalles();
         LblCódigo->setText(Txt[6]->Text().Texto());
         return;
@@ -470,16 +684,22 @@ void SubAsientosContables_Modificar::Operación(int índice) {
         if (MS->LockGrid() != 1) Grabar();
         break;
     case 2: NuevaLínea(); break;
-    case 3:
-        if (MS->LockGrid() != 1) {
-            if (MS->CantidadRegistros() > 0) AnotarFila(MS->RegistroActual().toInt());
-            MS->BorrarRegistro();
-            Totalizar();
-        }
-        break;
+    case 3: BorrarLínea(); break;
     case 4: Regenerar(); break;
     default: break;
     }
+}
+
+void SubAsientosContables_Modificar::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && MS->isAncestorOf(QApplication::focusWidget())) {
+        e->accept();
+        return;
+    }
+    SubFormulario::keyPressEvent(e);
+}
+
+void SubAsientosContables_Modificar::reject() {
+    if (!cerrada_) Salir();
 }
 
 void SubAsientosContables_Modificar::Cerrar() {

@@ -2,23 +2,37 @@
 // The journal entry editor: one header of AsientosContables with its lines in
 // AsientosContablesDetalles. Nuevo creates a manual entry with the next code of
 // its company and document type; Modificar edits an entry; SoloLectura shows one
-// read-only. Lines are written by the grid as they are edited; saving writes the
-// header and requires the stored lines to balance exactly, with no negative
-// amount. Leaving a new entry without saving deletes it with its lines; leaving
-// an existing entry without saving puts back the lines it had when it opened,
-// under a lock of the entry, when only this editor changed them: lines another
-// workstation changed meanwhile (or an entry it posted again) are left as they
-// are, and the user is told. A refused save keeps the editor open.
+// read-only. Lines are written as they are edited; saving writes the header and
+// requires the stored lines to balance exactly, with no negative amount.
+//
+// Leaving asks whether to save only when this opening changed something.
+// Leaving a new entry without saving deletes it with its lines. Leaving an
+// existing entry without saving undoes this opening's own writes and nothing
+// else: for every line it wrote the editor remembers the line as stored before
+// its first write (none for a line it inserted) and as it last wrote it (none
+// for a line it deleted); under a lock of the entry's header, a line still
+// stored as this editor last wrote it goes back to its image before, and a line
+// another workstation changed afterwards stays as that workstation left it, and
+// the user is told. An entry this opening wrote to must balance after the
+// leave: otherwise nothing is undone, the user is told which lines and amounts
+// are out of balance, and the editor stays open. An opening that wrote nothing
+// leaves the entry as it is.
 #include "baseria/formularios/sub_formulario.h"
 
-#include "plataforma/valor.h"
+#include "plataforma/registros.h"
 
 #include <QString>
 #include <QStringList>
-#include <set>
+#include <map>
+#include <optional>
 #include <vector>
 
+class QKeyEvent;
 class QLabel;
+
+namespace plataforma {
+class Conexión;
+}
 
 namespace telarin {
 class GridEditable;
@@ -48,6 +62,8 @@ public:
     void Operación(int índice) override;
     // The grid's request for a new line.
     void NuevaLínea();
+    // Deletes the grid's current line (after the grid's question).
+    void BorrarLínea();
 
     QString Resultado() const { return idAsiento_; }
     bool Cerrada() const { return cerrada_; }
@@ -55,7 +71,24 @@ public:
     std::vector<telarin::TextBox*> TxtTotales;
     QLabel* LblCódigo = nullptr;
 
+    // Closing the window (and Escape outside the grid) leaves as the title
+    // bar's "Salir" does.
+    void reject() override;
+
+protected:
+    // Escape in a cell of the grid stays in the grid.
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
+    // One line as stored: its fields in the order of camposLíneas_.
+    using Imagen = plataforma::Valores;
+    // What this opening wrote to one line: the line before its first write
+    // (none when it inserted it) and as it last wrote it (none when it deleted it).
+    struct Escritura {
+        std::optional<Imagen> antes;
+        std::optional<Imagen> escrita;
+    };
+
     void LLenarDetalles();
     void Totalizar();
     void BloquearCampos();
@@ -63,17 +96,39 @@ private:
     void Salir();
     void Regenerar();
     void Cerrar();
-    void RecordarLíneas();
-    bool RestaurarLíneas();
+    void RecordarApertura();
+    bool DeshacerEscrituras();
 
-    // The entry's lines as they were stored when it was opened (field names and
-    // one list of values per line), put back by "Salir sin grabar".
+    // The grid's pending edit of its current row, written at once and
+    // remembered; false (message shown) when it was refused.
+    bool EscribirFila();
+    // Catches lines the grid wrote or deleted by itself since the editor last
+    // looked (its own writes on leaving a row), and remembers them.
+    void Sincronizar();
+    // The grid's rows as they are now become what the editor last saw of them.
+    void VerFilas();
+    void Anotar(long long idDetalle, const std::optional<Imagen>& antes, const std::optional<Imagen>& escrita);
+    bool CambióAlgo();
+
+    const QStringList& CamposLíneas();
+    std::optional<Imagen> LeerLínea(plataforma::Conexión& c, long long idDetalle);
+    std::optional<Imagen> ImagenGrid(int fila);
+    std::map<long long, Imagen> LeerLíneas(plataforma::Conexión& c);
+    Imagen ImagenRegistro(const plataforma::Registros& r, const plataforma::FilaRegistros& f);
+    // Locks the entry's header until the connection's transaction ends; false
+    // when the header is no longer there.
+    bool BloquearAsiento(plataforma::Conexión& c);
+
     QStringList camposLíneas_;
-    std::vector<plataforma::Valores> líneasAntes_;
-    bool líneasLeídas_ = false;
-    // The lines (IdDetalle) this editor inserted, edited or deleted since the opening.
-    std::set<long long> escritas_;
-    void AnotarFila(int fila);
+    // The lines as the opening read them, to tell the user when another
+    // workstation changed the entry meanwhile.
+    std::map<long long, Imagen> abiertas_;
+    bool abiertasLeídas_ = false;
+    std::map<long long, Escritura> escritas_;
+    // The grid's rows as the editor last saw them.
+    std::map<long long, Imagen> vistas_;
+    // The header's boxes as the opening filled them.
+    QStringList encabezadoAntes_;
     QString idAsiento_ = QStringLiteral("0");
     unsigned char nuevo_ = 0;
     bool cerrada_ = false;

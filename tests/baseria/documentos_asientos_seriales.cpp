@@ -2,6 +2,7 @@
 #include "basedatos/contabilidad_fixture.h"
 #include "conexion_que_falla.h"
 #include "seriales_existencias.h"
+#include "baseria/documentos/importes.h"
 #include "baseria/documentos/sub_asientos_contables_modificar.h"
 #include "baseria/documentos/sub_producto_ingresar_serial.h"
 #include "telarin/barras/barrt.h"
@@ -50,7 +51,10 @@ TEST_P(Asientos, NuevoTomaElCódigoYSalirLoBorraConSusLíneas) {
     EXPECT_EQ(Líneas(id), 2);
     EXPECT_EQ(f.MS->CantidadRegistros(), 2);
     EXPECT_EQ(f.MS->MS()->Fila(), 1);
+    // Lines were added: leaving asks, and "No" discards the new entry.
+    diálogos_->respuestas = {plataforma::No};
     f.Operación(0);
+    EXPECT_TRUE(diálogos_->Mostró("El asiento cambió. ¿Desea grabar los cambios?"));
     EXPECT_EQ(f.Resultado(), "0");
     EXPECT_TRUE(f.Cerrada());
     EXPECT_EQ(Contar(QStringLiteral("AsientosContables"), QStringLiteral("Id = ?"), {id.toLongLong()}), 0);
@@ -196,15 +200,21 @@ TEST_P(Asientos, SalirSinGrabarDevuelveLasLíneasDelAsiento) {
         const QStringList editadas = líneas();
         if (k.borradoFalla)
             comun::FijarConexiónCompartida(std::make_shared<pruebas::ConexiónQueFalla>(c_, [](const QString& sql) {
-                return sql.simplified().startsWith(QStringLiteral("DELETE FROM AsientosContablesDetalles"), Qt::CaseInsensitive);
+                const QString s = sql.simplified();
+                return s.startsWith(QStringLiteral("DELETE FROM AsientosContablesDetalles"), Qt::CaseInsensitive) ||
+                       s.startsWith(QStringLiteral("UPDATE AsientosContablesDetalles"), Qt::CaseInsensitive) ||
+                       s.startsWith(QStringLiteral("INSERT INTO AsientosContablesDetalles"), Qt::CaseInsensitive);
             }));
+        diálogos_->respuestas = {plataforma::No};
         f.Operación(0);
+        EXPECT_TRUE(diálogos_->Mostró("El asiento cambió. ¿Desea grabar los cambios?"));
         if (k.borradoFalla) {
             // Nothing could be put back: the editor stays open on the entry as it is.
             EXPECT_FALSE(f.Cerrada());
             EXPECT_TRUE(diálogos_->Mostró("disco dañado"));
             EXPECT_EQ(líneas(), editadas);
             comun::FijarConexiónCompartida(c_);
+            diálogos_->respuestas = {plataforma::No};
             f.Operación(0);
         }
         EXPECT_TRUE(f.Cerrada());
@@ -218,7 +228,9 @@ TEST_P(Asientos, SalirSinGrabarDevuelveLasLíneasDelAsiento) {
 
 // Another workstation changes the lines of the open entry, or posts its
 // document again (a new entry in its place): leaving without saving puts back
-// nothing of it, whether this editor changed a line or not, and says so.
+// nothing of it, whether this editor changed a line or not, and says so; a
+// line this editor had written and the other workstation wrote over stays
+// theirs and is named.
 TEST_P(Asientos, SalirSinGrabarNoDeshaceLoQueEscribióOtraEstación) {
     struct Caso {
         const char* nombre;
@@ -283,9 +295,17 @@ TEST_P(Asientos, SalirSinGrabarNoDeshaceLoQueEscribióOtraEstación) {
             otra->Ejecutar(QStringLiteral("UPDATE AsientosContablesDetalles SET Crédito = ? WHERE Id = ? AND IdPuc = '240805'"),
                            {iva, id});
         }
+        diálogos_->respuestas = {plataforma::No};
         f.Operación(0);
         EXPECT_TRUE(f.Cerrada());
-        EXPECT_TRUE(diálogos_->Mostró("Otra estación cambió este asiento"));
+        EXPECT_EQ(diálogos_->Mostró("El asiento cambió. ¿Desea grabar los cambios?"), k.editar);
+        ASSERT_FALSE(diálogos_->mensajes.empty());
+        const QString aviso = diálogos_->mensajes.back().texto;
+        EXPECT_TRUE(aviso.startsWith("Otra estación cambió este documento; se conservan sus cambios.")) << aviso.toStdString();
+        if (k.editar) {
+            EXPECT_TRUE(aviso.contains(QStringLiteral("240805 crédito %1").arg(baseria::FormatoImporte(iva))))
+                << aviso.toStdString();
+        }
         EXPECT_EQ(líneas(vigente), deOtra);
         if (k.contabiliza) {
             EXPECT_EQ(Líneas(i), 0) << "nothing is put back under the replaced entry";
@@ -294,9 +314,9 @@ TEST_P(Asientos, SalirSinGrabarNoDeshaceLoQueEscribióOtraEstación) {
     }
 }
 
-// Lines that could not be read at the opening cannot be put back: the editor
-// lets the entry go only when it balances.
-TEST_P(Asientos, SinLíneasLeídasSóloSaleCuadrado) {
+// Lines that could not be read at the opening: the editor wrote none of them,
+// so leaving touches none and asks nothing, balanced or not.
+TEST_P(Asientos, SinLíneasLeídasSaleSinTocarlas) {
     const Valor id = c_->InsertarDevolviendoId(
         QStringLiteral("INSERT INTO AsientosContables (IdEmpresa, TipoDocumento, CódigoDocumento) VALUES (1, 14, '000033')"),
         {}, QStringLiteral("Id"));
@@ -310,12 +330,11 @@ TEST_P(Asientos, SinLíneasLeídasSóloSaleCuadrado) {
     comun::FijarConexiónCompartida(c_);
     diálogos_->Limpiar();
     f.Operación(0);
-    EXPECT_FALSE(f.Cerrada());
-    EXPECT_TRUE(diálogos_->Mostró("no son iguales"));
-    c_->Ejecutar(QStringLiteral("UPDATE AsientosContablesDetalles SET Crédito = 252.10 WHERE IdPuc = '413595'"));
-    f.Operación(0);
     EXPECT_TRUE(f.Cerrada());
+    EXPECT_TRUE(diálogos_->mensajes.empty());
     EXPECT_EQ(Líneas(id.TextoInvariante()), 3);
+    EXPECT_EQ(Uno(QStringLiteral("SELECT SUM(Crédito) FROM AsientosContablesDetalles WHERE Id = ?"), {id}).Decimal(),
+              *Decimal::Leer("250"));
 }
 
 TEST_P(Asientos, UnEncabezadoRechazadoDejaElEditorAbierto) {
