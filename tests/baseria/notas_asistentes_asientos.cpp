@@ -57,13 +57,21 @@ protected:
         w.Iniciar();
         if (w.DeCliente()) Elegir(w.TxtCliente[0], 5, QStringLiteral("5|Cliente O'Brien Ltda"));
         else Elegir(w.TxtCliente[0], 8, QStringLiteral("8|Proveedor de carnes"));
+        const long long antes = ÚltimaNota(w.DeCliente());
         w.MostrarPágina(AsistenteNota::kProductos);
-        ASSERT_NE(w.IdRegistro(), "0") << Último();
+        ASSERT_GT(ÚltimaNota(w.DeCliente()), antes) << Último();
         w.AgregarPorCódigo(QStringLiteral("PL-01"));
         w.AgregarPorCódigo(QStringLiteral("PL-01"));
         w.AgregarPorCódigo(QStringLiteral("JG-02"));
         w.MostrarPágina(AsistenteNota::kRevisión);
         w.Txt[SubNota::kRetención]->setText(Valor(D(retención)));
+    }
+
+    // The last note of the kind (the one a wizard created).
+    long long ÚltimaNota(bool deCliente) {
+        return Uno(QStringLiteral("SELECT COALESCE(MAX(IdNota), 0) FROM %1")
+                       .arg(deCliente ? QStringLiteral("NotasDebito") : QStringLiteral("NotasCrédito")))
+            .Entero();
     }
 
     // Each account's debits less credits in a document's entry; asserts it balances.
@@ -124,10 +132,11 @@ protected:
         return e;
     }
 
-    // The party's balance in the ledger (what it owes us: a customer's debits
-    // less credits on the customers' account, a supplier's credits less debits
-    // on the suppliers' account, negated) and what the debts lists say: its
-    // invoices' or purchases' debts less what is left of its notes.
+    // The party's balance in the ledger (a customer's debits less credits on
+    // the customers' account: what it owes us; a supplier's credits less
+    // debits on the suppliers' account: what we owe it) and what the debts
+    // lists say: its invoices' or purchases' debts less what is left of its
+    // notes.
     Decimal Libro(bool deCliente, long long parte) {
         const Decimal saldo = Cifra(QStringLiteral("SELECT COALESCE(SUM(Débito), 0) - COALESCE(SUM(Crédito), 0) FROM "
                                                    "AsientosContablesDetalles WHERE IdPuc = ? AND IdContacto = ?"),
@@ -142,7 +151,7 @@ protected:
             deCliente ? Cifra(QStringLiteral("SELECT COALESCE(SUM(Saldo), 0) FROM NotasDebitoConsulta WHERE IdCliente = ?"), {parte})
                       : Cifra(QStringLiteral("SELECT COALESCE(SUM(Saldo), 0) FROM NotasCréditoConsulta WHERE IdProveedor = ?"),
                               {parte});
-        return deCliente ? debe - notas : Decimal() - (debe - notas);
+        return debe - notas;
     }
 
     QStringList Todo() {
@@ -225,7 +234,7 @@ TEST_P(NotasAsistentesAsientos, MesCerradoRechazaGrabar) {
         std::unique_ptr<AsistenteNota> w(deCliente ? static_cast<AsistenteNota*>(new SubNotasDébitoClienteWizar)
                                                    : new SubNotasCréditoProveedoresWizar);
         HastaRevisión(*w, "120");
-        const long long nota = w->IdRegistro().toLongLong();
+        const long long nota = ÚltimaNota(deCliente);
         const QDate fecha =
             Uno(QStringLiteral("SELECT Fecha FROM %1 WHERE IdNota = ?")
                     .arg(deCliente ? QStringLiteral("NotasDebito") : QStringLiteral("NotasCrédito")),
