@@ -290,7 +290,8 @@ void SubCompra_Descuento::EscribirExtras(plataforma::Conexión& c) {
                                  IdRegistro().toLongLong()))
         throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro,
                                          QStringLiteral("Ya existe una compra con este mismo número de este proveedor"));
-    // The header's totals, what the supplier is owed among them; nothing is posted.
+    // The header's totals, what the supplier is owed among them (the single
+    // withholding on the sub total): the posting that follows reads them.
     GrabarTotalesCompra(c, IdRegistro().toLongLong(), RetenciónÚnica::SubTotal);
 }
 

@@ -2,11 +2,14 @@
 // The purchase editor with line discounts: a discount rate typed on each line,
 // a discount rate and an amount on the whole purchase (the rate optionally
 // lowering the VAT too), VAT line by line when the supplier invoices it, one
-// withholding by concept shown beside the totals, serials per line. It neither
-// renumbers, nor checks the date against the closed month, nor posts: saving
-// writes the header (with its totals and what the supplier is owed: the net
-// less the withholding and the Rete IVA) and the lines only. Registered as "SubCompra_Descuento"
-// (arguments: id, new flag, lock flag).
+// withholding by concept shown beside the totals, serials per line. It does
+// not renumber. Saving writes the header (with its totals and what the
+// supplier is owed: the net less the withholding and the Rete IVA) and the
+// lines, and posts the purchase in the same transaction as the other purchase
+// editors do (type 2: inventory, deductible VAT, withholding payable,
+// discounts and the supplier); a date on or before the company's last monthly
+// close is refused at saving. Registered as "SubCompra_Descuento" (arguments:
+// id, new flag, lock flag).
 #include "basedatos/compras/tablas_compras.h"
 #include "baseria/editores/marco_documento.h"
 

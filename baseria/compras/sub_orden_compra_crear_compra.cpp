@@ -1,8 +1,10 @@
 #include "baseria/compras/sub_orden_compra_crear_compra.h"
 
 #include "basedatos/compras/tablas_compras.h"
+#include "basedatos/documentos/contabilizacion.h"
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/compras/compras_funciones.h"
+#include "baseria/documentos/contabilidad.h"
 #include "baseria/documentos/documentos_encabezados.h"
 #include "baseria/formularios/modal.h"
 #include "comun/bdatos_funciones.h"
@@ -15,6 +17,7 @@
 #include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
 
+#include <QDate>
 #include <QKeyEvent>
 #include <QLabel>
 
@@ -43,7 +46,8 @@ DescripciónEditor DescripciónRecibir() {
     using K = SubOrdenCompraCrearCompra;
     DescripciónEditor d;
     // Header, lines, key, code box, first box locked, last button the lock hides
-    // ("Crear compra"), no line panel, no date check, never posted, no renumbering.
+    // ("Crear compra"), no line panel, no date check, no renumbering; the order
+    // itself is never posted (the purchase it creates is, by the conversion).
     d.variación = {QStringLiteral("SubOrdenCompraCrearCompra"), QStringLiteral("Pedidos"), QStringLiteral("PedidosDetalles"),
                    QStringLiteral("IdPedido"), K::kCódigo, 0, 1, false, false, 0, QString()};
     d.título = kTítuloRecibir;
@@ -260,6 +264,17 @@ void SubOrdenCompraCrearCompra::EscribirExtras(plataforma::Conexión& c) {
     // purchase's totals stored: what the supplier is owed counts from now on.
     basedatos::RecalcularRetencionesCompra(c, idCompra);
     GrabarTotalesCompra(c, idCompra, RetenciónÚnica::Bruto);
+    // The purchase is posted with its creation, so that no voucher can pay a
+    // purchase whose inventory, VAT and withholdings are not yet in the books;
+    // a purchase dated in a closed month is refused and nothing is written.
+    plataforma::Registros f =
+        c.Consultar(QStringLiteral("SELECT FechaCompra, IdEmpresa FROM Compras WHERE IdCompra = ?"), {idCompra});
+    const QDate fecha = f.Fin() ? QDate() : f.Campo(0).Fecha();
+    if (ValidarFecha(fecha.toString(QStringLiteral("dd/MM/yyyy")), QString::number(f.Fin() ? 0 : entero(f.Campo(1)))) ==
+        QLatin1String("-1"))
+        throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro,
+                                         QStringLiteral("No se puede contabilizar un documento con fecha anterior a un cierre contable"));
+    c.Ejecutar(basedatos::ProcedimientoDeTipo(2) + QStringLiteral(" ?"), {compra.trimmed()});
     compra_ = QString::number(idCompra);
 }
 

@@ -10,8 +10,10 @@
 // with the purchase's id. An order is received once: an order already
 // received opens read-only and a second conversion is refused, as are an
 // order with nothing received and one whose supplier is not a supplier. The
-// purchase is not posted: its editor posts it. A locked order converts
-// nothing. Registered as "SubOrdenCompraCrearCompra" (arguments: id, new
+// purchase is posted (type 2) in the same transaction, so that it is in the
+// books before any voucher can pay it; a purchase dated on or before the
+// company's last monthly close is refused with the editors' message and
+// nothing is written. A locked order converts nothing. Registered as "SubOrdenCompraCrearCompra" (arguments: id, new
 // flag, lock flag); answers the new purchase's id, or "0".
 #include "baseria/editores/marco_documento.h"
 

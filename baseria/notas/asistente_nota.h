@@ -23,7 +23,10 @@
 //    its own (MsNota, read back at each visit; an edited line shows its
 //    amounts at once and is written on saving) and the totals; the
 //    withholding boxes are typed; saving writes the header and the lines and
-//    posts nothing;
+//    posts the note in the same transaction, as the note editors do (a
+//    customer note as type 8, a supplier note as type 7): a date on or before
+//    the company's last monthly close is refused with the editors' message and
+//    nothing is written;
 //  - the step "Imprimir" shows a page that only says where the note is printed.
 // Leaving follows the frame: before the note exists nothing is written; after,
 // the note the wizard created is voided with its lines (it carries a number).

@@ -798,7 +798,7 @@ TEST_P(Compras, SerialesConElDiálogoReal) {
 }
 
 // The purchase with line discounts: its amounts as a table of cases (the net
-// to pay less the withholding); saving writes the purchase and posts nothing.
+// to pay less the withholding); saving writes the purchase and posts it.
 TEST_P(Compras, DescuentosDeLíneaYDeFactura) {
     c_->Ejecutar(QStringLiteral("DELETE FROM ConfTablaRetenciones"));
     c_->Ejecutar(QStringLiteral("INSERT INTO ConfTablaRetenciones (IdRetención, NombreRetención, BaseRetención, "
@@ -837,7 +837,14 @@ TEST_P(Compras, DescuentosDeLíneaYDeFactura) {
         f.Operación(1);
         ASSERT_TRUE(f.Cerrada());
         EXPECT_EQ(Uno(QStringLiteral("SELECT IdProveedor FROM Compras WHERE IdCompra = ?"), {id.toLongLong()}).Entero(), 40);
-        EXPECT_EQ(Contar(QStringLiteral("AsientosContables")), 0) << "this editor does not post";
+        // Saving posts it: the supplier is credited what the screen said it is owed.
+        bool cuadra = false;
+        const QStringList asiento = LíneasAsiento(2, id.toLongLong(), &cuadra);
+        EXPECT_TRUE(cuadra) << asiento.join(u',').toStdString();
+        EXPECT_TRUE(asiento.contains(QStringLiteral("%1 C %2")
+                                         .arg(basedatos::CuentasEmpresa(*c_, 1).Cuenta(QStringLiteral("Proveedores")),
+                                              D(k.totales[6]).Texto())))
+            << asiento.join(u',').toStdString();
     }
 }
 

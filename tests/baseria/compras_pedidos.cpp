@@ -1,7 +1,7 @@
 // Purchase orders on both engines: the order editors' amounts and edits, the
 // "PD" numbering across companies and back, products typed by their generic
 // name, the lock; receiving an order into a purchase (received 5 / 0 / empty
-// gives one line of 5, the purchase opens in its editor and posts, a second
+// gives one line of 5, posted with the conversion and again by its editor, a second
 // conversion is refused, a declined one changes nothing); and the supplier of
 // a payment-voucher line.
 #include "basedatos/contabilidad_fixture.h"
@@ -373,8 +373,9 @@ TEST_P(Pedidos, CódigoTecleadoYBloqueo) {
 
 // Receiving: lines received 5, 0 and empty make one purchase line of 5 with
 // the order line's price, package, VAT, discount and note; the purchase
-// carries the order's saved supplier and header values, is numbered "OC", and
-// opens in its editor, which posts it. The order keeps the purchase's id; a
+// carries the order's saved supplier and header values, is numbered "OC", is
+// posted by the conversion, and opens in its editor, which posts it again
+// (balanced, in place of the first entry). The order keeps the purchase's id; a
 // second conversion is refused, also from a window opened before the first.
 TEST_P(Pedidos, RecibirCreaUnaCompra) {
     const QString id = Pedido(1, "PD0100000003", 41);
@@ -420,6 +421,11 @@ TEST_P(Pedidos, RecibirCreaUnaCompra) {
               QStringList{"OC0100000001|40|" + id + "|FV-'88' | A|0.05|1000|1|Luis Mora|1"});
     EXPECT_EQ(Filas(QStringLiteral("SELECT IdEstado, IdCompra, IdProveedor FROM Pedidos WHERE IdPedido = ?"), {id.toLongLong()}),
               QStringList{"1|" + compra + "|40"});
+    {
+        bool cuadra = false;
+        const QStringList asiento = LíneasAsiento(2, compra.toLongLong(), &cuadra);
+        EXPECT_TRUE(cuadra) << asiento.join(QStringLiteral("; ")).toStdString();
+    }
     // The other window's conversion is refused and writes nothing.
     const QStringList antes = Todo();
     diálogos_->Limpiar();
@@ -450,6 +456,9 @@ TEST_P(Pedidos, RecibirCreaUnaCompra) {
     bool cuadra = false;
     const QStringList asiento = LíneasAsiento(2, compra.toLongLong(), &cuadra);
     EXPECT_TRUE(cuadra) << asiento.join(QStringLiteral("; ")).toStdString();
+    EXPECT_EQ(Contar(QStringLiteral("AsientosContables"), QStringLiteral("TipoDocumento = 2 AND IdRegistro = ?"),
+                     {compra.toLongLong()}),
+              1);
 }
 
 // What receiving refuses or leaves as it was, each writing nothing: a declined

@@ -272,6 +272,83 @@ protected:
         return id;
     }
 
+    // Each account's debits less credits in a purchase's entry; asserts it balances.
+    std::map<QString, Decimal> AsientoCompra(long long id) {
+        std::map<QString, Decimal> saldos;
+        Decimal débitos, créditos;
+        for (plataforma::Registros r = c_->Consultar(
+                 QStringLiteral("SELECT d.IdPuc, d.Débito, d.Crédito FROM AsientosContablesDetalles d JOIN AsientosContables a "
+                                "ON a.Id = d.Id WHERE a.TipoDocumento = 2 AND a.IdRegistro = ?"),
+                 {id});
+             !r.Fin(); r.MoverSiguiente()) {
+            saldos[r.Campo(0).TextoInvariante()] += r.Campo(1).Decimal() - r.Campo(2).Decimal();
+            débitos += r.Campo(1).Decimal();
+            créditos += r.Campo(2).Decimal();
+        }
+        EXPECT_EQ(débitos, créditos);
+        EXPECT_NE(débitos, Decimal());
+        return saldos;
+    }
+
+    // What a purchase's entry must hold, account by account (debits less
+    // credits), worked out here from the purchase as it is stored: its lines'
+    // base (gross less the line's rate and amount) to the inventory and their
+    // VAT; the header's discount rate of the gross (and of the VAT when it
+    // lowers it), its fixed and global discounts; its withholding rows, its
+    // single withholding and its Rete IVA; the supplier the rest (`neto`).
+    std::map<QString, Decimal> AsientoEsperadoCompra(long long id, Decimal* neto) {
+        auto cifra = [](const Valor& v) { return v.EsNulo() || v.EsVacío() ? Decimal() : v.Decimal(); };
+        plataforma::Registros h = c_->Consultar(
+            QStringLiteral("SELECT FacturarIVA, Descuento, FacturarIvaDescuento, ValorDescuento, DescuentoGlobal, ReteIva, "
+                           "ValorRetención FROM Compras WHERE IdCompra = ?"),
+            {id});
+        EXPECT_FALSE(h.Fin());
+        const bool conIva = h.Campo(0).Entero() == 1;
+        Decimal bruto, base, iva;
+        for (plataforma::Registros r = c_->Consultar(
+                 QStringLiteral("SELECT Cantidad, PrecioUnidad, Descuento, ValorDescuento, IvaPorcentaje FROM ComprasDetalles "
+                                "WHERE IdCompra = ?"),
+                 {id});
+             !r.Fin(); r.MoverSiguiente()) {
+            const Decimal g = R2(cifra(r.Campo(1)) * cifra(r.Campo(0)));
+            const Decimal b = g - R2(g * cifra(r.Campo(2))) - R2(cifra(r.Campo(3)));
+            bruto += g;
+            base += b;
+            iva += conIva ? R2(b * cifra(r.Campo(4))) : Decimal();
+        }
+        const Decimal tasa = cifra(h.Campo(1));
+        const Decimal ivaDescontado = h.Campo(2).EsNulo() || h.Campo(2).Entero() != 1 ? Decimal() : R2(tasa * iva);
+        const Decimal descuentos = R2(tasa * bruto) + R2(cifra(h.Campo(3))) + R2(cifra(h.Campo(4)));
+        Decimal filas, filasIva;
+        for (plataforma::Registros r = c_->Consultar(
+                 QStringLiteral("SELECT IdConcepto, ValorRetencion FROM RetencionesDocumentos WHERE IdCompra = ?"), {id});
+             !r.Fin(); r.MoverSiguiente())
+            (r.Campo(0).Entero() == 9 ? filasIva : filas) += R2(cifra(r.Campo(1)));
+        const Decimal única = R2(cifra(h.Campo(6))), reteIva = R2(cifra(h.Campo(5)));
+        *neto = base - descuentos + iva - ivaDescontado - filas - filasIva - única - reteIva;
+        std::map<QString, Decimal> e{{cuenta_["Inventario"], base},
+                                     {cuenta_["IvaDescontable"], iva - ivaDescontado},
+                                     {cuenta_["DescuentosObtenidos"], Decimal() - descuentos},
+                                     {cuenta_["RetenciónPorPagar"], Decimal() - filas - única},
+                                     {cuenta_["ReteIvaPorPagar"], Decimal() - filasIva - reteIva},
+                                     {cuenta_["Proveedores"], Decimal() - *neto}};
+        for (auto it = e.begin(); it != e.end();) it = it->second == Decimal() ? e.erase(it) : std::next(it);
+        return e;
+    }
+
+    // What the supplier is owed by the ledger (credits less debits of its
+    // account) and by the debts lists (its purchases' debts less what is left
+    // of its notes).
+    Decimal LibroProveedor() {
+        return Cifra(QStringLiteral("SELECT COALESCE(SUM(Crédito), 0) - COALESCE(SUM(Débito), 0) FROM AsientosContablesDetalles "
+                                    "WHERE IdPuc = ? AND IdContacto = 8"),
+                     {cuenta_["Proveedores"]});
+    }
+    Decimal DeudasProveedor() {
+        return Cifra(QStringLiteral("SELECT COALESCE(SUM(Debe), 0) FROM CuentasXPagar WHERE IdProveedor = 8"), {}) -
+               Cifra(QStringLiteral("SELECT COALESCE(SUM(Saldo), 0) FROM NotasCréditoConsulta WHERE IdProveedor = 8"), {});
+    }
+
     std::map<std::string, QString> cuenta_;
 };
 
@@ -302,8 +379,6 @@ TEST_P(ValorCompra, CadaLectorLeeLoMismo) {
          "0.00966", "0"},
         {"con impuesto al consumo y retención de 4,14 por mil", Editor::Consumo,
          {{"4", "250000", "0.19", "0", "0", "0", "0.08"}}, {}, "0", "0", 0, "0", "0", 1, "0.00414", "0"},
-        // This editor posts nothing: its voucher alone moves the supplier's
-        // account, so its cases come last.
         {"descuento de línea y de factura, retención sobre el subtotal", Editor::DescuentoLínea,
          {{"2", "1000", "0.19", "0.1"}}, {}, "0", "0.1", 1, "50", "0", 1, "0.025", "1999"},
         {"descuento de línea con retención de 11,04 por mil", Editor::DescuentoLínea, {{"1", "1000000", "0.19"}}, {},
@@ -321,10 +396,7 @@ TEST_P(ValorCompra, CadaLectorLeeLoMismo) {
         EXPECT_EQ(Cifra(QStringLiteral("SELECT ValorImpuesto FROM Compras WHERE IdCompra = ?"), {id}), e.iva - e.ivaDescontado);
         EXPECT_EQ(Cifra(QStringLiteral("SELECT Debe FROM CuentasXPagar WHERE IdCompra = ?"), {id}), e.neto);
         EXPECT_EQ(Cifra(QStringLiteral("SELECT DebeRetención FROM CuentasXPagar WHERE IdCompra = ?"), {id}), Decimal());
-        if (k.editor == Editor::DescuentoLínea) {
-            // This editor posts nothing: its header is what the voucher reads.
-            EXPECT_EQ(Contar(QStringLiteral("AsientosContables"), QStringLiteral("TipoDocumento = 2 AND IdRegistro = ?"), {id}), 0);
-        } else {
+        {
             bool cuadra = false;
             const QStringList asiento = LíneasAsiento(2, id, &cuadra);
             EXPECT_TRUE(cuadra) << asiento.join(u',').toStdString();
@@ -341,7 +413,8 @@ TEST_P(ValorCompra, CadaLectorLeeLoMismo) {
                   cuenta_["Proveedores"]);
         EXPECT_EQ(Cifra(QStringLiteral("SELECT Valor - Retención FROM EgresosDetalles WHERE IdPago = ?"), {egreso}), e.neto);
         EXPECT_EQ(Cifra(QStringLiteral("SELECT Debe FROM CuentasXPagar WHERE IdCompra = ?"), {id}), Decimal());
-        if (k.editor != Editor::DescuentoLínea) EXPECT_EQ(Saldo("Proveedores"), Decimal());
+        EXPECT_EQ(Saldo("Proveedores"), Decimal());
+        EXPECT_EQ(LibroProveedor(), DeudasProveedor());
         SubEgreso otro;
         otro.Abrir(QString::number(NuevoEgreso()), 1, 0);
         otro.LlenarDeudas();
@@ -349,6 +422,94 @@ TEST_P(ValorCompra, CadaLectorLeeLoMismo) {
         EXPECT_EQ(std::find(ids.begin(), ids.end(), id), ids.end());
         otro.Operación(0);
     }
+}
+
+// The purchase with line discounts as its editor writes it: the supplier
+// chosen brings its withholding concept (rate and threshold), the header's
+// discounts are typed; saving writes every header value the posting reads and
+// posts the purchase, each account of the entry as the stored purchase says.
+// The supplier's account in the ledger says what the debts lists say, before
+// the voucher that pays it and after (nothing). A purchase dated in a closed
+// month is refused at saving with the editors' message and writes nothing.
+TEST_P(ValorCompra, DescuentoDeLíneaSeAsientaAlGrabar) {
+    using E = cc::SubCompra_Descuento;
+    c_->Ejecutar(QStringLiteral("INSERT INTO ConfTablaRetenciones (IdRetención, NombreRetención, BaseRetención, "
+                                "PorcentajeRetención) VALUES (22, 'Compras 2,5 %', 1999, ?)"),
+                 {TasaValor("0.025")});
+    c_->Ejecutar(QStringLiteral("UPDATE Proveedores SET AplicaRetención = 1, IdRetención = 22 WHERE IdProveedor = 8"));
+    // 2 × 1,000 at 19 % with 10 % off the line, and 3 × 350.5 at 5 %.
+    const Caso k{"tecleada", Editor::DescuentoLínea, {{"2", "1000", "0.19", "0.1"}, {"3", "350.5", "0.05"}}, {}};
+    auto teclear = [](telarin::TextBox* t, const Valor& v) {
+        t->setText(v);
+        emit t->CambioValor(v);
+    };
+    auto abrirYTeclear = [&](E& f, long long id) {
+        f.Abrir(QString::number(id), 0, 0);
+        f.Txt[E::kProveedor]->setText(Valor(8));
+        emit f.Txt[E::kProveedor]->CambioValor(Valor(QStringLiteral("8|Proveedor de carnes")));
+        teclear(f.Txt[E::kDescuento], Valor(D("0.1")));
+        teclear(f.Txt[E::kIvaDescuento], Valor(1));
+        teclear(f.Txt[E::kValorDescuento], Valor(D("50")));
+    };
+    const long long id = NuevaCompra(k);
+    Decimal pantalla;
+    {
+        E f;
+        abrirYTeclear(f, id);
+        pantalla = f.Totales()[E::Neto];
+        f.Operación(1);
+        ASSERT_TRUE(f.Cerrada()) << Último();
+    }
+    // What was typed and brought is in the header the posting reads.
+    plataforma::Registros h = c_->Consultar(QStringLiteral("SELECT Descuento, FacturarIvaDescuento, ValorDescuento, AplicaRetención, "
+                                                           "Retención, BaseRetención, ValorRetención, SubTotalBaseImpuestos, "
+                                                           "NetoPagar FROM Compras WHERE IdCompra = ?"),
+                                            {id});
+    ASSERT_FALSE(h.Fin());
+    EXPECT_EQ(h.Campo(0).Decimal(), D("0.1"));
+    EXPECT_EQ(h.Campo(1).Entero(), 1);
+    EXPECT_EQ(h.Campo(2).Decimal(), D("50"));
+    EXPECT_EQ(h.Campo(3).Entero(), 1);
+    EXPECT_EQ(plataforma::DecimalFino::DesdeValor(h.Campo(4)), *plataforma::DecimalFino::Leer(QStringLiteral("0.025")));
+    EXPECT_EQ(h.Campo(5).Decimal(), D("1999"));
+    // The single withholding: the rate of the sub total less the header's rate of it.
+    const Decimal subTotal = h.Campo(7).Decimal();
+    EXPECT_EQ(h.Campo(6).Decimal(), PorTasa(subTotal - D("0.1") * subTotal, "0.025", 2));
+    EXPECT_GT(h.Campo(6).Decimal(), Decimal());
+    Decimal neto;
+    EXPECT_EQ(AsientoCompra(id), AsientoEsperadoCompra(id, &neto));
+    EXPECT_EQ(h.Campo(8).Decimal(), neto);
+    EXPECT_EQ(pantalla, neto);
+    EXPECT_EQ(LibroProveedor(), neto);
+    EXPECT_EQ(DeudasProveedor(), neto);
+    Pagar(id);
+    EXPECT_EQ(LibroProveedor(), Decimal());
+    EXPECT_EQ(DeudasProveedor(), Decimal());
+
+    // In a closed month: refused, nothing written.
+    const long long cerrada = NuevaCompra(k);
+    c_->Ejecutar(QStringLiteral("INSERT INTO Cont_CierreMes (IdEmpresa, Fecha) VALUES (1, ?)"),
+                 {Uno(QStringLiteral("SELECT FechaCompra FROM Compras WHERE IdCompra = ?"), {cerrada}).Fecha()});
+    auto todo = [&] {
+        QStringList filas;
+        for (const char* t : {"Compras", "ComprasDetalles", "AsientosContables", "AsientosContablesDetalles"})
+            for (plataforma::Registros r = c_->Consultar(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QString::fromUtf8(t)));
+                 !r.Fin(); r.MoverSiguiente()) {
+                QStringList campos;
+                for (int i = 0; i < r.CantidadCampos(); ++i)
+                    campos << (r.Campo(i).EsNulo() ? QStringLiteral("<nulo>") : r.Campo(i).TextoInvariante());
+                filas << campos.join(u'|');
+            }
+        return filas;
+    };
+    const QStringList antes = todo();
+    E g;
+    abrirYTeclear(g, cerrada);
+    diálogos_->Limpiar();
+    g.Operación(1);
+    EXPECT_FALSE(g.Cerrada());
+    EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("No se puede contabilizar un documento con fecha anterior a un cierre contable")));
+    EXPECT_EQ(todo(), antes);
 }
 
 // A supplier note that names a purchase lowers what the purchase owes by the
@@ -478,34 +639,57 @@ TEST_P(ValorCompra, RetenciónSinConcepto) {
     EXPECT_EQ(Cifra(QStringLiteral("SELECT Debe FROM CuentasXPagar WHERE IdCompra = ?"), {id}), Calcular({"", Editor::Básica, k.líneas}).neto);
 }
 
-// An order received into a purchase: the purchase carries the supplier's
-// withholdings computed and what it owes from the conversion on; opened in
-// the default editor with a remark typed and saved, it posts them.
+// An order received into a purchase: the conversion writes the purchase with
+// the supplier's withholdings computed and posts it in its own transaction, so
+// that it is in the books before a voucher can pay it; each account of the
+// entry is what the stored purchase says, and the supplier's account in the
+// ledger what the debts lists say. Opened in the default editor and saved, it
+// posts the same again. An order received on a day of a closed month is
+// refused with the editors' message and nothing is written.
 TEST_P(ValorCompra, OrdenRecibidaEnCompra) {
-    const Caso k{"orden", Editor::Saludable, {{"2", "1000", "0.19"}}, {3}};
+    // 2 × 1,000 at 19 % with 10 % off the line, 1 × 500 at 5 %; the order's
+    // 5 % discount lowers the VAT too, and 20 more off.
+    const Caso k{"orden", Editor::Saludable, {{"2", "1000", "0.19", "0.1"}, {"1", "500", "0.05"}}, {3}, "0", "0.05", 1, "20"};
     ConceptosProveedor(k.conceptos);
     const Esperado e = Calcular(k);
-    const long long pedido =
-        c_->InsertarDevolviendoId(QStringLiteral("INSERT INTO Pedidos (Numeración, CódigoPedido, NúmeroFactura, IdEmpresa, "
-                                                 "IdUsuario, IdProveedor, FacturarIVA, FechaPedido, FechaFactura) VALUES "
-                                                 "('PD0100000001', '000001', 'FV-9', 1, 7, 8, 1, ?, ?)"),
-                                  {QDate(2026, 12, 1), QDate(2026, 12, 3)}, QStringLiteral("IdPedido"))
-            .Entero();
-    c_->Ejecutar(QStringLiteral("INSERT INTO PedidosDetalles (IdPedido, IdUsuario, IdEmpresa, Cantidad, CantidadRecibida, "
-                                "PrecioUnidad, IvaPorcentaje, Descuento, IdEmpaque, UnidadesxEmpaque) "
-                                "VALUES (?, 7, 1, 2, 2, 1000, 0.19, 0, 70, 1)"),
-                 {pedido});
+    auto pedido = [&](const char* numeración) {
+        const long long id =
+            c_->InsertarDevolviendoId(QStringLiteral("INSERT INTO Pedidos (Numeración, CódigoPedido, NúmeroFactura, IdEmpresa, "
+                                                     "IdUsuario, IdProveedor, FacturarIVA, FechaPedido, FechaFactura, Descuento, "
+                                                     "FacturarIvaDescuento, ValorDescuento) VALUES "
+                                                     "(?, ?, 'FV-9', 1, 7, 8, 1, ?, ?, ?, ?, ?)"),
+                                      {QString::fromLatin1(numeración), QString::fromLatin1(numeración).right(6), QDate(2026, 12, 1),
+                                       QDate(2026, 12, 3), D(k.tasa), k.antesIva, D(k.fijo)},
+                                      QStringLiteral("IdPedido"))
+                .Entero();
+        for (const Línea& l : k.líneas)
+            c_->Ejecutar(QStringLiteral("INSERT INTO PedidosDetalles (IdPedido, IdUsuario, IdEmpresa, Cantidad, CantidadRecibida, "
+                                        "PrecioUnidad, IvaPorcentaje, Descuento, IdEmpaque, UnidadesxEmpaque) "
+                                        "VALUES (?, 7, 1, ?, ?, ?, ?, ?, 70, 1)"),
+                         {id, D(l.cantidad), D(l.cantidad), D(l.precio), D(l.iva), D(l.tasa)});
+        return id;
+    };
+    auto recibir = [&](cc::SubOrdenCompraCrearCompra& r, long long id) {
+        r.Abrir(QString::number(id), 0, 0);
+        r.Txt[cc::SubOrdenCompraCrearCompra::kNit]->LlenarDatos(Valor(8), 0, 1);
+        emit r.Txt[cc::SubOrdenCompraCrearCompra::kNit]->CambioValor(Valor(QStringLiteral("8|800200")));
+        diálogos_->entradas = {QStringLiteral("1")};
+        r.Operación(1);
+    };
     cc::SubOrdenCompraCrearCompra r;
-    r.Abrir(QString::number(pedido), 0, 0);
-    r.Txt[cc::SubOrdenCompraCrearCompra::kNit]->LlenarDatos(Valor(8), 0, 1);
-    emit r.Txt[cc::SubOrdenCompraCrearCompra::kNit]->CambioValor(Valor(QStringLiteral("8|800200")));
-    diálogos_->entradas = {QStringLiteral("1")};
-    r.Operación(1);
+    recibir(r, pedido("PD0100000001"));
     ASSERT_TRUE(r.Cerrada()) << Último();
     const long long compra = r.CompraCreada().toLongLong();
     ASSERT_GT(compra, 0);
     EXPECT_EQ(Cifra(QStringLiteral("SELECT SUM(ValorRetencion) FROM RetencionesDocumentos WHERE IdCompra = ?"), {compra}), e.filas);
-    EXPECT_EQ(Cifra(QStringLiteral("SELECT Debe FROM CuentasXPagar WHERE IdCompra = ?"), {compra}), e.neto);
+    EXPECT_GT(e.filas, Decimal());
+    Decimal neto;
+    const std::map<QString, Decimal> esperado = AsientoEsperadoCompra(compra, &neto);
+    EXPECT_EQ(AsientoCompra(compra), esperado);
+    EXPECT_EQ(neto, e.neto);
+    EXPECT_EQ(Cifra(QStringLiteral("SELECT Debe FROM CuentasXPagar WHERE IdCompra = ?"), {compra}), neto);
+    EXPECT_EQ(LibroProveedor(), neto);
+    EXPECT_EQ(DeudasProveedor(), neto);
 
     cc::SubCompra_Saludable f;
     f.Abrir(QString::number(compra), 0, 0);
@@ -514,12 +698,25 @@ TEST_P(ValorCompra, OrdenRecibidaEnCompra) {
     emit f.Txt[cc::kObservaciones]->CambioValor(Valor(QStringLiteral("Llegó completa")));
     f.Operación(1);
     ASSERT_TRUE(f.Cerrada()) << Último();
-    EXPECT_EQ(Saldo("Inventario", 2, compra), e.base);
-    EXPECT_EQ(Saldo("IvaDescontable", 2, compra), e.iva);
-    EXPECT_EQ(Saldo("RetenciónPorPagar", 2, compra), Decimal() - e.filas);
-    EXPECT_EQ(Saldo("Proveedores", 2, compra), Decimal() - e.neto);
+    EXPECT_EQ(AsientoCompra(compra), esperado);
     Pagar(compra);
     EXPECT_EQ(Saldo("Proveedores"), Decimal());
+    EXPECT_EQ(LibroProveedor(), Decimal());
+    EXPECT_EQ(DeudasProveedor(), Decimal());
+
+    // Received on a day of a closed month.
+    c_->Ejecutar(QStringLiteral("INSERT INTO Cont_CierreMes (IdEmpresa, Fecha) VALUES (1, ?)"), {QDate::currentDate()});
+    const long long otro = pedido("PD0100000002");
+    const long long compras = Contar(QStringLiteral("Compras")), asientos = Contar(QStringLiteral("AsientosContablesDetalles"));
+    diálogos_->Limpiar();
+    cc::SubOrdenCompraCrearCompra g;
+    recibir(g, otro);
+    EXPECT_FALSE(g.Cerrada());
+    EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("No se puede contabilizar un documento con fecha anterior a un cierre contable")));
+    EXPECT_EQ(Uno(QStringLiteral("SELECT COALESCE(IdCompra, 0) FROM Pedidos WHERE IdPedido = ?"), {otro}).Entero(), 0);
+    EXPECT_EQ(Contar(QStringLiteral("Compras")), compras);
+    EXPECT_EQ(Contar(QStringLiteral("RetencionesDocumentos"), QStringLiteral("IdCompra NOT IN (SELECT IdCompra FROM Compras)")), 0);
+    EXPECT_EQ(Contar(QStringLiteral("AsientosContablesDetalles")), asientos);
 }
 
 

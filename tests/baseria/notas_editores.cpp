@@ -714,7 +714,11 @@ TEST_P(Notas, AsistentePasosYCreación) {
     ASSERT_TRUE(w.Cerrada()) << Mensajes();
     EXPECT_EQ(w.Resultado(), Uno(QStringLiteral("SELECT IdNota FROM NotasDebito")).TextoInvariante());
     EXPECT_EQ(Uno(QStringLiteral("SELECT CódigoFactura FROM NotasDebito")).Texto(), "FE-'12' | mesa 4");
-    EXPECT_EQ(Contar(QStringLiteral("AsientosContables")), 0);  // the wizard posts nothing
+    // The wizard posts the note it saved, as the note editor would.
+    bool cuadra = false;
+    const QStringList asiento = LíneasAsiento(8, w.Resultado().toLongLong(), &cuadra);
+    EXPECT_TRUE(cuadra) << asiento.join(u',').toStdString();
+    EXPECT_EQ(Contar(QStringLiteral("AsientosContables")), 1);
 }
 
 // Leaving before the note exists writes nothing; a customer whose data cannot
@@ -806,7 +810,7 @@ TEST_P(Notas, AsistenteRevisaLasLíneasEnSuGrid) {
 // The supplier wizard: the supplier's changed tax data reach Proveedores and
 // its contact name Contactos; the note is an "NC" of the user's company; lines
 // from the grid (cost without VAT), by code, and by a new product made for an
-// unknown code; the typed withholding is kept; nothing is posted.
+// unknown code; the typed withholding is kept; the note is posted.
 TEST_P(Notas, AsistenteProveedor) {
     comun::VariablesBaseria().SWTodasEmpresa = 0;
     baseria::AbridorTemporal productoNuevo(QStringLiteral("SubProductoInfBasico"), [&](const QStringList& a) {
@@ -863,7 +867,14 @@ TEST_P(Notas, AsistenteProveedor) {
     EXPECT_EQ(Uno(QStringLiteral("SELECT DocumentoProveedor FROM NotasCrédito")).Texto(), "DV-'9' | bodega");
     EXPECT_EQ(Uno(QStringLiteral("SELECT ValorRetención FROM NotasCrédito")).Decimal(), D("500"));
     EXPECT_EQ(Uno(QStringLiteral("SELECT SubTotalBruto FROM NotasCrédito")).Decimal(), D("9200"));
-    EXPECT_EQ(Contar(QStringLiteral("AsientosContables")), 0);
+    // Posted as the note editor would: the supplier debited the note less the typed withholding.
+    bool cuadra = false;
+    const QStringList asiento = LíneasAsiento(7, w.Resultado().toLongLong(), &cuadra);
+    EXPECT_TRUE(cuadra) << asiento.join(u',').toStdString();
+    const Decimal neto = D("9200") + Uno(QStringLiteral("SELECT ValorImpuesto FROM NotasCrédito")).Decimal() - D("500");
+    EXPECT_TRUE(asiento.contains(QStringLiteral("%1 D %2")
+                                     .arg(basedatos::CuentasEmpresa(*c_, 1).Cuenta(QStringLiteral("Proveedores")), neto.Texto())))
+        << asiento.join(u',').toStdString();
 }
 
 DOCUMENTOS_EN_AMBOS_MOTORES(Notas);
