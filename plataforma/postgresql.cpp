@@ -525,7 +525,13 @@ private:
         const qsizetype abre = igual > 0 ? detalle.indexOf(u'(') : -1;
         const qsizetype cierra = detalle.lastIndexOf(u')');
         if (abre >= 0 && abre < igual && cierra > igual + 2) {
-            for (const QString& c : detalle.mid(abre + 1, igual - abre - 1).split(u',')) columnas << c.trimmed();
+            // A name that is not plain lower-case ASCII comes quoted ("código").
+            for (QString c : detalle.mid(abre + 1, igual - abre - 1).split(u',')) {
+                c = c.trimmed();
+                if (c.size() >= 2 && c.startsWith(u'"') && c.endsWith(u'"'))
+                    c = c.mid(1, c.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+                columnas << c;
+            }
             const QString texto = detalle.mid(igual + 3, cierra - igual - 3);
             const QStringList partes = texto.split(QStringLiteral(", "));
             if (partes.size() == columnas.size()) {

@@ -42,7 +42,8 @@ TEST_P(ValoresÚnicos, OtraEstaciónLeeQuéEstáTomado) {
         {"cuenta de la mesa",
          "INSERT INTO Facturas (IdMesa, IdEmpresa, CódigoFactura, SwRegistrar, IdEstado) VALUES (11, 1, '*', 0, 1)",
          "La mesa%1 ya tiene una cuenta abierta.", "11"},
-        {"usuario", "INSERT INTO Usuarios (Login) VALUES ('cajera2')", "El usuario%1 ya existe.", "cajera2"},
+        {"usuario",
+         "INSERT INTO Usuarios (IdUsuario, Login) SELECT COALESCE(MAX(IdUsuario), 0) + 1, 'cajera2' FROM Usuarios", "El usuario%1 ya existe.", "cajera2"},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);
