@@ -194,7 +194,8 @@ TEST_P(General, DosEstacionesGrabanElMismoCódigo) {
         f.Operación(1);
         EXPECT_EQ(escrito, k.durante);
         EXPECT_FALSE(f.Cerrada());
-        EXPECT_TRUE(diálogos_->Mostró(QString::fromUtf8(k.mensaje).arg(suyo)))
+        const QString mensaje = QString::fromUtf8(k.mensaje);
+        EXPECT_TRUE(diálogos_->Mostró(mensaje.contains(QStringLiteral("%1")) ? mensaje.arg(suyo) : mensaje))
             << (diálogos_->mensajes.empty() ? "" : diálogos_->mensajes.back().texto.toStdString());
         for (const char* ajeno : {"UNIQUE", "duplicate", "constraint"}) EXPECT_FALSE(diálogos_->Mostró(ajeno)) << ajeno;
         EXPECT_EQ(f.Txt[G::kCódigo]->Text().Texto(), "P-77");
