@@ -10,6 +10,7 @@
 #include "basedatos/puntoventa/costos_produccion.h"
 #include "basedatos/puntoventa/tablas_servicios.h"
 #include "basedatos/puntoventa/procedimientos_puntoventa.h"
+#include "basedatos/valores_unicos.h"
 
 #include <mutex>
 
@@ -28,6 +29,7 @@ void RegistrarProcedimientosYFunciones() {
         RegistrarProcedimientosPuntoVenta();
         RegistrarProcedimientosImagenes();
         RegistrarNombres(EsquemaEmpresa());
+        RegistrarValoresÚnicos();
     });
 }
 

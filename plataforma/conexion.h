@@ -7,6 +7,7 @@
 #include "plataforma/valor.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -40,6 +41,37 @@ private:
     CategoríaError categoría_;
     QString mensaje_;
 };
+
+// A statement refused by a unique index: the value is already held by another
+// row (a product code, a document number, a table's open account...). Its
+// category is SentenciaRechazada; its message says in Spanish what is taken,
+// in the words given to NombrarValorÚnico for the index's table and column,
+// else by the table and its columns, with the value where the engine reports
+// it (PostgreSQL does; SQLite names the columns only).
+class ErrorValorRepetido : public ErrorBaseDatos {
+public:
+    // `columnas` and `valores` as the engine gives them (valores may be empty);
+    // `índice` where the engine names the index instead of its columns.
+    ErrorValorRepetido(const QString& tabla, const QStringList& columnas, const QStringList& valores,
+                       const QString& índice = {});
+    const QString& Tabla() const { return tabla_; }
+    const QStringList& Columnas() const { return columnas_; }
+    // The value taken in the named column (or all of them); empty when unknown.
+    const QString& ValorTomado() const { return valor_; }
+
+private:
+    QString tabla_;
+    QStringList columnas_;
+    QString valor_;
+};
+
+// Names what a unique index keeps unique, for ErrorValorRepetido's message: an
+// index of `tabla` that holds `columna` (alone or after others, as a company
+// and a number) reads `texto`, a sentence with "%1" where the value goes (it
+// becomes " «value»", or nothing when the engine did not say it), e.g.
+// "El código de producto%1 ya está en uso." A later call for the same table
+// and column replaces the earlier.
+void NombrarValorÚnico(const QString& tabla, const QString& columna, const QString& texto);
 
 // How to open a connection: an empty server (or a folder) means an SQLite file,
 // a host name means PostgreSQL.

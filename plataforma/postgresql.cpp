@@ -507,7 +507,41 @@ private:
         if (m.isEmpty()) m = QString::fromUtf8(PQerrorMessage(pg_)).trimmed();
         CategoríaError cat = CategoríaDe(estado);
         if (PQstatus(pg_) != CONNECTION_OK) cat = CategoríaError::ServidorInaccesible;
+        else if (r && estado && QByteArray(estado) == "23505") LanzarValorRepetido(r);
         throw ErrorBaseDatos(cat, m);
+    }
+
+    // A unique index's refusal: the table, and the columns and values from the
+    // detail "Key (a, b)=(1, X) already exists." (read by its parentheses, so
+    // that a server speaking another language is read alike). Values are
+    // split at ", " only where that gives one per column; the last column
+    // takes whatever follows the ones before it.
+    [[noreturn]] static void LanzarValorRepetido(const PGresult* r) {
+        const QString tabla = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_TABLE_NAME));
+        const QString índice = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_CONSTRAINT_NAME));
+        const QString detalle = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_DETAIL));
+        QStringList columnas, valores;
+        const qsizetype igual = detalle.indexOf(QLatin1String(")=("));
+        const qsizetype abre = igual > 0 ? detalle.indexOf(u'(') : -1;
+        const qsizetype cierra = detalle.lastIndexOf(u')');
+        if (abre >= 0 && abre < igual && cierra > igual + 2) {
+            // A name that is not plain lower-case ASCII comes quoted ("código").
+            for (QString c : detalle.mid(abre + 1, igual - abre - 1).split(u',')) {
+                c = c.trimmed();
+                if (c.size() >= 2 && c.startsWith(u'"') && c.endsWith(u'"'))
+                    c = c.mid(1, c.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+                columnas << c;
+            }
+            const QString texto = detalle.mid(igual + 3, cierra - igual - 3);
+            const QStringList partes = texto.split(QStringLiteral(", "));
+            if (partes.size() == columnas.size()) {
+                valores = partes;
+            } else if (partes.size() > columnas.size() && !columnas.isEmpty()) {
+                valores = partes.mid(0, columnas.size() - 1);
+                valores << partes.mid(columnas.size() - 1).join(QStringLiteral(", "));
+            }
+        }
+        throw ErrorValorRepetido(tabla, columnas, valores, índice);
     }
 
     QString baseDatos_;

@@ -28,8 +28,33 @@ class ConexiónSQLite;
 // Prepared statements kept per connection.
 constexpr int kSentenciasEnCaché = 48;
 
+// A unique index's refusal, as SQLite words it: "UNIQUE constraint failed:
+// Tabla.a, Tabla.b", or "...: index 'nombre'" for an index over expressions.
+[[noreturn]] void LanzarValorRepetido(const QString& mensaje) {
+    const QString detalle = mensaje.section(u':', 1).trimmed();
+    if (detalle.startsWith(QLatin1String("index "))) {
+        QString índice = detalle.mid(6).trimmed();
+        if (índice.size() >= 2 && índice.startsWith(u'\'') && índice.endsWith(u'\'')) índice = índice.mid(1, índice.size() - 2);
+        throw ErrorValorRepetido(QString(), {}, {}, índice);
+    }
+    QString tabla;
+    QStringList columnas;
+    for (const QString& parte : detalle.split(u',', Qt::SkipEmptyParts)) {
+        const QString p = parte.trimmed();
+        const qsizetype punto = p.indexOf(u'.');
+        if (punto < 0) {
+            columnas << p;
+            continue;
+        }
+        tabla = p.left(punto);
+        columnas << p.mid(punto + 1);
+    }
+    throw ErrorValorRepetido(tabla, columnas, {});
+}
+
 [[noreturn]] void Lanzar(sqlite3* db, int código, const QString& contexto = QString()) {
     QString mensaje = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(código));
+    if (código == SQLITE_CONSTRAINT_UNIQUE || código == SQLITE_CONSTRAINT_PRIMARYKEY) LanzarValorRepetido(mensaje);
     if (!contexto.isEmpty()) mensaje = contexto + QStringLiteral(": ") + mensaje;
     CategoríaError cat = CategoríaError::SentenciaRechazada;
     switch (código & 0xff) {

@@ -202,7 +202,10 @@ bool PrepararBaseDemo() {
                 plataforma::GuardarAjuste(NombreAplicaciónVendora, variables, imprimir, QStringLiteral("1"));
         }
         // Opening brings the schema up to date; the demo company is loaded once.
-        basedatos::CargarDatosDemo(*basedatos::AbrirBaseDatosEmpresa(datos));
+        // What the upgrade renamed is said at the login, as for any other database.
+        QStringList avisos;
+        basedatos::CargarDatosDemo(*basedatos::AbrirBaseDatosEmpresa(datos, &avisos));
+        baseria::AvisarAlIngresar(datos, avisos);
         return true;
     } catch (const plataforma::ErrorBaseDatos& e) {
         plataforma::MsgBox(QStringLiteral("No se pudo abrir la base de datos de la empresa:\n") + e.Mensaje(),

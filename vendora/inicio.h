@@ -39,8 +39,9 @@ int IniciarPrograma(QApplication& app);
 QString ArchivoBaseDemo();
 
 // Creates the demo database on first run (schema and demo company), or brings an
-// existing one up to date. False, after telling the user why, when the file
-// cannot be opened (locked, corrupt, not a database).
+// existing one up to date; what the upgrade renamed or left undone is kept for
+// the login of that file, which shows it once. False, after telling the user
+// why, when the file cannot be opened (locked, corrupt, not a database).
 bool PrepararBaseDemo();
 
 // The first time the program starts on a workstation it writes the initial

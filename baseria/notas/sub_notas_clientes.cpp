@@ -1,6 +1,7 @@
 #include "baseria/notas/sub_notas_clientes.h"
 
 #include "baseria/abridores/registro_abridores.h"
+#include "baseria/editores/codigo_tecleado.h"
 #include "baseria/ventas/sub_factura.h"
 #include "comun/conexion_compartida.h"
 #include "telarin/grid/grid_editable.h"
@@ -159,7 +160,7 @@ void SubNotasClientes::CambioEncabezado(int índice, const Valor& valor) {
 }
 
 void SubNotasClientes::EditarCódigo() {
-    if (SoloLectura()) return;
+    if (SoloLectura() || Cerrada() || !editores::CódigoTecleadoPermitido()) return;
     telarin::TextBox* código = Txt[kCódigo];
     código->setGeometry(LblCódigo->x(), LblCódigo->y(), LblCódigo->width(), código->height());
     código->show();

@@ -25,7 +25,8 @@ public:
 
     explicit SubNotasClientes(QWidget* padre = nullptr);
     static QString Modificar(const QString& id, const QString& nuevo, unsigned char bloquear);
-    // Shows the code box over the code label (its double click).
+    // Shows the code box over the code label (its double click), where the
+    // workstation allows retyping codes and the note is not locked.
     void EditarCódigo();
 
 protected:

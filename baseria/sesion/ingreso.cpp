@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <map>
 #include <optional>
 
 namespace baseria {
@@ -150,7 +151,27 @@ plataforma::DatosConexión& ÚltimaConexión() {
     static plataforma::DatosConexión d;
     return d;
 }
+
+// The database a connection's data name: the file's absolute path on SQLite,
+// the server, port and database on PostgreSQL.
+QString BaseNombrada(const plataforma::DatosConexión& d) {
+    if (d.servidor.trimmed().isEmpty()) return QFileInfo(d.baseDatos).absoluteFilePath();
+    return d.servidor.trimmed() + u':' + QString::number(d.puerto) + u'/' + d.baseDatos;
+}
+
+// Upgrade notices waiting for the login of their database.
+std::map<QString, QStringList>& AvisosPendientes() {
+    static std::map<QString, QStringList> a;
+    return a;
+}
 }  // namespace
+
+void AvisarAlIngresar(const plataforma::DatosConexión& datos, const QStringList& avisos) {
+    if (avisos.isEmpty()) return;
+    QStringList& pendientes = AvisosPendientes()[BaseNombrada(datos)];
+    for (const QString& a : avisos)
+        if (!pendientes.contains(a)) pendientes << a;
+}
 
 plataforma::DatosConexión DatosÚltimaConexión() { return ÚltimaConexión(); }
 
@@ -159,6 +180,14 @@ short Probar(const plataforma::DatosConexión& datos, QString* razón) {
         QStringList avisos;
         comun::FijarConexiónCompartida(basedatos::AbrirBaseDatosEmpresa(datos, &avisos));
         ÚltimaConexión() = datos;
+        // What an upgrade before the login said about this database comes first.
+        if (const auto p = AvisosPendientes().find(BaseNombrada(datos)); p != AvisosPendientes().end()) {
+            QStringList antes = p->second;
+            AvisosPendientes().erase(p);
+            for (const QString& a : avisos)
+                if (!antes.contains(a)) antes << a;
+            avisos = antes;
+        }
         // What the upgrade renamed, or could not do until the user mends the rows.
         if (!avisos.isEmpty())
             plataforma::MsgBox(avisos.join(QStringLiteral("\n\n")), plataforma::Exclamación,

@@ -22,6 +22,7 @@
 #include "plataforma/conexion.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace baseria {
 
@@ -34,11 +35,18 @@ short ValidarIngreso(const QString& usuario, const QString& contraseña, const Q
                      const QString& baseDatos, const QString& usuarioNube, const QString& contraseñaNube);
 
 // Opens the company database (schema brought up to date) and makes it the
-// shared connection. 1 connected; -1 the server (or the file) could not be
+// shared connection; what the upgrade renamed or left undone (and what an
+// earlier upgrade of the same database kept for the login, AvisarAlIngresar)
+// is shown once, titled "Actualización de la base de datos". 1 connected; -1 the server (or the file) could not be
 // reached; -2 the database refused the login; 0 any other failure. A failed
 // opening leaves the unopened stand-in as the shared connection. Shows nothing;
 // the engine's reason of a failure goes to razón when given.
 short Probar(const plataforma::DatosConexión& datos, QString* razón = nullptr);
+
+// Keeps the notices of an upgrade made before the login (the program's start
+// brings its demo file up to date before anyone logs in) for that database:
+// Probar shows them with its own when it opens the same database, once.
+void AvisarAlIngresar(const plataforma::DatosConexión& datos, const QStringList& avisos);
 
 // The data of the last connection Probar opened (kept in memory only), from
 // which a lost connection is opened again; empty before any.

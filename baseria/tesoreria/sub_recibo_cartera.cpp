@@ -1,6 +1,7 @@
 #include "baseria/tesoreria/sub_recibo_cartera.h"
 
 #include "baseria/abridores/registro_abridores.h"
+#include "baseria/editores/codigo_tecleado.h"
 #include "baseria/formularios/modal.h"
 #include "baseria/tesoreria/editor_pago.h"
 #include "comun/conexion_compartida.h"
@@ -128,7 +129,7 @@ void SubReciboCartera::Cargar(const QString& id, unsigned char bloquear) {
 }
 
 void SubReciboCartera::EditarCódigo() {
-    if (SoloLectura()) return;
+    if (SoloLectura() || Cerrada() || !editores::CódigoTecleadoPermitido()) return;
     telarin::TextBox* t = Txt[kCódigo];
     t->setGeometry(LblCódigo->geometry());
     t->show();

@@ -17,7 +17,8 @@ public:
     static QString Modificar(const QString& id, const QString& nuevo, unsigned char bloquear);
     // Loads the receipt as Modificar does, without the modal loop.
     void Cargar(const QString& id, unsigned char bloquear);
-    // Shows the code box over the code label to retype it.
+    // Shows the code box over the code label to retype it, where the
+    // workstation allows retyping codes and the receipt is not locked.
     void EditarCódigo();
 
     enum Caja {

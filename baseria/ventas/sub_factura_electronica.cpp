@@ -644,12 +644,16 @@ bool SubFacturaElectronica::OperaciónPropia(int índice) {
         SerialesLínea();
         Recalcular();
         break;
-    case 9:
+    case 9: {
         // The entry shown is the one of the invoice as it stands: saved and
-        // posted first, as the save command does, with the editor left open.
-        if (!SoloLectura() && !GrabarSinCerrar()) break;
-        VerDocumentoContable(IdRegistro(), QStringLiteral("1"));
+        // posted first, as the save command does, with the editor left open. A
+        // locked or sent invoice, or one dated in a closed month, is never
+        // posted here: its entry, if it has one, is only shown.
+        const bool contabilizar = PuedeContabilizar();
+        if (contabilizar && !GrabarSinCerrar()) break;
+        VerDocumentoContable(IdRegistro(), QStringLiteral("1"), contabilizar);
         break;
+    }
     default: return false;
     }
     return true;

@@ -554,7 +554,18 @@ TEST_P(Notas, CódigoTecleado) {
         diálogos_->Limpiar();
         SubNotasClientes f;
         f.Abrir(id, 0, 0);
+        // The box opens over the label only with the permission.
+        telarin::TextBox* caja = f.Txt[SubNota::kCódigo];
+        const QRect antes = caja->geometry();
+        const bool ocultaAntes = caja->isHidden();
         f.EditarCódigo();
+        if (QString::fromUtf8(k.permiso) == QLatin1String("1")) {
+            EXPECT_EQ(caja->pos(), f.LblCódigo->pos());
+            EXPECT_FALSE(caja->isHidden());
+        } else {
+            EXPECT_EQ(caja->geometry(), antes);
+            EXPECT_EQ(caja->isHidden(), ocultaAntes);
+        }
         f.Txt[SubNota::kCódigo]->setText(Valor(QString::fromUtf8(k.código)));
         emit f.Txt[SubNota::kCódigo]->CambioValor(Valor(QString::fromUtf8(k.código)));
         EXPECT_EQ(f.Txt[SubNota::kCódigo]->Text().Texto(), k.código_final);

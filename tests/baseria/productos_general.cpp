@@ -4,6 +4,7 @@
 // (nothing of the opening remains), and its opening through the
 // mixed-document opener with a picture of every page.
 #include "basedatos/contabilidad_fixture.h"
+#include "conexion_que_falla.h"
 #include "baseria/abridores/abridores_publicos.h"
 #include "baseria/formularios/modal.h"
 #include "productos_fotos.h"
@@ -151,6 +152,61 @@ TEST_P(General, SalirDeUnoNuevoNoDejaNada) {
     EXPECT_EQ(Contar(QStringLiteral("Productos")), antes);
     EXPECT_EQ(Contar(QStringLiteral("ProductoDetalle")), 0);
     EXPECT_EQ(Contar(QStringLiteral("ProductosListaPrecio")), 0);
+}
+
+// Two workstations give two products the same code. When the other one saved
+// first, the editor's own check under the save names the product that holds
+// it; when it saved between that check and this editor's write (PostgreSQL
+// reads what others committed at each statement), the unique index refuses the
+// write, and its message says which code is taken, in Spanish. Either way the
+// editor stays open with what was typed, nothing of it is written, and the
+// other workstation's code stays.
+TEST_P(General, DosEstacionesGrabanElMismoCódigo) {
+    auto otra = pruebas_contabilidad::OtraConexión(*c_);
+    struct Caso {
+        const char* nombre;
+        bool durante;  // the other workstation saves during this save
+        const char* mensaje;  // %1: the other product's id
+    };
+    std::vector<Caso> casos = {{"la otra estación grabó antes", false, "El código P-77 ya lo tiene el producto Jugo (%1)"}};
+    if (c_->motor() == plataforma::Motor::PostgreSQL)
+        casos.push_back({"la otra estación grabó durante la grabación", true,
+                         "El código de producto «P-77» ya está en uso: lo tiene otro producto."});
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        c_->Ejecutar(QStringLiteral("UPDATE Productos SET CódigoProducto = NULL WHERE CódigoProducto = 'P-77'"));
+        const long long mío = Producto(QStringLiteral("Limonada")), suyo = Producto(QStringLiteral("Jugo"));
+        const QString codigoSuyo = QStringLiteral("UPDATE Productos SET CódigoProducto = 'P-77' WHERE IdProducto = ?");
+        G f;
+        ASSERT_TRUE(f.AbrirGeneral(QString::number(mío), 0, 0));
+        Teclear(f.Txt[G::kCódigo], Valor(QStringLiteral("P-77")));
+        if (!k.durante) otra->Ejecutar(codigoSuyo, {suyo});
+        bool escrito = false;
+        comun::FijarConexiónCompartida(std::make_shared<pruebas::ConexiónQueFalla>(c_, [&](const QString& sql) {
+            // Just before this editor writes the product, the other workstation commits its code.
+            if (k.durante && !escrito && sql.simplified().startsWith(QStringLiteral("UPDATE Productos "))) {
+                escrito = true;
+                otra->Ejecutar(codigoSuyo, {suyo});
+            }
+            return false;
+        }));
+        diálogos_->Limpiar();
+        f.Operación(1);
+        EXPECT_EQ(escrito, k.durante);
+        EXPECT_FALSE(f.Cerrada());
+        const QString mensaje = QString::fromUtf8(k.mensaje);
+        EXPECT_TRUE(diálogos_->Mostró(mensaje.contains(QStringLiteral("%1")) ? mensaje.arg(suyo) : mensaje))
+            << (diálogos_->mensajes.empty() ? "" : diálogos_->mensajes.back().texto.toStdString());
+        for (const char* ajeno : {"UNIQUE", "duplicate", "constraint"}) EXPECT_FALSE(diálogos_->Mostró(ajeno)) << ajeno;
+        EXPECT_EQ(f.Txt[G::kCódigo]->Text().Texto(), "P-77");
+        EXPECT_TRUE(Uno(QStringLiteral("SELECT CódigoProducto FROM Productos WHERE IdProducto = ?"), {mío}).EsNulo());
+        EXPECT_EQ(Uno(QStringLiteral("SELECT CódigoProducto FROM Productos WHERE IdProducto = ?"), {suyo}).Texto(), "P-77");
+        comun::FijarConexiónCompartida(c_);
+        diálogos_->respuestas.push_back(plataforma::No);
+        f.Operación(0);
+        EXPECT_TRUE(f.Cerrada());
+        EXPECT_EQ(Uno(QStringLiteral("SELECT CódigoProducto FROM Productos WHERE IdProducto = ?"), {suyo}).Texto(), "P-77");
+    }
 }
 
 // The sales account brings its inventory, VAT, cost and returns accounts; an

@@ -353,15 +353,19 @@ TEST_P(Asistentes, ReciboDeCartera) {
         EXPECT_EQ(f.TxtTotales[0]->DevolverValorImpreso().Texto().trimmed(), QStringLiteral("doscientos catorce pesos m.l."));
         EXPECT_EQ(f.MS->Registros()->ÍndiceCampo("AbonoCapital") >= 0, true);
         Foto(f, NombreFoto("tesoreria_recibo_cartera"));
-        // Without the workstation's permission a retyped code goes back.
+        // Without the workstation's permission the code box does not open, and
+        // a code retyped anyway goes back.
         f.EditarCódigo();
-        EXPECT_FALSE(f.Txt[SubReciboCartera::kCódigo]->isHidden());
+        EXPECT_TRUE(f.Txt[SubReciboCartera::kCódigo]->isHidden());
         f.Txt[SubReciboCartera::kCódigo]->LlenarDatos(Valor(QStringLiteral("RC01CARTERA1")), 0, 1);
         emit f.Txt[SubReciboCartera::kCódigo]->CambioValor(Valor(QStringLiteral("RC01CARTERA1")));
         EXPECT_EQ(f.LblCódigo->text(), código);
         const auto& v = comun::VariablesBaseria();
         plataforma::GuardarAjuste(v.NombreAplicación, QStringLiteral("Variables"), QStringLiteral("cambiarconsecutivos"),
                                   QStringLiteral("1"));
+        f.EditarCódigo();
+        EXPECT_FALSE(f.Txt[SubReciboCartera::kCódigo]->isHidden());
+        EXPECT_EQ(f.Txt[SubReciboCartera::kCódigo]->pos(), f.LblCódigo->pos());
         f.Txt[SubReciboCartera::kCódigo]->LlenarDatos(Valor(QStringLiteral("RC01CARTERA1")), 0, 1);
         emit f.Txt[SubReciboCartera::kCódigo]->CambioValor(Valor(QStringLiteral("RC01CARTERA1")));
         EXPECT_EQ(f.LblCódigo->text(), QStringLiteral("RC01CARTERA1"));

@@ -5,6 +5,7 @@
 // through the invoice opener; on both engines.
 #include "basedatos/contabilidad_fixture.h"
 #include "baseria/abridores/abridores_publicos.h"
+#include "baseria/documentos/contabilidad.h"
 #include "baseria/formularios/modal.h"
 #include "baseria/ventas/sub_factura_electronica.h"
 #include "telarin/barras/barrt.h"
@@ -351,6 +352,72 @@ TEST_P(FacturaElectrónica, BloqueadaNoEscribeNada) {
         EXPECT_EQ(Contar(QStringLiteral("FacturasDetalles"), QStringLiteral("IdFactura = ?"), {id.toLongLong()}), 4);
         EXPECT_EQ(Contar(QStringLiteral("AsientosContables")), 0);
     }
+}
+
+// Command 9 shows the invoice's entry, and saves and posts it only where the
+// invoice may be posted: never when locked by the opener or sent with a CUFE,
+// nor when dated in a closed month; those only show the entry they have.
+TEST_P(FacturaElectrónica, VerDocumentoContableSóloContabilizaDondeSePuede) {
+    QString visto;
+    baseria::FijarVisorAsiento([&](const QString& a) { visto = a; });
+    struct Caso {
+        const char* nombre;
+        unsigned char bloquear;
+        const char* cufe;  // nullptr: not sent
+        bool cierre;       // the invoice's month (20/11) closed on 30/11
+        bool conAsiento;   // posted before the opening
+        bool contabiliza;  // command 9 posts it
+    };
+    const Caso casos[] = {
+        {"bloqueada sin asiento", 1, nullptr, false, false, false},
+        {"enviada con CUFE sin asiento", 0, "cufe-7f3a", false, false, false},
+        {"mes cerrado sin asiento", 0, nullptr, true, false, false},
+        {"enviada en mes cerrado con asiento", 0, "cufe-9b21", true, true, false},
+        {"abierta en mes abierto", 0, nullptr, false, false, true},
+    };
+    auto asientoDe = [&](const QString& id) {
+        return Uno(QStringLiteral("SELECT Id FROM AsientosContables WHERE TipoDocumento = 1 AND IdRegistro = ?"),
+                   {id.toLongLong()})
+            .TextoInvariante();
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        for (const char* t : {"Cont_CierreMes", "AsientosContablesDetalles", "AsientosContables"})
+            c_->Ejecutar(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t));
+        const QString id = Crear(kLíneas, "0", k.cufe ? Valor(QString::fromUtf8(k.cufe)) : Valor::Nulo());
+        if (k.conAsiento) ASSERT_TRUE(baseria::RevisarMovimientoContable(1, id, 1));
+        const QString antes = asientoDe(id);
+        ASSERT_EQ(antes.isEmpty(), !k.conAsiento);
+        if (k.cierre)
+            c_->Ejecutar(QStringLiteral("INSERT INTO Cont_CierreMes (IdEmpresa, Fecha) VALUES (1, ?)"), {QDate(2026, 11, 30)});
+        const QString encabezado = QStringLiteral("SELECT SubTotalBruto, ValorImpuesto FROM Facturas WHERE IdFactura = ?");
+        plataforma::Registros previo = c_->Consultar(encabezado, {id.toLongLong()});
+        const QString totalesAntes = previo.Campo(0).TextoInvariante() + u'|' + previo.Campo(1).TextoInvariante();
+        diálogos_->Limpiar();
+        visto.clear();
+        SubFacturaElectronica f;
+        f.Abrir(id, 0, k.bloquear);
+        f.Operación(9);
+        const QString asiento = asientoDe(id);
+        if (k.contabiliza) {
+            ASSERT_FALSE(asiento.isEmpty()) << (diálogos_->mensajes.empty() ? "" : diálogos_->mensajes.back().texto.toStdString());
+            EXPECT_EQ(visto, asiento);
+            bool cuadra = false;
+            EXPECT_FALSE(LíneasAsiento(1, id.toLongLong(), &cuadra).isEmpty());
+            EXPECT_TRUE(cuadra);
+        } else {
+            EXPECT_EQ(asiento, antes) << "no entry is written or replaced";
+            EXPECT_EQ(Contar(QStringLiteral("AsientosContables")), k.conAsiento ? 1 : 0);
+            EXPECT_EQ(visto, antes) << "the entry it has is shown";
+            EXPECT_EQ(diálogos_->Mostró("Aun no se tienen registrado el documento"), antes.isEmpty());
+            plataforma::Registros después = c_->Consultar(encabezado, {id.toLongLong()});
+            EXPECT_EQ(después.Campo(0).TextoInvariante() + u'|' + después.Campo(1).TextoInvariante(), totalesAntes)
+                << "the invoice is not saved";
+        }
+        f.Operación(0);
+        EXPECT_TRUE(f.Cerrada());
+    }
+    baseria::FijarVisorAsiento(nullptr);
 }
 
 // The withholding and payment rows are written as they are edited: leaving

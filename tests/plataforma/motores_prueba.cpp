@@ -239,6 +239,58 @@ TEST_P(Motores, SentenciasRechazadasYSegundaSentencia) {
     EXPECT_THROW(c->Consultar("SELECT ? , ?", {1}), ErrorBaseDatos);
 }
 
+// A value refused by a unique index is said in Spanish and names what is
+// taken: in the words given for the index's table and column, with the value
+// where the engine reports it (PostgreSQL; SQLite names the columns only); an
+// index nobody named, by its table and columns. The engine's own text never
+// reaches the user.
+TEST_P(Motores, UnValorRepetidoSeDiceEnEspañolYNombraLoTomado) {
+    const bool pg = GetParam() == MotorPrueba::PostgreSQL;
+    c->Ejecutar("CREATE TABLE Repetidos (Id integer PRIMARY KEY, IdEmpresa integer, Código text, Nombre text)");
+    c->Ejecutar("CREATE UNIQUE INDEX ux_Repetidos_Código ON Repetidos (IdEmpresa, Código)");
+    for (const char* n : {"Repetidos", "Id", "IdEmpresa", "Código"}) RegistrarNombreCanónico(QString::fromUtf8(n));
+    NombrarValorÚnico("Repetidos", "Código", "El código de prueba%1 ya está en uso.");
+    c->Ejecutar("INSERT INTO Repetidos (Id, IdEmpresa, Código) VALUES (1, 7, ?)", {QString("A-1, bis (2)")});
+    struct Caso {
+        const char* nombre;
+        const char* sql;
+        Valores valores;
+        const char* mensajePg;
+        const char* mensajeSqlite;
+        const char* valorPg;
+    };
+    const Caso casos[] = {
+        {"índice nombrado, valor con coma y paréntesis", "INSERT INTO Repetidos (Id, IdEmpresa, Código) VALUES (2, 7, ?)",
+         {QString("A-1, bis (2)")}, "El código de prueba «A-1, bis (2)» ya está en uso.",
+         "El código de prueba ya está en uso.", "A-1, bis (2)"},
+        {"índice sin nombre: la clave", "INSERT INTO Repetidos (Id, IdEmpresa, Código) VALUES (1, 8, 'B')", {},
+         "Ya existe otro registro de Repetidos con el mismo Id (1).", "Ya existe otro registro de Repetidos con el mismo Id.",
+         "1"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        try {
+            c->Ejecutar(QString::fromUtf8(k.sql), k.valores);
+            ADD_FAILURE() << "no se rechazó";
+        } catch (const ErrorValorRepetido& e) {
+            EXPECT_EQ(e.Categoría(), CategoríaError::SentenciaRechazada);
+            EXPECT_EQ(e.Mensaje(), QString::fromUtf8(pg ? k.mensajePg : k.mensajeSqlite));
+            EXPECT_EQ(e.ValorTomado(), pg ? QString::fromUtf8(k.valorPg) : QString());
+            EXPECT_EQ(e.Tabla().compare("Repetidos", Qt::CaseInsensitive), 0);
+            for (const char* ajeno : {"UNIQUE", "duplicate", "constraint", "already"})
+                EXPECT_FALSE(e.Mensaje().contains(QString::fromUtf8(ajeno), Qt::CaseInsensitive)) << ajeno;
+        }
+    }
+    // Inside a transaction the refusal leaves it to the caller, who can roll back
+    // and go on; another company's same code is no double.
+    c->Comenzar();
+    EXPECT_THROW(c->Ejecutar("INSERT INTO Repetidos (Id, IdEmpresa, Código) VALUES (3, 7, ?)", {QString("A-1, bis (2)")}),
+                 ErrorValorRepetido);
+    c->Deshacer();
+    c->Ejecutar("INSERT INTO Repetidos (Id, IdEmpresa, Código) VALUES (3, 8, ?)", {QString("A-1, bis (2)")});
+    EXPECT_EQ(c->Consultar("SELECT count(*) FROM Repetidos").Campo(0).Entero(), 2);
+}
+
 TEST_P(Motores, ProcedimientoPorNombreYPorTexto) {
     RegistrarProcedimiento("SumarPrueba", {"A", "B"}, [](Conexión& cx, const Parámetros& p) {
         ResultadoProcedimiento r;

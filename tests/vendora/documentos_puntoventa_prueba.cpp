@@ -395,6 +395,44 @@ TEST_P(DocumentosPuntoVenta, UnProductoNoEntraEnUnaCuentaPagadaAnuladaOBorradaEn
     }
 }
 
+// Document 0 is the user's pending order: its lines carry invoice 0 and the
+// user, with their recipe's exits, whether or not the placeholder invoice 0
+// exists (it has no header to lock), and move onto the account the user opens
+// next; another user's pending lines stay where they are.
+TEST_P(DocumentosPuntoVenta, ElPedidoPendienteDelUsuarioRecibeLíneasSinCuentaQueBloquear) {
+    c_->Ejecutar(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdUsuario, IdEmpresa, IdProducto, Cantidad, "
+                                "PrecioUnidad) VALUES (0, 6, 7, 40, 1, 4500)"));
+    for (bool conMarcador : {false, true}) {
+        SCOPED_TRACE(conMarcador ? "con la factura 0" : "sin la factura 0");
+        if (conMarcador)
+            c_->Ejecutar(QStringLiteral("INSERT INTO Facturas (IdFactura, CierreMes, AplicarIva, CódigoFactura) "
+                                        "VALUES (0, 1, 1, '0')"));
+        diálogos_->Limpiar();
+        const long long receta =
+            AgregarProductoDocumento(QStringLiteral("101*2"), QStringLiteral("0"), 1, 0, 0, Decimal(), 0, QStringLiteral("0"));
+        const long long remisión =
+            AgregarProductoDocumento(QStringLiteral("303"), QStringLiteral("0"), 2, 0, 0, Decimal(), 0, QStringLiteral("0"));
+        ASSERT_GT(receta, 0) << (diálogos_->mensajes.empty() ? "" : diálogos_->mensajes.back().texto.toStdString());
+        ASSERT_GT(remisión, 0);
+        EXPECT_FALSE(diálogos_->Mostró(vendora::kCuentaYaNoExiste));
+        for (long long línea : {receta, remisión})
+            EXPECT_EQ(Fila(QStringLiteral("SELECT IdFactura, IdUsuario FROM FacturasDetalles WHERE Número = ?"), {línea}),
+                      (QStringList{"0", "5"}));
+        EXPECT_EQ(Fila(QStringLiteral("SELECT Cantidad, PrecioUnidad FROM FacturasDetalles WHERE Número = ?"), {receta}),
+                  (QStringList{"2", "32000"}));
+        EXPECT_EQ(Uno(QStringLiteral("SELECT count(*) FROM ProductosOtrasSalidas WHERE NúmeroVenta = ? AND "
+                                     "NúmeroDocumento = '0'"),
+                      {receta})
+                      .Entero(),
+                  2);
+    }
+    // The user's four pending lines go onto the account the user opens; user 6's stays pending.
+    Cuenta77();
+    EXPECT_EQ(vendora::PasarPendientesACuenta(*c_, 77, 5), 4);
+    EXPECT_EQ(Uno(QStringLiteral("SELECT count(*) FROM FacturasDetalles WHERE IdFactura = 77 AND IdUsuario = 5")).Entero(), 4);
+    EXPECT_EQ(Uno(QStringLiteral("SELECT count(*) FROM FacturasDetalles WHERE IdFactura = 0")).Entero(), 1);
+}
+
 TEST_P(DocumentosPuntoVenta, UnCodigoDesconocidoSeCreaConLaFichaDelProducto) {
     Cuenta77();
     diálogos_->respuestas.push_back(plataforma::Sí);

@@ -1,7 +1,9 @@
 #include "vendora/inicio.h"
 
 #include "baseria/formularios/llenar_formularios.h"
+#include "baseria/sesion/ingreso.h"
 #include "baseria/sesion/sub_lista_empresa.h"
+#include "comun/conexion_compartida.h"
 #include "plataforma/conexion.h"
 #include "plataforma/configuracion.h"
 #include "soporte/imagenes_prueba.h"
@@ -49,6 +51,57 @@ TEST(InicioVendora, LaPrimeraVezCreaLaBaseDemoYLuegoLaConserva) {
     EXPECT_EQ(c->Consultar("SELECT count(*) FROM EmpresasContables").Campo(0).Entero(), 1);
     EXPECT_EQ(c->Consultar("SELECT Login FROM Usuarios WHERE IdUsuario = 2").Campo(0).Texto(), "Cajera");
     EXPECT_TRUE(diálogos->mensajes.empty());
+}
+
+// An older demo file holding a product code twice: the start upgrades it
+// before anyone logs in, and says nothing then; the login that opens the file
+// shows what the upgrade renamed, once, as it does for a server's database; a
+// later login, and the login of another file, say nothing of it.
+TEST(InicioVendora, LoQueLaActualizaciónRenombróSeDiceAlIngresarUnaVez) {
+    CarpetaDatosTemporal datos;
+    plataforma::DiálogosDePrueba diálogos;
+    ASSERT_TRUE(PrepararBaseDemo());
+    long long doble = 0;
+    {
+        auto c = plataforma::AbrirSQLite(ArchivoBaseDemo(), false);
+        c->Ejecutar("DROP INDEX ux_Productos_CódigoProducto");
+        c->Ejecutar("UPDATE VersiónEsquema SET Huella = 'anterior'");
+        c->Ejecutar("INSERT INTO Productos (CódigoProducto, NombreProducto) VALUES ('ZZ-7', 'Té')");
+        doble = c->InsertarDevolviendoId("INSERT INTO Productos (CódigoProducto, NombreProducto) VALUES ('zz-7', 'Té frío')",
+                                         {}, "IdProducto")
+                    .Entero();
+    }
+    diálogos->Limpiar();
+    ASSERT_TRUE(PrepararBaseDemo());
+    EXPECT_TRUE(diálogos->mensajes.empty()) << "nothing is shown before the login";
+    {
+        auto c = plataforma::AbrirSQLite(ArchivoBaseDemo(), false);
+        EXPECT_EQ(c->Consultar("SELECT CódigoProducto FROM Productos WHERE IdProducto = ?", {doble}).Campo(0).Texto(),
+                  QStringLiteral("zz-7-%1").arg(doble));
+    }
+    const QString renombrado =
+        QStringLiteral("El producto %1 tenía el código repetido zz-7; su código ahora es zz-7-%1").arg(doble);
+
+    // Another file's login keeps the notice for the demo file's.
+    const auto otra = baseria::DatosConexiónIngreso("Admin", "", "", "otra.db", "", "");
+    EXPECT_EQ(baseria::Probar(otra), 1);
+    EXPECT_FALSE(diálogos->Mostró(renombrado));
+
+    const auto demo = baseria::DatosConexiónIngreso("Admin", "", "", "demo.db", "", "");
+    ASSERT_EQ(QFileInfo(demo.baseDatos).absoluteFilePath(), QFileInfo(ArchivoBaseDemo()).absoluteFilePath());
+    diálogos->Limpiar();
+    EXPECT_EQ(baseria::Probar(demo), 1);
+    ASSERT_EQ(diálogos->mensajes.size(), 1u);
+    EXPECT_TRUE(diálogos->Mostró(renombrado));
+    EXPECT_EQ(diálogos->mensajes[0].título, QStringLiteral("Actualización de la base de datos"));
+
+    // Said once: the next login, and the next start, say nothing.
+    diálogos->Limpiar();
+    EXPECT_EQ(baseria::Probar(demo), 1);
+    ASSERT_TRUE(PrepararBaseDemo());
+    EXPECT_EQ(baseria::Probar(demo), 1);
+    EXPECT_TRUE(diálogos->mensajes.empty());
+    comun::FijarConexiónCompartida(nullptr);
 }
 
 TEST(InicioVendora, UnArchivoQueNoEsUnaBaseSeExplicaYNoSeToca) {

@@ -215,7 +215,9 @@ long long AgregarProductoDocumento(const QString& entrada, const QString& idDocu
         const long long línea = plataforma::EnTransacción(c, [&]() -> long long {
             // What the screen showed may be minutes old: another workstation may
             // have paid or voided the account since; the line never lands on it.
-            if (tipo == 1 || tipo == 2) vendora::BloquearCuentaAbierta(c, documento);
+            // Document 0 is the user's pending order (lines of invoice 0 and the
+            // user, moved onto an account later): it has no header to lock.
+            if ((tipo == 1 || tipo == 2) && documento != 0) vendora::BloquearCuentaAbierta(c, documento);
             long long n = 0;
             switch (tipo) {
             case 1:

@@ -16,8 +16,11 @@
 // leaves the line at 0). A scanned serial goes into the line's note and, on an
 // invoice, into ProductosSeriales; a recipe product sold on an invoice or a
 // remission discharges its components. The line, its serial and its exits are
-// written together, or nothing. Answers the new line's number, 0 when no line
-// was written.
+// written together, or nothing. An invoice or remission line goes onto its
+// open account, read locked (a paid, void or vanished account is refused with
+// the reason); document "0" is the user's pending order, whose lines carry
+// invoice 0 and the user until they move onto an account. Answers the new
+// line's number, 0 when no line was written.
 long long AgregarProductoDocumento(const QString& entrada, const QString& idDocumento, unsigned char tipo,
                                    unsigned char selector1, int selector2, plataforma::Decimal descuento, int idBodega,
                                    const QString& idPresentación);
