@@ -22,7 +22,6 @@
 
 #include <QDate>
 #include <QEvent>
-#include <QTextDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -987,13 +986,9 @@ void MarcoDocumento::Salir() {
             int clave = -1;
             for (int i = 0; i < campos.size() && clave < 0; ++i)
                 if (campos[i].compare(v.númeroLíneas, Qt::CaseInsensitive) == 0) clave = i;
-            // The row being edited in the grid (its pending edit, or a cell typed
-            // and not yet finished) counts as typed.
+            // The row with a pending edit in the grid counts as typed.
             QString editada;
-            telarin::TextBox* celda = MS->Txt();
-            const bool celdaTecleada = !celda->isHidden() && (celda->CampoTexto()->document()->isModified() ||
-                                                              celda->CambioValorInicial() != 0);
-            if (const telarin::FilasEditables* r = MS->Registros(); r && !r->Fin() && (r->HayCambios() || celdaTecleada)) {
+            if (const telarin::FilasEditables* r = MS->Registros(); r && !r->Fin() && r->HayCambios()) {
                 const int i = r->ÍndiceCampo(v.númeroLíneas);
                 if (i >= 0) editada = r->ValorEn(r->Posición(), i).TextoInvariante();
             }

@@ -63,12 +63,16 @@ protected:
         c_->Ejecutar(QStringLiteral("INSERT INTO Contactos (IdContacto, Empresa, DocNúmero) VALUES (50, 'Cliente mostrador', '800100')"));
     }
     // A new sales invoice as the opener leaves it: numbered (or not yet), nothing else.
-    QString Factura(const Valor& numeración = Valor(QStringLiteral("FA0100001007"))) {
+    QString Factura(bool numerada = true) {
+        const int n = siguiente_++;
         return c_->InsertarDevolviendoId(QStringLiteral("INSERT INTO Facturas (Numeración, CódigoFactura, IdEmpresa, "
-                                                        "FechaFactura, IdUsuario, IdEstado) VALUES (?, '001007', 1, ?, 7, 1)"),
-                                         {numeración, QDate(2026, 11, 20)}, QStringLiteral("IdFactura"))
+                                                        "FechaFactura, IdUsuario, IdEstado) VALUES (?, ?, 1, ?, 7, 1)"),
+                                         {numerada ? Valor(QStringLiteral("FA01%1").arg(n, 8, 10, QLatin1Char('0'))) : Valor::Nulo(),
+                                          QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')), QDate(2026, 11, 20)},
+                                         QStringLiteral("IdFactura"))
             .TextoInvariante();
     }
+    int siguiente_ = 1007;
     long long Líneas(const QString& id) {
         return Contar(QStringLiteral("FacturasDetalles"), QStringLiteral("IdFactura = ?"), {id.toLongLong()});
     }
@@ -187,25 +191,25 @@ TEST_P(SalirEditor, SalirDeUnoNuevoPreguntaSóloConLíneasTecleadas) {
              f.Operación(2);
          },
          2, plataforma::No},
-        {"celda sin terminar, no", true,
+        {"celda terminada sin escribir la fila, no", true,
          [](baseria::ventas::SubFactura& f) {
              f.Operación(2);
-             Teclear(f.MS, 0, "Cantidad", "5", false);
+             Teclear(f.MS, 0, "Cantidad", "5");
          },
          1, plataforma::No},
-        {"caja de cerrar, sí", true, [&](baseria::ventas::SubFactura& f) { teclearLínea(f, "1"); }, 1, plataforma::Sí, true},
+        {"caja de cerrar, sí", true, [&](baseria::ventas::SubFactura& f) { teclearLínea(f, "7"); }, 1, plataforma::Sí, true},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);
         diálogos_->Limpiar();
-        const QString id = Factura(k.numerada ? Valor(QStringLiteral("FA0100001007")) : Valor::Nulo());
+        const QString id = Factura(k.numerada);
         baseria::ventas::SubFactura f;
         f.Abrir(id, 1, 0);
         f.show();
         k.preparar(f);
         const long long líneas = Líneas(id);
         diálogos_->Limpiar();
-        diálogos_->respuestas.push_back(k.respuesta);
+        diálogos_->respuestas = {k.respuesta};
         if (k.cajaCerrar) f.reject();
         else f.Operación(0);
         if (k.tecleadas == 0) {
