@@ -566,13 +566,20 @@ void MarcoDocumento::NuevaLínea() {
             QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(v.detalles, columnas, marcas), valores,
             v.númeroLíneas);
         // The line as the frame left it: leaving a new document does not count
-        // it as typed while it stays so.
-        const plataforma::Registros r =
-            c->Consultar(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(v.detalles, v.númeroLíneas), {número});
-        if (!r.Fin()) {
-            Valores fila;
-            for (int i = 0; i < r.CantidadCampos(); ++i) fila.push_back(r.Campo(i));
-            líneasEnBlanco_[número.TextoInvariante()] = std::move(fila);
+        // it as typed while it stays so. Lines ordered by more than one column
+        // have no single key to find it by: they always count.
+        if (!v.númeroLíneas.contains(u',')) {
+            try {
+                const plataforma::Registros r =
+                    c->Consultar(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(v.detalles, v.númeroLíneas), {número});
+                if (!r.Fin()) {
+                    Valores fila;
+                    for (int i = 0; i < r.CantidadCampos(); ++i) fila.push_back(r.Campo(i));
+                    líneasEnBlanco_[número.TextoInvariante()] = std::move(fila);
+                }
+            } catch (const plataforma::ErrorBaseDatos&) {
+                // Unknown: the line counts as typed when the document is left.
+            }
         }
     } catch (const plataforma::ErrorBaseDatos& e) {
         plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, d_.título);
