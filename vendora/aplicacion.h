@@ -1,8 +1,9 @@
 #pragma once
-// The point-of-sale program's application object: the last safety net for an
-// error that an event handler, a timer or a dialog did not catch. The error is
-// shown (a lost server opens the connection window) and the program goes on,
-// instead of ending with an uncaught exception.
+// The application object of every program (the point of sale, the back office
+// and the template designer): the last safety net for an error that an event
+// handler, a timer or a dialog did not catch. The error is shown (a lost server
+// opens the connection window) and the program goes on, instead of ending with
+// an uncaught exception.
 #include <QApplication>
 
 #include <functional>

@@ -13,6 +13,7 @@
 #include "lustrin/propiedades.h"
 #include "plataforma/configuracion.h"
 #include "plataforma/dialogos.h"
+#include "plataforma/importe_tecleado.h"
 #include "telarin/barras/barrt.h"
 #include "telarin/barras/menu_superior.h"
 #include "telarin/grid/filas_editables.h"
@@ -112,6 +113,70 @@ ParteDocumento InformaciónCliente(int cajaDirección, int cajaTeléfono) {
 
 ParteDocumento InformaciónProveedor(int cajaDirección, int cajaTeléfono) {
     return InformaciónCliente(cajaDirección, cajaTeléfono);
+}
+
+namespace {
+
+bool EmpiezaCon(const QString& campo, const char* prefijo) {
+    return campo.startsWith(QLatin1String(prefijo), Qt::CaseInsensitive);
+}
+
+// A number field of a grid's row; nothing when the row lacks it or holds no number.
+std::optional<Decimal> NúmeroFila(const telarin::GridEditable& grid, int fila, const char* campo) {
+    const telarin::FilasEditables* r = grid.Registros();
+    if (!r) return std::nullopt;
+    const int i = r->ÍndiceCampo(QString::fromLatin1(campo));
+    if (i < 0 || fila < 0 || fila >= r->CantidadRegistros()) return std::nullopt;
+    const Valor& v = r->ValorEn(fila, i);
+    if (!v.EsNúmero()) return std::nullopt;
+    return v.Decimal();
+}
+
+}  // namespace
+
+std::optional<QString> ValorLíneaInválido(const telarin::GridEditable& grid, int fila, const QString& campo, int formato,
+                                          const Valor& valor) {
+    const bool cantidad = EmpiezaCon(campo, "Cantidad");
+    const bool precio = EmpiezaCon(campo, "Precio");
+    const bool descuento = EmpiezaCon(campo, "Descuento") || campo.compare(QLatin1String("ValorDescuento"), Qt::CaseInsensitive) == 0;
+    if (!cantidad && !precio && !descuento) return std::nullopt;
+    if (valor.EsNulo() || valor.EsVacío() || (valor.tipo() == Valor::Tipo::Texto && valor.Texto().trimmed().isEmpty()))
+        return std::nullopt;  // an emptied cell
+    if (!valor.EsNúmero())
+        return QStringLiteral("El valor '%1' no es un número.").arg(valor.Texto().trimmed());
+    // Converting a number beyond what an amount holds throws ErrorDesbordamiento:
+    // the grid refuses the cell with its message.
+    const Decimal v = valor.Decimal();
+    const Decimal máximoImporte = plataforma::MáximoImporteTecleado;
+    if (cantidad && (v > plataforma::MáximaCantidadTecleada || v < -plataforma::MáximaCantidadTecleada))
+        return *plataforma::CantidadInválida(plataforma::MáximaCantidadTecleada + Decimal(1));
+    if (precio && (v > máximoImporte || v < -máximoImporte))
+        return QStringLiteral("El precio no puede pasar de %1.").arg(plataforma::TextoTecleable(máximoImporte));
+    if (descuento) {
+        // A rate (a percentage column) goes from 0 to 1; an amount from 0 up to the largest amount.
+        if (formato >= 11 && formato <= 13) {
+            if (v < Decimal() || v > Decimal(1)) return QStringLiteral("El descuento debe estar entre 0 y 100 %.");
+        } else if (v < Decimal()) {
+            return QStringLiteral("El descuento no puede ser negativo.");
+        } else if (v > máximoImporte) {
+            return QStringLiteral("El descuento no puede pasar de %1.").arg(plataforma::TextoTecleable(máximoImporte));
+        }
+        return std::nullopt;
+    }
+    // The line's quantity × unit price, the typed value in place of its own.
+    const std::optional<Decimal> q = cantidad ? std::optional<Decimal>(v) : NúmeroFila(grid, fila, "Cantidad");
+    const std::optional<Decimal> p =
+        campo.compare(QLatin1String("PrecioUnidad"), Qt::CaseInsensitive) == 0 ? std::optional<Decimal>(v)
+        : cantidad                                                             ? NúmeroFila(grid, fila, "PrecioUnidad")
+                                                                               : std::nullopt;
+    if (q && p) return plataforma::TotalLíneaInválido(*q, *p);
+    return std::nullopt;
+}
+
+void LimitarCeldasLínea(telarin::GridEditable& grid) {
+    grid.ValidarCelda = [&grid](int fila, const QString& campo, int formato, const Valor& valor) {
+        return ValorLíneaInválido(grid, fila, campo, formato, valor);
+    };
 }
 
 MarcoDocumento::MarcoDocumento(DescripciónEditor descripción, QWidget* padre)
@@ -280,11 +345,24 @@ MarcoDocumento::MarcoDocumento(DescripciónEditor descripción, QWidget* padre)
     QObject::connect(MS, &telarin::GridEditable::FinalizoLlenado, this, [this] {
         if (!cargando_) Recalcular();
     });
+    // Quantities, prices and discounts out of bounds are refused by the grid
+    // before they reach the line.
+    LimitarCeldasLínea(*MS);
     QObject::connect(MS, &telarin::GridEditable::CambioColumna, this,
                      [this](int fila, int columna, const QString& datos) {
                          if (bloqueado_) return;
-                         CambioColumna(fila, columna, datos);
-                         Recalcular();
+                         try {
+                             CambioColumna(fila, columna, datos);
+                             Recalcular();
+                         } catch (const plataforma::ErrorDesbordamiento& e) {
+                             // Amounts no number holds (an editor's own figures from
+                             // the cell): the row's edit is dropped before it is
+                             // written, and the lines are shown as stored.
+                             if (MS->Registros()) MS->Registros()->CancelarCambios();
+                             MS->RefrescarFila(fila, columna - 1);
+                             plataforma::MsgBox(e.Mensaje(), plataforma::Exclamación, d_.título);
+                             Recalcular();
+                         }
                      });
     if (d_.códigoTecleado && d_.variación.txtCódigo >= 0 && std::size_t(d_.variación.txtCódigo) < Txt.size()) {
         LblCódigo->installEventFilter(this);
@@ -351,6 +429,9 @@ void MarcoDocumento::Abrir(const QString& idRegistro, unsigned char nuevo, unsig
     MostrarPágina(0);
     MostrarCódigo();
     BloquearControles(bloquear != 0 || SóloLecturaForzada() ? 1 : 0);
+    // The editor's other grids of lines take the lines grid's bounds.
+    for (telarin::GridEditable* g : findChildren<telarin::GridEditable*>())
+        if (!g->ValidarCelda) LimitarCeldasLínea(*g);
     cargando_ = false;
     Recalcular();
 }
@@ -480,9 +561,26 @@ void MarcoDocumento::NuevaLínea() {
             marcas += QStringLiteral(", ?");
             valores.push_back(valor);
         }
-        comun::ConexiónCompartida()->InsertarDevolviendoId(
+        auto c = comun::ConexiónCompartida();
+        const Valor número = c->InsertarDevolviendoId(
             QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(v.detalles, columnas, marcas), valores,
             v.númeroLíneas);
+        // The line as the frame left it: leaving a new document does not count
+        // it as typed while it stays so. Lines ordered by more than one column
+        // have no single key to find it by: they always count.
+        if (!v.númeroLíneas.contains(u',')) {
+            try {
+                const plataforma::Registros r =
+                    c->Consultar(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(v.detalles, v.númeroLíneas), {número});
+                if (!r.Fin()) {
+                    Valores fila;
+                    for (int i = 0; i < r.CantidadCampos(); ++i) fila.push_back(r.Campo(i));
+                    líneasEnBlanco_[número.TextoInvariante()] = std::move(fila);
+                }
+            } catch (const plataforma::ErrorBaseDatos&) {
+                // Unknown: the line counts as typed when the document is left.
+            }
+        }
     } catch (const plataforma::ErrorBaseDatos& e) {
         plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, d_.título);
         return;
@@ -535,6 +633,7 @@ void MarcoDocumento::LlenarPanel() {
 }
 
 bool MarcoDocumento::GrabarPanel() {
+    std::vector<std::pair<telarin::TextBox*, Valor>> escritos;
     for (telarin::TextBox* t : TConf) {
         if (t->Locked() || t->CambioValorInicial() == 0) continue;
         // Typed values keep their type: a numeric box gives a number (whatever the
@@ -543,8 +642,23 @@ bool MarcoDocumento::GrabarPanel() {
         Valor v = t->Text();
         if (t->FormatoTexto() >= 1 && t->FormatoTexto() <= 17 && !v.EsNulo())
             if (const std::optional<Decimal> d = Decimal::Leer(comun::ConvertirPunto(v.Texto().trimmed()))) v = Valor(*d);
-        MS->Save_Fields(t->DataField(), v);
+        escritos.emplace_back(t, v);
     }
+    // The panel's quantity, price and discount take the grid's bounds; one
+    // refused box writes none.
+    for (const auto& [t, v] : escritos) {
+        std::optional<QString> rechazo;
+        try {
+            rechazo = ValorLíneaInválido(*MS, MS->RegistroActual().toInt(), t->DataField(), t->FormatoTexto(), v);
+        } catch (const plataforma::ErrorDesbordamiento& e) {
+            rechazo = e.Mensaje();
+        }
+        if (rechazo) {
+            plataforma::MsgBox(*rechazo, plataforma::Exclamación, d_.título);
+            return false;
+        }
+    }
+    for (const auto& [t, v] : escritos) MS->Save_Fields(t->DataField(), v);
     if (!MS->GrabarRegistros()) return false;
     MS->RefrescarFila(MS->RegistroActual().toInt(), 0);
     Recalcular();
@@ -869,6 +983,39 @@ void MarcoDocumento::Salir() {
     if (!PuedeSalir()) return;
     auto c = comun::ConexiónCompartida();
     if (nuevo_ == 1) {
+        // Lines with anything typed are not thrown away without a word; a new
+        // document with nothing typed (no lines, or only lines the frame added
+        // and nobody filled) leaves at once.
+        int tecleadas = 0;
+        try {
+            QStringList campos;
+            const std::vector<Valores> líneas = LeerLíneas(*c, &campos);
+            int clave = -1;
+            for (int i = 0; i < campos.size() && clave < 0; ++i)
+                if (campos[i].compare(v.númeroLíneas, Qt::CaseInsensitive) == 0) clave = i;
+            // The row with a pending edit in the grid counts as typed.
+            QString editada;
+            if (const telarin::FilasEditables* r = MS->Registros(); r && !r->Fin() && r->HayCambios()) {
+                const int i = r->ÍndiceCampo(v.númeroLíneas);
+                if (i >= 0) editada = r->ValorEn(r->Posición(), i).TextoInvariante();
+            }
+            for (const Valores& fila : líneas) {
+                const QString número = clave >= 0 ? fila[std::size_t(clave)].TextoInvariante() : QString();
+                const auto blanco = líneasEnBlanco_.find(número);
+                if (número.isEmpty() || número == editada || blanco == líneasEnBlanco_.end() ||
+                    !MismasFilas({fila}, {blanco->second}))
+                    ++tecleadas;
+            }
+        } catch (const plataforma::ErrorBaseDatos& e) {
+            plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, d_.título);
+            return;
+        }
+        if (tecleadas > 0 &&
+            plataforma::MsgBox(QStringLiteral("El documento nuevo tiene %1 %2 sin grabar. ¿Desea descartarlo?")
+                                   .arg(tecleadas)
+                                   .arg(tecleadas == 1 ? QStringLiteral("línea") : QStringLiteral("líneas")),
+                               plataforma::SíNo + plataforma::Pregunta, d_.título) != plataforma::Sí)
+            return;
         if (MS->Registros()) MS->Registros()->CancelarCambios();
         try {
             plataforma::EnTransacción(*c, [&] {

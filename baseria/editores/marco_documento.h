@@ -9,7 +9,8 @@
 // (tables, boxes, columns, buttons) and fills in the hooks it needs.
 //
 // Leaving and saving follow one set of rules for all editors:
-//  - leaving a new document removes, in one transaction, its lines and what the
+//  - leaving a new document with typed lines asks first (a line the frame added
+//    and nobody filled is not counted); discarding removes, in one transaction, its lines and what the
 //    editor's extras wrote, voids a numbered header (never deletes it) and
 //    deletes an unnumbered one; it never posts;
 //  - leaving an existing document that changed asks save or discard; discard
@@ -158,6 +159,17 @@ struct ImportesLínea {
     std::vector<plataforma::Decimal> totales;
 };
 
+// Why a cell of a document's lines cannot take a value, by the cell's field:
+// a quantity ("Cantidad…") or a unit price ("Precio…") beyond what the point of
+// sale takes, a discount ("Descuento…", "ValorDescuento") outside 0 to 100 %
+// (a rate) or below 0 or beyond the largest amount (an amount), a value that is
+// no number, or a line whose quantity × unit price passes its bound (the other
+// factor read from the row). Nothing when the value can be stored.
+std::optional<QString> ValorLíneaInválido(const telarin::GridEditable& grid, int fila, const QString& campo, int formato,
+                                          const plataforma::Valor& valor);
+// Makes a grid refuse such values before storing them (GridEditable::ValidarCelda).
+void LimitarCeldasLínea(telarin::GridEditable& grid);
+
 class MarcoDocumento : public SubFormulario {
 public:
     explicit MarcoDocumento(DescripciónEditor descripción, QWidget* padre = nullptr);
@@ -173,7 +185,8 @@ public:
     // note, 5 line panel; the editor's own from 6 (OperaciónPropia), or from 2
     // under DescripciónEditor::comandosPropios.
     void Operación(int índice) final;
-    // The window's close box (and Escape) leave as command 0 does.
+    // The window's close box (and Escape outside the lines grid) leave as
+    // command 0 does; Escape in a grid only cancels the cell being typed.
     void reject() override;
     // Inserts a line at once and puts the cursor on it.
     void NuevaLínea();
@@ -328,6 +341,9 @@ private:
     std::optional<QRect> códigoFuera_;
     bool códigoBloqueado_ = false;
     void OcultarCódigo();
+    // The lines this frame inserted, as stored right after the insert (by their
+    // key): such a line left as it was holds nothing the user typed.
+    std::map<QString, plataforma::Valores> líneasEnBlanco_;
 };
 
 // Opens an editor of type T modally: Modificar of the editors.

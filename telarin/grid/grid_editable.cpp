@@ -20,6 +20,7 @@
 #include "telarin/titulos/titulos_columnas.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
@@ -555,6 +556,23 @@ void GridEditable::OcultarEditor() {
     txt_->move(txt_->x(), -TwipsAPíxelesY(500));
 }
 
+void GridEditable::CancelarCelda() {
+    if (lockGrid_ != 0 || !filas_ || txt_->isHidden()) return;
+    UbicarEditorCelda();
+    txt_->show();
+    txt_->raise();
+    txt_->setFocus();
+}
+
+void GridEditable::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && lockGrid_ == 0 && filas_ && ms_->Filas() > 0) {
+        e->accept();
+        CancelarCelda();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
 void GridEditable::UbicarEditorCelda() {
     if (lockGrid_ != 0 || !filas_) return;
     const int r = ms_->Fila(), c = ms_->Col();
@@ -734,6 +752,23 @@ void GridEditable::FinalizarCelda(const QString& Tecla) {
                     return;
                 }
                 valor = *fecha;
+            }
+            if (ValidarCelda) {
+                std::optional<QString> rechazo;
+                try {
+                    rechazo = ValidarCelda(r, d->campo, d->formato, valor);
+                } catch (const ErrorBaseDatos& e) {
+                    rechazo = e.Mensaje();
+                } catch (const plataforma::ErrorDesbordamiento& e) {
+                    rechazo = e.Mensaje();
+                }
+                if (rechazo) {
+                    // Refused before anything is stored: the cell shows its
+                    // stored value again and the editor stays on it.
+                    plataforma::MsgBox(*rechazo, plataforma::Exclamación, kTítuloGrid);
+                    CancelarCelda();
+                    return;
+                }
             }
             try {
                 filas_->Mover(r);

@@ -15,10 +15,13 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
+class QKeyEvent;
 class QLabel;
 
 namespace telarin {
@@ -132,6 +135,16 @@ public:
     void TeclaMovimiento(const QString& Tecla) { FinalizarCelda(Tecla); }
     // A click on the current cell, as the cell grid reports it.
     void ClicCelda();
+    // Drops what was typed in the cell editor: it shows the cell's stored value
+    // again and stays open on the cell. Escape in the grid does this.
+    void CancelarCelda();
+
+    // Asked before a finished cell is stored in its row, with the row, the
+    // column's field and format code and the value read from the cell: the
+    // reason to refuse it (shown; the cell goes back to its stored value and
+    // nothing is stored), or nothing to take it. Unset: every value is taken.
+    std::function<std::optional<QString>(int fila, const QString& campo, int formato, const plataforma::Valor& valor)>
+        ValidarCelda;
 
 signals:
     void NuevoRegistro();
@@ -147,6 +160,10 @@ signals:
     void PropiedadCambiada(const QString& nombre);
 
 protected:
+    // Escape pressed in the grid (its cell editor or its cells) cancels the
+    // cell being typed and goes no further: the window holding the grid never
+    // sees it, so a dialog does not close on it.
+    void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 

@@ -200,8 +200,12 @@ TEST_P(Marco, SalirDeUnoNuevoQuitaLoDeLaAperturaYAnulaElNumerado) {
         EXPECT_EQ(f.MS->CantidadRegistros(), 2);
         f.MS->Save_Fields("Cantidad", Valor(QStringLiteral("2,5")));
         f.MS->Save_Fields("PrecioUnidad", Valor(QStringLiteral("1000")));
+        // One line has something typed (the other is as the frame added it): asked, and discarded.
+        diálogos_->Limpiar();
+        diálogos_->respuestas.push_back(plataforma::Sí);
         if (k.cajaCerrar) f.reject();
         else f.Operación(0);
+        EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("El documento nuevo tiene 1 línea sin grabar. ¿Desea descartarlo?")));
         EXPECT_TRUE(f.Cerrada());
         EXPECT_EQ(f.Resultado(), "0");
         EXPECT_EQ(LíneasDe(id), 0);

@@ -1,9 +1,10 @@
 // The back-office program.
+#include "vendora/aplicacion.h"
 #include "vendora/oficina/programa_oficina.h"
 
-#include <QApplication>
-
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // The point of sale's application object: an error no handler caught is
+    // shown and the program goes on.
+    vendora::AplicaciónVendora app(argc, argv);
     return vendora::IniciarProgramaOficina(app);
 }

@@ -1,9 +1,10 @@
 // The template designer program.
+#include "vendora/aplicacion.h"
 #include "vendora/plantillas/programa_plantillas.h"
 
-#include <QApplication>
-
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // The point of sale's application object: an error no handler caught is
+    // shown and the program goes on.
+    vendora::AplicaciónVendora app(argc, argv);
     return vendora::IniciarProgramaPlantillas(app);
 }
