@@ -27,7 +27,9 @@ protected:
         if (!c_) return;
         c_->Ejecutar(QStringLiteral("INSERT INTO EmpresasContables (IdEmpresa, Nombre, FacturarIVA, CifrasDocumentos) "
                                     "VALUES (2, 'Segunda', 1, 4)"));
-        c_->Ejecutar(QStringLiteral("INSERT INTO Contactos (IdContacto, Nombre) VALUES (5, 'Tercero')"));
+        basedatos::CargarCuentasPredeterminadas(*c_, 2);
+        c_->Ejecutar(QStringLiteral("INSERT INTO Productos (IdProducto, NombreProducto, PUC) VALUES (2, 'Tornillo', '143501')"));
+        c_->Ejecutar(QStringLiteral("INSERT INTO Contactos (IdContacto, Empresa) VALUES (5, 'Tercero')"));
     }
     QStringList Fila(const QString& sql, const plataforma::Valores& v) {
         plataforma::Registros r = c_->Consultar(sql, v);
@@ -57,22 +59,29 @@ struct Clase {
     std::function<std::unique_ptr<MarcoDocumento>()> editor;
     int cajaEmpresa;
     bool mensual;
+    const char* línea;  // a line of the document ("?": its id), so that it posts
 };
 
 const std::vector<Clase>& Clases() {
     static const std::vector<Clase> clases = {
         {"nota de cliente", "NotasDebito", "Numeración", "CódigoNota", "SwNotaCliente",
          [](const QString& e) { return baseria::NuevaNotaDédito(e, "5", "0", "0", "0"); },
-         [] { return std::make_unique<baseria::notas::SubNotasClientes>(); }, baseria::notas::SubNota::kEmpresa, false},
+         [] { return std::make_unique<baseria::notas::SubNotasClientes>(); }, baseria::notas::SubNota::kEmpresa, false,
+         "INSERT INTO NotasDebitoDetalles (IdNota, IdUsuario, IdEmpresa, IdProducto, Cantidad, PrecioUnidad, IvaPorcentaje) "
+         "VALUES (?, 7, 1, 2, 1, 1000, 0.19)"},
         {"nota de proveedor", "NotasCrédito", "Numeración", "CódigoNota", "SwNotaProveedor",
          [](const QString& e) { return baseria::NuevaNotaCrédito(e, "5", "0"); },
-         [] { return std::make_unique<baseria::notas::SubNotasProveedores>(); }, baseria::notas::SubNota::kEmpresa, false},
+         [] { return std::make_unique<baseria::notas::SubNotasProveedores>(); }, baseria::notas::SubNota::kEmpresa, false,
+         "INSERT INTO NotasCréditoDetalles (IdNota, IdUsuario, IdEmpresa, IdProducto, Cantidad, PrecioUnidad, IvaPorcentaje) "
+         "VALUES (?, 7, 1, 2, 1, 1000, 0.19)"},
         {"egreso", "Egresos", "CódigoPago", "CódigoEgreso", "SwEgreso",
          [](const QString& e) { return baseria::NuevoEgresoEncabezado("5", "2", e, "0", "0", "0"); },
-         [] { return std::make_unique<baseria::tesoreria::SubEgreso>(); }, baseria::tesoreria::SubEgreso::kEmpresa, true},
+         [] { return std::make_unique<baseria::tesoreria::SubEgreso>(); }, baseria::tesoreria::SubEgreso::kEmpresa, true,
+         "INSERT INTO EgresosDetalles (IdPago, Concepto, Valor, IdProveedor, PUC) VALUES (?, 'Pago', 1000, 5, '233595')"},
         {"recibo de caja", "RecibosCaja", "CódigoPago", "CódigoRecibo", "SwReciboCaja",
          [](const QString& e) { return baseria::NuevoReciboEncabezado("5", "2", e, "0", "0"); },
-         [] { return std::make_unique<baseria::tesoreria::SubRecibo>(); }, baseria::tesoreria::SubRecibo::kEmpresa, true},
+         [] { return std::make_unique<baseria::tesoreria::SubRecibo>(); }, baseria::tesoreria::SubRecibo::kEmpresa, true,
+         "INSERT INTO Reciboscajadetalle (IdPago, Concepto, Debe, Valor, PUC) VALUES (?, 'Abono', 1000, 1000, '130505')"},
     };
     return clases;
 }
@@ -97,6 +106,7 @@ TEST_P(NumerosUnaVez, UnDocumentoMovidoDeEmpresaTomaLaResoluciónDeLaNueva) {
         ASSERT_NE(k.nuevo("2"), "0") << Mensajes();
         const QString segundo = k.nuevo("2");
         ASSERT_NE(movido, "0") << Mensajes();
+        c_->Ejecutar(QString::fromUtf8(k.línea), {movido.toLongLong()});
         ASSERT_NE(segundo, "0") << Mensajes();
         // The numbers a new document of company 2 gets: the third is what the
         // moved one must get.
@@ -121,7 +131,9 @@ TEST_P(NumerosUnaVez, UnDocumentoMovidoDeEmpresaTomaLaResoluciónDeLaNueva) {
         EXPECT_EQ(guardado.value(0).right(8).toLongLong(), n2 + 1) << guardado.join('|').toStdString();
         EXPECT_EQ(después.value(0).right(8).toLongLong(), n2 + 2) << después.join('|').toStdString();
         EXPECT_NE(guardado.value(1), después.value(1));
-        if (!k.mensual) EXPECT_EQ(vista, guardado.value(0));
+        if (!k.mensual) {
+            EXPECT_EQ(vista, guardado.value(0));
+        }
     }
 }
 
