@@ -278,13 +278,15 @@ QString NombreÍndice(const Tabla& t, const Índice& i) {
         .arg(i.condición.isEmpty() ? QStringLiteral("ix") : QStringLiteral("ux"), t.nombre, i.columnas.join(u'_'));
 }
 
-QString SqlCrearÍndice(const Tabla& t, const Índice& i) {
+QString SqlCrearÍndiceNombrado(const Tabla& t, const Índice& i, const QString& nombre) {
     QString sql = QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
-                      .arg(i.único ? QStringLiteral("UNIQUE ") : QString(), NombreÍndice(t, i), t.nombre,
+                      .arg(i.único ? QStringLiteral("UNIQUE ") : QString(), nombre, t.nombre,
                            i.columnas.join(QStringLiteral(", ")));
     if (!i.condición.isEmpty()) sql += QStringLiteral(" WHERE ") + i.condición;
     return sql;
 }
+
+QString SqlCrearÍndice(const Tabla& t, const Índice& i) { return SqlCrearÍndiceNombrado(t, i, NombreÍndice(t, i)); }
 
 bool ExisteÍndice(Conexión& c, const QString& nombre) {
     if (c.motor() == Motor::SQLite)
@@ -344,6 +346,117 @@ QStringList RenombrarCódigosProductoRepetidos(Conexión& c) {
         avisos << QStringLiteral("El producto %1 tenía el código repetido %2; su código ahora es %3.").arg(id).arg(código, nuevo);
     }
     return avisos;
+}
+
+// The kinds whose number is no legal sequence (an internal code): a later row
+// holding the number or the code of an earlier one of its company is given a
+// new number, as a new document of the kind gets it.
+struct NumeraciónInterna {
+    const char* tabla;
+    const char* clave;
+    const char* código;  // the own code, the number zero-padded
+    const char* nombre;  // the kind, as the notice names it
+};
+constexpr NumeraciónInterna kNumeracionesInternas[] = {
+    {"Compras", "IdCompra", "CódigoCompra", "La compra"},
+    {"Cotizaciones", "IdCotización", "Código", "La cotización"},
+    {"Pedidos", "IdPedido", "CódigoPedido", "El pedido"},
+    {"Despachos", "IdDespacho", "CódigoDespacho", "El despacho"},
+};
+
+const NumeraciónInterna* NumeraciónInternaDe(const QString& tabla) {
+    for (const NumeraciónInterna& n : kNumeracionesInternas)
+        if (tabla.compare(QString::fromUtf8(n.tabla), Qt::CaseInsensitive) == 0) return &n;
+    return nullptr;
+}
+
+// The number in a stored code's last eight characters; 0 when they are not all digits.
+long long NúmeroDeNumeración(const QString& numeración) {
+    if (numeración.size() < 8) return 0;
+    bool ok = false;
+    const long long n = numeración.right(8).toLongLong(&ok);
+    return ok && !numeración.right(8).contains(u'-') && !numeración.right(8).contains(u'+') ? n : 0;
+}
+
+// Later rows of a kind numbered internally that repeat the stored code
+// (Numeración) or the own code of an earlier row of their company: each takes
+// the company's next free number, its stored code keeps its prefix and company
+// digits, its own code is the number padded as wide as the old one, the number
+// is written down as issued and the company's counter moves past it.
+QStringList RenumerarRepetidos(Conexión& c, const NumeraciónInterna& k) {
+    const QString tabla = QString::fromUtf8(k.tabla), clave = QString::fromUtf8(k.clave),
+                  código = QString::fromUtf8(k.código);
+    const QString válido = QStringLiteral("%1 IS NOT NULL AND %1 <> '*' AND %1 <> ''");
+    plataforma::Registros r = c.Consultar(
+        QStringLiteral("SELECT t.%1, t.IdEmpresa, t.Numeración, t.%2 FROM %3 t WHERE EXISTS (SELECT 1 FROM %3 o "
+                       "WHERE o.IdEmpresa = t.IdEmpresa AND o.%1 < t.%1 AND ((%4 AND o.Numeración = t.Numeración) "
+                       "OR (%5 AND o.%2 = t.%2))) ORDER BY t.%1")
+            .arg(clave, código, tabla, válido.arg(QStringLiteral("t.Numeración")), válido.arg(QStringLiteral("t.") + código)));
+    QStringList avisos;
+    for (const auto& fila : r.Filas()) {
+        const long long id = fila[0].Entero(), empresa = fila[1].Entero();
+        const QString numeración = fila[2].EsNulo() ? QString() : fila[2].TextoInvariante();
+        const QString códigoViejo = fila[3].EsNulo() ? QString() : fila[3].TextoInvariante();
+        // The highest number in use by the company, read from the stored codes.
+        long long n = MayorNúmeroUsado(c, tabla, QStringLiteral("Numeración"), empresa, 0);
+        const QString prefijo = numeración.size() > 8 && NúmeroDeNumeración(numeración) > 0
+                                    ? numeración.left(numeración.size() - 8)
+                                    : QString();
+        const int ancho = std::max(1, int(códigoViejo.size()));
+        QString nuevaNumeración, nuevoCódigo;
+        for (;;) {
+            ++n;
+            nuevaNumeración = prefijo.isEmpty() ? numeración : prefijo + QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0'));
+            nuevoCódigo = QStringLiteral("%1").arg(n, ancho, 10, QLatin1Char('0'));
+            const bool libre =
+                c.Consultar(QStringLiteral("SELECT 1 FROM %1 WHERE IdEmpresa = ? AND %2 <> ? AND (Numeración = ? OR %3 = ?)")
+                                .arg(tabla, clave, código),
+                            {empresa, id, nuevaNumeración, nuevoCódigo})
+                    .Fin();
+            if (libre) break;
+        }
+        c.Ejecutar(QStringLiteral("UPDATE %1 SET Numeración = ?, %2 = ? WHERE %3 = ?").arg(tabla, código, clave),
+                   {nuevaNumeración, nuevoCódigo, id});
+        if (!prefijo.isEmpty()) {
+            if (ExisteTabla(c, QStringLiteral("NumeraciónDocumentos")))
+                c.Ejecutar(QStringLiteral("INSERT INTO NumeraciónDocumentos (Tabla, IdEmpresa, IdResolucion, Numeración, IdRegistro) "
+                                          "SELECT ?, ?, 0, ?, ? WHERE NOT EXISTS (SELECT 1 FROM NumeraciónDocumentos "
+                                          "WHERE Tabla = ? AND IdEmpresa = ? AND IdResolucion = 0 AND Numeración = ?)"),
+                           {tabla, empresa, nuevaNumeración, id, tabla, empresa, nuevaNumeración});
+            if (ExisteTabla(c, QStringLiteral("ConsecutivosDocumentos")))
+                c.Ejecutar(QStringLiteral("UPDATE ConsecutivosDocumentos SET Ultimo = ? WHERE Tabla = ? AND IdEmpresa = ? "
+                                          "AND Periodo = '' AND Ultimo > 0 AND Ultimo < ?"),
+                           {n, tabla, empresa, n});
+        }
+        avisos << QStringLiteral("%1 %2 de la empresa %3 tenía el número repetido %4 (código %5); su número ahora es %6 "
+                                 "(código %7).")
+                      .arg(QString::fromUtf8(k.nombre))
+                      .arg(id)
+                      .arg(empresa)
+                      .arg(numeración, códigoViejo, nuevaNumeración, nuevoCódigo);
+    }
+    return avisos;
+}
+
+// The rows of a legal sequence that repeat the values of a unique index of an
+// earlier row: the condition that leaves them out of the index ("IdNota NOT IN
+// (7, 9)"); empty when there is none. The earliest row of each value stays in
+// the index, so that the value is still never issued again.
+QString ExclusiónRepetidos(Conexión& c, const QString& tabla, const QString& clave, const QStringList& columnas,
+                           const QString& condición) {
+    QStringList iguales;
+    for (const QString& col : columnas) iguales << QStringLiteral("o.%1 = t.%1").arg(col);
+    // The index's condition names its own columns only: holding for the later
+    // row, it holds for the earlier one of equal values.
+    QString donde = QStringLiteral("EXISTS (SELECT 1 FROM %1 o WHERE o.%2 < t.%2 AND %3)")
+                        .arg(tabla, clave, iguales.join(QStringLiteral(" AND ")));
+    for (const QString& col : columnas) donde += QStringLiteral(" AND t.%1 IS NOT NULL").arg(col);
+    if (!condición.isEmpty()) donde += QStringLiteral(" AND (%1)").arg(condición);
+    QStringList ids;
+    plataforma::Registros r = c.Consultar(QStringLiteral("SELECT t.%1 FROM %2 t WHERE %3 ORDER BY t.%1").arg(clave, tabla, donde));
+    for (const auto& fila : r.Filas()) ids << QString::number(fila[0].Entero());
+    if (ids.isEmpty()) return {};
+    return QStringLiteral("%1 NOT IN (%2)").arg(clave, ids.join(QStringLiteral(", ")));
 }
 
 QString SqlCrearVista(const Vista& v) { return QStringLiteral("CREATE VIEW %1 AS %2").arg(v.nombre, v.sql); }
@@ -547,10 +660,8 @@ QStringList AplicarEsquema(Conexión& c, const Esquema& e) {
     RegistrarNombres(e);
     const Motor motor = c.motor();
     QStringList avisos;
-    bool pendiente = false;  // a unique index was left out: upgrade again next time
     plataforma::EnTransacción(c, [&] {
         avisos.clear();
-        pendiente = false;
         if (motor == Motor::PostgreSQL) {
             // Workstations that open the shared database at once upgrade it one
             // after the other; the later ones find it done. (SQLite's BEGIN
@@ -583,21 +694,34 @@ QStringList AplicarEsquema(Conexión& c, const Esquema& e) {
                 RetiparColumnas(c, t);
             }
             for (const Índice& i : t.índices) {
+                Índice creado = i;
                 if (i.único && !ExisteÍndice(c, NombreÍndice(t, i))) {
                     if (t.nombre.compare(QStringLiteral("Productos"), Qt::CaseInsensitive) == 0 &&
                         i.columnas == QStringList{QStringLiteral("CódigoProducto")})
                         avisos << RenombrarCódigosProductoRepetidos(c);
+                    if (const NumeraciónInterna* interna = NumeraciónInternaDe(t.nombre))
+                        avisos << RenumerarRepetidos(c, *interna);
                     const QStringList repetidos = RepetidosÍndice(c, t, i);
                     if (!repetidos.isEmpty()) {
-                        avisos << QStringLiteral("La tabla %1 tiene valores repetidos de %2, que deben ser únicos; "
-                                                 "corríjalos para que la base de datos los impida en adelante:\n%3")
+                        // A legal sequence keeps its numbers: the later rows of each
+                        // value stay out of the index (said once, here) until a user
+                        // with the right retypes their code; every other row is held
+                        // unique from now on.
+                        const QString clave = t.columnas.empty() ? QString() : t.columnas.front().nombre;
+                        const QString exclusión = EsClave(t.columnas.front().tipo)
+                                                      ? ExclusiónRepetidos(c, t.nombre, clave, i.columnas, i.condición)
+                                                      : QString();
+                        avisos << QStringLiteral("La tabla %1 tiene valores repetidos de %2, que deben ser únicos; se "
+                                                 "conservan y los demás quedan protegidos. Corrija el código de estos "
+                                                 "documentos:\n%3")
                                       .arg(t.nombre, i.columnas.join(QStringLiteral(", ")),
                                            repetidos.join(QStringLiteral("\n")));
-                        pendiente = true;
-                        continue;
+                        if (exclusión.isEmpty()) continue;
+                        creado.condición = i.condición.isEmpty() ? exclusión
+                                                                 : QStringLiteral("(%1) AND %2").arg(i.condición, exclusión);
                     }
                 }
-                c.Ejecutar(SqlCrearÍndice(t, i));
+                c.Ejecutar(SqlCrearÍndiceNombrado(t, creado, NombreÍndice(t, i)));
             }
         }
 
@@ -606,20 +730,30 @@ QStringList AplicarEsquema(Conexión& c, const Esquema& e) {
         // What older programs left of the documents' worth and of the shipped templates.
         avisos << ActualizarDeudasYPlantillas(c, e);
         // An invoice code is issued once per company and resolution: the unique
-        // index holds it where the stored invoices allow it. A database that
-        // already holds a code twice (issued before the numbering passed over used
-        // codes) still opens; the numbering never issues a used code either way.
-        if (e.BuscarTabla(QStringLiteral("Facturas")) &&
-            c.Consultar(QStringLiteral("SELECT 1 FROM Facturas WHERE CódigoFactura <> '*' AND CódigoFactura <> '' "
-                                       "GROUP BY IdEmpresa, IdResolucion, CódigoFactura HAVING count(*) > 1 LIMIT 1"))
-                .Fin())
-            c.EjecutarGuion(GuionCódigoFacturaÚnico());
+        // index holds it. In a database that already holds a code twice (issued
+        // before the numbering passed over used codes) the later invoices of each
+        // code stay out of it, said once, here; the numbering never issues a used
+        // code either way.
+        if (e.BuscarTabla(QStringLiteral("Facturas")) && !ExisteÍndice(c, QStringLiteral("UX_Facturas_CodigoFactura"))) {
+            const QStringList columnas{QStringLiteral("IdEmpresa"), QStringLiteral("IdResolucion"), QStringLiteral("CódigoFactura")};
+            const QString exclusión = ExclusiónRepetidos(c, QStringLiteral("Facturas"), QStringLiteral("IdFactura"), columnas,
+                                                         QStringLiteral("CódigoFactura <> '*' AND CódigoFactura <> ''"));
+            if (!exclusión.isEmpty()) {
+                Tabla facturas(QStringLiteral("Facturas"), std::vector<Columna>{{QStringLiteral("IdFactura"), TipoDato::Id, {}}});
+                Índice índice;
+                índice.columnas = columnas;
+                índice.condición = QStringLiteral("CódigoFactura <> '*' AND CódigoFactura <> ''");
+                avisos << QStringLiteral("La tabla Facturas tiene valores repetidos de IdEmpresa, IdResolucion, CódigoFactura, "
+                                         "que deben ser únicos; se conservan y los demás quedan protegidos. Corrija el "
+                                         "código de estas facturas:\n%1")
+                              .arg(RepetidosÍndice(c, facturas, índice).join(QStringLiteral("\n")));
+            }
+            c.EjecutarGuion(GuionCódigoFacturaÚnico(exclusión));
+        }
 
         c.Ejecutar(QStringLiteral("DELETE FROM ") + kTablaVersión);
-        // An upgrade left unfinished stores no fingerprint that matches: the next
-        // opening tries again.
         c.Ejecutar(QStringLiteral("INSERT INTO %1 (Versión, Huella) VALUES (?, ?)").arg(kTablaVersión),
-                   {e.versión, HuellaEsquema(e, motor) + (pendiente ? QStringLiteral("-pendiente") : QString())});
+                   {e.versión, HuellaEsquema(e, motor)});
     });
     return avisos;
 }

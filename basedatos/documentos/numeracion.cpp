@@ -45,9 +45,10 @@ QString NumeraciónFactura(long long número, long long idEmpresa) {
     return QStringLiteral("FA") + comun::DevolverCódigoCifras(0, QString::number(número), 0, int(idEmpresa % 100));
 }
 
-QString GuionCódigoFacturaÚnico() {
+QString GuionCódigoFacturaÚnico(const QString& exclusión) {
     return QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS UX_Facturas_CodigoFactura ON Facturas "
-                          "(IdEmpresa, IdResolucion, CódigoFactura) WHERE CódigoFactura <> '*' AND CódigoFactura <> ''");
+                          "(IdEmpresa, IdResolucion, CódigoFactura) WHERE CódigoFactura <> '*' AND CódigoFactura <> ''") +
+           (exclusión.isEmpty() ? QString() : QStringLiteral(" AND ") + exclusión);
 }
 
 bool EsNombreSQL(const QString& nombre) {
@@ -101,21 +102,119 @@ std::optional<QString> NúmeroFueraDeRango(const PedidoNúmero& p, long long nú
 
 namespace {
 long long TomarNúmeroContador(Conexión& c, const PedidoNúmero& p);
+
+QString PeriodoDe(const PedidoNúmero& p) {
+    return p.mensual ? (p.fecha.isValid() ? p.fecha : QDate::currentDate()).toString(QStringLiteral("yyyyMM")) : QString();
+}
+
+// True when one of the codes number `n` gives the document is carried by a row
+// of the company (and of the resolution, when it is above 0), or its stored code
+// was written down as issued. The conditions on '*' and '' repeat those of the
+// partial unique indexes, so that the lookup goes through them.
+bool CódigoEnUso(Conexión& c, const PedidoNúmero& p, long long n) {
+    for (const CódigoDelNúmero& k : p.códigos) {
+        if (!k.deNúmero) continue;
+        ComprobarNombre(k.columna);
+        const QString código = k.deNúmero(n);
+        if (código.isEmpty()) continue;
+        QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE IdEmpresa = ? AND %2 = ? AND %2 <> '*' AND %2 <> ''")
+                          .arg(p.tabla, k.columna);
+        Valores valores{p.idEmpresa, código};
+        if (p.idResolución > 0) {
+            sql += QStringLiteral(" AND IdResolucion = ?");
+            valores.push_back(p.idResolución);
+        }
+        if (!c.Consultar(sql + QStringLiteral(" LIMIT 1"), valores).Fin()) return true;
+        if (k.columna.compare(p.columna, Qt::CaseInsensitive) == 0 &&
+            !c.Consultar(QStringLiteral("SELECT 1 FROM NumeraciónDocumentos WHERE Tabla = ? AND IdEmpresa = ? "
+                                        "AND IdResolucion = ? AND Numeración = ?"),
+                         {p.tabla, p.idEmpresa, p.idResolución, código})
+                 .Fin())
+            return true;
+    }
+    return false;
+}
 }  // namespace
 
 long long TomarNúmero(Conexión& c, const PedidoNúmero& p) {
-    long long número = TomarNúmeroContador(c, p);
-    if (!p.sobreUsados) return número;
-    const long long enUso = MayorNúmeroUsado(c, p.tabla, p.columna, p.idEmpresa, 0);
-    if (número > enUso) return número;
-    número = enUso + 1;
-    if (const auto error = NúmeroFueraDeRango(p, número)) throw ErrorBaseDatos(CategoríaError::Otro, *error);
-    const QString periodo = p.mensual ? (p.fecha.isValid() ? p.fecha : QDate::currentDate()).toString(QStringLiteral("yyyyMM"))
-                                      : QString();
-    c.Ejecutar(QStringLiteral("UPDATE ConsecutivosDocumentos SET Ultimo = ? "
-                              "WHERE Tabla = ? AND IdEmpresa = ? AND IdResolucion = ? AND Periodo = ?"),
-               {número, p.tabla, p.idEmpresa, p.idResolución, periodo});
+    for (;;) {
+        long long número = TomarNúmeroContador(c, p);
+        if (p.sobreUsados) {
+            const long long enUso = MayorNúmeroUsado(c, p.tabla, p.columna, p.idEmpresa, p.idResolución);
+            if (número <= enUso) {
+                número = enUso + 1;
+                if (const auto error = NúmeroFueraDeRango(p, número))
+                    throw ErrorBaseDatos(CategoríaError::Otro, *error);
+                c.Ejecutar(QStringLiteral("UPDATE ConsecutivosDocumentos SET Ultimo = ? "
+                                          "WHERE Tabla = ? AND IdEmpresa = ? AND IdResolucion = ? AND Periodo = ?"),
+                           {número, p.tabla, p.idEmpresa, p.idResolución, PeriodoDe(p)});
+            }
+        }
+        // A number whose code is in use stays taken (the counter is past it) and
+        // the next one is tried.
+        if (!CódigoEnUso(c, p, número)) return número;
+    }
+}
+
+long long NúmeroSiguiente(Conexión& c, const PedidoNúmero& p) {
+    ComprobarNombre(p.tabla);
+    ComprobarNombre(p.columna);
+    const QDate fecha = p.fecha.isValid() ? p.fecha : QDate::currentDate();
+    Registros r = c.Consultar(QStringLiteral("SELECT Ultimo FROM ConsecutivosDocumentos WHERE Tabla = ? AND IdEmpresa = ? "
+                                             "AND IdResolucion = ? AND Periodo = ?"),
+                              {p.tabla, p.idEmpresa, p.idResolución, PeriodoDe(p)});
+    long long último = r.Fin() ? 0 : r.Campo(0).Entero();
+    if (último <= 0)
+        último = p.mensual ? MayorNúmeroDelMes(c, p.tabla, p.columna, p.idEmpresa, p.idResolución, fecha.year(), fecha.month())
+                           : MayorNúmeroUsado(c, p.tabla, p.columna, p.idEmpresa, p.idResolución);
+    long long número;
+    if (último > 0)
+        número = último + 1;
+    else if (p.mensual)
+        número = (fecha.year() % 100) * 1000000LL + fecha.month() * 10000LL + 1;
+    else
+        número = std::max(p.inicio, 1LL);
+    if (p.sobreUsados) número = std::max(número, MayorNúmeroUsado(c, p.tabla, p.columna, p.idEmpresa, p.idResolución) + 1);
+    while (CódigoEnUso(c, p, número)) ++número;
     return número;
+}
+
+QString InterruptorResolución(const QString& tabla) {
+    static const std::pair<const char*, const char*> kInterruptores[] = {{"Facturas", "SwFactura"},
+                                                                         {"NotasDebito", "SwNotaCliente"},
+                                                                         {"NotasCrédito", "SwNotaProveedor"},
+                                                                         {"Egresos", "SwEgreso"},
+                                                                         {"RecibosCaja", "SwReciboCaja"}};
+    for (const auto& [t, interruptor] : kInterruptores)
+        if (tabla.compare(QString::fromUtf8(t), Qt::CaseInsensitive) == 0) return QString::fromUtf8(interruptor);
+    return {};
+}
+
+std::optional<ResoluciónNumeración> ResoluciónDeEmpresa(Conexión& c, const QString& tabla, long long idEmpresa,
+                                                        long long idUsuario) {
+    const QString interruptor = InterruptorResolución(tabla);
+    if (interruptor.isEmpty()) return std::nullopt;
+    Registros r = c.Consultar(
+        QStringLiteral("SELECT Id, CodigoInicio, CodigoFinal, Prefijo, CifrasDocumentos, SwPrefijo, SwControlMes, "
+                       "FechaVencimiento FROM FacturasResoluciones WHERE SwActiva = 1 AND %1 = 1 AND IdEmpresa = ? "
+                       "AND ((SwPersonal = 1 AND IdContacto = ?) OR SwPersonal = 0) ORDER BY SwPersonal DESC, Id LIMIT 1")
+            .arg(interruptor),
+        {idEmpresa, idUsuario});
+    if (r.Fin()) return std::nullopt;
+    ResoluciónNumeración res;
+    res.id = r.Campo(0).Entero();
+    res.inicio = std::max(r.Campo(1).Entero(), 1LL);
+    res.final = r.Campo(2).Entero();
+    res.prefijo = r.Campo(3).EsNulo() ? QString() : r.Campo(3).Texto().trimmed();
+    res.cifras = int(r.Campo(4).Entero());
+    res.conPrefijo = r.Campo(5).Entero() == 1;
+    res.mensual = r.Campo(6).Entero() == 1;
+    const QDate vence = r.Campo(7).EsNulo() ? QDate() : r.Campo(7).Fecha();
+    if (vence.isValid() && vence < QDate::currentDate())
+        throw ErrorBaseDatos(CategoríaError::Otro, QStringLiteral("La resolución de numeración %1 venció el %2.")
+                                                       .arg(res.id)
+                                                       .arg(vence.toString(QStringLiteral("dd/MM/yyyy"))));
+    return res;
 }
 
 namespace {

@@ -132,7 +132,9 @@ Tabla Compras() {
                 {"NetoPagar", Dinero, SinDefecto},
             },
             {{{"IdEmpresa", "Numeración"}}, {{"IdUsuario"}}, {{"IdProveedor"}},
-             {{"IdEmpresa", "Numeración"}, true, "Numeración <> '*' AND Numeración <> ''"}}};
+             {{"IdEmpresa", "Numeración"}, true, "Numeración <> '*' AND Numeración <> ''"},
+             // The purchase's own code is issued once per company as well.
+             {{"IdEmpresa", "CódigoCompra"}, true, "CódigoCompra <> '*' AND CódigoCompra <> ''"}}};
 }
 
 Tabla ComprasDetalles() {

@@ -176,6 +176,17 @@ basedatos::PedidoNúmero Pedido(const QString& tabla, const QString& columna, lo
     return p;
 }
 
+// The request with the codes a number gives the new document (its stored code,
+// with the kind's prefix, and its own code), so that numbers whose codes are in
+// use already (retyped ahead of the counter) are passed over.
+basedatos::PedidoNúmero ConCódigos(basedatos::PedidoNúmero p, const QString& prefijo, const QString& columnaCódigo,
+                                   std::function<QString(long long)> código) {
+    const long long idEmpresa = p.idEmpresa;
+    p.códigos = {{p.columna, [prefijo, idEmpresa](long long n) { return CódigoNumeración(prefijo, n, idEmpresa); }},
+                 {columnaCódigo, std::move(código)}};
+    return p;
+}
+
 // The first row of a lookup, or nothing.
 std::optional<Registros> Fila(Conexión& c, const QString& sql, const Valores& valores) {
     Registros r = c.Consultar(sql, valores);
@@ -248,7 +259,9 @@ long long FacturaVenta(const Estación& e, const QString& empresaTexto, const QS
         QString numeración = QStringLiteral("*"), código = QStringLiteral("*");
         if (numerar == 1) {
             const long long número =
-                basedatos::TomarNúmero(c, Pedido(QStringLiteral("Facturas"), QStringLiteral("Numeración"), idEmpresa, res));
+                basedatos::TomarNúmero(c, ConCódigos(Pedido(QStringLiteral("Facturas"), QStringLiteral("Numeración"), idEmpresa, res),
+                                                     QStringLiteral("FA"), QStringLiteral("CódigoFactura"),
+                                                     [&res](long long n) { return CódigoConPrefijo(res, n); }));
             numeración = CódigoNumeración(QStringLiteral("FA"), número, idEmpresa);
             código = CódigoConPrefijo(res, número);
         }
@@ -337,7 +350,9 @@ long long FacturaCompra(const Estación& e, const QString& empresaTexto, const Q
         QString numeración = QStringLiteral("*"), código = QStringLiteral("*"), factura = QStringLiteral("*");
         if (numerar == 1) {
             const long long número =
-                basedatos::TomarNúmero(c, Pedido(QStringLiteral("Compras"), QStringLiteral("Numeración"), idEmpresa, res));
+                basedatos::TomarNúmero(c, ConCódigos(Pedido(QStringLiteral("Compras"), QStringLiteral("Numeración"), idEmpresa, res),
+                                                     QStringLiteral("OC"), QStringLiteral("CódigoCompra"),
+                                                     [cifras = CifrasEmpresa(e)](long long n) { return Rellenado(cifras, n); }));
             numeración = CódigoNumeración(QStringLiteral("OC"), número, idEmpresa);
             código = Rellenado(CifrasEmpresa(e), número);
             const QString dada = númeroFactura.trimmed();
@@ -386,7 +401,9 @@ long long NotaCrédito(const Estación& e, const QString& empresaTexto, const QS
     }
     return plataforma::EnTransacción(c, [&]() -> long long {
         const long long número =
-            basedatos::TomarNúmero(c, Pedido(QStringLiteral("NotasCrédito"), QStringLiteral("Numeración"), idEmpresa, res));
+            basedatos::TomarNúmero(c, ConCódigos(Pedido(QStringLiteral("NotasCrédito"), QStringLiteral("Numeración"), idEmpresa, res),
+                                                 QStringLiteral("NC"), QStringLiteral("CódigoNota"),
+                                                 [&res](long long n) { return CódigoNota(res, n); }));
         const QString numeración = CódigoNumeración(QStringLiteral("NC"), número, idEmpresa);
         const QString código = CódigoNota(res, número);
         const long long id =
@@ -431,7 +448,9 @@ long long NotaCliente(const Estación& e, const QString& empresaTexto, const QSt
 
     return plataforma::EnTransacción(c, [&]() -> long long {
         const long long número =
-            basedatos::TomarNúmero(c, Pedido(QStringLiteral("NotasDebito"), QStringLiteral("Numeración"), idEmpresa, res));
+            basedatos::TomarNúmero(c, ConCódigos(Pedido(QStringLiteral("NotasDebito"), QStringLiteral("Numeración"), idEmpresa, res),
+                                                 QStringLiteral("ND"), QStringLiteral("CódigoNota"),
+                                                 [&res](long long n) { return CódigoNota(res, n); }));
         const QString numeración = CódigoNumeración(QStringLiteral("ND"), número, idEmpresa);
         const QString código = CódigoNota(res, número);
         long long id;
@@ -487,7 +506,12 @@ long long Pago(const Estación& e, bool recibo, const QString& contactoTexto, co
     const int cifras = res.cifras > 0 ? res.cifras : CifrasEmpresa(e);
 
     return plataforma::EnTransacción(c, [&]() -> long long {
-        basedatos::PedidoNúmero pedido = Pedido(tabla, QStringLiteral("CódigoPago"), idEmpresa, res);
+        basedatos::PedidoNúmero pedido =
+            ConCódigos(Pedido(tabla, QStringLiteral("CódigoPago"), idEmpresa, res),
+                       recibo ? QStringLiteral("RC") : QStringLiteral("EG"),
+                       recibo ? QStringLiteral("CódigoRecibo") : QStringLiteral("CódigoEgreso"), [&res, cifras](long long n) {
+                           return res.mensual ? QString::number(n) : Rellenado(cifras, n);
+                       });
         pedido.mensual = res.mensual;
         pedido.fecha = hoy;
         const long long número = basedatos::TomarNúmero(c, pedido);

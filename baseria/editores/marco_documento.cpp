@@ -756,23 +756,64 @@ void MarcoDocumento::CambioEmpresa(const QString& empresa) {
     MostrarCódigo();
 }
 
+namespace {
+
+// The number request of a document moved to `empresa`: the counter of the
+// resolution that company's documents of the kind use (the user's own first),
+// past the numbers in use there, with the codes a number gives the document
+// (the stored numbering, then the own code), so that the preview and the save
+// make them alike.
+basedatos::PedidoNúmero PedidoEmpresaMovida(plataforma::Conexión& c, const DescripciónEditor& d, long long empresa) {
+    const FilaVariación& v = d.variación;
+    basedatos::PedidoNúmero p;
+    p.tabla = v.encabezado;
+    p.columna = d.cajas[std::size_t(d.txtNumeración)].campo;
+    p.idEmpresa = empresa;
+    p.sobreUsados = true;
+    p.fecha = QDate::currentDate();
+    const std::optional<basedatos::ResoluciónNumeración> res = basedatos::ResoluciónDeEmpresa(
+        c, v.encabezado, empresa, comun::VariablesBaseria().IdUsuario.toLongLong());
+    if (res) {
+        p.idResolución = res->id;
+        p.inicio = res->inicio;
+        p.final = res->final;
+    }
+    const int cifras = comun::VariablesBaseria().CifrasDocumentos.toInt();
+    const QString prefijo = v.prefijo;
+    p.códigos.push_back({p.columna, [prefijo, cifras, empresa](long long n) {
+                             return prefijo + comun::DevolverCódigoCifras(cifras, QString::number(n), 0, int(empresa));
+                         }});
+    if (v.txtCódigo >= 0 && std::size_t(v.txtCódigo) < d.cajas.size())
+        // The own code as the company's new documents under the resolution get it:
+        // padded to the resolution's digits, or after its prefix.
+        p.códigos.push_back({d.cajas[std::size_t(v.txtCódigo)].campo, [res, cifras, empresa](long long n) {
+                                 if (res && res->cifras > 3) return comun::DevolverCódigoCifras(res->cifras, QString::number(n), 1, 0);
+                                 if (res && res->conPrefijo) return (res->prefijo + QString::number(n)).trimmed();
+                                 return comun::DevolverCódigoCifras(cifras, QString::number(n), 1, int(empresa));
+                             }});
+    return p;
+}
+
+}  // namespace
+
+// Shows the number the document will take in the new company, as the save takes it.
 bool MarcoDocumento::CambiarConsecutivo(long long empresa) {
     const FilaVariación& v = d_.variación;
     long long n = 0;
+    basedatos::PedidoNúmero pedido;
     try {
         auto c = comun::ConexiónCompartida();
-        n = basedatos::MayorNúmeroUsado(*c, v.encabezado, d_.cajas[std::size_t(d_.txtNumeración)].campo, empresa, 0) + 1;
+        pedido = PedidoEmpresaMovida(*c, d_, empresa);
+        n = basedatos::NúmeroSiguiente(*c, pedido);
     } catch (const plataforma::ErrorBaseDatos& e) {
         // No number could be read: the company goes back, the numbering stays.
         plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, d_.título);
         if (d_.txtEmpresa >= 0) Txt[std::size_t(d_.txtEmpresa)]->LlenarDatos(Valor(empresaActual_), 0);
         return false;
     }
-    const int cifras = comun::VariablesBaseria().CifrasDocumentos.toInt();
-    Txt[std::size_t(d_.txtNumeración)]->LlenarDatos(
-        Valor(v.prefijo + comun::DevolverCódigoCifras(cifras, QString::number(n), 0, int(empresa))), 0, 1);
-    if (v.txtCódigo >= 0)
-        Txt[std::size_t(v.txtCódigo)]->LlenarDatos(Valor(comun::DevolverCódigoCifras(cifras, QString::number(n), 1, int(empresa))), 0, 1);
+    Txt[std::size_t(d_.txtNumeración)]->LlenarDatos(Valor(pedido.códigos[0].deNúmero(n)), 0, 1);
+    if (v.txtCódigo >= 0 && pedido.códigos.size() > 1)
+        Txt[std::size_t(v.txtCódigo)]->LlenarDatos(Valor(pedido.códigos[1].deNúmero(n)), 0, 1);
     MostrarCódigo();
     return true;
 }
@@ -871,23 +912,21 @@ bool MarcoDocumento::Grabar(bool cerrar) {
         plataforma::EnTransacción(*c, [&] {
             long long empresaNueva = 0;
             QString numeraciónNueva;
+            basedatos::PedidoNúmero pedidoNuevo;
             if (!numeraciónAnterior_.isEmpty()) {
                 // A new company: its number is taken from the company's counter, as
                 // a new document's is, under the counter's lock, so that the counter
                 // moves past it and the next new document never gets it again.
+                // It is taken under the resolution the new company's documents of
+                // the kind use, passing codes in use there, and the document keeps
+                // that resolution.
                 empresaNueva = Campo0(Txt[std::size_t(d_.txtEmpresa)]->Text()).toLongLong();
-                basedatos::PedidoNúmero pedido;
-                pedido.tabla = v.encabezado;
-                pedido.columna = d_.cajas[std::size_t(d_.txtNumeración)].campo;
-                pedido.idEmpresa = empresaNueva;
-                pedido.sobreUsados = true;
-                const long long n = basedatos::TomarNúmero(*c, pedido);
-                const int cifras = comun::VariablesBaseria().CifrasDocumentos.toInt();
-                numeraciónNueva = v.prefijo + comun::DevolverCódigoCifras(cifras, QString::number(n), 0, int(empresaNueva));
+                pedidoNuevo = PedidoEmpresaMovida(*c, d_, empresaNueva);
+                const long long n = basedatos::TomarNúmero(*c, pedidoNuevo);
+                numeraciónNueva = pedidoNuevo.códigos[0].deNúmero(n);
                 Txt[std::size_t(d_.txtNumeración)]->LlenarDatos(Valor(numeraciónNueva), 0, 1);
-                if (v.txtCódigo >= 0)
-                    Txt[std::size_t(v.txtCódigo)]->LlenarDatos(
-                        Valor(comun::DevolverCódigoCifras(cifras, QString::number(n), 1, int(empresaNueva))), 0, 1);
+                if (v.txtCódigo >= 0 && pedidoNuevo.códigos.size() > 1)
+                    Txt[std::size_t(v.txtCódigo)]->LlenarDatos(Valor(pedidoNuevo.códigos[1].deNúmero(n)), 0, 1);
             }
             // A retyped code is checked again under the save: another workstation
             // may have taken it meanwhile.
@@ -898,8 +937,13 @@ bool MarcoDocumento::Grabar(bool cerrar) {
                                                      .arg(códigoActual_));
             RevisarAntesDeGrabar(*c);
             EscribirEncabezado(*c);
-            if (!numeraciónNueva.isEmpty())
-                basedatos::AnotarNúmero(*c, v.encabezado, empresaNueva, 0, numeraciónNueva, idRegistro_.toLongLong());
+            if (!numeraciónNueva.isEmpty()) {
+                if (!basedatos::InterruptorResolución(v.encabezado).isEmpty())
+                    c->Ejecutar(QStringLiteral("UPDATE %1 SET IdResolucion = ? WHERE %2 = ?").arg(v.encabezado, v.clave),
+                                {pedidoNuevo.idResolución, idRegistro_.toLongLong()});
+                basedatos::AnotarNúmero(*c, v.encabezado, empresaNueva, pedidoNuevo.idResolución, numeraciónNueva,
+                                        idRegistro_.toLongLong());
+            }
             EscribirExtras(*c);
             if (v.tipoContable != 0) {
                 const QString procedimiento = basedatos::ProcedimientoDeTipo(v.tipoContable);

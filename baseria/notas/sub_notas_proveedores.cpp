@@ -28,6 +28,7 @@ const bool registradoNotasProveedores = [] {
 DescripciónEditor DescripciónNotasProveedores() {
     DescripciónEditor d;
     d.variación = *editores::VariaciónDe(QStringLiteral("SubNotasProveedores"));
+    d.códigoTecleado = true;  // retyped over the label, with the workstation's permission
     d.título = QStringLiteral("NOTA DEVOLUCIÓN PROVEEDOR");
     d.botones = QStringLiteral("0|0|0|0|0|0;Salir|Grabar los cambios y salir|Agregar detalle de la compra|"
                                "Borrar detalle de la compra|Agregar observación |"

@@ -33,6 +33,7 @@ const char* const kProveedoresNit =
 DescripciónEditor DescripciónNotasProveedoresElectrónicas() {
     DescripciónEditor d;
     d.variación = *editores::VariaciónDe(QStringLiteral("SubNotasProveedores_Elect"));
+    d.códigoTecleado = true;  // retyped over the label, with the workstation's permission
     d.título = QStringLiteral("DEVOLUCIÓN PROVEEDOR");
     d.botones = QStringLiteral(
         "0|0|0|0|0|0|0|0|0;Salir|Grabar y salir|Agregar Item de factura|Borrar Items de la factura|"

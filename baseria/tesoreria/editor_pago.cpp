@@ -490,10 +490,19 @@ void EditorPago::Numerar(Conexión& c) {
     plataforma::Registros h = c.Consultar(
         QStringLiteral("SELECT IdEmpresa, IdResolucion, FechaPago, CódigoPago FROM %1 WHERE IdPago = ?").arg(tabla), {id});
     if (h.Fin()) return;
-    const long long empresa = h.Campo(0).Entero(), resolución = h.Campo(1).Entero();
+    const long long empresa = h.Campo(0).Entero();
+    long long resolución = h.Campo(1).Entero();
     const QDate fecha = h.Campo(2).Fecha();
     const QString numeración = h.Campo(3).EsNulo() ? QString() : h.Campo(3).Texto().trimmed();
     if (numeración.isEmpty() || numeración == QLatin1String("*") || !fecha.isValid()) return;
+    const QString dígitosEmpresa = QStringLiteral("%1").arg(empresa, 2, 10, QLatin1Char('0'));
+    // Moved to another company: numbered under the resolution that company's
+    // documents of the kind use (the user's own first), never the old one's.
+    const bool otraEmpresa = numeración.mid(2, 2) != dígitosEmpresa;
+    if (otraEmpresa) {
+        const auto res = basedatos::ResoluciónDeEmpresa(c, tabla, empresa, comun::VariablesBaseria().IdUsuario.toLongLong());
+        resolución = res ? res->id : 0;
+    }
     basedatos::PedidoNúmero p;
     p.tabla = tabla;
     p.columna = QStringLiteral("CódigoPago");
@@ -512,21 +521,28 @@ void EditorPago::Numerar(Conexión& c) {
             cifras = int(res.Campo(3).Entero());
         }
     }
-    const QString dígitosEmpresa = QStringLiteral("%1").arg(empresa, 2, 10, QLatin1Char('0'));
     const QString número = numeración.right(8);
-    bool igual = numeración.mid(2, 2) == dígitosEmpresa;
+    bool igual = !otraEmpresa;
     if (p.mensual) igual = igual && número.left(4) == fecha.toString(QStringLiteral("yyMM"));
     if (igual) return;
     // Another month (or company): the next number there, under the counter's
-    // lock. The document's old code leaves first, so that the numbers in use of
-    // its new month are read without it.
+    // lock, passing codes in use there. The document's old code leaves first, so
+    // that the numbers in use of its new month are read without it.
+    if (cifras <= 0) cifras = comun::VariablesBaseria().CifrasDocumentos.toInt();
+    const bool mensual = p.mensual;
+    p.códigos = {{QStringLiteral("CódigoPago"),
+                  [prefijo, dígitosEmpresa](long long n) {
+                      return prefijo + dígitosEmpresa + QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0'));
+                  }},
+                 {columnaCódigo, [mensual, cifras](long long n) {
+                      return mensual ? QString::number(n) : QStringLiteral("%1").arg(n, std::max(4, cifras), 10, QLatin1Char('0'));
+                  }}};
     c.Ejecutar(QStringLiteral("UPDATE %1 SET CódigoPago = NULL WHERE IdPago = ?").arg(tabla), {id});
     const long long n = basedatos::TomarNúmero(c, p);
-    const QString nueva = prefijo + dígitosEmpresa + QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0'));
-    if (cifras <= 0) cifras = comun::VariablesBaseria().CifrasDocumentos.toInt();
-    const QString código = p.mensual ? QString::number(n) : QStringLiteral("%1").arg(n, std::max(4, cifras), 10, QLatin1Char('0'));
-    c.Ejecutar(QStringLiteral("UPDATE %1 SET CódigoPago = ?, %2 = ? WHERE IdPago = ?").arg(tabla, columnaCódigo),
-               {nueva, código, id});
+    const QString nueva = p.códigos[0].deNúmero(n);
+    const QString código = p.códigos[1].deNúmero(n);
+    c.Ejecutar(QStringLiteral("UPDATE %1 SET CódigoPago = ?, %2 = ?, IdResolucion = ? WHERE IdPago = ?").arg(tabla, columnaCódigo),
+               {nueva, código, resolución, id});
     basedatos::AnotarNúmero(c, tabla, empresa, resolución, nueva, id);
     LblCódigo->setText(código);
 }

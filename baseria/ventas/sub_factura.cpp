@@ -31,6 +31,7 @@ CajaDocumento CajaVenta(const char* campo, const char* rótulo, double x, double
 DescripciónEditor DescripciónFactura() {
     DescripciónEditor d;
     d.variación = *editores::VariaciónDe(QStringLiteral("SubFactura"));
+    d.códigoTecleado = true;  // retyped over the label, with the workstation's permission
     d.título = QStringLiteral("FACTURA DE VENTA");
     d.botones = QStringLiteral("0|0|0|0|0|0;Salir sin grabar|Grabar y salir|Agregar detalle de la factura|"
                                "Borrar detalle de la factura|Agregar observación del producto|"

@@ -270,12 +270,15 @@ TEST_P(EsquemaEnMotor, UnaActualizaciónQueFallaNoDejaNadaAMedias) {
 
 // A database from before the unique indexes of product codes and document
 // numbers, holding codes and numbers twice: the upgrade renames the products'
-// doubles and says so, names the documents' doubles and leaves their index out
-// (opening again until they are mended), and never fails on them.
+// doubles and renumbers the purchases' (an internal code), keeps a legal
+// sequence's doubles (customer notes) outside their index, says each once,
+// creates every index and never runs again for them.
 TEST_P(EsquemaEnMotor, LaActualizaciónRenombraCódigosRepetidosYNombraNúmerosRepetidos) {
     CrearOActualizarEsquema(*c);
     c->Ejecutar("DROP INDEX ux_Productos_CódigoProducto");
     c->Ejecutar("DROP INDEX ux_Compras_IdEmpresa_Numeración");
+    c->Ejecutar("DROP INDEX ux_Compras_IdEmpresa_CódigoCompra");
+    c->Ejecutar("DROP INDEX ux_NotasDebito_IdEmpresa_IdResolucion_Numeración");
     c->Ejecutar("UPDATE VersiónEsquema SET Huella = 'anterior'");
     struct Producto {
         const char* código;
@@ -287,17 +290,37 @@ TEST_P(EsquemaEnMotor, LaActualizaciónRenombraCódigosRepetidosYNombraNúmerosR
         ids.push_back(c->InsertarDevolviendoId("INSERT INTO Productos (CódigoProducto, NombreProducto) VALUES (?, 'x')",
                                                {p.código}, "IdProducto")
                           .Entero());
-    // Purchase numbers: company 2 holds OC0200000002 twice; the void "*" ones and
-    // another company's same code are no doubles.
-    const char* const compras[][2] = {{"2", "OC0200000002"}, {"2", "OC0200000002"}, {"1", "OC0200000002"},
-                                      {"2", "*"},            {"2", "*"},            {"2", "OC0200000003"}};
+    // Purchase numbers: company 2 holds OC0200000002 twice and code 0003 twice
+    // (each later one takes the company's next number, in the order of the rows);
+    // the void "*" ones and another company's same code are no doubles.
+    struct Compra {
+        long long empresa;
+        const char* numeración;
+        const char* código;
+        const char* queda;  // the number after the upgrade, and the code
+        const char* quedaCódigo;
+    };
+    const Compra compras[] = {{2, "OC0200000002", "0002", "OC0200000002", "0002"},
+                              {2, "OC0200000002", "0002", "OC0200000006", "0006"},
+                              {1, "OC0200000002", "0002", "OC0200000002", "0002"},
+                              {2, "*", "*", "*", "*"},
+                              {2, "*", "*", "*", "*"},
+                              {2, "OC0200000003", "0003", "OC0200000003", "0003"},
+                              {2, "OC0200000005", "0003", "OC0200000007", "0007"}};
     std::vector<long long> idsCompras;
-    for (const auto& k : compras)
-        idsCompras.push_back(c->InsertarDevolviendoId("INSERT INTO Compras (IdEmpresa, Numeración) VALUES (?, ?)",
-                                                      {QString(k[0]).toLongLong(), k[1]}, "IdCompra")
+    for (const Compra& k : compras)
+        idsCompras.push_back(c->InsertarDevolviendoId("INSERT INTO Compras (IdEmpresa, Numeración, CódigoCompra) VALUES (?, ?, ?)",
+                                                      {k.empresa, k.numeración, k.código}, "IdCompra")
                                  .Entero());
+    // Customer notes, a legal sequence: two under one number.
+    std::vector<long long> notas;
+    for (int i = 0; i < 3; ++i)
+        notas.push_back(c->InsertarDevolviendoId("INSERT INTO NotasDebito (IdEmpresa, IdResolucion, Numeración) VALUES (1, 5, ?)",
+                                                 {i < 2 ? "ND0100000001" : "ND0100000002"}, "IdNota")
+                            .Entero());
 
     const QStringList avisos = CrearOActualizarEsquema(*c);
+    const std::string dichos = avisos.join('\n').toStdString();
 
     for (std::size_t i = 0; i < std::size(productos); ++i) {
         const QString queda = productos[i].queda ? QString(productos[i].queda)
@@ -306,28 +329,48 @@ TEST_P(EsquemaEnMotor, LaActualizaciónRenombraCódigosRepetidosYNombraNúmerosR
         if (!productos[i].queda) {
             EXPECT_TRUE(avisos.join('\n').contains(QStringLiteral("El producto %1 tenía el código repetido %2; su código ahora es %3")
                                                         .arg(ids[i]).arg(productos[i].código, queda)))
-                << avisos.join('\n').toStdString();
+                << dichos;
         }
     }
     // Codes are unique from now on, whatever their case; empty codes are not codes.
     EXPECT_THROW(c->Ejecutar("INSERT INTO Productos (CódigoProducto) VALUES ('b-1')"), ErrorBaseDatos);
     c->Ejecutar("INSERT INTO Productos (CódigoProducto) VALUES ('')");
 
-    const QString esperado = QStringLiteral("2, OC0200000002: IdCompra %1, %2").arg(idsCompras[0]).arg(idsCompras[1]);
-    ASSERT_EQ(avisos.filter("Compras").size(), 1) << avisos.join('\n').toStdString();
-    EXPECT_TRUE(avisos.filter("Compras")[0].contains(esperado)) << avisos.filter("Compras")[0].toStdString();
-    EXPECT_EQ(avisos.size(), 3);  // two renamed products, one table with doubles
+    for (std::size_t i = 0; i < std::size(compras); ++i) {
+        Registros k = c->Consultar("SELECT Numeración, CódigoCompra FROM Compras WHERE IdCompra = ?", {idsCompras[i]});
+        EXPECT_EQ(k.Campo(0).Texto(), compras[i].queda) << i;
+        EXPECT_EQ(k.Campo(1).Texto(), compras[i].quedaCódigo) << i;
+    }
+    EXPECT_EQ(avisos.filter("La compra").size(), 2) << dichos;
+    EXPECT_TRUE(avisos.join('\n').contains(QStringLiteral("La compra %1 de la empresa 2 tenía el número repetido OC0200000002 "
+                                                          "(código 0002); su número ahora es OC0200000006 (código 0006).")
+                                               .arg(idsCompras[1])))
+        << dichos;
+    const QString esperado = QStringLiteral("1, 5, ND0100000001: IdNota %1, %2").arg(notas[0]).arg(notas[1]);
+    ASSERT_EQ(avisos.filter("NotasDebito").size(), 1) << dichos;
+    EXPECT_TRUE(avisos.filter("NotasDebito")[0].contains(esperado)) << dichos;
+    EXPECT_EQ(avisos.size(), 5) << dichos;  // two products, two purchases, one table of notes
     EXPECT_EQ(VersiónEsquema(*c), VersiónActualEsquema());
-    // Every row is kept; the upgrade runs again at the next opening and says it again.
-    EXPECT_EQ(Contar("Compras"), 6);
-    EXPECT_EQ(CrearOActualizarEsquema(*c).filter("Compras").size(), 1);
+    EXPECT_EQ(Contar("Compras"), 7);
+    EXPECT_EQ(Contar("NotasDebito"), 3);
 
-    // Once mended, the next opening creates the index, and then says nothing.
-    c->Ejecutar("UPDATE Compras SET Numeración = 'OC0200000004' WHERE IdCompra = ?", {idsCompras[1]});
-    EXPECT_TRUE(CrearOActualizarEsquema(*c).isEmpty());
+    // Every index stands: a purchase number or code, or a note's number, is never
+    // issued twice again; the kept double stays as it was.
     EXPECT_THROW(c->Ejecutar("INSERT INTO Compras (IdEmpresa, Numeración) VALUES (2, 'OC0200000003')"), ErrorBaseDatos);
-    c->Ejecutar("INSERT INTO Compras (IdEmpresa, Numeración) VALUES (2, '*')");
+    EXPECT_THROW(c->Ejecutar("INSERT INTO Compras (IdEmpresa, Numeración, CódigoCompra) VALUES (2, 'OC0200000009', '0006')"),
+                 ErrorBaseDatos);
+    c->Ejecutar("INSERT INTO Compras (IdEmpresa, Numeración, CódigoCompra) VALUES (2, '*', '*')");
+    EXPECT_THROW(c->Ejecutar("INSERT INTO NotasDebito (IdEmpresa, IdResolucion, Numeración) VALUES (1, 5, 'ND0100000001')"),
+                 ErrorBaseDatos);
+    EXPECT_THROW(c->Ejecutar("INSERT INTO NotasDebito (IdEmpresa, IdResolucion, Numeración) VALUES (1, 5, 'ND0100000002')"),
+                 ErrorBaseDatos);
+    // The later note's number retyped to a free one is kept.
+    c->Ejecutar("UPDATE NotasDebito SET Numeración = 'ND0100000003' WHERE IdNota = ?", {notas[1]});
+
+    // The next opening says nothing and upgrades nothing.
     EXPECT_TRUE(CrearOActualizarEsquema(*c).isEmpty());
+    EXPECT_EQ(c->Consultar("SELECT Huella FROM VersiónEsquema").Campo(0).TextoInvariante(),
+              HuellaEsquema(EsquemaEmpresa(), c->motor()));
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Ambos, EsquemaEnMotor);

@@ -251,7 +251,8 @@ TEST_P(NumeraciónFacturas, UnPagoEnElServidorSonCincoViajes) {
 }
 
 // A database that already holds a code twice, from before codes were kept
-// unique, is upgraded and opens; without repeated codes the index is made.
+// unique, is upgraded and opens; both invoices are kept, the later one outside
+// the index, which stands at once over the rest: the code is never issued again.
 TEST_P(NumeraciónFacturas, UnaBaseConCodigosRepetidosSeActualizaYAbre) {
     auto c = pruebas::BaseConEsquema(GetParam());
     SALTAR_SIN_MOTOR(c);
@@ -266,9 +267,9 @@ TEST_P(NumeraciónFacturas, UnaBaseConCodigosRepetidosSeActualizaYAbre) {
     };
     ASSERT_NO_THROW(otraVez());
     EXPECT_EQ(basedatos::VersiónEsquema(*c), basedatos::VersiónActualEsquema());
-    c->Ejecutar(QStringLiteral("DELETE FROM Facturas WHERE Numeración = 'POS'"));
+    EXPECT_EQ(c->Consultar(QStringLiteral("SELECT count(*) FROM Facturas WHERE CódigoFactura = '1001'")).Campo(0).Entero(), 2);
+    EXPECT_THROW(c->Ejecutar(factura, {QStringLiteral("FA0000001002")}), ErrorBaseDatos);
     ASSERT_NO_THROW(otraVez());
-    EXPECT_THROW(c->Ejecutar(factura, {QStringLiteral("FA0000001001")}), ErrorBaseDatos);
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, NumeraciónFacturas);

@@ -67,10 +67,10 @@ protected:
     }
     QString Compra(int facturarIva = 1, const char* numeración = "OC0100000001", long long proveedor = 0,
                    const char* factura = "") {
-        // A number is the company's once: an earlier purchase of the test that
-        // holds it steps aside.
-        c_->Ejecutar(QStringLiteral("UPDATE Compras SET Numeración = Numeración || '-' || IdCompra WHERE IdEmpresa = 1 "
-                                    "AND Numeración = ?"),
+        // A number and its code are the company's once: an earlier purchase of
+        // the test that holds them steps aside.
+        c_->Ejecutar(QStringLiteral("UPDATE Compras SET Numeración = Numeración || '-' || IdCompra, "
+                                    "CódigoCompra = CódigoCompra || '-' || IdCompra WHERE IdEmpresa = 1 AND Numeración = ?"),
                      {QString::fromUtf8(numeración)});
         return c_->InsertarDevolviendoId(
                      QStringLiteral("INSERT INTO Compras (Numeración, CódigoCompra, IdEmpresa, FechaCompra, FechaVencimiento, "

@@ -182,14 +182,15 @@ TEST_P(Marco, SalirDeUnoNuevoQuitaLoDeLaAperturaYAnulaElNumerado) {
         Valor numeración;
         bool quedaAnulado;  // else the header is deleted
         bool cajaCerrar = false;  // left by the window's close box
+        const char* código = "*";  // a kept (voided) purchase's code stays its own
     };
-    const Caso casos[] = {{"numerado", Valor(QStringLiteral("OC0100000005")), true},
+    const Caso casos[] = {{"numerado", Valor(QStringLiteral("OC0100000005")), true, false, "000005"},
                           {"sin número", Valor::Nulo(), false},
                           {"número pendiente", Valor(QStringLiteral("*")), false},
-                          {"caja de cerrar", Valor(QStringLiteral("OC0100000006")), true, true}};
+                          {"caja de cerrar", Valor(QStringLiteral("OC0100000006")), true, true, "000006"}};
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);
-        const QString id = Compra(k.numeración, "000005", 1);
+        const QString id = Compra(k.numeración, k.código, 1);
         c_->Ejecutar(QStringLiteral("INSERT INTO RetencionesDocumentos (IdCompra, IdConcepto, BaseCobro) VALUES (?, 1, 1000)"),
                      {id.toLongLong()});
         EditorPrueba f;

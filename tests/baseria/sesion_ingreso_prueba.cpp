@@ -379,7 +379,11 @@ TEST(ProbarConexión, DiceLoQueLaActualizaciónNoPudoHacer) {
     EXPECT_EQ(Probar(d), 1);
     ASSERT_EQ(diálogos->mensajes.size(), 1u);
     EXPECT_EQ(diálogos->mensajes[0].título, "Actualización de la base de datos");
-    EXPECT_TRUE(diálogos->mensajes[0].texto.contains("1, OC0100000009: IdCompra 5, 8")) << diálogos->mensajes[0].texto.toStdString();
+    EXPECT_TRUE(diálogos->mensajes[0].texto.contains("La compra 8 de la empresa 1 tenía el número repetido OC0100000009"))
+        << diálogos->mensajes[0].texto.toStdString();
+    // Said once: the next login says nothing.
+    EXPECT_EQ(Probar(d), 1);
+    EXPECT_EQ(diálogos->mensajes.size(), 1u);
     comun::FijarConexiónCompartida(nullptr);
 }
 
