@@ -84,6 +84,7 @@ TEST(InicioVendora, LoQueLaActualizaciónRenombróSeDiceAlIngresarUnaVez) {
 
     // Another file's login keeps the notice for the demo file's.
     const auto otra = baseria::DatosConexiónIngreso("Admin", "", "", "otra.db", "", "");
+    plataforma::AbrirSQLite(otra.baseDatos, true);
     EXPECT_EQ(baseria::Probar(otra), 1);
     EXPECT_FALSE(diálogos->Mostró(renombrado));
 
