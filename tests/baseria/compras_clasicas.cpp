@@ -6,6 +6,7 @@
 // box, the purchase code retyped, the rules every document editor keeps, and a
 // picture of each editor opened as the purchase opener opens it.
 #include "basedatos/contabilidad_fixture.h"
+#include "basedatos/deudas_libro.h"
 #include "conexion_que_falla.h"
 #include "baseria/abridores/abridores_publicos.h"
 #include "baseria/abridores/registro_abridores.h"
@@ -56,7 +57,8 @@ Fábrica Hacer() {
     return [] { return std::make_unique<T>(); };
 }
 
-class ComprasClásicas : public ConDocumentos {
+// Every test ends with the debts equal to the ledger.
+class ComprasClásicas : public pruebas_deudas::AlTerminarDeudasIgualAlLibro<pruebas_contabilidad::ConDocumentos> {
 protected:
     void SetUp() override {
         ConDocumentos::SetUp();

@@ -4,6 +4,7 @@
 // return, a balanced entry that reverses the returned share, and the rules of
 // leaving, locking and saving every document editor keeps.
 #include "basedatos/contabilidad_fixture.h"
+#include "basedatos/deudas_libro.h"
 #include "conexion_que_falla.h"
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/formularios/modal.h"
@@ -48,7 +49,8 @@ struct Línea {
     const char* iva;
 };
 
-class Notas : public pruebas_contabilidad::ConDocumentos {
+// Every test ends with the debts equal to the ledger.
+class Notas : public pruebas_deudas::AlTerminarDeudasIgualAlLibro<pruebas_contabilidad::ConDocumentos> {
 protected:
     void SetUp() override {
         ConDocumentos::SetUp();

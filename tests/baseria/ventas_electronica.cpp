@@ -4,6 +4,7 @@
 // the records read them, the lock, leaving a new invoice, and its opening
 // through the invoice opener; on both engines.
 #include "basedatos/contabilidad_fixture.h"
+#include "basedatos/deudas_libro.h"
 #include "baseria/abridores/abridores_publicos.h"
 #include "baseria/formularios/modal.h"
 #include "baseria/ventas/sub_factura_electronica.h"
@@ -28,7 +29,8 @@ using pruebas_contabilidad::ConDocumentos;
 
 Decimal D(const char* texto) { return *Decimal::Leer(QString::fromUtf8(texto)); }
 
-class FacturaElectrónica : public ConDocumentos {
+// Every test ends with the debts equal to the ledger.
+class FacturaElectrónica : public pruebas_deudas::AlTerminarDeudasIgualAlLibro<pruebas_contabilidad::ConDocumentos> {
 protected:
     void SetUp() override {
         ConDocumentos::SetUp();

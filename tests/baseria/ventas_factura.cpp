@@ -1,6 +1,7 @@
 // The basic sales-invoice editor: its line amounts and totals as a table of
 // cases, on both engines, and its opening through the invoice opener.
 #include "basedatos/contabilidad_fixture.h"
+#include "basedatos/deudas_libro.h"
 #include "conexion_que_falla.h"
 #include "baseria/abridores/abridores_publicos.h"
 #include "baseria/abridores/registro_abridores.h"
@@ -25,7 +26,8 @@ using pruebas_contabilidad::ConDocumentos;
 
 Decimal D(const char* texto) { return *Decimal::Leer(QString::fromUtf8(texto)); }
 
-class Factura : public ConDocumentos {
+// Every test ends with the debts equal to the ledger.
+class Factura : public pruebas_deudas::AlTerminarDeudasIgualAlLibro<pruebas_contabilidad::ConDocumentos> {
 protected:
     struct Encabezado {
         int aplicarIva = 1;
