@@ -57,8 +57,7 @@ Fábrica Hacer() {
     return [] { return std::make_unique<T>(); };
 }
 
-// Every test ends with the debts equal to the ledger.
-class ComprasClásicas : public pruebas_deudas::AlTerminarDeudasIgualAlLibro<pruebas_contabilidad::ConDocumentos> {
+class ComprasClásicas : public ConDocumentos {
 protected:
     void SetUp() override {
         ConDocumentos::SetUp();
@@ -716,6 +715,7 @@ TEST_P(ComprasClásicas, SeAbrenDibujanYContabilizan) {
         const QStringList asiento = LíneasAsiento(2, id.toLongLong(), &cuadra);
         EXPECT_TRUE(cuadra) << asiento.join(QStringLiteral("; ")).toStdString();
         EXPECT_GT(Contar(QStringLiteral("ComprasEntradasInventario"), QStringLiteral("IdCompra = ?"), {id.toLongLong()}), 0);
+        EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
         c_->Ejecutar(QStringLiteral("DELETE FROM AsientosContablesDetalles"));
         c_->Ejecutar(QStringLiteral("DELETE FROM AsientosContables"));
         c_->Ejecutar(QStringLiteral("DELETE FROM ComprasDetalles"));

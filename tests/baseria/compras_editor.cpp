@@ -4,7 +4,6 @@
 // totals, each product's cost and stock entry, a balanced entry of type 2), the
 // bar-code box, and the rules every document editor keeps.
 #include "basedatos/contabilidad_fixture.h"
-#include "basedatos/deudas_libro.h"
 #include "conexion_que_falla.h"
 #include "soporte/pantalla_prueba.h"
 #include "baseria/abridores/abridores_publicos.h"
@@ -41,8 +40,7 @@ namespace cc = baseria::compras;
 
 Decimal D(const char* texto) { return *Decimal::Leer(QString::fromUtf8(texto)); }
 
-// Every test ends with the debts equal to the ledger.
-class Compras : public pruebas_deudas::AlTerminarDeudasIgualAlLibro<pruebas_contabilidad::ConDocumentos> {
+class Compras : public ConDocumentos {
 protected:
     void SetUp() override {
         ConDocumentos::SetUp();

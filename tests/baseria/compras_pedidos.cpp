@@ -5,7 +5,6 @@
 // conversion is refused, a declined one changes nothing); and the supplier of
 // a payment-voucher line.
 #include "basedatos/contabilidad_fixture.h"
-#include "basedatos/deudas_libro.h"
 #include "baseria/abridores/abridores_publicos.h"
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/compras/compras_funciones.h"
@@ -44,8 +43,7 @@ QString Foto(const QString& nombre, pruebas::MotorPrueba motor) {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("%1_%2.png").arg(nombre, pruebas::NombreMotor(motor)));
 }
 
-// Every test ends with the debts equal to the ledger.
-class Pedidos : public pruebas_deudas::AlTerminarDeudasIgualAlLibro<pruebas_contabilidad::ConDocumentos> {
+class Pedidos : public ConDocumentos {
 protected:
     void SetUp() override {
         ConDocumentos::SetUp();

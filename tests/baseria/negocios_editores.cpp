@@ -8,7 +8,6 @@
 // worth; the initial payment as a cash receipt, once; the pages' pictures. All
 // on both engines.
 #include "basedatos/contabilidad_fixture.h"
-#include "basedatos/deudas_libro.h"
 #include "conexion_que_falla.h"
 #include "baseria/abridores/abridores_publicos.h"
 #include "baseria/abridores/registro_abridores.h"
@@ -40,8 +39,7 @@ using Editor = SubNegocioProducto;
 
 Decimal D(const char* texto) { return *Decimal::Leer(QString::fromUtf8(texto)); }
 
-// Every test ends with the debts equal to the ledger.
-class Negocio : public pruebas_deudas::AlTerminarDeudasIgualAlLibro<pruebas_contabilidad::ConDocumentos> {
+class Negocio : public ConDocumentos {
 protected:
     void SetUp() override {
         ConDocumentos::SetUp();

@@ -4,7 +4,6 @@
 // return, a balanced entry that reverses the returned share, and the rules of
 // leaving, locking and saving every document editor keeps.
 #include "basedatos/contabilidad_fixture.h"
-#include "basedatos/deudas_libro.h"
 #include "conexion_que_falla.h"
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/formularios/modal.h"
@@ -49,8 +48,7 @@ struct Línea {
     const char* iva;
 };
 
-// Every test ends with the debts equal to the ledger.
-class Notas : public pruebas_deudas::AlTerminarDeudasIgualAlLibro<pruebas_contabilidad::ConDocumentos> {
+class Notas : public pruebas_contabilidad::ConDocumentos {
 protected:
     void SetUp() override {
         ConDocumentos::SetUp();

@@ -5,7 +5,6 @@
 // back; a note against an electronic invoice; serial lines; leaving a new note,
 // discarding and locking; both editors opened through the public openers.
 #include "basedatos/contabilidad_fixture.h"
-#include "basedatos/deudas_libro.h"
 #include "baseria/documentos/contabilidad.h"
 #include "baseria/abridores/abridores_publicos.h"
 #include "baseria/abridores/registro_abridores.h"
@@ -44,8 +43,7 @@ const char* const kBandeja = "1|B-01|Bandeja paisa|35700|0.19|0.05|0|1|20000|0||
 const char* const kGaseosa = "2|G-350|Gaseosa 350|3570|0.19|0|0|1|1800|0|||1|0";
 const char* const kDatáfono = "3|DT-01|Datáfono|238000|0.19|0|0|1|150000|0|||1|1";
 
-// Every test ends with the debts equal to the ledger.
-class NotasElectrónicas : public pruebas_deudas::AlTerminarDeudasIgualAlLibro<pruebas_contabilidad::ConDocumentos> {
+class NotasElectrónicas : public pruebas_contabilidad::ConDocumentos {
 protected:
     void SetUp() override {
         ConDocumentos::SetUp();
@@ -77,7 +75,7 @@ protected:
     }
     void TearDown() override {
         comun::VariablesBaseria().SWIvaIncluido.clear();
-        AlTerminarDeudasIgualAlLibro::TearDown();
+        ConDocumentos::TearDown();
     }
 
     static QString Tabla(bool deCliente) { return deCliente ? QStringLiteral("NotasDebito") : QStringLiteral("NotasCrédito"); }

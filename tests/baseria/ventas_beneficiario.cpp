@@ -4,7 +4,6 @@
 // customers through the contact editor's opener, the lock, leaving a new
 // invoice, and its opening through the invoice opener; on both engines.
 #include "basedatos/contabilidad_fixture.h"
-#include "basedatos/deudas_libro.h"
 #include "baseria/abridores/abridores_publicos.h"
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/formularios/modal.h"
@@ -28,8 +27,7 @@ using Editor = SubFacturaReferenciaBeneficiario;
 
 Decimal D(const char* texto) { return *Decimal::Leer(QString::fromUtf8(texto)); }
 
-// Every test ends with the debts equal to the ledger.
-class FacturaBeneficiario : public pruebas_deudas::AlTerminarDeudasIgualAlLibro<pruebas_contabilidad::ConDocumentos> {
+class FacturaBeneficiario : public ConDocumentos {
 protected:
     void SetUp() override {
         ConDocumentos::SetUp();

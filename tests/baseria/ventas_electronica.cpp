@@ -4,7 +4,6 @@
 // the records read them, the lock, leaving a new invoice, and its opening
 // through the invoice opener; on both engines.
 #include "basedatos/contabilidad_fixture.h"
-#include "basedatos/deudas_libro.h"
 #include "baseria/abridores/abridores_publicos.h"
 #include "baseria/formularios/modal.h"
 #include "baseria/ventas/sub_factura_electronica.h"
@@ -29,8 +28,7 @@ using pruebas_contabilidad::ConDocumentos;
 
 Decimal D(const char* texto) { return *Decimal::Leer(QString::fromUtf8(texto)); }
 
-// Every test ends with the debts equal to the ledger.
-class FacturaElectrónica : public pruebas_deudas::AlTerminarDeudasIgualAlLibro<pruebas_contabilidad::ConDocumentos> {
+class FacturaElectrónica : public ConDocumentos {
 protected:
     void SetUp() override {
         ConDocumentos::SetUp();

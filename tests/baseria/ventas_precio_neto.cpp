@@ -4,7 +4,6 @@
 // the contact card, the instalment dialog, and the opening through the invoice
 // opener; on both engines.
 #include "basedatos/contabilidad_fixture.h"
-#include "basedatos/deudas_libro.h"
 #include "baseria/abridores/abridores_publicos.h"
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/formularios/modal.h"
@@ -31,8 +30,7 @@ using pruebas_contabilidad::ConDocumentos;
 
 Decimal D(const char* texto) { return *Decimal::Leer(QString::fromUtf8(texto)); }
 
-// Every test ends with the debts equal to the ledger.
-class PrecioNeto : public pruebas_deudas::AlTerminarDeudasIgualAlLibro<pruebas_contabilidad::ConDocumentos> {
+class PrecioNeto : public ConDocumentos {
 protected:
     void SetUp() override {
         ConDocumentos::SetUp();

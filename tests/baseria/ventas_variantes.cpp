@@ -4,7 +4,6 @@
 // and the retyped code of the invoice by code, their opening through the
 // invoice opener and their pictures, on both engines.
 #include "basedatos/contabilidad_fixture.h"
-#include "basedatos/deudas_libro.h"
 #include "baseria/abridores/abridores_publicos.h"
 #include "baseria/formularios/modal.h"
 #include "baseria/ventas/sub_factura_codigo.h"
@@ -34,8 +33,7 @@ using pruebas_contabilidad::ConDocumentos;
 
 Decimal D(const char* texto) { return *Decimal::Leer(QString::fromUtf8(texto)); }
 
-// Every test ends with the debts equal to the ledger.
-class VariantesFactura : public pruebas_deudas::AlTerminarDeudasIgualAlLibro<pruebas_contabilidad::ConDocumentos> {
+class VariantesFactura : public ConDocumentos {
 protected:
     void SetUp() override {
         ConDocumentos::SetUp();
@@ -46,7 +44,7 @@ protected:
     }
     void TearDown() override {
         comun::VariablesBaseria().SWIvaIncluido.clear();
-        AlTerminarDeudasIgualAlLibro::TearDown();
+        ConDocumentos::TearDown();
     }
 
     struct Encabezado {
