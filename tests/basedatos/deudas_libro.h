@@ -167,8 +167,9 @@ template <class Base>
 class AlTerminarDeudasIgualAlLibro : public Base {
 protected:
     void TearDown() override {
-        if (this->c_ && !::testing::Test::HasFatalFailure() && !::testing::Test::IsSkipped())
+        if (this->c_ && !::testing::Test::HasFatalFailure() && !::testing::Test::IsSkipped()) {
             EXPECT_TRUE(DeudasIgualAlLibro(*this->c_)) << "at the end of the test";
+        }
         Base::TearDown();
     }
 };

@@ -3,6 +3,7 @@
 // saved on a second workstation and a voucher, with taxes, discounts and
 // withholdings. After each step, what the debts say every customer and
 // supplier owes equals the party's balance in the ledger.
+#include "basedatos/deudas_libro.h"
 #include "tesoreria_datos.h"
 
 #include "baseria/abridores/abridores_publicos.h"
@@ -155,9 +156,9 @@ protected:
     void Cobrar() {
         const long long id = NuevoRecibo();
         ASSERT_GT(id, 0);
-        baseria::SubRecibo f;
+        baseria::tesoreria::SubRecibo f;
         f.Abrir(QString::number(id), 1, 0);
-        f.Txt[baseria::SubRecibo::kCliente]->LlenarDatos(Valor(5), 0, 1);
+        f.Txt[baseria::tesoreria::SubRecibo::kCliente]->LlenarDatos(Valor(5), 0, 1);
         f.LlenarDeudas();
         ASSERT_GT(f.MSCuentaPendientes->CantidadRegistros(), 0);
         for (int i = 0; i < f.MSCuentaPendientes->CantidadRegistros(); ++i) EXPECT_TRUE(f.AgregarDeuda(i)) << Mensajes();
@@ -171,9 +172,9 @@ protected:
     void Pagar() {
         const long long id = NuevoEgreso();
         ASSERT_GT(id, 0);
-        baseria::SubEgreso f;
+        baseria::tesoreria::SubEgreso f;
         f.Abrir(QString::number(id), 1, 0);
-        f.Txt[baseria::SubEgreso::kProveedor]->LlenarDatos(Valor(8), 0, 1);
+        f.Txt[baseria::tesoreria::SubEgreso::kProveedor]->LlenarDatos(Valor(8), 0, 1);
         f.LlenarDeudas();
         ASSERT_GT(f.MSCuentaPendientes->CantidadRegistros(), 0);
         for (int i = 0; i < f.MSCuentaPendientes->CantidadRegistros(); ++i) EXPECT_TRUE(f.AgregarDeuda(i)) << Mensajes();

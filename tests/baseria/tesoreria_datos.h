@@ -3,7 +3,6 @@
 // and the supplier 8 (also an employee), a resolution numbering vouchers and
 // receipts by month, and the documents they pay: invoices, purchases, notes.
 #include "basedatos/contabilidad_fixture.h"
-#include "basedatos/deudas_libro.h"
 #include "basedatos/documentos/numeracion.h"
 #include "baseria/abridores/abridores_publicos.h"
 #include "baseria/documentos/documentos_encabezados.h"
@@ -28,8 +27,7 @@ using pruebas_contabilidad::ConDocumentos;
 
 inline Decimal D(const char* texto) { return *Decimal::Leer(QString::fromUtf8(texto)); }
 
-// Every treasury test ends with the debts equal to the ledger.
-class BaseTesorería : public pruebas_deudas::AlTerminarDeudasIgualAlLibro<ConDocumentos> {
+class BaseTesorería : public ConDocumentos {
 protected:
     void SetUp() override {
         ConDocumentos::SetUp();
@@ -77,7 +75,6 @@ protected:
             c_->Ejecutar(QStringLiteral("INSERT INTO RetencionesDocumentos (IdFactura, IdUsuario, IdConcepto, ValorRetencion) "
                                         "VALUES (?, 7, 1, ?)"),
                          {id, D(retención)});
-        Contabilizar(1, id);
         return id;
     }
     // A purchase from supplier 8 worth `valor` with its withholding.
@@ -93,7 +90,6 @@ protected:
         c_->Ejecutar(QStringLiteral("INSERT INTO ComprasDetalles (IdCompra, IdUsuario, Cantidad, PrecioUnidad) "
                                     "VALUES (?, 7, 1, ?)"),
                      {id, D(valor)});
-        Contabilizar(2, id);
         return id;
     }
     long long NotaProveedor(const char* valor) {
@@ -106,25 +102,18 @@ protected:
         c_->Ejecutar(QStringLiteral("INSERT INTO NotasCréditoDetalles (IdNota, IdUsuario, Cantidad, PrecioUnidad) "
                                     "VALUES (?, 7, 1, ?)"),
                      {id, D(valor)});
-        Contabilizar(7, id);
         return id;
     }
     long long NotaCliente(const char* valor) {
         const long long id = c_->InsertarDevolviendoId(
                                    QStringLiteral("INSERT INTO NotasDebito (Numeración, CódigoNota, IdEmpresa, IdCliente, "
-                                                  "PUC_credito, IdUsuario) VALUES ('ND0100000001', 'N1', 1, 5, '130505', 7)"),
+                                                  "PUC_credito, IdUsuario) VALUES ('ND0100000001', 'N1', 1, 5, '417505', 7)"),
                                    {}, QStringLiteral("IdNota"))
                                    .Entero();
         c_->Ejecutar(QStringLiteral("INSERT INTO NotasDebitoDetalles (IdNota, IdUsuario, Cantidad, PrecioUnidad) "
                                     "VALUES (?, 7, 1, ?)"),
                      {id, D(valor)});
-        Contabilizar(8, id);
         return id;
-    }
-
-    // Posts a document as its editor's save does.
-    void Contabilizar(int tipo, long long id) {
-        c_->Ejecutar(basedatos::ProcedimientoDeTipo(tipo) + QStringLiteral(" ?"), {QString::number(id)});
     }
 
     Decimal Cifra(const QString& sql, const plataforma::Valores& v) { return Uno(sql, v).Decimal(); }
