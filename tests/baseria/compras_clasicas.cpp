@@ -6,6 +6,7 @@
 // box, the purchase code retyped, the rules every document editor keeps, and a
 // picture of each editor opened as the purchase opener opens it.
 #include "basedatos/contabilidad_fixture.h"
+#include "basedatos/deudas_libro.h"
 #include "conexion_que_falla.h"
 #include "baseria/abridores/abridores_publicos.h"
 #include "baseria/abridores/registro_abridores.h"
@@ -714,6 +715,7 @@ TEST_P(ComprasClásicas, SeAbrenDibujanYContabilizan) {
         const QStringList asiento = LíneasAsiento(2, id.toLongLong(), &cuadra);
         EXPECT_TRUE(cuadra) << asiento.join(QStringLiteral("; ")).toStdString();
         EXPECT_GT(Contar(QStringLiteral("ComprasEntradasInventario"), QStringLiteral("IdCompra = ?"), {id.toLongLong()}), 0);
+        EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
         c_->Ejecutar(QStringLiteral("DELETE FROM AsientosContablesDetalles"));
         c_->Ejecutar(QStringLiteral("DELETE FROM AsientosContables"));
         c_->Ejecutar(QStringLiteral("DELETE FROM ComprasDetalles"));

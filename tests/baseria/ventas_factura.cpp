@@ -1,6 +1,7 @@
 // The basic sales-invoice editor: its line amounts and totals as a table of
 // cases, on both engines, and its opening through the invoice opener.
 #include "basedatos/contabilidad_fixture.h"
+#include "basedatos/deudas_libro.h"
 #include "conexion_que_falla.h"
 #include "baseria/abridores/abridores_publicos.h"
 #include "baseria/abridores/registro_abridores.h"
@@ -206,6 +207,7 @@ TEST_P(Factura, GrabarEscribeYPublicaOnada) {
         ASSERT_TRUE(f.Cerrada());
         EXPECT_EQ(Contar(QStringLiteral("AsientosContables"), QStringLiteral("TipoDocumento = 1 AND IdRegistro = ?"), {id.toLongLong()}), 1);
     }
+    EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
 }
 
 // Leaving a new invoice removes what its opening wrote, including the rows that

@@ -3,6 +3,9 @@
 // new document opens in its editor through the public openers with the
 // configuration string the user's rights give, first through stand-ins that
 // record what each editor receives, then through the real editors.
+#include "basedatos/compras/tablas_compras.h"
+#include "basedatos/documentos/asientos.h"
+#include "basedatos/documentos/contabilizacion.h"
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/compras/sub_compra_saludable.h"
 #include "baseria/formularios/modal.h"
@@ -228,6 +231,74 @@ TEST_P(Oficina, LosEditoresRealesAbrenElElegidoYElNuevo) {
     ASSERT_EQ(Contar("SELECT COUNT(*) FROM Compras"), antes + 1);
     EXPECT_EQ(Contar("SELECT SwAnulado FROM Compras WHERE IdCompra = (SELECT MAX(IdCompra) FROM Compras)"), 1);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM ComprasDetalles"), 0);
+}
+
+// The purchases list shows every withholding of a purchase (its rows, its
+// single withholding and its VAT withholding) and the net to pay, as the
+// purchase totals them; the vouchers list shows the money each paid out, as
+// its entry takes it from the cash account (a void one paid nothing).
+TEST_P(Oficina, ComprasYEgresosDicenElNetoYLoPagado) {
+    basedatos::CargarCuentasPredeterminadas(*c_, 1);
+    c_->Ejecutar("INSERT INTO Contactos (IdContacto, Empresa, DocNúmero) VALUES (9001, 'Proveedor de la lista', '900901')");
+    const long long compra =
+        c_->InsertarDevolviendoId("INSERT INTO Compras (Numeración, CódigoCompra, IdEmpresa, FechaCompra, IdUsuario, "
+                                  "FacturarIVA, IdProveedor, NúmeroFactura, ReteIva, AplicaRetención, Retención, "
+                                  "BaseRetención, Descuento, ValorDescuento) VALUES ('OC01LISTA0001', 'L-1', 1, ?, 1, 1, "
+                                  "9001, 'FV-L1', 28.5, 1, 0.025, 1000, 0.05, 20)",
+                                  {QDate(2026, 11, 20)}, "IdCompra")
+            .Entero();
+    c_->Ejecutar("INSERT INTO ComprasDetalles (IdCompra, IdUsuario, IdEmpresa, Cantidad, PrecioUnidad, IvaPorcentaje, "
+                 "Descuento, UnidadesxEmpaque) VALUES (?, 1, 1, 2, 1000, 0.19, 0.1, 1), (?, 1, 1, 3, 350, 0.19, 0, 1)",
+                 {compra, compra});
+    c_->Ejecutar("INSERT INTO RetencionesDocumentos (IdCompra, IdConcepto, BaseCobro, Porcentaje, ValorRetencion) "
+                 "VALUES (?, 5, 0, 0.01, 28.5)",
+                 {compra});
+    basedatos::GrabarTotalesCompra(*c_, compra, basedatos::RetenciónÚnicaGuardada(*c_, compra, true));
+    const basedatos::TotalesCompra t = basedatos::TotalesDeCompra(*c_, compra);
+    // Every kind of withholding is there to be shown.
+    ASSERT_NE(t.retencionesFilas, plataforma::Decimal());
+    ASSERT_NE(t.retenciónÚnica, plataforma::Decimal());
+    ASSERT_NE(t.reteIva, plataforma::Decimal());
+
+    // Two vouchers of the supplier: one pays the purchase with a withholding
+    // and a discount and takes a note; the other is void.
+    const auto egreso = [&](const char* código, int anulado) {
+        const long long id =
+            c_->InsertarDevolviendoId("INSERT INTO Egresos (CódigoPago, CódigoEgreso, IdEmpresa, IdProveedor, IdCuenta, "
+                                      "FechaPago, IdUsuario, SwAnulado) VALUES (?, ?, 1, 9001, 0, ?, 1, ?)",
+                                      {QString::fromUtf8(código), QString::fromUtf8(código), QDate(2026, 11, 25), anulado},
+                                      "IdPago")
+                .Entero();
+        c_->Ejecutar("INSERT INTO EgresosDetalles (IdPago, IdFactura, Valor, Retención, Descuento, SWNotaDébito, "
+                     "SwNotaCredito, IdProveedor) VALUES (?, ?, ?, 12.5, 10, 0, 0, 9001), (?, 77, -100, 0, 0, 1, 0, 9001)",
+                     {id, compra, t.neto, id});
+        c_->Ejecutar(basedatos::ProcedimientoDeTipo(4) + " ?", {QString::number(id)});
+        return QString::number(id);
+    };
+    const QString pagado = egreso("EG-L1", 0), anulado = egreso("EG-L2", 1);
+    const plataforma::Decimal caja =
+        c_->Consultar("SELECT SUM(d.Crédito) FROM AsientosContablesDetalles d JOIN AsientosContables a ON a.Id = d.Id "
+                      "JOIN ConfCuentasContables k ON k.IdPuc = d.IdPuc AND k.IdEmpresa = 1 AND k.Concepto = 'Caja' "
+                      "WHERE a.TipoDocumento = 4 AND a.IdRegistro = ?",
+                      {pagado.toLongLong()})
+            .Campo(0)
+            .Decimal();
+    ASSERT_GT(caja, plataforma::Decimal());
+
+    VentanaOficina v;
+    v.resize(1400, 600);
+    v.Clases()->setCurrentRow(Clase("Compras"));
+    ASSERT_TRUE(IrA(v, "IdCompra", QString::number(compra)));
+    EXPECT_EQ(v.Grid()->InformacionRegistroActual("Retenciones").Decimal(), t.retenciones);
+    EXPECT_EQ(v.Grid()->InformacionRegistroActual("NetoPagar").Decimal(), t.neto);
+    EXPECT_TRUE(pruebas::GuardarImagen(v.grab().toImage(), QStringLiteral("oficina_compras_%1.png").arg(pruebas::NombreMotor(GetParam()))));
+
+    v.Clases()->setCurrentRow(Clase("Comprobantes de egreso"));
+    ASSERT_TRUE(IrA(v, "IdPago", pagado));
+    EXPECT_EQ(v.Grid()->InformacionRegistroActual("Pagado").Decimal(), caja);
+    ASSERT_TRUE(IrA(v, "IdPago", anulado));
+    EXPECT_EQ(v.Grid()->InformacionRegistroActual("Pagado").Decimal(), plataforma::Decimal());
+    EXPECT_TRUE(pruebas::GuardarImagen(v.grab().toImage(), QStringLiteral("oficina_egresos_%1.png").arg(pruebas::NombreMotor(GetParam()))));
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, Oficina);

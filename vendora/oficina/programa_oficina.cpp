@@ -47,15 +47,22 @@ const std::vector<ClaseOficina>& ClasesOficina() {
              COL_OFICINA("NombreCliente", "Cliente", 3200, 0, 0) COL_OFICINA("FormaPago", "Forma de pago", 1800, 0, 0)
                  COL_OFICINA("NetoFactura", "Neto", 1500, 1, 7),
          true},
+        // A purchase's withholdings are its rows, its single withholding and
+        // its VAT withholding, as its save totals them; the net to pay is what
+        // the voucher is offered (CuentasXPagar.CompraNeta: NetoPagar).
         {"Compras", A::Básico, 1,
          "SELECT c.IdCompra, c.CódigoCompra, c.FechaCompra, p.Nombre AS Proveedor, c.NúmeroFactura, "
-         "c.SubTotalBaseImpuestos, c.ValorImpuesto, c.TotalRetenciones FROM ComprasConsulta c "
+         "c.SubTotalBaseImpuestos, c.ValorImpuesto, ROUND(COALESCE(k.TotalRetenciones, 0), 2) + "
+         "ROUND(COALESCE(k.ValorRetención, 0), 2) + ROUND(COALESCE(k.ReteIva, 0), 2) AS Retenciones, "
+         "x.CompraNeta AS NetoPagar FROM ComprasConsulta c JOIN Compras k ON k.IdCompra = c.IdCompra "
+         "LEFT JOIN CuentasXPagar x ON x.IdCompra = c.IdCompra "
          "LEFT JOIN ContactosConsulta p ON p.IdContacto = c.IdProveedor",
          "IdCompra",
          COL_OFICINA("CódigoCompra", "Compra", 1200, 0, 0) COL_OFICINA("FechaCompra", "Fecha", 1300, 2, 26)
              COL_OFICINA("Proveedor", "Proveedor", 3000, 0, 0) COL_OFICINA("NúmeroFactura", "Factura proveedor", 1600, 0, 0)
                  COL_OFICINA("SubTotalBaseImpuestos", "Base", 1400, 1, 7) COL_OFICINA("ValorImpuesto", "Impuestos", 1300, 1, 7)
-                     COL_OFICINA("TotalRetenciones", "Retenciones", 1300, 1, 7),
+                     COL_OFICINA("Retenciones", "Retenciones", 1300, 1, 7)
+                         COL_OFICINA("NetoPagar", "Neto a pagar", 1500, 1, 7),
          true},
         {"Recibos de caja", A::Básico, 2,
          "SELECT r.IdPago, r.CódigoRecibo, r.FechaPago, p.Nombre AS Cliente, r.Observación, "
@@ -66,14 +73,20 @@ const std::vector<ClaseOficina>& ClasesOficina() {
              COL_OFICINA("Cliente", "Cliente", 3000, 0, 0) COL_OFICINA("Observación", "Observación", 3000, 0, 0)
                  COL_OFICINA("Valor", "Valor", 1500, 1, 7),
          true},
+        // The money a voucher paid out, as its entry takes it from the cash or
+        // bank account: each line's settled amount less what it withheld and
+        // discounted (a note's line, negative, lowers it); a void one paid
+        // nothing.
         {"Comprobantes de egreso", A::Básico, 3,
          "SELECT e.IdPago, e.CódigoEgreso, e.FechaPago, p.Nombre AS Proveedor, e.Observación, "
-         "(SELECT SUM(d.Valor) FROM EgresosDetalles d WHERE d.IdPago = e.IdPago) AS Valor FROM Egresos e "
+         "CASE WHEN COALESCE(e.SwAnulado, 0) = 1 THEN 0 ELSE COALESCE((SELECT SUM(ROUND(COALESCE(d.Valor, 0), 2) - "
+         "ROUND(COALESCE(d.Retención, 0), 2) - ROUND(COALESCE(d.Descuento, 0), 2)) FROM EgresosDetalles d "
+         "WHERE d.IdPago = e.IdPago), 0) END AS Pagado FROM Egresos e "
          "LEFT JOIN ContactosConsulta p ON p.IdContacto = e.IdProveedor",
          "IdPago",
          COL_OFICINA("CódigoEgreso", "Egreso", 1200, 0, 0) COL_OFICINA("FechaPago", "Fecha", 1300, 2, 26)
              COL_OFICINA("Proveedor", "Proveedor", 3000, 0, 0) COL_OFICINA("Observación", "Observación", 3000, 0, 0)
-                 COL_OFICINA("Valor", "Valor", 1500, 1, 7),
+                 COL_OFICINA("Pagado", "Pagado", 1500, 1, 7),
          true},
         {"Cotizaciones", A::Básico, 4,
          "SELECT q.IdCotización, q.Código, q.Fecha, p.Nombre AS Cliente, q.Total FROM CotizacionesConsulta q "
