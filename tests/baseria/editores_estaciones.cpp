@@ -37,6 +37,8 @@ struct Tipo {
     std::function<QString()> crear;
     std::function<std::unique_ptr<MarcoDocumento>(const QString&)> abrir;
     std::function<std::pair<QStringList, QStringList>(const QString&)> esperado;
+    // What the user does in the editor before the document's first save.
+    std::function<void(MarcoDocumento&)> preparar = [](MarcoDocumento&) {};
 };
 
 // What workstation B does before A leaves.
@@ -152,9 +154,6 @@ protected:
                                                   QStringLiteral("IdFactura"))
                                               .TextoInvariante();
                          Líneas(QStringLiteral("FacturasDetalles"), QStringLiteral("IdFactura"), id);
-                         c_->Ejecutar(QStringLiteral("INSERT INTO RetencionesDocumentos (IdFactura, IdUsuario, IdConcepto, "
-                                                     "BaseCobro, Porcentaje) VALUES (?, 7, 1, 0, 0.04)"),
-                                      {id.toLongLong()});
                          return id;
                      },
                      [](const QString& id) -> std::unique_ptr<MarcoDocumento> {
@@ -170,6 +169,14 @@ protected:
                          const Decimal retenido = Suma(QStringLiteral("SELECT SUM(ValorRetencion) FROM RetencionesDocumentos "
                                                                       "WHERE IdFactura = ?"), id);
                          return std::pair{Cifras({base + iva - retenido, retenido}), Cifras({base, iva})};
+                     },
+                     // The withholding row, its concept chosen in its grid: the editor computes it.
+                     [](MarcoDocumento& m) {
+                         auto& f = static_cast<baseria::ventas::SubFacturaElectronica&>(m);
+                         f.NuevaRetención();
+                         const int fila = f.MsRetenciones->CantidadRegistros() - 1;
+                         f.MsRetenciones->Save_Fields(QStringLiteral("IdConcepto"), Valor(1));
+                         emit f.MsRetenciones->CambioColumna(fila, 0, QStringLiteral("1|Retención servicios|0.04|0|1"));
                      }});
         // The customer note: returns and their VAT debited, the customer credited.
         t.push_back({"nota de cliente", 8, "NotasDebito", "NotasDebitoDetalles", "IdNota",
@@ -269,11 +276,15 @@ TEST_P(Estaciones, LaOtraEstaciónConservaLoSuyoYElAsientoEsElDocumento) {
             // The document as saved by its own editor: its figures and its entry.
             {
                 std::unique_ptr<MarcoDocumento> g = t.abrir(id);
+                t.preparar(*g);
                 g->Operación(1);
                 ASSERT_TRUE(g->Cerrada()) << (diálogos_->mensajes.empty() ? std::string()
                                                                           : diálogos_->mensajes.back().texto.toStdString());
             }
             ASSERT_EQ(Asiento(t.tipoContable, id), t.esperado(id));
+            if (t.tipoContable == 1)
+                ASSERT_GT(Uno(QStringLiteral("SELECT ValorRetencion FROM RetencionesDocumentos WHERE IdFactura = ?"),
+                              {id.toLongLong()}).Decimal(), Decimal());
             const std::vector<long long> números = Números(t, id);
             ASSERT_EQ(números.size(), 2u);
             diálogos_->Limpiar();
@@ -306,6 +317,7 @@ TEST_P(Estaciones, SóloLoPropioSinOtraEstación) {
         const QString id = t.crear();
         {
             std::unique_ptr<MarcoDocumento> g = t.abrir(id);
+            t.preparar(*g);
             g->Operación(1);
             ASSERT_TRUE(g->Cerrada());
         }
