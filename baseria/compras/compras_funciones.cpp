@@ -426,6 +426,7 @@ void EditorCompra::CambioRetención(int fila, int columna, const QString& datos)
 }
 
 void EditorCompra::NuevaRetención() {
+    if (!Anotando()) return AnotarEscrituras([&] { NuevaRetención(); });
     if (SoloLectura() || Cerrada()) return;
     if (!MsRetenciones->GrabarRegistros()) return;
     try {
@@ -440,6 +441,7 @@ void EditorCompra::NuevaRetención() {
 }
 
 void EditorCompra::BorrarRetención() {
+    if (!Anotando()) return AnotarEscrituras([&] { BorrarRetención(); });
     if (SoloLectura() || MsRetenciones->CantidadRegistros() == 0) return;
     txtDummis->setFocus();
     MsRetenciones->BorrarRegistro();
@@ -449,6 +451,7 @@ void EditorCompra::BorrarRetención() {
 // The supplier's default concepts in place of the purchase's withholdings, when
 // the company withholds on purchases.
 void EditorCompra::RetencionesProveedor(const QStringList& p) {
+    if (!Anotando()) return AnotarEscrituras([&] { RetencionesProveedor(p); });
     if (SoloLectura()) return;
     const bool aplicar = comun::VariablesBaseria().AplicarRetenciónCompras.trimmed() == QLatin1String("1");
     std::vector<long long> conceptos;
@@ -541,6 +544,7 @@ void EditorCompra::CambioEncabezado(int índice, const Valor& valor) {
 }
 
 void EditorCompra::NuevoProveedor() {
+    if (!Anotando()) return AnotarEscrituras([&] { NuevoProveedor(); });
     if (SoloLectura()) return;
     const QString id = AbrirEditorCompra(QStringLiteral("SubEmpleado"), {QStringLiteral("Nuevo"), QStringLiteral("3")}, QStringLiteral("0"));
     if (Entero(id) <= 0) return;
@@ -657,6 +661,7 @@ void EditorCompra::DescuentoLínea() {
 }
 
 void EditorCompra::DescuentoGlobal() {
+    if (!Anotando()) return AnotarEscrituras([&] { DescuentoGlobal(); });
     if (SoloLectura()) {
         plataforma::MsgBox(QStringLiteral("El documento ya esta registrado y no se puede agregar un desceunto"),
                            plataforma::Crítico, QStringLiteral("Agregar descuento"));
@@ -715,6 +720,7 @@ std::optional<QStringList> FilaProducto(const QString& campos, const QString& co
 }
 
 void EditorCompra::LlenarRegistroCódigo(const QString& texto) {
+    if (!Anotando()) return AnotarEscrituras([&] { LlenarRegistroCódigo(texto); });
     if (SoloLectura() || Cerrada()) return;
     const QString código = QString(texto).replace(u'\'', u'-').trimmed();
     if (código.isEmpty() || código == kTextoComandoCompras) return;

@@ -412,6 +412,7 @@ void EditorCompraClásica::SerialesLínea() {
 // --- The product-code box ---
 
 void EditorCompraClásica::LlenarRegistroCódigo(const QString& texto) {
+    if (!Anotando()) return AnotarEscrituras([&] { LlenarRegistroCódigo(texto); });
     if (SoloLectura() || Cerrada() || !o_.comando) return;
     const QString código = QString(texto).replace(u'\'', u'-').trimmed();
     if (código.isEmpty()) return;
@@ -581,6 +582,7 @@ void EditorCompraClásica::CambioEncabezado(int índice, const Valor& valor) {
 }
 
 void EditorCompraClásica::NuevoProveedor() {
+    if (!Anotando()) return AnotarEscrituras([&] { NuevoProveedor(); });
     if (SoloLectura()) return;
     const long long proveedor =
         AbrirEditorCompra(QStringLiteral("SubEmpleado"), {QStringLiteral("Nuevo"), QStringLiteral("3")}, QStringLiteral("0"))

@@ -450,17 +450,20 @@ void MarcoDocumento::CeldasLínea(int fila, const ImportesLínea& imp) {
 }
 
 void MarcoDocumento::Recalcular() {
-    std::vector<Decimal> sumas(d_.totales.size(), Decimal());
-    const int filas = MS->Registros() ? MS->Registros()->CantidadRegistros() : 0;
-    for (int f = 0; f < filas; ++f) {
-        const ImportesLínea imp = Importes(f);
-        CeldasLínea(f, imp);
-        for (std::size_t k = 0; k < sumas.size() && k < imp.totales.size(); ++k) sumas[k] += imp.totales[k];
-    }
-    AjustarTotales(sumas);
-    totales_ = sumas;
-    for (std::size_t k = 0; k < TxtTotales.size(); ++k) TxtTotales[k]->LlenarDatos(Valor(sumas[k]), 0);
-    AnotarEscrituras([&] { TrasRecalcular(); });
+    // An editor's totals may write rows (withholdings recomputed): its own.
+    AnotarEscrituras([&] {
+        std::vector<Decimal> sumas(d_.totales.size(), Decimal());
+        const int filas = MS->Registros() ? MS->Registros()->CantidadRegistros() : 0;
+        for (int f = 0; f < filas; ++f) {
+            const ImportesLínea imp = Importes(f);
+            CeldasLínea(f, imp);
+            for (std::size_t k = 0; k < sumas.size() && k < imp.totales.size(); ++k) sumas[k] += imp.totales[k];
+        }
+        AjustarTotales(sumas);
+        totales_ = sumas;
+        for (std::size_t k = 0; k < TxtTotales.size(); ++k) TxtTotales[k]->LlenarDatos(Valor(sumas[k]), 0);
+        TrasRecalcular();
+    });
 }
 
 // --- Commands ---
@@ -513,13 +516,11 @@ void MarcoDocumento::NuevaLínea() {
             marcas += QStringLiteral(", ?");
             valores.push_back(valor);
         }
-        auto c = comun::ConexiónCompartida();
-        const Valor número = c->InsertarDevolviendoId(
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(v.detalles, columnas, marcas), valores, v.númeroLíneas);
         // This opening's own line: discarding deletes it.
-        if (nuevo_ != 1 && sinDiario_ == 0)
-            Anotar(v.detalles, {v.númeroLíneas}, {número}, std::nullopt, LeerFila(*c, v.detalles, {v.númeroLíneas}, {número}),
-                   columnas.split(QStringLiteral(", ")));
+        AnotarEscrituras([&] {
+            comun::ConexiónCompartida()->InsertarDevolviendoId(
+                QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(v.detalles, columnas, marcas), valores, v.númeroLíneas);
+        });
     } catch (const plataforma::ErrorBaseDatos& e) {
         plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, d_.título);
         return;
@@ -968,19 +969,26 @@ void MarcoDocumento::EscrituraGrid(plataforma::Conexión& c, const telarin::Escr
 }
 
 std::vector<MarcoDocumento::TablaVigilada> MarcoDocumento::TablasVigiladas(plataforma::Conexión& c) {
-    const FilaVariación& v = d_.variación;
-    std::vector<TablaVigilada> tablas{{v.detalles, DondeLíneas(v), {IdLíneas()}, {v.númeroLíneas}}};
-    for (const FilasDocumento& t : d_.filasDocumento) {
-        auto k = clavesTablas_.find(t.tabla);
+    // Each table's primary key, from the catalogue; the lines' own key (the last
+    // column of their order) when the catalogue gives none.
+    auto clave = [&](const QString& tabla, const QString& defecto) {
+        auto k = clavesTablas_.find(tabla);
         if (k == clavesTablas_.end()) {
-            QStringList clave;
-            for (const plataforma::ColumnaCatálogo& col : plataforma::ColumnasEnCatálogo(c, t.tabla))
-                if (col.clave) clave << col.nombre;
-            k = clavesTablas_.emplace(t.tabla, clave).first;
+            QStringList columnas;
+            for (const plataforma::ColumnaCatálogo& col : plataforma::ColumnasEnCatálogo(c, tabla))
+                if (col.clave) columnas << col.nombre;
+            if (columnas.isEmpty() && !defecto.isEmpty()) columnas << defecto;
+            k = clavesTablas_.emplace(tabla, columnas).first;
         }
-        if (k->second.isEmpty()) continue;  // without a key its rows cannot be followed
-        tablas.push_back({t.tabla, t.condición, Valores(std::size_t(t.condición.count(u'?')), Valor(IdRegistro().toLongLong())),
-                          k->second});
+        return k->second;
+    };
+    const FilaVariación& v = d_.variación;
+    std::vector<TablaVigilada> tablas{
+        {v.detalles, DondeLíneas(v), {IdLíneas()}, clave(v.detalles, v.númeroLíneas.section(u',', -1).trimmed())}};
+    for (const FilasDocumento& t : d_.filasDocumento) {
+        const QStringList k = clave(t.tabla, QString());
+        if (k.isEmpty()) continue;  // without a key its rows cannot be followed
+        tablas.push_back({t.tabla, t.condición, Valores(std::size_t(t.condición.count(u'?')), Valor(IdRegistro().toLongLong())), k});
     }
     return tablas;
 }
@@ -1010,6 +1018,7 @@ std::vector<MarcoDocumento::FilasPorClave> MarcoDocumento::LeerVigiladas(platafo
 void MarcoDocumento::AnotarEscrituras(const std::function<void()>& escribir) {
     if (anotando_ > 0 || sinDiario_ > 0 || nuevo_ == 1 || cargando_ || bloqueado_ || cerrada_ ||
         idRegistro_ == QLatin1String("0")) {
+        const ContadorDiario dentro(anotando_);
         escribir();
         return;
     }
@@ -1020,6 +1029,7 @@ void MarcoDocumento::AnotarEscrituras(const std::function<void()>& escribir) {
         tablas = TablasVigiladas(*c);
         antes = LeerVigiladas(*c, tablas);
     } catch (const plataforma::ErrorBaseDatos&) {
+        const ContadorDiario dentro(anotando_);
         escribir();
         return;
     }
@@ -1135,10 +1145,10 @@ QString MarcoDocumento::LeerAsiento(plataforma::Conexión& c) const {
 }
 
 void MarcoDocumento::RecordarDocumento(plataforma::Conexión& c) {
+    asientoAntes_ = LeerAsiento(c);
     líneasAntes_ = LeerLíneas(c);
     filasDocumentoAntes_ = LeerFilasDocumento(c);
     filasDocumentoLeídas_ = true;
-    asientoAntes_ = LeerAsiento(c);
 }
 
 bool MarcoDocumento::DocumentoAjeno(plataforma::Conexión& c) const {

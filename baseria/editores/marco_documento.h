@@ -20,8 +20,11 @@
 //    grid (filas_editables.h), the frame's new line by the frame, and rows the
 //    editor writes by its own SQL are read before and after each hook the frame
 //    calls (a cell, a header box, a command, the totals' recomputation; see
-//    AnotarEscrituras for the editor's own signals). A row that comes back to
-//    its value before leaves the journal; saving clears it;
+//    AnotarEscrituras for the editor's own signals; RecargarLíneas records
+//    nothing by itself, since a reload also brings other workstations' rows).
+//    A row that comes back to its value before leaves the journal; saving
+//    (also one that stays open) clears it and takes the document as the new
+//    opening;
 //  - leaving an existing document asks save or discard only when this opening
 //    changed something (a header box, a grid's pending edit, the journal, the
 //    editor's ExtrasCambiaron). Discarding undoes the journal alone, newest
@@ -36,8 +39,9 @@
 //    document ends the leave different from the opening (another workstation's
 //    work), leaving says "Otra estación cambió este documento; se conservan sus
 //    cambios." and keeps it; nothing else is written;
-//  - saving writes the header, the editor's extras, the number taken under a
-//    new company and the posting in one transaction; a failure keeps the editor
+//  - saving writes, under the same lock of the header, the header, the
+//    editor's extras, the number taken under a new company and the posting in
+//    one transaction; a failure keeps the editor
 //    open with the database's message;
 //  - a locked document never writes.
 // Modificar answers the id after saving and "0" after leaving (the id, for an
@@ -295,6 +299,9 @@ protected:
     // Rows of another table the editor writes as it goes, known only once its
     // grids are built (before the opening): as DescripciónEditor::filasDocumento.
     void AgregarFilasDocumento(FilasDocumento f) { d_.filasDocumento.push_back(std::move(f)); }
+    // True inside AnotarEscrituras: an editor's public method that writes
+    // starts with `if (!Anotando()) return AnotarEscrituras([&] { Método(); });`.
+    bool Anotando() const { return anotando_ > 0; }
     // Whether this opening has written rows it has not saved.
     bool EscribióSinGrabar() const { return !diario_.empty(); }
 

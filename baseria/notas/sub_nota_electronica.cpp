@@ -280,6 +280,7 @@ void SubNotaElectrónica::NetoPagar() {
 // --- Withholding rows ---
 
 void SubNotaElectrónica::NuevaRetención() {
+    if (!Anotando()) return AnotarEscrituras([&] { NuevaRetención(); });
     if (SoloLectura() || Cerrada() || !MsRetenciones->GrabarRegistros()) return;
     try {
         comun::ConexiónCompartida()->InsertarDevolviendoId(
@@ -293,6 +294,7 @@ void SubNotaElectrónica::NuevaRetención() {
 }
 
 void SubNotaElectrónica::BorrarRetención() {
+    if (!Anotando()) return AnotarEscrituras([&] { BorrarRetención(); });
     if (SoloLectura() || MsRetenciones->CantidadRegistros() == 0) return;
     txtDummis->setFocus();
     MsRetenciones->BorrarRegistro();
@@ -410,6 +412,7 @@ void SubNotaElectrónica::DescuentoLínea() {
 }
 
 void SubNotaElectrónica::DescuentoGlobal() {
+    if (!Anotando()) return AnotarEscrituras([&] { DescuentoGlobal(); });
     if (SoloLectura()) {
         plataforma::MsgBox(QStringLiteral("El documento ya esta registrado y no se puede agregar un desceunto"),
                            plataforma::Crítico, QStringLiteral("Agregar descuento"));

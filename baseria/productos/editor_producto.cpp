@@ -196,6 +196,7 @@ EditorProducto::Instantánea EditorProducto::LeerFotos(plataforma::Conexión& c)
 }
 
 void EditorProducto::NuevaFila(GridProducto& g) {
+    if (!Anotando()) return AnotarEscrituras([&] { NuevaFila(g); });
     if (SoloLectura() || Cerrada()) return;
     if (!g.grid->GrabarRegistros()) return;
     try {
@@ -210,6 +211,7 @@ void EditorProducto::NuevaFila(GridProducto& g) {
 }
 
 void EditorProducto::BorrarFila(GridProducto& g) {
+    if (!Anotando()) return AnotarEscrituras([&] { BorrarFila(g); });
     if (SoloLectura() || g.grid->CantidadRegistros() == 0) return;
     g.grid->BorrarRegistro();
 }

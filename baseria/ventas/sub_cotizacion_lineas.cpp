@@ -326,6 +326,7 @@ void SubCotizaciónLineas::CambioEncabezado(int índice, const Valor& valor) {
 }
 
 void SubCotizaciónLineas::OperaciónDetalle(int índice) {
+    if (!Anotando()) return AnotarEscrituras([&] { OperaciónDetalle(índice); });
     if (SoloLectura()) return;
     switch (índice) {
     case 0: Operación(2); return;
@@ -342,6 +343,7 @@ void SubCotizaciónLineas::OperaciónDetalle(int índice) {
 }
 
 void SubCotizaciónLineas::OperaciónOtros(int índice) {
+    if (!Anotando()) return AnotarEscrituras([&] { OperaciónOtros(índice); });
     if (SoloLectura() || Cerrada()) return;
     switch (índice) {
     case 0: NuevaLíneaOtros(); return;
@@ -386,6 +388,7 @@ void SubCotizaciónLineas::OperaciónOtros(int índice) {
 }
 
 void SubCotizaciónLineas::NuevaLíneaOtros(const QString& nota, long long producto) {
+    if (!Anotando()) return AnotarEscrituras([&] { NuevaLíneaOtros(nota, producto); });
     if (SoloLectura() || Cerrada() || MsOtros->LockGrid() != 0) return;
     if (!MsOtros->GrabarRegistros()) return;
     QString columnas = QStringLiteral("IdCotización, IdUsuario"), marcas = QStringLiteral("?, ?");

@@ -400,6 +400,7 @@ void SubFacturaElectronica::TotalesRetenciones() {
 }
 
 void SubFacturaElectronica::NuevaRetención() {
+    if (!Anotando()) return AnotarEscrituras([&] { NuevaRetención(); });
     if (SoloLectura() || Cerrada() || !MsRetenciones->GrabarRegistros()) return;
     try {
         comun::ConexiónCompartida()->InsertarDevolviendoId(
@@ -414,6 +415,7 @@ void SubFacturaElectronica::NuevaRetención() {
 
 // The withholding total keeps its value until the next recomputation.
 void SubFacturaElectronica::BorrarRetención() {
+    if (!Anotando()) return AnotarEscrituras([&] { BorrarRetención(); });
     if (SoloLectura() || MsRetenciones->CantidadRegistros() == 0) return;
     txtDummis->setFocus();
     MsRetenciones->BorrarRegistro();
@@ -447,6 +449,7 @@ void SubFacturaElectronica::CambioRetención(int fila, int columna, const QStrin
 }
 
 void SubFacturaElectronica::OperaciónPagos(int índice) {
+    if (!Anotando()) return AnotarEscrituras([&] { OperaciónPagos(índice); });
     switch (índice) {
     case 0: FrmFormaPago->hide(); return;
     case 1:
@@ -462,6 +465,7 @@ void SubFacturaElectronica::OperaciónPagos(int índice) {
 }
 
 void SubFacturaElectronica::NuevoPago() {
+    if (!Anotando()) return AnotarEscrituras([&] { NuevoPago(); });
     if (SoloLectura() || Cerrada() || !MsPagos->GrabarRegistros()) return;
     try {
         comun::ConexiónCompartida()->InsertarDevolviendoId(QStringLiteral("INSERT INTO Facturas_Formas_Pagos (IdFactura) VALUES (?)"),
@@ -555,6 +559,7 @@ void SubFacturaElectronica::InformaciónCliente(const QString& datos, int índic
 }
 
 void SubFacturaElectronica::NuevoCliente() {
+    if (!Anotando()) return AnotarEscrituras([&] { NuevoCliente(); });
     if (SoloLectura()) return;
     const std::optional<QString> r = AbrirPorNombre(QStringLiteral("SubContactoElectronico"), {QStringLiteral("Nuevo")});
     if (!r) {
@@ -582,6 +587,7 @@ void SubFacturaElectronica::NuevoCliente() {
 }
 
 void SubFacturaElectronica::DescuentoGlobal() {
+    if (!Anotando()) return AnotarEscrituras([&] { DescuentoGlobal(); });
     if (SoloLectura()) {
         plataforma::MsgBox(QStringLiteral("El documento ya esta registrado y no se puede agregar un desceunto"),
                            plataforma::Crítico, QStringLiteral("Agregar descuento"));

@@ -187,6 +187,7 @@ void SubFacturaTallaReferencia::PagosEnfocados() {
 void SubFacturaTallaReferencia::OtroEnfocado() { BarrT->MostraOcultarBoton(6, 1); }
 
 void SubFacturaTallaReferencia::NuevoPago() {
+    if (!Anotando()) return AnotarEscrituras([&] { NuevoPago(); });
     if (SoloLectura() || Cerrada() || !MsPagos->GrabarRegistros()) return;
     try {
         comun::ConexiónCompartida()->InsertarDevolviendoId(QStringLiteral("INSERT INTO Facturas_Formas_Pagos (IdFactura) VALUES (?)"),
