@@ -208,6 +208,11 @@ DescripciónEditor DescripciónCompra(const OpcionesCompra& o) {
                editores::CajaEditor("Nota", "Observación", 120, 1320, 5400),
                editores::CajaEditor("IdTercero", "Tercero", 5640, 1320, 3060, 0, 2, "ContactosConsulta", "IdContacto,Nombre"),
                editores::CajaEditor("IdBodega", "Bodega", 120, 1920, 3000, 0, 2, "PuntoVentaSalones", "Id,NombreSalon")};
+    // The withholdings and the lines' serials are written as they are edited:
+    // discarding undoes this opening's own writes of them.
+    d.filasDocumento = {{QStringLiteral("RetencionesDocumentos"), QStringLiteral("IdCompra = ?")},
+                        {QStringLiteral("ProductosSeriales"),
+                         QStringLiteral("IdDetalleCompra IN (SELECT Número FROM ComprasDetalles WHERE IdCompra = ?)")}};
     return d;
 }
 
@@ -231,9 +236,13 @@ EditorCompra::EditorCompra(const OpcionesCompra& o, QWidget* padre)
         "IdClasificacion||0|0|0|||2;BaseCobro|Base Cobro|1500|1|8|0||||0|0|0|||2;"
         "BaseCalculoImpuesto|Base Impuesto|1400|1|8|0||||0|0|0|||2;Porcentaje|%|800|1|12|0||||0|0|0|||2;"
         "ValorRetencion|Valor Retencion|1400|1|8|0||||0|0|0|||2;"));
-    QObject::connect(MsRetenciones, &telarin::GridEditable::NuevoRegistro, this, [this] { NuevaRetención(); });
+    // Signals the frame does not call through: what they write goes in the journal.
+    QObject::connect(MsRetenciones, &telarin::GridEditable::NuevoRegistro, this,
+                     [this] { AnotarEscrituras([this] { NuevaRetención(); }); });
     QObject::connect(MsRetenciones, &telarin::GridEditable::CambioColumna, this,
-                     [this](int fila, int columna, const QString& datos) { CambioRetención(fila, columna, datos); });
+                     [this](int fila, int columna, const QString& datos) {
+                         AnotarEscrituras([&] { CambioRetención(fila, columna, datos); });
+                     });
 
     const char* ayudas[] = {"Crear un nuevo proveedor", "Agregar retención", "Borrar retención"};
     const IconoBarra iconos[] = {IconoBarra::Domiciliario, IconoBarra::Agregar, IconoBarra::Borrar};
@@ -246,16 +255,16 @@ EditorCompra::EditorCompra(const OpcionesCompra& o, QWidget* padre)
     UbicarTwips(Cmd[0], 6600, 1360, 420, 330);
     UbicarTwips(Cmd[1], 240, abajoGrid + 80, 400, 400);
     UbicarTwips(Cmd[2], 240, abajoGrid + 540, 400, 400);
-    QObject::connect(Cmd[0], &telarin::Boton2014::Click, this, [this] { NuevoProveedor(); });
-    QObject::connect(Cmd[1], &telarin::Boton2014::Click, this, [this] { NuevaRetención(); });
-    QObject::connect(Cmd[2], &telarin::Boton2014::Click, this, [this] { BorrarRetención(); });
+    QObject::connect(Cmd[0], &telarin::Boton2014::Click, this, [this] { AnotarEscrituras([this] { NuevoProveedor(); }); });
+    QObject::connect(Cmd[1], &telarin::Boton2014::Click, this, [this] { AnotarEscrituras([this] { NuevaRetención(); }); });
+    QObject::connect(Cmd[2], &telarin::Boton2014::Click, this, [this] { AnotarEscrituras([this] { BorrarRetención(); }); });
 
     // The global discount, with its link, right of the withholdings.
     XlkDescuento = new QLabel(QStringLiteral("<a href=\"#\">Descuento</a>"), this);
     XlkDescuento->setFont(lustrin::Fuente(QStringLiteral("Arial"), 8, true));
     XlkDescuento->setToolTip(QStringLiteral("Descuento en porcentaje"));
     UbicarTwips(XlkDescuento, 11800, abajoGrid + 80, 1500, 240);
-    QObject::connect(XlkDescuento, &QLabel::linkActivated, this, [this] { DescuentoGlobal(); });
+    QObject::connect(XlkDescuento, &QLabel::linkActivated, this, [this] { AnotarEscrituras([this] { DescuentoGlobal(); }); });
     UbicarTwips(Txt[kDescuentoGlobal], 11800, abajoGrid + 340, 1700, 330);
     Txt[kDescuentoGlobal]->setAlignment(telarin::TextBox::Derecho);
 
@@ -266,7 +275,7 @@ EditorCompra::EditorCompra(const OpcionesCompra& o, QWidget* padre)
     TxtComando->installEventFilter(this);
     QObject::connect(TxtComando, &QLineEdit::returnPressed, this, [this] {
         const QString código = TxtComando->text();
-        LlenarRegistroCódigo(código);
+        AnotarEscrituras([&] { LlenarRegistroCódigo(código); });
         TxtComando->clear();
     });
     // An apostrophe typed in the box becomes a dash.
@@ -285,13 +294,6 @@ void EditorCompra::Abrir(const QString& idRegistro, unsigned char nuevo, unsigne
     guardado_ = EncabezadoGuardado(id);
     MsRetenciones->LlenarGrid(QStringLiteral("SELECT * FROM RetencionesDocumentos WHERE IdCompra = ? ORDER BY Id"), {id});
     MarcoDocumento::Abrir(idRegistro, nuevo, bloquear);
-    try {
-        auto c = comun::ConexiónCompartida();
-        retencionesAntes_ = Leer(*c, QStringLiteral("SELECT * FROM RetencionesDocumentos WHERE IdCompra = ? ORDER BY Id"));
-        serialesAntes_ = Leer(*c, SqlSeriales());
-    } catch (const plataforma::ErrorBaseDatos& e) {
-        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, Descripción().título);
-    }
     facturaAnterior_ = Txt[kFactura]->Text().TextoInvariante();
     BloquearCompra();
     if (Totales().size() > std::size_t(TotalImpuestos())) {
@@ -424,6 +426,7 @@ void EditorCompra::CambioRetención(int fila, int columna, const QString& datos)
 }
 
 void EditorCompra::NuevaRetención() {
+    if (!Anotando()) return AnotarEscrituras([&] { NuevaRetención(); });
     if (SoloLectura() || Cerrada()) return;
     if (!MsRetenciones->GrabarRegistros()) return;
     try {
@@ -438,6 +441,7 @@ void EditorCompra::NuevaRetención() {
 }
 
 void EditorCompra::BorrarRetención() {
+    if (!Anotando()) return AnotarEscrituras([&] { BorrarRetención(); });
     if (SoloLectura() || MsRetenciones->CantidadRegistros() == 0) return;
     txtDummis->setFocus();
     MsRetenciones->BorrarRegistro();
@@ -447,6 +451,7 @@ void EditorCompra::BorrarRetención() {
 // The supplier's default concepts in place of the purchase's withholdings, when
 // the company withholds on purchases.
 void EditorCompra::RetencionesProveedor(const QStringList& p) {
+    if (!Anotando()) return AnotarEscrituras([&] { RetencionesProveedor(p); });
     if (SoloLectura()) return;
     const bool aplicar = comun::VariablesBaseria().AplicarRetenciónCompras.trimmed() == QLatin1String("1");
     std::vector<long long> conceptos;
@@ -539,6 +544,7 @@ void EditorCompra::CambioEncabezado(int índice, const Valor& valor) {
 }
 
 void EditorCompra::NuevoProveedor() {
+    if (!Anotando()) return AnotarEscrituras([&] { NuevoProveedor(); });
     if (SoloLectura()) return;
     const QString id = AbrirEditorCompra(QStringLiteral("SubEmpleado"), {QStringLiteral("Nuevo"), QStringLiteral("3")}, QStringLiteral("0"));
     if (Entero(id) <= 0) return;
@@ -655,6 +661,7 @@ void EditorCompra::DescuentoLínea() {
 }
 
 void EditorCompra::DescuentoGlobal() {
+    if (!Anotando()) return AnotarEscrituras([&] { DescuentoGlobal(); });
     if (SoloLectura()) {
         plataforma::MsgBox(QStringLiteral("El documento ya esta registrado y no se puede agregar un desceunto"),
                            plataforma::Crítico, QStringLiteral("Agregar descuento"));
@@ -713,6 +720,7 @@ std::optional<QStringList> FilaProducto(const QString& campos, const QString& co
 }
 
 void EditorCompra::LlenarRegistroCódigo(const QString& texto) {
+    if (!Anotando()) return AnotarEscrituras([&] { LlenarRegistroCódigo(texto); });
     if (SoloLectura() || Cerrada()) return;
     const QString código = QString(texto).replace(u'\'', u'-').trimmed();
     if (código.isEmpty() || código == kTextoComandoCompras) return;
@@ -865,115 +873,12 @@ void GrabarImportesCompra(plataforma::Conexión& c, long long id, bool conIva, R
     GrabarTotalesCompra(c, id, retención);
 }
 
-bool FilasGuardadas::operator==(const FilasGuardadas& o) const {
-    if (filas.size() != o.filas.size()) return false;
-    for (std::size_t i = 0; i < filas.size(); ++i) {
-        if (filas[i].size() != o.filas[i].size()) return false;
-        for (std::size_t j = 0; j < filas[i].size(); ++j)
-            if (filas[i][j].EsNulo() != o.filas[i][j].EsNulo() ||
-                filas[i][j].TextoInvariante() != o.filas[i][j].TextoInvariante())
-                return false;
-    }
-    return true;
-}
-
-FilasGuardadas SerialesCompra(plataforma::Conexión& c, long long idCompra) {
-    FilasGuardadas g;
-    plataforma::Registros r = c.Consultar(QStringLiteral("SELECT * FROM ProductosSeriales WHERE IdDetalleCompra IN "
-                                                         "(SELECT Número FROM ComprasDetalles WHERE IdCompra = ?) ORDER BY Id"),
-                                          {idCompra});
-    g.campos = r.NombresCampos();
-    for (const auto& f : r.Filas()) {
-        Valores fila;
-        for (int k = 0; k < r.CantidadCampos(); ++k) fila.push_back(f[std::size_t(k)]);
-        g.filas.push_back(std::move(fila));
-    }
-    return g;
-}
-
-// The serials of the purchase's lines as they were; a serial of a line deleted
-// since then is kept by its id all the same.
-void ReponerSerialesCompra(plataforma::Conexión& c, long long idCompra, const FilasGuardadas& antes) {
-    c.Ejecutar(QStringLiteral("DELETE FROM ProductosSeriales WHERE IdDetalleCompra IN "
-                              "(SELECT Número FROM ComprasDetalles WHERE IdCompra = ?)"),
-               {idCompra});
-    if (antes.filas.empty()) return;
-    const int id = antes.campos.indexOf(QStringLiteral("Id"));
-    QStringList marcas;
-    for (int i = 0; i < antes.campos.size(); ++i) marcas << QStringLiteral("?");
-    const QString insertar = QStringLiteral("INSERT INTO ProductosSeriales (%1) VALUES (%2)")
-                                 .arg(antes.campos.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
-    for (const Valores& fila : antes.filas) {
-        if (id >= 0) c.Ejecutar(QStringLiteral("DELETE FROM ProductosSeriales WHERE Id = ?"), {fila[std::size_t(id)]});
-        c.Ejecutar(insertar, fila);
-    }
-}
-
-QString EditorCompra::SqlSeriales() const {
-    return QStringLiteral("SELECT * FROM ProductosSeriales WHERE IdDetalleCompra IN "
-                          "(SELECT Número FROM ComprasDetalles WHERE IdCompra = ?) ORDER BY Id");
-}
-
 void EditorCompra::BorrarExtras(plataforma::Conexión& c) {
     const long long id = IdRegistro().toLongLong();
     c.Ejecutar(QStringLiteral("DELETE FROM ProductosSeriales WHERE IdDetalleCompra IN "
                               "(SELECT Número FROM ComprasDetalles WHERE IdCompra = ?)"),
                {id});
     c.Ejecutar(QStringLiteral("DELETE FROM RetencionesDocumentos WHERE IdCompra = ?"), {id});
-}
-
-EditorCompra::Instantánea EditorCompra::Leer(plataforma::Conexión& c, const QString& sql) const {
-    Instantánea i;
-    plataforma::Registros r = c.Consultar(sql, {IdRegistro().toLongLong()});
-    i.campos = r.NombresCampos();
-    for (const auto& f : r.Filas()) {
-        Valores fila;
-        for (int k = 0; k < r.CantidadCampos(); ++k) fila.push_back(f[std::size_t(k)]);
-        i.filas.push_back(std::move(fila));
-    }
-    return i;
-}
-
-namespace {
-bool Iguales(const std::vector<Valores>& a, const std::vector<Valores>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i].size() != b[i].size()) return false;
-        for (std::size_t j = 0; j < a[i].size(); ++j)
-            if (a[i][j].EsNulo() != b[i][j].EsNulo() || a[i][j].TextoInvariante() != b[i][j].TextoInvariante()) return false;
-    }
-    return true;
-}
-}  // namespace
-
-bool EditorCompra::ExtrasCambiaron(plataforma::Conexión& c) const {
-    if (MsRetenciones->PendienteGrabar()) return true;
-    return !Iguales(Leer(c, QStringLiteral("SELECT * FROM RetencionesDocumentos WHERE IdCompra = ? ORDER BY Id")).filas,
-                    retencionesAntes_.filas) ||
-           !Iguales(Leer(c, SqlSeriales()).filas, serialesAntes_.filas);
-}
-
-void EditorCompra::Reponer(plataforma::Conexión& c, const QString& tabla, const QString& borrar, const Instantánea& antes) const {
-    c.Ejecutar(borrar, {IdRegistro().toLongLong()});
-    if (antes.filas.empty()) return;
-    QStringList marcas;
-    for (int i = 0; i < antes.campos.size(); ++i) marcas << QStringLiteral("?");
-    const QString insertar = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                 .arg(tabla, antes.campos.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
-    for (const Valores& fila : antes.filas) c.Ejecutar(insertar, fila);
-}
-
-void EditorCompra::DescartarExtras(plataforma::Conexión& c) {
-    if (MsRetenciones->Registros()) MsRetenciones->Registros()->CancelarCambios();
-    if (!Iguales(Leer(c, QStringLiteral("SELECT * FROM RetencionesDocumentos WHERE IdCompra = ? ORDER BY Id")).filas,
-                 retencionesAntes_.filas))
-        Reponer(c, QStringLiteral("RetencionesDocumentos"), QStringLiteral("DELETE FROM RetencionesDocumentos WHERE IdCompra = ?"),
-                retencionesAntes_);
-    if (!Iguales(Leer(c, SqlSeriales()).filas, serialesAntes_.filas))
-        Reponer(c, QStringLiteral("ProductosSeriales"),
-                QStringLiteral("DELETE FROM ProductosSeriales WHERE IdDetalleCompra IN "
-                               "(SELECT Número FROM ComprasDetalles WHERE IdCompra = ?)"),
-                serialesAntes_);
 }
 
 }  // namespace baseria::compras

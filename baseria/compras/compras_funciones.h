@@ -94,14 +94,6 @@ void GrabarTotalesCompra(plataforma::Conexión& c, long long idCompra, Retenció
 // The header values a purchase editor does not show but that change what the
 // purchase is worth, as stored (none for a purchase not yet in the database).
 basedatos::EncabezadoCompra EncabezadoGuardado(long long idCompra);
-// The serial rows of a purchase's lines, and putting them back as they were.
-struct FilasGuardadas {
-    QStringList campos;
-    std::vector<plataforma::Valores> filas;
-    bool operator==(const FilasGuardadas& o) const;
-};
-FilasGuardadas SerialesCompra(plataforma::Conexión& c, long long idCompra);
-void ReponerSerialesCompra(plataforma::Conexión& c, long long idCompra, const FilasGuardadas& antes);
 
 class EditorCompra : public editores::MarcoDocumento {
 public:
@@ -147,20 +139,11 @@ protected:
     void BorrarExtras(plataforma::Conexión& c) override;
     bool OperaciónPropia(int índice) override;
     bool PuedeBorrarLínea(int fila) override;
-    bool ExtrasCambiaron(plataforma::Conexión& c) const override;
-    void DescartarExtras(plataforma::Conexión& c) override;
     void TrasRecalcular() override;
     Confirmación ConfirmarGrabar() override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    struct Instantánea {
-        QStringList campos;
-        std::vector<plataforma::Valores> filas;
-    };
-    Instantánea Leer(plataforma::Conexión& c, const QString& sql) const;
-    void Reponer(plataforma::Conexión& c, const QString& tabla, const QString& borrar, const Instantánea& antes) const;
-    QString SqlSeriales() const;
 
     void RecalcularRetenciones(plataforma::Decimal base, plataforma::Decimal impuesto);
     void CambioRetención(int fila, int columna, const QString& datos);
@@ -183,7 +166,6 @@ private:
     plataforma::Decimal últimaBase_, últimoImpuesto_;
     basedatos::EncabezadoCompra guardado_;
     QString facturaAnterior_;
-    Instantánea retencionesAntes_, serialesAntes_;
 };
 
 }  // namespace baseria::compras

@@ -116,6 +116,10 @@ DescripciónEditor DescripciónClásica(const OpcionesClásica& o) {
     d.botonesPanel = QStringLiteral("0|0;Cerrar|Grabar;|");
     d.iconosPanel = {IconoBarra::Salir, IconoBarra::Grabar};
     d.panelCeroSinGrabar = o.panelCeroSinGrabar;
+    // The lines' serials are written as they are entered: discarding undoes
+    // this opening's own writes of them.
+    d.filasDocumento = {{QStringLiteral("ProductosSeriales"),
+                         QStringLiteral("IdDetalleCompra IN (SELECT Número FROM ComprasDetalles WHERE IdCompra = ?)")}};
     return d;
 }
 
@@ -187,7 +191,7 @@ EditorCompraClásica::EditorCompraClásica(const OpcionesClásica& o, QWidget* p
         TxtComando->raise();
         QObject::connect(TxtComando, &QLineEdit::returnPressed, this, [this] {
             const QString código = TxtComando->text();
-            LlenarRegistroCódigo(código);
+            AnotarEscrituras([&] { LlenarRegistroCódigo(código); });
             TxtComando->clear();
         });
         // An apostrophe typed in the box becomes a dash.
@@ -204,11 +208,6 @@ void EditorCompraClásica::Abrir(const QString& idRegistro, unsigned char nuevo,
     guardado_ = EncabezadoGuardado(idRegistro.trimmed().toLongLong());
     MarcoDocumento::Abrir(idRegistro, nuevo, bloquear);
     facturaAnterior_ = Txt[kFactura]->Text().TextoInvariante();
-    try {
-        serialesAntes_ = SerialesCompra(*comun::ConexiónCompartida(), IdRegistro().toLongLong());
-    } catch (const plataforma::ErrorBaseDatos& e) {
-        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, Descripción().título);
-    }
     Txt[kCódigo]->setVisible(false);
     CmdProveedor->setVisible(!SoloLectura());
     if (TxtComando) {
@@ -413,6 +412,7 @@ void EditorCompraClásica::SerialesLínea() {
 // --- The product-code box ---
 
 void EditorCompraClásica::LlenarRegistroCódigo(const QString& texto) {
+    if (!Anotando()) return AnotarEscrituras([&] { LlenarRegistroCódigo(texto); });
     if (SoloLectura() || Cerrada() || !o_.comando) return;
     const QString código = QString(texto).replace(u'\'', u'-').trimmed();
     if (código.isEmpty()) return;
@@ -582,6 +582,7 @@ void EditorCompraClásica::CambioEncabezado(int índice, const Valor& valor) {
 }
 
 void EditorCompraClásica::NuevoProveedor() {
+    if (!Anotando()) return AnotarEscrituras([&] { NuevoProveedor(); });
     if (SoloLectura()) return;
     const long long proveedor =
         AbrirEditorCompra(QStringLiteral("SubEmpleado"), {QStringLiteral("Nuevo"), QStringLiteral("3")}, QStringLiteral("0"))
@@ -609,11 +610,5 @@ void EditorCompraClásica::BorrarExtras(plataforma::Conexión& c) {
                               "(SELECT Número FROM ComprasDetalles WHERE IdCompra = ?)"),
                {IdRegistro().toLongLong()});
 }
-
-bool EditorCompraClásica::ExtrasCambiaron(plataforma::Conexión& c) const {
-    return !(SerialesCompra(c, IdRegistro().toLongLong()) == serialesAntes_);
-}
-
-void EditorCompraClásica::DescartarExtras(plataforma::Conexión& c) { ReponerSerialesCompra(c, IdRegistro().toLongLong(), serialesAntes_); }
 
 }  // namespace baseria::compras

@@ -85,8 +85,6 @@ protected:
     bool OperaciónPropia(int índice) override;
     bool OperaciónLínea(int índice) override;
     bool PuedeBorrarLínea(int fila) override;
-    bool ExtrasCambiaron(plataforma::Conexión& c) const override;
-    void DescartarExtras(plataforma::Conexión& c) override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
@@ -103,7 +101,6 @@ private:
 
     OpcionesClásica o_;
     QString facturaAnterior_;
-    FilasGuardadas serialesAntes_;
     basedatos::EncabezadoCompra guardado_;  // the header values the editor does not show
     QLabel* LblCompraNo = nullptr;
 };

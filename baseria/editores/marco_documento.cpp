@@ -11,6 +11,7 @@
 #include "lustrin/fuentes.h"
 #include "lustrin/medidas.h"
 #include "lustrin/propiedades.h"
+#include "plataforma/catalogo.h"
 #include "plataforma/configuracion.h"
 #include "plataforma/dialogos.h"
 #include "plataforma/importe_tecleado.h"
@@ -102,6 +103,35 @@ QString LeerLíneasSql(const FilaVariación& v) {
 // A save refused by the frame itself (not by the database), to roll back.
 struct Rechazo {
     QString mensaje;
+};
+
+// The journal's key of a row: its table and its key's values.
+QString LlaveFilaDiario(const QString& tabla, const Valores& clave) {
+    QString k = tabla.toLower();
+    for (const Valor& v : clave) k += QChar(0x1f) + v.TextoInvariante();
+    return k;
+}
+
+bool NuméricoDiario(const Valor& v) {
+    return v.tipo() == Valor::Tipo::Entero || v.tipo() == Valor::Tipo::Decimal || v.tipo() == Valor::Tipo::Real;
+}
+
+// Two stored values are the same: both missing or NULL, equal numbers however
+// the engine gives them back, or the same text.
+bool MismoValorDiario(const Valor* a, const Valor* b) {
+    const bool nuloA = !a || a->EsNulo(), nuloB = !b || b->EsNulo();
+    if (nuloA || nuloB) return nuloA == nuloB;
+    if (NuméricoDiario(*a) && NuméricoDiario(*b)) return a->Decimal() == b->Decimal();
+    return a->TextoInvariante() == b->TextoInvariante();
+}
+
+const QString kOtraEstación = QStringLiteral("Otra estación cambió este documento; se conservan sus cambios.");
+
+// Runs while alive with a counter raised.
+struct ContadorDiario {
+    explicit ContadorDiario(int& n) : n_(n) { ++n_; }
+    ~ContadorDiario() { --n_; }
+    int& n_;
 };
 
 }  // namespace
@@ -351,18 +381,20 @@ MarcoDocumento::MarcoDocumento(DescripciónEditor descripción, QWidget* padre)
     QObject::connect(MS, &telarin::GridEditable::CambioColumna, this,
                      [this](int fila, int columna, const QString& datos) {
                          if (bloqueado_) return;
-                         try {
-                             CambioColumna(fila, columna, datos);
-                             Recalcular();
-                         } catch (const plataforma::ErrorDesbordamiento& e) {
-                             // Amounts no number holds (an editor's own figures from
-                             // the cell): the row's edit is dropped before it is
-                             // written, and the lines are shown as stored.
-                             if (MS->Registros()) MS->Registros()->CancelarCambios();
-                             MS->RefrescarFila(fila, columna - 1);
-                             plataforma::MsgBox(e.Mensaje(), plataforma::Exclamación, d_.título);
-                             Recalcular();
-                         }
+                         AnotarEscrituras([&] {
+                             try {
+                                 CambioColumna(fila, columna, datos);
+                                 Recalcular();
+                             } catch (const plataforma::ErrorDesbordamiento& e) {
+                                 // Amounts no number holds (an editor's own figures from
+                                 // the cell): the row's edit is dropped before it is
+                                 // written, and the lines are shown as stored.
+                                 if (MS->Registros()) MS->Registros()->CancelarCambios();
+                                 MS->RefrescarFila(fila, columna - 1);
+                                 plataforma::MsgBox(e.Mensaje(), plataforma::Exclamación, d_.título);
+                                 Recalcular();
+                             }
+                         });
                      });
     if (d_.códigoTecleado && d_.variación.txtCódigo >= 0 && std::size_t(d_.variación.txtCódigo) < Txt.size()) {
         LblCódigo->installEventFilter(this);
@@ -397,27 +429,24 @@ void MarcoDocumento::Abrir(const QString& idRegistro, unsigned char nuevo, unsig
     fechaCargada_ = d_.txtFecha >= 0 ? Txt[std::size_t(d_.txtFecha)]->Text().Fecha() : QDate();
     fechaAceptada_ = fechaCargada_;
     if (FondoLínea) FondoLínea->hide();
+    // A new opening starts an empty journal; every grid of the form tells it
+    // of the rows it writes.
+    diario_.clear();
+    previas_.clear();
+    for (telarin::GridEditable* g : findChildren<telarin::GridEditable*>())
+        g->setObservadorEscrituras(
+            [this](plataforma::Conexión& c, const telarin::EscrituraFila& e, bool hecha) { EscrituraGrid(c, e, hecha); });
     MS->LlenarGrid(LeerLíneasSql(v), {IdLíneas()});
-    // The lines as loaded, kept to put them back on discarding (the grid read
-    // the same statement as LeerLíneas).
-    camposLíneas_.clear();
+    // The document as stored at the opening, to tell another workstation's work.
     líneasAntes_.clear();
-    if (const telarin::FilasEditables* r = MS->Registros()) {
-        for (int i = 0; i < r->CantidadCampos(); ++i) camposLíneas_ << r->NombreCampo(i);
-        for (int f = 0; f < r->CantidadRegistros(); ++f) {
-            Valores fila;
-            for (int i = 0; i < r->CantidadCampos(); ++i) fila.push_back(r->ValorEn(f, i));
-            líneasAntes_.push_back(std::move(fila));
-        }
-    }
     filasDocumentoAntes_.clear();
     filasDocumentoLeídas_ = false;
-    if (!d_.filasDocumento.empty()) {
+    asientoAntes_.clear();
+    if (nuevo_ != 1 && idRegistro_ != QLatin1String("0")) {
         try {
-            filasDocumentoAntes_ = LeerFilasDocumento(*comun::ConexiónCompartida());
-            filasDocumentoLeídas_ = true;
+            RecordarDocumento(*comun::ConexiónCompartida());
         } catch (const plataforma::ErrorBaseDatos&) {
-            // Unknown: leaving asks, and discarding leaves those rows as they are.
+            // Unknown: another workstation's work is not told apart.
         }
     }
     if (Wizar && d_.pasosArriba)
@@ -448,7 +477,7 @@ void MarcoDocumento::MostrarPágina(int índice) {
         } catch (const std::out_of_range&) {
         }
     }
-    CambioPágina(índice);
+    AnotarEscrituras([&] { CambioPágina(índice); });
 }
 
 std::vector<Valores> MarcoDocumento::LeerLíneas(plataforma::Conexión& c, QStringList* campos) const {
@@ -502,42 +531,49 @@ void MarcoDocumento::CeldasLínea(int fila, const ImportesLínea& imp) {
 }
 
 void MarcoDocumento::Recalcular() {
-    std::vector<Decimal> sumas(d_.totales.size(), Decimal());
-    const int filas = MS->Registros() ? MS->Registros()->CantidadRegistros() : 0;
-    for (int f = 0; f < filas; ++f) {
-        const ImportesLínea imp = Importes(f);
-        CeldasLínea(f, imp);
-        for (std::size_t k = 0; k < sumas.size() && k < imp.totales.size(); ++k) sumas[k] += imp.totales[k];
-    }
-    AjustarTotales(sumas);
-    totales_ = sumas;
-    for (std::size_t k = 0; k < TxtTotales.size(); ++k) TxtTotales[k]->LlenarDatos(Valor(sumas[k]), 0);
-    TrasRecalcular();
+    // An editor's totals may write rows (withholdings recomputed): its own.
+    AnotarEscrituras([&] {
+        std::vector<Decimal> sumas(d_.totales.size(), Decimal());
+        const int filas = MS->Registros() ? MS->Registros()->CantidadRegistros() : 0;
+        for (int f = 0; f < filas; ++f) {
+            const ImportesLínea imp = Importes(f);
+            CeldasLínea(f, imp);
+            for (std::size_t k = 0; k < sumas.size() && k < imp.totales.size(); ++k) sumas[k] += imp.totales[k];
+        }
+        AjustarTotales(sumas);
+        totales_ = sumas;
+        for (std::size_t k = 0; k < TxtTotales.size(); ++k) TxtTotales[k]->LlenarDatos(Valor(sumas[k]), 0);
+        TrasRecalcular();
+    });
 }
 
 // --- Commands ---
 
 void MarcoDocumento::Operación(int índice) {
     if (d_.comandosPropios && índice >= 2) {
-        OperaciónPropia(índice);
+        AnotarEscrituras([&] { OperaciónPropia(índice); });
         return;
     }
     switch (índice) {
     case 0: Salir(); return;
     case 1: Grabar(); return;
-    case 2:
-        if (!bloqueado_ && OperaciónLínea(2)) return;
-        NuevaLínea();
+    case 2: {
+        bool hecha = false;
+        if (!bloqueado_) AnotarEscrituras([&] { hecha = OperaciónLínea(2); });
+        if (!hecha) NuevaLínea();
         return;
-    case 3:
-        if (!bloqueado_ && OperaciónLínea(3)) return;
-        BorrarLínea();
+    }
+    case 3: {
+        bool hecha = false;
+        if (!bloqueado_) AnotarEscrituras([&] { hecha = OperaciónLínea(3); });
+        if (!hecha) BorrarLínea();
         return;
+    }
     case 4: NotaLínea(); return;
     case 5:
         if (FondoLínea) MostrarGrabarConfiguración();
         return;
-    default: OperaciónPropia(índice); return;
+    default: AnotarEscrituras([&] { OperaciónPropia(índice); }); return;
     }
 }
 
@@ -562,9 +598,13 @@ void MarcoDocumento::NuevaLínea() {
             valores.push_back(valor);
         }
         auto c = comun::ConexiónCompartida();
-        const Valor número = c->InsertarDevolviendoId(
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(v.detalles, columnas, marcas), valores,
-            v.númeroLíneas);
+        Valor número;
+        // This opening's own line: discarding deletes it.
+        AnotarEscrituras([&] {
+            número = c->InsertarDevolviendoId(
+                QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(v.detalles, columnas, marcas), valores,
+                v.númeroLíneas);
+        });
         // The line as the frame left it: leaving a new document does not count
         // it as typed while it stays so. Lines ordered by more than one column
         // have no single key to find it by: they always count.
@@ -674,7 +714,7 @@ void MarcoDocumento::CambioCaja(int índice, const Valor& valor) {
     if (índice == d_.txtFecha && d_.variación.validarFecha) RevisarFecha();
     for (int p : d_.cajasParte)
         if (p == índice) LlenarParte(índice, Campo0(valor));
-    CambioEncabezado(índice, valor);
+    AnotarEscrituras([&] { CambioEncabezado(índice, valor); });
 }
 
 // A lookup box of the panel fills the panel box that depends on it with field 2
@@ -909,7 +949,10 @@ bool MarcoDocumento::Grabar(bool cerrar) {
     }
     auto c = comun::ConexiónCompartida();
     try {
+        // What the save writes is the document's, not this opening's journal.
+        const ContadorDiario guardando(sinDiario_);
         plataforma::EnTransacción(*c, [&] {
+            BloquearEncabezado(*c);
             long long empresaNueva = 0;
             QString numeraciónNueva;
             basedatos::PedidoNúmero pedidoNuevo;
@@ -965,12 +1008,11 @@ bool MarcoDocumento::Grabar(bool cerrar) {
     // number is taken, its lines are the ones to keep on leaving).
     numeraciónAnterior_.clear();
     códigoCargado_ = códigoActual_;
+    diario_.clear();
+    previas_.clear();
+    ++grabaciones_;
     try {
-        líneasAntes_ = LeerLíneas(*c);
-        if (!d_.filasDocumento.empty()) {
-            filasDocumentoAntes_ = LeerFilasDocumento(*c);
-            filasDocumentoLeídas_ = true;
-        }
+        RecordarDocumento(*c);
     } catch (const plataforma::ErrorBaseDatos&) {
     }
     return true;
@@ -1007,13 +1049,277 @@ bool MarcoDocumento::FilasDocumentoCambiaron(plataforma::Conexión& c) const {
 bool MarcoDocumento::Cambió() {
     for (telarin::TextBox* t : Txt)
         if (!t->DataField().isEmpty() && t->CambioValorInicial() != 0) return true;
-    if (MS->PendienteGrabar()) return true;
+    for (telarin::GridEditable* g : findChildren<telarin::GridEditable*>())
+        if (g->PendienteGrabar()) return true;
+    if (!diario_.empty()) return true;
     try {
-        auto c = comun::ConexiónCompartida();
-        return LíneasCambiaron(*c) || ExtrasCambiaron(*c) || FilasDocumentoCambiaron(*c);
+        return ExtrasCambiaron(*comun::ConexiónCompartida());
     } catch (const plataforma::ErrorBaseDatos&) {
         return true;  // unknown: ask
     }
+}
+
+// --- The journal of this opening's own writes ---
+
+const Valor* MarcoDocumento::ImagenFila::Campo(const QString& nombre) const {
+    for (int i = 0; i < campos.size(); ++i)
+        if (campos[i].compare(nombre, Qt::CaseInsensitive) == 0) return &valores[std::size_t(i)];
+    return nullptr;
+}
+
+std::optional<MarcoDocumento::ImagenFila> MarcoDocumento::LeerFila(plataforma::Conexión& c, const QString& tabla,
+                                                                    const QStringList& columnasClave,
+                                                                    const Valores& clave) const {
+    QStringList condiciones;
+    for (const QString& k : columnasClave) condiciones << k + QStringLiteral(" = ?");
+    const plataforma::Registros r =
+        c.Consultar(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(tabla, condiciones.join(QStringLiteral(" AND "))), clave);
+    if (r.Fin()) return std::nullopt;
+    ImagenFila f{r.NombresCampos(), {}};
+    for (int i = 0; i < r.CantidadCampos(); ++i) f.valores.push_back(r.Campo(i));
+    return f;
+}
+
+void MarcoDocumento::Anotar(const QString& tabla, const QStringList& columnasClave, const Valores& clave,
+                            const std::optional<ImagenFila>& antes, const std::optional<ImagenFila>& último,
+                            const QStringList& columnas) {
+    const QString llave = LlaveFilaDiario(tabla, clave);
+    auto it = diario_.find(llave);
+    if (it == diario_.end()) {
+        if (!antes && !último) return;
+        it = diario_.emplace(llave, EscrituraPropia{tabla, columnasClave, clave, antes, último, {}, ++ordenDiario_}).first;
+    } else {
+        it->second.último = último;
+    }
+    EscrituraPropia& e = it->second;
+    for (const QString& columna : columnas)
+        if (!e.columnas.contains(columna.trimmed().toLower())) e.columnas << columna.trimmed().toLower();
+    // Nothing of this opening is left in the row: its own insert deleted again,
+    // or every column it wrote back at its value before.
+    bool vuelta = !e.antes && !e.último;
+    if (e.antes && e.último) {
+        vuelta = true;
+        for (const QString& columna : e.columnas)
+            if (!MismoValorDiario(e.antes->Campo(columna), e.último->Campo(columna))) vuelta = false;
+    }
+    if (vuelta) diario_.erase(it);
+}
+
+void MarcoDocumento::EscrituraGrid(plataforma::Conexión& c, const telarin::EscrituraFila& e, bool hecha) {
+    // A snapshot running around it records it; a new document's rows all go on leaving.
+    if (nuevo_ == 1 || cargando_ || anotando_ > 0 || sinDiario_ > 0 || e.tabla.isEmpty()) return;
+    const QString llave = LlaveFilaDiario(e.tabla, e.clave);
+    try {
+        if (!hecha) {
+            if (!diario_.count(llave)) previas_[llave] = LeerFila(c, e.tabla, e.columnasClave, e.clave);
+            return;
+        }
+        std::optional<ImagenFila> antes;
+        if (auto p = previas_.find(llave); p != previas_.end()) {
+            antes = p->second;
+            previas_.erase(p);
+        } else if (!diario_.count(llave)) {
+            return;  // the row before the write is unknown: nothing to put back
+        }
+        Anotar(e.tabla, e.columnasClave, e.clave, antes,
+               e.borrado ? std::nullopt : LeerFila(c, e.tabla, e.columnasClave, e.clave), e.columnas);
+    } catch (const plataforma::ErrorBaseDatos&) {
+        // Not recorded: the row is taken for another workstation's on leaving.
+    }
+}
+
+std::vector<MarcoDocumento::TablaVigilada> MarcoDocumento::TablasVigiladas(plataforma::Conexión& c) {
+    // Each table's primary key, from the catalogue; the lines' own key (the last
+    // column of their order) when the catalogue gives none.
+    auto clave = [&](const QString& tabla, const QString& defecto) {
+        auto k = clavesTablas_.find(tabla);
+        if (k == clavesTablas_.end()) {
+            QStringList columnas;
+            for (const plataforma::ColumnaCatálogo& col : plataforma::ColumnasEnCatálogo(c, tabla))
+                if (col.clave) columnas << col.nombre;
+            if (columnas.isEmpty() && !defecto.isEmpty()) columnas << defecto;
+            k = clavesTablas_.emplace(tabla, columnas).first;
+        }
+        return k->second;
+    };
+    const FilaVariación& v = d_.variación;
+    std::vector<TablaVigilada> tablas{
+        {v.detalles, DondeLíneas(v), {IdLíneas()}, clave(v.detalles, v.númeroLíneas.section(u',', -1).trimmed())}};
+    for (const FilasDocumento& t : d_.filasDocumento) {
+        const QStringList k = clave(t.tabla, QString());
+        if (k.isEmpty()) continue;  // without a key its rows cannot be followed
+        tablas.push_back({t.tabla, t.condición, Valores(std::size_t(t.condición.count(u'?')), Valor(IdRegistro().toLongLong())), k});
+    }
+    return tablas;
+}
+
+std::vector<MarcoDocumento::FilasPorClave> MarcoDocumento::LeerVigiladas(plataforma::Conexión& c,
+                                                                          const std::vector<TablaVigilada>& tablas) const {
+    std::vector<FilasPorClave> leídas;
+    for (const TablaVigilada& t : tablas) {
+        const plataforma::Registros r =
+            c.Consultar(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(t.tabla, t.condición), t.valores);
+        FilasPorClave filas;
+        for (const auto& fila : r.Filas()) {
+            ImagenFila f{r.NombresCampos(), {}};
+            for (int i = 0; i < r.CantidadCampos(); ++i) f.valores.push_back(fila[std::size_t(i)]);
+            Valores clave;
+            for (const QString& k : t.clave) {
+                const Valor* v = f.Campo(k);
+                clave.push_back(v ? *v : Valor::Nulo());
+            }
+            filas.emplace(LlaveFilaDiario(t.tabla, clave), std::move(f));
+        }
+        leídas.push_back(std::move(filas));
+    }
+    return leídas;
+}
+
+void MarcoDocumento::AnotarEscrituras(const std::function<void()>& escribir) {
+    if (anotando_ > 0 || sinDiario_ > 0 || nuevo_ == 1 || cargando_ || bloqueado_ || cerrada_ ||
+        idRegistro_ == QLatin1String("0")) {
+        const ContadorDiario dentro(anotando_);
+        escribir();
+        return;
+    }
+    auto c = comun::ConexiónCompartida();
+    std::vector<TablaVigilada> tablas;
+    std::vector<FilasPorClave> antes;
+    try {
+        tablas = TablasVigiladas(*c);
+        antes = LeerVigiladas(*c, tablas);
+    } catch (const plataforma::ErrorBaseDatos&) {
+        const ContadorDiario dentro(anotando_);
+        escribir();
+        return;
+    }
+    const long long grabaciones = grabaciones_;
+    auto anotar = [&] {
+        // A save inside made the rows the document's; a closed form keeps nothing.
+        if (grabaciones_ != grabaciones || cerrada_) return;
+        std::vector<FilasPorClave> después;
+        try {
+            después = LeerVigiladas(*c, tablas);
+        } catch (const plataforma::ErrorBaseDatos&) {
+            return;
+        }
+        for (std::size_t i = 0; i < tablas.size(); ++i) {
+            const TablaVigilada& t = tablas[i];
+            auto clave = [&](const ImagenFila& f) {
+                Valores k;
+                for (const QString& col : t.clave) k.push_back(f.Campo(col) ? *f.Campo(col) : Valor::Nulo());
+                return k;
+            };
+            for (const auto& [llave, fila] : antes[i]) {
+                auto d = después[i].find(llave);
+                if (d == después[i].end()) {
+                    Anotar(t.tabla, t.clave, clave(fila), fila, std::nullopt, {});
+                    continue;
+                }
+                QStringList cambiadas;
+                for (int k = 0; k < fila.campos.size(); ++k)
+                    if (!MismoValorDiario(&fila.valores[std::size_t(k)], d->second.Campo(fila.campos[k])))
+                        cambiadas << fila.campos[k];
+                if (!cambiadas.isEmpty()) Anotar(t.tabla, t.clave, clave(fila), fila, d->second, cambiadas);
+            }
+            for (const auto& [llave, fila] : después[i])
+                if (!antes[i].count(llave)) Anotar(t.tabla, t.clave, clave(fila), std::nullopt, fila, {});
+        }
+    };
+    try {
+        const ContadorDiario dentro(anotando_);
+        escribir();
+    } catch (...) {
+        anotar();  // what was written before the failure is this opening's too
+        throw;
+    }
+    anotar();
+}
+
+bool MarcoDocumento::DeshacerDiario(plataforma::Conexión& c, int& deshechas) {
+    std::vector<const EscrituraPropia*> escrituras;
+    for (const auto& [llave, e] : diario_) escrituras.push_back(&e);
+    std::sort(escrituras.begin(), escrituras.end(),
+              [](const EscrituraPropia* a, const EscrituraPropia* b) { return a->orden > b->orden; });
+    bool ajenas = false;
+    for (const EscrituraPropia* e : escrituras) {
+        const std::optional<ImagenFila> guardada = LeerFila(c, e->tabla, e->columnasClave, e->clave);
+        // The row still holds, in the columns this opening wrote, what it last wrote.
+        auto propia = [&] {
+            if (!guardada || !e->último) return false;
+            for (const QString& columna : e->columnas)
+                if (!MismoValorDiario(guardada->Campo(columna), e->último->Campo(columna))) return false;
+            return true;
+        };
+        QStringList condiciones;
+        for (const QString& k : e->columnasClave) condiciones << k + QStringLiteral(" = ?");
+        const QString donde = condiciones.join(QStringLiteral(" AND "));
+        if (!e->antes) {
+            if (!guardada) continue;  // deleted meanwhile: gone either way
+            if (!propia()) {
+                ajenas = true;
+                continue;
+            }
+            c.Ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2").arg(e->tabla, donde), e->clave);
+        } else if (!e->último) {
+            if (guardada) {
+                ajenas = true;
+                continue;
+            }
+            QStringList marcas;
+            for (int i = 0; i < e->antes->campos.size(); ++i) marcas << QStringLiteral("?");
+            c.Ejecutar(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                           .arg(e->tabla, e->antes->campos.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
+                       e->antes->valores);
+        } else {
+            if (!propia()) {
+                ajenas = true;
+                continue;
+            }
+            QStringList asignaciones;
+            Valores valores;
+            for (int i = 0; i < e->antes->campos.size(); ++i)
+                if (e->columnas.contains(e->antes->campos[i].toLower())) {
+                    asignaciones << e->antes->campos[i] + QStringLiteral(" = ?");
+                    valores.push_back(e->antes->valores[std::size_t(i)]);
+                }
+            if (asignaciones.isEmpty()) continue;
+            for (const Valor& k : e->clave) valores.push_back(k);
+            c.Ejecutar(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(e->tabla, asignaciones.join(QStringLiteral(", ")), donde),
+                       valores);
+        }
+        ++deshechas;
+    }
+    return ajenas;
+}
+
+QString MarcoDocumento::LeerAsiento(plataforma::Conexión& c) const {
+    if (d_.variación.tipoContable == 0) return {};
+    QStringList ids;
+    for (plataforma::Registros r = c.Consultar(QStringLiteral("SELECT Id FROM AsientosContables WHERE TipoDocumento = ? AND "
+                                                              "IdRegistro = ? ORDER BY Id"),
+                                               {d_.variación.tipoContable, idRegistro_.toLongLong()});
+         !r.Fin(); r.MoverSiguiente())
+        ids << r.Campo(0).TextoInvariante();
+    return ids.join(u',');
+}
+
+void MarcoDocumento::RecordarDocumento(plataforma::Conexión& c) {
+    asientoAntes_ = LeerAsiento(c);
+    líneasAntes_ = LeerLíneas(c);
+    filasDocumentoAntes_ = LeerFilasDocumento(c);
+    filasDocumentoLeídas_ = true;
+}
+
+bool MarcoDocumento::DocumentoAjeno(plataforma::Conexión& c) const {
+    return filasDocumentoLeídas_ && (LíneasCambiaron(c) || FilasDocumentoCambiaron(c));
+}
+
+void MarcoDocumento::BloquearEncabezado(plataforma::Conexión& c) const {
+    // SQLite: the write transaction already holds the database.
+    if (c.motor() != plataforma::Motor::PostgreSQL || idRegistro_ == QLatin1String("0")) return;
+    c.Consultar(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ? FOR UPDATE").arg(d_.variación.clave, d_.variación.encabezado),
+                {idRegistro_.toLongLong()});
 }
 
 void MarcoDocumento::Salir() {
@@ -1091,6 +1397,7 @@ void MarcoDocumento::Salir() {
         Cerrar();
         return;
     }
+    bool ajeno = false;  // the stored document keeps another workstation's work
     if (Cambió()) {
         const plataforma::Respuesta r = plataforma::MsgBox(QStringLiteral("El documento cambió. ¿Desea grabar los cambios?"),
                                                            plataforma::SíNoCancelar + plataforma::Pregunta, d_.título);
@@ -1099,39 +1406,39 @@ void MarcoDocumento::Salir() {
             return;
         }
         if (r != plataforma::No) return;
-        // Discard: the lines go back to what they were at the opening; the header
-        // was never written.
-        if (MS->Registros()) MS->Registros()->CancelarCambios();
-        QStringList marcas;
-        for (int i = 0; i < camposLíneas_.size(); ++i) marcas << QStringLiteral("?");
-        const QString insertar = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                     .arg(v.detalles, camposLíneas_.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+        // Discard: only this opening's own writes are undone, under the header's
+        // lock; the header was never written.
+        for (telarin::GridEditable* g : findChildren<telarin::GridEditable*>())
+            if (g->Registros()) g->Registros()->CancelarCambios();
         try {
+            const ContadorDiario descartando(sinDiario_);
             plataforma::EnTransacción(*c, [&] {
-                if (ExtrasCambiaron(*c)) DescartarExtras(*c);
-                // The rows hanging from the document as the opening read them,
-                // with their own keys.
-                if (filasDocumentoLeídas_ && FilasDocumentoCambiaron(*c))
-                    for (std::size_t i = 0; i < d_.filasDocumento.size() && i < filasDocumentoAntes_.size(); ++i) {
-                        const FilasDocumento& t = d_.filasDocumento[i];
-                        const FilasLeídas& f = filasDocumentoAntes_[i];
-                        c->Ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2").arg(t.tabla, t.condición),
-                                    Valores(std::size_t(t.condición.count(u'?')), Valor(IdRegistro().toLongLong())));
-                        QStringList marcas;
-                        for (int k = 0; k < f.campos.size(); ++k) marcas << QStringLiteral("?");
-                        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                .arg(t.tabla, f.campos.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
-                        for (const Valores& fila : f.filas) c->Ejecutar(sql, fila);
-                    }
-                if (!LíneasCambiaron(*c)) return;
-                c->Ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2").arg(v.detalles, DondeLíneas(v)), {IdLíneas()});
-                for (const Valores& fila : líneasAntes_) c->Ejecutar(insertar, fila);
+                BloquearEncabezado(*c);
+                DescartarExtras(*c);
+                int deshechas = 0;
+                ajeno = DeshacerDiario(*c, deshechas);
+                // Another workstation posted the document with rows this opening
+                // has now undone: posted again, its entry is the document.
+                if (deshechas > 0 && v.tipoContable != 0) {
+                    const QString asiento = LeerAsiento(*c);
+                    const QString procedimiento = basedatos::ProcedimientoDeTipo(v.tipoContable);
+                    if (!asiento.isEmpty() && asiento != asientoAntes_ && !procedimiento.isEmpty())
+                        c->Ejecutar(procedimiento + QStringLiteral(" ?"), {idRegistro_.trimmed()});
+                }
+                ajeno = ajeno || DocumentoAjeno(*c);
             });
         } catch (const plataforma::ErrorBaseDatos& e) {
             plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, d_.título);
             return;
         }
+        diario_.clear();
+    } else {
+        try {
+            ajeno = DocumentoAjeno(*c);
+        } catch (const plataforma::ErrorBaseDatos&) {
+        }
     }
+    if (ajeno) plataforma::MsgBox(kOtraEstación, plataforma::Información, d_.título);
     if (!d_.idAlSalir) idRegistro_ = QStringLiteral("0");
     Cerrar();
 }

@@ -13,10 +13,36 @@
 //    and nobody filled is not counted); discarding removes, in one transaction, its lines and what the
 //    editor's extras wrote, voids a numbered header (never deletes it) and
 //    deletes an unnumbered one; it never posts;
-//  - leaving an existing document that changed asks save or discard; discard
-//    puts the lines back as they were at the opening; unchanged, nothing is written;
-//  - saving writes the header, the editor's extras, the number taken under a
-//    new company and the posting in one transaction; a failure keeps the editor
+//  - an opening keeps a journal of what it wrote itself: each row of the lines,
+//    of DescripciónEditor::filasDocumento, that it inserted, changed or deleted,
+//    with the row as stored before its first write (none for its own insert),
+//    the row as stored after its last write (none for its own delete) and the
+//    columns it wrote. Rows written through a grid of the form are told by the
+//    grid (filas_editables.h), the frame's new line by the frame, and rows the
+//    editor writes by its own SQL are read before and after each hook the frame
+//    calls (a cell, a header box, a command, the totals' recomputation; see
+//    AnotarEscrituras for the editor's own signals; RecargarLíneas records
+//    nothing by itself, since a reload also brings other workstations' rows).
+//    A row that comes back to its value before leaves the journal; saving
+//    (also one that stays open) clears it and takes the document as the new
+//    opening;
+//  - leaving an existing document asks save or discard only when this opening
+//    changed something (a header box, a grid's pending edit, the journal, the
+//    editor's ExtrasCambiaron). Discarding undoes the journal alone, newest
+//    first, under the lock of the header (FOR UPDATE on PostgreSQL, the write
+//    transaction on SQLite): a row that still holds, in the columns this
+//    opening wrote, what it last wrote goes back to what it was (its own insert
+//    is deleted, its own delete inserted again); a row another workstation
+//    changed or deleted since stays theirs. When the undone rows leave a
+//    document another workstation posted since the opening, it is posted again
+//    in the same transaction, so that its entry is the document; a posting
+//    that is refused refuses the leave with its reason. Whenever the stored
+//    document ends the leave different from the opening (another workstation's
+//    work), leaving says "Otra estación cambió este documento; se conservan sus
+//    cambios." and keeps it; nothing else is written;
+//  - saving writes, under the same lock of the header, the header, the
+//    editor's extras, the number taken under a new company and the posting in
+//    one transaction; a failure keeps the editor
 //    open with the database's message;
 //  - a locked document never writes.
 // Modificar answers the id after saving and "0" after leaving (the id, for an
@@ -32,6 +58,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -40,6 +67,7 @@ class QLabel;
 class QLineEdit;
 
 namespace telarin {
+struct EscrituraFila;
 class BarrT;
 class GridEditable;
 class TextBox;
@@ -140,8 +168,8 @@ struct DescripciónEditor {
     // True: leaving an existing document (locked, unchanged or discarded)
     // answers its id, as saving does; only a new one left answers "0".
     bool idAlSalir = false;
-    // Such rows: leaving counts them as a change when they differ from the
-    // opening, and discarding puts back those of the opening.
+    // Such rows are in the opening's journal (their table needs a primary key)
+    // and are compared with the opening's to tell another workstation's work.
     std::vector<FilasDocumento> filasDocumento;
     // True: a double click on LblCódigo shows the code box (variación.txtCódigo)
     // over it to retype the code, where the workstation allows it
@@ -247,9 +275,11 @@ protected:
     // Checks before the header is written, in the save's transaction; throw
     // plataforma::ErrorBaseDatos to refuse with its message.
     virtual void RevisarAntesDeGrabar(plataforma::Conexión& c) { (void)c; }
-    // Rows the editor writes as they are edited besides the lines (other grids,
-    // withholdings, serials): whether they differ from the opening's, and putting
-    // them back when the user discards, in the discard's transaction.
+    // What the editor holds besides the journal (a pending edit of another grid,
+    // pictures not yet stored): whether this opening changed it, and dropping it
+    // when the user discards, in the discard's transaction. Rows the editor
+    // writes belong in DescripciónEditor::filasDocumento, whose journal the
+    // frame undoes.
     virtual bool ExtrasCambiaron(plataforma::Conexión& c) const { (void)c; return false; }
     virtual void DescartarExtras(plataforma::Conexión& c) { (void)c; }
     // A wizard page came to the front.
@@ -274,6 +304,19 @@ protected:
     virtual bool PuedeSalir() { return true; }
     // Reads the lines again (after the editor wrote them by other means).
     void RecargarLíneas();
+    // Runs `escribir` and records in the journal what it changed of the lines
+    // and of the filasDocumento rows, read before and after it: for writes by
+    // the editor's own SQL from a signal the frame does not call through (the
+    // frame's hooks are recorded already). Calls nest; only the outermost reads.
+    void AnotarEscrituras(const std::function<void()>& escribir);
+    // Rows of another table the editor writes as it goes, known only once its
+    // grids are built (before the opening): as DescripciónEditor::filasDocumento.
+    void AgregarFilasDocumento(FilasDocumento f) { d_.filasDocumento.push_back(std::move(f)); }
+    // True inside AnotarEscrituras: an editor's public method that writes
+    // starts with `if (!Anotando()) return AnotarEscrituras([&] { Método(); });`.
+    bool Anotando() const { return anotando_ > 0; }
+    // Whether this opening has written rows it has not saved.
+    bool EscribióSinGrabar() const { return !diario_.empty(); }
 
     // Whether command "ver documento contable" may post the document when it
     // has no entry: never when locked, nor when dated in a closed month.
@@ -331,11 +374,59 @@ private:
     QDate fechaAceptada_;         // the date box's last accepted day
     QDate fechaCargada_;          // the date box at the opening
     std::vector<plataforma::Decimal> totales_;
-    // The lines as stored at the opening, put back by discarding.
-    QStringList camposLíneas_;
+    // The lines and filasDocumento rows as stored at the opening (or at the
+    // last save that stayed open), to tell another workstation's work.
     std::vector<plataforma::Valores> líneasAntes_;
     std::vector<FilasLeídas> filasDocumentoAntes_;
     bool filasDocumentoLeídas_ = false;
+    QString asientoAntes_;  // the ids of the document's entry rows then
+
+    // --- The journal of this opening's own writes ---
+    struct ImagenFila {
+        QStringList campos;
+        plataforma::Valores valores;
+        const plataforma::Valor* Campo(const QString& nombre) const;
+    };
+    struct EscrituraPropia {
+        QString tabla;
+        QStringList columnasClave;
+        plataforma::Valores clave;
+        std::optional<ImagenFila> antes;   // none: inserted by this opening
+        std::optional<ImagenFila> último;  // none: deleted by this opening
+        QStringList columnas;              // written by this opening (lower case)
+        long long orden = 0;
+    };
+    // A table the journal follows: the rows `condición` picks ("?" the id).
+    struct TablaVigilada {
+        QString tabla;
+        QString condición;
+        plataforma::Valores valores;
+        QStringList clave;
+    };
+    using FilasPorClave = std::map<QString, ImagenFila>;
+    std::vector<TablaVigilada> TablasVigiladas(plataforma::Conexión& c);
+    std::vector<FilasPorClave> LeerVigiladas(plataforma::Conexión& c, const std::vector<TablaVigilada>& tablas) const;
+    std::optional<ImagenFila> LeerFila(plataforma::Conexión& c, const QString& tabla, const QStringList& columnasClave,
+                                       const plataforma::Valores& clave) const;
+    void Anotar(const QString& tabla, const QStringList& columnasClave, const plataforma::Valores& clave,
+                const std::optional<ImagenFila>& antes, const std::optional<ImagenFila>& último, const QStringList& columnas);
+    void EscrituraGrid(plataforma::Conexión& c, const telarin::EscrituraFila& e, bool hecha);
+    // Undoes the journal in the discard's transaction; true when a row of
+    // another workstation was kept; `deshechas` counts the rows put back.
+    bool DeshacerDiario(plataforma::Conexión& c, int& deshechas);
+    // Whether the stored document differs from the opening's.
+    bool DocumentoAjeno(plataforma::Conexión& c) const;
+    QString LeerAsiento(plataforma::Conexión& c) const;
+    // The header's row lock (PostgreSQL) in the running transaction.
+    void BloquearEncabezado(plataforma::Conexión& c) const;
+    void RecordarDocumento(plataforma::Conexión& c);
+    std::map<QString, EscrituraPropia> diario_;
+    std::map<QString, std::optional<ImagenFila>> previas_;  // rows read just before a grid's write
+    std::map<QString, QStringList> clavesTablas_;             // primary key of each followed table
+    long long ordenDiario_ = 0;
+    long long grabaciones_ = 0;  // saves that stayed open
+    int anotando_ = 0;   // inside AnotarEscrituras
+    int sinDiario_ = 0;  // inside the save's transaction: nothing is recorded
     int página_ = 0;
     // The code box's own place and lock while it is shown over LblCódigo.
     std::optional<QRect> códigoFuera_;

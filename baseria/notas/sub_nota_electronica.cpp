@@ -102,20 +102,24 @@ QToolButton* Botón(QWidget* padre, const QString& texto, const QString& ayuda) 
     return b;
 }
 
-bool MismasFilas(const std::vector<Valores>& a, const std::vector<Valores>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i].size() != b[i].size()) return false;
-        for (std::size_t j = 0; j < a[i].size(); ++j)
-            if (a[i][j].EsNulo() != b[i][j].EsNulo() || a[i][j].TextoInvariante() != b[i][j].TextoInvariante()) return false;
-    }
-    return true;
+
+// The rows the note writes besides its lines, as they are edited (withholdings,
+// discounts, serials): discarding undoes this opening's own writes of them.
+editores::DescripciónEditor ConFilasNota(editores::DescripciónEditor d, const ClaseNotaElectrónica& k) {
+    const QString detalles = d.variación.detalles;
+    d.filasDocumento = {
+        {QStringLiteral("RetencionesDocumentos"), QStringLiteral("%1 = ?").arg(k.claveRetención)},
+        {QStringLiteral("FacturasDescuentos"), QStringLiteral("%1 = ? OR %2 IN (SELECT Número FROM %3 WHERE IdNota = ?)")
+                                                   .arg(k.claveDescuentoGlobal, k.claveDescuentoLínea, detalles)},
+        {QStringLiteral("ProductosSeriales"),
+         QStringLiteral("%1 IN (SELECT Número FROM %2 WHERE IdNota = ?)").arg(k.columnaSerial, detalles)}};
+    return d;
 }
 
 }  // namespace
 
 SubNotaElectrónica::SubNotaElectrónica(editores::DescripciónEditor d, ClaseNotaElectrónica clase, QWidget* padre)
-    : MarcoDocumento(std::move(d), padre), clase_(std::move(clase)) {
+    : MarcoDocumento(ConFilasNota(std::move(d), clase), padre), clase_(std::move(clase)) {
     const double ancho = Descripción().ancho, alto = Descripción().alto;
     // The company's name over the header, the code at the right.
     LblEmpresa = new QLabel(this);
@@ -140,16 +144,18 @@ SubNotaElectrónica::SubNotaElectrónica(editores::DescripciónEditor d, ClaseNo
            Botón(this, QStringLiteral("−"), QStringLiteral("Borrar retención"))};
     UbicarTwips(Cmd[0], 11340 - 690, arribaRetenciones, 330, 300);
     UbicarTwips(Cmd[1], 11340 - 340, arribaRetenciones, 330, 300);
-    QObject::connect(Cmd[0], &QToolButton::clicked, this, [this] { NuevaRetención(); });
-    QObject::connect(Cmd[1], &QToolButton::clicked, this, [this] { BorrarRetención(); });
+    QObject::connect(Cmd[0], &QToolButton::clicked, this, [this] { AnotarEscrituras([this] { NuevaRetención(); }); });
+    QObject::connect(Cmd[1], &QToolButton::clicked, this, [this] { AnotarEscrituras([this] { BorrarRetención(); }); });
     MsRetenciones = new telarin::GridEditable(this);
     UbicarTwips(MsRetenciones, 240, arribaRetenciones + 320, 11100, alto - 800 - arribaRetenciones - 400);
     MsRetenciones->setConexionTabla(QStringLiteral("RetencionesDocumentos"));
     MsRetenciones->setNuevo_Ultimo(1);
     MsRetenciones->GuardarPropiedades(QString::fromUtf8(kColumnasRetenciones));
-    QObject::connect(MsRetenciones, &telarin::GridEditable::NuevoRegistro, this, [this] { NuevaRetención(); });
+    QObject::connect(MsRetenciones, &telarin::GridEditable::NuevoRegistro, this, [this] { AnotarEscrituras([this] { NuevaRetención(); }); });
     QObject::connect(MsRetenciones, &telarin::GridEditable::CambioColumna, this,
-                     [this](int fila, int columna, const QString& datos) { CambioRetención(fila, columna, datos); });
+                     [this](int fila, int columna, const QString& datos) {
+                         AnotarEscrituras([&] { CambioRetención(fila, columna, datos); });
+                     });
 
     // The after-tax discount's link is its box's caption.
     if (clase_.cajaDescuento >= 0) {
@@ -157,7 +163,7 @@ SubNotaElectrónica::SubNotaElectrónica(editores::DescripciónEditor d, ClaseNo
         XlkDescuento = new QLabel(QStringLiteral("<a href=\"d\">Descuento</a>"), this);
         XlkDescuento->setFont(lustrin::Fuente(QStringLiteral("Arial"), 8, true));
         XlkDescuento->setGeometry(caja.x(), caja.y() - 18, caja.width(), 16);
-        QObject::connect(XlkDescuento, &QLabel::linkActivated, this, [this] { DescuentoGlobal(); });
+        QObject::connect(XlkDescuento, &QLabel::linkActivated, this, [this] { AnotarEscrituras([this] { DescuentoGlobal(); }); });
     }
 }
 
@@ -171,19 +177,6 @@ void SubNotaElectrónica::Abrir(const QString& idRegistro, unsigned char nuevo, 
     const bool bloqueada = SoloLectura();
     MsRetenciones->setLockGrid(bloqueada ? 1 : 0);
     for (QToolButton* b : Cmd) b->setVisible(!bloqueada);
-    try {
-        antes_ = LeerExtras(*comun::ConexiónCompartida());
-        antesLeídos_ = true;
-    } catch (const plataforma::ErrorBaseDatos&) {
-        // Without what was stored, a discard could neither put it back nor
-        // leave it as it was (the withholding grid writes at once): the note
-        // opens locked, and nothing is written.
-        antes_ = {};
-        antesLeídos_ = false;
-        BloquearControles(1);
-        MsRetenciones->setLockGrid(1);
-        for (QToolButton* b : Cmd) b->setVisible(false);
-    }
     abierta_ = true;
     TrasAbrir();
 }
@@ -287,6 +280,7 @@ void SubNotaElectrónica::NetoPagar() {
 // --- Withholding rows ---
 
 void SubNotaElectrónica::NuevaRetención() {
+    if (!Anotando()) return AnotarEscrituras([&] { NuevaRetención(); });
     if (SoloLectura() || Cerrada() || !MsRetenciones->GrabarRegistros()) return;
     try {
         comun::ConexiónCompartida()->InsertarDevolviendoId(
@@ -300,6 +294,7 @@ void SubNotaElectrónica::NuevaRetención() {
 }
 
 void SubNotaElectrónica::BorrarRetención() {
+    if (!Anotando()) return AnotarEscrituras([&] { BorrarRetención(); });
     if (SoloLectura() || MsRetenciones->CantidadRegistros() == 0) return;
     txtDummis->setFocus();
     MsRetenciones->BorrarRegistro();
@@ -417,6 +412,7 @@ void SubNotaElectrónica::DescuentoLínea() {
 }
 
 void SubNotaElectrónica::DescuentoGlobal() {
+    if (!Anotando()) return AnotarEscrituras([&] { DescuentoGlobal(); });
     if (SoloLectura()) {
         plataforma::MsgBox(QStringLiteral("El documento ya esta registrado y no se puede agregar un desceunto"),
                            plataforma::Crítico, QStringLiteral("Agregar descuento"));
@@ -554,36 +550,6 @@ void SubNotaElectrónica::EscribirExtras(plataforma::Conexión& c) {
                valores);
 }
 
-QString SubNotaElectrónica::SqlDescuentos() const {
-    return QStringLiteral("SELECT * FROM FacturasDescuentos WHERE %1 = ? OR %2 IN (SELECT Número FROM %3 WHERE IdNota = ?) ORDER BY Id")
-        .arg(clase_.claveDescuentoGlobal, clase_.claveDescuentoLínea, Descripción().variación.detalles);
-}
-
-QString SubNotaElectrónica::SqlSeriales() const {
-    return QStringLiteral("SELECT * FROM ProductosSeriales WHERE %1 IN (SELECT Número FROM %2 WHERE IdNota = ?) ORDER BY Id")
-        .arg(clase_.columnaSerial, Descripción().variación.detalles);
-}
-
-SubNotaElectrónica::Extras SubNotaElectrónica::LeerExtras(plataforma::Conexión& c) const {
-    const long long id = IdRegistro().toLongLong();
-    auto leer = [&](const QString& sql, const Valores& valores) {
-        Filas f;
-        const plataforma::Registros r = c.Consultar(sql, valores);
-        f.campos = r.NombresCampos();
-        for (const auto& fila : r.Filas()) {
-            Valores v;
-            for (int i = 0; i < r.CantidadCampos(); ++i) v.push_back(fila[std::size_t(i)]);
-            f.filas.push_back(std::move(v));
-        }
-        return f;
-    };
-    Extras e;
-    e.retenciones = leer(QStringLiteral("SELECT * FROM RetencionesDocumentos WHERE %1 = ? ORDER BY Id").arg(clase_.claveRetención), {id});
-    e.descuentos = leer(SqlDescuentos(), {id, id});
-    e.seriales = leer(SqlSeriales(), {id});
-    return e;
-}
-
 // Rows that hang from the lines go while the lines still say which they are.
 void SubNotaElectrónica::BorrarExtras(plataforma::Conexión& c) {
     if (MsRetenciones->Registros()) MsRetenciones->Registros()->CancelarCambios();
@@ -596,34 +562,6 @@ void SubNotaElectrónica::BorrarExtras(plataforma::Conexión& c) {
     c.Ejecutar(QStringLiteral("DELETE FROM ProductosSeriales WHERE %1 IN (SELECT Número FROM %2 WHERE IdNota = ?)")
                    .arg(clase_.columnaSerial, detalles),
                {id});
-}
-
-bool SubNotaElectrónica::ExtrasCambiaron(plataforma::Conexión& c) const {
-    if (MsRetenciones->PendienteGrabar()) return true;
-    const Extras ahora = LeerExtras(c);
-    return !MismasFilas(ahora.retenciones.filas, antes_.retenciones.filas) ||
-           !MismasFilas(ahora.descuentos.filas, antes_.descuentos.filas) ||
-           !MismasFilas(ahora.seriales.filas, antes_.seriales.filas);
-}
-
-// Discarding: the withholdings, discounts and serials as they were at the
-// opening. The lines go back after this (the frame), with their old keys, so
-// the serials and discounts of the old lines find them again.
-void SubNotaElectrónica::DescartarExtras(plataforma::Conexión& c) {
-    if (MsRetenciones->Registros()) MsRetenciones->Registros()->CancelarCambios();
-    if (!antesLeídos_) return;  // never reached: such a note opens locked
-    BorrarExtras(c);
-    auto reponer = [&](const QString& tabla, const Filas& f) {
-        if (f.filas.empty()) return;
-        QStringList marcas;
-        for (int i = 0; i < f.campos.size(); ++i) marcas << QStringLiteral("?");
-        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(tabla, f.campos.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
-        for (const Valores& fila : f.filas) c.Ejecutar(sql, fila);
-    };
-    reponer(QStringLiteral("RetencionesDocumentos"), antes_.retenciones);
-    reponer(QStringLiteral("FacturasDescuentos"), antes_.descuentos);
-    reponer(QStringLiteral("ProductosSeriales"), antes_.seriales);
 }
 
 }  // namespace baseria::notas

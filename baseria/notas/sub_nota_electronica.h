@@ -125,8 +125,6 @@ protected:
     void BorrarExtras(plataforma::Conexión& c) override;
     bool OperaciónPropia(int índice) override;
     bool PuedeBorrarLínea(int fila) override;
-    bool ExtrasCambiaron(plataforma::Conexión& c) const override;
-    void DescartarExtras(plataforma::Conexión& c) override;
 
     // The key of a box (field 0 of a lookup's value).
     QString Clave(int caja) const;
@@ -134,17 +132,6 @@ protected:
     const ClaseNotaElectrónica& Clase() const { return clase_; }
 
 private:
-    struct Filas {
-        QStringList campos;
-        std::vector<plataforma::Valores> filas;
-    };
-    // The rows the note writes besides its lines: withholdings, discounts, serials.
-    struct Extras {
-        Filas retenciones, descuentos, seriales;
-    };
-    Extras LeerExtras(plataforma::Conexión& c) const;
-    QString SqlDescuentos() const;
-    QString SqlSeriales() const;
     void CambioRetención(int fila, int columna, const QString& datos);
     void RecalcularRetenciones() const;
     void LlenarCaja(int caja, const plataforma::Valor& v) const;
@@ -154,8 +141,6 @@ private:
 
     ClaseNotaElectrónica clase_;
     bool abierta_ = false;
-    Extras antes_;
-    bool antesLeídos_ = false;  // antes_ holds what was stored at the opening
     mutable plataforma::Decimal bruto_, descuento_, base_, impuestos_, retenciones_, neto_;
 };
 

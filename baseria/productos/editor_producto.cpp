@@ -124,9 +124,14 @@ long long EditorProducto::CrearProducto(unsigned char parámetro) {
 GridProducto& EditorProducto::AgregarGrid(GridProducto g) {
     g.grid->setConexionTabla(g.tabla);
     g.grid->setNuevo_Ultimo(1);
+    // Its rows are written as they are edited: discarding undoes this opening's own writes of them.
+    QString condición = g.columnaProducto + QStringLiteral(" = ?");
+    if (!g.condición.isEmpty()) condición += QStringLiteral(" AND (%1)").arg(g.condición);
+    AgregarFilasDocumento({g.tabla, condición});
     grids_.push_back(std::make_unique<GridProducto>(std::move(g)));
     GridProducto* p = grids_.back().get();
-    QObject::connect(p->grid, &telarin::GridEditable::NuevoRegistro, this, [this, p] { NuevaFila(*p); });
+    QObject::connect(p->grid, &telarin::GridEditable::NuevoRegistro, this,
+                     [this, p] { AnotarEscrituras([this, p] { NuevaFila(*p); }); });
     return *p;
 }
 
@@ -144,12 +149,10 @@ bool EditorProducto::AbrirProducto(const QString& id, unsigned char nuevo, unsig
 void EditorProducto::AbrirRegistro(const QString& id, unsigned char nuevo, unsigned char bloquear) {
     const QString producto = id.trimmed();
     Abrir(producto, nuevo == 1 ? 1 : 0, bloquear);
-    antes_.clear();
     fotosAntes_ = {};
     try {
         auto c = comun::ConexiónCompartida();
         for (const auto& g : grids_) {
-            antes_.push_back(Leer(*c, *g));
             g->grid->LlenarGrid(g->consulta(), {producto.toLongLong()});
             if (SoloLectura()) g->grid->setLockGrid(1);
         }
@@ -164,18 +167,6 @@ void EditorProducto::AbrirRegistro(const QString& id, unsigned char nuevo, unsig
     } catch (const plataforma::ErrorBaseDatos& e) {
         plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, Descripción().título);
     }
-}
-
-EditorProducto::Instantánea EditorProducto::Leer(plataforma::Conexión& c, const GridProducto& g) const {
-    Instantánea s;
-    const plataforma::Registros r = c.Consultar(g.consulta(), {IdRegistro().toLongLong()});
-    s.campos = r.NombresCampos();
-    for (const auto& f : r.Filas()) {
-        Valores fila;
-        for (int i = 0; i < r.CantidadCampos(); ++i) fila.push_back(f[std::size_t(i)]);
-        s.filas.push_back(std::move(fila));
-    }
-    return s;
 }
 
 void EditorProducto::PáginaImágenes(QWidget* página, const QString& título, const QString& nombreImagen,
@@ -205,6 +196,7 @@ EditorProducto::Instantánea EditorProducto::LeerFotos(plataforma::Conexión& c)
 }
 
 void EditorProducto::NuevaFila(GridProducto& g) {
+    if (!Anotando()) return AnotarEscrituras([&] { NuevaFila(g); });
     if (SoloLectura() || Cerrada()) return;
     if (!g.grid->GrabarRegistros()) return;
     try {
@@ -219,6 +211,7 @@ void EditorProducto::NuevaFila(GridProducto& g) {
 }
 
 void EditorProducto::BorrarFila(GridProducto& g) {
+    if (!Anotando()) return AnotarEscrituras([&] { BorrarFila(g); });
     if (SoloLectura() || g.grid->CantidadRegistros() == 0) return;
     g.grid->BorrarRegistro();
 }
@@ -266,22 +259,12 @@ bool EditorProducto::ExtrasCambiaron(plataforma::Conexión& c) const {
                 if (k >= 0 && ahora.filas[f][std::size_t(k)].TextoInvariante() != fotosAntes_.filas[f][std::size_t(k)].TextoInvariante())
                     return true;
     }
-    for (std::size_t i = 0; i < grids_.size() && i < antes_.size(); ++i) {
-        if (grids_[i]->grid->PendienteGrabar()) return true;
-        const Instantánea ahora = Leer(c, *grids_[i]);
-        if (ahora.filas.size() != antes_[i].filas.size()) return true;
-        for (std::size_t f = 0; f < ahora.filas.size(); ++f)
-            for (std::size_t k = 0; k < ahora.filas[f].size() && k < antes_[i].filas[f].size(); ++k)
-                if (ahora.filas[f][k].EsNulo() != antes_[i].filas[f][k].EsNulo() ||
-                    ahora.filas[f][k].TextoInvariante() != antes_[i].filas[f][k].TextoInvariante())
-                    return true;
-    }
     return false;
 }
 
 void EditorProducto::DescartarExtras(plataforma::Conexión& c) {
     const QString T = TablaFotos();
-    if (!T.isEmpty()) {
+    if (!T.isEmpty() && ExtrasCambiaron(c)) {
         // The pictures go back to what the opening found (rows added since go away).
         c.Ejecutar(QStringLiteral("DELETE FROM %1 WHERE IdFiltro = ? AND NombreImagen = ?").arg(T),
                    {IdRegistro().trimmed(), Img->NombreImagen()});
@@ -290,18 +273,6 @@ void EditorProducto::DescartarExtras(plataforma::Conexión& c) {
         const QString insertar = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                      .arg(T, fotosAntes_.campos.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
         for (const Valores& fila : fotosAntes_.filas) c.Ejecutar(insertar, fila);
-    }
-    for (std::size_t i = 0; i < grids_.size() && i < antes_.size(); ++i) {
-        const GridProducto& g = *grids_[i];
-        if (g.grid->Registros()) g.grid->Registros()->CancelarCambios();
-        QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(g.tabla, g.columnaProducto);
-        if (!g.condición.isEmpty()) sql += QStringLiteral(" AND (%1)").arg(g.condición);
-        c.Ejecutar(sql, {IdRegistro().toLongLong()});
-        QStringList marcas;
-        for (int k = 0; k < antes_[i].campos.size(); ++k) marcas << QStringLiteral("?");
-        const QString insertar = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                     .arg(g.tabla, antes_[i].campos.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
-        for (const Valores& fila : antes_[i].filas) c.Ejecutar(insertar, fila);
     }
 }
 

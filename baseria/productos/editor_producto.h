@@ -128,10 +128,8 @@ private:
         QStringList campos;
         std::vector<plataforma::Valores> filas;
     };
-    std::vector<Instantánea> antes_;
     Instantánea fotosAntes_;
     QString tablaFotos_;
-    Instantánea Leer(plataforma::Conexión& c, const GridProducto& g) const;
     // The stored pictures of the product (every column), and their table ("" without a store).
     Instantánea LeerFotos(plataforma::Conexión& c) const;
     QString TablaFotos() const;

@@ -565,6 +565,11 @@ QString TextoDe(const Valor& v) { return v.EsNulo() ? QString() : v.Texto().trim
 }  // namespace
 
 bool EditorPago::AgregarDeuda(int fila) {
+    if (!Anotando()) {  // the line it writes is this opening's own
+        bool agregada = false;
+        AnotarEscrituras([&] { agregada = AgregarDeuda(fila); });
+        return agregada;
+    }
     if (MSCuentaPendientes->CantidadRegistros() <= 0) return false;
     const long long id = Fila(MSCuentaPendientes, fila, recibo_ ? QStringLiteral("IdFactura") : QStringLiteral("IdCompra")).Entero();
     if (id <= 0) return false;

@@ -118,6 +118,9 @@ DescripciónEditor DescripciónCotizaciónLíneas() {
     for (int i = 0; i < 5; ++i) d.lugaresTotales.push_back(TotalCotizaciónLíneas(1, derecha - (5 - i) * (w + 60), kFilaTotalesCotizaciónLíneas, w));
     for (int i = 0; i < 3; ++i) d.lugaresTotales.push_back(TotalCotizaciónLíneas(2, derecha - (3 - i) * (w + 60), kFilaTotalesCotizaciónLíneas, w));
     for (int i = 0; i < 3; ++i) d.lugaresTotales.push_back(TotalCotizaciónLíneas(3, 120 + i * 3460, 600, 3300));
+    // The other items' lines are written as they are edited: discarding undoes
+    // this opening's own writes of them.
+    d.filasDocumento = {{QStringLiteral("CotizacionesDetallesOtros"), QStringLiteral("IdCotización = ?")}};
     return d;
 }
 
@@ -141,21 +144,6 @@ QLabel* TítuloCotizaciónLíneas(QWidget* padre, const QString& texto, double x
     l->setFont(lustrin::Fuente(QStringLiteral("Arial"), 11, true));
     UbicarTwips(l, x, y, ancho, 300);
     return l;
-}
-
-std::vector<Valores> FilasCotizaciónLíneas(const telarin::FilasEditables* r, QStringList* campos) {
-    std::vector<Valores> filas;
-    if (!r) return filas;
-    if (campos) {
-        campos->clear();
-        for (int i = 0; i < r->CantidadCampos(); ++i) *campos << r->NombreCampo(i);
-    }
-    for (int f = 0; f < r->CantidadRegistros(); ++f) {
-        Valores fila;
-        for (int i = 0; i < r->CantidadCampos(); ++i) fila.push_back(r->ValorEn(f, i));
-        filas.push_back(std::move(fila));
-    }
-    return filas;
 }
 
 }  // namespace
@@ -193,7 +181,7 @@ SubCotizaciónLineas::SubCotizaciónLineas(QWidget* padre) : MarcoDocumento(Desc
                                  {IconoBarra::Agregar, IconoBarra::BorrarDetalle, IconoBarra::Buscar});
     BtrDetalle->setObjectName(QStringLiteral("BtrDetalle"));
     UbicarTwips(BtrDetalle, 120, 380, kAnchoPáginaCotizaciónLíneas - 240, 480);
-    QObject::connect(BtrDetalle, &telarin::BarrT::Operacion, this, [this](int i) { OperaciónDetalle(i); });
+    QObject::connect(BtrDetalle, &telarin::BarrT::Operacion, this, [this](int i) { AnotarEscrituras([&] { OperaciónDetalle(i); }); });
 
     MsOtros = new telarin::GridEditable(Fondo[2]);
     MsOtros->setObjectName(QStringLiteral("MsOtros"));
@@ -206,17 +194,19 @@ SubCotizaciónLineas::SubCotizaciónLineas(QWidget* padre) : MarcoDocumento(Desc
                                {IconoBarra::Agregar, IconoBarra::BorrarDetalle, IconoBarra::Buscar, IconoBarra::Producto});
     BtrOtros->setObjectName(QStringLiteral("BtrOtros"));
     UbicarTwips(BtrOtros, 120, 380, kAnchoPáginaCotizaciónLíneas - 240, 480);
-    QObject::connect(BtrOtros, &telarin::BarrT::Operacion, this, [this](int i) { OperaciónOtros(i); });
+    QObject::connect(BtrOtros, &telarin::BarrT::Operacion, this, [this](int i) { AnotarEscrituras([&] { OperaciónOtros(i); }); });
 
-    QObject::connect(MsOtros, &telarin::GridEditable::NuevoRegistro, this, [this] { NuevaLíneaOtros(); });
+    QObject::connect(MsOtros, &telarin::GridEditable::NuevoRegistro, this, [this] { AnotarEscrituras([this] { NuevaLíneaOtros(); }); });
     QObject::connect(MsOtros, &telarin::GridEditable::ActualizarCelda, this, [this](int fila) {
         if (fila + 1 >= MsOtros->CantidadRegistros()) Recalcular();
     });
     QObject::connect(MsOtros, &telarin::GridEditable::FinalizoLlenado, this, [this] { Recalcular(); });
     QObject::connect(MsOtros, &telarin::GridEditable::CambioColumna, this, [this](int, int columna, const QString& datos) {
         if (SoloLectura()) return;
-        CambioColumnaOtros(columna, datos);
-        Recalcular();
+        AnotarEscrituras([&] {
+            CambioColumnaOtros(columna, datos);
+            Recalcular();
+        });
     });
 }
 
@@ -227,7 +217,6 @@ QString SubCotizaciónLineas::Modificar(const QString& id, const QString& nuevo,
 void SubCotizaciónLineas::Abrir(const QString& idRegistro, unsigned char nuevo, unsigned char bloquear) {
     MarcoDocumento::Abrir(idRegistro, nuevo, bloquear);
     MsOtros->LlenarGrid(SqlOtrosCotizaciónLíneas(), {IdRegistro().toLongLong()});
-    otrosAntes_ = FilasCotizaciónLíneas(MsOtros->Registros(), &camposOtros_);
     const bool bloqueada = SoloLectura();
     MsOtros->setLockGrid(bloqueada ? 1 : 0);
     BtrDetalle->setVisible(!bloqueada);
@@ -337,6 +326,7 @@ void SubCotizaciónLineas::CambioEncabezado(int índice, const Valor& valor) {
 }
 
 void SubCotizaciónLineas::OperaciónDetalle(int índice) {
+    if (!Anotando()) return AnotarEscrituras([&] { OperaciónDetalle(índice); });
     if (SoloLectura()) return;
     switch (índice) {
     case 0: Operación(2); return;
@@ -353,6 +343,7 @@ void SubCotizaciónLineas::OperaciónDetalle(int índice) {
 }
 
 void SubCotizaciónLineas::OperaciónOtros(int índice) {
+    if (!Anotando()) return AnotarEscrituras([&] { OperaciónOtros(índice); });
     if (SoloLectura() || Cerrada()) return;
     switch (índice) {
     case 0: NuevaLíneaOtros(); return;
@@ -397,6 +388,7 @@ void SubCotizaciónLineas::OperaciónOtros(int índice) {
 }
 
 void SubCotizaciónLineas::NuevaLíneaOtros(const QString& nota, long long producto) {
+    if (!Anotando()) return AnotarEscrituras([&] { NuevaLíneaOtros(nota, producto); });
     if (SoloLectura() || Cerrada() || MsOtros->LockGrid() != 0) return;
     if (!MsOtros->GrabarRegistros()) return;
     QString columnas = QStringLiteral("IdCotización, IdUsuario"), marcas = QStringLiteral("?, ?");
@@ -438,30 +430,6 @@ void SubCotizaciónLineas::RevisarAntesDeGrabar(plataforma::Conexión& c) {
 void SubCotizaciónLineas::BorrarExtras(plataforma::Conexión& c) {
     if (MsOtros->Registros()) MsOtros->Registros()->CancelarCambios();
     c.Ejecutar(QStringLiteral("DELETE FROM CotizacionesDetallesOtros WHERE IdCotización = ?"), {IdRegistro().toLongLong()});
-}
-
-bool SubCotizaciónLineas::ExtrasCambiaron(plataforma::Conexión& c) const {
-    if (MsOtros->PendienteGrabar()) return true;
-    const plataforma::Registros r = c.Consultar(SqlOtrosCotizaciónLíneas(), {IdRegistro().toLongLong()});
-    if (int(otrosAntes_.size()) != r.CantidadRegistros()) return true;
-    std::size_t f = 0;
-    for (const auto& fila : r.Filas()) {
-        for (std::size_t k = 0; k < fila.size() && k < otrosAntes_[f].size(); ++k)
-            if (fila[k].EsNulo() != otrosAntes_[f][k].EsNulo() || fila[k].TextoInvariante() != otrosAntes_[f][k].TextoInvariante())
-                return true;
-        ++f;
-    }
-    return false;
-}
-
-void SubCotizaciónLineas::DescartarExtras(plataforma::Conexión& c) {
-    if (MsOtros->Registros()) MsOtros->Registros()->CancelarCambios();
-    c.Ejecutar(QStringLiteral("DELETE FROM CotizacionesDetallesOtros WHERE IdCotización = ?"), {IdRegistro().toLongLong()});
-    QStringList marcas;
-    for (int i = 0; i < camposOtros_.size(); ++i) marcas << QStringLiteral("?");
-    const QString insertar = QStringLiteral("INSERT INTO CotizacionesDetallesOtros (%1) VALUES (%2)")
-                                 .arg(camposOtros_.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
-    for (const Valores& fila : otrosAntes_) c.Ejecutar(insertar, fila);
 }
 
 }  // namespace baseria::ventas

@@ -51,16 +51,12 @@ protected:
     void CambioEncabezado(int índice, const plataforma::Valor& valor) override;
     void RevisarAntesDeGrabar(plataforma::Conexión& c) override;
     void BorrarExtras(plataforma::Conexión& c) override;
-    bool ExtrasCambiaron(plataforma::Conexión& c) const override;
-    void DescartarExtras(plataforma::Conexión& c) override;
 
 private:
     void NuevaLíneaOtros(const QString& nota = QString(), long long producto = -1);
     void CambioColumnaOtros(int columna, const QString& datos);
     // A line's total and VAT, from a list's stored fields.
     std::pair<plataforma::Decimal, plataforma::Decimal> ImportesOtros(int fila) const;
-    QStringList camposOtros_;
-    std::vector<plataforma::Valores> otrosAntes_;
 };
 
 }  // namespace baseria::ventas

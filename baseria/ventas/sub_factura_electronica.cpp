@@ -134,7 +134,7 @@ DescripciónEditor DescripciónFacturaElectrónica() {
                CajaVenta("IdEmpresa", "Intermediario", 120, 2520, 4000, 0, 2, "ContactosConsulta", "IdContacto,Nombre"),
                CajaVenta("PrecioCompra", "Precio de costo", 4240, 2520, 2320, 7)};
     d.códigoTecleado = true;  // retyped over the label, with the workstation's permission
-    // Written as they are edited: put back when the user discards.
+    // Written as they are edited: discarding undoes this opening's own writes of them.
     d.filasDocumento = {{QStringLiteral("RetencionesDocumentos"), QStringLiteral("IdFactura = ?")},
                         {QStringLiteral("Facturas_Formas_Pagos"), QStringLiteral("IdFactura = ?")},
                         {QStringLiteral("FacturasDescuentos"), QStringLiteral("IdFactura_Global = ? OR IdFactura = ?")}};
@@ -209,13 +209,13 @@ SubFacturaElectronica::SubFacturaElectronica(QWidget* padre) : MarcoDocumento(De
     // The customer card beside the customer box.
     Cmd.resize(3);
     Cmd[2] = BotónFacturaElectrónica(this, QStringLiteral("+"), QStringLiteral("Agregar o modificar cliente"), 3280 + 3950 + 40, 900 + 255);
-    QObject::connect(Cmd[2], &QToolButton::clicked, this, [this] { NuevoCliente(); });
+    QObject::connect(Cmd[2], &QToolButton::clicked, this, [this] { AnotarEscrituras([this] { NuevoCliente(); }); });
 
     // The global-discount link beside its box.
     XlkDescuento = new QLabel(QStringLiteral("<a href=\"d\">Descuento</a>"), this);
     XlkDescuento->setFont(lustrin::Fuente(QStringLiteral("Arial"), 8, true));
     UbicarTwips(XlkDescuento, 5700, kAltoFacturaElectrónica - 700, 1700, 240);
-    QObject::connect(XlkDescuento, &QLabel::linkActivated, this, [this] { DescuentoGlobal(); });
+    QObject::connect(XlkDescuento, &QLabel::linkActivated, this, [this] { AnotarEscrituras([this] { DescuentoGlobal(); }); });
 
     // The withholding grid under the lines, its two buttons on its corner.
     auto* rótulo = new QLabel(QStringLiteral("Retenciones"), this);
@@ -223,16 +223,18 @@ SubFacturaElectronica::SubFacturaElectronica(QWidget* padre) : MarcoDocumento(De
     UbicarTwips(rótulo, 240, kArribaRetencionesFacturaElectrónica + 40, 2000, 240);
     Cmd[0] = BotónFacturaElectrónica(this, QStringLiteral("+"), QStringLiteral("Agregar retención"), 10500 - 690, kArribaRetencionesFacturaElectrónica);
     Cmd[1] = BotónFacturaElectrónica(this, QStringLiteral("−"), QStringLiteral("Borrar retención"), 10500 - 340, kArribaRetencionesFacturaElectrónica);
-    QObject::connect(Cmd[0], &QToolButton::clicked, this, [this] { NuevaRetención(); });
-    QObject::connect(Cmd[1], &QToolButton::clicked, this, [this] { BorrarRetención(); });
+    QObject::connect(Cmd[0], &QToolButton::clicked, this, [this] { AnotarEscrituras([this] { NuevaRetención(); }); });
+    QObject::connect(Cmd[1], &QToolButton::clicked, this, [this] { AnotarEscrituras([this] { BorrarRetención(); }); });
     MsRetenciones = new telarin::GridEditable(this);
     UbicarTwips(MsRetenciones, 240, kArribaRetencionesFacturaElectrónica + 320, 11100, kAltoFacturaElectrónica - 800 - kArribaRetencionesFacturaElectrónica - 360);
     MsRetenciones->setConexionTabla(QStringLiteral("RetencionesDocumentos"));
     MsRetenciones->setNuevo_Ultimo(1);
     MsRetenciones->GuardarPropiedades(kRetencionesFacturaElectrónica);
-    QObject::connect(MsRetenciones, &telarin::GridEditable::NuevoRegistro, this, [this] { NuevaRetención(); });
+    QObject::connect(MsRetenciones, &telarin::GridEditable::NuevoRegistro, this, [this] { AnotarEscrituras([this] { NuevaRetención(); }); });
     QObject::connect(MsRetenciones, &telarin::GridEditable::CambioColumna, this,
-                     [this](int fila, int columna, const QString& datos) { CambioRetención(fila, columna, datos); });
+                     [this](int fila, int columna, const QString& datos) {
+                         AnotarEscrituras([&] { CambioRetención(fila, columna, datos); });
+                     });
 
     // The payment panel, hidden until the bar opens it.
     FrmFormaPago = new QWidget(this);
@@ -255,16 +257,16 @@ SubFacturaElectronica::SubFacturaElectronica(QWidget* padre) : MarcoDocumento(De
         BrtFormasPagos->LeerPropiedades(bp);
     }
     BrtFormasPagos->setGeometry(0, 0, FrmFormaPago->width(), BrtFormasPagos->height());
-    QObject::connect(BrtFormasPagos, &telarin::BarrT::Operacion, this, [this](int i) { OperaciónPagos(i); });
+    QObject::connect(BrtFormasPagos, &telarin::BarrT::Operacion, this, [this](int i) { AnotarEscrituras([&] { OperaciónPagos(i); }); });
     MsPagos = new telarin::GridEditable(FrmFormaPago);
     UbicarTwips(MsPagos, 120, 520, kAnchoFacturaElectrónica - 720, kAbajoLíneasFacturaElectrónica - kArribaLíneasFacturaElectrónica - 640);
     MsPagos->setConexionTabla(QStringLiteral("Facturas_Formas_Pagos"));
     MsPagos->setNuevo_Ultimo(1);
     MsPagos->GuardarPropiedades(kPagosFacturaElectrónica);
-    QObject::connect(MsPagos, &telarin::GridEditable::NuevoRegistro, this, [this] { NuevoPago(); });
+    QObject::connect(MsPagos, &telarin::GridEditable::NuevoRegistro, this, [this] { AnotarEscrituras([this] { NuevoPago(); }); });
     // An empty payment grid that gets the focus adds its first row, unless the invoice is locked.
     MsPagos->installEventFilter(new AlEnfocarFacturaElectrónica(this, [this] {
-        if (!SoloLectura() && !Cerrada() && MsPagos->CantidadRegistros() == 0) NuevoPago();
+        if (!SoloLectura() && !Cerrada() && MsPagos->CantidadRegistros() == 0) AnotarEscrituras([this] { NuevoPago(); });
     }));
     FrmFormaPago->hide();
 }
@@ -398,6 +400,7 @@ void SubFacturaElectronica::TotalesRetenciones() {
 }
 
 void SubFacturaElectronica::NuevaRetención() {
+    if (!Anotando()) return AnotarEscrituras([&] { NuevaRetención(); });
     if (SoloLectura() || Cerrada() || !MsRetenciones->GrabarRegistros()) return;
     try {
         comun::ConexiónCompartida()->InsertarDevolviendoId(
@@ -412,6 +415,7 @@ void SubFacturaElectronica::NuevaRetención() {
 
 // The withholding total keeps its value until the next recomputation.
 void SubFacturaElectronica::BorrarRetención() {
+    if (!Anotando()) return AnotarEscrituras([&] { BorrarRetención(); });
     if (SoloLectura() || MsRetenciones->CantidadRegistros() == 0) return;
     txtDummis->setFocus();
     MsRetenciones->BorrarRegistro();
@@ -445,6 +449,7 @@ void SubFacturaElectronica::CambioRetención(int fila, int columna, const QStrin
 }
 
 void SubFacturaElectronica::OperaciónPagos(int índice) {
+    if (!Anotando()) return AnotarEscrituras([&] { OperaciónPagos(índice); });
     switch (índice) {
     case 0: FrmFormaPago->hide(); return;
     case 1:
@@ -460,6 +465,7 @@ void SubFacturaElectronica::OperaciónPagos(int índice) {
 }
 
 void SubFacturaElectronica::NuevoPago() {
+    if (!Anotando()) return AnotarEscrituras([&] { NuevoPago(); });
     if (SoloLectura() || Cerrada() || !MsPagos->GrabarRegistros()) return;
     try {
         comun::ConexiónCompartida()->InsertarDevolviendoId(QStringLiteral("INSERT INTO Facturas_Formas_Pagos (IdFactura) VALUES (?)"),
@@ -553,6 +559,7 @@ void SubFacturaElectronica::InformaciónCliente(const QString& datos, int índic
 }
 
 void SubFacturaElectronica::NuevoCliente() {
+    if (!Anotando()) return AnotarEscrituras([&] { NuevoCliente(); });
     if (SoloLectura()) return;
     const std::optional<QString> r = AbrirPorNombre(QStringLiteral("SubContactoElectronico"), {QStringLiteral("Nuevo")});
     if (!r) {
@@ -580,6 +587,7 @@ void SubFacturaElectronica::NuevoCliente() {
 }
 
 void SubFacturaElectronica::DescuentoGlobal() {
+    if (!Anotando()) return AnotarEscrituras([&] { DescuentoGlobal(); });
     if (SoloLectura()) {
         plataforma::MsgBox(QStringLiteral("El documento ya esta registrado y no se puede agregar un desceunto"),
                            plataforma::Crítico, QStringLiteral("Agregar descuento"));
@@ -701,17 +709,6 @@ bool SubFacturaElectronica::PuedeBorrarLínea(int fila) {
     plataforma::MsgBox(QStringLiteral("El Producto tiene asosciado uno o mas seriales y por eso no es posible borrarlo"),
                        plataforma::Crítico, QStringLiteral("Orbelia"));
     return false;
-}
-
-bool SubFacturaElectronica::ExtrasCambiaron(plataforma::Conexión& c) const {
-    (void)c;
-    return MsRetenciones->PendienteGrabar() || MsPagos->PendienteGrabar();
-}
-
-void SubFacturaElectronica::DescartarExtras(plataforma::Conexión& c) {
-    (void)c;
-    if (MsRetenciones->Registros()) MsRetenciones->Registros()->CancelarCambios();
-    if (MsPagos->Registros()) MsPagos->Registros()->CancelarCambios();
 }
 
 void SubFacturaElectronica::BorrarExtras(plataforma::Conexión& c) {

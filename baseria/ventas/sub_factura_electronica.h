@@ -79,12 +79,8 @@ protected:
     bool SóloLecturaForzada() override;
     void EscribirExtras(plataforma::Conexión& c) override;
     void BorrarExtras(plataforma::Conexión& c) override;
-    // The withholding and payment grids' edits not yet written count as a
-    // change; discarding drops them (the frame puts the stored rows back).
-    bool ExtrasCambiaron(plataforma::Conexión& c) const override;
     // A line with serial numbers is never deleted (command 3).
     bool PuedeBorrarLínea(int fila) override;
-    void DescartarExtras(plataforma::Conexión& c) override;
     bool OperaciónPropia(int índice) override;
 
 private:

@@ -92,6 +92,9 @@ DescripciónEditor DescripciónTallaReferencia() {
     d.títuloPanel = QStringLiteral("CONFIGURACIÓN AVANZADA DEL DETALLE DEL GASTO");
     d.botonesPanel = QStringLiteral("0;Cerrar y grabar la configuración;");
     d.iconosPanel = {IconoBarra::Grabar};
+    // The instalments are written as they are edited: discarding undoes this
+    // opening's own writes of them.
+    d.filasDocumento = {{QStringLiteral("Facturas_Formas_Pagos"), QStringLiteral("IdFactura = ?")}};
     return d;
 }
 
@@ -101,28 +104,6 @@ const bool registradoTallaReferencia = [] {
     });
     return true;
 }();
-
-bool MismasFilasPagos(const std::vector<Valores>& a, const std::vector<Valores>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i].size() != b[i].size()) return false;
-        for (std::size_t j = 0; j < a[i].size(); ++j)
-            if (a[i][j].EsNulo() != b[i][j].EsNulo() || a[i][j].TextoInvariante() != b[i][j].TextoInvariante()) return false;
-    }
-    return true;
-}
-
-std::vector<Valores> LeerPagos(plataforma::Conexión& c, long long id, QStringList* campos = nullptr) {
-    const plataforma::Registros r = c.Consultar(kSqlPagos, {id});
-    if (campos) *campos = r.NombresCampos();
-    std::vector<Valores> filas;
-    for (const auto& f : r.Filas()) {
-        Valores fila;
-        for (int i = 0; i < r.CantidadCampos(); ++i) fila.push_back(f[std::size_t(i)]);
-        filas.push_back(std::move(fila));
-    }
-    return filas;
-}
 
 }  // namespace
 
@@ -143,7 +124,7 @@ SubFacturaTallaReferencia::SubFacturaTallaReferencia(QWidget* padre) : SubFactur
     MsPagos->setConexionTabla(QStringLiteral("Facturas_Formas_Pagos"));
     MsPagos->setNuevo_Ultimo(1);
     MsPagos->GuardarPropiedades(kColumnasPagos);
-    QObject::connect(MsPagos, &telarin::GridEditable::NuevoRegistro, this, [this] { NuevoPago(); });
+    QObject::connect(MsPagos, &telarin::GridEditable::NuevoRegistro, this, [this] { AnotarEscrituras([this] { NuevoPago(); }); });
     QObject::connect(MsPagos, &telarin::GridEditable::FinalizoLlenado, this, [this] { SaldosPagos(); });
     QObject::connect(MsPagos, &telarin::GridEditable::CambioColumna, this, [this](int, int, const QString&) { SaldosPagos(); });
     // Command 6 belongs to the instalment grid: shown while it has the focus.
@@ -164,12 +145,6 @@ QString SubFacturaTallaReferencia::Modificar(const QString& id, const QString& n
 void SubFacturaTallaReferencia::Abrir(const QString& idRegistro, unsigned char nuevo, unsigned char bloquear) {
     MarcoDocumento::Abrir(idRegistro, nuevo, bloquear);
     LlenarPagos();
-    camposPagos_.clear();
-    pagosAntes_.clear();
-    try {
-        pagosAntes_ = LeerPagos(*comun::ConexiónCompartida(), IdRegistro().toLongLong(), &camposPagos_);
-    } catch (const plataforma::ErrorBaseDatos&) {
-    }
     MsPagos->setLockGrid(SoloLectura() ? 1 : 0);
     BarrT->MostraOcultarBoton(6, 1);
 }
@@ -212,6 +187,7 @@ void SubFacturaTallaReferencia::PagosEnfocados() {
 void SubFacturaTallaReferencia::OtroEnfocado() { BarrT->MostraOcultarBoton(6, 1); }
 
 void SubFacturaTallaReferencia::NuevoPago() {
+    if (!Anotando()) return AnotarEscrituras([&] { NuevoPago(); });
     if (SoloLectura() || Cerrada() || !MsPagos->GrabarRegistros()) return;
     try {
         comun::ConexiónCompartida()->InsertarDevolviendoId(QStringLiteral("INSERT INTO Facturas_Formas_Pagos (IdFactura) VALUES (?)"),
@@ -318,23 +294,6 @@ void SubFacturaTallaReferencia::RevisarAntesDeGrabar(plataforma::Conexión& c) {
     throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro,
                                      QStringLiteral("Las cuotas suman %1 y el neto de la factura es %2: corrija las cuotas antes de grabar.")
                                          .arg(suma.Texto(), neto.Texto()));
-}
-
-bool SubFacturaTallaReferencia::ExtrasCambiaron(plataforma::Conexión& c) const {
-    if (MsPagos->PendienteGrabar()) return true;
-    return !MismasFilasPagos(LeerPagos(c, IdRegistro().toLongLong()), pagosAntes_);
-}
-
-void SubFacturaTallaReferencia::DescartarExtras(plataforma::Conexión& c) {
-    if (MsPagos->Registros()) MsPagos->Registros()->CancelarCambios();
-    const long long id = IdRegistro().toLongLong();
-    if (MismasFilasPagos(LeerPagos(c, id), pagosAntes_)) return;
-    c.Ejecutar(QStringLiteral("DELETE FROM Facturas_Formas_Pagos WHERE IdFactura = ?"), {id});
-    QStringList marcas;
-    for (int i = 0; i < camposPagos_.size(); ++i) marcas << QStringLiteral("?");
-    const QString insertar = QStringLiteral("INSERT INTO Facturas_Formas_Pagos (%1) VALUES (%2)")
-                                 .arg(camposPagos_.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
-    for (const Valores& fila : pagosAntes_) c.Ejecutar(insertar, fila);
 }
 
 }  // namespace baseria::ventas

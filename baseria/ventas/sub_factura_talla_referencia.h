@@ -53,8 +53,6 @@ protected:
     void CambioEncabezado(int índice, const plataforma::Valor& valor) override;
     bool OperaciónPropia(int índice) override;
     void RevisarAntesDeGrabar(plataforma::Conexión& c) override;
-    bool ExtrasCambiaron(plataforma::Conexión& c) const override;
-    void DescartarExtras(plataforma::Conexión& c) override;
     void TrasRecalcular() override;
 
 private:
@@ -64,8 +62,6 @@ private:
     void MonedaCliente(const QString& moneda);
 
     QMetaObject::Connection foco_;  // the application's focus changes
-    QStringList camposPagos_;
-    std::vector<plataforma::Valores> pagosAntes_;
 };
 
 }  // namespace baseria::ventas

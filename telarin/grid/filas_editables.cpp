@@ -120,6 +120,19 @@ QString FilasEditables::IgualA(const QString& columna) const {
                                                                      : QStringLiteral(" IS NOT DISTINCT FROM ?"));
 }
 
+EscrituraFila FilasEditables::Escritura(bool borrado) const {
+    EscrituraFila e;
+    e.tabla = tabla_;
+    e.borrado = borrado;
+    for (int k : clave_) {
+        e.columnasClave << nombres_[k];
+        e.clave.push_back(filas_[fila_][std::size_t(k)]);
+    }
+    if (!borrado)
+        for (const auto& [i, v] : cambios_) e.columnas << nombres_[i];
+    return e;
+}
+
 void FilasEditables::Actualizar() {
     if (!HayCambios()) return;
     ExigirFila();
@@ -145,7 +158,10 @@ void FilasEditables::Actualizar() {
     }
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                             .arg(tabla_, asignaciones.join(QStringLiteral(", ")), condiciones.join(QStringLiteral(" AND ")));
+    const EscrituraFila escritura = Escritura(false);
+    Avisar(escritura, false);
     if (conexión_->Ejecutar(sql, valores) == 0) throw ErrorBaseDatos(CategoríaError::Otro, MensajeRegistroModificado());
+    Avisar(escritura, true);
     for (const auto& [i, v] : cambios_) filas_[fila_][std::size_t(i)] = v;
     cambios_.clear();
 }
@@ -162,7 +178,10 @@ void FilasEditables::Borrar() {
         valores.push_back(filas_[fila_][std::size_t(k)]);
     }
     const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(tabla_, condiciones.join(QStringLiteral(" AND ")));
+    const EscrituraFila escritura = Escritura(true);
+    Avisar(escritura, false);
     if (conexión_->Ejecutar(sql, valores) == 0) throw ErrorBaseDatos(CategoríaError::Otro, MensajeRegistroModificado());
+    Avisar(escritura, true);
     cambios_.clear();
     filas_.erase(filas_.begin() + long(fila_));
     if (fila_ >= filas_.size() && fila_ > 0) fila_ = filas_.size() - 1;

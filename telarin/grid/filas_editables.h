@@ -6,7 +6,9 @@
 // the values those columns had when read: when another workstation changed or
 // deleted the row meanwhile no row matches, the write is refused with
 // "El registro fue modificado por otro usuario" and the changes stay pending.
-// Borrar deletes the current row by its key.
+// Borrar deletes the current row by its key. An observer, when given, is told
+// of every write of a row just before its statement runs and again once it
+// changed its row (a refused write is told only before).
 //
 // The rows are written to one table: the one named by the host, or else the one
 // table the SELECT reads, checked against the catalogue; the key is the host's key
@@ -16,12 +18,25 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <vector>
 
 namespace telarin {
+
+// One row's write as an observer learns of it: its table, its key (columns and
+// values), and the columns an UPDATE writes (none for a DELETE).
+struct EscrituraFila {
+    QString tabla;
+    QStringList columnasClave;
+    plataforma::Valores clave;
+    QStringList columnas;
+    bool borrado = false;
+};
+// `hecha` false: the statement is about to run; true: it changed its row.
+using ObservadorEscrituras = std::function<void(plataforma::Conexión& c, const EscrituraFila& e, bool hecha)>;
 
 class FilasEditables {
 public:
@@ -72,8 +87,14 @@ public:
     // Deletes the current row from the table and the row set; pending changes
     // of it are dropped. Throws when the row is no longer there.
     void Borrar();
+    void FijarObservador(ObservadorEscrituras o) { observador_ = std::move(o); }
 
 private:
+    EscrituraFila Escritura(bool borrado) const;
+    void Avisar(const EscrituraFila& e, bool hecha) const {
+        if (observador_) observador_(*conexión_, e, hecha);
+    }
+
     void ExigirFila() const;
     QString IgualA(const QString& columna) const;
 
@@ -85,6 +106,7 @@ private:
     std::set<int> escribibles_;
     std::size_t fila_ = 0;
     std::map<int, plataforma::Valor> cambios_;
+    ObservadorEscrituras observador_;
 };
 
 // The message of a write that found its row changed or gone.

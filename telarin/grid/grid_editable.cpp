@@ -347,6 +347,11 @@ int GridEditable::ColumnaDeCampo(const QString& nombre) const {
 
 void GridEditable::LlenarGrid(const QString& SQL) { LlenarGrid(SQL, {}); }
 
+void GridEditable::setObservadorEscrituras(std::function<void(plataforma::Conexión&, const EscrituraFila&, bool)> o) {
+    observador_ = std::move(o);
+    if (filas_) filas_->FijarObservador(observador_);
+}
+
 void GridEditable::LlenarGrid(const QString& SQL, const plataforma::Valores& valores) {
     consultaGrid_ = SQL;
     valoresGrid_ = valores;
@@ -359,6 +364,7 @@ void GridEditable::LlenarGrid(const QString& SQL, const plataforma::Valores& val
     txt_->resize(txt_->width(), ms_->AltoFila());
     try {
         filas_ = FilasEditables::Abrir(ConexiónControles(), SQL, ConexionTabla(), CampoPrincipal(), valores);
+        if (filas_) filas_->FijarObservador(observador_);
     } catch (const ErrorBaseDatos& e) {
         // The lines cannot be read: the grid stays empty and hidden, and says why.
         filas_.reset();
@@ -375,6 +381,7 @@ void GridEditable::CargarRegistros(const QString& SQLAux) {
     valoresGrid_.clear();
     try {
         filas_ = FilasEditables::Abrir(ConexiónControles(), SQLAux, ConexionTabla(), CampoPrincipal());
+        if (filas_) filas_->FijarObservador(observador_);
     } catch (const ErrorBaseDatos&) {
         filas_.reset();
     }
@@ -500,6 +507,7 @@ bool GridEditable::Llenar() {
         try {
             filas_ = FilasEditables::Abrir(ConexiónControles(), consultaGrid_, ConexionTabla(), CampoPrincipal(),
                                            valoresGrid_);
+            if (filas_) filas_->FijarObservador(observador_);
         } catch (const ErrorBaseDatos& e) {
             filas_.reset();
             plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, kTítuloGrid);
@@ -981,6 +989,7 @@ bool GridEditable::RefrescarFila(int IdFila, int IdColumna, unsigned char SWGrab
     if (filas_ && filas_->CantidadRegistros() > 0 && !EscribirPendiente()) return false;
     try {
         filas_ = FilasEditables::Abrir(ConexiónControles(), consultaGrid_, ConexionTabla(), CampoPrincipal(), valoresGrid_);
+        if (filas_) filas_->FijarObservador(observador_);
     } catch (const ErrorBaseDatos& e) {
         filas_.reset();
         plataforma::MsgBox(e.Mensaje(), plataforma::Exclamación, kTítuloGrid);
@@ -1008,6 +1017,7 @@ void GridEditable::ActualizarRegistro(const QString& IdRegistro) {
     ms_->hide();
     try {
         filas_ = FilasEditables::Abrir(ConexiónControles(), consultaGrid_, ConexionTabla(), CampoPrincipal(), valoresGrid_);
+        if (filas_) filas_->FijarObservador(observador_);
         if (filas_->CantidadRegistros() == 0) throw ErrorBaseDatos(plataforma::CategoríaError::Otro, QString());
         filas_->MoverÚltimo();
         const int último = filas_->CantidadRegistros() - 1;

@@ -24,8 +24,13 @@
 class QKeyEvent;
 class QLabel;
 
+namespace plataforma {
+class Conexión;
+}
+
 namespace telarin {
 
+struct EscrituraFila;
 class CeldasGrid;
 class FilasEditables;
 class TextBox;
@@ -128,6 +133,8 @@ public:
     TextBox* Txt() const { return txt_; }
     const std::vector<TítulosColumnas*>& Columnas() const { return columnas_; }
     FilasEditables* Registros() const { return filas_.get(); }
+    // Told of every row the grid writes (filas_editables.h), from every reading on.
+    void setObservadorEscrituras(std::function<void(plataforma::Conexión&, const EscrituraFila&, bool)> o);
     int ColumnasNavegables() const { return columnasNavegables_; }
     bool PendienteGrabar() const { return swPendienteGrabar_ != 0; }
     const QString& ConsultaGrid() const { return consultaGrid_; }
@@ -218,6 +225,7 @@ private:
     QString campoPrincipal_, propiedadesColumnas_, conexiónServidor_, conexiónTabla_, conexiónBdatos_;
     unsigned char nuevoÚltimo_ = 0, lockGrid_ = 0;
     double altoCuadrícula_ = 300;
+    std::function<void(plataforma::Conexión&, const EscrituraFila&, bool)> observador_;
 };
 
 }  // namespace telarin

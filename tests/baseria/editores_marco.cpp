@@ -107,6 +107,7 @@ class EditorPrueba : public MarcoDocumento {
 public:
     explicit EditorPrueba(bool pagos = false) : MarcoDocumento(DescripciónPrueba(pagos)) {}
     using MarcoDocumento::CampoLínea;
+    using MarcoDocumento::GrabarSinCerrar;
 
 protected:
     ImportesLínea Importes(int f) const override {
@@ -266,6 +267,49 @@ TEST_P(Marco, SalirDeUnoExistenteSóloPreguntaSiCambió) {
         c_->Ejecutar(QStringLiteral("DELETE FROM RetencionesDocumentos"));
         c_->Ejecutar(QStringLiteral("DELETE FROM Compras"));
     }
+}
+
+// A save that stays open makes what it saved the document: leaving afterwards
+// asks nothing and undoes nothing. A discard of header boxes alone writes
+// nothing, and another workstation's line stays, said as such.
+TEST_P(Marco, GrabarSinCerrarVacíaLoPropioYDescartarConservaLoAjeno) {
+    const QString id = Compra(QStringLiteral("OC0100000008"), "000008", 1);
+    Líneas(id);
+    const long long primera =
+        Uno(QStringLiteral("SELECT MIN(Número) FROM ComprasDetalles WHERE IdCompra = ?"), {id.toLongLong()}).Entero();
+    auto cantidad = [&] {
+        return Uno(QStringLiteral("SELECT Cantidad FROM ComprasDetalles WHERE Número = ?"), {primera}).Decimal();
+    };
+    diálogos_->Limpiar();
+    {
+        EditorPrueba f;
+        f.Abrir(id, 0, 0);
+        f.MS->MS()->FijarCelda(0, 0);
+        f.MS->ClicCelda();
+        f.MS->Save_Fields("Cantidad", Valor(QStringLiteral("4")));
+        ASSERT_TRUE(f.MS->GrabarRegistros());
+        ASSERT_TRUE(f.GrabarSinCerrar());
+        f.Operación(0);
+        EXPECT_TRUE(f.Cerrada());
+    }
+    EXPECT_TRUE(diálogos_->mensajes.empty());
+    EXPECT_EQ(cantidad(), D("4"));
+    {
+        EditorPrueba f;
+        f.Abrir(id, 0, 0);
+        f.Txt[8]->setText(Valor(QStringLiteral("Otra observación")));
+        auto otra = pruebas_contabilidad::OtraConexión(*c_);
+        otra->Ejecutar(QStringLiteral("UPDATE ComprasDetalles SET Cantidad = 9 WHERE Número = ?"), {primera});
+        diálogos_->respuestas.push_back(plataforma::No);
+        f.Operación(0);
+        EXPECT_TRUE(f.Cerrada());
+    }
+    ASSERT_EQ(diálogos_->mensajes.size(), 2u);
+    EXPECT_TRUE(diálogos_->mensajes[0].texto.contains(QStringLiteral("¿Desea grabar")));
+    EXPECT_EQ(diálogos_->mensajes[1].texto, QStringLiteral("Otra estación cambió este documento; se conservan sus cambios."));
+    EXPECT_EQ(diálogos_->mensajes[1].estilo, plataforma::Información);
+    EXPECT_EQ(cantidad(), D("9"));
+    EXPECT_TRUE(Uno(QStringLiteral("SELECT Observaciones FROM Compras WHERE IdCompra = ?"), {id.toLongLong()}).EsNulo());
 }
 
 TEST_P(Marco, BloqueadoNoEscribeNada) {

@@ -610,15 +610,14 @@ TEST_P(NotasElectrónicas, SalirDescartarYBloquear) {
             EXPECT_TRUE(f->Cerrada());
         }
         EXPECT_EQ(Todo(), antes);
-        {  // an opening that cannot read the serials opens the note locked: what is
-           // stored cannot be lost by a discard that could not put it back
+        {  // an opening that cannot read the serials still discards only what it
+           // wrote itself: a discard never puts an opening's copy back
             c_->Ejecutar(QStringLiteral("ALTER TABLE ProductosSeriales RENAME TO ProductosSerialesAparte"));
             auto f = Editor(deCliente);
             f->Abrir(id, 0, 0);
             c_->Ejecutar(QStringLiteral("ALTER TABLE ProductosSerialesAparte RENAME TO ProductosSeriales"));
-            EXPECT_TRUE(f->SoloLectura());
-            EXPECT_TRUE(f->MsRetenciones->LockGrid() != 0);
             ElegirConcepto(*f, 9);
+            diálogos_->respuestas.push_back(plataforma::No);
             f->Operación(0);
             EXPECT_TRUE(f->Cerrada()) << Mensajes();
         }
