@@ -258,12 +258,12 @@ TEST_P(DeudasLibroEscenario, CadaDocumentoDejaLasDeudasIgualAlLibro) {
     EXPECT_EQ(Debe("CuentasXPagar", "IdProveedor", 8).Redondear(2), Decimal());
 }
 
-// The steps below wait for behaviour being built elsewhere; each is the same
-// check on one more kind of document, and is enabled once its document posts
-// (or is valued) as the others are.
+// The same check on the documents that once moved a debt without reaching the
+// books: wizard notes, line-discount purchases, purchases received from an
+// order, and supplier notes that name no purchase.
 
-// Waits for the customer note wizard to post the note it saves.
-TEST_P(DeudasLibroEscenario, DISABLED_NotaDelAsistenteDeClienteCobradaEnRecibo) {
+// The customer note wizard posts the note it saves.
+TEST_P(DeudasLibroEscenario, NotaDelAsistenteDeClienteCobradaEnRecibo) {
     const QString factura = FacturaBorrador();
     GrabarPorElAbridor(0, factura, 0);
     baseria::notas::SubNotasDébitoClienteWizar w;
@@ -282,8 +282,8 @@ TEST_P(DeudasLibroEscenario, DISABLED_NotaDelAsistenteDeClienteCobradaEnRecibo) 
     Comprobar("a receipt taking the wizard's note");
 }
 
-// Waits for the supplier note wizard to post the note it saves.
-TEST_P(DeudasLibroEscenario, DISABLED_NotaDelAsistenteDeProveedorTomadaEnEgreso) {
+// The supplier note wizard posts the note it saves.
+TEST_P(DeudasLibroEscenario, NotaDelAsistenteDeProveedorTomadaEnEgreso) {
     const QString compra = CompraBorrador();
     GrabarPorElAbridor(1, compra, 0);
     baseria::notas::SubNotasCréditoProveedoresWizar w;
@@ -303,8 +303,8 @@ TEST_P(DeudasLibroEscenario, DISABLED_NotaDelAsistenteDeProveedorTomadaEnEgreso)
     Comprobar("a voucher taking the wizard's note");
 }
 
-// Waits for the line-discount purchase editor to post the purchase it saves.
-TEST_P(DeudasLibroEscenario, DISABLED_CompraConDescuentosDeLíneaPagada) {
+// The line-discount purchase editor posts the purchase it saves.
+TEST_P(DeudasLibroEscenario, CompraConDescuentosDeLíneaPagada) {
     const QString compra = CompraBorrador();
     GrabarPorElAbridor(1, compra, 3);
     Comprobar("a purchase of the line-discount editor");
@@ -312,8 +312,8 @@ TEST_P(DeudasLibroEscenario, DISABLED_CompraConDescuentosDeLíneaPagada) {
     Comprobar("a voucher paying it");
 }
 
-// Waits for the conversion of a received order to post the purchase it makes.
-TEST_P(DeudasLibroEscenario, DISABLED_OrdenRecibidaPagadaSinAbrirLaCompra) {
+// The conversion of a received order posts the purchase it makes.
+TEST_P(DeudasLibroEscenario, OrdenRecibidaPagadaSinAbrirLaCompra) {
     const long long pedido =
         c_->InsertarDevolviendoId(QStringLiteral("INSERT INTO Pedidos (Numeración, CódigoPedido, NúmeroFactura, IdEmpresa, "
                                                  "IdUsuario, IdProveedor, FacturarIVA, FechaPedido, FechaFactura) VALUES "
@@ -337,9 +337,9 @@ TEST_P(DeudasLibroEscenario, DISABLED_OrdenRecibidaPagadaSinAbrirLaCompra) {
     Comprobar("a voucher paying it");
 }
 
-// Waits for a supplier note that names no purchase to be worth in the
-// treasury what its entry posts.
-TEST_P(DeudasLibroEscenario, DISABLED_NotaElectrónicaDeProveedorSinCompraTomadaEnEgreso) {
+// A supplier note that names no purchase is worth in the treasury what its
+// entry posts.
+TEST_P(DeudasLibroEscenario, NotaElectrónicaDeProveedorSinCompraTomadaEnEgreso) {
     GrabarPorElAbridor(1, CompraBorrador(), 0);
     Grabar<baseria::notas::SubNotasProveedores_Elect>(NotaBorrador(false, 0, "2", "0", "100", "50"));
     Comprobar("an electronic supplier note naming no purchase");
