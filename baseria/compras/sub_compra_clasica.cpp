@@ -1,4 +1,5 @@
 #include "baseria/compras/sub_compra_clasica.h"
+#include "baseria/editores/codigo_tecleado.h"
 
 #include "basedatos/compras/tablas_compras.h"
 #include "comun/bdatos_funciones.h"
@@ -494,9 +495,7 @@ void EditorCompraClásica::keyPressEvent(QKeyEvent* e) {
 
 void EditorCompraClásica::EditarCódigo() {
     if (!o_.códigoTecleado || SoloLectura()) return;
-    if (plataforma::LeerAjuste(comun::VariablesBaseria().NombreAplicación, QStringLiteral("Variables"),
-                               QStringLiteral("cambiarconsecutivos"), QStringLiteral("0"))
-            .trimmed() != QLatin1String("1"))
+    if (!editores::CódigoTecleadoPermitido())
         return;
     Txt[kCódigo]->setGeometry(LblCódigo->geometry());
     Txt[kCódigo]->setLocked(false);

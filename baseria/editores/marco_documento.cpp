@@ -1,4 +1,5 @@
 #include "baseria/editores/marco_documento.h"
+#include "baseria/editores/codigo_tecleado.h"
 
 #include "basedatos/documentos/contabilizacion.h"
 #include "basedatos/documentos/numeracion.h"
@@ -746,9 +747,7 @@ void MarcoDocumento::CambioCódigo() {
     const QString código = caja->Text().Texto().trimmed();
     if (código == códigoActual_) return;
     QString rechazo;
-    if (plataforma::LeerAjuste(comun::VariablesBaseria().NombreAplicación, QStringLiteral("Variables"),
-                               QStringLiteral("cambiarconsecutivos"), QStringLiteral("0"))
-            .trimmed() != QLatin1String("1")) {
+    if (!CódigoTecleadoPermitido()) {
         rechazo = QStringLiteral("Este puesto no tiene permiso para cambiar el código de los documentos");
     } else if (código.isEmpty()) {
         rechazo = QStringLiteral("El código del documento no puede quedar vacío");
@@ -1467,9 +1466,7 @@ void MarcoDocumento::reject() { Salir(); }
 void MarcoDocumento::EditarCódigo() {
     const int i = d_.variación.txtCódigo;
     if (!d_.códigoTecleado || bloqueado_ || cerrada_ || i < 0 || std::size_t(i) >= Txt.size() || códigoFuera_) return;
-    if (plataforma::LeerAjuste(comun::VariablesBaseria().NombreAplicación, QStringLiteral("Variables"),
-                               QStringLiteral("cambiarconsecutivos"), QStringLiteral("0"))
-            .trimmed() != QLatin1String("1"))
+    if (!CódigoTecleadoPermitido())
         return;
     telarin::TextBox* caja = Txt[std::size_t(i)];
     códigoFuera_ = caja->geometry();

@@ -1,4 +1,5 @@
 #include "baseria/notas/sub_notas_clientes_elect.h"
+#include "baseria/editores/codigo_tecleado.h"
 
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/notas/sub_nota.h"
@@ -154,9 +155,7 @@ void SubNotasClientes_Elect::CambioEncabezado(int índice, const Valor& valor) {
 
 void SubNotasClientes_Elect::EditarCódigo() {
     if (SoloLectura()) return;
-    if (plataforma::LeerAjuste(comun::VariablesBaseria().NombreAplicación, QStringLiteral("Variables"),
-                               QStringLiteral("cambiarconsecutivos"), QStringLiteral("0"))
-            .trimmed() != QLatin1String("1"))
+    if (!editores::CódigoTecleadoPermitido())
         return;
     telarin::TextBox* código = Txt[kCódigo];
     código->setGeometry(LblCódigo->x(), LblCódigo->y(), LblCódigo->width(), código->height());

@@ -1,4 +1,5 @@
 #include "baseria/ventas/sub_factura_codigo.h"
+#include "baseria/editores/codigo_tecleado.h"
 
 #include "basedatos/documentos/contabilizacion.h"
 #include "baseria/abridores/registro_abridores.h"
@@ -142,9 +143,7 @@ void SubFacturaCódigo::Abrir(const QString& idRegistro, unsigned char nuevo, un
 void SubFacturaCódigo::EditarCódigo() {
     if (SoloLectura() || Cerrada()) return;
     // Without the workstation's permission the box does not open.
-    if (plataforma::LeerAjuste(comun::VariablesBaseria().NombreAplicación, QStringLiteral("Variables"),
-                               QStringLiteral("cambiarconsecutivos"), QStringLiteral("0"))
-            .trimmed() != QLatin1String("1"))
+    if (!editores::CódigoTecleadoPermitido())
         return;
     telarin::TextBox* t = Txt[kCódigo];
     t->setGeometry(LblCódigo->geometry());
