@@ -19,7 +19,9 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
+#include <source_location>
 #include <stdexcept>
 
 using telarin::clsCustomWndow;
@@ -85,7 +87,9 @@ int Contar(const QImage& img, const QRect& r, const QColor& c, int tolerancia = 
     return n;
 }
 
-void Esperar(const std::function<bool()>& f) { ASSERT_TRUE(QTest::qWaitFor(f, 2000)); }
+void Esperar(const std::function<bool()>& f, std::source_location donde = std::source_location::current()) {
+    EXPECT_TRUE(QTest::qWaitFor(f, 2000)) << "esperado en la línea " << donde.line();
+}
 
 }  // namespace
 
@@ -442,8 +446,13 @@ TEST(MarcoVentana, MenuAbiertoIzquierdaDerechaYEscape) {
     QTest::keyClick(a.archivo, Qt::Key_Right);
     Esperar([&] { return a.archivo->activeAction()->menu()->isVisible(); });
     EXPECT_EQ(b->HotItem(), 0);
+    // Close the submenu before its menu, and wait until no popup is left to
+    // take the next keys: under load the window system closes them late.
+    a.archivo->activeAction()->menu()->hide();
     a.archivo->hide();
-    Esperar([&] { return !b->TrackingState(); });
+    Esperar([&] { return !b->TrackingState() && !QApplication::activePopupWidget(); });
+    QApplication::setActiveWindow(a.ventana.get());
+    a.texto->setFocus();
     // Left past the first menu, with the icon shown, opens the system menu.
     QTest::keyClick(a.texto, Qt::Key_A, Qt::AltModifier);
     Esperar([&] { return a.archivo->isVisible(); });
