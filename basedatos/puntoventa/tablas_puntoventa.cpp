@@ -123,6 +123,7 @@ Tabla CotizacionesDetalles() {
                 {"Cantidad", Decimal, "1"},
                 {"PrecioUnidad", Dinero},
                 {"IvaPorcentaje", Decimal},
+                {"ICO_Porcentaje", Decimal},  // consumption-tax rate: a line with one bears no VAT
                 {"Existencia", Decimal},
                 {"Nota", Texto},
                 // A quote written as ordered text lines.

@@ -130,9 +130,11 @@ bool CrearDetalleFactura_de_Cotizacion(const QString& idCotización, const QStri
     auto c = comun::ConexiónCompartida();
     try {
         plataforma::EnTransacción(*c, [&] {
+            // The line keeps the quote's taxes: its VAT and its consumption tax.
             c->Ejecutar(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdProducto, PrecioUnidad, Cantidad, Nota, Descuento, "
-                                       "IvaPorcentaje) "
-                                       "SELECT ?, IdProducto, PrecioUnidad, Cantidad, Nota, ?, COALESCE(IvaPorcentaje, 0) "
+                                       "IvaPorcentaje, ICO_Porcentaje) "
+                                       "SELECT ?, IdProducto, PrecioUnidad, Cantidad, Nota, ?, COALESCE(IvaPorcentaje, 0), "
+                                       "COALESCE(ICO_Porcentaje, 0) "
                                        "FROM CotizacionesDetalles "
                                        "WHERE IdCotización = ? ORDER BY Número"),
                         {factura, *d, cotización});

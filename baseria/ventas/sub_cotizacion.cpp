@@ -66,15 +66,17 @@ DescripciónEditor DescripciónCotización() {
     d.notaPregunta = QStringLiteral("Ingrese la observación del producto");
     d.notaTítulo = QStringLiteral("Compras");
     d.columnas = QStringLiteral(
-        "IdProducto|Descripción|5000|0|0|2|Productos|IdProducto,NombreProducto,PrecioVenta,IvaPorcentaje,"
+        "IdProducto|Descripción|3400|0|0|2|Productos|IdProducto,NombreProducto,PrecioVenta,IvaPorcentaje,"
         "PorcentajeComisión,SWFormulaSalida|Nota|0|0|0||;"
         "Cantidad|Cant|800|1|2|0||||0|0|0||;"
         "PrecioUnidad|Precio Unidad|1400|1|7|0||||0|0|0||;"
         "IvaPorcentaje|I.V.A.|700|1|12|0||||0|0|0||;"
         "%|Total|1400|1|7|0||||0|1|0||;"
         "%|TotalIva|1200|1|2|3||||0|1|0||;"
-        "%|Total con IVA|1400|1|6|0||||0|1|0||;");
-    d.totales = {QStringLiteral("Bruto"), QStringLiteral("IVA"), QStringLiteral("Neto")};
+        "%|Total con IVA|1400|1|6|0||||0|1|0||;"
+        "ICO_Porcentaje|I.C.O.|650|1|12|0||||0|0|0||;"
+        "%|Valor ICO|1000|1|2|0||||0|1|0||;");
+    d.totales = {QStringLiteral("Bruto"), QStringLiteral("IVA"), QStringLiteral("Neto"), QStringLiteral("I.C.O.")};
     d.formatoTotales = 7;
     return d;
 }
@@ -122,16 +124,18 @@ void SubCotización::Abrir(const QString& idRegistro, unsigned char nuevo, unsig
 }
 
 ImportesLínea SubCotización::Importes(int f) const {
-    const Decimal total = CampoLínea(f, QStringLiteral("PrecioUnidad")).Decimal() * CampoLínea(f, QStringLiteral("Cantidad")).Decimal();
-    const Decimal iva = Txt[kAplicarIva]->Text().Entero() == 1 ? CampoLínea(f, QStringLiteral("IvaPorcentaje")).Decimal() * total
-                                                                 : Decimal();
+    auto campo = [&](const char* c) { return CampoLínea(f, QString::fromUtf8(c)).Decimal(); };
+    const MontosLíneaVenta m = MontosVenta(campo("PrecioUnidad"), campo("Cantidad"), Decimal(), Decimal(), campo("IvaPorcentaje"),
+                                           campo("ICO_Porcentaje"), Txt[kAplicarIva]->Text().Entero() == 1);
     ImportesLínea l;
-    l.celdas = {{4, total}, {5, iva}, {6, total + iva}};
-    l.totales = {total, iva, Decimal()};
+    l.celdas = {{4, m.bruto}, {5, m.iva}, {6, m.bruto + m.iva + m.consumo}, {8, m.consumo}};
+    l.totales = {m.bruto, m.iva, Decimal(), m.consumo};
     return l;
 }
 
-void SubCotización::AjustarTotales(std::vector<Decimal>& t) const { t[Neto] = t[Bruto] + t[Iva]; }
+void SubCotización::AjustarTotales(std::vector<Decimal>& t) const { t[Neto] = t[Bruto] + t[Iva] + t[Consumo]; }
+
+void SubCotización::TrasRecalcular() { SombrearColumnasCalculadas(*MS); }
 
 void SubCotización::CambioColumna(int fila, int columna, const QString& datos) {
     (void)fila;
@@ -144,12 +148,16 @@ void SubCotización::CambioColumna(int fila, int columna, const QString& datos) 
         if (!ok) return;
         if (p[5].trimmed().toInt() != 0 && LlenarSubDetalleCotización(producto)) return;
         const Decimal iva = DecimalDeCotización(p[3]);
+        const Decimal consumo = ConsumoProducto(producto);
         MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(iva));
-        MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(PrecioLíneaCotización(DecimalDeCotización(p[2]), iva)));
+        MS->Save_Fields(QStringLiteral("ICO_Porcentaje"), Valor(consumo));
+        MS->Save_Fields(QStringLiteral("PrecioUnidad"),
+                        Valor(PrecioLíneaCotización(DecimalDeCotización(p[2]), TasaImpuestoVenta(iva, consumo))));
     } else if (columna == 2 && PreciosConIva()) {
-        // The typed price includes VAT: the line keeps it without.
-        const Decimal iva = CampoLínea(f, QStringLiteral("IvaPorcentaje")).Decimal();
-        MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(CampoLínea(f, QStringLiteral("PrecioUnidad")).Decimal() / (Decimal(1) + iva)));
+        // The typed price includes the line's tax: the line keeps it without.
+        const Decimal tasa = TasaImpuestoVenta(CampoLínea(f, QStringLiteral("IvaPorcentaje")).Decimal(),
+                                               CampoLínea(f, QStringLiteral("ICO_Porcentaje")).Decimal());
+        MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(CampoLínea(f, QStringLiteral("PrecioUnidad")).Decimal() / (Decimal(1) + tasa)));
     }
 }
 
@@ -157,22 +165,24 @@ bool SubCotización::LlenarSubDetalleCotización(long long producto) {
     if (SoloLectura() || MS->CantidadRegistros() == 0) return false;
     struct Componente {
         long long id;
-        Decimal cantidad, precio, iva;
+        Decimal cantidad, precio, iva, consumo;
     };
     std::vector<Componente> componentes;
     auto c = comun::ConexiónCompartida();
     // The components are read before anything changes: a product without them keeps its line.
     try {
         plataforma::Registros r = c->Consultar(
-            QStringLiteral("SELECT d.IdProducto, d.Cantidad, COALESCE(p.PrecioVenta, 0), COALESCE(p.IvaPorcentaje, 0) "
+            QStringLiteral("SELECT d.IdProducto, d.Cantidad, COALESCE(p.PrecioVenta, 0), COALESCE(p.IvaPorcentaje, 0), "
+                           "COALESCE(p.ICO, 0) "
                            "FROM ProductoDetalle d LEFT JOIN Productos p ON p.IdProducto = d.IdProducto "
                            "WHERE d.IdProductoDetalle = ? ORDER BY d.Id"),
             {producto});
         for (; !r.Fin(); r.MoverSiguiente()) {
             Decimal precio = r.Campo(2).Decimal();
             const Decimal iva = r.Campo(3).Decimal();
-            if (PreciosConIva()) precio = precio / (Decimal(1) + iva);
-            componentes.push_back({r.Campo(0).Entero(), r.Campo(1).Decimal(), precio, iva});
+            const Decimal consumo = r.Campo(4).Decimal() > Decimal() ? r.Campo(4).Decimal() : Decimal();
+            if (PreciosConIva()) precio = precio / (Decimal(1) + TasaImpuestoVenta(iva, consumo));
+            componentes.push_back({r.Campo(0).Entero(), r.Campo(1).Decimal(), precio, iva, consumo});
         }
     } catch (const plataforma::ErrorBaseDatos& e) {
         plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, Descripción().título);
@@ -198,8 +208,8 @@ bool SubCotización::LlenarSubDetalleCotización(long long producto) {
             for (const Componente& k : componentes)
                 c->InsertarDevolviendoId(
                     QStringLiteral("INSERT INTO CotizacionesDetalles (IdCotización, IdUsuario, IdProducto, Cantidad, PrecioUnidad, "
-                                   "IvaPorcentaje) VALUES (?, ?, ?, ?, ?, ?)"),
-                    {id, comun::VariablesBaseria().IdUsuario.toLongLong(), k.id, k.cantidad, k.precio, k.iva},
+                                   "IvaPorcentaje, ICO_Porcentaje) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                    {id, comun::VariablesBaseria().IdUsuario.toLongLong(), k.id, k.cantidad, k.precio, k.iva, k.consumo},
                     QStringLiteral("Número"));
         });
     } catch (const plataforma::ErrorBaseDatos& e) {

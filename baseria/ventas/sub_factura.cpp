@@ -8,6 +8,8 @@
 #include "comun/variables.h"
 #include "lustrin/fuentes.h"
 #include "plataforma/dialogos.h"
+#include "telarin/grid/celdas_grid.h"
+#include "telarin/grid/definicion_columnas.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
 
@@ -80,17 +82,22 @@ DescripciónEditor DescripciónFactura() {
     d.columnaAnulado = QStringLiteral("IdEstado");
     d.valorAnulado = 2;
     d.notaTítulo = QStringLiteral("Compras");
+    // The line's gross, VAT, discount and consumption tax are computed from its
+    // stored values: their columns are locked. The discount rate is the
+    // customer's, written on every line when the customer is chosen.
     d.columnas = QStringLiteral(
-        "IdProducto|Descripción|6030|0|0|2|Productos|IdProducto,NombreProducto,PrecioVenta,IvaPorcentaje,"
+        "IdProducto|Descripción|3900|0|0|2|Productos|IdProducto,NombreProducto,PrecioVenta,IvaPorcentaje,"
         "PorcentajeComisión,SWFormulaSalida,LlevarSaldo,PrecioCosto|Nota|0|0|0||ListaVentas=1;"
-        "Cantidad|Cant|900|1|2|0||||0|0|0||;"
-        "PrecioUnidad|Precio Unidad|1400|1|7|0||||0|0|0||;"
-        "IvaPorcentaje|I.V.A.|1000|1|12|0||||0|0|0||;"
-        "%|Total|1400|1|7|0||||0|0|0||;"
-        "%|TotalIva|1200|1|2|0||||0|0|0||;"
-        "%|Descuento|1200|1|2|0||||0|0|0||;");
+        "Cantidad|Cant|800|1|2|0||||0|0|0||;"
+        "PrecioUnidad|Precio Unidad|1300|1|7|0||||0|0|0||;"
+        "IvaPorcentaje|I.V.A.|800|1|12|0||||0|0|0||;"
+        "%|Total|1300|1|7|0||||0|1|0||;"
+        "%|TotalIva|1100|1|2|0||||0|1|0||;"
+        "%|Descuento|1100|1|2|0||||0|1|0||;"
+        "ICO_Porcentaje|I.C.O.|700|1|12|0||||0|0|0||;"
+        "%|Valor ICO|1100|1|2|0||||0|1|0||;");
     d.totales = {QStringLiteral("Bruto"), QStringLiteral("Descuento"), QStringLiteral("Sub Total"), QStringLiteral("I.V.A."),
-                 QStringLiteral("Neto"), QStringLiteral("Retención"), QStringLiteral("Rete CREE")};
+                 QStringLiteral("Neto"), QStringLiteral("Retención"), QStringLiteral("Rete CREE"), QStringLiteral("I.C.O.")};
     d.panel = {editores::CajaEditor("Placa", "Placa del vehículo", 120, 120, 1800),
                editores::CajaEditor("Klm", "Kilometraje", 2040, 120, 1400, 2),
                // The owner and the other party leave room for their new-contact buttons.
@@ -198,15 +205,57 @@ QString SubFactura::Modificar(const QString& id, const QString& nuevo, unsigned 
 
 Decimal SubFactura::Número(int caja) const { return Txt[std::size_t(caja)]->Text().Decimal(); }
 
+MontosLíneaVenta MontosVenta(const Decimal& precio, const Decimal& cantidad, const Decimal& tasaDescuento,
+                             const Decimal& valorDescuento, const Decimal& iva, const Decimal& consumo, bool conImpuestos) {
+    MontosLíneaVenta m;
+    m.bruto = precio * cantidad;
+    m.descuento = m.bruto * tasaDescuento + valorDescuento;
+    m.base = m.bruto - m.descuento;
+    if (conImpuestos) {
+        if (consumo > Decimal()) m.consumo = m.base * consumo;
+        else m.iva = m.base * iva;
+    }
+    return m;
+}
+
+Decimal TasaImpuestoVenta(const Decimal& iva, const Decimal& consumo) { return consumo > Decimal() ? consumo : iva; }
+
+Decimal ConsumoProducto(long long producto) {
+    try {
+        plataforma::Registros r = comun::ConexiónCompartida()->Consultar(
+            QStringLiteral("SELECT ICO FROM Productos WHERE IdProducto = ?"), {producto});
+        if (!r.Fin() && !r.Campo(0).EsNulo() && r.Campo(0).Decimal() > Decimal()) return r.Campo(0).Decimal();
+    } catch (const plataforma::ErrorBaseDatos&) {
+    }
+    return Decimal();
+}
+
+void SombrearColumnasCalculadas(telarin::GridEditable& ms) {
+    telarin::CeldasGrid* celdas = ms.MS();
+    if (!celdas) return;
+    const QColor gris(0xE2, 0xE2, 0xE2);
+    const std::vector<telarin::DefiniciónColumna> columnas = telarin::LeerDefiniciónColumnas(ms.PropiedadesColumnas()).columnas;
+    for (int c = 0; c < celdas->Columnas() && c < int(columnas.size()); ++c) {
+        const telarin::DefiniciónColumna& d = columnas[std::size_t(c)];
+        if (d.lockColumna == 0 || d.Enlazada()) continue;
+        for (int f = 0; f < celdas->Filas(); ++f) {
+            celdas->CeldaEn(f, c).fondo = gris;
+            celdas->RepintarCelda(f, c);
+        }
+    }
+}
+
+MontosLíneaVenta SubFactura::Montos(int f) const {
+    auto campo = [&](const char* c) { return CampoLínea(f, QString::fromUtf8(c)).Decimal(); };
+    return MontosVenta(campo("PrecioUnidad"), campo("Cantidad"), campo("Descuento"), campo("ValorDescuento"),
+                       campo("IvaPorcentaje"), campo("ICO_Porcentaje"), Txt[kAplicarIva]->Text().Entero() == 1);
+}
+
 ImportesLínea SubFactura::Importes(int f) const {
-    const Decimal bruto = CampoLínea(f, QStringLiteral("PrecioUnidad")).Decimal() * CampoLínea(f, QStringLiteral("Cantidad")).Decimal();
-    const Decimal descuento = CampoLínea(f, QStringLiteral("Descuento")).Decimal() * bruto;
-    const Decimal iva = Txt[kAplicarIva]->Text().Entero() == 1
-                            ? CampoLínea(f, QStringLiteral("IvaPorcentaje")).Decimal() * (bruto - descuento)
-                            : Decimal();
+    const MontosLíneaVenta m = Montos(f);
     ImportesLínea l;
-    l.celdas = {{4, bruto}, {5, iva}, {6, descuento}};
-    l.totales = {bruto, descuento, Decimal(), iva, Decimal(), Decimal(), Decimal()};
+    l.celdas = {{4, m.bruto}, {5, m.iva}, {6, m.descuento}, {ColConsumo, m.consumo}};
+    l.totales = {m.bruto, m.descuento, Decimal(), m.iva, Decimal(), Decimal(), Decimal(), m.consumo};
     return l;
 }
 
@@ -214,11 +263,17 @@ void SubFactura::AjustarTotales(std::vector<Decimal>& t) const {
     const Decimal sub = t[Bruto] - t[Descuentos];
     t[SubTotal] = sub;
     // Withholdings do not enter the net.
-    t[Neto] = sub + t[Iva] - Número(kDescuentoDespuésIva);
+    t[Neto] = sub + t[Iva] + t[Consumo] - Número(kDescuentoDespuésIva);
     // Withholding only strictly above its base.
     t[Retención] = basedatos::RetenciónVenta(Txt[kAplicarRetención]->Text().Entero() == 1, sub, Número(kBaseRetención),
                                              Número(kRetención));
     t[ReteCree] = Txt[kSwCree]->Text().Entero() == 1 ? Número(kPorcentajeCree) * sub : Decimal();
+}
+
+void SubFactura::TrasRecalcular() { SombrearColumnasCalculadas(*MS); }
+
+void SubFactura::ConsumoElegido(long long producto) {
+    MS->Save_Fields(QStringLiteral("ICO_Porcentaje"), Valor(ConsumoProducto(producto)));
 }
 
 void SubFactura::CambioColumna(int fila, int columna, const QString& datos) {
@@ -230,17 +285,16 @@ void SubFactura::CambioColumna(int fila, int columna, const QString& datos) {
         const int empaque = int(short(CampoLínea(MS->RegistroActual().toInt(), QStringLiteral("IdEmpaque")).Entero()));
         const int empresa = int(short(Txt[kEmpresa]->Text().Entero()));
         const Decimal iva = DecimalDe(campos[3]);
+        const Decimal consumo = ConsumoProducto(campos[0].toLongLong());
         Decimal precio = DecimalDe(comun::PrecioVentaProducto(Valor(campos[0].toLongLong()), lista, empaque, empresa));
-        if (ivaIncluido) precio = precio / (Decimal(1) + iva);
+        if (ivaIncluido) precio = precio / (Decimal(1) + TasaImpuestoVenta(iva, consumo));
         MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(iva));
+        MS->Save_Fields(QStringLiteral("ICO_Porcentaje"), Valor(consumo));
         MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(precio));
         MS->Save_Fields(QStringLiteral("PorcentajeComisión"), Valor(DecimalDe(campos[4])));
         MS->Save_Fields(QStringLiteral("PrecioCompra"), Valor(DecimalDe(campos[7])));
-    } else if (columna == 2 && ivaIncluido) {
-        // The typed price includes VAT: the line keeps it without.
-        const int f = MS->RegistroActual().toInt();
-        const Decimal iva = CampoLínea(f, QStringLiteral("IvaPorcentaje")).Decimal();
-        MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(CampoLínea(f, QStringLiteral("PrecioUnidad")).Decimal() / (Decimal(1) + iva)));
+    } else if (columna == 2) {
+        PrecioTecleado(MS->RegistroActual().toInt());
     }
 }
 
@@ -321,11 +375,12 @@ Decimal PrecioVentaLínea(long long producto, int lista, int empaque, int empres
     return precio;
 }
 
-ImportesLínea ImportesEnColumnas(ImportesLínea l, int total, int iva, int descuento) {
+ImportesLínea ImportesEnColumnas(ImportesLínea l, int total, int iva, int descuento, int consumo) {
     std::map<int, Decimal> celdas;
     celdas[total] = l.celdas[4];
     celdas[iva] = l.celdas[5];
     celdas[descuento] = l.celdas[6];
+    celdas[consumo] = l.celdas[SubFactura::ColConsumo];
     l.celdas = std::move(celdas);
     return l;
 }
@@ -369,14 +424,19 @@ void SubFactura::EmpaqueElegido(int fila, const QString& datos) {
     MS->Save_Fields(QStringLiteral("PrecioUnidad"),
                     Valor(PrecioVentaLínea(CampoLínea(fila, QStringLiteral("IdProducto")).Entero(),
                                            int(Txt[kListaPrecio]->Text().Entero()), int(c.value(0).toLongLong()),
-                                           int(Txt[kEmpresa]->Text().Entero()),
-                                           CampoLínea(fila, QStringLiteral("IvaPorcentaje")).Decimal())));
+                                           int(Txt[kEmpresa]->Text().Entero()), TasaLínea(fila))));
+}
+
+Decimal SubFactura::TasaLínea(int fila) const {
+    return TasaImpuestoVenta(CampoLínea(fila, QStringLiteral("IvaPorcentaje")).Decimal(),
+                             CampoLínea(fila, QStringLiteral("ICO_Porcentaje")).Decimal());
 }
 
 void SubFactura::PrecioTecleado(int fila) {
+    // The typed price includes the line's tax: the line keeps it without.
     if (!IvaIncluidoVentas()) return;
-    const Decimal iva = CampoLínea(fila, QStringLiteral("IvaPorcentaje")).Decimal();
-    MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(CampoLínea(fila, QStringLiteral("PrecioUnidad")).Decimal() / (Decimal(1) + iva)));
+    MS->Save_Fields(QStringLiteral("PrecioUnidad"),
+                    Valor(CampoLínea(fila, QStringLiteral("PrecioUnidad")).Decimal() / (Decimal(1) + TasaLínea(fila))));
 }
 
 }  // namespace baseria::ventas

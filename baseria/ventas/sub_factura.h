@@ -1,11 +1,15 @@
 #pragma once
 // The basic sales-invoice editor, on the document editor frame: the invoice
 // header in Facturas, its lines in FacturasDetalles. A line's gross is price ×
-// quantity, its discount the line's rate of the gross, its VAT the rate of what
-// is left when the invoice charges VAT. The totals: gross, line discounts,
-// sub-total, VAT, net (sub-total + VAT − the discount typed after VAT), the
-// withholding (sub-total × rate when withholding applies and the sub-total is
-// above the base) and the CREE withholding. Saving posts the invoice (type 1).
+// quantity, its discount the line's rate of the gross (and any amount given to
+// the line), and on what is left, when the invoice charges taxes, either its
+// consumption tax (a line with a consumption-tax rate bears no VAT) or its VAT:
+// the amounts every reader of the invoice counts. A product chosen on a line
+// brings its VAT and consumption-tax rates. The totals: gross, line discounts,
+// sub-total, VAT, net (sub-total + VAT + consumption tax − the discount typed
+// after VAT), the withholding (sub-total × rate when withholding applies and the
+// sub-total is above the base), the CREE withholding and the consumption tax.
+// The computed columns are read-only and shaded. Saving posts the invoice (type 1).
 // Registered as "SubFactura" in the openers registry (arguments: id, new flag,
 // lock flag).
 #include "baseria/editores/marco_documento.h"
@@ -41,9 +45,30 @@ plataforma::Decimal PrecioVentaLínea(long long producto, int lista, int empaque
 bool IvaIncluidoVentas();
 // A typed number (a decimal comma or point); nothing for text that is no number.
 std::optional<plataforma::Decimal> NúmeroVenta(const QString& texto);
-// The line amounts of an invoice, with its total, VAT and discount cells moved
-// to the given grid columns (the variants place them further right).
-editores::ImportesLínea ImportesEnColumnas(editores::ImportesLínea l, int total, int iva, int descuento);
+// The line amounts of an invoice, with its total, VAT, discount and
+// consumption-tax cells moved to the given grid columns (the variants place
+// them further right).
+editores::ImportesLínea ImportesEnColumnas(editores::ImportesLínea l, int total, int iva, int descuento, int consumo);
+
+// What a sales line is worth, as every reader of the invoice counts it: gross
+// (price × quantity), discount (gross × rate + the amount given to the line),
+// base, and, when the invoice charges taxes, the consumption tax of a line with
+// a consumption-tax rate, else its VAT.
+struct MontosLíneaVenta {
+    plataforma::Decimal bruto, descuento, base, iva, consumo;
+};
+MontosLíneaVenta MontosVenta(const plataforma::Decimal& precio, const plataforma::Decimal& cantidad,
+                             const plataforma::Decimal& tasaDescuento, const plataforma::Decimal& valorDescuento,
+                             const plataforma::Decimal& iva, const plataforma::Decimal& consumo, bool conImpuestos);
+// The tax a price that includes taxes carries: the consumption tax when the
+// line has one, else the VAT.
+plataforma::Decimal TasaImpuestoVenta(const plataforma::Decimal& iva, const plataforma::Decimal& consumo);
+// The product's consumption-tax rate (Productos.ICO); 0 when it has none or
+// cannot be read.
+plataforma::Decimal ConsumoProducto(long long producto);
+// Shades the cells of the grid's read-only computed columns (locked in the
+// column string), so that they look what they are.
+void SombrearColumnasCalculadas(telarin::GridEditable& ms);
 
 // A new contact of kind 2 made in the employee and contact editor, reached
 // through the openers registry; 0 when none was created (cancelled), and
@@ -59,7 +84,9 @@ public:
     static bool EnviadaElectrónicamente(const QString& id);
 
     // Indexes of the total boxes.
-    enum Total { Bruto, Descuentos, SubTotal, Iva, Neto, Retención, ReteCree };
+    enum Total { Bruto, Descuentos, SubTotal, Iva, Neto, Retención, ReteCree, Consumo };
+    // The grid columns of the consumption tax: its rate and its value.
+    enum ColumnaConsumo { ColTasaConsumo = 7, ColConsumo = 8 };
 
     // The opening's steps; the company's name goes to its link label.
     void Abrir(const QString& idRegistro, unsigned char nuevo, unsigned char bloquear);
@@ -87,6 +114,11 @@ protected:
     // An invoice the tax service already holds (sent electronically) is read-only.
     bool SóloLecturaForzada() override;
     void BorrarExtras(plataforma::Conexión& c) override;
+    void TrasRecalcular() override;
+    // The amounts of a line of the grid.
+    MontosLíneaVenta Montos(int fila) const;
+    // A product chosen on a line: its consumption-tax rate goes to the line.
+    void ConsumoElegido(long long producto);
 
     void ClienteElegido(const QString& datos);
 
@@ -97,8 +129,10 @@ protected:
     // A package chosen on a line (its list row: key, name, units): the line takes
     // its units and the product's price for it.
     void EmpaqueElegido(int fila, const QString& datos);
-    // A price typed on a line: kept without VAT where prices are typed with it.
+    // A price typed on a line: kept without its tax where prices are typed with it.
     void PrecioTecleado(int fila);
+    // The tax rate a price of the line includes (its consumption tax, else its VAT).
+    plataforma::Decimal TasaLínea(int fila) const;
 
 private:
     // The two buttons of the line panel beside the owner and the other party:

@@ -59,7 +59,7 @@ DescripciónEditor DescripciónCódigo() {
     d.columnas = QStringLiteral(
         "IdProducto|Código|1000|2|0|2|Productos|IdProducto,CódigoProducto,NombreProducto,PrecioVenta,IvaPorcentaje,"
         "PorcentajeComisión,SWFormulaSalida,LlevarSaldo,PrecioCosto||1|0|0||ListaVentas=1|2;"
-        "IdProducto|Descripción|2850|0|0|2|Productos|IdProducto,NombreProducto,CódigoProducto,PrecioVenta,IvaPorcentaje,"
+        "IdProducto|Descripción|2000|0|0|2|Productos|IdProducto,NombreProducto,CódigoProducto,PrecioVenta,IvaPorcentaje,"
         "PorcentajeComisión,SWFormulaSalida,LlevarSaldo,PrecioCosto|Nota|1|0|0||ListaVentas=1;"
         "Cantidad|Cant|600|1|2|0||||0|0|0||;"
         "IdEmpaque|Empaque|1200|0|0|2|ProductosEmpaques|Id,NombreEmpaque,UnidadesxEmpaque||0|0|0||;"
@@ -68,7 +68,9 @@ DescripciónEditor DescripciónCódigo() {
         "%|Total|1200|1|7|0||||0|1|0||;"
         "%|TotalIva|1000|1|2|0||||0|1|0||;"
         "%|Descuento|1000|1|2|0||||0|1|0||;"
-        "%|Saldo|800|1|2|0||||0|1|0||;");
+        "%|Saldo|800|1|2|0||||0|1|0||;"
+        "ICO_Porcentaje|I.C.O.|650|1|12|0||||0|0|0||;"
+        "%|Valor ICO|1000|1|2|0||||0|1|0||;");
     d.panel = {CajaVenta("Placa", "Placa del vehículo", 120, 120, 1800),
                CajaVenta("Klm", "Kilometraje", 2040, 120, 1400, 2),
                CajaVenta("IdPropietario", "Propietario", 3560, 120, 3000, 0, 2, "PropietariosEncabezado", "Id,NombrePropietario"),
@@ -158,7 +160,7 @@ void SubFacturaCódigo::OcultarCódigo() {
 }
 
 ImportesLínea SubFacturaCódigo::Importes(int fila) const {
-    ImportesLínea l = ImportesEnColumnas(SubFactura::Importes(fila), ColTotal, ColTotalIva, ColDescuento);
+    ImportesLínea l = ImportesEnColumnas(SubFactura::Importes(fila), ColTotal, ColTotalIva, ColDescuento, ColIco);
     // The stock the line carries.
     const Valor existencia = CampoLínea(fila, QStringLiteral("Existencia"));
     if (!existencia.EsNulo()) l.celdas[ColSaldo] = existencia.Decimal();
@@ -173,7 +175,7 @@ void SubFacturaCódigo::AjustarTotales(std::vector<Decimal>& t) const {
                                              Número(kRetención));
     reteIva_ = retiene && Txt[kSwReteIva]->Text().Entero() == 1 ? kTasaReteIva * t[Iva] : Decimal();
     Txt[kIvaRetención]->LlenarDatos(Valor(reteIva_), 0);
-    t[Neto] = sub + t[Iva] - Número(kDescuentoDespuésIva) - t[Retención] - reteIva_;
+    t[Neto] = sub + t[Iva] + t[Consumo] - Número(kDescuentoDespuésIva) - t[Retención] - reteIva_;
     t[ReteCree] = Txt[kSwCree]->Text().Entero() == 1 ? Número(kPorcentajeCree) * sub : Decimal();
 }
 
@@ -184,11 +186,13 @@ void SubFacturaCódigo::CambioColumna(int fila, int columna, const QString& dato
         const QStringList c = datos.split(u'|');
         if (c.size() < 9 || c[0].trimmed().isEmpty() || c[0].trimmed() == QLatin1String("-1")) return;
         const Decimal iva = NúmeroVenta(c[4]).value_or(Decimal());
+        const Decimal consumo = ConsumoProducto(c[0].toLongLong());
         MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(iva));
+        MS->Save_Fields(QStringLiteral("ICO_Porcentaje"), Valor(consumo));
         MS->Save_Fields(QStringLiteral("PrecioUnidad"),
                         Valor(PrecioVentaLínea(c[0].toLongLong(), int(Txt[kListaPrecio]->Text().Entero()),
                                                int(CampoLínea(fila, QStringLiteral("IdEmpaque")).Entero()),
-                                               int(Txt[kEmpresa]->Text().Entero()), iva)));
+                                               int(Txt[kEmpresa]->Text().Entero()), TasaImpuestoVenta(iva, consumo))));
         // Commission and cost from the product's named fields.
         MS->Save_Fields(QStringLiteral("PorcentajeComisión"), Valor(NúmeroVenta(c[5]).value_or(Decimal())));
         MS->Save_Fields(QStringLiteral("PrecioCompra"), Valor(NúmeroVenta(c[8]).value_or(Decimal())));

@@ -32,7 +32,8 @@ public:
     void Abrir(const QString& idRegistro, unsigned char nuevo, unsigned char bloquear);
 
     // Grid columns.
-    enum Columna { ColCódigo, ColDescripción, ColCantidad, ColEmpaque, ColPrecio, ColIva, ColTotal, ColTotalIva, ColDescuento, ColSaldo };
+    enum Columna { ColCódigo, ColDescripción, ColCantidad, ColEmpaque, ColPrecio, ColIva, ColTotal, ColTotalIva, ColDescuento, ColSaldo,
+                   ColTasaIco, ColIco };
     // Header boxes after the basic invoice's first 23.
     enum Caja { kObservación = 23, kRemisión = 24, kDebítese = 25, kSwReteIva = 26 };
 

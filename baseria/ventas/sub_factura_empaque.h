@@ -19,7 +19,7 @@ public:
     static QString Modificar(const QString& id, const QString& nuevo, unsigned char bloquear);
 
     // Grid columns.
-    enum Columna { ColProducto, ColCantidad, ColEmpaque, ColPrecio, ColIva, ColTotal, ColTotalIva, ColDescuento };
+    enum Columna { ColProducto, ColCantidad, ColEmpaque, ColPrecio, ColIva, ColTotal, ColTotalIva, ColDescuento, ColTasaIco, ColIco };
     // Header boxes after the basic invoice's first 23.
     enum Caja { kRemisión = 23, kObservación = 24, kDebítese = 25 };
 

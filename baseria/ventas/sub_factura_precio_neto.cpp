@@ -54,11 +54,13 @@ DescripciónEditor DescripciónPrecioNeto() {
         "IdEmpaque|Empaque|1600|0|0|2|ProductosEmpaquesConsulta|Id,NombreEmpaque,UnidadesxEmpaque||0|0|0||;"
         "%|Precio Unidad|1300|1|8|0||||0|0|0||;"
         "IvaPorcentaje|I.V.A.|700|1|12|0||||0|0|0||;"
-        "%|Total|1300|1|7|0||||0|0|0||;"
-        "%|TotalIva|1800|1|2|0||||0|0|0||;"
-        "%|Descuento|1200|1|2|0||||0|0|0||;"
-        "%|Saldo|1200|1|2|0||||0|0|0||;"
-        "%|VENTABRUTA|1200|1|2|0||||0|0|0||;");
+        "%|Total|1300|1|7|0||||0|1|0||;"
+        "%|TotalIva|1100|1|2|0||||0|1|0||;"
+        "%|Descuento|1200|1|2|0||||0|1|0||;"
+        "%|Saldo|1200|1|2|0||||0|1|0||;"
+        "%|VENTABRUTA|1200|1|2|0||||0|1|0||;"
+        "ICO_Porcentaje|I.C.O.|650|1|12|0||||0|0|0||;"
+        "%|Valor ICO|1000|1|2|0||||0|1|0||;");
     // The instalments the instalment dialog writes at once: put back when the
     // user discards the invoice.
     d.filasDocumento = {{QStringLiteral("Facturas_Formas_Pagos"), QStringLiteral("IdFactura = ?")}};
@@ -93,14 +95,12 @@ QString SubFacturaPrecioNeto::Modificar(const QString& id, const QString& nuevo,
 
 ImportesLínea SubFacturaPrecioNeto::Importes(int f) const {
     const Decimal precio = CampoLínea(f, QStringLiteral("PrecioUnidad")).Decimal();
-    const Decimal bruto = precio * CampoLínea(f, QStringLiteral("Cantidad")).Decimal();
-    const Decimal descuento = CampoLínea(f, QStringLiteral("Descuento")).Decimal() * bruto;
-    const Decimal tasa = Txt[kAplicarIva]->Text().Entero() == 1 ? CampoLínea(f, QStringLiteral("IvaPorcentaje")).Decimal() : Decimal();
-    const Decimal iva = tasa * (bruto - descuento);
+    const MontosLíneaVenta m = Montos(f);
+    const Decimal tasa = Txt[kAplicarIva]->Text().Entero() == 1 ? TasaLínea(f) : Decimal();
     ImportesLínea l;
-    l.celdas = {{ColPrecio, precio + tasa * precio}, {ColTotal, bruto + iva}, {ColTotalIva, iva},
-                {ColDescuento, descuento},    {ColSaldo, bruto},        {ColVentaBruta, bruto - descuento}};
-    l.totales = {bruto, descuento, Decimal(), iva, Decimal(), Decimal(), Decimal()};
+    l.celdas = {{ColPrecio, precio + tasa * precio}, {ColTotal, m.bruto + m.iva + m.consumo}, {ColTotalIva, m.iva},
+                {ColDescuento, m.descuento}, {ColSaldo, m.bruto}, {ColVentaBruta, m.base}, {ColIco, m.consumo}};
+    l.totales = {m.bruto, m.descuento, Decimal(), m.iva, Decimal(), Decimal(), Decimal(), m.consumo};
     return l;
 }
 
@@ -110,7 +110,7 @@ void SubFacturaPrecioNeto::AjustarTotales(std::vector<Decimal>& t) const {
     // Withholding only strictly above its base; here it reduces the net.
     t[Retención] = basedatos::RetenciónVenta(Txt[kAplicarRetención]->Text().Entero() == 1, sub, Número(kBaseRetención),
                                              Número(kRetención));
-    t[Neto] = sub + t[Iva] - Número(kDescuentoDespuésIva) - t[Retención];
+    t[Neto] = sub + t[Iva] + t[Consumo] - Número(kDescuentoDespuésIva) - t[Retención];
     t[ReteCree] = Txt[kSwCree]->Text().Entero() == 1 ? Número(kPorcentajeCree) * sub : Decimal();
 }
 
@@ -118,7 +118,7 @@ Decimal SubFacturaPrecioNeto::PrecioDe(int fila, long long producto, long long e
     const int lista = int(short(Txt[kListaPrecio]->Text().Entero()));
     const int empresa = int(short(Txt[kEmpresa]->Text().Entero()));
     Decimal precio = NúmeroTecleado(comun::PrecioVentaProducto(Valor(producto), lista, int(short(empaque)), empresa)).value_or(Decimal());
-    if (IvaIncluido()) precio = precio / (Decimal(1) + CampoLínea(fila, QStringLiteral("IvaPorcentaje")).Decimal());
+    if (IvaIncluido()) precio = precio / (Decimal(1) + TasaLínea(fila));
     return precio;
 }
 
@@ -131,6 +131,7 @@ void SubFacturaPrecioNeto::ProductoElegido(int fila, int columna, const QString&
     }
     const Decimal iva = NúmeroTecleado(c[4]).value_or(Decimal());
     MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(iva < Decimal() ? Decimal() : iva));
+    ConsumoElegido(c[0].toLongLong());
     MS->Save_Fields(QStringLiteral("PrecioUnidad"),
                     Valor(PrecioDe(fila, c[0].toLongLong(), CampoLínea(fila, QStringLiteral("IdEmpaque")).Entero())));
     MS->Save_Fields(QStringLiteral("PorcentajeComisión"), Valor(NúmeroTecleado(c[5]).value_or(Decimal())));
@@ -181,8 +182,7 @@ void SubFacturaPrecioNeto::CambioColumna(int fila, int columna, const QString& d
                                Descripción().título);
             return;  // the line keeps its price
         }
-        const Decimal iva = CampoLínea(fila, QStringLiteral("IvaPorcentaje")).Decimal();
-        MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(IvaIncluido() ? *precio / (Decimal(1) + iva) : *precio));
+        MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(IvaIncluido() ? *precio / (Decimal(1) + TasaLínea(fila)) : *precio));
         return;
     }
     default: return;

@@ -2,9 +2,10 @@
 // The sales invoice by net price: the basic invoice with its lines entered by
 // product code or name, by package and at a typed unit price that may include
 // VAT. A line's gross is price × quantity, its discount the line's rate of the
-// gross, its VAT the rate of what is left when the invoice charges VAT; the
-// price column shows the unit price with its VAT. Here the withholding
-// reduces the net: net = sub-total + VAT − the discount typed after VAT −
+// gross, its consumption tax or else its VAT the rate of what is left when the
+// invoice charges taxes; the price column shows the unit price with that tax.
+// The computed columns are read-only. Here the withholding reduces the net:
+// net = sub-total + VAT + consumption tax − the discount typed after VAT −
 // the withholding. A quantity above the line's stock is warned about and
 // kept. Command 6 creates a customer through the contact card, command 7 opens
 // the invoice's instalments. Registered as "SubFacturaPrecioNeto" (arguments:
@@ -22,7 +23,8 @@ public:
     static QString Modificar(const QString& id, const QString& nuevo, unsigned char bloquear);
 
     // Grid columns.
-    enum Columna { ColCódigo, ColDescripción, ColCantidad, ColEmpaque, ColPrecio, ColIva, ColTotal, ColTotalIva, ColDescuento, ColSaldo, ColVentaBruta };
+    enum Columna { ColCódigo, ColDescripción, ColCantidad, ColEmpaque, ColPrecio, ColIva, ColTotal, ColTotalIva, ColDescuento, ColSaldo, ColVentaBruta,
+                   ColTasaIco, ColIco };
 
 protected:
     editores::ImportesLínea Importes(int fila) const override;

@@ -90,16 +90,19 @@ DescripciónEditor DescripciónFacturaBeneficiario() {
     d.columnaAnulado = QStringLiteral("IdEstado");
     d.valorAnulado = 2;
     d.columnas = QStringLiteral(
-        "Referencia|Referencia|1350|2|0|0||||0|0|0||;"
-        "Beneficiario|Beneficiario|3600|0|0|2|FacturasDetalles|Beneficiario,Beneficiario||0|0|0||;"
-        "IdProducto|Descripción|3800|0|0|2|Productos|IdProducto,NombreProducto,PrecioVenta,IvaPorcentaje,"
+        "Referencia|Referencia|1100|2|0|0||||0|0|0||;"
+        "Beneficiario|Beneficiario|2300|0|0|2|FacturasDetalles|Beneficiario,Beneficiario||0|0|0||;"
+        "IdProducto|Descripción|2400|0|0|2|Productos|IdProducto,NombreProducto,PrecioVenta,IvaPorcentaje,"
         "PorcentajeComisión,SWFormulaSalida|Nota|0|0|0||ListaVentas=1;"
-        "ValorDolares|VR. Dolares|1400|1|7|0||||0|0|0||;"
-        "PrecioUnidad|VR. Pesos|1700|1|7|0||||0|0|0||;"
-        "%| |250|0|0|0||||0|1|0||;");
+        "ValorDolares|VR. Dolares|1200|1|7|0||||0|0|0||;"
+        "PrecioUnidad|VR. Pesos|1400|1|7|0||||0|0|0||;"
+        "%|Descuento|1000|1|2|0||||0|1|0||;"
+        "%|I.V.A.|1000|1|2|0||||0|1|0||;"
+        "ICO_Porcentaje|I.C.O.|650|1|12|0||||0|0|0||;"
+        "%|Valor ICO|1000|1|2|0||||0|1|0||;");
     d.totales = {QStringLiteral("Venta bruta"), QStringLiteral("Descuento"),  QStringLiteral("Sub Total"),
                  QStringLiteral("I.V.A."),      QStringLiteral("TOTALES"),    QStringLiteral("Retención"),
-                 QStringLiteral("Rete CREE")};
+                 QStringLiteral("Rete CREE"),   QStringLiteral("I.C.O.")};
     d.formatoTotales = 7;
     d.panel = {CajaVenta("Placa", "Placa del vehículo", 120, 120, 1800),
                CajaVenta("Klm", "Kilometraje", 2040, 120, 1400, 2),
@@ -160,26 +163,29 @@ void SubFacturaReferenciaBeneficiario::Abrir(const QString& idRegistro, unsigned
 
 Decimal SubFacturaReferenciaBeneficiario::Número(int caja) const { return Txt[std::size_t(caja)]->Text().Decimal(); }
 
-// Only the peso value counts.
+// The line's worth as every reader counts it.
 ImportesLínea SubFacturaReferenciaBeneficiario::Importes(int f) const {
+    auto campo = [&](const char* c) { return CampoLínea(f, QString::fromUtf8(c)).Decimal(); };
+    const MontosLíneaVenta m = MontosVenta(campo("PrecioUnidad"), campo("Cantidad"), campo("Descuento"), campo("ValorDescuento"),
+                                           campo("IvaPorcentaje"), campo("ICO_Porcentaje"),
+                                           Txt[kAplicarIva]->Text().Entero() == 1);
     ImportesLínea l;
-    l.totales = {CampoLínea(f, QStringLiteral("PrecioUnidad")).Decimal()};
+    l.celdas = {{ColDescuento, m.descuento}, {ColIva, m.iva}, {ColIco, m.consumo}};
+    l.totales = {m.bruto, m.descuento, Decimal(), m.iva, Decimal(), Decimal(), Decimal(), m.consumo};
     return l;
 }
 
 void SubFacturaReferenciaBeneficiario::AjustarTotales(std::vector<Decimal>& t) const {
-    const Decimal s = t[Bruto];
-    t[Descuento] = Decimal();
+    const Decimal s = t[Bruto] - t[Descuento];
     t[SubTotal] = s;
-    t[Iva] = Decimal();
-    t[Neto] = s - Número(kDescuento);
+    t[Neto] = s + t[Iva] + t[Consumo] - Número(kDescuento);
     // Withholding only strictly above its base.
     t[Retención] = basedatos::RetenciónVenta(Txt[kAplicarRetención]->Text().Entero() == 1, s, Número(kBaseRetención),
                                              Número(kRetención));
     t[ReteCree] = Txt[kSwCree]->Text().Entero() == 1 ? Número(kPorcentajeCree) * s : Decimal();
 }
 
-void SubFacturaReferenciaBeneficiario::TrasRecalcular() { TxtTotales[Iva]->LlenarDatos(Valor(QString()), 0); }
+void SubFacturaReferenciaBeneficiario::TrasRecalcular() { SombrearColumnasCalculadas(*MS); }
 
 std::vector<std::pair<QString, Valor>> SubFacturaReferenciaBeneficiario::CamposLíneaNueva() const {
     // A new line takes the customer's discount, never a negative one.
@@ -200,6 +206,7 @@ void SubFacturaReferenciaBeneficiario::CambioColumna(int fila, int columna, cons
                     Valor(DecimalDeBeneficiario(comun::PrecioVentaProducto(Valor(p[0].toLongLong()), int(Txt[kListaPrecio]->Text().Entero()),
                                                                empaque, int(Txt[kEmpresa]->Text().Entero())))));
     MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(DecimalDeBeneficiario(p[3])));
+    MS->Save_Fields(QStringLiteral("ICO_Porcentaje"), Valor(ConsumoProducto(p[0].toLongLong())));
     MS->Save_Fields(QStringLiteral("PorcentajeComisión"), Valor(DecimalDeBeneficiario(p[4])));
 }
 

@@ -5,11 +5,15 @@
 // pesos, both stored as typed. The header keeps the customer's currency and its
 // exchange rate; nothing converts one value into the other.
 //
-// Totals count the peso column only: gross = the sum of the peso values, the
-// upper discount is 0, sub-total = gross, the VAT box stays at 0, net = sub-total
-// − the header discount, the withholding = sub-total × rate when withholding
-// applies and the sub-total is strictly above the concept's base, the CREE
-// withholding = switch × rate × sub-total. Saving posts the invoice (type 1).
+// A line is worth what every reader of the invoice counts (MontosVenta): the
+// peso value is its unit price, the line takes the customer's discount rate
+// and the product's VAT and consumption-tax rates, and its taxes count when the
+// invoice charges them (the " I.V.A." switch). Totals: gross, line discounts,
+// sub-total, VAT, net = sub-total + VAT + consumption tax − the header
+// discount, the withholding = sub-total × rate when withholding applies and the
+// sub-total is strictly above the concept's base, the CREE withholding =
+// switch × rate × sub-total, and the consumption tax. The line's discount,
+// VAT and consumption tax show in read-only columns. Saving posts the invoice (type 1).
 // A new customer and a passenger are contacts created by the employee and
 // contact editor ("SubEmpleado", {"Nuevo", "2"}) through the openers registry.
 // Registered as "SubFacturaReferenciaBeneficiario" (arguments: id, new flag, lock flag).
@@ -23,7 +27,9 @@ public:
     static QString Modificar(const QString& id, const QString& nuevo, unsigned char bloquear);
     void Abrir(const QString& idRegistro, unsigned char nuevo, unsigned char bloquear);
 
-    enum Total { Bruto, Descuento, SubTotal, Iva, Neto, Retención, ReteCree };
+    enum Total { Bruto, Descuento, SubTotal, Iva, Neto, Retención, ReteCree, Consumo };
+    // Grid columns.
+    enum Columna { ColReferencia, ColBeneficiario, ColProducto, ColDólares, ColPesos, ColDescuento, ColIva, ColTasaIco, ColIco };
     enum Caja { kCliente = 3, kNit = 4, kAplicarIva = 8, kAplicarRetención = 9, kTipoRetención = 10, kDescuento = 11,
                 kRetención = 15, kBaseRetención = 16, kEmpresa = 18, kListaPrecio = 19, kMoneda = 21, kTRM = 22,
                 kPorcentajeCree = 23, kSwCree = 24, kDescuentoCliente = 25 };
@@ -36,7 +42,7 @@ public:
 protected:
     editores::ImportesLínea Importes(int fila) const override;
     void AjustarTotales(std::vector<plataforma::Decimal>& t) const override;
-    // No VAT is computed here: its box stays empty (counted as 0).
+    // Shades the computed columns.
     void TrasRecalcular() override;
     void CambioColumna(int fila, int columna, const QString& datos) override;
     void CambioEncabezado(int índice, const plataforma::Valor& valor) override;

@@ -70,9 +70,9 @@ DescripciónEditor DescripciónTallaReferencia() {
     d.cajas.push_back(CajaVenta("IdMoneda", "Moneda", 2060, 3020, 2600, 0, 2, "MonedasCambio", "Id,Moneda", true));
     d.cajas.push_back(CajaVenta("ValorTRM", "TRM", 4780, 3020, 1500, 8, 0, "", "", true));
     d.columnas = QStringLiteral(
-        "Referencia|Referencia|1100|2|0|0||||0|0|0||;"
+        "Referencia|Referencia|900|2|0|0||||0|0|0||;"
         "Talla|Talla|700|2|0|0||||0|0|0||;"
-        "IdProducto|Descripción|2800|0|0|2|Productos|IdProducto,NombreProducto,PrecioVenta,IvaPorcentaje,"
+        "IdProducto|Descripción|2200|0|0|2|Productos|IdProducto,NombreProducto,PrecioVenta,IvaPorcentaje,"
         "PorcentajeComisión,SWFormulaSalida,LlevarSaldo,PrecioCosto|Nota|0|0|0||ListaVentas=1;"
         "Cantidad|Cantidad|850|1|2|0||||0|0|0||;"
         "PrecioUnidad|Precio Unidad|1200|1|7|0||||0|0|0||;"
@@ -80,9 +80,11 @@ DescripciónEditor DescripciónTallaReferencia() {
         "Descuento|DTO|850|1|13|0||||0|0|0||;"
         "%|Total|1200|1|7|0||||0|1|0||;"
         "%|TotalIva|1100|1|2|0||||0|1|0||;"
-        "%|Descuento|1100|1|2|0||||0|1|0||;");
+        "%|Descuento|1100|1|2|0||||0|1|0||;"
+        "ICO_Porcentaje|I.C.O.|650|1|12|0||||0|0|0||;"
+        "%|Valor ICO|1000|1|2|0||||0|1|0||;");
     d.totales = {QStringLiteral("Venta bruta"), QStringLiteral("Descuento"), QStringLiteral("Sub Total"), QStringLiteral("I.V.A."),
-                 QStringLiteral("TOTALES"),     QStringLiteral("Retención"), QStringLiteral("Rete CREE")};
+                 QStringLiteral("TOTALES"),     QStringLiteral("Retención"), QStringLiteral("Rete CREE"), QStringLiteral("I.C.O.")};
     d.panel = {CajaVenta("Placa", "Placa del vehículo", 120, 120, 1800),
                CajaVenta("Klm", "Kilometraje", 2040, 120, 1400, 2),
                CajaVenta("IdPropietario", "Propietario", 3560, 120, 3000, 0, 2, "PropietariosEncabezado", "Id,NombrePropietario"),
@@ -176,7 +178,10 @@ void SubFacturaTallaReferencia::SaldosPagos() {
     }
 }
 
-void SubFacturaTallaReferencia::TrasRecalcular() { SaldosPagos(); }
+void SubFacturaTallaReferencia::TrasRecalcular() {
+    SubFactura::TrasRecalcular();
+    SaldosPagos();
+}
 
 void SubFacturaTallaReferencia::PagosEnfocados() {
     if (SoloLectura() || Cerrada()) return;
@@ -225,7 +230,7 @@ bool SubFacturaTallaReferencia::OperaciónPropia(int índice) {
 }
 
 ImportesLínea SubFacturaTallaReferencia::Importes(int fila) const {
-    return ImportesEnColumnas(SubFactura::Importes(fila), ColTotal, ColTotalIva, ColDescuento);
+    return ImportesEnColumnas(SubFactura::Importes(fila), ColTotal, ColTotalIva, ColDescuento, ColIco);
 }
 
 void SubFacturaTallaReferencia::CambioColumna(int fila, int columna, const QString& datos) {
@@ -233,11 +238,14 @@ void SubFacturaTallaReferencia::CambioColumna(int fila, int columna, const QStri
         const QStringList c = datos.split(u'|');
         if (c.size() < 8 || c[0].trimmed().isEmpty() || c[0].trimmed() == QLatin1String("-1")) return;
         const Decimal iva = NúmeroVenta(c[3]).value_or(Decimal());
+        const Decimal consumo = ConsumoProducto(c[0].toLongLong());
         // Prices common to every company: the price function gets company 0.
         const Decimal precio = PrecioVentaLínea(c[0].toLongLong(), int(Txt[kListaPrecio]->Text().Entero()),
-                                                int(CampoLínea(fila, QStringLiteral("IdEmpaque")).Entero()), 0, iva);
+                                                int(CampoLínea(fila, QStringLiteral("IdEmpaque")).Entero()), 0,
+                                                TasaImpuestoVenta(iva, consumo));
         MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(precio));
         MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(iva));
+        MS->Save_Fields(QStringLiteral("ICO_Porcentaje"), Valor(consumo));
         // Commission and cost from the product's named fields.
         MS->Save_Fields(QStringLiteral("PorcentajeComisión"), Valor(NúmeroVenta(c[4]).value_or(Decimal())));
         MS->Save_Fields(QStringLiteral("PrecioCompra"), Valor(NúmeroVenta(c[7]).value_or(Decimal())));

@@ -32,7 +32,8 @@ public:
     void Abrir(const QString& idRegistro, unsigned char nuevo, unsigned char bloquear);
 
     // Grid columns.
-    enum Columna { ColReferencia, ColTalla, ColProducto, ColCantidad, ColPrecio, ColIva, ColDto, ColTotal, ColTotalIva, ColDescuento };
+    enum Columna { ColReferencia, ColTalla, ColProducto, ColCantidad, ColPrecio, ColIva, ColDto, ColTotal, ColTotalIva, ColDescuento,
+                   ColTasaIco, ColIco };
     // Header boxes after the basic invoice's first 23.
     enum Caja { kPedido = 23, kMoneda = 24, kTRM = 25 };
 
