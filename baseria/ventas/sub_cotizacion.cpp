@@ -66,15 +66,15 @@ DescripciónEditor DescripciónCotización() {
     d.notaPregunta = QStringLiteral("Ingrese la observación del producto");
     d.notaTítulo = QStringLiteral("Compras");
     d.columnas = QStringLiteral(
-        "IdProducto|Descripción|3400|0|0|2|Productos|IdProducto,NombreProducto,PrecioVenta,IvaPorcentaje,"
+        "IdProducto|Descripción|2600|0|0|2|Productos|IdProducto,NombreProducto,PrecioVenta,IvaPorcentaje,"
         "PorcentajeComisión,SWFormulaSalida|Nota|0|0|0||;"
-        "Cantidad|Cant|800|1|2|0||||0|0|0||;"
+        "Cantidad|Cant|700|1|2|0||||0|0|0||;"
         "PrecioUnidad|Precio Unidad|1400|1|7|0||||0|0|0||;"
         "IvaPorcentaje|I.V.A.|700|1|12|0||||0|0|0||;"
-        "%|Total|1400|1|7|0||||0|1|0||;"
-        "%|TotalIva|1200|1|2|3||||0|1|0||;"
-        "%|Total con IVA|1400|1|6|0||||0|1|0||;"
-        "ICO_Porcentaje|I.C.O.|650|1|12|0||||0|0|0||;"
+        "%|Total|1300|1|7|0||||0|1|0||;"
+        "%|TotalIva|1100|1|2|3||||0|1|0||;"
+        "%|Total con IVA|1300|1|6|0||||0|1|0||;"
+        "ICO_Porcentaje|I.C.O.|600|1|12|0||||0|0|0||;"
         "%|Valor ICO|1000|1|2|0||||0|1|0||;");
     d.totales = {QStringLiteral("Bruto"), QStringLiteral("IVA"), QStringLiteral("Neto"), QStringLiteral("I.C.O.")};
     d.formatoTotales = 7;

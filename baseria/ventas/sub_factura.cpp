@@ -86,7 +86,7 @@ DescripciónEditor DescripciónFactura() {
     // stored values: their columns are locked. The discount rate is the
     // customer's, written on every line when the customer is chosen.
     d.columnas = QStringLiteral(
-        "IdProducto|Descripción|3900|0|0|2|Productos|IdProducto,NombreProducto,PrecioVenta,IvaPorcentaje,"
+        "IdProducto|Descripción|3400|0|0|2|Productos|IdProducto,NombreProducto,PrecioVenta,IvaPorcentaje,"
         "PorcentajeComisión,SWFormulaSalida,LlevarSaldo,PrecioCosto|Nota|0|0|0||ListaVentas=1;"
         "Cantidad|Cant|800|1|2|0||||0|0|0||;"
         "PrecioUnidad|Precio Unidad|1300|1|7|0||||0|0|0||;"

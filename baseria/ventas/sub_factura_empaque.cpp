@@ -39,17 +39,17 @@ DescripciónEditor DescripciónEmpaque() {
     d.cajas.push_back(CajaVenta("Observaciones", "Observación", 2060, 3020, 5180));
     d.cajas.push_back(CajaVenta("PUC_Debito", "Debitese", 7360, 3020, 4960, 0, 2, "PUC_Consulta", "Id,Cuenta,NombreCuenta"));
     d.columnas = QStringLiteral(
-        "IdProducto|Descripción|2800|0|0|2|Productos|IdProducto,NombreProducto,PrecioVenta,IvaPorcentaje,"
+        "IdProducto|Descripción|2200|0|0|2|Productos|IdProducto,NombreProducto,PrecioVenta,IvaPorcentaje,"
         "PorcentajeComisión,SWFormulaSalida,LlevarSaldo,PrecioCosto|Nota|0|0|0||ListaVentas=1;"
         "Cantidad|Cant|800|1|2|0||||0|0|0||;"
-        "IdEmpaque|Empaque|1500|0|0|2|ProductosEmpaques|Id,NombreEmpaque,UnidadesxEmpaque||0|0|0||;"
+        "IdEmpaque|Empaque|1300|0|0|2|ProductosEmpaques|Id,NombreEmpaque,UnidadesxEmpaque||0|0|0||;"
         "PrecioUnidad|Precio Unidad|1300|1|7|0||||0|0|0||;"
         "IvaPorcentaje|I.V.A.|800|1|12|0||||0|0|0||;"
         "%|Total|1300|1|7|0||||0|1|0||;"
-        "%|TotalIva|1200|1|2|0||||0|1|0||;"
+        "%|TotalIva|1000|1|2|0||||0|1|0||;"
         "%|Descuento|1100|1|2|0||||0|1|0||;"
         "ICO_Porcentaje|I.C.O.|700|1|12|0||||0|0|0||;"
-        "%|Valor ICO|1100|1|2|0||||0|1|0||;");
+        "%|Valor ICO|1000|1|2|0||||0|1|0||;");
     d.panel[2].origen = QStringLiteral("PropietariosEncabezado");
     d.panel[2].campos = QStringLiteral("Id,NombrePropietario");
     d.títuloPanel = QStringLiteral("CONFIGURACIÓN AVANZADA DEL DETALLE DEL GASTO");

@@ -91,15 +91,15 @@ DescripciónEditor DescripciónFacturaBeneficiario() {
     d.valorAnulado = 2;
     d.columnas = QStringLiteral(
         "Referencia|Referencia|1100|2|0|0||||0|0|0||;"
-        "Beneficiario|Beneficiario|2300|0|0|2|FacturasDetalles|Beneficiario,Beneficiario||0|0|0||;"
-        "IdProducto|Descripción|2400|0|0|2|Productos|IdProducto,NombreProducto,PrecioVenta,IvaPorcentaje,"
+        "Beneficiario|Beneficiario|2100|0|0|2|FacturasDetalles|Beneficiario,Beneficiario||0|0|0||;"
+        "IdProducto|Descripción|2200|0|0|2|Productos|IdProducto,NombreProducto,PrecioVenta,IvaPorcentaje,"
         "PorcentajeComisión,SWFormulaSalida|Nota|0|0|0||ListaVentas=1;"
-        "ValorDolares|VR. Dolares|1200|1|7|0||||0|0|0||;"
-        "PrecioUnidad|VR. Pesos|1400|1|7|0||||0|0|0||;"
-        "%|Descuento|1000|1|2|0||||0|1|0||;"
+        "ValorDolares|VR. Dolares|1100|1|7|0||||0|0|0||;"
+        "PrecioUnidad|VR. Pesos|1300|1|7|0||||0|0|0||;"
+        "%|Descuento|950|1|2|0||||0|1|0||;"
         "%|I.V.A.|1000|1|2|0||||0|1|0||;"
         "ICO_Porcentaje|I.C.O.|650|1|12|0||||0|0|0||;"
-        "%|Valor ICO|1000|1|2|0||||0|1|0||;");
+        "%|Valor ICO|950|1|2|0||||0|1|0||;");
     d.totales = {QStringLiteral("Venta bruta"), QStringLiteral("Descuento"),  QStringLiteral("Sub Total"),
                  QStringLiteral("I.V.A."),      QStringLiteral("TOTALES"),    QStringLiteral("Retención"),
                  QStringLiteral("Rete CREE"),   QStringLiteral("I.C.O.")};

@@ -72,17 +72,17 @@ DescripciónEditor DescripciónTallaReferencia() {
     d.columnas = QStringLiteral(
         "Referencia|Referencia|900|2|0|0||||0|0|0||;"
         "Talla|Talla|700|2|0|0||||0|0|0||;"
-        "IdProducto|Descripción|2200|0|0|2|Productos|IdProducto,NombreProducto,PrecioVenta,IvaPorcentaje,"
+        "IdProducto|Descripción|1800|0|0|2|Productos|IdProducto,NombreProducto,PrecioVenta,IvaPorcentaje,"
         "PorcentajeComisión,SWFormulaSalida,LlevarSaldo,PrecioCosto|Nota|0|0|0||ListaVentas=1;"
-        "Cantidad|Cantidad|850|1|2|0||||0|0|0||;"
-        "PrecioUnidad|Precio Unidad|1200|1|7|0||||0|0|0||;"
+        "Cantidad|Cantidad|750|1|2|0||||0|0|0||;"
+        "PrecioUnidad|Precio Unidad|1150|1|7|0||||0|0|0||;"
         "IvaPorcentaje|I.V.A.|700|1|12|0||||0|0|0||;"
         "Descuento|DTO|850|1|13|0||||0|0|0||;"
-        "%|Total|1200|1|7|0||||0|1|0||;"
-        "%|TotalIva|1100|1|2|0||||0|1|0||;"
-        "%|Descuento|1100|1|2|0||||0|1|0||;"
+        "%|Total|1100|1|7|0||||0|1|0||;"
+        "%|TotalIva|1000|1|2|0||||0|1|0||;"
+        "%|Descuento|1000|1|2|0||||0|1|0||;"
         "ICO_Porcentaje|I.C.O.|650|1|12|0||||0|0|0||;"
-        "%|Valor ICO|1000|1|2|0||||0|1|0||;");
+        "%|Valor ICO|950|1|2|0||||0|1|0||;");
     d.totales = {QStringLiteral("Venta bruta"), QStringLiteral("Descuento"), QStringLiteral("Sub Total"), QStringLiteral("I.V.A."),
                  QStringLiteral("TOTALES"),     QStringLiteral("Retención"), QStringLiteral("Rete CREE"), QStringLiteral("I.C.O.")};
     d.panel = {CajaVenta("Placa", "Placa del vehículo", 120, 120, 1800),

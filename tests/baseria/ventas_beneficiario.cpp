@@ -88,28 +88,28 @@ const std::vector<FacturaBeneficiario::Línea> kLíneas = {
     {"RX-2", "Luis Peña", "80", "316020"},
 };
 
-// Only the peso column counts (790,050); the dollars never enter a total.
+// The peso column is the lines' price (790,050); the dollars never enter a total.
 TEST_P(FacturaBeneficiario, TotalesDeLaColumnaEnPesosYUmbralDeRetención) {
     struct Caso {
         const char* nombre;
         Encabezado e;
-        // gross, discount, sub-total, VAT, net, withholding, CREE
-        std::array<const char*, 7> totales;
+        // gross, discount, sub-total, VAT, net, withholding, CREE, consumption tax
+        std::array<const char*, 8> totales;
     };
     const Caso casos[] = {
-        {"descuento después del subtotal", {0, "0", "0", "50"}, {"790050", "0", "790050", "0", "790000", "0", "0"}},
-        {"retención en la base exacta", {1, "0.025", "790050"}, {"790050", "0", "790050", "0", "790050", "0", "0"}},
+        {"descuento después del subtotal", {0, "0", "0", "50"}, {"790050", "0", "790050", "0", "790000", "0", "0", "0"}},
+        {"retención en la base exacta", {1, "0.025", "790050"}, {"790050", "0", "790050", "0", "790050", "0", "0", "0"}},
         {"retención un peso sobre la base", {1, "0.025", "790049"},
-         {"790050", "0", "790050", "0", "790050", "19751.25", "0"}},
-        {"rete CREE", {0, "0", "0", "0", 1, "0.004"}, {"790050", "0", "790050", "0", "790050", "0", "3160.2"}},
+         {"790050", "0", "790050", "0", "790050", "19751.25", "0", "0"}},
+        {"rete CREE", {0, "0", "0", "0", 1, "0.004"}, {"790050", "0", "790050", "0", "790050", "0", "3160.2", "0"}},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);
         const QString id = Crear(k.e, kLíneas);
         Editor f;
         f.Abrir(id, 0, 0);
-        ASSERT_EQ(f.Totales().size(), 7u);
-        for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(f.Totales()[i], D(k.totales[i])) << f.Descripción().totales[i].toStdString();
+        ASSERT_EQ(f.Totales().size(), 8u);
+        for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(f.Totales()[i], D(k.totales[i])) << f.Descripción().totales[i].toStdString();
         EXPECT_EQ(f.MS->CeldaValor(0, 1), "Ana 'María' Gómez | pasaporte");
     }
 }
@@ -143,7 +143,11 @@ TEST_P(FacturaBeneficiario, TasaDeCambioDelCliente) {
         EXPECT_EQ(f.Txt[Editor::kTRM]->Text().Decimal(), D(k.trm));
         EXPECT_EQ(f.Txt[Editor::kCliente]->Text().Entero(), 900);
         EXPECT_EQ(f.Txt[2]->Text().Fecha(), QDate(2026, 12, 20));
-        EXPECT_EQ(f.Totales(), antes) << "the exchange rate converts nothing";
+        // The exchange rate converts nothing; the customer's discount, now on
+        // every line, is what the lines lose.
+        EXPECT_EQ(f.Totales()[Editor::Bruto], antes[Editor::Bruto]);
+        EXPECT_EQ(f.Totales()[Editor::Descuento], antes[Editor::Bruto] * D(k.descuento));
+        EXPECT_EQ(f.Totales()[Editor::Neto], antes[Editor::Bruto] - antes[Editor::Bruto] * D(k.descuento));
         EXPECT_EQ(Uno(QStringLiteral("SELECT MIN(Descuento) FROM FacturasDetalles WHERE IdFactura = ?"), {id.toLongLong()}).Decimal(),
                   D(k.descuento));
         f.NuevaLínea();
@@ -261,9 +265,8 @@ TEST_P(FacturaBeneficiario, ImagenConLíneasTotalesYPanel) {
     EXPECT_FALSE(f.Txt[Editor::kSwCree]->geometry().intersects(f.MS->geometry()));
     EXPECT_TRUE(f.rect().contains(f.Txt[Editor::kSwCree]->geometry()));
     EXPECT_FALSE(f.TxtTotales[Editor::Neto]->DevolverValorImpreso().Texto().isEmpty());
-    // No VAT is computed: its box shows nothing, not an amount of 0.
-    EXPECT_TRUE(f.TxtTotales[Editor::Iva]->DevolverValorImpreso().Texto().isEmpty());
-    EXPECT_TRUE(f.TxtTotales[Editor::Iva]->Text().EsNulo() || f.TxtTotales[Editor::Iva]->Text().Texto().isEmpty());
+    // The VAT box shows what the lines' VAT is worth (none here).
+    EXPECT_EQ(f.TxtTotales[Editor::Iva]->Text().Decimal(), Decimal());
     f.Operación(5);
     f.Operación(0);
 }

@@ -57,6 +57,7 @@ protected:
         const char* cantidad;
         const char* precio;
         const char* iva;
+        const char* consumo = "0";  // consumption-tax rate: the line then bears no VAT
     };
     // A quote as the counter creates it: numbered, for the company, with its lines.
     QString Crear(int aplicarIva, const std::vector<Línea>& líneas) {
@@ -70,8 +71,8 @@ protected:
                 .TextoInvariante();
         for (const Línea& l : líneas)
             c_->Ejecutar(QStringLiteral("INSERT INTO CotizacionesDetalles (IdCotización, IdUsuario, IdProducto, Cantidad, "
-                                        "PrecioUnidad, IvaPorcentaje) VALUES (?, 7, ?, ?, ?, ?)"),
-                         {id.toLongLong(), l.producto, D(l.cantidad), D(l.precio), D(l.iva)});
+                                        "PrecioUnidad, IvaPorcentaje, ICO_Porcentaje) VALUES (?, 7, ?, ?, ?, ?, ?)"),
+                         {id.toLongLong(), l.producto, D(l.cantidad), D(l.precio), D(l.iva), D(l.consumo)});
         ++siguiente_;
         return id;
     }
@@ -113,20 +114,27 @@ protected:
 };
 
 // Gross = Σ price × quantity, VAT = Σ rate × line total when the quote charges
-// VAT, net = gross + VAT; switching VAT off recomputes at once.
+// taxes, the consumption tax of a line that has one in place of its VAT, net =
+// gross + VAT + consumption tax; switching taxes off recomputes at once. The
+// deals' view of the quote says the same net.
 TEST_P(Cotización, ImportesYTotales) {
-    const QString id = Crear(1, {{0, "3", "12500", "0.19"}, {0, "2", "8400", "0.05"}, {0, "1.5", "1000", "0"}});
+    const QString id = Crear(1, {{0, "3", "12500", "0.19"}, {0, "2", "8400", "0.05"}, {0, "1.5", "1000", "0"},
+                                 {0, "2", "32000", "0.19", "0.08"}});
     Editor f;
     f.Abrir(id, 0, 0);
-    ASSERT_EQ(f.Totales().size(), 3u);
-    EXPECT_EQ(f.Totales()[Editor::Bruto], D("55800"));
+    ASSERT_EQ(f.Totales().size(), 4u);
+    EXPECT_EQ(f.Totales()[Editor::Bruto], D("119800"));
     EXPECT_EQ(f.Totales()[Editor::Iva], D("7965"));
-    EXPECT_EQ(f.Totales()[Editor::Neto], D("63765"));
+    EXPECT_EQ(f.Totales()[Editor::Consumo], D("5120"));
+    EXPECT_EQ(f.Totales()[Editor::Neto], D("132885"));
+    EXPECT_EQ(Uno(QStringLiteral("SELECT Total FROM CotizacionesConsulta WHERE IdCotización = ?"), {id.toLongLong()}).Decimal(),
+              f.Totales()[Editor::Neto]);
     EXPECT_FALSE(f.MS->MS()->Texto(0, 6).isEmpty());  // shown without any action
     f.Txt[Editor::kAplicarIva]->setText(Valor(0));
     emit f.Txt[Editor::kAplicarIva]->CambioValor(Valor(0));
     EXPECT_EQ(f.Totales()[Editor::Iva], Decimal());
-    EXPECT_EQ(f.Totales()[Editor::Neto], D("55800"));
+    EXPECT_EQ(f.Totales()[Editor::Consumo], Decimal());
+    EXPECT_EQ(f.Totales()[Editor::Neto], D("119800"));
     f.Operación(0);
 }
 

@@ -3,6 +3,7 @@
 #include "basedatos/contabilidad_fixture.h"
 #include "basedatos/deudas_libro.h"
 #include "conexion_que_falla.h"
+#include "basedatos/impresion/tablas_impresion.h"
 #include "baseria/abridores/abridores_publicos.h"
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/formularios/modal.h"
@@ -12,6 +13,7 @@
 #include "telarin/grid/celdas_grid.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
+#include "telarin/titulos/titulos_columnas.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,6 +44,7 @@ protected:
         const char* precio;
         const char* iva;
         const char* descuento;
+        const char* consumo = "0";  // consumption-tax rate: the line then bears no VAT
     };
     QString Crear(const Encabezado& e, const std::vector<Línea>& líneas, const Valor& cufe = Valor::Nulo()) {
         const QString id =
@@ -56,42 +59,95 @@ protected:
                 .TextoInvariante();
         for (const Línea& l : líneas)
             c_->Ejecutar(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdUsuario, Cantidad, PrecioUnidad, "
-                                        "IvaPorcentaje, Descuento) VALUES (?, 7, ?, ?, ?, ?)"),
-                         {id.toLongLong(), D(l.cantidad), D(l.precio), D(l.iva), D(l.descuento)});
+                                        "IvaPorcentaje, Descuento, ICO_Porcentaje) VALUES (?, 7, ?, ?, ?, ?, ?)"),
+                         {id.toLongLong(), D(l.cantidad), D(l.precio), D(l.iva), D(l.descuento), D(l.consumo)});
         ++siguiente_;
         return id;
     }
     int siguiente_ = 31;
 };
 
-// A VAT line without discount and one with a 10 % line discount; a discount of
-// 500 typed after VAT; the withholding of 2.5 % strictly above its base.
+// A VAT line without discount, one with a 10 % line discount and a dish with
+// the 8 % consumption tax (and a VAT rate it does not bear); a discount of 500
+// typed after VAT; the withholding of 2.5 % strictly above its base.
 TEST_P(Factura, ImportesYTotales) {
-    const std::vector<Línea> líneas = {{"3", "12500", "0.19", "0"}, {"2", "8400", "0.19", "0.1"}};
+    const std::vector<Línea> líneas = {
+        {"3", "12500", "0.19", "0"}, {"2", "8400", "0.19", "0.1"}, {"2", "32000", "0.19", "0", "0.08"}};
     struct Caso {
         const char* nombre;
         Encabezado e;
-        // Bruto, Descuentos, SubTotal, Iva, Neto, Retención, ReteCree
-        std::array<const char*, 7> totales;
+        // Bruto, Descuentos, SubTotal, Iva, Neto, Retención, ReteCree, consumption tax
+        std::array<const char*, 8> totales;
     };
     const Caso casos[] = {
-        {"con IVA", {1, 0, "0", "0", "500"}, {"54300", "1680", "52620", "9997.8", "62117.8", "0", "0"}},
-        {"sin IVA", {0, 0, "0", "0", "500"}, {"54300", "1680", "52620", "0", "52120", "0", "0"}},
-        {"retención en la base", {1, 1, "0.025", "52620", "0"}, {"54300", "1680", "52620", "9997.8", "62617.8", "0", "0"}},
-        {"retención un peso sobre la base", {1, 1, "0.025", "52619", "0"},
-         {"54300", "1680", "52620", "9997.8", "62617.8", "1315.5", "0"}},
-        {"rete CREE", {1, 0, "0", "0", "0", 1, "0.004"}, {"54300", "1680", "52620", "9997.8", "62617.8", "0", "210.48"}},
+        {"con IVA", {1, 0, "0", "0", "500"}, {"118300", "1680", "116620", "9997.8", "131237.8", "0", "0", "5120"}},
+        {"sin impuestos", {0, 0, "0", "0", "500"}, {"118300", "1680", "116620", "0", "116120", "0", "0", "0"}},
+        {"retención en la base", {1, 1, "0.025", "116620", "0"},
+         {"118300", "1680", "116620", "9997.8", "131737.8", "0", "0", "5120"}},
+        {"retención un peso sobre la base", {1, 1, "0.025", "116619", "0"},
+         {"118300", "1680", "116620", "9997.8", "131737.8", "2915.5", "0", "5120"}},
+        {"rete CREE", {1, 0, "0", "0", "0", 1, "0.004"},
+         {"118300", "1680", "116620", "9997.8", "131737.8", "0", "466.48", "5120"}},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);
         const QString id = Crear(k.e, líneas);
         SubFactura f;
         f.Abrir(id, 0, 0);
-        ASSERT_EQ(f.Totales().size(), 7u);
-        for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(f.Totales()[i], D(k.totales[i])) << f.Descripción().totales[i].toStdString();
-        // The line cells: gross, VAT and discount of the discounted line.
+        ASSERT_EQ(f.Totales().size(), 8u);
+        for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(f.Totales()[i], D(k.totales[i])) << f.Descripción().totales[i].toStdString();
+        // The line cells: gross, VAT and discount of the discounted line; the
+        // dish's consumption tax in its own column, and no VAT.
         EXPECT_FALSE(f.MS->MS()->Texto(1, 4).isEmpty());
+        EXPECT_EQ(f.MS->CeldaValor(2, SubFactura::ColConsumo).replace(u',', u'.'), k.e.aplicarIva ? "5120.0" : "0.0");
+        EXPECT_EQ(f.MS->CeldaValor(2, 5).replace(u',', u'.'), "0.0");
+        // What the editor shows is what the invoice view says it is worth.
+        EXPECT_EQ(Uno(QStringLiteral("SELECT NetoFactura FROM FacturasConsulta WHERE IdFactura = ?"), {id.toLongLong()}).Decimal(),
+                  f.Totales()[SubFactura::Neto]);
     }
+}
+
+// The demo restaurant's invoice 1 (dishes at 8 % consumption tax) shows in the
+// basic editor what it is stored and posted at: 87,500 and its tax, 94,500.
+TEST_P(Factura, LaFacturaDeLaDemoMuestraSuImpuestoAlConsumo) {
+    ASSERT_EQ(Contar(QStringLiteral("Facturas")), 0);
+    basedatos::CargarFacturasDemo(*c_);
+    SubFactura f;
+    f.Abrir(QStringLiteral("1"), 0, 0);
+    const auto t = f.Totales();
+    EXPECT_EQ(t[SubFactura::SubTotal], D("87500"));
+    EXPECT_EQ(t[SubFactura::Consumo], D("7000"));
+    EXPECT_EQ(t[SubFactura::Iva], Decimal());
+    EXPECT_EQ(t[SubFactura::Neto], D("94500"));
+    EXPECT_EQ(Uno(QStringLiteral("SELECT TotalFactura FROM Facturas WHERE IdFactura = 1")).Decimal(), t[SubFactura::Neto]);
+    f.Operación(0);
+}
+
+// The line columns computed from the line (gross, VAT, discount value,
+// consumption tax) take no typing and are shaded; the rates and the quantity
+// and price stay open.
+TEST_P(Factura, LasColumnasCalculadasNoSeEscriben) {
+    const QString id = Crear({}, {{"2", "8400", "0.19", "0.1"}, {"1", "12500", "0.19", "0.1"}, {"2", "32000", "0", "0.1", "0.08"}});
+    SubFactura f;
+    f.Abrir(id, 0, 0);
+    const auto& columnas = f.MS->Columnas();
+    ASSERT_EQ(columnas.size(), 9u);
+    for (int c : {4, 5, 6, int(SubFactura::ColConsumo)}) {
+        SCOPED_TRACE(c);
+        EXPECT_NE(columnas[std::size_t(c)]->LockColuma(), 0);
+        EXPECT_TRUE(f.MS->MS()->CeldaEn(0, c).fondo.isValid());
+    }
+    for (int c : {0, 1, 2, 3, int(SubFactura::ColTasaConsumo)}) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(columnas[std::size_t(c)]->LockColuma(), 0);
+    }
+    // The discount shown is the line's rate of its gross: 10 % of 16,800.
+    EXPECT_EQ(f.MS->CeldaValor(0, 6).replace(u',', u'.'), "1680.0");
+    f.show();
+    f.resize(f.size());
+    EXPECT_TRUE(f.grab().save(QDir(QCoreApplication::applicationDirPath())
+                                  .filePath(QStringLiteral("factura_columnas_%1.png").arg(pruebas::NombreMotor(GetParam())))));
+    f.Operación(0);
 }
 
 TEST_P(Factura, SeAbrePorElAbridorDeFacturasYUnaEnviadaSóloSeLee) {

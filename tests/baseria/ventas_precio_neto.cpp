@@ -95,24 +95,25 @@ TEST_P(PrecioNeto, ImportesYTotales) {
     struct Caso {
         const char* nombre;
         Encabezado e;
-        // Bruto, Descuentos, SubTotal, Iva, Neto, Retención, ReteCree
-        std::array<const char*, 7> totales;
+        // Bruto, Descuentos, SubTotal, Iva, Neto, Retención, ReteCree, consumption tax
+        std::array<const char*, 8> totales;
     };
     const Caso casos[] = {
-        {"con IVA", {1, 0, "0", "0", "500"}, {"59300", "1680", "57620", "10397.8", "67517.8", "0", "0"}},
-        {"sin IVA", {0, 0, "0", "0", "500"}, {"59300", "1680", "57620", "0", "57120", "0", "0"}},
-        {"retención en la base", {1, 1, "0.025", "57620", "0"}, {"59300", "1680", "57620", "10397.8", "68017.8", "0", "0"}},
+        {"con IVA", {1, 0, "0", "0", "500"}, {"59300", "1680", "57620", "10397.8", "67517.8", "0", "0", "0"}},
+        {"sin IVA", {0, 0, "0", "0", "500"}, {"59300", "1680", "57620", "0", "57120", "0", "0", "0"}},
+        {"retención en la base", {1, 1, "0.025", "57620", "0"}, {"59300", "1680", "57620", "10397.8", "68017.8", "0", "0", "0"}},
         {"retención un peso sobre la base", {1, 1, "0.025", "57619", "0"},
-         {"59300", "1680", "57620", "10397.8", "66577.3", "1440.5", "0"}},
-        {"rete CREE", {1, 0, "0", "0", "0", 1, "0.004"}, {"59300", "1680", "57620", "10397.8", "68017.8", "0", "230.48"}},
+         {"59300", "1680", "57620", "10397.8", "66577.3", "1440.5", "0", "0"}},
+        {"rete CREE", {1, 0, "0", "0", "0", 1, "0.004"},
+         {"59300", "1680", "57620", "10397.8", "68017.8", "0", "230.48", "0"}},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);
         const QString id = Crear(k.e, líneas);
         SubFacturaPrecioNeto f;
         f.Abrir(id, 0, 0);
-        ASSERT_EQ(f.Totales().size(), 7u);
-        for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(f.Totales()[i], D(k.totales[i])) << f.Descripción().totales[i].toStdString();
+        ASSERT_EQ(f.Totales().size(), 8u);
+        for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(f.Totales()[i], D(k.totales[i])) << f.Descripción().totales[i].toStdString();
         // The gross column carries price × quantity; the totals read it.
         EXPECT_EQ(f.MS->TotalizarColumna(SubFacturaPrecioNeto::ColSaldo), f.Totales()[SubFactura::Bruto]);
     }

@@ -102,22 +102,22 @@ TEST_P(VariantesFactura, EmpaqueImportesYTotales) {
     struct Caso {
         const char* nombre;
         Encabezado e;
-        // Bruto, Descuentos, SubTotal, Iva, Neto, Retención, ReteCree
-        std::array<const char*, 7> totales;
+        // Bruto, Descuentos, SubTotal, Iva, Neto, Retención, ReteCree, consumption tax
+        std::array<const char*, 8> totales;
     };
     const Caso casos[] = {
-        {"con IVA y descuento tras IVA", {1, 0, "0", "0", "5"}, {"100", "10", "90", "17.1", "102.1", "0", "0"}},
-        {"sin IVA", {0, 0, "0", "0", "5"}, {"100", "10", "90", "0", "85", "0", "0"}},
-        {"sub total igual a la base", {1, 1, "0.025", "90"}, {"100", "10", "90", "17.1", "107.1", "0", "0"}},
-        {"sub total un peso sobre la base", {1, 1, "0.025", "89"}, {"100", "10", "90", "17.1", "107.1", "2.25", "0"}},
-        {"rete CREE", {1, 0, "0", "0", "0", 1, "0.004"}, {"100", "10", "90", "17.1", "107.1", "0", "0.36"}},
+        {"con IVA y descuento tras IVA", {1, 0, "0", "0", "5"}, {"100", "10", "90", "17.1", "102.1", "0", "0", "0"}},
+        {"sin IVA", {0, 0, "0", "0", "5"}, {"100", "10", "90", "0", "85", "0", "0", "0"}},
+        {"sub total igual a la base", {1, 1, "0.025", "90"}, {"100", "10", "90", "17.1", "107.1", "0", "0", "0"}},
+        {"sub total un peso sobre la base", {1, 1, "0.025", "89"}, {"100", "10", "90", "17.1", "107.1", "2.25", "0", "0"}},
+        {"rete CREE", {1, 0, "0", "0", "0", 1, "0.004"}, {"100", "10", "90", "17.1", "107.1", "0", "0.36", "0"}},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);
         SubFacturaEmpaque f;
         f.Abrir(Crear(k.e, {{"2", "50", "0.19", "0.1"}}), 0, 0);
-        ASSERT_EQ(f.Totales().size(), 7u);
-        for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(f.Totales()[i], D(k.totales[i])) << f.Descripción().totales[i].toStdString();
+        ASSERT_EQ(f.Totales().size(), 8u);
+        for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(f.Totales()[i], D(k.totales[i])) << f.Descripción().totales[i].toStdString();
         EXPECT_EQ(Celda(f.MS, 0, SubFacturaEmpaque::ColTotal), D("100"));
         EXPECT_EQ(Celda(f.MS, 0, SubFacturaEmpaque::ColDescuento), D("10"));
         EXPECT_EQ(Celda(f.MS, 0, SubFacturaEmpaque::ColTotalIva), D(k.totales[3]));
