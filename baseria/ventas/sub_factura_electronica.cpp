@@ -501,6 +501,8 @@ void SubFacturaElectronica::CambioColumna(int fila, int columna, const QString& 
         const Decimal precio =
             DecimalDeFacturaElectrónica(comun::PrecioVentaProducto(Valor(v[0].toLongLong()), lista, v[9].toInt(), empresa));
         MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(facturaIva ? DecimalDeFacturaElectrónica(v[4]) : Decimal()));
+        // The product's consumption tax, which the line bears in place of its VAT.
+        MS->Save_Fields(QStringLiteral("ICO_Porcentaje"), Valor(facturaIva ? ConsumoProducto(v[0].toLongLong()) : Decimal()));
         MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(precio));
         MS->Save_Fields(QStringLiteral("PorcentajeComisión"), Valor(DecimalDeFacturaElectrónica(v[5])));
         MS->Save_Fields(QStringLiteral("PrecioCompra"), Valor(DecimalDeFacturaElectrónica(v[8])));

@@ -1,18 +1,24 @@
 // What a sales document is worth, read by everyone: each kind of sales invoice
-// and a customer note that corrects one are built through their editors and
-// saved; the editor's totals, the stored header, the invoice view, the
+// (formats 0 to 6, lines typed or chosen from the products in the editor, with
+// VAT or the consumption tax), an invoice copied from a quote, and a customer
+// note that corrects one are built through their editors and saved; the editor's totals, the stored header, the invoice view, the
 // receivables, the printed view, the electronic record and the journal entry
 // must all carry the amounts worked out here from the document's inputs. A
 // cash receipt of what is owed then settles it: nothing owed, the customer's
 // account at 0 in the ledger and no debt listed. On both engines.
 #include "tesoreria_datos.h"
 
+#include "basedatos/deudas_libro.h"
 #include "baseria/documentos/contabilidad.h"
 #include "baseria/notas/sub_notas_clientes.h"
+#include "baseria/ventas/cotizaciones_funciones.h"
 #include "baseria/ventas/sub_factura.h"
 #include "baseria/ventas/sub_factura_codigo.h"
 #include "baseria/ventas/sub_factura_electronica.h"
+#include "baseria/ventas/sub_factura_empaque.h"
 #include "baseria/ventas/sub_factura_precio_neto.h"
+#include "baseria/ventas/sub_factura_referencia_beneficiario.h"
+#include "baseria/ventas/sub_factura_talla_referencia.h"
 
 #include <map>
 
@@ -22,12 +28,17 @@ using baseria::tesoreria::SubRecibo;
 using baseria::ventas::SubFactura;
 using baseria::ventas::SubFacturaCódigo;
 using baseria::ventas::SubFacturaElectronica;
+using baseria::ventas::SubFacturaEmpaque;
 using baseria::ventas::SubFacturaPrecioNeto;
+using baseria::ventas::SubFacturaReferenciaBeneficiario;
+using baseria::ventas::SubFacturaTallaReferencia;
 using plataforma::Decimal;
 using plataforma::Valor;
 using pruebas_tesoreria::D;
 
-enum class Formato { Básica, Código, PrecioNeto, Electrónica };
+// The invoice opener's formats: 0 basic, 1 by package, 2 by size and
+// reference, 3 by code, 4 with beneficiaries, 5 net price, 6 electronic.
+enum class Formato { Básica, Código, PrecioNeto, Electrónica, Empaque, TallaReferencia, Beneficiario };
 
 struct LíneaVenta {
     long long producto;
@@ -62,6 +73,13 @@ struct Documento {
     std::vector<FilaRetención> filas;
     // A customer note on the invoice: one line, quantity × price at a VAT rate.
     std::vector<LíneaVenta> nota;
+    // Lines added in the editor: a new line, the product chosen from its list
+    // (its price and rates are the product's), the quantity typed.
+    std::vector<LíneaVenta> elegidas;
+    // The lines are a quote's, copied into the invoice with their discount rate
+    // (one for every line).
+    bool desdeCotización = false;
+    int aplicarIva = 1;
 };
 
 // The amounts of a document, worked out from its inputs.
@@ -74,13 +92,16 @@ Decimal Leer(const char* t) { return D(t); }
 
 Valores Esperados(const Documento& d) {
     Valores v;
-    for (const LíneaVenta& l : d.líneas) {
+    std::vector<LíneaVenta> todas = d.líneas;
+    todas.insert(todas.end(), d.elegidas.begin(), d.elegidas.end());
+    for (const LíneaVenta& l : todas) {
         const Decimal bruto = Leer(l.precio) * Leer(l.cantidad);
         const Decimal descuento = bruto * Leer(l.descuento) + Leer(l.valorDescuento);
         const Decimal base = bruto - descuento;
         v.bruto += bruto;
         v.descuentos += descuento;
         v.sub += base;
+        if (!d.aplicarIva) continue;
         if (Leer(l.consumo) > Decimal()) v.consumo += base * Leer(l.consumo);
         else v.iva += base * Leer(l.iva);
     }
@@ -114,6 +135,9 @@ Valores Esperados(const Documento& d) {
 // 8,000 without VAT. Sub-total 49,750; VAT 6,412.5.
 const LíneaVenta kPlatos = {1, "3", "12500", "0.19", "0", "0.1", "0"};
 const LíneaVenta kJugos = {2, "2", "8000", "0", "0", "0", "0"};
+// Two restaurant dishes chosen in the editor: the product's 32,000 and its 8 %
+// consumption tax, 5,120 (and no VAT).
+const LíneaVenta kBandejas = {4, "2", "32000", "0", "0.08", "0", "0"};
 
 class ValorDocumento : public pruebas_tesoreria::BaseTesorería {
 protected:
@@ -127,6 +151,9 @@ protected:
                                     "(1, 'P-01', 'Bandeja paisa', 12500, 0.19, '413505', '417505', 1), "
                                     "(2, 'J-02', 'Jugo natural', 8000, 0, '413510', '417510', 1), "
                                     "(3, 'V-03', 'Vino de la casa', 20000, 0, '413515', '417515', 1)"));
+        c_->Ejecutar(QStringLiteral("INSERT INTO Productos (IdProducto, CódigoProducto, NombreProducto, PrecioVenta, IvaPorcentaje, "
+                                    "ICO, PUC, IdPUC_Devoluciones, ListaVentas) VALUES "
+                                    "(4, 'B-04', 'Bandeja paisa de la casa', 32000, 0, 0.08, '413520', '417520', 1)"));
         c_->Ejecutar(QStringLiteral("INSERT INTO Retenciones_FE (IdRetencion, Retencion, Porcentaje, BaseCobro, IdClasificacion) "
                                     "VALUES (1, 'Retención servicios', 0.04, 0, 1), (9, 'Retención de IVA', 0.15, 0, 2), "
                                     "(3, 'Rete ICA', 0.00966, 0, 3)"));
@@ -138,12 +165,16 @@ protected:
                   QStringLiteral("INSERT INTO Facturas (Numeración, CódigoFactura, IdEmpresa, FechaFactura, AplicarIva, "
                                  "AplicarRetención, Retención, BaseRetención, IvaRetención, Descuento, DescuentoGlobal, SWCree, "
                                  "PorcentajeCree, SwReteIVA, IdCliente, SwRegistrar, IdUsuario) "
-                                 "VALUES (?, ?, 1, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, 5, 1, 7)"),
+                                 "VALUES (?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 5, 1, 7)"),
                   {QStringLiteral("FA01%1").arg(++facturas_, 8, 10, QLatin1Char('0')), QStringLiteral("V-%1").arg(facturas_),
-                   QDate(2026, 11, 20), d.aplicaRetención, D(d.tasaRetención), D(d.baseRetención), D(d.reteIva),
+                   QDate(2026, 11, 20), d.aplicarIva, d.aplicaRetención, D(d.tasaRetención), D(d.baseRetención), D(d.reteIva),
                    D(d.descuentoFinal), D(d.descuentoGlobal), d.cree, D(d.tasaCree), d.reteIvaCódigo},
                   QStringLiteral("IdFactura"))
                 .Entero();
+        if (d.desdeCotización) {
+            Cotizar(d, id);
+            return QString::number(id);
+        }
         for (const LíneaVenta& l : d.líneas)
             c_->Ejecutar(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdUsuario, IdEmpresa, IdProducto, Cantidad, "
                                         "PrecioUnidad, IvaPorcentaje, ICO_Porcentaje, Descuento, ValorDescuento) "
@@ -157,6 +188,65 @@ protected:
         return QString::number(id);
     }
 
+    // A quote of the document's lines (no discount of its own), copied into the
+    // invoice with the lines' discount rate.
+    void Cotizar(const Documento& d, long long factura) {
+        const long long cotización =
+            c_->InsertarDevolviendoId(QStringLiteral("INSERT INTO Cotizaciones (Numeración, Código, IdEmpresa, IdCliente, IdUsuario, "
+                                                     "AplicarIva, Fecha) VALUES (?, ?, 1, 5, 7, ?, ?)"),
+                                      {QStringLiteral("CT01%1").arg(facturas_, 8, 10, QLatin1Char('0')),
+                                       QStringLiteral("C-%1").arg(facturas_), d.aplicarIva, QDate(2026, 11, 18)},
+                                      QStringLiteral("IdCotización"))
+                .Entero();
+        for (const LíneaVenta& l : d.líneas)
+            c_->Ejecutar(QStringLiteral("INSERT INTO CotizacionesDetalles (IdCotización, IdUsuario, IdProducto, Cantidad, "
+                                        "PrecioUnidad, IvaPorcentaje, ICO_Porcentaje) VALUES (?, 7, ?, ?, ?, ?, ?)"),
+                         {cotización, l.producto, D(l.cantidad), D(l.precio), D(l.iva), D(l.consumo)});
+        ASSERT_TRUE(baseria::ventas::CrearDetalleFactura_de_Cotizacion(QString::number(cotización),
+                                                                       QString::fromUtf8(d.líneas.at(0).descuento),
+                                                                       QString::number(factura)));
+    }
+
+    // A new line in the editor with the product chosen from the grid's list (the
+    // list's row for that product, as the format's column lists its fields),
+    // then the quantity typed.
+    void Elegir(baseria::editores::MarcoDocumento& f, Formato formato, const LíneaVenta& l) {
+        plataforma::Registros p = c_->Consultar(
+            QStringLiteral("SELECT NombreProducto, CódigoProducto, PrecioVenta, IvaPorcentaje, PorcentajeComisión FROM Productos "
+                           "WHERE IdProducto = ?"),
+            {l.producto});
+        ASSERT_FALSE(p.Fin());
+        const QString id = QString::number(l.producto), nombre = p.Campo(0).Texto(), código = p.Campo(1).Texto();
+        const QString precio = p.Campo(2).Decimal().Texto(), iva = p.Campo(3).Decimal().Texto(), comisión = p.Campo(4).Decimal().Texto();
+        int columna = 0;
+        QStringList fila;
+        switch (formato) {
+        case Formato::Básica:
+        case Formato::Empaque: fila = {id, nombre, precio, iva, comisión, "0", "0", "0"}; break;
+        case Formato::TallaReferencia:
+            columna = SubFacturaTallaReferencia::ColProducto;
+            fila = {id, nombre, precio, iva, comisión, "0", "0", "0"};
+            break;
+        case Formato::Código:
+        case Formato::PrecioNeto: fila = {id, código, nombre, precio, iva, comisión, "0", "0", "0"}; break;
+        case Formato::Beneficiario:
+            columna = SubFacturaReferenciaBeneficiario::ColProducto;
+            fila = {id, nombre, precio, iva, comisión, "0"};
+            break;
+        case Formato::Electrónica:
+            fila = {id, código, nombre, precio, iva, comisión, "0", "0", "0", "0", "", "1", "0", "0"};
+            break;
+        }
+        const int antes = f.MS->CantidadRegistros();
+        f.NuevaLínea();
+        ASSERT_EQ(f.MS->CantidadRegistros(), antes + 1);
+        f.MS->Save_Fields(QStringLiteral("IdProducto"), Valor(l.producto));  // the grid writes the chosen key
+        emit f.MS->CambioColumna(antes, columna, fila.join(u'|'));
+        f.MS->Save_Fields(QStringLiteral("Cantidad"), Valor(D(l.cantidad)));
+        ASSERT_TRUE(f.MS->GrabarRegistros());
+        f.Recalcular();
+    }
+
     // Opens the document's editor, saves it and returns what its screen showed:
     // the invoice's net (before withholdings) and the withholdings it showed.
     std::pair<Decimal, Decimal> Grabar(const Documento& d, const QString& id) {
@@ -166,18 +256,48 @@ protected:
                                                                      : diálogos_->mensajes.back().texto.toStdString());
         };
         switch (d.formato) {
-        case Formato::Básica: {
-            SubFactura f;
-            f.Abrir(id, 0, 0);
-            const auto t = f.Totales();
+        case Formato::Básica:
+        case Formato::Empaque:
+        case Formato::TallaReferencia: {
+            std::unique_ptr<SubFactura> f;
+            if (d.formato == Formato::Básica) f = std::make_unique<SubFactura>();
+            else if (d.formato == Formato::Empaque) f = std::make_unique<SubFacturaEmpaque>();
+            else f = std::make_unique<SubFacturaTallaReferencia>();
+            f->Abrir(id, 0, 0);
+            for (const LíneaVenta& l : d.elegidas) Elegir(*f, d.formato, l);
+            const auto t = f->Totales();
             EXPECT_EQ(t[SubFactura::ReteCree], Esperados(d).cree);
-            grabar(f);
-            return {t[SubFactura::Neto], t[SubFactura::Retención] + f.Txt[baseria::ventas::kIvaRetención]->Text().Decimal()};
+            // The taxes in their own totals.
+            EXPECT_EQ(t[SubFactura::Iva], Esperados(d).iva);
+            EXPECT_EQ(t[SubFactura::Consumo], Esperados(d).consumo);
+            const Decimal reteIva = f->Txt[baseria::ventas::kIvaRetención]->Text().Decimal();
+            f->Operación(1);
+            EXPECT_TRUE(f->Cerrada()) << (diálogos_->mensajes.empty() ? std::string()
+                                                                      : diálogos_->mensajes.back().texto.toStdString());
+            return {t[SubFactura::Neto], t[SubFactura::Retención] + reteIva};
+        }
+        case Formato::Beneficiario: {
+            using B = SubFacturaReferenciaBeneficiario;
+            B f;
+            f.Abrir(id, 0, 0);
+            for (const LíneaVenta& l : d.elegidas) Elegir(f, d.formato, l);
+            const auto t = f.Totales();
+            // The discount and the taxes the lines are worth, each in its box.
+            EXPECT_EQ(t[B::Descuento], Esperados(d).descuentos);
+            EXPECT_EQ(t[B::Iva], Esperados(d).iva);
+            EXPECT_EQ(t[B::Consumo], Esperados(d).consumo);
+            EXPECT_EQ(f.TxtTotales[B::Iva]->Text().Decimal(), Esperados(d).iva);
+            f.Operación(1);
+            EXPECT_TRUE(f.Cerrada()) << (diálogos_->mensajes.empty() ? std::string()
+                                                                     : diálogos_->mensajes.back().texto.toStdString());
+            return {t[B::Neto], t[B::Retención]};
         }
         case Formato::Código: {
             SubFacturaCódigo f;
             f.Abrir(id, 0, 0);
+            for (const LíneaVenta& l : d.elegidas) Elegir(f, d.formato, l);
             const auto t = f.Totales();
+            EXPECT_EQ(t[SubFactura::Consumo], Esperados(d).consumo);
             const Decimal reteIva = f.Txt[baseria::ventas::kIvaRetención]->Text().Decimal();
             grabar(f);
             // Its net is what the customer pays.
@@ -186,13 +306,16 @@ protected:
         case Formato::PrecioNeto: {
             SubFacturaPrecioNeto f;
             f.Abrir(id, 0, 0);
+            for (const LíneaVenta& l : d.elegidas) Elegir(f, d.formato, l);
             const auto t = f.Totales();
+            EXPECT_EQ(t[SubFactura::Consumo], Esperados(d).consumo);
             grabar(f);
             return {t[SubFactura::Neto] + t[SubFactura::Retención], t[SubFactura::Retención]};
         }
         case Formato::Electrónica: {
             SubFacturaElectronica f;
             f.Abrir(id, 0, 0);
+            for (const LíneaVenta& l : d.elegidas) Elegir(f, d.formato, l);
             f.Recalcular();
             const auto t = f.Totales();
             const Decimal retenciones = f.Txt[SubFacturaElectronica::kTotalRetenciones]->Text().Decimal();
@@ -266,6 +389,31 @@ TEST_P(ValorDocumento, CadaLectorLeeLoQueElDocumentoVale) {
         {"electrónica: descuento por valor, consumo, retenciones por concepto", Formato::Electrónica,
          {{1, "3", "12500", "0.19", "0", "0.1", "1000"}, kJugos, {3, "1", "20000", "0.19", "0.08", "0", "0"}}, "0", "300", 0,
          "0", "0", "0", 0, 0, "0", {{1, "0.04", "0"}, {9, "0.15", "0"}, {3, "0.00966", "0"}}},
+        // The consumption tax outside the electronic invoice: dishes chosen in
+        // each editor take the product's rate.
+        {"básica: platos al consumo elegidos", Formato::Básica, líneas, "500", "0", 1, "0.025", "49750", "0", 0, 0, "0", {}, {},
+         {kBandejas}},
+        {"por empaque: consumo, retención sobre la base", Formato::Empaque, líneas, "0", "0", 1, "0.025", "100000", "0", 0, 0,
+         "0", {}, {}, {kBandejas}},
+        {"por talla y referencia: consumo y CREE", Formato::TallaReferencia, líneas, "250", "0", 0, "0", "0", "0", 0, 1, "0.004",
+         {}, {}, {kBandejas}},
+        {"por código: consumo, rete IVA del 15 %", Formato::Código, líneas, "0", "0", 1, "0.025", "40000", "0", 1, 0, "0", {},
+         {}, {kBandejas}},
+        {"precio neto: consumo, la retención baja el neto", Formato::PrecioNeto, líneas, "500", "0", 1, "0.025", "10000", "0", 0,
+         0, "0", {}, {}, {kBandejas}},
+        {"electrónica: consumo elegido", Formato::Electrónica, líneas, "0", "0", 0, "0", "0", "0", 0, 0, "0",
+         {{1, "0.04", "0"}}, {}, {kBandejas}},
+        // The beneficiary invoice: a product at 19 % with the customer's 5 %.
+        {"beneficiario: IVA y descuento del cliente", Formato::Beneficiario, {{1, "1", "12500", "0.19", "0", "0.05", "0"}}, "0",
+         "0", 0, "0", "0"},
+        {"beneficiario: retención, platos al consumo", Formato::Beneficiario, {{1, "1", "12500", "0.19", "0", "0", "0"}}, "100",
+         "0", 1, "0.025", "10000", "0", 0, 0, "0", {}, {}, {kBandejas}},
+        {"beneficiario sin impuestos", Formato::Beneficiario, {{1, "1", "12500", "0.19", "0", "0.05", "0"}}, "0", "0", 0, "0",
+         "0", "0", 0, 0, "0", {}, {}, {kBandejas}, false, 0},
+        // A quote of a plate and two dishes, copied into an invoice with 10 % off.
+        {"cotización copiada a la factura", Formato::Básica,
+         {{1, "3", "12500", "0.19", "0", "0.1", "0"}, {4, "2", "32000", "0", "0.08", "0.1", "0"}}, "0", "0", 1, "0.025", "50000",
+         "0", 0, 0, "0", {}, {}, {}, true},
     };
     for (const Documento& k : casos) {
         SCOPED_TRACE(k.nombre);
@@ -334,6 +482,7 @@ TEST_P(ValorDocumento, CadaLectorLeeLoQueElDocumentoVale) {
         EXPECT_EQ(Contar(QStringLiteral("CuentasXCobrar"), QStringLiteral("IdCliente = 5 AND Debe <> 0")), 0);
         EXPECT_EQ(Cifra(QStringLiteral("SELECT COALESCE(SUM(Debe), 0) FROM ClientesTotalDeudas WHERE IdCliente = 5"), {}), Decimal());
         EXPECT_EQ(CuentaCliente(), Decimal());
+        EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
     }
 }
 
