@@ -7,8 +7,8 @@
 // and kept; the "Saldo" column shows that stock. The totals take off the net
 // the withholding (strictly above its base) and the VAT withheld: 15 % of the
 // VAT when the customer withholds, the base is passed and the invoice applies
-// it; net = sub-total + VAT − the discount typed after VAT − withholding −
-// VAT withheld. The VAT withheld is stored with the header on saving.
+// it; net = sub-total + VAT + consumption tax − the discount typed after VAT −
+// withholding − VAT withheld (line amounts as in the basic invoice). The VAT withheld is stored with the header on saving.
 //
 // The invoice code is retyped over its label (double click), where the
 // workstation allows it; a code another invoice of the company carries is

@@ -4,8 +4,9 @@
 // for the customer's price list, the line's package and the invoice's company
 // (without VAT when prices are typed with it); the quantity counts packages.
 // Amounts and totals are the basic invoice's: gross = price × quantity, the
-// line's discount rate of the gross, VAT on what is left when the invoice
-// charges VAT; net = sub-total + VAT − the discount typed after VAT; the
+// line's discount rate of the gross, the consumption tax or else the VAT on
+// what is left when the invoice charges taxes; net = sub-total + VAT +
+// consumption tax − the discount typed after VAT; the
 // withholding (strictly above its base) and the CREE withholding are shown and
 // do not lower the net. Command 6 creates a customer through the contact card.
 // Registered as "SubFacturaEmpaque" (arguments: id, new flag, lock flag).
