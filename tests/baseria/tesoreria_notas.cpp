@@ -42,6 +42,7 @@ protected:
                                     "IvaPorcentaje) VALUES (?, 7, 2, 500, 0.1, 0.19)")
                          .arg(tabla),
                      {nota});
+        Contabilizar(deCliente ? 8 : 7, nota);
         return nota;
     }
     Decimal SaldoNota(bool deCliente, long long nota, const char* columna = "Saldo") {
@@ -50,24 +51,27 @@ protected:
                               deCliente ? QStringLiteral("NotasDebitoConsulta") : QStringLiteral("NotasCréditoConsulta")),
                      {nota});
     }
-    // Another workstation takes `valor` of the note in a document of its own.
+    // Another workstation takes `valor` of the note in a document of its own
+    // and saves it: the line and the document's entry in one transaction.
     void OtraEstaciónToma(bool recibo, long long nota, const Decimal& valor) {
         auto otra = pruebas_contabilidad::OtraConexión(*c_);
         plataforma::EnTransacción(*otra, [&] {
             baseria::Estación e{*otra, comun::VariablesBaseria()};
+            QString id;
             if (recibo) {
-                const QString id = baseria::NuevoReciboEncabezado(e, "5", "1", "1", "0", "0");
+                id = baseria::NuevoReciboEncabezado(e, "5", "1", "1", "0", "0");
                 otra->Ejecutar(QStringLiteral("INSERT INTO Reciboscajadetalle (IdPago, Debe, Valor, Concepto, IdFactura, "
                                               "SWNotaDébito, SwNotaProveedor, PUC) VALUES (?, ?, ?, 'Otra caja', ?, 1, 1, "
                                               "'220505')"),
                                {id.toLongLong(), valor, valor, nota});
             } else {
-                const QString id = baseria::NuevoEgresoEncabezado(e, "8", "1", "1", "0", "0", "0");
+                id = baseria::NuevoEgresoEncabezado(e, "8", "1", "1", "0", "0", "0");
                 otra->Ejecutar(QStringLiteral("INSERT INTO EgresosDetalles (IdPago, Debe, Valor, Concepto, IdFactura, "
                                               "SwNotaCredito, PUC, IdProveedor) VALUES (?, ?, ?, 'Otra caja', ?, 1, "
                                               "'130505', 8)"),
                                {id.toLongLong(), valor, valor, nota});
             }
+            otra->Ejecutar(basedatos::ProcedimientoDeTipo(recibo ? 3 : 4) + QStringLiteral(" ?"), {id});
         });
     }
 };
