@@ -833,6 +833,14 @@ void EditorCompra::EscribirExtras(plataforma::Conexión& c) {
     GrabarImportesCompra(c, id, FacturaIva(), RetenciónÚnica::Ninguna);
 }
 
+void EditorCompra::RecalcularTotalesGuardados(plataforma::Conexión& c) {
+    // As the save computes them: the withholding rows from the stored lines,
+    // then the header's totals.
+    const long long id = IdRegistro().toLongLong();
+    basedatos::RecalcularRetencionesCompra(c, id);
+    GrabarTotalesCompra(c, id, RetenciónÚnica::Ninguna);
+}
+
 EditorCompra::Confirmación EditorCompra::ConfirmarGrabar() {
     // A withholding cell still in the grid is written before the save reads the rows.
     return MsRetenciones->GrabarRegistros() ? Confirmación::Seguir : Confirmación::Quedarse;
