@@ -837,6 +837,7 @@ void EditorCompra::RecalcularTotalesGuardados(plataforma::Conexión& c) {
     // As the save computes them: the withholding rows from the stored lines,
     // then the header's totals.
     const long long id = IdRegistro().toLongLong();
+    if (!CompraGrabada(c, id)) return;
     basedatos::RecalcularRetencionesCompra(c, id);
     GrabarTotalesCompra(c, id, RetenciónÚnica::Ninguna);
 }
@@ -854,6 +855,11 @@ basedatos::EncabezadoCompra EncabezadoGuardado(long long idCompra) {
         plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, kTítuloCompra);
         return {};
     }
+}
+
+bool CompraGrabada(plataforma::Conexión& c, long long id) {
+    plataforma::Registros r = c.Consultar(QStringLiteral("SELECT NetoPagar FROM Compras WHERE IdCompra = ?"), {id});
+    return !r.Fin() && !r.Campo(0).EsNulo();
 }
 
 void GrabarTotalesCompra(plataforma::Conexión& c, long long id, RetenciónÚnica retención) {

@@ -89,6 +89,9 @@ enum class RetenciónÚnica { Ninguna, Bruto, SubTotal };
 // withholding rows.
 void GrabarImportesCompra(plataforma::Conexión& c, long long idCompra, bool conIva,
                           RetenciónÚnica retención = RetenciónÚnica::Ninguna);
+// Whether a save has written the purchase's header totals (NetoPagar stored):
+// a purchase never saved has none to keep in step with its lines.
+bool CompraGrabada(plataforma::Conexión& c, long long idCompra);
 // The header totals only (the lines' amounts and the products' costs untouched).
 void GrabarTotalesCompra(plataforma::Conexión& c, long long idCompra, RetenciónÚnica retención);
 // The header values a purchase editor does not show but that change what the

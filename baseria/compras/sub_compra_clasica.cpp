@@ -605,7 +605,7 @@ void EditorCompraClásica::EscribirExtras(plataforma::Conexión& c) {
 }
 
 void EditorCompraClásica::RecalcularTotalesGuardados(plataforma::Conexión& c) {
-    GrabarTotalesCompra(c, IdRegistro().toLongLong(), RetenciónÚnica::Bruto);
+    if (CompraGrabada(c, IdRegistro().toLongLong())) GrabarTotalesCompra(c, IdRegistro().toLongLong(), RetenciónÚnica::Bruto);
 }
 
 void EditorCompraClásica::BorrarExtras(plataforma::Conexión& c) {

@@ -296,7 +296,8 @@ void SubCompra_Descuento::EscribirExtras(plataforma::Conexión& c) {
 }
 
 void SubCompra_Descuento::RecalcularTotalesGuardados(plataforma::Conexión& c) {
-    GrabarTotalesCompra(c, IdRegistro().toLongLong(), RetenciónÚnica::SubTotal);
+    if (CompraGrabada(c, IdRegistro().toLongLong()))
+        GrabarTotalesCompra(c, IdRegistro().toLongLong(), RetenciónÚnica::SubTotal);
 }
 
 void SubCompra_Descuento::NuevoProveedor() {
