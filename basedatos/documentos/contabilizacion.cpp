@@ -349,10 +349,28 @@ Asiento Pago(Conexión& c, long long id, bool recibo) {
     }
     CuentasEmpresa empresa(c, a.idEmpresa);
     plataforma::Decimal caja;
-    Registros r = c.Consultar(QStringLiteral("SELECT Valor, Retención, Descuento, PUC, %1, Concepto FROM %2 "
-                                             "WHERE IdPago = ? ORDER BY Número")
+    // A line that settles a debt is posted under the party of that debt, as the
+    // debts lists count it against that party: the invoice's customer or the
+    // purchase's supplier, the note's customer or supplier. The document's
+    // party may have been changed after the line was taken.
+    const QString parteDeuda =
+        recibo ? QStringLiteral(
+                     "CASE WHEN COALESCE(d.IdFactura, 0) <= 0 THEN NULL "
+                     "WHEN d.SWNotaDébito = 1 AND d.SwNotaProveedor = 1 THEN (SELECT n.IdProveedor FROM NotasCrédito n "
+                     "WHERE n.IdNota = d.IdFactura) "
+                     "WHEN d.SWNotaDébito = 1 THEN (SELECT n.IdCliente FROM NotasDebito n WHERE n.IdNota = d.IdFactura) "
+                     "ELSE (SELECT f.IdCliente FROM Facturas f WHERE f.IdFactura = d.IdFactura) END")
+               : QStringLiteral(
+                     "CASE WHEN COALESCE(d.IdFactura, 0) <= 0 THEN NULL "
+                     "WHEN d.SWNotaDébito = 1 THEN (SELECT n.IdProveedor FROM NotasCrédito n WHERE n.IdNota = d.IdFactura) "
+                     "WHEN d.SwNotaCredito = 1 THEN (SELECT n.IdCliente FROM NotasDebito n WHERE n.IdNota = d.IdFactura) "
+                     "WHEN COALESCE(d.SWTipoPago, 0) = 0 AND COALESCE(d.IdPagoNómina, 0) = 0 THEN (SELECT k.IdProveedor "
+                     "FROM Compras k WHERE k.IdCompra = d.IdFactura) END");
+    Registros r = c.Consultar(QStringLiteral("SELECT d.Valor, d.Retención, d.Descuento, d.PUC, d.%1, d.Concepto, %3 FROM %2 d "
+                                             "WHERE d.IdPago = ? ORDER BY d.Número")
                                   .arg(recibo ? QStringLiteral("IdTercero") : QStringLiteral("IdProveedor"),
-                                       recibo ? QStringLiteral("Reciboscajadetalle") : QStringLiteral("EgresosDetalles")),
+                                       recibo ? QStringLiteral("Reciboscajadetalle") : QStringLiteral("EgresosDetalles"),
+                                       parteDeuda),
                               {id});
     for (; !r.Fin(); r.MoverSiguiente()) {
         // A receipt settles exactly what its lines settle, as the invoice's
@@ -360,7 +378,9 @@ Asiento Pago(Conexión& c, long long id, bool recibo) {
         const auto importe = [&](int i) { return recibo ? DContable(r.Campo(i)) : R2(DContable(r.Campo(i))); };
         const plataforma::Decimal valor = importe(0), retención = importe(1), descuento = importe(2);
         const QString propia = CuentaVálida(TContable(r.Campo(3)));
-        const long long tercero = EContable(r.Campo(4)) > 0 ? EContable(r.Campo(4)) : a.idTercero;
+        const long long tercero = EContable(r.Campo(6)) > 0   ? EContable(r.Campo(6))
+                                  : EContable(r.Campo(4)) > 0 ? EContable(r.Campo(4))
+                                                              : a.idTercero;
         const QString cuenta =
             propia.isEmpty() ? empresa.Cuenta(recibo ? QStringLiteral("Clientes") : QStringLiteral("Proveedores")) : propia;
         if (recibo) {

@@ -833,6 +833,15 @@ void EditorCompra::EscribirExtras(plataforma::Conexión& c) {
     GrabarImportesCompra(c, id, FacturaIva(), RetenciónÚnica::Ninguna);
 }
 
+void EditorCompra::RecalcularTotalesGuardados(plataforma::Conexión& c) {
+    // As the save computes them: the withholding rows from the stored lines,
+    // then the header's totals.
+    const long long id = IdRegistro().toLongLong();
+    if (!CompraGrabada(c, id)) return;
+    basedatos::RecalcularRetencionesCompra(c, id);
+    GrabarTotalesCompra(c, id, RetenciónÚnica::Ninguna);
+}
+
 EditorCompra::Confirmación EditorCompra::ConfirmarGrabar() {
     // A withholding cell still in the grid is written before the save reads the rows.
     return MsRetenciones->GrabarRegistros() ? Confirmación::Seguir : Confirmación::Quedarse;
@@ -846,6 +855,11 @@ basedatos::EncabezadoCompra EncabezadoGuardado(long long idCompra) {
         plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, kTítuloCompra);
         return {};
     }
+}
+
+bool CompraGrabada(plataforma::Conexión& c, long long id) {
+    plataforma::Registros r = c.Consultar(QStringLiteral("SELECT NetoPagar FROM Compras WHERE IdCompra = ?"), {id});
+    return !r.Fin() && !r.Campo(0).EsNulo();
 }
 
 void GrabarTotalesCompra(plataforma::Conexión& c, long long id, RetenciónÚnica retención) {

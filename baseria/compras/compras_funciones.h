@@ -89,6 +89,9 @@ enum class RetenciónÚnica { Ninguna, Bruto, SubTotal };
 // withholding rows.
 void GrabarImportesCompra(plataforma::Conexión& c, long long idCompra, bool conIva,
                           RetenciónÚnica retención = RetenciónÚnica::Ninguna);
+// Whether a save has written the purchase's header totals (NetoPagar stored):
+// a purchase never saved has none to keep in step with its lines.
+bool CompraGrabada(plataforma::Conexión& c, long long idCompra);
 // The header totals only (the lines' amounts and the products' costs untouched).
 void GrabarTotalesCompra(plataforma::Conexión& c, long long idCompra, RetenciónÚnica retención);
 // The header values a purchase editor does not show but that change what the
@@ -136,6 +139,7 @@ protected:
     void CambioEncabezado(int índice, const plataforma::Valor& valor) override;
     std::vector<std::pair<QString, plataforma::Valor>> CamposLíneaNueva() const override;
     void EscribirExtras(plataforma::Conexión& c) override;
+    void RecalcularTotalesGuardados(plataforma::Conexión& c) override;
     void BorrarExtras(plataforma::Conexión& c) override;
     bool OperaciónPropia(int índice) override;
     bool PuedeBorrarLínea(int fila) override;

@@ -604,6 +604,10 @@ void EditorCompraClásica::EscribirExtras(plataforma::Conexión& c) {
     GrabarImportesCompra(c, IdRegistro().toLongLong(), FacturaIva(), RetenciónÚnica::Bruto);
 }
 
+void EditorCompraClásica::RecalcularTotalesGuardados(plataforma::Conexión& c) {
+    if (CompraGrabada(c, IdRegistro().toLongLong())) GrabarTotalesCompra(c, IdRegistro().toLongLong(), RetenciónÚnica::Bruto);
+}
+
 void EditorCompraClásica::BorrarExtras(plataforma::Conexión& c) {
     c.Ejecutar(QStringLiteral("DELETE FROM ProductosSeriales WHERE IdDetalleCompra IN "
                               "(SELECT Número FROM ComprasDetalles WHERE IdCompra = ?)"),

@@ -81,6 +81,7 @@ protected:
     void CambioEncabezado(int índice, const plataforma::Valor& valor) override;
     std::vector<std::pair<QString, plataforma::Valor>> CamposLíneaNueva() const override;
     void EscribirExtras(plataforma::Conexión& c) override;
+    void RecalcularTotalesGuardados(plataforma::Conexión& c) override;
     void BorrarExtras(plataforma::Conexión& c) override;
     bool OperaciónPropia(int índice) override;
     bool OperaciónLínea(int índice) override;

@@ -295,6 +295,11 @@ void SubCompra_Descuento::EscribirExtras(plataforma::Conexión& c) {
     GrabarTotalesCompra(c, IdRegistro().toLongLong(), RetenciónÚnica::SubTotal);
 }
 
+void SubCompra_Descuento::RecalcularTotalesGuardados(plataforma::Conexión& c) {
+    if (CompraGrabada(c, IdRegistro().toLongLong()))
+        GrabarTotalesCompra(c, IdRegistro().toLongLong(), RetenciónÚnica::SubTotal);
+}
+
 void SubCompra_Descuento::NuevoProveedor() {
     if (SoloLectura()) return;
     const QString id = AbrirEditorCompra(QStringLiteral("SubEmpleado"), {QStringLiteral("Nuevo"), QStringLiteral("3")},

@@ -1416,6 +1416,7 @@ void MarcoDocumento::Salir() {
                 DescartarExtras(*c);
                 int deshechas = 0;
                 ajeno = DeshacerDiario(*c, deshechas);
+                if (deshechas > 0) RecalcularTotalesGuardados(*c);
                 // Another workstation posted the document with rows this opening
                 // has now undone: posted again, its entry is the document.
                 if (deshechas > 0 && v.tipoContable != 0) {

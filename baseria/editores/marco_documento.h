@@ -282,6 +282,11 @@ protected:
     // frame undoes.
     virtual bool ExtrasCambiaron(plataforma::Conexión& c) const { (void)c; return false; }
     virtual void DescartarExtras(plataforma::Conexión& c) { (void)c; }
+    // After the discard undid this opening's writes, in its transaction: the
+    // header's stored totals written again from the stored lines, as the save
+    // writes them (another workstation's save may have counted the lines this
+    // opening has now put back). Nothing for a document without stored totals.
+    virtual void RecalcularTotalesGuardados(plataforma::Conexión& c) { (void)c; }
     // A wizard page came to the front.
     virtual void CambioPágina(int índice) { (void)índice; }
     // Whether the line of a row may be deleted (command 3); an editor that

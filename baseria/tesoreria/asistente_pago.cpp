@@ -57,12 +57,14 @@ const QString kObservación = QStringLiteral(
 editores::DescripciónEditor AsistentePago::DescripciónAsistente(bool recibo,
                                                                const std::vector<editores::CajaDocumento>& propias) {
     editores::DescripciónEditor d;
+    // Saving posts the document as the receipt and voucher editors do (types 3
+    // and 4): what its lines settle leaves the debts and the ledger together.
     d.variación = recibo ? editores::FilaVariación{QStringLiteral("SubReciboCajaWizar"), QStringLiteral("RecibosCaja"),
                                                     QStringLiteral("Reciboscajadetalle"), QStringLiteral("IdPago"), 0, 0, 1,
-                                                    false, false, 0, QString()}
+                                                    false, false, 3, QString()}
                          : editores::FilaVariación{QStringLiteral("SubEgresoWizar"), QStringLiteral("Egresos"),
                                                     QStringLiteral("EgresosDetalles"), QStringLiteral("IdPago"), 0, 0, 1,
-                                                    false, false, 0, QString()};
+                                                    false, false, 4, QString()};
     d.título = recibo ? QStringLiteral("RECIBO DE CAJA") : QStringLiteral("EGRESO");
     d.botones = recibo ? QStringLiteral("0|0|0|0|0;||Imprimir documento|Exportar a PDF|Enviar por correo;||||")
                        : QStringLiteral("0|0|0|0|0;Salir y cancelar|Grabar y salir|Imprimir documento|Exportar a PDF|"

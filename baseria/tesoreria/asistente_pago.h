@@ -11,8 +11,9 @@
 // fixed. Lines follow the editors' rules (EditorPago): never twice the same
 // debt, never more than the debt still owes, and a note at most the document's
 // total. Leaving removes the lines and voids the numbered header; saving checks
-// the debts again and marks what the document pays, in one transaction. The
-// wizards post nothing: the editor posts the document when it is saved there.
+// the debts again, marks what the document pays and posts it as the receipt
+// and voucher editors do, in one transaction (a date on or before the
+// company's last monthly close is refused with the editors' message).
 #include "baseria/tesoreria/editor_pago.h"
 
 #include <vector>

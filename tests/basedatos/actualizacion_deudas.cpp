@@ -10,6 +10,7 @@
 // And a note is worth, in the lists, what its entry moves on its party's account,
 // whether it names a purchase or an invoice or not.
 #include "contabilidad_fixture.h"
+#include "deudas_libro.h"
 
 #include "basedatos/actualizaciones_deudas.h"
 #include "basedatos/compras/tablas_compras.h"
@@ -32,35 +33,6 @@ Decimal DPrueba(const Valor& v) { return v.EsNulo() || v.EsVacío() ? Decimal() 
 Valor UnoDe(Conexión& c, const QString& sql, const plataforma::Valores& valores = {}) {
     plataforma::Registros r = c.Consultar(sql, valores);
     return r.Fin() ? Valor() : r.Campo(0);
-}
-
-// Every party's debts by the lists and its balance by the ledger, to the cent:
-// suppliers on 220505 (credit less debit) against CuentasXPagar less their
-// notes' balances; customers on 130505 (debit less credit) against
-// CuentasXCobrar less their notes' balances.
-struct SaldoTercero {
-    long long tercero;
-    Decimal listas, libro;
-};
-std::vector<SaldoTercero> SaldosTerceros(Conexión& c) {
-    std::vector<SaldoTercero> saldos;
-    const auto agregar = [&](const QString& terceros, const QString& listas, const QString& libro) {
-        std::vector<long long> ids;
-        for (plataforma::Registros r = c.Consultar(terceros); !r.Fin(); r.MoverSiguiente()) ids.push_back(r.Campo(0).Entero());
-        for (long long id : ids)
-            saldos.push_back({id, DPrueba(UnoDe(c, listas, {id, id})).Redondear(2), DPrueba(UnoDe(c, libro, {id})).Redondear(2)});
-    };
-    agregar(QStringLiteral("SELECT IdProveedor FROM Proveedores ORDER BY IdProveedor"),
-            QStringLiteral("SELECT (SELECT COALESCE(SUM(Debe), 0) FROM CuentasXPagar WHERE IdProveedor = ?) - "
-                           "(SELECT COALESCE(SUM(Saldo), 0) FROM NotasCréditoConsulta WHERE IdProveedor = ?)"),
-            QStringLiteral("SELECT COALESCE(SUM(Crédito - Débito), 0) FROM AsientosContablesDetalles WHERE IdPuc = '220505' "
-                           "AND IdContacto = ?"));
-    agregar(QStringLiteral("SELECT IdCliente FROM Clientes WHERE IdCliente > 0 ORDER BY IdCliente"),
-            QStringLiteral("SELECT (SELECT COALESCE(SUM(Debe), 0) FROM CuentasXCobrar WHERE IdCliente = ?) - "
-                           "(SELECT COALESCE(SUM(Saldo), 0) FROM NotasDebitoConsulta WHERE IdCliente = ?)"),
-            QStringLiteral("SELECT COALESCE(SUM(Débito - Crédito), 0) FROM AsientosContablesDetalles WHERE IdPuc = '130505' "
-                           "AND IdContacto = ?"));
-    return saldos;
 }
 
 // The lines of a document's entry, "account D amount" / "account C amount", sorted.
@@ -207,12 +179,14 @@ TEST_P(BaseAnterior, SeActualizaALasCifrasDeUnaBaseNueva) {
     const long long factura1 = UnoDe(c, QStringLiteral("SELECT IdFactura FROM Facturas WHERE CódigoFactura = '1'")).Entero();
     EXPECT_EQ(Asiento(c, 1, factura1), (QStringList{"130505 D 37009", "240805 C 5909", "413595 C 31100"}));
 
-    // Every party's debts equal its ledger balance, but the customer of the
-    // closed month's invoice, whose entry still withholds 400.
-    for (const SaldoTercero& s : SaldosTerceros(c)) {
-        if (s.tercero == 202) EXPECT_EQ(s.libro - s.listas, Decimal(-400));
-        else EXPECT_EQ(s.listas, s.libro) << s.tercero;
-    }
+    // Every party's debts equal its ledger balance (the tests' one check), but
+    // the customer of the closed month's invoice, whose entry a closed month
+    // keeps: it still withholds 400 the invoice no longer withholds.
+    const std::vector<pruebas_deudas::DiferenciaDeuda> diferencias = pruebas_deudas::DiferenciasDeudasLibro(c);
+    ASSERT_EQ(diferencias.size(), 1u) << pruebas_deudas::DeudasIgualAlLibro(c).message();
+    EXPECT_TRUE(diferencias[0].cliente);
+    EXPECT_EQ(diferencias[0].parte, 202);
+    EXPECT_EQ((diferencias[0].libro - diferencias[0].deudas).Redondear(2), Decimal(-400));
     const auto quedan = basedatos::DocumentosDesfasados(c);
     ASSERT_EQ(quedan.size(), 1u);
     EXPECT_TRUE(quedan[0].mesCerrado);

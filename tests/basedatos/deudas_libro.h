@@ -107,9 +107,9 @@ inline void Comparar(Conexión& c, bool cliente, const std::map<long long, Decim
         const auto l = libro.find(p);
         const Decimal enDeudas = d == deudas.end() ? Decimal() : d->second;
         const Decimal enLibro = l == libro.end() ? Decimal() : l->second;
-        // To the cent: a balance may carry a fraction of a cent that no
-        // document can settle.
-        if ((enDeudas - enLibro).Redondear(2) == Decimal()) continue;
+        // To the cent, each as the lists and the ledger show it: a debt may
+        // carry a fraction of a cent that no document can settle.
+        if (enDeudas.Redondear(2) == enLibro.Redondear(2)) continue;
         diferencias.push_back({cliente, p, NombreParte(c, p), enDeudas, enLibro});
     }
 }

@@ -4,6 +4,7 @@
 // totals, each product's cost and stock entry, a balanced entry of type 2), the
 // bar-code box, and the rules every document editor keeps.
 #include "basedatos/contabilidad_fixture.h"
+#include "basedatos/deudas_libro.h"
 #include "conexion_que_falla.h"
 #include "soporte/pantalla_prueba.h"
 #include "baseria/abridores/abridores_publicos.h"
@@ -40,7 +41,8 @@ namespace cc = baseria::compras;
 
 Decimal D(const char* texto) { return *Decimal::Leer(QString::fromUtf8(texto)); }
 
-class Compras : public ConDocumentos {
+// Every test ends with the debts equal to the ledger.
+class Compras : public pruebas_deudas::AlTerminarDeudasIgualAlLibro<ConDocumentos> {
 protected:
     void SetUp() override {
         ConDocumentos::SetUp();
@@ -79,6 +81,19 @@ protected:
                       facturarIva, proveedor, QString::fromUtf8(factura)},
                      QStringLiteral("IdCompra"))
             .TextoInvariante();
+    }
+    // Saves the purchase in its editor, as the user does.
+    void Grabar(const QString& id) {
+        SubCompra_Saludable f;
+        f.Abrir(id, 0, 0);
+        f.Operación(1);
+        ASSERT_TRUE(f.Cerrada());
+    }
+    // Leaves a new purchase unsaved: discarded, as every new document the user leaves.
+    void Dejar(cc::EditorCompra& f) {
+        diálogos_->respuestas.push_back(plataforma::Sí);
+        f.Operación(0);
+        EXPECT_TRUE(f.Cerrada());
     }
     struct Línea {
         long long producto;
@@ -200,8 +215,9 @@ TEST_P(Compras, ImportesRetencionesYNetoAPagar) {
         // The supplier is owed the net to pay.
         EXPECT_TRUE(asiento.contains(QStringLiteral("220505 C %1").arg(D(k.totales[6]).Texto())))
             << asiento.join(QStringLiteral("; ")).toStdString();
-        c_->Ejecutar(QStringLiteral("DELETE FROM AsientosContablesDetalles"));
-        c_->Ejecutar(QStringLiteral("DELETE FROM AsientosContables"));
+        // The next case on an empty company, this one's debts checked first.
+        TearDown();
+        SetUp();
     }
 }
 
@@ -236,7 +252,7 @@ TEST_P(Compras, GrabarEntraInventarioYFijaElCosto) {
     EXPECT_EQ(Uno(QStringLiteral("SELECT PrecioCosto FROM Productos WHERE IdProducto = 1")).Decimal(), D("13200"));
     EXPECT_EQ(Uno(QStringLiteral("SELECT PrecioCosto FROM Productos WHERE IdProducto = 2")).Decimal(), D("1750"));
     // A void purchase brings nothing in.
-    c_->Ejecutar(QStringLiteral("UPDATE Compras SET SwAnulado = 1 WHERE IdCompra = ?"), {id.toLongLong()});
+    basedatos::AnularDocumentoContable(*c_, 2, id.toLongLong());
     EXPECT_EQ(Contar(QStringLiteral("ComprasEntradasInventario")), 0);
 }
 
@@ -247,7 +263,7 @@ TEST_P(Compras, RetenciónElegidaEnLaGrillaYRecálculo) {
     const QString id = Compra(0);
     Líneas(id, {{1, "1", "100", "0"}});
     SubCompra_Saludable f;
-    f.Abrir(id, 0, 0);
+    f.Abrir(id, 1, 0);  // the new purchase the header routine made
     struct Caso {
         const char* nombre;
         const char* concepto;  // the list row chosen
@@ -278,6 +294,7 @@ TEST_P(Compras, RetenciónElegidaEnLaGrillaYRecálculo) {
                   .replace(QStringLiteral(".0000"), QString()),
               "3|3;5|3");
     EXPECT_EQ(f.Totales()[std::size_t(f.TotalRetenciones())], D("6"));
+    Dejar(f);
 }
 
 // A supplier brings its concepts only when the company withholds on purchases;
@@ -315,7 +332,7 @@ TEST_P(Compras, RetencionesDelProveedor) {
 TEST_P(Compras, CódigoDeBarras) {
     const QString id = Compra(0);
     SubCompra_Basica f;
-    f.Abrir(id, 0, 0);
+    f.Abrir(id, 1, 0);  // the new purchase the header routine made
     long long serialesPedidos = 0;
     QString respuestaSerial = QStringLiteral("3");
     AbridorTemporal seriales(QStringLiteral("SubProductoIngresarSerial"), [&](const QStringList& a) {
@@ -391,6 +408,7 @@ TEST_P(Compras, CódigoDeBarras) {
     // The command box lies over the title bar and shows what was typed: white, not the bar's colour.
     EXPECT_EQ(imagen.pixelColor(f.TxtComando->geometry().topRight() + QPoint(-3, 3)), QColor(Qt::white));
     EXPECT_TRUE(f.LblCódigo->text().endsWith(QStringLiteral("0001")));
+    Dejar(f);
 }
 
 // Typed values: a price with a comma, the price with VAT included, a negative
@@ -402,7 +420,7 @@ TEST_P(Compras, ValoresTecleados) {
     Líneas(id, {{1, "1", "100", "0.19"}, {2, "1", "1800", "0.19"}});
     c_->Ejecutar(QStringLiteral("UPDATE Compras SET SWIvaIncluido = 1 WHERE IdCompra = ?"), {id.toLongLong()});
     SubCompra_Basica f;
-    f.Abrir(id, 0, 0);
+    f.Abrir(id, 1, 0);  // the new purchase the header routine made
     const cc::ColumnasCompra& k = f.Columnas();
     auto línea = [&](int i, const char* campo) {
         return Uno(QStringLiteral("SELECT %1 FROM ComprasDetalles WHERE IdCompra = ? ORDER BY Número LIMIT 1 OFFSET %2")
@@ -433,6 +451,7 @@ TEST_P(Compras, ValoresTecleados) {
         EXPECT_EQ(línea(1, "PrecioUnidad"), D(e.precio));
     }
     EXPECT_EQ(línea(1, "UnidadesxEmpaque"), D("1"));
+    Dejar(f);
 }
 
 // The supplier's invoice number is unique per supplier: typed again, it is
@@ -501,6 +520,7 @@ TEST_P(Compras, NuevaAbandonadaNoDejaNada) {
 TEST_P(Compras, CabeEnLaPantallaYEscapeSale) {
     const QString id = Compra(1, "OC0100000001", 40, "FV-7");
     Líneas(id, {{1, "3", "12500", "0.19"}, {2, "2", "1800", "0.19", "300"}});
+    Grabar(id);
     const QStringList antes = Todo();
     SubCompra_Saludable f;
     f.Abrir(id, 0, 0);
@@ -568,6 +588,7 @@ TEST_P(Compras, DescartarDevuelveLaCompraComoEstaba) {
     c_->Ejecutar(QStringLiteral("INSERT INTO RetencionesDocumentos (IdCompra, IdConcepto, BaseCobro, Porcentaje) VALUES "
                                 "(?, 3, 1000, 0.025)"),
                  {id.toLongLong()});
+    Grabar(id);
     const QStringList antes = Todo();
     AbridorTemporal seriales(QStringLiteral("SubProductoIngresarSerial"), [&](const QStringList& a) {
         c_->Ejecutar(QStringLiteral("INSERT INTO ProductosSeriales (IdDetalleCompra, IdProducto, Serial) VALUES (?, ?, 'X-1')"),
@@ -601,6 +622,7 @@ TEST_P(Compras, BloqueadaNoEscribeNada) {
     c_->Ejecutar(QStringLiteral("INSERT INTO RetencionesDocumentos (IdCompra, IdConcepto, BaseCobro, Porcentaje) VALUES "
                                 "(?, 3, 1000, 0.025)"),
                  {id.toLongLong()});
+    Grabar(id);
     const QStringList antes = Todo();
     SubCompra_Basica f;
     f.Abrir(id, 0, 1);
@@ -716,12 +738,13 @@ TEST_P(Compras, FechaAntesDelCierreNoSeContabiliza) {
     const QString id = Compra();
     Líneas(id, {{1, "1", "1000", "0.19"}});
     SubCompra_Basica f;
-    f.Abrir(id, 0, 0);
+    f.Abrir(id, 1, 0);  // the new purchase the header routine made
     f.Operación(1);
     EXPECT_FALSE(f.Cerrada());
     EXPECT_TRUE(diálogos_->Mostró("cierre contable"));
     EXPECT_EQ(Contar(QStringLiteral("AsientosContables")), 0);
     EXPECT_EQ(Uno(QStringLiteral("SELECT SubTotalBruto FROM Compras WHERE IdCompra = ?"), {id.toLongLong()}).Decimal(), Decimal());
+    Dejar(f);
 }
 
 // Each editor opens through the purchase opener by its format, and each is drawn.
@@ -778,7 +801,7 @@ TEST_P(Compras, SeAbrenPorElAbridorDeCompras) {
 TEST_P(Compras, SerialesConElDiálogoReal) {
     const QString id = Compra();
     SubCompra_Basica f;
-    f.Abrir(id, 0, 0);
+    f.Abrir(id, 1, 0);  // the new purchase the header routine made
     bool visto = false;
     baseria::ConductorModal conductor([&](QDialog& d) {
         auto* s = dynamic_cast<baseria::SubProductoIngresarSerial*>(&d);
@@ -795,6 +818,7 @@ TEST_P(Compras, SerialesConElDiálogoReal) {
                      QStringLiteral("IdDetalleCompra = (SELECT Número FROM ComprasDetalles WHERE IdCompra = ?) AND IdProducto = 3"),
                      {id.toLongLong()}),
               2);
+    Dejar(f);
 }
 
 // The purchase with line discounts: its amounts as a table of cases (the net

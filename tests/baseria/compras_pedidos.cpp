@@ -5,6 +5,7 @@
 // conversion is refused, a declined one changes nothing); and the supplier of
 // a payment-voucher line.
 #include "basedatos/contabilidad_fixture.h"
+#include "basedatos/deudas_libro.h"
 #include "baseria/abridores/abridores_publicos.h"
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/compras/compras_funciones.h"
@@ -43,7 +44,8 @@ QString Foto(const QString& nombre, pruebas::MotorPrueba motor) {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("%1_%2.png").arg(nombre, pruebas::NombreMotor(motor)));
 }
 
-class Pedidos : public ConDocumentos {
+// Every test ends with the debts equal to the ledger.
+class Pedidos : public pruebas_deudas::AlTerminarDeudasIgualAlLibro<pruebas_contabilidad::ConDocumentos> {
 protected:
     void SetUp() override {
         ConDocumentos::SetUp();

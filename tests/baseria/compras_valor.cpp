@@ -443,8 +443,8 @@ TEST_P(ValorCompra, DescuentoDeLíneaSeAsientaAlGrabar) {
         t->setText(v);
         emit t->CambioValor(v);
     };
-    auto abrirYTeclear = [&](E& f, long long id) {
-        f.Abrir(QString::number(id), 0, 0);
+    auto abrirYTeclear = [&](E& f, long long id, unsigned char nuevo = 0) {
+        f.Abrir(QString::number(id), nuevo, 0);
         f.Txt[E::kProveedor]->setText(Valor(8));
         emit f.Txt[E::kProveedor]->CambioValor(Valor(QStringLiteral("8|Proveedor de carnes")));
         teclear(f.Txt[E::kDescuento], Valor(D("0.1")));
@@ -486,7 +486,8 @@ TEST_P(ValorCompra, DescuentoDeLíneaSeAsientaAlGrabar) {
     EXPECT_EQ(LibroProveedor(), Decimal());
     EXPECT_EQ(DeudasProveedor(), Decimal());
 
-    // In a closed month: refused, nothing written.
+    // A new purchase in a closed month: refused, nothing written; left, it is
+    // discarded as every new document the user leaves.
     const long long cerrada = NuevaCompra(k);
     c_->Ejecutar(QStringLiteral("INSERT INTO Cont_CierreMes (IdEmpresa, Fecha) VALUES (1, ?)"),
                  {Uno(QStringLiteral("SELECT FechaCompra FROM Compras WHERE IdCompra = ?"), {cerrada}).Fecha()});
@@ -504,12 +505,16 @@ TEST_P(ValorCompra, DescuentoDeLíneaSeAsientaAlGrabar) {
     };
     const QStringList antes = todo();
     E g;
-    abrirYTeclear(g, cerrada);
+    abrirYTeclear(g, cerrada, 1);
     diálogos_->Limpiar();
     g.Operación(1);
     EXPECT_FALSE(g.Cerrada());
     EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("No se puede contabilizar un documento con fecha anterior a un cierre contable")));
     EXPECT_EQ(todo(), antes);
+    diálogos_->respuestas.push_back(plataforma::Sí);
+    g.Operación(0);
+    EXPECT_TRUE(g.Cerrada());
+    EXPECT_EQ(Contar(QStringLiteral("CuentasXPagar"), QStringLiteral("IdCompra = ?"), {cerrada}), 0);
 }
 
 // A supplier note that names a purchase lowers what the purchase owes by the
@@ -540,10 +545,13 @@ TEST_P(ValorCompra, NotaQueNombraLaCompraBajaLoQueDebe) {
 }
 
 // The voucher's debts list holds its own company's purchases; its link every
-// company's.
+// company's. Each purchase saved in its editor, under its company's accounts.
 TEST_P(ValorCompra, DeudasDeLaEmpresaDelEgreso) {
     const Caso k{"compra", Editor::Básica, {{"1", "1000", "0"}}, {}};
+    basedatos::CargarCuentasPredeterminadas(*c_, 2);  // as a new company gets them
     const long long propia = NuevaCompra(k, 1), ajena = NuevaCompra(k, 2);
+    GrabarEnEditor(k, propia);
+    GrabarEnEditor(k, ajena);
     SubEgreso v;
     v.Abrir(QString::number(NuevoEgreso()), 1, 0);
     v.LlenarDeudas();

@@ -7,7 +7,10 @@
 // told that another workstation changed the document, and the entry is the
 // document: each of its amounts equals the figures read from the stored lines.
 #include "basedatos/contabilidad_fixture.h"
+#include "basedatos/deudas_libro.h"
 #include "basedatos/documentos/contabilizacion.h"
+#include "basedatos/compras/tablas_compras.h"
+#include "baseria/compras/compras_funciones.h"
 #include "baseria/compras/sub_compra_basica.h"
 #include "baseria/notas/sub_notas_clientes_elect.h"
 #include "baseria/ventas/sub_factura_electronica.h"
@@ -39,6 +42,9 @@ struct Tipo {
     std::function<std::pair<QStringList, QStringList>(const QString&)> esperado;
     // What the user does in the editor before the document's first save.
     std::function<void(MarcoDocumento&)> preparar = [](MarcoDocumento&) {};
+    // What a save writes from the stored lines before it posts (the header's
+    // totals); nothing for a document whose readers total its lines.
+    std::function<void(plataforma::Conexión&, const QString&)> totales = [](plataforma::Conexión&, const QString&) {};
 };
 
 // What workstation B does before A leaves.
@@ -53,7 +59,8 @@ struct Caso {
     int líneas;
 };
 
-class Estaciones : public pruebas_contabilidad::ConDocumentos {
+// Every test ends with the debts equal to the ledger.
+class Estaciones : public pruebas_deudas::AlTerminarDeudasIgualAlLibro<pruebas_contabilidad::ConDocumentos> {
 protected:
     void SetUp() override {
         ConDocumentos::SetUp();
@@ -76,7 +83,7 @@ protected:
     }
     void TearDown() override {
         otra_.reset();
-        ConDocumentos::TearDown();
+        AlTerminarDeudasIgualAlLibro::TearDown();
     }
 
     // Two lines of product 1 at 12,500 with 19 % VAT: 3 and 2 units.
@@ -140,6 +147,14 @@ protected:
                          const Decimal iva = Suma(QStringLiteral("SELECT SUM(ROUND(Cantidad * PrecioUnidad * IvaPorcentaje, 2)) "
                                                                  "FROM ComprasDetalles WHERE IdCompra = ?"), id);
                          return std::pair{Cifras({base, iva}), Cifras({base + iva})};
+                     },
+                     [](MarcoDocumento&) {},
+                     // The purchase editor's save: its withholdings and its
+                     // lines' and header's amounts (what the supplier is owed).
+                     [](plataforma::Conexión& c, const QString& id) {
+                         basedatos::RecalcularRetencionesCompra(c, id.toLongLong());
+                         baseria::compras::GrabarImportesCompra(c, id.toLongLong(), true,
+                                                                baseria::compras::RetenciónÚnica::Ninguna);
                      }});
         // The invoice with a withholding row: sales and VAT credited, the
         // customer debited what it pays, the withholding debited.
@@ -233,7 +248,8 @@ protected:
         ASSERT_TRUE(f.MS->GrabarRegistros());
     }
 
-    // B's work, on its own connection, posted again as its save does.
+    // B's work, on its own connection, saved as its editor saves it: the
+    // header's totals from the lines, and posted again.
     void Trabajo(const Tipo& t, const QString& id, TrabajoB b, const std::vector<long long>& números) {
         switch (b) {
         case TrabajoB::CambiaLínea1:
@@ -249,7 +265,10 @@ protected:
                             {id.toLongLong()});
             break;
         }
-        otra_->Ejecutar(basedatos::ProcedimientoDeTipo(t.tipoContable) + QStringLiteral(" ?"), {id});
+        plataforma::EnTransacción(*otra_, [&] {
+            t.totales(*otra_, id);
+            otra_->Ejecutar(basedatos::ProcedimientoDeTipo(t.tipoContable) + QStringLiteral(" ?"), {id});
+        });
     }
 
     int Preguntas() {
@@ -305,6 +324,8 @@ TEST_P(Estaciones, LaOtraEstaciónConservaLoSuyoYElAsientoEsElDocumento) {
             EXPECT_EQ(Cantidad(t, números[1]), D(k.línea2));
             EXPECT_EQ(Números(t, id).size(), std::size_t(k.líneas));
             EXPECT_EQ(Asiento(t.tipoContable, id), t.esperado(id)) << "the entry is the document";
+            // The stored totals too: what the debts say is what the entry says.
+            EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
         }
     }
 }

@@ -3,7 +3,9 @@
 // the party fills, the cap on what a note tied to an invoice or purchase may
 // return, a balanced entry that reverses the returned share, and the rules of
 // leaving, locking and saving every document editor keeps.
+#include "basedatos/compras/tablas_compras.h"
 #include "basedatos/contabilidad_fixture.h"
+#include "basedatos/deudas_libro.h"
 #include "conexion_que_falla.h"
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/formularios/modal.h"
@@ -48,7 +50,8 @@ struct Línea {
     const char* iva;
 };
 
-class Notas : public pruebas_contabilidad::ConDocumentos {
+// Every test ends with the debts equal to the ledger.
+class Notas : public pruebas_deudas::AlTerminarDeudasIgualAlLibro<pruebas_contabilidad::ConDocumentos> {
 protected:
     void SetUp() override {
         ConDocumentos::SetUp();
@@ -76,7 +79,8 @@ protected:
                                     "VALUES (60, 30, 1, 1, 4)"));
     }
 
-    // A sale of three dishes and two sodas, with a tip-free card payment.
+    // A sale of three dishes and two sodas, with a tip-free card payment, saved
+    // and posted as its editor saves it.
     QString Factura(long long cliente = 50, long long empresa = 1) {
         const QString id = c_->InsertarDevolviendoId(
                                  QStringLiteral("INSERT INTO Facturas (Numeración, CódigoFactura, IdEmpresa, FechaFactura, "
@@ -89,8 +93,11 @@ protected:
             c_->Ejecutar(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdUsuario, IdProducto, Cantidad, PrecioUnidad, "
                                         "IvaPorcentaje) VALUES (?, 7, ?, ?, ?, ?)"),
                          {id.toLongLong(), l.producto, D(l.cantidad), D(l.precio), D(l.iva)});
+        c_->Ejecutar(basedatos::ProcedimientoDeTipo(1) + QStringLiteral(" ?"), {id});
         return id;
     }
+    // A purchase of 24 sodas, saved as its editor saves it: its header's
+    // totals, then its entry.
     QString Compra(long long proveedor = 60) {
         const QString id = c_->InsertarDevolviendoId(
                                  QStringLiteral("INSERT INTO Compras (Numeración, CódigoCompra, IdEmpresa, FechaCompra, IdUsuario, "
@@ -101,6 +108,8 @@ protected:
         c_->Ejecutar(QStringLiteral("INSERT INTO ComprasDetalles (IdCompra, IdUsuario, IdEmpresa, IdProducto, Cantidad, "
                                     "PrecioUnidad, IvaPorcentaje, UnidadesxEmpaque) VALUES (?, 7, 1, 2, 24, 1800, 0.19, 1)"),
                      {id.toLongLong()});
+        basedatos::GrabarTotalesCompra(*c_, id.toLongLong(), basedatos::RetenciónÚnicaGuardada(*c_, id.toLongLong(), false));
+        c_->Ejecutar(basedatos::ProcedimientoDeTipo(2) + QStringLiteral(" ?"), {id});
         return id;
     }
     // A note header as the header routines leave it, with its lines.
@@ -224,7 +233,7 @@ TEST_P(Notas, PreciosTotalesYRetención) {
         SCOPED_TRACE(k.nombre);
         const QString id = Nota(k.deCliente, 5, {{1, "2", "0", "0"}, {2, "1", "0", "0.19"}});
         auto f = Editor(k.deCliente);
-        f->Abrir(id, 0, 0);
+        f->Abrir(id, 1, 0);  // the new note the header routine made
         f->Txt[SubNota::kFacturarIva]->LlenarDatos(Valor(k.facturarIva), 0, 1);
         f->Txt[SubNota::kAplicarRetención]->LlenarDatos(Valor(k.aplicarRetención), 0, 1);
         f->Txt[SubNota::kTipoRetención]->LlenarDatos(Valor(4), 0, 1);
@@ -245,6 +254,10 @@ TEST_P(Notas, PreciosTotalesYRetención) {
         emit f->Txt[SubNota::kAplicarRetención]->CambioValor(Valor(0));
         EXPECT_EQ(f->Txt[SubNota::kTipoRetención]->Text().Entero(), 0);
         EXPECT_EQ(f->Txt[SubNota::kRetención]->Text().Decimal(), Decimal());
+        // Left unsaved: discarded, as every new document the user leaves.
+        diálogos_->respuestas.push_back(plataforma::Sí);
+        f->Operación(0);
+        EXPECT_TRUE(f->Cerrada());
     }
 }
 
@@ -328,12 +341,16 @@ TEST_P(Notas, CuentaDeLaLíneaSegúnElConcepto) {
         SCOPED_TRACE(k.concepto);
         const QString id = Nota(true, 5, {{0, "1", "0", "0"}});
         SubNotasClientes f;
-        f.Abrir(id, 0, 0);
+        f.Abrir(id, 1, 0);  // the new note the header routine made
         f.Txt[SubNotasClientes::kConcepto]->LlenarDatos(Valor(k.concepto), 0, 1);
         Celda(f.MS, 0, 0, QStringLiteral("IdProducto"), Valor(1), QStringLiteral("1|Bandeja paisa|35700|0.19|0"));
         ASSERT_TRUE(f.MS->GrabarRegistros());
         EXPECT_EQ(Filas(QStringLiteral("SELECT PUC FROM NotasDebitoDetalles WHERE IdNota = ?"), {id.toLongLong()}),
                   QStringList{QString::fromUtf8(k.cuenta)});
+        // Left unsaved: discarded, as every new document the user leaves.
+        diálogos_->respuestas.push_back(plataforma::Sí);
+        f.Operación(0);
+        EXPECT_TRUE(f.Cerrada());
     }
 }
 
@@ -420,15 +437,20 @@ TEST_P(Notas, NoDevuelveMásQueElDocumento) {
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);
-        c_->Ejecutar(QStringLiteral("DELETE FROM NotasDebito"));
-        c_->Ejecutar(QStringLiteral("DELETE FROM NotasCrédito"));
+        // Each case on an empty company, the last one's debts checked first.
+        TearDown();
+        SetUp();
         const QString documento = k.deCliente ? Factura() : Compra();
-        Nota(k.deCliente, 4, k.otra, documento.toLongLong(), 1, k.otraAnulada);
+        // The document's other note, if any, saved (and posted) by its editor.
+        if (!k.otra.empty()) {
+            const QString otra = Nota(k.deCliente, 4, k.otra, documento.toLongLong(), 1, k.otraAnulada);
+            c_->Ejecutar(basedatos::ProcedimientoDeTipo(k.deCliente ? 8 : 7) + QStringLiteral(" ?"), {otra});
+        }
         const QString id = Nota(k.deCliente, 5, k.esta, k.atada ? documento.toLongLong() : 0);
         const QStringList antes = Todo();
         diálogos_->Limpiar();
         auto f = Editor(k.deCliente);
-        f->Abrir(id, 0, 0);
+        f->Abrir(id, 1, 0);  // the new note the header routine made
         f->Txt[SubNota::kIvaRetención]->setText(Valor(D("12")));
         f->Operación(1);
         if (!k.mensaje) {
@@ -438,6 +460,10 @@ TEST_P(Notas, NoDevuelveMásQueElDocumento) {
         EXPECT_FALSE(f->Cerrada());
         EXPECT_TRUE(diálogos_->Mostró(k.mensaje)) << Mensajes();
         EXPECT_EQ(Todo(), antes);
+        // Refused, the user leaves it: discarded as every new document left.
+        diálogos_->respuestas.push_back(plataforma::Sí);
+        f->Operación(0);
+        EXPECT_TRUE(f->Cerrada());
     }
 }
 
@@ -589,6 +615,8 @@ TEST_P(Notas, SeAbrenPorNombreYSeVen) {
                                     "TipoRetención = 4 WHERE IdNota = ?")
                          .arg(deCliente ? "NotasDebito" : "NotasCrédito"),
                      {id.toLongLong()});
+        // A saved note: posted as its editor's save posts it.
+        c_->Ejecutar(basedatos::ProcedimientoDeTipo(deCliente ? 8 : 7) + QStringLiteral(" ?"), {id});
         bool visto = false;
         baseria::ConductorModal conductor([&](QDialog& d) {
             auto* f = dynamic_cast<SubNota*>(&d);

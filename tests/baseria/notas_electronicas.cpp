@@ -5,6 +5,7 @@
 // back; a note against an electronic invoice; serial lines; leaving a new note,
 // discarding and locking; both editors opened through the public openers.
 #include "basedatos/contabilidad_fixture.h"
+#include "basedatos/deudas_libro.h"
 #include "baseria/documentos/contabilidad.h"
 #include "baseria/abridores/abridores_publicos.h"
 #include "baseria/abridores/registro_abridores.h"
@@ -43,7 +44,8 @@ const char* const kBandeja = "1|B-01|Bandeja paisa|35700|0.19|0.05|0|1|20000|0||
 const char* const kGaseosa = "2|G-350|Gaseosa 350|3570|0.19|0|0|1|1800|0|||1|0";
 const char* const kDatáfono = "3|DT-01|Datáfono|238000|0.19|0|0|1|150000|0|||1|1";
 
-class NotasElectrónicas : public pruebas_contabilidad::ConDocumentos {
+// Every test ends with the debts equal to the ledger.
+class NotasElectrónicas : public pruebas_deudas::AlTerminarDeudasIgualAlLibro<pruebas_contabilidad::ConDocumentos> {
 protected:
     void SetUp() override {
         ConDocumentos::SetUp();
@@ -75,7 +77,7 @@ protected:
     }
     void TearDown() override {
         comun::VariablesBaseria().SWIvaIncluido.clear();
-        ConDocumentos::TearDown();
+        AlTerminarDeudasIgualAlLibro::TearDown();
     }
 
     static QString Tabla(bool deCliente) { return deCliente ? QStringLiteral("NotasDebito") : QStringLiteral("NotasCrédito"); }
@@ -99,7 +101,8 @@ protected:
                      QStringLiteral("IdNota"))
             .TextoInvariante();
     }
-    // A sale of three dishes and two sodas; `enviada`: the tax service holds it.
+    // A sale of three dishes and two sodas, saved and posted as its editor
+    // saves it; `enviada`: the tax service holds it.
     QString Factura(long long cliente, bool enviada) {
         const QString id = c_->InsertarDevolviendoId(
                                  QStringLiteral("INSERT INTO Facturas (Numeración, CódigoFactura, IdEmpresa, FechaFactura, "
@@ -111,7 +114,14 @@ protected:
         c_->Ejecutar(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdUsuario, IdProducto, Cantidad, PrecioUnidad, "
                                     "IvaPorcentaje) VALUES (?, 7, 1, 3, 30000, 0.19), (?, 7, 2, 2, 3000, 0.19)"),
                      {id.toLongLong(), id.toLongLong()});
+        c_->Ejecutar(basedatos::ProcedimientoDeTipo(1) + QStringLiteral(" ?"), {id});
         return id;
+    }
+    // Leaves a new document unsaved: discarded, as every new document the user leaves.
+    void Dejar(SubNotaElectrónica& f) {
+        diálogos_->respuestas.push_back(plataforma::Sí);
+        f.Operación(0);
+        EXPECT_TRUE(f.Cerrada());
     }
     static std::unique_ptr<SubNotaElectrónica> Editor(bool deCliente) {
         if (deCliente) return std::make_unique<SubNotasClientes_Elect>();
@@ -455,7 +465,7 @@ TEST_P(NotasElectrónicas, LíneasConSeriales) {
             return QStringLiteral("1");
         });
         SubNotasProveedores_Elect g;
-        g.Abrir(nota, 0, 0);
+        g.Abrir(nota, 1, 0);  // the new note the header routine made
         NuevaLínea(g, kDatáfono);
         EXPECT_TRUE(llamadas.isEmpty());  // the supplier's note asks on its command
         g.MS->Save_Fields(QStringLiteral("IdBodega"), Valor(4));
@@ -463,11 +473,12 @@ TEST_P(NotasElectrónicas, LíneasConSeriales) {
         EXPECT_EQ(llamadas, QStringList{g.MS->Fields(QStringLiteral("Número")) + QStringLiteral(",3,4,4,0")});
         EXPECT_EQ(Uno(QStringLiteral("SELECT Cantidad FROM NotasCréditoDetalles WHERE IdNota = ?"), {nota.toLongLong()}).Decimal(),
                   D("1"));
+        Dejar(g);
     }
     // The real serial list.
     const QString otra = Nota(true, 7);
     SubNotasClientes_Elect f;
-    f.Abrir(otra, 0, 0);
+    f.Abrir(otra, 1, 0);  // the new note the header routine made
     bool visto = false;
     baseria::ConductorModal conductor([&](QDialog& d) {
         auto* s = dynamic_cast<baseria::SubProductoIngresarSerial*>(&d);
@@ -486,6 +497,7 @@ TEST_P(NotasElectrónicas, LíneasConSeriales) {
                                     "AND IdProducto = 3"),
                      {otra.toLongLong()}),
               3);
+    Dejar(f);
 }
 
 // The discounts through the real discount window: a supplier line's amount and
@@ -506,7 +518,7 @@ TEST_P(NotasElectrónicas, DescuentosConLaVentanaReal) {
     });
     const QString nota = Nota(false, 5);
     SubNotasProveedores_Elect f;
-    f.Abrir(nota, 0, 0);
+    f.Abrir(nota, 1, 0);  // the new note the header routine made
     NuevaLínea(f, kGaseosa);
     Celda(f.MS, 0, 2, QStringLiteral("Cantidad"), Valor(D("3")), QStringLiteral("3"));
     f.Operación(6);
@@ -519,6 +531,7 @@ TEST_P(NotasElectrónicas, DescuentosConLaVentanaReal) {
                      QStringLiteral("IdDetalleNotaCredito = (SELECT Número FROM NotasCréditoDetalles WHERE IdNota = ?)"),
                      {nota.toLongLong()}),
               1);
+    Dejar(f);
     const QString id = Nota(true, 6);
     SubNotasClientes_Elect g;
     g.Abrir(id, 0, 0);
@@ -542,7 +555,10 @@ TEST_P(NotasElectrónicas, DescuentosConLaVentanaReal) {
 TEST_P(NotasElectrónicas, SalirDescartarYBloquear) {
     for (bool deCliente : {false, true}) {
         SCOPED_TRACE(deCliente ? "cliente" : "proveedor");
-        for (const char* t : {"RetencionesDocumentos", "ProductosSeriales", "FacturasDescuentos", "AsientosContables"})
+        // Each side on an empty company, the last one's debts checked first.
+        TearDown();
+        SetUp();
+        for (const char* t : {"RetencionesDocumentos", "ProductosSeriales", "FacturasDescuentos"})
             c_->Ejecutar(QStringLiteral("DELETE FROM ") + t);
         AbridorTemporal seriales(QStringLiteral("SubProductoIngresarSerial"), [&](const QStringList& a) {
             c_->Ejecutar(QStringLiteral("INSERT INTO ProductosSeriales (%1, IdProducto, Serial) VALUES (?, 3, 'SN-9')")
@@ -679,6 +695,18 @@ TEST_P(NotasElectrónicas, VerDocumentoContableNoContabilizaBloqueadaNiEnMesCerr
         EXPECT_EQ(Todo(), antes);
         f->Operación(0);
         EXPECT_TRUE(f->Cerrada());
+        // A note without its entry, as an older database keeps one in a month
+        // closed before it was posted: the one difference between the party's
+        // debts and its ledger is the note's worth. The bookkeeper then voids it.
+        const std::vector<pruebas_deudas::DiferenciaDeuda> diferencias = pruebas_deudas::DiferenciasDeudasLibro(*c_);
+        ASSERT_EQ(diferencias.size(), 1u) << pruebas_deudas::DeudasIgualAlLibro(*c_).message();
+        EXPECT_EQ(diferencias[0].parte, k.deCliente ? 50 : 60);
+        EXPECT_EQ(diferencias[0].deudas - diferencias[0].libro,
+                  Decimal() - Uno(QStringLiteral("SELECT Neto FROM %1 WHERE IdNota = ?")
+                                      .arg(k.deCliente ? QStringLiteral("NotasDebitoConsulta") : QStringLiteral("NotasCréditoConsulta")),
+                                  {id.toLongLong()})
+                                  .Decimal());
+        basedatos::AnularDocumentoContable(*c_, k.deCliente ? 8 : 7, id.toLongLong());
     }
     baseria::FijarVisorAsiento(nullptr);
 }

@@ -80,7 +80,8 @@ protected:
 // The receipt wizard from the company to the printed PDF: the company and the
 // customer are required before the receipt exists, the receipt is created once,
 // an invoice is collected once and never beyond its balance, a note at most the
-// receipt's total, and "Grabar y salir" stores the review and posts nothing.
+// receipt's total, and "Grabar y salir" stores the review and posts it as the
+// receipt editor does.
 TEST_P(Asistentes, ReciboDeLaEmpresaAlPdf) {
     comun::VariablesBaseria().SWTodasEmpresa = 1;
     const long long factura = Factura("1000", "40");
@@ -201,14 +202,21 @@ TEST_P(Asistentes, ReciboDeLaEmpresaAlPdf) {
     EXPECT_EQ(Uno(QStringLiteral("SELECT Teléfonos FROM RecibosCaja WHERE IdPago = ?"), {id}).Texto(), "300 '12|34");
     EXPECT_EQ(Cifra(QStringLiteral("SELECT SUM(Valor) FROM Reciboscajadetalle WHERE IdPago = ?"), {id}), D("650"));
     EXPECT_EQ(Cifra(QStringLiteral("SELECT SaldoFactura FROM Facturas WHERE IdFactura = ?"), {factura}), Decimal());
-    EXPECT_EQ(Contar(QStringLiteral("AsientosContables")), 0);  // the wizard posts nothing
+    // The entry: the customer credited the 960 settled (the invoice less its
+    // withholding, which its own entry took) and debited the 300 of the note
+    // applied, the 10 granted debited, the 650 received in cash.
+    bool cuadra = false;
+    EXPECT_EQ(LíneasAsiento(3, id, &cuadra),
+              (QStringList{"110505 D 650", "130505 C 960", "130505 D 300", "530535 D 10"}));
+    EXPECT_TRUE(cuadra);
 }
 
 // The voucher wizard of a user of one company: no company step; a new supplier
-// through the registry (or "Función no disponible"); the purchase's gross debt
-// and the whole part of its withholding; a note capped at the voucher's total;
-// "Salir y cancelar" leaves no line and voids the numbered voucher; a second run
-// saved marks the purchase.
+// through the registry (or "Función no disponible"); what the supplier is owed
+// on the purchase (its withholding taken by the purchase's own entry); a note
+// capped at the voucher's total; "Salir y cancelar" leaves no line and voids
+// the numbered voucher; a second run saved marks the purchase and posts the
+// voucher.
 TEST_P(Asistentes, EgresoDelProveedorNuevoAlGrabado) {
     const long long compra = Compra("1500.5", "37.8", "FP'31");
     c_->Ejecutar(QStringLiteral("UPDATE Compras SET FechaVencimiento = ? WHERE IdCompra = ?"),
@@ -261,14 +269,14 @@ TEST_P(Asistentes, EgresoDelProveedorNuevoAlGrabado) {
                   10);
         if (k.grabar) Foto(f, NombreFoto("tesoreria_asistente_egreso_2_deudas"));
         ASSERT_TRUE(f.AgregarDeuda(0));
-        EXPECT_EQ(f.Totales()[1], D("1463.5"));  // 1500.5 less 37 withheld
+        EXPECT_EQ(f.Totales()[1], D("1462.7"));  // 1500.5 less the 37.8 withheld
         EXPECT_EQ(f.MSCuentaPendientes->CantidadRegistros(), 0);  // the list is read again: nothing more owed
         Paso(f, 3);
         ASSERT_EQ(f.MsNotas->CantidadRegistros(), 1);
         if (k.grabar) Foto(f, NombreFoto("tesoreria_asistente_egreso_3_notas"));
         ASSERT_TRUE(f.AgregarNota(0));
         EXPECT_EQ(Cifra(QStringLiteral("SELECT Valor FROM EgresosDetalles WHERE IdPago = ? AND SWNotaDébito = 1"), {id}),
-                  D("-1463.5"));
+                  D("-1462.7"));
         EXPECT_EQ(f.Totales()[1], Decimal());
         Paso(f, 4);
         if (k.grabar) Foto(f, NombreFoto("tesoreria_asistente_egreso_4_revision"));
@@ -290,7 +298,9 @@ TEST_P(Asistentes, EgresoDelProveedorNuevoAlGrabado) {
             EXPECT_EQ(Uno(QStringLiteral("SELECT Concepto FROM EgresosDetalles WHERE IdPago = ? AND IdFactura = ?"), {id, compra})
                           .Texto(),
                       QStringLiteral("Pago factura # FP'31"));
-            EXPECT_EQ(Contar(QStringLiteral("AsientosContables")), 0);
+            // The supplier debited the purchase's 1462.7 and credited the note's
+            // 1462.7 taken: no money moves.
+            EXPECT_EQ(LíneasAsiento(4, id), (QStringList{"220505 C 1462.7", "220505 D 1462.7"}));
         }
     }
 }
@@ -469,14 +479,14 @@ TEST_P(Asistentes, LiquidacionesDeConductores) {
     for (const QDate vence : {QDate::currentDate().addDays(-10), QDate(2024, 2, 28), QDate(2000, 3, 1),
                               QDate::currentDate().addDays(5)}) {
         SCOPED_TRACE(vence.toString(Qt::ISODate).toStdString());
-        c_->Ejecutar(QStringLiteral("DELETE FROM ComprasDetalles"));
-        c_->Ejecutar(QStringLiteral("DELETE FROM Compras"));
         const long long compra = Compra("100");
         c_->Ejecutar(QStringLiteral("UPDATE Compras SET FechaVencimiento = ? WHERE IdCompra = ?"), {vence, compra});
         f.LlenarDeudas();
         ASSERT_EQ(f.MSCuentaPendientes->CantidadRegistros(), 1);
         const auto* r = f.MSCuentaPendientes->Registros();
         EXPECT_EQ(r->ValorEn(0, r->ÍndiceCampo("DíasVencidos")).Entero(), std::max<qint64>(0, vence.daysTo(QDate::currentDate())));
+        // Voided, as the purchase list voids it: off the debts and the books.
+        basedatos::AnularDocumentoContable(*c_, 2, compra);
     }
     f.Operación(0);
 }

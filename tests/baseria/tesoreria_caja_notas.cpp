@@ -79,7 +79,8 @@ protected:
     long long ReciboDelDía() {
         return baseria::NuevoReciboEncabezado(Estación(), "5", "1", "1", QString::number(kDía), "0").toLongLong();
     }
-    // A supplier note of contact 5 (who also supplies) with VAT.
+    // A supplier note of contact 5 (who also supplies) with VAT, posted as its
+    // editor's save posts it.
     void NotaProveedorCon(long long id, long long empresa = 1, long long proveedor = 5) {
         c_->Ejecutar(QStringLiteral("INSERT INTO NotasCrédito (IdNota, Numeración, CódigoNota, DocumentoProveedor, IdEmpresa, "
                                     "FacturarIva, IdUsuario, IdProveedor, PUC_Debito) VALUES (?, ?, ?, ?, ?, 1, 7, ?, '220505')"),
@@ -88,6 +89,7 @@ protected:
         c_->Ejecutar(QStringLiteral("INSERT INTO NotasCréditoDetalles (IdNota, IdUsuario, Cantidad, PrecioUnidad, "
                                     "IvaPorcentaje) VALUES (?, 7, 1, 40000, 0.19)"),
                      {id});
+        Contabilizar(7, id);
     }
     std::string Último() {
         return diálogos_->mensajes.empty() ? std::string() : diálogos_->mensajes.back().texto.toStdString();
@@ -251,6 +253,7 @@ TEST_P(TesoreríaCajaNotas, NotaDeClienteConRetencionesSePagaPorLoQueSeLeDebe) {
 TEST_P(TesoreríaCajaNotas, NotasDeProveedorDeLaEmpresaDelDocumento) {
     c_->Ejecutar(QStringLiteral("INSERT INTO EmpresasContables (IdEmpresa, Nombre, FacturarIVA, CifrasDocumentos) VALUES "
                                 "(2, 'Sucursal Norte', 1, 4)"));
+    basedatos::CargarCuentasPredeterminadas(*c_, 2);  // as a new company gets them
     for (long long parte : {8, 5}) {
         NotaProveedorCon(parte * 1000 + 1, 1, parte);
         NotaProveedorCon(parte * 1000 + 2, 2, parte);

@@ -1,8 +1,12 @@
 #pragma once
 // The data of the treasury tests: a company with a cash account, the customer 5
 // and the supplier 8 (also an employee), a resolution numbering vouchers and
-// receipts by month, and the documents they pay: invoices, purchases, notes.
+// receipts by month, and the documents they pay: invoices, purchases, notes,
+// each saved as its editor saves it (its header totals and its entry), so that
+// every test ends with the debts equal to the ledger.
+#include "basedatos/compras/tablas_compras.h"
 #include "basedatos/contabilidad_fixture.h"
+#include "basedatos/deudas_libro.h"
 #include "basedatos/documentos/numeracion.h"
 #include "baseria/abridores/abridores_publicos.h"
 #include "baseria/documentos/documentos_encabezados.h"
@@ -27,7 +31,8 @@ using pruebas_contabilidad::ConDocumentos;
 
 inline Decimal D(const char* texto) { return *Decimal::Leer(QString::fromUtf8(texto)); }
 
-class BaseTesorería : public ConDocumentos {
+// Every treasury test ends with the debts equal to the ledger.
+class BaseTesorería : public pruebas_deudas::AlTerminarDeudasIgualAlLibro<ConDocumentos> {
 protected:
     void SetUp() override {
         ConDocumentos::SetUp();
@@ -48,6 +53,13 @@ protected:
     }
 
     baseria::Estación Estación() { return {*c_, comun::VariablesBaseria()}; }
+
+    // Between the cases of a table: the debts checked against the ledger, then
+    // the company empty again, as at the start of a test.
+    void CasoSiguiente() {
+        TearDown();
+        SetUp();
+    }
 
     long long NuevoRecibo() {
         return baseria::NuevoReciboEncabezado(Estación(), "5", "1", "1", "0", "0").toLongLong();
@@ -75,21 +87,30 @@ protected:
             c_->Ejecutar(QStringLiteral("INSERT INTO RetencionesDocumentos (IdFactura, IdUsuario, IdConcepto, ValorRetencion) "
                                         "VALUES (?, 7, 1, ?)"),
                          {id, D(retención)});
+        Contabilizar(1, id);
         return id;
     }
-    // A purchase from supplier 8 worth `valor` with its withholding.
+    // A purchase from supplier 8 worth `valor` with its withholding (a row of
+    // concept 1, as the withholdings' grid keeps it).
     long long Compra(const char* valor, const char* retención = "0", const char* número = "FP-1") {
         const long long id =
             c_->InsertarDevolviendoId(QStringLiteral("INSERT INTO Compras (Numeración, CódigoCompra, NúmeroFactura, "
-                                                     "IdEmpresa, IdProveedor, FacturarIVA, TotalRetenciones, IdUsuario, "
-                                                     "FechaCompra) VALUES (?, ?, ?, 1, 8, 0, ?, 7, ?)"),
+                                                     "IdEmpresa, IdProveedor, FacturarIVA, IdUsuario, "
+                                                     "FechaCompra) VALUES (?, ?, ?, 1, 8, 0, 7, ?)"),
                                       {QStringLiteral("OC01%1").arg(++compras_, 8, 10, QLatin1Char('0')),
-                                       QString::number(compras_), QString::fromUtf8(número), D(retención), QDate(2026, 11, 3)},
+                                       QString::number(compras_), QString::fromUtf8(número), QDate(2026, 11, 3)},
                                       QStringLiteral("IdCompra"))
                 .Entero();
         c_->Ejecutar(QStringLiteral("INSERT INTO ComprasDetalles (IdCompra, IdUsuario, Cantidad, PrecioUnidad) "
                                     "VALUES (?, 7, 1, ?)"),
                      {id, D(valor)});
+        if (D(retención) != Decimal())
+            c_->Ejecutar(QStringLiteral("INSERT INTO RetencionesDocumentos (IdCompra, IdUsuario, IdConcepto, ValorRetencion) "
+                                        "VALUES (?, 7, 1, ?)"),
+                         {id, D(retención)});
+        // The header's totals as a save writes them, from the lines and rows.
+        basedatos::GrabarTotalesCompra(*c_, id, basedatos::RetenciónÚnicaGuardada(*c_, id, false));
+        Contabilizar(2, id);
         return id;
     }
     long long NotaProveedor(const char* valor) {
@@ -102,18 +123,26 @@ protected:
         c_->Ejecutar(QStringLiteral("INSERT INTO NotasCréditoDetalles (IdNota, IdUsuario, Cantidad, PrecioUnidad) "
                                     "VALUES (?, 7, 1, ?)"),
                      {id, D(valor)});
+        Contabilizar(7, id);
         return id;
     }
     long long NotaCliente(const char* valor) {
         const long long id = c_->InsertarDevolviendoId(
                                    QStringLiteral("INSERT INTO NotasDebito (Numeración, CódigoNota, IdEmpresa, IdCliente, "
-                                                  "PUC_credito, IdUsuario) VALUES ('ND0100000001', 'N1', 1, 5, '417505', 7)"),
+                                                  "PUC_credito, IdUsuario) VALUES ('ND0100000001', 'N1', 1, 5, '130505', 7)"),
                                    {}, QStringLiteral("IdNota"))
                                    .Entero();
         c_->Ejecutar(QStringLiteral("INSERT INTO NotasDebitoDetalles (IdNota, IdUsuario, Cantidad, PrecioUnidad) "
                                     "VALUES (?, 7, 1, ?)"),
                      {id, D(valor)});
+        Contabilizar(8, id);
         return id;
+    }
+
+    // Posts a document as its editor's save does: the posting procedure of its
+    // type, in place of any entry it had.
+    void Contabilizar(int tipo, long long id) {
+        c_->Ejecutar(basedatos::ProcedimientoDeTipo(tipo) + QStringLiteral(" ?"), {QString::number(id)});
     }
 
     Decimal Cifra(const QString& sql, const plataforma::Valores& v) { return Uno(sql, v).Decimal(); }

@@ -42,6 +42,7 @@ protected:
                                     "IvaPorcentaje) VALUES (?, 7, 2, 500, 0.1, 0.19)")
                          .arg(tabla),
                      {nota});
+        Contabilizar(deCliente ? 8 : 7, nota);
         return nota;
     }
     Decimal SaldoNota(bool deCliente, long long nota, const char* columna = "Saldo") {
@@ -50,24 +51,27 @@ protected:
                               deCliente ? QStringLiteral("NotasDebitoConsulta") : QStringLiteral("NotasCréditoConsulta")),
                      {nota});
     }
-    // Another workstation takes `valor` of the note in a document of its own.
+    // Another workstation takes `valor` of the note in a document of its own
+    // and saves it: the line and the document's entry in one transaction.
     void OtraEstaciónToma(bool recibo, long long nota, const Decimal& valor) {
         auto otra = pruebas_contabilidad::OtraConexión(*c_);
         plataforma::EnTransacción(*otra, [&] {
             baseria::Estación e{*otra, comun::VariablesBaseria()};
+            QString id;
             if (recibo) {
-                const QString id = baseria::NuevoReciboEncabezado(e, "5", "1", "1", "0", "0");
+                id = baseria::NuevoReciboEncabezado(e, "5", "1", "1", "0", "0");
                 otra->Ejecutar(QStringLiteral("INSERT INTO Reciboscajadetalle (IdPago, Debe, Valor, Concepto, IdFactura, "
                                               "SWNotaDébito, SwNotaProveedor, PUC) VALUES (?, ?, ?, 'Otra caja', ?, 1, 1, "
                                               "'220505')"),
                                {id.toLongLong(), valor, valor, nota});
             } else {
-                const QString id = baseria::NuevoEgresoEncabezado(e, "8", "1", "1", "0", "0", "0");
+                id = baseria::NuevoEgresoEncabezado(e, "8", "1", "1", "0", "0", "0");
                 otra->Ejecutar(QStringLiteral("INSERT INTO EgresosDetalles (IdPago, Debe, Valor, Concepto, IdFactura, "
                                               "SwNotaCredito, PUC, IdProveedor) VALUES (?, ?, ?, 'Otra caja', ?, 1, "
                                               "'130505', 8)"),
                                {id.toLongLong(), valor, valor, nota});
             }
+            otra->Ejecutar(basedatos::ProcedimientoDeTipo(recibo ? 3 : 4) + QStringLiteral(" ?"), {id});
         });
     }
 };
@@ -193,6 +197,53 @@ TEST_P(TesoreríaNotas, NotasDeAmbosLadosConElMismoNúmero) {
     bool cuadra = false;
     const QStringList asiento = LíneasAsiento(3, id, &cuadra);
     EXPECT_TRUE(cuadra) << asiento.join(u',').toStdString();
+}
+
+// A document whose party is changed after it took a debt and a note of the
+// other side: each line is posted under the party of what it settles (the
+// invoice's customer, the purchase's supplier, the note's party), the money
+// under the document's own party.
+TEST_P(TesoreríaNotas, CadaLíneaSeAsientaALaParteDeLoQueSalda) {
+    c_->Ejecutar(QStringLiteral("INSERT INTO Contactos (IdContacto, Empresa, DocNúmero) VALUES (9, 'Otro tercero', '900900')"));
+    c_->Ejecutar(QStringLiteral("INSERT INTO Clientes (IdCliente) VALUES (9)"));
+    c_->Ejecutar(QStringLiteral("INSERT INTO Proveedores (IdProveedor) VALUES (9)"));
+    for (bool recibo : {true, false}) {
+        SCOPED_TRACE(recibo ? "recibo" : "egreso");
+        const long long parte = recibo ? 5 : 8;
+        recibo ? Factura("1000") : Compra("1000");
+        Nota(!recibo, parte);
+        const Decimal nota = SaldoNota(!recibo, Uno(QStringLiteral("SELECT MAX(IdNota) FROM %1")
+                                                        .arg(recibo ? QStringLiteral("NotasCrédito") : QStringLiteral("NotasDebito")))
+                                                    .Entero());
+        const long long id = recibo ? NuevoRecibo() : NuevoEgreso();
+        std::unique_ptr<EditorPago> f(recibo ? static_cast<EditorPago*>(new SubRecibo) : new SubEgreso);
+        f->Abrir(QString::number(id), 1, 0);
+        f->Txt[CajaParte(recibo)]->LlenarDatos(Valor(parte), 0, 1);
+        f->LlenarDeudas();
+        ASSERT_TRUE(f->AgregarDeuda(0));
+        ASSERT_TRUE(f->RevisarNotas(false));
+        ASSERT_TRUE(f->AgregarNotaOtra(0));
+        // The party changed before saving: the lines stay.
+        f->Txt[CajaParte(recibo)]->LlenarDatos(Valor(9), 0, 1);
+        f->Operación(1);
+        ASSERT_TRUE(f->Cerrada()) << (diálogos_->mensajes.empty() ? std::string()
+                                                                  : diálogos_->mensajes.back().texto.toStdString());
+        QStringList líneas;
+        for (plataforma::Registros r = c_->Consultar(
+                 QStringLiteral("SELECT d.IdPuc, d.IdContacto, SUM(d.Débito) - SUM(d.Crédito) FROM AsientosContablesDetalles d "
+                                "JOIN AsientosContables a ON a.Id = d.Id WHERE a.TipoDocumento = ? AND a.IdRegistro = ? "
+                                "GROUP BY d.IdPuc, d.IdContacto ORDER BY d.IdPuc"),
+                 {recibo ? 3 : 4, id});
+             !r.Fin(); r.MoverSiguiente())
+            líneas << QStringLiteral("%1 %2 %3").arg(r.Campo(0).TextoInvariante(), r.Campo(1).TextoInvariante(),
+                                                     r.Campo(2).Decimal().Texto());
+        const QString total = (D("1000") + nota).Texto();
+        EXPECT_EQ(líneas, recibo ? (QStringList{QStringLiteral("110505 9 ") + total, QStringLiteral("130505 5 -1000"),
+                                                QStringLiteral("220505 5 -") + nota.Texto()})
+                                 : (QStringList{QStringLiteral("110505 9 -") + total, QStringLiteral("130505 8 ") + nota.Texto(),
+                                                QStringLiteral("220505 8 1000")}));
+        CasoSiguiente();
+    }
 }
 
 // The notes panels as a bookkeeper sees them: the voucher's customer notes and

@@ -120,7 +120,7 @@ TEST_P(Tesorería, ReciboRehúsaCobrarDeMás) {
     Teclear(f, 0, "Debe", 2, "1200");
     f.Operación(1);
     EXPECT_FALSE(f.Cerrada());
-    EXPECT_EQ(Contar(QStringLiteral("AsientosContables")), 0);
+    EXPECT_EQ(Contar(QStringLiteral("AsientosContables"), QStringLiteral("TipoDocumento = 3")), 0);
     f.Operación(0);
     EXPECT_EQ(Contar(QStringLiteral("Reciboscajadetalle"), QStringLiteral("IdPago = ?"), {id}), 0);
     EXPECT_EQ(Cifra(QStringLiteral("SELECT SaldoFactura FROM Facturas WHERE IdFactura = ?"), {factura}), D("1000"));
@@ -151,14 +151,14 @@ TEST_P(Tesorería, NotaDeClienteTopadaAlTotalDelRecibo) {
         ASSERT_TRUE(f.Cerrada());
         EXPECT_EQ(Cifra(QStringLiteral("SELECT Saldo FROM NotasDebitoConsulta WHERE IdNota = ?"), {nota}),
                   D(k.saldoNota) + D(k.línea));
-        c_->Ejecutar(QStringLiteral("DELETE FROM NotasDebitoDetalles"));
-        c_->Ejecutar(QStringLiteral("DELETE FROM NotasDebito"));
+        CasoSiguiente();
     }
 }
 
-// The voucher: a purchase's line carries its gross debt and the whole part of
-// its withholding; a supplier note is capped at the voucher total; saving marks
-// the purchase, posts a balanced entry, and the purchase owes nothing more.
+// The voucher: a purchase's line carries what the supplier is owed on it (its
+// withholding was taken by the purchase's own entry, none is left to the
+// voucher); a supplier note is capped at the voucher total; saving marks the
+// purchase, posts a balanced entry, and the purchase owes nothing more.
 TEST_P(Tesorería, EgresoPagaComprasYNotas) {
     struct Caso {
         const char* nombre;
@@ -170,14 +170,12 @@ TEST_P(Tesorería, EgresoPagaComprasYNotas) {
         const char* total;
     };
     const Caso casos[] = {
-        {"retención con decimales", "1500.5", "37.8", "", "1463.5", "", "1463.5"},
+        {"retención con decimales", "1500.5", "37.8", "", "1462.7", "", "1462.7"},
         {"nota mayor que el egreso", "200", "0", "300", "200", "-200", "0"},
         {"nota menor que el egreso", "200", "0", "150", "200", "-150", "50"},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);
-        c_->Ejecutar(QStringLiteral("DELETE FROM NotasCréditoDetalles"));
-        c_->Ejecutar(QStringLiteral("DELETE FROM NotasCrédito"));
         const long long compra = Compra(k.compra, k.retención, "FP'9");
         const long long id = NuevoEgreso();
         SubEgreso f;
@@ -187,7 +185,7 @@ TEST_P(Tesorería, EgresoPagaComprasYNotas) {
         ASSERT_EQ(f.MSCuentaPendientes->CantidadRegistros(), 1);
         ASSERT_TRUE(f.AgregarDeuda(0));
         EXPECT_EQ(Cifra(QStringLiteral("SELECT Retención FROM EgresosDetalles WHERE IdPago = ? AND IdFactura = ?"), {id, compra}),
-                  Decimal(int(D(k.retención).Unidades() / Decimal::Factor)));
+                  Decimal());
         EXPECT_EQ(f.Totales()[1], D(k.totalLínea));
         if (*k.nota) {
             NotaProveedor(k.nota);
@@ -208,6 +206,7 @@ TEST_P(Tesorería, EgresoPagaComprasYNotas) {
         bool cuadra = false;
         const QStringList asiento = LíneasAsiento(4, id, &cuadra);
         EXPECT_TRUE(cuadra || D(k.total) == Decimal()) << asiento.join(u',').toStdString();
+        CasoSiguiente();
     }
 }
 
