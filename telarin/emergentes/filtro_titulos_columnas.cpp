@@ -331,6 +331,12 @@ void FiltroTítulosColumnas::FiltrarValores(const QString& texto) {
     lstFiltro_->blockSignals(false);
 }
 
+namespace {
+bool CarácterDeValorFiltro(QChar c) {
+    return (c >= u'0' && c <= u'9') || c == u'.' || c == u',' || c == u'-' || c == u'/';
+}
+}  // namespace
+
 bool FiltroTítulosColumnas::TeclaEnTexto(QLineEdit* caja, QKeyEvent* k) {
     const int tecla = k->key();
     if (tecla == Qt::Key_Escape) {
@@ -338,12 +344,16 @@ bool FiltroTítulosColumnas::TeclaEnTexto(QLineEdit* caja, QKeyEvent* k) {
         return true;
     }
     if (tecla == Qt::Key_Backspace) return false;
-    const bool sóloDígitos = tipoFiltro_ == 1 || tipoFiltro_ == 3;
+    // A ready list takes digits; an operator's value (kinds 1 and 4) is a
+    // number, an amount or a date: digits, the decimal and grouping marks, a
+    // sign and the date's slashes.
+    const bool sóloDígitos = tipoFiltro_ == 3;
+    const bool valorOperador = tipoFiltro_ == 1 || tipoFiltro_ == 4;
     if (k->matches(QKeySequence::Paste)) {
-        // Pasted text follows the typing rule: only digits where only digits
-        // can be typed.
+        // Pasted text follows the typing rule.
         QString t = QApplication::clipboard()->text();
         if (sóloDígitos) t.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+        else if (valorOperador) t.remove(QRegularExpression(QStringLiteral("[^0-9.,/\\-]")));
         else t.remove(u'\n').remove(u'\r');
         if (Sesión().SWMayúsculas == 1) t = t.toUpper();
         caja->insert(t);
@@ -376,6 +386,7 @@ bool FiltroTítulosColumnas::TeclaEnTexto(QLineEdit* caja, QKeyEvent* k) {
     const QString t = k->text();
     if (t.isEmpty() || !t.at(0).isPrint()) return false;
     if (sóloDígitos && !(t.at(0) >= u'0' && t.at(0) <= u'9')) return true;
+    if (valorOperador && !CarácterDeValorFiltro(t.at(0))) return true;
     if (Sesión().SWMayúsculas == 1 && t != t.toUpper()) {
         caja->insert(t.toUpper());
         return true;

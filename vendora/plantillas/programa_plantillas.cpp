@@ -1,6 +1,7 @@
 #include "vendora/plantillas/programa_plantillas.h"
 
 #include "baseria/abridores/registro_abridores.h"
+#include "baseria/documentos/visor_asiento.h"
 #include "baseria/sesion/seguridad_lib.h"
 #include "telarin/informes/importar_impresion.h"
 #include "telarin/informes/impresion_plantilla_nomina.h"
@@ -134,6 +135,7 @@ void RegistrarAbridoresPlantillas() {
 
 int IniciarProgramaPlantillas(QApplication& app) {
     RegistrarAbridoresPlantillas();
+    baseria::InstalarVisorAsiento();
     app.setApplicationName(kNombrePrograma);
     plataforma::FijarNombreAplicación(kNombrePrograma);
     CargarTraduccionesQt(app);
