@@ -23,8 +23,8 @@ const QString kTítuloVisorAsiento = QStringLiteral("Asiento contable");
 // The lines' columns: text columns filter by their values, amounts by an
 // operator; debit and credit are totalled under the grid.
 const QString kColumnasVisorAsiento = QStringLiteral(
-    "Cuenta|Cuenta|1300|0|0|2|0|0|1;NombreCuenta|Nombre de la cuenta|3100|0|0|2|0|0|1;"
-    "Tercero|Tercero|2500|0|0|2|0|0|1;Débito|Débito|1500|1|7|1|0|0|1;Crédito|Crédito|1500|1|7|1|0|0|1;");
+    "Cuenta|Cuenta|1100|0|0|2|0|0|1;NombreCuenta|Nombre de la cuenta|4100|0|0|2|0|0|1;"
+    "Tercero|Tercero|3500|0|0|2|0|0|1;Débito|Débito|1550|1|7|1|0|0|1;Crédito|Crédito|1550|1|7|1|0|0|1;");
 
 const QString kLíneasVisorAsiento = QStringLiteral(
     "SELECT d.IdDetalle, d.IdPuc AS Cuenta, COALESCE(p.NombreCuenta, '') AS NombreCuenta, "
@@ -52,7 +52,7 @@ QString FechaVisorAsiento(const plataforma::Valor& v) {
 }  // namespace
 
 VisorAsientoContable::VisorAsientoContable(QWidget* padre) : SubFormulario(padre) {
-    FijarTamañoTwips(10800, 8400);
+    FijarTamañoTwips(12600, 8400);
     FijarFondo(Qt::white);
     CrearBarrT(QStringLiteral("ASIENTO CONTABLE"), QStringLiteral("0|0;Salir|Exportar;|"),
                {IconoBarra::Salir, IconoBarra::Imprimir});
@@ -60,10 +60,10 @@ VisorAsientoContable::VisorAsientoContable(QWidget* padre) : SubFormulario(padre
     auto* código = RótuloVisorAsiento(this, 240, 620, 2400, 260);
     código->setText(QStringLiteral("Código del asiento"));
     LblCódigo = RótuloVisorAsiento(this, 240, 880, 2400, 460, true, 16);
-    LblDocumento = RótuloVisorAsiento(this, 2800, 640, 7700, 280, true);
-    LblFechas = RótuloVisorAsiento(this, 2800, 940, 7700, 280);
-    LblTercero = RótuloVisorAsiento(this, 2800, 1240, 7700, 280);
-    LblObservación = RótuloVisorAsiento(this, 240, 1560, 10300, 280);
+    LblDocumento = RótuloVisorAsiento(this, 2800, 640, 9500, 280, true);
+    LblFechas = RótuloVisorAsiento(this, 2800, 940, 9500, 280);
+    LblTercero = RótuloVisorAsiento(this, 2800, 1240, 9500, 280);
+    LblObservación = RótuloVisorAsiento(this, 240, 1560, 12060, 280);
     LblObservación->setWordWrap(false);
     MS = new telarin::SuperGrid(this);
     MS->setVerTotales(1);
@@ -72,7 +72,7 @@ VisorAsientoContable::VisorAsientoContable(QWidget* padre) : SubFormulario(padre
     MS->setInfoContable(1);
     MS->PermisosFormulario(QStringLiteral("0|0|0|1|0"));
     MS->setPropiedadesColumnas(kColumnasVisorAsiento + QStringLiteral("¦"));
-    UbicarTwips(MS, 240, 1920, 10320, 6240);
+    UbicarTwips(MS, 240, 1920, 12120, 6240);
     MS->CargarRegistros(QStringLiteral("(%1) t|IdDetalle|0|SELECT * FROM (%1) t WHERE 1 = 0|VisorAsientoG0").arg(kLíneasVisorAsiento));
     QObject::connect(MS, &telarin::SuperGrid::ActualizarDatos, this, [this] {
         if (!idAsiento_.isEmpty()) Cargar(idAsiento_);
@@ -110,7 +110,8 @@ bool VisorAsientoContable::Cargar(const QString& idAsiento) {
                                .arg(FechaVisorAsiento(a.Campo(1)), FechaVisorAsiento(a.Campo(2))));
         const QString tercero = a.Campo(6).Texto().trimmed();
         const QString nit = a.Campo(7).Texto().trimmed();
-        LblTercero->setText(QStringLiteral("Tercero: ") + tercero + (nit.isEmpty() ? QString() : QStringLiteral("  (") + nit + u')'));
+        const bool conNit = !nit.isEmpty() && nit != QLatin1String("0");
+        LblTercero->setText(QStringLiteral("Tercero: ") + tercero + (conNit ? QStringLiteral("  (NIT ") + nit + u')' : QString()));
         LblObservación->setText(QStringLiteral("Observación: ") + a.Campo(3).Texto());
         LblObservación->setToolTip(a.Campo(3).Texto());
         MS->LlenarGridRecordSet(

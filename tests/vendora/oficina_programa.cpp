@@ -107,7 +107,10 @@ TEST_P(Oficina, CadaClaseListaSusDocumentos) {
     }
     v.Clases()->setCurrentRow(Clase("Facturas de venta"));
     plataforma::Decimal neto;
-    for (plataforma::Registros r = c_->Consultar("SELECT NetoFactura FROM FacturasConsulta WHERE IdFactura > 0"); !r.Fin();
+    // Void invoices and accounts still open at the till sold nothing yet.
+    for (plataforma::Registros r = c_->Consultar("SELECT NetoFactura FROM FacturasConsulta WHERE IdFactura > 0 "
+                                                 "AND IdEstado <> 2 AND Numeración <> '*'");
+         !r.Fin();
          r.MoverSiguiente())
         neto += r.Campo(0).Decimal();
     EXPECT_EQ(v.Grid()->TotalizarColumna("NetoFactura"), telarin::FormatearTexto(plataforma::Valor(neto), 7));

@@ -13,11 +13,13 @@
 #include "comun/variables.h"
 #include "plataforma/dialogos.h"
 #include "telarin/barras/filtro_periodo.h"
+#include "telarin/grid/celdas_grid.h"
 #include "telarin/grid/super_grid.h"
 #include "telarin/informes/informes_basicos.h"
 #include "vendora/dialogos/registro_dialogos.h"
 #include "vendora/documentos/documentos_encabezados.h"
 #include "vendora/documentos/lbr_documentos.h"
+#include "vendora/herramientas/lib_herramientas.h"
 #include "vendora/inicio.h"
 
 #include <QApplication>
@@ -235,6 +237,20 @@ const std::vector<ClaseOficina>& ClasesOficina() {
     return clases;
 }
 
+int PlantillaOficina(const ClaseOficina& clase) {
+    switch (clase.abridor) {
+    case AbridorOficina::Básico: {
+        // Invoice (letter), purchase, receipt, voucher, quote, order, customer
+        // note, supplier note, dispatch, order to receive, deal.
+        static const int plantillas[] = {1, 3, 2, 6, 32, 5, 10, 7, 8, 5, 9};
+        return clase.índice >= 0 && clase.índice < int(std::size(plantillas)) ? plantillas[clase.índice] : 0;
+    }
+    case AbridorOficina::Mixto: return clase.índice == 2 ? 63 : 0;
+    case AbridorOficina::Contacto: return 0;
+    }
+    return 0;
+}
+
 #undef COL_ESTADO
 #undef COL_NUMERO
 #undef COL_CANTIDAD
@@ -249,6 +265,7 @@ VentanaOficina::VentanaOficina(QWidget* padre) : QMainWindow(padre) {
     barra->setMovable(false);
     nuevo_ = barra->addAction(QStringLiteral("Nuevo"), this, [this] { AbrirNuevo(); });
     barra->addAction(QStringLiteral("Abrir"), this, [this] { AbrirActual(); });
+    imprimir_ = barra->addAction(QStringLiteral("Imprimir"), this, [this] { ImprimirActual(); });
     barra->addSeparator();
     barra->addAction(QStringLiteral("Actualizar"), this, [this] { grid_->ActualizarEstado(0, 0, 0, 0); });
     barra->addAction(QStringLiteral("Filtro avanzado"), this, [this] { grid_->ActualizarEstado(2, 0, 0, 0); });
@@ -284,6 +301,7 @@ void VentanaOficina::ElegirClase(int i) {
     filtro_.reset();
     const ClaseOficina& c = ClasesOficina()[std::size_t(i)];
     nuevo_->setEnabled(c.nuevo);
+    imprimir_->setEnabled(PlantillaOficina(c) > 0);
     // Each kind has a grid of its own columns (the window lets the last one go).
     grid_ = new telarin::SuperGrid(this);
     grid_->setVerTotales(1);
@@ -332,6 +350,42 @@ QString VentanaOficina::AbrirActual() {
     const QString id = grid_->InformacionRegistroActual(QString::fromUtf8(c.clave)).TextoInvariante();
     if (id.isEmpty()) return QString();
     return AbrirDocumento(id);
+}
+
+bool VentanaOficina::ImprimirActual() {
+    if (actual_ < 0 || grid_->CantidadRegistros() <= 0) return false;
+    const ClaseOficina& c = ClasesOficina()[std::size_t(actual_)];
+    const int plantilla = PlantillaOficina(c);
+    if (plantilla <= 0) return false;
+    QString id = grid_->InformacionRegistroActual(QString::fromUtf8(c.clave)).TextoInvariante();
+    if (id.isEmpty()) return false;
+    if (c.abridor == AbridorOficina::Mixto && c.índice == 2) {
+        // A stock exit prints as the document its rows make up (kind and number).
+        try {
+            id = comun::ConexiónCompartida()
+                     ->Consultar(QStringLiteral("SELECT IdDocumento FROM ImpresiónMovimientosInventarioDetalles "
+                                                "WHERE IdSalida = ?"),
+                                 {id.toLongLong()})
+                     .Campo(0)
+                     .TextoInvariante();
+        } catch (const plataforma::ErrorBaseDatos& e) {
+            plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, kNombreOficina);
+            return false;
+        }
+    }
+    // The document's kind and number name the job and the PDF it may become.
+    const QString código = grid_->MS()->Texto(grid_->MS()->Fila(), 0).trimmed();
+    QString título = QString::fromUtf8(c.título);
+    if (título.endsWith(u's')) título.chop(1);
+    título.replace(QStringLiteral("Facturas de"), QStringLiteral("Factura de"))
+        .replace(QStringLiteral("Notas de"), QStringLiteral("Nota de"))
+        .replace(QStringLiteral("Órdenes de"), QStringLiteral("Orden de"))
+        .replace(QStringLiteral("Recibos de"), QStringLiteral("Recibo de"))
+        .replace(QStringLiteral("Comprobantes de"), QStringLiteral("Comprobante de"))
+        .replace(QStringLiteral("Salidas de"), QStringLiteral("Salida de"));
+    ImprimirFormato(QString::number(plantilla), id, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")),
+                    código.isEmpty() ? título : título + u' ' + código, 0);
+    return true;
 }
 
 QString VentanaOficina::AbrirDocumento(const QString& id) {

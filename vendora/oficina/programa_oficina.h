@@ -37,6 +37,9 @@ struct ClaseOficina {
 // The kinds the window lists, in order.
 const std::vector<ClaseOficina>& ClasesOficina();
 
+// The print template of a kind's documents; 0 for a kind that prints none.
+int PlantillaOficina(const ClaseOficina& clase);
+
 class VentanaOficina : public QMainWindow {
 public:
     explicit VentanaOficina(QWidget* padre = nullptr);
@@ -45,6 +48,7 @@ public:
     QListWidget* Clases() const { return clases_; }
     telarin::SuperGrid* Grid() const { return grid_; }
     QAction* AcciónNuevo() const { return nuevo_; }
+    QAction* AcciónImprimir() const { return imprimir_; }
     int ClaseActual() const { return actual_; }
 
     // Shows the documents of kind i.
@@ -59,6 +63,11 @@ public:
     // Creates a new document of the kind (its header, where the editor expects
     // one) and opens it in its editor; its answer ("" when nothing was made).
     QString AbrirNuevo();
+    // Prints the document of the grid's current row through its kind's print
+    // template, as the point of sale prints (printer, or preview and PDF on a
+    // workstation without one); false when the kind has no template or no row
+    // is chosen.
+    bool ImprimirActual();
 
 private:
     QString Abrir(const QString& id, unsigned char nuevo);
@@ -66,6 +75,7 @@ private:
     QListWidget* clases_ = nullptr;
     telarin::SuperGrid* grid_ = nullptr;
     QAction* nuevo_ = nullptr;
+    QAction* imprimir_ = nullptr;
     int actual_ = -1;
     std::unique_ptr<telarin::FiltroSQL> filtro_;
 };
