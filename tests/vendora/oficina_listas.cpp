@@ -4,6 +4,7 @@
 // out of the totals, and a credit sale named as credit; every document kind
 // printed through its template, to a preview and a PDF on a workstation
 // without a printer. On both engines.
+#include "basedatos/compras/tablas_compras.h"
 #include "basedatos/documentos/contabilizacion.h"
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/documentos/contabilidad.h"
@@ -367,6 +368,126 @@ TEST_P(OficinaListas, LasListasMarcanLoAnuladoYTotalizanLoVigente) {
                                          "WHERE r.SwAnulado = 0");
     EXPECT_EQ(v.Grid()->TotalizarColumna("Valor"), telarin::FormatearTexto(plataforma::Valor(vigentesRecibos), 7));
     EXPECT_TRUE(pruebas::GuardarImagen(v.grab().toImage(), QStringLiteral("oficina_recibos_estados_%1.png").arg(Motor())));
+}
+
+// Every document kind of the back office prints the chosen document through
+// its template, as the point of sale prints: on a workstation without a
+// printer, the preview shows the document filled in and saves it as a PDF.
+// Products and contacts are no documents and print nothing.
+TEST_P(OficinaListas, CadaClaseImprimeElDocumentoElegidoConSuPlantilla) {
+    telarin::ImpresorasDePrueba impresoras;
+    impresoras->instaladas.clear();
+    const QDate día(2026, 3, 20);
+    const int empresa = comun::VariablesVendora().IdEmpresa;
+    // The kinds the demo has none of.
+    const long long compra =
+        c_->InsertarDevolviendoId("INSERT INTO Compras (Numeración, CódigoCompra, IdEmpresa, FechaCompra, IdUsuario, "
+                                  "FacturarIVA, IdProveedor, NúmeroFactura) VALUES ('OC010000IMPR', 'CI-77', ?, ?, 1, 1, 10, "
+                                  "'FV-9911')",
+                                  {empresa, día}, "IdCompra")
+            .Entero();
+    c_->Ejecutar("INSERT INTO ComprasDetalles (IdCompra, IdUsuario, IdEmpresa, IdProducto, Cantidad, PrecioUnidad, "
+                 "IvaPorcentaje, UnidadesxEmpaque) VALUES (?, 1, 1, 8, 24, 2500, 0.19, 1)",
+                 {compra});
+    basedatos::GrabarTotalesCompra(*c_, compra, basedatos::RetenciónÚnicaGuardada(*c_, compra, true));
+    const long long pedido =
+        c_->InsertarDevolviendoId("INSERT INTO Pedidos (Numeración, CódigoPedido, IdEmpresa, IdUsuario, FechaPedido, "
+                                  "IdProveedor, IdCompra) VALUES ('PD010000IMPR', 'OP-55', ?, 1, ?, 10, 0)",
+                                  {empresa, día}, "IdPedido")
+            .Entero();
+    c_->Ejecutar("INSERT INTO PedidosDetalles (IdPedido, IdUsuario, IdEmpresa, IdProducto, Cantidad, PrecioUnidad) "
+                 "VALUES (?, 1, 1, 8, 12, 2500)",
+                 {pedido});
+    const long long nota =
+        c_->InsertarDevolviendoId("INSERT INTO NotasCrédito (Numeración, CódigoNota, DocumentoProveedor, IdEmpresa, "
+                                  "IdProveedor, IdUsuario, Fecha, SwAnulado) VALUES ('NP010000IMPR', 'NP-12', 'DEV-4040', ?, "
+                                  "10, 1, ?, 0)",
+                                  {empresa, día}, "IdNota")
+            .Entero();
+    c_->Ejecutar("INSERT INTO NotasCréditoDetalles (IdNota, IdUsuario, IdEmpresa, IdProducto, Cantidad, PrecioUnidad) "
+                 "VALUES (?, 1, 1, 8, 2, 2500)",
+                 {nota});
+    const long long despacho =
+        c_->InsertarDevolviendoId("INSERT INTO Despachos (Numeración, CódigoDespacho, IdEmpresa, IdUsuario, IdCliente, "
+                                  "FechaFactura, Observaciones) VALUES ('DM010000IMPR', 'DS-31', ?, 1, 2, ?, "
+                                  "'Entregar por la puerta de atrás')",
+                                  {empresa, día}, "IdDespacho")
+            .Entero();
+    c_->Ejecutar("INSERT INTO DespachosDetalles (IdDespacho, IdUsuario, IdProducto, Cantidad) VALUES (?, 1, 8, 6)", {despacho});
+    const long long negocio =
+        c_->InsertarDevolviendoId("INSERT INTO Negocios (Código, Numeración, NombreNegocio, IdEmpresa, IdUsuario, Fecha, "
+                                  "IdCliente, IdProducto, Precio) VALUES ('NG-8', 'NG010000IMPR', 'Banquete de bodas', ?, 1, "
+                                  "?, 2, 3, 2400000)",
+                                  {empresa, día}, "IdNegocio")
+            .Entero();
+    const QString producto = Texto("SELECT NombreProducto FROM Productos WHERE IdProducto = 8");
+    const QString nombreEmpresa = Texto("SELECT Nombre FROM EmpresasContables WHERE IdEmpresa = ?", {empresa});
+    ASSERT_FALSE(nombreEmpresa.isEmpty());
+
+    struct Caso {
+        const char* clase;
+        const char* clave;
+        QString id;
+        QStringList textos;  // on the page
+    };
+    const std::vector<Caso> casos = {
+        {"Facturas de venta", "IdFactura", "1", {"FACTURA DE VENTA", "1001", "BANDEJA PAISA", nombreEmpresa}},
+        {"Compras", "IdCompra", QString::number(compra), {"COMPRA", "CI-77", "FV-9911", producto, nombreEmpresa}},
+        {"Recibos de caja", "IdPago", "1", {"RECIBO DE CAJA", "RC-0001"}},
+        {"Comprobantes de egreso", "IdPago", "1", {"COMPROBANTE DE EGRESO", "CE-0001"}},
+        {"Cotizaciones", "IdCotización", "1", {"COTIZACIÓN", "POSTRE DE NATAS"}},
+        {"Órdenes de compra", "IdPedido", QString::number(pedido), {"ORDEN DE COMPRA", "OP-55", producto, "$ 30.000", nombreEmpresa}},
+        {"Notas de clientes", "IdNota", "1", {"NOTA CRÉDITO", "CERVEZA NACIONAL"}},
+        {"Notas de proveedores", "IdNota", QString::number(nota), {"NOTA DE PROVEEDOR", "NP-12", "DEV-4040", producto, nombreEmpresa}},
+        {"Despachos", "IdDespacho", QString::number(despacho), {"DESPACHO DE MERCANCÍA", "DS-31", "puerta de atrás", producto, nombreEmpresa}},
+        {"Recibir órdenes de compra", "IdPedido", QString::number(pedido), {"ORDEN DE COMPRA", "OP-55"}},
+        {"Negocios", "IdNegocio", QString::number(negocio), {"NEGOCIO", "NG-8", "Banquete de bodas", "$ 2.400.000", nombreEmpresa}},
+        {"Salidas de inventario", "IdSalida", "3", {"SALIDA DE PRODUCTOS", "Botellas rotas"}},
+    };
+    VentanaOficina v;
+    QTemporaryDir dir;
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.clase);
+        v.Clases()->setCurrentRow(Clase(k.clase));
+        ASSERT_TRUE(v.AcciónImprimir()->isEnabled());
+        ASSERT_TRUE(IrA(v, k.clave, k.id));
+        diálogos_->Limpiar();
+        diálogos_->respuestas = {plataforma::Sí};
+        const QString ruta = dir.filePath(QStringLiteral("%1.pdf").arg(Clase(k.clase)));
+        diálogos_->archivos = {ruta};
+        int vistas = 0;
+        {
+            baseria::ConductorModal conductor([&](QDialog& d) {
+                auto* p = dynamic_cast<baseria::VistaPreviaDocumento*>(&d);
+                ASSERT_NE(p, nullptr);
+                ++vistas;
+                const QString texto = p->Vista->Txt().TextoPlano();
+                for (const QString& t : k.textos) EXPECT_TRUE(texto.contains(t)) << t.toStdString() << "\n" << texto.toStdString();
+                EXPECT_FALSE(texto.contains(QStringLiteral("«"))) << texto.toStdString();
+                if (GetParam() == pruebas::MotorPrueba::SQLite) {
+                    p->show();
+                    const QImage foto = p->grab().toImage();
+                    EXPECT_TRUE(pruebas::GuardarImagen(foto, QStringLiteral("oficina_imprimir_%1.png").arg(Clase(k.clase))));
+                    const QRect hoja = p->Vista->geometry().adjusted(20, 20, -20, -20);
+                    EXPECT_GT(pruebas::ContarPíxeles(foto, [](QRgb c) { return qGray(c) < 60; }, hoja), 50);
+                }
+                p->Operación(1);
+            });
+            EXPECT_TRUE(v.ImprimirActual());
+        }
+        EXPECT_EQ(vistas, 1);
+        EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("No hay ninguna impresora instalada.\n¿Desea ver el documento y "
+                                                     "guardarlo como PDF?")));
+        QPdfDocument pdf;
+        ASSERT_EQ(pdf.load(ruta), QPdfDocument::Error::None);
+        EXPECT_TRUE(pdf.getAllText(0).text().simplified().remove(' ').contains(QString(k.textos.at(1)).remove(' ')))
+            << pdf.getAllText(0).text().toStdString();
+    }
+    for (const char* clase : {"Productos", "Contactos"}) {
+        v.Clases()->setCurrentRow(Clase(clase));
+        EXPECT_FALSE(v.AcciónImprimir()->isEnabled()) << clase;
+        EXPECT_FALSE(v.ImprimirActual()) << clase;
+    }
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, OficinaListas);

@@ -101,7 +101,7 @@ const std::vector<ClaseOficina>& ClasesOficina() {
          "AS Estado FROM FacturasConsulta WHERE IdFactura > 0",
          "IdFactura",
          COL_TEXTO("CódigoFactura", "Factura", 1400) COL_FECHA("FechaFactura", "Fecha", 1300)
-             COL_TEXTO("NombreCliente", "Cliente", 3200) COL_TEXTO("FormaPago", "Forma de pago", 1800)
+             COL_TEXTO("NombreCliente", "Cliente", 3800) COL_TEXTO("FormaPago", "Forma de pago", 1800)
                  COL_DINERO("NetoFactura", "Neto", 1500) COL_ESTADO,
          true},
         // A purchase's withholdings are its rows, its single withholding and
