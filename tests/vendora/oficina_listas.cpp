@@ -490,6 +490,39 @@ TEST_P(OficinaListas, CadaClaseImprimeElDocumentoElegidoConSuPlantilla) {
     }
 }
 
+// "Ver asiento" of the list shows the entry of the chosen document as posted;
+// a document without an entry (a void one) is not posted from the list: the
+// user is told. Kinds that post nothing have no entry to show.
+TEST_P(OficinaListas, DesdeLaListaSeVeElAsientoSinContabilizar) {
+    ASSERT_TRUE(baseria::RevisarMovimientoContable(1, QStringLiteral("1"), 1));
+    const QString asiento = Texto("SELECT Id FROM AsientosContables WHERE TipoDocumento = 1 AND IdRegistro = 1");
+    ASSERT_FALSE(asiento.isEmpty());
+    ASSERT_TRUE(baseria::AnularDocumento(1, QStringLiteral("2")));
+    VentanaOficina v;
+    v.Clases()->setCurrentRow(Clase("Facturas de venta"));
+    ASSERT_TRUE(v.AcciónAsiento()->isEnabled());
+    QStringList vistos;
+    baseria::ConductorModal conductor([&](QDialog& d) {
+        auto* visor = dynamic_cast<baseria::VisorAsientoContable*>(&d);
+        ASSERT_NE(visor, nullptr);
+        vistos << visor->IdAsiento();
+    });
+    ASSERT_TRUE(IrA(v, "IdFactura", "1"));
+    EXPECT_TRUE(v.VerAsientoActual());
+    EXPECT_EQ(vistos, QStringList{asiento});
+    ASSERT_TRUE(IrA(v, "IdFactura", "2"));
+    diálogos_->Limpiar();
+    EXPECT_TRUE(v.VerAsientoActual());
+    EXPECT_EQ(vistos.size(), 1);
+    EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("Aun no se tienen registrado el documento")));
+    EXPECT_EQ(Texto("SELECT COUNT(*) FROM AsientosContables WHERE TipoDocumento = 1 AND IdRegistro = 2"), "0");
+    for (const char* clase : {"Cotizaciones", "Órdenes de compra", "Despachos", "Negocios", "Productos", "Contactos"}) {
+        v.Clases()->setCurrentRow(Clase(clase));
+        EXPECT_FALSE(v.AcciónAsiento()->isEnabled()) << clase;
+        EXPECT_FALSE(v.VerAsientoActual()) << clase;
+    }
+}
+
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, OficinaListas);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "baseria/abridores/abridores_publicos.h"
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/despachos/sub_despacho.h"
+#include "baseria/documentos/contabilidad.h"
 #include "baseria/documentos/documentos_encabezados.h"
 #include "baseria/documentos/visor_asiento.h"
 #include "baseria/herramientas/exportar_consulta.h"
@@ -251,6 +252,19 @@ int PlantillaOficina(const ClaseOficina& clase) {
     return 0;
 }
 
+int TipoContableOficina(const ClaseOficina& clase) {
+    if (clase.abridor != AbridorOficina::Básico) return 0;
+    switch (clase.índice) {
+    case 0: return 1;  // sales invoice
+    case 1: return 2;  // purchase
+    case 2: return 3;  // cash receipt
+    case 3: return 4;  // payment voucher
+    case 6: return 8;  // customer note
+    case 7: return 7;  // supplier note
+    default: return 0;
+    }
+}
+
 #undef COL_ESTADO
 #undef COL_NUMERO
 #undef COL_CANTIDAD
@@ -266,6 +280,7 @@ VentanaOficina::VentanaOficina(QWidget* padre) : QMainWindow(padre) {
     nuevo_ = barra->addAction(QStringLiteral("Nuevo"), this, [this] { AbrirNuevo(); });
     barra->addAction(QStringLiteral("Abrir"), this, [this] { AbrirActual(); });
     imprimir_ = barra->addAction(QStringLiteral("Imprimir"), this, [this] { ImprimirActual(); });
+    asiento_ = barra->addAction(QStringLiteral("Ver asiento"), this, [this] { VerAsientoActual(); });
     barra->addSeparator();
     barra->addAction(QStringLiteral("Actualizar"), this, [this] { grid_->ActualizarEstado(0, 0, 0, 0); });
     barra->addAction(QStringLiteral("Filtro avanzado"), this, [this] { grid_->ActualizarEstado(2, 0, 0, 0); });
@@ -302,6 +317,7 @@ void VentanaOficina::ElegirClase(int i) {
     const ClaseOficina& c = ClasesOficina()[std::size_t(i)];
     nuevo_->setEnabled(c.nuevo);
     imprimir_->setEnabled(PlantillaOficina(c) > 0);
+    asiento_->setEnabled(TipoContableOficina(c) > 0);
     // Each kind has a grid of its own columns (the window lets the last one go).
     grid_ = new telarin::SuperGrid(this);
     grid_->setVerTotales(1);
@@ -385,6 +401,19 @@ bool VentanaOficina::ImprimirActual() {
         .replace(QStringLiteral("Salidas de"), QStringLiteral("Salida de"));
     ImprimirFormato(QString::number(plantilla), id, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")),
                     código.isEmpty() ? título : título + u' ' + código, 0);
+    return true;
+}
+
+bool VentanaOficina::VerAsientoActual() {
+    if (actual_ < 0 || grid_->CantidadRegistros() <= 0) return false;
+    const ClaseOficina& c = ClasesOficina()[std::size_t(actual_)];
+    const int tipo = TipoContableOficina(c);
+    if (tipo <= 0) return false;
+    const QString id = grid_->InformacionRegistroActual(QString::fromUtf8(c.clave)).TextoInvariante();
+    if (id.isEmpty()) return false;
+    // A list shows what is posted: a void document has no entry and is never
+    // posted again from here.
+    baseria::VerDocumentoContable(id, QString::number(tipo), false);
     return true;
 }
 

@@ -39,6 +39,8 @@ const std::vector<ClaseOficina>& ClasesOficina();
 
 // The print template of a kind's documents; 0 for a kind that prints none.
 int PlantillaOficina(const ClaseOficina& clase);
+// The accounting document type of a kind's documents; 0 for a kind that posts none.
+int TipoContableOficina(const ClaseOficina& clase);
 
 class VentanaOficina : public QMainWindow {
 public:
@@ -49,6 +51,7 @@ public:
     telarin::SuperGrid* Grid() const { return grid_; }
     QAction* AcciónNuevo() const { return nuevo_; }
     QAction* AcciónImprimir() const { return imprimir_; }
+    QAction* AcciónAsiento() const { return asiento_; }
     int ClaseActual() const { return actual_; }
 
     // Shows the documents of kind i.
@@ -68,6 +71,10 @@ public:
     // workstation without one); false when the kind has no template or no row
     // is chosen.
     bool ImprimirActual();
+    // Shows the journal entry of the current row's document in the entry
+    // viewer; a document not posted yet is not posted from here (the user is
+    // told). False when the kind posts nothing or no row is chosen.
+    bool VerAsientoActual();
 
 private:
     QString Abrir(const QString& id, unsigned char nuevo);
@@ -76,6 +83,7 @@ private:
     telarin::SuperGrid* grid_ = nullptr;
     QAction* nuevo_ = nullptr;
     QAction* imprimir_ = nullptr;
+    QAction* asiento_ = nullptr;
     int actual_ = -1;
     std::unique_ptr<telarin::FiltroSQL> filtro_;
 };
