@@ -11,6 +11,7 @@
 #include "baseria/documentos/documentos_encabezados.h"
 #include "baseria/documentos/visor_asiento.h"
 #include "baseria/despachos/sub_despacho.h"
+#include "baseria/editores/marco_documento.h"
 #include "baseria/formularios/modal.h"
 #include "baseria/herramientas/impresion_rapida.h"
 #include "comun/conexion_compartida.h"
@@ -520,6 +521,44 @@ TEST_P(OficinaListas, DesdeLaListaSeVeElAsientoSinContabilizar) {
         v.Clases()->setCurrentRow(Clase(clase));
         EXPECT_FALSE(v.AcciónAsiento()->isEnabled()) << clase;
         EXPECT_FALSE(v.VerAsientoActual()) << clase;
+    }
+}
+
+// Once through the real editors: the new order and the new deal open on their
+// new headers, editable, showing the number they took.
+TEST_P(OficinaListas, LosEditoresRealesAbrenLaOrdenYElNegocioNuevos) {
+    VentanaOficina v;
+    struct Caso {
+        const char* clase;
+        const char* tabla;
+        const char* clave;
+        const char* código;
+    } casos[] = {{"Órdenes de compra", "Pedidos", "IdPedido", "CódigoPedido"},
+                 {"Negocios", "Negocios", "IdNegocio", "Código"}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.clase);
+        v.Clases()->setCurrentRow(Clase(k.clase));
+        int vistos = 0;
+        {
+            baseria::ConductorModal conductor([&](QDialog& d) {
+                auto* e = dynamic_cast<baseria::editores::MarcoDocumento*>(&d);
+                ASSERT_NE(e, nullptr);
+                ++vistos;
+                const QString id = Texto(QStringLiteral("SELECT MAX(%1) FROM %2").arg(k.clave, k.tabla));
+                EXPECT_FALSE(e->SoloLectura());
+                const QString código =
+                    Texto(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(k.código, k.tabla, k.clave), {id.toLongLong()});
+                ASSERT_FALSE(código.isEmpty());
+                EXPECT_TRUE(e->LblCódigo->text().contains(código)) << e->LblCódigo->text().toStdString();
+                e->show();
+                EXPECT_TRUE(pruebas::GuardarImagen(e->grab().toImage(),
+                                                   QStringLiteral("oficina_nuevo_%1_%2.png").arg(QString::fromUtf8(k.tabla), Motor())));
+                e->Operación(0);
+            });
+            v.AbrirNuevo();
+        }
+        EXPECT_EQ(vistos, 1);
+        EXPECT_TRUE(diálogos_->mensajes.empty()) << diálogos_->mensajes.front().texto.toStdString();
     }
 }
 
