@@ -30,6 +30,7 @@
 #include "telarin/titulos/titulos_columnas.h"
 #include "vendora/documentos/documentos_puntoventa.h"
 #include "vendora/oficina/programa_oficina.h"
+#include "vendora/plantillas/programa_plantillas.h"
 
 #include <QAction>
 #include <QDate>
@@ -63,6 +64,8 @@ protected:
         comun::VariablesVendora() = v;
     }
     void TearDown() override {
+        // The program's setup installed the entry viewer: later tests show none.
+        baseria::FijarVisorAsiento(nullptr);
         comun::VariablesBaseria() = {};
         comun::VariablesVendora() = {};
         comun::FijarConexiónCompartida(nullptr);
@@ -172,10 +175,14 @@ TEST_P(OficinaListas, ElAsientoSeVeConSusLineasTotalesYSeExporta) {
             v->Operación(1);
             v->Operación(0);
         });
-        // The back office's setup installed the viewer.
-        baseria::VerDocumentoContable(factura, QStringLiteral("1"));
+        // The back office's and the template designer's setups install the viewer.
+        for (void (*instalar)() : {&vendora::RegistrarAbridoresOficina, &vendora::RegistrarAbridoresPlantillas}) {
+            baseria::FijarVisorAsiento(nullptr);
+            instalar();
+            baseria::VerDocumentoContable(factura, QStringLiteral("1"));
+        }
     }
-    EXPECT_EQ(vistos, 1);
+    EXPECT_EQ(vistos, 2);
     QFile f(archivo);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString exportado = QString::fromUtf8(f.readAll());

@@ -7,6 +7,7 @@
 #include "basedatos/documentos/asientos.h"
 #include "basedatos/documentos/contabilizacion.h"
 #include "baseria/abridores/registro_abridores.h"
+#include "baseria/documentos/contabilidad.h"
 #include "baseria/compras/sub_compra_saludable.h"
 #include "baseria/formularios/modal.h"
 #include "baseria/ventas/sub_factura.h"
@@ -47,6 +48,8 @@ protected:
         comun::VariablesVendora() = v;
     }
     void TearDown() override {
+        // The program's setup installed the entry viewer: later tests show none.
+        baseria::FijarVisorAsiento(nullptr);
         comun::VariablesBaseria() = {};
         comun::VariablesVendora() = {};
         comun::FijarConexiónCompartida(nullptr);

@@ -113,6 +113,8 @@ std::unique_ptr<VentanaPlantillas> AbrirVentanaPlantillas() {
 }
 
 void RegistrarAbridoresPlantillas() {
+    // "Ver asiento contable" shows the entry in its window.
+    baseria::InstalarVisorAsiento();
     baseria::RegistrarAbridor(QStringLiteral("DiseñadorPlantillas"), [](const QStringList&) {
         auto v = AbrirVentanaPlantillas();
         if (!v) return QStringLiteral("0");
@@ -135,7 +137,6 @@ void RegistrarAbridoresPlantillas() {
 
 int IniciarProgramaPlantillas(QApplication& app) {
     RegistrarAbridoresPlantillas();
-    baseria::InstalarVisorAsiento();
     app.setApplicationName(kNombrePrograma);
     plataforma::FijarNombreAplicación(kNombrePrograma);
     CargarTraduccionesQt(app);
