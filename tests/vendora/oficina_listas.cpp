@@ -92,6 +92,19 @@ protected:
         ADD_FAILURE() << campo;
         return QStringLiteral("?");
     }
+    // The current row's cell of a field, in the window's coordinates.
+    static QRect Celda(VentanaOficina& v, const char* campo) {
+        telarin::CeldasGrid* ms = v.Grid()->MS();
+        const auto& títulos = v.Grid()->Titulos();
+        for (std::size_t i = 0; i < títulos.size(); ++i)
+            if (títulos[i]->CampoTexto() == QString::fromUtf8(campo))
+                return ms->visualRect(ms->model()->index(ms->Fila(), int(i))).translated(ms->viewport()->mapTo(&v, QPoint()));
+        ADD_FAILURE() << campo;
+        return {};
+    }
+    static int Oscuros(const QImage& foto, const QRect& r) {
+        return pruebas::ContarPíxeles(foto, [](QRgb p) { return qGray(p) < 90; }, r.adjusted(2, 2, -2, -2));
+    }
     Decimal Suma(const QString& sql, const plataforma::Valores& v = {}) { return c_->Consultar(sql, v).Campo(0).Decimal(); }
     QString Texto(const QString& sql, const plataforma::Valores& v = {}) {
         return c_->Consultar(sql, v).Campo(0).TextoInvariante();
@@ -361,7 +374,15 @@ TEST_P(OficinaListas, LasListasMarcanLoAnuladoYTotalizanLoVigente) {
     EXPECT_EQ(v.Grid()->TotalizarColumna("NetoFactura"), telarin::FormatearTexto(plataforma::Valor(vigentes), 7));
     // The view says the same to the till's lists.
     EXPECT_EQ(Texto("SELECT FormaPago FROM FacturasConsulta WHERE IdFactura = ?", {anulada}), "ANULADA");
-    EXPECT_TRUE(pruebas::GuardarImagen(v.grab().toImage(), QStringLiteral("oficina_facturas_estados_%1.png").arg(Motor())));
+    const QImage foto = v.grab().toImage();
+    EXPECT_TRUE(pruebas::GuardarImagen(foto, QStringLiteral("oficina_facturas_estados_%1.png").arg(Motor())));
+    // On screen the void invoice carries its mark and no amount; a counted one its amount.
+    ASSERT_TRUE(IrA(v, "IdFactura", QString::number(anulada)));
+    EXPECT_GT(Oscuros(foto, Celda(v, "Estado")), 20);
+    EXPECT_EQ(Oscuros(foto, Celda(v, "NetoFactura")), 0);
+    ASSERT_TRUE(IrA(v, "IdFactura", crédito));
+    EXPECT_EQ(Oscuros(foto, Celda(v, "Estado")), 0);
+    EXPECT_GT(Oscuros(foto, Celda(v, "NetoFactura")), 20);
 
     // A void receipt: marked, out of the totals.
     v.Clases()->setCurrentRow(Clase("Recibos de caja"));
@@ -375,7 +396,11 @@ TEST_P(OficinaListas, LasListasMarcanLoAnuladoYTotalizanLoVigente) {
     const Decimal vigentesRecibos = Suma("SELECT SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago "
                                          "WHERE r.SwAnulado = 0");
     EXPECT_EQ(v.Grid()->TotalizarColumna("Valor"), telarin::FormatearTexto(plataforma::Valor(vigentesRecibos), 7));
-    EXPECT_TRUE(pruebas::GuardarImagen(v.grab().toImage(), QStringLiteral("oficina_recibos_estados_%1.png").arg(Motor())));
+    const QImage recibos = v.grab().toImage();
+    EXPECT_TRUE(pruebas::GuardarImagen(recibos, QStringLiteral("oficina_recibos_estados_%1.png").arg(Motor())));
+    ASSERT_TRUE(IrA(v, "IdPago", QStringLiteral("1")));
+    EXPECT_GT(Oscuros(recibos, Celda(v, "Estado")), 20);
+    EXPECT_EQ(Oscuros(recibos, Celda(v, "Valor")), 0);
 }
 
 // Every document kind of the back office prints the chosen document through
