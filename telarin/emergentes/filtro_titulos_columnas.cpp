@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScrollBar>
 
 namespace telarin {
 
@@ -36,6 +37,7 @@ constexpr int AnchoOperador = 330;  // twips
 constexpr int AltoTexto = 260;
 constexpr int AltoLista = 1785;
 constexpr int LadoImagen = 240;
+constexpr int AnchoMáximoValores = 9000;  // twips
 
 QLineEdit* CajaFiltro(QWidget* padre) {
     auto* c = new QLineEdit(padre);
@@ -324,11 +326,20 @@ void FiltroTítulosColumnas::FiltrarValores(const QString& texto) {
         valoresLeídos_ = true;
     }
     lstFiltro_->clear();
+    int anchoValores = 0;
+    const QFontMetrics medidas(lstFiltro_->font());
     for (const QString& v : valores_) {
         if (lstFiltro_->count() >= MáximoValores) break;
-        if (v.contains(texto, Qt::CaseInsensitive)) lstFiltro_->addItem(v);
+        if (!v.contains(texto, Qt::CaseInsensitive)) continue;
+        lstFiltro_->addItem(v);
+        anchoValores = std::max(anchoValores, medidas.horizontalAdvance(v));
     }
     lstFiltro_->blockSignals(false);
+    // A value wider than the column widens the pop-up so that it shows whole,
+    // up to the widest a pop-up may be.
+    const int necesario = anchoValores + 2 * lstFiltro_->frameWidth() + lstFiltro_->verticalScrollBar()->sizeHint().width() +
+                          TwipsAPíxeles(20) + TwipsAPíxeles(120);
+    if (necesario > width()) resize(std::min(necesario, TwipsAPíxeles(AnchoMáximoValores)), height());
 }
 
 namespace {

@@ -39,6 +39,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPdfDocument>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -288,6 +289,19 @@ TEST_P(OficinaListas, LosFiltrosDeTitulosTomanLoQueCadaColumnaTiene) {
     EXPECT_EQ(filtro.Texto(0)->text().toLower(), proveedor.left(4).toLower());
     ASSERT_GE(filtro.Lista()->count(), 1);
     EXPECT_EQ(filtro.Lista()->item(0)->text(), proveedor);
+    {
+        // The list lays its items out when the event loop runs.
+        QCoreApplication::processEvents();
+        const QImage foto = filtro.grab().toImage();
+        EXPECT_TRUE(pruebas::GuardarImagen(foto, QStringLiteral("oficina_filtro_nombre_%1.png").arg(Motor())));
+        // The name offered shows whole in the list, wider than its column: text
+        // on it, and no bar to scroll it sideways.
+        const QRect fila = filtro.Lista()->visualItemRect(filtro.Lista()->item(0)).translated(
+            filtro.Lista()->viewport()->mapTo(&filtro, QPoint()));
+        EXPECT_GT(pruebas::ContarPíxeles(foto, [](QRgb p) { return qGray(p) < 160; }, fila), 20);
+        EXPECT_LE(filtro.Lista()->fontMetrics().horizontalAdvance(proveedor), filtro.Lista()->viewport()->width());
+        EXPECT_FALSE(filtro.Lista()->horizontalScrollBar()->isVisible());
+    }
     filtro.hide();
     EXPECT_TRUE(v.Grid()->AplicarFiltros({telarin::FiltroColumna::Igual(QStringLiteral("Proveedor"), proveedor.toLower())}));
     EXPECT_EQ(v.Grid()->CantidadRegistros(),
