@@ -352,6 +352,18 @@ std::vector<Vista> VistasImpresiónOficina() {
              .arg(kNombreContacto, kEmpresa),
          QStringList{QStringLiteral("NombreCliente"), QStringLiteral("NitCliente"), QStringLiteral("PrecioNegocio")} +
              ColumnasEmpresa()},
+        // A stock entry of the back office's list: one product, with what it cost.
+        {QStringLiteral("ImpresiónEntradasInventario"),
+         QStringLiteral(
+             "SELECT m.IdEntrada, m.Fecha, m.NúmeroDocumento, m.Descripción, p.CódigoProducto, p.NombreProducto, "
+             "m.Cantidad, COALESCE(m.PrecioUnidad, 0) AS PrecioEntrada, "
+             "COALESCE(m.Cantidad, 0) * COALESCE(m.PrecioUnidad, 0) AS ValorEntrada, u.Login AS Elaboró, %1 "
+             "FROM ProductosOtrasEntradas m LEFT JOIN Productos p ON p.IdProducto = m.IdProducto "
+             "LEFT JOIN Usuarios u ON u.IdUsuario = m.IdUsuario "
+             "LEFT JOIN EmpresasContables e ON e.IdEmpresa = COALESCE(m.IdEmpresa, u.IdEmpresa, 0)")
+             .arg(kEmpresa),
+         QStringList{QStringLiteral("PrecioEntrada"), QStringLiteral("ValorEntrada"), QStringLiteral("Elaboró")} +
+             ColumnasEmpresa()},
     };
 }
 

@@ -19,6 +19,7 @@
 #include "plataforma/dialogos.h"
 #include "soporte/bases_prueba.h"
 #include "soporte/imagenes_prueba.h"
+#include "telarin/barras/barrt.h"
 #include "telarin/emergentes/filtro_titulos_columnas.h"
 #include "telarin/formato/formatear.h"
 #include "telarin/grid/celdas_grid.h"
@@ -34,6 +35,7 @@
 
 #include <QAction>
 #include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -467,29 +469,38 @@ TEST_P(OficinaListas, CadaClaseImprimeElDocumentoElegidoConSuPlantilla) {
                                   "?, 2, 3, 2400000)",
                                   {empresa, día}, "IdNegocio")
             .Entero();
+    const long long entrada =
+        c_->InsertarDevolviendoId("INSERT INTO ProductosOtrasEntradas (IdUsuario, IdEmpresa, IdProducto, Cantidad, "
+                                  "PrecioUnidad, NúmeroDocumento, Descripción, Fecha) VALUES (1, ?, 8, 48, 2300, 'REM-5521', "
+                                  "'Gaseosas del proveedor', ?)",
+                                  {empresa, QDateTime(día, QTime(9, 30))}, "IdEntrada")
+            .Entero();
     const QString producto = Texto("SELECT NombreProducto FROM Productos WHERE IdProducto = 8");
     const QString nombreEmpresa = Texto("SELECT Nombre FROM EmpresasContables WHERE IdEmpresa = ?", {empresa});
     ASSERT_FALSE(nombreEmpresa.isEmpty());
 
     struct Caso {
         const char* clase;
+        const char* título;  // of the preview: the document's kind and number
         const char* clave;
         QString id;
         QStringList textos;  // on the page
     };
     const std::vector<Caso> casos = {
-        {"Facturas de venta", "IdFactura", "1", {"FACTURA DE VENTA", "1001", "BANDEJA PAISA", nombreEmpresa}},
-        {"Compras", "IdCompra", QString::number(compra), {"COMPRA", "CI-77", "FV-9911", producto, nombreEmpresa}},
-        {"Recibos de caja", "IdPago", "1", {"RECIBO DE CAJA", "RC-0001"}},
-        {"Comprobantes de egreso", "IdPago", "1", {"COMPROBANTE DE EGRESO", "CE-0001"}},
-        {"Cotizaciones", "IdCotización", "1", {"COTIZACIÓN", "POSTRE DE NATAS"}},
-        {"Órdenes de compra", "IdPedido", QString::number(pedido), {"ORDEN DE COMPRA", "OP-55", producto, "$ 30.000", nombreEmpresa}},
-        {"Notas de clientes", "IdNota", "1", {"NOTA CRÉDITO", "CERVEZA NACIONAL"}},
-        {"Notas de proveedores", "IdNota", QString::number(nota), {"NOTA DE PROVEEDOR", "NP-12", "DEV-4040", producto, nombreEmpresa}},
-        {"Despachos", "IdDespacho", QString::number(despacho), {"DESPACHO DE MERCANCÍA", "DS-31", "puerta de atrás", producto, nombreEmpresa}},
-        {"Recibir órdenes de compra", "IdPedido", QString::number(pedido), {"ORDEN DE COMPRA", "OP-55"}},
-        {"Negocios", "IdNegocio", QString::number(negocio), {"NEGOCIO", "NG-8", "Banquete de bodas", "$ 2.400.000", nombreEmpresa}},
-        {"Salidas de inventario", "IdSalida", "3", {"SALIDA DE PRODUCTOS", "Botellas rotas"}},
+        {"Facturas de venta", "VISTA PREVIA FACTURA DE VENTA 1001", "IdFactura", "1", {"FACTURA DE VENTA", "1001", "BANDEJA PAISA", nombreEmpresa}},
+        {"Compras", "VISTA PREVIA COMPRA CI-77", "IdCompra", QString::number(compra), {"COMPRA", "CI-77", "FV-9911", producto, nombreEmpresa}},
+        {"Recibos de caja", "VISTA PREVIA RECIBO DE CAJA RC-0001", "IdPago", "1", {"RECIBO DE CAJA", "RC-0001"}},
+        {"Comprobantes de egreso", "VISTA PREVIA COMPROBANTE DE EGRESO CE-0001", "IdPago", "1", {"COMPROBANTE DE EGRESO", "CE-0001"}},
+        {"Cotizaciones", "VISTA PREVIA COTIZACIÓN ", "IdCotización", "1", {"COTIZACIÓN", "POSTRE DE NATAS"}},
+        {"Órdenes de compra", "VISTA PREVIA ORDEN DE COMPRA OP-55", "IdPedido", QString::number(pedido), {"ORDEN DE COMPRA", "OP-55", producto, "$ 30.000", nombreEmpresa}},
+        {"Notas de clientes", "VISTA PREVIA NOTA DE CLIENTE ", "IdNota", "1", {"NOTA CRÉDITO", "CERVEZA NACIONAL"}},
+        {"Notas de proveedores", "VISTA PREVIA NOTA DE PROVEEDOR DEV-4040", "IdNota", QString::number(nota), {"NOTA DE PROVEEDOR", "NP-12", "DEV-4040", producto, nombreEmpresa}},
+        {"Despachos", "VISTA PREVIA DESPACHO DS-31", "IdDespacho", QString::number(despacho), {"DESPACHO DE MERCANCÍA", "DS-31", "puerta de atrás", producto, nombreEmpresa}},
+        {"Recibir órdenes de compra", "VISTA PREVIA ORDEN DE COMPRA OP-55", "IdPedido", QString::number(pedido), {"ORDEN DE COMPRA", "OP-55"}},
+        {"Negocios", "VISTA PREVIA NEGOCIO NG-8", "IdNegocio", QString::number(negocio), {"NEGOCIO", "NG-8", "Banquete de bodas", "$ 2.400.000", nombreEmpresa}},
+        {"Entradas de inventario", "VISTA PREVIA ENTRADA DE INVENTARIO ", "IdEntrada", QString::number(entrada),
+         {"ENTRADA DE INVENTARIO", "REM-5521", "Gaseosas del proveedor", producto, "$ 110.400", nombreEmpresa}},
+        {"Salidas de inventario", "VISTA PREVIA SALIDA DE INVENTARIO ", "IdSalida", "3", {"SALIDA DE PRODUCTOS", "Botellas rotas"}},
     };
     VentanaOficina v;
     QTemporaryDir dir;
@@ -508,6 +519,7 @@ TEST_P(OficinaListas, CadaClaseImprimeElDocumentoElegidoConSuPlantilla) {
                 auto* p = dynamic_cast<baseria::VistaPreviaDocumento*>(&d);
                 ASSERT_NE(p, nullptr);
                 ++vistas;
+                EXPECT_TRUE(p->BarrT->Título().startsWith(QString::fromUtf8(k.título))) << p->BarrT->Título().toStdString();
                 const QString texto = p->Vista->Txt().TextoPlano();
                 for (const QString& t : k.textos) EXPECT_TRUE(texto.contains(t)) << t.toStdString() << "\n" << texto.toStdString();
                 EXPECT_FALSE(texto.contains(QStringLiteral("«"))) << texto.toStdString();

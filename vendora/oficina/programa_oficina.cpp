@@ -238,6 +238,18 @@ const std::vector<ClaseOficina>& ClasesOficina() {
     return clases;
 }
 
+// A document of the kind, as its printing names it.
+QString DocumentoOficina(const ClaseOficina& clase) {
+    static const char* const básicos[] = {"Factura de venta", "Compra",          "Recibo de caja", "Comprobante de egreso",
+                                           "Cotización",       "Orden de compra", "Nota de cliente", "Nota de proveedor",
+                                           "Despacho",         "Orden de compra", "Negocio"};
+    static const char* const mixtos[] = {"Producto", "Entrada de inventario", "Salida de inventario"};
+    const int i = clase.índice;
+    if (clase.abridor == AbridorOficina::Básico && i >= 0 && i < int(std::size(básicos))) return QString::fromUtf8(básicos[i]);
+    if (clase.abridor == AbridorOficina::Mixto && i >= 0 && i < int(std::size(mixtos))) return QString::fromUtf8(mixtos[i]);
+    return QString::fromUtf8(clase.título);
+}
+
 int PlantillaOficina(const ClaseOficina& clase) {
     switch (clase.abridor) {
     case AbridorOficina::Básico: {
@@ -246,7 +258,8 @@ int PlantillaOficina(const ClaseOficina& clase) {
         static const int plantillas[] = {1, 3, 2, 6, 32, 5, 10, 7, 8, 5, 9};
         return clase.índice >= 0 && clase.índice < int(std::size(plantillas)) ? plantillas[clase.índice] : 0;
     }
-    case AbridorOficina::Mixto: return clase.índice == 2 ? 63 : 0;
+    // A stock entry, a stock exit; products print nothing.
+    case AbridorOficina::Mixto: return clase.índice == 1 ? 65 : clase.índice == 2 ? 63 : 0;
     case AbridorOficina::Contacto: return 0;
     }
     return 0;
@@ -391,14 +404,7 @@ bool VentanaOficina::ImprimirActual() {
     }
     // The document's kind and number name the job and the PDF it may become.
     const QString código = grid_->MS()->Texto(grid_->MS()->Fila(), 0).trimmed();
-    QString título = QString::fromUtf8(c.título);
-    if (título.endsWith(u's')) título.chop(1);
-    título.replace(QStringLiteral("Facturas de"), QStringLiteral("Factura de"))
-        .replace(QStringLiteral("Notas de"), QStringLiteral("Nota de"))
-        .replace(QStringLiteral("Órdenes de"), QStringLiteral("Orden de"))
-        .replace(QStringLiteral("Recibos de"), QStringLiteral("Recibo de"))
-        .replace(QStringLiteral("Comprobantes de"), QStringLiteral("Comprobante de"))
-        .replace(QStringLiteral("Salidas de"), QStringLiteral("Salida de"));
+    const QString título = DocumentoOficina(c);
     ImprimirFormato(QString::number(plantilla), id, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")),
                     código.isEmpty() ? título : título + u' ' + código, 0);
     return true;
