@@ -198,6 +198,7 @@ const Esquema& EsquemaEmpresa() {
         for (Vista& v : VistasCotizaciones()) e.vistas.push_back(std::move(v));
         for (Tabla& t : TablasNegocios()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasNegocios()) e.vistas.push_back(std::move(v));
+        for (Vista& v : VistasImpresiónOficina()) e.vistas.push_back(std::move(v));
         e.guionesPostgreSQL = FuncionesPostgreSQL();
         AgregarEsquemaNotas(e);
         e.guionesPostgreSQL.push_back(FuncionesServiciosPostgreSQL());

@@ -4,6 +4,7 @@
 
 #include "basedatos/basedatos.h"
 #include "baseria/abridores/registro_abridores.h"
+#include "baseria/documentos/visor_asiento.h"
 #include "baseria/herramientas/exportar_consulta.h"
 #include "baseria/sesion/ingreso.h"
 #include "baseria/sesion/seguridad_lib.h"
@@ -262,6 +263,8 @@ int IniciarPrograma(QApplication& app) {
     baseria::RegistrarAbridoresExportación();
     // The browse grids open their report designer through this hook.
     telarin::InstalarInformesGrid();
+    // "Ver asiento contable" shows the entry in its window.
+    baseria::InstalarVisorAsiento();
     if (!Main()) return 0;
     return app.exec();
 }

@@ -273,6 +273,100 @@ std::vector<Vista> VistasImpresión() {
     };
 }
 
+std::vector<Vista> VistasImpresiónOficina() {
+    return {
+        // The back office's documents: purchases with what is owed for them,
+        // purchase orders, supplier notes, dispatches and deals, each with the
+        // supplier's or the customer's data and the company's.
+        {QStringLiteral("ImpresiónCompras"),
+         QStringLiteral(
+             "SELECT c.IdCompra, c.Numeración, c.CódigoCompra, c.FechaCompra, c.NúmeroFactura, "
+             "%1 AS NombreProveedor, k.DocNúmero AS NitProveedor, u.Login AS Elaboró, "
+             "COALESCE(c.SubTotalBaseImpuestos, 0) AS BaseCompra, COALESCE(c.ValorImpuesto, 0) AS ImpuestosCompra, "
+             "COALESCE(x.CompraNeta, 0) AS NetoCompra, %2 "
+             "FROM Compras c LEFT JOIN CuentasXPagar x ON x.IdCompra = c.IdCompra "
+             "LEFT JOIN Contactos k ON k.IdContacto = c.IdProveedor LEFT JOIN Usuarios u ON u.IdUsuario = c.IdUsuario "
+             "LEFT JOIN EmpresasContables e ON e.IdEmpresa = c.IdEmpresa")
+             .arg(kNombreContacto, kEmpresa),
+         QStringList{QStringLiteral("NombreProveedor"), QStringLiteral("NitProveedor"), QStringLiteral("Elaboró"),
+                     QStringLiteral("BaseCompra"), QStringLiteral("ImpuestosCompra"), QStringLiteral("NetoCompra")} +
+             ColumnasEmpresa()},
+        {QStringLiteral("ImpresiónComprasDetalles"),
+         QStringLiteral("SELECT d.Número, d.IdCompra, p.CódigoProducto, p.NombreProducto, d.Cantidad, d.PrecioUnidad, "
+                        "d.Cantidad * d.PrecioUnidad AS ValorLínea "
+                        "FROM ComprasDetalles d LEFT JOIN Productos p ON p.IdProducto = d.IdProducto"),
+         {QStringLiteral("ValorLínea")}},
+        {QStringLiteral("ImpresiónPedidos"),
+         QStringLiteral(
+             "SELECT o.IdPedido, o.Numeración, o.CódigoPedido, o.FechaPedido, o.NúmeroFactura, "
+             "%1 AS NombreProveedor, k.DocNúmero AS NitProveedor, u.Login AS Elaboró, "
+             "(SELECT COALESCE(SUM(d.Cantidad * d.PrecioUnidad), 0) FROM PedidosDetalles d WHERE d.IdPedido = o.IdPedido) "
+             "AS TotalPedido, %2 "
+             "FROM Pedidos o LEFT JOIN Contactos k ON k.IdContacto = o.IdProveedor "
+             "LEFT JOIN Usuarios u ON u.IdUsuario = o.IdUsuario LEFT JOIN EmpresasContables e ON e.IdEmpresa = o.IdEmpresa")
+             .arg(kNombreContacto, kEmpresa),
+         QStringList{QStringLiteral("NombreProveedor"), QStringLiteral("NitProveedor"), QStringLiteral("Elaboró"),
+                     QStringLiteral("TotalPedido")} +
+             ColumnasEmpresa()},
+        {QStringLiteral("ImpresiónPedidosDetalles"),
+         QStringLiteral("SELECT d.Número, d.IdPedido, p.CódigoProducto, p.NombreProducto, d.Cantidad, d.PrecioUnidad, "
+                        "d.Cantidad * d.PrecioUnidad AS ValorLínea "
+                        "FROM PedidosDetalles d LEFT JOIN Productos p ON p.IdProducto = d.IdProducto"),
+         {QStringLiteral("ValorLínea")}},
+        {QStringLiteral("ImpresiónNotasProveedor"),
+         QStringLiteral(
+             "SELECT n.IdNota, n.Numeración, n.CódigoNota, n.DocumentoProveedor, n.Fecha, "
+             "%1 AS NombreProveedor, k.DocNúmero AS NitProveedor, u.Login AS Elaboró, "
+             "(SELECT COALESCE(SUM(d.Cantidad * d.PrecioUnidad), 0) FROM NotasCréditoDetalles d WHERE d.IdNota = n.IdNota) "
+             "AS TotalNota, %2 "
+             "FROM NotasCrédito n LEFT JOIN Contactos k ON k.IdContacto = n.IdProveedor "
+             "LEFT JOIN Usuarios u ON u.IdUsuario = n.IdUsuario LEFT JOIN EmpresasContables e ON e.IdEmpresa = n.IdEmpresa")
+             .arg(kNombreContacto, kEmpresa),
+         QStringList{QStringLiteral("NombreProveedor"), QStringLiteral("NitProveedor"), QStringLiteral("Elaboró"),
+                     QStringLiteral("TotalNota")} +
+             ColumnasEmpresa()},
+        {QStringLiteral("ImpresiónNotasProveedorDetalles"),
+         QStringLiteral("SELECT d.Número, d.IdNota, p.CódigoProducto, p.NombreProducto, d.Cantidad, d.PrecioUnidad, "
+                        "d.Cantidad * d.PrecioUnidad AS ValorLínea "
+                        "FROM NotasCréditoDetalles d LEFT JOIN Productos p ON p.IdProducto = d.IdProducto"),
+         {QStringLiteral("ValorLínea")}},
+        {QStringLiteral("ImpresiónDespachos"),
+         QStringLiteral(
+             "SELECT d.IdDespacho, d.Numeración, d.CódigoDespacho, d.FechaFactura, d.DirecciónCliente, d.Observaciones, "
+             "%1 AS NombreCliente, k.DocNúmero AS NitCliente, u.Login AS Elaboró, %2 "
+             "FROM Despachos d LEFT JOIN Contactos k ON k.IdContacto = d.IdCliente "
+             "LEFT JOIN Usuarios u ON u.IdUsuario = d.IdUsuario LEFT JOIN EmpresasContables e ON e.IdEmpresa = d.IdEmpresa")
+             .arg(kNombreContacto, kEmpresa),
+         QStringList{QStringLiteral("NombreCliente"), QStringLiteral("NitCliente"), QStringLiteral("Elaboró")} +
+             ColumnasEmpresa()},
+        {QStringLiteral("ImpresiónDespachosDetalles"),
+         QStringLiteral("SELECT d.Número, d.IdDespacho, p.CódigoProducto, p.NombreProducto, d.Cantidad "
+                        "FROM DespachosDetalles d LEFT JOIN Productos p ON p.IdProducto = d.IdProducto")},
+        {QStringLiteral("ImpresiónNegocios"),
+         QStringLiteral(
+             "SELECT n.IdNegocio, n.Código, n.NombreNegocio, n.Fecha, n.FechaEntrega, n.Observación, "
+             "%1 AS NombreCliente, k.DocNúmero AS NitCliente, p.NombreProducto, COALESCE(n.Precio, 0) AS PrecioNegocio, "
+             "%2 "
+             "FROM Negocios n LEFT JOIN Contactos k ON k.IdContacto = n.IdCliente "
+             "LEFT JOIN Productos p ON p.IdProducto = n.IdProducto LEFT JOIN EmpresasContables e ON e.IdEmpresa = n.IdEmpresa")
+             .arg(kNombreContacto, kEmpresa),
+         QStringList{QStringLiteral("NombreCliente"), QStringLiteral("NitCliente"), QStringLiteral("PrecioNegocio")} +
+             ColumnasEmpresa()},
+        // A stock entry of the back office's list: one product, with what it cost.
+        {QStringLiteral("ImpresiónEntradasInventario"),
+         QStringLiteral(
+             "SELECT m.IdEntrada, m.Fecha, m.NúmeroDocumento, m.Descripción, p.CódigoProducto, p.NombreProducto, "
+             "m.Cantidad, COALESCE(m.PrecioUnidad, 0) AS PrecioEntrada, "
+             "COALESCE(m.Cantidad, 0) * COALESCE(m.PrecioUnidad, 0) AS ValorEntrada, u.Login AS Elaboró, %1 "
+             "FROM ProductosOtrasEntradas m LEFT JOIN Productos p ON p.IdProducto = m.IdProducto "
+             "LEFT JOIN Usuarios u ON u.IdUsuario = m.IdUsuario "
+             "LEFT JOIN EmpresasContables e ON e.IdEmpresa = COALESCE(m.IdEmpresa, u.IdEmpresa, 0)")
+             .arg(kEmpresa),
+         QStringList{QStringLiteral("PrecioEntrada"), QStringLiteral("ValorEntrada"), QStringLiteral("Elaboró")} +
+             ColumnasEmpresa()},
+    };
+}
+
 std::vector<PlantillaIncluida> PlantillasIncluidas() {
     static const bool iniciado = (IniciarRecursoPlantillas(), true);
     (void)iniciado;

@@ -12,6 +12,10 @@ namespace basedatos {
 
 std::vector<Tabla> TablasImpresión();
 std::vector<Vista> VistasImpresión();
+// The print views of the back office's documents (purchases, purchase orders,
+// supplier notes, dispatches, deals), which read the tables and views of those
+// documents: the schema adds them after them.
+std::vector<Vista> VistasImpresiónOficina();
 
 struct PlantillaIncluida {
     int id = 0;

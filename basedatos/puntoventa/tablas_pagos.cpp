@@ -158,11 +158,18 @@ std::vector<Vista> VistasPagos() {
              // The invoice's withholdings are off what it owes already: a receipt
              // has none of them left to take.
              QStringLiteral(" AS Pagado, 0 AS SaldoRetención, ") + debe +
-             QStringLiteral(" AS Debe, "
+             // How the invoice was paid: a void one says so; an account still
+             // open (unnumbered) has no form yet; one that still owes was sold
+             // on credit, whatever deposit it took; one paid off names the
+             // account of its first receipt.
+             QStringLiteral(" AS Debe, CASE WHEN f.IdEstado = 2 THEN 'ANULADA' "
+                            "WHEN COALESCE(f.Numeración, '') = '*' THEN '' WHEN (") +
+             debe +
+             QStringLiteral(") > 0 THEN 'CRÉDITO' ELSE "
                             "COALESCE((SELECT k.NombreCuenta FROM Reciboscajadetalle rd JOIN RecibosCaja r ON "
                             "r.IdPago = rd.IdPago JOIN TablaCuentas k ON k.IdCuenta = r.IdCuenta WHERE rd.IdFactura = "
                             "f.IdFactura AND rd.SWNotaDébito = 0 AND r.SwAnulado = 0 ORDER BY r.IdPago LIMIT 1), "
-                            "CASE WHEN f.SwRegistrar = 1 THEN 'CRÉDITO' ELSE '' END) AS FormaPago, "
+                            "CASE WHEN f.SwRegistrar = 1 THEN 'CRÉDITO' ELSE '' END) END AS FormaPago, "
                             "COALESCE(f.Descuento, 0) AS DescuentoFinal, ") +
              retenciones + QStringLiteral(" AS Retenciones, ") + notas +
              QStringLiteral(" AS Notas "

@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScrollBar>
 
 namespace telarin {
 
@@ -36,6 +37,7 @@ constexpr int AnchoOperador = 330;  // twips
 constexpr int AltoTexto = 260;
 constexpr int AltoLista = 1785;
 constexpr int LadoImagen = 240;
+constexpr int AnchoMáximoValores = 9000;  // twips
 
 QLineEdit* CajaFiltro(QWidget* padre) {
     auto* c = new QLineEdit(padre);
@@ -324,12 +326,27 @@ void FiltroTítulosColumnas::FiltrarValores(const QString& texto) {
         valoresLeídos_ = true;
     }
     lstFiltro_->clear();
+    int anchoValores = 0;
+    const QFontMetrics medidas(lstFiltro_->font());
     for (const QString& v : valores_) {
         if (lstFiltro_->count() >= MáximoValores) break;
-        if (v.contains(texto, Qt::CaseInsensitive)) lstFiltro_->addItem(v);
+        if (!v.contains(texto, Qt::CaseInsensitive)) continue;
+        lstFiltro_->addItem(v);
+        anchoValores = std::max(anchoValores, medidas.horizontalAdvance(v));
     }
     lstFiltro_->blockSignals(false);
+    // A value wider than the column widens the pop-up so that it shows whole,
+    // up to the widest a pop-up may be.
+    const int necesario = anchoValores + 2 * lstFiltro_->frameWidth() + lstFiltro_->verticalScrollBar()->sizeHint().width() +
+                          TwipsAPíxeles(20) + TwipsAPíxeles(120);
+    if (necesario > width()) resize(std::min(necesario, TwipsAPíxeles(AnchoMáximoValores)), height());
 }
+
+namespace {
+bool CarácterDeValorFiltro(QChar c) {
+    return (c >= u'0' && c <= u'9') || c == u'.' || c == u',' || c == u'-' || c == u'/';
+}
+}  // namespace
 
 bool FiltroTítulosColumnas::TeclaEnTexto(QLineEdit* caja, QKeyEvent* k) {
     const int tecla = k->key();
@@ -338,12 +355,16 @@ bool FiltroTítulosColumnas::TeclaEnTexto(QLineEdit* caja, QKeyEvent* k) {
         return true;
     }
     if (tecla == Qt::Key_Backspace) return false;
-    const bool sóloDígitos = tipoFiltro_ == 1 || tipoFiltro_ == 3;
+    // A ready list takes digits; an operator's value (kinds 1 and 4) is a
+    // number, an amount or a date: digits, the decimal and grouping marks, a
+    // sign and the date's slashes.
+    const bool sóloDígitos = tipoFiltro_ == 3;
+    const bool valorOperador = tipoFiltro_ == 1 || tipoFiltro_ == 4;
     if (k->matches(QKeySequence::Paste)) {
-        // Pasted text follows the typing rule: only digits where only digits
-        // can be typed.
+        // Pasted text follows the typing rule.
         QString t = QApplication::clipboard()->text();
         if (sóloDígitos) t.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+        else if (valorOperador) t.remove(QRegularExpression(QStringLiteral("[^0-9.,/\\-]")));
         else t.remove(u'\n').remove(u'\r');
         if (Sesión().SWMayúsculas == 1) t = t.toUpper();
         caja->insert(t);
@@ -376,6 +397,7 @@ bool FiltroTítulosColumnas::TeclaEnTexto(QLineEdit* caja, QKeyEvent* k) {
     const QString t = k->text();
     if (t.isEmpty() || !t.at(0).isPrint()) return false;
     if (sóloDígitos && !(t.at(0) >= u'0' && t.at(0) <= u'9')) return true;
+    if (valorOperador && !CarácterDeValorFiltro(t.at(0))) return true;
     if (Sesión().SWMayúsculas == 1 && t != t.toUpper()) {
         caja->insert(t.toUpper());
         return true;

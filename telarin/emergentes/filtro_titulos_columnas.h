@@ -1,7 +1,8 @@
 #pragma once
 // The column filter pop-up that a column title cell opens right under itself.
 // Four kinds:
-//   1  an operator button and a value box (digits only): answers the operator
+//   1  an operator button and a value box (a number, an amount or a date:
+//      digits, the decimal marks, a sign and slashes): answers the operator
 //      followed directly by the value (">=150");
 //   2  a text box and the column's distinct values containing what is typed,
 //      looked up once the text is longer than the search threshold: answers

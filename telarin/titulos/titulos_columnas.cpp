@@ -26,6 +26,17 @@ namespace telarin {
 using lustrin::TwipsAPíxeles;
 
 namespace {
+
+// The range a filter answers, "></" + lower + "/" + upper: two values, or two
+// dates (day/month/year), whose own slashes the separator shares.
+FiltroColumna RangoTítulo(const QString& campo, const QString& rango) {
+    const QStringList p = rango.split(u'/');
+    if (p.size() == 7)
+        return FiltroColumna::Entre(campo, p.mid(1, 3).join(u'/'), p.mid(4, 3).join(u'/'));
+    return FiltroColumna::Entre(campo, comun::Campo_MT(rango, 1, QStringLiteral("/")),
+                                comun::Campo_MT(rango, 2, QStringLiteral("/")));
+}
+
 constexpr int AltoCombo = 270;   // twips
 constexpr int AltoTítulo = 400;  // twips
 
@@ -160,10 +171,7 @@ FiltroColumna TítulosColumnas::FiltroSegúnElección() const {
     if (llenadoDatos_ == Empresas && v == QLatin1String("*")) return FiltroColumna::Igual(f, v);
     switch (appearance_) {
     case TítuloTexto:
-        return v.startsWith(QLatin1String("><"))
-                   ? FiltroColumna::Entre(f, comun::Campo_MT(v, 1, QStringLiteral("/")),
-                                          comun::Campo_MT(v, 2, QStringLiteral("/")))
-                   : FiltroColumna::Comparar(f, v);
+        return v.startsWith(QLatin1String("><")) ? RangoTítulo(f, v) : FiltroColumna::Comparar(f, v);
     case Estado: return FiltroColumna::EstadoDocumento(f, v);
     default: return FiltroColumna::Igual(f, v);
     }
@@ -244,8 +252,7 @@ void TítulosColumnas::AbrirFiltro() {
     DibujarTítulo(1);
     if (appearance_ == TítuloTexto) {
         if (r2.startsWith(QLatin1String("><")))
-            FijarFiltro(FiltroColumna::Entre(f, comun::Campo_MT(r2, 1, QStringLiteral("/")),
-                                             comun::Campo_MT(r2, 2, QStringLiteral("/"))));
+            FijarFiltro(RangoTítulo(f, r2));
         else
             FijarFiltro(FiltroColumna::Comparar(f, r2));
     } else {

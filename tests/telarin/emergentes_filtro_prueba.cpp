@@ -82,12 +82,19 @@ TEST_F(FiltroPrueba, ComparaciónAbreConSuOperadorYDevuelveOperadorYValor) {
     }
 }
 
-TEST_F(FiltroPrueba, ComparaciónSóloAdmiteDígitosYNoSeCierraSola) {
+// A comparison's value is a number, an amount or a date: digits, the decimal
+// and grouping marks, a sign and slashes; nothing else is typed.
+TEST_F(FiltroPrueba, ComparaciónAdmiteNúmerosYFechasYNoSeCierraSola) {
     QPoint cursor(-50, -50);
     telarin::FijarFuenteCursor([&] { return cursor; });
     FiltroTítulosColumnas& f = Abrir(QStringLiteral("1|1500|Total|Ventas|0|*"));
     QTest::keyClicks(f.Texto(0), QStringLiteral("1a2'%;3"));
     EXPECT_EQ(f.Texto(0)->text(), QStringLiteral("123"));
+    QTest::keyClicks(f.Texto(0), QStringLiteral(".450,5x"));
+    EXPECT_EQ(f.Texto(0)->text(), QStringLiteral("123.450,5"));
+    f.Texto(0)->clear();
+    QTest::keyClicks(f.Texto(0), QStringLiteral("-14/03/2026 "));
+    EXPECT_EQ(f.Texto(0)->text(), QStringLiteral("-14/03/2026"));
     f.IniciarVigilancia();
     for (int i = 0; i < 15; ++i) f.TickVigilancia();
     EXPECT_TRUE(f.Abierta());

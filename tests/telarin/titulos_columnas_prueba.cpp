@@ -48,6 +48,9 @@ TEST(TítulosColumnas, FiltrosPorAparienciaYRespuesta) {
         {"comparación igual a la actual", 1, "Total", ">100", ">100", "*", "", {}, false, "FiltroColumna"},
         {"rango sin cota", 1, "Total", "*", "></10", "Total>10 and Total<-1", "Total > ? AND Total < ?",
          {Valor(Decimal(10)), Valor(Decimal(-1))}, true, "FiltroColumna"},
+        // Two dates share the range's slash: day/month/year each.
+        {"rango de fechas", 1, "Fecha", "*", "></01/03/2026/31/03/2026", "Fecha>01/03/2026 and Fecha<31/03/2026",
+         "Fecha > ? AND Fecha < ?", {Valor("01/03/2026"), Valor("31/03/2026")}, true, "FiltroColumna"},
         {"lista", 2, "Ciudad", "*", "O'Brien", "Ciudad='O'Brien'", "Ciudad = ?", {Valor("O'Brien")}, true,
          "FiltroColumna"},
         {"lista con texto malicioso", 2, "Ciudad", "*", "x'; DROP TABLE t; --%", "Ciudad='x'; DROP TABLE t; --%'",

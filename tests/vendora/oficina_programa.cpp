@@ -7,6 +7,7 @@
 #include "basedatos/documentos/asientos.h"
 #include "basedatos/documentos/contabilizacion.h"
 #include "baseria/abridores/registro_abridores.h"
+#include "baseria/documentos/contabilidad.h"
 #include "baseria/compras/sub_compra_saludable.h"
 #include "baseria/formularios/modal.h"
 #include "baseria/ventas/sub_factura.h"
@@ -47,6 +48,8 @@ protected:
         comun::VariablesVendora() = v;
     }
     void TearDown() override {
+        // The program's setup installed the entry viewer: later tests show none.
+        baseria::FijarVisorAsiento(nullptr);
         comun::VariablesBaseria() = {};
         comun::VariablesVendora() = {};
         comun::FijarConexiónCompartida(nullptr);
@@ -107,7 +110,10 @@ TEST_P(Oficina, CadaClaseListaSusDocumentos) {
     }
     v.Clases()->setCurrentRow(Clase("Facturas de venta"));
     plataforma::Decimal neto;
-    for (plataforma::Registros r = c_->Consultar("SELECT NetoFactura FROM FacturasConsulta WHERE IdFactura > 0"); !r.Fin();
+    // Void invoices and accounts still open at the till sold nothing yet.
+    for (plataforma::Registros r = c_->Consultar("SELECT NetoFactura FROM FacturasConsulta WHERE IdFactura > 0 "
+                                                 "AND IdEstado <> 2 AND Numeración <> '*'");
+         !r.Fin();
          r.MoverSiguiente())
         neto += r.Campo(0).Decimal();
     EXPECT_EQ(v.Grid()->TotalizarColumna("NetoFactura"), telarin::FormatearTexto(plataforma::Valor(neto), 7));

@@ -4,6 +4,7 @@
 // names the one of a closed month, which it leaves as it is.
 #include "basedatos/actualizaciones_deudas.h"
 #include "basedatos/basedatos.h"
+#include "baseria/documentos/contabilidad.h"
 #include "comun/conexion_compartida.h"
 #include "comun/variables.h"
 #include "plataforma/dialogos.h"
@@ -36,6 +37,8 @@ protected:
         comun::VariablesVendora() = v;
     }
     void TearDown() override {
+        // The program's setup installed the entry viewer: later tests show none.
+        baseria::FijarVisorAsiento(nullptr);
         comun::VariablesBaseria() = {};
         comun::VariablesVendora() = {};
         comun::FijarConexiónCompartida(nullptr);

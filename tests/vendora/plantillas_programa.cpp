@@ -3,6 +3,7 @@
 #include "comun/conexion_compartida.h"
 #include "comun/variables.h"
 #include "baseria/abridores/registro_abridores.h"
+#include "baseria/documentos/contabilidad.h"
 #include "plataforma/dialogos.h"
 #include "soporte/bases_prueba.h"
 #include "telarin/informes/disenador_plantillas.h"
@@ -25,6 +26,8 @@ TEST(ProgramaPlantillas, SoloUnAdministradorDisenaPlantillas) {
     comun::VariablesBaseria().TipoUsuario = 0;
     EXPECT_EQ(vendora::AbrirVentanaPlantillas(), nullptr);
     vendora::RegistrarAbridoresPlantillas();
+    // The setup installed the entry viewer: later tests show none.
+    baseria::FijarVisorAsiento(nullptr);
     EXPECT_EQ(baseria::AbrirPorNombre("DiseñadorPlantillas"), QString("0"));
     EXPECT_TRUE(diálogos->Mostró("Sólo un administrador puede diseñar las plantillas de impresión."));
 

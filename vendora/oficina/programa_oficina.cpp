@@ -1,24 +1,30 @@
 #include "vendora/oficina/programa_oficina.h"
 #include "vendora/oficina/recontabilizar_oficina.h"
 
+#include "basedatos/documentos/numeracion.h"
 #include "baseria/abridores/abridores_publicos.h"
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/despachos/sub_despacho.h"
+#include "baseria/documentos/contabilidad.h"
 #include "baseria/documentos/documentos_encabezados.h"
+#include "baseria/documentos/visor_asiento.h"
 #include "baseria/herramientas/exportar_consulta.h"
 #include "baseria/sesion/seguridad_lib.h"
 #include "comun/conexion_compartida.h"
 #include "comun/variables.h"
 #include "plataforma/dialogos.h"
 #include "telarin/barras/filtro_periodo.h"
+#include "telarin/grid/celdas_grid.h"
 #include "telarin/grid/super_grid.h"
 #include "telarin/informes/informes_basicos.h"
 #include "vendora/dialogos/registro_dialogos.h"
 #include "vendora/documentos/documentos_encabezados.h"
 #include "vendora/documentos/lbr_documentos.h"
+#include "vendora/herramientas/lib_herramientas.h"
 #include "vendora/inicio.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDockWidget>
 #include <QListWidget>
 #include <QToolBar>
@@ -31,21 +37,73 @@ namespace {
 const QString kNombreOficina = QStringLiteral("Orbelia Oficina");
 
 // Column records: field|caption|width|alignment|format|appearance|fill|report|search.
-// Format 26 is a date, 7 money with decimals (totalled), 2 a quantity.
-#define COL_OFICINA(campo, título, ancho, alineación, formato) campo "|" título "|" #ancho "|" #alineación "|" #formato "|1|0|0|1;"
+// Each kind of column has its title filter: a text column a box that offers
+// the column's values holding what is typed (appearance 2, after two
+// characters); a date (format 26), an amount (7, money with decimals, totalled)
+// and a number or quantity (2) an operator and a value (appearance 1).
+#define COL_OFICINA(campo, título, ancho, alineación, formato, apariencia) \
+    campo "|" título "|" #ancho "|" #alineación "|" #formato "|" #apariencia "|0|0|1;"
+#define COL_TEXTO(campo, título, ancho) COL_OFICINA(campo, título, ancho, 0, 0, 2)
+#define COL_FECHA(campo, título, ancho) COL_OFICINA(campo, título, ancho, 2, 26, 1)
+#define COL_DINERO(campo, título, ancho) COL_OFICINA(campo, título, ancho, 1, 7, 1)
+#define COL_CANTIDAD(campo, título, ancho) COL_OFICINA(campo, título, ancho, 1, 2, 1)
+#define COL_NUMERO(campo, título, ancho) COL_OFICINA(campo, título, ancho, 1, 0, 1)
+// The mark of a void or open document; its amounts are blank and out of the totals.
+#define COL_ESTADO COL_TEXTO("Estado", "Estado", 1200)
+
+// A new header of a purchase order or a deal, numbered per company with the
+// locked counter (prefix, company as two digits, number as eight; the code the
+// number padded to the session's digits); its id, or "0" after saying why.
+QString NuevoEncabezadoNumerado(const QString& tabla, const QString& clave, const QString& prefijo,
+                                const QString& columnaCódigo, const QString& columnaFecha) {
+    const comun::VariablesSesión& v = comun::VariablesVendora();
+    plataforma::Conexión& c = *comun::ConexiónCompartida();
+    try {
+        const long long empresa = v.IdEmpresa, usuario = v.IdUsuario.trimmed().toLongLong();
+        const int cifras = v.CifrasDocumentos.trimmed().toInt();
+        const long long id = plataforma::EnTransacción(c, [&] {
+            basedatos::PedidoNúmero pedido;
+            pedido.tabla = tabla;
+            pedido.columna = QStringLiteral("Numeración");
+            pedido.idEmpresa = empresa;
+            pedido.fecha = QDate::currentDate();
+            const long long número = basedatos::TomarNúmero(c, pedido);
+            const QString numeración =
+                prefijo + comun::DevolverCódigoCifras(0, QString::number(número), 0, int(empresa % 100));
+            const long long nuevo =
+                c.InsertarDevolviendoId(QStringLiteral("INSERT INTO %1 (Numeración, %2, IdUsuario, IdEmpresa, %3) "
+                                                       "VALUES (?, ?, ?, ?, ?)")
+                                            .arg(tabla, columnaCódigo, columnaFecha),
+                                        {numeración, comun::DevolverCódigoCifras(cifras, QString::number(número), 1, 0),
+                                         usuario, empresa, QDate::currentDate()},
+                                        clave)
+                    .Entero();
+            basedatos::AnotarNúmero(c, tabla, empresa, 0, numeración, nuevo);
+            return nuevo;
+        });
+        return QString::number(id);
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, kNombreOficina);
+    }
+    return QStringLiteral("0");
+}
 
 }  // namespace
 
 const std::vector<ClaseOficina>& ClasesOficina() {
     using A = AbridorOficina;
     static const std::vector<ClaseOficina> clases = {
+        // A void invoice and an account still open at the till (unnumbered)
+        // are marked and sold nothing yet.
         {"Facturas de venta", A::Básico, 0,
-         "SELECT IdFactura, CódigoFactura, FechaFactura, NombreCliente, FormaPago, NetoFactura FROM FacturasConsulta "
-         "WHERE IdFactura > 0",
+         "SELECT IdFactura, CódigoFactura, FechaFactura, NombreCliente, FormaPago, "
+         "CASE WHEN IdEstado = 2 OR COALESCE(Numeración, '') = '*' THEN NULL ELSE NetoFactura END AS NetoFactura, "
+         "CASE WHEN IdEstado = 2 THEN 'ANULADA' WHEN COALESCE(Numeración, '') = '*' THEN 'ABIERTA' ELSE '' END "
+         "AS Estado FROM FacturasConsulta WHERE IdFactura > 0",
          "IdFactura",
-         COL_OFICINA("CódigoFactura", "Factura", 1400, 0, 0) COL_OFICINA("FechaFactura", "Fecha", 1300, 2, 26)
-             COL_OFICINA("NombreCliente", "Cliente", 3200, 0, 0) COL_OFICINA("FormaPago", "Forma de pago", 1800, 0, 0)
-                 COL_OFICINA("NetoFactura", "Neto", 1500, 1, 7),
+         COL_TEXTO("CódigoFactura", "Factura", 1400) COL_FECHA("FechaFactura", "Fecha", 1300)
+             COL_TEXTO("NombreCliente", "Cliente", 3800) COL_TEXTO("FormaPago", "Forma de pago", 1800)
+                 COL_DINERO("NetoFactura", "Neto", 1500) COL_ESTADO,
          true},
         // A purchase's withholdings are its rows, its single withholding and
         // its VAT withholding, as its save totals them; the net to pay is what
@@ -58,20 +116,21 @@ const std::vector<ClaseOficina>& ClasesOficina() {
          "LEFT JOIN CuentasXPagar x ON x.IdCompra = c.IdCompra "
          "LEFT JOIN ContactosConsulta p ON p.IdContacto = c.IdProveedor",
          "IdCompra",
-         COL_OFICINA("CódigoCompra", "Compra", 1200, 0, 0) COL_OFICINA("FechaCompra", "Fecha", 1300, 2, 26)
-             COL_OFICINA("Proveedor", "Proveedor", 3000, 0, 0) COL_OFICINA("NúmeroFactura", "Factura proveedor", 1600, 0, 0)
-                 COL_OFICINA("SubTotalBaseImpuestos", "Base", 1400, 1, 7) COL_OFICINA("ValorImpuesto", "Impuestos", 1300, 1, 7)
-                     COL_OFICINA("Retenciones", "Retenciones", 1300, 1, 7)
-                         COL_OFICINA("NetoPagar", "Neto a pagar", 1500, 1, 7),
+         COL_TEXTO("CódigoCompra", "Compra", 1200) COL_FECHA("FechaCompra", "Fecha", 1300)
+             COL_TEXTO("Proveedor", "Proveedor", 3000) COL_TEXTO("NúmeroFactura", "Factura proveedor", 1600)
+                 COL_DINERO("SubTotalBaseImpuestos", "Base", 1400) COL_DINERO("ValorImpuesto", "Impuestos", 1300)
+                     COL_DINERO("Retenciones", "Retenciones", 1300)
+                         COL_DINERO("NetoPagar", "Neto a pagar", 1500),
          true},
         {"Recibos de caja", A::Básico, 2,
          "SELECT r.IdPago, r.CódigoRecibo, r.FechaPago, p.Nombre AS Cliente, r.Observación, "
-         "(SELECT SUM(d.Valor) FROM Reciboscajadetalle d WHERE d.IdPago = r.IdPago) AS Valor FROM RecibosCaja r "
-         "LEFT JOIN ContactosConsulta p ON p.IdContacto = r.IdCliente",
+         "CASE WHEN COALESCE(r.SwAnulado, 0) = 1 THEN NULL ELSE (SELECT SUM(d.Valor) FROM Reciboscajadetalle d "
+         "WHERE d.IdPago = r.IdPago) END AS Valor, CASE WHEN COALESCE(r.SwAnulado, 0) = 1 THEN 'ANULADO' ELSE '' END "
+         "AS Estado FROM RecibosCaja r LEFT JOIN ContactosConsulta p ON p.IdContacto = r.IdCliente",
          "IdPago",
-         COL_OFICINA("CódigoRecibo", "Recibo", 1200, 0, 0) COL_OFICINA("FechaPago", "Fecha", 1300, 2, 26)
-             COL_OFICINA("Cliente", "Cliente", 3000, 0, 0) COL_OFICINA("Observación", "Observación", 3000, 0, 0)
-                 COL_OFICINA("Valor", "Valor", 1500, 1, 7),
+         COL_TEXTO("CódigoRecibo", "Recibo", 1200) COL_FECHA("FechaPago", "Fecha", 1300)
+             COL_TEXTO("Cliente", "Cliente", 3000) COL_TEXTO("Observación", "Observación", 3000)
+                 COL_DINERO("Valor", "Valor", 1500) COL_ESTADO,
          true},
         // The money a voucher paid out, as its entry takes it from the cash or
         // bank account: each line's settled amount less what it withheld and
@@ -81,88 +140,90 @@ const std::vector<ClaseOficina>& ClasesOficina() {
          "SELECT e.IdPago, e.CódigoEgreso, e.FechaPago, p.Nombre AS Proveedor, e.Observación, "
          "CASE WHEN COALESCE(e.SwAnulado, 0) = 1 THEN 0 ELSE COALESCE((SELECT SUM(ROUND(COALESCE(d.Valor, 0), 2) - "
          "ROUND(COALESCE(d.Retención, 0), 2) - ROUND(COALESCE(d.Descuento, 0), 2)) FROM EgresosDetalles d "
-         "WHERE d.IdPago = e.IdPago), 0) END AS Pagado FROM Egresos e "
-         "LEFT JOIN ContactosConsulta p ON p.IdContacto = e.IdProveedor",
+         "WHERE d.IdPago = e.IdPago), 0) END AS Pagado, CASE WHEN COALESCE(e.SwAnulado, 0) = 1 THEN 'ANULADO' "
+         "ELSE '' END AS Estado FROM Egresos e LEFT JOIN ContactosConsulta p ON p.IdContacto = e.IdProveedor",
          "IdPago",
-         COL_OFICINA("CódigoEgreso", "Egreso", 1200, 0, 0) COL_OFICINA("FechaPago", "Fecha", 1300, 2, 26)
-             COL_OFICINA("Proveedor", "Proveedor", 3000, 0, 0) COL_OFICINA("Observación", "Observación", 3000, 0, 0)
-                 COL_OFICINA("Pagado", "Pagado", 1500, 1, 7),
+         COL_TEXTO("CódigoEgreso", "Egreso", 1200) COL_FECHA("FechaPago", "Fecha", 1300)
+             COL_TEXTO("Proveedor", "Proveedor", 3000) COL_TEXTO("Observación", "Observación", 3000)
+                 COL_DINERO("Pagado", "Pagado", 1500) COL_ESTADO,
          true},
         {"Cotizaciones", A::Básico, 4,
          "SELECT q.IdCotización, q.Código, q.Fecha, p.Nombre AS Cliente, q.Total FROM CotizacionesConsulta q "
          "LEFT JOIN ContactosConsulta p ON p.IdContacto = q.IdCliente",
          "IdCotización",
-         COL_OFICINA("Código", "Cotización", 1300, 0, 0) COL_OFICINA("Fecha", "Fecha", 1300, 2, 26)
-             COL_OFICINA("Cliente", "Cliente", 3400, 0, 0) COL_OFICINA("Total", "Total", 1500, 1, 7),
+         COL_TEXTO("Código", "Cotización", 1300) COL_FECHA("Fecha", "Fecha", 1300)
+             COL_TEXTO("Cliente", "Cliente", 3400) COL_DINERO("Total", "Total", 1500),
          true},
         {"Órdenes de compra", A::Básico, 5,
-         "SELECT o.IdPedido, o.CódigoPedido, o.FechaPedido, p.Nombre AS Proveedor, o.NúmeroFactura FROM Pedidos o "
+         "SELECT o.IdPedido, o.CódigoPedido, o.FechaPedido, p.Nombre AS Proveedor, o.NúmeroFactura, "
+         "CASE WHEN COALESCE(o.SwAnulado, 0) = 1 THEN 'ANULADA' ELSE '' END AS Estado FROM Pedidos o "
          "LEFT JOIN ContactosConsulta p ON p.IdContacto = o.IdProveedor",
          "IdPedido",
-         COL_OFICINA("CódigoPedido", "Orden", 1300, 0, 0) COL_OFICINA("FechaPedido", "Fecha", 1300, 2, 26)
-             COL_OFICINA("Proveedor", "Proveedor", 3400, 0, 0) COL_OFICINA("NúmeroFactura", "Factura", 1500, 0, 0),
-         false},
+         COL_TEXTO("CódigoPedido", "Orden", 1300) COL_FECHA("FechaPedido", "Fecha", 1300)
+             COL_TEXTO("Proveedor", "Proveedor", 3400) COL_TEXTO("NúmeroFactura", "Factura", 1500) COL_ESTADO,
+         true},
         {"Notas de clientes", A::Básico, 6,
          "SELECT n.IdNota, n.CódigoNota, n.Fecha, p.Nombre AS Cliente, n.SubTotal, n.ValorIva, n.Neto "
          "FROM NotasDebitoConsulta n LEFT JOIN ContactosConsulta p ON p.IdContacto = n.IdCliente",
          "IdNota",
-         COL_OFICINA("CódigoNota", "Nota", 1200, 0, 0) COL_OFICINA("Fecha", "Fecha", 1300, 2, 26)
-             COL_OFICINA("Cliente", "Cliente", 3000, 0, 0) COL_OFICINA("SubTotal", "Subtotal", 1400, 1, 7)
-                 COL_OFICINA("ValorIva", "IVA", 1200, 1, 7) COL_OFICINA("Neto", "Neto", 1400, 1, 7),
+         COL_TEXTO("CódigoNota", "Nota", 1200) COL_FECHA("Fecha", "Fecha", 1300)
+             COL_TEXTO("Cliente", "Cliente", 3000) COL_DINERO("SubTotal", "Subtotal", 1400)
+                 COL_DINERO("ValorIva", "IVA", 1200) COL_DINERO("Neto", "Neto", 1400),
          true},
         {"Notas de proveedores", A::Básico, 7,
          "SELECT n.IdNota, n.DocumentoProveedor, n.Fecha, p.Nombre AS Proveedor, n.SubTotal, n.ValorIva, n.Neto "
          "FROM NotasCréditoConsulta n LEFT JOIN ContactosConsulta p ON p.IdContacto = n.IdProveedor",
          "IdNota",
-         COL_OFICINA("DocumentoProveedor", "Documento", 1400, 0, 0) COL_OFICINA("Fecha", "Fecha", 1300, 2, 26)
-             COL_OFICINA("Proveedor", "Proveedor", 3000, 0, 0) COL_OFICINA("SubTotal", "Subtotal", 1400, 1, 7)
-                 COL_OFICINA("ValorIva", "IVA", 1200, 1, 7) COL_OFICINA("Neto", "Neto", 1400, 1, 7),
+         COL_TEXTO("DocumentoProveedor", "Documento", 1400) COL_FECHA("Fecha", "Fecha", 1300)
+             COL_TEXTO("Proveedor", "Proveedor", 3000) COL_DINERO("SubTotal", "Subtotal", 1400)
+                 COL_DINERO("ValorIva", "IVA", 1200) COL_DINERO("Neto", "Neto", 1400),
          true},
         {"Despachos", A::Básico, 8,
-         "SELECT d.IdDespacho, d.CódigoDespacho, d.FechaFactura, p.Nombre AS Cliente, d.Observaciones FROM Despachos d "
+         "SELECT d.IdDespacho, d.CódigoDespacho, d.FechaFactura, p.Nombre AS Cliente, d.Observaciones, "
+         "CASE WHEN COALESCE(d.SwAnulado, 0) = 1 THEN 'ANULADO' ELSE '' END AS Estado FROM Despachos d "
          "LEFT JOIN ContactosConsulta p ON p.IdContacto = d.IdCliente",
          "IdDespacho",
-         COL_OFICINA("CódigoDespacho", "Despacho", 1300, 0, 0) COL_OFICINA("FechaFactura", "Fecha", 1300, 2, 26)
-             COL_OFICINA("Cliente", "Cliente", 3200, 0, 0) COL_OFICINA("Observaciones", "Observaciones", 3000, 0, 0),
+         COL_TEXTO("CódigoDespacho", "Despacho", 1300) COL_FECHA("FechaFactura", "Fecha", 1300)
+             COL_TEXTO("Cliente", "Cliente", 3200) COL_TEXTO("Observaciones", "Observaciones", 3000) COL_ESTADO,
          true},
         {"Recibir órdenes de compra", A::Básico, 9,
          "SELECT o.IdPedido, o.CódigoPedido, o.FechaPedido, p.Nombre AS Proveedor FROM Pedidos o "
          "LEFT JOIN ContactosConsulta p ON p.IdContacto = o.IdProveedor WHERE COALESCE(o.IdCompra, 0) = 0",
          "IdPedido",
-         COL_OFICINA("CódigoPedido", "Orden", 1300, 0, 0) COL_OFICINA("FechaPedido", "Fecha", 1300, 2, 26)
-             COL_OFICINA("Proveedor", "Proveedor", 3400, 0, 0),
+         COL_TEXTO("CódigoPedido", "Orden", 1300) COL_FECHA("FechaPedido", "Fecha", 1300)
+             COL_TEXTO("Proveedor", "Proveedor", 3400),
          false},
         {"Negocios", A::Básico, 10,
          "SELECT n.IdNegocio, n.Código, n.NombreNegocio, n.Fecha, p.Nombre AS Cliente, n.Precio FROM Negocios n "
          "LEFT JOIN ContactosConsulta p ON p.IdContacto = n.IdCliente",
          "IdNegocio",
-         COL_OFICINA("Código", "Negocio", 1200, 0, 0) COL_OFICINA("NombreNegocio", "Nombre", 2600, 0, 0)
-             COL_OFICINA("Fecha", "Fecha", 1300, 2, 26) COL_OFICINA("Cliente", "Cliente", 2600, 0, 0)
-                 COL_OFICINA("Precio", "Precio", 1400, 1, 7),
-         false},
+         COL_TEXTO("Código", "Negocio", 1200) COL_TEXTO("NombreNegocio", "Nombre", 2600)
+             COL_FECHA("Fecha", "Fecha", 1300) COL_TEXTO("Cliente", "Cliente", 2600)
+                 COL_DINERO("Precio", "Precio", 1400),
+         true},
         {"Productos", A::Mixto, 0,
          "SELECT IdProducto, CódigoProducto, NombreProducto, SubCategoría, PrecioCosto, PrecioVenta, Saldo "
          "FROM ProductosConsulta",
          "IdProducto",
-         COL_OFICINA("CódigoProducto", "Código", 1100, 0, 0) COL_OFICINA("NombreProducto", "Producto", 3200, 0, 0)
-             COL_OFICINA("SubCategoría", "Departamento", 1800, 0, 0) COL_OFICINA("PrecioCosto", "Costo", 1300, 1, 7)
-                 COL_OFICINA("PrecioVenta", "Precio", 1300, 1, 7) COL_OFICINA("Saldo", "Saldo", 1000, 1, 2),
+         COL_TEXTO("CódigoProducto", "Código", 1100) COL_TEXTO("NombreProducto", "Producto", 3200)
+             COL_TEXTO("SubCategoría", "Departamento", 1800) COL_DINERO("PrecioCosto", "Costo", 1300)
+                 COL_DINERO("PrecioVenta", "Precio", 1300) COL_CANTIDAD("Saldo", "Saldo", 1000),
          true},
         {"Entradas de inventario", A::Mixto, 1,
          "SELECT e.IdEntrada, e.Fecha, p.NombreProducto, e.Cantidad, e.PrecioUnidad, e.Descripción "
          "FROM ProductosOtrasEntradas e LEFT JOIN Productos p ON p.IdProducto = e.IdProducto",
          "IdEntrada",
-         COL_OFICINA("IdEntrada", "Entrada", 900, 1, 0) COL_OFICINA("Fecha", "Fecha", 1300, 2, 26)
-             COL_OFICINA("NombreProducto", "Producto", 3200, 0, 0) COL_OFICINA("Cantidad", "Cantidad", 1100, 1, 2)
-                 COL_OFICINA("PrecioUnidad", "Precio", 1300, 1, 7) COL_OFICINA("Descripción", "Descripción", 2500, 0, 0),
+         COL_NUMERO("IdEntrada", "Entrada", 900) COL_FECHA("Fecha", "Fecha", 1300)
+             COL_TEXTO("NombreProducto", "Producto", 3200) COL_CANTIDAD("Cantidad", "Cantidad", 1100)
+                 COL_DINERO("PrecioUnidad", "Precio", 1300) COL_TEXTO("Descripción", "Descripción", 2500),
          true},
         {"Salidas de inventario", A::Mixto, 2,
          "SELECT s.IdSalida, s.Fecha, p.NombreProducto, s.Cantidad, s.PrecioUnidad, s.Descripción "
          "FROM ProductosOtrasSalidas s LEFT JOIN Productos p ON p.IdProducto = s.IdProducto",
          "IdSalida",
-         COL_OFICINA("IdSalida", "Salida", 900, 1, 0) COL_OFICINA("Fecha", "Fecha", 1300, 2, 26)
-             COL_OFICINA("NombreProducto", "Producto", 3200, 0, 0) COL_OFICINA("Cantidad", "Cantidad", 1100, 1, 2)
-                 COL_OFICINA("PrecioUnidad", "Precio", 1300, 1, 7) COL_OFICINA("Descripción", "Descripción", 2500, 0, 0),
+         COL_NUMERO("IdSalida", "Salida", 900) COL_FECHA("Fecha", "Fecha", 1300)
+             COL_TEXTO("NombreProducto", "Producto", 3200) COL_CANTIDAD("Cantidad", "Cantidad", 1100)
+                 COL_DINERO("PrecioUnidad", "Precio", 1300) COL_TEXTO("Descripción", "Descripción", 2500),
          true},
         {"Contactos", A::Contacto, 0,
          "SELECT c.IdContacto, c.Nombre, c.DocNúmero, c.Teléfono1, c.Ciudad, c.SWEmpleado, "
@@ -170,13 +231,59 @@ const std::vector<ClaseOficina>& ClasesOficina() {
          "CASE WHEN EXISTS (SELECT 1 FROM Proveedores v WHERE v.IdProveedor = c.IdContacto) THEN 1 ELSE 0 END AS Proveedor "
          "FROM ContactosConsulta c WHERE c.IdContacto > 0",
          "IdContacto",
-         COL_OFICINA("Nombre", "Nombre", 3400, 0, 0) COL_OFICINA("DocNúmero", "Documento", 1500, 0, 0)
-             COL_OFICINA("Teléfono1", "Teléfono", 1500, 0, 0) COL_OFICINA("Ciudad", "Ciudad", 1600, 0, 0),
+         COL_TEXTO("Nombre", "Nombre", 3400) COL_TEXTO("DocNúmero", "Documento", 1500)
+             COL_TEXTO("Teléfono1", "Teléfono", 1500) COL_TEXTO("Ciudad", "Ciudad", 1600),
          true},
     };
     return clases;
 }
 
+// A document of the kind, as its printing names it.
+QString DocumentoOficina(const ClaseOficina& clase) {
+    static const char* const básicos[] = {"Factura de venta", "Compra",          "Recibo de caja", "Comprobante de egreso",
+                                           "Cotización",       "Orden de compra", "Nota de cliente", "Nota de proveedor",
+                                           "Despacho",         "Orden de compra", "Negocio"};
+    static const char* const mixtos[] = {"Producto", "Entrada de inventario", "Salida de inventario"};
+    const int i = clase.índice;
+    if (clase.abridor == AbridorOficina::Básico && i >= 0 && i < int(std::size(básicos))) return QString::fromUtf8(básicos[i]);
+    if (clase.abridor == AbridorOficina::Mixto && i >= 0 && i < int(std::size(mixtos))) return QString::fromUtf8(mixtos[i]);
+    return QString::fromUtf8(clase.título);
+}
+
+int PlantillaOficina(const ClaseOficina& clase) {
+    switch (clase.abridor) {
+    case AbridorOficina::Básico: {
+        // Invoice (letter), purchase, receipt, voucher, quote, order, customer
+        // note, supplier note, dispatch, order to receive, deal.
+        static const int plantillas[] = {1, 3, 2, 6, 32, 5, 10, 7, 8, 5, 9};
+        return clase.índice >= 0 && clase.índice < int(std::size(plantillas)) ? plantillas[clase.índice] : 0;
+    }
+    // A stock entry, a stock exit; products print nothing.
+    case AbridorOficina::Mixto: return clase.índice == 1 ? 65 : clase.índice == 2 ? 63 : 0;
+    case AbridorOficina::Contacto: return 0;
+    }
+    return 0;
+}
+
+int TipoContableOficina(const ClaseOficina& clase) {
+    if (clase.abridor != AbridorOficina::Básico) return 0;
+    switch (clase.índice) {
+    case 0: return 1;  // sales invoice
+    case 1: return 2;  // purchase
+    case 2: return 3;  // cash receipt
+    case 3: return 4;  // payment voucher
+    case 6: return 8;  // customer note
+    case 7: return 7;  // supplier note
+    default: return 0;
+    }
+}
+
+#undef COL_ESTADO
+#undef COL_NUMERO
+#undef COL_CANTIDAD
+#undef COL_DINERO
+#undef COL_FECHA
+#undef COL_TEXTO
 #undef COL_OFICINA
 
 VentanaOficina::VentanaOficina(QWidget* padre) : QMainWindow(padre) {
@@ -185,6 +292,8 @@ VentanaOficina::VentanaOficina(QWidget* padre) : QMainWindow(padre) {
     barra->setMovable(false);
     nuevo_ = barra->addAction(QStringLiteral("Nuevo"), this, [this] { AbrirNuevo(); });
     barra->addAction(QStringLiteral("Abrir"), this, [this] { AbrirActual(); });
+    imprimir_ = barra->addAction(QStringLiteral("Imprimir"), this, [this] { ImprimirActual(); });
+    asiento_ = barra->addAction(QStringLiteral("Ver asiento"), this, [this] { VerAsientoActual(); });
     barra->addSeparator();
     barra->addAction(QStringLiteral("Actualizar"), this, [this] { grid_->ActualizarEstado(0, 0, 0, 0); });
     barra->addAction(QStringLiteral("Filtro avanzado"), this, [this] { grid_->ActualizarEstado(2, 0, 0, 0); });
@@ -220,6 +329,8 @@ void VentanaOficina::ElegirClase(int i) {
     filtro_.reset();
     const ClaseOficina& c = ClasesOficina()[std::size_t(i)];
     nuevo_->setEnabled(c.nuevo);
+    imprimir_->setEnabled(PlantillaOficina(c) > 0);
+    asiento_->setEnabled(TipoContableOficina(c) > 0);
     // Each kind has a grid of its own columns (the window lets the last one go).
     grid_ = new telarin::SuperGrid(this);
     grid_->setVerTotales(1);
@@ -236,7 +347,9 @@ void VentanaOficina::ElegirClase(int i) {
     connect(grid_, &telarin::SuperGrid::DobleClick, this, [this](const QString&) { AbrirActual(); });
     // The columns come with an empty reading of the kind's own query, each kind
     // keeping the user's layout under its own settings name; the rows follow.
-    grid_->CargarRegistros(QStringLiteral("|%1|0|SELECT * FROM (%2) t WHERE 1 = 0|Oficina%3G0")
+    // The kind's query stands as the grid's table: a text column's title
+    // filter offers the values it lists.
+    grid_->CargarRegistros(QStringLiteral("(%2) t|%1|0|SELECT * FROM (%2) t WHERE 1 = 0|Oficina%3G0")
                                .arg(QString::fromUtf8(c.clave), QString::fromUtf8(c.consulta))
                                .arg(i));
     Recargar();
@@ -266,6 +379,48 @@ QString VentanaOficina::AbrirActual() {
     const QString id = grid_->InformacionRegistroActual(QString::fromUtf8(c.clave)).TextoInvariante();
     if (id.isEmpty()) return QString();
     return AbrirDocumento(id);
+}
+
+bool VentanaOficina::ImprimirActual() {
+    if (actual_ < 0 || grid_->CantidadRegistros() <= 0) return false;
+    const ClaseOficina& c = ClasesOficina()[std::size_t(actual_)];
+    const int plantilla = PlantillaOficina(c);
+    if (plantilla <= 0) return false;
+    QString id = grid_->InformacionRegistroActual(QString::fromUtf8(c.clave)).TextoInvariante();
+    if (id.isEmpty()) return false;
+    if (c.abridor == AbridorOficina::Mixto && c.índice == 2) {
+        // A stock exit prints as the document its rows make up (kind and number).
+        try {
+            id = comun::ConexiónCompartida()
+                     ->Consultar(QStringLiteral("SELECT IdDocumento FROM ImpresiónMovimientosInventarioDetalles "
+                                                "WHERE IdSalida = ?"),
+                                 {id.toLongLong()})
+                     .Campo(0)
+                     .TextoInvariante();
+        } catch (const plataforma::ErrorBaseDatos& e) {
+            plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, kNombreOficina);
+            return false;
+        }
+    }
+    // The document's kind and number name the job and the PDF it may become.
+    const QString código = grid_->MS()->Texto(grid_->MS()->Fila(), 0).trimmed();
+    const QString título = DocumentoOficina(c);
+    ImprimirFormato(QString::number(plantilla), id, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")),
+                    código.isEmpty() ? título : título + u' ' + código, 0);
+    return true;
+}
+
+bool VentanaOficina::VerAsientoActual() {
+    if (actual_ < 0 || grid_->CantidadRegistros() <= 0) return false;
+    const ClaseOficina& c = ClasesOficina()[std::size_t(actual_)];
+    const int tipo = TipoContableOficina(c);
+    if (tipo <= 0) return false;
+    const QString id = grid_->InformacionRegistroActual(QString::fromUtf8(c.clave)).TextoInvariante();
+    if (id.isEmpty()) return false;
+    // A list shows what is posted: a void document has no entry and is never
+    // posted again from here.
+    baseria::VerDocumentoContable(id, QString::number(tipo), false);
+    return true;
 }
 
 QString VentanaOficina::AbrirDocumento(const QString& id) {
@@ -303,6 +458,9 @@ QString VentanaOficina::NuevoEncabezado() {
     case 2: return baseria::NuevoReciboEncabezado(cero, v.IdCuenta, empresa, cero, cero);
     case 3: return baseria::NuevoEgresoEncabezado(cero, v.IdCuenta, empresa, cero, cero, cero);
     case 4: return NuevaCotización(empresa, cero);
+    case 5:
+        return NuevoEncabezadoNumerado(QStringLiteral("Pedidos"), QStringLiteral("IdPedido"), QStringLiteral("PD"),
+                                       QStringLiteral("CódigoPedido"), QStringLiteral("FechaPedido"));
     case 6: return baseria::NuevaNotaDédito(empresa, cero, cero, cero, QString());
     case 7: return baseria::NuevaNotaCrédito(empresa, cero, cero);
     case 8: {
@@ -311,6 +469,9 @@ QString VentanaOficina::NuevoEncabezado() {
         return QString::number(
             baseria::despachos::NuevoDespacho(*comun::ConexiónCompartida(), v.IdEmpresa, v.IdUsuario.toLongLong(), ok ? cifras : 4));
     }
+    case 10:
+        return NuevoEncabezadoNumerado(QStringLiteral("Negocios"), QStringLiteral("IdNegocio"), QStringLiteral("NG"),
+                                       QStringLiteral("Código"), QStringLiteral("Fecha"));
     default: return QString();
     }
 }
@@ -350,6 +511,8 @@ std::unique_ptr<VentanaOficina> AbrirVentanaOficina() {
 void RegistrarAbridoresOficina() {
     RegistrarDiálogosPuntoVenta();
     baseria::RegistrarAbridoresExportación();
+    // "Ver asiento contable" of the editors shows the entry in its window.
+    baseria::InstalarVisorAsiento();
 }
 
 int IniciarProgramaOficina(QApplication& app) {

@@ -37,6 +37,11 @@ struct ClaseOficina {
 // The kinds the window lists, in order.
 const std::vector<ClaseOficina>& ClasesOficina();
 
+// The print template of a kind's documents; 0 for a kind that prints none.
+int PlantillaOficina(const ClaseOficina& clase);
+// The accounting document type of a kind's documents; 0 for a kind that posts none.
+int TipoContableOficina(const ClaseOficina& clase);
+
 class VentanaOficina : public QMainWindow {
 public:
     explicit VentanaOficina(QWidget* padre = nullptr);
@@ -45,6 +50,8 @@ public:
     QListWidget* Clases() const { return clases_; }
     telarin::SuperGrid* Grid() const { return grid_; }
     QAction* AcciónNuevo() const { return nuevo_; }
+    QAction* AcciónImprimir() const { return imprimir_; }
+    QAction* AcciónAsiento() const { return asiento_; }
     int ClaseActual() const { return actual_; }
 
     // Shows the documents of kind i.
@@ -59,6 +66,15 @@ public:
     // Creates a new document of the kind (its header, where the editor expects
     // one) and opens it in its editor; its answer ("" when nothing was made).
     QString AbrirNuevo();
+    // Prints the document of the grid's current row through its kind's print
+    // template, as the point of sale prints (printer, or preview and PDF on a
+    // workstation without one); false when the kind has no template or no row
+    // is chosen.
+    bool ImprimirActual();
+    // Shows the journal entry of the current row's document in the entry
+    // viewer; a document not posted yet is not posted from here (the user is
+    // told). False when the kind posts nothing or no row is chosen.
+    bool VerAsientoActual();
 
 private:
     QString Abrir(const QString& id, unsigned char nuevo);
@@ -66,6 +82,8 @@ private:
     QListWidget* clases_ = nullptr;
     telarin::SuperGrid* grid_ = nullptr;
     QAction* nuevo_ = nullptr;
+    QAction* imprimir_ = nullptr;
+    QAction* asiento_ = nullptr;
     int actual_ = -1;
     std::unique_ptr<telarin::FiltroSQL> filtro_;
 };

@@ -1,6 +1,7 @@
 #include "vendora/plantillas/programa_plantillas.h"
 
 #include "baseria/abridores/registro_abridores.h"
+#include "baseria/documentos/visor_asiento.h"
 #include "baseria/sesion/seguridad_lib.h"
 #include "telarin/informes/importar_impresion.h"
 #include "telarin/informes/impresion_plantilla_nomina.h"
@@ -112,6 +113,8 @@ std::unique_ptr<VentanaPlantillas> AbrirVentanaPlantillas() {
 }
 
 void RegistrarAbridoresPlantillas() {
+    // "Ver asiento contable" shows the entry in its window.
+    baseria::InstalarVisorAsiento();
     baseria::RegistrarAbridor(QStringLiteral("DiseñadorPlantillas"), [](const QStringList&) {
         auto v = AbrirVentanaPlantillas();
         if (!v) return QStringLiteral("0");

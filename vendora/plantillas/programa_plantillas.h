@@ -44,7 +44,7 @@ private:
 // is no administrator.
 std::unique_ptr<VentanaPlantillas> AbrirVentanaPlantillas();
 
-// Registers "DiseñadorPlantillas" {} (administrators only; answers "1" shown, "0"
+// Installs the journal entry viewer and registers "DiseñadorPlantillas" {} (administrators only; answers "1" shown, "0"
 // refused), "ImportarImpresión" {idImpresión} -> "1" imported / "0", and the payroll
 // period picker "ImpresiónPlantillaNómina" {FechaFin} -> IdNominaEmpresa, "-1" or "".
 void RegistrarAbridoresPlantillas();
