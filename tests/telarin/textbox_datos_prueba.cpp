@@ -125,8 +125,9 @@ TEST(TextBoxDatos, TextoLeídoSegúnAparienciaYCódigo) {
     EXPECT_EQ(caja.Text(), Valor(QStringLiteral("12,5")));
     caja.setFormatoTexto(26);
     caja.LlenarDatos(Valor::Nulo(), 0);
-    EXPECT_EQ(caja.Text(), Valor(QStringLiteral("01/01/1900")));
-    EXPECT_EQ(caja.DevolverValorImpreso(), Valor(QStringLiteral("01/01/1900")));
+    // An empty date shows empty, not as a date nobody wrote.
+    EXPECT_EQ(caja.Text(), Valor(QString()));
+    EXPECT_EQ(caja.DevolverValorImpreso(), Valor(QString()));
     caja.setApariencia(TextBox::CheckBox);
     caja.setText(Valor::Nulo());
     EXPECT_EQ(caja.Text(), Valor(0.0));
