@@ -310,8 +310,11 @@ void TextBox::ConfirmarMáscara() {
     // A date outside the accepted range is refused as the box is left, and the
     // box goes back to the date it held.
     if (!texto.isEmpty() && EsFormatoFecha(formatoTexto_)) {
+        // Read leniently too, so that a year such as 0001, which the date
+        // reader leaves unread, is refused here rather than stored as another.
         const auto fecha = FechaDeValor(Valor(texto));
-        if (fecha && !FechaAdmitida(fecha->date())) {
+        const QDate día = fecha ? fecha->date() : Valor(texto).Fecha();
+        if (día.isValid() && !FechaAdmitida(día)) {
             plataforma::MsgBox(MensajeFechaNoAdmitida(), plataforma::Crítico, QStringLiteral("Orbelia"));
             MostrarTexto(TextoFormateado(valorTexto_));
             txtText_->raise();
