@@ -101,6 +101,19 @@ TEST(TextBoxDatos, CambiosYValorAGrabarPorCaso) {
     }
 }
 
+// A date the date reader leaves unread but that is still a day/month/year is
+// written as that date, never as a text an engine might read year first.
+TEST(TextBoxDatos, FechaDeAñoCortoSeGrabaComoFecha) {
+    pruebas::SesiónLimpia sesión;
+    TextBox caja;
+    caja.setFormatoTexto(26);
+    caja.setDataField(QStringLiteral("Fecha"));
+    for (const Valor& v : {Valor(QDate(1, 1, 1)), Valor(QStringLiteral("01/01/0001"))}) {
+        caja.LlenarDatos(v, 0, 1);
+        EXPECT_EQ(caja.DatosGrabar().valor, Valor(QDate(1, 1, 1))) << v.Texto().toStdString();
+    }
+}
+
 TEST(TextBoxDatos, CambioForzadoYAsignaciónPorCódigo) {
     pruebas::SesiónLimpia sesión;
     TextBox caja;
