@@ -8,6 +8,7 @@
 #include "soporte/pantalla_prueba.h"
 #include "baseria/abridores/abridores_publicos.h"
 #include "baseria/abridores/registro_abridores.h"
+#include "baseria/compras/sub_compra.h"
 #include "baseria/compras/sub_compra_basica.h"
 #include "baseria/compras/sub_compra_descuento.h"
 #include "baseria/compras/sub_compra_saludable.h"
@@ -23,6 +24,8 @@
 #include "telarin/textbox/textbox_funciones.h"
 
 #include <QApplication>
+#include <functional>
+#include <memory>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -601,6 +604,39 @@ TEST_P(Compras, VenceConLosDíasDeCréditoYSeGuarda) {
                   {id.toLongLong()})
                   .Fecha(),
               QDate(2026, 11, 20));
+}
+
+// In every purchase editor family, days of credit typed give the due date.
+TEST_P(Compras, LosDíasTecleadosDanElVencimientoEnCadaFamilia) {
+    using Clásica = cc::EditorCompraClásica;
+    using Descuento = cc::SubCompra_Descuento;
+    struct Caso {
+        const char* nombre;
+        std::function<std::unique_ptr<baseria::editores::MarcoDocumento>()> editor;
+        int días, vence;
+    } casos[] = {
+        {"con retenciones", [] { return std::make_unique<SubCompra_Basica>(); }, cc::kDíasPago, cc::kVence},
+        {"con descuento", [] { return std::make_unique<Descuento>(); }, Descuento::kDíasPago, Descuento::kVence},
+        {"clásica", [] { return std::make_unique<cc::SubCompra>(); }, Clásica::kDíasPago, Clásica::kVence},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        const QString factura = QStringLiteral("FV-D-%1").arg(QString::fromUtf8(k.nombre));
+        const QString id = Compra(1, "OC0100000001", 40, factura.toUtf8().constData());
+        c_->Ejecutar(QStringLiteral("UPDATE Compras SET FechaVencimiento = NULL WHERE IdCompra = ?"), {id.toLongLong()});
+        Líneas(id, {{1, "2", "12500", "0.19"}});
+        auto f = k.editor();
+        f->Abrir(id, 0, 0);
+        EXPECT_EQ(f->Txt[std::size_t(k.vence)]->DevolverValorImpreso().Texto(), QString());
+        telarin::TextBox* días = f->Txt[std::size_t(k.días)];
+        días->setText(Valor(20));
+        emit días->CambioValor(Valor(20));
+        EXPECT_EQ(f->Txt[std::size_t(k.vence)]->Text().Fecha(), QDate(2026, 12, 10));
+        f->Operación(1);
+        ASSERT_TRUE(f->Cerrada()) << (diálogos_->mensajes.empty() ? std::string() : diálogos_->mensajes.back().texto.toStdString());
+        EXPECT_EQ(Uno(QStringLiteral("SELECT FechaVencimiento FROM Compras WHERE IdCompra = ?"), {id.toLongLong()}).Fecha(),
+                  QDate(2026, 12, 10));
+    }
 }
 
 TEST_P(Compras, DescartarDevuelveLaCompraComoEstaba) {
