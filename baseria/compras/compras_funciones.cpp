@@ -532,7 +532,9 @@ void EditorCompra::CambioEncabezado(int índice, const Valor& valor) {
         facturaAnterior_ = Txt[kFactura]->Text().TextoInvariante();
     }
     if (índice == kFacturarIva) RecargarLíneas();
-    if (índice == kFechaCompra) {
+    // The due date follows the purchase date and the days of credit, whether
+    // the days are typed or come with the supplier.
+    if (índice == kFechaCompra || índice == kDíasPago || índice == kProveedor || índice == kNit) {
         const QDate fecha = Txt[kFechaCompra]->Text().Fecha();
         if (fecha.isValid())
             Txt[kVence]->LlenarDatos(Valor(fecha.addDays(Caja(kDíasPago).Unidades() / 10000)), 0, 1);

@@ -572,7 +572,8 @@ void EditorCompraClásica::CambioEncabezado(int índice, const Valor& valor) {
         facturaAnterior_ = Txt[kFactura]->Text().TextoInvariante();
     }
     if (índice == kFacturarIva) RecargarLíneas();
-    if (índice == kFechaCompra) {
+    // The due date follows the purchase date and the days of credit typed.
+    if (índice == kFechaCompra || índice == kDíasPago) {
         const QDate fecha = Txt[kFechaCompra]->Text().Fecha();
         if (fecha.isValid()) Txt[kVence]->LlenarDatos(Valor(fecha.addDays(Número(kDíasPago).Unidades() / Decimal::Factor)), 0, 1);
     }

@@ -278,7 +278,8 @@ void SubCompra_Descuento::CambioEncabezado(int índice, const Valor& valor) {
         }
         facturaAnterior_ = Txt[kFactura]->Text().TextoInvariante();
     }
-    if (índice == kFechaCompra) {
+    // The due date follows the purchase date and the days of credit, typed or the supplier's.
+    if (índice == kFechaCompra || índice == kDíasPago || índice == kProveedor || índice == kNit) {
         const QDate fecha = Txt[kFechaCompra]->Text().Fecha();
         if (fecha.isValid()) Txt[kVence]->LlenarDatos(Valor(fecha.addDays(Número(kDíasPago).Unidades() / 10000)), 0, 1);
     }

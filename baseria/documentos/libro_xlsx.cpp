@@ -91,8 +91,10 @@ void Comprobar(const QXmlStreamReader& x) {
 
 }  // namespace
 
-void HojaLibro::Fijar(int fila, int columna, const QString& texto) {
+void HojaLibro::Fijar(int fila, int columna, const QString& texto, bool esTexto) {
     celdas.insert(Clave(fila, columna), texto);
+    if (esTexto) textos.insert(Clave(fila, columna));
+    else textos.remove(Clave(fila, columna));
     últimaFila = std::max(últimaFila, fila);
     últimaColumna = std::max(últimaColumna, columna);
 }
@@ -196,7 +198,8 @@ HojaLibro LibroXlsx::LeerHoja(const QString& nombre) const {
         }
         if (texto.isEmpty()) continue;
         if (hoja.celdas.size() >= kMáximoCeldas) throw ErrorLibro(QStringLiteral("El libro es demasiado grande para importarlo"));
-        hoja.Fijar(fila, columna, texto);
+        const bool esTexto = tipo == QLatin1String("s") || tipo == QLatin1String("inlineStr") || tipo == QLatin1String("str");
+        hoja.Fijar(fila, columna, texto, esTexto);
     }
     Comprobar(x);
     return hoja;

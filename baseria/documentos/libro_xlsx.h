@@ -7,6 +7,7 @@
 // ErrorLibro with a message fit for the user; nothing is read half.
 // EscribirLibroMarcado writes a new workbook with libxlsxwriter.
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
@@ -22,14 +23,18 @@ private:
     QString mensaje_;
 };
 
-// The cells of one sheet, rows and columns from 1.
+// The cells of one sheet, rows and columns from 1. A number cell holds its
+// value as the file writes it ("1500.5"); a text cell (shared, inline or
+// formula string) what someone typed, and is marked as such.
 struct HojaLibro {
     QString nombre;
     QHash<qint64, QString> celdas;
+    QSet<qint64> textos;
     int últimaFila = 0;
     int últimaColumna = 0;
     QString Celda(int fila, int columna) const { return celdas.value(Clave(fila, columna)); }
-    void Fijar(int fila, int columna, const QString& texto);
+    bool EsTexto(int fila, int columna) const { return textos.contains(Clave(fila, columna)); }
+    void Fijar(int fila, int columna, const QString& texto, bool esTexto = false);
     static qint64 Clave(int fila, int columna) { return qint64(fila) * 20000 + columna; }
 };
 

@@ -21,6 +21,7 @@
 #include "telarin/grid/filas_editables.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
+#include "telarin/textbox/textbox_funciones.h"
 
 #include <QDate>
 #include <QEvent>
@@ -861,10 +862,12 @@ void MarcoDocumento::RevisarFecha() {
     if (d_.txtFecha < 0) return;
     telarin::TextBox* fecha = Txt[std::size_t(d_.txtFecha)];
     const QDate día = fecha->Text().Fecha();
-    if (!día.isValid()) {
-        // A day that does not exist (31/02) is a typing slip, not a closed month:
-        // said as such, and the box goes back to its last accepted date.
-        plataforma::MsgBox(QStringLiteral("La fecha %1 no es válida").arg(fecha->Text().Texto().trimmed()),
+    if (!día.isValid() || !telarin::FechaAdmitida(día)) {
+        // A day that does not exist (31/02), or one outside the years every date
+        // box accepts (31/12/9999), is a typing slip, not a closed month: said as
+        // such, and the box goes back to its last accepted date.
+        plataforma::MsgBox(!día.isValid() ? QStringLiteral("La fecha %1 no es válida").arg(fecha->Text().Texto().trimmed())
+                                          : telarin::MensajeFechaNoAdmitida(),
                            plataforma::Crítico, QStringLiteral("Validar fecha"));
         fecha->LlenarDatos(fechaAceptada_.isValid() ? Valor(fechaAceptada_) : Valor::Nulo(), 0,
                            fechaAceptada_ == fechaCargada_ ? 0 : 1);

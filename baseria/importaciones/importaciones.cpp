@@ -3,7 +3,11 @@
 #include "baseria/importaciones/funciones_importacion.h"
 #include "comun/funciones_standar.h"
 #include "comun/variables.h"
+#include "basedatos/contactos/tablas_contactos.h"
 #include "plataforma/decimal.h"
+#include "plataforma/importe_tecleado.h"
+#include "plataforma/valor.h"
+#include "telarin/textbox/textbox_funciones.h"
 
 #include <QDate>
 #include <cmath>
@@ -53,6 +57,53 @@ bool EsNúmero(const QString& t) {
 }
 
 }  // namespace
+
+std::optional<Decimal> NúmeroCelda(const HojaLibro& hoja, int fila, int columna, const QString& qué) {
+    const QString t = hoja.Celda(fila, columna).trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    const QString fuera = QStringLiteral("%1 \"%2\" pasa del máximo que se puede escribir").arg(qué, t);
+    if (!hoja.EsTexto(fila, columna)) {
+        // A number cell: the value as the file writes it ("1500.5", "1.5E3").
+        std::optional<Decimal> v = Decimal::Leer(t);
+        if (!v) {
+            bool ok = false;
+            const double d = t.toDouble(&ok);
+            if (ok && std::isfinite(d)) v = Decimal::Leer(QString::number(d, 'f', 4));
+        }
+        if (!v) throw FilaRechazada(QStringLiteral("%1 \"%2\" no es un número válido").arg(qué, t));
+        if (*v > plataforma::MáximoImporteTecleado || *v < -plataforma::MáximoImporteTecleado) throw FilaRechazada(fuera);
+        return v;
+    }
+    // A text cell, as someone typed it on this workstation. With one grouping
+    // mark and no decimal mark ("1.500" where "." groups thousands) it may be
+    // a thousand and a half or one and a half written elsewhere: nobody can
+    // tell, so it is refused rather than guessed.
+    const QChar marca = plataforma::SeparadorDecimal(), miles = plataforma::SeparadorMiles();
+    if (!t.contains(marca) && t.count(miles) == 1 && plataforma::LeerImporteTecleado(t))
+        throw FilaRechazada(QStringLiteral("%1 \"%2\" es ambiguo: en este equipo '%3' separa los miles y '%4' los "
+                                           "decimales; escríbalo sin separador de miles o con '%4' decimal")
+                                .arg(qué, t, QString(miles), QString(marca)));
+    const std::optional<Decimal> v = plataforma::LeerImporteTecleado(t);
+    if (!v) {
+        QString cifras = t;
+        cifras.remove(miles).replace(marca, u'.').remove(u'$').remove(u' ');
+        if (const auto n = Decimal::Leer(cifras);
+            n && (*n > plataforma::MáximoImporteTecleado || *n < -plataforma::MáximoImporteTecleado))
+            throw FilaRechazada(fuera);
+        throw FilaRechazada(QStringLiteral("%1 \"%2\" no es un número válido en la notación de este equipo "
+                                           "('%3' decimal)")
+                                .arg(qué, t, QString(marca)));
+    }
+    return v;
+}
+
+QDate FechaAdmitidaCelda(const QString& celda, const QString& qué) {
+    const QDate f = FechaCelda(celda);
+    if (!f.isValid()) throw FilaRechazada(QStringLiteral("%1 ilegible (\"%2\")").arg(qué, celda));
+    if (!telarin::FechaAdmitida(f))
+        throw FilaRechazada(QStringLiteral("%1 \"%2\": %3").arg(qué, celda, telarin::MensajeFechaNoAdmitida()));
+    return f;
+}
 
 QString CódigoTipoDocumento(const QString& celda) {
     const QString c = SinApóstrofos(celda).trimmed();
@@ -107,22 +158,33 @@ void EscribirContacto(plataforma::Conexión& c, const HojaLibro& h, int fila, in
     auto celda = [&](int columna) { return h.Celda(fila, columna).trimmed(); };
     QString teléfono = SinApóstrofos(celda(12)).remove(u'(').remove(u')').left(10);
     const QString idUsuario = comun::VariablesBaseria().IdUsuario;
+    // The name as the card takes it: some part written, none longer than the
+    // card holds.
+    bool conNombre = false;
+    for (int columna = 4; columna <= 7; ++columna) {
+        const QString parte = celda(columna);
+        if (parte.size() > basedatos::LargoNombreContacto)
+            throw FilaRechazada(QStringLiteral("El nombre no puede pasar de %1 caracteres (tiene %2)")
+                                    .arg(basedatos::LargoNombreContacto)
+                                    .arg(parte.size()));
+        conNombre = conNombre || !parte.isEmpty();
+    }
+    if (!conNombre) throw FilaRechazada(QStringLiteral("Sin nombre (columnas D a G vacías)"));
     // Dates and salary of a contract are checked before anything is written.
     QDate inicio, fin;
     Valor salario = Valor::Nulo();
+    QString salarioTexto;
     if (rol == kEmpleados) {
-        inicio = FechaCelda(celda(23));
-        if (!inicio.isValid())
-            throw FilaRechazada(QStringLiteral("Fecha de contrato vacía o ilegible (\"%1\")").arg(celda(23)));
+        if (celda(23).isEmpty()) throw FilaRechazada(QStringLiteral("Fecha de contrato vacía"));
+        inicio = FechaAdmitidaCelda(celda(23), QStringLiteral("Fecha de contrato"));
         if (!celda(24).isEmpty()) {
-            fin = FechaCelda(celda(24));
-            if (!fin.isValid())
-                throw FilaRechazada(QStringLiteral("Fecha de terminación ilegible (\"%1\")").arg(celda(24)));
+            fin = FechaAdmitidaCelda(celda(24), QStringLiteral("Fecha de terminación"));
+            if (fin < inicio) throw FilaRechazada(QStringLiteral("La fecha de terminación es anterior a la del contrato"));
         }
-        if (!celda(27).isEmpty()) {
-            const std::optional<Decimal> s = Decimal::Leer(comun::ConvertirPunto(celda(27)));
-            if (!s) throw FilaRechazada(QStringLiteral("El salario \"%1\" no es un número").arg(celda(27)));
+        if (const std::optional<Decimal> s = NúmeroCelda(h, fila, 27, QStringLiteral("El salario"))) {
+            if (*s < Decimal()) throw FilaRechazada(QStringLiteral("El salario \"%1\" es negativo").arg(celda(27)));
             salario = Valor(*s);
+            salarioTexto = s->Texto();
         }
     }
     const long long id =
@@ -150,7 +212,7 @@ void EscribirContacto(plataforma::Conexión& c, const HojaLibro& h, int fila, in
     const QString centro = celda(25);
     const QString referencia = centro.section(u' ', 0, 0);
     const QString idCentro = ConvertirCentroCostos(c, centro.section(u' ', 1).trimmed(), referencia);
-    const QString cargo = ConvertirCargo(c, celda(29), QStringLiteral("240"), comun::ConvertirPunto(celda(27)), idCentro);
+    const QString cargo = ConvertirCargo(c, celda(29), QStringLiteral("240"), salarioTexto, idCentro);
     auto códigoONulo = [](const QString& t) { return t.isEmpty() ? Valor::Nulo() : Valor(t.toLongLong()); };
     c.Ejecutar(QStringLiteral("INSERT INTO ContratoTrabajos (IdRiesgos, IdUsuario, IdEmpleado, FechaContrato, FechaInicio, "
                               "IdPlantilla, SalarioBase, IdRiegoARL, IdSalud, IdCargo, CentroCostos, IdCajaCompensacion, "
@@ -241,12 +303,15 @@ InformeImportación ImportarListaProductos(plataforma::Conexión& c, const HojaL
         const QString precioTexto = hoja.Celda(fila, 5).trimmed();
         const QString sub = hoja.Celda(fila, 13).trimmed();
         std::optional<Decimal> precio;
-        if (!precioTexto.isEmpty()) {
-            precio = Decimal::Leer(comun::ConvertirPunto(precioTexto));
-            if (!precio || *precio < Decimal()) {
-                listar(informe.omitidas, QStringLiteral("El precio \"%1\" no es un número válido").arg(precioTexto));
-                continue;
-            }
+        try {
+            precio = NúmeroCelda(hoja, fila, 5, QStringLiteral("El precio"));
+        } catch (const FilaRechazada& e) {
+            listar(informe.omitidas, e.Motivo());
+            continue;
+        }
+        if (precio && *precio < Decimal()) {
+            listar(informe.omitidas, QStringLiteral("El precio \"%1\" es negativo").arg(precioTexto));
+            continue;
         }
         try {
             plataforma::EnTransacción(c, [&] {

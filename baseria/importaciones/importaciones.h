@@ -6,6 +6,10 @@
 // only rows written. Row 1 holds headings; data start at row 2.
 #include "baseria/documentos/libro_xlsx.h"
 #include "plataforma/conexion.h"
+#include "plataforma/decimal.h"
+
+#include <QDate>
+#include <optional>
 
 #include <QString>
 #include <functional>
@@ -66,5 +70,15 @@ QString NúmeroDocumento(const QString& celda);
 // A date cell: digits yyyymmdd, dd/MM/yyyy, yyyy-MM-dd or a spreadsheet day
 // number; an invalid date when it is none of them.
 QDate FechaCelda(const QString& celda);
+// The same for a date the row needs, within the range every date box accepts
+// (1900 to 2100); throws FilaRechazada, naming `qué`, otherwise.
+QDate FechaAdmitidaCelda(const QString& celda, const QString& qué);
+
+// The number of a cell, nothing for an empty one. A number cell is read as the
+// file writes it; a text cell in the workstation's notation (plataforma::
+// LeerImporteTecleado), refusing one that could be read two ways ("1.500"
+// where "." groups thousands). Beyond the largest amount a user may type, or
+// unreadable, it throws FilaRechazada naming `qué` ("El precio").
+std::optional<plataforma::Decimal> NúmeroCelda(const HojaLibro& hoja, int fila, int columna, const QString& qué);
 
 }  // namespace baseria::importaciones

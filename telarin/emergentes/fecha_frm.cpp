@@ -5,6 +5,7 @@
 #include "lustrin/medidas.h"
 #include "telarin/botones/boton2014.h"
 #include "telarin/formato/fechas.h"
+#include "telarin/textbox/textbox_funciones.h"
 
 #include <QCalendarWidget>
 #include <QDate>
@@ -32,6 +33,8 @@ FechaFrm::FechaFrm(QWidget* padre) : VentanaEmergente(padre) {
     fecha_->setLocale(QLocale(QLocale::Spanish, QLocale::Colombia));
     fecha_->setFirstDayOfWeek(Qt::Monday);
     fecha_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    // The calendar offers only the dates a date box accepts.
+    fecha_->setDateRange(QDate(AñoMínimoAdmitido, 1, 1), QDate(AñoMáximoAdmitido, 12, 31));
 
     cmdOperación_ = new Boton2014(fondo_);
     cmdOperación_->setButtonType(Boton2014::Personalizado);

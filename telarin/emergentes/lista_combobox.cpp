@@ -7,6 +7,7 @@
 #include "plataforma/dialogos.h"
 #include "telarin/nucleo/sesion.h"
 
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,7 +22,26 @@ using lustrin::TwipsAPíxeles;
 
 namespace {
 constexpr int MáximoFilas = 31;
-}
+
+// The search field keeps what the box handed on, with the cursor after it:
+// the dialog's showing gives it the focus as if by Tab, which would select the
+// text, and the next key typed would replace the first one.
+class CampoBúsquedaLista : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusInEvent(QFocusEvent* e) override {
+        if (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason ||
+            e->reason() == Qt::ShortcutFocusReason) {
+            QFocusEvent sinSelección(QEvent::FocusIn, Qt::OtherFocusReason);
+            QLineEdit::focusInEvent(&sinSelección);
+            return;
+        }
+        QLineEdit::focusInEvent(e);
+    }
+};
+}  // namespace
 
 QString PatrónContiene(const QString& texto) {
     QString t = texto;
@@ -32,11 +52,18 @@ QString PatrónContiene(const QString& texto) {
 }
 
 ListaComboBox::ListaComboBox(QWidget* padre) : VentanaEmergente(padre) {
+    // A pop-up in the window system's sense: while it shows, every key typed
+    // comes to it, also the keys that were already on their way to the box
+    // that opened it (a fast typist's second and third keys). A modal window
+    // would let the box's window drop them. Clicks elsewhere close it.
+    setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+    setModal(false);
+
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);
     setPalette(p);
 
-    txtFiltro_ = new QLineEdit(this);
+    txtFiltro_ = new CampoBúsquedaLista(this);
     txtFiltro_->setFrame(false);
     txtFiltro_->setFont(lustrin::Fuente(QStringLiteral("Arial"), 8, true));
     QPalette pt = txtFiltro_->palette();
@@ -76,7 +103,14 @@ ListaComboBox& ListaComboBox::Instancia() {
 
 QString ListaComboBox::MostrarFiltro(int x, int y, const QString& datosFiltro, const QString& listaDatos,
                                      int cantBusqueda) {
-    if (Preparar(x, y, datosFiltro, listaDatos, cantBusqueda)) exec();
+    if (Preparar(x, y, datosFiltro, listaDatos, cantBusqueda)) {
+        // Its own loop rather than a modal one, so that keys sent to the box's
+        // window still reach the search (see the constructor).
+        QEventLoop bucle;
+        connect(this, &QDialog::finished, &bucle, &QEventLoop::quit);
+        show();
+        if (isVisible() && !decidiendo_) bucle.exec(QEventLoop::DialogExec);
+    }
     filas_.clear();
     filasListadas_.clear();
     return resultado_;
@@ -107,9 +141,16 @@ bool ListaComboBox::Preparar(int x, int y, const QString& datosFiltro, const QSt
     Distribuir();
 
     modoLista_ = !listaDatos.isEmpty();
+    QString inicial = comun::Campo_MT(datosFiltro, 1, QStringLiteral("|"));
+    if (inicial == QLatin1String("-1")) inicial.clear();
     if (modoLista_) {
         items_ = listaDatos.split(u'|');
         LlenarLista();
+        // The key that opened the list narrows it at once, as later keys do.
+        if (!inicial.isEmpty()) {
+            txtFiltro_->setText(inicial);
+            txtFiltro_->setCursorPosition(static_cast<int>(inicial.size()));
+        }
     } else {
         condición_ = comun::Campo_MT(datosFiltro, 4, QStringLiteral("|"));
         swCondición_ = condición_.size() > 2;
@@ -124,8 +165,6 @@ bool ListaComboBox::Preparar(int x, int y, const QString& datosFiltro, const QSt
         campoId_ = comun::Campo_MT(campos_, 0, QStringLiteral(",")).trimmed();
         textoLibre_ = campoId_.compare(campoMostrar_, Qt::CaseInsensitive) == 0;
         tabla_ = comun::Campo_MT(datosFiltro, 3, QStringLiteral("|"));
-        QString inicial = comun::Campo_MT(datosFiltro, 1, QStringLiteral("|"));
-        if (inicial == QLatin1String("-1")) inicial.clear();
         txtFiltro_->setText(inicial);  // runs the filter step at once
         txtFiltro_->setCursorPosition(static_cast<int>(inicial.size()));
     }
@@ -346,6 +385,16 @@ void ListaComboBox::Cancelar() {
     resultado_ = QStringLiteral("-1");
     decidiendo_ = true;
     CerrarOcultando();
+}
+
+void ListaComboBox::reject() {
+    // Closed from outside (a click away from the pop-up): as when it closes by
+    // itself, nothing is chosen and nothing is cleared.
+    if (!decidiendo_) {
+        resultado_ = QStringLiteral("|");
+        decidiendo_ = true;
+    }
+    VentanaEmergente::reject();
 }
 
 void ListaComboBox::CerrarPorAusencia() {

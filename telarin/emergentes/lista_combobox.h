@@ -5,7 +5,8 @@
 // every opening; each opening is modal and answers one text:
 //   "-1"                 cancelled: Esc, the close picture, or the search field
 //                        left with an empty list when free text is not accepted;
-//   "|"                  closed by itself, the pointer having stayed away;
+//   "|"                  closed by itself, the pointer having stayed away, or
+//                        by a click outside it;
 //   position "|" item    an item of a fixed list (position from 0);
 //   col0 "|" col1 ...    a database row, every selected column in order;
 //   text "|" text        typed text accepted as it is (key and display column
@@ -58,6 +59,8 @@ public:
     QLineEdit* CampoBúsqueda() const { return txtFiltro_; }
     QListWidget* Lista() const { return lstFiltro_; }
     QLabel* ImagenCerrar() const { return img_; }
+    // A click outside closes it with "|", as when it closes by itself.
+    void reject() override;
     // How many times the database was asked in this opening (the typed text
     // only refilters the rows already fetched until it is cut back).
     int ConsultasHechas() const { return consultas_; }

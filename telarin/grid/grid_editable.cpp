@@ -63,10 +63,10 @@ std::optional<Decimal> NúmeroDeCelda(const QString& t) {
 // The value a date column stores for a text typed or handed in the workstation's
 // day-first notation (ISO is read too): a date, a date and time for code 32, and
 // the "dd/mm/yyyy" text for code 41, whose column holds dates as text. Nothing
-// when the text is no valid date.
+// when the text is no valid date or lies outside the years a date box accepts.
 std::optional<Valor> ValorFecha(const Valor& v, int formato) {
     const auto f = FechaDeValor(v);
-    if (!f) return std::nullopt;
+    if (!f || !FechaAdmitida(f->date())) return std::nullopt;
     if (formato == 32) return Valor(*f);
     if (formato == 41) return Valor(TextoFecha(f->date()));
     return Valor(f->date());

@@ -202,7 +202,13 @@ DatoGrabar TextBox::DatosGrabar() const {
     } else if (EsFormatoFecha(c)) {
         const auto f = FechaDeValor(v);
         if (EsVacío(v)) d.valor = Valor::Nulo();
-        else if (!f) d.valor = Valor(v.Texto());
+        else if (!f) {
+            // A day/month/year the date reader leaves unread (year 0001) goes as
+            // a date all the same: as text an engine reading year first would
+            // take "01/01/0001" for 2001.
+            const QDate díaLeído = v.Fecha();
+            d.valor = díaLeído.isValid() ? Valor(díaLeído) : Valor(v.Texto());
+        }
         else if (c == 32) d.valor = Valor(*f);
         else d.valor = Valor(f->date());
     } else if (c == 35) {

@@ -24,11 +24,21 @@ unsigned char BorraTodoElTexto(const QString& texto, const QString& seleccionado
 
 bool EsFormatoFecha(int código) { return TipoExportaciónFormato(código) == QLatin1String("2"); }
 
+bool FechaAdmitida(const QDate& fecha) {
+    return fecha.isValid() && fecha.year() >= AñoMínimoAdmitido && fecha.year() <= AñoMáximoAdmitido;
+}
+
+QString MensajeFechaNoAdmitida() {
+    return QStringLiteral("Fecha Incorrecta: escriba una fecha entre 01/01/%1 y 31/12/%2")
+        .arg(AñoMínimoAdmitido)
+        .arg(AñoMáximoAdmitido);
+}
+
 plataforma::Valor ValorPorDefectoFormato(const plataforma::Valor& valor, int código) {
     if (!valor.EsNulo()) return valor;
     if (código == 20 || código == 21) return valor;
     if ((código >= 1 && código <= 16) || código == 18 || código == 19) return plataforma::Valor(0);
-    if (EsFormatoFecha(código)) return plataforma::Valor(QStringLiteral("01/01/1900"));
+    // An empty date shows empty (not as 01/01/1900, a date nobody wrote).
     return plataforma::Valor(QString());
 }
 

@@ -5,6 +5,7 @@
 // screen.
 #include "plataforma/valor.h"
 
+#include <QDate>
 #include <QString>
 
 namespace telarin {
@@ -24,13 +25,22 @@ QString BorrarEnCursor(const QString& texto, const QString& seleccionado, int po
 unsigned char BorraTodoElTexto(const QString& texto, const QString& seleccionado, int posición);
 
 // True for the codes whose values are dates (they export as dates): a NULL date
-// loads as "01/01/1900".
+// loads empty.
 bool EsFormatoFecha(int código);
 
+// The one range of dates that every date box and every import accepts:
+// 01/01/1900 to 31/12/2100. A date outside it is a slip (31/12/9999, 01/01/0001)
+// that no document, contract or card may keep.
+inline constexpr int AñoMínimoAdmitido = 1900;
+inline constexpr int AñoMáximoAdmitido = 2100;
+bool FechaAdmitida(const QDate& fecha);
+// The date box's message for a date outside the range (or no date at all).
+QString MensajeFechaNoAdmitida();
+
 // The value a field loads as: a NULL becomes the code's default (the empty text
-// for 0 and 17, 0 for 1 to 16, 18 and 19, "01/01/1900" for the date codes, the
-// empty text for the other codes above 21), and stays NULL for 20 and 21. Any
-// other value comes back unchanged.
+// for 0 and 17, 0 for 1 to 16, 18 and 19, the empty text for the date codes and
+// the other codes above 21), and stays NULL for 20 and 21. Any other value comes
+// back unchanged.
 plataforma::Valor ValorPorDefectoFormato(const plataforma::Valor& valor, int código);
 
 // 1 for the numeric codes 1 to 16, else 0.

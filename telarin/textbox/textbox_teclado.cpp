@@ -307,6 +307,22 @@ void TextBox::ConfirmarMáscara() {
     QString sinMarcas = texto;
     sinMarcas.remove(QRegularExpression(QStringLiteral("[_/: ]")));
     if (sinMarcas.isEmpty()) texto.clear();
+    // A date outside the accepted range is refused as the box is left, and the
+    // box goes back to the date it held.
+    if (!texto.isEmpty() && EsFormatoFecha(formatoTexto_)) {
+        // Read leniently too, so that a year such as 0001, which the date
+        // reader leaves unread, is refused here rather than stored as another.
+        const auto fecha = FechaDeValor(Valor(texto));
+        const QDate día = fecha ? fecha->date() : Valor(texto).Fecha();
+        if (día.isValid() && !FechaAdmitida(día)) {
+            plataforma::MsgBox(MensajeFechaNoAdmitida(), plataforma::Crítico, QStringLiteral("Orbelia"));
+            MostrarTexto(TextoFormateado(valorTexto_));
+            txtText_->raise();
+            swEditorGrid_ = 0;
+            swEscritura_ = false;
+            return;
+        }
+    }
     valorTexto_ = Valor(texto);
     MostrarTexto(TextoFormateado(valorTexto_));
     txtText_->raise();
@@ -331,7 +347,9 @@ unsigned char TextBox::CambioValorInicial() {
         // unless it was loaded empty or NULL.
         resultado = (!inicialVacío && !nuloCargado_) ? 1 : 0;
     } else if (TipoMáscara() == 1 && EsFormatoFecha(formatoTexto_)) {
-        if (!FechaDeValor(valorTexto_)) error = QStringLiteral("Fecha Incorrecta");
+        const auto fecha = FechaDeValor(valorTexto_);
+        if (!fecha) error = QStringLiteral("Fecha Incorrecta");
+        else if (!FechaAdmitida(fecha->date())) error = MensajeFechaNoAdmitida();
         else resultado = ValoresIguales(valorTexto_, valorInicial_, formatoTexto_) ? 0 : 1;
     } else if (formatoTexto_ == 35) {
         const bool esHora = valorTexto_.tipo() == Valor::Tipo::Hora || valorTexto_.tipo() == Valor::Tipo::FechaHora;

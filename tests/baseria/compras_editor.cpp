@@ -9,6 +9,7 @@
 #include "soporte/pantalla_prueba.h"
 #include "baseria/abridores/abridores_publicos.h"
 #include "baseria/abridores/registro_abridores.h"
+#include "baseria/compras/sub_compra.h"
 #include "baseria/compras/sub_compra_basica.h"
 #include "baseria/compras/sub_compra_descuento.h"
 #include "baseria/compras/sub_compra_saludable.h"
@@ -21,8 +22,11 @@
 #include "telarin/grid/filas_editables.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
+#include "telarin/textbox/textbox_funciones.h"
 
 #include <QApplication>
+#include <functional>
+#include <memory>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -561,6 +565,9 @@ TEST_P(Compras, FechaInválidaSeDiceYElFormularioQueda) {
         {"31/02/2026", QStringLiteral("La fecha 31/02/2026 no es válida"), QDate(2026, 11, 20)},
         {"01/12/2026", QString(), QDate(2026, 12, 1)},
         {"30/13/2026", QStringLiteral("La fecha 30/13/2026 no es válida"), QDate(2026, 12, 1)},  // the last accepted
+        // Outside the years every date box accepts.
+        {"31/12/9999", telarin::MensajeFechaNoAdmitida(), QDate(2026, 12, 1)},
+        {"01/01/0001", telarin::MensajeFechaNoAdmitida(), QDate(2026, 12, 1)},
         {"15/03/2026", cierre, QDate::currentDate()},
     };
     for (const Caso& c : casos) {
@@ -580,6 +587,76 @@ TEST_P(Compras, FechaInválidaSeDiceYElFormularioQueda) {
         EXPECT_FALSE(f.Cerrada());
     }
     c_->Ejecutar(QStringLiteral("DELETE FROM Cont_CierreMes"));
+}
+
+// A purchase as the till starts it, with no due date: the "Vence" box shows
+// empty; the supplier's days of credit, and days typed after, give the due
+// date, which is saved; a purchase date outside the accepted years is refused
+// and the purchase keeps and posts the date it had.
+TEST_P(Compras, VenceConLosDíasDeCréditoYSeGuarda) {
+    const QString id = Compra(1, "OC0100000001", 0, "FV-30");
+    c_->Ejecutar(QStringLiteral("UPDATE Compras SET FechaVencimiento = NULL WHERE IdCompra = ?"), {id.toLongLong()});
+    Líneas(id, {{1, "2", "12500", "0.19"}});
+    SubCompra_Basica f;
+    f.Abrir(id, 0, 0);
+    EXPECT_EQ(f.Txt[cc::kVence]->DevolverValorImpreso().Texto(), QString());
+    Elegir(f.Txt[cc::kProveedor], 40, Proveedor(1, 0, 0));
+    EXPECT_EQ(f.Txt[cc::kDíasPago]->Text().Entero(), 30);
+    EXPECT_EQ(f.Txt[cc::kVence]->Text().Fecha(), QDate(2026, 11, 20).addDays(30));
+    f.Txt[cc::kDíasPago]->setText(Valor(45));
+    emit f.Txt[cc::kDíasPago]->CambioValor(Valor(45));
+    EXPECT_EQ(f.Txt[cc::kVence]->Text().Fecha(), QDate(2026, 11, 20).addDays(45));
+    diálogos_->Limpiar();
+    telarin::TextBox* fecha = f.Txt[cc::kFechaCompra];
+    fecha->setText(Valor(QStringLiteral("31/12/9999")));
+    emit fecha->CambioValor(fecha->Text());
+    ASSERT_EQ(diálogos_->mensajes.size(), 1u);
+    EXPECT_EQ(diálogos_->mensajes[0].texto, telarin::MensajeFechaNoAdmitida());
+    f.Operación(1);
+    ASSERT_TRUE(f.Cerrada());
+    auto otra = pruebas_contabilidad::OtraConexión(*c_);
+    plataforma::Registros r =
+        otra->Consultar(QStringLiteral("SELECT FechaCompra, FechaVencimiento FROM Compras WHERE IdCompra = ?"), {id.toLongLong()});
+    ASSERT_FALSE(r.Fin());
+    EXPECT_EQ(r.Campo(0).Fecha(), QDate(2026, 11, 20));
+    EXPECT_EQ(r.Campo(1).Fecha(), QDate(2026, 11, 20).addDays(45));
+    EXPECT_EQ(Uno(QStringLiteral("SELECT MAX(FechaAsiento) FROM AsientosContables WHERE IdRegistro = ? AND TipoDocumento = 2"),
+                  {id.toLongLong()})
+                  .Fecha(),
+              QDate(2026, 11, 20));
+}
+
+// In every purchase editor family, days of credit typed give the due date.
+TEST_P(Compras, LosDíasTecleadosDanElVencimientoEnCadaFamilia) {
+    using Clásica = cc::EditorCompraClásica;
+    using Descuento = cc::SubCompra_Descuento;
+    struct Caso {
+        const char* nombre;
+        std::function<std::unique_ptr<baseria::editores::MarcoDocumento>()> editor;
+        int días, vence;
+    } casos[] = {
+        {"con retenciones", [] { return std::make_unique<SubCompra_Basica>(); }, cc::kDíasPago, cc::kVence},
+        {"con descuento", [] { return std::make_unique<Descuento>(); }, Descuento::kDíasPago, Descuento::kVence},
+        {"clásica", [] { return std::make_unique<cc::SubCompra>(); }, Clásica::kDíasPago, Clásica::kVence},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        const QString factura = QStringLiteral("FV-D-%1").arg(QString::fromUtf8(k.nombre));
+        const QString id = Compra(1, "OC0100000001", 40, factura.toUtf8().constData());
+        c_->Ejecutar(QStringLiteral("UPDATE Compras SET FechaVencimiento = NULL WHERE IdCompra = ?"), {id.toLongLong()});
+        Líneas(id, {{1, "2", "12500", "0.19"}});
+        auto f = k.editor();
+        f->Abrir(id, 0, 0);
+        EXPECT_EQ(f->Txt[std::size_t(k.vence)]->DevolverValorImpreso().Texto(), QString());
+        telarin::TextBox* días = f->Txt[std::size_t(k.días)];
+        días->setText(Valor(20));
+        emit días->CambioValor(Valor(20));
+        EXPECT_EQ(f->Txt[std::size_t(k.vence)]->Text().Fecha(), QDate(2026, 12, 10));
+        f->Operación(1);
+        ASSERT_TRUE(f->Cerrada()) << (diálogos_->mensajes.empty() ? std::string() : diálogos_->mensajes.back().texto.toStdString());
+        EXPECT_EQ(Uno(QStringLiteral("SELECT FechaVencimiento FROM Compras WHERE IdCompra = ?"), {id.toLongLong()}).Fecha(),
+                  QDate(2026, 12, 10));
+    }
 }
 
 TEST_P(Compras, DescartarDevuelveLaCompraComoEstaba) {

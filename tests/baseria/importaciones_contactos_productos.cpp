@@ -3,6 +3,7 @@
 // payroll entity codes of an employee's contract, and the window driven as a
 // user drives it (file, sheet, import, report saved).
 #include "basedatos/contabilidad_fixture.h"
+#include "basedatos/contactos/tablas_contactos.h"
 #include "baseria/formularios/modal.h"
 #include "baseria/herramientas/herramientas_lib.h"
 #include "baseria/importaciones/funciones_importacion.h"
@@ -267,6 +268,155 @@ TEST_P(Importaciones, PreciosPorNombreOCódigo) {
     EXPECT_EQ(sub(3), platos);
     EXPECT_EQ(precio(4), D("3000"));
     EXPECT_EQ(Uno(QStringLiteral("SELECT IdCategoria FROM ConfproductosSubCategorías WHERE IdSubCategoría = ?"), {platos}).Entero(), 3);
+}
+
+// A price typed into a text cell is read in the workstation's notation; one
+// that reads two ways ("1.500" where "." groups thousands) is refused and
+// listed, and so is one beyond the largest amount; a number cell is read as
+// the file writes it. In both notations.
+TEST_P(Importaciones, PreciosEnLaNotaciónDelEquipo) {
+    struct Caso {
+        Celda precio;
+        const char* guardado;  // nullptr: refused, listed, the stored 1000 kept
+        const char* motivo = "";
+    };
+    const struct {
+        char16_t marca;
+        std::vector<Caso> casos;
+    } notaciones[] = {
+        {u',',
+         {{T(5, "1.500"), nullptr, "ambiguo"},
+          {T(5, "12.500"), nullptr, "ambiguo"},
+          {T(5, "1.500,5"), "1500.5"},
+          {T(5, "1500"), "1500"},
+          {T(5, "1,5"), "1.5"},
+          {T(5, "$ 1.500.000"), "1500000"},
+          {T(5, "1.5"), nullptr, "no es un número válido"},
+          {T(5, "2.000.000.000"), nullptr, "pasa del máximo"},
+          {N(5, 1500.5), "1500.5"},
+          {N(5, 1e12), nullptr, "pasa del máximo"},
+          {T(5, "-5"), nullptr, "negativo"}}},
+        {u'.',
+         {{T(5, "1,500"), nullptr, "ambiguo"},
+          {T(5, "1.5"), "1.5"},
+          {T(5, "1,500.25"), "1500.25"},
+          {T(5, "1.500"), "1.5"},
+          {N(5, 2500), "2500"}}},
+    };
+    for (const auto& n : notaciones) {
+        SCOPED_TRACE(QString(QChar(n.marca)).toStdString());
+        plataforma::FijarSeparadorDecimal(QChar(n.marca));
+        c_->Ejecutar(QStringLiteral("DELETE FROM Productos"));
+        std::vector<std::vector<Celda>> filas;
+        for (std::size_t i = 0; i < n.casos.size(); ++i) {
+            c_->Ejecutar(QStringLiteral("INSERT INTO Productos (IdProducto, NombreProducto, CódigoProducto, PrecioVenta) "
+                                        "VALUES (?, ?, ?, 1000)"),
+                         {qint64(i + 1), QStringLiteral("Plato %1").arg(i + 1), QStringLiteral("C%1").arg(i + 1)});
+            std::string nombre = "Plato " + std::to_string(i + 1);
+            filas.push_back({T(1, nombre.c_str()), n.casos[i].precio});
+        }
+        const baseria::HojaLibro hoja = Leer(Libro(carpeta_, QStringLiteral("Precios"), filas), QStringLiteral("Precios"));
+        const InformeImportación informe = ImportarListaProductos(*c_, hoja);
+        SCOPED_TRACE(informe.Texto().toStdString());
+        int aceptados = 0, rehusados = 0;
+        for (std::size_t i = 0; i < n.casos.size(); ++i) {
+            const Caso& k = n.casos[i];
+            SCOPED_TRACE(i + 2);
+            const Decimal guardado = Uno(QStringLiteral("SELECT PrecioVenta FROM Productos WHERE IdProducto = ?"), {qint64(i + 1)}).Decimal();
+            QStringList líneas;
+            for (const auto& r : informe.renglones)
+                if (r.fila == int(i) + 2) líneas << r.motivo;
+            if (k.guardado) {
+                ++aceptados;
+                EXPECT_EQ(guardado, D(k.guardado));
+                EXPECT_TRUE(líneas.isEmpty());
+            } else {
+                ++rehusados;
+                EXPECT_EQ(guardado, D("1000"));
+                ASSERT_EQ(líneas.size(), 1);
+                EXPECT_TRUE(líneas[0].contains(QString::fromUtf8(k.motivo))) << líneas[0].toStdString();
+            }
+        }
+        EXPECT_EQ(informe.actualizadas, aceptados);
+        EXPECT_EQ(informe.omitidas, rehusados);
+    }
+    plataforma::FijarSeparadorDecimal(u',');
+}
+
+// Contacts take the card's bounds: some part of the name written, none longer
+// than the card holds; a contract's dates lie between 1900 and 2100 and it does
+// not end before it starts. A refused row writes nothing and is listed; the
+// bounds themselves are accepted and read back as written on either engine.
+TEST_P(Importaciones, ContactosYContratosDentroDeLosLímitesDeLaFicha) {
+    const std::string largo(basedatos::LargoNombreContacto, 'a'), demasiado(300, 'b');
+    struct Caso {
+        const char* documento;
+        std::vector<Celda> celdas;  // replaces the employee row's cells of the same column
+        const char* motivo;         // nullptr: written
+    } casos[] = {
+        {"1001", {T(4, largo.c_str())}, nullptr},
+        {"1002", {T(4, demasiado.c_str())}, "no puede pasar de 100 caracteres (tiene 300)"},
+        {"1003", {T(4, ""), T(5, ""), T(6, ""), T(7, "")}, "Sin nombre"},
+        {"1004", {T(6, demasiado.c_str())}, "no puede pasar de 100"},
+        {"1005", {T(23, "99991231")}, "entre 01/01/1900 y 31/12/2100"},
+        {"1006", {T(23, "00010101")}, "entre 01/01/1900 y 31/12/2100"},
+        {"1007", {T(23, "31/12/9999")}, "entre 01/01/1900 y 31/12/2100"},
+        {"1008", {T(23, "18991231")}, "entre 01/01/1900 y 31/12/2100"},
+        {"1009", {T(24, "99991231")}, "Fecha de terminación"},
+        {"1010", {T(23, "19000101"), T(24, "21001231")}, nullptr},
+        {"1011", {T(23, "20260301"), T(24, "20260201")}, "anterior"},
+        {"1012", {T(27, "1.800.000")}, nullptr},
+        {"1013", {T(27, "1.800")}, "ambiguo"},
+    };
+    std::vector<std::vector<Celda>> filas;
+    for (const Caso& k : casos) {
+        std::vector<Celda> fila = Empleado(k.documento, "Nombre");
+        for (const Celda& nueva : k.celdas) {
+            bool puesta = false;
+            for (Celda& c : fila)
+                if (c.columna == nueva.columna) c = nueva, puesta = true;
+            if (!puesta) fila.push_back(nueva);
+        }
+        filas.push_back(fila);
+    }
+    const baseria::HojaLibro hoja = Leer(Libro(carpeta_, QStringLiteral("Nómina"), filas), QStringLiteral("Nómina"));
+    const InformeImportación informe = ImportarContactos(*c_, hoja, kEmpleados);
+    SCOPED_TRACE(informe.Texto().toStdString());
+    int escritos = 0;
+    for (std::size_t i = 0; i < std::size(casos); ++i) {
+        const Caso& k = casos[i];
+        SCOPED_TRACE(k.documento);
+        QStringList líneas;
+        for (const auto& r : informe.renglones)
+            if (r.fila == int(i) + 2 && !r.motivo.contains(QStringLiteral("no reconocida"))) líneas << r.motivo;
+        const long long contactos = Contar(QStringLiteral("Contactos"), QStringLiteral("DocNúmero = ?"), {QString::fromLatin1(k.documento)});
+        if (k.motivo) {
+            EXPECT_EQ(contactos, 0);
+            ASSERT_EQ(líneas.size(), 1);
+            EXPECT_TRUE(líneas[0].contains(QString::fromUtf8(k.motivo))) << líneas[0].toStdString();
+        } else {
+            ++escritos;
+            EXPECT_EQ(contactos, 1);
+            EXPECT_TRUE(líneas.isEmpty()) << líneas.join('\n').toStdString();
+        }
+    }
+    EXPECT_EQ(informe.creadas, escritos);
+    EXPECT_EQ(informe.contratos, escritos);
+    EXPECT_EQ(informe.omitidas, int(std::size(casos)) - escritos);
+    auto contrato = [&](const char* documento) {
+        return c_->Consultar(QStringLiteral("SELECT t.FechaContrato, t.Fecha_Termina_Contrato, t.SalarioBase FROM ContratoTrabajos t "
+                                            "JOIN Contactos c ON c.IdContacto = t.IdEmpleado WHERE c.DocNúmero = ?"),
+                             {QString::fromLatin1(documento)});
+    };
+    plataforma::Registros r = contrato("1010");
+    ASSERT_FALSE(r.Fin());
+    EXPECT_EQ(r.Campo(0).Fecha(), QDate(1900, 1, 1));
+    EXPECT_EQ(r.Campo(1).Fecha(), QDate(2100, 12, 31));
+    plataforma::Registros s = contrato("1012");
+    ASSERT_FALSE(s.Fin());
+    EXPECT_EQ(s.Campo(2).Decimal(), D("1800000"));
+    EXPECT_EQ(Uno(QStringLiteral("SELECT Empresa FROM Contactos WHERE DocNúmero = '1001'")).Texto().size(),
+              basedatos::LargoNombreContacto);
 }
 
 // The window as a user drives it: the workbook picked, its sheets listed, the

@@ -50,6 +50,9 @@ TEST(FechaFrm, DevuelveLaFechaDelCalendarioDíaMesAño) {
     f.Calendario()->setSelectedDate(QDate(2024, 3, 9));
     QTest::mouseClick(f.BotónCerrar(), Qt::LeftButton);
     EXPECT_EQ(f.TextoFecha(), QStringLiteral("09/03/2024"));
+    // Only the dates a date box accepts can be picked.
+    EXPECT_EQ(f.Calendario()->minimumDate(), QDate(1900, 1, 1));
+    EXPECT_EQ(f.Calendario()->maximumDate(), QDate(2100, 12, 31));
 }
 
 TEST(FechaFrm, CercaDelBordeInferiorAbreEncima) {

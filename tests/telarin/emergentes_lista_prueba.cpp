@@ -5,12 +5,18 @@
 #include "plataforma/dialogos.h"
 #include "soporte/bases_prueba.h"
 #include "telarin/emergentes/lista_combobox.h"
+#include "telarin/textbox/textbox.h"
+#include "textbox_formulario_prueba.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -180,6 +186,21 @@ TEST_P(ListaComboBoxPrueba, ListaFijaSeAcortaPorElComienzo) {
     QTest::keyClick(l.Lista(), Qt::Key_Return);
     EXPECT_EQ(l.Resultado(), QStringLiteral("1|dos"));
     EXPECT_EQ(l.ConsultasHechas(), 0);
+    // The key that opened the list narrows it at once and stays unselected, so
+    // that the next key adds to it.
+    ListaComboBox& l2 = Abrir(QStringLiteral("3000|t"), QStringLiteral("Uno|dos|Tres"));
+    EXPECT_EQ(Elementos(l2.Lista()), QStringList{QStringLiteral("Tres")});
+    QTest::keyClicks(l2.CampoBúsqueda(), QStringLiteral("r"));
+    EXPECT_EQ(l2.CampoBúsqueda()->text(), QStringLiteral("tr"));
+}
+
+// A click away from the list closes it like the pointer's absence: nothing
+// chosen, nothing cleared.
+TEST_P(ListaComboBoxPrueba, ClicFueraCierraSinBorrar) {
+    ListaComboBox& l = Abrir(QStringLiteral("3000|ma|IdContacto,Nombre|Contactos|"));
+    l.close();
+    EXPECT_FALSE(l.Abierta());
+    EXPECT_EQ(l.Resultado(), QStringLiteral("|"));
 }
 
 TEST_P(ListaComboBoxPrueba, MayúsculasDeLaBibliotecaEnLaBúsqueda) {
@@ -229,6 +250,71 @@ TEST_P(ListaComboBoxPrueba, MostrarFiltroModalDevuelveLaRespuesta) {
     EXPECT_EQ(ListaComboBox::Instancia().MostrarFiltro(10, 10, QStringLiteral("3000||IdContacto,Nombre|Contactos|"),
                                                       QString(), 1),
               QStringLiteral("-1"));
+}
+
+// Keys typed into a lookup box reach the search whatever the typing speed: at
+// full speed every key is already waiting for the window that had the keyboard
+// when the list opens; slowly, each goes to the window that has it then.
+TEST_P(ListaComboBoxPrueba, CadaTeclaLlegaALaBúsquedaAUnaYOtraVelocidad) {
+    base_->EjecutarGuion(QStringLiteral("INSERT INTO Contactos VALUES (200, '002', 'Cali', 1), "
+                                        "(201, '202', 'Cali', 1), (202, '7988877', 'Cali', 1), "
+                                        "(203, '79888777', 'Cali', 1);"));
+    struct Caso {
+        int pausa;  // ms between keys
+        const char* escrito;
+        const char* elegido;
+    } casos[] = {{0, "202", "201|202"}, {700, "202", "201|202"}, {0, "79888777", "203|79888777"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(QStringLiteral("%1 ms, %2").arg(c.pausa).arg(QLatin1String(c.escrito)).toStdString());
+        pruebas::FormularioCaja f;
+        f.caja->setApariencia(telarin::TextBox::ComboBox);
+        f.caja->setRowSource(QStringLiteral("Contactos"));
+        f.caja->setListField(QStringLiteral("IdContacto,Nombre"));
+        f.caja->setFiltroCombo(QStringLiteral("Activo=1"));
+        f.caja->LlenarDatos(plataforma::Valor(QString()), 0);
+        f.Entrar();
+        const QString escrito = QString::fromLatin1(c.escrito);
+        QWindow* principal = f.ventana.windowHandle();
+        auto tecla = [](QWindow* destino, QChar ch) {
+            const int k = Qt::Key_0 + ch.digitValue();
+            QCoreApplication::postEvent(destino, new QKeyEvent(QEvent::KeyPress, k, Qt::NoModifier, QString(ch)));
+            QCoreApplication::postEvent(destino, new QKeyEvent(QEvent::KeyRelease, k, Qt::NoModifier, QString(ch)));
+        };
+        QString visto;
+        // Once the search holds what was typed (or the wait is over), Enter
+        // twice picks the first row.
+        QTimer vigía;
+        QElapsedTimer reloj;
+        reloj.start();
+        const int límite = 3000 + c.pausa * int(escrito.size());
+        QObject::connect(&vigía, &QTimer::timeout, [&] {
+            ListaComboBox& l = ListaComboBox::Instancia();
+            if (!l.isVisible()) return;
+            if (l.CampoBúsqueda()->text() != escrito && reloj.elapsed() < límite) return;
+            vigía.stop();
+            visto = l.CampoBúsqueda()->text();
+            QTest::keyClick(l.CampoBúsqueda(), Qt::Key_Return);
+            QTest::keyClick(l.Lista(), Qt::Key_Return);
+        });
+        vigía.start(20);
+        if (c.pausa == 0) {
+            // Typed before the list could show: all queued for the box's window.
+            for (QChar ch : escrito) tecla(principal, ch);
+        } else {
+            tecla(principal, escrito.at(0));
+            for (int i = 1; i < escrito.size(); ++i) {
+                QTimer::singleShot(c.pausa * i, [&, i] {
+                    QWindow* destino = QGuiApplication::focusWindow();
+                    tecla(destino ? destino : principal, escrito.at(i));
+                });
+            }
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !vigía.isActive() && !ListaComboBox::Instancia().isVisible(); },
+                                    límite + 2000));
+        EXPECT_EQ(visto, escrito);
+        EXPECT_EQ(f.caja->DevolverValorImpreso().Texto(), QString::fromLatin1(c.elegido).section(u'|', 1));
+        EXPECT_EQ(f.caja->Text().Texto(), QString::fromLatin1(c.elegido).section(u'|', 0, 0));
+    }
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, ListaComboBoxPrueba);

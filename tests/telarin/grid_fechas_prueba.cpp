@@ -36,7 +36,7 @@ protected:
         if (!base_) return;
         base_->Ejecutar(QStringLiteral("CREATE TABLE Lotes (Id INTEGER PRIMARY KEY, Nombre VARCHAR(40), Vence DATE, "
                                        "Cantidad NUMERIC(19,4))"));
-        for (int i = 1; i <= 7; ++i)
+        for (int i = 1; i <= 9; ++i)
             base_->Ejecutar(QStringLiteral("INSERT INTO Lotes VALUES (?, ?, ?, 1)"),
                             {Valor(i), Valor(QStringLiteral("L%1").arg(i)), Valor(kInicial)});
         comun::FijarConexiónCompartida(base_);
@@ -79,6 +79,9 @@ TEST_P(GridFechas, FechasEscritasSeGuardanComoFechas) {
         {"", std::nullopt, false},
         {"31/02/2024", kInicial, true},
         {"abc", kInicial, true},
+        // Outside the years every date box accepts.
+        {"31/12/9999", kInicial, true},
+        {"31/12/1899", kInicial, true},
     };
     for (int i = 0; i < int(std::size(casos)); ++i) {
         const Caso& c = casos[i];

@@ -101,6 +101,19 @@ TEST(TextBoxDatos, CambiosYValorAGrabarPorCaso) {
     }
 }
 
+// A date the date reader leaves unread but that is still a day/month/year is
+// written as that date, never as a text an engine might read year first.
+TEST(TextBoxDatos, FechaDeAñoCortoSeGrabaComoFecha) {
+    pruebas::SesiónLimpia sesión;
+    TextBox caja;
+    caja.setFormatoTexto(26);
+    caja.setDataField(QStringLiteral("Fecha"));
+    for (const Valor& v : {Valor(QDate(1, 1, 1)), Valor(QStringLiteral("01/01/0001"))}) {
+        caja.LlenarDatos(v, 0, 1);
+        EXPECT_EQ(caja.DatosGrabar().valor, Valor(QDate(1, 1, 1))) << v.Texto().toStdString();
+    }
+}
+
 TEST(TextBoxDatos, CambioForzadoYAsignaciónPorCódigo) {
     pruebas::SesiónLimpia sesión;
     TextBox caja;
@@ -125,8 +138,9 @@ TEST(TextBoxDatos, TextoLeídoSegúnAparienciaYCódigo) {
     EXPECT_EQ(caja.Text(), Valor(QStringLiteral("12,5")));
     caja.setFormatoTexto(26);
     caja.LlenarDatos(Valor::Nulo(), 0);
-    EXPECT_EQ(caja.Text(), Valor(QStringLiteral("01/01/1900")));
-    EXPECT_EQ(caja.DevolverValorImpreso(), Valor(QStringLiteral("01/01/1900")));
+    // An empty date shows empty, not as a date nobody wrote.
+    EXPECT_EQ(caja.Text(), Valor(QString()));
+    EXPECT_EQ(caja.DevolverValorImpreso(), Valor(QString()));
     caja.setApariencia(TextBox::CheckBox);
     caja.setText(Valor::Nulo());
     EXPECT_EQ(caja.Text(), Valor(0.0));

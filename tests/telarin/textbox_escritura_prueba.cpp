@@ -304,6 +304,12 @@ TEST(TextBoxEscritura, FechasYHorasSeValidanAlGuardar) {
         {26, "01/02/2024", "15032024", 1, ""},
         {26, "01/02/2024", "31022024", 0, "Fecha Incorrecta"},
         {26, "01/02/2024", "3102", 0, "Fecha Incorrecta"},  // unfilled positions
+        // One range for every date box: 1900 to 2100.
+        {26, "01/02/2024", "01011900", 1, ""},
+        {26, "01/02/2024", "31122100", 1, ""},
+        {26, "01/02/2024", "31129999", 0, "Fecha Incorrecta: escriba una fecha entre 01/01/1900 y 31/12/2100"},
+        {26, "01/02/2024", "31121899", 0, "Fecha Incorrecta: escriba una fecha entre 01/01/1900 y 31/12/2100"},
+        {26, "01/02/2024", "01010001", 0, "Fecha Incorrecta: escriba una fecha entre 01/01/1900 y 31/12/2100"},
         {35, "10:00", "2359", 1, ""},
         {35, "10:00", "0000", 1, ""},
         {35, "10:00", "2500", 0, "Hora Incorrecta"},

@@ -44,8 +44,8 @@ TEST(TextBoxFunciones, ValorPorDefectoDeUnNulo) {
     } casos[] = {
         {0, Valor(QString())},  {7, Valor(0)},  {16, Valor(0)},  {17, Valor(QString())}, {18, Valor(0)},
         {19, Valor(0)},         {20, Valor::Nulo()}, {21, Valor::Nulo()},
-        // Dates load as 01/01/1900; codes that hold no date load empty.
-        {26, Valor(QStringLiteral("01/01/1900"))}, {32, Valor(QStringLiteral("01/01/1900"))},
+        // Empty dates load empty, as do the codes that hold no date.
+        {26, Valor(QString())}, {32, Valor(QString())},
         {35, Valor(QString())}, {39, Valor(QString())}, {60, Valor(QString())}, {46, Valor(QString())},
     };
     for (const auto& c : casos) EXPECT_EQ(ValorPorDefectoFormato(Valor::Nulo(), c.código), c.esperado) << c.código;
