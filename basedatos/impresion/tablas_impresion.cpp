@@ -106,7 +106,8 @@ std::vector<Vista> VistasImpresión() {
                         "FROM FacturasDetalles d LEFT JOIN Productos p ON p.IdProducto = d.IdProducto"),
          {QStringLiteral("ValorLínea")}},
         // A cash day: its opening and the paid invoices of its closing, voided ones left out,
-        // with what came in by cash and by the other means. A day without sales
+        // with what came in by cash and by the other means and what those invoices
+        // still owe (sold on credit). A day without sales
         // prints with zero totals. Sales are the invoices' totals as their headers
         // keep them; the cash in the drawer is the opening base, the cash received
         // and the cash paid out, never card or transfer payments.
@@ -116,7 +117,7 @@ std::vector<Vista> VistasImpresión() {
              "u.Login AS Cajero, COALESCE(f.CantidadFacturas, 0) AS CantidadFacturas, f.PrimeraFactura, f.ÚltimaFactura, "
              "COALESCE(f.SubTotal, 0) AS SubTotal, COALESCE(f.Impuestos, 0) AS Impuestos, "
              "COALESCE(f.Descuentos, 0) AS Descuentos, COALESCE(f.Propinas, 0) AS Propinas, "
-             "COALESCE(f.TotalVentas, 0) AS TotalVentas, "
+             "COALESCE(f.TotalVentas, 0) AS TotalVentas, COALESCE(f.Crédito, 0) AS VentasCrédito, "
              "COALESCE(m.Efectivo, 0) AS Efectivo, COALESCE(m.OtrosMedios, 0) AS OtrosMedios, "
              "COALESCE(g.Salidas, 0) AS Salidas, "
              "c.SaldoInicial + COALESCE(m.Efectivo, 0) - COALESCE(g.Salidas, 0) AS TotalCaja, %1 "
@@ -124,8 +125,9 @@ std::vector<Vista> VistasImpresión() {
              "LEFT JOIN EmpresasContables e ON e.IdEmpresa = COALESCE(u.IdEmpresa, 0) "
              "LEFT JOIN (SELECT IdCierre, COUNT(*) AS CantidadFacturas, MIN(CódigoFactura) AS PrimeraFactura, "
              "MAX(CódigoFactura) AS ÚltimaFactura, SUM(SubTotalBruto) AS SubTotal, SUM(ValorImpuesto) AS Impuestos, "
-             "SUM(Des_Antes_Impuestos + DescuentoGlobal) AS Descuentos, SUM(ValorPropina) AS Propinas, "
-             "SUM(TotalFactura) AS TotalVentas "
+             "SUM(Des_Antes_Impuestos + DescuentoGlobal + COALESCE(Descuento, 0)) AS Descuentos, "
+             "SUM(ValorPropina) AS Propinas, SUM(TotalFactura) AS TotalVentas, "
+             "SUM(CASE WHEN SaldoFactura > 0 THEN SaldoFactura ELSE 0 END) AS Crédito "
              "FROM Facturas WHERE IdEstado <> 2 AND SwRegistrar = 1 AND IdCierre > 0 GROUP BY IdCierre) f ON f.IdCierre = c.IdCierre "
              // What came into the drawer (cash accounts; an account not in
              // TablaCuentas counts as cash) and into the other means that day,
@@ -143,16 +145,18 @@ std::vector<Vista> VistasImpresión() {
          QStringList{QStringLiteral("FechaCierre"), QStringLiteral("Cajero"), QStringLiteral("CantidadFacturas"),
                      QStringLiteral("PrimeraFactura"), QStringLiteral("ÚltimaFactura"), QStringLiteral("SubTotal"),
                      QStringLiteral("Impuestos"), QStringLiteral("Descuentos"), QStringLiteral("Propinas"),
-                     QStringLiteral("TotalVentas"), QStringLiteral("Efectivo"), QStringLiteral("OtrosMedios"),
-                     QStringLiteral("Salidas"), QStringLiteral("TotalCaja")} +
+                     QStringLiteral("TotalVentas"), QStringLiteral("VentasCrédito"), QStringLiteral("Efectivo"),
+                     QStringLiteral("OtrosMedios"), QStringLiteral("Salidas"), QStringLiteral("TotalCaja")} +
              ColumnasEmpresa()},
-        // What a cash day sold, product by product.
+        // What a cash day sold, product by product: the lines of its registered
+        // invoices, as its close counts them (an open account is no sale yet).
         {QStringLiteral("ImpresiónCierresCajaDetalles"),
          QStringLiteral("SELECT f.IdCierre, p.CódigoProducto, p.NombreProducto, SUM(d.Cantidad) AS Cantidad, "
                         "SUM(d.Cantidad * d.PrecioUnidad) AS Valor "
                         "FROM FacturasDetalles d JOIN Facturas f ON f.IdFactura = d.IdFactura "
                         "LEFT JOIN Productos p ON p.IdProducto = d.IdProducto "
-                        "WHERE f.IdEstado <> 2 AND f.IdCierre > 0 GROUP BY f.IdCierre, p.CódigoProducto, p.NombreProducto"),
+                        "WHERE f.IdEstado <> 2 AND f.SwRegistrar = 1 AND f.IdCierre > 0 "
+                        "GROUP BY f.IdCierre, p.CódigoProducto, p.NombreProducto"),
          {QStringLiteral("Valor")}},
         // What a cash day sold, department by department.
         {QStringLiteral("ImpresiónCierresCajaDepartamentos"),
