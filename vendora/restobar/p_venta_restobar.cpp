@@ -466,6 +466,7 @@ void P_Venta_Restobar::AgregarProducto(const QString& IdProducto_A, unsigned cha
         if (línea > 0) líneasPropias_.push_back(línea);
         if (IdFactura() == QLatin1String("0")) {
             factura_->setIdFactura(cuenta.isEmpty() ? QStringLiteral("0") : cuenta);
+            barra_->CuentaAbierta(cuenta);
         } else if (IdDeTexto(cuenta) > 0 && IdDeTexto(cuenta) != IdDeTexto(IdFactura())) {
             // The account on the ticket was closed at another workstation and the
             // dish opened the table's new one: the ticket shows that one.
