@@ -174,10 +174,16 @@ TEST_P(MesaSalida, CadaSalidaDelPagoSinPagarVuelveAUnaMesaQuePuedePagarYSalir) {
         EXPECT_EQ(Debe(cuenta), Decimal());
         EXPECT_EQ(p->MesaActual(), QStringLiteral("0"));
         EXPECT_FALSE(CaraDeMesa(*p));
-        diálogos_->Limpiar();
-        p->Operación(0);
-        EXPECT_FALSE(p->isVisible());
-        EXPECT_FALSE(diálogos_->Mostró(QStringLiteral("No se puede salir porque actualmente se está editando un documento")));
+        // "Salir" on the floor asks, No by default: No stays, Yes leaves.
+        for (plataforma::Respuesta r : {plataforma::No, plataforma::Sí}) {
+            diálogos_->Limpiar();
+            diálogos_->respuestas = {r};
+            p->Operación(0);
+            ASSERT_EQ(diálogos_->mensajes.size(), 1u);
+            EXPECT_EQ(diálogos_->mensajes[0].texto, QStringLiteral("¿Desea salir del programa?"));
+            EXPECT_NE(diálogos_->mensajes[0].estilo & plataforma::SegundoBotón, 0);
+            EXPECT_EQ(p->isVisible(), r == plataforma::No);
+        }
     }
 }
 
@@ -187,7 +193,14 @@ TEST_P(MesaSalida, SalirPreguntaYCancelaSoloLoQueEstaEstacionNoEnvio) {
         const char* nombre;
         plataforma::Respuesta respuesta;
         bool enviado;  // this workstation's dishes went to the kitchen first
-    } casos[] = {{"no", plataforma::No, false}, {"sí", plataforma::Sí, false}, {"enviados", plataforma::Sí, true}};
+        std::vector<int> productos;
+        const char* pregunta;
+    } casos[] = {
+        {"no", plataforma::No, false, {6, 1}, "Hay 2 productos sin enviar a cocina. ¿Cancelar el pedido?"},
+        {"sí", plataforma::Sí, false, {6, 1}, "Hay 2 productos sin enviar a cocina. ¿Cancelar el pedido?"},
+        {"uno", plataforma::Sí, false, {6}, "Hay 1 producto sin enviar a cocina. ¿Cancelar el pedido?"},
+        {"enviados", plataforma::Sí, true, {6, 1}, ""},
+    };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);
         SetUp();
@@ -196,9 +209,10 @@ TEST_P(MesaSalida, SalirPreguntaYCancelaSoloLoQueEstaEstacionNoEnvio) {
         auto p = Pantalla();
         p->SeleccionarMesa(QStringLiteral("4"), QString::number(cuenta), QStringLiteral("2"), QStringLiteral("MESA 4"),
                            QStringLiteral("2"));
-        for (int producto : {6, 1}) emit p->LstProductos()->AgregarRegistro(QString(), QString::number(producto), 0);
+        for (int producto : k.productos) emit p->LstProductos()->AgregarRegistro(QString(), QString::number(producto), 0);
         ASSERT_EQ(p->IdFactura().toLongLong(), cuenta);
-        ASSERT_EQ(Líneas(cuenta), 3);
+        const int líneas = 1 + int(k.productos.size());
+        ASSERT_EQ(Líneas(cuenta), líneas);
         if (k.enviado) {
             p->Operación(10);  // "Confirmar pedido": everything goes to the kitchen
             p->SeleccionarMesa(QStringLiteral("4"), QString::number(cuenta), QStringLiteral("2"),
@@ -208,17 +222,22 @@ TEST_P(MesaSalida, SalirPreguntaYCancelaSoloLoQueEstaEstacionNoEnvio) {
                                          {cuenta});
         diálogos_->respuestas = {k.respuesta};
         p->Operación(kSalirMesa);
-        const QString pregunta = QStringLiteral("Hay 2 productos sin enviar a cocina. ¿Cancelar el pedido?");
+        const QString pregunta = QString::fromUtf8(k.pregunta);
         EXPECT_EQ(diálogos_->Mostró(pregunta), !k.enviado);
+        if (!k.enviado) {
+            // No is the default answer: an Enter keeps the order.
+            ASSERT_FALSE(diálogos_->mensajes.empty());
+            EXPECT_NE(diálogos_->mensajes.back().estilo & plataforma::SegundoBotón, 0);
+        }
         if (k.respuesta == plataforma::No) {
             EXPECT_EQ(p->MesaActual(), QStringLiteral("4"));
             EXPECT_TRUE(CaraDeMesa(*p));
-            EXPECT_EQ(Líneas(cuenta), 3);
+            EXPECT_EQ(Líneas(cuenta), líneas);
             continue;
         }
         EXPECT_EQ(p->MesaActual(), QStringLiteral("0"));
         // The other workstation's dish stays, with its amount; this one's unsent dishes go.
-        EXPECT_EQ(Líneas(cuenta), k.enviado ? 3 : 1);
+        EXPECT_EQ(Líneas(cuenta), k.enviado ? líneas : 1);
         EXPECT_EQ(Número("SELECT count(*) FROM FacturasDetalles WHERE IdFactura = ? AND IdProducto = 3", {cuenta}), 1);
         EXPECT_EQ(Valor("SELECT PrecioUnidad FROM FacturasDetalles WHERE IdFactura = ? AND IdProducto = 3", {cuenta}),
                   precioOtra);

@@ -615,7 +615,16 @@ bool P_Venta_Restobar::EnviarCocinaSegúnAjuste(bool) {
 void P_Venta_Restobar::Operación(int índice) try {
     frmSalones_->hide();
     switch (índice) {
-    case 0: close(); break;
+    case 0:
+        // Leaving the program is asked, No by default: an Enter too many on the
+        // floor does not close the till.
+        if (!SePuedeCerrarPantalla(IdFactura())) break;
+        if (plataforma::MsgBox(QStringLiteral("¿Desea salir del programa?"),
+                               plataforma::SíNo + plataforma::Pregunta + plataforma::SegundoBotón,
+                               QStringLiteral("Salir")) != plataforma::Sí)
+            break;
+        close();
+        break;
     case 1: showMinimized(); break;
     case 2:
         if (!menú_) {
@@ -666,11 +675,14 @@ void P_Venta_Restobar::Operación(int índice) try {
         break;
     case 7: {
         // Leaving cancels the order: the waiter is asked first when it holds
-        // dishes the kitchen has not received; "No" stays on the table.
+        // dishes the kitchen has not received; "No", the default, stays on the table.
         const std::size_t sinEnviar = LíneasPropiasSinEnviar().size();
         if (sinEnviar > 0 &&
-            plataforma::MsgBox(QStringLiteral("Hay %1 productos sin enviar a cocina. ¿Cancelar el pedido?").arg(sinEnviar),
-                               plataforma::SíNo + plataforma::Pregunta, QStringLiteral("Salir")) != plataforma::Sí) {
+            plataforma::MsgBox((sinEnviar == 1 ? QStringLiteral("Hay 1 producto sin enviar a cocina.")
+                                               : QStringLiteral("Hay %1 productos sin enviar a cocina.").arg(sinEnviar)) +
+                                   QStringLiteral(" ¿Cancelar el pedido?"),
+                               plataforma::SíNo + plataforma::Pregunta + plataforma::SegundoBotón,
+                               QStringLiteral("Salir")) != plataforma::Sí) {
             factura_->ActivarComando();
             break;
         }
