@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QPdfDocument>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextTable>
@@ -364,6 +365,39 @@ TEST_P(Impresion, EscribePDFYExportaSegunLaExtension) {
     EXPECT_EQ(v.RutaExportada(), dir.filePath("elegido.pdf"));
     EXPECT_TRUE(QFile::exists(dir.filePath("elegido.pdf")));
     EXPECT_EQ(NombreArchivoSeguro("../a/b:c*"), "_a_b_c_");
+
+    // The save dialog opens in the user's documents folder on the document's
+    // kind and number, whatever name the caller gave.
+    struct Registra : plataforma::DiálogosGuionados {
+        QStringList sugeridas;
+        QString GuardarArchivo(const QString& t, const QString& carpeta, const QString& f) override {
+            sugeridas << carpeta;
+            return DiálogosGuionados::GuardarArchivo(t, carpeta, f);
+        }
+    };
+    auto registra = std::make_shared<Registra>();
+    plataforma::InstalarDiálogos(registra);
+    const QDir documentos(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    struct Sugerida {
+        int plantilla;
+        const char* registro;
+        const char* nombre;
+        QString archivo;
+    } sugeridas[] = {
+        {23, "1", "Factura",
+         QStringLiteral("%1 %2.pdf").arg(c_->Consultar("SELECT NombreImpresión FROM Impresión WHERE IdImpresión = 23").Campo(0).Texto(),
+                                         c_->Consultar("SELECT CódigoFactura FROM Facturas WHERE IdFactura = 1").Campo(0).Texto())},
+        {45, "1", "*", QStringLiteral("Cierre de caja 1.pdf")},
+    };
+    for (const Sugerida& k : sugeridas) {
+        SCOPED_TRACE(k.plantilla);
+        ImpresiónDiseño w;
+        ASSERT_TRUE(w.VistaPrevia(k.plantilla, k.registro));
+        registra->sugeridas.clear();
+        EXPECT_TRUE(w.CreateArchivo(k.nombre).isEmpty());  // cancelled
+        ASSERT_EQ(registra->sugeridas.size(), 1);
+        EXPECT_EQ(registra->sugeridas[0], documentos.filePath(k.archivo));
+    }
 }
 
 TEST_P(Impresion, AlmacenDePlantillas) {

@@ -30,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTest>
 #include <array>
 
 namespace {
@@ -432,6 +433,19 @@ TEST_P(Caja, DeudasDeClienteYLiquidacionDelivery) {
     EXPECT_EQ(Uno(QStringLiteral("SELECT SUM(Debe) FROM FacturasConsulta WHERE IdFactura IN (101, 102)")).Decimal(), Dec("0"));
     EXPECT_GT(Contar(QStringLiteral("AsientosContables")), 0);
     ASSERT_TRUE(pruebas::GuardarImagen(d.grab().toImage(), QStringLiteral("pagos_deudas_clientes.png")));
+    // Escape leaves the list with the focus in its grid.
+    {
+        VentanaLiquidación e(VentanaLiquidación::Tipo::Cliente);
+        ASSERT_TRUE(e.Preparar(QStringLiteral("20"), QStringLiteral("1"), 3));
+        e.show();
+        QApplication::setActiveWindow(&e);
+        e.MS->setFocus();
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_TRUE(foco && e.MS->isAncestorOf(foco)) << (foco ? foco->metaObject()->className() : "nada");
+        QSignalSpy cerrada(&e, &QDialog::finished);
+        QTest::keyClick(foco, Qt::Key_Escape);
+        EXPECT_EQ(cerrada.count(), 1);
+    }
 
     // Delivery employee 30: two orders, one with a deposit; paid at their balance.
     SetUp();

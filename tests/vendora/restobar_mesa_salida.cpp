@@ -350,8 +350,52 @@ TEST_P(MesaSalida, CambiarMesaDelDialogoDeLineaAbreElCambioYEscapeLoDeja) {
     p->Factura()->DobleClicLinea();
     EXPECT_EQ(líneas, 1);
     EXPECT_EQ(cambios, 1);
-    // Nothing moved: the account is still on its table.
+    // Nothing moved: the account is still on its table, and so is the waiter.
     EXPECT_EQ(Número("SELECT IdMesa FROM Facturas WHERE IdFactura = ?", {cuenta}), 3);
+    EXPECT_EQ(p->MesaActual(), QStringLiteral("3"));
+    EXPECT_TRUE(CaraDeMesa(*p));
+    EXPECT_EQ(p->IdFactura().toLongLong(), cuenta);
+    EXPECT_EQ(p->Factura()->CantidadRegistros(), 1);
+}
+
+// Escape leaves the line dialog with the focus on any of its controls: a box,
+// a key of the keypad, a button.
+TEST_P(MesaSalida, EscapeDejaElDialogoDeLineaDesdeCualquierControl) {
+    auto p = Pantalla();
+    emit p->Salones(p->SalónActual())->Cmd(2)->Click();  // MESA 3
+    emit p->LstProductos()->AgregarRegistro(QString(), QStringLiteral("6"), 0);
+    ASSERT_GT(p->IdFactura().toLongLong(), 0);
+    int probados = 0, abiertos = 0;
+    for (int control = 0;; ++control) {
+        bool hay = false;
+        baseria::ConductorModal conductor([&](QDialog& d) {
+            auto* l = dynamic_cast<vendora::SubCambiarPrecio2*>(&d);
+            if (!l) return;
+            ++abiertos;
+            l->show();  // as on the screen
+            std::vector<QWidget*> controles;
+            for (QWidget* w : l->findChildren<QWidget*>())
+                if (w->isVisible() && w->focusPolicy() != Qt::NoFocus && w->isEnabled()) controles.push_back(w);
+            if (control >= int(controles.size())) {
+                l->Tecla(27);
+                return;
+            }
+            hay = true;
+            QApplication::setActiveWindow(l);
+            controles[std::size_t(control)]->setFocus();
+            QWidget* foco = QApplication::focusWidget();
+            SCOPED_TRACE(foco ? foco->metaObject()->className() : "nada");
+            QTest::keyClick(foco ? foco : l, Qt::Key_Escape);
+            EXPECT_TRUE(l->Cerrado());
+            if (!l->Cerrado()) l->Tecla(27);
+            EXPECT_EQ(l->Resultado(), QStringLiteral("0"));
+            ++probados;
+        });
+        p->Factura()->DobleClicLinea();
+        if (!hay) break;
+    }
+    EXPECT_GT(probados, 5);
+    EXPECT_EQ(abiertos, probados + 1);
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, MesaSalida);

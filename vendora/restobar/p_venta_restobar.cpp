@@ -692,8 +692,15 @@ void P_Venta_Restobar::Operación(int índice) try {
         mesa_ = QStringLiteral("0");
         break;
     }
-    case 8:
-        baseria::AbrirOCancelar(QStringLiteral("SubCambiarMesa"), {IdFactura()}, QString());
+    case 8: {
+        // Left with no destination chosen (Escape, "Salir"): nothing moved, and
+        // the waiter is back on the table, its ticket read again.
+        const QString destino = baseria::AbrirOCancelar(QStringLiteral("SubCambiarMesa"), {IdFactura()}, QString());
+        if (IdDeTexto(destino) <= 0 && IdDeTexto(mesa_) > 0) {
+            RevisarCuentaMesa(true);
+            factura_->ActivarComando();
+            break;
+        }
         IrAlPiso();
         if (salón_ < CantidadSalones()) {
             salones_[std::size_t(salón_)]->OrganizarMesas(0);
@@ -704,6 +711,7 @@ void P_Venta_Restobar::Operación(int índice) try {
         mesa_ = QStringLiteral("0");
         factura_->ActivarComando();
         break;
+    }
     case 9: {
         const long long cuenta = IdDeTexto(IdFactura());
         if (cuenta <= 0) {
