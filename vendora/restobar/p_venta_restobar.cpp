@@ -783,7 +783,7 @@ void P_Venta_Restobar::PreCuenta() {
             // already said why it did not.
             baseria::HerramientasLib herramientas;
             const bool impreso = herramientas.ImpresiónExpress(QStringLiteral("53"), id, fechaCierre_,
-                                                                QStringLiteral("Factura"), 0);
+                                                                QStringLiteral("Precuenta"), 0);
             if (impreso) {
                 auto c = comun::ConexiónCompartida();
                 try {
