@@ -111,7 +111,7 @@ TEST_P(Impresion, LasPlantillasIncluidasSeLlenanConLosDatosDemo) {
               "cotizacion_32.png"},
              {49, "1", {"VENTAS X PRODUCTOS No. 1", "BANDEJA PAISA", "CHURRASCO 350 G", ventas},
               "totales_productos_49.png"},
-             {63, "3", {"SALIDA DE PRODUCTOS No. 1", "Botellas rotas", "CERVEZA NACIONAL", "$ 9.000"},
+             {63, "1", {"SALIDA DE PRODUCTOS No. 1", "Botellas rotas", "CERVEZA NACIONAL", "$ 9.000"},
               "salida_63.png"},
              {64, "1", {"INGRESO DE PRODUCTOS No. 1", "GASEOSA 400 ML", "CERVEZA NACIONAL", "$ 196.800"},
               "ingreso_64.png"},
@@ -216,6 +216,38 @@ TEST_P(Impresion, QuinientosRenglonesPaginanConEncabezadoRepetido) {
     ASSERT_TRUE(v.ImprimirxDispositivo("1|"));
     ASSERT_EQ(impresoras_->trabajos.size(), 1u);
     EXPECT_GT(impresoras_->trabajos[0].páginas, 5);
+}
+
+// Every page of a long invoice says which invoice it is: the pages after the
+// first repeat its number and date in their header, on letter and roll paper.
+TEST_P(Impresion, LasPaginasDeUnaFacturaLargaRepitenNumeroYFecha) {
+    for (int i = 0; i < 90; ++i)
+        c_->Ejecutar("INSERT INTO FacturasDetalles (IdFactura, IdProducto, Cantidad, PrecioUnidad) VALUES (1, ?, 1, 1000)",
+                     {1 + i % 9});
+    const plataforma::Registros f =
+        c_->Consultar("SELECT CódigoFactura, FechaFactura FROM Facturas WHERE IdFactura = 1");
+    const QString código = f.Campo(0).Texto(), fecha = f.Campo(1).Fecha().toString(QStringLiteral("dd/MM/yyyy"));
+    QTemporaryDir dir;
+    for (int plantilla : {1, 23}) {
+        SCOPED_TRACE(plantilla);
+        ImpresiónDiseño v;
+        ASSERT_TRUE(v.VistaPrevia(plantilla, "1")) << v.ÚltimoError().toStdString();
+        const QString pdf = dir.filePath(QStringLiteral("larga_%1.pdf").arg(plantilla));
+        ASSERT_EQ(v.CrearPDFAutomatico(pdf), pdf);
+        QPdfDocument leído;
+        ASSERT_EQ(leído.load(pdf), QPdfDocument::Error::None);
+        ASSERT_GE(leído.pageCount(), 2);
+        for (int página = 0; página < leído.pageCount(); ++página) {
+            SCOPED_TRACE(página + 1);
+            const QString texto = SinBlancos(leído.getAllText(página).text());
+            EXPECT_TRUE(texto.contains(SinBlancos(código))) << texto.toStdString();
+            EXPECT_TRUE(texto.contains(fecha)) << texto.toStdString();
+        }
+        if (plantilla == 1 && GetParam() == MotorPrueba::SQLite) {
+            QDir().mkpath(QCoreApplication::applicationDirPath() + "/imagenes");
+            leído.render(1, QSize(612, 792)).save(QCoreApplication::applicationDirPath() + "/imagenes/factura_carta_pagina_2.png");
+        }
+    }
 }
 
 TEST_P(Impresion, UnaPlantillaQueNombraLoQueNoExisteNoImprimeYLoNombra) {
