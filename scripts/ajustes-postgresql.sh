@@ -14,18 +14,23 @@ rol=${1:?"Uso: $0 ROL (el rol de PostgreSQL con que se conectan los programas)"}
 case "$rol" in
   *[!A-Za-z0-9_]*) echo "Rol no válido: $rol (letras, dígitos y _)" >&2; exit 2 ;;
 esac
+# IFS= keeps blanks at either end: the password is what was typed.
 if [ -t 0 ]; then
-  read -r -s -p "Contraseña del rol $rol: " clave; echo
-  read -r -s -p "Repítala: " otra; echo
+  IFS= read -r -s -p "Contraseña del rol $rol: " clave; echo
+  IFS= read -r -s -p "Repítala: " otra; echo
   if [ "$clave" != "$otra" ]; then echo "Las contraseñas no coinciden." >&2; exit 2; fi
 else
   IFS= read -r clave || true
 fi
 dir=${ORBELIA_CONFIG_DIR:-${XDG_CONFIG_HOME:-$HOME/.config}/orbelia}
 mkdir -p "$dir"
-# The settings store a value between quotes with " and \ escaped; the key
-# "ContraseñaBaseDatos" is stored with its ñ written as %F1.
-valor=${clave//\\/\\\\}
+# The settings store a value between quotes with " and \ escaped, and a value
+# that begins with @ with one more @ in front (a value read back that begins
+# with @ is otherwise taken for a typed value, "@Variant(...)" and the like);
+# the key "ContraseñaBaseDatos" is stored with its ñ written as %F1.
+valor=$clave
+case $valor in @*) valor="@$valor" ;; esac
+valor=${valor//\\/\\\\}
 valor=${valor//\"/\\\"}
 for programa in Vendora "Orbelia Plantillas" "Orbelia Oficina"; do
   f="$dir/$programa.ini"

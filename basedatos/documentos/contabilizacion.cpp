@@ -125,17 +125,6 @@ Línea LeerLínea(const Registros& r, bool conIva) {
     return l;
 }
 
-// The lines of a document; a sixth column is the line's own account.
-std::vector<Línea> LeerLíneas(Conexión& c, const QString& sql, long long id, bool conIva) {
-    std::vector<Línea> líneas;
-    for (Registros r = c.Consultar(sql, {id}); !r.Fin(); r.MoverSiguiente()) {
-        Línea l = LeerLínea(r, conIva);
-        if (r.CantidadCampos() > 5) l.cuenta = CuentaVálida(TContable(r.Campo(5)));
-        líneas.push_back(l);
-    }
-    return líneas;
-}
-
 void ComprobarNumerado(const QString& numeración, const QString& documento, long long id) {
     if (numeración.isEmpty() || numeración == QLatin1String("*"))
         RechazarContable(QStringLiteral("%1 %2 no está numerada todavía; no se puede contabilizar.").arg(documento).arg(id));

@@ -67,6 +67,9 @@ QStringList ColumnasEmpresa() {
 // A stock document is the rows of ProductosOtrasSalidas that share kind and number;
 // it is printed by the id of its first row.
 // The id is cast so that SQLite compares it with a key given as text.
+const QString kDocumentoEntrada = QStringLiteral(
+    "CAST((SELECT MIN(o.IdEntrada) FROM ProductosOtrasEntradas o WHERE COALESCE(o.TipoMovimiento, 0) = "
+    "COALESCE(s.TipoMovimiento, 0) AND COALESCE(o.NúmeroDocumento, '') = COALESCE(s.NúmeroDocumento, '')) AS INTEGER)");
 const QString kDocumentoInventario = QStringLiteral(
     "CAST((SELECT MIN(o.IdSalida) FROM ProductosOtrasSalidas o WHERE COALESCE(o.TipoMovimiento, 0) = "
     "COALESCE(s.TipoMovimiento, 0) AND COALESCE(o.NúmeroDocumento, '') = COALESCE(s.NúmeroDocumento, '')) AS INTEGER)");
@@ -106,7 +109,8 @@ std::vector<Vista> VistasImpresión() {
                         "FROM FacturasDetalles d LEFT JOIN Productos p ON p.IdProducto = d.IdProducto"),
          {QStringLiteral("ValorLínea")}},
         // A cash day: its opening and the paid invoices of its closing, voided ones left out,
-        // with what came in by cash and by the other means. A day without sales
+        // with what came in by cash and by the other means and what those invoices
+        // still owe (sold on credit). A day without sales
         // prints with zero totals. Sales are the invoices' totals as their headers
         // keep them; the cash in the drawer is the opening base, the cash received
         // and the cash paid out, never card or transfer payments.
@@ -116,7 +120,7 @@ std::vector<Vista> VistasImpresión() {
              "u.Login AS Cajero, COALESCE(f.CantidadFacturas, 0) AS CantidadFacturas, f.PrimeraFactura, f.ÚltimaFactura, "
              "COALESCE(f.SubTotal, 0) AS SubTotal, COALESCE(f.Impuestos, 0) AS Impuestos, "
              "COALESCE(f.Descuentos, 0) AS Descuentos, COALESCE(f.Propinas, 0) AS Propinas, "
-             "COALESCE(f.TotalVentas, 0) AS TotalVentas, "
+             "COALESCE(f.TotalVentas, 0) AS TotalVentas, COALESCE(f.Crédito, 0) AS VentasCrédito, "
              "COALESCE(m.Efectivo, 0) AS Efectivo, COALESCE(m.OtrosMedios, 0) AS OtrosMedios, "
              "COALESCE(g.Salidas, 0) AS Salidas, "
              "c.SaldoInicial + COALESCE(m.Efectivo, 0) - COALESCE(g.Salidas, 0) AS TotalCaja, %1 "
@@ -124,8 +128,9 @@ std::vector<Vista> VistasImpresión() {
              "LEFT JOIN EmpresasContables e ON e.IdEmpresa = COALESCE(u.IdEmpresa, 0) "
              "LEFT JOIN (SELECT IdCierre, COUNT(*) AS CantidadFacturas, MIN(CódigoFactura) AS PrimeraFactura, "
              "MAX(CódigoFactura) AS ÚltimaFactura, SUM(SubTotalBruto) AS SubTotal, SUM(ValorImpuesto) AS Impuestos, "
-             "SUM(Des_Antes_Impuestos + DescuentoGlobal) AS Descuentos, SUM(ValorPropina) AS Propinas, "
-             "SUM(TotalFactura) AS TotalVentas "
+             "SUM(Des_Antes_Impuestos + DescuentoGlobal + COALESCE(Descuento, 0)) AS Descuentos, "
+             "SUM(ValorPropina) AS Propinas, SUM(TotalFactura) AS TotalVentas, "
+             "SUM(CASE WHEN SaldoFactura > 0 THEN SaldoFactura ELSE 0 END) AS Crédito "
              "FROM Facturas WHERE IdEstado <> 2 AND SwRegistrar = 1 AND IdCierre > 0 GROUP BY IdCierre) f ON f.IdCierre = c.IdCierre "
              // What came into the drawer (cash accounts; an account not in
              // TablaCuentas counts as cash) and into the other means that day,
@@ -143,16 +148,18 @@ std::vector<Vista> VistasImpresión() {
          QStringList{QStringLiteral("FechaCierre"), QStringLiteral("Cajero"), QStringLiteral("CantidadFacturas"),
                      QStringLiteral("PrimeraFactura"), QStringLiteral("ÚltimaFactura"), QStringLiteral("SubTotal"),
                      QStringLiteral("Impuestos"), QStringLiteral("Descuentos"), QStringLiteral("Propinas"),
-                     QStringLiteral("TotalVentas"), QStringLiteral("Efectivo"), QStringLiteral("OtrosMedios"),
-                     QStringLiteral("Salidas"), QStringLiteral("TotalCaja")} +
+                     QStringLiteral("TotalVentas"), QStringLiteral("VentasCrédito"), QStringLiteral("Efectivo"),
+                     QStringLiteral("OtrosMedios"), QStringLiteral("Salidas"), QStringLiteral("TotalCaja")} +
              ColumnasEmpresa()},
-        // What a cash day sold, product by product.
+        // What a cash day sold, product by product: the lines of its registered
+        // invoices, as its close counts them (an open account is no sale yet).
         {QStringLiteral("ImpresiónCierresCajaDetalles"),
          QStringLiteral("SELECT f.IdCierre, p.CódigoProducto, p.NombreProducto, SUM(d.Cantidad) AS Cantidad, "
                         "SUM(d.Cantidad * d.PrecioUnidad) AS Valor "
                         "FROM FacturasDetalles d JOIN Facturas f ON f.IdFactura = d.IdFactura "
                         "LEFT JOIN Productos p ON p.IdProducto = d.IdProducto "
-                        "WHERE f.IdEstado <> 2 AND f.IdCierre > 0 GROUP BY f.IdCierre, p.CódigoProducto, p.NombreProducto"),
+                        "WHERE f.IdEstado <> 2 AND f.SwRegistrar = 1 AND f.IdCierre > 0 "
+                        "GROUP BY f.IdCierre, p.CódigoProducto, p.NombreProducto"),
          {QStringLiteral("Valor")}},
         // What a cash day sold, department by department.
         {QStringLiteral("ImpresiónCierresCajaDepartamentos"),
@@ -269,6 +276,26 @@ std::vector<Vista> VistasImpresión() {
                         "s.PrecioCompra, s.Cantidad * s.PrecioCompra AS CostoLínea, s.Lote "
                         "FROM ProductosOtrasSalidas s LEFT JOIN Productos p ON p.IdProducto = s.IdProducto")
              .arg(kDocumentoInventario),
+         {QStringLiteral("IdDocumento"), QStringLiteral("CostoLínea")}},
+        // Stock entries (ProductosOtrasEntradas), printed as the exits are.
+        {QStringLiteral("ImpresiónEntradasInventario"),
+         QStringLiteral(
+             "SELECT CAST(MIN(s.IdEntrada) AS INTEGER) AS IdDocumento, COALESCE(s.TipoMovimiento, 0) AS TipoMovimiento, "
+             "COALESCE(s.NúmeroDocumento, '') AS NúmeroDocumento, MIN(s.Fecha) AS Fecha, "
+             "MAX(s.Descripción) AS Descripción, COUNT(*) AS CantidadLíneas, SUM(s.Cantidad) AS TotalCantidad, "
+             "SUM(s.Cantidad * s.PrecioCompra) AS CostoTotal, MAX(u.Login) AS Usuario, "
+             "MAX(e.Nombre) AS NombreEmpresa, MAX(e.NitCedula) AS NitEmpresa "
+             "FROM ProductosOtrasEntradas s LEFT JOIN Usuarios u ON u.IdUsuario = s.IdUsuario "
+             "LEFT JOIN EmpresasContables e ON e.IdEmpresa = COALESCE(s.IdEmpresa, 0) "
+             "GROUP BY COALESCE(s.TipoMovimiento, 0), COALESCE(s.NúmeroDocumento, '')"),
+         {QStringLiteral("IdDocumento"), QStringLiteral("CantidadLíneas"), QStringLiteral("TotalCantidad"),
+          QStringLiteral("CostoTotal"), QStringLiteral("Usuario"), QStringLiteral("NombreEmpresa"),
+          QStringLiteral("NitEmpresa")}},
+        {QStringLiteral("ImpresiónEntradasInventarioDetalles"),
+         QStringLiteral("SELECT %1 AS IdDocumento, s.IdEntrada, p.CódigoProducto, p.NombreProducto, s.Cantidad, "
+                        "s.PrecioCompra, s.Cantidad * s.PrecioCompra AS CostoLínea, s.Lote "
+                        "FROM ProductosOtrasEntradas s LEFT JOIN Productos p ON p.IdProducto = s.IdProducto")
+             .arg(kDocumentoEntrada),
          {QStringLiteral("IdDocumento"), QStringLiteral("CostoLínea")}},
     };
 }
@@ -583,6 +610,18 @@ void CargarDocumentosDemoImpresión(Conexión& c) {
                    {día, D("200000"), D("200000"), QDateTime(día, QTime(8, 0)), QDateTime(día, QTime(23, 30))});
         AjustarSecuencia(c, QStringLiteral("CierreDiarioCaja"), QStringLiteral("IdCierre"));
     }
+    // A customer note: two beers returned from invoice 1002.
+    if (!Existe(c, QStringLiteral("NotasDebito"), QStringLiteral("IdNota"), 1)) {
+        c.Ejecutar(QStringLiteral("INSERT INTO NotasDebito (IdNota, Numeración, CódigoNota, IdEmpresa, IdCliente, IdFactura, "
+                                  "IdUsuario, IdCierre, Fecha, Observación, SubTotalBruto, ValorImpuesto, SwAnulado) "
+                                  "VALUES (1, 'NC', '0001', 0, 2, 2, 2, 1, ?, ?, ?, ?, 0)"),
+                   {día, "Devolución de dos cervezas", D("11111.11"), D("888.89")});
+        c.Ejecutar(QStringLiteral("INSERT INTO NotasDebitoDetalles (IdNota, IdUsuario, IdEmpresa, IdProducto, Cantidad, "
+                                  "PrecioUnidad, Nota) VALUES (1, 2, 0, 8, 2, ?, ?)"),
+                   {D("6000"), "Producto vencido"});
+        AjustarSecuencia(c, QStringLiteral("NotasDebito"), QStringLiteral("IdNota"));
+        AjustarSecuencia(c, QStringLiteral("NotasDebitoDetalles"), QStringLiteral("Número"));
+    }
     // A customer payment (receipt 1) and a delivery settlement (receipt 2).
     if (!Existe(c, QStringLiteral("RecibosCaja"), QStringLiteral("IdPago"), 1)) {
         const QString recibo = QStringLiteral(
@@ -595,9 +634,12 @@ void CargarDocumentosDemoImpresión(Conexión& c) {
             "VALUES (?, ?, ?, ?, ?, 0, 0)");
         c.Ejecutar(línea, {1, 0, "Anticipo evento 20 personas", D("0"), D("150000")});
         c.Ejecutar(línea, {1, 0, "Abono decoración", D("0"), D("30000")});
+        // The settlement collects what each invoice owes: invoice 1002 less
+        // the beers its customer returned.
         for (int f : {1, 2}) {
-            const Registros t = c.Consultar(QStringLiteral("SELECT TotalPagar, CódigoFactura FROM ImpresiónFacturas "
-                                                           "WHERE IdFactura = ?"),
+            const Registros t = c.Consultar(QStringLiteral("SELECT q.Debe, i.CódigoFactura FROM FacturasConsulta q JOIN "
+                                                           "ImpresiónFacturas i ON i.IdFactura = q.IdFactura "
+                                                           "WHERE q.IdFactura = ?"),
                                             {f});
             if (t.Fin()) continue;
             c.Ejecutar(línea, {2, f, QStringLiteral("Domicilio factura ") + t.Campo(1).Texto(), t.Campo(0).Decimal(),
@@ -620,18 +662,6 @@ void CargarDocumentosDemoImpresión(Conexión& c) {
         AjustarSecuencia(c, QStringLiteral("Egresos"), QStringLiteral("IdPago"));
         AjustarSecuencia(c, QStringLiteral("EgresosDetalles"), QStringLiteral("Número"));
     }
-    // A customer note: two beers returned from invoice 1002.
-    if (!Existe(c, QStringLiteral("NotasDebito"), QStringLiteral("IdNota"), 1)) {
-        c.Ejecutar(QStringLiteral("INSERT INTO NotasDebito (IdNota, Numeración, CódigoNota, IdEmpresa, IdCliente, IdFactura, "
-                                  "IdUsuario, IdCierre, Fecha, Observación, SubTotalBruto, ValorImpuesto, SwAnulado) "
-                                  "VALUES (1, 'NC', '0001', 0, 2, 2, 2, 1, ?, ?, ?, ?, 0)"),
-                   {día, "Devolución de dos cervezas", D("11111.11"), D("888.89")});
-        c.Ejecutar(QStringLiteral("INSERT INTO NotasDebitoDetalles (IdNota, IdUsuario, IdEmpresa, IdProducto, Cantidad, "
-                                  "PrecioUnidad, Nota) VALUES (1, 2, 0, 8, 2, ?, ?)"),
-                   {D("6000"), "Producto vencido"});
-        AjustarSecuencia(c, QStringLiteral("NotasDebito"), QStringLiteral("IdNota"));
-        AjustarSecuencia(c, QStringLiteral("NotasDebitoDetalles"), QStringLiteral("Número"));
-    }
     // A quote for a company lunch of twenty.
     if (!Existe(c, QStringLiteral("Cotizaciones"), QStringLiteral("IdCotización"), 1)) {
         c.Ejecutar(QStringLiteral("INSERT INTO Cotizaciones (IdCotización, Numeración, Código, IdEmpresa, IdCliente, IdUsuario, "
@@ -646,15 +676,23 @@ void CargarDocumentosDemoImpresión(Conexión& c) {
         AjustarSecuencia(c, QStringLiteral("Cotizaciones"), QStringLiteral("IdCotización"));
         AjustarSecuencia(c, QStringLiteral("CotizacionesDetalles"), QStringLiteral("Número"));
     }
-    // A stock entry of bottled drinks (document 1, rows 1-2) and an exit of broken bottles (row 3).
+    // A stock entry of bottled drinks (document 1, two rows), in the morning,
+    // and an exit of broken bottles out of it.
+    if (c.Consultar(QStringLiteral("SELECT count(*) FROM ProductosOtrasEntradas")).Campo(0).Entero() == 0) {
+        const QString entrada = QStringLiteral(
+            "INSERT INTO ProductosOtrasEntradas (IdEntrada, IdEmpresa, NúmeroDocumento, TipoMovimiento, IdProducto, "
+            "Cantidad, PrecioUnidad, PrecioCompra, IdUsuario, Fecha, Descripción) VALUES (?, 0, '1', 3, ?, ?, ?, ?, 2, ?, ?)");
+        const QDateTime mañana(día, QTime(9, 0));
+        c.Ejecutar(entrada, {1, 7, D("24"), D("2200"), D("2200"), mañana, "Compra de bebidas para la semana"});
+        c.Ejecutar(entrada, {2, 8, D("48"), D("3000"), D("3000"), mañana, "Compra de bebidas para la semana"});
+        AjustarSecuencia(c, QStringLiteral("ProductosOtrasEntradas"), QStringLiteral("IdEntrada"));
+    }
     if (c.Consultar(QStringLiteral("SELECT count(*) FROM ProductosOtrasSalidas")).Campo(0).Entero() == 0) {
-        const QString salida = QStringLiteral(
-            "INSERT INTO ProductosOtrasSalidas (IdSalida, IdEmpresa, NúmeroDocumento, NúmeroVenta, TipoMovimiento, IdProducto, "
-            "Cantidad, PrecioUnidad, PrecioCompra, IdUsuario, IdCierre, Fecha, Descripción, SWPerdidas, SwAnulado) "
-            "VALUES (?, 0, '1', 0, ?, ?, ?, ?, ?, 2, 1, ?, ?, ?, 0)");
-        c.Ejecutar(salida, {1, 1, 7, D("24"), D("2200"), D("2200"), día, "Compra de bebidas para la semana", 0});
-        c.Ejecutar(salida, {2, 1, 8, D("48"), D("3000"), D("3000"), día, "Compra de bebidas para la semana", 0});
-        c.Ejecutar(salida, {3, 2, 8, D("3"), D("3000"), D("3000"), día, "Botellas rotas en la bodega", 1});
+        c.Ejecutar(QStringLiteral("INSERT INTO ProductosOtrasSalidas (IdSalida, IdEmpresa, NúmeroDocumento, NúmeroVenta, "
+                                  "TipoMovimiento, IdProducto, Cantidad, PrecioUnidad, PrecioCompra, IdUsuario, IdCierre, "
+                                  "Fecha, Descripción, SWPerdidas, SwAnulado) VALUES (1, 0, '1', 0, 4, 8, ?, ?, ?, 2, 1, ?, "
+                                  "'Botellas rotas en la bodega', 1, 0)"),
+                   {D("3"), D("3000"), D("3000"), día});
         AjustarSecuencia(c, QStringLiteral("ProductosOtrasSalidas"), QStringLiteral("IdSalida"));
     }
 }

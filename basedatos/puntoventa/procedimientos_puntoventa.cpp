@@ -909,16 +909,37 @@ ResultadoProcedimiento AjusteCajaInicioDia(Conexión& c, const Parámetros& p) {
 
 ResultadoProcedimiento AjusteCajaInicioFin(Conexión& c, const Parámetros& p) {
     const long long idCierre = EnteroPuntoVenta(p, "IdCierre");
-    Registros día = DíaAbierto(c, idCierre);
-    const plataforma::Decimal base = DPuntoVenta(día.Campo(1));
+    DíaAbierto(c, idCierre);
 
-    // Cash is what came into cash accounts (an account missing from TablaCuentas
-    // counts as cash); card, transfer and the other forms are other means.
-    const QString recibido = QStringLiteral(
-        "SELECT SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago LEFT JOIN TablaCuentas k "
-        "ON k.IdCuenta = r.IdCuenta WHERE r.IdCierre = ? AND r.SwAnulado = 0 AND COALESCE(k.Efectivo, 1) ");
-    const plataforma::Decimal efectivo = DPuntoVenta(Fila(c, recibido + QStringLiteral("= 1"), {idCierre}).Campo(0));
-    const plataforma::Decimal otrosMedios = DPuntoVenta(Fila(c, recibido + QStringLiteral("<> 1"), {idCierre}).Campo(0));
+    // The day's drawer as its summary screen and its printed close show it
+    // (CierreDiarioPuntoVenta): cash received on the day's invoices and by the
+    // other means, what the day's invoices still owe, cash paid out and cash
+    // received for other days; the drawer is the base, all the cash received,
+    // less the cash paid out.
+    Registros z = Fila(c,
+                       QStringLiteral("SELECT VentasEfectivo, OtrosMediosPago, FacturasPendientes, TotalSalidas, "
+                                      "IngresosOtrosDias, TotalEfectivo FROM CierreDiarioPuntoVenta WHERE IdCierre = ?"),
+                       {idCierre});
+    const plataforma::Decimal efectivo = DPuntoVenta(z.Campo(0)), otrosMedios = DPuntoVenta(z.Campo(1)),
+                              vales = DPuntoVenta(z.Campo(2)), salidas = DPuntoVenta(z.Campo(3)),
+                              otrosDías = DPuntoVenta(z.Campo(4)), totalEfectivo = DPuntoVenta(z.Campo(5));
+    // Everything received by the other means that day, as the paper prints it.
+    const plataforma::Decimal ingresosOtros = DPuntoVenta(
+        Fila(c,
+             QStringLiteral("SELECT SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago "
+                            "LEFT JOIN TablaCuentas k ON k.IdCuenta = r.IdCuenta WHERE r.IdCierre = ? AND r.SwAnulado = 0 "
+                            "AND COALESCE(k.Efectivo, 1) <> 1"),
+             {idCierre})
+            .Campo(0));
+    const plataforma::Decimal gastosOtros = DPuntoVenta(
+        Fila(c,
+             QStringLiteral("SELECT SUM(d.Valor - d.Retención - d.Descuento) FROM EgresosDetalles d JOIN Egresos g ON "
+                            "g.IdPago = d.IdPago LEFT JOIN TablaCuentas k ON k.IdCuenta = g.IdCuenta WHERE g.IdCierre = ? "
+                            "AND g.SwAnulado = 0 AND COALESCE(k.Efectivo, 1) <> 1"),
+             {idCierre})
+            .Campo(0));
+    // The day's sales are its registered invoices (tips included); what they
+    // still owe is the day's credit.
     plataforma::Decimal ventas, crédito;
     long long pagadas = 0;
     Registros facturas = Fila(c,
@@ -939,10 +960,12 @@ ResultadoProcedimiento AjusteCajaInicioFin(Conexión& c, const Parámetros& p) {
     ResultadoProcedimiento r;
     r.afectadas = c.Ejecutar(QStringLiteral("UPDATE CierreDiarioCaja SET VentasEfectivo = ?, VentasOtrosMedios = ?, "
                                             "VentasTotales = ?, VentasCrédito = ?, FacturasPagadas = ?, "
-                                            "FacturasPendientes = ?, TotalEfectivo = ?, IdEstado = 1, FechaHoraCierre = ? "
-                                            "WHERE IdCierre = ?"),
-                             {efectivo, otrosMedios, ventas, crédito, pagadas, pendientes, base + efectivo,
-                              QDateTime::currentDateTime(), idCierre});
+                                            "FacturasPendientes = ?, TotalEfectivo = ?, ValesDía = ?, IngresosEfectivo = ?, "
+                                            "PagoVales = ?, GastosDíaEfectivo = ?, GastosDíaOtrosMedios = ?, IdEstado = 1, "
+                                            "FechaHoraCierre = ? WHERE IdCierre = ?"),
+                             {efectivo, otrosMedios, ventas, crédito, pagadas, pendientes, totalEfectivo, vales,
+                              efectivo + otrosDías, ingresosOtros, salidas, gastosOtros, QDateTime::currentDateTime(),
+                              idCierre});
     return r;
 }
 

@@ -116,7 +116,7 @@ Decimal RedondearPar(Decimal d) {
 DescripciónEditor DescripciónCompra(const OpcionesCompra& o) {
     DescripciónEditor d;
     if (const editores::FilaVariación* v = editores::VariaciónDe(o.editor)) d.variación = *v;
-    d.título = QStringLiteral("COMPRA ELECTRONICA");
+    d.título = QStringLiteral("COMPRA ELECTRÓNICA");
     d.botones = QStringLiteral(
         "0|0|0|0|0|0|0|0|0|0;|Grabar y salir|Agregar Item de factura|Borrar Items de la factura|"
         "Agregar observación del producto|Configuración detallada del Items|Descuento de Items|"

@@ -68,7 +68,7 @@ DescripciónEditor DescripciónDespacho(const char* editor, double ancho, const 
         Oculta("BaseRetención", 7),
         Oculta("Numeración"),
         Caja("IdEmpresa", "", 240, 560, 5000, 0, 2, "EmpresasContables", "IdEmpresa,Nombre"),
-        Marca("SwDescEnProducto", "IVA Incuido", 10900, 1820, 1400),
+        Marca("SwDescEnProducto", "IVA Incluido", 10900, 1820, 1400),
     };
     d.txtFecha = kFecha;
     d.txtEmpresa = kEmpresa;

@@ -60,7 +60,7 @@ DescripciónEditor DescripciónCliente(const char* editor, double ancho, double 
         Oculta("Descuento", 12),
         Oculta("Numeración"),
         Caja("IdEmpresa", "", 240, 560, 5000, 0, 2, "EmpresasContables", "IdEmpresa,Nombre"),
-        Marca("SwDescEnProducto", empaque ? "I.V.A. Incuido" : "IVA Incuido", derecha - 2000, 2400, 2000),
+        Marca("SwDescEnProducto", empaque ? "I.V.A. Incluido" : "IVA Incluido", derecha - 2000, 2400, 2000),
     };
     if (empaque) {
         d.cajas.push_back(Caja("Observaciones", "Observación", 240, 2980, derecha - 240));

@@ -146,7 +146,15 @@ void MovimientoInventario::CambioEncabezado(int índice, const Valor& valor) {
         Txt[kKardex]->LlenarDatos(Valor(kardex + 1), 0, 1);
         const std::optional<Decimal> existencia = NúmeroCaja(Valor(campos.value(4).trimmed()));
         Txt[kExistencia]->LlenarDatos(Valor(existencia.value_or(Decimal())), 0, 1);
-        if (salida_) AvisarExistencia();
+        if (salida_) {
+            // What leaves the stock (a loss too) is worth what it cost.
+            if (const std::optional<Decimal> costo = Decimal::Leer(campos.value(2).trimmed())) {
+                Txt[kPrecio]->LlenarDatos(Valor(*costo), 0, 1);
+                if (std::size_t(kPrecioCompra) < Txt.size()) Txt[kPrecioCompra]->LlenarDatos(Valor(*costo), 0, 1);
+                Recalcular();
+            }
+            AvisarExistencia();
+        }
         return;
     }
     if (índice == kCantidad || índice == kPrecio || índice == kPrecioCompra) {

@@ -47,9 +47,8 @@ std::vector<std::pair<QString, plataforma::Valor>> SubProductosSalidas::CamposNu
             {comun::VariablesBaseria().IdUsuario.toLongLong()});
         if (!r.Fin()) día = r.Campo(0).Entero();
     }
-    std::vector<std::pair<QString, plataforma::Valor>> campos{{QStringLiteral("SWPerdidas"), plataforma::Valor(1)}};
-    if (día > 0) campos.emplace_back(QStringLiteral("IdCierre"), plataforma::Valor(día));
-    return campos;
+    if (día <= 0) return {{QStringLiteral("SWPerdidas"), plataforma::Valor(1)}};
+    return {{QStringLiteral("SWPerdidas"), plataforma::Valor(1)}, {QStringLiteral("IdCierre"), plataforma::Valor(día)}};
 }
 
 bool SubProductosSalidas::AbrirCierre(const QString& idCierre) {

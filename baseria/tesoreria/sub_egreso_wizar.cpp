@@ -9,7 +9,7 @@
 namespace baseria::tesoreria {
 
 // The review boxes: the common ones, then the wizard's own, then the balance.
-static_assert(SubEgresoWizar::kAutorizado == AsistentePago::kCajasPropias &&
+static_assert(int(SubEgresoWizar::kAutorizado) == int(AsistentePago::kCajasPropias) &&
               SubEgresoWizar::kSaldo == SubEgresoWizar::kObservación + 1);
 
 namespace {

@@ -9,7 +9,7 @@
 namespace baseria::tesoreria {
 
 // The review boxes: the common ones, then the wizard's own, then the balance.
-static_assert(SubReciboCajaWizar::kRecibe == AsistentePago::kCajasPropias &&
+static_assert(int(SubReciboCajaWizar::kRecibe) == int(AsistentePago::kCajasPropias) &&
               SubReciboCajaWizar::kSaldo == SubReciboCajaWizar::kConcilia + 1);
 
 namespace {

@@ -110,7 +110,7 @@ DescripciónEditor DescripciónFactura() {
                editores::CajaEditor("Nota", "Observación", 2240, 1720, 4320),
                editores::CajaEditor("Lote", "Lote", 120, 2320, 2000)};
     // The panel's own bar closes it, writing the line's values.
-    d.títuloPanel = QStringLiteral("CONFIGURACIÓN AVANZADA DEL DETALLE DEL GASTO");
+    d.títuloPanel = QStringLiteral("CONFIGURACIÓN AVANZADA DEL DETALLE DE LA VENTA");
     d.botonesPanel = QStringLiteral("0;Cerrar y grabar la configuración;");
     d.iconosPanel = {IconoBarra::Grabar};
     return d;

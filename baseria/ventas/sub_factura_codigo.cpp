@@ -82,7 +82,7 @@ DescripciónEditor DescripciónCódigo() {
                CajaVenta("Lote", "Lote", 3240, 1320, 1600),
                CajaVenta("IdEmpresa", "Intermediario", 120, 2520, 4000, 0, 2, "ContactosConsulta", "IdContacto,Nombre"),
                CajaVenta("PrecioCompra", "Precio de costo", 4240, 2520, 2320, 7)};
-    d.títuloPanel = QStringLiteral("CONFIGURACIÓN AVANZADA DEL DETALLE DEL GASTO");
+    d.títuloPanel = QStringLiteral("CONFIGURACIÓN AVANZADA DEL DETALLE DE LA VENTA");
     d.botonesPanel = QStringLiteral("0;Cerrar y grabar la configuración;");
     d.iconosPanel = {IconoBarra::Grabar};
     return d;

@@ -52,7 +52,7 @@ DescripciónEditor DescripciónEmpaque() {
         "%|Valor ICO|1000|1|2|0||||0|1|0||;");
     d.panel[2].origen = QStringLiteral("PropietariosEncabezado");
     d.panel[2].campos = QStringLiteral("Id,NombrePropietario");
-    d.títuloPanel = QStringLiteral("CONFIGURACIÓN AVANZADA DEL DETALLE DEL GASTO");
+    d.títuloPanel = QStringLiteral("CONFIGURACIÓN AVANZADA DEL DETALLE DE LA VENTA");
     d.botonesPanel = QStringLiteral("0;Cerrar y grabar la configuración;");
     d.iconosPanel = {IconoBarra::Grabar};
     return d;

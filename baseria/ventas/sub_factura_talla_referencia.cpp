@@ -91,7 +91,7 @@ DescripciónEditor DescripciónTallaReferencia() {
                CajaVenta("FechaVencimiento", "Fecha vencimiento", 120, 720, 1800, 26),
                CajaVenta("IdCentroCosto", "Centro de costos", 2040, 720, 4520, 0, 2, "Negocios", "IdNegocio,Referencia"),
                CajaVenta("SWCargarVehículo", "Cargar esta item a favor del vehículo", 120, 1320, 4000, 0, 1)};
-    d.títuloPanel = QStringLiteral("CONFIGURACIÓN AVANZADA DEL DETALLE DEL GASTO");
+    d.títuloPanel = QStringLiteral("CONFIGURACIÓN AVANZADA DEL DETALLE DE LA VENTA");
     d.botonesPanel = QStringLiteral("0;Cerrar y grabar la configuración;");
     d.iconosPanel = {IconoBarra::Grabar};
     // The instalments are written as they are edited: discarding undoes this

@@ -121,6 +121,7 @@ bool PictureFromBytes(const uint8_t* datos, size_t tamaño, QImage& imagen, Tipo
     QBuffer búfer(&bytes);
     if (!búfer.open(QIODevice::ReadOnly)) return false;
     QImageReader lector(&búfer);
+    lector.setAutoTransform(true);  // a turned photo is read upright
     const QByteArray formato = lector.format().toLower();
     const bool icono = formato == "ico" || formato == "cur";
     if (!(formato == "bmp" || formato == "dib" || formato == "jpeg" || formato == "jpg" || formato == "gif" || icono))

@@ -134,9 +134,12 @@ bool cGDIPlus::RenderGDIplus(const c32bppDIB& imagen, QPainter* destino, float �
 
 bool cGDIPlus::LoadPictureGDIplus(const QString& FileName, const uint8_t* datos, size_t tamaño, c32bppDIB& imagen,
                                   uint32_t) {
+    // A photo taken turned keeps its turn in its EXIF orientation: the picture
+    // is read turned upright, as it was seen.
     QImage leída;
     if (!FileName.isEmpty()) {
         QImageReader lector(FileName);
+        lector.setAutoTransform(true);
         if (!lector.read(&leída)) return false;
     } else {
         if (!datos || tamaño == 0 || tamaño > size_t(std::numeric_limits<int>::max())) return false;
@@ -144,6 +147,7 @@ bool cGDIPlus::LoadPictureGDIplus(const QString& FileName, const uint8_t* datos,
         QBuffer búfer(&bytes);
         if (!búfer.open(QIODevice::ReadOnly)) return false;
         QImageReader lector(&búfer);
+        lector.setAutoTransform(true);
         if (!lector.read(&leída)) return false;
     }
     if (leída.isNull()) return false;

@@ -10,6 +10,9 @@
 #include "telarin/nucleo/sesion.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -189,11 +192,25 @@ QString ImpresiónDiseño::NombreDesdePlantilla(const QString& nombre) const {
     return nombre;
 }
 
+// The save dialog opens in the user's documents folder on the document's kind
+// (the template's name) and number, "Factura punto de venta 1001.pdf"; a
+// path the caller gives stays as it is.
+QString ImpresiónDiseño::RutaSugerida(const QString& nombre) const {
+    if (QFileInfo(nombre).isAbsolute()) return nombre;
+    QString tipo = estado_.nombre.trimmed();
+    if (tipo.isEmpty()) tipo = nombre == QLatin1String("*") ? QStringLiteral("Documento") : nombre.trimmed();
+    const QString número = registro_.trimmed().isEmpty() ? QString() : NúmeroDocumento(documento_, registro_);
+    QString carpeta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (carpeta.isEmpty()) carpeta = QDir::homePath();
+    return QDir(carpeta).filePath(NombreArchivoSeguro(número.isEmpty() ? tipo : tipo + u' ' + número) +
+                                  QStringLiteral(".pdf"));
+}
+
 QString ImpresiónDiseño::CreateArchivo(const QString& NombreArchivo) {
     rutaExportada_.clear();
     if (!ListoParaImprimir()) return QString();
     const QString nombre = NombreDesdePlantilla(NombreArchivo);
-    rutaExportada_ = ExportarConDiálogo(nombre, documento_, pdfA_);
+    rutaExportada_ = ExportarConDiálogo(RutaSugerida(NombreArchivo), documento_, pdfA_);
     return rutaExportada_.isEmpty() ? QString() : nombre;
 }
 

@@ -64,7 +64,8 @@ public:
     bool ImpresiónRápida(const QString& NombreImpresión = QString());
     bool ImprimirArchivo();
     // The name passed (or made from the template's name for "*"); the path
-    // chosen goes to RutaExportada(). Empty when nothing was written.
+    // chosen goes to RutaExportada(). Empty when nothing was written. The
+    // dialog opens in the documents folder on the document's kind and number.
     QString CreateArchivo(const QString& NombreArchivo);
     // Writes the document at the path; answers the path, empty when nothing was written.
     QString CrearPDFAutomatico(const QString& NombreArchivo);
@@ -103,6 +104,7 @@ private:
     bool ListoParaImprimir();
     bool ImprimirCopias(int copias, const TrabajoImpresión& trabajo);
     QString NombreDesdePlantilla(const QString& nombre) const;
+    QString RutaSugerida(const QString& nombre) const;
 
     plataforma::DocumentoTexto documento_;
     EstadoPlantilla estado_;

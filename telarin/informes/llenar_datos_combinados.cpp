@@ -298,4 +298,27 @@ bool LlenarDatosCombinados(DocumentoTexto& doc, const QString& clave, QString* e
     }
 }
 
+QString NúmeroDocumento(const DocumentoTexto& doc, const QString& clave) {
+    const QStringList campos = doc.título.split(QLatin1Char(';')).value(0).split(QLatin1Char('|'));
+    if (campos.size() < 3 || clave.trimmed().isEmpty()) return clave.trimmed();
+    auto conexión = comun::ConexiónCompartida();
+    if (!conexión) return clave.trimmed();
+    try {
+        Catálogo cat(*conexión);
+        const QString fuente = cat.Fuente(campos.value(1).trimmed());
+        const QString llave = cat.Columna(fuente, campos.value(2).trimmed());
+        for (const auto& c : plataforma::ColumnasEnCatálogo(*conexión, fuente)) {
+            if (!c.nombre.startsWith(QStringLiteral("código"), Qt::CaseInsensitive)) continue;
+            Registros r = conexión->Consultar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(c.nombre, fuente, llave),
+                                              {clave});
+            const QString número = r.Fin() || r.Campo(0).EsNulo() ? QString() : r.Campo(0).TextoInvariante().trimmed();
+            if (!número.isEmpty() && número != QLatin1String("*")) return número;
+            break;
+        }
+    } catch (const FallaCombinados&) {
+    } catch (const plataforma::ErrorBaseDatos&) {
+    }
+    return clave.trimmed();
+}
+
 }  // namespace telarin

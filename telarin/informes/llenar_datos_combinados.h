@@ -18,6 +18,10 @@ namespace telarin {
 // `error` then says what, naming it.
 bool LlenarDatosCombinados(plataforma::DocumentoTexto& documento, const QString& clave, QString* error = nullptr);
 
+// The number a person knows the merged record by: the first "Código..." column
+// of the template's main source for the record `clave`, else `clave` itself.
+QString NúmeroDocumento(const plataforma::DocumentoTexto& documento, const QString& clave);
+
 // The text of a value for a format code (0 or less: the value as it is; NULL: empty).
 QString ValorCampoCombinado(const plataforma::Valor& valor, int formato, const QString& comparación);
 // " order by <field>" (+ " DESC ") for a field of at least 3 characters, else empty.

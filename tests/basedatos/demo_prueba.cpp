@@ -56,6 +56,26 @@ TEST_P(DemoEnMotor, UnRestauranteListoParaEntrar) {
               Decimal(33000));
 }
 
+// The demo's records agree with each other: its stock movements leave no
+// product below zero (the drinks bought are an entry, the broken bottles an
+// exit out of them), and no invoice owes a negative balance (the delivery
+// settlement collects invoice 1002 less the beers its customer returned).
+TEST_P(DemoEnMotor, SusDatosCuadran) {
+    EXPECT_EQ(Contar("ProductosOtrasEntradas"), 2);
+    Registros s = c->Consultar("SELECT p.CódigoProducto, SaldoProducto(p.IdProducto) FROM Productos p WHERE p.IdProducto IN "
+                               "(SELECT IdProducto FROM ProductosOtrasSalidas UNION SELECT IdProducto FROM "
+                               "ProductosOtrasEntradas)");
+    int productos = 0;
+    for (; !s.Fin(); s.MoverSiguiente(), ++productos)
+        EXPECT_GE(s.Campo(1).Decimal(), Decimal()) << s.Campo(0).Texto().toStdString();
+    EXPECT_EQ(productos, 2);
+    Registros f = c->Consultar("SELECT CódigoFactura, Debe FROM FacturasConsulta WHERE SWRegistrar = 1 ORDER BY IdFactura");
+    int facturas = 0;
+    for (; !f.Fin(); f.MoverSiguiente(), ++facturas)
+        EXPECT_EQ(f.Campo(1).Decimal(), Decimal()) << f.Campo(0).Texto().toStdString();
+    EXPECT_EQ(facturas, 2);
+}
+
 // The fixed customers the documents and dialogs name by id, and the staff,
 // through the views that read them.
 TEST_P(DemoEnMotor, ContactosFijosYPersonalEnSusVistas) {

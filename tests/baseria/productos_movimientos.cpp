@@ -125,7 +125,11 @@ TEST_P(Movimientos, NuevoPorTipoGrabarYSalir) {
             EXPECT_EQ(f->Txt[M::kNombre]->Text().Entero(), producto_);
             EXPECT_EQ(f->Txt[M::kKardex]->Text().Entero(), 2 + 1);  // two movements so far
             EXPECT_EQ(NúmeroCajaDe(*f, M::kExistencia), Decimal(12));
-            EXPECT_EQ(NúmeroCajaDe(*f, M::kPrecio), Decimal());  // the cost is not copied
+            // An exit is worth the product's cost; an entry's price is typed.
+            EXPECT_EQ(NúmeroCajaDe(*f, M::kPrecio),
+                      e.salida ? Uno(QStringLiteral("SELECT PrecioCosto FROM Productos WHERE IdProducto = ?"), {producto_})
+                                     .Decimal()
+                               : Decimal());
             Teclear(f->Txt[M::kCantidad], Valor(Decimal(2)));
             Teclear(f->Txt[M::kPrecio], Valor(Decimal(1500)));
             EXPECT_EQ(f->Total(), Decimal(3000));
@@ -189,6 +193,26 @@ TEST_P(Movimientos, PérdidaDeUnCierre) {
     f.Operación(0);
     EXPECT_EQ(f.Resultado(), "0");
     EXPECT_EQ(Contar(QStringLiteral("ProductosOtrasSalidas"), QStringLiteral("IdSalida = ?"), {id}), 0);
+}
+
+// A loss taken at the till is worth what the product cost: choosing the
+// product fills both price boxes with its cost, and the loss is saved so.
+TEST_P(Movimientos, LaPérdidaSeValoraAlCostoDelProducto) {
+    SubProductosSalidas f;
+    ASSERT_TRUE(f.AbrirCierre(QStringLiteral("12")));
+    const long long id = f.Resultado().toLongLong();
+    ElegirProducto(f, M::kCódigo);
+    const Decimal costo = Uno(QStringLiteral("SELECT PrecioCosto FROM Productos WHERE IdProducto = ?"), {producto_}).Decimal();
+    ASSERT_GT(costo, Decimal());
+    EXPECT_EQ(NúmeroCajaDe(f, M::kPrecio), costo);
+    EXPECT_EQ(NúmeroCajaDe(f, M::kPrecioCompra), costo);
+    Teclear(f.Txt[M::kCantidad], Valor(Decimal(2)));
+    EXPECT_EQ(f.Total(), costo * Decimal(2));
+    f.show();
+    ASSERT_TRUE(f.grab().toImage().save(QDir(QCoreApplication::applicationDirPath()).filePath("productos_perdida_al_costo.png")));
+    f.Operación(1);
+    EXPECT_EQ(Uno(QStringLiteral("SELECT PrecioUnidad FROM ProductosOtrasSalidas WHERE IdSalida = ?"), {id}).Decimal(), costo);
+    EXPECT_EQ(Uno(QStringLiteral("SELECT PrecioCompra FROM ProductosOtrasSalidas WHERE IdSalida = ?"), {id}).Decimal(), costo);
 }
 
 // Saving a movement with no product, or with a quantity of 0, is refused with a

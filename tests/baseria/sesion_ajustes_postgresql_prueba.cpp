@@ -13,17 +13,47 @@
 
 namespace {
 
-// Runs the command with the password on its standard input; its exit code.
-int Escribir(const QString& carpeta, const QString& rol, const QString& clave) {
+// Runs the command with the password on its standard input, or typed twice at
+// a terminal (through script(1), which gives it one); its exit code.
+int Escribir(const QString& carpeta, const QString& rol, const QString& clave, bool terminal = false) {
     QProcess p;
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
     e.insert(QStringLiteral("ORBELIA_CONFIG_DIR"), carpeta);
     p.setProcessEnvironment(e);
-    p.start(QStringLiteral("bash"), {QStringLiteral(ORBELIA_FUENTES "/scripts/ajustes-postgresql.sh"), rol});
-    p.write((clave + u'\n').toUtf8());
+    const QString comando = QStringLiteral(ORBELIA_FUENTES "/scripts/ajustes-postgresql.sh");
+    if (terminal) {
+        p.start(QStringLiteral("script"), {QStringLiteral("-qec"), QStringLiteral("bash '%1' %2").arg(comando, rol),
+                                           QStringLiteral("/dev/null")});
+        p.write((clave + u'\n' + clave + u'\n').toUtf8());
+    } else {
+        p.start(QStringLiteral("bash"), {comando, rol});
+        p.write((clave + u'\n').toUtf8());
+    }
     p.closeWriteChannel();
     p.waitForFinished(20000);
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// The password read back by the programs, exactly as typed: with a leading @
+// (which the settings would take for a typed value), blanks at either end,
+// quotes, backslashes and the characters that mean something in the file.
+TEST(AjustesPostgreSQL, LaContraseñaQuedaComoSeTecleo) {
+    QTemporaryDir config;
+    plataforma::FijarCarpetaConfiguración(config.path());
+    const QString claves[] = {QStringLiteral("@secreta"), QStringLiteral("@@doble"), QStringLiteral("@Variant(x)"),
+                              QStringLiteral("  con blancos  "), QStringLiteral("\tinicio y fin\t"),
+                              QStringLiteral("@ \"a\\b\" ,;#=ñ ")};
+    for (bool terminal : {false, true}) {
+        for (const QString& clave : claves) {
+            SCOPED_TRACE((terminal ? "terminal: [" : "entrada: [") + clave.toStdString() + "]");
+            ASSERT_EQ(Escribir(config.path(), "orbelia", clave, terminal), 0);
+            comun::VariablesBaseria().NombreAplicación = QStringLiteral("Vendora");
+            EXPECT_EQ(baseria::ContraseñaBaseDatos(), clave);
+            EXPECT_EQ(baseria::UsuarioBaseDatos(), "orbelia");
+        }
+    }
+    comun::VariablesBaseria() = {};
+    plataforma::FijarCarpetaConfiguración(QString());
 }
 
 TEST(AjustesPostgreSQL, ElComandoEscribeLoQueLosProgramasLeen) {

@@ -63,6 +63,56 @@ TEST_P(Plantillas, ElMarcoDeImagenImprimeElLogoGuardado) {
     EXPECT_EQ(pruebas::ContarPíxeles(página, rojo, QRect(0, 0, 320, 70)), 0);
 }
 
+// A photo taken with the camera turned: a JPEG whose EXIF orientation (6)
+// says it is shown turned a quarter clockwise. Stored and printed, the PDF
+// shows it upright: its left half (red) on top, its right half (blue) below.
+TEST_P(Plantillas, LaFotoGiradaSeImprimeDerecha) {
+    QImage foto(160, 80, QImage::Format_RGB32);
+    foto.fill(QColor(200, 40, 40));
+    for (int y = 0; y < foto.height(); ++y)
+        for (int x = foto.width() / 2; x < foto.width(); ++x) foto.setPixel(x, y, qRgb(40, 40, 200));
+    QByteArray jpeg = pruebas::BytesImagen(foto, "JPG");
+    ASSERT_TRUE(jpeg.startsWith("\xFF\xD8"));
+    // APP1 "Exif": a big-endian TIFF header and one entry, Orientation = 6.
+    const QByteArray exif = QByteArray::fromHex("FFE10022" "457869660000" "4D4D002A00000008" "0001"
+                                                "011200030000000100060000" "00000000");
+    jpeg.insert(2, exif);
+    QImage leída;
+    ASSERT_TRUE(DecodificarImagen(jpeg, leída));
+    EXPECT_EQ(leída.size(), QSize(80, 160));
+    ASSERT_TRUE(GrabarImagenRanura(QString(), {QStringLiteral("4"), QStringLiteral("Empresa"), QStringLiteral("Logo"), 0}, jpeg)
+                    .hecho);
+    plataforma::DocumentoTexto doc;
+    Plantilla(doc, QStringLiteral("Empresa|Logo|0"));
+    QString error;
+    ASSERT_TRUE(LlenarDatosCombinados(doc, QStringLiteral("4"), &error)) << error.toStdString();
+    ASSERT_FALSE(doc.objetos[0].imagen.isNull());
+    const QString pdf = QDir(sesión_.Carpeta()).filePath(QStringLiteral("girada.pdf"));
+    ASSERT_TRUE(plataforma::EscribirPDF(doc, pdf, false, &error)) << error.toStdString();
+    QPdfDocument leído;
+    ASSERT_EQ(leído.load(pdf), QPdfDocument::Error::None);
+    const QImage página = leído.render(0, QSize(320, 240));
+    ASSERT_TRUE(pruebas::GuardarImagen(página, QStringLiteral("imagenes_bd_plantilla_girada.png")));
+    // Where each colour lies in the frame (20..60 mm × 20..50 mm).
+    const QRect marco(80, 80, 160, 120);
+    auto centro = [&](QRgb color) {
+        double x = 0, y = 0;
+        int n = 0;
+        for (int j = marco.top(); j <= marco.bottom(); ++j)
+            for (int i = marco.left(); i <= marco.right(); ++i)
+                if (pruebas::DistanciaColor(página.pixel(i, j), color) < 60) {
+                    x += i;
+                    y += j;
+                    ++n;
+                }
+        EXPECT_GT(n, 500);
+        return n ? QPointF(x / n, y / n) : QPointF();
+    };
+    const QPointF rojo = centro(qRgb(200, 40, 40)), azul = centro(qRgb(40, 40, 200));
+    EXPECT_LT(rojo.y() + 10, azul.y());
+    EXPECT_NEAR(rojo.x(), azul.x(), 10);
+}
+
 TEST_P(Plantillas, UnMarcoSinImagenQuedaVacío) {
     for (const char* referencia : {"Empresa|Logo|0", "Empresa|Logo", "sin referencia"}) {
         SCOPED_TRACE(referencia);

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QPdfDocument>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextTable>
@@ -110,7 +111,7 @@ TEST_P(Impresion, LasPlantillasIncluidasSeLlenanConLosDatosDemo) {
               "cotizacion_32.png"},
              {49, "1", {"VENTAS X PRODUCTOS No. 1", "BANDEJA PAISA", "CHURRASCO 350 G", ventas},
               "totales_productos_49.png"},
-             {63, "3", {"SALIDA DE PRODUCTOS No. 1", "Botellas rotas", "CERVEZA NACIONAL", "$ 9.000"},
+             {63, "1", {"SALIDA DE PRODUCTOS No. 1", "Botellas rotas", "CERVEZA NACIONAL", "$ 9.000"},
               "salida_63.png"},
              {64, "1", {"INGRESO DE PRODUCTOS No. 1", "GASEOSA 400 ML", "CERVEZA NACIONAL", "$ 196.800"},
               "ingreso_64.png"},
@@ -215,6 +216,38 @@ TEST_P(Impresion, QuinientosRenglonesPaginanConEncabezadoRepetido) {
     ASSERT_TRUE(v.ImprimirxDispositivo("1|"));
     ASSERT_EQ(impresoras_->trabajos.size(), 1u);
     EXPECT_GT(impresoras_->trabajos[0].páginas, 5);
+}
+
+// Every page of a long invoice says which invoice it is: the pages after the
+// first repeat its number and date in their header, on letter and roll paper.
+TEST_P(Impresion, LasPaginasDeUnaFacturaLargaRepitenNumeroYFecha) {
+    for (int i = 0; i < 90; ++i)
+        c_->Ejecutar("INSERT INTO FacturasDetalles (IdFactura, IdProducto, Cantidad, PrecioUnidad) VALUES (1, ?, 1, 1000)",
+                     {1 + i % 9});
+    const plataforma::Registros f =
+        c_->Consultar("SELECT CódigoFactura, FechaFactura FROM Facturas WHERE IdFactura = 1");
+    const QString código = f.Campo(0).Texto(), fecha = f.Campo(1).Fecha().toString(QStringLiteral("dd/MM/yyyy"));
+    QTemporaryDir dir;
+    for (int plantilla : {1, 23}) {
+        SCOPED_TRACE(plantilla);
+        ImpresiónDiseño v;
+        ASSERT_TRUE(v.VistaPrevia(plantilla, "1")) << v.ÚltimoError().toStdString();
+        const QString pdf = dir.filePath(QStringLiteral("larga_%1.pdf").arg(plantilla));
+        ASSERT_EQ(v.CrearPDFAutomatico(pdf), pdf);
+        QPdfDocument leído;
+        ASSERT_EQ(leído.load(pdf), QPdfDocument::Error::None);
+        ASSERT_GE(leído.pageCount(), 2);
+        for (int página = 0; página < leído.pageCount(); ++página) {
+            SCOPED_TRACE(página + 1);
+            const QString texto = SinBlancos(leído.getAllText(página).text());
+            EXPECT_TRUE(texto.contains(SinBlancos(código))) << texto.toStdString();
+            EXPECT_TRUE(texto.contains(fecha)) << texto.toStdString();
+        }
+        if (plantilla == 1 && GetParam() == MotorPrueba::SQLite) {
+            QDir().mkpath(QCoreApplication::applicationDirPath() + "/imagenes");
+            leído.render(1, QSize(612, 792)).save(QCoreApplication::applicationDirPath() + "/imagenes/factura_carta_pagina_2.png");
+        }
+    }
 }
 
 TEST_P(Impresion, UnaPlantillaQueNombraLoQueNoExisteNoImprimeYLoNombra) {
@@ -364,6 +397,39 @@ TEST_P(Impresion, EscribePDFYExportaSegunLaExtension) {
     EXPECT_EQ(v.RutaExportada(), dir.filePath("elegido.pdf"));
     EXPECT_TRUE(QFile::exists(dir.filePath("elegido.pdf")));
     EXPECT_EQ(NombreArchivoSeguro("../a/b:c*"), "_a_b_c_");
+
+    // The save dialog opens in the user's documents folder on the document's
+    // kind and number, whatever name the caller gave.
+    struct Registra : plataforma::DiálogosGuionados {
+        QStringList sugeridas;
+        QString GuardarArchivo(const QString& t, const QString& carpeta, const QString& f) override {
+            sugeridas << carpeta;
+            return DiálogosGuionados::GuardarArchivo(t, carpeta, f);
+        }
+    };
+    auto registra = std::make_shared<Registra>();
+    plataforma::InstalarDiálogos(registra);
+    const QDir documentos(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    struct Sugerida {
+        int plantilla;
+        const char* registro;
+        const char* nombre;
+        QString archivo;
+    } sugeridas[] = {
+        {23, "1", "Factura",
+         QStringLiteral("%1 %2.pdf").arg(c_->Consultar("SELECT NombreImpresión FROM Impresión WHERE IdImpresión = 23").Campo(0).Texto(),
+                                         c_->Consultar("SELECT CódigoFactura FROM Facturas WHERE IdFactura = 1").Campo(0).Texto())},
+        {45, "1", "*", QStringLiteral("Cierre de caja 1.pdf")},
+    };
+    for (const Sugerida& k : sugeridas) {
+        SCOPED_TRACE(k.plantilla);
+        ImpresiónDiseño w;
+        ASSERT_TRUE(w.VistaPrevia(k.plantilla, k.registro));
+        registra->sugeridas.clear();
+        EXPECT_TRUE(w.CreateArchivo(k.nombre).isEmpty());  // cancelled
+        ASSERT_EQ(registra->sugeridas.size(), 1);
+        EXPECT_EQ(registra->sugeridas[0], documentos.filePath(k.archivo));
+    }
 }
 
 TEST_P(Impresion, AlmacenDePlantillas) {

@@ -11,7 +11,9 @@
 #include "baseria/sesion/claves.h"
 #include "soporte/imagenes_prueba.h"
 
+#include <QApplication>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -197,6 +199,27 @@ TEST_P(Contraseñas, ElCambioExigeDosClavesIgualesNoVaciasYGuardaSuHash) {
         EXPECT_TRUE(Guardada(102, "472"));
         EXPECT_TRUE(baseria::EsClaveCifrada(
             c_->Consultar(QStringLiteral("SELECT Clave FROM Usuarios WHERE IdUsuario = 102")).Campo(0).Texto()));
+    }
+    {
+        // At the keyboard: the password, Enter, the password again, Enter.
+        SCOPED_TRACE("con el teclado");
+        diálogos_->Limpiar();
+        SubCambiarContraseña d;
+        d.Iniciar(QStringLiteral("102"), QStringLiteral("Cajero"));
+        d.show();
+        QApplication::setActiveWindow(&d);
+        d.Caja[0]->setFocus();
+        for (int vez = 0; vez < 2; ++vez) {
+            QWidget* foco = QApplication::focusWidget();
+            ASSERT_NE(foco, nullptr);
+            QTest::keyClicks(foco, QStringLiteral("5813"));
+            QTest::keyClick(foco, Qt::Key_Return);
+        }
+        EXPECT_EQ(d.Caja[1]->text(), QStringLiteral("5813"));
+        ASSERT_EQ(diálogos_->mensajes.size(), 1u);
+        EXPECT_EQ(diálogos_->mensajes[0].texto, "La contraseña se cambio correctamente");
+        EXPECT_TRUE(d.Cerrada());
+        EXPECT_TRUE(Guardada(102, "5813"));
     }
     {
         SCOPED_TRACE("usuario que no existe: no hay éxito");

@@ -82,7 +82,9 @@ protected:
                                                 {"Minimizar", baseria::IconoBarra::Minimizar},
                                                 {"Imprimir", baseria::IconoBarra::Imprimir},
                                                 {"Confirmar", baseria::IconoBarra::Grabar}})
-                if (x->Caption().startsWith(QString::fromUtf8(inicio))) EXPECT_TRUE(x->PictureNormal() == baseria::ImagenIconoBarra(icono));
+                if (x->Caption().startsWith(QString::fromUtf8(inicio))) {
+                    EXPECT_TRUE(x->PictureNormal() == baseria::ImagenIconoBarra(icono));
+                }
         }
         EXPECT_TRUE(b.CmdOrdenarAut()->PictureNormal() != más);
     }
@@ -98,9 +100,11 @@ protected:
             EXPECT_EQ(Visibles(b), visibles);
             EXPECT_FALSE(b.FrmInfmesa()->isHidden());
             SinEncimarse(b);
-            for (int i = 0; i < b.CantidadBotones(); ++i)
-                if (!b.CmdOperación(i)->isHidden())
+            for (int i = 0; i < b.CantidadBotones(); ++i) {
+                if (!b.CmdOperación(i)->isHidden()) {
                     EXPECT_FALSE(b.FrmInfmesa()->geometry().intersects(b.CmdOperación(i)->geometry())) << i;
+                }
+            }
         }
         Foto(b, foto);
         b.resize(ancho, b.height());

@@ -4,6 +4,8 @@
 #include "pagos_base.h"
 
 #include "telarin/grid/super_grid.h"
+#include "telarin/informes/impresion_diseno.h"
+#include "basedatos/impresion/tablas_impresion.h"
 #include "vendora/pagos/anular_factura.h"
 #include "vendora/pagos/caja.h"
 #include "vendora/pagos/cerrar_cuenta0.h"
@@ -26,7 +28,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTest>
+#include <array>
 
 namespace {
 
@@ -267,6 +272,132 @@ TEST_P(Caja, BaseResumenYCierreDelDiaContraLasVistas) {
     EXPECT_EQ(Texto(QStringLiteral("SELECT IdEstado FROM CierreDiarioCaja WHERE IdCierre = 2")), QStringLiteral("1"));
 }
 
+// A day as a restaurant's: an account with taxes, a discount and a tip paid in
+// cash with change, one paid by card, one sold on credit with a cash deposit,
+// a cash receipt for an invoice of another day, and cash and card vouchers.
+// Closed from the summary screen, the day stores what the screen showed, what
+// the printed close says and what the older summary read while it was open.
+TEST_P(Caja, ElCierreGuardadoEsElDeLaPantallaYElPapel) {
+    SALTAR_SIN_MOTOR(c_);
+    basedatos::CargarPlantillasIncluidas(*c_);
+    c_->Ejecutar(QStringLiteral("UPDATE CierreDiarioCaja SET SaldoInicial = 50000 WHERE IdCierre = 1"));
+    auto debe = [&](int id) { return Uno(QStringLiteral("SELECT Debe FROM FacturasConsulta WHERE IdFactura = ?"), {id}).Decimal(); };
+    Pagar(100, "8000");
+    CuentaConImpuestos(110, 20);
+    c_->Ejecutar(QStringLiteral("UPDATE Facturas SET ValorPropina = 3000 WHERE IdFactura = 110"));
+    {
+        PagoCuenta p;
+        p.idFactura = QStringLiteral("110");
+        p.valorPago = debe(110);
+        p.valorPagado = p.valorPago + Dec("5000");  // the change goes back
+        p.idCuenta = 1;
+        p.idCierre = QStringLiteral("1");
+        RegistrarPagoCuenta(p);
+    }
+    Cuenta(101, {{2, "1", "4000"}});
+    Pagar(101, "4000", 8);
+    CuentaConImpuestos(111, 20);
+    {
+        AbonoCuenta a;
+        a.idFactura = QStringLiteral("111");
+        a.idCliente = QStringLiteral("20");
+        a.idCuenta = 1;
+        a.valor = Dec("7000");
+        a.idCierre = QStringLiteral("1");
+        RegistrarAbonoCuenta(a);
+        PagoCuenta p;
+        p.idFactura = QStringLiteral("111");
+        p.idCliente = QStringLiteral("20");
+        p.idCuenta = 1;
+        p.idCierre = QStringLiteral("1");
+        RegistrarPagoCuenta(p);  // the rest on credit
+    }
+    ASSERT_GT(debe(111), Decimal());
+    // An invoice of another day paid in this one's drawer, and the day's vouchers.
+    Cuenta(120, {{1, "1", "8000"}}, 20, 7, 3, 1);
+    c_->Ejecutar(QStringLiteral("INSERT INTO RecibosCaja (IdPago, IdEmpresa, IdCliente, IdCuenta, IdCierre, SwAnulado) "
+                                "VALUES (900, 7, 20, 1, 1, 0)"));
+    c_->Ejecutar(QStringLiteral("INSERT INTO Reciboscajadetalle (IdPago, IdFactura, Valor, SWNotaDébito) VALUES (900, 120, 6000, 0)"));
+    c_->Ejecutar(QStringLiteral("INSERT INTO Egresos (IdPago, IdEmpresa, IdCuenta, IdCierre, SwAnulado) VALUES "
+                                "(901, 7, 1, 1, 0), (902, 7, 8, 1, 0), (903, 7, 1, 1, 1)"));
+    c_->Ejecutar(QStringLiteral("INSERT INTO EgresosDetalles (IdPago, Valor, Retención, Descuento) VALUES "
+                                "(901, 21000, 500, 0), (901, 3000, 0, 0), (902, 9000, 0, 0), (903, 40000, 0, 0)"));
+
+    // What the screens show while the day is open.
+    ResumenCaja r;
+    ASSERT_TRUE(r.Preparar(QStringLiteral("1")));
+    ASSERT_TRUE(r.SinPendientes());
+    ResumenCaja_old antigua;
+    ASSERT_TRUE(antigua.Preparar(QStringLiteral("1")));
+    std::array<Decimal, 10> antes{};
+    for (int i : {0, 1, 2, 4, 5, 6, 8}) antes[std::size_t(i)] = antigua.Valor(i);
+    ASSERT_GT(antes[8], Decimal());  // the card voucher is really there
+
+    diálogos_->respuestas = {plataforma::Sí};
+    baseria::ConductorModal informes([](QDialog& d) {
+        if (auto* s = dynamic_cast<SubInformesCierre*>(&d)) s->Operación(0);
+    });
+    r.CerrarDía();
+    ASSERT_EQ(Texto(QStringLiteral("SELECT IdEstado FROM CierreDiarioCaja WHERE IdCierre = 1")), QStringLiteral("1"));
+
+    // The printed close.
+    telarin::ImpresiónDiseño v;
+    ASSERT_TRUE(v.VistaPrevia(45, QStringLiteral("1"))) << v.ÚltimoError().toStdString();
+    const QString papel = v.Txt().TextoPlano();
+    auto impreso = [&](const QString& rótulo) {
+        const QRegularExpression e(QRegularExpression::escape(rótulo) + QStringLiteral("\\s*\\$\\s*(-?[0-9.]+)"));
+        const QRegularExpressionMatch m = e.match(papel);
+        EXPECT_TRUE(m.hasMatch()) << rótulo.toStdString() << "\n" << papel.toStdString();
+        return m.captured(1).remove(u'.').toLongLong();
+    };
+    auto pesos = [](const Decimal& d) { return d.Redondear(0).Unidades() / Decimal::Factor; };
+    auto guardado = [&](const char* columna) {
+        return Uno(QStringLiteral("SELECT %1 FROM CierreDiarioCaja WHERE IdCierre = 1").arg(QString::fromUtf8(columna)))
+            .Decimal();
+    };
+    auto pantalla = [&](int caja) { return r.Valor(caja); };
+    struct EnPapel {
+        const char* columna;
+        std::vector<const char*> rótulos;  // the printed lines that add up to it
+        int caja;                          // the summary screen's box, -1 none
+    } enPapel[] = {
+        {"TotalEfectivo", {"TOTAL EN CAJA"}, 9},
+        {"IngresosEfectivo", {"Pagos en efectivo"}, -1},
+        {"PagoVales", {"Otros medios de pago"}, -1},
+        {"VentasCrédito", {"Ventas a crédito"}, -1},
+        {"GastosDíaEfectivo", {"Salidas de caja"}, 5},
+        {"SaldoInicial", {"Base inicial"}, 3},
+        {"VentasTotales", {"TOTAL VENTAS", "Propinas"}, 8},
+    };
+    for (const EnPapel& k : enPapel) {
+        SCOPED_TRACE(k.columna);
+        long long suma = 0;
+        for (const char* rótulo : k.rótulos) suma += impreso(QString::fromUtf8(rótulo));
+        EXPECT_EQ(pesos(guardado(k.columna)), suma);
+        if (k.caja >= 0) {
+            EXPECT_EQ(pagos::PesosDecimal(guardado(k.columna)), pantalla(k.caja));
+        }
+    }
+    EXPECT_TRUE(papel.contains(QStringLiteral("Facturas: %1 ").arg(Texto(QStringLiteral(
+        "SELECT FacturasPagadas FROM CierreDiarioCaja WHERE IdCierre = 1"))))) << papel.toStdString();
+    EXPECT_EQ(Texto(QStringLiteral("SELECT FacturasPendientes FROM CierreDiarioCaja WHERE IdCierre = 1")), QStringLiteral("0"));
+    // What only the screens show.
+    const struct {
+        const char* columna;
+        int caja;
+    } enPantalla[] = {{"VentasEfectivo", 0}, {"VentasOtrosMedios", 1}, {"ValesDía", 2}};
+    for (const auto& k : enPantalla)
+        EXPECT_EQ(pagos::PesosDecimal(guardado(k.columna)), pantalla(k.caja)) << k.columna;
+    // The older summary reads the stored columns of the closed day: what it
+    // showed while the day was open.
+    ResumenCaja_old cerrada;
+    ASSERT_TRUE(cerrada.Preparar(QStringLiteral("1")));
+    for (int i : {0, 1, 2, 4, 5, 6, 8}) EXPECT_EQ(cerrada.Valor(i), antes[std::size_t(i)]) << i;
+    // The paper adds up: the day's sales are its cash, its other means and its credit.
+    EXPECT_EQ(pesos(guardado("VentasTotales")), pesos(guardado("VentasEfectivo") + guardado("VentasOtrosMedios") +
+                                                      guardado("VentasCrédito")));
+}
+
 TEST_P(Caja, DeudasDeClienteYLiquidacionDelivery) {
     SALTAR_SIN_MOTOR(c_);
     // Customer 20: two invoices on credit of company 7 and one of company 12.
@@ -302,6 +433,19 @@ TEST_P(Caja, DeudasDeClienteYLiquidacionDelivery) {
     EXPECT_EQ(Uno(QStringLiteral("SELECT SUM(Debe) FROM FacturasConsulta WHERE IdFactura IN (101, 102)")).Decimal(), Dec("0"));
     EXPECT_GT(Contar(QStringLiteral("AsientosContables")), 0);
     ASSERT_TRUE(pruebas::GuardarImagen(d.grab().toImage(), QStringLiteral("pagos_deudas_clientes.png")));
+    // Escape leaves the list with the focus in its grid.
+    {
+        VentanaLiquidación e(VentanaLiquidación::Tipo::Cliente);
+        ASSERT_TRUE(e.Preparar(QStringLiteral("20"), QStringLiteral("1"), 3));
+        e.show();
+        QApplication::setActiveWindow(&e);
+        e.MS->setFocus();
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_TRUE(foco && e.MS->isAncestorOf(foco)) << (foco ? foco->metaObject()->className() : "nada");
+        QSignalSpy cerrada(&e, &QDialog::finished);
+        QTest::keyClick(foco, Qt::Key_Escape);
+        EXPECT_EQ(cerrada.count(), 1);
+    }
 
     // Delivery employee 30: two orders, one with a deposit; paid at their balance.
     SetUp();

@@ -131,7 +131,8 @@ TEST_P(Cobro, PagosPorFormaConSusArgumentosYResultado) {
         {"crédito a un cliente con abono", true, 4, "2000", "20", "|0", "1|1|20|2000", "1|2000|2000", nullptr},
         {"crédito sin cliente", true, 4, "1", "2", "0", "0|*|0|0", "",
          "No se puede crear una pago a crédito sin información del cliente"},
-        {"crédito sin abono", true, 4, "0", "20", "0", "0|*|0|0", "", "No realizó ningún abono"},
+        // A registered customer may take the whole account on credit.
+        {"crédito sin abono", true, 4, "0", "20", "|0", "1|1|20|0", "", nullptr},
         {"cancelado", true, -1, "8000", "0", "0", "0|*|0|0", "", "Se canceló el pago"},
     };
     for (const Caso& caso : casos) {

@@ -75,6 +75,57 @@ TEST_P(EncabezadoMesa, LaMesaMuestraSuCuentaComoEstaGuardada) {
     EXPECT_EQ(Número("SELECT NPersonas FROM Facturas WHERE IdFactura = ?", {cuenta}), 4);
 }
 
+// Persons and minutes typed when a table is seated, before its first dish, are
+// those of the account that dish opens; the same number typed on the next free
+// table is that table's too; what is typed after the first dish is stored.
+TEST_P(EncabezadoMesa, LoTecleadoAntesDelPrimerPlatoEsDeLaCuenta) {
+    baseria::ConductorModal conductor([&](QDialog&) {});
+    auto p = std::make_unique<P_Venta_Restobar>();
+    p->resize(1600, 900);
+    p->show();
+    ASSERT_TRUE(p->AbrirPunto(false));
+    vendora::restobar::BarrT* barra = p->BarrT();
+    // The demo's free tables, found by seating them.
+    std::vector<int> libres;
+    for (int i = 0; i < 8 && libres.size() < 3; ++i) {
+        emit p->Salones(p->SalónActual())->Cmd(i)->Click();
+        if (p->IdFactura().toLongLong() == 0) libres.push_back(i);
+        emit barra->Operacion(7);
+    }
+    ASSERT_EQ(libres.size(), 3u);
+    // A table seated for 3 and left with no dish.
+    emit p->Salones(p->SalónActual())->Cmd(libres[0])->Click();
+    barra->TxtPersonas()->setText(QStringLiteral("3"));
+    barra->SalirDeCaja(1);
+    emit barra->Operacion(7);
+    ASSERT_EQ(p->IdFactura().toLongLong(), 0);
+    for (int mesa : {libres[1], libres[2]}) {
+        SCOPED_TRACE(mesa);
+        if (mesa != libres[1]) {  // the next table, on the screen opened anew
+            p = std::make_unique<P_Venta_Restobar>();
+            p->resize(1600, 900);
+            p->show();
+            ASSERT_TRUE(p->AbrirPunto(false));
+            barra = p->BarrT();
+        }
+        emit p->Salones(p->SalónActual())->Cmd(mesa)->Click();
+        ASSERT_EQ(p->IdFactura().toLongLong(), 0);
+        EXPECT_EQ(barra->TxtPersonas()->text(), QStringLiteral("1"));
+        barra->TxtPersonas()->setText(QStringLiteral("3"));
+        barra->SalirDeCaja(1);
+        barra->Txt()->setText(QStringLiteral("25"));
+        barra->SalirDeCaja(0);
+        emit p->LstProductos()->AgregarRegistro(QString(), QStringLiteral("8"), 0);
+        const long long cuenta = p->IdFactura().toLongLong();
+        ASSERT_GT(cuenta, 0);
+        EXPECT_EQ(Número("SELECT NPersonas FROM Facturas WHERE IdFactura = ?", {cuenta}), 3);
+        EXPECT_EQ(Número("SELECT TiempoEntrega FROM Facturas WHERE IdFactura = ?", {cuenta}), 25);
+        barra->TxtPersonas()->setText(QStringLiteral("5"));
+        barra->SalirDeCaja(1);
+        EXPECT_EQ(Número("SELECT NPersonas FROM Facturas WHERE IdFactura = ?", {cuenta}), 5);
+    }
+}
+
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, EncabezadoMesa);
 
 }  // namespace

@@ -174,10 +174,16 @@ TEST_P(MesaSalida, CadaSalidaDelPagoSinPagarVuelveAUnaMesaQuePuedePagarYSalir) {
         EXPECT_EQ(Debe(cuenta), Decimal());
         EXPECT_EQ(p->MesaActual(), QStringLiteral("0"));
         EXPECT_FALSE(CaraDeMesa(*p));
-        diálogos_->Limpiar();
-        p->Operación(0);
-        EXPECT_FALSE(p->isVisible());
-        EXPECT_FALSE(diálogos_->Mostró(QStringLiteral("No se puede salir porque actualmente se está editando un documento")));
+        // "Salir" on the floor asks, No by default: No stays, Yes leaves.
+        for (plataforma::Respuesta r : {plataforma::No, plataforma::Sí}) {
+            diálogos_->Limpiar();
+            diálogos_->respuestas = {r};
+            p->Operación(0);
+            ASSERT_EQ(diálogos_->mensajes.size(), 1u);
+            EXPECT_EQ(diálogos_->mensajes[0].texto, QStringLiteral("¿Desea salir del programa?"));
+            EXPECT_NE(diálogos_->mensajes[0].estilo & plataforma::SegundoBotón, 0);
+            EXPECT_EQ(p->isVisible(), r == plataforma::No);
+        }
     }
 }
 
@@ -187,7 +193,14 @@ TEST_P(MesaSalida, SalirPreguntaYCancelaSoloLoQueEstaEstacionNoEnvio) {
         const char* nombre;
         plataforma::Respuesta respuesta;
         bool enviado;  // this workstation's dishes went to the kitchen first
-    } casos[] = {{"no", plataforma::No, false}, {"sí", plataforma::Sí, false}, {"enviados", plataforma::Sí, true}};
+        std::vector<int> productos;
+        const char* pregunta;
+    } casos[] = {
+        {"no", plataforma::No, false, {6, 1}, "Hay 2 productos sin enviar a cocina. ¿Cancelar el pedido?"},
+        {"sí", plataforma::Sí, false, {6, 1}, "Hay 2 productos sin enviar a cocina. ¿Cancelar el pedido?"},
+        {"uno", plataforma::Sí, false, {6}, "Hay 1 producto sin enviar a cocina. ¿Cancelar el pedido?"},
+        {"enviados", plataforma::Sí, true, {6, 1}, ""},
+    };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);
         SetUp();
@@ -196,9 +209,10 @@ TEST_P(MesaSalida, SalirPreguntaYCancelaSoloLoQueEstaEstacionNoEnvio) {
         auto p = Pantalla();
         p->SeleccionarMesa(QStringLiteral("4"), QString::number(cuenta), QStringLiteral("2"), QStringLiteral("MESA 4"),
                            QStringLiteral("2"));
-        for (int producto : {6, 1}) emit p->LstProductos()->AgregarRegistro(QString(), QString::number(producto), 0);
+        for (int producto : k.productos) emit p->LstProductos()->AgregarRegistro(QString(), QString::number(producto), 0);
         ASSERT_EQ(p->IdFactura().toLongLong(), cuenta);
-        ASSERT_EQ(Líneas(cuenta), 3);
+        const int líneas = 1 + int(k.productos.size());
+        ASSERT_EQ(Líneas(cuenta), líneas);
         if (k.enviado) {
             p->Operación(10);  // "Confirmar pedido": everything goes to the kitchen
             p->SeleccionarMesa(QStringLiteral("4"), QString::number(cuenta), QStringLiteral("2"),
@@ -208,17 +222,22 @@ TEST_P(MesaSalida, SalirPreguntaYCancelaSoloLoQueEstaEstacionNoEnvio) {
                                          {cuenta});
         diálogos_->respuestas = {k.respuesta};
         p->Operación(kSalirMesa);
-        const QString pregunta = QStringLiteral("Hay 2 productos sin enviar a cocina. ¿Cancelar el pedido?");
+        const QString pregunta = QString::fromUtf8(k.pregunta);
         EXPECT_EQ(diálogos_->Mostró(pregunta), !k.enviado);
+        if (!k.enviado) {
+            // No is the default answer: an Enter keeps the order.
+            ASSERT_FALSE(diálogos_->mensajes.empty());
+            EXPECT_NE(diálogos_->mensajes.back().estilo & plataforma::SegundoBotón, 0);
+        }
         if (k.respuesta == plataforma::No) {
             EXPECT_EQ(p->MesaActual(), QStringLiteral("4"));
             EXPECT_TRUE(CaraDeMesa(*p));
-            EXPECT_EQ(Líneas(cuenta), 3);
+            EXPECT_EQ(Líneas(cuenta), líneas);
             continue;
         }
         EXPECT_EQ(p->MesaActual(), QStringLiteral("0"));
         // The other workstation's dish stays, with its amount; this one's unsent dishes go.
-        EXPECT_EQ(Líneas(cuenta), k.enviado ? 3 : 1);
+        EXPECT_EQ(Líneas(cuenta), k.enviado ? líneas : 1);
         EXPECT_EQ(Número("SELECT count(*) FROM FacturasDetalles WHERE IdFactura = ? AND IdProducto = 3", {cuenta}), 1);
         EXPECT_EQ(Valor("SELECT PrecioUnidad FROM FacturasDetalles WHERE IdFactura = ? AND IdProducto = 3", {cuenta}),
                   precioOtra);
@@ -331,8 +350,52 @@ TEST_P(MesaSalida, CambiarMesaDelDialogoDeLineaAbreElCambioYEscapeLoDeja) {
     p->Factura()->DobleClicLinea();
     EXPECT_EQ(líneas, 1);
     EXPECT_EQ(cambios, 1);
-    // Nothing moved: the account is still on its table.
+    // Nothing moved: the account is still on its table, and so is the waiter.
     EXPECT_EQ(Número("SELECT IdMesa FROM Facturas WHERE IdFactura = ?", {cuenta}), 3);
+    EXPECT_EQ(p->MesaActual(), QStringLiteral("3"));
+    EXPECT_TRUE(CaraDeMesa(*p));
+    EXPECT_EQ(p->IdFactura().toLongLong(), cuenta);
+    EXPECT_EQ(p->Factura()->CantidadRegistros(), 1);
+}
+
+// Escape leaves the line dialog with the focus on any of its controls: a box,
+// a key of the keypad, a button.
+TEST_P(MesaSalida, EscapeDejaElDialogoDeLineaDesdeCualquierControl) {
+    auto p = Pantalla();
+    emit p->Salones(p->SalónActual())->Cmd(2)->Click();  // MESA 3
+    emit p->LstProductos()->AgregarRegistro(QString(), QStringLiteral("6"), 0);
+    ASSERT_GT(p->IdFactura().toLongLong(), 0);
+    int probados = 0, abiertos = 0;
+    for (int control = 0;; ++control) {
+        bool hay = false;
+        baseria::ConductorModal conductor([&](QDialog& d) {
+            auto* l = dynamic_cast<vendora::SubCambiarPrecio2*>(&d);
+            if (!l) return;
+            ++abiertos;
+            l->show();  // as on the screen
+            std::vector<QWidget*> controles;
+            for (QWidget* w : l->findChildren<QWidget*>())
+                if (w->isVisible() && w->focusPolicy() != Qt::NoFocus && w->isEnabled()) controles.push_back(w);
+            if (control >= int(controles.size())) {
+                l->Tecla(27);
+                return;
+            }
+            hay = true;
+            QApplication::setActiveWindow(l);
+            controles[std::size_t(control)]->setFocus();
+            QWidget* foco = QApplication::focusWidget();
+            SCOPED_TRACE(foco ? foco->metaObject()->className() : "nada");
+            QTest::keyClick(foco ? foco : l, Qt::Key_Escape);
+            EXPECT_TRUE(l->Cerrado());
+            if (!l->Cerrado()) l->Tecla(27);
+            EXPECT_EQ(l->Resultado(), QStringLiteral("0"));
+            ++probados;
+        });
+        p->Factura()->DobleClicLinea();
+        if (!hay) break;
+    }
+    EXPECT_GT(probados, 5);
+    EXPECT_EQ(abiertos, probados + 1);
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, MesaSalida);

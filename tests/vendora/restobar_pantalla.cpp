@@ -3,6 +3,8 @@
 // recording stand-ins for the dialogs, the pre-bill's cases, the close refusal,
 // and the reservations and payments panels (with their pictures).
 #include "restobar_soporte.h"
+
+#include "baseria/herramientas/impresion_rapida.h"
 #include "vendora/estacion/adiciones.h"
 #include "piso_prueba.h"
 #include "barras_enteras.h"
@@ -367,6 +369,24 @@ TEST_P(Restobar, PrecuentaImpresaUnaVezRegistradaYSusCancelaciones) {
     p->Operación(11);
     EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("La operación fue cancelada")));
     EXPECT_EQ(Número("SELECT count(*) FROM FacturasPrecuenta"), 1);
+    // With no printer the pre-bill offers its preview, titled as what it is.
+    {
+        impresoras_->instaladas.clear();
+        QString título;
+        baseria::ConductorModal vista([&](QDialog& d) {
+            auto* v = dynamic_cast<baseria::VistaPreviaDocumento*>(&d);
+            if (!v) return;
+            v->show();
+            título = v->BarrT->Título();
+            Foto(*v, "restobar_vista_previa_precuenta.png");
+            v->Operación(0);
+        });
+        Mesa(*p, 4);
+        diálogos_->respuestas = {plataforma::Sí};
+        p->Operación(11);
+        EXPECT_EQ(título, QStringLiteral("VISTA PREVIA PRECUENTA"));
+        impresoras_->instaladas = QStringList{QStringLiteral("Caja"), QStringLiteral("Cocina")};
+    }
     // No account at all.
     p->PreCuenta();
     EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("No tienen tiene seleccionada una cuenta valida")));

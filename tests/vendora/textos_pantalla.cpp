@@ -46,6 +46,9 @@ TEST(TextosPantalla, SinFaltasDeOrtografia) {
         {"Presentación los departamentos", "Presentación de los departamentos"},
         {"salir por que", "salir porque actualmente se está editando un documento"},
         {"se esta editando", "se está editando"},
+        {"TERMINO DE PREPARACIÓN", "TÉRMINO DE PREPARACIÓN"},
+        {"COMPRA ELECTRONICA", "COMPRA ELECTRÓNICA"},
+        {"IVA Incuido", "IVA Incluido"},
     };
     const auto fuentes = FuentesPantallas();
     ASSERT_GT(fuentes.size(), 100u);

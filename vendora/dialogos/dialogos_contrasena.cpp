@@ -298,8 +298,11 @@ void SubCambiarContraseña::Borrar() {
 void SubCambiarContraseña::ValidarClave() {
     const QString título = QStringLiteral("Validar contraseña");
     if (activa_ == 0) {
+        // On to the second box, where the keyboard types now too: Enter there
+        // confirms.
         Caja[1]->clear();
         activa_ = 1;
+        if (Caja[0]->hasFocus()) Caja[1]->setFocus();
         return;
     }
     const QString nueva = Caja[0]->text();

@@ -49,7 +49,7 @@ SubAdiciones::SubAdiciones(QWidget* padre)
         const char* título;
         int x, y, ancho, alto;
     };
-    const Panel paneles[] = {{0, "TERMINO DE PREPARACIÓN", 300, 560, 4700, 4200},
+    const Panel paneles[] = {{0, "TÉRMINO DE PREPARACIÓN", 300, 560, 4700, 4200},
                              {3, "Opcionales ", 300, 560, 4700, 4200},
                              {1, "COMPONENTES DEL PLATO", 5250, 560, 4900, 4200},
                              {2, "OPCIONALES", 300, 4900, 9850, 3300}};

@@ -407,6 +407,11 @@ void BarraPiso::MostraInfMesa(const QString&, const QString& IdFactura_a, const 
         ConEncabezado(*c, NombreMesa_A);
     else
         SinEncabezado(NombreMesa_A);
+    // What the boxes show now is what they report against: the same number
+    // typed on another table is a change of this one.
+    reportado_[0] = txt_->text().trimmed();
+    reportado_[1] = txtPersonas_->text().trimmed();
+    sinCuenta_[0] = sinCuenta_[1] = false;
     cmdOrganizar_->hide();
     cmdOrdenarAut_->hide();
     ColocarCaraMesa();
@@ -489,12 +494,23 @@ void BarraPiso::SalirDeCaja(int caja) {
         return;
     }
     reportado_[caja] = v;
+    // A table without an account keeps it for the account its first dish opens.
+    if (IdDeTexto(cuenta_) <= 0) sinCuenta_[caja] = true;
     if (caja == 0) {
         EscribirEnCuenta("TiempoEntrega", v.toLongLong(), IdDeTexto(cuenta_));
         txt_->setFocus();
     } else {
         CambioPersonas(v);
     }
+}
+
+void BarraPiso::CuentaAbierta(const QString& idFactura) {
+    cuenta_ = idFactura;
+    const long long id = IdDeTexto(idFactura);
+    if (id <= 0) return;
+    if (sinCuenta_[0] && EsCantidadVálida(reportado_[0])) EscribirEnCuenta("TiempoEntrega", reportado_[0].toLongLong(), id);
+    if (sinCuenta_[1] && EsCantidadVálida(reportado_[1])) EscribirEnCuenta("NPersonas", reportado_[1].toLongLong(), id);
+    sinCuenta_[0] = sinCuenta_[1] = false;
 }
 
 void BarraPiso::mousePressEvent(QMouseEvent* e) {

@@ -67,6 +67,9 @@ public:
     // The box lost the focus (0 minutes, 1 persons): reports a change when it
     // holds another value than the one it last reported.
     void SalirDeCaja(int caja);
+    // The table's first dish opened its account: what was typed in the boxes
+    // while the table had none becomes the account's.
+    void CuentaAbierta(const QString& idFactura);
     // Left of a button in twips, as the layout placed it.
     double LeftTwips(const QWidget* w) const;
 
@@ -137,6 +140,7 @@ protected:
     QLineEdit* txt_ = nullptr;
     QLineEdit* txtPersonas_ = nullptr;
     QString reportado_[2];
+    bool sinCuenta_[2] = {false, false};  // reported while the table had no account
     QString cuenta_;
     lustrin::ColorOle fondo_ = 0x8000000D, letra_ = 0x00FFFFFF;
     bool arrastrando_ = false;

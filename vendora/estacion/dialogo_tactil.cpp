@@ -1,5 +1,6 @@
 #include "vendora/estacion/dialogo_tactil.h"
 
+#include "baseria/formularios/filtro_teclas.h"
 #include "baseria/formularios/llenar_formularios.h"
 #include "baseria/formularios/modal.h"
 
@@ -37,6 +38,21 @@ void DiálogoTáctil::keyPressEvent(QKeyEvent* e) {
     default: Tecla(e->key()); break;
     }
     baseria::SubFormulario::keyPressEvent(e);
+}
+
+// Esc and F10 reach the form from whichever control holds the focus: the
+// keypad's buttons, the grids and the lists keep keys for themselves.
+void DiálogoTáctil::showEvent(QShowEvent* e) {
+    baseria::SubFormulario::showEvent(e);
+    if (vigilado_) return;
+    vigilado_ = true;
+    auto* teclas = new baseria::FiltroTeclas(this, [this](int tecla, Qt::KeyboardModifiers) {
+        if (tecla == Qt::Key_Escape) Tecla(27);
+        else if (tecla == Qt::Key_F10) Tecla(121);
+        else return false;
+        return true;
+    });
+    teclas->Vigilar(this);
 }
 
 // Closing by the window system counts as Esc.

@@ -27,10 +27,14 @@ protected:
     QString Mostrar();
     void Cerrar();
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void reject() override;
 
     QString resultado_;
     bool cerrado_ = false;
+
+private:
+    bool vigilado_ = false;
 };
 
 }  // namespace vendora

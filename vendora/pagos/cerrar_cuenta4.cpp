@@ -621,10 +621,6 @@ void CerrarCuenta4::OtrosPagos() {
     }
     auto sinCliente = [&] { return cliente_.toLongLong() == 0 || cliente_ == QLatin1String("2"); };
     if (tipo == QLatin1String("-1")) {
-        if (!(efectivo_ > Decimal())) {
-            plataforma::MsgBox(QStringLiteral("No realizó ningún abono"), plataforma::Crítico, QStringLiteral("Validar pago"));
-            return;
-        }
         QString cliente = cliente_;
         if (sinCliente()) {
             cliente = pagos::ElegirCliente(QStringLiteral("0"));
@@ -640,7 +636,8 @@ void CerrarCuenta4::OtrosPagos() {
         // The money handed over is a deposit: it is recorded as a receipt of
         // the account before the rest goes on credit, so the drawer, the day's
         // close and the customer's debt agree. One that covers the account is
-        // no credit sale.
+        // no credit sale. With nothing handed over the registered customer
+        // takes the whole account on credit.
         const Decimal abono = efectivo_ > debe_ ? debe_ : efectivo_;
         if (!(abono < debe_)) {
             plataforma::MsgBox(QStringLiteral("El abono cubre toda la cuenta: no queda saldo a crédito"),
@@ -649,6 +646,13 @@ void CerrarCuenta4::OtrosPagos() {
         }
         cliente_ = cliente;
         clientePendiente_ = cliente;
+        if (!(abono > Decimal())) {
+            if (!Pagar(0, Decimal(), Decimal(), 1, resolución)) return;
+            resultado_ = QStringLiteral("|0");
+            PasoImpresión(true);
+            Cerrar();
+            return;
+        }
         AbonoCuenta a;
         a.idFactura = idFactura_;
         a.idCliente = clientePendiente_;

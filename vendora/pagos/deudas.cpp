@@ -3,6 +3,7 @@
 #include "vendora/pagos/pagos_comun.h"
 #include "vendora/pagos/pagos_transacciones.h"
 
+#include "baseria/formularios/filtro_teclas.h"
 #include "baseria/formularios/llenar_formularios.h"
 #include "baseria/formularios/modal.h"
 #include "plataforma/dialogos.h"
@@ -59,6 +60,13 @@ VentanaLiquidación::VentanaLiquidación(Tipo tipo, QWidget* padre) : SubFormula
             [this](int fila) { MS->GrabarCelda(fila, ColumnaMarca(), QStringLiteral("0")); });
     connect(MS, &telarin::GridEditable::FinalizoLlenado, this, [this] { CalcularTotales(); });
     connect(MS, &telarin::GridEditable::DblClick, this, [this] { Marcar(MS->RegistroActual().toInt()); });
+    // Escape leaves from the grid and the boxes too, which keep it for themselves.
+    auto* teclas = new baseria::FiltroTeclas(this, [this](int t, Qt::KeyboardModifiers) {
+        if (t != Qt::Key_Escape) return false;
+        done(0);
+        return true;
+    });
+    teclas->Vigilar(this);
 }
 
 bool VentanaLiquidación::Preparar(const QString& idTercero, const QString& idCierre, int piso) {

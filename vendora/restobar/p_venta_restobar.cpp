@@ -466,6 +466,7 @@ void P_Venta_Restobar::AgregarProducto(const QString& IdProducto_A, unsigned cha
         if (línea > 0) líneasPropias_.push_back(línea);
         if (IdFactura() == QLatin1String("0")) {
             factura_->setIdFactura(cuenta.isEmpty() ? QStringLiteral("0") : cuenta);
+            barra_->CuentaAbierta(cuenta);
         } else if (IdDeTexto(cuenta) > 0 && IdDeTexto(cuenta) != IdDeTexto(IdFactura())) {
             // The account on the ticket was closed at another workstation and the
             // dish opened the table's new one: the ticket shows that one.
@@ -614,7 +615,16 @@ bool P_Venta_Restobar::EnviarCocinaSegúnAjuste(bool) {
 void P_Venta_Restobar::Operación(int índice) try {
     frmSalones_->hide();
     switch (índice) {
-    case 0: close(); break;
+    case 0:
+        // Leaving the program is asked, No by default: an Enter too many on the
+        // floor does not close the till.
+        if (!SePuedeCerrarPantalla(IdFactura())) break;
+        if (plataforma::MsgBox(QStringLiteral("¿Desea salir del programa?"),
+                               plataforma::SíNo + plataforma::Pregunta + plataforma::SegundoBotón,
+                               QStringLiteral("Salir")) != plataforma::Sí)
+            break;
+        close();
+        break;
     case 1: showMinimized(); break;
     case 2:
         if (!menú_) {
@@ -665,11 +675,14 @@ void P_Venta_Restobar::Operación(int índice) try {
         break;
     case 7: {
         // Leaving cancels the order: the waiter is asked first when it holds
-        // dishes the kitchen has not received; "No" stays on the table.
+        // dishes the kitchen has not received; "No", the default, stays on the table.
         const std::size_t sinEnviar = LíneasPropiasSinEnviar().size();
         if (sinEnviar > 0 &&
-            plataforma::MsgBox(QStringLiteral("Hay %1 productos sin enviar a cocina. ¿Cancelar el pedido?").arg(sinEnviar),
-                               plataforma::SíNo + plataforma::Pregunta, QStringLiteral("Salir")) != plataforma::Sí) {
+            plataforma::MsgBox((sinEnviar == 1 ? QStringLiteral("Hay 1 producto sin enviar a cocina.")
+                                               : QStringLiteral("Hay %1 productos sin enviar a cocina.").arg(sinEnviar)) +
+                                   QStringLiteral(" ¿Cancelar el pedido?"),
+                               plataforma::SíNo + plataforma::Pregunta + plataforma::SegundoBotón,
+                               QStringLiteral("Salir")) != plataforma::Sí) {
             factura_->ActivarComando();
             break;
         }
@@ -679,8 +692,15 @@ void P_Venta_Restobar::Operación(int índice) try {
         mesa_ = QStringLiteral("0");
         break;
     }
-    case 8:
-        baseria::AbrirOCancelar(QStringLiteral("SubCambiarMesa"), {IdFactura()}, QString());
+    case 8: {
+        // Left with no destination chosen (Escape, "Salir"): nothing moved, and
+        // the waiter is back on the table, its ticket read again.
+        const QString destino = baseria::AbrirOCancelar(QStringLiteral("SubCambiarMesa"), {IdFactura()}, QString());
+        if (IdDeTexto(destino) <= 0 && IdDeTexto(mesa_) > 0) {
+            RevisarCuentaMesa(true);
+            factura_->ActivarComando();
+            break;
+        }
         IrAlPiso();
         if (salón_ < CantidadSalones()) {
             salones_[std::size_t(salón_)]->OrganizarMesas(0);
@@ -691,6 +711,7 @@ void P_Venta_Restobar::Operación(int índice) try {
         mesa_ = QStringLiteral("0");
         factura_->ActivarComando();
         break;
+    }
     case 9: {
         const long long cuenta = IdDeTexto(IdFactura());
         if (cuenta <= 0) {
@@ -762,7 +783,7 @@ void P_Venta_Restobar::PreCuenta() {
             // already said why it did not.
             baseria::HerramientasLib herramientas;
             const bool impreso = herramientas.ImpresiónExpress(QStringLiteral("53"), id, fechaCierre_,
-                                                                QStringLiteral("Factura"), 0);
+                                                                QStringLiteral("Precuenta"), 0);
             if (impreso) {
                 auto c = comun::ConexiónCompartida();
                 try {
