@@ -56,7 +56,7 @@ ClaseNotaElectrónica ClaseCliente() {
 DescripciónEditor DescripciónNotasClientesElectrónicas() {
     DescripciónEditor d;
     d.variación = *editores::VariaciónDe(QStringLiteral("SubNotasClientes_Elect"));
-    d.título = QStringLiteral("NOTA DEVOLUCIÓN CLIENTE");
+    d.título = QStringLiteral("NOTA DEVOLUCIÓN CLIENTE ELECTRÓNICO");
     d.botones = QStringLiteral(
         "0|0|0|0|0|0|0|0|0|0;Salir|Grabar y salir|Agregar Item de factura|Borrar Items de la factura|"
         "Agregar observación del producto|Configuración detallada del Items|Descuento de Items|Ver forma de pago|"
@@ -117,6 +117,14 @@ SubNotasClientes_Elect::SubNotasClientes_Elect(QWidget* padre)
     LblCódigo->installEventFilter(new DobleClic(this, [this] { EditarCódigo(); }));
     Txt[kPucCrédito]->setFiltroCombo(QStringLiteral("SwRecibeMovimiento = 1"));
     Txt[kConcepto]->setFiltroCombo(QStringLiteral("Clasificacion = 'NC'"));
+    // Above the customer's boxes, in the free band beside the company's name:
+    // why the invoice list is empty.
+    LblSinFacturas = new QLabel(this);
+    LblSinFacturas->setWordWrap(true);
+    LblSinFacturas->setStyleSheet(QStringLiteral("color: #a03000;"));
+    const QRect cliente = Txt[kCliente]->geometry();
+    LblSinFacturas->setGeometry(cliente.x(), cliente.y() - 52, Txt[kNit]->geometry().right() - cliente.x(), 34);
+    LblSinFacturas->hide();
 }
 
 QString SubNotasClientes_Elect::Modificar(const QString& id, const QString& nuevo, unsigned char bloquear) {
@@ -127,8 +135,37 @@ void SubNotasClientes_Elect::TrasAbrir() { FiltrarFacturas(); }
 
 // Only the chosen customer's invoices of the note's company (both keys are numbers).
 void SubNotasClientes_Elect::FiltrarFacturas() {
-    Txt[kFactura]->setFiltroCombo(
-        QStringLiteral("IdCliente = %1 AND IdEmpresa = %2").arg(Clave(kCliente).toLongLong()).arg(Clave(kEmpresa).toLongLong()));
+    const long long cliente = Clave(kCliente).toLongLong(), empresa = Clave(kEmpresa).toLongLong();
+    Txt[kFactura]->setFiltroCombo(QStringLiteral("IdCliente = %1 AND IdEmpresa = %2").arg(cliente).arg(empresa));
+    ExplicarFacturas(cliente, empresa);
+}
+
+// The list offers only the invoices the tax service holds: when the customer
+// has none, the editor says so and where the others are corrected, instead of
+// leaving the user before an empty list.
+void SubNotasClientes_Elect::ExplicarFacturas(long long cliente, long long empresa) {
+    QString texto;
+    if (cliente > 0) {
+        try {
+            auto c = comun::ConexiónCompartida();
+            const bool enviadas = !c->Consultar(QStringLiteral("SELECT 1 FROM FacturaElectronica WHERE IdCliente = ? AND "
+                                                               "IdEmpresa = ? LIMIT 1"),
+                                                {cliente, empresa})
+                                       .Fin();
+            if (!enviadas) {
+                const bool otras = !c->Consultar(QStringLiteral("SELECT 1 FROM Facturas WHERE IdCliente = ? AND IdEmpresa = ? "
+                                                                "AND COALESCE(IdEstado, 0) <> 2 LIMIT 1"),
+                                                 {cliente, empresa})
+                                        .Fin();
+                texto = otras ? QStringLiteral("«No Factura» sólo lista las facturas enviadas como factura electrónica y este "
+                                               "cliente no tiene ninguna. Sus otras facturas se corrigen con la nota de cliente.")
+                              : QStringLiteral("«No Factura» está vacía: este cliente no tiene facturas en esta empresa.");
+            }
+        } catch (const plataforma::ErrorBaseDatos&) {
+        }
+    }
+    LblSinFacturas->setText(texto);
+    LblSinFacturas->setVisible(!texto.isEmpty());
 }
 
 // The salesperson is read from the customer's row by the chosen id: a name
