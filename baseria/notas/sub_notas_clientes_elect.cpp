@@ -9,6 +9,7 @@
 #include "telarin/textbox/textbox.h"
 
 #include <QLabel>
+#include <algorithm>
 
 namespace baseria::notas {
 
@@ -117,13 +118,12 @@ SubNotasClientes_Elect::SubNotasClientes_Elect(QWidget* padre)
     LblCódigo->installEventFilter(new DobleClic(this, [this] { EditarCódigo(); }));
     Txt[kPucCrédito]->setFiltroCombo(QStringLiteral("SwRecibeMovimiento = 1"));
     Txt[kConcepto]->setFiltroCombo(QStringLiteral("Clasificacion = 'NC'"));
-    // Above the customer's boxes, in the free band beside the company's name:
-    // why the invoice list is empty.
+    // Why the invoice list is empty: in the band above the header's boxes,
+    // between the company's name and the code (placed when shown).
     LblSinFacturas = new QLabel(this);
     LblSinFacturas->setWordWrap(true);
-    LblSinFacturas->setStyleSheet(QStringLiteral("color: #a03000;"));
-    const QRect cliente = Txt[kCliente]->geometry();
-    LblSinFacturas->setGeometry(cliente.x(), cliente.y() - 52, Txt[kNit]->geometry().right() - cliente.x(), 34);
+    LblSinFacturas->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    LblSinFacturas->setStyleSheet(QStringLiteral("color: #a03000; font: 7pt 'Liberation Sans';"));
     LblSinFacturas->hide();
 }
 
@@ -158,13 +158,25 @@ void SubNotasClientes_Elect::ExplicarFacturas(long long cliente, long long empre
                                                  {cliente, empresa})
                                         .Fin();
                 texto = otras ? QStringLiteral("«No Factura» sólo lista las facturas enviadas como factura electrónica y este "
-                                               "cliente no tiene ninguna. Sus otras facturas se corrigen con la nota de cliente.")
+                                               "cliente no tiene ninguna: sus otras facturas se corrigen con la nota de cliente.")
                               : QStringLiteral("«No Factura» está vacía: este cliente no tiene facturas en esta empresa.");
             }
         } catch (const plataforma::ErrorBaseDatos&) {
         }
     }
     LblSinFacturas->setText(texto);
+    LblSinFacturas->setToolTip(texto);
+    if (!texto.isEmpty()) {
+        // After the company's name, before the code's heading (right-aligned:
+        // its text starts its width before its end) and the code.
+        const int izquierda =
+            std::max(Txt[kFactura]->x(), LblEmpresa->x() + LblEmpresa->fontMetrics().horizontalAdvance(LblEmpresa->text()) + 16);
+        int derecha = std::min(Txt[kConcepto]->x(), LblCódigo->x());
+        for (QLabel* l : findChildren<QLabel*>())
+            if (l->text() == QStringLiteral("CONSECUTIVO"))
+                derecha = std::min(derecha, l->geometry().right() - l->fontMetrics().horizontalAdvance(l->text()));
+        LblSinFacturas->setGeometry(izquierda, Txt[kCliente]->y() - 46, std::max(120, derecha - 12 - izquierda), 32);
+    }
     LblSinFacturas->setVisible(!texto.isEmpty());
 }
 

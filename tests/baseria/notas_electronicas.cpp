@@ -734,7 +734,18 @@ TEST_P(NotasElectrónicas, CadaNotaListaSusFacturasYLaElectrónicaDiceQuéLaVac�
         if (k.cliente == 50 && !k.enviar) {
             f.resize(f.size());
             EXPECT_TRUE(f.grab().toImage().save(Png(QStringLiteral("nota_electronica_cliente_sin_facturas"))));
-            // The line sits in the free band above the boxes: it covers none.
+            // The line sits in the free band above the boxes, whole: it covers none.
+            const QRect hace = f.LblSinFacturas->fontMetrics().boundingRect(
+                QRect(0, 0, f.LblSinFacturas->contentsRect().width(), 1000), Qt::TextWordWrap, f.LblSinFacturas->text());
+            EXPECT_LE(hace.height(), f.LblSinFacturas->contentsRect().height());
+            EXPECT_GE(f.LblSinFacturas->y(), f.LblCódigo->y());
+            // Between the company's name and the code's heading.
+            EXPECT_GE(f.LblSinFacturas->x(),
+                      f.LblEmpresa->x() + f.LblEmpresa->fontMetrics().horizontalAdvance(f.LblEmpresa->text()));
+            for (QLabel* l : f.findChildren<QLabel*>())
+                if (l->text() == QStringLiteral("CONSECUTIVO"))
+                    EXPECT_LT(f.LblSinFacturas->geometry().right(),
+                              l->geometry().right() - l->fontMetrics().horizontalAdvance(l->text()));
             for (telarin::TextBox* t : f.Txt)
                 if (t->isVisibleTo(&f) && t->x() >= 0) EXPECT_FALSE(t->geometry().intersects(f.LblSinFacturas->geometry()));
         }

@@ -396,6 +396,11 @@ TEST_P(ValorDocumento, CadaLectorLeeLoQueElDocumentoVale) {
         r.LlenarDeudas();
         // The invoice, then the note that names none as a credit.
         ASSERT_EQ(r.MSCuentaPendientes->CantidadRegistros(), v.crédito > Decimal() ? 2 : 1);
+        if (k.claseNota == ClaseNota::PlanaSinFactura) {
+            r.MostrarPendientes();
+            ASSERT_EQ(r.MSCuentaPendientes->CantidadRegistros(), 2);
+            Foto(r, QStringLiteral("recibo_pendientes_nota_%1.png").arg(pruebas::NombreMotor(GetParam())));
+        }
         ASSERT_TRUE(r.AgregarDeuda(0));
         EXPECT_EQ(r.Totales()[1], v.debe);
         if (v.crédito > Decimal()) {
