@@ -34,6 +34,8 @@ protected:
         SALTAR_SIN_MOTOR(c_);
         comun::FijarConexiónCompartida(c_);
         vendora::RegistrarAbridoresOficina();
+        antesBaseria_ = comun::VariablesBaseria();
+        antesVendora_ = comun::VariablesVendora();
         comun::VariablesSesión& v = comun::VariablesBaseria();
         v = {};
         v.IdUsuario = QStringLiteral("1");
@@ -48,8 +50,9 @@ protected:
     }
     void TearDown() override {
         editores_.clear();
-        comun::VariablesBaseria() = {};
-        comun::VariablesVendora() = {};
+        // The session as the test found it.
+        comun::VariablesBaseria() = antesBaseria_;
+        comun::VariablesVendora() = antesVendora_;
         comun::FijarConexiónCompartida(nullptr);
     }
     static int ClaseNotas() {
@@ -79,6 +82,7 @@ protected:
         QString editor;
         QStringList argumentos;
     };
+    comun::VariablesSesión antesBaseria_, antesVendora_;
     std::vector<Llamada> llamadas_;
     std::vector<std::unique_ptr<baseria::AbridorTemporal>> editores_;
     std::shared_ptr<plataforma::Conexión> c_;
