@@ -298,6 +298,9 @@ Tabla NotasDebito() {
                 {"Descuento", Dinero},              // discount taken off after the taxes, an amount
                 {"IdMoneda", Entero},
                 {"ValorTRM", Decimal},  // the number of the invoice the note corrects, as typed
+                // The editor the note is made in: 1 the electronic note, 0 the
+                // plain one; NULL opens in the electronic one.
+                {"SwElectrónica", Entero, SinDefecto},
             },
             {{{"IdEmpresa", "Numeración"}}, {{"IdUsuario"}}, {{"IdFactura"}},
              {{"IdEmpresa", "IdResolucion", "Numeración"}},

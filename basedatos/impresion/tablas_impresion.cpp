@@ -94,13 +94,19 @@ std::vector<Vista> VistasImpresión() {
              "f.SaldoFactura, COALESCE(f.Descuento, 0) AS DescuentoFinal, COALESCE(f.TotalRetenciones, 0) AS Retenciones, "
              "f.Observaciones, f.DirecciónCliente, f.TeléfonoCliente, u.Login AS Cajero, "
              "%1 AS NombreCliente, k.DocNúmero AS NitCliente, "
+             // The customer's lines of a roll invoice, label and all, empty for
+             // a sale to no one in particular (the cash customer 0).
+             "CASE WHEN f.IdCliente > 0 AND %1 <> '' THEN 'Cliente: ' || %1 ELSE '' END AS LíneaCliente, "
+             "CASE WHEN f.IdCliente > 0 AND COALESCE(k.DocNúmero, '') <> '' THEN 'NIT / C.C.: ' || k.DocNúmero ELSE '' END "
+             "AS LíneaNitCliente, "
              "%2, e.ResoluciónPuntoVenta, e.ResoluciónFactura "
              "FROM Facturas f LEFT JOIN EmpresasContables e ON e.IdEmpresa = f.IdEmpresa "
              "LEFT JOIN Usuarios u ON u.IdUsuario = f.IdUsuario LEFT JOIN Contactos k ON k.IdContacto = f.IdCliente")
              .arg(kNombreContacto, kEmpresa),
          QStringList{QStringLiteral("TotalFactura"), QStringLiteral("TotalPagar"), QStringLiteral("DescuentoFinal"),
                      QStringLiteral("Retenciones"), QStringLiteral("Cajero"),
-                     QStringLiteral("NombreCliente"), QStringLiteral("NitCliente")} +
+                     QStringLiteral("NombreCliente"), QStringLiteral("NitCliente"), QStringLiteral("LíneaCliente"),
+                     QStringLiteral("LíneaNitCliente")} +
              ColumnasEmpresa()},
         // The lines of an invoice.
         {QStringLiteral("ImpresiónFacturasDetalles"),

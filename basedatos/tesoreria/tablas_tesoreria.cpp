@@ -126,6 +126,22 @@ std::vector<Vista> VistasTesorería() {
          {"IdFactura", "IdCliente", "IdEmpresa", "CódigoFactura", "FechaFactura", "FechaVencimiento", "NetoFactura",
           "Pagado", "Debe", "SaldoRetención", "SaldoDescuento", "Puc_Debito", "DescuentoFinal", "Retenciones", "Notas"}},
 
+        // What a customer's receipt is offered to take: its invoices with what
+        // they owe (CuentasXCobrar, IdNota 0) and, as credits the receipt can
+        // apply, its notes that name no invoice with what is left of them
+        // (NotasDebitoConsulta.Saldo), negative in the amount columns; a note's
+        // code and date stand in the invoice's columns (it falls due on no
+        // date), its IdFactura is 0.
+        {QStringLiteral("PendientesRecibo"),
+         QStringLiteral("SELECT q.IdFactura, 0 AS IdNota, q.IdCliente, q.IdEmpresa, q.CódigoFactura, q.FechaFactura, "
+                        "q.FechaVencimiento, q.NetoFactura, q.Pagado, q.Debe, q.SaldoRetención, q.SaldoDescuento, "
+                        "q.Puc_Debito FROM CuentasXCobrar q UNION ALL "
+                        "SELECT 0, n.IdNota, n.IdCliente, n.IdEmpresa, 'NOTA ' || COALESCE(n.CódigoNota, ''), n.Fecha, "
+                        "CAST(NULL AS DATE), -n.Neto, -n.Pagos, -n.Saldo, 0, 0, n.PUC_credito FROM NotasDebitoConsulta n "
+                        "WHERE n.Saldo > 0"),
+         {"IdFactura", "IdNota", "IdCliente", "IdEmpresa", "CódigoFactura", "FechaFactura", "FechaVencimiento", "NetoFactura",
+          "Pagado", "Debe", "SaldoRetención", "SaldoDescuento", "Puc_Debito"}},
+
         // Supplier credit notes with what vouchers and receipts have not yet taken
         // of them. Neto is what the note's posting debits the supplier, by the one
         // definition of a note's worth (valor_notas.h): its lines' bases and VAT

@@ -5,6 +5,8 @@
 #include "baseria/empleados/sub_empleado.h"
 #include "baseria/empleados/sub_p_venta_mesero.h"
 #include "baseria/documentos/sub_producto_ingresar_serial.h"
+#include "baseria/notas/clases_nota_cliente.h"
+#include "comun/conexion_compartida.h"
 #include "comun/bdatos_funciones.h"
 #include "comun/variables.h"
 #include "plataforma/configuracion.h"
@@ -180,7 +182,13 @@ QString AdministraciónLib::AbrirNotasClientes(const QString& id, const QString&
     if (Asistente(conf)) return Editor(QStringLiteral("SubNotasDébitoClienteWizar"), {});
     const unsigned char f0 = Byte(conf, 0);
     const unsigned char l = ValidarBloqueo(conf);
-    return Editor(QStringLiteral("SubNotasClientes_Elect"), {id, Texto(f0), Texto(l)});
+    // The note opens in the editor of the kind it was made as.
+    QString editor = QStringLiteral("SubNotasClientes_Elect");
+    try {
+        if (auto c = comun::ConexiónCompartida()) editor = notas::EditorNotaCliente(*c, id.trimmed().toLongLong());
+    } catch (const plataforma::ErrorBaseDatos&) {
+    }
+    return Editor(editor, {id, Texto(f0), Texto(l)});
 }
 
 QString AdministraciónLib::AbrirNotasProveedores(const QString& id, const QString& conf) {

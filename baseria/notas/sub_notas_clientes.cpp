@@ -34,7 +34,7 @@ constexpr double kFuera = -4000;
 DescripciónEditor DescripciónNotasClientes() {
     DescripciónEditor d;
     d.variación = *editores::VariaciónDe(QStringLiteral("SubNotasClientes"));
-    d.título = QStringLiteral("NOTA DEVOLUCIÓN CLIENTE ELECTRÓNICO");
+    d.título = QStringLiteral("NOTA DEVOLUCIÓN CLIENTE");
     d.botones = QStringLiteral("0|0|0|0|0|0;Salir|Grabar los cambios y salir|Agregar detalle de la nota|"
                                "Borrar detalle de la nota|Agregar observación del producto|"
                                "Configuración avanzada del detalle;|||||");
@@ -109,9 +109,10 @@ QString SubNotasClientes::Modificar(const QString& id, const QString& nuevo, uns
 
 void SubNotasClientes::TrasAbrir() { FiltrarFacturas(); }
 
-// Only the chosen customer's invoices of the note's company (both keys are numbers).
+// Any invoice of the chosen customer in the note's company that is not void,
+// sent to the tax service or not (both keys are numbers).
 void SubNotasClientes::FiltrarFacturas() {
-    Txt[kFactura]->setFiltroCombo(QStringLiteral("IdCliente = %1 AND IdEmpresa = %2")
+    Txt[kFactura]->setFiltroCombo(QStringLiteral("IdCliente = %1 AND IdEmpresa = %2 AND COALESCE(IdEstado, 0) <> 2")
                                       .arg(Clave(kParte).toLongLong())
                                       .arg(Clave(kEmpresa).toLongLong()));
 }

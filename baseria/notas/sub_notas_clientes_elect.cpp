@@ -9,6 +9,7 @@
 #include "telarin/textbox/textbox.h"
 
 #include <QLabel>
+#include <algorithm>
 
 namespace baseria::notas {
 
@@ -56,7 +57,7 @@ ClaseNotaElectrónica ClaseCliente() {
 DescripciónEditor DescripciónNotasClientesElectrónicas() {
     DescripciónEditor d;
     d.variación = *editores::VariaciónDe(QStringLiteral("SubNotasClientes_Elect"));
-    d.título = QStringLiteral("NOTA DEVOLUCIÓN CLIENTE");
+    d.título = QStringLiteral("NOTA DEVOLUCIÓN CLIENTE ELECTRÓNICO");
     d.botones = QStringLiteral(
         "0|0|0|0|0|0|0|0|0|0;Salir|Grabar y salir|Agregar Item de factura|Borrar Items de la factura|"
         "Agregar observación del producto|Configuración detallada del Items|Descuento de Items|Ver forma de pago|"
@@ -117,6 +118,13 @@ SubNotasClientes_Elect::SubNotasClientes_Elect(QWidget* padre)
     LblCódigo->installEventFilter(new DobleClic(this, [this] { EditarCódigo(); }));
     Txt[kPucCrédito]->setFiltroCombo(QStringLiteral("SwRecibeMovimiento = 1"));
     Txt[kConcepto]->setFiltroCombo(QStringLiteral("Clasificacion = 'NC'"));
+    // Why the invoice list is empty: in the band above the header's boxes,
+    // between the company's name and the code (placed when shown).
+    LblSinFacturas = new QLabel(this);
+    LblSinFacturas->setWordWrap(true);
+    LblSinFacturas->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    LblSinFacturas->setStyleSheet(QStringLiteral("color: #a03000; font: 7pt 'Liberation Sans';"));
+    LblSinFacturas->hide();
 }
 
 QString SubNotasClientes_Elect::Modificar(const QString& id, const QString& nuevo, unsigned char bloquear) {
@@ -127,8 +135,49 @@ void SubNotasClientes_Elect::TrasAbrir() { FiltrarFacturas(); }
 
 // Only the chosen customer's invoices of the note's company (both keys are numbers).
 void SubNotasClientes_Elect::FiltrarFacturas() {
-    Txt[kFactura]->setFiltroCombo(
-        QStringLiteral("IdCliente = %1 AND IdEmpresa = %2").arg(Clave(kCliente).toLongLong()).arg(Clave(kEmpresa).toLongLong()));
+    const long long cliente = Clave(kCliente).toLongLong(), empresa = Clave(kEmpresa).toLongLong();
+    Txt[kFactura]->setFiltroCombo(QStringLiteral("IdCliente = %1 AND IdEmpresa = %2").arg(cliente).arg(empresa));
+    ExplicarFacturas(cliente, empresa);
+}
+
+// The list offers only the invoices the tax service holds: when the customer
+// has none, the editor says so and where the others are corrected, instead of
+// leaving the user before an empty list.
+void SubNotasClientes_Elect::ExplicarFacturas(long long cliente, long long empresa) {
+    QString texto;
+    if (cliente > 0) {
+        try {
+            auto c = comun::ConexiónCompartida();
+            const bool enviadas = !c->Consultar(QStringLiteral("SELECT 1 FROM FacturaElectronica WHERE IdCliente = ? AND "
+                                                               "IdEmpresa = ? LIMIT 1"),
+                                                {cliente, empresa})
+                                       .Fin();
+            if (!enviadas) {
+                const bool otras = !c->Consultar(QStringLiteral("SELECT 1 FROM Facturas WHERE IdCliente = ? AND IdEmpresa = ? "
+                                                                "AND COALESCE(IdEstado, 0) <> 2 LIMIT 1"),
+                                                 {cliente, empresa})
+                                        .Fin();
+                texto = otras ? QStringLiteral("«No Factura» sólo lista las facturas enviadas como factura electrónica y este "
+                                               "cliente no tiene ninguna: sus otras facturas se corrigen con la nota de cliente.")
+                              : QStringLiteral("«No Factura» está vacía: este cliente no tiene facturas en esta empresa.");
+            }
+        } catch (const plataforma::ErrorBaseDatos&) {
+        }
+    }
+    LblSinFacturas->setText(texto);
+    LblSinFacturas->setToolTip(texto);
+    if (!texto.isEmpty()) {
+        // After the company's name, before the code's heading (right-aligned:
+        // its text starts its width before its end) and the code.
+        const int izquierda =
+            std::max(Txt[kFactura]->x(), LblEmpresa->x() + LblEmpresa->fontMetrics().horizontalAdvance(LblEmpresa->text()) + 16);
+        int derecha = std::min(Txt[kConcepto]->x(), LblCódigo->x());
+        for (QLabel* l : findChildren<QLabel*>())
+            if (l->text() == QStringLiteral("CONSECUTIVO"))
+                derecha = std::min(derecha, l->geometry().right() - l->fontMetrics().horizontalAdvance(l->text()));
+        LblSinFacturas->setGeometry(izquierda, Txt[kCliente]->y() - 46, std::max(120, derecha - 12 - izquierda), 32);
+    }
+    LblSinFacturas->setVisible(!texto.isEmpty());
 }
 
 // The salesperson is read from the customer's row by the chosen id: a name

@@ -8,7 +8,8 @@
 // SubNotaElectrónica shares:
 //  - the invoice box lists only the invoices the tax service holds of the
 //    note's customer and company (FacturaElectronica); choosing a customer
-//    empties it;
+//    empties it; a line under it says why it is empty when the customer has
+//    no such invoice;
 //  - choosing a customer brings its address, telephone and salesperson;
 //  - a product's price is its list price in the note's company, as it comes;
 //    a typed price is kept without VAT where prices include it;
@@ -23,6 +24,8 @@
 // The header row exists before the editor opens: the editor creates no note.
 // Registered as "SubNotasClientes_Elect" (arguments: id, new flag, lock flag).
 #include "baseria/notas/sub_nota_electronica.h"
+
+class QLabel;
 
 namespace baseria::notas {
 
@@ -39,6 +42,8 @@ public:
     static QString Modificar(const QString& id, const QString& nuevo, unsigned char bloquear);
     // Shows the code box over the code label (its double click).
     void EditarCódigo();
+    // Why the invoice list is empty (hidden while it offers invoices).
+    QLabel* LblSinFacturas = nullptr;
 
 protected:
     void ParteElegida(long long id) override;
@@ -47,6 +52,7 @@ protected:
 
 private:
     void FiltrarFacturas();
+    void ExplicarFacturas(long long cliente, long long empresa);
 };
 
 editores::DescripciónEditor DescripciónNotasClientesElectrónicas();

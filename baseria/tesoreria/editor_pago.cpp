@@ -140,7 +140,7 @@ EditorPago::EditorPago(editores::DescripciónEditor d, bool recibo, QWidget* pad
                                  "DebeRetención|Retención|1100|1|7|0||||0|0|0||;"
                                  "DebeDescuento|Descuento|1230|1|7|0||||0|0|0||;");
     MSCuentaPendientes = Lista(Fondo0, columnasDeudas, 120, 380, ancho - 240, alto - 1500);
-    MSCuentaPendientes->setConexionTabla(recibo_ ? QStringLiteral("CuentasXCobrar") : QStringLiteral("CuentasXPagar"));
+    MSCuentaPendientes->setConexionTabla(recibo_ ? QStringLiteral("PendientesRecibo") : QStringLiteral("CuentasXPagar"));
     QObject::connect(lnk, &QPushButton::clicked, this, [this] {
         MostrarLista(0);
         LlenarDeudas(true);
@@ -290,11 +290,14 @@ void EditorPago::LlenarDeudas(bool todasLasEmpresas) {
     const QString vencidos = basedatos::DíasDesdeSql(QStringLiteral("FechaVencimiento"));
     const long long hoy = basedatos::NúmeroDía(QDate::currentDate());
     if (recibo_) {
-        // The wizard lists every invoice of the customer; the editor those still owing.
+        // The wizard lists every invoice of the customer (its notes have a step
+        // of their own); the editor those still owing and, after them, the
+        // customer's notes that name no invoice, as credits it can apply.
         MSCuentaPendientes->LlenarGrid(
-            QStringLiteral("SELECT q.*, CASE WHEN ? - %1 > 0 THEN ? - %1 ELSE 0 END AS DíasVencidos FROM CuentasXCobrar q "
-                           "WHERE %2 IdCliente = ? ORDER BY FechaFactura, IdFactura")
-                .arg(vencidos, Asistente() ? QString() : QStringLiteral("Debe > 1 AND")),
+            QStringLiteral("SELECT q.*, CASE WHEN ? - %1 > 0 THEN ? - %1 ELSE 0 END AS DíasVencidos FROM PendientesRecibo q "
+                           "WHERE %2 IdCliente = ? ORDER BY IdNota, FechaFactura, IdFactura")
+                .arg(vencidos, Asistente() ? QStringLiteral("IdNota = 0 AND")
+                                           : QStringLiteral("(IdNota = 0 AND Debe > 1 OR IdNota > 0 AND Debe < -4) AND")),
             {hoy, hoy, parte});
         return;
     }
@@ -571,6 +574,9 @@ bool EditorPago::AgregarDeuda(int fila) {
         return agregada;
     }
     if (MSCuentaPendientes->CantidadRegistros() <= 0) return false;
+    // A customer's note in the receipt's list is applied as a credit.
+    if (recibo_ && Fila(MSCuentaPendientes, fila, QStringLiteral("IdNota")).Entero() > 0)
+        return AgregarNotaDe(MSCuentaPendientes, true, fila);
     const long long id = Fila(MSCuentaPendientes, fila, recibo_ ? QStringLiteral("IdFactura") : QStringLiteral("IdCompra")).Entero();
     if (id <= 0) return false;
     if (recibo_)

@@ -214,7 +214,9 @@ TEST_P(NotasAsistentesAsientos, ElAsistenteAsientaLaNotaYElLibroIgualaLasDeudas)
         pago->Abrir(QString::number(id), 1, 0);
         pago->Txt[deCliente ? std::size_t(SubRecibo::kCliente) : std::size_t(SubEgreso::kProveedor)]->LlenarDatos(Valor(parte), 0, 1);
         pago->LlenarDeudas();
-        ASSERT_EQ(pago->MSCuentaPendientes->CantidadRegistros(), 1);
+        // The receipt's list offers the customer's note, which names no
+        // invoice, as a credit after the invoice.
+        ASSERT_EQ(pago->MSCuentaPendientes->CantidadRegistros(), deCliente ? 2 : 1);
         ASSERT_TRUE(pago->AgregarDeuda(0)) << Último();
         ASSERT_TRUE(pago->RevisarNotas(false));
         ASSERT_TRUE(pago->AgregarNota(0)) << Último();

@@ -314,7 +314,7 @@ TEST_P(Notas, DatosDeLaParte) {
     EXPECT_EQ(f.Txt[SubNota::kTipoRetención]->Text().Entero(), 4);
     EXPECT_EQ(f.Txt[SubNota::kVendedor]->Text().Entero(), 9);
     EXPECT_EQ(f.Txt[SubNotasClientes::kFactura]->Text().Entero(), 0);
-    EXPECT_EQ(f.Txt[SubNotasClientes::kFactura]->FiltroCombo(), "IdCliente = 50 AND IdEmpresa = 1");
+    EXPECT_EQ(f.Txt[SubNotasClientes::kFactura]->FiltroCombo(), "IdCliente = 50 AND IdEmpresa = 1 AND COALESCE(IdEstado, 0) <> 2");
 
     for (const char* retieneLaEmpresa : {"1", "0"}) {
         SCOPED_TRACE(retieneLaEmpresa);

@@ -12,6 +12,7 @@
 #include "baseria/documentos/sub_autorizacion_descuento.h"
 #include "baseria/documentos/sub_producto_ingresar_serial.h"
 #include "baseria/formularios/modal.h"
+#include "baseria/notas/sub_notas_clientes.h"
 #include "baseria/notas/sub_notas_clientes_elect.h"
 #include "baseria/notas/sub_notas_proveedores_elect.h"
 #include "plataforma/configuracion.h"
@@ -709,6 +710,75 @@ TEST_P(NotasElectrónicas, VerDocumentoContableNoContabilizaBloqueadaNiEnMesCerr
         basedatos::AnularDocumentoContable(*c_, k.deCliente ? 8 : 7, id.toLongLong());
     }
     baseria::FijarVisorAsiento(nullptr);
+}
+
+// The two editors' invoice lists: the plain note offers any invoice of the
+// customer that is not void, sent or not; the electronic one only the sent
+// ones, and says why its list is empty when the customer has none. Their
+// titles say which is which.
+TEST_P(NotasElectrónicas, CadaNotaListaSusFacturasYLaElectrónicaDiceQuéLaVacía) {
+    const QString noEnviada = Factura(50, false);
+    const QString anulada = Factura(50, false);
+    c_->Ejecutar(QStringLiteral("UPDATE Facturas SET IdEstado = 2 WHERE IdFactura = ?"), {anulada.toLongLong()});
+    EXPECT_EQ(baseria::notas::DescripciónNotasClientes().título, QStringLiteral("NOTA DEVOLUCIÓN CLIENTE"));
+    EXPECT_EQ(baseria::notas::DescripciónNotasClientesElectrónicas().título,
+              QStringLiteral("NOTA DEVOLUCIÓN CLIENTE ELECTRÓNICO"));
+    {
+        baseria::notas::SubNotasClientes f;
+        f.Abrir(Nota(true, 6), 0, 0);
+        Elegir(f.Txt[baseria::notas::SubNota::kParte], 50,
+               QStringLiteral("50|Restaurante D'Ana | Sede 2|Cl 10 # 4-21|6047770000|30|0|0"));
+        EXPECT_EQ(Filas(QStringLiteral("SELECT IdFactura FROM Facturas WHERE %1")
+                            .arg(f.Txt[baseria::notas::SubNotasClientes::kFactura]->FiltroCombo())),
+                  QStringList{noEnviada});
+        f.Operación(0);
+    }
+    SubNotasClientes_Elect f;
+    f.Abrir(Nota(true, 7), 0, 0);
+    const auto elegir = [&](long long cliente) {
+        Elegir(f.Txt[SubNotasClientes_Elect::kCliente], cliente,
+               QStringLiteral("%1|Cliente|Cl 10 # 4-21|6047770000|30|0|0|9").arg(cliente));
+    };
+    struct Caso {
+        const char* nombre;
+        long long cliente;
+        bool enviar;  // the invoice not sent is sent first
+        const char* dice;
+    } casos[] = {
+        {"sólo facturas no enviadas", 50, false, "sólo lista las facturas enviadas como factura electrónica"},
+        {"ninguna factura", 51, false, "no tiene facturas en esta empresa"},
+        {"una factura enviada", 50, true, ""},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        if (k.enviar) c_->Ejecutar(QStringLiteral("UPDATE Facturas SET SwEnviado = 1 WHERE IdFactura = ?"), {noEnviada.toLongLong()});
+        elegir(k.cliente);
+        const bool vacía = Filas(QStringLiteral("SELECT IdFactura FROM FacturaElectronica WHERE %1")
+                                     .arg(f.Txt[SubNotasClientes_Elect::kFactura]->FiltroCombo()))
+                               .isEmpty();
+        EXPECT_EQ(vacía, *k.dice != 0);
+        EXPECT_EQ(f.LblSinFacturas->isVisibleTo(&f), vacía);
+        EXPECT_TRUE(f.LblSinFacturas->text().contains(QString::fromUtf8(k.dice))) << f.LblSinFacturas->text().toStdString();
+        if (k.cliente == 50 && !k.enviar) {
+            f.resize(f.size());
+            EXPECT_TRUE(f.grab().toImage().save(Png(QStringLiteral("nota_electronica_cliente_sin_facturas"))));
+            // The line sits in the free band above the boxes, whole: it covers none.
+            const QRect hace = f.LblSinFacturas->fontMetrics().boundingRect(
+                QRect(0, 0, f.LblSinFacturas->contentsRect().width(), 1000), Qt::TextWordWrap, f.LblSinFacturas->text());
+            EXPECT_LE(hace.height(), f.LblSinFacturas->contentsRect().height());
+            EXPECT_GE(f.LblSinFacturas->y(), f.LblCódigo->y());
+            // Between the company's name and the code's heading.
+            EXPECT_GE(f.LblSinFacturas->x(),
+                      f.LblEmpresa->x() + f.LblEmpresa->fontMetrics().horizontalAdvance(f.LblEmpresa->text()));
+            for (QLabel* l : f.findChildren<QLabel*>())
+                if (l->text() == QStringLiteral("CONSECUTIVO"))
+                    EXPECT_LT(f.LblSinFacturas->geometry().right(),
+                              l->geometry().right() - l->fontMetrics().horizontalAdvance(l->text()));
+            for (telarin::TextBox* t : f.Txt)
+                if (t->isVisibleTo(&f) && t->x() >= 0) EXPECT_FALSE(t->geometry().intersects(f.LblSinFacturas->geometry()));
+        }
+    }
+    f.Operación(0);
 }
 
 TEST_P(NotasElectrónicas, SeAbrenPorLosAbridoresYSeVen) {

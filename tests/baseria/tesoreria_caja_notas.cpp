@@ -121,7 +121,8 @@ TEST_P(TesoreríaCajaNotas, ElDíaCuentaLoQueTomóCadaRecibo) {
         f.Abrir(QString::number(ReciboDelDía()), 1, 0);
         f.Txt[SubRecibo::kCliente]->LlenarDatos(Valor(5), 0, 1);
         f.LlenarDeudas();
-        ASSERT_EQ(f.MSCuentaPendientes->CantidadRegistros(), 1);
+        // The invoice, and the note as a credit after it.
+        ASSERT_EQ(f.MSCuentaPendientes->CantidadRegistros(), 2);
         ASSERT_TRUE(f.AgregarDeuda(0));
         ASSERT_TRUE(f.RevisarNotas(false));
         ASSERT_EQ(f.MsNotas->CantidadRegistros(), 1);

@@ -142,7 +142,8 @@ TEST_P(Tesorería, NotaDeClienteTopadaAlTotalDelRecibo) {
         f.Abrir(QString::number(id), 1, 0);
         f.Txt[SubRecibo::kCliente]->LlenarDatos(Valor(5), 0, 1);
         f.LlenarDeudas();
-        ASSERT_TRUE(f.AgregarDeuda(f.MSCuentaPendientes->CantidadRegistros() - 1));
+        // The last invoice: the note follows the invoices as a credit.
+        ASSERT_TRUE(f.AgregarDeuda(f.MSCuentaPendientes->CantidadRegistros() - 2));
         ASSERT_TRUE(f.RevisarNotas(false));
         ASSERT_TRUE(f.AgregarNota(0));
         EXPECT_EQ(Cifra(QStringLiteral("SELECT Valor FROM Reciboscajadetalle WHERE IdPago = ? AND SWNotaDébito = 1"), {id}),

@@ -3,15 +3,21 @@
 // VAT or the consumption tax), an invoice copied from a quote, and a customer
 // note that corrects one are built through their editors and saved; the editor's totals, the stored header, the invoice view, the
 // receivables, the printed view, the electronic record and the journal entry
-// must all carry the amounts worked out here from the document's inputs. A
-// cash receipt of what is owed then settles it: nothing owed, the customer's
-// account at 0 in the ledger and no debt listed. On both engines.
+// must all carry the amounts worked out here from the document's inputs. The
+// note comes from either note editor or the wizard: tied to the invoice (any
+// invoice in the plain editor, a sent one in the electronic one) it lowers what
+// the invoice owes; tied to none it is a credit the receipt's list offers
+// after the invoice. A cash receipt of what is owed then settles it: nothing
+// owed, the customer's account at 0 in the ledger, no debt listed, and every
+// party's debts equal to its ledger. On both engines.
 #include "tesoreria_datos.h"
 
 #include "basedatos/deudas_libro.h"
 #include "baseria/documentos/contabilidad.h"
+#include "baseria/notas/asistente_nota.h"
 #include "baseria/notas/sub_notas_clientes.h"
 #include "baseria/ventas/cotizaciones_funciones.h"
+#include "baseria/notas/sub_notas_clientes_elect.h"
 #include "baseria/ventas/sub_factura.h"
 #include "baseria/ventas/sub_factura_codigo.h"
 #include "baseria/ventas/sub_factura_electronica.h"
@@ -39,6 +45,8 @@ using pruebas_tesoreria::D;
 // The invoice opener's formats: 0 basic, 1 by package, 2 by size and
 // reference, 3 by code, 4 with beneficiaries, 5 net price, 6 electronic.
 enum class Formato { Básica, Código, PrecioNeto, Electrónica, Empaque, TallaReferencia, Beneficiario };
+// Where a customer note is made, and whether it names the invoice.
+enum class ClaseNota { Plana, Electrónica, Asistente, PlanaSinFactura };
 
 struct LíneaVenta {
     long long producto;
@@ -80,11 +88,16 @@ struct Documento {
     // (one for every line).
     bool desdeCotización = false;
     int aplicarIva = 1;
+    ClaseNota claseNota = ClaseNota::Plana;
 };
+
+// The note names the invoice (it lowers what the invoice owes) or none (a
+// credit of the customer the receipt applies).
+bool NotaAtada(const Documento& d) { return d.claseNota == ClaseNota::Plana || d.claseNota == ClaseNota::Electrónica; }
 
 // The amounts of a document, worked out from its inputs.
 struct Valores {
-    Decimal bruto, descuentos, sub, iva, consumo, total, retención, reteIva, filas, cree, debe, nota;
+    Decimal bruto, descuentos, sub, iva, consumo, total, retención, reteIva, filas, cree, debe, nota, crédito;
     std::map<int, Decimal> porConcepto;
 };
 
@@ -123,10 +136,12 @@ Valores Esperados(const Documento& d) {
         if (d.reteIvaCódigo && d.aplicaRetención && v.sub > Leer(d.baseRetención)) v.reteIva = Leer("0.15") * v.iva;
     }
     if (d.cree) v.cree = v.sub * Leer(d.tasaCree);
+    Decimal nota;
     for (const LíneaVenta& l : d.nota) {
         const Decimal base = Leer(l.precio) * Leer(l.cantidad);
-        v.nota += base + base * Leer(l.iva);
+        nota += base + base * Leer(l.iva);
     }
+    (NotaAtada(d) ? v.nota : v.crédito) = nota;
     v.debe = v.total - v.retención - v.reteIva - v.filas - v.nota;
     return v;
 }
@@ -326,24 +341,67 @@ protected:
         return {};
     }
 
-    // A customer note on the invoice, saved through its editor.
+    // A customer note for the invoice, saved through its editor or made by the
+    // wizard (whose line takes the product's cost and VAT: the line's price and
+    // rate are given to the product first; it names no invoice).
     void Nota(const Documento& d, const QString& factura) {
+        const auto último = [this] {
+            return diálogos_->mensajes.empty() ? std::string() : diálogos_->mensajes.back().texto.toStdString();
+        };
+        if (d.claseNota == ClaseNota::Asistente) {
+            ASSERT_EQ(d.nota.size(), 1u);
+            c_->Ejecutar(QStringLiteral("UPDATE Productos SET PrecioCosto = ?, IvaPorcentaje = ? WHERE IdProducto = ?"),
+                         {D(d.nota[0].precio), D(d.nota[0].iva), d.nota[0].producto});
+            baseria::notas::SubNotasDébitoClienteWizar w;
+            w.Iniciar();
+            w.MostrarPágina(baseria::notas::SubNotasDébitoClienteWizar::kCliente);
+            w.TxtCliente[0]->setText(Valor(5));
+            emit w.TxtCliente[0]->CambioValor(Valor(QStringLiteral("5|Cliente O'Brien Ltda||3001|30|0|0")));
+            w.MostrarPágina(baseria::notas::SubNotasDébitoClienteWizar::kIvaRetención);
+            w.MostrarPágina(baseria::notas::SubNotasDébitoClienteWizar::kProductos);
+            const QString código =
+                Uno(QStringLiteral("SELECT CódigoProducto FROM Productos WHERE IdProducto = ?"), {d.nota[0].producto}).Texto();
+            for (int i = 0; i < QString::fromUtf8(d.nota[0].cantidad).toInt(); ++i) w.AgregarPorCódigo(código);
+            w.MostrarPágina(baseria::notas::SubNotasDébitoClienteWizar::kRevisión);
+            w.Operación(1);
+            std::string todos;
+            for (const auto& m : diálogos_->mensajes) todos += m.texto.toStdString() + "\n";
+            EXPECT_TRUE(w.Cerrada()) << todos;
+            return;
+        }
+        const bool atada = NotaAtada(d);
         const QString id =
             c_->InsertarDevolviendoId(QStringLiteral("INSERT INTO NotasDebito (Numeración, CódigoNota, IdEmpresa, IdCliente, "
                                                      "IdFactura, Fecha, FacturarIva, IdUsuario, SwAnulado) VALUES "
                                                      "(?, ?, 1, 5, ?, ?, 1, 7, 0)"),
                                       {QStringLiteral("ND01%1").arg(facturas_, 8, 10, QLatin1Char('0')),
-                                       QStringLiteral("N-%1").arg(facturas_), factura.toLongLong(), QDate(2026, 11, 25)},
+                                       QStringLiteral("N-%1").arg(facturas_), atada ? factura.toLongLong() : 0,
+                                       QDate(2026, 11, 25)},
                                       QStringLiteral("IdNota"))
                 .TextoInvariante();
         for (const LíneaVenta& l : d.nota)
             c_->Ejecutar(QStringLiteral("INSERT INTO NotasDebitoDetalles (IdNota, IdUsuario, IdEmpresa, IdProducto, Cantidad, "
                                         "PrecioUnidad, IvaPorcentaje) VALUES (?, 7, 1, ?, ?, ?, ?)"),
                          {id.toLongLong(), l.producto, D(l.cantidad), D(l.precio), D(l.iva)});
+        if (d.claseNota == ClaseNota::Electrónica) {
+            // The electronic note corrects only an invoice the tax service
+            // holds: this one was sent after it was saved.
+            c_->Ejecutar(QStringLiteral("UPDATE Facturas SET SwEnviado = 1 WHERE IdFactura = ?"), {factura.toLongLong()});
+            baseria::notas::SubNotasClientes_Elect n;
+            n.Abrir(id, 0, 0);
+            // The invoice is in its list: it was sent.
+            EXPECT_EQ(Contar(QStringLiteral("FacturaElectronica"), n.Txt[baseria::notas::SubNotasClientes_Elect::kFactura]->FiltroCombo() +
+                                                                       QStringLiteral(" AND IdFactura = ?"),
+                             {factura.toLongLong()}),
+                      1);
+            n.Operación(1);
+            EXPECT_TRUE(n.Cerrada()) << último();
+            return;
+        }
         baseria::notas::SubNotasClientes n;
         n.Abrir(id, 0, 0);
         n.Operación(1);
-        EXPECT_TRUE(n.Cerrada()) << (diálogos_->mensajes.empty() ? std::string() : diálogos_->mensajes.back().texto.toStdString());
+        EXPECT_TRUE(n.Cerrada()) << último();
     }
 
     // The entry's amounts by account, debits positive, credits negative.
@@ -368,6 +426,11 @@ protected:
         const auto it = a.find(Cuenta(concepto));
         return it == a.end() ? Decimal() : it->second;
     }
+    // A cell of a row of the receipt's pending list.
+    static Decimal Valor1Pendiente(SubRecibo& r, int fila, const char* campo) {
+        const telarin::FilasEditables* f = r.MSCuentaPendientes->Registros();
+        return f->ValorEn(fila, f->ÍndiceCampo(QString::fromUtf8(campo))).Decimal();
+    }
     // The customer's account in the ledger, over every entry.
     Decimal CuentaCliente() {
         return Cifra(QStringLiteral("SELECT COALESCE(SUM(d.Débito - d.Crédito), 0) FROM AsientosContablesDetalles d WHERE "
@@ -384,6 +447,12 @@ TEST_P(ValorDocumento, CadaLectorLeeLoQueElDocumentoVale) {
          "300", 0, 1, "0.004"},
         {"básica: bajo la base, con una nota a la factura", Formato::Básica, líneas, "500", "0", 1, "0.025", "60000", "0", 0, 0,
          "0", {}, {{1, "1", "12500", "0.19", "0", "0", "0"}}},
+        {"básica enviada, con una nota electrónica a la factura", Formato::Básica, líneas, "500", "0", 1, "0.025", "60000", "0",
+         0, 0, "0", {}, {{1, "1", "12000", "0.19", "0", "0", "0"}}, ClaseNota::Electrónica},
+        {"básica, con una nota de cliente sin factura que el recibo aplica", Formato::Básica, líneas, "500", "0", 1, "0.025",
+         "60000", "0", 0, 0, "0", {}, {{1, "1", "12000", "0.19", "0", "0", "0"}}, ClaseNota::PlanaSinFactura},
+        {"básica, con una nota del asistente que el recibo aplica", Formato::Básica, líneas, "500", "0", 1, "0.025", "60000",
+         "0", 0, 0, "0", {}, {{2, "2", "8000", "0", "0", "0", "0"}}, ClaseNota::Asistente},
         {"por código: descuento tras el IVA, rete IVA del 15 %", Formato::Código, líneas, "0", "500", 1, "0.025", "40000", "0", 1},
         {"precio neto: la retención baja el neto", Formato::PrecioNeto, líneas, "500", "0", 1, "0.025", "10000"},
         {"electrónica: descuento por valor, consumo, retenciones por concepto", Formato::Electrónica,
@@ -472,9 +541,20 @@ TEST_P(ValorDocumento, CadaLectorLeeLoQueElDocumentoVale) {
         r.Abrir(QString::number(recibo), 1, 0);
         r.Txt[SubRecibo::kCliente]->LlenarDatos(Valor(5), 0, 1);
         r.LlenarDeudas();
-        ASSERT_EQ(r.MSCuentaPendientes->CantidadRegistros(), 1);
+        // The invoice, then the note that names none as a credit.
+        ASSERT_EQ(r.MSCuentaPendientes->CantidadRegistros(), v.crédito > Decimal() ? 2 : 1);
+        if (k.claseNota == ClaseNota::PlanaSinFactura) {
+            r.MostrarPendientes();
+            ASSERT_EQ(r.MSCuentaPendientes->CantidadRegistros(), 2);
+            Foto(r, QStringLiteral("recibo_pendientes_nota_%1.png").arg(pruebas::NombreMotor(GetParam())));
+        }
         ASSERT_TRUE(r.AgregarDeuda(0));
         EXPECT_EQ(r.Totales()[1], v.debe);
+        if (v.crédito > Decimal()) {
+            EXPECT_EQ(Valor1Pendiente(r, 1, "Debe"), Decimal() - v.crédito);
+            ASSERT_TRUE(r.AgregarDeuda(1)) << (diálogos_->mensajes.empty() ? std::string() : diálogos_->mensajes.back().texto.toStdString());
+            EXPECT_EQ(r.Totales()[1], v.debe - v.crédito);
+        }
         r.Operación(1);
         ASSERT_TRUE(r.Cerrada()) << (diálogos_->mensajes.empty() ? std::string() : diálogos_->mensajes.back().texto.toStdString());
         EXPECT_EQ(Cifra(QStringLiteral("SELECT SaldoFactura FROM Facturas WHERE IdFactura = ?"), {n}), Decimal());
@@ -482,6 +562,8 @@ TEST_P(ValorDocumento, CadaLectorLeeLoQueElDocumentoVale) {
         EXPECT_EQ(Contar(QStringLiteral("CuentasXCobrar"), QStringLiteral("IdCliente = 5 AND Debe <> 0")), 0);
         EXPECT_EQ(Cifra(QStringLiteral("SELECT COALESCE(SUM(Debe), 0) FROM ClientesTotalDeudas WHERE IdCliente = 5"), {}), Decimal());
         EXPECT_EQ(CuentaCliente(), Decimal());
+        EXPECT_EQ(Cifra(QStringLiteral("SELECT COALESCE(SUM(Saldo), 0) FROM NotasDebitoConsulta WHERE IdCliente = 5"), {}),
+                  Decimal());
         EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
     }
 }

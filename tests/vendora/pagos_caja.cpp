@@ -472,6 +472,34 @@ TEST_P(Caja, DeudasDeClienteYLiquidacionDelivery) {
               Dec("9000").Texto());
 }
 
+// The till's customer debts are the back office's (CuentasXCobrar): an invoice
+// the back office made, never registered at the till, is listed beside the
+// till's credit sale at what it owes, taxes included; a void one is not; and
+// paying both at the till leaves nothing owed in the back office.
+TEST_P(Caja, DeudasDeClienteSonLasDeLaOficina) {
+    SALTAR_SIN_MOTOR(c_);
+    Cuenta(121, {{1, "1", "8000"}}, 20, 7, 1, 1);
+    Cuenta(122, {{2, "1", "12000"}}, 20, 7, 0, 0);
+    c_->Ejecutar(QStringLiteral("UPDATE Facturas SET AplicarIva = 1, CódigoFactura = 'FV-122', Numeración = 'FA0700000122' "
+                                "WHERE IdFactura = 122"));
+    c_->Ejecutar(QStringLiteral("UPDATE FacturasDetalles SET IvaPorcentaje = 0.19 WHERE IdFactura = 122"));
+    Cuenta(123, {{2, "1", "3000"}}, 20, 7, 0, 0);
+    c_->Ejecutar(QStringLiteral("UPDATE Facturas SET IdEstado = 2 WHERE IdFactura = 123"));
+    const plataforma::Decimal oficina = Uno(QStringLiteral("SELECT SUM(Debe) FROM CuentasXCobrar WHERE IdCliente = 20")).Decimal();
+    ASSERT_EQ(oficina, Dec("22280"));  // 8,000 and 12,000 + 19 %
+    VentanaLiquidación d(VentanaLiquidación::Tipo::Cliente);
+    ASSERT_TRUE(d.Preparar(QStringLiteral("20"), QStringLiteral("1"), 3));
+    QStringList ids;
+    for (int i = 0; i < d.MS->CantidadRegistros(); ++i) ids << d.MS->CeldaValor(i, 9).trimmed();
+    EXPECT_EQ(ids, (QStringList{QStringLiteral("121"), QStringLiteral("122")}));
+    EXPECT_EQ(d.Total(0), oficina);
+    ASSERT_TRUE(pruebas::GuardarImagen(d.grab().toImage(), QStringLiteral("pagos_deudas_clientes_oficina.png")));
+    for (int i = 0; i < d.MS->CantidadRegistros(); ++i) d.Marcar(i);
+    d.Pagar();
+    ASSERT_GT(d.IdPago().toLongLong(), 0) << (diálogos_->mensajes.empty() ? std::string() : diálogos_->mensajes.back().texto.toStdString());
+    EXPECT_EQ(Uno(QStringLiteral("SELECT SUM(Debe) FROM CuentasXCobrar WHERE IdCliente = 20")).Decimal(), Dec("0"));
+}
+
 TEST_P(Caja, AutorizacionConClaveDeAdministrador) {
     SALTAR_SIN_MOTOR(c_);
     c_->Ejecutar(QStringLiteral("INSERT INTO Usuarios (IdUsuario, Login, Habilitada, SWAdministrador, Clave) VALUES "

@@ -431,6 +431,8 @@ QString VentanaOficina::AbrirDocumento(const QString& id) {
 
 QString VentanaOficina::AbrirNuevo() {
     if (actual_ < 0 || !ClasesOficina()[std::size_t(actual_)].nuevo) return QString();
+    if (ClasesOficina()[std::size_t(actual_)].abridor == AbridorOficina::Básico && ClasesOficina()[std::size_t(actual_)].índice == 6)
+        return NuevaNotaCliente();
     QString id;
     try {
         id = NuevoEncabezado();

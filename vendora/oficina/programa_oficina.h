@@ -13,6 +13,7 @@
 class QApplication;
 class QListWidget;
 class QAction;
+class QMenu;
 
 namespace telarin {
 class SuperGrid;
@@ -76,7 +77,15 @@ public:
     // told). False when the kind posts nothing or no row is chosen.
     bool VerAsientoActual();
 
+    // Customer notes: "Nuevo" offers the kinds of note the company makes
+    // (baseria/notas/clases_nota_cliente.h) in this menu, or opens the only one.
+    QMenu* MenúNotasClientes();
+    // Creates a customer note of this kind (0 the plain note, 1 the electronic
+    // one) and opens it in that kind's editor; its answer.
+    QString AbrirNuevaNotaCliente(int clase);
+
 private:
+    QString NuevaNotaCliente();
     QString Abrir(const QString& id, unsigned char nuevo);
     QString NuevoEncabezado();
     QListWidget* clases_ = nullptr;
@@ -86,6 +95,7 @@ private:
     QAction* asiento_ = nullptr;
     int actual_ = -1;
     std::unique_ptr<telarin::FiltroSQL> filtro_;
+    QMenu* menúNotas_ = nullptr;
 };
 
 // The window for the session's user; nullptr (after telling why) when the user

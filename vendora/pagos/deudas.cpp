@@ -78,11 +78,14 @@ bool VentanaLiquidación::Preparar(const QString& idTercero, const QString& idCi
     idPago_ = QStringLiteral("0");
     mesas_.clear();
     baseria::OrganizarSubFormulario(*this);
-    // A customer's debts are his paid (registered) invoices with a balance; a
-    // delivery employee's are the orders he took out.
+    // A customer's debts are what the back office's receipts are offered: his
+    // invoices that are not void with what each still owes (CuentasXCobrar),
+    // whether the till or the back office made them; a delivery employee's are
+    // the orders he took out.
     if (tipo_ == Tipo::Cliente)
-        MS->LlenarGrid(QStringLiteral("Select * from FacturasConsulta where IdCliente = ? and SWRegistrar = 1 and "
-                                      "IdEstado <> 2 and Debe > ? Order by EmpresaContable, IdFactura"),
+        MS->LlenarGrid(QStringLiteral("SELECT q.*, COALESCE(e.Nombre, '') AS EmpresaContable FROM CuentasXCobrar q LEFT JOIN "
+                                      "EmpresasContables e ON e.IdEmpresa = q.IdEmpresa WHERE q.IdCliente = ? AND q.Debe > ? "
+                                      "ORDER BY COALESCE(e.Nombre, ''), q.IdFactura"),
                        {tercero, piso});
     else
         MS->LlenarGrid(QStringLiteral("Select * from FacturasConsulta where IdDespachado = ? and IdEstado <> 2 and "

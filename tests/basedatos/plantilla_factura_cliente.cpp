@@ -1,0 +1,80 @@
+// The roll invoice (template 23) that names the customer and spells its total
+// reaches a company that already has the one shipped before, when the company
+// never edited it; an edited one is kept. On both engines.
+#include "basedatos/impresion/tablas_impresion.h"
+#include "plataforma/contenedor_documento.h"
+#include "soporte/bases_prueba.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using pruebas::MotorPrueba;
+
+QString Incluida23() {
+    for (const basedatos::PlantillaIncluida& p : basedatos::PlantillasIncluidas())
+        if (p.id == 23) return p.xml;
+    return {};
+}
+
+// The roll invoice as it was shipped before: no customer lines, "Son:" spelling
+// the amount handed over.
+QString Anterior23() {
+    QString xml = Incluida23();
+    const QString cliente = QStringLiteral(
+        "  <p><campo tipo=\"7\" datos=\"MERGEFIELD|LíneaCliente|0|0|0|0|0|0|0|0|\">«LíneaCliente»</campo></p>\n"
+        "  <p despues=\"4\"><campo tipo=\"7\" datos=\"MERGEFIELD|LíneaNitCliente|0|0|0|0|0|0|0|0|\">«LíneaNitCliente»</campo></p>\n");
+    EXPECT_TRUE(xml.contains(cliente));
+    xml.remove(cliente);
+    xml.replace(QStringLiteral("<p><t>Cajero: </t>"), QStringLiteral("<p despues=\"4\"><t>Cajero: </t>"));
+    const QString son = QStringLiteral("<t>Son: </t><campo tipo=\"7\" datos=\"MERGEFIELD|TotalPagar|16|0|0|0|0|0|0|0|\">«TotalPagar»");
+    EXPECT_TRUE(xml.contains(son));
+    xml.replace(son, QStringLiteral("<t>Son: </t><campo tipo=\"7\" datos=\"MERGEFIELD|ValorPagado|16|0|0|0|0|0|0|0|\">«ValorPagado»"));
+    return xml;
+}
+
+QByteArray Contenedor(const QString& xml) {
+    plataforma::DocumentoTexto d;
+    EXPECT_TRUE(plataforma::XmlADocumento(xml, d));
+    return plataforma::GuardarContenedor(d);
+}
+
+QString Guardada23(plataforma::Conexión& c) {
+    plataforma::DocumentoTexto d;
+    EXPECT_TRUE(plataforma::CargarContenedor(
+        c.Consultar(QStringLiteral("SELECT DocumentoTexto FROM Impresión WHERE IdImpresión = 23")).Campo(0).Binario(), d));
+    return plataforma::DocumentoAXml(d);
+}
+
+class PlantillaFacturaCliente : public ::testing::TestWithParam<MotorPrueba> {};
+
+TEST_P(PlantillaFacturaCliente, LaFacturaDeRolloSinEditarSeReemplazaAlActualizar) {
+    auto c = pruebas::BaseDemo(GetParam());
+    SALTAR_SIN_MOTOR(c);
+    plataforma::DocumentoTexto incluida;
+    ASSERT_TRUE(plataforma::XmlADocumento(Incluida23(), incluida));
+    const QString nueva = plataforma::DocumentoAXml(incluida);
+    ASSERT_TRUE(nueva.contains(QStringLiteral("LíneaCliente")));
+    struct Caso {
+        const char* nombre;
+        QString guardada;
+        bool reemplazada;
+    } casos[] = {
+        {"la de antes, sin editar", Anterior23(), true},
+        {"la de antes, editada por la empresa",
+         QString(Anterior23()).replace(QStringLiteral("Gracias por su visita"), QStringLiteral("Vuelva pronto")), false},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        c->Ejecutar(QStringLiteral("UPDATE Impresión SET DocumentoTexto = ? WHERE IdImpresión = 23"), {Contenedor(k.guardada)});
+        const basedatos::ActualizaciónPlantillas r = basedatos::ActualizarPlantillasIncluidas(*c);
+        const bool reemplazada = r.reemplazadas.filter(QRegularExpression(QStringLiteral("^23 "))).size() == 1;
+        EXPECT_EQ(reemplazada, k.reemplazada) << r.reemplazadas.join(u',').toStdString();
+        if (k.reemplazada) EXPECT_EQ(Guardada23(*c), nueva);
+        else EXPECT_TRUE(Guardada23(*c).contains(QStringLiteral("Vuelva pronto")));
+    }
+}
+
+INSTANCIAR_EN_AMBOS_MOTORES(Ambos, PlantillaFacturaCliente);
+
+}  // namespace
