@@ -7,6 +7,8 @@
 // account at 0 in the ledger and no debt listed. On both engines.
 #include "tesoreria_datos.h"
 
+#include "basedatos/deudas_libro.h"
+
 #include "baseria/documentos/contabilidad.h"
 #include "baseria/notas/sub_notas_clientes.h"
 #include "baseria/ventas/sub_factura.h"
@@ -64,25 +66,30 @@ struct Documento {
     std::vector<LíneaVenta> nota;
 };
 
-// The amounts of a document, worked out from its inputs.
+// The amounts of a document, worked out from its inputs: money to the cent,
+// half away from zero, amount by amount (each line's gross, discount and tax,
+// each withholding), the electronic invoice's withholding rows to the peso.
 struct Valores {
     Decimal bruto, descuentos, sub, iva, consumo, total, retención, reteIva, filas, cree, debe, nota;
     std::map<int, Decimal> porConcepto;
 };
 
 Decimal Leer(const char* t) { return D(t); }
+Decimal Centavos(Decimal d) { return d.Redondear(2); }
+// A rate with its places beyond four (9.66 per thousand).
+plataforma::DecimalFino Tasa(const char* t) { return *plataforma::DecimalFino::Leer(QString::fromLatin1(t)); }
 
 Valores Esperados(const Documento& d) {
     Valores v;
     for (const LíneaVenta& l : d.líneas) {
-        const Decimal bruto = Leer(l.precio) * Leer(l.cantidad);
-        const Decimal descuento = bruto * Leer(l.descuento) + Leer(l.valorDescuento);
+        const Decimal bruto = Centavos(Leer(l.precio) * Leer(l.cantidad));
+        const Decimal descuento = Centavos(bruto * Leer(l.descuento)) + Centavos(Leer(l.valorDescuento));
         const Decimal base = bruto - descuento;
         v.bruto += bruto;
         v.descuentos += descuento;
         v.sub += base;
-        if (Leer(l.consumo) > Decimal()) v.consumo += base * Leer(l.consumo);
-        else v.iva += base * Leer(l.iva);
+        if (Leer(l.consumo) > Decimal()) v.consumo += Centavos(base * Leer(l.consumo));
+        else v.iva += Centavos(base * Leer(l.iva));
     }
     const Decimal impuestos = v.iva + v.consumo;
     v.total = v.sub + impuestos - Leer(d.descuentoGlobal) - Leer(d.descuentoFinal);
@@ -91,20 +98,20 @@ Valores Esperados(const Documento& d) {
         // base, due from their smallest base, rounded to whole pesos.
         for (const FilaRetención& f : d.filas) {
             const Decimal x = f.concepto == 9 ? impuestos : v.sub;
-            const Decimal valor = v.sub >= Leer(f.baseCobro) ? (Leer(f.porcentaje) * x).Redondear(0) : Decimal();
+            const Decimal valor = v.sub >= Leer(f.baseCobro) ? Tasa(f.porcentaje).Aplicar(x, 0) : Decimal();
             v.porConcepto[f.concepto] += valor;
             v.filas += valor;
         }
     } else {
-        // Strictly above the base, not rounded.
-        if (d.aplicaRetención && v.sub > Leer(d.baseRetención)) v.retención = v.sub * Leer(d.tasaRetención);
+        // Strictly above the base.
+        if (d.aplicaRetención && v.sub > Leer(d.baseRetención)) v.retención = Tasa(d.tasaRetención).Aplicar(v.sub, 2);
         v.reteIva = Leer(d.reteIva);
-        if (d.reteIvaCódigo && d.aplicaRetención && v.sub > Leer(d.baseRetención)) v.reteIva = Leer("0.15") * v.iva;
+        if (d.reteIvaCódigo && d.aplicaRetención && v.sub > Leer(d.baseRetención)) v.reteIva = Centavos(Leer("0.15") * v.iva);
     }
     if (d.cree) v.cree = v.sub * Leer(d.tasaCree);
     for (const LíneaVenta& l : d.nota) {
-        const Decimal base = Leer(l.precio) * Leer(l.cantidad);
-        v.nota += base + base * Leer(l.iva);
+        const Decimal base = Centavos(Leer(l.precio) * Leer(l.cantidad));
+        v.nota += base + Centavos(base * Leer(l.iva));
     }
     v.debe = v.total - v.retención - v.reteIva - v.filas - v.nota;
     return v;
@@ -114,6 +121,13 @@ Valores Esperados(const Documento& d) {
 // 8,000 without VAT. Sub-total 49,750; VAT 6,412.5.
 const LíneaVenta kPlatos = {1, "3", "12500", "0.19", "0", "0.1", "0"};
 const LíneaVenta kJugos = {2, "2", "8000", "0", "0", "0", "0"};
+
+// Prices in fractions of a cent: 3 plates at 12,345.67 with 19 % VAT and 7.5 %
+// off, 7 juices at 8,403.36 with 5 %, 2 bottles at 20,000.005 with the 8 %
+// consumption tax and a discount amount of 0.125.
+const std::vector<LíneaVenta> kCentavos = {{1, "3", "12345.67", "0.19", "0", "0.075", "0"},
+                                           {2, "7", "8403.36", "0.05", "0", "0", "0"},
+                                           {3, "2", "20000.005", "0.19", "0.08", "0", "0.125"}};
 
 class ValorDocumento : public pruebas_tesoreria::BaseTesorería {
 protected:
@@ -140,7 +154,7 @@ protected:
                                  "PorcentajeCree, SwReteIVA, IdCliente, SwRegistrar, IdUsuario) "
                                  "VALUES (?, ?, 1, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, 5, 1, 7)"),
                   {QStringLiteral("FA01%1").arg(++facturas_, 8, 10, QLatin1Char('0')), QStringLiteral("V-%1").arg(facturas_),
-                   QDate(2026, 11, 20), d.aplicaRetención, D(d.tasaRetención), D(d.baseRetención), D(d.reteIva),
+                   QDate(2026, 11, 20), d.aplicaRetención, Tasa(d.tasaRetención).ComoValor(), D(d.baseRetención), D(d.reteIva),
                    D(d.descuentoFinal), D(d.descuentoGlobal), d.cree, D(d.tasaCree), d.reteIvaCódigo},
                   QStringLiteral("IdFactura"))
                 .Entero();
@@ -153,7 +167,7 @@ protected:
         for (const FilaRetención& f : d.filas)
             c_->Ejecutar(QStringLiteral("INSERT INTO RetencionesDocumentos (IdFactura, IdUsuario, IdConcepto, BaseCobro, "
                                         "Porcentaje) VALUES (?, 7, ?, ?, ?)"),
-                         {id, f.concepto, D(f.baseCobro), D(f.porcentaje)});
+                         {id, f.concepto, D(f.baseCobro), Tasa(f.porcentaje).ComoValor()});
         return QString::number(id);
     }
 
@@ -266,6 +280,14 @@ TEST_P(ValorDocumento, CadaLectorLeeLoQueElDocumentoVale) {
         {"electrónica: descuento por valor, consumo, retenciones por concepto", Formato::Electrónica,
          {{1, "3", "12500", "0.19", "0", "0.1", "1000"}, kJugos, {3, "1", "20000", "0.19", "0.08", "0", "0"}}, "0", "300", 0,
          "0", "0", "0", 0, 0, "0", {{1, "0.04", "0"}, {9, "0.15", "0"}, {3, "0.00966", "0"}}},
+        {"básica: ReteICA de 9,66 por mil en el encabezado", Formato::Básica, líneas, "0", "0", 1, "0.00966", "0"},
+        {"por código: ReteICA de 9,66 por mil, rete IVA del 15 %", Formato::Código, líneas, "0", "0", 1, "0.00966", "0", "0",
+         1},
+        {"precio neto: ReteICA de 9,66 por mil", Formato::PrecioNeto, líneas, "0", "0", 1, "0.00966", "10000"},
+        {"electrónica: precios con fracciones de centavo, ReteICA por mil", Formato::Electrónica, kCentavos, "0", "0.55", 0,
+         "0", "0", "0", 0, 0, "0", {{1, "0.04", "0"}, {9, "0.15", "0"}, {3, "0.00966", "0"}}},
+        {"electrónica: fracciones de centavo y una nota a la factura", Formato::Electrónica, kCentavos, "0", "0", 0, "0", "0",
+         "0", 0, 0, "0", {{3, "0.00966", "0"}}, {{1, "1", "12345.67", "0.19", "0", "0", "0"}, {2, "3", "8403.365", "0.05", "0", "0", "0"}}},
     };
     for (const Documento& k : casos) {
         SCOPED_TRACE(k.nombre);
@@ -334,6 +356,7 @@ TEST_P(ValorDocumento, CadaLectorLeeLoQueElDocumentoVale) {
         EXPECT_EQ(Contar(QStringLiteral("CuentasXCobrar"), QStringLiteral("IdCliente = 5 AND Debe <> 0")), 0);
         EXPECT_EQ(Cifra(QStringLiteral("SELECT COALESCE(SUM(Debe), 0) FROM ClientesTotalDeudas WHERE IdCliente = 5"), {}), Decimal());
         EXPECT_EQ(CuentaCliente(), Decimal());
+        EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
     }
 }
 
