@@ -11,6 +11,7 @@
 
 #include "baseria/documentos/contabilidad.h"
 #include "baseria/notas/sub_notas_clientes.h"
+#include "baseria/tesoreria/sub_egreso.h"
 #include "baseria/ventas/sub_factura.h"
 #include "baseria/ventas/sub_factura_codigo.h"
 #include "baseria/ventas/sub_factura_electronica.h"
@@ -323,8 +324,20 @@ TEST_P(ValorDocumento, CadaLectorLeeLoQueElDocumentoVale) {
             c_->Consultar(QStringLiteral("SELECT TotalFactura, TotalPagar FROM ImpresiónFacturas WHERE IdFactura = ?"), {n});
         EXPECT_EQ(p.Campo(0).Decimal(), v.total);
         EXPECT_EQ(p.Campo(1).Decimal(), v.total - v.retención - v.reteIva - v.filas);
-        if (k.formato == Formato::Electrónica)
-            EXPECT_EQ(Cifra(QStringLiteral("SELECT NetoFactura FROM Fact_Elect WHERE IdFactura = ?"), {n}), v.total);
+        // The electronic records: the net after every discount, each withholding
+        // with the base it withholds on (the taxes for concept 9, else the
+        // sub-total) and the amount withheld.
+        EXPECT_EQ(Cifra(QStringLiteral("SELECT NetoFactura FROM Fact_Elect WHERE IdFactura = ?"), {n}), v.total);
+        for (const FilaRetención& f : k.filas) {
+            SCOPED_TRACE(f.concepto);
+            plataforma::Registros e = c_->Consultar(
+                QStringLiteral("SELECT i.BaseImpuesto, i.TotalImpuestos FROM Retenciones_EL_Inf i JOIN RetencionesDocumentos r "
+                               "ON r.Id = i.Id WHERE i.IdFactura = ? AND r.IdConcepto = ?"),
+                {n, f.concepto});
+            ASSERT_FALSE(e.Fin());
+            EXPECT_EQ(e.Campo(0).Decimal(), f.concepto == 9 ? v.iva + v.consumo : v.sub);
+            EXPECT_EQ(e.Campo(1).Decimal(), v.porConcepto.at(f.concepto));
+        }
 
         // The journal entry, amount by amount.
         const auto a = Asiento(1, n);
@@ -357,6 +370,37 @@ TEST_P(ValorDocumento, CadaLectorLeeLoQueElDocumentoVale) {
         EXPECT_EQ(Cifra(QStringLiteral("SELECT COALESCE(SUM(Debe), 0) FROM ClientesTotalDeudas WHERE IdCliente = 5"), {}), Decimal());
         EXPECT_EQ(CuentaCliente(), Decimal());
         EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
+    }
+}
+
+// A debt of a cent or of less than a peso is listed and settled like any
+// other: the receipt of a customer's invoice, the voucher of a supplier's
+// purchase.
+TEST_P(ValorDocumento, UnaDeudaDeCentavosSeListaYSeSalda) {
+    for (const char* valor : {"0.01", "0.5", "1"}) {
+        SCOPED_TRACE(valor);
+        const long long factura = Factura(valor);
+        SubRecibo r;
+        r.Abrir(QString::number(NuevoRecibo()), 1, 0);
+        r.Txt[SubRecibo::kCliente]->LlenarDatos(Valor(5), 0, 1);
+        r.LlenarDeudas();
+        ASSERT_EQ(r.MSCuentaPendientes->CantidadRegistros(), 1);
+        ASSERT_TRUE(r.AgregarDeuda(0));
+        EXPECT_EQ(r.Totales()[1], D(valor));
+        r.Operación(1);
+        ASSERT_TRUE(r.Cerrada()) << (diálogos_->mensajes.empty() ? std::string() : diálogos_->mensajes.back().texto.toStdString());
+        EXPECT_EQ(Cifra(QStringLiteral("SELECT Debe FROM FacturasConsulta WHERE IdFactura = ?"), {factura}), Decimal());
+
+        const long long compra = Compra(valor, "0", valor);
+        baseria::tesoreria::SubEgreso g;
+        g.Abrir(QString::number(NuevoEgreso()), 1, 0);
+        g.Txt[baseria::tesoreria::SubEgreso::kProveedor]->LlenarDatos(Valor(8), 0, 1);
+        g.LlenarDeudas();
+        ASSERT_EQ(g.MSCuentaPendientes->CantidadRegistros(), 1);
+        ASSERT_TRUE(g.AgregarDeuda(0));
+        g.Operación(1);
+        ASSERT_TRUE(g.Cerrada()) << (diálogos_->mensajes.empty() ? std::string() : diálogos_->mensajes.back().texto.toStdString());
+        EXPECT_EQ(Cifra(QStringLiteral("SELECT DebeBruto FROM CuentasXPagar WHERE IdCompra = ?"), {compra}), Decimal());
     }
 }
 
