@@ -42,7 +42,7 @@ std::vector<ClaseDesfase> ClasesDesfase() {
         // withholdings into the header, and the upgrade writes them for every row).
         {1, "Factura de venta",
          QStringLiteral("SELECT f.IdFactura, f.IdEmpresa, f.CódigoFactura, f.FechaFactura, COALESCE(f.TotalFactura, 0) + "
-                        "COALESCE(f.ValorPropina, 0) - COALESCE(f.TotalRetenciones, 0), f.PUC_Debito FROM Facturas f "
+                        "ROUND(COALESCE(f.ValorPropina, 0), 2) - COALESCE(f.TotalRetenciones, 0), f.PUC_Debito FROM Facturas f "
                         "WHERE f.IdFactura > 0 AND f.IdEstado <> 2 AND ") +
              conAsiento.arg(QStringLiteral("1"), QStringLiteral("f.IdFactura")),
          "Clientes", 1},

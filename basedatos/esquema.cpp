@@ -645,6 +645,17 @@ void RetiparColumnas(Conexión& c, const Tabla& t) {
         ReescribirTablaSQLite(c, t);
         return;
     }
+    // A trigger that names a column (UPDATE OF) holds its type: the table's own
+    // triggers go first and come back as they were once the columns are retyped.
+    std::vector<std::pair<QString, QString>> disparadores;
+    plataforma::Registros r = c.Consultar(QStringLiteral("SELECT t.tgname, pg_get_triggerdef(t.oid) FROM pg_trigger t JOIN "
+                                                         "pg_class k ON k.oid = t.tgrelid WHERE k.relname = ? AND "
+                                                         "k.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = "
+                                                         "current_schema()) AND NOT t.tgisinternal ORDER BY t.tgname"),
+                                          {PlegarNombre(t.nombre)});
+    for (; !r.Fin(); r.MoverSiguiente()) disparadores.emplace_back(r.Campo(0).TextoInvariante(), r.Campo(1).TextoInvariante());
+    for (const auto& [nombre, definición] : disparadores)
+        c.Ejecutar(QStringLiteral("DROP TRIGGER \"%1\" ON %2").arg(nombre, t.nombre));
     for (const QString& nombre : columnas) {
         const Columna& col = *t.BuscarColumna(nombre);
         const QString tipo = TipoBase(col.tipo, Motor::PostgreSQL);
@@ -655,6 +666,7 @@ void RetiparColumnas(Conexión& c, const Tabla& t) {
         if (const QString defecto = SqlDefecto(col, Motor::PostgreSQL); !defecto.isEmpty())
             c.Ejecutar(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 SET DEFAULT %3").arg(t.nombre, col.nombre, defecto));
     }
+    for (const auto& [nombre, definición] : disparadores) c.Ejecutar(definición);
 }
 
 QStringList AplicarEsquema(Conexión& c, const Esquema& e) {

@@ -277,7 +277,7 @@ Tabla Facturas() {
                 {"AplicarIva", Sw},
                 {"AplicarRetención", Sw},
                 {"TipoRetención", Entero},
-                {"Retención", Decimal},
+                {"Retención", DecimalFino},  // the single withholding's rate: 0.025, 0.00966
                 {"BaseRetención", Dinero},
                 {"IvaRetención", Dinero},
                 {"SwReteIVA", Sw},

@@ -35,7 +35,7 @@ std::vector<Tabla> TablasDespachos() {
              {"SwDescEnProducto", Sw},  // prices include VAT
              {"AplicarRetención", Sw},
              {"TipoRetención", Entero},
-             {"Retención", Decimal},     // a fraction: 0.025
+             {"Retención", DecimalFino},  // a fraction: 0.025, 0.00966
              {"BaseRetención", Dinero},  // withheld only strictly above it
              {"IvaRetención", Dinero},
              {"Descuento", Decimal},

@@ -174,23 +174,19 @@ Asiento Factura(Conexión& c, long long id) {
                                              "WHERE IdFactura = ? ORDER BY Número"),
                               {id});
     for (; !r.Fin(); r.MoverSiguiente()) {
-        Línea l = LeerLínea(r, impuestos);
-        // A line's discount amount (typed on one line of a back-office invoice)
-        // comes off after its rate, before the taxes.
-        const plataforma::Decimal valorDescuento = R2(DContable(r.Campo(7)));
-        if (valorDescuento != plataforma::Decimal()) {
-            l.base -= valorDescuento;
-            l.iva = impuestos ? R2(l.base * DContable(r.Campo(4))) : plataforma::Decimal();
-        }
+        // A line bears the consumption tax or VAT, never both; its discount
+        // amount (typed on one line of a back-office invoice) comes off after
+        // its rate, before the taxes.
+        const ImportesVenta m = ImportesLíneaVenta(DContable(r.Campo(2)), DContable(r.Campo(1)), DContable(r.Campo(3)),
+                                                   DContable(r.Campo(7)), DContable(r.Campo(4)), DContable(r.Campo(6)),
+                                                   impuestos);
+        Línea l;
+        l.producto = EContable(r.Campo(0));
+        l.cantidad = DContable(r.Campo(1));
+        l.base = m.base;
+        l.iva = m.iva;
+        const plataforma::Decimal ico = m.consumo;
         const long long p = l.producto;
-        // A line bears the consumption tax or VAT, never both; the consumption
-        // tax wins when its rate is above 0.
-        const plataforma::Decimal tasaConsumo = DContable(r.Campo(6));
-        plataforma::Decimal ico;
-        if (impuestos && tasaConsumo > plataforma::Decimal()) {
-            ico = R2(l.base * tasaConsumo);
-            l.iva = plataforma::Decimal();
-        }
         ventas.emplace_back(productos.Ventas(p), l.base);
         a.Acreditar(productos.IvaVentas(p), l.iva, cliente);
         if (ico != plataforma::Decimal()) a.Acreditar(empresa.Cuenta(QStringLiteral("ImpuestoConsumo")), ico, cliente);
@@ -217,16 +213,16 @@ Asiento Factura(Conexión& c, long long id) {
         retenciones.emplace_back(propia.isEmpty() ? empresa.Cuenta(EContable(x.Campo(0)) == 9 ? QStringLiteral("ReteIvaAFavor")
                                                                                               : QStringLiteral("RetenciónAFavor"))
                                                   : propia,
-                                 DContable(x.Campo(1)));
+                                 R2(DContable(x.Campo(1))));
     }
-    // Taken as shown, not rounded: what the customer owes is exactly the total
-    // less them, as every reader computes it.
+    // Each to the cent, as every reader of what the customer owes takes them.
     if (!porConcepto) {
         retenciones.emplace_back(empresa.Cuenta(QStringLiteral("RetenciónAFavor")),
-                                 RetenciónVenta(EContable(h.Campo(7)) == 1, bases, DContable(h.Campo(8)), DContable(h.Campo(9))));
-        retenciones.emplace_back(empresa.Cuenta(QStringLiteral("ReteIvaAFavor")), DContable(h.Campo(10)));
+                                 RetenciónVenta(EContable(h.Campo(7)) == 1, bases, DContable(h.Campo(8)),
+                                                plataforma::DecimalFino::DesdeValor(h.Campo(9))));
+        retenciones.emplace_back(empresa.Cuenta(QStringLiteral("ReteIvaAFavor")), R2(DContable(h.Campo(10))));
     }
-    const plataforma::Decimal descuento = DContable(h.Campo(11));
+    const plataforma::Decimal descuento = R2(DContable(h.Campo(11)));
     // The global discount is taken off what the customer owes after the taxes,
     // which stay as the lines charged them; it lowers the sales credited, shared
     // among the lines in proportion to their bases (the last line takes what the
@@ -793,8 +789,22 @@ void RegistrarProcedimientosContables() {
     Registrar(QStringLiteral("SalidaInventarios"), &SalidaInventario);
 }
 
-plataforma::Decimal RetenciónVenta(bool aplica, plataforma::Decimal subTotal, plataforma::Decimal base, plataforma::Decimal tasa) {
-    return aplica && subTotal > base ? subTotal * tasa : plataforma::Decimal();
+plataforma::Decimal RetenciónVenta(bool aplica, plataforma::Decimal subTotal, plataforma::Decimal base,
+                                   plataforma::DecimalFino tasa) {
+    return aplica && subTotal > base ? tasa.Aplicar(subTotal, 2) : plataforma::Decimal();
+}
+
+ImportesVenta ImportesLíneaVenta(plataforma::Decimal precio, plataforma::Decimal cantidad, plataforma::Decimal tasaDescuento,
+                                 plataforma::Decimal valorDescuento, plataforma::Decimal iva, plataforma::Decimal consumo,
+                                 bool conImpuestos) {
+    ImportesVenta l;
+    l.bruto = R2(precio * cantidad);
+    l.descuento = R2(l.bruto * tasaDescuento) + R2(valorDescuento);
+    l.base = l.bruto - l.descuento;
+    if (!conImpuestos) return l;
+    if (consumo > plataforma::Decimal()) l.consumo = R2(l.base * consumo);
+    else l.iva = R2(l.base * iva);
+    return l;
 }
 
 ImportesNota ImportesLíneaNota(plataforma::Decimal precio, plataforma::Decimal cantidad, plataforma::Decimal tasaDescuento, plataforma::Decimal valorDescuento, plataforma::Decimal iva,

@@ -8,6 +8,7 @@
 // down in README.md, "Accounting rules of the posting procedures".
 #include "plataforma/conexion.h"
 #include "plataforma/decimal.h"
+#include "plataforma/decimal_fino.h"
 
 #include <QString>
 
@@ -34,11 +35,30 @@ const ProcedimientoContable* ProcedimientoContableDeTipo(int tipoDocumento);
 // does not exist.
 void AnularDocumentoContable(plataforma::Conexión& c, int tipoDocumento, long long idRegistro);
 
-// The single withholding of a sales invoice: sub-total × rate when it applies
-// and the sub-total is strictly above its base, else 0; not rounded. The sales
-// editors show it, the invoice views and the header totals compute it the same
-// way in SQL, and the posting takes it as it is.
-plataforma::Decimal RetenciónVenta(bool aplica, plataforma::Decimal subTotal, plataforma::Decimal base, plataforma::Decimal tasa);
+// Money stored and posted is rounded to the cent, half away from zero, once
+// per amount: each line's gross, discount and taxes, the header's discounts
+// and tip, and each withholding. Every reader of what a sales document is
+// worth (its editors, the invoice views and the header totals in SQL, the
+// posting) takes these same amounts, so that what the customer owes and its
+// account in the ledger end at exactly 0 after a receipt of what is owed.
+
+// The single withholding of a sales invoice: sub-total × rate to the cent when
+// it applies and the sub-total is strictly above its base, else 0. The rate
+// keeps its places beyond four (9.66 per thousand is 0.00966).
+plataforma::Decimal RetenciónVenta(bool aplica, plataforma::Decimal subTotal, plataforma::Decimal base,
+                                   plataforma::DecimalFino tasa);
+
+// A sales invoice line's amounts: gross = price × quantity to the cent;
+// discount = gross × the discount rate to the cent + the discount amount to the
+// cent; base = gross − discount; when the invoice charges taxes, the
+// consumption tax (base × its rate to the cent) when its rate is above 0, else
+// the VAT (base × its rate to the cent).
+struct ImportesVenta {
+    plataforma::Decimal bruto, descuento, base, iva, consumo;
+};
+ImportesVenta ImportesLíneaVenta(plataforma::Decimal precio, plataforma::Decimal cantidad, plataforma::Decimal tasaDescuento,
+                                 plataforma::Decimal valorDescuento, plataforma::Decimal iva, plataforma::Decimal consumo,
+                                 bool conImpuestos);
 
 // A note line's amounts as its posting takes them: gross = price × quantity to
 // the cent; discount = gross × the discount rate to the cent + the discount

@@ -64,6 +64,15 @@ void CargarImpuestosYRetenciones(plataforma::Conexión& c) {
                        {r.id, QString::fromUtf8(r.nombre), plataforma::DecimalFino::Leer(QString::fromLatin1(r.porcentaje))->ComoValor(),
                         DecimalImpuestos(r.base),
                         r.clasificación, cuenta});
+            // The same concept offered to customers and suppliers by the
+            // header's single withholding (the invoice's "Retención" list):
+            // every concept but the one computed on the tax amount, which the
+            // header's Rete IVA box carries.
+            if (r.clasificación != 5)
+                c.Ejecutar(QStringLiteral("INSERT INTO ConfTablaRetenciones (IdRetención, NombreRetención, BaseRetención, "
+                                          "PorcentajeRetención) VALUES (?, ?, ?, ?) ON CONFLICT DO NOTHING"),
+                           {r.id, QString::fromUtf8(r.nombre), DecimalImpuestos(r.base),
+                            plataforma::DecimalFino::Leer(QString::fromLatin1(r.porcentaje))->ComoValor()});
         }
     });
 }

@@ -9,8 +9,10 @@ namespace basedatos {
 // and "exento", and Retenciones_FE with the withholdings on purchases (2.5 %),
 // services (4 %), fees (10 %), ReteICA (per thousand) and Rete IVA (15 %,
 // concept 9), each with the liability account its withheld value is posted
-// to (the accounts are added to the chart when missing). Meant for a company
-// database that has none yet.
+// to (the accounts are added to the chart when missing), and
+// ConfTablaRetenciones, the headers' single withholding, with the same concepts
+// (ids, names, rates and bases) but Rete IVA. Meant for a company database that
+// has none yet.
 void CargarImpuestosYRetenciones(plataforma::Conexión& c);
 
 // The upgrade's correction of the seeded ReteICA concept stored before rates

@@ -283,7 +283,7 @@ Tabla NotasDebito() {
                 {"FacturarIva", Sw},
                 {"AplicarRetención", Sw},
                 {"TipoRetención", Entero},
-                {"Retención", Decimal},
+                {"Retención", DecimalFino},  // the invoice's rate, or the withholding the classic editor wrote
                 {"ValorRetención", Dinero},
                 {"IvaRetención", Dinero},
                 {"SwConcepto", Entero},

@@ -127,7 +127,8 @@ std::vector<Vista> VistasFacturaElectrónica() {
              "COALESCE(NULLIF(f.cufe, ''), '0') AS CUFE, f.FechaFactura AS Fecha, "
              "COALESCE(f.FechaVencimiento, f.FechaFactura) AS FechaVence, 'COP' AS Moneda, f.ValorPropina AS Propina, "
              "COALESCE(t.Descuento, 0) + f.DescuentoGlobal AS Descuento, COALESCE(t.Base, 0) AS SubTotal, "
-             "COALESCE(t.Base, 0) + COALESCE(t.Impuestos, 0) - f.DescuentoGlobal + f.ValorPropina AS NetoFactura, "
+             "COALESCE(t.Base, 0) + COALESCE(t.Impuestos, 0) - ROUND(COALESCE(f.DescuentoGlobal, 0), 2) - "
+             "ROUND(COALESCE(f.Descuento, 0), 2) + ROUND(COALESCE(f.ValorPropina, 0), 2) AS NetoFactura, "
              "'2' AS CantidadDecimales, '' AS FechaFinPeriodoFacturacion, '' AS FechaInicioPeriodoFacturacion, "
              "'' AS FechaPagoImpuestos, 0 AS CargosAplicados, '10' AS TipoOperacion, 0 AS TotalAnticipos, "
              "COALESCE(t.Base, 0) AS totalBaseImponible, COALESCE(t.Base, 0) + COALESCE(t.Impuestos, 0) AS "
@@ -178,12 +179,16 @@ std::vector<Vista> VistasFacturaElectrónica() {
          QStringLiteral("SELECT IdFactura, CodigoImpuesto, SUM(ValorIva) AS TotalImpuestos FROM Fact_Elect_Detalle "
                         "WHERE IdTipoImpuesto > 0 GROUP BY IdFactura, CodigoImpuesto"),
          {"IdFactura", "CodigoImpuesto", "TotalImpuestos"}},
-        // Withholdings of a sales invoice: "05" VAT withheld (concept 9), "06" income.
+        // Withholdings of a sales invoice: "05" VAT withheld (concept 9), "06"
+        // income. The base is what the row withholds on, as the invoice's lines
+        // give it: its taxes for concept 9, its sub-total for any other.
         {QStringLiteral("Retenciones_EL_Inf"),
-         QStringLiteral("SELECT IdFactura, BaseCobro AS BaseImpuesto, CASE WHEN IdConcepto = 9 THEN '05' ELSE '06' END "
-                        "AS CodigoImpuesto, Porcentaje * 100 AS PorcentajeImpuesto, '' AS UnidadMedida, "
-                        "'' AS UnidadMedidaTributo, ValorRetencion AS TotalImpuestos, 0 AS ValorTributoUnidad, Id "
-                        "FROM RetencionesDocumentos WHERE IdFactura > 0"),
+         QStringLiteral("SELECT r.IdFactura, CASE WHEN r.IdConcepto = 9 THEN COALESCE(t.Impuestos, 0) ELSE "
+                        "COALESCE(t.Base, 0) END AS BaseImpuesto, CASE WHEN r.IdConcepto = 9 THEN '05' ELSE '06' END "
+                        "AS CodigoImpuesto, r.Porcentaje * 100 AS PorcentajeImpuesto, '' AS UnidadMedida, "
+                        "'' AS UnidadMedidaTributo, ROUND(r.ValorRetencion, 2) AS TotalImpuestos, 0 AS ValorTributoUnidad, "
+                        "r.Id FROM RetencionesDocumentos r LEFT JOIN ") +
+             totales + QStringLiteral(" ON t.IdFactura = r.IdFactura WHERE r.IdFactura > 0"),
          {"IdFactura", "BaseImpuesto", "CodigoImpuesto", "PorcentajeImpuesto", "UnidadMedida", "UnidadMedidaTributo",
           "TotalImpuestos", "ValorTributoUnidad", "Id"}},
         {QStringLiteral("Fact_Elect_RetencionesTotales"),

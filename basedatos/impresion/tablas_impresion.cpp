@@ -90,7 +90,7 @@ std::vector<Vista> VistasImpresión() {
              "f.ValorImpuesto, f.Des_Antes_Impuestos + f.DescuentoGlobal + COALESCE(f.Descuento, 0) AS Descuento, "
              "f.DescuentoGlobal, f.ValorPropina, "
              "f.ValorPagado, "
-             "f.TotalFactura, f.TotalFactura + f.ValorPropina - COALESCE(f.TotalRetenciones, 0) AS TotalPagar, "
+             "f.TotalFactura, f.TotalFactura + ROUND(COALESCE(f.ValorPropina, 0), 2) - COALESCE(f.TotalRetenciones, 0) AS TotalPagar, "
              "f.SaldoFactura, COALESCE(f.Descuento, 0) AS DescuentoFinal, COALESCE(f.TotalRetenciones, 0) AS Retenciones, "
              "f.Observaciones, f.DirecciónCliente, f.TeléfonoCliente, u.Login AS Cajero, "
              "%1 AS NombreCliente, k.DocNúmero AS NitCliente, "

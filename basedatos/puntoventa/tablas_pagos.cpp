@@ -23,23 +23,22 @@ Tabla TablaCuentas() {
             }};
 }
 
-// The amounts of one invoice line (d, with its invoice f): gross (price ×
-// quantity), discount (gross × the line's fraction), base, and the line's
-// consumption tax or VAT when the invoice charges taxes (a line with a
-// consumption-tax rate bears no VAT). Every reader of what an invoice is worth
-// computes from these expressions: the line view, the invoice view and the
-// header totals kept by the triggers.
-const QString kBruto = QStringLiteral("d.PrecioUnidad * d.Cantidad");
-// A line may also carry a discount amount (ValorDescuento, given to one line of a
-// back-office invoice), taken off after its rate.
-const QString kValorDescuento = QStringLiteral("(d.PrecioUnidad * d.Cantidad * d.Descuento + COALESCE(d.ValorDescuento, 0))");
-const QString kBase = QStringLiteral("(d.PrecioUnidad * d.Cantidad * (1 - d.Descuento) - COALESCE(d.ValorDescuento, 0))");
-const QString kValorICO = QStringLiteral(
-    "CASE WHEN f.AplicarIva = 1 AND d.ICO_Porcentaje > 0 THEN (d.PrecioUnidad * d.Cantidad * (1 - d.Descuento) - "
-    "COALESCE(d.ValorDescuento, 0)) * d.ICO_Porcentaje ELSE 0 END");
-const QString kValorIva = QStringLiteral(
-    "CASE WHEN f.AplicarIva = 1 AND NOT d.ICO_Porcentaje > 0 THEN (d.PrecioUnidad * d.Cantidad * (1 - d.Descuento) - "
-    "COALESCE(d.ValorDescuento, 0)) * d.IvaPorcentaje ELSE 0 END");
+// The amounts of one invoice line (d, with its invoice f), each to the cent as
+// the posting takes them (contabilizacion.h, ImportesLíneaVenta): gross (price
+// × quantity), discount (gross × the line's fraction, plus a discount amount
+// given to the line), base, and the line's consumption tax or VAT when the
+// invoice charges taxes (a line with a consumption-tax rate bears no VAT).
+// Every reader of what an invoice is worth computes from these expressions: the
+// line view, the invoice view and the header totals kept by the triggers.
+const QString kBruto = QStringLiteral("ROUND(d.PrecioUnidad * d.Cantidad, 2)");
+const QString kValorDescuento = QStringLiteral("(ROUND(ROUND(d.PrecioUnidad * d.Cantidad, 2) * d.Descuento, 2) + "
+                                               "ROUND(COALESCE(d.ValorDescuento, 0), 2))");
+const QString kBase = QStringLiteral("(ROUND(d.PrecioUnidad * d.Cantidad, 2) - ROUND(ROUND(d.PrecioUnidad * d.Cantidad, 2) * "
+                                     "d.Descuento, 2) - ROUND(COALESCE(d.ValorDescuento, 0), 2))");
+const QString kValorICO = QStringLiteral("CASE WHEN f.AplicarIva = 1 AND d.ICO_Porcentaje > 0 THEN ROUND(") + kBase +
+                          QStringLiteral(" * d.ICO_Porcentaje, 2) ELSE 0 END");
+const QString kValorIva = QStringLiteral("CASE WHEN f.AplicarIva = 1 AND NOT d.ICO_Porcentaje > 0 THEN ROUND(") + kBase +
+                          QStringLiteral(" * d.IvaPorcentaje, 2) ELSE 0 END");
 
 const QString kLíneas = QStringLiteral(
     "SELECT d.Número, d.IdFactura, d.IdProducto, COALESCE(p.NombreProducto, '') AS ProductoNombre, d.Cantidad, "
@@ -76,15 +75,21 @@ QString SumaRecibos(const QString& e) {
 //
 // The withholdings are its RetencionesDocumentos rows when it has any (the
 // electronic invoice); else the single withholding, sub-total × rate strictly
-// above its base and not rounded, plus the VAT withholding typed in the header.
+// above its base, plus the VAT withholding typed in the header. Each to the
+// cent, as the posting takes it.
 QString RetencionesFacturaSql(const QString& f, const QString& sub) {
     return QStringLiteral("(CASE WHEN EXISTS (SELECT 1 FROM RetencionesDocumentos x WHERE x.IdFactura = %1.IdFactura) "
-                          "THEN (SELECT COALESCE(SUM(x.ValorRetencion), 0) FROM RetencionesDocumentos x WHERE "
+                          "THEN (SELECT COALESCE(SUM(ROUND(x.ValorRetencion, 2)), 0) FROM RetencionesDocumentos x WHERE "
                           "x.IdFactura = %1.IdFactura) ELSE (CASE WHEN COALESCE(%1.AplicarRetención, 0) = 1 AND %2 > "
-                          "COALESCE(%1.BaseRetención, 0) THEN %2 * COALESCE(%1.Retención, 0) ELSE 0 END) + "
-                          "COALESCE(%1.IvaRetención, 0) END)")
+                          "COALESCE(%1.BaseRetención, 0) THEN ROUND(%2 * COALESCE(%1.Retención, 0), 2) ELSE 0 END) + "
+                          "ROUND(COALESCE(%1.IvaRetención, 0), 2) END)")
         .arg(f, sub);
 }
+
+// The header's discounts and tip of the invoice row `f`, to the cent.
+QString GlobalFacturaSql(const QString& f) { return QStringLiteral("ROUND(COALESCE(%1.DescuentoGlobal, 0), 2)").arg(f); }
+QString DescuentoFacturaSql(const QString& f) { return QStringLiteral("ROUND(COALESCE(%1.Descuento, 0), 2)").arg(f); }
+QString PropinaFacturaSql(const QString& f) { return QStringLiteral("ROUND(COALESCE(%1.ValorPropina, 0), 2)").arg(f); }
 
 // A customer note's amounts (alias `n`), by the one definition of a note's
 // worth (valor_notas.h): what its posting credits the customer.
@@ -118,10 +123,12 @@ std::vector<Vista> VistasPagos() {
     const QString sub = SumaLíneas(kBase);
     const QString neto = QStringLiteral("(") + SumaLíneas(kBruto) + QStringLiteral(" - ") + SumaLíneas(kValorDescuento) +
                          QStringLiteral(" + ") + SumaLíneas(kValorICO) + QStringLiteral(" + ") + SumaLíneas(kValorIva) +
-                         QStringLiteral(" - f.DescuentoGlobal - COALESCE(f.Descuento, 0))");
+                         QStringLiteral(" - ") + GlobalFacturaSql(QStringLiteral("f")) + QStringLiteral(" - ") +
+                         DescuentoFacturaSql(QStringLiteral("f")) + QStringLiteral(")");
     const QString retenciones = RetencionesFacturaSql(QStringLiteral("f"), sub);
     const QString notas = NotasFacturaSql(QStringLiteral("f"));
-    const QString debe = QStringLiteral("CASE WHEN f.IdEstado = 2 THEN 0 ELSE ") + neto + QStringLiteral(" + f.ValorPropina - ") +
+    const QString debe = QStringLiteral("CASE WHEN f.IdEstado = 2 THEN 0 ELSE ") + neto + QStringLiteral(" + ") +
+                         PropinaFacturaSql(QStringLiteral("f")) + QStringLiteral(" - ") +
                          retenciones + QStringLiteral(" - ") + notas + QStringLiteral(" - (") +
                          SumaRecibos(QStringLiteral("rd.Valor")) + QStringLiteral(" + ") +
                          SumaRecibos(QStringLiteral("rd.Retención")) + QStringLiteral(" + ") +
@@ -153,7 +160,8 @@ std::vector<Vista> VistasPagos() {
              SumaLíneas(kValorDescuento) + QStringLiteral(" AS SubTotal, ") + SumaLíneas(kValorICO) +
              QStringLiteral(" AS ValorICO, ") + SumaLíneas(kValorIva) +
              QStringLiteral(" AS Impuesto, f.DescuentoGlobal, f.ValorPropina, f.ValorPagado, ") + neto +
-             QStringLiteral(" AS NetoAntesPropina, ") + neto + QStringLiteral(" + f.ValorPropina AS NetoFactura, ") +
+             QStringLiteral(" AS NetoAntesPropina, ") + neto + QStringLiteral(" + ") + PropinaFacturaSql(QStringLiteral("f")) +
+             QStringLiteral(" AS NetoFactura, ") +
              SumaRecibos(QStringLiteral("rd.Valor")) +
              // The invoice's withholdings are off what it owes already: a receipt
              // has none of them left to take.
@@ -170,7 +178,7 @@ std::vector<Vista> VistasPagos() {
                             "r.IdPago = rd.IdPago JOIN TablaCuentas k ON k.IdCuenta = r.IdCuenta WHERE rd.IdFactura = "
                             "f.IdFactura AND rd.SWNotaDébito = 0 AND r.SwAnulado = 0 ORDER BY r.IdPago LIMIT 1), "
                             "CASE WHEN f.SwRegistrar = 1 THEN 'CRÉDITO' ELSE '' END) END AS FormaPago, "
-                            "COALESCE(f.Descuento, 0) AS DescuentoFinal, ") +
+                            "ROUND(COALESCE(f.Descuento, 0), 2) AS DescuentoFinal, ") +
              retenciones + QStringLiteral(" AS Retenciones, ") + notas +
              QStringLiteral(" AS Notas "
                             "FROM Facturas f "
@@ -318,18 +326,19 @@ QString SqlTotalizarFacturas(const QString& filtro) {
     };
     const QString bruto = suma(kBruto), descuento = suma(kValorDescuento);
     const QString impuestos = suma(kValorICO) + QStringLiteral(" + ") + suma(kValorIva);
-    const QString neto = QStringLiteral("(%1 - %2 + %3 - Facturas.DescuentoGlobal - COALESCE(Facturas.Descuento, 0))")
-                             .arg(bruto, descuento, impuestos);
+    const QString neto = QStringLiteral("(%1 - %2 + %3 - %4 - %5)")
+                             .arg(bruto, descuento, impuestos, GlobalFacturaSql(QStringLiteral("Facturas")),
+                                  DescuentoFacturaSql(QStringLiteral("Facturas")));
     const QString retenciones = RetencionesFacturaSql(QStringLiteral("Facturas"), suma(kBase));
     const QString liquidado = recibos(QStringLiteral("COALESCE(SUM(rd.Valor), 0) + COALESCE(SUM(rd.Retención), 0) + "
                                                      "COALESCE(SUM(rd.Descuento), 0)"));
     return QStringLiteral("UPDATE Facturas SET (SubTotalBruto, Des_Antes_Impuestos, SubTotalBaseImpuestos, ValorImpuesto, "
                           "ValorPagado, TotalFactura, TotalRetenciones, SaldoFactura) = (SELECT %1, %2, %1 - %2, %3, %4, %5, "
-                          "%7, CASE WHEN Facturas.IdEstado = 2 THEN 0 ELSE %5 + Facturas.ValorPropina - %7 - %8 - %6 END "
+                          "%7, CASE WHEN Facturas.IdEstado = 2 THEN 0 ELSE %5 + %9 - %7 - %8 - %6 END "
                           "FROM FacturasDetalles d JOIN Facturas f ON f.IdFactura = d.IdFactura "
                           "WHERE d.IdFactura = Facturas.IdFactura)")
                .arg(bruto, descuento, impuestos, recibos(QStringLiteral("COALESCE(SUM(rd.Valor), 0)")), neto, liquidado,
-                    retenciones, NotasFacturaSql(QStringLiteral("Facturas"))) +
+                    retenciones, NotasFacturaSql(QStringLiteral("Facturas")), PropinaFacturaSql(QStringLiteral("Facturas"))) +
            Donde(QStringLiteral("Facturas.IdFactura"), filtro);
 }
 

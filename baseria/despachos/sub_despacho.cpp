@@ -7,6 +7,7 @@
 #include "comun/funciones_standar.h"
 #include "comun/variables.h"
 #include "lustrin/fuentes.h"
+#include "plataforma/decimal_fino.h"
 #include "plataforma/dialogos.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
@@ -259,7 +260,10 @@ void SubDespacho::AjustarTotales(std::vector<Decimal>& t) const {
     t[SubTotal] = t[Bruto] - t[Desc];
     t[ValorTotal] = t[SubTotal] + t[Iva];
     // Shown only: neither subtracted nor saved.
-    t[Retención] = Marcada(kAplicarRetención) && t[Bruto] > Caja(kBaseRetención) ? t[Bruto] * Caja(kRetención) : Decimal();
+    // The rate keeps its places beyond four (9.66 per thousand is 0.00966).
+    t[Retención] = Marcada(kAplicarRetención) && t[Bruto] > Caja(kBaseRetención)
+                       ? plataforma::DecimalFino::DesdeValor(Txt[kRetención]->Text()).Aplicar(t[Bruto], 2)
+                       : Decimal();
 }
 
 void SubDespacho::PonerProducto(const QStringList& campos, const Decimal& costo) {
@@ -294,7 +298,7 @@ void SubDespacho::CambioEncabezado(int índice, const Valor& valor) {
     if (índice == kCliente || índice == kNit) ClienteElegido(campos);
     if (índice == kTipoRetención && campos.size() >= 4) {
         Txt[kAplicarRetención]->LlenarDatos(Valor(1), 0, 1);
-        Txt[kRetención]->LlenarDatos(Valor(DecimalDe(campos[2])), 0, 1);
+        Txt[kRetención]->LlenarDatos(plataforma::DecimalFino::DesdeValor(Valor(campos[2].trimmed())).ComoValor(), 0, 1);
         Txt[kBaseRetención]->LlenarDatos(Valor(DecimalDe(campos[3])), 0, 1);
     }
     Recalcular();
@@ -313,7 +317,7 @@ void SubDespacho::ClienteElegido(const QStringList& c) {
         const QStringList r = comun::BuscarCampos(QStringLiteral("Porcentaje, Base"), QStringLiteral("RetencionesConsulta"),
                                                   QStringLiteral("IdRetención = ?"), {c[6].toLongLong()})
                                   .split(u'|');
-        Txt[kRetención]->LlenarDatos(Valor(DecimalDe(r.value(0))), 0, 1);
+        Txt[kRetención]->LlenarDatos(plataforma::DecimalFino::DesdeValor(Valor(r.value(0).trimmed())).ComoValor(), 0, 1);
         Txt[kBaseRetención]->LlenarDatos(Valor(DecimalDe(r.value(1))), 0, 1);
     } else {
         for (int k : {kTipoRetención, kRetención, kBaseRetención}) Txt[std::size_t(k)]->LlenarDatos(Valor(0), 0, 1);

@@ -3,6 +3,7 @@
 #include "basedatos/documentos/numeracion.h"
 #include "basedatos/precios.h"
 #include "comun/conexion_compartida.h"
+#include "plataforma/decimal_fino.h"
 #include "plataforma/dialogos.h"
 
 #include <QDate>
@@ -220,7 +221,9 @@ long long FacturaVenta(const Estación& e, const QString& empresaTexto, const QS
 
     QString dirección, teléfono, puc = QStringLiteral("130505");
     long long días = 0, aplicaRetención = 0, idRetención = 0, lista = 0, cree = 0;
-    Decimal descuento, baseRetención, porcentajeRetención;
+    Decimal descuento, baseRetención;
+    // The rate keeps its places beyond four (9.66 per thousand is 0.00966).
+    plataforma::DecimalFino porcentajeRetención;
     if (idCliente != 0) {
         auto cliente = Fila(c,
                             QStringLiteral("SELECT Dirección, Teléfono1, Ciudad, IdVendedor, DíasFactura, AplicaRetención, "
@@ -247,7 +250,7 @@ long long FacturaVenta(const Estación& e, const QString& empresaTexto, const QS
                               {idRetención});
         if (retención) {
             baseRetención = D(retención->Campo(0));
-            porcentajeRetención = D(retención->Campo(1));
+            porcentajeRetención = plataforma::DecimalFino::DesdeValor(retención->Campo(1));
         }
     } else {
         aplicaRetención = 0;
@@ -275,7 +278,7 @@ long long FacturaVenta(const Estación& e, const QString& empresaTexto, const QS
                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?)"),
                  {numeración, código, idCliente, E(empresa->Campo(0)), Usuario(e), idEmpresa, dirección, teléfono,
                   idVendedor, Usuario(e), hoy, hoy.addDays(int(días)), aplicaRetención, idRetención, baseRetención,
-                  porcentajeRetención, E(empresa->Campo(1)) * cree, D(empresa->Campo(2)), lista, descuento, idCierre,
+                  porcentajeRetención.ComoValor(), E(empresa->Campo(1)) * cree, D(empresa->Campo(2)), lista, descuento, idCierre,
                   estado, puc, res.id},
                  QStringLiteral("IdFactura"))
                 .Entero();

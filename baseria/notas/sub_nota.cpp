@@ -1,5 +1,6 @@
 #include "baseria/notas/sub_nota.h"
 
+#include "basedatos/documentos/contabilizacion.h"
 #include "comun/conexion_compartida.h"
 #include "comun/funciones_standar.h"
 #include "comun/variables.h"
@@ -74,16 +75,14 @@ void SubNota::Poner(int caja, const Valor& valor) {
 }
 
 ImportesLínea SubNota::Importes(int f) const {
-    const Decimal precio = CampoLínea(f, QStringLiteral("PrecioUnidad")).Decimal();
-    const Decimal cantidad = CampoLínea(f, QStringLiteral("Cantidad")).Decimal();
-    const Decimal bruto = precio * cantidad;
-    const Decimal base = bruto - bruto * CampoLínea(f, QStringLiteral("Descuento")).Decimal();
-    const Decimal iva = Txt[kFacturarIva]->Text().Entero() == 1
-                            ? CampoLínea(f, QStringLiteral("IvaPorcentaje")).Decimal() * base
-                            : Decimal();
+    // The line's base and VAT to the cent, as the note's worth and its posting take them.
+    const basedatos::ImportesNota m = basedatos::ImportesLíneaNota(
+        CampoLínea(f, QStringLiteral("PrecioUnidad")).Decimal(), CampoLínea(f, QStringLiteral("Cantidad")).Decimal(),
+        CampoLínea(f, QStringLiteral("Descuento")).Decimal(), CampoLínea(f, QStringLiteral("ValorDescuento")).Decimal(),
+        CampoLínea(f, QStringLiteral("IvaPorcentaje")).Decimal(), Txt[kFacturarIva]->Text().Entero() == 1);
     ImportesLínea l;
-    l.celdas = {{4, base}, {5, iva}};
-    l.totales = {base, iva, Decimal()};
+    l.celdas = {{4, m.base}, {5, m.impuesto}};
+    l.totales = {m.base, m.impuesto, Decimal()};
     return l;
 }
 
@@ -91,9 +90,13 @@ void SubNota::AjustarTotales(std::vector<Decimal>& t) const { t[Neto] = t[Bruto]
 
 void SubNota::TrasRecalcular() {
     if (SoloLectura()) return;
+    // The concept's rate keeps its places beyond four (9.66 per thousand is
+    // 0.00966); the withholding is to the cent, as the note's worth takes it.
     Decimal retención;
     if (Txt[kAplicarRetención]->Text().Entero() == 1)
-        retención = Totales()[Bruto] * DecimalDeNota(comun::Campo_MT(Txt[kTipoRetención]->CamposValores(), 2, QStringLiteral("|")));
+        retención = plataforma::DecimalFino::DesdeValor(
+                        Valor(comun::Campo_MT(Txt[kTipoRetención]->CamposValores(), 2, QStringLiteral("|")).trimmed()))
+                        .Aplicar(Totales()[Bruto], 2);
     // The opening shows the withholding as the note's rates give it without
     // counting it as a change (saving writes it all the same).
     if (Txt[kRetención]->Text().Decimal() != retención) Txt[kRetención]->LlenarDatos(Valor(retención), 0, abriendo_ ? 0 : 1);

@@ -297,7 +297,7 @@ void EditorPago::LlenarDeudas(bool todasLasEmpresas) {
             QStringLiteral("SELECT q.*, CASE WHEN ? - %1 > 0 THEN ? - %1 ELSE 0 END AS DíasVencidos FROM PendientesRecibo q "
                            "WHERE %2 IdCliente = ? ORDER BY IdNota, FechaFactura, IdFactura")
                 .arg(vencidos, Asistente() ? QStringLiteral("IdNota = 0 AND")
-                                           : QStringLiteral("(IdNota = 0 AND Debe > 1 OR IdNota > 0 AND Debe < -4) AND")),
+                                           : QStringLiteral("(IdNota = 0 AND Debe > 0 OR IdNota > 0 AND Debe < 0) AND")),
             {hoy, hoy, parte});
         return;
     }
@@ -309,7 +309,7 @@ void EditorPago::LlenarDeudas(bool todasLasEmpresas) {
     MSCuentaPendientes->LlenarGrid(
         QStringLiteral("SELECT q.*, CASE WHEN ? - %1 > 0 THEN ? - %1 ELSE 0 END AS DíasVencidos FROM CuentasXPagar q "
                        "WHERE %2 AND IdProveedor = ?%3 ORDER BY FechaCompra, IdCompra")
-            .arg(vencidos, Asistente() ? QStringLiteral("Debe > 2") : QStringLiteral("DebeBruto > 1"),
+            .arg(vencidos, Asistente() ? QStringLiteral("Debe > 0") : QStringLiteral("DebeBruto > 0"),
                  empresa >= 0 ? QStringLiteral(" AND IdEmpresa = ?") : QString()),
         valores);
     if (!MsNominasPendientes) return;
@@ -588,7 +588,7 @@ bool EditorPago::AgregarDeuda(int fila) {
                     QStringLiteral("SELECT Debe, SaldoRetención, SaldoDescuento, CódigoFactura, Puc_Debito FROM CuentasXCobrar "
                                    "WHERE IdFactura = ?"),
                     {id});
-                if (r.Fin() || r.Campo(0).Decimal() <= Decimal(1))
+                if (r.Fin() || r.Campo(0).Decimal() <= Decimal())
                     Rechazar(QStringLiteral("La factura ya no tiene saldo por cobrar: otro recibo la pagó."));
                 // The line settles what is owed: the money received, the customer's
                 // withholding and the discount granted.
@@ -610,7 +610,7 @@ bool EditorPago::AgregarDeuda(int fila) {
                 QStringLiteral("SELECT DebeBruto, DebeRetención, NúmeroFactura, Puc_Credito, IdProveedor FROM CuentasXPagar "
                                "WHERE IdCompra = ?"),
                 {id});
-            if (r.Fin() || r.Campo(0).Decimal() <= Decimal(1))
+            if (r.Fin() || r.Campo(0).Decimal() <= Decimal())
                 Rechazar(QStringLiteral("La compra ya no tiene saldo por pagar: otro egreso la pagó."));
             const Decimal debe = r.Campo(0).Decimal();
             const Decimal retención = std::min(Entera(std::max(r.Campo(1).Decimal(), Decimal())), debe);

@@ -130,6 +130,15 @@ Decimal DecimalDe(const QString& texto) {
     return Decimal::Leer(comun::ConvertirPunto(texto.trimmed())).value_or(Decimal());
 }
 
+// The basic invoice shows the withholding's rate and base beside its concept
+// (the variants keep them out of sight, where their own boxes stand).
+DescripciónEditor DescripciónFacturaBásica() {
+    DescripciónEditor d = DescripciónFactura();
+    d.cajas[kRetención] = editores::CajaEditor("Retención", "Tarifa", 7300, 1860, 800, 13);
+    d.cajas[kBaseRetención] = editores::CajaEditor("BaseRetención", "Base retención", 10960, 1860, 1360, 7);
+    return d;
+}
+
 }  // namespace
 
 void BorrarExtrasFactura(plataforma::Conexión& c, long long idFactura) {
@@ -144,7 +153,7 @@ void BorrarExtrasFactura(plataforma::Conexión& c, long long idFactura) {
 
 void SubFactura::BorrarExtras(plataforma::Conexión& c) { BorrarExtrasFactura(c, IdRegistro().toLongLong()); }
 
-SubFactura::SubFactura(QWidget* padre) : MarcoDocumento(DescripciónFactura(), padre) {
+SubFactura::SubFactura(QWidget* padre) : MarcoDocumento(DescripciónFacturaBásica(), padre) {
     BotonesNuevoContacto();
     EtiquetaEmpresa();
 }
@@ -266,7 +275,7 @@ void SubFactura::AjustarTotales(std::vector<Decimal>& t) const {
     t[Neto] = sub + t[Iva] + t[Consumo] - Número(kDescuentoDespuésIva);
     // Withholding only strictly above its base.
     t[Retención] = basedatos::RetenciónVenta(Txt[kAplicarRetención]->Text().Entero() == 1, sub, Número(kBaseRetención),
-                                             Número(kRetención));
+                                             plataforma::DecimalFino::DesdeValor(Txt[kRetención]->Text()));
     t[ReteCree] = Txt[kSwCree]->Text().Entero() == 1 ? Número(kPorcentajeCree) * sub : Decimal();
 }
 
@@ -320,7 +329,7 @@ void SubFactura::CambioEncabezado(int índice, const Valor& valor) {
     if (índice == kTipoRetención) {
         const QStringList campos = valor.TextoInvariante().split(u'|');
         Txt[kAplicarRetención]->LlenarDatos(Valor(1), 0, 1);
-        Txt[kRetención]->LlenarDatos(Valor(DecimalDe(campos.value(2))), 0, 1);
+        Txt[kRetención]->LlenarDatos(plataforma::DecimalFino::DesdeValor(Valor(campos.value(2).trimmed())).ComoValor(), 0, 1);
         Txt[kBaseRetención]->LlenarDatos(Valor(DecimalDe(campos.value(3))), 0, 1);
     }
     Recalcular();

@@ -172,8 +172,8 @@ void SubFacturaCódigo::AjustarTotales(std::vector<Decimal>& t) const {
     t[SubTotal] = sub;
     const bool retiene = Txt[kAplicarRetención]->Text().Entero() == 1 && sub > Número(kBaseRetención);
     t[Retención] = basedatos::RetenciónVenta(Txt[kAplicarRetención]->Text().Entero() == 1, sub, Número(kBaseRetención),
-                                             Número(kRetención));
-    reteIva_ = retiene && Txt[kSwReteIva]->Text().Entero() == 1 ? kTasaReteIva * t[Iva] : Decimal();
+                                             plataforma::DecimalFino::DesdeValor(Txt[kRetención]->Text()));
+    reteIva_ = retiene && Txt[kSwReteIva]->Text().Entero() == 1 ? (kTasaReteIva * t[Iva]).Redondear(2) : Decimal();
     Txt[kIvaRetención]->LlenarDatos(Valor(reteIva_), 0);
     t[Neto] = sub + t[Iva] + t[Consumo] - Número(kDescuentoDespuésIva) - t[Retención] - reteIva_;
     t[ReteCree] = Txt[kSwCree]->Text().Entero() == 1 ? Número(kPorcentajeCree) * sub : Decimal();

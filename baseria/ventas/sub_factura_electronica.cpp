@@ -12,6 +12,7 @@
 #include "lustrin/fuentes.h"
 #include "plataforma/configuracion.h"
 #include "plataforma/dialogos.h"
+#include "basedatos/documentos/contabilizacion.h"
 #include "plataforma/decimal_fino.h"
 #include "telarin/barras/barrt.h"
 #include "telarin/grid/filas_editables.h"
@@ -321,12 +322,15 @@ void SubFacturaElectronica::LlenarCaja(int caja, const Valor& v) const {
 
 SubFacturaElectronica::Montos SubFacturaElectronica::Línea(int f) const {
     auto campo = [&](const char* c) { return CampoLínea(f, QString::fromUtf8(c)).Decimal(); };
+    // Each amount to the cent, as the invoice's views and its posting take it.
+    const basedatos::ImportesVenta v =
+        basedatos::ImportesLíneaVenta(campo("PrecioUnidad"), campo("Cantidad"), campo("Descuento"), campo("ValorDescuento"),
+                                      campo("IvaPorcentaje"), campo("ICO_Porcentaje"), true);
     Montos m;
-    m.bruto = campo("PrecioUnidad") * campo("Cantidad");
-    m.descuento = m.bruto * campo("Descuento") + campo("ValorDescuento");
-    m.base = m.bruto - m.descuento;
-    const Decimal ico = campo("ICO_Porcentaje");
-    m.impuesto = m.base * (ico > Decimal() ? ico : campo("IvaPorcentaje"));
+    m.bruto = v.bruto;
+    m.descuento = v.descuento;
+    m.base = v.base;
+    m.impuesto = v.iva + v.consumo;
     m.neto = m.base + m.impuesto;
     return m;
 }

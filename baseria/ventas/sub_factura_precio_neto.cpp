@@ -109,7 +109,7 @@ void SubFacturaPrecioNeto::AjustarTotales(std::vector<Decimal>& t) const {
     t[SubTotal] = sub;
     // Withholding only strictly above its base; here it reduces the net.
     t[Retención] = basedatos::RetenciónVenta(Txt[kAplicarRetención]->Text().Entero() == 1, sub, Número(kBaseRetención),
-                                             Número(kRetención));
+                                             plataforma::DecimalFino::DesdeValor(Txt[kRetención]->Text()));
     t[Neto] = sub + t[Iva] + t[Consumo] - Número(kDescuentoDespuésIva) - t[Retención];
     t[ReteCree] = Txt[kSwCree]->Text().Entero() == 1 ? Número(kPorcentajeCree) * sub : Decimal();
 }

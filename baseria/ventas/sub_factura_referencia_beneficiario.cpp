@@ -181,7 +181,7 @@ void SubFacturaReferenciaBeneficiario::AjustarTotales(std::vector<Decimal>& t) c
     t[Neto] = s + t[Iva] + t[Consumo] - Número(kDescuento);
     // Withholding only strictly above its base.
     t[Retención] = basedatos::RetenciónVenta(Txt[kAplicarRetención]->Text().Entero() == 1, s, Número(kBaseRetención),
-                                             Número(kRetención));
+                                             plataforma::DecimalFino::DesdeValor(Txt[kRetención]->Text()));
     t[ReteCree] = Txt[kSwCree]->Text().Entero() == 1 ? Número(kPorcentajeCree) * s : Decimal();
 }
 
@@ -215,7 +215,7 @@ void SubFacturaReferenciaBeneficiario::CambioEncabezado(int índice, const Valor
     if (índice == kTipoRetención) {
         const QStringList v = valor.TextoInvariante().split(u'|');
         Txt[kAplicarRetención]->LlenarDatos(Valor(1), 0, 1);
-        Txt[kRetención]->LlenarDatos(Valor(DecimalDeBeneficiario(v.value(2))), 0, 1);
+        Txt[kRetención]->LlenarDatos(plataforma::DecimalFino::DesdeValor(Valor(v.value(2).trimmed())).ComoValor(), 0, 1);
         Txt[kBaseRetención]->LlenarDatos(Valor(DecimalDeBeneficiario(v.value(3))), 0, 1);
     }
     Recalcular();
@@ -244,14 +244,15 @@ void SubFacturaReferenciaBeneficiario::InformaciónCliente(const QString& datos,
     Txt[kAplicarRetención]->LlenarDatos(Valor(c[5].toInt()), 0, 1);
     if (c[5].toInt() == 1) {
         Txt[kTipoRetención]->LlenarDatos(Valor(c[6].toLongLong()), 0, 1);
-        Decimal porcentaje, base;
+        plataforma::DecimalFino porcentaje;
+        Decimal base;
         try {
             plataforma::Registros r = comun::ConexiónCompartida()->Consultar(
                 QStringLiteral("SELECT Porcentaje, Base FROM RetencionesConsulta WHERE IdRetención = ?"), {c[6].toLongLong()});
-            if (!r.Fin()) porcentaje = r.Campo(0).Decimal(), base = r.Campo(1).Decimal();
+            if (!r.Fin()) porcentaje = plataforma::DecimalFino::DesdeValor(r.Campo(0)), base = r.Campo(1).Decimal();
         } catch (const plataforma::ErrorBaseDatos&) {
         }
-        Txt[kRetención]->LlenarDatos(Valor(porcentaje), 0, 1);
+        Txt[kRetención]->LlenarDatos(porcentaje.ComoValor(), 0, 1);
         Txt[kBaseRetención]->LlenarDatos(Valor(base), 0, 1);
     } else {
         for (int k : {kTipoRetención, kRetención, kBaseRetención}) Txt[std::size_t(k)]->LlenarDatos(Valor(0), 0, 1);

@@ -43,7 +43,10 @@ TEST_P(TasasEnMotor, CadaColumnaDeTasaDevuelveLaTasaExacta) {
                                 {"RetencionesDocumentos", "Porcentaje", "Id"},
                                 {"ConfTablaRetenciones", "PorcentajeRetención", "IdRetención"},
                                 {"Compras", "Retención", "IdCompra"},
-                                {"Pedidos", "Retención", "IdPedido"}};
+                                {"Pedidos", "Retención", "IdPedido"},
+                                {"Facturas", "Retención", "IdFactura"},
+                                {"NotasDebito", "Retención", "IdNota"},
+                                {"Despachos", "Retención", "IdDespacho"}};
     const char* tasas[] = {"0.00966", "0.00414", "0.01104", "0.025"};
     long long id = 0;
     for (const Columna& k : columnas)
@@ -81,7 +84,7 @@ TEST_P(TasasEnMotor, LaActualizaciónConservaLasTasasGuardadas) {
     for (Tabla& t : anterior.tablas)
         for (Columna& col : t.columnas)
             if (col.tipo == TipoDato::DecimalFino) col.tipo = TipoDato::Decimal, ++cambiadas;
-    EXPECT_GE(cambiadas, 6);
+    EXPECT_GE(cambiadas, 9);
     AplicarEsquema(*c, anterior);
     const Tabla& conceptos = *EsquemaEmpresa().BuscarTabla("Retenciones_FE");
     const Tabla& documentos = *EsquemaEmpresa().BuscarTabla("RetencionesDocumentos");
@@ -105,6 +108,16 @@ TEST_P(TasasEnMotor, LaActualizaciónConservaLasTasasGuardadas) {
                     {k.id, TasaDe(k.tasa).ComoValor()});
     }
 
+    // An invoice with its single withholding at 2.5 % on one line of 1,000,000.
+    const long long factura =
+        c->InsertarDevolviendoId("INSERT INTO Facturas (IdEmpresa, IdEstado, AplicarIva, AplicarRetención, Retención, "
+                                 "BaseRetención, ValorPropina, DescuentoGlobal) VALUES (1, 0, 0, 1, 0.025, 0, 0, 0)",
+                                 {}, "IdFactura")
+            .Entero();
+    c->Ejecutar("INSERT INTO FacturasDetalles (IdFactura, Cantidad, PrecioUnidad, Descuento, IvaPorcentaje, ICO_Porcentaje) "
+                "VALUES (?, 1, 1000000, 0, 0, 0)",
+                {factura});
+
     // A purchase line's price of four places.
     c->Ejecutar("INSERT INTO ComprasDetalles (IdCompra, Cantidad, PrecioUnidad) VALUES (1, 3, ?)", {*Decimal::Leer("84.0336")});
 
@@ -124,6 +137,14 @@ TEST_P(TasasEnMotor, LaActualizaciónConservaLasTasasGuardadas) {
     EXPECT_EQ(c->Consultar("SELECT count(*) FROM RetencionesDocumentos WHERE ValorRetencion = 9700").Campo(0).Entero(), 4);
     c->Ejecutar("UPDATE Retenciones_FE SET Porcentaje = ? WHERE IdRetencion = 5", {TasaDe("0.00966").ComoValor()});
     EXPECT_EQ(Leer("SELECT Porcentaje FROM Retenciones_FE WHERE IdRetencion = 5"), TasaDe("0.00966"));
+    // The invoice's rate column takes 9.66 per thousand, and the triggers that
+    // keep its totals came back with the retyped column: the header's
+    // withholding follows its rate.
+    EXPECT_EQ(ColumnasDeOtroTipo(*c, *EsquemaEmpresa().BuscarTabla("Facturas")), QStringList());
+    EXPECT_EQ(Leer("SELECT TotalRetenciones FROM Facturas WHERE IdFactura = ?", {factura}), TasaDe("25000"));
+    c->Ejecutar("UPDATE Facturas SET Retención = ? WHERE IdFactura = ?", {TasaDe("0.00966").ComoValor(), factura});
+    EXPECT_EQ(Leer("SELECT Retención FROM Facturas WHERE IdFactura = ?", {factura}), TasaDe("0.00966"));
+    EXPECT_EQ(Leer("SELECT TotalRetenciones FROM Facturas WHERE IdFactura = ?", {factura}), TasaDe("9660"));
     // Opened again, it is current and the company's rate stays.
     CrearOActualizarEsquema(*c);
     EXPECT_EQ(Leer("SELECT Porcentaje FROM Retenciones_FE WHERE IdRetencion = 5"), TasaDe("0.00966"));

@@ -1,17 +1,26 @@
 // A purchase can carry VAT and withholdings on a company just made: the lists
 // of the purchase editor's "Tipo Impuesto" column and of its withholding
 // concepts are filled on the demo company and on the empty one, on both
-// engines, and every concept posts to an account of the chart.
+// engines, and every concept posts to an account of the chart. A sales invoice
+// can withhold there too: the basic invoice's "Retención" list offers the same
+// concepts, and its rate and base are on screen.
 #include "basedatos/empresa_vacia.h"
 #include "baseria/compras/sub_compra_saludable.h"
+#include "baseria/ventas/sub_factura.h"
 #include "comun/conexion_compartida.h"
 #include "comun/variables.h"
+#include "plataforma/decimal_fino.h"
 #include "plataforma/dialogos.h"
 #include "soporte/bases_prueba.h"
 #include "telarin/grid/grid_editable.h"
+#include "telarin/textbox/textbox.h"
 #include "telarin/titulos/titulos_columnas.h"
 
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
 
 namespace {
 
@@ -104,6 +113,72 @@ TEST_P(ListasCompraEmpresaNueva, TiposDeImpuestoYConceptosDeRetencion) {
         }
         EXPECT_EQ(cuentas, 5);
         EXPECT_TRUE(diálogos->mensajes.empty()) << diálogos->mensajes.front().texto.toStdString();
+    }
+}
+
+TEST_P(ListasCompraEmpresaNueva, LaFacturaBásicaOfreceLasRetencionesDeVenta) {
+    using baseria::ventas::SubFactura;
+    struct Empresa {
+        const char* nombre;
+        bool demo;
+    };
+    for (const Empresa& e : {Empresa{"demo", true}, Empresa{"vacía", false}}) {
+        SCOPED_TRACE(e.nombre);
+        auto c = e.demo ? pruebas::BaseDemo(GetParam()) : pruebas::BaseConEsquema(GetParam());
+        if (!c) GTEST_SKIP() << "PostgreSQL no disponible";
+        if (!e.demo) basedatos::CargarEmpresaVacía(*c);
+        comun::FijarConexiónCompartida(c);
+        comun::VariablesSesión& s = comun::VariablesBaseria();
+        s.IdUsuario = QStringLiteral("1");
+        s.IdEmpresa = 0;
+        s.CifrasDocumentos = QStringLiteral("4");
+        plataforma::DiálogosDePrueba diálogos;
+
+        // The list the header looks up: the electronic concepts with their
+        // names, rates and bases, but the one computed on the tax amount.
+        auto filas = [&](const char* sql) {
+            QStringList l;
+            for (plataforma::Registros r = c->Consultar(QString::fromUtf8(sql)); !r.Fin(); r.MoverSiguiente())
+                l << QStringLiteral("%1|%2|%3|%4")
+                         .arg(r.Campo(0).TextoInvariante(), r.Campo(1).TextoInvariante(),
+                              plataforma::DecimalFino::DesdeValor(r.Campo(2)).Texto(),
+                              plataforma::DecimalFino::DesdeValor(r.Campo(3)).Texto());
+            return l;
+        };
+        const QStringList venta = filas("SELECT IdRetención, Retención, Porcentaje, Base FROM RetencionesConsulta ORDER BY IdRetención");
+        EXPECT_EQ(venta, filas("SELECT IdRetencion, Retencion, Porcentaje, BaseCobro FROM Retenciones_FE WHERE IdClasificacion <> 5 "
+                               "ORDER BY IdRetencion"));
+        const QStringList reteIca = venta.filter(QStringLiteral("ReteICA"));
+        ASSERT_EQ(reteIca.size(), 1) << venta.join(", ").toStdString();
+
+        // Chosen in a basic invoice of 1,000,000: 9.66 per thousand above its base.
+        const long long id = c->InsertarDevolviendoId(QStringLiteral("INSERT INTO Facturas (Numeración, CódigoFactura, IdEmpresa, "
+                                                                     "IdUsuario, AplicarIva, IdEstado, FechaFactura) VALUES "
+                                                                     "('*', '*', 0, 1, 1, 0, ?)"),
+                                                      {QDate::currentDate()}, QStringLiteral("IdFactura"))
+                                 .Entero();
+        c->Ejecutar(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdUsuario, IdEmpresa, IdProducto, Cantidad, "
+                                   "PrecioUnidad, IvaPorcentaje, ICO_Porcentaje, Descuento) VALUES (?, 1, 0, 0, 1, 1000000, 0, 0, 0)"),
+                    {id});
+        SubFactura f;
+        f.Abrir(QString::number(id), 0, 0);
+        f.Txt[baseria::ventas::kTipoRetención]->setText(plataforma::Valor(reteIca[0].section(u'|', 0, 0).toLongLong()));
+        emit f.Txt[baseria::ventas::kTipoRetención]->CambioValor(plataforma::Valor(reteIca[0]));
+        const plataforma::DecimalFino tasa = *plataforma::DecimalFino::Leer(reteIca[0].section(u'|', 2, 2));
+        EXPECT_EQ(plataforma::DecimalFino::DesdeValor(f.Txt[baseria::ventas::kRetención]->Text()), tasa);
+        EXPECT_EQ(f.Totales()[SubFactura::Retención], tasa.Aplicar(plataforma::Decimal(1000000), 2));
+        // Its rate and base are in sight, inside the form.
+        f.show();
+        for (int caja : {baseria::ventas::kRetención, baseria::ventas::kBaseRetención}) {
+            telarin::TextBox* t = f.Txt[std::size_t(caja)];
+            EXPECT_TRUE(t->isVisible()) << caja;
+            EXPECT_TRUE(f.rect().contains(t->mapTo(&f, t->rect().bottomRight()))) << caja;
+            EXPECT_GE(t->mapTo(&f, QPoint(0, 0)).x(), 0) << caja;
+        }
+        EXPECT_TRUE(f.grab().save(QDir(QCoreApplication::applicationDirPath())
+                                      .filePath(QStringLiteral("factura_retencion_%1_%2.png")
+                                                    .arg(e.demo ? QStringLiteral("demo") : QStringLiteral("vacia"),
+                                                         pruebas::NombreMotor(GetParam())))));
     }
 }
 

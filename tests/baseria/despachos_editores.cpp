@@ -12,6 +12,7 @@
 #include "baseria/despachos/sub_despacho.h"
 #include "baseria/documentos/sub_autorizacion_descuento.h"
 #include "baseria/formularios/modal.h"
+#include "plataforma/decimal_fino.h"
 #include "telarin/barras/barrt.h"
 #include "telarin/botones/boton2014.h"
 #include "telarin/grid/celdas_grid.h"
@@ -175,8 +176,8 @@ protected:
 
 // The default layout and the one by code value a line alike: price times what
 // was carried less the returns, to its base when both VAT switches are on,
-// less the discount rate; VAT on the rest; the withholding only strictly above
-// its base and never in the total.
+// less the discount rate; VAT on the rest; the withholding, to the cent at its
+// rate's every place, only strictly above its base and never in the total.
 TEST_P(Despachos, LíneasYTotalesDelDespachoYPorCódigo) {
     struct Caso {
         const char* nombre;
@@ -198,7 +199,12 @@ TEST_P(Despachos, LíneasYTotalesDelDespachoYPorCódigo) {
         {"retención un peso encima",
          {{"AplicarRetención", 1}, {"Retención", V("0.025")}, {"BaseRetención", V("100000")}},
          {{"Cantidad", V("1")}, {"PrecioUnidad", V("100001")}},
-         {"100001", "0", "100001", "0", "2500.025", "100001"}},
+         {"100001", "0", "100001", "0", "2500.03", "100001"}},
+        {"ReteICA de 9,66 por mil",
+         {{"AplicarRetención", 1}, {"Retención", plataforma::DecimalFino::Leer(QStringLiteral("0.00966"))->ComoValor()},
+          {"BaseRetención", V("0")}},
+         {{"Cantidad", V("1")}, {"PrecioUnidad", V("100001")}},
+         {"100001", "0", "100001", "0", "966.01", "100001"}},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);

@@ -4,6 +4,7 @@
 #include "baseria/documentos/consecutivos.h"
 #include "baseria/documentos/contabilidad.h"
 #include "baseria/documentos/documentos_encabezados.h"
+#include "plataforma/decimal_fino.h"
 
 #include <functional>
 
@@ -183,7 +184,8 @@ TEST_P(Encabezados, LaCompraTomaLasRetencionesDelProveedor) {
 
 TEST_P(Encabezados, FacturaConYSinCliente) {
     c_->Ejecutar(QStringLiteral("INSERT INTO ConfTablaRetenciones (IdRetención, NombreRetención, BaseRetención, "
-                                "PorcentajeRetención) VALUES (4, 'Servicios', 100000, 0.04)"));
+                                "PorcentajeRetención) VALUES (4, 'ReteICA 9,66 por mil', 100000, ?)"),
+                 {plataforma::DecimalFino::Leer(QStringLiteral("0.00966"))->ComoValor()});
     c_->Ejecutar(QStringLiteral("INSERT INTO Contactos (IdContacto, Empresa, Dirección, Teléfono1, PUC_Cliente) "
                                 "VALUES (5, 'Ana', 'Cra 2', '321', '130510')"));
     c_->Ejecutar(QStringLiteral("INSERT INTO Clientes (IdCliente, IdVendedor, DíasFactura, AplicaRetención, IdRetención, "
@@ -205,7 +207,8 @@ TEST_P(Encabezados, FacturaConYSinCliente) {
     EXPECT_EQ(r.Campo(1).Entero(), 1);
     EXPECT_EQ(r.Campo(2).Entero(), 4);
     EXPECT_EQ(r.Campo(3).Decimal(), plataforma::Decimal(100000));
-    EXPECT_EQ(r.Campo(4).Decimal(), plataforma::Decimal::DesdeUnidades(400));
+    // The customer's rate with its places beyond four.
+    EXPECT_EQ(plataforma::DecimalFino::DesdeValor(r.Campo(4)), *plataforma::DecimalFino::Leer(QStringLiteral("0.00966")));
     EXPECT_EQ(r.Campo(5).Entero(), 7);  // the customer has no seller: the session user
     EXPECT_EQ(r.Campo(6).TextoInvariante(), "Cra 2");
     EXPECT_EQ(r.Campo(7).Fecha(), QDate::currentDate().addDays(15));

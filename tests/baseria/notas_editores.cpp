@@ -13,6 +13,7 @@
 #include "baseria/notas/asistente_nota.h"
 #include "baseria/notas/sub_notas_proveedores.h"
 #include "plataforma/configuracion.h"
+#include "plataforma/decimal_fino.h"
 #include "soporte/imagenes_prueba.h"
 #include "telarin/barras/barrt.h"
 #include "telarin/barras/menu_superior.h"
@@ -67,7 +68,8 @@ protected:
                                     "(1, 'B-01', 'Bandeja paisa', 35700, 20000, 0.19, '413505', '417505'), "
                                     "(2, 'G-350', 'Gaseosa 350', 3570, 1800, 0.19, '413510', '417510')"));
         c_->Ejecutar(QStringLiteral("INSERT INTO ConfTablaRetenciones (IdRetención, NombreRetención, PorcentajeRetención, "
-                                    "BaseRetención) VALUES (4, 'Servicios 4%', 0.04, 999999)"));
+                                    "BaseRetención) VALUES (4, 'Servicios 4%', 0.04, 999999), (5, 'ReteICA 9,66 por mil', ?, 0)"),
+                     {plataforma::DecimalFino::Leer(QStringLiteral("0.00966"))->ComoValor()});
         c_->Ejecutar(QStringLiteral("INSERT INTO Contactos (IdContacto, Empresa, DocNúmero, Dirección, Teléfono1, SWEmpleado, "
                                     "NombreContacto) VALUES "
                                     "(50, 'Restaurante D''Ana | Sede 2', '800555', 'Cl 10 # 4-21', '6047770000', 0, ''), "
@@ -209,7 +211,8 @@ TEST(NotasPrecio, SinIvaAlCentavoMitadAlPar) {
 
 // A chosen product's price and a typed price include VAT; the totals and the
 // withholding (gross × the concept's rate, whatever its base) follow the VAT
-// switch and "Aplicar retención", on both editors.
+// switch and "Aplicar retención", on both editors; each line's amounts and the
+// withholding to the cent, as the note's posting takes them.
 TEST_P(Notas, PreciosTotalesYRetención) {
     struct Caso {
         const char* nombre;
@@ -220,14 +223,19 @@ TEST_P(Notas, PreciosTotalesYRetención) {
         const char* tecleado;  // price typed on the second line
         // stored price of line 1, of line 2; Bruto, IVA, Neto; withholding
         std::array<const char*, 6> esperado;
+        int concepto = 4;  // of the withholding: 4 % or 9.66 per thousand
     };
     const Caso casos[] = {
         {"cliente con IVA", true, 1, 0, "1|Bandeja paisa|35700|0.19|0.05", "119", {"30000", "100", "60100", "11419", "71519", "0"}},
         {"cliente sin IVA, con retención", true, 0, 1, "2|Gaseosa 350|100|0.19|0", "100",
-         {"84.03", "84.0336", "252.0936", "0", "252.0936", "10.0837"}},
+         {"84.03", "84.0336", "252.09", "0", "252.09", "10.08"}},
         {"proveedor con IVA y retención", false, 1, 1, "2|Gaseosa 350|1800|0.19|0", "119",
-         {"1512.61", "100", "3125.22", "593.7918", "3719.0118", "125.0088"}},
+         {"1512.61", "100", "3125.22", "593.79", "3719.01", "125.01"}},
         {"proveedor, costo 0,125 sin IVA", false, 0, 0, "2|Gaseosa 350|0.125|0|0", "119", {"0.12", "100", "100.24", "0", "100.24", "0"}},
+        {"cliente, ReteICA de 9,66 por mil", true, 0, 1, "1|Bandeja paisa|35700|0.19|0.05", "119",
+         {"30000", "100", "60100", "0", "60100", "580.57"}, 5},
+        {"proveedor, ReteICA de 9,66 por mil", false, 0, 1, "1|Bandeja paisa|35700|0.19|0.05", "119",
+         {"30000", "100", "60100", "0", "60100", "580.57"}, 5},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);
@@ -236,7 +244,7 @@ TEST_P(Notas, PreciosTotalesYRetención) {
         f->Abrir(id, 1, 0);  // the new note the header routine made
         f->Txt[SubNota::kFacturarIva]->LlenarDatos(Valor(k.facturarIva), 0, 1);
         f->Txt[SubNota::kAplicarRetención]->LlenarDatos(Valor(k.aplicarRetención), 0, 1);
-        f->Txt[SubNota::kTipoRetención]->LlenarDatos(Valor(4), 0, 1);
+        f->Txt[SubNota::kTipoRetención]->LlenarDatos(Valor(k.concepto), 0, 1);
         Celda(f->MS, 0, 0, QStringLiteral("IdProducto"), Valor(QString::fromUtf8(k.producto).section(u'|', 0, 0).toLongLong()),
               QString::fromUtf8(k.producto));
         Celda(f->MS, 1, 1, QStringLiteral("PrecioUnidad"), Valor(D(k.tecleado)), QString::fromUtf8(k.tecleado));

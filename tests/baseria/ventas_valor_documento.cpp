@@ -18,6 +18,7 @@
 #include "baseria/notas/sub_notas_clientes.h"
 #include "baseria/ventas/cotizaciones_funciones.h"
 #include "baseria/notas/sub_notas_clientes_elect.h"
+#include "baseria/tesoreria/sub_egreso.h"
 #include "baseria/ventas/sub_factura.h"
 #include "baseria/ventas/sub_factura_codigo.h"
 #include "baseria/ventas/sub_factura_electronica.h"
@@ -95,28 +96,33 @@ struct Documento {
 // credit of the customer the receipt applies).
 bool NotaAtada(const Documento& d) { return d.claseNota == ClaseNota::Plana || d.claseNota == ClaseNota::Electrónica; }
 
-// The amounts of a document, worked out from its inputs.
+// The amounts of a document, worked out from its inputs: money to the cent,
+// half away from zero, amount by amount (each line's gross, discount and tax,
+// each withholding), the electronic invoice's withholding rows to the peso.
 struct Valores {
     Decimal bruto, descuentos, sub, iva, consumo, total, retención, reteIva, filas, cree, debe, nota, crédito;
     std::map<int, Decimal> porConcepto;
 };
 
 Decimal Leer(const char* t) { return D(t); }
+Decimal Centavos(Decimal d) { return d.Redondear(2); }
+// A rate with its places beyond four (9.66 per thousand).
+plataforma::DecimalFino Tasa(const char* t) { return *plataforma::DecimalFino::Leer(QString::fromLatin1(t)); }
 
 Valores Esperados(const Documento& d) {
     Valores v;
     std::vector<LíneaVenta> todas = d.líneas;
     todas.insert(todas.end(), d.elegidas.begin(), d.elegidas.end());
     for (const LíneaVenta& l : todas) {
-        const Decimal bruto = Leer(l.precio) * Leer(l.cantidad);
-        const Decimal descuento = bruto * Leer(l.descuento) + Leer(l.valorDescuento);
+        const Decimal bruto = Centavos(Leer(l.precio) * Leer(l.cantidad));
+        const Decimal descuento = Centavos(bruto * Leer(l.descuento)) + Centavos(Leer(l.valorDescuento));
         const Decimal base = bruto - descuento;
         v.bruto += bruto;
         v.descuentos += descuento;
         v.sub += base;
         if (!d.aplicarIva) continue;
-        if (Leer(l.consumo) > Decimal()) v.consumo += base * Leer(l.consumo);
-        else v.iva += base * Leer(l.iva);
+        if (Leer(l.consumo) > Decimal()) v.consumo += Centavos(base * Leer(l.consumo));
+        else v.iva += Centavos(base * Leer(l.iva));
     }
     const Decimal impuestos = v.iva + v.consumo;
     v.total = v.sub + impuestos - Leer(d.descuentoGlobal) - Leer(d.descuentoFinal);
@@ -125,21 +131,21 @@ Valores Esperados(const Documento& d) {
         // base, due from their smallest base, rounded to whole pesos.
         for (const FilaRetención& f : d.filas) {
             const Decimal x = f.concepto == 9 ? impuestos : v.sub;
-            const Decimal valor = v.sub >= Leer(f.baseCobro) ? (Leer(f.porcentaje) * x).Redondear(0) : Decimal();
+            const Decimal valor = v.sub >= Leer(f.baseCobro) ? Tasa(f.porcentaje).Aplicar(x, 0) : Decimal();
             v.porConcepto[f.concepto] += valor;
             v.filas += valor;
         }
     } else {
-        // Strictly above the base, not rounded.
-        if (d.aplicaRetención && v.sub > Leer(d.baseRetención)) v.retención = v.sub * Leer(d.tasaRetención);
+        // Strictly above the base.
+        if (d.aplicaRetención && v.sub > Leer(d.baseRetención)) v.retención = Tasa(d.tasaRetención).Aplicar(v.sub, 2);
         v.reteIva = Leer(d.reteIva);
-        if (d.reteIvaCódigo && d.aplicaRetención && v.sub > Leer(d.baseRetención)) v.reteIva = Leer("0.15") * v.iva;
+        if (d.reteIvaCódigo && d.aplicaRetención && v.sub > Leer(d.baseRetención)) v.reteIva = Centavos(Leer("0.15") * v.iva);
     }
     if (d.cree) v.cree = v.sub * Leer(d.tasaCree);
     Decimal nota;
     for (const LíneaVenta& l : d.nota) {
-        const Decimal base = Leer(l.precio) * Leer(l.cantidad);
-        nota += base + base * Leer(l.iva);
+        const Decimal base = Centavos(Leer(l.precio) * Leer(l.cantidad));
+        nota += base + Centavos(base * Leer(l.iva));
     }
     (NotaAtada(d) ? v.nota : v.crédito) = nota;
     v.debe = v.total - v.retención - v.reteIva - v.filas - v.nota;
@@ -153,6 +159,13 @@ const LíneaVenta kJugos = {2, "2", "8000", "0", "0", "0", "0"};
 // Two restaurant dishes chosen in the editor: the product's 32,000 and its 8 %
 // consumption tax, 5,120 (and no VAT).
 const LíneaVenta kBandejas = {4, "2", "32000", "0", "0.08", "0", "0"};
+
+// Prices in fractions of a cent: 3 plates at 12,345.67 with 19 % VAT and 7.5 %
+// off, 7 juices at 8,403.36 with 5 %, 2 bottles at 20,000.005 with the 8 %
+// consumption tax and a discount amount of 0.125.
+const std::vector<LíneaVenta> kCentavos = {{1, "3", "12345.67", "0.19", "0", "0.075", "0"},
+                                           {2, "7", "8403.36", "0.05", "0", "0", "0"},
+                                           {3, "2", "20000.005", "0.19", "0.08", "0", "0.125"}};
 
 class ValorDocumento : public pruebas_tesoreria::BaseTesorería {
 protected:
@@ -182,7 +195,7 @@ protected:
                                  "PorcentajeCree, SwReteIVA, IdCliente, SwRegistrar, IdUsuario) "
                                  "VALUES (?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 5, 1, 7)"),
                   {QStringLiteral("FA01%1").arg(++facturas_, 8, 10, QLatin1Char('0')), QStringLiteral("V-%1").arg(facturas_),
-                   QDate(2026, 11, 20), d.aplicarIva, d.aplicaRetención, D(d.tasaRetención), D(d.baseRetención), D(d.reteIva),
+                   QDate(2026, 11, 20), d.aplicarIva, d.aplicaRetención, Tasa(d.tasaRetención).ComoValor(), D(d.baseRetención), D(d.reteIva),
                    D(d.descuentoFinal), D(d.descuentoGlobal), d.cree, D(d.tasaCree), d.reteIvaCódigo},
                   QStringLiteral("IdFactura"))
                 .Entero();
@@ -199,7 +212,7 @@ protected:
         for (const FilaRetención& f : d.filas)
             c_->Ejecutar(QStringLiteral("INSERT INTO RetencionesDocumentos (IdFactura, IdUsuario, IdConcepto, BaseCobro, "
                                         "Porcentaje) VALUES (?, 7, ?, ?, ?)"),
-                         {id, f.concepto, D(f.baseCobro), D(f.porcentaje)});
+                         {id, f.concepto, D(f.baseCobro), Tasa(f.porcentaje).ComoValor()});
         return QString::number(id);
     }
 
@@ -483,6 +496,14 @@ TEST_P(ValorDocumento, CadaLectorLeeLoQueElDocumentoVale) {
         {"cotización copiada a la factura", Formato::Básica,
          {{1, "3", "12500", "0.19", "0", "0.1", "0"}, {4, "2", "32000", "0", "0.08", "0.1", "0"}}, "0", "0", 1, "0.025", "50000",
          "0", 0, 0, "0", {}, {}, {}, true},
+        {"básica: ReteICA de 9,66 por mil en el encabezado", Formato::Básica, líneas, "0", "0", 1, "0.00966", "0"},
+        {"por código: ReteICA de 9,66 por mil, rete IVA del 15 %", Formato::Código, líneas, "0", "0", 1, "0.00966", "0", "0",
+         1},
+        {"precio neto: ReteICA de 9,66 por mil", Formato::PrecioNeto, líneas, "0", "0", 1, "0.00966", "10000"},
+        {"electrónica: precios con fracciones de centavo, ReteICA por mil", Formato::Electrónica, kCentavos, "0", "0.55", 0,
+         "0", "0", "0", 0, 0, "0", {{1, "0.04", "0"}, {9, "0.15", "0"}, {3, "0.00966", "0"}}},
+        {"electrónica: fracciones de centavo y una nota a la factura", Formato::Electrónica, kCentavos, "0", "0", 0, "0", "0",
+         "0", 0, 0, "0", {{3, "0.00966", "0"}}, {{1, "1", "12345.67", "0.19", "0", "0", "0"}, {2, "3", "8403.365", "0.05", "0", "0", "0"}}},
     };
     for (const Documento& k : casos) {
         SCOPED_TRACE(k.nombre);
@@ -518,8 +539,20 @@ TEST_P(ValorDocumento, CadaLectorLeeLoQueElDocumentoVale) {
             c_->Consultar(QStringLiteral("SELECT TotalFactura, TotalPagar FROM ImpresiónFacturas WHERE IdFactura = ?"), {n});
         EXPECT_EQ(p.Campo(0).Decimal(), v.total);
         EXPECT_EQ(p.Campo(1).Decimal(), v.total - v.retención - v.reteIva - v.filas);
-        if (k.formato == Formato::Electrónica)
-            EXPECT_EQ(Cifra(QStringLiteral("SELECT NetoFactura FROM Fact_Elect WHERE IdFactura = ?"), {n}), v.total);
+        // The electronic records: the net after every discount, each withholding
+        // with the base it withholds on (the taxes for concept 9, else the
+        // sub-total) and the amount withheld.
+        EXPECT_EQ(Cifra(QStringLiteral("SELECT NetoFactura FROM Fact_Elect WHERE IdFactura = ?"), {n}), v.total);
+        for (const FilaRetención& f : k.filas) {
+            SCOPED_TRACE(f.concepto);
+            plataforma::Registros e = c_->Consultar(
+                QStringLiteral("SELECT i.BaseImpuesto, i.TotalImpuestos FROM Retenciones_EL_Inf i JOIN RetencionesDocumentos r "
+                               "ON r.Id = i.Id WHERE i.IdFactura = ? AND r.IdConcepto = ?"),
+                {n, f.concepto});
+            ASSERT_FALSE(e.Fin());
+            EXPECT_EQ(e.Campo(0).Decimal(), f.concepto == 9 ? v.iva + v.consumo : v.sub);
+            EXPECT_EQ(e.Campo(1).Decimal(), v.porConcepto.at(f.concepto));
+        }
 
         // The journal entry, amount by amount.
         const auto a = Asiento(1, n);
@@ -565,6 +598,37 @@ TEST_P(ValorDocumento, CadaLectorLeeLoQueElDocumentoVale) {
         EXPECT_EQ(Cifra(QStringLiteral("SELECT COALESCE(SUM(Saldo), 0) FROM NotasDebitoConsulta WHERE IdCliente = 5"), {}),
                   Decimal());
         EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
+    }
+}
+
+// A debt of a cent or of less than a peso is listed and settled like any
+// other: the receipt of a customer's invoice, the voucher of a supplier's
+// purchase.
+TEST_P(ValorDocumento, UnaDeudaDeCentavosSeListaYSeSalda) {
+    for (const char* valor : {"0.01", "0.5", "1"}) {
+        SCOPED_TRACE(valor);
+        const long long factura = Factura(valor);
+        SubRecibo r;
+        r.Abrir(QString::number(NuevoRecibo()), 1, 0);
+        r.Txt[SubRecibo::kCliente]->LlenarDatos(Valor(5), 0, 1);
+        r.LlenarDeudas();
+        ASSERT_EQ(r.MSCuentaPendientes->CantidadRegistros(), 1);
+        ASSERT_TRUE(r.AgregarDeuda(0));
+        EXPECT_EQ(r.Totales()[1], D(valor));
+        r.Operación(1);
+        ASSERT_TRUE(r.Cerrada()) << (diálogos_->mensajes.empty() ? std::string() : diálogos_->mensajes.back().texto.toStdString());
+        EXPECT_EQ(Cifra(QStringLiteral("SELECT Debe FROM FacturasConsulta WHERE IdFactura = ?"), {factura}), Decimal());
+
+        const long long compra = Compra(valor, "0", valor);
+        baseria::tesoreria::SubEgreso g;
+        g.Abrir(QString::number(NuevoEgreso()), 1, 0);
+        g.Txt[baseria::tesoreria::SubEgreso::kProveedor]->LlenarDatos(Valor(8), 0, 1);
+        g.LlenarDeudas();
+        ASSERT_EQ(g.MSCuentaPendientes->CantidadRegistros(), 1);
+        ASSERT_TRUE(g.AgregarDeuda(0));
+        g.Operación(1);
+        ASSERT_TRUE(g.Cerrada()) << (diálogos_->mensajes.empty() ? std::string() : diálogos_->mensajes.back().texto.toStdString());
+        EXPECT_EQ(Cifra(QStringLiteral("SELECT DebeBruto FROM CuentasXPagar WHERE IdCompra = ?"), {compra}), Decimal());
     }
 }
 

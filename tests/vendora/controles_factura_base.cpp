@@ -197,7 +197,7 @@ TEST_P(EditorFactura, TotalTecleadoFijaElPrecioYLaRetencionSoloSobreLaBase) {
     f.Ms()->MS()->FijarCelda(1, 8);
     emit f.Ms()->CambioColumna(1, 8, QStringLiteral("400,01"));
     EXPECT_EQ(f.Ms()->Fields(QStringLiteral("PrecioUnidad")), Valor(Dec("400.01")).Texto());
-    EXPECT_EQ(e.totales.last(), QStringLiteral("1000.01|0|1000.01|25.0003|0"));
+    EXPECT_EQ(e.totales.last(), QStringLiteral("1000.01|0|1000.01|25|0"));
     ASSERT_TRUE(f.Ms()->GrabarRegistros());
     EXPECT_EQ(Uno(QStringLiteral("SELECT PrecioUnidad FROM FacturasDetalles WHERE IdFactura = 21 AND IdProducto = 2")),
               QStringLiteral("400.01"));
@@ -210,7 +210,7 @@ TEST_P(EditorFactura, TotalTecleadoFijaElPrecioYLaRetencionSoloSobreLaBase) {
     f.Ms()->MS()->FijarCelda(0, 8);
     emit f.Ms()->CambioColumna(0, 8, QStringLiteral("119"));
     EXPECT_EQ(f.Ms()->CeldaValor(0, 4).trimmed(), QStringLiteral("100"));
-    EXPECT_EQ(e.totales.last(), QStringLiteral("500.01|95.0019|595.0119|0|0"));
+    EXPECT_EQ(e.totales.last(), QStringLiteral("500.01|95|595.01|0|0"));
 }
 
 // The editor's total of an invoice is what the invoice owes: for each line the
@@ -224,7 +224,7 @@ TEST_P(EditorFactura, ElTotalDelEditorEsElNetoQueSeDebe) {
         const char* descuento;
         const char* ico;
         int aplicarIva;
-        const char* total;  // exact
+        const char* total;  // each amount to the cent
     } casos[] = {
         {"descuento", "10000", "2", "0", "0.1", "0", 1, "18000"},
         {"iva", "10000", "1", "0.19", "0", "0", 1, "11900"},
@@ -232,7 +232,7 @@ TEST_P(EditorFactura, ElTotalDelEditorEsElNetoQueSeDebe) {
         {"factura sin iva", "10000", "2", "0.19", "0.1", "0", 0, "18000"},
         {"consumo en lugar de iva", "10000", "1", "0.19", "0.1", "0.08", 1, "9720"},
         {"cero", "0", "3", "0.19", "0.1", "0", 1, "0"},
-        {"decimales", "333.33", "3", "0.19", "0.07", "0", 1, "1106.688933"},
+        {"decimales", "333.33", "3", "0.19", "0.07", "0", 1, "1106.69"},
     };
     int id = 40;
     for (const Caso& k : casos) {
@@ -254,8 +254,7 @@ TEST_P(EditorFactura, ElTotalDelEditorEsElNetoQueSeDebe) {
                                            {id})
                                  .Campo(0)
                                  .Decimal();
-        // The view's amounts are kept to four places.
-        EXPECT_EQ(total.Redondear(4), neto.Redondear(4));
+        EXPECT_EQ(total, neto);
     }
 }
 

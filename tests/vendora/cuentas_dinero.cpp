@@ -223,13 +223,14 @@ TEST_P(CuentasDinero, ElEncabezadoSigueALaVistaEnCadaCambio) {
 }
 
 // A deposit of the whole balance as the screens show it (to the cent) settles
-// exactly what is owed, its sub-cent remainder included: nothing left owing,
-// nothing overpaid, the account closed; a deposit of less leaves the rest.
+// exactly what is owed: a discount typed with a fraction of a cent counts to
+// the cent, so nothing is left owing, nothing overpaid, the account closed; a
+// deposit of less leaves the rest.
 TEST_P(CuentasDinero, AbonoDeTodoElSaldoLoSaldaExacto) {
-    // 32,000 + 8 % and 15,000 + 19 % less 1,234.505: 51,175.495 owed.
+    // 32,000 + 8 % and 15,000 + 19 % less 1,234.505 (1,234.51): 51,175.49 owed.
     const Cuenta k{{{kBandeja}, {kVino}}, "1234.505"};
     const Decimal neto = Neto(k);
-    ASSERT_NE(neto, neto.Redondear(2));
+    ASSERT_EQ(neto, Dec("51175.49"));
     for (const bool todo : {false, true}) {
         SCOPED_TRACE(todo ? "todo el saldo" : "una parte");
         const long long id = Abrir(todo ? 1 : 2, k);

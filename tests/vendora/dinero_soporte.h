@@ -130,11 +130,13 @@ protected:
         for (const Pedido& p : k.pedidos) {
             plataforma::Registros r = c_->Consultar(
                 QStringLiteral("SELECT PrecioVenta, IvaPorcentaje, ICO FROM Productos WHERE IdProducto = ?"), {p.producto});
-            const Decimal base = r.Campo(0).Decimal() * (Decimal(1) - Dec(p.descuento));
+            // Each amount to the cent: the line's price, its discount and its tax.
+            const Decimal bruto = r.Campo(0).Decimal().Redondear(2);
+            const Decimal base = bruto - (bruto * Dec(p.descuento)).Redondear(2);
             const Decimal tasa = r.Campo(2).Decimal() > Decimal() ? r.Campo(2).Decimal() : r.Campo(1).Decimal();
-            neto += base + base * tasa;
+            neto += base + (base * tasa).Redondear(2);
         }
-        return neto - Dec(k.descuentoGlobal);
+        return neto - Dec(k.descuentoGlobal).Redondear(2);
     }
     Decimal Neto(const Cuenta& k) { return NetoSinPropina(k) + (NetoSinPropina(k) * Dec(k.propina)).Redondear(0); }
 

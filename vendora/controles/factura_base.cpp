@@ -1,6 +1,7 @@
 // FacturaBase: header fields, lines, amounts, saving, voiding, keys and layout.
 #include "vendora/controles/factura_base.h"
 
+#include "basedatos/documentos/contabilizacion.h"
 #include "comun/bdatos_funciones.h"
 #include "comun/conexion_compartida.h"
 #include "comun/funciones_standar.h"
@@ -81,11 +82,14 @@ Decimal TasaConsumo(const telarin::FilasEditables& f) {
 
 ImportesLínea CalcularLínea(Decimal precio, Decimal cantidad, Decimal iva, Decimal descuento, Decimal aplicarIva,
                             Decimal ico) {
+    // Each amount to the cent, as the invoice's views and its posting take it.
+    const basedatos::ImportesVenta m =
+        basedatos::ImportesLíneaVenta(precio, cantidad, descuento, Decimal(), iva, ico, aplicarIva != Decimal());
     ImportesLínea l;
-    l.subTotal = precio * cantidad;
-    l.descuento = descuento * l.subTotal;
-    l.iva = aplicarIva * TasaImpuesto(iva, ico) * (l.subTotal - l.descuento);
-    l.total = l.subTotal - l.descuento + l.iva;
+    l.subTotal = m.bruto;
+    l.descuento = m.descuento;
+    l.iva = m.iva + m.consumo;
+    l.total = m.base + l.iva;
     return l;
 }
 
@@ -408,10 +412,13 @@ void FacturaBase::Totalizar() {
     // count, and payment is asked for that. The lines are those on screen,
     // edits not yet saved included.
     if (const auto id = NúmeroFacturaBase(idFactura_); id && *id > 0) total_ += PropinaMenosDescuento(*id);
-    const Decimal tasa = DecimalDeFacturaBase(txt_[6]->Text());
+    // The rate keeps its places beyond four (9.66 per thousand); the withholding is to the cent.
+    const plataforma::DecimalFino tasa = txt_[6]->Text().EsNúmero()
+                                             ? plataforma::DecimalFino::DesdeValor(txt_[6]->Text())
+                                             : plataforma::DecimalFino::DesdeDecimal(DecimalDeFacturaBase(txt_[6]->Text()));
     const Decimal base = DecimalDeFacturaBase(txt_[7]->Text());
     const bool retiene = txt_[4]->Text().Entero() == 1;
-    retención_ = retiene && total_ > base ? (total_ * tasa).Texto() : QStringLiteral("0");
+    retención_ = retiene && total_ > base ? tasa.Aplicar(total_, 2).Texto() : QStringLiteral("0");
     últimosTotales_ = subTotal_.Texto() + u'|' + iva_.Texto() + u'|' + total_.Texto() + u'|' + retención_ + u'|' +
                       descuento_.Texto();
     emit ActualizarTotales(últimosTotales_);

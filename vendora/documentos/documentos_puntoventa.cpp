@@ -264,11 +264,11 @@ std::optional<Decimal> CifraDeCuenta(const QString& expresión, long long idFact
 }  // namespace
 
 std::optional<Decimal> NetoDeCuenta(long long idFactura) {
-    return CifraDeCuenta(QStringLiteral("TotalFactura + ValorPropina"), idFactura);
+    return CifraDeCuenta(QStringLiteral("TotalFactura + ROUND(ValorPropina, 2)"), idFactura);
 }
 std::optional<Decimal> DebeDeCuenta(long long idFactura) { return CifraDeCuenta(QStringLiteral("SaldoFactura"), idFactura); }
 Decimal PropinaMenosDescuento(long long idFactura) {
-    return CifraDeCuenta(QStringLiteral("ValorPropina - DescuentoGlobal"), idFactura).value_or(Decimal());
+    return CifraDeCuenta(QStringLiteral("ROUND(ValorPropina, 2) - ROUND(DescuentoGlobal, 2)"), idFactura).value_or(Decimal());
 }
 
 QString CobrarFactura(const QString& idFactura, const QString& fechaCierre, const QString& neto,
