@@ -386,7 +386,7 @@ std::vector<Vista> VistasImpresiónOficina() {
          QStringList{QStringLiteral("NombreCliente"), QStringLiteral("NitCliente"), QStringLiteral("PrecioNegocio")} +
              ColumnasEmpresa()},
         // A stock entry of the back office's list: one product, with what it cost.
-        {QStringLiteral("ImpresiónEntradasInventario"),
+        {QStringLiteral("ImpresiónEntradaInventarioOficina"),
          QStringLiteral(
              "SELECT m.IdEntrada, m.Fecha, m.NúmeroDocumento, m.Descripción, p.CódigoProducto, p.NombreProducto, "
              "m.Cantidad, COALESCE(m.PrecioUnidad, 0) AS PrecioEntrada, "
