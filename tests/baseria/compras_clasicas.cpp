@@ -57,7 +57,8 @@ Fábrica Hacer() {
     return [] { return std::make_unique<T>(); };
 }
 
-class ComprasClásicas : public ConDocumentos {
+// Every test ends with the debts equal to the ledger.
+class ComprasClásicas : public pruebas_deudas::AlTerminarDeudasIgualAlLibro<ConDocumentos> {
 protected:
     void SetUp() override {
         ConDocumentos::SetUp();
@@ -81,6 +82,19 @@ protected:
                                     "(40, 'Distribuidora O''Neil | Cía', '900123', 'Cra 7 # 12-34', '6015550101')"));
         c_->Ejecutar(QStringLiteral("INSERT INTO Proveedores (IdProveedor, DíasFactura, FacturaIva, AplicaRetención, "
                                     "IdRetención) VALUES (40, 30, 1, 1, 7)"));
+    }
+    // Saves the purchase in its editor, as the user does.
+    void Grabar(const QString& id) {
+        cc::SubCompra f;
+        f.Abrir(id, 0, 0);
+        f.Operación(1);
+        ASSERT_TRUE(f.Cerrada());
+    }
+    // Leaves a new purchase unsaved: discarded, as every new document the user leaves.
+    void Dejar(E& f) {
+        diálogos_->respuestas.push_back(plataforma::Sí);
+        f.Operación(0);
+        EXPECT_TRUE(f.Cerrada());
     }
     QString Compra(int facturarIva = 1, const char* numeración = "OC0100000001", long long proveedor = 0,
                    const char* factura = "") {
@@ -225,8 +239,9 @@ TEST_P(ComprasClásicas, ImportesYTotales) {
         bool cuadra = false;
         const QStringList asiento = LíneasAsiento(2, id.toLongLong(), &cuadra);
         EXPECT_TRUE(cuadra) << asiento.join(QStringLiteral("; ")).toStdString();
-        c_->Ejecutar(QStringLiteral("DELETE FROM AsientosContablesDetalles"));
-        c_->Ejecutar(QStringLiteral("DELETE FROM AsientosContables"));
+        // The next case on an empty company, this one's debts checked first.
+        TearDown();
+        SetUp();
     }
 }
 
@@ -314,7 +329,7 @@ TEST_P(ComprasClásicas, CantidadPorElFactorDeConversión) {
     const QString id = Compra(0);
     Líneas(id, {{1, "1", "12500", "0.19"}});
     cc::SubCompraTallaReferencia f;
-    f.Abrir(id, 0, 0);
+    f.Abrir(id, 1, 0);  // the new purchase the header routine made
     f.Operación(2);
     ASSERT_EQ(f.MS->CantidadRegistros(), 2);
     Celda(f.MS, 1, 0, QStringLiteral("IdProducto"), Valor(2), QStringLiteral("2|Gaseosa cola lata|1800|0.19"));
@@ -338,6 +353,7 @@ TEST_P(ComprasClásicas, CantidadPorElFactorDeConversión) {
     EXPECT_TRUE(diálogos_->Mostró("La cantidad no puede ser negativa"));
     EXPECT_EQ(Valores(id, "ValorConversión"), "0;12");
     EXPECT_EQ(f.Totales()[E::Bruto], D("148900"));  // 5 × 12500 + 48 × 1800
+    Dejar(f);
 }
 
 // Typed prices with VAT included, a product's cost taken as it is, package
@@ -348,18 +364,19 @@ TEST_P(ComprasClásicas, PreciosTecleadosYEmpaques) {
         Líneas(id, {{1, "1", "100", "0.19"}});
         c_->Ejecutar(QStringLiteral("UPDATE Compras SET SWIvaIncluido = 1 WHERE IdCompra = ?"), {id.toLongLong()});
         cc::SubCompra f;
-        f.Abrir(id, 0, 0);
+        f.Abrir(id, 1, 0);  // the new purchase the header routine made
         Celda(f.MS, 0, 2, QStringLiteral("PrecioUnidad"), Valor(QStringLiteral("119")), QStringLiteral("119"));
         ASSERT_TRUE(f.MS->GrabarRegistros());
         EXPECT_EQ(Valores(id, "PrecioUnidad"), "100");
         Celda(f.MS, 0, 0, QStringLiteral("IdProducto"), Valor(1), QStringLiteral("1|Aceite de oliva 500 ml|12500|0.19"));
         ASSERT_TRUE(f.MS->GrabarRegistros());
         EXPECT_EQ(Valores(id, "PrecioUnidad, IvaPorcentaje"), "12500|0.19");
+        Dejar(f);
     }
     const QString id = Compra();
     Líneas(id, {{2, "1", "1800", "0.19"}});
     cc::SubCompra_Empaque f;
-    f.Abrir(id, 0, 0);
+    f.Abrir(id, 1, 0);  // the new purchase the header routine made
     struct Caso {
         long long empaque;
         const char* datos;
@@ -373,6 +390,7 @@ TEST_P(ComprasClásicas, PreciosTecleadosYEmpaques) {
         ASSERT_TRUE(f.MS->GrabarRegistros());
         EXPECT_EQ(Valores(id, "PrecioUnidad, UnidadesxEmpaque"), QString::fromUtf8(k.esperado));
     }
+    Dejar(f);
 }
 
 // By product code: choosing by code shows the description and the reverse; a
@@ -380,7 +398,7 @@ TEST_P(ComprasClásicas, PreciosTecleadosYEmpaques) {
 TEST_P(ComprasClásicas, CódigoYDescripción) {
     const QString id = Compra();
     cc::SubCompra_Código f;
-    f.Abrir(id, 0, 0);
+    f.Abrir(id, 1, 0);  // the new purchase the header routine made
     f.Operación(2);
     ASSERT_EQ(f.MS->CantidadRegistros(), 1);
     EXPECT_EQ(Valores(id, "IdAsume, IdEmpresa"), "1|0");
@@ -390,6 +408,7 @@ TEST_P(ComprasClásicas, CódigoYDescripción) {
     EXPECT_EQ(f.MS->MS()->Texto(0, 0), "AB-12");
     ASSERT_TRUE(f.MS->GrabarRegistros());
     EXPECT_EQ(Valores(id, "IdProducto, PrecioUnidad"), "2|1800");
+    Dejar(f);
 }
 
 // The purchase code is retyped over its label only where the workstation
@@ -426,8 +445,8 @@ TEST_P(ComprasClásicas, CódigoDeLaCompraRetecleado) {
         ASSERT_TRUE(f.Cerrada());
         EXPECT_EQ(Uno(QStringLiteral("SELECT CódigoCompra FROM Compras WHERE IdCompra = ?"), {id.toLongLong()}).Texto(),
                   QString::fromUtf8(k.queda));
-        c_->Ejecutar(QStringLiteral("DELETE FROM ComprasDetalles WHERE IdCompra = ?"), {id.toLongLong()});
-        c_->Ejecutar(QStringLiteral("DELETE FROM Compras WHERE IdCompra = ?"), {id.toLongLong()});
+        // Voided, as the purchase list voids it: its number stays issued.
+        basedatos::AnularDocumentoContable(*c_, 2, id.toLongLong());
     }
     EXPECT_TRUE(diálogos_->Mostró("ya existe"));
     plataforma::FijarCarpetaConfiguración(QString());
@@ -485,6 +504,7 @@ TEST_P(ComprasClásicas, LíneaConSeriales) {
 TEST_P(ComprasClásicas, EscapeEnLaCajaDeCódigoSale) {
     const QString id = Compra(0);
     Líneas(id, {{1, "2", "1000", "0.19"}});
+    Grabar(id);
     const QString antes = Valores(id, "IdProducto, Cantidad");
     cc::SubCompra_Empaque f;
     f.Abrir(id, 0, 0);
@@ -503,7 +523,7 @@ TEST_P(ComprasClásicas, EscapeEnLaCajaDeCódigoSale) {
 TEST_P(ComprasClásicas, CódigoDeProducto) {
     const QString id = Compra(0);
     cc::SubCompra_Empaque f;
-    f.Abrir(id, 0, 0);
+    f.Abrir(id, 1, 0);  // the new purchase the header routine made
     QString respuesta = QStringLiteral("3");
     int pedidos = 0;
     AbridorTemporal seriales(QStringLiteral("SubProductoIngresarSerial"), [&](const QStringList& a) {
@@ -549,6 +569,7 @@ TEST_P(ComprasClásicas, CódigoDeProducto) {
                                 .filePath(QStringLiteral("compra_empaque_codigo_%1.png").arg(pruebas::NombreMotor(GetParam())))));
     // The box lies over the title bar, white, and shows what was typed.
     EXPECT_EQ(imagen.pixelColor(f.TxtComando->geometry().topRight() + QPoint(-3, 3)), QColor(Qt::white));
+    Dejar(f);
 }
 
 // The rules every document editor keeps, once for the family.
@@ -580,6 +601,7 @@ TEST_P(ComprasClásicas, BloqueadaNoEscribeNada) {
     plataforma::GuardarAjuste(QStringLiteral("PruebaCompras"), "Variables", "cambiarconsecutivos", "1");
     const QString id = Compra(1, "OC0100000001", 40, "FV-1");
     Líneas(id, {{1, "3", "12500", "0.19"}, {3, "1", "950000", "0.19"}});
+    Grabar(id);
     const QStringList antes = Todo();
     AbridorTemporal seriales(QStringLiteral("SubProductoIngresarSerial"), [](const QStringList&) { return QStringLiteral("5"); });
     cc::SubCompra_Código f;
