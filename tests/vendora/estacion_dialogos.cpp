@@ -409,7 +409,9 @@ TEST_P(Dialogos, ElTotalDeUnaLíneaQuedaDondeElMotorLoGuardaExacto) {
         if (k.escrita) {
             EXPECT_EQ(cantidad, d.ValorCaja(0));
             EXPECT_EQ(precio, d.ValorCaja(1));
-            const Decimal neto = cantidad * precio * (Decimal(1) + D("0.08"));
+            // Each amount to the cent: the line's gross and its consumption tax.
+            const Decimal bruto = (cantidad * precio).Redondear(2);
+            const Decimal neto = bruto + (bruto * D("0.08")).Redondear(2);
             EXPECT_EQ(Valor("SELECT NetoFactura FROM FacturasConsulta WHERE IdFactura = ?", {a}), neto);
         } else {
             EXPECT_TRUE(diálogos_->Mostró(*plataforma::TotalLíneaInválido(plataforma::MáximoTotalLínea + Decimal(1),
