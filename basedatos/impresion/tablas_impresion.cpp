@@ -504,12 +504,21 @@ ActualizaciónPlantillas ActualizarPlantillasIncluidas(Conexión& c) {
     for (const PlantillaIncluida& p : PlantillasIncluidas()) {
         Registros fila = c.Consultar(
             QStringLiteral("SELECT DocumentoTexto, NombreImpresión FROM Impresión WHERE IdImpresión = ?"), {p.id});
-        if (fila.Fin()) continue;  // the company has not got it, or removed it
         plataforma::DocumentoTexto enviada;
         QString error;
         if (!plataforma::XmlADocumento(p.xml, enviada, &error))
             throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro,
                                              QStringLiteral("Plantilla %1 dañada: %2").arg(p.id).arg(error));
+        if (fila.Fin()) {
+            // A template no earlier version shipped is new to the company: it is
+            // added. One an earlier version shipped was removed by the company
+            // and stays removed.
+            if (!HuellasPlantillasAnteriores().contains(p.id))
+                c.Ejecutar(QStringLiteral("INSERT INTO Impresión (IdImpresión, NombreImpresión, SWTipoDocumento, "
+                                          "IdTipoDocumento, DocumentoTexto, SwDobleCara) VALUES (?, ?, 0, 0, ?, ?)"),
+                           {p.id, p.nombre, plataforma::GuardarContenedor(enviada), p.dobleCara});
+            continue;
+        }
         const QString nombre = fila.Campo(1).EsNulo() ? p.nombre : fila.Campo(1).TextoInvariante();
         bool reemplazar = fila.Campo(0).EsNulo();
         if (!reemplazar) {
@@ -529,6 +538,9 @@ ActualizaciónPlantillas ActualizarPlantillasIncluidas(Conexión& c) {
                    {plataforma::GuardarContenedor(enviada), p.dobleCara, p.id});
         r.reemplazadas << QStringLiteral("%1 %2").arg(p.id).arg(nombre);
     }
+    if (c.motor() == plataforma::Motor::PostgreSQL)
+        c.Consultar(QStringLiteral("SELECT setval(pg_get_serial_sequence('impresión', 'idimpresión'), "
+                                   "COALESCE(MAX(IdImpresión), 0) + 1, false) FROM Impresión"));
     return r;
 }
 

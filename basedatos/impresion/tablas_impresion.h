@@ -33,8 +33,9 @@ void CargarPlantillasIncluidas(plataforma::Conexión& c);
 // The upgrade of an existing company's templates: each shipped template whose
 // stored document is a version shipped before (recognised by its fingerprint,
 // so never edited by the company), or empty, is replaced by the one shipped
-// now; one the company edited is kept as it is. Templates the company has not
-// got are not added. Answers "id name" of each replaced and each kept.
+// now; one the company edited is kept as it is. A template no earlier version
+// shipped is added; one an earlier version shipped that the company has not got
+// (removed) is not. Answers "id name" of each replaced and each kept.
 struct ActualizaciónPlantillas {
     QStringList reemplazadas, conservadas;
 };

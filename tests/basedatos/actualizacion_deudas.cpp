@@ -196,6 +196,22 @@ TEST_P(BaseAnterior, SeActualizaALasCifrasDeUnaBaseNueva) {
     EXPECT_EQ(otra.cerrados.size(), 1u);
 }
 
+// A template that no earlier version shipped reaches a company on upgrade; one
+// shipped before that the company removed stays removed. The stored copy is
+// the shipped one.
+TEST_P(BaseAnterior, LasPlantillasNuevasLlegarYLasQuitadasNoVuelven) {
+    SALTAR_SIN_MOTOR(c_);
+    basedatos::CrearOActualizarEsquema(*c_);
+    c_->Ejecutar("DELETE FROM Impresión WHERE IdImpresión IN (3, 5, 10)");
+    basedatos::ActualizarPlantillasIncluidas(*c_);
+    for (int id : {3, 5}) EXPECT_EQ(HuellaGuardada(*c_, id), XmlIncluida(id)) << id;
+    EXPECT_TRUE(c_->Consultar("SELECT 1 FROM Impresión WHERE IdImpresión = 10").Fin());
+    // A template the company makes next takes an id after every stored one.
+    const long long mayor = c_->Consultar("SELECT MAX(IdImpresión) FROM Impresión").Campo(0).Entero();
+    EXPECT_GT(c_->InsertarDevolviendoId("INSERT INTO Impresión (NombreImpresión) VALUES ('Propia')", {}, "IdImpresión").Entero(),
+              mayor);
+}
+
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, BaseAnterior);
 
 // A note's worth in its list equals what its entry moves on its party's

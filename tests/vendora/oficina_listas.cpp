@@ -275,7 +275,7 @@ TEST_P(OficinaListas, LosFiltrosDeTitulosTomanLoQueCadaColumnaTiene) {
             }
         }
     }
-    // The customer notes list a customer by name: typed letters reach the box
+    // The vouchers list a supplier by name: typed letters reach the box
     // and the names holding them are offered.
     v.Clases()->setCurrentRow(Clase("Comprobantes de egreso"));
     const QString proveedor = Texto("SELECT p.Nombre FROM Egresos e JOIN ContactosConsulta p ON p.IdContacto = e.IdProveedor");
