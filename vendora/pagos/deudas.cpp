@@ -170,7 +170,7 @@ void VentanaLiquidación::keyPressEvent(QKeyEvent* e) {
 
 QString DeudasClientesFrm::VerLista(const QString& idCliente, const QString& idCierre) {
     VentanaLiquidación f(VentanaLiquidación::Tipo::Cliente);
-    if (!f.Preparar(idCliente, idCierre, 3)) return QStringLiteral("0");
+    if (!f.Preparar(idCliente, idCierre, 0)) return QStringLiteral("0");
     baseria::MostrarModal(f);
     return f.IdPago();
 }
