@@ -218,13 +218,14 @@ TEST_P(Restobar, NoSeCierraConUnaCuentaAbierta) {
     p->Operación(0);
     EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("No se puede salir porque actualmente se está editando un documento")));
     EXPECT_TRUE(p->isVisible());
-    // Back to the floor (the order cancelled): the screen closes without a word.
+    // Back to the floor (the order cancelled): the screen only asks before it closes.
     p->Operación(7);
     EXPECT_EQ(p->IdFactura(), QStringLiteral("0"));
     diálogos_->Limpiar();
     p->Operación(0);
     EXPECT_FALSE(p->isVisible());
-    EXPECT_TRUE(diálogos_->mensajes.empty());
+    ASSERT_EQ(diálogos_->mensajes.size(), 1u);
+    EXPECT_EQ(diálogos_->mensajes[0].texto, QStringLiteral("¿Desea salir del programa?"));
 }
 
 TEST_P(Restobar, ComandosDeLaBarra) {

@@ -407,10 +407,10 @@ void BarraPiso::MostraInfMesa(const QString&, const QString& IdFactura_a, const 
         ConEncabezado(*c, NombreMesa_A);
     else
         SinEncabezado(NombreMesa_A);
-    // What the boxes show now is what they report against: the same number
-    // typed on another table is a change of this one.
-    reportado_[0] = txt_->text().trimmed();
-    reportado_[1] = txtPersonas_->text().trimmed();
+    // A table shown anew has reported nothing yet: leaving a box stores what
+    // it shows, and the same number typed on another table is this one's.
+    reportado_[0].clear();
+    reportado_[1].clear();
     sinCuenta_[0] = sinCuenta_[1] = false;
     cmdOrganizar_->hide();
     cmdOrdenarAut_->hide();
