@@ -113,18 +113,6 @@ struct Línea {
     QString cuenta;  // the line's own account, when it has one
 };
 
-// The line of the current row, whose first columns are IdProducto, Cantidad,
-// PrecioUnidad, Descuento and IvaPorcentaje.
-Línea LeerLínea(const Registros& r, bool conIva) {
-    Línea l;
-    l.producto = EContable(r.Campo(0));
-    l.cantidad = DContable(r.Campo(1));
-    const plataforma::Decimal bruto = R2(DContable(r.Campo(2)) * l.cantidad);
-    l.base = bruto - R2(bruto * DContable(r.Campo(3)));
-    l.iva = conIva ? R2(l.base * DContable(r.Campo(4))) : plataforma::Decimal();
-    return l;
-}
-
 void ComprobarNumerado(const QString& numeración, const QString& documento, long long id) {
     if (numeración.isEmpty() || numeración == QLatin1String("*"))
         RechazarContable(QStringLiteral("%1 %2 no está numerada todavía; no se puede contabilizar.").arg(documento).arg(id));

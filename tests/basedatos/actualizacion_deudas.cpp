@@ -161,7 +161,7 @@ TEST_P(BaseAnterior, SeActualizaALasCifrasDeUnaBaseNueva) {
     EXPECT_NE(HuellaGuardada(c, 6), XmlIncluida(6));
     EXPECT_TRUE(HuellaGuardada(c, 6).contains(QStringLiteral("Sello del proveedor")));
     for (const basedatos::PlantillaIncluida& p : basedatos::PlantillasIncluidas())
-        if (p.id != 6) EXPECT_EQ(HuellaGuardada(c, p.id), XmlIncluida(p.id)) << p.id;
+        if (p.id != 6) { EXPECT_EQ(HuellaGuardada(c, p.id), XmlIncluida(p.id)) << p.id; }
 
     // A second opening lists nothing.
     EXPECT_TRUE(basedatos::CrearOActualizarEsquema(c).isEmpty());
@@ -277,10 +277,10 @@ TEST_P(ValorNotas, ElNetoDeLaListaEsElDelAsiento) {
         const Decimal saldo = DPrueba(UnoDe(c, QStringLiteral("SELECT Saldo FROM %1 WHERE IdNota = ?").arg(vista), {id})).Redondear(2);
         EXPECT_EQ(saldo, k.documento > 0 ? Decimal() : movido);
         // A note that names a document lowers what it owes by that same amount.
-        if (k.documento > 0 && !k.deCliente)
-            EXPECT_EQ(DPrueba(UnoDe(c, QStringLiteral("SELECT NotasCompra FROM CuentasXPagar WHERE IdCompra = 40"))).Redondear(2), movido);
-        if (k.documento > 0 && k.deCliente)
-            EXPECT_EQ(DPrueba(UnoDe(c, QStringLiteral("SELECT Notas FROM CuentasXCobrar WHERE IdFactura = 50"))).Redondear(2), movido);
+        if (k.documento > 0 && !k.deCliente) {
+            EXPECT_EQ(DPrueba(UnoDe(c, QStringLiteral("SELECT NotasCompra FROM CuentasXPagar WHERE IdCompra = 40"))).Redondear(2), movido); }
+        if (k.documento > 0 && k.deCliente) {
+            EXPECT_EQ(DPrueba(UnoDe(c, QStringLiteral("SELECT Notas FROM CuentasXCobrar WHERE IdFactura = 50"))).Redondear(2), movido); }
         // The upgrade's check finds the note's entry in step.
         for (const basedatos::DocumentoDesfasado& d : basedatos::DocumentosDesfasados(c))
             EXPECT_FALSE(d.tipoDocumento == (k.deCliente ? 8 : 7) && d.idRegistro == id) << basedatos::DescribirDesfasado(d).toStdString();

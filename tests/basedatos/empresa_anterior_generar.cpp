@@ -5,8 +5,7 @@
 // again (with the code of that time):
 //
 //   git show 75fa50b^:basedatos/impresion/plantillas/02_recibo_caja.xml > /tmp/recibo_anterior.xml
-//   ORBELIA_PLANTILLA_RECIBO_ANTERIOR=/tmp/recibo_anterior.xml \
-//     ./tests/pruebas_basedatos --gtest_also_run_disabled_tests --gtest_filter='EmpresaAnterior.DISABLED_Generar'
+//   ORBELIA_PLANTILLA_RECIBO_ANTERIOR=/tmp/recibo_anterior.xml ./tests/pruebas_basedatos --gtest_also_run_disabled_tests --gtest_filter='EmpresaAnterior.DISABLED_Generar'
 //
 // The documents are saved and posted by that code; then the few statements at
 // the end bring back what the older program had left: no NetoPagar and no
@@ -208,8 +207,7 @@ namespace {
 // basedatos/impresion/plantillas in the history, written out as
 // <folder>/<id>_<commit>.xml, read and written back as the document's XML.
 //
-//   ORBELIA_PLANTILLAS_HISTORIA=/tmp/historia ./tests/pruebas_basedatos \
-//     --gtest_also_run_disabled_tests --gtest_filter='EmpresaAnterior.DISABLED_HuellasPlantillas'
+//   ORBELIA_PLANTILLAS_HISTORIA=/tmp/historia ./tests/pruebas_basedatos --gtest_also_run_disabled_tests --gtest_filter='EmpresaAnterior.DISABLED_HuellasPlantillas'
 TEST(EmpresaAnterior, DISABLED_HuellasPlantillas) {
     const QString carpeta = qEnvironmentVariable("ORBELIA_PLANTILLAS_HISTORIA");
     ASSERT_FALSE(carpeta.isEmpty());

@@ -236,7 +236,7 @@ TEST_P(EsquemaEnMotor, UnaColumnaQueCambióDeTipoSeConvierteSinPerderFilas) {
     Registros n = c->Consultar("SELECT Duración, TipoEmpaque, PrecioCosto FROM Productos WHERE IdProducto = ?", {nuevo});
     EXPECT_EQ(n.Campo("Duración").Decimal(), minutos);
     EXPECT_EQ(n.Campo("TipoEmpaque").Texto(), "Caja x 12");
-    if (lite) EXPECT_EQ(n.Campo("PrecioCosto").Decimal(), Decimal(250));
+    if (lite) { EXPECT_EQ(n.Campo("PrecioCosto").Decimal(), Decimal(250)); }
     // Opened again, it is current.
     CrearOActualizarEsquema(*c);
     EXPECT_EQ(c->Consultar("SELECT count(*) FROM Productos").Campo(0).Entero(), 3);

@@ -776,7 +776,7 @@ TEST_P(Compras, VerDocumentoContableSóloContabilizaDondeSePuede) {
             c_->Ejecutar(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t));
         const QString id = Compra(1, "OC0100000001", 40, "FV-1");
         Líneas(id, {{1, "3", "12500", "0.19"}, {2, "2", "1800", "0.19"}});
-        if (k.conAsiento) ASSERT_TRUE(baseria::RevisarMovimientoContable(2, id, 1));
+        if (k.conAsiento) { ASSERT_TRUE(baseria::RevisarMovimientoContable(2, id, 1)); }
         const QString antes = Uno(QStringLiteral("SELECT Id FROM AsientosContables WHERE TipoDocumento = 2 AND IdRegistro = ?"),
                                   {id.toLongLong()})
                                   .TextoInvariante();

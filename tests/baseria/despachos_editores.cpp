@@ -267,9 +267,9 @@ TEST_P(Despachos, PrecioDelProductoPorListaDelClienteYCosto) {
         Elegir(*f, 0, k.columna, "IdProducto", k.datos);
         EXPECT_EQ(Línea(id, "PrecioUnidad").Decimal(), D(k.precio));
         EXPECT_EQ(Línea(id, "PrecioCompra").Decimal(), D(k.costo));
-        if (k.editor != 2) EXPECT_EQ(Línea(id, "IvaPorcentaje").Decimal(), D(k.iva));
-        if (k.editor == 1 || k.editor == 3) EXPECT_FALSE(f->MS->CeldaValor(0, k.columna == 0 ? 1 : 0).isEmpty());
-        if (k.editor == 4) EXPECT_EQ(Línea(id, "UnidadesxEmpaque").Decimal(), D("12"));
+        if (k.editor != 2) { EXPECT_EQ(Línea(id, "IvaPorcentaje").Decimal(), D(k.iva)); }
+        if (k.editor == 1 || k.editor == 3) { EXPECT_FALSE(f->MS->CeldaValor(0, k.columna == 0 ? 1 : 0).isEmpty()); }
+        if (k.editor == 4) { EXPECT_EQ(Línea(id, "UnidadesxEmpaque").Decimal(), D("12")); }
     }
     // A code that matches no product leaves the line as it was.
     const QString id = Crear({}, {{{"PrecioUnidad", V("77")}}});
@@ -719,7 +719,7 @@ TEST_P(Despachos, FotosDeLasSeisPresentaciones) {
             if (!t->isVisible() || !ventana.contains(t->geometry())) continue;
             for (const QRect& r : ocupados) EXPECT_FALSE(r.intersects(t->geometry())) << t->DataField().toStdString();
             const QString texto = t->DevolverValorImpreso().Texto();
-            if (t->Apariencia() == 0) EXPECT_LT(t->fontMetrics().horizontalAdvance(texto), t->width()) << texto.toStdString();
+            if (t->Apariencia() == 0) { EXPECT_LT(t->fontMetrics().horizontalAdvance(texto), t->width()) << texto.toStdString(); }
         }
         f.Operación(0);
     };

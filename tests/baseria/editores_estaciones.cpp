@@ -301,9 +301,9 @@ TEST_P(Estaciones, LaOtraEstaciónConservaLoSuyoYElAsientoEsElDocumento) {
                                                                           : diálogos_->mensajes.back().texto.toStdString());
             }
             ASSERT_EQ(Asiento(t.tipoContable, id), t.esperado(id));
-            if (t.tipoContable == 1)
+            if (t.tipoContable == 1) {
                 ASSERT_GT(Uno(QStringLiteral("SELECT ValorRetencion FROM RetencionesDocumentos WHERE IdFactura = ?"),
-                              {id.toLongLong()}).Decimal(), Decimal());
+                              {id.toLongLong()}).Decimal(), Decimal()); }
             const std::vector<long long> números = Números(t, id);
             ASSERT_EQ(números.size(), 2u);
             diálogos_->Limpiar();

@@ -297,7 +297,7 @@ TEST_P(Notas, RenumeraciónPorEmpresaIdaYVuelta) {
             EXPECT_EQ(f->Txt[SubNota::kNumeración]->Text().Texto(), s.numeración) << s.empresa;
             EXPECT_EQ(f->Txt[SubNota::kCódigo]->Text().Texto(), s.código);
             EXPECT_EQ(f->LblCódigo->text(), s.código);
-            if (!deCliente) EXPECT_EQ(f->Txt[SubNotasProveedores::kDocumentoProveedor]->Text().Texto(), s.código);
+            if (!deCliente) { EXPECT_EQ(f->Txt[SubNotasProveedores::kDocumentoProveedor]->Text().Texto(), s.código); }
         }
         f->Operación(1);
         ASSERT_TRUE(f->Cerrada());
@@ -640,7 +640,7 @@ TEST_P(Notas, SeAbrenPorNombreYSeVen) {
             // The code label and its heading clear the header boxes.
             EXPECT_EQ(RótulosCortados(f), QStringList());
             for (telarin::TextBox* t : f->Txt) {
-                if (t->isVisible()) EXPECT_FALSE(t->geometry().intersects(f->LblCódigo->geometry())) << t->DataField().toStdString();
+                if (t->isVisible()) { EXPECT_FALSE(t->geometry().intersects(f->LblCódigo->geometry())) << t->DataField().toStdString(); }
             }
             f->Operación(0);
         });

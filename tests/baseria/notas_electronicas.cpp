@@ -225,7 +225,7 @@ TEST_P(NotasElectrónicas, TotalesRetencionesDescuentosYAsiento) {
                                });
         auto f = Editor(k.deCliente);
         f->Abrir(id, 0, 0);
-        const int iva = k.deCliente ? SubNotasClientes_Elect::kFacturarIva : SubNotasProveedores_Elect::kFacturarIva;
+        const int iva = k.deCliente ? int(SubNotasClientes_Elect::kFacturarIva) : int(SubNotasProveedores_Elect::kFacturarIva);
         f->Txt[std::size_t(iva)]->setText(Valor(k.facturarIva));
         emit f->Txt[std::size_t(iva)]->CambioValor(Valor(k.facturarIva));
         for (int concepto : {1, 2, 9}) ElegirConcepto(*f, concepto);
@@ -356,8 +356,8 @@ TEST_P(NotasElectrónicas, RenumeraciónPorEmpresa) {
         auto f = Editor(deCliente);
         f->Abrir(id, 0, 0);
         NuevaLínea(*f, kBandeja);
-        const int empresa = deCliente ? SubNotasClientes_Elect::kEmpresa : SubNotasProveedores_Elect::kEmpresa;
-        const int numeración = deCliente ? SubNotasClientes_Elect::kNumeración : SubNotasProveedores_Elect::kNumeración;
+        const int empresa = deCliente ? int(SubNotasClientes_Elect::kEmpresa) : int(SubNotasProveedores_Elect::kEmpresa);
+        const int numeración = deCliente ? int(SubNotasClientes_Elect::kNumeración) : int(SubNotasProveedores_Elect::kNumeración);
         struct Paso {
             long long empresa;
             QString numeración, código;
@@ -370,17 +370,17 @@ TEST_P(NotasElectrónicas, RenumeraciónPorEmpresa) {
             Elegir(f->Txt[std::size_t(empresa)], s.empresa, QStringLiteral("%1|Empresa").arg(s.empresa));
             EXPECT_EQ(f->Txt[std::size_t(numeración)]->Text().Texto(), s.numeración) << s.empresa;
             EXPECT_EQ(f->LblCódigo->text(), s.código);
-            if (!deCliente)
-                EXPECT_EQ(f->Txt[SubNotasProveedores_Elect::kDocumentoProveedor]->Text().Texto(), s.código);
+            if (!deCliente) {
+                EXPECT_EQ(f->Txt[SubNotasProveedores_Elect::kDocumentoProveedor]->Text().Texto(), s.código); }
         }
         f->Operación(1);
         ASSERT_TRUE(f->Cerrada()) << Mensajes();
         EXPECT_EQ(Filas(QStringLiteral("SELECT Numeración, CódigoNota, IdEmpresa FROM %1 WHERE IdNota = ?").arg(Tabla(deCliente)),
                         {id.toLongLong()}),
                   QStringList{prefijo + QStringLiteral("0200000008|000008|2")});
-        if (!deCliente)
+        if (!deCliente) {
             EXPECT_EQ(Uno(QStringLiteral("SELECT DocumentoProveedor FROM NotasCrédito WHERE IdNota = ?"), {id.toLongLong()}).Texto(),
-                      "000008");
+                      "000008"); }
     }
 }
 
@@ -771,11 +771,11 @@ TEST_P(NotasElectrónicas, CadaNotaListaSusFacturasYLaElectrónicaDiceQuéLaVac�
             EXPECT_GE(f.LblSinFacturas->x(),
                       f.LblEmpresa->x() + f.LblEmpresa->fontMetrics().horizontalAdvance(f.LblEmpresa->text()));
             for (QLabel* l : f.findChildren<QLabel*>())
-                if (l->text() == QStringLiteral("CONSECUTIVO"))
+                if (l->text() == QStringLiteral("CONSECUTIVO")) {
                     EXPECT_LT(f.LblSinFacturas->geometry().right(),
-                              l->geometry().right() - l->fontMetrics().horizontalAdvance(l->text()));
+                              l->geometry().right() - l->fontMetrics().horizontalAdvance(l->text())); }
             for (telarin::TextBox* t : f.Txt)
-                if (t->isVisibleTo(&f) && t->x() >= 0) EXPECT_FALSE(t->geometry().intersects(f.LblSinFacturas->geometry()));
+                if (t->isVisibleTo(&f) && t->x() >= 0) { EXPECT_FALSE(t->geometry().intersects(f.LblSinFacturas->geometry())); }
         }
     }
     f.Operación(0);
@@ -815,8 +815,8 @@ TEST_P(NotasElectrónicas, SeAbrenPorLosAbridoresYSeVen) {
                                                   : QStringLiteral("nota_electronica_proveedor"))));
             // Visible captions are not clipped, and no visible box covers another.
             for (QLabel* l : f->findChildren<QLabel*>())
-                if (l->isVisibleTo(f) && !l->wordWrap() && l->textFormat() != Qt::RichText && !l->text().startsWith(u'<'))
-                    EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width()) << l->text().toStdString();
+                if (l->isVisibleTo(f) && !l->wordWrap() && l->textFormat() != Qt::RichText && !l->text().startsWith(u'<')) {
+                    EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width()) << l->text().toStdString(); }
             std::vector<telarin::TextBox*> visibles;
             for (telarin::TextBox* t : f->Txt)
                 if (t->isVisibleTo(f) && t->x() >= 0) visibles.push_back(t);

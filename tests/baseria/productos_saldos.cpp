@@ -465,12 +465,12 @@ TEST_P(EsquemaSaldos, UnaBaseAnteriorRecibeColumnasYSaldos) {
     EXPECT_EQ(c->Consultar(QStringLiteral("SELECT SaldoProducto(?)"), {id}).Campo(0).Decimal(), Decimal(25));
     // On PostgreSQL the upgraded table leaves room on its pages for the rows'
     // new versions, so that a movement's update stays on the page.
-    if (c->motor() == plataforma::Motor::PostgreSQL)
+    if (c->motor() == plataforma::Motor::PostgreSQL) {
         EXPECT_TRUE(c->Consultar(QStringLiteral("SELECT array_to_string(reloptions, ',') FROM pg_class WHERE relname = "
                                                 "'productosexistencias'"))
                         .Campo(0)
                         .Texto()
-                        .contains(QLatin1String("fillfactor=20")));
+                        .contains(QLatin1String("fillfactor=20"))); }
 }
 
 // On PostgreSQL the balance triggers fire after the invoice totals ones (the

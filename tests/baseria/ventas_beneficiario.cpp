@@ -195,7 +195,7 @@ TEST_P(FacturaBeneficiario, PasajeroPorElEditorDeContactos) {
         f.Abrir(id, 0, 0);
         f.Operación(7);
         EXPECT_EQ(abierto, k.abierto);
-        if (!k.respuesta) EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("Función no disponible")));
+        if (!k.respuesta) { EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("Función no disponible"))); }
         EXPECT_EQ(Uno(QStringLiteral("SELECT COALESCE(MAX(IdPropietario), 0) FROM FacturasDetalles WHERE IdFactura = ?"),
                       {id.toLongLong()})
                       .Entero(),

@@ -270,7 +270,7 @@ TEST_P(Cotización, Clientes) {
         Editor f;
         f.Abrir(id, 0, 0);
         f.Cmd->click();
-        if (!k.respuesta) EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("Función no disponible")));
+        if (!k.respuesta) { EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("Función no disponible"))); }
         f.Operación(1);
         EXPECT_EQ(Uno(QStringLiteral("SELECT IdCliente FROM Cotizaciones WHERE IdCotización = ?"), {id.toLongLong()}).Entero(),
                   k.cliente);
@@ -593,13 +593,13 @@ TEST_P(CotizaciónLíneas, ImagenesDeLasPáginas) {
         for (telarin::TextBox* t : f.Txt) {
             if (t->parentWidget() != fondo) continue;
             EXPECT_TRUE(fondo->rect().contains(t->geometry())) << t->DataField().toStdString();
-            if (página == 1) EXPECT_FALSE(t->geometry().intersects(f.MS->geometry()));
+            if (página == 1) { EXPECT_FALSE(t->geometry().intersects(f.MS->geometry())); }
         }
         for (telarin::TextBox* t : f.TxtTotales)
             if (t->parentWidget() == fondo) {
                 EXPECT_TRUE(fondo->rect().contains(t->geometry()));
                 for (telarin::GridEditable* g : {f.MS, f.MsOtros})
-                    if (g->parentWidget() == fondo) EXPECT_FALSE(t->geometry().intersects(g->geometry()));
+                    if (g->parentWidget() == fondo) { EXPECT_FALSE(t->geometry().intersects(g->geometry())); }
             }
         EXPECT_TRUE(f.grab().save(Png(página == 0 ? "cotizacion_lineas_cliente" : página == 1 ? "cotizacion_lineas_detalle"
                                                     : página == 2 ? "cotizacion_lineas_otros" : "cotizacion_lineas_resumen")));
@@ -796,14 +796,14 @@ TEST_P(CotizaciónMódulos, Imagenes) {
         f.resize(f.size());
         QWidget* fondo = f.Fondo[std::size_t(página)];
         for (telarin::TextBox* t : f.Txt)
-            if (t->parentWidget() == fondo) EXPECT_TRUE(fondo->rect().contains(t->geometry())) << t->DataField().toStdString();
+            if (t->parentWidget() == fondo) { EXPECT_TRUE(fondo->rect().contains(t->geometry())) << t->DataField().toStdString(); }
         // The block headings stand clear of the boxes.
         for (QLabel* l : fondo->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
             if (l->text().startsWith(QStringLiteral("Información")))
                 for (telarin::TextBox* t : f.Txt)
-                    if (t->parentWidget() == fondo)
+                    if (t->parentWidget() == fondo) {
                         EXPECT_FALSE(l->geometry().intersects(t->geometry())) << l->text().toStdString() << " / "
-                                                                              << t->DataField().toStdString();
+                                                                              << t->DataField().toStdString(); }
         for (telarin::TextBox* t : f.Txt)
             if (t->parentWidget() == &f && t->geometry().top() >= 0) {
                 EXPECT_TRUE(f.rect().contains(t->geometry())) << t->DataField().toStdString();

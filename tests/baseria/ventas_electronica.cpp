@@ -187,10 +187,10 @@ TEST_P(FacturaElectrónica, TiposDeImpuestoDeLaLínea) {
         EXPECT_EQ(Uno(QStringLiteral("SELECT IvaPorcentaje FROM FacturasDetalles WHERE IdFactura = ?"), {id.toLongLong()}).Decimal(),
                   D(k.iva));
         EXPECT_EQ(f.Txt[SubFacturaElectronica::kImpuestos]->Text().Decimal(), D(k.impuesto));
-        if (k.columna == 0)
+        if (k.columna == 0) {
             EXPECT_EQ(Uno(QStringLiteral("SELECT IdTipoImpuesto FROM FacturasDetalles WHERE IdFactura = ?"), {id.toLongLong()})
                           .Entero(),
-                      k.facturarIva);
+                      k.facturarIva); }
         f.Operación(1);
     }
 }
@@ -343,7 +343,7 @@ TEST_P(FacturaElectrónica, BloqueadaNoEscribeNada) {
         EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("El documento ya esta registrado y no se puede agregar un desceunto")));
         f.show();
         f.resize(f.size());
-        if (k.bloquear) EXPECT_TRUE(f.grab().save(Png("factura_electronica_bloqueada")));
+        if (k.bloquear) { EXPECT_TRUE(f.grab().save(Png("factura_electronica_bloqueada"))); }
         f.Operación(0);
         EXPECT_TRUE(f.Cerrada());
         EXPECT_EQ(Contar(QStringLiteral("Facturas_Formas_Pagos"), QStringLiteral("IdFactura = ?"), {id.toLongLong()}), 0);
@@ -385,7 +385,7 @@ TEST_P(FacturaElectrónica, VerDocumentoContableSóloContabilizaDondeSePuede) {
         for (const char* t : {"Cont_CierreMes", "AsientosContablesDetalles", "AsientosContables"})
             c_->Ejecutar(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t));
         const QString id = Crear(kLíneas, "0", k.cufe ? Valor(QString::fromUtf8(k.cufe)) : Valor::Nulo());
-        if (k.conAsiento) ASSERT_TRUE(baseria::RevisarMovimientoContable(1, id, 1));
+        if (k.conAsiento) { ASSERT_TRUE(baseria::RevisarMovimientoContable(1, id, 1)); }
         const QString antes = asientoDe(id);
         ASSERT_EQ(antes.isEmpty(), !k.conAsiento);
         if (k.cierre)

@@ -146,7 +146,7 @@ TEST_P(PrecioNeto, PrecioTecleado) {
         EXPECT_EQ(Campo(id, "PrecioUnidad").Decimal(), D(k.guardado ? k.guardado : "500"));
         EXPECT_EQ(diálogos_->mensajes.size(), k.guardado ? 0u : 1u);
         EXPECT_EQ(f.MS->TotalizarColumna(SubFacturaPrecioNeto::ColTotal).Redondear(1), D(k.total).Redondear(1));
-        if (k.ivaIncluido) EXPECT_EQ(f.MS->TotalizarColumna(SubFacturaPrecioNeto::ColPrecio), D(k.tecleado));
+        if (k.ivaIncluido) { EXPECT_EQ(f.MS->TotalizarColumna(SubFacturaPrecioNeto::ColPrecio), D(k.tecleado)); }
     }
     comun::VariablesBaseria().SWIvaIncluido.clear();
 }

@@ -118,7 +118,7 @@ TEST_F(Franja, ElPasoActualSeVeConLosColoresPorDefecto) {
             EXPECT_GT(pruebas::PíxelesDistintos(marcado, Cara(marcado), 60, marcado.rect().adjusted(3, 3, -3, -3)), 15);
             EXPECT_GT(pruebas::PíxelesDistintos(otro, Cara(otro), 60, otro.rect().adjusted(3, 3, -3, -3)), 15);
         }
-        if (estilo == Wizar) ASSERT_TRUE(pruebas::GuardarImagen(franja.grab().toImage(), QStringLiteral("franja_pasos_sin_tema.png")));
+        if (estilo == Wizar) { ASSERT_TRUE(pruebas::GuardarImagen(franja.grab().toImage(), QStringLiteral("franja_pasos_sin_tema.png"))); }
     }
 }
 

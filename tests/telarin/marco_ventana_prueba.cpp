@@ -275,8 +275,8 @@ TEST(MarcoVentana, MoverYDimensionarConElRaton) {
     const QPoint agarre = m->RectTitulo().center() - QPoint(60, 0);
     QTest::mousePress(a.ventana.get(), Qt::LeftButton, {}, agarre);
     // Without a window system that moves windows (offscreen) the frame moves it.
-    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-        ASSERT_EQ(m->DragState(), 1);
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        ASSERT_EQ(m->DragState(), 1); }
     if (m->DragState() == 1) {
         QTest::mouseMove(a.ventana.get(), agarre + QPoint(50, 30));
         QTest::mouseRelease(a.ventana.get(), Qt::LeftButton, {}, agarre);
@@ -287,8 +287,8 @@ TEST(MarcoVentana, MoverYDimensionarConElRaton) {
     const QSize tam = a.ventana->size();
     const QPoint esquina(tam.width() - 2, tam.height() - 2);
     QTest::mousePress(a.ventana.get(), Qt::LeftButton, {}, esquina);
-    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-        ASSERT_EQ(m->DragState(), 2);
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        ASSERT_EQ(m->DragState(), 2); }
     if (m->DragState() == 2) {
         QTest::mouseMove(a.ventana.get(), esquina + QPoint(30, 20));
         EXPECT_EQ(a.ventana->size(), tam + QSize(30, 20));

@@ -78,7 +78,7 @@ TEST(SubclaseMensajes, FasesAtendidoYResultado) {
         EXPECT_EQ(w.propias, c.propiasEsperadas);
         EXPECT_EQ(cliente.llamadas, c.llamadas);
         EXPECT_EQ(s.ÚltimoResultado(), c.resultado);
-        if (c.fases & MSG_AFTER) EXPECT_EQ(cliente.vistosDespués.at(0), c.atendido ? 7 : 1);
+        if (c.fases & MSG_AFTER) { EXPECT_EQ(cliente.vistosDespués.at(0), c.atendido ? 7 : 1); }
     }
 }
 

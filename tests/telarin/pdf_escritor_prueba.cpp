@@ -591,7 +591,7 @@ TEST(PdfEscritor, CeldasPartenLineasYUnaCeldaEstrechaTermina) {
     // Every line fits: no text line of the cell is wider than the cell less its margins.
     const double límite = w * pdf.ScaleFactor() - 2 * pdf.PDFGetCellMargin();
     for (const QString& l : texto.split(QLatin1Char('\n')))
-        if (párrafo.contains(l.trimmed()) && l.trimmed().size() > 1) EXPECT_LE(pdf.PDFGetStringWidth(l.trimmed()), límite) << l.toStdString();
+        if (párrafo.contains(l.trimmed()) && l.trimmed().size() > 1) { EXPECT_LE(pdf.PDFGetStringWidth(l.trimmed()), límite) << l.toStdString(); }
 }
 
 // The marker walk over JPEG files made here.

@@ -272,7 +272,7 @@ TEST_P(Reservas, UnaReservaQueNoSeGrabaQuedaAbierta) {
         });
         const QString número = SubReserva::Nuevo(k.existente ? existente_ : QStringLiteral("0"));
         ASSERT_NE(número, "0");
-        if (k.existente) EXPECT_EQ(número, existente_);
+        if (k.existente) { EXPECT_EQ(número, existente_); }
         EXPECT_EQ(Filas(), antes + (k.existente ? 0 : 1));
         EXPECT_EQ(c_->Consultar("SELECT Personas FROM HabitacionesReservas WHERE Numero = ?", {número}).Campo(0).Entero(), 7);
         comun::FijarConexiónCompartida(c_);

@@ -117,8 +117,8 @@ TEST_P(CuentasAbiertas, ElTicketCanceladoConAbonoDejaLaCuentaAbierta) {
             f.show();
             f.LlenarDetalle();
             EXPECT_EQ(f.CantidadRegistros(), static_cast<short>(k.pedidos.size()));
-            if (GetParam() == pruebas::MotorPrueba::SQLite && !caso.otraEstación)
-                EXPECT_TRUE(pruebas::GuardarImagen(f.grab().toImage(), "ticket_cuenta_con_abono.png"));
+            if (GetParam() == pruebas::MotorPrueba::SQLite && !caso.otraEstación) {
+                EXPECT_TRUE(pruebas::GuardarImagen(f.grab().toImage(), "ticket_cuenta_con_abono.png")); }
         } else {
             EXPECT_EQ(encabezado, 0);
             EXPECT_EQ(enCuenta, 0);

@@ -177,8 +177,8 @@ TEST_P(Anulaciones, LosDialogosDeLineaRechazanValoresFueraDeRango) {
         vendora::SubCambiarPrecio2 d;
         d.Preparar(QString::number(línea));
         d.EscribirCaja(k.caja, QString::fromUtf8(k.texto));
-        if (k.texto == std::string("-5") && GetParam() == pruebas::MotorPrueba::SQLite)
-            EXPECT_TRUE(pruebas::GuardarImagen(d.grab().toImage(), QStringLiteral("linea_cantidad_negativa.png")));
+        if (k.texto == std::string("-5") && GetParam() == pruebas::MotorPrueba::SQLite) {
+            EXPECT_TRUE(pruebas::GuardarImagen(d.grab().toImage(), QStringLiteral("linea_cantidad_negativa.png"))); }
         diálogos_->Limpiar();
         d.Guardar();
         const Decimal después = Valor1(QStringLiteral("SELECT %1 FROM FacturasDetalles WHERE Número = ?")
@@ -211,8 +211,8 @@ TEST_P(Anulaciones, LosDialogosDeLineaRechazanValoresFueraDeRango) {
         d.FijarCampo(0, f[0]);
         d.FijarCampo(1, f[1]);
         d.Guardar();
-        if (f[1] == QLatin1String("-5") && GetParam() == pruebas::MotorPrueba::SQLite)
-            EXPECT_TRUE(pruebas::GuardarImagen(d.grab().toImage(), QStringLiteral("linea_teclado_cantidad_negativa.png")));
+        if (f[1] == QLatin1String("-5") && GetParam() == pruebas::MotorPrueba::SQLite) {
+            EXPECT_TRUE(pruebas::GuardarImagen(d.grab().toImage(), QStringLiteral("linea_teclado_cantidad_negativa.png"))); }
         EXPECT_FALSE(d.Cerrado()) << registro;
         EXPECT_EQ(d.Resultado(), QStringLiteral("32000|1||3")) << registro;
     }

@@ -295,7 +295,7 @@ TEST_P(CuentasEstaciones, MoverParteDeUnaLíneaConservaSuEstadoEnCocina) {
         const long long origen = Abrir(10, {{{kBandeja}}});
         const long long l = Entero("SELECT MIN(Número) FROM FacturasDetalles WHERE IdFactura = ?", {origen});
         c_->Ejecutar(QStringLiteral("UPDATE FacturasDetalles SET Cantidad = 3 WHERE Número = ?"), {l});
-        if (k.enviada) ASSERT_TRUE(vendora::EnviarCuentaCocina(QString::number(origen), kCajero));
+        if (k.enviada) { ASSERT_TRUE(vendora::EnviarCuentaCocina(QString::number(origen), kCajero)); }
         if (k.lista)
             otra_->Ejecutar(QStringLiteral("UPDATE PuntoVentaListaCocina SET SwImprimir = 1, SWDespachada = 1 "
                                            "WHERE Número = ?"),

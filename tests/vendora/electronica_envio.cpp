@@ -352,7 +352,7 @@ TEST_P(Electronica, SinLaLlaveInstaladaNadaCambia) {
         plataforma::Registros r = c_->Consultar("SELECT TokenEmp, TokenPas FROM FacturasResoluciones WHERE Id = 90");
         EXPECT_EQ((QStringList{r.Campo(0).Texto(), r.Campo(1).Texto()}), guardadas);
         EXPECT_EQ(QFile::exists(ArchivoClaveFacturación()), k.llave.has_value());
-        if (k.llave) EXPECT_EQ(LeerLlave(), *k.llave);
+        if (k.llave) { EXPECT_EQ(LeerLlave(), *k.llave); }
     }
     // The workstation given the key sends with the credentials the others stored.
     InstalarLlave(kLlave);

@@ -345,7 +345,7 @@ TEST_P(Dialogos, ReducirUnaCantidadEnviadaACocinaTieneUnaReglaEnAmbosDialogos) {
             EXPECT_EQ(Valor("SELECT Cantidad FROM FacturasDetalles WHERE Número = ?", {l}), D(k.escrita ? "1" : "3"));
             EXPECT_EQ(Número("SELECT count(*) FROM FacturasDescuentos WHERE IdDetalle = ? AND IdAutorizo = 11", {l}),
                       k.registros);
-            if (!k.escrita) EXPECT_FALSE(diálogos_->mensajes.empty());
+            if (!k.escrita) { EXPECT_FALSE(diálogos_->mensajes.empty()); }
         }
     }
     // A line not yet sent lowers freely in both.

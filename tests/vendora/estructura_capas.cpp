@@ -69,8 +69,8 @@ TEST(EstructuraPrograma, NingúnCírculoDeInclusionesYLaSesiónEnElSuelo) {
     // know every screen; no screen knows the start-up.
     for (const auto& [u, destinos] : grafo)
         if (!u.startsWith(QStringLiteral("vendora/plantillas/")) && !u.startsWith(QStringLiteral("vendora/oficina/")) &&
-            u != QStringLiteral("vendora/main"))
-            EXPECT_FALSE(destinos.count(QStringLiteral("vendora/inicio"))) << u.toStdString();
+            u != QStringLiteral("vendora/main")) {
+            EXPECT_FALSE(destinos.count(QStringLiteral("vendora/inicio"))) << u.toStdString(); }
 }
 
 // The check itself finds a circle where there is one.

@@ -121,8 +121,8 @@ protected:
         }
     }
     void Foto(QWidget& w, const char* nombre) {
-        if (GetParam() == pruebas::MotorPrueba::SQLite)
-            EXPECT_TRUE(pruebas::GuardarImagen(w.grab().toImage(), QString::fromUtf8(nombre))) << nombre;
+        if (GetParam() == pruebas::MotorPrueba::SQLite) {
+            EXPECT_TRUE(pruebas::GuardarImagen(w.grab().toImage(), QString::fromUtf8(nombre))) << nombre; }
     }
 
     // The dialogs the screens open: two persons at a new table; the tip dialog
