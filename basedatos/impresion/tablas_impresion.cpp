@@ -501,6 +501,9 @@ const QMultiHash<int, QString>& HuellasPlantillasAnteriores() {
 
 ActualizaciónPlantillas ActualizarPlantillasIncluidas(Conexión& c) {
     ActualizaciónPlantillas r;
+    // A database whose company never loaded its templates gets all of them
+    // when the company is set up; the upgrade has nothing to bring it.
+    if (c.Consultar(QStringLiteral("SELECT COUNT(*) FROM Impresión")).Campo(0).Entero() == 0) return r;
     for (const PlantillaIncluida& p : PlantillasIncluidas()) {
         Registros fila = c.Consultar(
             QStringLiteral("SELECT DocumentoTexto, NombreImpresión FROM Impresión WHERE IdImpresión = ?"), {p.id});

@@ -5,6 +5,7 @@
 #include "plataforma/contenedor_documento.h"
 #include "soporte/bases_prueba.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,19 +18,14 @@ QString Incluida23() {
     return {};
 }
 
-// The roll invoice as it was shipped before: no customer lines, "Son:" spelling
-// the amount handed over.
+// The roll invoice as the previous version shipped it (kept as a fixture): no
+// customer lines, "Son:" spelling the amount handed over.
 QString Anterior23() {
-    QString xml = Incluida23();
-    const QString cliente = QStringLiteral(
-        "  <p><campo tipo=\"7\" datos=\"MERGEFIELD|LíneaCliente|0|0|0|0|0|0|0|0|\">«LíneaCliente»</campo></p>\n"
-        "  <p despues=\"4\"><campo tipo=\"7\" datos=\"MERGEFIELD|LíneaNitCliente|0|0|0|0|0|0|0|0|\">«LíneaNitCliente»</campo></p>\n");
-    EXPECT_TRUE(xml.contains(cliente));
-    xml.remove(cliente);
-    xml.replace(QStringLiteral("<p><t>Cajero: </t>"), QStringLiteral("<p despues=\"4\"><t>Cajero: </t>"));
-    const QString son = QStringLiteral("<t>Son: </t><campo tipo=\"7\" datos=\"MERGEFIELD|TotalPagar|16|0|0|0|0|0|0|0|\">«TotalPagar»");
-    EXPECT_TRUE(xml.contains(son));
-    xml.replace(son, QStringLiteral("<t>Son: </t><campo tipo=\"7\" datos=\"MERGEFIELD|ValorPagado|16|0|0|0|0|0|0|0|\">«ValorPagado»"));
+    QFile f(QStringLiteral(ORBELIA_FUENTES "/tests/basedatos/datos/23_factura_anterior.xml"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(f.readAll());
+    EXPECT_FALSE(xml.contains(QStringLiteral("LíneaCliente")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("ValorPagado")));
     return xml;
 }
 

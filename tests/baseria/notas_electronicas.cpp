@@ -4,6 +4,7 @@
 // withholding thresholds of the two rules; renumbering by company there and
 // back; a note against an electronic invoice; serial lines; leaving a new note,
 // discarding and locking; both editors opened through the public openers.
+#include "basedatos/documentos/contabilizacion.h"
 #include "basedatos/contabilidad_fixture.h"
 #include "basedatos/deudas_libro.h"
 #include "baseria/documentos/contabilidad.h"
@@ -719,7 +720,7 @@ TEST_P(NotasElectrónicas, VerDocumentoContableNoContabilizaBloqueadaNiEnMesCerr
 TEST_P(NotasElectrónicas, CadaNotaListaSusFacturasYLaElectrónicaDiceQuéLaVacía) {
     const QString noEnviada = Factura(50, false);
     const QString anulada = Factura(50, false);
-    c_->Ejecutar(QStringLiteral("UPDATE Facturas SET IdEstado = 2 WHERE IdFactura = ?"), {anulada.toLongLong()});
+    basedatos::AnularDocumentoContable(*c_, 1, anulada.toLongLong());
     EXPECT_EQ(baseria::notas::DescripciónNotasClientes().título, QStringLiteral("NOTA DEVOLUCIÓN CLIENTE"));
     EXPECT_EQ(baseria::notas::DescripciónNotasClientesElectrónicas().título,
               QStringLiteral("NOTA DEVOLUCIÓN CLIENTE ELECTRÓNICO"));

@@ -610,6 +610,8 @@ TEST_P(EsquemaProduccion, UnaBaseAnteriorRecibeLasOrdenes) {
             std::erase_if(t.columnas, [&](const basedatos::Columna& k) { return !anteriores.contains(k.nombre); });
     std::erase_if(antes.tablas, [](const basedatos::Tabla& t) { return t.nombre.startsWith(QLatin1String("ProduccionServicios")) ||
                                                                         t.nombre == QLatin1String("ProduccionReferencias"); });
+    // Nor the views that read the deals' later columns.
+    std::erase_if(antes.vistas, [](const basedatos::Vista& v) { return v.sql.contains(QLatin1String("FROM Negocios")); });
     basedatos::AplicarEsquema(*c, antes);
     ASSERT_FALSE(basedatos::ExisteTabla(*c, QStringLiteral("ProduccionServicios")));
     const long long id = c->InsertarDevolviendoId(QStringLiteral("INSERT INTO Negocios (NombreNegocio) VALUES ('Obra norte')"), {},

@@ -442,7 +442,8 @@ TEST_P(EsquemaSaldos, UnaBaseAnteriorRecibeColumnasYSaldos) {
     std::erase_if(antes.vistas, [](const basedatos::Vista& v) {
         return v.nombre.startsWith(QLatin1String("ProductosMovimientos")) || v.nombre == QLatin1String("ProductosKardex") ||
                v.sql.contains(QLatin1String("ProductosKardex")) || v.sql.contains(QLatin1String("ProductosMovimientos")) ||
-               v.sql.contains(QLatin1String("ProductosSaldos")) || v.sql.contains(QLatin1String("ProductosExistencias"));
+               v.sql.contains(QLatin1String("ProductosSaldos")) || v.sql.contains(QLatin1String("ProductosExistencias")) ||
+               v.sql.contains(QLatin1String("ProductosOtrasEntradas"));
     });
     // Nor the kept balances and their triggers.
     std::erase_if(antes.tablas, [](const basedatos::Tabla& t) { return t.nombre == QLatin1String("ProductosExistencias"); });

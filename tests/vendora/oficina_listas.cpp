@@ -4,6 +4,8 @@
 // out of the totals, and a credit sale named as credit; every document kind
 // printed through its template, to a preview and a PDF on a workstation
 // without a printer. On both engines.
+#include "oficina_base.h"
+
 #include "basedatos/compras/tablas_compras.h"
 #include "basedatos/documentos/contabilizacion.h"
 #include "baseria/abridores/registro_abridores.h"
@@ -52,41 +54,8 @@ using plataforma::Decimal;
 using vendora::ClasesOficina;
 using vendora::VentanaOficina;
 
-class OficinaListas : public ::testing::TestWithParam<pruebas::MotorPrueba> {
+class OficinaListas : public BaseOficina {
 protected:
-    void SetUp() override {
-        c_ = pruebas::BaseDemo(GetParam());
-        SALTAR_SIN_MOTOR(c_);
-        comun::FijarConexiónCompartida(c_);
-        vendora::RegistrarAbridoresOficina();
-        comun::VariablesSesión& v = comun::VariablesBaseria();
-        v = {};
-        v.IdUsuario = QStringLiteral("1");
-        v.TipoUsuario = 1;
-        comun::LlenarVariables(v);
-        comun::VariablesVendora() = v;
-    }
-    void TearDown() override {
-        // The program's setup installed the entry viewer: later tests show none.
-        baseria::FijarVisorAsiento(nullptr);
-        comun::VariablesBaseria() = {};
-        comun::VariablesVendora() = {};
-        comun::FijarConexiónCompartida(nullptr);
-    }
-    int Clase(const char* título) const {
-        for (std::size_t i = 0; i < ClasesOficina().size(); ++i)
-            if (QString::fromUtf8(ClasesOficina()[i].título) == QString::fromUtf8(título)) return int(i);
-        ADD_FAILURE() << título;
-        return 0;
-    }
-    static bool IrA(VentanaOficina& v, const char* clave, const QString& id) {
-        telarin::SuperGrid* g = v.Grid();
-        for (int f = 0; f < g->CantidadRegistros(); ++f) {
-            g->MS()->FijarCelda(f, 0);
-            if (g->InformacionRegistroActual(QString::fromUtf8(clave)).TextoInvariante() == id) return true;
-        }
-        return false;
-    }
     // The text the current row shows in the column of a field.
     static QString Mostrado(VentanaOficina& v, const char* campo) {
         const auto& títulos = v.Grid()->Titulos();
@@ -113,8 +82,6 @@ protected:
         return c_->Consultar(sql, v).Campo(0).TextoInvariante();
     }
     QString Motor() const { return pruebas::NombreMotor(GetParam()); }
-    std::shared_ptr<plataforma::Conexión> c_;
-    plataforma::DiálogosDePrueba diálogos_;
 };
 
 // "Ver asiento contable" of a paid invoice shows its entry's lines, each
@@ -500,7 +467,7 @@ TEST_P(OficinaListas, CadaClaseImprimeElDocumentoElegidoConSuPlantilla) {
         {"Negocios", "VISTA PREVIA NEGOCIO NG-8", "IdNegocio", QString::number(negocio), {"NEGOCIO", "NG-8", "Banquete de bodas", "$ 2.400.000", nombreEmpresa}},
         {"Entradas de inventario", "VISTA PREVIA ENTRADA DE INVENTARIO ", "IdEntrada", QString::number(entrada),
          {"ENTRADA DE INVENTARIO", "REM-5521", "Gaseosas del proveedor", producto, "$ 110.400", nombreEmpresa}},
-        {"Salidas de inventario", "VISTA PREVIA SALIDA DE INVENTARIO ", "IdSalida", "3", {"SALIDA DE PRODUCTOS", "Botellas rotas"}},
+        {"Salidas de inventario", "VISTA PREVIA SALIDA DE INVENTARIO ", "IdSalida", "1", {"SALIDA DE PRODUCTOS", "Botellas rotas"}},
     };
     VentanaOficina v;
     QTemporaryDir dir;

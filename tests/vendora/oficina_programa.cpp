@@ -3,6 +3,8 @@
 // new document opens in its editor through the public openers with the
 // configuration string the user's rights give, first through stand-ins that
 // record what each editor receives, then through the real editors.
+#include "oficina_base.h"
+
 #include "basedatos/compras/tablas_compras.h"
 #include "basedatos/documentos/asientos.h"
 #include "basedatos/documentos/contabilizacion.h"
@@ -32,46 +34,9 @@ namespace {
 using vendora::ClasesOficina;
 using vendora::VentanaOficina;
 
-class Oficina : public ::testing::TestWithParam<pruebas::MotorPrueba> {
+class Oficina : public BaseOficina {
 protected:
-    void SetUp() override {
-        c_ = pruebas::BaseDemo(GetParam());
-        SALTAR_SIN_MOTOR(c_);
-        comun::FijarConexiónCompartida(c_);
-        vendora::RegistrarAbridoresOficina();
-        // As the login leaves the session of the demo's "Admin".
-        comun::VariablesSesión& v = comun::VariablesBaseria();
-        v = {};
-        v.IdUsuario = QStringLiteral("1");
-        v.TipoUsuario = 1;
-        comun::LlenarVariables(v);
-        comun::VariablesVendora() = v;
-    }
-    void TearDown() override {
-        // The program's setup installed the entry viewer: later tests show none.
-        baseria::FijarVisorAsiento(nullptr);
-        comun::VariablesBaseria() = {};
-        comun::VariablesVendora() = {};
-        comun::FijarConexiónCompartida(nullptr);
-    }
-    int Clase(const char* título) const {
-        for (std::size_t i = 0; i < ClasesOficina().size(); ++i)
-            if (QString::fromUtf8(ClasesOficina()[i].título) == QString::fromUtf8(título)) return int(i);
-        ADD_FAILURE() << título;
-        return 0;
-    }
     long long Contar(const QString& sql) { return c_->Consultar(sql).Campo(0).Entero(); }
-    // Puts the grid on the row of this id.
-    static bool IrA(VentanaOficina& v, const char* clave, const QString& id) {
-        telarin::SuperGrid* g = v.Grid();
-        for (int f = 0; f < g->CantidadRegistros(); ++f) {
-            g->MS()->FijarCelda(f, 0);
-            if (g->InformacionRegistroActual(QString::fromUtf8(clave)).TextoInvariante() == id) return true;
-        }
-        return false;
-    }
-    std::shared_ptr<plataforma::Conexión> c_;
-    plataforma::DiálogosDePrueba diálogos_;
 };
 
 TEST_P(Oficina, SoloUnAdministradorEntra) {
