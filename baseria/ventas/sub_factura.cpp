@@ -230,12 +230,11 @@ MontosLíneaVenta MontosVenta(const Decimal& precio, const Decimal& cantidad, co
 Decimal TasaImpuestoVenta(const Decimal& iva, const Decimal& consumo) { return consumo > Decimal() ? consumo : iva; }
 
 Decimal ConsumoProducto(long long producto) {
-    try {
-        plataforma::Registros r = comun::ConexiónCompartida()->Consultar(
-            QStringLiteral("SELECT ICO FROM Productos WHERE IdProducto = ?"), {producto});
-        if (!r.Fin() && !r.Campo(0).EsNulo() && r.Campo(0).Decimal() > Decimal()) return r.Campo(0).Decimal();
-    } catch (const plataforma::ErrorBaseDatos&) {
-    }
+    // A failed read is not "no tax": the error reaches the user instead of a
+    // line saved without its consumption tax.
+    plataforma::Registros r = comun::ConexiónCompartida()->Consultar(
+        QStringLiteral("SELECT ICO FROM Productos WHERE IdProducto = ?"), {producto});
+    if (!r.Fin() && !r.Campo(0).EsNulo() && r.Campo(0).Decimal() > Decimal()) return r.Campo(0).Decimal();
     return Decimal();
 }
 

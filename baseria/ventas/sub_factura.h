@@ -63,8 +63,8 @@ MontosLíneaVenta MontosVenta(const plataforma::Decimal& precio, const plataform
 // The tax a price that includes taxes carries: the consumption tax when the
 // line has one, else the VAT.
 plataforma::Decimal TasaImpuestoVenta(const plataforma::Decimal& iva, const plataforma::Decimal& consumo);
-// The product's consumption-tax rate (Productos.ICO); 0 when it has none or
-// cannot be read.
+// The product's consumption-tax rate (Productos.ICO); 0 when it has none.
+// Throws ErrorBaseDatos when it cannot be read.
 plataforma::Decimal ConsumoProducto(long long producto);
 // Shades the cells of the grid's read-only computed columns (locked in the
 // column string), so that they look what they are.
