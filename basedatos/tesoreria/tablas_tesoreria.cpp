@@ -117,12 +117,15 @@ std::vector<Vista> VistasTesorería() {
         // discount after taxes, DescuentoFinal) less its withholdings
         // (Retenciones) and the notes that correct it (Notas), less what
         // receipts settled. A receipt has no withholding or discount of the
-        // invoice left to take (SaldoRetención, SaldoDescuento 0).
+        // invoice left to take (SaldoRetención, SaldoDescuento 0). A table
+        // still open at the till (unnumbered, "*", and not registered to the
+        // customer) has not been billed: it owes nothing until it is.
         {QStringLiteral("CuentasXCobrar"),
          QStringLiteral("SELECT q.IdFactura, q.IdCliente, q.IdEmpresa, q.CódigoFactura, q.FechaFactura, "
                         "f.FechaVencimiento, q.NetoFactura, q.Pagado, q.Debe, q.SaldoRetención, 0 AS SaldoDescuento, "
                         "COALESCE(f.PUC_Debito, '') AS Puc_Debito, q.DescuentoFinal, q.Retenciones, q.Notas "
-                        "FROM FacturasConsulta q JOIN Facturas f ON f.IdFactura = q.IdFactura WHERE q.IdEstado <> 2"),
+                        "FROM FacturasConsulta q JOIN Facturas f ON f.IdFactura = q.IdFactura WHERE q.IdEstado <> 2 AND "
+                        "NOT (COALESCE(f.Numeración, '') = '*' AND COALESCE(f.SwRegistrar, 0) = 0)"),
          {"IdFactura", "IdCliente", "IdEmpresa", "CódigoFactura", "FechaFactura", "FechaVencimiento", "NetoFactura",
           "Pagado", "Debe", "SaldoRetención", "SaldoDescuento", "Puc_Debito", "DescuentoFinal", "Retenciones", "Notas"}},
 

@@ -4,6 +4,8 @@
 // customers through the contact editor's opener, the lock, leaving a new
 // invoice, and its opening through the invoice opener; on both engines.
 #include "basedatos/contabilidad_fixture.h"
+#include "basedatos/deudas_libro.h"
+#include "basedatos/documentos/contabilizacion.h"
 #include "baseria/abridores/abridores_publicos.h"
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/formularios/modal.h"
@@ -27,7 +29,8 @@ using Editor = SubFacturaReferenciaBeneficiario;
 
 Decimal D(const char* texto) { return *Decimal::Leer(QString::fromUtf8(texto)); }
 
-class FacturaBeneficiario : public ConDocumentos {
+// Every test ends with the debts equal to the ledger.
+class FacturaBeneficiario : public pruebas_deudas::AlTerminarDeudasIgualAlLibro<ConDocumentos> {
 protected:
     void SetUp() override {
         ConDocumentos::SetUp();
@@ -71,6 +74,9 @@ protected:
         ++siguiente_;
         return id;
     }
+    // Posts the invoice as its editor's save does: a test that opens an
+    // invoice as saved posts it first.
+    void Contabilizar(const QString& id) { c_->Ejecutar(basedatos::ProcedimientoDeTipo(1) + QStringLiteral(" ?"), {id}); }
     // The user picks a customer row in a lookup box: its fields joined by "|".
     static void Elegir(telarin::TextBox* t, long long id, const QString& campos) {
         t->setText(Valor(id));
@@ -106,6 +112,7 @@ TEST_P(FacturaBeneficiario, TotalesDeLaColumnaEnPesosYUmbralDeRetención) {
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);
         const QString id = Crear(k.e, kLíneas);
+        Contabilizar(id);
         Editor f;
         f.Abrir(id, 0, 0);
         ASSERT_EQ(f.Totales().size(), 8u);
@@ -244,6 +251,7 @@ TEST_P(FacturaBeneficiario, SalirDeUnaNuevaLaAnulaSinContabilizar) {
 TEST_P(FacturaBeneficiario, ImagenConLíneasTotalesYPanel) {
     c_->Ejecutar(QStringLiteral("UPDATE EmpresasContables SET Nombre = 'Viajes del Caribe S.A.S.' WHERE IdEmpresa = 1"));
     const QString id = Crear({1, "0.025", "100000", "0", 1, "0.004"}, kLíneas);
+    Contabilizar(id);
     Editor f;
     f.Abrir(id, 0, 0);
     f.show();
@@ -273,6 +281,7 @@ TEST_P(FacturaBeneficiario, ImagenConLíneasTotalesYPanel) {
 
 TEST_P(FacturaBeneficiario, SeAbrePorElAbridorDeFacturasFormato4) {
     const QString id = Crear({}, kLíneas);
+    Contabilizar(id);
     bool visto = false;
     baseria::ConductorModal conductor([&](QDialog& d) {
         auto* f = dynamic_cast<Editor*>(&d);

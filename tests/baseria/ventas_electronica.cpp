@@ -4,6 +4,8 @@
 // the records read them, the lock, leaving a new invoice, and its opening
 // through the invoice opener; on both engines.
 #include "basedatos/contabilidad_fixture.h"
+#include "basedatos/deudas_libro.h"
+#include "basedatos/documentos/contabilizacion.h"
 #include "baseria/abridores/abridores_publicos.h"
 #include "baseria/documentos/contabilidad.h"
 #include "baseria/formularios/modal.h"
@@ -29,7 +31,8 @@ using pruebas_contabilidad::ConDocumentos;
 
 Decimal D(const char* texto) { return *Decimal::Leer(QString::fromUtf8(texto)); }
 
-class FacturaElectrónica : public ConDocumentos {
+// Every test ends with the debts equal to the ledger.
+class FacturaElectrónica : public pruebas_deudas::AlTerminarDeudasIgualAlLibro<ConDocumentos> {
 protected:
     void SetUp() override {
         ConDocumentos::SetUp();
@@ -76,6 +79,13 @@ protected:
                           D(l.valorDescuento), QStringLiteral("Entrega 'piso 2' | portería")});
         ++siguiente_;
         return id;
+    }
+    // Posts the invoice as its editor's save does: a test that opens an
+    // invoice as saved posts it first.
+    void Contabilizar(const QString& id) { c_->Ejecutar(basedatos::ProcedimientoDeTipo(1) + QStringLiteral(" ?"), {id}); }
+    QString Asiento(const QString& id) {
+        return Uno(QStringLiteral("SELECT Id FROM AsientosContables WHERE TipoDocumento = 1 AND IdRegistro = ?"), {id.toLongLong()})
+            .TextoInvariante();
     }
     // A withholding row of the invoice whose concept the user chose in the grid.
     static void ElegirConcepto(SubFacturaElectronica& f, int concepto) {
@@ -326,6 +336,9 @@ TEST_P(FacturaElectrónica, BloqueadaNoEscribeNada) {
         c_->Ejecutar(QStringLiteral("INSERT INTO RetencionesDocumentos (IdFactura, IdConcepto, BaseCobro, Porcentaje, "
                                     "BaseCalculoImpuesto, ValorRetencion) VALUES (?, 1, 100000, 0.04, 50000, 77)"),
                      {id.toLongLong()});
+        Contabilizar(id);
+        const QString asiento = Asiento(id);
+        ASSERT_FALSE(asiento.isEmpty());
         diálogos_->Limpiar();
         SubFacturaElectronica f;
         f.Abrir(id, 0, k.bloquear);
@@ -350,7 +363,10 @@ TEST_P(FacturaElectrónica, BloqueadaNoEscribeNada) {
         EXPECT_EQ(Contar(QStringLiteral("RetencionesDocumentos"), QStringLiteral("IdFactura = ?"), {id.toLongLong()}), 1);
         EXPECT_EQ(Retención(id, 1), D("77")) << "no recomputation writes a locked invoice";
         EXPECT_EQ(Contar(QStringLiteral("FacturasDetalles"), QStringLiteral("IdFactura = ?"), {id.toLongLong()}), 4);
-        EXPECT_EQ(Contar(QStringLiteral("AsientosContables")), 0);
+        EXPECT_EQ(Asiento(id), asiento) << "its entry is neither written again nor removed";
+        EXPECT_EQ(Contar(QStringLiteral("AsientosContables"), QStringLiteral("TipoDocumento = 1 AND IdRegistro = ?"),
+                         {id.toLongLong()}),
+                  1);
     }
 }
 
@@ -382,8 +398,7 @@ TEST_P(FacturaElectrónica, VerDocumentoContableSóloContabilizaDondeSePuede) {
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);
-        for (const char* t : {"Cont_CierreMes", "AsientosContablesDetalles", "AsientosContables"})
-            c_->Ejecutar(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t));
+        ASSERT_EQ(Contar(QStringLiteral("AsientosContables")), 0);
         const QString id = Crear(kLíneas, "0", k.cufe ? Valor(QString::fromUtf8(k.cufe)) : Valor::Nulo());
         if (k.conAsiento) { ASSERT_TRUE(baseria::RevisarMovimientoContable(1, id, 1)); }
         const QString antes = asientoDe(id);
@@ -416,6 +431,10 @@ TEST_P(FacturaElectrónica, VerDocumentoContableSóloContabilizaDondeSePuede) {
         }
         f.Operación(0);
         EXPECT_TRUE(f.Cerrada());
+        // Each case starts on books without entries: its invoice is voided
+        // by the program's void, which takes its entry away with it.
+        c_->Ejecutar(QStringLiteral("DELETE FROM Cont_CierreMes"));
+        basedatos::AnularDocumentoContable(*c_, 1, id.toLongLong());
     }
     baseria::FijarVisorAsiento(nullptr);
 }
@@ -519,6 +538,8 @@ TEST_P(FacturaElectrónica, UnaLíneaConSerialesNoSeBorra) {
     }
     EXPECT_EQ(f.MS->CantidadRegistros(), 1);
     EXPECT_EQ(Uno(QStringLiteral("SELECT IdFacturaDetalle FROM ProductosSeriales WHERE Serial = 'SN-77'")).Entero(), conSerial);
+    f.Operación(1);
+    EXPECT_TRUE(f.Cerrada());
 }
 
 // Leaving a new invoice removes its lines, withholdings, payments and discounts,
@@ -580,6 +601,7 @@ TEST_P(FacturaElectrónica, SeAbreSinErrorYMuestraLaListaDePrecio) {
     c_->Ejecutar(QStringLiteral("INSERT INTO ClientesListaPrecio (Id, NombreLista, PorcentajeDescuento) VALUES (7, 'Mayoristas', 0.15)"));
     const QString id = Crear(kLíneas);
     c_->Ejecutar(QStringLiteral("UPDATE Facturas SET SWListaPrecioCliente = 7 WHERE IdFactura = ?"), {id.toLongLong()});
+    Contabilizar(id);
     diálogos_->Limpiar();
     SubFacturaElectronica f;
     f.Abrir(id, 0, 0);
@@ -591,6 +613,7 @@ TEST_P(FacturaElectrónica, SeAbreSinErrorYMuestraLaListaDePrecio) {
 
 TEST_P(FacturaElectrónica, SeAbrePorElAbridorDeFacturasFormato6) {
     const QString id = Crear({{"1", "1000", "0.19", "0", "0", "0"}});
+    Contabilizar(id);
     bool visto = false;
     baseria::ConductorModal conductor([&](QDialog& d) {
         auto* f = dynamic_cast<SubFacturaElectronica*>(&d);

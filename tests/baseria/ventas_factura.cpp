@@ -2,6 +2,7 @@
 // cases, on both engines, and its opening through the invoice opener.
 #include "basedatos/contabilidad_fixture.h"
 #include "basedatos/deudas_libro.h"
+#include "basedatos/documentos/contabilizacion.h"
 #include "conexion_que_falla.h"
 #include "basedatos/impresion/tablas_impresion.h"
 #include "baseria/abridores/abridores_publicos.h"
@@ -28,7 +29,8 @@ using pruebas_contabilidad::ConDocumentos;
 
 Decimal D(const char* texto) { return *Decimal::Leer(QString::fromUtf8(texto)); }
 
-class Factura : public ConDocumentos {
+// Every test ends with the debts equal to the ledger.
+class Factura : public pruebas_deudas::AlTerminarDeudasIgualAlLibro<ConDocumentos> {
 protected:
     struct Encabezado {
         int aplicarIva = 1;
@@ -46,7 +48,10 @@ protected:
         const char* descuento;
         const char* consumo = "0";  // consumption-tax rate: the line then bears no VAT
     };
-    QString Crear(const Encabezado& e, const std::vector<Línea>& líneas, const Valor& cufe = Valor::Nulo()) {
+    // An invoice as its editor leaves it saved: header, lines and its entry;
+    // `contabilizar` false leaves it as a draft the test saves or discards.
+    QString Crear(const Encabezado& e, const std::vector<Línea>& líneas, const Valor& cufe = Valor::Nulo(),
+                  bool contabilizar = true) {
         const QString id =
             c_->InsertarDevolviendoId(
                   QStringLiteral("INSERT INTO Facturas (Numeración, CódigoFactura, IdEmpresa, FechaFactura, AplicarIva, "
@@ -62,8 +67,11 @@ protected:
                                         "IvaPorcentaje, Descuento, ICO_Porcentaje) VALUES (?, 7, ?, ?, ?, ?, ?)"),
                          {id.toLongLong(), D(l.cantidad), D(l.precio), D(l.iva), D(l.descuento), D(l.consumo)});
         ++siguiente_;
+        if (contabilizar) Contabilizar(id);
         return id;
     }
+    // Posts the invoice as its editor's save does.
+    void Contabilizar(const QString& id) { c_->Ejecutar(basedatos::ProcedimientoDeTipo(1) + QStringLiteral(" ?"), {id}); }
     int siguiente_ = 31;
 };
 
@@ -109,9 +117,12 @@ TEST_P(Factura, ImportesYTotales) {
 
 // The demo restaurant's invoice 1 (dishes at 8 % consumption tax) shows in the
 // basic editor what it is stored and posted at: 87,500 and its tax, 94,500.
+// The demo's documents come with it, as the demo ships them (the receipts
+// that settle its invoices).
 TEST_P(Factura, LaFacturaDeLaDemoMuestraSuImpuestoAlConsumo) {
     ASSERT_EQ(Contar(QStringLiteral("Facturas")), 0);
     basedatos::CargarFacturasDemo(*c_);
+    basedatos::CargarDocumentosDemoImpresión(*c_);
     SubFactura f;
     f.Abrir(QStringLiteral("1"), 0, 0);
     const auto t = f.Totales();
@@ -192,8 +203,9 @@ TEST_P(Factura, UnNombreConBarraSeMuestraEntero) {
                                                         {}, QStringLiteral("IdContacto"))
                                   .Entero();
     c_->Ejecutar(QStringLiteral("INSERT INTO Clientes (IdCliente, DíasFactura) VALUES (?, 30)"), {cliente});
-    const QString id = Crear({}, {{"2", "15000", "0.19", "0.05"}});
+    const QString id = Crear({}, {{"2", "15000", "0.19", "0.05"}}, Valor::Nulo(), false);
     c_->Ejecutar(QStringLiteral("UPDATE Facturas SET IdCliente = ? WHERE IdFactura = ?"), {cliente, id.toLongLong()});
+    Contabilizar(id);
     SubFactura f;
     f.Abrir(id, 0, 0);
     EXPECT_EQ(f.Txt[3]->DevolverValorImpreso().Texto(), QStringLiteral("Pérez | Hijos S.A.S."));
@@ -220,7 +232,8 @@ TEST_P(Factura, GrabarEscribeYPublicaOnada) {
         SCOPED_TRACE(k.nombre);
         c_->Ejecutar(QStringLiteral("DELETE FROM Cont_CierreMes"));
         if (k.mesCerrado) c_->Ejecutar(QStringLiteral("INSERT INTO Cont_CierreMes (IdEmpresa, Fecha) VALUES (1, ?)"), {QDate(2026, 11, 30)});
-        const QString id = Crear({1, 0, "0", "0", "500"}, {{"3", "12500", "0.19", "0"}, {"2", "8400", "0.19", "0.1"}});
+        const QString id =
+            Crear({1, 0, "0", "0", "500"}, {{"3", "12500", "0.19", "0"}, {"2", "8400", "0.19", "0.1"}}, Valor::Nulo(), false);
         diálogos_->Limpiar();
         SubFactura f;
         f.Abrir(id, 0, 0);
@@ -269,12 +282,13 @@ TEST_P(Factura, GrabarEscribeYPublicaOnada) {
 // Leaving a new invoice removes what its opening wrote, including the rows that
 // hang from its lines, voids its numbered header and posts nothing.
 TEST_P(Factura, SalirDeUnaNuevaQuitaLíneasYLoQueCuelgaDeEllas) {
-    const QString id = Crear({}, {});
+    const QString id = Crear({}, {}, Valor::Nulo(), false);
     const long long n = id.toLongLong();
     // Another invoice's rows stay.
-    const QString otra = Crear({}, {{"1", "1000", "0.19", "0"}});
+    const QString otra = Crear({}, {{"1", "1000", "0.19", "0"}}, Valor::Nulo(), false);
     c_->Ejecutar(QStringLiteral("INSERT INTO RetencionesDocumentos (IdFactura, IdConcepto, BaseCobro) VALUES (?, 1, 1000)"),
                  {otra.toLongLong()});
+    Contabilizar(otra);
     SubFactura f;
     f.Abrir(id, 1, 0);
     f.Operación(2);
@@ -293,7 +307,10 @@ TEST_P(Factura, SalirDeUnaNuevaQuitaLíneasYLoQueCuelgaDeEllas) {
     EXPECT_EQ(Contar(QStringLiteral("RetencionesDocumentos"), QStringLiteral("IdFactura = ?"), {n}), 0);
     EXPECT_EQ(Contar(QStringLiteral("Facturas_Formas_Pagos"), QStringLiteral("IdFactura = ?"), {n}), 0);
     EXPECT_EQ(Uno(QStringLiteral("SELECT IdEstado FROM Facturas WHERE IdFactura = ?"), {n}).Entero(), 2);
-    EXPECT_EQ(Contar(QStringLiteral("AsientosContables")), 0);
+    EXPECT_EQ(Contar(QStringLiteral("AsientosContables"), QStringLiteral("TipoDocumento = 1 AND IdRegistro = ?"), {n}), 0);
+    EXPECT_EQ(Contar(QStringLiteral("AsientosContables"), QStringLiteral("TipoDocumento = 1 AND IdRegistro = ?"),
+                     {otra.toLongLong()}),
+              1);
     EXPECT_EQ(Contar(QStringLiteral("RetencionesDocumentos"), QStringLiteral("IdFactura = ?"), {otra.toLongLong()}), 1);
     EXPECT_EQ(Contar(QStringLiteral("FacturasDetalles"), QStringLiteral("IdFactura = ?"), {otra.toLongLong()}), 1);
     c_->Ejecutar(QStringLiteral("DELETE FROM Facturas_Formas_Pagos"));
@@ -324,7 +341,7 @@ TEST_P(Factura, ElPrecioDelProductoSigueLaListaYElEmpaque) {
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);
         comun::VariablesBaseria().SWIvaIncluido = k.ivaIncluido ? QStringLiteral("1") : QStringLiteral("0");
-        const QString id = Crear({}, {{"2", "0", "0", "0"}});
+        const QString id = Crear({}, {{"2", "0", "0", "0"}}, Valor::Nulo(), false);
         c_->Ejecutar(QStringLiteral("UPDATE Facturas SET SWListaPrecioCliente = ? WHERE IdFactura = ?"), {k.lista, id.toLongLong()});
         c_->Ejecutar(QStringLiteral("UPDATE FacturasDetalles SET IdEmpaque = ? WHERE IdFactura = ?"), {k.empaque, id.toLongLong()});
         SubFactura f;
@@ -340,6 +357,8 @@ TEST_P(Factura, ElPrecioDelProductoSigueLaListaYElEmpaque) {
         EXPECT_EQ(r.Campo(2).Decimal(), D("600"));
         // The totals follow the new price: gross = price × 2.
         EXPECT_EQ(f.Totales()[SubFactura::Bruto].Redondear(2), (r.Campo(0).Decimal() * Decimal(2)).Redondear(2));
+        f.Operación(1);
+        EXPECT_TRUE(f.Cerrada());
     }
     comun::VariablesBaseria().SWIvaIncluido.clear();
 }

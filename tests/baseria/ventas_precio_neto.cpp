@@ -4,6 +4,8 @@
 // the contact card, the instalment dialog, and the opening through the invoice
 // opener; on both engines.
 #include "basedatos/contabilidad_fixture.h"
+#include "basedatos/deudas_libro.h"
+#include "basedatos/documentos/contabilizacion.h"
 #include "baseria/abridores/abridores_publicos.h"
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/formularios/modal.h"
@@ -30,7 +32,8 @@ using pruebas_contabilidad::ConDocumentos;
 
 Decimal D(const char* texto) { return *Decimal::Leer(QString::fromUtf8(texto)); }
 
-class PrecioNeto : public ConDocumentos {
+// Every test ends with the debts equal to the ledger.
+class PrecioNeto : public pruebas_deudas::AlTerminarDeudasIgualAlLibro<ConDocumentos> {
 protected:
     void SetUp() override {
         ConDocumentos::SetUp();
@@ -59,7 +62,9 @@ protected:
         const char* iva;
         const char* descuento;
     };
-    QString Crear(const Encabezado& e, const std::vector<Línea>& líneas) {
+    // An invoice as its editor leaves it saved: header, lines and its entry;
+    // `contabilizar` false leaves it as a draft the test saves or discards.
+    QString Crear(const Encabezado& e, const std::vector<Línea>& líneas, bool contabilizar = true) {
         const QString id =
             c_->InsertarDevolviendoId(
                   QStringLiteral("INSERT INTO Facturas (Numeración, CódigoFactura, IdEmpresa, FechaFactura, AplicarIva, "
@@ -75,8 +80,11 @@ protected:
                                         "IvaPorcentaje, Descuento) VALUES (?, 7, 1, ?, ?, ?, ?)"),
                          {id.toLongLong(), D(l.cantidad), D(l.precio), D(l.iva), D(l.descuento)});
         ++siguiente_;
+        if (contabilizar) Contabilizar(id);
         return id;
     }
+    // Posts the invoice as its editor's save does.
+    void Contabilizar(const QString& id) { c_->Ejecutar(basedatos::ProcedimientoDeTipo(1) + QStringLiteral(" ?"), {id}); }
     static void Fila(SubFacturaPrecioNeto& f, int fila) {
         f.MS->MS()->FijarCelda(fila, 0);
         f.MS->ClicCelda();
@@ -136,7 +144,7 @@ TEST_P(PrecioNeto, PrecioTecleado) {
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);
         comun::VariablesBaseria().SWIvaIncluido = k.ivaIncluido ? QStringLiteral("1") : QStringLiteral("0");
-        const QString id = Crear({}, {{"3", "500", "0.19", "0"}});
+        const QString id = Crear({}, {{"3", "500", "0.19", "0"}}, false);
         diálogos_->Limpiar();
         SubFacturaPrecioNeto f;
         f.Abrir(id, 0, 0);
@@ -147,6 +155,8 @@ TEST_P(PrecioNeto, PrecioTecleado) {
         EXPECT_EQ(diálogos_->mensajes.size(), k.guardado ? 0u : 1u);
         EXPECT_EQ(f.MS->TotalizarColumna(SubFacturaPrecioNeto::ColTotal).Redondear(1), D(k.total).Redondear(1));
         if (k.ivaIncluido) { EXPECT_EQ(f.MS->TotalizarColumna(SubFacturaPrecioNeto::ColPrecio), D(k.tecleado)); }
+        f.Operación(1);
+        EXPECT_TRUE(f.Cerrada());
     }
     comun::VariablesBaseria().SWIvaIncluido.clear();
 }
@@ -155,7 +165,7 @@ TEST_P(PrecioNeto, PrecioTecleado) {
 // the invoice's price list and the line's package; a code without product
 // changes nothing.
 TEST_P(PrecioNeto, ProductoPorCódigoONombreYEmpaque) {
-    const QString id = Crear({}, {{"2", "0", "0", "0"}});
+    const QString id = Crear({}, {{"2", "0", "0", "0"}}, false);
     c_->Ejecutar(QStringLiteral("UPDATE Facturas SET SWListaPrecioCliente = 2 WHERE IdFactura = ?"), {id.toLongLong()});
     SubFacturaPrecioNeto f;
     f.Abrir(id, 0, 0);
@@ -178,6 +188,8 @@ TEST_P(PrecioNeto, ProductoPorCódigoONombreYEmpaque) {
     EXPECT_TRUE(diálogos_->Mostró("No se encontro ningún producto"));
     ASSERT_TRUE(f.MS->GrabarRegistros());
     EXPECT_EQ(Campo(id, "PrecioUnidad").Decimal(), D("10500"));
+    f.Operación(1);
+    EXPECT_TRUE(f.Cerrada());
 }
 
 TEST_P(PrecioNeto, CantidadContraLaExistencia) {
@@ -202,11 +214,19 @@ TEST_P(PrecioNeto, CantidadContraLaExistencia) {
             EXPECT_EQ(diálogos_->mensajes.front().título, "Inventarios");
         }
         f.MS->GrabarRegistros();
+        EXPECT_GE(Campo(id, "Cantidad").Decimal(), Decimal()) << "a negative quantity is not kept";
+        // Leaving saves what changed; an invoice left worth nothing cannot be
+        // posted, so the save is refused and the user leaves it unsaved.
         f.Operación(0);
+        if (!f.Cerrada()) {
+            EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("no tiene valores para contabilizar")));
+            diálogos_->respuestas.push_back(plataforma::No);
+            f.Operación(0);
+        }
+        EXPECT_TRUE(f.Cerrada());
     }
-    EXPECT_EQ(Campo(id, "Cantidad").Decimal(), Decimal()) << "a negative quantity is not kept";
+    EXPECT_EQ(Campo(id, "Cantidad").Decimal(), Decimal(1)) << "what was left unsaved went back";
 }
-
 // A product chosen on a line brings its stock, computed from its movements
 // (an entry, a loss of 2 and this invoice's own line), and the warning
 // compares the quantity with it: one more warns, as much or less does not.
@@ -470,11 +490,13 @@ TEST_P(PrecioNeto, SeAbrePorElAbridorDeFacturas) {
     const Caso casos[] = {{"editable", "0|0|0|0|5", false}, {"bloqueada", "0|1|0|0|5", true}};
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);
-        const QString id = Crear({1, 1, "0.025", "10000", "0"}, {{"3", "12500", "0.19", "0"}, {"2", "8400", "0.19", "0.1"}});
+        const QString id =
+            Crear({1, 1, "0.025", "10000", "0"}, {{"3", "12500", "0.19", "0"}, {"2", "8400", "0.19", "0.1"}}, false);
         c_->Ejecutar(QStringLiteral("UPDATE Facturas SET IdCliente = 40, DirecciónCliente = 'Calle 5 # 6-7', "
                                     "TeléfonoCliente = '3005550101', FechaVencimiento = '2026-12-20', "
                                     "Observaciones = 'Entrega en bodega ''norte'' | piso 2' WHERE IdFactura = ?"),
                      {id.toLongLong()});
+        Contabilizar(id);
         bool visto = false;
         baseria::ConductorModal conductor([&](QDialog& d) {
             auto* f = dynamic_cast<SubFacturaPrecioNeto*>(&d);

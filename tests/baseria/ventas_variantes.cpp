@@ -4,6 +4,7 @@
 // and the retyped code of the invoice by code, their opening through the
 // invoice opener and their pictures, on both engines.
 #include "basedatos/contabilidad_fixture.h"
+#include "basedatos/deudas_libro.h"
 #include "baseria/abridores/abridores_publicos.h"
 #include "baseria/formularios/modal.h"
 #include "baseria/ventas/sub_factura_codigo.h"
@@ -33,7 +34,8 @@ using pruebas_contabilidad::ConDocumentos;
 
 Decimal D(const char* texto) { return *Decimal::Leer(QString::fromUtf8(texto)); }
 
-class VariantesFactura : public ConDocumentos {
+// Every test ends with the debts equal to the ledger.
+class VariantesFactura : public pruebas_deudas::AlTerminarDeudasIgualAlLibro<ConDocumentos> {
 protected:
     void SetUp() override {
         ConDocumentos::SetUp();

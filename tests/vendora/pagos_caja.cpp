@@ -474,8 +474,9 @@ TEST_P(Caja, DeudasDeClienteYLiquidacionDelivery) {
 
 // The till's customer debts are the back office's (CuentasXCobrar): an invoice
 // the back office made, never registered at the till, is listed beside the
-// till's credit sale at what it owes, taxes included; a void one is not; and
-// paying both at the till leaves nothing owed in the back office.
+// till's credit sale at what it owes, taxes included; a void one is not, nor a
+// table of the customer still open (not billed yet); and paying both at the
+// till leaves nothing owed in the back office.
 TEST_P(Caja, DeudasDeClienteSonLasDeLaOficina) {
     SALTAR_SIN_MOTOR(c_);
     Cuenta(121, {{1, "1", "8000"}}, 20, 7, 1, 1);
@@ -485,6 +486,7 @@ TEST_P(Caja, DeudasDeClienteSonLasDeLaOficina) {
     c_->Ejecutar(QStringLiteral("UPDATE FacturasDetalles SET IvaPorcentaje = 0.19 WHERE IdFactura = 122"));
     Cuenta(123, {{2, "1", "3000"}}, 20, 7, 0, 0);
     c_->Ejecutar(QStringLiteral("UPDATE Facturas SET IdEstado = 2 WHERE IdFactura = 123"));
+    Cuenta(124, {{1, "2", "8000"}}, 20, 7, 1, 0);
     const plataforma::Decimal oficina = Uno(QStringLiteral("SELECT SUM(Debe) FROM CuentasXCobrar WHERE IdCliente = 20")).Decimal();
     ASSERT_EQ(oficina, Dec("22280"));  // 8,000 and 12,000 + 19 %
     VentanaLiquidación d(VentanaLiquidación::Tipo::Cliente);
