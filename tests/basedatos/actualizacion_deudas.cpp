@@ -218,7 +218,7 @@ INSTANCIAR_EN_AMBOS_MOTORES(Motores, BaseAnterior);
 // account, for notes with and without a document named, with line rate and
 // amount discounts, a discount after taxes, header or row withholdings and
 // amounts that round.
-class ValorNotas : public pruebas_contabilidad::ConDocumentos {};
+class ValorNotas : public pruebas_deudas::AlTerminarDeudasIgualAlLibro<pruebas_contabilidad::ConDocumentos> {};
 
 TEST_P(ValorNotas, ElNetoDeLaListaEsElDelAsiento) {
     SALTAR_SIN_MOTOR(c_);

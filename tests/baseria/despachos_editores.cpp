@@ -5,6 +5,7 @@
 // package, renumbering by company, the new-dispatch command, and leaving and
 // locking for the family and for the layout by package. Each layout's picture.
 #include "basedatos/contabilidad_fixture.h"
+#include "basedatos/deudas_libro.h"
 #include "basedatos/documentos/numeracion.h"
 #include "conexion_que_falla.h"
 #include "baseria/abridores/abridores_publicos.h"
@@ -43,7 +44,7 @@ Valor V(const char* texto) { return Valor(D(texto)); }
 
 using Campos = std::vector<std::pair<const char*, Valor>>;
 
-class Despachos : public ConDocumentos {
+class Despachos : public pruebas_deudas::AlTerminarDeudasIgualAlLibro<ConDocumentos> {
 protected:
     void SetUp() override {
         ConDocumentos::SetUp();

@@ -1,6 +1,7 @@
 // Several workstations numbering invoices at once on one database: every number
 // is issued once and none is skipped.
 #include "basedatos/contabilidad_fixture.h"
+#include "basedatos/deudas_libro.h"
 #include "baseria/documentos/documentos_encabezados.h"
 
 #include <QSet>
@@ -11,7 +12,7 @@ namespace {
 
 using pruebas_contabilidad::ConDocumentos;
 
-class Concurrencia : public ConDocumentos {};
+class Concurrencia : public pruebas_deudas::AlTerminarDeudasIgualAlLibro<ConDocumentos> {};
 
 TEST_P(Concurrencia, OchoPuestosCreanFacturasSinRepetirNiSaltarNumeros) {
     constexpr int kPuestos = 8, kFacturas = 500;

@@ -1,5 +1,6 @@
 // Posting of saved documents, the date guard and the chart-of-accounts helpers.
 #include "basedatos/contabilidad_fixture.h"
+#include "basedatos/deudas_libro.h"
 #include "baseria/documentos/contabilidad.h"
 #include "baseria/documentos/documentos_encabezados.h"
 #include "comun/conexion_compartida.h"
@@ -10,7 +11,7 @@ namespace {
 using pruebas_contabilidad::ConDocumentos;
 using plataforma::Valor;
 
-class Contabilidad : public ConDocumentos {
+class Contabilidad : public pruebas_deudas::AlTerminarDeudasIgualAlLibro<ConDocumentos> {
 protected:
     void SetUp() override {
         ConDocumentos::SetUp();

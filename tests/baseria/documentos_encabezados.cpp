@@ -1,5 +1,6 @@
 // Creation and numbering of document headers.
 #include "basedatos/contabilidad_fixture.h"
+#include "basedatos/deudas_libro.h"
 #include "basedatos/documentos/numeracion.h"
 #include "baseria/documentos/consecutivos.h"
 #include "baseria/documentos/contabilidad.h"
@@ -13,7 +14,7 @@ namespace {
 using pruebas_contabilidad::ConDocumentos;
 using plataforma::Valor;
 
-class Encabezados : public ConDocumentos {
+class Encabezados : public pruebas_deudas::AlTerminarDeudasIgualAlLibro<ConDocumentos> {
 public:
     // A company-wide resolution for every kind.
     long long Resolución(long long inicio, const QString& prefijo, int cifras, int conPrefijo, int personal = 0,

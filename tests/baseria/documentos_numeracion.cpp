@@ -1,13 +1,14 @@
 // The counter of a document kind: created once from the numbers already issued,
 // then the only authority for the next number.
 #include "basedatos/contabilidad_fixture.h"
+#include "basedatos/deudas_libro.h"
 #include "baseria/documentos/documentos_encabezados.h"
 
 namespace {
 
 using pruebas_contabilidad::ConDocumentos;
 
-class Numeracion : public ConDocumentos {
+class Numeracion : public pruebas_deudas::AlTerminarDeudasIgualAlLibro<ConDocumentos> {
 protected:
     QString NuevaFactura() {
         const QString id = baseria::NuevaFacturaVenta("1", "0", "0", "0", 1, 0, 0);

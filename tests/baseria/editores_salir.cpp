@@ -3,6 +3,7 @@
 // typed lines asks first; quantities, prices and discounts beyond their bounds
 // are refused by every editor family before anything is stored.
 #include "basedatos/contabilidad_fixture.h"
+#include "basedatos/deudas_libro.h"
 #include "baseria/compras/sub_compra_basica.h"
 #include "baseria/compras/sub_pedidox_empaque.h"
 #include "baseria/notas/sub_notas_clientes.h"
@@ -53,7 +54,7 @@ Valor CampoFila(const telarin::GridEditable* g, int fila, const QString& campo) 
     return r->ValorEn(fila, r->ÍndiceCampo(campo));
 }
 
-class SalirEditor : public ConDocumentos {
+class SalirEditor : public pruebas_deudas::AlTerminarDeudasIgualAlLibro<ConDocumentos> {
 protected:
     void SetUp() override {
         ConDocumentos::SetUp();

@@ -1,6 +1,7 @@
 // The workbook reader and the serial import from a workbook: generated
 // workbooks, broken and oversized files, and the import's marks on both engines.
 #include "basedatos/contabilidad_fixture.h"
+#include "basedatos/deudas_libro.h"
 #include "baseria/documentos/libro_xlsx.h"
 #include "seriales_existencias.h"
 #include "baseria/documentos/sub_producto_ingresar_serial.h"
@@ -151,7 +152,7 @@ TEST(LibroXlsx, ArchivosQueNoSonLibrosDanUnMensaje) {
     }
 }
 
-class SerialesLibro : public pruebas_contabilidad::ConDocumentos {
+class SerialesLibro : public pruebas_deudas::AlTerminarDeudasIgualAlLibro<pruebas_contabilidad::ConDocumentos> {
 protected:
     void SetUp() override {
         ConDocumentos::SetUp();
