@@ -1,6 +1,8 @@
 #include "baseria/negocios/sub_negocio_carpinteria.h"
 
+#include "basedatos/documentos/contabilizacion.h"
 #include "baseria/abridores/registro_abridores.h"
+#include "baseria/documentos/contabilidad.h"
 #include "baseria/documentos/documentos_encabezados.h"
 #include "baseria/formularios/sub_orden_produccion_descripcion.h"
 #include "baseria/negocios/negocios_funciones.h"
@@ -134,6 +136,24 @@ Decimal DecimalDeCarpintería(const QString& texto) { return Decimal::Leer(comun
 
 // A refusal inside a transaction, after its message was shown.
 struct CanceladoCarpintería {};
+
+// Posts a document the deal writes (its invoice, its initial receipt) in the
+// caller's transaction, as the document's own editor posts it at its save, so
+// that what the customer owes is in the books from then on: one dated in a
+// closed month is refused and nothing of the save is written.
+void ContabilizarDocumentoNegocio(plataforma::Conexión& c, int tipo, long long id) {
+    const basedatos::ProcedimientoContable* p = basedatos::ProcedimientoContableDeTipo(tipo);
+    const QString fecha = tipo == 1 ? QStringLiteral("FechaFactura") : QStringLiteral("FechaPago");
+    plataforma::Registros f = c.Consultar(QStringLiteral("SELECT %1, IdEmpresa FROM %2 WHERE %3 = ?")
+                                              .arg(fecha, QString::fromUtf8(p->tabla), QString::fromUtf8(p->llave)),
+                                          {id});
+    if (f.Fin()) return;
+    const QString empresa = QString::number(f.Campo(1).EsNulo() || f.Campo(1).EsVacío() ? 0 : f.Campo(1).Entero());
+    if (ValidarFecha(f.Campo(0).Fecha().toString(QStringLiteral("dd/MM/yyyy")), empresa) == QLatin1String("-1"))
+        throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro,
+                                         QStringLiteral("No se puede contabilizar un documento con fecha anterior a un cierre contable"));
+    c.Ejecutar(basedatos::ProcedimientoDeTipo(tipo) + QStringLiteral(" ?"), {QString::number(id)});
+}
 
 }  // namespace
 
@@ -417,6 +437,7 @@ void SubNegocioCarpinteria::CrearReciboCaja() {
             c->Ejecutar(QStringLiteral("UPDATE RecibosCaja SET Observación = ? WHERE IdPago = ?"),
                         {QStringLiteral("Resta ") + TxtTotales[Saldo]->DevolverValorImpreso().Texto(), pago});
             c->Ejecutar(QStringLiteral("UPDATE Negocios SET IdPago = ? WHERE IdNegocio = ?"), {pago, IdRegistro().toLongLong()});
+            ContabilizarDocumentoNegocio(*c, 3, pago);
         });
     } catch (const CanceladoCarpintería&) {
         return;
@@ -473,8 +494,21 @@ editores::MarcoDocumento::Confirmación SubNegocioCarpinteria::ConfirmarGrabar()
     return Pdf->GrabarArchivo_Campo() ? Confirmación::Seguir : Confirmación::Quedarse;
 }
 
-// The draft invoice of this opening takes its legal number with the deal's save.
+// The draft invoice of this opening takes its legal number with the deal's
+// save; the deal's invoice, whose lines are the deal's, is posted with it.
 void SubNegocioCarpinteria::EscribirExtras(plataforma::Conexión& c) {
+    NumerarFacturaCreada(c);
+    const long long factura = facturaCreada_ > 0 ? facturaCreada_ : IdDe(Txt[kFactura]->Text());
+    if (factura <= 0) return;
+    plataforma::Registros r = c.Consultar(
+        QStringLiteral("SELECT COALESCE(Numeración, ''), COALESCE(IdEstado, 0) FROM Facturas WHERE IdFactura = ?"), {factura});
+    if (r.Fin() || r.Campo(1).Entero() == 2) return;
+    const QString numeración = r.Campo(0).TextoInvariante().trimmed();
+    if (numeración.isEmpty() || numeración == QLatin1String("*")) return;
+    ContabilizarDocumentoNegocio(c, 1, factura);
+}
+
+void SubNegocioCarpinteria::NumerarFacturaCreada(plataforma::Conexión& c) {
     if (facturaCreada_ <= 0) return;
     plataforma::Registros r =
         c.Consultar(QStringLiteral("SELECT Numeración FROM Facturas WHERE IdFactura = ?"), {facturaCreada_});

@@ -68,6 +68,7 @@ protected:
 
 private:
     void CrearFactura();
+    void NumerarFacturaCreada(plataforma::Conexión& c);
     void LlenarCotización();
     void LlenarFactura();
     long long IdPagoGuardado() const;

@@ -8,6 +8,8 @@
 // worth; the initial payment as a cash receipt, once; the pages' pictures. All
 // on both engines.
 #include "basedatos/contabilidad_fixture.h"
+#include "basedatos/deudas_libro.h"
+#include "basedatos/documentos/contabilizacion.h"
 #include "conexion_que_falla.h"
 #include "baseria/abridores/abridores_publicos.h"
 #include "baseria/abridores/registro_abridores.h"
@@ -39,7 +41,8 @@ using Editor = SubNegocioProducto;
 
 Decimal D(const char* texto) { return *Decimal::Leer(QString::fromUtf8(texto)); }
 
-class Negocio : public ConDocumentos {
+// Every test ends with the debts equal to the ledger.
+class Negocio : public pruebas_deudas::AlTerminarDeudasIgualAlLibro<ConDocumentos> {
 protected:
     void SetUp() override {
         ConDocumentos::SetUp();
@@ -72,25 +75,31 @@ protected:
     }
     // An invoice with VAT and a discounted line worth 500000: 2 × 100000 less
     // 0.1 plus 0.19 VAT (214200), and 285800 without VAT; paid by receipts.
+    // Each is posted, as its editor's save posts it.
     long long Factura(std::vector<const char*> pagos) {
         const long long id = c_->InsertarDevolviendoId(
-                                   QStringLiteral("INSERT INTO Facturas (CódigoFactura, IdEmpresa, IdCliente, IdUsuario, FechaFactura, "
-                                                  "AplicarIva, IdEstado) VALUES ('FA77', 1, 501, 7, ?, 1, 0)"),
+                                   QStringLiteral("INSERT INTO Facturas (Numeración, CódigoFactura, IdEmpresa, IdCliente, IdUsuario, "
+                                                  "FechaFactura, AplicarIva, IdEstado) VALUES ('FA0100000077', 'FA77', 1, 501, 7, ?, 1, 0)"),
                                    {QDate(2026, 12, 5)}, QStringLiteral("IdFactura"))
                                  .Entero();
         c_->Ejecutar(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdProducto, Cantidad, PrecioUnidad, Descuento, "
                                     "IvaPorcentaje) VALUES (?, 7, 2, 100000, 0.1, 0.19), (?, 8, 1, 285800, 0, 0)"),
                      {id, id});
+        Contabilizar(1, id);
         for (const char* p : pagos) {
             const long long recibo =
-                c_->InsertarDevolviendoId(QStringLiteral("INSERT INTO RecibosCaja (IdEmpresa, IdCliente, IdUsuario, SwAnulado) "
-                                                         "VALUES (1, 501, 7, 0)"),
-                                          {}, QStringLiteral("IdPago"))
+                c_->InsertarDevolviendoId(QStringLiteral("INSERT INTO RecibosCaja (IdEmpresa, IdCliente, IdUsuario, SwAnulado, "
+                                                         "IdCuenta, FechaPago) VALUES (1, 501, 7, 0, 1, ?)"),
+                                          {QDate(2026, 12, 6)}, QStringLiteral("IdPago"))
                     .Entero();
             c_->Ejecutar(QStringLiteral("INSERT INTO Reciboscajadetalle (IdPago, IdFactura, Debe, Valor) VALUES (?, ?, ?, ?)"),
                          {recibo, id, D(p), D(p)});
+            Contabilizar(3, recibo);
         }
         return id;
+    }
+    void Contabilizar(int tipo, long long id) {
+        c_->Ejecutar(basedatos::ProcedimientoDeTipo(tipo) + QStringLiteral(" ?"), {QString::number(id)});
     }
     QStringList Plan(const QString& id) {
         plataforma::Registros r = c_->Consultar(
@@ -481,7 +490,9 @@ protected:
 // The first move away from the first page of a new deal creates the invoice as
 // a draft with the quote's lines, VAT rates and discount, the adviser and the
 // delivery date; later moves create no other. The deal's net is what the
-// invoice is worth. Saving numbers the invoice once and links it to the deal.
+// invoice is worth. Saving numbers the invoice once, links it to the deal and
+// posts it at what it is worth; a save dated in a closed month is refused
+// whole, the invoice left a draft.
 TEST_P(NegocioCarpintería, DeLaCotizaciónALaFacturaNumeradaAlGrabar) {
     const long long cotización = CotizaciónConLíneas();
     const QString id = NuevoNegocio(cotización);
@@ -514,9 +525,34 @@ TEST_P(NegocioCarpintería, DeLaCotizaciónALaFacturaNumeradaAlGrabar) {
     EXPECT_EQ(f.Totales()[Carpintería::NetoAprobación], f.Totales()[Carpintería::Neto]);
     EXPECT_EQ(f.Totales()[Carpintería::Saldo], f.Totales()[Carpintería::Neto]);
     EXPECT_EQ(Contar(QStringLiteral("NumeraciónDocumentos")), 0);
+    EXPECT_EQ(Contar(QStringLiteral("AsientosContables")), 0);
+    const QDate fecha = DeFactura("FechaFactura", factura).Fecha();
+    c_->Ejecutar(QStringLiteral("INSERT INTO Cont_CierreMes (IdEmpresa, Fecha) VALUES (?, ?)"),
+                 {DeFactura("IdEmpresa", factura).Entero(), QDate(fecha.year(), fecha.month(), fecha.daysInMonth())});
+    diálogos_->Limpiar();
+    f.Operación(1);
+    EXPECT_FALSE(f.Cerrada());
+    EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("cierre contable")));
+    EXPECT_EQ(DeFactura("Numeración", factura).Texto(), "*");
+    EXPECT_EQ(Contar(QStringLiteral("NumeraciónDocumentos")), 0);
+    EXPECT_EQ(Contar(QStringLiteral("AsientosContables")), 0);
+    c_->Ejecutar(QStringLiteral("DELETE FROM Cont_CierreMes"));
     f.Operación(1);
     ASSERT_TRUE(f.Cerrada());
     EXPECT_NE(DeFactura("Numeración", factura).Texto(), "*");
+    // Each amount of its entry is the invoice's: the customer its net, sales
+    // the lines' base, VAT payable their VAT.
+    {
+        plataforma::Registros v = c_->Consultar(
+            QStringLiteral("SELECT NetoFactura, SubTotal, Impuesto FROM FacturasConsulta WHERE IdFactura = ?"), {factura});
+        bool cuadra = false;
+        const QStringList líneas = LíneasAsiento(1, factura, &cuadra);
+        EXPECT_TRUE(cuadra);
+        for (const QString& e : {QStringLiteral("130505 D %1").arg(v.Campo(0).Decimal().Texto()),
+                                 QStringLiteral("413595 C %1").arg(v.Campo(1).Decimal().Texto()),
+                                 QStringLiteral("240805 C %1").arg(v.Campo(2).Decimal().Texto())})
+            EXPECT_TRUE(líneas.contains(e)) << e.toStdString() << ": " << líneas.join(u',').toStdString();
+    }
     EXPECT_NE(DeFactura("CódigoFactura", factura).Texto(), "*");
     EXPECT_EQ(Contar(QStringLiteral("NumeraciónDocumentos")), 1);
     EXPECT_EQ(Campo("IdFacturaVenta", id).Entero(), factura);
@@ -673,6 +709,14 @@ TEST_P(NegocioCarpintería, PagoInicialComoReciboDeCaja) {
     EXPECT_EQ(r.Campo(3).Entero(), factura);
     EXPECT_EQ(r.Campo(4).Texto(), QStringLiteral("Resta ") + saldo);
     EXPECT_EQ(r.Campo(5).Entero(), 501);
+    // It is posted as it is written: the customer credited, the cash account debited.
+    {
+        bool cuadra = false;
+        const QStringList líneas = LíneasAsiento(3, pago, &cuadra);
+        EXPECT_TRUE(cuadra);
+        EXPECT_TRUE(líneas.contains(QStringLiteral("130505 C 50000"))) << líneas.join(u',').toStdString();
+        EXPECT_TRUE(líneas.contains(QStringLiteral("110505 D 50000"))) << líneas.join(u',').toStdString();
+    }
 
     // Once only.
     diálogos_->Limpiar();
