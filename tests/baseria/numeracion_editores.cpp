@@ -4,6 +4,7 @@
 // new one there follows it; a code retyped ahead of the counter is passed over
 // by the numbering instead of blocking it.
 #include "basedatos/contabilidad_fixture.h"
+#include "basedatos/deudas_libro.h"
 #include "baseria/documentos/documentos_encabezados.h"
 #include "baseria/notas/sub_notas_clientes.h"
 #include "baseria/notas/sub_notas_proveedores.h"
@@ -20,7 +21,8 @@ using baseria::editores::MarcoDocumento;
 using plataforma::Valor;
 using pruebas_contabilidad::ConDocumentos;
 
-class NumerosUnaVez : public ConDocumentos {
+// Every test ends with the debts equal to the ledger.
+class NumerosUnaVez : public pruebas_deudas::AlTerminarDeudasIgualAlLibro<ConDocumentos> {
 protected:
     void SetUp() override {
         ConDocumentos::SetUp();
@@ -81,7 +83,8 @@ const std::vector<Clase>& Clases() {
         {"recibo de caja", "RecibosCaja", "CódigoPago", "CódigoRecibo", "SwReciboCaja",
          [](const QString& e) { return baseria::NuevoReciboEncabezado("5", "2", e, "0", "0"); },
          [] { return std::make_unique<baseria::tesoreria::SubRecibo>(); }, baseria::tesoreria::SubRecibo::kEmpresa, true,
-         "INSERT INTO Reciboscajadetalle (IdPago, Concepto, Debe, Valor, PUC) VALUES (?, 'Abono', 1000, 1000, '130505')"},
+         // An advance the customer pays before any invoice.
+         "INSERT INTO Reciboscajadetalle (IdPago, Concepto, Debe, Valor, PUC) VALUES (?, 'Anticipo', 1000, 1000, '280505')"},
     };
     return clases;
 }
