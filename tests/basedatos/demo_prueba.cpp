@@ -1,5 +1,6 @@
 // The demo company and the opening of a company database.
 #include "basedatos/basedatos.h"
+#include "deudas_libro.h"
 #include "soporte/bases_prueba.h"
 
 #include <QFile>
@@ -59,7 +60,9 @@ TEST_P(DemoEnMotor, UnRestauranteListoParaEntrar) {
 // The demo's records agree with each other: its stock movements leave no
 // product below zero (the drinks bought are an entry, the broken bottles an
 // exit out of them), and no invoice owes a negative balance (the delivery
-// settlement collects invoice 1002 less the beers its customer returned).
+// settlement collects invoice 1002 less the beers its customer returned). What
+// every customer and supplier owes in the debts lists is its ledger balance:
+// the table still open at the till owes nothing until it is billed.
 TEST_P(DemoEnMotor, SusDatosCuadran) {
     EXPECT_EQ(Contar("ProductosOtrasEntradas"), 2);
     Registros s = c->Consultar("SELECT p.CódigoProducto, SaldoProducto(p.IdProducto) FROM Productos p WHERE p.IdProducto IN "
@@ -74,6 +77,8 @@ TEST_P(DemoEnMotor, SusDatosCuadran) {
     for (; !f.Fin(); f.MoverSiguiente(), ++facturas)
         EXPECT_EQ(f.Campo(1).Decimal(), Decimal()) << f.Campo(0).Texto().toStdString();
     EXPECT_EQ(facturas, 2);
+    EXPECT_EQ(Contar("Facturas WHERE Numeración = '*'"), 1);
+    EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c);
 }
 
 // The fixed customers the documents and dialogs name by id, and the staff,
