@@ -1,6 +1,9 @@
 // The posting procedures: each document kind on a small fixture yields its
 // balanced entry on both engines; a posting that fails leaves the previous entry.
 #include "contabilidad_fixture.h"
+#include "deudas_libro.h"
+
+#include "basedatos/compras/tablas_compras.h"
 
 #include "plataforma/procedimientos.h"
 
@@ -14,10 +17,13 @@ using plataforma::Decimal;
 using plataforma::Valor;
 using Campos = std::vector<std::pair<const char*, Valor>>;
 
-class Contabilizacion : public ConDocumentos {
+// Every test ends with the debts equal to the ledger.
+class Contabilizacion : public pruebas_deudas::AlTerminarDeudasIgualAlLibro<ConDocumentos> {
 public:
     void SetUp() override {
         ConDocumentos::SetUp();
+        facturas_.clear();
+        compra_ = 0;
         if (!c_) return;
         // Product 1 sells on its own income account and carries stock; product 2
         // takes every account from the company.
@@ -46,6 +52,15 @@ public:
             .Entero();
     }
 
+    // What a debts list says a document owes, as the receipt and the voucher
+    // copy it into the line that settles it.
+    Valor Debe(const char* lista, const char* llave, long long id) {
+        plataforma::Registros r = c_->Consultar(
+            QStringLiteral("SELECT Debe FROM %1 WHERE %2 = ?").arg(QString::fromUtf8(lista), QString::fromUtf8(llave)),
+            {id});
+        return r.Fin() ? Valor() : r.Campo(0);
+    }
+
     void Contabilizar(int tipo, long long id) {
         c_->Ejecutar(basedatos::ProcedimientoDeTipo(tipo) + QStringLiteral(" ?"), {QString::number(id)});
     }
@@ -57,6 +72,10 @@ public:
         return QStringLiteral("FA01%1").arg(último, 8, 10, QChar(u'0'));
     }
     QString códigoFactura_;
+    // The invoices and the purchase the cases made, for the receipt and the
+    // voucher that settle them.
+    std::vector<long long> facturas_;
+    long long compra_ = 0;
 
     long long Factura() {
         const long long f = Insertar("Facturas", "IdFactura",
@@ -68,6 +87,7 @@ public:
                  {{"IdFactura", f}, {"IdProducto", 1}, {"Cantidad", 2}, {"PrecioUnidad", 100000},
                   {"Descuento", Decimal::DesdeUnidades(1000)}, {"IvaPorcentaje", Decimal::DesdeUnidades(1900)},
                   {"PrecioCompra", 60000}});
+        facturas_.push_back(f);
         return f;
     }
 
@@ -84,6 +104,7 @@ public:
         Insertar("FacturasDetalles", "Número",
                  {{"IdFactura", f}, {"IdProducto", 2}, {"Cantidad", 1}, {"PrecioUnidad", 10000},
                   {"IvaPorcentaje", Decimal::DesdeUnidades(1900)}});
+        facturas_.push_back(f);
         return f;
     }
 };
@@ -117,6 +138,10 @@ const std::vector<Caso>& Casos() {
                           {"IvaPorcentaje", Decimal::DesdeUnidades(1900)}});
              t.Insertar("RetencionesDocumentos", "Id", {{"IdCompra", id}, {"IdConcepto", 3}, {"ValorRetencion", 250}});
              t.Insertar("RetencionesDocumentos", "Id", {{"IdCompra", id}, {"IdConcepto", 9}, {"ValorRetencion", 285}});
+             // The header's totals as a save writes them: the supplier is owed
+             // the total less the withholdings.
+             basedatos::GrabarTotalesCompra(t.Base(), id, basedatos::RetenciónÚnicaGuardada(t.Base(), id, false));
+             t.compra_ = id;
              return id;
          },
          {"143505 D 10000", "220505 C 11365", "236540 C 250", "236705 C 285", "240810 D 1900"}},
@@ -125,9 +150,17 @@ const std::vector<Caso>& Casos() {
              const long long id = t.Insertar("RecibosCaja", "IdPago",
                                               {{"CódigoPago", "RC0100000001"}, {"CódigoRecibo", "000001"},
                                                {"IdEmpresa", 1}, {"IdCliente", 5}, {"IdCuenta", 2}});
+             // Each line settles part of an invoice of the customer: the money
+             // received, a withholding and a discount on the first; the second
+             // names no account of its own (all zeros).
              t.Insertar("Reciboscajadetalle", "Número",
-                         {{"IdPago", id}, {"Valor", 100000}, {"Retención", 2500}, {"Descuento", 1000}});
-             t.Insertar("Reciboscajadetalle", "Número", {{"IdPago", id}, {"Valor", 50000}, {"PUC", "000000"}});
+                         {{"IdPago", id}, {"IdFactura", t.facturas_.at(0)}, {"Concepto", "Abono factura"},
+                          {"Debe", t.Debe("CuentasXCobrar", "IdFactura", t.facturas_.at(0))}, {"Valor", 100000},
+                          {"Retención", 2500}, {"Descuento", 1000}});
+             t.Insertar("Reciboscajadetalle", "Número",
+                         {{"IdPago", id}, {"IdFactura", t.facturas_.at(1)}, {"Concepto", "Abono factura"},
+                          {"Debe", t.Debe("CuentasXCobrar", "IdFactura", t.facturas_.at(1))}, {"Valor", 50000},
+                          {"PUC", "000000"}});
              return id;
          },
          {"111005 D 150000", "130505 C 153500", "135515 D 2500", "530535 D 1000"}},
@@ -136,9 +169,15 @@ const std::vector<Caso>& Casos() {
              const long long id = t.Insertar("Egresos", "IdPago",
                                               {{"CódigoPago", "EG0100000001"}, {"CódigoEgreso", "000001"},
                                                {"IdEmpresa", 1}, {"IdProveedor", 8}, {"IdCuenta", 0}});
+             // The purchase paid whole less a discount obtained, and an amount
+             // charged to an account of its own.
              t.Insertar("EgresosDetalles", "Número",
-                         {{"IdPago", id}, {"Valor", 11365}, {"Descuento", 365}, {"PUC", "220505"}});
-             t.Insertar("EgresosDetalles", "Número", {{"IdPago", id}, {"Valor", 800000}, {"PUC", "250505"}});
+                         {{"IdPago", id}, {"IdFactura", t.compra_}, {"Concepto", "Pago factura # 000001"},
+                          {"Debe", t.Debe("CuentasXPagar", "IdCompra", t.compra_)}, {"Valor", 11365}, {"Descuento", 365},
+                          {"PUC", "220505"}, {"IdProveedor", 8}});
+             t.Insertar("EgresosDetalles", "Número",
+                         {{"IdPago", id}, {"Concepto", "Otros pagos"}, {"SWTipoPago", 1}, {"Valor", 800000},
+                          {"PUC", "250505"}, {"IdProveedor", 8}});
              return id;
          },
          {"110505 C 811000", "220505 D 11365", "250505 D 800000", "421040 C 365"}},
@@ -217,11 +256,12 @@ const std::vector<Caso>& Casos() {
         {"ajuste de cuentas", 14,
          [](Contabilizacion& t) {
              const long long id = t.Insertar("AjustesCuentas", "IdAjuste", {{"IdEmpresa", 1}});
+             // A cash surplus found at the count.
              t.Insertar("AjustesCuentasDetalles", "Número", {{"IdAjuste", id}, {"IdPuc", "110505"}, {"Débito", 1000}});
-             t.Insertar("AjustesCuentasDetalles", "Número", {{"IdAjuste", id}, {"IdPuc", "130505"}, {"Crédito", 1000}});
+             t.Insertar("AjustesCuentasDetalles", "Número", {{"IdAjuste", id}, {"IdPuc", "429553"}, {"Crédito", 1000}});
              return id;
          },
-         {"110505 D 1000", "130505 C 1000"}},
+         {"110505 D 1000", "429553 C 1000"}},
         {"ajuste de cuentas tipo 15", 15,
          [](Contabilizacion& t) {
              const long long id = t.Insertar("AjustesCuentas", "IdAjuste", {{"IdEmpresa", 1}, {"TipoDocumento", 15}});
@@ -237,6 +277,20 @@ const std::vector<Caso>& Casos() {
                                  {"Aranceles", 500000}, {"Fletes", 300000}, {"IvaImportación", 1102000}});
          },
          {"111005 C 1902000", "143505 D 5800000", "220510 C 5000000", "240810 D 1102000"}},
+        // The goods of an import are owed to the foreign supplier in the ledger
+        // only (no debts list holds imports): a voucher pays them as an amount
+        // charged to that account, for that supplier.
+        {"comprobante de egreso que paga una importación", 4,
+         [](Contabilizacion& t) {
+             const long long id = t.Insertar("Egresos", "IdPago",
+                                              {{"CódigoPago", "EG0100000002"}, {"CódigoEgreso", "000002"},
+                                               {"IdEmpresa", 1}, {"IdProveedor", 9}, {"IdCuenta", 2}});
+             t.Insertar("EgresosDetalles", "Número",
+                         {{"IdPago", id}, {"Concepto", "Pago importación"}, {"SWTipoPago", 1}, {"Valor", 5000000},
+                          {"PUC", "220510"}, {"IdProveedor", 9}});
+             return id;
+         },
+         {"111005 C 5000000", "220510 D 5000000"}},
         {"salida de inventario", 19,
          [](Contabilizacion& t) {
              return t.Insertar("ProductosOtrasSalidas", "IdSalida",
@@ -309,12 +363,12 @@ TEST_P(Contabilizacion, UnaContabilizacionFallidaDejaElAsientoAnterior) {
          [](Contabilizacion& t) {
              const long long id = t.Insertar("AjustesCuentas", "IdAjuste", {{"IdEmpresa", 1}});
              t.Insertar("AjustesCuentasDetalles", "Número", {{"IdAjuste", id}, {"IdPuc", "110505"}, {"Débito", 5}});
-             t.Insertar("AjustesCuentasDetalles", "Número", {{"IdAjuste", id}, {"IdPuc", "130505"}, {"Crédito", 5}});
+             t.Insertar("AjustesCuentasDetalles", "Número", {{"IdAjuste", id}, {"IdPuc", "429553"}, {"Crédito", 5}});
              return id;
          },
          [](Contabilizacion& t, long long id) {
              t.Base().Ejecutar(QStringLiteral("UPDATE AjustesCuentasDetalles SET IdPuc = '' WHERE IdAjuste = ? "
-                                              "AND IdPuc = '130505'"),
+                                              "AND IdPuc = '429553'"),
                                {id});
          },
          "sin cuenta"},
