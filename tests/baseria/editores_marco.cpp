@@ -3,6 +3,9 @@
 // one, the lock, renumbering by company, the date check against the closed
 // month, the line note, and a save that fails half-way.
 #include "basedatos/contabilidad_fixture.h"
+#include "basedatos/deudas_libro.h"
+#include "basedatos/compras/tablas_compras.h"
+#include "basedatos/documentos/contabilizacion.h"
 #include "conexion_que_falla.h"
 #include "baseria/documentos/documentos_encabezados.h"
 #include "baseria/editores/marco_documento.h"
@@ -40,7 +43,8 @@ Decimal D(const char* texto) { return *Decimal::Leer(QString::fromUtf8(texto)); 
 // by tax id, 6 address, 7 telephone, 8 notes. Grid column 5 is computed.
 DescripciónEditor DescripciónPrueba(bool pagos = false) {
     DescripciónEditor d;
-    d.variación = {"EditorPrueba", "Compras", "ComprasDetalles", "IdCompra", 0, 0, 5, true, true, 0, "OC"};
+    // Saved, it is posted as a purchase (type 2).
+    d.variación = {"EditorPrueba", "Compras", "ComprasDetalles", "IdCompra", 0, 0, 5, true, true, 2, "OC"};
     d.título = QStringLiteral("COMPRA DE PRUEBA");
     d.botones = QStringLiteral("0|0|0|0|0|0;Salir sin grabar|Grabar|Nueva línea|Borrar línea|Nota de la línea|"
                                "Configurar línea;||||||");
@@ -102,7 +106,8 @@ DescripciónEditor DescripciónPrueba(bool pagos = false) {
 }
 
 // Line amounts: gross, discount as a fraction of it, tax (VAT or the
-// consumption tax, both a rate) on what is left.
+// consumption tax, both a rate) on what is left. Its save writes the
+// purchase's totals and posts it, as every purchase editor's does.
 class EditorPrueba : public MarcoDocumento {
 public:
     explicit EditorPrueba(bool pagos = false) : MarcoDocumento(DescripciónPrueba(pagos)) {}
@@ -117,26 +122,31 @@ protected:
         const Decimal total = bruto - descuento + impuesto;
         return {{{5, total}}, {bruto, descuento, impuesto, total}};
     }
-    // A withholding of 2.5 % of the base, written with the header.
+    // A withholding of 2.5 % of the base, written with the header, then the
+    // purchase's totals from its stored lines and withholdings.
     void EscribirExtras(plataforma::Conexión& c) override {
         const Decimal base = Totales()[0] - Totales()[1];
         c.Ejecutar(QStringLiteral("DELETE FROM RetencionesDocumentos WHERE IdCompra = ?"), {IdRegistro().toLongLong()});
         c.Ejecutar(QStringLiteral("INSERT INTO RetencionesDocumentos (IdCompra, IdConcepto, BaseCobro, Porcentaje, "
                                   "ValorRetencion) VALUES (?, 1, ?, ?, ?)"),
                    {IdRegistro().toLongLong(), base, D("0.025"), (base * D("0.025")).Redondear(0)});
+        basedatos::GrabarTotalesCompra(c, IdRegistro().toLongLong(), {});
     }
     void BorrarExtras(plataforma::Conexión& c) override {
         c.Ejecutar(QStringLiteral("DELETE FROM RetencionesDocumentos WHERE IdCompra = ?"), {IdRegistro().toLongLong()});
     }
 };
 
-class Marco : public ConDocumentos {
+// Every test ends with the debts equal to the ledger.
+class Marco : public pruebas_deudas::AlTerminarDeudasIgualAlLibro<ConDocumentos> {
 protected:
     void SetUp() override {
         ConDocumentos::SetUp();
         if (!c_) return;
         c_->Ejecutar(QStringLiteral("INSERT INTO EmpresasContables (IdEmpresa, Nombre, CifrasDocumentos) VALUES "
                                     "(2, 'Sucursal norte', 4), (3, 'Sucursal sur', 4)"));
+        // Every company posts under its own accounts.
+        for (long long empresa : {2, 3}) basedatos::CargarCuentasPredeterminadas(*c_, empresa);
         c_->Ejecutar(QStringLiteral("INSERT INTO Contactos (IdContacto, Empresa, DocNúmero, Dirección, Teléfono1) "
                                     "VALUES (40, 'Distribuidora O''Neil | Cía', '900123', 'Cra 7 # 12-34', '6015550101')"));
     }
@@ -153,6 +163,20 @@ protected:
                                     "Descuento, IdTipoImpuesto, Nota) VALUES (?, 7, 3, 12500, 0.19, 0, 1, 'Caja ''roja'' | frágil'), "
                                     "(?, 7, 2.5, 8400.50, 0.08, 0.1, 2, NULL)"),
                      {id.toLongLong(), id.toLongLong()});
+    }
+    // A purchase as a purchase editor's save leaves it: its totals written
+    // from its stored lines and its entry posted. A test that opens a purchase
+    // it made by hand as saved saves it so first.
+    void Grabada(const QString& id) {
+        basedatos::GrabarTotalesCompra(*c_, id.toLongLong(), {});
+        c_->Ejecutar(basedatos::ProcedimientoDeTipo(2) + QStringLiteral(" ?"), {id});
+    }
+    // Leaves the editor as the user does when it holds unsaved edits: asked,
+    // and they are discarded.
+    void Descartar(EditorPrueba& f) {
+        diálogos_->respuestas.push_back(plataforma::No);
+        f.Operación(0);
+        EXPECT_TRUE(f.Cerrada());
     }
     QStringList Filas(const QString& sql, const plataforma::Valores& v = {}) {
         QStringList filas;
@@ -239,6 +263,7 @@ TEST_P(Marco, SalirDeUnoExistenteSóloPreguntaSiCambió) {
         SCOPED_TRACE(k.nombre);
         const QString id = Compra(QStringLiteral("OC0100000007"), "000007", 1);
         Líneas(id);
+        Grabada(id);
         const QStringList antes = Todo();
         diálogos_->Limpiar();
         EditorPrueba f;
@@ -262,10 +287,12 @@ TEST_P(Marco, SalirDeUnoExistenteSóloPreguntaSiCambió) {
         } else if (k.cerrada) {
             EXPECT_EQ(f.Resultado(), "0");
             EXPECT_EQ(Todo(), antes) << "discarding puts the document back as it was";
+        } else {
+            Descartar(f);  // the user, back in the editor, leaves it
         }
-        c_->Ejecutar(QStringLiteral("DELETE FROM ComprasDetalles"));
-        c_->Ejecutar(QStringLiteral("DELETE FROM RetencionesDocumentos"));
-        c_->Ejecutar(QStringLiteral("DELETE FROM Compras"));
+        // The next case on an empty company, this one's debts checked first.
+        TearDown();
+        SetUp();
     }
 }
 
@@ -275,6 +302,7 @@ TEST_P(Marco, SalirDeUnoExistenteSóloPreguntaSiCambió) {
 TEST_P(Marco, GrabarSinCerrarVacíaLoPropioYDescartarConservaLoAjeno) {
     const QString id = Compra(QStringLiteral("OC0100000008"), "000008", 1);
     Líneas(id);
+    Grabada(id);
     const long long primera =
         Uno(QStringLiteral("SELECT MIN(Número) FROM ComprasDetalles WHERE IdCompra = ?"), {id.toLongLong()}).Entero();
     auto cantidad = [&] {
@@ -315,6 +343,7 @@ TEST_P(Marco, GrabarSinCerrarVacíaLoPropioYDescartarConservaLoAjeno) {
 TEST_P(Marco, BloqueadoNoEscribeNada) {
     const QString id = Compra(QStringLiteral("OC0100000008"), "000008", 1);
     Líneas(id);
+    Grabada(id);
     const QStringList antes = Todo();
     EditorPrueba f;
     f.Abrir(id, 0, 1);
@@ -344,6 +373,8 @@ TEST_P(Marco, BloqueadoNoEscribeNada) {
 TEST_P(Marco, CambiarDeEmpresaRenumeraYVolverDevuelveElNúmero) {
     Compra(QStringLiteral("OC0200000009"), "000009", 2);
     const QString id = Compra(QStringLiteral("OC0100000005"), "000005", 1);
+    Líneas(id);
+    Grabada(id);
     EditorPrueba f;
     f.Abrir(id, 0, 0);
     struct Paso {
@@ -393,6 +424,7 @@ TEST_P(Marco, CompraMovidaTomaElNúmeroDelConsecutivoDeLaOtraEmpresa) {
     ASSERT_NE(baseria::NuevaFacturaCompra({*otra, sesión}, "2", "0", "0", "", 0, "0", 1), "0");
     const QString id = Compra(QStringLiteral("OC0100000005"), "000005", 1);
     Líneas(id);
+    Grabada(id);
     EditorPrueba f;
     f.Abrir(id, 0, 0);
     Elegir(f.Txt[2], 2, QStringLiteral("Sucursal norte"));
@@ -463,11 +495,14 @@ TEST_P(Marco, FechaAntesDelCierreVuelveAHoy) {
         EXPECT_EQ(f.Txt[3]->Text().Fecha(), k.rechazada ? QDate::currentDate() : k.fecha);
         // Nothing else goes back.
         EXPECT_EQ(f.Txt[1]->Text().Texto(), "OC0100000005");
+        Descartar(f);
     }
 }
 
 TEST_P(Marco, ProveedorLlenaLaOtraCajaYSusDatos) {
     const QString id = Compra(QStringLiteral("OC0100000005"), "0005", 1);
+    Líneas(id);
+    Grabada(id);
     EditorPrueba f;
     f.Abrir(id, 0, 0);
     Elegir(f.Txt[5], 40, QStringLiteral("900123"));
@@ -484,6 +519,7 @@ TEST_P(Marco, ProveedorLlenaLaOtraCajaYSusDatos) {
 TEST_P(Marco, NotaDeLíneaCanceladaVacíaYConSignos) {
     const QString id = Compra(QStringLiteral("OC0100000005"), "0005", 1);
     Líneas(id);
+    Grabada(id);
     struct Caso {
         const char* nombre;
         std::optional<QString> respuesta;  // none: cancelled
@@ -504,17 +540,22 @@ TEST_P(Marco, NotaDeLíneaCanceladaVacíaYConSignos) {
         EXPECT_EQ(Filas(QStringLiteral("SELECT Nota FROM ComprasDetalles WHERE IdCompra = ? ORDER BY Número"), {id.toLongLong()})
                       .value(0),
                   QString::fromUtf8(k.queda));
+        f.Operación(1);  // the user saves the purchase with its note
+        EXPECT_TRUE(f.Cerrada());
     }
 }
 
 TEST_P(Marco, GrabarQueFallaAMitadNoEscribeNadaYSigueAbierto) {
     const QString id = Compra(QStringLiteral("OC0100000005"), "0005", 1);
     Líneas(id);
+    Grabada(id);
     EditorPrueba f;
     f.Abrir(id, 0, 0);
     Elegir(f.Txt[2], 2, QStringLiteral("Sucursal norte"));
     f.Txt[8]->setText(Valor(QStringLiteral("Pedido 'semanal' | sede norte")));
     const QStringList antes = Todo();
+    const QStringList asiento = LíneasAsiento(2, id.toLongLong());
+    ASSERT_FALSE(asiento.isEmpty());
     // The header is written; the withholding after it fails.
     comun::FijarConexiónCompartida(std::make_shared<pruebas::ConexiónQueFalla>(
         c_, [](const QString& sql) { return sql.simplified().startsWith("INSERT INTO RetencionesDocumentos"); }));
@@ -523,6 +564,7 @@ TEST_P(Marco, GrabarQueFallaAMitadNoEscribeNadaYSigueAbierto) {
     EXPECT_FALSE(f.Cerrada());
     EXPECT_TRUE(diálogos_->Mostró("disco dañado"));
     EXPECT_EQ(Todo(), antes) << "neither the header nor the number was kept";
+    EXPECT_EQ(LíneasAsiento(2, id.toLongLong()), asiento) << "nor was it posted again";
     EXPECT_EQ(f.Txt[8]->Text().Texto(), "Pedido 'semanal' | sede norte");
     // Once the database answers, the same editor saves it all.
     f.Operación(1);
@@ -538,6 +580,7 @@ TEST_P(Marco, LíneasTotalesYPanelDeLínea) {
     Líneas(id);
     c_->Ejecutar(QStringLiteral("UPDATE Compras SET IdProveedor = 40, DirecciónProveedor = 'Cra 7 # 12-34', "
                                 "Observaciones = 'Compra de la semana'"));
+    Grabada(id);
     EditorPrueba f;
     f.Abrir(id, 0, 0);
     f.show();
@@ -576,6 +619,8 @@ TEST_P(Marco, LíneasTotalesYPanelDeLínea) {
                   .Decimal(),
               D("0.15"));
     EXPECT_GT(f.Totales()[1], antes) << "the totals follow the line panel";
+    f.Operación(1);  // the user saves the new discount
+    EXPECT_TRUE(f.Cerrada());
 }
 
 // Retyping the code needs the workstation's permission and a code no other
@@ -583,9 +628,13 @@ TEST_P(Marco, LíneasTotalesYPanelDeLínea) {
 TEST_P(Marco, CódigoRetecleadoSóloConPermisoYSinRepetir) {
     QTemporaryDir config;
     plataforma::FijarCarpetaConfiguración(config.path());
-    comun::VariablesBaseria().NombreAplicación = QStringLiteral("PruebaMarco");
-    Compra(QStringLiteral("OC0100000009"), "000009", 1);
-    Compra(QStringLiteral("OC0200000011"), "000011", 2);
+    // The workstation, and the purchases whose codes are taken.
+    const auto empezar = [&] {
+        comun::VariablesBaseria().NombreAplicación = QStringLiteral("PruebaMarco");
+        Compra(QStringLiteral("OC0100000009"), "000009", 1);
+        Compra(QStringLiteral("OC0200000011"), "000011", 2);
+    };
+    empezar();
     struct Caso {
         const char* nombre;
         const char* permiso;
@@ -603,6 +652,8 @@ TEST_P(Marco, CódigoRetecleadoSóloConPermisoYSinRepetir) {
         SCOPED_TRACE(k.nombre);
         plataforma::GuardarAjuste(QStringLiteral("PruebaMarco"), "Variables", "cambiarconsecutivos", k.permiso);
         const QString id = Compra(QStringLiteral("OC0100000005"), "000005", 1);
+        Líneas(id);
+        Grabada(id);
         diálogos_->Limpiar();
         EditorPrueba f;
         f.Abrir(id, 0, 0);
@@ -618,11 +669,16 @@ TEST_P(Marco, CódigoRetecleadoSóloConPermisoYSinRepetir) {
         f.Operación(1);
         ASSERT_TRUE(f.Cerrada());
         EXPECT_EQ(Uno(QStringLiteral("SELECT CódigoCompra FROM Compras WHERE IdCompra = ?"), {id.toLongLong()}).Texto(), queda);
-        c_->Ejecutar(QStringLiteral("DELETE FROM Compras WHERE IdCompra = ?"), {id.toLongLong()});
+        // The next case on an empty company, this one's debts checked first.
+        TearDown();
+        SetUp();
+        empezar();
     }
     // Another workstation takes the code between the change and the save.
     plataforma::GuardarAjuste(QStringLiteral("PruebaMarco"), "Variables", "cambiarconsecutivos", "1");
     const QString id = Compra(QStringLiteral("OC0100000005"), "000005", 1);
+    Líneas(id);
+    Grabada(id);
     EditorPrueba f;
     f.Abrir(id, 0, 0);
     f.Txt[0]->setText(Valor(QStringLiteral("000030")));
@@ -635,6 +691,7 @@ TEST_P(Marco, CódigoRetecleadoSóloConPermisoYSinRepetir) {
     EXPECT_FALSE(f.Cerrada());
     EXPECT_TRUE(diálogos_->Mostró("ya existe"));
     EXPECT_EQ(Uno(QStringLiteral("SELECT CódigoCompra FROM Compras WHERE IdCompra = ?"), {id.toLongLong()}).Texto(), "000005");
+    Descartar(f);
     plataforma::FijarCarpetaConfiguración(QString());
 }
 
@@ -646,6 +703,7 @@ TEST_P(Marco, PanelDeLíneaDependienteYFormaDePagos) {
     const QString id = Compra(QStringLiteral("OC0100000005"), "0005", 1);
     Líneas(id);
     c_->Ejecutar(QStringLiteral("UPDATE ComprasDetalles SET Lote = '-1'"));
+    Grabada(id);
     const auto referencia = [&] {
         return Filas(QStringLiteral("SELECT IdTercero, Placa, Lote FROM ComprasDetalles WHERE IdCompra = ? ORDER BY Número"),
                      {id.toLongLong()})
