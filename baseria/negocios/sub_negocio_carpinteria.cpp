@@ -140,7 +140,9 @@ struct CanceladoCarpintería {};
 // Posts a document the deal writes (its invoice, its initial receipt) in the
 // caller's transaction, as the document's own editor posts it at its save, so
 // that what the customer owes is in the books from then on: one dated in a
-// closed month is refused and nothing of the save is written.
+// closed month is refused and nothing of the save is written. One already
+// posted in a month closed since keeps its entry: the deal's later saves (its
+// notes, its stages) do not rewrite a closed month's books.
 void ContabilizarDocumentoNegocio(plataforma::Conexión& c, int tipo, long long id) {
     const basedatos::ProcedimientoContable* p = basedatos::ProcedimientoContableDeTipo(tipo);
     const QString fecha = tipo == 1 ? QStringLiteral("FechaFactura") : QStringLiteral("FechaPago");
@@ -149,9 +151,14 @@ void ContabilizarDocumentoNegocio(plataforma::Conexión& c, int tipo, long long 
                                           {id});
     if (f.Fin()) return;
     const QString empresa = QString::number(f.Campo(1).EsNulo() || f.Campo(1).EsVacío() ? 0 : f.Campo(1).Entero());
-    if (ValidarFecha(f.Campo(0).Fecha().toString(QStringLiteral("dd/MM/yyyy")), empresa) == QLatin1String("-1"))
+    if (ValidarFecha(f.Campo(0).Fecha().toString(QStringLiteral("dd/MM/yyyy")), empresa) == QLatin1String("-1")) {
+        if (!c.Consultar(QStringLiteral("SELECT 1 FROM AsientosContables WHERE TipoDocumento = ? AND IdRegistro = ?"),
+                         {tipo, id})
+                 .Fin())
+            return;
         throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro,
                                          QStringLiteral("No se puede contabilizar un documento con fecha anterior a un cierre contable"));
+    }
     c.Ejecutar(basedatos::ProcedimientoDeTipo(tipo) + QStringLiteral(" ?"), {QString::number(id)});
 }
 

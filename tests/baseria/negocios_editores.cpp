@@ -566,6 +566,25 @@ TEST_P(NegocioCarpintería, DeLaCotizaciónALaFacturaNumeradaAlGrabar) {
     g.Operación(0);
     EXPECT_EQ(Contar(QStringLiteral("Facturas")), antes + 1);
     EXPECT_EQ(Contar(QStringLiteral("NumeraciónDocumentos")), 1);
+    // The invoice's month closed since, the deal still saves its notes: the
+    // invoice keeps the entry it has.
+    const QString asiento = Uno(QStringLiteral("SELECT Id FROM AsientosContables WHERE TipoDocumento = 1 AND IdRegistro = ?"),
+                                {factura})
+                                .TextoInvariante();
+    ASSERT_FALSE(asiento.isEmpty());
+    c_->Ejecutar(QStringLiteral("INSERT INTO Cont_CierreMes (IdEmpresa, Fecha) VALUES (?, ?)"),
+                 {DeFactura("IdEmpresa", factura).Entero(), QDate(fecha.year(), fecha.month(), fecha.daysInMonth())});
+    Carpintería h;
+    h.Abrir(id, 0, 0);
+    h.Txt[Carpintería::kObservación]->setText(Valor(QStringLiteral("Entregado")));
+    emit h.Txt[Carpintería::kObservación]->CambioValor(Valor(QStringLiteral("Entregado")));
+    diálogos_->Limpiar();
+    h.Operación(1);
+    EXPECT_TRUE(h.Cerrada()) << (diálogos_->mensajes.empty() ? "" : diálogos_->mensajes.back().texto.toStdString());
+    EXPECT_EQ(Campo("Observación", id).Texto(), "Entregado");
+    EXPECT_EQ(Uno(QStringLiteral("SELECT Id FROM AsientosContables WHERE TipoDocumento = 1 AND IdRegistro = ?"), {factura})
+                  .TextoInvariante(),
+              asiento);
 }
 
 // Leaving a new deal removes the draft invoice, its lines and the deal, and
