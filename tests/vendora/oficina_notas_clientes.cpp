@@ -3,6 +3,8 @@
 // invoices electronically), each new note opens in its own kind's editor, and
 // so does the note when it is opened again. First through stand-ins that
 // record what each editor receives, then through the real plain editor.
+#include "oficina_base.h"
+
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/formularios/modal.h"
 #include "baseria/notas/sub_notas_clientes.h"
@@ -27,21 +29,11 @@ namespace {
 using vendora::ClasesOficina;
 using vendora::VentanaOficina;
 
-class OficinaNotasClientes : public ::testing::TestWithParam<pruebas::MotorPrueba> {
+class OficinaNotasClientes : public BaseOficina {
 protected:
     void SetUp() override {
-        c_ = pruebas::BaseDemo(GetParam());
-        SALTAR_SIN_MOTOR(c_);
-        comun::FijarConexiónCompartida(c_);
-        vendora::RegistrarAbridoresOficina();
-        antesBaseria_ = comun::VariablesBaseria();
-        antesVendora_ = comun::VariablesVendora();
-        comun::VariablesSesión& v = comun::VariablesBaseria();
-        v = {};
-        v.IdUsuario = QStringLiteral("1");
-        v.TipoUsuario = 1;
-        comun::LlenarVariables(v);
-        comun::VariablesVendora() = v;
+        BaseOficina::SetUp();
+        if (!c_) return;
         for (const char* nombre : {"SubNotasClientes", "SubNotasClientes_Elect"})
             editores_.push_back(std::make_unique<baseria::AbridorTemporal>(QString::fromUtf8(nombre), [this, nombre](const QStringList& a) {
                 llamadas_.push_back({QString::fromUtf8(nombre), a});
@@ -50,43 +42,24 @@ protected:
     }
     void TearDown() override {
         editores_.clear();
-        // The session as the test found it.
-        comun::VariablesBaseria() = antesBaseria_;
-        comun::VariablesVendora() = antesVendora_;
-        comun::FijarConexiónCompartida(nullptr);
+        BaseOficina::TearDown();
     }
-    static int ClaseNotas() {
-        for (std::size_t i = 0; i < ClasesOficina().size(); ++i)
-            if (QString::fromUtf8(ClasesOficina()[i].título) == QStringLiteral("Notas de clientes")) return int(i);
-        ADD_FAILURE();
-        return 0;
-    }
+    int ClaseNotas() const { return Clase("Notas de clientes"); }
     static QStringList Nombres(QMenu* m) {
         QStringList n;
         for (QAction* a : m->actions()) n << a->text();
         return n;
     }
     long long ÚltimaNota() { return c_->Consultar("SELECT MAX(IdNota) FROM NotasDebito").Campo(0).Entero(); }
-    plataforma::Valor Clase(long long nota) {
+    plataforma::Valor ClaseDeNota(long long nota) {
         return c_->Consultar("SELECT SwElectrónica FROM NotasDebito WHERE IdNota = ?", {nota}).Campo(0);
-    }
-    static bool IrA(VentanaOficina& v, long long id) {
-        telarin::SuperGrid* g = v.Grid();
-        for (int f = 0; f < g->CantidadRegistros(); ++f) {
-            g->MS()->FijarCelda(f, 0);
-            if (g->InformacionRegistroActual(QStringLiteral("IdNota")).Entero() == id) return true;
-        }
-        return false;
     }
     struct Llamada {
         QString editor;
         QStringList argumentos;
     };
-    comun::VariablesSesión antesBaseria_, antesVendora_;
     std::vector<Llamada> llamadas_;
     std::vector<std::unique_ptr<baseria::AbridorTemporal>> editores_;
-    std::shared_ptr<plataforma::Conexión> c_;
-    plataforma::DiálogosDePrueba diálogos_;
 };
 
 // Which kinds a company is offered: the plain note alone, and the electronic
@@ -149,7 +122,7 @@ TEST_P(OficinaNotasClientes, CadaNotaNuevaAbreEnElEditorDeSuClase) {
     const long long plana = ÚltimaNota();
     EXPECT_EQ(llamadas_[0].editor, "SubNotasClientes");
     EXPECT_EQ(llamadas_[0].argumentos, (QStringList{QString::number(plana), "1", "0"}));
-    EXPECT_EQ(Clase(plana).Entero(), 0);
+    EXPECT_EQ(ClaseDeNota(plana).Entero(), 0);
 
     c_->Ejecutar("UPDATE OpcionesIniciales SET IdFormatoFactura = 6 WHERE Id = 0");
     QMenu* m = v.MenúNotasClientes();
@@ -161,16 +134,16 @@ TEST_P(OficinaNotasClientes, CadaNotaNuevaAbreEnElEditorDeSuClase) {
     ASSERT_GT(electrónica, plana);
     EXPECT_EQ(llamadas_[0].editor, "SubNotasClientes_Elect");
     EXPECT_EQ(llamadas_[0].argumentos, (QStringList{QString::number(electrónica), "1", "0"}));
-    EXPECT_EQ(Clase(electrónica).Entero(), 1);
+    EXPECT_EQ(ClaseDeNota(electrónica).Entero(), 1);
     llamadas_.clear();
     m->actions()[0]->trigger();
     ASSERT_EQ(llamadas_.size(), 1u);
     EXPECT_EQ(llamadas_[0].editor, "SubNotasClientes");
-    EXPECT_EQ(Clase(ÚltimaNota()).Entero(), 0);
+    EXPECT_EQ(ClaseDeNota(ÚltimaNota()).Entero(), 0);
 
     // Opened again from the list, each in its own editor.
     const long long anterior = c_->Consultar("SELECT MIN(IdNota) FROM NotasDebito").Campo(0).Entero();
-    ASSERT_TRUE(Clase(anterior).EsNulo());
+    ASSERT_TRUE(ClaseDeNota(anterior).EsNulo());
     struct Caso {
         long long nota;
         const char* editor;
@@ -179,7 +152,7 @@ TEST_P(OficinaNotasClientes, CadaNotaNuevaAbreEnElEditorDeSuClase) {
                           Caso{anterior, "SubNotasClientes_Elect"}}) {
         SCOPED_TRACE(k.nota);
         v.Recargar();
-        ASSERT_TRUE(IrA(v, k.nota));
+        ASSERT_TRUE(IrA(v, "IdNota", QString::number(k.nota)));
         llamadas_.clear();
         v.AbrirActual();
         ASSERT_EQ(llamadas_.size(), 1u);
