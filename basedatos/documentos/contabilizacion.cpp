@@ -134,20 +134,22 @@ Asiento Encabezar(const Registros& h, int tipo, long long id, const QString& tí
     return a;
 }
 
-// Sales invoice.
-Asiento Factura(Conexión& c, long long id) {
+// Sales invoice. `numerada`: refused while the invoice has no number (the
+// point of sale posts it while the number is being issued, see
+// ContabilizarPuntoVenta).
+Asiento Factura(Conexión& c, long long id, bool numerada = true) {
     Registros h = Documento(c,
                             QStringLiteral("SELECT IdEmpresa, IdCliente, IdUsuario, Numeración, CódigoFactura, FechaFactura, "
                                            "AplicarIva, AplicarRetención, BaseRetención, Retención, IvaRetención, "
                                            "Descuento, PUC_Debito, IdEstado, ValorPropina, DescuentoGlobal FROM Facturas "
                                            "WHERE IdFactura = ?"),
                             id, QStringLiteral("la factura de venta"));
-    Asiento a = Encabezar(h, 1, id, QStringLiteral("Factura de venta "));
+    Asiento a = Encabezar(h, 1, id, TítuloAsiento(1));
     if (EContable(h.Campo(13)) == 2) {
         a.anulado = true;
         return a;
     }
-    ComprobarNumerado(TContable(h.Campo(3)), QStringLiteral("La factura"), id);
+    if (numerada) ComprobarNumerado(TContable(h.Campo(3)), QStringLiteral("La factura"), id);
 
     CuentasEmpresa empresa(c, a.idEmpresa);
     CuentasProductos productos(c, empresa);
@@ -315,7 +317,7 @@ Asiento Pago(Conexión& c, long long id, bool recibo) {
                                      recibo ? QStringLiteral("CódigoRecibo") : QStringLiteral("CódigoEgreso"), tabla),
                             id, recibo ? QStringLiteral("el recibo de caja") : QStringLiteral("el comprobante de egreso"));
     Asiento a = Encabezar(h, recibo ? 3 : 4, id,
-                          recibo ? QStringLiteral("Recibo de caja ") : QStringLiteral("Comprobante de egreso "));
+                          recibo ? TítuloAsiento(3) : QStringLiteral("Comprobante de egreso "));
     if (EContable(h.Campo(7)) == 1) {
         a.anulado = true;
         return a;
@@ -753,8 +755,26 @@ void AnularDocumentoContable(Conexión& c, int tipoDocumento, long long idRegist
     });
 }
 
+QString TítuloAsiento(int tipoDocumento) {
+    switch (tipoDocumento) {
+    case 1: return QStringLiteral("Factura de venta ");
+    case 3: return QStringLiteral("Recibo de caja ");
+    default: return QString();
+    }
+}
+
+long long ContabilizarPuntoVenta(Conexión& c, int tipoDocumento, long long idRegistro, const QDate& fecha) {
+    if (tipoDocumento != 1 && tipoDocumento != 3)
+        RechazarContable(QStringLiteral("El punto de venta no contabiliza documentos de tipo %1.").arg(tipoDocumento));
+    Asiento a = tipoDocumento == 1 ? Factura(c, idRegistro, false) : Pago(c, idRegistro, true);
+    if (fecha.isValid()) a.fecha = fecha;
+    // A document worth nothing (an account emptied) has no entry.
+    if (!a.anulado && a.Débitos() == plataforma::Decimal() && a.Créditos() == plataforma::Decimal()) a.anulado = true;
+    return EscribirAsiento(c, a);
+}
+
 void RegistrarProcedimientosContables() {
-    Registrar(QStringLiteral("ActualizarFactura"), &Factura);
+    Registrar(QStringLiteral("ActualizarFactura"), [](Conexión& c, long long id) { return Factura(c, id); });
     Registrar(QStringLiteral("ActualizarCompra"), &Compra);
     Registrar(QStringLiteral("ActualizarReciboCaja"), [](Conexión& c, long long id) { return Pago(c, id, true); });
     Registrar(QStringLiteral("ActualizarEgreso"), [](Conexión& c, long long id) { return Pago(c, id, false); });

@@ -10,6 +10,7 @@
 #include "plataforma/decimal.h"
 #include "plataforma/decimal_fino.h"
 
+#include <QDate>
 #include <QString>
 
 namespace basedatos {
@@ -34,6 +35,23 @@ const ProcedimientoContable* ProcedimientoContableDeTipo(int tipoDocumento);
 // issued. Throws ErrorBaseDatos for a type without procedure or a document that
 // does not exist.
 void AnularDocumentoContable(plataforma::Conexión& c, int tipoDocumento, long long idRegistro);
+
+// Posts, in the caller's transaction, a sales invoice (1) or a cash receipt (3)
+// of the point of sale by the same rules as ActualizarFactura and
+// ActualizarReciboCaja, while the document's number may still be being issued
+// in that same transaction: an invoice without its number yet is posted all
+// the same (the only difference), dated `fecha` when given (the day it takes
+// its number). The caller then writes the entry's code: CódigoDocumento the
+// invoice's CódigoFactura or the receipt's CódigoRecibo, and Observación
+// TítuloAsiento(tipo) followed by that code. A document worth nothing (an
+// account emptied) or void has its entry removed. Refuses, nothing written,
+// as the posting procedures do (a missing account, an entry that does not
+// balance). Answers the entry's Id, 0 when none is written.
+long long ContabilizarPuntoVenta(plataforma::Conexión& c, int tipoDocumento, long long idRegistro,
+                                 const QDate& fecha = QDate());
+// What the Observación of an invoice's (1) or receipt's (3) entry says before
+// the document's code; empty for the other types.
+QString TítuloAsiento(int tipoDocumento);
 
 // Money stored and posted is rounded to the cent, half away from zero, once
 // per amount: each line's gross, discount and taxes, the header's discounts

@@ -1,5 +1,6 @@
 #include "basedatos/puntoventa/procedimientos_puntoventa.h"
 
+#include "basedatos/documentos/contabilizacion.h"
 #include "basedatos/documentos/numeracion.h"
 #include "basedatos/esquema.h"
 #include "basedatos/precios.h"
@@ -132,12 +133,17 @@ void ComprobarAbierta(const Cuenta& k) {
     if (k.pagada) RechazarPuntoVenta(QStringLiteral("La factura %1 ya está pagada.").arg(k.id));
 }
 
-// The open account of a table (locked), or 0.
-long long CuentaAbiertaDeMesa(Conexión& c, long long idMesa) {
+// The open account of a table (locked), or 0; `numerada` tells whether it
+// already has its number (a pre-bill was asked for).
+long long CuentaAbiertaDeMesa(Conexión& c, long long idMesa, bool* numerada = nullptr) {
     Registros r = Fila(c,
-                       QStringLiteral("SELECT IdFactura FROM Facturas WHERE IdMesa = ? AND ") + kCuentaAbierta +
+                       QStringLiteral("SELECT IdFactura, CódigoFactura FROM Facturas WHERE IdMesa = ? AND ") + kCuentaAbierta +
                            QStringLiteral(" ORDER BY IdFactura LIMIT 1") + Bloqueo(c),
                        {idMesa});
+    if (numerada) {
+        const QString código = r.Fin() ? QString() : TPuntoVenta(r.Campo(1));
+        *numerada = !código.isEmpty() && código != QLatin1String("*");
+    }
     return r.Fin() ? 0 : EPuntoVenta(r.Campo(0));
 }
 
@@ -204,6 +210,25 @@ Totales TotalesCuenta(Conexión& c, long long idFactura) {
                        {idFactura});
     if (r.Fin()) return {};
     return {DPuntoVenta(r.Campo(0)), DPuntoVenta(r.Campo(1)), DPuntoVenta(r.Campo(2))};
+}
+
+// ---------------------------------------------------------------------------
+// Posting. Every document the till writes that moves a debt or money is posted
+// in the transaction that writes it, by the back office's own rules: an
+// invoice once it has a number (what it is worth again whenever that changes
+// while it is open, its entry removed when it is voided), a receipt when it is
+// written. A posting refused (a missing account) refuses the call whole.
+
+// Posts a document; the cashier reads why a posting was refused.
+void Contabilizar(Conexión& c, int tipo, long long id, const QDate& fecha = QDate()) {
+    try {
+        ContabilizarPuntoVenta(c, tipo, id, fecha);
+    } catch (const ErrorBaseDatos& e) {
+        RechazarPuntoVenta(QStringLiteral("No se pudo contabilizar %1 %2: %3")
+                               .arg(tipo == 1 ? QStringLiteral("la factura") : QStringLiteral("el recibo de caja"))
+                               .arg(id)
+                               .arg(e.Mensaje()));
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -411,6 +436,9 @@ long long EscribirPagoPorPartes(Conexión& c, EscrituraPago& e, const PagoPuntoV
                                   "VALUES (?, ?, ?, ?, ?, ?)"),
                    {idRecibo, k.id, e.debe, e.aplicado, ConceptoPago(código), PucPago(k)});
     }
+    // Both numbered by now: posted as the back office posts them.
+    Contabilizar(c, 1, k.id);
+    if (idRecibo > 0) Contabilizar(c, 3, idRecibo);
     if (p.trasRecibo) p.trasRecibo();
     // ValorPagado is the sum of the invoice's receipts, kept with its totals.
     if (p.idFormaPago >= 0)
@@ -466,6 +494,11 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
                          e.aplicado, concepto, PucPago(k)})
                 .Campo(0));
     }
+    // Posted here, before the company's turn is taken: an invoice numbered now
+    // is posted without its code, which the turn's statement writes into both
+    // entries with the numbers.
+    Contabilizar(c, 1, k.id, e.resolución ? hoy : QDate());
+    if (recibo) Contabilizar(c, 3, idRecibo);
     if (p.trasRecibo) p.trasRecibo();
     std::optional<long long> dadoFactura, dadoRecibo;  // taken before the statement
     for (bool primera = true;; primera = false) {
@@ -537,6 +570,10 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
             ctes << QStringLiteral("nfd AS (INSERT INTO NumeraciónDocumentos (Tabla, IdEmpresa, IdResolucion, Numeración, "
                                    "IdRegistro) SELECT 'Facturas', ?, ?, numeración, IdFactura FROM f)");
             añadir({k.idEmpresa, e.resolución->id});
+            ctes << QStringLiteral("af AS (UPDATE AsientosContables SET CódigoDocumento = CAST((SELECT código FROM f) AS "
+                                   "text), Observación = CAST(? AS text) || CAST((SELECT código FROM f) AS text) WHERE "
+                                   "TipoDocumento = 1 AND IdRegistro = ? AND EXISTS (SELECT 1 FROM f))");
+            añadir({TítuloAsiento(1), k.id});
         } else {
             ctes << QStringLiteral("f AS (UPDATE Facturas SET SwRegistrar = 1") + forma +
                         QStringLiteral(" WHERE IdFactura = ? AND (SELECT ok FROM listo) RETURNING IdFactura, "
@@ -550,12 +587,16 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
                         "r AS (UPDATE RecibosCaja SET CódigoPago = CAST(? AS text) || right(%1 || nr.Ultimo, 8), "
                         "CódigoRecibo = CASE WHEN length(CAST(nr.Ultimo AS text)) > ? THEN CAST(nr.Ultimo AS text) "
                         "ELSE right(%1 || nr.Ultimo, ?) END, IdMovimiento = IdMovimientoCuenta() FROM nr "
-                        "WHERE IdPago = ? AND EXISTS (SELECT 1 FROM f) RETURNING IdPago, CódigoPago)")
+                        "WHERE IdPago = ? AND EXISTS (SELECT 1 FROM f) RETURNING IdPago, CódigoPago, CódigoRecibo)")
                         .arg(ceros);
             añadir({CódigoPago(0, k.idEmpresa).chopped(8), ancho, ancho, idRecibo});
             ctes << QStringLiteral("nrd AS (INSERT INTO NumeraciónDocumentos (Tabla, IdEmpresa, IdResolucion, Numeración, "
                                    "IdRegistro) SELECT 'RecibosCaja', ?, 0, CódigoPago, IdPago FROM r)");
             añadir({k.idEmpresa});
+            ctes << QStringLiteral("ar AS (UPDATE AsientosContables SET CódigoDocumento = (SELECT CódigoRecibo FROM r), "
+                                   "Observación = CAST(? AS text) || (SELECT CódigoRecibo FROM r) WHERE TipoDocumento = 3 "
+                                   "AND IdRegistro = ? AND EXISTS (SELECT 1 FROM r))");
+            añadir({TítuloAsiento(3), idRecibo});
             if (e.resolución) {
                 ctes << QStringLiteral("d AS (UPDATE Reciboscajadetalle SET Concepto = ? || (SELECT código FROM f) "
                                        "WHERE IdPago = (SELECT IdPago FROM r))");
@@ -663,7 +704,8 @@ ResultadoProcedimiento AgregarProductoRestaurante(Conexión& c, const Parámetro
     // meets the unique index: its insert does nothing and it takes the account
     // the first one made. When that account is paid by a third one before it
     // can be taken, the table is free again and the dish opens a new account.
-    long long idFactura = CuentaAbiertaDeMesa(c, idMesa);
+    bool numerada = false;
+    long long idFactura = CuentaAbiertaDeMesa(c, idMesa, &numerada);
     for (int intento = 0; idFactura == 0 && intento < 10; ++intento) {
         const QDateTime ahora = QDateTime::currentDateTime();
         Registros nueva = c.Consultar(
@@ -674,7 +716,7 @@ ResultadoProcedimiento AgregarProductoRestaurante(Conexión& c, const Parámetro
                 kCuentaAbierta + QStringLiteral(" DO NOTHING RETURNING IdFactura"),
             {idCliente, personas, idMesa, idUsuario, idUsuario, idUsuario, idEmpresa, aplicarIva, idCierre, ahora.date(),
              ahora});
-        idFactura = nueva.Fin() ? CuentaAbiertaDeMesa(c, idMesa) : EPuntoVenta(nueva.Campo(0));
+        idFactura = nueva.Fin() ? CuentaAbiertaDeMesa(c, idMesa, &numerada) : EPuntoVenta(nueva.Campo(0));
     }
     if (idFactura == 0) RechazarPuntoVenta(QStringLiteral("No se pudo abrir la cuenta de la mesa %1.").arg(idMesa));
 
@@ -696,7 +738,7 @@ ResultadoProcedimiento AgregarProductoRestaurante(Conexión& c, const Parámetro
     // account's header, which other workstations wait for, are held only while
     // the server writes them.
     std::optional<Registros> junto;
-    if (!conReceta && adiciones.empty()) junto = c.ConsultarYConfirmar(sqlLínea, valoresLínea, false);
+    if (!conReceta && adiciones.empty() && !numerada) junto = c.ConsultarYConfirmar(sqlLínea, valoresLínea, false);
     const long long línea = EPuntoVenta((junto ? *junto : c.Consultar(sqlLínea, valoresLínea)).Campo(0));
 
     if (conReceta) {
@@ -711,6 +753,8 @@ ResultadoProcedimiento AgregarProductoRestaurante(Conexión& c, const Parámetro
     for (const auto& [componente, cantidad] : adiciones)
         DescargarComponente(c, idEmpresa, idFactura, línea, componente, cantidad, idUsuario, idCierre,
                             QStringLiteral("Adición"));
+    // A dish added after the pre-bill numbered the account changes what it is worth.
+    if (numerada) Contabilizar(c, 1, idFactura);
 
     ResultadoProcedimiento r;
     r.afectadas = 1;
@@ -758,6 +802,9 @@ ResultadoProcedimiento BorrarPedidoActual(Conexión& c, const Parámetros& p) {
         else
             c.Ejecutar(QStringLiteral("DELETE FROM Facturas WHERE IdFactura = ?"), {idFactura});
     }
+    // A numbered account is posted again for what is left, or its entry goes
+    // with it when it is voided.
+    if (k.Numerada() && r.afectadas > 0) Contabilizar(c, 1, idFactura);
     return r;
 }
 
@@ -784,7 +831,11 @@ ResultadoProcedimiento FacturaGenerarCodigo(Conexión& c, const Parámetros& p) 
     Cuenta k = CuentaExistente(c, idFactura);
     if (!k.Numerada() && k.anulada) RechazarPuntoVenta(QStringLiteral("La factura %1 está anulada.").arg(idFactura));
     Registros usuario = Fila(c, QStringLiteral("SELECT IdUsuario FROM Facturas WHERE IdFactura = ?"), {idFactura});
+    const bool yaNumerada = k.Numerada();
     const QString código = NumerarCuenta(c, k, idResolución, EPuntoVenta(usuario.Campo(0)));
+    // Numbered, the account is owed by its customer: it is posted now, and again
+    // whenever what it is worth changes until it is paid.
+    if (!yaNumerada) Contabilizar(c, 1, idFactura);
     ResultadoProcedimiento r;
     r.salidas.push_back({QStringLiteral("Codigo"), Valor(código)});
     return r;
@@ -795,11 +846,16 @@ ResultadoProcedimiento BorrarProducto(Conexión& c, const Parámetros& p) {
     Registros línea = Fila(c, QStringLiteral("SELECT IdFactura FROM FacturasDetalles WHERE Número = ?"), {número});
     if (línea.Fin()) RechazarPuntoVenta(QStringLiteral("No existe la línea %1 del pedido.").arg(número));
     const long long idFactura = EPuntoVenta(línea.Campo(0));
+    bool numerada = false;
     if (idFactura != 0) {
         // The lines of a paid or void invoice are what was sold: they stay.
-        if (auto k = LeerCuenta(c, idFactura)) ComprobarAbierta(*k);
+        if (auto k = LeerCuenta(c, idFactura)) {
+            ComprobarAbierta(*k);
+            numerada = k->Numerada();
+        }
     }
     BorrarLínea(c, número);
+    if (numerada) Contabilizar(c, 1, idFactura);
     ResultadoProcedimiento r;
     r.afectadas = 1;
     return r;
@@ -875,6 +931,9 @@ ResultadoProcedimiento PuntoVenta_DividirFactura(Conexión& c, const Parámetros
         }
     }
 
+    // The new account is unnumbered: it is posted when it is numbered. A
+    // numbered one that gave part of itself is posted again for what it keeps.
+    if (k.Numerada()) Contabilizar(c, 1, idFactura);
     const Totales t = TotalesCuenta(c, nueva);
     ResultadoProcedimiento r;
     r.afectadas = 1;

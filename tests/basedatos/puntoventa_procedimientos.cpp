@@ -5,6 +5,8 @@
 #include "basedatos/basedatos.h"
 #include "basedatos/esquema.h"
 #include "plataforma/procedimientos.h"
+#include "deudas_libro.h"
+#include "puntoventa_contable.h"
 #include "soporte/bases_prueba.h"
 
 #include <QSet>
@@ -58,9 +60,17 @@ void Preparar(Conexión& c) {
                               "(10, 21, 2)"),
                {Dec("0.25")});
     c.Ejecutar(QStringLiteral("INSERT INTO CierreDiarioCaja (IdCierre, IdUsuario, IdEstado) VALUES (1, 7, 0), (2, 7, 1)"));
+    pruebas_puntoventa::PrepararCuentas(c, 1);
 }
 
-class ProcedimientosPuntoVenta : public ::testing::TestWithParam<pruebas::MotorPrueba> {
+class ConBase : public ::testing::TestWithParam<pruebas::MotorPrueba> {
+protected:
+    std::shared_ptr<Conexión> c_;
+};
+
+// Every test ends with the debts equal to the ledger: what the procedures
+// write is posted as they write it.
+class ProcedimientosPuntoVenta : public pruebas_deudas::AlTerminarDeudasIgualAlLibro<ConBase> {
 protected:
     void SetUp() override {
         c_ = Base(GetParam());
@@ -109,7 +119,7 @@ protected:
         QStringList r;
         for (const char* t : {"FacturasDetalles", "Facturas", "ProductosOtrasSalidas", "ProductosSeriales",
                               "PuntoVentaListaCocina", "RecibosCaja", "Reciboscajadetalle", "NumeraciónDocumentos",
-                              "ConsecutivosDocumentos"})
+                              "ConsecutivosDocumentos", "AsientosContables", "AsientosContablesDetalles"})
             r << QString::number(Contar(QString::fromUtf8(t)));
         r << Uno(QStringLiteral("SELECT COALESCE(SUM(Cantidad), 0) FROM FacturasDetalles")).Decimal().Texto();
         r << Uno(QStringLiteral("SELECT COALESCE(SUM(Cantidad), 0) FROM ProductosOtrasSalidas")).Decimal().Texto();
@@ -131,8 +141,6 @@ protected:
         ADD_FAILURE() << "la llamada no fue rechazada";
         return {};
     }
-
-    std::shared_ptr<Conexión> c_;
 };
 
 TEST_P(ProcedimientosPuntoVenta, AgregarPlatoAbreUnaCuentaSinNumeroPorMesaYDescargaRecetaYAdiciones) {
