@@ -413,6 +413,13 @@ QString ConceptoPago(const QString& código) { return QStringLiteral("PAGO FACTU
 
 QString PucPago(const Cuenta& k) { return k.puc.isEmpty() ? QStringLiteral("130505") : k.puc; }
 
+// A till receipt's movement, as the till's own cash receipt takes it: the
+// latest movement of the cash accounts' balances, read, never counted (the
+// movement counter, one row for every company, would be one more row every
+// payment waits for).
+const QString kMovimientoRecibo =
+    QStringLiteral("(SELECT COALESCE(MAX(IdMovimiento), 0) FROM MovimientoCuentasSaldos)");
+
 // One statement at a time, numbering first (SQLite, whose transaction holds the
 // whole database from its start).
 long long EscribirPagoPorPartes(Conexión& c, EscrituraPago& e, const PagoPuntoVenta& p) {
@@ -422,13 +429,13 @@ long long EscribirPagoPorPartes(Conexión& c, EscrituraPago& e, const PagoPuntoV
     if (e.aplicado > plataforma::Decimal()) {
         const long long número = TomarNúmero(c, PedidoRecibo(k.idEmpresa));
         const QString códigoPago = CódigoPago(número, k.idEmpresa);
-        const long long movimiento = IdMovimientoCuenta(c, {}).Entero();
         idRecibo = c.InsertarDevolviendoId(
                         QStringLiteral("INSERT INTO RecibosCaja (CódigoPago, CódigoRecibo, IdRecibe, IdCliente, IdCuenta, "
                                        "IdMovimiento, IdEmpresa, IdUsuario, FechaPago, IdCierre, IdResolucion) "
-                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+                                       "VALUES (?, ?, ?, ?, ?, ") +
+                            kMovimientoRecibo + QStringLiteral(", ?, ?, ?, ?, 0)"),
                         {códigoPago, comun::DevolverCódigoCifras(e.cifras, QString::number(número), 1, 0), p.idUsuario,
-                         k.idCliente, p.idCuenta, movimiento, k.idEmpresa, p.idUsuario, QDate::currentDate(), p.idCierre},
+                         k.idCliente, p.idCuenta, k.idEmpresa, p.idUsuario, QDate::currentDate(), p.idCierre},
                         QStringLiteral("IdPago"))
                        .Entero();
         AnotarNúmero(c, QStringLiteral("RecibosCaja"), k.idEmpresa, 0, códigoPago, idRecibo);
@@ -451,12 +458,14 @@ long long EscribirPagoPorPartes(Conexión& c, EscrituraPago& e, const PagoPuntoV
 
 // On a server the counters are the rows every workstation waits for, from the
 // moment one is taken until the transaction ends. So the payment first writes
-// what needs no number (the receipt with its code still blank, and its line,
-// whose trigger re-totals the invoice: the costliest part), and then takes the
-// counters in one last statement that writes only the numbers (the invoice's
-// number and state, both numbers written down, the receipt's codes, its
-// movement and, for an invoice numbered now, its line's concept), so that only
-// that short statement and the COMMIT hold them. The codes are made there as
+// what needs no number (the receipt with its code still blank and its
+// movement, and its line, whose trigger re-totals the invoice: the costliest
+// part; the account's state, date and payment form; the entries of the invoice
+// and the receipt, their codes still blank), and then takes the counters in
+// one last statement that writes only the numbers (the invoice's number, both
+// numbers written down, the receipt's codes, the entries' codes and, for an
+// invoice numbered now, its line's concept), so that only that short statement
+// and the COMMIT hold them. The codes are made there as
 // CódigosDeNúmero and CódigoPago make them. The statement writes nothing when
 // the invoice code turns out to be in use (the next number is then tried), when
 // a number is out of range (refused), or when a counter holds no number yet:
@@ -482,17 +491,35 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
     if (e.resolución) pedidoFactura = PedidoFactura(k, *e.resolución);
     const PedidoNúmero pedidoRecibo = PedidoRecibo(k.idEmpresa);
     long long idRecibo = 0;
+    // The account's state, payment form and (numbered now) date and
+    // resolution: written here, outside the turn, which writes only numbers.
+    QString pagada = QStringLiteral("UPDATE Facturas SET SwRegistrar = 1") + forma;
+    Valores valoresPagada;
+    if (p.idFormaPago >= 0) valoresPagada.push_back(p.idFormaPago);
+    if (e.resolución) {
+        pagada += QStringLiteral(", IdResolucion = ?, FechaFactura = ?, FechaVencimiento = ?");
+        valoresPagada.insert(valoresPagada.end(), {e.resolución->id, hoy, hoy});
+    }
+    pagada += QStringLiteral(" WHERE IdFactura = ?");
+    valoresPagada.push_back(k.id);
     if (recibo) {
         const QString concepto = ConceptoPago(e.resolución ? QString() : k.código);
+        Valores v{p.idUsuario, k.idCliente, p.idCuenta, k.idEmpresa, p.idUsuario, hoy, p.idCierre, k.id, e.debe,
+                  e.aplicado, concepto, PucPago(k)};
+        v.insert(v.end(), valoresPagada.begin(), valoresPagada.end());
         idRecibo = EPuntoVenta(
             c.Consultar(QStringLiteral("WITH r AS (INSERT INTO RecibosCaja (CódigoPago, CódigoRecibo, IdRecibe, IdCliente, "
                                        "IdCuenta, IdMovimiento, IdEmpresa, IdUsuario, FechaPago, IdCierre, IdResolucion) "
-                                       "VALUES ('', '', ?, ?, ?, 0, ?, ?, ?, ?, 0) RETURNING IdPago), "
-                                       "d AS (INSERT INTO Reciboscajadetalle (IdPago, IdFactura, Debe, Valor, Concepto, PUC) "
-                                       "SELECT IdPago, ?, ?, ?, ?, ? FROM r) SELECT IdPago FROM r"),
-                        {p.idUsuario, k.idCliente, p.idCuenta, k.idEmpresa, p.idUsuario, hoy, p.idCierre, k.id, e.debe,
-                         e.aplicado, concepto, PucPago(k)})
+                                       "VALUES ('', '', ?, ?, ?, ") +
+                            kMovimientoRecibo +
+                            QStringLiteral(", ?, ?, ?, ?, 0) RETURNING IdPago), "
+                                           "d AS (INSERT INTO Reciboscajadetalle (IdPago, IdFactura, Debe, Valor, Concepto, PUC) "
+                                           "SELECT IdPago, ?, ?, ?, ?, ? FROM r), p AS (") +
+                            pagada + QStringLiteral(") SELECT IdPago FROM r"),
+                        v)
                 .Campo(0));
+    } else {
+        c.Ejecutar(pagada, valoresPagada);
     }
     // Posted here, before the company's turn is taken: an invoice numbered now
     // is posted without its code, which the turn's statement writes into both
@@ -559,13 +586,8 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
         añadir(valoresListo);
         if (e.resolución) {
             ctes << QStringLiteral("f AS (UPDATE Facturas SET Numeración = (SELECT numeración FROM cf), "
-                                   "CódigoFactura = (SELECT código FROM cf), IdResolucion = ?, FechaFactura = ?, "
-                                   "FechaVencimiento = ?, SwRegistrar = 1") +
-                        forma +
-                        QStringLiteral(" WHERE IdFactura = ? AND (SELECT ok FROM listo) "
-                                       "RETURNING IdFactura, CódigoFactura AS código, Numeración AS numeración)");
-            añadir({e.resolución->id, hoy, hoy});
-            if (p.idFormaPago >= 0) añadir({p.idFormaPago});
+                                   "CódigoFactura = (SELECT código FROM cf) WHERE IdFactura = ? AND (SELECT ok FROM listo) "
+                                   "RETURNING IdFactura, CódigoFactura AS código, Numeración AS numeración)");
             añadir({k.id});
             ctes << QStringLiteral("nfd AS (INSERT INTO NumeraciónDocumentos (Tabla, IdEmpresa, IdResolucion, Numeración, "
                                    "IdRegistro) SELECT 'Facturas', ?, ?, numeración, IdFactura FROM f)");
@@ -575,10 +597,8 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
                                    "TipoDocumento = 1 AND IdRegistro = ? AND EXISTS (SELECT 1 FROM f))");
             añadir({TítuloAsiento(1), k.id});
         } else {
-            ctes << QStringLiteral("f AS (UPDATE Facturas SET SwRegistrar = 1") + forma +
-                        QStringLiteral(" WHERE IdFactura = ? AND (SELECT ok FROM listo) RETURNING IdFactura, "
-                                       "CAST(? AS text) AS código)");
-            if (p.idFormaPago >= 0) añadir({p.idFormaPago});
+            ctes << QStringLiteral("f AS (SELECT CAST(? AS bigint) AS IdFactura, CAST(? AS text) AS código "
+                                   "WHERE (SELECT ok FROM listo))");
             añadir({k.id, k.código});
         }
         if (recibo) {
@@ -586,7 +606,7 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
             ctes << QStringLiteral(
                         "r AS (UPDATE RecibosCaja SET CódigoPago = CAST(? AS text) || right(%1 || nr.Ultimo, 8), "
                         "CódigoRecibo = CASE WHEN length(CAST(nr.Ultimo AS text)) > ? THEN CAST(nr.Ultimo AS text) "
-                        "ELSE right(%1 || nr.Ultimo, ?) END, IdMovimiento = IdMovimientoCuenta() FROM nr "
+                        "ELSE right(%1 || nr.Ultimo, ?) END FROM nr "
                         "WHERE IdPago = ? AND EXISTS (SELECT 1 FROM f) RETURNING IdPago, CódigoPago, CódigoRecibo)")
                         .arg(ceros);
             añadir({CódigoPago(0, k.idEmpresa).chopped(8), ancho, ancho, idRecibo});
@@ -953,9 +973,34 @@ Registros DíaAbierto(Conexión& c, long long idCierre) {
     return r;
 }
 
+// The tables the till writes all evening. On a server their statistics are
+// brought up to date when a cash day opens, for each one that has grown by a
+// tenth (and 500 rows) since it was last analysed: the plans of a new
+// database's first busy evening are otherwise made from nearly empty tables
+// until autovacuum comes round to them. ANALYZE reads a sample of each table,
+// blocking no reader or writer.
+void AnalizarTablasPuntoVenta(Conexión& c) {
+    if (c.motor() != Motor::PostgreSQL) return;
+    static const char* const kTablas[] = {"facturas", "facturasdetalles", "reciboscaja", "reciboscajadetalle",
+                                          "asientoscontables", "asientoscontablesdetalles", "consecutivosdocumentos",
+                                          "numeracióndocumentos", "productosotrassalidas", "puntoventalistacocina"};
+    QStringList nombres;
+    for (const char* t : kTablas) nombres << QStringLiteral("'%1'").arg(QString::fromUtf8(t));
+    Registros r = Fila(c,
+                       QStringLiteral("SELECT quote_ident(s.relname) FROM pg_stat_user_tables s JOIN pg_class k ON k.oid = s.relid "
+                                      "WHERE s.schemaname = current_schema() AND s.relname IN (%1) AND "
+                                      "s.n_mod_since_analyze > 500 + 0.1 * GREATEST(k.reltuples, 0)")
+                           .arg(nombres.join(u',')),
+                       {});
+    QStringList crecidas;
+    for (; !r.Fin(); r.MoverSiguiente()) crecidas << TPuntoVenta(r.Campo(0));
+    if (!crecidas.isEmpty()) c.Ejecutar(QStringLiteral("ANALYZE ") + crecidas.join(QStringLiteral(", ")), {});
+}
+
 ResultadoProcedimiento AjusteCajaInicioDia(Conexión& c, const Parámetros& p) {
     const long long idCierre = EnteroPuntoVenta(p, "IdCierre");
     Registros día = DíaAbierto(c, idCierre);
+    AnalizarTablasPuntoVenta(c);
     const plataforma::Decimal base = DPuntoVenta(día.Campo(1));
     if (base < plataforma::Decimal()) RechazarPuntoVenta(QStringLiteral("La base de caja no puede ser negativa."));
     // Recorded, not added: saving the base again replaces it.
