@@ -59,6 +59,11 @@ void Preparar(Conexión& c) {
                               "IdEmpresa) VALUES (1, 'CAJA', '110505', 1, 0, 1)"));
 }
 
+// A set-up connection's commits do not wait for the disk: what it writes is
+// not measured, and a server that flushes every commit would take minutes to
+// create the schema.
+void SinEsperarAlDisco(Conexión& c) { c.Ejecutar(QStringLiteral("SET synchronous_commit = off")); }
+
 // A workstation's connection; ORBELIA_BANCO_SINCRONO (on or off) sets how its
 // commits wait for the disk (synchronous_commit), so that one run measures
 // commits flushed, as on a production server, and another commits not waited for.
@@ -164,6 +169,7 @@ void PagarConFacturas(benchmark::State& estado, std::shared_ptr<BaseConFacturas>
     if (!b->c) {
         try {
             auto c = b->postgresql ? banco::BasePostgreSQLNueva(b->archivo) : plataforma::AbrirSQLite(b->archivo);
+            if (b->postgresql) SinEsperarAlDisco(*c);
             basedatos::CrearOActualizarEsquema(*c);
             Preparar(*c);
             GuardarFacturas(*c, b->facturas);
@@ -415,6 +421,7 @@ int main(int argc, char** argv) {
         Preparar(*sqlite);
         if (hayPostgreSQL) {
             postgresql = banco::BasePostgreSQLNueva(NombreBasePostgreSQL());
+            SinEsperarAlDisco(*postgresql);
             basedatos::CrearOActualizarEsquema(*postgresql);
             Preparar(*postgresql);
         }
@@ -449,6 +456,7 @@ int main(int argc, char** argv) {
     if (hayPostgreSQL) {
         try {
             puestos = banco::BasePostgreSQLNueva(NombreBasePuestos());
+            SinEsperarAlDisco(*puestos);
             basedatos::CrearOActualizarEsquema(*puestos);
             Preparar(*puestos);
             GuardarFacturas(*puestos, banco::Tamaño(4000, 40));

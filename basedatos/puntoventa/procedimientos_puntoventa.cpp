@@ -994,7 +994,16 @@ void AnalizarTablasPuntoVenta(Conexión& c) {
                        {});
     QStringList crecidas;
     for (; !r.Fin(); r.MoverSiguiente()) crecidas << TPuntoVenta(r.Campo(0));
-    if (!crecidas.isEmpty()) c.Ejecutar(QStringLiteral("ANALYZE ") + crecidas.join(QStringLiteral(", ")), {});
+    if (crecidas.isEmpty()) return;
+    // One workstation at a time analyses; one that opens its day meanwhile
+    // does not wait for it.
+    if (EPuntoVenta(Fila(c,
+                         QStringLiteral("SELECT CASE WHEN pg_try_advisory_xact_lock(hashtext('AnalizarPuntoVenta')) "
+                                        "THEN 1 ELSE 0 END"),
+                         {})
+                        .Campo(0)) != 1)
+        return;
+    c.Ejecutar(QStringLiteral("ANALYZE ") + crecidas.join(QStringLiteral(", ")), {});
 }
 
 ResultadoProcedimiento AjusteCajaInicioDia(Conexión& c, const Parámetros& p) {
