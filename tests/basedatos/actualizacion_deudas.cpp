@@ -141,10 +141,15 @@ TEST_P(BaseAnterior, SeActualizaALasCifrasDeUnaBaseNueva) {
     EXPECT_EQ(DPrueba(UnoDe(c, QStringLiteral("SELECT Saldo FROM NotasCréditoConsulta WHERE IdNota = ?"), {nota})), Decimal(21635));
     EXPECT_TRUE(Asiento(c, 7, nota).contains(QStringLiteral("220505 D 21635")));
 
-    // The upgrade lists the documents out of step once, each with its entry and worth,
-    // and the edited template it kept.
-    ASSERT_EQ(avisos.size(), 2) << avisos.join(QStringLiteral("\n---\n")).toStdString();
-    const QString documentos = avisos[0];
+    // The upgrade gives the payment account of vouchers, which posted to the
+    // customers' account, a bank account (as a new company's has); it lists the
+    // documents out of step once, each with its entry and worth, and the edited
+    // template it kept.
+    ASSERT_EQ(avisos.size(), 3) << avisos.join(QStringLiteral("\n---\n")).toStdString();
+    EXPECT_TRUE(avisos[0].endsWith(QStringLiteral(":\nVALES: 111005"))) << avisos[0].toStdString();
+    EXPECT_EQ(UnoDe(c, QStringLiteral("SELECT CuentaCaja FROM TablaCuentas WHERE IdCuenta = 11")).Texto(), "111005");
+    EXPECT_EQ(UnoDe(c, QStringLiteral("SELECT CuentaCaja FROM TablaCuentas WHERE IdCuenta = 8")).Texto(), "111010");
+    const QString documentos = avisos[1];
     EXPECT_TRUE(documentos.contains(QStringLiteral("Compra 000002 del 04/03/2025: asiento 4760.00, valor 4660.00")));
     EXPECT_TRUE(documentos.contains(QStringLiteral("Factura de venta 1 del 05/03/2025: asiento 35765.00, valor 37009.00")));
     EXPECT_TRUE(documentos.contains(
@@ -152,8 +157,8 @@ TEST_P(BaseAnterior, SeActualizaALasCifrasDeUnaBaseNueva) {
     EXPECT_FALSE(documentos.contains(QStringLiteral("Compra 000001")));
     EXPECT_FALSE(documentos.contains(QStringLiteral("Nota")));
     EXPECT_TRUE(documentos.contains(QStringLiteral("Recontabilizar documentos")));
-    EXPECT_TRUE(avisos[1].contains(QStringLiteral("\n6 ")));
-    EXPECT_FALSE(avisos[1].contains(QStringLiteral("\n2 ")));
+    EXPECT_TRUE(avisos[2].contains(QStringLiteral("\n6 ")));
+    EXPECT_FALSE(avisos[2].contains(QStringLiteral("\n2 ")));
 
     // The receipt template shipped before is now the one shipped; the voucher's,
     // edited by the company, is as it was; the others are the shipped ones.
