@@ -34,11 +34,14 @@ QString TDesfase(const Valor& v) { return v.EsNulo() ? QString() : v.TextoInvari
 // receipts and vouchers, whether a line carries an amount (1/0). A receipt's or
 // voucher's worth is the money it moved, and its account the ledger account of
 // the payment account it names: an entry that put the money elsewhere (as
-// postings did before each payment account posted to its own) is out of step. A draft is a
-// document its posting refuses as unnumbered: a till account still open and a
-// back-office invoice or purchase not numbered yet ("*" or empty); the notes,
-// receipts and vouchers are numbered when they are made (a till receipt is
-// written and numbered in one transaction).
+// postings did before each payment account posted to its own) is out of step.
+//
+// A draft is a document its posting refuses as unnumbered: a till account
+// still open and a back-office invoice or purchase not numbered yet ("*" or
+// empty). The notes, receipts and vouchers are numbered when they are made (a
+// till receipt is written and numbered in one transaction). The back office
+// keeps no mark of a new document still open in its editor: one numbered when
+// it was made is listed like a saved one (its save posts it again).
 struct ClaseDesfase {
     int tipo;
     const char* clase;
