@@ -353,9 +353,11 @@ Asiento Pago(Conexión& c, long long id, bool recibo) {
         const auto importe = [&](int i) { return recibo ? DContable(r.Campo(i)) : R2(DContable(r.Campo(i))); };
         const plataforma::Decimal valor = importe(0), retención = importe(1), descuento = importe(2);
         const QString propia = CuentaVálida(TContable(r.Campo(3)));
-        const long long tercero = EContable(r.Campo(6)) > 0   ? EContable(r.Campo(6))
-                                  : EContable(r.Campo(4)) > 0 ? EContable(r.Campo(4))
-                                                              : a.idTercero;
+        // The debt's party may be 0 (the cash-sales customer, whose invoices a
+        // delivery settlement collects): a debt found names its party, whatever it is.
+        const long long tercero = !r.Campo(6).EsNulo() && !r.Campo(6).EsVacío() ? EContable(r.Campo(6))
+                                  : EContable(r.Campo(4)) > 0                  ? EContable(r.Campo(4))
+                                                                               : a.idTercero;
         const QString cuenta =
             propia.isEmpty() ? empresa.Cuenta(recibo ? QStringLiteral("Clientes") : QStringLiteral("Proveedores")) : propia;
         if (recibo) {

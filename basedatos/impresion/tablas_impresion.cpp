@@ -631,11 +631,13 @@ void CargarDocumentosDemoImpresión(Conexión& c) {
                    {día, D("200000"), D("200000"), QDateTime(día, QTime(8, 0)), QDateTime(día, QTime(23, 30))});
         AjustarSecuencia(c, QStringLiteral("CierreDiarioCaja"), QStringLiteral("IdCierre"));
     }
-    // A customer note: two beers returned from invoice 1002.
+    // A customer note: two beers returned from invoice 1002, to its customer (as
+    // a note of an invoice is made).
     if (!Existe(c, QStringLiteral("NotasDebito"), QStringLiteral("IdNota"), 1)) {
         c.Ejecutar(QStringLiteral("INSERT INTO NotasDebito (IdNota, Numeración, CódigoNota, IdEmpresa, IdCliente, IdFactura, "
                                   "IdUsuario, IdCierre, Fecha, Observación, SubTotalBruto, ValorImpuesto, SwAnulado) "
-                                  "VALUES (1, 'NC', '0001', 0, 2, 2, 2, 1, ?, ?, ?, ?, 0)"),
+                                  "VALUES (1, 'NC', '0001', 0, (SELECT IdCliente FROM Facturas WHERE IdFactura = 2), 2, "
+                                  "2, 1, ?, ?, ?, ?, 0)"),
                    {día, "Devolución de dos cervezas", D("11111.11"), D("888.89")});
         c.Ejecutar(QStringLiteral("INSERT INTO NotasDebitoDetalles (IdNota, IdUsuario, IdEmpresa, IdProducto, Cantidad, "
                                   "PrecioUnidad, Nota) VALUES (1, 2, 0, 8, 2, ?, ?)"),
@@ -643,7 +645,9 @@ void CargarDocumentosDemoImpresión(Conexión& c) {
         AjustarSecuencia(c, QStringLiteral("NotasDebito"), QStringLiteral("IdNota"));
         AjustarSecuencia(c, QStringLiteral("NotasDebitoDetalles"), QStringLiteral("Número"));
     }
-    // A customer payment (receipt 1) and a delivery settlement (receipt 2).
+    // A customer's advance for an event (receipt 1, kept as the advances
+    // received account until the event is billed) and a delivery settlement
+    // (receipt 2).
     if (!Existe(c, QStringLiteral("RecibosCaja"), QStringLiteral("IdPago"), 1)) {
         const QString recibo = QStringLiteral(
             "INSERT INTO RecibosCaja (IdPago, CódigoPago, CódigoRecibo, IdEmpresa, IdCliente, IdCuenta, IdUsuario, IdCierre, "
@@ -651,10 +655,10 @@ void CargarDocumentosDemoImpresión(Conexión& c) {
         c.Ejecutar(recibo, {1, "0001", "RC-0001", 2, día, "Anticipo del almuerzo de empresa del 20 de marzo"});
         c.Ejecutar(recibo, {2, "0002", "RC-0002", 11, día, "Liquidación de domicilios del turno de la noche"});
         const QString línea = QStringLiteral(
-            "INSERT INTO Reciboscajadetalle (IdPago, IdFactura, Concepto, Debe, Valor, Retención, Descuento) "
-            "VALUES (?, ?, ?, ?, ?, 0, 0)");
-        c.Ejecutar(línea, {1, 0, "Anticipo evento 20 personas", D("0"), D("150000")});
-        c.Ejecutar(línea, {1, 0, "Abono decoración", D("0"), D("30000")});
+            "INSERT INTO Reciboscajadetalle (IdPago, IdFactura, Concepto, Debe, Valor, Retención, Descuento, PUC) "
+            "VALUES (?, ?, ?, ?, ?, 0, 0, ?)");
+        c.Ejecutar(línea, {1, 0, "Anticipo evento 20 personas", D("0"), D("150000"), "280505"});
+        c.Ejecutar(línea, {1, 0, "Abono decoración", D("0"), D("30000"), "280505"});
         // The settlement collects what each invoice owes: invoice 1002 less
         // the beers its customer returned.
         for (int f : {1, 2}) {
@@ -664,12 +668,13 @@ void CargarDocumentosDemoImpresión(Conexión& c) {
                                             {f});
             if (t.Fin()) continue;
             c.Ejecutar(línea, {2, f, QStringLiteral("Domicilio factura ") + t.Campo(1).Texto(), t.Campo(0).Decimal(),
-                               t.Campo(0).Decimal()});
+                               t.Campo(0).Decimal(), Valor::Nulo()});
         }
         AjustarSecuencia(c, QStringLiteral("RecibosCaja"), QStringLiteral("IdPago"));
         AjustarSecuencia(c, QStringLiteral("Reciboscajadetalle"), QStringLiteral("Número"));
     }
-    // A payment voucher to the meat supplier.
+    // A payment voucher to the meat supplier: its invoice 4512, bought and paid
+    // at once (the meat to the stock), with the withholding, and the freight.
     if (!Existe(c, QStringLiteral("Egresos"), QStringLiteral("IdPago"), 1)) {
         c.Ejecutar(QStringLiteral("INSERT INTO Egresos (IdPago, CódigoPago, CódigoEgreso, IdEmpresa, IdProveedor, IdCuenta, "
                                   "IdUsuario, IdCierre, FechaPago, SWFormaPago, NúmeroPago, Recibio, Observación, SwAnulado) "
@@ -678,7 +683,7 @@ void CargarDocumentosDemoImpresión(Conexión& c) {
         const QString línea = QStringLiteral(
             "INSERT INTO EgresosDetalles (IdPago, Concepto, IdFactura, Debe, Valor, Retención, Descuento, PUC, IdProveedor) "
             "VALUES (1, ?, 0, ?, ?, ?, 0, ?, 10)");
-        c.Ejecutar(línea, {"Factura 4512 carnes y embutidos", D("350000"), D("350000"), D("8750"), "220505"});
+        c.Ejecutar(línea, {"Factura 4512 carnes y embutidos", D("350000"), D("350000"), D("8750"), "143505"});
         c.Ejecutar(línea, {"Transporte de la mercancía", D("25000"), D("25000"), D("0"), "513550"});
         AjustarSecuencia(c, QStringLiteral("Egresos"), QStringLiteral("IdPago"));
         AjustarSecuencia(c, QStringLiteral("EgresosDetalles"), QStringLiteral("Número"));

@@ -1,6 +1,11 @@
 #include "basedatos/puntoventa/tablas_pagos.h"
 
+#include "basedatos/documentos/asientos.h"
 #include "basedatos/tesoreria/valor_notas.h"
+
+#include <QSet>
+#include <map>
+#include <memory>
 
 namespace basedatos {
 
@@ -534,16 +539,73 @@ void CargarCuentasPagoDemo(plataforma::Conexión& c) {
         int id;
         const char* nombre;
         const char* puc;
+        const char* nombrePuc;  // the ledger account's name in the chart, when it lacks it
         int efectivo;
         int forma;
-    } cuentas[] = {{1, "CAJA GENERAL", "110505", 1, 0},  {2, "BANCO", "111005", 0, 1},
-                   {3, "TRANSFERENCIA", "111005", 0, 1}, {7, "CORTESÍA", "530535", 0, 1},
-                   {8, "TARJETA", "111010", 0, 1},       {11, "VALES", "130505", 0, 2}};
-    for (const Cuenta& k : cuentas)
+    } cuentas[] = {{1, "CAJA GENERAL", "110505", "Caja general", 1, 0},
+                   {2, "BANCO", "111005", "Bancos nacionales", 0, 1},
+                   {3, "TRANSFERENCIA", "111005", "Bancos nacionales", 0, 1},
+                   {7, "CORTESÍA", "530535", "Descuentos comerciales condicionados", 0, 1},
+                   {8, "TARJETA", "111010", "Bancos - pagos con tarjeta", 0, 1},
+                   {11, "VALES", "111005", "Bancos nacionales", 0, 2}};
+    for (const Cuenta& k : cuentas) {
         if (c.Consultar(QStringLiteral("SELECT 1 FROM TablaCuentas WHERE IdCuenta = ?"), {k.id}).Fin())
             c.Ejecutar(QStringLiteral("INSERT INTO TablaCuentas (IdCuenta, NombreCuenta, CuentaCaja, Efectivo, "
                                       "SWFormaPago, IdEmpresa) VALUES (?, ?, ?, ?, ?, 0)"),
                        {k.id, QString::fromUtf8(k.nombre), QString::fromLatin1(k.puc), k.efectivo, k.forma});
+        AgregarCuentaPuc(c, QString::fromLatin1(k.puc), QString::fromUtf8(k.nombrePuc));
+    }
+}
+
+QStringList AsignarCuentasLibroPagos(plataforma::Conexión& c) {
+    // The parties' groups: the first four digits of the customers' and
+    // suppliers' accounts of every company, and the chart's own.
+    QSet<QString> grupos{QStringLiteral("1305"), QStringLiteral("2205")};
+    for (plataforma::Registros r = c.Consultar(QStringLiteral(
+             "SELECT IdPuc FROM ConfCuentasContables WHERE Concepto IN ('Clientes', 'Proveedores', 'ProveedoresExterior') "
+             "AND COALESCE(IdCuenta, 0) = 0"));
+         !r.Fin(); r.MoverSiguiente()) {
+        const QString cuenta = r.Campo(0).EsNulo() ? QString() : CuentaVálida(r.Campo(0).TextoInvariante());
+        if (cuenta.size() >= 4) grupos.insert(cuenta.left(4));
+    }
+    struct Cambio {
+        long long id;
+        QString nombre, cuenta;
+    };
+    std::vector<Cambio> cambios;
+    std::map<long long, std::unique_ptr<CuentasEmpresa>> empresas;
+    for (plataforma::Registros r = c.Consultar(QStringLiteral(
+             "SELECT IdCuenta, NombreCuenta, CuentaCaja, COALESCE(Efectivo, 0), SWFormaPago, COALESCE(IdEmpresa, 0) "
+             "FROM TablaCuentas ORDER BY IdCuenta"));
+         !r.Fin(); r.MoverSiguiente()) {
+        const QString propia = r.Campo(2).EsNulo() ? QString() : CuentaVálida(r.Campo(2).TextoInvariante());
+        if (!propia.isEmpty() && !grupos.contains(propia.left(4))) continue;
+        const bool efectivo = r.Campo(3).Entero() == 1 || (!r.Campo(4).EsNulo() && r.Campo(4).Entero() == 0);
+        const long long empresa = r.Campo(5).Entero();
+        auto it = empresas.find(empresa);
+        if (it == empresas.end()) it = empresas.emplace(empresa, std::make_unique<CuentasEmpresa>(c, empresa)).first;
+        const QString concepto = efectivo ? QStringLiteral("Caja") : QStringLiteral("Bancos");
+        QString cuenta;
+        try {
+            cuenta = it->second->Cuenta(concepto);
+        } catch (const plataforma::ErrorBaseDatos&) {
+        }
+        QString nombre;
+        for (const CuentaPredeterminada& p : CuentasPredeterminadas())
+            if (concepto == QLatin1String(p.concepto)) {
+                if (cuenta.isEmpty()) cuenta = QString::fromLatin1(p.cuenta);
+                if (cuenta == QLatin1String(p.cuenta)) nombre = QString::fromUtf8(p.nombre);
+            }
+        if (cuenta == propia) continue;
+        if (!nombre.isEmpty()) AgregarCuentaPuc(c, cuenta, nombre);
+        cambios.push_back({r.Campo(0).Entero(), r.Campo(1).EsNulo() ? QString() : r.Campo(1).TextoInvariante().trimmed(), cuenta});
+    }
+    QStringList hechos;
+    for (const Cambio& k : cambios) {
+        c.Ejecutar(QStringLiteral("UPDATE TablaCuentas SET CuentaCaja = ? WHERE IdCuenta = ?"), {k.cuenta, k.id});
+        hechos << QStringLiteral("%1: %2").arg(k.nombre.isEmpty() ? QString::number(k.id) : k.nombre, k.cuenta);
+    }
+    return hechos;
 }
 
 }  // namespace basedatos

@@ -21,6 +21,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <map>
+#include <set>
+#include <tuple>
+
 namespace {
 
 using plataforma::Conexión;
@@ -93,11 +97,13 @@ void CopiarFilas(Conexión& origen, Conexión& destino) {
 
 class BaseAnterior : public ::testing::TestWithParam<MotorPrueba> {
 protected:
+    // The fixture file of tests/basedatos/datos.
+    virtual QString Archivo() const { return QStringLiteral("empresa_anterior.db"); }
     void SetUp() override {
         basedatos::RegistrarProcedimientosYFunciones();
         ASSERT_TRUE(carpeta_.isValid());
-        const QString copia = carpeta_.filePath(QStringLiteral("empresa_anterior.db"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(ORBELIA_FUENTES "/tests/basedatos/datos/empresa_anterior.db"), copia));
+        const QString copia = carpeta_.filePath(Archivo());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ORBELIA_FUENTES "/tests/basedatos/datos/") + Archivo(), copia));
         QFile::setPermissions(copia, QFile::ReadOwner | QFile::WriteOwner);
         if (GetParam() == MotorPrueba::SQLite) {
             c_ = plataforma::AbrirSQLite(copia, false);
@@ -141,10 +147,15 @@ TEST_P(BaseAnterior, SeActualizaALasCifrasDeUnaBaseNueva) {
     EXPECT_EQ(DPrueba(UnoDe(c, QStringLiteral("SELECT Saldo FROM NotasCréditoConsulta WHERE IdNota = ?"), {nota})), Decimal(21635));
     EXPECT_TRUE(Asiento(c, 7, nota).contains(QStringLiteral("220505 D 21635")));
 
-    // The upgrade lists the documents out of step once, each with its entry and worth,
-    // and the edited template it kept.
-    ASSERT_EQ(avisos.size(), 2) << avisos.join(QStringLiteral("\n---\n")).toStdString();
-    const QString documentos = avisos[0];
+    // The upgrade gives the payment account of vouchers, which posted to the
+    // customers' account, a bank account (as a new company's has); it lists the
+    // documents out of step once, each with its entry and worth, and the edited
+    // template it kept.
+    ASSERT_EQ(avisos.size(), 3) << avisos.join(QStringLiteral("\n---\n")).toStdString();
+    EXPECT_TRUE(avisos[0].endsWith(QStringLiteral(":\nVALES: 111005"))) << avisos[0].toStdString();
+    EXPECT_EQ(UnoDe(c, QStringLiteral("SELECT CuentaCaja FROM TablaCuentas WHERE IdCuenta = 11")).Texto(), "111005");
+    EXPECT_EQ(UnoDe(c, QStringLiteral("SELECT CuentaCaja FROM TablaCuentas WHERE IdCuenta = 8")).Texto(), "111010");
+    const QString documentos = avisos[1];
     EXPECT_TRUE(documentos.contains(QStringLiteral("Compra 000002 del 04/03/2025: asiento 4760.00, valor 4660.00")));
     EXPECT_TRUE(documentos.contains(QStringLiteral("Factura de venta 1 del 05/03/2025: asiento 35765.00, valor 37009.00")));
     EXPECT_TRUE(documentos.contains(
@@ -152,8 +163,8 @@ TEST_P(BaseAnterior, SeActualizaALasCifrasDeUnaBaseNueva) {
     EXPECT_FALSE(documentos.contains(QStringLiteral("Compra 000001")));
     EXPECT_FALSE(documentos.contains(QStringLiteral("Nota")));
     EXPECT_TRUE(documentos.contains(QStringLiteral("Recontabilizar documentos")));
-    EXPECT_TRUE(avisos[1].contains(QStringLiteral("\n6 ")));
-    EXPECT_FALSE(avisos[1].contains(QStringLiteral("\n2 ")));
+    EXPECT_TRUE(avisos[2].contains(QStringLiteral("\n6 ")));
+    EXPECT_FALSE(avisos[2].contains(QStringLiteral("\n2 ")));
 
     // The receipt template shipped before is now the one shipped; the voucher's,
     // edited by the company, is as it was; the others are the shipped ones.
@@ -213,6 +224,130 @@ TEST_P(BaseAnterior, LasPlantillasNuevasLlegarYLasQuitadasNoVuelven) {
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, BaseAnterior);
+
+// A database of the program before the till posted its sales
+// (tests/basedatos/datos/empresa_sin_asientos.db, see empresa_anterior_generar.cpp)
+// upgrades to the figures a new one gets: each payment account gets a ledger
+// account of its own (the added one had none; the vouchers' was the customers'
+// account); the till's invoices and receipts, which have no entry, and the
+// bank's receipt and voucher, whose money the old posting put in the cash
+// account, are listed once; the open table, the void sale and the zero invoice
+// are not. One call posts them all; then every party's debts equal its ledger,
+// each payment account's ledger account holds what its documents moved, and
+// every entry is what posting each document anew writes.
+class BaseSinAsientos : public BaseAnterior {
+protected:
+    QString Archivo() const override { return QStringLiteral("empresa_sin_asientos.db"); }
+
+    // Every entry line: type, document, account, party, debit, credit; sorted.
+    QStringList Libro() {
+        QStringList líneas;
+        for (plataforma::Registros r = c_->Consultar(
+                 QStringLiteral("SELECT a.TipoDocumento, a.IdRegistro, d.IdPuc, d.IdContacto, d.Débito, d.Crédito FROM "
+                                "AsientosContablesDetalles d JOIN AsientosContables a ON a.Id = d.Id"));
+             !r.Fin(); r.MoverSiguiente())
+            líneas << QStringLiteral("%1/%2 %3 %4 %5 %6")
+                          .arg(r.Campo(0).Entero())
+                          .arg(r.Campo(1).Entero())
+                          .arg(r.Campo(2).TextoInvariante())
+                          .arg(r.Campo(3).Entero())
+                          .arg(DPrueba(r.Campo(4)).Texto(), DPrueba(r.Campo(5)).Texto());
+        líneas.sort();
+        return líneas;
+    }
+};
+
+TEST_P(BaseSinAsientos, LoQueNoTieneAsientoSeListaUnaVezYSeContabiliza) {
+    SALTAR_SIN_MOTOR(c_);
+    Conexión& c = *c_;
+    const QStringList avisos = basedatos::CrearOActualizarEsquema(c);
+    ASSERT_EQ(avisos.size(), 2) << avisos.join(QStringLiteral("\n---\n")).toStdString();
+    EXPECT_TRUE(avisos[0].endsWith(QStringLiteral(":\nVALES: 111005\nNEQUI: 111005"))) << avisos[0].toStdString();
+    for (const auto& [cuenta, libro] : {std::pair{1, "110505"}, {2, "111005"}, {7, "530535"}, {8, "111010"}, {11, "111005"},
+                                        {12, "111005"}})
+        EXPECT_EQ(UnoDe(c, QStringLiteral("SELECT CuentaCaja FROM TablaCuentas WHERE IdCuenta = ?"), {cuenta}).Texto(),
+                  QString::fromLatin1(libro))
+            << cuenta;
+    EXPECT_EQ(UnoDe(c, QStringLiteral("SELECT IdPuc FROM ConfCuentasContables WHERE IdEmpresa = 0 AND Concepto = 'Bancos'")).Texto(),
+              "111005");
+
+    // What is listed: the five till sales billed and their five receipts, with
+    // no entry; the bank's receipt and voucher, with none of their money on the
+    // bank's account. Each is worth what its lists say.
+    const std::vector<basedatos::DocumentoDesfasado> listados = basedatos::DocumentosDesfasados(c);
+    std::set<std::tuple<int, long long, bool>> vistos;
+    for (const basedatos::DocumentoDesfasado& d : listados) {
+        SCOPED_TRACE(basedatos::DescribirDesfasado(d).toStdString());
+        vistos.insert({d.tipoDocumento, d.idRegistro, d.sinAsiento});
+        EXPECT_TRUE(avisos[1].contains(basedatos::DescribirDesfasado(d)));
+        EXPECT_FALSE(d.mesCerrado);
+        EXPECT_EQ(d.asiento, Decimal());
+        const QString valor = d.tipoDocumento == 1
+                                  ? QStringLiteral("SELECT NetoFactura - Retenciones FROM CuentasXCobrar WHERE IdFactura = ?")
+                              : d.tipoDocumento == 3
+                                  ? QStringLiteral("SELECT TotalRecibo FROM ImpresiónRecibosCaja WHERE IdPago = ?")
+                                  : QStringLiteral("SELECT SUM(Valor - Retención - Descuento) FROM EgresosDetalles WHERE IdPago = ?");
+        EXPECT_EQ(d.valor, DPrueba(UnoDe(c, valor, {d.idRegistro})).Redondear(2));
+        EXPECT_NE(d.valor, Decimal());
+    }
+    const std::set<std::tuple<int, long long, bool>> esperados{
+        {1, 1, true}, {1, 2, true}, {1, 3, true}, {1, 4, true}, {1, 5, true}, {3, 1, true},
+        {3, 2, true}, {3, 3, true}, {3, 4, true}, {3, 5, true}, {3, 7, false}, {4, 1, false}};
+    EXPECT_EQ(vistos, esperados);
+    EXPECT_EQ(listados.size(), esperados.size());
+    EXPECT_TRUE(avisos[1].startsWith(QStringLiteral("Estos documentos no tienen asiento contable o tienen uno que ya no coincide")))
+        << avisos[1].toStdString();
+    EXPECT_TRUE(avisos[1].contains(QStringLiteral("Recontabilizar documentos")));
+    // A second opening lists nothing.
+    EXPECT_TRUE(basedatos::CrearOActualizarEsquema(c).isEmpty());
+
+    const basedatos::ResultadoRecontabilización r = basedatos::RecontabilizarDesfasados(c);
+    EXPECT_EQ(r.recontabilizados.size(), esperados.size());
+    EXPECT_TRUE(r.cerrados.empty());
+    EXPECT_TRUE(r.fallidos.isEmpty()) << r.fallidos.join(u'\n').toStdString();
+    EXPECT_TRUE(basedatos::DocumentosDesfasados(c).empty());
+    EXPECT_DEUDAS_IGUAL_AL_LIBRO(c);
+    // The open table, the void sale and the zero invoice have none.
+    EXPECT_EQ(UnoDe(c, QStringLiteral("SELECT count(*) FROM AsientosContables WHERE TipoDocumento = 1 AND IdRegistro IN (6, 7, 8)"))
+                  .Entero(),
+              0);
+    // The card sale and the bank's receipt and voucher are on their accounts.
+    EXPECT_EQ(Asiento(c, 3, 2), (QStringList{"111010 D 21600", "130505 C 21600"}));
+    EXPECT_EQ(Asiento(c, 3, 7), (QStringList{"111005 D 20000", "130505 C 20000"}));
+    EXPECT_EQ(Asiento(c, 4, 1), (QStringList{"111005 C 47000", "220505 D 47600", "421040 C 600"}));
+
+    // Each payment account's ledger account holds what its receipts took in less
+    // what its vouchers paid out.
+    std::map<QString, Decimal> movido;
+    for (plataforma::Registros m = c.Consultar(QStringLiteral(
+             "SELECT k.CuentaCaja, (SELECT COALESCE(SUM(d.Valor), 0) FROM Reciboscajadetalle d JOIN RecibosCaja x ON "
+             "x.IdPago = d.IdPago WHERE x.IdCuenta = k.IdCuenta AND x.SwAnulado = 0) - (SELECT COALESCE(SUM(d.Valor - "
+             "d.Retención - d.Descuento), 0) FROM EgresosDetalles d JOIN Egresos g ON g.IdPago = d.IdPago WHERE "
+             "g.IdCuenta = k.IdCuenta AND g.SwAnulado = 0) FROM TablaCuentas k"));
+         !m.Fin(); m.MoverSiguiente())
+        movido[m.Campo(0).Texto()] += DPrueba(m.Campo(1));
+    EXPECT_EQ(movido.size(), 4u);
+    for (const auto& [cuenta, valor] : movido)
+        EXPECT_EQ(DPrueba(UnoDe(c, QStringLiteral("SELECT SUM(Débito - Crédito) FROM AsientosContablesDetalles WHERE IdPuc = ?"),
+                                {cuenta})),
+                  valor)
+            << cuenta.toStdString();
+
+    // Every entry is what posting its document anew writes, as a new database's are.
+    const QStringList libro = Libro();
+    for (int tipo : {1, 2, 3, 4}) {
+        std::vector<long long> ids;
+        for (plataforma::Registros a = c.Consultar(QStringLiteral("SELECT IdRegistro FROM AsientosContables WHERE "
+                                                                 "TipoDocumento = ?"),
+                                                  {tipo});
+             !a.Fin(); a.MoverSiguiente())
+            ids.push_back(a.Campo(0).Entero());
+        for (long long id : ids) c.Ejecutar(basedatos::ProcedimientoDeTipo(tipo) + QStringLiteral(" ?"), {QString::number(id)});
+    }
+    EXPECT_EQ(Libro(), libro);
+}
+
+INSTANCIAR_EN_AMBOS_MOTORES(Motores, BaseSinAsientos);
 
 // A note's worth in its list equals what its entry moves on its party's
 // account, for notes with and without a document named, with line rate and
