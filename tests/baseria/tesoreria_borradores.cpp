@@ -162,6 +162,46 @@ TEST_P(Borradores, UnBorradorNoSeOfreceNiSePagaHastaGrabarlo) {
     }
 }
 
+// A document in the books is no draft, whichever path posted it (the purchase's
+// "view entry" posts an unsaved purchase): posting marks it saved, so that the
+// lists keep saying what the ledger says.
+TEST_P(Borradores, UnBorradorContabilizadoQuedaGrabado) {
+    struct Caso {
+        const char* nombre;
+        int tipo;
+        std::function<QString()> crear;
+        const char* detalles;
+        const char* clave;
+        const char* tabla;
+        const char* deudas;
+    };
+    const Caso casos[] = {
+        {"factura de venta", 1, [&] { return baseria::NuevaFacturaVenta(Estación(), "1", "5", "0", "0", 1, 0, 0); },
+         "FacturasDetalles", "IdFactura", "Facturas", "CuentasXCobrar"},
+        {"compra", 2, [&] { return baseria::NuevaFacturaCompra(Estación(), "1", "8", "0", "", 0, "0", 1); },
+         "ComprasDetalles", "IdCompra", "Compras", "CuentasXPagar"},
+    };
+    Compra("1000");  // the company's purchases are numbered already
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        const long long id = k.crear().toLongLong();
+        ASSERT_GT(id, 0);
+        c_->Ejecutar(QStringLiteral("INSERT INTO %1 (%2, IdUsuario, Cantidad, PrecioUnidad, IvaPorcentaje) "
+                                    "VALUES (?, 7, 2, 30000, 0.19)")
+                         .arg(QString::fromUtf8(k.detalles), QString::fromUtf8(k.clave)),
+                     {id});
+        const QString lista = QStringLiteral("SELECT Debe FROM %1 WHERE %2 = ?").arg(QString::fromUtf8(k.deudas), QString::fromUtf8(k.clave));
+        EXPECT_TRUE(c_->Consultar(lista, {id}).Fin());
+        Contabilizar(k.tipo, id);
+        EXPECT_EQ(Uno(QStringLiteral("SELECT SwBorrador FROM %1 WHERE %2 = ?").arg(QString::fromUtf8(k.tabla), QString::fromUtf8(k.clave)),
+                      {id})
+                      .Entero(),
+                  0);
+        EXPECT_EQ(Cifra(lista, {id}), D("71400"));
+        EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
+    }
+}
+
 }  // namespace
 
 DOCUMENTOS_EN_AMBOS_MOTORES(Borradores);
