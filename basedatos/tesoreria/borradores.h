@@ -7,7 +7,8 @@
 // unsaved voids it. Until then it is a draft (SwBorrador 1): it owes nothing,
 // no debts list or pending list offers it, and no receipt, voucher or note may
 // name it (the database refuses the line, whoever writes it). The first save
-// that keeps it clears the mark in its own transaction.
+// that keeps it clears the mark in its own transaction, and so does posting it
+// by whatever path (a document in the books is listed as the ledger has it).
 //
 // Every other writer (the till, the wizards, conversions, deals, imports)
 // writes finished documents: the column's default (0) marks them saved, and

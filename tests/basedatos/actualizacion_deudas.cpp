@@ -15,6 +15,7 @@
 #include "basedatos/actualizaciones_deudas.h"
 #include "basedatos/compras/tablas_compras.h"
 #include "basedatos/impresion/tablas_impresion.h"
+#include "basedatos/tesoreria/borradores.h"
 #include "plataforma/contenedor_documento.h"
 
 #include <QDir>
@@ -248,6 +249,14 @@ TEST_P(BaseAnterior, LosDocumentosGrabadosSiguenEnLasListas) {
                                {recibo, factura}));
     EXPECT_NO_THROW(
         c.Ejecutar(QStringLiteral("INSERT INTO EgresosDetalles (IdPago, IdFactura, Valor) VALUES (?, ?, 1)"), {egreso, compra}));
+    // The upgraded database refuses a line naming a draft, as a new one does.
+    c.Ejecutar(QStringLiteral("UPDATE Compras SET SwBorrador = 1 WHERE IdCompra = ?"), {compra});
+    try {
+        c.Ejecutar(QStringLiteral("INSERT INTO EgresosDetalles (IdPago, IdFactura, Valor) VALUES (?, ?, 1)"), {egreso, compra});
+        ADD_FAILURE() << "a voucher line named a draft";
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        EXPECT_TRUE(e.Mensaje().contains(QString::fromUtf8(basedatos::kEgresoDeBorrador))) << e.Mensaje().toStdString();
+    }
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, BaseAnterior);

@@ -116,9 +116,15 @@ TEST_P(Borradores, UnBorradorNoSeOfreceNiSePagaHastaGrabarlo) {
         if (k.venta) editor = std::make_unique<SubRecibo>();
         else editor = std::make_unique<SubEgreso>();
         editor->Abrir(QString::number(pago), 1, 0);
-        editor->Txt[k.venta ? SubRecibo::kCliente : SubEgreso::kProveedor]->LlenarDatos(Valor(k.venta ? 5 : 8), 0, 1);
+        editor->Txt[k.venta ? int(SubRecibo::kCliente) : int(SubEgreso::kProveedor)]->LlenarDatos(Valor(k.venta ? 5 : 8), 0, 1);
         editor->LlenarDeudas();
         EXPECT_EQ(Ofrecidos(*editor, k.venta ? "IdFactura" : "IdCompra"), std::vector<long long>{grabado});
+        // The list as the user sees it: the saved document only.
+        editor->Operación(2);
+        ASSERT_FALSE(editor->Fondo0->isHidden());
+        EXPECT_EQ(Ofrecidos(*editor, k.venta ? "IdFactura" : "IdCompra"), std::vector<long long>{grabado});
+        Foto(*editor, QStringLiteral("tesoreria_borrador_%1_%2.png")
+                          .arg(k.venta ? QStringLiteral("recibo") : QStringLiteral("egreso"), pruebas::NombreMotor(GetParam())));
 
         // A line naming it is refused, whoever writes it: a new line, a line
         // changed to name it, a note tied to it.
@@ -128,9 +134,6 @@ TEST_P(Borradores, UnBorradorNoSeOfreceNiSePagaHastaGrabarlo) {
                                 "'Pago factura')")
                      .arg(líneas),
                  {pago, borrador}, rehúso);
-        ASSERT_TRUE(editor->AgregarDeuda(0));
-        Rehusada(QStringLiteral("UPDATE %1 SET IdFactura = ? WHERE IdPago = ?").arg(líneas), {borrador, pago}, rehúso);
-        EXPECT_EQ(Contar(líneas, QStringLiteral("IdFactura = ?"), {borrador}), 0);
         if (k.venta)
             Rehusada(QStringLiteral("INSERT INTO NotasDebito (Numeración, CódigoNota, IdEmpresa, IdCliente, IdFactura, "
                                     "PUC_credito, IdUsuario) VALUES ('ND0100000009', 'N9', 1, 5, ?, '130505', 7)"),
@@ -140,6 +143,11 @@ TEST_P(Borradores, UnBorradorNoSeOfreceNiSePagaHastaGrabarlo) {
                                     "PUC_Debito, IdUsuario) VALUES ('NC0100000009', '9', 1, 8, ?, '220505', 7)"),
                      {borrador}, basedatos::kNotaProveedorDeBorrador);
         EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
+        // (From here the payment holds a line it has not posted yet: the debts
+        // are checked against the ledger once it is saved.)
+        ASSERT_TRUE(editor->AgregarDeuda(0));
+        Rehusada(QStringLiteral("UPDATE %1 SET IdFactura = ? WHERE IdPago = ?").arg(líneas), {borrador, pago}, rehúso);
+        EXPECT_EQ(Contar(líneas, QStringLiteral("IdFactura = ?"), {borrador}), 0);
 
         // Saved by its editor: it owes its 71,400 and the payment takes it.
         documento->Operación(1);
@@ -147,7 +155,6 @@ TEST_P(Borradores, UnBorradorNoSeOfreceNiSePagaHastaGrabarlo) {
             << (diálogos_->mensajes.empty() ? std::string() : diálogos_->mensajes.back().texto.toStdString());
         EXPECT_EQ(marca(), 0);
         EXPECT_EQ(Cifra(QStringLiteral("SELECT Debe FROM %1 WHERE %2 = ?").arg(deudas, clave), {borrador}), D("71400"));
-        EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
         editor->LlenarDeudas();
         const std::vector<long long> ofrecidos = Ofrecidos(*editor, k.venta ? "IdFactura" : "IdCompra");
         const auto fila = std::find(ofrecidos.begin(), ofrecidos.end(), borrador);
@@ -158,6 +165,7 @@ TEST_P(Borradores, UnBorradorNoSeOfreceNiSePagaHastaGrabarlo) {
             << (diálogos_->mensajes.empty() ? std::string() : diálogos_->mensajes.back().texto.toStdString());
         EXPECT_EQ(Cifra(QStringLiteral("SELECT Debe FROM %1 WHERE %2 = ?").arg(deudas, clave), {borrador}), Decimal());
         EXPECT_EQ(Cifra(QStringLiteral("SELECT Debe FROM %1 WHERE %2 = ?").arg(deudas, clave), {grabado}), Decimal());
+        EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
         CasoSiguiente();
     }
 }
