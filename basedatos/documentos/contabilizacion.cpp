@@ -2,6 +2,7 @@
 
 #include "basedatos/compras/tablas_compras.h"
 #include "basedatos/documentos/asientos.h"
+#include "basedatos/tesoreria/borradores.h"
 #include "plataforma/procedimientos.h"
 
 #include <QHash>
@@ -694,9 +695,15 @@ using ArmadorConParámetros = std::function<Asiento(Conexión&, long long, const
 void Registrar(const QString& documento, ArmadorConParámetros armar, const QStringList& otros = {}) {
     plataforma::RegistrarProcedimiento(documento, QStringList{QStringLiteral("Id")} + otros,
                                        [documento, armar](Conexión& c, const Parámetros& p) {
-                                           const Asiento a = armar(c, IdDocumento(p, documento), p);
+                                           const long long registro = IdDocumento(p, documento);
+                                           const Asiento a = armar(c, registro, p);
                                            ResultadoProcedimiento r;
                                            const long long id = EscribirAsiento(c, a);
+                                           // A document in the books is no draft: it is listed as it is posted.
+                                           for (const ProcedimientoContable& k : ProcedimientosContables())
+                                               if (documento == QLatin1String(k.procedimiento))
+                                                   MarcarGrabado(c, QString::fromUtf8(k.tabla), QString::fromUtf8(k.llave),
+                                                                 registro);
                                            r.afectadas = static_cast<long long>(a.anulado ? 0 : a.líneas.size());
                                            r.salidas.push_back({QStringLiteral("IdAsiento"), Valor(id)});
                                            return r;

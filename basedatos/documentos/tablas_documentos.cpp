@@ -126,6 +126,7 @@ Tabla Compras() {
                 {"Observaciones", Texto},
                 {"IdEstado", Entero},  // 1: taken into a payment
                 {"SwAnulado", Sw},
+                {"SwBorrador", Sw},     // 1: created by the back office's "Nuevo" and not yet saved (borradores.h)
                 {"NotaCompra", Texto},  // a note on the purchase
                 // What the supplier is owed on the purchase (its total less every
                 // withholding), written by each save; empty until the first.

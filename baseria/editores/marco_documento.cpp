@@ -3,6 +3,7 @@
 
 #include "basedatos/documentos/contabilizacion.h"
 #include "basedatos/documentos/numeracion.h"
+#include "basedatos/tesoreria/borradores.h"
 #include "baseria/documentos/contabilidad.h"
 #include "baseria/formularios/llenar_formularios.h"
 #include "comun/bdatos_funciones.h"
@@ -982,6 +983,7 @@ bool MarcoDocumento::Grabar(bool cerrar) {
                                                      .arg(códigoActual_));
             RevisarAntesDeGrabar(*c);
             EscribirEncabezado(*c);
+            basedatos::MarcarGrabado(*c, v.encabezado, v.clave, idRegistro_.toLongLong());
             if (!numeraciónNueva.isEmpty()) {
                 if (!basedatos::InterruptorResolución(v.encabezado).isEmpty())
                     c->Ejecutar(QStringLiteral("UPDATE %1 SET IdResolucion = ? WHERE %2 = ?").arg(v.encabezado, v.clave),

@@ -109,10 +109,12 @@ QString SubNotasClientes::Modificar(const QString& id, const QString& nuevo, uns
 
 void SubNotasClientes::TrasAbrir() { FiltrarFacturas(); }
 
-// Any invoice of the chosen customer in the note's company that is not void,
-// sent to the tax service or not (both keys are numbers).
+// Any invoice of the chosen customer in the note's company that is not void
+// and was saved (a draft cannot be corrected), sent to the tax service or not
+// (both keys are numbers).
 void SubNotasClientes::FiltrarFacturas() {
-    Txt[kFactura]->setFiltroCombo(QStringLiteral("IdCliente = %1 AND IdEmpresa = %2 AND COALESCE(IdEstado, 0) <> 2")
+    Txt[kFactura]->setFiltroCombo(QStringLiteral("IdCliente = %1 AND IdEmpresa = %2 AND COALESCE(IdEstado, 0) <> 2 AND "
+                                                 "COALESCE(SwBorrador, 0) = 0")
                                       .arg(Clave(kParte).toLongLong())
                                       .arg(Clave(kEmpresa).toLongLong()));
 }

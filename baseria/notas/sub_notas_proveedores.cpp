@@ -91,6 +91,8 @@ SubNotasProveedores::SubNotasProveedores(QWidget* padre)
     auto* título = new QLabel(QStringLiteral("NOTA No"), this);
     título->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     título->setGeometry(LblCódigo->x(), LblCódigo->y() - 16, LblCódigo->width(), 16);
+    // Only purchases that were saved can be corrected: a draft is offered by no list.
+    Txt[kCompra]->setFiltroCombo(QStringLiteral("COALESCE(SwBorrador, 0) = 0"));
 }
 
 QString SubNotasProveedores::Modificar(const QString& id, const QString& nuevo, unsigned char bloquear) {

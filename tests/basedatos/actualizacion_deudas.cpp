@@ -15,6 +15,7 @@
 #include "basedatos/actualizaciones_deudas.h"
 #include "basedatos/compras/tablas_compras.h"
 #include "basedatos/impresion/tablas_impresion.h"
+#include "basedatos/tesoreria/borradores.h"
 #include "plataforma/contenedor_documento.h"
 
 #include <QDir>
@@ -221,6 +222,52 @@ TEST_P(BaseAnterior, LasPlantillasNuevasLlegarYLasQuitadasNoVuelven) {
     const long long mayor = c_->Consultar("SELECT MAX(IdImpresión) FROM Impresión").Campo(0).Entero();
     EXPECT_GT(c_->InsertarDevolviendoId("INSERT INTO Impresión (NombreImpresión) VALUES ('Propia')", {}, "IdImpresión").Entero(),
               mayor);
+}
+
+// Every document of the older database was saved: the upgrade that adds the
+// draft mark leaves each one saved, so the debts lists and the receipt's pending
+// list keep every invoice and purchase that is not void (and billed), and a
+// receipt or voucher line may still name them.
+TEST_P(BaseAnterior, LosDocumentosGrabadosSiguenEnLasListas) {
+    SALTAR_SIN_MOTOR(c_);
+    Conexión& c = *c_;
+    basedatos::CrearOActualizarEsquema(c);
+    EXPECT_EQ(UnoDe(c, QStringLiteral("SELECT COUNT(*) FROM Facturas WHERE COALESCE(SwBorrador, 1) <> 0")).Entero(), 0);
+    EXPECT_EQ(UnoDe(c, QStringLiteral("SELECT COUNT(*) FROM Compras WHERE COALESCE(SwBorrador, 1) <> 0")).Entero(), 0);
+    const long long compras = UnoDe(c, QStringLiteral("SELECT COUNT(*) FROM Compras WHERE SwAnulado = 0")).Entero();
+    ASSERT_GT(compras, 0);
+    EXPECT_EQ(UnoDe(c, QStringLiteral("SELECT COUNT(*) FROM CuentasXPagar")).Entero(), compras);
+    const long long facturas =
+        UnoDe(c, QStringLiteral("SELECT COUNT(*) FROM Facturas WHERE IdFactura > 0 AND IdEstado <> 2 AND "
+                                "NOT (COALESCE(Numeración, '') = '*' AND COALESCE(SwRegistrar, 0) = 0)"))
+            .Entero();
+    ASSERT_GT(facturas, 0);
+    EXPECT_EQ(UnoDe(c, QStringLiteral("SELECT COUNT(*) FROM CuentasXCobrar")).Entero(), facturas);
+    EXPECT_EQ(UnoDe(c, QStringLiteral("SELECT COUNT(*) FROM PendientesRecibo WHERE IdNota = 0")).Entero(), facturas);
+    // A line naming an old invoice or purchase is taken (on a void receipt and
+    // voucher, so that the figures stay as they were).
+    const long long factura = UnoDe(c, QStringLiteral("SELECT MIN(IdFactura) FROM CuentasXCobrar")).Entero();
+    const long long compra = UnoDe(c, QStringLiteral("SELECT MIN(IdCompra) FROM CuentasXPagar")).Entero();
+    const long long recibo =
+        c.InsertarDevolviendoId(QStringLiteral("INSERT INTO RecibosCaja (CódigoPago, IdEmpresa, SwAnulado) VALUES ('R-X', 1, 1)"),
+                                {}, QStringLiteral("IdPago"))
+            .Entero();
+    const long long egreso =
+        c.InsertarDevolviendoId(QStringLiteral("INSERT INTO Egresos (CódigoPago, IdEmpresa, SwAnulado) VALUES ('E-X', 1, 1)"), {},
+                                QStringLiteral("IdPago"))
+            .Entero();
+    EXPECT_NO_THROW(c.Ejecutar(QStringLiteral("INSERT INTO Reciboscajadetalle (IdPago, IdFactura, Valor) VALUES (?, ?, 1)"),
+                               {recibo, factura}));
+    EXPECT_NO_THROW(
+        c.Ejecutar(QStringLiteral("INSERT INTO EgresosDetalles (IdPago, IdFactura, Valor) VALUES (?, ?, 1)"), {egreso, compra}));
+    // The upgraded database refuses a line naming a draft, as a new one does.
+    c.Ejecutar(QStringLiteral("UPDATE Compras SET SwBorrador = 1 WHERE IdCompra = ?"), {compra});
+    try {
+        c.Ejecutar(QStringLiteral("INSERT INTO EgresosDetalles (IdPago, IdFactura, Valor) VALUES (?, ?, 1)"), {egreso, compra});
+        ADD_FAILURE() << "a voucher line named a draft";
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        EXPECT_TRUE(e.Mensaje().contains(QString::fromUtf8(basedatos::kEgresoDeBorrador))) << e.Mensaje().toStdString();
+    }
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, BaseAnterior);

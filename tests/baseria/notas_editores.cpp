@@ -322,7 +322,9 @@ TEST_P(Notas, DatosDeLaParte) {
     EXPECT_EQ(f.Txt[SubNota::kTipoRetención]->Text().Entero(), 4);
     EXPECT_EQ(f.Txt[SubNota::kVendedor]->Text().Entero(), 9);
     EXPECT_EQ(f.Txt[SubNotasClientes::kFactura]->Text().Entero(), 0);
-    EXPECT_EQ(f.Txt[SubNotasClientes::kFactura]->FiltroCombo(), "IdCliente = 50 AND IdEmpresa = 1 AND COALESCE(IdEstado, 0) <> 2");
+    // Its invoices not void and saved: a draft is offered by no list.
+    EXPECT_EQ(f.Txt[SubNotasClientes::kFactura]->FiltroCombo(),
+              "IdCliente = 50 AND IdEmpresa = 1 AND COALESCE(IdEstado, 0) <> 2 AND COALESCE(SwBorrador, 0) = 0");
 
     for (const char* retieneLaEmpresa : {"1", "0"}) {
         SCOPED_TRACE(retieneLaEmpresa);
@@ -336,6 +338,8 @@ TEST_P(Notas, DatosDeLaParte) {
         const bool retiene = QByteArray(retieneLaEmpresa) == "1";
         EXPECT_EQ(g.Txt[SubNota::kAplicarRetención]->Text().Entero(), retiene ? 1 : 0);
         EXPECT_EQ(g.Txt[SubNota::kTipoRetención]->Text().Entero(), retiene ? 4 : 0);
+        // Its purchases: only the saved ones.
+        EXPECT_EQ(g.Txt[SubNotasProveedores::kCompra]->FiltroCombo(), "COALESCE(SwBorrador, 0) = 0");
     }
 }
 
