@@ -49,10 +49,9 @@ std::vector<Tabla> TablasImpresión() {
 
 namespace {
 
-// A contact's printed name (k is Contactos), as the contact views spell it.
-const QString kNombreContacto = QStringLiteral(
-    "TRIM(REPLACE(REPLACE(COALESCE(k.Empresa, '') || ' ' || COALESCE(k.Nombres, '') || ' ' || "
-    "COALESCE(k.PrimerApellido, '') || ' ' || COALESCE(k.SegundoApellido, ''), '   ', ' '), '  ', ' '))");
+// A contact's printed name (k is Contactos): the name the contact row keeps,
+// joined in one place (the contacts' trigger), as every list shows it.
+const QString kNombreContacto = QStringLiteral("COALESCE(k.NombreCompleto, '')");
 
 // The company's columns every printed document heads with (e is EmpresasContables).
 const QString kEmpresa = QStringLiteral(
@@ -99,6 +98,10 @@ std::vector<Vista> VistasImpresión() {
              "CASE WHEN f.IdCliente > 0 AND %1 <> '' THEN 'Cliente: ' || %1 ELSE '' END AS LíneaCliente, "
              "CASE WHEN f.IdCliente > 0 AND COALESCE(k.DocNúmero, '') <> '' THEN 'NIT / C.C.: ' || k.DocNúmero ELSE '' END "
              "AS LíneaNitCliente, "
+             // The table, label and all, only for an account of a table (a
+             // back-office invoice has none).
+             "CASE WHEN COALESCE(f.IdMesa, 0) > 0 THEN 'Mesa: ' ELSE '' END AS EtiquetaMesa, "
+             "CASE WHEN COALESCE(f.IdMesa, 0) > 0 THEN CAST(f.IdMesa AS VARCHAR(20)) ELSE '' END AS MesaFactura, "
              "%2, e.ResoluciónPuntoVenta, e.ResoluciónFactura "
              "FROM Facturas f LEFT JOIN EmpresasContables e ON e.IdEmpresa = f.IdEmpresa "
              "LEFT JOIN Usuarios u ON u.IdUsuario = f.IdUsuario LEFT JOIN Contactos k ON k.IdContacto = f.IdCliente")
@@ -106,7 +109,7 @@ std::vector<Vista> VistasImpresión() {
          QStringList{QStringLiteral("TotalFactura"), QStringLiteral("TotalPagar"), QStringLiteral("DescuentoFinal"),
                      QStringLiteral("Retenciones"), QStringLiteral("Cajero"),
                      QStringLiteral("NombreCliente"), QStringLiteral("NitCliente"), QStringLiteral("LíneaCliente"),
-                     QStringLiteral("LíneaNitCliente")} +
+                     QStringLiteral("LíneaNitCliente"), QStringLiteral("EtiquetaMesa"), QStringLiteral("MesaFactura")} +
              ColumnasEmpresa()},
         // The lines of an invoice.
         {QStringLiteral("ImpresiónFacturasDetalles"),
