@@ -8,6 +8,7 @@
 #include "basedatos/deudas_libro.h"
 #include "conexion_que_falla.h"
 #include "baseria/abridores/registro_abridores.h"
+#include "baseria/documentos/contabilidad.h"
 #include "baseria/formularios/modal.h"
 #include "baseria/notas/sub_notas_clientes.h"
 #include "baseria/notas/asistente_nota.h"
@@ -937,7 +938,7 @@ TEST_P(Notas, LaListaDeFacturasSeAbreConLasMásRecientes) {
     for (int i = 0; i < 3; ++i) esperadas.prepend(Factura(50, 1));
     const QString otraEmpresa = Factura(50, 2);
     const QString anulada = Factura(50, 1);
-    c_->Ejecutar(QStringLiteral("UPDATE Facturas SET IdEstado = 2 WHERE IdFactura = ?"), {anulada.toLongLong()});
+    ASSERT_TRUE(baseria::AnularDocumento(1, anulada));
     auto código = [&](const QString& factura) {
         return Uno(QStringLiteral("SELECT CódigoFactura FROM Facturas WHERE IdFactura = ?"), {factura.toLongLong()}).Texto();
     };

@@ -17,6 +17,7 @@
 #include "vendora/oficina/programa_oficina.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDate>
 #include <QListWidget>
 #include <QMenu>
@@ -120,13 +121,13 @@ TEST_P(OficinaFacturasImportar, NuevoOfreceLosFormatosDeLaEmpresa) {
 TEST_P(OficinaFacturasImportar, ImportarEstáEnLaListaDeProductos) {
     VentanaOficina v;
     v.resize(1300, 600);
-    v.show();
     for (std::size_t i = 0; i < vendora::ClasesOficina().size(); ++i) {
         v.Clases()->setCurrentRow(int(i));
         const bool productos = QString::fromUtf8(vendora::ClasesOficina()[i].título) == QLatin1String("Productos");
         EXPECT_EQ(v.AcciónImportar()->isVisible(), productos) << vendora::ClasesOficina()[i].título;
     }
     v.Clases()->setCurrentRow(Clase("Productos"));
+    QCoreApplication::processEvents();
     EXPECT_TRUE(pruebas::GuardarImagen(v.grab().toImage(),
                                        QStringLiteral("oficina_productos_importar_%1.png").arg(pruebas::NombreMotor(GetParam()))));
     c_->Ejecutar("UPDATE Productos SET PrecioVenta = 1500 WHERE CódigoProducto = '203'");
@@ -154,7 +155,6 @@ TEST_P(OficinaFacturasImportar, LasListasDeInventarioTotalizanImportes) {
                  {QDate(2026, 3, 14)});
     VentanaOficina v;
     v.resize(1400, 600);
-    v.show();
     for (const char* clase : {"Entradas de inventario", "Salidas de inventario"}) {
         SCOPED_TRACE(clase);
         const QString tabla = QString::fromUtf8(clase).startsWith(u'E') ? QStringLiteral("ProductosOtrasEntradas")
@@ -166,6 +166,7 @@ TEST_P(OficinaFacturasImportar, LasListasDeInventarioTotalizanImportes) {
         v.Clases()->setCurrentRow(Clase(clase));
         EXPECT_EQ(v.Grid()->TotalizarColumna("Valor"), telarin::FormatearTexto(plataforma::Valor(esperado), 7));
         EXPECT_EQ(v.Grid()->TotalizarColumna("PrecioUnidad"), QString()) << "unit prices are not added";
+        QCoreApplication::processEvents();
         EXPECT_TRUE(pruebas::GuardarImagen(
             v.grab().toImage(),
             QStringLiteral("oficina_%1_totales_%2.png").arg(tabla.toLower(), pruebas::NombreMotor(GetParam()))));
