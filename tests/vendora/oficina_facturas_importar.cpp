@@ -127,6 +127,9 @@ TEST_P(OficinaFacturasImportar, ImportarEstáEnLaListaDeProductos) {
         EXPECT_EQ(v.AcciónImportar()->isVisible(), productos) << vendora::ClasesOficina()[i].título;
     }
     v.Clases()->setCurrentRow(Clase("Productos"));
+    // Unit costs and prices are not added up.
+    EXPECT_EQ(v.Grid()->TotalizarColumna("PrecioCosto"), QString());
+    EXPECT_EQ(v.Grid()->TotalizarColumna("PrecioVenta"), QString());
     QCoreApplication::processEvents();
     EXPECT_TRUE(pruebas::GuardarImagen(v.grab().toImage(),
                                        QStringLiteral("oficina_productos_importar_%1.png").arg(pruebas::NombreMotor(GetParam()))));

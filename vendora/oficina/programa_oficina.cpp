@@ -209,8 +209,8 @@ const std::vector<ClaseOficina>& ClasesOficina() {
          "FROM ProductosConsulta",
          "IdProducto",
          COL_TEXTO("CódigoProducto", "Código", 1100) COL_TEXTO("NombreProducto", "Producto", 3200)
-             COL_TEXTO("SubCategoría", "Departamento", 1800) COL_DINERO("PrecioCosto", "Costo", 1300)
-                 COL_DINERO("PrecioVenta", "Precio", 1300) COL_CANTIDAD("Saldo", "Saldo", 1000),
+             COL_TEXTO("SubCategoría", "Departamento", 1800) COL_PRECIO("PrecioCosto", "Costo", 1300)
+                 COL_PRECIO("PrecioVenta", "Precio", 1300) COL_CANTIDAD("Saldo", "Saldo", 1000),
          true},
         // A movement's amount is its quantity at its unit price, to the cent;
         // the totals add amounts, never unit prices.
