@@ -49,10 +49,9 @@ std::vector<Tabla> TablasImpresión() {
 
 namespace {
 
-// A contact's printed name (k is Contactos), as the contact views spell it.
-const QString kNombreContacto = QStringLiteral(
-    "TRIM(REPLACE(REPLACE(COALESCE(k.Empresa, '') || ' ' || COALESCE(k.Nombres, '') || ' ' || "
-    "COALESCE(k.PrimerApellido, '') || ' ' || COALESCE(k.SegundoApellido, ''), '   ', ' '), '  ', ' '))");
+// A contact's printed name (k is Contactos): the name the contact row keeps,
+// joined in one place (the contacts' trigger), as every list shows it.
+const QString kNombreContacto = QStringLiteral("COALESCE(k.NombreCompleto, '')");
 
 // The company's columns every printed document heads with (e is EmpresasContables).
 const QString kEmpresa = QStringLiteral(
@@ -99,6 +98,10 @@ std::vector<Vista> VistasImpresión() {
              "CASE WHEN f.IdCliente > 0 AND %1 <> '' THEN 'Cliente: ' || %1 ELSE '' END AS LíneaCliente, "
              "CASE WHEN f.IdCliente > 0 AND COALESCE(k.DocNúmero, '') <> '' THEN 'NIT / C.C.: ' || k.DocNúmero ELSE '' END "
              "AS LíneaNitCliente, "
+             // The table, label and all, only for an account of a table (a
+             // back-office invoice has none).
+             "CASE WHEN COALESCE(f.IdMesa, 0) > 0 THEN 'Mesa: ' ELSE '' END AS EtiquetaMesa, "
+             "CASE WHEN COALESCE(f.IdMesa, 0) > 0 THEN CAST(f.IdMesa AS VARCHAR(20)) ELSE '' END AS MesaFactura, "
              "%2, e.ResoluciónPuntoVenta, e.ResoluciónFactura "
              "FROM Facturas f LEFT JOIN EmpresasContables e ON e.IdEmpresa = f.IdEmpresa "
              "LEFT JOIN Usuarios u ON u.IdUsuario = f.IdUsuario LEFT JOIN Contactos k ON k.IdContacto = f.IdCliente")
@@ -106,7 +109,7 @@ std::vector<Vista> VistasImpresión() {
          QStringList{QStringLiteral("TotalFactura"), QStringLiteral("TotalPagar"), QStringLiteral("DescuentoFinal"),
                      QStringLiteral("Retenciones"), QStringLiteral("Cajero"),
                      QStringLiteral("NombreCliente"), QStringLiteral("NitCliente"), QStringLiteral("LíneaCliente"),
-                     QStringLiteral("LíneaNitCliente")} +
+                     QStringLiteral("LíneaNitCliente"), QStringLiteral("EtiquetaMesa"), QStringLiteral("MesaFactura")} +
              ColumnasEmpresa()},
         // The lines of an invoice.
         {QStringLiteral("ImpresiónFacturasDetalles"),
@@ -458,6 +461,7 @@ const QMultiHash<int, QString>& HuellasPlantillasAnteriores() {
             {1, "6ddea6e3d09d0f014c6e4ad9754e86e9aed4d8f69fa494e20e4016acf4487e7f"},  // 01_4d6d7d3.xml
             {1, "906eef57dfb0231f1a82d97fdff4c71d6caaf04c1b791580ace180dc2df85577"},  // 01_93281b9.xml
             {1, "c0fcf53be38d355ecc048954b172a743925520cbd5df22938426a89020621210"},  // 01_95d20bf.xml
+            {1, "49531d1a59ede33de777bfceb7d666cd3ac4ff1a5c16a49292c089be3924bfcb"},  // 01_6b676f3.xml
             {2, "969b0610898bf217fe69f0eb03e3bbff1ef6e560e18630db877d70dec2fde9ca"},  // 02_4d6d7d3.xml
             {2, "fea8e62233fb824b7c5f2d7d49d4bfa10efd7e5cb67cdc083fe379bda4a1e17c"},  // 02_75fa50b.xml
             {4, "1c381801c0fa7def24f8de7cac34d5faa802948c6376b22afc9aeae78e097780"},  // 04_4d6d7d3.xml
@@ -470,6 +474,7 @@ const QMultiHash<int, QString>& HuellasPlantillasAnteriores() {
             {23, "48080cdee99aa65bbc1142294ffbf1c3109154c72e6c112360a968b8de1e94a9"},  // 23_95d20bf.xml
             {23, "0329641515caf3535116d758da7406ea605986c6376d488bccb2cbe529d3e909"},  // 23_a2fc368.xml
             {23, "e440572a6af65f8dd0fe1bca70d7252cff548535ea2c28f8c2b2ee96def8e0e8"},  // 23_d3bea5d.xml
+            {23, "607d2f90b034bfdfd8a4d2aaab99596258b0a3647a1a068317c2930165641c61"},  // 23_5655e14.xml
             {32, "4ffcaaa36075d6174d4babb7f8dd87e9d18597919941c68544ea24683306290d"},  // 32_174ad3e.xml
             {32, "55ae25c750447618a5b8ec0de3f0fc2014bb0ba49541069ea2e2d5848014e8f3"},  // 32_4d6d7d3.xml
             {45, "7ec678a061ec8a73831b0535eb39580265f114e7cdd8d4990b23c78bd4a3434c"},  // 45_360d662.xml

@@ -150,8 +150,7 @@ std::vector<Vista> VistasPagos() {
         {QStringLiteral("FacturasConsulta"),
          QStringLiteral("SELECT f.IdFactura, f.Numeración, f.CódigoFactura, f.CódigoRemisión, f.IdEmpresa, "
                         "COALESCE(e.Nombre, '') AS EmpresaContable, f.IdResolucion, f.IdCliente, "
-                        "TRIM(COALESCE(c.Empresa, '') || ' ' || COALESCE(c.Nombres, '') || ' ' || "
-                        "COALESCE(c.PrimerApellido, '')) AS NombreCliente, "
+                        "COALESCE(c.NombreCompleto, '') AS NombreCliente, "
                         "f.IdMesa, COALESCE(m.NombreGenerico, '') AS MesaNombre, f.IdDespachado, f.IdCierre, f.IdUsuario, "
                         "f.Observaciones, "
                         "f.FechaFactura, ") +

@@ -2,6 +2,7 @@
 
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/documentos/documentos_encabezados.h"
+#include "baseria/productos/codigo_producto.h"
 #include "baseria/productos/editor_producto.h"
 #include "baseria/ventas/sub_factura.h"
 #include "comun/conexion_compartida.h"
@@ -549,9 +550,7 @@ void AsistenteNota::AgregarPorCódigo(const QString& código) {
     long long producto = 0;
     try {
         auto c = comun::ConexiónCompartida();
-        plataforma::Registros r =
-            c->Consultar(QStringLiteral("SELECT IdProducto FROM Productos WHERE CódigoProducto = ?"), {normalizado});
-        if (!r.Fin()) producto = r.Campo(0).Entero();
+        producto = productos::IdProductoPorCódigo(*c, normalizado);
         if (producto != 0) {
             if (!MS->GrabarRegistros()) return;
             plataforma::Registros l = c->Consultar(

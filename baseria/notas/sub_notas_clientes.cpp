@@ -6,6 +6,7 @@
 #include "comun/conexion_compartida.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
+#include "telarin/textbox/orden_lista.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -98,6 +99,8 @@ SubNotasClientes::SubNotasClientes(QWidget* padre)
               {kFactura, QStringLiteral("FacturasDetalles"), QStringLiteral("IdFactura"), QStringLiteral("la factura")},
               padre) {
     LblCódigo->installEventFilter(new DobleClic(this, [this] { EditarCódigo(); }));
+    // The customer's invoices are listed on opening, the newest first.
+    telarin::FijarOrdenListaAlAbrir(*Txt[kFactura], QStringLiteral("IdFactura DESC"));
     auto* título = new QLabel(QStringLiteral("CONSECUTIVO"), this);
     título->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     título->setGeometry(LblCódigo->x(), LblCódigo->y() - 16, LblCódigo->width(), 16);

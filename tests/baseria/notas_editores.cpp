@@ -8,6 +8,7 @@
 #include "basedatos/deudas_libro.h"
 #include "conexion_que_falla.h"
 #include "baseria/abridores/registro_abridores.h"
+#include "baseria/documentos/contabilidad.h"
 #include "baseria/formularios/modal.h"
 #include "baseria/notas/sub_notas_clientes.h"
 #include "baseria/notas/asistente_nota.h"
@@ -19,7 +20,10 @@
 #include "telarin/barras/menu_superior.h"
 #include "telarin/botones/boton2014.h"
 #include "telarin/grid/celdas_grid.h"
+#include "telarin/emergentes/lista_combobox.h"
+#include "telarin/emergentes/servicio_emergentes.h"
 #include "telarin/grid/grid_editable.h"
+#include "telarin/textbox/orden_lista.h"
 #include "telarin/textbox/textbox.h"
 
 #include <array>
@@ -30,6 +34,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 
 namespace {
 
@@ -926,6 +931,48 @@ TEST_P(Notas, AsistenteProveedor) {
     EXPECT_TRUE(asiento.contains(QStringLiteral("%1 D %2")
                                      .arg(basedatos::CuentasEmpresa(*c_, 1).Cuenta(QStringLiteral("Proveedores")), neto.Texto())))
         << asiento.join(u',').toStdString();
+}
+
+// The credit note's invoice list shows the customer's invoices as soon as it
+// opens, the newest first, before anything is typed; another customer's or
+// another company's invoices and a void one are not among them.
+TEST_P(Notas, LaListaDeFacturasSeAbreConLasMásRecientes) {
+    const QString id = Nota(true, 5, {}, 0);
+    QStringList esperadas;
+    for (int i = 0; i < 3; ++i) esperadas.prepend(Factura(50, 1));
+    const QString otraEmpresa = Factura(50, 2);
+    const QString anulada = Factura(50, 1);
+    ASSERT_TRUE(baseria::AnularDocumento(1, anulada));
+    auto código = [&](const QString& factura) {
+        return Uno(QStringLiteral("SELECT CódigoFactura FROM Facturas WHERE IdFactura = ?"), {factura.toLongLong()}).Texto();
+    };
+    SubNotasClientes f;
+    f.Abrir(id, 0, 0);
+    Elegir(f.Txt[SubNota::kParte], 50, QStringLiteral("50|Restaurante D'Ana | Sede 2|Cl 10 # 4-21|6047770000|30|1|4"));
+    telarin::TextBox* caja = f.Txt[SubNotasClientes::kFactura];
+    EXPECT_EQ(telarin::OrdenListaAlAbrir(*caja), QStringLiteral("IdFactura DESC"));
+    QString pedido;
+    {
+        telarin::EmergentesDePrueba emergentes;
+        caja->PulsarBotón();
+        ASSERT_EQ(emergentes->llamadas.size(), 1u);
+        pedido = emergentes->llamadas[0].datos;
+    }
+    // The list the box asks for, as the real pop-up fills it on opening.
+    telarin::ListaComboBox& lista = telarin::ListaComboBox::Instancia();
+    ASSERT_TRUE(lista.Preparar(0, 0, pedido, QString(), caja->Caracteres_Buscar()));
+    QStringList listadas;
+    for (int i = 0; i < lista.Lista()->count(); ++i) listadas << lista.Lista()->item(i)->text();
+    QStringList códigos;
+    for (const QString& k : esperadas) códigos << código(k);
+    EXPECT_EQ(listadas, códigos);
+    EXPECT_FALSE(listadas.contains(código(otraEmpresa)));
+    EXPECT_EQ(lista.ConsultasHechas(), 1);
+    lista.show();
+    EXPECT_TRUE(pruebas::GuardarImagen(lista.grab().toImage(), QStringLiteral("nota_cliente_lista_facturas_%1.png")
+                                                                   .arg(pruebas::NombreMotor(GetParam()))));
+    lista.hide();
+    f.Operación(0);
 }
 
 DOCUMENTOS_EN_AMBOS_MOTORES(Notas);

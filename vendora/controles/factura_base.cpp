@@ -507,7 +507,7 @@ void FacturaBase::BorrarItem(short IdItem) {
 }
 
 void FacturaBase::BorrarRegistro() {
-    BorrarLíneaConfirmada(ms_->MS()->Fila(), QStringLiteral("Esta seguro?"));
+    BorrarLíneaConfirmada(ms_->MS()->Fila(), QStringLiteral("¿Está seguro de borrar la línea?"));
     edicionDetalle_ = 0;
 }
 
