@@ -539,11 +539,11 @@ TEST_P(Notas, SalirBloquearYMesCerrado) {
             EXPECT_TRUE(f->Cerrada());
             EXPECT_EQ(Todo(), antes);
         }
-        {  // closed month: refused, nothing written, open
-            c_->Ejecutar(QStringLiteral("INSERT INTO Cont_CierreMes (IdEmpresa, Fecha) VALUES (1, ?)"), {QDate(2026, 12, 31)});
+        {  // month closed while open: refused, nothing written, open
             diálogos_->Limpiar();
             auto f = Editor(deCliente);
             f->Abrir(id, 0, 0);
+            c_->Ejecutar(QStringLiteral("INSERT INTO Cont_CierreMes (IdEmpresa, Fecha) VALUES (1, ?)"), {QDate(2026, 12, 31)});
             f->Txt[SubNota::kDirección]->setText(Valor(QStringLiteral("Cra 1 'B' | bodega")));
             f->Operación(1);
             EXPECT_FALSE(f->Cerrada());
