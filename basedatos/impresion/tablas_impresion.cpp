@@ -226,17 +226,20 @@ std::vector<Vista> VistasImpresión() {
          QStringLiteral("SELECT d.Número, d.IdPago, d.Concepto, d.PUC, d.Valor, d.Retención, d.Descuento, "
                         "d.Valor - d.Retención - d.Descuento AS ValorNeto FROM EgresosDetalles d"),
          {QStringLiteral("ValorNeto")}},
-        // Customer notes (returns credited to a customer).
+        // Customer notes (returns credited to a customer). Their taxes
+        // (ValorImpuesto) are the VAT the note's header keeps and the lines'
+        // consumption tax (ValorICO), by the note's one worth.
         {QStringLiteral("ImpresiónNotasCliente"),
          QStringLiteral(
              "SELECT n.IdNota, n.Numeración, n.CódigoNota, n.Fecha, n.IdFactura, f.CódigoFactura, n.Observación, "
-             "n.SubTotalBruto, n.ValorImpuesto, %3 AS ValorICO, n.SubTotalBruto + n.ValorImpuesto + %3 AS TotalNota, "
+             "n.SubTotalBruto, COALESCE(n.ValorImpuesto, 0) + %3 AS ValorImpuesto, %3 AS ValorICO, "
+             "n.SubTotalBruto + COALESCE(n.ValorImpuesto, 0) + %3 AS TotalNota, "
              "%1 AS NombreCliente, k.DocNúmero AS NitCliente, u.Login AS Cajero, %2 "
              "FROM NotasDebito n LEFT JOIN Facturas f ON f.IdFactura = n.IdFactura "
              "LEFT JOIN Contactos k ON k.IdContacto = n.IdCliente LEFT JOIN Usuarios u ON u.IdUsuario = n.IdUsuario "
              "LEFT JOIN EmpresasContables e ON e.IdEmpresa = n.IdEmpresa")
              .arg(kNombreContacto, kEmpresa, IcoNotaSql(ClaseNota::Cliente, QStringLiteral("n"))),
-         QStringList{QStringLiteral("ValorICO"), QStringLiteral("TotalNota"), QStringLiteral("NombreCliente"),
+         QStringList{QStringLiteral("ValorImpuesto"), QStringLiteral("ValorICO"), QStringLiteral("TotalNota"), QStringLiteral("NombreCliente"),
                      QStringLiteral("NitCliente"), QStringLiteral("Cajero")} +
              ColumnasEmpresa()},
         {QStringLiteral("ImpresiónNotasClienteDetalles"),

@@ -229,9 +229,9 @@ TEST_P(ValorNotas, ElNetoDeLaListaEsElDelAsiento) {
     Conexión& c = *c_;
     c.Ejecutar(QStringLiteral("INSERT INTO Retenciones_FE (IdRetencion, Retencion, Porcentaje, IdPuc) VALUES (3, 'Compras', 0.025, '236540')"));
     c.Ejecutar(QStringLiteral("INSERT INTO Compras (IdCompra, Numeración, CódigoCompra, IdEmpresa, IdProveedor, FacturarIVA, "
-                              "SwAnulado) VALUES (40, 'OC0100000040', '40', 1, 8, 1, 0)"));
+                              "SwAnulado) VALUES (40, 'OC0100000040', '40', 1, 8, 1, 0), (41, 'OC0100000041', '41', 1, 8, 1, 0)"));
     c.Ejecutar(QStringLiteral("INSERT INTO Facturas (IdFactura, Numeración, CódigoFactura, IdEmpresa, IdCliente, AplicarIva, "
-                              "IdEstado) VALUES (50, 'FA0100000050', '50', 1, 5, 1, 1)"));
+                              "IdEstado) VALUES (50, 'FA0100000050', '50', 1, 5, 1, 1), (51, 'FA0100000051', '51', 1, 5, 1, 1)"));
     struct Caso {
         const char* nombre;
         bool deCliente;
@@ -249,9 +249,9 @@ TEST_P(ValorNotas, ElNetoDeLaListaEsElDelAsiento) {
         {"cliente, fila de retención", true, 0, 8000, 1, 0.05, 100, 0, 0, 190.5},
         // A customer note's line bears the consumption tax instead of VAT; a
         // supplier note's both, as the purchase line.
-        {"cliente, impuesto al consumo", true, 50, 32000, 1, 0, 0, 0, 0, 0, 0.08},
+        {"cliente, impuesto al consumo", true, 51, 32000, 1, 0, 0, 0, 0, 0, 0.08},
         {"cliente, consumo, centavos y retención", true, 0, 1234.567, 3, 0.1, 3.333, 1.115, 20.004, 0, 0.08},
-        {"proveedor, consumo e IVA", false, 40, 20000, 4, 0.05, 10, 0, 0, 0, 0.08},
+        {"proveedor, consumo e IVA", false, 41, 20000, 4, 0.05, 10, 0, 0, 0, 0.08},
         {"proveedor, consumo y fila de retención", false, 0, 333.335, 3, 0.07, 12.345, 10.005, 0, 24.996, 0.08},
     };
     long long siguiente = 0;
@@ -304,9 +304,9 @@ TEST_P(ValorNotas, ElNetoDeLaListaEsElDelAsiento) {
         EXPECT_EQ(saldo, k.documento > 0 ? Decimal() : movido);
         // A note that names a document lowers what it owes by that same amount.
         if (k.documento > 0 && !k.deCliente) {
-            EXPECT_EQ(DPrueba(UnoDe(c, QStringLiteral("SELECT NotasCompra FROM CuentasXPagar WHERE IdCompra = 40"))).Redondear(2), movido); }
+            EXPECT_EQ(DPrueba(UnoDe(c, QStringLiteral("SELECT NotasCompra FROM CuentasXPagar WHERE IdCompra = ?"), {k.documento})).Redondear(2), movido); }
         if (k.documento > 0 && k.deCliente) {
-            EXPECT_EQ(DPrueba(UnoDe(c, QStringLiteral("SELECT Notas FROM CuentasXCobrar WHERE IdFactura = 50"))).Redondear(2), movido); }
+            EXPECT_EQ(DPrueba(UnoDe(c, QStringLiteral("SELECT Notas FROM CuentasXCobrar WHERE IdFactura = ?"), {k.documento})).Redondear(2), movido); }
         // The upgrade's check finds the note's entry in step.
         for (const basedatos::DocumentoDesfasado& d : basedatos::DocumentosDesfasados(c))
             EXPECT_FALSE(d.tipoDocumento == (k.deCliente ? 8 : 7) && d.idRegistro == id) << basedatos::DescribirDesfasado(d).toStdString();

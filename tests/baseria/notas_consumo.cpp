@@ -11,6 +11,7 @@
 #include "baseria/notas/sub_notas_proveedores.h"
 #include "soporte/imagenes_prueba.h"
 #include "telarin/grid/celdas_grid.h"
+#include "telarin/grid/filas_editables.h"
 #include "telarin/titulos/titulos_columnas.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
@@ -139,6 +140,12 @@ protected:
         for (const QString& l : LíneasAsiento(tipo, id))
             if (l.section(u' ', 0, 0) == cuenta) return l.section(u' ', 1);
         return {};
+    }
+    // The quantity the grid holds for a line (what the user sees).
+    static Decimal Cantidad(SubNota& f, int fila) {
+        const telarin::FilasEditables* r = f.MS->Registros();
+        if (!r || fila >= r->CantidadRegistros()) return Decimal(-1);
+        return r->ValorEn(fila, r->ÍndiceCampo(QStringLiteral("Cantidad"))).Decimal();
     }
     std::string Mensajes() {
         QStringList t;
@@ -296,29 +303,40 @@ TEST_P(NotasConsumo, NoDevuelveMásDeLoQueQueda) {
         const int fila = 0;
         if (!k.mensaje) {
             EXPECT_TRUE(diálogos_->mensajes.empty()) << Mensajes();
-            EXPECT_EQ(f->CampoLínea(fila, QStringLiteral("Cantidad")).Decimal(), D(k.tecleado));
+            EXPECT_EQ(Cantidad(*f, fila), D(k.tecleado));
             f->Operación(1);
             EXPECT_TRUE(f->Cerrada()) << Mensajes();
             continue;
         }
         // Refused where it was typed, in Spanish, the line as it was stored.
         EXPECT_TRUE(diálogos_->Mostró(k.mensaje)) << Mensajes();
-        EXPECT_EQ(f->CampoLínea(fila, QStringLiteral("Cantidad")).Decimal(), Decimal(1));
-        // Written behind the editor's back, the save refuses it again and
-        // writes nothing.
-        const QString detalles = k.deCliente ? QStringLiteral("NotasDebitoDetalles") : QStringLiteral("NotasCréditoDetalles");
-        c_->Ejecutar(QStringLiteral("UPDATE %1 SET Cantidad = ? WHERE IdNota = ?").arg(detalles), {D(k.tecleado), id});
-        diálogos_->Limpiar();
-        f->Operación(1);
-        EXPECT_FALSE(f->Cerrada());
-        EXPECT_TRUE(diálogos_->Mostró(k.mensaje)) << Mensajes();
-        EXPECT_EQ(Contar(QStringLiteral("AsientosContables"), QStringLiteral("TipoDocumento = ? AND IdRegistro = ?"),
-                         {k.deCliente ? 8 : 7, id}),
-                  0);
-        c_->Ejecutar(QStringLiteral("DELETE FROM %1 WHERE IdNota = ?").arg(detalles), {id});
+        EXPECT_EQ(Cantidad(*f, fila), Decimal(1));
         diálogos_->respuestas.push_back(plataforma::Sí);
         f->Operación(0);
         EXPECT_TRUE(f->Cerrada());
+        // A note holding it already (written by another workstation) is
+        // refused again at saving, and nothing is written.
+        const QString detalles = k.deCliente ? QStringLiteral("NotasDebitoDetalles") : QStringLiteral("NotasCréditoDetalles");
+        const long long otra = Nota(k.deCliente, documento, {}, 3);
+        c_->Ejecutar(QStringLiteral("INSERT INTO %1 (IdNota, IdUsuario, IdEmpresa, IdProducto, Cantidad, PrecioUnidad, "
+                                    "IvaPorcentaje, ICO_Porcentaje) VALUES (?, 7, 1, 1, ?, ?, 0.19, 0.08)")
+                         .arg(detalles),
+                     {otra, D(k.tecleado), k.deCliente ? D("32000") : D("20000")});
+        diálogos_->Limpiar();
+        auto g = Editor(k.deCliente);
+        g->Abrir(QString::number(otra), 0, 0);
+        g->Operación(1);
+        EXPECT_FALSE(g->Cerrada());
+        EXPECT_TRUE(diálogos_->Mostró(k.mensaje)) << Mensajes();
+        EXPECT_EQ(Contar(QStringLiteral("AsientosContables"), QStringLiteral("TipoDocumento = ? AND IdRegistro = ?"),
+                         {k.deCliente ? 8 : 7, otra}),
+                  0);
+        diálogos_->respuestas.push_back(plataforma::No);
+        g->Operación(0);
+        EXPECT_TRUE(g->Cerrada());
+        // The other workstation's note goes, for the books to close.
+        c_->Ejecutar(QStringLiteral("DELETE FROM %1 WHERE IdNota = ?").arg(detalles), {otra});
+        basedatos::AnularDocumentoContable(*c_, k.deCliente ? 8 : 7, otra);
     }
 }
 
@@ -345,8 +363,9 @@ TEST_P(NotasConsumo, ElEditorMuestraLaColumnaDelImpuesto) {
         EXPECT_TRUE(hay);
         // No caption of the editor is clipped.
         for (QLabel* l : f->findChildren<QLabel*>())
-            if (l->isVisible() && !l->wordWrap())
+            if (l->isVisible() && !l->wordWrap()) {
                 EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width()) << l->text().toStdString();
+            }
         const QImage imagen = f->grab().toImage();
         EXPECT_TRUE(pruebas::GuardarImagen(imagen, QStringLiteral("nota_%1_consumo_%2.png")
                                                        .arg(deCliente ? "cliente" : "proveedor", pruebas::NombreMotor(GetParam()))));
