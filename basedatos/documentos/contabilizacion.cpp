@@ -386,7 +386,7 @@ Asiento Pago(Conexión& c, long long id, bool recibo) {
 }
 
 // Supplier credit note (7) and customer note (8): a purchase or a sale turned
-// back. The withholdings are the note's rows of RetencionesDocumentos when it
+// back, each line with the taxes its document charged (ImportesLíneaNota). The withholdings are the note's rows of RetencionesDocumentos when it
 // has any (each on its concept's account), else the header's two values; the
 // discount after the taxes (Descuento) lowers what the party is owed, against
 // the discounts account the purchase or the sale used.
@@ -408,23 +408,30 @@ Asiento Nota(Conexión& c, long long id, bool deCliente) {
     CuentasProductos productos(c, empresa);
     const bool conIva = EContable(h.Campo(6)) == 1;
     plataforma::Decimal total;
+    const ClaseNota clase = deCliente ? ClaseNota::Cliente : ClaseNota::Proveedor;
     for (Registros r = c.Consultar(QStringLiteral("SELECT IdProducto, Cantidad, PrecioUnidad, Descuento, IvaPorcentaje, PUC, "
-                                                  "ValorDescuento FROM %1 WHERE IdNota = ? ORDER BY Número")
+                                                  "ValorDescuento, ICO_Porcentaje FROM %1 WHERE IdNota = ? ORDER BY Número")
                                        .arg(deCliente ? QStringLiteral("NotasDebitoDetalles")
                                                       : QStringLiteral("NotasCréditoDetalles")),
                                    {id});
          !r.Fin(); r.MoverSiguiente()) {
-        const ImportesNota l = ImportesLíneaNota(DContable(r.Campo(2)), DContable(r.Campo(1)), DContable(r.Campo(3)), DContable(r.Campo(6)), DContable(r.Campo(4)), conIva);
+        const ImportesNota l = ImportesLíneaNota(clase, DContable(r.Campo(2)), DContable(r.Campo(1)), DContable(r.Campo(3)),
+                                                 DContable(r.Campo(6)), DContable(r.Campo(4)), DContable(r.Campo(7)), conIva);
         const long long producto = EContable(r.Campo(0));
         const QString cuenta = CuentaVálida(TContable(r.Campo(5)));
         if (deCliente) {
+            // The consumption tax the invoice credited is taken back from it.
             a.Debitar(cuenta.isEmpty() ? productos.Devoluciones(producto) : cuenta, l.base, a.idTercero);
             a.Debitar(productos.IvaDevoluciones(producto), l.impuesto, a.idTercero);
+            if (l.consumo != plataforma::Decimal())
+                a.Debitar(empresa.Cuenta(QStringLiteral("ImpuestoConsumo")), l.consumo, a.idTercero);
         } else {
-            a.Acreditar(cuenta.isEmpty() ? productos.Compras(producto) : cuenta, l.base, a.idTercero);
+            // The purchase added its consumption tax to the cost it debited:
+            // the note credits it back to the account of the line's base.
+            a.Acreditar(cuenta.isEmpty() ? productos.Compras(producto) : cuenta, l.base + l.consumo, a.idTercero);
             a.Acreditar(productos.IvaCompras(producto), l.impuesto, a.idTercero);
         }
-        total += l.base + l.impuesto;
+        total += l.base + l.impuesto + l.consumo;
     }
     // The withholdings, each on its account.
     std::vector<std::pair<QString, plataforma::Decimal>> retenciones;
@@ -824,13 +831,21 @@ ImportesVenta ImportesLíneaVenta(plataforma::Decimal precio, plataforma::Decima
     return l;
 }
 
-ImportesNota ImportesLíneaNota(plataforma::Decimal precio, plataforma::Decimal cantidad, plataforma::Decimal tasaDescuento, plataforma::Decimal valorDescuento, plataforma::Decimal iva,
-                               bool conIva) {
+ImportesNota ImportesLíneaNota(ClaseNota clase, plataforma::Decimal precio, plataforma::Decimal cantidad,
+                               plataforma::Decimal tasaDescuento, plataforma::Decimal valorDescuento, plataforma::Decimal iva,
+                               plataforma::Decimal consumo, bool conIva) {
     ImportesNota l;
     l.bruto = R2(precio * cantidad);
     l.descuento = R2(l.bruto * tasaDescuento) + R2(valorDescuento);
     l.base = l.bruto - l.descuento;
+    if (clase == ClaseNota::Cliente) {
+        const ImportesVenta v = ImportesLíneaVenta(precio, cantidad, tasaDescuento, valorDescuento, iva, consumo, conIva);
+        l.impuesto = v.iva;
+        l.consumo = v.consumo;
+        return l;
+    }
     l.impuesto = conIva ? R2(l.base * iva) : plataforma::Decimal();
+    l.consumo = R2(l.base * consumo);
     return l;
 }
 

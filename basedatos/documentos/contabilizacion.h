@@ -6,6 +6,7 @@
 // call: an entry that does not balance, a missing account or a missing document
 // fails the call and leaves the previous entry as it was. The rules are written
 // down in README.md, "Accounting rules of the posting procedures".
+#include "basedatos/tesoreria/valor_notas.h"
 #include "plataforma/conexion.h"
 #include "plataforma/decimal.h"
 #include "plataforma/decimal_fino.h"
@@ -80,13 +81,20 @@ ImportesVenta ImportesLíneaVenta(plataforma::Decimal precio, plataforma::Decima
 
 // A note line's amounts as its posting takes them: gross = price × quantity to
 // the cent; discount = gross × the discount rate to the cent + the discount
-// amount to the cent; base = gross − discount; tax = base × the VAT rate to the
-// cent when the note charges VAT, else 0. The note editors show the same.
+// amount to the cent; base = gross − discount; the taxes as the document the
+// note returns charged them:
+//  - a customer note's line, as the invoice line (ImportesLíneaVenta): when the
+//    note charges taxes, the consumption tax (base × its rate to the cent) when
+//    its rate is above 0, else the VAT (base × its rate to the cent);
+//  - a supplier note's line, as the purchase line (LíneaCompra): the VAT when
+//    the note charges VAT, and the consumption tax always.
+// The note editors show the same; valor_notas.h sums them in SQL.
 struct ImportesNota {
-    plataforma::Decimal bruto, descuento, base, impuesto;
+    plataforma::Decimal bruto, descuento, base, impuesto, consumo;
 };
-ImportesNota ImportesLíneaNota(plataforma::Decimal precio, plataforma::Decimal cantidad, plataforma::Decimal tasaDescuento,
-                               plataforma::Decimal valorDescuento, plataforma::Decimal iva, bool conIva);
+ImportesNota ImportesLíneaNota(ClaseNota clase, plataforma::Decimal precio, plataforma::Decimal cantidad,
+                               plataforma::Decimal tasaDescuento, plataforma::Decimal valorDescuento, plataforma::Decimal iva,
+                               plataforma::Decimal consumo, bool conIva);
 
 // Registers the fifteen posting procedures with the platform's registry.
 void RegistrarProcedimientosContables();

@@ -259,6 +259,9 @@ Tabla DetallesNota(const QString& nombre) {
                 {"IdTercero", Entero},
                 {"CentroCosto", Entero},
                 {"Lote", Texto},
+                // The line's consumption-tax rate, as the invoice or purchase
+                // line it returns charged it (0 for a line without one).
+                {"ICO_Porcentaje", Decimal},
             },
             {{{"IdNota"}}, {{"IdProducto"}}}};
 }

@@ -1,4 +1,5 @@
 #include "basedatos/impresion/tablas_impresion.h"
+#include "basedatos/tesoreria/valor_notas.h"
 
 #include "basedatos/documentos/numeracion.h"
 
@@ -228,24 +229,27 @@ std::vector<Vista> VistasImpresión() {
          QStringLiteral("SELECT d.Número, d.IdPago, d.Concepto, d.PUC, d.Valor, d.Retención, d.Descuento, "
                         "d.Valor - d.Retención - d.Descuento AS ValorNeto FROM EgresosDetalles d"),
          {QStringLiteral("ValorNeto")}},
-        // Customer notes (returns credited to a customer).
+        // Customer notes (returns credited to a customer). Their taxes
+        // (ValorImpuesto) are the VAT the note's header keeps and the lines'
+        // consumption tax (ValorICO), by the note's one worth.
         {QStringLiteral("ImpresiónNotasCliente"),
          QStringLiteral(
              "SELECT n.IdNota, n.Numeración, n.CódigoNota, n.Fecha, n.IdFactura, f.CódigoFactura, n.Observación, "
-             "n.SubTotalBruto, n.ValorImpuesto, n.SubTotalBruto + n.ValorImpuesto AS TotalNota, "
+             "n.SubTotalBruto, COALESCE(n.ValorImpuesto, 0) + %3 AS ValorImpuesto, %3 AS ValorICO, "
+             "n.SubTotalBruto + COALESCE(n.ValorImpuesto, 0) + %3 AS TotalNota, "
              "%1 AS NombreCliente, k.DocNúmero AS NitCliente, u.Login AS Cajero, %2 "
              "FROM NotasDebito n LEFT JOIN Facturas f ON f.IdFactura = n.IdFactura "
              "LEFT JOIN Contactos k ON k.IdContacto = n.IdCliente LEFT JOIN Usuarios u ON u.IdUsuario = n.IdUsuario "
              "LEFT JOIN EmpresasContables e ON e.IdEmpresa = n.IdEmpresa")
-             .arg(kNombreContacto, kEmpresa),
-         QStringList{QStringLiteral("TotalNota"), QStringLiteral("NombreCliente"), QStringLiteral("NitCliente"),
-                     QStringLiteral("Cajero")} +
+             .arg(kNombreContacto, kEmpresa, IcoNotaSql(ClaseNota::Cliente, QStringLiteral("n"))),
+         QStringList{QStringLiteral("ValorImpuesto"), QStringLiteral("ValorICO"), QStringLiteral("TotalNota"), QStringLiteral("NombreCliente"),
+                     QStringLiteral("NitCliente"), QStringLiteral("Cajero")} +
              ColumnasEmpresa()},
         {QStringLiteral("ImpresiónNotasClienteDetalles"),
          QStringLiteral("SELECT d.Número, d.IdNota, p.CódigoProducto, p.NombreProducto, d.Cantidad, d.PrecioUnidad, "
-                        "d.Cantidad * d.PrecioUnidad AS ValorLínea, d.Nota "
+                        "d.Cantidad * d.PrecioUnidad AS ValorLínea, d.Nota, COALESCE(d.ICO_Porcentaje, 0) AS ICO_Porcentaje "
                         "FROM NotasDebitoDetalles d LEFT JOIN Productos p ON p.IdProducto = d.IdProducto"),
-         {QStringLiteral("ValorLínea")}},
+         {QStringLiteral("ValorLínea"), QStringLiteral("ICO_Porcentaje")}},
         // Quotes.
         {QStringLiteral("ImpresiónCotizaciones"),
          QStringLiteral(
@@ -354,18 +358,18 @@ std::vector<Vista> VistasImpresiónOficina() {
              "SELECT n.IdNota, n.Numeración, n.CódigoNota, n.DocumentoProveedor, n.Fecha, "
              "%1 AS NombreProveedor, k.DocNúmero AS NitProveedor, u.Login AS Elaboró, "
              "(SELECT COALESCE(SUM(d.Cantidad * d.PrecioUnidad), 0) FROM NotasCréditoDetalles d WHERE d.IdNota = n.IdNota) "
-             "AS TotalNota, %2 "
+             "AS TotalNota, %3 AS ValorICO, %2 "
              "FROM NotasCrédito n LEFT JOIN Contactos k ON k.IdContacto = n.IdProveedor "
              "LEFT JOIN Usuarios u ON u.IdUsuario = n.IdUsuario LEFT JOIN EmpresasContables e ON e.IdEmpresa = n.IdEmpresa")
-             .arg(kNombreContacto, kEmpresa),
+             .arg(kNombreContacto, kEmpresa, IcoNotaSql(ClaseNota::Proveedor, QStringLiteral("n"))),
          QStringList{QStringLiteral("NombreProveedor"), QStringLiteral("NitProveedor"), QStringLiteral("Elaboró"),
-                     QStringLiteral("TotalNota")} +
+                     QStringLiteral("TotalNota"), QStringLiteral("ValorICO")} +
              ColumnasEmpresa()},
         {QStringLiteral("ImpresiónNotasProveedorDetalles"),
          QStringLiteral("SELECT d.Número, d.IdNota, p.CódigoProducto, p.NombreProducto, d.Cantidad, d.PrecioUnidad, "
-                        "d.Cantidad * d.PrecioUnidad AS ValorLínea "
+                        "d.Cantidad * d.PrecioUnidad AS ValorLínea, COALESCE(d.ICO_Porcentaje, 0) AS ICO_Porcentaje "
                         "FROM NotasCréditoDetalles d LEFT JOIN Productos p ON p.IdProducto = d.IdProducto"),
-         {QStringLiteral("ValorLínea")}},
+         {QStringLiteral("ValorLínea"), QStringLiteral("ICO_Porcentaje")}},
         {QStringLiteral("ImpresiónDespachos"),
          QStringLiteral(
              "SELECT d.IdDespacho, d.Numeración, d.CódigoDespacho, d.FechaFactura, d.DirecciónCliente, d.Observaciones, "

@@ -100,6 +100,7 @@ QString PropinaFacturaSql(const QString& f) { return QStringLiteral("ROUND(COALE
 // worth (valor_notas.h): what its posting credits the customer.
 QString BaseNotaClienteSql(const QString& n) { return BaseNotaSql(ClaseNota::Cliente, n); }
 QString IvaNotaClienteSql(const QString& n) { return IvaNotaSql(ClaseNota::Cliente, n); }
+QString IcoNotaClienteSql(const QString& n) { return IcoNotaSql(ClaseNota::Cliente, n); }
 QString RetencionesNotaClienteSql(const QString& n) { return RetencionesNotaSql(ClaseNota::Cliente, n); }
 QString NetoNotaClienteSql(const QString& n) { return NetoNotaSql(ClaseNota::Cliente, n); }
 
@@ -199,7 +200,7 @@ std::vector<Vista> VistasPagos() {
 
         // A customer's notes with what is left of each. Neto is what the note's
         // posting credits the customer: its lines (base after the line's rate
-        // and amount discounts, plus VAT) less the discount after taxes and the
+        // and amount discounts, plus VAT or consumption tax) less the discount after taxes and the
         // withholdings, which are the note's RetencionesDocumentos rows when it
         // has any, else its header's two values. A note that names an invoice
         // is spent on it (the invoice owes its net less); of any other, Saldo
@@ -210,17 +211,18 @@ std::vector<Vista> VistasPagos() {
         // supplier note instead.
         {QStringLiteral("NotasDebitoConsulta"),
          QStringLiteral("SELECT n.IdNota, n.CódigoNota, n.Fecha, n.IdCliente, n.IdEmpresa, %1 AS SubTotal, %2 AS ValorIva, "
-                        "%1 + %2 AS Total, %3 AS Pagos, CASE WHEN COALESCE(n.IdFactura, 0) > 0 THEN 0 ELSE %5 END - %3 AS "
-                        "Saldo, COALESCE(n.PUC_credito, '') AS PUC_credito, %4 AS Retenciones, COALESCE(n.Descuento, 0) AS "
-                        "DescuentoFinal, %5 AS Neto FROM NotasDebito n WHERE n.SwAnulado = 0")
+                        "%6 AS ValorICO, %1 + %2 + %6 AS Total, %3 AS Pagos, CASE WHEN COALESCE(n.IdFactura, 0) > 0 THEN 0 "
+                        "ELSE %5 END - %3 AS Saldo, COALESCE(n.PUC_credito, '') AS PUC_credito, %4 AS Retenciones, "
+                        "COALESCE(n.Descuento, 0) AS DescuentoFinal, %5 AS Neto FROM NotasDebito n WHERE n.SwAnulado = 0")
              .arg(BaseNotaClienteSql(QStringLiteral("n")), IvaNotaClienteSql(QStringLiteral("n")),
                   QStringLiteral("(COALESCE((SELECT -SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON "
                                  "r.IdPago = d.IdPago WHERE d.IdFactura = n.IdNota AND d.SWNotaDébito = 1 AND "
                                  "d.SwNotaProveedor = 0 AND r.SwAnulado = 0), 0) + COALESCE((SELECT SUM(e.Valor) FROM "
                                  "EgresosDetalles e JOIN Egresos g ON g.IdPago = e.IdPago WHERE e.IdFactura = n.IdNota "
                                  "AND e.SwNotaCredito = 1 AND g.SwAnulado = 0), 0))"),
-                  RetencionesNotaClienteSql(QStringLiteral("n")), NetoNotaClienteSql(QStringLiteral("n"))),
-         {"IdNota", "CódigoNota", "Fecha", "IdCliente", "IdEmpresa", "SubTotal", "ValorIva", "Total", "Pagos", "Saldo",
+                  RetencionesNotaClienteSql(QStringLiteral("n")), NetoNotaClienteSql(QStringLiteral("n")),
+                  IcoNotaClienteSql(QStringLiteral("n"))),
+         {"IdNota", "CódigoNota", "Fecha", "IdCliente", "IdEmpresa", "SubTotal", "ValorIva", "ValorICO", "Total", "Pagos", "Saldo",
           "PUC_credito", "Retenciones", "DescuentoFinal", "Neto"}},
 
         {QStringLiteral("TablaCuentasConsulta"),
@@ -369,7 +371,8 @@ const char* const kDisparadores[] = {
 // change what the invoice they correct owes.
 const QString kColumnasNota =
     QStringLiteral("IdFactura, SwAnulado, FacturarIva, Descuento, ValorRetención, IvaRetención");
-const QString kColumnasLíneaNota = QStringLiteral("IdNota, Cantidad, PrecioUnidad, Descuento, ValorDescuento, IvaPorcentaje");
+const QString kColumnasLíneaNota =
+    QStringLiteral("IdNota, Cantidad, PrecioUnidad, Descuento, ValorDescuento, IvaPorcentaje, ICO_Porcentaje");
 const QString kColumnasRetención = QStringLiteral("IdFactura, IdNotaC, ValorRetencion");
 
 }  // namespace

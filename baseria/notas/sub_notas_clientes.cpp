@@ -76,14 +76,17 @@ DescripciónEditor DescripciónNotasClientes() {
     d.notaPregunta = QStringLiteral("Ingrese la observación del producto");
     d.notaTítulo = QStringLiteral("Compras");
     d.columnas = QStringLiteral(
-        "IdProducto|Descripción|6000|0|0|2|Productos|IdProducto,NombreProducto,PrecioVenta,IvaPorcentaje,"
+        "IdProducto|Descripción|4100|0|0|2|Productos|IdProducto,NombreProducto,PrecioVenta,IvaPorcentaje,"
         "PorcentajeComisión|Nota|0|0|0||;"
         "PrecioUnidad|Precio Unidad|1400|1|7|0||||0|0|0||;"
         "Cantidad|Cantidad|900|1|2|0||||0|0|0||;"
         "IvaPorcentaje|I.V.A.|1000|1|12|0||||0|0|0||;"
         "%|Total|1400|1|7|0||||0|0|0||;"
-        "%|TotalIva|1200|1|2|0||||0|0|0||;");
-    d.totales = {QStringLiteral("Bruto"), QStringLiteral("IVA"), QStringLiteral("Neto")};
+        "%|TotalIva|1200|1|2|0||||0|0|0||;"
+        // The consumption tax the document it returns charged on the line.
+        "ICO_Porcentaje|I.C.O.|700|1|12|0||||0|0|0||;"
+        "%|Valor ICO|1200|1|2|0||||0|1|0||;");
+    d.totales = {QStringLiteral("Bruto"), QStringLiteral("IVA"), QStringLiteral("Neto"), QStringLiteral("I.C.O.")};
     d.formatoTotales = 7;
     d.títuloPanel = QStringLiteral("CONFIGURACIÓN AVANZADA DEL DETALLE");
     d.botonesPanel = QStringLiteral("0;Grabar y cerrar;");

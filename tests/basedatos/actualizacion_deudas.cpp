@@ -147,6 +147,10 @@ TEST_P(BaseAnterior, SeActualizaALasCifrasDeUnaBaseNueva) {
     const long long nota = UnoDe(c, QStringLiteral("SELECT IdNota FROM NotasCrédito WHERE CódigoNota = '1'")).Entero();
     EXPECT_EQ(DPrueba(UnoDe(c, QStringLiteral("SELECT Saldo FROM NotasCréditoConsulta WHERE IdNota = ?"), {nota})), Decimal(21635));
     EXPECT_TRUE(Asiento(c, 7, nota).contains(QStringLiteral("220505 D 21635")));
+    // The notes' lines gained their consumption-tax rate empty: no tax, the
+    // worth unchanged.
+    EXPECT_EQ(DPrueba(UnoDe(c, QStringLiteral("SELECT ValorICO FROM NotasCréditoConsulta WHERE IdNota = ?"), {nota})), Decimal());
+    EXPECT_EQ(UnoDe(c, QStringLiteral("SELECT COUNT(*) FROM NotasCréditoDetalles WHERE COALESCE(ICO_Porcentaje, 0) <> 0")).Entero(), 0);
 
     // The upgrade gives the payment account of vouchers, which posted to the
     // customers' account, a bank account (as a new company's has); it lists the
@@ -407,15 +411,16 @@ TEST_P(ValorNotas, ElNetoDeLaListaEsElDelAsiento) {
     Conexión& c = *c_;
     c.Ejecutar(QStringLiteral("INSERT INTO Retenciones_FE (IdRetencion, Retencion, Porcentaje, IdPuc) VALUES (3, 'Compras', 0.025, '236540')"));
     c.Ejecutar(QStringLiteral("INSERT INTO Compras (IdCompra, Numeración, CódigoCompra, IdEmpresa, IdProveedor, FacturarIVA, "
-                              "SwAnulado) VALUES (40, 'OC0100000040', '40', 1, 8, 1, 0)"));
+                              "SwAnulado) VALUES (40, 'OC0100000040', '40', 1, 8, 1, 0), (41, 'OC0100000041', '41', 1, 8, 1, 0)"));
     c.Ejecutar(QStringLiteral("INSERT INTO Facturas (IdFactura, Numeración, CódigoFactura, IdEmpresa, IdCliente, AplicarIva, "
-                              "IdEstado) VALUES (50, 'FA0100000050', '50', 1, 5, 1, 1)"));
+                              "IdEstado) VALUES (50, 'FA0100000050', '50', 1, 5, 1, 1), (51, 'FA0100000051', '51', 1, 5, 1, 1)"));
     struct Caso {
         const char* nombre;
         bool deCliente;
         long long documento;       // the purchase or invoice it names; 0 none
         double precio, cantidad, tasa, valorDescuento, descuento, retención;
         double filaRetención;      // a withholding row instead of the header's, when above 0
+        double consumo = 0;        // the line's consumption-tax rate (its VAT rate stays 19 %)
     };
     const Caso casos[] = {
         {"proveedor, sin compra, descuentos y retención", false, 0, 10000, 2, 0, 1000, 500, 475, 0},
@@ -424,6 +429,12 @@ TEST_P(ValorNotas, ElNetoDeLaListaEsElDelAsiento) {
         {"cliente, sin factura", true, 0, 5000, 1, 0, 0, 500, 0, 0},
         {"cliente, con factura y centavos", true, 50, 1234.567, 3, 0.1, 3.333, 1.115, 20.004, 0},
         {"cliente, fila de retención", true, 0, 8000, 1, 0.05, 100, 0, 0, 190.5},
+        // A customer note's line bears the consumption tax instead of VAT; a
+        // supplier note's both, as the purchase line.
+        {"cliente, impuesto al consumo", true, 51, 32000, 1, 0, 0, 0, 0, 0, 0.08},
+        {"cliente, consumo, centavos y retención", true, 0, 1234.567, 3, 0.1, 3.333, 1.115, 20.004, 0, 0.08},
+        {"proveedor, consumo e IVA", false, 41, 20000, 4, 0.05, 10, 0, 0, 0, 0.08},
+        {"proveedor, consumo y fila de retención", false, 0, 333.335, 3, 0.07, 12.345, 10.005, 0, 24.996, 0.08},
     };
     long long siguiente = 0;
     for (const Caso& k : casos) {
@@ -437,10 +448,10 @@ TEST_P(ValorNotas, ElNetoDeLaListaEsElDelAsiento) {
                    {id, QStringLiteral("N%1").arg(id), QString::number(id), k.deCliente ? 5 : 8, k.documento,
                     Decimal::DesdeDoble(k.descuento), Decimal::DesdeDoble(k.retención)});
         c.Ejecutar(QStringLiteral("INSERT INTO %1Detalles (IdNota, IdProducto, Cantidad, PrecioUnidad, Descuento, ValorDescuento, "
-                                  "IvaPorcentaje) VALUES (?, 0, ?, ?, ?, ?, 0.19)")
+                                  "IvaPorcentaje, ICO_Porcentaje) VALUES (?, 0, ?, ?, ?, ?, 0.19, ?)")
                        .arg(tabla),
                    {id, Decimal::DesdeDoble(k.cantidad), Decimal::DesdeDoble(k.precio), Decimal::DesdeDoble(k.tasa),
-                    Decimal::DesdeDoble(k.valorDescuento)});
+                    Decimal::DesdeDoble(k.valorDescuento), Decimal::DesdeDoble(k.consumo)});
         if (k.filaRetención > 0)
             c.Ejecutar(QStringLiteral("INSERT INTO RetencionesDocumentos (%1, IdConcepto, ValorRetencion) VALUES (?, 3, ?)")
                            .arg(k.deCliente ? QStringLiteral("IdNotaC") : QStringLiteral("IdNotaP")),
@@ -454,15 +465,30 @@ TEST_P(ValorNotas, ElNetoDeLaListaEsElDelAsiento) {
                 .arg(k.deCliente ? QStringLiteral("Crédito - d.Débito") : QStringLiteral("Débito - d.Crédito")),
             {k.deCliente ? 8 : 7, id, k.deCliente ? QStringLiteral("130505") : QStringLiteral("220505")}));
         EXPECT_GT(movido, Decimal());
+        // The consumption tax is taken back from (customer) or credited to
+        // (supplier: the cost the purchase debited) its account, as the list
+        // shows it.
+        const Decimal consumo = DPrueba(UnoDe(
+            c,
+            QStringLiteral("SELECT SUM(d.%1) FROM AsientosContablesDetalles d JOIN AsientosContables a ON a.Id = d.Id "
+                           "WHERE a.TipoDocumento = ? AND a.IdRegistro = ? AND d.IdPuc = ?")
+                .arg(k.deCliente ? QStringLiteral("Débito - d.Crédito") : QStringLiteral("Crédito - d.Débito")),
+            {k.deCliente ? 8 : 7, id, k.deCliente ? QStringLiteral("249505") : QStringLiteral("143505")}));
+        const QString vistaIco = k.deCliente ? QStringLiteral("NotasDebitoConsulta") : QStringLiteral("NotasCréditoConsulta");
+        const Decimal valorIco =
+            DPrueba(UnoDe(c, QStringLiteral("SELECT ValorICO FROM %1 WHERE IdNota = ?").arg(vistaIco), {id})).Redondear(2);
+        EXPECT_EQ(valorIco > Decimal(), k.consumo > 0);
+        if (k.deCliente) { EXPECT_EQ(consumo, valorIco); }
+        else { EXPECT_EQ(consumo, valorIco + DPrueba(UnoDe(c, QStringLiteral("SELECT SubTotal FROM NotasCréditoConsulta WHERE IdNota = ?"), {id})).Redondear(2)); }
         const QString vista = k.deCliente ? QStringLiteral("NotasDebitoConsulta") : QStringLiteral("NotasCréditoConsulta");
         EXPECT_EQ(DPrueba(UnoDe(c, QStringLiteral("SELECT Neto FROM %1 WHERE IdNota = ?").arg(vista), {id})).Redondear(2), movido);
         const Decimal saldo = DPrueba(UnoDe(c, QStringLiteral("SELECT Saldo FROM %1 WHERE IdNota = ?").arg(vista), {id})).Redondear(2);
         EXPECT_EQ(saldo, k.documento > 0 ? Decimal() : movido);
         // A note that names a document lowers what it owes by that same amount.
         if (k.documento > 0 && !k.deCliente) {
-            EXPECT_EQ(DPrueba(UnoDe(c, QStringLiteral("SELECT NotasCompra FROM CuentasXPagar WHERE IdCompra = 40"))).Redondear(2), movido); }
+            EXPECT_EQ(DPrueba(UnoDe(c, QStringLiteral("SELECT NotasCompra FROM CuentasXPagar WHERE IdCompra = ?"), {k.documento})).Redondear(2), movido); }
         if (k.documento > 0 && k.deCliente) {
-            EXPECT_EQ(DPrueba(UnoDe(c, QStringLiteral("SELECT Notas FROM CuentasXCobrar WHERE IdFactura = 50"))).Redondear(2), movido); }
+            EXPECT_EQ(DPrueba(UnoDe(c, QStringLiteral("SELECT Notas FROM CuentasXCobrar WHERE IdFactura = ?"), {k.documento})).Redondear(2), movido); }
         // The upgrade's check finds the note's entry in step.
         for (const basedatos::DocumentoDesfasado& d : basedatos::DocumentosDesfasados(c))
             EXPECT_FALSE(d.tipoDocumento == (k.deCliente ? 8 : 7) && d.idRegistro == id) << basedatos::DescribirDesfasado(d).toStdString();
