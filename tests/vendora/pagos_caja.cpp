@@ -321,8 +321,13 @@ TEST_P(Caja, ElCierreGuardadoEsElDeLaPantallaYElPapel) {
     c_->Ejecutar(QStringLiteral("INSERT INTO Reciboscajadetalle (IdPago, IdFactura, Valor, SWNotaDébito) VALUES (900, 120, 6000, 0)"));
     c_->Ejecutar(QStringLiteral("INSERT INTO Egresos (IdPago, IdEmpresa, IdCuenta, IdCierre, SwAnulado) VALUES "
                                 "(901, 7, 1, 1, 0), (902, 7, 8, 1, 0), (903, 7, 1, 1, 1)"));
-    c_->Ejecutar(QStringLiteral("INSERT INTO EgresosDetalles (IdPago, Valor, Retención, Descuento) VALUES "
-                                "(901, 21000, 500, 0), (901, 3000, 0, 0), (902, 9000, 0, 0), (903, 40000, 0, 0)"));
+    c_->Ejecutar(QStringLiteral("INSERT INTO EgresosDetalles (IdPago, Valor, Retención, Descuento, PUC) VALUES "
+                                "(901, 21000, 500, 0, '519530'), (901, 3000, 0, 0, '519530'), (902, 9000, 0, 0, '519530'), "
+                                "(903, 40000, 0, 0, '519530')"));
+    // Each posted as its editor saves it.
+    for (const auto& [procedimiento, id] : {std::pair{"ActualizarReciboCaja", 900}, std::pair{"ActualizarEgreso", 901},
+                                            std::pair{"ActualizarEgreso", 902}, std::pair{"ActualizarEgreso", 903}})
+        c_->LlamarProcedimiento(QString::fromLatin1(procedimiento), {{QStringLiteral("Id"), Valor(id)}});
 
     // What the screens show while the day is open.
     ResumenCaja r;
@@ -602,6 +607,7 @@ TEST_P(Caja, DeudasDeClienteSonLasDeLaOficina) {
     c_->Ejecutar(QStringLiteral("UPDATE Facturas SET AplicarIva = 1, CódigoFactura = 'FV-122', Numeración = 'FA0700000122' "
                                 "WHERE IdFactura = 122"));
     c_->Ejecutar(QStringLiteral("UPDATE FacturasDetalles SET IvaPorcentaje = 0.19 WHERE IdFactura = 122"));
+    c_->LlamarProcedimiento(QStringLiteral("ActualizarFactura"), {{QStringLiteral("Id"), Valor(122)}});  // saved in the office
     Cuenta(123, {{2, "1", "3000"}}, 20, 7, 0, 0);
     c_->Ejecutar(QStringLiteral("UPDATE Facturas SET IdEstado = 2 WHERE IdFactura = 123"));
     Cuenta(124, {{1, "2", "8000"}}, 20, 7, 1, 0);

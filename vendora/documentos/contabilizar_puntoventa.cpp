@@ -13,6 +13,27 @@ QString NombreDocumento(int tipo) {
     }
 }
 
+// Whether the document moves no value at all: an invoice worth 0, a receipt
+// or voucher whose lines take and settle nothing. The posting has nothing to
+// write for it (and refuses an empty entry).
+bool SinValor(plataforma::Conexión& c, int tipo, long long id) {
+    QString sql;
+    switch (tipo) {
+    case 1: sql = QStringLiteral("SELECT ABS(COALESCE(NetoFactura, 0)) FROM FacturasConsulta WHERE IdFactura = ?"); break;
+    case 3:
+        sql = QStringLiteral("SELECT SUM(ABS(COALESCE(Valor, 0)) + ABS(COALESCE(Retención, 0)) + ABS(COALESCE(Descuento, 0))) "
+                             "FROM Reciboscajadetalle WHERE IdPago = ?");
+        break;
+    case 4:
+        sql = QStringLiteral("SELECT SUM(ABS(COALESCE(Valor, 0)) + ABS(COALESCE(Retención, 0)) + ABS(COALESCE(Descuento, 0))) "
+                             "FROM EgresosDetalles WHERE IdPago = ?");
+        break;
+    default: return false;
+    }
+    plataforma::Registros r = c.Consultar(sql, {id});
+    return r.Fin() || r.Campo(0).EsNulo() || r.Campo(0).EsVacío() || r.Campo(0).Decimal().Redondear(2) == plataforma::Decimal();
+}
+
 }  // namespace
 
 void ContabilizarDocumentoPuntoVenta(plataforma::Conexión& c, int tipoDocumento, long long idDocumento) {
@@ -20,6 +41,15 @@ void ContabilizarDocumentoPuntoVenta(plataforma::Conexión& c, int tipoDocumento
     const QString qué = QStringLiteral("No se pudo contabilizar %1 %2").arg(NombreDocumento(tipoDocumento)).arg(idDocumento);
     if (procedimiento.isEmpty() || idDocumento <= 0)
         throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro, qué + QLatin1Char('.'));
+    if (SinValor(c, tipoDocumento, idDocumento)) {
+        // Nothing moves: no entry, and one it had before goes.
+        c.Ejecutar(QStringLiteral("DELETE FROM AsientosContablesDetalles WHERE Id IN (SELECT Id FROM AsientosContables "
+                                  "WHERE TipoDocumento = ? AND IdRegistro = ?)"),
+                   {tipoDocumento, idDocumento});
+        c.Ejecutar(QStringLiteral("DELETE FROM AsientosContables WHERE TipoDocumento = ? AND IdRegistro = ?"),
+                   {tipoDocumento, idDocumento});
+        return;
+    }
     try {
         c.LlamarProcedimiento(procedimiento, {{QStringLiteral("Id"), plataforma::Valor(idDocumento)}});
     } catch (const plataforma::ErrorBaseDatos& e) {

@@ -233,6 +233,17 @@ long long SubCambiarMesa::CuentaDestinoCreada() {
     return nuevo;
 }
 
+namespace {
+
+// A numbered account (one with a deposit) is posted again at what it holds
+// after lines moved in or out of it; an open one has no entry.
+void RecontabilizarCuentas(plataforma::Conexión& c, long long origen, long long destino) {
+    RecontabilizarFacturaPuntoVenta(c, origen);
+    if (destino > 0 && destino != origen) RecontabilizarFacturaPuntoVenta(c, destino);
+}
+
+}  // namespace
+
 void SubCambiarMesa::MoverLínea(int fila) {
     if (mesaDestino_ <= 0 || fila < 0 || fila >= ms_->CantidadRegistros()) return;
     const long long número = IdDeTexto(CampoEn(ms_, fila, QStringLiteral("Número")));
@@ -274,6 +285,7 @@ void SubCambiarMesa::MoverLínea(int fila) {
             destino_ = plataforma::EnTransacción(*c, [&] {
                 const long long d = CuentasBloqueadas(número);
                 c->Ejecutar(QStringLiteral("UPDATE FacturasDetalles SET IdFactura = ? WHERE Número = ?"), {d, número});
+                RecontabilizarCuentas(*c, origen_, d);
                 return d;
             });
         } else {
@@ -319,6 +331,7 @@ void SubCambiarMesa::MoverLínea(int fila) {
                     c->Ejecutar(QStringLiteral("UPDATE ProductosOtrasSalidas SET Cantidad = ? WHERE IdSalida = ?"),
                                 {total - parte, id});
                 }
+                RecontabilizarCuentas(*c, origen_, d);
                 return d;
             });
         }
@@ -338,6 +351,7 @@ void SubCambiarMesa::DevolverLínea(int fila) {
                 BloquearCuentasAbiertas(*c, origen_, destino_);
                 BloquearCuentaDeLínea(*c, número, destino_);
                 c->Ejecutar(QStringLiteral("UPDATE FacturasDetalles SET IdFactura = ? WHERE Número = ?"), {origen_, número});
+                RecontabilizarCuentas(*c, origen_, destino_);
             });
         } catch (const ErrorBaseDatos& e) {
             Aviso(e.Mensaje(), plataforma::Crítico, QStringLiteral("Cambiar de mesa"));
