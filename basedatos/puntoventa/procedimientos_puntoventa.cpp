@@ -219,10 +219,11 @@ Totales TotalesCuenta(Conexión& c, long long idFactura) {
 // while it is open, its entry removed when it is voided), a receipt when it is
 // written. A posting refused (a missing account) refuses the call whole.
 
-// Posts a document; the cashier reads why a posting was refused.
-void Contabilizar(Conexión& c, int tipo, long long id, const QDate& fecha = QDate()) {
+// Posts a document; the cashier reads why a posting was refused. Answers the
+// entry's Id (0: none).
+long long Contabilizar(Conexión& c, int tipo, long long id, const QDate& fecha = QDate()) {
     try {
-        ContabilizarPuntoVenta(c, tipo, id, fecha);
+        return ContabilizarPuntoVenta(c, tipo, id, fecha);
     } catch (const ErrorBaseDatos& e) {
         RechazarPuntoVenta(QStringLiteral("No se pudo contabilizar %1 %2: %3")
                                .arg(tipo == 1 ? QStringLiteral("la factura") : QStringLiteral("el recibo de caja"))
@@ -490,7 +491,7 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
     std::optional<PedidoNúmero> pedidoFactura;
     if (e.resolución) pedidoFactura = PedidoFactura(k, *e.resolución);
     const PedidoNúmero pedidoRecibo = PedidoRecibo(k.idEmpresa);
-    long long idRecibo = 0;
+    long long idRecibo = 0, líneaRecibo = 0;
     // The account's state, payment form and (numbered now) date and
     // resolution: written here, outside the turn, which writes only numbers.
     QString pagada = QStringLiteral("UPDATE Facturas SET SwRegistrar = 1") + forma;
@@ -507,25 +508,27 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
         Valores v{p.idUsuario, k.idCliente, p.idCuenta, k.idEmpresa, p.idUsuario, hoy, p.idCierre, k.id, e.debe,
                   e.aplicado, concepto, PucPago(k)};
         v.insert(v.end(), valoresPagada.begin(), valoresPagada.end());
-        idRecibo = EPuntoVenta(
+        Registros escrito =
             c.Consultar(QStringLiteral("WITH r AS (INSERT INTO RecibosCaja (CódigoPago, CódigoRecibo, IdRecibe, IdCliente, "
                                        "IdCuenta, IdMovimiento, IdEmpresa, IdUsuario, FechaPago, IdCierre, IdResolucion) "
                                        "VALUES ('', '', ?, ?, ?, ") +
                             kMovimientoRecibo +
                             QStringLiteral(", ?, ?, ?, ?, 0) RETURNING IdPago), "
                                            "d AS (INSERT INTO Reciboscajadetalle (IdPago, IdFactura, Debe, Valor, Concepto, PUC) "
-                                           "SELECT IdPago, ?, ?, ?, ?, ? FROM r), p AS (") +
-                            pagada + QStringLiteral(") SELECT IdPago FROM r"),
-                        v)
-                .Campo(0));
+                                           "SELECT IdPago, ?, ?, ?, ?, ? FROM r RETURNING Número), p AS (") +
+                            pagada + QStringLiteral(") SELECT (SELECT IdPago FROM r), (SELECT Número FROM d)"),
+                        v);
+        idRecibo = EPuntoVenta(escrito.Campo(0));
+        líneaRecibo = EPuntoVenta(escrito.Campo(1));
     } else {
         c.Ejecutar(pagada, valoresPagada);
     }
     // Posted here, before the company's turn is taken: an invoice numbered now
     // is posted without its code, which the turn's statement writes into both
     // entries with the numbers.
-    Contabilizar(c, 1, k.id, e.resolución ? hoy : QDate());
-    if (recibo) Contabilizar(c, 3, idRecibo);
+    // The turn's statement reaches each row it writes by its key.
+    const long long asientoFactura = Contabilizar(c, 1, k.id, e.resolución ? hoy : QDate());
+    const long long asientoRecibo = recibo ? Contabilizar(c, 3, idRecibo) : 0;
     if (p.trasRecibo) p.trasRecibo();
     std::optional<long long> dadoFactura, dadoRecibo;  // taken before the statement
     for (bool primera = true;; primera = false) {
@@ -592,10 +595,12 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
             ctes << QStringLiteral("nfd AS (INSERT INTO NumeraciónDocumentos (Tabla, IdEmpresa, IdResolucion, Numeración, "
                                    "IdRegistro) SELECT 'Facturas', ?, ?, numeración, IdFactura FROM f)");
             añadir({k.idEmpresa, e.resolución->id});
-            ctes << QStringLiteral("af AS (UPDATE AsientosContables SET CódigoDocumento = CAST((SELECT código FROM f) AS "
-                                   "text), Observación = CAST(? AS text) || CAST((SELECT código FROM f) AS text) WHERE "
-                                   "TipoDocumento = 1 AND IdRegistro = ? AND EXISTS (SELECT 1 FROM f))");
-            añadir({TítuloAsiento(1), k.id});
+            if (asientoFactura > 0) {
+                ctes << QStringLiteral("af AS (UPDATE AsientosContables SET CódigoDocumento = CAST((SELECT código FROM f) "
+                                       "AS text), Observación = CAST(? AS text) || CAST((SELECT código FROM f) AS text) "
+                                       "WHERE Id = ? AND EXISTS (SELECT 1 FROM f))");
+                añadir({TítuloAsiento(1), asientoFactura});
+            }
         } else {
             ctes << QStringLiteral("f AS (SELECT CAST(? AS bigint) AS IdFactura, CAST(? AS text) AS código "
                                    "WHERE (SELECT ok FROM listo))");
@@ -613,14 +618,16 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
             ctes << QStringLiteral("nrd AS (INSERT INTO NumeraciónDocumentos (Tabla, IdEmpresa, IdResolucion, Numeración, "
                                    "IdRegistro) SELECT 'RecibosCaja', ?, 0, CódigoPago, IdPago FROM r)");
             añadir({k.idEmpresa});
-            ctes << QStringLiteral("ar AS (UPDATE AsientosContables SET CódigoDocumento = (SELECT CódigoRecibo FROM r), "
-                                   "Observación = CAST(? AS text) || (SELECT CódigoRecibo FROM r) WHERE TipoDocumento = 3 "
-                                   "AND IdRegistro = ? AND EXISTS (SELECT 1 FROM r))");
-            añadir({TítuloAsiento(3), idRecibo});
+            if (asientoRecibo > 0) {
+                ctes << QStringLiteral("ar AS (UPDATE AsientosContables SET CódigoDocumento = (SELECT CódigoRecibo FROM r), "
+                                       "Observación = CAST(? AS text) || (SELECT CódigoRecibo FROM r) WHERE Id = ? AND "
+                                       "EXISTS (SELECT 1 FROM r))");
+                añadir({TítuloAsiento(3), asientoRecibo});
+            }
             if (e.resolución) {
                 ctes << QStringLiteral("d AS (UPDATE Reciboscajadetalle SET Concepto = ? || (SELECT código FROM f) "
-                                       "WHERE IdPago = (SELECT IdPago FROM r))");
-                añadir({ConceptoPago(QString())});
+                                       "WHERE Número = ? AND EXISTS (SELECT 1 FROM r))");
+                añadir({ConceptoPago(QString()), líneaRecibo});
             }
         }
         const QString sql =
