@@ -53,9 +53,7 @@ protected:
         plataforma::BorrarAjuste(NombreAplicaciónVendora, QStringLiteral("Variables"));
         // The demo's open table accounts go (an open account is no debt and has
         // no entry): the panel shows only the orders a test makes.
-        c_->Ejecutar("DELETE FROM FacturasDetalles WHERE IdFactura IN (SELECT IdFactura FROM Facturas WHERE "
-                     "SwRegistrar = 0 AND COALESCE(Numeración, '*') = '*' AND IdFactura > 0)");
-        c_->Ejecutar("DELETE FROM Facturas WHERE SwRegistrar = 0 AND COALESCE(Numeración, '*') = '*' AND IdFactura > 0");
+        BorrarCuentasAbiertas();
         c_->Ejecutar("UPDATE Facturas SET SwRegistrar = 1 WHERE SwRegistrar = 0 AND IdFactura > 0");
         asiento_ = Número("SELECT COALESCE(MAX(Id), 0) FROM AsientosContables");
         conductor_ = std::make_unique<baseria::ConductorModal>([this](QDialog& d) {
@@ -91,6 +89,23 @@ protected:
     QString Texto(const char* sql, const plataforma::Valores& v = {}) {
         plataforma::Registros r = c_->Consultar(QString::fromUtf8(sql), v);
         return r.Fin() || r.Campo(0).EsNulo() ? QString() : r.Campo(0).Texto();
+    }
+    // Removes the open (unnumbered, unregistered) accounts and their lines.
+    void BorrarCuentasAbiertas() {
+        c_->Ejecutar("DELETE FROM FacturasDetalles WHERE IdFactura IN (SELECT IdFactura FROM Facturas WHERE "
+                     "SwRegistrar = 0 AND COALESCE(Numeración, '*') = '*' AND IdFactura > 0)");
+        c_->Ejecutar("DELETE FROM Facturas WHERE SwRegistrar = 0 AND COALESCE(Numeración, '*') = '*' AND IdFactura > 0");
+    }
+    // Another workstation pays what the account owes, in cash, through the
+    // payment procedure (numbered, registered and posted).
+    void PagarEnOtroEquipo(long long id) {
+        plataforma::Registros r = c_->Consultar("SELECT Debe FROM FacturasConsulta WHERE IdFactura = ?", {id});
+        const Decimal debe = r.Campo(0).Decimal().Redondear(2);
+        c_->LlamarProcedimiento("PuntoVenta_Pago",
+                                {{"@IdEmpresa", plataforma::Valor(0)}, {"@IdFactura", plataforma::Valor(id)},
+                                 {"@ValorPago", plataforma::Valor(debe)}, {"@ValorPagado", plataforma::Valor(debe)},
+                                 {"@IdCuenta", plataforma::Valor(1)}, {"@IdUsuario", plataforma::Valor(2)},
+                                 {"@IdCierre", plataforma::Valor(0)}, {"@IdResolucion", plataforma::Valor(0)}});
     }
     // An open order parked in account `mesa` with one line of 10000.
     long long Pedido(int mesa, const char* placa = "", int despachado = 0, const char* precio = "10000") {
