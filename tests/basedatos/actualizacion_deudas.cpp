@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <tuple>
@@ -496,5 +497,132 @@ TEST_P(ValorNotas, ElNetoDeLaListaEsElDelAsiento) {
 }
 
 DOCUMENTOS_EN_AMBOS_MOTORES(ValorNotas);
+
+// Which documents without entry the list names: of each posted kind, those
+// saved, not void and numbered whose posting has something to write. A till
+// account still open and a back-office invoice or purchase not numbered yet are
+// drafts; a void one has nothing to post, nor has a zero invoice or a receipt
+// whose lines carry no amount, which are never listed (their posting would be
+// refused for having no values). Those listed are posted by one call, which
+// leaves nothing listed and the debts equal to the ledger.
+class SinAsiento : public pruebas_deudas::AlTerminarDeudasIgualAlLibro<pruebas_contabilidad::ConDocumentos> {
+protected:
+    long long Insertar(const QString& sql, const plataforma::Valores& valores, const char* llave) {
+        return c_->InsertarDevolviendoId(sql, valores, QString::fromLatin1(llave)).Entero();
+    }
+};
+
+TEST_P(SinAsiento, SeListanLosGuardadosQueTienenQueContabilizar) {
+    SALTAR_SIN_MOTOR(c_);
+    Conexión& c = *c_;
+    c.Ejecutar(QStringLiteral("DELETE FROM TablaCuentas"));
+    const auto factura = [&](const char* numeración, int estado, int puntoVenta, double precio) {
+        const long long f = Insertar(QStringLiteral("INSERT INTO Facturas (Numeración, CódigoFactura, IdEmpresa, IdCliente, "
+                                                    "AplicarIva, IdEstado, SwPuntoVenta, ValorPropina, FechaFactura) "
+                                                    "VALUES (?, ?, 1, 5, 1, ?, ?, ?, '2025-05-02')"),
+                                     {numeración, QString::fromLatin1(numeración).right(3), estado, puntoVenta,
+                                      Decimal(precio > 0 ? 1000 : 0)},
+                                     "IdFactura");
+        c.Ejecutar(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdProducto, Cantidad, PrecioUnidad, IvaPorcentaje) "
+                                  "VALUES (?, 0, 2, ?, 0.19)"),
+                   {f, Decimal::DesdeDoble(precio)});
+        return f;
+    };
+    const auto compra = [&](const char* numeración, int anulada) {
+        const long long k = Insertar(QStringLiteral("INSERT INTO Compras (Numeración, CódigoCompra, IdEmpresa, IdProveedor, "
+                                                    "FacturarIVA, SwAnulado, FechaCompra) VALUES (?, ?, 1, 8, 1, ?, '2025-05-02')"),
+                                     {numeración, QString::fromLatin1(numeración).right(3), anulada}, "IdCompra");
+        c.Ejecutar(QStringLiteral("INSERT INTO ComprasDetalles (IdCompra, IdProducto, Cantidad, PrecioUnidad, IvaPorcentaje) "
+                                  "VALUES (?, 0, 3, 1500, 0.19)"),
+                   {k});
+        basedatos::GrabarTotalesCompra(c, k, basedatos::RetenciónÚnicaGuardada(c, k, false));
+        return k;
+    };
+    const auto nota = [&](bool deCliente, int anulada, const char* numeración) {
+        const QString tabla = deCliente ? QStringLiteral("NotasDebito") : QStringLiteral("NotasCrédito");
+        const long long n = Insertar(QStringLiteral("INSERT INTO %1 (Numeración, CódigoNota, IdEmpresa, %2, FacturarIva, "
+                                                    "SwAnulado, Fecha) VALUES (?, ?, 1, ?, 1, ?, '2025-05-02')")
+                                         .arg(tabla, deCliente ? QStringLiteral("IdCliente") : QStringLiteral("IdProveedor")),
+                                     {numeración, QString::fromLatin1(numeración).right(1), deCliente ? 5 : 8, anulada},
+                                     "IdNota");
+        c.Ejecutar(QStringLiteral("INSERT INTO %1Detalles (IdNota, IdProducto, Cantidad, PrecioUnidad, IvaPorcentaje) "
+                                  "VALUES (?, 0, 1, 700, 0.19)")
+                       .arg(tabla),
+                   {n});
+        return n;
+    };
+    const auto pago = [&](bool recibo, const char* código, int anulado, double valor, double descuento) {
+        const long long p = Insertar(QStringLiteral("INSERT INTO %1 (CódigoPago, %2, IdEmpresa, %3, IdCuenta, SwAnulado, "
+                                                    "FechaPago) VALUES (?, ?, 1, ?, 1, ?, '2025-05-02')")
+                                         .arg(recibo ? QStringLiteral("RecibosCaja") : QStringLiteral("Egresos"),
+                                              recibo ? QStringLiteral("CódigoRecibo") : QStringLiteral("CódigoEgreso"),
+                                              recibo ? QStringLiteral("IdCliente") : QStringLiteral("IdProveedor")),
+                                     {código, código, recibo ? 5 : 8, anulado}, "IdPago");
+        // A line on an account of its own (an advance received, a rent paid).
+        c.Ejecutar(QStringLiteral("INSERT INTO %1 (IdPago, IdFactura, Concepto, Valor, Retención, Descuento, PUC) "
+                                  "VALUES (?, 0, 'Otro', ?, 0, ?, ?)")
+                       .arg(recibo ? QStringLiteral("Reciboscajadetalle") : QStringLiteral("EgresosDetalles")),
+                   {p, Decimal::DesdeDoble(valor), Decimal::DesdeDoble(descuento),
+                    recibo ? QStringLiteral("280505") : QStringLiteral("512010")});
+        return p;
+    };
+    struct Caso {
+        const char* nombre;
+        int tipo;
+        std::function<long long()> crear;
+        bool listado;
+    };
+    const Caso casos[] = {
+        {"factura de la oficina numerada", 1, [&] { return factura("FA0100000101", 1, 0, 5000); }, true},
+        {"factura del punto de venta pagada", 1, [&] { return factura("FA0100000102", 1, 1, 3333.33); }, true},
+        {"cuenta abierta del punto de venta", 1, [&] { return factura("*", 0, 1, 5000); }, false},
+        {"factura de la oficina sin numerar", 1, [&] { return factura("*", 0, 0, 5000); }, false},
+        {"factura anulada", 1, [&] { return factura("FA0100000103", 2, 1, 5000); }, false},
+        {"factura en cero", 1, [&] { return factura("FA0100000104", 1, 1, 0); }, false},
+        {"compra numerada", 2, [&] { return compra("OC0100000105", 0); }, true},
+        {"compra sin numerar", 2, [&] { return compra("*", 0); }, false},
+        {"compra anulada", 2, [&] { return compra("OC0100000106", 1); }, false},
+        {"nota de cliente", 8, [&] { return nota(true, 0, "ND0100000001"); }, true},
+        {"nota de proveedor", 7, [&] { return nota(false, 0, "NC0100000001"); }, true},
+        {"nota anulada", 8, [&] { return nota(true, 1, "ND0100000002"); }, false},
+        {"recibo", 3, [&] { return pago(true, "RC0100000001", 0, 25000, 0); }, true},
+        {"recibo de sólo descuento", 3, [&] { return pago(true, "RC0100000002", 0, 0, 100); }, true},
+        {"recibo sin valores", 3, [&] { return pago(true, "RC0100000003", 0, 0, 0); }, false},
+        {"recibo anulado", 3, [&] { return pago(true, "RC0100000004", 1, 25000, 0); }, false},
+        {"recibo a medio escribir", 3, [&] { return pago(true, "", 0, 25000, 0); }, false},
+        {"egreso", 4, [&] { return pago(false, "EG0100000001", 0, 9000, 0); }, true},
+        {"egreso anulado", 4, [&] { return pago(false, "EG0100000002", 1, 9000, 0); }, false},
+    };
+    std::vector<std::pair<const Caso*, long long>> hechos;
+    for (const Caso& k : casos) hechos.emplace_back(&k, k.crear());
+    const std::vector<basedatos::DocumentoDesfasado> listados = basedatos::DocumentosDesfasados(c);
+    for (const auto& [k, id] : hechos) {
+        SCOPED_TRACE(k->nombre);
+        int veces = 0;
+        for (const basedatos::DocumentoDesfasado& d : listados)
+            if (d.tipoDocumento == k->tipo && d.idRegistro == id) {
+                ++veces;
+                EXPECT_TRUE(d.sinAsiento);
+                EXPECT_TRUE(basedatos::DescribirDesfasado(d).contains(QStringLiteral(": sin asiento, valor ")));
+            }
+        EXPECT_EQ(veces, k->listado ? 1 : 0);
+    }
+    const basedatos::ResultadoRecontabilización r = basedatos::RecontabilizarDesfasados(c);
+    EXPECT_TRUE(r.fallidos.isEmpty()) << r.fallidos.join(u'\n').toStdString();
+    EXPECT_EQ(r.recontabilizados.size(), listados.size());
+    EXPECT_TRUE(basedatos::DocumentosDesfasados(c).empty());
+    for (const auto& [k, id] : hechos) {
+        SCOPED_TRACE(k->nombre);
+        EXPECT_EQ(UnoDe(c, QStringLiteral("SELECT count(*) FROM AsientosContables WHERE TipoDocumento = ? AND IdRegistro = ?"),
+                        {k->tipo, id})
+                      .Entero(),
+                  k->listado ? 1 : 0);
+    }
+    // The drafts are left unsaved: the editor removes a header it never numbered.
+    c.Ejecutar(QStringLiteral("DELETE FROM ComprasDetalles WHERE IdCompra IN (SELECT IdCompra FROM Compras WHERE Numeración = '*')"));
+    c.Ejecutar(QStringLiteral("DELETE FROM Compras WHERE Numeración = '*'"));
+}
+
+DOCUMENTOS_EN_AMBOS_MOTORES(SinAsiento);
 
 }  // namespace

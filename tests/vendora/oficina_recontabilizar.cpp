@@ -4,6 +4,7 @@
 // names the one of a closed month, which it leaves as it is.
 #include "basedatos/actualizaciones_deudas.h"
 #include "basedatos/basedatos.h"
+#include "basedatos/deudas_libro.h"
 #include "baseria/documentos/contabilidad.h"
 #include "comun/conexion_compartida.h"
 #include "comun/variables.h"
@@ -20,11 +21,13 @@ namespace {
 
 class RecontabilizarOficina : public ::testing::Test {
 protected:
+    // The fixture file of tests/basedatos/datos.
+    virtual QString Archivo() const { return QStringLiteral("empresa_anterior.db"); }
     void SetUp() override {
         basedatos::RegistrarProcedimientosYFunciones();
         ASSERT_TRUE(carpeta_.isValid());
-        const QString copia = carpeta_.filePath(QStringLiteral("empresa_anterior.db"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(ORBELIA_FUENTES "/tests/basedatos/datos/empresa_anterior.db"), copia));
+        const QString copia = carpeta_.filePath(Archivo());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ORBELIA_FUENTES "/tests/basedatos/datos/") + Archivo(), copia));
         QFile::setPermissions(copia, QFile::ReadOwner | QFile::WriteOwner);
         c_ = plataforma::AbrirSQLite(copia, false);
         avisos_ = basedatos::CrearOActualizarEsquema(*c_);
@@ -87,6 +90,45 @@ TEST_F(RecontabilizarOficina, SoloUnAdministradorYTrasConfirmar) {
     const QString otra = vendora::RecontabilizarDocumentosOficina();
     EXPECT_FALSE(otra.contains(QStringLiteral("Se recontabilizaron")));
     EXPECT_TRUE(otra.contains(QStringLiteral("meses cerrados")));
+}
+
+// On a database whose till posted nothing (empresa_sin_asientos.db), the
+// command names the documents without entry and posts them: the till's cash
+// sale gets its entry, as its receipt does, and nothing is left to post.
+class RecontabilizarSinAsientos : public RecontabilizarOficina {
+protected:
+    QString Archivo() const override { return QStringLiteral("empresa_sin_asientos.db"); }
+    long long Asientos(int tipo, long long id) {
+        return c_->Consultar(QStringLiteral("SELECT count(*) FROM AsientosContables WHERE TipoDocumento = ? AND IdRegistro = ?"),
+                             {tipo, id})
+            .Campo(0)
+            .Entero();
+    }
+};
+
+TEST_F(RecontabilizarSinAsientos, ContabilizaLoQueNoTieneAsiento) {
+    const std::vector<basedatos::DocumentoDesfasado> pendientes = basedatos::DocumentosDesfasados(*c_);
+    ASSERT_EQ(pendientes.size(), 12u);
+    ASSERT_TRUE(pendientes[0].sinAsiento);
+    ASSERT_EQ(Asientos(1, 1), 0);
+    diálogos_->respuestas = {plataforma::Sí};
+    const QString texto = vendora::RecontabilizarDocumentosOficina();
+    ASSERT_EQ(diálogos_->mensajes.size(), 2u);
+    const QString pregunta = diálogos_->mensajes[0].texto;
+    EXPECT_TRUE(pregunta.startsWith(QStringLiteral("Estos documentos no tienen asiento contable o tienen uno que ya no coincide")))
+        << pregunta.toStdString();
+    for (const basedatos::DocumentoDesfasado& d : pendientes)
+        EXPECT_TRUE(pregunta.contains(basedatos::DescribirDesfasado(d))) << pregunta.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Se recontabilizaron 12 documentos"))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("No se pudieron")));
+    EXPECT_EQ(Asientos(1, 1), 1);
+    EXPECT_EQ(Asientos(3, 1), 1);
+    EXPECT_EQ(Desfasados(), 0u);
+    EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
+
+    diálogos_->Limpiar();
+    EXPECT_EQ(vendora::RecontabilizarDocumentosOficina(),
+              QStringLiteral("Todos los asientos coinciden con lo que valen sus documentos: no hay nada que recontabilizar."));
 }
 
 }  // namespace
