@@ -143,8 +143,10 @@ struct CanceladoCarpintería {};
 // that what the customer owes is in the books from then on: one dated in a
 // closed month is refused and nothing of the save is written. One already
 // posted in a month closed since keeps its entry: the deal's later saves (its
-// notes, its stages) do not rewrite a closed month's books.
-void ContabilizarDocumentoNegocio(plataforma::Conexión& c, int tipo, long long id) {
+// notes, its stages) do not rewrite a closed month's books. `primera`: the
+// document takes its number in this very transaction (numbering it may have
+// posted it already), so a closed month refuses it whatever entry it has.
+void ContabilizarDocumentoNegocio(plataforma::Conexión& c, int tipo, long long id, bool primera = false) {
     const basedatos::ProcedimientoContable* p = basedatos::ProcedimientoContableDeTipo(tipo);
     const QString fecha = tipo == 1 ? QStringLiteral("FechaFactura") : QStringLiteral("FechaPago");
     plataforma::Registros f = c.Consultar(QStringLiteral("SELECT %1, IdEmpresa FROM %2 WHERE %3 = ?")
@@ -153,7 +155,8 @@ void ContabilizarDocumentoNegocio(plataforma::Conexión& c, int tipo, long long 
     if (f.Fin()) return;
     const QString empresa = QString::number(f.Campo(1).EsNulo() || f.Campo(1).EsVacío() ? 0 : f.Campo(1).Entero());
     if (ValidarFecha(f.Campo(0).Fecha().toString(QStringLiteral("dd/MM/yyyy")), empresa) == QLatin1String("-1")) {
-        if (!c.Consultar(QStringLiteral("SELECT 1 FROM AsientosContables WHERE TipoDocumento = ? AND IdRegistro = ?"),
+        if (!primera &&
+            !c.Consultar(QStringLiteral("SELECT 1 FROM AsientosContables WHERE TipoDocumento = ? AND IdRegistro = ?"),
                          {tipo, id})
                  .Fin())
             return;
@@ -507,7 +510,7 @@ editores::MarcoDocumento::Confirmación SubNegocioCarpinteria::ConfirmarGrabar()
 // The draft invoice of this opening takes its legal number with the deal's
 // save; the deal's invoice, whose lines are the deal's, is posted with it.
 void SubNegocioCarpinteria::EscribirExtras(plataforma::Conexión& c) {
-    NumerarFacturaCreada(c);
+    const bool numeradaAhora = NumerarFacturaCreada(c);
     const long long factura = facturaCreada_ > 0 ? facturaCreada_ : IdDe(Txt[kFactura]->Text());
     if (factura <= 0) return;
     plataforma::Registros r = c.Consultar(
@@ -515,14 +518,14 @@ void SubNegocioCarpinteria::EscribirExtras(plataforma::Conexión& c) {
     if (r.Fin() || r.Campo(1).Entero() == 2) return;
     const QString numeración = r.Campo(0).TextoInvariante().trimmed();
     if (numeración.isEmpty() || numeración == QLatin1String("*")) return;
-    ContabilizarDocumentoNegocio(c, 1, factura);
+    ContabilizarDocumentoNegocio(c, 1, factura, numeradaAhora);
 }
 
-void SubNegocioCarpinteria::NumerarFacturaCreada(plataforma::Conexión& c) {
-    if (facturaCreada_ <= 0) return;
+bool SubNegocioCarpinteria::NumerarFacturaCreada(plataforma::Conexión& c) {
+    if (facturaCreada_ <= 0) return false;
     plataforma::Registros r =
         c.Consultar(QStringLiteral("SELECT Numeración FROM Facturas WHERE IdFactura = ?"), {facturaCreada_});
-    if (r.Fin() || r.Campo(0).TextoInvariante().trimmed() != QLatin1String("*")) return;
+    if (r.Fin() || r.Campo(0).TextoInvariante().trimmed() != QLatin1String("*")) return false;
     c.LlamarProcedimiento(QStringLiteral("FacturaGenerarCodigo"),
                           {{"@IdEmpresa", Valor(0)}, {"@IdFactura", Valor(facturaCreada_)}, {"@IdResolucion", Valor(0)}});
     // The initial payment, written while the invoice was a draft, names it by
@@ -532,6 +535,7 @@ void SubNegocioCarpinteria::NumerarFacturaCreada(plataforma::Conexión& c) {
     c.Ejecutar(QStringLiteral("UPDATE Reciboscajadetalle SET Concepto = ? WHERE IdFactura = ? AND IdPago = (SELECT "
                               "COALESCE(IdPago, 0) FROM Negocios WHERE IdNegocio = ?)"),
                {QStringLiteral("Abono a la remisión # ") + código, facturaCreada_, IdRegistro().toLongLong()});
+    return true;
 }
 
 // Leaving a new deal: its draft invoice goes (its lines go with the frame's).

@@ -68,7 +68,8 @@ protected:
 
 private:
     void CrearFactura();
-    void NumerarFacturaCreada(plataforma::Conexión& c);
+    // Numbers the draft invoice of this opening; true when it took its number now.
+    bool NumerarFacturaCreada(plataforma::Conexión& c);
     void LlenarCotización();
     void LlenarFactura();
     long long IdPagoGuardado() const;

@@ -9,6 +9,7 @@
 // equal to the ledger.
 #include "tesoreria_datos.h"
 
+#include "basedatos/documentos/contabilizacion.h"
 #include "basedatos/documentos/documentos_saldados.h"
 #include "baseria/compras/sub_compra.h"
 #include "baseria/compras/sub_compra_basica.h"
@@ -642,6 +643,10 @@ TEST_P(Saldados, UnNuevoSaldadoNoSeDescarta) {
         std::unique_ptr<MarcoDocumento> f = Editor(k.clase);
         f->Abrir(id, 1, 0);
         ASSERT_FALSE(f->SoloLectura());
+        // Posted while open (as its "Ver asiento" posts it), the document is no
+        // longer a draft: another workstation may pay it.
+        c_->LlamarProcedimiento(basedatos::ProcedimientoDeTipo(d.tipoContable),
+                                {{QStringLiteral("Id"), plataforma::Valor(id.toLongLong())}});
         OtraPaga(k.clase == Clase::Factura, k.clase, id.toLongLong());
         diálogos_->Limpiar();
         f->Operación(0);  // leave, discarding (the question's first answer, Sí)

@@ -2,6 +2,7 @@
 // numbered at payment under the right resolution, cash receipts numbered per
 // company, the cashier's cash day, product lines typed at the counter with their
 // serials and recipes, quotes, balances and header totals.
+#include "basedatos/documentos/asientos.h"
 #include "vendora/documentos/bdatos_funciones.h"
 #include "vendora/documentos/cuenta_bloqueada.h"
 #include "vendora/documentos/documentos_encabezados.h"
@@ -149,6 +150,8 @@ TEST_P(DocumentosPuntoVenta, LaCuentaNaceSinNumeroYSeNumeraAlPagarBajoSuResoluci
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
         SetUp();
+        // The payment posts: the companies of the cases have their accounts.
+        for (long long empresa : {7LL, 12LL}) basedatos::CargarCuentasPredeterminadas(*c_, empresa);
         caso.preparar();
         const QString id = Cuenta(QString::fromLatin1(caso.empresa), QStringLiteral("0"), QStringLiteral("0"),
                                   caso.numerar, caso.argumento);

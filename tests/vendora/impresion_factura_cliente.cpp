@@ -89,6 +89,8 @@ TEST_P(ImpresionFacturaCliente, SinMesaNoSeImprimeLaMesa) {
     c_->Ejecutar("INSERT INTO FacturasDetalles (IdFactura, IdUsuario, IdEmpresa, IdProducto, Cantidad, PrecioUnidad, "
                  "IvaPorcentaje) VALUES (?, 1, 0, 3, 2, 8000, 0.19)",
                  {factura});
+    // Saved in the back office: posted with its save.
+    c_->LlamarProcedimiento(QStringLiteral("ActualizarFactura"), {{QStringLiteral("Id"), plataforma::Valor(factura)}});
     for (const char* plantilla : {"23", "1"}) {
         SCOPED_TRACE(plantilla);
         impresoras_->trabajos.clear();

@@ -8,6 +8,7 @@
 #include "basedatos/compras/tablas_compras.h"
 #include "basedatos/documentos/asientos.h"
 #include "basedatos/documentos/contabilizacion.h"
+#include "basedatos/documentos/documentos_saldados.h"
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/documentos/contabilidad.h"
 #include "baseria/compras/sub_compra_saludable.h"
@@ -111,7 +112,13 @@ TEST_P(Oficina, ElElegidoYUnNuevoAbrenSuEditorConLosDerechosDelUsuario) {
         }));
 
     // A chosen invoice, editable for a user with the edit right, locked without it.
-    const QString factura = c_->Consultar("SELECT MIN(IdFactura) FROM Facturas WHERE IdFactura > 0").Campo(0).TextoInvariante();
+    // The first invoice that nothing settles (a settled one opens read-only).
+    QString factura;
+    for (plataforma::Registros r = c_->Consultar("SELECT IdFactura FROM Facturas WHERE IdFactura > 0 ORDER BY IdFactura");
+         !r.Fin() && factura.isEmpty(); r.MoverSiguiente())
+        if (basedatos::DocumentoRetenido(*c_, basedatos::ClaseDocumento::FacturaVenta, r.Campo(0).Entero()).isEmpty())
+            factura = r.Campo(0).TextoInvariante();
+    ASSERT_FALSE(factura.isEmpty());
     for (const char* derecho : {"1", "0"}) {
         SCOPED_TRACE(derecho);
         comun::VariablesVendora().SWEditarDocumentos = QString::fromLatin1(derecho);
@@ -162,7 +169,13 @@ TEST_P(Oficina, ElElegidoYUnNuevoAbrenSuEditorConLosDerechosDelUsuario) {
 // purchase opens on its new header, and leaving it leaves that number void.
 TEST_P(Oficina, LosEditoresRealesAbrenElElegidoYElNuevo) {
     VentanaOficina v;
-    const QString factura = c_->Consultar("SELECT MIN(IdFactura) FROM Facturas WHERE IdFactura > 0").Campo(0).TextoInvariante();
+    // The first invoice that nothing settles (a settled one opens read-only).
+    QString factura;
+    for (plataforma::Registros r = c_->Consultar("SELECT IdFactura FROM Facturas WHERE IdFactura > 0 ORDER BY IdFactura");
+         !r.Fin() && factura.isEmpty(); r.MoverSiguiente())
+        if (basedatos::DocumentoRetenido(*c_, basedatos::ClaseDocumento::FacturaVenta, r.Campo(0).Entero()).isEmpty())
+            factura = r.Campo(0).TextoInvariante();
+    ASSERT_FALSE(factura.isEmpty());
     const long long líneas = Contar(QStringLiteral("SELECT COUNT(*) FROM FacturasDetalles WHERE IdFactura = %1").arg(factura.toLongLong()));
     ASSERT_GT(líneas, 0);
     v.Clases()->setCurrentRow(Clase("Facturas de venta"));

@@ -273,8 +273,9 @@ TEST_P(Cobro, DiaCerradoAjenoOPagoDeOtroEquipoNoSeRegistran) {
         EXPECT_EQ(f->Cerrada(), caso.cierra);
         // Only the other workstation's payment is written.
         EXPECT_EQ(Contar(QStringLiteral("RecibosCaja")), caso.cierra ? 1 : 0);
-        if (!caso.cierra)
+        if (!caso.cierra) {
             EXPECT_EQ(Texto(QStringLiteral("SELECT CódigoFactura FROM Facturas WHERE IdFactura = 100")), QStringLiteral("*"));
+        }
         EXPECT_TRUE(impresiones_.isEmpty());
     }
 }

@@ -412,8 +412,20 @@ TEST_P(Restobar, CambioDelMedioDePagoConAutorizacion) {
                                    "IdCierre, SWFormaPago, SwAnulado) VALUES ('RC77', '0077', 0, 2, 1, ?, 0, 0)",
                                    {día_}, "IdPago")
                                  .Entero();
+    c_->Ejecutar("INSERT INTO FacturasDetalles (IdFactura, IdUsuario, IdEmpresa, IdProducto, Cantidad, PrecioUnidad) "
+                 "VALUES (?, 2, 0, 2, 1, ?)",
+                 {factura, D("20000")});
     c_->Ejecutar("INSERT INTO Reciboscajadetalle (IdPago, IdFactura, Concepto, Debe, Valor) VALUES (?, ?, 'PAGO', ?, ?)",
                  {recibo, factura, D("20000"), D("20000")});
+    c_->LlamarProcedimiento("ActualizarFactura", {{"Id", plataforma::Valor(factura)}});
+    c_->LlamarProcedimiento("ActualizarReciboCaja", {{"Id", plataforma::Valor(recibo)}});
+    const auto cuentaDelAsiento = [&] {
+        return Número("SELECT count(*) FROM AsientosContablesDetalles d JOIN AsientosContables a ON a.Id = d.Id "
+                      "WHERE a.TipoDocumento = 3 AND a.IdRegistro = ? AND d.Débito > 0 AND d.IdPuc = "
+                      "(SELECT CuentaCaja FROM TablaCuentas WHERE IdCuenta = ?)",
+                      {recibo, 8});
+    };
+    EXPECT_EQ(cuentaDelAsiento(), 0);
     auto p = Abrir();
     p->MovimientoCuentas();
     ASSERT_TRUE(p->CuentasVisible());
@@ -437,6 +449,8 @@ TEST_P(Restobar, CambioDelMedioDePagoConAutorizacion) {
     EXPECT_EQ(Número("SELECT IdFormaPago FROM Facturas WHERE IdFactura = ?", {factura}), forma);
     EXPECT_EQ(Número("SELECT IdFactura FROM FacturasDescuentos"), factura);
     EXPECT_EQ(Número("SELECT IdAutorizo FROM FacturasDescuentos"), 1);
+    // The receipt is posted again: its money is now in the new means' account.
+    EXPECT_EQ(cuentaDelAsiento(), 1);
     EXPECT_EQ(p->Grid(1)->TextoActual(0, 1), QStringLiteral("TARJETA"));
     // Closing and reopening lists the day again.
     p->MovimientoCuentas();

@@ -25,6 +25,7 @@
 #include "vendora/documentos/cuenta_bloqueada.h"
 #include "vendora/documentos/bdatos_funciones.h"
 #include "vendora/documentos/documentos_puntoventa.h"
+#include "vendora/documentos/contabilizar_puntoventa.h"
 #include "vendora/documentos/productos_documento.h"
 #include "vendora/estacion/adiciones.h"
 #include "vendora/estacion/barras_piso.h"
@@ -949,6 +950,8 @@ void P_Venta_Restobar::CambiarMedioPago() try {
                                        "Observación = 'Cambio medio de pago' WHERE IdPago = ?"),
                         {IdDeTexto(cuenta), tipo.toLongLong(), recibo});
             c->Ejecutar(QStringLiteral("UPDATE Facturas SET IdFormaPago = ? WHERE IdFactura = ?"), {tipo.toLongLong(), factura});
+            // The money is now in the other means' account.
+            ContabilizarDocumentoPuntoVenta(*c, 3, recibo);
         });
     } catch (const plataforma::ErrorBaseDatos& e) {
         plataforma::MsgBox(e.Mensaje());

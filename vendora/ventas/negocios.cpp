@@ -2,6 +2,7 @@
 #include "vendora/ventas/negocios.h"
 
 #include "basedatos/documentos/contabilizacion.h"
+#include "basedatos/tesoreria/borradores.h"
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/documentos/documentos_encabezados.h"
 #include "comun/bdatos_funciones.h"
@@ -122,6 +123,10 @@ QString NuevoDocumentoNegocio(PantallaNegocio& p, const QString& IdCierre) {
     case 4: id = baseria::NuevaNotaDédito("0", cliente, "0", "0", "0"); break;
     }
     if (!Id(id) || *Id(id) <= 0) return QStringLiteral("0");
+    // A counter sale is the till's own document, paid on its screen: never a
+    // back-office draft.
+    if (tipo == 1 || tipo == 2)
+        basedatos::MarcarGrabado(*comun::ConexiónCompartida(), QStringLiteral("Facturas"), QStringLiteral("IdFactura"), *Id(id));
     EnlazarDocumentoNegocio(p, tipo);
     Mostrar(false, p.BarrT(), {2});
     Mostrar(true, p.BarrT(), {3, 4, 5, 6, 7});
