@@ -115,6 +115,24 @@ struct Rechazo {
     QString mensaje;
 };
 
+// Places the line of who else edits the document where it hides no box.
+void UbicarEnEdición(QWidget& forma, QLabel* línea, const std::vector<telarin::TextBox*>& totales) {
+    // Bottom left, beside the totals that stand in a row under the grid; above
+    // them, the form's whole width, when that room is too narrow.
+    const int margen = lustrin::TwipsAPíxeles(240);
+    int derecha = forma.width() - margen, abajo = forma.height() - lustrin::TwipsAPíxeles(60);
+    for (telarin::TextBox* t : totales)
+        if (t->parentWidget() == &forma) derecha = std::min(derecha, t->x() - lustrin::TwipsAPíxeles(120));
+    const int alto = lustrin::TwipsAPíxeles(560);
+    if (derecha - margen < lustrin::TwipsAPíxeles(3600)) {
+        derecha = forma.width() - margen;
+        for (telarin::TextBox* t : totales)
+            if (t->parentWidget() == &forma) abajo = std::min(abajo, t->y() - lustrin::TwipsAPíxeles(300));
+    }
+    línea->setGeometry(margen, abajo - alto, derecha - margen, alto);
+    línea->raise();
+}
+
 const QString kOtraEstación = QStringLiteral("Otra estación cambió este documento; se conservan sus cambios.");
 
 // Runs while alive with a counter raised.
@@ -272,6 +290,7 @@ MarcoDocumento::MarcoDocumento(DescripciónEditor descripción, QWidget* padre)
     LblEnEdición->setFont(lustrin::Fuente(QStringLiteral("Arial"), 9, true));
     LblEnEdición->setStyleSheet(QStringLiteral("color: #B00000; background: #FFF4D6;"));
     LblEnEdición->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    LblEnEdición->setWordWrap(true);
     UbicarTwips(LblEnEdición, 240, d_.alto - 300, d_.ancho - 480, 260);
     LblEnEdición->hide();
 
@@ -459,7 +478,7 @@ void MarcoDocumento::Abrir(const QString& idRegistro, unsigned char nuevo, unsig
     BloquearControles(bloquear != 0 || !enEdición_.isEmpty() || SóloLecturaForzada() ? 1 : 0);
     LblEnEdición->setText(enEdición_);
     LblEnEdición->setVisible(!enEdición_.isEmpty());
-    if (!enEdición_.isEmpty()) LblEnEdición->raise();
+    if (!enEdición_.isEmpty()) UbicarEnEdición(*this, LblEnEdición, TxtTotales);
     // The editor's other grids of lines take the lines grid's bounds.
     for (telarin::GridEditable* g : findChildren<telarin::GridEditable*>())
         if (!g->ValidarCelda) LimitarCeldasLínea(*g);
