@@ -62,9 +62,12 @@ const QStringList& TablasConVersión() {
 void AgregarEsquemaEdición(Esquema& e) {
     for (Tabla& t : TablasEdición()) e.tablas.push_back(std::move(t));
     // PostgreSQL: one function raises the version before the row is stored.
+    // On both engines a statement that sets the version itself keeps it: a
+    // journal putting a row back puts back its version too.
     e.guionesPostgreSQL.push_back(QStringLiteral(
         "CREATE OR REPLACE FUNCTION orbelia_version_fila() RETURNS trigger AS $$ BEGIN "
-        "NEW.versionfila := COALESCE(OLD.versionfila, 0) + 1; RETURN NEW; END; $$ LANGUAGE plpgsql"));
+        "IF NEW.versionfila IS NOT DISTINCT FROM OLD.versionfila THEN "
+        "NEW.versionfila := COALESCE(OLD.versionfila, 0) + 1; END IF; RETURN NEW; END; $$ LANGUAGE plpgsql"));
     for (const QString& nombre : TablasConVersión()) {
         Tabla* t = nullptr;
         for (Tabla& x : e.tablas)

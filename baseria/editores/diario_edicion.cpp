@@ -352,11 +352,12 @@ DiarioEdición::Deshecho DiarioEdición::Deshacer(plataforma::Conexión& c, cons
         } else if (!p.antes) {
             c.Ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2").arg(p.tabla, donde), p.clave);
         } else {
+            // Every column, its version included: the row is again the one
+            // the last save left.
             QStringList asignaciones;
             Valores valores;
             for (int i = 0; i < p.antes->campos.size(); ++i) {
                 const QString& campo = p.antes->campos[i];
-                if (campo.compare(kVersión, Qt::CaseInsensitive) == 0) continue;
                 if (std::any_of(p.columnasClave.begin(), p.columnasClave.end(),
                                 [&](const QString& k) { return k.compare(campo, Qt::CaseInsensitive) == 0; }))
                     continue;
