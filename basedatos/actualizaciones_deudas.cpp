@@ -5,6 +5,7 @@
 #include "basedatos/documentos/contabilizacion.h"
 #include "basedatos/esquema.h"
 #include "basedatos/impresion/tablas_impresion.h"
+#include "basedatos/puntoventa/tablas_pagos.h"
 #include "basedatos/tesoreria/valor_notas.h"
 
 #include <QHash>
@@ -26,43 +27,89 @@ QString TDesfase(const Valor& v) { return v.EsNulo() ? QString() : v.TextoInvari
 
 // How each kind of document is read: its worth by its one definition, its own
 // party account, and the company concept its posting falls back to.
+//
+// Each query answers the kind's documents that are saved and not void and
+// either have an entry or should have one (they are no draft): id, company,
+// code, date, worth, own account, whether it has an entry (1/0) and, for the
+// receipts and vouchers, whether a line carries an amount (1/0). A receipt's or
+// voucher's worth is the money it moved, and its account the ledger account of
+// the payment account it names: an entry that put the money elsewhere (as
+// postings did before each payment account posted to its own) is out of step.
+//
+// A draft is a document its posting refuses as unnumbered: a till account
+// still open and a back-office invoice or purchase not numbered yet ("*" or
+// empty). The notes, receipts and vouchers are numbered when they are made (a
+// till receipt is written and numbered in one transaction). The back office
+// keeps no mark of a new document still open in its editor: one numbered when
+// it was made is listed like a saved one (its save posts it again).
 struct ClaseDesfase {
     int tipo;
     const char* clase;
-    QString consulta;  // id, company, code, date, worth, own account; posted and not void
-    const char* concepto;
-    int signo;         // +1: the party's account is debited by the document's worth
+    QString consulta;
+    const char* concepto;  // nullptr: the account is the payment account's ledger account
+    int signo;             // +1: the account is debited by the document's worth
+    bool pago;             // a receipt or voucher: its own account column is its IdCuenta
 };
 
 std::vector<ClaseDesfase> ClasesDesfase() {
     const QString conAsiento = QStringLiteral(
         "EXISTS (SELECT 1 FROM AsientosContables a WHERE a.TipoDocumento = %1 AND a.IdRegistro = %2)");
+    // Has an entry (1/0), and is listed when it has one or is numbered.
+    const auto asiento = [&](const char* tipo, const char* id, const char* numeración) {
+        const QString existe = conAsiento.arg(QString::fromLatin1(tipo), QString::fromLatin1(id));
+        return std::pair{QStringLiteral("CASE WHEN %1 THEN 1 ELSE 0 END, NULL").arg(existe),
+                         QStringLiteral("(%1 OR COALESCE(TRIM(%2), '') NOT IN ('', '*'))").arg(existe, QString::fromUtf8(numeración))};
+    };
+    const auto [fCampos, fDonde] = asiento("1", "f.IdFactura", "f.Numeración");
+    const auto [cCampos, cDonde] = asiento("2", "c.IdCompra", "c.Numeración");
+    const auto [pCampos, pDonde] = asiento("7", "n.IdNota", "n.Numeración");
+    const auto [dCampos, dDonde] = asiento("8", "n.IdNota", "n.Numeración");
+    // A receipt or voucher: the money it moved, its payment account, and whether
+    // a line of it carries an amount (else its posting has nothing to write).
+    const auto pago = [&](const char* tipo, const char* tabla, const char* detalles, const char* código,
+                          const char* valor) {
+        const QString existe = conAsiento.arg(QString::fromLatin1(tipo), QStringLiteral("r.IdPago"));
+        return QStringLiteral("SELECT r.IdPago, r.IdEmpresa, COALESCE(NULLIF(TRIM(r.%4), ''), r.CódigoPago), r.FechaPago, "
+                              "COALESCE((SELECT SUM(%5) FROM %3 d WHERE d.IdPago = r.IdPago), 0), r.IdCuenta, "
+                              "CASE WHEN %1 THEN 1 ELSE 0 END, "
+                              "CASE WHEN EXISTS (SELECT 1 FROM %3 d WHERE d.IdPago = r.IdPago AND (COALESCE(d.Valor, 0) <> 0 "
+                              "OR COALESCE(d.Retención, 0) <> 0 OR COALESCE(d.Descuento, 0) <> 0)) THEN 1 ELSE 0 END "
+                              "FROM %2 r WHERE COALESCE(r.SwAnulado, 0) <> 1 AND (%1 OR COALESCE(TRIM(r.CódigoPago), '') "
+                              "NOT IN ('', '*'))")
+            .arg(existe, QString::fromUtf8(tabla), QString::fromUtf8(detalles), QString::fromUtf8(código),
+                 QString::fromUtf8(valor));
+    };
     return {
         // The invoice's kept totals (the triggers write FacturasConsulta's net and
         // withholdings into the header, and the upgrade writes them for every row).
         {1, "Factura de venta",
          QStringLiteral("SELECT f.IdFactura, f.IdEmpresa, f.CódigoFactura, f.FechaFactura, COALESCE(f.TotalFactura, 0) + "
-                        "ROUND(COALESCE(f.ValorPropina, 0), 2) - COALESCE(f.TotalRetenciones, 0), f.PUC_Debito FROM Facturas f "
-                        "WHERE f.IdFactura > 0 AND f.IdEstado <> 2 AND ") +
-             conAsiento.arg(QStringLiteral("1"), QStringLiteral("f.IdFactura")),
-         "Clientes", 1},
+                        "ROUND(COALESCE(f.ValorPropina, 0), 2) - COALESCE(f.TotalRetenciones, 0), f.PUC_Debito, %1 "
+                        "FROM Facturas f WHERE f.IdFactura > 0 AND f.IdEstado <> 2 AND %2")
+             .arg(fCampos, fDonde),
+         "Clientes", 1, false},
         {2, "Compra",
-         QStringLiteral("SELECT c.IdCompra, c.IdEmpresa, c.CódigoCompra, c.FechaCompra, c.NetoPagar, c.Puc_Credito "
-                        "FROM Compras c WHERE c.SwAnulado = 0 AND ") +
-             conAsiento.arg(QStringLiteral("2"), QStringLiteral("c.IdCompra")),
-         "Proveedores", -1},
+         QStringLiteral("SELECT c.IdCompra, c.IdEmpresa, c.CódigoCompra, c.FechaCompra, c.NetoPagar, c.Puc_Credito, %1 "
+                        "FROM Compras c WHERE c.SwAnulado = 0 AND %2")
+             .arg(cCampos, cDonde),
+         "Proveedores", -1, false},
         {7, "Nota de proveedor",
-         QStringLiteral("SELECT n.IdNota, n.IdEmpresa, n.CódigoNota, n.Fecha, %1, n.PUC_Debito FROM NotasCrédito n "
-                        "WHERE n.SwAnulado = 0 AND ")
-                 .arg(NetoNotaSql(ClaseNota::Proveedor, QStringLiteral("n"))) +
-             conAsiento.arg(QStringLiteral("7"), QStringLiteral("n.IdNota")),
-         "Proveedores", 1},
+         QStringLiteral("SELECT n.IdNota, n.IdEmpresa, n.CódigoNota, n.Fecha, %1, n.PUC_Debito, %2 FROM NotasCrédito n "
+                        "WHERE n.SwAnulado = 0 AND %3")
+             .arg(NetoNotaSql(ClaseNota::Proveedor, QStringLiteral("n")), pCampos, pDonde),
+         "Proveedores", 1, false},
         {8, "Nota de cliente",
-         QStringLiteral("SELECT n.IdNota, n.IdEmpresa, n.CódigoNota, n.Fecha, %1, n.PUC_credito FROM NotasDebito n "
-                        "WHERE n.SwAnulado = 0 AND ")
-                 .arg(NetoNotaSql(ClaseNota::Cliente, QStringLiteral("n"))) +
-             conAsiento.arg(QStringLiteral("8"), QStringLiteral("n.IdNota")),
-         "Clientes", -1},
+         QStringLiteral("SELECT n.IdNota, n.IdEmpresa, n.CódigoNota, n.Fecha, %1, n.PUC_credito, %2 FROM NotasDebito n "
+                        "WHERE n.SwAnulado = 0 AND %3")
+             .arg(NetoNotaSql(ClaseNota::Cliente, QStringLiteral("n")), dCampos, dDonde),
+         "Clientes", -1, false},
+        // The money received into its payment account's ledger account, and the
+        // money paid out of it.
+        {3, "Recibo de caja", pago("3", "RecibosCaja", "Reciboscajadetalle", "CódigoRecibo", "d.Valor"), nullptr, 1, true},
+        {4, "Comprobante de egreso",
+         pago("4", "Egresos", "EgresosDetalles", "CódigoEgreso",
+              "COALESCE(d.Valor, 0) - COALESCE(d.Retención, 0) - COALESCE(d.Descuento, 0)"),
+         nullptr, -1, true},
     };
 }
 
@@ -72,16 +119,29 @@ class CuentasDesfase {
 public:
     explicit CuentasDesfase(Conexión& c) : c_(c) {}
     std::optional<QString> Cuenta(long long empresa, const char* concepto) {
-        auto it = empresas_.find(empresa);
-        if (it == empresas_.end()) it = empresas_.emplace(empresa, std::make_unique<CuentasEmpresa>(c_, empresa)).first;
         try {
-            return it->second->Cuenta(QString::fromUtf8(concepto));
+            return De(empresa).Cuenta(QString::fromUtf8(concepto));
+        } catch (const plataforma::ErrorBaseDatos&) {
+            return std::nullopt;
+        }
+    }
+    // The ledger account of a payment account, as the receipts' and vouchers'
+    // posting takes it.
+    std::optional<QString> CuentaCaja(long long empresa, long long idCuenta) {
+        try {
+            return De(empresa).CuentaCaja(idCuenta);
         } catch (const plataforma::ErrorBaseDatos&) {
             return std::nullopt;
         }
     }
 
 private:
+    CuentasEmpresa& De(long long empresa) {
+        auto it = empresas_.find(empresa);
+        if (it == empresas_.end()) it = empresas_.emplace(empresa, std::make_unique<CuentasEmpresa>(c_, empresa)).first;
+        return *it->second;
+    }
+
     Conexión& c_;
     std::map<long long, std::unique_ptr<CuentasEmpresa>> empresas_;
 };
@@ -99,9 +159,13 @@ std::vector<DocumentoDesfasado> DocumentosDesfasados(Conexión& c) {
     for (const ClaseDesfase& k : ClasesDesfase()) {
         // The posted documents with their worth and their party's account as the
         // posting chooses it: the document's own, else the company's (a purchase
-        // marked "Falso" credits 220501).
+        // marked "Falso" credits 220501); a receipt's or voucher's money account.
         std::vector<std::pair<DocumentoDesfasado, QString>> documentos;
         QSet<QString> cuentasTercero;
+        const auto cierre = [&](const DocumentoDesfasado& d) {
+            const auto it = cierres.find(d.idEmpresa);
+            return it != cierres.end() && d.fecha.isValid() && d.fecha <= it->second;
+        };
         for (Registros r = c.Consultar(k.consulta); !r.Fin(); r.MoverSiguiente()) {
             DocumentoDesfasado d;
             d.tipoDocumento = k.tipo;
@@ -111,6 +175,26 @@ std::vector<DocumentoDesfasado> DocumentosDesfasados(Conexión& c) {
             d.número = TDesfase(r.Campo(2));
             d.fecha = r.Campo(3).EsNulo() ? QDate() : r.Campo(3).Fecha();
             d.valor = DDesfase(r.Campo(4)).Redondear(2);
+            if (r.Campo(6).Entero() == 0) {
+                // No entry: listed when its posting has something to write (a
+                // receipt or voucher with an amount on a line; any other document
+                // worth something to its party, whose account the entry moves).
+                // A document of nothing, a zero invoice, is in step without one.
+                const bool conValores = k.pago ? r.Campo(7).Entero() == 1 : d.valor != plataforma::Decimal();
+                if (!conValores) continue;
+                d.sinAsiento = true;
+                d.mesCerrado = cierre(d);
+                desfasados.push_back(std::move(d));
+                continue;
+            }
+            if (k.pago) {
+                const std::optional<QString> caja =
+                    cuentas.CuentaCaja(d.idEmpresa, r.Campo(5).EsNulo() || r.Campo(5).EsVacío() ? 0 : r.Campo(5).Entero());
+                if (!caja) continue;
+                cuentasTercero.insert(*caja);
+                documentos.emplace_back(std::move(d), *caja);
+                continue;
+            }
             const QString propia = TDesfase(r.Campo(5));
             QString cuenta = CuentaVálida(propia);
             if (k.tipo == 2 && propia.compare(QLatin1String("Falso"), Qt::CaseInsensitive) == 0) cuenta = QStringLiteral("220501");
@@ -145,8 +229,7 @@ std::vector<DocumentoDesfasado> DocumentosDesfasados(Conexión& c) {
             const plataforma::Decimal neto = movido.value({d.idRegistro, cuenta});
             d.asiento = (k.signo > 0 ? neto : plataforma::Decimal() - neto).Redondear(2);
             if (d.asiento == d.valor) continue;
-            const auto cierre = cierres.find(d.idEmpresa);
-            d.mesCerrado = cierre != cierres.end() && d.fecha.isValid() && d.fecha <= cierre->second;
+            d.mesCerrado = cierre(d);
             desfasados.push_back(std::move(d));
         }
     }
@@ -154,10 +237,22 @@ std::vector<DocumentoDesfasado> DocumentosDesfasados(Conexión& c) {
 }
 
 QString DescribirDesfasado(const DocumentoDesfasado& d) {
-    return QStringLiteral("%1 %2 del %3: asiento %4, valor %5%6")
+    return QStringLiteral("%1 %2 del %3: %4, valor %5%6")
         .arg(d.clase, d.número.isEmpty() ? QString::number(d.idRegistro) : d.número,
-             d.fecha.toString(QStringLiteral("dd/MM/yyyy")), d.asiento.Fijo(2), d.valor.Fijo(2),
+             d.fecha.toString(QStringLiteral("dd/MM/yyyy")),
+             d.sinAsiento ? QStringLiteral("sin asiento") : QStringLiteral("asiento ") + d.asiento.Fijo(2), d.valor.Fijo(2),
              d.mesCerrado ? QStringLiteral(" (mes cerrado)") : QString());
+}
+
+QString EncabezadoDesfasados(const std::vector<DocumentoDesfasado>& documentos) {
+    bool sinAsiento = false, desfasado = false;
+    for (const DocumentoDesfasado& d : documentos) (d.sinAsiento ? sinAsiento : desfasado) = true;
+    const QString valen = QStringLiteral("lo que valen (lo que el cliente o el proveedor debe por ellos; en un recibo o "
+                                         "un egreso, el dinero que movió en su cuenta)");
+    if (sinAsiento && desfasado)
+        return QStringLiteral("Estos documentos no tienen asiento contable o tienen uno que ya no coincide con %1:").arg(valen);
+    if (sinAsiento) return QStringLiteral("Estos documentos no tienen asiento contable:");
+    return QStringLiteral("Estos documentos tienen un asiento contable que ya no coincide con %1:").arg(valen);
 }
 
 namespace {
@@ -172,6 +267,21 @@ QStringList ActualizarDeudasYPlantillasEn(Conexión& c) {
         compras.push_back(r.Campo(0).Entero());
     for (long long id : compras) GrabarTotalesCompra(c, id, RetenciónÚnicaGuardada(c, id, false));
 
+    // Every company gets the concepts a new company starts with and lacks (the
+    // banks' account among them), and every payment account a ledger account of
+    // its own, as a new company's have: the receipts and vouchers post their
+    // money to it.
+    std::vector<long long> empresas;
+    for (Registros r = c.Consultar(QStringLiteral("SELECT IdEmpresa FROM EmpresasContables ORDER BY IdEmpresa")); !r.Fin();
+         r.MoverSiguiente())
+        if (!r.Campo(0).EsNulo()) empresas.push_back(r.Campo(0).Entero());
+    for (long long empresa : empresas) CargarCuentasPredeterminadas(c, empresa);
+    const QStringList cuentasPago = AsignarCuentasLibroPagos(c);
+    if (!cuentasPago.isEmpty())
+        avisos << QStringLiteral("Estas cuentas de pago no tenían una cuenta contable propia (o tenían la de los clientes o "
+                                 "los proveedores) y desde ahora sus recibos y egresos contabilizan el dinero en:\n%1")
+                      .arg(cuentasPago.join(u'\n'));
+
     const std::vector<DocumentoDesfasado> desfasados = DocumentosDesfasados(c);
     if (!desfasados.empty()) {
         constexpr std::size_t kMostrados = 40;
@@ -182,10 +292,9 @@ QStringList ActualizarDeudasYPlantillasEn(Conexión& c) {
             if (i < kMostrados) líneas << DescribirDesfasado(desfasados[i]);
         }
         if (desfasados.size() > kMostrados) líneas << QStringLiteral("... y %1 más.").arg(desfasados.size() - kMostrados);
-        QString aviso = QStringLiteral("Estos documentos tienen un asiento contable que ya no coincide con lo que valen "
-                                       "(lo que el cliente o el proveedor debe por ellos):\n%1\n\nUn administrador puede "
-                                       "recontabilizarlos de una vez en la oficina con \"Recontabilizar documentos\".")
-                            .arg(líneas.join(u'\n'));
+        QString aviso = QStringLiteral("%1\n%2\n\nUn administrador puede recontabilizarlos de una vez en la oficina con "
+                                       "\"Recontabilizar documentos\".")
+                            .arg(EncabezadoDesfasados(desfasados), líneas.join(u'\n'));
         if (hayCerrados) aviso += QStringLiteral(" Los de meses cerrados no se recontabilizan.");
         avisos << aviso;
     }
@@ -203,7 +312,8 @@ QStringList ActualizarDeudasYPlantillasEn(Conexión& c) {
 QStringList ActualizarDeudasYPlantillas(Conexión& c, const Esquema& e) {
     for (const char* t : {"Compras", "Facturas", "NotasCrédito", "NotasDebito", "AsientosContables",
                           "AsientosContablesDetalles", "Cont_CierreMes", "ConfCuentasContables", "Impresión",
-                          "RetencionesDocumentos"})
+                          "RetencionesDocumentos", "RecibosCaja", "Reciboscajadetalle", "Egresos", "EgresosDetalles",
+                          "TablaCuentas", "EmpresasContables", "PUC", "PUC_Clasificación"})
         if (!e.BuscarTabla(QString::fromUtf8(t))) return {};
     return ActualizarDeudasYPlantillasEn(c);
 }

@@ -9,7 +9,9 @@
 // upgrade writes each purchase's totals from their one definition
 // (GrabarTotalesCompra); every document's worth is then what the debts lists
 // say it owes. A document whose stored entry moves its party's account by
-// another amount is listed once, by the upgrade; an administrator re-posts them
+// another amount, or one that has no entry though it should (written by a
+// program that did not post it, as the till before it posted its sales), is
+// listed once, by the upgrade; an administrator re-posts them
 // all in one command (the back office's "Recontabilizar documentos"), except
 // those dated in a closed month, which are named and left as they are.
 #include "basedatos/esquema.h"
@@ -23,10 +25,15 @@
 
 namespace basedatos {
 
-// A posted document whose entry moves its party's account (the customer's or
-// the supplier's, as its posting names it) by `asiento` while it is worth
-// `valor`: sales invoices (1), purchases (2), supplier notes (7) and customer
-// notes (8) that are not void.
+// A document out of step: a posted one whose entry moves its party's account
+// (the customer's or the supplier's, as its posting names it) by `asiento`
+// while it is worth `valor`: sales invoices (1), purchases (2), supplier notes
+// (7) and customer notes (8) that are not void; a cash receipt (3) or payment
+// voucher (4) whose entry moves the ledger account of its payment account by
+// `asiento` while it moved `valor` of money; or a document of those kinds that
+// is saved, not void and no draft (numbered) and has no entry at all while its
+// posting has something to write (`sinAsiento`). The back office's and the
+// till's documents alike.
 struct DocumentoDesfasado {
     int tipoDocumento = 0;
     long long idRegistro = 0;
@@ -36,17 +43,25 @@ struct DocumentoDesfasado {
     QDate fecha;
     plataforma::Decimal asiento, valor;
     bool mesCerrado = false;  // dated on or before its company's last closed day
+    bool sinAsiento = false;  // it has no entry
 };
 std::vector<DocumentoDesfasado> DocumentosDesfasados(plataforma::Conexión& c);
 
-// One line of a list: "Compra 000002 del 04/03/2025: asiento 4760, valor 4660".
+// One line of a list: "Compra 000002 del 04/03/2025: asiento 4760.00, valor
+// 4660.00", "Factura de venta 1007 del 13/03/2026: sin asiento, valor 34560.00".
 QString DescribirDesfasado(const DocumentoDesfasado& d);
+// The heading of a list of them, as the documents are (without entry, out of
+// step, or both).
+QString EncabezadoDesfasados(const std::vector<DocumentoDesfasado>& documentos);
 
 // The upgrade's step, inside its transaction, after the views and scripts:
-// the purchases without NetoPagar get their totals written; the shipped print
-// templates the company never edited are replaced by the shipped ones. Answers
-// what the user must read: the documents out of step, and the edited templates
-// kept. Does nothing for a schema without the documents' tables.
+// the purchases without NetoPagar get their totals written; every company gets
+// the account concepts it lacks and every payment account a ledger account of
+// its own (AsignarCuentasLibroPagos); the shipped print templates the company
+// never edited are replaced by the shipped ones. Answers what the user must
+// read: the payment accounts given a ledger account, the documents out of step
+// or without entry, and the edited templates kept. Does nothing for a schema
+// without the documents' tables.
 QStringList ActualizarDeudasYPlantillas(plataforma::Conexión& c, const Esquema& e);
 
 // Re-posts every document out of step whose month is open, each in a

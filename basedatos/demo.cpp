@@ -4,6 +4,7 @@
 #include "basedatos/contactos/tablas_contactos.h"
 #include "basedatos/contactos/tablas_fichas_contactos.h"
 #include "basedatos/documentos/asientos.h"
+#include "basedatos/documentos/contabilizacion.h"
 #include "basedatos/documentos/impuestos_retenciones.h"
 #include "basedatos/esquema.h"
 #include "basedatos/imagenes/tablas_imagenes.h"
@@ -82,6 +83,30 @@ QByteArray LogoDemo() {
     b.open(QIODevice::WriteOnly);
     i.save(&b, "PNG");
     return bytes;
+}
+
+// Every document of the demo that the books hold gets its entry from its own
+// posting procedure, as the program posts it when it writes one: the invoices
+// billed (the open table's account is no invoice yet), the customer note, the
+// receipts, the voucher, the stock exit, and any other posted kind the demo
+// writes. A posting refused fails the demo's creation: the demo's documents
+// must be sound.
+void ContabilizarDocumentosDemo(Conexión& c) {
+    for (const ProcedimientoContable& p : ProcedimientosContables()) {
+        // The account adjustments (14 and 15) share a table and post under their own type.
+        if (p.tipoDocumento == 15) continue;
+        QString donde = QStringLiteral("COALESCE(SwAnulado, 0) <> 1");
+        if (p.tipoDocumento == 1) donde = QStringLiteral("IdEstado <> 2");
+        if (p.tipoDocumento == 1 || p.tipoDocumento == 2)
+            donde += QStringLiteral(" AND COALESCE(TRIM(Numeración), '') NOT IN ('', '*')");
+        std::vector<long long> ids;
+        for (plataforma::Registros r = c.Consultar(QStringLiteral("SELECT %1 FROM %2 WHERE %1 > 0 AND %3 ORDER BY %1")
+                                                       .arg(QString::fromUtf8(p.llave), QString::fromUtf8(p.tabla), donde));
+             !r.Fin(); r.MoverSiguiente())
+            ids.push_back(r.Campo(0).Entero());
+        for (long long id : ids)
+            c.LlamarProcedimiento(QString::fromUtf8(p.procedimiento), {{QStringLiteral("Id"), Valor(id)}});
+    }
 }
 
 }  // namespace
@@ -201,13 +226,18 @@ void CargarDatosDemo(Conexión& c) {
         AjustarNumeración(c, QStringLiteral("puntoVenta_Mesa"));
         CargarHabitacionesDemo(c);
 
-        // Two paid invoices of cash day 1, an open table, and the print templates.
+        // Two paid invoices of cash day 1, an open table, and the print templates;
+        // then every document is posted.
         CargarFacturasDemo(c);
         CargarDocumentosDemoImpresión(c);
         CargarDemoCocina(c);
         CargarDemoServicios(c);
         CargarDemoNómina(c);
         CargarPlantillasIncluidas(c);
+        // The accounts the demo's receipt and voucher name, in the chart.
+        AgregarCuentaPuc(c, QStringLiteral("280505"), QStringLiteral("Anticipos y avances recibidos de clientes"));
+        AgregarCuentaPuc(c, QStringLiteral("513550"), QStringLiteral("Transportes, fletes y acarreos"));
+        ContabilizarDocumentosDemo(c);
     });
     // The company's logo, which the invoice and the pre-bill print, goes to the
     // document store (prepared outside the transaction above). A store that

@@ -35,6 +35,7 @@
 #include "basedatos/sesion/tablas_sesion.h"
 #include "basedatos/ventas/tablas_ventas.h"
 #include "basedatos/ventas/tablas_cotizaciones.h"
+#include "basedatos/tesoreria/borradores.h"
 #include "basedatos/tesoreria/tablas_tesoreria.h"
 
 #include "basedatos/actualizaciones_deudas.h"
@@ -230,6 +231,9 @@ const Esquema& EsquemaEmpresa() {
         // The stock balances, kept by triggers and filled on upgrade.
         for (QString& g : GuionesSaldos(Motor::SQLite)) e.guionesSQLite.push_back(std::move(g));
         for (QString& g : GuionesSaldos(Motor::PostgreSQL)) e.guionesPostgreSQL.push_back(std::move(g));
+        // No payment or note line names a document that was never saved.
+        for (QString& g : GuionesBorradores(Motor::SQLite)) e.guionesSQLite.push_back(std::move(g));
+        for (QString& g : GuionesBorradores(Motor::PostgreSQL)) e.guionesPostgreSQL.push_back(std::move(g));
         // The movement counter starts with its one row.
         const QString semilla = QStringLiteral(
             "INSERT INTO ConsecutivoMovimientos (Id, UltimoMovimiento) "

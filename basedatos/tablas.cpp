@@ -273,6 +273,7 @@ Tabla Facturas() {
                 {"CierreMes", Sw},
                 {"IdEstado", Entero},  // 2: voided
                 {"SwRegistrar", Sw},
+                {"SwBorrador", Sw},  // 1: created by the back office's "Nuevo" and not yet saved (borradores.h)
                 {"SwPuntoVenta", Sw},
                 {"AplicarIva", Sw},
                 {"AplicarRetención", Sw},

@@ -13,6 +13,7 @@
 // benchmark database is created and dropped here.
 #include "banco.h"
 #include "basedatos/basedatos.h"
+#include "basedatos/documentos/asientos.h"
 #include "plataforma/conexion.h"
 #include "plataforma/dialogos.h"
 #include "plataforma/viajes_servidor.h"
@@ -34,6 +35,7 @@ namespace {
 
 using plataforma::Conexión;
 using plataforma::Decimal;
+using plataforma::Registros;
 using plataforma::Valor;
 
 constexpr int kLíneas = 10;
@@ -50,6 +52,27 @@ void Preparar(Conexión& c) {
     c.Ejecutar(QStringLiteral("INSERT INTO CierreDiarioCaja (IdCierre, IdUsuario, IdEstado) VALUES (1, 7, 0)"));
     c.Ejecutar(QStringLiteral("INSERT INTO FacturasResoluciones (IdEmpresa, SwActiva, SwFactura, CodigoInicio) "
                               "VALUES (1, 1, 1, 1)"));
+    // The accounts a new company gets, and the cash account the payments go
+    // into, on its own ledger account: the payment posts its invoice and receipt.
+    basedatos::CargarCuentasPredeterminadas(c, 1);
+    c.Ejecutar(QStringLiteral("INSERT INTO TablaCuentas (IdCuenta, NombreCuenta, CuentaCaja, Efectivo, SWFormaPago, "
+                              "IdEmpresa) VALUES (1, 'CAJA', '110505', 1, 0, 1)"));
+}
+
+// A set-up connection's commits do not wait for the disk: what it writes is
+// not measured, and a server that flushes every commit would take minutes to
+// create the schema.
+void SinEsperarAlDisco(Conexión& c) { c.Ejecutar(QStringLiteral("SET synchronous_commit = off")); }
+
+// A workstation's connection; ORBELIA_BANCO_SINCRONO (on or off) sets how its
+// commits wait for the disk (synchronous_commit), so that one run measures
+// commits flushed, as on a production server, and another commits not waited for.
+std::shared_ptr<Conexión> AbrirPuesto(const QString& base) {
+    auto c = plataforma::AbrirPostgreSQL(banco::DatosPostgreSQL(base));
+    const QString síncrono = qEnvironmentVariable("ORBELIA_BANCO_SINCRONO");
+    if (síncrono == QLatin1String("on") || síncrono == QLatin1String("off"))
+        c->Ejecutar(QStringLiteral("SET synchronous_commit = ") + síncrono);
+    return c;
 }
 
 long long Agregar(Conexión& c, long long mesa) {
@@ -131,9 +154,32 @@ void GuardarFacturas(Conexión& c, int facturas) {
     if (pg) c.Ejecutar(QStringLiteral("ANALYZE"));
 }
 
+// A database holding `facturas` invoices, made when its benchmark first runs
+// (so that a run that filters it out does not pay for it).
+struct BaseConFacturas {
+    bool postgresql = false;
+    int facturas = 0;
+    QString archivo;  // SQLite's file, PostgreSQL's database name
+    std::shared_ptr<Conexión> c;
+};
+
 // The payment as in PagarCuenta, its p50 and p99 given as counters; the first
 // payment (which starts the counter from the invoices stored) is not counted.
-void PagarConFacturas(benchmark::State& estado, std::shared_ptr<Conexión> c) {
+void PagarConFacturas(benchmark::State& estado, std::shared_ptr<BaseConFacturas> b) {
+    if (!b->c) {
+        try {
+            auto c = b->postgresql ? banco::BasePostgreSQLNueva(b->archivo) : plataforma::AbrirSQLite(b->archivo);
+            if (b->postgresql) SinEsperarAlDisco(*c);
+            basedatos::CrearOActualizarEsquema(*c);
+            Preparar(*c);
+            GuardarFacturas(*c, b->facturas);
+            b->c = c;
+        } catch (const plataforma::ErrorBaseDatos& e) {
+            estado.SkipWithError(e.what());
+            return;
+        }
+    }
+    std::shared_ptr<Conexión> c = b->c;
     long long mesa = 100;
     auto pagar = [&](long long cuenta) {
         return c
@@ -210,7 +256,7 @@ QString NombreBasePuestos() { return QStringLiteral("banco_puntoventa_%1_puestos
 
 Puesto NuevoPuesto(int n, int cuentas) {
     Puesto p;
-    p.c = plataforma::AbrirPostgreSQL(banco::DatosPostgreSQL(NombreBasePuestos()));
+    p.c = AbrirPuesto(NombreBasePuestos());
     p.usuario = 100 + n;
     p.cierre = 100 + n;
     Conexión& c = *p.c;
@@ -241,7 +287,7 @@ Puesto NuevoPuesto(int n, int cuentas) {
 }
 
 // The floor of one payment: the invoice numbered and paid, its receipt and
-// line, both numbers written down.
+// line, both numbers written down, and the two entries with their lines.
 long long PagarPiso(Conexión& c, const Puesto& p, long long cuenta, const Decimal& debe, long long número) {
     return plataforma::EnTransacción(c, [&] {
         const QString código = QString::number(número);
@@ -263,6 +309,24 @@ long long PagarPiso(Conexión& c, const Puesto& p, long long cuenta, const Decim
         c.Ejecutar(QStringLiteral("INSERT INTO NumeraciónDocumentos (Tabla, IdEmpresa, IdResolucion, Numeración, IdRegistro) "
                                   "VALUES ('Facturas', 1, 9, ?, ?), ('RecibosCaja', 1, 0, ?, ?)"),
                    {numeración, cuenta, códigoPago, recibo});
+        // The two entries and their lines (sales, VAT, consumption tax, tip and
+        // customer; cash and customer), one statement a table.
+        Registros asientos = c.Consultar(
+            QStringLiteral("INSERT INTO AsientosContables (IdUsuario, IdEmpresa, TipoDocumento, CódigoDocumento, "
+                           "SwContabilidad, IdCliente, FechaAsiento, Fecha, Observación, IdRegistro) VALUES "
+                           "(?, 1, 1, ?, 1, 0, ?, ?, ?, ?), (?, 1, 3, ?, 1, 0, ?, ?, ?, ?) RETURNING Id"),
+            {p.usuario, código, QDate::currentDate(), QDate::currentDate(), QStringLiteral("Factura de venta ") + código,
+             cuenta, p.usuario, código, QDate::currentDate(), QDate::currentDate(),
+             QStringLiteral("Recibo de caja ") + código, recibo});
+        const long long asientoFactura = asientos.Campo(0).Entero();
+        asientos.MoverSiguiente();
+        const long long asientoRecibo = asientos.Campo(0).Entero();
+        c.Ejecutar(QStringLiteral("INSERT INTO AsientosContablesDetalles (Id, IdPuc, IdContacto, Referencia, Débito, "
+                                  "Crédito) VALUES (?, '413595', 0, '', 0, ?), (?, '240805', 0, '', 0, 0), "
+                                  "(?, '249505', 0, '', 0, 0), (?, '281505', 0, '', 0, 0), (?, '130505', 0, '', ?, 0), "
+                                  "(?, '110505', 0, '', ?, 0), (?, '130505', 0, '', 0, ?)"),
+                   {asientoFactura, debe, asientoFactura, asientoFactura, asientoFactura, asientoFactura, debe,
+                    asientoRecibo, debe, asientoRecibo, debe});
         return recibo;
     });
 }
@@ -348,7 +412,7 @@ int main(int argc, char** argv) {
     QTemporaryDir carpeta;
     std::shared_ptr<Conexión> sqlite, postgresql;
     // The payment over a small and a large store of invoices, on each engine.
-    std::vector<std::pair<std::string, std::shared_ptr<Conexión>>> conFacturas;
+    std::vector<std::pair<std::string, std::shared_ptr<BaseConFacturas>>> conFacturas;
     const bool hayPostgreSQL = !qEnvironmentVariableIsEmpty("ORBELIA_PG_HOST");
     const int tamaños[] = {banco::Tamaño(4000, 40), banco::Tamaño(400000, 400)};
     try {
@@ -357,23 +421,18 @@ int main(int argc, char** argv) {
         Preparar(*sqlite);
         if (hayPostgreSQL) {
             postgresql = banco::BasePostgreSQLNueva(NombreBasePostgreSQL());
+            SinEsperarAlDisco(*postgresql);
             basedatos::CrearOActualizarEsquema(*postgresql);
             Preparar(*postgresql);
         }
-        for (int n : tamaños) {
-            auto c = plataforma::AbrirSQLite(carpeta.filePath(QStringLiteral("facturas%1.db").arg(n)));
-            basedatos::CrearOActualizarEsquema(*c);
-            Preparar(*c);
-            GuardarFacturas(*c, n);
-            conFacturas.push_back({"PagarCuenta10_facturas" + std::to_string(n) + "/sqlite", c});
-        }
+        for (int n : tamaños)
+            conFacturas.push_back({"PagarCuenta10_facturas" + std::to_string(n) + "/sqlite",
+                                   std::make_shared<BaseConFacturas>(BaseConFacturas{
+                                       false, n, carpeta.filePath(QStringLiteral("facturas%1.db").arg(n)), nullptr})});
         for (int n : tamaños) {
             if (!hayPostgreSQL) break;
-            auto c = banco::BasePostgreSQLNueva(NombreBasePostgreSQL(n));
-            basedatos::CrearOActualizarEsquema(*c);
-            Preparar(*c);
-            GuardarFacturas(*c, n);
-            conFacturas.push_back({"PagarCuenta10_facturas" + std::to_string(n) + "/postgresql", c});
+            conFacturas.push_back({"PagarCuenta10_facturas" + std::to_string(n) + "/postgresql",
+                                   std::make_shared<BaseConFacturas>(BaseConFacturas{true, n, NombreBasePostgreSQL(n), nullptr})});
         }
     } catch (const plataforma::ErrorBaseDatos& e) {
         std::fprintf(stderr, "No se pudo preparar la base de prueba: %s\n", e.what());
@@ -397,6 +456,7 @@ int main(int argc, char** argv) {
     if (hayPostgreSQL) {
         try {
             puestos = banco::BasePostgreSQLNueva(NombreBasePuestos());
+            SinEsperarAlDisco(*puestos);
             basedatos::CrearOActualizarEsquema(*puestos);
             Preparar(*puestos);
             GuardarFacturas(*puestos, banco::Tamaño(4000, 40));
@@ -416,6 +476,7 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     benchmark::ClearRegisteredBenchmarks();  // they hold the connections
+    for (auto& [nombre, b] : conFacturas) b->c.reset();
     conFacturas.clear();
     if (postgresql) {
         postgresql.reset();

@@ -17,7 +17,13 @@
 //   bench_velada [--puestos 8] [--cuentas 500] [--lineas 10] [--mesas N]
 //                [--motor sqlite|postgresql] [--base FILE-or-NAME]
 //                [--servidor HOST] [--puerto PORT] [--usuario ROLE] [--pausa MS]
-//                [--llano]
+//                [--llano] [--dias N]
+//
+// --dias shares each workstation's accounts among N cash days, one after the
+// other: each day opens as the till opens it (its base recorded), and the
+// payment's times are also given for each day. On a new PostgreSQL database
+// the first day runs on the statistics of empty tables; the opening of the
+// next ones brings them up to date.
 //
 // --llano adds each dish as its floor instead: the same rows in plain SQL
 // through the same connection, one statement for the line (under the
@@ -39,6 +45,7 @@
 // database must not exist yet. Without a server, --motor postgresql answers 77
 // (skipped).
 #include "basedatos/basedatos.h"
+#include "basedatos/documentos/asientos.h"
 #include "basedatos/puntoventa/tablas_puntoventa.h"
 #include "comun/conexion_compartida.h"
 #include "comun/variables.h"
@@ -85,6 +92,7 @@ constexpr int kSinServidor = 77;  // ctest's "skipped"
 struct Opciones {
     int puestos = 8, cuentas = 500, líneas = 10, mesas = 0;
     int pausa = 0;  // ms a waiter takes between two presses (0: flat out)
+    int días = 1;   // cash days the evening's accounts are shared among
     bool llano = false;  // dishes written as their floor, in plain SQL
     bool postgresql = false;
     QString base, servidor, usuario;
@@ -111,6 +119,7 @@ bool LeerOpciones(const QStringList& args, Opciones& o) {
         else if (a == QLatin1String("--mesas")) ok = entero(o.mesas) && o.mesas > 0;
         else if (a == QLatin1String("--puerto")) ok = entero(o.puerto);
         else if (a == QLatin1String("--pausa")) ok = entero(o.pausa);
+        else if (a == QLatin1String("--dias")) ok = entero(o.días) && o.días >= 1;
         else if (a == QLatin1String("--puesto")) ok = entero(o.puesto);
         else if (a == QLatin1String("--llano")) o.llano = true;
         else if (a == QLatin1String("--motor")) {
@@ -151,7 +160,7 @@ std::shared_ptr<Conexión> Abrir(const Opciones& o) {
 }
 
 long long Usuario(int puesto) { return 100 + puesto; }
-long long Cierre(int puesto) { return 1 + puesto; }
+long long Cierre(int puesto, int día = 0) { return 1 + puesto + 1000LL * día; }
 
 // The evening's two products: a dish with the 8 % consumption tax and a drink
 // with 19 % VAT.
@@ -178,6 +187,11 @@ void Preparar(Conexión& c, const Opciones& o) {
             c.Ejecutar(QStringLiteral("INSERT INTO CierreDiarioCaja (IdCierre, IdUsuario, IdEstado) VALUES (?, ?, 0)"),
                        {Cierre(p), Usuario(p)});
         }
+        // The accounts a new company gets; the payments go into cash account 1,
+        // on its own ledger account, and are posted.
+        basedatos::CargarCuentasPredeterminadas(c, 1);
+        c.Ejecutar(QStringLiteral("INSERT INTO TablaCuentas (IdCuenta, NombreCuenta, CuentaCaja, Efectivo, SWFormaPago, "
+                                  "IdEmpresa) VALUES (1, 'CAJA', '110505', 1, 0, 1)"));
         const QString producto = QStringLiteral(
             "INSERT INTO Productos (IdProducto, CódigoProducto, PrecioVenta, PrecioCosto, IvaPorcentaje, ICO, IdEmpaque) "
             "VALUES (?, ?, ?, ?, ?, ?, 70)");
@@ -223,7 +237,7 @@ void Pensar(const Opciones& o, std::mt19937& azar) {
 // product's figures known, on the table's open account taken under its lock in
 // the same statement, which commits on its own. A table with no open account
 // gets one first, as the procedure opens it. The account's id, or 0.
-long long PlatoPiso(Conexión& c, const Opciones& o, const Producto& p, long long mesa) {
+long long PlatoPiso(Conexión& c, const Opciones& o, const Producto& p, long long mesa, long long cierre) {
     const QString abierta = QStringLiteral("IdMesa = ? AND ") + basedatos::kCuentaAbierta;
     const plataforma::Valores línea{Usuario(o.puesto), p.id, Cifra(p.precio), Cifra(p.iva), Cifra(p.ico), Cifra(p.costo), mesa};
     for (int intento = 0; intento < 10; ++intento) {
@@ -241,7 +255,7 @@ long long PlatoPiso(Conexión& c, const Opciones& o, const Producto& p, long lon
                                   "SwPuntoVenta, SwRegistrar, IdEstado) VALUES ('*', '*', 2, 1, ?, ?, ?, ?, 1, 1, ?, ?, ?, "
                                   "1, 0, 0) ON CONFLICT (IdMesa) WHERE ") +
                        basedatos::kCuentaAbierta + QStringLiteral(" DO NOTHING"),
-                   {mesa, Usuario(o.puesto), Usuario(o.puesto), Usuario(o.puesto), Cierre(o.puesto), ahora.date(), ahora});
+                   {mesa, Usuario(o.puesto), Usuario(o.puesto), Usuario(o.puesto), cierre, ahora.date(), ahora});
     }
     return 0;
 }
@@ -273,7 +287,8 @@ int Puesto(const Opciones& o) {
     }
     comun::FijarConexiónCompartida(c);
     comun::VariablesVendora().IdUsuario = QString::number(Usuario(o.puesto));
-    const QString cierre = QString::number(Cierre(o.puesto));
+    QString cierre;
+    int día = -1;
 
     vendora::touch::FacturaPunto ticket;  // the restaurant screen's ticket panel
     ticket.resize(460, 640);
@@ -288,6 +303,22 @@ int Puesto(const Opciones& o) {
     };
 
     for (int n = 0; n < o.cuentas; ++n) {
+        // A cash day opens: the cashier records its base (the screen's own
+        // call), which on a server brings the statistics of the tables that
+        // grew on the days before up to date.
+        if (const int hoy = int((long long)n * o.días / o.cuentas); hoy != día) {
+            día = hoy;
+            cierre = QString::number(Cierre(o.puesto, día));
+            try {
+                if (día > 0)
+                    c->Ejecutar(QStringLiteral("INSERT INTO CierreDiarioCaja (IdCierre, IdUsuario, IdEstado) VALUES (?, ?, 0)"),
+                                {Cierre(o.puesto, día), Usuario(o.puesto)});
+                GrabarBaseCaja(cierre, std::nullopt, Decimal(100000));
+            } catch (const ErrorBaseDatos& e) {
+                error(e.Mensaje());
+            }
+        }
+        const QString díaPago = o.días > 1 ? QStringLiteral("pago, día %1").arg(día + 1) : QString();
         // The floor: a free table, if there is one.
         QElapsedTimer t;
         t.start();
@@ -313,10 +344,10 @@ int Puesto(const Opciones& o) {
             const Producto& producto = l % 3 == 2 ? kBebida : kPlato;
             QString id;
             if (!o.llano) {
-                id = AgregarProductoPuntoVenta(producto.id, mesa, QString(), long(Cierre(o.puesto)), QStringLiteral("2"));
+                id = AgregarProductoPuntoVenta(producto.id, mesa, QString(), cierre.toLong(), QStringLiteral("2"));
             } else {
                 try {
-                    id = QString::number(PlatoPiso(*c, o, producto, mesa));
+                    id = QString::number(PlatoPiso(*c, o, producto, mesa, cierre.toLongLong()));
                 } catch (const ErrorBaseDatos& e) {
                     error(e.Mensaje());
                     continue;
@@ -376,6 +407,7 @@ int Puesto(const Opciones& o) {
             try {
                 RegistrarPagoCuenta(p);
                 m.Anotar(QStringLiteral("pago"), t);
+                if (!díaPago.isEmpty()) m.Anotar(díaPago, t);
                 ++pagos;
                 break;
             } catch (const ErrorBaseDatos& e) {
@@ -504,6 +536,7 @@ int Velada(Opciones o) {
                          QStringLiteral("--lineas"), QString::number(o.líneas),
                          QStringLiteral("--mesas"), QString::number(o.mesas),
                          QStringLiteral("--pausa"), QString::number(o.pausa),
+                         QStringLiteral("--dias"), QString::number(o.días),
                          QStringLiteral("--motor"), o.postgresql ? QStringLiteral("postgresql") : QStringLiteral("sqlite"),
                          QStringLiteral("--base"), o.base,
                          QStringLiteral("--resultados"), carpeta.filePath(QStringLiteral("puesto%1.txt").arg(p))};

@@ -1,10 +1,14 @@
 #include "plataforma/dialogos.h"
+#include "plataforma/carpeta_dialogo.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QMutex>
+#include <QStandardPaths>
 
 namespace plataforma {
 
@@ -91,16 +95,25 @@ std::optional<QString> DiálogosQt::InputBox(const QString& pregunta, const QStr
     return r;
 }
 
+QString CarpetaInicialDiálogo(const QString& carpeta, QString documentos, QString inicio) {
+    if (!carpeta.isEmpty() && QFileInfo(carpeta).isAbsolute()) return carpeta;
+    if (documentos.isEmpty()) documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (inicio.isEmpty()) inicio = QDir::homePath();
+    // The documents folder is named even where it was never made.
+    const QString base = !documentos.isEmpty() && QFileInfo(documentos).isDir() ? documentos : inicio;
+    return carpeta.isEmpty() ? base : QDir(base).filePath(carpeta);
+}
+
 QString DiálogosQt::AbrirArchivo(const QString& título, const QString& carpeta, const QString& filtro) {
-    return QFileDialog::getOpenFileName(Dueño(), Título(título), carpeta, filtro);
+    return QFileDialog::getOpenFileName(Dueño(), Título(título), CarpetaInicialDiálogo(carpeta), filtro);
 }
 
 QString DiálogosQt::GuardarArchivo(const QString& título, const QString& carpeta, const QString& filtro) {
-    return QFileDialog::getSaveFileName(Dueño(), Título(título), carpeta, filtro);
+    return QFileDialog::getSaveFileName(Dueño(), Título(título), CarpetaInicialDiálogo(carpeta), filtro);
 }
 
 QString DiálogosQt::ElegirCarpeta(const QString& título, const QString& carpeta) {
-    return QFileDialog::getExistingDirectory(Dueño(), Título(título), carpeta);
+    return QFileDialog::getExistingDirectory(Dueño(), Título(título), CarpetaInicialDiálogo(carpeta));
 }
 
 Respuesta DiálogosGuionados::MsgBox(const QString& texto, int estilo, const QString& título) {

@@ -9,10 +9,12 @@ using namespace basedatos::tipos;
 // The name a contact is listed by: given names then surnames (a firm keeps its
 // business name in Empresa), single blanks; `fila` prefixes the columns ("NEW."
 // in a trigger, "" on the table itself).
+// Every run of blanks (an empty part, a part typed with blanks around it)
+// becomes one: each pass halves a run, four passes mend runs of up to 16.
 QString ExpresiónNombre(const QString& fila) {
-    return QStringLiteral("TRIM(REPLACE(REPLACE(COALESCE(%1Empresa, '') || ' ' || COALESCE(%1Nombres, '') || ' ' || "
-                          "COALESCE(%1PrimerApellido, '') || ' ' || COALESCE(%1SegundoApellido, ''), '   ', ' '), "
-                          "'  ', ' '))")
+    return QStringLiteral("TRIM(REPLACE(REPLACE(REPLACE(REPLACE(COALESCE(%1Empresa, '') || ' ' || COALESCE(%1Nombres, '') "
+                          "|| ' ' || COALESCE(%1PrimerApellido, '') || ' ' || COALESCE(%1SegundoApellido, ''), "
+                          "'  ', ' '), '  ', ' '), '  ', ' '), '  ', ' '))")
         .arg(fila);
 }
 

@@ -163,8 +163,7 @@ std::vector<Vista> VistasFichasContactos() {
         {QStringLiteral("serialesHistorial"),
          QStringLiteral("SELECT s.Serial, s.IdProducto, 'Salida' AS TipoOperacion, 'Venta' AS Tabla, "
                         "f.CódigoFactura AS DocumentoNúmero, f.FechaFactura AS Fecha, COALESCE(b.NombreSalon, '') AS Bodega, "
-                        "TRIM(COALESCE(c.Empresa, '') || ' ' || COALESCE(c.Nombres, '') || ' ' "
-                        "|| COALESCE(c.PrimerApellido, '')) AS ClienteTransacción "
+                        "COALESCE(c.NombreCompleto, '') AS ClienteTransacción "
                         "FROM ProductosSeriales s JOIN FacturasDetalles d ON d.Número = s.IdFacturaDetalle "
                         "JOIN Facturas f ON f.IdFactura = d.IdFactura LEFT JOIN Contactos c ON c.IdContacto = f.IdCliente "
                         "LEFT JOIN PuntoVentaSalones b ON b.Id = s.IdBodega "

@@ -101,7 +101,7 @@ long long EscribirAsiento(Conexión& c, const Asiento& a) {
     });
 }
 
-CuentasEmpresa::CuentasEmpresa(Conexión& c, long long idEmpresa) : idEmpresa_(idEmpresa) {
+CuentasEmpresa::CuentasEmpresa(Conexión& c, long long idEmpresa) : c_(&c), idEmpresa_(idEmpresa) {
     Registros r = c.Consultar(QStringLiteral("SELECT Concepto, IdCuenta, IdPuc FROM ConfCuentasContables WHERE IdEmpresa = ?"),
                               {idEmpresa});
     for (; !r.Fin(); r.MoverSiguiente()) {
@@ -125,13 +125,25 @@ QString CuentasEmpresa::Cuenta(const QString& concepto) const {
 }
 
 QString CuentasEmpresa::CuentaCaja(long long idCuenta) const {
-    const QString propia = cuentasCaja_.value(idCuenta);
-    return propia.isEmpty() ? Cuenta(QStringLiteral("Caja")) : propia;
+    if (!propias_) {
+        // A handful of rows (the drawers, banks, cards and other means), read
+        // once for every posting of this company that names one.
+        propias_.emplace();
+        for (Registros r = c_->Consultar(QStringLiteral("SELECT IdCuenta, CuentaCaja FROM TablaCuentas")); !r.Fin();
+             r.MoverSiguiente()) {
+            const QString cuenta = r.Campo(1).EsNulo() ? QString() : CuentaVálida(r.Campo(1).TextoInvariante());
+            if (!cuenta.isEmpty() && !r.Campo(0).EsNulo()) propias_->insert(r.Campo(0).Entero(), cuenta);
+        }
+    }
+    QString cuenta = propias_->value(idCuenta);
+    if (cuenta.isEmpty()) cuenta = cuentasCaja_.value(idCuenta);
+    return cuenta.isEmpty() ? Cuenta(QStringLiteral("Caja")) : cuenta;
 }
 
 const std::vector<CuentaPredeterminada>& CuentasPredeterminadas() {
     static const std::vector<CuentaPredeterminada> cuentas = {
         {"Caja", "110505", "Caja general"},
+        {"Bancos", "111005", "Bancos nacionales"},
         {"Clientes", "130505", "Clientes nacionales"},
         {"RetenciónAFavor", "135515", "Retención en la fuente"},
         {"ReteIvaAFavor", "135517", "Impuesto a las ventas retenido"},
@@ -193,17 +205,20 @@ void CargarCuentasPredeterminadas(Conexión& c, long long idEmpresa) {
                        {i + 1, QString::fromUtf8(kClases[i])});
         for (const CuentaPredeterminada& p : CuentasPredeterminadas()) {
             const QString cuenta = QString::fromUtf8(p.cuenta);
-            const QString grupos = cuenta.mid(0, 2) + u'-' + cuenta.mid(2, 2) + u'-' + cuenta.mid(4, 2);
-            c.Ejecutar(QStringLiteral("INSERT INTO PUC (Id, IdClase, NombreCuenta, CódigoCuenta, Grupo1, Grupo2, Grupo3, "
-                                      "Grupo4, SwRecibeMovimiento) VALUES (?, ?, ?, ?, ?, ?, ?, '00', 1) "
-                                      "ON CONFLICT DO NOTHING"),
-                       {cuenta, cuenta.left(1).toInt(), QString::fromUtf8(p.nombre), grupos, cuenta.mid(0, 2),
-                        cuenta.mid(2, 2), cuenta.mid(4, 2)});
+            AgregarCuentaPuc(c, cuenta, QString::fromUtf8(p.nombre));
             c.Ejecutar(QStringLiteral("INSERT INTO ConfCuentasContables (IdEmpresa, Concepto, IdCuenta, IdPuc) "
                                       "VALUES (?, ?, 0, ?) ON CONFLICT DO NOTHING"),
                        {idEmpresa, QString::fromUtf8(p.concepto), cuenta});
         }
     });
+}
+
+void AgregarCuentaPuc(Conexión& c, const QString& cuenta, const QString& nombre) {
+    const QString grupos = cuenta.mid(0, 2) + u'-' + cuenta.mid(2, 2) + u'-' + cuenta.mid(4, 2);
+    c.Ejecutar(QStringLiteral("INSERT INTO PUC (Id, IdClase, NombreCuenta, CódigoCuenta, Grupo1, Grupo2, Grupo3, "
+                              "Grupo4, SwRecibeMovimiento) VALUES (?, ?, ?, ?, ?, ?, ?, '00', 1) "
+                              "ON CONFLICT DO NOTHING"),
+               {cuenta, cuenta.left(1).toInt(), nombre, grupos, cuenta.mid(0, 2), cuenta.mid(2, 2), cuenta.mid(4, 2)});
 }
 
 }  // namespace basedatos

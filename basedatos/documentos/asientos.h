@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace basedatos {
@@ -62,14 +63,18 @@ public:
     // The account of a concept; throws ErrorBaseDatos naming the concept and the
     // company when the configuration has none.
     QString Cuenta(const QString& concepto) const;
-    // The ledger account of a cash or bank account: its own "CuentaCaja" row, or
-    // the company's "Caja".
+    // The ledger account of a payment account (TablaCuentas.IdCuenta): the
+    // payment account's own ledger account (TablaCuentas.CuentaCaja) when it is
+    // a valid one, else the company's "CuentaCaja" row of that IdCuenta, else the
+    // company's "Caja". TablaCuentas is read at the first call, once.
     QString CuentaCaja(long long idCuenta) const;
 
 private:
+    plataforma::Conexión* c_;
     long long idEmpresa_;
     QHash<QString, QString> cuentas_;       // concept (case-folded) -> account
-    QHash<long long, QString> cuentasCaja_; // cash account -> ledger account
+    QHash<long long, QString> cuentasCaja_; // cash account -> ledger account (ConfCuentasContables)
+    mutable std::optional<QHash<long long, QString>> propias_;  // TablaCuentas.CuentaCaja, valid ones
 };
 
 // An account code as configured: blanks trimmed; "", "0" and runs of zeros
@@ -88,5 +93,9 @@ const std::vector<CuentaPredeterminada>& CuentasPredeterminadas();
 // Gives a company every concept it has no account for yet, with the accounts
 // above, and adds the missing accounts (and classes) to the chart PUC.
 void CargarCuentasPredeterminadas(plataforma::Conexión& c, long long idEmpresa);
+
+// Adds a six-digit account to the chart PUC unless it is there (its class comes
+// with CargarCuentasPredeterminadas).
+void AgregarCuentaPuc(plataforma::Conexión& c, const QString& cuenta, const QString& nombre);
 
 }  // namespace basedatos

@@ -2,6 +2,7 @@
 
 #include "basedatos/compras/tablas_compras.h"
 #include "basedatos/documentos/asientos.h"
+#include "basedatos/tesoreria/borradores.h"
 #include "plataforma/procedimientos.h"
 
 #include <QHash>
@@ -134,20 +135,22 @@ Asiento Encabezar(const Registros& h, int tipo, long long id, const QString& tí
     return a;
 }
 
-// Sales invoice.
-Asiento Factura(Conexión& c, long long id) {
+// Sales invoice. `numerada`: refused while the invoice has no number (the
+// point of sale posts it while the number is being issued, see
+// ContabilizarPuntoVenta).
+Asiento Factura(Conexión& c, long long id, bool numerada = true) {
     Registros h = Documento(c,
                             QStringLiteral("SELECT IdEmpresa, IdCliente, IdUsuario, Numeración, CódigoFactura, FechaFactura, "
                                            "AplicarIva, AplicarRetención, BaseRetención, Retención, IvaRetención, "
                                            "Descuento, PUC_Debito, IdEstado, ValorPropina, DescuentoGlobal FROM Facturas "
                                            "WHERE IdFactura = ?"),
                             id, QStringLiteral("la factura de venta"));
-    Asiento a = Encabezar(h, 1, id, QStringLiteral("Factura de venta "));
+    Asiento a = Encabezar(h, 1, id, TítuloAsiento(1));
     if (EContable(h.Campo(13)) == 2) {
         a.anulado = true;
         return a;
     }
-    ComprobarNumerado(TContable(h.Campo(3)), QStringLiteral("La factura"), id);
+    if (numerada) ComprobarNumerado(TContable(h.Campo(3)), QStringLiteral("La factura"), id);
 
     CuentasEmpresa empresa(c, a.idEmpresa);
     CuentasProductos productos(c, empresa);
@@ -315,7 +318,7 @@ Asiento Pago(Conexión& c, long long id, bool recibo) {
                                      recibo ? QStringLiteral("CódigoRecibo") : QStringLiteral("CódigoEgreso"), tabla),
                             id, recibo ? QStringLiteral("el recibo de caja") : QStringLiteral("el comprobante de egreso"));
     Asiento a = Encabezar(h, recibo ? 3 : 4, id,
-                          recibo ? QStringLiteral("Recibo de caja ") : QStringLiteral("Comprobante de egreso "));
+                          recibo ? TítuloAsiento(3) : QStringLiteral("Comprobante de egreso "));
     if (EContable(h.Campo(7)) == 1) {
         a.anulado = true;
         return a;
@@ -351,9 +354,11 @@ Asiento Pago(Conexión& c, long long id, bool recibo) {
         const auto importe = [&](int i) { return recibo ? DContable(r.Campo(i)) : R2(DContable(r.Campo(i))); };
         const plataforma::Decimal valor = importe(0), retención = importe(1), descuento = importe(2);
         const QString propia = CuentaVálida(TContable(r.Campo(3)));
-        const long long tercero = EContable(r.Campo(6)) > 0   ? EContable(r.Campo(6))
-                                  : EContable(r.Campo(4)) > 0 ? EContable(r.Campo(4))
-                                                              : a.idTercero;
+        // The debt's party may be 0 (the cash-sales customer, whose invoices a
+        // delivery settlement collects): a debt found names its party, whatever it is.
+        const long long tercero = !r.Campo(6).EsNulo() && !r.Campo(6).EsVacío() ? EContable(r.Campo(6))
+                                  : EContable(r.Campo(4)) > 0                  ? EContable(r.Campo(4))
+                                                                               : a.idTercero;
         const QString cuenta =
             propia.isEmpty() ? empresa.Cuenta(recibo ? QStringLiteral("Clientes") : QStringLiteral("Proveedores")) : propia;
         if (recibo) {
@@ -381,7 +386,7 @@ Asiento Pago(Conexión& c, long long id, bool recibo) {
 }
 
 // Supplier credit note (7) and customer note (8): a purchase or a sale turned
-// back. The withholdings are the note's rows of RetencionesDocumentos when it
+// back, each line with the taxes its document charged (ImportesLíneaNota). The withholdings are the note's rows of RetencionesDocumentos when it
 // has any (each on its concept's account), else the header's two values; the
 // discount after the taxes (Descuento) lowers what the party is owed, against
 // the discounts account the purchase or the sale used.
@@ -403,23 +408,30 @@ Asiento Nota(Conexión& c, long long id, bool deCliente) {
     CuentasProductos productos(c, empresa);
     const bool conIva = EContable(h.Campo(6)) == 1;
     plataforma::Decimal total;
+    const ClaseNota clase = deCliente ? ClaseNota::Cliente : ClaseNota::Proveedor;
     for (Registros r = c.Consultar(QStringLiteral("SELECT IdProducto, Cantidad, PrecioUnidad, Descuento, IvaPorcentaje, PUC, "
-                                                  "ValorDescuento FROM %1 WHERE IdNota = ? ORDER BY Número")
+                                                  "ValorDescuento, ICO_Porcentaje FROM %1 WHERE IdNota = ? ORDER BY Número")
                                        .arg(deCliente ? QStringLiteral("NotasDebitoDetalles")
                                                       : QStringLiteral("NotasCréditoDetalles")),
                                    {id});
          !r.Fin(); r.MoverSiguiente()) {
-        const ImportesNota l = ImportesLíneaNota(DContable(r.Campo(2)), DContable(r.Campo(1)), DContable(r.Campo(3)), DContable(r.Campo(6)), DContable(r.Campo(4)), conIva);
+        const ImportesNota l = ImportesLíneaNota(clase, DContable(r.Campo(2)), DContable(r.Campo(1)), DContable(r.Campo(3)),
+                                                 DContable(r.Campo(6)), DContable(r.Campo(4)), DContable(r.Campo(7)), conIva);
         const long long producto = EContable(r.Campo(0));
         const QString cuenta = CuentaVálida(TContable(r.Campo(5)));
         if (deCliente) {
+            // The consumption tax the invoice credited is taken back from it.
             a.Debitar(cuenta.isEmpty() ? productos.Devoluciones(producto) : cuenta, l.base, a.idTercero);
             a.Debitar(productos.IvaDevoluciones(producto), l.impuesto, a.idTercero);
+            if (l.consumo != plataforma::Decimal())
+                a.Debitar(empresa.Cuenta(QStringLiteral("ImpuestoConsumo")), l.consumo, a.idTercero);
         } else {
-            a.Acreditar(cuenta.isEmpty() ? productos.Compras(producto) : cuenta, l.base, a.idTercero);
+            // The purchase added its consumption tax to the cost it debited:
+            // the note credits it back to the account of the line's base.
+            a.Acreditar(cuenta.isEmpty() ? productos.Compras(producto) : cuenta, l.base + l.consumo, a.idTercero);
             a.Acreditar(productos.IvaCompras(producto), l.impuesto, a.idTercero);
         }
-        total += l.base + l.impuesto;
+        total += l.base + l.impuesto + l.consumo;
     }
     // The withholdings, each on its account.
     std::vector<std::pair<QString, plataforma::Decimal>> retenciones;
@@ -690,9 +702,15 @@ using ArmadorConParámetros = std::function<Asiento(Conexión&, long long, const
 void Registrar(const QString& documento, ArmadorConParámetros armar, const QStringList& otros = {}) {
     plataforma::RegistrarProcedimiento(documento, QStringList{QStringLiteral("Id")} + otros,
                                        [documento, armar](Conexión& c, const Parámetros& p) {
-                                           const Asiento a = armar(c, IdDocumento(p, documento), p);
+                                           const long long registro = IdDocumento(p, documento);
+                                           const Asiento a = armar(c, registro, p);
                                            ResultadoProcedimiento r;
                                            const long long id = EscribirAsiento(c, a);
+                                           // A document in the books is no draft: it is listed as it is posted.
+                                           for (const ProcedimientoContable& k : ProcedimientosContables())
+                                               if (documento == QLatin1String(k.procedimiento))
+                                                   MarcarGrabado(c, QString::fromUtf8(k.tabla), QString::fromUtf8(k.llave),
+                                                                 registro);
                                            r.afectadas = static_cast<long long>(a.anulado ? 0 : a.líneas.size());
                                            r.salidas.push_back({QStringLiteral("IdAsiento"), Valor(id)});
                                            return r;
@@ -753,8 +771,26 @@ void AnularDocumentoContable(Conexión& c, int tipoDocumento, long long idRegist
     });
 }
 
+QString TítuloAsiento(int tipoDocumento) {
+    switch (tipoDocumento) {
+    case 1: return QStringLiteral("Factura de venta ");
+    case 3: return QStringLiteral("Recibo de caja ");
+    default: return QString();
+    }
+}
+
+long long ContabilizarPuntoVenta(Conexión& c, int tipoDocumento, long long idRegistro, const QDate& fecha) {
+    if (tipoDocumento != 1 && tipoDocumento != 3)
+        RechazarContable(QStringLiteral("El punto de venta no contabiliza documentos de tipo %1.").arg(tipoDocumento));
+    Asiento a = tipoDocumento == 1 ? Factura(c, idRegistro, false) : Pago(c, idRegistro, true);
+    if (fecha.isValid()) a.fecha = fecha;
+    // A document worth nothing (an account emptied) has no entry.
+    if (!a.anulado && a.Débitos() == plataforma::Decimal() && a.Créditos() == plataforma::Decimal()) a.anulado = true;
+    return EscribirAsiento(c, a);
+}
+
 void RegistrarProcedimientosContables() {
-    Registrar(QStringLiteral("ActualizarFactura"), &Factura);
+    Registrar(QStringLiteral("ActualizarFactura"), [](Conexión& c, long long id) { return Factura(c, id); });
     Registrar(QStringLiteral("ActualizarCompra"), &Compra);
     Registrar(QStringLiteral("ActualizarReciboCaja"), [](Conexión& c, long long id) { return Pago(c, id, true); });
     Registrar(QStringLiteral("ActualizarEgreso"), [](Conexión& c, long long id) { return Pago(c, id, false); });
@@ -795,13 +831,21 @@ ImportesVenta ImportesLíneaVenta(plataforma::Decimal precio, plataforma::Decima
     return l;
 }
 
-ImportesNota ImportesLíneaNota(plataforma::Decimal precio, plataforma::Decimal cantidad, plataforma::Decimal tasaDescuento, plataforma::Decimal valorDescuento, plataforma::Decimal iva,
-                               bool conIva) {
+ImportesNota ImportesLíneaNota(ClaseNota clase, plataforma::Decimal precio, plataforma::Decimal cantidad,
+                               plataforma::Decimal tasaDescuento, plataforma::Decimal valorDescuento, plataforma::Decimal iva,
+                               plataforma::Decimal consumo, bool conIva) {
     ImportesNota l;
     l.bruto = R2(precio * cantidad);
     l.descuento = R2(l.bruto * tasaDescuento) + R2(valorDescuento);
     l.base = l.bruto - l.descuento;
+    if (clase == ClaseNota::Cliente) {
+        const ImportesVenta v = ImportesLíneaVenta(precio, cantidad, tasaDescuento, valorDescuento, iva, consumo, conIva);
+        l.impuesto = v.iva;
+        l.consumo = v.consumo;
+        return l;
+    }
     l.impuesto = conIva ? R2(l.base * iva) : plataforma::Decimal();
+    l.consumo = R2(l.base * consumo);
     return l;
 }
 

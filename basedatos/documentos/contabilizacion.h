@@ -6,10 +6,12 @@
 // call: an entry that does not balance, a missing account or a missing document
 // fails the call and leaves the previous entry as it was. The rules are written
 // down in README.md, "Accounting rules of the posting procedures".
+#include "basedatos/tesoreria/valor_notas.h"
 #include "plataforma/conexion.h"
 #include "plataforma/decimal.h"
 #include "plataforma/decimal_fino.h"
 
+#include <QDate>
 #include <QString>
 
 namespace basedatos {
@@ -34,6 +36,23 @@ const ProcedimientoContable* ProcedimientoContableDeTipo(int tipoDocumento);
 // issued. Throws ErrorBaseDatos for a type without procedure or a document that
 // does not exist.
 void AnularDocumentoContable(plataforma::Conexión& c, int tipoDocumento, long long idRegistro);
+
+// Posts, in the caller's transaction, a sales invoice (1) or a cash receipt (3)
+// of the point of sale by the same rules as ActualizarFactura and
+// ActualizarReciboCaja, while the document's number may still be being issued
+// in that same transaction: an invoice without its number yet is posted all
+// the same (the only difference), dated `fecha` when given (the day it takes
+// its number). The caller then writes the entry's code: CódigoDocumento the
+// invoice's CódigoFactura or the receipt's CódigoRecibo, and Observación
+// TítuloAsiento(tipo) followed by that code. A document worth nothing (an
+// account emptied) or void has its entry removed. Refuses, nothing written,
+// as the posting procedures do (a missing account, an entry that does not
+// balance). Answers the entry's Id, 0 when none is written.
+long long ContabilizarPuntoVenta(plataforma::Conexión& c, int tipoDocumento, long long idRegistro,
+                                 const QDate& fecha = QDate());
+// What the Observación of an invoice's (1) or receipt's (3) entry says before
+// the document's code; empty for the other types.
+QString TítuloAsiento(int tipoDocumento);
 
 // Money stored and posted is rounded to the cent, half away from zero, once
 // per amount: each line's gross, discount and taxes, the header's discounts
@@ -62,13 +81,20 @@ ImportesVenta ImportesLíneaVenta(plataforma::Decimal precio, plataforma::Decima
 
 // A note line's amounts as its posting takes them: gross = price × quantity to
 // the cent; discount = gross × the discount rate to the cent + the discount
-// amount to the cent; base = gross − discount; tax = base × the VAT rate to the
-// cent when the note charges VAT, else 0. The note editors show the same.
+// amount to the cent; base = gross − discount; the taxes as the document the
+// note returns charged them:
+//  - a customer note's line, as the invoice line (ImportesLíneaVenta): when the
+//    note charges taxes, the consumption tax (base × its rate to the cent) when
+//    its rate is above 0, else the VAT (base × its rate to the cent);
+//  - a supplier note's line, as the purchase line (LíneaCompra): the VAT when
+//    the note charges VAT, and the consumption tax always.
+// The note editors show the same; valor_notas.h sums them in SQL.
 struct ImportesNota {
-    plataforma::Decimal bruto, descuento, base, impuesto;
+    plataforma::Decimal bruto, descuento, base, impuesto, consumo;
 };
-ImportesNota ImportesLíneaNota(plataforma::Decimal precio, plataforma::Decimal cantidad, plataforma::Decimal tasaDescuento,
-                               plataforma::Decimal valorDescuento, plataforma::Decimal iva, bool conIva);
+ImportesNota ImportesLíneaNota(ClaseNota clase, plataforma::Decimal precio, plataforma::Decimal cantidad,
+                               plataforma::Decimal tasaDescuento, plataforma::Decimal valorDescuento, plataforma::Decimal iva,
+                               plataforma::Decimal consumo, bool conIva);
 
 // Registers the fifteen posting procedures with the platform's registry.
 void RegistrarProcedimientosContables();

@@ -129,6 +129,7 @@ Tabla Compras() {
                 {"Observaciones", Texto},
                 {"IdEstado", Entero},  // 1: taken into a payment
                 {"SwAnulado", Sw},
+                {"SwBorrador", Sw},     // 1: created by the back office's "Nuevo" and not yet saved (borradores.h)
                 {"NotaCompra", Texto},  // a note on the purchase
                 // What the supplier is owed on the purchase (its total less every
                 // withholding), written by each save; empty until the first.
@@ -261,6 +262,9 @@ Tabla DetallesNota(const QString& nombre) {
                 {"IdTercero", Entero},
                 {"CentroCosto", Entero},
                 {"Lote", Texto},
+                // The line's consumption-tax rate, as the invoice or purchase
+                // line it returns charged it (0 for a line without one).
+                {"ICO_Porcentaje", Decimal},
             },
             {{{"IdNota"}}, {{"IdProducto"}}}};
 }

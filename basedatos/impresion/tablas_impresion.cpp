@@ -1,4 +1,5 @@
 #include "basedatos/impresion/tablas_impresion.h"
+#include "basedatos/tesoreria/valor_notas.h"
 
 #include "basedatos/documentos/numeracion.h"
 
@@ -49,10 +50,9 @@ std::vector<Tabla> TablasImpresión() {
 
 namespace {
 
-// A contact's printed name (k is Contactos), as the contact views spell it.
-const QString kNombreContacto = QStringLiteral(
-    "TRIM(REPLACE(REPLACE(COALESCE(k.Empresa, '') || ' ' || COALESCE(k.Nombres, '') || ' ' || "
-    "COALESCE(k.PrimerApellido, '') || ' ' || COALESCE(k.SegundoApellido, ''), '   ', ' '), '  ', ' '))");
+// A contact's printed name (k is Contactos): the name the contact row keeps,
+// joined in one place (the contacts' trigger), as every list shows it.
+const QString kNombreContacto = QStringLiteral("COALESCE(k.NombreCompleto, '')");
 
 // The company's columns every printed document heads with (e is EmpresasContables).
 const QString kEmpresa = QStringLiteral(
@@ -99,6 +99,10 @@ std::vector<Vista> VistasImpresión() {
              "CASE WHEN f.IdCliente > 0 AND %1 <> '' THEN 'Cliente: ' || %1 ELSE '' END AS LíneaCliente, "
              "CASE WHEN f.IdCliente > 0 AND COALESCE(k.DocNúmero, '') <> '' THEN 'NIT / C.C.: ' || k.DocNúmero ELSE '' END "
              "AS LíneaNitCliente, "
+             // The table, label and all, only for an account of a table (a
+             // back-office invoice has none).
+             "CASE WHEN COALESCE(f.IdMesa, 0) > 0 THEN 'Mesa: ' ELSE '' END AS EtiquetaMesa, "
+             "CASE WHEN COALESCE(f.IdMesa, 0) > 0 THEN CAST(f.IdMesa AS VARCHAR(20)) ELSE '' END AS MesaFactura, "
              "%2, e.ResoluciónPuntoVenta, e.ResoluciónFactura "
              "FROM Facturas f LEFT JOIN EmpresasContables e ON e.IdEmpresa = f.IdEmpresa "
              "LEFT JOIN Usuarios u ON u.IdUsuario = f.IdUsuario LEFT JOIN Contactos k ON k.IdContacto = f.IdCliente")
@@ -106,7 +110,7 @@ std::vector<Vista> VistasImpresión() {
          QStringList{QStringLiteral("TotalFactura"), QStringLiteral("TotalPagar"), QStringLiteral("DescuentoFinal"),
                      QStringLiteral("Retenciones"), QStringLiteral("Cajero"),
                      QStringLiteral("NombreCliente"), QStringLiteral("NitCliente"), QStringLiteral("LíneaCliente"),
-                     QStringLiteral("LíneaNitCliente")} +
+                     QStringLiteral("LíneaNitCliente"), QStringLiteral("EtiquetaMesa"), QStringLiteral("MesaFactura")} +
              ColumnasEmpresa()},
         // The lines of an invoice.
         {QStringLiteral("ImpresiónFacturasDetalles"),
@@ -225,24 +229,27 @@ std::vector<Vista> VistasImpresión() {
          QStringLiteral("SELECT d.Número, d.IdPago, d.Concepto, d.PUC, d.Valor, d.Retención, d.Descuento, "
                         "d.Valor - d.Retención - d.Descuento AS ValorNeto FROM EgresosDetalles d"),
          {QStringLiteral("ValorNeto")}},
-        // Customer notes (returns credited to a customer).
+        // Customer notes (returns credited to a customer). Their taxes
+        // (ValorImpuesto) are the VAT the note's header keeps and the lines'
+        // consumption tax (ValorICO), by the note's one worth.
         {QStringLiteral("ImpresiónNotasCliente"),
          QStringLiteral(
              "SELECT n.IdNota, n.Numeración, n.CódigoNota, n.Fecha, n.IdFactura, f.CódigoFactura, n.Observación, "
-             "n.SubTotalBruto, n.ValorImpuesto, n.SubTotalBruto + n.ValorImpuesto AS TotalNota, "
+             "n.SubTotalBruto, COALESCE(n.ValorImpuesto, 0) + %3 AS ValorImpuesto, %3 AS ValorICO, "
+             "n.SubTotalBruto + COALESCE(n.ValorImpuesto, 0) + %3 AS TotalNota, "
              "%1 AS NombreCliente, k.DocNúmero AS NitCliente, u.Login AS Cajero, %2 "
              "FROM NotasDebito n LEFT JOIN Facturas f ON f.IdFactura = n.IdFactura "
              "LEFT JOIN Contactos k ON k.IdContacto = n.IdCliente LEFT JOIN Usuarios u ON u.IdUsuario = n.IdUsuario "
              "LEFT JOIN EmpresasContables e ON e.IdEmpresa = n.IdEmpresa")
-             .arg(kNombreContacto, kEmpresa),
-         QStringList{QStringLiteral("TotalNota"), QStringLiteral("NombreCliente"), QStringLiteral("NitCliente"),
-                     QStringLiteral("Cajero")} +
+             .arg(kNombreContacto, kEmpresa, IcoNotaSql(ClaseNota::Cliente, QStringLiteral("n"))),
+         QStringList{QStringLiteral("ValorImpuesto"), QStringLiteral("ValorICO"), QStringLiteral("TotalNota"), QStringLiteral("NombreCliente"),
+                     QStringLiteral("NitCliente"), QStringLiteral("Cajero")} +
              ColumnasEmpresa()},
         {QStringLiteral("ImpresiónNotasClienteDetalles"),
          QStringLiteral("SELECT d.Número, d.IdNota, p.CódigoProducto, p.NombreProducto, d.Cantidad, d.PrecioUnidad, "
-                        "d.Cantidad * d.PrecioUnidad AS ValorLínea, d.Nota "
+                        "d.Cantidad * d.PrecioUnidad AS ValorLínea, d.Nota, COALESCE(d.ICO_Porcentaje, 0) AS ICO_Porcentaje "
                         "FROM NotasDebitoDetalles d LEFT JOIN Productos p ON p.IdProducto = d.IdProducto"),
-         {QStringLiteral("ValorLínea")}},
+         {QStringLiteral("ValorLínea"), QStringLiteral("ICO_Porcentaje")}},
         // Quotes.
         {QStringLiteral("ImpresiónCotizaciones"),
          QStringLiteral(
@@ -351,18 +358,18 @@ std::vector<Vista> VistasImpresiónOficina() {
              "SELECT n.IdNota, n.Numeración, n.CódigoNota, n.DocumentoProveedor, n.Fecha, "
              "%1 AS NombreProveedor, k.DocNúmero AS NitProveedor, u.Login AS Elaboró, "
              "(SELECT COALESCE(SUM(d.Cantidad * d.PrecioUnidad), 0) FROM NotasCréditoDetalles d WHERE d.IdNota = n.IdNota) "
-             "AS TotalNota, %2 "
+             "AS TotalNota, %3 AS ValorICO, %2 "
              "FROM NotasCrédito n LEFT JOIN Contactos k ON k.IdContacto = n.IdProveedor "
              "LEFT JOIN Usuarios u ON u.IdUsuario = n.IdUsuario LEFT JOIN EmpresasContables e ON e.IdEmpresa = n.IdEmpresa")
-             .arg(kNombreContacto, kEmpresa),
+             .arg(kNombreContacto, kEmpresa, IcoNotaSql(ClaseNota::Proveedor, QStringLiteral("n"))),
          QStringList{QStringLiteral("NombreProveedor"), QStringLiteral("NitProveedor"), QStringLiteral("Elaboró"),
-                     QStringLiteral("TotalNota")} +
+                     QStringLiteral("TotalNota"), QStringLiteral("ValorICO")} +
              ColumnasEmpresa()},
         {QStringLiteral("ImpresiónNotasProveedorDetalles"),
          QStringLiteral("SELECT d.Número, d.IdNota, p.CódigoProducto, p.NombreProducto, d.Cantidad, d.PrecioUnidad, "
-                        "d.Cantidad * d.PrecioUnidad AS ValorLínea "
+                        "d.Cantidad * d.PrecioUnidad AS ValorLínea, COALESCE(d.ICO_Porcentaje, 0) AS ICO_Porcentaje "
                         "FROM NotasCréditoDetalles d LEFT JOIN Productos p ON p.IdProducto = d.IdProducto"),
-         {QStringLiteral("ValorLínea")}},
+         {QStringLiteral("ValorLínea"), QStringLiteral("ICO_Porcentaje")}},
         {QStringLiteral("ImpresiónDespachos"),
          QStringLiteral(
              "SELECT d.IdDespacho, d.Numeración, d.CódigoDespacho, d.FechaFactura, d.DirecciónCliente, d.Observaciones, "
@@ -458,6 +465,7 @@ const QMultiHash<int, QString>& HuellasPlantillasAnteriores() {
             {1, "6ddea6e3d09d0f014c6e4ad9754e86e9aed4d8f69fa494e20e4016acf4487e7f"},  // 01_4d6d7d3.xml
             {1, "906eef57dfb0231f1a82d97fdff4c71d6caaf04c1b791580ace180dc2df85577"},  // 01_93281b9.xml
             {1, "c0fcf53be38d355ecc048954b172a743925520cbd5df22938426a89020621210"},  // 01_95d20bf.xml
+            {1, "49531d1a59ede33de777bfceb7d666cd3ac4ff1a5c16a49292c089be3924bfcb"},  // 01_6b676f3.xml
             {2, "969b0610898bf217fe69f0eb03e3bbff1ef6e560e18630db877d70dec2fde9ca"},  // 02_4d6d7d3.xml
             {2, "fea8e62233fb824b7c5f2d7d49d4bfa10efd7e5cb67cdc083fe379bda4a1e17c"},  // 02_75fa50b.xml
             {4, "1c381801c0fa7def24f8de7cac34d5faa802948c6376b22afc9aeae78e097780"},  // 04_4d6d7d3.xml
@@ -470,6 +478,7 @@ const QMultiHash<int, QString>& HuellasPlantillasAnteriores() {
             {23, "48080cdee99aa65bbc1142294ffbf1c3109154c72e6c112360a968b8de1e94a9"},  // 23_95d20bf.xml
             {23, "0329641515caf3535116d758da7406ea605986c6376d488bccb2cbe529d3e909"},  // 23_a2fc368.xml
             {23, "e440572a6af65f8dd0fe1bca70d7252cff548535ea2c28f8c2b2ee96def8e0e8"},  // 23_d3bea5d.xml
+            {23, "607d2f90b034bfdfd8a4d2aaab99596258b0a3647a1a068317c2930165641c61"},  // 23_5655e14.xml
             {32, "4ffcaaa36075d6174d4babb7f8dd87e9d18597919941c68544ea24683306290d"},  // 32_174ad3e.xml
             {32, "55ae25c750447618a5b8ec0de3f0fc2014bb0ba49541069ea2e2d5848014e8f3"},  // 32_4d6d7d3.xml
             {45, "7ec678a061ec8a73831b0535eb39580265f114e7cdd8d4990b23c78bd4a3434c"},  // 45_360d662.xml
@@ -631,11 +640,13 @@ void CargarDocumentosDemoImpresión(Conexión& c) {
                    {día, D("200000"), D("200000"), QDateTime(día, QTime(8, 0)), QDateTime(día, QTime(23, 30))});
         AjustarSecuencia(c, QStringLiteral("CierreDiarioCaja"), QStringLiteral("IdCierre"));
     }
-    // A customer note: two beers returned from invoice 1002.
+    // A customer note: two beers returned from invoice 1002, to its customer (as
+    // a note of an invoice is made).
     if (!Existe(c, QStringLiteral("NotasDebito"), QStringLiteral("IdNota"), 1)) {
         c.Ejecutar(QStringLiteral("INSERT INTO NotasDebito (IdNota, Numeración, CódigoNota, IdEmpresa, IdCliente, IdFactura, "
                                   "IdUsuario, IdCierre, Fecha, Observación, SubTotalBruto, ValorImpuesto, SwAnulado) "
-                                  "VALUES (1, 'NC', '0001', 0, 2, 2, 2, 1, ?, ?, ?, ?, 0)"),
+                                  "VALUES (1, 'NC', '0001', 0, (SELECT IdCliente FROM Facturas WHERE IdFactura = 2), 2, "
+                                  "2, 1, ?, ?, ?, ?, 0)"),
                    {día, "Devolución de dos cervezas", D("11111.11"), D("888.89")});
         c.Ejecutar(QStringLiteral("INSERT INTO NotasDebitoDetalles (IdNota, IdUsuario, IdEmpresa, IdProducto, Cantidad, "
                                   "PrecioUnidad, Nota) VALUES (1, 2, 0, 8, 2, ?, ?)"),
@@ -643,7 +654,9 @@ void CargarDocumentosDemoImpresión(Conexión& c) {
         AjustarSecuencia(c, QStringLiteral("NotasDebito"), QStringLiteral("IdNota"));
         AjustarSecuencia(c, QStringLiteral("NotasDebitoDetalles"), QStringLiteral("Número"));
     }
-    // A customer payment (receipt 1) and a delivery settlement (receipt 2).
+    // A customer's advance for an event (receipt 1, kept as the advances
+    // received account until the event is billed) and a delivery settlement
+    // (receipt 2).
     if (!Existe(c, QStringLiteral("RecibosCaja"), QStringLiteral("IdPago"), 1)) {
         const QString recibo = QStringLiteral(
             "INSERT INTO RecibosCaja (IdPago, CódigoPago, CódigoRecibo, IdEmpresa, IdCliente, IdCuenta, IdUsuario, IdCierre, "
@@ -651,10 +664,10 @@ void CargarDocumentosDemoImpresión(Conexión& c) {
         c.Ejecutar(recibo, {1, "0001", "RC-0001", 2, día, "Anticipo del almuerzo de empresa del 20 de marzo"});
         c.Ejecutar(recibo, {2, "0002", "RC-0002", 11, día, "Liquidación de domicilios del turno de la noche"});
         const QString línea = QStringLiteral(
-            "INSERT INTO Reciboscajadetalle (IdPago, IdFactura, Concepto, Debe, Valor, Retención, Descuento) "
-            "VALUES (?, ?, ?, ?, ?, 0, 0)");
-        c.Ejecutar(línea, {1, 0, "Anticipo evento 20 personas", D("0"), D("150000")});
-        c.Ejecutar(línea, {1, 0, "Abono decoración", D("0"), D("30000")});
+            "INSERT INTO Reciboscajadetalle (IdPago, IdFactura, Concepto, Debe, Valor, Retención, Descuento, PUC) "
+            "VALUES (?, ?, ?, ?, ?, 0, 0, ?)");
+        c.Ejecutar(línea, {1, 0, "Anticipo evento 20 personas", D("0"), D("150000"), "280505"});
+        c.Ejecutar(línea, {1, 0, "Abono decoración", D("0"), D("30000"), "280505"});
         // The settlement collects what each invoice owes: invoice 1002 less
         // the beers its customer returned.
         for (int f : {1, 2}) {
@@ -664,12 +677,13 @@ void CargarDocumentosDemoImpresión(Conexión& c) {
                                             {f});
             if (t.Fin()) continue;
             c.Ejecutar(línea, {2, f, QStringLiteral("Domicilio factura ") + t.Campo(1).Texto(), t.Campo(0).Decimal(),
-                               t.Campo(0).Decimal()});
+                               t.Campo(0).Decimal(), Valor::Nulo()});
         }
         AjustarSecuencia(c, QStringLiteral("RecibosCaja"), QStringLiteral("IdPago"));
         AjustarSecuencia(c, QStringLiteral("Reciboscajadetalle"), QStringLiteral("Número"));
     }
-    // A payment voucher to the meat supplier.
+    // A payment voucher to the meat supplier: its invoice 4512, bought and paid
+    // at once (the meat to the stock), with the withholding, and the freight.
     if (!Existe(c, QStringLiteral("Egresos"), QStringLiteral("IdPago"), 1)) {
         c.Ejecutar(QStringLiteral("INSERT INTO Egresos (IdPago, CódigoPago, CódigoEgreso, IdEmpresa, IdProveedor, IdCuenta, "
                                   "IdUsuario, IdCierre, FechaPago, SWFormaPago, NúmeroPago, Recibio, Observación, SwAnulado) "
@@ -678,7 +692,7 @@ void CargarDocumentosDemoImpresión(Conexión& c) {
         const QString línea = QStringLiteral(
             "INSERT INTO EgresosDetalles (IdPago, Concepto, IdFactura, Debe, Valor, Retención, Descuento, PUC, IdProveedor) "
             "VALUES (1, ?, 0, ?, ?, ?, 0, ?, 10)");
-        c.Ejecutar(línea, {"Factura 4512 carnes y embutidos", D("350000"), D("350000"), D("8750"), "220505"});
+        c.Ejecutar(línea, {"Factura 4512 carnes y embutidos", D("350000"), D("350000"), D("8750"), "143505"});
         c.Ejecutar(línea, {"Transporte de la mercancía", D("25000"), D("25000"), D("0"), "513550"});
         AjustarSecuencia(c, QStringLiteral("Egresos"), QStringLiteral("IdPago"));
         AjustarSecuencia(c, QStringLiteral("EgresosDetalles"), QStringLiteral("Número"));

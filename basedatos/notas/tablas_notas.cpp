@@ -52,11 +52,11 @@ QStringList PrimerasFilas() {
     return filas;
 }
 
-// What each customer owes on its invoices that are not void.
+// What each customer owes on its invoices, as the debts list says (CuentasXCobrar:
+// not void, billed and saved).
 Vista ClientesTotalDeudas() {
     return {QStringLiteral("ClientesTotalDeudas"),
-            QStringLiteral("SELECT IdCliente, SUM(Debe) AS Debe FROM FacturasConsulta WHERE COALESCE(IdEstado, 0) <> 2 "
-                           "GROUP BY IdCliente"),
+            QStringLiteral("SELECT IdCliente, SUM(Debe) AS Debe FROM CuentasXCobrar GROUP BY IdCliente"),
             {QStringLiteral("IdCliente"), QStringLiteral("Debe")}};
 }
 // The invoices an electronic customer note can correct: those the tax service

@@ -1,5 +1,6 @@
 #include "basedatos/puntoventa/procedimientos_puntoventa.h"
 
+#include "basedatos/documentos/contabilizacion.h"
 #include "basedatos/documentos/numeracion.h"
 #include "basedatos/esquema.h"
 #include "basedatos/precios.h"
@@ -132,12 +133,17 @@ void ComprobarAbierta(const Cuenta& k) {
     if (k.pagada) RechazarPuntoVenta(QStringLiteral("La factura %1 ya está pagada.").arg(k.id));
 }
 
-// The open account of a table (locked), or 0.
-long long CuentaAbiertaDeMesa(Conexión& c, long long idMesa) {
+// The open account of a table (locked), or 0; `numerada` tells whether it
+// already has its number (a pre-bill was asked for).
+long long CuentaAbiertaDeMesa(Conexión& c, long long idMesa, bool* numerada = nullptr) {
     Registros r = Fila(c,
-                       QStringLiteral("SELECT IdFactura FROM Facturas WHERE IdMesa = ? AND ") + kCuentaAbierta +
+                       QStringLiteral("SELECT IdFactura, CódigoFactura FROM Facturas WHERE IdMesa = ? AND ") + kCuentaAbierta +
                            QStringLiteral(" ORDER BY IdFactura LIMIT 1") + Bloqueo(c),
                        {idMesa});
+    if (numerada) {
+        const QString código = r.Fin() ? QString() : TPuntoVenta(r.Campo(1));
+        *numerada = !código.isEmpty() && código != QLatin1String("*");
+    }
     return r.Fin() ? 0 : EPuntoVenta(r.Campo(0));
 }
 
@@ -204,6 +210,26 @@ Totales TotalesCuenta(Conexión& c, long long idFactura) {
                        {idFactura});
     if (r.Fin()) return {};
     return {DPuntoVenta(r.Campo(0)), DPuntoVenta(r.Campo(1)), DPuntoVenta(r.Campo(2))};
+}
+
+// ---------------------------------------------------------------------------
+// Posting. Every document the till writes that moves a debt or money is posted
+// in the transaction that writes it, by the back office's own rules: an
+// invoice once it has a number (what it is worth again whenever that changes
+// while it is open, its entry removed when it is voided), a receipt when it is
+// written. A posting refused (a missing account) refuses the call whole.
+
+// Posts a document; the cashier reads why a posting was refused. Answers the
+// entry's Id (0: none).
+long long Contabilizar(Conexión& c, int tipo, long long id, const QDate& fecha = QDate()) {
+    try {
+        return ContabilizarPuntoVenta(c, tipo, id, fecha);
+    } catch (const ErrorBaseDatos& e) {
+        RechazarPuntoVenta(QStringLiteral("No se pudo contabilizar %1 %2: %3")
+                               .arg(tipo == 1 ? QStringLiteral("la factura") : QStringLiteral("el recibo de caja"))
+                               .arg(id)
+                               .arg(e.Mensaje()));
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -388,6 +414,13 @@ QString ConceptoPago(const QString& código) { return QStringLiteral("PAGO FACTU
 
 QString PucPago(const Cuenta& k) { return k.puc.isEmpty() ? QStringLiteral("130505") : k.puc; }
 
+// A till receipt's movement, as the till's own cash receipt takes it: the
+// latest movement of the cash accounts' balances, read, never counted (the
+// movement counter, one row for every company, would be one more row every
+// payment waits for).
+const QString kMovimientoRecibo =
+    QStringLiteral("(SELECT COALESCE(MAX(IdMovimiento), 0) FROM MovimientoCuentasSaldos)");
+
 // One statement at a time, numbering first (SQLite, whose transaction holds the
 // whole database from its start).
 long long EscribirPagoPorPartes(Conexión& c, EscrituraPago& e, const PagoPuntoVenta& p) {
@@ -397,13 +430,13 @@ long long EscribirPagoPorPartes(Conexión& c, EscrituraPago& e, const PagoPuntoV
     if (e.aplicado > plataforma::Decimal()) {
         const long long número = TomarNúmero(c, PedidoRecibo(k.idEmpresa));
         const QString códigoPago = CódigoPago(número, k.idEmpresa);
-        const long long movimiento = IdMovimientoCuenta(c, {}).Entero();
         idRecibo = c.InsertarDevolviendoId(
                         QStringLiteral("INSERT INTO RecibosCaja (CódigoPago, CódigoRecibo, IdRecibe, IdCliente, IdCuenta, "
                                        "IdMovimiento, IdEmpresa, IdUsuario, FechaPago, IdCierre, IdResolucion) "
-                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+                                       "VALUES (?, ?, ?, ?, ?, ") +
+                            kMovimientoRecibo + QStringLiteral(", ?, ?, ?, ?, 0)"),
                         {códigoPago, comun::DevolverCódigoCifras(e.cifras, QString::number(número), 1, 0), p.idUsuario,
-                         k.idCliente, p.idCuenta, movimiento, k.idEmpresa, p.idUsuario, QDate::currentDate(), p.idCierre},
+                         k.idCliente, p.idCuenta, k.idEmpresa, p.idUsuario, QDate::currentDate(), p.idCierre},
                         QStringLiteral("IdPago"))
                        .Entero();
         AnotarNúmero(c, QStringLiteral("RecibosCaja"), k.idEmpresa, 0, códigoPago, idRecibo);
@@ -411,6 +444,9 @@ long long EscribirPagoPorPartes(Conexión& c, EscrituraPago& e, const PagoPuntoV
                                   "VALUES (?, ?, ?, ?, ?, ?)"),
                    {idRecibo, k.id, e.debe, e.aplicado, ConceptoPago(código), PucPago(k)});
     }
+    // Both numbered by now: posted as the back office posts them.
+    Contabilizar(c, 1, k.id);
+    if (idRecibo > 0) Contabilizar(c, 3, idRecibo);
     if (p.trasRecibo) p.trasRecibo();
     // ValorPagado is the sum of the invoice's receipts, kept with its totals.
     if (p.idFormaPago >= 0)
@@ -423,12 +459,14 @@ long long EscribirPagoPorPartes(Conexión& c, EscrituraPago& e, const PagoPuntoV
 
 // On a server the counters are the rows every workstation waits for, from the
 // moment one is taken until the transaction ends. So the payment first writes
-// what needs no number (the receipt with its code still blank, and its line,
-// whose trigger re-totals the invoice: the costliest part), and then takes the
-// counters in one last statement that writes only the numbers (the invoice's
-// number and state, both numbers written down, the receipt's codes, its
-// movement and, for an invoice numbered now, its line's concept), so that only
-// that short statement and the COMMIT hold them. The codes are made there as
+// what needs no number (the receipt with its code still blank and its
+// movement, and its line, whose trigger re-totals the invoice: the costliest
+// part; the account's state, date and payment form; the entries of the invoice
+// and the receipt, their codes still blank), and then takes the counters in
+// one last statement that writes only the numbers (the invoice's number, both
+// numbers written down, the receipt's codes, the entries' codes and, for an
+// invoice numbered now, its line's concept), so that only that short statement
+// and the COMMIT hold them. The codes are made there as
 // CódigosDeNúmero and CódigoPago make them. The statement writes nothing when
 // the invoice code turns out to be in use (the next number is then tried), when
 // a number is out of range (refused), or when a counter holds no number yet:
@@ -453,19 +491,44 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
     std::optional<PedidoNúmero> pedidoFactura;
     if (e.resolución) pedidoFactura = PedidoFactura(k, *e.resolución);
     const PedidoNúmero pedidoRecibo = PedidoRecibo(k.idEmpresa);
-    long long idRecibo = 0;
+    long long idRecibo = 0, líneaRecibo = 0;
+    // The account's state, payment form and (numbered now) date and
+    // resolution: written here, outside the turn, which writes only numbers.
+    QString pagada = QStringLiteral("UPDATE Facturas SET SwRegistrar = 1") + forma;
+    Valores valoresPagada;
+    if (p.idFormaPago >= 0) valoresPagada.push_back(p.idFormaPago);
+    if (e.resolución) {
+        pagada += QStringLiteral(", IdResolucion = ?, FechaFactura = ?, FechaVencimiento = ?");
+        valoresPagada.insert(valoresPagada.end(), {e.resolución->id, hoy, hoy});
+    }
+    pagada += QStringLiteral(" WHERE IdFactura = ?");
+    valoresPagada.push_back(k.id);
     if (recibo) {
         const QString concepto = ConceptoPago(e.resolución ? QString() : k.código);
-        idRecibo = EPuntoVenta(
+        Valores v{p.idUsuario, k.idCliente, p.idCuenta, k.idEmpresa, p.idUsuario, hoy, p.idCierre, k.id, e.debe,
+                  e.aplicado, concepto, PucPago(k)};
+        v.insert(v.end(), valoresPagada.begin(), valoresPagada.end());
+        Registros escrito =
             c.Consultar(QStringLiteral("WITH r AS (INSERT INTO RecibosCaja (CódigoPago, CódigoRecibo, IdRecibe, IdCliente, "
                                        "IdCuenta, IdMovimiento, IdEmpresa, IdUsuario, FechaPago, IdCierre, IdResolucion) "
-                                       "VALUES ('', '', ?, ?, ?, 0, ?, ?, ?, ?, 0) RETURNING IdPago), "
-                                       "d AS (INSERT INTO Reciboscajadetalle (IdPago, IdFactura, Debe, Valor, Concepto, PUC) "
-                                       "SELECT IdPago, ?, ?, ?, ?, ? FROM r) SELECT IdPago FROM r"),
-                        {p.idUsuario, k.idCliente, p.idCuenta, k.idEmpresa, p.idUsuario, hoy, p.idCierre, k.id, e.debe,
-                         e.aplicado, concepto, PucPago(k)})
-                .Campo(0));
+                                       "VALUES ('', '', ?, ?, ?, ") +
+                            kMovimientoRecibo +
+                            QStringLiteral(", ?, ?, ?, ?, 0) RETURNING IdPago), "
+                                           "d AS (INSERT INTO Reciboscajadetalle (IdPago, IdFactura, Debe, Valor, Concepto, PUC) "
+                                           "SELECT IdPago, ?, ?, ?, ?, ? FROM r RETURNING Número), p AS (") +
+                            pagada + QStringLiteral(") SELECT (SELECT IdPago FROM r), (SELECT Número FROM d)"),
+                        v);
+        idRecibo = EPuntoVenta(escrito.Campo(0));
+        líneaRecibo = EPuntoVenta(escrito.Campo(1));
+    } else {
+        c.Ejecutar(pagada, valoresPagada);
     }
+    // Posted here, before the company's turn is taken: an invoice numbered now
+    // is posted without its code, which the turn's statement writes into both
+    // entries with the numbers.
+    // The turn's statement reaches each row it writes by its key.
+    const long long asientoFactura = Contabilizar(c, 1, k.id, e.resolución ? hoy : QDate());
+    const long long asientoRecibo = recibo ? Contabilizar(c, 3, idRecibo) : 0;
     if (p.trasRecibo) p.trasRecibo();
     std::optional<long long> dadoFactura, dadoRecibo;  // taken before the statement
     for (bool primera = true;; primera = false) {
@@ -526,22 +589,21 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
         añadir(valoresListo);
         if (e.resolución) {
             ctes << QStringLiteral("f AS (UPDATE Facturas SET Numeración = (SELECT numeración FROM cf), "
-                                   "CódigoFactura = (SELECT código FROM cf), IdResolucion = ?, FechaFactura = ?, "
-                                   "FechaVencimiento = ?, SwRegistrar = 1") +
-                        forma +
-                        QStringLiteral(" WHERE IdFactura = ? AND (SELECT ok FROM listo) "
-                                       "RETURNING IdFactura, CódigoFactura AS código, Numeración AS numeración)");
-            añadir({e.resolución->id, hoy, hoy});
-            if (p.idFormaPago >= 0) añadir({p.idFormaPago});
+                                   "CódigoFactura = (SELECT código FROM cf) WHERE IdFactura = ? AND (SELECT ok FROM listo) "
+                                   "RETURNING IdFactura, CódigoFactura AS código, Numeración AS numeración)");
             añadir({k.id});
             ctes << QStringLiteral("nfd AS (INSERT INTO NumeraciónDocumentos (Tabla, IdEmpresa, IdResolucion, Numeración, "
                                    "IdRegistro) SELECT 'Facturas', ?, ?, numeración, IdFactura FROM f)");
             añadir({k.idEmpresa, e.resolución->id});
+            if (asientoFactura > 0) {
+                ctes << QStringLiteral("af AS (UPDATE AsientosContables SET CódigoDocumento = CAST((SELECT código FROM f) "
+                                       "AS text), Observación = CAST(? AS text) || CAST((SELECT código FROM f) AS text) "
+                                       "WHERE Id = ? AND EXISTS (SELECT 1 FROM f))");
+                añadir({TítuloAsiento(1), asientoFactura});
+            }
         } else {
-            ctes << QStringLiteral("f AS (UPDATE Facturas SET SwRegistrar = 1") + forma +
-                        QStringLiteral(" WHERE IdFactura = ? AND (SELECT ok FROM listo) RETURNING IdFactura, "
-                                       "CAST(? AS text) AS código)");
-            if (p.idFormaPago >= 0) añadir({p.idFormaPago});
+            ctes << QStringLiteral("f AS (SELECT CAST(? AS bigint) AS IdFactura, CAST(? AS text) AS código "
+                                   "WHERE (SELECT ok FROM listo))");
             añadir({k.id, k.código});
         }
         if (recibo) {
@@ -549,17 +611,23 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
             ctes << QStringLiteral(
                         "r AS (UPDATE RecibosCaja SET CódigoPago = CAST(? AS text) || right(%1 || nr.Ultimo, 8), "
                         "CódigoRecibo = CASE WHEN length(CAST(nr.Ultimo AS text)) > ? THEN CAST(nr.Ultimo AS text) "
-                        "ELSE right(%1 || nr.Ultimo, ?) END, IdMovimiento = IdMovimientoCuenta() FROM nr "
-                        "WHERE IdPago = ? AND EXISTS (SELECT 1 FROM f) RETURNING IdPago, CódigoPago)")
+                        "ELSE right(%1 || nr.Ultimo, ?) END FROM nr "
+                        "WHERE IdPago = ? AND EXISTS (SELECT 1 FROM f) RETURNING IdPago, CódigoPago, CódigoRecibo)")
                         .arg(ceros);
             añadir({CódigoPago(0, k.idEmpresa).chopped(8), ancho, ancho, idRecibo});
             ctes << QStringLiteral("nrd AS (INSERT INTO NumeraciónDocumentos (Tabla, IdEmpresa, IdResolucion, Numeración, "
                                    "IdRegistro) SELECT 'RecibosCaja', ?, 0, CódigoPago, IdPago FROM r)");
             añadir({k.idEmpresa});
+            if (asientoRecibo > 0) {
+                ctes << QStringLiteral("ar AS (UPDATE AsientosContables SET CódigoDocumento = (SELECT CódigoRecibo FROM r), "
+                                       "Observación = CAST(? AS text) || (SELECT CódigoRecibo FROM r) WHERE Id = ? AND "
+                                       "EXISTS (SELECT 1 FROM r))");
+                añadir({TítuloAsiento(3), asientoRecibo});
+            }
             if (e.resolución) {
                 ctes << QStringLiteral("d AS (UPDATE Reciboscajadetalle SET Concepto = ? || (SELECT código FROM f) "
-                                       "WHERE IdPago = (SELECT IdPago FROM r))");
-                añadir({ConceptoPago(QString())});
+                                       "WHERE Número = ? AND EXISTS (SELECT 1 FROM r))");
+                añadir({ConceptoPago(QString()), líneaRecibo});
             }
         }
         const QString sql =
@@ -663,7 +731,8 @@ ResultadoProcedimiento AgregarProductoRestaurante(Conexión& c, const Parámetro
     // meets the unique index: its insert does nothing and it takes the account
     // the first one made. When that account is paid by a third one before it
     // can be taken, the table is free again and the dish opens a new account.
-    long long idFactura = CuentaAbiertaDeMesa(c, idMesa);
+    bool numerada = false;
+    long long idFactura = CuentaAbiertaDeMesa(c, idMesa, &numerada);
     for (int intento = 0; idFactura == 0 && intento < 10; ++intento) {
         const QDateTime ahora = QDateTime::currentDateTime();
         Registros nueva = c.Consultar(
@@ -674,7 +743,7 @@ ResultadoProcedimiento AgregarProductoRestaurante(Conexión& c, const Parámetro
                 kCuentaAbierta + QStringLiteral(" DO NOTHING RETURNING IdFactura"),
             {idCliente, personas, idMesa, idUsuario, idUsuario, idUsuario, idEmpresa, aplicarIva, idCierre, ahora.date(),
              ahora});
-        idFactura = nueva.Fin() ? CuentaAbiertaDeMesa(c, idMesa) : EPuntoVenta(nueva.Campo(0));
+        idFactura = nueva.Fin() ? CuentaAbiertaDeMesa(c, idMesa, &numerada) : EPuntoVenta(nueva.Campo(0));
     }
     if (idFactura == 0) RechazarPuntoVenta(QStringLiteral("No se pudo abrir la cuenta de la mesa %1.").arg(idMesa));
 
@@ -696,7 +765,7 @@ ResultadoProcedimiento AgregarProductoRestaurante(Conexión& c, const Parámetro
     // account's header, which other workstations wait for, are held only while
     // the server writes them.
     std::optional<Registros> junto;
-    if (!conReceta && adiciones.empty()) junto = c.ConsultarYConfirmar(sqlLínea, valoresLínea, false);
+    if (!conReceta && adiciones.empty() && !numerada) junto = c.ConsultarYConfirmar(sqlLínea, valoresLínea, false);
     const long long línea = EPuntoVenta((junto ? *junto : c.Consultar(sqlLínea, valoresLínea)).Campo(0));
 
     if (conReceta) {
@@ -711,6 +780,8 @@ ResultadoProcedimiento AgregarProductoRestaurante(Conexión& c, const Parámetro
     for (const auto& [componente, cantidad] : adiciones)
         DescargarComponente(c, idEmpresa, idFactura, línea, componente, cantidad, idUsuario, idCierre,
                             QStringLiteral("Adición"));
+    // A dish added after the pre-bill numbered the account changes what it is worth.
+    if (numerada) Contabilizar(c, 1, idFactura);
 
     ResultadoProcedimiento r;
     r.afectadas = 1;
@@ -758,6 +829,9 @@ ResultadoProcedimiento BorrarPedidoActual(Conexión& c, const Parámetros& p) {
         else
             c.Ejecutar(QStringLiteral("DELETE FROM Facturas WHERE IdFactura = ?"), {idFactura});
     }
+    // A numbered account is posted again for what is left, or its entry goes
+    // with it when it is voided.
+    if (k.Numerada() && r.afectadas > 0) Contabilizar(c, 1, idFactura);
     return r;
 }
 
@@ -784,7 +858,11 @@ ResultadoProcedimiento FacturaGenerarCodigo(Conexión& c, const Parámetros& p) 
     Cuenta k = CuentaExistente(c, idFactura);
     if (!k.Numerada() && k.anulada) RechazarPuntoVenta(QStringLiteral("La factura %1 está anulada.").arg(idFactura));
     Registros usuario = Fila(c, QStringLiteral("SELECT IdUsuario FROM Facturas WHERE IdFactura = ?"), {idFactura});
+    const bool yaNumerada = k.Numerada();
     const QString código = NumerarCuenta(c, k, idResolución, EPuntoVenta(usuario.Campo(0)));
+    // Numbered, the account is owed by its customer: it is posted now, and again
+    // whenever what it is worth changes until it is paid.
+    if (!yaNumerada) Contabilizar(c, 1, idFactura);
     ResultadoProcedimiento r;
     r.salidas.push_back({QStringLiteral("Codigo"), Valor(código)});
     return r;
@@ -795,11 +873,16 @@ ResultadoProcedimiento BorrarProducto(Conexión& c, const Parámetros& p) {
     Registros línea = Fila(c, QStringLiteral("SELECT IdFactura FROM FacturasDetalles WHERE Número = ?"), {número});
     if (línea.Fin()) RechazarPuntoVenta(QStringLiteral("No existe la línea %1 del pedido.").arg(número));
     const long long idFactura = EPuntoVenta(línea.Campo(0));
+    bool numerada = false;
     if (idFactura != 0) {
         // The lines of a paid or void invoice are what was sold: they stay.
-        if (auto k = LeerCuenta(c, idFactura)) ComprobarAbierta(*k);
+        if (auto k = LeerCuenta(c, idFactura)) {
+            ComprobarAbierta(*k);
+            numerada = k->Numerada();
+        }
     }
     BorrarLínea(c, número);
+    if (numerada) Contabilizar(c, 1, idFactura);
     ResultadoProcedimiento r;
     r.afectadas = 1;
     return r;
@@ -875,6 +958,9 @@ ResultadoProcedimiento PuntoVenta_DividirFactura(Conexión& c, const Parámetros
         }
     }
 
+    // The new account is unnumbered: it is posted when it is numbered. A
+    // numbered one that gave part of itself is posted again for what it keeps.
+    if (k.Numerada()) Contabilizar(c, 1, idFactura);
     const Totales t = TotalesCuenta(c, nueva);
     ResultadoProcedimiento r;
     r.afectadas = 1;
@@ -894,9 +980,43 @@ Registros DíaAbierto(Conexión& c, long long idCierre) {
     return r;
 }
 
+// The tables the till writes all evening. On a server their statistics are
+// brought up to date when a cash day opens, for each one that has grown by a
+// tenth (and 500 rows) since it was last analysed: the plans of a new
+// database's first busy evening are otherwise made from nearly empty tables
+// until autovacuum comes round to them. ANALYZE reads a sample of each table,
+// blocking no reader or writer.
+void AnalizarTablasPuntoVenta(Conexión& c) {
+    if (c.motor() != Motor::PostgreSQL) return;
+    static const char* const kTablas[] = {"facturas", "facturasdetalles", "reciboscaja", "reciboscajadetalle",
+                                          "asientoscontables", "asientoscontablesdetalles", "consecutivosdocumentos",
+                                          "numeracióndocumentos", "productosotrassalidas", "puntoventalistacocina"};
+    QStringList nombres;
+    for (const char* t : kTablas) nombres << QStringLiteral("'%1'").arg(QString::fromUtf8(t));
+    Registros r = Fila(c,
+                       QStringLiteral("SELECT quote_ident(s.relname) FROM pg_stat_user_tables s JOIN pg_class k ON k.oid = s.relid "
+                                      "WHERE s.schemaname = current_schema() AND s.relname IN (%1) AND "
+                                      "s.n_mod_since_analyze > 500 + 0.1 * GREATEST(k.reltuples, 0)")
+                           .arg(nombres.join(u',')),
+                       {});
+    QStringList crecidas;
+    for (; !r.Fin(); r.MoverSiguiente()) crecidas << TPuntoVenta(r.Campo(0));
+    if (crecidas.isEmpty()) return;
+    // One workstation at a time analyses; one that opens its day meanwhile
+    // does not wait for it.
+    if (EPuntoVenta(Fila(c,
+                         QStringLiteral("SELECT CASE WHEN pg_try_advisory_xact_lock(hashtext('AnalizarPuntoVenta')) "
+                                        "THEN 1 ELSE 0 END"),
+                         {})
+                        .Campo(0)) != 1)
+        return;
+    c.Ejecutar(QStringLiteral("ANALYZE ") + crecidas.join(QStringLiteral(", ")), {});
+}
+
 ResultadoProcedimiento AjusteCajaInicioDia(Conexión& c, const Parámetros& p) {
     const long long idCierre = EnteroPuntoVenta(p, "IdCierre");
     Registros día = DíaAbierto(c, idCierre);
+    AnalizarTablasPuntoVenta(c);
     const plataforma::Decimal base = DPuntoVenta(día.Campo(1));
     if (base < plataforma::Decimal()) RechazarPuntoVenta(QStringLiteral("La base de caja no puede ser negativa."));
     // Recorded, not added: saving the base again replaces it.

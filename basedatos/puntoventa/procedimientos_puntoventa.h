@@ -3,8 +3,13 @@
 // of its call (plataforma::Conexión::LlamarProcedimiento): a refused call
 // throws ErrorBaseDatos with the message for the cashier and leaves nothing
 // written. Their rules are written down in the README ("Point-of-sale
-// procedures"). On a server, a dish without recipe or add-ons and a payment
-// end the outermost transaction with their last statement.
+// procedures"). Each posts what it writes that moves a debt or money
+// (ContabilizarPuntoVenta): the payment its invoice and receipt, the code
+// generator the invoice it numbers, and the dish, line, cancel and split
+// procedures an account already numbered whose worth they change; a posting
+// refused refuses the call. On a server, a dish without recipe or add-ons (on
+// an account not numbered yet) and a payment end the outermost transaction
+// with their last statement.
 //
 //   AgregarProductoRestaurante  @IdProducto @IdCliente @CantCliente @IdMesa @IdUsuario
 //                               @Observacion @IdCierre @ProductosDetalles @IdProductoOpc

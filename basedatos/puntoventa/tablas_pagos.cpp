@@ -1,6 +1,11 @@
 #include "basedatos/puntoventa/tablas_pagos.h"
 
+#include "basedatos/documentos/asientos.h"
 #include "basedatos/tesoreria/valor_notas.h"
+
+#include <QSet>
+#include <map>
+#include <memory>
 
 namespace basedatos {
 
@@ -95,6 +100,7 @@ QString PropinaFacturaSql(const QString& f) { return QStringLiteral("ROUND(COALE
 // worth (valor_notas.h): what its posting credits the customer.
 QString BaseNotaClienteSql(const QString& n) { return BaseNotaSql(ClaseNota::Cliente, n); }
 QString IvaNotaClienteSql(const QString& n) { return IvaNotaSql(ClaseNota::Cliente, n); }
+QString IcoNotaClienteSql(const QString& n) { return IcoNotaSql(ClaseNota::Cliente, n); }
 QString RetencionesNotaClienteSql(const QString& n) { return RetencionesNotaSql(ClaseNota::Cliente, n); }
 QString NetoNotaClienteSql(const QString& n) { return NetoNotaSql(ClaseNota::Cliente, n); }
 
@@ -145,8 +151,7 @@ std::vector<Vista> VistasPagos() {
         {QStringLiteral("FacturasConsulta"),
          QStringLiteral("SELECT f.IdFactura, f.Numeración, f.CódigoFactura, f.CódigoRemisión, f.IdEmpresa, "
                         "COALESCE(e.Nombre, '') AS EmpresaContable, f.IdResolucion, f.IdCliente, "
-                        "TRIM(COALESCE(c.Empresa, '') || ' ' || COALESCE(c.Nombres, '') || ' ' || "
-                        "COALESCE(c.PrimerApellido, '')) AS NombreCliente, "
+                        "COALESCE(c.NombreCompleto, '') AS NombreCliente, "
                         "f.IdMesa, COALESCE(m.NombreGenerico, '') AS MesaNombre, f.IdDespachado, f.IdCierre, f.IdUsuario, "
                         "f.Observaciones, "
                         "f.FechaFactura, ") +
@@ -195,7 +200,7 @@ std::vector<Vista> VistasPagos() {
 
         // A customer's notes with what is left of each. Neto is what the note's
         // posting credits the customer: its lines (base after the line's rate
-        // and amount discounts, plus VAT) less the discount after taxes and the
+        // and amount discounts, plus VAT or consumption tax) less the discount after taxes and the
         // withholdings, which are the note's RetencionesDocumentos rows when it
         // has any, else its header's two values. A note that names an invoice
         // is spent on it (the invoice owes its net less); of any other, Saldo
@@ -206,17 +211,18 @@ std::vector<Vista> VistasPagos() {
         // supplier note instead.
         {QStringLiteral("NotasDebitoConsulta"),
          QStringLiteral("SELECT n.IdNota, n.CódigoNota, n.Fecha, n.IdCliente, n.IdEmpresa, %1 AS SubTotal, %2 AS ValorIva, "
-                        "%1 + %2 AS Total, %3 AS Pagos, CASE WHEN COALESCE(n.IdFactura, 0) > 0 THEN 0 ELSE %5 END - %3 AS "
-                        "Saldo, COALESCE(n.PUC_credito, '') AS PUC_credito, %4 AS Retenciones, COALESCE(n.Descuento, 0) AS "
-                        "DescuentoFinal, %5 AS Neto FROM NotasDebito n WHERE n.SwAnulado = 0")
+                        "%6 AS ValorICO, %1 + %2 + %6 AS Total, %3 AS Pagos, CASE WHEN COALESCE(n.IdFactura, 0) > 0 THEN 0 "
+                        "ELSE %5 END - %3 AS Saldo, COALESCE(n.PUC_credito, '') AS PUC_credito, %4 AS Retenciones, "
+                        "COALESCE(n.Descuento, 0) AS DescuentoFinal, %5 AS Neto FROM NotasDebito n WHERE n.SwAnulado = 0")
              .arg(BaseNotaClienteSql(QStringLiteral("n")), IvaNotaClienteSql(QStringLiteral("n")),
                   QStringLiteral("(COALESCE((SELECT -SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON "
                                  "r.IdPago = d.IdPago WHERE d.IdFactura = n.IdNota AND d.SWNotaDébito = 1 AND "
                                  "d.SwNotaProveedor = 0 AND r.SwAnulado = 0), 0) + COALESCE((SELECT SUM(e.Valor) FROM "
                                  "EgresosDetalles e JOIN Egresos g ON g.IdPago = e.IdPago WHERE e.IdFactura = n.IdNota "
                                  "AND e.SwNotaCredito = 1 AND g.SwAnulado = 0), 0))"),
-                  RetencionesNotaClienteSql(QStringLiteral("n")), NetoNotaClienteSql(QStringLiteral("n"))),
-         {"IdNota", "CódigoNota", "Fecha", "IdCliente", "IdEmpresa", "SubTotal", "ValorIva", "Total", "Pagos", "Saldo",
+                  RetencionesNotaClienteSql(QStringLiteral("n")), NetoNotaClienteSql(QStringLiteral("n")),
+                  IcoNotaClienteSql(QStringLiteral("n"))),
+         {"IdNota", "CódigoNota", "Fecha", "IdCliente", "IdEmpresa", "SubTotal", "ValorIva", "ValorICO", "Total", "Pagos", "Saldo",
           "PUC_credito", "Retenciones", "DescuentoFinal", "Neto"}},
 
         {QStringLiteral("TablaCuentasConsulta"),
@@ -365,7 +371,8 @@ const char* const kDisparadores[] = {
 // change what the invoice they correct owes.
 const QString kColumnasNota =
     QStringLiteral("IdFactura, SwAnulado, FacturarIva, Descuento, ValorRetención, IvaRetención");
-const QString kColumnasLíneaNota = QStringLiteral("IdNota, Cantidad, PrecioUnidad, Descuento, ValorDescuento, IvaPorcentaje");
+const QString kColumnasLíneaNota =
+    QStringLiteral("IdNota, Cantidad, PrecioUnidad, Descuento, ValorDescuento, IvaPorcentaje, ICO_Porcentaje");
 const QString kColumnasRetención = QStringLiteral("IdFactura, IdNotaC, ValorRetencion");
 
 }  // namespace
@@ -534,16 +541,73 @@ void CargarCuentasPagoDemo(plataforma::Conexión& c) {
         int id;
         const char* nombre;
         const char* puc;
+        const char* nombrePuc;  // the ledger account's name in the chart, when it lacks it
         int efectivo;
         int forma;
-    } cuentas[] = {{1, "CAJA GENERAL", "110505", 1, 0},  {2, "BANCO", "111005", 0, 1},
-                   {3, "TRANSFERENCIA", "111005", 0, 1}, {7, "CORTESÍA", "530535", 0, 1},
-                   {8, "TARJETA", "111010", 0, 1},       {11, "VALES", "130505", 0, 2}};
-    for (const Cuenta& k : cuentas)
+    } cuentas[] = {{1, "CAJA GENERAL", "110505", "Caja general", 1, 0},
+                   {2, "BANCO", "111005", "Bancos nacionales", 0, 1},
+                   {3, "TRANSFERENCIA", "111005", "Bancos nacionales", 0, 1},
+                   {7, "CORTESÍA", "530535", "Descuentos comerciales condicionados", 0, 1},
+                   {8, "TARJETA", "111010", "Bancos - pagos con tarjeta", 0, 1},
+                   {11, "VALES", "111005", "Bancos nacionales", 0, 2}};
+    for (const Cuenta& k : cuentas) {
         if (c.Consultar(QStringLiteral("SELECT 1 FROM TablaCuentas WHERE IdCuenta = ?"), {k.id}).Fin())
             c.Ejecutar(QStringLiteral("INSERT INTO TablaCuentas (IdCuenta, NombreCuenta, CuentaCaja, Efectivo, "
                                       "SWFormaPago, IdEmpresa) VALUES (?, ?, ?, ?, ?, 0)"),
                        {k.id, QString::fromUtf8(k.nombre), QString::fromLatin1(k.puc), k.efectivo, k.forma});
+        AgregarCuentaPuc(c, QString::fromLatin1(k.puc), QString::fromUtf8(k.nombrePuc));
+    }
+}
+
+QStringList AsignarCuentasLibroPagos(plataforma::Conexión& c) {
+    // The parties' groups: the first four digits of the customers' and
+    // suppliers' accounts of every company, and the chart's own.
+    QSet<QString> grupos{QStringLiteral("1305"), QStringLiteral("2205")};
+    for (plataforma::Registros r = c.Consultar(QStringLiteral(
+             "SELECT IdPuc FROM ConfCuentasContables WHERE Concepto IN ('Clientes', 'Proveedores', 'ProveedoresExterior') "
+             "AND COALESCE(IdCuenta, 0) = 0"));
+         !r.Fin(); r.MoverSiguiente()) {
+        const QString cuenta = r.Campo(0).EsNulo() ? QString() : CuentaVálida(r.Campo(0).TextoInvariante());
+        if (cuenta.size() >= 4) grupos.insert(cuenta.left(4));
+    }
+    struct Cambio {
+        long long id;
+        QString nombre, cuenta;
+    };
+    std::vector<Cambio> cambios;
+    std::map<long long, std::unique_ptr<CuentasEmpresa>> empresas;
+    for (plataforma::Registros r = c.Consultar(QStringLiteral(
+             "SELECT IdCuenta, NombreCuenta, CuentaCaja, COALESCE(Efectivo, 0), SWFormaPago, COALESCE(IdEmpresa, 0) "
+             "FROM TablaCuentas ORDER BY IdCuenta"));
+         !r.Fin(); r.MoverSiguiente()) {
+        const QString propia = r.Campo(2).EsNulo() ? QString() : CuentaVálida(r.Campo(2).TextoInvariante());
+        if (!propia.isEmpty() && !grupos.contains(propia.left(4))) continue;
+        const bool efectivo = r.Campo(3).Entero() == 1 || (!r.Campo(4).EsNulo() && r.Campo(4).Entero() == 0);
+        const long long empresa = r.Campo(5).Entero();
+        auto it = empresas.find(empresa);
+        if (it == empresas.end()) it = empresas.emplace(empresa, std::make_unique<CuentasEmpresa>(c, empresa)).first;
+        const QString concepto = efectivo ? QStringLiteral("Caja") : QStringLiteral("Bancos");
+        QString cuenta;
+        try {
+            cuenta = it->second->Cuenta(concepto);
+        } catch (const plataforma::ErrorBaseDatos&) {
+        }
+        QString nombre;
+        for (const CuentaPredeterminada& p : CuentasPredeterminadas())
+            if (concepto == QLatin1String(p.concepto)) {
+                if (cuenta.isEmpty()) cuenta = QString::fromLatin1(p.cuenta);
+                if (cuenta == QLatin1String(p.cuenta)) nombre = QString::fromUtf8(p.nombre);
+            }
+        if (cuenta == propia) continue;
+        if (!nombre.isEmpty()) AgregarCuentaPuc(c, cuenta, nombre);
+        cambios.push_back({r.Campo(0).Entero(), r.Campo(1).EsNulo() ? QString() : r.Campo(1).TextoInvariante().trimmed(), cuenta});
+    }
+    QStringList hechos;
+    for (const Cambio& k : cambios) {
+        c.Ejecutar(QStringLiteral("UPDATE TablaCuentas SET CuentaCaja = ? WHERE IdCuenta = ?"), {k.cuenta, k.id});
+        hechos << QStringLiteral("%1: %2").arg(k.nombre.isEmpty() ? QString::number(k.id) : k.nombre, k.cuenta);
+    }
+    return hechos;
 }
 
 }  // namespace basedatos

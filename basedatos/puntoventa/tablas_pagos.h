@@ -27,7 +27,19 @@ std::vector<QString> GuionesTotalesFacturas(plataforma::Motor motor);
 void TotalizarFactura(plataforma::Conexión& c, long long idFactura);
 
 // The demo company's payment accounts (1 cash, 2 bank, 3 transfer, 7 courtesy,
-// 8 card, 11 vouchers). Repeatable.
+// 8 card, 11 vouchers), each with its own ledger account, which the chart then
+// holds: the cash drawer posts to the cash account, the bank, the transfers and
+// the vouchers to the national banks, the cards to a bank account of their own
+// and the courtesy to the discounts given. Repeatable.
 void CargarCuentasPagoDemo(plataforma::Conexión& c);
+
+// Gives each payment account whose ledger account (CuentaCaja) is empty or no
+// account, or is one of the parties' accounts (the customers' or suppliers'
+// group of the chart, where the money would cancel the very debt it settles),
+// the account of its kind in its company: a cash drawer (Efectivo 1 or
+// SWFormaPago 0) the company's "Caja", any other means its "Bancos" (the chart's
+// 110505 and 111005 when the company has none); the account goes into the chart.
+// Answers what it changed, one "NAME: account" a payment account.
+QStringList AsignarCuentasLibroPagos(plataforma::Conexión& c);
 
 }  // namespace basedatos

@@ -101,12 +101,13 @@ std::vector<Vista> VistasTesorería() {
         // what vouchers settled, DebeBruto the value not yet paid, DebeRetención
         // the withholding a voucher has still to take (none once the purchase's
         // own entry took them), Debe what is left to pay out. Void purchases
-        // owe nothing and are not listed.
+        // owe nothing and are not listed, nor are drafts (borradores.h): a
+        // purchase never saved is not posted and cannot be paid.
         {QStringLiteral("CuentasXPagar"),
          QStringLiteral("SELECT c.IdCompra, c.IdProveedor, c.IdEmpresa, c.CódigoCompra, c.NúmeroFactura, c.FechaCompra, "
                         "c.FechaVencimiento, %1 AS CompraNeta, %2 AS NotasCompra, %3 AS Pagado, %4 AS DebeBruto, "
                         "%5 AS DebeRetención, 0 AS DebeDescuento, %4 - %5 AS Debe, COALESCE(c.Puc_Credito, '') AS "
-                        "Puc_Credito, c.IdEstado FROM Compras c WHERE c.SwAnulado = 0")
+                        "Puc_Credito, c.IdEstado FROM Compras c WHERE c.SwAnulado = 0 AND COALESCE(c.SwBorrador, 0) = 0")
              .arg(netoCompra, NotasDeCompra(), pagado, debeBruto, debeRetención),
          {"IdCompra", "IdProveedor", "IdEmpresa", "CódigoCompra", "NúmeroFactura", "FechaCompra", "FechaVencimiento",
           "CompraNeta", "NotasCompra", "Pagado", "DebeBruto", "DebeRetención", "DebeDescuento", "Debe", "Puc_Credito",
@@ -119,13 +120,15 @@ std::vector<Vista> VistasTesorería() {
         // receipts settled. A receipt has no withholding or discount of the
         // invoice left to take (SaldoRetención, SaldoDescuento 0). A table
         // still open at the till (unnumbered, "*", and not registered to the
-        // customer) has not been billed: it owes nothing until it is.
+        // customer) has not been billed: it owes nothing until it is; nor does a
+        // back-office draft (borradores.h) until its first save.
         {QStringLiteral("CuentasXCobrar"),
          QStringLiteral("SELECT q.IdFactura, q.IdCliente, q.IdEmpresa, q.CódigoFactura, q.FechaFactura, "
                         "f.FechaVencimiento, q.NetoFactura, q.Pagado, q.Debe, q.SaldoRetención, 0 AS SaldoDescuento, "
                         "COALESCE(f.PUC_Debito, '') AS Puc_Debito, q.DescuentoFinal, q.Retenciones, q.Notas "
                         "FROM FacturasConsulta q JOIN Facturas f ON f.IdFactura = q.IdFactura WHERE q.IdEstado <> 2 AND "
-                        "NOT (COALESCE(f.Numeración, '') = '*' AND COALESCE(f.SwRegistrar, 0) = 0)"),
+                        "NOT (COALESCE(f.Numeración, '') = '*' AND COALESCE(f.SwRegistrar, 0) = 0) AND "
+                        "COALESCE(f.SwBorrador, 0) = 0"),
          {"IdFactura", "IdCliente", "IdEmpresa", "CódigoFactura", "FechaFactura", "FechaVencimiento", "NetoFactura",
           "Pagado", "Debe", "SaldoRetención", "SaldoDescuento", "Puc_Debito", "DescuentoFinal", "Retenciones", "Notas"}},
 
@@ -147,22 +150,23 @@ std::vector<Vista> VistasTesorería() {
 
         // Supplier credit notes with what vouchers and receipts have not yet taken
         // of them. Neto is what the note's posting debits the supplier, by the one
-        // definition of a note's worth (valor_notas.h): its lines' bases and VAT
-        // (SubTotal, ValorIva, Total) less its discount after taxes
+        // definition of a note's worth (valor_notas.h): its lines' bases, VAT
+        // and consumption tax (SubTotal, ValorIva, ValorICO, Total) less its discount after taxes
         // (DescuentoFinal) and its withholdings (ValorRetención). A note that
         // names a purchase is taken by that purchase (it lowers what the purchase
         // owes): nothing of it is left to take.
         {QStringLiteral("NotasCréditoConsulta"),
          QStringLiteral("SELECT n.IdNota, n.IdProveedor, n.IdEmpresa, COALESCE(n.DocumentoProveedor, n.CódigoNota) AS "
-                        "DocumentoProveedor, n.Fecha, %1 AS SubTotal, %2 AS ValorIva, %1 + %2 AS Total, "
-                        "%4 AS ValorRetención, %5 AS Neto, %3 AS Pagos, "
+                        "DocumentoProveedor, n.Fecha, %1 AS SubTotal, %2 AS ValorIva, %7 AS ValorICO, "
+                        "%1 + %2 + %7 AS Total, %4 AS ValorRetención, %5 AS Neto, %3 AS Pagos, "
                         "CASE WHEN EXISTS (SELECT 1 FROM Compras k WHERE k.IdCompra = n.IdFactura AND k.SwAnulado = 0) "
                         "THEN 0 ELSE %5 - %3 END AS Saldo, COALESCE(n.PUC_Debito, '') AS PUC_Debito, "
                         "%6 AS DescuentoFinal FROM NotasCrédito n WHERE n.SwAnulado = 0")
              .arg(BaseNotaSql(ClaseNota::Proveedor, QStringLiteral("n")), IvaNotaSql(ClaseNota::Proveedor, QStringLiteral("n")),
                   kPagosNota, RetencionesNotaSql(ClaseNota::Proveedor, QStringLiteral("n")),
-                  NetoNotaSql(ClaseNota::Proveedor, QStringLiteral("n")), DescuentoNotaSql(QStringLiteral("n"))),
-         {"IdNota", "IdProveedor", "IdEmpresa", "DocumentoProveedor", "Fecha", "SubTotal", "ValorIva", "Total",
+                  NetoNotaSql(ClaseNota::Proveedor, QStringLiteral("n")), DescuentoNotaSql(QStringLiteral("n")),
+                  IcoNotaSql(ClaseNota::Proveedor, QStringLiteral("n"))),
+         {"IdNota", "IdProveedor", "IdEmpresa", "DocumentoProveedor", "Fecha", "SubTotal", "ValorIva", "ValorICO", "Total",
           "ValorRetención", "Neto", "Pagos", "Saldo", "PUC_Debito", "DescuentoFinal"}},
 
         // Payrolls with the employee's name; SWPagada 1 once marked paid or taken

@@ -21,10 +21,27 @@ QString BaseNotaSql(ClaseNota clase, const QString& n) {
         .arg(BaseLíneaNota(), TablaLíneasNota(clase), n);
 }
 
+// A customer note's line bears the consumption tax or VAT, never both, as the
+// invoice line it returns; a supplier note's line bears both, as the purchase
+// line (its consumption tax whether or not the note charges VAT).
 QString IvaNotaSql(ClaseNota clase, const QString& n) {
-    return QStringLiteral("(CASE WHEN %3.FacturarIva = 1 THEN (SELECT COALESCE(SUM(ROUND(%1 * COALESCE(l.IvaPorcentaje, 0), "
-                          "2)), 0) FROM %2 l WHERE l.IdNota = %3.IdNota) ELSE 0 END)")
-        .arg(BaseLíneaNota(), TablaLíneasNota(clase), n);
+    const QString iva = QStringLiteral("ROUND(%1 * COALESCE(l.IvaPorcentaje, 0), 2)").arg(BaseLíneaNota());
+    const QString línea = clase == ClaseNota::Cliente
+                              ? QStringLiteral("CASE WHEN COALESCE(l.ICO_Porcentaje, 0) > 0 THEN 0 ELSE %1 END").arg(iva)
+                              : iva;
+    return QStringLiteral("(CASE WHEN %3.FacturarIva = 1 THEN (SELECT COALESCE(SUM(%1), 0) FROM %2 l WHERE l.IdNota = "
+                          "%3.IdNota) ELSE 0 END)")
+        .arg(línea, TablaLíneasNota(clase), n);
+}
+
+QString IcoNotaSql(ClaseNota clase, const QString& n) {
+    const QString ico = QStringLiteral("ROUND(%1 * COALESCE(l.ICO_Porcentaje, 0), 2)").arg(BaseLíneaNota());
+    if (clase == ClaseNota::Proveedor)
+        return QStringLiteral("(SELECT COALESCE(SUM(%1), 0) FROM %2 l WHERE l.IdNota = %3.IdNota)")
+            .arg(ico, TablaLíneasNota(clase), n);
+    return QStringLiteral("(CASE WHEN %3.FacturarIva = 1 THEN (SELECT COALESCE(SUM(CASE WHEN COALESCE(l.ICO_Porcentaje, 0) "
+                          "> 0 THEN %1 ELSE 0 END), 0) FROM %2 l WHERE l.IdNota = %3.IdNota) ELSE 0 END)")
+        .arg(ico, TablaLíneasNota(clase), n);
 }
 
 QString RetencionesNotaSql(ClaseNota clase, const QString& n) {
@@ -39,8 +56,9 @@ QString RetencionesNotaSql(ClaseNota clase, const QString& n) {
 QString DescuentoNotaSql(const QString& n) { return QStringLiteral("ROUND(COALESCE(%1.Descuento, 0), 2)").arg(n); }
 
 QString NetoNotaSql(ClaseNota clase, const QString& n) {
-    return QStringLiteral("(%1 + %2 - %3 - %4)")
-        .arg(BaseNotaSql(clase, n), IvaNotaSql(clase, n), DescuentoNotaSql(n), RetencionesNotaSql(clase, n));
+    return QStringLiteral("(%1 + %2 + %3 - %4 - %5)")
+        .arg(BaseNotaSql(clase, n), IvaNotaSql(clase, n), IcoNotaSql(clase, n), DescuentoNotaSql(n),
+             RetencionesNotaSql(clase, n));
 }
 
 }  // namespace basedatos

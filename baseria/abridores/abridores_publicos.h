@@ -38,7 +38,10 @@ public:
     QString EditorDocumentoBásico(short Index, const QString& IdRegistro, const QString& Configuración);
     // 0 (editable) when field 0 is 1, else when field 1 is 0, else when field 2
     // is 1; 1 (locked) otherwise. Throws std::runtime_error for a field that is
-    // not a number.
+    // not a number. This is the user's side only: whatever it answers, a
+    // document that another document settles or a closed period holds opens
+    // read-only with the line saying why (the document frame asks
+    // basedatos/documentos/documentos_saldados.h), administrators included.
     static unsigned char ValidarBloqueo(const QString& Configuración);
 
 private:

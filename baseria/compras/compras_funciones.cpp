@@ -1,4 +1,5 @@
 #include "baseria/compras/compras_funciones.h"
+#include "baseria/productos/codigo_producto.h"
 
 #include "basedatos/compras/tablas_compras.h"
 #include "baseria/abridores/registro_abridores.h"
@@ -729,7 +730,8 @@ void EditorCompra::LlenarRegistroCódigo(const QString& texto) {
     const QString campos = QStringLiteral("IdProducto,PrecioCosto,IvaPorcentaje,SwExigirSerial,IdTipoImpuesto,IdEmpaque");
     std::optional<QStringList> fila;
     try {
-        fila = FilaProducto(campos, QStringLiteral("CódigoProducto = ?"), {código});
+        const long long hallado = productos::IdProductoPorCódigo(*comun::ConexiónCompartida(), código);
+        if (hallado > 0) fila = FilaProducto(campos, QStringLiteral("IdProducto = ?"), {hallado});
         if (!fila) {
             if (plataforma::MsgBox(QStringLiteral("No existe un producto con este código desea crearlo?"), plataforma::SíNo,
                                    QStringLiteral("Crear producto")) != plataforma::Sí)

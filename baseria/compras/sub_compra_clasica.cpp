@@ -1,5 +1,6 @@
 #include "baseria/compras/sub_compra_clasica.h"
 #include "baseria/editores/codigo_tecleado.h"
+#include "baseria/productos/codigo_producto.h"
 
 #include "basedatos/compras/tablas_compras.h"
 #include "comun/bdatos_funciones.h"
@@ -419,9 +420,7 @@ void EditorCompraClásica::LlenarRegistroCódigo(const QString& texto) {
     if (código.isEmpty()) return;
     long long producto = 0;
     try {
-        plataforma::Registros r = comun::ConexiónCompartida()->Consultar(
-            QStringLiteral("SELECT IdProducto FROM Productos WHERE CódigoProducto = ? ORDER BY IdProducto LIMIT 1"), {código});
-        if (!r.Fin()) producto = r.Campo(0).Entero();
+        producto = productos::IdProductoPorCódigo(*comun::ConexiónCompartida(), código);
     } catch (const plataforma::ErrorBaseDatos& e) {
         plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, Descripción().título);
         return;

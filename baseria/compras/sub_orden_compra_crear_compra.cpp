@@ -2,6 +2,7 @@
 
 #include "basedatos/compras/tablas_compras.h"
 #include "basedatos/documentos/contabilizacion.h"
+#include "basedatos/tesoreria/borradores.h"
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/compras/compras_funciones.h"
 #include "baseria/documentos/contabilidad.h"
@@ -237,6 +238,8 @@ void SubOrdenCompraCrearCompra::EscribirExtras(plataforma::Conexión& c) {
     const long long idCompra = compra.trimmed().toLongLong();
     if (idCompra <= 0)
         throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro, QStringLiteral("No se creó la compra de la orden"));
+    // The purchase is finished with the order's save: it is saved, not a draft.
+    basedatos::MarcarGrabado(c, QStringLiteral("Compras"), QStringLiteral("IdCompra"), idCompra);
     // The order is received once: a second workstation converting it meanwhile changes no row here.
     if (c.Ejecutar(QStringLiteral("UPDATE Pedidos SET IdEstado = 1, IdCompra = ? WHERE IdPedido = ? AND COALESCE(IdCompra, 0) = 0"),
                    {idCompra, id}) != 1)

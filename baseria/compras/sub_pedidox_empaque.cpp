@@ -2,6 +2,7 @@
 
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/compras/compras_funciones.h"
+#include "baseria/productos/codigo_producto.h"
 #include "comun/bdatos_funciones.h"
 #include "comun/conexion_compartida.h"
 #include "comun/funciones_standar.h"
@@ -117,11 +118,12 @@ void SubPedidoxEmpaque::LlenarRegistroCódigo(const QString& texto) {
     if (SoloLectura() || Cerrada()) return;
     const QString código = QString(texto).replace(u'\'', u'-').trimmed();
     if (código.isEmpty()) return;
-    // The product is found by its generic name.
+    // The product is found as every product code box finds it.
     const QString campos = QStringLiteral("IdProducto,PrecioCosto,IvaPorcentaje");
     std::optional<QStringList> fila;
     try {
-        fila = FilaProducto(campos, QStringLiteral("NombreGenérico = ?"), {código});
+        const long long hallado = productos::IdProductoPorCódigo(*comun::ConexiónCompartida(), código);
+        if (hallado > 0) fila = FilaProducto(campos, QStringLiteral("IdProducto = ?"), {hallado});
         if (!fila) {
             if (plataforma::MsgBox(QStringLiteral("No existe un producto con este código desea crearlo?"), plataforma::SíNo,
                                    QStringLiteral("Crear producto")) != plataforma::Sí)

@@ -32,7 +32,7 @@ enum CajaBásica { bEmpresa, bFecha, bVence, bCliente, bNit, bDirección, bTelé
 DescripciónEditor DescripciónBásica() {
     DescripciónEditor d;
     d.variación = Variación("SubDespachoBásico", bCódigo);
-    d.título = QStringLiteral("Pedido de cliente");
+    d.título = kTítulo;  // a dispatch, as the other dispatch editors name it
     Botones(d, 4,
             {QStringLiteral("Salir sin grabar"), QStringLiteral("Grabar y salir"), QStringLiteral("Agregar detalle de la factura"),
              QStringLiteral("Borrar detalle de la factura")});

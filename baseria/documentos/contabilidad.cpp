@@ -74,6 +74,41 @@ void CompletarCuenta(QString& código) {
     if (!respuesta.isEmpty() && respuesta != QLatin1String("0")) código = respuesta;
 }
 
+// Why a document shows no entry: a void one names its kind ("La factura está
+// anulada: no tiene asiento"); any other has simply not been posted.
+QString SinAsiento(short tipo, const QString& id) {
+    struct Clase {
+        short tipo;
+        const char* texto;
+    };
+    static const Clase clases[] = {
+        {1, "La factura está anulada"},           {2, "La compra está anulada"},
+        {3, "El recibo de caja está anulado"},    {4, "El comprobante de egreso está anulado"},
+        {7, "La nota de proveedor está anulada"}, {8, "La nota de cliente está anulada"},
+    };
+    const basedatos::ProcedimientoContable* p = basedatos::ProcedimientoContableDeTipo(tipo);
+    bool ok = false;
+    const long long número = id.trimmed().toLongLong(&ok);
+    if (p && ok) {
+        for (const Clase& c : clases) {
+            if (c.tipo != tipo) continue;
+            // Invoices are void by their state, the other documents by their mark.
+            const QString marca = tipo == 1 ? QStringLiteral("COALESCE(IdEstado, 0) = 2")
+                                            : QStringLiteral("COALESCE(SwAnulado, 0) = 1");
+            try {
+                const plataforma::Registros r = comun::ConexiónCompartida()->Consultar(
+                    QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3")
+                        .arg(QString::fromUtf8(p->tabla), QString::fromUtf8(p->llave), marca),
+                    {número});
+                if (!r.Fin()) return QString::fromUtf8(c.texto) + QStringLiteral(": no tiene asiento");
+            } catch (const plataforma::ErrorBaseDatos&) {
+                // Whether it is void cannot be read: it still has no entry.
+            }
+        }
+    }
+    return QStringLiteral("Este documento no tiene asiento contable");
+}
+
 }  // namespace
 
 void FijarEditorCuentaPUC(EditorCuentaPUC editor) { Editor() = std::move(editor); }
@@ -114,8 +149,7 @@ void VerDocumentoContable(const QString& idDocumento, const QString& tipoDocumen
         entrada = EntradaExistente(tipo, idDocumento);
     }
     if (!Positivo(entrada)) {
-        plataforma::MsgBox(QStringLiteral("Aun no se tienen registrado el documento"), plataforma::Información,
-                           QStringLiteral("Orbelia"));
+        plataforma::MsgBox(SinAsiento(tipo, idDocumento), plataforma::Información, QStringLiteral("Orbelia"));
         return;
     }
     if (Visor()) Visor()(entrada);

@@ -274,8 +274,8 @@ long long FacturaVenta(const Estación& e, const QString& empresaTexto, const QS
                                 "IdEmpresa, DirecciónCliente, TeléfonoCliente, IdVendedor, IdUsuario, FechaFactura, "
                                 "FechaVencimiento, AplicarRetención, TipoRetención, BaseRetención, Retención, SWCree, "
                                 "PorcentajeCree, SWListaPrecioCliente, DescuentoCliente, IdCierre, SwPuntoVenta, IdEstado, "
-                                "PUC_Debito, IdResolucion) "
-                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?)"),
+                                "PUC_Debito, IdResolucion, SwBorrador) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, 1)"),
                  {numeración, código, idCliente, E(empresa->Campo(0)), Usuario(e), idEmpresa, dirección, teléfono,
                   idVendedor, Usuario(e), hoy, hoy.addDays(int(días)), aplicaRetención, idRetención, baseRetención,
                   porcentajeRetención.ComoValor(), E(empresa->Campo(1)) * cree, D(empresa->Campo(2)), lista, descuento, idCierre,
@@ -365,8 +365,8 @@ long long FacturaCompra(const Estación& e, const QString& empresaTexto, const Q
             c.InsertarDevolviendoId(
                  QStringLiteral("INSERT INTO Compras (Numeración, CódigoCompra, NúmeroFactura, IdUsuario, DirecciónProveedor, "
                                 "TeléfonoProveedor, Contacto, TiempoPago, FacturarIVA, SWIvaIncluido, IdProveedor, IdPedido, "
-                                "IdEmpresa, SwTaller, IdObligación, Puc_Credito, IdResolucion) "
-                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+                                "IdEmpresa, SwTaller, IdObligación, Puc_Credito, IdResolucion, SwBorrador) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 1)"),
                  {numeración, código, factura, Usuario(e), dirección, teléfono, contacto, días, facturaIva, ivaIncluido,
                   idProveedor, idPedido, idEmpresa, swTaller, idObligación, puc},
                  QStringLiteral("IdCompra"))
@@ -548,6 +548,10 @@ long long Pago(const Estación& e, bool recibo, const QString& contactoTexto, co
 
 }  // namespace
 
+// The sales invoice and the purchase are created as drafts (SwBorrador 1,
+// basedatos/tesoreria/borradores.h): nothing settles or lists them until the
+// save that keeps them marks them saved (basedatos::MarcarGrabado). A caller
+// that completes the document itself marks it in its own transaction.
 QString NuevaFacturaVenta(Estación e, const QString& idEmpresa, const QString& idCliente, const QString& idCierre,
                           const QString& idVendedor, int numerar, int estado, int idResolución) {
     return Crear([&] { return FacturaVenta(e, idEmpresa, idCliente, idCierre, idVendedor, numerar, estado, idResolución); });

@@ -3,7 +3,9 @@
 
 #include "basedatos/documentos/contabilizacion.h"
 #include "basedatos/documentos/tablas_edicion.h"
+#include "basedatos/documentos/documentos_saldados.h"
 #include "basedatos/documentos/numeracion.h"
+#include "basedatos/tesoreria/borradores.h"
 #include "baseria/documentos/contabilidad.h"
 #include "baseria/formularios/llenar_formularios.h"
 #include "comun/bdatos_funciones.h"
@@ -467,6 +469,16 @@ void MarcoDocumento::Abrir(const QString& idRegistro, unsigned char nuevo, unsig
             // Unknown: another workstation's work is not told apart.
         }
     }
+    // A document that something settles, or that a closed period holds, opens
+    // read-only whoever opens it; a check that fails leaves it to the save's.
+    QString motivo;
+    if (nuevo_ != 1) {
+        try {
+            motivo = LeerMotivo(*comun::ConexiónCompartida(), false);
+        } catch (const plataforma::ErrorBaseDatos&) {
+        }
+    }
+    MostrarMotivo(motivo);
     if (Wizar && d_.pasosArriba)
         OrganizarSubFormularioWizar_H(*this);
     else if (Wizar)
@@ -475,7 +487,7 @@ void MarcoDocumento::Abrir(const QString& idRegistro, unsigned char nuevo, unsig
         OrganizarSubFormulario(*this);
     MostrarPágina(0);
     MostrarCódigo();
-    BloquearControles(bloquear != 0 || !enEdición_.isEmpty() || SóloLecturaForzada() ? 1 : 0);
+    BloquearControles(bloquear != 0 || !enEdición_.isEmpty() || !motivo_.isEmpty() || SóloLecturaForzada() ? 1 : 0);
     LblEnEdición->setText(enEdición_);
     LblEnEdición->setVisible(!enEdición_.isEmpty());
     if (!enEdición_.isEmpty()) UbicarEnEdición(*this, LblEnEdición, TxtTotales);
@@ -972,11 +984,19 @@ bool MarcoDocumento::Grabar(bool cerrar) {
         return false;
     }
     auto c = comun::ConexiónCompartida();
+    QString motivo;  // what holds the document, when that refused the save
     try {
         // What the save writes is the document's, not this opening's journal.
         const ContadorDiario guardando(sinDiario_);
         plataforma::EnTransacción(*c, [&] {
             BloquearEncabezado(*c);
+            // Something may have settled the document since the opening
+            // (another workstation's receipt): it is not rewritten. A new
+            // document is what its settling documents took, and is saved.
+            if (nuevo_ != 1) {
+                motivo = LeerMotivo(*c, false);
+                if (!motivo.isEmpty()) throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro, motivo);
+            }
             long long empresaNueva = 0;
             QString numeraciónNueva;
             basedatos::PedidoNúmero pedidoNuevo;
@@ -1004,6 +1024,7 @@ bool MarcoDocumento::Grabar(bool cerrar) {
                                                      .arg(códigoActual_));
             RevisarAntesDeGrabar(*c);
             EscribirEncabezado(*c);
+            basedatos::MarcarGrabado(*c, v.encabezado, v.clave, idRegistro_.toLongLong());
             if (!numeraciónNueva.isEmpty()) {
                 if (!basedatos::InterruptorResolución(v.encabezado).isEmpty())
                     c->Ejecutar(QStringLiteral("UPDATE %1 SET IdResolucion = ? WHERE %2 = ?").arg(v.encabezado, v.clave),
@@ -1021,6 +1042,7 @@ bool MarcoDocumento::Grabar(bool cerrar) {
         });
     } catch (const plataforma::ErrorBaseDatos& e) {
         MostrarCódigo();
+        if (!motivo.isEmpty()) MostrarMotivo(motivo);
         plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, d_.título);
         return false;  // nothing was written; the editor stays open with what was typed
     }
@@ -1254,6 +1276,45 @@ void MarcoDocumento::BloquearEncabezado(plataforma::Conexión& c) const {
                 {idRegistro_.toLongLong()});
 }
 
+QString MarcoDocumento::LeerMotivo(plataforma::Conexión& c, bool sóloSaldado) const {
+    const std::optional<basedatos::ClaseDocumento> clase = basedatos::ClaseDeEncabezado(d_.variación.encabezado);
+    if (!clase || idRegistro_ == QLatin1String("0")) return QString();
+    const long long id = idRegistro_.toLongLong();
+    return sóloSaldado ? basedatos::DocumentoSaldado(c, *clase, id) : basedatos::DocumentoRetenido(c, *clase, id);
+}
+
+void MarcoDocumento::MostrarMotivo(const QString& línea) {
+    motivo_ = línea;
+    if (!LblMotivo) {
+        if (línea.isEmpty()) return;
+        LblMotivo = new QLabel(this);
+        LblMotivo->setObjectName(QStringLiteral("LblMotivo"));
+        LblMotivo->setWordWrap(true);
+        LblMotivo->setFont(lustrin::Fuente(QStringLiteral("Arial"), 9, true));
+        LblMotivo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        LblMotivo->setMargin(PxX(60));
+        LblMotivo->setAutoFillBackground(true);
+        QPalette p = LblMotivo->palette();
+        p.setColor(QPalette::Window, QColor(0xFF, 0xF2, 0xCC));
+        p.setColor(QPalette::WindowText, QColor(0x9C, 0x00, 0x06));
+        LblMotivo->setPalette(p);
+    }
+    if (línea.isEmpty()) {
+        LblMotivo->hide();
+        FijarTamañoTwips(d_.ancho, d_.alto);
+        return;
+    }
+    // Under everything the form holds, as wide as the form: the form grows by
+    // the height the wrapped line takes, so that none of it is cut.
+    LblMotivo->setText(línea);
+    const int ancho = PxX(d_.ancho - 480);
+    const int alto = std::max(LblMotivo->heightForWidth(ancho), LblMotivo->sizeHint().height());
+    LblMotivo->setGeometry(PxX(240), PxY(d_.alto), ancho, alto);
+    FijarTamañoTwips(d_.ancho, d_.alto + TwY(alto) + 240);
+    LblMotivo->show();
+    LblMotivo->raise();
+}
+
 void MarcoDocumento::Salir() {
     if (cerrada_) return;
     const FilaVariación& v = d_.variación;
@@ -1299,9 +1360,15 @@ void MarcoDocumento::Salir() {
                                plataforma::SíNo + plataforma::Pregunta, d_.título) != plataforma::Sí)
             return;
         if (MS->Registros()) MS->Registros()->CancelarCambios();
+        QString motivo;  // what settles the document, when that refused the leave
         try {
             plataforma::EnTransacción(*c, [&] {
                 const long long id = idRegistro_.toLongLong();
+                // A document that a receipt, a voucher or a note settles is not
+                // voided under it: the leave is refused with what settles it.
+                BloquearEncabezado(*c);
+                motivo = LeerMotivo(*c, true);
+                if (!motivo.isEmpty()) throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro, motivo);
                 // Rows that hang from the lines (serials, line discounts) go first,
                 // while the lines still say which they are.
                 BorrarExtras(*c);
@@ -1322,6 +1389,7 @@ void MarcoDocumento::Salir() {
                     c->Ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(v.encabezado, v.clave), {id});
             });
         } catch (const plataforma::ErrorBaseDatos& e) {
+            if (!motivo.isEmpty()) MostrarMotivo(motivo);
             plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, d_.título);
             return;
         }

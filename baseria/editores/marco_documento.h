@@ -48,7 +48,14 @@
 //    editor's extras, the number taken under a new company and the posting in
 //    one transaction; a failure keeps the editor
 //    open with the database's message;
-//  - a locked document never writes.
+//  - a locked document never writes;
+//  - a document that another document settles (a receipt, a voucher, a note)
+//    or that a closed cash day or month holds opens read-only whatever the
+//    user's rights, with one line saying why (basedatos/documentos/
+//    documentos_saldados.h) shown under the form; the save asks again under
+//    the header's lock and is refused with that line when something settled
+//    the document since the opening, and leaving a new document that
+//    something settles is refused with it instead of voiding the document.
 // Modificar answers the id after saving and "0" after leaving (the id, for an
 // existing document of an editor with DescripciónEditor::idAlSalir).
 #include "baseria/editores/diario_edicion.h"
@@ -218,6 +225,9 @@ public:
     // Why the document opened only to read because another opening edits it
     // (the line LblEnEdición shows); empty when this opening holds the mark.
     const QString& EnEdiciónAjena() const { return enEdición_; }
+    // Why the document is held (settled, or in a closed cash day or month), as
+    // the opening, a refused save or a refused leave found it; empty: nothing.
+    QString MotivoSóloLectura() const { return motivo_; }
 
     // Commands: 0 leave, 1 save and leave, 2 new line, 3 delete line, 4 line
     // note, 5 line panel; the editor's own from 6 (OperaciónPropia), or from 2
@@ -254,6 +264,7 @@ public:
     QWidget* FondoLínea = nullptr;
     QLabel* LblCódigo = nullptr;
     QLabel* LblEnEdición = nullptr;  // who else edits the document
+    QLabel* LblMotivo = nullptr;  // the line of MotivoSóloLectura(), under the form
     QLineEdit* txtDummis = nullptr;
     telarin::BarrT* BarrConfiguración = nullptr;
 
@@ -416,6 +427,12 @@ private:
     QString LeerAsiento(plataforma::Conexión& c) const;
     // The header's row lock (PostgreSQL) in the running transaction.
     void BloquearEncabezado(plataforma::Conexión& c) const;
+    // What holds the stored document (every rule, or only the documents that
+    // settle it); empty for a kind the rule does not cover or no document.
+    QString LeerMotivo(plataforma::Conexión& c, bool sóloSaldado) const;
+    // Shows the line under the form (growing it), or hides it.
+    void MostrarMotivo(const QString& línea);
+    QString motivo_;
     void RecordarDocumento(plataforma::Conexión& c);
     DiarioEdición diario_;
     std::unique_ptr<MarcaEdición> marca_;

@@ -74,15 +74,9 @@ std::optional<Decimal> NúmeroCelda(const HojaLibro& hoja, int fila, int columna
         if (*v > plataforma::MáximoImporteTecleado || *v < -plataforma::MáximoImporteTecleado) throw FilaRechazada(fuera);
         return v;
     }
-    // A text cell, as someone typed it on this workstation. With one grouping
-    // mark and no decimal mark ("1.500" where "." groups thousands) it may be
-    // a thousand and a half or one and a half written elsewhere: nobody can
-    // tell, so it is refused rather than guessed.
+    // A text cell, as someone typed it on this workstation: read with the
+    // settings' marks, so that "1.500" where "." groups thousands is 1500.
     const QChar marca = plataforma::SeparadorDecimal(), miles = plataforma::SeparadorMiles();
-    if (!t.contains(marca) && t.count(miles) == 1 && plataforma::LeerImporteTecleado(t))
-        throw FilaRechazada(QStringLiteral("%1 \"%2\" es ambiguo: en este equipo '%3' separa los miles y '%4' los "
-                                           "decimales; escríbalo sin separador de miles o con '%4' decimal")
-                                .arg(qué, t, QString(miles), QString(marca)));
     const std::optional<Decimal> v = plataforma::LeerImporteTecleado(t);
     if (!v) {
         QString cifras = t;

@@ -1,6 +1,7 @@
 #include "baseria/negocios/sub_negocio_carpinteria.h"
 
 #include "basedatos/documentos/contabilizacion.h"
+#include "basedatos/tesoreria/borradores.h"
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/documentos/contabilidad.h"
 #include "baseria/documentos/documentos_encabezados.h"
@@ -361,6 +362,8 @@ void SubNegocioCarpinteria::CrearFactura() {
                                         0, 0)
                           .toLongLong();
             if (factura <= 0) throw CanceladoCarpintería{};
+            // The deal keeps its invoice (its advance receipt names it): not a draft.
+            basedatos::MarcarGrabado(*c, QStringLiteral("Facturas"), QStringLiteral("IdFactura"), factura);
             const long long asesor = IdDe(Txt[kAsesor]->Text());
             if (asesor > 0) c->Ejecutar(QStringLiteral("UPDATE Facturas SET IdVendedor = ? WHERE IdFactura = ?"), {asesor, factura});
             const QDate entrega = Txt[kFechaEntrega]->Text().Fecha();

@@ -1,7 +1,10 @@
 #include "baseria/notas/asistente_nota.h"
 
+#include "basedatos/documentos/contabilizacion.h"
+
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/documentos/documentos_encabezados.h"
+#include "baseria/productos/codigo_producto.h"
 #include "baseria/productos/editor_producto.h"
 #include "baseria/ventas/sub_factura.h"
 #include "comun/conexion_compartida.h"
@@ -115,7 +118,7 @@ DescripciónEditor DescripciónWizar(bool deCliente) {
     d.txtNumeración = SubNota::kNumeración;
     d.cajasParte = {SubNota::kParte, SubNota::kNit};
     d.parte = editores::InformaciónCliente(SubNota::kDirección, SubNota::kTeléfono);
-    d.columnas = QStringLiteral("IdProducto|Descripción|5500|0|0|2|Productos|IdProducto,NombreProducto,%1,IvaPorcentaje,"
+    d.columnas = QStringLiteral("IdProducto|Descripción|3600|0|0|2|Productos|IdProducto,NombreProducto,%1,IvaPorcentaje,"
                                 "PorcentajeComisión|Nota|0|0|0||;")
                      .arg(deCliente ? QStringLiteral("PrecioVenta") : QStringLiteral("PrecioCosto")) +
                  QStringLiteral(
@@ -123,10 +126,12 @@ DescripciónEditor DescripciónWizar(bool deCliente) {
         "Cantidad|Cantidad|900|1|2|0||||0|0|0||;"
         "IvaPorcentaje|I.V.A.|900|1|12|0||||0|0|0||;"
         "%|Total|1400|1|7|0||||0|0|0||;"
-        "%|TotalIva|1200|1|2|0||||0|0|0||;");
+        "%|TotalIva|1200|1|2|0||||0|0|0||;"
+        "ICO_Porcentaje|I.C.O.|700|1|12|0||||0|0|0||;"
+        "%|Valor ICO|1200|1|2|0||||0|1|0||;");
     d.páginaGrid = AsistenteNota::kProductos;
     d.gridX = 120, d.gridY = 900, d.gridAncho = 11900, d.gridAlto = 5600;
-    d.totales = {QStringLiteral("Bruto"), QStringLiteral("IVA"), QStringLiteral("Neto")};
+    d.totales = {QStringLiteral("Bruto"), QStringLiteral("IVA"), QStringLiteral("Neto"), QStringLiteral("I.C.O.")};
     d.formatoTotales = 7;
     d.comandosPropios = true;
     return d;
@@ -268,10 +273,10 @@ AsistenteNota::AsistenteNota(bool deCliente, QWidget* padre)
     LblCódigo->show();
     UbicarTwips(LblCódigo, 9900, 1900, 2000, 420);
     Etiqueta(p5, QStringLiteral("CONSECUTIVO"), 9900, 1660, 2000, 240, true, 8)->setAlignment(Qt::AlignRight);
-    const char* const rótulos[] = {"Bruto", "IVA", "Neto"};
-    for (std::size_t i = 0; i < TxtTotales.size(); ++i) {
+    const char* const rótulos[] = {"Bruto", "IVA", "Neto", "I.C.O."};
+    for (std::size_t i = 0; i < TxtTotales.size() && i < std::size(rótulos); ++i) {
         TxtTotales[i]->setParent(p5);
-        const double x = 5880 + double(i) * 2040;
+        const double x = 3840 + double(i) * 2040;
         Etiqueta(p5, QString::fromUtf8(rótulos[i]), x, 2900, 1900, 260, true, 8);
         UbicarTwips(TxtTotales[i], x, 3160, 1900, 330);
         TxtTotales[i]->show();
@@ -549,9 +554,7 @@ void AsistenteNota::AgregarPorCódigo(const QString& código) {
     long long producto = 0;
     try {
         auto c = comun::ConexiónCompartida();
-        plataforma::Registros r =
-            c->Consultar(QStringLiteral("SELECT IdProducto FROM Productos WHERE CódigoProducto = ?"), {normalizado});
-        if (!r.Fin()) producto = r.Campo(0).Entero();
+        producto = productos::IdProductoPorCódigo(*c, normalizado);
         if (producto != 0) {
             if (!MS->GrabarRegistros()) return;
             plataforma::Registros l = c->Consultar(
@@ -596,11 +599,13 @@ void AsistenteNota::AgregarLínea(long long producto) {
         plataforma::Registros r =
             c->Consultar(QStringLiteral("SELECT PrecioCosto, IvaPorcentaje FROM Productos WHERE IdProducto = ?"), {producto});
         if (r.Fin()) return;
+        // The wizard's note is tied to no document: the product's consumption tax.
+        const Decimal consumo = ConsumoLíneaNota(*c, Clase(), 0, producto);
         c->InsertarDevolviendoId(QStringLiteral("INSERT INTO %1 (IdNota, IdUsuario, IdEmpresa, IdProducto, "
-                                                "PrecioUnidad, IvaPorcentaje) VALUES (?, ?, ?, ?, ?, ?)")
+                                                "PrecioUnidad, IvaPorcentaje, ICO_Porcentaje) VALUES (?, ?, ?, ?, ?, ?, ?)")
                                      .arg(Descripción().variación.detalles),
                                  {IdRegistro().toLongLong(), comun::VariablesBaseria().IdUsuario.toLongLong(),
-                                  empresa_.toLongLong(), producto, r.Campo(0).Decimal(), r.Campo(1).Decimal()},
+                                  empresa_.toLongLong(), producto, r.Campo(0).Decimal(), r.Campo(1).Decimal(), consumo},
                                  QStringLiteral("Número"));
     } catch (const plataforma::ErrorBaseDatos& e) {
         plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, Descripción().título);
@@ -623,10 +628,10 @@ void AsistenteNota::CeldasRevisión(int fila) {
         const int i = r->ÍndiceCampo(QString::fromUtf8(nombre));
         return i < 0 ? Decimal() : r->ValorEn(fila, i).Decimal();
     };
-    const Decimal bruto = campo("PrecioUnidad") * campo("Cantidad");
-    const Decimal base = bruto - bruto * campo("Descuento");
-    const Decimal iva = Txt[kFacturarIva]->Text().Entero() == 1 ? campo("IvaPorcentaje") * base : Decimal();
-    for (const auto& [columna, valor] : {std::pair{4, base}, std::pair{5, iva}}) {
+    const basedatos::ImportesNota m = basedatos::ImportesLíneaNota(
+        Clase(), campo("PrecioUnidad"), campo("Cantidad"), campo("Descuento"), campo("ValorDescuento"),
+        campo("IvaPorcentaje"), campo("ICO_Porcentaje"), Txt[kFacturarIva]->Text().Entero() == 1);
+    for (const auto& [columna, valor] : {std::pair{4, m.base}, std::pair{5, m.impuesto}, std::pair{7, m.consumo}}) {
         try {
             MsNota->GrabarCelda(fila, columna, valor.Texto().replace(u'.', plataforma::SeparadorDecimal()));
         } catch (const std::out_of_range&) {

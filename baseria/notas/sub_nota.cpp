@@ -74,19 +74,46 @@ void SubNota::Poner(int caja, const Valor& valor) {
     t->LlenarDatos(valor, 0, 1);
 }
 
+basedatos::ClaseNota ClaseDeNota(const editores::FilaVariación& v) {
+    return v.encabezado == QLatin1String("NotasDebito") ? basedatos::ClaseNota::Cliente : basedatos::ClaseNota::Proveedor;
+}
+
+Decimal ConsumoLíneaNota(plataforma::Conexión& c, basedatos::ClaseNota clase, long long documento, long long producto) {
+    const bool deCliente = clase == basedatos::ClaseNota::Cliente;
+    if (documento > 0) {
+        plataforma::Registros r =
+            c.Consultar(deCliente ? QStringLiteral("SELECT ICO_Porcentaje FROM FacturasDetalles WHERE IdFactura = ? AND "
+                                                   "IdProducto = ? ORDER BY Número LIMIT 1")
+                                  : QStringLiteral("SELECT ICO FROM ComprasDetalles WHERE IdCompra = ? AND IdProducto = ? "
+                                                   "ORDER BY Número LIMIT 1"),
+                        {documento, producto});
+        if (!r.Fin()) return r.Campo(0).EsNulo() || r.Campo(0).EsVacío() ? Decimal() : r.Campo(0).Decimal();
+    }
+    plataforma::Registros r = c.Consultar(QStringLiteral("SELECT ICO FROM Productos WHERE IdProducto = ?"), {producto});
+    return r.Fin() || r.Campo(0).EsNulo() || r.Campo(0).EsVacío() ? Decimal() : r.Campo(0).Decimal();
+}
+
 ImportesLínea SubNota::Importes(int f) const {
-    // The line's base and VAT to the cent, as the note's worth and its posting take them.
-    const basedatos::ImportesNota m = basedatos::ImportesLíneaNota(
-        CampoLínea(f, QStringLiteral("PrecioUnidad")).Decimal(), CampoLínea(f, QStringLiteral("Cantidad")).Decimal(),
-        CampoLínea(f, QStringLiteral("Descuento")).Decimal(), CampoLínea(f, QStringLiteral("ValorDescuento")).Decimal(),
-        CampoLínea(f, QStringLiteral("IvaPorcentaje")).Decimal(), Txt[kFacturarIva]->Text().Entero() == 1);
+    // The line's base and taxes to the cent, as the note's worth and its posting take them.
+    auto campo = [&](const char* c) { return CampoLínea(f, QString::fromUtf8(c)).Decimal(); };
+    const basedatos::ImportesNota m =
+        basedatos::ImportesLíneaNota(Clase(), campo("PrecioUnidad"), campo("Cantidad"), campo("Descuento"),
+                                     campo("ValorDescuento"), campo("IvaPorcentaje"), campo("ICO_Porcentaje"),
+                                     Txt[kFacturarIva]->Text().Entero() == 1);
     ImportesLínea l;
-    l.celdas = {{4, m.base}, {5, m.impuesto}};
-    l.totales = {m.base, m.impuesto, Decimal()};
+    l.celdas = {{4, m.base}, {5, m.impuesto}, {7, m.consumo}};
+    l.totales = {m.base, m.impuesto, Decimal(), m.consumo};
     return l;
 }
 
-void SubNota::AjustarTotales(std::vector<Decimal>& t) const { t[Neto] = t[Bruto] + t[Iva]; }
+void SubNota::AjustarTotales(std::vector<Decimal>& t) const { t[Neto] = t[Bruto] + t[Iva] + t[Consumo]; }
+
+Decimal SubNota::TasaPrecio(int f) const {
+    const Decimal iva = CampoLínea(f, QStringLiteral("IvaPorcentaje")).Decimal();
+    if (Clase() == basedatos::ClaseNota::Proveedor) return iva;
+    const Decimal consumo = CampoLínea(f, QStringLiteral("ICO_Porcentaje")).Decimal();
+    return consumo > Decimal() ? consumo : iva;
+}
 
 void SubNota::TrasRecalcular() {
     if (SoloLectura()) return;
@@ -103,21 +130,50 @@ void SubNota::TrasRecalcular() {
 }
 
 void SubNota::CambioColumna(int fila, int columna, const QString& datos) {
-    (void)fila;
     const int f = MS->RegistroActual().toInt();
     if (columna == 0) {
         const QStringList campos = datos.split(u'|');
         if (campos.size() < 5 || campos[0].trimmed() == QLatin1String("-1")) return;
         const Decimal iva = DecimalDeNota(campos[3]);
-        MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(PrecioSinIvaAlCentavo(DecimalDeNota(campos[2]), iva)));
+        const long long documento = origen_.cajaDocumento >= 0 ? Clave(origen_.cajaDocumento).toLongLong() : 0;
+        const Decimal consumo =
+            ConsumoLíneaNota(*comun::ConexiónCompartida(), Clase(), documento, campos[0].trimmed().toLongLong());
         MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(iva));
+        MS->Save_Fields(QStringLiteral("ICO_Porcentaje"), Valor(consumo));
+        MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(PrecioSinIvaAlCentavo(DecimalDeNota(campos[2]), TasaPrecio(f))));
         MS->Save_Fields(QStringLiteral("PorcentajeComisión"), Valor(DecimalDeNota(campos[4])));
         ProductoElegido(campos);
     } else if (columna == 1) {
-        // The typed price includes VAT: the line keeps it without, unrounded.
-        const Decimal iva = CampoLínea(f, QStringLiteral("IvaPorcentaje")).Decimal();
+        // The typed price includes the line's tax: the line keeps it without, unrounded.
         MS->Save_Fields(QStringLiteral("PrecioUnidad"),
-                        Valor(CampoLínea(f, QStringLiteral("PrecioUnidad")).Decimal() / (Decimal(1) + iva)));
+                        Valor(CampoLínea(f, QStringLiteral("PrecioUnidad")).Decimal() / (Decimal(1) + TasaPrecio(f))));
+    }
+    if (columna <= 2) RevisarLíneaTecleada(fila, columna);
+}
+
+bool SubNota::RevisarLíneaTecleada(int fila, int columna) {
+    if (origen_.cajaDocumento < 0) return true;
+    const long long documento = Clave(origen_.cajaDocumento).toLongLong();
+    if (documento == 0) return true;
+    const int f = MS->RegistroActual().toInt();
+    LíneaEnEdición l;
+    l.número = CampoLínea(f, Descripción().variación.númeroLíneas).Entero();
+    l.producto = CampoLínea(f, QStringLiteral("IdProducto")).Entero();
+    l.cantidad = CampoLínea(f, QStringLiteral("Cantidad")).Decimal();
+    l.precio = CampoLínea(f, QStringLiteral("PrecioUnidad")).Decimal();
+    l.descuento = CampoLínea(f, QStringLiteral("Descuento")).Decimal();
+    l.valorDescuento = CampoLínea(f, QStringLiteral("ValorDescuento")).Decimal();
+    try {
+        RevisarTopeDevolución(*comun::ConexiónCompartida(), Descripción().variación,
+                              Descripción().cajas[std::size_t(origen_.cajaDocumento)].campo, documento,
+                              IdRegistro().toLongLong(), origen_, &l);
+        return true;
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        // The row's edit is dropped before it is written.
+        if (MS->Registros()) MS->Registros()->CancelarCambios();
+        MS->RefrescarFila(fila, columna - 1);
+        plataforma::MsgBox(e.Mensaje(), plataforma::Exclamación, Descripción().título);
+        return false;
     }
 }
 
@@ -147,34 +203,45 @@ void SubNota::RevisarAntesDeGrabar(plataforma::Conexión& c) {
 }
 
 // A note tied to a document returns at most what the document holds: every
-// product's quantity and the whole amount, over all the document's notes that
-// are not void, this one as it is now.
+// product's quantity and the whole amount (the lines' bases), over all the
+// document's notes that are not void, this one as it is now.
 void RevisarTopeDevolución(plataforma::Conexión& c, const editores::FilaVariación& v, const QString& columnaDocumento,
-                           long long documento, long long id, const OrigenNota& origen) {
+                           long long documento, long long id, const OrigenNota& origen, const LíneaEnEdición* línea) {
     if (documento == 0) return;
     std::map<long long, Decimal> tiene, devuelve;
     Decimal importeTiene, importeDevuelve;
-    auto sumar = [](plataforma::Registros r, std::map<long long, Decimal>& cantidades, Decimal& importe) {
-        for (; !r.Fin(); r.MoverSiguiente()) {
-            const Decimal cantidad = r.Campo(1).Decimal();
-            const Decimal bruto = r.Campo(2).Decimal() * cantidad;
-            importe += bruto - bruto * r.Campo(3).Decimal();
-            if (r.Campo(0).Entero() != 0) cantidades[r.Campo(0).Entero()] += cantidad;
-        }
+    auto d = [](const Valor& x) { return x.EsNulo() || x.EsVacío() ? Decimal() : x.Decimal(); };
+    auto sumar1 = [](long long producto, Decimal cantidad, Decimal precio, Decimal descuento, Decimal valorDescuento,
+                     std::map<long long, Decimal>& cantidades, Decimal& importe) {
+        const Decimal bruto = (precio * cantidad).Redondear(2);
+        importe += bruto - (bruto * descuento).Redondear(2) - valorDescuento.Redondear(2);
+        if (producto != 0) cantidades[producto] += cantidad;
     };
-    sumar(c.Consultar(QStringLiteral("SELECT IdProducto, Cantidad, PrecioUnidad, Descuento FROM %1 WHERE %2 = ?")
+    auto sumar = [&](plataforma::Registros r, std::map<long long, Decimal>& cantidades, Decimal& importe) {
+        for (; !r.Fin(); r.MoverSiguiente())
+            sumar1(r.Campo(0).EsNulo() ? 0 : r.Campo(0).Entero(), d(r.Campo(1)), d(r.Campo(2)), d(r.Campo(3)), d(r.Campo(4)),
+                   cantidades, importe);
+    };
+    sumar(c.Consultar(QStringLiteral("SELECT IdProducto, Cantidad, PrecioUnidad, Descuento, ValorDescuento FROM %1 WHERE %2 = ?")
                           .arg(origen.detallesOrigen, origen.claveOrigen),
                       {documento}),
           tiene, importeTiene);
-    sumar(c.Consultar(QStringLiteral("SELECT d.IdProducto, d.Cantidad, d.PrecioUnidad, d.Descuento FROM %1 d JOIN %2 n "
-                                     "ON n.IdNota = d.IdNota WHERE n.%3 = ? AND n.IdNota <> ? AND COALESCE(n.SwAnulado, 0) = 0")
+    sumar(c.Consultar(QStringLiteral("SELECT d.IdProducto, d.Cantidad, d.PrecioUnidad, d.Descuento, d.ValorDescuento FROM %1 d "
+                                     "JOIN %2 n ON n.IdNota = d.IdNota WHERE n.%3 = ? AND n.IdNota <> ? AND "
+                                     "COALESCE(n.SwAnulado, 0) = 0")
                           .arg(v.detalles, v.encabezado, columnaDocumento),
                       {documento, id}),
           devuelve, importeDevuelve);
-    sumar(c.Consultar(QStringLiteral("SELECT IdProducto, Cantidad, PrecioUnidad, Descuento FROM %1 WHERE IdNota = ?").arg(v.detalles),
-                      {id}),
+    sumar(c.Consultar(QStringLiteral("SELECT IdProducto, Cantidad, PrecioUnidad, Descuento, ValorDescuento FROM %1 WHERE "
+                                     "IdNota = ? AND %2 <> ?")
+                          .arg(v.detalles, v.númeroLíneas),
+                      {id, línea ? línea->número : 0LL}),
           devuelve, importeDevuelve);
+    if (línea)
+        sumar1(línea->producto, línea->cantidad, línea->precio, línea->descuento, línea->valorDescuento, devuelve,
+               importeDevuelve);
     for (const auto& [producto, cantidad] : devuelve) {
+        if (línea && producto != línea->producto) continue;  // the line typed is the one judged
         const Decimal disponible = tiene.count(producto) ? tiene[producto] : Decimal();
         if (cantidad <= disponible) continue;
         plataforma::Registros r =

@@ -3,21 +3,29 @@
 // document editor frame. Both keep a header with the party, the note's company
 // and numbering, the VAT switch and a withholding, and lines of product, unit
 // price, quantity and VAT rate:
-//  - a line's gross is price × quantity less the line's discount (a fraction
-//    kept in the line's Descuento, 0 unless typed in the line panel, as the
-//    posting counts it), its VAT the rate of that when the note charges VAT;
-//  - the totals are gross, VAT and their sum; the withholding box holds the
+//  - a line's amounts are those its posting takes (ImportesLíneaNota): its
+//    base is price × quantity less the line's discount (a fraction kept in the
+//    line's Descuento, 0 unless typed in the line panel), its VAT and its
+//    consumption tax (ICO_Porcentaje, "Valor ICO") as the invoice or the
+//    purchase it returns charged them;
+//  - a new line's consumption-tax rate is that of the product's line in the
+//    invoice or purchase the note is tied to, else the product's;
+//  - the totals are gross, VAT, consumption tax and their sum; the withholding box holds the
 //    gross × the chosen concept's rate while "Aplicar retención" is ticked,
 //    else 0, with no base threshold and no rounding;
-//  - a product's price and a typed price include VAT: the line keeps the
-//    price without it (a product's price rounded to cents, half to even);
+//  - a product's price and a typed price include the line's tax (a customer
+//    note's line: its consumption tax when it bears one, else its VAT; a
+//    supplier note's: its VAT): the line keeps the price without it (a
+//    product's price rounded to cents, half to even);
 //  - ticking or unticking "Aplicar retención" clears the concept;
 //  - a note tied to an invoice or a purchase (the document box not 0) never
 //    returns more of a product, nor more in amount, than that document holds,
-//    counting every note of the document that is not void: saving refuses it
-//    and writes nothing.
+//    counting every note of the document that is not void: a line typed past
+//    it is refused where it was typed (the line goes back as it was stored),
+//    and saving refuses it again and writes nothing.
 // The frame renumbers the note when its company changes, checks the date
 // against the closed month, posts on saving and keeps the rules of leaving.
+#include "basedatos/tesoreria/valor_notas.h"
 #include "baseria/editores/marco_documento.h"
 
 #include <functional>
@@ -36,13 +44,32 @@ struct OrigenNota {
     QString nombreOrigen;       // "la factura", "la compra" (messages)
 };
 
+// The kind of a note by its header table (NotasDebito: a customer note).
+basedatos::ClaseNota ClaseDeNota(const editores::FilaVariación& v);
+
+// The consumption-tax rate of a new line of `producto`: the rate of the
+// product's first line in the invoice (FacturasDetalles.ICO_Porcentaje) or the
+// purchase (ComprasDetalles.ICO) the note is tied to (`documento` above 0),
+// else the product's own (Productos.ICO).
+plataforma::Decimal ConsumoLíneaNota(plataforma::Conexión& c, basedatos::ClaseNota clase, long long documento,
+                                     long long producto);
+
+// A line as the user is typing it, not yet written.
+struct LíneaEnEdición {
+    long long número = 0;  // its stored Número; 0 for a line not yet written
+    long long producto = 0;
+    plataforma::Decimal cantidad, precio, descuento, valorDescuento;
+};
+
 // A note tied to a document (`documento` above 0; 0: not tied, not checked)
-// never returns more of a product, nor more in amount, than that document
-// holds, counting every note of the document that is not void and note `id`
-// as it is stored now. Throws plataforma::ErrorBaseDatos with the reason.
+// never returns more of a product, nor more in amount (the lines' bases), than
+// that document holds, counting every note of the document that is not void
+// and note `id` as it is stored now, with `línea` (when given) in place of its
+// stored row. Throws plataforma::ErrorBaseDatos with the reason.
 // `columnaDocumento` is the note header's column naming the document.
 void RevisarTopeDevolución(plataforma::Conexión& c, const editores::FilaVariación& v, const QString& columnaDocumento,
-                           long long documento, long long id, const OrigenNota& origen);
+                           long long documento, long long id, const OrigenNota& origen,
+                           const LíneaEnEdición* línea = nullptr);
 
 // Calls back on a double click of the object it watches.
 class DobleClic : public QObject {
@@ -66,7 +93,7 @@ public:
         kRetención = 9, kIvaRetención = 10, kElaborado = 11, kNumeración = 12, kEmpresa = 13, kTipoRetención = 14,
         kAplicarRetención = 15
     };
-    enum Total { Bruto, Iva, Neto };
+    enum Total { Bruto, Iva, Neto, Consumo };
 
     void Abrir(const QString& idRegistro, unsigned char nuevo, unsigned char bloquear);
 
@@ -95,6 +122,12 @@ protected:
     QString Clave(int caja) const;
     // Loads a box by code and marks it for saving, unless it already holds the value.
     void Poner(int caja, const plataforma::Valor& valor);
+    basedatos::ClaseNota Clase() const { return ClaseDeNota(Descripción().variación); }
+    // The rate a price including tax is taken out of on line `fila`.
+    plataforma::Decimal TasaPrecio(int fila) const;
+    // Refuses, where it was typed, a line that returns more than the document
+    // it is tied to has left: says why and puts the line back as stored.
+    bool RevisarLíneaTecleada(int fila, int columna);
 
     OrigenNota origen_;
 

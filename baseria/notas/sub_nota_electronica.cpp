@@ -202,12 +202,19 @@ void SubNotaElectrónica::LlenarCaja(int caja, const Valor& v) const {
 
 // --- Amounts ---
 
-editores::ImportesLínea SubNotaElectrónica::Importes(int f) const {
+basedatos::ImportesNota SubNotaElectrónica::Montos(int f) const {
     auto campo = [&](const char* c) { return CampoLínea(f, QString::fromUtf8(c)).Decimal(); };
-    const basedatos::ImportesNota m = basedatos::ImportesLíneaNota(campo("PrecioUnidad"), campo("Cantidad"), campo("Descuento"),
-                                                                   campo("ValorDescuento"), campo("IvaPorcentaje"), ConIva());
+    return basedatos::ImportesLíneaNota(ClaseDeNota(Descripción().variación), campo("PrecioUnidad"), campo("Cantidad"),
+                                        campo("Descuento"), campo("ValorDescuento"), campo("IvaPorcentaje"),
+                                        campo("ICO_Porcentaje"), ConIva());
+}
+
+editores::ImportesLínea SubNotaElectrónica::Importes(int f) const {
+    const basedatos::ImportesNota m = Montos(f);
+    // The line's taxes: its VAT and its consumption tax.
+    const Decimal impuestos = m.impuesto + m.consumo;
     editores::ImportesLínea l;
-    l.celdas = {{6, m.impuesto}, {7, m.descuento}, {8, m.base + m.impuesto}, {9, m.impuesto}, {10, m.bruto}, {11, m.base}};
+    l.celdas = {{6, impuestos}, {7, m.descuento}, {8, m.base + impuestos}, {9, impuestos}, {10, m.bruto}, {11, m.base}};
     l.totales = {m.base, Decimal()};
     return l;
 }
@@ -215,12 +222,10 @@ editores::ImportesLínea SubNotaElectrónica::Importes(int f) const {
 void SubNotaElectrónica::AjustarTotales(std::vector<Decimal>& t) const {
     Decimal bruto, descuento, impuestos;
     for (int f = 0; f < MS->CantidadRegistros(); ++f) {
-        auto campo = [&](const char* c) { return CampoLínea(f, QString::fromUtf8(c)).Decimal(); };
-        const basedatos::ImportesNota m = basedatos::ImportesLíneaNota(
-            campo("PrecioUnidad"), campo("Cantidad"), campo("Descuento"), campo("ValorDescuento"), campo("IvaPorcentaje"), ConIva());
+        const basedatos::ImportesNota m = Montos(f);
         bruto += m.bruto;
         descuento += m.descuento;
-        impuestos += m.impuesto;
+        impuestos += m.impuesto + m.consumo;
     }
     bruto_ = bruto, descuento_ = descuento, impuestos_ = impuestos, base_ = t[SubTotal];
     LlenarCaja(clase_.cajaBruto, Valor(bruto));
@@ -352,6 +357,10 @@ void SubNotaElectrónica::CambioColumna(int fila, int columna, const QString& da
     if ((columna == 0 || columna == 1) && v.size() >= 13 && v[0].trimmed() != QLatin1String("-1")) {
         const long long producto = v[0].trimmed().toLongLong();
         MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(DecimalDe(v[4])));
+        MS->Save_Fields(QStringLiteral("ICO_Porcentaje"),
+                        Valor(ConsumoLíneaNota(*comun::ConexiónCompartida(), ClaseDeNota(Descripción().variación),
+                                               clase_.cajaDocumento >= 0 ? Clave(clase_.cajaDocumento).toLongLong() : 0,
+                                               producto)));
         guardarPrecio(Precio(producto, v[9].trimmed().toLongLong()), clase_.precioProductoSinIva);
         MS->Save_Fields(QStringLiteral("PorcentajeComisión"), Valor(DecimalDe(v[5])));
         MS->Save_Fields(QStringLiteral("PrecioCompra"), Valor(DecimalDe(v[8])));
@@ -392,8 +401,8 @@ void SubNotaElectrónica::DescuentoLínea() {
     if (SoloLectura() || MS->CantidadRegistros() == 0 || !MS->GrabarRegistros()) return;
     const int f = MS->RegistroActual().toInt();
     auto campo = [&](const char* c) { return CampoLínea(f, QString::fromUtf8(c)).Decimal(); };
-    const Decimal bruto = basedatos::ImportesLíneaNota(campo("PrecioUnidad"), campo("Cantidad"), Decimal(), Decimal(),
-                                                       Decimal(), false)
+    const Decimal bruto = basedatos::ImportesLíneaNota(ClaseDeNota(Descripción().variación), campo("PrecioUnidad"),
+                                                       campo("Cantidad"), Decimal(), Decimal(), Decimal(), Decimal(), false)
                               .bruto;
     const std::optional<QString> r =
         AbrirPorNombre(clase_.descuentoLínea, {CampoLínea(f, QStringLiteral("Número")).TextoInvariante(),
@@ -519,17 +528,21 @@ void SubNotaElectrónica::EscribirExtras(plataforma::Conexión& c) {
     const long long id = IdRegistro().toLongLong();
     Decimal bruto, descuento, base, impuestos;
     const plataforma::Registros líneas = c.Consultar(
-        QStringLiteral("SELECT Número, PrecioUnidad, Cantidad, Descuento, ValorDescuento, IvaPorcentaje FROM %1 WHERE IdNota = ?")
+        QStringLiteral("SELECT Número, PrecioUnidad, Cantidad, Descuento, ValorDescuento, IvaPorcentaje, ICO_Porcentaje FROM %1 "
+                       "WHERE IdNota = ?")
             .arg(v.detalles),
         {id});
+    auto d = [](const Valor& x) { return x.EsNulo() || x.EsVacío() ? Decimal() : x.Decimal(); };
     for (const auto& fila : líneas.Filas()) {
-        const basedatos::ImportesNota m = basedatos::ImportesLíneaNota(fila[1].Decimal(), fila[2].Decimal(), fila[3].Decimal(),
-                                                                       fila[4].Decimal(), fila[5].Decimal(), ConIva());
-        bruto += m.bruto, descuento += m.descuento, base += m.base, impuestos += m.impuesto;
+        const basedatos::ImportesNota m =
+            basedatos::ImportesLíneaNota(ClaseDeNota(v), d(fila[1]), d(fila[2]), d(fila[3]), d(fila[4]), d(fila[5]),
+                                         d(fila[6]), ConIva());
+        const Decimal impuestosLínea = m.impuesto + m.consumo;
+        bruto += m.bruto, descuento += m.descuento, base += m.base, impuestos += impuestosLínea;
         c.Ejecutar(QStringLiteral("UPDATE %1 SET SubTotalBruto = ?, TotalImpuestos = ?, SubTotalBaseIVA = ?, SubTotal = ?, "
                                   "SubTotalNeto = ? WHERE Número = ?")
                        .arg(v.detalles),
-                   {m.bruto, m.impuesto, m.base, m.base, m.base + m.impuesto, fila[0]});
+                   {m.bruto, impuestosLínea, m.base, m.base, m.base + impuestosLínea, fila[0]});
     }
     const Decimal retenciones =
         c.Consultar(QStringLiteral("SELECT COALESCE(SUM(ValorRetencion), 0) FROM RetencionesDocumentos WHERE %1 = ?")

@@ -7,8 +7,10 @@
 //
 // A line's amounts are those its posting takes (basedatos::ImportesLíneaNota):
 // gross = price × quantity, discount = gross × its rate + its discount amount,
-// base = gross − discount, tax = base × its rate while the note charges VAT,
-// each to the cent. The header shows the gross, the line discounts and the
+// base = gross − discount, tax = its VAT and its consumption tax
+// (ICO_Porcentaje, as the invoice or purchase it returns charged it; a new
+// line's rate from that document's line, else the product's), each to the
+// cent. The header shows the gross, the line discounts and the
 // taxes; the totals are the base and the net: base − the after-tax discount +
 // taxes, less the withholdings where the note's kind says so.
 //
@@ -27,6 +29,7 @@
 // with serials is not deleted. Leaving a new note removes its lines, serials,
 // withholdings and discounts; discarding a changed note puts its lines,
 // serials, withholdings and discounts back as they were.
+#include "basedatos/documentos/contabilizacion.h"
 #include "baseria/editores/marco_documento.h"
 
 #include <QStringList>
@@ -138,6 +141,8 @@ private:
     // A product's price for the line, from its list price in the note's company.
     plataforma::Decimal Precio(long long producto, long long empaque) const;
     bool ConIva() const;
+    // Line `fila`'s amounts as its posting takes them.
+    basedatos::ImportesNota Montos(int fila) const;
 
     ClaseNotaElectrónica clase_;
     bool abierta_ = false;

@@ -6,6 +6,7 @@
 #include "comun/conexion_compartida.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
+#include "telarin/textbox/orden_lista.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -75,14 +76,17 @@ DescripciónEditor DescripciónNotasClientes() {
     d.notaPregunta = QStringLiteral("Ingrese la observación del producto");
     d.notaTítulo = QStringLiteral("Compras");
     d.columnas = QStringLiteral(
-        "IdProducto|Descripción|6000|0|0|2|Productos|IdProducto,NombreProducto,PrecioVenta,IvaPorcentaje,"
+        "IdProducto|Descripción|4100|0|0|2|Productos|IdProducto,NombreProducto,PrecioVenta,IvaPorcentaje,"
         "PorcentajeComisión|Nota|0|0|0||;"
         "PrecioUnidad|Precio Unidad|1400|1|7|0||||0|0|0||;"
         "Cantidad|Cantidad|900|1|2|0||||0|0|0||;"
         "IvaPorcentaje|I.V.A.|1000|1|12|0||||0|0|0||;"
         "%|Total|1400|1|7|0||||0|0|0||;"
-        "%|TotalIva|1200|1|2|0||||0|0|0||;");
-    d.totales = {QStringLiteral("Bruto"), QStringLiteral("IVA"), QStringLiteral("Neto")};
+        "%|TotalIva|1200|1|2|0||||0|0|0||;"
+        // The consumption tax the document it returns charged on the line.
+        "ICO_Porcentaje|I.C.O.|700|1|12|0||||0|0|0||;"
+        "%|Valor ICO|1200|1|2|0||||0|1|0||;");
+    d.totales = {QStringLiteral("Bruto"), QStringLiteral("IVA"), QStringLiteral("Neto"), QStringLiteral("I.C.O.")};
     d.formatoTotales = 7;
     d.títuloPanel = QStringLiteral("CONFIGURACIÓN AVANZADA DEL DETALLE");
     d.botonesPanel = QStringLiteral("0;Grabar y cerrar;");
@@ -98,6 +102,8 @@ SubNotasClientes::SubNotasClientes(QWidget* padre)
               {kFactura, QStringLiteral("FacturasDetalles"), QStringLiteral("IdFactura"), QStringLiteral("la factura")},
               padre) {
     LblCódigo->installEventFilter(new DobleClic(this, [this] { EditarCódigo(); }));
+    // The customer's invoices are listed on opening, the newest first.
+    telarin::FijarOrdenListaAlAbrir(*Txt[kFactura], QStringLiteral("IdFactura DESC"));
     auto* título = new QLabel(QStringLiteral("CONSECUTIVO"), this);
     título->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     título->setGeometry(LblCódigo->x(), LblCódigo->y() - 16, LblCódigo->width(), 16);
@@ -109,10 +115,12 @@ QString SubNotasClientes::Modificar(const QString& id, const QString& nuevo, uns
 
 void SubNotasClientes::TrasAbrir() { FiltrarFacturas(); }
 
-// Any invoice of the chosen customer in the note's company that is not void,
-// sent to the tax service or not (both keys are numbers).
+// Any invoice of the chosen customer in the note's company that is not void
+// and was saved (a draft cannot be corrected), sent to the tax service or not
+// (both keys are numbers).
 void SubNotasClientes::FiltrarFacturas() {
-    Txt[kFactura]->setFiltroCombo(QStringLiteral("IdCliente = %1 AND IdEmpresa = %2 AND COALESCE(IdEstado, 0) <> 2")
+    Txt[kFactura]->setFiltroCombo(QStringLiteral("IdCliente = %1 AND IdEmpresa = %2 AND COALESCE(IdEstado, 0) <> 2 AND "
+                                                 "COALESCE(SwBorrador, 0) = 0")
                                       .arg(Clave(kParte).toLongLong())
                                       .arg(Clave(kEmpresa).toLongLong()));
 }

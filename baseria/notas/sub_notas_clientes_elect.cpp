@@ -7,6 +7,7 @@
 #include "comun/variables.h"
 #include "plataforma/configuracion.h"
 #include "telarin/textbox/textbox.h"
+#include "telarin/textbox/orden_lista.h"
 
 #include <QLabel>
 #include <algorithm>
@@ -118,6 +119,8 @@ SubNotasClientes_Elect::SubNotasClientes_Elect(QWidget* padre)
     LblCódigo->installEventFilter(new DobleClic(this, [this] { EditarCódigo(); }));
     Txt[kPucCrédito]->setFiltroCombo(QStringLiteral("SwRecibeMovimiento = 1"));
     Txt[kConcepto]->setFiltroCombo(QStringLiteral("Clasificacion = 'NC'"));
+    // The customer's invoices are listed on opening, the newest first.
+    telarin::FijarOrdenListaAlAbrir(*Txt[kFactura], QStringLiteral("IdFactura DESC"));
     // Why the invoice list is empty: in the band above the header's boxes,
     // between the company's name and the code (placed when shown).
     LblSinFacturas = new QLabel(this);

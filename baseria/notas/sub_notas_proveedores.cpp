@@ -72,14 +72,17 @@ DescripciónEditor DescripciónNotasProveedores() {
     d.notaPregunta = QStringLiteral("Ingrese la observación del gasto");
     d.notaTítulo = QStringLiteral("Compras");
     d.columnas = QStringLiteral(
-        "IdProducto|Descripción|6030|0|0|2|Productos|IdProducto,NombreProducto,PrecioCosto,IvaPorcentaje,"
+        "IdProducto|Descripción|4130|0|0|2|Productos|IdProducto,NombreProducto,PrecioCosto,IvaPorcentaje,"
         "PorcentajeComisión|Nota|0|0|0||;"
         "PrecioUnidad|Precio Unidad|1400|1|7|0||||0|0|0||;"
         "Cantidad|Cantidad|900|1|2|0||||0|0|0||;"
         "IvaPorcentaje|I.V.A.|1000|1|12|0||||0|0|0||;"
         "%|Total|1400|1|7|0||||0|0|0||;"
-        "%|TotalIva|1200|1|2|0||||0|0|0||;");
-    d.totales = {QStringLiteral("Bruto"), QStringLiteral("IVA"), QStringLiteral("Total")};
+        "%|TotalIva|1200|1|2|0||||0|0|0||;"
+        // The consumption tax the document it returns charged on the line.
+        "ICO_Porcentaje|I.C.O.|700|1|12|0||||0|0|0||;"
+        "%|Valor ICO|1200|1|2|0||||0|1|0||;");
+    d.totales = {QStringLiteral("Bruto"), QStringLiteral("IVA"), QStringLiteral("Total"), QStringLiteral("I.C.O.")};
     d.formatoTotales = 7;
     return d;
 }
@@ -91,6 +94,8 @@ SubNotasProveedores::SubNotasProveedores(QWidget* padre)
     auto* título = new QLabel(QStringLiteral("NOTA No"), this);
     título->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     título->setGeometry(LblCódigo->x(), LblCódigo->y() - 16, LblCódigo->width(), 16);
+    // Only purchases that were saved can be corrected: a draft is offered by no list.
+    Txt[kCompra]->setFiltroCombo(QStringLiteral("COALESCE(SwBorrador, 0) = 0"));
 }
 
 QString SubNotasProveedores::Modificar(const QString& id, const QString& nuevo, unsigned char bloquear) {

@@ -128,6 +128,8 @@ ClaseNotaElectrónica ClaseProveedor() {
 SubNotasProveedores_Elect::SubNotasProveedores_Elect(QWidget* padre)
     : SubNotaElectrónica(DescripciónNotasProveedoresElectrónicas(), ClaseProveedor(), padre) {
     Txt[kPucDébito]->setFiltroCombo(QStringLiteral("SwRecibeMovimiento = 1"));
+    // Only purchases that were saved can be corrected: a draft is offered by no list.
+    Txt[kCompra]->setFiltroCombo(QStringLiteral("COALESCE(SwBorrador, 0) = 0"));
 }
 
 QString SubNotasProveedores_Elect::Modificar(const QString& id, const QString& nuevo, unsigned char bloquear) {

@@ -57,6 +57,14 @@ SubCambiarContraseña::SubCambiarContraseña(QWidget* padre) : SubFormulario(pad
         UbicarTwips(txt, 2500, y - 20, 2200, 330);
         TxtClave[std::size_t(i)] = txt;
     }
+    // Enter goes from one field to the next and saves from the last, as the
+    // point of sale's password dialog does.
+    for (int i = 0; i < 3; ++i) {
+        connect(TxtClave[std::size_t(i)], &QLineEdit::returnPressed, this, [this, i] {
+            if (i < 2) TxtClave[std::size_t(i + 1)]->setFocus();
+            else Operación(1);
+        });
+    }
     TxtClave[0]->setFocus();
     OrganizarSubFormulario(*this);
 }

@@ -73,7 +73,7 @@ DescripciónEditor DescripciónCotización() {
         "IvaPorcentaje|I.V.A.|700|1|12|0||||0|0|0||;"
         "%|Total|1300|1|7|0||||0|1|0||;"
         "%|TotalIva|1100|1|2|3||||0|1|0||;"
-        "%|Total con IVA|1300|1|6|0||||0|1|0||;"
+        "%|Total con impuestos|1300|1|6|0||||0|1|0||;"
         "ICO_Porcentaje|I.C.O.|600|1|12|0||||0|0|0||;"
         "%|Valor ICO|1000|1|2|0||||0|1|0||;");
     d.totales = {QStringLiteral("Bruto"), QStringLiteral("IVA"), QStringLiteral("Neto"), QStringLiteral("I.C.O.")};

@@ -122,6 +122,7 @@ bool ListaComboBox::Preparar(int x, int y, const QString& datosFiltro, const QSt
     mínimo_ = cantBusqueda;
     consultaHecha_ = swEnter_ = swClic_ = swCondición_ = textoLibre_ = decidiendo_ = false;
     resultado_ = QStringLiteral("-1");
+    ordenAlAbrir_.clear();
     consultas_ = 0;
     últimaConsulta_.clear();
     filas_.clear();
@@ -165,8 +166,13 @@ bool ListaComboBox::Preparar(int x, int y, const QString& datosFiltro, const QSt
         campoId_ = comun::Campo_MT(campos_, 0, QStringLiteral(",")).trimmed();
         textoLibre_ = campoId_.compare(campoMostrar_, Qt::CaseInsensitive) == 0;
         tabla_ = comun::Campo_MT(datosFiltro, 3, QStringLiteral("|"));
+        ordenAlAbrir_ = comun::Campo_MT(datosFiltro, 5, QStringLiteral("|")).trimmed();
+        if (ordenAlAbrir_ == QLatin1String("-1")) ordenAlAbrir_.clear();
         txtFiltro_->setText(inicial);  // runs the filter step at once
         txtFiltro_->setCursorPosition(static_cast<int>(inicial.size()));
+        // An empty search changes no text: a list that lists on opening is
+        // filled here.
+        if (inicial.isEmpty() && !ordenAlAbrir_.isEmpty()) PasoFiltro(QString());
     }
     txtFiltro_->setFocus();
     return true;
@@ -235,7 +241,11 @@ void ListaComboBox::TextoCambiado(const QString& texto) {
 
 void ListaComboBox::PasoFiltro(const QString& texto) {
     lstFiltro_->blockSignals(true);
-    if (texto.size() <= mínimo_) {
+    // A list that lists on opening has no threshold: its one fetch takes every
+    // row of its condition, and what is typed only narrows them.
+    const bool alAbrir = !ordenAlAbrir_.isEmpty();
+    const int umbral = alAbrir ? 0 : mínimo_;
+    if (!alAbrir && texto.size() <= umbral) {
         consultaHecha_ = false;
         filas_.clear();
         filasListadas_.clear();
@@ -251,10 +261,11 @@ void ListaComboBox::PasoFiltro(const QString& texto) {
                       QStringLiteral(" WHERE ");
         if (swCondición_) sql += condición_ + QStringLiteral(" AND ");
         sql += QStringLiteral("UPPER(CAST(") + campoMostrar_ +
-               QStringLiteral(" AS VARCHAR(4000))) LIKE UPPER(?) ESCAPE '\\' ORDER BY ") + campoMostrar_;
+               QStringLiteral(" AS VARCHAR(4000))) LIKE UPPER(?) ESCAPE '\\' ORDER BY ") +
+               (alAbrir ? ordenAlAbrir_ : campoMostrar_);
         últimaConsulta_ = sql;
         ++consultas_;
-        plataforma::Registros r = comun::LLenarRegistros(sql, {plataforma::Valor(PatrónContiene(texto.left(mínimo_)))});
+        plataforma::Registros r = comun::LLenarRegistros(sql, {plataforma::Valor(PatrónContiene(texto.left(umbral)))});
         filas_ = r.Filas().Copia();
         nombresColumnas_ = r.NombresCampos();
         consultaHecha_ = true;

@@ -42,9 +42,12 @@ public:
     // in pixels and answers one of the texts above. `datosFiltro` holds five
     // "|"-fields: width in twips, starting search text, field list (key column,
     // display column, further columns, joined by ","), table, extra condition
-    // (used when longer than 2 characters). `listaDatos` is the fixed list, or
-    // empty for a database list; `cantBusqueda` how many typed characters must
-    // be exceeded before the database is asked.
+    // (used when longer than 2 characters), and optionally a sixth: the order
+    // of a list that lists its rows on opening (an ORDER BY of the listed
+    // columns; see TextBox::OrdenListaAlAbrir). `listaDatos` is the fixed list,
+    // or empty for a database list; `cantBusqueda` how many typed characters
+    // must be exceeded before the database is asked (none for a list that lists
+    // on opening: it is asked once, at once, and typing only narrows).
     QString MostrarFiltro(int x, int y, const QString& datosFiltro, const QString& listaDatos, int cantBusqueda);
 
     // The steps of MostrarFiltro without the modal showing, for hosts that
@@ -94,7 +97,7 @@ private:
     bool textoLibre_ = false;
     bool swCondición_ = false;
     bool decidiendo_ = false;
-    QString campoId_, campoMostrar_, campos_, tabla_, condición_;
+    QString campoId_, campoMostrar_, campos_, tabla_, condición_, ordenAlAbrir_;
     QStringList items_;
     std::vector<int> posiciones_;           // fixed list: position of each listed item
     QStringList nombresColumnas_;

@@ -42,6 +42,7 @@ LecturaColumnasConsulta LeerColumnasConsulta(const QString& sección) {
         c.apariencia = *apariencia;
         c.llenado = *llenado;
         c.caracteresBuscar = *caracteres == -1 ? 1 : *caracteres;
+        c.totalizar = campo(9).trimmed() != QLatin1String("0");
         r.columnas.push_back(c);
     }
     return r;

@@ -2,11 +2,12 @@
 // The column layout of the browse grid. One text holds a section per table, each
 // followed by "¦"; a section holds one record per column, each followed by ";"
 // (text after the last ";" is no record); a record holds nine fields joined by
-// "|":
+// "|", and optionally a tenth:
 //   0 field, 1 caption, 2 width in twips, 3 alignment (0 left, 1 right,
 //   2 centre), 4 format code, 5 title appearance, 6 filter fill mode,
 //   7 report function (not read by the grid), 8 characters typed before the
-//   title cell's lookup search ("-1" stands for 1).
+//   title cell's lookup search ("-1" stands for 1), 9 "0" when a number
+//   column is not totalled (a unit price: its sum means nothing).
 // A field that a record lacks reads "-1".
 #include <QString>
 #include <vector>
@@ -22,6 +23,7 @@ struct ColumnaConsulta {
     int apariencia = 0;
     int llenado = 0;
     int caracteresBuscar = 1;
+    bool totalizar = true;
 };
 
 struct LecturaColumnasConsulta {

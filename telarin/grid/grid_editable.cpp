@@ -974,7 +974,8 @@ void GridEditable::BorrarItem(int Item) {
 
 void GridEditable::BorrarRegistro() {
     if (!filas_ || filas_->CantidadRegistros() == 0 || filas_->Fin()) return;
-    if (plataforma::MsgBox(QStringLiteral("Esta seguro?"), plataforma::SíNo, QStringLiteral("Borrar")) != plataforma::Sí)
+    if (plataforma::MsgBox(QStringLiteral("¿Está seguro de borrar la línea?"), plataforma::SíNo,
+                           QStringLiteral("Borrar")) != plataforma::Sí)
         return;
     Borrar(ms_->Fila() >= 0 ? ms_->Fila() : filas_->Posición());
 }

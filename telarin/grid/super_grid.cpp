@@ -707,6 +707,9 @@ QString SuperGrid::TextoTotal(int columna) const {
     TítulosColumnas* t = títulos_[std::size_t(columna)];
     const int formato = t->FormatoColumna();
     if (formato < 1 || formato > 14) return columna == 0 ? QStringLiteral("    TOTALES") : QString();
+    // A number column its layout does not total (a unit price).
+    const LecturaColumnasConsulta l = LeerColumnasConsulta(columnasActivas_);
+    if (std::size_t(columna) < l.columnas.size() && !l.columnas[std::size_t(columna)].totalizar) return QString();
     const int campo = filas_->ÍndiceCampo(t->CampoTexto());
     Decimal suma;
     int cantidad = 0;

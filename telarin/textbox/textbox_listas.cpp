@@ -1,5 +1,6 @@
 // TextBox: the lookup list, the address entry and the calendar.
 #include "telarin/textbox/textbox.h"
+#include "telarin/textbox/orden_lista.h"
 
 #include "comun/funciones_standar.h"
 #include "lustrin/medidas.h"
@@ -15,6 +16,14 @@
 namespace telarin {
 
 using plataforma::Valor;
+
+namespace {
+const char* const kOrdenListaAlAbrir = "OrdenListaAlAbrir";
+}
+
+void FijarOrdenListaAlAbrir(TextBox& caja, const QString& orden) { caja.setProperty(kOrdenListaAlAbrir, orden); }
+
+QString OrdenListaAlAbrir(const TextBox& caja) { return caja.property(kOrdenListaAlAbrir).toString(); }
 
 void TextBox::PulsarBotón() {
     const RectánguloPantalla ancla = RectánguloClientePantalla(this);
@@ -34,7 +43,9 @@ void TextBox::PulsarBotón() {
         }
     } else {
         emit MostrarLista();
-        AbrirLista(txtText_->Texto());
+        // A list that lists on opening shows all of it: the box already shows
+        // the value chosen, which would narrow it to that one row.
+        AbrirLista(OrdenListaAlAbrir(*this).isEmpty() ? txtText_->Texto() : QString());
     }
     swEscritura_ = false;
 }
@@ -50,8 +61,10 @@ void TextBox::AbrirLista(const QString& filtro) {
     // would shift the fields after it, and the list would then read another
     // table or column than the box names.
     const QString búsqueda = QString(filtro).remove(u'|');
-    const QString pedido = QString::number(static_cast<int>(lustrin::PíxelesATwips(width()))) + u'|' + búsqueda +
-                           u'|' + listField_ + u'|' + rowSource_ + u'|' + filtroCombo_;
+    QString pedido = QString::number(static_cast<int>(lustrin::PíxelesATwips(width()))) + u'|' + búsqueda + u'|' +
+                     listField_ + u'|' + rowSource_ + u'|' + filtroCombo_;
+    const QString orden = OrdenListaAlAbrir(*this);
+    if (!orden.isEmpty()) pedido += u'|' + orden;
     const QString respuesta = Emergentes().MostrarLista(ancla.x, ancla.y, pedido, listaItems_, caracteresBuscar_);
     swEscritura_ = false;
     // "|": the list closed by itself; "": it could not be formed. Neither changes anything.

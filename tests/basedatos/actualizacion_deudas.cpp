@@ -15,11 +15,16 @@
 #include "basedatos/actualizaciones_deudas.h"
 #include "basedatos/compras/tablas_compras.h"
 #include "basedatos/impresion/tablas_impresion.h"
+#include "basedatos/tesoreria/borradores.h"
 #include "plataforma/contenedor_documento.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <map>
+#include <set>
+#include <tuple>
 
 namespace {
 
@@ -93,11 +98,13 @@ void CopiarFilas(Conexión& origen, Conexión& destino) {
 
 class BaseAnterior : public ::testing::TestWithParam<MotorPrueba> {
 protected:
+    // The fixture file of tests/basedatos/datos.
+    virtual QString Archivo() const { return QStringLiteral("empresa_anterior.db"); }
     void SetUp() override {
         basedatos::RegistrarProcedimientosYFunciones();
         ASSERT_TRUE(carpeta_.isValid());
-        const QString copia = carpeta_.filePath(QStringLiteral("empresa_anterior.db"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(ORBELIA_FUENTES "/tests/basedatos/datos/empresa_anterior.db"), copia));
+        const QString copia = carpeta_.filePath(Archivo());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ORBELIA_FUENTES "/tests/basedatos/datos/") + Archivo(), copia));
         QFile::setPermissions(copia, QFile::ReadOwner | QFile::WriteOwner);
         if (GetParam() == MotorPrueba::SQLite) {
             c_ = plataforma::AbrirSQLite(copia, false);
@@ -140,11 +147,20 @@ TEST_P(BaseAnterior, SeActualizaALasCifrasDeUnaBaseNueva) {
     const long long nota = UnoDe(c, QStringLiteral("SELECT IdNota FROM NotasCrédito WHERE CódigoNota = '1'")).Entero();
     EXPECT_EQ(DPrueba(UnoDe(c, QStringLiteral("SELECT Saldo FROM NotasCréditoConsulta WHERE IdNota = ?"), {nota})), Decimal(21635));
     EXPECT_TRUE(Asiento(c, 7, nota).contains(QStringLiteral("220505 D 21635")));
+    // The notes' lines gained their consumption-tax rate empty: no tax, the
+    // worth unchanged.
+    EXPECT_EQ(DPrueba(UnoDe(c, QStringLiteral("SELECT ValorICO FROM NotasCréditoConsulta WHERE IdNota = ?"), {nota})), Decimal());
+    EXPECT_EQ(UnoDe(c, QStringLiteral("SELECT COUNT(*) FROM NotasCréditoDetalles WHERE COALESCE(ICO_Porcentaje, 0) <> 0")).Entero(), 0);
 
-    // The upgrade lists the documents out of step once, each with its entry and worth,
-    // and the edited template it kept.
-    ASSERT_EQ(avisos.size(), 2) << avisos.join(QStringLiteral("\n---\n")).toStdString();
-    const QString documentos = avisos[0];
+    // The upgrade gives the payment account of vouchers, which posted to the
+    // customers' account, a bank account (as a new company's has); it lists the
+    // documents out of step once, each with its entry and worth, and the edited
+    // template it kept.
+    ASSERT_EQ(avisos.size(), 3) << avisos.join(QStringLiteral("\n---\n")).toStdString();
+    EXPECT_TRUE(avisos[0].endsWith(QStringLiteral(":\nVALES: 111005"))) << avisos[0].toStdString();
+    EXPECT_EQ(UnoDe(c, QStringLiteral("SELECT CuentaCaja FROM TablaCuentas WHERE IdCuenta = 11")).Texto(), "111005");
+    EXPECT_EQ(UnoDe(c, QStringLiteral("SELECT CuentaCaja FROM TablaCuentas WHERE IdCuenta = 8")).Texto(), "111010");
+    const QString documentos = avisos[1];
     EXPECT_TRUE(documentos.contains(QStringLiteral("Compra 000002 del 04/03/2025: asiento 4760.00, valor 4660.00")));
     EXPECT_TRUE(documentos.contains(QStringLiteral("Factura de venta 1 del 05/03/2025: asiento 35765.00, valor 37009.00")));
     EXPECT_TRUE(documentos.contains(
@@ -152,8 +168,8 @@ TEST_P(BaseAnterior, SeActualizaALasCifrasDeUnaBaseNueva) {
     EXPECT_FALSE(documentos.contains(QStringLiteral("Compra 000001")));
     EXPECT_FALSE(documentos.contains(QStringLiteral("Nota")));
     EXPECT_TRUE(documentos.contains(QStringLiteral("Recontabilizar documentos")));
-    EXPECT_TRUE(avisos[1].contains(QStringLiteral("\n6 ")));
-    EXPECT_FALSE(avisos[1].contains(QStringLiteral("\n2 ")));
+    EXPECT_TRUE(avisos[2].contains(QStringLiteral("\n6 ")));
+    EXPECT_FALSE(avisos[2].contains(QStringLiteral("\n2 ")));
 
     // The receipt template shipped before is now the one shipped; the voucher's,
     // edited by the company, is as it was; the others are the shipped ones.
@@ -212,7 +228,177 @@ TEST_P(BaseAnterior, LasPlantillasNuevasLlegarYLasQuitadasNoVuelven) {
               mayor);
 }
 
+// Every document of the older database was saved: the upgrade that adds the
+// draft mark leaves each one saved, so the debts lists and the receipt's pending
+// list keep every invoice and purchase that is not void (and billed), and a
+// receipt or voucher line may still name them.
+TEST_P(BaseAnterior, LosDocumentosGrabadosSiguenEnLasListas) {
+    SALTAR_SIN_MOTOR(c_);
+    Conexión& c = *c_;
+    basedatos::CrearOActualizarEsquema(c);
+    EXPECT_EQ(UnoDe(c, QStringLiteral("SELECT COUNT(*) FROM Facturas WHERE COALESCE(SwBorrador, 1) <> 0")).Entero(), 0);
+    EXPECT_EQ(UnoDe(c, QStringLiteral("SELECT COUNT(*) FROM Compras WHERE COALESCE(SwBorrador, 1) <> 0")).Entero(), 0);
+    const long long compras = UnoDe(c, QStringLiteral("SELECT COUNT(*) FROM Compras WHERE SwAnulado = 0")).Entero();
+    ASSERT_GT(compras, 0);
+    EXPECT_EQ(UnoDe(c, QStringLiteral("SELECT COUNT(*) FROM CuentasXPagar")).Entero(), compras);
+    const long long facturas =
+        UnoDe(c, QStringLiteral("SELECT COUNT(*) FROM Facturas WHERE IdFactura > 0 AND IdEstado <> 2 AND "
+                                "NOT (COALESCE(Numeración, '') = '*' AND COALESCE(SwRegistrar, 0) = 0)"))
+            .Entero();
+    ASSERT_GT(facturas, 0);
+    EXPECT_EQ(UnoDe(c, QStringLiteral("SELECT COUNT(*) FROM CuentasXCobrar")).Entero(), facturas);
+    EXPECT_EQ(UnoDe(c, QStringLiteral("SELECT COUNT(*) FROM PendientesRecibo WHERE IdNota = 0")).Entero(), facturas);
+    // A line naming an old invoice or purchase is taken (on a void receipt and
+    // voucher, so that the figures stay as they were).
+    const long long factura = UnoDe(c, QStringLiteral("SELECT MIN(IdFactura) FROM CuentasXCobrar")).Entero();
+    const long long compra = UnoDe(c, QStringLiteral("SELECT MIN(IdCompra) FROM CuentasXPagar")).Entero();
+    const long long recibo =
+        c.InsertarDevolviendoId(QStringLiteral("INSERT INTO RecibosCaja (CódigoPago, IdEmpresa, SwAnulado) VALUES ('R-X', 1, 1)"),
+                                {}, QStringLiteral("IdPago"))
+            .Entero();
+    const long long egreso =
+        c.InsertarDevolviendoId(QStringLiteral("INSERT INTO Egresos (CódigoPago, IdEmpresa, SwAnulado) VALUES ('E-X', 1, 1)"), {},
+                                QStringLiteral("IdPago"))
+            .Entero();
+    EXPECT_NO_THROW(c.Ejecutar(QStringLiteral("INSERT INTO Reciboscajadetalle (IdPago, IdFactura, Valor) VALUES (?, ?, 1)"),
+                               {recibo, factura}));
+    EXPECT_NO_THROW(
+        c.Ejecutar(QStringLiteral("INSERT INTO EgresosDetalles (IdPago, IdFactura, Valor) VALUES (?, ?, 1)"), {egreso, compra}));
+    // The upgraded database refuses a line naming a draft, as a new one does.
+    c.Ejecutar(QStringLiteral("UPDATE Compras SET SwBorrador = 1 WHERE IdCompra = ?"), {compra});
+    try {
+        c.Ejecutar(QStringLiteral("INSERT INTO EgresosDetalles (IdPago, IdFactura, Valor) VALUES (?, ?, 1)"), {egreso, compra});
+        ADD_FAILURE() << "a voucher line named a draft";
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        EXPECT_TRUE(e.Mensaje().contains(QString::fromUtf8(basedatos::kEgresoDeBorrador))) << e.Mensaje().toStdString();
+    }
+}
+
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, BaseAnterior);
+
+// A database of the program before the till posted its sales
+// (tests/basedatos/datos/empresa_sin_asientos.db, see empresa_anterior_generar.cpp)
+// upgrades to the figures a new one gets: each payment account gets a ledger
+// account of its own (the added one had none; the vouchers' was the customers'
+// account); the till's invoices and receipts, which have no entry, and the
+// bank's receipt and voucher, whose money the old posting put in the cash
+// account, are listed once; the open table, the void sale and the zero invoice
+// are not. One call posts them all; then every party's debts equal its ledger,
+// each payment account's ledger account holds what its documents moved, and
+// every entry is what posting each document anew writes.
+class BaseSinAsientos : public BaseAnterior {
+protected:
+    QString Archivo() const override { return QStringLiteral("empresa_sin_asientos.db"); }
+
+    // Every entry line: type, document, account, party, debit, credit; sorted.
+    QStringList Libro() {
+        QStringList líneas;
+        for (plataforma::Registros r = c_->Consultar(
+                 QStringLiteral("SELECT a.TipoDocumento, a.IdRegistro, d.IdPuc, d.IdContacto, d.Débito, d.Crédito FROM "
+                                "AsientosContablesDetalles d JOIN AsientosContables a ON a.Id = d.Id"));
+             !r.Fin(); r.MoverSiguiente())
+            líneas << QStringLiteral("%1/%2 %3 %4 %5 %6")
+                          .arg(r.Campo(0).Entero())
+                          .arg(r.Campo(1).Entero())
+                          .arg(r.Campo(2).TextoInvariante())
+                          .arg(r.Campo(3).Entero())
+                          .arg(DPrueba(r.Campo(4)).Texto(), DPrueba(r.Campo(5)).Texto());
+        líneas.sort();
+        return líneas;
+    }
+};
+
+TEST_P(BaseSinAsientos, LoQueNoTieneAsientoSeListaUnaVezYSeContabiliza) {
+    SALTAR_SIN_MOTOR(c_);
+    Conexión& c = *c_;
+    const QStringList avisos = basedatos::CrearOActualizarEsquema(c);
+    ASSERT_EQ(avisos.size(), 2) << avisos.join(QStringLiteral("\n---\n")).toStdString();
+    EXPECT_TRUE(avisos[0].endsWith(QStringLiteral(":\nVALES: 111005\nNEQUI: 111005"))) << avisos[0].toStdString();
+    for (const auto& [cuenta, libro] : {std::pair{1, "110505"}, {2, "111005"}, {7, "530535"}, {8, "111010"}, {11, "111005"},
+                                        {12, "111005"}})
+        EXPECT_EQ(UnoDe(c, QStringLiteral("SELECT CuentaCaja FROM TablaCuentas WHERE IdCuenta = ?"), {cuenta}).Texto(),
+                  QString::fromLatin1(libro))
+            << cuenta;
+    EXPECT_EQ(UnoDe(c, QStringLiteral("SELECT IdPuc FROM ConfCuentasContables WHERE IdEmpresa = 0 AND Concepto = 'Bancos'")).Texto(),
+              "111005");
+
+    // What is listed: the five till sales billed and their five receipts, with
+    // no entry; the bank's receipt and voucher, with none of their money on the
+    // bank's account. Each is worth what its lists say.
+    const std::vector<basedatos::DocumentoDesfasado> listados = basedatos::DocumentosDesfasados(c);
+    std::set<std::tuple<int, long long, bool>> vistos;
+    for (const basedatos::DocumentoDesfasado& d : listados) {
+        SCOPED_TRACE(basedatos::DescribirDesfasado(d).toStdString());
+        vistos.insert({d.tipoDocumento, d.idRegistro, d.sinAsiento});
+        EXPECT_TRUE(avisos[1].contains(basedatos::DescribirDesfasado(d)));
+        EXPECT_FALSE(d.mesCerrado);
+        EXPECT_EQ(d.asiento, Decimal());
+        const QString valor = d.tipoDocumento == 1
+                                  ? QStringLiteral("SELECT NetoFactura - Retenciones FROM CuentasXCobrar WHERE IdFactura = ?")
+                              : d.tipoDocumento == 3
+                                  ? QStringLiteral("SELECT TotalRecibo FROM ImpresiónRecibosCaja WHERE IdPago = ?")
+                                  : QStringLiteral("SELECT SUM(Valor - Retención - Descuento) FROM EgresosDetalles WHERE IdPago = ?");
+        EXPECT_EQ(d.valor, DPrueba(UnoDe(c, valor, {d.idRegistro})).Redondear(2));
+        EXPECT_NE(d.valor, Decimal());
+    }
+    const std::set<std::tuple<int, long long, bool>> esperados{
+        {1, 1, true}, {1, 2, true}, {1, 3, true}, {1, 4, true}, {1, 5, true}, {3, 1, true},
+        {3, 2, true}, {3, 3, true}, {3, 4, true}, {3, 5, true}, {3, 7, false}, {4, 1, false}};
+    EXPECT_EQ(vistos, esperados);
+    EXPECT_EQ(listados.size(), esperados.size());
+    EXPECT_TRUE(avisos[1].startsWith(QStringLiteral("Estos documentos no tienen asiento contable o tienen uno que ya no coincide")))
+        << avisos[1].toStdString();
+    EXPECT_TRUE(avisos[1].contains(QStringLiteral("Recontabilizar documentos")));
+    // A second opening lists nothing.
+    EXPECT_TRUE(basedatos::CrearOActualizarEsquema(c).isEmpty());
+
+    const basedatos::ResultadoRecontabilización r = basedatos::RecontabilizarDesfasados(c);
+    EXPECT_EQ(r.recontabilizados.size(), esperados.size());
+    EXPECT_TRUE(r.cerrados.empty());
+    EXPECT_TRUE(r.fallidos.isEmpty()) << r.fallidos.join(u'\n').toStdString();
+    EXPECT_TRUE(basedatos::DocumentosDesfasados(c).empty());
+    EXPECT_DEUDAS_IGUAL_AL_LIBRO(c);
+    // The open table, the void sale and the zero invoice have none.
+    EXPECT_EQ(UnoDe(c, QStringLiteral("SELECT count(*) FROM AsientosContables WHERE TipoDocumento = 1 AND IdRegistro IN (6, 7, 8)"))
+                  .Entero(),
+              0);
+    // The card sale and the bank's receipt and voucher are on their accounts.
+    EXPECT_EQ(Asiento(c, 3, 2), (QStringList{"111010 D 21600", "130505 C 21600"}));
+    EXPECT_EQ(Asiento(c, 3, 7), (QStringList{"111005 D 20000", "130505 C 20000"}));
+    EXPECT_EQ(Asiento(c, 4, 1), (QStringList{"111005 C 47000", "220505 D 47600", "421040 C 600"}));
+
+    // Each payment account's ledger account holds what its receipts took in less
+    // what its vouchers paid out.
+    std::map<QString, Decimal> movido;
+    for (plataforma::Registros m = c.Consultar(QStringLiteral(
+             "SELECT k.CuentaCaja, (SELECT COALESCE(SUM(d.Valor), 0) FROM Reciboscajadetalle d JOIN RecibosCaja x ON "
+             "x.IdPago = d.IdPago WHERE x.IdCuenta = k.IdCuenta AND x.SwAnulado = 0) - (SELECT COALESCE(SUM(d.Valor - "
+             "d.Retención - d.Descuento), 0) FROM EgresosDetalles d JOIN Egresos g ON g.IdPago = d.IdPago WHERE "
+             "g.IdCuenta = k.IdCuenta AND g.SwAnulado = 0) FROM TablaCuentas k"));
+         !m.Fin(); m.MoverSiguiente())
+        movido[m.Campo(0).Texto()] += DPrueba(m.Campo(1));
+    EXPECT_EQ(movido.size(), 4u);
+    for (const auto& [cuenta, valor] : movido)
+        EXPECT_EQ(DPrueba(UnoDe(c, QStringLiteral("SELECT SUM(Débito - Crédito) FROM AsientosContablesDetalles WHERE IdPuc = ?"),
+                                {cuenta})),
+                  valor)
+            << cuenta.toStdString();
+
+    // Every entry is what posting its document anew writes, as a new database's are.
+    const QStringList libro = Libro();
+    for (int tipo : {1, 2, 3, 4}) {
+        std::vector<long long> ids;
+        for (plataforma::Registros a = c.Consultar(QStringLiteral("SELECT IdRegistro FROM AsientosContables WHERE "
+                                                                 "TipoDocumento = ?"),
+                                                  {tipo});
+             !a.Fin(); a.MoverSiguiente())
+            ids.push_back(a.Campo(0).Entero());
+        for (long long id : ids) c.Ejecutar(basedatos::ProcedimientoDeTipo(tipo) + QStringLiteral(" ?"), {QString::number(id)});
+    }
+    EXPECT_EQ(Libro(), libro);
+}
+
+INSTANCIAR_EN_AMBOS_MOTORES(Motores, BaseSinAsientos);
 
 // A note's worth in its list equals what its entry moves on its party's
 // account, for notes with and without a document named, with line rate and
@@ -225,15 +411,16 @@ TEST_P(ValorNotas, ElNetoDeLaListaEsElDelAsiento) {
     Conexión& c = *c_;
     c.Ejecutar(QStringLiteral("INSERT INTO Retenciones_FE (IdRetencion, Retencion, Porcentaje, IdPuc) VALUES (3, 'Compras', 0.025, '236540')"));
     c.Ejecutar(QStringLiteral("INSERT INTO Compras (IdCompra, Numeración, CódigoCompra, IdEmpresa, IdProveedor, FacturarIVA, "
-                              "SwAnulado) VALUES (40, 'OC0100000040', '40', 1, 8, 1, 0)"));
+                              "SwAnulado) VALUES (40, 'OC0100000040', '40', 1, 8, 1, 0), (41, 'OC0100000041', '41', 1, 8, 1, 0)"));
     c.Ejecutar(QStringLiteral("INSERT INTO Facturas (IdFactura, Numeración, CódigoFactura, IdEmpresa, IdCliente, AplicarIva, "
-                              "IdEstado) VALUES (50, 'FA0100000050', '50', 1, 5, 1, 1)"));
+                              "IdEstado) VALUES (50, 'FA0100000050', '50', 1, 5, 1, 1), (51, 'FA0100000051', '51', 1, 5, 1, 1)"));
     struct Caso {
         const char* nombre;
         bool deCliente;
         long long documento;       // the purchase or invoice it names; 0 none
         double precio, cantidad, tasa, valorDescuento, descuento, retención;
         double filaRetención;      // a withholding row instead of the header's, when above 0
+        double consumo = 0;        // the line's consumption-tax rate (its VAT rate stays 19 %)
     };
     const Caso casos[] = {
         {"proveedor, sin compra, descuentos y retención", false, 0, 10000, 2, 0, 1000, 500, 475, 0},
@@ -242,6 +429,12 @@ TEST_P(ValorNotas, ElNetoDeLaListaEsElDelAsiento) {
         {"cliente, sin factura", true, 0, 5000, 1, 0, 0, 500, 0, 0},
         {"cliente, con factura y centavos", true, 50, 1234.567, 3, 0.1, 3.333, 1.115, 20.004, 0},
         {"cliente, fila de retención", true, 0, 8000, 1, 0.05, 100, 0, 0, 190.5},
+        // A customer note's line bears the consumption tax instead of VAT; a
+        // supplier note's both, as the purchase line.
+        {"cliente, impuesto al consumo", true, 51, 32000, 1, 0, 0, 0, 0, 0, 0.08},
+        {"cliente, consumo, centavos y retención", true, 0, 1234.567, 3, 0.1, 3.333, 1.115, 20.004, 0, 0.08},
+        {"proveedor, consumo e IVA", false, 41, 20000, 4, 0.05, 10, 0, 0, 0, 0.08},
+        {"proveedor, consumo y fila de retención", false, 0, 333.335, 3, 0.07, 12.345, 10.005, 0, 24.996, 0.08},
     };
     long long siguiente = 0;
     for (const Caso& k : casos) {
@@ -255,10 +448,10 @@ TEST_P(ValorNotas, ElNetoDeLaListaEsElDelAsiento) {
                    {id, QStringLiteral("N%1").arg(id), QString::number(id), k.deCliente ? 5 : 8, k.documento,
                     Decimal::DesdeDoble(k.descuento), Decimal::DesdeDoble(k.retención)});
         c.Ejecutar(QStringLiteral("INSERT INTO %1Detalles (IdNota, IdProducto, Cantidad, PrecioUnidad, Descuento, ValorDescuento, "
-                                  "IvaPorcentaje) VALUES (?, 0, ?, ?, ?, ?, 0.19)")
+                                  "IvaPorcentaje, ICO_Porcentaje) VALUES (?, 0, ?, ?, ?, ?, 0.19, ?)")
                        .arg(tabla),
                    {id, Decimal::DesdeDoble(k.cantidad), Decimal::DesdeDoble(k.precio), Decimal::DesdeDoble(k.tasa),
-                    Decimal::DesdeDoble(k.valorDescuento)});
+                    Decimal::DesdeDoble(k.valorDescuento), Decimal::DesdeDoble(k.consumo)});
         if (k.filaRetención > 0)
             c.Ejecutar(QStringLiteral("INSERT INTO RetencionesDocumentos (%1, IdConcepto, ValorRetencion) VALUES (?, 3, ?)")
                            .arg(k.deCliente ? QStringLiteral("IdNotaC") : QStringLiteral("IdNotaP")),
@@ -272,15 +465,30 @@ TEST_P(ValorNotas, ElNetoDeLaListaEsElDelAsiento) {
                 .arg(k.deCliente ? QStringLiteral("Crédito - d.Débito") : QStringLiteral("Débito - d.Crédito")),
             {k.deCliente ? 8 : 7, id, k.deCliente ? QStringLiteral("130505") : QStringLiteral("220505")}));
         EXPECT_GT(movido, Decimal());
+        // The consumption tax is taken back from (customer) or credited to
+        // (supplier: the cost the purchase debited) its account, as the list
+        // shows it.
+        const Decimal consumo = DPrueba(UnoDe(
+            c,
+            QStringLiteral("SELECT SUM(d.%1) FROM AsientosContablesDetalles d JOIN AsientosContables a ON a.Id = d.Id "
+                           "WHERE a.TipoDocumento = ? AND a.IdRegistro = ? AND d.IdPuc = ?")
+                .arg(k.deCliente ? QStringLiteral("Débito - d.Crédito") : QStringLiteral("Crédito - d.Débito")),
+            {k.deCliente ? 8 : 7, id, k.deCliente ? QStringLiteral("249505") : QStringLiteral("143505")}));
+        const QString vistaIco = k.deCliente ? QStringLiteral("NotasDebitoConsulta") : QStringLiteral("NotasCréditoConsulta");
+        const Decimal valorIco =
+            DPrueba(UnoDe(c, QStringLiteral("SELECT ValorICO FROM %1 WHERE IdNota = ?").arg(vistaIco), {id})).Redondear(2);
+        EXPECT_EQ(valorIco > Decimal(), k.consumo > 0);
+        if (k.deCliente) { EXPECT_EQ(consumo, valorIco); }
+        else { EXPECT_EQ(consumo, valorIco + DPrueba(UnoDe(c, QStringLiteral("SELECT SubTotal FROM NotasCréditoConsulta WHERE IdNota = ?"), {id})).Redondear(2)); }
         const QString vista = k.deCliente ? QStringLiteral("NotasDebitoConsulta") : QStringLiteral("NotasCréditoConsulta");
         EXPECT_EQ(DPrueba(UnoDe(c, QStringLiteral("SELECT Neto FROM %1 WHERE IdNota = ?").arg(vista), {id})).Redondear(2), movido);
         const Decimal saldo = DPrueba(UnoDe(c, QStringLiteral("SELECT Saldo FROM %1 WHERE IdNota = ?").arg(vista), {id})).Redondear(2);
         EXPECT_EQ(saldo, k.documento > 0 ? Decimal() : movido);
         // A note that names a document lowers what it owes by that same amount.
         if (k.documento > 0 && !k.deCliente) {
-            EXPECT_EQ(DPrueba(UnoDe(c, QStringLiteral("SELECT NotasCompra FROM CuentasXPagar WHERE IdCompra = 40"))).Redondear(2), movido); }
+            EXPECT_EQ(DPrueba(UnoDe(c, QStringLiteral("SELECT NotasCompra FROM CuentasXPagar WHERE IdCompra = ?"), {k.documento})).Redondear(2), movido); }
         if (k.documento > 0 && k.deCliente) {
-            EXPECT_EQ(DPrueba(UnoDe(c, QStringLiteral("SELECT Notas FROM CuentasXCobrar WHERE IdFactura = 50"))).Redondear(2), movido); }
+            EXPECT_EQ(DPrueba(UnoDe(c, QStringLiteral("SELECT Notas FROM CuentasXCobrar WHERE IdFactura = ?"), {k.documento})).Redondear(2), movido); }
         // The upgrade's check finds the note's entry in step.
         for (const basedatos::DocumentoDesfasado& d : basedatos::DocumentosDesfasados(c))
             EXPECT_FALSE(d.tipoDocumento == (k.deCliente ? 8 : 7) && d.idRegistro == id) << basedatos::DescribirDesfasado(d).toStdString();

@@ -8,6 +8,7 @@
 #include "plataforma/procedimientos.h"
 
 #include <functional>
+#include <map>
 #include <utility>
 
 namespace {
@@ -414,6 +415,127 @@ TEST_P(Contabilizacion, AnularUnDocumentoQuitaSuAsientoYLoDejaMarcado) {
     EXPECT_EQ(Contar(QStringLiteral("AsientosContables")), 0);
     EXPECT_THROW(basedatos::AnularDocumentoContable(*c_, 12, f), plataforma::ErrorBaseDatos);
     EXPECT_THROW(basedatos::AnularDocumentoContable(*c_, 2, 4242), plataforma::ErrorBaseDatos);
+}
+
+// Every receipt and voucher posts its money to the ledger account of the
+// payment account it names: the payment account's own (TablaCuentas.CuentaCaja)
+// when it is an account, else the company's row for that payment account, else
+// the company's cash account; so do a move between accounts and an expense
+// paid from one. Each entry is checked amount by amount against its document,
+// and each ledger account ends holding what its documents moved.
+TEST_P(Contabilizacion, ElDineroVaALaCuentaContableDeSuCuentaDePago) {
+    // The payment accounts of this test, gone at its end (the database is shared).
+    struct Limpieza {
+        plataforma::Conexión& c;
+        ~Limpieza() { c.Ejecutar(QStringLiteral("DELETE FROM TablaCuentas")); }
+    } limpieza{*c_};
+    c_->Ejecutar(QStringLiteral("DELETE FROM TablaCuentas"));
+    // 1 the drawer; 2 a bank with its own account, which wins over the company's
+    // row for it (111005, SetUp); 4 a card reader whose own is no account: the
+    // company's row for it; 5 one with none at all: the cash account.
+    const QString cuenta = QStringLiteral("INSERT INTO TablaCuentas (IdCuenta, NombreCuenta, CuentaCaja, Efectivo, SWFormaPago, "
+                                          "IdEmpresa) VALUES (?, ?, ?, ?, ?, 1)");
+    c_->Ejecutar(cuenta, {1, "CAJA", "110505", 1, 0});
+    c_->Ejecutar(cuenta, {2, "BANCO", "111020", 0, 1});
+    c_->Ejecutar(cuenta, {4, "DATÁFONO", "000000", 0, 1});
+    c_->Ejecutar(cuenta, {5, "OTRA", Valor::Nulo(), 0, 1});
+    Insertar("ConfCuentasContables", "Id", {{"IdEmpresa", 1}, {"Concepto", "CuentaCaja"}, {"IdCuenta", 4}, {"IdPuc", "111010"}});
+
+    const long long factura = Factura();
+    Contabilizar(1, factura);
+    const long long compra = Insertar("Compras", "IdCompra",
+                                      {{"Numeración", "OC0100000009"}, {"CódigoCompra", "000009"}, {"IdEmpresa", 1},
+                                       {"IdProveedor", 8}, {"FacturarIVA", 1}});
+    Insertar("ComprasDetalles", "Número",
+             {{"IdCompra", compra}, {"IdProducto", 2}, {"Cantidad", 10}, {"PrecioUnidad", 1000},
+              {"IvaPorcentaje", Decimal::DesdeUnidades(1900)}});
+    basedatos::GrabarTotalesCompra(*c_, compra, basedatos::RetenciónÚnicaGuardada(*c_, compra, false));
+    Contabilizar(2, compra);
+
+    struct CasoPago {
+        const char* nombre;
+        bool recibo;
+        long long idCuenta;
+        const char* libro;  // the ledger account the money goes to
+        Decimal valor, retención, descuento;
+    };
+    const CasoPago casos[] = {
+        {"recibo al banco", true, 2, "111020", Decimal(100000), Decimal(2500), Decimal(1000)},
+        {"egreso desde el banco", false, 2, "111020", Decimal(5000), Decimal(200), Decimal(300)},
+        {"recibo por el datáfono: la fila de la empresa", true, 4, "111010", Decimal(50000), Decimal(), Decimal()},
+        {"egreso de una cuenta sin cuenta contable: la caja", false, 5, "110505", Decimal(6000), Decimal(), Decimal(400)},
+        {"recibo en efectivo", true, 1, "110505", Decimal::DesdeUnidades(200005000), Decimal(), Decimal()},
+    };
+    std::map<QString, Decimal> movido;  // by ledger account: debits less credits the documents moved
+    int número = 0;
+    for (const CasoPago& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        ++número;
+        QStringList esperado;
+        long long id = 0;
+        if (k.recibo) {
+            id = Insertar("RecibosCaja", "IdPago",
+                          {{"CódigoPago", QStringLiteral("RC01%1").arg(número, 8, 10, QChar(u'0'))},
+                           {"CódigoRecibo", QString::number(número)}, {"IdEmpresa", 1}, {"IdCliente", 5},
+                           {"IdCuenta", k.idCuenta}});
+            Insertar("Reciboscajadetalle", "Número",
+                     {{"IdPago", id}, {"IdFactura", factura}, {"Concepto", "Abono factura"},
+                      {"Debe", Debe("CuentasXCobrar", "IdFactura", factura)}, {"Valor", k.valor},
+                      {"Retención", k.retención}, {"Descuento", k.descuento}});
+            // The money received goes in; the customer is credited what it settles.
+            esperado << QStringLiteral("%1 D %2").arg(QString::fromLatin1(k.libro), k.valor.Texto())
+                     << QStringLiteral("130505 C %1").arg((k.valor + k.retención + k.descuento).Texto());
+            if (k.retención != Decimal()) esperado << QStringLiteral("135515 D %1").arg(k.retención.Texto());
+            if (k.descuento != Decimal()) esperado << QStringLiteral("530535 D %1").arg(k.descuento.Texto());
+            movido[QString::fromLatin1(k.libro)] += k.valor;
+        } else {
+            id = Insertar("Egresos", "IdPago",
+                          {{"CódigoPago", QStringLiteral("EG01%1").arg(número, 8, 10, QChar(u'0'))},
+                           {"CódigoEgreso", QString::number(número)}, {"IdEmpresa", 1}, {"IdProveedor", 8},
+                           {"IdCuenta", k.idCuenta}});
+            Insertar("EgresosDetalles", "Número",
+                     {{"IdPago", id}, {"IdFactura", compra}, {"Concepto", "Pago factura # 000009"},
+                      {"Debe", Debe("CuentasXPagar", "IdCompra", compra)}, {"Valor", k.valor},
+                      {"Retención", k.retención}, {"Descuento", k.descuento}, {"PUC", "220505"}, {"IdProveedor", 8}});
+            // The supplier is debited what the line settles; the money paid goes out.
+            const Decimal pagado = k.valor - k.retención - k.descuento;
+            esperado << QStringLiteral("220505 D %1").arg(k.valor.Texto())
+                     << QStringLiteral("%1 C %2").arg(QString::fromLatin1(k.libro), pagado.Texto());
+            if (k.retención != Decimal()) esperado << QStringLiteral("236540 C %1").arg(k.retención.Texto());
+            if (k.descuento != Decimal()) esperado << QStringLiteral("421040 C %1").arg(k.descuento.Texto());
+            movido[QString::fromLatin1(k.libro)] -= pagado;
+        }
+        Contabilizar(k.recibo ? 3 : 4, id);
+        esperado.sort();
+        bool cuadra = false;
+        EXPECT_EQ(LíneasAsiento(k.recibo ? 3 : 4, id, &cuadra), esperado);
+        EXPECT_TRUE(cuadra);
+    }
+
+    // Money moved from the drawer to the bank, and an expense paid from the bank.
+    const Decimal traslado(30000);
+    const long long movimiento = Insertar("MovimientosEntreCuentas", "IdMovimiento",
+                                          {{"IdEmpresa", 1}, {"IdCuentaOrigen", 1}, {"IdCuentaDestino", 2}, {"Valor", traslado}});
+    Contabilizar(5, movimiento);
+    EXPECT_EQ(LíneasAsiento(5, movimiento), (QStringList{"110505 C " + traslado.Texto(), "111020 D " + traslado.Texto()}));
+    movido[QStringLiteral("110505")] -= traslado;
+    movido[QStringLiteral("111020")] += traslado;
+    const long long gasto = Insertar("GastosVarios", "IdGasto", {{"IdEmpresa", 1}, {"IdCuenta", 2}});
+    const Decimal arriendo(70000);
+    Insertar("GastosVariosDetalles", "Número", {{"IdGasto", gasto}, {"IdPuc", "512010"}, {"Valor", arriendo}});
+    Contabilizar(13, gasto);
+    EXPECT_EQ(LíneasAsiento(13, gasto), (QStringList{"111020 C " + arriendo.Texto(), "512010 D " + arriendo.Texto()}));
+    movido[QStringLiteral("111020")] -= arriendo;
+
+    // Each ledger account holds what its documents moved; the company's row of
+    // the bank (111005) none.
+    movido[QStringLiteral("111005")];
+    for (const auto& [libro, valor] : movido) {
+        SCOPED_TRACE(libro.toStdString());
+        const Valor saldo = Uno(QStringLiteral("SELECT SUM(Débito - Crédito) FROM AsientosContablesDetalles WHERE IdPuc = ?"),
+                                {libro});
+        EXPECT_EQ(saldo.EsNulo() ? Decimal() : saldo.Decimal(), valor);
+    }
 }
 
 DOCUMENTOS_EN_AMBOS_MOTORES(Contabilizacion);

@@ -61,6 +61,8 @@ TEST_P(NombreContactos, SigueLasAltasYLosCambiosDeLasPartesDelNombre) {
         {"", " ", "Díaz", "", "Díaz"},
         {nullptr, nullptr, nullptr, nullptr, ""},
         {"50% Ofertas", "a_b", nullptr, nullptr, "50% Ofertas a_b"},
+        {"Marta", "", "Díaz", "Peña", "Marta Díaz Peña"},  // no middle name
+        {"  Ana   ", "      ", " Peña  ", "Ruiz", "Ana Peña Ruiz"},  // blanks around the parts
     };
     int id = 100;
     for (const Alta& a : altas) {
@@ -94,6 +96,31 @@ TEST_P(NombreContactos, SigueLasAltasYLosCambiosDeLasPartesDelNombre) {
     EXPECT_EQ(Guardado(103), "Luis Gómez Mora");
     c_->Ejecutar("INSERT INTO Contactos (IdContacto, Empresa, NombreCompleto) VALUES (200, 'Rosa', 'falso')");
     EXPECT_EQ(Guardado(200), "Rosa");
+}
+
+// The lists and the printed documents show the name the contact keeps: one
+// blank between its parts, also where a part is empty.
+TEST_P(NombreContactos, LasListasYLosImpresosMuestranElNombreGuardado) {
+    CrearOActualizarEsquema(*c_);
+    Insertar(300, "Marta", "", "Díaz", "Peña");
+    Insertar(301, "Luis", nullptr, "Gómez", nullptr);
+    for (int cliente : {300, 301}) {
+        SCOPED_TRACE(cliente);
+        const long long factura =
+            c_->InsertarDevolviendoId("INSERT INTO Facturas (IdEmpresa, IdUsuario, IdCliente, IdEstado) VALUES (0, 1, ?, 1)",
+                                      {cliente}, "IdFactura")
+                .Entero();
+        const QString nombre = Guardado(cliente);
+        EXPECT_FALSE(nombre.contains(QStringLiteral("  ")));
+        for (const char* vista : {"FacturasConsulta", "ImpresiónFacturas"}) {
+            SCOPED_TRACE(vista);
+            EXPECT_EQ(c_->Consultar(QStringLiteral("SELECT NombreCliente FROM %1 WHERE IdFactura = ?").arg(QString::fromUtf8(vista)),
+                                    {factura})
+                          .Campo(0)
+                          .Texto(),
+                      nombre);
+        }
+    }
 }
 
 TEST_P(NombreContactos, LaActualizaciónLlenaLosNombresDeUnaBaseQueNoLosGuardaba) {

@@ -198,6 +198,125 @@ TEST(EmpresaAnterior, DISABLED_Generar) {
     c.Ejecutar(QStringLiteral("VACUUM"));
 }
 
+// How tests/basedatos/datos/empresa_sin_asientos.db was made: a company
+// database as the program left it before the till posted its sales and before
+// each receipt and voucher posted its money to its payment account's own ledger
+// account. Disabled: it ran once, with the code of that time (commit 43df30d),
+// and its file is committed. To write it again (with the code of that time):
+//
+//   ./tests/pruebas_basedatos --gtest_also_run_disabled_tests --gtest_filter='EmpresaAnterior.DISABLED_GenerarSinAsientos'
+//
+// A new company (its vouchers' payment account then posted to the customers'
+// account) with a payment account a user added without ledger account, a dish
+// with consumption tax and a courtesy water. At the till, by its own
+// procedures (which posted nothing then), on cash day 1: a table paid in cash,
+// one by card, one with vouchers, one into the added account, one sold on
+// credit to a registered customer with a deposit, one of the free water paid
+// with nothing (a zero invoice), one paid and voided, and one still open. In
+// the back office, posted by the code of that time (to the cash account): a
+// receipt into the bank of part of the credit sale, a purchase, and a voucher
+// paid from the bank for it.
+TEST(EmpresaAnterior, DISABLED_GenerarSinAsientos) {
+    const QString destino = QStringLiteral(ORBELIA_FUENTES "/tests/basedatos/datos/empresa_sin_asientos.db");
+    QFile::remove(destino);
+    basedatos::RegistrarProcedimientosYFunciones();
+    auto base = plataforma::AbrirSQLite(destino);
+    basedatos::CrearOActualizarEsquema(*base);
+    Conexión& c = *base;
+    basedatos::CargarEmpresaVacía(c, QStringLiteral("EMPRESA SIN ASIENTOS"));
+    c.Ejecutar(QStringLiteral("UPDATE EmpresasContables SET FacturarIVA = 1 WHERE IdEmpresa = 0"));
+    InsertarAnterior(c, "TablaCuentas", "IdCuenta",
+                     {{"IdCuenta", 12}, {"NombreCuenta", "NEQUI"}, {"CuentaCaja", ""}, {"Efectivo", 0}, {"SWFormaPago", 1},
+                      {"IdEmpresa", 0}});
+    InsertarAnterior(c, "Contactos", "IdContacto", {{"IdContacto", 201}, {"Empresa", "CLIENTE CRÉDITO"}, {"DocNúmero", "201000"}});
+    InsertarAnterior(c, "Clientes", "IdCliente", {{"IdCliente", 201}});
+    InsertarAnterior(c, "Contactos", "IdContacto", {{"IdContacto", 101}, {"Empresa", "PROVEEDOR UNO"}, {"DocNúmero", "101000"}});
+    InsertarAnterior(c, "Proveedores", "IdProveedor", {{"IdProveedor", 101}});
+    const auto producto = [&](long long id, const char* nombre, int precio) {
+        InsertarAnterior(c, "Productos", "IdProducto",
+                         {{"IdProducto", id}, {"CódigoProducto", QString::number(id)}, {"NombreProducto", nombre},
+                          {"IdCategoría", 3}, {"PrecioVenta", precio}, {"PrecioCosto", 0}, {"IvaPorcentaje", 0},
+                          {"ICO", Tasa(800)}, {"ListaVentas", 1}, {"Activo", 0}, {"IdEmpaque", 70}, {"IdUsuario", 1}});
+    };
+    producto(1, "ALMUERZO EJECUTIVO", 20000);
+    producto(2, "AGUA DE CORTESÍA", 0);
+    InsertarAnterior(c, "CierreDiarioCaja", "IdCierre", {{"IdCierre", 1}, {"IdUsuario", 1}, {"IdEstado", 0}});
+
+    // The till: a table's account of `platos` dishes, paid `pagado` of it into `cuenta`.
+    const auto mesa = [&](long long idMesa, long long producto, int platos, long long cliente) {
+        long long factura = 0;
+        for (int i = 0; i < platos; ++i)
+            factura = c.LlamarProcedimiento(QStringLiteral("AgregarProductoRestaurante"),
+                                            {{"@IdProducto", Valor(producto)}, {"@IdCliente", Valor(cliente)},
+                                             {"@CantCliente", Valor(1)}, {"@IdMesa", Valor(idMesa)},
+                                             {"@IdUsuario", Valor(1)}, {"@Observacion", Valor(QString())},
+                                             {"@IdCierre", Valor(QStringLiteral("1"))}, {"@ProductosDetalles", Valor(QString())},
+                                             {"@IdProductoOpc", Valor(0)}})
+                          .Salida(QStringLiteral("IdFactura"))
+                          .Entero();
+        return factura;
+    };
+    const auto pagar = [&](long long factura, const Decimal& pagado, long long cuenta) {
+        const Decimal debe =
+            c.Consultar(QStringLiteral("SELECT SaldoFactura FROM Facturas WHERE IdFactura = ?"), {factura}).Campo(0).Decimal();
+        c.LlamarProcedimiento(QStringLiteral("PuntoVenta_Pago"),
+                              {{"@IdEmpresa", Valor(0)}, {"@IdFactura", Valor(factura)}, {"@ValorPago", Valor(debe)},
+                               {"@ValorPagado", Valor(pagado)}, {"@IdCuenta", Valor(cuenta)},
+                               {"@IdUsuario", Valor(1)}, {"@IdCierre", Valor(1)}, {"@IdResolucion", Valor(0)}});
+        return debe;
+    };
+    const Decimal todo(1000000000);  // pays what it owes
+    pagar(mesa(1, 1, 2, 0), todo, 1);  // cash
+    pagar(mesa(2, 1, 1, 0), todo, 8);  // card
+    pagar(mesa(3, 1, 3, 0), todo, 11);  // vouchers
+    pagar(mesa(4, 1, 1, 0), todo, 12);  // the added account
+    const long long crédito = mesa(1, 1, 4, 201);
+    pagar(crédito, Decimal(30000), 1);  // a deposit, the rest on credit
+    pagar(mesa(2, 2, 1, 0), Decimal(), 1);  // the free water
+    const long long anulada = mesa(3, 1, 1, 0);
+    pagar(anulada, todo, 1);
+    c.Ejecutar(QStringLiteral("UPDATE Facturas SET IdEstado = 2 WHERE IdFactura = ?"), {anulada});
+    c.Ejecutar(QStringLiteral("UPDATE RecibosCaja SET SwAnulado = 1 WHERE IdPago IN (SELECT IdPago FROM Reciboscajadetalle "
+                              "WHERE IdFactura = ?)"),
+               {anulada});
+    mesa(4, 1, 1, 0);  // still open
+
+    const auto contabilizar = [&](const char* procedimiento, long long id) {
+        c.Ejecutar(QString::fromUtf8(procedimiento) + QStringLiteral(" ?"), {QString::number(id)});
+    };
+    // The back office: part of the credit sale into the bank.
+    const long long r1 = InsertarAnterior(c, "RecibosCaja", "IdPago",
+                                          {{"CódigoPago", "RC0000000101"}, {"CódigoRecibo", "101"}, {"IdEmpresa", 0},
+                                           {"IdCliente", 201}, {"IdUsuario", 1}, {"IdCuenta", 2},
+                                           {"FechaPago", QDate::currentDate()}, {"SwAnulado", 0}});
+    InsertarAnterior(c, "Reciboscajadetalle", "Número",
+                     {{"IdPago", r1}, {"IdFactura", crédito}, {"IdTercero", 201}, {"Concepto", "Abono"}, {"Valor", 20000},
+                      {"Retención", 0}, {"Descuento", 0}});
+    contabilizar("ActualizarReciboCaja", r1);
+    // A purchase, and a voucher from the bank that pays it less a discount.
+    const long long p1 = InsertarAnterior(c, "Compras", "IdCompra",
+                                          {{"Numeración", "OC0000000001"}, {"CódigoCompra", "000001"}, {"IdEmpresa", 0},
+                                           {"IdProveedor", 101}, {"IdUsuario", 1}, {"FacturarIVA", 1}, {"NúmeroFactura", "F-9"},
+                                           {"FechaCompra", QDate::currentDate()}, {"SwAnulado", 0}});
+    InsertarAnterior(c, "ComprasDetalles", "Número",
+                     {{"IdCompra", p1}, {"IdProducto", 0}, {"Cantidad", 5}, {"PrecioUnidad", 8000}, {"IvaPorcentaje", Tasa(1900)}});
+    basedatos::GrabarTotalesCompra(c, p1, basedatos::RetenciónÚnicaGuardada(c, p1, false));
+    contabilizar("ActualizarCompra", p1);
+    const long long e1 = InsertarAnterior(c, "Egresos", "IdPago",
+                                          {{"CódigoPago", "EG0000000001"}, {"CódigoEgreso", "1"}, {"IdEmpresa", 0},
+                                           {"IdProveedor", 101}, {"IdUsuario", 1}, {"IdCuenta", 2},
+                                           {"FechaPago", QDate::currentDate()}, {"SwAnulado", 0}});
+    InsertarAnterior(c, "EgresosDetalles", "Número",
+                     {{"IdPago", e1}, {"IdFactura", p1}, {"IdProveedor", 101}, {"Concepto", "Pago factura F-9"},
+                      {"Valor", 47600}, {"Retención", 0}, {"Descuento", 600}, {"PUC", "220505"}});
+    contabilizar("ActualizarEgreso", e1);
+
+    c.Ejecutar(QStringLiteral("UPDATE VersiónEsquema SET Huella = 'anterior'"));
+    c.Consultar(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    c.Ejecutar(QStringLiteral("PRAGMA page_size = 512"));
+    c.Ejecutar(QStringLiteral("VACUUM"));
+}
+
 }  // namespace
 
 namespace {

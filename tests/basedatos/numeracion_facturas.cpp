@@ -4,6 +4,8 @@
 // index of codes refuses a second invoice with a code already issued; invoice
 // and receipt numbers follow on without gaps; a payment's round trips to a server.
 #include "basedatos/basedatos.h"
+#include "basedatos/documentos/asientos.h"
+#include "basedatos/documentos/contabilizacion.h"
 #include "plataforma/procedimientos.h"
 #include "plataforma/viajes_servidor.h"
 #include "soporte/bases_prueba.h"
@@ -70,6 +72,7 @@ TEST_P(NumeraciónFacturas, UnCodigoSeEmiteUnaVezPorEmpresaYResolucion) {
     auto c = pruebas::BaseConEsquema(GetParam());
     SALTAR_SIN_MOTOR(c);
     c->Ejecutar(QStringLiteral("DELETE FROM Facturas"));
+    basedatos::CargarCuentasPredeterminadas(*c, 1);  // the payment posts
     const auto insertar = [&](long long empresa, long long resolución, const char* código) {
         return c
             ->InsertarDevolviendoId(QStringLiteral("INSERT INTO Facturas (Numeración, CódigoFactura, IdEmpresa, "
@@ -116,6 +119,7 @@ struct CuentasDeDosPuestos {
         c.Ejecutar(QStringLiteral("INSERT INTO EmpresasContables (IdEmpresa, Nombre, FacturarIVA, CifrasDocumentos) "
                                   "VALUES (1, 'Prueba', 1, 6)"));
         c.Ejecutar(QStringLiteral("INSERT INTO CierreDiarioCaja (IdCierre, IdUsuario, IdEstado) VALUES (1, 7, 0), (2, 8, 0)"));
+        basedatos::CargarCuentasPredeterminadas(c, 1);  // the payment posts
     }
     long long Cuenta(long long usuario, long long cierre) {
         const long long f =
@@ -230,10 +234,10 @@ TEST_P(NumeraciónFacturas, FacturasYRecibosSeNumeranSinHuecos) {
     EXPECT_EQ(Uno(*c, QStringLiteral("SELECT count(*) FROM RecibosCaja")).Entero(), recibos);
 }
 
-// On a server a payment is five round trips: BEGIN, the account with its day
-// read under its lock, the numbering resolution, the receipt and its line,
-// and the statement that takes the counters and writes the numbers sent with
-// the COMMIT.
+// On a server a payment is five round trips and those of its postings: BEGIN,
+// the account with its day read under its lock, the numbering resolution, the
+// receipt and its line, the posting of the invoice and the receipt, and the
+// statement that takes the counters and writes the numbers sent with the COMMIT.
 TEST_P(NumeraciónFacturas, UnPagoEnElServidorSonCincoViajes) {
     auto c = pruebas::BaseConEsquema(GetParam());
     SALTAR_SIN_MOTOR(c);
@@ -246,8 +250,15 @@ TEST_P(NumeraciónFacturas, UnPagoEnElServidorSonCincoViajes) {
     const long long cuenta = k.Cuenta(7, 1);
     const Decimal debe = k.Debe(cuenta);
     const long long antes = plataforma::ViajesAlServidor(*c);
-    EXPECT_GT(k.Pagar(cuenta, 7, 1, debe), 0);
-    EXPECT_EQ(plataforma::ViajesAlServidor(*c) - antes, 5);
+    const long long recibo = k.Pagar(cuenta, 7, 1, debe);
+    EXPECT_GT(recibo, 0);
+    const long long pago = plataforma::ViajesAlServidor(*c) - antes;
+    // The posting of the invoice and its receipt, done again on their own:
+    // what the payment adds to its five trips, all before the counters.
+    const long long antesAsientos = plataforma::ViajesAlServidor(*c);
+    basedatos::ContabilizarPuntoVenta(*c, 1, cuenta);
+    basedatos::ContabilizarPuntoVenta(*c, 3, recibo);
+    EXPECT_EQ(pago, 5 + plataforma::ViajesAlServidor(*c) - antesAsientos);
 }
 
 // A database that already holds a code twice, from before codes were kept

@@ -29,6 +29,17 @@ QString Anterior23() {
     return xml;
 }
 
+// The roll invoice of the last landing: the table printed on every invoice,
+// "Mesa: 0" on one made in the back office.
+QString MesaSiempre23() {
+    QFile f(QStringLiteral(ORBELIA_FUENTES "/tests/basedatos/datos/23_factura_mesa_siempre.xml"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(xml.contains(QStringLiteral("LíneaCliente")));
+    EXPECT_FALSE(xml.contains(QStringLiteral("EtiquetaMesa")));
+    return xml;
+}
+
 QByteArray Contenedor(const QString& xml) {
     plataforma::DocumentoTexto d;
     EXPECT_TRUE(plataforma::XmlADocumento(xml, d));
@@ -51,12 +62,14 @@ TEST_P(PlantillaFacturaCliente, LaFacturaDeRolloSinEditarSeReemplazaAlActualizar
     ASSERT_TRUE(plataforma::XmlADocumento(Incluida23(), incluida));
     const QString nueva = plataforma::DocumentoAXml(incluida);
     ASSERT_TRUE(nueva.contains(QStringLiteral("LíneaCliente")));
+    ASSERT_TRUE(nueva.contains(QStringLiteral("EtiquetaMesa")));
     struct Caso {
         const char* nombre;
         QString guardada;
         bool reemplazada;
     } casos[] = {
         {"la de antes, sin editar", Anterior23(), true},
+        {"la de la entrega anterior, sin editar", MesaSiempre23(), true},
         {"la de antes, editada por la empresa",
          QString(Anterior23()).replace(QStringLiteral("Gracias por su visita"), QStringLiteral("Vuelva pronto")), false},
     };

@@ -5,6 +5,8 @@
 // leave every account paid once, owing nothing, with all its lines.
 #include "basedatos/basedatos.h"
 #include "plataforma/procedimientos.h"
+#include "deudas_libro.h"
+#include "puntoventa_contable.h"
 #include "soporte/bases_prueba.h"
 
 #include <QSet>
@@ -56,6 +58,7 @@ void Preparar(Conexión& c) {
     c.Ejecutar(QStringLiteral("INSERT INTO CierreDiarioCaja (IdCierre, IdUsuario, IdEstado) VALUES (1, 7, 0)"));
     c.Ejecutar(QStringLiteral("INSERT INTO FacturasResoluciones (IdEmpresa, SwActiva, SwFactura, CodigoInicio) "
                               "VALUES (1, 1, 1, 1)"));
+    pruebas_puntoventa::PrepararCuentas(c, 1);
 }
 
 long long Agregar(Conexión& c, long long producto, long long mesa) {
@@ -95,7 +98,14 @@ Decimal DebeLeído(Conexión& c, long long factura) {
     return Uno(c, QStringLiteral("SELECT Debe FROM FacturasConsulta WHERE IdFactura = ?"), {factura}).Decimal();
 }
 
-class EstacionesPuntoVenta : public ::testing::TestWithParam<pruebas::MotorPrueba> {
+class ConBase : public ::testing::TestWithParam<pruebas::MotorPrueba> {
+protected:
+    std::shared_ptr<Conexión> c_;
+};
+
+// Every test ends with the debts equal to the ledger, whichever workstation
+// wrote what.
+class EstacionesPuntoVenta : public pruebas_deudas::AlTerminarDeudasIgualAlLibro<ConBase> {
 protected:
     void SetUp() override {
         c_ = Base(GetParam());
@@ -103,7 +113,7 @@ protected:
         Preparar(*c_);
         otra_ = OtraConexión(*c_);
     }
-    std::shared_ptr<Conexión> c_, otra_;
+    std::shared_ptr<Conexión> otra_;
 };
 
 // The payment screen opens on one workstation; another one changes the account;
@@ -131,6 +141,8 @@ TEST_P(EstacionesPuntoVenta, UnPagoConElSaldoLeidoAntesDeUnCambioEnOtraEstacionS
                  o.Ejecutar(QStringLiteral("INSERT INTO Reciboscajadetalle (IdPago, IdFactura, Debe, Valor, Concepto) "
                                            "VALUES (?, ?, 10000, 10000, 'Abono')"),
                             {recibo, f});
+                 // A back-office receipt posts itself.
+                 o.LlamarProcedimiento(QStringLiteral("ActualizarReciboCaja"), {{"Id", Valor(recibo)}});
              });
          }},
     };

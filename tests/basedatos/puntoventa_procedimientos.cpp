@@ -5,6 +5,8 @@
 #include "basedatos/basedatos.h"
 #include "basedatos/esquema.h"
 #include "plataforma/procedimientos.h"
+#include "deudas_libro.h"
+#include "puntoventa_contable.h"
 #include "soporte/bases_prueba.h"
 
 #include <QSet>
@@ -58,9 +60,17 @@ void Preparar(Conexión& c) {
                               "(10, 21, 2)"),
                {Dec("0.25")});
     c.Ejecutar(QStringLiteral("INSERT INTO CierreDiarioCaja (IdCierre, IdUsuario, IdEstado) VALUES (1, 7, 0), (2, 7, 1)"));
+    pruebas_puntoventa::PrepararCuentas(c, 1);
 }
 
-class ProcedimientosPuntoVenta : public ::testing::TestWithParam<pruebas::MotorPrueba> {
+class ConBase : public ::testing::TestWithParam<pruebas::MotorPrueba> {
+protected:
+    std::shared_ptr<Conexión> c_;
+};
+
+// Every test ends with the debts equal to the ledger: what the procedures
+// write is posted as they write it.
+class ProcedimientosPuntoVenta : public pruebas_deudas::AlTerminarDeudasIgualAlLibro<ConBase> {
 protected:
     void SetUp() override {
         c_ = Base(GetParam());
@@ -109,7 +119,7 @@ protected:
         QStringList r;
         for (const char* t : {"FacturasDetalles", "Facturas", "ProductosOtrasSalidas", "ProductosSeriales",
                               "PuntoVentaListaCocina", "RecibosCaja", "Reciboscajadetalle", "NumeraciónDocumentos",
-                              "ConsecutivosDocumentos"})
+                              "ConsecutivosDocumentos", "AsientosContables", "AsientosContablesDetalles"})
             r << QString::number(Contar(QString::fromUtf8(t)));
         r << Uno(QStringLiteral("SELECT COALESCE(SUM(Cantidad), 0) FROM FacturasDetalles")).Decimal().Texto();
         r << Uno(QStringLiteral("SELECT COALESCE(SUM(Cantidad), 0) FROM ProductosOtrasSalidas")).Decimal().Texto();
@@ -131,8 +141,6 @@ protected:
         ADD_FAILURE() << "la llamada no fue rechazada";
         return {};
     }
-
-    std::shared_ptr<Conexión> c_;
 };
 
 TEST_P(ProcedimientosPuntoVenta, AgregarPlatoAbreUnaCuentaSinNumeroPorMesaYDescargaRecetaYAdiciones) {
@@ -268,6 +276,9 @@ TEST_P(ProcedimientosPuntoVenta, PagarNumeraLaCuentaEscribeElReciboYLaMarcaPagad
         {"100|POS |1", Valor(34560), Valor(34560), "POS100", "FA0100000100", true, "34560"},
         {"100|POS|0", Valor(34560), Valor(34560), "100", "FA0100000100", true, "34560"},
     };
+    c_->Ejecutar(QStringLiteral("DELETE FROM MovimientoCuentasSaldos"));
+    c_->Ejecutar(QStringLiteral("INSERT INTO MovimientoCuentasSaldos (IdMovimiento, IdCuenta, SaldoActual) VALUES "
+                                "(40, 3, 150000), (41, 4, 20000)"));
     for (const auto& k : casos) {
         SCOPED_TRACE(k.código);
         Preparar(*c_);
@@ -301,7 +312,7 @@ TEST_P(ProcedimientosPuntoVenta, PagarNumeraLaCuentaEscribeElReciboYLaMarcaPagad
         }
         plataforma::Registros r = c_->Consultar(
             QStringLiteral("SELECT r.CódigoPago, r.CódigoRecibo, r.IdCierre, r.IdCuenta, d.IdFactura, d.Debe, d.Valor, "
-                           "d.Concepto, d.PUC FROM RecibosCaja r JOIN Reciboscajadetalle d ON d.IdPago = r.IdPago "
+                           "d.Concepto, d.PUC, r.IdMovimiento FROM RecibosCaja r JOIN Reciboscajadetalle d ON d.IdPago = r.IdPago "
                            "WHERE r.IdPago = ?"),
             {recibo});
         ASSERT_FALSE(r.Fin());
@@ -314,6 +325,8 @@ TEST_P(ProcedimientosPuntoVenta, PagarNumeraLaCuentaEscribeElReciboYLaMarcaPagad
         EXPECT_EQ(r.Campo(6).Decimal(), Dec(k.aplicado));
         EXPECT_EQ(r.Campo(7).Texto(), "PAGO FACTURA # " + QString::fromUtf8(k.código));
         EXPECT_EQ(r.Campo(8).Texto(), "130505");
+        // The movement of the cash accounts' balances, as the till's own receipt takes it.
+        EXPECT_EQ(r.Campo(9).Entero(), 41);
     }
 }
 
@@ -516,6 +529,21 @@ TEST_P(ProcedimientosPuntoVenta, ElDiaDeCajaRegistraSuBaseYCierraUnaSolaVez) {
     EXPECT_TRUE(Rechazo([&] { inicio(99); }).contains(QStringLiteral("No existe el día de caja 99")));
     c_->Ejecutar(QStringLiteral("INSERT INTO CierreDiarioCaja (IdCierre, IdUsuario, SaldoInicial) VALUES (3, 7, -5)"));
     EXPECT_TRUE(Rechazo([&] { inicio(3); }).contains(QStringLiteral("negativa")));
+}
+
+// On a server, opening the day brings the statistics of the till's tables that
+// have grown up to date: the plans of the evening are made from them.
+TEST_P(ProcedimientosPuntoVenta, AbrirElDiaAnalizaLasTablasQueCrecieron) {
+    if (c_->motor() != plataforma::Motor::PostgreSQL) GTEST_SKIP() << "SQLite keeps no statistics of its own";
+    c_->Ejecutar(QStringLiteral("INSERT INTO Facturas (Numeración, CódigoFactura, IdEmpresa, IdCierre, SwRegistrar) "
+                                "SELECT 'FA' || i, i::text, 1, 1, 1 FROM generate_series(1, 3000) AS i"));
+    const auto filas = [&] {
+        return Uno(QStringLiteral("SELECT reltuples FROM pg_class WHERE oid = 'facturas'::regclass")).Decimal();
+    };
+    ASSERT_LT(filas(), Decimal(3000));  // as autovacuum has not come round to it yet
+    c_->Consultar(QStringLiteral("SELECT pg_stat_force_next_flush()"));  // the inserts counted in the statistics
+    Llamar(QStringLiteral("PuntoVenta_AjusteCajaInicioDia"), {{"@IdCierre", Valor(1)}});
+    EXPECT_GE(filas(), Decimal(3000));
 }
 
 // Workstations at once. Each worker has its own connection, as a workstation.

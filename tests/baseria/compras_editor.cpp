@@ -801,7 +801,7 @@ TEST_P(Compras, VerDocumentoContableSóloContabilizaDondeSePuede) {
             EXPECT_EQ(Todo(), todo) << "nothing is written";
             EXPECT_EQ(asiento, antes);
             EXPECT_EQ(visto, antes) << "the entry it has is shown";
-            EXPECT_EQ(diálogos_->Mostró("Aun no se tienen registrado el documento"), antes.isEmpty());
+            EXPECT_EQ(diálogos_->Mostró("Este documento no tiene asiento contable"), antes.isEmpty());
         }
         f.Operación(0);
         EXPECT_TRUE(f.Cerrada());

@@ -14,6 +14,7 @@
 #include "baseria/compras/sub_pedidox_empaque.h"
 #include "baseria/compras/sub_proveedor_egreso.h"
 #include "baseria/formularios/modal.h"
+#include "baseria/productos/codigo_producto.h"
 #include "telarin/barras/barrt.h"
 #include "telarin/grid/celdas_grid.h"
 #include "telarin/grid/filas_editables.h"
@@ -371,6 +372,45 @@ TEST_P(Pedidos, CódigoTecleadoYBloqueo) {
     g.Operación(0);
     EXPECT_TRUE(g.Cerrada());
     EXPECT_EQ(Todo(), antes);
+}
+
+// Every product code box finds a product the same way: by its code (bar codes
+// are codes), then by its generic name; "'" is typed for "-" and blanks around
+// do not count; nothing else names a product.
+TEST_P(Pedidos, UnaSolaManeraDeHallarElProducto) {
+    c_->Ejecutar(QStringLiteral("INSERT INTO Productos (IdProducto, CódigoProducto, NombreProducto, NombreGenérico) VALUES "
+                                "(4, '7702000000017', 'Cerveza nacional', '7701')"));
+    const struct {
+        const char* tecleado;
+        long long producto;
+    } casos[] = {{"7701", 1},  // the code wins over another product's generic name
+                 {" AB'12 ", 2},
+                 {"GASEOSA'12", 2},
+                 {"HARINA", 3},
+                 {"7702000000017", 4},
+                 {"Harina de trigo 1 kg", 0},
+                 {"9999", 0},
+                 {"", 0}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.tecleado);
+        EXPECT_EQ(baseria::productos::IdProductoPorCódigo(*c_, QString::fromUtf8(k.tecleado)), k.producto);
+    }
+}
+
+// The purchase order's box finds by code what the purchase's box finds: no
+// question, no second product.
+TEST_P(Pedidos, ElPedidoHallaPorCódigoComoLaCompra) {
+    const QString id = Pedido(1, "PD0100000001");
+    SubPedidoxEmpaque f;
+    f.Abrir(id, 0, 0);
+    const long long productos = Contar(QStringLiteral("Productos"));
+    diálogos_->entradas = {QStringLiteral("2")};
+    f.LlenarRegistroCódigo(QStringLiteral("7701"));
+    EXPECT_FALSE(diálogos_->Mostró("No existe un producto con este código desea crearlo?"));
+    EXPECT_EQ(Contar(QStringLiteral("Productos")), productos);
+    EXPECT_EQ(Filas(QStringLiteral("SELECT IdProducto, Cantidad FROM PedidosDetalles WHERE IdPedido = ?"), {id.toLongLong()}),
+              QStringList{"1|2"});
+    f.Operación(1);
 }
 
 // Receiving: lines received 5, 0 and empty make one purchase line of 5 with

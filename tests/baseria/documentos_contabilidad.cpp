@@ -123,7 +123,46 @@ TEST_P(Contabilidad, VerDocumentoContable) {
     asientoVisto_.clear();
     baseria::VerDocumentoContable("4242", "1");
     EXPECT_TRUE(asientoVisto_.isEmpty());
-    EXPECT_TRUE(diálogos_->Mostró("Aun no se tienen registrado el documento"));
+    EXPECT_TRUE(diálogos_->Mostró("Este documento no tiene asiento contable"));
+}
+
+// A document without an entry says so; a void one names its kind and why it
+// has none. Nothing is posted from here.
+TEST_P(Contabilidad, SinAsientoDiceElPorQué) {
+    struct Caso {
+        int tipo;
+        const char* alta;  // the document, void or not, id 900
+        const char* mensaje;
+    } casos[] = {
+        {1, "INSERT INTO Facturas (IdFactura, IdEmpresa, IdEstado) VALUES (900, 1, 2)", "La factura está anulada: no tiene asiento"},
+        {1, "INSERT INTO Facturas (IdFactura, IdEmpresa, IdEstado) VALUES (900, 1, 1)", "Este documento no tiene asiento contable"},
+        {2, "INSERT INTO Compras (IdCompra, IdEmpresa, SwAnulado) VALUES (900, 1, 1)", "La compra está anulada: no tiene asiento"},
+        {3, "INSERT INTO RecibosCaja (IdPago, IdEmpresa, SwAnulado) VALUES (900, 1, 1)",
+         "El recibo de caja está anulado: no tiene asiento"},
+        {3, "INSERT INTO RecibosCaja (IdPago, IdEmpresa, SwAnulado) VALUES (900, 1, 0)", "Este documento no tiene asiento contable"},
+        {4, "INSERT INTO Egresos (IdPago, IdEmpresa, SwAnulado) VALUES (900, 1, 1)",
+         "El comprobante de egreso está anulado: no tiene asiento"},
+        {7, "INSERT INTO NotasCrédito (IdNota, IdEmpresa, SwAnulado) VALUES (900, 1, 1)",
+         "La nota de proveedor está anulada: no tiene asiento"},
+        {8, "INSERT INTO NotasDebito (IdNota, IdEmpresa, SwAnulado) VALUES (900, 1, 1)",
+         "La nota de cliente está anulada: no tiene asiento"},
+        {19, "INSERT INTO ProductosOtrasSalidas (IdSalida, IdEmpresa) VALUES (900, 1)", "Este documento no tiene asiento contable"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.alta);
+        c_->Ejecutar(QString::fromUtf8(k.alta));
+        const long long antes = Contar(QStringLiteral("AsientosContables"));
+        diálogos_->Limpiar();
+        asientoVisto_.clear();
+        baseria::VerDocumentoContable("900", QString::number(k.tipo), false);
+        EXPECT_TRUE(asientoVisto_.isEmpty());
+        ASSERT_EQ(diálogos_->mensajes.size(), 1u);
+        EXPECT_EQ(diálogos_->mensajes.back().texto, QString::fromUtf8(k.mensaje));
+        EXPECT_EQ(Contar(QStringLiteral("AsientosContables")), antes) << "nothing is posted";
+        const QString tabla = QString::fromUtf8(k.alta).section(u' ', 2, 2);
+        const QString llave = QString::fromUtf8(k.alta).section(u'(', 1, 1).section(u',', 0, 0);
+        c_->Ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2 = 900").arg(tabla, llave));
+    }
 }
 
 TEST_P(Contabilidad, RevisarCuentasSegunElLargoDelCodigo) {

@@ -270,9 +270,9 @@ TEST_P(Importaciones, PreciosPorNombreOCódigo) {
     EXPECT_EQ(Uno(QStringLiteral("SELECT IdCategoria FROM ConfproductosSubCategorías WHERE IdSubCategoría = ?"), {platos}).Entero(), 3);
 }
 
-// A price typed into a text cell is read in the workstation's notation; one
-// that reads two ways ("1.500" where "." groups thousands) is refused and
-// listed, and so is one beyond the largest amount; a number cell is read as
+// A price typed into a text cell is read in the workstation's notation, its
+// grouping mark included ("1.500" where "." groups thousands is 1500); one
+// beyond the largest amount is refused and listed; a number cell is read as
 // the file writes it. In both notations.
 TEST_P(Importaciones, PreciosEnLaNotaciónDelEquipo) {
     struct Caso {
@@ -285,8 +285,8 @@ TEST_P(Importaciones, PreciosEnLaNotaciónDelEquipo) {
         std::vector<Caso> casos;
     } notaciones[] = {
         {u',',
-         {{T(5, "1.500"), nullptr, "ambiguo"},
-          {T(5, "12.500"), nullptr, "ambiguo"},
+         {{T(5, "1.500"), "1500"},
+          {T(5, "12.500"), "12500"},
           {T(5, "1.500,5"), "1500.5"},
           {T(5, "1500"), "1500"},
           {T(5, "1,5"), "1.5"},
@@ -297,7 +297,7 @@ TEST_P(Importaciones, PreciosEnLaNotaciónDelEquipo) {
           {N(5, 1e12), nullptr, "pasa del máximo"},
           {T(5, "-5"), nullptr, "negativo"}}},
         {u'.',
-         {{T(5, "1,500"), nullptr, "ambiguo"},
+         {{T(5, "1,500"), "1500"},
           {T(5, "1.5"), "1.5"},
           {T(5, "1,500.25"), "1500.25"},
           {T(5, "1.500"), "1.5"},
@@ -366,7 +366,7 @@ TEST_P(Importaciones, ContactosYContratosDentroDeLosLímitesDeLaFicha) {
         {"1010", {T(23, "19000101"), T(24, "21001231")}, nullptr},
         {"1011", {T(23, "20260301"), T(24, "20260201")}, "anterior"},
         {"1012", {T(27, "1.800.000")}, nullptr},
-        {"1013", {T(27, "1.800")}, "ambiguo"},
+        {"1013", {T(27, "1.800")}, nullptr},
     };
     std::vector<std::vector<Celda>> filas;
     for (const Caso& k : casos) {
@@ -415,6 +415,9 @@ TEST_P(Importaciones, ContactosYContratosDentroDeLosLímitesDeLaFicha) {
     plataforma::Registros s = contrato("1012");
     ASSERT_FALSE(s.Fin());
     EXPECT_EQ(s.Campo(2).Decimal(), D("1800000"));
+    plataforma::Registros m = contrato("1013");
+    ASSERT_FALSE(m.Fin());
+    EXPECT_EQ(m.Campo(2).Decimal(), D("1800")) << "the grouping mark of the settings groups thousands";
     EXPECT_EQ(Uno(QStringLiteral("SELECT Empresa FROM Contactos WHERE DocNúmero = '1001'")).Texto().size(),
               basedatos::LargoNombreContacto);
 }

@@ -8,6 +8,7 @@
 #include "basedatos/deudas_libro.h"
 #include "conexion_que_falla.h"
 #include "baseria/abridores/registro_abridores.h"
+#include "baseria/documentos/contabilidad.h"
 #include "baseria/formularios/modal.h"
 #include "baseria/notas/sub_notas_clientes.h"
 #include "baseria/notas/asistente_nota.h"
@@ -19,7 +20,10 @@
 #include "telarin/barras/menu_superior.h"
 #include "telarin/botones/boton2014.h"
 #include "telarin/grid/celdas_grid.h"
+#include "telarin/emergentes/lista_combobox.h"
+#include "telarin/emergentes/servicio_emergentes.h"
 #include "telarin/grid/grid_editable.h"
+#include "telarin/textbox/orden_lista.h"
 #include "telarin/textbox/textbox.h"
 
 #include <array>
@@ -30,6 +34,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 
 namespace {
 
@@ -322,7 +327,9 @@ TEST_P(Notas, DatosDeLaParte) {
     EXPECT_EQ(f.Txt[SubNota::kTipoRetención]->Text().Entero(), 4);
     EXPECT_EQ(f.Txt[SubNota::kVendedor]->Text().Entero(), 9);
     EXPECT_EQ(f.Txt[SubNotasClientes::kFactura]->Text().Entero(), 0);
-    EXPECT_EQ(f.Txt[SubNotasClientes::kFactura]->FiltroCombo(), "IdCliente = 50 AND IdEmpresa = 1 AND COALESCE(IdEstado, 0) <> 2");
+    // Its invoices not void and saved: a draft is offered by no list.
+    EXPECT_EQ(f.Txt[SubNotasClientes::kFactura]->FiltroCombo(),
+              "IdCliente = 50 AND IdEmpresa = 1 AND COALESCE(IdEstado, 0) <> 2 AND COALESCE(SwBorrador, 0) = 0");
 
     for (const char* retieneLaEmpresa : {"1", "0"}) {
         SCOPED_TRACE(retieneLaEmpresa);
@@ -336,6 +343,8 @@ TEST_P(Notas, DatosDeLaParte) {
         const bool retiene = QByteArray(retieneLaEmpresa) == "1";
         EXPECT_EQ(g.Txt[SubNota::kAplicarRetención]->Text().Entero(), retiene ? 1 : 0);
         EXPECT_EQ(g.Txt[SubNota::kTipoRetención]->Text().Entero(), retiene ? 4 : 0);
+        // Its purchases: only the saved ones.
+        EXPECT_EQ(g.Txt[SubNotasProveedores::kCompra]->FiltroCombo(), "COALESCE(SwBorrador, 0) = 0");
     }
 }
 
@@ -530,11 +539,11 @@ TEST_P(Notas, SalirBloquearYMesCerrado) {
             EXPECT_TRUE(f->Cerrada());
             EXPECT_EQ(Todo(), antes);
         }
-        {  // closed month: refused, nothing written, open
-            c_->Ejecutar(QStringLiteral("INSERT INTO Cont_CierreMes (IdEmpresa, Fecha) VALUES (1, ?)"), {QDate(2026, 12, 31)});
+        {  // month closed while open: refused, nothing written, open
             diálogos_->Limpiar();
             auto f = Editor(deCliente);
             f->Abrir(id, 0, 0);
+            c_->Ejecutar(QStringLiteral("INSERT INTO Cont_CierreMes (IdEmpresa, Fecha) VALUES (1, ?)"), {QDate(2026, 12, 31)});
             f->Txt[SubNota::kDirección]->setText(Valor(QStringLiteral("Cra 1 'B' | bodega")));
             f->Operación(1);
             EXPECT_FALSE(f->Cerrada());
@@ -922,6 +931,48 @@ TEST_P(Notas, AsistenteProveedor) {
     EXPECT_TRUE(asiento.contains(QStringLiteral("%1 D %2")
                                      .arg(basedatos::CuentasEmpresa(*c_, 1).Cuenta(QStringLiteral("Proveedores")), neto.Texto())))
         << asiento.join(u',').toStdString();
+}
+
+// The credit note's invoice list shows the customer's invoices as soon as it
+// opens, the newest first, before anything is typed; another customer's or
+// another company's invoices and a void one are not among them.
+TEST_P(Notas, LaListaDeFacturasSeAbreConLasMásRecientes) {
+    const QString id = Nota(true, 5, {}, 0);
+    QStringList esperadas;
+    for (int i = 0; i < 3; ++i) esperadas.prepend(Factura(50, 1));
+    const QString otraEmpresa = Factura(50, 2);
+    const QString anulada = Factura(50, 1);
+    ASSERT_TRUE(baseria::AnularDocumento(1, anulada));
+    auto código = [&](const QString& factura) {
+        return Uno(QStringLiteral("SELECT CódigoFactura FROM Facturas WHERE IdFactura = ?"), {factura.toLongLong()}).Texto();
+    };
+    SubNotasClientes f;
+    f.Abrir(id, 0, 0);
+    Elegir(f.Txt[SubNota::kParte], 50, QStringLiteral("50|Restaurante D'Ana | Sede 2|Cl 10 # 4-21|6047770000|30|1|4"));
+    telarin::TextBox* caja = f.Txt[SubNotasClientes::kFactura];
+    EXPECT_EQ(telarin::OrdenListaAlAbrir(*caja), QStringLiteral("IdFactura DESC"));
+    QString pedido;
+    {
+        telarin::EmergentesDePrueba emergentes;
+        caja->PulsarBotón();
+        ASSERT_EQ(emergentes->llamadas.size(), 1u);
+        pedido = emergentes->llamadas[0].datos;
+    }
+    // The list the box asks for, as the real pop-up fills it on opening.
+    telarin::ListaComboBox& lista = telarin::ListaComboBox::Instancia();
+    ASSERT_TRUE(lista.Preparar(0, 0, pedido, QString(), caja->Caracteres_Buscar()));
+    QStringList listadas;
+    for (int i = 0; i < lista.Lista()->count(); ++i) listadas << lista.Lista()->item(i)->text();
+    QStringList códigos;
+    for (const QString& k : esperadas) códigos << código(k);
+    EXPECT_EQ(listadas, códigos);
+    EXPECT_FALSE(listadas.contains(código(otraEmpresa)));
+    EXPECT_EQ(lista.ConsultasHechas(), 1);
+    lista.show();
+    EXPECT_TRUE(pruebas::GuardarImagen(lista.grab().toImage(), QStringLiteral("nota_cliente_lista_facturas_%1.png")
+                                                                   .arg(pruebas::NombreMotor(GetParam()))));
+    lista.hide();
+    f.Operación(0);
 }
 
 DOCUMENTOS_EN_AMBOS_MOTORES(Notas);

@@ -692,7 +692,7 @@ TEST_P(NotasElectrónicas, VerDocumentoContableNoContabilizaBloqueadaNiEnMesCerr
         auto f = Editor(k.deCliente);
         f->Abrir(id, 0, k.bloquear);
         f->Operación(k.deCliente ? 9 : 8);
-        EXPECT_TRUE(diálogos_->Mostró("Aun no se tienen registrado el documento")) << Mensajes();
+        EXPECT_TRUE(diálogos_->Mostró("Este documento no tiene asiento contable")) << Mensajes();
         EXPECT_TRUE(visto.isEmpty());
         EXPECT_EQ(Todo(), antes);
         f->Operación(0);

@@ -8,6 +8,7 @@
 #include "sesion_base_prueba.h"
 
 #include <QSignalSpy>
+#include <QTest>
 
 using namespace baseria;
 
@@ -100,6 +101,37 @@ TEST_P(CambiarContraseñaPrueba, SegundoClicVuelveAComprobarYSalirNoGraba) {
     EXPECT_EQ(cerradaSalir.count(), 1);
     EXPECT_EQ(salir.Resultado(), 0);
     EXPECT_TRUE(Guardada(2, "nueva-1"));
+}
+
+// Enter moves from one field to the next and saves from the last, as the
+// point of sale's dialog does; a refused password keeps the window open.
+TEST_P(CambiarContraseñaPrueba, EnterPasaDeCampoYGrabaDesdeElÚltimo) {
+    SubCambiarContraseña v;
+    QSignalSpy cerrada(&v, &QDialog::finished);
+    v.FijarUsuario("2");
+    v.show();
+    v.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    v.TxtClave[0]->setFocus();
+    QTest::keyClicks(v.TxtClave[0], QStringLiteral("caja1234"));
+    QTest::keyClick(v.TxtClave[0], Qt::Key_Return);
+    EXPECT_TRUE(v.TxtClave[1]->hasFocus());
+    QTest::keyClicks(v.TxtClave[1], QStringLiteral("nueva-9"));
+    QTest::keyClick(v.TxtClave[1], Qt::Key_Enter);
+    EXPECT_TRUE(v.TxtClave[2]->hasFocus());
+    QTest::keyClicks(v.TxtClave[2], QStringLiteral("nueva-8"));
+    QTest::keyClick(v.TxtClave[2], Qt::Key_Return);
+    ASSERT_EQ(diálogos_->mensajes.size(), 1u);
+    EXPECT_EQ(diálogos_->mensajes[0].texto, kNuevaNoSirve);
+    EXPECT_EQ(cerrada.count(), 0);
+    EXPECT_TRUE(Guardada(2, "caja1234"));
+    EXPECT_TRUE(pruebas::GuardarImagen(v.grab().toImage(), QStringLiteral("cambiar_contrasena_enter.png")));
+    v.TxtClave[2]->clear();
+    QTest::keyClicks(v.TxtClave[2], QStringLiteral("nueva-9"));
+    QTest::keyClick(v.TxtClave[2], Qt::Key_Return);
+    EXPECT_EQ(cerrada.count(), 1);
+    EXPECT_EQ(v.Resultado(), 1);
+    EXPECT_TRUE(Guardada(2, "nueva-9"));
 }
 
 TEST_P(CambiarContraseñaPrueba, SinClaveLaActualEsVaciaYNANuncaCambia) {

@@ -424,7 +424,7 @@ TEST_P(FacturaElectrónica, VerDocumentoContableSóloContabilizaDondeSePuede) {
             EXPECT_EQ(asiento, antes) << "no entry is written or replaced";
             EXPECT_EQ(Contar(QStringLiteral("AsientosContables")), k.conAsiento ? 1 : 0);
             EXPECT_EQ(visto, antes) << "the entry it has is shown";
-            EXPECT_EQ(diálogos_->Mostró("Aun no se tienen registrado el documento"), antes.isEmpty());
+            EXPECT_EQ(diálogos_->Mostró("Este documento no tiene asiento contable"), antes.isEmpty());
             plataforma::Registros después = c_->Consultar(encabezado, {id.toLongLong()});
             EXPECT_EQ(después.Campo(0).TextoInvariante() + u'|' + después.Campo(1).TextoInvariante(), totalesAntes)
                 << "the invoice is not saved";

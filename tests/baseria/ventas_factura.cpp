@@ -231,12 +231,14 @@ TEST_P(Factura, GrabarEscribeYPublicaOnada) {
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);
         c_->Ejecutar(QStringLiteral("DELETE FROM Cont_CierreMes"));
-        if (k.mesCerrado) c_->Ejecutar(QStringLiteral("INSERT INTO Cont_CierreMes (IdEmpresa, Fecha) VALUES (1, ?)"), {QDate(2026, 11, 30)});
         const QString id =
             Crear({1, 0, "0", "0", "500"}, {{"3", "12500", "0.19", "0"}, {"2", "8400", "0.19", "0.1"}}, Valor::Nulo(), false);
         diálogos_->Limpiar();
         SubFactura f;
         f.Abrir(id, 0, 0);
+        // The month is closed while the invoice is open (a document of a month
+        // already closed opens read-only).
+        if (k.mesCerrado) c_->Ejecutar(QStringLiteral("INSERT INTO Cont_CierreMes (IdEmpresa, Fecha) VALUES (1, ?)"), {QDate(2026, 11, 30)});
         f.Txt[23]->setText(Valor(QStringLiteral("Entrega 'urgente' | bodega 2")));
         if (k.falla)
             comun::FijarConexiónCompartida(std::make_shared<pruebas::ConexiónQueFalla>(

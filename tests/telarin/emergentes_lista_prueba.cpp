@@ -4,7 +4,10 @@
 #include "nucleo_sesion_prueba.h"
 #include "plataforma/dialogos.h"
 #include "soporte/bases_prueba.h"
+#include "soporte/imagenes_prueba.h"
 #include "telarin/emergentes/lista_combobox.h"
+#include "telarin/emergentes/servicio_emergentes.h"
+#include "telarin/textbox/orden_lista.h"
 #include "telarin/textbox/textbox.h"
 #include "textbox_formulario_prueba.h"
 
@@ -316,6 +319,88 @@ TEST_P(ListaComboBoxPrueba, CadaTeclaLlegaALaBúsquedaAUnaYOtraVelocidad) {
         EXPECT_EQ(f.caja->Text().Texto(), QString::fromLatin1(c.elegido).section(u'|', 0, 0));
     }
 }
+
+// A list of a party's own documents lists them as soon as it opens, before
+// anything is typed, in the order it asks (the newest first), with one fetch;
+// typing only narrows what was fetched. A list without that order keeps its
+// threshold: nothing until more than Cant_Buscar characters are typed.
+TEST_P(ListaComboBoxPrueba, ListaAlAbrirLasFilasMásRecientesPrimero) {
+    struct Caso {
+        const char* nombre;
+        QString datos;
+        int consultas;            // fetches on opening
+        QStringList primeros;     // the first rows listed on opening
+        int listados;             // rows listed on opening
+    } casos[] = {
+        {"al abrir, las más recientes primero", QStringLiteral("3000||IdContacto,Nombre|Contactos|Ciudad = 'Cali'|IdContacto DESC"),
+         1, {QStringLiteral("Maria 40"), QStringLiteral("Maria 39")}, 31},
+        {"al abrir con condición corta", QStringLiteral("3000||IdContacto,Nombre|Contactos||IdContacto DESC"), 1,
+         {QStringLiteral("Maria 40"), QStringLiteral("Maria 39")}, 31},
+        {"genérica: espera el umbral", QStringLiteral("3000||IdContacto,Nombre|Contactos|Ciudad = 'Cali'"), 0, {}, 0},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        ListaComboBox& l = Abrir(k.datos);
+        EXPECT_EQ(l.ConsultasHechas(), k.consultas);
+        EXPECT_EQ(l.Lista()->count(), k.listados);
+        EXPECT_EQ(Elementos(l.Lista()).mid(0, int(k.primeros.size())), k.primeros);
+        if (k.consultas == 1) {
+            EXPECT_TRUE(l.ÚltimaConsulta().endsWith(QStringLiteral("ORDER BY IdContacto DESC"))) << l.ÚltimaConsulta().toStdString();
+            // Typing narrows the rows fetched, still the newest first, without asking again.
+            QTest::keyClicks(l.CampoBúsqueda(), QStringLiteral("maria 1"));
+            EXPECT_EQ(l.ConsultasHechas(), 1);
+            EXPECT_EQ(Elementos(l.Lista()),
+                      (QStringList{"Maria 19", "Maria 18", "Maria 17", "Maria 16", "Maria 15", "Maria 14", "Maria 13",
+                                   "Maria 12", "Maria 11", "Maria 10", "Maria 1"}));
+            // Enter twice picks the first row listed.
+            QTest::keyClick(l.CampoBúsqueda(), Qt::Key_Return);
+            QTest::keyClick(l.Lista(), Qt::Key_Return);
+            EXPECT_EQ(l.Resultado(), QStringLiteral("119|Maria 19"));
+        }
+        if (l.isVisible()) l.hide();
+    }
+    // The list as it shows on opening.
+    ListaComboBox& l = Abrir(casos[0].datos);
+    EXPECT_TRUE(pruebas::GuardarImagen(l.grab().toImage(),
+                                       QStringLiteral("lista_al_abrir_%1.png").arg(pruebas::NombreMotor(GetParam()))));
+}
+
+// The box hands its order to the list: its button opens the whole list (not
+// narrowed to the value it shows), a key typed narrows it; a box without the
+// order asks as before, with its own text and threshold.
+TEST_P(ListaComboBoxPrueba, LaCajaPideLaListaAlAbrir) {
+    telarin::EmergentesDePrueba emergentes;
+    pruebas::FormularioCaja f;
+    f.caja->setApariencia(telarin::TextBox::ComboBox);
+    f.caja->setRowSource(QStringLiteral("Contactos"));
+    f.caja->setListField(QStringLiteral("IdContacto,Nombre"));
+    f.caja->setFiltroCombo(QStringLiteral("Ciudad = 'Cali'"));
+    f.caja->LlenarDatos(plataforma::Valor(QStringLiteral("1")), 0);
+    f.caja->PulsarBotón();
+    ASSERT_EQ(emergentes->llamadas.size(), 1u);
+    const QStringList sin = emergentes->llamadas.back().datos.split(u'|');
+    EXPECT_EQ(sin.size(), 5);
+    EXPECT_EQ(emergentes->llamadas.back().número, 1);
+
+    telarin::FijarOrdenListaAlAbrir(*f.caja, QStringLiteral("IdContacto DESC"));
+    EXPECT_EQ(telarin::OrdenListaAlAbrir(*f.caja), QStringLiteral("IdContacto DESC"));
+    f.caja->PulsarBotón();
+    ASSERT_EQ(emergentes->llamadas.size(), 2u);
+    const QStringList con = emergentes->llamadas.back().datos.split(u'|');
+    ASSERT_EQ(con.size(), 6);
+    EXPECT_EQ(con[1], QString()) << "the button opens the whole list";
+    EXPECT_EQ(con[4], QStringLiteral("Ciudad = 'Cali'"));
+    EXPECT_EQ(con[5], QStringLiteral("IdContacto DESC"));
+    f.caja->AbrirLista(QStringLiteral("m"));
+    EXPECT_EQ(emergentes->llamadas.back().datos.split(u'|').value(1), QStringLiteral("m"));
+
+    // What the box asks, the real list answers on this engine.
+    ListaComboBox& l = Abrir(emergentes->llamadas[1].datos);
+    EXPECT_EQ(l.ConsultasHechas(), 1);
+    EXPECT_EQ(l.Lista()->count(), 31);
+    EXPECT_EQ(l.Lista()->item(0)->text(), QStringLiteral("Maria 40"));
+}
+
 
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, ListaComboBoxPrueba);
 

@@ -67,6 +67,7 @@ TEST_P(Anulaciones, RehacerPagoDeDeudaNoBorraLaNotaDeOtroCliente) {
     c_->Ejecutar("INSERT INTO NotasDebitoDetalles (IdNota, IdUsuario, IdEmpresa, IdProducto, Cantidad, PrecioUnidad, "
                  "IvaPorcentaje) VALUES (?, 2, 0, ?, 1, ?, ?)",
                  {a, kVino, Dec("20000"), Dec("0.19")});
+    c_->LlamarProcedimiento(QStringLiteral("NotaCliente_PA"), {{QStringLiteral("Id"), plataforma::Valor(a)}});
     const auto saldoNota = [&] { return Valor1("SELECT Saldo FROM NotasDebitoConsulta WHERE IdNota = ?", {a}); };
     ASSERT_EQ(saldoNota(), Dec("23800"));
 

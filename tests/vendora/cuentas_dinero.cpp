@@ -5,6 +5,7 @@
 // tax, VAT, line and global discounts and a tip: open, paid at once, a deposit
 // then the rest, and split.
 #include "dinero_soporte.h"
+#include "basedatos/documentos/contabilizacion.h"
 
 #include "telarin/informes/impresoras.h"
 #include "vendora/documentos/productos_documento.h"
@@ -210,10 +211,10 @@ TEST_P(CuentasDinero, ElEncabezadoSigueALaVistaEnCadaCambio) {
     ASSERT_GT(recibo, 0);
     igual("abono");
     EXPECT_EQ(Valor1("SELECT ValorPagado FROM Facturas WHERE IdFactura = ?", {id}), Dec("10000"));
-    c_->Ejecutar(QStringLiteral("UPDATE RecibosCaja SET SwAnulado = 1 WHERE IdPago = ?"), {recibo});
+    basedatos::AnularDocumentoContable(*c_, 3, recibo);
     igual("recibo anulado");
     EXPECT_EQ(Valor1("SELECT ValorPagado FROM Facturas WHERE IdFactura = ?", {id}), Decimal());
-    c_->Ejecutar(QStringLiteral("UPDATE Facturas SET IdEstado = 2 WHERE IdFactura = ?"), {otra});
+    basedatos::AnularDocumentoContable(*c_, 1, otra);
     igual("anulada");
     EXPECT_EQ(Valor1("SELECT SaldoFactura FROM Facturas WHERE IdFactura = ?", {otra}), Decimal());
     // The stand-alone writer gives the same figures as the triggers.

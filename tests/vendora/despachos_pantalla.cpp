@@ -133,7 +133,7 @@ TEST_P(Despachos, SeleccionDeCuentaPorCasos) {
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(QStringLiteral("%1->%2 nueva %3 ocupada %4").arg(k.abierta).arg(k.elegida).arg(k.nueva).arg(k.ocupada).toStdString());
-        c_->Ejecutar("UPDATE Facturas SET SwRegistrar = 1 WHERE SwRegistrar = 0 AND IdFactura > 0");
+        BorrarCuentasAbiertas();
         const long long abierta = k.abierta ? Pedido(k.abierta, "AAA") : 0;
         const long long elegida = k.elegida == k.abierta ? abierta : k.ocupada ? Pedido(k.elegida, "BBB") : 0;
         auto w = Abrir();
@@ -179,7 +179,7 @@ TEST_P(Despachos, EstacionarConYSinDelivery) {
     EXPECT_TRUE(slot.startsWith("11;ABC'1;")) << slot.toStdString();
     EXPECT_TRUE(w->BotonCuenta(3)->Caption().startsWith("ABC'1:$ ")) << w->BotonCuenta(3)->Caption().toStdString();
     // An assigned slot is used without asking.
-    c_->Ejecutar("UPDATE Facturas SET SwRegistrar = 1 WHERE IdFactura = ?", {b});
+    PagarEnOtroEquipo(b);
     w->RefrescarCuentas();
     touch_actualizar(*w, 3);
     const long long c = Nueva(*w);
@@ -339,7 +339,7 @@ TEST_P(Despachos, RegistroLiberaLaCuentaYFoto) {
     EXPECT_TRUE(pruebas::GuardarImagen(w->grab().toImage(), "despachos_funciones.png"));
     w->SubMenú(11);
     // A registration frees the slot of the account in the editor.
-    c_->Ejecutar("UPDATE Facturas SET SwRegistrar = 1 WHERE IdFactura = ?", {a});
+    PagarEnOtroEquipo(a);
     w->FacturaRegistrada("5000");
     EXPECT_EQ(w->InfCuentas().section(u'|', 1, 1), "0");
     EXPECT_EQ(w->BotonCuenta(1)->Caption(), "C1:$ 0");

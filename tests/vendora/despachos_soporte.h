@@ -3,6 +3,7 @@
 // database per engine for the run), the shared connection, session user 2,
 // scripted message boxes, stand-ins for the cash-base dialog, and helpers that
 // make open orders. Each test removes what it wrote.
+#include "basedatos/deudas_libro.h"
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/formularios/modal.h"
 #include "comun/conexion_compartida.h"
@@ -31,7 +32,7 @@ inline std::shared_ptr<plataforma::Conexión> BaseDelMotor(pruebas::MotorPrueba 
     return bases[motor] = pruebas::BaseDemo(motor);
 }
 
-class BaseDespachos : public ::testing::TestWithParam<pruebas::MotorPrueba> {
+class BaseDespachosSinLibro : public ::testing::TestWithParam<pruebas::MotorPrueba> {
 protected:
     void SetUp() override {
         c_ = BaseDelMotor(GetParam());
@@ -50,9 +51,11 @@ protected:
         comun::VariablesVendora().IdEmpresa = 0;
         comun::VariablesVendora().IdCuenta = QStringLiteral("1");
         plataforma::BorrarAjuste(NombreAplicaciónVendora, QStringLiteral("Variables"));
-        // The demo's open table accounts are closed: the panel shows only the
-        // orders a test makes.
+        // The demo's open table accounts go (an open account is no debt and has
+        // no entry): the panel shows only the orders a test makes.
+        BorrarCuentasAbiertas();
         c_->Ejecutar("UPDATE Facturas SET SwRegistrar = 1 WHERE SwRegistrar = 0 AND IdFactura > 0");
+        asiento_ = Número("SELECT COALESCE(MAX(Id), 0) FROM AsientosContables");
         conductor_ = std::make_unique<baseria::ConductorModal>([this](QDialog& d) {
             modales_ << QString::fromUtf8(typeid(d).name());
             d.reject();
@@ -64,6 +67,9 @@ protected:
         if (!c_) return;
         base_.reset();
         conductor_.reset();
+        // The entries of the documents the test wrote go with them.
+        c_->Ejecutar("DELETE FROM AsientosContablesDetalles WHERE Id > ?", {asiento_});
+        c_->Ejecutar("DELETE FROM AsientosContables WHERE Id > ?", {asiento_});
         for (const auto& [tabla, par] : máximos_) {
             try {
                 c_->Ejecutar("DELETE FROM " + tabla + " WHERE " + par.first + " > ?", {par.second});
@@ -84,6 +90,23 @@ protected:
         plataforma::Registros r = c_->Consultar(QString::fromUtf8(sql), v);
         return r.Fin() || r.Campo(0).EsNulo() ? QString() : r.Campo(0).Texto();
     }
+    // Removes the open (unnumbered, unregistered) accounts and their lines.
+    void BorrarCuentasAbiertas() {
+        c_->Ejecutar("DELETE FROM FacturasDetalles WHERE IdFactura IN (SELECT IdFactura FROM Facturas WHERE "
+                     "SwRegistrar = 0 AND COALESCE(Numeración, '*') = '*' AND IdFactura > 0)");
+        c_->Ejecutar("DELETE FROM Facturas WHERE SwRegistrar = 0 AND COALESCE(Numeración, '*') = '*' AND IdFactura > 0");
+    }
+    // Another workstation pays what the account owes, in cash, through the
+    // payment procedure (numbered, registered and posted).
+    void PagarEnOtroEquipo(long long id) {
+        plataforma::Registros r = c_->Consultar("SELECT Debe FROM FacturasConsulta WHERE IdFactura = ?", {id});
+        const Decimal debe = r.Campo(0).Decimal().Redondear(2);
+        c_->LlamarProcedimiento("PuntoVenta_Pago",
+                                {{"@IdEmpresa", plataforma::Valor(0)}, {"@IdFactura", plataforma::Valor(id)},
+                                 {"@ValorPago", plataforma::Valor(debe)}, {"@ValorPagado", plataforma::Valor(debe)},
+                                 {"@IdCuenta", plataforma::Valor(1)}, {"@IdUsuario", plataforma::Valor(2)},
+                                 {"@IdCierre", plataforma::Valor(0)}, {"@IdResolucion", plataforma::Valor(0)}});
+    }
     // An open order parked in account `mesa` with one line of 10000.
     long long Pedido(int mesa, const char* placa = "", int despachado = 0, const char* precio = "10000") {
         const long long id =
@@ -103,9 +126,13 @@ protected:
     std::shared_ptr<plataforma::Conexión> c_;
     plataforma::DiálogosDePrueba diálogos_;
     std::map<QString, std::pair<QString, long long>> máximos_;
+    long long asiento_ = 0;  // the last entry before the test
     std::unique_ptr<baseria::AbridorTemporal> base_;
     std::unique_ptr<baseria::ConductorModal> conductor_;
     QStringList modales_;  // the forms the default driver closed
 };
+
+// Every test of the delivery and timed-service screens ends with each party's debts equal to its ledger.
+using BaseDespachos = pruebas_deudas::AlTerminarDeudasIgualAlLibro<BaseDespachosSinLibro>;
 
 }  // namespace pruebas_despachos

@@ -118,7 +118,10 @@ TEST_P(Pequeños, VentasDelDiaConSusPagosYElHistorialDeUnSerial) {
     s.BuscarSerial(QStringLiteral("12'34"));
     ASSERT_EQ(s.Ms->CantidadRegistros(), 1);
     EXPECT_EQ(s.Ms->CeldaValor(0, 1), "FV-501");
-    EXPECT_EQ(s.Ms->CeldaValor(0, 3), "Luis Alberto Gómez");
+    // The customer as the contacts list names it (every part, single blanks).
+    EXPECT_EQ(s.Ms->CeldaValor(0, 3),
+              c_->Consultar(QStringLiteral("SELECT Nombre FROM ContactosConsulta WHERE IdContacto = 11")).Campo(0).Texto());
+    EXPECT_FALSE(s.Ms->CeldaValor(0, 3).contains(QStringLiteral("  ")));
     EXPECT_EQ(s.Txt[0]->Text().Texto(), "BANDEJA PAISA");
     EXPECT_GT(s.height(), 300);
     const QImage imagen = s.grab().toImage();

@@ -5,6 +5,7 @@
 // Friday night carries: a consumption-tax dish, a VAT product, a line discount,
 // a global discount and a tip. What each account must owe is computed here
 // from the same inputs, line by line, so that every reader can be held to it.
+#include "basedatos/deudas_libro.h"
 #include "baseria/formularios/modal.h"
 #include "baseria/herramientas/impresion_rapida.h"
 #include "basedatos/puntoventa/tablas_pagos.h"
@@ -57,7 +58,7 @@ struct Cuenta {
     const char* propina = "0";  // a fraction of the net before the tip
 };
 
-class BaseDinero : public ::testing::TestWithParam<pruebas::MotorPrueba> {
+class BaseDineroSinLibro : public ::testing::TestWithParam<pruebas::MotorPrueba> {
 protected:
     void SetUp() override {
         c_ = pruebas::BaseDemo(GetParam());
@@ -174,6 +175,9 @@ protected:
     long long día_ = 0;
     plataforma::DiálogosDePrueba diálogos_;
 };
+
+// Every test of the money screens ends with each party's debts equal to its ledger.
+using BaseDinero = pruebas_deudas::AlTerminarDeudasIgualAlLibro<BaseDineroSinLibro>;
 
 // The Friday-night account: a dish with the consumption tax, two lemonades with
 // 10% off, a glass of wine with VAT, 5,000 off the whole and a 10% tip.

@@ -66,12 +66,39 @@ TEST_P(ImpresionFacturaCliente, LaFacturaNombraAlClienteYDiceSuTotalEnLetras) {
             EXPECT_FALSE(impreso.contains(QStringLiteral("Cliente:"))) << impreso.toStdString();
             EXPECT_FALSE(impreso.contains(QStringLiteral("NIT / C.C.:"))) << impreso.toStdString();
         }
+        // A table's account names its table.
+        EXPECT_TRUE(impreso.contains(QStringLiteral("Mesa: %1").arg(k.mesa))) << impreso.toStdString();
         // "Son:" spells the invoice's total to pay, not the cash handed over.
         const QString letras = telarin::FormatearTexto(V(debe), 16).simplified();
         EXPECT_TRUE(impreso.contains(QStringLiteral("Son: ") + letras)) << letras.toStdString() << "\n" << impreso.toStdString();
         EXPECT_FALSE(impreso.contains(telarin::FormatearTexto(V(entregado), 16).simplified())) << impreso.toStdString();
     }
     Globales().idCierre.clear();
+}
+
+// An invoice made in the back office belongs to no table: neither the roll
+// nor the letter invoice prints "Mesa:".
+TEST_P(ImpresionFacturaCliente, SinMesaNoSeImprimeLaMesa) {
+    baseria::HerramientasLib h;
+    baseria::ConductorModal tira([](QDialog&) {});
+    const long long factura =
+        c_->InsertarDevolviendoId("INSERT INTO Facturas (Numeración, CódigoFactura, IdEmpresa, IdUsuario, IdMesa, FechaFactura, "
+                                  "IdEstado, SwRegistrar, AplicarIva, IdCliente) VALUES ('FA0000009001', '9001', 0, 1, 0, ?, 1, 1, 1, 10)",
+                                  {QDate::currentDate()}, "IdFactura")
+            .Entero();
+    c_->Ejecutar("INSERT INTO FacturasDetalles (IdFactura, IdUsuario, IdEmpresa, IdProducto, Cantidad, PrecioUnidad, "
+                 "IvaPorcentaje) VALUES (?, 1, 0, 3, 2, 8000, 0.19)",
+                 {factura});
+    for (const char* plantilla : {"23", "1"}) {
+        SCOPED_TRACE(plantilla);
+        impresoras_->trabajos.clear();
+        ASSERT_TRUE(h.ImpresiónExpress(QString::fromLatin1(plantilla), QString::number(factura),
+                                       QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("Prueba"), 0));
+        ASSERT_FALSE(impresoras_->trabajos.empty());
+        const QString impreso = impresoras_->trabajos[0].texto.simplified();
+        EXPECT_TRUE(impreso.contains(QStringLiteral("9001"))) << impreso.toStdString();
+        EXPECT_FALSE(impreso.contains(QStringLiteral("Mesa"))) << impreso.toStdString();
+    }
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, ImpresionFacturaCliente);

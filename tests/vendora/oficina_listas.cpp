@@ -540,12 +540,30 @@ TEST_P(OficinaListas, DesdeLaListaSeVeElAsientoSinContabilizar) {
     diálogos_->Limpiar();
     EXPECT_TRUE(v.VerAsientoActual());
     EXPECT_EQ(vistos.size(), 1);
-    EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("Aun no se tienen registrado el documento")));
+    EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("La factura está anulada: no tiene asiento")));
     EXPECT_EQ(Texto("SELECT COUNT(*) FROM AsientosContables WHERE TipoDocumento = 1 AND IdRegistro = 2"), "0");
-    for (const char* clase : {"Cotizaciones", "Órdenes de compra", "Despachos", "Negocios", "Productos", "Contactos"}) {
+    for (const char* clase : {"Cotizaciones", "Órdenes de compra", "Negocios", "Productos", "Contactos"}) {
         v.Clases()->setCurrentRow(Clase(clase));
         EXPECT_FALSE(v.AcciónAsiento()->isEnabled()) << clase;
         EXPECT_FALSE(v.VerAsientoActual()) << clase;
+    }
+    // Dispatches and stock entries make no entry: "Ver asiento" says so.
+    const struct {
+        const char* clase;
+        const char* mensaje;
+    } sinAsiento[] = {{"Despachos", "Los despachos no generan asiento contable."},
+                      {"Entradas de inventario", "Las entradas de inventario no generan asiento contable."}};
+    for (const auto& k : sinAsiento) {
+        SCOPED_TRACE(k.clase);
+        v.Clases()->setCurrentRow(Clase(k.clase));
+        EXPECT_TRUE(v.AcciónAsiento()->isEnabled());
+        diálogos_->Limpiar();
+        const long long asientos = Texto("SELECT COUNT(*) FROM AsientosContables").toLongLong();
+        EXPECT_TRUE(v.VerAsientoActual());
+        ASSERT_EQ(diálogos_->mensajes.size(), 1u);
+        EXPECT_EQ(diálogos_->mensajes.back().texto, QString::fromUtf8(k.mensaje));
+        EXPECT_EQ(vistos.size(), 1);
+        EXPECT_EQ(Texto("SELECT COUNT(*) FROM AsientosContables").toLongLong(), asientos);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "plataforma/configuracion.h"
 #include "plataforma/dialogos.h"
 #include "soporte/bases_prueba.h"
+#include "basedatos/deudas_libro.h"
 #include "soporte/imagenes_prueba.h"
 
 #include <QDate>
@@ -36,7 +37,7 @@ inline std::shared_ptr<Conexión> Base(pruebas::MotorPrueba motor) {
     return bases[motor] = pruebas::BaseConEsquema(motor);
 }
 
-class Pagos : public ::testing::TestWithParam<pruebas::MotorPrueba> {
+class PagosSinLibro : public ::testing::TestWithParam<pruebas::MotorPrueba> {
 protected:
     void SetUp() override {
         c_ = Base(GetParam());
@@ -54,6 +55,7 @@ protected:
                                     "SWAdministrador) VALUES (5, 'caja', 7, 1, 0, 0)"));
         basedatos::CargarCuentasPagoDemo(*c_);
         basedatos::CargarCuentasPredeterminadas(*c_, 7);
+        basedatos::CargarCuentasPredeterminadas(*c_, 12);
         const QString contacto = QStringLiteral(
             "INSERT INTO Contactos (IdContacto, Nombres, PrimerApellido, Dirección, Teléfono1, SwReportar, SWEmpleado, "
             "SwDelivery) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
@@ -106,7 +108,8 @@ protected:
         const char* cantidad;
         const char* precio;
     };
-    // An unnumbered account of the cash day with its lines.
+    // An unnumbered account of the cash day with its lines; a registered one
+    // (a sale on credit) is numbered and posted, as the till leaves it.
     void Cuenta(int id, std::vector<Línea> líneas, int cliente = 0, int empresa = 7, int cierre = 1, int registrada = 0,
                 int despachado = 0) {
         c_->Ejecutar(QStringLiteral("INSERT INTO Facturas (IdFactura, Numeración, CódigoFactura, IdEmpresa, IdCliente, "
@@ -117,6 +120,13 @@ protected:
             c_->Ejecutar(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdProducto, Cantidad, PrecioUnidad, "
                                         "IdEmpresa) VALUES (?, ?, ?, ?, ?)"),
                          {id, l.producto, Dec(l.cantidad), Dec(l.precio), empresa});
+        if (registrada == 1) Facturar(id);
+    }
+    // Numbers a registered account and posts it, as a sale on credit does.
+    void Facturar(int id) {
+        c_->LlamarProcedimiento(QStringLiteral("FacturaGenerarCodigo"),
+                                {{"@IdEmpresa", Valor(0)}, {"@IdFactura", Valor(id)}, {"@IdResolucion", Valor(0)}});
+        c_->LlamarProcedimiento(QStringLiteral("ActualizarFactura"), {{QStringLiteral("Id"), Valor(id)}});
     }
 
     // An account as a restaurant's carries them: a consumption-tax dish (2 ×
@@ -161,5 +171,9 @@ protected:
     QStringList impresiones_;
     std::unique_ptr<baseria::AbridorTemporal> impresión_;
 };
+
+// Every payment test ends with each party's debts equal to its ledger: what
+// the till wrote is posted as it wrote it.
+using Pagos = pruebas_deudas::AlTerminarDeudasIgualAlLibro<PagosSinLibro>;
 
 }  // namespace pruebas_pagos

@@ -17,6 +17,7 @@
 #include "vendora/pagos/sub_abonos_factura.h"
 #include "vendora/pagos/sub_autorizacion_descuento.h"
 
+#include "baseria/documentos/documentos_encabezados.h"
 #include "baseria/sesion/claves.h"
 #include "telarin/botones/boton2014.h"
 #include "telarin/botones/checkbox.h"
@@ -320,8 +321,13 @@ TEST_P(Caja, ElCierreGuardadoEsElDeLaPantallaYElPapel) {
     c_->Ejecutar(QStringLiteral("INSERT INTO Reciboscajadetalle (IdPago, IdFactura, Valor, SWNotaDébito) VALUES (900, 120, 6000, 0)"));
     c_->Ejecutar(QStringLiteral("INSERT INTO Egresos (IdPago, IdEmpresa, IdCuenta, IdCierre, SwAnulado) VALUES "
                                 "(901, 7, 1, 1, 0), (902, 7, 8, 1, 0), (903, 7, 1, 1, 1)"));
-    c_->Ejecutar(QStringLiteral("INSERT INTO EgresosDetalles (IdPago, Valor, Retención, Descuento) VALUES "
-                                "(901, 21000, 500, 0), (901, 3000, 0, 0), (902, 9000, 0, 0), (903, 40000, 0, 0)"));
+    c_->Ejecutar(QStringLiteral("INSERT INTO EgresosDetalles (IdPago, Valor, Retención, Descuento, PUC) VALUES "
+                                "(901, 21000, 500, 0, '519530'), (901, 3000, 0, 0, '519530'), (902, 9000, 0, 0, '519530'), "
+                                "(903, 40000, 0, 0, '519530')"));
+    // Each posted as its editor saves it.
+    for (const auto& [procedimiento, id] : {std::pair{"ActualizarReciboCaja", 900}, std::pair{"ActualizarEgreso", 901},
+                                            std::pair{"ActualizarEgreso", 902}, std::pair{"ActualizarEgreso", 903}})
+        c_->LlamarProcedimiento(QString::fromLatin1(procedimiento), {{QStringLiteral("Id"), Valor(id)}});
 
     // What the screens show while the day is open.
     ResumenCaja r;
@@ -396,6 +402,123 @@ TEST_P(Caja, ElCierreGuardadoEsElDeLaPantallaYElPapel) {
     // The paper adds up: the day's sales are its cash, its other means and its credit.
     EXPECT_EQ(pesos(guardado("VentasTotales")), pesos(guardado("VentasEfectivo") + guardado("VentasOtrosMedios") +
                                                       guardado("VentasCrédito")));
+}
+
+// A Friday at the till, closed: tables with a consumption-tax dish, a VAT
+// drink, a line and a global discount, paid in cash with change and a tip, by
+// card, part by card and part in cash, on credit after a cash deposit; one paid
+// and voided; and cash paid out on a voucher. The ledger then says what the
+// stored close says, to the peso: the cash account moved what the drawer took
+// in less what it paid out, the card account what the other means took in, the
+// customers what the day's invoices still owe, and the sales, each tax and the
+// tips what the day's invoices hold (the close's total sales together).
+TEST_P(Caja, ElLibroDelDiaEsSuCierre) {
+    SALTAR_SIN_MOTOR(c_);
+    c_->Ejecutar(QStringLiteral("UPDATE Usuarios SET SWAdministrador = 1 WHERE IdUsuario = 5"));
+    GrabarBaseCaja(QStringLiteral("1"), std::nullopt, Dec("50000"));
+    auto debe = [&](int id) { return Uno(QStringLiteral("SELECT Debe FROM FacturasConsulta WHERE IdFactura = ?"), {id}).Decimal(); };
+    auto pagar = [&](int id, Decimal pagado, long long cuenta, const QString& cliente = QString()) {
+        PagoCuenta p;
+        p.idFactura = QString::number(id);
+        p.idCliente = cliente;
+        p.valorPago = debe(id);
+        p.valorPagado = pagado;
+        p.idCuenta = cuenta;
+        p.idCierre = QStringLiteral("1");
+        RegistrarPagoCuenta(p);
+    };
+    auto abonar = [&](int id, const char* valor, long long cuenta) {
+        AbonoCuenta a;
+        a.idFactura = QString::number(id);
+        a.idCuenta = cuenta;
+        a.valor = Dec(valor);
+        a.idCierre = QStringLiteral("1");
+        RegistrarAbonoCuenta(a);
+    };
+    // Cash with change and a tip.
+    CuentaConImpuestos(110);
+    c_->Ejecutar(QStringLiteral("UPDATE Facturas SET ValorPropina = 3000 WHERE IdFactura = 110"));
+    pagar(110, debe(110) + Dec("5000"), 1);
+    // By card (account 8), with a tip.
+    CuentaConImpuestos(111);
+    c_->Ejecutar(QStringLiteral("UPDATE Facturas SET ValorPropina = 2500 WHERE IdFactura = 111"));
+    pagar(111, debe(111), 8);
+    // Part by card, the rest in cash.
+    CuentaConImpuestos(112);
+    abonar(112, "10000", 8);
+    pagar(112, debe(112), 1);
+    // On credit to customer 20 after a cash deposit.
+    CuentaConImpuestos(113, 20);
+    abonar(113, "7000", 1);
+    pagar(113, Decimal(), 1, QStringLiteral("20"));
+    ASSERT_GT(debe(113), Decimal());
+    // Paid in cash and voided.
+    CuentaConImpuestos(114);
+    pagar(114, debe(114), 1);
+    plataforma::EnTransacción(*c_, [&] { pagos::AnularFacturaPagada(*c_, 114, QStringLiteral("Mesa equivocada")); });
+    // Cash paid out to employee 31 for the market, on the day's cash account.
+    {
+        baseria::Estación e{*c_, comun::VariablesVendora()};
+        const long long egreso = baseria::NuevoEgresoEncabezado(e, QStringLiteral("31"), QStringLiteral("1"),
+                                                                QStringLiteral("7"), QStringLiteral("0"), QStringLiteral("1"),
+                                                                QStringLiteral("0"))
+                                     .toLongLong();
+        ASSERT_GT(egreso, 0);
+        c_->Ejecutar(QStringLiteral("INSERT INTO EgresosDetalles (IdPago, Debe, Valor, Retención, Descuento, Concepto, PUC) "
+                                    "VALUES (?, 12000, 12000, 0, 0, 'MERCADO', '519530')"),
+                     {egreso});
+        c_->LlamarProcedimiento(QStringLiteral("ActualizarEgreso"), {{QStringLiteral("Id"), Valor(egreso)}});
+    }
+    CerrarDíaCaja(QStringLiteral("1"));
+    ASSERT_EQ(Texto(QStringLiteral("SELECT IdEstado FROM CierreDiarioCaja WHERE IdCierre = 1")), QStringLiteral("1"));
+
+    auto cierre = [&](const char* columna) {
+        return Uno(QStringLiteral("SELECT %1 FROM CierreDiarioCaja WHERE IdCierre = 1").arg(QString::fromUtf8(columna)))
+            .Decimal();
+    };
+    // Debits less credits of the ledger on the accounts whose code starts so.
+    auto libro = [&](const QString& cuenta) {
+        const Valor v = Uno(QStringLiteral("SELECT SUM(Débito - Crédito) FROM AsientosContablesDetalles WHERE IdPuc LIKE ?"),
+                            {cuenta + u'%'});
+        return v.EsNulo() ? Decimal() : v.Decimal();
+    };
+    auto cuentaDePago = [&](const char* id) {
+        return Texto(QStringLiteral("SELECT CuentaCaja FROM TablaCuentas WHERE IdCuenta = ") + QString::fromLatin1(id));
+    };
+    auto deFacturas = [&](const char* columna) {
+        return Uno(QStringLiteral("SELECT SUM(q.%1) FROM FacturasConsulta q JOIN Facturas f ON f.IdFactura = q.IdFactura "
+                                  "WHERE f.IdCierre = 1 AND f.SwRegistrar = 1 AND f.IdEstado <> 2")
+                       .arg(QString::fromUtf8(columna)))
+            .Decimal();
+    };
+    const basedatos::CuentasEmpresa cuentas(*c_, 7);
+    const QString efectivo = cuentaDePago("1"), tarjeta = cuentaDePago("8");
+    ASSERT_NE(efectivo, tarjeta);
+    auto pesos = [](Decimal d) { return d.Redondear(0).Texto().toStdString(); };
+    ASSERT_GT(cierre("PagoVales"), Decimal());
+    ASSERT_GT(cierre("GastosDíaEfectivo"), Decimal());
+    EXPECT_EQ(pesos(libro(efectivo)), pesos(cierre("IngresosEfectivo") - cierre("GastosDíaEfectivo")));
+    EXPECT_EQ(pesos(libro(efectivo)), pesos(cierre("TotalEfectivo") - cierre("BaseRegistrada")));
+    EXPECT_EQ(pesos(libro(tarjeta)), pesos(cierre("PagoVales") - cierre("GastosDíaOtrosMedios")));
+    EXPECT_EQ(pesos(libro(QStringLiteral("1305"))), pesos(cierre("VentasCrédito")));
+    // What the day sold, credited: sales, VAT, consumption tax and tips.
+    const Decimal ventas = -libro(cuentas.Cuenta(QStringLiteral("Ingresos")).left(4)),
+                  iva = -libro(cuentas.Cuenta(QStringLiteral("IvaGenerado"))),
+                  consumo = -libro(cuentas.Cuenta(QStringLiteral("ImpuestoConsumo"))),
+                  propinas = -libro(cuentas.Cuenta(QStringLiteral("Propinas")));
+    ASSERT_GT(iva, Decimal());
+    ASSERT_GT(consumo, Decimal());
+    ASSERT_GT(propinas, Decimal());
+    EXPECT_EQ(pesos(iva), pesos(deFacturas("Impuesto")));
+    EXPECT_EQ(pesos(consumo), pesos(deFacturas("ValorICO")));
+    EXPECT_EQ(pesos(propinas), pesos(deFacturas("ValorPropina")));
+    EXPECT_EQ(pesos(ventas + iva + consumo + propinas), pesos(cierre("VentasTotales")));
+    // The voided table left nothing in the books.
+    EXPECT_EQ(Uno(QStringLiteral("SELECT count(*) FROM AsientosContables WHERE (TipoDocumento = 1 AND IdRegistro = 114) OR "
+                                 "(TipoDocumento = 3 AND IdRegistro IN (SELECT IdPago FROM Reciboscajadetalle WHERE "
+                                 "IdFactura = 114))"))
+                  .Entero(),
+              0);
 }
 
 TEST_P(Caja, DeudasDeClienteYLiquidacionDelivery) {
@@ -484,6 +607,7 @@ TEST_P(Caja, DeudasDeClienteSonLasDeLaOficina) {
     c_->Ejecutar(QStringLiteral("UPDATE Facturas SET AplicarIva = 1, CódigoFactura = 'FV-122', Numeración = 'FA0700000122' "
                                 "WHERE IdFactura = 122"));
     c_->Ejecutar(QStringLiteral("UPDATE FacturasDetalles SET IvaPorcentaje = 0.19 WHERE IdFactura = 122"));
+    c_->LlamarProcedimiento(QStringLiteral("ActualizarFactura"), {{QStringLiteral("Id"), Valor(122)}});  // saved in the office
     Cuenta(123, {{2, "1", "3000"}}, 20, 7, 0, 0);
     c_->Ejecutar(QStringLiteral("UPDATE Facturas SET IdEstado = 2 WHERE IdFactura = 123"));
     Cuenta(124, {{1, "2", "8000"}}, 20, 7, 1, 0);

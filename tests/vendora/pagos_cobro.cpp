@@ -250,8 +250,16 @@ TEST_P(Cobro, DiaCerradoAjenoOPagoDeOtroEquipoNoSeRegistran) {
     } casos[] = {
         {"día cerrado", [] { Globales().idCierre = QStringLiteral("3"); }, "El día de caja 3 está cerrado."},
         {"día de otro usuario", [] { Globales().idCierre = QStringLiteral("2"); }, "El día de caja 2 es de otro usuario."},
+        // Another workstation pays it through the payment procedure (it numbers,
+        // registers and posts the account).
         {"pagada en otro equipo",
-         [&] { c_->Ejecutar(QStringLiteral("UPDATE Facturas SET SwRegistrar = 1 WHERE IdFactura = 100")); },
+         [&] {
+             c_->LlamarProcedimiento(QStringLiteral("PuntoVenta_Pago"),
+                                     {{"@IdEmpresa", Valor(0)}, {"@IdFactura", Valor(100)},
+                                      {"@ValorPago", Valor(Dec("8000"))}, {"@ValorPagado", Valor(Dec("8000"))},
+                                      {"@IdCuenta", Valor(1)}, {"@IdUsuario", Valor(5)}, {"@IdCierre", Valor(0)},
+                                      {"@IdResolucion", Valor(0)}});
+         },
          "La factura 100 ya está pagada.", true},
     };
     for (const Caso& caso : casos) {
@@ -263,8 +271,10 @@ TEST_P(Cobro, DiaCerradoAjenoOPagoDeOtroEquipoNoSeRegistran) {
         f->ClickOperación(0);
         EXPECT_TRUE(diálogos_->Mostró(QString::fromUtf8(caso.mensaje)));
         EXPECT_EQ(f->Cerrada(), caso.cierra);
-        EXPECT_EQ(Contar(QStringLiteral("RecibosCaja")), 0);
-        EXPECT_EQ(Texto(QStringLiteral("SELECT CódigoFactura FROM Facturas WHERE IdFactura = 100")), QStringLiteral("*"));
+        // Only the other workstation's payment is written.
+        EXPECT_EQ(Contar(QStringLiteral("RecibosCaja")), caso.cierra ? 1 : 0);
+        if (!caso.cierra)
+            EXPECT_EQ(Texto(QStringLiteral("SELECT CódigoFactura FROM Facturas WHERE IdFactura = 100")), QStringLiteral("*"));
         EXPECT_TRUE(impresiones_.isEmpty());
     }
 }

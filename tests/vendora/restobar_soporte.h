@@ -3,6 +3,7 @@
 // engine, the cashier (user 2, cash account 1) without an open cash day, the
 // real screens and dialogs in the registry of openers, scripted message boxes
 // and recording printers. Each test starts from the demo as loaded.
+#include "basedatos/deudas_libro.h"
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/formularios/modal.h"
 #include "comun/conexion_compartida.h"
@@ -45,7 +46,7 @@ inline const char* const kNombres[] = {
     "SubModificarItem", "SubCambiarPrecio2", "SubCambiarPrecio", "SubAdiciones", "SubCambiarMesa",
     "P_Venta_EstacionPedidos", "SubReserva", "SubHabitaciones"};
 
-class BaseRestobar : public ::testing::TestWithParam<pruebas::MotorPrueba> {
+class BaseRestobarSinLibro : public ::testing::TestWithParam<pruebas::MotorPrueba> {
 protected:
     void SetUp() override {
         c_ = pruebas::BaseDemo(GetParam());
@@ -87,5 +88,8 @@ protected:
     telarin::ImpresorasDePrueba impresoras_;
     std::vector<QString> nuevos_;
 };
+
+// Every test of the restaurant screens ends with each party's debts equal to its ledger.
+using BaseRestobar = pruebas_deudas::AlTerminarDeudasIgualAlLibro<BaseRestobarSinLibro>;
 
 }  // namespace pruebas_restobar

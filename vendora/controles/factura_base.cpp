@@ -19,6 +19,7 @@
 #include "telarin/textbox/textbox.h"
 #include "vendora/documentos/bdatos_funciones.h"
 #include "vendora/documentos/documentos_puntoventa.h"
+#include "vendora/documentos/contabilizar_puntoventa.h"
 #include "vendora/herramientas/temas_programa.h"
 #include "vendora/sesion.h"
 
@@ -467,6 +468,23 @@ bool FacturaBase::BorrarLíneas(const QString& condición, const Valores& valore
     }
 }
 
+namespace {
+
+// A numbered invoice and the receipts that pay it are voided and their entries
+// removed, in one transaction; false after showing why it was refused.
+bool AnularNumerada(long long id) {
+    try {
+        plataforma::Conexión& c = *comun::ConexiónCompartida();
+        plataforma::EnTransacción(c, [&] { AnularFacturaYRecibos(c, id); });
+        return true;
+    } catch (const ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje());
+        return false;
+    }
+}
+
+}  // namespace
+
 unsigned char FacturaBase::Anular() {
     if (plataforma::MsgBox(QStringLiteral("¿Desea anular la factura en pantalla, se perderán todos los datos?"),
                            plataforma::SíNo, QStringLiteral("Anular Factura")) != plataforma::Sí) {
@@ -480,8 +498,8 @@ unsigned char FacturaBase::Anular() {
                                                   QStringLiteral("IdFactura = ?"), {*id});
         if (código == QLatin1String("*"))
             hecho = BorrarLíneas(QStringLiteral("IdFactura = ?"), {*id}, true);
-        else  // a numbered invoice keeps its number and lines, void
-            hecho = comun::EjecutarSQL(QStringLiteral("UPDATE Facturas SET IdEstado = 2 WHERE IdFactura = ?"), {*id}) == 0;
+        else  // a numbered invoice keeps its number and lines, void, and its receipts go with it
+            hecho = AnularNumerada(*id);
     } else {
         hecho = BorrarLíneas(QStringLiteral("IdFactura = 0 AND IdUsuario = ?"), {IdUsuario()}, false);
     }
@@ -507,7 +525,7 @@ void FacturaBase::BorrarItem(short IdItem) {
 }
 
 void FacturaBase::BorrarRegistro() {
-    BorrarLíneaConfirmada(ms_->MS()->Fila(), QStringLiteral("Esta seguro?"));
+    BorrarLíneaConfirmada(ms_->MS()->Fila(), QStringLiteral("¿Está seguro de borrar la línea?"));
     edicionDetalle_ = 0;
 }
 

@@ -2,6 +2,7 @@
 #include "vendora/herramientas/ventana_punto_venta.h"
 
 #include "baseria/abridores/registro_abridores.h"
+#include "basedatos/documentos/asientos.h"
 #include "baseria/documentos/documentos_encabezados.h"
 #include "baseria/formularios/sub_formulario.h"
 #include "comun/bdatos_funciones.h"
@@ -19,6 +20,7 @@
 #include "vendora/despachos/liquidacion_delivery.h"
 #include "vendora/controles/busquedas.h"
 #include "vendora/controles/factura_base.h"
+#include "vendora/documentos/contabilizar_puntoventa.h"
 #include "vendora/documentos/documentos_encabezados.h"
 #include "vendora/documentos/documentos_puntoventa.h"
 #include "vendora/documentos/lbr_documentos.h"
@@ -807,11 +809,17 @@ void P_Ventas_despachos::Devolución() {
                     const QString egreso = baseria::NuevoEgresoEncabezado(e, QStringLiteral("2"), v.IdCuenta, empresa,
                                                                           QStringLiteral("0"), idCierre_, QStringLiteral("0"));
                     if (EnteroO0(egreso) <= 0) throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro, QStringLiteral("No se pudo crear el egreso"));
+                    // The money paid back settles the note on the customer's
+                    // account: the note's own, else the company's customers.
+                    const QString cuenta = basedatos::CuentaVálida(puc).isEmpty()
+                                               ? basedatos::CuentasEmpresa(cx, v.IdEmpresa).Cuenta(QStringLiteral("Clientes"))
+                                               : puc;
                     cx.Ejecutar(QStringLiteral("INSERT INTO EgresosDetalles (SwNotaCredito, IdPago, Debe, Valor, Concepto, "
                                                "IdFactura, PUC, IdProveedor) VALUES (1, ?, ?, ?, ?, ?, ?, 2)"),
                                 {Valor(EnteroO0(egreso)), Valor(valor), Valor(valor),
                                  Valor(QStringLiteral("ABONO CON NOTA DÉBITO # ") + código), Valor(EnteroO0(nota)),
-                                 Valor(puc)});
+                                 Valor(cuenta)});
+                    ContabilizarDocumentoPuntoVenta(cx, 4, EnteroO0(egreso));
                 });
             } catch (const plataforma::ErrorBaseDatos& e) {
                 plataforma::MsgBox(e.Mensaje());

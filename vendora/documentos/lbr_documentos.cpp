@@ -71,6 +71,15 @@ QString ConfiguraciónDocumentoBásico(short tipo, unsigned char nuevo, unsigned
         .arg(Formato(CampoFormato(tipo)));
 }
 
+QString ConfiguraciónFactura(unsigned char nuevo, unsigned char segundo, int formato) {
+    return QStringLiteral("%1|%2|%3|%4|%5").arg(nuevo).arg(segundo).arg(DerechoEditar()).arg(Asistente(0)).arg(formato);
+}
+
+QString AbrirFacturaFormato(const QString& idRegistro, unsigned char nuevo, unsigned char segundo, int formato) {
+    return baseria::AbrirOCancelar(QStringLiteral("DocumentoBásico"),
+                                   {QStringLiteral("0"), idRegistro, ConfiguraciónFactura(nuevo, segundo, formato)}, QString());
+}
+
 QString ConfiguraciónDocumentoMixto(unsigned char nuevo, unsigned char segundo, const QString& quinto) {
     return QStringLiteral("%1|%2|%3|%4|%5|")
         .arg(nuevo)

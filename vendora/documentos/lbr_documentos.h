@@ -21,6 +21,12 @@ bool EditorDocumentoBásicoDisponible(short tipo, const QString& idRegistro, uns
 QString AbrirDocumentoMixto(short índice, const QString& idRegistro, unsigned char nuevo, unsigned char segundo,
                             const QString& quinto);
 
+// A sales invoice in the editor of format `formato` (0 to 6: plain, package,
+// size and reference, code, reference and beneficiary, net price, electronic)
+// rather than the company's own.
+QString AbrirFacturaFormato(const QString& idRegistro, unsigned char nuevo, unsigned char segundo, int formato);
+
 // The configuration texts themselves, for the callers and tests.
 QString ConfiguraciónDocumentoBásico(short tipo, unsigned char nuevo, unsigned char segundo);
 QString ConfiguraciónDocumentoMixto(unsigned char nuevo, unsigned char segundo, const QString& quinto);
+QString ConfiguraciónFactura(unsigned char nuevo, unsigned char segundo, int formato);

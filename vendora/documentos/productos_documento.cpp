@@ -242,10 +242,11 @@ long long AgregarProductoDocumento(const QString& entrada, const QString& idDocu
                 break;
             default:
                 n = c.InsertarDevolviendoId(
+                         // The note's line bears the consumption tax as the sale's line does.
                          QStringLiteral("INSERT INTO NotasDebitoDetalles (IdNota, IdUsuario, IdEmpresa, IdProducto, "
-                                        "PrecioUnidad, IvaPorcentaje, IdKardex, Existencia, PorcentajeComisión, Cantidad) "
-                                        "VALUES (?, ?, ?, ?, ?, ?, 2, 0, ?, ?)"),
-                         {documento, usuario, empresa, p->id, precio, p->iva, p->comisión, cantidad},
+                                        "PrecioUnidad, IvaPorcentaje, ICO_Porcentaje, IdKardex, Existencia, "
+                                        "PorcentajeComisión, Cantidad) VALUES (?, ?, ?, ?, ?, ?, ?, 2, 0, ?, ?)"),
+                         {documento, usuario, empresa, p->id, precio, p->iva, p->ico, p->comisión, cantidad},
                          QStringLiteral("Número"))
                         .Entero();
                 break;

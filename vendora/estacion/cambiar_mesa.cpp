@@ -11,6 +11,7 @@
 #include "telarin/grid/celdas_grid.h"
 #include "telarin/grid/filas_editables.h"
 #include "telarin/grid/grid_editable.h"
+#include "vendora/documentos/contabilizar_puntoventa.h"
 #include "vendora/documentos/cuenta_bloqueada.h"
 #include "vendora/documentos/documentos_puntoventa.h"
 #include "vendora/estacion/cocina.h"
@@ -232,6 +233,17 @@ long long SubCambiarMesa::CuentaDestinoCreada() {
     return nuevo;
 }
 
+namespace {
+
+// A numbered account (one with a deposit) is posted again at what it holds
+// after lines moved in or out of it; an open one has no entry.
+void RecontabilizarCuentas(plataforma::Conexión& c, long long origen, long long destino) {
+    RecontabilizarFacturaPuntoVenta(c, origen);
+    if (destino > 0 && destino != origen) RecontabilizarFacturaPuntoVenta(c, destino);
+}
+
+}  // namespace
+
 void SubCambiarMesa::MoverLínea(int fila) {
     if (mesaDestino_ <= 0 || fila < 0 || fila >= ms_->CantidadRegistros()) return;
     const long long número = IdDeTexto(CampoEn(ms_, fila, QStringLiteral("Número")));
@@ -273,6 +285,7 @@ void SubCambiarMesa::MoverLínea(int fila) {
             destino_ = plataforma::EnTransacción(*c, [&] {
                 const long long d = CuentasBloqueadas(número);
                 c->Ejecutar(QStringLiteral("UPDATE FacturasDetalles SET IdFactura = ? WHERE Número = ?"), {d, número});
+                RecontabilizarCuentas(*c, origen_, d);
                 return d;
             });
         } else {
@@ -318,6 +331,7 @@ void SubCambiarMesa::MoverLínea(int fila) {
                     c->Ejecutar(QStringLiteral("UPDATE ProductosOtrasSalidas SET Cantidad = ? WHERE IdSalida = ?"),
                                 {total - parte, id});
                 }
+                RecontabilizarCuentas(*c, origen_, d);
                 return d;
             });
         }
@@ -337,6 +351,7 @@ void SubCambiarMesa::DevolverLínea(int fila) {
                 BloquearCuentasAbiertas(*c, origen_, destino_);
                 BloquearCuentaDeLínea(*c, número, destino_);
                 c->Ejecutar(QStringLiteral("UPDATE FacturasDetalles SET IdFactura = ? WHERE Número = ?"), {origen_, número});
+                RecontabilizarCuentas(*c, origen_, destino_);
             });
         } catch (const ErrorBaseDatos& e) {
             Aviso(e.Mensaje(), plataforma::Crítico, QStringLiteral("Cambiar de mesa"));
@@ -367,6 +382,12 @@ long long SubCambiarMesa::CuentasBloqueadas(long long número) {
 // A numbered source (every account with a deposit is) stays, void and empty.
 void SubCambiarMesa::UnirCuentas(plataforma::Conexión& c) {
     BloquearCuentasAbiertas(c, origen_, destino_);
+    // The receipts that move with the deposit post again under the destination.
+    std::vector<long long> recibos;
+    for (Registros r = c.Consultar(QStringLiteral("SELECT DISTINCT IdPago FROM Reciboscajadetalle WHERE IdFactura = ?"),
+                                   {origen_});
+         !r.Fin(); r.MoverSiguiente())
+        recibos.push_back(r.Campo(0).Entero());
     c.Ejecutar(QStringLiteral("UPDATE FacturasDetalles SET IdFactura = ? WHERE IdFactura = ?"), {destino_, origen_});
     c.Ejecutar(QStringLiteral("UPDATE Reciboscajadetalle SET IdFactura = ? WHERE IdFactura = ?"), {destino_, origen_});
     Registros o = c.Consultar(QStringLiteral("SELECT DescuentoGlobal, ValorPropina, Porcentaje, NPersonas, CódigoFactura "
@@ -388,6 +409,22 @@ void SubCambiarMesa::UnirCuentas(plataforma::Conexión& c) {
         c.Ejecutar(QStringLiteral("UPDATE Facturas SET IdEstado = 2, DescuentoGlobal = 0, ValorPropina = 0, Porcentaje = 0, "
                                   "NPersonas = 0 WHERE IdFactura = ?"),
                    {origen_});
+    // The books follow: the void source loses its entry, a numbered destination
+    // is posted at what it now holds, and the moved receipts settle it.
+    if (!código.isEmpty() && código != QLatin1String("*")) RecontabilizarFacturaPuntoVenta(c, origen_);
+    if (!recibos.empty()) {
+        // An account with a deposit is numbered, as the deposit numbers it:
+        // the customer owes it from then on.
+        Registros d = c.Consultar(QStringLiteral("SELECT COALESCE(CódigoFactura, '*'), COALESCE(IdResolucion, 0) FROM "
+                                                 "Facturas WHERE IdFactura = ?"),
+                                  {destino_});
+        if (!d.Fin() && (d.Campo(0).Texto().trimmed() == QLatin1String("*") || d.Campo(0).Texto().trimmed().isEmpty()))
+            c.LlamarProcedimiento(QStringLiteral("FacturaGenerarCodigo"),
+                                  {{"@IdEmpresa", plataforma::Valor(0)}, {"@IdFactura", plataforma::Valor(destino_)},
+                                   {"@IdResolucion", plataforma::Valor(d.Campo(1).Entero())}});
+    }
+    RecontabilizarFacturaPuntoVenta(c, destino_);
+    for (long long r : recibos) ContabilizarDocumentoPuntoVenta(c, 3, r);
 }
 
 void SubCambiarMesa::PasarTodo() {

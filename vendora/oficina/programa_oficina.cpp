@@ -48,6 +48,9 @@ const QString kNombreOficina = QStringLiteral("Orbelia Oficina");
 #define COL_DINERO(campo, título, ancho) COL_OFICINA(campo, título, ancho, 1, 7, 1)
 #define COL_CANTIDAD(campo, título, ancho) COL_OFICINA(campo, título, ancho, 1, 2, 1)
 #define COL_NUMERO(campo, título, ancho) COL_OFICINA(campo, título, ancho, 1, 0, 1)
+// A unit price: money, but its sum means nothing, so it is not totalled.
+#define COL_PRECIO(campo, título, ancho) \
+    campo "|" título "|" #ancho "|1|7|1|0|0|1|0;"
 // The mark of a void or open document; its amounts are blank and out of the totals.
 #define COL_ESTADO COL_TEXTO("Estado", "Estado", 1200)
 
@@ -206,24 +209,30 @@ const std::vector<ClaseOficina>& ClasesOficina() {
          "FROM ProductosConsulta",
          "IdProducto",
          COL_TEXTO("CódigoProducto", "Código", 1100) COL_TEXTO("NombreProducto", "Producto", 3200)
-             COL_TEXTO("SubCategoría", "Departamento", 1800) COL_DINERO("PrecioCosto", "Costo", 1300)
-                 COL_DINERO("PrecioVenta", "Precio", 1300) COL_CANTIDAD("Saldo", "Saldo", 1000),
+             COL_TEXTO("SubCategoría", "Departamento", 1800) COL_PRECIO("PrecioCosto", "Costo", 1300)
+                 COL_PRECIO("PrecioVenta", "Precio", 1300) COL_CANTIDAD("Saldo", "Saldo", 1000),
          true},
+        // A movement's amount is its quantity at its unit price, to the cent;
+        // the totals add amounts, never unit prices.
         {"Entradas de inventario", A::Mixto, 1,
-         "SELECT e.IdEntrada, e.Fecha, p.NombreProducto, e.Cantidad, e.PrecioUnidad, e.Descripción "
+         "SELECT e.IdEntrada, e.Fecha, p.NombreProducto, e.Cantidad, e.PrecioUnidad, "
+         "ROUND(COALESCE(e.Cantidad, 0) * COALESCE(e.PrecioUnidad, 0), 2) AS Valor, e.Descripción "
          "FROM ProductosOtrasEntradas e LEFT JOIN Productos p ON p.IdProducto = e.IdProducto",
          "IdEntrada",
          COL_NUMERO("IdEntrada", "Entrada", 900) COL_FECHA("Fecha", "Fecha", 1300)
              COL_TEXTO("NombreProducto", "Producto", 3200) COL_CANTIDAD("Cantidad", "Cantidad", 1100)
-                 COL_DINERO("PrecioUnidad", "Precio", 1300) COL_TEXTO("Descripción", "Descripción", 2500),
+                 COL_PRECIO("PrecioUnidad", "Precio", 1300) COL_DINERO("Valor", "Valor", 1400)
+                     COL_TEXTO("Descripción", "Descripción", 2500),
          true},
         {"Salidas de inventario", A::Mixto, 2,
-         "SELECT s.IdSalida, s.Fecha, p.NombreProducto, s.Cantidad, s.PrecioUnidad, s.Descripción "
+         "SELECT s.IdSalida, s.Fecha, p.NombreProducto, s.Cantidad, s.PrecioUnidad, "
+         "ROUND(COALESCE(s.Cantidad, 0) * COALESCE(s.PrecioUnidad, 0), 2) AS Valor, s.Descripción "
          "FROM ProductosOtrasSalidas s LEFT JOIN Productos p ON p.IdProducto = s.IdProducto",
          "IdSalida",
          COL_NUMERO("IdSalida", "Salida", 900) COL_FECHA("Fecha", "Fecha", 1300)
              COL_TEXTO("NombreProducto", "Producto", 3200) COL_CANTIDAD("Cantidad", "Cantidad", 1100)
-                 COL_DINERO("PrecioUnidad", "Precio", 1300) COL_TEXTO("Descripción", "Descripción", 2500),
+                 COL_PRECIO("PrecioUnidad", "Precio", 1300) COL_DINERO("Valor", "Valor", 1400)
+                     COL_TEXTO("Descripción", "Descripción", 2500),
          true},
         {"Contactos", A::Contacto, 0,
          "SELECT c.IdContacto, c.Nombre, c.DocNúmero, c.Teléfono1, c.Ciudad, c.SWEmpleado, "
@@ -278,7 +287,16 @@ int TipoContableOficina(const ClaseOficina& clase) {
     }
 }
 
+QString SinAsientoOficina(const ClaseOficina& clase) {
+    if (clase.abridor == AbridorOficina::Básico && clase.índice == 8)
+        return QStringLiteral("Los despachos no generan asiento contable.");
+    if (clase.abridor == AbridorOficina::Mixto && clase.índice == 1)
+        return QStringLiteral("Las entradas de inventario no generan asiento contable.");
+    return QString();
+}
+
 #undef COL_ESTADO
+#undef COL_PRECIO
 #undef COL_NUMERO
 #undef COL_CANTIDAD
 #undef COL_DINERO
@@ -294,6 +312,8 @@ VentanaOficina::VentanaOficina(QWidget* padre) : QMainWindow(padre) {
     barra->addAction(QStringLiteral("Abrir"), this, [this] { AbrirActual(); });
     imprimir_ = barra->addAction(QStringLiteral("Imprimir"), this, [this] { ImprimirActual(); });
     asiento_ = barra->addAction(QStringLiteral("Ver asiento"), this, [this] { VerAsientoActual(); });
+    importar_ = barra->addAction(QStringLiteral("Importar"), this, [this] { ImportarProductos(); });
+    importar_->setToolTip(QStringLiteral("Actualizar precios y departamentos de los productos desde un libro de cálculo"));
     barra->addSeparator();
     barra->addAction(QStringLiteral("Actualizar"), this, [this] { grid_->ActualizarEstado(0, 0, 0, 0); });
     barra->addAction(QStringLiteral("Filtro avanzado"), this, [this] { grid_->ActualizarEstado(2, 0, 0, 0); });
@@ -330,7 +350,9 @@ void VentanaOficina::ElegirClase(int i) {
     const ClaseOficina& c = ClasesOficina()[std::size_t(i)];
     nuevo_->setEnabled(c.nuevo);
     imprimir_->setEnabled(PlantillaOficina(c) > 0);
-    asiento_->setEnabled(TipoContableOficina(c) > 0);
+    asiento_->setEnabled(TipoContableOficina(c) > 0 || !SinAsientoOficina(c).isEmpty());
+    // The import updates products: it shows with their list only.
+    importar_->setVisible(c.abridor == AbridorOficina::Mixto && c.índice == 0);
     // Each kind has a grid of its own columns (the window lets the last one go).
     grid_ = new telarin::SuperGrid(this);
     grid_->setVerTotales(1);
@@ -411,10 +433,18 @@ bool VentanaOficina::ImprimirActual() {
 }
 
 bool VentanaOficina::VerAsientoActual() {
-    if (actual_ < 0 || grid_->CantidadRegistros() <= 0) return false;
+    if (actual_ < 0) return false;
     const ClaseOficina& c = ClasesOficina()[std::size_t(actual_)];
     const int tipo = TipoContableOficina(c);
-    if (tipo <= 0) return false;
+    if (tipo <= 0) {
+        // A kind that posts nothing but whose documents one may look for an
+        // entry of says why there is none.
+        const QString porQué = SinAsientoOficina(c);
+        if (porQué.isEmpty()) return false;
+        plataforma::MsgBox(porQué, plataforma::Información, QStringLiteral("Ver asiento"));
+        return true;
+    }
+    if (grid_->CantidadRegistros() <= 0) return false;
     const QString id = grid_->InformacionRegistroActual(QString::fromUtf8(c.clave)).TextoInvariante();
     if (id.isEmpty()) return false;
     // A list shows what is posted: a void document has no entry and is never
@@ -431,8 +461,9 @@ QString VentanaOficina::AbrirDocumento(const QString& id) {
 
 QString VentanaOficina::AbrirNuevo() {
     if (actual_ < 0 || !ClasesOficina()[std::size_t(actual_)].nuevo) return QString();
-    if (ClasesOficina()[std::size_t(actual_)].abridor == AbridorOficina::Básico && ClasesOficina()[std::size_t(actual_)].índice == 6)
-        return NuevaNotaCliente();
+    const ClaseOficina& clase = ClasesOficina()[std::size_t(actual_)];
+    if (clase.abridor == AbridorOficina::Básico && clase.índice == 6) return NuevaNotaCliente();
+    if (clase.abridor == AbridorOficina::Básico && clase.índice == 0) return NuevaFactura();
     QString id;
     try {
         id = NuevoEncabezado();

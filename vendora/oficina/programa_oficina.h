@@ -6,9 +6,12 @@
 // through the business library's public openers ("DocumentoBásico",
 // "DocumentoMixto", the contact wizard) with the configuration string each
 // needs, so that the user's edit right locks or frees it as everywhere else.
+#include "plataforma/conexion.h"
+
 #include <QMainWindow>
 #include <QString>
 #include <memory>
+#include <vector>
 
 class QApplication;
 class QListWidget;
@@ -42,6 +45,20 @@ const std::vector<ClaseOficina>& ClasesOficina();
 int PlantillaOficina(const ClaseOficina& clase);
 // The accounting document type of a kind's documents; 0 for a kind that posts none.
 int TipoContableOficina(const ClaseOficina& clase);
+// Why a kind that posts nothing shows no entry ("Ver asiento" says it); empty
+// for the kinds that post and for those where no entry is ever looked for.
+QString SinAsientoOficina(const ClaseOficina& clase);
+
+// The sales-invoice formats a company uses, its own first (field 0 of the
+// session's format list), then the electronic invoice when it invoices
+// electronically and that is not already its own.
+struct FormatoFacturaOficina {
+    int formato;     // the editor variant (AdministraciónLib::AbrirFactura)
+    QString nombre;  // as the user chooses it
+};
+std::vector<FormatoFacturaOficina> FormatosFacturaOficina(plataforma::Conexión& c, long long idEmpresa,
+                                                          const QString& listaFormatos);
+QString NombreFormatoFactura(int formato);
 
 class VentanaOficina : public QMainWindow {
 public:
@@ -53,6 +70,8 @@ public:
     QAction* AcciónNuevo() const { return nuevo_; }
     QAction* AcciónImprimir() const { return imprimir_; }
     QAction* AcciónAsiento() const { return asiento_; }
+    // "Importar": the products' price list from a workbook (products only).
+    QAction* AcciónImportar() const { return importar_; }
     int ClaseActual() const { return actual_; }
 
     // Shows the documents of kind i.
@@ -74,7 +93,8 @@ public:
     bool ImprimirActual();
     // Shows the journal entry of the current row's document in the entry
     // viewer; a document not posted yet is not posted from here (the user is
-    // told). False when the kind posts nothing or no row is chosen.
+    // told). A kind that makes no entry says so (SinAsientoOficina). False when
+    // the kind posts nothing and says nothing, or no row is chosen.
     bool VerAsientoActual();
 
     // Customer notes: "Nuevo" offers the kinds of note the company makes
@@ -84,7 +104,16 @@ public:
     // one) and opens it in that kind's editor; its answer.
     QString AbrirNuevaNotaCliente(int clase);
 
+    // Sales invoices: "Nuevo" offers the formats the company uses in this
+    // menu, or opens the only one.
+    QMenu* MenúFacturas();
+    // Creates a sales invoice and opens it in the editor of this format; its answer.
+    QString AbrirNuevaFactura(int formato);
+    // The products' import window; the list is read again after it.
+    void ImportarProductos();
+
 private:
+    QString NuevaFactura();
     QString NuevaNotaCliente();
     QString Abrir(const QString& id, unsigned char nuevo);
     QString NuevoEncabezado();
@@ -93,9 +122,11 @@ private:
     QAction* nuevo_ = nullptr;
     QAction* imprimir_ = nullptr;
     QAction* asiento_ = nullptr;
+    QAction* importar_ = nullptr;
     int actual_ = -1;
     std::unique_ptr<telarin::FiltroSQL> filtro_;
     QMenu* menúNotas_ = nullptr;
+    QMenu* menúFacturas_ = nullptr;
 };
 
 // The window for the session's user; nullptr (after telling why) when the user

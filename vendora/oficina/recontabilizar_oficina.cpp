@@ -26,9 +26,8 @@ QString RecontabilizarDocumentosOficina() {
         }
         QStringList líneas;
         for (const basedatos::DocumentoDesfasado& d : pendientes) líneas << basedatos::DescribirDesfasado(d);
-        if (plataforma::MsgBox(QStringLiteral("Estos documentos tienen un asiento que no coincide con lo que valen:\n%1\n\n"
-                                              "¿Recontabilizarlos ahora? Los de meses cerrados se dejan como están.")
-                                   .arg(líneas.join(u'\n')),
+        if (plataforma::MsgBox(QStringLiteral("%1\n%2\n\n¿Recontabilizarlos ahora? Los de meses cerrados se dejan como están.")
+                                   .arg(basedatos::EncabezadoDesfasados(pendientes), líneas.join(u'\n')),
                                plataforma::SíNo + plataforma::Pregunta, título) != plataforma::Sí)
             return QString();
         const QString texto = basedatos::DescribirRecontabilización(basedatos::RecontabilizarDesfasados(c));

@@ -3,6 +3,7 @@
 #include "vendora/sesion.h"
 #include "vendora/pagos/pagos_comun.h"
 
+#include "vendora/documentos/contabilizar_puntoventa.h"
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/formularios/llenar_formularios.h"
 #include "baseria/formularios/modal.h"
@@ -223,17 +224,11 @@ void AnularFacturaPagada(Conexión& c, long long id, const QString& motivo) {
     const auto neto = pagos::Fila(QStringLiteral("SELECT NetoFactura FROM FacturasConsulta WHERE IdFactura = ?"), {id});
     const QString nota = QStringLiteral("Anulada por: ") + motivo + QStringLiteral(", Valor factura: ") +
                          pagos::Pesos(pagos::Importe(neto ? neto->value(0) : QString()));
-    // The receipts of the invoice are voided with it; one that also pays
-    // other invoices is not.
-    plataforma::Registros otras = c.Consultar(
-        QStringLiteral("SELECT count(*) FROM Reciboscajadetalle d WHERE d.IdFactura <> ? AND d.IdPago IN (SELECT "
-                       "IdPago FROM Reciboscajadetalle WHERE IdFactura = ? AND SWNotaDébito = 0)"),
-        {id, id});
-    if (otras.Campo(0).Entero() > 0) rechazar(QStringLiteral("El pago de la factura incluye otras facturas."));
-    c.Ejecutar(QStringLiteral("UPDATE RecibosCaja SET SwAnulado = 1 WHERE IdPago IN (SELECT IdPago FROM "
-                              "Reciboscajadetalle WHERE IdFactura = ? AND SWNotaDébito = 0)"),
-               {id});
-    c.Ejecutar(QStringLiteral("UPDATE Facturas SET IdEstado = 2, Observaciones = ? WHERE IdFactura = ?"), {nota, id});
+    c.Ejecutar(QStringLiteral("UPDATE Facturas SET Observaciones = ? WHERE IdFactura = ?"), {nota, id});
+    // The receipts of the invoice are voided with it (one that also pays
+    // other invoices is not): each marked void and its entry removed, as the
+    // back office voids.
+    AnularFacturaYRecibos(c, id);
 }
 
 }  // namespace pagos

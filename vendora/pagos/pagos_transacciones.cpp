@@ -1,16 +1,17 @@
 #include "vendora/pagos/pagos_transacciones.h"
 
+#include "vendora/documentos/contabilizar_puntoventa.h"
 #include "vendora/documentos/documentos_encabezados.h"
 #include "vendora/sesion.h"
 
 #include "basedatos/puntoventa/procedimientos_puntoventa.h"
-#include "baseria/documentos/contabilidad.h"
 #include "baseria/documentos/documentos_encabezados.h"
 #include "comun/conexion_compartida.h"
 #include "comun/variables.h"
 #include "plataforma/dialogos.h"
 
 #include <QDateTime>
+#include <algorithm>
 
 using plataforma::CategoríaError;
 using plataforma::Conexión;
@@ -195,6 +196,10 @@ QString RegistrarAbonoCuenta(const AbonoCuenta& a) {
             c.Ejecutar(QStringLiteral("UPDATE Facturas SET SwRegistrar = 1, IdEstado = 1, IdCierre = ?, FechaCierre = ? "
                                       "WHERE IdFactura = ?"),
                        {a.idCierre.trimmed().toLongLong(), QDateTime::currentDateTime(), id});
+        // The numbered invoice is now a debt of the customer, and the deposit
+        // money in the drawer: both reach the ledger with the payment.
+        ContabilizarDocumentoPuntoVenta(c, 1, id);
+        ContabilizarDocumentoPuntoVenta(c, 3, idPago);
         Punto("abono.fin");
         return QString::number(idPago);
     });
@@ -229,15 +234,18 @@ QString RegistrarPagoCrédito(const PagoCrédito& p) {
             return l;
         };
         long long último = 0;
+        std::vector<long long> recibos;
         const QString empresa = p.idEmpresa.trimmed().isEmpty() ? QString::number(f.idEmpresa) : p.idEmpresa;
         if (!p.banco.empty()) {
             último = editar ? p.idReciboExistente : NuevoRecibo(p.idCliente, p.cuentaBanco, empresa, p.idCierre);
             for (const LíneaRecibo& l : p.banco) InsertarLínea(c, último, concepto(l));
+            recibos.push_back(último);
             Punto("credito.banco");
         }
         if (!p.efectivo.empty()) {
             último = editar ? p.idReciboExistente : NuevoRecibo(p.idCliente, p.cuentaEfectivo, empresa, p.idCierre);
             for (const LíneaRecibo& l : p.efectivo) InsertarLínea(c, último, concepto(l));
+            recibos.push_back(último);
             Punto("credito.efectivo");
         }
         if (!p.nota.empty()) {
@@ -245,6 +253,13 @@ QString RegistrarPagoCrédito(const PagoCrédito& p) {
             for (const LíneaRecibo& l : p.nota) InsertarLínea(c, último, l);
         }
         c.Ejecutar(QStringLiteral("UPDATE Facturas SET SwRegistrar = 1 WHERE IdFactura = ?"), {id});
+        // The invoice on credit is the customer's debt; each receipt written
+        // (or rewritten) the money it took and the notes it applied.
+        if (editar && recibos.empty()) recibos.push_back(p.idReciboExistente);
+        ContabilizarDocumentoPuntoVenta(c, 1, id);
+        std::sort(recibos.begin(), recibos.end());
+        recibos.erase(std::unique(recibos.begin(), recibos.end()), recibos.end());
+        for (long long r : recibos) ContabilizarDocumentoPuntoVenta(c, 3, r);
         Punto("credito.fin");
         return QString::number(último);
     });
@@ -296,8 +311,7 @@ QString PagarFacturasCliente(const QString& idCliente, const QString& idCierre, 
                                       QString::number(d.id), 0});
             Punto("deudas.linea");
         }
-        if (!baseria::RevisarMovimientoContable(3, QString::number(idPago), 1))
-            Rechazar(QStringLiteral("No se pudo contabilizar el recibo de caja."));
+        ContabilizarDocumentoPuntoVenta(c, 3, idPago);
         Punto("deudas.fin");
         return QString::number(idPago);
     });
@@ -308,19 +322,31 @@ QString PagarPedidosDelivery(const QString& idDelivery, const QString& idCierre,
         Conexión& c = C();
         DíaPropio(c, idCierre.trimmed().toLongLong());
         if (idFacturas.isEmpty()) Rechazar(QStringLiteral("No tiene ninguna factura seleccionada para pagar"));
-        const long long idPago = NuevoRecibo(idDelivery, 0, QStringLiteral("0"), idCierre);
+        // The delivery hands in the money of its orders: the receipt takes it
+        // into the cash day's account, under the orders' company when they
+        // share one (a run of several companies stays under company 0).
+        std::vector<Deuda> deudas;
+        for (const QString& t : idFacturas) deudas.push_back(LeerDeuda(c, Número(t, QStringLiteral("La factura"))));
+        long long empresa = deudas.front().idEmpresa;
+        for (const Deuda& d : deudas)
+            if (d.idEmpresa != empresa) empresa = 0;
+        Registros día = c.Consultar(QStringLiteral("SELECT IdCuenta FROM CierreDiarioCaja WHERE IdCierre = ?"),
+                                    {idCierre.trimmed().toLongLong()});
+        const long long cuenta = día.Fin() || día.Campo(0).EsNulo() ? 0 : día.Campo(0).Entero();
+        const long long idPago = NuevoRecibo(idDelivery, cuenta, QString::number(empresa), idCierre);
         Punto("delivery.recibo");
-        for (const QString& t : idFacturas) {
-            const long long id = Número(t, QStringLiteral("La factura"));
-            const Deuda d = LeerDeuda(c, id);
+        for (const Deuda& d : deudas) {
+            const long long id = d.id;
             Numerar(c, id, 0);
             Registros r = c.Consultar(QStringLiteral("SELECT CódigoRemisión FROM Facturas WHERE IdFactura = ?"), {id});
             const QString pedido = r.Campo(0).Texto().trimmed().isEmpty() ? QString::number(id) : r.Campo(0).Texto().trimmed();
             InsertarLínea(c, idPago, {d.debe, d.debe, Decimal(), QStringLiteral("Pago Factura No: ") + pedido,
                                       QString::number(id), 0});
             c.Ejecutar(QStringLiteral("UPDATE Facturas SET SwRegistrar = 1 WHERE IdFactura = ?"), {id});
+            ContabilizarDocumentoPuntoVenta(c, 1, id);
             Punto("delivery.linea");
         }
+        ContabilizarDocumentoPuntoVenta(c, 3, idPago);
         Punto("delivery.fin");
         return QString::number(idPago);
     });

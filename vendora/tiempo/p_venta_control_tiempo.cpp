@@ -19,6 +19,7 @@
 #include "vendora/documentos/productos_documento.h"
 #include "vendora/herramientas/lib_herramientas.h"
 #include "vendora/sesion.h"
+#include "vendora/documentos/contabilizar_puntoventa.h"
 #include "vendora/tiempo/ordenes_servicios.h"
 #include "vendora/tiempo/sub_ingreso_tiempo.h"
 #include "vendora/touch/factura_punto.h"
@@ -350,6 +351,9 @@ void P_Venta_ControlTiempo::RegistrarIngreso() {
                                       "VALUES (?, ?, 1, ?, ?)"),
                        {Número(factura), Número(producto), precio, Número(comun::VariablesVendora().IdUsuario)});
             c.Ejecutar(QStringLiteral("UPDATE Facturas SET IdCierre = ? WHERE IdFactura = ?"), {Número(idCierre_), Número(factura)});
+            // The order's invoice is numbered from the start: the customer owes
+            // the service as soon as it is written, paid now or later.
+            ContabilizarDocumentoPuntoVenta(c, 1, Número(factura));
         });
     } catch (const plataforma::ErrorBaseDatos& e) {
         plataforma::MsgBox(e.Mensaje());

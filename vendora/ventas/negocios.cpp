@@ -17,6 +17,7 @@
 #include "telarin/grid/grid_editable.h"
 #include "telarin/nucleo/configuracion_respaldo.h"
 #include "telarin/textbox/textbox.h"
+#include "vendora/documentos/contabilizar_puntoventa.h"
 #include "vendora/documentos/documentos_encabezados.h"
 #include "vendora/herramientas/lib_herramientas.h"
 #include "vendora/herramientas/temas_programa.h"
@@ -322,10 +323,11 @@ bool BorrarDocumentoNuevo(int tipo, const QString& id) {
                 c.Ejecutar(QStringLiteral("DELETE FROM ProductosOtrasSalidas WHERE NúmeroVenta IN ") + Líneas(*t), {*n});
                 c.Ejecutar(QStringLiteral("DELETE FROM ProductosSeriales WHERE IdFacturaDetalle IN ") + Líneas(*t), {*n});
                 if (código != QLatin1String("*") && !código.isEmpty()) {
-                    // A numbered invoice keeps its number and lines, void; its
-                    // stock and serials go back.
+                    // A numbered invoice keeps its number and lines, void, with
+                    // the receipts that pay it; their entries go, and its stock
+                    // and serials go back.
                     Punto("borrar.lineas");
-                    c.Ejecutar(QStringLiteral("UPDATE Facturas SET IdEstado = 2 WHERE IdFactura = ?"), {*n});
+                    AnularFacturaYRecibos(c, *n);
                     return;
                 }
             }

@@ -3,7 +3,6 @@
 #include "vendora/ventas/venta_tecnologia.h"
 
 #include "baseria/abridores/registro_abridores.h"
-#include "baseria/documentos/contabilidad.h"
 #include "baseria/formularios/sub_formulario.h"
 #include "comun/bdatos_funciones.h"
 #include "comun/funciones_standar.h"
@@ -366,7 +365,8 @@ void P_Venta_Tecnología::GrabarDocumento() {
                            QStringLiteral("Imprimir"));
     const bool factura = tipoDocumento_ == 1 || tipoDocumento_ == 2;
     if (factura) {
-        // The payment comes first; posting and printing follow only a paid invoice.
+        // The payment comes first and posts the invoice with its receipts in
+        // its own transaction; printing follows only a paid invoice.
         if (!CerrarDocumentoNegocio(tipoDocumento_, idDocumento_, txt_[3]->Text().Texto(), 0, swEditar_, idCierre_)) {
             LlenarLineas();
             EnfocarComandos();
@@ -374,7 +374,6 @@ void P_Venta_Tecnología::GrabarDocumento() {
         }
         comun::EjecutarSQL(QStringLiteral("UPDATE Facturas SET SwRegistrar = 1 WHERE IdFactura = ?"),
                            {idDocumento_.toLongLong()});
-        baseria::RevisarMovimientoContable(1, idDocumento_, 1);
         const TipoNegocio* t = TipoDeNegocio(tipoDocumento_);
         for (int i = 0; i < t->copias; ++i)
             ImprimirFormato(QString::number(t->formato), idDocumento_,
@@ -417,7 +416,7 @@ void P_Venta_Tecnología::Operación(int índice) {
     case 7:
         if (ms_->CantidadRegistros() > 0 && ms_->Registros()) {
             const int fila = ms_->MS()->Fila() >= 0 ? ms_->MS()->Fila() : ms_->Registros()->Posición();
-            BorrarLíneaNegocio(*ms_, fila, QStringLiteral("Esta seguro?"));
+            BorrarLíneaNegocio(*ms_, fila, QStringLiteral("¿Está seguro de borrar la línea?"));
             LlenarLineas();
         }
         break;

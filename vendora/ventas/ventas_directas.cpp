@@ -525,7 +525,7 @@ void P_VentasDirectas::Operación(int índice) {
     case 7:
         if (ms_->CantidadRegistros() > 0 && ms_->Registros()) {
             const int fila = ms_->MS()->Fila() >= 0 ? ms_->MS()->Fila() : ms_->Registros()->Posición();
-            BorrarLíneaNegocio(*ms_, fila, QStringLiteral("Esta seguro?"));
+            BorrarLíneaNegocio(*ms_, fila, QStringLiteral("¿Está seguro de borrar la línea?"));
             LlenarLineas();
         }
         break;

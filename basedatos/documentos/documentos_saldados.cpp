@@ -1,0 +1,212 @@
+#include "basedatos/documentos/documentos_saldados.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QStringList>
+
+namespace basedatos {
+
+namespace {
+
+using plataforma::Conexión;
+
+// Where a kind of document keeps what the rule reads, and how it is named.
+struct ClaseSaldada {
+    const char* tabla;
+    const char* clave;
+    const char* fecha;
+    bool díaCaja;  // counted in the till's cash day (IdCierre)
+    const char* nombre;
+    bool femenino;
+};
+
+const ClaseSaldada& DatosClaseSaldada(ClaseDocumento clase) {
+    static const ClaseSaldada kFactura{"Facturas", "IdFactura", "FechaFactura", true, "Factura", true};
+    static const ClaseSaldada kCompra{"Compras", "IdCompra", "FechaCompra", false, "Compra", true};
+    static const ClaseSaldada kNotaCliente{"NotasDebito", "IdNota", "Fecha", false, "Nota", true};
+    static const ClaseSaldada kNotaProveedor{"NotasCrédito", "IdNota", "Fecha", false, "Nota", true};
+    static const ClaseSaldada kRecibo{"RecibosCaja", "IdPago", "FechaPago", true, "Recibo", false};
+    static const ClaseSaldada kEgreso{"Egresos", "IdPago", "FechaPago", true, "Egreso", false};
+    switch (clase) {
+    case ClaseDocumento::FacturaVenta: return kFactura;
+    case ClaseDocumento::Compra: return kCompra;
+    case ClaseDocumento::NotaCliente: return kNotaCliente;
+    case ClaseDocumento::NotaProveedor: return kNotaProveedor;
+    case ClaseDocumento::ReciboCaja: return kRecibo;
+    case ClaseDocumento::Egreso: return kEgreso;
+    }
+    return kFactura;
+}
+
+// The codes of the documents a query lists (code, id; in order), each once; a
+// document without a code is named by its id.
+QStringList CódigosSaldadores(Conexión& c, const QString& sql, long long id) {
+    QStringList códigos;
+    for (plataforma::Registros r = c.Consultar(sql, {id}); !r.Fin(); r.MoverSiguiente()) {
+        QString código = r.Campo(0).EsNulo() ? QString() : r.Campo(0).Texto().trimmed();
+        if (código.isEmpty()) código = r.Campo(1).TextoInvariante();
+        if (!códigos.contains(código)) códigos << código;
+    }
+    return códigos;
+}
+
+// "a", "a y b", "a, b y c"; past five, "a, b, c, d, e y 3 más".
+QString EnumerarSaldadores(QStringList partes) {
+    constexpr int kMostrados = 5;
+    if (partes.size() > kMostrados) {
+        const int resto = int(partes.size()) - kMostrados;
+        partes = partes.mid(0, kMostrados);
+        partes << QStringLiteral("%1 más").arg(resto);
+    }
+    if (partes.size() <= 1) return partes.value(0);
+    const QString último = partes.takeLast();
+    return partes.join(QStringLiteral(", ")) + QStringLiteral(" y ") + último;
+}
+
+// How one kind of settling document is named: "el recibo 0003", "los recibos
+// 0003 y 0004"; and without the codes, "el recibo", "los recibos".
+struct NombreSaldador {
+    const char* singular;  // "el recibo"
+    const char* plural;    // "los recibos"
+    QString Con(const QStringList& códigos) const {
+        return QString::fromUtf8(códigos.size() == 1 ? singular : plural) + u' ' + EnumerarSaldadores(códigos);
+    }
+    QString Sin(const QStringList& códigos) const { return QString::fromUtf8(códigos.size() == 1 ? singular : plural); }
+};
+const NombreSaldador kNombreRecibos{"el recibo", "los recibos"};
+const NombreSaldador kNombreEgresos{"el egreso", "los egresos"};
+const NombreSaldador kNombreNotas{"la nota", "las notas"};
+
+// The receipts (not void) whose lines settle an invoice, take a customer note
+// or take a supplier note.
+const char* const kSqlRecibosFactura =
+    "SELECT r.CódigoRecibo, r.IdPago FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago "
+    "WHERE d.IdFactura = ? AND COALESCE(d.SWNotaDébito, 0) = 0 AND COALESCE(r.SwAnulado, 0) = 0 ORDER BY r.IdPago";
+const char* const kSqlRecibosNotaCliente =
+    "SELECT r.CódigoRecibo, r.IdPago FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago "
+    "WHERE d.IdFactura = ? AND COALESCE(d.SWNotaDébito, 0) = 1 AND COALESCE(d.SwNotaProveedor, 0) = 0 AND "
+    "COALESCE(r.SwAnulado, 0) = 0 ORDER BY r.IdPago";
+const char* const kSqlRecibosNotaProveedor =
+    "SELECT r.CódigoRecibo, r.IdPago FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago "
+    "WHERE d.IdFactura = ? AND COALESCE(d.SWNotaDébito, 0) = 1 AND COALESCE(d.SwNotaProveedor, 0) = 1 AND "
+    "COALESCE(r.SwAnulado, 0) = 0 ORDER BY r.IdPago";
+// The vouchers (not void) whose lines pay a purchase, take a supplier note or
+// take a customer note.
+const char* const kSqlEgresosCompra =
+    "SELECT g.CódigoEgreso, g.IdPago FROM EgresosDetalles e JOIN Egresos g ON g.IdPago = e.IdPago "
+    "WHERE e.IdFactura = ? AND COALESCE(e.SWNotaDébito, 0) = 0 AND COALESCE(e.SwNotaCredito, 0) = 0 AND "
+    "COALESCE(e.SWTipoPago, 0) = 0 AND COALESCE(e.IdPagoNómina, 0) = 0 AND COALESCE(g.SwAnulado, 0) = 0 "
+    "ORDER BY g.IdPago";
+const char* const kSqlEgresosNotaProveedor =
+    "SELECT g.CódigoEgreso, g.IdPago FROM EgresosDetalles e JOIN Egresos g ON g.IdPago = e.IdPago "
+    "WHERE e.IdFactura = ? AND COALESCE(e.SWNotaDébito, 0) = 1 AND COALESCE(g.SwAnulado, 0) = 0 ORDER BY g.IdPago";
+const char* const kSqlEgresosNotaCliente =
+    "SELECT g.CódigoEgreso, g.IdPago FROM EgresosDetalles e JOIN Egresos g ON g.IdPago = e.IdPago "
+    "WHERE e.IdFactura = ? AND COALESCE(e.SwNotaCredito, 0) = 1 AND COALESCE(g.SwAnulado, 0) = 0 ORDER BY g.IdPago";
+// The notes (not void) tied to an invoice or to a purchase.
+const char* const kSqlNotasFactura =
+    "SELECT CódigoNota, IdNota FROM NotasDebito WHERE IdFactura = ? AND COALESCE(SwAnulado, 0) = 0 ORDER BY IdNota";
+const char* const kSqlNotasCompra =
+    "SELECT CódigoNota, IdNota FROM NotasCrédito WHERE IdFactura = ? AND COALESCE(SwAnulado, 0) = 0 ORDER BY IdNota";
+
+QStringList Saldadores(Conexión& c, const char* sql, long long id) {
+    return CódigosSaldadores(c, QString::fromUtf8(sql), id);
+}
+
+// A document settled by payments and notes: "Factura con el recibo 0003 y la
+// nota 1: para cambiarla anule primero el recibo o haga una nota".
+QString LíneaConPagosYNotas(const ClaseSaldada& k, const NombreSaldador& pago, const QStringList& pagos,
+                            const QStringList& notas) {
+    if (pagos.isEmpty() && notas.isEmpty()) return QString();
+    QStringList partes;
+    if (!pagos.isEmpty()) partes << pago.Con(pagos);
+    if (!notas.isEmpty()) partes << kNombreNotas.Con(notas);
+    const QString anular = !pagos.isEmpty() ? pago.Sin(pagos) : kNombreNotas.Sin(notas);
+    return QStringLiteral("%1 con %2: para %3 anule primero %4 o haga una nota")
+        .arg(QString::fromUtf8(k.nombre), partes.join(QStringLiteral(" y ")),
+             k.femenino ? QStringLiteral("cambiarla") : QStringLiteral("cambiarlo"), anular);
+}
+
+// A note taken by receipts and vouchers: "Nota tomada por el recibo 0003: para
+// cambiarla anule primero el recibo".
+QString LíneaNotaTomada(const ClaseSaldada& k, const QStringList& recibos, const QStringList& egresos) {
+    if (recibos.isEmpty() && egresos.isEmpty()) return QString();
+    QStringList partes, anular;
+    if (!recibos.isEmpty()) {
+        partes << kNombreRecibos.Con(recibos);
+        anular << kNombreRecibos.Sin(recibos);
+    }
+    if (!egresos.isEmpty()) {
+        partes << kNombreEgresos.Con(egresos);
+        anular << kNombreEgresos.Sin(egresos);
+    }
+    return QStringLiteral("%1 tomada por %2: para cambiarla anule primero %3")
+        .arg(QString::fromUtf8(k.nombre), partes.join(QStringLiteral(" y ")), anular.join(QStringLiteral(" y ")));
+}
+
+}  // namespace
+
+std::optional<ClaseDocumento> ClaseDeEncabezado(const QString& encabezado) {
+    static const std::pair<const char*, ClaseDocumento> kClases[] = {
+        {"Facturas", ClaseDocumento::FacturaVenta},  {"Compras", ClaseDocumento::Compra},
+        {"NotasDebito", ClaseDocumento::NotaCliente}, {"NotasCrédito", ClaseDocumento::NotaProveedor},
+        {"RecibosCaja", ClaseDocumento::ReciboCaja},  {"Egresos", ClaseDocumento::Egreso},
+    };
+    for (const auto& [tabla, clase] : kClases)
+        if (encabezado.trimmed().compare(QString::fromUtf8(tabla), Qt::CaseInsensitive) == 0) return clase;
+    return std::nullopt;
+}
+
+QString DocumentoSaldado(Conexión& c, ClaseDocumento clase, long long id) {
+    const ClaseSaldada& k = DatosClaseSaldada(clase);
+    switch (clase) {
+    case ClaseDocumento::FacturaVenta:
+        return LíneaConPagosYNotas(k, kNombreRecibos, Saldadores(c, kSqlRecibosFactura, id),
+                                   Saldadores(c, kSqlNotasFactura, id));
+    case ClaseDocumento::Compra:
+        return LíneaConPagosYNotas(k, kNombreEgresos, Saldadores(c, kSqlEgresosCompra, id),
+                                   Saldadores(c, kSqlNotasCompra, id));
+    case ClaseDocumento::NotaCliente:
+        return LíneaNotaTomada(k, Saldadores(c, kSqlRecibosNotaCliente, id), Saldadores(c, kSqlEgresosNotaCliente, id));
+    case ClaseDocumento::NotaProveedor:
+        return LíneaNotaTomada(k, Saldadores(c, kSqlRecibosNotaProveedor, id), Saldadores(c, kSqlEgresosNotaProveedor, id));
+    case ClaseDocumento::ReciboCaja:
+    case ClaseDocumento::Egreso: return QString();
+    }
+    return QString();
+}
+
+QString DocumentoRetenido(Conexión& c, ClaseDocumento clase, long long id) {
+    const ClaseSaldada& k = DatosClaseSaldada(clase);
+    const QString nombre = QString::fromUtf8(k.nombre);
+    plataforma::Registros h = c.Consultar(QStringLiteral("SELECT COALESCE(IdEmpresa, 0), %1, %2 FROM %3 WHERE %4 = ?")
+                                              .arg(QString::fromUtf8(k.fecha),
+                                                   k.díaCaja ? QStringLiteral("COALESCE(IdCierre, 0)") : QStringLiteral("0"),
+                                                   QString::fromUtf8(k.tabla), QString::fromUtf8(k.clave)),
+                                          {id});
+    if (h.Fin()) return QString();
+    const long long empresa = h.Campo(0).Entero();
+    const QDate fecha = h.Campo(1).EsNulo() ? QDate() : h.Campo(1).Fecha();
+    const long long díaCaja = h.Campo(2).Entero();
+
+    // Dated on or before the company's last closed month.
+    if (fecha.isValid()) {
+        plataforma::Registros m =
+            c.Consultar(QStringLiteral("SELECT MAX(Fecha) FROM Cont_CierreMes WHERE IdEmpresa = ?"), {empresa});
+        const QDate cierre = m.Fin() || m.Campo(0).EsNulo() ? QDate() : m.Campo(0).Fecha();
+        if (cierre.isValid() && fecha <= cierre)
+            return QStringLiteral("%1 del mes cerrado %2 de %3: no se puede cambiar")
+                .arg(nombre, QLocale(QLocale::Spanish).standaloneMonthName(fecha.month()).toLower())
+                .arg(fecha.year());
+    }
+    // Counted in a cash day that was closed.
+    if (díaCaja > 0) {
+        plataforma::Registros d =
+            c.Consultar(QStringLiteral("SELECT COALESCE(IdEstado, 0) FROM CierreDiarioCaja WHERE IdCierre = ?"), {díaCaja});
+        if (!d.Fin() && d.Campo(0).Entero() != 0)
+            return QStringLiteral("%1 del día de caja No. %2, ya cerrado: no se puede cambiar").arg(nombre).arg(díaCaja);
+    }
+    return DocumentoSaldado(c, clase, id);
+}
+
+}  // namespace basedatos

@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""The payment's held section from a PostgreSQL statement log.
+
+A payment on a server waits for its company's turn (pg_advisory_xact_lock on
+ConsecutivosDocumentos) and, holding it, runs its numbering statement and the
+COMMIT, all in one trip. With the server logging every statement's duration
+(log_min_duration_statement = 0, log_line_prefix '%m [%p] ') this reads, per
+backend, the wait (the lock statement's execution) and the held section (the
+phases of every statement after the lock up to and including its COMMIT), and
+prints how many, the average, p50 and p99 of each, in milliseconds, for each
+run of the benchmark in the order they ran (a run starts where the log shows
+it creating its databases, named after its process).
+
+    bench/seccion_turno.py servidor.log [más.log ...]
+"""
+import re
+import sys
+
+DURACIÓN = re.compile(r"\[(\d+)\] LOG:  duration: ([0-9.]+) ms  (parse|bind|execute|statement)[^:]*: ?(.*)")
+CORRIDA = re.compile(r"CREATE DATABASE \"?[a-z_]*?_(\d+)")
+
+
+def percentil(v, q):
+    if not v:
+        return 0.0
+    v = sorted(v)
+    return v[min(len(v) - 1, int(q * len(v)))]
+
+
+def resumen(nombre, v):
+    if not v:
+        print(f"{nombre}: ninguna")
+        return
+    print(f"{nombre}: n={len(v)} media={sum(v) / len(v):.3f} p50={percentil(v, 0.5):.3f} p99={percentil(v, 0.99):.3f} ms")
+
+
+def main(archivos):
+    corridas = {}  # run -> (waits, held sections), in the order they ran
+    corrida = "?"
+    abierta = {}  # backend -> held time so far, after its lock was granted
+    for archivo in archivos:
+        with open(archivo, encoding="utf-8", errors="replace") as f:
+            for línea in f:
+                m = DURACIÓN.search(línea)
+                if not m:
+                    continue
+                pid, ms, fase, texto = m.group(1), float(m.group(2)), m.group(3), m.group(4)
+                nueva = CORRIDA.search(texto)
+                if nueva and fase in ("execute", "statement"):
+                    corrida = "corrida del proceso " + nueva.group(1)
+                esperas, tenidas = corridas.setdefault(corrida, ([], []))
+                if "pg_advisory_xact_lock" in texto and "ConsecutivosDocumentos" in texto:
+                    if fase in ("execute", "statement"):
+                        esperas.append(ms)
+                        abierta[pid] = 0.0
+                    continue
+                if pid not in abierta:
+                    continue
+                abierta[pid] += ms
+                if texto.strip().upper().startswith("COMMIT") and fase in ("execute", "statement"):
+                    tenidas.append(abierta.pop(pid))
+    for corrida, (esperas, tenidas) in corridas.items():
+        if not esperas:
+            continue
+        print(corrida)
+        resumen("  espera del turno", esperas)
+        resumen("  sección tenida (sentencia + COMMIT)", tenidas)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])

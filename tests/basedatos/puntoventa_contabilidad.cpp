@@ -1,0 +1,343 @@
+// The point of sale's procedures post what they write, on both engines: the
+// payment its invoice and receipt (cash to the cash account, cards to theirs,
+// credit to the customer), the pre-bill the invoice it numbers, and every later
+// change of a numbered account; each entry's amounts as the document's, and a
+// posting refused refuses the call, leaving the account unpaid and unnumbered.
+#include "basedatos/basedatos.h"
+#include "deudas_libro.h"
+#include "plataforma/procedimientos.h"
+#include "puntoventa_contable.h"
+#include "soporte/bases_prueba.h"
+
+#include <map>
+
+namespace {
+
+using plataforma::Conexión;
+using plataforma::Decimal;
+using plataforma::ErrorBaseDatos;
+using plataforma::Registros;
+using plataforma::Valor;
+using plataforma::Valores;
+using pruebas_puntoventa::kCuentaEfectivo;
+using pruebas_puntoventa::kCuentaTarjeta;
+using pruebas_puntoventa::Movimientos;
+
+Decimal Dec(const char* t) { return *Decimal::Leer(QString::fromLatin1(t)); }
+
+std::shared_ptr<Conexión> Base(pruebas::MotorPrueba motor) {
+    static std::map<pruebas::MotorPrueba, std::shared_ptr<Conexión>> bases;
+    auto it = bases.find(motor);
+    if (it != bases.end()) return it->second;
+    return bases[motor] = pruebas::BaseConEsquema(motor);
+}
+
+constexpr long long kCliente = 40;
+
+// Company 1 charging taxes with the accounts a new company gets, cashier 7,
+// cash day 1 open, an invoice resolution; a dish with the 8 % consumption tax
+// (10), a drink with 19 % VAT (30); a registered customer (40).
+void Preparar(Conexión& c) {
+    for (const char* t : {"FacturasDetalles", "Facturas", "Productos", "ProductoDetalle", "ProductosOtrasSalidas",
+                          "PuntoVentaListaCocina", "CierreDiarioCaja", "RecibosCaja", "Reciboscajadetalle",
+                          "ConsecutivosDocumentos", "NumeraciónDocumentos", "FacturasResoluciones", "Usuarios",
+                          "EmpresasContables", "NotasDebito", "NotasCrédito", "Compras"})
+        c.Ejecutar(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t));
+    c.Ejecutar(QStringLiteral("DELETE FROM Contactos WHERE IdContacto = ?"), {kCliente});
+    c.Ejecutar(QStringLiteral("INSERT INTO EmpresasContables (IdEmpresa, Nombre, FacturarIVA, CifrasDocumentos) "
+                              "VALUES (1, 'Pruebas', 1, 4)"));
+    c.Ejecutar(QStringLiteral("INSERT INTO Usuarios (IdUsuario, Login, IdEmpresa) VALUES (7, 'cajero', 1)"));
+    c.Ejecutar(QStringLiteral("INSERT INTO Contactos (IdContacto, Nombres, PrimerApellido) VALUES (?, 'Ana', 'Ríos')"),
+               {kCliente});
+    const QString producto = QStringLiteral(
+        "INSERT INTO Productos (IdProducto, CódigoProducto, PrecioVenta, PrecioCosto, IvaPorcentaje, ICO, IdEmpaque) "
+        "VALUES (?, ?, ?, ?, ?, ?, 70)");
+    c.Ejecutar(producto, {10, "101", Dec("32000"), Dec("14000"), Dec("0"), Dec("0.08")});
+    c.Ejecutar(producto, {30, "202", Dec("4500"), Dec("2200"), Dec("0.19"), Dec("0")});
+    c.Ejecutar(QStringLiteral("INSERT INTO CierreDiarioCaja (IdCierre, IdUsuario, IdEstado) VALUES (1, 7, 0)"));
+    c.Ejecutar(QStringLiteral("INSERT INTO FacturasResoluciones (IdEmpresa, SwActiva, SwFactura, CodigoInicio) "
+                              "VALUES (1, 1, 1, 1)"));
+    pruebas_puntoventa::PrepararCuentas(c, 1);
+}
+
+class ConBase : public ::testing::TestWithParam<pruebas::MotorPrueba> {
+protected:
+    std::shared_ptr<Conexión> c_;
+};
+
+// Every test ends with the debts equal to the ledger.
+class ContabilidadPuntoVenta : public pruebas_deudas::AlTerminarDeudasIgualAlLibro<ConBase> {
+protected:
+    void SetUp() override {
+        c_ = Base(GetParam());
+        SALTAR_SIN_MOTOR(c_);
+        Preparar(*c_);
+    }
+
+    long long Agregar(long long producto, long long mesa) {
+        return c_
+            ->LlamarProcedimiento(QStringLiteral("AgregarProductoRestaurante"),
+                                  {{"@IdProducto", Valor(producto)},
+                                   {"@IdCliente", Valor(0)},
+                                   {"@CantCliente", Valor(2)},
+                                   {"@IdMesa", Valor(mesa)},
+                                   {"@IdUsuario", Valor(7)},
+                                   {"@IdCierre", Valor(1)}})
+            .Salida(QStringLiteral("IdFactura"))
+            .Entero();
+    }
+    long long Pagar(long long factura, const Decimal& aPagar, const Decimal& pagado, long long cuenta) {
+        return c_
+            ->LlamarProcedimiento(QStringLiteral("PuntoVenta_Pago"), {{"@IdEmpresa", Valor(1)},
+                                                                      {"@IdFactura", Valor(factura)},
+                                                                      {"@ValorPago", Valor(aPagar)},
+                                                                      {"@ValorPagado", Valor(pagado)},
+                                                                      {"@IdCuenta", Valor(cuenta)},
+                                                                      {"@IdUsuario", Valor(7)},
+                                                                      {"@IdCierre", Valor(1)},
+                                                                      {"@IdResolucion", Valor(0)}})
+            .Salida(QStringLiteral("IdRecibo"))
+            .Entero();
+    }
+    QString Precuenta(long long factura) {
+        return c_
+            ->LlamarProcedimiento(QStringLiteral("FacturaGenerarCodigo"),
+                                  {{"@IdEmpresa", Valor(1)}, {"@IdFactura", Valor(factura)}, {"@IdResolucion", Valor(0)}})
+            .Salida(QStringLiteral("Codigo"))
+            .Texto();
+    }
+    Valor Uno(const QString& sql, const Valores& v = {}) {
+        Registros r = c_->Consultar(sql, v);
+        return r.Fin() ? Valor() : r.Campo(0);
+    }
+    Decimal Debe(long long factura) {
+        return Uno(QStringLiteral("SELECT Debe FROM FacturasConsulta WHERE IdFactura = ?"), {factura}).Decimal();
+    }
+
+    // The invoice's entry against what the invoice says it is worth: sales less
+    // the global discount, VAT, consumption tax and tip credited, the customer
+    // debited with the whole; one entry, with the invoice's code and date.
+    void ComprobarFactura(long long f) {
+        SCOPED_TRACE("factura " + std::to_string(f));
+        Registros q = c_->Consultar(QStringLiteral("SELECT SubTotal, DescuentoGlobal, Impuesto, ValorICO, ValorPropina, "
+                                                   "NetoFactura, IdCliente, CódigoFactura, FechaFactura FROM "
+                                                   "FacturasConsulta WHERE IdFactura = ?"),
+                                    {f});
+        ASSERT_FALSE(q.Fin());
+        const long long cliente = q.Campo(6).Entero();
+        Movimientos esperado{{{"413595", cliente}, -(q.Campo(0).Decimal() - q.Campo(1).Decimal())},
+                             {{"240805", cliente}, -q.Campo(2).Decimal()},
+                             {{"249505", cliente}, -q.Campo(3).Decimal()},
+                             {{"281505", cliente}, -q.Campo(4).Decimal()},
+                             {{"130505", cliente}, q.Campo(5).Decimal()}};
+        for (auto it = esperado.begin(); it != esperado.end();)
+            it = it->second == Decimal() ? esperado.erase(it) : std::next(it);
+        EXPECT_EQ(pruebas_puntoventa::LeerAsiento(*c_, 1, f), esperado);
+        const auto k = pruebas_puntoventa::LeerCabeceraAsiento(*c_, 1, f);
+        EXPECT_EQ(k.cuántos, 1);
+        EXPECT_EQ(k.código, q.Campo(7).Texto());
+        EXPECT_EQ(k.observación, "Factura de venta " + q.Campo(7).Texto());
+        EXPECT_EQ(k.fecha, q.Campo(8).Fecha());
+    }
+
+    // Each receipt of the invoice against itself: the money on its payment
+    // account's own ledger account, the customer credited as much.
+    void ComprobarRecibos(long long f) {
+        Registros r = c_->Consultar(QStringLiteral("SELECT r.IdPago, t.CuentaCaja, d.Valor, r.CódigoRecibo, r.FechaPago, "
+                                                   "(SELECT IdCliente FROM Facturas WHERE IdFactura = ?) FROM RecibosCaja r "
+                                                   "JOIN Reciboscajadetalle d ON d.IdPago = r.IdPago "
+                                                   "JOIN TablaCuentas t ON t.IdCuenta = r.IdCuenta WHERE d.IdFactura = ?"),
+                                    {f, f});
+        for (; !r.Fin(); r.MoverSiguiente()) {
+            const long long recibo = r.Campo(0).Entero(), cliente = r.Campo(5).Entero();
+            SCOPED_TRACE("recibo " + std::to_string(recibo));
+            const Movimientos esperado{{{r.Campo(1).Texto(), cliente}, r.Campo(2).Decimal()},
+                                       {{"130505", cliente}, -r.Campo(2).Decimal()}};
+            EXPECT_EQ(pruebas_puntoventa::LeerAsiento(*c_, 3, recibo), esperado);
+            const auto k = pruebas_puntoventa::LeerCabeceraAsiento(*c_, 3, recibo);
+            EXPECT_EQ(k.cuántos, 1);
+            EXPECT_EQ(k.código, r.Campo(3).Texto());
+            EXPECT_EQ(k.observación, "Recibo de caja " + r.Campo(3).Texto());
+            EXPECT_EQ(k.fecha, r.Campo(4).Fecha());
+        }
+    }
+
+    // What the ledger holds on a money account (debits less credits).
+    Decimal EnCuenta(const char* cuenta) {
+        return Uno(QStringLiteral("SELECT COALESCE(SUM(Débito - Crédito), 0) FROM AsientosContablesDetalles "
+                                  "WHERE IdPuc = ?"),
+                   {QString::fromLatin1(cuenta)})
+            .Decimal();
+    }
+};
+
+enum class Modo { Exacto, ConVuelto, Crédito, Parcial, AbonoConTarjetaYRestoEnEfectivo };
+
+// A deposit as the till takes it: the account numbered (pre-bill), a receipt of
+// part of it into the card account, posted by the back office's procedure.
+void AbonoConTarjeta(Conexión& c, long long f, const QString& código, const Decimal& debe, const Decimal& valor) {
+    plataforma::EnTransacción(c, [&] {
+        const long long recibo =
+            c.InsertarDevolviendoId(QStringLiteral("INSERT INTO RecibosCaja (CódigoPago, CódigoRecibo, IdCliente, IdCuenta, "
+                                                   "IdEmpresa, IdUsuario, IdCierre, FechaPago) VALUES "
+                                                   "('RC0100000900', '0900', (SELECT IdCliente FROM Facturas WHERE "
+                                                   "IdFactura = ?), ?, 1, 7, 1, ?)"),
+                                    {f, kCuentaTarjeta, QDate::currentDate()}, QStringLiteral("IdPago"))
+                .Entero();
+        c.Ejecutar(QStringLiteral("INSERT INTO Reciboscajadetalle (IdPago, IdFactura, Debe, Valor, Concepto, PUC) "
+                                  "VALUES (?, ?, ?, ?, ?, '000000')"),
+                   {recibo, f, debe, valor, QStringLiteral("Abono cuenta # ") + código});
+        c.LlamarProcedimiento(QStringLiteral("ActualizarReciboCaja"), {{"Id", Valor(recibo)}});
+    });
+}
+
+TEST_P(ContabilidadPuntoVenta, ElPagoContabilizaLaFacturaYSuReciboEnLaCuentaDeSuMedio) {
+    const struct {
+        const char* qué;
+        Modo modo;
+        long long cuenta;
+        const char* propina;
+        const char* descuento;
+        bool cliente;
+        const char* efectivo;  // what reaches each money account
+        const char* tarjeta;
+    } casos[] = {
+        {"efectivo exacto", Modo::Exacto, kCuentaEfectivo, "0", "0", false, "39915", "0"},
+        {"efectivo con vuelto, propina y descuento", Modo::ConVuelto, kCuentaEfectivo, "3456", "2000", false, "41371", "0"},
+        {"tarjeta con propina", Modo::Exacto, kCuentaTarjeta, "3456", "0", false, "0", "43371"},
+        {"crédito a un cliente", Modo::Crédito, kCuentaEfectivo, "0", "1500", true, "0", "0"},
+        {"abono parcial en tarjeta", Modo::Parcial, kCuentaTarjeta, "0", "0", true, "0", "20000"},
+        {"parte tarjeta, parte efectivo", Modo::AbonoConTarjetaYRestoEnEfectivo, kCuentaEfectivo, "2000", "0", false,
+         "21915", "20000"},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.qué);
+        Preparar(*c_);
+        const long long f = Agregar(10, 1);
+        Agregar(30, 1);
+        c_->Ejecutar(QStringLiteral("UPDATE Facturas SET ValorPropina = ?, DescuentoGlobal = ? WHERE IdFactura = ?"),
+                     {Dec(k.propina), Dec(k.descuento), f});
+        if (k.cliente) c_->Ejecutar(QStringLiteral("UPDATE Facturas SET IdCliente = ? WHERE IdFactura = ?"), {kCliente, f});
+        const Decimal debe = Debe(f);
+        switch (k.modo) {
+        case Modo::Exacto: Pagar(f, debe, debe, k.cuenta); break;
+        case Modo::ConVuelto: Pagar(f, debe, debe + Dec("10000"), k.cuenta); break;
+        case Modo::Crédito: EXPECT_EQ(Pagar(f, Decimal(), Decimal(), k.cuenta), 0); break;
+        case Modo::Parcial: Pagar(f, debe, Dec("20000"), k.cuenta); break;
+        case Modo::AbonoConTarjetaYRestoEnEfectivo:
+            AbonoConTarjeta(*c_, f, Precuenta(f), debe, Dec("20000"));
+            Pagar(f, Debe(f), Debe(f), k.cuenta);
+            break;
+        }
+        EXPECT_EQ(Uno(QStringLiteral("SELECT SwRegistrar FROM Facturas WHERE IdFactura = ?"), {f}).Entero(), 1);
+        ComprobarFactura(f);
+        ComprobarRecibos(f);
+        EXPECT_EQ(EnCuenta("110505"), Dec(k.efectivo));
+        EXPECT_EQ(EnCuenta("111005"), Dec(k.tarjeta));
+        // What the customer still owes is on its account in the ledger.
+        EXPECT_EQ(Uno(QStringLiteral("SELECT COALESCE(SUM(d.Débito - d.Crédito), 0) FROM AsientosContablesDetalles d "
+                                     "WHERE d.IdPuc = '130505' AND d.IdContacto = ?"),
+                      {k.cliente ? kCliente : 0})
+                      .Decimal(),
+                  Debe(f));
+        EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
+    }
+}
+
+// A pre-bill numbers the account and posts it; a dish added, a line deleted and
+// part of it split off post it again for what it is worth; the new account is
+// posted when it is paid; an account cancelled whole is void and its entry goes.
+TEST_P(ContabilidadPuntoVenta, UnaCuentaNumeradaSeContabilizaDeNuevoConCadaCambio) {
+    const long long f = Agregar(10, 1);
+    Agregar(10, 1);
+    Agregar(30, 1);
+    EXPECT_EQ(pruebas_puntoventa::LeerCabeceraAsiento(*c_, 1, f).cuántos, 0);  // open and unnumbered: no entry
+    Precuenta(f);
+    ComprobarFactura(f);
+    EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
+
+    Agregar(30, 1);
+    ComprobarFactura(f);
+    const long long última =
+        Uno(QStringLiteral("SELECT MAX(Número) FROM FacturasDetalles WHERE IdFactura = ?"), {f}).Entero();
+    c_->LlamarProcedimiento(QStringLiteral("BorrarProducto"), {{"@Numero", Valor(última)}});
+    ComprobarFactura(f);
+    EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
+
+    // One dish and the drink go to a new account.
+    c_->Ejecutar(QStringLiteral("UPDATE FacturasDetalles SET CantAjuste = 1 WHERE Número IN (SELECT MIN(Número) FROM "
+                                "FacturasDetalles WHERE IdFactura = ? GROUP BY IdProducto)"),
+                 {f});
+    const long long nueva = c_->LlamarProcedimiento(QStringLiteral("PuntoVenta_DividirFactura"),
+                                                    {{"@IdEmpresa", Valor(1)}, {"@IdFactura", Valor(f)},
+                                                     {"@IdCuenta", Valor(kCuentaEfectivo)}, {"@IdCierre", Valor(1)}})
+                                .Salida(QStringLiteral("IdFacturaN"))
+                                .Entero();
+    EXPECT_EQ(Debe(f), Dec("34560"));
+    ComprobarFactura(f);
+    EXPECT_EQ(pruebas_puntoventa::LeerCabeceraAsiento(*c_, 1, nueva).cuántos, 0);
+    EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
+    Pagar(nueva, Debe(nueva), Debe(nueva), kCuentaEfectivo);
+    Pagar(f, Debe(f), Debe(f), kCuentaTarjeta);
+    for (long long x : {f, nueva}) {
+        ComprobarFactura(x);
+        ComprobarRecibos(x);
+    }
+    EXPECT_EQ(EnCuenta("110505"), Dec("39915"));
+    EXPECT_EQ(EnCuenta("111005"), Dec("34560"));
+    EXPECT_EQ(EnCuenta("130505"), Decimal());
+
+    // Another table's pre-bill, then cancelled whole: void, with no entry.
+    const long long otra = Agregar(30, 2);
+    Precuenta(otra);
+    ComprobarFactura(otra);
+    c_->LlamarProcedimiento(QStringLiteral("BorrarPedidoActual"), {{"@IdMesa", Valor(2)}});
+    EXPECT_EQ(Uno(QStringLiteral("SELECT IdEstado FROM Facturas WHERE IdFactura = ?"), {otra}).Entero(), 2);
+    EXPECT_EQ(pruebas_puntoventa::LeerCabeceraAsiento(*c_, 1, otra).cuántos, 0);
+}
+
+// A posting that cannot be made (the company has no sales account) refuses the
+// payment and the pre-bill with the reason: nothing is numbered or written, and
+// once the account is configured the payment takes the first number.
+TEST_P(ContabilidadPuntoVenta, UnaContabilizacionFallidaRechazaElPagoSinNumerarNada) {
+    const long long f = Agregar(10, 1);
+    Agregar(30, 1);
+    c_->Ejecutar(QStringLiteral("DELETE FROM ConfCuentasContables WHERE Concepto = 'Ingresos'"));
+    const auto huella = [&] {
+        QStringList r;
+        for (const char* t : {"RecibosCaja", "Reciboscajadetalle", "NumeraciónDocumentos", "AsientosContables",
+                              "AsientosContablesDetalles"})
+            r << Uno(QStringLiteral("SELECT count(*) FROM ") + QString::fromUtf8(t)).Texto();
+        r << Uno(QStringLiteral("SELECT COALESCE(SUM(Ultimo), 0) FROM ConsecutivosDocumentos")).Texto();
+        r << Uno(QStringLiteral("SELECT CódigoFactura || '/' || Numeración || '/' || SwRegistrar FROM Facturas "
+                                "WHERE IdFactura = ?"),
+                 {f})
+                 .Texto();
+        return r.join(u',');
+    };
+    const QString antes = huella();
+    EXPECT_TRUE(antes.endsWith(QStringLiteral("*/*/0"))) << antes.toStdString();
+    const std::function<void()> llamadas[] = {[&] { Pagar(f, Debe(f), Debe(f), kCuentaEfectivo); },
+                                              [&] { Pagar(f, Decimal(), Decimal(), kCuentaEfectivo); },
+                                              [&] { Precuenta(f); }};
+    for (const auto& llamada : llamadas) {
+        try {
+            llamada();
+            ADD_FAILURE() << "la llamada no fue rechazada";
+        } catch (const ErrorBaseDatos& e) {
+            EXPECT_TRUE(e.Mensaje().contains(QStringLiteral("No se pudo contabilizar la factura")) &&
+                        e.Mensaje().contains(QStringLiteral("Falta la cuenta contable \"Ingresos\"")))
+                << e.Mensaje().toStdString();
+        }
+        EXPECT_EQ(huella(), antes);
+    }
+    basedatos::CargarCuentasPredeterminadas(*c_, 1);
+    Pagar(f, Debe(f), Debe(f), kCuentaEfectivo);
+    EXPECT_EQ(Uno(QStringLiteral("SELECT CódigoFactura FROM Facturas WHERE IdFactura = ?"), {f}).Texto(), "1");
+    ComprobarFactura(f);
+    ComprobarRecibos(f);
+}
+
+INSTANCIAR_EN_AMBOS_MOTORES(Motores, ContabilidadPuntoVenta);
+
+}  // namespace

@@ -1,0 +1,89 @@
+#include "vendora/documentos/contabilizar_puntoventa.h"
+
+#include "basedatos/documentos/contabilizacion.h"
+
+namespace {
+
+QString NombreDocumento(int tipo) {
+    switch (tipo) {
+    case 1: return QStringLiteral("la factura");
+    case 3: return QStringLiteral("el recibo de caja");
+    case 4: return QStringLiteral("el comprobante de egreso");
+    default: return QStringLiteral("el documento");
+    }
+}
+
+// Whether the document moves no value at all: an invoice worth 0, a receipt
+// or voucher whose lines take and settle nothing. The posting has nothing to
+// write for it (and refuses an empty entry).
+bool SinValor(plataforma::Conexión& c, int tipo, long long id) {
+    QString sql;
+    switch (tipo) {
+    case 1: sql = QStringLiteral("SELECT ABS(COALESCE(NetoFactura, 0)) FROM FacturasConsulta WHERE IdFactura = ?"); break;
+    case 3:
+        sql = QStringLiteral("SELECT SUM(ABS(COALESCE(Valor, 0)) + ABS(COALESCE(Retención, 0)) + ABS(COALESCE(Descuento, 0))) "
+                             "FROM Reciboscajadetalle WHERE IdPago = ?");
+        break;
+    case 4:
+        sql = QStringLiteral("SELECT SUM(ABS(COALESCE(Valor, 0)) + ABS(COALESCE(Retención, 0)) + ABS(COALESCE(Descuento, 0))) "
+                             "FROM EgresosDetalles WHERE IdPago = ?");
+        break;
+    default: return false;
+    }
+    plataforma::Registros r = c.Consultar(sql, {id});
+    return r.Fin() || r.Campo(0).EsNulo() || r.Campo(0).EsVacío() || r.Campo(0).Decimal().Redondear(2) == plataforma::Decimal();
+}
+
+}  // namespace
+
+void ContabilizarDocumentoPuntoVenta(plataforma::Conexión& c, int tipoDocumento, long long idDocumento) {
+    const QString procedimiento = basedatos::ProcedimientoDeTipo(tipoDocumento);
+    const QString qué = QStringLiteral("No se pudo contabilizar %1 %2").arg(NombreDocumento(tipoDocumento)).arg(idDocumento);
+    if (procedimiento.isEmpty() || idDocumento <= 0)
+        throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro, qué + QLatin1Char('.'));
+    if (SinValor(c, tipoDocumento, idDocumento)) {
+        // Nothing moves: no entry, and one it had before goes.
+        c.Ejecutar(QStringLiteral("DELETE FROM AsientosContablesDetalles WHERE Id IN (SELECT Id FROM AsientosContables "
+                                  "WHERE TipoDocumento = ? AND IdRegistro = ?)"),
+                   {tipoDocumento, idDocumento});
+        c.Ejecutar(QStringLiteral("DELETE FROM AsientosContables WHERE TipoDocumento = ? AND IdRegistro = ?"),
+                   {tipoDocumento, idDocumento});
+        return;
+    }
+    try {
+        c.LlamarProcedimiento(procedimiento, {{QStringLiteral("Id"), plataforma::Valor(idDocumento)}});
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        // A lost server stays what it is: the callers tell it apart.
+        if (e.Categoría() == plataforma::CategoríaError::ServidorInaccesible) throw;
+        throw plataforma::ErrorBaseDatos(e.Categoría(), qué + QStringLiteral(": ") + e.Mensaje());
+    }
+}
+
+void RecontabilizarFacturaPuntoVenta(plataforma::Conexión& c, long long idFactura) {
+    plataforma::Registros r = c.Consultar(
+        QStringLiteral("SELECT COALESCE(Numeración, '*'), COALESCE(IdEstado, 0) FROM Facturas WHERE IdFactura = ?"),
+        {idFactura});
+    if (r.Fin()) return;
+    const QString numeración = r.Campo(0).Texto().trimmed();
+    const bool anulada = r.Campo(1).Entero() == 2;
+    if (anulada || (!numeración.isEmpty() && numeración != QLatin1String("*")))
+        ContabilizarDocumentoPuntoVenta(c, 1, idFactura);
+}
+
+void AnularFacturaYRecibos(plataforma::Conexión& c, long long idFactura) {
+    plataforma::Registros otras = c.Consultar(
+        QStringLiteral("SELECT count(*) FROM Reciboscajadetalle d WHERE d.IdFactura <> ? AND d.IdPago IN (SELECT "
+                       "IdPago FROM Reciboscajadetalle WHERE IdFactura = ? AND SWNotaDébito = 0)"),
+        {idFactura, idFactura});
+    if (otras.Campo(0).Entero() > 0)
+        throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro,
+                                         QStringLiteral("El pago de la factura incluye otras facturas."));
+    std::vector<long long> recibos;
+    for (plataforma::Registros r = c.Consultar(QStringLiteral("SELECT DISTINCT IdPago FROM Reciboscajadetalle WHERE "
+                                                              "IdFactura = ? AND SWNotaDébito = 0"),
+                                               {idFactura});
+         !r.Fin(); r.MoverSiguiente())
+        recibos.push_back(r.Campo(0).Entero());
+    for (long long r : recibos) basedatos::AnularDocumentoContable(c, 3, r);
+    basedatos::AnularDocumentoContable(c, 1, idFactura);
+}
