@@ -10,6 +10,7 @@
 #include "basedatos/documentos/impuestos_retenciones.h"
 #include "basedatos/documentos/numeracion.h"
 #include "basedatos/documentos/tablas_documentos.h"
+#include "basedatos/documentos/tablas_edicion.h"
 #include "basedatos/documentos/vistas_factura_electronica.h"
 #include "basedatos/imagenes/tablas_imagenes.h"
 #include "basedatos/menu/tablas_menu.h"
@@ -241,6 +242,8 @@ const Esquema& EsquemaEmpresa() {
         e.guionesPostgreSQL.push_back(semilla);
         e.guionesSQLite.push_back(GuiónTasaReteIcaSembrada());
         e.guionesPostgreSQL.push_back(GuiónTasaReteIcaSembrada());
+        // The edit marks, the journal of an opening's writes and the rows' versions.
+        AgregarEsquemaEdición(e);
         return e;
     }();
     return esquema;

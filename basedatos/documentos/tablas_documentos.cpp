@@ -120,6 +120,9 @@ Tabla Compras() {
                 {"BaseRetención", Dinero},
                 {"ReteIva", Dinero},
                 {"ValorRetención", Dinero},  // the single withholding, as the last save computed it
+                // The rule the last save computed the single withholding by: 0 none,
+                // 1 on the gross, 2 on the sub total; -1 saved before the rule was kept.
+                {"ReglaRetención", Sw, "-1"},
                 {"Descuento", Decimal},      // a fraction of the gross
                 {"FacturarIvaDescuento", Sw},  // 1: the discount rate also lowers the VAT
                 {"ValorDescuento", Dinero},

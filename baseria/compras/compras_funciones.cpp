@@ -839,11 +839,11 @@ void EditorCompra::EscribirExtras(plataforma::Conexión& c) {
 
 void EditorCompra::RecalcularTotalesGuardados(plataforma::Conexión& c) {
     // As the save computes them: the withholding rows from the stored lines,
-    // then the header's totals.
+    // then the header's totals by the rule the purchase was saved with.
     const long long id = IdRegistro().toLongLong();
     if (!CompraGrabada(c, id)) return;
     basedatos::RecalcularRetencionesCompra(c, id);
-    GrabarTotalesCompra(c, id, RetenciónÚnica::Ninguna);
+    RecalcularTotalesCompraGuardada(c, id);
 }
 
 EditorCompra::Confirmación EditorCompra::ConfirmarGrabar() {
@@ -866,10 +866,40 @@ bool CompraGrabada(plataforma::Conexión& c, long long id) {
     return !r.Fin() && !r.Campo(0).EsNulo();
 }
 
-void GrabarTotalesCompra(plataforma::Conexión& c, long long id, RetenciónÚnica retención) {
+namespace {
+
+basedatos::RetenciónÚnicaCompra RetenciónPorRegla(plataforma::Conexión& c, long long id, RetenciónÚnica retención) {
     basedatos::RetenciónÚnicaCompra r = basedatos::RetenciónÚnicaGuardada(c, id, retención == RetenciónÚnica::SubTotal);
     if (retención == RetenciónÚnica::Ninguna) r.aplica = false;
-    basedatos::GrabarTotalesCompra(c, id, r);
+    return r;
+}
+
+}  // namespace
+
+void GrabarTotalesCompra(plataforma::Conexión& c, long long id, RetenciónÚnica retención) {
+    basedatos::GrabarTotalesCompra(c, id, RetenciónPorRegla(c, id, retención));
+    // The purchase keeps the rule its totals were computed by.
+    c.Ejecutar(QStringLiteral("UPDATE Compras SET ReglaRetención = ? WHERE IdCompra = ?"), {int(retención), id});
+}
+
+RetenciónÚnica ReglaRetenciónGuardada(plataforma::Conexión& c, long long id) {
+    plataforma::Registros r = c.Consultar(QStringLiteral("SELECT ReglaRetención, ValorRetención FROM Compras WHERE IdCompra = ?"), {id});
+    if (r.Fin()) return RetenciónÚnica::Ninguna;
+    const long long regla = r.Campo(0).EsNulo() ? -1 : r.Campo(0).Entero();
+    if (regla >= 0 && regla <= 2) return static_cast<RetenciónÚnica>(regla);
+    // Saved before the rule was kept: the rule that gives the single
+    // withholding the save stored (none when it stored none).
+    const Decimal guardada = DCompras(r.Campo(1));
+    if (guardada == Decimal()) return RetenciónÚnica::Ninguna;
+    const basedatos::EncabezadoCompra h = basedatos::EncabezadoCompraGuardado(c, id);
+    const basedatos::ImportesCompra líneas = basedatos::LíneasCompra(c, id, h.conIva);
+    for (RetenciónÚnica regla : {RetenciónÚnica::Bruto, RetenciónÚnica::SubTotal})
+        if (basedatos::ValorRetenciónÚnica(RetenciónPorRegla(c, id, regla), h, líneas) == guardada) return regla;
+    return RetenciónÚnica::Bruto;
+}
+
+void RecalcularTotalesCompraGuardada(plataforma::Conexión& c, long long id) {
+    if (CompraGrabada(c, id)) GrabarTotalesCompra(c, id, ReglaRetenciónGuardada(c, id));
 }
 
 void GrabarImportesCompra(plataforma::Conexión& c, long long id, bool conIva, RetenciónÚnica retención) {

@@ -93,7 +93,14 @@ void GrabarImportesCompra(plataforma::Conexión& c, long long idCompra, bool con
 // a purchase never saved has none to keep in step with its lines.
 bool CompraGrabada(plataforma::Conexión& c, long long idCompra);
 // The header totals only (the lines' amounts and the products' costs untouched).
+// It also stores the rule with the purchase (Compras.ReglaRetención).
 void GrabarTotalesCompra(plataforma::Conexión& c, long long idCompra, RetenciónÚnica retención);
+// The rule the purchase's last save computed its single withholding by,
+// whichever editor opens it now; for a purchase saved before the rule was
+// kept, the rule that gives the single withholding it stored.
+RetenciónÚnica ReglaRetenciónGuardada(plataforma::Conexión& c, long long idCompra);
+// The header totals of a saved purchase computed again by its own rule.
+void RecalcularTotalesCompraGuardada(plataforma::Conexión& c, long long idCompra);
 // The header values a purchase editor does not show but that change what the
 // purchase is worth, as stored (none for a purchase not yet in the database).
 basedatos::EncabezadoCompra EncabezadoGuardado(long long idCompra);

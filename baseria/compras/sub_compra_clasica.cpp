@@ -605,7 +605,8 @@ void EditorCompraClásica::EscribirExtras(plataforma::Conexión& c) {
 }
 
 void EditorCompraClásica::RecalcularTotalesGuardados(plataforma::Conexión& c) {
-    if (CompraGrabada(c, IdRegistro().toLongLong())) GrabarTotalesCompra(c, IdRegistro().toLongLong(), RetenciónÚnica::Bruto);
+    // By the rule the purchase was saved with, whichever editor opened it.
+    RecalcularTotalesCompraGuardada(c, IdRegistro().toLongLong());
 }
 
 void EditorCompraClásica::BorrarExtras(plataforma::Conexión& c) {

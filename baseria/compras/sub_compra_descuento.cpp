@@ -297,8 +297,8 @@ void SubCompra_Descuento::EscribirExtras(plataforma::Conexión& c) {
 }
 
 void SubCompra_Descuento::RecalcularTotalesGuardados(plataforma::Conexión& c) {
-    if (CompraGrabada(c, IdRegistro().toLongLong()))
-        GrabarTotalesCompra(c, IdRegistro().toLongLong(), RetenciónÚnica::SubTotal);
+    // By the rule the purchase was saved with, whichever editor opened it.
+    RecalcularTotalesCompraGuardada(c, IdRegistro().toLongLong());
 }
 
 void SubCompra_Descuento::NuevoProveedor() {

@@ -2,6 +2,7 @@
 
 #include "baseria/documentos/contabilidad.h"
 #include "baseria/documentos/importes.h"
+#include "basedatos/documentos/tablas_edicion.h"
 #include "baseria/formularios/llenar_formularios.h"
 #include "baseria/formularios/modal.h"
 #include "comun/bdatos_funciones.h"
@@ -126,6 +127,12 @@ SubAsientosContables_Modificar::SubAsientosContables_Modificar(QWidget* padre) :
     LblCódigo = new QLabel(this);
     LblCódigo->setFont(lustrin::Fuente(QStringLiteral("Arial"), 18, true));
     UbicarTwips(LblCódigo, 6000, 1800, 4100, 420);
+    LblEnEdición = new QLabel(this);
+    LblEnEdición->setObjectName(QStringLiteral("LblEnEdición"));
+    LblEnEdición->setFont(lustrin::Fuente(QStringLiteral("Arial"), 9, true));
+    LblEnEdición->setStyleSheet(QStringLiteral("color: #B00000; background: #FFF4D6;"));
+    UbicarTwips(LblEnEdición, 240, 8420, 9940, 260);
+    LblEnEdición->hide();
 
     MS = new telarin::GridEditable(this);
     UbicarTwips(MS, 240, 2940, 9940, 4900);
@@ -148,6 +155,13 @@ SubAsientosContables_Modificar::SubAsientosContables_Modificar(QWidget* padre) :
     QObject::connect(MS, &telarin::GridEditable::FinalizoLlenado, this, [this] { Totalizar(); });
     // A finished cell is written at once, so that this editor knows what it
     // wrote and what the line held before.
+    // Every row the grid writes or deletes goes into the journal in the
+    // write's own transaction.
+    MS->setObservadorEscrituras([this](plataforma::Conexión& c, const telarin::EscrituraFila& e, bool hecha) {
+        if (nuevo_ == 1 || e.tabla.isEmpty() || MS->LockGrid() == 1) return;
+        if (!hecha) diario_.AntesDeFila(c, e.tabla, e.columnasClave, e.clave);
+        else diario_.TrasFila(c, e.tabla, e.columnasClave, e.clave);
+    });
     QObject::connect(MS, &telarin::GridEditable::CambioColumna, this, [this](int, int, const QString&) {
         EscribirFila();
         Totalizar();
@@ -160,6 +174,7 @@ bool SubAsientosContables_Modificar::AbrirNuevo(const QString& idEmpresa, const 
     const QString id = CrearAsientoManual(idEmpresa, idTipoDocumento, comun::VariablesBaseria().IdUsuario);
     if (id.isEmpty()) return false;
     idAsiento_ = id;
+    TomarMarca();
     LlenarCampos(*this, QStringLiteral("AsientosContables"), QStringLiteral("Id"), idAsiento_);
     OrganizarSubFormulario(*this);
     RecordarApertura();
@@ -171,11 +186,45 @@ bool SubAsientosContables_Modificar::AbrirNuevo(const QString& idEmpresa, const 
 void SubAsientosContables_Modificar::AbrirModificar(const QString& idAsiento) {
     nuevo_ = 0;
     idAsiento_ = idAsiento;
+    TomarMarca();
     LlenarCampos(*this, QStringLiteral("AsientosContables"), QStringLiteral("Id"), idAsiento_);
     OrganizarSubFormulario(*this);
     RecordarApertura();
     LLenarDetalles();
     LblCódigo->setText(Txt[6]->Text().Texto());
+    if (!enEdición_.isEmpty()) {
+        BloquearCampos();
+        LblEnEdición->setText(enEdición_);
+        LblEnEdición->show();
+        LblEnEdición->raise();
+    }
+}
+
+void SubAsientosContables_Modificar::TomarMarca() {
+    marca_.reset();
+    enEdición_.clear();
+    const long long id = idAsiento_.toLongLong();
+    diario_.Empezar(QStringLiteral("AsientosContables"), QStringLiteral("Id"), id);
+    if (id <= 0) return;
+    auto c = comun::ConexiónCompartida();
+    marca_ = std::make_unique<editores::MarcaEdición>(c, QStringLiteral("AsientosContables"), id,
+                                                      comun::VariablesBaseria().UsuarioNombre);
+    if (!marca_->Tomada()) {
+        enEdición_ = marca_->Titular() ? editores::LíneaEnEdición(*marca_->Titular())
+                                       : QStringLiteral("En edición en otra estación: se abre sólo para consultar");
+        marca_.reset();
+        return;
+    }
+    // A journal left by an opening that died: its writes go back first.
+    try {
+        if (editores::DiarioEdición::HayDiario(*c, QStringLiteral("AsientosContables"), id))
+            plataforma::EnTransacción(*c, [&] {
+                BloquearAsiento(*c);
+                editores::DiarioEdición::Deshacer(*c, QStringLiteral("AsientosContables"), id);
+            });
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, kTítuloAsiento);
+    }
 }
 
 namespace {
@@ -237,7 +286,10 @@ struct AsientoDescuadrado {};
 const QStringList& SubAsientosContables_Modificar::CamposLíneas() {
     if (camposLíneas_.isEmpty())
         if (const telarin::FilasEditables* g = MS->Registros())
-            for (int i = 0; i < g->CantidadCampos(); ++i) camposLíneas_ << g->NombreCampo(i);
+            for (int i = 0; i < g->CantidadCampos(); ++i)
+                // What a line holds, not its version (raised by every update).
+                if (g->NombreCampo(i).compare(QLatin1String(basedatos::kColumnaVersión), Qt::CaseInsensitive) != 0)
+                    camposLíneas_ << g->NombreCampo(i);
     return camposLíneas_;
 }
 
@@ -251,37 +303,18 @@ SubAsientosContables_Modificar::Imagen SubAsientosContables_Modificar::ImagenReg
     return v;
 }
 
-std::optional<SubAsientosContables_Modificar::Imagen> SubAsientosContables_Modificar::LeerLínea(plataforma::Conexión& c,
-                                                                                              long long idDetalle) {
-    const plataforma::Registros r = c.Consultar(
-        QStringLiteral("SELECT * FROM AsientosContablesDetalles WHERE IdDetalle = ? AND Id = ?"),
-        {idDetalle, idAsiento_.toLongLong()});
-    if (camposLíneas_.isEmpty()) camposLíneas_ = r.NombresCampos();
-    if (r.Fin()) return std::nullopt;
-    return ImagenRegistro(r, r.Filas()[0]);
-}
-
 std::map<long long, SubAsientosContables_Modificar::Imagen> SubAsientosContables_Modificar::LeerLíneas(
     plataforma::Conexión& c) {
     const plataforma::Registros r = c.Consultar(
         QStringLiteral("SELECT * FROM AsientosContablesDetalles WHERE Id = ? ORDER BY IdDetalle"), {idAsiento_.toLongLong()});
-    if (camposLíneas_.isEmpty()) camposLíneas_ = r.NombresCampos();
+    if (camposLíneas_.isEmpty())
+        for (const QString& campo : r.NombresCampos())
+            if (campo.compare(QLatin1String(basedatos::kColumnaVersión), Qt::CaseInsensitive) != 0) camposLíneas_ << campo;
     const int clave = r.ÍndiceCampo(QStringLiteral("IdDetalle"));
     std::map<long long, Imagen> m;
     if (clave < 0) return m;
     for (const auto& f : r.Filas()) m[f[std::size_t(clave)].Entero()] = ImagenRegistro(r, f);
     return m;
-}
-
-std::optional<SubAsientosContables_Modificar::Imagen> SubAsientosContables_Modificar::ImagenGrid(int fila) {
-    const telarin::FilasEditables* g = MS->Registros();
-    if (!g || fila < 0 || fila >= g->CantidadRegistros()) return std::nullopt;
-    Imagen v;
-    for (const QString& campo : CamposLíneas()) {
-        const int i = g->ÍndiceCampo(campo);
-        v.push_back(i >= 0 ? g->ValorEn(fila, i) : Valor::Nulo());
-    }
-    return v;
 }
 
 bool SubAsientosContables_Modificar::BloquearAsiento(plataforma::Conexión& c) {
@@ -296,8 +329,6 @@ bool SubAsientosContables_Modificar::BloquearAsiento(plataforma::Conexión& c) {
 // when another workstation changed them) and the header's boxes. Nothing is
 // written yet.
 void SubAsientosContables_Modificar::RecordarApertura() {
-    escritas_.clear();
-    vistas_.clear();
     abiertas_.clear();
     abiertasLeídas_ = false;
     try {
@@ -310,67 +341,16 @@ void SubAsientosContables_Modificar::RecordarApertura() {
     for (const telarin::TextBox* t : Txt) encabezadoAntes_ << t->Text().TextoInvariante();
 }
 
-void SubAsientosContables_Modificar::Anotar(long long idDetalle, const std::optional<Imagen>& antes,
-                                            const std::optional<Imagen>& escrita) {
-    const auto [e, primera] = escritas_.try_emplace(idDetalle);
-    if (primera) e->second.antes = antes;
-    e->second.escrita = escrita;
-}
-
-void SubAsientosContables_Modificar::VerFilas() {
-    vistas_.clear();
-    const telarin::FilasEditables* g = MS->Registros();
-    const int clave = g ? g->ÍndiceCampo(QStringLiteral("IdDetalle")) : -1;
-    for (int f = 0; clave >= 0 && f < g->CantidadRegistros(); ++f)
-        if (auto v = ImagenGrid(f)) vistas_[g->ValorEn(f, clave).Entero()] = *v;
-}
-
-// The grid writes a row's pending edit by itself before its cursor leaves the
-// row and deletes by its own command: a row that no longer holds what the
-// editor last saw was written by it (the grid keeps what it wrote), and a row
-// that is gone was deleted by it. The row with an edit still pending is left
-// for later.
-void SubAsientosContables_Modificar::Sincronizar() {
-    const telarin::FilasEditables* g = MS->Registros();
-    const int clave = g ? g->ÍndiceCampo(QStringLiteral("IdDetalle")) : -1;
-    if (clave < 0) return;
-    const int pendiente = g->HayCambios() ? g->Posición() : -1;
-    std::map<long long, Imagen> ahora;
-    for (int f = 0; f < g->CantidadRegistros(); ++f) {
-        const long long id = g->ValorEn(f, clave).Entero();
-        const auto visto = vistas_.find(id);
-        if (f == pendiente) {
-            if (visto != vistas_.end()) ahora[id] = visto->second;
-            continue;
-        }
-        const std::optional<Imagen> v = ImagenGrid(f);
-        if (!v) continue;
-        if (visto != vistas_.end() && !MismaLíneaAsiento(visto->second, v)) Anotar(id, visto->second, v);
-        ahora[id] = *v;
-    }
-    for (const auto& [id, v] : vistas_)
-        if (!ahora.count(id)) Anotar(id, v, std::nullopt);
-    vistas_ = std::move(ahora);
-}
-
 bool SubAsientosContables_Modificar::EscribirFila() {
     telarin::FilasEditables* g = MS->Registros();
     if (!g || !g->HayCambios() || g->Fin()) return true;
-    Sincronizar();
-    const int fila = g->Posición();
-    const int clave = g->ÍndiceCampo(QStringLiteral("IdDetalle"));
-    if (clave < 0) return true;
-    const long long id = g->ValorEn(fila, clave).Entero();
     auto c = comun::ConexiónCompartida();
-    std::optional<Imagen> antes, escrita;
     try {
-        // The line before and after the write, read in the write's own
-        // transaction under the entry's lock: what this editor changed, exactly.
+        // Under the entry's lock; the grid writes the row and its journal row
+        // in one transaction.
         plataforma::EnTransacción(*c, [&] {
             BloquearAsiento(*c);
-            antes = LeerLínea(*c, id);
             g->Actualizar();
-            escrita = LeerLínea(*c, id);
         });
     } catch (const plataforma::ErrorBaseDatos& e) {
         // Refused (another workstation changed the line since it was read):
@@ -378,16 +358,12 @@ bool SubAsientosContables_Modificar::EscribirFila() {
         plataforma::MsgBox(e.Mensaje(), plataforma::Exclamación, kTítuloAsiento);
         return false;
     }
-    Anotar(id, antes, escrita);
-    if (auto v = ImagenGrid(fila)) vistas_[id] = *v;
     return true;
 }
 
 bool SubAsientosContables_Modificar::CambióAlgo() {
-    Sincronizar();
     if (const telarin::FilasEditables* g = MS->Registros(); g && g->HayCambios()) return true;
-    for (const auto& [id, e] : escritas_)
-        if (!MismaLíneaAsiento(e.antes, e.escrita)) return true;
+    if (!diario_.Vacío()) return true;
     for (std::size_t i = 0; i < Txt.size(); ++i)
         if (int(i) >= encabezadoAntes_.size() || Txt[i]->Text().TextoInvariante() != encabezadoAntes_[int(i)]) return true;
     return false;
@@ -395,92 +371,68 @@ bool SubAsientosContables_Modificar::CambióAlgo() {
 
 // Undoes this opening's writes in one transaction under the entry's lock; false
 // (message shown) when the editor must stay open: the entry would not balance,
-// or the database refused. Lines another workstation changed after this editor
-// wrote them, and any other change of theirs, stay, and the user is told.
+// or the database refused. Lines another writer wrote after this editor wrote
+// them (their version tells) stay, and the user is told.
 bool SubAsientosContables_Modificar::DeshacerEscrituras() {
-    Sincronizar();
     if (telarin::FilasEditables* g = MS->Registros()) g->CancelarCambios();  // never written: nothing to undo
     auto c = comun::ConexiónCompartida();
     bool otraEstación = false;
     QStringList conservadas, devueltas;
+    const bool escribió = !diario_.Vacío();
     Decimal débitos, créditos;
     try {
         plataforma::EnTransacción(*c, [&] {
             otraEstación = false;
-            conservadas.clear();
-            devueltas.clear();
             débitos = créditos = Decimal();
             if (!BloquearAsiento(*c)) {
                 // Posted again or deleted elsewhere: there is no entry to put back into.
                 otraEstación = true;
                 return;
             }
-            std::map<long long, Imagen> ahora = LeerLíneas(*c);
+            const editores::DiarioEdición::Deshecho d =
+                editores::DiarioEdición::Deshacer(*c, QStringLiteral("AsientosContables"), idAsiento_.toLongLong());
+            const std::map<long long, Imagen> ahora = LeerLíneas(*c);
             const QStringList& campos = CamposLíneas();
-            const int clave = ÍndiceAsiento(campos, "IdDetalle");
-            QStringList asignaciones, marcas;
-            for (int i = 0; i < campos.size(); ++i) {
-                marcas << QStringLiteral("?");
-                if (i != clave) asignaciones << campos[i] + QStringLiteral(" = ?");
-            }
-            // The field names come from the table itself, never from outside.
-            const QString insertar = QStringLiteral("INSERT INTO AsientosContablesDetalles (%1) VALUES (%2)")
-                                         .arg(campos.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
-            const QString actualizar = QStringLiteral("UPDATE AsientosContablesDetalles SET %1 WHERE IdDetalle = ?")
-                                           .arg(asignaciones.join(QStringLiteral(", ")));
-            for (const auto& [id, e] : escritas_) {
-                const auto h = ahora.find(id);
-                const std::optional<Imagen> guardada = h == ahora.end() ? std::nullopt : std::optional<Imagen>(h->second);
-                if (!MismaLíneaAsiento(guardada, e.escrita)) {
-                    // Changed by another workstation after this editor wrote it: theirs.
-                    if (!MismaLíneaAsiento(guardada, e.antes))
-                        conservadas << (guardada ? DescribirLíneaAsiento(campos, *guardada)
-                                                 : DescribirLíneaAsiento(campos, *e.escrita) + QStringLiteral(" (borrada)"));
-                    continue;
-                }
-                if (MismaLíneaAsiento(e.antes, e.escrita)) continue;
-                if (!e.antes) {
-                    c->Ejecutar(QStringLiteral("DELETE FROM AsientosContablesDetalles WHERE IdDetalle = ?"), {id});
-                    devueltas << DescribirLíneaAsiento(campos, *guardada) + QStringLiteral(" (quitada)");
-                    ahora.erase(id);
-                    continue;
-                }
-                if (!guardada) {
-                    c->Ejecutar(insertar, *e.antes);
-                } else {
-                    Valores v;
-                    for (int i = 0; i < campos.size(); ++i)
-                        if (i != clave) v.push_back((*e.antes)[std::size_t(i)]);
-                    v.push_back(id);
-                    c->Ejecutar(actualizar, v);
-                }
-                devueltas << DescribirLíneaAsiento(campos, *e.antes);
-                ahora[id] = *e.antes;
-            }
             for (const auto& [id, v] : ahora) {
                 débitos += ImporteAsiento(campos, v, "Débito");
                 créditos += ImporteAsiento(campos, v, "Crédito");
             }
-            otraEstación = !conservadas.isEmpty() || (abiertasLeídas_ && !MismasLíneasAsiento(ahora, abiertas_));
+            // The lines kept as another's and those put back, for the user.
+            auto describir = [&](const std::vector<std::pair<QString, Valores>>& filas, QStringList& textos, const char* sinLínea) {
+                textos.clear();
+                for (const auto& [tabla, clave] : filas) {
+                    if (tabla.compare(QLatin1String("AsientosContablesDetalles"), Qt::CaseInsensitive) != 0 || clave.empty())
+                        continue;
+                    const auto h = ahora.find(clave.front().Entero());
+                    textos << (h != ahora.end() ? DescribirLíneaAsiento(campos, h->second)
+                                                : QStringLiteral("línea %1 %2").arg(clave.front().Entero()).arg(QString::fromUtf8(sinLínea)));
+                }
+            };
+            describir(d.conservadas, conservadas, "(borrada)");
+            describir(d.devueltas, devueltas, "(quitada)");
+            otraEstación = d.ajenas || (abiertasLeídas_ && !MismasLíneasAsiento(ahora, abiertas_));
             // An entry this opening wrote to leaves balanced or not at all.
-            if (!escritas_.empty() && débitos != créditos) throw AsientoDescuadrado{};
+            if (escribió && débitos != créditos) throw AsientoDescuadrado{};
         });
     } catch (const AsientoDescuadrado&) {
-        QString texto = QStringLiteral("No se puede salir sin grabar: el asiento quedaría descuadrado. Débitos %1, "
-                                       "créditos %2, diferencia %3.")
-                            .arg(FormatoImporte(débitos), FormatoImporte(créditos),
-                                 FormatoImporte(débitos < créditos ? créditos - débitos : débitos - créditos));
-        if (!conservadas.isEmpty())
-            texto += QStringLiteral("\nLíneas que cambió otra estación: %1.").arg(conservadas.join(QStringLiteral("; ")));
-        if (!devueltas.isEmpty())
-            texto += QStringLiteral("\nLíneas que este editor devolvería: %1.").arg(devueltas.join(QStringLiteral("; ")));
-        texto += QStringLiteral("\nCorrija las líneas y grabe el asiento cuadrado.");
-        plataforma::MsgBox(texto, plataforma::Crítico, kTítuloAsiento);
+        plataforma::MsgBox(QStringLiteral("No se puede salir sin grabar: el asiento quedaría descuadrado. Débitos %1, "
+                                          "créditos %2, diferencia %3.")
+                               .arg(FormatoImporte(débitos), FormatoImporte(créditos),
+                                    FormatoImporte(débitos < créditos ? créditos - débitos : débitos - créditos)) +
+                               (conservadas.isEmpty() ? QString()
+                                                      : QStringLiteral("\nLíneas que cambió otra estación: %1.")
+                                                            .arg(conservadas.join(QStringLiteral("; ")))) +
+                               (devueltas.isEmpty() ? QString()
+                                                    : QStringLiteral("\nLíneas que este editor devolvería: %1.")
+                                                          .arg(devueltas.join(QStringLiteral("; ")))) +
+                               QStringLiteral("\nCorrija las líneas y grabe el asiento cuadrado."),
+                           plataforma::Crítico, kTítuloAsiento);
         return false;
     } catch (const plataforma::ErrorBaseDatos& e) {
         plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, kTítuloAsiento);
         return false;
     }
+    diario_.Vaciar();
     if (otraEstación) {
         QString texto = QStringLiteral("Otra estación cambió este documento; se conservan sus cambios.");
         if (!conservadas.isEmpty())
@@ -519,7 +471,6 @@ QString SubAsientosContables_Modificar::SoloLectura(const QString& idAsiento) {
 void SubAsientosContables_Modificar::LLenarDetalles() {
     MS->LlenarGrid(QStringLiteral("SELECT * FROM AsientosContablesDetalles WHERE Id = ? ORDER BY IdDetalle"),
                    {idAsiento_.toLongLong()});
-    VerFilas();
     Totalizar();
 }
 
@@ -538,11 +489,9 @@ void SubAsientosContables_Modificar::NuevaLínea() {
     if (MS->LockGrid() == 1) return;
     // The edit in the grid is written first (reading the rows again would).
     if (!EscribirFila()) return;
-    Sincronizar();
     const Valor tercero = Txt[2]->Text();
     auto c = comun::ConexiónCompartida();
     long long id = 0;
-    std::optional<Imagen> escrita;
     try {
         plataforma::EnTransacción(*c, [&] {
             BloquearAsiento(*c);
@@ -551,49 +500,29 @@ void SubAsientosContables_Modificar::NuevaLínea() {
                       {idAsiento_.toLongLong(), tercero.EsNulo() || tercero.Texto().isEmpty() ? Valor(0) : tercero},
                       QStringLiteral("IdDetalle"))
                      .Entero();
-            escrita = LeerLínea(*c, id);
+            // This opening's own line, in the insert's transaction.
+            if (nuevo_ != 1) diario_.TrasInsertar(*c, QStringLiteral("AsientosContablesDetalles"), {QStringLiteral("IdDetalle")}, {id});
         });
     } catch (const plataforma::ErrorBaseDatos& e) {
         plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, kTítuloAsiento);
         return;
     }
-    Anotar(id, std::nullopt, escrita);
     MS->RefrescarFila(MS->CantidadRegistros(), -1);
-    // The rows were read again, other workstations' changes included: they
-    // are what the editor sees now, not what it wrote.
-    VerFilas();
     Totalizar();
 }
 
 void SubAsientosContables_Modificar::BorrarLínea() {
     if (MS->LockGrid() == 1 || MS->CantidadRegistros() == 0) return;
     if (!EscribirFila()) return;
-    Sincronizar();
-    const telarin::FilasEditables* g = MS->Registros();
-    const int clave = g ? g->ÍndiceCampo(QStringLiteral("IdDetalle")) : -1;
-    const int fila = MS->MS()->Fila() >= 0 ? MS->MS()->Fila() : (g ? g->Posición() : -1);
-    if (clave < 0 || fila < 0 || fila >= g->CantidadRegistros()) return;
-    const long long id = g->ValorEn(fila, clave).Entero();
-    std::optional<Imagen> antes;
-    try {
-        antes = LeerLínea(*comun::ConexiónCompartida(), id);
-    } catch (const plataforma::ErrorBaseDatos&) {
-        if (const auto v = vistas_.find(id); v != vistas_.end()) antes = v->second;
-    }
+    // The grid deletes the row and its journal keeps it, in one transaction.
     MS->BorrarRegistro();
-    bool sigue = false;
-    for (int f = 0; (g = MS->Registros()) && f < g->CantidadRegistros(); ++f) sigue = sigue || g->ValorEn(f, clave).Entero() == id;
-    if (!sigue && antes) Anotar(id, antes, std::nullopt);
-    VerFilas();
     Totalizar();
 }
 
 void SubAsientosContables_Modificar::Grabar() {
     // The edit still in the grid first; then the stored lines decide.
     if (!EscribirFila()) return;
-    Sincronizar();
     if (!MS->GrabarRegistros()) return;
-    Sincronizar();
     Decimal débitos, créditos;
     bool negativo = false;
     try {
@@ -620,9 +549,25 @@ void SubAsientosContables_Modificar::Grabar() {
                            plataforma::Crítico, QStringLiteral("Crear asiento"));
         return;
     }
-    // A refused header keeps the editor open with what was typed.
-    if (GrabarDatosSubFormulario(*this, QStringLiteral("AsientosContables"), QStringLiteral("Id"), idAsiento_, QString()) != 0)
+    // A refused header keeps the editor open with what was typed; a saved one
+    // makes this opening's writes the entry's (its journal goes, in the same
+    // transaction).
+    struct Rechazada {};
+    auto c = comun::ConexiónCompartida();
+    try {
+        plataforma::EnTransacción(*c, [&] {
+            if (GrabarDatosSubFormulario(*this, QStringLiteral("AsientosContables"), QStringLiteral("Id"), idAsiento_,
+                                         QString()) != 0)
+                throw Rechazada{};
+            diario_.Olvidar(*c);
+        });
+    } catch (const Rechazada&) {
         return;
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, kTítuloAsiento);
+        return;
+    }
+    diario_.Vaciar();
     nuevo_ = 0;
     Cerrar();
 }
@@ -665,6 +610,8 @@ void SubAsientosContables_Modificar::Regenerar() {
         // The entry was written again from its document: what this opening
         // wrote before is gone with the old lines.
         idAsiento_ = id;
+        marca_.reset();
+        TomarMarca();
         LlenarCampos(*this, QStringLiteral("AsientosContables"), QStringLiteral("Id"), idAsiento_);
         RecordarApertura();
         LLenarDetalles();
@@ -704,6 +651,7 @@ void SubAsientosContables_Modificar::reject() {
 
 void SubAsientosContables_Modificar::Cerrar() {
     cerrada_ = true;
+    marca_.reset();
     accept();
 }
 

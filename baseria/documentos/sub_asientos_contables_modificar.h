@@ -17,6 +17,8 @@
 // leave: otherwise nothing is undone, the user is told which lines and amounts
 // are out of balance, and the editor stays open. An opening that wrote nothing
 // leaves the entry as it is.
+#include "baseria/editores/diario_edicion.h"
+#include "baseria/editores/marca_edicion.h"
 #include "baseria/formularios/sub_formulario.h"
 
 #include "plataforma/registros.h"
@@ -24,6 +26,7 @@
 #include <QString>
 #include <QStringList>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -70,6 +73,9 @@ public:
     telarin::GridEditable* MS = nullptr;
     std::vector<telarin::TextBox*> TxtTotales;
     QLabel* LblCódigo = nullptr;
+    // Who else edits the entry: it then opens only to read.
+    QLabel* LblEnEdición = nullptr;
+    bool SoloLecturaPorEdición() const { return !enEdición_.isEmpty(); }
 
     // Closing the window (and Escape outside the grid) leaves as the title
     // bar's "Salir" does.
@@ -82,12 +88,6 @@ protected:
 private:
     // One line as stored: its fields in the order of camposLíneas_.
     using Imagen = plataforma::Valores;
-    // What this opening wrote to one line: the line before its first write
-    // (none when it inserted it) and as it last wrote it (none when it deleted it).
-    struct Escritura {
-        std::optional<Imagen> antes;
-        std::optional<Imagen> escrita;
-    };
 
     void LLenarDetalles();
     void Totalizar();
@@ -98,21 +98,17 @@ private:
     void Cerrar();
     void RecordarApertura();
     bool DeshacerEscrituras();
+    // Takes the entry's edit mark (undoing first what a dead opening left)
+    // and starts this opening's journal; the grid tells it of its writes.
+    void TomarMarca();
 
-    // The grid's pending edit of its current row, written at once and
-    // remembered; false (message shown) when it was refused.
+    // The grid's pending edit of its current row, written at once (its
+    // journal row in the same transaction); false (message shown) when it was
+    // refused.
     bool EscribirFila();
-    // Catches lines the grid wrote or deleted by itself since the editor last
-    // looked (its own writes on leaving a row), and remembers them.
-    void Sincronizar();
-    // The grid's rows as they are now become what the editor last saw of them.
-    void VerFilas();
-    void Anotar(long long idDetalle, const std::optional<Imagen>& antes, const std::optional<Imagen>& escrita);
     bool CambióAlgo();
 
     const QStringList& CamposLíneas();
-    std::optional<Imagen> LeerLínea(plataforma::Conexión& c, long long idDetalle);
-    std::optional<Imagen> ImagenGrid(int fila);
     std::map<long long, Imagen> LeerLíneas(plataforma::Conexión& c);
     Imagen ImagenRegistro(const plataforma::Registros& r, const plataforma::FilaRegistros& f);
     // Locks the entry's header until the connection's transaction ends; false
@@ -124,9 +120,10 @@ private:
     // workstation changed the entry meanwhile.
     std::map<long long, Imagen> abiertas_;
     bool abiertasLeídas_ = false;
-    std::map<long long, Escritura> escritas_;
-    // The grid's rows as the editor last saw them.
-    std::map<long long, Imagen> vistas_;
+    // This opening's journal and its mark (baseria/editores).
+    editores::DiarioEdición diario_;
+    std::unique_ptr<editores::MarcaEdición> marca_;
+    QString enEdición_;
     // The header's boxes as the opening filled them.
     QStringList encabezadoAntes_;
     QString idAsiento_ = QStringLiteral("0");

@@ -2,6 +2,7 @@
 #include "baseria/editores/codigo_tecleado.h"
 
 #include "basedatos/documentos/contabilizacion.h"
+#include "basedatos/documentos/tablas_edicion.h"
 #include "basedatos/documentos/documentos_saldados.h"
 #include "basedatos/documentos/numeracion.h"
 #include "basedatos/tesoreria/borradores.h"
@@ -82,6 +83,13 @@ constexpr double kArribaPáginas = 480;
 // Field 0 of a value: the key of a lookup's chosen row, or the typed value.
 QString Campo0(const Valor& v) { return v.TextoInvariante().section(u'|', 0, 0).trimmed(); }
 
+// A row's version (raised by every update, whoever writes) left out of a row
+// read to compare documents: what counts is what the row holds.
+void SinVersión(const QStringList& campos, Valores& fila) {
+    for (int i = 0; i < campos.size() && std::size_t(i) < fila.size(); ++i)
+        if (campos[i].compare(QLatin1String(basedatos::kColumnaVersión), Qt::CaseInsensitive) == 0) fila[std::size_t(i)] = Valor::Nulo();
+}
+
 bool MismasFilas(const std::vector<Valores>& a, const std::vector<Valores>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -109,24 +117,22 @@ struct Rechazo {
     QString mensaje;
 };
 
-// The journal's key of a row: its table and its key's values.
-QString LlaveFilaDiario(const QString& tabla, const Valores& clave) {
-    QString k = tabla.toLower();
-    for (const Valor& v : clave) k += QChar(0x1f) + v.TextoInvariante();
-    return k;
-}
-
-bool NuméricoDiario(const Valor& v) {
-    return v.tipo() == Valor::Tipo::Entero || v.tipo() == Valor::Tipo::Decimal || v.tipo() == Valor::Tipo::Real;
-}
-
-// Two stored values are the same: both missing or NULL, equal numbers however
-// the engine gives them back, or the same text.
-bool MismoValorDiario(const Valor* a, const Valor* b) {
-    const bool nuloA = !a || a->EsNulo(), nuloB = !b || b->EsNulo();
-    if (nuloA || nuloB) return nuloA == nuloB;
-    if (NuméricoDiario(*a) && NuméricoDiario(*b)) return a->Decimal() == b->Decimal();
-    return a->TextoInvariante() == b->TextoInvariante();
+// Places the line of who else edits the document where it hides no box.
+void UbicarEnEdición(QWidget& forma, QLabel* línea, const std::vector<telarin::TextBox*>& totales) {
+    // Bottom left, beside the totals that stand in a row under the grid; above
+    // them, the form's whole width, when that room is too narrow.
+    const int margen = lustrin::TwipsAPíxeles(240);
+    int derecha = forma.width() - margen, abajo = forma.height() - lustrin::TwipsAPíxeles(60);
+    for (telarin::TextBox* t : totales)
+        if (t->parentWidget() == &forma) derecha = std::min(derecha, t->x() - lustrin::TwipsAPíxeles(120));
+    const int alto = lustrin::TwipsAPíxeles(560);
+    if (derecha - margen < lustrin::TwipsAPíxeles(3600)) {
+        derecha = forma.width() - margen;
+        for (telarin::TextBox* t : totales)
+            if (t->parentWidget() == &forma) abajo = std::min(abajo, t->y() - lustrin::TwipsAPíxeles(300));
+    }
+    línea->setGeometry(margen, abajo - alto, derecha - margen, alto);
+    línea->raise();
 }
 
 const QString kOtraEstación = QStringLiteral("Otra estación cambió este documento; se conservan sus cambios.");
@@ -280,6 +286,15 @@ MarcoDocumento::MarcoDocumento(DescripciónEditor descripción, QWidget* padre)
     LblCódigo->setFont(lustrin::Fuente(QStringLiteral("Arial"), 18, true));
     LblCódigo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     UbicarTwips(LblCódigo, d_.ancho - 4340, 720, 4100, 420);
+    // Who else edits the document, over the header's top, hidden while none.
+    LblEnEdición = new QLabel(this);
+    LblEnEdición->setObjectName(QStringLiteral("LblEnEdición"));
+    LblEnEdición->setFont(lustrin::Fuente(QStringLiteral("Arial"), 9, true));
+    LblEnEdición->setStyleSheet(QStringLiteral("color: #B00000; background: #FFF4D6;"));
+    LblEnEdición->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    LblEnEdición->setWordWrap(true);
+    UbicarTwips(LblEnEdición, 240, d_.alto - 300, d_.ancho - 480, 260);
+    LblEnEdición->hide();
 
     const double altoTotales = d_.totales.empty() ? 0 : 700;
     if (d_.páginaGrid >= 0 && std::size_t(d_.páginaGrid) < Fondo.size()) {
@@ -418,6 +433,8 @@ void MarcoDocumento::Abrir(const QString& idRegistro, unsigned char nuevo, unsig
     idRegistro_ = idRegistro.trimmed();
     cerrada_ = false;
     const FilaVariación& v = d_.variación;
+    // The mark before the document is read: a dead opening's writes go back first.
+    TomarMarca(bloquear != 0);
     if (idRegistro_ == QLatin1String("0")) {
         // No document yet (a wizard before it creates its own): the boxes
         // start empty; there is no row to read and nothing failed.
@@ -435,8 +452,7 @@ void MarcoDocumento::Abrir(const QString& idRegistro, unsigned char nuevo, unsig
     if (FondoLínea) FondoLínea->hide();
     // A new opening starts an empty journal; every grid of the form tells it
     // of the rows it writes.
-    diario_.clear();
-    previas_.clear();
+    diario_.Empezar(v.encabezado, v.clave, idRegistro_.toLongLong());
     for (telarin::GridEditable* g : findChildren<telarin::GridEditable*>())
         g->setObservadorEscrituras(
             [this](plataforma::Conexión& c, const telarin::EscrituraFila& e, bool hecha) { EscrituraGrid(c, e, hecha); });
@@ -471,7 +487,10 @@ void MarcoDocumento::Abrir(const QString& idRegistro, unsigned char nuevo, unsig
         OrganizarSubFormulario(*this);
     MostrarPágina(0);
     MostrarCódigo();
-    BloquearControles(bloquear != 0 || !motivo_.isEmpty() || SóloLecturaForzada() ? 1 : 0);
+    BloquearControles(bloquear != 0 || !enEdición_.isEmpty() || !motivo_.isEmpty() || SóloLecturaForzada() ? 1 : 0);
+    LblEnEdición->setText(enEdición_);
+    LblEnEdición->setVisible(!enEdición_.isEmpty());
+    if (!enEdición_.isEmpty()) UbicarEnEdición(*this, LblEnEdición, TxtTotales);
     // The editor's other grids of lines take the lines grid's bounds.
     for (telarin::GridEditable* g : findChildren<telarin::GridEditable*>())
         if (!g->ValidarCelda) LimitarCeldasLínea(*g);
@@ -497,11 +516,13 @@ void MarcoDocumento::MostrarPágina(int índice) {
 std::vector<Valores> MarcoDocumento::LeerLíneas(plataforma::Conexión& c, QStringList* campos) const {
     const FilaVariación& v = d_.variación;
     const plataforma::Registros r = c.Consultar(LeerLíneasSql(v), {IdLíneas()});
-    if (campos) *campos = r.NombresCampos();
+    const QStringList nombres = r.NombresCampos();
+    if (campos) *campos = nombres;
     std::vector<Valores> filas;
     for (const auto& f : r.Filas()) {
         Valores fila;
         for (int i = 0; i < r.CantidadCampos(); ++i) fila.push_back(f[std::size_t(i)]);
+        SinVersión(nombres, fila);
         filas.push_back(std::move(fila));
     }
     return filas;
@@ -614,11 +635,11 @@ void MarcoDocumento::NuevaLínea() {
         auto c = comun::ConexiónCompartida();
         Valor número;
         // This opening's own line: discarding deletes it.
-        AnotarEscrituras([&] {
+        Anotar([&] {
             número = c->InsertarDevolviendoId(
                 QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(v.detalles, columnas, marcas), valores,
                 v.númeroLíneas);
-        });
+        }, true);
         // The line as the frame left it: leaving a new document does not count
         // it as typed while it stays so. Lines ordered by more than one column
         // have no single key to find it by: they always count.
@@ -629,6 +650,7 @@ void MarcoDocumento::NuevaLínea() {
                 if (!r.Fin()) {
                     Valores fila;
                     for (int i = 0; i < r.CantidadCampos(); ++i) fila.push_back(r.Campo(i));
+                    SinVersión(r.NombresCampos(), fila);
                     líneasEnBlanco_[número.TextoInvariante()] = std::move(fila);
                 }
             } catch (const plataforma::ErrorBaseDatos&) {
@@ -1015,6 +1037,8 @@ bool MarcoDocumento::Grabar(bool cerrar) {
                 const QString procedimiento = basedatos::ProcedimientoDeTipo(v.tipoContable);
                 if (!procedimiento.isEmpty()) c->Ejecutar(procedimiento + QStringLiteral(" ?"), {idRegistro_.trimmed()});
             }
+            // What this opening wrote is the document's now.
+            diario_.Olvidar(*c);
         });
     } catch (const plataforma::ErrorBaseDatos& e) {
         MostrarCódigo();
@@ -1023,6 +1047,7 @@ bool MarcoDocumento::Grabar(bool cerrar) {
         return false;  // nothing was written; the editor stays open with what was typed
     }
     MostrarCódigo();
+    diario_.Vaciar();
     nuevo_ = 0;
     if (cerrar) {
         Cerrar();
@@ -1032,8 +1057,6 @@ bool MarcoDocumento::Grabar(bool cerrar) {
     // number is taken, its lines are the ones to keep on leaving).
     numeraciónAnterior_.clear();
     códigoCargado_ = códigoActual_;
-    diario_.clear();
-    previas_.clear();
     ++grabaciones_;
     try {
         RecordarDocumento(*c);
@@ -1054,6 +1077,7 @@ std::vector<MarcoDocumento::FilasLeídas> MarcoDocumento::LeerFilasDocumento(pla
         for (const auto& fila : r.Filas()) {
             Valores v;
             for (int i = 0; i < r.CantidadCampos(); ++i) v.push_back(fila[std::size_t(i)]);
+            SinVersión(f.campos, v);
             f.filas.push_back(std::move(v));
         }
         leídas.push_back(std::move(f));
@@ -1075,7 +1099,7 @@ bool MarcoDocumento::Cambió() {
         if (!t->DataField().isEmpty() && t->CambioValorInicial() != 0) return true;
     for (telarin::GridEditable* g : findChildren<telarin::GridEditable*>())
         if (g->PendienteGrabar()) return true;
-    if (!diario_.empty()) return true;
+    if (!diario_.Vacío()) return true;
     try {
         return ExtrasCambiaron(*comun::ConexiónCompartida());
     } catch (const plataforma::ErrorBaseDatos&) {
@@ -1083,76 +1107,65 @@ bool MarcoDocumento::Cambió() {
     }
 }
 
-// --- The journal of this opening's own writes ---
+// --- The edit mark and the journal of this opening's own writes ---
 
-const Valor* MarcoDocumento::ImagenFila::Campo(const QString& nombre) const {
-    for (int i = 0; i < campos.size(); ++i)
-        if (campos[i].compare(nombre, Qt::CaseInsensitive) == 0) return &valores[std::size_t(i)];
-    return nullptr;
+void MarcoDocumento::TomarMarca(bool sóloConsulta) {
+    marca_.reset();
+    enEdición_.clear();
+    if (idRegistro_ == QLatin1String("0") || idRegistro_.isEmpty()) return;
+    auto c = comun::ConexiónCompartida();
+    const FilaVariación& v = d_.variación;
+    const long long id = idRegistro_.toLongLong();
+    marca_ = std::make_unique<MarcaEdición>(c, v.encabezado, id, comun::VariablesBaseria().UsuarioNombre);
+    if (!marca_->Tomada()) {
+        enEdición_ = marca_->Titular() ? LíneaEnEdición(*marca_->Titular())
+                                       : QStringLiteral("En edición en otra estación: se abre sólo para consultar");
+        marca_.reset();
+        return;
+    }
+    // Held by no live opening: a journal left is a dead opening's, undone now.
+    try {
+        if (DiarioEdición::HayDiario(*c, v.encabezado, id)) {
+            const ContadorDiario recuperando(sinDiario_);
+            plataforma::EnTransacción(*c, [&] {
+                BloquearEncabezado(*c);
+                DeshacerEscrituras(*c, false);
+            });
+        }
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, d_.título);
+    }
+    if (sóloConsulta) marca_.reset();
 }
 
-std::optional<MarcoDocumento::ImagenFila> MarcoDocumento::LeerFila(plataforma::Conexión& c, const QString& tabla,
-                                                                    const QStringList& columnasClave,
-                                                                    const Valores& clave) const {
-    QStringList condiciones;
-    for (const QString& k : columnasClave) condiciones << k + QStringLiteral(" = ?");
-    const plataforma::Registros r =
-        c.Consultar(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(tabla, condiciones.join(QStringLiteral(" AND "))), clave);
-    if (r.Fin()) return std::nullopt;
-    ImagenFila f{r.NombresCampos(), {}};
-    for (int i = 0; i < r.CantidadCampos(); ++i) f.valores.push_back(r.Campo(i));
-    return f;
-}
-
-void MarcoDocumento::Anotar(const QString& tabla, const QStringList& columnasClave, const Valores& clave,
-                            const std::optional<ImagenFila>& antes, const std::optional<ImagenFila>& último,
-                            const QStringList& columnas) {
-    const QString llave = LlaveFilaDiario(tabla, clave);
-    auto it = diario_.find(llave);
-    if (it == diario_.end()) {
-        if (!antes && !último) return;
-        it = diario_.emplace(llave, EscrituraPropia{tabla, columnasClave, clave, antes, último, {}, ++ordenDiario_}).first;
-    } else {
-        it->second.último = último;
+DiarioEdición::Deshecho MarcoDocumento::DeshacerEscrituras(plataforma::Conexión& c, bool alDescartar) {
+    const FilaVariación& v = d_.variación;
+    const DiarioEdición::Deshecho d = DiarioEdición::Deshacer(c, v.encabezado, idRegistro_.toLongLong());
+    diario_.Vaciar();
+    if (d.deshechas == 0) return d;
+    // Another writer's rows stay beside the ones put back: the header's totals
+    // are counted again, by the document's own rule.
+    if (d.ajenas) RecalcularTotalesGuardados(c);
+    // Posted again when the entry may be apart from the document: the totals
+    // moved, or another workstation posted it with rows now put back.
+    if (v.tipoContable != 0) {
+        const QString asiento = LeerAsiento(c);
+        const QString procedimiento = basedatos::ProcedimientoDeTipo(v.tipoContable);
+        if (!asiento.isEmpty() && !procedimiento.isEmpty() && (d.ajenas || (alDescartar && asiento != asientoAntes_)))
+            c.Ejecutar(procedimiento + QStringLiteral(" ?"), {idRegistro_.trimmed()});
     }
-    EscrituraPropia& e = it->second;
-    for (const QString& columna : columnas)
-        if (!e.columnas.contains(columna.trimmed().toLower())) e.columnas << columna.trimmed().toLower();
-    // Nothing of this opening is left in the row: its own insert deleted again,
-    // or every column it wrote back at its value before.
-    bool vuelta = !e.antes && !e.último;
-    if (e.antes && e.último) {
-        vuelta = true;
-        for (const QString& columna : e.columnas)
-            if (!MismoValorDiario(e.antes->Campo(columna), e.último->Campo(columna))) vuelta = false;
-    }
-    if (vuelta) diario_.erase(it);
+    return d;
 }
 
 void MarcoDocumento::EscrituraGrid(plataforma::Conexión& c, const telarin::EscrituraFila& e, bool hecha) {
     // A snapshot running around it records it; a new document's rows all go on leaving.
-    if (nuevo_ == 1 || cargando_ || anotando_ > 0 || sinDiario_ > 0 || e.tabla.isEmpty()) return;
-    const QString llave = LlaveFilaDiario(e.tabla, e.clave);
-    try {
-        if (!hecha) {
-            if (!diario_.count(llave)) previas_[llave] = LeerFila(c, e.tabla, e.columnasClave, e.clave);
-            return;
-        }
-        std::optional<ImagenFila> antes;
-        if (auto p = previas_.find(llave); p != previas_.end()) {
-            antes = p->second;
-            previas_.erase(p);
-        } else if (!diario_.count(llave)) {
-            return;  // the row before the write is unknown: nothing to put back
-        }
-        Anotar(e.tabla, e.columnasClave, e.clave, antes,
-               e.borrado ? std::nullopt : LeerFila(c, e.tabla, e.columnasClave, e.clave), e.columnas);
-    } catch (const plataforma::ErrorBaseDatos&) {
-        // Not recorded: the row is taken for another workstation's on leaving.
-    }
+    if (nuevo_ == 1 || cargando_ || anotando_ > 0 || sinDiario_ > 0 || e.tabla.isEmpty() || bloqueado_) return;
+    // Errors go up: the grid's write and its journal row are one transaction.
+    if (!hecha) diario_.AntesDeFila(c, e.tabla, e.columnasClave, e.clave);
+    else diario_.TrasFila(c, e.tabla, e.columnasClave, e.clave);
 }
 
-std::vector<MarcoDocumento::TablaVigilada> MarcoDocumento::TablasVigiladas(plataforma::Conexión& c) {
+std::vector<TablaDiario> MarcoDocumento::TablasVigiladas(plataforma::Conexión& c) {
     // Each table's primary key, from the catalogue; the lines' own key (the last
     // column of their order) when the catalogue gives none.
     auto clave = [&](const QString& tabla, const QString& defecto) {
@@ -1167,39 +1180,22 @@ std::vector<MarcoDocumento::TablaVigilada> MarcoDocumento::TablasVigiladas(plata
         return k->second;
     };
     const FilaVariación& v = d_.variación;
-    std::vector<TablaVigilada> tablas{
+    const long long id = idRegistro_.toLongLong();
+    std::vector<TablaDiario> tablas{
         {v.detalles, DondeLíneas(v), {IdLíneas()}, clave(v.detalles, v.númeroLíneas.section(u',', -1).trimmed())}};
     for (const FilasDocumento& t : d_.filasDocumento) {
         const QStringList k = clave(t.tabla, QString());
         if (k.isEmpty()) continue;  // without a key its rows cannot be followed
-        tablas.push_back({t.tabla, t.condición, Valores(std::size_t(t.condición.count(u'?')), Valor(IdRegistro().toLongLong())), k});
+        tablas.push_back({t.tabla, t.condición, Valores(std::size_t(t.condición.count(u'?')), Valor(id)), k});
     }
+    // The header's row: the totals a line's write moves.
+    tablas.push_back({v.encabezado, v.clave + QStringLiteral(" = ?"), {id}, {v.clave}});
     return tablas;
 }
 
-std::vector<MarcoDocumento::FilasPorClave> MarcoDocumento::LeerVigiladas(plataforma::Conexión& c,
-                                                                          const std::vector<TablaVigilada>& tablas) const {
-    std::vector<FilasPorClave> leídas;
-    for (const TablaVigilada& t : tablas) {
-        const plataforma::Registros r =
-            c.Consultar(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(t.tabla, t.condición), t.valores);
-        FilasPorClave filas;
-        for (const auto& fila : r.Filas()) {
-            ImagenFila f{r.NombresCampos(), {}};
-            for (int i = 0; i < r.CantidadCampos(); ++i) f.valores.push_back(fila[std::size_t(i)]);
-            Valores clave;
-            for (const QString& k : t.clave) {
-                const Valor* v = f.Campo(k);
-                clave.push_back(v ? *v : Valor::Nulo());
-            }
-            filas.emplace(LlaveFilaDiario(t.tabla, clave), std::move(f));
-        }
-        leídas.push_back(std::move(filas));
-    }
-    return leídas;
-}
+void MarcoDocumento::AnotarEscrituras(const std::function<void()>& escribir) { Anotar(escribir, false); }
 
-void MarcoDocumento::AnotarEscrituras(const std::function<void()>& escribir) {
+void MarcoDocumento::Anotar(const std::function<void()>& escribir, bool unaTransacción) {
     if (anotando_ > 0 || sinDiario_ > 0 || nuevo_ == 1 || cargando_ || bloqueado_ || cerrada_ ||
         idRegistro_ == QLatin1String("0")) {
         const ContadorDiario dentro(anotando_);
@@ -1207,11 +1203,11 @@ void MarcoDocumento::AnotarEscrituras(const std::function<void()>& escribir) {
         return;
     }
     auto c = comun::ConexiónCompartida();
-    std::vector<TablaVigilada> tablas;
-    std::vector<FilasPorClave> antes;
+    std::vector<TablaDiario> tablas;
+    std::vector<FilasDiario> antes;
     try {
         tablas = TablasVigiladas(*c);
-        antes = LeerVigiladas(*c, tablas);
+        antes = diario_.Leer(*c, tablas);
     } catch (const plataforma::ErrorBaseDatos&) {
         const ContadorDiario dentro(anotando_);
         escribir();
@@ -1221,35 +1217,26 @@ void MarcoDocumento::AnotarEscrituras(const std::function<void()>& escribir) {
     auto anotar = [&] {
         // A save inside made the rows the document's; a closed form keeps nothing.
         if (grabaciones_ != grabaciones || cerrada_) return;
-        std::vector<FilasPorClave> después;
         try {
-            después = LeerVigiladas(*c, tablas);
+            plataforma::EnTransacción(*c, [&] { diario_.Anotar(*c, tablas, antes, diario_.Leer(*c, tablas)); });
         } catch (const plataforma::ErrorBaseDatos&) {
-            return;
-        }
-        for (std::size_t i = 0; i < tablas.size(); ++i) {
-            const TablaVigilada& t = tablas[i];
-            auto clave = [&](const ImagenFila& f) {
-                Valores k;
-                for (const QString& col : t.clave) k.push_back(f.Campo(col) ? *f.Campo(col) : Valor::Nulo());
-                return k;
-            };
-            for (const auto& [llave, fila] : antes[i]) {
-                auto d = después[i].find(llave);
-                if (d == después[i].end()) {
-                    Anotar(t.tabla, t.clave, clave(fila), fila, std::nullopt, {});
-                    continue;
-                }
-                QStringList cambiadas;
-                for (int k = 0; k < fila.campos.size(); ++k)
-                    if (!MismoValorDiario(&fila.valores[std::size_t(k)], d->second.Campo(fila.campos[k])))
-                        cambiadas << fila.campos[k];
-                if (!cambiadas.isEmpty()) Anotar(t.tabla, t.clave, clave(fila), fila, d->second, cambiadas);
-            }
-            for (const auto& [llave, fila] : después[i])
-                if (!antes[i].count(llave)) Anotar(t.tabla, t.clave, clave(fila), std::nullopt, fila, {});
+            // Not recorded: the rows stay as written when the document is left.
         }
     };
+    if (unaTransacción) {
+        // The frame's own writes, which ask nothing: the rows and their
+        // journal in one transaction.
+        plataforma::EnTransacción(*c, [&] {
+            {
+                const ContadorDiario dentro(anotando_);
+                escribir();
+            }
+            diario_.Anotar(*c, tablas, antes, diario_.Leer(*c, tablas));
+        });
+        return;
+    }
+    // An editor's hook may ask the user (a dialog, a list): no transaction is
+    // held open across it, and its rows are recorded as soon as it returns.
     try {
         const ContadorDiario dentro(anotando_);
         escribir();
@@ -1258,63 +1245,6 @@ void MarcoDocumento::AnotarEscrituras(const std::function<void()>& escribir) {
         throw;
     }
     anotar();
-}
-
-bool MarcoDocumento::DeshacerDiario(plataforma::Conexión& c, int& deshechas) {
-    std::vector<const EscrituraPropia*> escrituras;
-    for (const auto& [llave, e] : diario_) escrituras.push_back(&e);
-    std::sort(escrituras.begin(), escrituras.end(),
-              [](const EscrituraPropia* a, const EscrituraPropia* b) { return a->orden > b->orden; });
-    bool ajenas = false;
-    for (const EscrituraPropia* e : escrituras) {
-        const std::optional<ImagenFila> guardada = LeerFila(c, e->tabla, e->columnasClave, e->clave);
-        // The row still holds, in the columns this opening wrote, what it last wrote.
-        auto propia = [&] {
-            if (!guardada || !e->último) return false;
-            for (const QString& columna : e->columnas)
-                if (!MismoValorDiario(guardada->Campo(columna), e->último->Campo(columna))) return false;
-            return true;
-        };
-        QStringList condiciones;
-        for (const QString& k : e->columnasClave) condiciones << k + QStringLiteral(" = ?");
-        const QString donde = condiciones.join(QStringLiteral(" AND "));
-        if (!e->antes) {
-            if (!guardada) continue;  // deleted meanwhile: gone either way
-            if (!propia()) {
-                ajenas = true;
-                continue;
-            }
-            c.Ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2").arg(e->tabla, donde), e->clave);
-        } else if (!e->último) {
-            if (guardada) {
-                ajenas = true;
-                continue;
-            }
-            QStringList marcas;
-            for (int i = 0; i < e->antes->campos.size(); ++i) marcas << QStringLiteral("?");
-            c.Ejecutar(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                           .arg(e->tabla, e->antes->campos.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
-                       e->antes->valores);
-        } else {
-            if (!propia()) {
-                ajenas = true;
-                continue;
-            }
-            QStringList asignaciones;
-            Valores valores;
-            for (int i = 0; i < e->antes->campos.size(); ++i)
-                if (e->columnas.contains(e->antes->campos[i].toLower())) {
-                    asignaciones << e->antes->campos[i] + QStringLiteral(" = ?");
-                    valores.push_back(e->antes->valores[std::size_t(i)]);
-                }
-            if (asignaciones.isEmpty()) continue;
-            for (const Valor& k : e->clave) valores.push_back(k);
-            c.Ejecutar(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(e->tabla, asignaciones.join(QStringLiteral(", ")), donde),
-                       valores);
-        }
-        ++deshechas;
-    }
-    return ajenas;
 }
 
 QString MarcoDocumento::LeerAsiento(plataforma::Conexión& c) const {
@@ -1485,24 +1415,13 @@ void MarcoDocumento::Salir() {
             plataforma::EnTransacción(*c, [&] {
                 BloquearEncabezado(*c);
                 DescartarExtras(*c);
-                int deshechas = 0;
-                ajeno = DeshacerDiario(*c, deshechas);
-                if (deshechas > 0) RecalcularTotalesGuardados(*c);
-                // Another workstation posted the document with rows this opening
-                // has now undone: posted again, its entry is the document.
-                if (deshechas > 0 && v.tipoContable != 0) {
-                    const QString asiento = LeerAsiento(*c);
-                    const QString procedimiento = basedatos::ProcedimientoDeTipo(v.tipoContable);
-                    if (!asiento.isEmpty() && asiento != asientoAntes_ && !procedimiento.isEmpty())
-                        c->Ejecutar(procedimiento + QStringLiteral(" ?"), {idRegistro_.trimmed()});
-                }
+                ajeno = DeshacerEscrituras(*c, true).ajenas;
                 ajeno = ajeno || DocumentoAjeno(*c);
             });
         } catch (const plataforma::ErrorBaseDatos& e) {
             plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, d_.título);
             return;
         }
-        diario_.clear();
     } else {
         try {
             ajeno = DocumentoAjeno(*c);
@@ -1530,6 +1449,7 @@ void MarcoDocumento::RecargarLíneas() {
 
 void MarcoDocumento::Cerrar() {
     cerrada_ = true;
+    marca_.reset();  // the next opening may edit it
     QDialog::accept();
 }
 

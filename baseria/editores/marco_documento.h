@@ -13,31 +13,35 @@
 //    and nobody filled is not counted); discarding removes, in one transaction, its lines and what the
 //    editor's extras wrote, voids a numbered header (never deletes it) and
 //    deletes an unnumbered one; it never posts;
-//  - an opening keeps a journal of what it wrote itself: each row of the lines,
-//    of DescripciónEditor::filasDocumento, that it inserted, changed or deleted,
-//    with the row as stored before its first write (none for its own insert),
-//    the row as stored after its last write (none for its own delete) and the
-//    columns it wrote. Rows written through a grid of the form are told by the
-//    grid (filas_editables.h), the frame's new line by the frame, and rows the
-//    editor writes by its own SQL are read before and after each hook the frame
-//    calls (a cell, a header box, a command, the totals' recomputation; see
-//    AnotarEscrituras for the editor's own signals; RecargarLíneas records
-//    nothing by itself, since a reload also brings other workstations' rows).
-//    A row that comes back to its value before leaves the journal; saving
-//    (also one that stays open) clears it and takes the document as the new
-//    opening;
+//  - one opening edits a document at a time: an existing document's opening
+//    takes its edit mark (marca_edicion.h); a second opening finds it taken and
+//    opens the document only to read, with the line LblEnEdición shows. The
+//    mark goes with the opening (it closes, or its workstation dies);
+//  - an opening keeps a journal of what it wrote itself, in the database
+//    (diario_edicion.h), written in the transaction of each write: rows
+//    written through a grid of the form are told by the grid
+//    (filas_editables.h), the frame's new line by the frame, and rows the
+//    editor writes by its own SQL are read before and after each hook the
+//    frame calls (a cell, a header box, a command, the totals'
+//    recomputation; see AnotarEscrituras for the editor's own signals;
+//    RecargarLíneas records nothing by itself). The header's row is followed
+//    on every write. Saving (also one that stays open) empties it and takes
+//    the document as the new opening. An opening that takes the mark of a
+//    document whose last editor died first undoes that editor's journal;
 //  - leaving an existing document asks save or discard only when this opening
 //    changed something (a header box, a grid's pending edit, the journal, the
 //    editor's ExtrasCambiaron). Discarding undoes the journal alone, newest
 //    first, under the lock of the header (FOR UPDATE on PostgreSQL, the write
-//    transaction on SQLite): a row that still holds, in the columns this
-//    opening wrote, what it last wrote goes back to what it was (its own insert
-//    is deleted, its own delete inserted again); a row another workstation
-//    changed or deleted since stays theirs. When the undone rows leave a
-//    document another workstation posted since the opening, it is posted again
-//    in the same transaction, so that its entry is the document; a posting
+//    transaction on SQLite): a row whose version is still the one this
+//    opening's last write left goes back to what it was (its own insert is
+//    deleted, its own delete inserted again); a row another writer (the
+//    till's procedures, a wizard) wrote since stays theirs. When such a row
+//    was kept, the header's stored totals are computed again by the rule the
+//    document was saved with (RecalcularTotalesGuardados), and when that, or
+//    another writer's posting since the opening, may leave the entry apart
+//    from the document, it is posted again in the same transaction; a posting
 //    that is refused refuses the leave with its reason. Whenever the stored
-//    document ends the leave different from the opening (another workstation's
+//    document ends the leave different from the opening (another writer's
 //    work), leaving says "Otra estación cambió este documento; se conservan sus
 //    cambios." and keeps it; nothing else is written;
 //  - saving writes, under the same lock of the header, the header, the
@@ -54,6 +58,8 @@
 //    something settles is refused with it instead of voiding the document.
 // Modificar answers the id after saving and "0" after leaving (the id, for an
 // existing document of an editor with DescripciónEditor::idAlSalir).
+#include "baseria/editores/diario_edicion.h"
+#include "baseria/editores/marca_edicion.h"
 #include "baseria/editores/variaciones.h"
 #include "baseria/formularios/modal.h"
 #include "baseria/formularios/sub_formulario.h"
@@ -67,6 +73,7 @@
 #include <QStringList>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -215,6 +222,9 @@ public:
     QString Resultado() const { return idRegistro_; }
     bool Cerrada() const { return cerrada_; }
     bool SoloLectura() const { return bloqueado_ != 0; }
+    // Why the document opened only to read because another opening edits it
+    // (the line LblEnEdición shows); empty when this opening holds the mark.
+    const QString& EnEdiciónAjena() const { return enEdición_; }
     // Why the document is held (settled, or in a closed cash day or month), as
     // the opening, a refused save or a refused leave found it; empty: nothing.
     QString MotivoSóloLectura() const { return motivo_; }
@@ -253,6 +263,7 @@ public:
     std::vector<telarin::TextBox*> TConf;
     QWidget* FondoLínea = nullptr;
     QLabel* LblCódigo = nullptr;
+    QLabel* LblEnEdición = nullptr;  // who else edits the document
     QLabel* LblMotivo = nullptr;  // the line of MotivoSóloLectura(), under the form
     QLineEdit* txtDummis = nullptr;
     telarin::BarrT* BarrConfiguración = nullptr;
@@ -332,7 +343,7 @@ protected:
     // starts with `if (!Anotando()) return AnotarEscrituras([&] { Método(); });`.
     bool Anotando() const { return anotando_ > 0; }
     // Whether this opening has written rows it has not saved.
-    bool EscribióSinGrabar() const { return !diario_.empty(); }
+    bool EscribióSinGrabar() const { return !diario_.Vacío(); }
 
     // Whether command "ver documento contable" may post the document when it
     // has no entry: never when locked, nor when dated in a closed month.
@@ -397,39 +408,20 @@ private:
     bool filasDocumentoLeídas_ = false;
     QString asientoAntes_;  // the ids of the document's entry rows then
 
-    // --- The journal of this opening's own writes ---
-    struct ImagenFila {
-        QStringList campos;
-        plataforma::Valores valores;
-        const plataforma::Valor* Campo(const QString& nombre) const;
-    };
-    struct EscrituraPropia {
-        QString tabla;
-        QStringList columnasClave;
-        plataforma::Valores clave;
-        std::optional<ImagenFila> antes;   // none: inserted by this opening
-        std::optional<ImagenFila> último;  // none: deleted by this opening
-        QStringList columnas;              // written by this opening (lower case)
-        long long orden = 0;
-    };
-    // A table the journal follows: the rows `condición` picks ("?" the id).
-    struct TablaVigilada {
-        QString tabla;
-        QString condición;
-        plataforma::Valores valores;
-        QStringList clave;
-    };
-    using FilasPorClave = std::map<QString, ImagenFila>;
-    std::vector<TablaVigilada> TablasVigiladas(plataforma::Conexión& c);
-    std::vector<FilasPorClave> LeerVigiladas(plataforma::Conexión& c, const std::vector<TablaVigilada>& tablas) const;
-    std::optional<ImagenFila> LeerFila(plataforma::Conexión& c, const QString& tabla, const QStringList& columnasClave,
-                                       const plataforma::Valores& clave) const;
-    void Anotar(const QString& tabla, const QStringList& columnasClave, const plataforma::Valores& clave,
-                const std::optional<ImagenFila>& antes, const std::optional<ImagenFila>& último, const QStringList& columnas);
+    // --- The edit mark and the journal of this opening's own writes ---
+    std::vector<TablaDiario> TablasVigiladas(plataforma::Conexión& c);
+    // AnotarEscrituras; `unaTransacción`: the writes and their journal in one
+    // transaction (only for writes that ask the user nothing).
+    void Anotar(const std::function<void()>& escribir, bool unaTransacción);
     void EscrituraGrid(plataforma::Conexión& c, const telarin::EscrituraFila& e, bool hecha);
-    // Undoes the journal in the discard's transaction; true when a row of
-    // another workstation was kept; `deshechas` counts the rows put back.
-    bool DeshacerDiario(plataforma::Conexión& c, int& deshechas);
+    // Takes the document's mark before it is read, undoing first what a dead
+    // opening left; a read-only opening gives it back at once.
+    void TomarMarca(bool sóloConsulta);
+    // Undoes the journal in the caller's transaction, and what follows when a
+    // row of another writer was kept (the totals by the saved rule, the
+    // posting); `alDescartar`: also posted again when another workstation
+    // posted since the opening.
+    DiarioEdición::Deshecho DeshacerEscrituras(plataforma::Conexión& c, bool alDescartar);
     // Whether the stored document differs from the opening's.
     bool DocumentoAjeno(plataforma::Conexión& c) const;
     QString LeerAsiento(plataforma::Conexión& c) const;
@@ -442,10 +434,10 @@ private:
     void MostrarMotivo(const QString& línea);
     QString motivo_;
     void RecordarDocumento(plataforma::Conexión& c);
-    std::map<QString, EscrituraPropia> diario_;
-    std::map<QString, std::optional<ImagenFila>> previas_;  // rows read just before a grid's write
+    DiarioEdición diario_;
+    std::unique_ptr<MarcaEdición> marca_;
+    QString enEdición_;
     std::map<QString, QStringList> clavesTablas_;             // primary key of each followed table
-    long long ordenDiario_ = 0;
     long long grabaciones_ = 0;  // saves that stayed open
     int anotando_ = 0;   // inside AnotarEscrituras
     int sinDiario_ = 0;  // inside the save's transaction: nothing is recorded

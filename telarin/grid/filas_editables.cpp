@@ -120,6 +120,17 @@ QString FilasEditables::IgualA(const QString& columna) const {
                                                                      : QStringLiteral(" IS NOT DISTINCT FROM ?"));
 }
 
+void FilasEditables::EscribirAvisando(const EscrituraFila& e, const QString& sql, const Valores& valores) {
+    auto escribir = [&] {
+        Avisar(e, false);
+        if (conexión_->Ejecutar(sql, valores) == 0) throw ErrorBaseDatos(CategoríaError::Otro, MensajeRegistroModificado());
+        Avisar(e, true);
+    };
+    // An observer writes what it keeps of the row in the row's own transaction.
+    if (observador_) plataforma::EnTransacción(*conexión_, escribir);
+    else escribir();
+}
+
 EscrituraFila FilasEditables::Escritura(bool borrado) const {
     EscrituraFila e;
     e.tabla = tabla_;
@@ -159,9 +170,7 @@ void FilasEditables::Actualizar() {
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                             .arg(tabla_, asignaciones.join(QStringLiteral(", ")), condiciones.join(QStringLiteral(" AND ")));
     const EscrituraFila escritura = Escritura(false);
-    Avisar(escritura, false);
-    if (conexión_->Ejecutar(sql, valores) == 0) throw ErrorBaseDatos(CategoríaError::Otro, MensajeRegistroModificado());
-    Avisar(escritura, true);
+    EscribirAvisando(escritura, sql, valores);
     for (const auto& [i, v] : cambios_) filas_[fila_][std::size_t(i)] = v;
     cambios_.clear();
 }
@@ -179,9 +188,7 @@ void FilasEditables::Borrar() {
     }
     const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(tabla_, condiciones.join(QStringLiteral(" AND ")));
     const EscrituraFila escritura = Escritura(true);
-    Avisar(escritura, false);
-    if (conexión_->Ejecutar(sql, valores) == 0) throw ErrorBaseDatos(CategoríaError::Otro, MensajeRegistroModificado());
-    Avisar(escritura, true);
+    EscribirAvisando(escritura, sql, valores);
     cambios_.clear();
     filas_.erase(filas_.begin() + long(fila_));
     if (fila_ >= filas_.size() && fila_ > 0) fila_ = filas_.size() - 1;

@@ -91,6 +91,9 @@ public:
 
 private:
     EscrituraFila Escritura(bool borrado) const;
+    // Runs the row's statement between the observer's two calls, all in one
+    // transaction when there is an observer.
+    void EscribirAvisando(const EscrituraFila& e, const QString& sql, const plataforma::Valores& valores);
     void Avisar(const EscrituraFila& e, bool hecha) const {
         if (observador_) observador_(*conexión_, e, hecha);
     }

@@ -9,6 +9,7 @@
 #include "telarin/textbox/textbox.h"
 
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -133,8 +134,24 @@ TEST_P(AsientosEstaciones, SalirSinGrabarConservaLoQueGrabóOtraEstación) {
         OtraGraba(1, QStringLiteral("IdPuc = ?, IdContacto = ?, Referencia = ?"),
                     {QStringLiteral("135517"), 12, QStringLiteral("FV-1007 RF")});
     };
+    // A balances its 7,10 on the income line (321,65 / 277,10).
+    const Paso aCuadra = [this, aSubeCartera](SubAsientosContables_Modificar& f) {
+        aSubeCartera(f);
+        Teclear(f, 2, 4, QStringLiteral("277,10"));
+        ASSERT_EQ(Importe(2, "Crédito"), *Decimal::Leer("277.10"));
+    };
+    // B saves 350,00, then C (a third workstation) saves the very 321,65 / 277,10 A typed.
+    const Paso bYC = [this, bCobra350](SubAsientosContables_Modificar& f) {
+        bCobra350(f);
+        auto tercera = pruebas_contabilidad::OtraConexión(*c_);
+        for (const auto& [línea, columna, valor] : {std::tuple{0, "Débito", "321.65"}, std::tuple{2, "Crédito", "277.10"}})
+            tercera->Ejecutar(QStringLiteral("UPDATE AsientosContablesDetalles SET %1 = ? WHERE IdDetalle = ?").arg(QString::fromUtf8(columna)),
+                              {*Decimal::Leer(valor), ids_[std::size_t(línea)]});
+    };
     const Caso casos[] = {
         {"A sin cambios, B graba la línea 1", nullptr, bCobra350, false, {}},
+        {"A cuadra 321,65 / 277,10, B graba 350, C graba lo mismo que A", aCuadra, bYC, true,
+         QStringLiteral("130505 débito 321,65")},
         {"A cambia la línea 1, B la línea 2", aSubeCartera, bMueveRetención, true, {}},
         {"A y B cambian la línea 1", aSubeCartera, bCobra350, true, QStringLiteral("130505 débito 350,00")},
     };

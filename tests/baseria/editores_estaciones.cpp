@@ -45,10 +45,13 @@ struct Tipo {
     // What a save writes from the stored lines before it posts (the header's
     // totals); nothing for a document whose readers total its lines.
     std::function<void(plataforma::Conexión&, const QString&)> totales = [](plataforma::Conexión&, const QString&) {};
+    // Those totals write every line again (their amounts): B's save then
+    // writes line 1 too, with what it read there.
+    bool totalesEscribenLíneas = false;
 };
 
 // What workstation B does before A leaves.
-enum class TrabajoB { CambiaLínea1, CambiaLínea2, AgregaLínea };
+enum class TrabajoB { CambiaLínea1, CambiaLínea2, AgregaLínea, CuatroEnLínea1, CincoYLuegoCuatro };
 
 struct Caso {
     const char* nombre;
@@ -155,7 +158,8 @@ protected:
                          basedatos::RecalcularRetencionesCompra(c, id.toLongLong());
                          baseria::compras::GrabarImportesCompra(c, id.toLongLong(), true,
                                                                 baseria::compras::RetenciónÚnica::Ninguna);
-                     }});
+                     },
+                     true});
         // The invoice with a withholding row: sales and VAT credited, the
         // customer debited what it pays, the withholding debited.
         t.push_back({"factura con retenciones", 1, "Facturas", "FacturasDetalles", "IdFactura",
@@ -255,6 +259,25 @@ protected:
         case TrabajoB::CambiaLínea1:
             otra_->Ejecutar(QStringLiteral("UPDATE %1 SET Cantidad = 5 WHERE Número = ?").arg(t.detalles), {números[0]});
             break;
+        case TrabajoB::CuatroEnLínea1:
+            // The very value A typed: still B's.
+            otra_->Ejecutar(QStringLiteral("UPDATE %1 SET Cantidad = 4 WHERE Número = ?").arg(t.detalles), {números[0]});
+            break;
+        case TrabajoB::CincoYLuegoCuatro: {
+            // B saves 5, then C, a third workstation, saves 4.
+            otra_->Ejecutar(QStringLiteral("UPDATE %1 SET Cantidad = 5 WHERE Número = ?").arg(t.detalles), {números[0]});
+            plataforma::EnTransacción(*otra_, [&] {
+                t.totales(*otra_, id);
+                otra_->Ejecutar(basedatos::ProcedimientoDeTipo(t.tipoContable) + QStringLiteral(" ?"), {id});
+            });
+            auto tercera = pruebas_contabilidad::OtraConexión(*c_);
+            tercera->Ejecutar(QStringLiteral("UPDATE %1 SET Cantidad = 4 WHERE Número = ?").arg(t.detalles), {números[0]});
+            plataforma::EnTransacción(*tercera, [&] {
+                t.totales(*tercera, id);
+                tercera->Ejecutar(basedatos::ProcedimientoDeTipo(t.tipoContable) + QStringLiteral(" ?"), {id});
+            });
+            return;
+        }
         case TrabajoB::CambiaLínea2:
             otra_->Ejecutar(QStringLiteral("UPDATE %1 SET Cantidad = 6 WHERE Número = ?").arg(t.detalles), {números[1]});
             break;
@@ -287,6 +310,8 @@ TEST_P(Estaciones, LaOtraEstaciónConservaLoSuyoYElAsientoEsElDocumento) {
         {"A sin cambios, B agrega una línea", false, TrabajoB::AgregaLínea, "3", "2", 3},
         {"A cambia la línea 1, B la línea 2", true, TrabajoB::CambiaLínea2, "3", "6", 2},
         {"ambos cambian la línea 1", true, TrabajoB::CambiaLínea1, "5", "2", 2},
+        {"B guarda en la línea 1 el mismo 4 que tecleó A", true, TrabajoB::CuatroEnLínea1, "4", "2", 2},
+        {"B guarda 5 y C guarda 4 en la línea 1", true, TrabajoB::CincoYLuegoCuatro, "4", "2", 2},
     };
     for (const Tipo& t : Tipos()) {
         for (const Caso& k : casos) {
@@ -320,7 +345,10 @@ TEST_P(Estaciones, LaOtraEstaciónConservaLoSuyoYElAsientoEsElDocumento) {
             EXPECT_TRUE(a->Cerrada());
             EXPECT_EQ(Preguntas(), k.aCambia ? 1 : 0) << "asked to save only what this opening changed";
             EXPECT_TRUE(diálogos_->Mostró(kOtraEstación));
-            EXPECT_EQ(Cantidad(t, números[0]), D(k.línea1));
+            // A row belongs to its last writer by its version: where B's save
+            // wrote line 1 again (with A's 4 it read), the line is B's.
+            const char* línea1 = k.aCambia && k.b == TrabajoB::CambiaLínea2 && t.totalesEscribenLíneas ? "4" : k.línea1;
+            EXPECT_EQ(Cantidad(t, números[0]), D(línea1));
             EXPECT_EQ(Cantidad(t, números[1]), D(k.línea2));
             EXPECT_EQ(Números(t, id).size(), std::size_t(k.líneas));
             EXPECT_EQ(Asiento(t.tipoContable, id), t.esperado(id)) << "the entry is the document";

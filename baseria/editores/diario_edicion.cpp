@@ -1,0 +1,379 @@
+#include "baseria/editores/diario_edicion.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
+
+namespace baseria::editores {
+
+using plataforma::Valor;
+using plataforma::Valores;
+
+namespace {
+
+const QString kVersión = QStringLiteral("VersionFila");
+
+bool NuméricoEdición(const Valor& v) {
+    return v.tipo() == Valor::Tipo::Entero || v.tipo() == Valor::Tipo::Decimal || v.tipo() == Valor::Tipo::Real;
+}
+
+// Two stored values are the same: both NULL, equal numbers however the engine
+// gives them back, or the same text.
+bool MismoValorEdición(const Valor& a, const Valor& b) {
+    const bool nuloA = a.EsNulo() || a.EsVacío(), nuloB = b.EsNulo() || b.EsVacío();
+    if (nuloA || nuloB) return nuloA == nuloB;
+    if (NuméricoEdición(a) && NuméricoEdición(b)) return a.Decimal() == b.Decimal();
+    return a.TextoInvariante() == b.TextoInvariante();
+}
+
+std::optional<long long> VersiónDe(const ImagenFila& f) {
+    const Valor* v = f.Campo(kVersión);
+    if (!v || v->EsNulo() || v->EsVacío()) return std::nullopt;
+    return v->Entero();
+}
+
+// A value kept in the journal: its type and its invariant text.
+QJsonArray ValoresJson(const Valores& valores) {
+    QJsonArray a;
+    for (const Valor& v : valores) {
+        if (v.EsNulo() || v.EsVacío()) {
+            a.append(QJsonValue());
+            continue;
+        }
+        a.append(QJsonArray{int(v.tipo()), v.TextoInvariante()});
+    }
+    return a;
+}
+
+Valor ValorJson(const QJsonValue& j) {
+    if (!j.isArray()) return Valor::Nulo();
+    const QJsonArray a = j.toArray();
+    const QString t = a.at(1).toString();
+    switch (static_cast<Valor::Tipo>(a.at(0).toInt())) {
+    case Valor::Tipo::Texto: return Valor(t);
+    case Valor::Tipo::Entero: return Valor(t.toLongLong());
+    case Valor::Tipo::Decimal: {
+        const std::optional<plataforma::Decimal> d = plataforma::Decimal::Leer(t);
+        return d ? Valor(*d) : Valor::Nulo();
+    }
+    case Valor::Tipo::Real: return Valor(t.toDouble());
+    case Valor::Tipo::Fecha: return Valor(QDate::fromString(t, Qt::ISODate));
+    case Valor::Tipo::FechaHora: return Valor(QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    case Valor::Tipo::Hora: return Valor(QTime::fromString(t, QStringLiteral("HH:mm:ss")));
+    case Valor::Tipo::Binario: return Valor(QByteArray::fromBase64(t.toLatin1()));
+    default: return Valor::Nulo();
+    }
+}
+
+QString ImagenJson(const QStringList& campos, const Valores& valores) {
+    QJsonObject o;
+    o.insert(QStringLiteral("c"), QJsonArray::fromStringList(campos));
+    o.insert(QStringLiteral("v"), ValoresJson(valores));
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+ImagenFila ImagenDeJson(const QString& texto) {
+    const QJsonObject o = QJsonDocument::fromJson(texto.toUtf8()).object();
+    ImagenFila f;
+    for (const QJsonValue& c : o.value(QStringLiteral("c")).toArray()) f.campos << c.toString();
+    for (const QJsonValue& v : o.value(QStringLiteral("v")).toArray()) f.valores.push_back(ValorJson(v));
+    return f;
+}
+
+QString Donde(const QStringList& columnasClave) {
+    QStringList condiciones;
+    for (const QString& k : columnasClave) condiciones << k + QStringLiteral(" = ?");
+    return condiciones.join(QStringLiteral(" AND "));
+}
+
+ImagenFila ImagenDe(const plataforma::Registros& r, const plataforma::FilaRegistros& fila, const QStringList& campos) {
+    ImagenFila f{campos, {}};
+    f.valores.reserve(std::size_t(campos.size()));
+    for (int i = 0; i < r.CantidadCampos(); ++i) f.valores.push_back(fila[std::size_t(i)]);
+    return f;
+}
+
+Valores ClaveDe(const ImagenFila& f, const QStringList& columnas) {
+    Valores k;
+    for (const QString& col : columnas) {
+        const Valor* v = f.Campo(col);
+        k.push_back(v ? *v : Valor::Nulo());
+    }
+    return k;
+}
+
+}  // namespace
+
+int ImagenFila::Índice(const QString& nombre) const {
+    for (int i = 0; i < campos.size(); ++i)
+        if (campos[i].compare(nombre, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+const Valor* ImagenFila::Campo(const QString& nombre) const {
+    const int i = Índice(nombre);
+    return i < 0 ? nullptr : &valores[std::size_t(i)];
+}
+
+bool MismaFila(const ImagenFila& a, const ImagenFila& b) {
+    if (a.valores.size() != b.valores.size()) return false;
+    const int versión = a.Índice(kVersión);
+    for (std::size_t i = 0; i < a.valores.size(); ++i)
+        if (int(i) != versión && !MismoValorEdición(a.valores[i], b.valores[i])) return false;
+    return true;
+}
+
+std::optional<ImagenFila> LeerFilaDiario(plataforma::Conexión& c, const QString& tabla, const QStringList& columnasClave,
+                                         const Valores& clave) {
+    const plataforma::Registros r =
+        c.Consultar(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(tabla, Donde(columnasClave)), clave);
+    if (r.Fin()) return std::nullopt;
+    ImagenFila f{r.NombresCampos(), {}};
+    for (int i = 0; i < r.CantidadCampos(); ++i) f.valores.push_back(r.Campo(i));
+    return f;
+}
+
+QString DiarioEdición::Llave(const QString& tabla, const Valores& clave) {
+    QString k = tabla.toLower();
+    for (const Valor& v : clave) k += QChar(0x1f) + v.TextoInvariante();
+    return k;
+}
+
+void DiarioEdición::Empezar(const QString& documento, const QString& claveDocumento, long long id) {
+    documento_ = documento;
+    claveDocumento_ = claveDocumento;
+    id_ = id;
+    filas_.clear();
+    previas_.clear();
+    encabezadoPrevio_.reset();
+}
+
+std::optional<ImagenFila> DiarioEdición::LeerEncabezado(plataforma::Conexión& c) const {
+    if (documento_.isEmpty() || id_ <= 0) return std::nullopt;
+    return LeerFilaDiario(c, documento_, {claveDocumento_}, {Valor(id_)});
+}
+
+void DiarioEdición::AntesDeFila(plataforma::Conexión& c, const QString& tabla, const QStringList& columnasClave,
+                                const Valores& clave) {
+    if (documento_.isEmpty()) return;
+    previas_[Llave(tabla, clave)] = LeerFilaDiario(c, tabla, columnasClave, clave);
+    encabezadoPrevio_ = LeerEncabezado(c);
+}
+
+void DiarioEdición::TrasFila(plataforma::Conexión& c, const QString& tabla, const QStringList& columnasClave,
+                             const Valores& clave) {
+    if (documento_.isEmpty()) return;
+    const QString llave = Llave(tabla, clave);
+    auto p = previas_.find(llave);
+    if (p == previas_.end()) return;  // the row before the write is unknown
+    const std::optional<ImagenFila> antes = p->second;
+    previas_.erase(p);
+    Registrar(c, tabla, columnasClave, clave, antes, LeerFilaDiario(c, tabla, columnasClave, clave));
+    // The header's row, which the line's write may have changed (its totals).
+    if (encabezadoPrevio_ && tabla.compare(documento_, Qt::CaseInsensitive) != 0) {
+        const std::optional<ImagenFila> encabezado = LeerEncabezado(c);
+        Registrar(c, documento_, {claveDocumento_}, {Valor(id_)}, encabezadoPrevio_, encabezado);
+    }
+    encabezadoPrevio_.reset();
+}
+
+void DiarioEdición::TrasInsertar(plataforma::Conexión& c, const QString& tabla, const QStringList& columnasClave,
+                                 const Valores& clave) {
+    if (documento_.isEmpty()) return;
+    Registrar(c, tabla, columnasClave, clave, std::nullopt, LeerFilaDiario(c, tabla, columnasClave, clave));
+}
+
+std::vector<FilasDiario> DiarioEdición::Leer(plataforma::Conexión& c, const std::vector<TablaDiario>& tablas) const {
+    std::vector<FilasDiario> leídas;
+    leídas.reserve(tablas.size());
+    for (const TablaDiario& t : tablas) {
+        const plataforma::Registros r =
+            c.Consultar(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(t.tabla, t.condición), t.valores);
+        const QStringList campos = r.NombresCampos();
+        FilasDiario filas;
+        for (const auto& fila : r.Filas()) {
+            ImagenFila f = ImagenDe(r, fila, campos);
+            filas.emplace(Llave(t.tabla, ClaveDe(f, t.clave)), std::move(f));
+        }
+        leídas.push_back(std::move(filas));
+    }
+    return leídas;
+}
+
+void DiarioEdición::Anotar(plataforma::Conexión& c, const std::vector<TablaDiario>& tablas,
+                           const std::vector<FilasDiario>& antes, const std::vector<FilasDiario>& después) {
+    if (documento_.isEmpty()) return;
+    for (std::size_t i = 0; i < tablas.size() && i < antes.size() && i < después.size(); ++i) {
+        const TablaDiario& t = tablas[i];
+        for (const auto& [llave, fila] : antes[i]) {
+            auto d = después[i].find(llave);
+            if (d == después[i].end()) {
+                Registrar(c, t.tabla, t.clave, ClaveDe(fila, t.clave), fila, std::nullopt);
+                continue;
+            }
+            // Written: its version moved, or, in a table without versions, a value.
+            const std::optional<long long> va = VersiónDe(fila), vd = VersiónDe(d->second);
+            const bool escrita = va && vd ? *va != *vd : !MismaFila(fila, d->second);
+            if (escrita) Registrar(c, t.tabla, t.clave, ClaveDe(fila, t.clave), fila, d->second);
+        }
+        for (const auto& [llave, fila] : después[i])
+            if (!antes[i].count(llave)) Registrar(c, t.tabla, t.clave, ClaveDe(fila, t.clave), std::nullopt, fila);
+    }
+}
+
+void DiarioEdición::Registrar(plataforma::Conexión& c, const QString& tabla, const QStringList& columnasClave,
+                              const Valores& clave, const std::optional<ImagenFila>& antes,
+                              const std::optional<ImagenFila>& después) {
+    const QString llave = Llave(tabla, clave);
+    auto it = filas_.find(llave);
+    if (it == filas_.end()) {
+        if (!antes && !después) return;
+        if (antes && después && MismaFila(*antes, *después)) return;  // nothing changed
+        Entrada e;
+        e.antes = antes;
+        e.borrada = !después;
+        e.versión = después ? VersiónDe(*después) : std::nullopt;
+        const QString clavesJson = ImagenJson(columnasClave, clave);
+        e.idDiario = c.InsertarDevolviendoId(
+                          QStringLiteral("INSERT INTO DiarioEdicion (Documento, IdDocumento, Tabla, Clave, Antes, Borrada, "
+                                         "Version, Ajena) VALUES (?, ?, ?, ?, ?, ?, ?, 0)"),
+                          {documento_, id_, tabla, clavesJson,
+                           antes ? Valor(ImagenJson(antes->campos, antes->valores)) : Valor::Nulo(), e.borrada ? 1 : 0,
+                           e.versión ? Valor(*e.versión) : Valor::Nulo()},
+                          QStringLiteral("Id"))
+                         .Entero();
+        filas_.emplace(llave, std::move(e));
+        return;
+    }
+    Entrada& e = it->second;
+    // Another writer's work since this opening's last write to the row: its
+    // version moved, or the row came back or went.
+    if (!e.ajena) {
+        if (e.borrada) {
+            e.ajena = antes.has_value();
+        } else if (!antes) {
+            e.ajena = true;
+        } else {
+            const std::optional<long long> v = VersiónDe(*antes);
+            e.ajena = v && e.versión && *v != *e.versión;
+        }
+    }
+    e.borrada = !después;
+    e.versión = después ? VersiónDe(*después) : std::nullopt;
+    // Nothing of this opening is left in the row: its own insert deleted again,
+    // or the row back at what it was.
+    const bool vuelta = !e.ajena && ((!e.antes && !después) || (e.antes && después && MismaFila(*e.antes, *después)));
+    if (vuelta) {
+        c.Ejecutar(QStringLiteral("DELETE FROM DiarioEdicion WHERE Id = ?"), {e.idDiario});
+        filas_.erase(it);
+        return;
+    }
+    c.Ejecutar(QStringLiteral("UPDATE DiarioEdicion SET Borrada = ?, Version = ?, Ajena = ? WHERE Id = ?"),
+               {e.borrada ? 1 : 0, e.versión ? Valor(*e.versión) : Valor::Nulo(), e.ajena ? 1 : 0, e.idDiario});
+}
+
+void DiarioEdición::Olvidar(plataforma::Conexión& c) {
+    if (!documento_.isEmpty())
+        c.Ejecutar(QStringLiteral("DELETE FROM DiarioEdicion WHERE Documento = ? AND IdDocumento = ?"), {documento_, id_});
+    Vaciar();
+}
+
+bool DiarioEdición::HayDiario(plataforma::Conexión& c, const QString& documento, long long id) {
+    return !c.Consultar(QStringLiteral("SELECT Id FROM DiarioEdicion WHERE Documento = ? AND IdDocumento = ?"), {documento, id})
+                .Fin();
+}
+
+DiarioEdición::Deshecho DiarioEdición::Deshacer(plataforma::Conexión& c, const QString& documento, long long id) {
+    struct Paso {
+        QString tabla;
+        QStringList columnasClave;
+        Valores clave;
+        std::optional<ImagenFila> antes;
+        bool borrada = false;
+        bool propia = false;  // the row is still as this journal's last write left it
+        bool presente = false;
+        std::optional<long long> versión;  // after the journal's last write
+    };
+    std::vector<Paso> pasos;
+    for (plataforma::Registros r = c.Consultar(QStringLiteral("SELECT Tabla, Clave, Antes, Borrada, Version, Ajena FROM "
+                                                              "DiarioEdicion WHERE Documento = ? AND IdDocumento = ? "
+                                                              "ORDER BY Id DESC"),
+                                               {documento, id});
+         !r.Fin(); r.MoverSiguiente()) {
+        Paso p;
+        p.tabla = r.Campo(0).Texto();
+        const ImagenFila k = ImagenDeJson(r.Campo(1).Texto());
+        p.columnasClave = k.campos;
+        p.clave = k.valores;
+        if (!r.Campo(2).EsNulo() && !r.Campo(2).Texto().isEmpty()) p.antes = ImagenDeJson(r.Campo(2).Texto());
+        p.borrada = r.Campo(3).Entero() != 0;
+        if (!r.Campo(4).EsNulo() && !r.Campo(4).EsVacío()) p.versión = r.Campo(4).Entero();
+        p.propia = r.Campo(5).Entero() == 0;
+        pasos.push_back(std::move(p));
+    }
+    // Every row is judged before any is put back: putting back a line moves
+    // its header's version (the totals' triggers).
+    for (Paso& p : pasos) {
+        const std::optional<ImagenFila> actual = LeerFilaDiario(c, p.tabla, p.columnasClave, p.clave);
+        p.presente = actual.has_value();
+        if (!actual) continue;
+        const std::optional<long long> ahora = VersiónDe(*actual);
+        // A table without versions: no other writer can be told; the mark keeps
+        // other editors away.
+        if (p.versión && ahora && *p.versión != *ahora) p.propia = false;
+        if (p.borrada) p.propia = false;  // deleted by this opening, and there again
+    }
+    Deshecho d;
+    auto conservada = [&](const Paso& p) {
+        d.ajenas = true;
+        d.conservadas.emplace_back(p.tabla, p.clave);
+    };
+    for (const Paso& p : pasos) {
+        const QString donde = Donde(p.columnasClave);
+        if (p.borrada) {
+            if (p.presente) {
+                conservada(p);
+                continue;
+            }
+            if (!p.antes) continue;  // its own insert, deleted again
+            QStringList marcas;
+            for (int i = 0; i < p.antes->campos.size(); ++i) marcas << QStringLiteral("?");
+            c.Ejecutar(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                           .arg(p.tabla, p.antes->campos.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
+                       p.antes->valores);
+        } else if (!p.presente) {
+            // Deleted meanwhile by another writer: its own insert is gone either way.
+            if (p.antes) conservada(p);
+            continue;
+        } else if (!p.propia) {
+            conservada(p);
+            continue;
+        } else if (!p.antes) {
+            c.Ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2").arg(p.tabla, donde), p.clave);
+        } else {
+            // Every column, its version included: the row is again the one
+            // the last save left.
+            QStringList asignaciones;
+            Valores valores;
+            for (int i = 0; i < p.antes->campos.size(); ++i) {
+                const QString& campo = p.antes->campos[i];
+                if (std::any_of(p.columnasClave.begin(), p.columnasClave.end(),
+                                [&](const QString& k) { return k.compare(campo, Qt::CaseInsensitive) == 0; }))
+                    continue;
+                asignaciones << campo + QStringLiteral(" = ?");
+                valores.push_back(p.antes->valores[std::size_t(i)]);
+            }
+            if (asignaciones.isEmpty()) continue;
+            for (const Valor& k : p.clave) valores.push_back(k);
+            c.Ejecutar(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(p.tabla, asignaciones.join(QStringLiteral(", ")), donde),
+                       valores);
+        }
+        ++d.deshechas;
+        d.devueltas.emplace_back(p.tabla, p.clave);
+    }
+    c.Ejecutar(QStringLiteral("DELETE FROM DiarioEdicion WHERE Documento = ? AND IdDocumento = ?"), {documento, id});
+    return d;
+}
+
+}  // namespace baseria::editores

@@ -1,0 +1,133 @@
+#pragma once
+// The journal of an opening's own writes, kept in the database (DiarioEdicion)
+// beside the opening's edit mark (marca_edicion.h), so that a discard puts the
+// document back as its last save left it, and so does the next opening of a
+// document whose editor died before leaving.
+//
+// Every row the opening writes at once (a line, a withholding row, the
+// header's row that a line's write changes) gets one journal row, written in
+// the same transaction as the write: the row as stored before the opening's
+// first write (none for its own insert), whether the opening deleted it, and
+// the row's version (VersionFila) after the opening's last write. A row that
+// comes back to what it was before leaves the journal.
+//
+// Undoing goes newest first. A row is the opening's own while its version is
+// still the one its last write left: then it goes back to what it was (its own
+// insert is deleted, its own delete inserted again). A row another writer
+// wrote since (an editor cannot, while the mark is held; the till's
+// procedures, a wizard or any statement can) stays as that writer left it, and
+// so does a row another writer wrote between two of the opening's writes: the
+// version tells, never a comparison of values.
+#include "plataforma/conexion.h"
+
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace baseria::editores {
+
+// A row as read: its columns and values in the table's order.
+struct ImagenFila {
+    QStringList campos;
+    plataforma::Valores valores;
+    int Índice(const QString& nombre) const;
+    const plataforma::Valor* Campo(const QString& nombre) const;
+};
+
+// A table whose rows of the document the journal follows: those `condición`
+// picks, each "?" bound to `valores`; `clave` its primary key.
+struct TablaDiario {
+    QString tabla;
+    QString condición;
+    plataforma::Valores valores;
+    QStringList clave;
+};
+
+// Rows read by their journal key (table and key values).
+using FilasDiario = std::map<QString, ImagenFila>;
+
+class DiarioEdición {
+public:
+    // Starts the journal of an opening of document `id` of `documento`, whose
+    // key column is `claveDocumento`. Its header row is followed on every write.
+    void Empezar(const QString& documento, const QString& claveDocumento, long long id);
+    bool Vacío() const { return filas_.empty(); }
+    const QString& Documento() const { return documento_; }
+    long long IdDocumento() const { return id_; }
+
+    // One row's write: called before and after its statement, both inside the
+    // write's transaction.
+    void AntesDeFila(plataforma::Conexión& c, const QString& tabla, const QStringList& columnasClave,
+                     const plataforma::Valores& clave);
+    void TrasFila(plataforma::Conexión& c, const QString& tabla, const QStringList& columnasClave,
+                  const plataforma::Valores& clave);
+
+    // A row this opening inserted by its own statement, in the insert's transaction.
+    void TrasInsertar(plataforma::Conexión& c, const QString& tabla, const QStringList& columnasClave,
+                      const plataforma::Valores& clave);
+
+    // A write whose rows are not known beforehand: the followed tables (and the
+    // header's row) read before it and after it, in its transaction.
+    std::vector<FilasDiario> Leer(plataforma::Conexión& c, const std::vector<TablaDiario>& tablas) const;
+    void Anotar(plataforma::Conexión& c, const std::vector<TablaDiario>& tablas, const std::vector<FilasDiario>& antes,
+                const std::vector<FilasDiario>& después);
+
+    // The save made the document as it stands the one to keep: the journal is
+    // emptied, in the save's transaction.
+    void Olvidar(plataforma::Conexión& c);
+    // Forgets what the opening knew, once its journal was undone.
+    void Vaciar() {
+        filas_.clear();
+        previas_.clear();
+    }
+
+    struct Deshecho {
+        int deshechas = 0;    // rows put back
+        bool ajenas = false;  // a row another writer wrote was kept
+        // Those rows: their table and key.
+        std::vector<std::pair<QString, plataforma::Valores>> conservadas;
+        // The rows put back (updated, inserted again or deleted): table and key.
+        std::vector<std::pair<QString, plataforma::Valores>> devueltas;
+    };
+    // Undoes the document's journal, newest first, and empties it: this
+    // opening's, or the one a dead opening left. In the caller's transaction,
+    // under the lock of the document's header.
+    static Deshecho Deshacer(plataforma::Conexión& c, const QString& documento, long long id);
+    // Whether the document has a journal (a dead opening's, when no live one holds it).
+    static bool HayDiario(plataforma::Conexión& c, const QString& documento, long long id);
+
+    // The journal key of a row.
+    static QString Llave(const QString& tabla, const plataforma::Valores& clave);
+
+private:
+    struct Entrada {
+        long long idDiario = 0;
+        std::optional<ImagenFila> antes;
+        std::optional<long long> versión;
+        bool borrada = false;
+        bool ajena = false;
+    };
+    void Registrar(plataforma::Conexión& c, const QString& tabla, const QStringList& columnasClave,
+                   const plataforma::Valores& clave, const std::optional<ImagenFila>& antes,
+                   const std::optional<ImagenFila>& después);
+    std::optional<ImagenFila> LeerEncabezado(plataforma::Conexión& c) const;
+
+    QString documento_;
+    QString claveDocumento_;
+    long long id_ = 0;
+    std::map<QString, Entrada> filas_;
+    std::map<QString, std::optional<ImagenFila>> previas_;  // read before a row's write
+    std::optional<ImagenFila> encabezadoPrevio_;
+};
+
+// A row by its key; nothing when it is not there.
+std::optional<ImagenFila> LeerFilaDiario(plataforma::Conexión& c, const QString& tabla, const QStringList& columnasClave,
+                                         const plataforma::Valores& clave);
+
+// The same stored row: every column but the version holds the same value
+// (numbers equal however the engine gives them back). Both from one table.
+bool MismaFila(const ImagenFila& a, const ImagenFila& b);
+
+}  // namespace baseria::editores

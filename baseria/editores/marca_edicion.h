@@ -1,0 +1,75 @@
+#pragma once
+// The mark of the one opening that edits a document. A second opening of a
+// document another opening edits finds the mark taken and opens it only to
+// read, with a line saying who has it and since when. The mark is released
+// when its opening closes; it never outlives a workstation that died:
+//  - PostgreSQL: a session-level advisory lock keyed by the document's header
+//    table and id, which the server drops with the holder's connection;
+//  - SQLite: an open-file-description lock on one byte of a file beside the
+//    database ("<database>.marcas"), keyed the same way, which the system drops
+//    with the holder's process (or the holder's close of the file);
+//  - within one process, a document held by another opening of the process.
+// The row of MarcasEdicion only tells who holds it (user, workstation, since
+// when); a row whose lock is gone was left by a holder that died, and the next
+// taker replaces it.
+#include "plataforma/conexion.h"
+
+#include <QDateTime>
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace baseria::editores {
+
+struct TitularEdición {
+    QString usuario;
+    QString estación;
+    QDateTime desde;
+};
+
+// "En edición por CAJERO en la estación X desde las 14:05: se abre sólo para consultar"
+QString LíneaEnEdición(const TitularEdición& t);
+
+// The name of this workstation in the marks: the machine's name unless set.
+QString NombreEstación();
+void FijarNombreEstación(const QString& nombre);
+
+class MarcaEdición {
+public:
+    // Tries to take the mark of document `id` of header table `documento`,
+    // on `c`. A document without an id (0) is always taken. The user's login
+    // is the one the marks show.
+    MarcaEdición(std::shared_ptr<plataforma::Conexión> c, QString documento, long long id, QString usuario);
+    ~MarcaEdición();
+    MarcaEdición(const MarcaEdición&) = delete;
+    MarcaEdición& operator=(const MarcaEdición&) = delete;
+
+    bool Tomada() const { return tomada_; }
+    // Who holds it when it was not taken (nothing when its row cannot be read).
+    const std::optional<TitularEdición>& Titular() const { return titular_; }
+    // Releases it (also done by the destructor); nothing when not taken.
+    void Soltar();
+
+    const QString& Documento() const { return documento_; }
+    long long IdDocumento() const { return id_; }
+
+private:
+    bool TomarBloqueo();
+    void SoltarBloqueo();
+    void LeerTitular();
+
+    std::shared_ptr<plataforma::Conexión> c_;
+    QString documento_;
+    long long id_ = 0;
+    QString usuario_;
+    QString llaveProceso_;
+    bool tomada_ = false;
+    bool bloqueoServidor_ = false;
+    int archivo_ = -1;
+    std::optional<TitularEdición> titular_;
+};
+
+// The 63-bit key of a document's lock: its header table and id.
+long long LlaveMarca(const QString& documento, long long id);
+
+}  // namespace baseria::editores
