@@ -35,6 +35,8 @@ void RegistrarValoresÚnicos() {
         {"Conf_ImagenesTablas", "TablaDatos", "La tabla de imágenes%1 ya existe."},
         {"ContactoComplemento", "IdContacto", "La ficha del contacto%1 ya existe."},
         {"UsuariosPermisos", "IdFormulario", "El permiso del usuario sobre el formulario%1 ya existe."},
+        {"MarcasEdicion", "IdDocumento", "El documento%1 ya lo está editando otra estación."},
+        {"DiarioEdicion", "Clave", "La fila%1 ya está anotada en la edición del documento."},
     };
     for (const Nombre& n : kNombres)
         plataforma::NombrarValorÚnico(QString::fromUtf8(n.tabla), QString::fromUtf8(n.columna), QString::fromUtf8(n.texto));

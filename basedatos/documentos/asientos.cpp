@@ -93,10 +93,23 @@ long long EscribirAsiento(Conexión& c, const Asiento& a) {
                   QDate::currentDate(), a.observación, a.idRegistro},
                  QStringLiteral("Id"))
                 .Entero();
-        for (const LíneaAsiento& l : a.líneas)
-            c.Ejecutar(QStringLiteral("INSERT INTO AsientosContablesDetalles (Id, IdPuc, IdContacto, Referencia, "
-                                      "Débito, Crédito) VALUES (?, ?, ?, ?, ?, ?)"),
-                       {id, CuentaVálida(l.cuenta), l.idContacto, l.referencia, l.débito, l.crédito});
+        // The lines go in one statement (a till's payment posts two entries
+        // per sale: each round trip counts), in groups well under the
+        // engines' limit of bound values.
+        constexpr std::size_t kLíneasPorSentencia = 100;
+        for (std::size_t inicio = 0; inicio < a.líneas.size(); inicio += kLíneasPorSentencia) {
+            const std::size_t fin = std::min(a.líneas.size(), inicio + kLíneasPorSentencia);
+            QString sql = QStringLiteral("INSERT INTO AsientosContablesDetalles (Id, IdPuc, IdContacto, Referencia, "
+                                         "Débito, Crédito) VALUES ");
+            plataforma::Valores valores;
+            valores.reserve((fin - inicio) * 6);
+            for (std::size_t i = inicio; i < fin; ++i) {
+                const LíneaAsiento& l = a.líneas[i];
+                sql += i == inicio ? QStringLiteral("(?, ?, ?, ?, ?, ?)") : QStringLiteral(", (?, ?, ?, ?, ?, ?)");
+                valores.insert(valores.end(), {id, CuentaVálida(l.cuenta), l.idContacto, l.referencia, l.débito, l.crédito});
+            }
+            c.Ejecutar(sql, valores);
+        }
         return id;
     });
 }

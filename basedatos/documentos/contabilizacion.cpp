@@ -75,26 +75,41 @@ private:
         plataforma::Decimal precioCosto;
     };
 
+public:
+    // Reads at once the products of a document's lines (`detalle` rows whose
+    // `llave` is `id`): one round trip for the document, not one a product.
+    void Precargar(const QString& detalle, const QString& llave, long long id) {
+        Registros r = c_.Consultar(QStringLiteral("SELECT %1, IdProducto FROM Productos WHERE IdProducto IN "
+                                                  "(SELECT IdProducto FROM %2 WHERE %3 = ?)")
+                                       .arg(QString::fromLatin1(kColumnas), detalle, llave),
+                                   {id});
+        for (; !r.Fin(); r.MoverSiguiente()) productos_.insert(EContable(r.Campo(9)), Leer(r));
+    }
+
+private:
+    static constexpr const char* kColumnas =
+        "PUC, IdPubIVA, PUC_Debito, Puc_IVA_Compras, IdPucCostos, IdPUC_Devoluciones, IdPucIVADevoluciones, "
+        "LlevarSaldo, PrecioCosto";
+
+    static Cuentas Leer(const Registros& r) {
+        Cuentas cu;
+        cu.ventas = CuentaVálida(TContable(r.Campo(0)));
+        cu.ivaVentas = CuentaVálida(TContable(r.Campo(1)));
+        cu.compras = CuentaVálida(TContable(r.Campo(2)));
+        cu.ivaCompras = CuentaVálida(TContable(r.Campo(3)));
+        cu.costo = CuentaVálida(TContable(r.Campo(4)));
+        cu.devoluciones = CuentaVálida(TContable(r.Campo(5)));
+        cu.ivaDevoluciones = CuentaVálida(TContable(r.Campo(6)));
+        cu.llevaSaldo = EContable(r.Campo(7)) == 1;
+        cu.precioCosto = DContable(r.Campo(8));
+        return cu;
+    }
+
     const Cuentas& Fila(long long producto) {
         auto it = productos_.find(producto);
         if (it != productos_.end()) return *it;
-        Cuentas cu;
-        Registros r = c_.Consultar(QStringLiteral("SELECT PUC, IdPubIVA, PUC_Debito, Puc_IVA_Compras, IdPucCostos, "
-                                                  "IdPUC_Devoluciones, IdPucIVADevoluciones, LlevarSaldo, PrecioCosto "
-                                                  "FROM Productos WHERE IdProducto = ?"),
-                                   {producto});
-        if (!r.Fin()) {
-            cu.ventas = CuentaVálida(TContable(r.Campo(0)));
-            cu.ivaVentas = CuentaVálida(TContable(r.Campo(1)));
-            cu.compras = CuentaVálida(TContable(r.Campo(2)));
-            cu.ivaCompras = CuentaVálida(TContable(r.Campo(3)));
-            cu.costo = CuentaVálida(TContable(r.Campo(4)));
-            cu.devoluciones = CuentaVálida(TContable(r.Campo(5)));
-            cu.ivaDevoluciones = CuentaVálida(TContable(r.Campo(6)));
-            cu.llevaSaldo = EContable(r.Campo(7)) == 1;
-            cu.precioCosto = DContable(r.Campo(8));
-        }
-        return *productos_.insert(producto, cu);
+        Registros r = c_.Consultar(QStringLiteral("SELECT %1 FROM Productos WHERE IdProducto = ?").arg(QString::fromLatin1(kColumnas)), {producto});
+        return *productos_.insert(producto, r.Fin() ? Cuentas() : Leer(r));
     }
 
     QString Elegir(const QString& propia, std::initializer_list<const char*> clases, const char* concepto) {
@@ -154,6 +169,7 @@ Asiento Factura(Conexión& c, long long id, bool numerada = true) {
 
     CuentasEmpresa empresa(c, a.idEmpresa);
     CuentasProductos productos(c, empresa);
+    productos.Precargar(QStringLiteral("FacturasDetalles"), QStringLiteral("IdFactura"), id);
     const long long cliente = a.idTercero;
     plataforma::Decimal bases, ivas, consumo;
     // The sales account and base of each line, credited once the global discount

@@ -418,7 +418,7 @@ TEST_P(Pedidos, ElPedidoHallaPorCódigoComoLaCompra) {
 // carries the order's saved supplier and header values, is numbered "OC", is
 // posted by the conversion, and opens in its editor, which posts it again
 // (balanced, in place of the first entry). The order keeps the purchase's id; a
-// second conversion is refused, also from a window opened before the first.
+// window opened while another edits it, or after the conversion, only shows it.
 TEST_P(Pedidos, RecibirCreaUnaCompra) {
     const QString id = Pedido(1, "PD0100000003", 41);
     c_->Ejecutar(QStringLiteral("UPDATE Pedidos SET Descuento = 0.05, ValorDescuento = 1000, FacturarIvaDescuento = 1, "
@@ -427,10 +427,14 @@ TEST_P(Pedidos, RecibirCreaUnaCompra) {
     Líneas(id, {{1, "6", "6", "12500", "0.19", "0.1", 70, "1"},
                 {2, "2", "0", "23800", "0.19", "0", 12, "12"},
                 {3, "4", nullptr, "3200", "0.05"}});
-    Recibir otra;  // a second workstation's window, opened before the conversion
-    otra.Abrir(id, 0, 0);
     Recibir f;
     f.Abrir(id, 0, 0);
+    // A second workstation's window, opened before the conversion: the order
+    // is being edited, so it only shows it.
+    Recibir otra;
+    otra.Abrir(id, 0, 0);
+    EXPECT_TRUE(otra.SoloLectura());
+    EXPECT_TRUE(otra.EnEdiciónAjena().startsWith(QStringLiteral("En edición por"))) << otra.EnEdiciónAjena().toStdString();
     EXPECT_EQ(f.LblCódigo->text(), "000003");
     // More than ordered is allowed with a warning; negative is refused.
     Celda(f.MS, 0, 4, QStringLiteral("CantidadRecibida"), Valor(QStringLiteral("7")), QStringLiteral("7"));
@@ -468,12 +472,12 @@ TEST_P(Pedidos, RecibirCreaUnaCompra) {
         const QStringList asiento = LíneasAsiento(2, compra.toLongLong(), &cuadra);
         EXPECT_TRUE(cuadra) << asiento.join(QStringLiteral("; ")).toStdString();
     }
-    // The other window's conversion is refused and writes nothing.
+    // The other window converts nothing and writes nothing.
     const QStringList antes = Todo();
     diálogos_->Limpiar();
     otra.Operación(1);
-    EXPECT_FALSE(otra.Cerrada());
-    EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("Esta orden ya se convirtió en la compra %1").arg(compra)));
+    otra.Operación(0);
+    EXPECT_EQ(otra.CompraCreada(), "0");
     // Opened again, it is only shown.
     Recibir g;
     g.Abrir(id, 0, 0);

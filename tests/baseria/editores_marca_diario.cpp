@@ -7,6 +7,8 @@
 #include "basedatos/contabilidad_fixture.h"
 #include "basedatos/deudas_libro.h"
 #include "basedatos/compras/tablas_compras.h"
+#include "basedatos/documentos/tablas_edicion.h"
+#include "basedatos/basedatos.h"
 #include "baseria/compras/compras_funciones.h"
 #include "baseria/compras/sub_compra_basica.h"
 #include "baseria/compras/sub_compra_clasica.h"
@@ -18,7 +20,9 @@
 #include "telarin/grid/celdas_grid.h"
 #include "telarin/grid/grid_editable.h"
 
+#include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QTest>
 #include <memory>
@@ -500,6 +504,73 @@ TEST_P(MarcaDiario, CaídaDeUnProcesoHijo) {
 }
 
 DOCUMENTOS_EN_AMBOS_MOTORES(MarcaDiario);
+
+// A company file made by the previous program upgrades to rows that carry a
+// version and to the journal's tables: a line written by an opening goes back
+// when it leaves, and a line another writer updated after it stays. (The file
+// is SQLite; PostgreSQL databases are built anew by the same schema.)
+TEST(MarcaDiarioBaseAnterior, LaBaseActualizadaLlevaVersionesYDiario) {
+    basedatos::RegistrarProcedimientosYFunciones();
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    const QString copia = carpeta.filePath(QStringLiteral("anterior.db"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ORBELIA_FUENTES "/tests/basedatos/datos/empresa_sin_asientos.db"), copia));
+    QFile::setPermissions(copia, QFile::ReadOwner | QFile::WriteOwner);
+    auto c = plataforma::AbrirSQLite(copia, false);
+    auto otra = plataforma::AbrirSQLite(copia, false);
+    basedatos::CrearOActualizarEsquema(*c);
+    for (const QString& tabla : basedatos::TablasConVersión())
+        EXPECT_NO_THROW(c->Consultar(QStringLiteral("SELECT VersionFila FROM ") + tabla + QStringLiteral(" WHERE 1 = 0")))
+            << tabla.toStdString();
+    EXPECT_EQ(c->Consultar(QStringLiteral("SELECT COUNT(*) FROM DiarioEdicion")).Campo(0).Entero(), 0);
+
+    // The first invoice of the file with two lines.
+    const long long factura =
+        c->Consultar(QStringLiteral("SELECT MIN(IdFactura) FROM FacturasDetalles GROUP BY IdFactura HAVING COUNT(*) >= 2 "
+                                    "ORDER BY 1 LIMIT 1"))
+            .Campo(0)
+            .Entero();
+    ASSERT_GT(factura, 0);
+    std::vector<long long> n;
+    QStringList antes;
+    for (plataforma::Registros r = c->Consultar(
+             QStringLiteral("SELECT Número, Cantidad FROM FacturasDetalles WHERE IdFactura = ? ORDER BY Número"), {factura});
+         !r.Fin(); r.MoverSiguiente()) {
+        n.push_back(r.Campo(0).Entero());
+        antes << r.Campo(1).Decimal().Texto();
+    }
+    auto cantidades = [&] {
+        QStringList l;
+        for (plataforma::Registros r = c->Consultar(
+                 QStringLiteral("SELECT Cantidad FROM FacturasDetalles WHERE IdFactura = ? ORDER BY Número"), {factura});
+             !r.Fin(); r.MoverSiguiente())
+            l << r.Campo(0).Decimal().Texto();
+        return l;
+    };
+    DiarioEdición d;
+    d.Empezar(QStringLiteral("Facturas"), QStringLiteral("IdFactura"), factura);
+    const QStringList clave{QStringLiteral("Número")};
+    for (long long número : {n[0], n[1]})
+        plataforma::EnTransacción(*c, [&] {
+            d.AntesDeFila(*c, QStringLiteral("FacturasDetalles"), clave, {número});
+            c->Ejecutar(QStringLiteral("UPDATE FacturasDetalles SET Cantidad = Cantidad + 5 WHERE Número = ?"), {número});
+            d.TrasFila(*c, QStringLiteral("FacturasDetalles"), clave, {número});
+        });
+    EXPECT_GE(c->Consultar(QStringLiteral("SELECT VersionFila FROM FacturasDetalles WHERE Número = ?"), {n[0]})
+                  .Campo(0)
+                  .Entero(),
+              1);
+    // Another workstation writes line 2 after this opening: the value this
+    // opening wrote, and still the other's.
+    otra->Ejecutar(QStringLiteral("UPDATE FacturasDetalles SET Cantidad = Cantidad WHERE Número = ?"), {n[1]});
+    const QStringList otraEscribió = cantidades();
+    DiarioEdición::Deshecho r;
+    plataforma::EnTransacción(*c, [&] { r = DiarioEdición::Deshacer(*c, QStringLiteral("Facturas"), factura); });
+    EXPECT_TRUE(r.ajenas);
+    QStringList esperado = antes;
+    esperado[1] = otraEscribió[1];
+    EXPECT_EQ(cantidades(), esperado);
+}
 
 // The child workstation of CaídaDeUnProcesoHijo: skipped unless started by it.
 TEST(EstaciónHija, TecleaYEspera) {

@@ -465,8 +465,11 @@ TEST_P(FacturaElectrónica, DescartarDevuelveRetencionesYPagos) {
             plataforma::Registros f = c_->Consultar(QString::fromUtf8(sql), {id.toLongLong()});
             for (; !f.Fin(); f.MoverSiguiente()) {
                 QStringList campos;
+                // Every stored value; not the row's version, which the
+                // totals' triggers raise as the lines go back.
                 for (int i = 0; i < f.CantidadCampos(); ++i)
-                    campos << (f.Campo(i).EsNulo() ? QStringLiteral("<nulo>") : f.Campo(i).TextoInvariante());
+                    if (f.NombreCampo(i).compare(QLatin1String("VersionFila"), Qt::CaseInsensitive) != 0)
+                        campos << (f.Campo(i).EsNulo() ? QStringLiteral("<nulo>") : f.Campo(i).TextoInvariante());
                 r << campos.join(u'|');
             }
         }
@@ -501,7 +504,7 @@ TEST_P(FacturaElectrónica, DescartarDevuelveRetencionesYPagos) {
         f.Operación(0);
         EXPECT_TRUE(f.Cerrada());
         EXPECT_TRUE(diálogos_->Mostró("El documento cambió. ¿Desea grabar los cambios?")) << "leaving asks";
-        EXPECT_EQ(todo(), guardada);
+        EXPECT_EQ(todo().join(QStringLiteral("\n")).toStdString(), guardada.join(QStringLiteral("\n")).toStdString());
         EXPECT_EQ(Retención(id, 1), (base * D("0.04")).Redondear(0));
         EXPECT_EQ(Uno(QStringLiteral("SELECT TotalRetenciones FROM Facturas WHERE IdFactura = ?"), {id.toLongLong()}).Decimal(),
                   Retención(id, 1));
