@@ -59,6 +59,13 @@ QString CuentaVálida(const QString& cuenta) {
 }
 
 void BorrarAsientos(Conexión& c, int tipoDocumento, long long idRegistro) {
+    if (c.motor() == plataforma::Motor::PostgreSQL) {
+        // One round trip: the header's delete hands its ids to the lines'.
+        c.Ejecutar(QStringLiteral("WITH a AS (DELETE FROM AsientosContables WHERE TipoDocumento = ? AND IdRegistro = ? "
+                                  "RETURNING Id) DELETE FROM AsientosContablesDetalles WHERE Id IN (SELECT Id FROM a)"),
+                   {tipoDocumento, idRegistro});
+        return;
+    }
     c.Ejecutar(QStringLiteral("DELETE FROM AsientosContablesDetalles WHERE Id IN "
                               "(SELECT Id FROM AsientosContables WHERE TipoDocumento = ? AND IdRegistro = ?)"),
                {tipoDocumento, idRegistro});
@@ -84,19 +91,40 @@ long long EscribirAsiento(Conexión& c, const Asiento& a) {
         BorrarAsientos(c, a.tipoDocumento, a.idRegistro);
         if (a.anulado) return 0;
         const QDate fecha = a.fecha.isValid() ? a.fecha : QDate::currentDate();
+        const plataforma::Valores encabezado{a.idUsuario,  a.idEmpresa, a.tipoDocumento, a.códigoDocumento, a.idTercero,
+                                             fecha,        QDate::currentDate(), a.observación, a.idRegistro};
+        constexpr std::size_t kLíneasPorSentencia = 100;
+        if (c.motor() == plataforma::Motor::PostgreSQL && a.líneas.size() <= kLíneasPorSentencia) {
+            // One round trip on a server: the header's insert hands its id to
+            // the lines' (a till's payment posts two entries per sale).
+            QString sql = QStringLiteral(
+                "WITH h AS (INSERT INTO AsientosContables (IdUsuario, IdEmpresa, TipoDocumento, CódigoDocumento, "
+                "SwContabilidad, IdCliente, FechaAsiento, Fecha, Observación, IdRegistro) "
+                "VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?, ?) RETURNING Id) "
+                "INSERT INTO AsientosContablesDetalles (Id, IdPuc, IdContacto, Referencia, Débito, Crédito) "
+                "SELECT h.Id, v.cuenta, v.contacto, v.referencia, v.debito, v.credito FROM h, (VALUES ");
+            plataforma::Valores valores = encabezado;
+            for (std::size_t i = 0; i < a.líneas.size(); ++i) {
+                const LíneaAsiento& l = a.líneas[i];
+                if (i > 0) sql += QStringLiteral(", ");
+                sql += QStringLiteral("(CAST(? AS TEXT), CAST(? AS BIGINT), CAST(? AS TEXT), CAST(? AS NUMERIC), "
+                                      "CAST(? AS NUMERIC))");
+                valores.insert(valores.end(), {CuentaVálida(l.cuenta), l.idContacto, l.referencia, l.débito, l.crédito});
+            }
+            sql += QStringLiteral(") AS v (cuenta, contacto, referencia, debito, credito) RETURNING Id");
+            Registros r = c.Consultar(sql, valores);
+            if (r.Fin()) RechazarAsiento(documento + QStringLiteral(" no se pudo escribir."));
+            return r.Campo(0).Entero();
+        }
         const long long id =
             c.InsertarDevolviendoId(
                  QStringLiteral("INSERT INTO AsientosContables (IdUsuario, IdEmpresa, TipoDocumento, CódigoDocumento, "
                                 "SwContabilidad, IdCliente, FechaAsiento, Fecha, Observación, IdRegistro) "
                                 "VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?, ?)"),
-                 {a.idUsuario, a.idEmpresa, a.tipoDocumento, a.códigoDocumento, a.idTercero, fecha,
-                  QDate::currentDate(), a.observación, a.idRegistro},
-                 QStringLiteral("Id"))
+                 encabezado, QStringLiteral("Id"))
                 .Entero();
-        // The lines go in one statement (a till's payment posts two entries
-        // per sale: each round trip counts), in groups well under the
-        // engines' limit of bound values.
-        constexpr std::size_t kLíneasPorSentencia = 100;
+        // The lines go in one statement, in groups well under the engines'
+        // limit of bound values.
         for (std::size_t inicio = 0; inicio < a.líneas.size(); inicio += kLíneasPorSentencia) {
             const std::size_t fin = std::min(a.líneas.size(), inicio + kLíneasPorSentencia);
             QString sql = QStringLiteral("INSERT INTO AsientosContablesDetalles (Id, IdPuc, IdContacto, Referencia, "
