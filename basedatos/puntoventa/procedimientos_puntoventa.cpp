@@ -1077,7 +1077,7 @@ ResultadoProcedimiento AjusteCajaInicioFin(Conexión& c, const Parámetros& p) {
     const plataforma::Decimal ingresosOtros = DPuntoVenta(
         Fila(c,
              QStringLiteral("SELECT SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago "
-                            "LEFT JOIN TablaCuentas k ON k.IdCuenta = COALESCE(d.IdCuenta, r.IdCuenta) WHERE r.IdCierre = ? AND "
+                            "LEFT JOIN TablaCuentas k ON k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) WHERE r.IdCierre = ? AND "
                             "r.SwAnulado = 0 "
                             "AND COALESCE(k.Efectivo, 1) <> 1"),
              {idCierre})

@@ -320,7 +320,7 @@ TEST_P(CobroDivisionFormas, EfectivoTecleadoYOtraFormaPaganJuntosLaCuenta) {
         };
         const std::vector<LíneaEsperada> líneas{{1, efectivo}, {k.cuenta, debe - efectivo}};
         plataforma::Registros r = c_->Consultar(
-            QStringLiteral("SELECT COALESCE(d.IdCuenta, r.IdCuenta), d.Valor, d.Concepto FROM Reciboscajadetalle d JOIN "
+            QStringLiteral("SELECT COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta), d.Valor, d.Concepto FROM Reciboscajadetalle d JOIN "
                            "RecibosCaja r ON r.IdPago = d.IdPago WHERE d.IdPago = ? ORDER BY d.Número"),
             {recibo});
         const QString código = Texto(QStringLiteral("SELECT CódigoFactura FROM Facturas WHERE IdFactura = 110"));

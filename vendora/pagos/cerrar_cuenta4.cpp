@@ -746,13 +746,24 @@ void CerrarCuenta4::PagoPartido(const QString& tipo, long long resolución) {
     }
     // The panel shows both means and no change while the payment is written.
     otraForma_ = debe_ - efectivo_;
-    lblRótulo_[1]->setText(QStringLiteral("EFECTIVO + ") + forma);
+    QLabel* rótulo = lblRótulo_[1];
+    rótulo->setText(QStringLiteral("EFECTIVO + ") + forma);
+    // The two names in the caption's own width: the type made smaller when needed.
+    QFont letra(QStringLiteral("Liberation Sans"));
+    letra.setBold(true);
+    qreal puntos = 10;
+    for (letra.setPointSizeF(puntos);
+         puntos > 6 && QFontMetricsF(letra).horizontalAdvance(rótulo->text()) > rótulo->width() - 2;
+         letra.setPointSizeF(puntos -= 0.5)) {
+    }
+    rótulo->setStyleSheet(QStringLiteral("color: #DDE6EE; font: bold %1pt 'Liberation Sans';").arg(puntos));
     Refrescar();
     if (!Pagar(0, debe_, debe_, comun::VariablesVendora().IdCuenta.toLongLong(), resolución,
                {{tipo.toLongLong(), otraForma_}})) {
         // Refused: the cash typed stays, the other form is chosen again.
         otraForma_ = Decimal();
         lblRótulo_[1]->setText(QStringLiteral("EFECTIVO"));
+        lblRótulo_[1]->setStyleSheet(QStringLiteral("color: #DDE6EE; font: bold 10pt 'Liberation Sans';"));
         Refrescar();
         return;
     }
