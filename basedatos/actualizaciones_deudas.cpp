@@ -105,7 +105,12 @@ std::vector<ClaseDesfase> ClasesDesfase() {
          "Clientes", -1, false},
         // The money received into its payment account's ledger account, and the
         // money paid out of it.
-        {3, "Recibo de caja", pago("3", "RecibosCaja", "Reciboscajadetalle", "CódigoRecibo", "d.Valor"), nullptr, 1, true},
+        // A receipt's line that names an account of its own (part of a payment
+        // made by another means) moves that account, not the header's.
+        {3, "Recibo de caja",
+         pago("3", "RecibosCaja", "Reciboscajadetalle", "CódigoRecibo",
+              "CASE WHEN COALESCE(d.IdCuenta, 0) <= 0 OR d.IdCuenta = r.IdCuenta THEN d.Valor ELSE 0 END"),
+         nullptr, 1, true},
         {4, "Comprobante de egreso",
          pago("4", "Egresos", "EgresosDetalles", "CódigoEgreso",
               "COALESCE(d.Valor, 0) - COALESCE(d.Retención, 0) - COALESCE(d.Descuento, 0)"),

@@ -6,6 +6,7 @@
 #include "plataforma/procedimientos.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -358,12 +359,17 @@ Asiento Pago(Conexión& c, long long id, bool recibo) {
                      "WHEN d.SwNotaCredito = 1 THEN (SELECT n.IdCliente FROM NotasDebito n WHERE n.IdNota = d.IdFactura) "
                      "WHEN COALESCE(d.SWTipoPago, 0) = 0 AND COALESCE(d.IdPagoNómina, 0) = 0 THEN (SELECT k.IdProveedor "
                      "FROM Compras k WHERE k.IdCompra = d.IdFactura) END");
-    Registros r = c.Consultar(QStringLiteral("SELECT d.Valor, d.Retención, d.Descuento, d.PUC, d.%1, d.Concepto, %3 FROM %2 d "
-                                             "WHERE d.IdPago = ? ORDER BY d.Número")
+    // A receipt line may name the account its money went into (part of a
+    // payment made by another means); the others take the header's.
+    Registros r = c.Consultar(QStringLiteral("SELECT d.Valor, d.Retención, d.Descuento, d.PUC, d.%1, d.Concepto, %3, %4 "
+                                             "FROM %2 d WHERE d.IdPago = ? ORDER BY d.Número")
                                   .arg(recibo ? QStringLiteral("IdTercero") : QStringLiteral("IdProveedor"),
                                        recibo ? QStringLiteral("Reciboscajadetalle") : QStringLiteral("EgresosDetalles"),
-                                       parteDeuda),
+                                       parteDeuda, recibo ? QStringLiteral("d.IdCuenta") : QStringLiteral("NULL")),
                               {id});
+    const long long cuentaEncabezado = EContable(h.Campo(6));
+    // The money of each account, in the order its lines came.
+    std::vector<std::pair<long long, plataforma::Decimal>> porCuenta;
     for (; !r.Fin(); r.MoverSiguiente()) {
         // A receipt settles exactly what its lines settle, as the invoice's
         // balance counts it (a balance may carry a fraction of a cent).
@@ -384,7 +390,12 @@ Asiento Pago(Conexión& c, long long id, bool recibo) {
             a.Acreditar(cuenta, valor + retención + descuento, tercero);
             if (retención != plataforma::Decimal()) a.Debitar(empresa.Cuenta(QStringLiteral("RetenciónAFavor")), retención, tercero);
             if (descuento != plataforma::Decimal()) a.Debitar(empresa.Cuenta(QStringLiteral("DescuentosConcedidos")), descuento, tercero);
-            caja += valor;
+            const long long cuentaLínea =
+                r.Campo(7).EsNulo() || EContable(r.Campo(7)) <= 0 ? cuentaEncabezado : EContable(r.Campo(7));
+            auto it = std::find_if(porCuenta.begin(), porCuenta.end(),
+                                   [&](const auto& p) { return p.first == cuentaLínea; });
+            if (it == porCuenta.end()) porCuenta.push_back({cuentaLínea, valor});
+            else it->second += valor;
             continue;
         } else {
             a.Debitar(cuenta, valor, tercero);
@@ -393,11 +404,12 @@ Asiento Pago(Conexión& c, long long id, bool recibo) {
         }
         caja += valor - retención - descuento;
     }
-    const QString cuentaCaja = empresa.CuentaCaja(EContable(h.Campo(6)));
-    if (recibo)
-        a.Debitar(cuentaCaja, caja, a.idTercero);
-    else
-        a.Acreditar(cuentaCaja, caja, a.idTercero);
+    if (recibo) {
+        if (porCuenta.empty()) porCuenta.push_back({cuentaEncabezado, plataforma::Decimal()});
+        for (const auto& [cuenta, valor] : porCuenta) a.Debitar(empresa.CuentaCaja(cuenta), valor, a.idTercero);
+    } else {
+        a.Acreditar(empresa.CuentaCaja(cuentaEncabezado), caja, a.idTercero);
+    }
     return a;
 }
 

@@ -444,6 +444,10 @@ Tabla Reciboscajadetalle() {
                 {"Intereses", Dinero},
                 {"InteresesMora", Dinero},
                 {"SwNotaProveedor", Sw},  // with SWNotaDébito 1: the line applies a supplier note, not a customer's
+                // The account the line's money went into when it is not the
+                // receipt's (an account paid part in cash, part by card);
+                // empty: the receipt's IdCuenta.
+                {"IdCuenta", Entero},
             },
             {{{"IdPago"}}, {{"IdFactura"}}}};
 }

@@ -149,7 +149,7 @@ std::vector<Vista> VistasImpresión() {
              "LEFT JOIN (SELECT r.IdCierre, SUM(CASE WHEN COALESCE(k.Efectivo, 1) = 1 THEN d.Valor ELSE 0 END) AS Efectivo, "
              "SUM(CASE WHEN COALESCE(k.Efectivo, 1) = 1 THEN 0 ELSE d.Valor END) AS OtrosMedios "
              "FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago LEFT JOIN TablaCuentas k ON "
-             "k.IdCuenta = r.IdCuenta WHERE r.SwAnulado = 0 GROUP BY r.IdCierre) m "
+             "k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) WHERE r.SwAnulado = 0 GROUP BY r.IdCierre) m "
              "ON m.IdCierre = c.IdCierre "
              "LEFT JOIN (SELECT g.IdCierre, SUM(d.Valor - d.Retención - d.Descuento) AS Salidas FROM EgresosDetalles d "
              "JOIN Egresos g ON g.IdPago = d.IdPago LEFT JOIN TablaCuentas k ON k.IdCuenta = g.IdCuenta "

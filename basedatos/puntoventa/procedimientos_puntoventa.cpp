@@ -421,6 +421,26 @@ QString PucPago(const Cuenta& k) { return k.puc.isEmpty() ? QStringLiteral("1305
 const QString kMovimientoRecibo =
     QStringLiteral("(SELECT COALESCE(MAX(IdMovimiento), 0) FROM MovimientoCuentasSaldos)");
 
+// What the other means of a payment settle together.
+plataforma::Decimal SumaOtrasFormas(const PagoPuntoVenta& p) {
+    plataforma::Decimal suma;
+    for (const PagoPuntoVenta::Parte& o : p.otrasFormas) suma += o.valor;
+    return suma;
+}
+
+// The lines of the other means, after the line of the receipt's own account:
+// each on its account, owing what the lines before it left.
+void EscribirOtrasFormas(Conexión& c, long long idRecibo, long long idFactura, const EscrituraPago& e,
+                         const PagoPuntoVenta& p, const QString& concepto) {
+    plataforma::Decimal debe = e.debe - (e.aplicado - SumaOtrasFormas(p));
+    for (const PagoPuntoVenta::Parte& o : p.otrasFormas) {
+        c.Ejecutar(QStringLiteral("INSERT INTO Reciboscajadetalle (IdPago, IdFactura, Debe, Valor, Concepto, PUC, IdCuenta) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                   {idRecibo, idFactura, debe, o.valor, concepto, PucPago(e.k), o.idCuenta});
+        debe -= o.valor;
+    }
+}
+
 // One statement at a time, numbering first (SQLite, whose transaction holds the
 // whole database from its start).
 long long EscribirPagoPorPartes(Conexión& c, EscrituraPago& e, const PagoPuntoVenta& p) {
@@ -442,7 +462,8 @@ long long EscribirPagoPorPartes(Conexión& c, EscrituraPago& e, const PagoPuntoV
         AnotarNúmero(c, QStringLiteral("RecibosCaja"), k.idEmpresa, 0, códigoPago, idRecibo);
         c.Ejecutar(QStringLiteral("INSERT INTO Reciboscajadetalle (IdPago, IdFactura, Debe, Valor, Concepto, PUC) "
                                   "VALUES (?, ?, ?, ?, ?, ?)"),
-                   {idRecibo, k.id, e.debe, e.aplicado, ConceptoPago(código), PucPago(k)});
+                   {idRecibo, k.id, e.debe, e.aplicado - SumaOtrasFormas(p), ConceptoPago(código), PucPago(k)});
+        EscribirOtrasFormas(c, idRecibo, k.id, e, p, ConceptoPago(código));
     }
     // Both numbered by now: posted as the back office posts them.
     Contabilizar(c, 1, k.id);
@@ -506,7 +527,7 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
     if (recibo) {
         const QString concepto = ConceptoPago(e.resolución ? QString() : k.código);
         Valores v{p.idUsuario, k.idCliente, p.idCuenta, k.idEmpresa, p.idUsuario, hoy, p.idCierre, k.id, e.debe,
-                  e.aplicado, concepto, PucPago(k)};
+                  e.aplicado - SumaOtrasFormas(p), concepto, PucPago(k)};
         v.insert(v.end(), valoresPagada.begin(), valoresPagada.end());
         Registros escrito =
             c.Consultar(QStringLiteral("WITH r AS (INSERT INTO RecibosCaja (CódigoPago, CódigoRecibo, IdRecibe, IdCliente, "
@@ -520,6 +541,7 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
                         v);
         idRecibo = EPuntoVenta(escrito.Campo(0));
         líneaRecibo = EPuntoVenta(escrito.Campo(1));
+        EscribirOtrasFormas(c, idRecibo, k.id, e, p, concepto);
     } else {
         c.Ejecutar(pagada, valoresPagada);
     }
@@ -625,9 +647,17 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
                 añadir({TítuloAsiento(3), asientoRecibo});
             }
             if (e.resolución) {
-                ctes << QStringLiteral("d AS (UPDATE Reciboscajadetalle SET Concepto = ? || (SELECT código FROM f) "
-                                       "WHERE Número = ? AND EXISTS (SELECT 1 FROM r))");
-                añadir({ConceptoPago(QString()), líneaRecibo});
+                // With other means the receipt has a line for each: all of
+                // them name the invoice.
+                if (p.otrasFormas.empty()) {
+                    ctes << QStringLiteral("d AS (UPDATE Reciboscajadetalle SET Concepto = ? || (SELECT código FROM f) "
+                                           "WHERE Número = ? AND EXISTS (SELECT 1 FROM r))");
+                    añadir({ConceptoPago(QString()), líneaRecibo});
+                } else {
+                    ctes << QStringLiteral("d AS (UPDATE Reciboscajadetalle SET Concepto = ? || (SELECT código FROM f) "
+                                           "WHERE IdPago = ? AND EXISTS (SELECT 1 FROM r))");
+                    añadir({ConceptoPago(QString()), idRecibo});
+                }
             }
         }
         const QString sql =
@@ -1047,7 +1077,8 @@ ResultadoProcedimiento AjusteCajaInicioFin(Conexión& c, const Parámetros& p) {
     const plataforma::Decimal ingresosOtros = DPuntoVenta(
         Fila(c,
              QStringLiteral("SELECT SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago "
-                            "LEFT JOIN TablaCuentas k ON k.IdCuenta = r.IdCuenta WHERE r.IdCierre = ? AND r.SwAnulado = 0 "
+                            "LEFT JOIN TablaCuentas k ON k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) WHERE r.IdCierre = ? AND "
+                            "r.SwAnulado = 0 "
                             "AND COALESCE(k.Efectivo, 1) <> 1"),
              {idCierre})
             .Campo(0));
@@ -1125,6 +1156,14 @@ long long PagarCuentaPuntoVenta(Conexión& c, const PagoPuntoVenta& p) {
     // What the payment settles: the amount paid up to what is owed (the rest is
     // change); nothing paid is a sale on credit, with no receipt.
     EscrituraPago e{k, std::nullopt, saldo, std::min(saldo, p.pagado), a.cifras};
+    // Other means pay part of what is settled; the receipt's own account keeps
+    // a line of its own.
+    for (const PagoPuntoVenta::Parte& o : p.otrasFormas)
+        if (!(o.valor > plataforma::Decimal()) || o.idCuenta <= 0)
+            RechazarPuntoVenta(QStringLiteral("Cada forma de pago debe tener una cuenta y un valor mayor que cero."));
+    if (!p.otrasFormas.empty() && !(SumaOtrasFormas(p) < e.aplicado))
+        RechazarPuntoVenta(QStringLiteral("Las otras formas de pago (%1) cubren todo lo que se paga (%2).")
+                               .arg(SumaOtrasFormas(p).Texto(), e.aplicado.Texto()));
     if (!k.Numerada()) e.resolución = ResoluciónDeFactura(c, p.idResolución, k, p.idUsuario);
     return c.motor() == Motor::PostgreSQL ? EscribirPagoJunto(c, e, p) : EscribirPagoPorPartes(c, e, p);
 }

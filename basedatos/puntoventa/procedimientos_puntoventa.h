@@ -28,6 +28,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace basedatos {
 
@@ -49,6 +50,15 @@ struct PagoPuntoVenta {
     bool díaDelUsuario = false;          // the cash day must also be idUsuario's
     std::optional<long long> idCliente;  // the account's (and the receipt's) customer
     long long idFormaPago = -1;          // written when not negative
+    // Other means paying part of what the payment settles, each on its own
+    // line of the same receipt with its account (a card for the rest of what
+    // the cash did not cover); the rest of it is the line of `idCuenta`. Their
+    // sum may not pass what is settled.
+    struct Parte {
+        long long idCuenta = 0;
+        plataforma::Decimal valor;
+    };
+    std::vector<Parte> otrasFormas;
     std::function<void()> trasCliente;   // called once the customer is written
     // Called once the receipt and its line are written (or, on credit, where
     // they would be), before the statement that marks the account paid.

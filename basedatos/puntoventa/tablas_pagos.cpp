@@ -180,8 +180,9 @@ std::vector<Vista> VistasPagos() {
              debe +
              QStringLiteral(") > 0 THEN 'CRÉDITO' ELSE "
                             "COALESCE((SELECT k.NombreCuenta FROM Reciboscajadetalle rd JOIN RecibosCaja r ON "
-                            "r.IdPago = rd.IdPago JOIN TablaCuentas k ON k.IdCuenta = r.IdCuenta WHERE rd.IdFactura = "
-                            "f.IdFactura AND rd.SWNotaDébito = 0 AND r.SwAnulado = 0 ORDER BY r.IdPago LIMIT 1), "
+                            "r.IdPago = rd.IdPago JOIN TablaCuentas k ON k.IdCuenta = COALESCE(NULLIF(rd.IdCuenta, 0), r.IdCuenta) WHERE "
+                            "rd.IdFactura = f.IdFactura AND rd.SWNotaDébito = 0 AND r.SwAnulado = 0 ORDER BY r.IdPago, "
+                            "rd.Número LIMIT 1), "
                             "CASE WHEN f.SwRegistrar = 1 THEN 'CRÉDITO' ELSE '' END) END AS FormaPago, "
                             "ROUND(COALESCE(f.Descuento, 0), 2) AS DescuentoFinal, ") +
              retenciones + QStringLiteral(" AS Retenciones, ") + notas +
@@ -247,11 +248,11 @@ std::vector<Vista> VistasPagos() {
              "TotalEfectivo FROM (SELECT a.IdCierre, a.Fecha, a.IdUsuario, a.IdCuenta, a.IdEstado, a.FechaHoraCierre, "
              "a.SaldoInicial, "
              "COALESCE((SELECT SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago JOIN "
-             "Facturas f ON f.IdFactura = d.IdFactura LEFT JOIN TablaCuentas k ON k.IdCuenta = r.IdCuenta WHERE "
+             "Facturas f ON f.IdFactura = d.IdFactura LEFT JOIN TablaCuentas k ON k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) WHERE "
              "r.IdCierre = a.IdCierre AND r.SwAnulado = 0 AND d.SWNotaDébito = 0 AND f.IdCierre = a.IdCierre AND "
              "COALESCE(k.Efectivo, 1) = 1), 0) AS VentasEfectivo, "
              "COALESCE((SELECT SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago JOIN "
-             "Facturas f ON f.IdFactura = d.IdFactura LEFT JOIN TablaCuentas k ON k.IdCuenta = r.IdCuenta WHERE "
+             "Facturas f ON f.IdFactura = d.IdFactura LEFT JOIN TablaCuentas k ON k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) WHERE "
              "r.IdCierre = a.IdCierre AND r.SwAnulado = 0 AND d.SWNotaDébito = 0 AND f.IdCierre = a.IdCierre AND "
              "COALESCE(k.Efectivo, 1) <> 1), 0) AS OtrosMediosPago, "
              "COALESCE((SELECT SUM(q.Debe) FROM FacturasConsulta q WHERE q.IdCierre = a.IdCierre AND q.IdEstado <> 2 "
@@ -262,7 +263,7 @@ std::vector<Vista> VistasPagos() {
              "g.IdPago = d.IdPago LEFT JOIN TablaCuentas k ON k.IdCuenta = g.IdCuenta WHERE g.IdCierre = a.IdCierre AND "
              "g.SwAnulado = 0 AND COALESCE(k.Efectivo, 1) = 1), 0) AS TotalSalidas, "
              "COALESCE((SELECT SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago LEFT JOIN "
-             "TablaCuentas k ON k.IdCuenta = r.IdCuenta LEFT JOIN Facturas f ON f.IdFactura = d.IdFactura AND "
+             "TablaCuentas k ON k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) LEFT JOIN Facturas f ON f.IdFactura = d.IdFactura AND "
              "d.SWNotaDébito = 0 WHERE r.IdCierre = a.IdCierre AND r.SwAnulado = 0 AND COALESCE(k.Efectivo, 1) = 1 AND "
              "COALESCE(f.IdCierre, 0) <> a.IdCierre), 0) AS IngresosOtrosDias "
              "FROM CierreDiarioCaja a) z"),
@@ -277,7 +278,7 @@ std::vector<Vista> VistasPagos() {
          QStringLiteral("SELECT v.IdCierre, v.SWFormaPago, SUM(v.Ingresos) AS Ingresos FROM ("
                         "SELECT f.IdCierre, COALESCE(k.SWFormaPago, 0) AS SWFormaPago, d.Valor AS Ingresos FROM "
                         "Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago JOIN Facturas f ON f.IdFactura = "
-                        "d.IdFactura LEFT JOIN TablaCuentas k ON k.IdCuenta = r.IdCuenta WHERE r.SwAnulado = 0 AND "
+                        "d.IdFactura LEFT JOIN TablaCuentas k ON k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) WHERE r.SwAnulado = 0 AND "
                         "d.SWNotaDébito = 0 AND r.IdCierre = f.IdCierre "
                         "UNION ALL SELECT q.IdCierre, 2, q.Debe FROM FacturasConsulta q WHERE q.SWRegistrar = 1 AND "
                         "q.IdEstado <> 2 AND q.Debe > 0) v GROUP BY v.IdCierre, v.SWFormaPago"),
@@ -290,7 +291,7 @@ std::vector<Vista> VistasPagos() {
          QStringLiteral("SELECT m.IdCierre, m.SWFormaPago, SUM(m.Ingresos) AS Ingresos, SUM(m.Salidas) AS Salidas FROM ("
                         "SELECT r.IdCierre, COALESCE(k.SWFormaPago, 0) AS SWFormaPago, d.Valor AS Ingresos, 0 AS Salidas "
                         "FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago LEFT JOIN TablaCuentas k ON "
-                        "k.IdCuenta = r.IdCuenta WHERE r.SwAnulado = 0 "
+                        "k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) WHERE r.SwAnulado = 0 "
                         "UNION ALL SELECT g.IdCierre, COALESCE(k.SWFormaPago, 0), 0, e.Valor - e.Retención - e.Descuento "
                         "FROM EgresosDetalles e JOIN Egresos g ON g.IdPago = e.IdPago LEFT JOIN TablaCuentas k ON "
                         "k.IdCuenta = g.IdCuenta WHERE g.SwAnulado = 0) m GROUP BY m.IdCierre, m.SWFormaPago"),
@@ -311,10 +312,11 @@ std::vector<Vista> VistasPagos() {
         // What came in on each account during a cash day: every receipt line,
         // a note's included.
         {QStringLiteral("CierreDiarioFormaPago"),
-         QStringLiteral("SELECT r.IdCierre, r.IdCuenta, COALESCE(k.NombreCuenta, 'CUENTA ' || CAST(r.IdCuenta AS TEXT)) "
-                        "AS FormaPago, SUM(d.Valor) AS Valor FROM RecibosCaja r JOIN Reciboscajadetalle d ON d.IdPago = "
-                        "r.IdPago LEFT JOIN TablaCuentas k ON k.IdCuenta = r.IdCuenta WHERE r.SwAnulado = 0 "
-                        "GROUP BY r.IdCierre, r.IdCuenta, k.NombreCuenta"),
+         QStringLiteral("SELECT r.IdCierre, COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) AS IdCuenta, COALESCE(k.NombreCuenta, "
+                        "'CUENTA ' || CAST(COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) AS TEXT)) AS FormaPago, SUM(d.Valor) AS Valor "
+                        "FROM RecibosCaja r JOIN Reciboscajadetalle d ON d.IdPago = r.IdPago LEFT JOIN TablaCuentas k ON "
+                        "k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) WHERE r.SwAnulado = 0 "
+                        "GROUP BY r.IdCierre, COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta), k.NombreCuenta"),
          {"IdCierre", "IdCuenta", "FormaPago", "Valor"}},
     };
 }

@@ -8,13 +8,14 @@ std::vector<Vista> VistasRestobar() {
         // name and the invoice it settles: the payments of a cash day
         // (filtered on IdCierre), listed in the restaurant screen.
         {QStringLiteral("RecibosdetallesCalculados"),
-         QStringLiteral("SELECT d.Número, d.IdPago, d.IdFactura, r.IdCierre, r.IdCuenta, r.SWFormaPago, "
+         QStringLiteral("SELECT d.Número, d.IdPago, d.IdFactura, r.IdCierre, COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) AS IdCuenta, "
+                        "r.SWFormaPago, "
                         "CASE WHEN k.IdCuenta IS NULL OR k.Efectivo = 1 THEN 'EFECTIVO' WHEN k.SWFormaPago = 2 THEN 'BONOS' "
                         "ELSE 'OTROS MEDIOS' END AS FormaPago, COALESCE(k.NombreCuenta, '') AS NombreCuenta, "
                         "COALESCE(f.CódigoFactura, '') AS CódigoFactura, d.Concepto, r.CódigoRecibo AS NúmeroPago, "
                         "d.Valor, r.Observación "
                         "FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago "
-                        "LEFT JOIN TablaCuentas k ON k.IdCuenta = r.IdCuenta "
+                        "LEFT JOIN TablaCuentas k ON k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) "
                         "LEFT JOIN Facturas f ON f.IdFactura = d.IdFactura WHERE r.SwAnulado = 0"),
          {"Número", "IdPago", "IdFactura", "IdCierre", "IdCuenta", "SWFormaPago", "FormaPago", "NombreCuenta",
           "CódigoFactura", "Concepto", "NúmeroPago", "Valor", "Observación"}},

@@ -4,13 +4,16 @@
 // above the line's own is cut back with a word; a credit sale records the money
 // handed over as a deposit of the account; a form of payment with nothing
 // typed pays what is owed and the panel names it; a payment refused because
-// another workstation changed the account shows what it owes now.
+// another workstation changed the account shows what it owes now; cash typed
+// short of the account and another form chosen pays the rest by that form in
+// the same receipt, posted and closed as two means.
 #include "pagos_base.h"
 
 #include "plataforma/importe_tecleado.h"
 #include "telarin/grid/celdas_grid.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
+#include "vendora/pagos/caja.h"
 #include "vendora/pagos/cerrar_cuenta4.h"
 #include "vendora/pagos/pagos_comun.h"
 #include "vendora/pagos/sub_abonos_factura.h"
@@ -227,6 +230,173 @@ TEST_P(CobroDivisionFormas, UnPagoRechazadoPorOtraEstacionMuestraLoQueSeDebeAhor
     f->ClickOperación(0);
     EXPECT_TRUE(f->Cerrada());
     EXPECT_EQ(Debe(110), Decimal());
+}
+
+// Cash typed, then "OTROS PAGOS" and a form: the form pays the rest in the
+// same payment. One receipt with a line for each means, no change, the entry
+// with the cash on the drawer's ledger account and the rest on the form's, and
+// the day's close counting each means once.
+TEST_P(CobroDivisionFormas, EfectivoTecleadoYOtraFormaPaganJuntosLaCuenta) {
+    SALTAR_SIN_MOTOR(c_);
+    struct Caso {
+        const char* nombre;
+        int botón;
+        long long cuenta;
+        const char* rótulo;
+        const char* abono;  // a cash deposit taken earlier on the account, "0" none
+    } casos[] = {{"tarjeta", 2, 8, "EFECTIVO + TARJETA", "0"},
+                 {"transferencia tras un abono", 1, 3, "EFECTIVO + TRANSFERENCIA", "5000"}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        SetUp();
+        c_->Ejecutar(QStringLiteral("UPDATE CierreDiarioCaja SET SaldoInicial = 50000 WHERE IdCierre = 1"));
+        CuentaConImpuestos(110, 20);
+        c_->Ejecutar(QStringLiteral("UPDATE Facturas SET ValorPropina = 3000 WHERE IdFactura = 110"));
+        long long reciboAbono = 0;
+        if (Dec(k.abono) > Decimal()) {
+            AbonoCuenta a;
+            a.idFactura = QStringLiteral("110");
+            a.idCuenta = 1;
+            a.valor = Dec(k.abono);
+            a.idCierre = QStringLiteral("1");
+            reciboAbono = RegistrarAbonoCuenta(a).toLongLong();
+        }
+        // Another workstation's day takes a card payment of its own account:
+        // this day's close never counts it.
+        Cuenta(101, {{2, "1", "4000"}}, 0, 7, 2);
+        comun::VariablesVendora().IdUsuario = QStringLiteral("6");
+        {
+            PagoCuenta otra;
+            otra.idFactura = QStringLiteral("101");
+            otra.valorPago = Debe(101);
+            otra.valorPagado = otra.valorPago;
+            otra.idCuenta = 8;
+            otra.idCierre = QStringLiteral("2");
+            RegistrarPagoCuenta(otra);
+        }
+        comun::VariablesVendora().IdUsuario = QStringLiteral("5");
+
+        const Decimal debe = Debe(110);
+        const Decimal efectivo = Dec("20000");
+        ASSERT_GT(debe, efectivo);
+        auto f = Abrir(110);
+        f->show();
+        QImage foto;
+        QString rótuloAlImprimir;
+        baseria::AbridorTemporal impresión(QStringLiteral("ImpresiónExpress"), [&](const QStringList& a) {
+            impresiones_ << a.value(0);
+            rótuloAlImprimir = f->TextoRótulo(1);
+            foto = f->grab().toImage();
+            return QString();
+        });
+        auto forma = Forma(k.botón);
+        f->EfectivoTecleado(plataforma::TextoTecleable(efectivo));
+        f->ClickOperación(1);
+        EXPECT_TRUE(f->Cerrada());
+        EXPECT_FALSE(diálogos_->Mostró(QStringLiteral("El valor pagado no cubre el total de la deuda")));
+        EXPECT_EQ(f->Cambio(), Decimal());
+        EXPECT_EQ(f->OtraForma(), debe - efectivo);
+        EXPECT_EQ(f->TextoEtiqueta(1), pagos::Pesos(debe));
+        EXPECT_EQ(f->TextoEtiqueta(2), pagos::Pesos(Decimal()));
+        EXPECT_EQ(rótuloAlImprimir, QString::fromUtf8(k.rótulo));
+        EXPECT_EQ(Debe(110), Decimal());
+        EXPECT_EQ(Texto(QStringLiteral("SELECT SwRegistrar FROM Facturas WHERE IdFactura = 110")), QStringLiteral("1"));
+
+        // One receipt for the payment, a line for each means.
+        const long long recibo =
+            Uno(QStringLiteral("SELECT MAX(r.IdPago) FROM RecibosCaja r JOIN Reciboscajadetalle d ON d.IdPago = r.IdPago "
+                               "WHERE d.IdFactura = 110 AND r.IdPago <> ?"),
+                {reciboAbono})
+                .Entero();
+        EXPECT_EQ(Uno(QStringLiteral("SELECT count(DISTINCT r.IdPago) FROM RecibosCaja r JOIN Reciboscajadetalle d ON "
+                                     "d.IdPago = r.IdPago WHERE d.IdFactura = 110 AND r.IdPago <> ?"),
+                      {reciboAbono})
+                      .Entero(),
+                  1);
+        EXPECT_EQ(Texto(QStringLiteral("SELECT IdCuenta FROM RecibosCaja WHERE IdPago = ?"), {recibo}), QStringLiteral("1"));
+        struct LíneaEsperada {
+            long long cuenta;
+            Decimal valor;
+        };
+        const std::vector<LíneaEsperada> líneas{{1, efectivo}, {k.cuenta, debe - efectivo}};
+        plataforma::Registros r = c_->Consultar(
+            QStringLiteral("SELECT COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta), d.Valor, d.Concepto FROM Reciboscajadetalle d JOIN "
+                           "RecibosCaja r ON r.IdPago = d.IdPago WHERE d.IdPago = ? ORDER BY d.Número"),
+            {recibo});
+        const QString código = Texto(QStringLiteral("SELECT CódigoFactura FROM Facturas WHERE IdFactura = 110"));
+        for (const LíneaEsperada& l : líneas) {
+            ASSERT_FALSE(r.Fin());
+            EXPECT_EQ(r.Campo(0).Entero(), l.cuenta);
+            EXPECT_EQ(r.Campo(1).Decimal(), l.valor);
+            EXPECT_TRUE(r.Campo(2).Texto().endsWith(código)) << r.Campo(2).Texto().toStdString();
+            r.MoverSiguiente();
+        }
+        EXPECT_TRUE(r.Fin());
+
+        // The receipt's entry: each means on its own ledger account, the
+        // customer's debt settled by both.
+        auto mayor = [&](long long cuenta) {
+            return Texto(QStringLiteral("SELECT CuentaCaja FROM TablaCuentas WHERE IdCuenta = ?"), {cuenta});
+        };
+        auto movido = [&](const QString& puc) {
+            const auto m = Fila(QStringLiteral("SELECT COALESCE(SUM(d.Débito), 0), COALESCE(SUM(d.Crédito), 0) FROM "
+                                               "AsientosContablesDetalles d JOIN AsientosContables a ON a.Id = d.Id WHERE "
+                                               "a.TipoDocumento = 3 AND a.IdRegistro = ? AND d.IdPuc = ?"),
+                                {recibo, puc});
+            return std::pair{*Decimal::Leer(m.value(0)), *Decimal::Leer(m.value(1))};
+        };
+        ASSERT_NE(mayor(1), mayor(k.cuenta));
+        EXPECT_EQ(movido(mayor(1)), std::pair(efectivo, Decimal()));
+        EXPECT_EQ(movido(mayor(k.cuenta)), std::pair(debe - efectivo, Decimal()));
+        EXPECT_EQ(movido(QStringLiteral("130505")), std::pair(Decimal(), debe));
+        EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
+
+        // The close: each means once, the cash in the drawer.
+        ResumenCaja z;
+        ASSERT_TRUE(z.Preparar(QStringLiteral("1")));
+        const Decimal enCaja = efectivo + Dec(k.abono);
+        EXPECT_EQ(z.Valor(0), pagos::PesosDecimal(enCaja));
+        EXPECT_EQ(z.Valor(1), pagos::PesosDecimal(debe - efectivo));
+        EXPECT_EQ(z.Valor(9), pagos::PesosDecimal(Dec("50000") + enCaja));
+        EXPECT_EQ(z.Ms->CantidadRegistros(), 2);
+        diálogos_->respuestas = {plataforma::Sí};
+        baseria::ConductorModal informes([](QDialog& d) {
+            if (auto* s = dynamic_cast<SubInformesCierre*>(&d)) s->Operación(0);
+        });
+        z.CerrarDía();
+        EXPECT_EQ(Fila(QStringLiteral("SELECT IdEstado, VentasEfectivo, VentasOtrosMedios, TotalEfectivo FROM "
+                                      "CierreDiarioCaja WHERE IdCierre = 1")),
+                  (QStringList{QStringLiteral("1"), enCaja.Texto(), (debe - efectivo).Texto(),
+                               (Dec("50000") + enCaja).Texto()}));
+        if (k.cuenta == 8) {
+            ASSERT_FALSE(foto.isNull());
+            EXPECT_TRUE(pruebas::GuardarImagen(foto, QStringLiteral("cobro_efectivo_y_tarjeta.png")));
+        }
+    }
+}
+
+// The payment refuses other forms that leave nothing to its own account.
+TEST_P(CobroDivisionFormas, OtrasFormasQueCubrenTodoSeRechazan) {
+    SALTAR_SIN_MOTOR(c_);
+    const Decimal debe = Debe(100);
+    struct Caso {
+        const char* nombre;
+        Decimal otra;
+        long long cuenta;
+    } casos[] = {{"todo", debe, 8}, {"más", debe + Dec("1"), 8}, {"cero", Decimal(), 8}, {"sin cuenta", Dec("1000"), 0}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        PagoCuenta p;
+        p.idFactura = QStringLiteral("100");
+        p.valorPago = debe;
+        p.valorPagado = debe;
+        p.idCuenta = 1;
+        p.idCierre = QStringLiteral("1");
+        p.otrasFormas = {{k.cuenta, k.otra}};
+        EXPECT_THROW(RegistrarPagoCuenta(p), plataforma::ErrorBaseDatos);
+        EXPECT_EQ(Contar(QStringLiteral("RecibosCaja")), 0);
+        EXPECT_EQ(Debe(100), debe);
+    }
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, CobroDivisionFormas);

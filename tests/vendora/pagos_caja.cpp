@@ -921,6 +921,60 @@ TEST_P(Caja, PantallasRestantes) {
     }
 }
 
+// A table still open when the day closes: the close asks first, naming each
+// open table of the day with what it owes, on the summary screen and on the
+// silent close; No leaves the day open, Yes closes it. Another day's table
+// and a counter account are not named.
+TEST_P(Caja, ElCierreConMesasAbiertasPreguntaNombrandolas) {
+    SALTAR_SIN_MOTOR(c_);
+    struct Caso {
+        const char* nombre;
+        bool silencioso;
+        plataforma::Respuesta respuesta;
+        const char* estado;  // the day's IdEstado after it
+    } casos[] = {{"pantalla, no", false, plataforma::No, "0"},
+                 {"pantalla, sí", false, plataforma::Sí, "1"},
+                 {"silencioso, no", true, plataforma::No, "0"},
+                 {"silencioso, sí", true, plataforma::Sí, "1"}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        SetUp();
+        c_->Ejecutar(QStringLiteral("DELETE FROM puntoVenta_Mesa WHERE Id IN (7, 9, 12)"));
+        c_->Ejecutar(QStringLiteral("INSERT INTO puntoVenta_Mesa (Id, IdSalon, NombreGenerico) VALUES (7, 1, 'Mesa 7'), "
+                                    "(9, 1, 'Terraza 9'), (12, 1, 'Mesa 12')"));
+        CuentaConImpuestos(110);
+        c_->Ejecutar(QStringLiteral("UPDATE Facturas SET IdMesa = 7, ValorPropina = 3000 WHERE IdFactura = 110"));
+        Cuenta(111, {{2, "2", "4000"}});
+        c_->Ejecutar(QStringLiteral("UPDATE Facturas SET IdMesa = 9 WHERE IdFactura = 111"));
+        Cuenta(112, {{1, "1", "8000"}}, 0, 7, 2);  // another workstation's day
+        c_->Ejecutar(QStringLiteral("UPDATE Facturas SET IdMesa = 12 WHERE IdFactura = 112"));
+        Pagar(100, "8000");  // the counter account is paid; one more stays open
+        Cuenta(113, {{2, "1", "4000"}});
+        auto debe = [&](int id) {
+            return pagos::Pesos(Uno(QStringLiteral("SELECT NetoFactura FROM FacturasConsulta WHERE IdFactura = ?"), {id}).Decimal());
+        };
+        const QString pregunta = QStringLiteral("Quedan mesas abiertas:\nMesa 7: %1\nTerraza 9: %2\n¿Desea cerrar el día de "
+                                                "todos modos?")
+                                     .arg(debe(110), debe(111));
+        EXPECT_EQ(ResumenCaja::MesasAbiertas(QStringLiteral("1")),
+                  (QStringList{QStringLiteral("Mesa 7: ") + debe(110), QStringLiteral("Terraza 9: ") + debe(111)}));
+        diálogos_->respuestas = {k.respuesta};
+        baseria::ConductorModal informes([](QDialog& d) {
+            if (auto* s = dynamic_cast<SubInformesCierre*>(&d)) s->Operación(0);
+        });
+        if (k.silencioso) {
+            ResumenCaja::CerrarInf(QStringLiteral("1"));
+        } else {
+            ResumenCaja r;
+            ASSERT_TRUE(r.Preparar(QStringLiteral("1")));
+            r.CerrarDía();
+        }
+        EXPECT_TRUE(diálogos_->Mostró(pregunta));
+        EXPECT_EQ(diálogos_->mensajes.size(), 1u) << "one question, naming the tables";
+        EXPECT_EQ(Texto(QStringLiteral("SELECT IdEstado FROM CierreDiarioCaja WHERE IdCierre = 1")), QString::fromLatin1(k.estado));
+    }
+}
+
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, Caja);
 
 }  // namespace

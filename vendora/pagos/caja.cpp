@@ -6,6 +6,7 @@
 #include "baseria/formularios/filtro_teclas.h"
 #include "baseria/formularios/llenar_formularios.h"
 #include "baseria/formularios/modal.h"
+#include "comun/conexion_compartida.h"
 #include "plataforma/dialogos.h"
 #include "telarin/barras/barrt.h"
 #include "telarin/botones/boton2014.h"
@@ -211,7 +212,31 @@ QString ResumenCaja::Modificar(const QString& idCierre) {
     return f.Resultado();
 }
 
+QStringList ResumenCaja::MesasAbiertas(const QString& idCierre) {
+    QStringList mesas;
+    plataforma::Registros r = comun::ConexiónCompartida()->Consultar(
+        QStringLiteral("SELECT MesaNombre, IdMesa, NetoFactura FROM FacturasConsulta WHERE IdCierre = ? AND "
+                       "SWRegistrar = 0 AND IdEstado <> 2 AND COALESCE(IdMesa, 0) > 0 ORDER BY MesaNombre, IdMesa, IdFactura"),
+        {idCierre.trimmed().toLongLong()});
+    for (; !r.Fin(); r.MoverSiguiente()) {
+        QString nombre = r.Campo(0).EsNulo() ? QString() : r.Campo(0).Texto().trimmed();
+        if (nombre.isEmpty()) nombre = QStringLiteral("Mesa %1").arg(r.Campo(1).Entero());
+        mesas << QStringLiteral("%1: %2").arg(nombre, pagos::Pesos(r.Campo(2).EsNulo() ? Decimal() : r.Campo(2).Decimal()));
+    }
+    return mesas;
+}
+
+bool ResumenCaja::ConfirmarMesasAbiertas(const QString& idCierre) {
+    const QStringList mesas = MesasAbiertas(idCierre);
+    if (mesas.isEmpty()) return true;
+    return plataforma::MsgBox(QStringLiteral("Quedan mesas abiertas:\n%1\n¿Desea cerrar el día de todos modos?")
+                                  .arg(mesas.join(u'\n')),
+                              plataforma::SíNo + plataforma::Pregunta, QStringLiteral("Cerrar caja")) == plataforma::Sí;
+}
+
 QString ResumenCaja::CerrarInf(const QString& idCierre) {
+    // Even the silent close asks first when tables are still open.
+    if (!ConfirmarMesasAbiertas(idCierre)) return QStringLiteral("0");
     try {
         CerrarDíaCaja(idCierre);
     } catch (const plataforma::ErrorBaseDatos& e) {
@@ -222,7 +247,11 @@ QString ResumenCaja::CerrarInf(const QString& idCierre) {
 }
 
 void ResumenCaja::CerrarDía() {
-    if (sinPendientes_) {
+    if (estado_ == 0 && !MesasAbiertas(id_).isEmpty()) {
+        // Open tables are named with what each owes; the answer stands for
+        // the other pending accounts too.
+        if (!ConfirmarMesasAbiertas(id_)) return;
+    } else if (sinPendientes_) {
         if (plataforma::MsgBox(QStringLiteral("¿Desea cerrar el día y grabar los cambios?"),
                                plataforma::SíNo + plataforma::Pregunta, QStringLiteral("Orbelia")) != plataforma::Sí)
             return;

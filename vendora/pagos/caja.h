@@ -44,6 +44,11 @@ public:
 
     QString Resultado() const { return resultado_; }
     bool SinPendientes() const { return sinPendientes_; }
+    // The day's tables still open, each as "name: amount", by name.
+    static QStringList MesasAbiertas(const QString& idCierre);
+    // With tables still open, asks whether the day closes anyway, naming them
+    // and what each owes; true when there are none or the answer is yes.
+    static bool ConfirmarMesasAbiertas(const QString& idCierre);
     QString Valor(int índice) const;  // Txt(i) as shown
     telarin::GridEditable* Ms = nullptr;
 

@@ -319,6 +319,7 @@ void CerrarCuenta4::MostrarImportes() {
     for (QLabel* l : lblBilletes_) l->setText(QStringLiteral("0"));
     resultado_ = QStringLiteral("0");
     efectivo_ = Decimal();
+    otraForma_ = Decimal();
     Txt[1]->LlenarDatos(plataforma::Valor(Decimal()), 0);
     MostrarCuenta();
 }
@@ -337,7 +338,7 @@ void CerrarCuenta4::MostrarCuenta() {
 void CerrarCuenta4::Refrescar() {
     Txt[2]->setText(plataforma::Valor(Cambio()));
     lblTotal_[0]->setText(pagos::Pesos(total_));
-    lblTotal_[1]->setText(pagos::Pesos(efectivo_));
+    lblTotal_[1]->setText(pagos::Pesos(efectivo_ + otraForma_));
     lblTotal_[2]->setText(pagos::Pesos(Cambio()));
 }
 
@@ -348,6 +349,7 @@ void CerrarCuenta4::EfectivoDeContadores() {
     Decimal suma;
     for (int i = 0; i < 12; ++i) suma += Decimal(contadores_[std::size_t(i)]) * Decimal(kValores[std::size_t(i)]);
     efectivo_ = suma;
+    otraForma_ = Decimal();
     Txt[1]->setText(plataforma::Valor(suma));
     Refrescar();
 }
@@ -371,6 +373,7 @@ void CerrarCuenta4::ClickContador(int i) try {
 
 void CerrarCuenta4::EfectivoTecleado(const QString& valor) try {
     efectivo_ = plataforma::LeerImporteTecleado(valor).value_or(Decimal());
+    otraForma_ = Decimal();
     Txt[1]->setText(plataforma::Valor(efectivo_));
     Refrescar();
 } catch (const plataforma::ErrorBaseDatos&) {
@@ -522,7 +525,7 @@ bool PreguntarLímite() {
 }  // namespace
 
 bool CerrarCuenta4::Pagar(int idEmpresa, Decimal valorPago, Decimal valorPagado, long long idCuenta,
-                          long long resolución) {
+                          long long resolución, const std::vector<OtraFormaPago>& otrasFormas) {
     PagoCuenta p;
     p.idFactura = idFactura_;
     p.idCliente = clientePendiente_;
@@ -532,6 +535,7 @@ bool CerrarCuenta4::Pagar(int idEmpresa, Decimal valorPago, Decimal valorPagado,
     p.idCuenta = idCuenta;
     p.idCierre = Globales().idCierre;
     p.idResolución = resolución;
+    p.otrasFormas = otrasFormas;
     try {
         RegistrarPagoCuenta(p);
         clientePendiente_.clear();
@@ -541,7 +545,7 @@ bool CerrarCuenta4::Pagar(int idEmpresa, Decimal valorPago, Decimal valorPagado,
         // is offered again with it.
         if (vendora::EsConexiónPerdida(e)) {
             if (pagos::OfrecerPagoDeNuevo(e, valorPagado, QStringLiteral("Pagar cuenta")))
-                return Pagar(idEmpresa, valorPago, valorPagado, idCuenta, resolución);
+                return Pagar(idEmpresa, valorPago, valorPagado, idCuenta, resolución, otrasFormas);
             return false;
         }
         Rechazado(e.Mensaje());
@@ -674,6 +678,12 @@ void CerrarCuenta4::OtrosPagos() {
         return;
     }
     resultado_ = QStringLiteral("0");
+    // Cash typed that does not cover the account: the form chosen pays the
+    // rest in the same payment, one receipt with a line for each.
+    if (efectivo_ > Decimal() && efectivo_ < debe_) {
+        PagoPartido(tipo, resolución);
+        return;
+    }
     // Nothing typed: the form chosen pays what the account owes. The panel
     // names the form in place of cash.
     if (!(efectivo_ > Decimal())) {
@@ -710,6 +720,54 @@ void CerrarCuenta4::OtrosPagos() {
         if (!Pagar(tipo == QLatin1String("7") ? 1 : 0, aplicado, aplicado, tipo.toLongLong(), resolución)) return;
         resultado_ = totalCaja + u'|' + textoCambio;
     }
+    PasoImpresión(true);
+    Cerrar();
+}
+
+void CerrarCuenta4::PagoPartido(const QString& tipo, long long resolución) {
+    const auto nombre =
+        pagos::Fila(QStringLiteral("SELECT NombreCuenta FROM TablaCuentas WHERE IdCuenta = ?"), {tipo.toLongLong()});
+    const QString forma = nombre && !nombre->value(0).trimmed().isEmpty() ? nombre->value(0).trimmed().toUpper()
+                                                                           : QStringLiteral("OTRA FORMA");
+    auto sinCliente = [&] { return cliente_.toLongLong() == 0 || cliente_ == QLatin1String("2"); };
+    if ((tipo == QLatin1String("7") || tipo == QLatin1String("11")) && sinCliente()) {
+        // Courtesies and vouchers name a customer; it is written with the payment.
+        cliente_ = pagos::ElegirCliente(QStringLiteral("0"));
+        if (cliente_.toLongLong() > 0) clientePendiente_ = cliente_;
+    }
+    if (tipo != QLatin1String("7") && PasaLímite()) {
+        if (!PreguntarLímite()) return;
+        const QString c = pagos::ElegirCliente(QStringLiteral("2"));
+        if (c != QLatin1String("0")) {
+            cliente_ = c;
+            clientePendiente_ = c;
+        }
+        resolución = resoluciónElectrónica_;
+    }
+    // The panel shows both means and no change while the payment is written.
+    otraForma_ = debe_ - efectivo_;
+    QLabel* rótulo = lblRótulo_[1];
+    rótulo->setText(QStringLiteral("EFECTIVO + ") + forma);
+    // The two names in the caption's own width: the type made smaller when needed.
+    QFont letra(QStringLiteral("Liberation Sans"));
+    letra.setBold(true);
+    qreal puntos = 10;
+    for (letra.setPointSizeF(puntos);
+         puntos > 6 && QFontMetricsF(letra).horizontalAdvance(rótulo->text()) > rótulo->width() - 2;
+         letra.setPointSizeF(puntos -= 0.5)) {
+    }
+    rótulo->setStyleSheet(QStringLiteral("color: #DDE6EE; font: bold %1pt 'Liberation Sans';").arg(puntos));
+    Refrescar();
+    if (!Pagar(0, debe_, debe_, comun::VariablesVendora().IdCuenta.toLongLong(), resolución,
+               {{tipo.toLongLong(), otraForma_}})) {
+        // Refused: the cash typed stays, the other form is chosen again.
+        otraForma_ = Decimal();
+        lblRótulo_[1]->setText(QStringLiteral("EFECTIVO"));
+        lblRótulo_[1]->setStyleSheet(QStringLiteral("color: #DDE6EE; font: bold 10pt 'Liberation Sans';"));
+        Refrescar();
+        return;
+    }
+    resultado_ = Decimal().Texto() + u'|' + QStringLiteral("DEV  ") + pagos::PesosDecimal(Decimal());
     PasoImpresión(true);
     Cerrar();
 }

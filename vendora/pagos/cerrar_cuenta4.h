@@ -7,8 +7,10 @@
 // screen open and prints nothing.
 #include "baseria/formularios/sub_formulario.h"
 #include "plataforma/decimal.h"
+#include "vendora/pagos/pagos_transacciones.h"
 
 #include <array>
+#include <vector>
 
 class QLabel;
 class QWidget;
@@ -60,7 +62,10 @@ public:
     plataforma::Decimal Total() const { return total_; }
     plataforma::Decimal Pagado() const { return pagado_; }
     plataforma::Decimal EfectivoActual() const { return efectivo_; }
-    plataforma::Decimal Cambio() const { return pagado_ + efectivo_ - total_; }
+    // What another means pays of the account beside the cash typed (a split
+    // payment being registered); 0 otherwise.
+    plataforma::Decimal OtraForma() const { return otraForma_; }
+    plataforma::Decimal Cambio() const { return pagado_ + efectivo_ + otraForma_ - total_; }
     QString TextoEtiqueta(int índice) const;
     // The caption beside value label `índice` (1: the money received, which
     // names the payment form used).
@@ -97,9 +102,12 @@ private:
     bool PasaLímite();
     void PagoEfectivo();
     void OtrosPagos();
+    // Cash typed short of the account and another form chosen: that form pays
+    // the rest in the same payment.
+    void PagoPartido(const QString& tipo, long long resolución);
     void Abono();
     bool Pagar(int idEmpresa, plataforma::Decimal valorPago, plataforma::Decimal valorPagado, long long idCuenta,
-               long long resolución);
+               long long resolución, const std::vector<OtraFormaPago>& otrasFormas = {});
     void PasoImpresión(bool preguntarPrecuenta);
     void Cerrar();
 
@@ -109,6 +117,7 @@ private:
     QString clientePendiente_;  // written with the payment
     plataforma::Decimal debe_, valorDivisión_;
     plataforma::Decimal ico_, iva_, propina_, bruto_, descuentoGlobal_, descuentoAntesIva_, pagado_, total_, efectivo_;
+    plataforma::Decimal otraForma_;
     bool precuenta_ = false;
     long long resolución_ = 0, resoluciónElectrónica_ = 0;
     plataforma::Decimal límite_;

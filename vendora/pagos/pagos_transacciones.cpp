@@ -159,6 +159,7 @@ QString RegistrarPagoCuenta(const PagoCuenta& p) {
         pago.díaDelUsuario = true;
         if (!p.idCliente.trimmed().isEmpty()) pago.idCliente = Número(p.idCliente, QStringLiteral("El cliente"));
         pago.idFormaPago = p.idFormaPago;
+        for (const OtraFormaPago& o : p.otrasFormas) pago.otrasFormas.push_back({o.idCuenta, o.valor});
         pago.trasCliente = [] { Punto("pago.cliente"); };
         pago.trasRecibo = [] { Punto("pago.recibo"); };
         return QString::number(basedatos::PagarCuentaPuntoVenta(C(), pago));

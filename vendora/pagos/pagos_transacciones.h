@@ -26,7 +26,13 @@ void FijarGanchoInterrupción(GanchoInterrupción gancho);
 // procedure settles what the account owes under its lock and refuses the payment
 // ("La cuenta cambió en otra estación") when another workstation changed it
 // since; the screen then reads the account again. Both amounts 0 is a sale on
-// credit. Answers "@IdRecibo" ("0" for a sale on credit).
+// credit. `otrasFormas` pay part of it by other means, each on its own line of
+// the same receipt with its account (cash typed, a card for the rest).
+// Answers "@IdRecibo" ("0" for a sale on credit).
+struct OtraFormaPago {
+    long long idCuenta = 0;
+    plataforma::Decimal valor;
+};
 struct PagoCuenta {
     QString idFactura;
     QString idCliente;
@@ -37,6 +43,7 @@ struct PagoCuenta {
     QString idCierre;
     long long idResolución = 0;
     int idFormaPago = -1;
+    std::vector<OtraFormaPago> otrasFormas;
 };
 QString RegistrarPagoCuenta(const PagoCuenta& p);
 

@@ -937,6 +937,7 @@ void P_Venta_Restobar::CambiarMedioPago() try {
     }
     const long long recibo = IdDeTexto(grid1_->InformacionRegistroActual(QStringLiteral("IdPago")).TextoInvariante());
     const long long factura = IdDeTexto(grid1_->InformacionRegistroActual(QStringLiteral("IdFactura")).TextoInvariante());
+    const long long línea = IdDeTexto(grid1_->InformacionRegistroActual(QStringLiteral("Número")).TextoInvariante());
     if (recibo <= 0) return;
     auto c = comun::ConexiónCompartida();
     try {
@@ -946,9 +947,23 @@ void P_Venta_Restobar::CambiarMedioPago() try {
                                        "IdUsuario) VALUES (?, 1, ?, ?, ?)"),
                         {factura, IdDeTexto(aut.section(u'|', 0, 0)),
                          aut.section(u'|', 1) + QStringLiteral(" (recibo %1)").arg(recibo), IdDeTexto(UsuarioRestobar())});
-            c->Ejecutar(QStringLiteral("UPDATE RecibosCaja SET IdCuenta = ?, SWFormaPago = ?, "
-                                       "Observación = 'Cambio medio de pago' WHERE IdPago = ?"),
-                        {IdDeTexto(cuenta), tipo.toLongLong(), recibo});
+            // A line paid by a means of its own (part of a split payment) is
+            // moved alone; the receipt's other lines keep theirs.
+            const bool líneaPropia =
+                línea > 0 && !c->Consultar(QStringLiteral("SELECT 1 FROM Reciboscajadetalle WHERE Número = ? AND IdPago = ? "
+                                                          "AND COALESCE(IdCuenta, 0) > 0"),
+                                           {línea, recibo})
+                                  .Fin();
+            if (líneaPropia) {
+                c->Ejecutar(QStringLiteral("UPDATE Reciboscajadetalle SET IdCuenta = ? WHERE Número = ? AND IdPago = ?"),
+                            {IdDeTexto(cuenta), línea, recibo});
+                c->Ejecutar(QStringLiteral("UPDATE RecibosCaja SET Observación = 'Cambio medio de pago' WHERE IdPago = ?"),
+                            {recibo});
+            } else {
+                c->Ejecutar(QStringLiteral("UPDATE RecibosCaja SET IdCuenta = ?, SWFormaPago = ?, "
+                                           "Observación = 'Cambio medio de pago' WHERE IdPago = ?"),
+                            {IdDeTexto(cuenta), tipo.toLongLong(), recibo});
+            }
             c->Ejecutar(QStringLiteral("UPDATE Facturas SET IdFormaPago = ? WHERE IdFactura = ?"), {tipo.toLongLong(), factura});
             // The money is now in the other means' account.
             ContabilizarDocumentoPuntoVenta(*c, 3, recibo);
