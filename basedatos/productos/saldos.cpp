@@ -26,7 +26,8 @@ QString SqlMovimientos() {
                "JOIN NotasCrédito n ON n.IdNota = d.IdNota WHERE COALESCE(n.SwAnulado, 0) = 0 "
                "UNION ALL "
                "SELECT d.IdProducto, 'Venta', d.IdFactura, 0, %1 FROM FacturasDetalles d "
-               "LEFT JOIN Facturas f ON f.IdFactura = d.IdFactura WHERE COALESCE(f.IdEstado, 0) <> 2 "
+               "LEFT JOIN Facturas f ON f.IdFactura = d.IdFactura WHERE COALESCE(f.IdEstado, 0) <> 2 AND "
+               "COALESCE(f.SwBorrador, 0) = 0 "
                "UNION ALL "
                "SELECT d.IdProducto, 'NotaCliente', d.IdNota, d.Cantidad, 0 FROM NotasDebitoDetalles d "
                "JOIN NotasDebito n ON n.IdNota = d.IdNota WHERE COALESCE(n.SwAnulado, 0) = 0 "
@@ -169,6 +170,17 @@ QString FacturaAnulada(const QString& idFactura) {
     return QStringLiteral("EXISTS (SELECT 1 FROM Facturas fa WHERE fa.IdFactura = %1 AND fa.IdEstado = 2)").arg(idFactura);
 }
 
+// An invoice whose lines move no stock: void, or a back-office draft not yet
+// saved (its lines are being typed; nothing has left). A till's open account
+// is no draft: its lines count as they are served.
+QString LíneasSinMovimiento(const QString& r) {
+    return QStringLiteral("(COALESCE(%1.IdEstado, 0) = 2 OR COALESCE(%1.SwBorrador, 0) = 1)").arg(r);
+}
+QString FacturaSinMovimiento(const QString& idFactura) {
+    return QStringLiteral("EXISTS (SELECT 1 FROM Facturas fa WHERE fa.IdFactura = %1 AND %2)")
+        .arg(idFactura, LíneasSinMovimiento(QStringLiteral("fa")));
+}
+
 // A header that counts: it exists and is not void.
 QString CabeceraVigente(const QString& tabla, const QString& clave, const QString& id) {
     return QStringLiteral("EXISTS (SELECT 1 FROM %1 h WHERE h.%2 = %3 AND COALESCE(h.SwAnulado, 0) = 0)").arg(tabla, clave, id);
@@ -192,7 +204,7 @@ std::vector<Fuente> Fuentes() {
         {QStringLiteral("FacturasDetalles"), QStringLiteral("IdProducto, Cantidad, UnidadesxEmpaque, IdFactura"),
          [=](const QString& r) { return negativo(UnidadesEmpaque(r)); },
          [](const QString& r) {
-             return ConProducto(r) + QStringLiteral(" AND NOT ") + FacturaAnulada(r + QStringLiteral(".IdFactura"));
+             return ConProducto(r) + QStringLiteral(" AND NOT ") + FacturaSinMovimiento(r + QStringLiteral(".IdFactura"));
          }},
         {QStringLiteral("NotasDebitoDetalles"), QStringLiteral("IdProducto, Cantidad, IdNota"),
          [](const QString& r) { return Cantidad(r); },
@@ -331,30 +343,43 @@ std::vector<Disparos> TodosLosDisparos(plataforma::Motor motor) {
                           {QStringLiteral("UPDATE"), columnas, cambió + QStringLiteral(" AND ") + vigente(nuevo),
                            {documento(nuevo, 1)}}}});
     }
-    // An invoice that becomes void gives its lines and their recipe exits
-    // back; one that stops being void (or goes) takes them out again.
+    // An invoice whose lines stop moving stock (it becomes void, or a draft)
+    // gives them back; one whose lines start moving it (it stops being void,
+    // its first save keeps a draft, or it goes) takes them out again. The
+    // recipe exits of its lines follow only whether it is void.
     {
         const Fuente f = fuente("FacturasDetalles");
-        auto anulada = [](const QString& r) { return QStringLiteral("COALESCE(%1.IdEstado, 0) = 2").arg(r); };
-        auto anular = [&](const QString& r, int sentido) {
+        auto sinMovimiento = [](const QString& r) { return LíneasSinMovimiento(r); };
+        auto líneas = [&](const QString& r, int sentido) {
             // The lines' own quantities are negative: giving them back subtracts them.
-            return std::vector<QString>{
-                Documento(f, QStringLiteral("IdFactura"), r + QStringLiteral(".IdFactura"), -sentido, anulada(r)),
-                Recetas(QStringLiteral("FROM ProductosOtrasSalidas s JOIN FacturasDetalles v ON v.Número = s.NúmeroVenta "
-                                       "WHERE v.IdFactura = %1.IdFactura")
-                            .arg(r),
-                        sentido, anulada(r))};
+            return Documento(f, QStringLiteral("IdFactura"), r + QStringLiteral(".IdFactura"), -sentido, sinMovimiento(r));
         };
-        const QString columnas = QStringLiteral("IdEstado, IdFactura");
-        const QString cambió =
+        auto anulada = [](const QString& r) { return QStringLiteral("COALESCE(%1.IdEstado, 0) = 2").arg(r); };
+        auto recetas = [&](const QString& r, int sentido) {
+            return Recetas(QStringLiteral("FROM ProductosOtrasSalidas s JOIN FacturasDetalles v ON v.Número = s.NúmeroVenta "
+                                          "WHERE v.IdFactura = %1.IdFactura")
+                               .arg(r),
+                           sentido, anulada(r));
+        };
+        const QString columnasLíneas = QStringLiteral("IdEstado, SwBorrador, IdFactura");
+        const QString cambióLíneas = QStringLiteral("((%1) <> (%2) OR OLD.IdFactura <> NEW.IdFactura)")
+                                         .arg(sinMovimiento(viejo), sinMovimiento(nuevo));
+        const QString columnasRecetas = QStringLiteral("IdEstado, IdFactura");
+        const QString cambióRecetas =
             QStringLiteral("((%1) <> (%2) OR OLD.IdFactura <> NEW.IdFactura)").arg(anulada(viejo), anulada(nuevo));
         todos.push_back({QStringLiteral("Facturas"),
-                         {{QStringLiteral("INSERT"), {}, anulada(nuevo), anular(nuevo, 1)},
-                          {QStringLiteral("DELETE"), {}, anulada(viejo), anular(viejo, -1)},
-                          {QStringLiteral("UPDATE"), columnas, cambió + QStringLiteral(" AND ") + anulada(viejo),
-                           anular(viejo, -1)},
-                          {QStringLiteral("UPDATE"), columnas, cambió + QStringLiteral(" AND ") + anulada(nuevo),
-                           anular(nuevo, 1)}}});
+                         {{QStringLiteral("INSERT"), {}, sinMovimiento(nuevo), {líneas(nuevo, 1)}},
+                          {QStringLiteral("DELETE"), {}, sinMovimiento(viejo), {líneas(viejo, -1)}},
+                          {QStringLiteral("UPDATE"), columnasLíneas, cambióLíneas + QStringLiteral(" AND ") + sinMovimiento(viejo),
+                           {líneas(viejo, -1)}},
+                          {QStringLiteral("UPDATE"), columnasLíneas, cambióLíneas + QStringLiteral(" AND ") + sinMovimiento(nuevo),
+                           {líneas(nuevo, 1)}},
+                          {QStringLiteral("INSERT"), {}, anulada(nuevo), {recetas(nuevo, 1)}},
+                          {QStringLiteral("DELETE"), {}, anulada(viejo), {recetas(viejo, -1)}},
+                          {QStringLiteral("UPDATE"), columnasRecetas, cambióRecetas + QStringLiteral(" AND ") + anulada(viejo),
+                           {recetas(viejo, -1)}},
+                          {QStringLiteral("UPDATE"), columnasRecetas, cambióRecetas + QStringLiteral(" AND ") + anulada(nuevo),
+                           {recetas(nuevo, 1)}}}});
     }
     return todos;
 }

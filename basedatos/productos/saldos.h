@@ -14,8 +14,11 @@
 //   supplier notes        out  the lines of supplier notes not void (goods
 //                              returned to the supplier)
 //   sales                 out  invoice lines (quantity times units of the
-//                              package), open accounts and pending lines
-//                              included, except the lines of void invoices
+//                              package), the till's open accounts and
+//                              pending lines included (their dishes are
+//                              served), except the lines of void invoices
+//                              and of back-office drafts (SwBorrador 1, not
+//                              yet saved: nothing has left the shop)
 //   customer notes        in   the lines of customer notes not void (goods
 //                              returned by the customer)
 //   other entries         in   ProductosOtrasEntradas: entries by kind, what a

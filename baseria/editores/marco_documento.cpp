@@ -1049,6 +1049,7 @@ bool MarcoDocumento::Grabar(bool cerrar) {
     MostrarCódigo();
     diario_.Vaciar();
     nuevo_ = 0;
+    TrasGrabar();
     if (cerrar) {
         Cerrar();
         return true;

@@ -316,6 +316,9 @@ protected:
     virtual bool PuedeBorrarLínea(int fila) { (void)fila; return true; }
     // After every recomputation of the totals (Totales() holds the new ones).
     virtual void TrasRecalcular() {}
+    // After a save's transaction committed, before the editor closes (when the
+    // save closes it): what the editor shows of what the save wrote.
+    virtual void TrasGrabar() {}
     // Asked before a save opens its transaction (the lines already written):
     // go on, stay open without saving (the editor said why), or close without
     // saving, answering "0" (the user declined).
@@ -355,6 +358,10 @@ protected:
     // Saves and posts as the save command does, and stays open; false when
     // nothing was saved (after its message).
     bool GrabarSinCerrar();
+    // Shows the line under the form (growing it), or hides it; it is then what
+    // MotivoSóloLectura() answers. An editor that keeps only a part of the
+    // document read-only (a deal's lines, which are its invoice's) says so here.
+    void MostrarMotivo(const QString& línea);
 
 private:
     void CeldasLínea(int fila, const ImportesLínea& importes);
@@ -430,8 +437,6 @@ private:
     // What holds the stored document (every rule, or only the documents that
     // settle it); empty for a kind the rule does not cover or no document.
     QString LeerMotivo(plataforma::Conexión& c, bool sóloSaldado) const;
-    // Shows the line under the form (growing it), or hides it.
-    void MostrarMotivo(const QString& línea);
     QString motivo_;
     void RecordarDocumento(plataforma::Conexión& c);
     DiarioEdición diario_;

@@ -1,6 +1,7 @@
 #include "baseria/negocios/sub_negocio_carpinteria.h"
 
 #include "basedatos/documentos/contabilizacion.h"
+#include "basedatos/documentos/documentos_saldados.h"
 #include "basedatos/tesoreria/borradores.h"
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/documentos/contabilidad.h"
@@ -248,12 +249,17 @@ void SubNegocioCarpinteria::Abrir(const QString& idRegistro, unsigned char nuevo
     for (telarin::TextBox* t : TxtCot) t->LlenarDatos(Valor(), 0);
     for (telarin::TextBox* t : TxtFac) t->LlenarDatos(Valor(), 0);
     Txt[kCotización]->setFiltroCombo(QString());
+    pagoPendiente_ = false;
+    pagoEscrito_ = 0;
+    líneasRetenidas_.clear();
+    líneasAbiertas_.reset();
     MarcoDocumento::Abrir(idRegistro, nuevo, bloquear);
     LlenarCotización();
     LlenarFactura();
     FiltrarCotizaciones(Txt[kCotización], Txt[kCliente]->Text());
     // Without an invoice there is nothing the lines could belong to.
     if (IdLíneas() < 0) MS->setLockGrid(1);
+    RevisarFacturaRetenida();
     Pdf->setGeometry(Fondo[PáginaDiseño]->rect());
     Cmd0->setVisible(!SoloLectura());
     Cmd1->setVisible(!SoloLectura());
@@ -365,8 +371,7 @@ void SubNegocioCarpinteria::CrearFactura() {
                                         0, 0)
                           .toLongLong();
             if (factura <= 0) throw CanceladoCarpintería{};
-            // The deal keeps its invoice (its advance receipt names it): not a draft.
-            basedatos::MarcarGrabado(*c, QStringLiteral("Facturas"), QStringLiteral("IdFactura"), factura);
+            // It stays a draft (borradores.h) until the deal's save keeps it.
             const long long asesor = IdDe(Txt[kAsesor]->Text());
             if (asesor > 0) c->Ejecutar(QStringLiteral("UPDATE Facturas SET IdVendedor = ? WHERE IdFactura = ?"), {asesor, factura});
             const QDate entrega = Txt[kFechaEntrega]->Text().Fecha();
@@ -403,7 +408,11 @@ long long SubNegocioCarpinteria::IdPagoGuardado() const {
 
 void SubNegocioCarpinteria::CrearReciboCaja() {
     if (SoloLectura() || Cerrada()) return;
-    auto c = comun::ConexiónCompartida();
+    if (pagoPendiente_) {
+        plataforma::MsgBox(QStringLiteral("El recibo de pago inicial se creará al grabar el negocio"), plataforma::Información,
+                           QStringLiteral("Adelanto"));
+        return;
+    }
     try {
         if (IdPagoGuardado() != 0) {
             plataforma::MsgBox(QStringLiteral("Ya se creo el recibo de pago inicial"), plataforma::Información,
@@ -414,55 +423,70 @@ void SubNegocioCarpinteria::CrearReciboCaja() {
         plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, Descripción().título);
         return;
     }
-    const comun::VariablesSesión& s = comun::VariablesBaseria();
-    const long long factura = IdDe(Txt[kFactura]->Text());
     const Decimal adelanto = Txt[kAdelanto]->Text().Decimal();
     if (adelanto <= Decimal()) {
         plataforma::MsgBox(QStringLiteral("Escriba el valor del abono inicial: debe ser mayor que 0."), plataforma::Crítico,
                            QStringLiteral("Adelanto"));
         return;
     }
-    long long pago = 0;
+    // What the invoice owes now; the save reads it again under the invoice's lock.
     try {
-        plataforma::EnTransacción(*c, [&] {
-            // The payment never settles more than the invoice owes, read under
-            // the invoice's lock.
-            if (c->motor() == plataforma::Motor::PostgreSQL)
-                c->Consultar(QStringLiteral("SELECT IdFactura FROM Facturas WHERE IdFactura = ? FOR UPDATE"), {factura});
-            plataforma::Registros d = c->Consultar(QStringLiteral("SELECT Debe FROM FacturasConsulta WHERE IdFactura = ?"), {factura});
-            const Decimal debe = d.Fin() || d.Campo(0).EsNulo() ? Decimal() : d.Campo(0).Decimal();
-            if (adelanto > debe)
-                throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro,
-                                                 QStringLiteral("El abono inicial (%1) es mayor que el saldo de la factura (%2).")
-                                                     .arg(adelanto.Texto(), debe.Texto()));
-            long long empresa = IdDe(Txt[kEmpresa]->Text());
-            if (empresa <= 0) empresa = s.IdEmpresa;
-            pago = NuevoReciboEncabezado(Estación{*c, s}, QString::number(IdDe(Txt[kCliente]->Text())), s.IdCuenta,
-                                         QString::number(empresa), QStringLiteral("0"), QStringLiteral("0"))
-                       .toLongLong();
-            if (pago <= 0) throw CanceladoCarpintería{};
-            plataforma::Registros r =
-                c->Consultar(QStringLiteral("SELECT CódigoFactura FROM Facturas WHERE IdFactura = ?"), {factura});
-            const QString código = r.Fin() || r.Campo(0).EsNulo() ? QStringLiteral("0") : r.Campo(0).Texto();
-            c->Ejecutar(QStringLiteral("INSERT INTO Reciboscajadetalle (IdPago, Debe, Valor, Concepto, Retención, IdFactura, "
-                                       "Descuento) VALUES (?, ?, ?, ?, 0, ?, 0)"),
-                        {pago, adelanto, adelanto, QStringLiteral("Abono a la remisión # ") + código, factura});
-            c->Ejecutar(QStringLiteral("UPDATE RecibosCaja SET Observación = ? WHERE IdPago = ?"),
-                        {QStringLiteral("Resta ") + TxtTotales[Saldo]->DevolverValorImpreso().Texto(), pago});
-            c->Ejecutar(QStringLiteral("UPDATE Negocios SET IdPago = ? WHERE IdNegocio = ?"), {pago, IdRegistro().toLongLong()});
-            ContabilizarDocumentoNegocio(*c, 3, pago);
-        });
-    } catch (const CanceladoCarpintería&) {
-        return;
+        plataforma::Registros d = comun::ConexiónCompartida()->Consultar(
+            QStringLiteral("SELECT Debe FROM FacturasConsulta WHERE IdFactura = ?"), {IdDe(Txt[kFactura]->Text())});
+        const Decimal debe = d.Fin() || d.Campo(0).EsNulo() ? Decimal() : d.Campo(0).Decimal();
+        if (adelanto > debe) {
+            plataforma::MsgBox(QStringLiteral("El abono inicial (%1) es mayor que el saldo de la factura (%2).")
+                                   .arg(adelanto.Texto(), debe.Texto()),
+                               plataforma::Crítico, Descripción().título);
+            return;
+        }
     } catch (const plataforma::ErrorBaseDatos& e) {
         plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, Descripción().título);
         return;
     }
-    plataforma::MsgBox(QStringLiteral("El recibo de pago inicial se creo correctamente"), plataforma::Información,
+    // The receipt pays the invoice, which is kept only by the deal's save: it
+    // is written and posted there, in the same transaction.
+    pagoPendiente_ = true;
+    plataforma::MsgBox(QStringLiteral("El recibo de pago inicial se creará al grabar el negocio"), plataforma::Información,
                        QStringLiteral("Pago inicial"));
-    if (!AbrirPorNombre(QStringLiteral("SubRecibo"), {QString::number(pago), QStringLiteral("0"), QStringLiteral("0")}))
-        plataforma::MsgBox(QStringLiteral("Función no disponible"), plataforma::Información);
-    LlenarFactura();
+}
+
+// The receipt of the initial payment asked for, in the save's transaction after
+// the invoice was kept, numbered and posted: for the "Abono inicial" as it now
+// stands, never more than the invoice owes (read under the invoice's lock),
+// posted at once; a closed month refuses it and the whole save.
+void SubNegocioCarpinteria::EscribirPagoInicial(plataforma::Conexión& c, long long factura) {
+    const comun::VariablesSesión& s = comun::VariablesBaseria();
+    const Decimal adelanto = Txt[kAdelanto]->Text().Decimal();
+    if (adelanto <= Decimal())
+        throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro,
+                                         QStringLiteral("Escriba el valor del abono inicial: debe ser mayor que 0."));
+    if (c.motor() == plataforma::Motor::PostgreSQL)
+        c.Consultar(QStringLiteral("SELECT IdFactura FROM Facturas WHERE IdFactura = ? FOR UPDATE"), {factura});
+    plataforma::Registros d = c.Consultar(QStringLiteral("SELECT Debe FROM FacturasConsulta WHERE IdFactura = ?"), {factura});
+    const Decimal debe = d.Fin() || d.Campo(0).EsNulo() ? Decimal() : d.Campo(0).Decimal();
+    if (adelanto > debe)
+        throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro,
+                                         QStringLiteral("El abono inicial (%1) es mayor que el saldo de la factura (%2).")
+                                             .arg(adelanto.Texto(), debe.Texto()));
+    long long empresa = IdDe(Txt[kEmpresa]->Text());
+    if (empresa <= 0) empresa = s.IdEmpresa;
+    const long long pago = NuevoReciboEncabezado(Estación{c, s}, QString::number(IdDe(Txt[kCliente]->Text())), s.IdCuenta,
+                                                 QString::number(empresa), QStringLiteral("0"), QStringLiteral("0"))
+                               .toLongLong();
+    if (pago <= 0)
+        throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro,
+                                         QStringLiteral("No se pudo crear el recibo de pago inicial"));
+    plataforma::Registros r = c.Consultar(QStringLiteral("SELECT CódigoFactura FROM Facturas WHERE IdFactura = ?"), {factura});
+    const QString código = r.Fin() || r.Campo(0).EsNulo() ? QStringLiteral("0") : r.Campo(0).Texto();
+    c.Ejecutar(QStringLiteral("INSERT INTO Reciboscajadetalle (IdPago, Debe, Valor, Concepto, Retención, IdFactura, "
+                              "Descuento) VALUES (?, ?, ?, ?, 0, ?, 0)"),
+               {pago, adelanto, adelanto, QStringLiteral("Abono a la remisión # ") + código, factura});
+    c.Ejecutar(QStringLiteral("UPDATE RecibosCaja SET Observación = ? WHERE IdPago = ?"),
+               {QStringLiteral("Resta ") + TxtTotales[Saldo]->DevolverValorImpreso().Texto(), pago});
+    c.Ejecutar(QStringLiteral("UPDATE Negocios SET IdPago = ? WHERE IdNegocio = ?"), {pago, IdRegistro().toLongLong()});
+    ContabilizarDocumentoNegocio(c, 3, pago, true);
+    pagoEscrito_ = pago;
 }
 
 void SubNegocioCarpinteria::NotaProducción() {
@@ -502,23 +526,66 @@ bool SubNegocioCarpinteria::PuedeSalir() {
     return false;
 }
 
+bool SubNegocioCarpinteria::PuedeBorrarLínea(int fila) {
+    (void)fila;
+    if (líneasRetenidas_.isEmpty()) return true;
+    plataforma::MsgBox(líneasRetenidas_, plataforma::Información, Descripción().título);
+    return false;
+}
+
+bool SubNegocioCarpinteria::ExtrasCambiaron(plataforma::Conexión& c) const {
+    (void)c;
+    return pagoPendiente_;
+}
+
+void SubNegocioCarpinteria::DescartarExtras(plataforma::Conexión& c) {
+    (void)c;
+    pagoPendiente_ = false;
+}
+
 editores::MarcoDocumento::Confirmación SubNegocioCarpinteria::ConfirmarGrabar() {
     // The design document goes to the picture store first; a failure keeps the deal open.
     return Pdf->GrabarArchivo_Campo() ? Confirmación::Seguir : Confirmación::Quedarse;
 }
 
-// The draft invoice of this opening takes its legal number with the deal's
-// save; the deal's invoice, whose lines are the deal's, is posted with it.
+// The deal's save: the draft invoice of this opening is kept, takes its legal
+// number and is posted; an invoice saved before is posted again with the
+// lines as they stand, unless something holds it (a closed month or cash day,
+// a receipt, a note): then its lines must be as this opening found them (the
+// save is refused whole otherwise) and it keeps its entry. Then the initial
+// payment asked for is written and posted.
 void SubNegocioCarpinteria::EscribirExtras(plataforma::Conexión& c) {
-    const bool numeradaAhora = NumerarFacturaCreada(c);
+    pagoEscrito_ = 0;
     const long long factura = facturaCreada_ > 0 ? facturaCreada_ : IdDe(Txt[kFactura]->Text());
-    if (factura <= 0) return;
-    plataforma::Registros r = c.Consultar(
-        QStringLiteral("SELECT COALESCE(Numeración, ''), COALESCE(IdEstado, 0) FROM Facturas WHERE IdFactura = ?"), {factura});
-    if (r.Fin() || r.Campo(1).Entero() == 2) return;
-    const QString numeración = r.Campo(0).TextoInvariante().trimmed();
-    if (numeración.isEmpty() || numeración == QLatin1String("*")) return;
-    ContabilizarDocumentoNegocio(c, 1, factura, numeradaAhora);
+    bool retenida = false;
+    if (factura > 0 && facturaCreada_ <= 0) {
+        if (c.motor() == plataforma::Motor::PostgreSQL)
+            c.Consultar(QStringLiteral("SELECT IdFactura FROM Facturas WHERE IdFactura = ? FOR UPDATE"), {factura});
+        const QString motivo = basedatos::DocumentoRetenido(c, basedatos::ClaseDocumento::FacturaVenta, factura);
+        if (!motivo.isEmpty()) {
+            // Unknown lines at the opening count as changed.
+            if (!líneasAbiertas_ || LeerLíneasFactura(c, factura) != *líneasAbiertas_) {
+                RetenerLíneas(motivo);
+                throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro, motivo);
+            }
+            retenida = true;
+        }
+    }
+    if (facturaCreada_ > 0) basedatos::MarcarGrabado(c, QStringLiteral("Facturas"), QStringLiteral("IdFactura"), facturaCreada_);
+    const bool numeradaAhora = NumerarFacturaCreada(c);
+    if (factura > 0) {
+        plataforma::Registros r = c.Consultar(
+            QStringLiteral("SELECT COALESCE(Numeración, ''), COALESCE(IdEstado, 0) FROM Facturas WHERE IdFactura = ?"), {factura});
+        const QString numeración = r.Fin() ? QString() : r.Campo(0).TextoInvariante().trimmed();
+        const bool contable = !r.Fin() && r.Campo(1).Entero() != 2 && !numeración.isEmpty() && numeración != QLatin1String("*");
+        // A held invoice whose lines are as they were keeps the entry it has.
+        const bool conAsiento =
+            retenida && !c.Consultar(QStringLiteral("SELECT 1 FROM AsientosContables WHERE TipoDocumento = 1 AND IdRegistro = ?"),
+                                     {factura})
+                             .Fin();
+        if (contable && !conAsiento) ContabilizarDocumentoNegocio(c, 1, factura, numeradaAhora);
+    }
+    if (pagoPendiente_) EscribirPagoInicial(c, factura);
 }
 
 bool SubNegocioCarpinteria::NumerarFacturaCreada(plataforma::Conexión& c) {
@@ -528,14 +595,58 @@ bool SubNegocioCarpinteria::NumerarFacturaCreada(plataforma::Conexión& c) {
     if (r.Fin() || r.Campo(0).TextoInvariante().trimmed() != QLatin1String("*")) return false;
     c.LlamarProcedimiento(QStringLiteral("FacturaGenerarCodigo"),
                           {{"@IdEmpresa", Valor(0)}, {"@IdFactura", Valor(facturaCreada_)}, {"@IdResolucion", Valor(0)}});
-    // The initial payment, written while the invoice was a draft, names it by
-    // the number it has just taken.
-    plataforma::Registros n = c.Consultar(QStringLiteral("SELECT CódigoFactura FROM Facturas WHERE IdFactura = ?"), {facturaCreada_});
-    const QString código = n.Fin() || n.Campo(0).EsNulo() ? QStringLiteral("0") : n.Campo(0).Texto();
-    c.Ejecutar(QStringLiteral("UPDATE Reciboscajadetalle SET Concepto = ? WHERE IdFactura = ? AND IdPago = (SELECT "
-                              "COALESCE(IdPago, 0) FROM Negocios WHERE IdNegocio = ?)"),
-               {QStringLiteral("Abono a la remisión # ") + código, facturaCreada_, IdRegistro().toLongLong()});
     return true;
+}
+
+// After the save: the receipt it wrote is shown, as its editor shows it.
+void SubNegocioCarpinteria::TrasGrabar() {
+    pagoPendiente_ = false;
+    if (pagoEscrito_ <= 0) return;
+    plataforma::MsgBox(QStringLiteral("El recibo de pago inicial se creo correctamente"), plataforma::Información,
+                       QStringLiteral("Pago inicial"));
+    if (!AbrirPorNombre(QStringLiteral("SubRecibo"), {QString::number(pagoEscrito_), QStringLiteral("0"), QStringLiteral("0")}))
+        plataforma::MsgBox(QStringLiteral("Función no disponible"), plataforma::Información);
+}
+
+QStringList SubNegocioCarpinteria::LeerLíneasFactura(plataforma::Conexión& c, long long factura) const {
+    plataforma::Registros r =
+        c.Consultar(QStringLiteral("SELECT * FROM FacturasDetalles WHERE IdFactura = ? ORDER BY Número"), {factura});
+    const QStringList campos = r.NombresCampos();
+    QStringList líneas;
+    for (; !r.Fin(); r.MoverSiguiente()) {
+        QStringList valores;
+        for (int i = 0; i < campos.size(); ++i) {
+            if (campos[i].compare(QLatin1String("Beneficiario"), Qt::CaseInsensitive) == 0 ||
+                campos[i].compare(QLatin1String("VersionFila"), Qt::CaseInsensitive) == 0)
+                continue;
+            const Valor v = r.Campo(i);
+            valores << (v.EsNulo() ? QStringLiteral("<nulo>") : v.TextoInvariante());
+        }
+        líneas << valores.join(u'|');
+    }
+    return líneas;
+}
+
+void SubNegocioCarpinteria::RevisarFacturaRetenida() {
+    const long long factura = IdDe(Txt[kFactura]->Text());
+    if (nuevo_ || factura <= 0) return;
+    try {
+        auto c = comun::ConexiónCompartida();
+        líneasAbiertas_ = LeerLíneasFactura(*c, factura);
+        const QString motivo = basedatos::DocumentoRetenido(*c, basedatos::ClaseDocumento::FacturaVenta, factura);
+        if (!motivo.isEmpty()) RetenerLíneas(motivo);
+    } catch (const plataforma::ErrorBaseDatos&) {
+        // Unknown: the save asks again under the invoice's lock.
+        líneasAbiertas_.reset();
+    }
+}
+
+// The lines are the invoice's: locked, with the line saying why under the
+// form. The deal's own boxes, notes and stages stay as they are.
+void SubNegocioCarpinteria::RetenerLíneas(const QString& motivo) {
+    líneasRetenidas_ = motivo;
+    MS->setLockGrid(1);
+    MostrarMotivo(QStringLiteral("Detalles de solo lectura. %1").arg(motivo));
 }
 
 // Leaving a new deal: its draft invoice goes (its lines go with the frame's).

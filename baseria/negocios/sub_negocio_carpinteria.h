@@ -6,17 +6,28 @@
 // stored PDF document.
 //
 // The first move away from the first page of a new deal creates its sales
-// invoice as an unnumbered draft (charging VAT as the quote does) and copies the
-// quote's lines into it with the quote's discount; the invoice takes its legal
-// number only when the deal is saved. Leaving a new deal deletes the draft, its
-// lines and the deal in one transaction; once the initial payment's cash receipt
-// exists, the deal can only be saved. A line's amounts: gross = price ×
+// invoice as an unnumbered draft (SwBorrador 1: it owes nothing, moves no stock
+// and no receipt may pay it; charging VAT as the quote does) and copies the
+// quote's lines into it with the quote's discount. The deal's save keeps the
+// invoice, numbers it and posts it, and writes and posts the initial payment's
+// cash receipt ("Crear pago inicial" only asks for it), all in one
+// transaction: a refused save leaves nothing of them, and leaving a new deal
+// deletes the draft, its lines and the deal in one transaction.
+//
+// The deal's lines are its invoice's, and follow its rules: when a closed
+// month, a closed cash day, a receipt or a note holds the invoice, they open
+// read-only with the line saying why (the deal's notes and stages stay
+// editable), and a save finds them changed since the opening while something
+// holds the invoice is refused whole; otherwise the save posts the invoice
+// again. A line's amounts: gross = price ×
 // quantity, discount = gross × its fraction, VAT = rate × (gross − discount)
 // when the invoice charges VAT, "TOTAL" = gross + VAT; the deal's net is the sum
 // of the totals less the discounts (what the invoice is worth), the balance the
 // net less the initial payment. Registered as "SubNegocioCarpinteria"
 // (arguments: id, new flag, lock flag).
 #include "baseria/editores/marco_documento.h"
+
+#include <optional>
 
 class QPushButton;
 class QToolButton;
@@ -38,8 +49,14 @@ public:
     enum Total { NetoCotización, Total, Descuento, Neto, SubTotalAprobación, DescuentoAprobación, NetoAprobación, Saldo };
     enum Página { PáginaCliente, PáginaDetalles, PáginaAprobación, PáginaOrden, PáginaDiseño };
 
-    // The initial payment as a cash receipt for the deal's invoice; once per deal.
+    // Asks for the initial payment ("Abono inicial") as a cash receipt for the
+    // deal's invoice, once per deal: checked now, written and posted by the
+    // deal's save.
     void CrearReciboCaja();
+    // Whether an initial payment waits for the deal's save.
+    bool PagoInicialPendiente() const { return pagoPendiente_; }
+    // Why the deal's lines are read-only (its invoice is held); empty: editable.
+    const QString& LíneasRetenidas() const { return líneasRetenidas_; }
     // The production note of the current work-order line.
     void NotaProducción();
     void NuevoCliente();
@@ -62,14 +79,26 @@ protected:
     void CambioPágina(int índice) override;
     long long IdLíneas() const override;
     bool PuedeSalir() override;
+    bool PuedeBorrarLínea(int fila) override;
+    bool ExtrasCambiaron(plataforma::Conexión& c) const override;
+    void DescartarExtras(plataforma::Conexión& c) override;
     Confirmación ConfirmarGrabar() override;
     void EscribirExtras(plataforma::Conexión& c) override;
     void BorrarExtras(plataforma::Conexión& c) override;
+    void TrasGrabar() override;
 
 private:
     void CrearFactura();
     // Numbers the draft invoice of this opening; true when it took its number now.
     bool NumerarFacturaCreada(plataforma::Conexión& c);
+    // The invoice's lines as stored, less the work order's notes (they change
+    // neither what the invoice is worth nor its entry); one text a line.
+    QStringList LeerLíneasFactura(plataforma::Conexión& c, long long factura) const;
+    // Reads what holds the invoice and locks the lines when something does.
+    void RevisarFacturaRetenida();
+    void RetenerLíneas(const QString& motivo);
+    // Writes and posts the initial payment's receipt in the save's transaction.
+    void EscribirPagoInicial(plataforma::Conexión& c, long long factura);
     void LlenarCotización();
     void LlenarFactura();
     long long IdPagoGuardado() const;
@@ -79,6 +108,11 @@ private:
     long long facturaCreada_ = 0;
     bool aplicarIva_ = false;
     bool sinLíneasAjenas_ = false;
+    bool pagoPendiente_ = false;
+    long long pagoEscrito_ = 0;  // the receipt the last save wrote
+    QString líneasRetenidas_;
+    // The invoice's lines at the opening (LeerLíneasFactura); unknown: not read.
+    std::optional<QStringList> líneasAbiertas_;
     plataforma::Decimal totalCotización_, descuentoCotización_;
 };
 

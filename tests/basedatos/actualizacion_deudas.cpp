@@ -233,6 +233,45 @@ TEST_P(BaseAnterior, LasPlantillasNuevasLlegarYLasQuitadasNoVuelven) {
 // draft mark leaves each one saved, so the debts lists and the receipt's pending
 // list keep every invoice and purchase that is not void (and billed), and a
 // receipt or voucher line may still name them.
+// The older program's invoices are all saved ones: upgraded, every line of an
+// invoice not void still moves stock, and each product's kept balance is the
+// sum of its movements. A back-office draft written since moves nothing until
+// it is saved.
+TEST_P(BaseAnterior, LasExistenciasSonLasDeSusMovimientos) {
+    SALTAR_SIN_MOTOR(c_);
+    Conexión& c = *c_;
+    basedatos::CrearOActualizarEsquema(c);
+    const long long líneas =
+        UnoDe(c, QStringLiteral("SELECT COUNT(*) FROM FacturasDetalles d LEFT JOIN Facturas f ON f.IdFactura = d.IdFactura "
+                                "WHERE COALESCE(f.IdEstado, 0) <> 2"))
+            .Entero();
+    ASSERT_GT(líneas, 0);
+    EXPECT_EQ(UnoDe(c, QStringLiteral("SELECT COUNT(*) FROM ProductosMovimientos WHERE Origen = 'Venta'")).Entero(), líneas);
+    auto diferentes = [&] {
+        return UnoDe(c, QStringLiteral("SELECT COUNT(*) FROM (SELECT IdProducto, ROUND(SUM(Entrada - Salida), 4) AS s FROM "
+                                       "ProductosMovimientos WHERE IdProducto IS NOT NULL GROUP BY IdProducto) m FULL OUTER JOIN "
+                                       "ProductosExistencias e ON e.IdProducto = m.IdProducto WHERE ROUND(COALESCE(m.s, 0) - "
+                                       "COALESCE(e.Saldo, 0), 4) <> 0"))
+            .Entero();
+    };
+    EXPECT_EQ(diferentes(), 0);
+    const long long producto =
+        UnoDe(c, QStringLiteral("SELECT MIN(IdProducto) FROM FacturasDetalles WHERE IdProducto IS NOT NULL")).Entero();
+    const Decimal saldo = DPrueba(UnoDe(c, QStringLiteral("SELECT Saldo FROM ProductosExistencias WHERE IdProducto = ?"), {producto}));
+    const long long borrador =
+        c.InsertarDevolviendoId(QStringLiteral("INSERT INTO Facturas (Numeración, CódigoFactura, IdEmpresa, IdEstado, SwBorrador) "
+                                               "VALUES ('FA0199999999', 'B-1', 1, 0, 1)"),
+                                {}, QStringLiteral("IdFactura"))
+            .Entero();
+    c.Ejecutar(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdProducto, Cantidad) VALUES (?, ?, 4)"),
+               {borrador, producto});
+    EXPECT_EQ(DPrueba(UnoDe(c, QStringLiteral("SELECT Saldo FROM ProductosExistencias WHERE IdProducto = ?"), {producto})), saldo);
+    basedatos::MarcarGrabado(c, QStringLiteral("Facturas"), QStringLiteral("IdFactura"), borrador);
+    EXPECT_EQ(DPrueba(UnoDe(c, QStringLiteral("SELECT Saldo FROM ProductosExistencias WHERE IdProducto = ?"), {producto})),
+              saldo - Decimal(4));
+    EXPECT_EQ(diferentes(), 0);
+}
+
 TEST_P(BaseAnterior, LosDocumentosGrabadosSiguenEnLasListas) {
     SALTAR_SIN_MOTOR(c_);
     Conexión& c = *c_;

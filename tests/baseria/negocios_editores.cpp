@@ -10,6 +10,7 @@
 #include "basedatos/contabilidad_fixture.h"
 #include "basedatos/deudas_libro.h"
 #include "basedatos/documentos/contabilizacion.h"
+#include "basedatos/tesoreria/borradores.h"
 #include "conexion_que_falla.h"
 #include "baseria/abridores/abridores_publicos.h"
 #include "baseria/abridores/registro_abridores.h"
@@ -481,6 +482,92 @@ protected:
     Decimal NetoFactura(long long id) {
         return Uno(QStringLiteral("SELECT NetoFactura FROM FacturasConsulta WHERE IdFactura = ?"), {id}).Decimal();
     }
+    // Closes the month of the invoice's date for its company.
+    void CerrarMes(long long factura) {
+        const QDate fecha = DeFactura("FechaFactura", factura).Fecha();
+        c_->Ejecutar(QStringLiteral("INSERT INTO Cont_CierreMes (IdEmpresa, Fecha) VALUES (?, ?)"),
+                     {DeFactura("IdEmpresa", factura).Entero(), QDate(fecha.year(), fecha.month(), fecha.daysInMonth())});
+    }
+    QString IdAsiento(int tipo, long long id) {
+        return Uno(QStringLiteral("SELECT Id FROM AsientosContables WHERE TipoDocumento = ? AND IdRegistro = ?"), {tipo, id})
+            .TextoInvariante();
+    }
+    // Each amount of the invoice's entry is the invoice's: the customer its
+    // net, sales the lines' base, VAT payable their VAT.
+    void EsperarAsientoDeLaFactura(long long factura) {
+        plataforma::Registros v = c_->Consultar(
+            QStringLiteral("SELECT NetoFactura, SubTotal, Impuesto FROM FacturasConsulta WHERE IdFactura = ?"), {factura});
+        ASSERT_FALSE(v.Fin());
+        bool cuadra = false;
+        const QStringList líneas = LíneasAsiento(1, factura, &cuadra);
+        EXPECT_TRUE(cuadra);
+        for (const QString& e : {QStringLiteral("130505 D %1").arg(v.Campo(0).Decimal().Texto()),
+                                 QStringLiteral("413595 C %1").arg(v.Campo(1).Decimal().Texto()),
+                                 QStringLiteral("240805 C %1").arg(v.Campo(2).Decimal().Texto())})
+            EXPECT_TRUE(líneas.contains(e)) << e.toStdString() << ": " << líneas.join(u',').toStdString();
+    }
+    // A new deal from the quote saved with an initial payment of `adelanto`
+    // (none: "0"); its id and its invoice's.
+    std::pair<QString, long long> NegocioGrabado(const char* adelanto) {
+        const QString id = NuevoNegocio(CotizaciónConLíneas());
+        baseria::ConductorModal conductor([](QDialog& d) {
+            if (auto* r = dynamic_cast<baseria::tesoreria::SubRecibo*>(&d)) r->Operación(0);
+        });
+        Carpintería f;
+        f.Abrir(id, 1, 0);
+        f.MostrarPágina(Carpintería::PáginaAprobación);
+        const long long factura = f.FacturaCreada();
+        if (D(adelanto) > Decimal()) {
+            f.Txt[Carpintería::kAdelanto]->setText(Valor(D(adelanto)));
+            emit f.Txt[Carpintería::kAdelanto]->CambioValor(Valor(QString::fromUtf8(adelanto)));
+            f.CrearReciboCaja();
+        }
+        f.Operación(1);
+        EXPECT_TRUE(f.Cerrada());
+        return {id, factura};
+    }
+    // A customer note on the invoice from the second workstation (user 8):
+    // one returned cabinet with VAT, posted.
+    long long NotaDeCliente(long long factura) {
+        const long long nota =
+            c_->InsertarDevolviendoId(QStringLiteral("INSERT INTO NotasDebito (Numeración, CódigoNota, IdEmpresa, IdCliente, "
+                                                     "IdFactura, Fecha, FacturarIva, PUC_credito, IdUsuario) VALUES "
+                                                     "('ND0100000001', '1', 1, 501, ?, ?, 1, '130505', 8)"),
+                                      {factura, DeFactura("FechaFactura", factura).Fecha()}, QStringLiteral("IdNota"))
+                .Entero();
+        c_->Ejecutar(QStringLiteral("INSERT INTO NotasDebitoDetalles (IdNota, IdUsuario, IdEmpresa, IdProducto, Cantidad, "
+                                    "PrecioUnidad, IvaPorcentaje, IdTipoImpuesto) VALUES (?, 8, 1, 7, 1, 95000, 0.19, 1)"),
+                     {nota});
+        Contabilizar(8, nota);
+        return nota;
+    }
+    // A receipt of the second workstation (user 8) paying part of the invoice, posted.
+    long long ReciboDeOtraEstación(long long factura, const char* valor) {
+        const long long recibo =
+            c_->InsertarDevolviendoId(QStringLiteral("INSERT INTO RecibosCaja (CódigoRecibo, IdEmpresa, IdCliente, IdUsuario, "
+                                                     "SwAnulado, IdCuenta, FechaPago) VALUES ('R-8', 1, 501, 8, 0, 1, ?)"),
+                                      {DeFactura("FechaFactura", factura).Fecha()}, QStringLiteral("IdPago"))
+                .Entero();
+        c_->Ejecutar(QStringLiteral("INSERT INTO Reciboscajadetalle (IdPago, IdFactura, Debe, Valor) VALUES (?, ?, ?, ?)"),
+                     {recibo, factura, D(valor), D(valor)});
+        Contabilizar(3, recibo);
+        return recibo;
+    }
+    // A product's stock as kept, and as the sum of its movements.
+    Decimal Existencia(long long producto) {
+        return Uno(QStringLiteral("SELECT COALESCE(SUM(Saldo), 0) FROM ProductosExistencias WHERE IdProducto = ?"), {producto})
+            .Decimal();
+    }
+    Decimal ExistenciaMovimientos(long long producto) {
+        return Uno(QStringLiteral("SELECT COALESCE(SUM(Entrada - Salida), 0) FROM ProductosMovimientos WHERE IdProducto = ?"),
+                   {producto})
+            .Decimal();
+    }
+    Decimal CantidadFactura(long long factura, long long producto) {
+        return Uno(QStringLiteral("SELECT COALESCE(SUM(Cantidad), 0) FROM FacturasDetalles WHERE IdFactura = ? AND IdProducto = ?"),
+                   {factura, producto})
+            .Decimal();
+    }
     // A number shown in a grid cell.
     static Decimal Celda(Carpintería& f, int fila, int columna) {
         return Decimal::Leer(comun::ConvertirPunto(f.MS->CeldaValor(fila, columna).trimmed())).value_or(Decimal(-1));
@@ -685,10 +772,11 @@ TEST_P(NegocioCarpintería, ImportesDeLasLíneas) {
     }
 }
 
-// The initial payment becomes a cash receipt for the invoice: its line carries
-// the payment, its observation the balance left as shown; the receipt editor
-// opens on it. A second one is refused, a new deal with its receipt can only be
-// saved, and a locked deal makes none. Both observation boxes write the one column.
+// The initial payment becomes a cash receipt for the invoice, written by the
+// deal's save: its line carries the payment, its observation the balance left
+// as shown; the receipt editor opens on it after the save. Asking twice writes
+// one, a deal saved with its receipt asks for no other, and a locked deal makes
+// none. Both observation boxes write the one column.
 TEST_P(NegocioCarpintería, PagoInicialComoReciboDeCaja) {
     const QString id = NuevoNegocio(CotizaciónConLíneas());
     const long long recibos = Contar(QStringLiteral("RecibosCaja"));
@@ -712,6 +800,24 @@ TEST_P(NegocioCarpintería, PagoInicialComoReciboDeCaja) {
         r->Operación(0);
     });
     f.Cmd1->click();
+    // Asked for, not written: the invoice is still a draft nothing may pay.
+    EXPECT_TRUE(f.PagoInicialPendiente());
+    EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("se creará al grabar el negocio")));
+    EXPECT_FALSE(visto);
+    EXPECT_EQ(Contar(QStringLiteral("RecibosCaja")), recibos);
+    EXPECT_EQ(Campo("IdPago", id).Entero(), 0);
+    // Asked twice: still one.
+    diálogos_->Limpiar();
+    f.CrearReciboCaja();
+    EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("se creará al grabar el negocio")));
+    // The two observation boxes: the last typed is the one stored.
+    f.Txt[Carpintería::kObservación]->setText(Valor(QStringLiteral("Primera")));
+    emit f.Txt[Carpintería::kObservación]->CambioValor(Valor(QStringLiteral("Primera")));
+    f.Txt[Carpintería::kObservaciónAprobación]->setText(Valor(QStringLiteral("Entrega 'urgente' | piso 3")));
+    emit f.Txt[Carpintería::kObservaciónAprobación]->CambioValor(Valor(QStringLiteral("Entrega 'urgente' | piso 3")));
+    diálogos_->Limpiar();
+    f.Operación(1);
+    ASSERT_TRUE(f.Cerrada());
     EXPECT_TRUE(visto);
     EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("El recibo de pago inicial se creo correctamente")));
     ASSERT_EQ(Contar(QStringLiteral("RecibosCaja")), recibos + 1);
@@ -737,26 +843,17 @@ TEST_P(NegocioCarpintería, PagoInicialComoReciboDeCaja) {
         EXPECT_TRUE(líneas.contains(QStringLiteral("110505 D 50000"))) << líneas.join(u',').toStdString();
     }
 
-    // Once only.
-    diálogos_->Limpiar();
-    f.CrearReciboCaja();
-    EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("Ya se creo el recibo de pago inicial")));
-    EXPECT_EQ(Contar(QStringLiteral("RecibosCaja")), recibos + 1);
-    // A new deal with its receipt is not left unsaved.
-    diálogos_->Limpiar();
-    f.Operación(0);
-    EXPECT_FALSE(f.Cerrada());
-    EXPECT_FALSE(diálogos_->mensajes.empty());
-    EXPECT_EQ(Contar(QStringLiteral("Facturas"), QStringLiteral("IdFactura = ?"), {factura}), 1);
-    // The two observation boxes: the last typed is the one stored.
-    f.Txt[Carpintería::kObservación]->setText(Valor(QStringLiteral("Primera")));
-    emit f.Txt[Carpintería::kObservación]->CambioValor(Valor(QStringLiteral("Primera")));
-    f.Txt[Carpintería::kObservaciónAprobación]->setText(Valor(QStringLiteral("Entrega 'urgente' | piso 3")));
-    emit f.Txt[Carpintería::kObservaciónAprobación]->CambioValor(Valor(QStringLiteral("Entrega 'urgente' | piso 3")));
-    diálogos_->Limpiar();
-    f.Operación(1);
-    ASSERT_TRUE(f.Cerrada());
-    EXPECT_TRUE(diálogos_->mensajes.empty());
+    // Once only: the deal opened again asks for no other.
+    {
+        Carpintería g;
+        g.Abrir(id, 0, 0);
+        diálogos_->Limpiar();
+        g.CrearReciboCaja();
+        EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("Ya se creo el recibo de pago inicial")));
+        EXPECT_FALSE(g.PagoInicialPendiente());
+        g.Operación(0);
+        EXPECT_EQ(Contar(QStringLiteral("RecibosCaja")), recibos + 1);
+    }
     EXPECT_EQ(Campo("Observación", id).Texto(), "Entrega 'urgente' | piso 3");
     EXPECT_EQ(Campo("Adelanto", id).Decimal(), D("50000"));
     EXPECT_NE(DeFactura("Numeración", factura).Texto(), "*");
@@ -827,11 +924,13 @@ TEST_P(NegocioCarpintería, PagoInicialFueraDeLoQueSeDebe) {
             f.Operación(0);
             continue;
         }
+        EXPECT_TRUE(f.PagoInicialPendiente());
+        EXPECT_EQ(Contar(QStringLiteral("RecibosCaja")), recibos);
+        f.Operación(1);
+        EXPECT_TRUE(f.Cerrada());
         EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("El recibo de pago inicial se creo correctamente")));
         EXPECT_EQ(Contar(QStringLiteral("RecibosCaja")), recibos + 1);
         EXPECT_EQ(Uno(QStringLiteral("SELECT Debe FROM FacturasConsulta WHERE IdFactura = ?"), {factura}).Decimal(), Decimal());
-        f.Operación(1);
-        EXPECT_TRUE(f.Cerrada());
     }
 }
 
@@ -886,6 +985,271 @@ TEST_P(NegocioCarpintería, SeAbrePorElAbridorEImagenes) {
     EXPECT_EQ(baseria::AdministraciónLib().DocumentoBásico(10, id, QStringLiteral("1|0|0|0|3")), "0");
     EXPECT_TRUE(visto);
     EXPECT_EQ(Contar(QStringLiteral("Negocios"), QStringLiteral("IdNegocio = ?"), {id.toLongLong()}), 0);
+}
+
+// The deal from the quote to the invoice, its initial payment, a customer
+// note and later saves: debts equal the ledger after every step. The invoice
+// stays a draft (no receipt may pay it, it owes nothing) until the save keeps
+// it, numbers it and posts it with the receipt in one transaction; once a
+// receipt and a note settle it, the deal's lines open read-only with the line
+// saying why, while its notes are still saved and the invoice keeps its entry.
+TEST_P(NegocioCarpintería, LasDeudasIgualAlLibroEnCadaPaso) {
+    const QString id = NuevoNegocio(CotizaciónConLíneas());
+    const long long recibos = Contar(QStringLiteral("RecibosCaja"));
+    baseria::ConductorModal conductor([](QDialog& d) {
+        if (auto* r = dynamic_cast<baseria::tesoreria::SubRecibo*>(&d)) r->Operación(0);
+    });
+    Carpintería f;
+    f.Abrir(id, 1, 0);
+    f.MostrarPágina(Carpintería::PáginaAprobación);
+    const long long factura = f.FacturaCreada();
+    ASSERT_GT(factura, 0);
+    EXPECT_EQ(DeFactura("SwBorrador", factura).Entero(), 1);
+    EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
+
+    // The initial payment is asked for: nothing is written or posted yet.
+    f.Txt[Carpintería::kAdelanto]->setText(Valor(D("50000")));
+    emit f.Txt[Carpintería::kAdelanto]->CambioValor(Valor(QStringLiteral("50000")));
+    f.Cmd1->click();
+    EXPECT_TRUE(f.PagoInicialPendiente());
+    EXPECT_EQ(Contar(QStringLiteral("RecibosCaja")), recibos);
+    EXPECT_EQ(Contar(QStringLiteral("AsientosContables")), 0);
+    EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
+
+    // The save: the invoice kept, numbered and posted; the receipt written and posted.
+    f.Operación(1);
+    ASSERT_TRUE(f.Cerrada());
+    EXPECT_EQ(DeFactura("SwBorrador", factura).Entero(), 0);
+    EXPECT_NE(DeFactura("Numeración", factura).Texto(), "*");
+    EsperarAsientoDeLaFactura(factura);
+    const long long pago = Campo("IdPago", id).Entero();
+    ASSERT_GT(pago, 0);
+    {
+        bool cuadra = false;
+        const QStringList líneas = LíneasAsiento(3, pago, &cuadra);
+        EXPECT_TRUE(cuadra);
+        for (const QString& e : {QStringLiteral("130505 C 50000"), QStringLiteral("110505 D 50000")})
+            EXPECT_TRUE(líneas.contains(e)) << e.toStdString() << ": " << líneas.join(u',').toStdString();
+    }
+    EXPECT_EQ(Uno(QStringLiteral("SELECT Debe FROM FacturasConsulta WHERE IdFactura = ?"), {factura}).Decimal(),
+              NetoFactura(factura) - D("50000"));
+    EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
+
+    // A customer note from the second workstation: the customer credited its net.
+    const long long nota = NotaDeCliente(factura);
+    {
+        const Decimal neto = Uno(QStringLiteral("SELECT Neto FROM NotasDebitoConsulta WHERE IdNota = ?"), {nota}).Decimal();
+        ASSERT_GT(neto, Decimal());
+        bool cuadra = false;
+        const QStringList líneas = LíneasAsiento(8, nota, &cuadra);
+        EXPECT_TRUE(cuadra);
+        EXPECT_TRUE(líneas.contains(QStringLiteral("130505 C %1").arg(neto.Texto()))) << líneas.join(u',').toStdString();
+    }
+    EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
+
+    // Opened again: the receipt and the note hold the invoice, so its lines
+    // are read-only and the line under the form says why.
+    const QString asiento = IdAsiento(1, factura);
+    Carpintería g;
+    g.Abrir(id, 0, 0);
+    g.MostrarPágina(Carpintería::PáginaDetalles);
+    EXPECT_FALSE(g.SoloLectura());
+    EXPECT_EQ(g.MS->LockGrid(), 1);
+    EXPECT_TRUE(g.LíneasRetenidas().contains(QStringLiteral("recibo"))) << g.LíneasRetenidas().toStdString();
+    EXPECT_TRUE(g.LíneasRetenidas().contains(QStringLiteral("nota"))) << g.LíneasRetenidas().toStdString();
+    EXPECT_TRUE(g.MotivoSóloLectura().contains(g.LíneasRetenidas()));
+    ASSERT_NE(g.LblMotivo, nullptr);
+    EXPECT_TRUE(g.LblMotivo->isVisibleTo(&g));
+    const int líneas = g.MS->CantidadRegistros();
+    g.Operación(2);
+    EXPECT_EQ(g.MS->CantidadRegistros(), líneas);
+    diálogos_->Limpiar();
+    g.Operación(3);
+    EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("anule primero")));
+    EXPECT_EQ(g.MS->CantidadRegistros(), líneas);
+    g.show();
+    EXPECT_TRUE(g.grab().save(Png("carpinteria_detalles_retenidos")));
+    // Its notes are still saved; the invoice keeps its entry.
+    g.Txt[Carpintería::kObservación]->setText(Valor(QStringLiteral("Instalar el lunes")));
+    emit g.Txt[Carpintería::kObservación]->CambioValor(Valor(QStringLiteral("Instalar el lunes")));
+    diálogos_->Limpiar();
+    g.Operación(1);
+    ASSERT_TRUE(g.Cerrada()) << (diálogos_->mensajes.empty() ? "" : diálogos_->mensajes.back().texto.toStdString());
+    EXPECT_EQ(Campo("Observación", id).Texto(), "Instalar el lunes");
+    EXPECT_EQ(IdAsiento(1, factura), asiento);
+    EsperarAsientoDeLaFactura(factura);
+    EXPECT_EQ(Contar(QStringLiteral("RecibosCaja")), recibos + 1);
+    EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
+}
+
+// A saved deal whose invoice something holds: opened so, its lines are
+// read-only; held while a line is being changed, the save is refused whole
+// with the reason and the lines lock; leaving and discarding puts the line
+// back. Either way the invoice's entry is the document's.
+TEST_P(NegocioCarpintería, LíneaCambiadaConLaFacturaRetenida) {
+    struct Caso {
+        const char* nombre;
+        bool alAbrir;      // held before the deal is opened
+        bool mesCerrado;   // the invoice's month closed; else another workstation's receipt
+        const char* motivo;
+    };
+    const Caso casos[] = {{"mes cerrado antes de abrir", true, true, "mes cerrado"},
+                          {"mes cerrado mientras se edita", false, true, "mes cerrado"},
+                          {"recibo de otra estación mientras se edita", false, false, "con el recibo"}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        c_->Ejecutar(QStringLiteral("DELETE FROM Cont_CierreMes"));
+        const auto [id, factura] = NegocioGrabado("0");
+        ASSERT_GT(factura, 0);
+        const QString asiento = IdAsiento(1, factura);
+        ASSERT_FALSE(asiento.isEmpty());
+        const Decimal cantidad = Uno(QStringLiteral("SELECT Cantidad FROM FacturasDetalles WHERE IdFactura = ? ORDER BY Número"),
+                                     {factura})
+                                     .Decimal();
+        auto retener = [&, factura = factura] {
+            if (k.mesCerrado)
+                CerrarMes(factura);
+            else
+                ReciboDeOtraEstación(factura, "10000");
+        };
+        if (k.alAbrir) retener();
+        Carpintería f;
+        f.Abrir(id, 0, 0);
+        f.MostrarPágina(Carpintería::PáginaDetalles);
+        if (k.alAbrir) {
+            EXPECT_EQ(f.MS->LockGrid(), 1);
+            EXPECT_TRUE(f.LíneasRetenidas().contains(QString::fromUtf8(k.motivo))) << f.LíneasRetenidas().toStdString();
+            const int líneas = f.MS->CantidadRegistros();
+            f.Operación(2);
+            EXPECT_EQ(f.MS->CantidadRegistros(), líneas);
+            f.Operación(1);
+            EXPECT_TRUE(f.Cerrada());
+        } else {
+            EXPECT_EQ(f.MS->LockGrid(), 0);
+            EXPECT_TRUE(f.LíneasRetenidas().isEmpty());
+            f.MS->MS()->FijarCelda(0, 1);
+            f.MS->ClicCelda();
+            f.MS->Save_Fields(QStringLiteral("Cantidad"), Valor(cantidad + D("3")));
+            ASSERT_TRUE(f.MS->GrabarRegistros());
+            retener();
+            diálogos_->Limpiar();
+            f.Operación(1);
+            EXPECT_FALSE(f.Cerrada());
+            EXPECT_TRUE(diálogos_->Mostró(QString::fromUtf8(k.motivo)));
+            EXPECT_EQ(f.MS->LockGrid(), 1);
+            EXPECT_TRUE(f.MotivoSóloLectura().contains(QString::fromUtf8(k.motivo)));
+            EXPECT_EQ(IdAsiento(1, factura), asiento);
+            // Leaving discards this opening's change of the line.
+            diálogos_->respuestas.push_back(plataforma::No);
+            f.Operación(0);
+            EXPECT_TRUE(f.Cerrada());
+        }
+        EXPECT_EQ(Uno(QStringLiteral("SELECT Cantidad FROM FacturasDetalles WHERE IdFactura = ? ORDER BY Número"), {factura})
+                      .Decimal(),
+                  cantidad);
+        EXPECT_EQ(IdAsiento(1, factura), asiento);
+        EsperarAsientoDeLaFactura(factura);
+        EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
+    }
+}
+
+// A new deal whose month closes after its initial payment was asked for:
+// the save is refused whole (no number, no receipt, no entry) and the deal is
+// left cleanly, its draft invoice gone.
+TEST_P(NegocioCarpintería, NegocioNuevoCuyoMesCierraAntesDeGrabar) {
+    const QString id = NuevoNegocio(CotizaciónConLíneas());
+    const long long recibos = Contar(QStringLiteral("RecibosCaja")), facturas = Contar(QStringLiteral("Facturas"));
+    const long long asientos = Contar(QStringLiteral("AsientosContables"));
+    Carpintería f;
+    f.Abrir(id, 1, 0);
+    f.MostrarPágina(Carpintería::PáginaAprobación);
+    const long long factura = f.FacturaCreada();
+    ASSERT_GT(factura, 0);
+    f.Txt[Carpintería::kAdelanto]->setText(Valor(D("50000")));
+    emit f.Txt[Carpintería::kAdelanto]->CambioValor(Valor(QStringLiteral("50000")));
+    f.CrearReciboCaja();
+    ASSERT_TRUE(f.PagoInicialPendiente());
+    EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
+    CerrarMes(factura);
+    diálogos_->Limpiar();
+    f.Operación(1);
+    EXPECT_FALSE(f.Cerrada());
+    EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("cierre contable")));
+    EXPECT_EQ(Contar(QStringLiteral("RecibosCaja")), recibos);
+    EXPECT_EQ(Contar(QStringLiteral("AsientosContables")), asientos);
+    EXPECT_EQ(Campo("IdPago", id).Entero(), 0);
+    EXPECT_EQ(DeFactura("Numeración", factura).Texto(), "*");
+    EXPECT_EQ(DeFactura("SwBorrador", factura).Entero(), 1);
+    EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
+    // Leaving is not refused; the typed lines are discarded (first answer).
+    diálogos_->Limpiar();
+    f.Operación(0);
+    ASSERT_TRUE(f.Cerrada());
+    EXPECT_EQ(f.Resultado(), "0");
+    EXPECT_FALSE(diálogos_->Mostró(QStringLiteral("grabe el negocio para salir")));
+    EXPECT_EQ(Contar(QStringLiteral("Facturas")), facturas);
+    EXPECT_EQ(Contar(QStringLiteral("Facturas"), QStringLiteral("IdFactura = ?"), {factura}), 0);
+    EXPECT_EQ(Contar(QStringLiteral("Negocios"), QStringLiteral("IdNegocio = ?"), {id.toLongLong()}), 0);
+    EXPECT_EQ(Contar(QStringLiteral("RecibosCaja")), recibos);
+    EXPECT_EQ(Contar(QStringLiteral("AsientosContables")), asientos);
+    EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
+}
+
+// A deal not yet saved moves no stock: its draft invoice's lines count from
+// the save that keeps it. A till's open account counts as it is served; a
+// back-office draft counts once saved, and a void invoice not at all. The kept
+// balance is always the sum of the movements.
+TEST_P(NegocioCarpintería, ExistenciasDeUnNegocioSinGrabar) {
+    const Decimal inicial = Existencia(7);
+    const QString id = NuevoNegocio(CotizaciónConLíneas());
+    {
+        Carpintería f;
+        f.Abrir(id, 1, 0);
+        f.MostrarPágina(Carpintería::PáginaDetalles);
+        const long long factura = f.FacturaCreada();
+        ASSERT_GT(factura, 0);
+        ASSERT_GT(CantidadFactura(factura, 7), Decimal());
+        EXPECT_EQ(Existencia(7), inicial);
+        EXPECT_EQ(ExistenciaMovimientos(7), inicial);
+        f.Operación(1);
+        ASSERT_TRUE(f.Cerrada());
+        EXPECT_EQ(Existencia(7), inicial - CantidadFactura(factura, 7));
+        EXPECT_EQ(ExistenciaMovimientos(7), Existencia(7));
+    }
+    struct Caso {
+        const char* nombre;
+        const char* numeración;
+        int borrador;
+        int estado;
+        bool grabar;   // then the save keeps it (MarcarGrabado)
+        bool cuenta;   // its lines move stock at the end
+    };
+    const Caso casos[] = {{"cuenta abierta de la caja", "*", 0, 0, false, true},
+                          {"borrador de la oficina", "FA0100000901", 1, 0, false, false},
+                          {"borrador de la oficina grabado", "FA0100000902", 1, 0, true, true},
+                          {"factura anulada", "FA0100000903", 0, 2, false, false}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        const Decimal antes = Existencia(7);
+        const long long factura =
+            c_->InsertarDevolviendoId(QStringLiteral("INSERT INTO Facturas (Numeración, CódigoFactura, IdEmpresa, IdCliente, "
+                                                     "IdUsuario, FechaFactura, IdEstado, SwBorrador) VALUES (?, ?, 1, 501, 8, ?, ?, ?)"),
+                                      {QString::fromUtf8(k.numeración), QString::fromUtf8(k.numeración), QDate(2026, 12, 5),
+                                       k.estado, k.borrador},
+                                      QStringLiteral("IdFactura"))
+                .Entero();
+        c_->Ejecutar(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdProducto, Cantidad, PrecioUnidad, IvaPorcentaje) "
+                                    "VALUES (?, 7, 3, 100000, 0.19)"),
+                     {factura});
+        if (k.grabar) basedatos::MarcarGrabado(*c_, QStringLiteral("Facturas"), QStringLiteral("IdFactura"), factura);
+        EXPECT_EQ(Existencia(7), k.cuenta ? antes - CantidadFactura(factura, 7) : antes);
+        EXPECT_EQ(ExistenciaMovimientos(7), Existencia(7));
+        // Gone, it moves nothing.
+        c_->Ejecutar(QStringLiteral("DELETE FROM FacturasDetalles WHERE IdFactura = ?"), {factura});
+        c_->Ejecutar(QStringLiteral("DELETE FROM Facturas WHERE IdFactura = ?"), {factura});
+        EXPECT_EQ(Existencia(7), antes);
+        EXPECT_EQ(ExistenciaMovimientos(7), antes);
+    }
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, NegocioCarpintería);
