@@ -307,12 +307,20 @@ PedidoNúmero PedidoFactura(const Cuenta& k, const Resolución& res) {
     return pedido;
 }
 
-PedidoNúmero PedidoRecibo(long long idEmpresa) {
+// The receipt's number request, with the codes a number gives it (its stored
+// code and its own code, of `cifras` digits), so that numbers whose codes are
+// in use (retyped by hand) are passed over, as the back office passes them.
+PedidoNúmero PedidoRecibo(long long idEmpresa, int cifras) {
     PedidoNúmero pedido;
     pedido.tabla = QStringLiteral("RecibosCaja");
     pedido.columna = QStringLiteral("CódigoPago");
     pedido.idEmpresa = idEmpresa;
     pedido.fecha = QDate::currentDate();
+    pedido.códigos = {{pedido.columna,
+                       [idEmpresa](long long n) { return CódigoEmpresa(QStringLiteral("RC"), n, idEmpresa); }},
+                      {QStringLiteral("CódigoRecibo"), [cifras](long long n) {
+                           return comun::DevolverCódigoCifras(cifras, QString::number(n), 1, 0);
+                       }}};
     return pedido;
 }
 
@@ -428,7 +436,7 @@ long long EscribirPagoPorPartes(Conexión& c, EscrituraPago& e, const PagoPuntoV
     const QString código = e.resolución ? NumerarCuentaCon(c, k, *e.resolución) : k.código;
     long long idRecibo = 0;
     if (e.aplicado > plataforma::Decimal()) {
-        const long long número = TomarNúmero(c, PedidoRecibo(k.idEmpresa));
+        const long long número = TomarNúmero(c, PedidoRecibo(k.idEmpresa, e.cifras));
         const QString códigoPago = CódigoPago(número, k.idEmpresa);
         idRecibo = c.InsertarDevolviendoId(
                         QStringLiteral("INSERT INTO RecibosCaja (CódigoPago, CódigoRecibo, IdRecibe, IdCliente, IdCuenta, "
@@ -490,7 +498,7 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
     const QString ceros = QStringLiteral("'000000000000'");
     std::optional<PedidoNúmero> pedidoFactura;
     if (e.resolución) pedidoFactura = PedidoFactura(k, *e.resolución);
-    const PedidoNúmero pedidoRecibo = PedidoRecibo(k.idEmpresa);
+    const PedidoNúmero pedidoRecibo = PedidoRecibo(k.idEmpresa, e.cifras);
     long long idRecibo = 0, líneaRecibo = 0;
     // The account's state, payment form and (numbered now) date and
     // resolution: written here, outside the turn, which writes only numbers.
@@ -531,6 +539,23 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
     const long long asientoRecibo = recibo ? Contabilizar(c, 3, idRecibo) : 0;
     if (p.trasRecibo) p.trasRecibo();
     std::optional<long long> dadoFactura, dadoRecibo;  // taken before the statement
+    // The statement moves the receipt's counter by one, blind to the codes in
+    // use: when the next number's code was retyped on another receipt, the
+    // number is taken first as TomarNúmero takes it, passing over it.
+    if (recibo) {
+        Registros último = c.Consultar(QStringLiteral("SELECT Ultimo FROM ConsecutivosDocumentos WHERE Tabla = ? AND "
+                                                      "IdEmpresa = ? AND IdResolucion = 0 AND Periodo = ''"),
+                                       {pedidoRecibo.tabla, k.idEmpresa});
+        if (!último.Fin() && último.Campo(0).Entero() > 0 &&
+            NúmeroSiguiente(c, pedidoRecibo) != último.Campo(0).Entero() + 1) {
+            // In the company's turn first, as every payment takes the counters.
+            if (c.motor() == plataforma::Motor::PostgreSQL)
+                c.Consultar(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('ConsecutivosDocumentos'), "
+                                           "CAST(? AS integer))"),
+                            {k.idEmpresa});
+            dadoRecibo = TomarNúmero(c, pedidoRecibo);
+        }
+    }
     for (bool primera = true;; primera = false) {
         QStringList ctes, listo;
         Valores v, valoresListo;
