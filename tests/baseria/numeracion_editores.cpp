@@ -197,17 +197,18 @@ TEST_P(NumerosUnaVez, UnNuevoVacíoDevuelveSuNúmeroSiNadieLoSiguió) {
         const char* numeración;
         const char* anulado;  // the void mark's column and value
         const char* valorAnulado;
+        const char* tecleado;  // a field of a line the user types; nullptr: lines come from elsewhere
         std::function<QString()> nuevo;
         std::function<std::unique_ptr<MarcoDocumento>()> editor;
     };
     const Tipo tipos[] = {
-        {"factura", "Facturas", "IdFactura", "Numeración", "IdEstado", "2",
+        {"factura", "Facturas", "IdFactura", "Numeración", "IdEstado", "2", "Cantidad",
          [] { return baseria::NuevaFacturaVenta("1", "5", "0", "0", 1, 0, 0); },
          [] { return std::make_unique<baseria::ventas::SubFactura>(); }},
-        {"recibo de caja", "RecibosCaja", "IdPago", "CódigoPago", "SwAnulado", "1",
+        {"recibo de caja", "RecibosCaja", "IdPago", "CódigoPago", "SwAnulado", "1", nullptr,
          [] { return baseria::NuevoReciboEncabezado("5", "2", "1", "0", "0"); },
          [] { return std::make_unique<baseria::tesoreria::SubRecibo>(); }},
-        {"nota de cliente", "NotasDebito", "IdNota", "Numeración", "SwAnulado", "1",
+        {"nota de cliente", "NotasDebito", "IdNota", "Numeración", "SwAnulado", "1", "Cantidad",
          [] { return baseria::NuevaNotaDédito("1", "5", "0", "0", "0"); },
          [] { return std::make_unique<baseria::notas::SubNotasClientes>(); }},
     };
@@ -231,7 +232,7 @@ TEST_P(NumerosUnaVez, UnNuevoVacíoDevuelveSuNúmeroSiNadieLoSiguió) {
             f->show();
             if (conLínea) {
                 f->Operación(2);
-                f->MS->Save_Fields(QStringLiteral("Cantidad"), Valor(3));
+                f->MS->Save_Fields(QString::fromUtf8(t.tecleado), Valor(3));
                 ASSERT_TRUE(f->MS->GrabarRegistros());
             }
             diálogos_->respuestas = {plataforma::Sí};
@@ -260,6 +261,7 @@ TEST_P(NumerosUnaVez, UnNuevoVacíoDevuelveSuNúmeroSiNadieLoSiguió) {
         EXPECT_EQ(anotados(suNúmero), 1);
 
         // The last one, discarded with a typed line: void too, the counter stays.
+        if (!t.tecleado) continue;
         const QString conLínea = número(después);
         dejar(después, true);
         EXPECT_EQ(estado(después), QString::fromUtf8(t.valorAnulado));
