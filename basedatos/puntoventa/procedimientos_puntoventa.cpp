@@ -539,23 +539,6 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
     const long long asientoRecibo = recibo ? Contabilizar(c, 3, idRecibo) : 0;
     if (p.trasRecibo) p.trasRecibo();
     std::optional<long long> dadoFactura, dadoRecibo;  // taken before the statement
-    // The statement moves the receipt's counter by one, blind to the codes in
-    // use: when the next number's code was retyped on another receipt, the
-    // number is taken first as TomarNúmero takes it, passing over it.
-    if (recibo) {
-        Registros último = c.Consultar(QStringLiteral("SELECT Ultimo FROM ConsecutivosDocumentos WHERE Tabla = ? AND "
-                                                      "IdEmpresa = ? AND IdResolucion = 0 AND Periodo = ''"),
-                                       {pedidoRecibo.tabla, k.idEmpresa});
-        if (!último.Fin() && último.Campo(0).Entero() > 0 &&
-            NúmeroSiguiente(c, pedidoRecibo) != último.Campo(0).Entero() + 1) {
-            // In the company's turn first, as every payment takes the counters.
-            if (c.motor() == plataforma::Motor::PostgreSQL)
-                c.Consultar(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('ConsecutivosDocumentos'), "
-                                           "CAST(? AS integer))"),
-                            {k.idEmpresa});
-            dadoRecibo = TomarNúmero(c, pedidoRecibo);
-        }
-    }
     for (bool primera = true;; primera = false) {
         QStringList ctes, listo;
         Valores v, valoresListo;
