@@ -254,6 +254,8 @@ TEST_P(Cotización, ComponenteConIvaGuardaOchoDecimales) {
     EXPECT_EQ(f.Totales()[Editor::Neto], bruto + (bruto * D("0.19")).Redondear(2));
     EXPECT_EQ(Uno(QStringLiteral("SELECT Total FROM CotizacionesConsulta WHERE IdCotización = ?"), {id.toLongLong()}).Decimal(),
               f.Totales()[Editor::Neto]);
+    f.show();
+    EXPECT_TRUE(f.grab().save(Png("cotizacion_componente_ocho_decimales")));
     f.Operación(1);
 }
 

@@ -327,6 +327,10 @@ protected:
             const auto t = f.Totales();
             EXPECT_EQ(t[SubFactura::Consumo], Esperados(d).consumo);
             const Decimal reteIva = f.Txt[baseria::ventas::kIvaRetención]->Text().Decimal();
+            // The invoice by code with prices in fractions of a cent and a
+            // discount after taxes, as the user sees it.
+            if (d.descuentoFinal != std::string("0") && d.líneas.size() == kCentavos.size())
+                Foto(f, QStringLiteral("factura_codigo_centavos_%1.png").arg(pruebas::NombreMotor(GetParam())));
             grabar(f);
             // Its net is what the customer pays.
             return {t[SubFactura::Neto] + t[SubFactura::Retención] + reteIva, t[SubFactura::Retención] + reteIva};
