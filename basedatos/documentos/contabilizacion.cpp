@@ -443,7 +443,8 @@ Asiento Nota(Conexión& c, long long id, bool deCliente) {
                                                       : QStringLiteral("NotasCréditoDetalles")),
                                    {id});
          !r.Fin(); r.MoverSiguiente()) {
-        const ImportesNota l = ImportesLíneaNota(clase, DContable(r.Campo(2)), DContable(r.Campo(1)), DContable(r.Campo(3)),
+        const ImportesNota l = ImportesLíneaNota(clase, plataforma::DecimalFino::DesdeValor(r.Campo(2)), DContable(r.Campo(1)),
+                                                 DContable(r.Campo(3)),
                                                  DContable(r.Campo(6)), DContable(r.Campo(4)), DContable(r.Campo(7)), conIva);
         const long long producto = EContable(r.Campo(0));
         const QString cuenta = CuentaVálida(TContable(r.Campo(5)));
@@ -846,11 +847,31 @@ plataforma::Decimal RetenciónVenta(bool aplica, plataforma::Decimal subTotal, p
     return aplica && subTotal > base ? tasa.Aplicar(subTotal, 2) : plataforma::Decimal();
 }
 
+namespace {
+// A sales line's amounts from its gross.
+ImportesVenta ImportesVentaDeBruto(plataforma::Decimal bruto, plataforma::Decimal tasaDescuento,
+                                   plataforma::Decimal valorDescuento, plataforma::Decimal iva, plataforma::Decimal consumo,
+                                   bool conImpuestos);
+}  // namespace
+
+ImportesVenta ImportesLíneaVenta(plataforma::DecimalFino precio, plataforma::Decimal cantidad,
+                                 plataforma::Decimal tasaDescuento, plataforma::Decimal valorDescuento, plataforma::Decimal iva,
+                                 plataforma::Decimal consumo, bool conImpuestos) {
+    return ImportesVentaDeBruto(precio.Aplicar(cantidad, 2), tasaDescuento, valorDescuento, iva, consumo, conImpuestos);
+}
+
 ImportesVenta ImportesLíneaVenta(plataforma::Decimal precio, plataforma::Decimal cantidad, plataforma::Decimal tasaDescuento,
                                  plataforma::Decimal valorDescuento, plataforma::Decimal iva, plataforma::Decimal consumo,
                                  bool conImpuestos) {
+    return ImportesVentaDeBruto(R2(precio * cantidad), tasaDescuento, valorDescuento, iva, consumo, conImpuestos);
+}
+
+namespace {
+ImportesVenta ImportesVentaDeBruto(plataforma::Decimal bruto, plataforma::Decimal tasaDescuento,
+                                   plataforma::Decimal valorDescuento, plataforma::Decimal iva, plataforma::Decimal consumo,
+                                   bool conImpuestos) {
     ImportesVenta l;
-    l.bruto = R2(precio * cantidad);
+    l.bruto = bruto;
     l.descuento = R2(l.bruto * tasaDescuento) + R2(valorDescuento);
     l.base = l.bruto - l.descuento;
     if (!conImpuestos) return l;
@@ -858,16 +879,19 @@ ImportesVenta ImportesLíneaVenta(plataforma::Decimal precio, plataforma::Decima
     else l.iva = R2(l.base * iva);
     return l;
 }
+}  // namespace
 
-ImportesNota ImportesLíneaNota(ClaseNota clase, plataforma::Decimal precio, plataforma::Decimal cantidad,
+ImportesNota ImportesLíneaNota(ClaseNota clase, plataforma::DecimalFino precio, plataforma::Decimal cantidad,
                                plataforma::Decimal tasaDescuento, plataforma::Decimal valorDescuento, plataforma::Decimal iva,
                                plataforma::Decimal consumo, bool conIva) {
     ImportesNota l;
-    l.bruto = R2(precio * cantidad);
+    // A customer note's price has four places, as the invoice line it returns.
+    l.bruto = clase == ClaseNota::Cliente ? R2(precio.ADecimal() * cantidad) : precio.Aplicar(cantidad, 2);
     l.descuento = R2(l.bruto * tasaDescuento) + R2(valorDescuento);
     l.base = l.bruto - l.descuento;
     if (clase == ClaseNota::Cliente) {
-        const ImportesVenta v = ImportesLíneaVenta(precio, cantidad, tasaDescuento, valorDescuento, iva, consumo, conIva);
+        const ImportesVenta v =
+            ImportesLíneaVenta(precio.ADecimal(), cantidad, tasaDescuento, valorDescuento, iva, consumo, conIva);
         l.impuesto = v.iva;
         l.consumo = v.consumo;
         return l;

@@ -78,6 +78,11 @@ struct ImportesVenta {
 ImportesVenta ImportesLíneaVenta(plataforma::Decimal precio, plataforma::Decimal cantidad, plataforma::Decimal tasaDescuento,
                                  plataforma::Decimal valorDescuento, plataforma::Decimal iva, plataforma::Decimal consumo,
                                  bool conImpuestos);
+// The same for a unit price kept with eight places (a quote's price with its
+// tax taken out): gross = price × quantity computed exactly, to the cent.
+ImportesVenta ImportesLíneaVenta(plataforma::DecimalFino precio, plataforma::Decimal cantidad,
+                                 plataforma::Decimal tasaDescuento, plataforma::Decimal valorDescuento, plataforma::Decimal iva,
+                                 plataforma::Decimal consumo, bool conImpuestos);
 
 // A note line's amounts as its posting takes them: gross = price × quantity to
 // the cent; discount = gross × the discount rate to the cent + the discount
@@ -88,11 +93,14 @@ ImportesVenta ImportesLíneaVenta(plataforma::Decimal precio, plataforma::Decima
 //    its rate is above 0, else the VAT (base × its rate to the cent);
 //  - a supplier note's line, as the purchase line (LíneaCompra): the VAT when
 //    the note charges VAT, and the consumption tax always.
-// The note editors show the same; valor_notas.h sums them in SQL.
+// The note editors show the same; valor_notas.h sums them in SQL. A supplier
+// note's unit price keeps eight places (a price with VAT taken out, as the
+// purchase line's): its gross is price × quantity computed exactly, to the
+// cent. A customer note's price keeps four, as the invoice line's.
 struct ImportesNota {
     plataforma::Decimal bruto, descuento, base, impuesto, consumo;
 };
-ImportesNota ImportesLíneaNota(ClaseNota clase, plataforma::Decimal precio, plataforma::Decimal cantidad,
+ImportesNota ImportesLíneaNota(ClaseNota clase, plataforma::DecimalFino precio, plataforma::Decimal cantidad,
                                plataforma::Decimal tasaDescuento, plataforma::Decimal valorDescuento, plataforma::Decimal iva,
                                plataforma::Decimal consumo, bool conIva);
 

@@ -307,6 +307,38 @@ void DevolverNúmero(Conexión& c, const PedidoNúmero& p) {
                {p.tabla, p.idEmpresa, p.idResolución, periodo});
 }
 
+bool DevolverNúmeroDocumento(Conexión& c, const QString& tabla, long long idRegistro) {
+    Registros r = c.Consultar(QStringLiteral("SELECT IdEmpresa, IdResolucion, Numeración FROM NumeraciónDocumentos "
+                                             "WHERE Tabla = ? AND IdRegistro = ?"),
+                              {tabla, idRegistro});
+    if (r.Fin()) return false;
+    const long long idEmpresa = r.Campo(0).Entero(), idResolución = r.Campo(1).Entero();
+    const QString numeración = r.Campo(2).Texto().trimmed();
+    r.MoverSiguiente();
+    if (!r.Fin()) return false;  // numbered more than once (moved to another company): kept as it is
+    const QString cifras = numeración.right(8);
+    bool esNúmero = cifras.size() == 8;
+    for (QChar ch : cifras) esNúmero = esNúmero && ch.isDigit();
+    if (!esNúmero) return false;
+    const long long número = cifras.toLongLong();
+    // The counter whose last number is this one, locked until the transaction
+    // ends (SQLite's transaction holds the whole database already).
+    const QString leer = QStringLiteral("SELECT Periodo FROM ConsecutivosDocumentos WHERE Tabla = ? AND IdEmpresa = ? "
+                                        "AND IdResolucion = ? AND Ultimo = ?") +
+                         (c.motor() == Motor::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString());
+    Registros contador = c.Consultar(leer, {tabla, idEmpresa, idResolución, número});
+    if (contador.Fin()) return false;
+    const QString periodo = contador.Campo(0).Texto();
+    contador.MoverSiguiente();
+    if (!contador.Fin()) return false;
+    if (c.Ejecutar(QStringLiteral("UPDATE ConsecutivosDocumentos SET Ultimo = Ultimo - 1 WHERE Tabla = ? AND IdEmpresa = ? "
+                                  "AND IdResolucion = ? AND Periodo = ? AND Ultimo = ?"),
+                   {tabla, idEmpresa, idResolución, periodo, número}) != 1)
+        return false;
+    c.Ejecutar(QStringLiteral("DELETE FROM NumeraciónDocumentos WHERE Tabla = ? AND IdRegistro = ?"), {tabla, idRegistro});
+    return true;
+}
+
 void AnotarNúmero(Conexión& c, const QString& tabla, long long idEmpresa, long long idResolución,
                   const QString& numeración, long long idRegistro) {
     c.Ejecutar(QStringLiteral("INSERT INTO NumeraciónDocumentos (Tabla, IdEmpresa, IdResolucion, Numeración, IdRegistro) "

@@ -98,6 +98,15 @@ std::optional<QString> NúmeroFueraDeRango(const PedidoNúmero& p, long long nú
 // Gives back the last number taken of the request's counter (moves it back one).
 void DevolverNúmero(plataforma::Conexión& c, const PedidoNúmero& p);
 
+// Gives back the number written down as issued for the document `idRegistro`
+// of `tabla` when no later number of its counter was issued (the counter's last
+// number is still the document's): the counter moves back one, with its row
+// locked, and the number is no longer written down, so that the next document
+// takes it. False, and nothing changes, when a later number was issued or the
+// document's number was not taken from a counter. Must run inside a
+// transaction of `c`; the caller removes the document. Throws ErrorBaseDatos.
+bool DevolverNúmeroDocumento(plataforma::Conexión& c, const QString& tabla, long long idRegistro);
+
 // Writes down a number as issued for a document; refused (ErrorBaseDatos) when
 // it was issued before.
 void AnotarNúmero(plataforma::Conexión& c, const QString& tabla, long long idEmpresa, long long idResolución,

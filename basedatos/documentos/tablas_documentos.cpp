@@ -225,8 +225,10 @@ Tabla NotasCrédito() {
              {{"IdEmpresa", "IdResolucion", "Numeración"}, true, "Numeración <> '*' AND Numeración <> ''"}}};
 }
 
-// The lines of either kind of note: the same columns under each note table.
-Tabla DetallesNota(const QString& nombre) {
+// The lines of either kind of note: the same columns under each note table. A
+// supplier note's unit price keeps eight places, as the purchase line's (a
+// price with VAT taken out); a customer note's four, as the invoice line's.
+Tabla DetallesNota(const QString& nombre, bool precioFino) {
     return {nombre,
             {
                 {"Número", Id},
@@ -235,7 +237,7 @@ Tabla DetallesNota(const QString& nombre) {
                 {"IdEmpresa", Entero},
                 {"IdProducto", Entero},
                 {"Cantidad", Decimal, "1"},
-                {"PrecioUnidad", Dinero},
+                {"PrecioUnidad", precioFino ? DecimalFino : Dinero},
                 {"IvaPorcentaje", Decimal},
                 {"PorcentajeComisión", Decimal},
                 {"Descuento", Decimal},
@@ -840,9 +842,9 @@ std::vector<Tabla> TablasDocumentos() {
         Compras(),
         ComprasDetalles(),
         NotasCrédito(),
-        DetallesNota(QStringLiteral("NotasCréditoDetalles")),
+        DetallesNota(QStringLiteral("NotasCréditoDetalles"), true),
         NotasDebito(),
-        DetallesNota(QStringLiteral("NotasDebitoDetalles")),
+        DetallesNota(QStringLiteral("NotasDebitoDetalles"), false),
         Egresos(),
         EgresosDetalles(),
         EgresosDetallesReferencia(),

@@ -307,12 +307,20 @@ PedidoNúmero PedidoFactura(const Cuenta& k, const Resolución& res) {
     return pedido;
 }
 
-PedidoNúmero PedidoRecibo(long long idEmpresa) {
+// The receipt's number request, with the codes a number gives it (its stored
+// code and its own code, of `cifras` digits), so that numbers whose codes are
+// in use (retyped by hand) are passed over, as the back office passes them.
+PedidoNúmero PedidoRecibo(long long idEmpresa, int cifras) {
     PedidoNúmero pedido;
     pedido.tabla = QStringLiteral("RecibosCaja");
     pedido.columna = QStringLiteral("CódigoPago");
     pedido.idEmpresa = idEmpresa;
     pedido.fecha = QDate::currentDate();
+    pedido.códigos = {{pedido.columna,
+                       [idEmpresa](long long n) { return CódigoEmpresa(QStringLiteral("RC"), n, idEmpresa); }},
+                      {QStringLiteral("CódigoRecibo"), [cifras](long long n) {
+                           return comun::DevolverCódigoCifras(cifras, QString::number(n), 1, 0);
+                       }}};
     return pedido;
 }
 
@@ -448,7 +456,7 @@ long long EscribirPagoPorPartes(Conexión& c, EscrituraPago& e, const PagoPuntoV
     const QString código = e.resolución ? NumerarCuentaCon(c, k, *e.resolución) : k.código;
     long long idRecibo = 0;
     if (e.aplicado > plataforma::Decimal()) {
-        const long long número = TomarNúmero(c, PedidoRecibo(k.idEmpresa));
+        const long long número = TomarNúmero(c, PedidoRecibo(k.idEmpresa, e.cifras));
         const QString códigoPago = CódigoPago(número, k.idEmpresa);
         idRecibo = c.InsertarDevolviendoId(
                         QStringLiteral("INSERT INTO RecibosCaja (CódigoPago, CódigoRecibo, IdRecibe, IdCliente, IdCuenta, "
@@ -511,7 +519,7 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
     const QString ceros = QStringLiteral("'000000000000'");
     std::optional<PedidoNúmero> pedidoFactura;
     if (e.resolución) pedidoFactura = PedidoFactura(k, *e.resolución);
-    const PedidoNúmero pedidoRecibo = PedidoRecibo(k.idEmpresa);
+    const PedidoNúmero pedidoRecibo = PedidoRecibo(k.idEmpresa, e.cifras);
     long long idRecibo = 0, líneaRecibo = 0;
     // The account's state, payment form and (numbered now) date and
     // resolution: written here, outside the turn, which writes only numbers.

@@ -133,12 +133,15 @@ std::vector<Vista> VistasPagos() {
                          DescuentoFacturaSql(QStringLiteral("f")) + QStringLiteral(")");
     const QString retenciones = RetencionesFacturaSql(QStringLiteral("f"), sub);
     const QString notas = NotasFacturaSql(QStringLiteral("f"));
-    const QString debe = QStringLiteral("CASE WHEN f.IdEstado = 2 THEN 0 ELSE ") + neto + QStringLiteral(" + ") +
+    // Every term has at most the four places of money: the sum is rounded to
+    // them, so that SQLite's binary arithmetic leaves no residue (an invoice
+    // settled to the cent owes 0, not -0.00000000003, and leaves the lists).
+    const QString debe = QStringLiteral("CASE WHEN f.IdEstado = 2 THEN 0 ELSE ROUND(") + neto + QStringLiteral(" + ") +
                          PropinaFacturaSql(QStringLiteral("f")) + QStringLiteral(" - ") +
                          retenciones + QStringLiteral(" - ") + notas + QStringLiteral(" - (") +
                          SumaRecibos(QStringLiteral("rd.Valor")) + QStringLiteral(" + ") +
                          SumaRecibos(QStringLiteral("rd.Retención")) + QStringLiteral(" + ") +
-                         SumaRecibos(QStringLiteral("rd.Descuento")) + QStringLiteral(") END");
+                         SumaRecibos(QStringLiteral("rd.Descuento")) + QStringLiteral("), 4) END");
     return {
         {QStringLiteral("FacturasDetallesCalculadas"),
          QStringLiteral("SELECT x.*, x.Base + x.ValorICO + x.ValorIva AS Total FROM (") + kLíneas + QStringLiteral(") x"),

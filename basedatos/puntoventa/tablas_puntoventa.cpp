@@ -121,7 +121,7 @@ Tabla CotizacionesDetalles() {
                 {"IdUsuario", Entero},
                 {"IdProducto", Entero},
                 {"Cantidad", Decimal, "1"},
-                {"PrecioUnidad", Dinero},
+                {"PrecioUnidad", DecimalFino},  // eight places: a price with its tax taken out keeps them
                 {"IvaPorcentaje", Decimal},
                 {"ICO_Porcentaje", Decimal},  // consumption-tax rate: a line with one bears no VAT
                 {"Existencia", Decimal},

@@ -835,6 +835,7 @@ void EditorCompra::EscribirExtras(plataforma::Conexión& c) {
     // The withholdings are computed again from the lines as saved.
     basedatos::RecalcularRetencionesCompra(c, id);
     GrabarImportesCompra(c, id, FacturaIva(), RetenciónÚnica::Ninguna);
+    RechazarCompraNegativa(c, id);
 }
 
 void EditorCompra::RecalcularTotalesGuardados(plataforma::Conexión& c) {
@@ -880,6 +881,17 @@ void GrabarTotalesCompra(plataforma::Conexión& c, long long id, RetenciónÚnic
     basedatos::GrabarTotalesCompra(c, id, RetenciónPorRegla(c, id, retención));
     // The purchase keeps the rule its totals were computed by.
     c.Ejecutar(QStringLiteral("UPDATE Compras SET ReglaRetención = ? WHERE IdCompra = ?"), {int(retención), id});
+}
+
+void RechazarCompraNegativa(plataforma::Conexión& c, long long id) {
+    const basedatos::TotalesCompra t = basedatos::TotalesDeCompra(c, id);
+    const Decimal valor = t.total < Decimal() ? t.total : t.neto;
+    if (valor < Decimal())
+        throw plataforma::ErrorBaseDatos(
+            plataforma::CategoríaError::Otro,
+            QStringLiteral("La compra quedaría con un valor de %1: sus descuentos superan el valor de los productos. "
+                           "Una compra no puede valer menos de cero; corrija los descuentos.")
+                .arg(valor.Texto()));
 }
 
 RetenciónÚnica ReglaRetenciónGuardada(plataforma::Conexión& c, long long id) {

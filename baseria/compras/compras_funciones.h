@@ -95,6 +95,10 @@ bool CompraGrabada(plataforma::Conexión& c, long long idCompra);
 // The header totals only (the lines' amounts and the products' costs untouched).
 // It also stores the rule with the purchase (Compras.ReglaRetención).
 void GrabarTotalesCompra(plataforma::Conexión& c, long long idCompra, RetenciónÚnica retención);
+// Refuses (ErrorBaseDatos, with the reason) a purchase whose stored totals are
+// worth less than zero: discounts beyond the goods would post a negative debt
+// to the supplier.
+void RechazarCompraNegativa(plataforma::Conexión& c, long long idCompra);
 // The rule the purchase's last save computed its single withholding by,
 // whichever editor opens it now; for a purchase saved before the rule was
 // kept, the rule that gives the single withholding it stored.

@@ -602,6 +602,7 @@ void EditorCompraClásica::EscribirExtras(plataforma::Conexión& c) {
         throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro,
                                          QStringLiteral("Ya existe una compra con este mismo número de este proveedor"));
     GrabarImportesCompra(c, IdRegistro().toLongLong(), FacturaIva(), RetenciónÚnica::Bruto);
+    RechazarCompraNegativa(c, IdRegistro().toLongLong());
 }
 
 void EditorCompraClásica::RecalcularTotalesGuardados(plataforma::Conexión& c) {

@@ -294,6 +294,7 @@ void SubCompra_Descuento::EscribirExtras(plataforma::Conexión& c) {
     // The header's totals, what the supplier is owed among them (the single
     // withholding on the sub total): the posting that follows reads them.
     GrabarTotalesCompra(c, IdRegistro().toLongLong(), RetenciónÚnica::SubTotal);
+    RechazarCompraNegativa(c, IdRegistro().toLongLong());
 }
 
 void SubCompra_Descuento::RecalcularTotalesGuardados(plataforma::Conexión& c) {

@@ -267,6 +267,9 @@ void SubOrdenCompraCrearCompra::EscribirExtras(plataforma::Conexión& c) {
     // purchase's totals stored: what the supplier is owed counts from now on.
     basedatos::RecalcularRetencionesCompra(c, idCompra);
     GrabarTotalesCompra(c, idCompra, RetenciónÚnica::Bruto);
+    // A fixed discount beyond the goods received would make a purchase worth
+    // less than zero: refused with the reason, before anything is posted.
+    RechazarCompraNegativa(c, idCompra);
     // The purchase is posted with its creation, so that no voucher can pay a
     // purchase whose inventory, VAT and withholdings are not yet in the books;
     // a purchase dated in a closed month is refused and nothing is written.

@@ -1374,7 +1374,9 @@ void MarcoDocumento::Salir() {
                 // while the lines still say which they are.
                 BorrarExtras(*c);
                 c->Ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2").arg(v.detalles, DondeLíneas(v)), {IdLíneas()});
-                // A header that carries a number keeps it, void; one without is removed.
+                // A header that carries a number keeps it, void; one without is
+                // removed. A new document left with nothing typed leaves no trace:
+                // its number goes back to its counter when no later one was issued.
                 QString numeración;
                 if (d_.txtNumeración >= 0) {
                     plataforma::Registros r = c->Consultar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
@@ -1383,7 +1385,8 @@ void MarcoDocumento::Salir() {
                                                            {id});
                     if (!r.Fin() && !r.Campo(0).EsNulo()) numeración = r.Campo(0).Texto().trimmed();
                 }
-                if (!numeración.isEmpty() && numeración != QLatin1String("*"))
+                const bool devuelto = tecleadas == 0 && basedatos::DevolverNúmeroDocumento(*c, v.encabezado, id);
+                if (!devuelto && !numeración.isEmpty() && numeración != QLatin1String("*"))
                     c->Ejecutar(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(v.encabezado, d_.columnaAnulado, v.clave),
                                {d_.valorAnulado, id});
                 else

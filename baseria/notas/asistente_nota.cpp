@@ -628,8 +628,10 @@ void AsistenteNota::CeldasRevisión(int fila) {
         const int i = r->ÍndiceCampo(QString::fromUtf8(nombre));
         return i < 0 ? Decimal() : r->ValorEn(fila, i).Decimal();
     };
+    const int precio = r->ÍndiceCampo(QStringLiteral("PrecioUnidad"));
     const basedatos::ImportesNota m = basedatos::ImportesLíneaNota(
-        Clase(), campo("PrecioUnidad"), campo("Cantidad"), campo("Descuento"), campo("ValorDescuento"),
+        Clase(), precio < 0 ? plataforma::DecimalFino() : plataforma::DecimalFino::DesdeValor(r->ValorEn(fila, precio)),
+        campo("Cantidad"), campo("Descuento"), campo("ValorDescuento"),
         campo("IvaPorcentaje"), campo("ICO_Porcentaje"), Txt[kFacturarIva]->Text().Entero() == 1);
     for (const auto& [columna, valor] : {std::pair{4, m.base}, std::pair{5, m.impuesto}, std::pair{7, m.consumo}}) {
         try {

@@ -97,7 +97,8 @@ ImportesLínea SubNota::Importes(int f) const {
     // The line's base and taxes to the cent, as the note's worth and its posting take them.
     auto campo = [&](const char* c) { return CampoLínea(f, QString::fromUtf8(c)).Decimal(); };
     const basedatos::ImportesNota m =
-        basedatos::ImportesLíneaNota(Clase(), campo("PrecioUnidad"), campo("Cantidad"), campo("Descuento"),
+        basedatos::ImportesLíneaNota(Clase(), plataforma::DecimalFino::DesdeValor(CampoLínea(f, QStringLiteral("PrecioUnidad"))),
+                                     campo("Cantidad"), campo("Descuento"),
                                      campo("ValorDescuento"), campo("IvaPorcentaje"), campo("ICO_Porcentaje"),
                                      Txt[kFacturarIva]->Text().Entero() == 1);
     ImportesLínea l;
@@ -144,9 +145,13 @@ void SubNota::CambioColumna(int fila, int columna, const QString& datos) {
         MS->Save_Fields(QStringLiteral("PorcentajeComisión"), Valor(DecimalDeNota(campos[4])));
         ProductoElegido(campos);
     } else if (columna == 1) {
-        // The typed price includes the line's tax: the line keeps it without, unrounded.
+        // The typed price includes the line's tax: the line keeps it without,
+        // unrounded; a supplier note's with eight places, as the purchase line's.
+        const Decimal tecleado = CampoLínea(f, QStringLiteral("PrecioUnidad")).Decimal();
         MS->Save_Fields(QStringLiteral("PrecioUnidad"),
-                        Valor(CampoLínea(f, QStringLiteral("PrecioUnidad")).Decimal() / (Decimal(1) + TasaPrecio(f))));
+                        Clase() == basedatos::ClaseNota::Proveedor
+                            ? plataforma::DecimalFino::Cociente(tecleado, Decimal(1) + TasaPrecio(f)).ComoValor()
+                            : Valor(tecleado / (Decimal(1) + TasaPrecio(f))));
     }
     if (columna <= 2) RevisarLíneaTecleada(fila, columna);
 }

@@ -204,7 +204,9 @@ void SubNotaElectrónica::LlenarCaja(int caja, const Valor& v) const {
 
 basedatos::ImportesNota SubNotaElectrónica::Montos(int f) const {
     auto campo = [&](const char* c) { return CampoLínea(f, QString::fromUtf8(c)).Decimal(); };
-    return basedatos::ImportesLíneaNota(ClaseDeNota(Descripción().variación), campo("PrecioUnidad"), campo("Cantidad"),
+    return basedatos::ImportesLíneaNota(ClaseDeNota(Descripción().variación),
+                                        plataforma::DecimalFino::DesdeValor(CampoLínea(f, QStringLiteral("PrecioUnidad"))),
+                                        campo("Cantidad"),
                                         campo("Descuento"), campo("ValorDescuento"), campo("IvaPorcentaje"),
                                         campo("ICO_Porcentaje"), ConIva());
 }
@@ -349,9 +351,14 @@ void SubNotaElectrónica::CambioColumna(int fila, int columna, const QString& da
     const QStringList v = datos.split(u'|');
     const bool ivaIncluido = comun::VariablesBaseria().SWIvaIncluido.trimmed() == QLatin1String("1");
     // A price that includes VAT is kept without it.
+    // A supplier note's keeps eight places, as the purchase line's.
     auto guardarPrecio = [&](Decimal precio, bool incluyeIva) {
-        if (incluyeIva && ivaIncluido)
-            precio = precio / (Decimal(1) + CampoLínea(f, QStringLiteral("IvaPorcentaje")).Decimal());
+        const Decimal tasa = Decimal(1) + CampoLínea(f, QStringLiteral("IvaPorcentaje")).Decimal();
+        if (incluyeIva && ivaIncluido && ClaseDeNota(Descripción().variación) == basedatos::ClaseNota::Proveedor) {
+            MS->Save_Fields(QStringLiteral("PrecioUnidad"), plataforma::DecimalFino::Cociente(precio, tasa).ComoValor());
+            return;
+        }
+        if (incluyeIva && ivaIncluido) precio = precio / tasa;
         MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(precio));
     };
     if ((columna == 0 || columna == 1) && v.size() >= 13 && v[0].trimmed() != QLatin1String("-1")) {
@@ -401,7 +408,8 @@ void SubNotaElectrónica::DescuentoLínea() {
     if (SoloLectura() || MS->CantidadRegistros() == 0 || !MS->GrabarRegistros()) return;
     const int f = MS->RegistroActual().toInt();
     auto campo = [&](const char* c) { return CampoLínea(f, QString::fromUtf8(c)).Decimal(); };
-    const Decimal bruto = basedatos::ImportesLíneaNota(ClaseDeNota(Descripción().variación), campo("PrecioUnidad"),
+    const Decimal bruto = basedatos::ImportesLíneaNota(ClaseDeNota(Descripción().variación),
+                                                       plataforma::DecimalFino::DesdeValor(CampoLínea(f, QStringLiteral("PrecioUnidad"))),
                                                        campo("Cantidad"), Decimal(), Decimal(), Decimal(), Decimal(), false)
                               .bruto;
     const std::optional<QString> r =
@@ -535,7 +543,7 @@ void SubNotaElectrónica::EscribirExtras(plataforma::Conexión& c) {
     auto d = [](const Valor& x) { return x.EsNulo() || x.EsVacío() ? Decimal() : x.Decimal(); };
     for (const auto& fila : líneas.Filas()) {
         const basedatos::ImportesNota m =
-            basedatos::ImportesLíneaNota(ClaseDeNota(v), d(fila[1]), d(fila[2]), d(fila[3]), d(fila[4]), d(fila[5]),
+            basedatos::ImportesLíneaNota(ClaseDeNota(v), plataforma::DecimalFino::DesdeValor(fila[1]), d(fila[2]), d(fila[3]), d(fila[4]), d(fila[5]),
                                          d(fila[6]), ConIva());
         const Decimal impuestosLínea = m.impuesto + m.consumo;
         bruto += m.bruto, descuento += m.descuento, base += m.base, impuestos += impuestosLínea;

@@ -8,6 +8,7 @@
 #include "comun/funciones_standar.h"
 #include "comun/variables.h"
 #include "lustrin/propiedades.h"
+#include "plataforma/decimal_fino.h"
 #include "plataforma/dialogos.h"
 #include "telarin/barras/barrt.h"
 #include "telarin/textbox/textbox.h"
@@ -26,6 +27,12 @@ Decimal PrecioLíneaCotización(Decimal precioVenta, Decimal iva) {
     Decimal precio = compras::RedondearPar(precioVenta);
     if (PreciosConIva()) precio = precio / (Decimal(1) + iva);
     return precio;
+}
+
+plataforma::Valor PrecioFinoLíneaCotización(Decimal precioVenta, Decimal iva) {
+    const Decimal precio = compras::RedondearPar(precioVenta);
+    if (!PreciosConIva()) return plataforma::Valor(precio);
+    return plataforma::DecimalFino::Cociente(precio, Decimal(1) + iva).ComoValor();
 }
 
 namespace {

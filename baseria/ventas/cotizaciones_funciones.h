@@ -20,6 +20,9 @@ namespace baseria::ventas {
 // A product's sale price as a quote line takes it: rounded to whole units (a
 // half goes to the even neighbour), then without VAT when prices include it.
 plataforma::Decimal PrecioLíneaCotización(plataforma::Decimal precioVenta, plataforma::Decimal iva);
+// The same kept with eight places, for the quote's lines (CotizacionesDetalles),
+// whose price without its tax keeps them: what a line stores.
+plataforma::Valor PrecioFinoLíneaCotización(plataforma::Decimal precioVenta, plataforma::Decimal iva);
 // True when the workstation's prices include VAT.
 bool PreciosConIva();
 

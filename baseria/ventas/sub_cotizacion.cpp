@@ -1,5 +1,6 @@
 #include "baseria/ventas/sub_cotizacion.h"
 
+#include "basedatos/documentos/contabilizacion.h"
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/ventas/cotizaciones_funciones.h"
 #include "baseria/ventas/sub_factura.h"
@@ -125,8 +126,11 @@ void SubCotización::Abrir(const QString& idRegistro, unsigned char nuevo, unsig
 
 ImportesLínea SubCotización::Importes(int f) const {
     auto campo = [&](const char* c) { return CampoLínea(f, QString::fromUtf8(c)).Decimal(); };
-    const MontosLíneaVenta m = MontosVenta(campo("PrecioUnidad"), campo("Cantidad"), Decimal(), Decimal(), campo("IvaPorcentaje"),
-                                           campo("ICO_Porcentaje"), Txt[kAplicarIva]->Text().Entero() == 1);
+    // The price keeps eight places (its tax taken out): the gross is computed
+    // exactly, then every amount to the cent, as a sales line's.
+    const basedatos::ImportesVenta m = basedatos::ImportesLíneaVenta(
+        plataforma::DecimalFino::DesdeValor(CampoLínea(f, QStringLiteral("PrecioUnidad"))), campo("Cantidad"), Decimal(),
+        Decimal(), campo("IvaPorcentaje"), campo("ICO_Porcentaje"), Txt[kAplicarIva]->Text().Entero() == 1);
     ImportesLínea l;
     l.celdas = {{4, m.bruto}, {5, m.iva}, {6, m.bruto + m.iva + m.consumo}, {8, m.consumo}};
     l.totales = {m.bruto, m.iva, Decimal(), m.consumo};
@@ -152,12 +156,14 @@ void SubCotización::CambioColumna(int fila, int columna, const QString& datos) 
         MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(iva));
         MS->Save_Fields(QStringLiteral("ICO_Porcentaje"), Valor(consumo));
         MS->Save_Fields(QStringLiteral("PrecioUnidad"),
-                        Valor(PrecioLíneaCotización(DecimalDeCotización(p[2]), TasaImpuestoVenta(iva, consumo))));
+                        PrecioFinoLíneaCotización(DecimalDeCotización(p[2]), TasaImpuestoVenta(iva, consumo)));
     } else if (columna == 2 && PreciosConIva()) {
         // The typed price includes the line's tax: the line keeps it without.
         const Decimal tasa = TasaImpuestoVenta(CampoLínea(f, QStringLiteral("IvaPorcentaje")).Decimal(),
                                                CampoLínea(f, QStringLiteral("ICO_Porcentaje")).Decimal());
-        MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(CampoLínea(f, QStringLiteral("PrecioUnidad")).Decimal() / (Decimal(1) + tasa)));
+        MS->Save_Fields(QStringLiteral("PrecioUnidad"),
+                        plataforma::DecimalFino::Cociente(CampoLínea(f, QStringLiteral("PrecioUnidad")).Decimal(), Decimal(1) + tasa)
+                            .ComoValor());
     }
 }
 
@@ -165,7 +171,9 @@ bool SubCotización::LlenarSubDetalleCotización(long long producto) {
     if (SoloLectura() || MS->CantidadRegistros() == 0) return false;
     struct Componente {
         long long id;
-        Decimal cantidad, precio, iva, consumo;
+        Decimal cantidad;
+        Valor precio;  // without its tax, eight places
+        Decimal iva, consumo;
     };
     std::vector<Componente> componentes;
     auto c = comun::ConexiónCompartida();
@@ -178,11 +186,13 @@ bool SubCotización::LlenarSubDetalleCotización(long long producto) {
                            "WHERE d.IdProductoDetalle = ? ORDER BY d.Id"),
             {producto});
         for (; !r.Fin(); r.MoverSiguiente()) {
-            Decimal precio = r.Campo(2).Decimal();
+            const Decimal precio = r.Campo(2).Decimal();
             const Decimal iva = r.Campo(3).Decimal();
             const Decimal consumo = r.Campo(4).Decimal() > Decimal() ? r.Campo(4).Decimal() : Decimal();
-            if (PreciosConIva()) precio = precio / (Decimal(1) + TasaImpuestoVenta(iva, consumo));
-            componentes.push_back({r.Campo(0).Entero(), r.Campo(1).Decimal(), precio, iva, consumo});
+            const Valor sinImpuesto =
+                PreciosConIva() ? plataforma::DecimalFino::Cociente(precio, Decimal(1) + TasaImpuestoVenta(iva, consumo)).ComoValor()
+                                : Valor(precio);
+            componentes.push_back({r.Campo(0).Entero(), r.Campo(1).Decimal(), sinImpuesto, iva, consumo});
         }
     } catch (const plataforma::ErrorBaseDatos& e) {
         plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, Descripción().título);

@@ -216,15 +216,10 @@ Decimal SubFactura::Número(int caja) const { return Txt[std::size_t(caja)]->Tex
 
 MontosLíneaVenta MontosVenta(const Decimal& precio, const Decimal& cantidad, const Decimal& tasaDescuento,
                              const Decimal& valorDescuento, const Decimal& iva, const Decimal& consumo, bool conImpuestos) {
-    MontosLíneaVenta m;
-    m.bruto = precio * cantidad;
-    m.descuento = m.bruto * tasaDescuento + valorDescuento;
-    m.base = m.bruto - m.descuento;
-    if (conImpuestos) {
-        if (consumo > Decimal()) m.consumo = m.base * consumo;
-        else m.iva = m.base * iva;
-    }
-    return m;
+    // Each amount to the cent, as the stored totals, the debts and the posting take it.
+    const basedatos::ImportesVenta v =
+        basedatos::ImportesLíneaVenta(precio, cantidad, tasaDescuento, valorDescuento, iva, consumo, conImpuestos);
+    return {v.bruto, v.descuento, v.base, v.iva, v.consumo};
 }
 
 Decimal TasaImpuestoVenta(const Decimal& iva, const Decimal& consumo) { return consumo > Decimal() ? consumo : iva; }

@@ -43,7 +43,6 @@ DescripciónEditor DescripciónCódigo() {
     d.cajas[kNit].campos = QStringLiteral("IdCliente,DocNúmero,") + QString::fromUtf8(kClientesCódigo);
     d.cajas[kNit].rótulo = QStringLiteral("NIT O C.C.");
     d.cajas[kTipoRetención].rótulo = QStringLiteral("Concepto retención");
-    d.cajas[kDescuentoDespuésIva].campo = QStringLiteral("DescuentoGlobal");
     // Computed by the totals, stored on saving.
     d.cajas[kIvaRetención].bloqueada = true;
     d.cajas[kDespachado].rótulo = QStringLiteral("Despachado");
@@ -55,6 +54,10 @@ DescripciónEditor DescripciónCódigo() {
     d.cajas.push_back(CajaVenta("CódigoRemisión", "Remisión", 5660, 3020, 1700));
     d.cajas.push_back(CajaVenta("PUC_Debito", "Debitese", 7480, 3020, 4840, 0, 2, "PUC_Consulta", "Id,Cuenta,NombreCuenta"));
     d.cajas.push_back(CajaVenta("SwReteIVA", "Aplica rete I.V.A.", 7300, 1920, 1700, 0, 1));
+    // The header's global discount is not typed here, but an invoice that
+    // carries one (written by another editor) is worth that much less: it is
+    // loaded out of sight and kept in the net.
+    d.cajas.push_back(editores::CajaEditor("DescuentoGlobal", "", -4000, -4000, 1200, 7, 0, "", "", true));
     d.cajas[kIvaRetención].ancho = 1300;
     d.columnas = QStringLiteral(
         "IdProducto|Código|1000|2|0|2|Productos|IdProducto,CódigoProducto,NombreProducto,PrecioVenta,IvaPorcentaje,"
@@ -175,7 +178,8 @@ void SubFacturaCódigo::AjustarTotales(std::vector<Decimal>& t) const {
                                              plataforma::DecimalFino::DesdeValor(Txt[kRetención]->Text()));
     reteIva_ = retiene && Txt[kSwReteIva]->Text().Entero() == 1 ? (kTasaReteIva * t[Iva]).Redondear(2) : Decimal();
     Txt[kIvaRetención]->LlenarDatos(Valor(reteIva_), 0);
-    t[Neto] = sub + t[Iva] + t[Consumo] - Número(kDescuentoDespuésIva) - t[Retención] - reteIva_;
+    t[Neto] = sub + t[Iva] + t[Consumo] - Número(kDescuentoDespuésIva) - Número(kDescuentoGlobal).Redondear(2) -
+              t[Retención] - reteIva_;
     t[ReteCree] = Txt[kSwCree]->Text().Entero() == 1 ? Número(kPorcentajeCree) * sub : Decimal();
 }
 

@@ -35,7 +35,7 @@ public:
     enum Columna { ColCódigo, ColDescripción, ColCantidad, ColEmpaque, ColPrecio, ColIva, ColTotal, ColTotalIva, ColDescuento, ColSaldo,
                    ColTasaIco, ColIco };
     // Header boxes after the basic invoice's first 23.
-    enum Caja { kObservación = 23, kRemisión = 24, kDebítese = 25, kSwReteIva = 26 };
+    enum Caja { kObservación = 23, kRemisión = 24, kDebítese = 25, kSwReteIva = 26, kDescuentoGlobal = 27 };
 
     // Shows the code box over its label to retype it (editable invoices only).
     void EditarCódigo();

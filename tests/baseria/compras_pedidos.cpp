@@ -509,7 +509,8 @@ TEST_P(Pedidos, RecibirCreaUnaCompra) {
 
 // What receiving refuses or leaves as it was, each writing nothing: a declined
 // question (the order's state unchanged), nothing received, a party that is
-// not a supplier, a locked order.
+// not a supplier, a locked order, a fixed discount beyond the goods received
+// (a purchase worth less than zero is neither created nor posted).
 TEST_P(Pedidos, RecibirRechazos) {
     struct Caso {
         const char* nombre;
@@ -518,19 +519,26 @@ TEST_P(Pedidos, RecibirRechazos) {
         unsigned char bloqueo;
         bool declinar;
         const char* mensaje;  // empty: none
+        const char* valorDescuento = "0";  // the order's fixed discount
     };
     const Caso casos[] = {
         {"declinada", 40, "3", 0, true, ""},
         {"nada recibido", 40, "0", 0, false, "Ninguna línea de la orden tiene cantidad recibida"},
         {"no es proveedor", 42, "3", 0, false, "El tercero de la orden no está registrado como proveedor"},
         {"bloqueada", 40, "3", 1, false, ""},
+        {"descuento fijo mayor que lo recibido", 40, "3", 0, false,
+         "sus descuentos superan el valor de los productos. Una compra no puede valer menos de cero", "50000"},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);
         c_->Ejecutar(QStringLiteral("DELETE FROM Pedidos"));
         const QString id = Pedido(1, "PD0100000004", k.proveedor);
+        c_->Ejecutar(QStringLiteral("UPDATE Pedidos SET ValorDescuento = ? WHERE IdPedido = ?"),
+                     {D(k.valorDescuento), id.toLongLong()});
         Líneas(id, {{1, "3", k.recibida, "12500", "0.19"}, {3, "2", "0", "3200", "0.05"}});
         const QStringList antes = Todo();
+        const long long asientos = Contar(QStringLiteral("AsientosContables"));
+        diálogos_->entradas = {QStringLiteral("1")};  // the company's first purchase number, if asked
         diálogos_->Limpiar();
         if (k.declinar) diálogos_->respuestas.push_back(plataforma::No);
         Recibir f;
@@ -546,6 +554,7 @@ TEST_P(Pedidos, RecibirRechazos) {
         }
         EXPECT_EQ(f.CompraCreada(), "0");
         EXPECT_EQ(Todo(), antes);
+        EXPECT_EQ(Contar(QStringLiteral("AsientosContables")), asientos);
     }
 }
 

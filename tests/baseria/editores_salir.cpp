@@ -14,6 +14,7 @@
 #include "telarin/grid/filas_editables.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
+#include "telarin/textbox/textbox_funciones.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -318,6 +319,8 @@ TEST_P(SalirEditor, LímitesDeLasCeldasEnCadaFamilia) {
             {"PrecioUnidad", código, QStringLiteral("El precio no puede pasar de 999999999.")},
             // 90 000 × 5 000 000 passes the bound of a line's total.
             {"PrecioUnidad", "5000000", *plataforma::TotalLíneaInválido(Decimal(90000), Decimal(5000000))},
+            // Letters in a price: said at the first one, never read as 25.
+            {"PrecioUnidad", "25xyz", QStringLiteral("El valor '25x' no es un número")},
         };
         if (*e.descuento) casos.push_back({e.descuento, e.descuentoFuera, e.mensajeDescuento});
         for (const Caso& k : casos) {
@@ -354,6 +357,62 @@ TEST_P(SalirEditor, LímitesDeLasCeldasEnCadaFamilia) {
         f->Operación(0);
         EXPECT_TRUE(f->Cerrada());
         EXPECT_EQ(Filas(líneas, {id.toLongLong()}), QStringList());
+    }
+}
+
+// A date typed in the date box of the sales invoice or of the purchase that is
+// no date, or lies outside the years a date box takes, is refused with its
+// reason where it was typed, and the box keeps the document's date.
+TEST_P(SalirEditor, UnaFechaRechazadaDicePorQué) {
+    const QDate día(2026, 11, 20);
+    struct Editor {
+        const char* nombre;
+        std::function<QString()> crear;
+        std::function<std::unique_ptr<MarcoDocumento>()> editor;
+        int cajaFecha;
+    };
+    const Editor editores[] = {
+        {"factura de venta", [&] { return Factura(); }, [] { return std::make_unique<baseria::ventas::SubFactura>(); },
+         baseria::ventas::kFecha},
+        {"compra",
+         [&] {
+             return c_->InsertarDevolviendoId(QStringLiteral("INSERT INTO Compras (Numeración, CódigoCompra, IdEmpresa, "
+                                                             "FechaCompra, IdUsuario) VALUES ('OC0100000002', '0002', 1, ?, 7)"),
+                                              {día}, QStringLiteral("IdCompra"))
+                 .TextoInvariante();
+         },
+         [] { return std::make_unique<baseria::compras::SubCompra_Basica>(); }, baseria::compras::kFechaCompra},
+    };
+    struct Caso {
+        const char* teclas;
+        QString mensaje;
+    };
+    const Caso casos[] = {
+        {"31/02/2026", QStringLiteral("La fecha 31/02/2026 no es válida")},
+        {"31/12/9999", telarin::MensajeFechaNoAdmitida()},
+    };
+    for (const Editor& e : editores) {
+        SCOPED_TRACE(e.nombre);
+        const QString id = e.crear();
+        std::unique_ptr<MarcoDocumento> f = e.editor();
+        f->Abrir(id, 0, 0);
+        f->show();
+        telarin::TextBox* fecha = f->Txt[std::size_t(e.cajaFecha)];
+        ASSERT_EQ(fecha->Text().Fecha(), día);
+        for (const Caso& k : casos) {
+            SCOPED_TRACE(k.teclas);
+            diálogos_->Limpiar();
+            // As the box hands the typed text to the form when it is left.
+            fecha->setText(Valor(QString::fromLatin1(k.teclas)));
+            emit fecha->CambioValor(fecha->Text());
+            EXPECT_TRUE(diálogos_->Mostró(k.mensaje)) << (diálogos_->mensajes.empty() ? std::string("no message")
+                                                                                      : diálogos_->mensajes[0].texto.toStdString());
+            EXPECT_EQ(fecha->Text().Fecha(), día);
+            EXPECT_FALSE(f->Cerrada());
+        }
+        diálogos_->respuestas = {plataforma::No};
+        f->Operación(0);
+        if (!f->Cerrada()) f->Operación(0);
     }
 }
 

@@ -428,6 +428,43 @@ TEST_P(Notas, GrabarPublicaLaParteDevuelta) {
     }
 }
 
+// A supplier note's price typed with VAT keeps eight places without it, as a
+// purchase line's: the note totals what the supplier billed (quantity × the
+// typed price), on screen, in its stored header and in its entry, whose every
+// amount is the one the editor shows.
+TEST_P(Notas, PrecioConIvaDeProveedorGuardaOchoDecimales) {
+    struct Caso {
+        const char* cantidad;
+        const char* tecleado;  // with VAT
+    };
+    for (const Caso& k : {Caso{"1000", "100"}, Caso{"12", "2.5"}, Caso{"3", "119"}}) {
+        SCOPED_TRACE(k.tecleado);
+        const QString id = Nota(false, 5, {{2, k.cantidad, "0", "0.19"}});
+        auto f = Editor(false);
+        f->Abrir(id, 1, 0);
+        f->Txt[SubNota::kFacturarIva]->LlenarDatos(Valor(1), 0, 1);
+        Celda(f->MS, 0, 1, QStringLiteral("PrecioUnidad"), Valor(D(k.tecleado)), QString::fromUtf8(k.tecleado));
+        ASSERT_TRUE(f->MS->GrabarRegistros());
+        const Valor guardado = Uno(QStringLiteral("SELECT PrecioUnidad FROM NotasCréditoDetalles WHERE IdNota = ?"), {id.toLongLong()});
+        EXPECT_EQ(plataforma::DecimalFino::DesdeValor(guardado), plataforma::DecimalFino::Cociente(D(k.tecleado), D("1.19")));
+        const auto t = f->Totales();
+        EXPECT_EQ(t[SubNota::Neto], D(k.cantidad) * D(k.tecleado));
+        EXPECT_EQ(t[SubNota::Bruto] + t[SubNota::Iva], t[SubNota::Neto]);
+        f->Operación(1);
+        ASSERT_TRUE(f->Cerrada()) << Mensajes();
+        plataforma::Registros r = c_->Consultar(
+            QStringLiteral("SELECT SubTotalBruto, ValorImpuesto FROM NotasCrédito WHERE IdNota = ?"), {id.toLongLong()});
+        EXPECT_EQ(r.Campo(0).Decimal(), t[SubNota::Bruto]);
+        EXPECT_EQ(r.Campo(1).Decimal(), t[SubNota::Iva]);
+        bool cuadra = false;
+        QStringList esperado{QStringLiteral("C ") + t[SubNota::Bruto].Texto(), QStringLiteral("C ") + t[SubNota::Iva].Texto(),
+                             QStringLiteral("D ") + t[SubNota::Neto].Texto()};
+        esperado.sort();
+        EXPECT_EQ(Importes(7, id.toLongLong(), &cuadra), esperado);
+        EXPECT_TRUE(cuadra);
+    }
+}
+
 // A note tied to an invoice or purchase never returns more than it holds,
 // counting the document's other notes that are not void; a note with document
 // 0 is not checked. A refusal writes nothing and keeps the editor open.

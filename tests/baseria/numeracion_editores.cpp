@@ -2,7 +2,8 @@
 // moved to another company in its editor takes the number and the resolution
 // that company's documents of the kind use, as its preview showed, and the next
 // new one there follows it; a code retyped ahead of the counter is passed over
-// by the numbering instead of blocking it.
+// by the numbering instead of blocking it; a new document left with nothing
+// typed gives its number back when no later one was issued.
 #include "basedatos/contabilidad_fixture.h"
 #include "basedatos/deudas_libro.h"
 #include "baseria/documentos/documentos_encabezados.h"
@@ -10,6 +11,8 @@
 #include "baseria/notas/sub_notas_proveedores.h"
 #include "baseria/tesoreria/sub_egreso.h"
 #include "baseria/tesoreria/sub_recibo.h"
+#include "baseria/ventas/sub_factura.h"
+#include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
 
 #include <functional>
@@ -179,6 +182,92 @@ TEST_P(NumerosUnaVez, UnCódigoTecleadoAdelanteSeSalta) {
         const QString base = uno.left(uno.size() - 1);
         EXPECT_EQ(códigos, QStringList({base + u'2', base + u'4', base + u'5'}));
         EXPECT_TRUE(diálogos_->mensajes.empty()) << Mensajes();
+    }
+}
+
+// A new document left with nothing typed leaves no trace and its number goes
+// back to the counter, when it is still the counter's last: the next new
+// document takes it. One whose number another followed, or one discarded with
+// a typed line, stays void with its number, and the counter keeps its place.
+TEST_P(NumerosUnaVez, UnNuevoVacíoDevuelveSuNúmeroSiNadieLoSiguió) {
+    struct Tipo {
+        const char* nombre;
+        const char* tabla;
+        const char* clave;
+        const char* numeración;
+        const char* anulado;  // the void mark's column and value
+        const char* valorAnulado;
+        const char* tecleado;  // a field of a line the user types; nullptr: lines come from elsewhere
+        std::function<QString()> nuevo;
+        std::function<std::unique_ptr<MarcoDocumento>()> editor;
+    };
+    const Tipo tipos[] = {
+        {"factura", "Facturas", "IdFactura", "Numeración", "IdEstado", "2", "Cantidad",
+         [] { return baseria::NuevaFacturaVenta("1", "5", "0", "0", 1, 0, 0); },
+         [] { return std::make_unique<baseria::ventas::SubFactura>(); }},
+        {"recibo de caja", "RecibosCaja", "IdPago", "CódigoPago", "SwAnulado", "1", nullptr,
+         [] { return baseria::NuevoReciboEncabezado("5", "2", "1", "0", "0"); },
+         [] { return std::make_unique<baseria::tesoreria::SubRecibo>(); }},
+        {"nota de cliente", "NotasDebito", "IdNota", "Numeración", "SwAnulado", "1", "Cantidad",
+         [] { return baseria::NuevaNotaDédito("1", "5", "0", "0", "0"); },
+         [] { return std::make_unique<baseria::notas::SubNotasClientes>(); }},
+    };
+    for (const Tipo& t : tipos) {
+        SCOPED_TRACE(t.nombre);
+        const QString tabla = QString::fromUtf8(t.tabla), clave = QString::fromUtf8(t.clave),
+                      columna = QString::fromUtf8(t.numeración), anulado = QString::fromUtf8(t.anulado);
+        auto número = [&](const QString& id) {
+            return Fila(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(columna, tabla, clave), {id.toLongLong()}).value(0);
+        };
+        auto estado = [&](const QString& id) {
+            return Fila(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(anulado, tabla, clave), {id.toLongLong()}).value(0);
+        };
+        auto anotados = [&](const QString& n) {
+            return Contar(QStringLiteral("NumeraciónDocumentos"), QStringLiteral("Tabla = ? AND Numeración = ?"), {tabla, n});
+        };
+        // Opened as the opener leaves it and left at once, or with a typed line discarded.
+        auto dejar = [&](const QString& id, bool conLínea) {
+            auto f = t.editor();
+            f->Abrir(id, 1, 0);
+            f->show();
+            if (conLínea) {
+                f->Operación(2);
+                f->MS->Save_Fields(QString::fromUtf8(t.tecleado), Valor(3));
+                ASSERT_TRUE(f->MS->GrabarRegistros());
+            }
+            diálogos_->respuestas = {plataforma::Sí};
+            f->Operación(0);
+            ASSERT_TRUE(f->Cerrada()) << Mensajes();
+        };
+
+        // Left empty, nothing after it: gone, and its number is the next one's.
+        const QString vacío = t.nuevo();
+        ASSERT_NE(vacío, "0") << Mensajes();
+        const QString suNúmero = número(vacío);
+        ASSERT_EQ(anotados(suNúmero), 1);
+        dejar(vacío, false);
+        EXPECT_EQ(Contar(tabla, clave + QStringLiteral(" = ?"), {vacío.toLongLong()}), 0);
+        EXPECT_EQ(anotados(suNúmero), 0);
+        const QString siguiente = t.nuevo();
+        ASSERT_NE(siguiente, "0") << Mensajes();
+        EXPECT_EQ(número(siguiente), suNúmero);
+
+        // Left empty after another was numbered: void, its number kept.
+        const QString después = t.nuevo();
+        ASSERT_NE(después, "0") << Mensajes();
+        dejar(siguiente, false);
+        EXPECT_EQ(número(siguiente), suNúmero);
+        EXPECT_EQ(estado(siguiente), QString::fromUtf8(t.valorAnulado));
+        EXPECT_EQ(anotados(suNúmero), 1);
+
+        // The last one, discarded with a typed line: void too, the counter stays.
+        if (!t.tecleado) continue;
+        const QString conLínea = número(después);
+        dejar(después, true);
+        EXPECT_EQ(estado(después), QString::fromUtf8(t.valorAnulado));
+        const QString otro = t.nuevo();
+        ASSERT_NE(otro, "0") << Mensajes();
+        EXPECT_EQ(número(otro).right(8).toLongLong(), conLínea.right(8).toLongLong() + 1);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "baseria/ventas/sub_cotizacion.h"
 #include "baseria/ventas/sub_cotizacion_lineas.h"
 #include "baseria/ventas/sub_cotizacion_productos.h"
+#include "plataforma/decimal_fino.h"
 #include "telarin/barras/barrt.h"
 #include "telarin/grid/celdas_grid.h"
 #include "telarin/grid/grid_editable.h"
@@ -199,9 +200,13 @@ TEST_P(Cotización, ProductoConComponentes) {
     EXPECT_EQ(Líneas(id), (QStringList{"40004 x1 @50000 iva0", "40002 x1 @100.34 iva0.19", "40003 x2 @200 iva0.19",
                                        "40004 x3 @50000 iva0"}));
     EXPECT_EQ(f.MS->CantidadRegistros(), 4);
-    // 50000 + 100.3361 + 400 + 150000, the VAT of the two taxed lines.
-    EXPECT_EQ(f.Totales()[Editor::Bruto], D("200500.3361"));
-    EXPECT_EQ(f.Totales()[Editor::Iva], D("95.0639"));
+    // Each line's gross and VAT to the cent: 119.4 without its VAT keeps eight
+    // places (100.33613445), its gross is 100.34.
+    const Decimal sanitario = plataforma::DecimalFino::Cociente(D("119.4"), D("1.19")).Aplicar(D("1"), 2);
+    EXPECT_EQ(f.Totales()[Editor::Bruto], D("50000") + sanitario + D("400") + D("150000"));
+    EXPECT_EQ(f.Totales()[Editor::Iva], (sanitario * D("0.19")).Redondear(2) + (D("400") * D("0.19")).Redondear(2));
+    EXPECT_EQ(Uno(QStringLiteral("SELECT Total FROM CotizacionesConsulta WHERE IdCotización = ?"), {id.toLongLong()}).Decimal(),
+              f.Totales()[Editor::Neto]);
 
     struct Caso {
         long long producto;
@@ -223,6 +228,34 @@ TEST_P(Cotización, ProductoConComponentes) {
                                          .arg((D(k.precio) / D("1.19")).Redondear(2).Texto()));
     }
     EXPECT_EQ(Contar(QStringLiteral("CotizacionesDetalles"), QStringLiteral("IdCotización = ?"), {id.toLongLong()}), 6);
+    f.Operación(1);
+}
+
+// A component's price with its VAT taken out keeps eight places: a thousand
+// units of a 119.40 component are quoted at 1000 × 119.40 / 1.19 to the cent,
+// not at a price rounded to four places first; the quote's list shows the
+// editor's net.
+TEST_P(Cotización, ComponenteConIvaGuardaOchoDecimales) {
+    comun::VariablesBaseria().SWIvaIncluido = QStringLiteral("1");
+    Producto(40001, "Kit de baño", "500000", "0.19", 1);
+    Producto(40002, "Sanitario", "119.4", "0.19");
+    Componente(40001, 40002, "1000");
+    const QString id = Crear(1, {{0, "1", "0", "0"}});
+    Editor f;
+    f.Abrir(id, 0, 0);
+    ElegirProducto(f, 0, 40001, "500000", "0.19", 1);
+    ASSERT_EQ(f.MS->CantidadRegistros(), 1);
+    const plataforma::DecimalFino precio = plataforma::DecimalFino::Cociente(D("119.4"), D("1.19"));
+    EXPECT_EQ(plataforma::DecimalFino::DesdeValor(
+                  Uno(QStringLiteral("SELECT PrecioUnidad FROM CotizacionesDetalles WHERE IdCotización = ?"), {id.toLongLong()})),
+              precio);
+    const Decimal bruto = precio.Aplicar(D("1000"), 2);
+    EXPECT_EQ(f.Totales()[Editor::Bruto], bruto);
+    EXPECT_EQ(f.Totales()[Editor::Neto], bruto + (bruto * D("0.19")).Redondear(2));
+    EXPECT_EQ(Uno(QStringLiteral("SELECT Total FROM CotizacionesConsulta WHERE IdCotización = ?"), {id.toLongLong()}).Decimal(),
+              f.Totales()[Editor::Neto]);
+    f.show();
+    EXPECT_TRUE(f.grab().save(Png("cotizacion_componente_ocho_decimales")));
     f.Operación(1);
 }
 

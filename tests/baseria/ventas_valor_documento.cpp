@@ -327,6 +327,10 @@ protected:
             const auto t = f.Totales();
             EXPECT_EQ(t[SubFactura::Consumo], Esperados(d).consumo);
             const Decimal reteIva = f.Txt[baseria::ventas::kIvaRetención]->Text().Decimal();
+            // The invoice by code with prices in fractions of a cent and a
+            // discount after taxes, as the user sees it.
+            if (d.descuentoFinal != std::string("0") && d.líneas.size() == kCentavos.size())
+                Foto(f, QStringLiteral("factura_codigo_centavos_%1.png").arg(pruebas::NombreMotor(GetParam())));
             grabar(f);
             // Its net is what the customer pays.
             return {t[SubFactura::Neto] + t[SubFactura::Retención] + reteIva, t[SubFactura::Retención] + reteIva};
@@ -500,6 +504,20 @@ TEST_P(ValorDocumento, CadaLectorLeeLoQueElDocumentoVale) {
         {"por código: ReteICA de 9,66 por mil, rete IVA del 15 %", Formato::Código, líneas, "0", "0", 1, "0.00966", "0", "0",
          1},
         {"precio neto: ReteICA de 9,66 por mil", Formato::PrecioNeto, líneas, "0", "0", 1, "0.00966", "10000"},
+        // Prices in fractions of a cent and a discount after the taxes, in
+        // every format: the screen shows each amount as it is stored.
+        {"básica: fracciones de centavo, descuento tras el IVA", Formato::Básica, kCentavos, "299.98", "0", 1, "0.025",
+         "49750"},
+        {"por código: fracciones de centavo, descuento tras el IVA, rete IVA", Formato::Código, kCentavos, "299.98", "0", 1,
+         "0.025", "40000", "0", 1},
+        {"por código: descuentos tras el IVA y global", Formato::Código, kCentavos, "299.98", "120.5", 0, "0", "0"},
+        {"precio neto: fracciones de centavo, descuento tras el IVA", Formato::PrecioNeto, kCentavos, "299.98", "0", 1,
+         "0.025", "10000"},
+        {"por empaque: fracciones de centavo, descuento tras el IVA", Formato::Empaque, kCentavos, "299.98", "0", 0, "0", "0"},
+        {"por talla y referencia: fracciones de centavo, descuento tras el IVA", Formato::TallaReferencia, kCentavos, "299.98",
+         "0", 0, "0", "0"},
+        {"beneficiario: fracciones de centavo, descuento tras el IVA", Formato::Beneficiario, kCentavos, "299.98", "0", 0, "0",
+         "0"},
         {"electrónica: precios con fracciones de centavo, ReteICA por mil", Formato::Electrónica, kCentavos, "0", "0.55", 0,
          "0", "0", "0", 0, 0, "0", {{1, "0.04", "0"}, {9, "0.15", "0"}, {3, "0.00966", "0"}}},
         {"electrónica: fracciones de centavo y una nota a la factura", Formato::Electrónica, kCentavos, "0", "0", 0, "0", "0",

@@ -17,6 +17,7 @@
 #include "soporte/bases_prueba.h"
 
 #include <QDate>
+#include <functional>
 #include <map>
 
 namespace {
@@ -486,6 +487,48 @@ TEST_P(DocumentosPuntoVenta, LaCotizacionSeNumeraPorEmpresaYLosTotalesSalenDeLas
     AjustarTotales(QStringLiteral("60"), 8);
     EXPECT_EQ(Fila(QStringLiteral("SELECT SubTotalBruto, ValorImpuesto FROM NotasDebito WHERE IdNota = 60")),
               (QStringList{"300", "0"}));
+}
+
+// A code retyped ahead of the till's counter (the second document's own code
+// given the third number's, as a change of codes does) is passed over: the
+// next document the till numbers takes the fourth number, and no two documents
+// of the company carry one code.
+TEST_P(DocumentosPuntoVenta, LaNumeracionDeLaCajaPasaLosCodigosEnUso) {
+    struct Clase {
+        const char* nombre;
+        const char* tabla;
+        const char* clave;
+        const char* numeración;
+        const char* código;
+        std::function<QString()> nuevo;
+    };
+    const Clase clases[] = {
+        {"recibo", "RecibosCaja", "IdPago", "CódigoPago", "CódigoRecibo",
+         [] { return NuevoReciboPuntoVenta(QStringLiteral("0"), 3, 7, QStringLiteral("13/12/2026"), QStringLiteral("1")); }},
+        {"cotización", "Cotizaciones", "IdCotización", "Numeración", "Código",
+         [] { return NuevaCotización(QStringLiteral("7"), QStringLiteral("0")); }},
+    };
+    for (const Clase& k : clases) {
+        SCOPED_TRACE(k.nombre);
+        diálogos_->entradas.push_back(QStringLiteral("1"));  // the company's first receipt
+        const QString tabla = QString::fromUtf8(k.tabla), clave = QString::fromUtf8(k.clave),
+                      numeración = QString::fromUtf8(k.numeración), código = QString::fromUtf8(k.código);
+        const QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?").arg(numeración, código, tabla, clave);
+        const QString primero = k.nuevo();
+        const QString segundo = k.nuevo();
+        ASSERT_FALSE(primero.isEmpty() || primero == "0");
+        ASSERT_FALSE(segundo.isEmpty() || segundo == "0");
+        const QStringList uno = Fila(sql, {primero});
+        // The third number's code, made as the first one's.
+        const QString tres = uno.value(1).left(uno.value(1).size() - 1) + u'3';
+        c_->Ejecutar(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(tabla, código, clave), {tres, segundo});
+        const QString tercero = k.nuevo();
+        ASSERT_FALSE(tercero.isEmpty() || tercero == "0");
+        const QStringList nuevo = Fila(sql, {tercero});
+        EXPECT_EQ(nuevo.value(0).right(8).toLongLong(), uno.value(0).right(8).toLongLong() + 3) << nuevo.join('|').toStdString();
+        EXPECT_EQ(nuevo.value(1), uno.value(1).left(uno.value(1).size() - 1) + u'4');
+        EXPECT_EQ(Uno(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(tabla, código), {tres}).Entero(), 1);
+    }
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, DocumentosPuntoVenta);

@@ -78,6 +78,16 @@ QString NuevaCotización(const QString& idEmpresa, const QString& idCliente) {
             pedido.columna = QStringLiteral("Numeración");
             pedido.idEmpresa = *empresa;
             pedido.fecha = QDate::currentDate();
+            // Numbers whose codes a quote of the company carries are passed over.
+            const long long idEmpresa = *empresa;
+            pedido.códigos = {{pedido.columna,
+                               [idEmpresa](long long n) {
+                                   return QStringLiteral("CT") +
+                                          comun::DevolverCódigoCifras(0, QString::number(n), 0, int(idEmpresa % 100));
+                               }},
+                              {QStringLiteral("Código"), [cifras](long long n) {
+                                   return comun::DevolverCódigoCifras(cifras, QString::number(n), 1, 0);
+                               }}};
             const long long número = basedatos::TomarNúmero(c, pedido);
             const QString numeración =
                 QStringLiteral("CT") + comun::DevolverCódigoCifras(0, QString::number(número), 0, int(*empresa % 100));

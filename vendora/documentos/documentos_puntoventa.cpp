@@ -185,6 +185,16 @@ QString NuevoReciboPuntoVenta(const QString& idCliente, int idCuenta, int idEmpr
             const Decimal valorSaldo = Decimal::Leer(comun::Campo_MT(saldo, 0, QStringLiteral("|"))).value_or(Decimal());
             const long long movimiento = comun::Campo_MT(saldo, 1, QStringLiteral("|")).toLongLong();
             const int cifras = v.CifrasDocumentos.trimmed().toInt();
+            // Numbers whose codes a receipt of the company carries already
+            // (retyped by hand) are passed over, as the back office passes them.
+            pedido.códigos = {{pedido.columna,
+                               [idEmpresa](long long n) {
+                                   return QStringLiteral("RC") +
+                                          comun::DevolverCódigoCifras(0, QString::number(n), 0, idEmpresa % 100);
+                               }},
+                              {QStringLiteral("CódigoRecibo"), [cifras](long long n) {
+                                   return comun::DevolverCódigoCifras(cifras, QString::number(n), 1, 0);
+                               }}};
 
             return QString::number(plataforma::EnTransacción(c, [&]() -> long long {
                 const long long número = basedatos::TomarNúmero(c, pedido);

@@ -70,6 +70,14 @@ QString NuevoEncabezadoNumerado(const QString& tabla, const QString& clave, cons
             pedido.columna = QStringLiteral("Numeración");
             pedido.idEmpresa = empresa;
             pedido.fecha = QDate::currentDate();
+            // Numbers whose codes a document of the company carries are passed over.
+            pedido.códigos = {{pedido.columna,
+                               [prefijo, empresa](long long n) {
+                                   return prefijo + comun::DevolverCódigoCifras(0, QString::number(n), 0, int(empresa % 100));
+                               }},
+                              {columnaCódigo, [cifras](long long n) {
+                                   return comun::DevolverCódigoCifras(cifras, QString::number(n), 1, 0);
+                               }}};
             const long long número = basedatos::TomarNúmero(c, pedido);
             const QString numeración =
                 prefijo + comun::DevolverCódigoCifras(0, QString::number(número), 0, int(empresa % 100));

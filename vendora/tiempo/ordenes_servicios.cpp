@@ -104,6 +104,9 @@ QString OrdenesServiciosCls::NuevaFacturaServicio(const QString& idEmpresa, cons
             p.columna = QStringLiteral("Numeración");
             p.idEmpresa = empresa;
             p.inicio = inicio;
+            // Numbers whose codes an invoice of the company carries are passed over.
+            p.códigos = {{p.columna, [](long long n) { return NumeraciónServicio(n); }},
+                         {QStringLiteral("CódigoFactura"), [](long long n) { return CódigoFacturaServicio(n); }}};
             const long long n = basedatos::TomarNúmero(c, p);
             Valor dirección = QString(), teléfono = QString(), vendedor = 0;
             if (cliente != 0) {
