@@ -74,13 +74,26 @@ void RecontabilizarFacturaPuntoVenta(plataforma::Conexión& c, long long idFactu
         ContabilizarDocumentoPuntoVenta(c, 1, idFactura);
 }
 
+void RecontabilizarFacturaYAbonosPuntoVenta(plataforma::Conexión& c, long long idFactura) {
+    RecontabilizarFacturaPuntoVenta(c, idFactura);
+    std::vector<long long> recibos;
+    for (plataforma::Registros r = c.Consultar(QStringLiteral("SELECT DISTINCT d.IdPago FROM Reciboscajadetalle d JOIN "
+                                                              "RecibosCaja r ON r.IdPago = d.IdPago WHERE d.IdFactura = ? "
+                                                              "AND d.SWNotaDébito = 0 AND COALESCE(r.SwAnulado, 0) <> 1 "
+                                                              "ORDER BY d.IdPago"),
+                                               {idFactura});
+         !r.Fin(); r.MoverSiguiente())
+        recibos.push_back(r.Campo(0).Entero());
+    for (long long recibo : recibos) ContabilizarDocumentoPuntoVenta(c, 3, recibo);
+}
+
 short EjecutarEnFacturaPuntoVenta(const QString& sentencia, const plataforma::Valores& valores, long long idFactura,
                                   short silencioso) {
     QString mensaje;
     try {
         plataforma::Conexión& c = *comun::ConexiónCompartida();
         plataforma::EnTransacción(c, [&] {
-            if (c.Ejecutar(sentencia, valores) > 0) RecontabilizarFacturaPuntoVenta(c, idFactura);
+            if (c.Ejecutar(sentencia, valores) > 0) RecontabilizarFacturaYAbonosPuntoVenta(c, idFactura);
         });
         return 0;
     } catch (const plataforma::ErrorBaseDatos& e) {

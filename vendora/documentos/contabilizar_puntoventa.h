@@ -17,10 +17,15 @@ void ContabilizarDocumentoPuntoVenta(plataforma::Conexión& c, int tipoDocumento
 // void one loses it; an open account (unnumbered, "*") has none and is left.
 void RecontabilizarFacturaPuntoVenta(plataforma::Conexión& c, long long idFactura);
 
+// The same, and then the receipts that pay it (its deposits) again: a receipt's
+// entry credits the customer its invoice names, so when that customer changes
+// the deposits taken before follow it to the new one.
+void RecontabilizarFacturaYAbonosPuntoVenta(plataforma::Conexión& c, long long idFactura);
+
 // For screens: runs one statement that changes an account (its header or its
 // lines) and posts the account again, in one transaction on the shared
 // connection, so that a numbered account (one with a deposit) keeps an entry
-// that says what it is worth. Answers 0 when done and 1 when refused, nothing
+// that says what it is worth, and its deposits stay with its customer. Answers 0 when done and 1 when refused, nothing
 // written; the reason is shown unless `silencioso` is not 0 (as EjecutarSQL).
 short EjecutarEnFacturaPuntoVenta(const QString& sentencia, const plataforma::Valores& valores, long long idFactura,
                                   short silencioso = 0);

@@ -783,7 +783,7 @@ void CerrarCuenta4::AgregarCliente() {
             if (cx.Ejecutar(QStringLiteral("UPDATE Facturas SET IdCliente = ?, DirecciónCliente = ?, TeléfonoCliente = ? "
                                            "WHERE IdFactura = ? AND SwRegistrar = 0"),
                             {c.toLongLong(), r->value(0), r->value(1), idFactura_.toLongLong()}) > 0)
-                RecontabilizarFacturaPuntoVenta(cx, idFactura_.toLongLong());
+                RecontabilizarFacturaYAbonosPuntoVenta(cx, idFactura_.toLongLong());
         });
         cliente_ = c;
     } catch (const plataforma::ErrorBaseDatos& e) {

@@ -731,7 +731,7 @@ void P_Venta_Restobar::Operación(int índice) try {
                         BloquearCuentaAbierta(*c, cuenta);
                         c->Ejecutar(QStringLiteral("UPDATE Facturas SET IdCliente = ? WHERE IdFactura = ?"),
                                     {IdDeTexto(id), cuenta});
-                        RecontabilizarFacturaPuntoVenta(*c, cuenta);
+                        RecontabilizarFacturaYAbonosPuntoVenta(*c, cuenta);
                     });
                 } catch (const plataforma::ErrorBaseDatos& e) {
                     plataforma::MsgBox(e.Mensaje(), plataforma::SóloAceptar);
