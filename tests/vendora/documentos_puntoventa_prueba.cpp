@@ -232,6 +232,11 @@ TEST_P(DocumentosPuntoVenta, ElReciboSeNumeraPorEmpresaConSuSaldoYMovimiento) {
         EXPECT_EQ(Uno(QStringLiteral("SELECT FechaPago FROM RecibosCaja WHERE IdPago = ?"), {id}).Fecha(), QDate(2026, 12, 13));
         EXPECT_EQ(diálogos_->Mostró(QStringLiteral("se comenzará con la factura # 1")), caso.aviso);
         EXPECT_EQ(diálogos_->preguntas.size(), caso.anterior ? 0u : 1u);
+        // Only the number is taken: no money moved, no entry.
+        EXPECT_EQ(Uno(QStringLiteral("SELECT count(*) FROM AsientosContables WHERE TipoDocumento = 3 AND IdRegistro = ?"),
+                      {id})
+                      .Entero(),
+                  0);
     }
 }
 

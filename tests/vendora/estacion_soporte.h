@@ -39,8 +39,12 @@ inline void Ajuste(const QString& clave, const QString& valor) {
 
 class BaseEstacion : public ::testing::TestWithParam<pruebas::MotorPrueba> {
 protected:
+    // The database of a test: the engine's one for the run, which each test
+    // leaves as it found it.
+    virtual std::shared_ptr<plataforma::Conexión> AbrirBase() { return BaseDelMotor(GetParam()); }
+
     void SetUp() override {
-        c_ = BaseDelMotor(GetParam());
+        c_ = AbrirBase();
         SALTAR_SIN_MOTOR(c_);
         comun::FijarConexiónCompartida(c_);
         maxFactura_ = Número("SELECT COALESCE(MAX(IdFactura), 0) FROM Facturas");

@@ -228,8 +228,13 @@ TEST_P(Ventas, UnPagoCanceladoDejaLaVentaAbiertaSinRegistrarYSusRecibos) {
         Escribir(p, "001*2");
         const long long id = p.IdDocumento().toLongLong();
         ASSERT_GT(id, 0);
-        c_->Ejecutar("INSERT INTO Reciboscajadetalle (IdPago, IdFactura, Debe, Valor) VALUES (1, ?, ?, ?)",
-                     {id, D("18000"), D("5000")});
+        // A deposit taken before the payment (it numbers the sale).
+        AbonoCuenta abono;
+        abono.idFactura = QString::number(id);
+        abono.idCuenta = 1;
+        abono.valor = D("5000");
+        abono.idCierre = Globales().idCierre;
+        ASSERT_GT(RegistrarAbonoCuenta(abono).toLongLong(), 0);
         respuestaPago = QString::fromUtf8(respuesta);
         p.GrabarDocumento();
         EXPECT_EQ(Número("SELECT SwRegistrar FROM Facturas WHERE IdFactura = ?", {id}), 0);
@@ -244,7 +249,8 @@ TEST_P(Ventas, UnPagoCanceladoDejaLaVentaAbiertaSinRegistrarYSusRecibos) {
         EXPECT_EQ(otra.SwNuevo(), 1);
         // Closing is refused while the sale is open.
         EXPECT_FALSE(otra.close());
-        c_->Ejecutar("UPDATE Facturas SET SwRegistrar = 1 WHERE IdFactura = ?", {id});
+        // The rest is paid: the next round starts a new sale.
+        ASSERT_TRUE(PagarCuenta(id));
     }
     // The serial-goods screen: no print, no posting when the payment is cancelled.
     P_Venta_Tecnología t;

@@ -1,12 +1,17 @@
 #pragma once
 // The fixture of the keyboard sale screen tests: the order-station fixture
-// (demo company, user 2, scripted dialogs) plus a taxed serial product, stand-in
-// payment, print and base-of-day screens that record their calls, and the
-// cleanup of cash days, receipts and serials.
+// (demo company, user 2, scripted dialogs) on a demo database of the test's
+// own, plus a taxed serial product and stand-in payment, print and base-of-day
+// screens that record their calls. The documents a test writes stay as the
+// program left them, and the test ends with each party's debts equal to its
+// ledger.
 #include "estacion_soporte.h"
+
+#include "basedatos/deudas_libro.h"
 
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/formularios/modal.h"
+#include "vendora/pagos/pagos_transacciones.h"
 
 #include <QStringList>
 #include <optional>
@@ -15,43 +20,51 @@ namespace pruebas_ventas {
 
 using namespace pruebas_estacion;
 
-class BaseVentas : public BaseEstacion {
+class BaseVentasSinLibro : public BaseEstacion {
 protected:
+    std::shared_ptr<plataforma::Conexión> AbrirBase() override { return pruebas::BaseDemo(GetParam()); }
+
     void SetUp() override {
         BaseEstacion::SetUp();
         if (!c_) return;
-        maxCierre_ = Número("SELECT COALESCE(MAX(IdCierre), 0) FROM CierreDiarioCaja");
-        maxRecibo_ = Número("SELECT COALESCE(MAX(Número), 0) FROM Reciboscajadetalle");
         c_->Ejecutar("INSERT INTO Productos (IdProducto, CódigoProducto, NombreProducto, PrecioVenta, IvaPorcentaje, "
                      "ListaVentas, Activo, IdEmpaque) VALUES (905, '905', 'CELULAR X1', ?, ?, 1, 0, 70)",
                      {D("100"), D("0.19")});
         c_->Ejecutar("INSERT INTO ProductosSeriales (IdProducto, Serial, SwInventario) VALUES (905, 'SN-9', 1)");
         // The demo's open accounts belong to user 2: another user's for these tests.
-        plataforma::Registros r = c_->Consultar("SELECT IdFactura FROM Facturas WHERE SwRegistrar = 0 AND IdUsuario = 2");
-        for (; !r.Fin(); r.MoverSiguiente()) abiertas_.push_back(r.Campo(0).Entero());
         c_->Ejecutar("UPDATE Facturas SET IdUsuario = 1 WHERE SwRegistrar = 0 AND IdUsuario = 2");
         pagos.clear();
         impresiones.clear();
         respuestaPago = QStringLiteral("0");
     }
-    void TearDown() override {
-        if (c_) {
-            c_->Ejecutar("DELETE FROM ProductosSeriales WHERE IdProducto >= 900 OR IdFacturaDetalle > ?", {maxLínea_});
-            c_->Ejecutar("DELETE FROM Reciboscajadetalle WHERE Número > ?", {maxRecibo_});
-            c_->Ejecutar("DELETE FROM CierreDiarioCaja WHERE IdCierre > ?", {maxCierre_});
-            c_->Ejecutar("UPDATE OpcionesIniciales SET SWDescuento = 0 WHERE Id = 0");
-            c_->Ejecutar("UPDATE Productos SET SWFormulaSalida = 0 WHERE IdProducto = 4");
-            for (long long id : abiertas_) c_->Ejecutar("UPDATE Facturas SET IdUsuario = 2 WHERE IdFactura = ?", {id});
+
+    // Pays what an account owes, in cash, through the payment the payment
+    // screen makes: the invoice numbered and posted, its receipt written and
+    // posted. Answers whether it was paid.
+    bool PagarCuenta(long long id, const QString& idCuenta = QStringLiteral("1")) {
+        PagoCuenta p;
+        p.idFactura = QString::number(id);
+        p.valorPago = Valor("SELECT Debe FROM FacturasConsulta WHERE IdFactura = ?", {id});
+        p.valorPagado = p.valorPago;
+        p.idCuenta = idCuenta.toLongLong();
+        p.idCierre = Globales().idCierre;
+        try {
+            return RegistrarPagoCuenta(p).toLongLong() > 0;
+        } catch (const plataforma::ErrorBaseDatos& e) {
+            ADD_FAILURE() << "the payment was refused: " << e.Mensaje().toStdString();
+            return false;
         }
-        BaseEstacion::TearDown();
     }
 
-    // What the stand-in payment screen answers ("-1" closed, "" Esc, else the change).
+    // What the stand-in payment screen answers ("-1" closed, "" Esc, else the
+    // change); when it answers a payment, the account is paid for real first.
     QString respuestaPago;
     std::vector<QStringList> pagos, impresiones;
     baseria::AbridorTemporal pago_{QStringLiteral("CerrarCuenta2"), [this](const QStringList& a) {
                                        pagos.push_back(a);
-                                       return respuestaPago;
+                                       if (respuestaPago == QLatin1String("-1") || respuestaPago.isEmpty()) return respuestaPago;
+                                       return PagarCuenta(a.value(0).toLongLong(), a.value(3)) ? respuestaPago
+                                                                                             : QStringLiteral("-1");
                                    }};
     baseria::AbridorTemporal impresión_{QStringLiteral("ImpresiónExpress"), [this](const QStringList& a) {
                                             impresiones.push_back(a);
@@ -64,8 +77,9 @@ protected:
         d.reject();
     }};
     baseria::AbridorTemporal base_{QStringLiteral("BaseCaja"), [](const QStringList&) { return QStringLiteral("0"); }};
-    long long maxCierre_ = 0, maxRecibo_ = 0;
-    std::vector<long long> abiertas_;
 };
+
+// Every test of the sale screens ends with each party's debts equal to its ledger.
+using BaseVentas = pruebas_deudas::AlTerminarDeudasIgualAlLibro<BaseVentasSinLibro>;
 
 }  // namespace pruebas_ventas

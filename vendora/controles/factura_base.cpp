@@ -162,6 +162,8 @@ FacturaBase::FacturaBase(QWidget* padre) : QWidget(padre) {
     ms_ = new GridEditable(this);
     ms_->setConexionTabla(QStringLiteral("FacturasDetalles"));
     ms_->setCampoPrincipal(QStringLiteral("Número"));
+    // A line typed on a numbered account (one with a deposit) posts it again.
+    ms_->setObservadorEscrituras(ObservadorLíneasFactura());
     ms_->GuardarPropiedades(kColumnasDetalleFacturaBase);
     connect(ms_, &GridEditable::ActualizarCelda, this, [this](int fila) { RecalcularLínea(fila); });
     connect(ms_, &GridEditable::FinalizoLlenado, this, [this] { Totalizar(); });
@@ -312,7 +314,9 @@ void FacturaBase::GrabarCamposCambiados() {
     const telarin::AsignacionesGrabar a = telarin::UnirDatosGrabar(datos);
     Valores valores = a.valores;
     valores.push_back(*id);
-    comun::EjecutarSQL(QStringLiteral("UPDATE Facturas SET ") + a.sql + QStringLiteral(" WHERE IdFactura = ?"), valores, 1);
+    // A numbered invoice (one with a deposit) is posted at what its header now says.
+    EjecutarEnFacturaPuntoVenta(QStringLiteral("UPDATE Facturas SET ") + a.sql + QStringLiteral(" WHERE IdFactura = ?"),
+                                valores, *id, 1);
 }
 
 // --- Loading ---

@@ -1,6 +1,10 @@
 #include "vendora/documentos/contabilizar_puntoventa.h"
 
 #include "basedatos/documentos/contabilizacion.h"
+#include "comun/conexion_compartida.h"
+#include "plataforma/dialogos.h"
+
+#include <memory>
 
 namespace {
 
@@ -68,6 +72,63 @@ void RecontabilizarFacturaPuntoVenta(plataforma::Conexión& c, long long idFactu
     const bool anulada = r.Campo(1).Entero() == 2;
     if (anulada || (!numeración.isEmpty() && numeración != QLatin1String("*")))
         ContabilizarDocumentoPuntoVenta(c, 1, idFactura);
+}
+
+void RecontabilizarFacturaYAbonosPuntoVenta(plataforma::Conexión& c, long long idFactura) {
+    RecontabilizarFacturaPuntoVenta(c, idFactura);
+    std::vector<long long> recibos;
+    for (plataforma::Registros r = c.Consultar(QStringLiteral("SELECT DISTINCT d.IdPago FROM Reciboscajadetalle d JOIN "
+                                                              "RecibosCaja r ON r.IdPago = d.IdPago WHERE d.IdFactura = ? "
+                                                              "AND d.SWNotaDébito = 0 AND COALESCE(r.SwAnulado, 0) <> 1 "
+                                                              "ORDER BY d.IdPago"),
+                                               {idFactura});
+         !r.Fin(); r.MoverSiguiente())
+        recibos.push_back(r.Campo(0).Entero());
+    for (long long recibo : recibos) ContabilizarDocumentoPuntoVenta(c, 3, recibo);
+}
+
+short EjecutarEnFacturaPuntoVenta(const QString& sentencia, const plataforma::Valores& valores, long long idFactura,
+                                  short silencioso) {
+    QString mensaje;
+    try {
+        plataforma::Conexión& c = *comun::ConexiónCompartida();
+        plataforma::EnTransacción(c, [&] {
+            if (c.Ejecutar(sentencia, valores) > 0) RecontabilizarFacturaYAbonosPuntoVenta(c, idFactura);
+        });
+        return 0;
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        mensaje = e.Mensaje();
+    } catch (const std::exception& e) {
+        mensaje = QString::fromUtf8(e.what());
+    }
+    if (silencioso == 0) plataforma::MsgBox(mensaje, plataforma::SóloAceptar);
+    return 1;
+}
+
+telarin::ObservadorEscrituras ObservadorLíneasFactura() {
+    // The account a line belonged to before its write (a deleted line has
+    // none after it).
+    auto antes = std::make_shared<long long>(0);
+    return [antes](plataforma::Conexión& c, const telarin::EscrituraFila& e, bool hecha) {
+        if (e.tabla.compare(QLatin1String("FacturasDetalles"), Qt::CaseInsensitive) != 0) return;
+        int k = -1;
+        for (int i = 0; i < e.columnasClave.size() && i < int(e.clave.size()); ++i)
+            if (e.columnasClave[i].compare(QStringLiteral("Número"), Qt::CaseInsensitive) == 0) k = i;
+        if (k < 0) return;
+        const auto cuenta = [&]() -> long long {
+            plataforma::Registros r =
+                c.Consultar(QStringLiteral("SELECT IdFactura FROM FacturasDetalles WHERE Número = ?"), {e.clave[std::size_t(k)]});
+            return r.Fin() || r.Campo(0).EsNulo() ? 0 : r.Campo(0).Entero();
+        };
+        if (!hecha) {
+            *antes = cuenta();
+            return;
+        }
+        const long long ahora = e.borrado ? 0 : cuenta();
+        if (*antes > 0) RecontabilizarFacturaPuntoVenta(c, *antes);
+        if (ahora > 0 && ahora != *antes) RecontabilizarFacturaPuntoVenta(c, ahora);
+        *antes = 0;
+    };
 }
 
 void AnularFacturaYRecibos(plataforma::Conexión& c, long long idFactura) {

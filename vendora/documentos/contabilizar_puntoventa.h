@@ -5,6 +5,7 @@
 // fails throws ErrorBaseDatos with the reason, so the caller's transaction,
 // and with it the whole operation, is undone.
 #include "plataforma/conexion.h"
+#include "telarin/grid/filas_editables.h"
 
 #include <vector>
 
@@ -15,6 +16,26 @@ void ContabilizarDocumentoPuntoVenta(plataforma::Conexión& c, int tipoDocumento
 // Posts the invoice again as it now stands: a numbered one gets its entry, a
 // void one loses it; an open account (unnumbered, "*") has none and is left.
 void RecontabilizarFacturaPuntoVenta(plataforma::Conexión& c, long long idFactura);
+
+// The same, and then the receipts that pay it (its deposits) again: a receipt's
+// entry credits the customer its invoice names, so when that customer changes
+// the deposits taken before follow it to the new one.
+void RecontabilizarFacturaYAbonosPuntoVenta(plataforma::Conexión& c, long long idFactura);
+
+// For screens: runs one statement that changes an account (its header or its
+// lines) and posts the account again, in one transaction on the shared
+// connection, so that a numbered account (one with a deposit) keeps an entry
+// that says what it is worth, and its deposits stay with its customer. Answers 0 when done and 1 when refused, nothing
+// written; the reason is shown unless `silencioso` is not 0 (as EjecutarSQL).
+short EjecutarEnFacturaPuntoVenta(const QString& sentencia, const plataforma::Valores& valores, long long idFactura,
+                                  short silencioso = 0);
+
+// The observer of a grid whose rows are the lines of an account
+// (FacturasDetalles): each line it writes or deletes re-posts the account that
+// holds the line, in the write's own transaction, so that a numbered account
+// (one with a deposit) keeps an entry that says what it is worth. Rows of other
+// tables are left alone.
+telarin::ObservadorEscrituras ObservadorLíneasFactura();
 
 // Voids an invoice with the receipts that pay it, as the back office voids:
 // each is marked void and its entry removed, in the caller's transaction.

@@ -2,6 +2,7 @@
 
 #include "comun/conexion_compartida.h"
 #include "plataforma/dialogos.h"
+#include "vendora/documentos/contabilizar_puntoventa.h"
 
 namespace vendora {
 
@@ -72,8 +73,13 @@ bool MesaConCuentaAbierta(Conexión& c, long long idMesa) {
 long long PasarPendientesACuenta(Conexión& c, long long idFactura, long long idUsuario) {
     return plataforma::EnTransacción(c, [&] {
         BloquearCuentaAbierta(c, idFactura);
-        return c.Ejecutar(QStringLiteral("UPDATE FacturasDetalles SET IdFactura = ? WHERE IdFactura = 0 AND IdUsuario = ?"),
-                          {idFactura, idUsuario});
+        const long long movidas =
+            c.Ejecutar(QStringLiteral("UPDATE FacturasDetalles SET IdFactura = ? WHERE IdFactura = 0 AND IdUsuario = ?"),
+                       {idFactura, idUsuario});
+        // Lines that land on a numbered account (one with a deposit) change
+        // what its customer owes.
+        if (movidas > 0) RecontabilizarFacturaPuntoVenta(c, idFactura);
+        return movidas;
     });
 }
 

@@ -25,6 +25,10 @@ QString NuevaFacturaPuntoVenta(const QString& idEmpresa, const QString& idClient
 // number ("Ingrese el Número del primer recibo de caja  "); an answer that is no
 // whole number above 0 starts at 1 after saying so. The account's balance and
 // movement come from DevolverSaldoCuentas. Its id, or an empty text.
+// The header only takes the receipt's number: without lines it moves no money
+// and has no entry (the posting has nothing to write for it). Whoever writes its
+// lines posts it in the transaction that writes them
+// (ContabilizarDocumentoPuntoVenta, type 3).
 QString NuevoReciboPuntoVenta(const QString& idCliente, int idCuenta, int idEmpresa, const QString& fechaPago,
                               const QString& idCierre);
 

@@ -1,5 +1,6 @@
 #include "vendora/documentos/productos_documento.h"
 
+#include "vendora/documentos/contabilizar_puntoventa.h"
 #include "vendora/documentos/cuenta_bloqueada.h"
 
 #include "baseria/abridores/registro_abridores.h"
@@ -257,6 +258,9 @@ long long AgregarProductoDocumento(const QString& entrada, const QString& idDocu
                            {n, p->id, nota});
             if ((tipo == 1 || tipo == 2) && p->receta)
                 sinReceta = Descargar(c, p->id, QString::number(documento), n, cantidad) == 0;
+            // A line added to a numbered account (one with a deposit) changes
+            // what its customer owes: the account is posted again.
+            if ((tipo == 1 || tipo == 2) && documento != 0) RecontabilizarFacturaPuntoVenta(c, documento);
             return n;
         });
         if (sinReceta) AvisarSinReceta();

@@ -7,6 +7,7 @@
 #include "plataforma/importe_tecleado.h"
 #include "telarin/barras/barrt.h"
 #include "telarin/botones/boton2014.h"
+#include "vendora/documentos/contabilizar_puntoventa.h"
 #include "vendora/documentos/cuenta_bloqueada.h"
 #include "vendora/estacion/cocina.h"
 #include "vendora/estacion/comun_estacion.h"
@@ -232,7 +233,7 @@ bool DiálogoLínea::Escribir(const std::vector<int>& cajas, const std::function
         plataforma::EnTransacción(*c, [&] {
             // The account may have been paid, voided or merged on another
             // workstation while the dialog was open.
-            BloquearCuentaDeLínea(*c, número);
+            const long long cuenta = BloquearCuentaDeLínea(*c, número);
             if (antes) antes(*c);
             if (!asignaciones.isEmpty()) {
                 valores.push_back(número);
@@ -248,6 +249,8 @@ bool DiálogoLínea::Escribir(const std::vector<int>& cajas, const std::function
                         throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro, *error);
             }
             if (cantidad) ReescalarComponentes(*c, número);
+            // A numbered account (one with a deposit) is posted at what it now holds.
+            if (cuenta > 0) RecontabilizarFacturaPuntoVenta(*c, cuenta);
         });
         return true;
     } catch (const plataforma::ErrorBaseDatos& e) {

@@ -8,6 +8,7 @@
 #include "plataforma/dialogos.h"
 #include "telarin/barras/barrt.h"
 #include "telarin/botones/boton2014.h"
+#include "vendora/documentos/contabilizar_puntoventa.h"
 #include "vendora/documentos/cuenta_bloqueada.h"
 #include "vendora/estacion/comun_estacion.h"
 #include "vendora/estacion/teclado.h"
@@ -224,6 +225,8 @@ void SubPropina::Cmd(int índice) {
             BloquearCuentaAbierta(*c, id);
             c->Ejecutar(QStringLiteral("UPDATE Facturas SET Porcentaje = ?, ValorPropina = ? WHERE IdFactura = ?"),
                         {porcentaje_, valor_, id});
+            // A numbered account (one with a deposit) owes its tip from now on.
+            RecontabilizarFacturaPuntoVenta(*c, id);
         });
         resultado_ = índice == 0 ? QStringLiteral("0") : valor_.Texto();
     } catch (const plataforma::ErrorBaseDatos& e) {
@@ -312,6 +315,7 @@ void SubDescuento::Cmd(int índice) {
                                 {id, id, base_, base_ - valor_, valor_, aut->idAutorizo, aut->observación,
                                  UsuarioSesión()});
                 c->Ejecutar(QStringLiteral("UPDATE Facturas SET DescuentoGlobal = ? WHERE IdFactura = ?"), {valor_, id});
+                RecontabilizarFacturaPuntoVenta(*c, id);
             });
         } catch (const plataforma::ErrorBaseDatos& e) {
             plataforma::MsgBox(e.Mensaje());

@@ -2,6 +2,7 @@
 
 #include "vendora/dialogos/revisar_conexion.h"
 #include "vendora/documentos/bdatos_funciones.h"
+#include "vendora/documentos/contabilizar_puntoventa.h"
 #include "vendora/sesion.h"
 #include "vendora/pagos/pagos_comun.h"
 #include "vendora/pagos/pagos_transacciones.h"
@@ -182,6 +183,8 @@ CerrarCuenta4::CerrarCuenta4(QWidget* padre) : SubFormulario(padre) {
     MS = new telarin::GridEditable(FrmFondo);
     MS->setCampoPrincipal(QStringLiteral("Número"));
     MS->setConexionTabla(QStringLiteral("FacturasDetalles"));
+    // A line typed on a numbered account (one with a deposit) posts it again.
+    MS->setObservadorEscrituras(ObservadorLíneasFactura());
     MS->GuardarPropiedades(kColumnasDivisión);
     baseria::UbicarTwips(MS, 100, 100, 13540, 5600);
     auto* dividir = new telarin::Boton2014(FrmFondo);
@@ -831,11 +834,15 @@ void CerrarCuenta4::AgregarCliente() {
     if (!r) return;
     if (r->value(2).toInt() == 1) resolución_ = resoluciónElectrónica_;
     // The customer is set on the account now, on its own: nothing is paid here.
+    // A numbered account (one with a deposit) is posted again under its new customer.
     try {
-        comun::ConexiónCompartida()->Ejecutar(
-            QStringLiteral("UPDATE Facturas SET IdCliente = ?, DirecciónCliente = ?, TeléfonoCliente = ? WHERE IdFactura = ? "
-                           "AND SwRegistrar = 0"),
-            {c.toLongLong(), r->value(0), r->value(1), idFactura_.toLongLong()});
+        plataforma::Conexión& cx = *comun::ConexiónCompartida();
+        plataforma::EnTransacción(cx, [&] {
+            if (cx.Ejecutar(QStringLiteral("UPDATE Facturas SET IdCliente = ?, DirecciónCliente = ?, TeléfonoCliente = ? "
+                                           "WHERE IdFactura = ? AND SwRegistrar = 0"),
+                            {c.toLongLong(), r->value(0), r->value(1), idFactura_.toLongLong()}) > 0)
+                RecontabilizarFacturaYAbonosPuntoVenta(cx, idFactura_.toLongLong());
+        });
         cliente_ = c;
     } catch (const plataforma::ErrorBaseDatos& e) {
         pagos::MostrarError(e.Mensaje());

@@ -198,9 +198,9 @@ QString RegistrarAbonoCuenta(const AbonoCuenta& a) {
                                       "WHERE IdFactura = ?"),
                        {a.idCierre.trimmed().toLongLong(), QDateTime::currentDateTime(), id});
         // The numbered invoice is now a debt of the customer, and the deposit
-        // money in the drawer: both reach the ledger with the payment.
-        ContabilizarDocumentoPuntoVenta(c, 1, id);
-        ContabilizarDocumentoPuntoVenta(c, 3, idPago);
+        // money in the drawer: both reach the ledger with the payment. Deposits
+        // taken before follow the invoice's customer, who may have changed.
+        RecontabilizarFacturaYAbonosPuntoVenta(c, id);
         Punto("abono.fin");
         return QString::number(idPago);
     });

@@ -721,9 +721,22 @@ void P_Venta_Restobar::Operación(int índice) try {
         } else {
             const QString id = baseria::AbrirOCancelar(QStringLiteral("SubContactoElectronico"), {QStringLiteral("Nuevo")},
                                                        QStringLiteral("0"));
-            if (IdDeTexto(id) > 0)
-                comun::EjecutarSQL(QStringLiteral("UPDATE Facturas SET IdCliente = ? WHERE IdFactura = ?"),
-                                   {IdDeTexto(id), cuenta});
+            if (IdDeTexto(id) > 0) {
+                // The account's debt moves to the new customer: read locked (it
+                // may have been paid or voided elsewhere meanwhile) and, when it
+                // is numbered, posted again under the new customer.
+                try {
+                    auto c = comun::ConexiónCompartida();
+                    plataforma::EnTransacción(*c, [&] {
+                        BloquearCuentaAbierta(*c, cuenta);
+                        c->Ejecutar(QStringLiteral("UPDATE Facturas SET IdCliente = ? WHERE IdFactura = ?"),
+                                    {IdDeTexto(id), cuenta});
+                        RecontabilizarFacturaYAbonosPuntoVenta(*c, cuenta);
+                    });
+                } catch (const plataforma::ErrorBaseDatos& e) {
+                    plataforma::MsgBox(e.Mensaje(), plataforma::SóloAceptar);
+                }
+            }
         }
         VolverAlPiso();
         break;

@@ -13,6 +13,7 @@
 #include "telarin/grid/grid_editable.h"
 #include "vendora/controles/barra_comandos.h"
 #include "vendora/controles/busquedas.h"
+#include "vendora/documentos/contabilizar_puntoventa.h"
 #include "vendora/documentos/cuenta_bloqueada.h"
 #include "vendora/documentos/documentos_puntoventa.h"
 #include "vendora/sesion.h"
@@ -95,6 +96,8 @@ FacturaPunto::FacturaPunto(QWidget* padre) : QWidget(padre) {
     ms_ = new telarin::GridEditable(this);
     ms_->setConexionTabla(QStringLiteral("FacturasDetalles"));
     ms_->setCampoPrincipal(QStringLiteral("Número"));
+    // A line typed on a numbered account (one with a deposit) posts it again.
+    ms_->setObservadorEscrituras(ObservadorLíneasFactura());
     ms_->setLockGrid(1);
     ms_->GuardarPropiedades(ColumnasTicket);
     connect(ms_, &telarin::GridEditable::ActualizarCelda, this, [this](int fila) { CalcularFila(fila); });
@@ -308,9 +311,11 @@ void FacturaPunto::SumarCantidad() {
     try {
         plataforma::EnTransacción(*c, [&] {
             // The account may have been paid or merged on another workstation.
-            BloquearCuentaDeLínea(*c, número.Entero());
+            const long long cuenta = BloquearCuentaDeLínea(*c, número.Entero());
             c->Ejecutar(QStringLiteral("UPDATE FacturasDetalles SET Cantidad = Cantidad + 1 WHERE Número = ?"), {número});
             ReescalarSalidasLinea(*c, número);
+            // A numbered account (one with a deposit) is posted at what it now holds.
+            if (cuenta > 0) RecontabilizarFacturaPuntoVenta(*c, cuenta);
         });
     } catch (const ErrorBaseDatos& e) {
         plataforma::MsgBox(e.Mensaje());

@@ -307,9 +307,13 @@ bool GrabarEncabezadoNegocio(PantallaNegocio& p, const QString& tabla, const QSt
     Valores valores = a.valores;
     valores.push_back(*n);
     // Table and key come from the kind table, never from outside input.
-    return comun::EjecutarSQL(QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") + a.sql + QStringLiteral(" WHERE ") +
-                                  campo + QStringLiteral(" = ?"),
-                              valores) == 0;
+    const QString sql =
+        QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") + a.sql + QStringLiteral(" WHERE ") + campo + QStringLiteral(" = ?");
+    // An invoice's header is what its entry is made of: a numbered one (with a
+    // deposit) is posted again in the same transaction.
+    if (tabla.compare(QLatin1String("Facturas"), Qt::CaseInsensitive) == 0)
+        return EjecutarEnFacturaPuntoVenta(sql, valores, *n) == 0;
+    return comun::EjecutarSQL(sql, valores) == 0;
 }
 
 bool BorrarDocumentoNuevo(int tipo, const QString& id) {

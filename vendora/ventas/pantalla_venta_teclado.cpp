@@ -14,6 +14,7 @@
 #include "telarin/nucleo/configuracion_respaldo.h"
 #include "telarin/nucleo/pantalla.h"
 #include "telarin/textbox/textbox.h"
+#include "vendora/documentos/contabilizar_puntoventa.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -160,6 +161,8 @@ PantallaVentaTeclado::~PantallaVentaTeclado() = default;
 void PantallaVentaTeclado::ConstruirGrid(const QString& columnas) {
     ms_->setConexionTabla(QStringLiteral("FacturasDetalles"));
     ms_->setCampoPrincipal(QStringLiteral("Número"));
+    // A line typed on a numbered account (one with a deposit) posts it again.
+    ms_->setObservadorEscrituras(ObservadorLíneasFactura());
     ms_->GuardarPropiedades(columnas);
     for (TextBox* t : txt_)
         if (t) t->CampoTexto()->installEventFilter(this);

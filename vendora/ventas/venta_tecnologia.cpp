@@ -18,6 +18,7 @@
 #include "telarin/nucleo/pantalla.h"
 #include "telarin/textbox/textbox.h"
 #include "vendora/controles/factura_base.h"
+#include "vendora/documentos/contabilizar_puntoventa.h"
 #include "vendora/documentos/documentos_puntoventa.h"
 #include "vendora/documentos/productos_documento.h"
 #include "vendora/herramientas/lib_herramientas.h"
@@ -291,9 +292,14 @@ void P_Venta_Tecnología::CambiarLinea() {
         const Decimal sinIva = conIva == Decimal(1) ? *nuevoPrecio / (Decimal(1) + tasa) : *nuevoPrecio;
         if (plataforma::MsgBox(QStringLiteral("Desea actualizar el precio de artítulos con la misma referencia?"),
                                plataforma::SíNo) == plataforma::Sí) {
-            comun::EjecutarSQL(QStringLiteral("UPDATE ") + tablaDetalles_ + QStringLiteral(" SET PrecioUnidad = ? WHERE ") +
-                                   campoDetalles_ + QStringLiteral(" = ? AND IdProducto = ?"),
-                               {sinIva, idDocumento_.toLongLong(), producto.toLongLong()});
+            const QString sql = QStringLiteral("UPDATE ") + tablaDetalles_ + QStringLiteral(" SET PrecioUnidad = ? WHERE ") +
+                                campoDetalles_ + QStringLiteral(" = ? AND IdProducto = ?");
+            const plataforma::Valores valores{sinIva, idDocumento_.toLongLong(), producto.toLongLong()};
+            // An invoice's lines (not a quotation's) post a numbered invoice again.
+            if (tablaDetalles_.compare(QLatin1String("FacturasDetalles"), Qt::CaseInsensitive) == 0)
+                EjecutarEnFacturaPuntoVenta(sql, valores, idDocumento_.toLongLong());
+            else
+                comun::EjecutarSQL(sql, valores);
         } else {
             ms_->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(sinIva));
         }

@@ -21,6 +21,7 @@
 #include "telarin/nucleo/pantalla.h"
 #include "telarin/textbox/textbox.h"
 #include "vendora/controles/factura_base.h"
+#include "vendora/documentos/contabilizar_puntoventa.h"
 #include "vendora/documentos/documentos_puntoventa.h"
 #include "vendora/documentos/productos_documento.h"
 #include "vendora/herramientas/temas_programa.h"
@@ -269,7 +270,8 @@ void P_VentasDirectas::CalcularTotales() {
         if (activo && s5 < valorAplicarDescuento_) tasa = Decimal();
         if (tasa) {
             txt_[14]->LlenarDatos(Valor(activo ? 0 : 1), 0, 1);
-            comun::EjecutarSQL(QStringLiteral("UPDATE FacturasDetalles SET Descuento = ? WHERE IdFactura = ?"), {*tasa, id});
+            EjecutarEnFacturaPuntoVenta(QStringLiteral("UPDATE FacturasDetalles SET Descuento = ? WHERE IdFactura = ?"),
+                                        {*tasa, id}, id);
             // The totals shown are those of the lines read again.
             recargarDescuento_ = true;
             if (!llenando_) LlenarLineas();
@@ -288,8 +290,8 @@ void P_VentasDirectas::CalcularTotales() {
 void P_VentasDirectas::ClickDescuento() {
     const long long id = idDocumento_.toLongLong();
     if (id <= 0) return;
-    comun::EjecutarSQL(QStringLiteral("UPDATE FacturasDetalles SET Descuento = ? WHERE IdFactura = ?"),
-                       {ValorCaja(14) * descuento_, id});
+    EjecutarEnFacturaPuntoVenta(QStringLiteral("UPDATE FacturasDetalles SET Descuento = ? WHERE IdFactura = ?"),
+                                {ValorCaja(14) * descuento_, id}, id);
     LlenarLineas();
 }
 
