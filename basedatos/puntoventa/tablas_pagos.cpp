@@ -329,14 +329,17 @@ QString SqlTotalizarFacturas(const QString& filtro) {
     // subqueries: the engine walks the lines and receipt lines of each invoice
     // by their IdFactura index and builds no temporary tables, which keeps the
     // triggers cheap on every line written.
-    auto suma = [](const QString& e) { return QStringLiteral("COALESCE(SUM(%1), 0)").arg(e); };
+    // Each sum of amounts to the cent is stored to the cent: on SQLite a sum of
+    // binary fractions may sit an ulp away, and the header's sums kept by a
+    // line's change (SqlMoverTotalesFactura) are rounded the same way.
+    auto suma = [](const QString& e) { return QStringLiteral("ROUND(COALESCE(SUM(%1), 0), 2)").arg(e); };
     auto recibos = [](const QString& e) {
         return QStringLiteral("(SELECT %1 FROM Reciboscajadetalle rd JOIN RecibosCaja r ON r.IdPago = rd.IdPago "
                               "WHERE rd.IdFactura = Facturas.IdFactura AND r.SwAnulado = 0 AND rd.SWNotaDébito = 0)")
             .arg(e);
     };
     const QString bruto = suma(kBruto), descuento = suma(kValorDescuento);
-    const QString impuestos = suma(kValorICO) + QStringLiteral(" + ") + suma(kValorIva);
+    const QString impuestos = QStringLiteral("ROUND(%1 + %2, 2)").arg(suma(kValorICO), suma(kValorIva));
     const QString neto = QStringLiteral("(%1 - %2 + %3 - %4 - %5)")
                              .arg(bruto, descuento, impuestos, GlobalFacturaSql(QStringLiteral("Facturas")),
                                   DescuentoFacturaSql(QStringLiteral("Facturas")));
@@ -344,7 +347,7 @@ QString SqlTotalizarFacturas(const QString& filtro) {
     const QString liquidado = recibos(QStringLiteral("COALESCE(SUM(rd.Valor), 0) + COALESCE(SUM(rd.Retención), 0) + "
                                                      "COALESCE(SUM(rd.Descuento), 0)"));
     return QStringLiteral("UPDATE Facturas SET (SubTotalBruto, Des_Antes_Impuestos, SubTotalBaseImpuestos, ValorImpuesto, "
-                          "ValorPagado, TotalFactura, TotalRetenciones, SaldoFactura) = (SELECT %1, %2, %1 - %2, %3, %4, %5, "
+                          "ValorPagado, TotalFactura, TotalRetenciones, SaldoFactura) = (SELECT %1, %2, ROUND(%1 - %2, 2), %3, %4, %5, "
                           "%7, CASE WHEN Facturas.IdEstado = 2 THEN 0 ELSE %5 + %9 - %7 - %8 - %6 END "
                           "FROM FacturasDetalles d JOIN Facturas f ON f.IdFactura = d.IdFactura "
                           "WHERE d.IdFactura = Facturas.IdFactura)")
@@ -355,9 +358,58 @@ QString SqlTotalizarFacturas(const QString& filtro) {
 
 namespace {
 
+// The line's amounts that the header sums, each as kBruto and its kin give it,
+// of the row `fila` (NEW or OLD) of the invoice being updated.
+QString ImporteLíneaFila(const QString& expresión, const QString& fila) {
+    QString e = expresión;
+    e.replace(QStringLiteral("f.AplicarIva"), QStringLiteral("Facturas.AplicarIva"));
+    e.replace(QStringLiteral("d."), fila + u'.');
+    return e;
+}
+
+// The header's sums of the lines (gross, discounts, base, taxes) moved by the
+// amounts of the line `fila`: added (`suma`) or taken away, each to the cent.
+QString SqlMoverTotalesFactura(const QString& fila, bool suma, const QString& filtro) {
+    const QString signo = suma ? QStringLiteral(" + ") : QStringLiteral(" - ");
+    auto mover = [&](const QString& columna, const QString& importe) {
+        return QStringLiteral("%1 = ROUND(COALESCE(%1, 0)%2(%3), 2)").arg(columna, signo, ImporteLíneaFila(importe, fila));
+    };
+    const QString impuestos = kValorICO + QStringLiteral(" + ") + kValorIva;
+    return QStringLiteral("UPDATE Facturas SET ") + mover(QStringLiteral("SubTotalBruto"), kBruto) + QStringLiteral(", ") +
+           mover(QStringLiteral("Des_Antes_Impuestos"), kValorDescuento) + QStringLiteral(", ") +
+           mover(QStringLiteral("SubTotalBaseImpuestos"), kBase) + QStringLiteral(", ") +
+           mover(QStringLiteral("ValorImpuesto"), impuestos) + Donde(QStringLiteral("Facturas.IdFactura"), filtro);
+}
+
+QString SqlTotalesDerivadosFactura(const QString& filtro) {
+    // What SqlTotalizarFacturas computes from the lines' sums, from the sums
+    // the header keeps: its net, withholdings, what receipts paid and what it owes.
+    const QString neto = QStringLiteral("(COALESCE(Facturas.SubTotalBruto, 0) - COALESCE(Facturas.Des_Antes_Impuestos, 0) + "
+                                        "COALESCE(Facturas.ValorImpuesto, 0) - %1 - %2)")
+                             .arg(GlobalFacturaSql(QStringLiteral("Facturas")), DescuentoFacturaSql(QStringLiteral("Facturas")));
+    const QString retenciones =
+        RetencionesFacturaSql(QStringLiteral("Facturas"), QStringLiteral("COALESCE(Facturas.SubTotalBaseImpuestos, 0)"));
+    auto recibos = [](const QString& e) {
+        return QStringLiteral("(SELECT %1 FROM Reciboscajadetalle rd JOIN RecibosCaja r ON r.IdPago = rd.IdPago "
+                              "WHERE rd.IdFactura = Facturas.IdFactura AND r.SwAnulado = 0 AND rd.SWNotaDébito = 0)")
+            .arg(e);
+    };
+    const QString liquidado = recibos(QStringLiteral("COALESCE(SUM(rd.Valor), 0) + COALESCE(SUM(rd.Retención), 0) + "
+                                                     "COALESCE(SUM(rd.Descuento), 0)"));
+    return QStringLiteral("UPDATE Facturas SET ValorPagado = %1, TotalFactura = %2, TotalRetenciones = %3, SaldoFactura = "
+                          "CASE WHEN Facturas.IdEstado = 2 THEN 0 ELSE %2 + %4 - %3 - %5 - %6 END")
+               .arg(recibos(QStringLiteral("COALESCE(SUM(rd.Valor), 0)")), neto, retenciones,
+                    PropinaFacturaSql(QStringLiteral("Facturas")), NotasFacturaSql(QStringLiteral("Facturas")), liquidado) +
+           Donde(QStringLiteral("Facturas.IdFactura"), filtro);
+}
+
+}  // namespace
+
+namespace {
+
 // The columns of a line and of a receipt line that change what an invoice is worth or owes.
 const QString kColumnasLínea =
-    QStringLiteral("IdFactura, Cantidad, PrecioUnidad, Descuento, IvaPorcentaje, ICO_Porcentaje");
+    QStringLiteral("IdFactura, Cantidad, PrecioUnidad, Descuento, ValorDescuento, IvaPorcentaje, ICO_Porcentaje");
 const QString kColumnasRecibo = QStringLiteral("IdFactura, IdPago, Valor, Retención, Descuento, SWNotaDébito");
 // The header's own columns that change its totals.
 const QString kColumnasEncabezado = QStringLiteral("DescuentoGlobal, ValorPropina, AplicarIva, IdEstado, Descuento, "
@@ -395,15 +447,25 @@ std::vector<QString> GuionesTotalesFacturas(plataforma::Motor motor) {
         auto de = [](const QString& id) {
             return SqlTotalizarFacturas(QStringLiteral("= %1 AND %1 > 0").arg(id)) + u';';
         };
-        // Pending lines hang from invoice 0, which has no totals to keep.
+        // Pending lines hang from invoice 0, which has no totals to keep. A
+        // line written moves its invoice's sums by its own amounts, old and
+        // new, so that it costs the same in a document of 10 lines as of 2,000.
+        auto quita = [](const QString& id) {
+            return SqlMoverTotalesFactura(QStringLiteral("OLD"), false, QStringLiteral("= %1 AND %1 > 0").arg(id)) + u';';
+        };
+        auto pone = [](const QString& id) {
+            return SqlMoverTotalesFactura(QStringLiteral("NEW"), true, QStringLiteral("= %1 AND %1 > 0").arg(id)) + u';';
+        };
+        auto derivados = [](const QString& filtro) { return SqlTotalesDerivadosFactura(filtro) + u';'; };
         disparador("FacturasDetalles_Totales_Alta", QStringLiteral("AFTER INSERT ON FacturasDetalles WHEN NEW.IdFactura > 0"),
-                   de(QStringLiteral("NEW.IdFactura")));
+                   pone(QStringLiteral("NEW.IdFactura")) + derivados(QStringLiteral("= NEW.IdFactura")));
         disparador("FacturasDetalles_Totales_Cambio",
                    QStringLiteral("AFTER UPDATE OF %1 ON FacturasDetalles").arg(kColumnasLínea),
-                   de(QStringLiteral("NEW.IdFactura")) +
-                       SqlTotalizarFacturas(QStringLiteral("= OLD.IdFactura AND OLD.IdFactura > 0 AND OLD.IdFactura <> NEW.IdFactura")) + u';');
+                   quita(QStringLiteral("OLD.IdFactura")) + pone(QStringLiteral("NEW.IdFactura")) +
+                       derivados(QStringLiteral("= NEW.IdFactura AND NEW.IdFactura > 0")) +
+                       derivados(QStringLiteral("= OLD.IdFactura AND OLD.IdFactura > 0 AND OLD.IdFactura <> NEW.IdFactura")));
         disparador("FacturasDetalles_Totales_Baja", QStringLiteral("AFTER DELETE ON FacturasDetalles WHEN OLD.IdFactura > 0"),
-                   de(QStringLiteral("OLD.IdFactura")));
+                   quita(QStringLiteral("OLD.IdFactura")) + derivados(QStringLiteral("= OLD.IdFactura")));
         disparador("Reciboscajadetalle_Totales_Alta", QStringLiteral("AFTER INSERT ON Reciboscajadetalle"),
                    de(QStringLiteral("NEW.IdFactura")));
         disparador("Reciboscajadetalle_Totales_Cambio",
@@ -478,9 +540,30 @@ std::vector<QString> GuionesTotalesFacturas(plataforma::Motor motor) {
         "WHERE IdPago = OLD.IdPago) x;\n"
         "    RETURN NULL;\n"
         "END $$"));
+    // A line written moves its invoice's sums by its own amounts, old and new.
+    {
+        const QString quita = SqlMoverTotalesFactura(QStringLiteral("OLD"), false, QStringLiteral("= OLD.IdFactura"));
+        const QString pone = SqlMoverTotalesFactura(QStringLiteral("NEW"), true, QStringLiteral("= NEW.IdFactura"));
+        const QString deNueva = SqlTotalesDerivadosFactura(QStringLiteral("= NEW.IdFactura"));
+        const QString deVieja = SqlTotalesDerivadosFactura(QStringLiteral("= OLD.IdFactura"));
+        g.push_back(QStringLiteral("CREATE OR REPLACE FUNCTION FacturasTotalesPorLinea() RETURNS trigger LANGUAGE plpgsql AS $$\n"
+                                   "BEGIN\n"
+                                   "    IF TG_OP = 'INSERT' THEN\n"
+                                   "        IF NEW.IdFactura > 0 THEN %1; %2; END IF;\n"
+                                   "    ELSIF TG_OP = 'DELETE' THEN\n"
+                                   "        IF OLD.IdFactura > 0 THEN %3; %4; END IF;\n"
+                                   "    ELSE\n"
+                                   "        IF OLD.IdFactura > 0 THEN %3; END IF;\n"
+                                   "        IF NEW.IdFactura > 0 THEN %1; %2; END IF;\n"
+                                   "        IF OLD.IdFactura > 0 AND OLD.IdFactura IS DISTINCT FROM NEW.IdFactura THEN %4; END IF;\n"
+                                   "    END IF;\n"
+                                   "    RETURN NULL;\n"
+                                   "END $$")
+                        .arg(pone, deNueva, quita, deVieja));
+    }
     g.push_back(QStringLiteral("DROP TRIGGER IF EXISTS FacturasDetalles_Totales ON FacturasDetalles"));
     g.push_back(QStringLiteral("CREATE TRIGGER FacturasDetalles_Totales AFTER INSERT OR DELETE OR UPDATE OF %1 ON "
-                               "FacturasDetalles FOR EACH ROW EXECUTE PROCEDURE FacturasTotalesPorFila()")
+                               "FacturasDetalles FOR EACH ROW EXECUTE PROCEDURE FacturasTotalesPorLinea()")
                     .arg(kColumnasLínea));
     g.push_back(QStringLiteral("DROP TRIGGER IF EXISTS Reciboscajadetalle_Totales ON Reciboscajadetalle"));
     g.push_back(QStringLiteral("CREATE TRIGGER Reciboscajadetalle_Totales AFTER INSERT OR DELETE OR UPDATE OF %1 ON "

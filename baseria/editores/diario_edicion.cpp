@@ -146,6 +146,7 @@ void DiarioEdición::Empezar(const QString& documento, const QString& claveDocum
     id_ = id;
     filas_.clear();
     previas_.clear();
+    imágenes_.clear();
     encabezadoPrevio_.reset();
 }
 
@@ -184,41 +185,140 @@ void DiarioEdición::TrasInsertar(plataforma::Conexión& c, const QString& tabla
     Registrar(c, tabla, columnasClave, clave, std::nullopt, LeerFilaDiario(c, tabla, columnasClave, clave));
 }
 
-std::vector<FilasDiario> DiarioEdición::Leer(plataforma::Conexión& c, const std::vector<TablaDiario>& tablas) const {
-    std::vector<FilasDiario> leídas;
-    leídas.reserve(tablas.size());
-    for (const TablaDiario& t : tablas) {
+FotoTabla DiarioEdición::Fotografiar(plataforma::Conexión& c, const TablaDiario& t) const {
+    FotoTabla foto;
+    if (!t.versionada) {
         const plataforma::Registros r =
             c.Consultar(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(t.tabla, t.condición), t.valores);
         const QStringList campos = r.NombresCampos();
-        FilasDiario filas;
         for (const auto& fila : r.Filas()) {
             ImagenFila f = ImagenDe(r, fila, campos);
-            filas.emplace(Llave(t.tabla, ClaveDe(f, t.clave)), std::move(f));
+            foto.filas.emplace(Llave(t.tabla, ClaveDe(f, t.clave)), std::move(f));
         }
-        leídas.push_back(std::move(filas));
+        return foto;
     }
-    return leídas;
+    // The key's columns, then the version: read by index.
+    const int n = int(t.clave.size());
+    const plataforma::Registros r =
+        c.Consultar(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4")
+                        .arg(t.clave.join(QStringLiteral(", ")), kVersión, t.tabla, t.condición),
+                    t.valores);
+    for (const auto& fila : r.Filas()) {
+        FotoTabla::Versión v;
+        v.clave.reserve(std::size_t(n));
+        for (int i = 0; i < n; ++i) v.clave.push_back(fila[std::size_t(i)]);
+        const Valor& versión = fila[std::size_t(n)];
+        if (!versión.EsNulo() && !versión.EsVacío()) v.versión = versión.Entero();
+        QString llave = Llave(t.tabla, v.clave);
+        foto.versiones.emplace(std::move(llave), std::move(v));
+    }
+    return foto;
+}
+
+void DiarioEdición::Guardar(const QString& llave, ImagenFila fila, int índiceVersión) {
+    if (índiceVersión == -2) índiceVersión = fila.Índice(kVersión);
+    std::optional<long long> versión;
+    if (índiceVersión >= 0 && std::size_t(índiceVersión) < fila.valores.size()) {
+        const Valor& v = fila.valores[std::size_t(índiceVersión)];
+        if (!v.EsNulo() && !v.EsVacío()) versión = v.Entero();
+    }
+    imágenes_.insert_or_assign(llave, ImagenGuardada{versión, std::move(fila)});
+}
+
+std::vector<FotoTabla> DiarioEdición::Antes(plataforma::Conexión& c, const std::vector<TablaDiario>& tablas) {
+    std::vector<FotoTabla> fotos;
+    fotos.reserve(tablas.size());
+    for (const TablaDiario& t : tablas) {
+        FotoTabla foto = Fotografiar(c, t);
+        if (t.versionada) {
+            // The images of the rows whose version moved (or that were never
+            // read) are read again: whole, when most are.
+            std::vector<const FotoTabla::Versión*> viejas;
+            for (const auto& [llave, v] : foto.versiones) {
+                auto i = imágenes_.find(llave);
+                if (i == imágenes_.end() || i->second.versión != v.versión) viejas.push_back(&v);
+            }
+            if (viejas.size() > 8) {
+                const plataforma::Registros r =
+                    c.Consultar(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(t.tabla, t.condición), t.valores);
+                const QStringList campos = r.NombresCampos();
+                // The key's and the version's columns, found once for every row.
+                const ImagenFila nombres{campos, {}};
+                std::vector<int> índicesClave;
+                for (const QString& k : t.clave) índicesClave.push_back(nombres.Índice(k));
+                const int índiceVersión = nombres.Índice(kVersión);
+                for (const auto& fila : r.Filas()) {
+                    ImagenFila f = ImagenDe(r, fila, campos);
+                    Valores clave;
+                    for (int k : índicesClave) clave.push_back(k < 0 ? Valor::Nulo() : f.valores[std::size_t(k)]);
+                    Guardar(Llave(t.tabla, clave), std::move(f), índiceVersión);
+                }
+            } else {
+                for (const FotoTabla::Versión* v : viejas) {
+                    const QString llave = Llave(t.tabla, v->clave);
+                    if (std::optional<ImagenFila> f = LeerFilaDiario(c, t.tabla, t.clave, v->clave))
+                        Guardar(llave, std::move(*f));
+                    else
+                        imágenes_.erase(llave);
+                }
+            }
+        }
+        fotos.push_back(std::move(foto));
+    }
+    return fotos;
+}
+
+std::vector<FotoTabla> DiarioEdición::Después(plataforma::Conexión& c, const std::vector<TablaDiario>& tablas) const {
+    std::vector<FotoTabla> fotos;
+    fotos.reserve(tablas.size());
+    for (const TablaDiario& t : tablas) fotos.push_back(Fotografiar(c, t));
+    return fotos;
 }
 
 void DiarioEdición::Anotar(plataforma::Conexión& c, const std::vector<TablaDiario>& tablas,
-                           const std::vector<FilasDiario>& antes, const std::vector<FilasDiario>& después) {
+                           const std::vector<FotoTabla>& antes, const std::vector<FotoTabla>& después) {
     if (documento_.isEmpty()) return;
     for (std::size_t i = 0; i < tablas.size() && i < antes.size() && i < después.size(); ++i) {
         const TablaDiario& t = tablas[i];
-        for (const auto& [llave, fila] : antes[i]) {
-            auto d = después[i].find(llave);
-            if (d == después[i].end()) {
+        if (t.versionada) {
+            // A row whose version moved, or that came or went: read whole now
+            // (after), its image before from the one kept.
+            auto imagen = [&](const QString& llave) -> std::optional<ImagenFila> {
+                auto k = imágenes_.find(llave);
+                if (k == imágenes_.end()) return std::nullopt;
+                return k->second.fila;
+            };
+            for (const auto& [llave, v] : antes[i].versiones) {
+                auto d = después[i].versiones.find(llave);
+                if (d != después[i].versiones.end() && d->second.versión == v.versión) continue;
+                const std::optional<ImagenFila> previa = imagen(llave);
+                if (!previa) continue;  // unknown before: it cannot be put back
+                std::optional<ImagenFila> ahora;
+                if (d != después[i].versiones.end()) ahora = LeerFilaDiario(c, t.tabla, t.clave, v.clave);
+                Registrar(c, t.tabla, t.clave, v.clave, previa, ahora);
+                if (ahora) Guardar(llave, std::move(*ahora));
+                else imágenes_.erase(llave);
+            }
+            for (const auto& [llave, v] : después[i].versiones) {
+                if (antes[i].versiones.count(llave)) continue;
+                std::optional<ImagenFila> ahora = LeerFilaDiario(c, t.tabla, t.clave, v.clave);
+                if (!ahora) continue;
+                Registrar(c, t.tabla, t.clave, v.clave, std::nullopt, ahora);
+                Guardar(llave, std::move(*ahora));
+            }
+            continue;
+        }
+        for (const auto& [llave, fila] : antes[i].filas) {
+            auto d = después[i].filas.find(llave);
+            if (d == después[i].filas.end()) {
                 Registrar(c, t.tabla, t.clave, ClaveDe(fila, t.clave), fila, std::nullopt);
                 continue;
             }
-            // Written: its version moved, or, in a table without versions, a value.
-            const std::optional<long long> va = VersiónDe(fila), vd = VersiónDe(d->second);
-            const bool escrita = va && vd ? *va != *vd : !MismaFila(fila, d->second);
-            if (escrita) Registrar(c, t.tabla, t.clave, ClaveDe(fila, t.clave), fila, d->second);
+            // Written: in a table without versions, a value moved.
+            if (!MismaFila(fila, d->second)) Registrar(c, t.tabla, t.clave, ClaveDe(fila, t.clave), fila, d->second);
         }
-        for (const auto& [llave, fila] : después[i])
-            if (!antes[i].count(llave)) Registrar(c, t.tabla, t.clave, ClaveDe(fila, t.clave), std::nullopt, fila);
+        for (const auto& [llave, fila] : después[i].filas)
+            if (!antes[i].filas.count(llave)) Registrar(c, t.tabla, t.clave, ClaveDe(fila, t.clave), std::nullopt, fila);
     }
 }
 

@@ -37,16 +37,30 @@ struct ImagenFila {
 };
 
 // A table whose rows of the document the journal follows: those `condición`
-// picks, each "?" bound to `valores`; `clave` its primary key.
+// picks, each "?" bound to `valores`; `clave` its primary key; `versionada`:
+// its rows carry VersionFila.
 struct TablaDiario {
     QString tabla;
     QString condición;
     plataforma::Valores valores;
     QStringList clave;
+    bool versionada = false;
 };
 
 // Rows read by their journal key (table and key values).
 using FilasDiario = std::map<QString, ImagenFila>;
+
+// A followed table as a write found it: in a versioned table each row's key
+// and version (a row another statement updated has another version), else
+// every row whole.
+struct FotoTabla {
+    struct Versión {
+        plataforma::Valores clave;
+        std::optional<long long> versión;
+    };
+    std::map<QString, Versión> versiones;
+    FilasDiario filas;
+};
 
 class DiarioEdición {
 public:
@@ -69,10 +83,17 @@ public:
                       const plataforma::Valores& clave);
 
     // A write whose rows are not known beforehand: the followed tables (and the
-    // header's row) read before it and after it, in its transaction.
-    std::vector<FilasDiario> Leer(plataforma::Conexión& c, const std::vector<TablaDiario>& tablas) const;
-    void Anotar(plataforma::Conexión& c, const std::vector<TablaDiario>& tablas, const std::vector<FilasDiario>& antes,
-                const std::vector<FilasDiario>& después);
+    // header's row) taken before it (Antes) and after it (Después), in its
+    // transaction. A versioned table is taken by its rows' keys and versions
+    // alone, and only the rows the write inserted, updated or deleted are read
+    // whole: the ones before from the images the journal keeps of the rows as
+    // last read (read again only where the version moved since), the ones
+    // after once the write is done. So a write costs the rows it touched, not
+    // the document's size.
+    std::vector<FotoTabla> Antes(plataforma::Conexión& c, const std::vector<TablaDiario>& tablas);
+    std::vector<FotoTabla> Después(plataforma::Conexión& c, const std::vector<TablaDiario>& tablas) const;
+    void Anotar(plataforma::Conexión& c, const std::vector<TablaDiario>& tablas, const std::vector<FotoTabla>& antes,
+                const std::vector<FotoTabla>& después);
 
     // The save made the document as it stands the one to keep: the journal is
     // emptied, in the save's transaction.
@@ -81,6 +102,7 @@ public:
     void Vaciar() {
         filas_.clear();
         previas_.clear();
+        imágenes_.clear();
     }
 
     struct Deshecho {
@@ -120,6 +142,16 @@ private:
     std::map<QString, Entrada> filas_;
     std::map<QString, std::optional<ImagenFila>> previas_;  // read before a row's write
     std::optional<ImagenFila> encabezadoPrevio_;
+    // The rows of the versioned tables as last read, by journal key: a row
+    // whose version has not moved since is still this image.
+    struct ImagenGuardada {
+        std::optional<long long> versión;
+        ImagenFila fila;
+    };
+    std::map<QString, ImagenGuardada> imágenes_;
+    // `índiceVersión`: where the row's version stands, when the caller knows (-2: look it up).
+    void Guardar(const QString& llave, ImagenFila fila, int índiceVersión = -2);
+    FotoTabla Fotografiar(plataforma::Conexión& c, const TablaDiario& t) const;
 };
 
 // A row by its key; nothing when it is not there.

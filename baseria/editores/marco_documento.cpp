@@ -387,11 +387,17 @@ MarcoDocumento::MarcoDocumento(DescripciónEditor descripción, QWidget* padre)
     // its last row is in (and again when the fill ends).
     QObject::connect(MS, &telarin::GridEditable::ActualizarCelda, this, [this](int fila) {
         if (cargando_) return;
-        if (fila + 1 >= MS->CantidadRegistros()) Recalcular();
-        else CeldasLínea(fila, Importes(fila));
+        if (fila + 1 >= MS->CantidadRegistros()) {
+            Recalcular();
+        } else {
+            const ImportesLínea imp = Importes(fila);
+            CeldasLínea(fila, imp);
+            if (fila >= 0 && std::size_t(fila) < importesFilas_.size()) importesFilas_[std::size_t(fila)] = imp;
+        }
     });
     // A reload recomputes the cells; the opening computes them once, at its end.
     QObject::connect(MS, &telarin::GridEditable::FinalizoLlenado, this, [this] {
+        importesFilas_.clear();
         if (!cargando_) Recalcular();
     });
     // Quantities, prices and discounts out of bounds are refused by the grid
@@ -403,7 +409,7 @@ MarcoDocumento::MarcoDocumento(DescripciónEditor descripción, QWidget* padre)
                          AnotarEscrituras([&] {
                              try {
                                  CambioColumna(fila, columna, datos);
-                                 Recalcular();
+                                 RecalcularFila(fila);
                              } catch (const plataforma::ErrorDesbordamiento& e) {
                                  // Amounts no number holds (an editor's own figures from
                                  // the cell): the row's edit is dropped before it is
@@ -565,14 +571,32 @@ void MarcoDocumento::CeldasLínea(int fila, const ImportesLínea& imp) {
     }
 }
 
-void MarcoDocumento::Recalcular() {
+void MarcoDocumento::Recalcular() { RecalcularDesde(-1); }
+
+void MarcoDocumento::RecalcularFila(int fila) { RecalcularDesde(fila < 0 ? 0 : fila); }
+
+void MarcoDocumento::RecalcularDesde(int fila) {
     // An editor's totals may write rows (withholdings recomputed): its own.
     AnotarEscrituras([&] {
         std::vector<Decimal> sumas(d_.totales.size(), Decimal());
         const int filas = MS->Registros() ? MS->Registros()->CantidadRegistros() : 0;
+        // Every line's amounts are computed again, unless only one line
+        // changed since the last count of these same lines: then that line
+        // (and the grid's current one) and the others' kept amounts.
+        std::vector<bool> calcular(std::size_t(std::max(filas, 0)), true);
+        if (fila >= 0 && importesFilas_.size() == std::size_t(filas)) {
+            std::fill(calcular.begin(), calcular.end(), false);
+            const int actual = MS->RegistroActual().toInt();
+            for (int f : {fila, actual})
+                if (f >= 0 && f < filas) calcular[std::size_t(f)] = true;
+        }
+        importesFilas_.resize(std::size_t(std::max(filas, 0)));
         for (int f = 0; f < filas; ++f) {
-            const ImportesLínea imp = Importes(f);
-            CeldasLínea(f, imp);
+            ImportesLínea& imp = importesFilas_[std::size_t(f)];
+            if (calcular[std::size_t(f)]) {
+                imp = Importes(f);
+                CeldasLínea(f, imp);
+            }
             for (std::size_t k = 0; k < sumas.size() && k < imp.totales.size(); ++k) sumas[k] += imp.totales[k];
         }
         AjustarTotales(sumas);
@@ -1168,29 +1192,35 @@ void MarcoDocumento::EscrituraGrid(plataforma::Conexión& c, const telarin::Escr
 
 std::vector<TablaDiario> MarcoDocumento::TablasVigiladas(plataforma::Conexión& c) {
     // Each table's primary key, from the catalogue; the lines' own key (the last
-    // column of their order) when the catalogue gives none.
-    auto clave = [&](const QString& tabla, const QString& defecto) {
+    // column of their order) when the catalogue gives none; and whether its
+    // rows carry a version.
+    auto clave = [&](const QString& tabla, const QString& defecto) -> const TablaCatálogo& {
         auto k = clavesTablas_.find(tabla);
         if (k == clavesTablas_.end()) {
-            QStringList columnas;
-            for (const plataforma::ColumnaCatálogo& col : plataforma::ColumnasEnCatálogo(c, tabla))
-                if (col.clave) columnas << col.nombre;
-            if (columnas.isEmpty() && !defecto.isEmpty()) columnas << defecto;
-            k = clavesTablas_.emplace(tabla, columnas).first;
+            TablaCatálogo t;
+            for (const plataforma::ColumnaCatálogo& col : plataforma::ColumnasEnCatálogo(c, tabla)) {
+                if (col.clave) t.clave << col.nombre;
+                if (col.nombre.compare(QLatin1String(basedatos::kColumnaVersión), Qt::CaseInsensitive) == 0)
+                    t.versionada = true;
+            }
+            if (t.clave.isEmpty() && !defecto.isEmpty()) t.clave << defecto;
+            k = clavesTablas_.emplace(tabla, t).first;
         }
         return k->second;
     };
     const FilaVariación& v = d_.variación;
     const long long id = idRegistro_.toLongLong();
-    std::vector<TablaDiario> tablas{
-        {v.detalles, DondeLíneas(v), {IdLíneas()}, clave(v.detalles, v.númeroLíneas.section(u',', -1).trimmed())}};
+    const TablaCatálogo& líneas = clave(v.detalles, v.númeroLíneas.section(u',', -1).trimmed());
+    std::vector<TablaDiario> tablas{{v.detalles, DondeLíneas(v), {IdLíneas()}, líneas.clave, líneas.versionada}};
     for (const FilasDocumento& t : d_.filasDocumento) {
-        const QStringList k = clave(t.tabla, QString());
-        if (k.isEmpty()) continue;  // without a key its rows cannot be followed
-        tablas.push_back({t.tabla, t.condición, Valores(std::size_t(t.condición.count(u'?')), Valor(id)), k});
+        const TablaCatálogo& k = clave(t.tabla, QString());
+        if (k.clave.isEmpty()) continue;  // without a key its rows cannot be followed
+        tablas.push_back(
+            {t.tabla, t.condición, Valores(std::size_t(t.condición.count(u'?')), Valor(id)), k.clave, k.versionada});
     }
     // The header's row: the totals a line's write moves.
-    tablas.push_back({v.encabezado, v.clave + QStringLiteral(" = ?"), {id}, {v.clave}});
+    const TablaCatálogo& encabezado = clave(v.encabezado, v.clave);
+    tablas.push_back({v.encabezado, v.clave + QStringLiteral(" = ?"), {id}, {v.clave}, encabezado.versionada});
     return tablas;
 }
 
@@ -1205,10 +1235,10 @@ void MarcoDocumento::Anotar(const std::function<void()>& escribir, bool unaTrans
     }
     auto c = comun::ConexiónCompartida();
     std::vector<TablaDiario> tablas;
-    std::vector<FilasDiario> antes;
+    std::vector<FotoTabla> antes;
     try {
         tablas = TablasVigiladas(*c);
-        antes = diario_.Leer(*c, tablas);
+        antes = diario_.Antes(*c, tablas);
     } catch (const plataforma::ErrorBaseDatos&) {
         const ContadorDiario dentro(anotando_);
         escribir();
@@ -1219,7 +1249,7 @@ void MarcoDocumento::Anotar(const std::function<void()>& escribir, bool unaTrans
         // A save inside made the rows the document's; a closed form keeps nothing.
         if (grabaciones_ != grabaciones || cerrada_) return;
         try {
-            plataforma::EnTransacción(*c, [&] { diario_.Anotar(*c, tablas, antes, diario_.Leer(*c, tablas)); });
+            plataforma::EnTransacción(*c, [&] { diario_.Anotar(*c, tablas, antes, diario_.Después(*c, tablas)); });
         } catch (const plataforma::ErrorBaseDatos&) {
             // Not recorded: the rows stay as written when the document is left.
         }
@@ -1232,7 +1262,7 @@ void MarcoDocumento::Anotar(const std::function<void()>& escribir, bool unaTrans
                 const ContadorDiario dentro(anotando_);
                 escribir();
             }
-            diario_.Anotar(*c, tablas, antes, diario_.Leer(*c, tablas));
+            diario_.Anotar(*c, tablas, antes, diario_.Después(*c, tablas));
         });
         return;
     }

@@ -244,6 +244,10 @@ public:
     void BloquearControles(unsigned char bloquear);
     // Recomputes every computed cell and the totals from the stored lines.
     void Recalcular();
+    // The same after a cell of line `fila` was committed: only that line's
+    // amounts (and the current line's) are computed again, the other lines'
+    // kept from the last count, when the grid holds the same lines.
+    void RecalcularFila(int fila);
     // Wizard: brings page `índice` to the front (an index without a page is ignored).
     void MostrarPágina(int índice);
     int PáginaActual() const { return página_; }
@@ -408,6 +412,10 @@ private:
     QDate fechaAceptada_;         // the date box's last accepted day
     QDate fechaCargada_;          // the date box at the opening
     std::vector<plataforma::Decimal> totales_;
+    // Each line's amounts as last computed (its cells show them); emptied
+    // when the grid is filled again.
+    std::vector<ImportesLínea> importesFilas_;
+    void RecalcularDesde(int fila);
     // The lines and filasDocumento rows as stored at the opening (or at the
     // last save that stayed open), to tell another workstation's work.
     std::vector<plataforma::Valores> líneasAntes_;
@@ -442,7 +450,11 @@ private:
     DiarioEdición diario_;
     std::unique_ptr<MarcaEdición> marca_;
     QString enEdición_;
-    std::map<QString, QStringList> clavesTablas_;             // primary key of each followed table
+    struct TablaCatálogo {
+        QStringList clave;  // the primary key
+        bool versionada = false;
+    };
+    std::map<QString, TablaCatálogo> clavesTablas_;  // each followed table, from the catalogue
     long long grabaciones_ = 0;  // saves that stayed open
     int anotando_ = 0;   // inside AnotarEscrituras
     int sinDiario_ = 0;  // inside the save's transaction: nothing is recorded
