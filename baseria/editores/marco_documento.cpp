@@ -409,7 +409,9 @@ MarcoDocumento::MarcoDocumento(DescripciónEditor descripción, QWidget* padre)
                          AnotarEscrituras([&] {
                              try {
                                  CambioColumna(fila, columna, datos);
-                                 RecalcularFila(fila);
+                                 // Every line again: an editor's hook may change
+                                 // other lines' amounts than the one typed.
+                                 Recalcular();
                              } catch (const plataforma::ErrorDesbordamiento& e) {
                                  // Amounts no number holds (an editor's own figures from
                                  // the cell): the row's edit is dropped before it is
@@ -572,8 +574,6 @@ void MarcoDocumento::CeldasLínea(int fila, const ImportesLínea& imp) {
 }
 
 void MarcoDocumento::Recalcular() { RecalcularDesde(-1); }
-
-void MarcoDocumento::RecalcularFila(int fila) { RecalcularDesde(fila < 0 ? 0 : fila); }
 
 void MarcoDocumento::RecalcularDesde(int fila) {
     // An editor's totals may write rows (withholdings recomputed): its own.

@@ -247,7 +247,6 @@ public:
     // The same after a cell of line `fila` was committed: only that line's
     // amounts (and the current line's) are computed again, the other lines'
     // kept from the last count, when the grid holds the same lines.
-    void RecalcularFila(int fila);
     // Wizard: brings page `índice` to the front (an index without a page is ignored).
     void MostrarPágina(int índice);
     int PáginaActual() const { return página_; }
