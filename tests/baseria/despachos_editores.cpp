@@ -517,8 +517,8 @@ TEST_P(Despachos, RenumeraPorEmpresaDeAaByCyVuelveA) {
 }
 
 // The new-dispatch command numbers the header for its company in one
-// transaction and opens the format's editor as new; leaving it voids the
-// numbered header and removes what the opening added.
+// transaction and opens the format's editor as new; leaving it with nothing
+// typed removes the header and what the opening added, and gives the number back.
 TEST_P(Despachos, NuevoDespachoNumeradoYSalirLoAnula) {
     auto otra = pruebas_contabilidad::OtraConexión(*c_);
     const long long a = NuevoDespacho(*c_, 1, 7, 4);
@@ -549,11 +549,13 @@ TEST_P(Despachos, NuevoDespachoNumeradoYSalirLoAnula) {
         SCOPED_TRACE(k.configuración);
         bool visto = false;
         long long id = 0;
+        QString número;
         baseria::ConductorModal conductor([&](QDialog& d) {
             visto = typeid(d) == k.editor;
             auto* f = dynamic_cast<baseria::editores::MarcoDocumento*>(&d);
             ASSERT_NE(f, nullptr);
             id = f->Resultado().toLongLong();
+            número = numeración(id);
             f->NuevaLínea();
             f->Operación(2);
             EXPECT_EQ(f->MS->CantidadRegistros(), 2);
@@ -562,8 +564,10 @@ TEST_P(Despachos, NuevoDespachoNumeradoYSalirLoAnula) {
         EXPECT_EQ(baseria::AbrirPorNombre(QStringLiteral("NuevoDespacho"), {QString::fromUtf8(k.configuración)}).value_or("x"), "0");
         EXPECT_TRUE(visto);
         EXPECT_EQ(Contar(QStringLiteral("DespachosDetalles"), QStringLiteral("IdDespacho = ?"), {id}), 0);
-        EXPECT_EQ(Uno(QStringLiteral("SELECT SwAnulado FROM Despachos WHERE IdDespacho = ?"), {id}).Entero(), 1);
-        EXPECT_TRUE(numeración(id).startsWith("DM02")) << "numbered for the session's company";
+        // Numbered for the session's company while open; left with nothing
+        // typed, its header goes and its number is given back to the next.
+        EXPECT_EQ(número, "DM0200000002");
+        EXPECT_EQ(Contar(QStringLiteral("Despachos"), QStringLiteral("IdDespacho = ?"), {id}), 0);
     }
 }
 

@@ -603,7 +603,7 @@ TEST_P(Notas, GrabarQueFallaNoEscribeNada) {
     f.Abrir(id, 0, 0);
     f.Txt[SubNotasClientes::kObservación]->setText(Valor(QStringLiteral("Devolución de 'Ana' | mesa 4")));
     comun::FijarConexiónCompartida(std::make_shared<pruebas::ConexiónQueFalla>(
-        c_, [](const QString& sql) { return sql.simplified().startsWith("INSERT INTO AsientosContablesDetalles"); }));
+        c_, [](const QString& sql) { return sql.contains(QLatin1String("INSERT INTO AsientosContablesDetalles")); }));
     f.Operación(1);
     comun::FijarConexiónCompartida(c_);
     EXPECT_FALSE(f.Cerrada());

@@ -242,7 +242,7 @@ TEST_P(Factura, GrabarEscribeYPublicaOnada) {
         f.Txt[23]->setText(Valor(QStringLiteral("Entrega 'urgente' | bodega 2")));
         if (k.falla)
             comun::FijarConexiónCompartida(std::make_shared<pruebas::ConexiónQueFalla>(
-                c_, [](const QString& sql) { return sql.simplified().startsWith("INSERT INTO AsientosContablesDetalles"); }));
+                c_, [](const QString& sql) { return sql.contains(QLatin1String("INSERT INTO AsientosContablesDetalles")); }));
         f.Operación(1);
         comun::FijarConexiónCompartida(c_);
         const QString observaciones =

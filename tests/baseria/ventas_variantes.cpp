@@ -75,7 +75,7 @@ protected:
                                  "PorcentajeCree, SwReteIVA, IdUsuario) VALUES (?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 7)"),
                   {QStringLiteral("FA01%1").arg(n, 8, 10, QLatin1Char('0')), QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')),
                    QDate(2026, 11, 20), e.aplicarIva, e.aplicarRetención, D(e.retención), D(e.baseRetención),
-                   D(e.descuentoDespuésIva), D(e.descuentoDespuésIva), e.swCree, D(e.porcentajeCree), e.swReteIva},
+                   D(e.descuentoDespuésIva), Decimal(), e.swCree, D(e.porcentajeCree), e.swReteIva},
                   QStringLiteral("IdFactura"))
                 .TextoInvariante();
         for (const Línea& l : líneas)

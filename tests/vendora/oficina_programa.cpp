@@ -211,9 +211,8 @@ TEST_P(Oficina, LosEditoresRealesAbrenElElegidoYElNuevo) {
         v.AbrirNuevo();
     }
     EXPECT_EQ(vistos, 2);
-    // Left new: its number is kept, void, with no lines.
-    ASSERT_EQ(Contar("SELECT COUNT(*) FROM Compras"), antes + 1);
-    EXPECT_EQ(Contar("SELECT SwAnulado FROM Compras WHERE IdCompra = (SELECT MAX(IdCompra) FROM Compras)"), 1);
+    // Left new with nothing typed: it leaves no trace.
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM Compras"), antes);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM ComprasDetalles"), 0);
 }
 
