@@ -4,6 +4,7 @@
 #include "baseria/ventas/sub_factura.h"
 #include "comun/conexion_compartida.h"
 #include "comun/variables.h"
+#include "telarin/textbox/orden_lista.h"
 #include "telarin/textbox/textbox.h"
 
 #include <QLabel>
@@ -94,8 +95,19 @@ SubNotasProveedores::SubNotasProveedores(QWidget* padre)
     auto* título = new QLabel(QStringLiteral("NOTA No"), this);
     título->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     título->setGeometry(LblCódigo->x(), LblCódigo->y() - 16, LblCódigo->width(), 16);
-    // Only purchases that were saved can be corrected: a draft is offered by no list.
-    Txt[kCompra]->setFiltroCombo(QStringLiteral("COALESCE(SwBorrador, 0) = 0"));
+    // The supplier's purchases are listed on opening, the newest first.
+    telarin::FijarOrdenListaAlAbrir(*Txt[kCompra], QStringLiteral("IdCompra DESC"));
+    FiltrarCompras();
+}
+
+void SubNotasProveedores::TrasAbrir() { FiltrarCompras(); }
+
+// The chosen supplier's purchases in the note's company that were saved (a
+// draft is offered by no list).
+void SubNotasProveedores::FiltrarCompras() {
+    Txt[kCompra]->setFiltroCombo(QStringLiteral("IdProveedor = %1 AND IdEmpresa = %2 AND COALESCE(SwBorrador, 0) = 0")
+                                     .arg(Clave(kParte).toLongLong())
+                                     .arg(Clave(kEmpresa).toLongLong()));
 }
 
 QString SubNotasProveedores::Modificar(const QString& id, const QString& nuevo, unsigned char bloquear) {
@@ -117,11 +129,15 @@ void SubNotasProveedores::ParteElegida(const QStringList& c) {
                          comun::VariablesBaseria().AplicarRetenciónCompras.trimmed() == QLatin1String("1");
     Poner(kAplicarRetención, Valor(retiene ? 1 : 0));
     Poner(kTipoRetención, Valor(retiene ? r.Campo(4).Entero() : 0LL));
+    FiltrarCompras();
 }
 
 void SubNotasProveedores::CambioEncabezado(int índice, const Valor& valor) {
     // A new number is also the supplier's document.
-    if (índice == kEmpresa) Poner(kDocumentoProveedor, Valor(Txt[kCódigo]->Text().Texto()));
+    if (índice == kEmpresa) {
+        Poner(kDocumentoProveedor, Valor(Txt[kCódigo]->Text().Texto()));
+        FiltrarCompras();
+    }
     SubNota::CambioEncabezado(índice, valor);
 }
 

@@ -28,7 +28,11 @@ public:
 protected:
     void ParteElegida(const QStringList& campos) override;
     void CambioEncabezado(int índice, const plataforma::Valor& valor) override;
+    void TrasAbrir() override;
     void EscribirTotales(plataforma::Conexión& c) override;
+
+private:
+    void FiltrarCompras();
 };
 
 editores::DescripciónEditor DescripciónNotasProveedores();

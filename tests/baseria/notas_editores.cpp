@@ -343,8 +343,9 @@ TEST_P(Notas, DatosDeLaParte) {
         const bool retiene = QByteArray(retieneLaEmpresa) == "1";
         EXPECT_EQ(g.Txt[SubNota::kAplicarRetención]->Text().Entero(), retiene ? 1 : 0);
         EXPECT_EQ(g.Txt[SubNota::kTipoRetención]->Text().Entero(), retiene ? 4 : 0);
-        // Its purchases: only the saved ones.
-        EXPECT_EQ(g.Txt[SubNotasProveedores::kCompra]->FiltroCombo(), "COALESCE(SwBorrador, 0) = 0");
+        // Its purchases: the supplier's saved ones in the note's company.
+        EXPECT_EQ(g.Txt[SubNotasProveedores::kCompra]->FiltroCombo(),
+                  "IdProveedor = 60 AND IdEmpresa = 1 AND COALESCE(SwBorrador, 0) = 0");
     }
 }
 
@@ -1009,6 +1010,47 @@ TEST_P(Notas, LaListaDeFacturasSeAbreConLasMásRecientes) {
     EXPECT_TRUE(pruebas::GuardarImagen(lista.grab().toImage(), QStringLiteral("nota_cliente_lista_facturas_%1.png")
                                                                    .arg(pruebas::NombreMotor(GetParam()))));
     lista.hide();
+    f.Operación(0);
+}
+
+// The supplier note's purchase list shows the chosen supplier's saved
+// purchases of the note's company as soon as it opens, the newest first; another
+// supplier's, another company's and a draft are not among them.
+TEST_P(Notas, LaListaDeComprasEsLaDelProveedor) {
+    const QString id = Nota(false, 5, {}, 0);
+    int n = 0;
+    auto compra = [&](long long proveedor, long long empresa, int borrador) {
+        ++n;
+        c_->Ejecutar(QStringLiteral("INSERT INTO Compras (Numeración, CódigoCompra, IdEmpresa, FechaCompra, IdUsuario, "
+                                    "FacturarIVA, IdProveedor, NúmeroFactura, SwBorrador) VALUES (?, ?, ?, ?, 7, 1, ?, ?, ?)"),
+                     {QStringLiteral("OC%1%2").arg(empresa, 2, 10, QLatin1Char('0')).arg(n, 8, 10, QLatin1Char('0')),
+                      QString::number(n), empresa, QDate(2026, 11, 20), proveedor, QStringLiteral("FV-%1").arg(n), borrador});
+        return QStringLiteral("FV-%1").arg(n);
+    };
+    QStringList esperadas;
+    for (int i = 0; i < 3; ++i) esperadas.prepend(compra(60, 1, 0));
+    const QString otroProveedor = compra(61, 1, 0);
+    const QString otraEmpresa = compra(60, 2, 0);
+    const QString borrador = compra(60, 1, 1);
+    SubNotasProveedores f;
+    f.Abrir(id, 0, 0);
+    Elegir(f.Txt[SubNota::kParte], 60,
+           QStringLiteral("60|Lácteos O'Brien|Km 3 vía Rionegro|6045551234|Rosa Gil|30|1|1|0|4"));
+    telarin::TextBox* caja = f.Txt[SubNotasProveedores::kCompra];
+    EXPECT_EQ(telarin::OrdenListaAlAbrir(*caja), QStringLiteral("IdCompra DESC"));
+    QString pedido;
+    {
+        telarin::EmergentesDePrueba emergentes;
+        caja->PulsarBotón();
+        ASSERT_EQ(emergentes->llamadas.size(), 1u);
+        pedido = emergentes->llamadas[0].datos;
+    }
+    telarin::ListaComboBox& lista = telarin::ListaComboBox::Instancia();
+    ASSERT_TRUE(lista.Preparar(0, 0, pedido, QString(), caja->Caracteres_Buscar()));
+    QStringList listadas;
+    for (int i = 0; i < lista.Lista()->count(); ++i) listadas << lista.Lista()->item(i)->text();
+    EXPECT_EQ(listadas, esperadas);
+    for (const QString& fuera : {otroProveedor, otraEmpresa, borrador}) EXPECT_FALSE(listadas.contains(fuera)) << fuera.toStdString();
     f.Operación(0);
 }
 
