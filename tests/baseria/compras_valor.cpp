@@ -853,6 +853,51 @@ TEST_P(ValorCompra, PrecioSinIvaConservaSusDecimales) {
     }
 }
 
+// A purchase whose discounts exceed its goods would owe the supplier less than
+// nothing: each editor's save refuses it with the reason and posts nothing;
+// with the discount mended, the same save goes through.
+TEST_P(ValorCompra, CompraQueValdríaMenosDeCeroNoSeGraba) {
+    const Caso casos[] = {
+        {"básica, descuento global", Editor::Básica, {{"2", "10000", "0.19"}}, {}, "30000"},
+        {"plana, descuento fijo", Editor::Plana, {{"2", "10000", "0.19"}}, {}, "0", "0", 0, "30000"},
+        {"descuento de línea, descuento global", Editor::DescuentoLínea, {{"2", "10000", "0.19", "0.1"}}, {}, "30000"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        const long long id = NuevaCompra(k);
+        ASSERT_LT(Calcular(k).neto, Decimal()) << "the case is worth less than zero";
+        const long long asientos = Contar(QStringLiteral("AsientosContables"));
+        diálogos_->Limpiar();
+        auto probar = [&](baseria::editores::MarcoDocumento& f) {
+            f.Abrir(QString::number(id), 0, 0);
+            f.Operación(1);
+            EXPECT_FALSE(f.Cerrada());
+            EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("Una compra no puede valer menos de cero"))) << Último();
+            EXPECT_EQ(Contar(QStringLiteral("AsientosContables")), asientos);
+            c_->Ejecutar(QStringLiteral("UPDATE Compras SET DescuentoGlobal = 0, ValorDescuento = 0 WHERE IdCompra = ?"), {id});
+            f.Operación(1);
+            EXPECT_TRUE(f.Cerrada()) << Último();
+        };
+        switch (k.editor) {
+        case Editor::Básica: {
+            cc::SubCompra_Basica f;
+            probar(f);
+            break;
+        }
+        case Editor::Plana: {
+            cc::SubCompra f;
+            probar(f);
+            break;
+        }
+        default: {
+            cc::SubCompra_Descuento f;
+            probar(f);
+        }
+        }
+        EXPECT_EQ(Contar(QStringLiteral("AsientosContables"), QStringLiteral("TipoDocumento = 2 AND IdRegistro = ?"), {id}), 1);
+    }
+}
+
 DOCUMENTOS_EN_AMBOS_MOTORES(ValorCompra);
 
 }  // namespace
