@@ -210,8 +210,7 @@ void SubAsientosContables_Modificar::TomarMarca() {
     marca_ = std::make_unique<editores::MarcaEdición>(c, QStringLiteral("AsientosContables"), id,
                                                       comun::VariablesBaseria().UsuarioNombre);
     if (!marca_->Tomada()) {
-        enEdición_ = marca_->Titular() ? editores::LíneaEnEdición(*marca_->Titular())
-                                       : QStringLiteral("En edición en otra estación: se abre sólo para consultar");
+        enEdición_ = editores::LíneaSóloConsulta(*marca_);
         marca_.reset();
         return;
     }

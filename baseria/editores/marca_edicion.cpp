@@ -79,17 +79,18 @@ MarcaEdición::MarcaEdición(std::shared_ptr<plataforma::Conexión> c, QString d
     bool tomado = false;
     try {
         tomado = TomarBloqueo();
-    } catch (const plataforma::ErrorBaseDatos&) {
-        // The lock cannot be asked: the document is taken as free, as it was
-        // before marks existed, rather than refused to every workstation.
-        tomado = true;
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        // The lock could not be asked: whether another workstation edits the
+        // document is unknown, so this opening only reads it.
+        error_ = QStringLiteral("No se pudo comprobar si otra estación edita este documento (%1): se abre sólo para consultar")
+                     .arg(e.Mensaje());
     }
     if (!tomado) {
         {
             const std::lock_guard<std::mutex> g(CerrojoProceso());
             TomadasEnProceso().erase(llaveProceso_);
         }
-        LeerTitular();
+        if (error_.isEmpty()) LeerTitular();
         return;
     }
     tomada_ = true;
@@ -109,6 +110,12 @@ MarcaEdición::MarcaEdición(std::shared_ptr<plataforma::Conexión> c, QString d
 }
 
 MarcaEdición::~MarcaEdición() { Soltar(); }
+
+QString LíneaSóloConsulta(const MarcaEdición& m) {
+    if (!m.Error().isEmpty()) return m.Error();
+    if (m.Titular()) return LíneaEnEdición(*m.Titular());
+    return QStringLiteral("En edición en otra estación: se abre sólo para consultar");
+}
 
 bool MarcaEdición::TomarBloqueo() {
     const long long llave = LlaveMarca(documento_, id_);

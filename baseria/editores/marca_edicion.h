@@ -47,6 +47,9 @@ public:
     bool Tomada() const { return tomada_; }
     // Who holds it when it was not taken (nothing when its row cannot be read).
     const std::optional<TitularEdición>& Titular() const { return titular_; }
+    // Why it was not taken when the lock could not be asked (a database
+    // error); empty otherwise.
+    const QString& Error() const { return error_; }
     // Releases it (also done by the destructor); nothing when not taken.
     void Soltar();
 
@@ -67,7 +70,11 @@ private:
     bool bloqueoServidor_ = false;
     int archivo_ = -1;
     std::optional<TitularEdición> titular_;
+    QString error_;
 };
+
+// The line of an opening that did not take the mark: why it only reads.
+QString LíneaSóloConsulta(const MarcaEdición& m);
 
 // The 63-bit key of a document's lock: its header table and id.
 long long LlaveMarca(const QString& documento, long long id);

@@ -16,6 +16,7 @@
 #include "baseria/compras/sub_compra_empaque.h"
 #include "baseria/editores/diario_edicion.h"
 #include "baseria/editores/marca_edicion.h"
+#include "conexion_que_falla.h"
 #include "soporte/pantalla_prueba.h"
 #include "telarin/grid/celdas_grid.h"
 #include "telarin/grid/grid_editable.h"
@@ -261,6 +262,29 @@ TEST_P(MarcaDiario, ElDiarioDeshaceSóloLoPropioPorLaVersión) {
     EXPECT_EQ(Cantidades(id), (QStringList{QStringLiteral("3"), QStringLiteral("2")}));
     EXPECT_EQ(Guardado(id), guardado);
     EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
+}
+
+// When the lock cannot be asked (the server refuses the statement), nobody
+// knows whether another workstation edits the document: the opening only
+// reads it, saying why, and writes nothing.
+TEST_P(MarcaDiario, SinPoderPreguntarLaMarcaSóloConsulta) {
+    if (GetParam() != pruebas::MotorPrueba::PostgreSQL) GTEST_SKIP() << "the SQLite mark asks no statement";
+    const QString id = Compra();
+    GrabarCon<cc::SubCompra_Basica>(id);
+    const QStringList guardado = Guardado(id);
+    comun::FijarConexiónCompartida(std::make_shared<pruebas::ConexiónQueFalla>(
+        c_, [](const QString& sql) { return sql.contains(QLatin1String("pg_try_advisory_lock")); }));
+    cc::SubCompra_Basica f;
+    f.Abrir(id, 0, 0);
+    comun::FijarConexiónCompartida(c_);
+    EXPECT_TRUE(f.SoloLectura());
+    EXPECT_TRUE(f.EnEdiciónAjena().startsWith(QStringLiteral("No se pudo comprobar si otra estación edita este documento")))
+        << f.EnEdiciónAjena().toStdString();
+    EXPECT_TRUE(f.EnEdiciónAjena().endsWith(QStringLiteral(": se abre sólo para consultar")));
+    f.Operación(1);
+    f.Operación(0);
+    EXPECT_TRUE(f.Cerrada());
+    EXPECT_EQ(Guardado(id), guardado);
 }
 
 // Through the editor: a second opening of a purchase another opening edits
