@@ -390,14 +390,11 @@ MarcoDocumento::MarcoDocumento(DescripciónEditor descripción, QWidget* padre)
         if (fila + 1 >= MS->CantidadRegistros()) {
             Recalcular();
         } else {
-            const ImportesLínea imp = Importes(fila);
-            CeldasLínea(fila, imp);
-            if (fila >= 0 && std::size_t(fila) < importesFilas_.size()) importesFilas_[std::size_t(fila)] = imp;
+            CeldasLínea(fila, Importes(fila));
         }
     });
     // A reload recomputes the cells; the opening computes them once, at its end.
     QObject::connect(MS, &telarin::GridEditable::FinalizoLlenado, this, [this] {
-        importesFilas_.clear();
         if (!cargando_) Recalcular();
     });
     // Quantities, prices and discounts out of bounds are refused by the grid
@@ -573,30 +570,14 @@ void MarcoDocumento::CeldasLínea(int fila, const ImportesLínea& imp) {
     }
 }
 
-void MarcoDocumento::Recalcular() { RecalcularDesde(-1); }
-
-void MarcoDocumento::RecalcularDesde(int fila) {
+void MarcoDocumento::Recalcular() {
     // An editor's totals may write rows (withholdings recomputed): its own.
     AnotarEscrituras([&] {
         std::vector<Decimal> sumas(d_.totales.size(), Decimal());
         const int filas = MS->Registros() ? MS->Registros()->CantidadRegistros() : 0;
-        // Every line's amounts are computed again, unless only one line
-        // changed since the last count of these same lines: then that line
-        // (and the grid's current one) and the others' kept amounts.
-        std::vector<bool> calcular(std::size_t(std::max(filas, 0)), true);
-        if (fila >= 0 && importesFilas_.size() == std::size_t(filas)) {
-            std::fill(calcular.begin(), calcular.end(), false);
-            const int actual = MS->RegistroActual().toInt();
-            for (int f : {fila, actual})
-                if (f >= 0 && f < filas) calcular[std::size_t(f)] = true;
-        }
-        importesFilas_.resize(std::size_t(std::max(filas, 0)));
         for (int f = 0; f < filas; ++f) {
-            ImportesLínea& imp = importesFilas_[std::size_t(f)];
-            if (calcular[std::size_t(f)]) {
-                imp = Importes(f);
-                CeldasLínea(f, imp);
-            }
+            const ImportesLínea imp = Importes(f);
+            CeldasLínea(f, imp);
             for (std::size_t k = 0; k < sumas.size() && k < imp.totales.size(); ++k) sumas[k] += imp.totales[k];
         }
         AjustarTotales(sumas);
@@ -1143,8 +1124,7 @@ void MarcoDocumento::TomarMarca(bool sóloConsulta) {
     const long long id = idRegistro_.toLongLong();
     marca_ = std::make_unique<MarcaEdición>(c, v.encabezado, id, comun::VariablesBaseria().UsuarioNombre);
     if (!marca_->Tomada()) {
-        enEdición_ = marca_->Titular() ? LíneaEnEdición(*marca_->Titular())
-                                       : QStringLiteral("En edición en otra estación: se abre sólo para consultar");
+        enEdición_ = LíneaSóloConsulta(*marca_);
         marca_.reset();
         return;
     }

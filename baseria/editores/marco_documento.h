@@ -411,10 +411,6 @@ private:
     QDate fechaAceptada_;         // the date box's last accepted day
     QDate fechaCargada_;          // the date box at the opening
     std::vector<plataforma::Decimal> totales_;
-    // Each line's amounts as last computed (its cells show them); emptied
-    // when the grid is filled again.
-    std::vector<ImportesLínea> importesFilas_;
-    void RecalcularDesde(int fila);
     // The lines and filasDocumento rows as stored at the opening (or at the
     // last save that stayed open), to tell another workstation's work.
     std::vector<plataforma::Valores> líneasAntes_;
