@@ -737,6 +737,21 @@ void FijarClienteCuenta(Conexión& c, Cuenta& k, long long cliente) {
     k.idCliente = cliente;
 }
 
+// A receipt's entry credits the customer its invoice names: once an account
+// changes hands, the receipts that already paid part of it (its deposits) are
+// posted again, under the new customer.
+void RecontabilizarRecibosCuenta(Conexión& c, long long idFactura) {
+    std::vector<long long> recibos;
+    for (Registros r = Fila(c,
+                            QStringLiteral("SELECT DISTINCT d.IdPago FROM Reciboscajadetalle d JOIN RecibosCaja r ON "
+                                           "r.IdPago = d.IdPago WHERE d.IdFactura = ? AND d.SWNotaDébito = 0 AND "
+                                           "COALESCE(r.SwAnulado, 0) <> 1 ORDER BY d.IdPago"),
+                            {idFactura});
+         !r.Fin(); r.MoverSiguiente())
+        recibos.push_back(EPuntoVenta(r.Campo(0)));
+    for (long long recibo : recibos) Contabilizar(c, 3, recibo);
+}
+
 // ---------------------------------------------------------------------------
 // The procedures.
 
@@ -1158,7 +1173,12 @@ long long PagarCuentaPuntoVenta(Conexión& c, const PagoPuntoVenta& p) {
     if (!(p.aPagar == plataforma::Decimal() && p.pagado == plataforma::Decimal()) && !(p.aPagar == saldo))
         RechazarPuntoVenta(QStringLiteral("La cuenta cambió en otra estación: debe %1 y el pago era por %2. Vuelva a abrir el pago.")
                                .arg(saldo.Texto(), p.aPagar.Texto()));
-    if (p.idCliente) FijarClienteCuenta(c, k, *p.idCliente);
+    if (p.idCliente) {
+        const long long antes = k.idCliente;
+        FijarClienteCuenta(c, k, *p.idCliente);
+        // Before the company's turn is taken, as every posting of the payment.
+        if (k.idCliente != antes) RecontabilizarRecibosCuenta(c, k.id);
+    }
     if (p.trasCliente) p.trasCliente();
 
     // What the payment settles: the amount paid up to what is owed (the rest is

@@ -4,6 +4,7 @@
 // change of a numbered account; each entry's amounts as the document's, and a
 // posting refused refuses the call, leaving the account unpaid and unnumbered.
 #include "basedatos/basedatos.h"
+#include "basedatos/puntoventa/procedimientos_puntoventa.h"
 #include "deudas_libro.h"
 #include "plataforma/procedimientos.h"
 #include "puntoventa_contable.h"
@@ -336,6 +337,81 @@ TEST_P(ContabilidadPuntoVenta, UnaContabilizacionFallidaRechazaElPagoSinNumerarN
     EXPECT_EQ(Uno(QStringLiteral("SELECT CódigoFactura FROM Facturas WHERE IdFactura = ?"), {f}).Texto(), "1");
     ComprobarFactura(f);
     ComprobarRecibos(f);
+}
+
+// A deposit taken from one customer, then the payment naming the customer who
+// settles it: when the account changes hands its deposit goes with it, so that
+// the invoice and every receipt that paid it charge or credit the customer the
+// invoice names at the end, and the first one is left owing nothing.
+TEST_P(ContabilidadPuntoVenta, ElClienteFijadoAlPagarSeLlevaLosAbonosDeLaCuenta) {
+    constexpr long long kOtroCliente = 41;
+    const struct {
+        const char* qué;
+        long long cliente;  // named at the payment
+        bool crédito;       // nothing more paid: the rest is owed
+    } casos[] = {
+        {"el resto en efectivo, otro cliente", kOtroCliente, false},
+        {"el resto a crédito, otro cliente", kOtroCliente, true},
+        {"el resto en efectivo, el mismo cliente", kCliente, false},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.qué);
+        Preparar(*c_);
+        c_->Ejecutar(QStringLiteral("DELETE FROM Contactos WHERE IdContacto = ?"), {kOtroCliente});
+        c_->Ejecutar(QStringLiteral("INSERT INTO Contactos (IdContacto, Nombres, PrimerApellido) VALUES (?, 'Luis', 'Mora')"),
+                     {kOtroCliente});
+        const long long f = Agregar(10, 1);
+        Agregar(30, 1);
+        c_->Ejecutar(QStringLiteral("UPDATE Facturas SET IdCliente = ?, ValorPropina = ?, DescuentoGlobal = ? WHERE IdFactura = ?"),
+                     {kCliente, Dec("3456"), Dec("1500"), f});
+        AbonoConTarjeta(*c_, f, Precuenta(f), Debe(f), Dec("20000"));
+        EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
+
+        basedatos::PagoPuntoVenta pago;
+        pago.idFactura = f;
+        pago.aPagar = pago.pagado = k.crédito ? Decimal() : Debe(f);
+        pago.idCuenta = kCuentaEfectivo;
+        pago.idUsuario = 7;
+        pago.idCierre = 1;
+        pago.idCliente = k.cliente;
+        plataforma::EnTransacción(*c_, [&] { basedatos::PagarCuentaPuntoVenta(*c_, pago); });
+
+        EXPECT_EQ(Uno(QStringLiteral("SELECT IdCliente FROM Facturas WHERE IdFactura = ?"), {f}).Entero(), k.cliente);
+        ComprobarFactura(f);
+        // Each receipt, the deposit's included: its money on its payment
+        // account's ledger account, the invoice's customer credited as much.
+        // (The money line keeps the party the receipt itself names.)
+        Registros r = c_->Consultar(QStringLiteral("SELECT r.IdPago, t.CuentaCaja, d.Valor FROM RecibosCaja r JOIN "
+                                                   "Reciboscajadetalle d ON d.IdPago = r.IdPago JOIN TablaCuentas t ON "
+                                                   "t.IdCuenta = r.IdCuenta WHERE d.IdFactura = ? ORDER BY r.IdPago"),
+                                    {f});
+        int recibos = 0;
+        for (; !r.Fin(); r.MoverSiguiente(), ++recibos) {
+            SCOPED_TRACE("recibo " + std::to_string(r.Campo(0).Entero()));
+            Decimal dinero, clientes;
+            for (const auto& [clave, valor] : pruebas_puntoventa::LeerAsiento(*c_, 3, r.Campo(0).Entero())) {
+                if (clave.first == r.Campo(1).Texto()) dinero += valor;
+                else if (clave.first == QLatin1String("130505")) {
+                    EXPECT_EQ(clave.second, k.cliente);
+                    clientes += valor;
+                } else ADD_FAILURE() << clave.first.toStdString();
+            }
+            EXPECT_EQ(dinero, r.Campo(2).Decimal());
+            EXPECT_EQ(clientes, -r.Campo(2).Decimal());
+        }
+        EXPECT_EQ(recibos, k.crédito ? 1 : 2);
+        EXPECT_EQ(EnCuenta("111005"), Dec("20000"));
+        EXPECT_EQ(EnCuenta("110505"), k.crédito ? Decimal() : Dec("21871"));
+        for (long long cliente : {kCliente, kOtroCliente}) {
+            SCOPED_TRACE("cliente " + std::to_string(cliente));
+            EXPECT_EQ(Uno(QStringLiteral("SELECT COALESCE(SUM(d.Débito - d.Crédito), 0) FROM AsientosContablesDetalles d "
+                                         "WHERE d.IdPuc = '130505' AND d.IdContacto = ?"),
+                          {cliente})
+                          .Decimal(),
+                      cliente == k.cliente ? Debe(f) : Decimal());
+        }
+        EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
+    }
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, ContabilidadPuntoVenta);
