@@ -417,7 +417,7 @@ Tabla RecibosCaja() {
                 {"Observación", Texto},
                 {"SwAnulado", Sw},
             },
-            {{{"IdEmpresa", "CódigoPago"}}, {{"IdUsuario"}}, {{"IdCierre"}},
+            {{{"IdEmpresa", "CódigoPago"}}, {{"IdEmpresa", "CódigoRecibo"}}, {{"IdUsuario"}}, {{"IdCierre"}},
              {{"IdEmpresa", "IdResolucion", "CódigoPago"}}, {{"IdEmpresa", "IdResolucion", "FechaPago", "CódigoPago"}},
              {{"IdEmpresa", "IdResolucion", "CódigoPago"}, true, "CódigoPago <> '*' AND CódigoPago <> ''"}}};
 }

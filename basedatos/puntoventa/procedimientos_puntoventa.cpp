@@ -599,10 +599,27 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
             añadir({k.idEmpresa, res.id, k.idEmpresa, res.id});
             listo << QStringLiteral("EXISTS (SELECT 1 FROM cf)") << QStringLiteral("NOT (SELECT u FROM usado)");
         }
+        const int ancho = std::max(e.cifras, 4);
         if (recibo) {
             contador("nr", pedidoRecibo, dadoRecibo,
                      e.resolución ? QStringLiteral(" AND EXISTS (SELECT 1 FROM cf) AND NOT (SELECT u FROM usado)") : QString());
-            listo << QStringLiteral("EXISTS (SELECT 1 FROM nr)");
+            // The receipt's stored code and own code, of the columns' type, and
+            // whether either is in use in the company (retyped by hand) or the
+            // stored one was written down as issued, as PedidoRecibo passes
+            // them over: then nothing is written and the next number is tried.
+            ctes << QStringLiteral("cr AS (SELECT CAST(CAST(? AS text) || right(%1 || Ultimo, 8) AS citext) AS pago, "
+                                   "CAST(CASE WHEN length(CAST(Ultimo AS text)) > ? THEN CAST(Ultimo AS text) "
+                                   "ELSE right(%1 || Ultimo, ?) END AS citext) AS código FROM nr)")
+                        .arg(ceros);
+            añadir({CódigoPago(0, k.idEmpresa).chopped(8), ancho, ancho});
+            ctes << QStringLiteral(
+                "rusado AS (SELECT EXISTS (SELECT 1 FROM RecibosCaja WHERE IdEmpresa = ? AND CódigoPago = (SELECT pago FROM cr) "
+                "AND CódigoPago <> '*' AND CódigoPago <> '') OR EXISTS (SELECT 1 FROM NumeraciónDocumentos WHERE "
+                "Tabla = 'RecibosCaja' AND IdEmpresa = ? AND IdResolucion = 0 AND Numeración = (SELECT pago FROM cr)) OR "
+                "EXISTS (SELECT 1 FROM RecibosCaja WHERE IdEmpresa = ? AND CódigoRecibo = (SELECT código FROM cr) AND "
+                "CódigoRecibo <> '*' AND CódigoRecibo <> '') AS u)");
+            añadir({k.idEmpresa, k.idEmpresa, k.idEmpresa});
+            listo << QStringLiteral("EXISTS (SELECT 1 FROM nr)") << QStringLiteral("NOT (SELECT u FROM rusado)");
         }
         // Every number in range: the highest a resolution allows, and eight digits.
         if (e.resolución) {
@@ -637,14 +654,9 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
             añadir({k.id, k.código});
         }
         if (recibo) {
-            const int ancho = std::max(e.cifras, 4);
-            ctes << QStringLiteral(
-                        "r AS (UPDATE RecibosCaja SET CódigoPago = CAST(? AS text) || right(%1 || nr.Ultimo, 8), "
-                        "CódigoRecibo = CASE WHEN length(CAST(nr.Ultimo AS text)) > ? THEN CAST(nr.Ultimo AS text) "
-                        "ELSE right(%1 || nr.Ultimo, ?) END FROM nr "
-                        "WHERE IdPago = ? AND EXISTS (SELECT 1 FROM f) RETURNING IdPago, CódigoPago, CódigoRecibo)")
-                        .arg(ceros);
-            añadir({CódigoPago(0, k.idEmpresa).chopped(8), ancho, ancho, idRecibo});
+            ctes << QStringLiteral("r AS (UPDATE RecibosCaja SET CódigoPago = cr.pago, CódigoRecibo = cr.código FROM cr "
+                                   "WHERE IdPago = ? AND EXISTS (SELECT 1 FROM f) RETURNING IdPago, CódigoPago, CódigoRecibo)");
+            añadir({idRecibo});
             ctes << QStringLiteral("nrd AS (INSERT INTO NumeraciónDocumentos (Tabla, IdEmpresa, IdResolucion, Numeración, "
                                    "IdRegistro) SELECT 'RecibosCaja', ?, 0, CódigoPago, IdPago FROM r)");
             añadir({k.idEmpresa});
@@ -675,7 +687,8 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
             (recibo ? QStringLiteral(", (SELECT Ultimo FROM nr)") : QStringLiteral(", NULL")) +
             QStringLiteral(", (SELECT count(*) FROM f), ") +
             (recibo ? QStringLiteral("(SELECT IdPago FROM r)") : QStringLiteral("0")) +
-            QStringLiteral(", (SELECT código FROM f)");
+            QStringLiteral(", (SELECT código FROM f), ") +
+            (recibo ? QStringLiteral("(SELECT CASE WHEN u THEN 1 ELSE 0 END FROM rusado)") : QStringLiteral("0"));
         std::optional<Registros> junto;
         if (primera)
             junto = c.ConsultarYConfirmar(sql + QStringLiteral(", 1 / (SELECT count(*) FROM f)"), v, true,
@@ -717,6 +730,11 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
         }
         if (e.resolución && EPuntoVenta(r.Campo(1)) == 1) {
             dadoFactura.reset();  // the code is in use: the counter moves on
+            continue;
+        }
+        if (recibo && númeroRecibo && EPuntoVenta(r.Campo(6)) == 1) {
+            if (factura) dadoFactura = factura;  // taken already: it stays this invoice's
+            dadoRecibo.reset();                  // the receipt's code is in use: the counter moves on
             continue;
         }
         if (recibo && !númeroRecibo) {

@@ -414,6 +414,69 @@ TEST_P(ContabilidadPuntoVenta, ElClienteFijadoAlPagarSeLlevaLosAbonosDeLaCuenta)
     }
 }
 
+// A receipt code the company already has (retyped by hand in the back office
+// ahead of the counter, or written down as issued) is passed over: the till's
+// receipt takes the next free number and its codes, the next payment the one
+// after it, and the invoices keep their own numbers without a gap.
+TEST_P(ContabilidadPuntoVenta, ElReciboDelPagoPasaLosCódigosEnUso) {
+    enum class Uso { CódigoRecibo, CódigoPago, Anotado };
+    const struct {
+        const char* qué;
+        Uso uso;
+    } casos[] = {
+        {"código del recibo tecleado", Uso::CódigoRecibo},
+        {"código de pago tecleado", Uso::CódigoPago},
+        {"número anotado como emitido", Uso::Anotado},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.qué);
+        Preparar(*c_);
+        const long long primera = Agregar(10, 1);
+        Pagar(primera, Debe(primera), Debe(primera), kCuentaEfectivo);
+        const QString prefijo = Uno(QStringLiteral("SELECT CódigoPago FROM RecibosCaja")).Texto().chopped(8);
+        ASSERT_FALSE(prefijo.isEmpty());
+        const QString segundo = prefijo + QStringLiteral("00000002");
+        const QString tecleado = QStringLiteral("INSERT INTO RecibosCaja (CódigoPago, CódigoRecibo, IdEmpresa, IdCliente, "
+                                                "IdCuenta, IdUsuario, IdCierre, FechaPago) VALUES (?, ?, 1, 0, ?, 7, 1, ?)");
+        switch (k.uso) {
+        case Uso::CódigoRecibo:
+            c_->Ejecutar(tecleado, {prefijo + QStringLiteral("00000950"), QStringLiteral("0002"), kCuentaEfectivo,
+                                    QDate::currentDate()});
+            break;
+        case Uso::CódigoPago:
+            c_->Ejecutar(tecleado, {segundo, QStringLiteral("0950"), kCuentaEfectivo, QDate::currentDate()});
+            break;
+        case Uso::Anotado:
+            c_->Ejecutar(QStringLiteral("INSERT INTO NumeraciónDocumentos (Tabla, IdEmpresa, IdResolucion, Numeración, "
+                                        "IdRegistro) VALUES ('RecibosCaja', 1, 0, ?, 999)"),
+                         {segundo});
+            break;
+        }
+        std::vector<long long> cuentas, recibos;
+        for (long long mesa : {2, 3}) {
+            const long long f = Agregar(30, mesa);
+            cuentas.push_back(f);
+            recibos.push_back(Pagar(f, Debe(f), Debe(f), kCuentaEfectivo));
+        }
+        for (std::size_t i = 0; i < recibos.size(); ++i) {
+            SCOPED_TRACE(i);
+            const long long número = 3 + static_cast<long long>(i);
+            Registros r = c_->Consultar(QStringLiteral("SELECT r.CódigoPago, r.CódigoRecibo, (SELECT n.IdRegistro FROM "
+                                                       "NumeraciónDocumentos n WHERE n.Tabla = 'RecibosCaja' AND "
+                                                       "n.Numeración = r.CódigoPago), f.CódigoFactura FROM RecibosCaja r, "
+                                                       "Facturas f WHERE r.IdPago = ? AND f.IdFactura = ?"),
+                                        {recibos[i], cuentas[i]});
+            ASSERT_FALSE(r.Fin());
+            EXPECT_EQ(r.Campo(0).Texto(), prefijo + QStringLiteral("%1").arg(número, 8, 10, QLatin1Char('0')));
+            EXPECT_EQ(r.Campo(1).Texto(), QStringLiteral("%1").arg(número, 4, 10, QLatin1Char('0')));
+            EXPECT_EQ(r.Campo(2).Entero(), recibos[i]);
+            EXPECT_EQ(r.Campo(3).Texto(), QString::number(2 + i));
+            ComprobarFactura(cuentas[i]);
+            ComprobarRecibos(cuentas[i]);
+        }
+    }
+}
+
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, ContabilidadPuntoVenta);
 
 }  // namespace
