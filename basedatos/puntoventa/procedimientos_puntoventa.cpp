@@ -607,6 +607,9 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
             // whether either is in use in the company (retyped by hand) or the
             // stored one was written down as issued, as PedidoRecibo passes
             // them over: then nothing is written and the next number is tried.
+            // The own code is looked up by the index it leads; its company is
+            // compared as an expression, so that no index led by the company
+            // can be taken for it by a plan made on a nearly empty table.
             ctes << QStringLiteral("cr AS (SELECT CAST(CAST(? AS text) || right(%1 || Ultimo, 8) AS citext) AS pago, "
                                    "CAST(CASE WHEN length(CAST(Ultimo AS text)) > ? THEN CAST(Ultimo AS text) "
                                    "ELSE right(%1 || Ultimo, ?) END AS citext) AS código FROM nr)")
@@ -616,8 +619,8 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
                 "rusado AS (SELECT EXISTS (SELECT 1 FROM RecibosCaja WHERE IdEmpresa = ? AND CódigoPago = (SELECT pago FROM cr) "
                 "AND CódigoPago <> '*' AND CódigoPago <> '') OR EXISTS (SELECT 1 FROM NumeraciónDocumentos WHERE "
                 "Tabla = 'RecibosCaja' AND IdEmpresa = ? AND IdResolucion = 0 AND Numeración = (SELECT pago FROM cr)) OR "
-                "EXISTS (SELECT 1 FROM RecibosCaja WHERE IdEmpresa = ? AND CódigoRecibo = (SELECT código FROM cr) AND "
-                "CódigoRecibo <> '*' AND CódigoRecibo <> '') AS u)");
+                "EXISTS (SELECT 1 FROM RecibosCaja WHERE CódigoRecibo = (SELECT código FROM cr) AND "
+                "CódigoRecibo <> '*' AND CódigoRecibo <> '' AND IdEmpresa + 0 = ?) AS u)");
             añadir({k.idEmpresa, k.idEmpresa, k.idEmpresa});
             listo << QStringLiteral("EXISTS (SELECT 1 FROM nr)") << QStringLiteral("NOT (SELECT u FROM rusado)");
         }
@@ -689,10 +692,18 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
             (recibo ? QStringLiteral("(SELECT IdPago FROM r)") : QStringLiteral("0")) +
             QStringLiteral(", (SELECT código FROM f), ") +
             (recibo ? QStringLiteral("(SELECT CASE WHEN u THEN 1 ELSE 0 END FROM rusado)") : QStringLiteral("0"));
+        // The statement reaches every row it reads or writes through an
+        // index, by its key or code. Its plan is made once and kept by the
+        // connection; on a new database that happens while the till's tables
+        // are nearly empty, and a plan that scans them then grows with every
+        // payment of the evening, all of it inside the turn. So it is planned
+        // with sequential scans off: the setting lasts until the transaction
+        // ends, and is made in the turn's statement, before the turn is given.
         std::optional<Registros> junto;
         if (primera)
             junto = c.ConsultarYConfirmar(sql + QStringLiteral(", 1 / (SELECT count(*) FROM f)"), v, true,
-                                          QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('ConsecutivosDocumentos'), "
+                                          QStringLiteral("SELECT set_config('enable_seqscan', 'off', true), "
+                                                         "pg_advisory_xact_lock(hashtext('ConsecutivosDocumentos'), "
                                                          "CAST(? AS integer))"),
                                           {k.idEmpresa});
         Registros r = junto ? std::move(*junto) : c.Consultar(sql, v);
