@@ -64,9 +64,11 @@ DescripciónEditor DescripciónEgreso() {
     d.cajasParte = {SubEgreso::kProveedor, SubEgreso::kNit};
     d.parte = editores::ParteDocumento{QStringLiteral("Contactos"), QStringLiteral("IdContacto"),
                                        {{QStringLiteral("Teléfono1"), SubEgreso::kTeléfonos}}};
+    // The document column is wide enough for its caption on one line and for
+    // the codes its list shows.
     d.columnas = QStringLiteral(
-        "Concepto|Descripción|5720|0|0|0||||0|0|0||;"
-        "IdFactura|Documento referencia|1000|2|0|2|EgresosListaCompras|IdCompra,CódigoCompra||0|1|0||;"
+        "Concepto|Descripción|4420|0|0|0||||0|0|0||;"
+        "IdFactura|Documento referencia|2300|2|0|2|EgresosListaCompras|IdCompra,CódigoCompra||0|1|0||;"
         "Valor|Valor|1400|1|7|0||||0|0|0||;"
         "Retención|Retención|1000|1|7|0||||0|0|0||;"
         "%|Total|1400|1|7|0||||0|0|0||;");

@@ -63,9 +63,11 @@ DescripciónEditor DescripciónRecibo() {
     d.parte = editores::ParteDocumento{QStringLiteral("Contactos"), QStringLiteral("IdContacto"),
                                        {{QStringLiteral("Teléfono1"), SubRecibo::kTeléfonos}}};
     // "Valor" is what the line settles (Debe); "Total" the money received (Valor).
+    // The document column is wide enough for its caption on one line and for
+    // the codes its list shows.
     d.columnas = QStringLiteral(
-        "Concepto|Descripción|5000|0|0|0||||0|0|0||;"
-        "IdFactura|Documento Referencia|1000|2|0|2|RecibosListaFacturas|IdFactura,CódigoFactura||0|1|0||;"
+        "Concepto|Descripción|3700|0|0|0||||0|0|0||;"
+        "IdFactura|Documento Referencia|2300|2|0|2|RecibosListaFacturas|IdFactura,CódigoFactura||0|1|0||;"
         "Debe|Valor|1400|1|7|0||||0|0|0||;"
         "Retención|Retención|1000|1|7|0||||0|0|0||;"
         "Descuento|Descuento|1000|1|7|0||||0|0|0||;"

@@ -9,6 +9,7 @@
 #include "telarin/emergentes/lista_combobox.h"
 #include "telarin/emergentes/servicio_emergentes.h"
 #include "telarin/grid/celdas_grid.h"
+#include "telarin/titulos/titulos_columnas.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -128,6 +129,9 @@ protected:
     // then its button) and answers what the pop-up lists on opening, before
     // anything is typed; the pop-up stays prepared.
     static QStringList AbrirCajaDocumento(baseria::editores::MarcoDocumento& f, int columna) {
+        // The column's caption stands whole on one line.
+        const telarin::TítulosColumnas* t = f.MS->Columnas().at(std::size_t(columna));
+        EXPECT_GE(t->width(), t->fontMetrics().horizontalAdvance(t->Caption()) + 4) << t->Caption().toStdString();
         f.MS->MS()->FijarCelda(0, columna);
         f.MS->ClicCelda();
         telarin::TextBox* caja = f.MS->Txt();
