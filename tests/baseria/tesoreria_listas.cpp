@@ -208,6 +208,63 @@ TEST_P(ListasTesorería, LaCajaDelReciboListaLasFacturasQueDebeElCliente) {
     f.Operación(0);
 }
 
+// The receipt as a bookkeeper uses it: the customer chosen in the header
+// opens the pending list, a double click takes the invoice with VAT, a line
+// discount, a withholding and an earlier receipt into a line, the line's box
+// lists what is still owed (the other invoice), a pick there leaves the line
+// as the pending list wrote it (the document of a line is chosen in that list,
+// where what it owes is read and checked), and the save settles the invoice:
+// the line and each line of the entry carry what the invoice owed.
+TEST_P(ListasTesorería, ElReciboEnUsoSaldaLaFacturaElegida) {
+    const long long otra = FacturaDe(5, 1, "500");
+    const long long factura = FacturaDe(5, 1, "50000", "0.19", "0.1", "2500");
+    Cobrar(factura, "40000");
+    const plataforma::Decimal debía = Cifra(QStringLiteral("SELECT Debe FROM CuentasXCobrar WHERE IdFactura = ?"), {factura});
+    ASSERT_GT(debía, plataforma::Decimal());
+    auto código = [&](long long id) { return Código("SELECT CódigoFactura FROM Facturas WHERE IdFactura = ?", id); };
+
+    const long long id = NuevoRecibo();
+    SubRecibo f;
+    f.Abrir(QString::number(id), 1, 0);
+    telarin::TextBox* cliente = f.Txt[SubRecibo::kCliente];
+    cliente->setText(Valor(5));
+    emit cliente->CambioValor(Valor(QStringLiteral("5|Cliente O'Brien Ltda|3001")));
+    ASSERT_FALSE(f.Fondo0->isHidden());
+    const int fila = FilaDe(f.MSCuentaPendientes, "IdFactura", factura);
+    ASSERT_GE(fila, 0);
+    f.MSCuentaPendientes->MS()->FijarCelda(fila, 0);
+    f.MSCuentaPendientes->ClicCelda();
+    emit f.MSCuentaPendientes->DblClick();
+    ASSERT_EQ(f.MS->CantidadRegistros(), 1);
+    EXPECT_TRUE(f.Fondo0->isHidden());
+
+    EXPECT_EQ(AbrirCajaDocumento(f, SubRecibo::kColumnaDocumento), QStringList{código(otra)});
+    {
+        telarin::EmergentesDePrueba emergentes;
+        emergentes->respuestas.push_back(QStringLiteral("%1|%2").arg(otra).arg(código(otra)));
+        f.MS->MS()->FijarCelda(0, SubRecibo::kColumnaDocumento);
+        f.MS->ClicCelda();
+        f.MS->Txt()->PulsarBotón();
+        EXPECT_EQ(emergentes->llamadas.size(), 1u);
+        EXPECT_TRUE(emergentes->respuestas.empty());  // the pick was made
+    }
+    EXPECT_EQ(Uno(QStringLiteral("SELECT IdFactura FROM Reciboscajadetalle WHERE IdPago = ?"), {id}).Entero(), factura);
+    EXPECT_EQ(f.MS->CeldaValor(0, SubRecibo::kColumnaDocumento), código(factura));
+    EXPECT_EQ(f.Totales()[1], debía);
+
+    f.Operación(1);
+    ASSERT_TRUE(f.Cerrada()) << (diálogos_->mensajes.empty() ? std::string() : diálogos_->mensajes.back().texto.toStdString());
+    EXPECT_EQ(Cifra(QStringLiteral("SELECT Debe FROM Reciboscajadetalle WHERE IdPago = ?"), {id}), debía);
+    EXPECT_EQ(Cifra(QStringLiteral("SELECT Valor FROM Reciboscajadetalle WHERE IdPago = ?"), {id}), debía);
+    EXPECT_EQ(Cifra(QStringLiteral("SELECT SaldoFactura FROM Facturas WHERE IdFactura = ?"), {factura}), plataforma::Decimal());
+    EXPECT_EQ(Contar(QStringLiteral("CuentasXCobrar"), QStringLiteral("IdFactura = ? AND Debe > 0"), {factura}), 0);
+    // The cash account takes what was received, the customer's account is
+    // credited by what the line settled.
+    EXPECT_EQ(LíneasAsiento(3, id),
+              (QStringList{QStringLiteral("110505 D %1").arg(debía.Texto()), QStringLiteral("130505 C %1").arg(debía.Texto())}));
+    EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
+}
+
 // The voucher's document box lists supplier 8's purchases of company 1 that
 // are still to be paid, the newest first, on the same terms.
 TEST_P(ListasTesorería, LaCajaDelEgresoListaLasComprasQueSeDebenAlProveedor) {
