@@ -4,7 +4,9 @@
 #include "baseria/documentos/contabilidad.h"
 #include "comun/conexion_compartida.h"
 #include "plataforma/dialogos.h"
+#include "telarin/grid/celdas_grid.h"
 #include "telarin/grid/grid_editable.h"
+#include "telarin/textbox/orden_lista.h"
 #include "telarin/textbox/textbox.h"
 
 namespace baseria::tesoreria {
@@ -62,9 +64,11 @@ DescripciónEditor DescripciónEgreso() {
     d.cajasParte = {SubEgreso::kProveedor, SubEgreso::kNit};
     d.parte = editores::ParteDocumento{QStringLiteral("Contactos"), QStringLiteral("IdContacto"),
                                        {{QStringLiteral("Teléfono1"), SubEgreso::kTeléfonos}}};
+    // The document column is wide enough for its caption on one line and for
+    // the codes its list shows.
     d.columnas = QStringLiteral(
-        "Concepto|Descripción|5720|0|0|0||||0|0|0||;"
-        "IdFactura|Documento referencia|1000|2|0|2|EgresosListaCompras|IdCompra,CódigoCompra||0|1|0||;"
+        "Concepto|Descripción|4420|0|0|0||||0|0|0||;"
+        "IdFactura|Documento referencia|2300|2|0|2|EgresosListaCompras|IdCompra,CódigoCompra||0|1|0||;"
         "Valor|Valor|1400|1|7|0||||0|0|0||;"
         "Retención|Retención|1000|1|7|0||||0|0|0||;"
         "%|Total|1400|1|7|0||||0|0|0||;");
@@ -92,6 +96,26 @@ const bool registradoEgreso = [] {
 SubEgreso::SubEgreso(QWidget* padre) : EditorPago(DescripciónEgreso(), false, padre) {
     TotalEnLetrasYTítulo(*this, QStringLiteral("NÚMERO EGRESO "));
     Txt[kAfectar]->setVisible(FuncionesDeCaja());
+    // The lines' cell editor takes its list's condition from the column it
+    // stands on each time it moves: the document column's is set as the list
+    // opens, from the supplier and company the header shows then.
+    QObject::connect(MS->Txt(), &telarin::TextBox::MostrarLista, this, [this] { FiltrarCompras(); });
+}
+
+// The document box of a line lists, as soon as it opens, the purchases of the
+// voucher's supplier in the voucher's company that still owe something (what a
+// voucher line can pay: CuentasXPagar leaves out drafts and void purchases), the
+// newest first. With no supplier chosen it lists nothing.
+void SubEgreso::FiltrarCompras() {
+    telarin::TextBox& celda = *MS->Txt();
+    const bool documento = MS->MS()->Col() == kColumnaDocumento;
+    telarin::FijarOrdenListaAlAbrir(celda, documento ? QStringLiteral("IdCompra DESC") : QString());
+    if (!documento) return;
+    const long long empresa = EmpresaDocumento();
+    celda.setFiltroCombo(QStringLiteral("IdCompra IN (SELECT IdCompra FROM CuentasXPagar WHERE IdProveedor = %1%2 AND "
+                                        "DebeBruto > 0)")
+                             .arg(Parte())
+                             .arg(empresa >= 0 ? QStringLiteral(" AND IdEmpresa = %1").arg(empresa) : QString()));
 }
 
 QString SubEgreso::Modificar(const QString& id, const QString& nuevo, unsigned char bloquear) {

@@ -28,6 +28,8 @@ public:
         kRecibió, kCódigoRecibo, kObservación, kSaldo, kNumeración, kEmpresa, kAfectar, kFechaConciliación,
         kClasificación
     };
+    // The lines grid's column of the document a line pays.
+    static constexpr int kColumnaDocumento = 1;
 
 protected:
     editores::ImportesLínea Importes(int fila) const override;
@@ -39,6 +41,9 @@ protected:
     int CajaFechaConciliación() const override { return kFechaConciliación; }
     int CajaCuenta() const override { return kCuenta; }
     int CajaSaldo() const override { return kSaldo; }
+
+private:
+    void FiltrarCompras();
 };
 
 }  // namespace baseria::tesoreria

@@ -23,6 +23,8 @@ public:
         kCódigo, kFecha, kCliente, kNit, kTeléfonos, kFormaPago, kCuenta, kRecibe, kConcilia, kSaldo, kNumeración,
         kEmpresa, kNúmeroPago, kObservación, kAfectar, kFechaConciliación, kTRM, kClasificación
     };
+    // The lines grid's column of the document a line settles.
+    static constexpr int kColumnaDocumento = 1;
 
 protected:
     editores::ImportesLínea Importes(int fila) const override;
@@ -34,6 +36,9 @@ protected:
     int CajaFechaConciliación() const override { return kFechaConciliación; }
     int CajaCuenta() const override { return kCuenta; }
     int CajaSaldo() const override { return kSaldo; }
+
+private:
+    void FiltrarFacturas();
 };
 
 }  // namespace baseria::tesoreria
