@@ -1158,7 +1158,7 @@ TEST_P(Caja, ElCierreConMesasAbiertasPreguntaNombrandolas) {
         EXPECT_TRUE(papel.contains(QStringLiteral("MESAS ABIERTAS AL CERRAR"))) << papel.toStdString();
         for (const auto& [mesa, id] : {std::pair{"Mesa 7", 110}, std::pair{"Terraza 9", 111}}) {
             const QRegularExpressionMatch m =
-                QRegularExpression(QString::fromUtf8(mesa) + QStringLiteral("\s*\$\s*([0-9.]+)")).match(papel);
+                QRegularExpression(QString::fromUtf8(mesa) + QStringLiteral("\\s*\\$\\s*([0-9.]+)")).match(papel);
             ASSERT_TRUE(m.hasMatch()) << mesa << "\n" << papel.toStdString();
             EXPECT_EQ(m.captured(1).remove(u'.'), debe(id).remove(QRegularExpression(QStringLiteral("[^0-9]")))) << mesa;
         }
