@@ -30,6 +30,7 @@
 #include "basedatos/puntoventa/tablas_pagos.h"
 #include "basedatos/puntoventa/tablas_puntoventa.h"
 #include "basedatos/productos/saldos.h"
+#include "basedatos/puntoventa/caja_oficina.h"
 #include "basedatos/puntoventa/vistas_busquedas.h"
 #include "basedatos/puntoventa/vistas_touch.h"
 #include "basedatos/sesion/tablas_sesion.h"
@@ -155,6 +156,9 @@ const Esquema& EsquemaEmpresa() {
         for (Vista& v : VistasMenu()) e.vistas.push_back(std::move(v));
         for (Tabla& t : TablasSesion()) e.tablas.push_back(std::move(t));
         for (Tabla& t : TablasImpresión()) e.tablas.push_back(std::move(t));
+        // The close's back-office money and open tables read only tables; the
+        // printed close and the close's summary read them.
+        for (Vista& v : VistasCajaOficina()) e.vistas.push_back(std::move(v));
         for (Vista& v : VistasImpresión()) e.vistas.push_back(std::move(v));
         for (Tabla& t : TablasInformesGrid()) e.tablas.push_back(std::move(t));
         for (Tabla& t : TablasPuntoVenta()) e.tablas.push_back(std::move(t));

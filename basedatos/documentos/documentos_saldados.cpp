@@ -206,6 +206,15 @@ QString DocumentoRetenido(Conexión& c, ClaseDocumento clase, long long id) {
         if (!d.Fin() && d.Campo(0).Entero() != 0)
             return QStringLiteral("%1 del día de caja No. %2, ya cerrado: no se puede cambiar").arg(nombre).arg(díaCaja);
     }
+    // A back-office receipt or voucher whose money a closed cash day counted
+    // in its drawer (basedatos/puntoventa/caja_oficina.h).
+    if (clase == ClaseDocumento::ReciboCaja || clase == ClaseDocumento::Egreso) {
+        plataforma::Registros d = c.Consultar(
+            QStringLiteral("SELECT MIN(IdCierre) FROM CierreCajaOficina WHERE Clase = ? AND IdPago = ?"),
+            {clase == ClaseDocumento::ReciboCaja ? 0 : 1, id});
+        if (!d.Fin() && !d.Campo(0).EsNulo())
+            return QStringLiteral("%1 del día de caja No. %2, ya cerrado: no se puede cambiar").arg(nombre).arg(d.Campo(0).Entero());
+    }
     return DocumentoSaldado(c, clase, id);
 }
 

@@ -118,6 +118,11 @@ std::vector<Vista> VistasImpresión() {
                         "d.Cantidad * d.PrecioUnidad AS ValorLínea, d.IvaPorcentaje, d.ICO_Porcentaje, d.Nota "
                         "FROM FacturasDetalles d LEFT JOIN Productos p ON p.IdProducto = d.IdProducto"),
          {QStringLiteral("ValorLínea")}},
+        // The tables still open when a cash day closed, each with what it owed
+        // (of a day not yet closed, those open now), by name.
+        {QStringLiteral("ImpresiónCierresCajaMesas"),
+         QStringLiteral("SELECT IdCierre, IdFactura, Mesa, Debe FROM CierreCajaMesasConsulta"),
+         {QStringLiteral("Mesa"), QStringLiteral("Debe")}},
         // A cash day: its opening and the paid invoices of its closing, voided ones left out,
         // with what came in by cash and by the other means and what those invoices
         // still owe (sold on credit). A day without sales
@@ -132,8 +137,15 @@ std::vector<Vista> VistasImpresión() {
              "COALESCE(f.Descuentos, 0) AS Descuentos, COALESCE(f.Propinas, 0) AS Propinas, "
              "COALESCE(f.TotalVentas, 0) AS TotalVentas, COALESCE(f.Crédito, 0) AS VentasCrédito, "
              "COALESCE(m.Efectivo, 0) AS Efectivo, COALESCE(m.OtrosMedios, 0) AS OtrosMedios, "
-             "COALESCE(g.Salidas, 0) AS Salidas, "
-             "c.SaldoInicial + COALESCE(m.Efectivo, 0) - COALESCE(g.Salidas, 0) AS TotalCaja, %1 "
+             "COALESCE(g.Salidas, 0) AS Salidas, COALESCE(o.RecibosOficina, 0) AS RecibosOficina, "
+             "COALESCE(o.EgresosOficina, 0) AS EgresosOficina, "
+             "c.SaldoInicial + COALESCE(m.Efectivo, 0) - COALESCE(g.Salidas, 0) + COALESCE(o.RecibosOficina, 0) - "
+             "COALESCE(o.EgresosOficina, 0) AS TotalCaja, "
+             // The heading of the open tables' list, empty when there are none.
+             "CASE WHEN EXISTS (SELECT 1 FROM CierreCajaMesasConsulta t WHERE t.IdCierre = c.IdCierre) "
+             "THEN 'MESAS ABIERTAS AL CERRAR' ELSE '' END AS TítuloMesas, "
+             "CASE WHEN EXISTS (SELECT 1 FROM CierreCajaMesasConsulta t WHERE t.IdCierre = c.IdCierre) "
+             "THEN 'Debe' ELSE '' END AS TítuloDebe, %1 "
              "FROM CierreDiarioCaja c LEFT JOIN Usuarios u ON u.IdUsuario = c.IdUsuario "
              "LEFT JOIN EmpresasContables e ON e.IdEmpresa = COALESCE(u.IdEmpresa, 0) "
              "LEFT JOIN (SELECT IdCierre, COUNT(*) AS CantidadFacturas, MIN(CódigoFactura) AS PrimeraFactura, "
@@ -153,13 +165,20 @@ std::vector<Vista> VistasImpresión() {
              "ON m.IdCierre = c.IdCierre "
              "LEFT JOIN (SELECT g.IdCierre, SUM(d.Valor - d.Retención - d.Descuento) AS Salidas FROM EgresosDetalles d "
              "JOIN Egresos g ON g.IdPago = d.IdPago LEFT JOIN TablaCuentas k ON k.IdCuenta = g.IdCuenta "
-             "WHERE g.SwAnulado = 0 AND COALESCE(k.Efectivo, 1) = 1 GROUP BY g.IdCierre) g ON g.IdCierre = c.IdCierre")
+             "WHERE g.SwAnulado = 0 AND COALESCE(k.Efectivo, 1) = 1 GROUP BY g.IdCierre) g ON g.IdCierre = c.IdCierre "
+             // The back office's receipts into the day's cash account and its
+             // vouchers out of it, apart (basedatos/puntoventa/caja_oficina.h).
+             "LEFT JOIN (SELECT IdCierre, SUM(CASE WHEN Clase = 0 THEN Valor ELSE 0 END) AS RecibosOficina, "
+             "SUM(CASE WHEN Clase = 1 THEN Valor ELSE 0 END) AS EgresosOficina FROM CierreCajaOficinaConsulta "
+             "GROUP BY IdCierre) o ON o.IdCierre = c.IdCierre")
              .arg(kEmpresa),
          QStringList{QStringLiteral("FechaCierre"), QStringLiteral("Cajero"), QStringLiteral("CantidadFacturas"),
                      QStringLiteral("PrimeraFactura"), QStringLiteral("ÚltimaFactura"), QStringLiteral("SubTotal"),
                      QStringLiteral("Impuestos"), QStringLiteral("Descuentos"), QStringLiteral("Propinas"),
                      QStringLiteral("TotalVentas"), QStringLiteral("VentasCrédito"), QStringLiteral("Efectivo"),
-                     QStringLiteral("OtrosMedios"), QStringLiteral("Salidas"), QStringLiteral("TotalCaja")} +
+                     QStringLiteral("OtrosMedios"), QStringLiteral("Salidas"), QStringLiteral("RecibosOficina"),
+                     QStringLiteral("EgresosOficina"), QStringLiteral("TotalCaja"), QStringLiteral("TítuloMesas"),
+                     QStringLiteral("TítuloDebe")} +
              ColumnasEmpresa()},
         // What a cash day sold, product by product: the lines of its registered
         // invoices, as its close counts them (an open account is no sale yet).
@@ -486,6 +505,7 @@ const QMultiHash<int, QString>& HuellasPlantillasAnteriores() {
             {45, "2cea87962509ad5475f4657b2b2b198bb7c2946f56758e0e56dd1cfa760302fe"},  // 45_93281b9.xml
             {45, "9e2542b7d5b4f1402d79033730b4982c69b2071a83e5d60c82a9a62240a24c8b"},  // 45_95d20bf.xml
             {45, "8bef96a598e8358af62fda590e53519d982117c168563f97470811709ef9096d"},  // 45_a2fc368.xml
+            {45, "4770a32f91b6d62b29b94d991320d96ed2c1166c8358ed9e9d67ad61d287cdde"},  // 45_3149c8f.xml
             {49, "cc91cb3d30a1df2dcc2d4ea407bfa3c48324ea7fd21750092ad37baed6fdd9c2"},  // 49_4d6d7d3.xml
             {49, "827b1ff7d299c1251e344ea8541cb2efb1c452db5f1f58ddce41dc0280b0627c"},  // 49_93281b9.xml
             {53, "5dc8c805c6cc409efda6cd30dce60e38157e2b1bfd3a760d882b212a824b4b7a"},  // 53_360d662.xml

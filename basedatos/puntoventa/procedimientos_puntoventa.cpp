@@ -1116,15 +1116,29 @@ ResultadoProcedimiento AjusteCajaInicioFin(Conexión& c, const Parámetros& p) {
     // The day's drawer as its summary screen and its printed close show it
     // (CierreDiarioPuntoVenta): cash received on the day's invoices and by the
     // other means, what the day's invoices still owe, cash paid out and cash
-    // received for other days; the drawer is the base, all the cash received,
-    // less the cash paid out.
+    // received for other days, and the back office's money in and out of the
+    // day's account (caja_oficina.h); the drawer is the base, all the cash
+    // received, less the cash paid out.
     Registros z = Fila(c,
                        QStringLiteral("SELECT VentasEfectivo, OtrosMediosPago, FacturasPendientes, TotalSalidas, "
-                                      "IngresosOtrosDias, TotalEfectivo FROM CierreDiarioPuntoVenta WHERE IdCierre = ?"),
+                                      "IngresosOtrosDias, TotalEfectivo, IngresosOficina, EgresosOficina "
+                                      "FROM CierreDiarioPuntoVenta WHERE IdCierre = ?"),
                        {idCierre});
     const plataforma::Decimal efectivo = DPuntoVenta(z.Campo(0)), otrosMedios = DPuntoVenta(z.Campo(1)),
                               vales = DPuntoVenta(z.Campo(2)), salidas = DPuntoVenta(z.Campo(3)),
-                              otrosDías = DPuntoVenta(z.Campo(4)), totalEfectivo = DPuntoVenta(z.Campo(5));
+                              otrosDías = DPuntoVenta(z.Campo(4)), totalEfectivo = DPuntoVenta(z.Campo(5)),
+                              ingresosOficina = DPuntoVenta(z.Campo(6)), egresosOficina = DPuntoVenta(z.Campo(7));
+    // The closed day keeps the back-office documents it counted, so that no
+    // other day counts them again and it reads them as it closed; and the
+    // tables still open, with what each owes now.
+    c.Ejecutar(QStringLiteral("INSERT INTO CierreCajaOficina (IdCierre, Clase, IdPago, IdCuenta, Valor) "
+                              "SELECT IdCierre, Clase, IdPago, IdCuenta, Valor FROM CierreCajaOficinaPendiente "
+                              "WHERE IdCierre = ?"),
+               {idCierre});
+    c.Ejecutar(QStringLiteral("INSERT INTO CierreCajaMesas (IdCierre, IdFactura, IdMesa, Mesa, Debe) "
+                              "SELECT IdCierre, IdFactura, IdMesa, Mesa, Debe FROM CierreCajaMesasPendientes "
+                              "WHERE IdCierre = ?"),
+               {idCierre});
     // Everything received by the other means that day, as the paper prints it.
     const plataforma::Decimal ingresosOtros = DPuntoVenta(
         Fila(c,
@@ -1164,11 +1178,12 @@ ResultadoProcedimiento AjusteCajaInicioFin(Conexión& c, const Parámetros& p) {
     r.afectadas = c.Ejecutar(QStringLiteral("UPDATE CierreDiarioCaja SET VentasEfectivo = ?, VentasOtrosMedios = ?, "
                                             "VentasTotales = ?, VentasCrédito = ?, FacturasPagadas = ?, "
                                             "FacturasPendientes = ?, TotalEfectivo = ?, ValesDía = ?, IngresosEfectivo = ?, "
-                                            "PagoVales = ?, GastosDíaEfectivo = ?, GastosDíaOtrosMedios = ?, IdEstado = 1, "
+                                            "PagoVales = ?, GastosDíaEfectivo = ?, GastosDíaOtrosMedios = ?, "
+                                            "IngresosOficina = ?, EgresosOficina = ?, IdEstado = 1, "
                                             "FechaHoraCierre = ? WHERE IdCierre = ?"),
                              {efectivo, otrosMedios, ventas, crédito, pagadas, pendientes, totalEfectivo, vales,
-                              efectivo + otrosDías, ingresosOtros, salidas, gastosOtros, QDateTime::currentDateTime(),
-                              idCierre});
+                              efectivo + otrosDías, ingresosOtros, salidas, gastosOtros, ingresosOficina, egresosOficina,
+                              QDateTime::currentDateTime(), idCierre});
     return r;
 }
 

@@ -242,14 +242,22 @@ std::vector<Vista> VistasPagos() {
         // other days, a supplier note collected (positive) and a customer note
         // applied (negative), so that the drawer counts what each receipt took.
         // A note line's IdFactura is the note's id and never names an invoice.
-        // Outgoings are the day's payment vouchers paid from cash.
+        // Outgoings are the day's payment vouchers paid from cash. The back
+        // office's receipts into the day's cash account and its vouchers out
+        // of it (caja_oficina.h) are apart, IngresosOficina and EgresosOficina;
+        // the drawer counts them too.
         {QStringLiteral("CierreDiarioPuntoVenta"),
          QStringLiteral(
              "SELECT z.IdCierre, z.Fecha, z.IdUsuario, z.IdCuenta, z.IdEstado, z.FechaHoraCierre, z.SaldoInicial, "
              "z.VentasEfectivo, z.OtrosMediosPago, z.FacturasPendientes, z.VentasTotales, z.TotalSalidas, "
-             "z.IngresosOtrosDias, z.SaldoInicial + z.VentasEfectivo + z.IngresosOtrosDias - z.TotalSalidas AS "
+             "z.IngresosOtrosDias, z.IngresosOficina, z.EgresosOficina, z.SaldoInicial + z.VentasEfectivo + "
+             "z.IngresosOtrosDias - z.TotalSalidas + z.IngresosOficina - z.EgresosOficina AS "
              "TotalEfectivo FROM (SELECT a.IdCierre, a.Fecha, a.IdUsuario, a.IdCuenta, a.IdEstado, a.FechaHoraCierre, "
              "a.SaldoInicial, "
+             "COALESCE((SELECT SUM(o.Valor) FROM CierreCajaOficinaConsulta o WHERE o.IdCierre = a.IdCierre AND "
+             "o.Clase = 0), 0) AS IngresosOficina, "
+             "COALESCE((SELECT SUM(o.Valor) FROM CierreCajaOficinaConsulta o WHERE o.IdCierre = a.IdCierre AND "
+             "o.Clase = 1), 0) AS EgresosOficina, "
              "COALESCE((SELECT SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago JOIN "
              "Facturas f ON f.IdFactura = d.IdFactura LEFT JOIN TablaCuentas k ON k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) WHERE "
              "r.IdCierre = a.IdCierre AND r.SwAnulado = 0 AND d.SWNotaDébito = 0 AND f.IdCierre = a.IdCierre AND "
@@ -272,7 +280,7 @@ std::vector<Vista> VistasPagos() {
              "FROM CierreDiarioCaja a) z"),
          {"IdCierre", "Fecha", "IdUsuario", "IdCuenta", "IdEstado", "FechaHoraCierre", "SaldoInicial", "VentasEfectivo",
           "OtrosMediosPago", "FacturasPendientes", "VentasTotales", "TotalSalidas", "IngresosOtrosDias",
-          "TotalEfectivo"}},
+          "IngresosOficina", "EgresosOficina", "TotalEfectivo"}},
 
         // The older summary's sales of a cash day by payment form (SWFormaPago of
         // the receipt's account: 0 cash, 1 other means, 2 vouchers), the balance

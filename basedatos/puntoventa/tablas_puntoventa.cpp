@@ -33,8 +33,43 @@ Tabla CierreDiarioCaja() {
                 {"PagoVales", Dinero},
                 {"GastosDíaEfectivo", Dinero},
                 {"GastosDíaOtrosMedios", Dinero},
+                // The back office's receipts into the day's cash account and its
+                // vouchers out of it, as the close counted them (caja_oficina.h).
+                {"IngresosOficina", Dinero},
+                {"EgresosOficina", Dinero},
             },
             {{{"IdUsuario", "IdEstado"}}}};
+}
+
+// What a closed cash day counted of the back office's money (caja_oficina.h):
+// one row per receipt (Clase 0) or payment voucher (Clase 1) and account, with
+// the amount that went into or out of the day's drawer.
+Tabla CierreCajaOficina() {
+    return {QStringLiteral("CierreCajaOficina"),
+            {
+                {"Id", Id},
+                {"IdCierre", Entero},
+                {"Clase", Entero},
+                {"IdPago", Entero},
+                {"IdCuenta", Entero},
+                {"Valor", Dinero},
+            },
+            {{{"IdCierre"}}, {{"Clase", "IdPago"}}}};
+}
+
+// The tables still open when a cash day closed, each with what its account
+// owed then: the printed close lists them.
+Tabla CierreCajaMesas() {
+    return {QStringLiteral("CierreCajaMesas"),
+            {
+                {"Id", Id},
+                {"IdCierre", Entero},
+                {"IdFactura", Entero},
+                {"IdMesa", Entero},
+                {"Mesa", Texto},
+                {"Debe", Dinero},
+            },
+            {{{"IdCierre"}}}};
 }
 
 // A dish's recipe: each row is a component (IdProducto) that leaves stock with
@@ -195,7 +230,7 @@ Tabla FacturasPrecuenta() {
 }  // namespace
 
 std::vector<Tabla> TablasPuntoVenta() {
-    return {CierreDiarioCaja(), ProductoDetalle(), PuntoVentaListaCocina(), PuntoVentaSalones(), puntoVenta_Mesa(),
+    return {CierreDiarioCaja(), CierreCajaOficina(), CierreCajaMesas(), ProductoDetalle(), PuntoVentaListaCocina(), PuntoVentaSalones(), puntoVenta_Mesa(),
             FacturasPrecuenta(), Cotizaciones(),
             CotizacionesDetalles(), MovimientoCuentasSaldos()};
 }

@@ -348,6 +348,43 @@ protected:
     }
 };
 
+// Upgraded, the older till's open day closes as a new one's does: it keeps
+// the table still open with what its account owes, which the printed close
+// lists, and its drawer is what its summary showed; the back office's bank
+// receipt and voucher are no drawer's money.
+TEST_P(BaseSinAsientos, ElDiaAbiertoCierraConSuMesaAbierta) {
+    SALTAR_SIN_MOTOR(c_);
+    Conexión& c = *c_;
+    basedatos::CrearOActualizarEsquema(c);
+    auto mesas = [&] {
+        QStringList filas;
+        for (plataforma::Registros r = c.Consultar(QStringLiteral("SELECT Mesa, Debe FROM ImpresiónCierresCajaMesas "
+                                                                  "WHERE IdCierre = 1 ORDER BY Mesa"));
+             !r.Fin(); r.MoverSiguiente())
+            filas << r.Campo(0).Texto() + u' ' + DPrueba(r.Campo(1)).Texto();
+        return filas;
+    };
+    const QStringList abiertas = mesas();
+    ASSERT_EQ(abiertas.size(), 1) << abiertas.join(u',').toStdString();
+    const Decimal debe = DPrueba(UnoDe(c, QStringLiteral("SELECT Debe FROM FacturasConsulta WHERE IdCierre = 1 AND "
+                                                         "SWRegistrar = 0 AND IdEstado <> 2 AND IdMesa > 0")));
+    ASSERT_GT(debe, Decimal());
+    EXPECT_TRUE(abiertas[0].endsWith(u' ' + debe.Texto())) << abiertas[0].toStdString();
+    const Decimal caja = DPrueba(UnoDe(c, QStringLiteral("SELECT TotalEfectivo FROM CierreDiarioPuntoVenta WHERE IdCierre = 1")));
+    EXPECT_EQ(DPrueba(UnoDe(c, QStringLiteral("SELECT IngresosOficina + EgresosOficina FROM CierreDiarioPuntoVenta "
+                                              "WHERE IdCierre = 1"))),
+              Decimal());
+    plataforma::EnTransacción(c, [&] {
+        c.LlamarProcedimiento(QStringLiteral("PuntoVenta_AjusteCajaInicioFin"), {{"@IdCierre", plataforma::Valor(1)}});
+    });
+    EXPECT_EQ(UnoDe(c, QStringLiteral("SELECT IdEstado FROM CierreDiarioCaja WHERE IdCierre = 1")).Entero(), 1);
+    EXPECT_EQ(mesas(), abiertas);
+    EXPECT_EQ(UnoDe(c, QStringLiteral("SELECT count(*) FROM CierreCajaMesas WHERE IdCierre = 1")).Entero(), 1);
+    EXPECT_EQ(DPrueba(UnoDe(c, QStringLiteral("SELECT TotalEfectivo FROM CierreDiarioCaja WHERE IdCierre = 1"))), caja);
+    EXPECT_EQ(DPrueba(UnoDe(c, QStringLiteral("SELECT IngresosOficina + EgresosOficina FROM CierreDiarioCaja WHERE IdCierre = 1"))),
+              Decimal());
+}
+
 TEST_P(BaseSinAsientos, LoQueNoTieneAsientoSeListaUnaVezYSeContabiliza) {
     SALTAR_SIN_MOTOR(c_);
     Conexión& c = *c_;

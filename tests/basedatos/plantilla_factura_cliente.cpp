@@ -84,6 +84,50 @@ TEST_P(PlantillaFacturaCliente, LaFacturaDeRolloSinEditarSeReemplazaAlActualizar
     }
 }
 
+// The printed close that lists the back office's money and the tables left
+// open (template 45) reaches a company that has the one of the last landing,
+// unedited; an edited one is kept.
+TEST_P(PlantillaFacturaCliente, ElCierreDeCajaSinEditarSeReemplazaAlActualizar) {
+    auto c = pruebas::BaseDemo(GetParam());
+    SALTAR_SIN_MOTOR(c);
+    QString incluida45;
+    for (const basedatos::PlantillaIncluida& p : basedatos::PlantillasIncluidas())
+        if (p.id == 45) incluida45 = p.xml;
+    plataforma::DocumentoTexto incluida;
+    ASSERT_TRUE(plataforma::XmlADocumento(incluida45, incluida));
+    const QString nueva = plataforma::DocumentoAXml(incluida);
+    ASSERT_TRUE(nueva.contains(QStringLiteral("impresióncierrescajamesas")));
+    ASSERT_TRUE(nueva.contains(QStringLiteral("RecibosOficina")));
+    QFile f(QStringLiteral(ORBELIA_FUENTES "/tests/basedatos/datos/45_cierre_sin_mesas.xml"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString anterior = QString::fromUtf8(f.readAll());
+    ASSERT_FALSE(anterior.contains(QStringLiteral("impresióncierrescajamesas")));
+    auto guardada = [&] {
+        plataforma::DocumentoTexto d;
+        EXPECT_TRUE(plataforma::CargarContenedor(
+            c->Consultar(QStringLiteral("SELECT DocumentoTexto FROM Impresión WHERE IdImpresión = 45")).Campo(0).Binario(), d));
+        return plataforma::DocumentoAXml(d);
+    };
+    struct Caso {
+        const char* nombre;
+        QString guardada;
+        bool reemplazada;
+    } casos[] = {
+        {"la de la entrega anterior, sin editar", anterior, true},
+        {"la de la entrega anterior, editada por la empresa",
+         QString(anterior).replace(QStringLiteral("TOTAL EN CAJA"), QStringLiteral("TOTAL CAJÓN")), false},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        c->Ejecutar(QStringLiteral("UPDATE Impresión SET DocumentoTexto = ? WHERE IdImpresión = 45"), {Contenedor(k.guardada)});
+        const basedatos::ActualizaciónPlantillas r = basedatos::ActualizarPlantillasIncluidas(*c);
+        EXPECT_EQ(r.reemplazadas.filter(QRegularExpression(QStringLiteral("^45 "))).size() == 1, k.reemplazada)
+            << r.reemplazadas.join(u',').toStdString();
+        if (k.reemplazada) EXPECT_EQ(guardada(), nueva);
+        else EXPECT_TRUE(guardada().contains(QStringLiteral("TOTAL CAJÓN")));
+    }
+}
+
 INSTANCIAR_EN_AMBOS_MOTORES(Ambos, PlantillaFacturaCliente);
 
 }  // namespace

@@ -47,7 +47,7 @@ protected:
                               "FacturasResoluciones", "Usuarios", "EmpresasContables", "Contactos", "TablaCuentas",
                               "NotasDebito", "NotasDebitoDetalles", "Egresos", "EgresosDetalles", "FacturasPrecuenta",
                               "AsientosContables", "AsientosContablesDetalles", "Compras", "ProductosOtrasSalidas",
-                              "ConfCuentasContables"})
+                              "ConfCuentasContables", "CierreCajaOficina", "CierreCajaMesas"})
             c_->Ejecutar(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t));
         c_->Ejecutar(QStringLiteral("INSERT INTO EmpresasContables (IdEmpresa, Nombre, FacturarIVA, CifrasDocumentos) "
                                     "VALUES (7, 'Siete', 0, 4), (12, 'Doce', 0, 4)"));

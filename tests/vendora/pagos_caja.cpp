@@ -6,6 +6,7 @@
 #include "telarin/grid/super_grid.h"
 #include "telarin/informes/impresion_diseno.h"
 #include "basedatos/impresion/tablas_impresion.h"
+#include "basedatos/documentos/documentos_saldados.h"
 #include "vendora/pagos/anular_factura.h"
 #include "vendora/pagos/caja.h"
 #include "vendora/pagos/cerrar_cuenta0.h"
@@ -402,6 +403,172 @@ TEST_P(Caja, ElCierreGuardadoEsElDeLaPantallaYElPapel) {
     // The paper adds up: the day's sales are its cash, its other means and its credit.
     EXPECT_EQ(pesos(guardado("VentasTotales")), pesos(guardado("VentasEfectivo") + guardado("VentasOtrosMedios") +
                                                       guardado("VentasCrédito")));
+}
+
+// The back office's cash in the day's close. A till day with a cash base, an
+// account with taxes, a discount and a tip paid in cash with change and one
+// paid by card; in the back office, on the day's cash account (CAJA GENERAL):
+// a receipt of 56,560 for a credit invoice of another day (its customer
+// withheld part), a receipt paid part in cash and part by card (only its cash
+// line is the drawer's), a voucher less its withholding; and what the day does
+// not count: a receipt into the bank, one dated the day before, a void one.
+// Another cash day of the same date on the same account counts none of it
+// while the first is open, and counts what is written after the first closed;
+// a cash day of the same date on the bank's account counts the bank's. The
+// summary screen, the stored close and the printed close each list the back
+// office's money apart and add it to the drawer; the postings are the
+// documents' own (the debts equal the ledger), and a document the closed day
+// counted can no longer be changed.
+TEST_P(Caja, ElCierreCuentaLaCajaDeLaOficina) {
+    SALTAR_SIN_MOTOR(c_);
+    basedatos::CargarPlantillasIncluidas(*c_);
+    GrabarBaseCaja(QStringLiteral("1"), std::nullopt, Dec("50000"));
+    c_->Ejecutar(QStringLiteral("INSERT INTO CierreDiarioCaja (IdCierre, Fecha, IdUsuario, IdCuenta, IdEstado) "
+                                "VALUES (4, ?, 7, 2, 0)"),
+                 {QDate::currentDate()});
+    auto debe = [&](int id) { return Uno(QStringLiteral("SELECT Debe FROM FacturasConsulta WHERE IdFactura = ?"), {id}).Decimal(); };
+
+    // The till: cash with change (and a tip), and a card.
+    CuentaConImpuestos(110);
+    c_->Ejecutar(QStringLiteral("UPDATE Facturas SET ValorPropina = 3000 WHERE IdFactura = 110"));
+    const Decimal efectivoCaja = debe(100) + debe(110);
+    Pagar(100, "8000");
+    {
+        PagoCuenta p;
+        p.idFactura = QStringLiteral("110");
+        p.valorPago = debe(110);
+        p.valorPagado = p.valorPago + Dec("5000");
+        p.idCuenta = 1;
+        p.idCierre = QStringLiteral("1");
+        RegistrarPagoCuenta(p);
+    }
+    Cuenta(101, {{2, "1", "4000"}});
+    Pagar(101, "4000", 8);
+
+    // Credit invoices of another day that the back office collects.
+    Cuenta(120, {{1, "8", "7400"}}, 20, 7, 3, 1);
+    Cuenta(121, {{2, "10", "4000"}}, 20, 7, 3, 1);
+    struct LíneaOficina {
+        long long factura;
+        Decimal valor, retención;
+        long long cuenta;  // the line's own account, 0 the receipt's
+    };
+    // A receipt as the back office writes it (no cash day), dated `fecha`, posted.
+    auto recibo = [&](long long cuenta, std::vector<LíneaOficina> líneas, QDate fecha) {
+        const long long id = baseria::NuevoReciboEncabezado(QStringLiteral("20"), QString::number(cuenta), QStringLiteral("7"),
+                                                            QStringLiteral("0"), QStringLiteral("0"))
+                                 .toLongLong();
+        EXPECT_GT(id, 0);
+        c_->Ejecutar(QStringLiteral("UPDATE RecibosCaja SET FechaPago = ? WHERE IdPago = ?"), {fecha, id});
+        for (const LíneaOficina& l : líneas)
+            c_->Ejecutar(QStringLiteral("INSERT INTO Reciboscajadetalle (IdPago, IdFactura, IdTercero, Concepto, Valor, "
+                                        "Retención, Descuento, SWNotaDébito, IdCuenta) VALUES (?, ?, 20, 'Abono', ?, ?, 0, 0, ?)"),
+                         {id, l.factura, l.valor, l.retención, l.cuenta});
+        c_->LlamarProcedimiento(QStringLiteral("ActualizarReciboCaja"), {{QStringLiteral("Id"), Valor(id)}});
+        return id;
+    };
+    // A voucher of the back office for an expense, less a withholding, posted.
+    auto egreso = [&](long long cuenta, const Decimal& valor, const Decimal& retención) {
+        const long long id = baseria::NuevoEgresoEncabezado(QStringLiteral("31"), QString::number(cuenta), QStringLiteral("7"),
+                                                            QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"))
+                                 .toLongLong();
+        EXPECT_GT(id, 0);
+        c_->Ejecutar(QStringLiteral("INSERT INTO EgresosDetalles (IdPago, Concepto, Valor, Retención, Descuento, PUC) "
+                                    "VALUES (?, 'Mantenimiento', ?, ?, 0, '519530')"),
+                     {id, valor, retención});
+        c_->LlamarProcedimiento(QStringLiteral("ActualizarEgreso"), {{QStringLiteral("Id"), Valor(id)}});
+        return id;
+    };
+    const QDate hoy = QDate::currentDate();
+    const Decimal cobrado = Dec("56560"), retenido = debe(120) - cobrado;
+    ASSERT_GT(retenido, Decimal());
+    const long long r1 = recibo(1, {{120, cobrado, retenido, 0}}, hoy);
+    const Decimal enEfectivo = Dec("10000"), conTarjeta = Dec("5000");
+    const long long r2 = recibo(1, {{121, enEfectivo, Decimal(), 0}, {121, conTarjeta, Decimal(), 8}}, hoy);
+    const Decimal gasto = Dec("21000"), retenciónGasto = Dec("500");
+    const long long e1 = egreso(1, gasto, retenciónGasto);
+    const Decimal alBanco = Dec("3000");
+    const long long r3 = recibo(2, {{121, alBanco, Decimal(), 0}}, hoy);
+    const Decimal gastoBanco = Dec("7000");
+    const long long e2 = egreso(2, gastoBanco, Decimal());
+    const long long r4 = recibo(1, {{121, Dec("1000"), Decimal(), 0}}, hoy.addDays(-1));
+    const long long r5 = recibo(1, {{121, Dec("2000"), Decimal(), 0}}, hoy);
+    c_->Ejecutar(QStringLiteral("UPDATE RecibosCaja SET SwAnulado = 1 WHERE IdPago = ?"), {r5});
+    c_->LlamarProcedimiento(QStringLiteral("ActualizarReciboCaja"), {{QStringLiteral("Id"), Valor(r5)}});
+
+    const Decimal recibos = cobrado + enEfectivo, egresos = gasto - retenciónGasto;
+    const Decimal enCaja = Dec("50000") + efectivoCaja + recibos - egresos;
+    auto cifra = [&](const char* columna, const char* fuente, long long día) {
+        return Uno(QStringLiteral("SELECT %1 FROM %2 WHERE IdCierre = ?").arg(QString::fromUtf8(columna), QString::fromUtf8(fuente)),
+                   {día})
+            .Decimal();
+    };
+    // Who counts what: the first open day of the date on CAJA GENERAL, the bank's day the bank's.
+    const struct {
+        long long día;
+        Decimal recibos, egresos;
+    } contados[] = {{1, recibos, egresos}, {2, Decimal(), Decimal()}, {3, Decimal(), Decimal()}, {4, alBanco, gastoBanco}};
+    for (const auto& k : contados) {
+        SCOPED_TRACE(k.día);
+        EXPECT_EQ(cifra("IngresosOficina", "CierreDiarioPuntoVenta", k.día), k.recibos);
+        EXPECT_EQ(cifra("EgresosOficina", "CierreDiarioPuntoVenta", k.día), k.egresos);
+    }
+    for (long long id : {r4, r5})
+        EXPECT_EQ(Uno(QStringLiteral("SELECT count(*) FROM CierreCajaOficinaConsulta WHERE Clase = 0 AND IdPago = ?"), {id}).Entero(),
+                  0)
+            << id;
+
+    // The summary screen.
+    ResumenCaja r;
+    ASSERT_TRUE(r.Preparar(QStringLiteral("1")));
+    EXPECT_EQ(r.Valor(11), pagos::PesosDecimal(recibos));
+    EXPECT_EQ(r.Valor(12), pagos::PesosDecimal(egresos));
+    EXPECT_EQ(r.Valor(9), pagos::PesosDecimal(enCaja));
+    ImportesLegibles(r, r.Txt);
+    ASSERT_TRUE(pruebas::GuardarImagen(r.grab().toImage(), QStringLiteral("pagos_resumen_caja_oficina.png")));
+
+    // Closed from the screen: the stored close.
+    diálogos_->respuestas = {plataforma::Sí};
+    baseria::ConductorModal informes([](QDialog& d) {
+        if (auto* s = dynamic_cast<SubInformesCierre*>(&d)) s->Operación(0);
+    });
+    r.CerrarDía();
+    ASSERT_EQ(Texto(QStringLiteral("SELECT IdEstado FROM CierreDiarioCaja WHERE IdCierre = 1")), QStringLiteral("1"));
+    EXPECT_EQ(cifra("IngresosOficina", "CierreDiarioCaja", 1), recibos);
+    EXPECT_EQ(cifra("EgresosOficina", "CierreDiarioCaja", 1), egresos);
+    EXPECT_EQ(cifra("TotalEfectivo", "CierreDiarioCaja", 1), enCaja);
+
+    // The printed close.
+    telarin::ImpresiónDiseño v;
+    ASSERT_TRUE(v.VistaPrevia(45, QStringLiteral("1"))) << v.ÚltimoError().toStdString();
+    const QString papel = v.Txt().TextoPlano();
+    auto impreso = [&](const char* rótulo) {
+        const QRegularExpression e(QRegularExpression::escape(QString::fromUtf8(rótulo)) + QStringLiteral("\\s*\\$\\s*(-?[0-9.]+)"));
+        const QRegularExpressionMatch m = e.match(papel);
+        EXPECT_TRUE(m.hasMatch()) << rótulo << "\n" << papel.toStdString();
+        return Decimal(m.captured(1).remove(u'.').toLongLong());
+    };
+    EXPECT_EQ(impreso("Recibos de oficina"), recibos);
+    EXPECT_EQ(impreso("Egresos de oficina"), egresos);
+    EXPECT_EQ(impreso("TOTAL EN CAJA"), enCaja.Redondear(0));
+    EXPECT_FALSE(papel.contains(QStringLiteral("MESAS ABIERTAS"))) << papel.toStdString();
+
+    // Written after the close: the next open day of the date on CAJA GENERAL
+    // counts it; the closed day reads what it kept.
+    const Decimal después = Dec("4000");
+    const long long r6 = recibo(1, {{121, después, Decimal(), 0}}, hoy);
+    EXPECT_EQ(cifra("IngresosOficina", "CierreDiarioPuntoVenta", 2), después);
+    EXPECT_EQ(cifra("IngresosOficina", "CierreDiarioPuntoVenta", 1), recibos);
+    EXPECT_EQ(cifra("TotalEfectivo", "CierreDiarioPuntoVenta", 1), enCaja);
+
+    // What the closed day counted is no longer changed; what it did not count is.
+    for (const auto& [clase, id, guardado] :
+         {std::tuple{basedatos::ClaseDocumento::ReciboCaja, r1, true}, std::tuple{basedatos::ClaseDocumento::ReciboCaja, r2, true},
+          std::tuple{basedatos::ClaseDocumento::Egreso, e1, true}, std::tuple{basedatos::ClaseDocumento::ReciboCaja, r3, false},
+          std::tuple{basedatos::ClaseDocumento::Egreso, e2, false}, std::tuple{basedatos::ClaseDocumento::ReciboCaja, r6, false}}) {
+        const QString motivo = basedatos::DocumentoRetenido(*c_, clase, id);
+        EXPECT_EQ(motivo.contains(QStringLiteral("día de caja No. 1, ya cerrado")), guardado) << id << motivo.toStdString();
+    }
 }
 
 // A Friday at the till, closed: tables with a consumption-tax dish, a VAT
@@ -922,9 +1089,10 @@ TEST_P(Caja, PantallasRestantes) {
 }
 
 // A table still open when the day closes: the close asks first, naming each
-// open table of the day with what it owes, on the summary screen and on the
-// silent close; No leaves the day open, Yes closes it. Another day's table
-// and a counter account are not named.
+// open table of the day with what it owes (a deposit taken is off it), on the
+// summary screen and on the silent close; No leaves the day open, Yes closes
+// it, and the printed close lists the tables left open with what each owed.
+// Another day's table and a counter account are not named.
 TEST_P(Caja, ElCierreConMesasAbiertasPreguntaNombrandolas) {
     SALTAR_SIN_MOTOR(c_);
     struct Caso {
@@ -950,8 +1118,17 @@ TEST_P(Caja, ElCierreConMesasAbiertasPreguntaNombrandolas) {
         c_->Ejecutar(QStringLiteral("UPDATE Facturas SET IdMesa = 12 WHERE IdFactura = 112"));
         Pagar(100, "8000");  // the counter account is paid; one more stays open
         Cuenta(113, {{2, "1", "4000"}});
+        AbonoCuenta abono;
+        abono.idFactura = QStringLiteral("110");
+        abono.idCuenta = 1;
+        abono.valor = Dec("20000");
+        abono.idCierre = QStringLiteral("1");
+        ASSERT_NE(RegistrarAbonoCuenta(abono), QStringLiteral("0"));
+        const Decimal debe110 = Uno(QStringLiteral("SELECT Debe FROM FacturasConsulta WHERE IdFactura = 110")).Decimal();
+        ASSERT_EQ(debe110, Uno(QStringLiteral("SELECT NetoFactura FROM FacturasConsulta WHERE IdFactura = 110")).Decimal() -
+                               Dec("20000"));
         auto debe = [&](int id) {
-            return pagos::Pesos(Uno(QStringLiteral("SELECT NetoFactura FROM FacturasConsulta WHERE IdFactura = ?"), {id}).Decimal());
+            return pagos::Pesos(Uno(QStringLiteral("SELECT Debe FROM FacturasConsulta WHERE IdFactura = ?"), {id}).Decimal());
         };
         const QString pregunta = QStringLiteral("Quedan mesas abiertas:\nMesa 7: %1\nTerraza 9: %2\n¿Desea cerrar el día de "
                                                 "todos modos?")
@@ -972,6 +1149,20 @@ TEST_P(Caja, ElCierreConMesasAbiertasPreguntaNombrandolas) {
         EXPECT_TRUE(diálogos_->Mostró(pregunta));
         EXPECT_EQ(diálogos_->mensajes.size(), 1u) << "one question, naming the tables";
         EXPECT_EQ(Texto(QStringLiteral("SELECT IdEstado FROM CierreDiarioCaja WHERE IdCierre = 1")), QString::fromLatin1(k.estado));
+        if (k.respuesta != plataforma::Sí) continue;
+        // The printed close lists the tables left open, each with what it owed.
+        basedatos::CargarPlantillasIncluidas(*c_);
+        telarin::ImpresiónDiseño v;
+        ASSERT_TRUE(v.VistaPrevia(45, QStringLiteral("1"))) << v.ÚltimoError().toStdString();
+        const QString papel = v.Txt().TextoPlano();
+        EXPECT_TRUE(papel.contains(QStringLiteral("MESAS ABIERTAS AL CERRAR"))) << papel.toStdString();
+        for (const auto& [mesa, id] : {std::pair{"Mesa 7", 110}, std::pair{"Terraza 9", 111}}) {
+            const QRegularExpressionMatch m =
+                QRegularExpression(QString::fromUtf8(mesa) + QStringLiteral("\\s*\\$\\s*([0-9.]+)")).match(papel);
+            ASSERT_TRUE(m.hasMatch()) << mesa << "\n" << papel.toStdString();
+            EXPECT_EQ(m.captured(1).remove(u'.'), debe(id).remove(QRegularExpression(QStringLiteral("[^0-9]")))) << mesa;
+        }
+        EXPECT_FALSE(papel.contains(QStringLiteral("Mesa 12"))) << papel.toStdString();
     }
 }
 

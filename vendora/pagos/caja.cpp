@@ -126,7 +126,9 @@ struct CajaPagos {
     const char* campo;
     double y;
 };
-// Txt(i), label, field of CierreDiarioPuntoVenta, row.
+// Txt(i), label, field of CierreDiarioPuntoVenta, row. The back office's
+// receipts into the day's cash account and its vouchers out of it are listed
+// apart and counted in the total.
 const CajaPagos kCajasPagos[] = {{0, "Ventas en efectivo", "VentasEfectivo", 1080},
                        {1, "Ventas con otros medios", "OtrosMediosPago", 1500},
                        {2, "Vales del día o cuentas pendientes", "FacturasPendientes", 1920},
@@ -135,14 +137,16 @@ const CajaPagos kCajasPagos[] = {{0, "Ventas en efectivo", "VentasEfectivo", 108
                        {4, "Ingresos  en  efectivo", "VentasEfectivo", 3660},
                        {5, "Gastos o salidas en efectivo", "TotalSalidas", 4080},
                        {10, "Pagos de Otros días", "IngresosOtrosDias", 4500},
-                       {9, "Total efectivo", "TotalEfectivo", 4920}};
+                       {11, "Recibos de oficina", "IngresosOficina", 4920},
+                       {12, "Egresos de oficina", "EgresosOficina", 5340},
+                       {9, "Total efectivo", "TotalEfectivo", 5760}};
 }  // namespace
 
 ResumenCaja::ResumenCaja(QWidget* padre) : SubFormulario(padre) {
-    FijarTamañoTwips(11400, 6000);
+    FijarTamañoTwips(11400, 6600);
     CrearMarco();
     CrearBarrT(QStringLiteral("MOVIMIENTO DE CAJA"), QStringLiteral("0|;Salir|"), {baseria::IconoBarra::Salir});
-    Txt.assign(11, nullptr);
+    Txt.assign(13, nullptr);
     RótuloCaja(this, QStringLiteral("VENTAS DEL DÍA"), 200, 640, 3600, true);
     RótuloCaja(this, QStringLiteral("RESUMEN DEL EFECTIVO"), 200, 2800, 3600, true);
     for (const CajaPagos& c : kCajasPagos) {
@@ -169,7 +173,7 @@ ResumenCaja::ResumenCaja(QWidget* padre) : SubFormulario(padre) {
     auto* cmd = new telarin::Boton2014(this);
     cmd->setCaption(QStringLiteral("Cerrar día"));
     cmd->setFontBold(true);
-    baseria::UbicarTwips(cmd, 8400, 5100, 2800, 600);
+    baseria::UbicarTwips(cmd, 8400, 5660, 2800, 600);
     connect(cmd, &telarin::Boton2014::Click, this, [this] { CerrarDía(); });
 }
 
@@ -181,10 +185,11 @@ bool ResumenCaja::Preparar(const QString& idCierre) {
     resultado_ = QStringLiteral("0");
     const auto f = pagos::Fila(QStringLiteral("SELECT VentasEfectivo, OtrosMediosPago, FacturasPendientes, SaldoInicial, "
                                               "VentasEfectivo, TotalSalidas, Fecha, IdEstado, VentasTotales, TotalEfectivo, "
-                                              "IngresosOtrosDias FROM CierreDiarioPuntoVenta WHERE IdCierre = ?"),
+                                              "IngresosOtrosDias, IngresosOficina, EgresosOficina "
+                                              "FROM CierreDiarioPuntoVenta WHERE IdCierre = ?"),
                                {id});
     if (!f) return false;
-    for (int i = 0; i < 11; ++i) {
+    for (int i = 0; i < 13; ++i) {
         if (i == 6 || i == 7) Txt[std::size_t(i)]->LlenarDatos(plataforma::Valor(f->value(i)), 0);
         else Txt[std::size_t(i)]->LlenarDatos(plataforma::Valor(pagos::Importe(f->value(i))), 0);
     }
@@ -214,15 +219,14 @@ QString ResumenCaja::Modificar(const QString& idCierre) {
 
 QStringList ResumenCaja::MesasAbiertas(const QString& idCierre) {
     QStringList mesas;
+    // The open tables as the printed close lists them, with what each account
+    // still owes (a deposit taken is off it).
     plataforma::Registros r = comun::ConexiónCompartida()->Consultar(
-        QStringLiteral("SELECT MesaNombre, IdMesa, NetoFactura FROM FacturasConsulta WHERE IdCierre = ? AND "
-                       "SWRegistrar = 0 AND IdEstado <> 2 AND COALESCE(IdMesa, 0) > 0 ORDER BY MesaNombre, IdMesa, IdFactura"),
+        QStringLiteral("SELECT Mesa, Debe FROM CierreCajaMesasPendientes WHERE IdCierre = ? ORDER BY Mesa, IdMesa, IdFactura"),
         {idCierre.trimmed().toLongLong()});
-    for (; !r.Fin(); r.MoverSiguiente()) {
-        QString nombre = r.Campo(0).EsNulo() ? QString() : r.Campo(0).Texto().trimmed();
-        if (nombre.isEmpty()) nombre = QStringLiteral("Mesa %1").arg(r.Campo(1).Entero());
-        mesas << QStringLiteral("%1: %2").arg(nombre, pagos::Pesos(r.Campo(2).EsNulo() ? Decimal() : r.Campo(2).Decimal()));
-    }
+    for (; !r.Fin(); r.MoverSiguiente())
+        mesas << QStringLiteral("%1: %2").arg(r.Campo(0).Texto().trimmed(),
+                                              pagos::Pesos(r.Campo(1).EsNulo() ? Decimal() : r.Campo(1).Decimal()));
     return mesas;
 }
 
