@@ -346,8 +346,10 @@ ImportesLínea EditorCompra::Importes(int f) const {
     if (col_.totalSaludable >= 0) r.celdas[col_.totalSaludable] = l.saludable;
     r.totales = {l.bruto, l.descuento, l.base, l.iva};
     if (opciones_.saludable) r.totales.push_back(l.saludable);
+    // The withholdings' box sums nothing of the lines; the net's sums their
+    // consumption tax, which AjustarTotales takes before it puts the net there.
     r.totales.push_back(Decimal());
-    r.totales.push_back(Decimal());
+    r.totales.push_back(l.consumo);
     return r;
 }
 
@@ -362,8 +364,15 @@ void EditorCompra::AjustarTotales(std::vector<Decimal>& t) const {
     basedatos::EncabezadoCompra h = guardado_;
     h.conIva = FacturaIva();
     h.descuentoGlobal = Caja(kDescuentoGlobal);
+    // The lines' sums, as the frame added each line's Importes (with the same
+    // tax switch): no line is read again.
     basedatos::ImportesCompra líneas;
-    for (int f = 0; f < MS->CantidadRegistros(); ++f) líneas += ImportesCompraLínea(f, h.conIva);
+    líneas.bruto = t[std::size_t(TotalBruto())];
+    líneas.descuento = t[std::size_t(TotalDescuentos())];
+    líneas.base = t[std::size_t(TotalSubTotal())];
+    líneas.iva = t[std::size_t(TotalImpuestos())];
+    if (TotalSaludable() >= 0) líneas.saludable = t[std::size_t(TotalSaludable())];
+    líneas.consumo = t[std::size_t(TotalNeto())];
     const basedatos::TotalesCompra total = basedatos::TotalizarCompra(h, líneas, retenciones, Decimal());
     t[std::size_t(TotalImpuestos())] = total.iva;
     t[std::size_t(TotalRetenciones())] = total.retencionesFilas;
