@@ -330,19 +330,26 @@ Decimal EditorCompra::Caja(int índice) const {
 
 bool EditorCompra::FacturaIva() const { return Caja(kFacturarIva) == Decimal(1); }
 
+basedatos::ImportesCompra EditorCompra::ImportesCompraLínea(int f, bool conIva) const {
+    auto v = [&](const QString& campo) { return DCompras(CampoLínea(f, campo)); };
+    return basedatos::LíneaCompra(
+        {v(QStringLiteral("Cantidad")), plataforma::DecimalFino::DesdeValor(CampoLínea(f, QStringLiteral("PrecioUnidad"))),
+         v(QStringLiteral("Descuento")), v(QStringLiteral("ValorDescuento")), v(QStringLiteral("IvaPorcentaje")),
+         opciones_.saludable ? v(QStringLiteral("PorcentajeImpuestoVariable")) : Decimal(), v(QStringLiteral("ICO"))},
+        conIva);
+}
+
 ImportesLínea EditorCompra::Importes(int f) const {
-    auto v = [&](const char* campo) { return DCompras(CampoLínea(f, QString::fromUtf8(campo))); };
-    const basedatos::ImportesCompra l =
-        basedatos::LíneaCompra({v("Cantidad"), plataforma::DecimalFino::DesdeValor(CampoLínea(f, QStringLiteral("PrecioUnidad"))), v("Descuento"), v("ValorDescuento"), v("IvaPorcentaje"),
-                                opciones_.saludable ? v("PorcentajeImpuestoVariable") : Decimal(), v("ICO")},
-                               FacturaIva());
+    const basedatos::ImportesCompra l = ImportesCompraLínea(f, FacturaIva());
     ImportesLínea r;
     r.celdas = {{col_.totalImpuestos, l.iva}, {col_.neto, l.neto}, {col_.bruto, l.bruto}, {col_.baseIva, l.base}};
     if (col_.totalSaludable >= 0) r.celdas[col_.totalSaludable] = l.saludable;
     r.totales = {l.bruto, l.descuento, l.base, l.iva};
     if (opciones_.saludable) r.totales.push_back(l.saludable);
+    // The withholdings' box sums nothing of the lines; the net's sums their
+    // consumption tax, which AjustarTotales takes before it puts the net there.
     r.totales.push_back(Decimal());
-    r.totales.push_back(Decimal());
+    r.totales.push_back(l.consumo);
     return r;
 }
 
@@ -357,14 +364,15 @@ void EditorCompra::AjustarTotales(std::vector<Decimal>& t) const {
     basedatos::EncabezadoCompra h = guardado_;
     h.conIva = FacturaIva();
     h.descuentoGlobal = Caja(kDescuentoGlobal);
+    // The lines' sums, as the frame added each line's Importes (with the same
+    // tax switch): no line is read again.
     basedatos::ImportesCompra líneas;
-    for (int f = 0; f < MS->CantidadRegistros(); ++f) {
-        auto v = [&](const char* campo) { return DCompras(CampoLínea(f, QString::fromUtf8(campo))); };
-        líneas += basedatos::LíneaCompra({v("Cantidad"), plataforma::DecimalFino::DesdeValor(CampoLínea(f, QStringLiteral("PrecioUnidad"))), v("Descuento"), v("ValorDescuento"),
-                                          v("IvaPorcentaje"), opciones_.saludable ? v("PorcentajeImpuestoVariable") : Decimal(),
-                                          v("ICO")},
-                                         h.conIva);
-    }
+    líneas.bruto = t[std::size_t(TotalBruto())];
+    líneas.descuento = t[std::size_t(TotalDescuentos())];
+    líneas.base = t[std::size_t(TotalSubTotal())];
+    líneas.iva = t[std::size_t(TotalImpuestos())];
+    if (TotalSaludable() >= 0) líneas.saludable = t[std::size_t(TotalSaludable())];
+    líneas.consumo = t[std::size_t(TotalNeto())];
     const basedatos::TotalesCompra total = basedatos::TotalizarCompra(h, líneas, retenciones, Decimal());
     t[std::size_t(TotalImpuestos())] = total.iva;
     t[std::size_t(TotalRetenciones())] = total.retencionesFilas;
@@ -619,7 +627,12 @@ void EditorCompra::CambioColumna(int fila, int columna, const QString& datos) {
     } else if (columna != col_.descuento && columna != col_.saludable) {
         return;
     }
-    MS->RefrescarFila(fila, refrescar);
+    // The product's cells may have had the quantity written by a statement (its
+    // serials): the lines are read again. The other cells change the line alone,
+    // as the grid holds it: it is written at once, and the frame's count shows
+    // its amounts and the totals.
+    if (columna == 0 || columna == 1) MS->RefrescarFila(fila, refrescar);
+    else MS->GrabarRegistros();
 }
 
 bool EditorCompra::PuedeBorrarLínea(int fila) {

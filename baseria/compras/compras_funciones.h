@@ -160,6 +160,8 @@ protected:
 
 private:
 
+    // What line `f` of the grid is worth, from its values as the grid holds them.
+    basedatos::ImportesCompra ImportesCompraLínea(int f, bool conIva) const;
     void RecalcularRetenciones(plataforma::Decimal base, plataforma::Decimal impuesto);
     void CambioRetención(int fila, int columna, const QString& datos);
     void InformaciónProveedor(const QString& datos, int índice);

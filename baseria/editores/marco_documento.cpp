@@ -28,6 +28,7 @@
 
 #include <QDate>
 #include <QEvent>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -90,6 +91,22 @@ void SinVersión(const QStringList& campos, Valores& fila) {
         if (campos[i].compare(QLatin1String(basedatos::kColumnaVersión), Qt::CaseInsensitive) == 0) fila[std::size_t(i)] = Valor::Nulo();
 }
 
+// The rows a grid holds as read (without its pending edit), each without its version.
+std::vector<Valores> LíneasLeídas(const telarin::FilasEditables& r) {
+    QStringList nombres;
+    for (int i = 0; i < r.CantidadCampos(); ++i) nombres << r.NombreCampo(i);
+    std::vector<Valores> filas;
+    filas.reserve(std::size_t(r.CantidadRegistros()));
+    for (int f = 0; f < r.CantidadRegistros(); ++f) {
+        Valores fila;
+        fila.reserve(std::size_t(r.CantidadCampos()));
+        for (int i = 0; i < r.CantidadCampos(); ++i) fila.push_back(r.ValorEn(f, i));
+        SinVersión(nombres, fila);
+        filas.push_back(std::move(fila));
+    }
+    return filas;
+}
+
 bool MismasFilas(const std::vector<Valores>& a, const std::vector<Valores>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -136,6 +153,56 @@ void UbicarEnEdición(QWidget& forma, QLabel* línea, const std::vector<telarin:
 }
 
 const QString kOtraEstación = QStringLiteral("Otra estación cambió este documento; se conservan sus cambios.");
+
+// The computed cells each line of the lines grid shows, as last written: a
+// count that gives a line the same amounts leaves its cells as they are (no
+// formatting, no repaint). A row the grid fills again shows its computed cells
+// empty, so a fill forgets that row, and a grid with another row set or
+// another number of rows forgets every row. Held by the form as a child.
+class CeldasMostradas : public QObject {
+public:
+    explicit CeldasMostradas(QObject* padre) : QObject(padre) { setObjectName(QStringLiteral("CeldasMostradas")); }
+    static CeldasMostradas* De(const QObject& forma) {
+        return static_cast<CeldasMostradas*>(
+            forma.findChild<QObject*>(QStringLiteral("CeldasMostradas"), Qt::FindDirectChildrenOnly));
+    }
+    // The cells of `fila` as last written; empty after a fill or a new row set.
+    std::map<int, Decimal>& Fila(const telarin::FilasEditables* filas, int cantidad, int fila) {
+        if (filas != filas_ || cantidad != cantidad_) {
+            filas_ = filas;
+            cantidad_ = cantidad;
+            porFila_.assign(std::size_t(std::max(0, cantidad)), {});
+        }
+        return porFila_.at(std::size_t(fila));
+    }
+    void Olvidar(int fila) {
+        if (fila >= 0 && std::size_t(fila) < porFila_.size()) porFila_[std::size_t(fila)].clear();
+    }
+    void OlvidarTodo() {
+        filas_ = nullptr;
+        cantidad_ = -1;
+        porFila_.clear();
+    }
+
+private:
+    const telarin::FilasEditables* filas_ = nullptr;
+    int cantidad_ = -1;
+    std::vector<std::map<int, Decimal>> porFila_;
+};
+
+// A field's index in the lines' row set. The editors ask for the same few
+// fields of every line on each count: the index found last for a name is
+// checked first (the row sets of one table keep their columns' order).
+int ÍndiceCampoLínea(const telarin::FilasEditables& r, const QString& campo) {
+    static thread_local QHash<QString, int> últimos;
+    auto it = últimos.constFind(campo);
+    if (it != últimos.constEnd() && *it < r.CantidadCampos() &&
+        r.NombreCampo(*it).compare(campo, Qt::CaseInsensitive) == 0)
+        return *it;
+    const int i = r.ÍndiceCampo(campo);
+    if (i >= 0) últimos.insert(campo, i);
+    return i;
+}
 
 // Runs while alive with a counter raised.
 struct ContadorDiario {
@@ -385,7 +452,10 @@ MarcoDocumento::MarcoDocumento(DescripciónEditor descripción, QWidget* padre)
     QObject::connect(MS, &telarin::GridEditable::NuevoRegistro, this, [this] { NuevaLínea(); });
     // A fill reports each row: its cells are shown as it comes, the totals once
     // its last row is in (and again when the fill ends).
+    new CeldasMostradas(this);
     QObject::connect(MS, &telarin::GridEditable::ActualizarCelda, this, [this](int fila) {
+        // The grid filled the row again: its computed cells are empty.
+        if (CeldasMostradas* m = CeldasMostradas::De(*this)) m->Olvidar(fila);
         if (cargando_) return;
         if (fila + 1 >= MS->CantidadRegistros()) {
             Recalcular();
@@ -395,6 +465,7 @@ MarcoDocumento::MarcoDocumento(DescripciónEditor descripción, QWidget* padre)
     });
     // A reload recomputes the cells; the opening computes them once, at its end.
     QObject::connect(MS, &telarin::GridEditable::FinalizoLlenado, this, [this] {
+        if (CeldasMostradas* m = CeldasMostradas::De(*this)) m->OlvidarTodo();
         if (!cargando_) Recalcular();
     });
     // Quantities, prices and discounts out of bounds are refused by the grid
@@ -469,7 +540,17 @@ void MarcoDocumento::Abrir(const QString& idRegistro, unsigned char nuevo, unsig
     asientoAntes_.clear();
     if (nuevo_ != 1 && idRegistro_ != QLatin1String("0")) {
         try {
-            RecordarDocumento(*comun::ConexiónCompartida());
+            auto c = comun::ConexiónCompartida();
+            if (const telarin::FilasEditables* r = MS->Registros()) {
+                // The lines the grid has just read, by the same query, are the
+                // document's lines as stored now: they are not read again.
+                asientoAntes_ = LeerAsiento(*c);
+                líneasAntes_ = LíneasLeídas(*r);
+                filasDocumentoAntes_ = LeerFilasDocumento(*c);
+                filasDocumentoLeídas_ = true;
+            } else {
+                RecordarDocumento(*c);
+            }
         } catch (const plataforma::ErrorBaseDatos&) {
             // Unknown: another workstation's work is not told apart.
         }
@@ -556,33 +637,53 @@ void MarcoDocumento::BloquearControles(unsigned char bloquear) {
 Valor MarcoDocumento::CampoLínea(int fila, const QString& campo) const {
     const telarin::FilasEditables* r = MS->Registros();
     if (!r || fila < 0 || fila >= r->CantidadRegistros()) return Valor::Nulo();
-    const int i = r->ÍndiceCampo(campo);
+    const int i = ÍndiceCampoLínea(*r, campo);
     return i < 0 ? Valor::Nulo() : r->ValorEn(fila, i);
 }
 
-void MarcoDocumento::CeldasLínea(int fila, const ImportesLínea& imp) {
+
+namespace {
+
+void EscribirCeldasLínea(telarin::GridEditable& grid, CeldasMostradas* mostradas, int fila, const ImportesLínea& imp) {
+    telarin::GridEditable* MS = &grid;
+    const telarin::FilasEditables* r = MS->Registros();
+    std::map<int, Decimal>* escritas = nullptr;
+    if (mostradas && r && fila >= 0 && fila < r->CantidadRegistros() && fila < MS->MS()->Filas())
+        escritas = &mostradas->Fila(r, r->CantidadRegistros(), fila);
     for (const auto& [columna, valor] : imp.celdas) {
+        if (escritas) {
+            const auto e = escritas->find(columna);
+            if (e != escritas->end() && e->second == valor) continue;  // shows it already
+        }
         try {
             // The cell reads its text in the workstation's notation.
             MS->GrabarCelda(fila, columna, valor.Texto().replace(u'.', plataforma::SeparadorDecimal()));
+            if (escritas) (*escritas)[columna] = valor;
         } catch (const std::out_of_range&) {
         }
     }
 }
+
+}  // namespace
+
+void MarcoDocumento::CeldasLínea(int fila, const ImportesLínea& imp) { EscribirCeldasLínea(*MS, CeldasMostradas::De(*this), fila, imp); }
 
 void MarcoDocumento::Recalcular() {
     // An editor's totals may write rows (withholdings recomputed): its own.
     AnotarEscrituras([&] {
         std::vector<Decimal> sumas(d_.totales.size(), Decimal());
         const int filas = MS->Registros() ? MS->Registros()->CantidadRegistros() : 0;
+        CeldasMostradas* mostradas = CeldasMostradas::De(*this);
         for (int f = 0; f < filas; ++f) {
             const ImportesLínea imp = Importes(f);
-            CeldasLínea(f, imp);
+            EscribirCeldasLínea(*MS, mostradas, f, imp);
             for (std::size_t k = 0; k < sumas.size() && k < imp.totales.size(); ++k) sumas[k] += imp.totales[k];
         }
         AjustarTotales(sumas);
         totales_ = sumas;
-        for (std::size_t k = 0; k < TxtTotales.size(); ++k) TxtTotales[k]->LlenarDatos(Valor(sumas[k]), 0);
+        for (std::size_t k = 0; k < TxtTotales.size(); ++k)
+            if (const Valor ahora = TxtTotales[k]->Text(); ahora.EsNulo() || !ahora.EsNúmero() || ahora.Decimal() != sumas[k])
+                TxtTotales[k]->LlenarDatos(Valor(sumas[k]), 0);  // a box showing the amount already is left alone
         TrasRecalcular();
     });
 }

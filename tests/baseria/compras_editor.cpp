@@ -225,6 +225,78 @@ TEST_P(Compras, ImportesRetencionesYNetoAPagar) {
     }
 }
 
+// A unit price typed into a line is written at once, and after every cell the
+// lines' shown amounts and the totals are what the stored purchase adds up to
+// (lines with a discount, a consumption tax, a healthy-food tax; the
+// withholding rows recomputed), also once a line is deleted and the lines
+// below move up; both editors with withholdings.
+TEST_P(Compras, LaCeldaTecleadaMuestraLoQueSeGuarda) {
+    for (bool saludable : {false, true}) {
+        SCOPED_TRACE(saludable ? "saludable" : "básica");
+        const QString id = Compra(1);
+        const long long n = id.toLongLong();
+        // The basic editor has no healthy-food tax column: its lines carry none.
+        Líneas(id, {{1, "3", "12500", "0.19", "1500", saludable ? "0.1" : "0"}, {2, "2.5", "8400.5", "0.19", "0", "0", "0.1"},
+                    {1, "1", "999.99", "0.05"}});
+        c_->Ejecutar(QStringLiteral("UPDATE ComprasDetalles SET ICO = 0.08 WHERE IdCompra = ? AND IdProducto = 2"), {n});
+        c_->Ejecutar(QStringLiteral("INSERT INTO RetencionesDocumentos (IdCompra, IdConcepto, BaseCobro, Porcentaje) VALUES "
+                                    "(?, 3, 1000, 0.025), (?, 9, 500, 0.15)"),
+                     {n, n});
+        std::unique_ptr<EditorCompra> f;
+        if (saludable) f = std::make_unique<SubCompra_Saludable>();
+        else f = std::make_unique<SubCompra_Basica>();
+        f->Abrir(id, 0, 0);
+        const cc::ColumnasCompra& col = f->Columnas();
+        auto revisar = [&](const char* paso) {
+            SCOPED_TRACE(paso);
+            const basedatos::TotalesCompra t = basedatos::TotalesDeCompra(*c_, n);
+            const std::vector<Decimal>& v = f->Totales();
+            EXPECT_EQ(v[std::size_t(f->TotalBruto())], t.líneas.bruto);
+            EXPECT_EQ(v[std::size_t(f->TotalDescuentos())], t.líneas.descuento);
+            EXPECT_EQ(v[std::size_t(f->TotalSubTotal())], t.líneas.base);
+            EXPECT_EQ(v[std::size_t(f->TotalImpuestos())], t.iva);
+            EXPECT_EQ(v[std::size_t(f->TotalRetenciones())], t.retencionesFilas);
+            EXPECT_EQ(v[std::size_t(f->TotalNeto())], t.neto);
+            EXPECT_GT(t.líneas.consumo, Decimal());
+            // Each line's computed cells show what an opening of the stored
+            // purchase shows.
+            std::unique_ptr<EditorCompra> g;
+            if (saludable) g = std::make_unique<SubCompra_Saludable>();
+            else g = std::make_unique<SubCompra_Basica>();
+            g->Abrir(id, 0, 1);
+            ASSERT_EQ(g->MS->CantidadRegistros(), f->MS->CantidadRegistros());
+            for (int fila = 0; fila < f->MS->CantidadRegistros(); ++fila)
+                for (int columna : {col.totalImpuestos, col.neto, col.bruto, col.baseIva})
+                    EXPECT_EQ(f->MS->CeldaValor(fila, columna), g->MS->CeldaValor(fila, columna)) << fila << " " << columna;
+            g->Operación(0);
+        };
+        revisar("abierta");
+        const char* precios[] = {"1234.5678", "20000", "0.015"};
+        for (int fila : {1, 0, 2}) {
+            Celda(f->MS, fila, col.precio, QStringLiteral("PrecioUnidad"), Valor(D(precios[fila])), QString::fromUtf8(precios[fila]));
+            // Written at once: the grid has nothing pending.
+            EXPECT_FALSE(f->MS->PendienteGrabar());
+            EXPECT_EQ(Uno(QStringLiteral("SELECT PrecioUnidad FROM ComprasDetalles WHERE Número = ?"),
+                          {f->MS->Registros()->ValorEn(fila, f->MS->Registros()->ÍndiceCampo(QStringLiteral("Número")))})
+                          .Decimal(),
+                      D(precios[fila]));
+            revisar(precios[fila]);
+        }
+        f->MS->MS()->FijarCelda(0, col.precio);
+        diálogos_->respuestas.push_back(plataforma::Sí);
+        f->Operación(3);
+        EXPECT_EQ(f->MS->CantidadRegistros(), 2);
+        revisar("primera línea borrada");
+        // Saved, the header stores the net the screen shows.
+        const Decimal neto = f->Totales()[std::size_t(f->TotalNeto())];
+        f->Operación(1);
+        ASSERT_TRUE(f->Cerrada());
+        EXPECT_EQ(Uno(QStringLiteral("SELECT NetoPagar FROM Compras WHERE IdCompra = ?"), {n}).Decimal(), neto);
+        TearDown();
+        SetUp();
+    }
+}
+
 // Saving brings the stock in (in units of the package) and sets the cost of one
 // unit: what the line paid, its discount out and its healthy-food tax in.
 TEST_P(Compras, GrabarEntraInventarioYFijaElCosto) {

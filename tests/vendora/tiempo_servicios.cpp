@@ -81,6 +81,24 @@ TEST_P(Tiempo, CodigosDeOrden) {
     EXPECT_EQ(Número("SELECT IdConductor FROM Servicios WHERE IdFactura = ?", {v}), 11);
 }
 
+TEST_P(Tiempo, LaOrdenPasaLosCodigosEnUso) {
+    EXPECT_EQ(O::NuevaOrdenServicio("", "3", "0"), "SE000001");
+    EXPECT_EQ(O::NuevaOrdenServicio("", "3", "0"), "SE000002");
+    // The second order's own code retyped ahead of the counter, and an order
+    // of an older program that carries no company, also ahead.
+    c_->Ejecutar("UPDATE Servicios SET CódigoFactura = '000003' WHERE IdFactura = 'SE000002'");
+    c_->Ejecutar("INSERT INTO Servicios (IdFactura, CódigoFactura, IdEmpresa, IdEstado) VALUES ('SE000004', '000009', NULL, 1)");
+    // 3 prints as the second order's code and 4 is the older order's account:
+    // the next order takes 5, and the one after it 6.
+    EXPECT_EQ(O::NuevaOrdenServicio("", "3", "0"), "SE000005");
+    EXPECT_EQ(Texto("SELECT CódigoFactura FROM Servicios WHERE IdFactura = 'SE000005'"), "000005");
+    EXPECT_EQ(O::NuevaOrdenServicio("", "3", "0"), "SE000006");
+    // No two orders print the same code.
+    EXPECT_EQ(Número("SELECT COUNT(*) FROM (SELECT CódigoFactura FROM Servicios GROUP BY CódigoFactura "
+                     "HAVING COUNT(*) > 1) d"),
+              0);
+}
+
 TEST_P(Tiempo, NumeracionDeLaFacturaDeServicio) {
     // First invoice of a company: the number asked; letters or nothing start at 1.
     struct {

@@ -20,6 +20,16 @@ std::optional<long long> EnteroOrdenes(const QString& t) {
 
 long long UsuarioOrdenes() { return EnteroOrdenes(comun::VariablesVendora().IdUsuario).value_or(0); }
 
+// Whether a service order carries the code number `n` gives (its account code
+// or its own code), whatever company the row holds, if any: one counter
+// numbers every service order.
+bool CódigoOrdenEnUso(plataforma::Conexión& c, long long n) {
+    const QString código = OrdenesServiciosCls::CódigoOrden(n);
+    return !c.Consultar(QStringLiteral("SELECT 1 FROM Servicios WHERE IdFactura = ? OR CódigoFactura = ? LIMIT 1"),
+                        {código, código.mid(2)})
+                .Fin();
+}
+
 }  // namespace
 
 QString OrdenesServiciosCls::CódigoOrden(long long número) {
@@ -41,7 +51,10 @@ QString OrdenesServiciosCls::NuevaOrdenServicio(const QString& placa, const QStr
             basedatos::PedidoNúmero p;
             p.tabla = QStringLiteral("Servicios");
             p.columna = QStringLiteral("CódigoFactura");
-            const long long n = basedatos::TomarNúmero(c, p);
+            // A number whose code an order carries already (retyped by hand, or
+            // written by an older program) stays taken and the next is tried.
+            long long n = basedatos::TomarNúmero(c, p);
+            while (CódigoOrdenEnUso(c, n)) n = basedatos::TomarNúmero(c, p);
             const QString código = CódigoOrden(n);
             const QString seis = código.mid(2);
             if (cliente > 0) {
