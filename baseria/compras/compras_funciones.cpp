@@ -335,7 +335,7 @@ basedatos::ImportesCompra EditorCompra::ImportesCompraLínea(int f, bool conIva)
     return basedatos::LíneaCompra(
         {v(QStringLiteral("Cantidad")), plataforma::DecimalFino::DesdeValor(CampoLínea(f, QStringLiteral("PrecioUnidad"))),
          v(QStringLiteral("Descuento")), v(QStringLiteral("ValorDescuento")), v(QStringLiteral("IvaPorcentaje")),
-         opciones_.saludable ? v(QStringLiteral("PorcentajeImpuestoVariable")) : Decimal(), v(QStringLiteral("ICO"))},
+         v(QStringLiteral("PorcentajeImpuestoVariable")), v(QStringLiteral("ICO"))},
         conIva);
 }
 
@@ -348,8 +348,11 @@ ImportesLínea EditorCompra::Importes(int f) const {
     if (opciones_.saludable) r.totales.push_back(l.saludable);
     // The withholdings' box sums nothing of the lines; the net's sums their
     // consumption tax, which AjustarTotales takes before it puts the net there.
+    // A line the healthy-tax editor wrote keeps its tax in an editor without
+    // that column: the net carries it with the consumption tax, as the stored
+    // purchase does.
     r.totales.push_back(Decimal());
-    r.totales.push_back(l.consumo);
+    r.totales.push_back(opciones_.saludable ? l.consumo : l.consumo + l.saludable);
     return r;
 }
 

@@ -235,8 +235,9 @@ TEST_P(Compras, LaCeldaTecleadaMuestraLoQueSeGuarda) {
         SCOPED_TRACE(saludable ? "saludable" : "básica");
         const QString id = Compra(1);
         const long long n = id.toLongLong();
-        // The basic editor has no healthy-food tax column: its lines carry none.
-        Líneas(id, {{1, "3", "12500", "0.19", "1500", saludable ? "0.1" : "0"}, {2, "2.5", "8400.5", "0.19", "0", "0", "0.1"},
+        // The basic editor has no healthy-food tax column, but a line the
+        // healthy-tax editor wrote carries its rate there too.
+        Líneas(id, {{1, "3", "12500", "0.19", "1500", "0.1"}, {2, "2.5", "8400.5", "0.19", "0", "0", "0.1"},
                     {1, "1", "999.99", "0.05"}});
         c_->Ejecutar(QStringLiteral("UPDATE ComprasDetalles SET ICO = 0.08 WHERE IdCompra = ? AND IdProducto = 2"), {n});
         c_->Ejecutar(QStringLiteral("INSERT INTO RetencionesDocumentos (IdCompra, IdConcepto, BaseCobro, Porcentaje) VALUES "
