@@ -91,22 +91,6 @@ void SinVersión(const QStringList& campos, Valores& fila) {
         if (campos[i].compare(QLatin1String(basedatos::kColumnaVersión), Qt::CaseInsensitive) == 0) fila[std::size_t(i)] = Valor::Nulo();
 }
 
-// The rows a grid holds as read (without its pending edit), each without its version.
-std::vector<Valores> LíneasLeídas(const telarin::FilasEditables& r) {
-    QStringList nombres;
-    for (int i = 0; i < r.CantidadCampos(); ++i) nombres << r.NombreCampo(i);
-    std::vector<Valores> filas;
-    filas.reserve(std::size_t(r.CantidadRegistros()));
-    for (int f = 0; f < r.CantidadRegistros(); ++f) {
-        Valores fila;
-        fila.reserve(std::size_t(r.CantidadCampos()));
-        for (int i = 0; i < r.CantidadCampos(); ++i) fila.push_back(r.ValorEn(f, i));
-        SinVersión(nombres, fila);
-        filas.push_back(std::move(fila));
-    }
-    return filas;
-}
-
 bool MismasFilas(const std::vector<Valores>& a, const std::vector<Valores>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -540,17 +524,7 @@ void MarcoDocumento::Abrir(const QString& idRegistro, unsigned char nuevo, unsig
     asientoAntes_.clear();
     if (nuevo_ != 1 && idRegistro_ != QLatin1String("0")) {
         try {
-            auto c = comun::ConexiónCompartida();
-            if (const telarin::FilasEditables* r = MS->Registros()) {
-                // The lines the grid has just read, by the same query, are the
-                // document's lines as stored now: they are not read again.
-                asientoAntes_ = LeerAsiento(*c);
-                líneasAntes_ = LíneasLeídas(*r);
-                filasDocumentoAntes_ = LeerFilasDocumento(*c);
-                filasDocumentoLeídas_ = true;
-            } else {
-                RecordarDocumento(*c);
-            }
+            RecordarDocumento(*comun::ConexiónCompartida());
         } catch (const plataforma::ErrorBaseDatos&) {
             // Unknown: another workstation's work is not told apart.
         }
