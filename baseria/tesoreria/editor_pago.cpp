@@ -10,8 +10,10 @@
 #include "plataforma/configuracion.h"
 #include "plataforma/dialogos.h"
 #include "telarin/barras/menu_superior.h"
+#include "telarin/grid/celdas_grid.h"
 #include "telarin/grid/filas_editables.h"
 #include "telarin/grid/grid_editable.h"
+#include "telarin/textbox/orden_lista.h"
 #include "telarin/textbox/textbox.h"
 
 #include <QDate>
@@ -246,6 +248,25 @@ EditorPago::EditorPago(editores::DescripciónEditor d, bool recibo, QWidget* pad
                              : QStringLiteral("Para abonar la nota de cliente en el pago presione doble clic sobre el "
                                               "registo deseado"),
                      120, alto - 1380, ancho - 240, 300, false);
+}
+
+void EditorPago::ListarDocumentosDeLaParte(int columna, const QString& clave, const QString& vista,
+                                           const QString& columnaParte, const QString& saldo) {
+    // The lines' cell editor takes its list's condition from the column it
+    // stands on each time it moves: the document column's is set as the list
+    // opens, from the party and company the header shows then (ids, no text).
+    QObject::connect(MS->Txt(), &telarin::TextBox::MostrarLista, this, [=, this] {
+        telarin::TextBox& celda = *MS->Txt();
+        const bool documento = MS->MS()->Col() == columna;
+        telarin::FijarOrdenListaAlAbrir(celda, documento ? clave + QStringLiteral(" DESC") : QString());
+        if (!documento) return;
+        const long long empresa = EmpresaDocumento();
+        celda.setFiltroCombo(QStringLiteral("%1 IN (SELECT %1 FROM %2 WHERE %3 = %4 AND %5 > 0%6)")
+                                 .arg(clave, vista, columnaParte)
+                                 .arg(Parte())
+                                 .arg(saldo)
+                                 .arg(empresa >= 0 ? QStringLiteral(" AND IdEmpresa = %1").arg(empresa) : QString()));
+    });
 }
 
 long long EditorPago::EmpresaDocumento() const {

@@ -46,6 +46,13 @@ public:
     // The document's company: the id in its company box (0 while empty), -1
     // for a document without one.
     virtual long long EmpresaDocumento() const;
+    // The lines' document box (column `columna`) lists, as soon as it opens,
+    // the documents of the header's party in the document's company that
+    // still owe something (`saldo` above zero in the debts view `vista`, whose
+    // party column is `columnaParte`), the newest first by the list's key
+    // `clave`. With no party it lists nothing.
+    void ListarDocumentosDeLaParte(int columna, const QString& clave, const QString& vista, const QString& columnaParte,
+                                   const QString& saldo);
     // A wizard (steps and pages) rather than the editor with its panels.
     bool Asistente() const { return !Descripción().pasos.empty(); }
 

@@ -4,9 +4,7 @@
 #include "baseria/documentos/contabilidad.h"
 #include "comun/conexion_compartida.h"
 #include "plataforma/dialogos.h"
-#include "telarin/grid/celdas_grid.h"
 #include "telarin/grid/grid_editable.h"
-#include "telarin/textbox/orden_lista.h"
 #include "telarin/textbox/textbox.h"
 
 namespace baseria::tesoreria {
@@ -96,26 +94,11 @@ const bool registradoEgreso = [] {
 SubEgreso::SubEgreso(QWidget* padre) : EditorPago(DescripciónEgreso(), false, padre) {
     TotalEnLetrasYTítulo(*this, QStringLiteral("NÚMERO EGRESO "));
     Txt[kAfectar]->setVisible(FuncionesDeCaja());
-    // The lines' cell editor takes its list's condition from the column it
-    // stands on each time it moves: the document column's is set as the list
-    // opens, from the supplier and company the header shows then.
-    QObject::connect(MS->Txt(), &telarin::TextBox::MostrarLista, this, [this] { FiltrarCompras(); });
-}
-
-// The document box of a line lists, as soon as it opens, the purchases of the
-// voucher's supplier in the voucher's company that still owe something (what a
-// voucher line can pay: CuentasXPagar leaves out drafts and void purchases), the
-// newest first. With no supplier chosen it lists nothing.
-void SubEgreso::FiltrarCompras() {
-    telarin::TextBox& celda = *MS->Txt();
-    const bool documento = MS->MS()->Col() == kColumnaDocumento;
-    telarin::FijarOrdenListaAlAbrir(celda, documento ? QStringLiteral("IdCompra DESC") : QString());
-    if (!documento) return;
-    const long long empresa = EmpresaDocumento();
-    celda.setFiltroCombo(QStringLiteral("IdCompra IN (SELECT IdCompra FROM CuentasXPagar WHERE IdProveedor = %1%2 AND "
-                                        "DebeBruto > 0)")
-                             .arg(Parte())
-                             .arg(empresa >= 0 ? QStringLiteral(" AND IdEmpresa = %1").arg(empresa) : QString()));
+    // Its document box lists the supplier's purchases in the voucher's
+    // company that a voucher line can pay (CuentasXPagar leaves out drafts and
+    // void purchases).
+    ListarDocumentosDeLaParte(kColumnaDocumento, QStringLiteral("IdCompra"), QStringLiteral("CuentasXPagar"),
+                              QStringLiteral("IdProveedor"), QStringLiteral("DebeBruto"));
 }
 
 QString SubEgreso::Modificar(const QString& id, const QString& nuevo, unsigned char bloquear) {

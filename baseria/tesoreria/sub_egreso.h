@@ -41,9 +41,6 @@ protected:
     int CajaFechaConciliación() const override { return kFechaConciliación; }
     int CajaCuenta() const override { return kCuenta; }
     int CajaSaldo() const override { return kSaldo; }
-
-private:
-    void FiltrarCompras();
 };
 
 }  // namespace baseria::tesoreria

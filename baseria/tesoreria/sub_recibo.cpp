@@ -2,9 +2,7 @@
 
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/documentos/contabilidad.h"
-#include "telarin/grid/celdas_grid.h"
 #include "telarin/grid/grid_editable.h"
-#include "telarin/textbox/orden_lista.h"
 #include "telarin/textbox/textbox.h"
 
 namespace baseria::tesoreria {
@@ -96,27 +94,11 @@ const bool registradoRecibo = [] {
 SubRecibo::SubRecibo(QWidget* padre) : EditorPago(DescripciónRecibo(), true, padre) {
     TotalEnLetrasYTítulo(*this, QStringLiteral(" RECIBO  DE  CAJA"));
     Txt[kAfectar]->setVisible(FuncionesDeCaja());
-    // The lines' cell editor takes its list's condition from the column it
-    // stands on each time it moves: the document column's is set as the list
-    // opens, from the customer and company the header shows then.
-    QObject::connect(MS->Txt(), &telarin::TextBox::MostrarLista, this, [this] { FiltrarFacturas(); });
-}
-
-// The document box of a line lists, as soon as it opens, the invoices of the
-// receipt's customer in the receipt's company that still owe something (what
-// a receipt line can settle: CuentasXCobrar leaves out drafts, void invoices and
-// tables not yet billed), the newest first. With no customer chosen it lists
-// nothing.
-void SubRecibo::FiltrarFacturas() {
-    telarin::TextBox& celda = *MS->Txt();
-    const bool documento = MS->MS()->Col() == kColumnaDocumento;
-    telarin::FijarOrdenListaAlAbrir(celda, documento ? QStringLiteral("IdFactura DESC") : QString());
-    if (!documento) return;
-    const long long empresa = EmpresaDocumento();
-    celda.setFiltroCombo(QStringLiteral("IdFactura IN (SELECT IdFactura FROM CuentasXCobrar WHERE IdCliente = %1%2 AND "
-                                        "Debe > 0)")
-                             .arg(Parte())
-                             .arg(empresa >= 0 ? QStringLiteral(" AND IdEmpresa = %1").arg(empresa) : QString()));
+    // Its document box lists the customer's invoices in the receipt's company
+    // that a receipt line can settle (CuentasXCobrar leaves out drafts, void
+    // invoices and tables not yet billed).
+    ListarDocumentosDeLaParte(kColumnaDocumento, QStringLiteral("IdFactura"), QStringLiteral("CuentasXCobrar"),
+                              QStringLiteral("IdCliente"), QStringLiteral("Debe"));
 }
 
 QString SubRecibo::Modificar(const QString& id, const QString& nuevo, unsigned char bloquear) {

@@ -36,9 +36,6 @@ protected:
     int CajaFechaConciliación() const override { return kFechaConciliación; }
     int CajaCuenta() const override { return kCuenta; }
     int CajaSaldo() const override { return kSaldo; }
-
-private:
-    void FiltrarFacturas();
 };
 
 }  // namespace baseria::tesoreria
