@@ -404,7 +404,9 @@ void EditorCompra::RecalcularRetenciones(Decimal base, Decimal impuesto) {
         plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, Descripción().título);
     }
     MsRetenciones->RefrescarFila(0, -1);
-    Recalcular();
+    // The withholdings changed, not the lines: the totals again from the
+    // lines' amounts as just counted (every line when that count is gone).
+    RecalcularLínea(MS->Registros() ? MS->Registros()->Posición() : 0);
     recalculando_ = false;
 }
 

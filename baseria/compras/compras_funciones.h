@@ -155,6 +155,11 @@ protected:
     bool OperaciónPropia(int índice) override;
     bool PuedeBorrarLínea(int fila) override;
     void TrasRecalcular() override;
+    // A product cell may write the line's quantity by a statement (its
+    // serials); the other cells write the line through the grid. The totals'
+    // hooks write the withholding rows alone.
+    bool CeldaEscribeLíneas(int columna) const override { return columna == 0 || columna == 1; }
+    bool RecuentoEscribeLíneas() const override { return false; }
     Confirmación ConfirmarGrabar() override;
     void keyPressEvent(QKeyEvent* e) override;
 

@@ -156,10 +156,11 @@ std::optional<ImagenFila> DiarioEdición::LeerEncabezado(plataforma::Conexión& 
 }
 
 void DiarioEdición::AntesDeFila(plataforma::Conexión& c, const QString& tabla, const QStringList& columnasClave,
-                                const Valores& clave) {
+                                const Valores& clave, bool conEncabezado) {
     if (documento_.isEmpty()) return;
     previas_[Llave(tabla, clave)] = LeerFilaDiario(c, tabla, columnasClave, clave);
-    encabezadoPrevio_ = LeerEncabezado(c);
+    if (conEncabezado) encabezadoPrevio_ = LeerEncabezado(c);
+    else encabezadoPrevio_.reset();
 }
 
 void DiarioEdición::TrasFila(plataforma::Conexión& c, const QString& tabla, const QStringList& columnasClave,

@@ -72,9 +72,10 @@ public:
     long long IdDocumento() const { return id_; }
 
     // One row's write: called before and after its statement, both inside the
-    // write's transaction.
+    // write's transaction. `conEncabezado` false: the header's row is left to a
+    // write around it that follows it (Antes/Después).
     void AntesDeFila(plataforma::Conexión& c, const QString& tabla, const QStringList& columnasClave,
-                     const plataforma::Valores& clave);
+                     const plataforma::Valores& clave, bool conEncabezado = true);
     void TrasFila(plataforma::Conexión& c, const QString& tabla, const QStringList& columnasClave,
                   const plataforma::Valores& clave);
 

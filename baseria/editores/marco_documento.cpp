@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <algorithm>
 
 namespace baseria::editores {
 
@@ -438,8 +439,10 @@ MarcoDocumento::MarcoDocumento(DescripciónEditor descripción, QWidget* padre)
     // its last row is in (and again when the fill ends).
     new CeldasMostradas(this);
     QObject::connect(MS, &telarin::GridEditable::ActualizarCelda, this, [this](int fila) {
-        // The grid filled the row again: its computed cells are empty.
+        // The grid filled the row again: its computed cells are empty, and its
+        // amounts are counted again.
         if (CeldasMostradas* m = CeldasMostradas::De(*this)) m->Olvidar(fila);
+        cuenta_.cambiadas.push_back(fila);
         if (cargando_) return;
         if (fila + 1 >= MS->CantidadRegistros()) {
             Recalcular();
@@ -450,6 +453,7 @@ MarcoDocumento::MarcoDocumento(DescripciónEditor descripción, QWidget* padre)
     // A reload recomputes the cells; the opening computes them once, at its end.
     QObject::connect(MS, &telarin::GridEditable::FinalizoLlenado, this, [this] {
         if (CeldasMostradas* m = CeldasMostradas::De(*this)) m->OlvidarTodo();
+        cuenta_.válida = false;
         if (!cargando_) Recalcular();
     });
     // Quantities, prices and discounts out of bounds are refused by the grid
@@ -458,12 +462,15 @@ MarcoDocumento::MarcoDocumento(DescripciónEditor descripción, QWidget* padre)
     QObject::connect(MS, &telarin::GridEditable::CambioColumna, this,
                      [this](int fila, int columna, const QString& datos) {
                          if (bloqueado_) return;
-                         AnotarEscrituras([&] {
+                         // The lines are read around the cell's hooks only where
+                         // one may write them by its own SQL.
+                         Anotar([&] {
                              try {
                                  CambioColumna(fila, columna, datos);
-                                 // Every line again: an editor's hook may change
-                                 // other lines' amounts than the one typed.
-                                 Recalcular();
+                                 // The typed line, and any line the hook wrote
+                                 // or the grid filled again; every line when the
+                                 // rows or the header boxes changed.
+                                 RecalcularLínea(fila);
                              } catch (const plataforma::ErrorDesbordamiento& e) {
                                  // Amounts no number holds (an editor's own figures from
                                  // the cell): the row's edit is dropped before it is
@@ -473,7 +480,7 @@ MarcoDocumento::MarcoDocumento(DescripciónEditor descripción, QWidget* padre)
                                  plataforma::MsgBox(e.Mensaje(), plataforma::Exclamación, d_.título);
                                  Recalcular();
                              }
-                         });
+                         }, false, CeldaEscribeLíneas(columna) || RecuentoEscribeLíneas());
                      });
     if (d_.códigoTecleado && d_.variación.txtCódigo >= 0 && std::size_t(d_.variación.txtCódigo) < Txt.size()) {
         LblCódigo->installEventFilter(this);
@@ -514,8 +521,11 @@ void MarcoDocumento::Abrir(const QString& idRegistro, unsigned char nuevo, unsig
     // of the rows it writes.
     diario_.Empezar(v.encabezado, v.clave, idRegistro_.toLongLong());
     for (telarin::GridEditable* g : findChildren<telarin::GridEditable*>())
-        g->setObservadorEscrituras(
-            [this](plataforma::Conexión& c, const telarin::EscrituraFila& e, bool hecha) { EscrituraGrid(c, e, hecha); });
+        g->setObservadorEscrituras([this, g](plataforma::Conexión& c, const telarin::EscrituraFila& e, bool hecha) {
+            // A line the grid writes (its current row) is counted again.
+            if (g == MS && MS->Registros()) cuenta_.cambiadas.push_back(MS->Registros()->Posición());
+            EscrituraGrid(c, e, hecha);
+        });
     MS->LlenarGrid(LeerLíneasSql(v), {IdLíneas()});
     // The document as stored at the opening, to tell another workstation's work.
     líneasAntes_.clear();
@@ -642,24 +652,87 @@ void EscribirCeldasLínea(telarin::GridEditable& grid, CeldasMostradas* mostrada
 
 void MarcoDocumento::CeldasLínea(int fila, const ImportesLínea& imp) { EscribirCeldasLínea(*MS, CeldasMostradas::De(*this), fila, imp); }
 
+Valores MarcoDocumento::ValoresEncabezado() const {
+    Valores v;
+    v.reserve(Txt.size());
+    for (const telarin::TextBox* t : Txt) v.push_back(t ? t->Text() : Valor::Nulo());
+    return v;
+}
+
+void MarcoDocumento::MostrarTotales(std::vector<Decimal> sumas) {
+    AjustarTotales(sumas);
+    totales_ = sumas;
+    for (std::size_t k = 0; k < TxtTotales.size() && k < sumas.size(); ++k)
+        if (const Valor ahora = TxtTotales[k]->Text(); ahora.EsNulo() || !ahora.EsNúmero() || ahora.Decimal() != sumas[k])
+            TxtTotales[k]->LlenarDatos(Valor(sumas[k]), 0);  // a box showing the amount already is left alone
+    TrasRecalcular();
+}
+
 void MarcoDocumento::Recalcular() {
     // An editor's totals may write rows (withholdings recomputed): its own.
-    AnotarEscrituras([&] {
+    Anotar([&] {
+        cuenta_.válida = false;
+        cuenta_.cambiadas.clear();
+        const telarin::FilasEditables* r = MS->Registros();
+        const int filas = r ? r->CantidadRegistros() : 0;
         std::vector<Decimal> sumas(d_.totales.size(), Decimal());
-        const int filas = MS->Registros() ? MS->Registros()->CantidadRegistros() : 0;
+        std::vector<ImportesLínea> porFila;
+        porFila.reserve(std::size_t(filas));
         CeldasMostradas* mostradas = CeldasMostradas::De(*this);
         for (int f = 0; f < filas; ++f) {
-            const ImportesLínea imp = Importes(f);
+            ImportesLínea imp = Importes(f);
             EscribirCeldasLínea(*MS, mostradas, f, imp);
             for (std::size_t k = 0; k < sumas.size() && k < imp.totales.size(); ++k) sumas[k] += imp.totales[k];
+            porFila.push_back(std::move(imp));
         }
-        AjustarTotales(sumas);
-        totales_ = sumas;
-        for (std::size_t k = 0; k < TxtTotales.size(); ++k)
-            if (const Valor ahora = TxtTotales[k]->Text(); ahora.EsNulo() || !ahora.EsNúmero() || ahora.Decimal() != sumas[k])
-                TxtTotales[k]->LlenarDatos(Valor(sumas[k]), 0);  // a box showing the amount already is left alone
-        TrasRecalcular();
-    });
+        // What this count leaves for the next typed cell: the current line's
+        // pending values may yet be dropped, so it is counted again then.
+        cuenta_.filas = r;
+        cuenta_.cantidad = filas;
+        cuenta_.porFila = std::move(porFila);
+        cuenta_.sumas = sumas;
+        cuenta_.encabezado = ValoresEncabezado();
+        if (r) cuenta_.cambiadas.push_back(r->Posición());
+        cuenta_.válida = true;
+        MostrarTotales(std::move(sumas));
+    }, false, RecuentoEscribeLíneas());
+}
+
+void MarcoDocumento::RecalcularLínea(int fila) {
+    const telarin::FilasEditables* r = MS->Registros();
+    if (!cuenta_.válida || !r || cuenta_.filas != r || cuenta_.cantidad != r->CantidadRegistros() ||
+        cuenta_.porFila.size() != std::size_t(cuenta_.cantidad) || cuenta_.encabezado != ValoresEncabezado()) {
+        Recalcular();
+        return;
+    }
+    Anotar([&] {
+        std::vector<int> filas = std::move(cuenta_.cambiadas);
+        cuenta_.cambiadas.clear();
+        filas.push_back(fila);
+        filas.push_back(r->Posición());
+        std::sort(filas.begin(), filas.end());
+        filas.erase(std::unique(filas.begin(), filas.end()), filas.end());
+        // Until the count is whole, a failure leaves the next one to count every line.
+        cuenta_.válida = false;
+        std::vector<Decimal> sumas = cuenta_.sumas;
+        CeldasMostradas* mostradas = CeldasMostradas::De(*this);
+        for (int f : filas) {
+            if (f < 0 || f >= cuenta_.cantidad) continue;
+            ImportesLínea imp = Importes(f);
+            EscribirCeldasLínea(*MS, mostradas, f, imp);
+            // The line's old amounts out of the sums, its new ones in: exact.
+            ImportesLínea& antes = cuenta_.porFila[std::size_t(f)];
+            for (std::size_t k = 0; k < sumas.size(); ++k) {
+                if (k < antes.totales.size()) sumas[k] -= antes.totales[k];
+                if (k < imp.totales.size()) sumas[k] += imp.totales[k];
+            }
+            antes = std::move(imp);
+        }
+        cuenta_.sumas = sumas;
+        cuenta_.cambiadas.push_back(r->Posición());
+        cuenta_.válida = true;
+        MostrarTotales(std::move(sumas));
+    }, false, RecuentoEscribeLíneas());
 }
 
 // --- Commands ---
@@ -1238,14 +1311,18 @@ DiarioEdición::Deshecho MarcoDocumento::DeshacerEscrituras(plataforma::Conexió
 }
 
 void MarcoDocumento::EscrituraGrid(plataforma::Conexión& c, const telarin::EscrituraFila& e, bool hecha) {
-    // A snapshot running around it records it; a new document's rows all go on leaving.
-    if (nuevo_ == 1 || cargando_ || anotando_ > 0 || sinDiario_ > 0 || e.tabla.isEmpty() || bloqueado_) return;
+    // A new document's rows all go on leaving.
+    if (nuevo_ == 1 || cargando_ || sinDiario_ > 0 || e.tabla.isEmpty() || bloqueado_) return;
+    // A snapshot running around it records it, unless it leaves the lines to
+    // their grid; the header's row is then still the snapshot's.
+    const bool línea = e.tabla.compare(d_.variación.detalles, Qt::CaseInsensitive) == 0;
+    if (anotando_ > 0 && !(líneasSinSeguir_ && línea)) return;
     // Errors go up: the grid's write and its journal row are one transaction.
-    if (!hecha) diario_.AntesDeFila(c, e.tabla, e.columnasClave, e.clave);
+    if (!hecha) diario_.AntesDeFila(c, e.tabla, e.columnasClave, e.clave, anotando_ == 0);
     else diario_.TrasFila(c, e.tabla, e.columnasClave, e.clave);
 }
 
-std::vector<TablaDiario> MarcoDocumento::TablasVigiladas(plataforma::Conexión& c) {
+std::vector<TablaDiario> MarcoDocumento::TablasVigiladas(plataforma::Conexión& c, bool líneas) {
     // Each table's primary key, from the catalogue; the lines' own key (the last
     // column of their order) when the catalogue gives none; and whether its
     // rows carry a version.
@@ -1265,8 +1342,11 @@ std::vector<TablaDiario> MarcoDocumento::TablasVigiladas(plataforma::Conexión& 
     };
     const FilaVariación& v = d_.variación;
     const long long id = idRegistro_.toLongLong();
-    const TablaCatálogo& líneas = clave(v.detalles, v.númeroLíneas.section(u',', -1).trimmed());
-    std::vector<TablaDiario> tablas{{v.detalles, DondeLíneas(v), {IdLíneas()}, líneas.clave, líneas.versionada}};
+    std::vector<TablaDiario> tablas;
+    if (líneas) {
+        const TablaCatálogo& k = clave(v.detalles, v.númeroLíneas.section(u',', -1).trimmed());
+        tablas.push_back({v.detalles, DondeLíneas(v), {IdLíneas()}, k.clave, k.versionada});
+    }
     for (const FilasDocumento& t : d_.filasDocumento) {
         const TablaCatálogo& k = clave(t.tabla, QString());
         if (k.clave.isEmpty()) continue;  // without a key its rows cannot be followed
@@ -1281,7 +1361,7 @@ std::vector<TablaDiario> MarcoDocumento::TablasVigiladas(plataforma::Conexión& 
 
 void MarcoDocumento::AnotarEscrituras(const std::function<void()>& escribir) { Anotar(escribir, false); }
 
-void MarcoDocumento::Anotar(const std::function<void()>& escribir, bool unaTransacción) {
+void MarcoDocumento::Anotar(const std::function<void()>& escribir, bool unaTransacción, bool líneas) {
     if (anotando_ > 0 || sinDiario_ > 0 || nuevo_ == 1 || cargando_ || bloqueado_ || cerrada_ ||
         idRegistro_ == QLatin1String("0")) {
         const ContadorDiario dentro(anotando_);
@@ -1292,13 +1372,19 @@ void MarcoDocumento::Anotar(const std::function<void()>& escribir, bool unaTrans
     std::vector<TablaDiario> tablas;
     std::vector<FotoTabla> antes;
     try {
-        tablas = TablasVigiladas(*c);
+        tablas = TablasVigiladas(*c, líneas);
         antes = diario_.Antes(*c, tablas);
     } catch (const plataforma::ErrorBaseDatos&) {
         const ContadorDiario dentro(anotando_);
         escribir();
         return;
     }
+    // Lines not read around the writes: their grid's writes record themselves.
+    struct SinSeguir {
+        bool& b;
+        explicit SinSeguir(bool& b, bool valor) : b(b) { b = valor; }
+        ~SinSeguir() { b = false; }
+    } sinSeguir(líneasSinSeguir_, !líneas);
     const long long grabaciones = grabaciones_;
     auto anotar = [&] {
         // A save inside made the rows the document's; a closed form keeps nothing.

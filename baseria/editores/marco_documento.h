@@ -246,7 +246,9 @@ public:
     void Recalcular();
     // The same after a cell of line `fila` was committed: only that line's
     // amounts (and the current line's) are computed again, the other lines'
-    // kept from the last count, when the grid holds the same lines.
+    // kept from the last count, when the grid holds the same lines and the
+    // header boxes show what they showed then (else every line, as Recalcular).
+    void RecalcularLínea(int fila);
     // Wizard: brings page `índice` to the front (an index without a page is ignored).
     void MostrarPágina(int índice);
     int PáginaActual() const { return página_; }
@@ -319,6 +321,13 @@ protected:
     virtual bool PuedeBorrarLínea(int fila) { (void)fila; return true; }
     // After every recomputation of the totals (Totales() holds the new ones).
     virtual void TrasRecalcular() {}
+    // Whether a hook may write the document's lines by its own SQL rather than
+    // through the grids (whose writes the journal records row by row): the
+    // editor's CambioColumna for a cell of `columna`, and its totals' hooks
+    // (AjustarTotales, TrasRecalcular). The journal reads every line before and
+    // after such a hook only where it may. True unless the editor checked.
+    virtual bool CeldaEscribeLíneas(int columna) const { (void)columna; return true; }
+    virtual bool RecuentoEscribeLíneas() const { return true; }
     // After a save's transaction committed, before the editor closes (when the
     // save closes it): what the editor shows of what the save wrote.
     virtual void TrasGrabar() {}
@@ -419,10 +428,32 @@ private:
     QString asientoAntes_;  // the ids of the document's entry rows then
 
     // --- The edit mark and the journal of this opening's own writes ---
-    std::vector<TablaDiario> TablasVigiladas(plataforma::Conexión& c);
+    // `líneas`: the lines too (else only the filasDocumento rows and the header).
+    std::vector<TablaDiario> TablasVigiladas(plataforma::Conexión& c, bool líneas = true);
     // AnotarEscrituras; `unaTransacción`: the writes and their journal in one
-    // transaction (only for writes that ask the user nothing).
-    void Anotar(const std::function<void()>& escribir, bool unaTransacción);
+    // transaction (only for writes that ask the user nothing); `líneas` false:
+    // the lines are not read around the writes, their grid's writes record
+    // themselves.
+    void Anotar(const std::function<void()>& escribir, bool unaTransacción, bool líneas = true);
+    // Inside an Anotar that does not read the lines.
+    bool líneasSinSeguir_ = false;
+    // The lines' amounts as last counted, for RecalcularLínea: the row set and
+    // its size then, each line's amounts, their sums, the header boxes' values,
+    // and the lines changed since (written, filled again, or current then).
+    struct CuentaLíneas {
+        const void* filas = nullptr;
+        int cantidad = -1;
+        std::vector<ImportesLínea> porFila;
+        std::vector<plataforma::Decimal> sumas;
+        plataforma::Valores encabezado;
+        std::vector<int> cambiadas;
+        bool válida = false;
+    };
+    CuentaLíneas cuenta_;
+    // Counts line `f` (its cells shown) into the sums.
+    void SumarLínea(int f, std::vector<plataforma::Decimal>& sumas);
+    void MostrarTotales(std::vector<plataforma::Decimal> sumas);
+    plataforma::Valores ValoresEncabezado() const;
     void EscrituraGrid(plataforma::Conexión& c, const telarin::EscrituraFila& e, bool hecha);
     // Takes the document's mark before it is read, undoing first what a dead
     // opening left; a read-only opening gives it back at once.

@@ -242,6 +242,7 @@ void SombrearColumnasCalculadas(telarin::GridEditable& ms) {
         const telarin::DefiniciónColumna& d = columnas[std::size_t(c)];
         if (d.lockColumna == 0 || d.Enlazada()) continue;
         for (int f = 0; f < celdas->Filas(); ++f) {
+            if (celdas->CeldaEn(f, c).fondo == gris) continue;  // shaded already
             celdas->CeldaEn(f, c).fondo = gris;
             celdas->RepintarCelda(f, c);
         }

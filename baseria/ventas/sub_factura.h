@@ -115,6 +115,10 @@ protected:
     bool SóloLecturaForzada() override;
     void BorrarExtras(plataforma::Conexión& c) override;
     void TrasRecalcular() override;
+    // The invoices' cell hooks (this class's and its variants') change the
+    // typed line only through the grid, and their totals' hooks write nothing.
+    bool CeldaEscribeLíneas(int columna) const override { (void)columna; return false; }
+    bool RecuentoEscribeLíneas() const override { return false; }
     // The amounts of a line of the grid.
     MontosLíneaVenta Montos(int fila) const;
     // A product chosen on a line: its consumption-tax rate goes to the line.

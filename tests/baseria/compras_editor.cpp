@@ -298,6 +298,68 @@ TEST_P(Compras, LaCeldaTecleadaMuestraLoQueSeGuarda) {
     }
 }
 
+// A typed cell counts again only the lines that changed since the last count;
+// the screen is what a count of every line shows, also after a value left
+// pending and then dropped, a header box filled without its signal, a line
+// written by a statement and the rows read again, and a line deleted.
+TEST_P(Compras, LaCeldaTecleadaCuentaComoTodasLasLíneas) {
+    const QString id = Compra(1);
+    Líneas(id, {{1, "3", "12500", "0.19", "1500"}, {2, "2.5", "8400.5", "0.19", "0", "0.1", "0.1"},
+                {1, "1", "999.99", "0.05"}, {2, "4", "1800", "0.19"}});
+    c_->Ejecutar(QStringLiteral("INSERT INTO RetencionesDocumentos (IdCompra, IdConcepto, BaseCobro, Porcentaje) VALUES "
+                                "(?, 3, 1000, 0.025), (?, 9, 500, 0.15)"),
+                 {id.toLongLong(), id.toLongLong()});
+    SubCompra_Basica f;
+    f.Abrir(id, 0, 0);
+    const cc::ColumnasCompra& col = f.Columnas();
+    auto comoTodas = [&](const char* paso) {
+        SCOPED_TRACE(paso);
+        const std::vector<Decimal> tecleado = f.Totales();
+        QStringList celdas;
+        for (int fila = 0; fila < f.MS->CantidadRegistros(); ++fila)
+            for (int columna : {col.totalImpuestos, col.neto, col.bruto, col.baseIva}) celdas << f.MS->CeldaValor(fila, columna);
+        f.Recalcular();
+        EXPECT_EQ(f.Totales(), tecleado);
+        QStringList todas;
+        for (int fila = 0; fila < f.MS->CantidadRegistros(); ++fila)
+            for (int columna : {col.totalImpuestos, col.neto, col.bruto, col.baseIva}) todas << f.MS->CeldaValor(fila, columna);
+        EXPECT_EQ(todas, celdas);
+    };
+    auto precio = [&](int fila, const char* valor) {
+        Celda(f.MS, fila, col.precio, QStringLiteral("PrecioUnidad"), Valor(D(valor)), QString::fromUtf8(valor));
+    };
+    precio(1, "20000");
+    comoTodas("precio tecleado");
+    // A quantity left pending in line 2 (a cell whose hook writes nothing), counted, then dropped.
+    Celda(f.MS, 2, col.neto, QStringLiteral("Cantidad"), Valor(D("7")), QStringLiteral("7"));
+    ASSERT_TRUE(f.MS->PendienteGrabar());
+    f.MS->Registros()->CancelarCambios();
+    precio(0, "13000");
+    comoTodas("cantidad descartada");
+    // The tax switch filled without its signal: every line's tax changes.
+    f.Txt[cc::kFacturarIva]->LlenarDatos(Valor(0), 0, 1);
+    precio(3, "1900");
+    comoTodas("sin IVA");
+    f.Txt[cc::kFacturarIva]->LlenarDatos(Valor(1), 0, 1);
+    // Another line written by a statement, and the rows read again.
+    c_->Ejecutar(QStringLiteral("UPDATE ComprasDetalles SET Cantidad = 9 WHERE Número = ?"),
+                 {f.MS->Registros()->ValorEn(2, f.MS->Registros()->ÍndiceCampo(QStringLiteral("Número")))});
+    f.MS->RefrescarFila(0, col.precio - 1);
+    precio(0, "14000");
+    comoTodas("línea escrita por otro");
+    f.MS->MS()->FijarCelda(1, col.precio);
+    diálogos_->respuestas.push_back(plataforma::Sí);
+    f.Operación(3);
+    ASSERT_EQ(f.MS->CantidadRegistros(), 3);
+    precio(1, "2500");
+    comoTodas("línea borrada");
+    // What the screen shows is what is stored.
+    const Decimal neto = f.Totales()[std::size_t(f.TotalNeto())];
+    f.Operación(1);
+    ASSERT_TRUE(f.Cerrada());
+    EXPECT_EQ(Uno(QStringLiteral("SELECT NetoPagar FROM Compras WHERE IdCompra = ?"), {id.toLongLong()}).Decimal(), neto);
+}
+
 // Saving brings the stock in (in units of the package) and sets the cost of one
 // unit: what the line paid, its discount out and its healthy-food tax in.
 TEST_P(Compras, GrabarEntraInventarioYFijaElCosto) {
