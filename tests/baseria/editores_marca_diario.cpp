@@ -264,6 +264,43 @@ TEST_P(MarcaDiario, ElDiarioDeshaceSóloLoPropioPorLaVersión) {
     EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
 }
 
+// A line written through its grid while a write around it follows only the
+// header (and the document's other rows): the line's journal row leaves the
+// header to that write, so the header moved by the line's write (as a totals
+// trigger moves it) is this opening's own and both go back.
+TEST_P(MarcaDiario, LaLíneaDentroDeUnaEscrituraQueSigueElEncabezadoVuelveConÉl) {
+    const QString id = Compra();
+    GrabarCon<cc::SubCompra_Basica>(id);
+    const QStringList guardado = Guardado(id);
+    const QStringList cantidades = Cantidades(id);
+    const std::vector<long long> n = Números(id);
+    ASSERT_EQ(n.size(), 2u);
+    DiarioEdición d;
+    d.Empezar(QStringLiteral("Compras"), QStringLiteral("IdCompra"), id.toLongLong());
+    const QStringList clave{QStringLiteral("Número")};
+    const std::vector<baseria::editores::TablaDiario> encabezado{
+        {QStringLiteral("Compras"), QStringLiteral("IdCompra = ?"), {id.toLongLong()}, {QStringLiteral("IdCompra")}, true}};
+    for (const char* cantidad : {"5", "6"}) {
+        SCOPED_TRACE(cantidad);
+        const std::vector<baseria::editores::FotoTabla> antes = d.Antes(*c_, encabezado);
+        plataforma::EnTransacción(*c_, [&] {
+            d.AntesDeFila(*c_, QStringLiteral("ComprasDetalles"), clave, {n[0]}, false);
+            c_->Ejecutar(QStringLiteral("UPDATE ComprasDetalles SET Cantidad = ? WHERE Número = ?"), {D(cantidad), n[0]});
+            c_->Ejecutar(QStringLiteral("UPDATE Compras SET NetoPagar = NetoPagar + 1 WHERE IdCompra = ?"), {id.toLongLong()});
+            d.TrasFila(*c_, QStringLiteral("ComprasDetalles"), clave, {n[0]});
+        });
+        plataforma::EnTransacción(*c_, [&] { d.Anotar(*c_, encabezado, antes, d.Después(*c_, encabezado)); });
+    }
+    DiarioEdición::Deshecho r;
+    plataforma::EnTransacción(*c_, [&] { r = DiarioEdición::Deshacer(*c_, QStringLiteral("Compras"), id.toLongLong()); });
+    EXPECT_FALSE(r.ajenas);
+    EXPECT_EQ(r.deshechas, 2);
+    EXPECT_EQ(Cantidades(id), cantidades);
+    EXPECT_EQ(Guardado(id), guardado);
+    EXPECT_EQ(Diario(id), 0);
+    EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
+}
+
 // When the lock cannot be asked (the server refuses the statement), nobody
 // knows whether another workstation edits the document: the opening only
 // reads it, saying why, and writes nothing.
