@@ -404,10 +404,10 @@ TEST_P(BaseSinAsientos, LosRecibosTienenLosÍndicesDeUnaBaseNueva) {
              !r.Fin(); r.MoverSiguiente())
             nombres << r.Campo(0).Texto().toLower();
         nombres.sort();
-        return nombres;
+        return nombres.join(QStringLiteral(", ")).toStdString();
     };
-    const QStringList esperados = índices(*nueva);
-    EXPECT_TRUE(esperados.contains(QStringLiteral("ix_reciboscaja_códigopago_idempresa"))) << esperados.join(u' ').toStdString();
+    const std::string esperados = índices(*nueva);
+    EXPECT_NE(esperados.find("ix_reciboscaja_códigopago_idempresa"), std::string::npos) << esperados;
     EXPECT_EQ(índices(*c_), esperados);
 }
 
