@@ -248,10 +248,13 @@ protected:
         }
     }
 
-    // The turn, then the statement between a savepoint and its release, then
-    // the COMMIT, all in one pipeline: one round trip, the server running each
-    // as soon as the one before it ends. A failed statement skips the rest;
-    // the transaction then goes back to the savepoint and stays open.
+    // The turn, then a savepoint, the statement and the COMMIT, all in one
+    // pipeline: one round trip, the server running each as soon as the one
+    // before it ends. A failed statement skips the rest; the transaction then
+    // goes back to the savepoint and stays open. Whatever follows the turn
+    // runs while the turn is held: so the savepoint is never released (the
+    // COMMIT ends it with the transaction), and it and the COMMIT are sent as
+    // statements prepared once, which the server runs without parsing.
     std::optional<Registros> ConsultarYTerminarMotor(const QString& sql, const Valores& valores, bool volverSiFalla,
                                                      const QString& turno, const Valores& valoresTurno) override {
         if (PQtransactionStatus(Pg()) != PQTRANS_INTRANS) return std::nullopt;
@@ -265,17 +268,22 @@ protected:
             et.emplace(*this);
             Preparar(turno, *vt, *et);
         }
+        const QString textoPunto = QStringLiteral("SAVEPOINT con_confirmar"), textoCommit = QStringLiteral("COMMIT");
+        ValoresPg sinValores(textoCommit, {}), vPunto(textoPunto, {});
+        std::optional<Envío> ePunto;
+        if (volverSiFalla) {
+            ePunto.emplace(*this);
+            Preparar(textoPunto, vPunto, *ePunto);
+        }
+        Envío eCommit(*this);
+        Preparar(textoCommit, sinValores, eCommit);
         if (PQenterPipelineMode(pg_) != 1) return std::nullopt;
-        auto simple = [this](const char* sql) {
-            return PQsendQueryParams(pg_, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
-        };
         auto preparada = [this](Envío& envío, const ValoresPg& valores) {
             return PQsendQueryPrepared(pg_, envío.Preparada()->nombre.constData(), valores.n, valores.punteros.data(),
                                        valores.largos.data(), valores.formatos.data(), 0) == 1;
         };
-        const bool enviado = (!et || preparada(*et, *vt)) && (!volverSiFalla || simple("SAVEPOINT con_confirmar")) &&
-                             preparada(e, v) && (!volverSiFalla || simple("RELEASE SAVEPOINT con_confirmar")) &&
-                             simple("COMMIT") && PQpipelineSync(pg_) == 1;
+        const bool enviado = (!et || preparada(*et, *vt)) && (!volverSiFalla || preparada(*ePunto, vPunto)) &&
+                             preparada(e, v) && preparada(eCommit, sinValores) && PQpipelineSync(pg_) == 1;
         ++viajes_;
         // The answers in order, one for each statement sent, up to the sync.
         struct Respuestas : std::vector<PGresult*> {
@@ -297,9 +305,9 @@ protected:
             respuestas.push_back(r);
         }
         PQexitPipelineMode(pg_);
-        // The answers: [turn], [savepoint], statement, [release], COMMIT.
+        // The answers: [turn], [savepoint], statement, COMMIT.
         const std::size_t sentencia = (et ? 1 : 0) + (volverSiFalla ? 1 : 0);
-        const std::size_t esperadas = sentencia + (volverSiFalla ? 3 : 2);
+        const std::size_t esperadas = sentencia + 2;
         auto bien = [&](std::size_t i) {
             if (i >= respuestas.size()) return false;
             const ExecStatusType t = PQresultStatus(respuestas[i]);

@@ -417,7 +417,7 @@ Tabla RecibosCaja() {
                 {"Observación", Texto},
                 {"SwAnulado", Sw},
             },
-            {{{"IdEmpresa", "CódigoPago"}}, {{"CódigoRecibo", "IdEmpresa"}}, {{"IdUsuario"}}, {{"IdCierre"}},
+            {{{"CódigoPago", "IdEmpresa"}}, {{"CódigoRecibo", "IdEmpresa"}}, {{"IdUsuario"}}, {{"IdCierre"}},
              {{"IdEmpresa", "IdResolucion", "CódigoPago"}}, {{"IdEmpresa", "IdResolucion", "FechaPago", "CódigoPago"}},
              {{"IdEmpresa", "IdResolucion", "CódigoPago"}, true, "CódigoPago <> '*' AND CódigoPago <> ''"}}};
 }

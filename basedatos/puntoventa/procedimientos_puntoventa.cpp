@@ -607,18 +607,19 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
             // whether either is in use in the company (retyped by hand) or the
             // stored one was written down as issued, as PedidoRecibo passes
             // them over: then nothing is written and the next number is tried.
-            // The own code is looked up by the index it leads; its company is
+            // Each code is looked up by the index it leads; its company is
             // compared as an expression, so that no index led by the company
-            // can be taken for it by a plan made on a nearly empty table.
+            // can be taken for it by a plan made on a nearly empty table: the
+            // resolution is not known, and such an index is read through all
+            // the company's receipts, inside the turn.
             ctes << QStringLiteral("cr AS (SELECT CAST(CAST(? AS text) || right(%1 || Ultimo, 8) AS citext) AS pago, "
                                    "CAST(CASE WHEN length(CAST(Ultimo AS text)) > ? THEN CAST(Ultimo AS text) "
                                    "ELSE right(%1 || Ultimo, ?) END AS citext) AS código FROM nr)")
                         .arg(ceros);
             añadir({CódigoPago(0, k.idEmpresa).chopped(8), ancho, ancho});
             ctes << QStringLiteral(
-                "rusado AS (SELECT EXISTS (SELECT 1 FROM RecibosCaja WHERE IdEmpresa = ? AND CódigoPago = (SELECT pago FROM cr) "
-                "AND CódigoPago <> '*' AND CódigoPago <> '') OR EXISTS (SELECT 1 FROM NumeraciónDocumentos WHERE "
-                "Tabla = 'RecibosCaja' AND IdEmpresa = ? AND IdResolucion = 0 AND Numeración = (SELECT pago FROM cr)) OR "
+                "rusado AS (SELECT EXISTS (SELECT 1 FROM RecibosCaja WHERE CódigoPago = (SELECT pago FROM cr) AND "
+                "IdEmpresa + 0 = ?) OR EXISTS (SELECT 1 FROM NumeraciónDocumentos WHERE Tabla = 'RecibosCaja' AND IdEmpresa = ? AND IdResolucion = 0 AND Numeración = (SELECT pago FROM cr)) OR "
                 "EXISTS (SELECT 1 FROM RecibosCaja WHERE CódigoRecibo = (SELECT código FROM cr) AND "
                 "CódigoRecibo <> '*' AND CódigoRecibo <> '' AND IdEmpresa + 0 = ?) AS u)");
             añadir({k.idEmpresa, k.idEmpresa, k.idEmpresa});

@@ -385,6 +385,32 @@ TEST_P(BaseSinAsientos, ElDiaAbiertoCierraConSuMesaAbierta) {
               Decimal());
 }
 
+// Upgraded, the receipts carry the indexes a new database's carry, no more:
+// the till's payment keeps every one of them up to date while it holds its
+// company's turn.
+TEST_P(BaseSinAsientos, LosRecibosTienenLosÍndicesDeUnaBaseNueva) {
+    SALTAR_SIN_MOTOR(c_);
+    basedatos::CrearOActualizarEsquema(*c_);
+    auto nueva = pruebas::BaseConEsquema(GetParam());
+    ASSERT_TRUE(nueva);
+    auto índices = [](Conexión& c) {
+        QStringList nombres;
+        for (plataforma::Registros r = c.Consultar(
+                 c.motor() == plataforma::Motor::SQLite
+                     ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'RecibosCaja' "
+                                      "COLLATE NOCASE AND name NOT LIKE 'sqlite_autoindex%'")
+                     : QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND "
+                                      "tablename = 'reciboscaja'"));
+             !r.Fin(); r.MoverSiguiente())
+            nombres << r.Campo(0).Texto().toLower();
+        nombres.sort();
+        return nombres.join(QStringLiteral(", ")).toStdString();
+    };
+    const std::string esperados = índices(*nueva);
+    EXPECT_NE(esperados.find("ix_reciboscaja_códigopago_idempresa"), std::string::npos) << esperados;
+    EXPECT_EQ(índices(*c_), esperados);
+}
+
 TEST_P(BaseSinAsientos, LoQueNoTieneAsientoSeListaUnaVezYSeContabiliza) {
     SALTAR_SIN_MOTOR(c_);
     Conexión& c = *c_;

@@ -415,18 +415,21 @@ TEST_P(ContabilidadPuntoVenta, ElClienteFijadoAlPagarSeLlevaLosAbonosDeLaCuenta)
 }
 
 // A receipt code the company already has (retyped by hand in the back office
-// ahead of the counter, or written down as issued) is passed over: the till's
-// receipt takes the next free number and its codes, the next payment the one
-// after it, and the invoices keep their own numbers without a gap.
+// ahead of the counter, under any resolution, or written down as issued) is
+// passed over: the till's receipt takes the next free number and its codes,
+// the next payment the one after it, and the invoices keep their own numbers
+// without a gap.
 TEST_P(ContabilidadPuntoVenta, ElReciboDelPagoPasaLosCódigosEnUso) {
     enum class Uso { CódigoRecibo, CódigoPago, Anotado };
     const struct {
         const char* qué;
         Uso uso;
+        long long resolución;  // of the receipt typed by hand
     } casos[] = {
-        {"código del recibo tecleado", Uso::CódigoRecibo},
-        {"código de pago tecleado", Uso::CódigoPago},
-        {"número anotado como emitido", Uso::Anotado},
+        {"código del recibo tecleado", Uso::CódigoRecibo, 0},
+        {"código de pago tecleado", Uso::CódigoPago, 0},
+        {"código de pago tecleado bajo otra resolución", Uso::CódigoPago, 5},
+        {"número anotado como emitido", Uso::Anotado, 0},
     };
     for (const auto& k : casos) {
         SCOPED_TRACE(k.qué);
@@ -437,14 +440,15 @@ TEST_P(ContabilidadPuntoVenta, ElReciboDelPagoPasaLosCódigosEnUso) {
         ASSERT_FALSE(prefijo.isEmpty());
         const QString segundo = prefijo + QStringLiteral("00000002");
         const QString tecleado = QStringLiteral("INSERT INTO RecibosCaja (CódigoPago, CódigoRecibo, IdEmpresa, IdCliente, "
-                                                "IdCuenta, IdUsuario, IdCierre, FechaPago) VALUES (?, ?, 1, 0, ?, 7, 1, ?)");
+                                                "IdCuenta, IdUsuario, IdCierre, FechaPago, IdResolucion) "
+                                                "VALUES (?, ?, 1, 0, ?, 7, 1, ?, ?)");
         switch (k.uso) {
         case Uso::CódigoRecibo:
             c_->Ejecutar(tecleado, {prefijo + QStringLiteral("00000950"), QStringLiteral("0002"), kCuentaEfectivo,
-                                    QDate::currentDate()});
+                                    QDate::currentDate(), k.resolución});
             break;
         case Uso::CódigoPago:
-            c_->Ejecutar(tecleado, {segundo, QStringLiteral("0950"), kCuentaEfectivo, QDate::currentDate()});
+            c_->Ejecutar(tecleado, {segundo, QStringLiteral("0950"), kCuentaEfectivo, QDate::currentDate(), k.resolución});
             break;
         case Uso::Anotado:
             c_->Ejecutar(QStringLiteral("INSERT INTO NumeraciónDocumentos (Tabla, IdEmpresa, IdResolucion, Numeración, "
