@@ -450,8 +450,6 @@ private:
         bool válida = false;
     };
     CuentaLíneas cuenta_;
-    // Counts line `f` (its cells shown) into the sums.
-    void SumarLínea(int f, std::vector<plataforma::Decimal>& sumas);
     void MostrarTotales(std::vector<plataforma::Decimal> sumas);
     plataforma::Valores ValoresEncabezado() const;
     void EscrituraGrid(plataforma::Conexión& c, const telarin::EscrituraFila& e, bool hecha);
