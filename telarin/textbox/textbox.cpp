@@ -123,31 +123,18 @@ AsignacionesGrabar UnirDatosGrabar(const std::vector<DatoGrabar>& datos) {
 
 TextBox::TextBox(QWidget* padre) : QWidget(padre) {
     setAutoFillBackground(true);
+    // The text field takes the theme's font in LeerTema, below.
     txtText_ = new CampoTextoBox(this);
-    txtText_->setFont(lustrin::Fuente(QStringLiteral("MS Sans Serif"), 8.25, true));
     txtText_->hide();
-    maskText_ = new QLineEdit(this);
-    maskText_->setFrame(false);
-    maskText_->hide();
-    // A new check box is unchecked, aligned left and without a caption; each
-    // setting redraws it, so only the one that differs is set.
-    chkCampo_ = new telarin::CheckBox(this);
-    chkCampo_->setShowFocusRect(false);
-    chkCampo_->hide();
-    down1_ = new QLabel(this);
-    down1_->setScaledContents(true);
-    down1_->resize(TwipsAPíxeles(LadoBotón), TwipsAPíxeles(LadoBotón));
-    down1_->setMouseTracking(true);
-    down1_->hide();
+    // The masked field, the check box and the list button are built when the
+    // box's code or appearance calls for them (Máscara, Casilla, BotónLista).
     MostrarImagenBotón(QStringLiteral("DOWN2"));
     timer1_.setInterval(IntervaloTics(50));
     connect(&timer1_, &QTimer::timeout, this, &TextBox::TickBotón);
 
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(txtText_);
-    for (QObject* o : {static_cast<QObject*>(txtText_), static_cast<QObject*>(maskText_),
-                       static_cast<QObject*>(chkCampo_), static_cast<QObject*>(down1_)})
-        o->installEventFilter(this);
+    txtText_->installEventFilter(this);
     txtText_->filtroTecla = [this](QKeyEvent* e) { return TeclaTexto(e); };
     txtText_->filtroPegado = [this](const QString& t) { return FiltrarPegado(t); };
     connect(txtText_, &QPlainTextEdit::textChanged, this, [this] {
@@ -156,11 +143,6 @@ TextBox::TextBox(QWidget* padre) : QWidget(padre) {
         if (apariencia_ == Texto && formatoTexto_ <= 17) swEscritura_ = true;
     });
     connect(txtText_, &CampoTextoBox::DobleClic, this, &TextBox::DobleClick);
-    connect(chkCampo_, &telarin::CheckBox::Click, this, [this] {
-        valorTexto_ = Valor(chkCampo_->Value());
-        emit CambioValor(valorTexto_);
-        emit Click();
-    });
 
     resize(TwipsAPíxeles(1455), TwipsAPíxeles(285));
     LeerTema();
@@ -170,6 +152,62 @@ TextBox::TextBox(QWidget* padre) : QWidget(padre) {
 
 TextBox::~TextBox() = default;
 
+QLineEdit* TextBox::Máscara() {
+    if (maskText_) return maskText_;
+    maskText_ = new QLineEdit(this);
+    maskText_->setFrame(false);
+    maskText_->hide();
+    maskText_->setFont(normalFont_);
+    maskText_->setEnabled(txtText_->isEnabled());
+    maskText_->setReadOnly(txtText_->isReadOnly());
+    // In the focus chain right after the text field, as if built with it.
+    QWidget::setTabOrder(txtText_, maskText_);
+    maskText_->installEventFilter(this);
+    AplicarColores();
+    Distribuir();
+    return maskText_;
+}
+
+telarin::CheckBox* TextBox::Casilla() {
+    if (chkCampo_) return chkCampo_;
+    // A new check box is unchecked, aligned left and without a caption; each
+    // setting redraws it, so only the one that differs is set.
+    chkCampo_ = new telarin::CheckBox(this);
+    chkCampo_->setShowFocusRect(false);
+    chkCampo_->hide();
+    chkCampo_->setBackColor(fondoCasilla_);
+    chkCampo_->setForeColor(colorTexto_);
+    chkCampo_->setFont(normalFont_);
+    if (!casillaHabilitada_) chkCampo_->setEnabled(false);
+    if (const int a = Alignment(); a != Izquierdo && a != Centro) chkCampo_->setAlign(a);
+    QWidget::setTabOrder(maskText_ ? static_cast<QWidget*>(maskText_) : txtText_, chkCampo_);
+    chkCampo_->installEventFilter(this);
+    connect(chkCampo_, &telarin::CheckBox::Click, this, [this] {
+        valorTexto_ = Valor(chkCampo_->Value());
+        emit CambioValor(valorTexto_);
+        emit Click();
+    });
+    Distribuir();
+    return chkCampo_;
+}
+
+QLabel* TextBox::BotónLista() {
+    if (down1_) return down1_;
+    down1_ = new QLabel(this);
+    down1_->setScaledContents(true);
+    down1_->resize(TwipsAPíxeles(LadoBotón), TwipsAPíxeles(LadoBotón));
+    down1_->setMouseTracking(true);
+    down1_->hide();
+    down1_->setPixmap(ImagenBotónTextBox(recursoBotón_));
+    down1_->installEventFilter(this);
+    Distribuir();
+    return down1_;
+}
+
+QLineEdit* TextBox::CampoMáscara() const { return const_cast<TextBox*>(this)->Máscara(); }
+telarin::CheckBox* TextBox::CasillaCampo() const { return const_cast<TextBox*>(this)->Casilla(); }
+QLabel* TextBox::Botón() const { return const_cast<TextBox*>(this)->BotónLista(); }
+
 void TextBox::LeerTema() {
     const TemaCaja& tema = TemaCajas();
     const ColorOle fondoCampo = lustrin::DesdeQColor(txtText_->palette().color(QPalette::Base));
@@ -178,15 +216,17 @@ void TextBox::LeerTema() {
     colorSelección_ = tema.selección.value_or(fondoCampo);
     colorTexto_ = tema.letraGrid.value_or(letraCampo);
     fondoCasilla_ = tema.fondo.value_or(lustrin::DesdeQColor(palette().color(QPalette::Window)));
-    chkCampo_->setBackColor(fondoCasilla_);
-    chkCampo_->setForeColor(colorTexto_);
+    if (chkCampo_) {
+        chkCampo_->setBackColor(fondoCasilla_);
+        chkCampo_->setForeColor(colorTexto_);
+    }
     // The constructor applies the colours with the appearance, right after.
 
     normalFont_ = tema.letra;
     hayFuente_ = true;
-    chkCampo_->setFont(normalFont_);
+    if (chkCampo_) chkCampo_->setFont(normalFont_);
     txtText_->setFont(normalFont_);
-    maskText_->setFont(normalFont_);
+    if (maskText_) maskText_->setFont(normalFont_);
 }
 
 void TextBox::AplicarColores() {
@@ -200,10 +240,12 @@ void TextBox::AplicarColores() {
     pt.setColor(QPalette::Base, fondo(campoSeleccionado_ ? colorSelección_ : colorNormal_));
     pt.setColor(QPalette::Text, letra);
     txtText_->setPalette(pt);
-    QPalette pm = maskText_->palette();
-    pm.setColor(QPalette::Base, fondo(colorSelección_));
-    pm.setColor(QPalette::Text, letra);
-    maskText_->setPalette(pm);
+    if (maskText_) {
+        QPalette pm = maskText_->palette();
+        pm.setColor(QPalette::Base, fondo(colorSelección_));
+        pm.setColor(QPalette::Text, letra);
+        maskText_->setPalette(pm);
+    }
     QPalette p = palette();
     p.setColor(QPalette::Window, apariencia_ == CheckBox ? ColorDe(fondoCasilla_) : fondo(colorNormal_));
     setPalette(p);
@@ -217,11 +259,11 @@ QString TextBox::BanderaBotón() const { return Campo(máscaraActual_, 3, QStrin
 
 void TextBox::AplicarApariencia() {
     txtText_->hide();
-    chkCampo_->hide();
+    if (chkCampo_) chkCampo_->hide();
     bordeVisible_ = false;
     if (apariencia_ == CheckBox) {
         fondoCasilla_ = TemaCajas().fondo.value_or(fondoCasilla_);
-        chkCampo_->setBackColor(fondoCasilla_);
+        Casilla()->setBackColor(fondoCasilla_);
         chkCampo_->show();
         setFocusProxy(chkCampo_);
     } else {
@@ -237,8 +279,19 @@ void TextBox::AplicarApariencia() {
         caracteresPermitidos_ = QStringLiteral("0123456789");
     const int tipo = TipoMáscara();
     MostrarImagenBotón(tipo == 1 || tipo == 2 ? QStringLiteral("FECHA") : QStringLiteral("DOWN2"));
+    CrearPartes();
     Distribuir();
     update();
+}
+
+void TextBox::CrearPartes() {
+    // The parts this code and appearance can show are built now, while the
+    // host still sets the box up (a host may watch every part's keys).
+    const int tipo = Campo(MascaraFormato(formatoTexto_), 0, QStringLiteral("|")).toInt();
+    if (tipo == 1 || TipoMáscara() == 1) Máscara();
+    if (tipo == 1 || tipo == 2 || TipoMáscara() == 1 || TipoMáscara() == 2 || apariencia_ == ComboBox || apariencia_ == 4)
+        BotónLista();
+    if (apariencia_ == CheckBox || apariencia_ == 3) Casilla();
 }
 
 void TextBox::Distribuir() {
@@ -251,15 +304,16 @@ void TextBox::Distribuir() {
     QRect campo = ocultarBorde_ != 0 ? QRect(0, 0, w, h)
                                      : QRect(TwipsAPíxeles(35), TwipsAPíxeles(35), w - TwipsAPíxeles(70),
                                              h - TwipsAPíxeles(70));
-    const int lado = down1_->width();
+    const int lado = down1_ ? down1_->width() : TwipsAPíxeles(LadoBotón);
     if (botónQuerido_) campo.setWidth(std::max(1, w - (lado + TwipsAPíxeles(40))));
     txtText_->setGeometry(campo);
-    maskText_->setGeometry(campo);
-    chkCampo_->setGeometry(ocultarBorde_ != 0 ? QRect(0, 0, w, h)
-                                              : QRect(TwipsAPíxeles(35), TwipsAPíxeles(35), w - TwipsAPíxeles(70),
-                                                      h - TwipsAPíxeles(70)));
+    if (maskText_) maskText_->setGeometry(campo);
+    if (chkCampo_)
+        chkCampo_->setGeometry(ocultarBorde_ != 0 ? QRect(0, 0, w, h)
+                                                  : QRect(TwipsAPíxeles(35), TwipsAPíxeles(35), w - TwipsAPíxeles(70),
+                                                          h - TwipsAPíxeles(70)));
     const int izquierda = ocultarBorde_ != 0 ? w - lado : w - (lado + TwipsAPíxeles(10));
-    down1_->move(izquierda, (h - down1_->height()) / 2);
+    if (down1_) down1_->move(izquierda, (h - down1_->height()) / 2);
 }
 
 void TextBox::resizeEvent(QResizeEvent* e) {
@@ -277,12 +331,12 @@ void TextBox::paintEvent(QPaintEvent* e) {
 
 void TextBox::MostrarImagenBotón(const QString& recurso) {
     recursoBotón_ = recurso;
-    down1_->setPixmap(ImagenBotónTextBox(recurso));
+    if (down1_) down1_->setPixmap(ImagenBotónTextBox(recurso));
 }
 
 void TextBox::TickBotón() {
     QWidget* bajo = QApplication::widgetAt(PosiciónCursor());
-    if (bajo == this || bajo == down1_) return;
+    if (bajo == this || (down1_ && bajo == down1_)) return;
     timer1_.stop();
     if (swSobreBotón_ == 1) {
         swSobreBotón_ = 0;
@@ -333,7 +387,7 @@ void TextBox::EntrarAlControl() {
     const QString bandera = BanderaBotón();
     if (tipo == 1) {
         txtText_->hide();
-        maskText_->show();
+        Máscara()->show();
         maskText_->raise();
         maskText_->setInputMask(QString());
         QString texto;
@@ -359,7 +413,7 @@ void TextBox::EntrarAlControl() {
         }
     }
     if (botónQuerido_) {
-        down1_->show();
+        BotónLista()->show();
         down1_->raise();
         Distribuir();
     }
@@ -368,9 +422,9 @@ void TextBox::EntrarAlControl() {
 void TextBox::SalirDelControl() {
     dentro_ = false;
     txtText_->Seleccionar(0, 0);  // no selection shows in a box without the focus
-    maskText_->hide();
+    if (maskText_) maskText_->hide();
     if (apariencia_ != CheckBox) txtText_->show();
-    down1_->hide();
+    if (down1_) down1_->hide();
     botónQuerido_ = false;
     Distribuir();
     InformarCambio();
@@ -435,8 +489,8 @@ void TextBox::setNormalFont(const QFont& fuente) {
     normalFont_ = fuente;
     hayFuente_ = true;
     txtText_->setFont(fuente);
-    chkCampo_->setFont(fuente);
-    maskText_->setFont(fuente);
+    if (chkCampo_) chkCampo_->setFont(fuente);
+    if (maskText_) maskText_->setFont(fuente);
     Notificar("NormalFont");
 }
 
@@ -447,9 +501,9 @@ void TextBox::setSizeFont(short tamaño) {
     f.setPointSizeF(tamaño);
     normalFont_ = f;
     hayFuente_ = true;
-    chkCampo_->setFont(f);
+    if (chkCampo_) chkCampo_->setFont(f);
     txtText_->setFont(f);
-    maskText_->setFont(f);
+    if (maskText_) maskText_->setFont(f);
     Notificar("SizeFont");
 }
 
@@ -462,8 +516,9 @@ bool TextBox::Enabled() const { return txtText_->isEnabled(); }
 
 void TextBox::setEnabled(bool v) {
     txtText_->setEnabled(v);
-    maskText_->setEnabled(v);
-    chkCampo_->setEnabled(v);
+    if (maskText_) maskText_->setEnabled(v);
+    casillaHabilitada_ = v;
+    if (chkCampo_) chkCampo_->setEnabled(v);
     AplicarColores();
     Notificar("Enabled");
 }
@@ -476,16 +531,21 @@ void TextBox::setDesctivarMayusculas(bool v) {
 bool TextBox::Locked() const { return txtText_->isReadOnly(); }
 
 void TextBox::setLocked(bool v) {
+    // The colours follow the lock: a box already so needs no new ones (an
+    // editor locks and unlocks every box at each opening).
+    const bool cambia = Locked() != v;
     txtText_->setReadOnly(v);
-    maskText_->setReadOnly(v);
-    chkCampo_->setEnabled(!v);
-    AplicarColores();
+    if (maskText_) maskText_->setReadOnly(v);
+    casillaHabilitada_ = !v;
+    if (chkCampo_) chkCampo_->setEnabled(!v);
+    if (cambia) AplicarColores();
     Notificar("Locked");
 }
 
 void TextBox::setFormatoTexto(short código) {
     formatoTexto_ = código;
     Notificar("FormatoTexto");
+    CrearPartes();
     MostrarTexto(TextoFormateado(valorTexto_));
 }
 
@@ -513,7 +573,7 @@ int TextBox::Alignment() const {
 
 void TextBox::setAlignment(int v) {
     txtText_->FijarAlineación(v == Derecho ? Qt::AlignRight : v == Centro ? Qt::AlignHCenter : Qt::AlignLeft);
-    if (v != Centro) chkCampo_->setAlign(v);
+    if (v != Centro && chkCampo_) chkCampo_->setAlign(v);
     Notificar("Alignment");
 }
 
@@ -528,10 +588,10 @@ void TextBox::setValidarLista(unsigned char v) {
     Notificar("ValidarLista");
 }
 
-QString TextBox::Caption() const { return chkCampo_->Caption(); }
+QString TextBox::Caption() const { return chkCampo_ ? chkCampo_->Caption() : QString(); }
 
 void TextBox::setCaption(const QString& v) {
-    chkCampo_->setCaption(v);
+    Casilla()->setCaption(v);
     Notificar("Caption");
 }
 
@@ -585,7 +645,7 @@ void TextBox::LeerPropiedades(const lustrin::ConjuntoPropiedades& p) {
     txtText_->FijarAlineación(alineación == Derecho  ? Qt::AlignRight
                               : alineación == Centro ? Qt::AlignHCenter
                                                      : Qt::AlignLeft);
-    if (alineación != Centro) chkCampo_->setAlign(alineación);
+    if (alineación != Centro && chkCampo_) chkCampo_->setAlign(alineación);
     const QVariant fuente = p.Leer(QStringLiteral("NormalFont"));
     if (fuente.canConvert<QFont>() && fuente.isValid()) {
         normalFont_ = fuente.value<QFont>();
@@ -593,16 +653,17 @@ void TextBox::LeerPropiedades(const lustrin::ConjuntoPropiedades& p) {
     }
     const bool habilitado = p.Leer<bool>(QStringLiteral("Enabled"), true);
     txtText_->setEnabled(habilitado);
-    maskText_->setEnabled(habilitado);
-    chkCampo_->setEnabled(habilitado);
+    if (maskText_) maskText_->setEnabled(habilitado);
     const bool bloqueado = p.Leer<bool>(QStringLiteral("Locked"), false);
     txtText_->setReadOnly(bloqueado);
-    maskText_->setReadOnly(bloqueado);
-    chkCampo_->setEnabled(habilitado && !bloqueado);
+    if (maskText_) maskText_->setReadOnly(bloqueado);
+    casillaHabilitada_ = habilitado && !bloqueado;
+    if (chkCampo_) chkCampo_->setEnabled(casillaHabilitada_);
     swDesactivarTab_ = p.Leer<short>(QStringLiteral("SWDesactivarTab"), 0);
     validarLista_ = static_cast<unsigned char>(p.Leer<int>(QStringLiteral("ValidarLista"), 0));
     ocultarBorde_ = p.Leer<short>(QStringLiteral("OcultarBorde"), 0);
-    chkCampo_->setCaption(p.Leer<QString>(QStringLiteral("Caption"), QString()));
+    if (const QString rótulo = p.Leer<QString>(QStringLiteral("Caption"), QString()); chkCampo_ || !rótulo.isEmpty())
+        Casilla()->setCaption(rótulo);
     dataField_ = p.Leer<QString>(QStringLiteral("Datafield"), QString());
     rowSource_ = p.Leer<QString>(QStringLiteral("RowSource"), QString());
     listField_ = p.Leer<QString>(QStringLiteral("ListField"), QString());

@@ -185,10 +185,13 @@ public:
     void EscribirPropiedades(lustrin::ConjuntoPropiedades& p) const;
 
     // --- Inner parts and state, for hosts that lay out around the box and tests ---
+    // The masked field, the check box and the list button are built the first
+    // time they are needed (most boxes never show them); asking for one here
+    // builds it.
     CampoTextoBox* CampoTexto() const { return txtText_; }
-    QLineEdit* CampoMáscara() const { return maskText_; }
-    telarin::CheckBox* CasillaCampo() const { return chkCampo_; }
-    QLabel* Botón() const { return down1_; }
+    QLineEdit* CampoMáscara() const;
+    telarin::CheckBox* CasillaCampo() const;
+    QLabel* Botón() const;
     const plataforma::Valor& ValorTexto() const { return valorTexto_; }
     const plataforma::Valor& ValorInicial() const { return valorInicial_; }
     const plataforma::Valor& ValorInformado() const { return valorInformado_; }
@@ -236,6 +239,11 @@ private:
     void Distribuir();
     void AplicarColores();
     void MostrarImagenBotón(const QString& recurso);
+    // The inner parts built on first use, set as the box stands.
+    QLineEdit* Máscara();
+    telarin::CheckBox* Casilla();
+    QLabel* BotónLista();
+    void CrearPartes();
     // Focus of the box as a whole.
     void EntrarAlControl();
     void SalirDelControl();
@@ -265,6 +273,7 @@ private:
     QLineEdit* maskText_ = nullptr;
     telarin::CheckBox* chkCampo_ = nullptr;
     QLabel* down1_ = nullptr;
+    bool casillaHabilitada_ = true;  // what the check box takes when it is built
     QTimer timer1_;
     bool bordeVisible_ = false;
 

@@ -40,7 +40,7 @@ void TextBox::LlenarDatos(const Valor& textoAux, short maxLength, unsigned char 
         txtText_->FijarLargoMáximo(formatoTexto_ == 0 && validarLista_ == 0 ? maxLength : 0);
         switch (apariencia_) {
         case Texto: MostrarTexto(TextoFormateado(v)); break;
-        case CheckBox: chkCampo_->setValue(static_cast<int>(v.Entero())); break;
+        case CheckBox: Casilla()->setValue(static_cast<int>(v.Entero())); break;
         case ComboBox:
         case 4: {
             swListaConfigurada_ = TextosNoVacíos(rowSource_, listField_);
@@ -104,7 +104,7 @@ void TextBox::LlenarDatosGrid(const CeldaEditorGrid& celda) {
     rowSource_.clear();
     listField_.clear();
     txtText_->setReadOnly(false);
-    maskText_->setReadOnly(false);
+    if (maskText_) maskText_->setReadOnly(false);
     camposValores_.clear();
     if (apariencia_ == ComboBox || apariencia_ == 4) {
         MostrarTexto(celda.mostrado);
@@ -122,8 +122,9 @@ void TextBox::LlenarDatosGrid(const CeldaEditorGrid& celda) {
                                                      : Qt::AlignLeft);
     const bool bloqueado = celda.bloqueado;
     txtText_->setReadOnly(bloqueado);
-    maskText_->setReadOnly(bloqueado);
-    chkCampo_->setEnabled(!bloqueado);
+    if (maskText_) maskText_->setReadOnly(bloqueado);
+    casillaHabilitada_ = !bloqueado;
+    if (chkCampo_) chkCampo_->setEnabled(!bloqueado);
     if (bloqueado) MostrarTexto(celda.mostrado);
     formatoTexto_ = static_cast<short>(celda.formato);
     swNumérico_ = EsFormatoNumérico(formatoTexto_);
@@ -155,12 +156,12 @@ void TextBox::setText(const Valor& valor) {
     case Texto: MostrarTexto(TextoFormateado(valor)); break;
     case CheckBox:
         if (valor.EsNulo()) valorTexto_ = valorInicial_ = Valor(0);
-        chkCampo_->setValue(static_cast<int>(valorTexto_.Entero()));
+        Casilla()->setValue(static_cast<int>(valorTexto_.Entero()));
         break;
     case ComboBox:
         if (!valor.EsNulo()) MostrarTexto(valor.Texto());
         break;
-    case 3: chkCampo_->setCaption(TextoFormateado(valor)); break;
+    case 3: Casilla()->setCaption(TextoFormateado(valor)); break;
     default: break;
     }
     Notificar("Text");

@@ -36,7 +36,7 @@ void TextBox::PulsarBotón() {
             MostrarTexto(respuesta);
             // The masked field, when it shows, must hold the chosen date too, or
             // leaving it would write back the date it showed before.
-            if (maskText_->isVisible()) {
+            if (maskText_ && maskText_->isVisible()) {
                 maskText_->setText(respuesta);
                 maskText_->selectAll();
             }

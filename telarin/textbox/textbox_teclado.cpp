@@ -301,7 +301,7 @@ void TextBox::ConfirmarTexto() {
 }
 
 void TextBox::ConfirmarMáscara() {
-    if (TipoMáscara() != 1) return;
+    if (TipoMáscara() != 1 || !maskText_) return;
     QString texto = maskText_->displayText();
     // A masked field left with every position unfilled was emptied.
     QString sinMarcas = texto;

@@ -494,6 +494,23 @@ void TítulosColumnas::PintarImagenFiltro(const QColor& color) { imgTítulo_->se
 void TítulosColumnas::DibujarTítulo(int estado) {
     estadoDibujo_ = estado;
     PintarImagenFiltro(colorTitulo_);
+    if (appearance_ != ComboBox) {
+        if (estado == 0) colorTexto_ = colorTitulo_;
+        else if (estado == 1) colorTexto_ = colorLink_;
+    }
+    // A cell is set up by a dozen settings in a row: it is drawn once, when
+    // it is painted (or its drawing is read).
+    porDibujar_ = true;
+    update();
+}
+
+const std::vector<TítulosColumnas::Trazo>& TítulosColumnas::ÚltimoDibujo() const {
+    if (porDibujar_) Dibujar();
+    return trazos_;
+}
+
+void TítulosColumnas::Dibujar() const {
+    porDibujar_ = false;
     if (superficie_.size() != size()) superficie_ = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     superficie_.fill(palette().color(QPalette::Window));
     trazos_.clear();
@@ -514,11 +531,8 @@ void TítulosColumnas::DibujarTítulo(int estado) {
         }
         const bool asterisco = caption_ == QLatin1String("*");
         dibujar(caption_, asterisco ? 8 : 4, asterisco ? 4 : 1);
-        update();
         return;
     }
-    if (estado == 0) colorTexto_ = colorTitulo_;
-    else if (estado == 1) colorTexto_ = colorLink_;
     const int th = fm.height();
     const int tw = fm.horizontalAdvance(caption_);
     const auto centrado = [&](const QString& texto) { return (width() - fm.horizontalAdvance(texto)) / 2; };
@@ -549,7 +563,6 @@ void TítulosColumnas::DibujarTítulo(int estado) {
         const int arriba = static_cast<int>(std::lround((height() - th) / 2.0));
         dibujar(caption_, centrado(caption_), arriba);
     }
-    update();
 }
 
 void TítulosColumnas::AplicarDiseño() {
@@ -615,6 +628,7 @@ void TítulosColumnas::TickResalte() {
 
 void TítulosColumnas::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    if (porDibujar_) Dibujar();
     p.fillRect(rect(), palette().color(QPalette::Window));
     p.drawImage(0, 0, superficie_);
 }

@@ -140,7 +140,7 @@ public:
     };
     int EstadoDibujo() const { return estadoDibujo_; }
     // What the last drawing of the title wrote, line by line.
-    const std::vector<Trazo>& ÚltimoDibujo() const { return trazos_; }
+    const std::vector<Trazo>& ÚltimoDibujo() const;
     QColor ColorTitulo() const { return colorTitulo_; }
     QColor ColorLink() const { return colorLink_; }
     QLabel* ImagenFiltro() const { return imgTítulo_; }
@@ -210,8 +210,12 @@ private:
     bool filtroAbierto_ = false;
     bool marcoVisible_ = false;
     bool dobleClic_ = false;
-    std::vector<Trazo> trazos_;
-    QImage superficie_;
+    // The title is drawn when it is painted or read, once for all the
+    // settings made since the last drawing.
+    mutable std::vector<Trazo> trazos_;
+    mutable QImage superficie_;
+    mutable bool porDibujar_ = false;
+    void Dibujar() const;
 
     // Inner parts.
     QWidget* mov_ = nullptr;

@@ -485,4 +485,71 @@ TEST(TextBoxEscritura, LaCajaNuevaLeeElTemaCambiado) {
     QTRY_COMPARE(TextBox().ColorNormal(), lustrin::Rgb(0, 0, 255));
 }
 
+// A key watcher a host puts on every part of its boxes once it has set them up.
+struct TeclasVistas : QObject {
+    int teclas = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) ++teclas;
+        return false;
+    }
+};
+
+// The masked field and the check box are built when the box's code or
+// appearance calls for them: each takes the state the box was given before,
+// sits in the focus chain where the text field's neighbour would, and is
+// there for a host that watches every part's keys from its setup on.
+TEST(TextBoxEscritura, LasPartesHechasAlPedirseTomanElEstadoDeLaCaja) {
+    pruebas::SesiónLimpia sesión;
+    struct Caso {
+        int código;
+        int apariencia;
+        bool habilitada;
+        bool bloqueada;
+    };
+    const Caso casos[] = {
+        {26, TextBox::Texto, true, false},   {26, TextBox::Texto, true, true}, {26, TextBox::Texto, false, false},
+        {0, TextBox::CheckBox, true, false}, {0, TextBox::CheckBox, true, true},
+    };
+    for (const Caso& c : casos) {
+        const std::string nombre = std::to_string(c.código) + "/" + std::to_string(c.apariencia) + "/" +
+                                   std::to_string(c.habilitada) + std::to_string(c.bloqueada);
+        Formulario f;
+        QFont letra = f.caja->NormalFont();
+        letra.setPointSizeF(letra.pointSizeF() + 3);
+        f.caja->setNormalFont(letra);
+        f.caja->setEnabled(c.habilitada);
+        f.caja->setLocked(c.bloqueada);
+        f.caja->setFormatoTexto(static_cast<short>(c.código));
+        f.caja->setApariencia(c.apariencia);
+        f.caja->LlenarDatos(c.código == 26 ? Valor(QDate(2024, 12, 31)) : Valor(1), 0);
+        TeclasVistas vistas;
+        for (QWidget* w : f.caja->findChildren<QWidget*>()) w->installEventFilter(&vistas);
+        if (c.apariencia == TextBox::CheckBox) {
+            telarin::CheckBox* casilla = f.caja->findChild<telarin::CheckBox*>();
+            ASSERT_NE(casilla, nullptr) << nombre;
+            EXPECT_EQ(casilla, f.caja->CasillaCampo()) << nombre;
+            EXPECT_EQ(casilla->isEnabled(), !c.bloqueada) << nombre;
+            EXPECT_EQ(casilla->font(), letra) << nombre;
+            EXPECT_EQ(casilla->Value(), 1) << nombre;
+            continue;
+        }
+        QLineEdit* máscara = f.caja->findChild<QLineEdit*>();
+        ASSERT_NE(máscara, nullptr) << nombre;
+        EXPECT_EQ(máscara, f.caja->CampoMáscara()) << nombre;
+        EXPECT_EQ(máscara->isReadOnly(), c.bloqueada) << nombre;
+        EXPECT_EQ(máscara->isEnabled(), c.habilitada) << nombre;
+        EXPECT_EQ(máscara->font(), letra) << nombre;
+        QWidget* siguiente = f.caja->CampoTexto()->nextInFocusChain();
+        while (f.caja->CampoTexto()->isAncestorOf(siguiente)) siguiente = siguiente->nextInFocusChain();
+        EXPECT_EQ(siguiente, máscara) << nombre;
+        if (!c.habilitada || c.bloqueada) continue;
+        f.Entrar();
+        ASSERT_TRUE(máscara->hasFocus()) << nombre;
+        QTest::keyClick(máscara, Qt::Key_F5);
+        EXPECT_EQ(vistas.teclas, 1) << nombre;
+        f.Salir();
+        EXPECT_EQ(f.caja->Text().Fecha(), QDate(2024, 12, 31)) << nombre;
+    }
+}
+
 }  // namespace
