@@ -163,7 +163,12 @@ QLineEdit* TextBox::Máscara() {
     // In the focus chain right after the text field, as if built with it.
     QWidget::setTabOrder(txtText_, maskText_);
     maskText_->installEventFilter(this);
+    // The field takes the box's colours; the text field and the box keep the
+    // ones they show, which a host may have set on them directly.
+    const QPalette campo = txtText_->palette(), caja = palette();
     AplicarColores();
+    txtText_->setPalette(campo);
+    setPalette(caja);
     Distribuir();
     return maskText_;
 }
@@ -531,14 +536,11 @@ void TextBox::setDesctivarMayusculas(bool v) {
 bool TextBox::Locked() const { return txtText_->isReadOnly(); }
 
 void TextBox::setLocked(bool v) {
-    // The colours follow the lock: a box already so needs no new ones (an
-    // editor locks and unlocks every box at each opening).
-    const bool cambia = Locked() != v;
     txtText_->setReadOnly(v);
     if (maskText_) maskText_->setReadOnly(v);
     casillaHabilitada_ = !v;
     if (chkCampo_) chkCampo_->setEnabled(!v);
-    if (cambia) AplicarColores();
+    AplicarColores();
     Notificar("Locked");
 }
 
