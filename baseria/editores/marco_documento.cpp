@@ -655,17 +655,25 @@ void MarcoDocumento::CeldasLínea(int fila, const ImportesLínea& imp) { Escribi
 Valores MarcoDocumento::ValoresEncabezado() const {
     Valores v;
     v.reserve(Txt.size());
-    for (const telarin::TextBox* t : Txt) v.push_back(t ? t->Text() : Valor::Nulo());
+    // What each box holds: its Text is the same value reshaped (a numeric box's
+    // in the workstation's notation), and costs a conversion a box.
+    for (const telarin::TextBox* t : Txt) v.push_back(t ? t->ValorTexto() : Valor::Nulo());
     return v;
 }
 
 void MarcoDocumento::MostrarTotales(std::vector<Decimal> sumas) {
     AjustarTotales(sumas);
-    totales_ = sumas;
-    for (std::size_t k = 0; k < TxtTotales.size() && k < sumas.size(); ++k)
-        if (const Valor ahora = TxtTotales[k]->Text(); ahora.EsNulo() || !ahora.EsNúmero() || ahora.Decimal() != sumas[k])
-            TxtTotales[k]->LlenarDatos(Valor(sumas[k]), 0);  // a box showing the amount already is left alone
+    totales_ = std::move(sumas);
+    // The editor's own step first: one that writes rows the totals take (the
+    // purchase's withholdings) counts and shows them again inside, and the
+    // boxes then show only the last totals, once.
     TrasRecalcular();
+    // A box showing the amount already is left alone: its value as filled (a
+    // number), not its text, which a numeric box gives back as text.
+    const std::vector<Decimal> mostrar = totales_;
+    for (std::size_t k = 0; k < TxtTotales.size() && k < mostrar.size(); ++k)
+        if (const Valor& ahora = TxtTotales[k]->ValorTexto(); ahora.EsNulo() || !ahora.EsNúmero() || ahora.Decimal() != mostrar[k])
+            TxtTotales[k]->LlenarDatos(Valor(mostrar[k]), 0);
 }
 
 void MarcoDocumento::Recalcular() {
