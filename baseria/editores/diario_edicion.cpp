@@ -33,17 +33,32 @@ std::optional<long long> VersiónDe(const ImagenFila& f) {
     return v->Entero();
 }
 
-// A value kept in the journal: its type and its invariant text.
-QJsonArray ValoresJson(const Valores& valores) {
-    QJsonArray a;
-    for (const Valor& v : valores) {
-        if (v.EsNulo() || v.EsVacío()) {
-            a.append(QJsonValue());
-            continue;
+// A text as a JSON string, as the JSON writer escapes it: the quote, the
+// backslash and the control characters; everything else as it is (UTF-8).
+void EscribirTextoJson(QString& salida, QStringView texto) {
+    static const char16_t hex[] = u"0123456789abcdef";
+    salida += u'"';
+    for (const QChar ch : texto) {
+        const char16_t u = ch.unicode();
+        switch (u) {
+        case u'"': salida += QStringLiteral("\\\""); break;
+        case u'\\': salida += QStringLiteral("\\\\"); break;
+        case u'\b': salida += QStringLiteral("\\b"); break;
+        case u'\f': salida += QStringLiteral("\\f"); break;
+        case u'\n': salida += QStringLiteral("\\n"); break;
+        case u'\r': salida += QStringLiteral("\\r"); break;
+        case u'\t': salida += QStringLiteral("\\t"); break;
+        default:
+            if (u < 0x20) {
+                salida += QStringLiteral("\\u00");
+                salida += QChar(hex[u >> 4]);
+                salida += QChar(hex[u & 0xf]);
+            } else {
+                salida += ch;
+            }
         }
-        a.append(QJsonArray{int(v.tipo()), v.TextoInvariante()});
     }
-    return a;
+    salida += u'"';
 }
 
 Valor ValorJson(const QJsonValue& j) {
@@ -66,11 +81,34 @@ Valor ValorJson(const QJsonValue& j) {
     }
 }
 
+// A row's image kept in the journal: {"c":[its columns],"v":[its values]},
+// each value null or [its type, its invariant text]. Written directly: a
+// typed cell's first write keeps its line's image, and building it through
+// the JSON document classes cost more than the rest of the write.
 QString ImagenJson(const QStringList& campos, const Valores& valores) {
-    QJsonObject o;
-    o.insert(QStringLiteral("c"), QJsonArray::fromStringList(campos));
-    o.insert(QStringLiteral("v"), ValoresJson(valores));
-    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+    QString s;
+    s.reserve(64 + 24 * qsizetype(campos.size() + valores.size()));
+    s += QStringLiteral("{\"c\":[");
+    for (qsizetype i = 0; i < campos.size(); ++i) {
+        if (i > 0) s += u',';
+        EscribirTextoJson(s, campos[i]);
+    }
+    s += QStringLiteral("],\"v\":[");
+    for (std::size_t i = 0; i < valores.size(); ++i) {
+        if (i > 0) s += u',';
+        const Valor& v = valores[i];
+        if (v.EsNulo() || v.EsVacío()) {
+            s += QStringLiteral("null");
+            continue;
+        }
+        s += u'[';
+        s += QString::number(int(v.tipo()));
+        s += u',';
+        EscribirTextoJson(s, v.TextoInvariante());
+        s += u']';
+    }
+    s += QStringLiteral("]}");
+    return s;
 }
 
 ImagenFila ImagenDeJson(const QString& texto) {

@@ -22,6 +22,8 @@
 #include "telarin/grid/grid_editable.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonParseError>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QProcess>
@@ -260,6 +262,51 @@ TEST_P(MarcaDiario, ElDiarioDeshaceSóloLoPropioPorLaVersión) {
     EXPECT_TRUE(r.ajenas) << "another writer came between two writes of line 1";
     EXPECT_EQ(Números(id), n) << "its own insert gone, its own delete back";
     EXPECT_EQ(Cantidades(id), (QStringList{QStringLiteral("3"), QStringLiteral("2")}));
+    EXPECT_EQ(Guardado(id), guardado);
+    EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
+}
+
+// A row's image kept in the journal is JSON as the JSON writer gives it, and
+// brings any text back: a line whose lot holds quotes, backslashes, control
+// characters, other scripts or a long text, deleted and put back, is as it was.
+TEST_P(MarcaDiario, LaImagenDeUnaFilaVuelveConCualquierTexto) {
+    const QString id = Compra();
+    GrabarCon<cc::SubCompra_Basica>(id);
+    const QStringList guardado = Guardado(id);
+    const std::vector<long long> n = Números(id);
+    ASSERT_FALSE(n.empty());
+    const Valor loteGuardado = Uno(QStringLiteral("SELECT Lote FROM ComprasDetalles WHERE Número = ?"), {n[0]});
+    const QStringList clave{QStringLiteral("Número")};
+    const QString textos[] = {
+        QStringLiteral("O'Brien | \"lote\" \\ 7 / fin"),
+        QStringLiteral("línea\nsegunda\tcon\rretorno\b\f"),
+        QString::fromUtf16(u"\u0001\u001f\u007f fin"),
+        QString::fromUtf16(u"Ñandú 批号 \U0001F642"),
+        QString(600, u'x'),
+    };
+    for (const QString& texto : textos) {
+        SCOPED_TRACE(texto.left(30).toStdString());
+        c_->Ejecutar(QStringLiteral("UPDATE ComprasDetalles SET Lote = ? WHERE Número = ?"), {texto, n[0]});
+        DiarioEdición d;
+        d.Empezar(QStringLiteral("Compras"), QStringLiteral("IdCompra"), id.toLongLong());
+        plataforma::EnTransacción(*c_, [&] {
+            d.AntesDeFila(*c_, QStringLiteral("ComprasDetalles"), clave, {n[0]});
+            c_->Ejecutar(QStringLiteral("DELETE FROM ComprasDetalles WHERE Número = ?"), {n[0]});
+            d.TrasFila(*c_, QStringLiteral("ComprasDetalles"), clave, {n[0]});
+        });
+        const QString antes = Uno(QStringLiteral("SELECT Antes FROM DiarioEdicion WHERE IdDocumento = ? AND Tabla = 'ComprasDetalles'"),
+                                  {id.toLongLong()})
+                                  .Texto();
+        QJsonParseError error{};
+        const QJsonDocument leído = QJsonDocument::fromJson(antes.toUtf8(), &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+        EXPECT_EQ(QString::fromUtf8(leído.toJson(QJsonDocument::Compact)), antes);
+        plataforma::EnTransacción(*c_, [&] { DiarioEdición::Deshacer(*c_, QStringLiteral("Compras"), id.toLongLong()); });
+        EXPECT_EQ(Números(id), n);
+        EXPECT_EQ(Uno(QStringLiteral("SELECT Lote FROM ComprasDetalles WHERE Número = ?"), {n[0]}).Texto(), texto);
+        EXPECT_EQ(Diario(id), 0);
+    }
+    c_->Ejecutar(QStringLiteral("UPDATE ComprasDetalles SET Lote = ? WHERE Número = ?"), {loteGuardado, n[0]});
     EXPECT_EQ(Guardado(id), guardado);
     EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
 }
