@@ -299,7 +299,7 @@ TEST_P(Compras, LaCeldaTecleadaMuestraLoQueSeGuarda) {
 }
 
 // A typed cell counts again only the lines that changed since the last count;
-// the screen is what a count of every line shows, also after a value left
+// the screen (each total's box too) is what a count of every line shows, also after a value left
 // pending and then dropped, a header box filled without its signal, a line
 // written by a statement and the rows read again, and a line deleted.
 TEST_P(Compras, LaCeldaTecleadaCuentaComoTodasLasLíneas) {
@@ -315,6 +315,11 @@ TEST_P(Compras, LaCeldaTecleadaCuentaComoTodasLasLíneas) {
     auto comoTodas = [&](const char* paso) {
         SCOPED_TRACE(paso);
         const std::vector<Decimal> tecleado = f.Totales();
+        // Each total's box shows the last count, withholdings and net included.
+        for (std::size_t k = 0; k < f.TxtTotales.size() && k < tecleado.size(); ++k) {
+            EXPECT_TRUE(f.TxtTotales[k]->ValorTexto().EsNúmero()) << k;
+            EXPECT_EQ(f.TxtTotales[k]->ValorTexto().Decimal(), tecleado[k]) << k;
+        }
         QStringList celdas;
         for (int fila = 0; fila < f.MS->CantidadRegistros(); ++fila)
             for (int columna : {col.totalImpuestos, col.neto, col.bruto, col.baseIva}) celdas << f.MS->CeldaValor(fila, columna);
