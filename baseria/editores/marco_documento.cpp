@@ -73,7 +73,7 @@ telarin::TextBox* Caja(QWidget* padre, const CajaDocumento& k) {
         t->setValidarLista(1);
     }
     if (k.apariencia == 1) t->setCaption(k.rótulo);
-    t->setLocked(k.bloqueada);
+    if (k.bloqueada) t->setLocked(true);  // a new box is open to typing
     UbicarTwips(t, k.x, k.y + 240, k.ancho, 330);
     if (!k.rótulo.isEmpty() && k.apariencia != 1) Rótulo(padre, k.rótulo, k.x, k.y, k.ancho);
     return t;
