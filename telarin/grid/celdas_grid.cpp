@@ -56,9 +56,6 @@ class DelegadoCeldas : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* p, const QStyleOptionViewItem& opción, const QModelIndex& índice) const override {
-        // A column shrunk to nothing (how the grids hide theirs) shows nothing of
-        // its cells: the style clips a cell's drawing to its rectangle.
-        if (opción.rect.width() <= 0 || opción.rect.height() <= 0) return;
         if (!índice.data(RolMarca).toBool()) {
             QStyledItemDelegate::paint(p, opción, índice);
             return;
