@@ -73,7 +73,7 @@ telarin::TextBox* Caja(QWidget* padre, const CajaDocumento& k) {
         t->setValidarLista(1);
     }
     if (k.apariencia == 1) t->setCaption(k.rótulo);
-    t->setLocked(k.bloqueada);
+    if (k.bloqueada) t->setLocked(true);  // a new box is open to typing
     UbicarTwips(t, k.x, k.y + 240, k.ancho, 330);
     if (!k.rótulo.isEmpty() && k.apariencia != 1) Rótulo(padre, k.rótulo, k.x, k.y, k.ancho);
     return t;
@@ -90,6 +90,24 @@ QString Campo0(const Valor& v) { return v.TextoInvariante().section(u'|', 0, 0).
 void SinVersión(const QStringList& campos, Valores& fila) {
     for (int i = 0; i < campos.size() && std::size_t(i) < fila.size(); ++i)
         if (campos[i].compare(QLatin1String(basedatos::kColumnaVersión), Qt::CaseInsensitive) == 0) fila[std::size_t(i)] = Valor::Nulo();
+}
+
+// The rows a grid holds as read, each without its version: the same as reading
+// them again by the grid's statement while nothing has been written since.
+std::vector<Valores> LíneasLeídas(const telarin::FilasEditables& r) {
+    std::vector<bool> versión(std::size_t(r.CantidadCampos()));
+    for (int i = 0; i < r.CantidadCampos(); ++i)
+        versión[std::size_t(i)] = r.NombreCampo(i).compare(QLatin1String(basedatos::kColumnaVersión), Qt::CaseInsensitive) == 0;
+    std::vector<Valores> filas;
+    filas.reserve(std::size_t(r.CantidadRegistros()));
+    for (int f = 0; f < r.CantidadRegistros(); ++f) {
+        Valores fila;
+        fila.reserve(std::size_t(r.CantidadCampos()));
+        for (int i = 0; i < r.CantidadCampos(); ++i)
+            fila.push_back(versión[std::size_t(i)] ? Valor::Nulo() : r.ValorEn(f, i));
+        filas.push_back(std::move(fila));
+    }
+    return filas;
 }
 
 bool MismasFilas(const std::vector<Valores>& a, const std::vector<Valores>& b) {
@@ -534,7 +552,19 @@ void MarcoDocumento::Abrir(const QString& idRegistro, unsigned char nuevo, unsig
     asientoAntes_.clear();
     if (nuevo_ != 1 && idRegistro_ != QLatin1String("0")) {
         try {
-            RecordarDocumento(*comun::ConexiónCompartida());
+            auto c = comun::ConexiónCompartida();
+            const telarin::FilasEditables* r = MS->Registros();
+            if (r && !r->HayCambios()) {
+                // The grid has just read the lines by the same statement on the
+                // same connection, and nothing of the opening writes while it
+                // loads: its rows are the lines as stored, not read again.
+                asientoAntes_ = LeerAsiento(*c);
+                líneasAntes_ = LíneasLeídas(*r);
+                filasDocumentoAntes_ = LeerFilasDocumento(*c);
+                filasDocumentoLeídas_ = true;
+            } else {
+                RecordarDocumento(*c);
+            }
         } catch (const plataforma::ErrorBaseDatos&) {
             // Unknown: another workstation's work is not told apart.
         }

@@ -7,6 +7,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -196,8 +197,19 @@ void Boton2014::PaintBox(int x, int y, int w, int h, ColorOle color, bool contor
     };
     if (!contorno) {
         const QRect r = QRect(x, y, w, h).intersected(límites);
-        for (int py = r.top(); py <= r.bottom(); ++py)
-            for (int px = r.left(); px <= r.right(); ++px) imagen_.setPixel(px, py, c);
+        if (r.isEmpty()) return;
+        if (imagen_.format() != QImage::Format_RGB32) {
+            for (int py = r.top(); py <= r.bottom(); ++py)
+                for (int px = r.left(); px <= r.right(); ++px) imagen_.setPixel(px, py, c);
+            return;
+        }
+        // A face is filled at every repaint: written row by row, as setPixel
+        // would write each pixel of an opaque image (alpha forced to 255).
+        const QRgb opaco = 0xff000000u | c;
+        for (int py = r.top(); py <= r.bottom(); ++py) {
+            QRgb* fila = reinterpret_cast<QRgb*>(imagen_.scanLine(py));
+            std::fill(fila + r.left(), fila + r.right() + 1, opaco);
+        }
         return;
     }
     for (int px = x; px < x + w; ++px) {

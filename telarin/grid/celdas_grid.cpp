@@ -1,9 +1,13 @@
 #include "telarin/grid/celdas_grid.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <stdexcept>
 
@@ -12,6 +16,40 @@ namespace telarin {
 namespace {
 
 constexpr int RolMarca = Qt::UserRole + 1;
+
+// The grid lines' colour a cell grid was given, kept on the grid for its style.
+constexpr char PropiedadLíneas[] = "colorLíneasCeldas";
+
+// The application's style with the grid lines of each cell grid in the colour the
+// grid was given. One for every grid of the process: the colour is the grid's.
+class EstiloCeldas : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint h, const QStyleOption* o, const QWidget* w, QStyleHintReturn* r) const override {
+        if (h == SH_Table_GridLineColor && w) {
+            const QVariant color = w->property(PropiedadLíneas);
+            if (color.isValid()) return int(color.value<QColor>().rgba());
+        }
+        return QProxyStyle::styleHint(h, o, w, r);
+    }
+};
+
+QStyle* EstiloDeCeldas() {
+    static QPointer<EstiloCeldas> estilo;
+    if (!estilo) {
+        estilo = new EstiloCeldas(QApplication::style()->name());
+        estilo->setParent(qApp);
+    }
+    return estilo;
+}
+
+// The application's palette for a widget with every role its own, so that nothing
+// is taken from the widgets around it.
+QPalette PaletaAplicación(const QWidget* w) {
+    QPalette p = QApplication::palette(w);
+    p.setResolveMask(~QPalette::ResolveMask(0));
+    return p;
+}
 
 // Draws the cells marked as check boxes: a small box, ticked for "1".
 class DelegadoCeldas : public QStyledItemDelegate {
@@ -241,9 +279,24 @@ void CeldasGrid::FijarAltoFila(int píxeles) {
 
 void CeldasGrid::FijarColores(const QColor& celdas, const QColor& líneas, const QColor& texto,
                               const QColor& selección, const QColor& vacío) {
-    setStyleSheet(QStringLiteral("QTableView { background-color: %1; gridline-color: %2; color: %3; "
-                                 "selection-background-color: %4; selection-color: %3; }")
-                      .arg(vacío.name(), líneas.name(), texto.name(), selección.name()));
+    // The colours go in the palette and the grid lines' in the style, so that the
+    // cells paint with the plain style. The grid takes nothing from the widgets
+    // around it: the application's palette with these colours in every state; its
+    // scroll bars keep the application's palette as they are.
+    const auto opaco = [](const QColor& c) { return QColor::fromRgb(c.rgb()); };
+    QPalette p = PaletaAplicación(this);
+    for (const auto rol : {QPalette::Base, QPalette::Button, QPalette::Window}) p.setColor(QPalette::All, rol, opaco(vacío));
+    for (const auto rol : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::HighlightedText})
+        p.setColor(QPalette::All, rol, opaco(texto));
+    QColor marcador = opaco(texto);
+    marcador.setAlpha((marcador.alpha() + 1) / 2);
+    p.setColor(QPalette::All, QPalette::PlaceholderText, marcador);
+    p.setColor(QPalette::All, QPalette::Highlight, opaco(selección));
+    setPalette(p);
+    setAutoFillBackground(true);  // behind the scroll bars' corner too
+    for (QScrollBar* b : {horizontalScrollBar(), verticalScrollBar()}) b->setPalette(PaletaAplicación(b));
+    setProperty(PropiedadLíneas, opaco(líneas));
+    if (style() != EstiloDeCeldas()) setStyle(EstiloDeCeldas());
     // Cells without a colour of their own take the cell colour.
     modelo_->fondoPredeterminado = celdas;
     viewport()->update();

@@ -59,8 +59,11 @@ std::unique_ptr<FilasEditables> FilasEditables::Abrir(std::shared_ptr<plataforma
 }
 
 int FilasEditables::ÍndiceCampo(const QString& nombre) const {
+    // Case folding maps each UTF-16 unit to one: names of another length never
+    // match, and are passed over without comparing (a grid fill asks for every
+    // cell of every row).
     for (int i = 0; i < nombres_.size(); ++i)
-        if (nombres_[i].compare(nombre, Qt::CaseInsensitive) == 0) return i;
+        if (nombres_[i].size() == nombre.size() && nombres_[i].compare(nombre, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QFontMetrics>
+#include <QHash>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -40,7 +41,7 @@ FiltroColumna RangoTítulo(const QString& campo, const QString& rango) {
 constexpr int AltoCombo = 270;   // twips
 constexpr int AltoTítulo = 400;  // twips
 
-QPixmap PixmapFiltro(const QColor& color) {
+QPixmap DibujarPixmapFiltro(const QColor& color) {
     // A small funnel.
     QPixmap imagen(14, 14);
     imagen.fill(Qt::transparent);
@@ -51,6 +52,16 @@ QPixmap PixmapFiltro(const QColor& color) {
     const QPointF embudo[] = {{1.5, 2.5}, {12.5, 2.5}, {8.2, 7.5}, {8.2, 12.5}, {5.8, 11.0}, {5.8, 7.5}};
     p.drawPolygon(embudo, 6);
     return imagen;
+}
+
+// Every title of every grid draws its funnel at each state: drawn once a colour.
+QPixmap PixmapFiltro(const QColor& color) {
+    // Left alive at exit: a pixmap must not outlive the application.
+    static auto& hechos = *new QHash<QRgb, QPixmap>;
+    const QRgb clave = color.rgba();
+    auto it = hechos.constFind(clave);
+    if (it == hechos.constEnd()) it = hechos.insert(clave, DibujarPixmapFiltro(color));
+    return *it;
 }
 
 QPixmap ImagenOrden(bool descendente, const QColor& color) {

@@ -90,6 +90,71 @@ TEST(CeldasGridFuente, SePintaSoloLoVisibleYSeEscribeSobreLaFuente) {
     EXPECT_EQ(g.Filas(), 0);
 }
 
+// A grid given its colours paints every pixel as the same colours given as a style
+// sheet do, with the plain style, and takes no colour from the widget it sits in
+// (whose palette differs in every role used). Cases: the default theme, a dark
+// theme, a grid disabled.
+TEST(CeldasGridColores, PintaComoLaHojaDeEstiloConLosMismosColores) {
+    struct Caso {
+        const char* nombre;
+        QColor celdas, líneas, texto, selección, vacío;
+        bool habilitado;
+    };
+    const Caso casos[] = {
+        {"claro", QColor(0xC0, 0xC0, 0xC0), QColor(0xC0, 0xC0, 0xC0), QColor(Qt::black), QColor(0xCC, 0xE0, 0xFF),
+         QColor(Qt::white), true},
+        {"oscuro", QColor(0x30, 0x30, 0x38), QColor(0x70, 0x10, 0x10), QColor(0xF0, 0xF0, 0x80), QColor(0x20, 0x60, 0x20),
+         QColor(0x10, 0x10, 0x40), true},
+        {"deshabilitado", QColor(0xFF, 0xF8, 0xE0), QColor(0x00, 0x80, 0x80), QColor(0x40, 0x00, 0x40),
+         QColor(0xFF, 0xC0, 0xC0), QColor(0xE0, 0xFF, 0xE0), false},
+    };
+    const auto armar = [](QWidget& anfitrión, const Caso& c) {
+        QPalette p = anfitrión.palette();
+        for (const auto rol : {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::Mid, QPalette::Dark})
+            p.setColor(rol, QColor(0x80, 0x40, 0x00));
+        for (const auto rol : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::Highlight})
+            p.setColor(rol, QColor(0x00, 0x40, 0x80));
+        anfitrión.setPalette(p);
+        anfitrión.resize(320, 220);
+        auto* g = new CeldasGrid(&anfitrión);
+        g->setGeometry(10, 10, 300, 200);
+        g->FijarColumnas(3);
+        g->FijarFilas(40);  // more than the page shows; the columns leave room to their right
+        for (int f = 0; f < g->Filas(); ++f)
+            for (int col = 0; col < g->Columnas(); ++col) g->FijarTexto(f, col, QStringLiteral("%1:%2").arg(f).arg(col));
+        for (int col = 0; col < g->Columnas(); ++col) g->setColumnWidth(col, 80);
+        g->FijarFondoFila(3, QColor(Qt::yellow));  // a row of a colour of its own keeps it
+        g->CeldaEn(1, 2).marca = true;
+        g->FijarTexto(1, 2, QStringLiteral("1"));
+        g->FijarCelda(2, 1);
+        g->setEnabled(c.habilitado);
+        anfitrión.show();
+        return g;
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QWidget anfitriónNuevo, anfitriónHoja;
+        CeldasGrid* nuevo = armar(anfitriónNuevo, c);
+        nuevo->FijarColores(c.celdas, c.líneas, c.texto, c.selección, c.vacío);
+        CeldasGrid* hoja = armar(anfitriónHoja, c);
+        hoja->setStyleSheet(QStringLiteral("QTableView { background-color: %1; gridline-color: %2; color: %3; "
+                                           "selection-background-color: %4; selection-color: %3; }")
+                                .arg(c.vacío.name(), c.líneas.name(), c.texto.name(), c.selección.name()));
+        static_cast<ModeloCeldas*>(hoja->model())->fondoPredeterminado = c.celdas;
+        EXPECT_TRUE(nuevo->styleSheet().isEmpty());
+        // The grid now fills its own background, so its picture alone has no alpha.
+        const QImage imagen = nuevo->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage referencia = hoja->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(imagen.isNull());
+        EXPECT_TRUE(imagen == referencia);
+        // The picture shows the colours given, not the host's.
+        const QRect celda = nuevo->RectánguloCelda(5, 0).translated(nuevo->viewport()->pos());
+        EXPECT_EQ(imagen.pixelColor(celda.center().x(), celda.top() + 2), c.celdas);
+        EXPECT_EQ(imagen.pixelColor(celda.center().x(), celda.bottom() + 1), c.líneas);
+        EXPECT_EQ(imagen.pixelColor(nuevo->viewport()->pos() + QPoint(3 * 80 + 10, 5)), c.vacío);
+    }
+}
+
 // The order the sort gave before keys were read once: a stable sort comparing
 // the values pairwise.
 std::vector<int> OrdenDeReferencia(const Registros& filas, const std::vector<ClaveOrden>& claves) {

@@ -580,6 +580,30 @@ TEST_P(GridPrueba, LetraEnUnImporteSeRehúsaYLaCeldaConservaSuValor) {
     EXPECT_EQ(grid_.Registros()->ValorEn(0, grid_.Registros()->ÍndiceCampo("Precio")).Decimal(), antes);
 }
 
+// A field is found by its name in any case (PostgreSQL reports names in lower
+// case), never by a name that only starts or ends like another.
+TEST_P(GridPrueba, UnCampoSeHallaPorSuNombreEnCualquierCaja) {
+    SALTAR_SIN_MOTOR(base_);
+    Llenar();
+    const telarin::FilasEditables* r = grid_.Registros();
+    ASSERT_NE(r, nullptr);
+    const auto buscado = [r](const QString& nombre) {
+        for (int i = 0; i < r->CantidadCampos(); ++i)
+            if (r->NombreCampo(i).toCaseFolded() == nombre.toCaseFolded()) return i;
+        return -1;
+    };
+    const char* casos[] = {"Precio", "precio", "PRECIO", "Id", "ID", "IdFactura", "idproducto",
+                           "Nota", "Preci", "PrecioX", "IdF", "", "Notas"};
+    for (const char* c : casos) {
+        const QString nombre = QString::fromUtf8(c);
+        SCOPED_TRACE(c);
+        EXPECT_EQ(r->ÍndiceCampo(nombre), buscado(nombre));
+    }
+    EXPECT_GE(r->ÍndiceCampo(QStringLiteral("PRECIO")), 0);
+    EXPECT_EQ(r->ÍndiceCampo(QStringLiteral("Preci")), -1);
+    EXPECT_EQ(r->Campo(QStringLiteral("pReCiO")).Decimal(), r->ValorEn(0, buscado(QStringLiteral("Precio"))).Decimal());
+}
+
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, GridPrueba);
 
 }  // namespace
