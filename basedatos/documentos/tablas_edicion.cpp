@@ -85,11 +85,7 @@ void AgregarEsquemaEdición(Esquema& e) {
                                                  "WHERE rowid = NEW.rowid; END")
                                       .arg(disparador, t->nombre));
         e.guionesPostgreSQL.push_back(QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(disparador, t->nombre));
-        // The function is called only when it has something to do (the
-        // condition is the function's own): a statement that raises the
-        // version itself spares the call.
         e.guionesPostgreSQL.push_back(QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE ON %2 FOR EACH ROW "
-                                                     "WHEN (NEW.versionfila IS NOT DISTINCT FROM OLD.versionfila) "
                                                      "EXECUTE PROCEDURE orbelia_version_fila()")
                                           .arg(disparador, t->nombre));
     }

@@ -511,11 +511,6 @@ long long EscribirPagoPorPartes(Conexión& c, EscrituraPago& e, const PagoPuntoV
 // may take a row before the ones woken when it was freed, and a few of them
 // wait for many others; in the queue each waits only for those ahead of it,
 // and finds the counters free when its turn comes.
-// The turn's statement raises the version of each row it rewrites itself, as
-// the row-version trigger would, so that the server does not call the
-// trigger's function inside the turn.
-#define VERSIÓN_FILA "VersionFila = COALESCE(VersionFila, 0) + 1"
-
 long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta& p) {
     Cuenta& k = e.k;
     const bool recibo = e.aplicado > plataforma::Decimal();
@@ -645,7 +640,7 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
         añadir(valoresListo);
         if (e.resolución) {
             ctes << QStringLiteral("f AS (UPDATE Facturas SET Numeración = (SELECT numeración FROM cf), "
-                                   "CódigoFactura = (SELECT código FROM cf), " VERSIÓN_FILA " WHERE IdFactura = ? AND (SELECT ok FROM listo) "
+                                   "CódigoFactura = (SELECT código FROM cf) WHERE IdFactura = ? AND (SELECT ok FROM listo) "
                                    "RETURNING IdFactura, CódigoFactura AS código, Numeración AS numeración)");
             añadir({k.id});
             ctes << QStringLiteral("nfd AS (INSERT INTO NumeraciónDocumentos (Tabla, IdEmpresa, IdResolucion, Numeración, "
@@ -653,7 +648,7 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
             añadir({k.idEmpresa, e.resolución->id});
             if (asientoFactura > 0) {
                 ctes << QStringLiteral("af AS (UPDATE AsientosContables SET CódigoDocumento = CAST((SELECT código FROM f) "
-                                       "AS text), " VERSIÓN_FILA ", Observación = CAST(? AS text) || CAST((SELECT código FROM f) AS text) "
+                                       "AS text), Observación = CAST(? AS text) || CAST((SELECT código FROM f) AS text) "
                                        "WHERE Id = ? AND EXISTS (SELECT 1 FROM f))");
                 añadir({TítuloAsiento(1), asientoFactura});
             }
@@ -663,14 +658,14 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
             añadir({k.id, k.código});
         }
         if (recibo) {
-            ctes << QStringLiteral("r AS (UPDATE RecibosCaja SET CódigoPago = cr.pago, CódigoRecibo = cr.código, " VERSIÓN_FILA " FROM cr "
+            ctes << QStringLiteral("r AS (UPDATE RecibosCaja SET CódigoPago = cr.pago, CódigoRecibo = cr.código FROM cr "
                                    "WHERE IdPago = ? AND EXISTS (SELECT 1 FROM f) RETURNING IdPago, CódigoPago, CódigoRecibo)");
             añadir({idRecibo});
             ctes << QStringLiteral("nrd AS (INSERT INTO NumeraciónDocumentos (Tabla, IdEmpresa, IdResolucion, Numeración, "
                                    "IdRegistro) SELECT 'RecibosCaja', ?, 0, CódigoPago, IdPago FROM r)");
             añadir({k.idEmpresa});
             if (asientoRecibo > 0) {
-                ctes << QStringLiteral("ar AS (UPDATE AsientosContables SET CódigoDocumento = (SELECT CódigoRecibo FROM r), " VERSIÓN_FILA ", "
+                ctes << QStringLiteral("ar AS (UPDATE AsientosContables SET CódigoDocumento = (SELECT CódigoRecibo FROM r), "
                                        "Observación = CAST(? AS text) || (SELECT CódigoRecibo FROM r) WHERE Id = ? AND "
                                        "EXISTS (SELECT 1 FROM r))");
                 añadir({TítuloAsiento(3), asientoRecibo});
@@ -679,11 +674,11 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
                 // With other means the receipt has a line for each: all of
                 // them name the invoice.
                 if (p.otrasFormas.empty()) {
-                    ctes << QStringLiteral("d AS (UPDATE Reciboscajadetalle SET Concepto = ? || (SELECT código FROM f), " VERSIÓN_FILA " "
+                    ctes << QStringLiteral("d AS (UPDATE Reciboscajadetalle SET Concepto = ? || (SELECT código FROM f) "
                                            "WHERE Número = ? AND EXISTS (SELECT 1 FROM r))");
                     añadir({ConceptoPago(QString()), líneaRecibo});
                 } else {
-                    ctes << QStringLiteral("d AS (UPDATE Reciboscajadetalle SET Concepto = ? || (SELECT código FROM f), " VERSIÓN_FILA " "
+                    ctes << QStringLiteral("d AS (UPDATE Reciboscajadetalle SET Concepto = ? || (SELECT código FROM f) "
                                            "WHERE IdPago = ? AND EXISTS (SELECT 1 FROM r))");
                     añadir({ConceptoPago(QString()), idRecibo});
                 }
@@ -705,8 +700,9 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
         // payment of the evening, all of it inside the turn. So it is planned
         // with sequential scans off: the setting lasts until the transaction
         // ends. Its plan is a generic one, the same for every payment, made
-        // in the same trip before the turn is taken (planning it takes longer
-        // than running it), and again only when the server drops it.
+        // the first time it runs on the connection in the same trip, before
+        // the turn is taken (planning it takes longer than running it): no
+        // payment plans it inside the turn but after the server drops it.
         std::optional<Registros> junto;
         if (primera)
             junto = c.ConsultarYConfirmar(sql + QStringLiteral(", 1 / (SELECT count(*) FROM f)"), v, true,
@@ -765,8 +761,6 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
         RechazarPuntoVenta(QStringLiteral("No existe la factura %1.").arg(k.id));
     }
 }
-
-#undef VERSIÓN_FILA
 
 void FijarClienteCuenta(Conexión& c, Cuenta& k, long long cliente) {
     Registros r = Fila(c, QStringLiteral("SELECT Dirección, Teléfono1 FROM Contactos WHERE IdContacto = ?"), {cliente});
