@@ -305,7 +305,8 @@ protected:
             return PQsendQueryPrepared(pg_, envío.Preparada()->nombre.constData(), valores.n, valores.punteros.data(),
                                        valores.largos.data(), valores.formatos.data(), 0) == 1;
         };
-        const bool enviado = (!eAjustes || preparada(*eAjustes, *vAjustes)) && (!plan || PQsendQueryParams(pg_, plan->constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1) &&
+        const bool enviado = (!eAjustes || preparada(*eAjustes, *vAjustes)) &&
+                             (!plan || PQsendQueryParams(pg_, plan->constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1) &&
                              (!et || preparada(*et, *vt)) && (!volverSiFalla || preparada(*ePunto, vPunto)) &&
                              preparada(e, v) && preparada(eCommit, sinValores) && PQpipelineSync(pg_) == 1;
         ++viajes_;
