@@ -9,7 +9,9 @@ backend, the wait (the lock statement's execution) and the held section (the
 phases of every statement after the lock up to and including its COMMIT), and
 prints how many, the average, p50 and p99 of each, in milliseconds, for each
 run of the benchmark in the order they ran (a run starts where the log shows
-it creating its databases, named after its process).
+it creating its databases, named after its process). The held section is
+also given by parts: each phase (parse, bind, execute) of the savepoint, the
+numbering statement and the COMMIT.
 
     bench/seccion_turno.py servidor.log [más.log ...]
 """
@@ -35,7 +37,7 @@ def resumen(nombre, v):
 
 
 def main(archivos):
-    corridas = {}  # run -> (waits, held sections), in the order they ran
+    corridas = {}  # run -> (waits, held sections, parts), in the order they ran
     corrida = "?"
     abierta = {}  # backend -> held time so far, after its lock was granted
     for archivo in archivos:
@@ -48,7 +50,7 @@ def main(archivos):
                 nueva = CORRIDA.search(texto)
                 if nueva and fase in ("execute", "statement"):
                     corrida = "corrida del proceso " + nueva.group(1)
-                esperas, tenidas = corridas.setdefault(corrida, ([], []))
+                esperas, tenidas, partes = corridas.setdefault(corrida, ([], [], {}))
                 if "pg_advisory_xact_lock" in texto and "ConsecutivosDocumentos" in texto:
                     if fase in ("execute", "statement"):
                         esperas.append(ms)
@@ -57,14 +59,19 @@ def main(archivos):
                 if pid not in abierta:
                     continue
                 abierta[pid] += ms
+                parte = texto.strip().split(" ")[0].upper()
+                parte = {"SAVEPOINT": "savepoint", "COMMIT": "COMMIT"}.get(parte, "sentencia")
+                partes.setdefault(f"{parte} ({fase})", []).append(ms)
                 if texto.strip().upper().startswith("COMMIT") and fase in ("execute", "statement"):
                     tenidas.append(abierta.pop(pid))
-    for corrida, (esperas, tenidas) in corridas.items():
+    for corrida, (esperas, tenidas, partes) in corridas.items():
         if not esperas:
             continue
         print(corrida)
         resumen("  espera del turno", esperas)
         resumen("  sección tenida (sentencia + COMMIT)", tenidas)
+        for nombre in sorted(partes):
+            resumen("    " + nombre, partes[nombre])
 
 
 if __name__ == "__main__":

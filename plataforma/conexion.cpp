@@ -118,11 +118,13 @@ Registros Conexión::LlamarConsulta(const QString& nombre, const QString& texto,
 }
 
 std::optional<Registros> Conexión::ConsultarYConfirmar(const QString& sql, const Valores& valores, bool volverSiFalla,
-                                                       const QString& turno, const Valores& valoresTurno) {
+                                                       const QString& turno, const Valores& valoresTurno,
+                                                       const QString& ajustesPlan) {
     if (nivel_ != 1 || terminada_ || CambiaEsquema(sql) || ReconocerLlamada(sql, valores)) return std::nullopt;
     if (!turno.isEmpty() && (CambiaEsquema(turno) || ReconocerLlamada(turno, valoresTurno))) return std::nullopt;
+    if (!ajustesPlan.isEmpty() && (CambiaEsquema(ajustesPlan) || ReconocerLlamada(ajustesPlan, {}))) return std::nullopt;
     // On a failure the caller's Deshacer ends what is left of the transaction.
-    std::optional<Registros> r = ConsultarYTerminarMotor(sql, valores, volverSiFalla, turno, valoresTurno);
+    std::optional<Registros> r = ConsultarYTerminarMotor(sql, valores, volverSiFalla, turno, valoresTurno, ajustesPlan);
     if (r) terminada_ = true;
     return r;
 }

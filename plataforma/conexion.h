@@ -143,9 +143,13 @@ public:
     // turn (a lock taken in the order the callers asked for it, say), so that
     // the statement finds what the one before it committed. Its rows are not
     // read; when it fails its error is thrown and the transaction can only be
-    // rolled back.
+    // rolled back. `ajustesPlan`, when given, is a statement of settings for
+    // the statement's plan (no values), run before the turn; the statement is
+    // then planned there, before the turn is taken, and the plan kept when
+    // the settings keep a generic one (plan_cache_mode).
     std::optional<Registros> ConsultarYConfirmar(const QString& sql, const Valores& valores, bool volverSiFalla,
-                                                 const QString& turno = {}, const Valores& valoresTurno = {});
+                                                 const QString& turno = {}, const Valores& valoresTurno = {},
+                                                 const QString& ajustesPlan = {});
 
     // Transactions nest: the outermost begins and commits; inner ones are savepoints.
     // A COMMIT that fails rolls the transaction back before the error goes up.
@@ -183,7 +187,7 @@ protected:
     // The statement and the COMMIT of the outermost transaction together (see
     // ConsultarYConfirmar); nothing when the engine does not.
     virtual std::optional<Registros> ConsultarYTerminarMotor(const QString&, const Valores&, bool, const QString&,
-                                                             const Valores&) {
+                                                             const Valores&, const QString&) {
         return std::nullopt;
     }
 

@@ -112,6 +112,7 @@ struct PreparadaPg {
     QByteArray nombre;
     QStringList nombres;  // column names, as the schema spells them
     std::vector<Oid> tipos;
+    bool planeada = false;  // its plan made before a turn (ConsultarYTerminarMotor)
 };
 
 class ConexiónPostgreSQL final : public Conexión {
@@ -255,12 +256,34 @@ protected:
     // runs while the turn is held: so the savepoint is never released (the
     // COMMIT ends it with the transaction), and it and the COMMIT are sent as
     // statements prepared once, which the server runs without parsing.
+    // With `ajustesPlan` the statement is planned before the turn: the
+    // settings go first and, the first time the statement runs on the
+    // connection, an EXPLAIN of it (its parameters all null) makes the plan
+    // the server keeps for it when the settings keep a generic one, so that
+    // the turn does not wait for the planner. (The EXPLAIN costs more than
+    // the statement: it is not sent again. A plan the server drops, because
+    // its tables' statistics changed, is made again inside a turn, once.)
     std::optional<Registros> ConsultarYTerminarMotor(const QString& sql, const Valores& valores, bool volverSiFalla,
-                                                     const QString& turno, const Valores& valoresTurno) override {
+                                                     const QString& turno, const Valores& valoresTurno,
+                                                     const QString& ajustesPlan) override {
         if (PQtransactionStatus(Pg()) != PQTRANS_INTRANS) return std::nullopt;
         ValoresPg v(sql, valores);
         Envío e(*this);
         Preparar(sql, v, e);
+        std::optional<ValoresPg> vAjustes;
+        std::optional<Envío> eAjustes;
+        std::optional<QByteArray> plan;  // sent once, unprepared
+        if (!ajustesPlan.isEmpty()) {
+            vAjustes.emplace(ajustesPlan, Valores{});
+            eAjustes.emplace(*this);
+            Preparar(ajustesPlan, *vAjustes, *eAjustes);
+        }
+        if (eAjustes && !e.Preparada()->planeada) {
+            QByteArrayList nulos;
+            for (int i = 0; i < v.n; ++i) nulos << QByteArrayLiteral("NULL");
+            plan = "EXPLAIN (COSTS OFF) EXECUTE " + e.Preparada()->nombre +
+                   (nulos.isEmpty() ? QByteArray() : "(" + nulos.join(',') + ")");
+        }
         std::optional<ValoresPg> vt;
         std::optional<Envío> et;
         if (!turno.isEmpty()) {
@@ -282,7 +305,9 @@ protected:
             return PQsendQueryPrepared(pg_, envío.Preparada()->nombre.constData(), valores.n, valores.punteros.data(),
                                        valores.largos.data(), valores.formatos.data(), 0) == 1;
         };
-        const bool enviado = (!et || preparada(*et, *vt)) && (!volverSiFalla || preparada(*ePunto, vPunto)) &&
+        const bool enviado = (!eAjustes || preparada(*eAjustes, *vAjustes)) &&
+                             (!plan || PQsendQueryParams(pg_, plan->constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1) &&
+                             (!et || preparada(*et, *vt)) && (!volverSiFalla || preparada(*ePunto, vPunto)) &&
                              preparada(e, v) && preparada(eCommit, sinValores) && PQpipelineSync(pg_) == 1;
         ++viajes_;
         // The answers in order, one for each statement sent, up to the sync.
@@ -305,17 +330,20 @@ protected:
             respuestas.push_back(r);
         }
         PQexitPipelineMode(pg_);
-        // The answers: [turn], [savepoint], statement, COMMIT.
-        const std::size_t sentencia = (et ? 1 : 0) + (volverSiFalla ? 1 : 0);
+        // The answers: [settings, plan], [turn], [savepoint], statement, COMMIT.
+        const std::size_t previas = (eAjustes ? 1 : 0) + (plan ? 1 : 0) + (et ? 1 : 0);
+        const std::size_t sentencia = previas + (volverSiFalla ? 1 : 0);
         const std::size_t esperadas = sentencia + 2;
         auto bien = [&](std::size_t i) {
             if (i >= respuestas.size()) return false;
             const ExecStatusType t = PQresultStatus(respuestas[i]);
             return t == PGRES_COMMAND_OK || t == PGRES_TUPLES_OK;
         };
-        // A failed turn leaves no savepoint to go back to.
-        if (enviado && et && respuestas.size() == esperadas && !bien(0) && PQtransactionStatus(pg_) == PQTRANS_INERROR)
-            Comprobar(respuestas[0]);
+        if (plan && bien(eAjustes ? 1 : 0)) e.Preparada()->planeada = true;
+        // A failure before the savepoint leaves none to go back to.
+        if (enviado && respuestas.size() == esperadas && PQtransactionStatus(pg_) == PQTRANS_INERROR)
+            for (std::size_t i = 0; i < previas; ++i)
+                if (!bien(i)) Comprobar(respuestas[i]);
         bool antesBien = true;
         for (std::size_t i = 0; i + 1 < esperadas; ++i) antesBien = antesBien && bien(i);
         if (enviado && respuestas.size() == esperadas && !antesBien && PQtransactionStatus(pg_) == PQTRANS_INERROR) {

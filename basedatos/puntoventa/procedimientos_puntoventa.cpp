@@ -699,14 +699,18 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
         // are nearly empty, and a plan that scans them then grows with every
         // payment of the evening, all of it inside the turn. So it is planned
         // with sequential scans off: the setting lasts until the transaction
-        // ends, and is made in the turn's statement, before the turn is given.
+        // ends. Its plan is a generic one, the same for every payment, made
+        // the first time it runs on the connection in the same trip, before
+        // the turn is taken (planning it takes longer than running it): no
+        // payment plans it inside the turn but after the server drops it.
         std::optional<Registros> junto;
         if (primera)
             junto = c.ConsultarYConfirmar(sql + QStringLiteral(", 1 / (SELECT count(*) FROM f)"), v, true,
-                                          QStringLiteral("SELECT set_config('enable_seqscan', 'off', true), "
-                                                         "pg_advisory_xact_lock(hashtext('ConsecutivosDocumentos'), "
+                                          QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('ConsecutivosDocumentos'), "
                                                          "CAST(? AS integer))"),
-                                          {k.idEmpresa});
+                                          {k.idEmpresa},
+                                          QStringLiteral("SELECT set_config('enable_seqscan', 'off', true), "
+                                                         "set_config('plan_cache_mode', 'force_generic_plan', true)"));
         Registros r = junto ? std::move(*junto) : c.Consultar(sql, v);
         if (EPuntoVenta(r.Campo(3)) > 0) {
             if (e.resolución) {

@@ -225,6 +225,43 @@ TEST_P(Motores, UnTurnoAntesDeLaÚltimaSentencia) {
     c->Confirmar();
 }
 
+// Settings for the statement's plan go before the turn, and the statement is
+// planned there: with a generic plan kept, no run of it plans inside the turn
+// (not even the first ones, which would otherwise be planned each). Settings
+// that fail throw and keep nothing; the settings end with the transaction.
+TEST_P(Motores, LaSentenciaSePlaneaAntesDelTurno) {
+    if (GetParam() != MotorPrueba::PostgreSQL) GTEST_SKIP() << "only a server sends the statement with the COMMIT";
+    const QString insertar = "INSERT INTO Prueba (Nombre, Monto) VALUES (?, ?) RETURNING Nombre, Monto";
+    const QString turno = "SELECT pg_advisory_xact_lock(?)";
+    const QString genérico = "SELECT set_config('plan_cache_mode', 'force_generic_plan', true)";
+    const std::vector<int> montos{1, 2, 3, 5, 8, 13, 21};
+    for (int monto : montos) {
+        c->Comenzar();
+        std::optional<Registros> r = c->ConsultarYConfirmar(insertar, {QString("p%1").arg(monto), monto}, true, turno,
+                                                            {4243}, genérico);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->Campo("Nombre").Texto(), QString("p%1").arg(monto));
+        EXPECT_EQ(r->Campo("Monto").Entero(), monto);
+        c->Confirmar();
+    }
+    Registros planes = c->Consultar("SELECT generic_plans, custom_plans FROM pg_prepared_statements "
+                                    "WHERE statement LIKE 'INSERT INTO Prueba (Nombre, Monto)%'");
+    ASSERT_FALSE(planes.Fin());
+    // Made once, by the first trip, before its turn; then taken by every run.
+    EXPECT_EQ(planes.Campo(0).Entero(), static_cast<long long>(montos.size()) + 1);
+    EXPECT_EQ(planes.Campo(1).Entero(), 0);
+    EXPECT_EQ(c->Consultar("SELECT current_setting('plan_cache_mode')").Campo(0).Texto(), "auto");
+    EXPECT_EQ(c->Consultar("SELECT count(*), sum(Monto) FROM Prueba WHERE Nombre LIKE 'p%'").Campo(0).Entero(),
+              static_cast<long long>(montos.size()));
+
+    c->Comenzar();
+    c->Ejecutar("INSERT INTO Prueba (Nombre) VALUES ('q')");
+    EXPECT_THROW(c->ConsultarYConfirmar(insertar, {QString("r"), 1}, true, turno, {4243}, "SELECT 1 / 0"), ErrorBaseDatos);
+    c->Deshacer();
+    EXPECT_EQ(c->NivelTransacción(), 0);
+    EXPECT_EQ(c->Consultar("SELECT count(*) FROM Prueba WHERE Nombre IN ('q', 'r')").Campo(0).Entero(), 0);
+}
+
 TEST_P(Motores, SentenciasRechazadasYSegundaSentencia) {
     try {
         c->Consultar("SELECT Nada FROM NoExiste");
