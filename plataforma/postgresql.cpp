@@ -339,7 +339,7 @@ protected:
             const ExecStatusType t = PQresultStatus(respuestas[i]);
             return t == PGRES_COMMAND_OK || t == PGRES_TUPLES_OK;
         };
-        if (plan && bien(eAjustes ? 1 : 0)) e.Preparada()->planeada = true;
+        if (plan && bien(1)) e.Preparada()->planeada = true;  // the plan's answer follows the settings'
         // A failure before the savepoint leaves none to go back to.
         if (enviado && respuestas.size() == esperadas && PQtransactionStatus(pg_) == PQTRANS_INERROR)
             for (std::size_t i = 0; i < previas; ++i)

@@ -95,16 +95,15 @@ void SinVersión(const QStringList& campos, Valores& fila) {
 // The rows a grid holds as read, each without its version: the same as reading
 // them again by the grid's statement while nothing has been written since.
 std::vector<Valores> LíneasLeídas(const telarin::FilasEditables& r) {
-    std::vector<bool> versión(std::size_t(r.CantidadCampos()));
-    for (int i = 0; i < r.CantidadCampos(); ++i)
-        versión[std::size_t(i)] = r.NombreCampo(i).compare(QLatin1String(basedatos::kColumnaVersión), Qt::CaseInsensitive) == 0;
+    QStringList campos;
+    for (int i = 0; i < r.CantidadCampos(); ++i) campos << r.NombreCampo(i);
     std::vector<Valores> filas;
     filas.reserve(std::size_t(r.CantidadRegistros()));
     for (int f = 0; f < r.CantidadRegistros(); ++f) {
         Valores fila;
         fila.reserve(std::size_t(r.CantidadCampos()));
-        for (int i = 0; i < r.CantidadCampos(); ++i)
-            fila.push_back(versión[std::size_t(i)] ? Valor::Nulo() : r.ValorEn(f, i));
+        for (int i = 0; i < r.CantidadCampos(); ++i) fila.push_back(r.ValorEn(f, i));
+        SinVersión(campos, fila);
         filas.push_back(std::move(fila));
     }
     return filas;
