@@ -119,12 +119,15 @@ Registros Conexión::LlamarConsulta(const QString& nombre, const QString& texto,
 
 std::optional<Registros> Conexión::ConsultarYConfirmar(const QString& sql, const Valores& valores, bool volverSiFalla,
                                                        const QString& turno, const Valores& valoresTurno,
-                                                       const QString& ajustesPlan) {
+                                                       const QString& ajustesPlan, const QString& trasConfirmar) {
     if (nivel_ != 1 || terminada_ || CambiaEsquema(sql) || ReconocerLlamada(sql, valores)) return std::nullopt;
     if (!turno.isEmpty() && (CambiaEsquema(turno) || ReconocerLlamada(turno, valoresTurno))) return std::nullopt;
     if (!ajustesPlan.isEmpty() && (CambiaEsquema(ajustesPlan) || ReconocerLlamada(ajustesPlan, {}))) return std::nullopt;
+    if (!trasConfirmar.isEmpty() && (CambiaEsquema(trasConfirmar) || ReconocerLlamada(trasConfirmar, {})))
+        return std::nullopt;
     // On a failure the caller's Deshacer ends what is left of the transaction.
-    std::optional<Registros> r = ConsultarYTerminarMotor(sql, valores, volverSiFalla, turno, valoresTurno, ajustesPlan);
+    std::optional<Registros> r = ConsultarYTerminarMotor(sql, valores, volverSiFalla, turno, valoresTurno, ajustesPlan,
+                                                         trasConfirmar);
     if (r) terminada_ = true;
     return r;
 }

@@ -146,10 +146,14 @@ public:
     // rolled back. `ajustesPlan`, when given, is a statement of settings for
     // the statement's plan (no values), run before the turn; the statement is
     // then planned there, before the turn is taken, and the plan kept when
-    // the settings keep a generic one (plan_cache_mode).
+    // the settings keep a generic one (plan_cache_mode). `trasConfirmar`,
+    // when given, is a statement (no values) sent after the COMMIT in the
+    // same trip and run in a transaction of its own; its rows and its error
+    // are not read (the transaction is committed by then), but the answer is
+    // awaited: a connection cut off before it comes is an error.
     std::optional<Registros> ConsultarYConfirmar(const QString& sql, const Valores& valores, bool volverSiFalla,
                                                  const QString& turno = {}, const Valores& valoresTurno = {},
-                                                 const QString& ajustesPlan = {});
+                                                 const QString& ajustesPlan = {}, const QString& trasConfirmar = {});
 
     // Transactions nest: the outermost begins and commits; inner ones are savepoints.
     // A COMMIT that fails rolls the transaction back before the error goes up.
@@ -187,7 +191,7 @@ protected:
     // The statement and the COMMIT of the outermost transaction together (see
     // ConsultarYConfirmar); nothing when the engine does not.
     virtual std::optional<Registros> ConsultarYTerminarMotor(const QString&, const Valores&, bool, const QString&,
-                                                             const Valores&, const QString&) {
+                                                             const Valores&, const QString&, const QString&) {
         return std::nullopt;
     }
 

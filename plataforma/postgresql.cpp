@@ -263,9 +263,11 @@ protected:
     // the turn does not wait for the planner. (The EXPLAIN costs more than
     // the statement: it is not sent again. A plan the server drops, because
     // its tables' statistics changed, is made again inside a turn, once.)
+    // `trasConfirmar` follows the COMMIT in the same pipeline: the server runs
+    // it in a transaction of its own, which ends at the pipeline's sync.
     std::optional<Registros> ConsultarYTerminarMotor(const QString& sql, const Valores& valores, bool volverSiFalla,
                                                      const QString& turno, const Valores& valoresTurno,
-                                                     const QString& ajustesPlan) override {
+                                                     const QString& ajustesPlan, const QString& trasConfirmar) override {
         if (PQtransactionStatus(Pg()) != PQTRANS_INTRANS) return std::nullopt;
         ValoresPg v(sql, valores);
         Envío e(*this);
@@ -300,6 +302,13 @@ protected:
         }
         Envío eCommit(*this);
         Preparar(textoCommit, sinValores, eCommit);
+        std::optional<ValoresPg> vTras;
+        std::optional<Envío> eTras;
+        if (!trasConfirmar.isEmpty()) {
+            vTras.emplace(trasConfirmar, Valores{});
+            eTras.emplace(*this);
+            Preparar(trasConfirmar, *vTras, *eTras);
+        }
         if (PQenterPipelineMode(pg_) != 1) return std::nullopt;
         auto preparada = [this](Envío& envío, const ValoresPg& valores) {
             return PQsendQueryPrepared(pg_, envío.Preparada()->nombre.constData(), valores.n, valores.punteros.data(),
@@ -308,7 +317,8 @@ protected:
         const bool enviado = (!eAjustes || preparada(*eAjustes, *vAjustes)) &&
                              (!plan || PQsendQueryParams(pg_, plan->constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1) &&
                              (!et || preparada(*et, *vt)) && (!volverSiFalla || preparada(*ePunto, vPunto)) &&
-                             preparada(e, v) && preparada(eCommit, sinValores) && PQpipelineSync(pg_) == 1;
+                             preparada(e, v) && preparada(eCommit, sinValores) && (!eTras || preparada(*eTras, *vTras)) &&
+                             PQpipelineSync(pg_) == 1;
         ++viajes_;
         // The answers in order, one for each statement sent, up to the sync.
         struct Respuestas : std::vector<PGresult*> {
@@ -330,10 +340,12 @@ protected:
             respuestas.push_back(r);
         }
         PQexitPipelineMode(pg_);
-        // The answers: [settings, plan], [turn], [savepoint], statement, COMMIT.
+        // The answers: [settings, plan], [turn], [savepoint], statement, COMMIT,
+        // [what follows it].
         const std::size_t previas = (eAjustes ? 1 : 0) + (plan ? 1 : 0) + (et ? 1 : 0);
         const std::size_t sentencia = previas + (volverSiFalla ? 1 : 0);
-        const std::size_t esperadas = sentencia + 2;
+        const std::size_t commit = sentencia + 1;
+        const std::size_t esperadas = commit + 1 + (eTras ? 1 : 0);
         auto bien = [&](std::size_t i) {
             if (i >= respuestas.size()) return false;
             const ExecStatusType t = PQresultStatus(respuestas[i]);
@@ -345,7 +357,7 @@ protected:
             for (std::size_t i = 0; i < previas; ++i)
                 if (!bien(i)) Comprobar(respuestas[i]);
         bool antesBien = true;
-        for (std::size_t i = 0; i + 1 < esperadas; ++i) antesBien = antesBien && bien(i);
+        for (std::size_t i = 0; i < commit; ++i) antesBien = antesBien && bien(i);
         if (enviado && respuestas.size() == esperadas && !antesBien && PQtransactionStatus(pg_) == PQTRANS_INERROR) {
             if (!volverSiFalla) Comprobar(respuestas[sentencia]);
             ComandoSimple("ROLLBACK TO SAVEPOINT con_confirmar; RELEASE SAVEPOINT con_confirmar");
@@ -354,7 +366,9 @@ protected:
         // Not sent, or cut off: the transaction is not known to be open.
         if (!enviado || respuestas.size() != esperadas || !antesBien)
             throw ErrorBaseDatos(CategoríaError::ServidorInaccesible, QString::fromUtf8(PQerrorMessage(pg_)).trimmed());
-        Comprobar(respuestas[esperadas - 1]);  // the COMMIT
+        Comprobar(respuestas[commit]);
+        // What followed the COMMIT ran after it landed: its own error (its
+        // answer came) undoes nothing, and is not reported.
         return LeerRespuesta(respuestas[sentencia], e.Preparada());
     }
 

@@ -703,14 +703,32 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
         // the first time it runs on the connection in the same trip, before
         // the turn is taken (planning it takes longer than running it): no
         // payment plans it inside the turn but after the server drops it.
+        // The turn is let go when the COMMIT ends; a server that writes every
+        // commit to disk before it answers would hold the turn through that
+        // write, the longest part of the COMMIT. So the statement that goes
+        // with the COMMIT sets it not to wait for the disk (synchronous_commit
+        // off, for this transaction, and only once the statement has written:
+        // a try that fails gives the setting back with the rest), and a
+        // statement of its own transaction follows the COMMIT in the same
+        // trip, after the turn is let go: that one's commit waits for the
+        // disk, as the server is set up to, and the disk takes the server's
+        // log in order, so its answer comes once the payment is on disk too
+        // (and on a synchronous standby, when there is one). The payment is
+        // reported done only then, as before. The next payment may take the
+        // following numbers before this one is on disk: its own commit lies
+        // later in the log, so a server that fails in between keeps neither,
+        // and the numbers stay without gaps.
         std::optional<Registros> junto;
         if (primera)
-            junto = c.ConsultarYConfirmar(sql + QStringLiteral(", 1 / (SELECT count(*) FROM f)"), v, true,
+            junto = c.ConsultarYConfirmar(sql + QStringLiteral(", 1 / (SELECT count(*) FROM f), "
+                                                               "set_config('synchronous_commit', 'off', true)"),
+                                          v, true,
                                           QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('ConsecutivosDocumentos'), "
                                                          "CAST(? AS integer))"),
                                           {k.idEmpresa},
                                           QStringLiteral("SELECT set_config('enable_seqscan', 'off', true), "
-                                                         "set_config('plan_cache_mode', 'force_generic_plan', true)"));
+                                                         "set_config('plan_cache_mode', 'force_generic_plan', true)"),
+                                          QStringLiteral("SELECT txid_current()"));
         Registros r = junto ? std::move(*junto) : c.Consultar(sql, v);
         if (EPuntoVenta(r.Campo(3)) > 0) {
             if (e.resolución) {

@@ -11,6 +11,7 @@
 #include "soporte/bases_prueba.h"
 
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -418,8 +419,22 @@ TEST_P(ContabilidadPuntoVenta, ElClienteFijadoAlPagarSeLlevaLosAbonosDeLaCuenta)
 // ahead of the counter, under any resolution, or written down as issued) is
 // passed over: the till's receipt takes the next free number and its codes,
 // the next payment the one after it, and the invoices keep their own numbers
-// without a gap.
+// without a gap. On a server, a payment numbered at its first try commits
+// without waiting for the disk (what follows it in the same trip waits), and
+// one that tries again commits as the session is set up to.
 TEST_P(ContabilidadPuntoVenta, ElReciboDelPagoPasaLosCódigosEnUso) {
+    const bool pg = GetParam() == pruebas::MotorPrueba::PostgreSQL;
+    // Each payment's commit writes down how it meets the disk.
+    struct Anotador {
+        Conexión& c;
+        ~Anotador() {
+            c.EjecutarGuion(QStringLiteral("DROP TRIGGER IF EXISTS alconfirmar ON RecibosCaja; "
+                                           "DROP FUNCTION IF EXISTS anotar_modo(); DROP TABLE IF EXISTS AlConfirmar; "
+                                           "RESET synchronous_commit"));
+        }
+    };
+    std::optional<Anotador> anotador;
+    if (pg) anotador.emplace(Anotador{*c_});
     enum class Uso { CódigoRecibo, CódigoPago, Anotado };
     const struct {
         const char* qué;
@@ -456,6 +471,15 @@ TEST_P(ContabilidadPuntoVenta, ElReciboDelPagoPasaLosCódigosEnUso) {
                          {segundo});
             break;
         }
+        if (pg)
+            c_->EjecutarGuion(QStringLiteral(
+                "SET synchronous_commit = on; DROP TABLE IF EXISTS AlConfirmar; "
+                "CREATE TABLE AlConfirmar (Id serial PRIMARY KEY, Modo text); "
+                "CREATE OR REPLACE FUNCTION anotar_modo() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                "INSERT INTO AlConfirmar (Modo) VALUES (current_setting('synchronous_commit')); RETURN NULL; END $$; "
+                "DROP TRIGGER IF EXISTS alconfirmar ON RecibosCaja; "
+                "CREATE CONSTRAINT TRIGGER alconfirmar AFTER INSERT ON RecibosCaja DEFERRABLE INITIALLY DEFERRED "
+                "FOR EACH ROW EXECUTE FUNCTION anotar_modo()"));
         std::vector<long long> cuentas, recibos;
         for (long long mesa : {2, 3}) {
             const long long f = Agregar(30, mesa);
@@ -478,6 +502,8 @@ TEST_P(ContabilidadPuntoVenta, ElReciboDelPagoPasaLosCódigosEnUso) {
             ComprobarFactura(cuentas[i]);
             ComprobarRecibos(cuentas[i]);
         }
+        if (pg)
+            EXPECT_EQ(Uno(QStringLiteral("SELECT string_agg(Modo, ',' ORDER BY Id) FROM AlConfirmar")).Texto(), "on,off");
     }
 }
 

@@ -262,6 +262,53 @@ TEST_P(Motores, LaSentenciaSePlaneaAntesDelTurno) {
     EXPECT_EQ(c->Consultar("SELECT count(*) FROM Prueba WHERE Nombre IN ('q', 'r')").Campo(0).Entero(), 0);
 }
 
+// A statement sent after the COMMIT in the same trip runs in a transaction of
+// its own, with the session's settings (those of the committed one ended with
+// it); with the session writing every commit to disk, the answer comes once
+// the committed transaction's record is written too. When the statement before
+// the COMMIT fails, it does not run; when it fails itself, the commit stands.
+TEST_P(Motores, LoQueSigueAlCommitVaEnSuPropiaTransacción) {
+    if (GetParam() != MotorPrueba::PostgreSQL) GTEST_SKIP() << "only a server sends the statement with the COMMIT";
+    c->Ejecutar("SET synchronous_commit = on");
+    const QString insertar = "INSERT INTO Prueba (Nombre) VALUES (?) RETURNING CAST(pg_current_wal_insert_lsn() AS text)";
+    const QString sinDisco = "SELECT set_config('synchronous_commit', 'off', true)";
+    const QString tras = "INSERT INTO Prueba (Nombre) SELECT 'tras-' || current_setting('synchronous_commit')";
+    auto contar = [&](const QString& nombre) {
+        return c->Consultar("SELECT count(*) FROM Prueba WHERE Nombre = ?", {nombre}).Campo(0).Entero();
+    };
+
+    c->Comenzar();
+    std::optional<Registros> r = c->ConsultarYConfirmar(insertar, {QString("m")}, true, {}, {}, sinDisco, tras);
+    ASSERT_TRUE(r);
+    c->Confirmar();
+    EXPECT_EQ(contar("m"), 1);
+    EXPECT_EQ(contar("tras-on"), 1);
+    EXPECT_EQ(contar("tras-off"), 0);
+    EXPECT_EQ(c->Consultar("SELECT count(DISTINCT xmin::text) FROM Prueba WHERE Nombre IN ('m', 'tras-on')")
+                  .Campo(0)
+                  .Entero(),
+              2);
+    EXPECT_EQ(c->Consultar("SELECT CASE WHEN pg_current_wal_flush_lsn() >= CAST(? AS pg_lsn) THEN 1 ELSE 0 END",
+                           {r->Campo(0).Texto()})
+                  .Campo(0)
+                  .Entero(),
+              1);
+    EXPECT_EQ(c->Consultar("SHOW synchronous_commit").Campo(0).Texto(), "on");
+
+    c->Comenzar();
+    const QString falla = "SELECT 1 / (SELECT count(*) FROM Prueba WHERE Nombre = 'ninguno')";
+    EXPECT_FALSE(c->ConsultarYConfirmar(falla, {}, true, {}, {}, sinDisco, tras));
+    c->Confirmar();
+    EXPECT_EQ(contar("tras-on"), 1);
+
+    c->Comenzar();
+    ASSERT_TRUE(c->ConsultarYConfirmar(insertar, {QString("n")}, true, {}, {}, sinDisco, "SELECT 1 / 0"));
+    c->Confirmar();
+    EXPECT_EQ(c->NivelTransacción(), 0);
+    EXPECT_EQ(contar("n"), 1);
+    EXPECT_NO_THROW(c->Consultar("SELECT 1"));
+}
+
 TEST_P(Motores, SentenciasRechazadasYSegundaSentencia) {
     try {
         c->Consultar("SELECT Nada FROM NoExiste");
