@@ -591,12 +591,21 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
             añadir({res.conPrefijo ? res.prefijo : QString(), NumeraciónFactura(0, k.idEmpresa).chopped(8)});
             // The new number's row is read through a subquery, never joined: a
             // join with it may be planned as a scan of the table it meets.
-            ctes << QStringLiteral(
-                "usado AS (SELECT EXISTS (SELECT 1 FROM Facturas WHERE IdEmpresa = ? AND IdResolucion = ? AND "
-                "CódigoFactura = (SELECT código FROM cf) AND CódigoFactura <> '*' AND CódigoFactura <> '') OR "
-                "EXISTS (SELECT 1 FROM NumeraciónDocumentos WHERE Tabla = 'Facturas' AND IdEmpresa = ? AND "
-                "IdResolucion = ? AND Numeración = (SELECT numeración FROM cf)) AS u)");
-            añadir({k.idEmpresa, res.id, k.idEmpresa, res.id});
+            // The first try does not look: the unique indexes the statement
+            // writes through (the invoice's code in the company and
+            // resolution, the number written down) refuse a code in use, and
+            // the statement, refused (or not sent with the COMMIT), is sent
+            // again on its own, looking.
+            if (primera) {
+                ctes << QStringLiteral("usado AS (SELECT false AS u)");
+            } else {
+                ctes << QStringLiteral(
+                    "usado AS (SELECT EXISTS (SELECT 1 FROM Facturas WHERE IdEmpresa = ? AND IdResolucion = ? AND "
+                    "CódigoFactura = (SELECT código FROM cf) AND CódigoFactura <> '*' AND CódigoFactura <> '') OR "
+                    "EXISTS (SELECT 1 FROM NumeraciónDocumentos WHERE Tabla = 'Facturas' AND IdEmpresa = ? AND "
+                    "IdResolucion = ? AND Numeración = (SELECT numeración FROM cf)) AS u)");
+                añadir({k.idEmpresa, res.id, k.idEmpresa, res.id});
+            }
             listo << QStringLiteral("EXISTS (SELECT 1 FROM cf)") << QStringLiteral("NOT (SELECT u FROM usado)");
         }
         const int ancho = std::max(e.cifras, 4);
@@ -729,6 +738,8 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
                                           QStringLiteral("SELECT set_config('enable_seqscan', 'off', true), "
                                                          "set_config('plan_cache_mode', 'force_generic_plan', true)"),
                                           QStringLiteral("SELECT txid_current()"));
+        // Refused or not sent: the statement goes again, looking.
+        if (primera && !junto) continue;
         Registros r = junto ? std::move(*junto) : c.Consultar(sql, v);
         if (EPuntoVenta(r.Campo(3)) > 0) {
             if (e.resolución) {

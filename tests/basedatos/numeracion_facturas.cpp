@@ -6,6 +6,7 @@
 #include "basedatos/basedatos.h"
 #include "basedatos/documentos/asientos.h"
 #include "basedatos/documentos/contabilizacion.h"
+#include "basedatos/documentos/numeracion.h"
 #include "plataforma/procedimientos.h"
 #include "plataforma/viajes_servidor.h"
 #include "soporte/bases_prueba.h"
@@ -93,6 +94,11 @@ TEST_P(NumeraciónFacturas, UnCodigoSeEmiteUnaVezPorEmpresaYResolucion) {
     // A code typed by hand on another invoice is passed over by the counter.
     insertar(1, 0, "2");
     EXPECT_EQ(PagarCuenta(*c, cuenta(), 7, 0), "3");
+    // So is a number written down as issued whose invoice is gone.
+    c->Ejecutar(QStringLiteral("INSERT INTO NumeraciónDocumentos (Tabla, IdEmpresa, IdResolucion, Numeración, IdRegistro) "
+                               "VALUES ('Facturas', 1, 0, ?, 999)"),
+                {basedatos::NumeraciónFactura(4, 1)});
+    EXPECT_EQ(PagarCuenta(*c, cuenta(), 7, 0), "5");
 
     // Unnumbered and empty codes repeat; a code repeats under another resolution
     // or company, never under the same ones.
@@ -101,7 +107,7 @@ TEST_P(NumeraciónFacturas, UnCodigoSeEmiteUnaVezPorEmpresaYResolucion) {
     insertar(1, 0, "");
     insertar(1, 5, "3");
     insertar(2, 0, "3");
-    for (const char* código : {"1", "2", "3"}) {
+    for (const char* código : {"1", "2", "3", "5"}) {
         SCOPED_TRACE(código);
         EXPECT_THROW(insertar(1, 0, código), ErrorBaseDatos);
     }
