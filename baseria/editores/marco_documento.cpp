@@ -551,19 +551,11 @@ void MarcoDocumento::Abrir(const QString& idRegistro, unsigned char nuevo, unsig
     asientoAntes_.clear();
     if (nuevo_ != 1 && idRegistro_ != QLatin1String("0")) {
         try {
-            auto c = comun::ConexiónCompartida();
+            // The grid has just read the lines by the same statement on the
+            // same connection, and nothing of the opening writes while it
+            // loads: its rows are the lines as stored, not read again.
             const telarin::FilasEditables* r = MS->Registros();
-            if (r && !r->HayCambios()) {
-                // The grid has just read the lines by the same statement on the
-                // same connection, and nothing of the opening writes while it
-                // loads: its rows are the lines as stored, not read again.
-                asientoAntes_ = LeerAsiento(*c);
-                líneasAntes_ = LíneasLeídas(*r);
-                filasDocumentoAntes_ = LeerFilasDocumento(*c);
-                filasDocumentoLeídas_ = true;
-            } else {
-                RecordarDocumento(*c);
-            }
+            RecordarDocumento(*comun::ConexiónCompartida(), r && !r->HayCambios() ? r : nullptr);
         } catch (const plataforma::ErrorBaseDatos&) {
             // Unknown: another workstation's work is not told apart.
         }
@@ -1467,9 +1459,9 @@ QString MarcoDocumento::LeerAsiento(plataforma::Conexión& c) const {
     return ids.join(u',');
 }
 
-void MarcoDocumento::RecordarDocumento(plataforma::Conexión& c) {
+void MarcoDocumento::RecordarDocumento(plataforma::Conexión& c, const telarin::FilasEditables* leídas) {
     asientoAntes_ = LeerAsiento(c);
-    líneasAntes_ = LeerLíneas(c);
+    líneasAntes_ = leídas ? LíneasLeídas(*leídas) : LeerLíneas(c);
     filasDocumentoAntes_ = LeerFilasDocumento(c);
     filasDocumentoLeídas_ = true;
 }

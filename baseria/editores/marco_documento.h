@@ -83,6 +83,7 @@ class QLineEdit;
 namespace telarin {
 struct EscrituraFila;
 class BarrT;
+class FilasEditables;
 class GridEditable;
 class TextBox;
 }  // namespace telarin
@@ -470,7 +471,9 @@ private:
     // settle it); empty for a kind the rule does not cover or no document.
     QString LeerMotivo(plataforma::Conexión& c, bool sóloSaldado) const;
     QString motivo_;
-    void RecordarDocumento(plataforma::Conexión& c);
+    // What the document is as stored, to tell another workstation's writes by;
+    // with `leídas`, its lines are those rows (a grid that has just read them).
+    void RecordarDocumento(plataforma::Conexión& c, const telarin::FilasEditables* leídas = nullptr);
     DiarioEdición diario_;
     std::unique_ptr<MarcaEdición> marca_;
     QString enEdición_;
