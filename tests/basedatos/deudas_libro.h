@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -85,15 +86,21 @@ inline QString NombreParte(Conexión& c, long long parte) {
 }
 
 // The ledger's balance by party on the accounts of these groups: debits less
-// credits (signo 1) or credits less debits (signo -1).
-inline std::map<long long, Decimal> Libro(Conexión& c, const std::set<QString>& grupos, int signo) {
+// credits (signo 1) or credits less debits (signo -1); of one company's books
+// when one is given.
+inline std::map<long long, Decimal> Libro(Conexión& c, const std::set<QString>& grupos, int signo,
+                                          std::optional<long long> empresa = std::nullopt) {
     std::map<long long, Decimal> libro;
-    for (const QString& g : grupos)
+    for (const QString& g : grupos) {
+        plataforma::Valores valores{g};
+        if (empresa) valores.push_back(*empresa);
         Sumar(c,
               QStringLiteral("SELECT COALESCE(d.IdContacto, 0), SUM(COALESCE(d.Débito, 0) - COALESCE(d.Crédito, 0)) FROM "
                              "AsientosContablesDetalles d JOIN AsientosContables a ON a.Id = d.Id WHERE "
-                             "SUBSTR(d.IdPuc, 1, 4) = ? GROUP BY COALESCE(d.IdContacto, 0)"),
-              {g}, signo, libro);
+                             "SUBSTR(d.IdPuc, 1, 4) = ?%1 GROUP BY COALESCE(d.IdContacto, 0)")
+                  .arg(empresa ? QStringLiteral(" AND COALESCE(a.IdEmpresa, 0) = ?") : QString()),
+              valores, signo, libro);
+    }
     return libro;
 }
 
@@ -116,24 +123,31 @@ inline void Comparar(Conexión& c, bool cliente, const std::map<long long, Decim
 
 }  // namespace detalle
 
-// Every customer and supplier whose debts and ledger balance disagree.
-inline std::vector<DiferenciaDeuda> DiferenciasDeudasLibro(Conexión& c) {
+// Every customer and supplier whose debts and ledger balance disagree; within
+// one company's documents and books when one is given.
+inline std::vector<DiferenciaDeuda> DiferenciasDeudasLibro(Conexión& c, std::optional<long long> empresa = std::nullopt) {
     using detalle::Sumar;
     std::vector<DiferenciaDeuda> diferencias;
+    const QString deEmpresa = empresa ? QStringLiteral(" WHERE COALESCE(IdEmpresa, 0) = ?") : QString();
+    const plataforma::Valores valores = empresa ? plataforma::Valores{*empresa} : plataforma::Valores{};
 
     std::map<long long, Decimal> clientes;
-    Sumar(c, QStringLiteral("SELECT IdCliente, SUM(Debe) FROM CuentasXCobrar GROUP BY IdCliente"), {}, 1, clientes);
-    Sumar(c, QStringLiteral("SELECT IdCliente, SUM(Saldo) FROM NotasDebitoConsulta GROUP BY IdCliente"), {}, -1, clientes);
+    Sumar(c, QStringLiteral("SELECT IdCliente, SUM(Debe) FROM CuentasXCobrar%1 GROUP BY IdCliente").arg(deEmpresa), valores,
+          1, clientes);
+    Sumar(c, QStringLiteral("SELECT IdCliente, SUM(Saldo) FROM NotasDebitoConsulta%1 GROUP BY IdCliente").arg(deEmpresa),
+          valores, -1, clientes);
     const auto libroClientes =
-        detalle::Libro(c, detalle::GruposDeCuentas(c, {QStringLiteral("Clientes")}, "1305"), 1);
+        detalle::Libro(c, detalle::GruposDeCuentas(c, {QStringLiteral("Clientes")}, "1305"), 1, empresa);
     detalle::Comparar(c, true, clientes, libroClientes, diferencias);
 
     std::map<long long, Decimal> proveedores;
-    Sumar(c, QStringLiteral("SELECT IdProveedor, SUM(Debe) FROM CuentasXPagar GROUP BY IdProveedor"), {}, 1, proveedores);
-    Sumar(c, QStringLiteral("SELECT IdProveedor, SUM(Saldo) FROM NotasCréditoConsulta GROUP BY IdProveedor"), {}, -1,
-          proveedores);
+    Sumar(c, QStringLiteral("SELECT IdProveedor, SUM(Debe) FROM CuentasXPagar%1 GROUP BY IdProveedor").arg(deEmpresa),
+          valores, 1, proveedores);
+    Sumar(c, QStringLiteral("SELECT IdProveedor, SUM(Saldo) FROM NotasCréditoConsulta%1 GROUP BY IdProveedor").arg(deEmpresa),
+          valores, -1, proveedores);
     const auto libroProveedores = detalle::Libro(
-        c, detalle::GruposDeCuentas(c, {QStringLiteral("Proveedores"), QStringLiteral("ProveedoresExterior")}, "2205"), -1);
+        c, detalle::GruposDeCuentas(c, {QStringLiteral("Proveedores"), QStringLiteral("ProveedoresExterior")}, "2205"), -1,
+        empresa);
     detalle::Comparar(c, false, proveedores, libroProveedores, diferencias);
     return diferencias;
 }
@@ -158,6 +172,30 @@ inline ::testing::AssertionResult DeudasIgualAlLibro(Conexión& c) {
     ::testing::AssertionResult r = ::testing::AssertionFailure();
     r << "the debts and the ledger disagree:";
     for (const DiferenciaDeuda& d : diferencias) r << "\n  " << TextoDiferencia(d);
+    return r;
+}
+
+// The same check within each company's documents and books: every company
+// that has a document or an entry, the ones that exist in no table of
+// companies included.
+inline ::testing::AssertionResult DeudasIgualAlLibroPorEmpresa(Conexión& c) {
+    std::set<long long> empresas;
+    for (const char* sql : {"SELECT DISTINCT COALESCE(IdEmpresa, 0) FROM AsientosContables",
+                            "SELECT DISTINCT COALESCE(IdEmpresa, 0) FROM CuentasXCobrar",
+                            "SELECT DISTINCT COALESCE(IdEmpresa, 0) FROM NotasDebitoConsulta",
+                            "SELECT DISTINCT COALESCE(IdEmpresa, 0) FROM CuentasXPagar",
+                            "SELECT DISTINCT COALESCE(IdEmpresa, 0) FROM NotasCréditoConsulta"})
+        for (plataforma::Registros r = c.Consultar(QString::fromUtf8(sql)); !r.Fin(); r.MoverSiguiente())
+            empresas.insert(r.Campo(0).Entero());
+    ::testing::AssertionResult r = ::testing::AssertionSuccess();
+    bool bien = true;
+    for (long long e : empresas) {
+        const std::vector<DiferenciaDeuda> diferencias = DiferenciasDeudasLibro(c, e);
+        if (diferencias.empty()) continue;
+        if (bien) r = ::testing::AssertionFailure() << "the debts and the ledger disagree:";
+        bien = false;
+        for (const DiferenciaDeuda& d : diferencias) r << "\n  company " << e << ", " << TextoDiferencia(d);
+    }
     return r;
 }
 

@@ -1,7 +1,8 @@
 // The delivery settlement of the dispatch counter on both engines: the orders
 // listed above the debt floor of 3, nothing marked, a failure injected in the
 // middle of the payment (nothing half-written), then the payment of every
-// order at its balance, and what each entry point answers.
+// order at its balance, and what each entry point answers; a run of two
+// companies settled by one receipt per company, each in its company's books.
 #include "despachos_soporte.h"
 
 #include "baseria/formularios/modal.h"
@@ -11,6 +12,12 @@
 #include "vendora/documentos/documentos_puntoventa.h"
 #include "vendora/pagos/deudas.h"
 #include "vendora/pagos/pagos_transacciones.h"
+
+#include "basedatos/documentos/asientos.h"
+#include "basedatos/puntoventa_contable.h"
+
+#include <map>
+#include <set>
 
 using namespace pruebas_despachos;
 
@@ -67,6 +74,91 @@ TEST_P(Liquidacion, PisoDeTresFallaAMitadYPagoCompleto) {
     // Nothing left above the floor: an empty list, "0".
     EXPECT_EQ(LiquidacióndeliveryFrm::PagarFacturas("11", día), "0");
     EXPECT_EQ(filas, 0);
+}
+
+// Orders of the demo company and of a second one, with their consumption tax,
+// in one run: each company gets its own receipt for exactly its orders, posted
+// in its books (cash in, the delivery's debt of each order out), and each
+// company's debts equal its ledger.
+TEST_P(Liquidacion, RecorridoDeDosEmpresasUnReciboPorEmpresa) {
+    constexpr long long kOtra = 5;
+    c_->Ejecutar("INSERT INTO EmpresasContables (IdEmpresa, Nombre, FacturarIVA, CifrasDocumentos) VALUES (?, 'SEGUNDA', 1, 4)",
+                 {kOtra});
+    basedatos::CargarCuentasPredeterminadas(*c_, kOtra);
+    struct Limpieza {
+        plataforma::Conexión& c;
+        ~Limpieza() {
+            c.Ejecutar("DELETE FROM ConfCuentasContables WHERE IdEmpresa = 5");
+            c.Ejecutar("DELETE FROM EmpresasContables WHERE IdEmpresa = 5");
+        }
+    } limpieza{*c_};
+    const QString día = AbrirCierreDiario().section(u'|', 1, 1);
+    ASSERT_GT(día.toLongLong(), 0);
+    std::map<long long, long long> empresaDe;
+    const auto pedido = [&](int mesa, const char* precio, long long empresa) {
+        const long long id = Pedido(mesa, "", 11, precio);
+        c_->Ejecutar("UPDATE Facturas SET IdEmpresa = ? WHERE IdFactura = ?", {empresa, id});
+        c_->Ejecutar("UPDATE FacturasDetalles SET ICO_Porcentaje = ? WHERE IdFactura = ?", {D("0.08"), id});
+        AjustarTotales(QString::number(id), 1);
+        empresaDe[id] = empresa;
+        return id;
+    };
+    pedido(1, "10000", 0);
+    pedido(2, "7400", kOtra);
+    pedido(3, "5000", 0);
+    pedido(4, "8000", kOtra);
+    // What each company's orders owe, as the lists show it, before the run.
+    std::map<long long, Decimal> debePorEmpresa;
+    std::map<long long, Decimal> debeDe;
+    for (const auto& [id, empresa] : empresaDe) {
+        plataforma::Registros r = c_->Consultar("SELECT Debe FROM FacturasConsulta WHERE IdFactura = ?", {id});
+        debeDe[id] = r.Campo(0).Decimal().Redondear(2);
+        debePorEmpresa[empresa] += debeDe[id];
+    }
+    ASSERT_GT(debePorEmpresa[kOtra], Decimal());
+    const long long cuentaDía = Número("SELECT IdCuenta FROM CierreDiarioCaja WHERE IdCierre = ?", {día.toLongLong()});
+
+    baseria::ConductorModal conductor([&](QDialog& d) {
+        auto* v = dynamic_cast<VentanaLiquidación*>(&d);
+        if (!v) return d.reject();
+        v->Operación(2);  // "Pagar todas"
+        v->Operación(1);
+    });
+    const QStringList recibos = LiquidacióndeliveryFrm::PagarFacturas("11", día).split(u'|');
+    ASSERT_EQ(recibos.size(), 2);
+    std::set<long long> empresasRecibos;
+    for (const QString& t : recibos) {
+        const long long recibo = t.toLongLong();
+        const long long empresa = Número("SELECT IdEmpresa FROM RecibosCaja WHERE IdPago = ?", {recibo});
+        empresasRecibos.insert(empresa);
+        EXPECT_EQ(Número("SELECT IdCliente FROM RecibosCaja WHERE IdPago = ?", {recibo}), 11);
+        // Its lines are exactly that company's orders, each at what it owed.
+        Decimal suma;
+        for (plataforma::Registros r = c_->Consultar("SELECT IdFactura, Valor FROM Reciboscajadetalle WHERE IdPago = ?",
+                                                     {recibo});
+             !r.Fin(); r.MoverSiguiente()) {
+            const long long id = r.Campo(0).Entero();
+            EXPECT_EQ(empresaDe[id], empresa) << "order " << id;
+            EXPECT_EQ(r.Campo(1).Decimal().Redondear(2), debeDe[id]) << "order " << id;
+            suma += r.Campo(1).Decimal().Redondear(2);
+        }
+        EXPECT_EQ(suma, debePorEmpresa[empresa]) << "company " << empresa;
+        // Its entry, in its company's books: the drawer takes the money, the
+        // delivery's debt of the orders is settled.
+        EXPECT_EQ(Número("SELECT IdEmpresa FROM AsientosContables WHERE TipoDocumento = 3 AND IdRegistro = ?", {recibo}),
+                  empresa);
+        basedatos::CuentasEmpresa cuentas(*c_, empresa);
+        pruebas_puntoventa::Movimientos esperado;
+        esperado[{cuentas.CuentaCaja(cuentaDía), 11}] += debePorEmpresa[empresa];
+        esperado[{cuentas.Cuenta("Clientes"), 11}] -= debePorEmpresa[empresa];
+        EXPECT_EQ(pruebas_puntoventa::LeerAsiento(*c_, 3, recibo), esperado) << "company " << empresa;
+    }
+    EXPECT_EQ(empresasRecibos, (std::set<long long>{0, kOtra}));
+    for (const auto& [id, empresa] : empresaDe) {
+        EXPECT_EQ(Número("SELECT SwRegistrar FROM Facturas WHERE IdFactura = ?", {id}), 1);
+        EXPECT_EQ(Número("SELECT IdEmpresa FROM AsientosContables WHERE TipoDocumento = 1 AND IdRegistro = ?", {id}), empresa);
+    }
+    EXPECT_TRUE(pruebas_deudas::DeudasIgualAlLibroPorEmpresa(*c_));
 }
 
 }  // namespace

@@ -50,7 +50,8 @@ QString VerLista(const QString& idCliente, const QString& idCierre);
 }
 
 namespace LiquidacióndeliveryPagosFrm {
-// The receipt's IdPago, "0" when nothing was paid.
+// The receipts' IdPago, one per company of the orders, joined by "|"; "0" when
+// nothing was paid.
 QString PagarFacturas(const QString& idDelivery, const QString& idCierre);
 // The tables of the orders paid, joined by "|"; empty when nothing was paid.
 QString VerLista(const QString& idDelivery, const QString& idCierre);

@@ -193,9 +193,11 @@ void LiquidarDelivery() {
         plataforma::MsgBox(QStringLiteral("No seleccionó ningún domiciliario"), plataforma::Información, QStringLiteral("Orbelia"));
         return;
     }
-    const QString recibo = LiquidacióndeliveryPagosFrm::PagarFacturas(QString::number(empleado), Globales().idCierre);
-    if (N(recibo) > 0)
-        ImprimirFormato(QStringLiteral("4"), recibo, pagos::Hoy(), QStringLiteral("Liquidación Delivery"), 0);
+    // One receipt per company of the orders, each printed.
+    const QString recibos = LiquidacióndeliveryPagosFrm::PagarFacturas(QString::number(empleado), Globales().idCierre);
+    for (const QString& recibo : recibos.split(u'|'))
+        if (N(recibo) > 0)
+            ImprimirFormato(QStringLiteral("4"), recibo, pagos::Hoy(), QStringLiteral("Liquidación Delivery"), 0);
 }
 
 ConsultaConValor ConsultaBúsqueda(const QString& tipo, const QString& texto) {

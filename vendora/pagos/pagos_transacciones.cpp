@@ -323,20 +323,26 @@ QString PagarPedidosDelivery(const QString& idDelivery, const QString& idCierre,
         Conexión& c = C();
         DíaPropio(c, idCierre.trimmed().toLongLong());
         if (idFacturas.isEmpty()) Rechazar(QStringLiteral("No tiene ninguna factura seleccionada para pagar"));
-        // The delivery hands in the money of its orders: the receipt takes it
-        // into the cash day's account, under the orders' company when they
-        // share one (a run of several companies stays under company 0).
+        // The delivery hands in the money of its orders: each company keeps its
+        // own books, so a run of several companies is settled by one receipt
+        // per company, in the cash day's account, each posted in its company.
         std::vector<Deuda> deudas;
         for (const QString& t : idFacturas) deudas.push_back(LeerDeuda(c, Número(t, QStringLiteral("La factura"))));
-        long long empresa = deudas.front().idEmpresa;
-        for (const Deuda& d : deudas)
-            if (d.idEmpresa != empresa) empresa = 0;
+        std::stable_sort(deudas.begin(), deudas.end(),
+                         [](const Deuda& a, const Deuda& b) { return a.idEmpresa < b.idEmpresa; });
         Registros día = c.Consultar(QStringLiteral("SELECT IdCuenta FROM CierreDiarioCaja WHERE IdCierre = ?"),
                                     {idCierre.trimmed().toLongLong()});
         const long long cuenta = día.Fin() || día.Campo(0).EsNulo() ? 0 : día.Campo(0).Entero();
-        const long long idPago = NuevoRecibo(idDelivery, cuenta, QString::number(empresa), idCierre);
-        Punto("delivery.recibo");
-        for (const Deuda& d : deudas) {
+        QStringList recibos;
+        long long idPago = 0;
+        for (std::size_t i = 0; i < deudas.size(); ++i) {
+            const Deuda& d = deudas[i];
+            if (i == 0 || d.idEmpresa != deudas[i - 1].idEmpresa) {
+                if (idPago > 0) ContabilizarDocumentoPuntoVenta(c, 3, idPago);
+                idPago = NuevoRecibo(idDelivery, cuenta, QString::number(d.idEmpresa), idCierre);
+                recibos << QString::number(idPago);
+                Punto("delivery.recibo");
+            }
             const long long id = d.id;
             Numerar(c, id, 0);
             Registros r = c.Consultar(QStringLiteral("SELECT CódigoRemisión FROM Facturas WHERE IdFactura = ?"), {id});
@@ -349,7 +355,7 @@ QString PagarPedidosDelivery(const QString& idDelivery, const QString& idCierre,
         }
         ContabilizarDocumentoPuntoVenta(c, 3, idPago);
         Punto("delivery.fin");
-        return QString::number(idPago);
+        return recibos.join(u'|');
     });
 }
 

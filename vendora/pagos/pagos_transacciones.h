@@ -92,8 +92,9 @@ QString RegistrarPagoCrédito(const PagoCrédito& p);
 // is refused), posted to accounting. Answers the IdPago.
 QString PagarFacturasCliente(const QString& idCliente, const QString& idCierre, const QStringList& idFacturas);
 
-// A delivery employee's orders paid in one receipt in his name, each at its
-// balance Debe, numbered and marked paid. Answers the IdPago.
+// A delivery employee's orders paid in his name, each at its balance Debe,
+// numbered and marked paid: one receipt per company of the orders, each posted
+// in its company's books. Answers the receipts' IdPago by company, joined by "|".
 QString PagarPedidosDelivery(const QString& idDelivery, const QString& idCierre, const QStringList& idFacturas);
 
 // The cash base of a day: the changed values, then "PuntoVenta_AjusteCajaInicioDia".
