@@ -446,8 +446,17 @@ long long NotaCliente(const Estación& e, const QString& empresaTexto, const QSt
             teléfono = T(cliente->Campo(1));
         }
     }
+    // A note without an invoice charges the taxes by its company's rule, as
+    // the company's invoices do; a company without a row keeps the session's.
     bool okIva = false;
-    const long long facturarIva = e.sesión.FacturarIVA.toLongLong(&okIva);
+    long long facturarIva = e.sesión.FacturarIVA.toLongLong(&okIva);
+    if (idFactura <= 0) {
+        auto empresa = Fila(c, QStringLiteral("SELECT FacturarIVA FROM EmpresasContables WHERE IdEmpresa = ?"), {idEmpresa});
+        if (empresa) {
+            facturarIva = E(empresa->Campo(0));
+            okIva = true;
+        }
+    }
 
     return plataforma::EnTransacción(c, [&]() -> long long {
         const long long número =

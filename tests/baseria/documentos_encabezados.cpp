@@ -235,6 +235,26 @@ TEST_P(Encabezados, LaNotaDeClienteCopiaSuFactura) {
     EXPECT_EQ(valores, QStringList({"5", "Cra 2", "321", "1", "40", "1", "0.04", "4", "0", "9", "2", "ND0100000001"}));
 }
 
+// A note without an invoice charges the taxes by its company's rule, whatever
+// the session holds (a till signed in for another company, or one whose session
+// never read it); a company without a row keeps the session's.
+TEST_P(Encabezados, LaNotaSinFacturaTomaLaReglaDeImpuestosDeSuEmpresa) {
+    c_->Ejecutar(QStringLiteral("INSERT INTO EmpresasContables (IdEmpresa, Nombre, FacturarIVA, CifrasDocumentos) "
+                                "VALUES (2, 'Sin IVA', 0, 4)"));
+    struct Caso {
+        const char* empresa;
+        const char* sesión;
+        long long esperado;
+    };
+    for (const Caso& k : {Caso{"1", "", 1}, Caso{"1", "0", 1}, Caso{"2", "1", 0}, Caso{"9", "1", 1}, Caso{"9", "0", 0}}) {
+        SCOPED_TRACE(std::string("empresa ") + k.empresa + ", sesión '" + k.sesión + "'");
+        comun::VariablesBaseria().FacturarIVA = QString::fromUtf8(k.sesión);
+        const QString id = baseria::NuevaNotaDédito(k.empresa, "5", "0", "0", "0");
+        ASSERT_GT(id.toLongLong(), 0);
+        EXPECT_EQ(Uno(QStringLiteral("SELECT FacturarIva FROM NotasDebito WHERE IdNota = ?"), {id}).Entero(), k.esperado);
+    }
+}
+
 TEST_P(Encabezados, NumeracionPorMesDeEgresosYRecibos) {
     Resolución(1, QString(), 0, 0, 0, 0, 0, QDate(), 1);
     const QDate hoy = QDate::currentDate(), antes = hoy.addMonths(-1);

@@ -1,16 +1,22 @@
 // The dispatch screen on both engines: account selection and parking, the
 // account slots, the right-button assignment, the command bar's requests by
-// editor state, new documents, returns with and without the note editor, and
-// the picture of the screen with parked accounts.
+// editor state, new documents, returns with and without the note editor (a
+// returned line charged back with its own taxes, in the note, the refund and
+// their entries), and the picture of the screen with parked accounts.
 #include "despachos_soporte.h"
 
+#include "basedatos/documentos/asientos.h"
+#include "basedatos/puntoventa_contable.h"
+#include "basedatos/tesoreria/valor_notas.h"
 #include "baseria/formularios/sub_formulario.h"
+#include "baseria/notas/sub_nota.h"
 #include "soporte/imagenes_prueba.h"
 #include "telarin/barras/barrt.h"
 #include "telarin/botones/boton2014.h"
 #include "telarin/menu/texto_ayuda.h"
 #include "vendora/controles/factura_base.h"
 #include "vendora/despachos/p_ventas_despachos.h"
+#include "vendora/documentos/contabilizar_puntoventa.h"
 #include "vendora/touch/llenar_cuentas.h"
 
 #include <QApplication>
@@ -314,6 +320,83 @@ TEST_P(Despachos, DevolucionesSinYConEditorDeNotas) {
     EXPECT_EQ(Número("SELECT count(*) FROM Egresos"), egresos + 1);
     EXPECT_EQ(Número("SELECT count(*) FROM EgresosDetalles WHERE IdFactura = ? AND SwNotaCredito = 1", {nota}), 1);
     EXPECT_TRUE(w->Fondo()->isHidden());
+}
+
+// A paid table (a dish and two beers, each with its consumption tax, and a
+// tip), then the return of one beer at the counter: the note takes the
+// company's tax rule and so charges back the beer's own tax; the refund is
+// exactly what one beer of the invoice was worth; the note's entry takes the
+// sale and the tax back and credits the customer by that worth, and the
+// voucher's pays it out of the drawer.
+TEST_P(Despachos, DevolucionCobraLosImpuestosDeLaLinea) {
+    const long long cuenta = Pedido(1, "", 0, "35000");
+    c_->Ejecutar("INSERT INTO FacturasDetalles (IdFactura, IdProducto, Cantidad, PrecioUnidad, IdUsuario) "
+                 "VALUES (?, 8, 2, ?, 2)",
+                 {cuenta, D("6000")});
+    c_->Ejecutar("UPDATE FacturasDetalles SET ICO_Porcentaje = ? WHERE IdFactura = ?", {D("0.08"), cuenta});
+    c_->Ejecutar("UPDATE Facturas SET ValorPropina = ? WHERE IdFactura = ?", {D("4700"), cuenta});
+    AjustarTotales(QString::number(cuenta), 1);
+    PagarEnOtroEquipo(cuenta);
+    ASSERT_EQ(Número("SELECT SwRegistrar FROM Facturas WHERE IdFactura = ?", {cuenta}), 1);
+    // One beer of the invoice: its line's base, tax and valor per unit.
+    plataforma::Registros l = c_->Consultar("SELECT Cantidad, Base, ValorICO, Total, PrecioUnidad, ICO_Porcentaje "
+                                            "FROM FacturasDetallesCalculadas c JOIN FacturasDetalles d ON d.Número = "
+                                            "c.Número WHERE c.IdFactura = ? AND c.IdProducto = 8",
+                                            {cuenta});
+    ASSERT_FALSE(l.Fin());
+    const Decimal cantidad = l.Campo(0).Decimal();
+    const Decimal base = (l.Campo(1).Decimal() / cantidad).Redondear(2), ico = (l.Campo(2).Decimal() / cantidad).Redondear(2),
+                  valor = (l.Campo(3).Decimal() / cantidad).Redondear(2);
+    ASSERT_GT(ico, Decimal());
+    const Decimal precio = l.Campo(4).Decimal();
+
+    auto w = Abrir();
+    // The note editor as the cashier uses it: one beer at the price paid, its
+    // tax rate as the editor takes it; saved, the note is posted.
+    long long nota = 0;
+    baseria::AbridorTemporal doc("DocumentoBásico", [&](const QStringList& a) {
+        nota = a.value(1).toLongLong();
+        c_->Ejecutar("INSERT INTO NotasDebitoDetalles (IdNota, IdProducto, Cantidad, PrecioUnidad, IvaPorcentaje, "
+                     "ICO_Porcentaje, IdEmpaque, UnidadesxEmpaque) VALUES (?, 8, 1, ?, 0, ?, 70, 1)",
+                     {nota, precio, baseria::ConsumoLíneaNota(*c_, basedatos::ClaseNota::Cliente, 0, 8)});
+        ContabilizarDocumentoPuntoVenta(*c_, 8, nota);
+        return QStringLiteral("1");
+    });
+    baseria::AbridorTemporal ed("SubNotasClientes_Elect", [](const QStringList&) { return QStringLiteral("1"); });
+    w->SubMenú(10);
+    ASSERT_GT(nota, 0);
+    EXPECT_EQ(Número("SELECT FacturarIva FROM NotasDebito WHERE IdNota = ?", {nota}),
+              Número("SELECT FacturarIVA FROM EmpresasContables WHERE IdEmpresa = 0"));
+    plataforma::Registros n = c_->Consultar("SELECT Total, ValorICO, Saldo FROM NotasDebitoConsulta WHERE IdNota = ?", {nota});
+    EXPECT_EQ(n.Campo(0).Decimal().Redondear(2), valor);
+    EXPECT_EQ(n.Campo(1).Decimal().Redondear(2), ico);
+    EXPECT_EQ(n.Campo(2).Decimal().Redondear(2), Decimal());  // paid out in full
+    const long long egreso = Número("SELECT IdPago FROM EgresosDetalles WHERE IdFactura = ? AND SwNotaCredito = 1", {nota});
+    ASSERT_GT(egreso, 0);
+    EXPECT_EQ(c_->Consultar("SELECT SUM(Valor) FROM EgresosDetalles WHERE IdPago = ?", {egreso}).Campo(0).Decimal().Redondear(2),
+              valor);
+
+    basedatos::CuentasEmpresa empresa(*c_, 0);
+    const QString clientes = empresa.Cuenta("Clientes"), consumo = empresa.Cuenta("ImpuestoConsumo");
+    // The note: the sale back (one account), its tax back, the customer credited.
+    pruebas_puntoventa::Movimientos asiento = pruebas_puntoventa::LeerAsiento(*c_, 8, nota);
+    EXPECT_EQ(asiento[{consumo, 2}], ico);
+    EXPECT_EQ(asiento[{clientes, 2}], -valor);
+    Decimal otras;
+    int cuántas = 0;
+    for (const auto& [k, v] : asiento)
+        if (k.first != consumo && k.first != clientes && v != Decimal()) {
+            otras += v;
+            ++cuántas;
+        }
+    EXPECT_EQ(cuántas, 1);
+    EXPECT_EQ(otras, base);
+    // The voucher: the customer's credit paid out of the session's drawer.
+    pruebas_puntoventa::Movimientos pago = pruebas_puntoventa::LeerAsiento(*c_, 4, egreso);
+    pruebas_puntoventa::Movimientos esperado;
+    esperado[{clientes, 2}] = valor;
+    esperado[{empresa.CuentaCaja(1), 2}] = -valor;
+    EXPECT_EQ(pago, esperado);
 }
 
 TEST_P(Despachos, RegistroLiberaLaCuentaYFoto) {

@@ -784,7 +784,10 @@ void P_Ventas_despachos::Devolución() {
     }
     const comun::VariablesSesión& v = comun::VariablesVendora();
     const QString empresa = QString::number(v.IdEmpresa);
-    const QString nota = baseria::NuevaNotaDédito(empresa, QStringLiteral("2"), QStringLiteral("0"), idCierre_, QString());
+    // The note is the till's: its user and session, and (having no invoice)
+    // the company's tax rule, so that it charges back the line's own taxes.
+    const QString nota = baseria::NuevaNotaDédito(baseria::Estación{*comun::ConexiónCompartida(), v}, empresa,
+                                                  QStringLiteral("2"), QStringLiteral("0"), idCierre_, QString());
     if (EnteroO0(nota) <= 0) {
         comando_->setFocus();
         return;
