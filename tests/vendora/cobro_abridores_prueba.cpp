@@ -8,10 +8,12 @@
 
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/formularios/modal.h"
+#include "comun/conexion_compartida.h"
 #include "comun/variables.h"
 #include "lustrin/colores.h"
 #include "plataforma/configuracion.h"
 #include "plataforma/dialogos.h"
+#include "soporte/bases_prueba.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -41,20 +43,30 @@ struct Pantallas {
     }
 };
 
+// Account 9 owes 32000,5 with its taxes and tip; the tip is proposed on its
+// subtotal, read from the database: 29630 of lines before taxes.
 class Cobro : public ::testing::Test {
 protected:
     void SetUp() override {
         comun::VariablesVendora() = {};
         comun::VariablesVendora().IdCuenta = QStringLiteral("3");
         Globales().idCierre = QStringLiteral("41");
+        c_ = pruebas::BaseConEsquema(pruebas::MotorPrueba::SQLite);
+        c_->Ejecutar(QStringLiteral("INSERT INTO Facturas (IdFactura, Numeración, CódigoFactura, IdCliente, IdEmpresa, "
+                                    "IdEstado, SwRegistrar, ValorPropina) VALUES (9, '*', '*', 8, 7, 0, 0, 0)"));
+        c_->Ejecutar(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdProducto, Cantidad, PrecioUnidad, "
+                                    "ICO_Porcentaje) VALUES (9, 1, 1, 29630, 0.08)"));
+        comun::FijarConexiónCompartida(c_);
     }
     void TearDown() override {
+        comun::FijarConexiónCompartida(nullptr);
         comun::VariablesVendora() = {};
         Globales().idCierre.clear();
         plataforma::GuardarAjuste(NombreAplicaciónVendora, QStringLiteral("Variables"), QStringLiteral("MostrarPropina"),
                                   QString());
     }
     plataforma::DiálogosDePrueba diálogos_;
+    std::shared_ptr<plataforma::Conexión> c_;
 };
 
 TEST_F(Cobro, CadaOpcionAbreSuPantallaConSusArgumentosYLaPropinaDondeCorresponde) {
@@ -72,10 +84,10 @@ TEST_F(Cobro, CadaOpcionAbreSuPantallaConSusArgumentosYLaPropinaDondeCorresponde
         {"táctil sin propina: no la pregunta", "1", "1", {{"SubPropina", "3000"}, {"CerrarCuenta4", "1|0"}}, "0", "1|0",
          {"CerrarCuenta4(9,13/12/2026,32000.5,0,500,0)"}},
         {"táctil con propina", "2", "1", {{"SubPropina", "3000"}, {"CerrarCuenta4", "1|0"}}, "0", "1|0",
-         {"SubPropina(9,32000,5)", "CerrarCuenta4(9,13/12/2026,32000.5,0,500,3000)"}},
+         {"SubPropina(9,29630)", "CerrarCuenta4(9,13/12/2026,32000.5,0,500,3000)"}},
         {"propina sin ajuste", "4", "", {{"CerrarCuenta4", "1|0"}}, "0", "1|0",
          {"CerrarCuenta4(9,13/12/2026,32000.5,0,500,0)"}},
-        {"propina cancelada", "0", "1", {{"SubPropina", "-1"}, {"CerrarCuenta0", "x"}}, "0", "", {"SubPropina(9,32000,5)"}},
+        {"propina cancelada", "0", "1", {{"SubPropina", "-1"}, {"CerrarCuenta0", "x"}}, "0", "", {"SubPropina(9,29630)"}},
         {"propina sin pantalla: cancelada", "0", "1", {{"CerrarCuenta0", "x"}}, "0", "", {}},
         {"crédito pagado e impreso", "3", "", {{"CerrarCuenta2", "32000"}, {"ImpresiónExpress", ""}}, "1", "1",
          {"CerrarCuenta2(9,8,7,3,0,41)", "ImpresiónExpress(23,9,13/12/2026,Imprimir factura,0)"}},

@@ -16,6 +16,8 @@
 #include "telarin/grid/super_grid.h"
 #include "telarin/mesas/mesas.h"
 #include "vendora/estacion/barras_piso.h"
+#include "vendora/estacion/propina.h"
+#include "vendora/pagos/cerrar_cuenta4.h"
 #include "vendora/salones/punto_venta_salones.h"
 #include "vendora/touch/factura_punto.h"
 #include "vendora/touch/productos_touchscreen.h"
@@ -396,6 +398,73 @@ TEST_P(Restobar, PrecuentaImpresaUnaVezRegistradaYSusCancelaciones) {
     EXPECT_EQ(p->Salones(0)->Cmd(4)->BackColor(), vendora::ColorMesaPrecuenta);
     Foto(*p, "restobar_piso_precuenta.png");
     pruebas_piso::NombresDeMesasEnteros(*p->Salones(0));
+}
+
+// The tip is asked once, on the subtotal before taxes and tip: at the pre-bill
+// for a pre-billed table, whose payment then charges what the pre-bill printed
+// without asking again; at the payment for a table without one. Through the
+// real tip dialog and the real touch payment screen.
+TEST_P(Restobar, PropinaUnaVezSobreElSubtotal) {
+    comun::VariablesVendora().SwFormato_CobroPuntoVenta = QStringLiteral("2");
+    Ajuste(QStringLiteral("Alto_Mesas"), QString::fromLatin1(pruebas_piso::kAltoMesas));  // as a first run writes it
+    Ajuste(QStringLiteral("MostrarPropina"), QStringLiteral("1"));
+    std::vector<std::pair<Decimal, Decimal>> preguntas;  // (base, tip proposed)
+    int pagos = 0;
+    baseria::ConductorModal cajero([&](QDialog& d) {
+        if (auto* t = dynamic_cast<vendora::SubPropina*>(&d)) {
+            preguntas.push_back({t->Base(), t->Valor()});
+            t->Cmd(1);  // "SI", as proposed
+        } else if (auto* f = dynamic_cast<CerrarCuenta4*>(&d)) {
+            ++pagos;
+            f->EfectivoTecleado(f->Total().Texto());
+            f->ClickOperación(0);
+        }
+    });
+    const auto recibido = [&](long long cuenta) {
+        return Valor("SELECT SUM(Valor) FROM Reciboscajadetalle WHERE IdFactura = ?", {cuenta});
+    };
+    auto p = Abrir();
+    // Table 5: a dish, a lemonade and a beer (consumption tax on each), pre-billed.
+    Mesa(*p, 4);
+    for (int producto : {3, 6, 8}) Pedir(*p, producto);
+    const long long conPrecuenta = p->IdFactura().toLongLong();
+    ASSERT_GT(conPrecuenta, 0);
+    const Decimal subtotal = Valor("SELECT SubTotal FROM FacturasConsulta WHERE IdFactura = ?", {conPrecuenta});
+    ASSERT_GT(Valor("SELECT ValorICO FROM FacturasConsulta WHERE IdFactura = ?", {conPrecuenta}), Decimal());
+    p->Operación(11);
+    ASSERT_EQ(preguntas.size(), 1u);
+    EXPECT_EQ(preguntas[0].first, subtotal);
+    EXPECT_GT(preguntas[0].second, Decimal());
+    const Decimal impreso = Valor("SELECT ValorFactura FROM FacturasPrecuenta WHERE IdFactura = ?", {conPrecuenta});
+    EXPECT_EQ(Valor("SELECT ValorPropina FROM FacturasPrecuenta WHERE IdFactura = ?", {conPrecuenta}),
+              preguntas[0].second);
+    // Paid: no second question; the guest pays what the pre-bill printed.
+    Mesa(*p, 4);
+    ASSERT_EQ(p->IdFactura().toLongLong(), conPrecuenta);
+    p->Operación(12);
+    EXPECT_EQ(preguntas.size(), 1u);
+    EXPECT_EQ(pagos, 1);
+    EXPECT_EQ(Número("SELECT SwRegistrar FROM Facturas WHERE IdFactura = ?", {conPrecuenta}), 1);
+    EXPECT_EQ(Valor("SELECT ValorPropina FROM Facturas WHERE IdFactura = ?", {conPrecuenta}), preguntas[0].second);
+    EXPECT_EQ(recibido(conPrecuenta), impreso);
+
+    // Table 6, the same order without a pre-bill: asked at the payment, on the
+    // subtotal, and the tip is charged on top of the account's worth.
+    Mesa(*p, 5);
+    for (int producto : {3, 6, 8}) Pedir(*p, producto);
+    const long long sinPrecuenta = p->IdFactura().toLongLong();
+    ASSERT_GT(sinPrecuenta, 0);
+    ASSERT_NE(sinPrecuenta, conPrecuenta);
+    const Decimal antesPropina = Valor("SELECT NetoAntesPropina FROM FacturasConsulta WHERE IdFactura = ?", {sinPrecuenta});
+    p->Operación(12);
+    ASSERT_EQ(preguntas.size(), 2u);
+    EXPECT_EQ(preguntas[1].first, Valor("SELECT SubTotal FROM FacturasConsulta WHERE IdFactura = ?", {sinPrecuenta}));
+    EXPECT_EQ(pagos, 2);
+    EXPECT_EQ(Número("SELECT SwRegistrar FROM Facturas WHERE IdFactura = ?", {sinPrecuenta}), 1);
+    EXPECT_EQ(Valor("SELECT ValorPropina FROM Facturas WHERE IdFactura = ?", {sinPrecuenta}), preguntas[1].second);
+    EXPECT_EQ(recibido(sinPrecuenta), antesPropina + preguntas[1].second);
+    // The same order and the same tip either way.
+    EXPECT_EQ(recibido(sinPrecuenta), recibido(conPrecuenta));
 }
 
 TEST_P(Restobar, CambioDelMedioDePagoConAutorizacion) {

@@ -281,6 +281,29 @@ Decimal PropinaMenosDescuento(long long idFactura) {
     return CifraDeCuenta(QStringLiteral("ROUND(ValorPropina, 2) - ROUND(DescuentoGlobal, 2)"), idFactura).value_or(Decimal());
 }
 
+std::optional<PropinaDeCuenta> LeerPropinaDeCuenta(long long idFactura) {
+    try {
+        auto c = comun::ConexiónCompartida();
+        Registros r = c->Consultar(QStringLiteral("SELECT SubTotal, ROUND(ValorPropina, 2), (SELECT COUNT(*) FROM "
+                                                  "FacturasPrecuenta p WHERE p.IdFactura = q.IdFactura) FROM "
+                                                  "FacturasConsulta q WHERE IdFactura = ?"),
+                                   {Valor(idFactura)});
+        if (r.Fin()) {
+            plataforma::MsgBox(QStringLiteral("No existe la factura %1.").arg(idFactura), plataforma::Crítico,
+                               QStringLiteral("Validar pago"));
+            return std::nullopt;
+        }
+        PropinaDeCuenta p;
+        p.subtotal = r.Campo(0).EsNulo() ? Decimal() : r.Campo(0).Decimal().Redondear(2);
+        p.propina = r.Campo(1).EsNulo() ? Decimal() : r.Campo(1).Decimal();
+        p.conPrecuenta = !r.Campo(2).EsNulo() && r.Campo(2).Entero() > 0;
+        return p;
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje());
+        return std::nullopt;
+    }
+}
+
 QString CobrarFactura(const QString& idFactura, const QString& fechaCierre, const QString& neto,
                       const QString& impuesto, const QString& imprimir, const QString& idCliente,
                       const QString& idEmpresa) {
@@ -292,8 +315,16 @@ QString CobrarFactura(const QString& idFactura, const QString& fechaCierre, cons
     QString propina = QStringLiteral("0");
     if (!(ok && opción == 1) &&
         plataforma::LeerAjuste(NombreAplicaciónVendora, QStringLiteral("Variables"), QStringLiteral("MostrarPropina"))
-                .trimmed() == QLatin1String("1"))
-        propina = baseria::AbrirOCancelar(QStringLiteral("SubPropina"), {idFactura, neto}, QStringLiteral("-1"));
+                .trimmed() == QLatin1String("1")) {
+        const std::optional<PropinaDeCuenta> p = LeerPropinaDeCuenta(idFactura.trimmed().toLongLong());
+        if (!p) return {};  // the account could not be read: the database has said why
+        // The tip is asked once, on the subtotal before taxes and tip: an
+        // account with a pre-bill was asked there and the guest pays what it
+        // printed; any other is asked here.
+        propina = p->conPrecuenta ? p->propina.Texto()
+                                  : baseria::AbrirOCancelar(QStringLiteral("SubPropina"), {idFactura, p->subtotal.Texto()},
+                                                            QStringLiteral("-1"));
+    }
     if (propina.trimmed() == QLatin1String("-1")) {
         plataforma::MsgBox(QStringLiteral("La operación fue cancelada"), plataforma::Información,
                            QStringLiteral("Validar pago"));

@@ -60,8 +60,20 @@ std::optional<plataforma::Decimal> DebeDeCuenta(long long idFactura);
 // that total lines still being edited add it to their own sum.
 plataforma::Decimal PropinaMenosDescuento(long long idFactura);
 
-// Takes an invoice to payment: the tip dialog ("SubPropina") when the setting
-// "MostrarPropina" is 1, except under option 1, then the payment screen of the
+// What the payment needs to know of an account's tip: the subtotal it is
+// proposed on (the lines less their discounts, before taxes and tip), the tip
+// the account holds, and whether a pre-bill was printed (its tip was asked
+// there). Nothing, after a message, when the account cannot be read.
+struct PropinaDeCuenta {
+    plataforma::Decimal subtotal, propina;
+    bool conPrecuenta = false;
+};
+std::optional<PropinaDeCuenta> LeerPropinaDeCuenta(long long idFactura);
+
+// Takes an invoice to payment: the tip dialog ("SubPropina", on the account's
+// subtotal) when the setting "MostrarPropina" is 1 and no pre-bill asked it
+// already (the account then keeps the tip its pre-bill printed), except under
+// option 1, then the payment screen of the
 // session's option SwFormato_CobroPuntoVenta: 0 "CerrarCuenta0", 1
 // "CerrarCuenta4" without asking a tip, 2 and 4 "CerrarCuenta4" with the tip, 3
 // the credit screen "CerrarCuenta2" with the session's cash account, edit switch
