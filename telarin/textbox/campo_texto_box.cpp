@@ -2,8 +2,10 @@
 
 #include "telarin/nucleo/errores_evento.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -95,6 +97,40 @@ void CampoTextoBox::insertFromMimeData(const QMimeData* origen) {
     }
     if (t.isEmpty()) return;
     textCursor().insertText(t);
+}
+
+void CampoTextoBox::mousePressEvent(QMouseEvent* e) {
+    const bool retener = retenerPulsación_ && e->button() == Qt::LeftButton;
+    retenerPulsación_ = false;
+    if (retener) {
+        pulsaciónRetenida_ = true;
+        e->accept();
+        return;
+    }
+    QPlainTextEdit::mousePressEvent(e);
+}
+
+void CampoTextoBox::mouseMoveEvent(QMouseEvent* e) {
+    if (pulsaciónRetenida_) {
+        e->accept();
+        return;
+    }
+    QPlainTextEdit::mouseMoveEvent(e);
+}
+
+void CampoTextoBox::mouseReleaseEvent(QMouseEvent* e) {
+    if (pulsaciónRetenida_) {
+        pulsaciónRetenida_ = false;
+        e->accept();
+        return;
+    }
+    QPlainTextEdit::mouseReleaseEvent(e);
+}
+
+void CampoTextoBox::focusOutEvent(QFocusEvent* e) {
+    retenerPulsación_ = false;
+    pulsaciónRetenida_ = false;
+    QPlainTextEdit::focusOutEvent(e);
 }
 
 void CampoTextoBox::mouseDoubleClickEvent(QMouseEvent* e) {

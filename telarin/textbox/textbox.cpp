@@ -451,7 +451,15 @@ bool TextBox::eventFilter(QObject* objeto, QEvent* evento) {
 bool TextBox::FiltrarEventos(QObject* objeto, QEvent* evento) {
     const QEvent::Type tipo = evento->type();
     if (tipo == QEvent::FocusIn && (objeto == txtText_ || objeto == maskText_ || objeto == chkCampo_)) {
-        if (!dentro_) EntrarAlControl();
+        if (!dentro_) {
+            EntrarAlControl();
+            // A number box clicked into keeps the whole text selected, as when
+            // it is entered by the keyboard: what is typed replaces the amount
+            // shown (a 0 would otherwise stay behind the digits).
+            if (objeto == txtText_ && static_cast<QFocusEvent*>(evento)->reason() == Qt::MouseFocusReason &&
+                EsFormatoNumérico(formatoTexto_) == 1 && !Locked() && txtText_->hasFocus())
+                txtText_->RetenerPulsaciónDeEntrada();
+        }
     } else if (tipo == QEvent::FocusOut && (objeto == txtText_ || objeto == maskText_ || objeto == chkCampo_)) {
         const auto razón = static_cast<QFocusEvent*>(evento)->reason();
         if (razón != Qt::ActiveWindowFocusReason && razón != Qt::PopupFocusReason) {

@@ -60,10 +60,20 @@ public:
     // (an empty text inserts nothing).
     std::function<QString(const QString&)> filtroPegado;
 
+    // The mouse press that is giving the field the focus leaves the caret and
+    // the selection as they are (the box has just selected its whole text), so
+    // that typing replaces the text; its drag and release do nothing either.
+    // Any other press, and leaving the field, forget it.
+    void RetenerPulsaciónDeEntrada() { retenerPulsación_ = true; }
+
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void insertFromMimeData(const QMimeData* origen) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 signals:
     void DobleClic();
@@ -71,6 +81,8 @@ signals:
 private:
     int largoMáximo_ = 0;
     Qt::Alignment alineación_ = Qt::AlignLeft;
+    bool retenerPulsación_ = false;   // the next left press keeps the selection
+    bool pulsaciónRetenida_ = false;  // such a press, until its release
 };
 
 // A column and the value a box writes into it. Hosts write with bound
