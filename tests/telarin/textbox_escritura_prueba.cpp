@@ -247,6 +247,57 @@ TEST(TextBoxEscritura, CajaNuméricaNoQuedaVacíaConRetrocesoNiSuprimir) {
     }
 }
 
+// A click into a box puts the caret where it fell, except the click that
+// enters a number box: the whole amount stays selected, so the digits typed
+// replace it (a 0 shown would otherwise stay behind them). A second click in
+// the box already entered places the caret as usual.
+TEST(TextBoxEscritura, ElClicQueEntraEnUnNúmeroDejaTodoSeleccionado) {
+    pruebas::SesiónLimpia sesión;
+    pruebas::SesiónLimpia::Marcas(u',');
+    struct Caso {
+        const char* qué;
+        short formato;
+        Valor valor;
+        const char* tecleado;
+        const char* queda;  // the value after leaving the box
+    } casos[] = {
+        {"importe en 0", 7, Valor(plataforma::Decimal()), "100000", "100000"},
+        {"importe con valor", 6, Valor(plataforma::Decimal(2500)), "50000", "50000"},
+        {"entero", 1, Valor(3), "12", "12"},
+        {"texto: el clic pone el cursor", 0, Valor(QStringLiteral("ANA")), "X", "XANA"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.qué);
+        Formulario f;
+        f.caja->setFormatoTexto(k.formato);
+        f.caja->setApariencia(TextBox::Texto);
+        f.caja->setAlignment(k.formato == 0 ? 0 : 1);
+        f.caja->LlenarDatos(k.valor, 0);
+        f.otro->setFocus();
+        QCoreApplication::processEvents();
+        // At the box's left edge: before the text, whichever side it is shown on.
+        QWidget* área = f.caja->CampoTexto()->viewport();
+        QTest::mouseClick(área, Qt::LeftButton, {}, QPoint(2, área->height() / 2));
+        ASSERT_TRUE(f.caja->CampoTexto()->hasFocus());
+        f.Escribir(QString::fromLatin1(k.tecleado));
+        f.Salir();
+        EXPECT_EQ(f.caja->ValorTexto().Texto(), QString::fromLatin1(k.queda));
+    }
+    // Inside the entered box a click moves the caret.
+    Formulario f;
+    f.caja->setFormatoTexto(7);
+    f.caja->setApariencia(TextBox::Texto);
+    f.caja->setAlignment(1);
+    f.caja->LlenarDatos(Valor(plataforma::Decimal(25)), 0);
+    f.otro->setFocus();
+    QWidget* área = f.caja->CampoTexto()->viewport();
+    QTest::mouseClick(área, Qt::LeftButton, {}, QPoint(2, área->height() / 2));
+    EXPECT_EQ(f.caja->CampoTexto()->TextoSeleccionado(), f.Mostrado());
+    QTest::mouseClick(área, Qt::LeftButton, {}, QPoint(área->width() - 2, área->height() / 2));
+    EXPECT_EQ(f.caja->CampoTexto()->TextoSeleccionado(), QString());
+    EXPECT_EQ(f.caja->CampoTexto()->PosiciónCursor(), f.Mostrado().size());
+}
+
 TEST(TextBoxEscritura, NúmeroIlegibleConservaElValor) {
     pruebas::SesiónLimpia sesión;
     pruebas::SesiónLimpia::Marcas(u',');

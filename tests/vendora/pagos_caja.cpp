@@ -210,6 +210,42 @@ TEST_P(Caja, CerrarCuenta2ConBancoEfectivoNotaYEdicion) {
     EXPECT_EQ(Texto(QStringLiteral("SELECT count(*) FROM Reciboscajadetalle WHERE IdPago = ?"), {recibo}), QStringLiteral("1"));
 }
 
+// The cashier clicks into the till's amount boxes (at their left edge, before
+// the amount shown) and types: the amount typed replaces the one shown, in the
+// cash base of "ABRIR CAJA" (stored so) and in the cash box of the payment
+// screen (read so: the change follows it).
+TEST_P(Caja, ImportesDeCajaSeReemplazanAlHacerClicYTeclear) {
+    SALTAR_SIN_MOTOR(c_);
+    const auto clicYTeclear = [](QWidget& ventana, telarin::TextBox* caja, const char* teclas) {
+        ventana.show();
+        ventana.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+        QWidget* área = caja->CampoTexto()->viewport();
+        QTest::mouseClick(área, Qt::LeftButton, {}, QPoint(2, área->height() / 2));
+        ASSERT_TRUE(caja->CampoTexto()->hasFocus());
+        QTest::keyClicks(caja->CampoTexto(), QString::fromLatin1(teclas));
+    };
+    BaseCaja base;
+    ASSERT_TRUE(base.Preparar(QStringLiteral("1")));
+    EXPECT_EQ(base.Txt[1]->Text().Decimal(), Decimal());  // the box shows its 0
+    clicYTeclear(base, base.Txt[1], "100000");
+    ASSERT_TRUE(pruebas::GuardarImagen(base.grab().toImage(), QStringLiteral("pagos_base_caja_tecleada.png")));
+    QTest::keyClick(base.Txt[1]->CampoTexto(), Qt::Key_Return);  // Enter saves
+    EXPECT_EQ(base.Resultado(), QStringLiteral("1"));
+    EXPECT_EQ(Uno(QStringLiteral("SELECT SaldoInicial FROM CierreDiarioCaja WHERE IdCierre = 1")).Decimal(), Dec("100000"));
+    EXPECT_EQ(Uno(QStringLiteral("SELECT BaseRegistrada FROM CierreDiarioCaja WHERE IdCierre = 1")).Decimal(), Dec("100000"));
+
+    CerrarCuenta0 pago;
+    pago.Preparar(QStringLiteral("100"), QStringLiteral("14/12/2026"), QStringLiteral("8000"), QStringLiteral("0"));
+    const Decimal total = pago.Txt[0]->Text().Decimal();
+    ASSERT_GT(total, Decimal());
+    clicYTeclear(pago, pago.Txt[1], "50000");
+    pago.Txt[1]->CampoTexto()->clearFocus();  // leaving the box takes its value
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pago.Txt[1]->Text().Decimal(), Dec("50000"));
+    EXPECT_EQ(pago.Devolución(), Dec("50000") - total);
+}
+
 TEST_P(Caja, BaseResumenYCierreDelDiaContraLasVistas) {
     SALTAR_SIN_MOTOR(c_);
     // The base of the day.
