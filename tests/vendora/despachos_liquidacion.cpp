@@ -132,25 +132,29 @@ TEST_P(Liquidacion, RecorridoDeDosEmpresasUnReciboPorEmpresa) {
         const long long empresa = Número("SELECT IdEmpresa FROM RecibosCaja WHERE IdPago = ?", {recibo});
         empresasRecibos.insert(empresa);
         EXPECT_EQ(Número("SELECT IdCliente FROM RecibosCaja WHERE IdPago = ?", {recibo}), 11);
-        // Its lines are exactly that company's orders, each at what it owed.
-        Decimal suma;
-        for (plataforma::Registros r = c_->Consultar("SELECT IdFactura, Valor FROM Reciboscajadetalle WHERE IdPago = ?",
-                                                     {recibo});
-             !r.Fin(); r.MoverSiguiente()) {
-            const long long id = r.Campo(0).Entero();
-            EXPECT_EQ(empresaDe[id], empresa) << "order " << id;
-            EXPECT_EQ(r.Campo(1).Decimal().Redondear(2), debeDe[id]) << "order " << id;
-            suma += r.Campo(1).Decimal().Redondear(2);
-        }
-        EXPECT_EQ(suma, debePorEmpresa[empresa]) << "company " << empresa;
-        // Its entry, in its company's books: the drawer takes the money, the
-        // delivery's debt of the orders is settled.
+        // Its lines are exactly that company's orders, each at what it owed;
+        // its entry, in its company's books, settles each order's debt under
+        // the order's customer on the line's account and puts the money in the
+        // day's drawer under the delivery.
         EXPECT_EQ(Número("SELECT IdEmpresa FROM AsientosContables WHERE TipoDocumento = 3 AND IdRegistro = ?", {recibo}),
                   empresa);
         basedatos::CuentasEmpresa cuentas(*c_, empresa);
         pruebas_puntoventa::Movimientos esperado;
-        esperado[{cuentas.CuentaCaja(cuentaDía), 11}] += debePorEmpresa[empresa];
-        esperado[{cuentas.Cuenta("Clientes"), 11}] -= debePorEmpresa[empresa];
+        Decimal suma;
+        for (plataforma::Registros r = c_->Consultar("SELECT d.IdFactura, d.Valor, d.PUC, f.IdCliente FROM "
+                                                     "Reciboscajadetalle d JOIN Facturas f ON f.IdFactura = d.IdFactura "
+                                                     "WHERE d.IdPago = ?",
+                                                     {recibo});
+             !r.Fin(); r.MoverSiguiente()) {
+            const long long id = r.Campo(0).Entero();
+            const Decimal valor = r.Campo(1).Decimal().Redondear(2);
+            EXPECT_EQ(empresaDe[id], empresa) << "order " << id;
+            EXPECT_EQ(valor, debeDe[id]) << "order " << id;
+            suma += valor;
+            esperado[{r.Campo(2).TextoInvariante().trimmed(), r.Campo(3).Entero()}] -= valor;
+        }
+        EXPECT_EQ(suma, debePorEmpresa[empresa]) << "company " << empresa;
+        esperado[{cuentas.CuentaCaja(cuentaDía), 11}] += suma;
         EXPECT_EQ(pruebas_puntoventa::LeerAsiento(*c_, 3, recibo), esperado) << "company " << empresa;
     }
     EXPECT_EQ(empresasRecibos, (std::set<long long>{0, kOtra}));

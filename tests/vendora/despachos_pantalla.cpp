@@ -339,9 +339,8 @@ TEST_P(Despachos, DevolucionCobraLosImpuestosDeLaLinea) {
     PagarEnOtroEquipo(cuenta);
     ASSERT_EQ(Número("SELECT SwRegistrar FROM Facturas WHERE IdFactura = ?", {cuenta}), 1);
     // One beer of the invoice: its line's base, tax and valor per unit.
-    plataforma::Registros l = c_->Consultar("SELECT Cantidad, Base, ValorICO, Total, PrecioUnidad, ICO_Porcentaje "
-                                            "FROM FacturasDetallesCalculadas c JOIN FacturasDetalles d ON d.Número = "
-                                            "c.Número WHERE c.IdFactura = ? AND c.IdProducto = 8",
+    plataforma::Registros l = c_->Consultar("SELECT Cantidad, Base, ValorICO, Total, PrecioUnidad FROM "
+                                            "FacturasDetallesCalculadas WHERE IdFactura = ? AND IdProducto = 8",
                                             {cuenta});
     ASSERT_FALSE(l.Fin());
     const Decimal cantidad = l.Campo(0).Decimal();
