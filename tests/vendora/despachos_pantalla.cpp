@@ -334,7 +334,10 @@ TEST_P(Despachos, DevolucionCobraLosImpuestosDeLaLinea) {
                  "VALUES (?, 8, 2, ?, 2)",
                  {cuenta, D("6000")});
     c_->Ejecutar("UPDATE FacturasDetalles SET ICO_Porcentaje = ? WHERE IdFactura = ?", {D("0.08"), cuenta});
-    c_->Ejecutar("UPDATE Facturas SET ValorPropina = ? WHERE IdFactura = ?", {D("4700"), cuenta});
+    // Sold under the company's tax rule, with a tip.
+    c_->Ejecutar("UPDATE Facturas SET AplicarIva = (SELECT FacturarIVA FROM EmpresasContables WHERE IdEmpresa = 0), "
+                 "ValorPropina = ? WHERE IdFactura = ?",
+                 {D("4700"), cuenta});
     AjustarTotales(QString::number(cuenta), 1);
     PagarEnOtroEquipo(cuenta);
     ASSERT_EQ(Número("SELECT SwRegistrar FROM Facturas WHERE IdFactura = ?", {cuenta}), 1);
@@ -357,7 +360,7 @@ TEST_P(Despachos, DevolucionCobraLosImpuestosDeLaLinea) {
         nota = a.value(1).toLongLong();
         c_->Ejecutar("INSERT INTO NotasDebitoDetalles (IdNota, IdProducto, Cantidad, PrecioUnidad, IvaPorcentaje, "
                      "ICO_Porcentaje, IdEmpaque, UnidadesxEmpaque) VALUES (?, 8, 1, ?, 0, ?, 70, 1)",
-                     {nota, precio, baseria::ConsumoLíneaNota(*c_, basedatos::ClaseNota::Cliente, 0, 8)});
+                     {nota, precio, baseria::notas::ConsumoLíneaNota(*c_, basedatos::ClaseNota::Cliente, 0, 8)});
         ContabilizarDocumentoPuntoVenta(*c_, 8, nota);
         return QStringLiteral("1");
     });
@@ -379,8 +382,8 @@ TEST_P(Despachos, DevolucionCobraLosImpuestosDeLaLinea) {
     const QString clientes = empresa.Cuenta("Clientes"), consumo = empresa.Cuenta("ImpuestoConsumo");
     // The note: the sale back (one account), its tax back, the customer credited.
     pruebas_puntoventa::Movimientos asiento = pruebas_puntoventa::LeerAsiento(*c_, 8, nota);
-    EXPECT_EQ(asiento[{consumo, 2}], ico);
-    EXPECT_EQ(asiento[{clientes, 2}], -valor);
+    EXPECT_EQ(asiento[std::make_pair(consumo, 2LL)], ico);
+    EXPECT_EQ(asiento[std::make_pair(clientes, 2LL)], -valor);
     Decimal otras;
     int cuántas = 0;
     for (const auto& [k, v] : asiento)

@@ -439,6 +439,7 @@ TEST_P(Restobar, PropinaUnaVezSobreElSubtotal) {
     EXPECT_EQ(Valor("SELECT ValorPropina FROM FacturasPrecuenta WHERE IdFactura = ?", {conPrecuenta}),
               preguntas[0].second);
     // Paid: no second question; the guest pays what the pre-bill printed.
+    p->Salones(0)->ActualizarMesas();
     Mesa(*p, 4);
     ASSERT_EQ(p->IdFactura().toLongLong(), conPrecuenta);
     p->Operación(12);
@@ -450,6 +451,7 @@ TEST_P(Restobar, PropinaUnaVezSobreElSubtotal) {
 
     // Table 6, the same order without a pre-bill: asked at the payment, on the
     // subtotal, and the tip is charged on top of the account's worth.
+    p->Salones(0)->ActualizarMesas();
     Mesa(*p, 5);
     for (int producto : {3, 6, 8}) Pedir(*p, producto);
     const long long sinPrecuenta = p->IdFactura().toLongLong();
