@@ -455,6 +455,30 @@ int FilaProducto(telarin::GridEditable* g, int producto) {
 }
 }  // namespace
 
+// The touch payment's cash box clicked into (at its left edge, before the 0 it
+// shows) takes the amount typed as the money received: 50000, not 500000; the
+// account paid with it keeps its worth and gives the change.
+TEST_P(Cobro, ElEfectivoTecleadoTrasUnClicReemplazaElCero) {
+    SALTAR_SIN_MOTOR(c_);
+    CuentaConImpuestos(101);
+    auto f = Abrir(101);
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    telarin::TextBox* efectivo = f->Txt[1];
+    ASSERT_EQ(efectivo->Text().Decimal(), Decimal());
+    QWidget* área = efectivo->CampoTexto()->viewport();
+    QTest::mouseClick(área, Qt::LeftButton, {}, QPoint(2, área->height() / 2));
+    ASSERT_TRUE(efectivo->CampoTexto()->hasFocus());
+    QTest::keyClicks(efectivo->CampoTexto(), QStringLiteral("50000"));
+    efectivo->CampoTexto()->clearFocus();  // leaving the box takes its value
+    EXPECT_EQ(f->EfectivoActual(), Dec("50000"));
+    EXPECT_EQ(f->Cambio(), Dec("50000") - f->Total());
+    f->ClickOperación(0);
+    EXPECT_EQ(Uno(QStringLiteral("SELECT SUM(Valor) FROM Reciboscajadetalle WHERE IdFactura = 101")).Decimal(), f->Total());
+    EXPECT_EQ(Uno(QStringLiteral("SELECT Debe FROM FacturasConsulta WHERE IdFactura = 101")).Decimal(), Decimal());
+}
+
 // The split panel follows what the waiter types: each line's quantity left and
 // what moves to the new account and stays on this one, in the amounts the
 // account views give once the split is made (taxes, line discount, the global
