@@ -21,6 +21,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace basedatos {
@@ -66,12 +67,18 @@ QStringList ActualizarDeudasYPlantillas(plataforma::Conexión& c, const Esquema&
 
 // Re-posts every document out of step whose month is open, each in a
 // savepoint of one transaction: a document whose posting fails keeps its entry
-// and is named with the reason.
+// and is named with the reason. A document another opening is editing is
+// left as its last save posted it, named with the line `enEdición` answers for
+// it (its header table and id; empty: nobody edits it): its stored lines may
+// hold typing its editor has not saved, and the posting would take them as
+// the document's.
 struct ResultadoRecontabilización {
     std::vector<DocumentoDesfasado> recontabilizados, cerrados;
     QStringList fallidos;
+    QStringList enEdición;
 };
-ResultadoRecontabilización RecontabilizarDesfasados(plataforma::Conexión& c);
+using EnEdiciónDocumento = std::function<QString(const QString& tabla, long long id)>;
+ResultadoRecontabilización RecontabilizarDesfasados(plataforma::Conexión& c, const EnEdiciónDocumento& enEdición = {});
 // What the command tells the administrator.
 QString DescribirRecontabilización(const ResultadoRecontabilización& r);
 

@@ -4,6 +4,7 @@
 
 #include "basedatos/documentos/numeracion.h"
 #include "basedatos/tesoreria/tablas_tesoreria.h"
+#include "baseria/editores/edicion_ajena.h"
 #include "comun/conexion_compartida.h"
 #include "comun/variables.h"
 #include "lustrin/fuentes.h"
@@ -586,6 +587,14 @@ Decimal Entera(Decimal d) {
 
 QString TextoDe(const Valor& v) { return v.EsNulo() ? QString() : v.Texto().trimmed(); }
 
+// Refuses a line naming a document that another opening edits: its stored
+// lines may hold typing nobody saved, and what it owes is what was saved.
+void NoEnEdición(const QString& tabla, long long id) {
+    const QString línea =
+        editores::EdiciónAjena(comun::ConexiónCompartida(), tabla, id, editores::NombreDocumentoEnEdición(tabla));
+    if (!línea.isEmpty()) throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro, línea);
+}
+
 }  // namespace
 
 bool EditorPago::AgregarDeuda(int fila) {
@@ -604,6 +613,7 @@ bool EditorPago::AgregarDeuda(int fila) {
         return InsertarLínea(
             [&](Conexión& c) -> Valores {
                 Bloquear(c, QStringLiteral("Facturas"), QStringLiteral("IdFactura"), id);
+                NoEnEdición(QStringLiteral("Facturas"), id);
                 NoRepetida(c, QStringLiteral("IdFactura"), id, QStringLiteral("SWNotaDébito = 0"));
                 plataforma::Registros r = c.Consultar(
                     QStringLiteral("SELECT Debe, SaldoRetención, SaldoDescuento, CódigoFactura, Puc_Debito FROM CuentasXCobrar "
@@ -624,6 +634,7 @@ bool EditorPago::AgregarDeuda(int fila) {
     return InsertarLínea(
         [&](Conexión& c) -> Valores {
             Bloquear(c, QStringLiteral("Compras"), QStringLiteral("IdCompra"), id);
+            NoEnEdición(QStringLiteral("Compras"), id);
             NoRepetida(c, QStringLiteral("IdFactura"), id,
                        QStringLiteral("SWNotaDébito = 0 AND SwNotaCredito = 0 AND COALESCE(SWTipoPago, 0) = 0 AND "
                                       "COALESCE(IdPagoNómina, 0) = 0"));
@@ -706,6 +717,7 @@ bool EditorPago::AgregarNotaDe(const telarin::GridEditable* lista, bool deClient
     return InsertarLínea(
         [&](Conexión& c) -> Valores {
             Bloquear(c, deCliente ? QStringLiteral("NotasDebito") : QStringLiteral("NotasCrédito"), QStringLiteral("IdNota"), id);
+            NoEnEdición(deCliente ? QStringLiteral("NotasDebito") : QStringLiteral("NotasCrédito"), id);
             NoRepetida(c, QStringLiteral("IdFactura"), id, LíneaDeNota(deCliente));
             plataforma::Registros r =
                 deCliente ? c.Consultar(QStringLiteral("SELECT Saldo, CódigoNota, PUC_credito, IdCliente FROM "
@@ -748,6 +760,7 @@ void EditorPago::ComprobarNotas(Conexión& c) {
         for (; !l.Fin(); l.MoverSiguiente()) notas.push_back(l.Campo(0).Entero());
         for (long long nota : notas) {
             Bloquear(c, tabla, QStringLiteral("IdNota"), nota);
+            NoEnEdición(tabla, nota);
             plataforma::Registros r = c.Consultar(
                 QStringLiteral("SELECT Saldo, %1 FROM %2 WHERE IdNota = ?")
                     .arg(deCliente ? QStringLiteral("CódigoNota") : QStringLiteral("DocumentoProveedor"),
@@ -776,6 +789,7 @@ void EditorPago::ComprobarEgreso(plataforma::Conexión& c) {
     for (; !compras.Fin(); compras.MoverSiguiente()) ids.push_back(compras.Campo(0).Entero());
     for (long long compra : ids) {
         Bloquear(c, QStringLiteral("Compras"), QStringLiteral("IdCompra"), compra);
+        NoEnEdición(QStringLiteral("Compras"), compra);
         plataforma::Registros r =
             c.Consultar(QStringLiteral("SELECT DebeBruto, NúmeroFactura FROM CuentasXPagar WHERE IdCompra = ?"), {compra});
         if (r.Fin()) Rechazar(QStringLiteral("La compra %1 ya no existe o está anulada.").arg(compra));
@@ -837,6 +851,7 @@ void EditorPago::ComprobarRecibo(plataforma::Conexión& c) {
     for (; !facturas.Fin(); facturas.MoverSiguiente()) ids.push_back(facturas.Campo(0).Entero());
     for (long long f : ids) {
         Bloquear(c, QStringLiteral("Facturas"), QStringLiteral("IdFactura"), f);
+        NoEnEdición(QStringLiteral("Facturas"), f);
         // The invoice's balance already counts this receipt's lines.
         plataforma::Registros r =
             c.Consultar(QStringLiteral("SELECT Debe, CódigoFactura FROM FacturasConsulta WHERE IdFactura = ?"), {f});

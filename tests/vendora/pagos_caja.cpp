@@ -19,6 +19,8 @@
 #include "vendora/pagos/sub_autorizacion_descuento.h"
 
 #include "baseria/documentos/documentos_encabezados.h"
+#include "baseria/editores/marca_edicion.h"
+#include "basedatos/tesoreria/borradores.h"
 #include "baseria/sesion/claves.h"
 #include "telarin/botones/boton2014.h"
 #include "telarin/botones/checkbox.h"
@@ -569,6 +571,56 @@ TEST_P(Caja, ElCierreCuentaLaCajaDeLaOficina) {
         const QString motivo = basedatos::DocumentoRetenido(*c_, clase, id);
         EXPECT_EQ(motivo.contains(QStringLiteral("día de caja No. 1, ya cerrado")), guardado) << id << motivo.toStdString();
     }
+}
+
+// The close waits while another opening edits a back-office receipt or voucher
+// of the day's account (one of another account does not hold it): refused with
+// the line naming who edits it, the day left open; once the receipt is saved
+// the close counts it.
+TEST_P(Caja, ElCierreEsperaLosPagosDeSuCuentaEnEdicion) {
+    SALTAR_SIN_MOTOR(c_);
+    GrabarBaseCaja(QStringLiteral("1"), std::nullopt, Dec("50000"));
+    Cuenta(120, {{1, "8", "7400"}}, 20, 7, 3, 1);
+    const Decimal debe = Uno(QStringLiteral("SELECT Debe FROM FacturasConsulta WHERE IdFactura = 120")).Decimal();
+    ASSERT_GT(debe, Decimal());
+    // As "Nuevo" makes them: drafts until saved.
+    const long long recibo = baseria::NuevoReciboEncabezado(QStringLiteral("20"), QStringLiteral("1"), QStringLiteral("7"),
+                                                            QStringLiteral("0"), QStringLiteral("0"))
+                                 .toLongLong();
+    const long long egreso = baseria::NuevoEgresoEncabezado(QStringLiteral("31"), QStringLiteral("2"), QStringLiteral("7"),
+                                                            QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"))
+                                 .toLongLong();
+    basedatos::MarcarBorrador(*c_, QStringLiteral("RecibosCaja"), QStringLiteral("IdPago"), recibo);
+    basedatos::MarcarBorrador(*c_, QStringLiteral("Egresos"), QStringLiteral("IdPago"), egreso);
+    c_->Ejecutar(QStringLiteral("INSERT INTO Reciboscajadetalle (IdPago, IdFactura, IdTercero, Concepto, Debe, Valor, Retención, "
+                                "Descuento, SWNotaDébito) VALUES (?, 120, 20, 'Abono', ?, ?, 0, 0, 0)"),
+                 {recibo, debe, debe});
+    auto cifra = [&](const char* columna, const char* fuente) {
+        return Uno(QStringLiteral("SELECT %1 FROM %2 WHERE IdCierre = 1").arg(QString::fromUtf8(columna), QString::fromUtf8(fuente)))
+            .Decimal();
+    };
+    EXPECT_EQ(cifra("IngresosOficina", "CierreDiarioPuntoVenta"), Decimal()) << "a draft brings no money";
+    {
+        // Their editors hold them, as on another workstation.
+        baseria::editores::MarcaEdición r(c_, QStringLiteral("RecibosCaja"), recibo, QStringLiteral("LUISA"));
+        baseria::editores::MarcaEdición e(c_, QStringLiteral("Egresos"), egreso, QStringLiteral("LUISA"));
+        ASSERT_TRUE(r.Tomada() && e.Tomada());
+        try {
+            CerrarDíaCaja(QStringLiteral("1"));
+            ADD_FAILURE() << "closed over a receipt under edit";
+        } catch (const plataforma::ErrorBaseDatos& x) {
+            EXPECT_TRUE(x.Mensaje().contains(QStringLiteral("El recibo está en edición por LUISA"))) << x.Mensaje().toStdString();
+            EXPECT_FALSE(x.Mensaje().contains(QStringLiteral("egreso"))) << "of another account";
+        }
+        EXPECT_EQ(Texto(QStringLiteral("SELECT IdEstado FROM CierreDiarioCaja WHERE IdCierre = 1")), QStringLiteral("0"));
+    }
+    // Saved (posted, as the save does) and left: the close counts it.
+    c_->LlamarProcedimiento(QStringLiteral("ActualizarReciboCaja"), {{QStringLiteral("Id"), Valor(recibo)}});
+    diálogos_->Limpiar();
+    CerrarDíaCaja(QStringLiteral("1"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT IdEstado FROM CierreDiarioCaja WHERE IdCierre = 1")), QStringLiteral("1"));
+    EXPECT_EQ(cifra("IngresosOficina", "CierreDiarioCaja"), debe);
+    EXPECT_EQ(Uno(QStringLiteral("SELECT Debe FROM FacturasConsulta WHERE IdFactura = 120")).Decimal(), Decimal());
 }
 
 // A Friday at the till, closed: tables with a consumption-tax dish, a VAT
