@@ -32,7 +32,8 @@ namespace basedatos {
 // (7) and customer notes (8) that are not void; a cash receipt (3) or payment
 // voucher (4) whose entry moves the ledger account of its payment account by
 // `asiento` while it moved `valor` of money; or a document of those kinds that
-// is saved, not void and no draft (numbered) and has no entry at all while its
+// is saved, not void and no draft (numbered, and not a "Nuevo" document its
+// editor has not saved yet: borradores.h) and has no entry at all while its
 // posting has something to write (`sinAsiento`). The back office's and the
 // till's documents alike.
 struct DocumentoDesfasado {

@@ -82,6 +82,7 @@ protected:
     std::unique_ptr<EditorPago> PagoNuevo(bool venta) {
         const long long pago = venta ? NuevoRecibo() : NuevoEgreso();
         EXPECT_GT(pago, 0);
+        pago_ = pago;
         basedatos::MarcarBorrador(*c_, venta ? QStringLiteral("RecibosCaja") : QStringLiteral("Egresos"),
                                   QStringLiteral("IdPago"), pago);
         std::unique_ptr<EditorPago> editor;
@@ -112,6 +113,7 @@ protected:
     }
 
     std::shared_ptr<plataforma::Conexión> b_;
+    long long pago_ = 0;  // the last payment PagoNuevo made
 };
 
 // A "Nuevo" receipt or voucher takes a saved document (with its VAT and a
@@ -137,7 +139,7 @@ TEST_P(LoGrabado, UnPagoNuevoNoLiquidaNadaHastaGrabarlo) {
         ASSERT_TRUE(pago->AgregarDeuda(fila)) << ÚltimoMensaje().toStdString();
         const QString líneas = k.venta ? QStringLiteral("Reciboscajadetalle") : QStringLiteral("EgresosDetalles");
         const Decimal tomado =
-            Cifra(QStringLiteral("SELECT SUM(Valor) FROM %1 WHERE IdPago = ?").arg(líneas), {pago->IdRegistro().toLongLong()});
+            Cifra(QStringLiteral("SELECT SUM(Valor) FROM %1 WHERE IdPago = ?").arg(líneas), {pago_});
         ASSERT_GT(tomado, Decimal()) << "the line is written at once";
         EXPECT_TRUE(LeerB(k.venta, documento) == antes);
         EXPECT_DEUDAS_IGUAL_AL_LIBRO(*b_);
@@ -152,7 +154,7 @@ TEST_P(LoGrabado, UnPagoNuevoNoLiquidaNadaHastaGrabarlo) {
             else EXPECT_EQ(después.egresos - antes.egresos,
                            Cifra(QStringLiteral("SELECT SUM(Valor - Retención - Descuento) FROM EgresosDetalles WHERE "
                                                 "IdPago = ?"),
-                                 {pago->IdRegistro().toLongLong()}));
+                                 {pago_}));
         } else {
             diálogos_->respuestas = {plataforma::Sí};
             pago->Operación(0);
@@ -214,7 +216,7 @@ TEST_P(LoGrabado, UnDocumentoEnEdiciónNoSePaga) {
         const int fila = FilaDe(*pago, venta, documento);
         ASSERT_GE(fila, 0);
         const QString líneas = venta ? QStringLiteral("Reciboscajadetalle") : QStringLiteral("EgresosDetalles");
-        const plataforma::Valores idPago{pago->IdRegistro().toLongLong()};
+        const plataforma::Valores idPago{pago_};
         EXPECT_FALSE(pago->AgregarDeuda(fila));
         EXPECT_TRUE(ÚltimoMensaje().contains(QStringLiteral("en edición por ANA"))) << ÚltimoMensaje().toStdString();
         EXPECT_EQ(Contar(líneas, QStringLiteral("IdPago = ?"), idPago), 0);
@@ -274,7 +276,7 @@ TEST_P(LoGrabado, UnaEstaciónCaídaNoCobraLoQueTecleó) {
     EXPECT_FALSE(baseria::editores::DiarioEdición::HayDiario(*c_, QStringLiteral("Facturas"), factura));
     EXPECT_EQ(Cifra(QStringLiteral("SELECT Cantidad FROM FacturasDetalles WHERE Número = ?"), {línea}), D("1"));
     EXPECT_EQ(Cifra(QStringLiteral("SELECT SUM(Debe) FROM Reciboscajadetalle WHERE IdPago = ?"),
-                    {pago->IdRegistro().toLongLong()}),
+                    {pago_}),
               grabado);
     pago->Operación(1);
     ASSERT_TRUE(pago->Cerrada()) << ÚltimoMensaje().toStdString();
@@ -295,7 +297,7 @@ TEST_P(LoGrabado, LaRecontabilizaciónDejaLoQueNoSeGrabó) {
     ASSERT_GT(idNueva, 0);
     nueva.Abrir(QString::number(idNueva), 1, 0);
     nueva.NuevaLínea();
-    ASSERT_TRUE(nueva.MS->RefrescarFila(0, 0));
+    ASSERT_TRUE(nueva.MS->RefrescarFila(nueva.MS->CantidadRegistros() - 1, 0));
     nueva.MS->Save_Fields(QStringLiteral("Cantidad"), Valor(D("2")));
     nueva.MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(D("32000")));
     nueva.MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(D("0.19")));
