@@ -206,7 +206,9 @@ std::vector<Vista> VistasPagos() {
         // posting credits the customer: its lines (base after the line's rate
         // and amount discounts, plus VAT or consumption tax) less the discount after taxes and the
         // withholdings, which are the note's RetencionesDocumentos rows when it
-        // has any, else its header's two values. A note that names an invoice
+        // has any, else its header's two values. A draft (borradores.h) is
+        // listed, as the back office's document list shows it, with nothing
+        // left. A note that names an invoice
         // is spent on it (the invoice owes its net less); of any other, Saldo
         // is Neto less what
         // receipts took from the note (their lines carry the amount negative)
@@ -215,9 +217,10 @@ std::vector<Vista> VistasPagos() {
         // supplier note instead.
         {QStringLiteral("NotasDebitoConsulta"),
          QStringLiteral("SELECT n.IdNota, n.CódigoNota, n.Fecha, n.IdCliente, n.IdEmpresa, %1 AS SubTotal, %2 AS ValorIva, "
-                        "%6 AS ValorICO, %1 + %2 + %6 AS Total, %3 AS Pagos, CASE WHEN COALESCE(n.IdFactura, 0) > 0 THEN 0 "
-                        "ELSE %5 END - %3 AS Saldo, COALESCE(n.PUC_credito, '') AS PUC_credito, %4 AS Retenciones, "
-                        "COALESCE(n.Descuento, 0) AS DescuentoFinal, %5 AS Neto FROM NotasDebito n WHERE n.SwAnulado = 0 AND COALESCE(n.SwBorrador, 0) = 0")
+                        "%6 AS ValorICO, %1 + %2 + %6 AS Total, %3 AS Pagos, CASE WHEN COALESCE(n.SwBorrador, 0) = 1 THEN 0 "
+                        "WHEN COALESCE(n.IdFactura, 0) > 0 THEN 0 - %3 ELSE %5 - %3 END AS Saldo, COALESCE(n.PUC_credito, '') "
+                        "AS PUC_credito, %4 AS Retenciones, "
+                        "COALESCE(n.Descuento, 0) AS DescuentoFinal, %5 AS Neto FROM NotasDebito n WHERE n.SwAnulado = 0")
              .arg(BaseNotaClienteSql(QStringLiteral("n")), IvaNotaClienteSql(QStringLiteral("n")),
                   QStringLiteral("(COALESCE((SELECT -SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON "
                                  "r.IdPago = d.IdPago WHERE d.IdFactura = n.IdNota AND d.SWNotaDébito = 1 AND "

@@ -154,14 +154,16 @@ std::vector<Vista> VistasTesorería() {
         // and consumption tax (SubTotal, ValorIva, ValorICO, Total) less its discount after taxes
         // (DescuentoFinal) and its withholdings (ValorRetención). A note that
         // names a purchase is taken by that purchase (it lowers what the purchase
-        // owes): nothing of it is left to take.
+        // owes): nothing of it is left to take; nor of a draft (borradores.h),
+        // listed as the back office's document list shows it.
         {QStringLiteral("NotasCréditoConsulta"),
          QStringLiteral("SELECT n.IdNota, n.IdProveedor, n.IdEmpresa, COALESCE(n.DocumentoProveedor, n.CódigoNota) AS "
                         "DocumentoProveedor, n.Fecha, %1 AS SubTotal, %2 AS ValorIva, %7 AS ValorICO, "
                         "%1 + %2 + %7 AS Total, %4 AS ValorRetención, %5 AS Neto, %3 AS Pagos, "
-                        "CASE WHEN EXISTS (SELECT 1 FROM Compras k WHERE k.IdCompra = n.IdFactura AND k.SwAnulado = 0) "
+                        "CASE WHEN COALESCE(n.SwBorrador, 0) = 1 OR EXISTS (SELECT 1 FROM Compras k WHERE k.IdCompra = "
+                        "n.IdFactura AND k.SwAnulado = 0) "
                         "THEN 0 ELSE %5 - %3 END AS Saldo, COALESCE(n.PUC_Debito, '') AS PUC_Debito, "
-                        "%6 AS DescuentoFinal FROM NotasCrédito n WHERE n.SwAnulado = 0 AND COALESCE(n.SwBorrador, 0) = 0")
+                        "%6 AS DescuentoFinal FROM NotasCrédito n WHERE n.SwAnulado = 0")
              .arg(BaseNotaSql(ClaseNota::Proveedor, QStringLiteral("n")), IvaNotaSql(ClaseNota::Proveedor, QStringLiteral("n")),
                   kPagosNota, RetencionesNotaSql(ClaseNota::Proveedor, QStringLiteral("n")),
                   NetoNotaSql(ClaseNota::Proveedor, QStringLiteral("n")), DescuentoNotaSql(QStringLiteral("n")),

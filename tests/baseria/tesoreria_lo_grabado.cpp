@@ -16,6 +16,7 @@
 #include "baseria/compras/sub_compra_basica.h"
 #include "baseria/editores/diario_edicion.h"
 #include "baseria/editores/edicion_ajena.h"
+#include "baseria/editores/marca_edicion.h"
 #include "baseria/ventas/sub_factura.h"
 
 #include <memory>
@@ -108,7 +109,7 @@ protected:
             if (columnas[i].section(u'|', 0, 0) == QString::fromUtf8(campo)) return i;
         return -1;
     }
-    QString ÚltimoMensaje() const {
+    QString ÚltimoMensaje() {
         return diálogos_->mensajes.empty() ? QString() : diálogos_->mensajes.back().texto;
     }
 
@@ -197,8 +198,8 @@ TEST_P(LoGrabado, UnaNotaNuevaNoCorrigeHastaGrabarla) {
 
 // A document another opening edits (its editor open) cannot be taken into a
 // receipt or voucher: refused where it is picked, with the line naming who
-// edits it, and again at the payment's save when the editor opened it after
-// the pick. Once its editor leaves, the payment takes it and saves.
+// edits it, and again at the payment's save when another workstation holds it
+// then. Once nobody edits it, the payment takes it and saves.
 TEST_P(LoGrabado, UnDocumentoEnEdiciónNoSePaga) {
     for (const bool venta : {true, false}) {
         SCOPED_TRACE(venta ? "factura" : "compra");
@@ -208,10 +209,10 @@ TEST_P(LoGrabado, UnDocumentoEnEdiciónNoSePaga) {
             if (venta) f = std::make_unique<baseria::ventas::SubFactura>();
             else f = std::make_unique<baseria::compras::SubCompra_Basica>();
             f->Abrir(QString::number(documento), 0, 0);
-            EXPECT_FALSE(f->SoloLectura());
             return f;
         };
         std::unique_ptr<MarcoDocumento> editor = abrir();
+        ASSERT_FALSE(editor->SoloLectura());
         std::unique_ptr<EditorPago> pago = PagoNuevo(venta);
         const int fila = FilaDe(*pago, venta, documento);
         ASSERT_GE(fila, 0);
@@ -224,18 +225,24 @@ TEST_P(LoGrabado, UnDocumentoEnEdiciónNoSePaga) {
         editor->Operación(0);
         ASSERT_TRUE(editor->Cerrada());
         ASSERT_TRUE(pago->AgregarDeuda(fila)) << ÚltimoMensaje().toStdString();
-        // Opened again after the pick: the save is refused and writes nothing.
-        editor = abrir();
-        pago->Operación(1);
-        EXPECT_FALSE(pago->Cerrada());
-        EXPECT_TRUE(ÚltimoMensaje().contains(QStringLiteral("en edición por ANA"))) << ÚltimoMensaje().toStdString();
-        EXPECT_EQ(Uno(QStringLiteral("SELECT SwBorrador FROM %1 WHERE IdPago = ?")
-                          .arg(venta ? QStringLiteral("RecibosCaja") : QStringLiteral("Egresos")),
-                      idPago)
-                      .Entero(),
-                  1);
-        editor->Operación(0);
-        ASSERT_TRUE(editor->Cerrada());
+        // An editor opened now on this workstation only reads it: the payment
+        // names it.
+        EXPECT_TRUE(abrir()->SoloLectura());
+        {
+            // Held after the pick on workstation B (its editor opened before the
+            // payment's line was written): the save is refused and writes nothing.
+            const baseria::editores::MarcaEdición deB(b_, venta ? QStringLiteral("Facturas") : QStringLiteral("Compras"),
+                                                      documento, QStringLiteral("LUISA"));
+            ASSERT_TRUE(deB.Tomada());
+            pago->Operación(1);
+            EXPECT_FALSE(pago->Cerrada());
+            EXPECT_TRUE(ÚltimoMensaje().contains(QStringLiteral("en edición por LUISA"))) << ÚltimoMensaje().toStdString();
+            EXPECT_EQ(Uno(QStringLiteral("SELECT SwBorrador FROM %1 WHERE IdPago = ?")
+                              .arg(venta ? QStringLiteral("RecibosCaja") : QStringLiteral("Egresos")),
+                          idPago)
+                          .Entero(),
+                      1);
+        }
         pago->Operación(1);
         ASSERT_TRUE(pago->Cerrada()) << ÚltimoMensaje().toStdString();
         EXPECT_EQ(CifraB(venta ? QStringLiteral("SELECT Debe FROM CuentasXCobrar WHERE IdFactura = ?")

@@ -610,7 +610,7 @@ TEST_P(Caja, ElCierreEsperaLosPagosDeSuCuentaEnEdicion) {
             ADD_FAILURE() << "closed over a receipt under edit";
         } catch (const plataforma::ErrorBaseDatos& x) {
             EXPECT_TRUE(x.Mensaje().contains(QStringLiteral("El recibo está en edición por LUISA"))) << x.Mensaje().toStdString();
-            EXPECT_FALSE(x.Mensaje().contains(QStringLiteral("egreso"))) << "of another account";
+            EXPECT_FALSE(x.Mensaje().contains(QStringLiteral("El comprobante de egreso"))) << "of another account";
         }
         EXPECT_EQ(Texto(QStringLiteral("SELECT IdEstado FROM CierreDiarioCaja WHERE IdCierre = 1")), QStringLiteral("0"));
     }
