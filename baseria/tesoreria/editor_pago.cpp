@@ -311,27 +311,42 @@ void EditorPago::LlenarDeudas(bool todasLasEmpresas) {
     // Days past due, from the workstation's own date.
     const QString vencidos = basedatos::DíasDesdeSql(QStringLiteral("FechaVencimiento"));
     const long long hoy = basedatos::NúmeroDía(QDate::currentDate());
+    // The editor offers no document its payment already names (a second line
+    // of it is refused): a payment not yet saved settles nothing in the lists,
+    // so the document would still show what it owed before.
+    const long long pago = IdRegistro().toLongLong();
     if (recibo_) {
         // The wizard lists every invoice of the customer (its notes have a step
         // of their own); the editor those still owing and, after them, the
         // customer's notes that name no invoice, as credits it can apply.
+        plataforma::Valores valores{hoy, hoy};
+        if (!Asistente()) valores.push_back(pago);
+        valores.push_back(parte);
         MSCuentaPendientes->LlenarGrid(
             QStringLiteral("SELECT q.*, CASE WHEN ? - %1 > 0 THEN ? - %1 ELSE 0 END AS DíasVencidos FROM PendientesRecibo q "
                            "WHERE %2 IdCliente = ? ORDER BY IdNota, FechaFactura, IdFactura")
                 .arg(vencidos, Asistente() ? QStringLiteral("IdNota = 0 AND")
-                                           : QStringLiteral("(IdNota = 0 AND Debe > 0 OR IdNota > 0 AND Debe < 0) AND")),
-            {hoy, hoy, parte});
+                                           : QStringLiteral("(IdNota = 0 AND Debe > 0 AND NOT EXISTS (SELECT 1 FROM "
+                                                            "Reciboscajadetalle x WHERE x.IdPago = ? AND x.IdFactura = "
+                                                            "q.IdFactura AND x.SWNotaDébito = 0) OR IdNota > 0 AND Debe < 0) AND")),
+            valores);
         return;
     }
     // The voucher lists the purchases of its own company; its link, those of
     // every company.
     const long long empresa = Asistente() || todasLasEmpresas ? -1 : EmpresaDocumento();
-    plataforma::Valores valores{hoy, hoy, parte};
+    plataforma::Valores valores{hoy, hoy};
+    if (!Asistente()) valores.push_back(pago);
+    valores.push_back(parte);
     if (empresa >= 0) valores.push_back(empresa);
     MSCuentaPendientes->LlenarGrid(
         QStringLiteral("SELECT q.*, CASE WHEN ? - %1 > 0 THEN ? - %1 ELSE 0 END AS DíasVencidos FROM CuentasXPagar q "
                        "WHERE %2 AND IdProveedor = ?%3 ORDER BY FechaCompra, IdCompra")
-            .arg(vencidos, Asistente() ? QStringLiteral("Debe > 0") : QStringLiteral("DebeBruto > 0"),
+            .arg(vencidos, Asistente() ? QStringLiteral("Debe > 0")
+                                       : QStringLiteral("DebeBruto > 0 AND NOT EXISTS (SELECT 1 FROM EgresosDetalles x WHERE "
+                                                        "x.IdPago = ? AND x.IdFactura = q.IdCompra AND x.SWNotaDébito = 0 AND "
+                                                        "x.SwNotaCredito = 0 AND COALESCE(x.SWTipoPago, 0) = 0 AND "
+                                                        "COALESCE(x.IdPagoNómina, 0) = 0)"),
                  empresa >= 0 ? QStringLiteral(" AND IdEmpresa = ?") : QString()),
         valores);
     if (!MsNominasPendientes) return;

@@ -142,6 +142,9 @@ TEST_P(LoGrabado, UnPagoNuevoNoLiquidaNadaHastaGrabarlo) {
         const Decimal tomado =
             Cifra(QStringLiteral("SELECT SUM(Valor) FROM %1 WHERE IdPago = ?").arg(líneas), {pago_});
         ASSERT_GT(tomado, Decimal()) << "the line is written at once";
+        // The payment's own list offers it no more.
+        pago->LlenarDeudas();
+        EXPECT_EQ(FilaDe(*pago, k.venta, documento), -1);
         EXPECT_TRUE(LeerB(k.venta, documento) == antes);
         EXPECT_DEUDAS_IGUAL_AL_LIBRO(*b_);
 
