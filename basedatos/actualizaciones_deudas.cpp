@@ -6,6 +6,7 @@
 #include "basedatos/esquema.h"
 #include "basedatos/impresion/tablas_impresion.h"
 #include "basedatos/puntoventa/tablas_pagos.h"
+#include "basedatos/tesoreria/borradores.h"
 #include "basedatos/tesoreria/valor_notas.h"
 
 #include <QHash>
@@ -36,12 +37,12 @@ QString TDesfase(const Valor& v) { return v.EsNulo() ? QString() : v.TextoInvari
 // the payment account it names: an entry that put the money elsewhere (as
 // postings did before each payment account posted to its own) is out of step.
 //
-// A draft is a document its posting refuses as unnumbered: a till account
-// still open and a back-office invoice or purchase not numbered yet ("*" or
-// empty). The notes, receipts and vouchers are numbered when they are made (a
-// till receipt is written and numbered in one transaction). The back office
-// keeps no mark of a new document still open in its editor: one numbered when
-// it was made is listed like a saved one (its save posts it again).
+// A draft is a document its posting refuses as unnumbered (a till account
+// still open, a back-office invoice or purchase not numbered yet: "*" or
+// empty), or one the back office made with "Nuevo" and has not saved yet
+// (SwBorrador 1, borradores.h): it is listed only when it has an entry, for its
+// posting is the save's, and posting it before would keep in the books what
+// its editor may still discard.
 struct ClaseDesfase {
     int tipo;
     const char* clase;
@@ -57,8 +58,10 @@ std::vector<ClaseDesfase> ClasesDesfase() {
     // Has an entry (1/0), and is listed when it has one or is numbered.
     const auto asiento = [&](const char* tipo, const char* id, const char* numeración) {
         const QString existe = conAsiento.arg(QString::fromLatin1(tipo), QString::fromLatin1(id));
+        const QString alias = QString::fromLatin1(id).section(u'.', 0, 0);
         return std::pair{QStringLiteral("CASE WHEN %1 THEN 1 ELSE 0 END, NULL").arg(existe),
-                         QStringLiteral("(%1 OR COALESCE(TRIM(%2), '') NOT IN ('', '*'))").arg(existe, QString::fromUtf8(numeración))};
+                         QStringLiteral("(%1 OR (COALESCE(TRIM(%2), '') NOT IN ('', '*') AND %3))")
+                             .arg(existe, QString::fromUtf8(numeración), NoBorrador(alias))};
     };
     const auto [fCampos, fDonde] = asiento("1", "f.IdFactura", "f.Numeración");
     const auto [cCampos, cDonde] = asiento("2", "c.IdCompra", "c.Numeración");
@@ -74,8 +77,8 @@ std::vector<ClaseDesfase> ClasesDesfase() {
                               "CASE WHEN %1 THEN 1 ELSE 0 END, "
                               "CASE WHEN EXISTS (SELECT 1 FROM %3 d WHERE d.IdPago = r.IdPago AND (COALESCE(d.Valor, 0) <> 0 "
                               "OR COALESCE(d.Retención, 0) <> 0 OR COALESCE(d.Descuento, 0) <> 0)) THEN 1 ELSE 0 END "
-                              "FROM %2 r WHERE COALESCE(r.SwAnulado, 0) <> 1 AND (%1 OR COALESCE(TRIM(r.CódigoPago), '') "
-                              "NOT IN ('', '*'))")
+                              "FROM %2 r WHERE COALESCE(r.SwAnulado, 0) <> 1 AND (%1 OR (COALESCE(TRIM(r.CódigoPago), '') "
+                              "NOT IN ('', '*') AND COALESCE(r.SwBorrador, 0) = 0))")
             .arg(existe, QString::fromUtf8(tabla), QString::fromUtf8(detalles), QString::fromUtf8(código),
                  QString::fromUtf8(valor));
     };
@@ -323,7 +326,7 @@ QStringList ActualizarDeudasYPlantillas(Conexión& c, const Esquema& e) {
     return ActualizarDeudasYPlantillasEn(c);
 }
 
-ResultadoRecontabilización RecontabilizarDesfasados(Conexión& c) {
+ResultadoRecontabilización RecontabilizarDesfasados(Conexión& c, const EnEdiciónDocumento& enEdición) {
     ResultadoRecontabilización r;
     plataforma::EnTransacción(c, [&] {
         r = {};
@@ -331,6 +334,15 @@ ResultadoRecontabilización RecontabilizarDesfasados(Conexión& c) {
             if (d.mesCerrado) {
                 r.cerrados.push_back(d);
                 continue;
+            }
+            if (enEdición) {
+                QString línea;
+                for (const ProcedimientoContable& k : ProcedimientosContables())
+                    if (k.tipoDocumento == d.tipoDocumento) línea = enEdición(QString::fromUtf8(k.tabla), d.idRegistro);
+                if (!línea.isEmpty()) {
+                    r.enEdición << QStringLiteral("%1: %2").arg(DescribirDesfasado(d), línea);
+                    continue;
+                }
             }
             try {
                 plataforma::EnTransacción(c, [&] {
@@ -347,7 +359,7 @@ ResultadoRecontabilización RecontabilizarDesfasados(Conexión& c) {
 
 QString DescribirRecontabilización(const ResultadoRecontabilización& r) {
     QStringList partes;
-    if (r.recontabilizados.empty() && r.cerrados.empty() && r.fallidos.isEmpty())
+    if (r.recontabilizados.empty() && r.cerrados.empty() && r.fallidos.isEmpty() && r.enEdición.isEmpty())
         return QStringLiteral("Todos los asientos coinciden con lo que valen sus documentos: no hay nada que recontabilizar.");
     if (!r.recontabilizados.empty()) {
         QStringList l;
@@ -359,6 +371,10 @@ QString DescribirRecontabilización(const ResultadoRecontabilización& r) {
         for (const DocumentoDesfasado& d : r.cerrados) l << DescribirDesfasado(d);
         partes << QStringLiteral("No se recontabilizaron, por ser de meses cerrados:\n%1").arg(l.join(u'\n'));
     }
+    if (!r.enEdición.isEmpty())
+        partes << QStringLiteral("No se recontabilizaron, por estar en edición en otra estación (se recontabilizan al "
+                                 "grabarlos o en la próxima recontabilización):\n%1")
+                      .arg(r.enEdición.join(u'\n'));
     if (!r.fallidos.isEmpty())
         partes << QStringLiteral("No se pudieron recontabilizar:\n%1").arg(r.fallidos.join(u'\n'));
     return partes.join(QStringLiteral("\n\n"));

@@ -21,6 +21,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace basedatos {
@@ -31,7 +32,8 @@ namespace basedatos {
 // (7) and customer notes (8) that are not void; a cash receipt (3) or payment
 // voucher (4) whose entry moves the ledger account of its payment account by
 // `asiento` while it moved `valor` of money; or a document of those kinds that
-// is saved, not void and no draft (numbered) and has no entry at all while its
+// is saved, not void and no draft (numbered, and not a "Nuevo" document its
+// editor has not saved yet: borradores.h) and has no entry at all while its
 // posting has something to write (`sinAsiento`). The back office's and the
 // till's documents alike.
 struct DocumentoDesfasado {
@@ -66,12 +68,18 @@ QStringList ActualizarDeudasYPlantillas(plataforma::Conexión& c, const Esquema&
 
 // Re-posts every document out of step whose month is open, each in a
 // savepoint of one transaction: a document whose posting fails keeps its entry
-// and is named with the reason.
+// and is named with the reason. A document another opening is editing is
+// left as its last save posted it, named with the line `enEdición` answers for
+// it (its header table and id; empty: nobody edits it): its stored lines may
+// hold typing its editor has not saved, and the posting would take them as
+// the document's.
 struct ResultadoRecontabilización {
     std::vector<DocumentoDesfasado> recontabilizados, cerrados;
     QStringList fallidos;
+    QStringList enEdición;
 };
-ResultadoRecontabilización RecontabilizarDesfasados(plataforma::Conexión& c);
+using EnEdiciónDocumento = std::function<QString(const QString& tabla, long long id)>;
+ResultadoRecontabilización RecontabilizarDesfasados(plataforma::Conexión& c, const EnEdiciónDocumento& enEdición = {});
 // What the command tells the administrator.
 QString DescribirRecontabilización(const ResultadoRecontabilización& r);
 

@@ -156,7 +156,7 @@ std::vector<Vista> VistasFichasContactos() {
                         "r.CódigoRecibo, CAST(r.IdCuenta AS TEXT) AS Cuenta "
                         "FROM Facturas f JOIN Reciboscajadetalle d ON d.IdFactura = f.IdFactura "
                         "JOIN RecibosCaja r ON r.IdPago = d.IdPago "
-                        "WHERE f.IdFactura > 0 AND COALESCE(r.SwAnulado, 0) = 0"),
+                        "WHERE f.IdFactura > 0 AND COALESCE(r.SwAnulado, 0) = 0 AND COALESCE(r.SwBorrador, 0) = 0"),
          {QStringLiteral("CódigoFactura"), QStringLiteral("TotalFactura"), QStringLiteral("Pagos"),
           QStringLiteral("CódigoRecibo"), QStringLiteral("Cuenta")}},
         // Where a serial went: sales now, other movements as their tables arrive.

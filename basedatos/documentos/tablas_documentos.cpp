@@ -213,6 +213,7 @@ Tabla NotasCrédito() {
                 {"PUC_Debito", Texto},  // account debited by the note (the supplier's)
                 {"Observación", Texto},
                 {"SwAnulado", Sw},
+                {"SwBorrador", Sw},     // 1: created by the back office's "Nuevo" and not yet saved (borradores.h)
                 {"SubTotalBruto", Dinero},  // totals of the lines, written by the header's adjustment
                 {"Des_Antes_Impuestos", Dinero},
                 {"ValorImpuesto", Dinero},
@@ -301,6 +302,7 @@ Tabla NotasDebito() {
                 {"ValorImpuesto", Dinero},
                 {"Observación", Texto},
                 {"SwAnulado", Sw},
+                {"SwBorrador", Sw},     // 1: created by the back office's "Nuevo" and not yet saved (borradores.h)
                 {"CódigoFactura", Texto},
                 {"Des_Antes_Impuestos", Dinero},
                 {"SubTotalBaseImpuestos", Dinero},  // the base the taxes and withholdings are computed on
@@ -345,6 +347,7 @@ Tabla Egresos() {
                 {"AfectarMovimiento", Sw},
                 {"Observación", Texto},
                 {"SwAnulado", Sw},
+                {"SwBorrador", Sw},     // 1: created by the back office's "Nuevo" and not yet saved (borradores.h)
             },
             {{{"IdEmpresa", "CódigoPago"}}, {{"IdUsuario"}},
              {{"IdEmpresa", "IdResolucion", "CódigoPago"}}, {{"IdEmpresa", "IdResolucion", "FechaPago", "CódigoPago"}},
@@ -416,6 +419,7 @@ Tabla RecibosCaja() {
                 {"AfectarMovimiento", Sw},
                 {"Observación", Texto},
                 {"SwAnulado", Sw},
+                {"SwBorrador", Sw},     // 1: created by the back office's "Nuevo" and not yet saved (borradores.h)
             },
             {{{"CódigoPago", "IdEmpresa"}}, {{"CódigoRecibo", "IdEmpresa"}}, {{"IdUsuario"}}, {{"IdCierre"}},
              {{"IdEmpresa", "IdResolucion", "CódigoPago"}}, {{"IdEmpresa", "IdResolucion", "FechaPago", "CódigoPago"}},

@@ -161,11 +161,11 @@ std::vector<Vista> VistasImpresión() {
              "LEFT JOIN (SELECT r.IdCierre, SUM(CASE WHEN COALESCE(k.Efectivo, 1) = 1 THEN d.Valor ELSE 0 END) AS Efectivo, "
              "SUM(CASE WHEN COALESCE(k.Efectivo, 1) = 1 THEN 0 ELSE d.Valor END) AS OtrosMedios "
              "FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago LEFT JOIN TablaCuentas k ON "
-             "k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) WHERE r.SwAnulado = 0 GROUP BY r.IdCierre) m "
+             "k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) WHERE r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 GROUP BY r.IdCierre) m "
              "ON m.IdCierre = c.IdCierre "
              "LEFT JOIN (SELECT g.IdCierre, SUM(d.Valor - d.Retención - d.Descuento) AS Salidas FROM EgresosDetalles d "
              "JOIN Egresos g ON g.IdPago = d.IdPago LEFT JOIN TablaCuentas k ON k.IdCuenta = g.IdCuenta "
-             "WHERE g.SwAnulado = 0 AND COALESCE(k.Efectivo, 1) = 1 GROUP BY g.IdCierre) g ON g.IdCierre = c.IdCierre "
+             "WHERE g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0 AND COALESCE(k.Efectivo, 1) = 1 GROUP BY g.IdCierre) g ON g.IdCierre = c.IdCierre "
              // The back office's receipts into the day's cash account and its
              // vouchers out of it, apart (basedatos/puntoventa/caja_oficina.h).
              "LEFT JOIN (SELECT IdCierre, SUM(CASE WHEN Clase = 0 THEN Valor ELSE 0 END) AS RecibosOficina, "

@@ -23,7 +23,7 @@ std::vector<Vista> VistasCajaOficina() {
     const QString pendiente =
         QStringLiteral(
             "SELECT a.IdCierre, 0 AS Clase, r.IdPago, a.IdCuenta, SUM(d.Valor) AS Valor FROM CierreDiarioCaja a "
-            "JOIN RecibosCaja r ON %1 = %2 AND COALESCE(r.IdCierre, 0) = 0 AND COALESCE(r.SwAnulado, 0) = 0 "
+            "JOIN RecibosCaja r ON %1 = %2 AND COALESCE(r.IdCierre, 0) = 0 AND COALESCE(r.SwAnulado, 0) = 0 AND COALESCE(r.SwBorrador, 0) = 0 "
             "JOIN Reciboscajadetalle d ON d.IdPago = r.IdPago AND COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) = a.IdCuenta "
             "WHERE %3 AND NOT EXISTS (SELECT 1 FROM CierreCajaOficina k WHERE k.Clase = 0 AND k.IdPago = r.IdPago AND "
             "k.IdCuenta = a.IdCuenta) "
@@ -31,7 +31,7 @@ std::vector<Vista> VistasCajaOficina() {
             "UNION ALL "
             "SELECT a.IdCierre, 1, g.IdPago, a.IdCuenta, SUM(e.Valor - COALESCE(e.Retención, 0) - COALESCE(e.Descuento, 0)) "
             "FROM CierreDiarioCaja a "
-            "JOIN Egresos g ON %4 = %2 AND COALESCE(g.IdCierre, 0) = 0 AND COALESCE(g.SwAnulado, 0) = 0 AND "
+            "JOIN Egresos g ON %4 = %2 AND COALESCE(g.IdCierre, 0) = 0 AND COALESCE(g.SwAnulado, 0) = 0 AND COALESCE(g.SwBorrador, 0) = 0 AND "
             "g.IdCuenta = a.IdCuenta "
             "JOIN EgresosDetalles e ON e.IdPago = g.IdPago "
             "WHERE %3 AND NOT EXISTS (SELECT 1 FROM CierreCajaOficina k WHERE k.Clase = 1 AND k.IdPago = g.IdPago AND "

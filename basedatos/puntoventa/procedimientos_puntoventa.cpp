@@ -1178,7 +1178,7 @@ ResultadoProcedimiento AjusteCajaInicioFin(Conexión& c, const Parámetros& p) {
         Fila(c,
              QStringLiteral("SELECT SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago "
                             "LEFT JOIN TablaCuentas k ON k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) WHERE r.IdCierre = ? AND "
-                            "r.SwAnulado = 0 "
+                            "r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 "
                             "AND COALESCE(k.Efectivo, 1) <> 1"),
              {idCierre})
             .Campo(0));
@@ -1186,7 +1186,7 @@ ResultadoProcedimiento AjusteCajaInicioFin(Conexión& c, const Parámetros& p) {
         Fila(c,
              QStringLiteral("SELECT SUM(d.Valor - d.Retención - d.Descuento) FROM EgresosDetalles d JOIN Egresos g ON "
                             "g.IdPago = d.IdPago LEFT JOIN TablaCuentas k ON k.IdCuenta = g.IdCuenta WHERE g.IdCierre = ? "
-                            "AND g.SwAnulado = 0 AND COALESCE(k.Efectivo, 1) <> 1"),
+                            "AND g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0 AND COALESCE(k.Efectivo, 1) <> 1"),
              {idCierre})
             .Campo(0));
     // The day's sales are its registered invoices (tips included); what they

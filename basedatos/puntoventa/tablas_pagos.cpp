@@ -69,7 +69,7 @@ QString SumaLíneas(const QString& e) {
 }
 QString SumaRecibos(const QString& e) {
     return QStringLiteral("(SELECT COALESCE(SUM(%1), 0) FROM Reciboscajadetalle rd JOIN RecibosCaja r ON r.IdPago = "
-                          "rd.IdPago WHERE rd.IdFactura = f.IdFactura AND r.SwAnulado = 0 AND rd.SWNotaDébito = 0)")
+                          "rd.IdPago WHERE rd.IdFactura = f.IdFactura AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 AND rd.SWNotaDébito = 0)")
         .arg(e);
 }
 
@@ -108,7 +108,7 @@ QString NetoNotaClienteSql(const QString& n) { return NetoNotaSql(ClaseNota::Cli
 // lowers what the invoice owes, as its posting lowers the customer's account.
 QString NotasFacturaSql(const QString& f) {
     return QStringLiteral("(SELECT COALESCE(SUM(%1), 0) FROM NotasDebito nf WHERE nf.IdFactura = %2.IdFactura AND "
-                          "%2.IdFactura > 0 AND COALESCE(nf.SwAnulado, 0) = 0)")
+                          "%2.IdFactura > 0 AND COALESCE(nf.SwAnulado, 0) = 0 AND COALESCE(nf.SwBorrador, 0) = 0)")
         .arg(NetoNotaClienteSql(QStringLiteral("nf")), f);
 }
 
@@ -184,7 +184,7 @@ std::vector<Vista> VistasPagos() {
              QStringLiteral(") > 0 THEN 'CRÉDITO' ELSE "
                             "COALESCE((SELECT k.NombreCuenta FROM Reciboscajadetalle rd JOIN RecibosCaja r ON "
                             "r.IdPago = rd.IdPago JOIN TablaCuentas k ON k.IdCuenta = COALESCE(NULLIF(rd.IdCuenta, 0), r.IdCuenta) WHERE "
-                            "rd.IdFactura = f.IdFactura AND rd.SWNotaDébito = 0 AND r.SwAnulado = 0 ORDER BY r.IdPago, "
+                            "rd.IdFactura = f.IdFactura AND rd.SWNotaDébito = 0 AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 ORDER BY r.IdPago, "
                             "rd.Número LIMIT 1), "
                             "CASE WHEN f.SwRegistrar = 1 THEN 'CRÉDITO' ELSE '' END) END AS FormaPago, "
                             "ROUND(COALESCE(f.Descuento, 0), 2) AS DescuentoFinal, ") +
@@ -206,7 +206,9 @@ std::vector<Vista> VistasPagos() {
         // posting credits the customer: its lines (base after the line's rate
         // and amount discounts, plus VAT or consumption tax) less the discount after taxes and the
         // withholdings, which are the note's RetencionesDocumentos rows when it
-        // has any, else its header's two values. A note that names an invoice
+        // has any, else its header's two values. A draft (borradores.h) is
+        // listed, as the back office's document list shows it, with nothing
+        // left. A note that names an invoice
         // is spent on it (the invoice owes its net less); of any other, Saldo
         // is Neto less what
         // receipts took from the note (their lines carry the amount negative)
@@ -215,15 +217,16 @@ std::vector<Vista> VistasPagos() {
         // supplier note instead.
         {QStringLiteral("NotasDebitoConsulta"),
          QStringLiteral("SELECT n.IdNota, n.CódigoNota, n.Fecha, n.IdCliente, n.IdEmpresa, %1 AS SubTotal, %2 AS ValorIva, "
-                        "%6 AS ValorICO, %1 + %2 + %6 AS Total, %3 AS Pagos, CASE WHEN COALESCE(n.IdFactura, 0) > 0 THEN 0 "
-                        "ELSE %5 END - %3 AS Saldo, COALESCE(n.PUC_credito, '') AS PUC_credito, %4 AS Retenciones, "
+                        "%6 AS ValorICO, %1 + %2 + %6 AS Total, %3 AS Pagos, CASE WHEN COALESCE(n.SwBorrador, 0) = 1 THEN 0 "
+                        "WHEN COALESCE(n.IdFactura, 0) > 0 THEN 0 - %3 ELSE %5 - %3 END AS Saldo, COALESCE(n.PUC_credito, '') "
+                        "AS PUC_credito, %4 AS Retenciones, "
                         "COALESCE(n.Descuento, 0) AS DescuentoFinal, %5 AS Neto FROM NotasDebito n WHERE n.SwAnulado = 0")
              .arg(BaseNotaClienteSql(QStringLiteral("n")), IvaNotaClienteSql(QStringLiteral("n")),
                   QStringLiteral("(COALESCE((SELECT -SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON "
                                  "r.IdPago = d.IdPago WHERE d.IdFactura = n.IdNota AND d.SWNotaDébito = 1 AND "
-                                 "d.SwNotaProveedor = 0 AND r.SwAnulado = 0), 0) + COALESCE((SELECT SUM(e.Valor) FROM "
+                                 "d.SwNotaProveedor = 0 AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0), 0) + COALESCE((SELECT SUM(e.Valor) FROM "
                                  "EgresosDetalles e JOIN Egresos g ON g.IdPago = e.IdPago WHERE e.IdFactura = n.IdNota "
-                                 "AND e.SwNotaCredito = 1 AND g.SwAnulado = 0), 0))"),
+                                 "AND e.SwNotaCredito = 1 AND g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0), 0))"),
                   RetencionesNotaClienteSql(QStringLiteral("n")), NetoNotaClienteSql(QStringLiteral("n")),
                   IcoNotaClienteSql(QStringLiteral("n"))),
          {"IdNota", "CódigoNota", "Fecha", "IdCliente", "IdEmpresa", "SubTotal", "ValorIva", "ValorICO", "Total", "Pagos", "Saldo",
@@ -260,11 +263,11 @@ std::vector<Vista> VistasPagos() {
              "o.Clase = 1), 0) AS EgresosOficina, "
              "COALESCE((SELECT SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago JOIN "
              "Facturas f ON f.IdFactura = d.IdFactura LEFT JOIN TablaCuentas k ON k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) WHERE "
-             "r.IdCierre = a.IdCierre AND r.SwAnulado = 0 AND d.SWNotaDébito = 0 AND f.IdCierre = a.IdCierre AND "
+             "r.IdCierre = a.IdCierre AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 AND d.SWNotaDébito = 0 AND f.IdCierre = a.IdCierre AND "
              "COALESCE(k.Efectivo, 1) = 1), 0) AS VentasEfectivo, "
              "COALESCE((SELECT SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago JOIN "
              "Facturas f ON f.IdFactura = d.IdFactura LEFT JOIN TablaCuentas k ON k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) WHERE "
-             "r.IdCierre = a.IdCierre AND r.SwAnulado = 0 AND d.SWNotaDébito = 0 AND f.IdCierre = a.IdCierre AND "
+             "r.IdCierre = a.IdCierre AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 AND d.SWNotaDébito = 0 AND f.IdCierre = a.IdCierre AND "
              "COALESCE(k.Efectivo, 1) <> 1), 0) AS OtrosMediosPago, "
              "COALESCE((SELECT SUM(q.Debe) FROM FacturasConsulta q WHERE q.IdCierre = a.IdCierre AND q.IdEstado <> 2 "
              "AND q.Debe > 0), 0) AS FacturasPendientes, "
@@ -272,10 +275,10 @@ std::vector<Vista> VistasPagos() {
              "q.IdEstado <> 2), 0) AS VentasTotales, "
              "COALESCE((SELECT SUM(d.Valor - d.Retención - d.Descuento) FROM EgresosDetalles d JOIN Egresos g ON "
              "g.IdPago = d.IdPago LEFT JOIN TablaCuentas k ON k.IdCuenta = g.IdCuenta WHERE g.IdCierre = a.IdCierre AND "
-             "g.SwAnulado = 0 AND COALESCE(k.Efectivo, 1) = 1), 0) AS TotalSalidas, "
+             "g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0 AND COALESCE(k.Efectivo, 1) = 1), 0) AS TotalSalidas, "
              "COALESCE((SELECT SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago LEFT JOIN "
              "TablaCuentas k ON k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) LEFT JOIN Facturas f ON f.IdFactura = d.IdFactura AND "
-             "d.SWNotaDébito = 0 WHERE r.IdCierre = a.IdCierre AND r.SwAnulado = 0 AND COALESCE(k.Efectivo, 1) = 1 AND "
+             "d.SWNotaDébito = 0 WHERE r.IdCierre = a.IdCierre AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 AND COALESCE(k.Efectivo, 1) = 1 AND "
              "COALESCE(f.IdCierre, 0) <> a.IdCierre), 0) AS IngresosOtrosDias "
              "FROM CierreDiarioCaja a) z"),
          {"IdCierre", "Fecha", "IdUsuario", "IdCuenta", "IdEstado", "FechaHoraCierre", "SaldoInicial", "VentasEfectivo",
@@ -289,7 +292,7 @@ std::vector<Vista> VistasPagos() {
          QStringLiteral("SELECT v.IdCierre, v.SWFormaPago, SUM(v.Ingresos) AS Ingresos FROM ("
                         "SELECT f.IdCierre, COALESCE(k.SWFormaPago, 0) AS SWFormaPago, d.Valor AS Ingresos FROM "
                         "Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago JOIN Facturas f ON f.IdFactura = "
-                        "d.IdFactura LEFT JOIN TablaCuentas k ON k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) WHERE r.SwAnulado = 0 AND "
+                        "d.IdFactura LEFT JOIN TablaCuentas k ON k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) WHERE r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 AND "
                         "d.SWNotaDébito = 0 AND r.IdCierre = f.IdCierre "
                         "UNION ALL SELECT q.IdCierre, 2, q.Debe FROM FacturasConsulta q WHERE q.SWRegistrar = 1 AND "
                         "q.IdEstado <> 2 AND q.Debe > 0) v GROUP BY v.IdCierre, v.SWFormaPago"),
@@ -302,10 +305,10 @@ std::vector<Vista> VistasPagos() {
          QStringLiteral("SELECT m.IdCierre, m.SWFormaPago, SUM(m.Ingresos) AS Ingresos, SUM(m.Salidas) AS Salidas FROM ("
                         "SELECT r.IdCierre, COALESCE(k.SWFormaPago, 0) AS SWFormaPago, d.Valor AS Ingresos, 0 AS Salidas "
                         "FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago LEFT JOIN TablaCuentas k ON "
-                        "k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) WHERE r.SwAnulado = 0 "
+                        "k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) WHERE r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 "
                         "UNION ALL SELECT g.IdCierre, COALESCE(k.SWFormaPago, 0), 0, e.Valor - e.Retención - e.Descuento "
                         "FROM EgresosDetalles e JOIN Egresos g ON g.IdPago = e.IdPago LEFT JOIN TablaCuentas k ON "
-                        "k.IdCuenta = g.IdCuenta WHERE g.SwAnulado = 0) m GROUP BY m.IdCierre, m.SWFormaPago"),
+                        "k.IdCuenta = g.IdCuenta WHERE g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0) m GROUP BY m.IdCierre, m.SWFormaPago"),
          {"IdCierre", "SWFormaPago", "Ingresos", "Salidas"}},
 
         // A cash day's sales by department: cost, total and profit of the lines of
@@ -326,7 +329,7 @@ std::vector<Vista> VistasPagos() {
          QStringLiteral("SELECT r.IdCierre, COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) AS IdCuenta, COALESCE(k.NombreCuenta, "
                         "'CUENTA ' || CAST(COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) AS TEXT)) AS FormaPago, SUM(d.Valor) AS Valor "
                         "FROM RecibosCaja r JOIN Reciboscajadetalle d ON d.IdPago = r.IdPago LEFT JOIN TablaCuentas k ON "
-                        "k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) WHERE r.SwAnulado = 0 "
+                        "k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) WHERE r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 "
                         "GROUP BY r.IdCierre, COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta), k.NombreCuenta"),
          {"IdCierre", "IdCuenta", "FormaPago", "Valor"}},
     };
@@ -343,7 +346,7 @@ QString SqlTotalizarFacturas(const QString& filtro) {
     auto suma = [](const QString& e) { return QStringLiteral("ROUND(COALESCE(SUM(%1), 0), 2)").arg(e); };
     auto recibos = [](const QString& e) {
         return QStringLiteral("(SELECT %1 FROM Reciboscajadetalle rd JOIN RecibosCaja r ON r.IdPago = rd.IdPago "
-                              "WHERE rd.IdFactura = Facturas.IdFactura AND r.SwAnulado = 0 AND rd.SWNotaDébito = 0)")
+                              "WHERE rd.IdFactura = Facturas.IdFactura AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 AND rd.SWNotaDébito = 0)")
             .arg(e);
     };
     const QString bruto = suma(kBruto), descuento = suma(kValorDescuento);
@@ -399,7 +402,7 @@ QString SqlTotalesDerivadosFactura(const QString& filtro) {
         RetencionesFacturaSql(QStringLiteral("Facturas"), QStringLiteral("COALESCE(Facturas.SubTotalBaseImpuestos, 0)"));
     auto recibos = [](const QString& e) {
         return QStringLiteral("(SELECT %1 FROM Reciboscajadetalle rd JOIN RecibosCaja r ON r.IdPago = rd.IdPago "
-                              "WHERE rd.IdFactura = Facturas.IdFactura AND r.SwAnulado = 0 AND rd.SWNotaDébito = 0)")
+                              "WHERE rd.IdFactura = Facturas.IdFactura AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 AND rd.SWNotaDébito = 0)")
             .arg(e);
     };
     const QString liquidado = recibos(QStringLiteral("COALESCE(SUM(rd.Valor), 0) + COALESCE(SUM(rd.Retención), 0) + "
@@ -435,7 +438,7 @@ const char* const kDisparadores[] = {
 // The columns of a customer note, of its lines and of a withholding row that
 // change what the invoice they correct owes.
 const QString kColumnasNota =
-    QStringLiteral("IdFactura, SwAnulado, FacturarIva, Descuento, ValorRetención, IvaRetención");
+    QStringLiteral("IdFactura, SwAnulado, SwBorrador, FacturarIva, Descuento, ValorRetención, IvaRetención");
 const QString kColumnasLíneaNota =
     QStringLiteral("IdNota, Cantidad, PrecioUnidad, Descuento, ValorDescuento, IvaPorcentaje, ICO_Porcentaje");
 const QString kColumnasRetención = QStringLiteral("IdFactura, IdNotaC, ValorRetencion");
@@ -483,7 +486,7 @@ std::vector<QString> GuionesTotalesFacturas(plataforma::Motor motor) {
         disparador("Reciboscajadetalle_Totales_Baja", QStringLiteral("AFTER DELETE ON Reciboscajadetalle"),
                    de(QStringLiteral("OLD.IdFactura")));
         const QString delRecibo = QStringLiteral("IN (SELECT x.IdFactura FROM Reciboscajadetalle x WHERE x.IdPago = OLD.IdPago)");
-        disparador("RecibosCaja_Totales_Cambio", QStringLiteral("AFTER UPDATE OF SwAnulado ON RecibosCaja"),
+        disparador("RecibosCaja_Totales_Cambio", QStringLiteral("AFTER UPDATE OF SwAnulado, SwBorrador ON RecibosCaja"),
                    SqlTotalizarFacturas(delRecibo) + u';');
         disparador("RecibosCaja_Totales_Baja", QStringLiteral("AFTER DELETE ON RecibosCaja"),
                    SqlTotalizarFacturas(delRecibo) + u';');
@@ -578,7 +581,7 @@ std::vector<QString> GuionesTotalesFacturas(plataforma::Motor motor) {
                                "Reciboscajadetalle FOR EACH ROW EXECUTE PROCEDURE FacturasTotalesPorFila()")
                     .arg(kColumnasRecibo));
     g.push_back(QStringLiteral("DROP TRIGGER IF EXISTS RecibosCaja_Totales ON RecibosCaja"));
-    g.push_back(QStringLiteral("CREATE TRIGGER RecibosCaja_Totales AFTER DELETE OR UPDATE OF SwAnulado ON RecibosCaja "
+    g.push_back(QStringLiteral("CREATE TRIGGER RecibosCaja_Totales AFTER DELETE OR UPDATE OF SwAnulado, SwBorrador ON RecibosCaja "
                                "FOR EACH ROW EXECUTE PROCEDURE FacturasTotalesPorRecibo()"));
     // A customer note, its lines and the withholding rows of an invoice or of a
     // note: the invoice they name. A note's header is a row naming its invoice

@@ -16,7 +16,7 @@ std::vector<Vista> VistasRestobar() {
                         "d.Valor, r.Observación "
                         "FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago "
                         "LEFT JOIN TablaCuentas k ON k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) "
-                        "LEFT JOIN Facturas f ON f.IdFactura = d.IdFactura WHERE r.SwAnulado = 0"),
+                        "LEFT JOIN Facturas f ON f.IdFactura = d.IdFactura WHERE r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0"),
          {"Número", "IdPago", "IdFactura", "IdCierre", "IdCuenta", "SWFormaPago", "FormaPago", "NombreCuenta",
           "CódigoFactura", "Concepto", "NúmeroPago", "Valor", "Observación"}},
     };

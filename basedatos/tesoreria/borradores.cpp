@@ -41,8 +41,19 @@ QString CondiciónBorrador(const GuardaBorrador& g) {
 }  // namespace
 
 bool LlevaMarcaBorrador(const QString& tabla) {
-    return tabla.compare(QLatin1String("Facturas"), Qt::CaseInsensitive) == 0 ||
-           tabla.compare(QLatin1String("Compras"), Qt::CaseInsensitive) == 0;
+    for (const char* t : {"Facturas", "Compras", "RecibosCaja", "Egresos", "NotasDebito", "NotasCrédito"})
+        if (tabla.compare(QString::fromUtf8(t), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+QString NoBorrador(const QString& alias) {
+    return QStringLiteral("COALESCE(%1.%2, 0) = 0").arg(alias, QString::fromUtf8(kColumnaBorrador));
+}
+
+void MarcarBorrador(plataforma::Conexión& c, const QString& tabla, const QString& clave, long long id) {
+    if (!LlevaMarcaBorrador(tabla) || id <= 0) return;
+    c.Ejecutar(QStringLiteral("UPDATE %1 SET %3 = 1 WHERE %2 = ?").arg(tabla, clave, QString::fromUtf8(kColumnaBorrador)),
+               {id});
 }
 
 void MarcarGrabado(plataforma::Conexión& c, const QString& tabla, const QString& clave, long long id) {

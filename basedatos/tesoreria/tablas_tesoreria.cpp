@@ -12,7 +12,7 @@ using namespace tipos;
 // amount charged to an account, of a voucher that is not void.
 QString PagosCompra(const QString& expresión) {
     return QStringLiteral("(SELECT COALESCE(SUM(%1), 0) FROM EgresosDetalles e JOIN Egresos g ON g.IdPago = e.IdPago "
-                          "WHERE e.IdFactura = c.IdCompra AND g.SwAnulado = 0 AND e.SWNotaDébito = 0 AND "
+                          "WHERE e.IdFactura = c.IdCompra AND g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0 AND e.SWNotaDébito = 0 AND "
                           "e.SwNotaCredito = 0 AND COALESCE(e.SWTipoPago, 0) = 0 AND COALESCE(e.IdPagoNómina, 0) = 0)")
         .arg(expresión);
 }
@@ -29,7 +29,7 @@ const QString kNetoCompra = QStringLiteral(
 // The notes that name a purchase lower what is owed on it.
 QString NotasDeCompra() {
     return QStringLiteral("(SELECT COALESCE(SUM(%1), 0) FROM NotasCrédito m WHERE m.IdFactura = c.IdCompra AND "
-                          "m.SwAnulado = 0)")
+                          "m.SwAnulado = 0 AND COALESCE(m.SwBorrador, 0) = 0)")
         .arg(NetoNotaSql(ClaseNota::Proveedor, QStringLiteral("m")));
 }
 // What was taken of a supplier note: vouchers lower their payment by it (their
@@ -37,9 +37,9 @@ QString NotasDeCompra() {
 // the supplier (positive, SwNotaProveedor 1).
 const QString kPagosNota = QStringLiteral(
     "(COALESCE((SELECT -SUM(e.Valor) FROM EgresosDetalles e JOIN Egresos g ON g.IdPago = e.IdPago "
-    "WHERE e.IdFactura = n.IdNota AND e.SWNotaDébito = 1 AND g.SwAnulado = 0), 0) + COALESCE((SELECT SUM(d.Valor) "
+    "WHERE e.IdFactura = n.IdNota AND e.SWNotaDébito = 1 AND g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0), 0) + COALESCE((SELECT SUM(d.Valor) "
     "FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago WHERE d.IdFactura = n.IdNota AND "
-    "d.SwNotaProveedor = 1 AND r.SwAnulado = 0), 0))");
+    "d.SwNotaProveedor = 1 AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0), 0))");
 
 }  // namespace
 
@@ -154,12 +154,14 @@ std::vector<Vista> VistasTesorería() {
         // and consumption tax (SubTotal, ValorIva, ValorICO, Total) less its discount after taxes
         // (DescuentoFinal) and its withholdings (ValorRetención). A note that
         // names a purchase is taken by that purchase (it lowers what the purchase
-        // owes): nothing of it is left to take.
+        // owes): nothing of it is left to take; nor of a draft (borradores.h),
+        // listed as the back office's document list shows it.
         {QStringLiteral("NotasCréditoConsulta"),
          QStringLiteral("SELECT n.IdNota, n.IdProveedor, n.IdEmpresa, COALESCE(n.DocumentoProveedor, n.CódigoNota) AS "
                         "DocumentoProveedor, n.Fecha, %1 AS SubTotal, %2 AS ValorIva, %7 AS ValorICO, "
                         "%1 + %2 + %7 AS Total, %4 AS ValorRetención, %5 AS Neto, %3 AS Pagos, "
-                        "CASE WHEN EXISTS (SELECT 1 FROM Compras k WHERE k.IdCompra = n.IdFactura AND k.SwAnulado = 0) "
+                        "CASE WHEN COALESCE(n.SwBorrador, 0) = 1 OR EXISTS (SELECT 1 FROM Compras k WHERE k.IdCompra = "
+                        "n.IdFactura AND k.SwAnulado = 0) "
                         "THEN 0 ELSE %5 - %3 END AS Saldo, COALESCE(n.PUC_Debito, '') AS PUC_Debito, "
                         "%6 AS DescuentoFinal FROM NotasCrédito n WHERE n.SwAnulado = 0")
              .arg(BaseNotaSql(ClaseNota::Proveedor, QStringLiteral("n")), IvaNotaSql(ClaseNota::Proveedor, QStringLiteral("n")),
@@ -176,7 +178,7 @@ std::vector<Vista> VistasTesorería() {
                         "p.FechaPago, p.Sueldo AS SalarioBaseMensual, 0 AS DíasTrabajados, p.Sueldo AS SalarioQuincena, "
                         "p.HorasExtras + p.AuxilioTransporte + p.OtrosDevengados AS TotalNovedades, p.SalarioNeto, "
                         "CASE WHEN p.SWPagada = 1 OR EXISTS (SELECT 1 FROM EgresosDetalles e JOIN Egresos g ON "
-                        "g.IdPago = e.IdPago WHERE e.IdPagoNómina = p.IdNómina AND g.SwAnulado = 0) THEN 1 ELSE 0 END "
+                        "g.IdPago = e.IdPago WHERE e.IdPagoNómina = p.IdNómina AND g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0) THEN 1 ELSE 0 END "
                         "AS SWPagada FROM NóminaPagos p LEFT JOIN Contactos k ON k.IdContacto = p.IdEmpleado "
                         "WHERE p.SwAnulado = 0"),
          {"IdNómina", "IdEmpresa", "IdEmpleado", "NombreEmpleado", "FechaPago", "SalarioBaseMensual", "DíasTrabajados",
@@ -188,7 +190,7 @@ std::vector<Vista> VistasTesorería() {
          QStringLiteral("SELECT l.IdGasto, l.IdConductor, l.IdProveedor, l.IdEmpresa, l.Manifiestos, l.FechaLiquidacion, "
                         "l.Adelantos, l.TotalGasto, l.Reintegros, l.Saldo AS SaldoLiquidación, l.Saldo - COALESCE((SELECT "
                         "SUM(e.Valor) FROM EgresosDetalles e JOIN Egresos g ON g.IdPago = e.IdPago WHERE e.IdGasto = "
-                        "l.IdGasto AND e.SWTipoPago = 3 AND g.SwAnulado = 0), 0) AS Saldo, l.ValidarEstado "
+                        "l.IdGasto AND e.SWTipoPago = 3 AND g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0), 0) AS Saldo, l.ValidarEstado "
                         "FROM FlotaLiquidacionConductor l WHERE l.SwAnulado = 0"),
          {"IdGasto", "IdConductor", "IdProveedor", "IdEmpresa", "Manifiestos", "FechaLiquidacion", "Adelantos",
           "TotalGasto", "Reintegros", "SaldoLiquidación", "Saldo", "ValidarEstado"}},

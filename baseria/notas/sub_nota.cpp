@@ -1,9 +1,11 @@
 #include "baseria/notas/sub_nota.h"
 
 #include "basedatos/documentos/contabilizacion.h"
+#include "baseria/editores/edicion_ajena.h"
 #include "comun/conexion_compartida.h"
 #include "comun/funciones_standar.h"
 #include "comun/variables.h"
+#include "plataforma/dialogos.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
 
@@ -182,7 +184,22 @@ bool SubNota::RevisarLíneaTecleada(int fila, int columna) {
     }
 }
 
+QString OrigenEnEdición(long long documento, const OrigenNota& origen) {
+    if (documento <= 0 || !origen.detallesOrigen.endsWith(QLatin1String("Detalles"))) return {};
+    const QString tabla = origen.detallesOrigen.chopped(8);  // FacturasDetalles: Facturas
+    return editores::EdiciónAjena(comun::ConexiónCompartida(), tabla, documento,
+                                  editores::NombreDocumentoEnEdición(tabla));
+}
+
 void SubNota::CambioEncabezado(int índice, const Valor& valor) {
+    // The invoice or purchase picked is refused while another opening edits it.
+    if (índice == origen_.cajaDocumento && origen_.cajaDocumento >= 0) {
+        const QString línea = OrigenEnEdición(Clave(índice).toLongLong(), origen_);
+        if (!línea.isEmpty()) {
+            plataforma::MsgBox(línea, plataforma::Exclamación, Descripción().título);
+            Txt[std::size_t(índice)]->LlenarDatos(Valor(0), 0, 1);
+        }
+    }
     if (índice == kParte || índice == kNit) {
         const QStringList campos = valor.TextoInvariante().split(u'|');
         if (!campos.isEmpty() && campos[0].trimmed() != QLatin1String("-1") && !campos[0].trimmed().isEmpty()) {
@@ -203,6 +220,8 @@ std::vector<std::pair<QString, Valor>> SubNota::CamposLíneaNueva() const {
 
 void SubNota::RevisarAntesDeGrabar(plataforma::Conexión& c) {
     if (origen_.cajaDocumento < 0) return;
+    const QString enEdición = OrigenEnEdición(Clave(origen_.cajaDocumento).toLongLong(), origen_);
+    if (!enEdición.isEmpty()) throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro, enEdición);
     RevisarTopeDevolución(c, Descripción().variación, Descripción().cajas[std::size_t(origen_.cajaDocumento)].campo,
                           Clave(origen_.cajaDocumento).toLongLong(), IdRegistro().toLongLong(), origen_);
 }

@@ -71,6 +71,12 @@ void RevisarTopeDevolución(plataforma::Conexión& c, const editores::FilaVariac
                            long long documento, long long id, const OrigenNota& origen,
                            const LíneaEnEdición* línea = nullptr);
 
+// The line that refuses a note tied to `documento` (above 0; 0: not tied)
+// while another opening edits that invoice or purchase: its stored lines may
+// hold typing nobody saved, and a note corrects what was saved. Empty when
+// nobody else edits it.
+QString OrigenEnEdición(long long documento, const OrigenNota& origen);
+
 // Calls back on a double click of the object it watches.
 class DobleClic : public QObject {
 public:

@@ -504,6 +504,15 @@ bool SubNotaElectrónica::OperaciónPropia(int índice) {
 // --- Header ---
 
 void SubNotaElectrónica::CambioEncabezado(int índice, const Valor& valor) {
+    // The invoice or purchase picked is refused while another opening edits it.
+    if (índice == clase_.cajaDocumento && clase_.cajaDocumento >= 0) {
+        const QString línea = OrigenEnEdición(Clave(índice).toLongLong(), {clase_.cajaDocumento, clase_.detallesOrigen,
+                                                                           clase_.claveOrigen, clase_.nombreOrigen});
+        if (!línea.isEmpty()) {
+            plataforma::MsgBox(línea, plataforma::Exclamación, Descripción().título);
+            Txt[std::size_t(índice)]->LlenarDatos(Valor(0), 0, 1);
+        }
+    }
     const std::vector<int>& partes = Descripción().cajasParte;
     if (std::find(partes.begin(), partes.end(), índice) != partes.end()) {
         const long long id = valor.TextoInvariante().section(u'|', 0, 0).trimmed().toLongLong();
@@ -522,6 +531,10 @@ void SubNotaElectrónica::CambioEncabezado(int índice, const Valor& valor) {
 
 void SubNotaElectrónica::RevisarAntesDeGrabar(plataforma::Conexión& c) {
     if (clase_.cajaDocumento < 0) return;
+    const QString enEdición = OrigenEnEdición(Clave(clase_.cajaDocumento).toLongLong(),
+                                              {clase_.cajaDocumento, clase_.detallesOrigen, clase_.claveOrigen,
+                                               clase_.nombreOrigen});
+    if (!enEdición.isEmpty()) throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro, enEdición);
     RevisarTopeDevolución(c, Descripción().variación, Descripción().cajas[std::size_t(clase_.cajaDocumento)].campo,
                           Clave(clase_.cajaDocumento).toLongLong(), IdRegistro().toLongLong(),
                           {clase_.cajaDocumento, clase_.detallesOrigen, clase_.claveOrigen, clase_.nombreOrigen});

@@ -4,6 +4,7 @@
 
 #include "basedatos/documentos/numeracion.h"
 #include "basedatos/tesoreria/tablas_tesoreria.h"
+#include "baseria/editores/edicion_ajena.h"
 #include "comun/conexion_compartida.h"
 #include "comun/variables.h"
 #include "lustrin/fuentes.h"
@@ -310,27 +311,42 @@ void EditorPago::LlenarDeudas(bool todasLasEmpresas) {
     // Days past due, from the workstation's own date.
     const QString vencidos = basedatos::DíasDesdeSql(QStringLiteral("FechaVencimiento"));
     const long long hoy = basedatos::NúmeroDía(QDate::currentDate());
+    // The editor offers no document its payment already names (a second line
+    // of it is refused): a payment not yet saved settles nothing in the lists,
+    // so the document would still show what it owed before.
+    const long long pago = IdRegistro().toLongLong();
     if (recibo_) {
         // The wizard lists every invoice of the customer (its notes have a step
         // of their own); the editor those still owing and, after them, the
         // customer's notes that name no invoice, as credits it can apply.
+        plataforma::Valores valores{hoy, hoy};
+        if (!Asistente()) valores.push_back(pago);
+        valores.push_back(parte);
         MSCuentaPendientes->LlenarGrid(
             QStringLiteral("SELECT q.*, CASE WHEN ? - %1 > 0 THEN ? - %1 ELSE 0 END AS DíasVencidos FROM PendientesRecibo q "
                            "WHERE %2 IdCliente = ? ORDER BY IdNota, FechaFactura, IdFactura")
                 .arg(vencidos, Asistente() ? QStringLiteral("IdNota = 0 AND")
-                                           : QStringLiteral("(IdNota = 0 AND Debe > 0 OR IdNota > 0 AND Debe < 0) AND")),
-            {hoy, hoy, parte});
+                                           : QStringLiteral("(IdNota = 0 AND Debe > 0 AND NOT EXISTS (SELECT 1 FROM "
+                                                            "Reciboscajadetalle x WHERE x.IdPago = ? AND x.IdFactura = "
+                                                            "q.IdFactura AND x.SWNotaDébito = 0) OR IdNota > 0 AND Debe < 0) AND")),
+            valores);
         return;
     }
     // The voucher lists the purchases of its own company; its link, those of
     // every company.
     const long long empresa = Asistente() || todasLasEmpresas ? -1 : EmpresaDocumento();
-    plataforma::Valores valores{hoy, hoy, parte};
+    plataforma::Valores valores{hoy, hoy};
+    if (!Asistente()) valores.push_back(pago);
+    valores.push_back(parte);
     if (empresa >= 0) valores.push_back(empresa);
     MSCuentaPendientes->LlenarGrid(
         QStringLiteral("SELECT q.*, CASE WHEN ? - %1 > 0 THEN ? - %1 ELSE 0 END AS DíasVencidos FROM CuentasXPagar q "
                        "WHERE %2 AND IdProveedor = ?%3 ORDER BY FechaCompra, IdCompra")
-            .arg(vencidos, Asistente() ? QStringLiteral("Debe > 0") : QStringLiteral("DebeBruto > 0"),
+            .arg(vencidos, Asistente() ? QStringLiteral("Debe > 0")
+                                       : QStringLiteral("DebeBruto > 0 AND NOT EXISTS (SELECT 1 FROM EgresosDetalles x WHERE "
+                                                        "x.IdPago = ? AND x.IdFactura = q.IdCompra AND x.SWNotaDébito = 0 AND "
+                                                        "x.SwNotaCredito = 0 AND COALESCE(x.SWTipoPago, 0) = 0 AND "
+                                                        "COALESCE(x.IdPagoNómina, 0) = 0)"),
                  empresa >= 0 ? QStringLiteral(" AND IdEmpresa = ?") : QString()),
         valores);
     if (!MsNominasPendientes) return;
@@ -586,6 +602,14 @@ Decimal Entera(Decimal d) {
 
 QString TextoDe(const Valor& v) { return v.EsNulo() ? QString() : v.Texto().trimmed(); }
 
+// Refuses a line naming a document that another opening edits: its stored
+// lines may hold typing nobody saved, and what it owes is what was saved.
+void NoEnEdición(const QString& tabla, long long id) {
+    const QString línea =
+        editores::EdiciónAjena(comun::ConexiónCompartida(), tabla, id, editores::NombreDocumentoEnEdición(tabla));
+    if (!línea.isEmpty()) throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro, línea);
+}
+
 }  // namespace
 
 bool EditorPago::AgregarDeuda(int fila) {
@@ -604,6 +628,7 @@ bool EditorPago::AgregarDeuda(int fila) {
         return InsertarLínea(
             [&](Conexión& c) -> Valores {
                 Bloquear(c, QStringLiteral("Facturas"), QStringLiteral("IdFactura"), id);
+                NoEnEdición(QStringLiteral("Facturas"), id);
                 NoRepetida(c, QStringLiteral("IdFactura"), id, QStringLiteral("SWNotaDébito = 0"));
                 plataforma::Registros r = c.Consultar(
                     QStringLiteral("SELECT Debe, SaldoRetención, SaldoDescuento, CódigoFactura, Puc_Debito FROM CuentasXCobrar "
@@ -624,6 +649,7 @@ bool EditorPago::AgregarDeuda(int fila) {
     return InsertarLínea(
         [&](Conexión& c) -> Valores {
             Bloquear(c, QStringLiteral("Compras"), QStringLiteral("IdCompra"), id);
+            NoEnEdición(QStringLiteral("Compras"), id);
             NoRepetida(c, QStringLiteral("IdFactura"), id,
                        QStringLiteral("SWNotaDébito = 0 AND SwNotaCredito = 0 AND COALESCE(SWTipoPago, 0) = 0 AND "
                                       "COALESCE(IdPagoNómina, 0) = 0"));
@@ -706,6 +732,7 @@ bool EditorPago::AgregarNotaDe(const telarin::GridEditable* lista, bool deClient
     return InsertarLínea(
         [&](Conexión& c) -> Valores {
             Bloquear(c, deCliente ? QStringLiteral("NotasDebito") : QStringLiteral("NotasCrédito"), QStringLiteral("IdNota"), id);
+            NoEnEdición(deCliente ? QStringLiteral("NotasDebito") : QStringLiteral("NotasCrédito"), id);
             NoRepetida(c, QStringLiteral("IdFactura"), id, LíneaDeNota(deCliente));
             plataforma::Registros r =
                 deCliente ? c.Consultar(QStringLiteral("SELECT Saldo, CódigoNota, PUC_credito, IdCliente FROM "
@@ -748,6 +775,7 @@ void EditorPago::ComprobarNotas(Conexión& c) {
         for (; !l.Fin(); l.MoverSiguiente()) notas.push_back(l.Campo(0).Entero());
         for (long long nota : notas) {
             Bloquear(c, tabla, QStringLiteral("IdNota"), nota);
+            NoEnEdición(tabla, nota);
             plataforma::Registros r = c.Consultar(
                 QStringLiteral("SELECT Saldo, %1 FROM %2 WHERE IdNota = ?")
                     .arg(deCliente ? QStringLiteral("CódigoNota") : QStringLiteral("DocumentoProveedor"),
@@ -776,6 +804,7 @@ void EditorPago::ComprobarEgreso(plataforma::Conexión& c) {
     for (; !compras.Fin(); compras.MoverSiguiente()) ids.push_back(compras.Campo(0).Entero());
     for (long long compra : ids) {
         Bloquear(c, QStringLiteral("Compras"), QStringLiteral("IdCompra"), compra);
+        NoEnEdición(QStringLiteral("Compras"), compra);
         plataforma::Registros r =
             c.Consultar(QStringLiteral("SELECT DebeBruto, NúmeroFactura FROM CuentasXPagar WHERE IdCompra = ?"), {compra});
         if (r.Fin()) Rechazar(QStringLiteral("La compra %1 ya no existe o está anulada.").arg(compra));
@@ -837,6 +866,7 @@ void EditorPago::ComprobarRecibo(plataforma::Conexión& c) {
     for (; !facturas.Fin(); facturas.MoverSiguiente()) ids.push_back(facturas.Campo(0).Entero());
     for (long long f : ids) {
         Bloquear(c, QStringLiteral("Facturas"), QStringLiteral("IdFactura"), f);
+        NoEnEdición(QStringLiteral("Facturas"), f);
         // The invoice's balance already counts this receipt's lines.
         plataforma::Registros r =
             c.Consultar(QStringLiteral("SELECT Debe, CódigoFactura FROM FacturasConsulta WHERE IdFactura = ?"), {f});

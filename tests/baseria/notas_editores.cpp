@@ -9,6 +9,7 @@
 #include "conexion_que_falla.h"
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/documentos/contabilidad.h"
+#include "baseria/editores/marca_edicion.h"
 #include "baseria/formularios/modal.h"
 #include "baseria/notas/sub_notas_clientes.h"
 #include "baseria/notas/asistente_nota.h"
@@ -310,6 +311,48 @@ TEST_P(Notas, RenumeraciónPorEmpresaIdaYVuelta) {
         EXPECT_EQ(Filas(QStringLiteral("SELECT Numeración, CódigoNota, IdEmpresa FROM %1 WHERE IdNota = ?").arg(tabla), {id.toLongLong()}),
                   QStringList{prefijo + QStringLiteral("0200000008|000008|2")});
     }
+}
+
+// An invoice another opening edits cannot be tied to a note: refused where it
+// is picked (the box empties, the line names who edits it) and again at the
+// note's save when it was opened after the pick; nothing of the note is
+// written then.
+TEST_P(Notas, UnaFacturaEnEdicionNoSeCorrige) {
+    const QString factura = Factura(50, 1);
+    const QString id = Nota(true, 5, {}, 0);
+    const QString fila = factura + QStringLiteral("|") + Uno(QStringLiteral("SELECT CódigoFactura FROM Facturas WHERE IdFactura = ?"),
+                                                             {factura.toLongLong()}).Texto();
+    auto sostener = [&] {
+        // Its editor's mark, as on another workstation.
+        return std::make_unique<baseria::editores::MarcaEdición>(c_, QStringLiteral("Facturas"), factura.toLongLong(),
+                                                                 QStringLiteral("LUISA"));
+    };
+    auto otra = sostener();
+    ASSERT_TRUE(otra->Tomada());
+    SubNotasClientes f;
+    f.Abrir(id, 0, 0);
+    Elegir(f.Txt[SubNota::kParte], 50, QStringLiteral("50|Restaurante D'Ana | Sede 2|Cl 10 # 4-21|6047770000|30|1|4"));
+    Elegir(f.Txt[SubNotasClientes::kFactura], factura.toLongLong(), fila);
+    ASSERT_FALSE(diálogos_->mensajes.empty());
+    EXPECT_TRUE(diálogos_->mensajes.back().texto.contains(QStringLiteral("La factura está en edición por LUISA")))
+        << diálogos_->mensajes.back().texto.toStdString();
+    EXPECT_EQ(f.Txt[SubNotasClientes::kFactura]->Text().Entero(), 0);
+
+    otra.reset();
+    Elegir(f.Txt[SubNotasClientes::kFactura], factura.toLongLong(), fila);
+    EXPECT_EQ(f.Txt[SubNotasClientes::kFactura]->Text().Entero(), factura.toLongLong());
+    otra = sostener();
+    diálogos_->Limpiar();
+    f.Operación(1);
+    EXPECT_FALSE(f.Cerrada());
+    ASSERT_FALSE(diálogos_->mensajes.empty());
+    EXPECT_TRUE(diálogos_->mensajes.back().texto.contains(QStringLiteral("La factura está en edición por LUISA")))
+        << diálogos_->mensajes.back().texto.toStdString();
+    EXPECT_EQ(Uno(QStringLiteral("SELECT IdFactura FROM NotasDebito WHERE IdNota = ?"), {id.toLongLong()}).Entero(), 0);
+    otra.reset();
+    diálogos_->respuestas = {plataforma::No};
+    f.Operación(0);
+    EXPECT_TRUE(f.Cerrada());
 }
 
 // Choosing the customer brings its withholding and salesperson, empties the

@@ -165,6 +165,44 @@ TEST_P(Oficina, ElElegidoYUnNuevoAbrenSuEditorConLosDerechosDelUsuario) {
     EXPECT_EQ(llamadas[0].argumentos, (QStringList{"Modificar", "10", "0", "0|0|1"}));
 }
 
+// A receipt, voucher or note made with "Nuevo" is a draft when its editor
+// opens: nothing of it counts for any other reader until its first save.
+TEST_P(Oficina, LosPagosYNotasNuevosSonBorradores) {
+    VentanaOficina v;
+    std::vector<QString> abiertos;
+    std::vector<std::unique_ptr<baseria::AbridorTemporal>> editores;
+    for (const char* nombre : {"SubRecibo", "SubEgreso", "SubNotasClientes", "SubNotasClientes_Elect", "SubNotasProveedores",
+                               "SubNotasProveedores_Elect"})
+        editores.push_back(std::make_unique<baseria::AbridorTemporal>(QString::fromUtf8(nombre), [&abiertos, nombre](const QStringList&) {
+            abiertos.push_back(QString::fromUtf8(nombre));
+            return QStringLiteral("0");
+        }));
+    const struct {
+        const char* clase;
+        const char* tabla;
+        const char* clave;
+    } casos[] = {{"Recibos de caja", "RecibosCaja", "IdPago"},
+                 {"Comprobantes de egreso", "Egresos", "IdPago"},
+                 {"Notas de clientes", "NotasDebito", "IdNota"},
+                 {"Notas de proveedores", "NotasCrédito", "IdNota"}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.clase);
+        const QString tabla = QString::fromUtf8(k.tabla), clave = QString::fromUtf8(k.clave);
+        const long long antes = Contar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2").arg(clave, tabla));
+        v.Clases()->setCurrentRow(Clase(k.clase));
+        abiertos.clear();
+        diálogos_->entradas = {QStringLiteral("1")};
+        v.AbrirNuevo();
+        ASSERT_EQ(abiertos.size(), 1u);
+        const long long nuevo = Contar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2").arg(clave, tabla));
+        ASSERT_GT(nuevo, antes);
+        EXPECT_EQ(c_->Consultar(QStringLiteral("SELECT SwBorrador FROM %1 WHERE %2 = ?").arg(tabla, clave), {nuevo})
+                      .Campo(0)
+                      .Entero(),
+                  1);
+    }
+}
+
 // Once through the real editors: the chosen invoice shows its lines; a new
 // purchase opens on its new header, and leaving it leaves that number void.
 TEST_P(Oficina, LosEditoresRealesAbrenElElegidoYElNuevo) {

@@ -19,6 +19,8 @@
 #include "vendora/pagos/sub_autorizacion_descuento.h"
 
 #include "baseria/documentos/documentos_encabezados.h"
+#include "baseria/editores/marca_edicion.h"
+#include "basedatos/tesoreria/borradores.h"
 #include "baseria/sesion/claves.h"
 #include "telarin/botones/boton2014.h"
 #include "telarin/botones/checkbox.h"
@@ -605,6 +607,85 @@ TEST_P(Caja, ElCierreCuentaLaCajaDeLaOficina) {
         const QString motivo = basedatos::DocumentoRetenido(*c_, clase, id);
         EXPECT_EQ(motivo.contains(QStringLiteral("día de caja No. 1, ya cerrado")), guardado) << id << motivo.toStdString();
     }
+}
+
+// The close waits while another opening edits a receipt or voucher it counts
+// (a back-office receipt of the day's account, a voucher of the day itself;
+// one of another account does not hold it): refused with the line naming who
+// edits each, the day left open; once the receipt is saved the close counts it.
+TEST_P(Caja, ElCierreEsperaLosPagosDeSuCuentaEnEdicion) {
+    SALTAR_SIN_MOTOR(c_);
+    GrabarBaseCaja(QStringLiteral("1"), std::nullopt, Dec("50000"));
+    Cuenta(120, {{1, "8", "7400"}}, 20, 7, 3, 1);
+    const Decimal debe = Uno(QStringLiteral("SELECT Debe FROM FacturasConsulta WHERE IdFactura = 120")).Decimal();
+    ASSERT_GT(debe, Decimal());
+    // As "Nuevo" makes them: drafts until saved.
+    const long long recibo = baseria::NuevoReciboEncabezado(QStringLiteral("20"), QStringLiteral("1"), QStringLiteral("7"),
+                                                            QStringLiteral("0"), QStringLiteral("0"))
+                                 .toLongLong();
+    const long long egreso = baseria::NuevoEgresoEncabezado(QStringLiteral("31"), QStringLiteral("2"), QStringLiteral("7"),
+                                                            QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"))
+                                 .toLongLong();
+    const long long delDía = baseria::NuevoEgresoEncabezado(QStringLiteral("31"), QStringLiteral("1"), QStringLiteral("7"),
+                                                            QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0"))
+                                 .toLongLong();
+    basedatos::MarcarBorrador(*c_, QStringLiteral("RecibosCaja"), QStringLiteral("IdPago"), recibo);
+    basedatos::MarcarBorrador(*c_, QStringLiteral("Egresos"), QStringLiteral("IdPago"), egreso);
+    basedatos::MarcarBorrador(*c_, QStringLiteral("Egresos"), QStringLiteral("IdPago"), delDía);
+    c_->Ejecutar(QStringLiteral("INSERT INTO EgresosDetalles (IdPago, Concepto, Valor, Retención, Descuento, PUC) "
+                                "VALUES (?, 'Hielo', 6000, 0, 0, '519530')"),
+                 {delDía});
+    c_->Ejecutar(QStringLiteral("INSERT INTO Reciboscajadetalle (IdPago, IdFactura, IdTercero, Concepto, Debe, Valor, Retención, "
+                                "Descuento, SWNotaDébito) VALUES (?, 120, 20, 'Abono', ?, ?, 0, 0, 0)"),
+                 {recibo, debe, debe});
+    auto cifra = [&](const char* columna, const char* fuente) {
+        return Uno(QStringLiteral("SELECT %1 FROM %2 WHERE IdCierre = 1").arg(QString::fromUtf8(columna), QString::fromUtf8(fuente)))
+            .Decimal();
+    };
+    EXPECT_EQ(cifra("IngresosOficina", "CierreDiarioPuntoVenta"), Decimal()) << "a draft brings no money";
+    EXPECT_EQ(cifra("TotalSalidas", "CierreDiarioPuntoVenta"), Decimal()) << "nor takes any";
+    {
+        // Their editors hold them, as on another workstation.
+        baseria::editores::MarcaEdición r(c_, QStringLiteral("RecibosCaja"), recibo, QStringLiteral("LUISA"));
+        baseria::editores::MarcaEdición e(c_, QStringLiteral("Egresos"), egreso, QStringLiteral("LUISA"));
+        baseria::editores::MarcaEdición d(c_, QStringLiteral("Egresos"), delDía, QStringLiteral("PEDRO"));
+        ASSERT_TRUE(r.Tomada() && e.Tomada() && d.Tomada());
+        try {
+            CerrarDíaCaja(QStringLiteral("1"));
+            ADD_FAILURE() << "closed over payments under edit";
+        } catch (const plataforma::ErrorBaseDatos& x) {
+            EXPECT_TRUE(x.Mensaje().contains(QStringLiteral("El recibo está en edición por LUISA"))) << x.Mensaje().toStdString();
+            EXPECT_TRUE(x.Mensaje().contains(QStringLiteral("El comprobante de egreso está en edición por PEDRO")))
+                << x.Mensaje().toStdString();
+            EXPECT_EQ(x.Mensaje().count(QStringLiteral("El comprobante de egreso")), 1) << "one of another account";
+        }
+        EXPECT_EQ(Texto(QStringLiteral("SELECT IdEstado FROM CierreDiarioCaja WHERE IdCierre = 1")), QStringLiteral("0"));
+    }
+    // The day's voucher left unsaved: voided, as its editor's leave does.
+    c_->Ejecutar(QStringLiteral("UPDATE Egresos SET SwAnulado = 1 WHERE IdPago = ?"), {delDía});
+    // Saved (posted, as the save does) and left: the close counts it.
+    c_->LlamarProcedimiento(QStringLiteral("ActualizarReciboCaja"), {{QStringLiteral("Id"), Valor(recibo)}});
+    diálogos_->Limpiar();
+    CerrarDíaCaja(QStringLiteral("1"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT IdEstado FROM CierreDiarioCaja WHERE IdCierre = 1")), QStringLiteral("1"));
+    EXPECT_EQ(cifra("IngresosOficina", "CierreDiarioCaja"), debe);
+    EXPECT_EQ(Uno(QStringLiteral("SELECT Debe FROM FacturasConsulta WHERE IdFactura = 120")).Decimal(), Decimal());
+}
+
+// A voucher made from the till's menu opens in its editor as a draft: the day
+// counts nothing typed in it until its save.
+TEST_P(Caja, ElEgresoNuevoDelMenuEsBorrador) {
+    SALTAR_SIN_MOTOR(c_);
+    QString abierto;
+    // The documents' editor, standing in for the back office's: it records the
+    // voucher it is given, new, and leaves it.
+    baseria::AbridorTemporal editor(QStringLiteral("DocumentoBásico"), [&](const QStringList& a) {
+        if (a.value(0) == QLatin1String("3")) abierto = a.value(1);
+        return QStringLiteral("0");
+    });
+    EjecutarFunciónMenú(2, nullptr, QStringLiteral("1"));
+    ASSERT_GT(abierto.toLongLong(), 0) << (diálogos_->mensajes.empty() ? std::string() : diálogos_->mensajes.back().texto.toStdString());
+    EXPECT_EQ(Uno(QStringLiteral("SELECT SwBorrador FROM Egresos WHERE IdPago = ?"), {abierto.toLongLong()}).Entero(), 1);
 }
 
 // A Friday at the till, closed: tables with a consumption-tax dish, a VAT

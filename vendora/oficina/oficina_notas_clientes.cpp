@@ -2,6 +2,7 @@
 // makes, each opening its own editor on a new note.
 #include "vendora/oficina/programa_oficina.h"
 
+#include "basedatos/tesoreria/borradores.h"
 #include "baseria/documentos/documentos_encabezados.h"
 #include "baseria/notas/clases_nota_cliente.h"
 #include "comun/conexion_compartida.h"
@@ -52,6 +53,9 @@ QString VentanaOficina::AbrirNuevaNotaCliente(int clase) {
     try {
         id = baseria::NuevaNotaDédito(QString::number(v.IdEmpresa), cero, cero, cero, QString());
         if (id.isEmpty() || id == cero) return QString();
+        // A draft until its first save (basedatos/tesoreria/borradores.h).
+        basedatos::MarcarBorrador(*comun::ConexiónCompartida(), QStringLiteral("NotasDebito"), QStringLiteral("IdNota"),
+                                  id.toLongLong());
         baseria::notas::FijarClaseNotaCliente(*comun::ConexiónCompartida(), id.toLongLong(),
                                               clase == 1 ? baseria::notas::ClaseNotaCliente::Electrónica
                                                          : baseria::notas::ClaseNotaCliente::Plana);

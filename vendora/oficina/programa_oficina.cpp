@@ -2,6 +2,7 @@
 #include "vendora/oficina/recontabilizar_oficina.h"
 
 #include "basedatos/documentos/numeracion.h"
+#include "basedatos/tesoreria/borradores.h"
 #include "baseria/abridores/abridores_publicos.h"
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/despachos/sub_despacho.h"
@@ -485,6 +486,16 @@ QString VentanaOficina::AbrirNuevo() {
     return r;
 }
 
+// A receipt, voucher or note made with "Nuevo" is a draft until its first
+// save (basedatos/tesoreria/borradores.h): what is typed in it settles nothing
+// for any other reader until then. Marked before anything is typed in it.
+static QString ComoBorrador(const QString& tabla, const QString& clave, const QString& id) {
+    bool ok = false;
+    const long long n = id.toLongLong(&ok);
+    if (ok && n > 0) basedatos::MarcarBorrador(*comun::ConexiónCompartida(), tabla, clave, n);
+    return id;
+}
+
 // The header of a new document, with the routine the point of sale's menu
 // uses for the kind; "-1" for the editors that create their own record.
 QString VentanaOficina::NuevoEncabezado() {
@@ -496,14 +507,21 @@ QString VentanaOficina::NuevoEncabezado() {
     switch (c.índice) {
     case 0: return baseria::NuevaFacturaVenta(empresa, cero, cero, cero, 1, 0, 0);
     case 1: return baseria::NuevaFacturaCompra(empresa, cero, cero, cero, v.SWComprasTallerInventario, cero, 1);
-    case 2: return baseria::NuevoReciboEncabezado(cero, v.IdCuenta, empresa, cero, cero);
-    case 3: return baseria::NuevoEgresoEncabezado(cero, v.IdCuenta, empresa, cero, cero, cero);
+    case 2:
+        return ComoBorrador(QStringLiteral("RecibosCaja"), QStringLiteral("IdPago"),
+                            baseria::NuevoReciboEncabezado(cero, v.IdCuenta, empresa, cero, cero));
+    case 3:
+        return ComoBorrador(QStringLiteral("Egresos"), QStringLiteral("IdPago"),
+                            baseria::NuevoEgresoEncabezado(cero, v.IdCuenta, empresa, cero, cero, cero));
     case 4: return NuevaCotización(empresa, cero);
     case 5:
         return NuevoEncabezadoNumerado(QStringLiteral("Pedidos"), QStringLiteral("IdPedido"), QStringLiteral("PD"),
                                        QStringLiteral("CódigoPedido"), QStringLiteral("FechaPedido"));
-    case 6: return baseria::NuevaNotaDédito(empresa, cero, cero, cero, QString());
-    case 7: return baseria::NuevaNotaCrédito(empresa, cero, cero);
+    case 6:
+        return ComoBorrador(QStringLiteral("NotasDebito"), QStringLiteral("IdNota"),
+                            baseria::NuevaNotaDédito(empresa, cero, cero, cero, QString()));
+    case 7:
+        return ComoBorrador(QStringLiteral("NotasCrédito"), QStringLiteral("IdNota"), baseria::NuevaNotaCrédito(empresa, cero, cero));
     case 8: {
         bool ok = false;
         const int cifras = v.CifrasDocumentos.toInt(&ok);

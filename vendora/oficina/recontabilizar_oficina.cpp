@@ -1,6 +1,7 @@
 #include "vendora/oficina/recontabilizar_oficina.h"
 
 #include "basedatos/actualizaciones_deudas.h"
+#include "baseria/editores/edicion_ajena.h"
 #include "comun/conexion_compartida.h"
 #include "comun/variables.h"
 #include "plataforma/dialogos.h"
@@ -30,7 +31,13 @@ QString RecontabilizarDocumentosOficina() {
                                    .arg(basedatos::EncabezadoDesfasados(pendientes), líneas.join(u'\n')),
                                plataforma::SíNo + plataforma::Pregunta, título) != plataforma::Sí)
             return QString();
-        const QString texto = basedatos::DescribirRecontabilización(basedatos::RecontabilizarDesfasados(c));
+        // A document another workstation is editing keeps the entry of its last
+        // save: its stored lines may hold typing nobody saved.
+        const auto conexión = comun::ConexiónCompartida();
+        const auto enEdición = [&](const QString& tabla, long long id) {
+            return baseria::editores::EdiciónAjena(conexión, tabla, id, baseria::editores::NombreDocumentoEnEdición(tabla));
+        };
+        const QString texto = basedatos::DescribirRecontabilización(basedatos::RecontabilizarDesfasados(c, enEdición));
         plataforma::MsgBox(texto, plataforma::Información, título);
         return texto;
     } catch (const plataforma::ErrorBaseDatos& e) {

@@ -9,7 +9,9 @@
 #include "vendora/pagos/pagos_comun.h"
 
 #include "baseria/abridores/registro_abridores.h"
+#include "basedatos/tesoreria/borradores.h"
 #include "baseria/documentos/documentos_encabezados.h"
+#include "comun/conexion_compartida.h"
 #include "comun/variables.h"
 #include "plataforma/configuracion.h"
 #include "plataforma/dialogos.h"
@@ -114,6 +116,9 @@ void EjecutarFunciónMenú(int función, QWidget* formulario, const QString& idC
         const QString id = baseria::NuevoEgresoEncabezado(empresa, comun::VariablesVendora().IdCuenta, empresa,
                                                           QStringLiteral("0"), día, QStringLiteral("0"));
         if (N(id) <= 0) return;
+        // A draft until its editor saves it (basedatos/tesoreria/borradores.h):
+        // the cash day counts nothing of what is typed in it before.
+        basedatos::MarcarBorrador(*comun::ConexiónCompartida(), QStringLiteral("Egresos"), QStringLiteral("IdPago"), N(id));
         const QString r = AbrirDocumentoBásico(3, id, 1, 0);
         if (N(r) > 0 && Preguntar(QStringLiteral("Desea imprimir el egreso"), QStringLiteral("Imprimir")))
             ImprimirFormato(QStringLiteral("6"), r, pagos::Hoy(), QStringLiteral("Comprobante de egreso"), 1);

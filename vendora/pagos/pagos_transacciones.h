@@ -102,7 +102,10 @@ QString PagarPedidosDelivery(const QString& idDelivery, const QString& idCierre,
 void GrabarBaseCaja(const QString& idCierre, std::optional<QDate> fecha, std::optional<plataforma::Decimal> base);
 
 // Closes the cash day: "PuntoVenta_AjusteCajaInicioFin" stores the day's totals
-// and marks it closed with its closing time. A closed day is refused.
+// and marks it closed with its closing time. A closed day is refused, and so
+// is the close while another opening edits a receipt or voucher it counts
+// (the day's own, or the back office's of the day's account that no close
+// counted yet): the line names each.
 void CerrarDíaCaja(const QString& idCierre);
 
 // Gives an unnumbered ("*") invoice its number and code from its resolution

@@ -1,0 +1,352 @@
+// What an opening has typed and not saved is nobody else's truth, on both
+// engines. Workstation A types in a document (each line is written at once);
+// workstation B, on a second connection, reads the debts lists, the pending
+// list of a receipt, the customer's total debt and the cash day's back-office
+// money: at every step B reads what was saved, and the debts equal the ledger.
+// A receipt, voucher or note made with "Nuevo" settles nothing until its save;
+// a payment naming a document another opening edits is refused where it is
+// picked and again at its save, with the line naming who edits it; a dead
+// opening's typing is put back before a payment takes the document; and the
+// re-post leaves alone a "Nuevo" document still open and one another opening
+// edits.
+#include "tesoreria_datos.h"
+
+#include "basedatos/actualizaciones_deudas.h"
+#include "basedatos/tesoreria/borradores.h"
+#include "baseria/compras/sub_compra_basica.h"
+#include "baseria/editores/diario_edicion.h"
+#include "baseria/editores/edicion_ajena.h"
+#include "baseria/editores/marca_edicion.h"
+#include "baseria/ventas/sub_factura.h"
+
+#include <memory>
+
+namespace {
+
+using baseria::editores::MarcoDocumento;
+using baseria::tesoreria::EditorPago;
+using baseria::tesoreria::SubEgreso;
+using baseria::tesoreria::SubRecibo;
+using plataforma::Decimal;
+using plataforma::Valor;
+using pruebas_tesoreria::D;
+
+class LoGrabado : public pruebas_tesoreria::BaseTesorería {
+protected:
+    void SetUp() override {
+        BaseTesorería::SetUp();
+        if (!c_) return;
+        comun::VariablesBaseria().UsuarioNombre = QStringLiteral("ANA");
+        // Today's cash day of CAJA GENERAL, which counts the back office's
+        // receipts into it and vouchers out of it.
+        c_->Ejecutar(QStringLiteral("DELETE FROM CierreDiarioCaja"));
+        c_->Ejecutar(QStringLiteral("INSERT INTO CierreDiarioCaja (IdCierre, Fecha, IdUsuario, IdCuenta, IdEstado, SaldoInicial) "
+                                    "VALUES (1, ?, 7, 1, 0, 100000)"),
+                     {QDate::currentDate()});
+        b_ = pruebas_contabilidad::OtraConexión(*c_);
+    }
+    void TearDown() override {
+        b_.reset();
+        BaseTesorería::TearDown();
+    }
+
+    // What workstation B reads of a document and of the cash day.
+    struct Lectura {
+        Decimal debe, pendiente, totalCliente, saldoFactura, ingresos, egresos;
+        bool operator==(const Lectura& o) const {
+            return debe == o.debe && pendiente == o.pendiente && totalCliente == o.totalCliente &&
+                   saldoFactura == o.saldoFactura && ingresos == o.ingresos && egresos == o.egresos;
+        }
+    };
+    Decimal CifraB(const QString& sql, const plataforma::Valores& v) {
+        plataforma::Registros r = b_->Consultar(sql, v);
+        return r.Fin() || r.Campo(0).EsNulo() ? Decimal() : r.Campo(0).Decimal();
+    }
+    Lectura LeerB(bool venta, long long id) {
+        Lectura l;
+        if (venta) {
+            l.debe = CifraB(QStringLiteral("SELECT Debe FROM CuentasXCobrar WHERE IdFactura = ?"), {id});
+            l.pendiente = CifraB(QStringLiteral("SELECT Debe FROM PendientesRecibo WHERE IdFactura = ?"), {id});
+            l.totalCliente = CifraB(QStringLiteral("SELECT Debe FROM ClientesTotalDeudas WHERE IdCliente = 5"), {});
+            l.saldoFactura = CifraB(QStringLiteral("SELECT SaldoFactura FROM Facturas WHERE IdFactura = ?"), {id});
+        } else {
+            l.debe = CifraB(QStringLiteral("SELECT Debe FROM CuentasXPagar WHERE IdCompra = ?"), {id});
+            l.pendiente = CifraB(QStringLiteral("SELECT DebeBruto FROM CuentasXPagar WHERE IdCompra = ?"), {id});
+        }
+        l.ingresos = CifraB(QStringLiteral("SELECT IngresosOficina FROM CierreDiarioPuntoVenta WHERE IdCierre = 1"), {});
+        l.egresos = CifraB(QStringLiteral("SELECT EgresosOficina FROM CierreDiarioPuntoVenta WHERE IdCierre = 1"), {});
+        return l;
+    }
+
+    // A payment editor on a new receipt or voucher made as the back office's
+    // "Nuevo" makes it (a draft), its party chosen.
+    std::unique_ptr<EditorPago> PagoNuevo(bool venta) {
+        const long long pago = venta ? NuevoRecibo() : NuevoEgreso();
+        EXPECT_GT(pago, 0);
+        pago_ = pago;
+        basedatos::MarcarBorrador(*c_, venta ? QStringLiteral("RecibosCaja") : QStringLiteral("Egresos"),
+                                  QStringLiteral("IdPago"), pago);
+        std::unique_ptr<EditorPago> editor;
+        if (venta) editor = std::make_unique<SubRecibo>();
+        else editor = std::make_unique<SubEgreso>();
+        editor->Abrir(QString::number(pago), 1, 0);
+        editor->Txt[venta ? int(SubRecibo::kCliente) : int(SubEgreso::kProveedor)]->LlenarDatos(Valor(venta ? 5 : 8), 0, 1);
+        editor->LlenarDeudas();
+        return editor;
+    }
+    // The row of the pending list that offers document `id`; -1 when none.
+    static int FilaDe(EditorPago& f, bool venta, long long id) {
+        const telarin::FilasEditables* r = f.MSCuentaPendientes->Registros();
+        const int i = r ? r->ÍndiceCampo(venta ? QStringLiteral("IdFactura") : QStringLiteral("IdCompra")) : -1;
+        for (int fila = 0; i >= 0 && fila < f.MSCuentaPendientes->CantidadRegistros(); ++fila)
+            if (r->ValorEn(fila, i).Entero() == id) return fila;
+        return -1;
+    }
+    // The grid column of a line's field in an editor.
+    static int Columna(const MarcoDocumento& f, const char* campo) {
+        const QStringList columnas = f.Descripción().columnas.split(u';');
+        for (int i = 0; i < columnas.size(); ++i)
+            if (columnas[i].section(u'|', 0, 0) == QString::fromUtf8(campo)) return i;
+        return -1;
+    }
+    QString ÚltimoMensaje() {
+        return diálogos_->mensajes.empty() ? QString() : diálogos_->mensajes.back().texto;
+    }
+
+    std::shared_ptr<plataforma::Conexión> b_;
+    long long pago_ = 0;  // the last payment PagoNuevo made
+};
+
+// A "Nuevo" receipt or voucher takes a saved document (with its VAT and a
+// withholding): while A has not saved it, B reads every figure as before it
+// was typed, and the cash day counts nothing of it; A then saves (B reads the
+// document paid and the money in the cash day) or leaves (B reads it as
+// before). The debts equal the ledger at every step.
+TEST_P(LoGrabado, UnPagoNuevoNoLiquidaNadaHastaGrabarlo) {
+    struct Caso {
+        const char* nombre;
+        bool venta, graba;
+    };
+    for (const Caso& k : {Caso{"recibo grabado", true, true}, Caso{"recibo descartado", true, false},
+                          Caso{"egreso grabado", false, true}, Caso{"egreso descartado", false, false}}) {
+        SCOPED_TRACE(k.nombre);
+        const long long documento = k.venta ? Factura("64000", "2560") : Compra("64000", "2560");
+        const Lectura antes = LeerB(k.venta, documento);
+        ASSERT_GT(antes.debe, Decimal());
+
+        std::unique_ptr<EditorPago> pago = PagoNuevo(k.venta);
+        const int fila = FilaDe(*pago, k.venta, documento);
+        ASSERT_GE(fila, 0);
+        ASSERT_TRUE(pago->AgregarDeuda(fila)) << ÚltimoMensaje().toStdString();
+        const QString líneas = k.venta ? QStringLiteral("Reciboscajadetalle") : QStringLiteral("EgresosDetalles");
+        const Decimal tomado =
+            Cifra(QStringLiteral("SELECT SUM(Valor) FROM %1 WHERE IdPago = ?").arg(líneas), {pago_});
+        ASSERT_GT(tomado, Decimal()) << "the line is written at once";
+        // The payment's own list offers it no more.
+        pago->LlenarDeudas();
+        EXPECT_EQ(FilaDe(*pago, k.venta, documento), -1);
+        EXPECT_TRUE(LeerB(k.venta, documento) == antes);
+        EXPECT_DEUDAS_IGUAL_AL_LIBRO(*b_);
+
+        if (k.graba) {
+            pago->Operación(1);
+            ASSERT_TRUE(pago->Cerrada()) << ÚltimoMensaje().toStdString();
+            const Lectura después = LeerB(k.venta, documento);
+            EXPECT_EQ(después.debe, Decimal());
+            // The cash day counts the money the payment moved, once saved.
+            if (k.venta) EXPECT_EQ(después.ingresos, antes.ingresos + tomado);
+            else EXPECT_EQ(después.egresos - antes.egresos,
+                           Cifra(QStringLiteral("SELECT SUM(Valor - Retención - Descuento) FROM EgresosDetalles WHERE "
+                                                "IdPago = ?"),
+                                 {pago_}));
+        } else {
+            diálogos_->respuestas = {plataforma::Sí};
+            pago->Operación(0);
+            ASSERT_TRUE(pago->Cerrada()) << ÚltimoMensaje().toStdString();
+            EXPECT_TRUE(LeerB(k.venta, documento) == antes);
+        }
+        EXPECT_DEUDAS_IGUAL_AL_LIBRO(*b_);
+        pago.reset();
+        CasoSiguiente();
+    }
+}
+
+// A "Nuevo" customer note, tied to an invoice or free, corrects nothing and is
+// offered to no receipt until it is saved (its posting is its save's).
+TEST_P(LoGrabado, UnaNotaNuevaNoCorrigeHastaGrabarla) {
+    const long long factura = Factura("64000", "2560");
+    for (const bool atada : {true, false}) {
+        SCOPED_TRACE(atada ? "atada a la factura" : "libre");
+        const Lectura antes = LeerB(true, factura);
+        const long long nota =
+            baseria::NuevaNotaDédito(Estación(), "1", "5", atada ? QString::number(factura) : QStringLiteral("0"), "0", "0")
+                .toLongLong();
+        ASSERT_GT(nota, 0);
+        basedatos::MarcarBorrador(*c_, QStringLiteral("NotasDebito"), QStringLiteral("IdNota"), nota);
+        c_->Ejecutar(QStringLiteral("INSERT INTO NotasDebitoDetalles (IdNota, IdUsuario, Cantidad, PrecioUnidad, IvaPorcentaje) "
+                                    "VALUES (?, 7, 1, 10000, 0.19)"),
+                     {nota});
+        EXPECT_TRUE(LeerB(true, factura) == antes);
+        EXPECT_EQ(CifraB(QStringLiteral("SELECT COUNT(*) FROM PendientesRecibo WHERE IdNota = ?"), {nota}), Decimal());
+        EXPECT_DEUDAS_IGUAL_AL_LIBRO(*b_);
+        Contabilizar(8, nota);
+        EXPECT_EQ(Uno(QStringLiteral("SELECT SwBorrador FROM NotasDebito WHERE IdNota = ?"), {nota}).Entero(), 0);
+        const Decimal neto = CifraB(QStringLiteral("SELECT Neto FROM NotasDebitoConsulta WHERE IdNota = ?"), {nota});
+        ASSERT_GT(neto, Decimal());
+        if (atada) EXPECT_EQ(LeerB(true, factura).debe, antes.debe - neto);
+        else EXPECT_EQ(CifraB(QStringLiteral("SELECT Debe FROM PendientesRecibo WHERE IdNota = ?"), {nota}), Decimal() - neto);
+        EXPECT_DEUDAS_IGUAL_AL_LIBRO(*b_);
+    }
+}
+
+// A document another opening edits (its editor open) cannot be taken into a
+// receipt or voucher: refused where it is picked, with the line naming who
+// edits it, and again at the payment's save when another workstation holds it
+// then. Once nobody edits it, the payment takes it and saves.
+TEST_P(LoGrabado, UnDocumentoEnEdiciónNoSePaga) {
+    for (const bool venta : {true, false}) {
+        SCOPED_TRACE(venta ? "factura" : "compra");
+        const long long documento = venta ? Factura("64000", "2560") : Compra("64000", "2560");
+        auto abrir = [&] {
+            std::unique_ptr<MarcoDocumento> f;
+            if (venta) f = std::make_unique<baseria::ventas::SubFactura>();
+            else f = std::make_unique<baseria::compras::SubCompra_Basica>();
+            f->Abrir(QString::number(documento), 0, 0);
+            return f;
+        };
+        std::unique_ptr<MarcoDocumento> editor = abrir();
+        ASSERT_FALSE(editor->SoloLectura());
+        std::unique_ptr<EditorPago> pago = PagoNuevo(venta);
+        const int fila = FilaDe(*pago, venta, documento);
+        ASSERT_GE(fila, 0);
+        const QString líneas = venta ? QStringLiteral("Reciboscajadetalle") : QStringLiteral("EgresosDetalles");
+        const plataforma::Valores idPago{pago_};
+        EXPECT_FALSE(pago->AgregarDeuda(fila));
+        EXPECT_TRUE(ÚltimoMensaje().contains(QStringLiteral("en edición por ANA"))) << ÚltimoMensaje().toStdString();
+        EXPECT_EQ(Contar(líneas, QStringLiteral("IdPago = ?"), idPago), 0);
+
+        editor->Operación(0);
+        ASSERT_TRUE(editor->Cerrada());
+        ASSERT_TRUE(pago->AgregarDeuda(fila)) << ÚltimoMensaje().toStdString();
+        // An editor opened now on this workstation only reads it: the payment
+        // names it.
+        EXPECT_TRUE(abrir()->SoloLectura());
+        {
+            // Held after the pick on workstation B (its editor opened before the
+            // payment's line was written): the save is refused and writes nothing.
+            const baseria::editores::MarcaEdición deB(b_, venta ? QStringLiteral("Facturas") : QStringLiteral("Compras"),
+                                                      documento, QStringLiteral("LUISA"));
+            ASSERT_TRUE(deB.Tomada());
+            pago->Operación(1);
+            EXPECT_FALSE(pago->Cerrada());
+            EXPECT_TRUE(ÚltimoMensaje().contains(QStringLiteral("en edición por LUISA"))) << ÚltimoMensaje().toStdString();
+            EXPECT_EQ(Uno(QStringLiteral("SELECT SwBorrador FROM %1 WHERE IdPago = ?")
+                              .arg(venta ? QStringLiteral("RecibosCaja") : QStringLiteral("Egresos")),
+                          idPago)
+                          .Entero(),
+                      1);
+        }
+        pago->Operación(1);
+        ASSERT_TRUE(pago->Cerrada()) << ÚltimoMensaje().toStdString();
+        EXPECT_EQ(CifraB(venta ? QStringLiteral("SELECT Debe FROM CuentasXCobrar WHERE IdFactura = ?")
+                               : QStringLiteral("SELECT Debe FROM CuentasXPagar WHERE IdCompra = ?"),
+                         {documento}),
+                  Decimal());
+        EXPECT_DEUDAS_IGUAL_AL_LIBRO(*b_);
+        pago.reset();
+        editor.reset();
+        CasoSiguiente();
+    }
+}
+
+// A workstation died typing 5 units in an invoice saved with 1 (its line was
+// written at once, its journal kept, its mark gone with it). A receipt that
+// picks the invoice first puts the saved line back: it collects what was
+// saved, never the dead workstation's typing.
+TEST_P(LoGrabado, UnaEstaciónCaídaNoCobraLoQueTecleó) {
+    const long long factura = Factura("64000", "2560");
+    const Decimal grabado = LeerB(true, factura).debe;
+    const long long línea = Uno(QStringLiteral("SELECT Número FROM FacturasDetalles WHERE IdFactura = ?"), {factura}).Entero();
+    {
+        // The dead opening: its write and its journal, in one transaction, and no mark.
+        baseria::editores::DiarioEdición diario;
+        diario.Empezar(QStringLiteral("Facturas"), QStringLiteral("IdFactura"), factura);
+        const QStringList clave{QStringLiteral("Número")};
+        plataforma::EnTransacción(*b_, [&] {
+            diario.AntesDeFila(*b_, QStringLiteral("FacturasDetalles"), clave, {línea});
+            b_->Ejecutar(QStringLiteral("UPDATE FacturasDetalles SET Cantidad = 5 WHERE Número = ?"), {línea});
+            diario.TrasFila(*b_, QStringLiteral("FacturasDetalles"), clave, {línea});
+        });
+    }
+    ASSERT_TRUE(baseria::editores::DiarioEdición::HayDiario(*c_, QStringLiteral("Facturas"), factura));
+    std::unique_ptr<EditorPago> pago = PagoNuevo(true);
+    const int fila = FilaDe(*pago, true, factura);
+    ASSERT_GE(fila, 0);
+    ASSERT_TRUE(pago->AgregarDeuda(fila)) << ÚltimoMensaje().toStdString();
+    EXPECT_FALSE(baseria::editores::DiarioEdición::HayDiario(*c_, QStringLiteral("Facturas"), factura));
+    EXPECT_EQ(Cifra(QStringLiteral("SELECT Cantidad FROM FacturasDetalles WHERE Número = ?"), {línea}), D("1"));
+    EXPECT_EQ(Cifra(QStringLiteral("SELECT SUM(Debe) FROM Reciboscajadetalle WHERE IdPago = ?"),
+                    {pago_}),
+              grabado);
+    pago->Operación(1);
+    ASSERT_TRUE(pago->Cerrada()) << ÚltimoMensaje().toStdString();
+    EXPECT_EQ(LeerB(true, factura).debe, Decimal());
+    EXPECT_DEUDAS_IGUAL_AL_LIBRO(*b_);
+}
+
+// The re-post of the documents out of step leaves alone a "Nuevo" invoice
+// still open in its editor (no entry, still a draft) and a saved invoice
+// another opening is typing in (its entry stays the one of its last save,
+// and the command names it with who edits it); once that editor leaves, the
+// invoice is in step again.
+TEST_P(LoGrabado, LaRecontabilizaciónDejaLoQueNoSeGrabó) {
+    const long long grabada = Factura("64000", "2560");
+    const QStringList asientoGrabado = LíneasAsiento(1, grabada);
+    baseria::ventas::SubFactura nueva;
+    const long long idNueva = baseria::NuevaFacturaVenta(Estación(), "1", "5", "0", "0", 1, 0, 0).toLongLong();
+    ASSERT_GT(idNueva, 0);
+    nueva.Abrir(QString::number(idNueva), 1, 0);
+    nueva.NuevaLínea();
+    ASSERT_TRUE(nueva.MS->RefrescarFila(nueva.MS->CantidadRegistros() - 1, 0));
+    nueva.MS->Save_Fields(QStringLiteral("Cantidad"), Valor(D("2")));
+    nueva.MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(D("32000")));
+    nueva.MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(D("0.19")));
+    ASSERT_TRUE(nueva.MS->GrabarRegistros());
+
+    baseria::ventas::SubFactura editor;
+    editor.Abrir(QString::number(grabada), 0, 0);
+    ASSERT_FALSE(editor.SoloLectura());
+    ASSERT_GE(Columna(editor, "Cantidad"), 0);
+    Teclear(editor, 0, "Cantidad", Columna(editor, "Cantidad"), "5");
+    ASSERT_EQ(Cifra(QStringLiteral("SELECT Cantidad FROM FacturasDetalles WHERE IdFactura = ?"), {grabada}), D("5"));
+
+    std::vector<long long> listadas;
+    for (const basedatos::DocumentoDesfasado& d : basedatos::DocumentosDesfasados(*b_))
+        if (d.tipoDocumento == 1) listadas.push_back(d.idRegistro);
+    EXPECT_EQ(listadas, std::vector<long long>{grabada}) << "the typed invoice is out of step; the draft is not listed";
+
+    const auto conexiónB = b_;
+    const basedatos::ResultadoRecontabilización r =
+        basedatos::RecontabilizarDesfasados(*b_, [&](const QString& tabla, long long id) {
+            return baseria::editores::EdiciónAjena(conexiónB, tabla, id, baseria::editores::NombreDocumentoEnEdición(tabla));
+        });
+    EXPECT_TRUE(r.recontabilizados.empty());
+    ASSERT_EQ(r.enEdición.size(), 1);
+    EXPECT_TRUE(r.enEdición[0].contains(QStringLiteral("La factura está en edición por ANA"))) << r.enEdición[0].toStdString();
+    EXPECT_TRUE(basedatos::DescribirRecontabilización(r).contains(QStringLiteral("por estar en edición")));
+    EXPECT_EQ(LíneasAsiento(1, grabada), asientoGrabado);
+    EXPECT_EQ(Contar(QStringLiteral("AsientosContables"), QStringLiteral("TipoDocumento = 1 AND IdRegistro = ?"), {idNueva}), 0);
+    EXPECT_EQ(Uno(QStringLiteral("SELECT SwBorrador FROM Facturas WHERE IdFactura = ?"), {idNueva}).Entero(), 1);
+
+    diálogos_->respuestas = {plataforma::No, plataforma::Sí};
+    editor.Operación(0);
+    ASSERT_TRUE(editor.Cerrada()) << ÚltimoMensaje().toStdString();
+    nueva.Operación(0);
+    ASSERT_TRUE(nueva.Cerrada()) << ÚltimoMensaje().toStdString();
+    EXPECT_TRUE(basedatos::DocumentosDesfasados(*b_).empty());
+    EXPECT_DEUDAS_IGUAL_AL_LIBRO(*b_);
+}
+
+}  // namespace
+
+DOCUMENTOS_EN_AMBOS_MOTORES(LoGrabado);
