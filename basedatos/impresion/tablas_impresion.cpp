@@ -123,12 +123,15 @@ std::vector<Vista> VistasImpresión() {
         {QStringLiteral("ImpresiónCierresCajaMesas"),
          QStringLiteral("SELECT IdCierre, IdFactura, Mesa, Debe FROM CierreCajaMesasConsulta"),
          {QStringLiteral("Mesa"), QStringLiteral("Debe")}},
-        // A cash day: its opening and the paid invoices of its closing, voided ones left out,
-        // with what came in by cash and by the other means and what those invoices
-        // still owe (sold on credit). A day without sales
-        // prints with zero totals. Sales are the invoices' totals as their headers
-        // keep them; the cash in the drawer is the opening base, the cash received
-        // and the cash paid out, never card or transfer payments.
+        // A cash day: its opening and the invoices posted on it, paid or not,
+        // voided ones left out, with what came in by cash and by the other means.
+        // A day without sales prints with zero totals. Sales are the invoices'
+        // totals as their headers keep them; the cash in the drawer is the
+        // opening base, the cash received and the cash paid out, never card or
+        // transfer payments. The figures the close stores (CierreDiarioPuntoVenta:
+        // the taxes, the returns and net sales, what the posted accounts still
+        // open and the credit sales owe, the money of earlier days' invoices) are
+        // a closed day's as its close stored them, an open day's as they stand.
         {QStringLiteral("ImpresiónCierresCaja"),
          QStringLiteral(
              "SELECT c.IdCierre, c.Fecha, c.FechaHoraBase, c.FechaHoraCierre AS FechaCierre, c.SaldoInicial, c.IdEstado, "
@@ -141,6 +144,13 @@ std::vector<Vista> VistasImpresión() {
              "COALESCE(o.EgresosOficina, 0) AS EgresosOficina, "
              "c.SaldoInicial + COALESCE(m.Efectivo, 0) - COALESCE(g.Salidas, 0) + COALESCE(o.RecibosOficina, 0) - "
              "COALESCE(o.EgresosOficina, 0) AS TotalCaja, "
+             "COALESCE(CASE WHEN c.IdEstado = 1 THEN c.ValorIva ELSE z.ValorIva END, 0) AS ValorIva, "
+             "COALESCE(CASE WHEN c.IdEstado = 1 THEN c.ValorICO ELSE z.ValorICO END, 0) AS ValorICO, "
+             "COALESCE(CASE WHEN c.IdEstado = 1 THEN c.Devoluciones ELSE z.Devoluciones END, 0) AS Devoluciones, "
+             "COALESCE(CASE WHEN c.IdEstado = 1 THEN c.VentasNetas ELSE z.VentasNetas END, 0) AS VentasNetas, "
+             "COALESCE(CASE WHEN c.IdEstado = 1 THEN c.CuentasAbiertas ELSE z.CuentasAbiertas END, 0) AS CuentasAbiertas, "
+             "COALESCE(CASE WHEN c.IdEstado = 1 THEN c.IngresosOtrosDias + c.OtrosMediosOtrosDias "
+             "ELSE z.IngresosOtrosDias + z.OtrosMediosOtrosDias END, 0) AS CobrosOtrosDías, "
              // The heading of the open tables' list, empty when there are none.
              "CASE WHEN EXISTS (SELECT 1 FROM CierreCajaMesasConsulta t WHERE t.IdCierre = c.IdCierre) "
              "THEN 'MESAS ABIERTAS AL CERRAR' ELSE '' END AS TítuloMesas, "
@@ -152,8 +162,10 @@ std::vector<Vista> VistasImpresión() {
              "MAX(CódigoFactura) AS ÚltimaFactura, SUM(SubTotalBruto) AS SubTotal, SUM(ValorImpuesto) AS Impuestos, "
              "SUM(Des_Antes_Impuestos + DescuentoGlobal + COALESCE(Descuento, 0)) AS Descuentos, "
              "SUM(ValorPropina) AS Propinas, SUM(TotalFactura) AS TotalVentas, "
-             "SUM(CASE WHEN SaldoFactura > 0 THEN SaldoFactura ELSE 0 END) AS Crédito "
-             "FROM Facturas WHERE IdEstado <> 2 AND SwRegistrar = 1 AND IdCierre > 0 GROUP BY IdCierre) f ON f.IdCierre = c.IdCierre "
+             "SUM(CASE WHEN SwRegistrar = 1 AND SaldoFactura > 0 THEN SaldoFactura ELSE 0 END) AS Crédito "
+             "FROM Facturas WHERE IdEstado <> 2 AND COALESCE(Numeración, '*') NOT IN ('*', '') AND IdCierre > 0 "
+             "GROUP BY IdCierre) f ON f.IdCierre = c.IdCierre "
+             "LEFT JOIN CierreDiarioPuntoVenta z ON z.IdCierre = c.IdCierre "
              // What came into the drawer (cash accounts; an account not in
              // TablaCuentas counts as cash) and into the other means that day,
              // every receipt line (a note collected or applied too), and the
@@ -177,7 +189,9 @@ std::vector<Vista> VistasImpresión() {
                      QStringLiteral("Impuestos"), QStringLiteral("Descuentos"), QStringLiteral("Propinas"),
                      QStringLiteral("TotalVentas"), QStringLiteral("VentasCrédito"), QStringLiteral("Efectivo"),
                      QStringLiteral("OtrosMedios"), QStringLiteral("Salidas"), QStringLiteral("RecibosOficina"),
-                     QStringLiteral("EgresosOficina"), QStringLiteral("TotalCaja"), QStringLiteral("TítuloMesas"),
+                     QStringLiteral("EgresosOficina"), QStringLiteral("TotalCaja"), QStringLiteral("ValorIva"),
+                     QStringLiteral("ValorICO"), QStringLiteral("Devoluciones"), QStringLiteral("VentasNetas"),
+                     QStringLiteral("CuentasAbiertas"), QStringLiteral("CobrosOtrosDías"), QStringLiteral("TítuloMesas"),
                      QStringLiteral("TítuloDebe")} +
              ColumnasEmpresa()},
         // What a cash day sold, product by product: the lines of its registered
