@@ -359,6 +359,8 @@ TEST_P(EstacionesPuntoVenta, ElCierreYUnPagoDelMismoDiaSeExcluyen) {
 
     auto vigía = OtraConexión(*c_);
     auto pid = [](Conexión& c) { return Uno(c, QStringLiteral("SELECT pg_backend_pid()")).Entero(); };
+    // Each connection's server session, read before either is busy in a thread.
+    const long long pidPago = pid(*c_), pidCierre = pid(*otra_);
 
     // A close in flight: the payment waits for it, then is refused.
     {
@@ -376,7 +378,7 @@ TEST_P(EstacionesPuntoVenta, ElCierreYUnPagoDelMismoDiaSeExcluyen) {
                 return e.Mensaje();
             }
         });
-        EsperarBloqueo(*vigía, pid(*c_));
+        EsperarBloqueo(*vigía, pidPago);
         otra_->Confirmar();
         EXPECT_EQ(pago.get(), QStringLiteral("El día de caja ya se cerró."));
         sinPagar(f);
@@ -402,9 +404,15 @@ TEST_P(EstacionesPuntoVenta, ElCierreYUnPagoDelMismoDiaSeExcluyen) {
         if (paso == TrasCliente) p.idCliente = 2;
         (paso == TrasRecibo ? p.trasRecibo : p.trasCliente) = alto;
         auto pago = std::async(std::launch::async, [&] { return pagar(*c_, p); });
-        llegó.get_future().wait();
+        // A payment refused before its stop never gets there: it says why.
+        if (llegó.get_future().wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+            ADD_FAILURE() << "el pago no llegó a su paso";
+            sigue.set_value();
+            pago.get();
+            continue;
+        }
         auto cierre = std::async(std::launch::async, [&] { cerrar(*otra_); });
-        EsperarBloqueo(*vigía, pid(*otra_));
+        EsperarBloqueo(*vigía, pidCierre);
         sigue.set_value();
         EXPECT_GT(pago.get(), 0);
         cierre.get();
