@@ -520,6 +520,7 @@ const QMultiHash<int, QString>& HuellasPlantillasAnteriores() {
             {45, "9e2542b7d5b4f1402d79033730b4982c69b2071a83e5d60c82a9a62240a24c8b"},  // 45_95d20bf.xml
             {45, "8bef96a598e8358af62fda590e53519d982117c168563f97470811709ef9096d"},  // 45_a2fc368.xml
             {45, "4770a32f91b6d62b29b94d991320d96ed2c1166c8358ed9e9d67ad61d287cdde"},  // 45_3149c8f.xml
+            {45, "34d01c879be46df7db9e3993823bd01a02fa26ac08e3a250fe38929c6fdc87b2"},  // 45_624d353.xml
             {49, "cc91cb3d30a1df2dcc2d4ea407bfa3c48324ea7fd21750092ad37baed6fdd9c2"},  // 49_4d6d7d3.xml
             {49, "827b1ff7d299c1251e344ea8541cb2efb1c452db5f1f58ddce41dc0280b0627c"},  // 49_93281b9.xml
             {53, "5dc8c805c6cc409efda6cd30dce60e38157e2b1bfd3a760d882b212a824b4b7a"},  // 53_360d662.xml
