@@ -133,7 +133,7 @@ struct CajaPagos {
 // has them, what they still owe, and what came by other means for other days.
 // The back office's receipts into the day's cash account and its vouchers out
 // of it are listed apart and counted in the drawer.
-constexpr double kIzquierda = 200, kDerecha = 5800, kFilaDerecha = 4280, kPaso = 400;
+constexpr double kIzquierda = 200, kDerecha = 5800, kFilaDerecha = 4560, kPaso = 400;
 const CajaPagos kCajasPagos[] = {
     {0, "Ventas en efectivo", "VentasEfectivo", kIzquierda, 1080, "Efectivo recibido por las cuentas de este día"},
     {1, "Ventas con otros medios", "OtrosMediosPago", kIzquierda, 1480,
@@ -149,20 +149,20 @@ const CajaPagos kCajasPagos[] = {
     {11, "Recibos de oficina", "IngresosOficina", kIzquierda, 4840, "Recibos de caja de la oficina a la cuenta de esta caja"},
     {12, "Egresos de oficina", "EgresosOficina", kIzquierda, 5240, "Egresos de la oficina pagados de la cuenta de esta caja"},
     {9, "Total efectivo", "TotalEfectivo", kIzquierda, 5640, "El efectivo que debe haber en la caja"},
-    {13, "Facturado (con impuestos y propina)", "VentasDía", kDerecha, kFilaDerecha,
+    {13, "Total facturado", "VentasDía", kDerecha, kFilaDerecha,
      "Facturas contabilizadas hoy, pagadas o no, después de descuentos"},
     {14, "IVA", "ValorIva", kDerecha, kFilaDerecha + kPaso, "IVA de las facturas de hoy menos el de las devoluciones"},
     {15, "Impuesto al consumo", "ValorICO", kDerecha, kFilaDerecha + 2 * kPaso,
      "Impuesto al consumo de las facturas de hoy menos el de las devoluciones"},
     {16, "Propinas", "Propinas", kDerecha, kFilaDerecha + 3 * kPaso, "Propinas de las facturas de hoy"},
-    {17, "Descuentos después de impuestos", "Descuentos", kDerecha, kFilaDerecha + 4 * kPaso,
+    {17, "Descuentos tras impuestos", "Descuentos", kDerecha, kFilaDerecha + 4 * kPaso,
      "Descuentos sobre el total de las facturas y recibos de hoy"},
     {18, "Devoluciones", "Devoluciones", kDerecha, kFilaDerecha + 5 * kPaso,
      "Notas de devolución de hoy, con sus impuestos"},
     {19, "Ventas netas", "VentasNetas", kDerecha, kFilaDerecha + 6 * kPaso, "Lo facturado menos las devoluciones"},
-    {20, "Por cobrar en cuentas abiertas", "CuentasAbiertas", kDerecha, kFilaDerecha + 7 * kPaso,
+    {20, "Por cobrar: cuentas abiertas", "CuentasAbiertas", kDerecha, kFilaDerecha + 7 * kPaso,
      "Lo que deben las cuentas facturadas hoy que siguen abiertas (precuentas, abonos, tiempos)"},
-    {21, "Por cobrar en ventas a crédito", "VentasCrédito", kDerecha, kFilaDerecha + 8 * kPaso,
+    {21, "Por cobrar: ventas a crédito", "VentasCrédito", kDerecha, kFilaDerecha + 8 * kPaso,
      "Lo que deben las facturas de hoy vendidas a crédito"},
     {22, "Otros medios de otros días", "OtrosMediosOtrosDias", kDerecha, kFilaDerecha + 9 * kPaso,
      "Cobrado hoy con otros medios por cuentas de días anteriores (no son ventas de hoy)"}};
@@ -170,13 +170,20 @@ constexpr int kCajasResumen = 23;
 }  // namespace
 
 ResumenCaja::ResumenCaja(QWidget* padre) : SubFormulario(padre) {
-    FijarTamañoTwips(11400, 9200);
+    FijarTamañoTwips(11400, 9600);
     CrearMarco();
     CrearBarrT(QStringLiteral("MOVIMIENTO DE CAJA"), QStringLiteral("0|;Salir|"), {baseria::IconoBarra::Salir});
     Txt.assign(kCajasResumen, nullptr);
     RótuloCaja(this, QStringLiteral("VENTAS DEL DÍA"), kIzquierda, 640, 3600, true);
     RótuloCaja(this, QStringLiteral("RESUMEN DEL EFECTIVO"), kIzquierda, 2800, 3600, true);
-    RótuloCaja(this, QStringLiteral("FACTURADO Y CONTABILIZADO HOY"), kDerecha, kFilaDerecha - 440, 5400, true);
+    RótuloCaja(this, QStringLiteral("FACTURADO Y CONTABILIZADO HOY"), kDerecha, kFilaDerecha - 840, 5400, true);
+    // What the right column counts, said once under its heading.
+    auto* nota = new QLabel(QStringLiteral("Facturas de este día, pagadas o no, con impuestos y propinas. Lo cobrado "
+                                           "por cuentas de días anteriores no es venta de hoy."),
+                            this);
+    nota->setWordWrap(true);
+    nota->setStyleSheet(QStringLiteral("font: 8pt 'Liberation Sans'; color: #333333;"));
+    baseria::UbicarTwips(nota, kDerecha, kFilaDerecha - 460, 5400, 440);
     for (const CajaPagos& c : kCajasPagos) {
         QLabel* l = RótuloCaja(this, QString::fromUtf8(c.rótulo), c.x, c.y, 3000);
         l->setToolTip(QString::fromUtf8(c.ayuda));
@@ -186,7 +193,7 @@ ResumenCaja::ResumenCaja(QWidget* padre) : SubFormulario(padre) {
         t->setAlignment(1);
         t->setToolTip(QString::fromUtf8(c.ayuda));
         pagos::ImporteDeResumen(t);
-        baseria::UbicarTwips(t, c.x + 3100, c.y, 2200, 380);
+        baseria::UbicarTwips(t, c.x + 3100, c.y, c.x == kDerecha ? 2100 : 2200, 380);
         Txt[std::size_t(c.índice)] = t;
     }
     for (int i : {6, 7}) {  // Fecha and IdEstado, outside the visible area
@@ -199,11 +206,11 @@ ResumenCaja::ResumenCaja(QWidget* padre) : SubFormulario(padre) {
     Ms = new telarin::GridEditable(this);
     Ms->setLockGrid(1);
     Ms->GuardarPropiedades(QStringLiteral("FormaPago|FormaPago|3700|0|0|0||||0|0|0||;Valor|Valor|1400|1|6|0||||0|0|0||;"));
-    baseria::UbicarTwips(Ms, kDerecha, 640, 5400, 2900);
+    baseria::UbicarTwips(Ms, kDerecha, 640, 5400, 2800);
     auto* cmd = new telarin::Boton2014(this);
     cmd->setCaption(QStringLiteral("Cerrar día"));
     cmd->setFontBold(true);
-    baseria::UbicarTwips(cmd, 8400, 8360, 2800, 600);
+    baseria::UbicarTwips(cmd, 8300, 8820, 2800, 600);
     connect(cmd, &telarin::Boton2014::Click, this, [this] { CerrarDía(); });
 }
 
