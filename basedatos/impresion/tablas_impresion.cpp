@@ -131,7 +131,8 @@ std::vector<Vista> VistasImpresión() {
         // transfer payments. The figures the close stores (CierreDiarioPuntoVenta:
         // the taxes, the returns and net sales, what the posted accounts still
         // open and the credit sales owe, the money of earlier days' invoices) are
-        // a closed day's as its close stored them, an open day's as they stand.
+        // a closed day's as its close stored them, an open day's (and one
+        // closed without them) as they stand.
         {QStringLiteral("ImpresiónCierresCaja"),
          QStringLiteral(
              "SELECT c.IdCierre, c.Fecha, c.FechaHoraBase, c.FechaHoraCierre AS FechaCierre, c.SaldoInicial, c.IdEstado, "
@@ -144,12 +145,12 @@ std::vector<Vista> VistasImpresión() {
              "COALESCE(o.EgresosOficina, 0) AS EgresosOficina, "
              "c.SaldoInicial + COALESCE(m.Efectivo, 0) - COALESCE(g.Salidas, 0) + COALESCE(o.RecibosOficina, 0) - "
              "COALESCE(o.EgresosOficina, 0) AS TotalCaja, "
-             "COALESCE(CASE WHEN c.IdEstado = 1 THEN c.ValorIva ELSE z.ValorIva END, 0) AS ValorIva, "
-             "COALESCE(CASE WHEN c.IdEstado = 1 THEN c.ValorICO ELSE z.ValorICO END, 0) AS ValorICO, "
-             "COALESCE(CASE WHEN c.IdEstado = 1 THEN c.Devoluciones ELSE z.Devoluciones END, 0) AS Devoluciones, "
-             "COALESCE(CASE WHEN c.IdEstado = 1 THEN c.VentasNetas ELSE z.VentasNetas END, 0) AS VentasNetas, "
-             "COALESCE(CASE WHEN c.IdEstado = 1 THEN c.CuentasAbiertas ELSE z.CuentasAbiertas END, 0) AS CuentasAbiertas, "
-             "COALESCE(CASE WHEN c.IdEstado = 1 THEN c.IngresosOtrosDias + c.OtrosMediosOtrosDias "
+             "COALESCE(CASE WHEN c.IdEstado = 1 AND c.VentasNetas IS NOT NULL THEN c.ValorIva ELSE z.ValorIva END, 0) AS ValorIva, "
+             "COALESCE(CASE WHEN c.IdEstado = 1 AND c.VentasNetas IS NOT NULL THEN c.ValorICO ELSE z.ValorICO END, 0) AS ValorICO, "
+             "COALESCE(CASE WHEN c.IdEstado = 1 AND c.VentasNetas IS NOT NULL THEN c.Devoluciones ELSE z.Devoluciones END, 0) AS Devoluciones, "
+             "COALESCE(CASE WHEN c.IdEstado = 1 AND c.VentasNetas IS NOT NULL THEN c.VentasNetas ELSE z.VentasNetas END, 0) AS VentasNetas, "
+             "COALESCE(CASE WHEN c.IdEstado = 1 AND c.VentasNetas IS NOT NULL THEN c.CuentasAbiertas ELSE z.CuentasAbiertas END, 0) AS CuentasAbiertas, "
+             "COALESCE(CASE WHEN c.IdEstado = 1 AND c.VentasNetas IS NOT NULL THEN c.IngresosOtrosDias + c.OtrosMediosOtrosDias "
              "ELSE z.IngresosOtrosDias + z.OtrosMediosOtrosDias END, 0) AS CobrosOtrosDías, "
              // The heading of the open tables' list, empty when there are none.
              "CASE WHEN EXISTS (SELECT 1 FROM CierreCajaMesasConsulta t WHERE t.IdCierre = c.IdCierre) "

@@ -379,7 +379,7 @@ TEST_P(Caja, ElCierreGuardadoEsElDeLaPantallaYElPapel) {
         {"PagoVales", {"Otros medios de pago"}, -1},
         {"VentasCrédito", {"Por cobrar: ventas a crédito"}, 21},
         {"CuentasAbiertas", {"Por cobrar: cuentas abiertas"}, 20},
-        {"VentasNetas", {"VENTAS NETAS (con propinas)"}, 19},
+        {"VentasNetas", {"VENTAS NETAS"}, 19},
         {"ValorIva", {"IVA neto (menos devoluciones)"}, 14},
         {"ValorICO", {"Impuesto al consumo neto"}, 15},
         {"GastosDíaEfectivo", {"Salidas de caja"}, 5},

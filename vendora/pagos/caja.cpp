@@ -230,13 +230,14 @@ bool ResumenCaja::Preparar(const QString& idCierre) {
     if (!f) return false;
     QStringList valores = *f;
     estado_ = f->value(7).toInt();
-    // A closed day shows what its close stored of its sales, as it was then.
+    // A closed day shows what its close stored of its sales, as it was then
+    // (one closed without those figures, as they stand).
     if (estado_ != 0) {
         const auto guardado = pagos::Fila(QStringLiteral("SELECT VentasTotales, ValorIva, ValorICO, Propinas, Descuentos, "
                                                          "Devoluciones, VentasNetas, CuentasAbiertas, VentasCrédito, "
                                                          "OtrosMediosOtrosDias FROM CierreDiarioCaja WHERE IdCierre = ?"),
                                           {id});
-        if (guardado)
+        if (guardado && !guardado->value(6).trimmed().isEmpty())
             for (int i = 0; i < guardado->size(); ++i) valores[13 + i] = guardado->value(i);
     }
     for (int i = 0; i < kCajasResumen; ++i) {
