@@ -195,14 +195,15 @@ std::vector<Vista> VistasImpresión() {
                      QStringLiteral("CuentasAbiertas"), QStringLiteral("CobrosOtrosDías"), QStringLiteral("TítuloMesas"),
                      QStringLiteral("TítuloDebe")} +
              ColumnasEmpresa()},
-        // What a cash day sold, product by product: the lines of its registered
-        // invoices, as its close counts them (an open account is no sale yet).
+        // What a cash day sold, product by product: the lines of its posted
+        // invoices, paid or not, as its close counts them (an account not yet
+        // numbered is no sale yet).
         {QStringLiteral("ImpresiónCierresCajaDetalles"),
          QStringLiteral("SELECT f.IdCierre, p.CódigoProducto, p.NombreProducto, SUM(d.Cantidad) AS Cantidad, "
                         "SUM(d.Cantidad * d.PrecioUnidad) AS Valor "
                         "FROM FacturasDetalles d JOIN Facturas f ON f.IdFactura = d.IdFactura "
                         "LEFT JOIN Productos p ON p.IdProducto = d.IdProducto "
-                        "WHERE f.IdEstado <> 2 AND f.SwRegistrar = 1 AND f.IdCierre > 0 "
+                        "WHERE f.IdEstado <> 2 AND COALESCE(f.Numeración, '*') NOT IN ('*', '') AND f.IdCierre > 0 "
                         "GROUP BY f.IdCierre, p.CódigoProducto, p.NombreProducto"),
          {QStringLiteral("Valor")}},
         // What a cash day sold, department by department.
