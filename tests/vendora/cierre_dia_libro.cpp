@@ -1,6 +1,7 @@
 // Random till days on the demo, played through the till's own transactions
 // over several cash days: tables opened with consumption-tax dishes and a VAT
 // wine (line and global discounts, tips), dishes taken back before posting,
+// a paid account voided with its receipt by the administrator,
 // pre-bills and deposits that post an account and leave it open across the
 // close, payments in cash with change, by card, split and on credit, credit
 // collected at the till or by the back office on a later day, returns at the
@@ -13,6 +14,7 @@
 
 #include "baseria/documentos/documentos_encabezados.h"
 #include "plataforma/configuracion.h"
+#include "vendora/pagos/anular_factura.h"
 #include "vendora/pagos/pagos_transacciones.h"
 #include "vendora/sesion.h"
 
@@ -270,20 +272,30 @@ TEST_P(CierreDiaLibro, CadaCierreIgualaElLibroDeSuDiaYCadaVentaEstaEnUnSoloCierr
                 precuentas.erase(f);
             }
         }
-        // Before the close: a return, a cash-out voucher, debts collected at
-        // the till (one of the day's, one of an earlier day) and an earlier
-        // day's by the back office.
+        // Before the close: a return, a cash-out voucher, an earlier day's debt
+        // collected by the back office and debts collected at the till (one of
+        // the day's, one of an earlier day).
         if (!pagadas.empty()) Devolver(pagadas.front());
+        // The administrator voids another account paid today, with its receipt.
+        for (std::size_t i = 1; i < pagadas.size(); ++i) {
+            if (Entero("SELECT IdCierre FROM Facturas WHERE IdFactura = ?", {pagadas[i]}) != día_) continue;
+            comun::VariablesVendora().IdUsuario = QStringLiteral("1");
+            plataforma::EnTransacción(*c_, [&] {
+                pagos::AnularFacturaPagada(*c_, pagadas[i], QStringLiteral("COBRADA A OTRA MESA"));
+            });
+            comun::VariablesVendora().IdUsuario = QString::number(kCajero);
+            break;
+        }
         ValeDeSalida(Dec("12000"));
+        if (!anteriores.empty()) {
+            ReciboOficina(anteriores.front());
+            anteriores.erase(anteriores.begin());
+        }
         for (std::vector<long long>* deudas : {&crédito, &anteriores})
             if (!deudas->empty()) {
                 PagarFacturasCliente(QStringLiteral("3"), QString::number(día_), {QString::number(deudas->front())});
                 deudas->erase(deudas->begin());
             }
-        if (!anteriores.empty()) {
-            ReciboOficina(anteriores.front());
-            anteriores.erase(anteriores.begin());
-        }
         CerrarDíaCaja(QString::number(día_));
         ComprobarCierre(día_);
         EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
@@ -308,6 +320,17 @@ TEST_P(CierreDiaLibro, CadaCierreIgualaElLibroDeSuDiaYCadaVentaEstaEnUnSoloCierr
         vendido += r.Campo(2).Decimal();
     }
     EXPECT_GT(contabilizadas, 10);
+    // The night carried what it had to: voids, returns, accounts posted on
+    // one day and paid on a later one, and money of earlier days taken at the
+    // till and by the back office.
+    EXPECT_GT(Entero("SELECT count(*) FROM Facturas WHERE IdFactura >= ? AND IdEstado = 2", {primeraFactura_}), 0);
+    EXPECT_GT(notas_, 0);
+    const long long posteriores = Entero("SELECT count(*) FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = "
+                                         "d.IdPago JOIN Facturas f ON f.IdFactura = d.IdFactura WHERE f.IdFactura >= ? AND "
+                                         "r.SwAnulado = 0 AND r.IdCierre > f.IdCierre",
+                                         {primeraFactura_});
+    EXPECT_GT(posteriores, 1);
+    EXPECT_GT(Entero("SELECT count(*) FROM CierreCajaOficina WHERE Clase = 0"), 0);
     EXPECT_GT(vendido, Decimal());
     EXPECT_EQ(ventas, vendido);
 }
