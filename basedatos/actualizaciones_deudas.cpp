@@ -323,7 +323,19 @@ QStringList ActualizarDeudasYPlantillas(Conexión& c, const Esquema& e) {
                           "RetencionesDocumentos", "RecibosCaja", "Reciboscajadetalle", "Egresos", "EgresosDetalles",
                           "TablaCuentas", "EmpresasContables", "PUC", "PUC_Clasificación"})
         if (!e.BuscarTabla(QString::fromUtf8(t))) return {};
-    return ActualizarDeudasYPlantillasEn(c);
+    QStringList avisos = ActualizarDeudasYPlantillasEn(c);
+    // The cash days an older program closed: the figures of the close it did
+    // not store (money of earlier days' invoices, what the posted accounts
+    // still open owed, taxes, tips, discounts, returns and net sales), as the
+    // day's summary gives them; what it stored stays as it was.
+    if (e.BuscarVista(QStringLiteral("CierreDiarioPuntoVenta")))
+        c.Ejecutar(QStringLiteral(
+            "UPDATE CierreDiarioCaja SET (IngresosOtrosDias, OtrosMediosOtrosDias, CuentasAbiertas, ValorIva, ValorICO, "
+            "Propinas, Descuentos, Devoluciones, VentasNetas) = (SELECT z.IngresosOtrosDias, z.OtrosMediosOtrosDias, "
+            "z.CuentasAbiertas, z.ValorIva, z.ValorICO, z.Propinas, z.Descuentos, z.Devoluciones, "
+            "COALESCE(CierreDiarioCaja.VentasTotales, 0) - z.Devoluciones FROM CierreDiarioPuntoVenta z "
+            "WHERE z.IdCierre = CierreDiarioCaja.IdCierre) WHERE IdEstado = 1 AND VentasNetas IS NULL"));
+    return avisos;
 }
 
 ResultadoRecontabilización RecontabilizarDesfasados(Conexión& c, const EnEdiciónDocumento& enEdición) {

@@ -159,7 +159,6 @@ const Esquema& EsquemaEmpresa() {
         // The close's back-office money and open tables read only tables; the
         // printed close and the close's summary read them.
         for (Vista& v : VistasCajaOficina()) e.vistas.push_back(std::move(v));
-        for (Vista& v : VistasImpresión()) e.vistas.push_back(std::move(v));
         for (Tabla& t : TablasInformesGrid()) e.tablas.push_back(std::move(t));
         for (Tabla& t : TablasPuntoVenta()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasPuntoVenta()) e.vistas.push_back(std::move(v));
@@ -178,6 +177,8 @@ const Esquema& EsquemaEmpresa() {
         for (Vista& v : VistasHabitaciones()) e.vistas.push_back(std::move(v));
         for (Tabla& t : TablasPagos()) e.tablas.push_back(std::move(t));
         for (Vista& v : VistasPagos()) e.vistas.push_back(std::move(v));
+        // The printed close reads the close's summary (CierreDiarioPuntoVenta).
+        for (Vista& v : VistasImpresión()) e.vistas.push_back(std::move(v));
         for (Vista& v : VistasRestobar()) e.vistas.push_back(std::move(v));
         for (Vista& v : VistasTouch()) e.vistas.push_back(std::move(v));
         // The electronic-invoice views read FacturasDetallesCalculadas: they come after it.

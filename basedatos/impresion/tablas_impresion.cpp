@@ -123,12 +123,16 @@ std::vector<Vista> VistasImpresión() {
         {QStringLiteral("ImpresiónCierresCajaMesas"),
          QStringLiteral("SELECT IdCierre, IdFactura, Mesa, Debe FROM CierreCajaMesasConsulta"),
          {QStringLiteral("Mesa"), QStringLiteral("Debe")}},
-        // A cash day: its opening and the paid invoices of its closing, voided ones left out,
-        // with what came in by cash and by the other means and what those invoices
-        // still owe (sold on credit). A day without sales
-        // prints with zero totals. Sales are the invoices' totals as their headers
-        // keep them; the cash in the drawer is the opening base, the cash received
-        // and the cash paid out, never card or transfer payments.
+        // A cash day: its opening and the invoices posted on it, paid or not,
+        // voided ones left out, with what came in by cash and by the other means.
+        // A day without sales prints with zero totals. Sales are the invoices'
+        // totals as their headers keep them; the cash in the drawer is the
+        // opening base, the cash received and the cash paid out, never card or
+        // transfer payments. The figures the close stores (CierreDiarioPuntoVenta:
+        // the taxes, the returns and net sales, what the posted accounts still
+        // open and the credit sales owe, the money of earlier days' invoices) are
+        // a closed day's as its close stored them, an open day's (and one
+        // closed without them) as they stand.
         {QStringLiteral("ImpresiónCierresCaja"),
          QStringLiteral(
              "SELECT c.IdCierre, c.Fecha, c.FechaHoraBase, c.FechaHoraCierre AS FechaCierre, c.SaldoInicial, c.IdEstado, "
@@ -141,6 +145,13 @@ std::vector<Vista> VistasImpresión() {
              "COALESCE(o.EgresosOficina, 0) AS EgresosOficina, "
              "c.SaldoInicial + COALESCE(m.Efectivo, 0) - COALESCE(g.Salidas, 0) + COALESCE(o.RecibosOficina, 0) - "
              "COALESCE(o.EgresosOficina, 0) AS TotalCaja, "
+             "COALESCE(CASE WHEN c.IdEstado = 1 AND c.VentasNetas IS NOT NULL THEN c.ValorIva ELSE z.ValorIva END, 0) AS ValorIva, "
+             "COALESCE(CASE WHEN c.IdEstado = 1 AND c.VentasNetas IS NOT NULL THEN c.ValorICO ELSE z.ValorICO END, 0) AS ValorICO, "
+             "COALESCE(CASE WHEN c.IdEstado = 1 AND c.VentasNetas IS NOT NULL THEN c.Devoluciones ELSE z.Devoluciones END, 0) AS Devoluciones, "
+             "COALESCE(CASE WHEN c.IdEstado = 1 AND c.VentasNetas IS NOT NULL THEN c.VentasNetas ELSE z.VentasNetas END, 0) AS VentasNetas, "
+             "COALESCE(CASE WHEN c.IdEstado = 1 AND c.VentasNetas IS NOT NULL THEN c.CuentasAbiertas ELSE z.CuentasAbiertas END, 0) AS CuentasAbiertas, "
+             "COALESCE(CASE WHEN c.IdEstado = 1 AND c.VentasNetas IS NOT NULL THEN c.IngresosOtrosDias + c.OtrosMediosOtrosDias "
+             "ELSE z.IngresosOtrosDias + z.OtrosMediosOtrosDias END, 0) AS CobrosOtrosDías, "
              // The heading of the open tables' list, empty when there are none.
              "CASE WHEN EXISTS (SELECT 1 FROM CierreCajaMesasConsulta t WHERE t.IdCierre = c.IdCierre) "
              "THEN 'MESAS ABIERTAS AL CERRAR' ELSE '' END AS TítuloMesas, "
@@ -152,8 +163,10 @@ std::vector<Vista> VistasImpresión() {
              "MAX(CódigoFactura) AS ÚltimaFactura, SUM(SubTotalBruto) AS SubTotal, SUM(ValorImpuesto) AS Impuestos, "
              "SUM(Des_Antes_Impuestos + DescuentoGlobal + COALESCE(Descuento, 0)) AS Descuentos, "
              "SUM(ValorPropina) AS Propinas, SUM(TotalFactura) AS TotalVentas, "
-             "SUM(CASE WHEN SaldoFactura > 0 THEN SaldoFactura ELSE 0 END) AS Crédito "
-             "FROM Facturas WHERE IdEstado <> 2 AND SwRegistrar = 1 AND IdCierre > 0 GROUP BY IdCierre) f ON f.IdCierre = c.IdCierre "
+             "SUM(CASE WHEN SwRegistrar = 1 AND SaldoFactura > 0 THEN SaldoFactura ELSE 0 END) AS Crédito "
+             "FROM Facturas WHERE IdEstado <> 2 AND COALESCE(Numeración, '*') NOT IN ('*', '') AND IdCierre > 0 "
+             "GROUP BY IdCierre) f ON f.IdCierre = c.IdCierre "
+             "LEFT JOIN CierreDiarioPuntoVenta z ON z.IdCierre = c.IdCierre "
              // What came into the drawer (cash accounts; an account not in
              // TablaCuentas counts as cash) and into the other means that day,
              // every receipt line (a note collected or applied too), and the
@@ -177,17 +190,20 @@ std::vector<Vista> VistasImpresión() {
                      QStringLiteral("Impuestos"), QStringLiteral("Descuentos"), QStringLiteral("Propinas"),
                      QStringLiteral("TotalVentas"), QStringLiteral("VentasCrédito"), QStringLiteral("Efectivo"),
                      QStringLiteral("OtrosMedios"), QStringLiteral("Salidas"), QStringLiteral("RecibosOficina"),
-                     QStringLiteral("EgresosOficina"), QStringLiteral("TotalCaja"), QStringLiteral("TítuloMesas"),
+                     QStringLiteral("EgresosOficina"), QStringLiteral("TotalCaja"), QStringLiteral("ValorIva"),
+                     QStringLiteral("ValorICO"), QStringLiteral("Devoluciones"), QStringLiteral("VentasNetas"),
+                     QStringLiteral("CuentasAbiertas"), QStringLiteral("CobrosOtrosDías"), QStringLiteral("TítuloMesas"),
                      QStringLiteral("TítuloDebe")} +
              ColumnasEmpresa()},
-        // What a cash day sold, product by product: the lines of its registered
-        // invoices, as its close counts them (an open account is no sale yet).
+        // What a cash day sold, product by product: the lines of its posted
+        // invoices, paid or not, as its close counts them (an account not yet
+        // numbered is no sale yet).
         {QStringLiteral("ImpresiónCierresCajaDetalles"),
          QStringLiteral("SELECT f.IdCierre, p.CódigoProducto, p.NombreProducto, SUM(d.Cantidad) AS Cantidad, "
                         "SUM(d.Cantidad * d.PrecioUnidad) AS Valor "
                         "FROM FacturasDetalles d JOIN Facturas f ON f.IdFactura = d.IdFactura "
                         "LEFT JOIN Productos p ON p.IdProducto = d.IdProducto "
-                        "WHERE f.IdEstado <> 2 AND f.SwRegistrar = 1 AND f.IdCierre > 0 "
+                        "WHERE f.IdEstado <> 2 AND COALESCE(f.Numeración, '*') NOT IN ('*', '') AND f.IdCierre > 0 "
                         "GROUP BY f.IdCierre, p.CódigoProducto, p.NombreProducto"),
          {QStringLiteral("Valor")}},
         // What a cash day sold, department by department.
@@ -506,6 +522,7 @@ const QMultiHash<int, QString>& HuellasPlantillasAnteriores() {
             {45, "9e2542b7d5b4f1402d79033730b4982c69b2071a83e5d60c82a9a62240a24c8b"},  // 45_95d20bf.xml
             {45, "8bef96a598e8358af62fda590e53519d982117c168563f97470811709ef9096d"},  // 45_a2fc368.xml
             {45, "4770a32f91b6d62b29b94d991320d96ed2c1166c8358ed9e9d67ad61d287cdde"},  // 45_3149c8f.xml
+            {45, "34d01c879be46df7db9e3993823bd01a02fa26ac08e3a250fe38929c6fdc87b2"},  // 45_624d353.xml
             {49, "cc91cb3d30a1df2dcc2d4ea407bfa3c48324ea7fd21750092ad37baed6fdd9c2"},  // 49_4d6d7d3.xml
             {49, "827b1ff7d299c1251e344ea8541cb2efb1c452db5f1f58ddce41dc0280b0627c"},  // 49_93281b9.xml
             {53, "5dc8c805c6cc409efda6cd30dce60e38157e2b1bfd3a760d882b212a824b4b7a"},  // 53_360d662.xml

@@ -384,16 +384,28 @@ struct CuentaPorPagar {
     plataforma::Decimal debe;
     std::optional<long long> estadoDía, dueñoDía;  // nothing: no such day
     int cifras = 4;                                // of the receipt's code
+    bool díaPropioCerrado = false;                 // the account's own cash day is closed
 };
+
+// On a server the payment holds its cash day's row in share mode until it
+// commits: the close takes that row for update, so it waits for a payment in
+// flight and counts it, and a payment that comes while a close is in flight
+// waits for it and then reads the day closed. (SQLite's transaction holds the
+// whole database already.)
+QString CompartirDía(const Conexión& c) { return c.motor() == Motor::PostgreSQL ? QStringLiteral(" FOR SHARE") : QString(); }
 
 CuentaPorPagar LeerCuentaPorPagar(Conexión& c, long long idFactura, long long idCierre) {
     Registros r = Fila(c,
                        QStringLiteral("SELECT ") + kColumnasCuenta +
                            QStringLiteral(", SaldoFactura, "
-                                          "(SELECT COALESCE(IdEstado, 0) FROM CierreDiarioCaja WHERE IdCierre = ?), "
+                                          "(SELECT COALESCE(IdEstado, 0) FROM CierreDiarioCaja WHERE IdCierre = ?") +
+                           CompartirDía(c) +
+                           QStringLiteral("), "
                                           "(SELECT COALESCE(IdUsuario, 0) FROM CierreDiarioCaja WHERE IdCierre = ?), "
                                           "(SELECT COALESCE(e.CifrasDocumentos, 0) FROM EmpresasContables e "
-                                          "WHERE e.IdEmpresa = f.IdEmpresa) FROM Facturas f WHERE IdFactura = ?") +
+                                          "WHERE e.IdEmpresa = f.IdEmpresa), "
+                                          "(SELECT COALESCE(z.IdEstado, 0) FROM CierreDiarioCaja z WHERE z.IdCierre = f.IdCierre) "
+                                          "FROM Facturas f WHERE IdFactura = ?") +
                            Bloqueo(c),
                        {idCierre, idCierre, idFactura});
     if (r.Fin()) RechazarPuntoVenta(QStringLiteral("No existe la factura %1.").arg(idFactura));
@@ -403,6 +415,7 @@ CuentaPorPagar LeerCuentaPorPagar(Conexión& c, long long idFactura, long long i
     if (!r.Campo(10).EsNulo()) a.estadoDía = r.Campo(10).Entero();
     if (!r.Campo(11).EsNulo()) a.dueñoDía = r.Campo(11).Entero();
     if (!r.Campo(12).EsNulo()) a.cifras = int(r.Campo(12).Entero());
+    a.díaPropioCerrado = !r.Campo(13).EsNulo() && r.Campo(13).Entero() != 0;
     return a;
 }
 
@@ -1145,23 +1158,30 @@ ResultadoProcedimiento AjusteCajaInicioDia(Conexión& c, const Parámetros& p) {
 
 ResultadoProcedimiento AjusteCajaInicioFin(Conexión& c, const Parámetros& p) {
     const long long idCierre = EnteroPuntoVenta(p, "IdCierre");
+    // The day's row is held until the close commits: a payment takes it in
+    // share mode first (LeerCuentaPorPagar), so a payment in flight is
+    // counted whole and one that comes later finds the day closed.
     DíaAbierto(c, idCierre);
 
-    // The day's drawer as its summary screen and its printed close show it
-    // (CierreDiarioPuntoVenta): cash received on the day's invoices and by the
-    // other means, what the day's invoices still owe, cash paid out and cash
-    // received for other days, and the back office's money in and out of the
-    // day's account (caja_oficina.h); the drawer is the base, all the cash
-    // received, less the cash paid out.
+    // The day's drawer and sales as its summary screen shows them
+    // (CierreDiarioPuntoVenta): cash and other means received on the day's
+    // invoices, the money of other days' invoices collected, cash paid out,
+    // the back office's money in and out of the day's account (caja_oficina.h)
+    // and the drawer; the day's posted invoices, what those still open and
+    // those sold on credit owe, their taxes, tips and discounts, and the day's
+    // returns.
     Registros z = Fila(c,
                        QStringLiteral("SELECT VentasEfectivo, OtrosMediosPago, FacturasPendientes, TotalSalidas, "
-                                      "IngresosOtrosDias, TotalEfectivo, IngresosOficina, EgresosOficina "
+                                      "IngresosOtrosDias, TotalEfectivo, IngresosOficina, EgresosOficina, "
+                                      "OtrosMediosOtrosDias, VentasDía, CuentasAbiertas, VentasCrédito, ValorIva, "
+                                      "ValorICO, Propinas, Descuentos, Devoluciones, VentasNetas "
                                       "FROM CierreDiarioPuntoVenta WHERE IdCierre = ?"),
                        {idCierre});
-    const plataforma::Decimal efectivo = DPuntoVenta(z.Campo(0)), otrosMedios = DPuntoVenta(z.Campo(1)),
-                              vales = DPuntoVenta(z.Campo(2)), salidas = DPuntoVenta(z.Campo(3)),
-                              otrosDías = DPuntoVenta(z.Campo(4)), totalEfectivo = DPuntoVenta(z.Campo(5)),
-                              ingresosOficina = DPuntoVenta(z.Campo(6)), egresosOficina = DPuntoVenta(z.Campo(7));
+    std::vector<plataforma::Decimal> v;
+    for (int i = 0; i < 18; ++i) v.push_back(DPuntoVenta(z.Campo(i)));
+    const plataforma::Decimal &efectivo = v[0], &otrosMedios = v[1], &vales = v[2], &salidas = v[3], &otrosDías = v[4],
+                              &totalEfectivo = v[5], &ingresosOficina = v[6], &egresosOficina = v[7],
+                              &otrosMediosOtrosDías = v[8];
     // The closed day keeps the back-office documents it counted, so that no
     // other day counts them again and it reads them as it closed; and the
     // tables still open, with what each owes now.
@@ -1173,15 +1193,6 @@ ResultadoProcedimiento AjusteCajaInicioFin(Conexión& c, const Parámetros& p) {
                               "SELECT IdCierre, IdFactura, IdMesa, Mesa, Debe FROM CierreCajaMesasPendientes "
                               "WHERE IdCierre = ?"),
                {idCierre});
-    // Everything received by the other means that day, as the paper prints it.
-    const plataforma::Decimal ingresosOtros = DPuntoVenta(
-        Fila(c,
-             QStringLiteral("SELECT SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago "
-                            "LEFT JOIN TablaCuentas k ON k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) WHERE r.IdCierre = ? AND "
-                            "r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 "
-                            "AND COALESCE(k.Efectivo, 1) <> 1"),
-             {idCierre})
-            .Campo(0));
     const plataforma::Decimal gastosOtros = DPuntoVenta(
         Fila(c,
              QStringLiteral("SELECT SUM(d.Valor - d.Retención - d.Descuento) FROM EgresosDetalles d JOIN Egresos g ON "
@@ -1189,35 +1200,27 @@ ResultadoProcedimiento AjusteCajaInicioFin(Conexión& c, const Parámetros& p) {
                             "AND g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0 AND COALESCE(k.Efectivo, 1) <> 1"),
              {idCierre})
             .Campo(0));
-    // The day's sales are its registered invoices (tips included); what they
-    // still owe is the day's credit.
-    plataforma::Decimal ventas, crédito;
-    long long pagadas = 0;
-    Registros facturas = Fila(c,
-                              QStringLiteral("SELECT TotalFactura + ValorPropina, SaldoFactura FROM Facturas "
-                                             "WHERE IdCierre = ? AND SwRegistrar = 1 AND IdEstado <> 2"),
-                              {idCierre});
-    for (; !facturas.Fin(); facturas.MoverSiguiente()) {
-        ventas += DPuntoVenta(facturas.Campo(0));
-        const plataforma::Decimal debe = DPuntoVenta(facturas.Campo(1));
-        if (debe > plataforma::Decimal()) crédito += debe;
-        ++pagadas;
-    }
-    const long long pendientes =
-        EPuntoVenta(Fila(c,
-               QStringLiteral("SELECT count(*) FROM Facturas WHERE IdCierre = ? AND SwRegistrar = 0 AND IdEstado <> 2"),
-               {idCierre})
-              .Campo(0));
+    // The accounts closed that day and those still open.
+    Registros cuentas = Fila(c,
+                             QStringLiteral("SELECT SUM(CASE WHEN SwRegistrar = 1 THEN 1 ELSE 0 END), "
+                                            "SUM(CASE WHEN SwRegistrar = 1 THEN 0 ELSE 1 END) FROM Facturas "
+                                            "WHERE IdCierre = ? AND IdEstado <> 2"),
+                             {idCierre});
+    const long long pagadas = EPuntoVenta(cuentas.Campo(0)), pendientes = EPuntoVenta(cuentas.Campo(1));
     ResultadoProcedimiento r;
     r.afectadas = c.Ejecutar(QStringLiteral("UPDATE CierreDiarioCaja SET VentasEfectivo = ?, VentasOtrosMedios = ?, "
-                                            "VentasTotales = ?, VentasCrédito = ?, FacturasPagadas = ?, "
+                                            "VentasTotales = ?, CuentasAbiertas = ?, VentasCrédito = ?, ValorIva = ?, "
+                                            "ValorICO = ?, Propinas = ?, Descuentos = ?, Devoluciones = ?, VentasNetas = ?, "
+                                            "FacturasPagadas = ?, "
                                             "FacturasPendientes = ?, TotalEfectivo = ?, ValesDía = ?, IngresosEfectivo = ?, "
+                                            "IngresosOtrosDias = ?, OtrosMediosOtrosDias = ?, "
                                             "PagoVales = ?, GastosDíaEfectivo = ?, GastosDíaOtrosMedios = ?, "
                                             "IngresosOficina = ?, EgresosOficina = ?, IdEstado = 1, "
                                             "FechaHoraCierre = ? WHERE IdCierre = ?"),
-                             {efectivo, otrosMedios, ventas, crédito, pagadas, pendientes, totalEfectivo, vales,
-                              efectivo + otrosDías, ingresosOtros, salidas, gastosOtros, ingresosOficina, egresosOficina,
-                              QDateTime::currentDateTime(), idCierre});
+                             {efectivo, otrosMedios, v[9], v[10], v[11], v[12], v[13], v[14], v[15], v[16], v[17],
+                              pagadas, pendientes, totalEfectivo, vales, efectivo + otrosDías, otrosDías,
+                              otrosMediosOtrosDías, otrosMedios + otrosMediosOtrosDías, salidas, gastosOtros,
+                              ingresosOficina, egresosOficina, QDateTime::currentDateTime(), idCierre});
     return r;
 }
 
@@ -1237,7 +1240,7 @@ long long PagarCuentaPuntoVenta(Conexión& c, const PagoPuntoVenta& p) {
     ComprobarAbierta(k);
     if (p.idCierre > 0) {
         if (!a.estadoDía) RechazarPuntoVenta(QStringLiteral("No existe el día de caja %1.").arg(p.idCierre));
-        if (*a.estadoDía != 0) RechazarPuntoVenta(QStringLiteral("El día de caja %1 está cerrado.").arg(p.idCierre));
+        if (*a.estadoDía != 0) RechazarPuntoVenta(QStringLiteral("El día de caja ya se cerró."));
         if (p.díaDelUsuario && a.dueñoDía.value_or(0) != p.idUsuario)
             RechazarPuntoVenta(QStringLiteral("El día de caja %1 es de otro usuario.").arg(p.idCierre));
     }
@@ -1258,6 +1261,11 @@ long long PagarCuentaPuntoVenta(Conexión& c, const PagoPuntoVenta& p) {
         if (k.idCliente != antes) RecontabilizarRecibosCuenta(c, k.id);
     }
     if (p.trasCliente) p.trasCliente();
+    // An account never posted whose own cash day closed meanwhile is posted on
+    // the paying day, whose close counts its sale: the closed day counted
+    // none of it.
+    if (!k.Numerada() && a.díaPropioCerrado && p.idCierre > 0)
+        c.Ejecutar(QStringLiteral("UPDATE Facturas SET IdCierre = ? WHERE IdFactura = ?"), {p.idCierre, k.id});
 
     // What the payment settles: the amount paid up to what is owed (the rest is
     // change); nothing paid is a sale on credit, with no receipt.

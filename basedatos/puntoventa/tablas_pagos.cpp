@@ -249,14 +249,54 @@ std::vector<Vista> VistasPagos() {
         // office's receipts into the day's cash account and its vouchers out
         // of it (caja_oficina.h) are apart, IngresosOficina and EgresosOficina;
         // the drawer counts them too.
+        //
+        // VentasTotales is what every account of the day charges, open ones
+        // too, as the screen shows the day going on. The day's sales are its
+        // posted invoices (numbered, not void), paid or not: VentasDía is what
+        // they charge with taxes and tip, after the discounts, and what the
+        // close stores as its VentasTotales; CuentasAbiertas what the ones still open (a pre-bill, a
+        // deposit, a timed service) owe, VentasCrédito what the ones closed owe.
+        // Their later collection is money of other days on the collecting day
+        // (IngresosOtrosDias in cash, OtrosMediosOtrosDias by other means),
+        // never sales again. Devoluciones are the day's posted customer notes
+        // (returns), with their taxes; VentasNetas the sales less them. ValorIva,
+        // ValorICO and Descuentos are the day's invoices' less its notes', as
+        // the ledger's accounts of each move; Propinas the day's invoices' tips.
         {QStringLiteral("CierreDiarioPuntoVenta"),
          QStringLiteral(
              "SELECT z.IdCierre, z.Fecha, z.IdUsuario, z.IdCuenta, z.IdEstado, z.FechaHoraCierre, z.SaldoInicial, "
              "z.VentasEfectivo, z.OtrosMediosPago, z.FacturasPendientes, z.VentasTotales, z.TotalSalidas, "
              "z.IngresosOtrosDias, z.IngresosOficina, z.EgresosOficina, z.SaldoInicial + z.VentasEfectivo + "
              "z.IngresosOtrosDias - z.TotalSalidas + z.IngresosOficina - z.EgresosOficina AS "
-             "TotalEfectivo FROM (SELECT a.IdCierre, a.Fecha, a.IdUsuario, a.IdCuenta, a.IdEstado, a.FechaHoraCierre, "
+             "TotalEfectivo, z.OtrosMediosOtrosDias, z.CuentasAbiertas, z.VentasCrédito, z.ValorIva - z.IvaNotas AS "
+             "ValorIva, z.ValorICO - z.IcoNotas AS ValorICO, z.Propinas, z.Descuentos - z.DescuentoNotas AS Descuentos, "
+             "z.VentasDía, z.Devoluciones, z.VentasDía - z.Devoluciones AS VentasNetas "
+             "FROM (SELECT a.IdCierre, a.Fecha, a.IdUsuario, a.IdCuenta, a.IdEstado, a.FechaHoraCierre, "
              "a.SaldoInicial, "
+             "COALESCE((SELECT SUM(q.Debe) FROM FacturasConsulta q WHERE q.IdCierre = a.IdCierre AND q.IdEstado <> 2 "
+             "AND q.SWRegistrar = 0 AND COALESCE(q.Numeración, '*') NOT IN ('*', '')), 0) AS CuentasAbiertas, "
+             "COALESCE((SELECT SUM(q.Debe) FROM FacturasConsulta q WHERE q.IdCierre = a.IdCierre AND q.IdEstado <> 2 "
+             "AND q.SWRegistrar = 1 AND COALESCE(q.Numeración, '*') NOT IN ('*', '')), 0) AS VentasCrédito, "
+             "COALESCE((SELECT SUM(q.Impuesto) FROM FacturasConsulta q WHERE q.IdCierre = a.IdCierre AND q.IdEstado <> 2 "
+             "AND COALESCE(q.Numeración, '*') NOT IN ('*', '')), 0) AS ValorIva, "
+             "COALESCE((SELECT SUM(q.ValorICO) FROM FacturasConsulta q WHERE q.IdCierre = a.IdCierre AND q.IdEstado <> 2 "
+             "AND COALESCE(q.Numeración, '*') NOT IN ('*', '')), 0) AS ValorICO, "
+             "COALESCE((SELECT SUM(ROUND(COALESCE(q.ValorPropina, 0), 2)) FROM FacturasConsulta q WHERE q.IdCierre = "
+             "a.IdCierre AND q.IdEstado <> 2 AND COALESCE(q.Numeración, '*') NOT IN ('*', '')), 0) AS Propinas, "
+             "COALESCE((SELECT SUM(q.DescuentoFinal) FROM FacturasConsulta q WHERE q.IdCierre = a.IdCierre AND "
+             "q.IdEstado <> 2 AND COALESCE(q.Numeración, '*') NOT IN ('*', '')), 0) + "
+             "COALESCE((SELECT SUM(d.Descuento) FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago "
+             "WHERE r.IdCierre = a.IdCierre AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0), 0) AS Descuentos, "
+             "COALESCE((SELECT SUM(%1 + %2 + %3 - %4) FROM NotasDebito n WHERE n.IdCierre = a.IdCierre AND %5), 0) "
+             "AS Devoluciones, "
+             "COALESCE((SELECT SUM(%2) FROM NotasDebito n WHERE n.IdCierre = a.IdCierre AND %5), 0) AS IvaNotas, "
+             "COALESCE((SELECT SUM(%3) FROM NotasDebito n WHERE n.IdCierre = a.IdCierre AND %5), 0) AS IcoNotas, "
+             "COALESCE((SELECT SUM(%4) FROM NotasDebito n WHERE n.IdCierre = a.IdCierre AND %5), 0) AS DescuentoNotas, "
+             "COALESCE((SELECT SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago LEFT JOIN "
+             "TablaCuentas k ON k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) LEFT JOIN Facturas f ON f.IdFactura = d.IdFactura AND "
+             "d.SWNotaDébito = 0 WHERE r.IdCierre = a.IdCierre AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 AND "
+             "COALESCE(k.Efectivo, 1) <> 1 AND "
+             "COALESCE(f.IdCierre, 0) <> a.IdCierre), 0) AS OtrosMediosOtrosDias, "
              "COALESCE((SELECT SUM(o.Valor) FROM CierreCajaOficinaConsulta o WHERE o.IdCierre = a.IdCierre AND "
              "o.Clase = 0), 0) AS IngresosOficina, "
              "COALESCE((SELECT SUM(o.Valor) FROM CierreCajaOficinaConsulta o WHERE o.IdCierre = a.IdCierre AND "
@@ -273,6 +313,8 @@ std::vector<Vista> VistasPagos() {
              "AND q.Debe > 0), 0) AS FacturasPendientes, "
              "COALESCE((SELECT SUM(q.NetoFactura) FROM FacturasConsulta q WHERE q.IdCierre = a.IdCierre AND "
              "q.IdEstado <> 2), 0) AS VentasTotales, "
+             "COALESCE((SELECT SUM(q.NetoFactura) FROM FacturasConsulta q WHERE q.IdCierre = a.IdCierre AND "
+             "q.IdEstado <> 2 AND COALESCE(q.Numeración, '*') NOT IN ('*', '')), 0) AS VentasDía, "
              "COALESCE((SELECT SUM(d.Valor - d.Retención - d.Descuento) FROM EgresosDetalles d JOIN Egresos g ON "
              "g.IdPago = d.IdPago LEFT JOIN TablaCuentas k ON k.IdCuenta = g.IdCuenta WHERE g.IdCierre = a.IdCierre AND "
              "g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0 AND COALESCE(k.Efectivo, 1) = 1), 0) AS TotalSalidas, "
@@ -280,10 +322,16 @@ std::vector<Vista> VistasPagos() {
              "TablaCuentas k ON k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) LEFT JOIN Facturas f ON f.IdFactura = d.IdFactura AND "
              "d.SWNotaDébito = 0 WHERE r.IdCierre = a.IdCierre AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 AND COALESCE(k.Efectivo, 1) = 1 AND "
              "COALESCE(f.IdCierre, 0) <> a.IdCierre), 0) AS IngresosOtrosDias "
-             "FROM CierreDiarioCaja a) z"),
+             "FROM CierreDiarioCaja a) z")
+             .arg(BaseNotaClienteSql(QStringLiteral("n")), IvaNotaClienteSql(QStringLiteral("n")),
+                  IcoNotaClienteSql(QStringLiteral("n")), DescuentoNotaSql(QStringLiteral("n")),
+                  // A note counts once its posting is in the ledger.
+                  QStringLiteral("COALESCE(n.SwAnulado, 0) = 0 AND EXISTS (SELECT 1 FROM AsientosContables x WHERE "
+                                 "x.TipoDocumento = 8 AND x.IdRegistro = n.IdNota)")),
          {"IdCierre", "Fecha", "IdUsuario", "IdCuenta", "IdEstado", "FechaHoraCierre", "SaldoInicial", "VentasEfectivo",
           "OtrosMediosPago", "FacturasPendientes", "VentasTotales", "TotalSalidas", "IngresosOtrosDias",
-          "IngresosOficina", "EgresosOficina", "TotalEfectivo"}},
+          "IngresosOficina", "EgresosOficina", "TotalEfectivo", "OtrosMediosOtrosDias", "CuentasAbiertas",
+          "VentasCrédito", "ValorIva", "ValorICO", "Propinas", "Descuentos", "VentasDía", "Devoluciones", "VentasNetas"}},
 
         // The older summary's sales of a cash day by payment form (SWFormaPago of
         // the receipt's account: 0 cash, 1 other means, 2 vouchers), the balance

@@ -37,6 +37,22 @@ Tabla CierreDiarioCaja() {
                 // vouchers out of it, as the close counted them (caja_oficina.h).
                 {"IngresosOficina", Dinero},
                 {"EgresosOficina", Dinero},
+                // As the close counted them (CierreDiarioPuntoVenta): money of
+                // earlier days' invoices collected that day, in cash and by the
+                // other means; what the posted accounts still open owe; the
+                // taxes, tips and discounts of the day's invoices less its
+                // notes'; the day's returns and its sales less them.
+                {"IngresosOtrosDias", Dinero},
+                {"OtrosMediosOtrosDias", Dinero},
+                {"CuentasAbiertas", Dinero},
+                {"ValorIva", Dinero},
+                {"ValorICO", Dinero},
+                {"Propinas", Dinero},
+                {"Descuentos", Dinero},
+                {"Devoluciones", Dinero},
+                // NULL until the day closes: a day an older program closed is
+                // told by it and gets these figures on the upgrade.
+                {"VentasNetas", Dinero, SinDefecto},
             },
             {{{"IdUsuario", "IdEstado"}}}};
 }

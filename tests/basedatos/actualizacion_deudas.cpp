@@ -385,6 +385,32 @@ TEST_P(BaseSinAsientos, ElDiaAbiertoCierraConSuMesaAbierta) {
               Decimal());
 }
 
+// Upgraded, a cash day the older program had closed gets the close's figures
+// it did not store (the taxes, tips, discounts and returns of its posted
+// sales, what its open accounts owed, the money of earlier days), as its
+// summary gives them, and keeps what it stored: its sales stay, and its net
+// sales are them less its returns.
+TEST_P(BaseSinAsientos, UnDiaCerradoAntesRecibeLasCifrasQueNoGuardaba) {
+    SALTAR_SIN_MOTOR(c_);
+    Conexión& c = *c_;
+    c.Ejecutar(QStringLiteral("UPDATE CierreDiarioCaja SET IdEstado = 1, VentasTotales = 12345 WHERE IdCierre = 1"));
+    basedatos::CrearOActualizarEsquema(c);
+    for (const char* cifra : {"IngresosOtrosDias", "OtrosMediosOtrosDias", "CuentasAbiertas", "ValorIva", "ValorICO",
+                              "Propinas", "Descuentos", "Devoluciones"}) {
+        SCOPED_TRACE(cifra);
+        const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE IdCierre = 1").arg(QString::fromLatin1(cifra));
+        EXPECT_FALSE(UnoDe(c, sql.arg(QStringLiteral("CierreDiarioCaja"))).EsNulo());
+        EXPECT_EQ(DPrueba(UnoDe(c, sql.arg(QStringLiteral("CierreDiarioCaja")))),
+                  DPrueba(UnoDe(c, sql.arg(QStringLiteral("CierreDiarioPuntoVenta")))));
+    }
+    EXPECT_GT(DPrueba(UnoDe(c, QStringLiteral("SELECT ValorIva + ValorICO FROM CierreDiarioCaja WHERE IdCierre = 1"))),
+              Decimal());
+    EXPECT_EQ(DPrueba(UnoDe(c, QStringLiteral("SELECT VentasTotales FROM CierreDiarioCaja WHERE IdCierre = 1"))),
+              Decimal(12345));
+    EXPECT_EQ(DPrueba(UnoDe(c, QStringLiteral("SELECT VentasNetas + Devoluciones FROM CierreDiarioCaja WHERE IdCierre = 1"))),
+              Decimal(12345));
+}
+
 // Upgraded, the receipts carry the indexes a new database's carry, no more:
 // the till's payment keeps every one of them up to date while it holds its
 // company's turn.

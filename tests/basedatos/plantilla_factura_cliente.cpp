@@ -102,6 +102,12 @@ TEST_P(PlantillaFacturaCliente, ElCierreDeCajaSinEditarSeReemplazaAlActualizar) 
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString anterior = QString::fromUtf8(f.readAll());
     ASSERT_FALSE(anterior.contains(QStringLiteral("impresióncierrescajamesas")));
+    // The one that printed no returns nor what the day's posted accounts still owe.
+    QFile g(QStringLiteral(ORBELIA_FUENTES "/tests/basedatos/datos/45_cierre_sin_devoluciones.xml"));
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    const QString sinDevoluciones = QString::fromUtf8(g.readAll());
+    ASSERT_FALSE(sinDevoluciones.contains(QStringLiteral("VentasNetas")));
+    ASSERT_TRUE(nueva.contains(QStringLiteral("VentasNetas")));
     auto guardada = [&] {
         plataforma::DocumentoTexto d;
         EXPECT_TRUE(plataforma::CargarContenedor(
@@ -114,6 +120,7 @@ TEST_P(PlantillaFacturaCliente, ElCierreDeCajaSinEditarSeReemplazaAlActualizar) 
         bool reemplazada;
     } casos[] = {
         {"la de la entrega anterior, sin editar", anterior, true},
+        {"la que no imprimía las devoluciones, sin editar", sinDevoluciones, true},
         {"la de la entrega anterior, editada por la empresa",
          QString(anterior).replace(QStringLiteral("TOTAL EN CAJA"), QStringLiteral("TOTAL CAJÓN")), false},
     };

@@ -4,6 +4,7 @@
 // is refused; eight workstations adding dishes and paying on the same tables
 // leave every account paid once, owing nothing, with all its lines.
 #include "basedatos/basedatos.h"
+#include "basedatos/puntoventa/procedimientos_puntoventa.h"
 #include "plataforma/procedimientos.h"
 #include "deudas_libro.h"
 #include "puntoventa_contable.h"
@@ -11,6 +12,8 @@
 
 #include <QSet>
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <map>
 #include <mutex>
 #include <random>
@@ -278,6 +281,147 @@ TEST_P(EstacionesPuntoVenta, OchoEstacionesAgreganYPaganEnLasMismasVeinteMesas) 
     }
     EXPECT_EQ(códigos.size(), cuentas);
     EXPECT_FALSE(códigos.contains(QStringLiteral("*")));
+}
+
+// The cash day's drawer in the ledger: the cash account's movement over the
+// entries of the day's invoices and receipts.
+Decimal CajaEnLibro(Conexión& c, long long día) {
+    return Uno(c, QStringLiteral("SELECT COALESCE(SUM(d.Débito - d.Crédito), 0) FROM AsientosContablesDetalles d JOIN "
+                                 "AsientosContables a ON a.Id = d.Id WHERE d.IdPuc = '110505' AND ((a.TipoDocumento = 1 "
+                                 "AND a.IdRegistro IN (SELECT IdFactura FROM Facturas WHERE IdCierre = ?)) OR "
+                                 "(a.TipoDocumento = 3 AND a.IdRegistro IN (SELECT IdPago FROM RecibosCaja WHERE IdCierre = ?)))"),
+               {día, día})
+        .Decimal();
+}
+
+// Waits until the server session `pid` waits for a lock (another session's).
+void EsperarBloqueo(Conexión& vigía, long long pid) {
+    for (int i = 0; i < 4000; ++i) {
+        if (Uno(vigía, QStringLiteral("SELECT count(*) FROM pg_locks WHERE pid = ? AND NOT granted"), {pid}).Entero() > 0)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ADD_FAILURE() << "la sesión " << pid << " nunca esperó un bloqueo";
+}
+
+// The close and a payment of the same cash day exclude each other at every
+// step of the payment. A close that comes while a payment is in flight (after
+// it read the account, after it wrote the customer, after it wrote the receipt)
+// waits for it and counts it: the stored cash is the day's cash in the ledger,
+// the late payment's included. A payment that comes while a close is in flight
+// waits for it and is refused with the reason, leaving the account unpaid. On
+// SQLite a transaction holds the whole database from its start: the second
+// one waits there; the payment that meets the closed day is refused the same.
+TEST_P(EstacionesPuntoVenta, ElCierreYUnPagoDelMismoDiaSeExcluyen) {
+    auto pagoDe = [](long long f, const Decimal& debe) {
+        basedatos::PagoPuntoVenta p;
+        p.idFactura = f;
+        p.aPagar = debe;
+        p.pagado = debe + Dec("10000");  // change given back
+        p.idCuenta = pruebas_puntoventa::kCuentaEfectivo;
+        p.idUsuario = 7;
+        p.idCierre = 1;
+        return p;
+    };
+    auto sinPagar = [&](long long f) {
+        Registros r = c_->Consultar(QStringLiteral("SELECT SwRegistrar, CódigoFactura, (SELECT count(*) FROM "
+                                                   "Reciboscajadetalle d WHERE d.IdFactura = f.IdFactura) FROM Facturas f "
+                                                   "WHERE IdFactura = ?"),
+                                    {f});
+        EXPECT_EQ(r.Campo(0).Entero(), 0);
+        EXPECT_EQ(r.Campo(1).Texto(), "*");
+        EXPECT_EQ(r.Campo(2).Entero(), 0);
+    };
+    auto cerrar = [](Conexión& c) {
+        c.LlamarProcedimiento(QStringLiteral("PuntoVenta_AjusteCajaInicioFin"), {{"@IdCierre", Valor(1)}});
+    };
+    auto pagar = [](Conexión& c, const basedatos::PagoPuntoVenta& p) {
+        return plataforma::EnTransacción(c, [&] { return basedatos::PagarCuentaPuntoVenta(c, p); });
+    };
+
+    // One table paid before, the day's second one paid after the close: refused.
+    {
+        Preparar(*c_);
+        const long long antes = Agregar(*c_, 10, 1), después = Agregar(*c_, 30, 2);
+        pagar(*c_, pagoDe(antes, DebeLeído(*c_, antes)));
+        cerrar(*otra_);
+        try {
+            pagar(*c_, pagoDe(después, DebeLeído(*c_, después)));
+            ADD_FAILURE() << "el pago cayó en un día cerrado";
+        } catch (const ErrorBaseDatos& e) {
+            EXPECT_EQ(e.Mensaje(), QStringLiteral("El día de caja ya se cerró.")) << e.Mensaje().toStdString();
+        }
+        sinPagar(después);
+        EXPECT_EQ(Uno(*c_, QStringLiteral("SELECT VentasEfectivo FROM CierreDiarioCaja WHERE IdCierre = 1")).Decimal(),
+                  CajaEnLibro(*c_, 1));
+    }
+    if (c_->motor() != plataforma::Motor::PostgreSQL) return;
+
+    auto vigía = OtraConexión(*c_);
+    auto pid = [](Conexión& c) { return Uno(c, QStringLiteral("SELECT pg_backend_pid()")).Entero(); };
+    // Each connection's server session, read before either is busy in a thread.
+    const long long pidPago = pid(*c_), pidCierre = pid(*otra_);
+
+    // A close in flight: the payment waits for it, then is refused.
+    {
+        SCOPED_TRACE("el cierre primero");
+        Preparar(*c_);
+        const long long f = Agregar(*c_, 10, 3);
+        const Decimal debe = DebeLeído(*c_, f);
+        otra_->Comenzar();
+        cerrar(*otra_);
+        auto pago = std::async(std::launch::async, [&] {
+            try {
+                pagar(*c_, pagoDe(f, debe));
+                return QStringLiteral("pagada");
+            } catch (const ErrorBaseDatos& e) {
+                return e.Mensaje();
+            }
+        });
+        EsperarBloqueo(*vigía, pidPago);
+        otra_->Confirmar();
+        EXPECT_EQ(pago.get(), QStringLiteral("El día de caja ya se cerró."));
+        sinPagar(f);
+    }
+
+    // A payment in flight at each of its steps: the close waits and counts it.
+    if (Uno(*c_, QStringLiteral("SELECT count(*) FROM Contactos WHERE IdContacto = 2")).Entero() == 0)
+        c_->Ejecutar(QStringLiteral("INSERT INTO Contactos (IdContacto, Nombres) VALUES (2, 'CLIENTE')"));
+    enum Paso { TrasLeer, TrasCliente, TrasRecibo };
+    for (Paso paso : {TrasLeer, TrasCliente, TrasRecibo}) {
+        SCOPED_TRACE(int(paso));
+        Preparar(*c_);
+        const long long antes = Agregar(*c_, 30, 4), f = Agregar(*c_, 10, 5);
+        pagar(*c_, pagoDe(antes, DebeLeído(*c_, antes)));
+        std::promise<void> llegó, sigue;
+        std::shared_future<void> seguir = sigue.get_future().share();
+        basedatos::PagoPuntoVenta p = pagoDe(f, DebeLeído(*c_, f));
+        auto alto = [&] {
+            llegó.set_value();
+            seguir.wait();
+        };
+        // Read under its lock (the first stop), then its customer written.
+        if (paso == TrasCliente) p.idCliente = 2;
+        (paso == TrasRecibo ? p.trasRecibo : p.trasCliente) = alto;
+        auto pago = std::async(std::launch::async, [&] { return pagar(*c_, p); });
+        // A payment refused before its stop never gets there: it says why.
+        if (llegó.get_future().wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+            ADD_FAILURE() << "el pago no llegó a su paso";
+            sigue.set_value();
+            pago.get();
+            continue;
+        }
+        auto cierre = std::async(std::launch::async, [&] { cerrar(*otra_); });
+        EsperarBloqueo(*vigía, pidCierre);
+        sigue.set_value();
+        EXPECT_GT(pago.get(), 0);
+        cierre.get();
+        EXPECT_EQ(Uno(*c_, QStringLiteral("SELECT IdEstado FROM CierreDiarioCaja WHERE IdCierre = 1")).Entero(), 1);
+        const Decimal caja = CajaEnLibro(*c_, 1);
+        EXPECT_EQ(Uno(*c_, QStringLiteral("SELECT VentasEfectivo FROM CierreDiarioCaja WHERE IdCierre = 1")).Decimal(), caja);
+        EXPECT_EQ(Uno(*c_, QStringLiteral("SELECT VentasTotales FROM CierreDiarioCaja WHERE IdCierre = 1")).Decimal(), caja);
+        EXPECT_EQ(Uno(*c_, QStringLiteral("SELECT FacturasPagadas FROM CierreDiarioCaja WHERE IdCierre = 1")).Entero(), 2);
+    }
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, EstacionesPuntoVenta);

@@ -367,7 +367,7 @@ TEST_P(ProcedimientosPuntoVenta, PagarRechazaLoQueNoSePuedePagarSinEscribirNada)
         {pagada, Valor(100), Valor(100), 1, 0, "ya está pagada"},
         {anulada, Valor(100), Valor(100), 1, 0, "está anulada"},
         {999, Valor(100), Valor(100), 1, 0, "No existe la factura 999"},
-        {abierta, Valor(100), Valor(100), 2, 0, "El día de caja 2 está cerrado"},
+        {abierta, Valor(100), Valor(100), 2, 0, "El día de caja ya se cerró."},
         {abierta, debe, debe, 1, 77, "No existe la resolución de numeración 77"},
         {abierta, debe, debe, 1, agotada, "agotada"},
         {abierta, debe, debe, 1, vencida, "venció"},

@@ -272,7 +272,9 @@ TEST_P(Caja, BaseResumenYCierreDelDiaContraLasVistas) {
     const struct {
         int caja;
         const char* valor;
-    } esperados[] = {{0, "8000"}, {1, "4000"}, {2, "6000"}, {8, "18000"}, {3, "50000"}, {9, "58000"}};
+    } esperados[] = {{0, "8000"}, {1, "4000"}, {2, "6000"}, {8, "18000"}, {3, "50000"}, {9, "58000"},
+                     // Invoiced and posted: the two paid accounts; the open one, never posted, is not.
+                     {13, "12000"}, {19, "12000"}, {20, "0"}, {21, "0"}};
     for (const auto& e : esperados)
         EXPECT_EQ(r.Valor(e.caja), pagos::PesosDecimal(Dec(e.valor))) << e.caja;
     EXPECT_EQ(r.Ms->CantidadRegistros(), 2);
@@ -304,6 +306,10 @@ TEST_P(Caja, BaseResumenYCierreDelDiaContraLasVistas) {
     // A closed day is not closed again, on either path.
     ResumenCaja otra;
     ASSERT_TRUE(otra.Preparar(QStringLiteral("1")));
+    // It shows what its close stored.
+    EXPECT_EQ(otra.Valor(13), pagos::PesosDecimal(Dec("12000")));
+    EXPECT_EQ(otra.Valor(19), pagos::PesosDecimal(Dec("12000")));
+    ASSERT_TRUE(pruebas::GuardarImagen(otra.grab().toImage(), QStringLiteral("pagos_resumen_caja_cerrado.png")));
     otra.CerrarDía();
     EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("Ya esta registrado el día de cierre")));
     EXPECT_EQ(ResumenCaja::CerrarInf(QStringLiteral("1")), QStringLiteral("0"));
@@ -409,7 +415,11 @@ TEST_P(Caja, ElCierreGuardadoEsElDeLaPantallaYElPapel) {
         {"TotalEfectivo", {"TOTAL EN CAJA"}, 9},
         {"IngresosEfectivo", {"Pagos en efectivo"}, -1},
         {"PagoVales", {"Otros medios de pago"}, -1},
-        {"VentasCrédito", {"Ventas a crédito"}, -1},
+        {"VentasCrédito", {"Por cobrar: ventas a crédito"}, 21},
+        {"CuentasAbiertas", {"Por cobrar: cuentas abiertas"}, 20},
+        {"VentasNetas", {"VENTAS NETAS"}, 19},
+        {"ValorIva", {"IVA neto (menos devoluciones)"}, 14},
+        {"ValorICO", {"Impuesto al consumo neto"}, 15},
         {"GastosDíaEfectivo", {"Salidas de caja"}, 5},
         {"SaldoInicial", {"Base inicial"}, 3},
         {"VentasTotales", {"TOTAL VENTAS", "Propinas"}, 8},

@@ -248,7 +248,7 @@ TEST_P(Cobro, DiaCerradoAjenoOPagoDeOtroEquipoNoSeRegistran) {
         const char* mensaje;
         bool cierra = false;  // nothing is left to pay: the screen closes
     } casos[] = {
-        {"día cerrado", [] { Globales().idCierre = QStringLiteral("3"); }, "El día de caja 3 está cerrado."},
+        {"día cerrado", [] { Globales().idCierre = QStringLiteral("3"); }, "El día de caja ya se cerró."},
         {"día de otro usuario", [] { Globales().idCierre = QStringLiteral("2"); }, "El día de caja 2 es de otro usuario."},
         // Another workstation pays it through the payment procedure (it numbers,
         // registers and posts the account).

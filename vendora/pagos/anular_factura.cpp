@@ -217,8 +217,11 @@ void AnularFacturaPagada(Conexión& c, long long id, const QString& motivo) {
     if (f.Campo(1).Entero() == 1 || !f.Campo(2).Texto().trimmed().isEmpty())
         rechazar(QStringLiteral("La factura ya se envió como factura electrónica: no se puede anular."));
     const long long día = Globales().idCierre.toLongLong();
+    // The day held in share mode until the void commits: its close waits.
     plataforma::Registros abierto =
-        c.Consultar(QStringLiteral("SELECT IdEstado FROM CierreDiarioCaja WHERE IdCierre = ?"), {día});
+        c.Consultar(QStringLiteral("SELECT IdEstado FROM CierreDiarioCaja WHERE IdCierre = ?") +
+                        (c.motor() == plataforma::Motor::PostgreSQL ? QStringLiteral(" FOR SHARE") : QString()),
+                    {día});
     if (día <= 0 || f.Campo(0).Entero() != día || abierto.Fin() || abierto.Campo(0).Entero() != 0)
         rechazar(QStringLiteral("Solo se anulan facturas del día de caja abierto."));
     const auto neto = pagos::Fila(QStringLiteral("SELECT NetoFactura FROM FacturasConsulta WHERE IdFactura = ?"), {id});

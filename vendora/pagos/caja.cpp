@@ -124,39 +124,76 @@ struct CajaPagos {
     int índice;
     const char* rótulo;
     const char* campo;
-    double y;
+    double x, y;
+    const char* ayuda;  // what the figure is, on the label's and the box's tip
 };
-// Txt(i), label, field of CierreDiarioPuntoVenta, row. The back office's
-// receipts into the day's cash account and its vouchers out of it are listed
-// apart and counted in the total.
-const CajaPagos kCajasPagos[] = {{0, "Ventas en efectivo", "VentasEfectivo", 1080},
-                       {1, "Ventas con otros medios", "OtrosMediosPago", 1500},
-                       {2, "Vales del día o cuentas pendientes", "FacturasPendientes", 1920},
-                       {8, "Total ventas del día", "VentasTotales", 2340},
-                       {3, "Base de caja", "SaldoInicial", 3240},
-                       {4, "Ingresos  en  efectivo", "VentasEfectivo", 3660},
-                       {5, "Gastos o salidas en efectivo", "TotalSalidas", 4080},
-                       {10, "Pagos de Otros días", "IngresosOtrosDias", 4500},
-                       {11, "Recibos de oficina", "IngresosOficina", 4920},
-                       {12, "Egresos de oficina", "EgresosOficina", 5340},
-                       {9, "Total efectivo", "TotalEfectivo", 5760}};
+// Txt(i), label, field of CierreDiarioPuntoVenta, place. The left column is the
+// day going on (every account, open ones too) and the drawer; the right one
+// what the close stores: the day's posted invoices and notes as the ledger
+// has them, what they still owe, and what came by other means for other days.
+// The back office's receipts into the day's cash account and its vouchers out
+// of it are listed apart and counted in the drawer.
+constexpr double kIzquierda = 200, kDerecha = 5800, kFilaDerecha = 4560, kPaso = 400;
+const CajaPagos kCajasPagos[] = {
+    {0, "Ventas en efectivo", "VentasEfectivo", kIzquierda, 1080, "Efectivo recibido por las cuentas de este día"},
+    {1, "Ventas con otros medios", "OtrosMediosPago", kIzquierda, 1480,
+     "Tarjetas, transferencias y demás medios recibidos por las cuentas de este día"},
+    {2, "Vales del día o cuentas pendientes", "FacturasPendientes", kIzquierda, 1880,
+     "Lo que aún deben las cuentas de este día, abiertas o a crédito"},
+    {8, "Total ventas del día", "VentasTotales", kIzquierda, 2280, "Todas las cuentas de este día, también las abiertas"},
+    {3, "Base de caja", "SaldoInicial", kIzquierda, 3240, "Efectivo con el que se abrió la caja"},
+    {4, "Ingresos  en  efectivo", "VentasEfectivo", kIzquierda, 3640, "Efectivo recibido por las cuentas de este día"},
+    {5, "Gastos o salidas en efectivo", "TotalSalidas", kIzquierda, 4040, "Comprobantes de egreso pagados en efectivo"},
+    {10, "Pagos de Otros días", "IngresosOtrosDias", kIzquierda, 4440,
+     "Efectivo cobrado hoy por cuentas de días anteriores (no son ventas de hoy)"},
+    {11, "Recibos de oficina", "IngresosOficina", kIzquierda, 4840, "Recibos de caja de la oficina a la cuenta de esta caja"},
+    {12, "Egresos de oficina", "EgresosOficina", kIzquierda, 5240, "Egresos de la oficina pagados de la cuenta de esta caja"},
+    {9, "Total efectivo", "TotalEfectivo", kIzquierda, 5640, "El efectivo que debe haber en la caja"},
+    {13, "Total facturado", "VentasDía", kDerecha, kFilaDerecha,
+     "Facturas contabilizadas hoy, pagadas o no, después de descuentos"},
+    {14, "IVA", "ValorIva", kDerecha, kFilaDerecha + kPaso, "IVA de las facturas de hoy menos el de las devoluciones"},
+    {15, "Impuesto al consumo", "ValorICO", kDerecha, kFilaDerecha + 2 * kPaso,
+     "Impuesto al consumo de las facturas de hoy menos el de las devoluciones"},
+    {16, "Propinas", "Propinas", kDerecha, kFilaDerecha + 3 * kPaso, "Propinas de las facturas de hoy"},
+    {17, "Descuentos tras impuestos", "Descuentos", kDerecha, kFilaDerecha + 4 * kPaso,
+     "Descuentos sobre el total de las facturas y recibos de hoy"},
+    {18, "Devoluciones", "Devoluciones", kDerecha, kFilaDerecha + 5 * kPaso,
+     "Notas de devolución de hoy, con sus impuestos"},
+    {19, "Ventas netas", "VentasNetas", kDerecha, kFilaDerecha + 6 * kPaso, "Lo facturado menos las devoluciones"},
+    {20, "Por cobrar: cuentas abiertas", "CuentasAbiertas", kDerecha, kFilaDerecha + 7 * kPaso,
+     "Lo que deben las cuentas facturadas hoy que siguen abiertas (precuentas, abonos, tiempos)"},
+    {21, "Por cobrar: ventas a crédito", "VentasCrédito", kDerecha, kFilaDerecha + 8 * kPaso,
+     "Lo que deben las facturas de hoy vendidas a crédito"},
+    {22, "Otros medios de otros días", "OtrosMediosOtrosDias", kDerecha, kFilaDerecha + 9 * kPaso,
+     "Cobrado hoy con otros medios por cuentas de días anteriores (no son ventas de hoy)"}};
+constexpr int kCajasResumen = 23;
 }  // namespace
 
 ResumenCaja::ResumenCaja(QWidget* padre) : SubFormulario(padre) {
-    FijarTamañoTwips(11400, 6600);
+    FijarTamañoTwips(11400, 9600);
     CrearMarco();
     CrearBarrT(QStringLiteral("MOVIMIENTO DE CAJA"), QStringLiteral("0|;Salir|"), {baseria::IconoBarra::Salir});
-    Txt.assign(13, nullptr);
-    RótuloCaja(this, QStringLiteral("VENTAS DEL DÍA"), 200, 640, 3600, true);
-    RótuloCaja(this, QStringLiteral("RESUMEN DEL EFECTIVO"), 200, 2800, 3600, true);
+    Txt.assign(kCajasResumen, nullptr);
+    RótuloCaja(this, QStringLiteral("VENTAS DEL DÍA"), kIzquierda, 640, 3600, true);
+    RótuloCaja(this, QStringLiteral("RESUMEN DEL EFECTIVO"), kIzquierda, 2800, 3600, true);
+    RótuloCaja(this, QStringLiteral("FACTURADO Y CONTABILIZADO HOY"), kDerecha, kFilaDerecha - 840, 5400, true);
+    // What the right column counts, said once under its heading.
+    auto* nota = new QLabel(QStringLiteral("Facturas de este día, pagadas o no, con impuestos y propinas. Lo cobrado "
+                                           "por cuentas de días anteriores no es venta de hoy."),
+                            this);
+    nota->setWordWrap(true);
+    nota->setStyleSheet(QStringLiteral("font: 8pt 'Liberation Sans'; color: #333333;"));
+    baseria::UbicarTwips(nota, kDerecha, kFilaDerecha - 460, 5400, 440);
     for (const CajaPagos& c : kCajasPagos) {
-        RótuloCaja(this, QString::fromUtf8(c.rótulo), 200, c.y, 3000);
+        QLabel* l = RótuloCaja(this, QString::fromUtf8(c.rótulo), c.x, c.y, 3000);
+        l->setToolTip(QString::fromUtf8(c.ayuda));
         auto* t = new telarin::TextBox(this);
         t->setDataField(QString::fromUtf8(c.campo));
         t->setFormatoTexto(7);
         t->setAlignment(1);
+        t->setToolTip(QString::fromUtf8(c.ayuda));
         pagos::ImporteDeResumen(t);
-        baseria::UbicarTwips(t, 3300, c.y, 2200, 380);
+        baseria::UbicarTwips(t, c.x + 3100, c.y, c.x == kDerecha ? 2100 : 2200, 380);
         Txt[std::size_t(c.índice)] = t;
     }
     for (int i : {6, 7}) {  // Fecha and IdEstado, outside the visible area
@@ -169,11 +206,11 @@ ResumenCaja::ResumenCaja(QWidget* padre) : SubFormulario(padre) {
     Ms = new telarin::GridEditable(this);
     Ms->setLockGrid(1);
     Ms->GuardarPropiedades(QStringLiteral("FormaPago|FormaPago|3700|0|0|0||||0|0|0||;Valor|Valor|1400|1|6|0||||0|0|0||;"));
-    baseria::UbicarTwips(Ms, 5800, 640, 5400, 4200);
+    baseria::UbicarTwips(Ms, kDerecha, 640, 5400, 2800);
     auto* cmd = new telarin::Boton2014(this);
     cmd->setCaption(QStringLiteral("Cerrar día"));
     cmd->setFontBold(true);
-    baseria::UbicarTwips(cmd, 8400, 5660, 2800, 600);
+    baseria::UbicarTwips(cmd, 8300, 8820, 2800, 600);
     connect(cmd, &telarin::Boton2014::Click, this, [this] { CerrarDía(); });
 }
 
@@ -185,15 +222,28 @@ bool ResumenCaja::Preparar(const QString& idCierre) {
     resultado_ = QStringLiteral("0");
     const auto f = pagos::Fila(QStringLiteral("SELECT VentasEfectivo, OtrosMediosPago, FacturasPendientes, SaldoInicial, "
                                               "VentasEfectivo, TotalSalidas, Fecha, IdEstado, VentasTotales, TotalEfectivo, "
-                                              "IngresosOtrosDias, IngresosOficina, EgresosOficina "
+                                              "IngresosOtrosDias, IngresosOficina, EgresosOficina, VentasDía, ValorIva, "
+                                              "ValorICO, Propinas, Descuentos, Devoluciones, VentasNetas, CuentasAbiertas, "
+                                              "VentasCrédito, OtrosMediosOtrosDias "
                                               "FROM CierreDiarioPuntoVenta WHERE IdCierre = ?"),
                                {id});
     if (!f) return false;
-    for (int i = 0; i < 13; ++i) {
-        if (i == 6 || i == 7) Txt[std::size_t(i)]->LlenarDatos(plataforma::Valor(f->value(i)), 0);
-        else Txt[std::size_t(i)]->LlenarDatos(plataforma::Valor(pagos::Importe(f->value(i))), 0);
-    }
+    QStringList valores = *f;
     estado_ = f->value(7).toInt();
+    // A closed day shows what its close stored of its sales, as it was then
+    // (one closed without those figures, as they stand).
+    if (estado_ != 0) {
+        const auto guardado = pagos::Fila(QStringLiteral("SELECT VentasTotales, ValorIva, ValorICO, Propinas, Descuentos, "
+                                                         "Devoluciones, VentasNetas, CuentasAbiertas, VentasCrédito, "
+                                                         "OtrosMediosOtrosDias FROM CierreDiarioCaja WHERE IdCierre = ?"),
+                                          {id});
+        if (guardado && !guardado->value(6).trimmed().isEmpty())
+            for (int i = 0; i < guardado->size(); ++i) valores[13 + i] = guardado->value(i);
+    }
+    for (int i = 0; i < kCajasResumen; ++i) {
+        if (i == 6 || i == 7) Txt[std::size_t(i)]->LlenarDatos(plataforma::Valor(valores.value(i)), 0);
+        else Txt[std::size_t(i)]->LlenarDatos(plataforma::Valor(pagos::Importe(valores.value(i))), 0);
+    }
     baseria::OrganizarSubFormulario(*this);
     if (estado_ == 0) CrearResumen();
     else sinPendientes_ = false;

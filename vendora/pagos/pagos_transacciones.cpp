@@ -49,13 +49,17 @@ Conexión& C() { return *comun::ConexiónCompartida(); }
 long long UsuarioSesión() { return comun::VariablesVendora().IdUsuario.trimmed().toLongLong(); }
 
 // The cash day an operation writes into must exist, be open and belong to the
-// session user; day 0 is no day (the order station works without one).
+// session user; day 0 is no day (the order station works without one). On a
+// server the day's row is held in share mode until the transaction ends: the
+// close takes it for update, so it never closes under money being written
+// into the day, and money that comes while it closes finds the day closed.
 void DíaPropio(Conexión& c, long long idCierre) {
     if (idCierre <= 0) return;  // no day, as on the order station: the payment procedure allows it
-    Registros r = c.Consultar(QStringLiteral("SELECT IdEstado, IdUsuario FROM CierreDiarioCaja WHERE IdCierre = ?"),
+    Registros r = c.Consultar(QStringLiteral("SELECT IdEstado, IdUsuario FROM CierreDiarioCaja WHERE IdCierre = ?") +
+                                  (c.motor() == plataforma::Motor::PostgreSQL ? QStringLiteral(" FOR SHARE") : QString()),
                               {idCierre});
     if (r.Fin()) Rechazar(QStringLiteral("No existe el día de caja %1.").arg(idCierre));
-    if (r.Campo(0).Entero() != 0) Rechazar(QStringLiteral("El día de caja %1 está cerrado.").arg(idCierre));
+    if (r.Campo(0).Entero() != 0) Rechazar(QStringLiteral("El día de caja ya se cerró."));
     if (r.Campo(1).Entero() != UsuarioSesión())
         Rechazar(QStringLiteral("El día de caja %1 es de otro usuario.").arg(idCierre));
 }
@@ -96,6 +100,17 @@ void ComprobarAbierta(const Factura& f) {
 Decimal SaldoExacto(Conexión& c, long long id) {
     Registros r = c.Consultar(QStringLiteral("SELECT Debe FROM FacturasConsulta WHERE IdFactura = ?"), {id});
     return r.Fin() || r.Campo(0).EsNulo() ? Decimal() : r.Campo(0).Decimal();
+}
+
+// An account never posted whose own cash day closed meanwhile is posted on
+// the open day `día` that numbers it now, whose close counts its sale: the
+// closed day counted none of it. Called before the account is numbered.
+void LlevarAlDíaQueNumera(Conexión& c, long long idFactura, long long día) {
+    if (día <= 0) return;
+    c.Ejecutar(QStringLiteral("UPDATE Facturas SET IdCierre = ? WHERE IdFactura = ? AND COALESCE(CódigoFactura, '*') IN "
+                              "('*', '') AND EXISTS (SELECT 1 FROM CierreDiarioCaja z WHERE z.IdCierre = Facturas.IdCierre "
+                              "AND z.IdEstado = 1)"),
+               {día, idFactura});
 }
 
 // Numbers a "*" invoice with the locked numbering of the procedure; its code.
@@ -183,6 +198,8 @@ QString RegistrarAbonoCuenta(const AbonoCuenta& a) {
         const Decimal valor = a.valor >= saldo ? exacto : a.valor;
         if (!a.idCliente.trimmed().isEmpty()) FijarCliente(c, id, a.idCliente);
         Punto("abono.cliente");
+        const long long día = a.idCierre.trimmed().toLongLong();
+        LlevarAlDíaQueNumera(c, id, día);
         const QString código = Numerar(c, id, a.idResolución);
         Punto("abono.numero");
         const QString cliente = a.idClienteRecibo.trimmed().isEmpty()
@@ -194,10 +211,13 @@ QString RegistrarAbonoCuenta(const AbonoCuenta& a) {
                                   QString::number(id), 0},
                       QStringLiteral("000000"));
         Punto("abono.linea");
+        // An account posted on a day already closed stays that day's sale: the
+        // deposit that settles it is money of an earlier day here.
         if (valor >= exacto)
-            c.Ejecutar(QStringLiteral("UPDATE Facturas SET SwRegistrar = 1, IdEstado = 1, IdCierre = ?, FechaCierre = ? "
-                                      "WHERE IdFactura = ?"),
-                       {a.idCierre.trimmed().toLongLong(), QDateTime::currentDateTime(), id});
+            c.Ejecutar(QStringLiteral("UPDATE Facturas SET SwRegistrar = 1, IdEstado = 1, IdCierre = CASE WHEN EXISTS "
+                                      "(SELECT 1 FROM CierreDiarioCaja z WHERE z.IdCierre = Facturas.IdCierre AND "
+                                      "z.IdEstado = 1) THEN IdCierre ELSE ? END, FechaCierre = ? WHERE IdFactura = ?"),
+                       {día, QDateTime::currentDateTime(), id});
         // The numbered invoice is now a debt of the customer, and the deposit
         // money in the drawer: both reach the ledger with the payment. Deposits
         // taken before follow the invoice's customer, who may have changed.
@@ -443,6 +463,7 @@ QString AsignarNumeraciónFactura(const QString& idFactura, const QString& resol
             if (resolución > 0 &&
                 c.Consultar(QStringLiteral("SELECT 1 FROM FacturasResoluciones WHERE Id = ?"), {resolución}).Fin())
                 Rechazar(QStringLiteral("No existe la resolución de numeración %1: la factura no se numeró.").arg(resolución));
+            LlevarAlDíaQueNumera(c, id, Globales().idCierre.trimmed().toLongLong());
             return Numerar(c, id, resolución);
         });
     } catch (const ErrorBaseDatos& e) {
