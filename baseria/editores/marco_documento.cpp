@@ -594,9 +594,7 @@ void MarcoDocumento::Abrir(const QString& idRegistro, unsigned char nuevo, unsig
     MostrarPágina(0);
     MostrarCódigo();
     BloquearControles(bloquear != 0 || !enEdición_.isEmpty() || !motivo_.isEmpty() || SóloLecturaForzada() ? 1 : 0);
-    LblEnEdición->setText(enEdición_);
-    LblEnEdición->setVisible(!enEdición_.isEmpty());
-    if (!enEdición_.isEmpty()) UbicarEnEdición(*this, LblEnEdición, TxtTotales);
+    UbicarLíneaEnEdición();
     // The editor's other grids of lines take the lines grid's bounds.
     for (telarin::GridEditable* g : findChildren<telarin::GridEditable*>())
         if (!g->ValidarCelda) LimitarCeldasLínea(*g);
@@ -1391,9 +1389,7 @@ bool MarcoDocumento::MarcasVigentes() {
 void MarcoDocumento::PasarASóloConsulta() {
     if (MS->Registros()) MS->Registros()->CancelarCambios();
     BloquearControles(1);
-    LblEnEdición->setText(enEdición_);
-    LblEnEdición->setVisible(!enEdición_.isEmpty());
-    if (!enEdición_.isEmpty()) UbicarEnEdición(*this, LblEnEdición, TxtTotales);
+    UbicarLíneaEnEdición();
 }
 
 QString MarcoDocumento::LíneaSóloLectura() const {
@@ -1585,8 +1581,11 @@ QString MarcoDocumento::LeerMotivo(plataforma::Conexión& c, bool sóloSaldado) 
 
 void MarcoDocumento::MostrarMotivo(const QString& línea) {
     motivo_ = línea;
+    if (!LblMotivo && línea.isEmpty()) {
+        if (enEdiciónAbajo_) AcomodarLíneas();
+        return;
+    }
     if (!LblMotivo) {
-        if (línea.isEmpty()) return;
         LblMotivo = new QLabel(this);
         LblMotivo->setObjectName(QStringLiteral("LblMotivo"));
         LblMotivo->setWordWrap(true);
@@ -1599,20 +1598,43 @@ void MarcoDocumento::MostrarMotivo(const QString& línea) {
         p.setColor(QPalette::WindowText, QColor(0x9C, 0x00, 0x06));
         LblMotivo->setPalette(p);
     }
-    if (línea.isEmpty()) {
-        LblMotivo->hide();
-        FijarTamañoTwips(d_.ancho, d_.alto);
-        return;
-    }
-    // Under everything the form holds, as wide as the form: the form grows by
-    // the height the wrapped line takes, so that none of it is cut.
     LblMotivo->setText(línea);
+    AcomodarLíneas();
+}
+
+void MarcoDocumento::UbicarLíneaEnEdición() {
+    LblEnEdición->setText(enEdición_);
+    LblEnEdición->setVisible(!enEdición_.isEmpty());
+    const bool estabaAbajo = enEdiciónAbajo_;
+    enEdiciónAbajo_ = false;
+    if (!enEdición_.isEmpty()) {
+        UbicarEnEdición(*this, LblEnEdición, TxtTotales);
+        // A wizard's pages leave it no room beside the totals, and a line
+        // longer than its room would be cut: it goes under the form then.
+        enEdiciónAbajo_ = Wizar != nullptr || LblEnEdición->heightForWidth(LblEnEdición->width()) > LblEnEdición->height();
+    }
+    if (enEdiciónAbajo_ || estabaAbajo) AcomodarLíneas();
+}
+
+void MarcoDocumento::AcomodarLíneas() {
+    // Under everything the form holds, as wide as the form: the form grows by
+    // the height the wrapped lines take, so that none of them is cut.
     const int ancho = PxX(d_.ancho - 480);
-    const int alto = std::max(LblMotivo->heightForWidth(ancho), LblMotivo->sizeHint().height());
-    LblMotivo->setGeometry(PxX(240), PxY(d_.alto), ancho, alto);
-    FijarTamañoTwips(d_.ancho, d_.alto + TwY(alto) + 240);
-    LblMotivo->show();
-    LblMotivo->raise();
+    const int arriba = PxY(d_.alto);
+    int y = arriba;
+    auto poner = [&](QLabel* l) {
+        const int alto = std::max(l->heightForWidth(ancho), l->sizeHint().height());
+        l->setGeometry(PxX(240), y, ancho, alto);
+        l->show();
+        l->raise();
+        y += alto;
+    };
+    if (enEdiciónAbajo_ && !enEdición_.isEmpty()) poner(LblEnEdición);
+    if (LblMotivo) {
+        if (motivo_.isEmpty()) LblMotivo->hide();
+        else poner(LblMotivo);
+    }
+    FijarTamañoTwips(d_.ancho, y == arriba ? d_.alto : d_.alto + TwY(y - arriba) + 240);
 }
 
 void MarcoDocumento::Salir() {

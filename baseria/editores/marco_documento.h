@@ -509,6 +509,12 @@ private:
     bool MarcasVigentes();
     // The opening only reads from now on (its mark was lost), with the line.
     void PasarASóloConsulta();
+    // Shows LblEnEdición with enEdición_: beside the totals where it fits,
+    // else under the form with LblMotivo (AcomodarLíneas).
+    void UbicarLíneaEnEdición();
+    bool enEdiciónAbajo_ = false;
+    // Places the lines that stand under the form and sizes the form to them.
+    void AcomodarLíneas();
     // Leaves at once, with LíneaConexiónPerdida().
     void SalirSinConexión();
     // The line of a write refused because the opening only reads.

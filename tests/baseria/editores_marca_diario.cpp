@@ -755,7 +755,7 @@ TEST_P(MarcaDiario, SinConexiónElEditorSeDejaYElBarridoDevuelveLoTecleado) {
         });
         EXPECT_TRUE(fa->Cerrada());
         EXPECT_TRUE(diálogos_->Mostró(baseria::editores::LíneaConexiónPerdida()));
-        EXPECT_EQ(fa->Resultado(), QStringLiteral("0"));
+        EXPECT_EQ(fa->Resultado(), fa->Descripción().idAlSalir ? id : QStringLiteral("0")) << "as any leave answers";
         fa.reset();
         EXPECT_EQ(Cantidades(id), (QStringList{QStringLiteral("6"), QStringLiteral("2")})) << "left to the sweep";
         EXPECT_EQ(basedatos::BarrerEdicionesMuertas(*otra_), 1);
