@@ -579,6 +579,8 @@ int BarrerDiariosMuertos(plataforma::Conexión& c) {
     const std::shared_ptr<plataforma::Conexión> conexión(std::shared_ptr<void>(), &c);
     int barridos = 0;
     for (const auto& [documento, id] : documentos) {
+        // A document without an id has no mark to tell a live opening by.
+        if (id <= 0) continue;
         try {
             const std::optional<std::pair<QString, QString>> encabezado = EncabezadoBarrido(c, documento);
             if (!encabezado) continue;

@@ -672,13 +672,17 @@ TEST_P(MarcaDiario, LoQueTecleóUnaEstaciónMuertaVuelveSinAbrirElDocumento) {
         {"la lista de documentos desfasados", [](plataforma::Conexión& c) { basedatos::DocumentosDesfasados(c); }},
         {"el cierre del día de caja",
          [](plataforma::Conexión& c) {
-             c.Ejecutar(QStringLiteral("DELETE FROM CierreDiarioCaja"));
-             c.Ejecutar(QStringLiteral("INSERT INTO CierreDiarioCaja (IdCierre, Fecha, IdUsuario, IdCuenta, IdEstado, "
-                                       "SaldoInicial, BaseRegistrada) VALUES (1, ?, 7, 1, 0, 100000, 100000)"),
-                        {QDate::currentDate()});
+             const long long día = c.InsertarDevolviendoId(
+                                        QStringLiteral("INSERT INTO CierreDiarioCaja (Fecha, IdUsuario, IdCuenta, IdEstado, "
+                                                       "SaldoInicial, BaseRegistrada) VALUES (?, 7, 1, 0, 100000, 100000)"),
+                                        {QDate::currentDate()}, QStringLiteral("IdCierre"))
+                                       .Entero();
              plataforma::EnTransacción(c, [&] {
-                 c.LlamarProcedimiento(QStringLiteral("PuntoVenta_AjusteCajaInicioFin"), {{"@IdCierre", Valor(1)}});
+                 c.LlamarProcedimiento(QStringLiteral("PuntoVenta_AjusteCajaInicioFin"), {{"@IdCierre", Valor(día)}});
              });
+             // The database is shared with later tests: the day goes with what its close kept.
+             for (const char* tabla : {"CierreCajaOficina", "CierreCajaMesas", "CierreDiarioCaja"})
+                 c.Ejecutar(QStringLiteral("DELETE FROM %1 WHERE IdCierre = ?").arg(QString::fromUtf8(tabla)), {día});
          }},
     };
     for (const auto& [nombre, barrer] : casos) {
