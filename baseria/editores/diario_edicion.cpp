@@ -592,7 +592,7 @@ int BarrerDiariosMuertos(plataforma::Conexión& c) {
                 if (c.motor() == plataforma::Motor::PostgreSQL)
                     c.Consultar(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ? FOR UPDATE").arg(encabezado->second, encabezado->first),
                                 {id});
-                const DiarioEdición::Deshecho d = DiarioEdición::Deshacer(c, encabezado->first, id);
+                const DiarioEdición::Deshecho d = DiarioEdición::Deshacer(c, documento, id);
                 devuelto = d.deshechas > 0;
                 if (!devuelto || !d.ajenas) return;
                 const auto recuento = RecuentosGuardados().find(encabezado->first.toLower());

@@ -672,11 +672,12 @@ TEST_P(MarcaDiario, LoQueTecleóUnaEstaciónMuertaVuelveSinAbrirElDocumento) {
         {"la lista de documentos desfasados", [](plataforma::Conexión& c) { basedatos::DocumentosDesfasados(c); }},
         {"el cierre del día de caja",
          [](plataforma::Conexión& c) {
-             const long long día = c.InsertarDevolviendoId(
-                                        QStringLiteral("INSERT INTO CierreDiarioCaja (Fecha, IdUsuario, IdCuenta, IdEstado, "
-                                                       "SaldoInicial, BaseRegistrada) VALUES (?, 7, 1, 0, 100000, 100000)"),
-                                        {QDate::currentDate()}, QStringLiteral("IdCierre"))
-                                       .Entero();
+             // A day of its own, by an id no other test takes, leaving the
+             // days' numbering of the shared database as it was.
+             const long long día = 960001;
+             c.Ejecutar(QStringLiteral("INSERT INTO CierreDiarioCaja (IdCierre, Fecha, IdUsuario, IdCuenta, IdEstado, "
+                                       "SaldoInicial, BaseRegistrada) VALUES (?, ?, 7, 1, 0, 100000, 100000)"),
+                        {día, QDate::currentDate()});
              plataforma::EnTransacción(c, [&] {
                  c.LlamarProcedimiento(QStringLiteral("PuntoVenta_AjusteCajaInicioFin"), {{"@IdCierre", Valor(día)}});
              });
