@@ -3,6 +3,7 @@
 #include "basedatos/compras/tablas_compras.h"
 #include "basedatos/documentos/asientos.h"
 #include "basedatos/documentos/contabilizacion.h"
+#include "basedatos/documentos/tablas_edicion.h"
 #include "basedatos/esquema.h"
 #include "basedatos/impresion/tablas_impresion.h"
 #include "basedatos/puntoventa/tablas_pagos.h"
@@ -157,6 +158,7 @@ private:
 }  // namespace
 
 std::vector<DocumentoDesfasado> DocumentosDesfasados(Conexión& c) {
+    BarrerEdicionesMuertas(c);  // a dead opening's typing is no document's
     std::map<long long, QDate> cierres;
     for (Registros r = c.Consultar(QStringLiteral("SELECT IdEmpresa, MAX(Fecha) FROM Cont_CierreMes GROUP BY IdEmpresa"));
          !r.Fin(); r.MoverSiguiente())

@@ -3,6 +3,7 @@
 #include "vendora/restobar/p_venta_restobar.h"
 
 #include "basedatos/basedatos.h"
+#include "basedatos/documentos/tablas_edicion.h"
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/documentos/visor_asiento.h"
 #include "baseria/herramientas/exportar_consulta.h"
@@ -124,6 +125,8 @@ bool Recorrido(const IngresoVendora& ingreso) {
     // Only the signed-in user's lines: others may be typing on other workstations.
     comun::EjecutarSQL(QStringLiteral("DELETE FROM FacturasDetalles WHERE IdFactura = 0 AND IdUsuario = ?"),
                        {v.IdUsuario});
+    // Typing that openings of dead workstations never saved goes back.
+    basedatos::BarrerEdicionesMuertas(*conexión);
 
     const auto estación = plataforma::Decimal::Leer(
         plataforma::LeerAjuste(NombreAplicaciónVendora, variables, QStringLiteral("SwEstacionPedidos")).trimmed());

@@ -91,4 +91,20 @@ void AgregarEsquemaEdición(Esquema& e) {
     }
 }
 
+namespace {
+
+BarridoEdiciones& BarridoInstalado() {
+    static BarridoEdiciones barrido = nullptr;
+    return barrido;
+}
+
+}  // namespace
+
+void InstalarBarridoEdiciones(BarridoEdiciones barrido) { BarridoInstalado() = barrido; }
+
+int BarrerEdicionesMuertas(plataforma::Conexión& c) {
+    const BarridoEdiciones barrido = BarridoInstalado();
+    return barrido ? barrido(c) : 0;
+}
+
 }  // namespace basedatos

@@ -13,6 +13,7 @@
 //    whoever writes it (a trigger of each engine), so that a journal tells its
 //    own writes from another writer's by the version, never by the values.
 #include "basedatos/esquema.h"
+#include "plataforma/conexion.h"
 
 #include <QStringList>
 #include <vector>
@@ -31,5 +32,17 @@ void AgregarEsquemaEdición(Esquema& e);
 
 // The column every versioned row carries.
 inline constexpr char kColumnaVersión[] = "VersionFila";
+
+// Puts back what openings whose holder is gone wrote and never saved: every
+// journal of a document whose edit mark nobody holds (its workstation died,
+// or lost its server). Run when a workstation starts or logs in, and before
+// the readers that must find each document as its last save left it (the
+// cash day's close, the out-of-step list and its re-post). The marks and the
+// journal's undoing live in the business library, which installs the sweep;
+// until then it does nothing. Answers how many documents were put back; a
+// document that could not be is left to the next sweep.
+using BarridoEdiciones = int (*)(plataforma::Conexión& c);
+void InstalarBarridoEdiciones(BarridoEdiciones barrido);
+int BarrerEdicionesMuertas(plataforma::Conexión& c);
 
 }  // namespace basedatos

@@ -2,6 +2,7 @@
 
 #include "basedatos/documentos/contabilizacion.h"
 #include "basedatos/documentos/numeracion.h"
+#include "basedatos/documentos/tablas_edicion.h"
 #include "basedatos/esquema.h"
 #include "basedatos/precios.h"
 #include "basedatos/puntoventa/tablas_puntoventa.h"
@@ -1157,6 +1158,7 @@ ResultadoProcedimiento AjusteCajaInicioDia(Conexión& c, const Parámetros& p) {
 }
 
 ResultadoProcedimiento AjusteCajaInicioFin(Conexión& c, const Parámetros& p) {
+    BarrerEdicionesMuertas(c);  // a dead opening's typing is counted by no close
     const long long idCierre = EnteroPuntoVenta(p, "IdCierre");
     // The day's row is held until the close commits: a payment takes it in
     // share mode first (LeerCuentaPorPagar), so a payment in flight is

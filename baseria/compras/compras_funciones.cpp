@@ -932,6 +932,12 @@ void RecalcularTotalesCompraGuardada(plataforma::Conexión& c, long long id) {
     if (CompraGrabada(c, id)) GrabarTotalesCompra(c, id, ReglaRetenciónGuardada(c, id));
 }
 
+namespace {
+// The sweep of dead openings counts a purchase's totals again by the same rule.
+[[maybe_unused]] const bool kRecuentoCompraRegistrado =
+    (editores::RegistrarRecuentoGuardado(QStringLiteral("Compras"), &RecalcularTotalesCompraGuardada), true);
+}  // namespace
+
 void GrabarImportesCompra(plataforma::Conexión& c, long long id, bool conIva, RetenciónÚnica retención) {
     // The lines' amounts and the header's totals, from the stored lines.
     std::vector<basedatos::LíneaCompraGuardada> líneas;

@@ -1,5 +1,12 @@
 #include "baseria/editores/diario_edicion.h"
 
+#include "basedatos/documentos/contabilizacion.h"
+#include "basedatos/documentos/tablas_edicion.h"
+#include "baseria/editores/marca_edicion.h"
+#include "baseria/editores/variaciones.h"
+#include "comun/variables.h"
+#include "plataforma/catalogo.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -513,6 +520,97 @@ DiarioEdición::Deshecho DiarioEdición::Deshacer(plataforma::Conexión& c, cons
     }
     c.Ejecutar(QStringLiteral("DELETE FROM DiarioEdicion WHERE Documento = ? AND IdDocumento = ?"), {documento, id});
     return d;
+}
+
+namespace {
+
+std::map<QString, RecuentoGuardado>& RecuentosGuardados() {
+    static std::map<QString, RecuentoGuardado> m;
+    return m;
+}
+
+// The document type a header table's documents are posted as; 0: none.
+short TipoContableDeEncabezado(const QString& encabezado) {
+    for (const FilaVariación& v : VariacionesMarco())
+        if (v.tipoContable != 0 && v.encabezado.compare(encabezado, Qt::CaseInsensitive) == 0) return v.tipoContable;
+    return 0;
+}
+
+// A journal's header table as the schema spells it, with its key column; none
+// for a name that is no versioned table of the schema (only those are
+// journalled), which is then never written into a statement.
+std::optional<std::pair<QString, QString>> EncabezadoBarrido(plataforma::Conexión& c, const QString& documento) {
+    for (const QString& tabla : basedatos::TablasConVersión()) {
+        if (tabla.compare(documento, Qt::CaseInsensitive) != 0) continue;
+        for (const plataforma::ColumnaCatálogo& col : plataforma::ColumnasEnCatálogo(c, tabla))
+            if (col.clave) return std::pair{tabla, col.nombre};
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+[[maybe_unused]] const bool kBarridoInstalado = (basedatos::InstalarBarridoEdiciones(&BarrerDiariosMuertos), true);
+
+}  // namespace
+
+void RegistrarRecuentoGuardado(const QString& encabezado, RecuentoGuardado recuento) {
+    RecuentosGuardados()[encabezado.toLower()] = recuento;
+}
+
+int BarrerDiariosMuertos(plataforma::Conexión& c) {
+    (void)kBarridoInstalado;
+    // Inside a caller's transaction each step runs in a savepoint of its own:
+    // a failure never leaves that transaction unusable.
+    std::vector<std::pair<QString, long long>> documentos;
+    const auto listar = [&] {
+        for (plataforma::Registros r =
+                 c.Consultar(QStringLiteral("SELECT DISTINCT Documento, IdDocumento FROM DiarioEdicion ORDER BY 1, 2"));
+             !r.Fin(); r.MoverSiguiente())
+            documentos.emplace_back(r.Campo(0).Texto(), r.Campo(1).Entero());
+    };
+    try {
+        if (c.NivelTransacción() > 0) plataforma::EnTransacción(c, listar);
+        else listar();
+    } catch (const plataforma::ErrorBaseDatos&) {
+        return 0;
+    }
+    if (documentos.empty()) return 0;
+    // The mark is taken on the caller's connection, which outlives it.
+    const std::shared_ptr<plataforma::Conexión> conexión(std::shared_ptr<void>(), &c);
+    int barridos = 0;
+    for (const auto& [documento, id] : documentos) {
+        // A document without an id has no mark to tell a live opening by.
+        if (id <= 0) continue;
+        try {
+            const std::optional<std::pair<QString, QString>> encabezado = EncabezadoBarrido(c, documento);
+            if (!encabezado) continue;
+            // Held by a live opening: the journal is that opening's own.
+            const MarcaEdición marca(conexión, encabezado->first, id, comun::VariablesBaseria().UsuarioNombre);
+            if (!marca.Tomada()) continue;
+            bool devuelto = false;
+            plataforma::EnTransacción(c, [&] {
+                if (c.motor() == plataforma::Motor::PostgreSQL)
+                    c.Consultar(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ? FOR UPDATE").arg(encabezado->second, encabezado->first),
+                                {id});
+                const DiarioEdición::Deshecho d = DiarioEdición::Deshacer(c, documento, id);
+                devuelto = d.deshechas > 0;
+                if (!devuelto || !d.ajenas) return;
+                const auto recuento = RecuentosGuardados().find(encabezado->first.toLower());
+                if (recuento != RecuentosGuardados().end()) recuento->second(c, id);
+                const short tipo = TipoContableDeEncabezado(encabezado->first);
+                const QString procedimiento = tipo != 0 ? basedatos::ProcedimientoDeTipo(tipo) : QString();
+                if (!procedimiento.isEmpty() &&
+                    !c.Consultar(QStringLiteral("SELECT 1 FROM AsientosContables WHERE TipoDocumento = ? AND IdRegistro = ?"),
+                                 {tipo, id})
+                         .Fin())
+                    c.Ejecutar(procedimiento + QStringLiteral(" ?"), {QString::number(id)});
+            });
+            if (devuelto) ++barridos;
+        } catch (const plataforma::ErrorBaseDatos&) {
+            // Left for the next sweep, or for the document's next opening.
+        }
+    }
+    return barridos;
 }
 
 }  // namespace baseria::editores

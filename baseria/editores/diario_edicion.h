@@ -163,4 +163,20 @@ std::optional<ImagenFila> LeerFilaDiario(plataforma::Conexión& c, const QString
 // (numbers equal however the engine gives them back). Both from one table.
 bool MismaFila(const ImagenFila& a, const ImagenFila& b);
 
+// The sweep behind basedatos::BarrerEdicionesMuertas, installed when this
+// library loads: every document with a journal whose edit mark can be taken
+// (no live opening holds it, of any workstation or of this process) is put
+// back, each in a transaction of its own under the lock of its header row: its
+// journal undone, and when a row another writer wrote since was kept, its
+// stored totals counted again by the rule registered for its header table and
+// its entry, when it has one, posted again (as the next opening of the
+// document would). Answers how many documents were put back; one that fails
+// stays for the next sweep.
+int BarrerDiariosMuertos(plataforma::Conexión& c);
+
+// How a document whose stored totals another writer's rows moved counts them
+// again, by the rule it was saved with (the purchases); by header table.
+using RecuentoGuardado = void (*)(plataforma::Conexión& c, long long id);
+void RegistrarRecuentoGuardado(const QString& encabezado, RecuentoGuardado recuento);
+
 }  // namespace baseria::editores

@@ -4,9 +4,12 @@
 #include <QFile>
 #include <QSysInfo>
 #include <QTime>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace baseria::editores {
@@ -36,7 +39,47 @@ QString ArchivoMarcas(const plataforma::Conexión& c) {
     return base + QStringLiteral(".marcas");
 }
 
+// Opens the marks file for reading and writing, making it when it is missing
+// with the database file's own mode and group (not narrowed by the umask):
+// every user who may open the company file may take marks in it.
+int AbrirArchivoMarcas(const QString& ruta, const QString& base) {
+    const QByteArray nombre = QFile::encodeName(ruta);
+    int archivo = ::open(nombre.constData(), O_RDWR | O_CLOEXEC);
+    if (archivo < 0 && errno == ENOENT) {
+        struct stat datos {};
+        const bool conBase = ::stat(QFile::encodeName(base).constData(), &datos) == 0;
+        const mode_t modo = conBase ? (datos.st_mode & 0666) : 0666;
+        archivo = ::open(nombre.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, modo);
+        if (archivo >= 0) {
+            ::fchmod(archivo, modo);
+            if (conBase && ::fchown(archivo, uid_t(-1), datos.st_gid) != 0) {
+                // Not a member of the file's group: the mode still reaches the others.
+            }
+        } else if (errno == EEXIST) {
+            archivo = ::open(nombre.constData(), O_RDWR | O_CLOEXEC);
+        }
+    }
+    if (archivo < 0)
+        throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro,
+                                         QStringLiteral("el archivo de marcas %1 no se puede abrir: %2")
+                                             .arg(ruta, QString::fromLocal8Bit(std::strerror(errno))));
+    return archivo;
+}
+
+// Whether the open file is the one that stands at the path now (not deleted,
+// not replaced by another).
+bool ArchivoEnRuta(int archivo, const QString& ruta) {
+    struct stat abierto {}, enRuta {};
+    if (::fstat(archivo, &abierto) != 0 || ::stat(QFile::encodeName(ruta).constData(), &enRuta) != 0) return false;
+    return abierto.st_dev == enRuta.st_dev && abierto.st_ino == enRuta.st_ino;
+}
+
 }  // namespace
+
+QString LíneaSinComprobar(const QString& motivo) {
+    return QStringLiteral("No se pudo comprobar si otra estación edita este documento (%1): se abre sólo para consultar")
+        .arg(motivo);
+}
 
 QString LíneaEnEdición(const TitularEdición& t) {
     return QStringLiteral("En edición por %1 en la estación %2 desde las %3: se abre sólo para consultar")
@@ -82,8 +125,7 @@ MarcaEdición::MarcaEdición(std::shared_ptr<plataforma::Conexión> c, QString d
     } catch (const plataforma::ErrorBaseDatos& e) {
         // The lock could not be asked: whether another workstation edits the
         // document is unknown, so this opening only reads it.
-        error_ = QStringLiteral("No se pudo comprobar si otra estación edita este documento (%1): se abre sólo para consultar")
-                     .arg(e.Mensaje());
+        error_ = LíneaSinComprobar(e.Mensaje());
     }
     if (!tomado) {
         {
@@ -126,16 +168,56 @@ bool MarcaEdición::TomarBloqueo() {
     }
     const QString ruta = ArchivoMarcas(*c_);
     if (ruta.isEmpty()) return true;
-    archivo_ = ::open(QFile::encodeName(ruta).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (archivo_ < 0) return true;  // a folder that cannot hold it: no mark, as before
-    struct flock f {};
-    f.l_type = F_WRLCK;
-    f.l_whence = SEEK_SET;
-    f.l_start = off_t(llave);
-    f.l_len = 1;
-    if (::fcntl(archivo_, F_OFD_SETLK, &f) == 0) return true;
+    archivo_ = BloquearArchivo(ruta);
+    return archivo_ >= 0;
+}
+
+int MarcaEdición::BloquearArchivo(const QString& ruta) const {
+    // The file may be deleted or replaced between its opening and its lock:
+    // a lock counts only on the file that stands at the path once it is held.
+    for (int intento = 0; intento < 3; ++intento) {
+        const int archivo = AbrirArchivoMarcas(ruta, c_->NombreBaseDatos());
+        struct flock f {};
+        f.l_type = F_WRLCK;
+        f.l_whence = SEEK_SET;
+        f.l_start = off_t(LlaveMarca(documento_, id_));
+        f.l_len = 1;
+        if (::fcntl(archivo, F_OFD_SETLK, &f) != 0) {
+            ::close(archivo);
+            return -1;
+        }
+        if (ArchivoEnRuta(archivo, ruta)) return archivo;
+        ::close(archivo);
+    }
+    throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro,
+                                     QStringLiteral("el archivo de marcas %1 cambia mientras se toma la marca").arg(ruta));
+}
+
+bool MarcaEdición::Vigente() {
+    if (!tomada_ || archivo_ < 0 || !c_) return tomada_;
+    const QString ruta = ArchivoMarcas(*c_);
+    if (ArchivoEnRuta(archivo_, ruta)) return true;
+    // The file this lock is on was deleted or replaced: another opening may
+    // have taken the mark on the new one.
+    int nuevo = -1;
+    try {
+        nuevo = BloquearArchivo(ruta);
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        error_ = LíneaSinComprobar(e.Mensaje());
+    }
+    if (nuevo >= 0) {
+        ::close(archivo_);
+        archivo_ = nuevo;
+        return true;
+    }
+    if (error_.isEmpty())
+        error_ = LíneaSinComprobar(QStringLiteral("el archivo de marcas fue borrado o reemplazado y otra apertura tomó la marca"));
+    // Lost: the row that says who holds it is the new holder's, and stays.
     ::close(archivo_);
     archivo_ = -1;
+    tomada_ = false;
+    const std::lock_guard<std::mutex> g(CerrojoProceso());
+    TomadasEnProceso().erase(llaveProceso_);
     return false;
 }
 

@@ -7,7 +7,12 @@
 //    table and id, which the server drops with the holder's connection;
 //  - SQLite: an open-file-description lock on one byte of a file beside the
 //    database ("<database>.marcas"), keyed the same way, which the system drops
-//    with the holder's process (or the holder's close of the file);
+//    with the holder's process (or the holder's close of the file). The file
+//    is made with the database file's own mode and group, so that whoever may
+//    open the one may open the other; a marks file that cannot be opened opens
+//    the document only to read, as a lock the server cannot be asked for does;
+//    and a lock counts only while it is on the file that stands at the path
+//    (Vigente);
 //  - within one process, a document held by another opening of the process.
 // The row of MarcasEdicion only tells who holds it (user, workstation, since
 // when); a row whose lock is gone was left by a holder that died, and the next
@@ -52,12 +57,22 @@ public:
     const QString& Error() const { return error_; }
     // Releases it (also done by the destructor); nothing when not taken.
     void Soltar();
+    // Whether the mark taken is still held. On SQLite the lock is on the marks
+    // file as it was opened: once that file was deleted or replaced, the mark
+    // is taken again on the file that now stands at the path; false when
+    // another opening holds it there or the file cannot be opened (Error() then
+    // says why, in the line of an opening that only reads).
+    bool Vigente();
 
     const QString& Documento() const { return documento_; }
     long long IdDocumento() const { return id_; }
 
 private:
     bool TomarBloqueo();
+    // Opens the marks file and locks the document's byte on it: the descriptor,
+    // or -1 when another opening holds it. Throws ErrorBaseDatos when the file
+    // cannot be opened.
+    int BloquearArchivo(const QString& ruta) const;
     void SoltarBloqueo();
     void LeerTitular();
 
@@ -75,6 +90,8 @@ private:
 
 // The line of an opening that did not take the mark: why it only reads.
 QString LíneaSóloConsulta(const MarcaEdición& m);
+// The line of an opening whose mark could not be asked, and why.
+QString LíneaSinComprobar(const QString& motivo);
 
 // The 63-bit key of a document's lock: its header table and id.
 long long LlaveMarca(const QString& documento, long long id);

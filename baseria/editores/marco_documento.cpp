@@ -156,6 +156,21 @@ void UbicarEnEdición(QWidget& forma, QLabel* línea, const std::vector<telarin:
 
 const QString kOtraEstación = QStringLiteral("Otra estación cambió este documento; se conservan sus cambios.");
 
+// The connection to the server is gone (PostgreSQL; an SQLite file that
+// cannot be written is no lost connection): nothing can be asked nor put back.
+bool SinServidor(const plataforma::Conexión& c, const plataforma::ErrorBaseDatos& e) {
+    return c.motor() == plataforma::Motor::PostgreSQL && e.Categoría() == plataforma::CategoríaError::ServidorInaccesible;
+}
+
+}  // namespace
+
+QString LíneaConexiónPerdida() {
+    return QStringLiteral("Se perdió la conexión con el servidor: lo no grabado se descartará cuando la estación vuelva a "
+                          "conectarse");
+}
+
+namespace {
+
 // The computed cells each line of the lines grid shows, as last written: a
 // count that gives a line the same amounts leaves its cells as they are (no
 // formatting, no repaint). A row the grid fills again shows its computed cells
@@ -579,9 +594,7 @@ void MarcoDocumento::Abrir(const QString& idRegistro, unsigned char nuevo, unsig
     MostrarPágina(0);
     MostrarCódigo();
     BloquearControles(bloquear != 0 || !enEdición_.isEmpty() || !motivo_.isEmpty() || SóloLecturaForzada() ? 1 : 0);
-    LblEnEdición->setText(enEdición_);
-    LblEnEdición->setVisible(!enEdición_.isEmpty());
-    if (!enEdición_.isEmpty()) UbicarEnEdición(*this, LblEnEdición, TxtTotales);
+    UbicarLíneaEnEdición();
     // The editor's other grids of lines take the lines grid's bounds.
     for (telarin::GridEditable* g : findChildren<telarin::GridEditable*>())
         if (!g->ValidarCelda) LimitarCeldasLínea(*g);
@@ -1143,6 +1156,11 @@ bool MarcoDocumento::GrabarSinCerrar() { return Grabar(false); }
 
 bool MarcoDocumento::Grabar(bool cerrar) {
     if (bloqueado_ || cerrada_) return false;
+    if (!MarcasVigentes()) {
+        PasarASóloConsulta();
+        plataforma::MsgBox(enEdición_, plataforma::Crítico, d_.título);
+        return false;
+    }
     // Lines are written as they are edited: the one in the editor first.
     if (!MS->GrabarRegistros()) return false;
     if (FondoLínea && !FondoLínea->isHidden() && !GrabarPanel()) return false;
@@ -1294,9 +1312,13 @@ bool MarcoDocumento::Cambió() {
 
 void MarcoDocumento::TomarMarca(bool sóloConsulta) {
     marca_.reset();
+    marcasUnidas_.clear();
     enEdición_.clear();
     if (idRegistro_ == QLatin1String("0") || idRegistro_.isEmpty()) return;
     auto c = comun::ConexiónCompartida();
+    // What dead openings left in any document goes back first: a document
+    // edited with this one (a deal's invoice) may hold some of it.
+    BarrerDiariosMuertos(*c);
     const FilaVariación& v = d_.variación;
     const long long id = idRegistro_.toLongLong();
     marca_ = std::make_unique<MarcaEdición>(c, v.encabezado, id, comun::VariablesBaseria().UsuarioNombre);
@@ -1304,6 +1326,22 @@ void MarcoDocumento::TomarMarca(bool sóloConsulta) {
         enEdición_ = LíneaSóloConsulta(*marca_);
         marca_.reset();
         return;
+    }
+    // The documents it edits with itself: another opening of any of them edits this one too.
+    std::vector<std::pair<QString, long long>> unidos;
+    try {
+        unidos = DocumentosUnidos(*c);
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        enEdición_ = LíneaSinComprobar(e.Mensaje());
+        marca_.reset();
+        return;
+    }
+    for (const auto& [documento, idUnido] : unidos) {
+        if (!TomarMarcaUnida(documento, idUnido)) {
+            marca_.reset();
+            marcasUnidas_.clear();
+            return;
+        }
     }
     // Held by no live opening: a journal left is a dead opening's, undone now.
     try {
@@ -1317,7 +1355,55 @@ void MarcoDocumento::TomarMarca(bool sóloConsulta) {
     } catch (const plataforma::ErrorBaseDatos& e) {
         plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, d_.título);
     }
-    if (sóloConsulta) marca_.reset();
+    if (sóloConsulta) {
+        marca_.reset();
+        marcasUnidas_.clear();
+    }
+}
+
+bool MarcoDocumento::TomarMarcaUnida(const QString& documento, long long id) {
+    if (id <= 0) return true;
+    for (const auto& m : marcasUnidas_)
+        if (m->Documento().compare(documento, Qt::CaseInsensitive) == 0 && m->IdDocumento() == id) return true;
+    auto m = std::make_unique<MarcaEdición>(comun::ConexiónCompartida(), documento, id, comun::VariablesBaseria().UsuarioNombre);
+    if (!m->Tomada()) {
+        enEdición_ = LíneaSóloConsulta(*m);
+        return false;
+    }
+    marcasUnidas_.push_back(std::move(m));
+    return true;
+}
+
+bool MarcoDocumento::MarcasVigentes() {
+    const MarcaEdición* perdida = nullptr;
+    if (marca_ && !marca_->Vigente()) perdida = marca_.get();
+    for (const auto& m : marcasUnidas_)
+        if (!perdida && !m->Vigente()) perdida = m.get();
+    if (!perdida) return true;
+    enEdición_ = LíneaSóloConsulta(*perdida);
+    marca_.reset();
+    marcasUnidas_.clear();
+    return false;
+}
+
+void MarcoDocumento::PasarASóloConsulta() {
+    if (MS->Registros()) MS->Registros()->CancelarCambios();
+    BloquearControles(1);
+    UbicarLíneaEnEdición();
+}
+
+QString MarcoDocumento::LíneaSóloLectura() const {
+    if (!enEdición_.isEmpty()) return enEdición_;
+    if (!motivo_.isEmpty()) return motivo_;
+    return QStringLiteral("El documento está abierto sólo para consultar: no se graba ningún cambio");
+}
+
+void MarcoDocumento::SalirSinConexión() {
+    plataforma::MsgBox(LíneaConexiónPerdida(), plataforma::Exclamación, d_.título);
+    for (telarin::GridEditable* g : findChildren<telarin::GridEditable*>())
+        if (g->Registros()) g->Registros()->CancelarCambios();
+    if (!d_.idAlSalir || nuevo_ == 1) idRegistro_ = QStringLiteral("0");
+    Cerrar();
 }
 
 DiarioEdición::Deshecho MarcoDocumento::DeshacerEscrituras(plataforma::Conexión& c, bool alDescartar) {
@@ -1340,6 +1426,15 @@ DiarioEdición::Deshecho MarcoDocumento::DeshacerEscrituras(plataforma::Conexió
 }
 
 void MarcoDocumento::EscrituraGrid(plataforma::Conexión& c, const telarin::EscrituraFila& e, bool hecha) {
+    // A read-only opening writes nothing, whoever drives its grids; nor does
+    // one whose mark was lost (it turns read-only once the write is refused).
+    if (!hecha && !cargando_ && sinDiario_ == 0) {
+        if (bloqueado_) throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro, LíneaSóloLectura());
+        if (!MarcasVigentes()) {
+            QTimer::singleShot(0, this, [this] { PasarASóloConsulta(); });
+            throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro, enEdición_);
+        }
+    }
     // A new document's rows all go on leaving.
     if (nuevo_ == 1 || cargando_ || sinDiario_ > 0 || e.tabla.isEmpty() || bloqueado_) return;
     // A snapshot running around it records it, unless it leaves the lines to
@@ -1486,8 +1581,11 @@ QString MarcoDocumento::LeerMotivo(plataforma::Conexión& c, bool sóloSaldado) 
 
 void MarcoDocumento::MostrarMotivo(const QString& línea) {
     motivo_ = línea;
+    if (!LblMotivo && línea.isEmpty()) {
+        if (enEdiciónAbajo_) AcomodarLíneas();
+        return;
+    }
     if (!LblMotivo) {
-        if (línea.isEmpty()) return;
         LblMotivo = new QLabel(this);
         LblMotivo->setObjectName(QStringLiteral("LblMotivo"));
         LblMotivo->setWordWrap(true);
@@ -1500,32 +1598,73 @@ void MarcoDocumento::MostrarMotivo(const QString& línea) {
         p.setColor(QPalette::WindowText, QColor(0x9C, 0x00, 0x06));
         LblMotivo->setPalette(p);
     }
-    if (línea.isEmpty()) {
-        LblMotivo->hide();
-        FijarTamañoTwips(d_.ancho, d_.alto);
-        return;
-    }
-    // Under everything the form holds, as wide as the form: the form grows by
-    // the height the wrapped line takes, so that none of it is cut.
     LblMotivo->setText(línea);
+    AcomodarLíneas();
+}
+
+void MarcoDocumento::UbicarLíneaEnEdición() {
+    LblEnEdición->setText(enEdición_);
+    LblEnEdición->setVisible(!enEdición_.isEmpty());
+    const bool estabaAbajo = enEdiciónAbajo_;
+    enEdiciónAbajo_ = false;
+    if (!enEdición_.isEmpty()) {
+        UbicarEnEdición(*this, LblEnEdición, TxtTotales);
+        // A wizard's pages leave it no room beside the totals, and a line
+        // longer than its room would be cut: it goes under the form then.
+        enEdiciónAbajo_ = Wizar != nullptr || LblEnEdición->heightForWidth(LblEnEdición->width()) > LblEnEdición->height();
+    }
+    if (enEdiciónAbajo_ || estabaAbajo) AcomodarLíneas();
+}
+
+void MarcoDocumento::AcomodarLíneas() {
+    // Under everything the form holds, as wide as the form: the form grows by
+    // the height the wrapped lines take, so that none of them is cut.
     const int ancho = PxX(d_.ancho - 480);
-    const int alto = std::max(LblMotivo->heightForWidth(ancho), LblMotivo->sizeHint().height());
-    LblMotivo->setGeometry(PxX(240), PxY(d_.alto), ancho, alto);
-    FijarTamañoTwips(d_.ancho, d_.alto + TwY(alto) + 240);
-    LblMotivo->show();
-    LblMotivo->raise();
+    const int arriba = PxY(d_.alto);
+    int y = arriba;
+    auto poner = [&](QLabel* l) {
+        const int alto = std::max(l->heightForWidth(ancho), l->sizeHint().height());
+        l->setGeometry(PxX(240), y, ancho, alto);
+        l->show();
+        l->raise();
+        y += alto;
+    };
+    if (enEdiciónAbajo_ && !enEdición_.isEmpty()) poner(LblEnEdición);
+    if (LblMotivo) {
+        if (motivo_.isEmpty()) LblMotivo->hide();
+        else poner(LblMotivo);
+    }
+    FijarTamañoTwips(d_.ancho, y == arriba ? d_.alto : d_.alto + TwY(y - arriba) + 240);
 }
 
 void MarcoDocumento::Salir() {
     if (cerrada_) return;
     const FilaVariación& v = d_.variación;
+    auto c = comun::ConexiónCompartida();
     if (bloqueado_) {
+        // An opening that lost its mark while it edited puts back what it
+        // wrote; one that failed leaves it to the sweep.
+        if (!diario_.Vacío()) {
+            try {
+                const ContadorDiario descartando(sinDiario_);
+                plataforma::EnTransacción(*c, [&] {
+                    BloquearEncabezado(*c);
+                    DeshacerEscrituras(*c, true);
+                });
+            } catch (const plataforma::ErrorBaseDatos&) {
+            }
+        }
         if (!d_.idAlSalir) idRegistro_ = QStringLiteral("0");
         Cerrar();
         return;
     }
+    // Without the server nothing can be asked nor put back now: the editor
+    // closes, and the sweep puts back what it wrote.
+    if (c->motor() == plataforma::Motor::PostgreSQL && !c->Abierta()) {
+        SalirSinConexión();
+        return;
+    }
     if (!PuedeSalir()) return;
-    auto c = comun::ConexiónCompartida();
     if (nuevo_ == 1) {
         // Lines with anything typed are not thrown away without a word; a new
         // document with nothing typed (no lines, or only lines the frame added
@@ -1551,6 +1690,10 @@ void MarcoDocumento::Salir() {
                     ++tecleadas;
             }
         } catch (const plataforma::ErrorBaseDatos& e) {
+            if (SinServidor(*c, e)) {
+                SalirSinConexión();
+                return;
+            }
             plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, d_.título);
             return;
         }
@@ -1593,6 +1736,10 @@ void MarcoDocumento::Salir() {
                     c->Ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(v.encabezado, v.clave), {id});
             });
         } catch (const plataforma::ErrorBaseDatos& e) {
+            if (SinServidor(*c, e)) {
+                SalirSinConexión();
+                return;
+            }
             if (!motivo.isEmpty()) MostrarMotivo(motivo);
             plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, d_.título);
             return;
@@ -1623,6 +1770,10 @@ void MarcoDocumento::Salir() {
                 ajeno = ajeno || DocumentoAjeno(*c);
             });
         } catch (const plataforma::ErrorBaseDatos& e) {
+            if (SinServidor(*c, e)) {
+                SalirSinConexión();
+                return;
+            }
             plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, d_.título);
             return;
         }
@@ -1654,6 +1805,7 @@ void MarcoDocumento::RecargarLíneas() {
 void MarcoDocumento::Cerrar() {
     cerrada_ = true;
     marca_.reset();  // the next opening may edit it
+    marcasUnidas_.clear();
     QDialog::accept();
 }
 

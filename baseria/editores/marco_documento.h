@@ -14,9 +14,21 @@
 //    editor's extras wrote, voids a numbered header (never deletes it) and
 //    deletes an unnumbered one; it never posts;
 //  - one opening edits a document at a time: an existing document's opening
-//    takes its edit mark (marca_edicion.h); a second opening finds it taken and
-//    opens the document only to read, with the line LblEnEdición shows. The
-//    mark goes with the opening (it closes, or its workstation dies);
+//    takes its edit mark (marca_edicion.h), and the marks of the documents it
+//    edits with itself (DocumentosUnidos: a deal and its invoice hold one set
+//    of lines); a second opening finds one taken and opens the document only
+//    to read, with the line LblEnEdición shows. The mark goes with the opening
+//    (it closes, or its workstation dies). A mark found lost while the opening
+//    edits (its marks file deleted or replaced, and taken by another opening)
+//    turns the opening read-only with that line: it writes nothing more, and
+//    leaving puts back what it wrote. Before taking them the opening sweeps
+//    the journals of dead openings (BarrerDiariosMuertos);
+//  - a read-only opening writes nothing through any of its grids, whoever
+//    drives their edit calls: the write is refused with the line that says why;
+//  - when the connection to the server is gone, leaving closes the editor at
+//    once with LíneaConexiónPerdida(): what the opening wrote and did not save is put
+//    back by the next sweep (the workstation's next login or start, any other
+//    workstation's, or the document's next opening);
 //  - an opening keeps a journal of what it wrote itself, in the database
 //    (diario_edicion.h), written in the transaction of each write: rows
 //    written through a grid of the form are told by the grid
@@ -213,6 +225,10 @@ std::optional<QString> ValorLíneaInválido(const telarin::GridEditable& grid, i
 // Makes a grid refuse such values before storing them (GridEditable::ValidarCelda).
 void LimitarCeldasLínea(telarin::GridEditable& grid);
 
+// "Se perdió la conexión con el servidor: ...": the line of an editor left
+// when its connection to the server is gone.
+QString LíneaConexiónPerdida();
+
 class MarcoDocumento : public SubFormulario {
 public:
     explicit MarcoDocumento(DescripciónEditor descripción, QWidget* padre = nullptr);
@@ -375,6 +391,17 @@ protected:
     // MotivoSóloLectura() answers. An editor that keeps only a part of the
     // document read-only (a deal's lines, which are its invoice's) says so here.
     void MostrarMotivo(const QString& línea);
+    // Documents this one edits with itself (a deal's invoice, whose lines are
+    // the deal's), by header table and id: their marks are taken with the
+    // document's own, before it is read; when another opening holds one, this
+    // opening only reads, with that opening's line.
+    virtual std::vector<std::pair<QString, long long>> DocumentosUnidos(plataforma::Conexión& c) {
+        (void)c;
+        return {};
+    }
+    // Takes the mark of a document joined once the opening is under way (the
+    // invoice a new deal creates); false when another opening holds it.
+    bool TomarMarcaUnida(const QString& documento, long long id);
 
 private:
     void CeldasLínea(int fila, const ImportesLínea& importes);
@@ -476,6 +503,22 @@ private:
     void RecordarDocumento(plataforma::Conexión& c, const telarin::FilasEditables* leídas = nullptr);
     DiarioEdición diario_;
     std::unique_ptr<MarcaEdición> marca_;
+    std::vector<std::unique_ptr<MarcaEdición>> marcasUnidas_;
+    // Whether every mark of this opening is still held; when one was lost,
+    // EnEdiciónAjena() says why and the marks are let go.
+    bool MarcasVigentes();
+    // The opening only reads from now on (its mark was lost), with the line.
+    void PasarASóloConsulta();
+    // Shows LblEnEdición with enEdición_: beside the totals where it fits,
+    // else under the form with LblMotivo (AcomodarLíneas).
+    void UbicarLíneaEnEdición();
+    bool enEdiciónAbajo_ = false;
+    // Places the lines that stand under the form and sizes the form to them.
+    void AcomodarLíneas();
+    // Leaves at once, with LíneaConexiónPerdida().
+    void SalirSinConexión();
+    // The line of a write refused because the opening only reads.
+    QString LíneaSóloLectura() const;
     QString enEdición_;
     struct TablaCatálogo {
         QStringList clave;  // the primary key

@@ -275,6 +275,14 @@ long long SubNegocioCarpinteria::IdLíneas() const {
     return factura > 0 ? factura : -1;
 }
 
+std::vector<std::pair<QString, long long>> SubNegocioCarpinteria::DocumentosUnidos(plataforma::Conexión& c) {
+    plataforma::Registros r =
+        c.Consultar(QStringLiteral("SELECT COALESCE(IdFacturaVenta, 0) FROM Negocios WHERE IdNegocio = ?"), {IdRegistro().toLongLong()});
+    const long long factura = r.Fin() ? 0 : r.Campo(0).Entero();
+    if (factura <= 0) return {};
+    return {{QStringLiteral("Facturas"), factura}};
+}
+
 ImportesLínea SubNegocioCarpinteria::Importes(int f) const {
     const Decimal bruto = CampoLínea(f, QStringLiteral("PrecioUnidad")).Decimal() * CampoLínea(f, QStringLiteral("Cantidad")).Decimal();
     const Decimal descuento = CampoLínea(f, QStringLiteral("Descuento")).Decimal() * bruto;
@@ -394,6 +402,8 @@ void SubNegocioCarpinteria::CrearFactura() {
         return;
     }
     facturaCreada_ = factura;
+    // The invoice is this deal's from now on: no other opening edits it.
+    TomarMarcaUnida(QStringLiteral("Facturas"), factura);
     Txt[kFactura]->LlenarDatos(Valor(factura), 0, 1);
     MS->setLockGrid(SoloLectura() ? 1 : 0);
     LlenarFactura();
@@ -518,6 +528,10 @@ bool SubNegocioCarpinteria::PuedeSalir() {
     try {
         if (IdPagoGuardado() == 0) return true;
     } catch (const plataforma::ErrorBaseDatos& e) {
+        // Without the server the frame leaves with its own line.
+        if (e.Categoría() == plataforma::CategoríaError::ServidorInaccesible &&
+            comun::ConexiónCompartida()->motor() == plataforma::Motor::PostgreSQL)
+            return true;
         plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, Descripción().título);
         return false;
     }

@@ -23,7 +23,9 @@
 // quantity, discount = gross × its fraction, VAT = rate × (gross − discount)
 // when the invoice charges VAT, "TOTAL" = gross + VAT; the deal's net is the sum
 // of the totals less the discounts (what the invoice is worth), the balance the
-// net less the initial payment. Registered as "SubNegocioCarpinteria"
+// net less the initial payment. The deal and its invoice are one document to
+// the edit mark: whichever is opened first holds both, and the other opens
+// read-only with the line saying who edits it. Registered as "SubNegocioCarpinteria"
 // (arguments: id, new flag, lock flag).
 #include "baseria/editores/marco_documento.h"
 
@@ -78,6 +80,8 @@ protected:
     void CambioEncabezado(int índice, const plataforma::Valor& valor) override;
     void CambioPágina(int índice) override;
     long long IdLíneas() const override;
+    // The deal's invoice: its lines are the deal's, so one opening holds both.
+    std::vector<std::pair<QString, long long>> DocumentosUnidos(plataforma::Conexión& c) override;
     bool PuedeSalir() override;
     bool PuedeBorrarLínea(int fila) override;
     bool ExtrasCambiaron(plataforma::Conexión& c) const override;

@@ -4,6 +4,7 @@
 #include "baseria/sesion/claves.h"
 #include "baseria/sesion/sub_cambiar_contrasena.h"
 #include "basedatos/basedatos.h"
+#include "basedatos/documentos/tablas_edicion.h"
 #include "basedatos/empresa_vacia.h"
 #include "comun/bdatos_funciones.h"
 #include "comun/conexion_compartida.h"
@@ -370,6 +371,9 @@ short ValidarIngreso(const QString& usuario, const QString& contraseña, const Q
             comun::EjecutarSQL(QStringLiteral("UPDATE Usuarios SET CambiarPróximo = 0 WHERE IdUsuario = ?"),
                                {fila->id});
         }
+        // What openings of workstations that died typed and never saved goes
+        // back now, whether or not anyone opens those documents again.
+        basedatos::BarrerEdicionesMuertas(*comun::ConexiónCompartida());
         return 1;
     } catch (const plataforma::ErrorBaseDatos& e) {
         plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, kDatosInvalidos);

@@ -8,7 +8,9 @@
 #include "basedatos/deudas_libro.h"
 #include "basedatos/compras/tablas_compras.h"
 #include "basedatos/documentos/tablas_edicion.h"
+#include "basedatos/actualizaciones_deudas.h"
 #include "basedatos/basedatos.h"
+#include "basedatos/puntoventa/procedimientos_puntoventa.h"
 #include "baseria/compras/compras_funciones.h"
 #include "baseria/compras/sub_compra_basica.h"
 #include "baseria/compras/sub_compra_clasica.h"
@@ -21,6 +23,7 @@
 #include "telarin/grid/celdas_grid.h"
 #include "telarin/grid/grid_editable.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -28,7 +31,10 @@
 #include <QTemporaryDir>
 #include <QProcess>
 #include <QTest>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -178,6 +184,49 @@ protected:
                                  [](const plataforma::Mensaje& m) { return m.texto.contains(QStringLiteral("¿Desea grabar")); }));
     }
     long long Diario(const QString& id) { return Contar(QStringLiteral("DiarioEdicion"), QStringLiteral("IdDocumento = ?"), {id.toLongLong()}); }
+    // A workstation opens the purchase, types 6 in line 1 and dies without
+    // leaving: on PostgreSQL its server session ends, on SQLite its process
+    // (EstaciónHija.TecleaYEspera) is killed. While it lives, no sweep touches
+    // its typing.
+    void MuereTecleando(const QString& id) {
+        if (GetParam() == pruebas::MotorPrueba::PostgreSQL) {
+            auto conexión = pruebas_contabilidad::OtraConexión(*c_);
+            const long long proceso = conexión->Consultar(QStringLiteral("SELECT pg_backend_pid()")).Campo(0).Entero();
+            Estación a(conexión);
+            auto f = a([&] {
+                auto f = std::make_unique<cc::SubCompra_Basica>();
+                f->Abrir(id, 0, 0);
+                return f;
+            });
+            a([&] { Teclear(*f, 0, "6"); });
+            EXPECT_EQ(baseria::editores::BarrerDiariosMuertos(*otra_), 0) << "a live opening's typing is its own";
+            c_->Consultar(QStringLiteral("SELECT pg_terminate_backend(?)"), {proceso});
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return Contar(QStringLiteral("pg_stat_activity"), QStringLiteral("pid = ?"), {proceso}) == 0; }, 10000));
+            f.reset();
+        } else {
+            QProcess hijo;
+            QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+            entorno.insert(QStringLiteral("ORBELIA_HIJO_BASE"), c_->NombreBaseDatos());
+            entorno.insert(QStringLiteral("ORBELIA_HIJO_COMPRA"), id);
+            entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            hijo.setProcessEnvironment(entorno);
+            hijo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=EstaciónHija.TecleaYEspera")});
+            ASSERT_TRUE(hijo.waitForStarted(10000));
+            QByteArray salida;
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                hijo.waitForReadyRead(100);
+                salida += hijo.readAllStandardOutput();
+                return salida.contains("TECLEADO") || hijo.state() == QProcess::NotRunning;
+            }, 60000)) << salida.toStdString();
+            ASSERT_TRUE(salida.contains("TECLEADO")) << salida.toStdString() << hijo.readAllStandardError().toStdString();
+            EXPECT_EQ(baseria::editores::BarrerDiariosMuertos(*otra_), 0) << "a live workstation's typing is its own";
+            hijo.kill();
+            ASSERT_TRUE(hijo.waitForFinished(10000));
+        }
+        EXPECT_EQ(Cantidades(id), (QStringList{QStringLiteral("6"), QStringLiteral("2")}));
+        EXPECT_GT(Diario(id), 0);
+    }
 
     std::shared_ptr<plataforma::Conexión> otra_, tercera_;
     int documentos_ = 0;
@@ -608,6 +657,267 @@ TEST_P(MarcaDiario, CaídaDeUnProcesoHijo) {
     EXPECT_EQ(Diario(id), 0);
     f.Operación(0);
     EXPECT_TRUE(f.Cerrada());
+    EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
+}
+
+// A dead workstation's typing never outlives it: the next start or login of
+// any workstation, the cash day's close and the out-of-step list put it back
+// before they read anything, though nobody opens that document again; the
+// typing of an opening that lives stays its own.
+TEST_P(MarcaDiario, LoQueTecleóUnaEstaciónMuertaVuelveSinAbrirElDocumento) {
+    basedatos::RegistrarProcedimientosPuntoVenta();
+    using Barrer = std::function<void(plataforma::Conexión&)>;
+    const std::pair<const char*, Barrer> casos[] = {
+        {"otra estación ingresa o arranca", [](plataforma::Conexión& c) { basedatos::BarrerEdicionesMuertas(c); }},
+        {"la lista de documentos desfasados", [](plataforma::Conexión& c) { basedatos::DocumentosDesfasados(c); }},
+        {"el cierre del día de caja",
+         [](plataforma::Conexión& c) {
+             // A day of its own, by an id no other test takes, leaving the
+             // days' numbering of the shared database as it was.
+             const long long día = 960001;
+             c.Ejecutar(QStringLiteral("INSERT INTO CierreDiarioCaja (IdCierre, Fecha, IdUsuario, IdCuenta, IdEstado, "
+                                       "SaldoInicial, BaseRegistrada) VALUES (?, ?, 7, 1, 0, 100000, 100000)"),
+                        {día, QDate::currentDate()});
+             plataforma::EnTransacción(c, [&] {
+                 c.LlamarProcedimiento(QStringLiteral("PuntoVenta_AjusteCajaInicioFin"), {{"@IdCierre", Valor(día)}});
+             });
+             // The database is shared with later tests: the day goes with what its close kept.
+             for (const char* tabla : {"CierreCajaOficina", "CierreCajaMesas", "CierreDiarioCaja"})
+                 c.Ejecutar(QStringLiteral("DELETE FROM %1 WHERE IdCierre = ?").arg(QString::fromUtf8(tabla)), {día});
+         }},
+    };
+    for (const auto& [nombre, barrer] : casos) {
+        SCOPED_TRACE(nombre);
+        diálogos_->respuestas.clear();
+        const QString id = Compra();
+        GrabarCon<cc::SubCompra_Basica>(id);
+        const QStringList guardado = Guardado(id);
+        // Another purchase that a live opening of this workstation is typing in.
+        const QString vivo = Compra();
+        GrabarCon<cc::SubCompra_Basica>(vivo);
+        const QStringList vivoGuardado = Guardado(vivo);
+        Estación t(tercera_);
+        auto ft = t([&] {
+            auto f = std::make_unique<cc::SubCompra_Basica>();
+            f->Abrir(vivo, 0, 0);
+            return f;
+        });
+        t([&] { Teclear(*ft, 0, "7"); });
+        MuereTecleando(id);
+        barrer(*otra_);
+        EXPECT_EQ(Cantidades(id), (QStringList{QStringLiteral("3"), QStringLiteral("2")}));
+        EXPECT_EQ(Guardado(id), guardado);
+        EXPECT_EQ(Diario(id), 0);
+        EXPECT_EQ(Cantidades(vivo), (QStringList{QStringLiteral("7"), QStringLiteral("2")})) << "the live opening's typing";
+        EXPECT_GT(Diario(vivo), 0);
+        diálogos_->respuestas.push_back(plataforma::No);
+        t([&] { ft->Operación(0); });
+        EXPECT_TRUE(ft->Cerrada());
+        EXPECT_EQ(Guardado(vivo), vivoGuardado);
+        EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
+    }
+}
+
+// An editor whose server connection ended can always be left: "Salir", the
+// close box, and "Salir" after a refused save close it with the line saying
+// so; what it typed is put back by the next sweep (another workstation's
+// login here).
+TEST_P(MarcaDiario, SinConexiónElEditorSeDejaYElBarridoDevuelveLoTecleado) {
+    if (GetParam() != pruebas::MotorPrueba::PostgreSQL) GTEST_SKIP() << "an SQLite file has no server connection to lose";
+    struct Caso {
+        const char* nombre;
+        bool grabarAntes;
+        bool cuadroDeCierre;
+    };
+    const Caso casos[] = {{"Salir", false, false}, {"Grabar y luego Salir", true, false}, {"el cuadro de cierre", false, true}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        diálogos_->Limpiar();
+        diálogos_->respuestas.clear();
+        const QString id = Compra();
+        GrabarCon<cc::SubCompra_Basica>(id);
+        const QStringList guardado = Guardado(id);
+        auto conexiónA = pruebas_contabilidad::OtraConexión(*c_);
+        const long long proceso = conexiónA->Consultar(QStringLiteral("SELECT pg_backend_pid()")).Campo(0).Entero();
+        Estación a(conexiónA);
+        auto fa = a([&] {
+            auto f = std::make_unique<cc::SubCompra_Basica>();
+            f->Abrir(id, 0, 0);
+            return f;
+        });
+        a([&] { Teclear(*fa, 0, "6"); });
+        c_->Consultar(QStringLiteral("SELECT pg_terminate_backend(?)"), {proceso});
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return Contar(QStringLiteral("pg_stat_activity"), QStringLiteral("pid = ?"), {proceso}) == 0; }, 10000));
+        if (k.grabarAntes) {
+            a([&] { fa->Operación(1); });
+            EXPECT_FALSE(fa->Cerrada()) << "nothing was saved";
+        }
+        diálogos_->respuestas.push_back(plataforma::No);
+        a([&] {
+            if (k.cuadroDeCierre) fa->reject();
+            else fa->Operación(0);
+        });
+        EXPECT_TRUE(fa->Cerrada());
+        EXPECT_TRUE(diálogos_->Mostró(baseria::editores::LíneaConexiónPerdida()));
+        EXPECT_EQ(fa->Resultado(), fa->Descripción().idAlSalir ? id : QStringLiteral("0")) << "as any leave answers";
+        fa.reset();
+        EXPECT_EQ(Cantidades(id), (QStringList{QStringLiteral("6"), QStringLiteral("2")})) << "left to the sweep";
+        EXPECT_EQ(basedatos::BarrerEdicionesMuertas(*otra_), 1);
+        EXPECT_EQ(Cantidades(id), (QStringList{QStringLiteral("3"), QStringLiteral("2")}));
+        EXPECT_EQ(Guardado(id), guardado);
+        EXPECT_EQ(Diario(id), 0);
+        EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
+    }
+}
+
+// On SQLite the marks file is made with the company file's own mode; a marks
+// file that cannot be opened opens the document read-only with PostgreSQL's
+// line; and a lock counts only on the file that stands at the path: once the
+// file is deleted or replaced, an opening takes its mark again on the new one,
+// unless another opening took it there first: then it saves nothing, only
+// reads, and leaving puts back what it typed.
+TEST_P(MarcaDiario, ElArchivoDeMarcasBorradoReemplazadoOIlegible) {
+    if (GetParam() != pruebas::MotorPrueba::SQLite) GTEST_SKIP() << "the PostgreSQL mark is the server's";
+    const QString base = c_->NombreBaseDatos();
+    const QString marcas = base + QStringLiteral(".marcas");
+    const QByteArray rutaMarcas = QFile::encodeName(marcas);
+    // Made by a user whose umask would narrow it: it keeps the company file's mode.
+    QFile::remove(marcas);
+    ASSERT_EQ(::chmod(QFile::encodeName(base).constData(), 0664), 0);
+    const mode_t máscara = ::umask(022);
+    {
+        MarcaEdición m(c_, QStringLiteral("Compras"), 999, QStringLiteral("CAJERO"));
+        EXPECT_TRUE(m.Tomada());
+    }
+    ::umask(máscara);
+    struct stat datos {};
+    ASSERT_EQ(::stat(rutaMarcas.constData(), &datos), 0);
+    EXPECT_EQ(datos.st_mode & 0777, 0664u);
+
+    const QString línea = QStringLiteral("No se pudo comprobar si otra estación edita este documento");
+    const QString esperado = QStringLiteral(": se abre sólo para consultar");
+    // The path holds no file that can be opened (a folder stands there).
+    {
+        const QString id = Compra();
+        GrabarCon<cc::SubCompra_Basica>(id);
+        QFile::remove(marcas);
+        ASSERT_TRUE(QDir().mkdir(marcas));
+        cc::SubCompra_Basica f;
+        f.Abrir(id, 0, 0);
+        EXPECT_TRUE(f.SoloLectura());
+        EXPECT_TRUE(f.EnEdiciónAjena().startsWith(línea)) << f.EnEdiciónAjena().toStdString();
+        EXPECT_TRUE(f.EnEdiciónAjena().endsWith(esperado));
+        f.Operación(0);
+        EXPECT_TRUE(f.Cerrada());
+        ASSERT_TRUE(QDir().rmdir(marcas));
+    }
+
+    struct Caso {
+        const char* nombre;
+        bool reemplazado;  // another file renamed over it; else deleted
+        bool tomadaPorOtra;  // another opening takes the mark on the new file
+    };
+    const Caso casos[] = {{"borrado y tomado por otra", false, true},
+                          {"reemplazado y tomado por otra", true, true},
+                          {"borrado sin nadie más", false, false}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        diálogos_->Limpiar();
+        diálogos_->respuestas.clear();
+        const QString id = Compra();
+        GrabarCon<cc::SubCompra_Basica>(id);
+        const QStringList guardado = Guardado(id);
+        cc::SubCompra_Basica f;
+        f.Abrir(id, 0, 0);
+        ASSERT_FALSE(f.SoloLectura());
+        Teclear(f, 0, "4");
+        if (k.reemplazado) {
+            const QString otro = marcas + QStringLiteral(".nuevo");
+            QFile nuevo(otro);
+            ASSERT_TRUE(nuevo.open(QIODevice::WriteOnly));
+            nuevo.close();
+            ASSERT_EQ(::rename(QFile::encodeName(otro).constData(), rutaMarcas.constData()), 0);
+        } else {
+            ASSERT_TRUE(QFile::remove(marcas));
+        }
+        // Another workstation's opening locks the document's byte of the file now at the path.
+        int otra = -1;
+        if (k.tomadaPorOtra) {
+            otra = ::open(rutaMarcas.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            ASSERT_GE(otra, 0);
+            struct flock bloqueo {};
+            bloqueo.l_type = F_WRLCK;
+            bloqueo.l_whence = SEEK_SET;
+            bloqueo.l_start = off_t(baseria::editores::LlaveMarca(QStringLiteral("Compras"), id.toLongLong()));
+            bloqueo.l_len = 1;
+            ASSERT_EQ(::fcntl(otra, F_OFD_SETLK, &bloqueo), 0);
+        }
+        f.Operación(1);
+        if (!k.tomadaPorOtra) {
+            EXPECT_TRUE(f.Cerrada()) << "the mark is taken again on the new file";
+            EXPECT_EQ(Cantidades(id), (QStringList{QStringLiteral("4"), QStringLiteral("2")}));
+            MarcaEdición después(otra_, QStringLiteral("Compras"), id.toLongLong(), QStringLiteral("ANA"));
+            EXPECT_TRUE(después.Tomada()) << "released with the opening";
+            OtroEscritor(*otra_, Números(id)[0], "3", id);  // as it was, for the next cases
+            continue;
+        }
+        EXPECT_FALSE(f.Cerrada());
+        EXPECT_TRUE(f.SoloLectura());
+        EXPECT_TRUE(f.EnEdiciónAjena().startsWith(línea)) << f.EnEdiciónAjena().toStdString();
+        EXPECT_TRUE(diálogos_->Mostró(línea));
+        EXPECT_TRUE(f.LblEnEdición->isVisibleTo(&f));
+        if (!k.reemplazado) pruebas::PonerEnPantalla(f, QStringLiteral("compra_marca_perdida_sqlite.png"));
+        f.MS->MS()->FijarCelda(0, 0);
+        f.MS->Save_Fields(QStringLiteral("Cantidad"), Valor(D("8")));
+        EXPECT_FALSE(f.MS->GrabarRegistros()) << "a read-only opening writes nothing";
+        f.Operación(0);
+        EXPECT_TRUE(f.Cerrada());
+        EXPECT_EQ(Cantidades(id), (QStringList{QStringLiteral("3"), QStringLiteral("2")})) << "its typing went back on leaving";
+        EXPECT_EQ(Guardado(id), guardado);
+        EXPECT_EQ(Diario(id), 0);
+        ::close(otra);
+        EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
+    }
+}
+
+// A read-only opening's grids write nothing, whoever drives their edit calls
+// (a cell's write, a line's delete): refused with the line saying why, whether
+// the opening was asked read-only or another opening holds the document.
+TEST_P(MarcaDiario, UnaRejillaDeSóloConsultaNoEscribe) {
+    const QString id = Compra();
+    GrabarCon<cc::SubCompra_Basica>(id);
+    const QStringList guardado = Guardado(id);
+    const std::vector<long long> n = Números(id);
+    for (const bool otraApertura : {false, true}) {
+        SCOPED_TRACE(otraApertura ? "otra apertura lo edita" : "abierto para consultar");
+        diálogos_->Limpiar();
+        diálogos_->respuestas.clear();
+        Estación t(tercera_);
+        std::unique_ptr<cc::SubCompra_Basica> dueña;
+        if (otraApertura)
+            dueña = t([&] {
+                auto f = std::make_unique<cc::SubCompra_Basica>();
+                f->Abrir(id, 0, 0);
+                return f;
+            });
+        cc::SubCompra_Basica f;
+        f.Abrir(id, 0, otraApertura ? 0 : 1);
+        ASSERT_TRUE(f.SoloLectura());
+        f.MS->MS()->FijarCelda(0, 0);
+        f.MS->Save_Fields(QStringLiteral("Cantidad"), Valor(D("8")));
+        EXPECT_FALSE(f.MS->GrabarRegistros());
+        diálogos_->respuestas.push_back(plataforma::Sí);
+        f.MS->BorrarRegistro();
+        EXPECT_TRUE(diálogos_->Mostró(otraApertura ? QStringLiteral("En edición por") : QStringLiteral("sólo para consultar")));
+        EXPECT_EQ(Números(id), n);
+        EXPECT_EQ(Cantidades(id), (QStringList{QStringLiteral("3"), QStringLiteral("2")}));
+        EXPECT_EQ(Guardado(id), guardado);
+        EXPECT_EQ(Diario(id), 0);
+        f.Operación(0);
+        EXPECT_TRUE(f.Cerrada());
+        if (dueña) t([&] { dueña->Operación(0); });
+    }
     EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
 }
 

@@ -18,6 +18,8 @@
 #include "basedatos/basedatos.h"
 #include "baseria/negocios/sub_negocio_carpinteria.h"
 #include "baseria/negocios/sub_negocio_producto.h"
+#include "baseria/editores/marca_edicion.h"
+#include "baseria/ventas/sub_factura.h"
 #include "baseria/tesoreria/sub_recibo.h"
 #include "comun/funciones_standar.h"
 #include "telarin/barras/barrt.h"
@@ -1249,6 +1251,88 @@ TEST_P(NegocioCarpintería, ExistenciasDeUnNegocioSinGrabar) {
         c_->Ejecutar(QStringLiteral("DELETE FROM Facturas WHERE IdFactura = ?"), {factura});
         EXPECT_EQ(Existencia(7), antes);
         EXPECT_EQ(ExistenciaMovimientos(7), antes);
+    }
+}
+
+// A deal and its invoice hold one set of lines, so they are one document to
+// the edit mark: whichever is opened first holds both, on another connection
+// too; the other opens read-only with the line naming who edits it, and
+// neither its grid nor its save writes anything. The first opening's typing
+// left unsaved goes back, the invoice's entry stays the document's, and once
+// the first leaves the other edits.
+TEST_P(NegocioCarpintería, ElNegocioYSuFacturaSonUnDocumentoParaLaMarca) {
+    const auto [id, factura] = NegocioGrabado("0");
+    ASSERT_GT(factura, 0);
+    const QStringList guardadas = LíneasFactura(factura);
+    const QString asiento = IdAsiento(1, factura);
+    auto otra = pruebas_contabilidad::OtraConexión(*c_);
+    comun::VariablesBaseria().UsuarioNombre = QStringLiteral("CAJERO");
+    struct Volver {
+        std::shared_ptr<plataforma::Conexión> c;
+        ~Volver() {
+            comun::FijarConexiónCompartida(c);
+            baseria::editores::FijarNombreEstación(QString());
+        }
+    } volver{c_};
+    auto teclear = [](baseria::editores::MarcoDocumento& f, const char* cantidad) {
+        f.MS->MS()->FijarCelda(0, 1);
+        f.MS->ClicCelda();
+        f.MS->Save_Fields(QStringLiteral("Cantidad"), Valor(D(cantidad)));
+        return f.MS->GrabarRegistros();
+    };
+    for (const bool negocioPrimero : {true, false}) {
+        SCOPED_TRACE(negocioPrimero ? "el negocio primero" : "la factura primero");
+        diálogos_->Limpiar();
+        auto negocio = std::make_unique<Carpintería>();
+        auto ventas = std::make_unique<baseria::ventas::SubFactura>();
+        baseria::editores::MarcoDocumento& primero = negocioPrimero ? static_cast<baseria::editores::MarcoDocumento&>(*negocio) : *ventas;
+        baseria::editores::MarcoDocumento& segundo = negocioPrimero ? static_cast<baseria::editores::MarcoDocumento&>(*ventas) : *negocio;
+        auto abrir = [&](baseria::editores::MarcoDocumento& f) {
+            if (&f == negocio.get()) {
+                negocio->Abrir(id, 0, 0);
+                negocio->MostrarPágina(Carpintería::PáginaDetalles);
+            } else {
+                ventas->Abrir(QString::number(factura), 0, 0);
+            }
+        };
+        comun::FijarConexiónCompartida(c_);
+        baseria::editores::FijarNombreEstación(QStringLiteral("CAJA-1"));
+        abrir(primero);
+        ASSERT_FALSE(primero.SoloLectura());
+        ASSERT_TRUE(teclear(primero, "9"));
+        comun::FijarConexiónCompartida(otra);
+        baseria::editores::FijarNombreEstación(QStringLiteral("CAJA-2"));
+        abrir(segundo);
+        EXPECT_TRUE(segundo.SoloLectura());
+        EXPECT_TRUE(segundo.EnEdiciónAjena().startsWith(QStringLiteral("En edición por CAJERO en la estación CAJA-1 desde las ")))
+            << segundo.EnEdiciónAjena().toStdString();
+        if (!negocioPrimero) {
+            negocio->show();
+            EXPECT_TRUE(negocio->grab().save(Png("carpinteria_en_edicion")));
+        }
+        EXPECT_FALSE(teclear(segundo, "5")) << "a read-only grid writes nothing";
+        segundo.Operación(1);
+        EXPECT_FALSE(segundo.Cerrada()) << "a read-only opening saves nothing";
+        segundo.Operación(0);
+        EXPECT_TRUE(segundo.Cerrada());
+        // The first leaves without saving: its 9 goes back.
+        comun::FijarConexiónCompartida(c_);
+        diálogos_->respuestas.push_back(plataforma::No);
+        primero.Operación(0);
+        EXPECT_TRUE(primero.Cerrada());
+        EXPECT_EQ(LíneasFactura(factura), guardadas);
+        EXPECT_EQ(IdAsiento(1, factura), asiento);
+        EsperarAsientoDeLaFactura(factura);
+        // Free again: the other one edits.
+        comun::FijarConexiónCompartida(otra);
+        if (negocioPrimero) ventas = std::make_unique<baseria::ventas::SubFactura>();
+        else negocio = std::make_unique<Carpintería>();
+        baseria::editores::MarcoDocumento& luego = negocioPrimero ? static_cast<baseria::editores::MarcoDocumento&>(*ventas) : *negocio;
+        abrir(luego);
+        EXPECT_FALSE(luego.SoloLectura()) << luego.EnEdiciónAjena().toStdString();
+        luego.Operación(0);
+        EXPECT_TRUE(luego.Cerrada());
+        EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
     }
 }
 

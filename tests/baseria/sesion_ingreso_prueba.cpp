@@ -6,6 +6,7 @@
 #include "baseria/sesion/ingreso.h"
 #include "baseria/sesion/seguridad_lib.h"
 #include "baseria/sesion/sub_cambiar_contrasena.h"
+#include "baseria/editores/diario_edicion.h"
 #include "sesion_base_prueba.h"
 
 #include <QApplication>
@@ -147,6 +148,41 @@ TEST_P(ValidarIngresoPrueba, LasClavesEnClaroSeCifranAlEntrar) {
     EXPECT_FALSE(guardada.contains(QStringLiteral("claro123")));
     EXPECT_EQ(ValidarIngreso("Viejo", "claro123", b_->servidor, b_->base, {}, {}), 1);
     EXPECT_EQ(ActualizarClavesEnClaro(c()), 0);
+}
+
+// A workstation that died typing in an invoice left its journal and no live
+// mark: the next login of any workstation puts the lines back as they were
+// saved, though nobody opens that invoice.
+TEST_P(ValidarIngresoPrueba, ElIngresoDevuelveLoQueTecleóUnaEstaciónMuerta) {
+    const long long factura =
+        c().Consultar(QStringLiteral("SELECT MIN(IdFactura) FROM FacturasDetalles WHERE IdFactura > 0")).Campo(0).Entero();
+    ASSERT_GT(factura, 0);
+    auto cantidades = [&] {
+        QStringList l;
+        for (plataforma::Registros r = c().Consultar(
+                 QStringLiteral("SELECT Cantidad FROM FacturasDetalles WHERE IdFactura = ? ORDER BY Número"), {factura});
+             !r.Fin(); r.MoverSiguiente())
+            l << r.Campo(0).Decimal().Texto();
+        return l;
+    };
+    const QStringList guardadas = cantidades();
+    const long long línea =
+        c().Consultar(QStringLiteral("SELECT MIN(Número) FROM FacturasDetalles WHERE IdFactura = ?"), {factura}).Campo(0).Entero();
+    // The dead opening's typing: a line written and journalled, its mark gone with it.
+    baseria::editores::DiarioEdición d;
+    d.Empezar(QStringLiteral("Facturas"), QStringLiteral("IdFactura"), factura);
+    plataforma::EnTransacción(c(), [&] {
+        d.AntesDeFila(c(), QStringLiteral("FacturasDetalles"), {QStringLiteral("Número")}, {línea});
+        c().Ejecutar(QStringLiteral("UPDATE FacturasDetalles SET Cantidad = Cantidad + 5 WHERE Número = ?"), {línea});
+        d.TrasFila(c(), QStringLiteral("FacturasDetalles"), {QStringLiteral("Número")}, {línea});
+    });
+    ASSERT_NE(cantidades(), guardadas);
+    Ventanilla ninguna{Cambio::NoSeAbre, ""};
+    EXPECT_EQ(ValidarIngreso("Cajero", "caja1234", b_->servidor, b_->base, {}, {}), 1);
+    EXPECT_EQ(cantidades(), guardadas);
+    EXPECT_TRUE(c().Consultar(QStringLiteral("SELECT 1 FROM DiarioEdicion WHERE Documento = 'Facturas' AND IdDocumento = ?"),
+                              {factura})
+                    .Fin());
 }
 
 TEST_P(ValidarIngresoPrueba, LosUsuariosBasicosSeCreanSinClave) {
