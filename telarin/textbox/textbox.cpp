@@ -139,8 +139,10 @@ TextBox::TextBox(QWidget* padre) : QWidget(padre) {
     txtText_->filtroPegado = [this](const QString& t) { return FiltrarPegado(t); };
     connect(txtText_, &QPlainTextEdit::textChanged, this, [this] {
         // Any edit by the user in a plain box of a typed code counts as typing:
-        // Delete, cut, undo and paste as much as the keys that type.
-        if (apariencia_ == Texto && formatoTexto_ <= 17) swEscritura_ = true;
+        // Delete, cut, undo and paste as much as the keys that type. The
+        // address box is typed in this field too (its entry only helps to
+        // split it), so what is typed there is its value.
+        if (apariencia_ == Texto && (formatoTexto_ <= 17 || TipoMáscara() == 2)) swEscritura_ = true;
     });
     connect(txtText_, &CampoTextoBox::DobleClic, this, &TextBox::DobleClick);
 

@@ -274,14 +274,22 @@ TEST_P(Restobar, ComandosDeLaBarra) {
     p->Operación(9);
     EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("No tiene una cuenta activa para realizar esta operación")));
     EXPECT_TRUE(contacto.llamadas.empty());
-    // 9 with an account: its customer is the card's.
+    // 9 with an account: its customer is the card's, with the customer's
+    // address and phone; the till stays at the table.
     Mesa(*p, 4);
+    const QString mesa = p->MesaActual();
     Pedir(*p, 1);
     const long long cuenta = p->IdFactura().toLongLong();
+    c_->Ejecutar("UPDATE Contactos SET Dirección = 'Cra 7 # 10-20', Teléfono1 = '6015550111' WHERE IdContacto = 11");
     p->Operación(9);
     EXPECT_EQ(Número("SELECT IdCliente FROM Facturas WHERE IdFactura = ?", {cuenta}), 11);
-    EXPECT_FALSE(p->VistaProductos());
-    EXPECT_EQ(p->MesaActual(), QStringLiteral("0"));
+    plataforma::Registros entrega =
+        c_->Consultar("SELECT DirecciónCliente, TeléfonoCliente FROM Facturas WHERE IdFactura = ?", {cuenta});
+    EXPECT_EQ(entrega.Campo(0).Texto(), QStringLiteral("Cra 7 # 10-20"));
+    EXPECT_EQ(entrega.Campo(1).Texto(), QStringLiteral("6015550111"));
+    EXPECT_TRUE(p->VistaProductos());
+    EXPECT_EQ(p->MesaActual(), mesa);
+    EXPECT_EQ(p->IdFactura().toLongLong(), cuenta);
     // 10 with the kitchen dialog answering "NO": nothing queued, back to the floor.
     Ajuste(QStringLiteral("swEnviarCocina"), QStringLiteral("1"));
     p->Salones(0)->ActualizarMesas();
