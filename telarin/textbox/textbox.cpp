@@ -558,8 +558,9 @@ void TextBox::setCaracteres_Buscar(short v) {
     Notificar("Caracteres_Buscar");
 }
 
-void TextBox::setFiltroCombo(const QString& v) {
+void TextBox::setFiltroCombo(const QString& v, const plataforma::Valores& valores) {
     filtroCombo_ = v;
+    valoresFiltroCombo_ = valores;
     Notificar("FiltroCombo");
 }
 
@@ -644,6 +645,7 @@ plataforma::Valor TextBox::LlenarItemas(const QString& lista, unsigned char vali
 void TextBox::LeerPropiedades(const lustrin::ConjuntoPropiedades& p) {
     desctivarMayusculas_ = p.Leer<bool>(QStringLiteral("DesctivarMayusculas"), false);
     filtroCombo_ = p.Leer<QString>(QStringLiteral("FiltroCombo"), QString());
+    valoresFiltroCombo_.clear();
     apariencia_ = p.Leer<int>(QStringLiteral("Apariencia"), 0);
     const int alineación = p.Leer<int>(QStringLiteral("Alignment"), 0);
     txtText_->FijarAlineación(alineación == Derecho  ? Qt::AlignRight

@@ -113,6 +113,7 @@ void TextBox::LlenarDatosGrid(const CeldaEditorGrid& celda) {
         swListaConfigurada_ = TextosNoVacíos(rowSource_, listField_);
         validarLista_ = static_cast<unsigned char>(celda.validarLista);
         filtroCombo_ = celda.filtroCombo;
+        valoresFiltroCombo_.clear();
     } else {
         MostrarTexto(celda.valor);
     }

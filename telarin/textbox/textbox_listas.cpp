@@ -65,7 +65,8 @@ void TextBox::AbrirLista(const QString& filtro) {
                      listField_ + u'|' + rowSource_ + u'|' + filtroCombo_;
     const QString orden = OrdenListaAlAbrir(*this);
     if (!orden.isEmpty()) pedido += u'|' + orden;
-    const QString respuesta = Emergentes().MostrarLista(ancla.x, ancla.y, pedido, listaItems_, caracteresBuscar_);
+    const QString respuesta =
+        Emergentes().MostrarLista(ancla.x, ancla.y, pedido, listaItems_, caracteresBuscar_, valoresFiltroCombo_);
     swEscritura_ = false;
     // "|": the list closed by itself; "": it could not be formed. Neither changes anything.
     if (respuesta == QLatin1String("|") || respuesta.isEmpty()) return;

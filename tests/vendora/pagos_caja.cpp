@@ -210,6 +210,33 @@ TEST_P(Caja, CerrarCuenta2ConBancoEfectivoNotaYEdicion) {
     EXPECT_EQ(Texto(QStringLiteral("SELECT count(*) FROM Reciboscajadetalle WHERE IdPago = ?"), {recibo}), QStringLiteral("1"));
 }
 
+// The credit payment offers every note of its customer with something left to
+// apply, a note of a few pesos too, and no other customer's.
+TEST_P(Caja, CerrarCuenta2OfreceCadaNotaConSaldoDelCliente) {
+    SALTAR_SIN_MOTOR(c_);
+    c_->Ejecutar(QStringLiteral("UPDATE Facturas SET IdCliente = 20 WHERE IdFactura = 100"));
+    const struct {
+        int nota, cliente;
+        const char* precio;
+    } notas[] = {{50, 20, "9000"}, {51, 20, "3"}, {52, 21, "9000"}};
+    for (const auto& n : notas) {
+        c_->Ejecutar(QStringLiteral("INSERT INTO NotasDebito (IdNota, CódigoNota, IdCliente, IdEmpresa, FacturarIva) VALUES "
+                                    "(?, ?, ?, 7, 0)"),
+                     {n.nota, QStringLiteral("ND%1").arg(n.nota), n.cliente});
+        c_->Ejecutar(QStringLiteral("INSERT INTO NotasDebitoDetalles (IdNota, Cantidad, PrecioUnidad) VALUES (?, 1, ?)"),
+                     {n.nota, Dec(n.precio)});
+    }
+    CerrarCuenta2 f;
+    ASSERT_TRUE(f.Preparar(QStringLiteral("100"), QStringLiteral("20"), QStringLiteral("7"), QStringLiteral("1"),
+                           QStringLiteral("0")));
+    QStringList ofrecidas;
+    const int columna = f.MsNotasDebito->Registros()->ÍndiceCampo(QStringLiteral("IdNota"));
+    ASSERT_GE(columna, 0);
+    for (int i = 0; i < f.MsNotasDebito->CantidadRegistros(); ++i)
+        ofrecidas << f.MsNotasDebito->Registros()->ValorEn(i, columna).TextoInvariante();
+    EXPECT_EQ(ofrecidas, (QStringList{QStringLiteral("50"), QStringLiteral("51")}));
+}
+
 TEST_P(Caja, BaseResumenYCierreDelDiaContraLasVistas) {
     SALTAR_SIN_MOTOR(c_);
     // The base of the day.
