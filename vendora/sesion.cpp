@@ -1,5 +1,9 @@
 #include "vendora/sesion.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
 GlobalesVendora& Globales() {
     static GlobalesVendora g;
     return g;
@@ -18,4 +22,10 @@ QString PantallaDeFormato(int formato) {
     case 6: return QStringLiteral("P_Venta_ControlTiempo");
     default: return {};
     }
+}
+
+void MostrarPantallaCompleta(QWidget& ventana) {
+    QScreen* pantalla = ventana.screen() ? ventana.screen() : QGuiApplication::primaryScreen();
+    if (pantalla) ventana.setGeometry(pantalla->availableGeometry());
+    ventana.showMaximized();
 }

@@ -22,6 +22,7 @@
 #include "baseria/sesion/claves.h"
 #include "telarin/botones/boton2014.h"
 #include "telarin/botones/checkbox.h"
+#include "telarin/grid/celdas_grid.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/grid/super_grid.h"
 #include "telarin/textbox/textbox.h"
@@ -787,6 +788,46 @@ TEST_P(Caja, DeudasDeClienteYLiquidacionDelivery) {
     EXPECT_EQ(Estado(112), QStringLiteral("0|*|20|0"));
     EXPECT_EQ(Texto(QStringLiteral("SELECT SUM(Valor) FROM Reciboscajadetalle WHERE IdPago = ?"), {l.IdPago().toLongLong()}),
               Dec("9000").Texto());
+}
+
+// "Pago de clientes" as the mouse uses it: one click on a row's "Marcar"
+// cell marks it, and the payment takes it; a double click marks a row once,
+// on its "Marcar" cell as anywhere else.
+TEST_P(Caja, DeudasDeClienteSeMarcanConUnClic) {
+    SALTAR_SIN_MOTOR(c_);
+    Cuenta(101, {{1, "1", "8000"}}, 20, 7, 1, 1);
+    Cuenta(102, {{2, "1", "4000"}}, 20, 7, 1, 1);
+    const struct {
+        const char* nombre;
+        int columna;  // -1: the "Marcar" column
+        bool doble;
+    } casos[] = {{"un clic en Marcar", -1, false}, {"doble clic en Marcar", -1, true}, {"doble clic en el código", 0, true}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        VentanaLiquidación d(VentanaLiquidación::Tipo::Cliente);
+        ASSERT_TRUE(d.Preparar(QStringLiteral("20"), QStringLiteral("1"), 3));
+        ASSERT_EQ(d.MS->CantidadRegistros(), 2);
+        d.show();
+        QApplication::setActiveWindow(&d);
+        telarin::CeldasGrid* g = d.MS->MS();
+        const QRect celda = g->visualRect(g->model()->index(1, k.columna < 0 ? d.ColumnaMarca() : k.columna));
+        ASSERT_TRUE(celda.isValid());
+        if (k.doble) QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, celda.center());
+        else QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, celda.center());
+        EXPECT_EQ(d.MS->CeldaValor(1, d.ColumnaMarca()).trimmed(), QStringLiteral("1"));
+        EXPECT_EQ(d.MS->CeldaValor(0, d.ColumnaMarca()).trimmed(), QStringLiteral("0"));
+        EXPECT_EQ(d.Total(1), Uno(QStringLiteral("SELECT Debe FROM CuentasXCobrar WHERE IdFactura = ?"),
+                                  {d.MS->CeldaValor(1, 9).trimmed().toLongLong()})
+                                  .Decimal());
+    }
+    VentanaLiquidación d(VentanaLiquidación::Tipo::Cliente);
+    ASSERT_TRUE(d.Preparar(QStringLiteral("20"), QStringLiteral("1"), 3));
+    d.show();
+    telarin::CeldasGrid* g = d.MS->MS();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, d.ColumnaMarca())).center());
+    d.Operación(1);
+    EXPECT_FALSE(diálogos_->Mostró(QStringLiteral("No tiene ninguna factura seleccionada para pagar")));
+    EXPECT_GT(d.IdPago().toLongLong(), 0);
 }
 
 // The till's customer debts are the back office's (CuentasXCobrar): an invoice

@@ -227,7 +227,7 @@ bool P_Venta_Restobar::AbrirPunto(bool mostrar) {
     }
     barra_->MostraGeneral();
     tmr_.start();
-    if (mostrar) showMaximized();
+    if (mostrar) MostrarPantallaCompleta(*this);
     return true;
 }
 

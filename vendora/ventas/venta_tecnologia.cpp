@@ -136,7 +136,7 @@ void P_Venta_Tecnología::AbrirPunto(bool mostrar) {
     LimpiarPantallaNegocio(*this);
     LlenarLineas();
     AlFrente(ms_);
-    if (mostrar) showMaximized();
+    if (mostrar) MostrarPantallaCompleta(*this);
     EnfocarComandos();
 }
 

@@ -211,7 +211,7 @@ void P_VentasDirectas::AbrirPunto(bool mostrar) {
         LlenarLineas();
     }
     touch::LlenarCuentas(*this, infCuentas_);
-    if (mostrar) showMaximized();
+    if (mostrar) MostrarPantallaCompleta(*this);
     EnfocarComandos();
 }
 
