@@ -174,8 +174,14 @@ bool SubNota::RevisarLíneaTecleada(int fila, int columna) {
                               IdRegistro().toLongLong(), origen_, &l);
         return true;
     } catch (const plataforma::ErrorBaseDatos& e) {
-        // The row's edit is dropped before it is written.
-        if (MS->Registros()) MS->Registros()->CancelarCambios();
+        // The refused cell goes back to what the line holds before it is
+        // written; what else was typed on the line stays. A product refused
+        // takes back what its choice filled in (tax rates, price) too.
+        if (telarin::FilasEditables* r = MS->Registros()) {
+            if (columna == 1) r->CancelarCambio(QStringLiteral("PrecioUnidad"));
+            else if (columna == 2) r->CancelarCambio(QStringLiteral("Cantidad"));
+            else r->CancelarCambios();
+        }
         MS->RefrescarFila(fila, columna - 1);
         plataforma::MsgBox(e.Mensaje(), plataforma::Exclamación, Descripción().título);
         return false;

@@ -308,9 +308,15 @@ TEST_P(NotasConsumo, NoDevuelveMásDeLoQueQueda) {
             EXPECT_TRUE(f->Cerrada()) << Mensajes();
             continue;
         }
-        // Refused where it was typed, in Spanish, the line as it was stored.
+        // Refused where it was typed, in Spanish: the quantity goes back to
+        // what the line holds; the product chosen and its price stay.
         EXPECT_TRUE(diálogos_->Mostró(k.mensaje)) << Mensajes();
         EXPECT_EQ(Cantidad(*f, fila), Decimal(1));
+        const telarin::FilasEditables* r = f->MS->Registros();
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->ValorEn(fila, r->ÍndiceCampo(QStringLiteral("IdProducto"))).Entero(), 1);
+        EXPECT_GT(r->ValorEn(fila, r->ÍndiceCampo(QStringLiteral("PrecioUnidad"))).Decimal(), Decimal());
+        EXPECT_TRUE(r->HayCambios());
         diálogos_->respuestas.push_back(plataforma::Sí);
         f->Operación(0);
         EXPECT_TRUE(f->Cerrada());
