@@ -681,8 +681,8 @@ void CargarDocumentosDemoImpresión(Conexión& c) {
         const QString recibo = QStringLiteral(
             "INSERT INTO RecibosCaja (IdPago, CódigoPago, CódigoRecibo, IdEmpresa, IdCliente, IdCuenta, IdUsuario, IdCierre, "
             "FechaPago, SWFormaPago, NúmeroPago, Observación, SwAnulado) VALUES (?, ?, ?, 0, ?, 1, 2, 1, ?, 0, '', ?, 0)");
-        c.Ejecutar(recibo, {1, "0001", "RC-0001", 2, día, "Anticipo del almuerzo de empresa del 20 de marzo"});
-        c.Ejecutar(recibo, {2, "0002", "RC-0002", 11, día, "Liquidación de domicilios del turno de la noche"});
+        c.Ejecutar(recibo, {1, "RC0000000001", "0001", 2, día, "Anticipo del almuerzo de empresa del 20 de marzo"});
+        c.Ejecutar(recibo, {2, "RC0000000002", "0002", 11, día, "Liquidación de domicilios del turno de la noche"});
         const QString línea = QStringLiteral(
             "INSERT INTO Reciboscajadetalle (IdPago, IdFactura, Concepto, Debe, Valor, Retención, Descuento, PUC) "
             "VALUES (?, ?, ?, ?, ?, 0, 0, ?)");
@@ -707,7 +707,7 @@ void CargarDocumentosDemoImpresión(Conexión& c) {
     if (!Existe(c, QStringLiteral("Egresos"), QStringLiteral("IdPago"), 1)) {
         c.Ejecutar(QStringLiteral("INSERT INTO Egresos (IdPago, CódigoPago, CódigoEgreso, IdEmpresa, IdProveedor, IdCuenta, "
                                   "IdUsuario, IdCierre, FechaPago, SWFormaPago, NúmeroPago, Recibio, Observación, SwAnulado) "
-                                  "VALUES (1, '0001', 'CE-0001', 0, 10, 1, 2, 1, ?, 0, '', 'Carlos Pérez', ?, 0)"),
+                                  "VALUES (1, 'EG0000000001', '0001', 0, 10, 1, 2, 1, ?, 0, '', 'Carlos Pérez', ?, 0)"),
                    {día, "Pago de la factura 4512 de carnes"});
         const QString línea = QStringLiteral(
             "INSERT INTO EgresosDetalles (IdPago, Concepto, IdFactura, Debe, Valor, Retención, Descuento, PUC, IdProveedor) "
