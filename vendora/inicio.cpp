@@ -29,6 +29,9 @@
 
 #include <optional>
 
+#include <QWidget>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -267,4 +270,10 @@ int IniciarPrograma(QApplication& app) {
     baseria::InstalarVisorAsiento();
     if (!Main()) return 0;
     return app.exec();
+}
+
+void MostrarPantallaCompleta(QWidget& ventana) {
+    QScreen* pantalla = ventana.screen() ? ventana.screen() : QGuiApplication::primaryScreen();
+    if (pantalla) ventana.setGeometry(pantalla->availableGeometry());
+    ventana.showMaximized();
 }

@@ -1,9 +1,5 @@
 #include "vendora/sesion.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-#include <QWidget>
-
 GlobalesVendora& Globales() {
     static GlobalesVendora g;
     return g;
@@ -22,10 +18,4 @@ QString PantallaDeFormato(int formato) {
     case 6: return QStringLiteral("P_Venta_ControlTiempo");
     default: return {};
     }
-}
-
-void MostrarPantallaCompleta(QWidget& ventana) {
-    QScreen* pantalla = ventana.screen() ? ventana.screen() : QGuiApplication::primaryScreen();
-    if (pantalla) ventana.setGeometry(pantalla->availableGeometry());
-    ventana.showMaximized();
 }

@@ -6,8 +6,6 @@
 #include <QString>
 #include <memory>
 
-class QWidget;
-
 namespace baseria {
 class SeguridadLib;
 }
@@ -30,7 +28,3 @@ QString PantallaDeFormato(int formato);
 // The screen the order-station switch opens.
 inline const QString PantallaEstaciónPedidos = QStringLiteral("P_Venta_EstacionPedidos");
 
-// Shows a sale screen filling the screen it stands on: sized to the screen's
-// free area first, so that it fills it where no window manager maximises it,
-// then maximised.
-void MostrarPantallaCompleta(QWidget& ventana);

@@ -178,9 +178,16 @@ bool SubNota::RevisarLíneaTecleada(int fila, int columna) {
         // written; what else was typed on the line stays. A product refused
         // takes back what its choice filled in (tax rates, price) too.
         if (telarin::FilasEditables* r = MS->Registros()) {
-            if (columna == 1) r->CancelarCambio(QStringLiteral("PrecioUnidad"));
-            else if (columna == 2) r->CancelarCambio(QStringLiteral("Cantidad"));
-            else r->CancelarCambios();
+            const int rehusado = r->ÍndiceCampo(columna == 1   ? QStringLiteral("PrecioUnidad")
+                                                : columna == 2 ? QStringLiteral("Cantidad")
+                                                               : QString());
+            std::vector<std::pair<int, Valor>> tecleados;
+            if (rehusado >= 0)
+                for (int i = 0; i < r->CantidadCampos(); ++i)
+                    if (i != rehusado) tecleados.push_back({i, r->Campo(i)});
+            r->CancelarCambios();
+            for (const auto& [i, v] : tecleados)
+                if (!(r->Campo(i) == v)) r->FijarCampo(i, v);
         }
         MS->RefrescarFila(fila, columna - 1);
         plataforma::MsgBox(e.Mensaje(), plataforma::Exclamación, Descripción().título);

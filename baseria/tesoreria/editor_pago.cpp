@@ -266,8 +266,8 @@ void EditorPago::ListarDocumentosDeLaParte(int columna, const QString& clave, co
         if (empresa >= 0) valores.push_back(Valor(empresa));
         celda.setFiltroCombo(QStringLiteral("%1 IN (SELECT %1 FROM %2 WHERE %3 = ? AND %4 > 0%5)")
                                  .arg(clave, vista, columnaParte, saldo,
-                                      empresa >= 0 ? QStringLiteral(" AND IdEmpresa = ?") : QString()),
-                             valores);
+                                      empresa >= 0 ? QStringLiteral(" AND IdEmpresa = ?") : QString()));
+        telarin::FijarValoresFiltroCombo(celda, valores);
     });
 }
 

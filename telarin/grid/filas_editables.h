@@ -81,9 +81,6 @@ public:
     void FijarCampo(const QString& nombre, const plataforma::Valor& valor);
     bool HayCambios() const { return !cambios_.empty(); }
     void CancelarCambios() { cambios_.clear(); }
-    // Drops the pending change of one field of the current row (a field not
-    // changed, or not in the row set, is left alone).
-    void CancelarCambio(const QString& nombre) { cambios_.erase(ÍndiceCampo(nombre)); }
     // Writes the pending changes of the current row. Throws
     // plataforma::ErrorBaseDatos; the changes then stay pending.
     void Actualizar();

@@ -1,5 +1,6 @@
 // TextBox: model, persistence, theme, appearance, layout and focus.
 #include "telarin/textbox/textbox.h"
+#include "telarin/textbox/orden_lista.h"
 
 #include "telarin/nucleo/errores_evento.h"
 
@@ -558,9 +559,9 @@ void TextBox::setCaracteres_Buscar(short v) {
     Notificar("Caracteres_Buscar");
 }
 
-void TextBox::setFiltroCombo(const QString& v, const plataforma::Valores& valores) {
+void TextBox::setFiltroCombo(const QString& v) {
     filtroCombo_ = v;
-    valoresFiltroCombo_ = valores;
+    OlvidarValoresFiltroCombo(*this);
     Notificar("FiltroCombo");
 }
 
@@ -645,7 +646,7 @@ plataforma::Valor TextBox::LlenarItemas(const QString& lista, unsigned char vali
 void TextBox::LeerPropiedades(const lustrin::ConjuntoPropiedades& p) {
     desctivarMayusculas_ = p.Leer<bool>(QStringLiteral("DesctivarMayusculas"), false);
     filtroCombo_ = p.Leer<QString>(QStringLiteral("FiltroCombo"), QString());
-    valoresFiltroCombo_.clear();
+    OlvidarValoresFiltroCombo(*this);
     apariencia_ = p.Leer<int>(QStringLiteral("Apariencia"), 0);
     const int alineación = p.Leer<int>(QStringLiteral("Alignment"), 0);
     txtText_->FijarAlineación(alineación == Derecho  ? Qt::AlignRight

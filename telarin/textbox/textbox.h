@@ -138,10 +138,7 @@ public:
     short Caracteres_Buscar() const { return caracteresBuscar_; }
     void setCaracteres_Buscar(short v);
     QString FiltroCombo() const { return filtroCombo_; }
-    // The list's extra condition; `valores` are bound to its "?", in order
-    // (a condition without them carries no values).
-    void setFiltroCombo(const QString& v, const plataforma::Valores& valores = {});
-    const plataforma::Valores& ValoresFiltroCombo() const { return valoresFiltroCombo_; }
+    void setFiltroCombo(const QString& v);
     short SWDesactivarTab() const { return swDesactivarTab_; }
     void setSWDesactivarTab(short v);
     int Alignment() const;
@@ -311,7 +308,6 @@ private:
     unsigned char validarLista_ = 0;
     short swDesactivarTab_ = 0;
     QString rowSource_, listField_, filtroCombo_, camposValores_, dataField_;
-    plataforma::Valores valoresFiltroCombo_;
     QFont normalFont_;
     bool hayFuente_ = false;
 };

@@ -22,6 +22,7 @@
 #include "vendora/documentos/documentos_puntoventa.h"
 #include "vendora/documentos/productos_documento.h"
 #include "vendora/herramientas/lib_herramientas.h"
+#include "vendora/inicio.h"
 #include "vendora/sesion.h"
 
 #include <QApplication>
