@@ -11,6 +11,7 @@
 #include "telarin/botones/boton2014.h"
 #include "telarin/textbox/textbox.h"
 #include "vendora/dialogos/registro_dialogos.h"
+#include "vendora/touch/productos_touchscreen.h"
 
 #include <QApplication>
 #include <QListWidget>

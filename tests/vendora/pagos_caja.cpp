@@ -23,6 +23,7 @@
 #include "telarin/botones/boton2014.h"
 #include "telarin/botones/checkbox.h"
 #include "telarin/grid/celdas_grid.h"
+#include "telarin/grid/filas_editables.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/grid/super_grid.h"
 #include "telarin/textbox/textbox.h"
@@ -797,6 +798,7 @@ TEST_P(Caja, DeudasDeClienteSeMarcanConUnClic) {
     SALTAR_SIN_MOTOR(c_);
     Cuenta(101, {{1, "1", "8000"}}, 20, 7, 1, 1);
     Cuenta(102, {{2, "1", "4000"}}, 20, 7, 1, 1);
+    const int marca = 7;  // the "Marcar" column of a customer's list
     const struct {
         const char* nombre;
         int columna;  // -1: the "Marcar" column
@@ -810,12 +812,12 @@ TEST_P(Caja, DeudasDeClienteSeMarcanConUnClic) {
         d.show();
         QApplication::setActiveWindow(&d);
         telarin::CeldasGrid* g = d.MS->MS();
-        const QRect celda = g->visualRect(g->model()->index(1, k.columna < 0 ? d.ColumnaMarca() : k.columna));
+        const QRect celda = g->visualRect(g->model()->index(1, k.columna < 0 ? marca : k.columna));
         ASSERT_TRUE(celda.isValid());
         if (k.doble) QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, celda.center());
         else QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, celda.center());
-        EXPECT_EQ(d.MS->CeldaValor(1, d.ColumnaMarca()).trimmed(), QStringLiteral("1"));
-        EXPECT_EQ(d.MS->CeldaValor(0, d.ColumnaMarca()).trimmed(), QStringLiteral("0"));
+        EXPECT_EQ(d.MS->CeldaValor(1, marca).trimmed(), QStringLiteral("1"));
+        EXPECT_EQ(d.MS->CeldaValor(0, marca).trimmed(), QStringLiteral("0"));
         EXPECT_EQ(d.Total(1), Uno(QStringLiteral("SELECT Debe FROM CuentasXCobrar WHERE IdFactura = ?"),
                                   {d.MS->CeldaValor(1, 9).trimmed().toLongLong()})
                                   .Decimal());
@@ -824,7 +826,7 @@ TEST_P(Caja, DeudasDeClienteSeMarcanConUnClic) {
     ASSERT_TRUE(d.Preparar(QStringLiteral("20"), QStringLiteral("1"), 3));
     d.show();
     telarin::CeldasGrid* g = d.MS->MS();
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, d.ColumnaMarca())).center());
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, marca)).center());
     d.Operación(1);
     EXPECT_FALSE(diálogos_->Mostró(QStringLiteral("No tiene ninguna factura seleccionada para pagar")));
     EXPECT_GT(d.IdPago().toLongLong(), 0);
