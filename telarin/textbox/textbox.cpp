@@ -143,7 +143,9 @@ TextBox::TextBox(QWidget* padre) : QWidget(padre) {
         // Delete, cut, undo and paste as much as the keys that type. The
         // address box is typed in this field too (its entry only helps to
         // split it), so what is typed there is its value.
-        if (apariencia_ == Texto && (formatoTexto_ <= 17 || TipoMáscara() == 2)) swEscritura_ = true;
+        if (apariencia_ == Texto &&
+            (formatoTexto_ <= 17 || Campo(MascaraFormato(formatoTexto_), 0, QStringLiteral("|")).toInt() == 2))
+            swEscritura_ = true;
     });
     connect(txtText_, &CampoTextoBox::DobleClic, this, &TextBox::DobleClick);
 

@@ -298,8 +298,8 @@ TEST(TextBoxEscritura, LaDirecciónTomaLoEscritoEnElCampoLlano) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.teclas);
         Formulario f;
+        // As a card builds its boxes: a plain box given its code.
         f.caja->setFormatoTexto(static_cast<short>(c.código));
-        f.caja->setApariencia(TextBox::Texto);
         f.caja->LlenarDatos(Valor(QString::fromUtf8(c.inicial)), 0);
         QSignalSpy cambios(f.caja, &TextBox::CambioValor);
         f.Entrar();

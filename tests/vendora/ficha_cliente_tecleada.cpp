@@ -14,6 +14,7 @@
 #include "vendora/touch/productos_touchscreen.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QTest>
 
@@ -32,6 +33,21 @@ const Tecleado kCliente[] = {
     {"Teléfono1", "3104445566"},
 };
 
+// Sends the text as key presses, as a keyboard would: a letter outside ASCII
+// (an accent) comes as its text with no key code.
+void Teclas(QWidget* w, const QString& texto) {
+    for (QChar c : texto) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(w, c.toLatin1());
+            continue;
+        }
+        QKeyEvent abajo(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(w, &abajo);
+        QKeyEvent arriba(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(w, &arriba);
+    }
+}
+
 // Types each field into its box of `cajas` (found by column) with the keys,
 // clicking into the box first and out of the last one onto the save button.
 void Teclear(QDialog& d, const std::vector<telarin::TextBox*>& cajas, telarin::Boton2014& grabar,
@@ -47,7 +63,7 @@ void Teclear(QDialog& d, const std::vector<telarin::TextBox*>& cajas, telarin::B
         QTest::mouseClick(caja->CampoTexto()->viewport(), Qt::LeftButton);
         QWidget* foco = QApplication::focusWidget();
         ASSERT_TRUE(foco && caja->isAncestorOf(foco)) << t.columna;
-        QTest::keyClicks(foco, QString::fromUtf8(t.teclas));
+        Teclas(foco, QString::fromUtf8(t.teclas));
     }
     QTest::mouseClick(&grabar, Qt::LeftButton);
 }

@@ -38,9 +38,9 @@ protected:
     }
     // The menu bar's "Configuración" → "Opciones de inicio", as the user finds it.
     static QAction* OpcionesDelMenú(VentanaOficina& v) {
-        for (QAction* a : v.menuBar()->actions()) {
-            if (a->text() != QLatin1String("Configuración") || !a->menu()) continue;
-            for (QAction* o : a->menu()->actions())
+        for (QMenu* m : v.menuBar()->findChildren<QMenu*>()) {
+            if (m->title() != QStringLiteral("Configuración") || !v.menuBar()->actions().contains(m->menuAction())) continue;
+            for (QAction* o : m->actions())
                 if (o->text() == QLatin1String("Opciones de inicio")) return o;
         }
         return nullptr;
@@ -128,7 +128,9 @@ TEST_P(OficinaOpcionesInicio, ElFormatoElegidoAbreEnElSiguienteNuevo) {
     EXPECT_TRUE(diálogos_->mensajes.empty());
     // The menu as the user opens it.
     v.show();
-    QMenu* menú = opciones->associatedObjects().isEmpty() ? nullptr : qobject_cast<QMenu*>(opciones->associatedObjects().first());
+    QMenu* menú = nullptr;
+    for (QMenu* m : v.menuBar()->findChildren<QMenu*>())
+        if (m->actions().contains(opciones)) menú = m;
     ASSERT_NE(menú, nullptr);
     menú->adjustSize();
     EXPECT_TRUE(pruebas::GuardarImagen(menú->grab().toImage(),
