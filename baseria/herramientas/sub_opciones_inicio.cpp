@@ -137,6 +137,9 @@ QString AplicaciónAjuste(const Ajuste& a) {
 
 }  // namespace
 
+// The lists' width: the longest format name shows whole.
+constexpr double kAnchoLista = 3400;
+
 SubOpcionesInicio::SubOpcionesInicio(QWidget* padre) : SubFormulario(padre) {
     FijarTamañoTwips(11200, 6000);
     CrearMarco();
@@ -158,7 +161,7 @@ SubOpcionesInicio::SubOpcionesInicio(QWidget* padre) : SubFormulario(padre) {
             auto* lbl = new QLabel(QString::fromUtf8(o.rótulo), this);
             UbicarTwips(lbl, 5400, yLista + 30, 3300, 300);
             anchoRótulos = std::max(anchoRótulos, lbl->sizeHint().width() + 4);
-            t = CrearTxt(QString::fromUtf8(o.columna), 8750, yLista, 2200, 330);
+            t = CrearTxt(QString::fromUtf8(o.columna), 8750, yLista, kAnchoLista, 330);
             if (o.clase == ClaseOpcionesInicio::Número) {
                 t->setFormatoTexto(1);
             } else {
@@ -178,7 +181,7 @@ SubOpcionesInicio::SubOpcionesInicio(QWidget* padre) : SubFormulario(padre) {
         lbl->resize(anchoRótulos, lbl->height());
         caja->move(xCajas, caja->y());
     }
-    resize(std::max(width(), xCajas + PxX(2200 + 250)), height());
+    resize(std::max(width(), xCajas + PxX(kAnchoLista + 250)), height());
     BarrT->resize(width(), BarrT->height());
     auto* separador = new QLabel(QStringLiteral("Opciones de este equipo"), this);
     QFont negrita = separador->font();
