@@ -6,6 +6,7 @@
 #include "telarin/grid/super_grid.h"
 #include "telarin/informes/impresion_diseno.h"
 #include "basedatos/impresion/tablas_impresion.h"
+#include "basedatos/documentos/contabilizacion.h"
 #include "basedatos/documentos/documentos_saldados.h"
 #include "vendora/pagos/anular_factura.h"
 #include "vendora/pagos/caja.h"
@@ -227,6 +228,7 @@ TEST_P(Caja, CerrarCuenta2OfreceCadaNotaConSaldoDelCliente) {
                      {n.nota, QStringLiteral("ND%1").arg(n.nota), n.cliente});
         c_->Ejecutar(QStringLiteral("INSERT INTO NotasDebitoDetalles (IdNota, Cantidad, PrecioUnidad) VALUES (?, 1, ?)"),
                      {n.nota, Dec(n.precio)});
+        c_->Ejecutar(basedatos::ProcedimientoDeTipo(8) + QStringLiteral(" ?"), {QString::number(n.nota)});  // posted as saved
     }
     CerrarCuenta2 f;
     ASSERT_TRUE(f.Preparar(QStringLiteral("100"), QStringLiteral("20"), QStringLiteral("7"), QStringLiteral("1"),
