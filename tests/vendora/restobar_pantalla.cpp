@@ -333,6 +333,25 @@ TEST_P(Restobar, ComandosDeLaBarra) {
     EXPECT_FALSE(p->ReservasVisible());
 }
 
+// Back on the floor after a pre-bill, the table's tile opens its account at
+// once: the floor is read again with the pre-bill, not at the timer's next tick.
+TEST_P(Restobar, LaPrecuentaDejaLaMesaTomadaEnElPiso) {
+    auto p = Abrir();
+    Mesa(*p, 5);
+    Pedir(*p, 3);
+    const long long cuenta = p->IdFactura().toLongLong();
+    ASSERT_GT(cuenta, 0);
+    p->Operación(11);
+    ASSERT_EQ(Número("SELECT count(*) FROM FacturasPrecuenta WHERE IdFactura = ?", {cuenta}), 1);
+    EXPECT_FALSE(p->VistaProductos());
+    Mesa(*p, 5);
+    EXPECT_EQ(p->IdFactura().toLongLong(), cuenta);
+    EXPECT_EQ(Número("SELECT count(*) FROM Facturas WHERE IdMesa = (SELECT IdMesa FROM Facturas WHERE IdFactura = ?) AND "
+                     "SwRegistrar = 0 AND IdEstado <> 2",
+                     {cuenta}),
+              1);
+}
+
 TEST_P(Restobar, PrecuentaImpresaUnaVezRegistradaYSusCancelaciones) {
     Falso propina("SubPropina", QStringLiteral("-1"));
     Ajuste(QStringLiteral("Alto_Mesas"), QString::fromLatin1(pruebas_piso::kAltoMesas));  // as a first run writes it
