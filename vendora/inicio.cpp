@@ -29,9 +29,6 @@
 
 #include <optional>
 
-#include <QWidget>
-#include <QScreen>
-#include <QGuiApplication>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -270,10 +267,4 @@ int IniciarPrograma(QApplication& app) {
     baseria::InstalarVisorAsiento();
     if (!Main()) return 0;
     return app.exec();
-}
-
-void MostrarPantallaCompleta(QWidget& ventana) {
-    QScreen* pantalla = ventana.screen() ? ventana.screen() : QGuiApplication::primaryScreen();
-    if (pantalla) ventana.setGeometry(pantalla->availableGeometry());
-    ventana.showMaximized();
 }

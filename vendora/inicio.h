@@ -9,7 +9,6 @@
 
 class QApplication;
 class QCoreApplication;
-class QWidget;
 
 namespace baseria {
 class SeguridadLib;
@@ -54,8 +53,3 @@ void PrepararTemaInicial();
 // Qt's own Spanish texts (dialog buttons "Aceptar", "Cancelar", ...) from the
 // system's Qt translations. False when they are not installed.
 bool CargarTraduccionesQt(QCoreApplication& app);
-
-// Shows a sale screen filling the screen it stands on: sized to the screen's
-// free area first, so that it fills it where no window manager maximises it,
-// then maximised.
-void MostrarPantallaCompleta(QWidget& ventana);

@@ -22,7 +22,6 @@
 #include "vendora/estacion/precio.h"
 #include "vendora/estacion/propina.h"
 #include "vendora/estacion/teclado.h"
-#include "vendora/inicio.h"
 #include "vendora/sesion.h"
 #include "vendora/salones/punto_venta_salones.h"
 #include "vendora/touch/factura_punto.h"

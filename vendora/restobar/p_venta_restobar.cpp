@@ -30,7 +30,6 @@
 #include "vendora/estacion/adiciones.h"
 #include "vendora/estacion/barras_piso.h"
 #include "vendora/estacion/comun_estacion.h"
-#include "vendora/inicio.h"
 #include "vendora/sesion.h"
 #include "vendora/salones/punto_venta_salones.h"
 #include "vendora/touch/factura_punto.h"

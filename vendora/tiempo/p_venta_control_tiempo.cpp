@@ -18,7 +18,6 @@
 #include "vendora/documentos/documentos_puntoventa.h"
 #include "vendora/documentos/productos_documento.h"
 #include "vendora/herramientas/lib_herramientas.h"
-#include "vendora/inicio.h"
 #include "vendora/sesion.h"
 #include "vendora/documentos/contabilizar_puntoventa.h"
 #include "vendora/tiempo/ordenes_servicios.h"

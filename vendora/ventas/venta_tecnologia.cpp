@@ -22,7 +22,7 @@
 #include "vendora/documentos/documentos_puntoventa.h"
 #include "vendora/documentos/productos_documento.h"
 #include "vendora/herramientas/lib_herramientas.h"
-#include "vendora/inicio.h"
+#include "vendora/herramientas/ventana_punto_venta.h"
 #include "vendora/sesion.h"
 
 #include <QApplication>
