@@ -23,6 +23,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -331,6 +332,17 @@ TEST_P(Restobar, ComandosDeLaBarra) {
     Foto(*p, "restobar_panel_reservas.png");
     p->Operación(13);
     EXPECT_FALSE(p->ReservasVisible());
+}
+
+// The till opens filling the screen, also where no window manager maximises
+// it: its own size, before maximising, is the screen's free area.
+TEST_P(Restobar, LaCajaAbreLlenandoLaPantalla) {
+    P_Venta_Restobar p;
+    ASSERT_TRUE(p.AbrirPunto(true));
+    ASSERT_NE(p.screen(), nullptr);
+    const QRect libre = p.screen()->availableGeometry();
+    EXPECT_EQ(p.normalGeometry().size(), libre.size());
+    EXPECT_EQ(p.size(), libre.size());
 }
 
 // Back on the floor after a pre-bill, the table's tile opens its account at
