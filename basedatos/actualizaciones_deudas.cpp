@@ -286,10 +286,12 @@ QStringList ActualizarDeudasYPlantillasEn(Conexión& c) {
          r.MoverSiguiente())
         if (!r.Campo(0).EsNulo()) empresas.push_back(r.Campo(0).Entero());
     for (long long empresa : empresas) CargarCuentasPredeterminadas(c, empresa);
-    const QStringList cuentasPago = AsignarCuentasLibroPagos(c);
+    QStringList cuentasPago = AsignarCuentasLibroPagos(c);
+    cuentasPago << LlevarValesACuentaPropia(c);
     if (!cuentasPago.isEmpty())
         avisos << QStringLiteral("Estas cuentas de pago no tenían una cuenta contable propia (o tenían la de los clientes o "
-                                 "los proveedores) y desde ahora sus recibos y egresos contabilizan el dinero en:\n%1")
+                                 "los proveedores, o la de los bancos en los vales) y desde ahora sus recibos y egresos "
+                                 "contabilizan el dinero en:\n%1")
                       .arg(cuentasPago.join(u'\n'));
 
     const std::vector<DocumentoDesfasado> desfasados = DocumentosDesfasados(c);

@@ -501,6 +501,7 @@ const QMultiHash<int, QString>& HuellasPlantillasAnteriores() {
             {1, "906eef57dfb0231f1a82d97fdff4c71d6caaf04c1b791580ace180dc2df85577"},  // 01_93281b9.xml
             {1, "c0fcf53be38d355ecc048954b172a743925520cbd5df22938426a89020621210"},  // 01_95d20bf.xml
             {1, "49531d1a59ede33de777bfceb7d666cd3ac4ff1a5c16a49292c089be3924bfcb"},  // 01_6b676f3.xml
+            {1, "8c1b612e7b89d4af75096a8e92bd8918fd579debed9a0a26d08f2a85c6a88de8"},  // 01_cd3f845.xml
             {2, "969b0610898bf217fe69f0eb03e3bbff1ef6e560e18630db877d70dec2fde9ca"},  // 02_4d6d7d3.xml
             {2, "fea8e62233fb824b7c5f2d7d49d4bfa10efd7e5cb67cdc083fe379bda4a1e17c"},  // 02_75fa50b.xml
             {4, "1c381801c0fa7def24f8de7cac34d5faa802948c6376b22afc9aeae78e097780"},  // 04_4d6d7d3.xml
@@ -514,6 +515,7 @@ const QMultiHash<int, QString>& HuellasPlantillasAnteriores() {
             {23, "0329641515caf3535116d758da7406ea605986c6376d488bccb2cbe529d3e909"},  // 23_a2fc368.xml
             {23, "e440572a6af65f8dd0fe1bca70d7252cff548535ea2c28f8c2b2ee96def8e0e8"},  // 23_d3bea5d.xml
             {23, "607d2f90b034bfdfd8a4d2aaab99596258b0a3647a1a068317c2930165641c61"},  // 23_5655e14.xml
+            {23, "09db3909a0015f9555455f5d1456301b53fa65fe30675db94728ddcb7dd19bf3"},  // 23_cd3f845.xml
             {32, "4ffcaaa36075d6174d4babb7f8dd87e9d18597919941c68544ea24683306290d"},  // 32_174ad3e.xml
             {32, "55ae25c750447618a5b8ec0de3f0fc2014bb0ba49541069ea2e2d5848014e8f3"},  // 32_4d6d7d3.xml
             {45, "7ec678a061ec8a73831b0535eb39580265f114e7cdd8d4990b23c78bd4a3434c"},  // 45_360d662.xml
@@ -698,8 +700,8 @@ void CargarDocumentosDemoImpresión(Conexión& c) {
         const QString recibo = QStringLiteral(
             "INSERT INTO RecibosCaja (IdPago, CódigoPago, CódigoRecibo, IdEmpresa, IdCliente, IdCuenta, IdUsuario, IdCierre, "
             "FechaPago, SWFormaPago, NúmeroPago, Observación, SwAnulado) VALUES (?, ?, ?, 0, ?, 1, 2, 1, ?, 0, '', ?, 0)");
-        c.Ejecutar(recibo, {1, "0001", "RC-0001", 2, día, "Anticipo del almuerzo de empresa del 20 de marzo"});
-        c.Ejecutar(recibo, {2, "0002", "RC-0002", 11, día, "Liquidación de domicilios del turno de la noche"});
+        c.Ejecutar(recibo, {1, "RC0000000001", "0001", 2, día, "Anticipo del almuerzo de empresa del 20 de marzo"});
+        c.Ejecutar(recibo, {2, "RC0000000002", "0002", 11, día, "Liquidación de domicilios del turno de la noche"});
         const QString línea = QStringLiteral(
             "INSERT INTO Reciboscajadetalle (IdPago, IdFactura, Concepto, Debe, Valor, Retención, Descuento, PUC) "
             "VALUES (?, ?, ?, ?, ?, 0, 0, ?)");
@@ -724,7 +726,7 @@ void CargarDocumentosDemoImpresión(Conexión& c) {
     if (!Existe(c, QStringLiteral("Egresos"), QStringLiteral("IdPago"), 1)) {
         c.Ejecutar(QStringLiteral("INSERT INTO Egresos (IdPago, CódigoPago, CódigoEgreso, IdEmpresa, IdProveedor, IdCuenta, "
                                   "IdUsuario, IdCierre, FechaPago, SWFormaPago, NúmeroPago, Recibio, Observación, SwAnulado) "
-                                  "VALUES (1, '0001', 'CE-0001', 0, 10, 1, 2, 1, ?, 0, '', 'Carlos Pérez', ?, 0)"),
+                                  "VALUES (1, 'EG0000000001', '0001', 0, 10, 1, 2, 1, ?, 0, '', 'Carlos Pérez', ?, 0)"),
                    {día, "Pago de la factura 4512 de carnes"});
         const QString línea = QStringLiteral(
             "INSERT INTO EgresosDetalles (IdPago, Concepto, IdFactura, Debe, Valor, Retención, Descuento, PUC, IdProveedor) "

@@ -865,14 +865,18 @@ ResultadoProcedimiento AgregarProductoRestaurante(Conexión& c, const Parámetro
     long long idFactura = CuentaAbiertaDeMesa(c, idMesa, &numerada);
     for (int intento = 0; idFactura == 0 && intento < 10; ++intento) {
         const QDateTime ahora = QDateTime::currentDateTime();
+        // The account carries its customer's address and phone from the start:
+        // a delivery's rider reads them on its invoice.
         Registros nueva = c.Consultar(
-            QStringLiteral("INSERT INTO Facturas (Numeración, CódigoFactura, IdCliente, NPersonas, IdMesa, IdUsuario, "
-                           "IdElaborado, IdVendedor, IdEmpresa, AplicarIva, IdCierre, FechaFactura, FechaCierre, "
-                           "SwPuntoVenta, SwRegistrar, IdEstado) VALUES ('*', '*', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 0, 0) "
+            QStringLiteral("INSERT INTO Facturas (Numeración, CódigoFactura, IdCliente, DirecciónCliente, TeléfonoCliente, "
+                           "NPersonas, IdMesa, IdUsuario, IdElaborado, IdVendedor, IdEmpresa, AplicarIva, IdCierre, "
+                           "FechaFactura, FechaCierre, SwPuntoVenta, SwRegistrar, IdEstado) VALUES ('*', '*', ?, "
+                           "(SELECT Dirección FROM Contactos WHERE IdContacto = ?), "
+                           "(SELECT Teléfono1 FROM Contactos WHERE IdContacto = ?), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 0, 0) "
                            "ON CONFLICT (IdMesa) WHERE ") +
                 kCuentaAbierta + QStringLiteral(" DO NOTHING RETURNING IdFactura"),
-            {idCliente, personas, idMesa, idUsuario, idUsuario, idUsuario, idEmpresa, aplicarIva, idCierre, ahora.date(),
-             ahora});
+            {idCliente, idCliente, idCliente, personas, idMesa, idUsuario, idUsuario, idUsuario, idEmpresa, aplicarIva,
+             idCierre, ahora.date(), ahora});
         idFactura = nueva.Fin() ? CuentaAbiertaDeMesa(c, idMesa, &numerada) : EPuntoVenta(nueva.Campo(0));
     }
     if (idFactura == 0) RechazarPuntoVenta(QStringLiteral("No se pudo abrir la cuenta de la mesa %1.").arg(idMesa));

@@ -177,15 +177,18 @@ std::vector<Vista> VistasPagos() {
              // How the invoice was paid: a void one says so; an account still
              // open (unnumbered) has no form yet; one that still owes was sold
              // on credit, whatever deposit it took; one paid off names the
-             // account of its first receipt.
+             // account its receipts took the money to, both accounts of a
+             // payment split between two ("CAJA GENERAL + DATÁFONO"), and
+             // "VARIAS FORMAS" beyond two.
              QStringLiteral(" AS Debe, CASE WHEN f.IdEstado = 2 THEN 'ANULADA' "
                             "WHEN COALESCE(f.Numeración, '') = '*' THEN '' WHEN (") +
              debe +
              QStringLiteral(") > 0 THEN 'CRÉDITO' ELSE "
-                            "COALESCE((SELECT k.NombreCuenta FROM Reciboscajadetalle rd JOIN RecibosCaja r ON "
+                            "COALESCE((SELECT CASE COUNT(DISTINCT k.NombreCuenta) WHEN 0 THEN NULL "
+                            "WHEN 1 THEN MIN(k.NombreCuenta) WHEN 2 THEN MIN(k.NombreCuenta) || ' + ' || MAX(k.NombreCuenta) "
+                            "ELSE 'VARIAS FORMAS' END FROM Reciboscajadetalle rd JOIN RecibosCaja r ON "
                             "r.IdPago = rd.IdPago JOIN TablaCuentas k ON k.IdCuenta = COALESCE(NULLIF(rd.IdCuenta, 0), r.IdCuenta) WHERE "
-                            "rd.IdFactura = f.IdFactura AND rd.SWNotaDébito = 0 AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 ORDER BY r.IdPago, "
-                            "rd.Número LIMIT 1), "
+                            "rd.IdFactura = f.IdFactura AND rd.SWNotaDébito = 0 AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0), "
                             "CASE WHEN f.SwRegistrar = 1 THEN 'CRÉDITO' ELSE '' END) END AS FormaPago, "
                             "ROUND(COALESCE(f.Descuento, 0), 2) AS DescuentoFinal, ") +
              retenciones + QStringLiteral(" AS Retenciones, ") + notas +
@@ -683,6 +686,14 @@ void TotalizarFactura(plataforma::Conexión& c, long long idFactura) {
     c.Ejecutar(SqlTotalizarFacturas(QStringLiteral("= ?")), {idFactura});
 }
 
+namespace {
+// Meal vouchers are owed by the company that issued them until it pays them:
+// a receivable of their own, never money in a bank.
+constexpr const char* kCuentaVales = "138095";
+constexpr const char* kNombreCuentaVales = "Vales por cobrar";
+constexpr int kFormaVales = 2;  // SWFormaPago of a vouchers account
+}  // namespace
+
 void CargarCuentasPagoDemo(plataforma::Conexión& c) {
     struct Cuenta {
         int id;
@@ -696,7 +707,7 @@ void CargarCuentasPagoDemo(plataforma::Conexión& c) {
                    {3, "TRANSFERENCIA", "111005", "Bancos nacionales", 0, 1},
                    {7, "CORTESÍA", "530535", "Descuentos comerciales condicionados", 0, 1},
                    {8, "TARJETA", "111010", "Bancos - pagos con tarjeta", 0, 1},
-                   {11, "VALES", "111005", "Bancos nacionales", 0, 2}};
+                   {11, "VALES", kCuentaVales, kNombreCuentaVales, 0, 2}};
     for (const Cuenta& k : cuentas) {
         if (c.Consultar(QStringLiteral("SELECT 1 FROM TablaCuentas WHERE IdCuenta = ?"), {k.id}).Fin())
             c.Ejecutar(QStringLiteral("INSERT INTO TablaCuentas (IdCuenta, NombreCuenta, CuentaCaja, Efectivo, "
@@ -731,6 +742,14 @@ QStringList AsignarCuentasLibroPagos(plataforma::Conexión& c) {
         if (!propia.isEmpty() && !grupos.contains(propia.left(4))) continue;
         const bool efectivo = r.Campo(3).Entero() == 1 || (!r.Campo(4).EsNulo() && r.Campo(4).Entero() == 0);
         const long long empresa = r.Campo(5).Entero();
+        if (!efectivo && !r.Campo(4).EsNulo() && r.Campo(4).Entero() == kFormaVales) {
+            // Vouchers take the vouchers' receivable, as a new company's do.
+            const QString vales = QString::fromLatin1(kCuentaVales);
+            if (vales == propia) continue;
+            AgregarCuentaPuc(c, vales, QString::fromUtf8(kNombreCuentaVales));
+            cambios.push_back({r.Campo(0).Entero(), r.Campo(1).EsNulo() ? QString() : r.Campo(1).TextoInvariante().trimmed(), vales});
+            continue;
+        }
         auto it = empresas.find(empresa);
         if (it == empresas.end()) it = empresas.emplace(empresa, std::make_unique<CuentasEmpresa>(c, empresa)).first;
         const QString concepto = efectivo ? QStringLiteral("Caja") : QStringLiteral("Bancos");
@@ -754,6 +773,24 @@ QStringList AsignarCuentasLibroPagos(plataforma::Conexión& c) {
         c.Ejecutar(QStringLiteral("UPDATE TablaCuentas SET CuentaCaja = ? WHERE IdCuenta = ?"), {k.cuenta, k.id});
         hechos << QStringLiteral("%1: %2").arg(k.nombre.isEmpty() ? QString::number(k.id) : k.nombre, k.cuenta);
     }
+    return hechos;
+}
+
+QStringList LlevarValesACuentaPropia(plataforma::Conexión& c) {
+    const QString bancos = QStringLiteral("111005"), vales = QString::fromLatin1(kCuentaVales);
+    QStringList hechos;
+    for (plataforma::Registros r = c.Consultar(QStringLiteral("SELECT IdCuenta, NombreCuenta FROM TablaCuentas WHERE "
+                                                              "SWFormaPago = ? AND CuentaCaja = ? ORDER BY IdCuenta"),
+                                               {kFormaVales, bancos});
+         !r.Fin(); r.MoverSiguiente())
+        hechos << QStringLiteral("%1: %2").arg(r.Campo(1).EsNulo() || r.Campo(1).Texto().trimmed().isEmpty()
+                                                   ? r.Campo(0).TextoInvariante()
+                                                   : r.Campo(1).Texto().trimmed(),
+                                               vales);
+    if (hechos.isEmpty()) return hechos;
+    AgregarCuentaPuc(c, vales, QString::fromUtf8(kNombreCuentaVales));
+    c.Ejecutar(QStringLiteral("UPDATE TablaCuentas SET CuentaCaja = ? WHERE SWFormaPago = ? AND CuentaCaja = ?"),
+               {vales, kFormaVales, bancos});
     return hechos;
 }
 

@@ -23,6 +23,7 @@
 #include "telarin/barras/menu_superior.h"
 #include "telarin/grid/filas_editables.h"
 #include "telarin/grid/grid_editable.h"
+#include "telarin/textbox/orden_lista.h"
 #include "telarin/textbox/textbox.h"
 #include "telarin/textbox/textbox_funciones.h"
 
@@ -71,6 +72,10 @@ telarin::TextBox* Caja(QWidget* padre, const CajaDocumento& k) {
         t->setRowSource(k.origen);
         t->setListField(k.campos);
         t->setValidarLista(1);
+        // A header's lookup lists its rows as soon as it opens, by what it
+        // shows, whatever the box holds (an editor may order it otherwise).
+        const QString mostrado = k.campos.section(u',', 1, 1).trimmed();
+        if (!mostrado.isEmpty()) telarin::FijarOrdenListaAlAbrir(*t, mostrado);
     }
     if (k.apariencia == 1) t->setCaption(k.rótulo);
     if (k.bloqueada) t->setLocked(true);  // a new box is open to typing

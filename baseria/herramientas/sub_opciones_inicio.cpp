@@ -8,6 +8,9 @@
 #include "telarin/textbox/textbox.h"
 
 #include <QLabel>
+#include <QStringList>
+#include <initializer_list>
+#include <stdexcept>
 
 namespace baseria {
 
@@ -34,6 +37,22 @@ Opción Formatos(const char* columna, const char* rótulo, int clasificación) {
             QStringLiteral("IdFormato,Presentación"), QStringLiteral("IdClasificación=") + n};
 }
 
+// The editor variants of a kind of document that the program itself opens
+// (each index is the variant its opener takes): the list offers them from a
+// fixed row source, with the same fields and filter as the other formats.
+Opción FormatosPropios(const char* columna, const char* rótulo, int clasificación,
+                       std::initializer_list<std::pair<int, const char*>> variantes) {
+    const QString n = QString::number(clasificación);
+    QStringList filas;
+    for (const auto& [formato, nombre] : variantes)
+        filas << QStringLiteral("SELECT %1 AS IdFormato, %2 AS IdClasificación, '%3' AS Presentación")
+                     .arg(formato)
+                     .arg(n, QString::fromUtf8(nombre));
+    return {columna, ClaseOpcionesInicio::Lista, rótulo,
+            QStringLiteral("(") + filas.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") AS Aux"),
+            QStringLiteral("IdFormato,Presentación"), QStringLiteral("IdClasificación=") + n};
+}
+
 // The payment screens of the point of sale are the program's own, not rows of
 // FormatoDocumentos (whose IdFormato is one key for every classification): the
 // list offers them from a fixed row source, with the same fields and filter as
@@ -54,20 +73,45 @@ std::vector<Opción> Opciones() {
         {"SWActivarMayúsculas", ClaseOpcionesInicio::Casilla, "Activar la escritura siempre en mayúsculas"},
         {"SWIvaIncluido", ClaseOpcionesInicio::Casilla, "El I.V.A. está incluido en el precio de venta"},
         {"SWActivarSeguridadWindows", ClaseOpcionesInicio::Casilla, "Activar seguridad de Windows"},
-        Formatos("IdFormatoFactura", "Formato de facturación", 0),
+        FormatosPropios("IdFormatoFactura", "Formato de facturación", 0,
+                        {{0, "Factura de venta"},
+                         {1, "Factura por empaques"},
+                         {2, "Factura por talla y referencia"},
+                         {3, "Factura por código"},
+                         {4, "Factura por referencia y beneficiario"},
+                         {5, "Factura a precio neto"},
+                         {6, "Factura electrónica"}}),
         {"SWVariasEmpresa", ClaseOpcionesInicio::Casilla, "Permitir crear documentos por varias empresas"},
         {"ProductoEspecial", ClaseOpcionesInicio::Lista, "Producto de facturación especial", QStringLiteral("Productos"),
          QStringLiteral("IdProducto,NombreProducto,PrecioVenta"), QStringLiteral("ListaVentas=1")},
         {"EmpresaProductoEspecial", ClaseOpcionesInicio::Lista, "Empresa de facturación el producto especial",
          QStringLiteral("EmpresasContables"), QStringLiteral("IdEmpresa,Nombre")},
         {"SWComprasTallerInventario", ClaseOpcionesInicio::Casilla, "Solo las compras por el taller van al inventario"},
-        Formatos("IdFormatoCompra", "Formato de compra", 1),
-        Formatos("IdFormatoProducto", "Formato de producto", 101),
+        FormatosPropios("IdFormatoCompra", "Formato de compra", 1,
+                        {{0, "Compra con impuesto saludable"},
+                         {1, "Compra por empaques"},
+                         {2, "Compra por talla y referencia"},
+                         {3, "Compra con descuento"},
+                         {4, "Compra por código"},
+                         {5, "Compra con impuesto al consumo"},
+                         {6, "Compra básica"}}),
+        FormatosPropios("IdFormatoProducto", "Formato de producto", 101,
+                        {{0, "Producto"},
+                         {1, "Producto por empaques"},
+                         {2, "Producto por tallas y referencias"},
+                         {3, "Producto de restaurante"}}),
         Formatos("SWFormatoPuntoVenta", "Formato de punto de venta", 100),
         FormatosPago("SwFormato_CobroPuntoVenta", "Formato pago del punto de venta"),
-        Formatos("SwFormato_Despachos", "Formato de despachos", 103),
-        Formatos("SwFormatoCotización", "Formato de cotización", 104),
-        Formatos("SwFormatoNegocios", "Formato de negocios y producción", 105),
+        FormatosPropios("SwFormato_Despachos", "Formato de despachos", 103,
+                        {{0, "Despacho básico"},
+                         {1, "Despacho por código"},
+                         {2, "Despacho de móviles"},
+                         {3, "Despacho por referencia y talla"},
+                         {4, "Despacho por empaques"}}),
+        FormatosPropios("SwFormatoCotización", "Formato de cotización", 104,
+                        {{0, "Cotización"}, {1, "Cotización por productos"}, {2, "Cotización por líneas"}}),
+        FormatosPropios("SwFormatoNegocios", "Formato de negocios y producción", 105,
+                        {{0, "Negocio de productos"}, {3, "Negocio de carpintería"}, {4, "Producción de productos"}}),
         {"SwGrabarDocumentos", ClaseOpcionesInicio::Casilla, "Registrar todos los documentos al crearlos"},
         {"SwFacturarElectronica", ClaseOpcionesInicio::Casilla, "Activar funciones de Nómina x horas"},
         {"DiasVenceCotizacion", ClaseOpcionesInicio::Número, "Días de Vencimiento"},
@@ -93,6 +137,9 @@ QString AplicaciónAjuste(const Ajuste& a) {
 
 }  // namespace
 
+// The lists' width: the longest format name shows whole.
+constexpr double kAnchoLista = 3400;
+
 SubOpcionesInicio::SubOpcionesInicio(QWidget* padre) : SubFormulario(padre) {
     FijarTamañoTwips(11200, 6000);
     CrearMarco();
@@ -114,7 +161,7 @@ SubOpcionesInicio::SubOpcionesInicio(QWidget* padre) : SubFormulario(padre) {
             auto* lbl = new QLabel(QString::fromUtf8(o.rótulo), this);
             UbicarTwips(lbl, 5400, yLista + 30, 3300, 300);
             anchoRótulos = std::max(anchoRótulos, lbl->sizeHint().width() + 4);
-            t = CrearTxt(QString::fromUtf8(o.columna), 8750, yLista, 2200, 330);
+            t = CrearTxt(QString::fromUtf8(o.columna), 8750, yLista, kAnchoLista, 330);
             if (o.clase == ClaseOpcionesInicio::Número) {
                 t->setFormatoTexto(1);
             } else {
@@ -134,7 +181,7 @@ SubOpcionesInicio::SubOpcionesInicio(QWidget* padre) : SubFormulario(padre) {
         lbl->resize(anchoRótulos, lbl->height());
         caja->move(xCajas, caja->y());
     }
-    resize(std::max(width(), xCajas + PxX(2200 + 250)), height());
+    resize(std::max(width(), xCajas + PxX(kAnchoLista + 250)), height());
     BarrT->resize(width(), BarrT->height());
     auto* separador = new QLabel(QStringLiteral("Opciones de este equipo"), this);
     QFont negrita = separador->font();
@@ -162,9 +209,25 @@ void SubOpcionesInicio::Cargar() {
     }
 }
 
-void SubOpcionesInicio::Modificar() {
+bool SubOpcionesInicio::Modificar() {
+    grabadas_ = false;
     Cargar();
     MostrarModal(*this);
+    return grabadas_;
+}
+
+void AplicarOpcionesIniciales() {
+    // The session's copies read the options again, as a new login would: the
+    // formats chosen open from the next "Nuevo" on. A copy of no session
+    // (no user) is left alone.
+    for (comun::VariablesSesión* v : {&comun::VariablesBaseria(), &comun::VariablesVendora()}) {
+        if (v->IdUsuario.trimmed().isEmpty()) continue;
+        try {
+            comun::LlenarVariables(*v);
+        } catch (const std::exception&) {
+            // An unreadable user row keeps the values the session had.
+        }
+    }
 }
 
 void SubOpcionesInicio::Operación(int índice) {
@@ -175,6 +238,8 @@ void SubOpcionesInicio::Operación(int índice) {
         for (std::size_t i = 0; i < kAjustes.size(); ++i)
             plataforma::GuardarAjuste(AplicaciónAjuste(kAjustes[i]), kVariablesOpcionesInicio, QString::fromUtf8(kAjustes[i].clave),
                                       QString::number(TxtOpciones[i]->Text().Entero()));
+        grabadas_ = true;
+        AplicarOpcionesIniciales();
         done(1);
     }
 }

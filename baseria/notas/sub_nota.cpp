@@ -176,8 +176,21 @@ bool SubNota::RevisarLíneaTecleada(int fila, int columna) {
                               IdRegistro().toLongLong(), origen_, &l);
         return true;
     } catch (const plataforma::ErrorBaseDatos& e) {
-        // The row's edit is dropped before it is written.
-        if (MS->Registros()) MS->Registros()->CancelarCambios();
+        // The refused cell goes back to what the line holds before it is
+        // written; what else was typed on the line stays. A product refused
+        // takes back what its choice filled in (tax rates, price) too.
+        if (telarin::FilasEditables* r = MS->Registros()) {
+            const int rehusado = r->ÍndiceCampo(columna == 1   ? QStringLiteral("PrecioUnidad")
+                                                : columna == 2 ? QStringLiteral("Cantidad")
+                                                               : QString());
+            std::vector<std::pair<int, Valor>> tecleados;
+            if (rehusado >= 0)
+                for (int i = 0; i < r->CantidadCampos(); ++i)
+                    if (i != rehusado) tecleados.push_back({i, r->Campo(i)});
+            r->CancelarCambios();
+            for (const auto& [i, v] : tecleados)
+                if (!(r->Campo(i) == v)) r->FijarCampo(i, v);
+        }
         MS->RefrescarFila(fila, columna - 1);
         plataforma::MsgBox(e.Mensaje(), plataforma::Exclamación, Descripción().título);
         return false;

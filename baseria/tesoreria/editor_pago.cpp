@@ -261,12 +261,14 @@ void EditorPago::ListarDocumentosDeLaParte(int columna, const QString& clave, co
         const bool documento = MS->MS()->Col() == columna;
         telarin::FijarOrdenListaAlAbrir(celda, documento ? clave + QStringLiteral(" DESC") : QString());
         if (!documento) return;
+        // Names are the program's own; the party and the company are bound.
         const long long empresa = EmpresaDocumento();
-        celda.setFiltroCombo(QStringLiteral("%1 IN (SELECT %1 FROM %2 WHERE %3 = %4 AND %5 > 0%6)")
-                                 .arg(clave, vista, columnaParte)
-                                 .arg(Parte())
-                                 .arg(saldo)
-                                 .arg(empresa >= 0 ? QStringLiteral(" AND IdEmpresa = %1").arg(empresa) : QString()));
+        plataforma::Valores valores{Valor(Parte())};
+        if (empresa >= 0) valores.push_back(Valor(empresa));
+        celda.setFiltroCombo(QStringLiteral("%1 IN (SELECT %1 FROM %2 WHERE %3 = ? AND %4 > 0%5)")
+                                 .arg(clave, vista, columnaParte, saldo,
+                                      empresa >= 0 ? QStringLiteral(" AND IdEmpresa = ?") : QString()));
+        telarin::FijarValoresFiltroCombo(celda, valores);
     });
 }
 

@@ -102,8 +102,8 @@ ListaComboBox& ListaComboBox::Instancia() {
 }
 
 QString ListaComboBox::MostrarFiltro(int x, int y, const QString& datosFiltro, const QString& listaDatos,
-                                     int cantBusqueda) {
-    if (Preparar(x, y, datosFiltro, listaDatos, cantBusqueda)) {
+                                     int cantBusqueda, const plataforma::Valores& valoresCondición) {
+    if (Preparar(x, y, datosFiltro, listaDatos, cantBusqueda, valoresCondición)) {
         // Its own loop rather than a modal one, so that keys sent to the box's
         // window still reach the search (see the constructor).
         QEventLoop bucle;
@@ -117,7 +117,7 @@ QString ListaComboBox::MostrarFiltro(int x, int y, const QString& datosFiltro, c
 }
 
 bool ListaComboBox::Preparar(int x, int y, const QString& datosFiltro, const QString& listaDatos,
-                             int cantBusqueda) {
+                             int cantBusqueda, const plataforma::Valores& valoresCondición) {
     // A new opening: every switch off, answer "cancelled" until something sets it.
     mínimo_ = cantBusqueda;
     consultaHecha_ = swEnter_ = swClic_ = swCondición_ = textoLibre_ = decidiendo_ = false;
@@ -155,6 +155,7 @@ bool ListaComboBox::Preparar(int x, int y, const QString& datosFiltro, const QSt
     } else {
         condición_ = comun::Campo_MT(datosFiltro, 4, QStringLiteral("|"));
         swCondición_ = condición_.size() > 2;
+        valoresCondición_ = swCondición_ ? valoresCondición : plataforma::Valores{};
         campos_ = comun::Campo_MT(datosFiltro, 2, QStringLiteral("|"));
         campoMostrar_ = comun::Campo_MT(campos_, 1, QStringLiteral(",")).trimmed();
         if (campoMostrar_ == QLatin1String("-1") || campoMostrar_.isEmpty()) {
@@ -265,7 +266,9 @@ void ListaComboBox::PasoFiltro(const QString& texto) {
                (alAbrir ? ordenAlAbrir_ : campoMostrar_);
         últimaConsulta_ = sql;
         ++consultas_;
-        plataforma::Registros r = comun::LLenarRegistros(sql, {plataforma::Valor(PatrónContiene(texto.left(umbral)))});
+        plataforma::Valores valores = valoresCondición_;
+        valores.push_back(plataforma::Valor(PatrónContiene(texto.left(umbral))));
+        plataforma::Registros r = comun::LLenarRegistros(sql, valores);
         filas_ = r.Filas().Copia();
         nombresColumnas_ = r.NombresCampos();
         consultaHecha_ = true;

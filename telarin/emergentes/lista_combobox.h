@@ -48,12 +48,15 @@ public:
     // or empty for a database list; `cantBusqueda` how many typed characters
     // must be exceeded before the database is asked (none for a list that lists
     // on opening: it is asked once, at once, and typing only narrows).
-    QString MostrarFiltro(int x, int y, const QString& datosFiltro, const QString& listaDatos, int cantBusqueda);
+    // `valoresCondición` are bound to the "?" of the extra condition, in order.
+    QString MostrarFiltro(int x, int y, const QString& datosFiltro, const QString& listaDatos, int cantBusqueda,
+                          const plataforma::Valores& valoresCondición = {});
 
     // The steps of MostrarFiltro without the modal showing, for hosts that
     // drive it themselves (and tests): Preparar answers false when the pop-up
     // is not to be shown at all (its answer is then already final).
-    bool Preparar(int x, int y, const QString& datosFiltro, const QString& listaDatos, int cantBusqueda);
+    bool Preparar(int x, int y, const QString& datosFiltro, const QString& listaDatos, int cantBusqueda,
+                  const plataforma::Valores& valoresCondición = {});
     const QString& Resultado() const { return resultado_; }
 
     // Narrows the fixed list to the items that begin with the search text.
@@ -98,6 +101,7 @@ private:
     bool swCondición_ = false;
     bool decidiendo_ = false;
     QString campoId_, campoMostrar_, campos_, tabla_, condición_, ordenAlAbrir_;
+    plataforma::Valores valoresCondición_;
     QStringList items_;
     std::vector<int> posiciones_;           // fixed list: position of each listed item
     QStringList nombresColumnas_;

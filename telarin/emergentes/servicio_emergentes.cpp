@@ -26,8 +26,8 @@ void InstalarEmergentes(std::shared_ptr<ServicioEmergentes> servicio) {
 }
 
 QString ServicioEmergentes::MostrarLista(int x, int y, const QString& datosFiltro, const QString& listaDatos,
-                                         int cantBusqueda) {
-    return ListaComboBox::Instancia().MostrarFiltro(x, y, datosFiltro, listaDatos, cantBusqueda);
+                                         int cantBusqueda, const plataforma::Valores& valoresCondición) {
+    return ListaComboBox::Instancia().MostrarFiltro(x, y, datosFiltro, listaDatos, cantBusqueda, valoresCondición);
 }
 
 QString ServicioEmergentes::CambiarFecha(int x, int y, const QString& fecha) {
@@ -59,8 +59,9 @@ QString EmergentesGuionados::Responder(LlamadaEmergente llamada, const QString& 
 }
 
 QString EmergentesGuionados::MostrarLista(int x, int y, const QString& datosFiltro, const QString& listaDatos,
-                                          int cantBusqueda) {
-    return Responder({QStringLiteral("Lista"), x, y, datosFiltro, listaDatos, cantBusqueda}, QStringLiteral("|"));
+                                          int cantBusqueda, const plataforma::Valores& valoresCondición) {
+    return Responder({QStringLiteral("Lista"), x, y, datosFiltro, listaDatos, cantBusqueda, valoresCondición},
+                     QStringLiteral("|"));
 }
 
 QString EmergentesGuionados::CambiarFecha(int x, int y, const QString& fecha) {

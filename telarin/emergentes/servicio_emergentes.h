@@ -4,6 +4,8 @@
 // install EmergentesGuionados, which answers from queues and records each call,
 // so that a control's reaction to every answer can be checked without a modal
 // window.
+#include "plataforma/valor.h"
+
 #include <QString>
 #include <deque>
 #include <memory>
@@ -14,9 +16,10 @@ namespace telarin {
 class ServicioEmergentes {
 public:
     virtual ~ServicioEmergentes() = default;
-    // The lookup list (ListaComboBox::MostrarFiltro).
+    // The lookup list (ListaComboBox::MostrarFiltro); `valoresCondición` are
+    // bound to the "?" of the list's extra condition, in order.
     virtual QString MostrarLista(int x, int y, const QString& datosFiltro, const QString& listaDatos,
-                                 int cantBusqueda);
+                                 int cantBusqueda, const plataforma::Valores& valoresCondición = {});
     // The calendar (FechaFrm::CambiarFecha).
     virtual QString CambiarFecha(int x, int y, const QString& fecha);
     // The address entry (SubDireccion::ModificarDireccion).
@@ -43,6 +46,7 @@ struct LlamadaEmergente {
     QString datos;      // the main text argument
     QString extra;      // the item list of the lookup list
     int número = 0;     // the search threshold
+    plataforma::Valores valores;  // the lookup list's condition values
 };
 
 // For tests: every pop-up answers the next text of `respuestas` (an empty
@@ -53,8 +57,8 @@ public:
     std::deque<QString> respuestas;
     std::vector<LlamadaEmergente> llamadas;
 
-    QString MostrarLista(int x, int y, const QString& datosFiltro, const QString& listaDatos,
-                         int cantBusqueda) override;
+    QString MostrarLista(int x, int y, const QString& datosFiltro, const QString& listaDatos, int cantBusqueda,
+                         const plataforma::Valores& valoresCondición = {}) override;
     QString CambiarFecha(int x, int y, const QString& fecha) override;
     QString ModificarDireccion(int x, int y, const QString& dirección) override;
     QString FiltroColumna(int x, int y, const QString& datosFiltro, int caracteresBuscar) override;

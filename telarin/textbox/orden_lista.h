@@ -6,6 +6,8 @@
 // whole list, not narrowed to the value the box shows; what is typed only
 // narrows the rows fetched. Empty (the default): the list waits for more than
 // Caracteres_Buscar typed characters and is ordered by its shown column.
+#include "plataforma/valor.h"
+
 #include <QString>
 
 namespace telarin {
@@ -14,5 +16,12 @@ class TextBox;
 
 void FijarOrdenListaAlAbrir(TextBox& caja, const QString& orden);
 QString OrdenListaAlAbrir(const TextBox& caja);
+
+// The values bound to the "?" of the box's list condition (FiltroCombo), in
+// order: set right after the condition, which leaves none when it is set again
+// (a host's own text, a grid cell's or the stored properties).
+void FijarValoresFiltroCombo(TextBox& caja, const plataforma::Valores& valores);
+plataforma::Valores ValoresFiltroCombo(const TextBox& caja);
+void OlvidarValoresFiltroCombo(const TextBox& caja);
 
 }  // namespace telarin

@@ -1,5 +1,6 @@
 // TextBox: model, persistence, theme, appearance, layout and focus.
 #include "telarin/textbox/textbox.h"
+#include "telarin/textbox/orden_lista.h"
 
 #include "telarin/nucleo/errores_evento.h"
 
@@ -139,8 +140,12 @@ TextBox::TextBox(QWidget* padre) : QWidget(padre) {
     txtText_->filtroPegado = [this](const QString& t) { return FiltrarPegado(t); };
     connect(txtText_, &QPlainTextEdit::textChanged, this, [this] {
         // Any edit by the user in a plain box of a typed code counts as typing:
-        // Delete, cut, undo and paste as much as the keys that type.
-        if (apariencia_ == Texto && formatoTexto_ <= 17) swEscritura_ = true;
+        // Delete, cut, undo and paste as much as the keys that type. The
+        // address box is typed in this field too (its entry only helps to
+        // split it), so what is typed there is its value.
+        if (apariencia_ == Texto &&
+            (formatoTexto_ <= 17 || Campo(MascaraFormato(formatoTexto_), 0, QStringLiteral("|")).toInt() == 2))
+            swEscritura_ = true;
     });
     connect(txtText_, &CampoTextoBox::DobleClic, this, &TextBox::DobleClick);
 
@@ -566,6 +571,7 @@ void TextBox::setCaracteres_Buscar(short v) {
 
 void TextBox::setFiltroCombo(const QString& v) {
     filtroCombo_ = v;
+    OlvidarValoresFiltroCombo(*this);
     Notificar("FiltroCombo");
 }
 
@@ -650,6 +656,7 @@ plataforma::Valor TextBox::LlenarItemas(const QString& lista, unsigned char vali
 void TextBox::LeerPropiedades(const lustrin::ConjuntoPropiedades& p) {
     desctivarMayusculas_ = p.Leer<bool>(QStringLiteral("DesctivarMayusculas"), false);
     filtroCombo_ = p.Leer<QString>(QStringLiteral("FiltroCombo"), QString());
+    OlvidarValoresFiltroCombo(*this);
     apariencia_ = p.Leer<int>(QStringLiteral("Apariencia"), 0);
     const int alineación = p.Leer<int>(QStringLiteral("Alignment"), 0);
     txtText_->FijarAlineación(alineación == Derecho  ? Qt::AlignRight

@@ -1,5 +1,6 @@
 // TextBox: loading, display and the value it writes.
 #include "telarin/textbox/textbox.h"
+#include "telarin/textbox/orden_lista.h"
 
 #include "comun/bdatos_funciones.h"
 #include "comun/funciones_standar.h"
@@ -113,6 +114,7 @@ void TextBox::LlenarDatosGrid(const CeldaEditorGrid& celda) {
         swListaConfigurada_ = TextosNoVacíos(rowSource_, listField_);
         validarLista_ = static_cast<unsigned char>(celda.validarLista);
         filtroCombo_ = celda.filtroCombo;
+        OlvidarValoresFiltroCombo(*this);
     } else {
         MostrarTexto(celda.valor);
     }

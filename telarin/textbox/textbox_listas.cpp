@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <unordered_map>
 
 namespace telarin {
 
@@ -22,6 +23,33 @@ const char* const kOrdenListaAlAbrir = "OrdenListaAlAbrir";
 }
 
 void FijarOrdenListaAlAbrir(TextBox& caja, const QString& orden) { caja.setProperty(kOrdenListaAlAbrir, orden); }
+
+namespace {
+// The condition values of the boxes that have them; a box's go with it.
+std::unordered_map<const TextBox*, plataforma::Valores>& ValoresCondición() {
+    static std::unordered_map<const TextBox*, plataforma::Valores> valores;
+    return valores;
+}
+}  // namespace
+
+void FijarValoresFiltroCombo(TextBox& caja, const plataforma::Valores& valores) {
+    auto& todos = ValoresCondición();
+    if (valores.empty()) {
+        todos.erase(&caja);
+        return;
+    }
+    if (!todos.count(&caja))
+        QObject::connect(&caja, &QObject::destroyed, [c = &caja] { ValoresCondición().erase(c); });
+    todos[&caja] = valores;
+}
+
+plataforma::Valores ValoresFiltroCombo(const TextBox& caja) {
+    const auto& todos = ValoresCondición();
+    const auto it = todos.find(&caja);
+    return it == todos.end() ? plataforma::Valores{} : it->second;
+}
+
+void OlvidarValoresFiltroCombo(const TextBox& caja) { ValoresCondición().erase(&caja); }
 
 QString OrdenListaAlAbrir(const TextBox& caja) { return caja.property(kOrdenListaAlAbrir).toString(); }
 
@@ -65,7 +93,8 @@ void TextBox::AbrirLista(const QString& filtro) {
                      listField_ + u'|' + rowSource_ + u'|' + filtroCombo_;
     const QString orden = OrdenListaAlAbrir(*this);
     if (!orden.isEmpty()) pedido += u'|' + orden;
-    const QString respuesta = Emergentes().MostrarLista(ancla.x, ancla.y, pedido, listaItems_, caracteresBuscar_);
+    const QString respuesta =
+        Emergentes().MostrarLista(ancla.x, ancla.y, pedido, listaItems_, caracteresBuscar_, ValoresFiltroCombo(*this));
     swEscritura_ = false;
     // "|": the list closed by itself; "": it could not be formed. Neither changes anything.
     if (respuesta == QLatin1String("|") || respuesta.isEmpty()) return;

@@ -167,8 +167,10 @@ bool TextBox::TeclaTexto(QKeyEvent* e) {
         if (InsertarCarácter(aceptado)) swEscritura_ = true;
         return true;
     }
-    // Codes above 17 take their values from the masked field, the calendar or
-    // the address entry: the character goes in unfiltered and is not a value.
+    // Codes above 17 take their values from the masked field or the calendar:
+    // the character goes in unfiltered and is not a value. The address box is
+    // typed here: the change of its text counts as typing (see the text field's
+    // change in the constructor).
     if (c != t.at(0) && !bloqueado) {
         InsertarCarácter(c);
         return true;

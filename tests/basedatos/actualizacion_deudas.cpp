@@ -154,12 +154,14 @@ TEST_P(BaseAnterior, SeActualizaALasCifrasDeUnaBaseNueva) {
     EXPECT_EQ(UnoDe(c, QStringLiteral("SELECT COUNT(*) FROM NotasCréditoDetalles WHERE COALESCE(ICO_Porcentaje, 0) <> 0")).Entero(), 0);
 
     // The upgrade gives the payment account of vouchers, which posted to the
-    // customers' account, a bank account (as a new company's has); it lists the
+    // customers' account, the vouchers' receivable (as a new company's has: the
+    // voucher company owes them until it pays); it lists the
     // documents out of step once, each with its entry and worth, and the edited
     // template it kept.
     ASSERT_EQ(avisos.size(), 3) << avisos.join(QStringLiteral("\n---\n")).toStdString();
-    EXPECT_TRUE(avisos[0].endsWith(QStringLiteral(":\nVALES: 111005"))) << avisos[0].toStdString();
-    EXPECT_EQ(UnoDe(c, QStringLiteral("SELECT CuentaCaja FROM TablaCuentas WHERE IdCuenta = 11")).Texto(), "111005");
+    EXPECT_TRUE(avisos[0].endsWith(QStringLiteral(":\nVALES: 138095"))) << avisos[0].toStdString();
+    EXPECT_EQ(UnoDe(c, QStringLiteral("SELECT CuentaCaja FROM TablaCuentas WHERE IdCuenta = 11")).Texto(), "138095");
+    EXPECT_FALSE(UnoDe(c, QStringLiteral("SELECT NombreCuenta FROM PUC WHERE Id = '138095'")).Texto().isEmpty());
     EXPECT_EQ(UnoDe(c, QStringLiteral("SELECT CuentaCaja FROM TablaCuentas WHERE IdCuenta = 8")).Texto(), "111010");
     const QString documentos = avisos[1];
     EXPECT_TRUE(documentos.contains(QStringLiteral("Compra 000002 del 04/03/2025: asiento 4760.00, valor 4660.00")));
@@ -442,8 +444,8 @@ TEST_P(BaseSinAsientos, LoQueNoTieneAsientoSeListaUnaVezYSeContabiliza) {
     Conexión& c = *c_;
     const QStringList avisos = basedatos::CrearOActualizarEsquema(c);
     ASSERT_EQ(avisos.size(), 2) << avisos.join(QStringLiteral("\n---\n")).toStdString();
-    EXPECT_TRUE(avisos[0].endsWith(QStringLiteral(":\nVALES: 111005\nNEQUI: 111005"))) << avisos[0].toStdString();
-    for (const auto& [cuenta, libro] : {std::pair{1, "110505"}, {2, "111005"}, {7, "530535"}, {8, "111010"}, {11, "111005"},
+    EXPECT_TRUE(avisos[0].endsWith(QStringLiteral(":\nVALES: 138095\nNEQUI: 111005"))) << avisos[0].toStdString();
+    for (const auto& [cuenta, libro] : {std::pair{1, "110505"}, {2, "111005"}, {7, "530535"}, {8, "111010"}, {11, "138095"},
                                         {12, "111005"}})
         EXPECT_EQ(UnoDe(c, QStringLiteral("SELECT CuentaCaja FROM TablaCuentas WHERE IdCuenta = ?"), {cuenta}).Texto(),
                   QString::fromLatin1(libro))
@@ -506,7 +508,7 @@ TEST_P(BaseSinAsientos, LoQueNoTieneAsientoSeListaUnaVezYSeContabiliza) {
              "g.IdCuenta = k.IdCuenta AND g.SwAnulado = 0) FROM TablaCuentas k"));
          !m.Fin(); m.MoverSiguiente())
         movido[m.Campo(0).Texto()] += DPrueba(m.Campo(1));
-    EXPECT_EQ(movido.size(), 4u);
+    EXPECT_EQ(movido.size(), 5u);  // the vouchers' receivable among them
     for (const auto& [cuenta, valor] : movido)
         EXPECT_EQ(DPrueba(UnoDe(c, QStringLiteral("SELECT SUM(Débito - Crédito) FROM AsientosContablesDetalles WHERE IdPuc = ?"),
                                 {cuenta})),

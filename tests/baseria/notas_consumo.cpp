@@ -299,8 +299,24 @@ TEST_P(NotasConsumo, NoDevuelveMásDeLoQueQueda) {
         diálogos_->Limpiar();
         auto f = Editor(k.deCliente);
         f->Abrir(QString::number(id), 1, 0);
-        Llenar(*f, k.deCliente, {{1, k.tecleado}});
         const int fila = 0;
+        // The grid's rows as read now (a refused cell reads them again).
+        auto campo = [&](const char* nombre) {
+            const telarin::FilasEditables* r = f->MS->Registros();
+            return r ? r->ValorEn(fila, r->ÍndiceCampo(QString::fromUtf8(nombre))) : Valor::Nulo();
+        };
+        Decimal precioTecleado;
+        if (k.mensaje) {
+            // The product, a price typed below the document's and then the
+            // quantity: each its own cell, as the user types them.
+            Llenar(*f, k.deCliente, {{1, "1"}});
+            Celda(f->MS, fila, 1, QStringLiteral("PrecioUnidad"), Valor(D("20000")), QStringLiteral("20000"));
+            precioTecleado = campo("PrecioUnidad").Decimal();
+            ASSERT_TRUE(diálogos_->mensajes.empty()) << Mensajes();
+            Celda(f->MS, fila, 2, QStringLiteral("Cantidad"), Valor(D(k.tecleado)), QString::fromUtf8(k.tecleado));
+        } else {
+            Llenar(*f, k.deCliente, {{1, k.tecleado}});
+        }
         if (!k.mensaje) {
             EXPECT_TRUE(diálogos_->mensajes.empty()) << Mensajes();
             EXPECT_EQ(Cantidad(*f, fila), D(k.tecleado));
@@ -308,9 +324,13 @@ TEST_P(NotasConsumo, NoDevuelveMásDeLoQueQueda) {
             EXPECT_TRUE(f->Cerrada()) << Mensajes();
             continue;
         }
-        // Refused where it was typed, in Spanish, the line as it was stored.
+        // Refused where it was typed, in Spanish: the quantity goes back to
+        // what the line holds; the product chosen and the price typed stay.
         EXPECT_TRUE(diálogos_->Mostró(k.mensaje)) << Mensajes();
         EXPECT_EQ(Cantidad(*f, fila), Decimal(1));
+        EXPECT_EQ(campo("IdProducto").Entero(), 1);
+        EXPECT_GT(precioTecleado, Decimal());
+        EXPECT_EQ(campo("PrecioUnidad").Decimal(), precioTecleado);
         diálogos_->respuestas.push_back(plataforma::Sí);
         f->Operación(0);
         EXPECT_TRUE(f->Cerrada());

@@ -136,14 +136,20 @@ protected:
         f.MS->ClicCelda();
         telarin::TextBox* caja = f.MS->Txt();
         QString pedido;
+        plataforma::Valores valores;
         {
             telarin::EmergentesDePrueba emergentes;
             caja->PulsarBotón();
             if (emergentes->llamadas.size() != 1) return {QStringLiteral("<la caja no abrió su lista>")};
             pedido = emergentes->llamadas[0].datos;
+            valores = emergentes->llamadas[0].valores;
         }
+        // The list's condition names the party and the company by bound values only.
+        const QString condición = pedido.section(u'|', 4, 4);
+        EXPECT_EQ(condición.count(u'?'), int(valores.size())) << condición.toStdString();
+        valoresCondición_ = valores;
         telarin::ListaComboBox& lista = telarin::ListaComboBox::Instancia();
-        if (!lista.Preparar(0, 0, pedido, QString(), caja->Caracteres_Buscar())) return {QStringLiteral("<sin lista>")};
+        if (!lista.Preparar(0, 0, pedido, QString(), caja->Caracteres_Buscar(), valores)) return {QStringLiteral("<sin lista>")};
         EXPECT_EQ(lista.ConsultasHechas(), 1);
         return Listadas();
     }
@@ -170,6 +176,8 @@ protected:
         EXPECT_TRUE(pruebas::GuardarImagen(img, nombre));
     }
     QString Código(const char* sql, long long id) { return Uno(QString::fromUtf8(sql), {id}).Texto(); }
+    // The values the last opened document box bound to its list's condition.
+    static inline plataforma::Valores valoresCondición_;
 };
 
 // The receipt's document box lists customer 5's invoices of company 1 that
@@ -196,6 +204,9 @@ TEST_P(ListasTesorería, LaCajaDelReciboListaLasFacturasQueDebeElCliente) {
     TomarDeuda(f, "IdFactura", abierta, "Debe", 2, "600");
     const QStringList listadas = AbrirCajaDocumento(f, SubRecibo::kColumnaDocumento);
     EXPECT_EQ(listadas, (QStringList{código(conImpuestos), código(abierta)}));
+    ASSERT_EQ(valoresCondición_.size(), 2u);
+    EXPECT_EQ(valoresCondición_[0].Entero(), 5);
+    EXPECT_EQ(valoresCondición_[1].Entero(), 1);
     for (long long fuera : {pagada, otroCliente, otraEmpresa, borrador, anulada})
         EXPECT_FALSE(listadas.contains(código(fuera))) << código(fuera).toStdString();
     FotoConLista(f, *f.MS->Txt(), QStringLiteral("tesoreria_recibo_lista_facturas_%1.png").arg(pruebas::NombreMotor(GetParam())));

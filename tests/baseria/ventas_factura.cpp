@@ -13,11 +13,14 @@
 #include "telarin/botones/boton2014.h"
 #include "telarin/grid/celdas_grid.h"
 #include "telarin/grid/grid_editable.h"
+#include "telarin/emergentes/lista_combobox.h"
+#include "telarin/emergentes/servicio_emergentes.h"
 #include "telarin/textbox/textbox.h"
 #include "telarin/titulos/titulos_columnas.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QListWidget>
 #include <QToolButton>
 
 namespace {
@@ -212,6 +215,49 @@ TEST_P(Factura, UnNombreConBarraSeMuestraEntero) {
     f.resize(f.size());
     EXPECT_TRUE(f.grab().save(
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("factura_nombre_barra_%1.png").arg(pruebas::NombreMotor(GetParam())))));
+}
+
+// The customer box lists the customers as soon as its button opens it, not
+// only the one it holds, and again once it was emptied.
+TEST_P(Factura, LaCajaDelClienteListaAlAbrir) {
+    QStringList nombres;
+    std::vector<long long> clientes;
+    for (const char* nombre : {"Andrea Ruiz", "Bernardo Gil"}) {
+        const long long id = c_->InsertarDevolviendoId(QStringLiteral("INSERT INTO Contactos (Empresa, DocNúmero) VALUES (?, ?)"),
+                                                       {QString::fromUtf8(nombre), QStringLiteral("7%1").arg(clientes.size())},
+                                                       QStringLiteral("IdContacto"))
+                                 .Entero();
+        c_->Ejecutar(QStringLiteral("INSERT INTO Clientes (IdCliente, DíasFactura) VALUES (?, 0)"), {id});
+        clientes.push_back(id);
+        nombres << QString::fromUtf8(nombre);
+    }
+    const QString id = Crear({}, {{"1", "20000", "0.19", "0"}}, Valor::Nulo(), false);
+    c_->Ejecutar(QStringLiteral("UPDATE Facturas SET IdCliente = ? WHERE IdFactura = ?"), {clientes[0], id.toLongLong()});
+    Contabilizar(id);
+    SubFactura f;
+    f.Abrir(id, 0, 0);
+    telarin::TextBox* caja = f.Txt[3];
+    ASSERT_EQ(caja->DevolverValorImpreso().Texto(), nombres[0]);
+    for (const bool vaciada : {false, true}) {
+        SCOPED_TRACE(vaciada ? "vaciada" : "con su cliente");
+        if (vaciada) caja->setText(QString());
+        QString pedido;
+        plataforma::Valores valores;
+        {
+            telarin::EmergentesDePrueba emergentes;
+            caja->PulsarBotón();
+            ASSERT_EQ(emergentes->llamadas.size(), 1u);
+            pedido = emergentes->llamadas[0].datos;
+            valores = emergentes->llamadas[0].valores;
+        }
+        telarin::ListaComboBox& lista = telarin::ListaComboBox::Instancia();
+        ASSERT_TRUE(lista.Preparar(0, 0, pedido, QString(), caja->Caracteres_Buscar(), valores));
+        QStringList listadas;
+        for (int i = 0; i < lista.Lista()->count(); ++i) listadas << lista.Lista()->item(i)->text();
+        for (const QString& n : nombres) EXPECT_TRUE(listadas.contains(n)) << n.toStdString();
+        lista.hide();
+    }
+    f.Operación(0);
 }
 
 // Saving writes the header and posts the invoice in one transaction: a closed

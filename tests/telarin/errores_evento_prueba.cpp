@@ -21,7 +21,9 @@ using plataforma::Valor;
 // Pop-ups whose list and column filter fail as a lost connection does.
 class EmergentesSinConexión : public telarin::ServicioEmergentes {
 public:
-    QString MostrarLista(int, int, const QString&, const QString&, int) override { return Fallar(); }
+    QString MostrarLista(int, int, const QString&, const QString&, int, const plataforma::Valores&) override {
+        return Fallar();
+    }
     QString FiltroColumna(int, int, const QString&, int) override { return Fallar(); }
 
 private:

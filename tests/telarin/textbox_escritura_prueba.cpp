@@ -18,6 +18,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextCursor>
 #include <gtest/gtest.h>
 
 namespace {
@@ -329,17 +330,37 @@ TEST(TextBoxEscritura, PorcentajeSeEditaPorCienYSeGuardaEntreCien) {
     EXPECT_EQ(f.caja->ValorTexto().Decimal(), plataforma::Decimal::DesdeUnidades(1550));
 }
 
-TEST(TextBoxEscritura, CódigosDeFechaNoTomanLoEscritoEnElCampoLlano) {
+// The address box is typed in its plain field, and what is typed is its
+// value (its entry only helps to split it); the other codes above 17 take
+// their values from elsewhere, not from keys in the plain field.
+TEST(TextBoxEscritura, LaDirecciónTomaLoEscritoEnElCampoLlano) {
     pruebas::SesiónLimpia sesión;
-    Formulario f;
-    f.caja->setFormatoTexto(60);  // address: the value comes from the address entry
-    f.caja->setApariencia(TextBox::Texto);
-    f.caja->LlenarDatos(Valor(QStringLiteral("CL 1 2")), 0);
-    f.Entrar();
-    f.Escribir(QStringLiteral(" x"));
-    f.Salir();
-    EXPECT_EQ(f.caja->ValorTexto(), Valor(QStringLiteral("CL 1 2")));
-    EXPECT_EQ(f.caja->CambioValorInicial(), 0);
+    struct {
+        int código;
+        const char* inicial;
+        const char* teclas;
+        const char* valor;
+        int cambio;
+    } casos[] = {
+        {60, "CL 1 2", " x", "CL 1 2 x", 1},                     // address typed onto
+        {60, "", "Calle 45 # 12-30", "Calle 45 # 12-30", 1},     // address typed into an empty box
+        {20, "foto.png", " x", "foto.png", 0},                   // a picture's name is not typed
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.teclas);
+        Formulario f;
+        // As a card builds its boxes: a plain box given its code.
+        f.caja->setFormatoTexto(static_cast<short>(c.código));
+        f.caja->LlenarDatos(Valor(QString::fromUtf8(c.inicial)), 0);
+        QSignalSpy cambios(f.caja, &TextBox::CambioValor);
+        f.Entrar();
+        f.caja->CampoTexto()->moveCursor(QTextCursor::End);
+        f.Escribir(QString::fromUtf8(c.teclas));
+        f.Salir();
+        EXPECT_EQ(f.caja->ValorTexto(), Valor(QString::fromUtf8(c.valor)));
+        EXPECT_EQ(f.caja->CambioValorInicial(), c.cambio);
+        EXPECT_EQ(cambios.count(), c.cambio);
+    }
 }
 
 TEST(TextBoxEscritura, FechasYHorasSeValidanAlGuardar) {

@@ -456,8 +456,8 @@ TEST_P(OficinaListas, CadaClaseImprimeElDocumentoElegidoConSuPlantilla) {
     const std::vector<Caso> casos = {
         {"Facturas de venta", "VISTA PREVIA FACTURA DE VENTA 1001", "IdFactura", "1", {"FACTURA DE VENTA", "1001", "BANDEJA PAISA", nombreEmpresa}},
         {"Compras", "VISTA PREVIA COMPRA CI-77", "IdCompra", QString::number(compra), {"COMPRA", "CI-77", "FV-9911", producto, nombreEmpresa}},
-        {"Recibos de caja", "VISTA PREVIA RECIBO DE CAJA RC-0001", "IdPago", "1", {"RECIBO DE CAJA", "RC-0001"}},
-        {"Comprobantes de egreso", "VISTA PREVIA COMPROBANTE DE EGRESO CE-0001", "IdPago", "1", {"COMPROBANTE DE EGRESO", "CE-0001"}},
+        {"Recibos de caja", "VISTA PREVIA RECIBO DE CAJA 0001", "IdPago", "1", {"RECIBO DE CAJA", "0001"}},
+        {"Comprobantes de egreso", "VISTA PREVIA COMPROBANTE DE EGRESO 0001", "IdPago", "1", {"COMPROBANTE DE EGRESO", "0001"}},
         {"Cotizaciones", "VISTA PREVIA COTIZACIÓN ", "IdCotización", "1", {"COTIZACIÓN", "POSTRE DE NATAS"}},
         {"Órdenes de compra", "VISTA PREVIA ORDEN DE COMPRA OP-55", "IdPedido", QString::number(pedido), {"ORDEN DE COMPRA", "OP-55", producto, "$ 30.000", nombreEmpresa}},
         {"Notas de clientes", "VISTA PREVIA NOTA DE CLIENTE ", "IdNota", "1", {"NOTA CRÉDITO", "CERVEZA NACIONAL"}},

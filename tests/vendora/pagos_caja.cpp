@@ -6,6 +6,7 @@
 #include "telarin/grid/super_grid.h"
 #include "telarin/informes/impresion_diseno.h"
 #include "basedatos/impresion/tablas_impresion.h"
+#include "basedatos/documentos/contabilizacion.h"
 #include "basedatos/documentos/documentos_saldados.h"
 #include "vendora/pagos/anular_factura.h"
 #include "vendora/pagos/caja.h"
@@ -24,6 +25,8 @@
 #include "baseria/sesion/claves.h"
 #include "telarin/botones/boton2014.h"
 #include "telarin/botones/checkbox.h"
+#include "telarin/grid/celdas_grid.h"
+#include "telarin/grid/filas_editables.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/grid/super_grid.h"
 #include "telarin/textbox/textbox.h"
@@ -246,6 +249,34 @@ TEST_P(Caja, ImportesDeCajaSeReemplazanAlHacerClicYTeclear) {
     QCoreApplication::processEvents();
     EXPECT_EQ(pago.Txt[1]->Text().Decimal(), Dec("50000"));
     EXPECT_EQ(pago.Devolución(), Dec("50000") - total);
+}
+
+// The credit payment offers every note of its customer with something left to
+// apply, a note of a few pesos too, and no other customer's.
+TEST_P(Caja, CerrarCuenta2OfreceCadaNotaConSaldoDelCliente) {
+    SALTAR_SIN_MOTOR(c_);
+    c_->Ejecutar(QStringLiteral("UPDATE Facturas SET IdCliente = 20 WHERE IdFactura = 100"));
+    const struct {
+        int nota, cliente;
+        const char* precio;
+    } notas[] = {{50, 20, "9000"}, {51, 20, "3"}, {52, 21, "9000"}};
+    for (const auto& n : notas) {
+        c_->Ejecutar(QStringLiteral("INSERT INTO NotasDebito (IdNota, CódigoNota, IdCliente, IdEmpresa, FacturarIva) VALUES "
+                                    "(?, ?, ?, 7, 0)"),
+                     {n.nota, QStringLiteral("ND%1").arg(n.nota), n.cliente});
+        c_->Ejecutar(QStringLiteral("INSERT INTO NotasDebitoDetalles (IdNota, Cantidad, PrecioUnidad) VALUES (?, 1, ?)"),
+                     {n.nota, Dec(n.precio)});
+        c_->Ejecutar(basedatos::ProcedimientoDeTipo(8) + QStringLiteral(" ?"), {QString::number(n.nota)});  // posted as saved
+    }
+    CerrarCuenta2 f;
+    ASSERT_TRUE(f.Preparar(QStringLiteral("100"), QStringLiteral("20"), QStringLiteral("7"), QStringLiteral("1"),
+                           QStringLiteral("0")));
+    QStringList ofrecidas;
+    const int columna = f.MsNotasDebito->Registros()->ÍndiceCampo(QStringLiteral("IdNota"));
+    ASSERT_GE(columna, 0);
+    for (int i = 0; i < f.MsNotasDebito->CantidadRegistros(); ++i)
+        ofrecidas << f.MsNotasDebito->Registros()->ValorEn(i, columna).TextoInvariante();
+    EXPECT_EQ(ofrecidas, (QStringList{QStringLiteral("50"), QStringLiteral("51")}));
 }
 
 TEST_P(Caja, BaseResumenYCierreDelDiaContraLasVistas) {
@@ -887,6 +918,47 @@ TEST_P(Caja, DeudasDeClienteYLiquidacionDelivery) {
     EXPECT_EQ(Estado(112), QStringLiteral("0|*|20|0"));
     EXPECT_EQ(Texto(QStringLiteral("SELECT SUM(Valor) FROM Reciboscajadetalle WHERE IdPago = ?"), {l.IdPago().toLongLong()}),
               Dec("9000").Texto());
+}
+
+// "Pago de clientes" as the mouse uses it: one click on a row's "Marcar"
+// cell marks it, and the payment takes it; a double click marks a row once,
+// on its "Marcar" cell as anywhere else.
+TEST_P(Caja, DeudasDeClienteSeMarcanConUnClic) {
+    SALTAR_SIN_MOTOR(c_);
+    Cuenta(101, {{1, "1", "8000"}}, 20, 7, 1, 1);
+    Cuenta(102, {{2, "1", "4000"}}, 20, 7, 1, 1);
+    const int marca = 7;  // the "Marcar" column of a customer's list
+    const struct {
+        const char* nombre;
+        int columna;  // -1: the "Marcar" column
+        bool doble;
+    } casos[] = {{"un clic en Marcar", -1, false}, {"doble clic en Marcar", -1, true}, {"doble clic en el código", 0, true}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        VentanaLiquidación d(VentanaLiquidación::Tipo::Cliente);
+        ASSERT_TRUE(d.Preparar(QStringLiteral("20"), QStringLiteral("1"), 3));
+        ASSERT_EQ(d.MS->CantidadRegistros(), 2);
+        d.show();
+        QApplication::setActiveWindow(&d);
+        telarin::CeldasGrid* g = d.MS->MS();
+        const QRect celda = g->visualRect(g->model()->index(1, k.columna < 0 ? marca : k.columna));
+        ASSERT_TRUE(celda.isValid());
+        if (k.doble) QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, celda.center());
+        else QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, celda.center());
+        EXPECT_EQ(d.MS->CeldaValor(1, marca).trimmed(), QStringLiteral("1"));
+        EXPECT_EQ(d.MS->CeldaValor(0, marca).trimmed(), QStringLiteral("0"));
+        EXPECT_EQ(d.Total(1), Uno(QStringLiteral("SELECT Debe FROM CuentasXCobrar WHERE IdFactura = ?"),
+                                  {d.MS->CeldaValor(1, 9).trimmed().toLongLong()})
+                                  .Decimal());
+    }
+    VentanaLiquidación d(VentanaLiquidación::Tipo::Cliente);
+    ASSERT_TRUE(d.Preparar(QStringLiteral("20"), QStringLiteral("1"), 3));
+    d.show();
+    telarin::CeldasGrid* g = d.MS->MS();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, marca)).center());
+    d.Operación(1);
+    EXPECT_FALSE(diálogos_->Mostró(QStringLiteral("No tiene ninguna factura seleccionada para pagar")));
+    EXPECT_GT(d.IdPago().toLongLong(), 0);
 }
 
 // The till's customer debts are the back office's (CuentasXCobrar): an invoice

@@ -25,6 +25,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -276,14 +277,22 @@ TEST_P(Restobar, ComandosDeLaBarra) {
     p->Operación(9);
     EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("No tiene una cuenta activa para realizar esta operación")));
     EXPECT_TRUE(contacto.llamadas.empty());
-    // 9 with an account: its customer is the card's.
+    // 9 with an account: its customer is the card's, with the customer's
+    // address and phone; the till stays at the table.
     Mesa(*p, 4);
+    const QString mesa = p->MesaActual();
     Pedir(*p, 1);
     const long long cuenta = p->IdFactura().toLongLong();
+    c_->Ejecutar("UPDATE Contactos SET Dirección = 'Cra 7 # 10-20', Teléfono1 = '6015550111' WHERE IdContacto = 11");
     p->Operación(9);
     EXPECT_EQ(Número("SELECT IdCliente FROM Facturas WHERE IdFactura = ?", {cuenta}), 11);
-    EXPECT_FALSE(p->VistaProductos());
-    EXPECT_EQ(p->MesaActual(), QStringLiteral("0"));
+    plataforma::Registros entrega =
+        c_->Consultar("SELECT DirecciónCliente, TeléfonoCliente FROM Facturas WHERE IdFactura = ?", {cuenta});
+    EXPECT_EQ(entrega.Campo(0).Texto(), QStringLiteral("Cra 7 # 10-20"));
+    EXPECT_EQ(entrega.Campo(1).Texto(), QStringLiteral("6015550111"));
+    EXPECT_TRUE(p->VistaProductos());
+    EXPECT_EQ(p->MesaActual(), mesa);
+    EXPECT_EQ(p->IdFactura().toLongLong(), cuenta);
     // 10 with the kitchen dialog answering "NO": nothing queued, back to the floor.
     Ajuste(QStringLiteral("swEnviarCocina"), QStringLiteral("1"));
     p->Salones(0)->ActualizarMesas();
@@ -325,6 +334,36 @@ TEST_P(Restobar, ComandosDeLaBarra) {
     Foto(*p, "restobar_panel_reservas.png");
     p->Operación(13);
     EXPECT_FALSE(p->ReservasVisible());
+}
+
+// The till opens filling the screen, also where no window manager maximises
+// it: its own size, before maximising, is the screen's free area.
+TEST_P(Restobar, LaCajaAbreLlenandoLaPantalla) {
+    P_Venta_Restobar p;
+    ASSERT_TRUE(p.AbrirPunto(true));
+    ASSERT_NE(p.screen(), nullptr);
+    const QRect libre = p.screen()->availableGeometry();
+    EXPECT_EQ(p.normalGeometry().size(), libre.size());
+    EXPECT_EQ(p.size(), libre.size());
+}
+
+// Back on the floor after a pre-bill, the table's tile opens its account at
+// once: the floor is read again with the pre-bill, not at the timer's next tick.
+TEST_P(Restobar, LaPrecuentaDejaLaMesaTomadaEnElPiso) {
+    auto p = Abrir();
+    Mesa(*p, 5);
+    Pedir(*p, 3);
+    const long long cuenta = p->IdFactura().toLongLong();
+    ASSERT_GT(cuenta, 0);
+    p->Operación(11);
+    ASSERT_EQ(Número("SELECT count(*) FROM FacturasPrecuenta WHERE IdFactura = ?", {cuenta}), 1);
+    EXPECT_FALSE(p->VistaProductos());
+    Mesa(*p, 5);
+    EXPECT_EQ(p->IdFactura().toLongLong(), cuenta);
+    EXPECT_EQ(Número("SELECT count(*) FROM Facturas WHERE IdMesa = (SELECT IdMesa FROM Facturas WHERE IdFactura = ?) AND "
+                     "SwRegistrar = 0 AND IdEstado <> 2",
+                     {cuenta}),
+              1);
 }
 
 TEST_P(Restobar, PrecuentaImpresaUnaVezRegistradaYSusCancelaciones) {

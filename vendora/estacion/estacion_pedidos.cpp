@@ -188,7 +188,7 @@ void P_Venta_EstacionPedidos::AbrirPunto(bool mostrar) {
     barra_->MostraGeneral();
     frmUsuarios_->raise();
     tmr_.start();
-    if (mostrar) showMaximized();
+    if (mostrar) MostrarPantallaCompleta(*this);
 }
 
 void P_Venta_EstacionPedidos::CargarSalones() {

@@ -3,6 +3,8 @@
 #include "comun/conexion_compartida.h"
 #include "telarin/nucleo/configuracion_respaldo.h"
 
+#include <QScreen>
+#include <QGuiApplication>
 #include <QPalette>
 #include <QWidget>
 
@@ -18,4 +20,10 @@ telarin::ConfiguraciónRespaldo* PrepararVentanaPuntoVenta(QWidget& ventana, con
     conexión->hide();
     conexión->InformaciónDatos(comun::ConexiónCompartida());
     return conexión;
+}
+
+void MostrarPantallaCompleta(QWidget& ventana) {
+    QScreen* pantalla = ventana.screen() ? ventana.screen() : QGuiApplication::primaryScreen();
+    if (pantalla) ventana.setGeometry(pantalla->availableGeometry());
+    ventana.showMaximized();
 }

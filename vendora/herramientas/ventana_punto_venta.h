@@ -18,3 +18,8 @@ inline const QColor kFondoPuntoVenta{0xE0, 0xE0, 0xE0};
 // Prepares `ventana` and answers its connection control.
 telarin::ConfiguraciónRespaldo* PrepararVentanaPuntoVenta(QWidget& ventana, const QString& nombre,
                                                            const QColor& fondo = kFondoPuntoVenta);
+
+// Shows a sale screen filling the screen it stands on: sized to the screen's
+// free area first, so that it fills it where no window manager maximises it,
+// then maximised.
+void MostrarPantallaCompleta(QWidget& ventana);

@@ -9,6 +9,7 @@
 #include "baseria/documentos/contabilidad.h"
 #include "baseria/documentos/documentos_encabezados.h"
 #include "baseria/documentos/visor_asiento.h"
+#include "baseria/herramientas/sub_opciones_inicio.h"
 #include "baseria/herramientas/exportar_consulta.h"
 #include "baseria/sesion/seguridad_lib.h"
 #include "comun/conexion_compartida.h"
@@ -28,6 +29,8 @@
 #include <QDate>
 #include <QDockWidget>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QToolBar>
 #include <stdexcept>
 
@@ -338,6 +341,11 @@ VentanaOficina::VentanaOficina(QWidget* padre) : QMainWindow(padre) {
         Recargar();
     });
 
+    // Configuración: the start-up options (document formats among them),
+    // applied as soon as they are saved.
+    QMenu* configuración = menuBar()->addMenu(QStringLiteral("Configuración"));
+    opciones_ = configuración->addAction(QStringLiteral("Opciones de inicio"), this, [this] { AbrirOpcionesInicio(); });
+
     clases_ = new QListWidget(this);
     for (const ClaseOficina& c : ClasesOficina()) clases_->addItem(QString::fromUtf8(c.título));
     auto* panel = new QDockWidget(QStringLiteral("Documentos"), this);
@@ -556,6 +564,24 @@ QString VentanaOficina::Abrir(const QString& id, unsigned char nuevo) {
         plataforma::MsgBox(QString::fromUtf8(e.what()), plataforma::Crítico, QStringLiteral("Abrir documento"));
     }
     return QString();
+}
+
+bool VentanaOficina::AbrirOpcionesInicio() {
+    if (comun::VariablesBaseria().TipoUsuario == 0) {
+        plataforma::MsgBox(QStringLiteral("Sólo un administrador puede cambiar las opciones de inicio."),
+                           plataforma::Exclamación, kNombreOficina);
+        return false;
+    }
+    bool grabadas = false;
+    try {
+        baseria::SubOpcionesInicio ventana;
+        grabadas = ventana.Modificar();
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, kNombreOficina);
+        return false;
+    }
+    if (grabadas) Recargar();
+    return grabadas;
 }
 
 std::unique_ptr<VentanaOficina> AbrirVentanaOficina() {

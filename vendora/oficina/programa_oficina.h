@@ -112,6 +112,12 @@ public:
     // The products' import window; the list is read again after it.
     void ImportarProductos();
 
+    // Configuración → "Opciones de inicio": the start-up options window, for
+    // an administrator; saved options (the document formats among them) apply
+    // at once. True when they were saved.
+    bool AbrirOpcionesInicio();
+    QAction* AcciónOpcionesInicio() const { return opciones_; }
+
 private:
     QString NuevaFactura();
     QString NuevaNotaCliente();
@@ -123,6 +129,7 @@ private:
     QAction* imprimir_ = nullptr;
     QAction* asiento_ = nullptr;
     QAction* importar_ = nullptr;
+    QAction* opciones_ = nullptr;
     int actual_ = -1;
     std::unique_ptr<telarin::FiltroSQL> filtro_;
     QMenu* menúNotas_ = nullptr;

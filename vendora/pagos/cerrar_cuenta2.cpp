@@ -178,8 +178,11 @@ bool CerrarCuenta2::Preparar(const QString& idFactura, const QString& idCliente,
     Recalcular();
     baseria::OrganizarSubFormulario(*this);
     const long long cliente = idCliente_.toLongLong();
-    MsNotasDebito->LlenarGrid(
-        QStringLiteral("Select * from NotasDebitoConsulta where IdCliente='%1' and Saldo> 4").arg(cliente));
+    // Every note of the customer with something left to apply is offered,
+    // however little.
+    MsNotasDebito->LlenarGrid(QStringLiteral("SELECT * FROM NotasDebitoConsulta WHERE IdCliente = ? AND Saldo > 0 "
+                                             "ORDER BY IdNota"),
+                              {cliente});
     if (MsNotasDebito->CantidadRegistros() > 0)
         plataforma::MsgBox(QStringLiteral("Tiene notas crédito pendientes para descontar de este proveedor"),
                            plataforma::Información, QStringLiteral("Notas crédito"));

@@ -59,6 +59,12 @@ VentanaLiquidación::VentanaLiquidación(Tipo tipo, QWidget* padre) : SubFormula
     connect(MS, &telarin::GridEditable::ActualizarCelda, this,
             [this](int fila) { MS->GrabarCelda(fila, ColumnaMarca(), QStringLiteral("0")); });
     connect(MS, &telarin::GridEditable::FinalizoLlenado, this, [this] { CalcularTotales(); });
+    // A click on the "Marcar" cell marks or unmarks its row; a double click
+    // anywhere on a row does too (on the "Marcar" cell its two clicks and the
+    // double click come to one change).
+    connect(MS, &telarin::GridEditable::Click, this, [this] {
+        if (MS->MS()->Col() == ColumnaMarca()) Marcar(MS->RegistroActual().toInt());
+    });
     connect(MS, &telarin::GridEditable::DblClick, this, [this] { Marcar(MS->RegistroActual().toInt()); });
     // Escape leaves from the grid and the boxes too, which keep it for themselves.
     auto* teclas = new baseria::FiltroTeclas(this, [this](int t, Qt::KeyboardModifiers) {

@@ -227,7 +227,7 @@ bool P_Venta_Restobar::AbrirPunto(bool mostrar) {
     }
     barra_->MostraGeneral();
     tmr_.start();
-    if (mostrar) showMaximized();
+    if (mostrar) MostrarPantallaCompleta(*this);
     return true;
 }
 
@@ -718,27 +718,35 @@ void P_Venta_Restobar::Operación(int índice) try {
         if (cuenta <= 0) {
             plataforma::MsgBox(QStringLiteral("No tiene una cuenta activa para realizar esta operación"),
                                plataforma::Crítico, QStringLiteral("Orbelia"));
-        } else {
-            const QString id = baseria::AbrirOCancelar(QStringLiteral("SubContactoElectronico"), {QStringLiteral("Nuevo")},
-                                                       QStringLiteral("0"));
-            if (IdDeTexto(id) > 0) {
-                // The account's debt moves to the new customer: read locked (it
-                // may have been paid or voided elsewhere meanwhile) and, when it
-                // is numbered, posted again under the new customer.
-                try {
-                    auto c = comun::ConexiónCompartida();
-                    plataforma::EnTransacción(*c, [&] {
-                        BloquearCuentaAbierta(*c, cuenta);
-                        c->Ejecutar(QStringLiteral("UPDATE Facturas SET IdCliente = ? WHERE IdFactura = ?"),
-                                    {IdDeTexto(id), cuenta});
-                        RecontabilizarFacturaYAbonosPuntoVenta(*c, cuenta);
-                    });
-                } catch (const plataforma::ErrorBaseDatos& e) {
-                    plataforma::MsgBox(e.Mensaje(), plataforma::SóloAceptar);
-                }
+            VolverAlPiso();
+            break;
+        }
+        const QString id = baseria::AbrirOCancelar(QStringLiteral("SubContactoElectronico"), {QStringLiteral("Nuevo")},
+                                                   QStringLiteral("0"));
+        if (IdDeTexto(id) > 0) {
+            // The account's debt moves to the new customer: read locked (it
+            // may have been paid or voided elsewhere meanwhile) and, when it
+            // is numbered, posted again under the new customer. The account
+            // takes the customer's address and phone with it.
+            try {
+                auto c = comun::ConexiónCompartida();
+                plataforma::EnTransacción(*c, [&] {
+                    BloquearCuentaAbierta(*c, cuenta);
+                    c->Ejecutar(QStringLiteral("UPDATE Facturas SET IdCliente = ?, "
+                                               "DirecciónCliente = (SELECT Dirección FROM Contactos WHERE IdContacto = ?), "
+                                               "TeléfonoCliente = (SELECT Teléfono1 FROM Contactos WHERE IdContacto = ?) "
+                                               "WHERE IdFactura = ?"),
+                                {IdDeTexto(id), IdDeTexto(id), IdDeTexto(id), cuenta});
+                    RecontabilizarFacturaYAbonosPuntoVenta(*c, cuenta);
+                });
+            } catch (const plataforma::ErrorBaseDatos& e) {
+                plataforma::MsgBox(e.Mensaje(), plataforma::SóloAceptar);
             }
         }
-        VolverAlPiso();
+        // Back to the table's account, read again (it may have been paid or
+        // voided elsewhere while the card was open).
+        RevisarCuentaMesa(true);
+        factura_->ActivarComando();
         break;
     }
     case 10:
@@ -817,6 +825,9 @@ void P_Venta_Restobar::PreCuenta() {
         }
     }
     IrAlPiso();
+    // The floor is read now: the table shows as taken (pre-billed) at once,
+    // not only at the timer's next tick.
+    if (salón_ < CantidadSalones()) salones_[std::size_t(salón_)]->ActualizarMesas();
     LLenarFactura(QStringLiteral("0"));
     barra_->MostraGeneral();
     mesa_ = QStringLiteral("0");

@@ -211,7 +211,7 @@ bool P_Venta_ControlTiempo::AbrirPunto(bool mostrar) {
     RecargarOrdenes();
     Organizar();
     timer1_.start();
-    if (mostrar) showMaximized();
+    if (mostrar) MostrarPantallaCompleta(*this);
     return true;
 }
 

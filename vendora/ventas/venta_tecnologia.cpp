@@ -22,6 +22,7 @@
 #include "vendora/documentos/documentos_puntoventa.h"
 #include "vendora/documentos/productos_documento.h"
 #include "vendora/herramientas/lib_herramientas.h"
+#include "vendora/herramientas/ventana_punto_venta.h"
 #include "vendora/sesion.h"
 
 #include <QApplication>
@@ -136,7 +137,7 @@ void P_Venta_Tecnología::AbrirPunto(bool mostrar) {
     LimpiarPantallaNegocio(*this);
     LlenarLineas();
     AlFrente(ms_);
-    if (mostrar) showMaximized();
+    if (mostrar) MostrarPantallaCompleta(*this);
     EnfocarComandos();
 }
 

@@ -25,6 +25,7 @@
 #include "vendora/documentos/documentos_puntoventa.h"
 #include "vendora/documentos/productos_documento.h"
 #include "vendora/herramientas/temas_programa.h"
+#include "vendora/herramientas/ventana_punto_venta.h"
 #include "vendora/sesion.h"
 
 #include <QApplication>
@@ -211,7 +212,7 @@ void P_VentasDirectas::AbrirPunto(bool mostrar) {
         LlenarLineas();
     }
     touch::LlenarCuentas(*this, infCuentas_);
-    if (mostrar) showMaximized();
+    if (mostrar) MostrarPantallaCompleta(*this);
     EnfocarComandos();
 }
 
