@@ -310,7 +310,6 @@ TEST_P(AsientosEstaciones, UnMesCerradoNoSeReescribeNiSeRecontabiliza) {
             EXPECT_FALSE(f.LblEnEdición->isHidden());
             EXPECT_EQ(f.MS->LockGrid(), 1);
             if (k.operación == 1) {
-                f.resize(f.sizeHint().expandedTo(QSize(900, 500)));
                 const QImage imagen = f.grab().toImage();
                 EXPECT_TRUE(imagen.save(QDir(QCoreApplication::applicationDirPath())
                                             .filePath(QStringLiteral("asiento_mes_cerrado_%1.png")

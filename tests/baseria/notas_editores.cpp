@@ -230,17 +230,21 @@ TEST_P(Notas, PreciosTotalesYRetención) {
         std::array<const char*, 6> esperado;
         int concepto = 4;  // of the withholding: 4 % or 9.66 per thousand
     };
+    // A product picked on a note tied to no document comes as the invoice editor
+    // (the list price, here before tax) or the purchase editor (the cost, as it
+    // is) takes it; a typed price includes the line's tax and keeps eight
+    // places without it.
     const Caso casos[] = {
-        {"cliente con IVA", true, 1, 0, "1|Bandeja paisa|35700|0.19|0.05", "119", {"30000", "100", "60100", "11419", "71519", "0"}},
-        {"cliente sin IVA, con retención", true, 0, 1, "2|Gaseosa 350|100|0.19|0", "100",
-         {"84.03", "84.0336", "252.09", "0", "252.09", "10.08"}},
+        {"cliente con IVA", true, 1, 0, "1|Bandeja paisa|35700|0.19|0.05", "119", {"35700", "100", "71500", "13585", "85085", "0"}},
+        {"cliente sin IVA, con retención", true, 0, 1, "2|Gaseosa 350|3570|0.19|0", "100",
+         {"3570", "84.03361345", "7224.03", "0", "7224.03", "288.96"}},
         {"proveedor con IVA y retención", false, 1, 1, "2|Gaseosa 350|1800|0.19|0", "119",
-         {"1512.61", "100", "3125.22", "593.79", "3719.01", "125.01"}},
-        {"proveedor, costo 0,125 sin IVA", false, 0, 0, "2|Gaseosa 350|0.125|0|0", "119", {"0.12", "100", "100.24", "0", "100.24", "0"}},
+         {"1800", "100", "3700", "703", "4403", "148"}},
+        {"proveedor, costo 0,125 sin IVA", false, 0, 0, "2|Gaseosa 350|0.125|0|0", "119", {"0.125", "100", "100.25", "0", "100.25", "0"}},
         {"cliente, ReteICA de 9,66 por mil", true, 0, 1, "1|Bandeja paisa|35700|0.19|0.05", "119",
-         {"30000", "100", "60100", "0", "60100", "580.57"}, 5},
+         {"35700", "100", "71500", "0", "71500", "690.69"}, 5},
         {"proveedor, ReteICA de 9,66 por mil", false, 0, 1, "1|Bandeja paisa|35700|0.19|0.05", "119",
-         {"30000", "100", "60100", "0", "60100", "580.57"}, 5},
+         {"35700", "100", "71500", "0", "71500", "690.69"}, 5},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);
@@ -258,8 +262,9 @@ TEST_P(Notas, PreciosTotalesYRetención) {
         const QStringList precios = Filas(QStringLiteral("SELECT PrecioUnidad FROM %1 WHERE IdNota = ? ORDER BY Número").arg(detalles),
                                           {id.toLongLong()});
         ASSERT_EQ(precios.size(), 2);
-        EXPECT_EQ(D(precios[0].toUtf8().constData()), D(k.esperado[0]));
-        EXPECT_EQ(D(precios[1].toUtf8().constData()), D(k.esperado[1]));
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(plataforma::DecimalFino::Leer(precios[i]), plataforma::DecimalFino::Leer(QString::fromUtf8(k.esperado[std::size_t(i)])))
+                << precios[i].toStdString();
         for (int t = 0; t < 3; ++t) EXPECT_EQ(f->Totales()[std::size_t(t)], D(k.esperado[std::size_t(2 + t)])) << t;
         EXPECT_EQ(f->Txt[SubNota::kRetención]->Text().Decimal(), D(k.esperado[5]));
         // Unticking the withholding clears its concept and its value.
@@ -964,7 +969,8 @@ TEST_P(Notas, AsistentePasosYCreación) {
     foto("4_productos");
     // Leaving the product page and coming back creates no second note.
     w.MostrarPágina(SubNotasDébitoClienteWizar::kRevisión);
-    EXPECT_EQ(w.Totales()[SubNota::Bruto], D("3600"));
+    // Two sodas at the list price, as the invoice editor takes the product.
+    EXPECT_EQ(w.Totales()[SubNota::Bruto], D("7140"));
     foto("5_revision");
     w.MostrarPágina(SubNotasDébitoClienteWizar::kProductos);
     EXPECT_EQ(Contar(QStringLiteral("NotasDebito")), 1);
@@ -1116,10 +1122,11 @@ TEST_P(Notas, AsistenteProveedor) {
     w.AgregarPorCódigo(QStringLiteral("NUEVO-1"));
     EXPECT_EQ(Filas(QStringLiteral("SELECT IdProducto, Cantidad, PrecioUnidad FROM NotasCréditoDetalles ORDER BY Número")).size(), 2);
     EXPECT_EQ(Uno(QStringLiteral("SELECT Cantidad FROM NotasCréditoDetalles WHERE IdProducto = 2")).Decimal(), D("2"));
-    EXPECT_EQ(Uno(QStringLiteral("SELECT PrecioUnidad FROM NotasCréditoDetalles WHERE IdProducto = 2")).Decimal(), D("100"));
+    // The cost the lookup shows, as the purchase editor takes the product.
+    EXPECT_EQ(Uno(QStringLiteral("SELECT PrecioUnidad FROM NotasCréditoDetalles WHERE IdProducto = 2")).Decimal(), D("119"));
     foto("4_productos");
     w.MostrarPágina(SubNotasCréditoProveedoresWizar::kRevisión);
-    EXPECT_EQ(w.Totales()[SubNota::Bruto], D("9200"));
+    EXPECT_EQ(w.Totales()[SubNota::Bruto], D("9238"));
     w.Txt[SubNota::kRetención]->setText(Valor(D("500")));
     w.Txt[SubNotasCréditoProveedoresWizar::kDocumentoProveedor]->setText(Valor(QStringLiteral("DV-'9' | bodega")));
     foto("5_revision");
@@ -1127,12 +1134,12 @@ TEST_P(Notas, AsistenteProveedor) {
     ASSERT_TRUE(w.Cerrada()) << Mensajes();
     EXPECT_EQ(Uno(QStringLiteral("SELECT DocumentoProveedor FROM NotasCrédito")).Texto(), "DV-'9' | bodega");
     EXPECT_EQ(Uno(QStringLiteral("SELECT ValorRetención FROM NotasCrédito")).Decimal(), D("500"));
-    EXPECT_EQ(Uno(QStringLiteral("SELECT SubTotalBruto FROM NotasCrédito")).Decimal(), D("9200"));
+    EXPECT_EQ(Uno(QStringLiteral("SELECT SubTotalBruto FROM NotasCrédito")).Decimal(), D("9238"));
     // Posted as the note editor would: the supplier debited the note less the typed withholding.
     bool cuadra = false;
     const QStringList asiento = LíneasAsiento(7, w.Resultado().toLongLong(), &cuadra);
     EXPECT_TRUE(cuadra) << asiento.join(u',').toStdString();
-    const Decimal neto = D("9200") + Uno(QStringLiteral("SELECT ValorImpuesto FROM NotasCrédito")).Decimal() - D("500");
+    const Decimal neto = D("9238") + Uno(QStringLiteral("SELECT ValorImpuesto FROM NotasCrédito")).Decimal() - D("500");
     EXPECT_TRUE(asiento.contains(QStringLiteral("%1 D %2")
                                      .arg(basedatos::CuentasEmpresa(*c_, 1).Cuenta(QStringLiteral("Proveedores")), neto.Texto())))
         << asiento.join(u',').toStdString();

@@ -203,11 +203,14 @@ TEST_P(NotasElectrónicas, TotalesRetencionesDescuentosYAsiento) {
         const char* parte;  // the party's line of the entry
     };
     const Caso casos[] = {
-        {"proveedor, precios con IVA", false, "1", 1, {"90000", "7500", "11685", "82500", "3815.25", "87869.75"},
-         "220505 D 87869.75"},
-        {"cliente, precios con IVA", true, "1", 1, {"101400", "8640", "13634.4", "92760", "4364.16", "103894.4"},
-         "130505 C 99530.24"},
-        {"proveedor sin IVA", false, "0", 0, {"102900", "8640", "0", "94260", "2356.5", "89403.5"}, "220505 D 89403.5"},
+        // A product picked comes as the purchase editor takes it (its cost as it
+        // is) or as the invoice editor does (its list price, VAT taken out where
+        // prices include it); the soda's price is typed with its VAT.
+        {"proveedor, precios con IVA", false, "1", 1, {"70000", "5500", "8265", "64500", "2852.25", "67412.75"},
+         "220505 D 67412.75"},
+        {"cliente, precios con IVA", true, "1", 1, {"90000", "7500", "11685", "82500", "3815.25", "91685"},
+         "130505 C 87869.75"},
+        {"proveedor sin IVA", false, "0", 0, {"71500", "5500", "0", "66000", "1650", "61850"}, "220505 D 61850"},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);
@@ -525,7 +528,7 @@ TEST_P(NotasElectrónicas, DescuentosConLaVentanaReal) {
     Celda(f.MS, 0, 2, QStringLiteral("Cantidad"), Valor(D("3")), QStringLiteral("3"));
     f.Operación(6);
     for (const auto& m : diálogos_->mensajes) ADD_FAILURE() << m.texto.toStdString();
-    EXPECT_EQ(base, "10.710,0");
+    EXPECT_EQ(base, "5.400,0");  // three sodas at their cost
     EXPECT_EQ(Uno(QStringLiteral("SELECT ValorDescuento FROM NotasCréditoDetalles WHERE IdNota = ?"), {nota.toLongLong()}).Decimal(),
               D("1500"));
     EXPECT_EQ(f.DescuentoÍtems(), D("1500"));
