@@ -4,6 +4,7 @@
 #include "basedatos/documentos/asientos.h"
 #include "basedatos/documentos/contabilizacion.h"
 #include "basedatos/documentos/tablas_edicion.h"
+#include "basedatos/documentos/documentos_saldados.h"
 #include "basedatos/esquema.h"
 #include "basedatos/impresion/tablas_impresion.h"
 #include "basedatos/puntoventa/tablas_pagos.h"
@@ -15,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 namespace basedatos {
 
@@ -32,8 +34,9 @@ QString TDesfase(const Valor& v) { return v.EsNulo() ? QString() : v.TextoInvari
 //
 // Each query answers the kind's documents that are saved and not void and
 // either have an entry or should have one (they are no draft): id, company,
-// code, date, worth, own account, whether it has an entry (1/0) and, for the
-// receipts and vouchers, whether a line carries an amount (1/0). A receipt's or
+// code, date, worth, own account, whether it has an entry (1/0), for the
+// receipts and vouchers whether a line carries an amount (1/0), and for the
+// other kinds the party its entry is posted under. A receipt's or
 // voucher's worth is the money it moved, and its account the ledger account of
 // the payment account it names: an entry that put the money elsewhere (as
 // postings did before each payment account posted to its own) is out of step.
@@ -77,7 +80,7 @@ std::vector<ClaseDesfase> ClasesDesfase() {
                               "COALESCE((SELECT SUM(%5) FROM %3 d WHERE d.IdPago = r.IdPago), 0), r.IdCuenta, "
                               "CASE WHEN %1 THEN 1 ELSE 0 END, "
                               "CASE WHEN EXISTS (SELECT 1 FROM %3 d WHERE d.IdPago = r.IdPago AND (COALESCE(d.Valor, 0) <> 0 "
-                              "OR COALESCE(d.Retención, 0) <> 0 OR COALESCE(d.Descuento, 0) <> 0)) THEN 1 ELSE 0 END "
+                              "OR COALESCE(d.Retención, 0) <> 0 OR COALESCE(d.Descuento, 0) <> 0)) THEN 1 ELSE 0 END, NULL "
                               "FROM %2 r WHERE COALESCE(r.SwAnulado, 0) <> 1 AND (%1 OR (COALESCE(TRIM(r.CódigoPago), '') "
                               "NOT IN ('', '*') AND COALESCE(r.SwBorrador, 0) = 0))")
             .arg(existe, QString::fromUtf8(tabla), QString::fromUtf8(detalles), QString::fromUtf8(código),
@@ -88,22 +91,22 @@ std::vector<ClaseDesfase> ClasesDesfase() {
         // withholdings into the header, and the upgrade writes them for every row).
         {1, "Factura de venta",
          QStringLiteral("SELECT f.IdFactura, f.IdEmpresa, f.CódigoFactura, f.FechaFactura, COALESCE(f.TotalFactura, 0) + "
-                        "ROUND(COALESCE(f.ValorPropina, 0), 2) - COALESCE(f.TotalRetenciones, 0), f.PUC_Debito, %1 "
-                        "FROM Facturas f WHERE f.IdFactura > 0 AND f.IdEstado <> 2 AND %2")
+                        "ROUND(COALESCE(f.ValorPropina, 0), 2) - COALESCE(f.TotalRetenciones, 0), f.PUC_Debito, %1, "
+                        "f.IdCliente FROM Facturas f WHERE f.IdFactura > 0 AND f.IdEstado <> 2 AND %2")
              .arg(fCampos, fDonde),
          "Clientes", 1, false},
         {2, "Compra",
-         QStringLiteral("SELECT c.IdCompra, c.IdEmpresa, c.CódigoCompra, c.FechaCompra, c.NetoPagar, c.Puc_Credito, %1 "
-                        "FROM Compras c WHERE c.SwAnulado = 0 AND %2")
+         QStringLiteral("SELECT c.IdCompra, c.IdEmpresa, c.CódigoCompra, c.FechaCompra, c.NetoPagar, c.Puc_Credito, %1, "
+                        "c.IdProveedor FROM Compras c WHERE c.SwAnulado = 0 AND %2")
              .arg(cCampos, cDonde),
          "Proveedores", -1, false},
         {7, "Nota de proveedor",
-         QStringLiteral("SELECT n.IdNota, n.IdEmpresa, n.CódigoNota, n.Fecha, %1, n.PUC_Debito, %2 FROM NotasCrédito n "
+         QStringLiteral("SELECT n.IdNota, n.IdEmpresa, n.CódigoNota, n.Fecha, %1, n.PUC_Debito, %2, n.IdProveedor FROM NotasCrédito n "
                         "WHERE n.SwAnulado = 0 AND %3")
              .arg(NetoNotaSql(ClaseNota::Proveedor, QStringLiteral("n")), pCampos, pDonde),
          "Proveedores", 1, false},
         {8, "Nota de cliente",
-         QStringLiteral("SELECT n.IdNota, n.IdEmpresa, n.CódigoNota, n.Fecha, %1, n.PUC_credito, %2 FROM NotasDebito n "
+         QStringLiteral("SELECT n.IdNota, n.IdEmpresa, n.CódigoNota, n.Fecha, %1, n.PUC_credito, %2, n.IdCliente FROM NotasDebito n "
                         "WHERE n.SwAnulado = 0 AND %3")
              .arg(NetoNotaSql(ClaseNota::Cliente, QStringLiteral("n")), dCampos, dDonde),
          "Clientes", -1, false},
@@ -157,12 +160,50 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The accounts each receipt (3) or voucher (4) entry carries.
+QHash<long long, QSet<QString>> CuentasDeAsientos(Conexión& c, int tipo) {
+    QHash<long long, QSet<QString>> cuentas;
+    for (Registros r = c.Consultar(QStringLiteral("SELECT DISTINCT a.IdRegistro, d.IdPuc FROM AsientosContables a JOIN "
+                                                  "AsientosContablesDetalles d ON d.Id = a.Id WHERE a.TipoDocumento = ?"),
+                                   {tipo});
+         !r.Fin(); r.MoverSiguiente())
+        cuentas[r.Campo(0).Entero()].insert(TDesfase(r.Campo(1)));
+    return cuentas;
+}
+
+// The first account a line of the receipt or voucher names that its entry does
+// not carry, for each document of the kind with an entry; lines of no amount
+// post nothing and are left out.
+QHash<long long, QString> CuentasFaltantes(Conexión& c, int tipo) {
+    const QHash<long long, QSet<QString>> asientos = CuentasDeAsientos(c, tipo);
+    QHash<long long, QString> faltantes;
+    for (Registros r = c.Consultar(QStringLiteral("SELECT d.IdPago, d.PUC FROM %1 d WHERE d.PUC IS NOT NULL AND "
+                                                  "(COALESCE(d.Valor, 0) <> 0 OR COALESCE(d.Retención, 0) <> 0 OR "
+                                                  "COALESCE(d.Descuento, 0) <> 0) ORDER BY d.IdPago, d.Número")
+                                       .arg(tipo == 3 ? QStringLiteral("Reciboscajadetalle") : QStringLiteral("EgresosDetalles")));
+         !r.Fin(); r.MoverSiguiente()) {
+        const long long id = r.Campo(0).Entero();
+        const auto it = asientos.find(id);
+        if (it == asientos.end() || faltantes.contains(id)) continue;
+        const QString cuenta = CuentaVálida(TDesfase(r.Campo(1)));
+        if (!cuenta.isEmpty() && !it->contains(cuenta)) faltantes.insert(id, cuenta);
+    }
+    return faltantes;
+}
+
+}  // namespace
+
 std::vector<DocumentoDesfasado> DocumentosDesfasados(Conexión& c) {
     BarrerEdicionesMuertas(c);  // a dead opening's typing is no document's
     std::map<long long, QDate> cierres;
     for (Registros r = c.Consultar(QStringLiteral("SELECT IdEmpresa, MAX(Fecha) FROM Cont_CierreMes GROUP BY IdEmpresa"));
          !r.Fin(); r.MoverSiguiente())
         if (!r.Campo(1).EsNulo()) cierres[r.Campo(0).EsNulo() ? 0 : r.Campo(0).Entero()] = r.Campo(1).Fecha();
+    // The documents awaiting a decision are no re-post's business.
+    QSet<QPair<int, long long>> porDecidir;
+    for (const DocumentoPorDecidir& d : DocumentosPorDecidir(c)) porDecidir.insert({d.tipoDocumento, d.idRegistro});
 
     CuentasDesfase cuentas(c);
     std::vector<DocumentoDesfasado> desfasados;
@@ -170,7 +211,15 @@ std::vector<DocumentoDesfasado> DocumentosDesfasados(Conexión& c) {
         // The posted documents with their worth and their party's account as the
         // posting chooses it: the document's own, else the company's (a purchase
         // marked "Falso" credits 220501); a receipt's or voucher's money account.
-        std::vector<std::pair<DocumentoDesfasado, QString>> documentos;
+        // An invoice's, purchase's or note's entry counts only under the
+        // document's own party: one posted under another party (a note whose
+        // party the upgrade set to its document's) moves nothing of this one.
+        struct Leído {
+            DocumentoDesfasado d;
+            QString cuenta;
+            long long parte = 0;
+        };
+        std::vector<Leído> documentos;
         QSet<QString> cuentasTercero;
         const auto cierre = [&](const DocumentoDesfasado& d) {
             const auto it = cierres.find(d.idEmpresa);
@@ -180,6 +229,7 @@ std::vector<DocumentoDesfasado> DocumentosDesfasados(Conexión& c) {
             DocumentoDesfasado d;
             d.tipoDocumento = k.tipo;
             d.idRegistro = r.Campo(0).Entero();
+            if (porDecidir.contains({k.tipo, d.idRegistro})) continue;
             d.idEmpresa = r.Campo(1).EsNulo() ? 0 : r.Campo(1).Entero();
             d.clase = QString::fromUtf8(k.clase);
             d.número = TDesfase(r.Campo(2));
@@ -202,7 +252,7 @@ std::vector<DocumentoDesfasado> DocumentosDesfasados(Conexión& c) {
                     cuentas.CuentaCaja(d.idEmpresa, r.Campo(5).EsNulo() || r.Campo(5).EsVacío() ? 0 : r.Campo(5).Entero());
                 if (!caja) continue;
                 cuentasTercero.insert(*caja);
-                documentos.emplace_back(std::move(d), *caja);
+                documentos.push_back({std::move(d), *caja, 0});
                 continue;
             }
             const QString propia = TDesfase(r.Campo(5));
@@ -214,11 +264,13 @@ std::vector<DocumentoDesfasado> DocumentosDesfasados(Conexión& c) {
                 cuenta = *empresa;
             }
             cuentasTercero.insert(cuenta);
-            documentos.emplace_back(std::move(d), std::move(cuenta));
+            const long long parte = r.Campo(8).EsNulo() || r.Campo(8).EsVacío() ? 0 : r.Campo(8).Entero();
+            documentos.push_back({std::move(d), std::move(cuenta), parte});
         }
         if (documentos.empty()) continue;
 
-        // What each entry moves on those accounts: debits less credits.
+        // What each entry moves on those accounts: debits less credits, in all
+        // and under each party.
         QStringList marcas;
         plataforma::Valores valores{k.tipo};
         for (const QString& cuenta : cuentasTercero) {
@@ -226,19 +278,33 @@ std::vector<DocumentoDesfasado> DocumentosDesfasados(Conexión& c) {
             valores.push_back(cuenta);
         }
         QHash<QPair<long long, QString>, plataforma::Decimal> movido;
-        for (Registros r = c.Consultar(QStringLiteral("SELECT a.IdRegistro, d.IdPuc, COALESCE(SUM(d.Débito), 0), "
-                                                      "COALESCE(SUM(d.Crédito), 0) FROM AsientosContables a JOIN "
-                                                      "AsientosContablesDetalles d ON d.Id = a.Id WHERE a.TipoDocumento = ? "
-                                                      "AND d.IdPuc IN (%1) GROUP BY a.IdRegistro, d.IdPuc")
+        std::map<std::tuple<long long, QString, long long>, plataforma::Decimal> movidoParte;
+        for (Registros r = c.Consultar(QStringLiteral("SELECT a.IdRegistro, d.IdPuc, COALESCE(d.IdContacto, 0), "
+                                                      "COALESCE(SUM(d.Débito), 0), COALESCE(SUM(d.Crédito), 0) FROM "
+                                                      "AsientosContables a JOIN AsientosContablesDetalles d ON d.Id = a.Id "
+                                                      "WHERE a.TipoDocumento = ? AND d.IdPuc IN (%1) "
+                                                      "GROUP BY a.IdRegistro, d.IdPuc, COALESCE(d.IdContacto, 0)")
                                            .arg(marcas.join(QStringLiteral(", "))),
                                        valores);
-             !r.Fin(); r.MoverSiguiente())
-            movido[{r.Campo(0).Entero(), TDesfase(r.Campo(1))}] += DDesfase(r.Campo(2)) - DDesfase(r.Campo(3));
+             !r.Fin(); r.MoverSiguiente()) {
+            const plataforma::Decimal neto = DDesfase(r.Campo(3)) - DDesfase(r.Campo(4));
+            movido[{r.Campo(0).Entero(), TDesfase(r.Campo(1))}] += neto;
+            movidoParte[{r.Campo(0).Entero(), TDesfase(r.Campo(1)), r.Campo(2).Entero()}] += neto;
+        }
+        const QHash<long long, QString> faltantes = k.pago ? CuentasFaltantes(c, k.tipo) : QHash<long long, QString>();
 
-        for (auto& [d, cuenta] : documentos) {
-            const plataforma::Decimal neto = movido.value({d.idRegistro, cuenta});
+        for (Leído& l : documentos) {
+            DocumentoDesfasado& d = l.d;
+            plataforma::Decimal neto;
+            if (k.pago) {
+                neto = movido.value({d.idRegistro, l.cuenta});
+            } else {
+                const auto it = movidoParte.find({d.idRegistro, l.cuenta, l.parte});
+                if (it != movidoParte.end()) neto = it->second;
+            }
             d.asiento = (k.signo > 0 ? neto : plataforma::Decimal() - neto).Redondear(2);
-            if (d.asiento == d.valor) continue;
+            d.cuentaFaltante = faltantes.value(d.idRegistro);
+            if (d.asiento == d.valor && d.cuentaFaltante.isEmpty()) continue;
             d.mesCerrado = cierre(d);
             desfasados.push_back(std::move(d));
         }
@@ -246,12 +312,190 @@ std::vector<DocumentoDesfasado> DocumentosDesfasados(Conexión& c) {
     return desfasados;
 }
 
+namespace {
+
+// The four-digit groups of the chart where a company's accounts of these
+// concepts are (customers 1305, suppliers 2205 when none is configured).
+QSet<QString> GruposDeParte(Conexión& c, long long empresa, const QStringList& conceptos, const QString& predeterminado) {
+    QSet<QString> grupos{predeterminado};
+    for (const QString& concepto : conceptos)
+        for (Registros r = c.Consultar(QStringLiteral("SELECT IdPuc FROM ConfCuentasContables WHERE IdEmpresa = ? AND "
+                                                      "Concepto = ? AND COALESCE(IdCuenta, 0) = 0"),
+                                       {empresa, concepto});
+             !r.Fin(); r.MoverSiguiente()) {
+            const QString cuenta = CuentaVálida(TDesfase(r.Campo(0)));
+            if (cuenta.size() >= 4) grupos.insert(cuenta.left(4));
+        }
+    return grupos;
+}
+
+// The lines of receipts (3) or vouchers (4), not void and with an amount, that
+// name no document: payment, company, code, date, line, concept, account,
+// amount settled, party.
+Registros LíneasSinDocumento(Conexión& c, int tipo) {
+    if (tipo == 3)
+        return c.Consultar(QStringLiteral(
+            "SELECT r.IdPago, COALESCE(r.IdEmpresa, 0), COALESCE(NULLIF(TRIM(r.CódigoRecibo), ''), r.CódigoPago), r.FechaPago, "
+            "d.Número, d.Concepto, d.PUC, COALESCE(d.Valor, 0) + COALESCE(d.Retención, 0) + COALESCE(d.Descuento, 0), "
+            "CASE WHEN COALESCE(d.IdTercero, 0) > 0 THEN d.IdTercero ELSE COALESCE(r.IdCliente, 0) END "
+            "FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago WHERE COALESCE(r.SwAnulado, 0) <> 1 "
+            "AND COALESCE(d.IdFactura, 0) <= 0 AND (COALESCE(d.Valor, 0) <> 0 OR COALESCE(d.Retención, 0) <> 0 OR "
+            "COALESCE(d.Descuento, 0) <> 0) ORDER BY r.IdPago, d.Número"));
+    return c.Consultar(QStringLiteral(
+        "SELECT r.IdPago, COALESCE(r.IdEmpresa, 0), COALESCE(NULLIF(TRIM(r.CódigoEgreso), ''), r.CódigoPago), r.FechaPago, "
+        "d.Número, d.Concepto, d.PUC, COALESCE(d.Valor, 0), "
+        "CASE WHEN COALESCE(d.IdProveedor, 0) > 0 THEN d.IdProveedor ELSE COALESCE(r.IdProveedor, 0) END "
+        "FROM EgresosDetalles d JOIN Egresos r ON r.IdPago = d.IdPago WHERE COALESCE(r.SwAnulado, 0) <> 1 "
+        "AND COALESCE(d.IdFactura, 0) <= 0 AND COALESCE(d.IdPagoNómina, 0) = 0 AND (COALESCE(d.Valor, 0) <> 0 OR "
+        "COALESCE(d.Retención, 0) <> 0 OR COALESCE(d.Descuento, 0) <> 0) ORDER BY r.IdPago, d.Número"));
+}
+
+// The notes whose party is not their document's: note, company, code, date,
+// its party, the document's party, the document's code, its worth.
+Registros NotasDeOtraParte(Conexión& c, bool deCliente) {
+    if (deCliente)
+        return c.Consultar(QStringLiteral("SELECT n.IdNota, COALESCE(n.IdEmpresa, 0), n.CódigoNota, n.Fecha, "
+                                          "COALESCE(n.IdCliente, 0), COALESCE(f.IdCliente, 0), f.CódigoFactura, %1 "
+                                          "FROM NotasDebito n JOIN Facturas f ON f.IdFactura = n.IdFactura "
+                                          "WHERE COALESCE(n.SwAnulado, 0) <> 1 AND n.IdFactura > 0 AND "
+                                          "COALESCE(n.IdCliente, 0) <> COALESCE(f.IdCliente, 0) ORDER BY n.IdNota")
+                                  .arg(NetoNotaSql(ClaseNota::Cliente, QStringLiteral("n"))));
+    return c.Consultar(QStringLiteral("SELECT n.IdNota, COALESCE(n.IdEmpresa, 0), n.CódigoNota, n.Fecha, "
+                                      "COALESCE(n.IdProveedor, 0), COALESCE(k.IdProveedor, 0), k.CódigoCompra, %1 "
+                                      "FROM NotasCrédito n JOIN Compras k ON k.IdCompra = n.IdFactura "
+                                      "WHERE COALESCE(n.SwAnulado, 0) <> 1 AND n.IdFactura > 0 AND "
+                                      "COALESCE(n.IdProveedor, 0) <> COALESCE(k.IdProveedor, 0) ORDER BY n.IdNota")
+                              .arg(NetoNotaSql(ClaseNota::Proveedor, QStringLiteral("n"))));
+}
+
+}  // namespace
+
+std::vector<DocumentoPorDecidir> DocumentosPorDecidir(Conexión& c) {
+    std::vector<DocumentoPorDecidir> documentos;
+    std::map<std::pair<int, long long>, std::size_t> índice;
+    const auto documento = [&](int tipo, const Registros& r) -> DocumentoPorDecidir& {
+        const long long id = r.Campo(0).Entero();
+        const auto it = índice.find({tipo, id});
+        if (it != índice.end()) return documentos[it->second];
+        DocumentoPorDecidir d;
+        d.tipoDocumento = tipo;
+        d.idRegistro = id;
+        d.idEmpresa = r.Campo(1).Entero();
+        d.clase = tipo == 3   ? QStringLiteral("Recibo de caja")
+                  : tipo == 4 ? QStringLiteral("Comprobante de egreso")
+                  : tipo == 8 ? QStringLiteral("Nota de cliente")
+                              : QStringLiteral("Nota de proveedor");
+        d.número = TDesfase(r.Campo(2));
+        d.fecha = r.Campo(3).EsNulo() ? QDate() : r.Campo(3).Fecha();
+        índice[{tipo, id}] = documentos.size();
+        documentos.push_back(std::move(d));
+        return documentos.back();
+    };
+    std::map<std::pair<long long, bool>, QSet<QString>> grupos;
+    const auto gruposDe = [&](long long empresa, bool clientes) -> const QSet<QString>& {
+        auto it = grupos.find({empresa, clientes});
+        if (it == grupos.end())
+            it = grupos
+                     .emplace(std::pair{empresa, clientes},
+                              clientes ? GruposDeParte(c, empresa, {QStringLiteral("Clientes")}, QStringLiteral("1305"))
+                                       : GruposDeParte(c, empresa,
+                                                       {QStringLiteral("Proveedores"), QStringLiteral("ProveedoresExterior")},
+                                                       QStringLiteral("2205")))
+                     .first;
+        return it->second;
+    };
+    for (int tipo : {3, 4}) {
+        const bool recibo = tipo == 3;
+        for (Registros r = LíneasSinDocumento(c, tipo); !r.Fin(); r.MoverSiguiente()) {
+            const QString propia = CuentaVálida(TDesfase(r.Campo(6)));
+            // A line of another account (an advance, a freight, an expense) posts
+            // where it says; one on the party's own account with no debt behind it
+            // moves what the party owes by nothing it owes.
+            if (!propia.isEmpty() && !gruposDe(r.Campo(1).Entero(), recibo).contains(propia.left(4))) continue;
+            const QString cuenta = propia.isEmpty() ? (recibo ? QStringLiteral("la de clientes") : QStringLiteral("la de proveedores"))
+                                                    : propia;
+            documento(tipo, r).líneas
+                << QStringLiteral("%1 %2 %3 al tercero %4 (línea \"%5\", sin %6 ni nota que la respalde)")
+                       .arg(cuenta, recibo ? QStringLiteral("crédito") : QStringLiteral("débito"),
+                            DDesfase(r.Campo(7)).Fijo(2))
+                       .arg(r.Campo(8).Entero())
+                       .arg(TDesfase(r.Campo(5)), recibo ? QStringLiteral("factura") : QStringLiteral("compra"));
+        }
+    }
+    // A note whose party is not its document's is mended by the upgrade; one
+    // that a closed period or a payment holds waits for a decision.
+    for (const bool deCliente : {true, false}) {
+        const ClaseDocumento clase = deCliente ? ClaseDocumento::NotaCliente : ClaseDocumento::NotaProveedor;
+        for (Registros r = NotasDeOtraParte(c, deCliente); !r.Fin(); r.MoverSiguiente()) {
+            if (DocumentoRetenido(c, clase, r.Campo(0).Entero()).isEmpty()) continue;
+            documento(deCliente ? 8 : 7, r).líneas
+                << QStringLiteral("%1 %2 al tercero %3, que no es el de su %4 %5 (tercero %6)")
+                       .arg(deCliente ? QStringLiteral("crédito") : QStringLiteral("débito"), DDesfase(r.Campo(7)).Fijo(2))
+                       .arg(r.Campo(4).Entero())
+                       .arg(deCliente ? QStringLiteral("factura") : QStringLiteral("compra"), TDesfase(r.Campo(6)))
+                       .arg(r.Campo(5).Entero());
+        }
+    }
+    return documentos;
+}
+
+QString DescribirPorDecidir(const DocumentoPorDecidir& d) {
+    return QStringLiteral("%1 %2 del %3: se contabilizaría %4")
+        .arg(d.clase, d.número.isEmpty() ? QString::number(d.idRegistro) : d.número,
+             d.fecha.toString(QStringLiteral("dd/MM/yyyy")), d.líneas.join(QStringLiteral("; ")));
+}
+
+QStringList EnmendarDocumentosAnteriores(Conexión& c) {
+    QStringList enmendados;
+    // A receipt line that names no invoice, note or account is an advance: the
+    // company's advances received account, as a new receipt of an advance names it.
+    std::map<long long, std::vector<std::pair<long long, QString>>> anticipos;  // receipt -> (line, code)
+    std::map<long long, long long> empresaRecibo;
+    for (Registros r = LíneasSinDocumento(c, 3); !r.Fin(); r.MoverSiguiente()) {
+        if (!CuentaVálida(TDesfase(r.Campo(6))).isEmpty()) continue;
+        anticipos[r.Campo(0).Entero()].push_back({r.Campo(4).Entero(), TDesfase(r.Campo(2))});
+        empresaRecibo[r.Campo(0).Entero()] = r.Campo(1).Entero();
+    }
+    for (const auto& [recibo, líneas] : anticipos) {
+        if (!DocumentoRetenido(c, ClaseDocumento::ReciboCaja, recibo).isEmpty()) continue;
+        QString cuenta;
+        try {
+            cuenta = CuentasEmpresa(c, empresaRecibo[recibo]).Cuenta(QStringLiteral("AnticiposRecibidos"));
+        } catch (const plataforma::ErrorBaseDatos&) {
+            continue;  // a company whose chart names no such account: it waits for a decision
+        }
+        for (const auto& [número, código] : líneas)
+            c.Ejecutar(QStringLiteral("UPDATE Reciboscajadetalle SET PUC = ? WHERE Número = ?"), {cuenta, número});
+        enmendados << QStringLiteral("Recibo de caja %1: anticipo a la cuenta %2").arg(líneas.front().second, cuenta);
+    }
+    // A note goes under its document's party.
+    for (const bool deCliente : {true, false}) {
+        const ClaseDocumento clase = deCliente ? ClaseDocumento::NotaCliente : ClaseDocumento::NotaProveedor;
+        std::vector<std::tuple<long long, long long, QString>> notas;
+        for (Registros r = NotasDeOtraParte(c, deCliente); !r.Fin(); r.MoverSiguiente())
+            notas.emplace_back(r.Campo(0).Entero(), r.Campo(5).Entero(), TDesfase(r.Campo(2)));
+        for (const auto& [nota, parte, código] : notas) {
+            if (!DocumentoRetenido(c, clase, nota).isEmpty()) continue;
+            c.Ejecutar(deCliente ? QStringLiteral("UPDATE NotasDebito SET IdCliente = ? WHERE IdNota = ?")
+                                 : QStringLiteral("UPDATE NotasCrédito SET IdProveedor = ? WHERE IdNota = ?"),
+                       {parte, nota});
+            enmendados << QStringLiteral("%1 %2: al tercero %3 de su %4")
+                              .arg(deCliente ? QStringLiteral("Nota de cliente") : QStringLiteral("Nota de proveedor"), código)
+                              .arg(parte)
+                              .arg(deCliente ? QStringLiteral("factura") : QStringLiteral("compra"));
+        }
+    }
+    return enmendados;
+}
+
 QString DescribirDesfasado(const DocumentoDesfasado& d) {
     return QStringLiteral("%1 %2 del %3: %4, valor %5%6")
         .arg(d.clase, d.número.isEmpty() ? QString::number(d.idRegistro) : d.número,
              d.fecha.toString(QStringLiteral("dd/MM/yyyy")),
              d.sinAsiento ? QStringLiteral("sin asiento") : QStringLiteral("asiento ") + d.asiento.Fijo(2), d.valor.Fijo(2),
-             d.mesCerrado ? QStringLiteral(" (mes cerrado)") : QString());
+             (d.cuentaFaltante.isEmpty() ? QString()
+                                         : QStringLiteral(", sin la cuenta %1 que nombra una línea").arg(d.cuentaFaltante)) +
+                 (d.mesCerrado ? QStringLiteral(" (mes cerrado)") : QString()));
 }
 
 QString EncabezadoDesfasados(const std::vector<DocumentoDesfasado>& documentos) {
@@ -293,6 +537,21 @@ QStringList ActualizarDeudasYPlantillasEn(Conexión& c) {
                                  "los proveedores, o la de los bancos en los vales) y desde ahora sus recibos y egresos "
                                  "contabilizan el dinero en:\n%1")
                       .arg(cuentasPago.join(u'\n'));
+
+    const QStringList enmendados = EnmendarDocumentosAnteriores(c);
+    if (!enmendados.isEmpty())
+        avisos << QStringLiteral("Estos documentos se corrigieron como los escribe el programa de ahora y se "
+                                 "recontabilizan con los demás:\n%1")
+                      .arg(enmendados.join(u'\n'));
+    const std::vector<DocumentoPorDecidir> porDecidir = DocumentosPorDecidir(c);
+    if (!porDecidir.empty()) {
+        QStringList líneas;
+        for (const DocumentoPorDecidir& d : porDecidir) líneas << DescribirPorDecidir(d);
+        avisos << QStringLiteral("Estos documentos no se pueden contabilizar como están: moverían la cuenta de un tercero "
+                                 "por algo que no debe. No se recontabilizan hasta que un administrador los corrija en "
+                                 "su editor:\n%1")
+                      .arg(líneas.join(u'\n'));
+    }
 
     const std::vector<DocumentoDesfasado> desfasados = DocumentosDesfasados(c);
     if (!desfasados.empty()) {
@@ -346,6 +605,7 @@ ResultadoRecontabilización RecontabilizarDesfasados(Conexión& c, const EnEdici
     ResultadoRecontabilización r;
     plataforma::EnTransacción(c, [&] {
         r = {};
+        r.porDecidir = DocumentosPorDecidir(c);
         for (const DocumentoDesfasado& d : DocumentosDesfasados(c)) {
             if (d.mesCerrado) {
                 r.cerrados.push_back(d);
@@ -375,7 +635,8 @@ ResultadoRecontabilización RecontabilizarDesfasados(Conexión& c, const EnEdici
 
 QString DescribirRecontabilización(const ResultadoRecontabilización& r) {
     QStringList partes;
-    if (r.recontabilizados.empty() && r.cerrados.empty() && r.fallidos.isEmpty() && r.enEdición.isEmpty())
+    if (r.recontabilizados.empty() && r.cerrados.empty() && r.fallidos.isEmpty() && r.enEdición.isEmpty() &&
+        r.porDecidir.empty())
         return QStringLiteral("Todos los asientos coinciden con lo que valen sus documentos: no hay nada que recontabilizar.");
     if (!r.recontabilizados.empty()) {
         QStringList l;
@@ -393,6 +654,11 @@ QString DescribirRecontabilización(const ResultadoRecontabilización& r) {
                       .arg(r.enEdición.join(u'\n'));
     if (!r.fallidos.isEmpty())
         partes << QStringLiteral("No se pudieron recontabilizar:\n%1").arg(r.fallidos.join(u'\n'));
+    if (!r.porDecidir.empty()) {
+        QStringList l;
+        for (const DocumentoPorDecidir& d : r.porDecidir) l << DescribirPorDecidir(d);
+        partes << QStringLiteral("Esperan la decisión de un administrador (corríjalos en su editor):\n%1").arg(l.join(u'\n'));
+    }
     return partes.join(QStringLiteral("\n\n"));
 }
 

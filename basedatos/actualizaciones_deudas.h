@@ -46,6 +46,9 @@ struct DocumentoDesfasado {
     plataforma::Decimal asiento, valor;
     bool mesCerrado = false;  // dated on or before its company's last closed day
     bool sinAsiento = false;  // it has no entry
+    // A receipt or voucher whose entry does not carry the account a line of it
+    // names (a line mended by the upgrade, posted before to another account).
+    QString cuentaFaltante;
 };
 std::vector<DocumentoDesfasado> DocumentosDesfasados(plataforma::Conexión& c);
 
@@ -66,17 +69,51 @@ QString EncabezadoDesfasados(const std::vector<DocumentoDesfasado>& documentos);
 // without the documents' tables.
 QStringList ActualizarDeudasYPlantillas(plataforma::Conexión& c, const Esquema& e);
 
+// A stored document that cannot be posted as it stands: posting it would move
+// a party's account by an amount no debt of that party stands behind. A receipt
+// line that names no invoice or note and whose account is in the customers'
+// group of the chart (a line with no account at all is an advance, which the
+// upgrade mends); a voucher line that names no purchase, note or payroll and
+// whose account is the suppliers' (or none: the posting takes the suppliers'
+// account); a note whose party is not its document's, which the upgrade mends
+// unless a closed period or a payment holds it. Such a document is listed with
+// what its posting would write and is left out of the re-post until an
+// administrator decides (edits it in its editor).
+struct DocumentoPorDecidir {
+    int tipoDocumento = 0;
+    long long idRegistro = 0;
+    long long idEmpresa = 0;
+    QString clase;
+    QString número;
+    QDate fecha;
+    QStringList líneas;  // what would be posted on the party's account, one line per row
+};
+std::vector<DocumentoPorDecidir> DocumentosPorDecidir(plataforma::Conexión& c);
+// "Comprobante de egreso CE-0102 del 17/12/2026: se contabilizaría 220505 débito
+// 120000.00 al tercero 10 (línea "Abono a cuenta", sin compra ni nota que la respalde)".
+QString DescribirPorDecidir(const DocumentoPorDecidir& d);
+
+// What the upgrade mends by the rules a new database follows, in its
+// transaction, leaving alone what a closed month, a closed cash day or a
+// payment holds: a receipt line with no invoice, note or account is an advance
+// and takes the company's advances received account; a note takes its
+// document's party. Answers one line per document changed; each of them is
+// then out of step with its entry (DocumentosDesfasados).
+QStringList EnmendarDocumentosAnteriores(plataforma::Conexión& c);
+
 // Re-posts every document out of step whose month is open, each in a
 // savepoint of one transaction: a document whose posting fails keeps its entry
 // and is named with the reason. A document another opening is editing is
 // left as its last save posted it, named with the line `enEdición` answers for
 // it (its header table and id; empty: nobody edits it): its stored lines may
 // hold typing its editor has not saved, and the posting would take them as
-// the document's.
+// the document's. The documents awaiting a decision are not re-posted: they
+// are named in `porDecidir`.
 struct ResultadoRecontabilización {
     std::vector<DocumentoDesfasado> recontabilizados, cerrados;
     QStringList fallidos;
     QStringList enEdición;
+    std::vector<DocumentoPorDecidir> porDecidir;
 };
 using EnEdiciónDocumento = std::function<QString(const QString& tabla, long long id)>;
 ResultadoRecontabilización RecontabilizarDesfasados(plataforma::Conexión& c, const EnEdiciónDocumento& enEdición = {});

@@ -5,6 +5,12 @@
 namespace plataforma {
 
 std::optional<Decimal> LeerImporteTecleado(const QString& texto) {
+    const std::optional<Decimal> v = LeerNúmeroTecleado(texto);
+    if (v && (*v > MáximoImporteTecleado || *v < -MáximoImporteTecleado)) return std::nullopt;
+    return v;
+}
+
+std::optional<Decimal> LeerNúmeroTecleado(const QString& texto) {
     QString t;
     t.reserve(texto.size());
     for (QChar c : texto)
@@ -32,10 +38,8 @@ std::optional<Decimal> LeerImporteTecleado(const QString& texto) {
     if (entero.isEmpty() && fracción.isEmpty()) return std::nullopt;
     for (QChar c : entero + fracción)
         if (c < u'0' || c > u'9') return std::nullopt;
-    const std::optional<Decimal> v = Decimal::Leer(signo + (entero.isEmpty() ? QStringLiteral("0") : entero) +
-                                                    (fracción.isEmpty() ? QString() : QStringLiteral(".") + fracción));
-    if (v && (*v > MáximoImporteTecleado || *v < -MáximoImporteTecleado)) return std::nullopt;
-    return v;
+    return Decimal::Leer(signo + (entero.isEmpty() ? QStringLiteral("0") : entero) +
+                         (fracción.isEmpty() ? QString() : QStringLiteral(".") + fracción));
 }
 
 std::optional<QString> CantidadInválida(Decimal cantidad) {

@@ -31,6 +31,10 @@ inline constexpr Decimal MáximoTotalLínea = Decimal(99999999999LL);
 // is refused.
 std::optional<Decimal> LeerImporteTecleado(const QString& texto);
 
+// The same reading with no bound: for a box or a grid cell whose own check
+// names its bound when the value is taken ("El precio no puede pasar de ...").
+std::optional<Decimal> LeerNúmeroTecleado(const QString& texto);
+
 // Why a quantity cannot be a line's: none, or not above 0, or above
 // MáximaCantidadTecleada; std::nullopt when it can.
 std::optional<QString> CantidadInválida(Decimal cantidad);

@@ -143,8 +143,17 @@ long long EscribirAsiento(Conexión& c, const Asiento& a) {
 }
 
 CuentasEmpresa::CuentasEmpresa(Conexión& c, long long idEmpresa) : c_(&c), idEmpresa_(idEmpresa) {
-    Registros r = c.Consultar(QStringLiteral("SELECT Concepto, IdCuenta, IdPuc FROM ConfCuentasContables WHERE IdEmpresa = ?"),
-                              {idEmpresa});
+    const QString sql =
+        QStringLiteral("SELECT Concepto, IdCuenta, IdPuc FROM ConfCuentasContables WHERE IdEmpresa = ?");
+    Registros r = c.Consultar(sql, {idEmpresa});
+    // A company with no accounting configuration at all (one added to the
+    // database without it) gets the chart a new company starts with, at its
+    // first posting; one configured without some concept keeps that choice and
+    // its postings name what is missing.
+    if (r.Fin() && !c.Consultar(QStringLiteral("SELECT 1 FROM EmpresasContables WHERE IdEmpresa = ?"), {idEmpresa}).Fin()) {
+        CargarCuentasPredeterminadas(c, idEmpresa);
+        r = c.Consultar(sql, {idEmpresa});
+    }
     for (; !r.Fin(); r.MoverSiguiente()) {
         const QString cuenta = CuentaVálida(r.Campo(2).TextoInvariante());
         if (cuenta.isEmpty()) continue;
@@ -207,6 +216,7 @@ const std::vector<CuentaPredeterminada>& CuentasPredeterminadas() {
         {"ProvisiónIntereses", "261010", "Provisión de intereses sobre cesantías"},
         {"ProvisiónVacaciones", "261015", "Provisión de vacaciones"},
         {"ProvisiónPrima", "261020", "Provisión de prima de servicios"},
+        {"AnticiposRecibidos", "280505", "Anticipos y avances recibidos de clientes"},
         {"Propinas", "281505", "Propinas recibidas para los empleados"},
         {"Ingresos", "413595", "Venta de otros productos"},
         {"DevolucionesVentas", "417505", "Devoluciones en ventas"},

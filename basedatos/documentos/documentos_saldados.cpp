@@ -176,6 +176,30 @@ QString DocumentoSaldado(Conexión& c, ClaseDocumento clase, long long id) {
     return QString();
 }
 
+namespace {
+
+// "<name> del mes cerrado octubre de 2026: no se puede cambiar" when the date is
+// on or before the company's last closed month; empty otherwise.
+QString MesCerrado(Conexión& c, const QString& nombre, long long empresa, const QDate& fecha) {
+    if (!fecha.isValid()) return QString();
+    plataforma::Registros m = c.Consultar(QStringLiteral("SELECT MAX(Fecha) FROM Cont_CierreMes WHERE IdEmpresa = ?"), {empresa});
+    const QDate cierre = m.Fin() || m.Campo(0).EsNulo() ? QDate() : m.Campo(0).Fecha();
+    if (!cierre.isValid() || fecha > cierre) return QString();
+    return QStringLiteral("%1 del mes cerrado %2 de %3: no se puede cambiar")
+        .arg(nombre, QLocale(QLocale::Spanish).standaloneMonthName(fecha.month()).toLower())
+        .arg(fecha.year());
+}
+
+}  // namespace
+
+QString AsientoRetenido(Conexión& c, long long idAsiento) {
+    plataforma::Registros h = c.Consultar(
+        QStringLiteral("SELECT COALESCE(IdEmpresa, 0), COALESCE(Fecha, FechaAsiento) FROM AsientosContables WHERE Id = ?"),
+        {idAsiento});
+    if (h.Fin()) return QString();
+    return MesCerrado(c, QStringLiteral("Asiento"), h.Campo(0).Entero(), h.Campo(1).EsNulo() ? QDate() : h.Campo(1).Fecha());
+}
+
 QString DocumentoRetenido(Conexión& c, ClaseDocumento clase, long long id) {
     const ClaseSaldada& k = DatosClaseSaldada(clase);
     const QString nombre = QString::fromUtf8(k.nombre);
@@ -189,16 +213,8 @@ QString DocumentoRetenido(Conexión& c, ClaseDocumento clase, long long id) {
     const QDate fecha = h.Campo(1).EsNulo() ? QDate() : h.Campo(1).Fecha();
     const long long díaCaja = h.Campo(2).Entero();
 
-    // Dated on or before the company's last closed month.
-    if (fecha.isValid()) {
-        plataforma::Registros m =
-            c.Consultar(QStringLiteral("SELECT MAX(Fecha) FROM Cont_CierreMes WHERE IdEmpresa = ?"), {empresa});
-        const QDate cierre = m.Fin() || m.Campo(0).EsNulo() ? QDate() : m.Campo(0).Fecha();
-        if (cierre.isValid() && fecha <= cierre)
-            return QStringLiteral("%1 del mes cerrado %2 de %3: no se puede cambiar")
-                .arg(nombre, QLocale(QLocale::Spanish).standaloneMonthName(fecha.month()).toLower())
-                .arg(fecha.year());
-    }
+    const QString mes = MesCerrado(c, nombre, empresa, fecha);
+    if (!mes.isEmpty()) return mes;
     // Counted in a cash day that was closed.
     if (díaCaja > 0) {
         plataforma::Registros d =

@@ -33,6 +33,12 @@ std::optional<ClaseDocumento> ClaseDeEncabezado(const QString& encabezado);
 // document that does not exist included). Database errors reach the caller.
 QString DocumentoRetenido(plataforma::Conexión& c, ClaseDocumento clase, long long id);
 
+// Why a journal entry (AsientosContables.Id) cannot be changed nor its document
+// posted again: dated on or before its company's last closed month ("Asiento
+// del mes cerrado octubre de 2026: no se puede cambiar"); empty otherwise (an
+// entry that does not exist included).
+QString AsientoRetenido(plataforma::Conexión& c, long long idAsiento);
+
 // The same, counting only the documents that settle it (receipts, vouchers,
 // notes), not the closed periods.
 QString DocumentoSaldado(plataforma::Conexión& c, ClaseDocumento clase, long long id);

@@ -226,9 +226,9 @@ Tabla NotasCrédito() {
              {{"IdEmpresa", "IdResolucion", "Numeración"}, true, "Numeración <> '*' AND Numeración <> ''"}}};
 }
 
-// The lines of either kind of note: the same columns under each note table. A
-// supplier note's unit price keeps eight places, as the purchase line's (a
-// price with VAT taken out); a customer note's four, as the invoice line's.
+// The lines of either kind of note: the same columns under each note table.
+// The unit price keeps eight places, as the purchase line's: a price with its
+// tax taken out (100 with 19 % is 84.03361345).
 Tabla DetallesNota(const QString& nombre, bool precioFino) {
     return {nombre,
             {
@@ -848,7 +848,7 @@ std::vector<Tabla> TablasDocumentos() {
         NotasCrédito(),
         DetallesNota(QStringLiteral("NotasCréditoDetalles"), true),
         NotasDebito(),
-        DetallesNota(QStringLiteral("NotasDebitoDetalles"), false),
+        DetallesNota(QStringLiteral("NotasDebitoDetalles"), true),
         Egresos(),
         EgresosDetalles(),
         EgresosDetallesReferencia(),

@@ -61,4 +61,56 @@ QString NetoNotaSql(ClaseNota clase, const QString& n) {
              RetencionesNotaSql(clase, n));
 }
 
+namespace {
+
+plataforma::Decimal DPrecioNota(const plataforma::Valor& v) {
+    return v.EsNulo() || v.EsVacío() ? plataforma::Decimal() : v.Decimal();
+}
+
+}  // namespace
+
+std::optional<PrecioLíneaNota> PrecioNotaDeDocumento(plataforma::Conexión& c, ClaseNota clase, long long documento,
+                                                     long long producto) {
+    if (documento <= 0) return std::nullopt;
+    const bool deCliente = clase == ClaseNota::Cliente;
+    plataforma::Registros r = c.Consultar(
+        deCliente ? QStringLiteral("SELECT PrecioUnidad, Descuento, ValorDescuento, IvaPorcentaje, ICO_Porcentaje, Cantidad "
+                                   "FROM FacturasDetalles WHERE IdFactura = ? AND IdProducto = ? ORDER BY Número LIMIT 1")
+                  : QStringLiteral("SELECT PrecioUnidad, Descuento, ValorDescuento, IvaPorcentaje, ICO, Cantidad "
+                                   "FROM ComprasDetalles WHERE IdCompra = ? AND IdProducto = ? ORDER BY Número LIMIT 1"),
+        {documento, producto});
+    if (r.Fin()) return std::nullopt;
+    PrecioLíneaNota p;
+    p.precio = r.Campo(0).EsNulo() || r.Campo(0).EsVacío() ? plataforma::DecimalFino() : plataforma::DecimalFino::DesdeValor(r.Campo(0));
+    p.descuento = DPrecioNota(r.Campo(1));
+    // The line's discount amount is for all its units: a unit takes its share.
+    const plataforma::Decimal cantidad = DPrecioNota(r.Campo(5));
+    const plataforma::Decimal valor = DPrecioNota(r.Campo(2));
+    if (valor != plataforma::Decimal() && cantidad > plataforma::Decimal()) p.valorDescuento = (valor / cantidad).Redondear(2);
+    p.iva = DPrecioNota(r.Campo(3));
+    p.consumo = DPrecioNota(r.Campo(4));
+    return p;
+}
+
+PrecioLíneaNota PrecioNotaDeProducto(plataforma::Conexión& c, ClaseNota clase, long long producto, plataforma::Decimal precio,
+                                     bool ivaIncluido) {
+    PrecioLíneaNota p;
+    plataforma::Registros r =
+        c.Consultar(QStringLiteral("SELECT IvaPorcentaje, ICO FROM Productos WHERE IdProducto = ?"), {producto});
+    if (!r.Fin()) {
+        p.iva = DPrecioNota(r.Campo(0));
+        p.consumo = DPrecioNota(r.Campo(1));
+    }
+    // The invoice line bears its consumption tax or, without one, its VAT.
+    if (clase == ClaseNota::Cliente && ivaIncluido)
+        p.precio = PrecioSinImpuesto(precio, p.consumo > plataforma::Decimal() ? p.consumo : p.iva);
+    else
+        p.precio = plataforma::DecimalFino::DesdeDecimal(precio);
+    return p;
+}
+
+plataforma::DecimalFino PrecioSinImpuesto(plataforma::Decimal precio, plataforma::Decimal tasa) {
+    return plataforma::DecimalFino::Cociente(precio, plataforma::Decimal(1) + tasa);
+}
+
 }  // namespace basedatos

@@ -17,7 +17,12 @@
 //    to the cent, else the header's withholding and VAT withholding, each to the
 //    cent.
 // Whether the note names a purchase or an invoice changes nothing of its worth.
+#include "plataforma/conexion.h"
+#include "plataforma/decimal.h"
+#include "plataforma/decimal_fino.h"
+
 #include <QString>
+#include <optional>
 
 namespace basedatos {
 
@@ -32,5 +37,37 @@ QString RetencionesNotaSql(ClaseNota clase, const QString& n);
 QString DescuentoNotaSql(const QString& n);
 // Base + VAT + consumption tax − discount after taxes − withholdings.
 QString NetoNotaSql(ClaseNota clase, const QString& n);
+
+// What a note's line of a product takes when the product is picked, so that a
+// note of one unit gives back exactly one unit of what was sold or bought: its
+// price before taxes, its discount rate and discount amount, its VAT and
+// consumption-tax rates.
+struct PrecioLíneaNota {
+    plataforma::DecimalFino precio;
+    plataforma::Decimal descuento;       // a fraction of the gross
+    plataforma::Decimal valorDescuento;  // one unit's share of the document line's discount amount, to the cent
+    plataforma::Decimal iva, consumo;
+};
+
+// From the first line of the product in the invoice (customer note) or the
+// purchase (supplier note) the note names, as that line stores them, whatever
+// the product's price or cost is today or the company's price setting;
+// nothing when the document has no line of the product.
+std::optional<PrecioLíneaNota> PrecioNotaDeDocumento(plataforma::Conexión& c, ClaseNota clase, long long documento,
+                                                     long long producto);
+
+// A note that names no document (or whose document has no line of the
+// product) takes the product as the invoice editor (customer note) or the
+// purchase editor (supplier note) would: `precio` is the product's price in
+// the company's list (a customer note) or its cost (a supplier note); the
+// product's VAT and consumption-tax rates. A customer note's price has the
+// line's tax taken out when the company's prices include it (`ivaIncluido`),
+// keeping eight places; a purchase takes the cost as it is.
+PrecioLíneaNota PrecioNotaDeProducto(plataforma::Conexión& c, ClaseNota clase, long long producto, plataforma::Decimal precio,
+                                     bool ivaIncluido);
+
+// A price that includes its tax, without it: precio / (1 + tasa) to eight
+// places (100 with 19 % is 84.03361345).
+plataforma::DecimalFino PrecioSinImpuesto(plataforma::Decimal precio, plataforma::Decimal tasa);
 
 }  // namespace basedatos

@@ -2,6 +2,7 @@
 
 #include "baseria/documentos/contabilidad.h"
 #include "baseria/documentos/importes.h"
+#include "basedatos/documentos/documentos_saldados.h"
 #include "basedatos/documentos/tablas_edicion.h"
 #include "baseria/formularios/llenar_formularios.h"
 #include "baseria/formularios/modal.h"
@@ -192,12 +193,31 @@ void SubAsientosContables_Modificar::AbrirModificar(const QString& idAsiento) {
     RecordarApertura();
     LLenarDetalles();
     LblCódigo->setText(Txt[6]->Text().Texto());
-    if (!enEdición_.isEmpty()) {
+    // An entry of a closed month opens to read, with the month's line.
+    retenido_ = Retenido();
+    const QString aviso = !retenido_.isEmpty() ? retenido_ : enEdición_;
+    if (!aviso.isEmpty()) {
         BloquearCampos();
-        LblEnEdición->setText(enEdición_);
+        LblEnEdición->setText(aviso);
         LblEnEdición->show();
         LblEnEdición->raise();
     }
+}
+
+QString SubAsientosContables_Modificar::Retenido() {
+    if (idAsiento_.toLongLong() <= 0) return QString();
+    try {
+        return basedatos::AsientoRetenido(*comun::ConexiónCompartida(), idAsiento_.toLongLong());
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        return e.Mensaje();
+    }
+}
+
+bool SubAsientosContables_Modificar::RechazarSiRetenido() {
+    retenido_ = Retenido();
+    if (retenido_.isEmpty()) return false;
+    plataforma::MsgBox(retenido_, plataforma::Exclamación, kTítuloAsiento);
+    return true;
 }
 
 void SubAsientosContables_Modificar::TomarMarca() {
@@ -519,6 +539,8 @@ void SubAsientosContables_Modificar::BorrarLínea() {
 }
 
 void SubAsientosContables_Modificar::Grabar() {
+    // A month closed since the opening (at another workstation) holds the entry too.
+    if (RechazarSiRetenido()) return;
     // The edit still in the grid first; then the stored lines decide.
     if (!EscribirFila()) return;
     if (!MS->GrabarRegistros()) return;
@@ -601,6 +623,7 @@ void SubAsientosContables_Modificar::Salir() {
 }
 
 void SubAsientosContables_Modificar::Regenerar() {
+    if (RechazarSiRetenido()) return;
     const QString tipo = Txt[0]->Text().TextoInvariante(), registro = Txt[7]->Text().TextoInvariante();
     RevisarMovimientoContable(static_cast<short>(tipo.toInt()), registro, 1);
     const QString id = comun::BuscarCampo(QStringLiteral("Id"), QStringLiteral("AsientosContables"),
@@ -627,7 +650,8 @@ void SubAsientosContables_Modificar::Operación(int índice) {
     switch (índice) {
     case 0: Salir(); break;
     case 1:
-        if (MS->LockGrid() != 1) Grabar();
+        if (!retenido_.isEmpty()) RechazarSiRetenido();
+        else if (MS->LockGrid() != 1) Grabar();
         break;
     case 2: NuevaLínea(); break;
     case 3: BorrarLínea(); break;

@@ -16,7 +16,8 @@
 // the user is told. An entry this opening wrote to must balance after the
 // leave: otherwise nothing is undone, the user is told which lines and amounts
 // are out of balance, and the editor stays open. An opening that wrote nothing
-// leaves the entry as it is.
+// leaves the entry as it is. An entry dated in a closed month opens to read
+// with the month's line; its save and "post again" are refused with that line.
 #include "baseria/editores/diario_edicion.h"
 #include "baseria/editores/marca_edicion.h"
 #include "baseria/formularios/sub_formulario.h"
@@ -101,6 +102,10 @@ private:
     // Takes the entry's edit mark (undoing first what a dead opening left)
     // and starts this opening's journal; the grid tells it of its writes.
     void TomarMarca();
+    // Why the entry cannot be changed (its month is closed); empty when it can.
+    QString Retenido();
+    // Shows why and answers true when the entry's month is closed.
+    bool RechazarSiRetenido();
 
     // The grid's pending edit of its current row, written at once (its
     // journal row in the same transaction); false (message shown) when it was
@@ -124,6 +129,8 @@ private:
     editores::DiarioEdición diario_;
     std::unique_ptr<editores::MarcaEdición> marca_;
     QString enEdición_;
+    // The closed month's line, when the opening found the entry's month closed.
+    QString retenido_;
     // The header's boxes as the opening filled them.
     QStringList encabezadoAntes_;
     QString idAsiento_ = QStringLiteral("0");

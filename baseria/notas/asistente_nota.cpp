@@ -591,21 +591,23 @@ void AsistenteNota::AgregarPorCódigo(const QString& código) {
     if (ok && nuevo > 0) AgregarLínea(nuevo);
 }
 
-// A line of the product at its cost, under the wizard's company.
+// A line of the product under the wizard's company, as the invoice editor (a
+// customer note) or the purchase editor (a supplier note) takes the product:
+// the wizard's note is tied to no document.
 void AsistenteNota::AgregarLínea(long long producto) {
     try {
         if (!MS->GrabarRegistros()) return;
         auto c = comun::ConexiónCompartida();
-        plataforma::Registros r =
-            c->Consultar(QStringLiteral("SELECT PrecioCosto, IvaPorcentaje FROM Productos WHERE IdProducto = ?"), {producto});
+        plataforma::Registros r = c->Consultar(QStringLiteral("SELECT PrecioCosto FROM Productos WHERE IdProducto = ?"), {producto});
         if (r.Fin()) return;
-        // The wizard's note is tied to no document: the product's consumption tax.
-        const Decimal consumo = ConsumoLíneaNota(*c, Clase(), 0, producto);
+        const basedatos::PrecioLíneaNota p =
+            PrecioProductoNota(*c, Clase(), 0, producto, empresa_.toLongLong(), 0,
+                               r.Campo(0).EsNulo() || r.Campo(0).EsVacío() ? Decimal() : r.Campo(0).Decimal());
         c->InsertarDevolviendoId(QStringLiteral("INSERT INTO %1 (IdNota, IdUsuario, IdEmpresa, IdProducto, "
                                                 "PrecioUnidad, IvaPorcentaje, ICO_Porcentaje) VALUES (?, ?, ?, ?, ?, ?, ?)")
                                      .arg(Descripción().variación.detalles),
                                  {IdRegistro().toLongLong(), comun::VariablesBaseria().IdUsuario.toLongLong(),
-                                  empresa_.toLongLong(), producto, r.Campo(0).Decimal(), r.Campo(1).Decimal(), consumo},
+                                  empresa_.toLongLong(), producto, p.precio.ComoValor(), p.iva, p.consumo},
                                  QStringLiteral("Número"));
     } catch (const plataforma::ErrorBaseDatos& e) {
         plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, Descripción().título);

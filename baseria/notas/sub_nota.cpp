@@ -95,6 +95,15 @@ Decimal ConsumoLíneaNota(plataforma::Conexión& c, basedatos::ClaseNota clase, 
     return r.Fin() || r.Campo(0).EsNulo() || r.Campo(0).EsVacío() ? Decimal() : r.Campo(0).Decimal();
 }
 
+basedatos::PrecioLíneaNota PrecioProductoNota(plataforma::Conexión& c, basedatos::ClaseNota clase, long long documento,
+                                              long long producto, long long empresa, long long empaque, Decimal costo) {
+    if (const auto línea = basedatos::PrecioNotaDeDocumento(c, clase, documento, producto)) return *línea;
+    if (clase == basedatos::ClaseNota::Proveedor) return basedatos::PrecioNotaDeProducto(c, clase, producto, costo, false);
+    const Decimal precio = DecimalDeNota(comun::PrecioVentaProducto(Valor(producto), 1, int(empaque), int(empresa)));
+    return basedatos::PrecioNotaDeProducto(c, clase, producto, precio,
+                                           comun::VariablesBaseria().SWIvaIncluido.trimmed() == QLatin1String("1"));
+}
+
 ImportesLínea SubNota::Importes(int f) const {
     // The line's base and taxes to the cent, as the note's worth and its posting take them.
     auto campo = [&](const char* c) { return CampoLínea(f, QString::fromUtf8(c)).Decimal(); };
@@ -137,23 +146,24 @@ void SubNota::CambioColumna(int fila, int columna, const QString& datos) {
     if (columna == 0) {
         const QStringList campos = datos.split(u'|');
         if (campos.size() < 5 || campos[0].trimmed() == QLatin1String("-1")) return;
-        const Decimal iva = DecimalDeNota(campos[3]);
+        // The line of the document the note names, as it was sold or bought;
+        // with none, the product as that document's editor would take it.
         const long long documento = origen_.cajaDocumento >= 0 ? Clave(origen_.cajaDocumento).toLongLong() : 0;
-        const Decimal consumo =
-            ConsumoLíneaNota(*comun::ConexiónCompartida(), Clase(), documento, campos[0].trimmed().toLongLong());
-        MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(iva));
-        MS->Save_Fields(QStringLiteral("ICO_Porcentaje"), Valor(consumo));
-        MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(PrecioSinIvaAlCentavo(DecimalDeNota(campos[2]), TasaPrecio(f))));
+        const basedatos::PrecioLíneaNota p =
+            PrecioProductoNota(*comun::ConexiónCompartida(), Clase(), documento, campos[0].trimmed().toLongLong(),
+                               Clave(kEmpresa).toLongLong(), 0, DecimalDeNota(campos[2]));
+        MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(p.iva));
+        MS->Save_Fields(QStringLiteral("ICO_Porcentaje"), Valor(p.consumo));
+        MS->Save_Fields(QStringLiteral("PrecioUnidad"), p.precio.ComoValor());
+        MS->Save_Fields(QStringLiteral("Descuento"), Valor(p.descuento));
+        MS->Save_Fields(QStringLiteral("ValorDescuento"), Valor(p.valorDescuento));
         MS->Save_Fields(QStringLiteral("PorcentajeComisión"), Valor(DecimalDeNota(campos[4])));
         ProductoElegido(campos);
     } else if (columna == 1) {
         // The typed price includes the line's tax: the line keeps it without,
-        // unrounded; a supplier note's with eight places, as the purchase line's.
+        // to eight places, as the purchase line's.
         const Decimal tecleado = CampoLínea(f, QStringLiteral("PrecioUnidad")).Decimal();
-        MS->Save_Fields(QStringLiteral("PrecioUnidad"),
-                        Clase() == basedatos::ClaseNota::Proveedor
-                            ? plataforma::DecimalFino::Cociente(tecleado, Decimal(1) + TasaPrecio(f)).ComoValor()
-                            : Valor(tecleado / (Decimal(1) + TasaPrecio(f))));
+        MS->Save_Fields(QStringLiteral("PrecioUnidad"), basedatos::PrecioSinImpuesto(tecleado, TasaPrecio(f)).ComoValor());
     }
     if (columna <= 2) RevisarLíneaTecleada(fila, columna);
 }

@@ -54,6 +54,18 @@ basedatos::ClaseNota ClaseDeNota(const editores::FilaVariación& v);
 plataforma::Decimal ConsumoLíneaNota(plataforma::Conexión& c, basedatos::ClaseNota clase, long long documento,
                                      long long producto);
 
+// What a note's new line of `producto` takes when the product is picked: the
+// line of the invoice or purchase the note names (`documento` above 0), as
+// stored; else the product as the invoice editor (a customer note: the price
+// of the company's first list, tax taken out when the company's prices include
+// it) or the purchase editor (a supplier note: `costo`, the product's cost as
+// the lookup shows it) of that company would take it
+// (basedatos::PrecioNotaDeDocumento, PrecioNotaDeProducto). The till's return
+// takes its line the same way.
+basedatos::PrecioLíneaNota PrecioProductoNota(plataforma::Conexión& c, basedatos::ClaseNota clase, long long documento,
+                                              long long producto, long long empresa, long long empaque,
+                                              plataforma::Decimal costo);
+
 // A line as the user is typing it, not yet written.
 struct LíneaEnEdición {
     long long número = 0;  // its stored Número; 0 for a line not yet written

@@ -352,23 +352,28 @@ void SubNotaElectrónica::CambioColumna(int fila, int columna, const QString& da
     const bool ivaIncluido = comun::VariablesBaseria().SWIvaIncluido.trimmed() == QLatin1String("1");
     // A price that includes VAT is kept without it.
     // A supplier note's keeps eight places, as the purchase line's.
+    // It keeps eight places, as the purchase line's.
     auto guardarPrecio = [&](Decimal precio, bool incluyeIva) {
-        const Decimal tasa = Decimal(1) + CampoLínea(f, QStringLiteral("IvaPorcentaje")).Decimal();
-        if (incluyeIva && ivaIncluido && ClaseDeNota(Descripción().variación) == basedatos::ClaseNota::Proveedor) {
-            MS->Save_Fields(QStringLiteral("PrecioUnidad"), plataforma::DecimalFino::Cociente(precio, tasa).ComoValor());
+        if (incluyeIva && ivaIncluido) {
+            MS->Save_Fields(QStringLiteral("PrecioUnidad"),
+                            basedatos::PrecioSinImpuesto(precio, CampoLínea(f, QStringLiteral("IvaPorcentaje")).Decimal()).ComoValor());
             return;
         }
-        if (incluyeIva && ivaIncluido) precio = precio / tasa;
         MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(precio));
     };
     if ((columna == 0 || columna == 1) && v.size() >= 13 && v[0].trimmed() != QLatin1String("-1")) {
         const long long producto = v[0].trimmed().toLongLong();
-        MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(DecimalDe(v[4])));
-        MS->Save_Fields(QStringLiteral("ICO_Porcentaje"),
-                        Valor(ConsumoLíneaNota(*comun::ConexiónCompartida(), ClaseDeNota(Descripción().variación),
-                                               clase_.cajaDocumento >= 0 ? Clave(clase_.cajaDocumento).toLongLong() : 0,
-                                               producto)));
-        guardarPrecio(Precio(producto, v[9].trimmed().toLongLong()), clase_.precioProductoSinIva);
+        // The line of the document the note names, as it was sold or bought;
+        // with none, the product as that document's editor would take it.
+        const basedatos::PrecioLíneaNota p = PrecioProductoNota(
+            *comun::ConexiónCompartida(), ClaseDeNota(Descripción().variación),
+            clase_.cajaDocumento >= 0 ? Clave(clase_.cajaDocumento).toLongLong() : 0, producto,
+            clase_.cajaEmpresa >= 0 ? Clave(clase_.cajaEmpresa).toLongLong() : 0, v[9].trimmed().toLongLong(), DecimalDe(v[8]));
+        MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(p.iva));
+        MS->Save_Fields(QStringLiteral("ICO_Porcentaje"), Valor(p.consumo));
+        MS->Save_Fields(QStringLiteral("PrecioUnidad"), p.precio.ComoValor());
+        MS->Save_Fields(QStringLiteral("Descuento"), Valor(p.descuento));
+        MS->Save_Fields(QStringLiteral("ValorDescuento"), Valor(p.valorDescuento));
         MS->Save_Fields(QStringLiteral("PorcentajeComisión"), Valor(DecimalDe(v[5])));
         MS->Save_Fields(QStringLiteral("PrecioCompra"), Valor(DecimalDe(v[8])));
         MS->Save_Fields(QStringLiteral("IdEmpaque"), Valor(v[9].trimmed().toLongLong()));

@@ -284,7 +284,7 @@ void TextBox::AplicarApariencia() {
     AplicarColores();
     máscaraActual_ = MascaraFormato(formatoTexto_);
     if (formatoTexto_ < 17)
-        caracteresPermitidos_ = QStringLiteral("-0123456789") + Sesión().SeparadorDecimal;
+        caracteresPermitidos_ = QStringLiteral("-0123456789") + Sesión().SeparadorDecimal + Sesión().SeparadorMiles;
     else if (formatoTexto_ == 17)
         caracteresPermitidos_ = QStringLiteral("0123456789");
     const int tipo = TipoMáscara();

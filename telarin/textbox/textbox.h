@@ -266,6 +266,9 @@ private:
     bool CarácterAceptado(QChar& c, const QString& textoActual);
     bool InsertarCarácter(QChar c);
     void ConfirmarTexto();
+    // A typed amount that cannot be read in the workstation's notation: the user
+    // is told why and the box keeps what it held.
+    void RechazarImporte(const QString& texto);
     void ConfirmarMáscara();
     void InformarCambio();
     void MoverSiguiente();

@@ -4,6 +4,7 @@
 #include "comun/funciones_standar.h"
 #include "lustrin/entrada.h"
 #include "plataforma/dialogos.h"
+#include "plataforma/importe_tecleado.h"
 #include "telarin/formato/catalogo.h"
 #include "telarin/formato/fechas.h"
 #include "telarin/formato/numeros.h"
@@ -49,16 +50,38 @@ QString MensajeLetraEnNúmero(const QString& intento, int formato) {
 
 void TextBox::MoverSiguiente() { lustrin::MoverFoco(this, true); }
 
+void TextBox::RechazarImporte(const QString& texto) {
+    // A sign or a mark alone is no number yet: the box keeps its value quietly.
+    QString cifras = texto;
+    cifras.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    if (!cifras.isEmpty()) {
+        const QString decimal = QString(plataforma::SeparadorDecimal()), miles = QString(plataforma::SeparadorMiles());
+        const QString ejemplo = QStringLiteral("1") + miles + QStringLiteral("234") + decimal + QStringLiteral("5");
+        plataforma::MsgBox(QStringLiteral("El valor '%1' no se puede leer como un número: el separador decimal es '%2' y el de "
+                                          "miles '%3', que va solo entre grupos de tres cifras (por ejemplo %4).")
+                               .arg(texto.trimmed(), decimal, miles, ejemplo),
+                           plataforma::Exclamación, QStringLiteral("Valor no válido"));
+    }
+    // What the box held before stays, and shows again.
+    if (swEditorGrid_ == 0) MostrarTexto(TextoFormateado(valorTexto_));
+    else MostrarTexto(valorTexto_.EsNulo() ? QString() : valorTexto_.Texto());
+}
+
 // The rule every typed or pasted character goes through (upper case, then the
 // characters a numeric code admits). False drops the character.
 bool TextBox::CarácterAceptado(QChar& c, const QString& textoActual) {
     if (Sesión().SWMayúsculas == 1 && !desctivarMayusculas_) c = c.toUpper();
     if (formatoTexto_ >= 1 && formatoTexto_ <= 17) {
+        // Each mark stays the one typed: the workstation's decimal mark once,
+        // its grouping mark between the digits; the text is read as a whole
+        // when it is confirmed (LeerNúmeroTecleado), so "1.500" where the
+        // decimal mark is "," is fifteen hundred, never 1.5.
+        const QString& miles = Sesión().SeparadorMiles;
+        if (formatoTexto_ < 17 && miles.size() == 1 && c == miles[0]) return true;
         if (c == u'.' || c == u',') {
             const QString r = ValidarSeparadorDecimal(textoActual);
             const int código = r.toInt();
-            if (r.isEmpty() || código <= 0) return false;
-            c = QChar(código);
+            if (r.isEmpty() || código <= 0 || c != QChar(código)) return false;
         }
         return caracteresPermitidos_.contains(c);
     }
@@ -282,12 +305,17 @@ void TextBox::ConfirmarTexto() {
                 valorTexto_ = Valor(0);
             } else if (texto.trimmed().isEmpty()) {
                 valorTexto_ = Valor(QString());
-            } else if (const auto n = LeerNúmero(comun::ConvertirCaracter(texto, QStringLiteral("%"), QStringLiteral("0")))) {
+            } else if (const auto n = plataforma::LeerNúmeroTecleado(
+                           comun::ConvertirCaracter(texto, QStringLiteral("%"), QStringLiteral("0")))) {
                 valorTexto_ = Valor(*n / plataforma::Decimal(100));
+            } else {
+                RechazarImporte(texto);
             }
-            // A text that reads as no number ("-" alone) keeps the value.
-        } else if (formatoTexto_ >= 1 && formatoTexto_ <= 16 && !texto.trimmed().isEmpty() && !LeerNúmero(texto)) {
-            // Likewise for the other numeric codes: "-" or "," alone is no number.
+        } else if (formatoTexto_ >= 1 && formatoTexto_ <= 16 && !texto.trimmed().isEmpty()) {
+            // A typed amount means what it says in the workstation's notation; it
+            // is kept with the decimal mark only, as every reader of the box takes it.
+            if (const auto n = plataforma::LeerNúmeroTecleado(texto)) valorTexto_ = Valor(plataforma::TextoTecleable(*n));
+            else RechazarImporte(texto);
         } else {
             valorTexto_ = Valor(texto);
         }

@@ -531,6 +531,107 @@ TEST_P(BaseSinAsientos, LoQueNoTieneAsientoSeListaUnaVezYSeContabiliza) {
 
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, BaseSinAsientos);
 
+// The previous program's own database (tests/basedatos/datos/empresa_demo_anterior.db,
+// see empresa_anterior_generar.cpp): its demo, an evening at its till, a bank
+// receipt of half the credit sale, and three documents in forms the program
+// no longer writes, each posted as it stood. The upgrade mends the two whose
+// rule is clear (the advance goes to the advances received account, the note
+// under its invoice's customer) and lists them with the rest out of step; it
+// lists the voucher line on the suppliers' account with no purchase behind it
+// as waiting for a decision, with what it would post, and leaves it out of the
+// re-post. Re-posted, every party's debts equal its ledger but that supplier's,
+// by the voucher line; once the administrator decides it (an advance to the
+// supplier) and saves the voucher, every party's do.
+class BaseDemoAnterior : public BaseAnterior {
+protected:
+    QString Archivo() const override { return QStringLiteral("empresa_demo_anterior.db"); }
+    long long Id(const QString& sql) { return UnoDe(*c_, sql).Entero(); }
+};
+
+TEST_P(BaseDemoAnterior, SeEnmiendaSeDecideYLasDeudasIgualanAlLibro) {
+    SALTAR_SIN_MOTOR(c_);
+    Conexión& c = *c_;
+    const long long anticipo = Id(QStringLiteral("SELECT IdPago FROM RecibosCaja WHERE CódigoRecibo = 'RC-0102'"));
+    const long long banco = Id(QStringLiteral("SELECT IdPago FROM RecibosCaja WHERE CódigoRecibo = 'RC-0101'"));
+    const long long egreso = Id(QStringLiteral("SELECT IdPago FROM Egresos WHERE CódigoEgreso = 'CE-0102'"));
+    const long long nota = Id(QStringLiteral("SELECT IdNota FROM NotasDebito WHERE CódigoNota = '0102'"));
+    const long long crédito = Id(QStringLiteral("SELECT IdFactura FROM Facturas WHERE IdCliente = 20"));
+    ASSERT_GT(anticipo * banco * egreso * nota * crédito, 0);
+    // The old posting put the advance on the customer's receivable and the
+    // note under the general customer.
+    EXPECT_TRUE(Asiento(c, 3, anticipo).contains(QStringLiteral("130505 C 80000")));
+
+    const QStringList avisos = basedatos::CrearOActualizarEsquema(c);
+    const std::string todo = avisos.join(QStringLiteral("\n---\n")).toStdString();
+    const QString unidos = avisos.join(u'\n');
+
+    // Mended by the rules a new database follows, and said.
+    EXPECT_EQ(UnoDe(c, QStringLiteral("SELECT PUC FROM Reciboscajadetalle WHERE IdPago = ?"), {anticipo}).Texto(), "280505");
+    EXPECT_EQ(Id(QStringLiteral("SELECT IdCliente FROM NotasDebito WHERE CódigoNota = '0102'")), 20);
+    EXPECT_TRUE(unidos.contains(QStringLiteral("Recibo de caja RC-0102: anticipo a la cuenta 280505"))) << todo;
+    EXPECT_TRUE(unidos.contains(QStringLiteral("Nota de cliente 0102: al tercero 20 de su factura"))) << todo;
+
+    // Waiting for a decision: the voucher, with what it would post.
+    const std::vector<basedatos::DocumentoPorDecidir> porDecidir = basedatos::DocumentosPorDecidir(c);
+    ASSERT_EQ(porDecidir.size(), 1u) << todo;
+    EXPECT_EQ(porDecidir[0].tipoDocumento, 4);
+    EXPECT_EQ(porDecidir[0].idRegistro, egreso);
+    const QString descrito = basedatos::DescribirPorDecidir(porDecidir[0]);
+    EXPECT_TRUE(descrito.contains(QStringLiteral("220505 débito 120000.00 al tercero 10"))) << descrito.toStdString();
+    EXPECT_TRUE(unidos.contains(descrito)) << todo;
+
+    // The mended are out of step with their entries; the voucher is not listed.
+    std::set<std::pair<int, long long>> listados;
+    for (const basedatos::DocumentoDesfasado& d : basedatos::DocumentosDesfasados(c)) {
+        listados.insert({d.tipoDocumento, d.idRegistro});
+        EXPECT_TRUE(unidos.contains(basedatos::DescribirDesfasado(d))) << basedatos::DescribirDesfasado(d).toStdString();
+        EXPECT_FALSE(d.mesCerrado);
+    }
+    EXPECT_TRUE(listados.count({3, anticipo})) << todo;
+    EXPECT_TRUE(listados.count({8, nota})) << todo;
+    EXPECT_FALSE(listados.count({4, egreso}));
+    EXPECT_TRUE(basedatos::CrearOActualizarEsquema(c).isEmpty());
+
+    const basedatos::ResultadoRecontabilización r = basedatos::RecontabilizarDesfasados(c);
+    EXPECT_TRUE(r.fallidos.isEmpty()) << r.fallidos.join(u'\n').toStdString();
+    EXPECT_TRUE(r.cerrados.empty());
+    EXPECT_EQ(r.recontabilizados.size(), listados.size());
+    ASSERT_EQ(r.porDecidir.size(), 1u);
+    EXPECT_TRUE(basedatos::DescribirRecontabilización(r).contains(descrito));
+    EXPECT_TRUE(basedatos::DocumentosDesfasados(c).empty());
+    // The advance is on the advances received account; the note, under the
+    // credit customer, gives back one dish of its invoice with its tax.
+    EXPECT_EQ(Asiento(c, 3, anticipo), (QStringList{"110505 D 80000", "280505 C 80000"}));
+    EXPECT_EQ(Asiento(c, 8, nota), (QStringList{"130505 C 34560", "249505 D 2560", "417505 D 32000"}));
+    EXPECT_EQ(UnoDe(c, QStringLiteral("SELECT COUNT(DISTINCT d.IdContacto) || '/' || MIN(d.IdContacto) FROM "
+                                      "AsientosContablesDetalles d JOIN AsientosContables a ON a.Id = d.Id WHERE "
+                                      "a.TipoDocumento = 8 AND a.IdRegistro = ?"),
+                    {nota})
+                  .Texto(),
+              "1/20");
+
+    // Until the decision, the supplier's ledger holds the voucher's payment
+    // with nothing owed for it, and only that.
+    const std::vector<pruebas_deudas::DiferenciaDeuda> diferencias = pruebas_deudas::DiferenciasDeudasLibro(c);
+    ASSERT_EQ(diferencias.size(), 1u) << pruebas_deudas::DeudasIgualAlLibro(c).message();
+    EXPECT_FALSE(diferencias[0].cliente);
+    EXPECT_EQ(diferencias[0].parte, 10);
+    EXPECT_EQ((diferencias[0].libro - diferencias[0].deudas).Redondear(2), Decimal(-120000));
+
+    // The administrator decides: an advance to the supplier, saved in the voucher.
+    basedatos::AgregarCuentaPuc(c, QStringLiteral("133005"), QStringLiteral("Anticipos a proveedores"));
+    c.Ejecutar(QStringLiteral("UPDATE EgresosDetalles SET PUC = '133005' WHERE IdPago = ?"), {egreso});
+    c.Ejecutar(basedatos::ProcedimientoDeTipo(4) + QStringLiteral(" ?"), {QString::number(egreso)});
+    EXPECT_TRUE(basedatos::DocumentosPorDecidir(c).empty());
+    EXPECT_TRUE(basedatos::DocumentosDesfasados(c).empty());
+    EXPECT_DEUDAS_IGUAL_AL_LIBRO(c);
+    // The bank receipt took half the credit sale, which the note lowered.
+    EXPECT_EQ(DPrueba(UnoDe(c, QStringLiteral("SELECT SUM(Valor) FROM Reciboscajadetalle WHERE IdPago = ?"), {banco})) * Decimal(2),
+              DPrueba(UnoDe(c, QStringLiteral("SELECT NetoFactura FROM FacturasConsulta WHERE IdFactura = ?"), {crédito})));
+}
+
+INSTANCIAR_EN_AMBOS_MOTORES(Motores, BaseDemoAnterior);
+
 // A note's worth in its list equals what its entry moves on its party's
 // account, for notes with and without a document named, with line rate and
 // amount discounts, a discount after taxes, header or row withholdings and

@@ -317,6 +317,126 @@ TEST(EmpresaAnterior, DISABLED_GenerarSinAsientos) {
     c.Ejecutar(QStringLiteral("VACUUM"));
 }
 
+// How tests/basedatos/datos/empresa_demo_anterior.db was made: the demo
+// company as the program of commit 3253929 wrote it, and an evening at its
+// till and back office by that program's own procedures. Disabled: it ran
+// once, built against that commit's libraries (see
+// tests/basedatos/datos/empresa_demo_anterior.sh), and its file is committed.
+//
+// The evening, on cash day 2: a table paid in cash with change, one paid by
+// card, one sold on credit to a registered customer (nothing paid), one whose
+// pre-bill was printed and is still open; the day closed. Then the back office:
+// a bank receipt of half the credit sale, and three documents the older
+// program wrote in forms a new one no longer does, each posted by its posting
+// procedure as it stood: an advance receipt whose lines name no invoice and no
+// account, a voucher line on the suppliers' account with no purchase behind
+// it, and a customer note of the credit sale naming another customer.
+TEST(EmpresaAnterior, DISABLED_GenerarDemoConTurno) {
+    const QString destino = QStringLiteral(ORBELIA_FUENTES "/tests/basedatos/datos/empresa_demo_anterior.db");
+    QFile::remove(destino);
+    basedatos::RegistrarProcedimientosYFunciones();
+    auto base = plataforma::AbrirSQLite(destino);
+    basedatos::CrearOActualizarEsquema(*base);
+    Conexión& c = *base;
+    basedatos::CargarDatosDemo(c);
+    InsertarAnterior(c, "Contactos", "IdContacto", {{"IdContacto", 20}, {"Empresa", "EVENTOS ANDINOS SAS"}, {"DocNúmero", "900777888"}});
+    InsertarAnterior(c, "Clientes", "IdCliente", {{"IdCliente", 20}});
+
+    const QDate hoy = QDate::currentDate();
+    InsertarAnterior(c, "CierreDiarioCaja", "IdCierre",
+                     {{"IdCierre", 2}, {"Fecha", hoy}, {"IdUsuario", 2}, {"IdCuenta", 1}, {"IdEstado", 0},
+                      {"SaldoInicial", 100000}});
+    c.LlamarProcedimiento(QStringLiteral("PuntoVenta_AjusteCajaInicioDia"), {{"@IdCierre", Valor(2)}});
+
+    const auto agregar = [&](long long mesa, long long producto, int veces, long long cliente) {
+        long long factura = 0;
+        for (int i = 0; i < veces; ++i)
+            factura = c.LlamarProcedimiento(QStringLiteral("AgregarProductoRestaurante"),
+                                            {{"@IdProducto", Valor(producto)}, {"@IdCliente", Valor(cliente)},
+                                             {"@CantCliente", Valor(2)}, {"@IdMesa", Valor(mesa)},
+                                             {"@IdUsuario", Valor(2)}, {"@Observacion", Valor(QString())},
+                                             {"@IdCierre", Valor(QStringLiteral("2"))}, {"@ProductosDetalles", Valor(QString())},
+                                             {"@IdProductoOpc", Valor(0)}})
+                          .Salida(QStringLiteral("IdFactura"))
+                          .Entero();
+        return factura;
+    };
+    const auto pagar = [&](long long factura, const Decimal& pagado, long long cuenta) {
+        const Decimal debe =
+            c.Consultar(QStringLiteral("SELECT Debe FROM FacturasConsulta WHERE IdFactura = ?"), {factura}).Campo(0).Decimal();
+        c.LlamarProcedimiento(QStringLiteral("PuntoVenta_Pago"),
+                              {{"@IdEmpresa", Valor(0)}, {"@IdFactura", Valor(factura)}, {"@ValorPago", Valor(debe)},
+                               {"@ValorPagado", Valor(pagado)}, {"@IdCuenta", Valor(cuenta)},
+                               {"@IdUsuario", Valor(2)}, {"@IdCierre", Valor(2)}, {"@IdResolucion", Valor(0)}});
+        return debe;
+    };
+    // Cash, with change: two set meals and a lemonade.
+    agregar(1, 3, 2, 0);
+    const long long efectivo = agregar(1, 6, 1, 0);
+    pagar(efectivo, Decimal(100000), 1);
+    // Card: a steak and two beers.
+    agregar(2, 4, 1, 0);
+    const long long tarjeta = agregar(2, 8, 2, 0);
+    pagar(tarjeta, Decimal(1000000000), 8);
+    // On credit to the registered customer: five set meals, nothing paid.
+    const long long crédito = agregar(9, 3, 5, 20);
+    pagar(crédito, Decimal(), 1);
+    // The pre-bill printed, the table still open.
+    agregar(3, 5, 2, 0);
+    const long long abierta = agregar(3, 7, 1, 0);
+    c.LlamarProcedimiento(QStringLiteral("FacturaGenerarCodigo"),
+                          {{"@IdEmpresa", Valor(0)}, {"@IdFactura", Valor(abierta)}, {"@IdResolucion", Valor(0)}});
+    c.LlamarProcedimiento(QStringLiteral("PuntoVenta_AjusteCajaInicioFin"), {{"@IdCierre", Valor(2)}});
+
+    const auto contabilizar = [&](const char* procedimiento, long long id) {
+        c.Ejecutar(QString::fromUtf8(procedimiento) + QStringLiteral(" ?"), {QString::number(id)});
+    };
+    const Decimal debeCrédito =
+        c.Consultar(QStringLiteral("SELECT Debe FROM FacturasConsulta WHERE IdFactura = ?"), {crédito}).Campo(0).Decimal();
+    // Half the credit sale into the bank.
+    const long long banco = InsertarAnterior(c, "RecibosCaja", "IdPago",
+                                             {{"CódigoPago", "0101"}, {"CódigoRecibo", "RC-0101"}, {"IdEmpresa", 0},
+                                              {"IdCliente", 20}, {"IdUsuario", 1}, {"IdCuenta", 2}, {"FechaPago", hoy},
+                                              {"SwAnulado", 0}});
+    InsertarAnterior(c, "Reciboscajadetalle", "Número",
+                     {{"IdPago", banco}, {"IdFactura", crédito}, {"IdTercero", 20}, {"Concepto", "Abono factura"},
+                      {"Debe", debeCrédito}, {"Valor", (debeCrédito / Decimal(2)).Redondear(0)}, {"Retención", 0},
+                      {"Descuento", 0}});
+    contabilizar("ActualizarReciboCaja", banco);
+    // An advance whose lines name no invoice and no account.
+    const long long anticipo = InsertarAnterior(c, "RecibosCaja", "IdPago",
+                                                {{"CódigoPago", "0102"}, {"CódigoRecibo", "RC-0102"}, {"IdEmpresa", 0},
+                                                 {"IdCliente", 2}, {"IdUsuario", 1}, {"IdCuenta", 1}, {"FechaPago", hoy},
+                                                 {"Observación", "Anticipo cena de fin de año"}, {"SwAnulado", 0}});
+    InsertarAnterior(c, "Reciboscajadetalle", "Número",
+                     {{"IdPago", anticipo}, {"IdFactura", 0}, {"IdTercero", 2}, {"Concepto", "Anticipo cena 12 personas"},
+                      {"Debe", 0}, {"Valor", 80000}, {"Retención", 0}, {"Descuento", 0}});
+    contabilizar("ActualizarReciboCaja", anticipo);
+    // A voucher line on the suppliers' account with no purchase behind it.
+    const long long egreso = InsertarAnterior(c, "Egresos", "IdPago",
+                                              {{"CódigoPago", "0102"}, {"CódigoEgreso", "CE-0102"}, {"IdEmpresa", 0},
+                                               {"IdProveedor", 10}, {"IdUsuario", 1}, {"IdCuenta", 2}, {"FechaPago", hoy},
+                                               {"Observación", "Abono a la cuenta de carnes"}, {"SwAnulado", 0}});
+    InsertarAnterior(c, "EgresosDetalles", "Número",
+                     {{"IdPago", egreso}, {"IdFactura", 0}, {"IdProveedor", 10}, {"Concepto", "Abono a cuenta"},
+                      {"Debe", 0}, {"Valor", 120000}, {"Retención", 0}, {"Descuento", 0}, {"PUC", "220505"}});
+    contabilizar("ActualizarEgreso", egreso);
+    // A note of one set meal of the credit sale, naming the general customer.
+    const long long nota = InsertarAnterior(c, "NotasDebito", "IdNota",
+                                            {{"Numeración", "NC0102"}, {"CódigoNota", "0102"}, {"IdEmpresa", 0}, {"IdCliente", 2},
+                                             {"IdUsuario", 1}, {"IdFactura", crédito}, {"FacturarIva", 1}, {"Fecha", hoy},
+                                             {"Observación", "Un plato devuelto"}, {"SwAnulado", 0}});
+    InsertarAnterior(c, "NotasDebitoDetalles", "Número",
+                     {{"IdNota", nota}, {"IdUsuario", 1}, {"IdEmpresa", 0}, {"IdProducto", 3}, {"Cantidad", 1},
+                      {"PrecioUnidad", 32000}, {"ICO_Porcentaje", Tasa(800)}});
+    contabilizar("NotaCliente_PA", nota);
+
+    c.Ejecutar(QStringLiteral("UPDATE VersiónEsquema SET Huella = 'anterior'"));
+    c.Consultar(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    c.Ejecutar(QStringLiteral("PRAGMA page_size = 1024"));
+    c.Ejecutar(QStringLiteral("VACUUM"));
+}
+
 }  // namespace
 
 namespace {

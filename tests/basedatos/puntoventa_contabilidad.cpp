@@ -298,6 +298,21 @@ TEST_P(ContabilidadPuntoVenta, UnaCuentaNumeradaSeContabilizaDeNuevoConCadaCambi
     EXPECT_EQ(pruebas_puntoventa::LeerCabeceraAsiento(*c_, 1, otra).cuántos, 0);
 }
 
+// A company with no accounting configuration at all (one added to the
+// database without it) gets the chart a new company starts with at its first
+// posting: its till's payment goes through, posted to those accounts.
+TEST_P(ContabilidadPuntoVenta, UnaEmpresaSinConfiguraciónContableRecibeLaPredeterminada) {
+    const long long f = Agregar(10, 1);
+    Agregar(30, 1);
+    c_->Ejecutar(QStringLiteral("DELETE FROM ConfCuentasContables WHERE IdEmpresa = 1"));
+    Pagar(f, Debe(f), Debe(f), kCuentaEfectivo);
+    EXPECT_EQ(Uno(QStringLiteral("SELECT COUNT(*) FROM ConfCuentasContables WHERE IdEmpresa = 1 AND COALESCE(IdCuenta, 0) = 0"))
+                  .Entero(),
+              static_cast<long long>(basedatos::CuentasPredeterminadas().size()));
+    ComprobarFactura(f);
+    ComprobarRecibos(f);
+}
+
 // A posting that cannot be made (the company has no sales account) refuses the
 // payment and the pre-bill with the reason: nothing is numbered or written, and
 // once the account is configured the payment takes the first number.

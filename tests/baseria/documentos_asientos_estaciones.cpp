@@ -8,6 +8,11 @@
 #include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+
 #include <functional>
 #include <tuple>
 
@@ -262,6 +267,76 @@ TEST_P(AsientosEstaciones, UnaSalidaQueDescuadraríaSeRechaza) {
     EXPECT_EQ(f.Resultado(), QString::number(id_));
     EXPECT_EQ(Líneas(), deAmbos);
     EXPECT_EQ(Suma("Débito"), Suma("Crédito"));
+}
+
+// An entry dated in a closed month opens to read with the month's line; its
+// save and its "post again" are refused with that line and rewrite nothing.
+// A month closed by another workstation while the entry is open refuses the
+// save the same way.
+TEST_P(AsientosEstaciones, UnMesCerradoNoSeReescribeNiSeRecontabiliza) {
+    // The entry is the posting of an October sale, its document posted again
+    // by "post again" if it were let.
+    const long long factura =
+        c_->InsertarDevolviendoId(QStringLiteral("INSERT INTO Facturas (Numeración, CódigoFactura, IdEmpresa, FechaFactura, "
+                                                 "AplicarIva, IdCliente, IdUsuario, IdEstado) VALUES ('FA0100001007', '1007', "
+                                                 "1, ?, 1, 11, 7, 1)"),
+                                  {QDate(2026, 10, 14)}, QStringLiteral("IdFactura"))
+            .Entero();
+    c_->Ejecutar(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdUsuario, IdProducto, Cantidad, PrecioUnidad, "
+                                "IvaPorcentaje) VALUES (?, 7, 0, 1, 270, 0.19)"),
+                 {factura});
+    c_->Ejecutar(QStringLiteral("UPDATE AsientosContables SET TipoDocumento = 1, IdRegistro = ?, Fecha = ?, FechaAsiento = ? "
+                                "WHERE Id = ?"),
+                 {factura, QDate(2026, 10, 14), QDate(2026, 10, 14), id_});
+    const QString línea = QStringLiteral("Asiento del mes cerrado octubre de 2026: no se puede cambiar");
+    struct Caso {
+        const char* qué;
+        bool cerradoAlAbrir;
+        int operación;  // 1 save, 4 post again
+    };
+    for (const Caso& k : {Caso{"cerrado al abrir, grabar", true, 1}, Caso{"cerrado al abrir, recontabilizar", true, 4},
+                          Caso{"cerrado mientras está abierto, grabar", false, 1}}) {
+        SCOPED_TRACE(k.qué);
+        c_->Ejecutar(QStringLiteral("DELETE FROM Cont_CierreMes"));
+        const auto cerrar = [&] {
+            c_->Ejecutar(QStringLiteral("INSERT INTO Cont_CierreMes (IdEmpresa, Fecha) VALUES (1, ?)"), {QDate(2026, 10, 31)});
+        };
+        if (k.cerradoAlAbrir) cerrar();
+        const QStringList antes = Líneas();
+        SubAsientosContables_Modificar f;
+        f.AbrirModificar(QString::number(id_));
+        if (k.cerradoAlAbrir) {
+            EXPECT_EQ(f.LblEnEdición->text(), línea);
+            EXPECT_FALSE(f.LblEnEdición->isHidden());
+            EXPECT_EQ(f.MS->LockGrid(), 1);
+            if (k.operación == 1) {
+                const QImage imagen = f.grab().toImage();
+                EXPECT_TRUE(imagen.save(QDir(QCoreApplication::applicationDirPath())
+                                            .filePath(QStringLiteral("asiento_mes_cerrado_%1.png")
+                                                          .arg(pruebas::NombreMotor(GetParam())))));
+            }
+        } else {
+            EXPECT_TRUE(f.LblEnEdición->isHidden());
+            cerrar();
+        }
+        diálogos_->Limpiar();
+        f.Operación(k.operación);
+        ASSERT_FALSE(diálogos_->mensajes.empty());
+        EXPECT_EQ(diálogos_->mensajes.back().texto, línea);
+        EXPECT_FALSE(f.Cerrada());
+        EXPECT_EQ(Líneas(), antes);
+        EXPECT_EQ(Uno(QStringLiteral("SELECT COUNT(*) FROM AsientosContables WHERE TipoDocumento = 1 AND IdRegistro = ?"),
+                      {factura})
+                      .Entero(),
+                  1);
+        EXPECT_EQ(Uno(QStringLiteral("SELECT Id FROM AsientosContables WHERE TipoDocumento = 1 AND IdRegistro = ?"), {factura})
+                      .Entero(),
+                  id_);
+        diálogos_->respuestas = {plataforma::No};
+        f.Operación(0);
+        EXPECT_TRUE(f.Cerrada());
+        EXPECT_EQ(Líneas(), antes);
+    }
 }
 
 DOCUMENTOS_EN_AMBOS_MOTORES(AsientosEstaciones);

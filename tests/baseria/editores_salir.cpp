@@ -14,6 +14,7 @@
 #include "telarin/grid/filas_editables.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
+#include "telarin/nucleo/sesion.h"
 #include "telarin/textbox/textbox_funciones.h"
 
 #include <QCoreApplication>
@@ -358,6 +359,84 @@ TEST_P(SalirEditor, LímitesDeLasCeldasEnCadaFamilia) {
         EXPECT_TRUE(f->Cerrada());
         EXPECT_EQ(Filas(líneas, {id.toLongLong()}), QStringList());
     }
+}
+
+// A price typed in the unit-price cell of the sales invoice and of the purchase
+// means what the user typed in the workstation's notation, either one: with ","
+// as the decimal mark "1.500" is fifteen hundred and "1.234,5" has a half; with
+// "." it is the other way round. A price that reads two ways is refused with
+// the reason where it was typed, and the cell keeps what it held.
+TEST_P(SalirEditor, UnPrecioTecleadoEsElDeLaNotaciónDeLaEstación) {
+    const telarin::SesiónControles sesión = telarin::Sesión();
+    const QChar marca = plataforma::SeparadorDecimal();
+    struct Caso {
+        char16_t decimal;
+        const char* texto;
+        const char* precio;  // the stored price; empty: refused
+    };
+    const Caso casos[] = {
+        {u',', "1.500", "1500"}, {u',', "1.234,5", "1234.5"}, {u',', "12.5", ""},  {u',', "7,25", "7.25"},
+        {u'.', "1,500", "1500"}, {u'.', "1,234.5", "1234.5"}, {u'.', "12,5", ""}, {u'.', "7.25", "7.25"},
+    };
+    struct Editor {
+        const char* nombre;
+        std::function<QString()> crear;
+        std::function<std::unique_ptr<MarcoDocumento>()> editor;
+        const char* detalles;
+        const char* clave;
+    };
+    const Editor editores[] = {
+        {"factura de venta", [&] { return Factura(); }, [] { return std::make_unique<baseria::ventas::SubFactura>(); },
+         "FacturasDetalles", "IdFactura"},
+        {"compra",
+         [&] {
+             return c_->InsertarDevolviendoId(QStringLiteral("INSERT INTO Compras (Numeración, CódigoCompra, IdEmpresa, "
+                                                             "FechaCompra, IdUsuario) VALUES (?, ?, 1, ?, 7)"),
+                                              {QStringLiteral("OC01%1").arg(siguiente_, 8, 10, QLatin1Char('0')),
+                                               QString::number(siguiente_++), QDate(2026, 11, 20)},
+                                              QStringLiteral("IdCompra"))
+                 .TextoInvariante();
+         },
+         [] { return std::make_unique<baseria::compras::SubCompra_Basica>(); }, "ComprasDetalles", "IdCompra"},
+    };
+    for (const Editor& e : editores) {
+        for (const Caso& k : casos) {
+            SCOPED_TRACE(std::string(e.nombre) + " " + k.texto + " con '" + char(k.decimal) + "'");
+            telarin::Sesión().SeparadorDecimal = QChar(k.decimal);
+            telarin::Sesión().SeparadorMiles = k.decimal == u'.' ? QStringLiteral(",") : QStringLiteral(".");
+            plataforma::FijarSeparadorDecimal(QChar(k.decimal));
+            const QString id = e.crear();
+            std::unique_ptr<MarcoDocumento> f = e.editor();
+            f->Abrir(id, 1, 0);
+            f->show();
+            f->NuevaLínea();
+            Teclear(f->MS, 0, "Cantidad", "2");
+            Teclear(f->MS, 0, "PrecioUnidad", "40");
+            ASSERT_TRUE(f->MS->GrabarRegistros());
+            diálogos_->Limpiar();
+            Teclear(f->MS, 0, "PrecioUnidad", QString::fromUtf8(k.texto));
+            ASSERT_TRUE(f->MS->GrabarRegistros());
+            const Decimal guardado =
+                Uno(QStringLiteral("SELECT PrecioUnidad FROM %1 WHERE %2 = ?").arg(QString::fromUtf8(e.detalles), QString::fromUtf8(e.clave)),
+                    {id.toLongLong()})
+                    .Decimal();
+            if (*k.precio) {
+                EXPECT_TRUE(diálogos_->mensajes.empty());
+                EXPECT_EQ(guardado, *Decimal::Leer(QString::fromUtf8(k.precio)));
+            } else {
+                ASSERT_EQ(diálogos_->mensajes.size(), 1u);
+                EXPECT_TRUE(diálogos_->mensajes[0].texto.startsWith(
+                    QStringLiteral("El valor '%1' no se puede leer como un número").arg(QString::fromUtf8(k.texto))))
+                    << diálogos_->mensajes[0].texto.toStdString();
+                EXPECT_EQ(guardado, Decimal(40));
+            }
+            diálogos_->respuestas.push_back(plataforma::Sí);
+            f->Operación(0);
+            EXPECT_TRUE(f->Cerrada());
+        }
+    }
+    telarin::Sesión() = sesión;
+    plataforma::FijarSeparadorDecimal(marca);
 }
 
 // A date typed in the date box of the sales invoice or of the purchase that is

@@ -185,7 +185,7 @@ TEST_P(NotasAsistentesAsientos, ElAsistenteAsientaLaNotaYElLibroIgualaLasDeudas)
         const long long parte = deCliente ? 5 : 8;
         const int tipo = deCliente ? 8 : 7;
         // The party's debt, posted.
-        const long long documento = deCliente ? Factura("50000") : Compra("50000");
+        const long long documento = deCliente ? Factura("80000") : Compra("50000");  // each above what its note gives back
         if (!deCliente) basedatos::GrabarTotalesCompra(*c_, documento, basedatos::RetenciónÚnicaCompra{});
         c_->Ejecutar(basedatos::ProcedimientoDeTipo(deCliente ? 1 : 2) + QStringLiteral(" ?"), {QString::number(documento)});
 

@@ -231,17 +231,21 @@ TEST_P(Notas, PreciosTotalesYRetención) {
         std::array<const char*, 6> esperado;
         int concepto = 4;  // of the withholding: 4 % or 9.66 per thousand
     };
+    // A product picked on a note tied to no document comes as the invoice editor
+    // (the list price, here before tax) or the purchase editor (the cost, as it
+    // is) takes it; a typed price includes the line's tax and keeps eight
+    // places without it.
     const Caso casos[] = {
-        {"cliente con IVA", true, 1, 0, "1|Bandeja paisa|35700|0.19|0.05", "119", {"30000", "100", "60100", "11419", "71519", "0"}},
-        {"cliente sin IVA, con retención", true, 0, 1, "2|Gaseosa 350|100|0.19|0", "100",
-         {"84.03", "84.0336", "252.09", "0", "252.09", "10.08"}},
+        {"cliente con IVA", true, 1, 0, "1|Bandeja paisa|35700|0.19|0.05", "119", {"35700", "100", "71500", "13585", "85085", "0"}},
+        {"cliente sin IVA, con retención", true, 0, 1, "2|Gaseosa 350|3570|0.19|0", "100",
+         {"3570", "84.03361345", "7224.03", "0", "7224.03", "288.96"}},
         {"proveedor con IVA y retención", false, 1, 1, "2|Gaseosa 350|1800|0.19|0", "119",
-         {"1512.61", "100", "3125.22", "593.79", "3719.01", "125.01"}},
-        {"proveedor, costo 0,125 sin IVA", false, 0, 0, "2|Gaseosa 350|0.125|0|0", "119", {"0.12", "100", "100.24", "0", "100.24", "0"}},
+         {"1800", "100", "3700", "703", "4403", "148"}},
+        {"proveedor, costo 0,125 sin IVA", false, 0, 0, "2|Gaseosa 350|0.125|0|0", "119", {"0.125", "100", "100.25", "0", "100.25", "0"}},
         {"cliente, ReteICA de 9,66 por mil", true, 0, 1, "1|Bandeja paisa|35700|0.19|0.05", "119",
-         {"30000", "100", "60100", "0", "60100", "580.57"}, 5},
+         {"35700", "100", "71500", "0", "71500", "690.69"}, 5},
         {"proveedor, ReteICA de 9,66 por mil", false, 0, 1, "1|Bandeja paisa|35700|0.19|0.05", "119",
-         {"30000", "100", "60100", "0", "60100", "580.57"}, 5},
+         {"35700", "100", "71500", "0", "71500", "690.69"}, 5},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);
@@ -259,8 +263,9 @@ TEST_P(Notas, PreciosTotalesYRetención) {
         const QStringList precios = Filas(QStringLiteral("SELECT PrecioUnidad FROM %1 WHERE IdNota = ? ORDER BY Número").arg(detalles),
                                           {id.toLongLong()});
         ASSERT_EQ(precios.size(), 2);
-        EXPECT_EQ(D(precios[0].toUtf8().constData()), D(k.esperado[0]));
-        EXPECT_EQ(D(precios[1].toUtf8().constData()), D(k.esperado[1]));
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(plataforma::DecimalFino::Leer(precios[i]), plataforma::DecimalFino::Leer(QString::fromUtf8(k.esperado[std::size_t(i)])))
+                << precios[i].toStdString();
         for (int t = 0; t < 3; ++t) EXPECT_EQ(f->Totales()[std::size_t(t)], D(k.esperado[std::size_t(2 + t)])) << t;
         EXPECT_EQ(f->Txt[SubNota::kRetención]->Text().Decimal(), D(k.esperado[5]));
         // Unticking the withholding clears its concept and its value.
@@ -469,6 +474,173 @@ TEST_P(Notas, GrabarPublicaLaParteDevuelta) {
         EXPECT_EQ(Contar(QStringLiteral("AsientosContables"), QStringLiteral("TipoDocumento = ? AND IdRegistro = ?"),
                          {k.deCliente ? 8 : 7, id.toLongLong()}),
                   1);
+    }
+}
+
+// A note of one unit, the product picked and nothing else typed, gives back
+// exactly one unit of what was sold or bought. Tied to an invoice or purchase
+// of two units at 10 % off, the note's entry is half the document's, amount by
+// amount (party, base, VAT, consumption tax), whatever the product's price or
+// cost is today and whether the company's prices include tax; the receipt or
+// voucher for the rest then leaves the party at 0 and each tax account at half
+// the document's. With no document, the note takes the product as the invoice
+// editor (its list price, tax taken out where prices include it) or the
+// purchase editor (its cost) would.
+TEST_P(Notas, UnaNotaDeUnaUnidadValeUnaUnidadDeLaLínea) {
+    struct Caso {
+        const char* nombre;
+        bool deCliente;
+        bool conDocumento;
+        bool ivaIncluido;
+        const char* iva;
+        const char* consumo;
+    };
+    const Caso casos[] = {
+        {"cliente, factura, IVA, precios con impuesto", true, true, true, "0.19", "0"},
+        {"cliente, factura, consumo, precios con impuesto", true, true, true, "0", "0.08"},
+        {"cliente, factura, IVA y consumo", true, true, false, "0.19", "0.08"},
+        {"cliente, factura, sin impuestos", true, true, false, "0", "0"},
+        {"proveedor, compra, IVA", false, true, true, "0.19", "0"},
+        {"proveedor, compra, consumo", false, true, false, "0", "0.08"},
+        {"proveedor, compra, IVA y consumo", false, true, false, "0.19", "0.08"},
+        {"proveedor, compra, sin impuestos", false, true, true, "0", "0"},
+        {"cliente sin documento, IVA, precios con impuesto", true, false, true, "0.19", "0"},
+        {"cliente sin documento, consumo, precios con impuesto", true, false, true, "0", "0.08"},
+        {"cliente sin documento, IVA y consumo, precios sin impuesto", true, false, false, "0.19", "0.08"},
+        {"proveedor sin documento, IVA", false, false, true, "0.19", "0"},
+        {"proveedor sin documento, consumo", false, false, false, "0", "0.08"},
+    };
+    int n = 0;
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        ++n;
+        comun::VariablesBaseria().SWIvaIncluido = k.ivaIncluido ? QStringLiteral("1") : QStringLiteral("0");
+        // The product's price and cost today are not what the document charged.
+        c_->Ejecutar(QStringLiteral("DELETE FROM Productos WHERE IdProducto = 3"));
+        c_->Ejecutar(QStringLiteral("INSERT INTO Productos (IdProducto, CódigoProducto, NombreProducto, PrecioVenta, PrecioCosto, "
+                                    "IvaPorcentaje, ICO, PUC, IdPUC_Devoluciones, LlevarSaldo) VALUES (3, 'P-03', 'Plato del "
+                                    "día', 35700, 10800, ?, ?, '413505', '417505', 0)"),
+                     {D(k.iva), D(k.consumo)});
+        long long documento = 0;
+        if (k.conDocumento && k.deCliente) {
+            documento = c_->InsertarDevolviendoId(
+                              QStringLiteral("INSERT INTO Facturas (Numeración, CódigoFactura, IdEmpresa, FechaFactura, AplicarIva, "
+                                             "IdCliente, IdUsuario, IdEstado) VALUES (?, ?, 1, ?, 1, 50, 7, 1)"),
+                              {QStringLiteral("FA01000009%1").arg(n, 2, 10, QLatin1Char('0')), QStringLiteral("9%1").arg(n),
+                               QDate(2026, 11, 20)},
+                              QStringLiteral("IdFactura"))
+                            .Entero();
+            c_->Ejecutar(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdUsuario, IdProducto, Cantidad, PrecioUnidad, "
+                                        "Descuento, IvaPorcentaje, ICO_Porcentaje) VALUES (?, 7, 3, 2, 32000, 0.1, ?, ?)"),
+                         {documento, D(k.iva), D(k.consumo)});
+            c_->Ejecutar(basedatos::ProcedimientoDeTipo(1) + QStringLiteral(" ?"), {QString::number(documento)});
+        } else if (k.conDocumento) {
+            documento = c_->InsertarDevolviendoId(
+                              QStringLiteral("INSERT INTO Compras (Numeración, CódigoCompra, IdEmpresa, FechaCompra, IdUsuario, "
+                                             "FacturarIVA, IdProveedor, NúmeroFactura) VALUES (?, ?, 1, ?, 7, 1, 60, ?)"),
+                              {QStringLiteral("OC01000009%1").arg(n, 2, 10, QLatin1Char('0')), QStringLiteral("9%1").arg(n),
+                               QDate(2026, 11, 20), QStringLiteral("FV-9%1").arg(n)},
+                              QStringLiteral("IdCompra"))
+                            .Entero();
+            c_->Ejecutar(QStringLiteral("INSERT INTO ComprasDetalles (IdCompra, IdUsuario, IdEmpresa, IdProducto, Cantidad, "
+                                        "PrecioUnidad, Descuento, IvaPorcentaje, ICO, UnidadesxEmpaque) VALUES "
+                                        "(?, 7, 1, 3, 2, 10000, 0.1, ?, ?, 1)"),
+                         {documento, D(k.iva), D(k.consumo)});
+            basedatos::GrabarTotalesCompra(*c_, documento, basedatos::RetenciónÚnicaGuardada(*c_, documento, false));
+            c_->Ejecutar(basedatos::ProcedimientoDeTipo(2) + QStringLiteral(" ?"), {QString::number(documento)});
+        }
+        const QString id = Nota(k.deCliente, 100 + n, {{3, "1", "0", "0"}}, documento);
+        auto f = Editor(k.deCliente);
+        f->Abrir(id, 1, 0);
+        // The product picked in its lookup cell, as the lookup row shows it.
+        Celda(f->MS, 0, 0, QStringLiteral("IdProducto"), Valor(3),
+              QStringLiteral("3|Plato del día|%1|%2|0").arg(k.deCliente ? "35700" : "10800", k.iva));
+        ASSERT_TRUE(f->MS->GrabarRegistros());
+        f->Operación(1);
+        ASSERT_TRUE(f->Cerrada()) << Mensajes();
+        const int tipoNota = k.deCliente ? 8 : 7;
+        bool cuadra = false;
+        const QStringList nota = LíneasAsiento(tipoNota, id.toLongLong(), &cuadra);
+        EXPECT_TRUE(cuadra) << nota.join(u',').toStdString();
+        const QString parte = k.deCliente ? QStringLiteral("130505") : QStringLiteral("220505");
+        // What the note's entry moves on an account, debits less credits.
+        const auto enNota = [&](const QString& cuenta) {
+            Decimal neto;
+            for (const QString& l : nota)
+                if (l.section(u' ', 0, 0) == cuenta)
+                    neto += (l.section(u' ', 1, 1) == QLatin1String("D") ? Decimal(1) : Decimal(-1)) * D(l.section(u' ', 2, 2).toUtf8().constData());
+            return neto;
+        };
+        if (k.conDocumento) {
+            // Each amount of the note's entry is half the document's, the other way round.
+            const QStringList líneasDocumento = LíneasAsiento(k.deCliente ? 1 : 2, documento);
+            QStringList esperado;
+            for (const QString& l : líneasDocumento) {
+                QString cuenta = l.section(u' ', 0, 0);
+                if (cuenta == QLatin1String("413505")) cuenta = QStringLiteral("417505");  // sales come back as returns
+                esperado << QStringLiteral("%1 %2 %3")
+                                .arg(cuenta, l.section(u' ', 1, 1) == QLatin1String("D") ? "C" : "D",
+                                     (D(l.section(u' ', 2, 2).toUtf8().constData()) / Decimal(2)).Texto());
+            }
+            esperado.sort();
+            EXPECT_EQ(nota, esperado);
+            // The rest paid: the party at 0, each tax account at half the document's.
+            const Decimal debe =
+                Uno(k.deCliente ? QStringLiteral("SELECT Debe FROM FacturasConsulta WHERE IdFactura = ?")
+                                : QStringLiteral("SELECT Debe FROM CuentasXPagar WHERE IdCompra = ?"),
+                    {documento})
+                    .Decimal();
+            EXPECT_EQ(debe, k.deCliente ? -enNota(parte) : enNota(parte)) << "the rest is what the note did not give back";
+            const long long pago = c_->InsertarDevolviendoId(
+                                         k.deCliente ? QStringLiteral("INSERT INTO RecibosCaja (CódigoPago, CódigoRecibo, IdEmpresa, "
+                                                                      "IdCliente, IdUsuario, IdCuenta, FechaPago, SwAnulado) VALUES "
+                                                                      "(?, ?, 1, 50, 7, 1, ?, 0)")
+                                                     : QStringLiteral("INSERT INTO Egresos (CódigoPago, CódigoEgreso, IdEmpresa, "
+                                                                      "IdProveedor, IdUsuario, IdCuenta, FechaPago, SwAnulado) "
+                                                                      "VALUES (?, ?, 1, 60, 7, 1, ?, 0)"),
+                                         {QStringLiteral("RC01000009%1").arg(n, 2, 10, QLatin1Char('0')), QStringLiteral("9%1").arg(n),
+                                          QDate(2026, 12, 3)},
+                                         QStringLiteral("IdPago"))
+                                     .Entero();
+            c_->Ejecutar(k.deCliente ? QStringLiteral("INSERT INTO Reciboscajadetalle (IdPago, IdFactura, IdTercero, Debe, Valor, "
+                                                      "Retención, Descuento) VALUES (?, ?, 50, ?, ?, 0, 0)")
+                                     : QStringLiteral("INSERT INTO EgresosDetalles (IdPago, IdFactura, IdProveedor, Debe, Valor, "
+                                                      "Retención, Descuento, PUC) VALUES (?, ?, 60, ?, ?, 0, 0, '220505')"),
+                         {pago, documento, debe, debe});
+            c_->Ejecutar(basedatos::ProcedimientoDeTipo(k.deCliente ? 3 : 4) + QStringLiteral(" ?"), {QString::number(pago)});
+            const auto saldo = [&](const QString& cuenta, const QString& condición, const plataforma::Valores& v) {
+                plataforma::Valores valores{cuenta};
+                valores.insert(valores.end(), v.begin(), v.end());
+                return Uno(QStringLiteral("SELECT COALESCE(SUM(d.Débito - d.Crédito), 0) FROM AsientosContablesDetalles d JOIN "
+                                          "AsientosContables a ON a.Id = d.Id WHERE d.IdPuc = ? AND %1")
+                               .arg(condición),
+                           valores)
+                    .Decimal();
+            };
+            const QString deEstos = QStringLiteral("((a.TipoDocumento = ? AND a.IdRegistro = ?) OR (a.TipoDocumento = ? AND "
+                                                   "a.IdRegistro = ?) OR (a.TipoDocumento = ? AND a.IdRegistro = ?))");
+            const plataforma::Valores estos{k.deCliente ? 1 : 2, documento, tipoNota, id.toLongLong(), k.deCliente ? 3 : 4, pago};
+            EXPECT_EQ(saldo(parte, deEstos, estos), Decimal());
+            for (const QString& impuesto : {QStringLiteral("240805"), QStringLiteral("240810"), QStringLiteral("249505")})
+                EXPECT_EQ(saldo(impuesto, deEstos, estos),
+                          saldo(impuesto, QStringLiteral("a.TipoDocumento = ? AND a.IdRegistro = ?"),
+                                {k.deCliente ? 1 : 2, documento}) /
+                              Decimal(2))
+                    << impuesto.toStdString();
+        } else if (k.deCliente) {
+            // The invoice editor's price: the list price with its tax when prices
+            // include it, else before it.
+            const Decimal tasa = D(k.consumo) > Decimal() ? D(k.consumo) : D(k.iva);
+            if (k.ivaIncluido) EXPECT_EQ(-enNota(parte), Decimal(35700));
+            else EXPECT_EQ(enNota(QStringLiteral("417505")), Decimal(35700));
+            EXPECT_EQ(-enNota(parte) - enNota(QStringLiteral("417505")), (enNota(QStringLiteral("417505")) * tasa).Redondear(2));
+        } else {
+            // The purchase editor's: the product's cost as it is.
+            EXPECT_EQ(plataforma::DecimalFino::DesdeValor(
+                          Uno(QStringLiteral("SELECT PrecioUnidad FROM NotasCréditoDetalles WHERE IdNota = ?"), {id.toLongLong()})),
+                      plataforma::DecimalFino::DesdeDecimal(Decimal(10800)));
+            EXPECT_EQ(enNota(parte), (Decimal(10800) * (Decimal(1) + D(k.iva) + D(k.consumo))).Redondear(2));
+        }
     }
 }
 
@@ -840,7 +1012,8 @@ TEST_P(Notas, AsistentePasosYCreación) {
     foto("4_productos");
     // Leaving the product page and coming back creates no second note.
     w.MostrarPágina(SubNotasDébitoClienteWizar::kRevisión);
-    EXPECT_EQ(w.Totales()[SubNota::Bruto], D("3600"));
+    // Two sodas at the list price, as the invoice editor takes the product.
+    EXPECT_EQ(w.Totales()[SubNota::Bruto], D("7140"));
     foto("5_revision");
     w.MostrarPágina(SubNotasDébitoClienteWizar::kProductos);
     EXPECT_EQ(Contar(QStringLiteral("NotasDebito")), 1);
@@ -992,10 +1165,11 @@ TEST_P(Notas, AsistenteProveedor) {
     w.AgregarPorCódigo(QStringLiteral("NUEVO-1"));
     EXPECT_EQ(Filas(QStringLiteral("SELECT IdProducto, Cantidad, PrecioUnidad FROM NotasCréditoDetalles ORDER BY Número")).size(), 2);
     EXPECT_EQ(Uno(QStringLiteral("SELECT Cantidad FROM NotasCréditoDetalles WHERE IdProducto = 2")).Decimal(), D("2"));
-    EXPECT_EQ(Uno(QStringLiteral("SELECT PrecioUnidad FROM NotasCréditoDetalles WHERE IdProducto = 2")).Decimal(), D("100"));
+    // The cost the lookup shows, as the purchase editor takes the product.
+    EXPECT_EQ(Uno(QStringLiteral("SELECT PrecioUnidad FROM NotasCréditoDetalles WHERE IdProducto = 2")).Decimal(), D("119"));
     foto("4_productos");
     w.MostrarPágina(SubNotasCréditoProveedoresWizar::kRevisión);
-    EXPECT_EQ(w.Totales()[SubNota::Bruto], D("9200"));
+    EXPECT_EQ(w.Totales()[SubNota::Bruto], D("9238"));
     w.Txt[SubNota::kRetención]->setText(Valor(D("500")));
     w.Txt[SubNotasCréditoProveedoresWizar::kDocumentoProveedor]->setText(Valor(QStringLiteral("DV-'9' | bodega")));
     foto("5_revision");
@@ -1003,12 +1177,12 @@ TEST_P(Notas, AsistenteProveedor) {
     ASSERT_TRUE(w.Cerrada()) << Mensajes();
     EXPECT_EQ(Uno(QStringLiteral("SELECT DocumentoProveedor FROM NotasCrédito")).Texto(), "DV-'9' | bodega");
     EXPECT_EQ(Uno(QStringLiteral("SELECT ValorRetención FROM NotasCrédito")).Decimal(), D("500"));
-    EXPECT_EQ(Uno(QStringLiteral("SELECT SubTotalBruto FROM NotasCrédito")).Decimal(), D("9200"));
+    EXPECT_EQ(Uno(QStringLiteral("SELECT SubTotalBruto FROM NotasCrédito")).Decimal(), D("9238"));
     // Posted as the note editor would: the supplier debited the note less the typed withholding.
     bool cuadra = false;
     const QStringList asiento = LíneasAsiento(7, w.Resultado().toLongLong(), &cuadra);
     EXPECT_TRUE(cuadra) << asiento.join(u',').toStdString();
-    const Decimal neto = D("9200") + Uno(QStringLiteral("SELECT ValorImpuesto FROM NotasCrédito")).Decimal() - D("500");
+    const Decimal neto = D("9238") + Uno(QStringLiteral("SELECT ValorImpuesto FROM NotasCrédito")).Decimal() - D("500");
     EXPECT_TRUE(asiento.contains(QStringLiteral("%1 D %2")
                                      .arg(basedatos::CuentasEmpresa(*c_, 1).Cuenta(QStringLiteral("Proveedores")), neto.Texto())))
         << asiento.join(u',').toStdString();

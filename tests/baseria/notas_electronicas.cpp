@@ -203,11 +203,14 @@ TEST_P(NotasElectrónicas, TotalesRetencionesDescuentosYAsiento) {
         const char* parte;  // the party's line of the entry
     };
     const Caso casos[] = {
-        {"proveedor, precios con IVA", false, "1", 1, {"90000", "7500", "11685", "82500", "3815.25", "87869.75"},
-         "220505 D 87869.75"},
-        {"cliente, precios con IVA", true, "1", 1, {"101400", "8640", "13634.4", "92760", "4364.16", "103894.4"},
-         "130505 C 99530.24"},
-        {"proveedor sin IVA", false, "0", 0, {"102900", "8640", "0", "94260", "2356.5", "89403.5"}, "220505 D 89403.5"},
+        // A product picked comes as the purchase editor takes it (its cost as it
+        // is) or as the invoice editor does (its list price, VAT taken out where
+        // prices include it); the soda's price is typed with its VAT.
+        {"proveedor, precios con IVA", false, "1", 1, {"70000", "5500", "8265", "64500", "2852.25", "67412.75"},
+         "220505 D 67412.75"},
+        {"cliente, precios con IVA", true, "1", 1, {"90000", "7500", "11685", "82500", "3815.25", "91685"},
+         "130505 C 87869.75"},
+        {"proveedor sin IVA", false, "0", 0, {"71500", "5500", "0", "66000", "1650", "61850"}, "220505 D 61850"},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);
@@ -425,6 +428,86 @@ TEST_P(NotasElectrónicas, ContraUnaFacturaElectrónica) {
     EXPECT_TRUE(cuadra);
 }
 
+// An electronic note tied to an invoice gives back one unit of the invoice's
+// line, the product picked and nothing else typed: the price, discount and tax
+// the invoice charged (three dishes at 30,000 with 19 % VAT and 10 % off), not
+// the product's list price today (35,700), whether or not the company's prices
+// include VAT. Each amount of its entry is a third of the invoice's; the
+// receipt for the rest leaves the customer at 0 and the VAT account at two
+// thirds of the invoice's.
+TEST_P(NotasElectrónicas, UnaUnidadDeLaFacturaValeUnaUnidadDeSuLínea) {
+    int n = 0;
+    for (const char* ivaIncluido : {"0", "1"}) {
+        SCOPED_TRACE(std::string("precios con IVA: ") + ivaIncluido);
+        ++n;
+        comun::VariablesBaseria().SWIvaIncluido = QString::fromUtf8(ivaIncluido);
+        const long long factura =
+            c_->InsertarDevolviendoId(QStringLiteral("INSERT INTO Facturas (Numeración, CódigoFactura, IdEmpresa, FechaFactura, "
+                                                     "AplicarIva, IdCliente, IdUsuario, SwEnviado) VALUES (?, ?, 1, ?, 1, 50, 7, 1)"),
+                                      {QStringLiteral("FE01000008%1").arg(n, 2, 10, QLatin1Char('0')), QStringLiteral("FE8%1").arg(n),
+                                       QDate(2026, 11, 20)},
+                                      QStringLiteral("IdFactura"))
+                .Entero();
+        c_->Ejecutar(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdUsuario, IdProducto, Cantidad, PrecioUnidad, "
+                                    "Descuento, IvaPorcentaje) VALUES (?, 7, 1, 3, 30000, 0.1, 0.19)"),
+                     {factura});
+        c_->Ejecutar(basedatos::ProcedimientoDeTipo(1) + QStringLiteral(" ?"), {QString::number(factura)});
+        const QString id = Nota(true, 10 + n);
+        SubNotasClientes_Elect f;
+        f.Abrir(id, 0, 0);
+        Elegir(f.Txt[SubNotasClientes_Elect::kCliente], 50, QStringLiteral("50|Restaurante D'Ana | Sede 2|Cl 10 # 4-21|6047770000|30|0|0|9"));
+        Elegir(f.Txt[SubNotasClientes_Elect::kFactura], factura, QString::number(factura) + QStringLiteral("|FE8"));
+        NuevaLínea(f, kBandeja);
+        ASSERT_TRUE(f.MS->GrabarRegistros());
+        f.Operación(1);
+        ASSERT_TRUE(f.Cerrada()) << Mensajes();
+        QStringList esperado;
+        for (const QString& l : LíneasAsiento(1, factura)) {
+            QString cuenta = l.section(u' ', 0, 0);
+            if (cuenta.startsWith(QLatin1String("41"))) cuenta = QStringLiteral("4175");  // a sale comes back as a return
+            esperado << QStringLiteral("%1 %2 %3")
+                            .arg(cuenta, l.section(u' ', 1, 1) == QLatin1String("D") ? "C" : "D",
+                                 (*Decimal::Leer(l.section(u' ', 2, 2)) / Decimal(3)).Texto());
+        }
+        esperado.sort();
+        QStringList nota;
+        for (const QString& l : LíneasAsiento(8, id.toLongLong()))
+            nota << (l.startsWith(QLatin1String("41")) ? QStringLiteral("4175") + l.mid(l.indexOf(u' ')) : l);
+        nota.sort();
+        EXPECT_EQ(nota, esperado);
+        // The rest paid.
+        const Decimal debe = Uno(QStringLiteral("SELECT Debe FROM FacturasConsulta WHERE IdFactura = ?"), {factura}).Decimal();
+        const long long recibo = c_->InsertarDevolviendoId(
+                                       QStringLiteral("INSERT INTO RecibosCaja (CódigoPago, CódigoRecibo, IdEmpresa, IdCliente, "
+                                                      "IdUsuario, IdCuenta, FechaPago, SwAnulado) VALUES (?, ?, 1, 50, 7, 1, ?, 0)"),
+                                       {QStringLiteral("RC01000008%1").arg(n, 2, 10, QLatin1Char('0')), QStringLiteral("8%1").arg(n),
+                                        QDate(2026, 12, 3)},
+                                       QStringLiteral("IdPago"))
+                                   .Entero();
+        c_->Ejecutar(QStringLiteral("INSERT INTO Reciboscajadetalle (IdPago, IdFactura, IdTercero, Debe, Valor, Retención, "
+                                    "Descuento) VALUES (?, ?, 50, ?, ?, 0, 0)"),
+                     {recibo, factura, debe, debe});
+        c_->Ejecutar(basedatos::ProcedimientoDeTipo(3) + QStringLiteral(" ?"), {QString::number(recibo)});
+        const auto saldo = [&](const char* cuenta) {
+            return Uno(QStringLiteral("SELECT COALESCE(SUM(d.Débito - d.Crédito), 0) FROM AsientosContablesDetalles d JOIN "
+                                      "AsientosContables a ON a.Id = d.Id WHERE d.IdPuc = ? AND ((a.TipoDocumento = 1 AND "
+                                      "a.IdRegistro = ?) OR (a.TipoDocumento = 8 AND a.IdRegistro = ?) OR (a.TipoDocumento = 3 "
+                                      "AND a.IdRegistro = ?))"),
+                       {QString::fromLatin1(cuenta), factura, id.toLongLong(), recibo})
+                .Decimal();
+        };
+        EXPECT_EQ(saldo("130505"), Decimal());
+        const Decimal ivaFactura =
+            Uno(QStringLiteral("SELECT COALESCE(SUM(d.Crédito - d.Débito), 0) FROM AsientosContablesDetalles d JOIN "
+                               "AsientosContables a ON a.Id = d.Id WHERE d.IdPuc = '240805' AND a.TipoDocumento = 1 AND "
+                               "a.IdRegistro = ?"),
+                {factura})
+                .Decimal();
+        EXPECT_GT(ivaFactura, Decimal());
+        EXPECT_EQ(-saldo("240805"), ivaFactura * Decimal(2) / Decimal(3));
+    }
+}
+
 // Serial lines: a customer's product that requires serials asks for them when
 // chosen (their count is the quantity; a dialog left without serials keeps
 // it), a line with serials is not deleted, and the real serial list records the
@@ -525,7 +608,7 @@ TEST_P(NotasElectrónicas, DescuentosConLaVentanaReal) {
     Celda(f.MS, 0, 2, QStringLiteral("Cantidad"), Valor(D("3")), QStringLiteral("3"));
     f.Operación(6);
     for (const auto& m : diálogos_->mensajes) ADD_FAILURE() << m.texto.toStdString();
-    EXPECT_EQ(base, "10.710,0");
+    EXPECT_EQ(base, "5.400,0");  // three sodas at their cost
     EXPECT_EQ(Uno(QStringLiteral("SELECT ValorDescuento FROM NotasCréditoDetalles WHERE IdNota = ?"), {nota.toLongLong()}).Decimal(),
               D("1500"));
     EXPECT_EQ(f.DescuentoÍtems(), D("1500"));

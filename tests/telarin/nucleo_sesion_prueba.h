@@ -31,6 +31,7 @@ public:
     static void Marcas(QChar decimal) {
         telarin::Sesión().SeparadorDecimal = decimal;
         telarin::Sesión().SeparadorMiles = decimal == u'.' ? QStringLiteral(",") : QStringLiteral(".");
+        plataforma::FijarSeparadorDecimal(decimal);
     }
     QString Carpeta() const { return carpeta_.path(); }
 

@@ -52,7 +52,7 @@ TEST(TextBoxEscritura, CadaFamiliaDeFormatoAceptaSusCaracteres) {
     } casos[] = {
         {7, "12$ ,5", "12,5"},       // signs and blanks dropped, the comma is the decimal mark
         {7, "1,2,3", "1,23"},        // only one decimal mark
-        {7, "3.5", "3,5"},           // a point types the workstation's mark
+        {7, "3.5", "3.5"},           // a point is the grouping mark: kept as typed, read when confirmed
         {1, "-5 *", "-5"},
         {12, "15%", "15"},           // percentages are typed as numbers
         {17, "30 -1.2", "3012"},      // telephone: digits only
@@ -88,7 +88,7 @@ TEST(TextBoxEscritura, UnaLetraEnUnNúmeroSeRehúsaYLaCajaQuedaComoEstaba) {
     } casos[] = {
         {6, Valor(plataforma::Decimal(50000)), "1o", QStringLiteral("El valor '1o' no es un número: ") + cifrasYComa},
         {7, Valor(plataforma::Decimal(80000)), "8o", QStringLiteral("El valor '8o' no es un número: ") + cifrasYComa},
-        {7, Valor(plataforma::Decimal(80000)), "8.o", QStringLiteral("El valor '8,o' no es un número: ") + cifrasYComa},
+        {7, Valor(plataforma::Decimal(80000)), "8.o", QStringLiteral("El valor '8.o' no es un número: ") + cifrasYComa},
         {2, Valor(plataforma::Decimal::DesdeUnidades(15000)), "2,x",
          QStringLiteral("El valor '2,x' no es un número: ") + cifrasYComa},
         {12, Valor(plataforma::Decimal::DesdeUnidades(1500)), "1O", QStringLiteral("El valor '1O' no es un número: ") + cifrasYComa},
@@ -312,6 +312,54 @@ TEST(TextBoxEscritura, NúmeroIlegibleConservaElValor) {
         f.Escribir(QStringLiteral("-"));
         f.Salir();
         EXPECT_EQ(f.caja->ValorTexto(), Valor(plataforma::Decimal::DesdeUnidades(1500))) << código;
+    }
+}
+
+// A typed amount means what the user typed in the workstation's notation, in
+// either notation: the grouping mark between groups of three, the decimal mark
+// once. A text that reads two ways (the other notation's decimal point, a
+// grouping mark out of place) is refused with the reason when the box is left,
+// and the box keeps what it held.
+TEST(TextBoxEscritura, UnImporteTecleadoSeLeeEnLaNotaciónDeLaEstación) {
+    pruebas::SesiónLimpia sesión;
+    plataforma::DiálogosDePrueba diálogos;
+    struct Caso {
+        char16_t decimal;
+        int código;
+        const char* teclas;
+        const char* valor;  // the value kept; empty: refused, the box keeps 7
+    };
+    const Caso casos[] = {
+        {u',', 7, "1.500", "1500"},        {u',', 7, "1.234,5", "1234.5"},   {u',', 7, "1.234.567,25", "1234567.25"},
+        {u',', 7, "12,5", "12.5"},         {u',', 7, "12.5", ""},            {u',', 7, "1.23", ""},
+        {u',', 12, "1.500", "15"},         {u',', 12, "9,66", "0.0966"},     {u'.', 7, "1,500", "1500"},
+        {u'.', 7, "1,234.5", "1234.5"},    {u'.', 7, "12.5", "12.5"},        {u'.', 7, "12,5", ""},
+        {u'.', 7, "1,5000", ""},           {u'.', 12, "19.5", "0.195"},      {u',', 7, "-2.000,75", "-2000.75"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(std::string(k.teclas) + " con " + char(k.decimal) + " " + std::to_string(k.código));
+        pruebas::SesiónLimpia::Marcas(QChar(k.decimal));
+        diálogos->Limpiar();
+        Formulario f;
+        f.caja->setFormatoTexto(static_cast<short>(k.código));
+        f.caja->setApariencia(TextBox::Texto);
+        f.caja->LlenarDatos(Valor(plataforma::Decimal(7)), 0);
+        f.Entrar();
+        f.caja->CampoTexto()->SeleccionarTodo();
+        f.Escribir(QString::fromUtf8(k.teclas));
+        EXPECT_EQ(f.Mostrado(), QString::fromUtf8(k.teclas));
+        f.Salir();
+        if (*k.valor) {
+            EXPECT_TRUE(diálogos->mensajes.empty());
+            EXPECT_EQ(f.caja->DatosGrabar().valor.Decimal(), *plataforma::Decimal::Leer(QString::fromUtf8(k.valor)));
+        } else {
+            ASSERT_EQ(diálogos->mensajes.size(), 1u);
+            const QString m = diálogos->mensajes[0].texto;
+            EXPECT_TRUE(m.startsWith(QStringLiteral("El valor '%1' no se puede leer como un número: el separador decimal es '%2'")
+                                         .arg(QString::fromUtf8(k.teclas), QChar(k.decimal))))
+                << m.toStdString();
+            EXPECT_EQ(f.caja->DatosGrabar().valor.Decimal(), plataforma::Decimal(7));
+        }
     }
 }
 

@@ -21,7 +21,9 @@ QString RecontabilizarDocumentosOficina() {
         plataforma::Conexión& c = *comun::ConexiónCompartida();
         const std::vector<basedatos::DocumentoDesfasado> pendientes = basedatos::DocumentosDesfasados(c);
         if (pendientes.empty()) {
-            const QString texto = basedatos::DescribirRecontabilización({});
+            basedatos::ResultadoRecontabilización nada;
+            nada.porDecidir = basedatos::DocumentosPorDecidir(c);
+            const QString texto = basedatos::DescribirRecontabilización(nada);
             plataforma::MsgBox(texto, plataforma::Información, título);
             return texto;
         }
