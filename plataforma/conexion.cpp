@@ -88,6 +88,7 @@ Valor Conexión::InsertarDevolviendoId(const QString& sqlInsert, const Valores& 
     QString sql = sqlInsert.trimmed();
     while (sql.endsWith(u';')) sql.chop(1);
     SiCambiaEsquema(sql);
+    if (std::optional<Valor> id = InsertarDevolviendoIdMotor(sql, valores, columnaId)) return *id;
     Registros r = ConsultarMotor(sql + QStringLiteral(" RETURNING ") + columnaId, valores);
     if (r.Fin()) throw ErrorBaseDatos(CategoríaError::Otro, QStringLiteral("La inserción no devolvió el registro nuevo"));
     return r.Campo(0);
@@ -130,6 +131,13 @@ std::optional<Registros> Conexión::ConsultarYConfirmar(const QString& sql, cons
                                                          trasConfirmar);
     if (r) terminada_ = true;
     return r;
+}
+
+Registros Conexión::ConsultarConPunto(const QString& sql, const Valores& valores) {
+    if (nivel_ == 0 || terminada_) return Consultar(sql, valores);
+    if (!CambiaEsquema(sql) && !ReconocerLlamada(sql, valores))
+        if (std::optional<Registros> r = ConsultarConPuntoMotor(sql, valores)) return std::move(*r);
+    return EnTransacción(*this, [&] { return Consultar(sql, valores); });
 }
 
 void Conexión::Comenzar() {

@@ -155,6 +155,13 @@ public:
                                                  const QString& turno = {}, const Valores& valoresTurno = {},
                                                  const QString& ajustesPlan = {}, const QString& trasConfirmar = {});
 
+    // Runs a statement that returns rows as a transaction of its own: inside
+    // the caller's transaction, in a savepoint, so that when it fails the
+    // caller's transaction is as it was before it (the error is thrown); a
+    // server gets the savepoint, the statement and the savepoint's release in
+    // one trip. Outside a transaction the statement alone is all or nothing.
+    Registros ConsultarConPunto(const QString& sql, const Valores& valores = {});
+
     // Transactions nest: the outermost begins and commits; inner ones are savepoints.
     // A COMMIT that fails rolls the transaction back before the error goes up.
     void Comenzar();
@@ -194,6 +201,15 @@ protected:
                                                              const Valores&, const QString&, const QString&) {
         return std::nullopt;
     }
+    // An INSERT's new id read by the engine's own means (see
+    // InsertarDevolviendoId); nothing, and nothing run, when the engine reads
+    // it with the statement's RETURNING clause.
+    virtual std::optional<Valor> InsertarDevolviendoIdMotor(const QString&, const Valores&, const QString&) {
+        return std::nullopt;
+    }
+    // The statement between a savepoint and its release, in one trip (see
+    // ConsultarConPunto); nothing, and nothing sent, when the engine does not.
+    virtual std::optional<Registros> ConsultarConPuntoMotor(const QString&, const Valores&) { return std::nullopt; }
 
 private:
     friend std::vector<ColumnaCatálogo> ColumnasEnCatálogo(Conexión& c, const QString& tabla);
