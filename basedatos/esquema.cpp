@@ -240,8 +240,10 @@ const Esquema& EsquemaEmpresa() {
         for (QString& g : GuionesBorradores(Motor::SQLite)) e.guionesSQLite.push_back(std::move(g));
         for (QString& g : GuionesBorradores(Motor::PostgreSQL)) e.guionesPostgreSQL.push_back(std::move(g));
         // The number the accounts tables carry, for the postings that keep
-        // them read (a server only).
-        for (const QString& g : GuionesVersiónCuentas()) e.guionesPostgreSQL.push_back(g);
+        // them read.
+        e.tablas.push_back(TablaVersiónCuentas());
+        for (QString& g : GuionesVersiónCuentas(Motor::SQLite)) e.guionesSQLite.push_back(std::move(g));
+        for (QString& g : GuionesVersiónCuentas(Motor::PostgreSQL)) e.guionesPostgreSQL.push_back(std::move(g));
         // The movement counter starts with its one row.
         const QString semilla = QStringLiteral(
             "INSERT INTO ConsecutivoMovimientos (Id, UltimoMovimiento) "

@@ -154,6 +154,7 @@ void Conexión::Comenzar() {
 
 // A level rolled back undoes the schema changes made inside it.
 void Conexión::DeshechoNivel() {
+    ++deshechas_;
     const std::uint64_t alComenzar =
         std::size_t(nivel_) < versiónAlComenzar_.size() ? versiónAlComenzar_[std::size_t(nivel_)] : 0;
     versiónAlComenzar_.resize(std::size_t(nivel_));

@@ -182,6 +182,11 @@ public:
     // changed is rolled back. What is kept of the catalogue is kept for one value.
     std::uint64_t VersiónEsquemaConexión() const { return versiónEsquema_; }
 
+    // How many times a transaction or savepoint of this connection was rolled
+    // back: what the connection read inside one may have been its own writes,
+    // now undone, so what was kept of such reads is not taken after it.
+    std::uint64_t DeshechasConexión() const { return deshechas_; }
+
 protected:
     Conexión();
     // An engine's connection calls it for a script (EjecutarGuion).
@@ -219,6 +224,7 @@ private:
     int nivel_ = 0;
     bool terminada_ = false;  // the outermost transaction ended with its last statement
     std::uint64_t versiónEsquema_ = 0;
+    std::uint64_t deshechas_ = 0;
     std::vector<std::uint64_t> versiónAlComenzar_;  // at the start of each open level
     std::shared_ptr<CatálogoGuardado> catálogo_;     // catalogo.cpp
 };

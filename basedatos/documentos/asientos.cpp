@@ -1,5 +1,7 @@
 #include "basedatos/documentos/asientos.h"
 
+#include "basedatos/esquema.h"
+
 #include <QMutex>
 #include <map>
 #include <utility>
@@ -159,9 +161,12 @@ long long EscribirAsiento(Conexión& c, const Asiento& a) {
 namespace {
 
 // The accounts kept for a connection and company, with the number their
-// tables carried when they were read.
+// tables carried when they were read and the connection's count of rollbacks
+// then: a rollback may have undone a write of the accounts read inside its
+// transaction, which the number of a later write may equal.
 struct CuentasGuardadas {
     long long versión = 0;
+    std::uint64_t deshechas = 0;
     QHash<QString, QString> cuentas;
     QHash<long long, QString> cuentasCaja;
     QHash<long long, QString> propias;
@@ -186,32 +191,40 @@ void TomarPropia(QHash<long long, QString>& propias, const Valor& idCuenta, cons
 
 }  // namespace
 
-QString SqlVersiónCuentas(const Conexión& c) {
-    return c.motor() == plataforma::Motor::PostgreSQL ? QStringLiteral("(SELECT Versión FROM VersionCuentas)")
-                                                      : QStringLiteral("NULL");
+QString SqlVersiónCuentas() { return QStringLiteral("(SELECT Versión FROM VersionCuentas WHERE Id = 0)"); }
+
+Tabla TablaVersiónCuentas() {
+    using namespace tipos;
+    return {QStringLiteral("VersionCuentas"),
+            {
+                {"Id", Clave},
+                {"Versión", Entero},
+            }};
 }
 
-QStringList GuionesVersiónCuentas() {
-    // The number comes from a sequence, so that one given in a transaction
-    // rolled back is never given again: accounts read inside that transaction
-    // are never taken for those of a later number. The row is written by the
-    // writer's transaction: a reader sees the new number when it sees the new
-    // accounts.
-    QStringList g{
-        QStringLiteral("CREATE SEQUENCE IF NOT EXISTS orbelia_version_cuentas"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS VersionCuentas (Versión bigint NOT NULL)"),
-        QStringLiteral("INSERT INTO VersionCuentas (Versión) SELECT nextval('orbelia_version_cuentas') "
-                       "WHERE NOT EXISTS (SELECT 1 FROM VersionCuentas)"),
-        QStringLiteral("CREATE OR REPLACE FUNCTION orbelia_version_cuentas() RETURNS trigger AS $$ BEGIN "
-                       "UPDATE VersionCuentas SET Versión = nextval('orbelia_version_cuentas'); RETURN NULL; END; "
-                       "$$ LANGUAGE plpgsql"),
-    };
+QStringList GuionesVersiónCuentas(plataforma::Motor motor) {
+    QStringList g{QStringLiteral("INSERT INTO VersionCuentas (Id, Versión) SELECT 0, 0 "
+                                 "WHERE NOT EXISTS (SELECT 1 FROM VersionCuentas WHERE Id = 0)")};
+    const QString mover = QStringLiteral("UPDATE VersionCuentas SET Versión = Versión + 1 WHERE Id = 0");
+    if (motor == plataforma::Motor::PostgreSQL)
+        g << QStringLiteral("CREATE OR REPLACE FUNCTION orbelia_version_cuentas() RETURNS trigger AS $$ BEGIN %1; "
+                            "RETURN NULL; END; $$ LANGUAGE plpgsql")
+                 .arg(mover);
     for (const char* tabla : {"ConfCuentasContables", "TablaCuentas"}) {
         const QString t = QString::fromLatin1(tabla);
-        g << QStringLiteral("DROP TRIGGER IF EXISTS %1_VersionCuentas ON %1").arg(t)
-          << QStringLiteral("CREATE TRIGGER %1_VersionCuentas AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON %1 "
-                            "FOR EACH STATEMENT EXECUTE PROCEDURE orbelia_version_cuentas()")
-                 .arg(t);
+        if (motor == plataforma::Motor::PostgreSQL) {
+            g << QStringLiteral("DROP TRIGGER IF EXISTS %1_VersionCuentas ON %1").arg(t)
+              << QStringLiteral("CREATE TRIGGER %1_VersionCuentas AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON %1 "
+                                "FOR EACH STATEMENT EXECUTE PROCEDURE orbelia_version_cuentas()")
+                     .arg(t);
+            continue;
+        }
+        for (const char* suceso : {"INSERT", "UPDATE", "DELETE"}) {
+            const QString nombre = QStringLiteral("%1_VersionCuentas_%2").arg(t, QString::fromLatin1(suceso));
+            g << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(nombre)
+              << QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 FOR EACH ROW BEGIN %4; END")
+                     .arg(nombre, QString::fromLatin1(suceso), t, mover);
+        }
     }
     return g;
 }
@@ -222,7 +235,8 @@ CuentasEmpresa::CuentasEmpresa(Conexión& c, long long idEmpresa, std::optional<
     if (versión) {
         QMutexLocker l(&g_cuentasLock);
         auto& guardadas = CuentasPorConexión();
-        if (auto it = guardadas.find(clave); it != guardadas.end() && it->second.versión == *versión) {
+        if (auto it = guardadas.find(clave); it != guardadas.end() && it->second.versión == *versión &&
+                                              it->second.deshechas == c.DeshechasConexión()) {
             cuentas_ = it->second.cuentas;
             cuentasCaja_ = it->second.cuentasCaja;
             propias_ = it->second.propias;
@@ -255,7 +269,7 @@ CuentasEmpresa::CuentasEmpresa(Conexión& c, long long idEmpresa, std::optional<
     QMutexLocker l(&g_cuentasLock);
     auto& guardadas = CuentasPorConexión();
     if (guardadas.size() >= kCuentasGuardadas && !guardadas.count(clave)) guardadas.erase(guardadas.begin());
-    guardadas[clave] = CuentasGuardadas{*versión, cuentas_, cuentasCaja_, *propias_};
+    guardadas[clave] = CuentasGuardadas{*versión, c.DeshechasConexión(), cuentas_, cuentasCaja_, *propias_};
 }
 
 QString CuentasEmpresa::Cuenta(const QString& concepto) const {

@@ -184,7 +184,7 @@ Asiento Factura(Conexión& c, long long id, bool numerada = true) {
                                            "f.IvaRetención, f.Descuento, f.PUC_Debito, f.IdEstado, f.ValorPropina, "
                                            "f.DescuentoGlobal, CASE WHEN EXISTS (SELECT 1 FROM RetencionesDocumentos x "
                                            "WHERE x.IdFactura = f.IdFactura) THEN 1 ELSE 0 END, ") +
-                                SqlVersiónCuentas(c) +
+                                SqlVersiónCuentas() +
                                 QStringLiteral(", d.Número, d.IdProducto, d.Cantidad, d.PrecioUnidad, d.Descuento, "
                                                "d.IvaPorcentaje, d.PrecioCompra, d.ICO_Porcentaje, d.ValorDescuento, ") +
                                 CuentasProductos::ColumnasUnidas(QStringLiteral("p")) +
@@ -392,7 +392,7 @@ Asiento Pago(Conexión& c, long long id, bool recibo) {
                                      recibo ? QStringLiteral("IdTercero") : QStringLiteral("IdProveedor"), parteDeuda,
                                      recibo ? QStringLiteral("d.IdCuenta") : QStringLiteral("NULL"), tabla,
                                      recibo ? QStringLiteral("Reciboscajadetalle") : QStringLiteral("EgresosDetalles"),
-                                     SqlVersiónCuentas(c)),
+                                     SqlVersiónCuentas()),
                             id, recibo ? QStringLiteral("el recibo de caja") : QStringLiteral("el comprobante de egreso"));
     Asiento a = Encabezar(h, recibo ? 3 : 4, id,
                           recibo ? TítuloAsiento(3) : QStringLiteral("Comprobante de egreso "));

@@ -557,7 +557,14 @@ TEST_P(ContabilidadPuntoVenta, LasCuentasGuardadasSiguenLoQueOtraEstaciónConfir
     EXPECT_TRUE(cuentas(1, f4).contains("413596"));
     EXPECT_FALSE(cuentas(1, f4).contains("419999"));
     EXPECT_TRUE(cuentas(1, f2).contains("413596"));
-    for (long long f : {f1, f2, f3, f4}) EXPECT_EQ(Debe(f), Decimal());
+    // The next change committed brings the tables to the number the one rolled
+    // back had reached.
+    otra->Ejecutar(QStringLiteral("UPDATE ConfCuentasContables SET IdPuc = '413597' WHERE IdEmpresa = 1 AND "
+                                  "Concepto = 'Ingresos'"));
+    const auto [f5, r5] = pagar(5, kCuentaEfectivo);
+    EXPECT_TRUE(cuentas(1, f5).contains("413597"));
+    EXPECT_FALSE(cuentas(1, f5).contains("419999"));
+    for (long long f : {f1, f2, f3, f4, f5}) EXPECT_EQ(Debe(f), Decimal());
 
     // On a server, with the accounts kept, posting an invoice again in a
     // transaction reads the invoice once and writes its entry in one trip.
@@ -565,7 +572,7 @@ TEST_P(ContabilidadPuntoVenta, LasCuentasGuardadasSiguenLoQueOtraEstaciónConfir
         const long long antes = plataforma::ViajesAlServidor(*c_);
         plataforma::EnTransacción(*c_, [&] { basedatos::ContabilizarPuntoVenta(*c_, 1, f4); });
         EXPECT_EQ(plataforma::ViajesAlServidor(*c_) - antes, 4);  // BEGIN, the read, the entry, COMMIT
-        EXPECT_TRUE(cuentas(1, f4).contains("413596"));
+        EXPECT_TRUE(cuentas(1, f4).contains("413597"));
     }
 }
 
