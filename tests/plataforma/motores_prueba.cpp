@@ -66,6 +66,48 @@ TEST_P(Motores, ValoresEnlazadosVuelvenIguales) {
     EXPECT_EQ(c->Consultar("SELECT count(*) FROM Prueba WHERE Nombre = ?", {raro}).Campo(0).Entero(), 1);
 }
 
+// The id of a new row, whatever the statement's shape: values with quoted
+// parentheses and a subquery, a trigger that inserts rows of its own, a row
+// taken from a query; a statement that inserts nothing is refused.
+TEST_P(Motores, ElIdDeUnaFilaNueva) {
+    const bool pg = GetParam() == MotorPrueba::PostgreSQL;
+    c->Ejecutar("CREATE TABLE Bitácora (Id integer PRIMARY KEY, Texto text)");
+    c->Ejecutar("CREATE UNIQUE INDEX UX_Prueba_Nombre ON Prueba (Nombre)");
+    if (pg)
+        c->EjecutarGuion("CREATE FUNCTION anotar() RETURNS trigger AS $$ BEGIN INSERT INTO Bitácora VALUES "
+                         "(NEW.Id + 100, NEW.Nombre); RETURN NULL; END; $$ LANGUAGE plpgsql; CREATE TRIGGER anotar "
+                         "AFTER INSERT ON Prueba FOR EACH ROW EXECUTE PROCEDURE anotar()");
+    else
+        c->Ejecutar("CREATE TRIGGER anotar AFTER INSERT ON Prueba FOR EACH ROW BEGIN INSERT INTO Bitácora VALUES "
+                    "(NEW.Id + 100, NEW.Nombre); END");
+    const struct {
+        const char* sql;
+        Valores valores;
+        const char* nombre;
+    } casos[] = {
+        {"INSERT INTO Prueba (Nombre, Monto) VALUES (?, (SELECT count(*) FROM Prueba))", {QString("a) (b")}, "a) (b"},
+        {"INSERT INTO Prueba (Nombre) VALUES (')'), (?)", {QString("c")}, nullptr},
+        {"  insert into Prueba (Nombre) SELECT ? || 'd'", {QString("x")}, "xd"},
+        {"INSERT INTO Prueba(Nombre)VALUES(?)", {QString("e")}, "e"},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.sql);
+        const long long id = c->InsertarDevolviendoId(k.sql, k.valores, "Id").Entero();
+        Registros r = c->Consultar("SELECT p.Nombre, b.Texto FROM Prueba p LEFT JOIN Bitácora b ON b.Id = p.Id + 100 "
+                                   "WHERE p.Id = ?",
+                                   {id});
+        ASSERT_FALSE(r.Fin());
+        if (k.nombre) EXPECT_EQ(r.Campo(0).Texto(), k.nombre);
+        EXPECT_EQ(r.Campo(1).Texto(), r.Campo(0).Texto());
+    }
+    EXPECT_THROW(c->InsertarDevolviendoId("INSERT INTO Prueba (Nombre) VALUES (?) ON CONFLICT DO NOTHING", {QString("e")},
+                                          "Id"),
+                 ErrorBaseDatos);
+    EXPECT_THROW(c->InsertarDevolviendoId("INSERT INTO Prueba (Nombre) VALUES (?)", {QString("e")}, "Id"),
+                 ErrorValorRepetido);
+    EXPECT_EQ(c->Consultar("SELECT count(*) FROM Prueba").Campo(0).Entero(), 5);
+}
+
 TEST_P(Motores, TransaccionesAnidadasDeshacenSóloLoSuyo) {
     c->Comenzar();
     c->Ejecutar("INSERT INTO Prueba (Nombre) VALUES ('a')");
