@@ -7,6 +7,7 @@
 #include "basedatos/contactos/tablas_contactos.h"
 #include "basedatos/contactos/tablas_fichas_contactos.h"
 #include "basedatos/despachos/tablas_despachos.h"
+#include "basedatos/documentos/asientos.h"
 #include "basedatos/documentos/impuestos_retenciones.h"
 #include "basedatos/documentos/numeracion.h"
 #include "basedatos/documentos/tablas_documentos.h"
@@ -239,6 +240,11 @@ const Esquema& EsquemaEmpresa() {
         // No payment or note line names a document that was never saved.
         for (QString& g : GuionesBorradores(Motor::SQLite)) e.guionesSQLite.push_back(std::move(g));
         for (QString& g : GuionesBorradores(Motor::PostgreSQL)) e.guionesPostgreSQL.push_back(std::move(g));
+        // The number the accounts tables carry, for the postings that keep
+        // them read.
+        e.tablas.push_back(TablaVersiónCuentas());
+        for (QString& g : GuionesVersiónCuentas(Motor::SQLite)) e.guionesSQLite.push_back(std::move(g));
+        for (QString& g : GuionesVersiónCuentas(Motor::PostgreSQL)) e.guionesPostgreSQL.push_back(std::move(g));
         // The movement counter starts with its one row.
         const QString semilla = QStringLiteral(
             "INSERT INTO ConsecutivoMovimientos (Id, UltimoMovimiento) "

@@ -88,6 +88,7 @@ Valor Conexión::InsertarDevolviendoId(const QString& sqlInsert, const Valores& 
     QString sql = sqlInsert.trimmed();
     while (sql.endsWith(u';')) sql.chop(1);
     SiCambiaEsquema(sql);
+    if (std::optional<Valor> id = InsertarDevolviendoIdMotor(sql, valores, columnaId)) return *id;
     Registros r = ConsultarMotor(sql + QStringLiteral(" RETURNING ") + columnaId, valores);
     if (r.Fin()) throw ErrorBaseDatos(CategoríaError::Otro, QStringLiteral("La inserción no devolvió el registro nuevo"));
     return r.Campo(0);
@@ -132,6 +133,13 @@ std::optional<Registros> Conexión::ConsultarYConfirmar(const QString& sql, cons
     return r;
 }
 
+Registros Conexión::ConsultarConPunto(const QString& sql, const Valores& valores) {
+    if (nivel_ == 0 || terminada_) return Consultar(sql, valores);
+    if (!CambiaEsquema(sql) && !ReconocerLlamada(sql, valores))
+        if (std::optional<Registros> r = ConsultarConPuntoMotor(sql, valores)) return std::move(*r);
+    return EnTransacción(*this, [&] { return Consultar(sql, valores); });
+}
+
 void Conexión::Comenzar() {
     if (nivel_ == 0) {
         terminada_ = false;
@@ -146,6 +154,7 @@ void Conexión::Comenzar() {
 
 // A level rolled back undoes the schema changes made inside it.
 void Conexión::DeshechoNivel() {
+    ++deshechas_;
     const std::uint64_t alComenzar =
         std::size_t(nivel_) < versiónAlComenzar_.size() ? versiónAlComenzar_[std::size_t(nivel_)] : 0;
     versiónAlComenzar_.resize(std::size_t(nivel_));

@@ -155,6 +155,13 @@ public:
                                                  const QString& turno = {}, const Valores& valoresTurno = {},
                                                  const QString& ajustesPlan = {}, const QString& trasConfirmar = {});
 
+    // Runs a statement that returns rows as a transaction of its own: inside
+    // the caller's transaction, in a savepoint, so that when it fails the
+    // caller's transaction is as it was before it (the error is thrown); a
+    // server gets the savepoint, the statement and the savepoint's release in
+    // one trip. Outside a transaction the statement alone is all or nothing.
+    Registros ConsultarConPunto(const QString& sql, const Valores& valores = {});
+
     // Transactions nest: the outermost begins and commits; inner ones are savepoints.
     // A COMMIT that fails rolls the transaction back before the error goes up.
     void Comenzar();
@@ -175,6 +182,11 @@ public:
     // changed is rolled back. What is kept of the catalogue is kept for one value.
     std::uint64_t VersiónEsquemaConexión() const { return versiónEsquema_; }
 
+    // How many times a transaction or savepoint of this connection was rolled
+    // back: what the connection read inside one may have been its own writes,
+    // now undone, so what was kept of such reads is not taken after it.
+    std::uint64_t DeshechasConexión() const { return deshechas_; }
+
 protected:
     Conexión();
     // An engine's connection calls it for a script (EjecutarGuion).
@@ -194,6 +206,15 @@ protected:
                                                              const Valores&, const QString&, const QString&) {
         return std::nullopt;
     }
+    // An INSERT's new id read by the engine's own means (see
+    // InsertarDevolviendoId); nothing, and nothing run, when the engine reads
+    // it with the statement's RETURNING clause.
+    virtual std::optional<Valor> InsertarDevolviendoIdMotor(const QString&, const Valores&, const QString&) {
+        return std::nullopt;
+    }
+    // The statement between a savepoint and its release, in one trip (see
+    // ConsultarConPunto); nothing, and nothing sent, when the engine does not.
+    virtual std::optional<Registros> ConsultarConPuntoMotor(const QString&, const Valores&) { return std::nullopt; }
 
 private:
     friend std::vector<ColumnaCatálogo> ColumnasEnCatálogo(Conexión& c, const QString& tabla);
@@ -203,6 +224,7 @@ private:
     int nivel_ = 0;
     bool terminada_ = false;  // the outermost transaction ended with its last statement
     std::uint64_t versiónEsquema_ = 0;
+    std::uint64_t deshechas_ = 0;
     std::vector<std::uint64_t> versiónAlComenzar_;  // at the start of each open level
     std::shared_ptr<CatálogoGuardado> catálogo_;     // catalogo.cpp
 };

@@ -372,6 +372,67 @@ protected:
         return LeerRespuesta(respuestas[sentencia], e.Preparada());
     }
 
+    // The savepoint, the statement and the release in one pipeline, the
+    // savepoint's commands prepared once. A failed statement skips the
+    // release: the transaction goes back to the savepoint (a second trip, on
+    // a failure only) and the statement's error is thrown.
+    std::optional<Registros> ConsultarConPuntoMotor(const QString& sql, const Valores& valores) override {
+        if (PQtransactionStatus(Pg()) != PQTRANS_INTRANS) return std::nullopt;
+        ValoresPg v(sql, valores);
+        Envío e(*this);
+        Preparar(sql, v, e);
+        const QString textoPunto = QStringLiteral("SAVEPOINT con_punto"),
+                      textoLiberar = QStringLiteral("RELEASE SAVEPOINT con_punto");
+        ValoresPg vPunto(textoPunto, {}), vLiberar(textoLiberar, {});
+        Envío ePunto(*this), eLiberar(*this);
+        Preparar(textoPunto, vPunto, ePunto);
+        Preparar(textoLiberar, vLiberar, eLiberar);
+        if (PQenterPipelineMode(pg_) != 1) return std::nullopt;
+        auto preparada = [this](Envío& envío, const ValoresPg& valores) {
+            return PQsendQueryPrepared(pg_, envío.Preparada()->nombre.constData(), valores.n, valores.punteros.data(),
+                                       valores.largos.data(), valores.formatos.data(), 0) == 1;
+        };
+        const bool enviado = preparada(ePunto, vPunto) && preparada(e, v) && preparada(eLiberar, vLiberar) &&
+                             PQpipelineSync(pg_) == 1;
+        ++viajes_;
+        struct Respuestas : std::vector<PGresult*> {
+            ~Respuestas() {
+                for (PGresult* r : *this) PQclear(r);
+            }
+        } respuestas;
+        for (int vacíos = 0; vacíos < 2 && PQstatus(pg_) == CONNECTION_OK;) {
+            PGresult* r = PQgetResult(pg_);
+            if (!r) {
+                ++vacíos;
+                continue;
+            }
+            vacíos = 0;
+            if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
+                PQclear(r);
+                break;
+            }
+            respuestas.push_back(r);
+        }
+        PQexitPipelineMode(pg_);
+        auto bien = [&](std::size_t i) {
+            if (i >= respuestas.size()) return false;
+            const ExecStatusType t = PQresultStatus(respuestas[i]);
+            return t == PGRES_COMMAND_OK || t == PGRES_TUPLES_OK;
+        };
+        if (!enviado || respuestas.size() != 3)
+            throw ErrorBaseDatos(CategoríaError::ServidorInaccesible, QString::fromUtf8(PQerrorMessage(pg_)).trimmed());
+        if (!bien(0)) Comprobar(respuestas[0]);  // no savepoint: the transaction can only be rolled back
+        if (!bien(1)) {
+            PGresult* error = respuestas[1];
+            respuestas[1] = nullptr;
+            Resultado r{error};
+            ComandoSimple("ROLLBACK TO SAVEPOINT con_punto; RELEASE SAVEPOINT con_punto");
+            Comprobar(r.r);
+        }
+        Comprobar(respuestas[2]);
+        return LeerRespuesta(respuestas[1], e.Preparada());
+    }
+
     // A transaction that the server ended already (a COMMIT sent with its
     // last statement and refused) has nothing to roll back.
     void TerminarMotor(bool confirmar) override {

@@ -365,6 +365,70 @@ protected:
         return sqlite3_changes64(db_);
     }
 
+    // An INSERT of one row of values into a named table: its new row is read
+    // again by the rowid SQLite gave it, in a second statement. A RETURNING
+    // clause costs SQLite a temporary table at every run, more than the
+    // second statement. Any other INSERT keeps its RETURNING clause.
+    std::optional<Valor> InsertarDevolviendoIdMotor(const QString& sql, const Valores& valores,
+                                                    const QString& columnaId) override {
+        const QString tabla = TablaDeUnaFila(sql);
+        if (tabla.isEmpty() || !EsNombre(columnaId)) return std::nullopt;
+        if (EjecutarMotor(sql, valores) != 1)
+            throw ErrorBaseDatos(CategoríaError::Otro, QStringLiteral("La inserción no devolvió el registro nuevo"));
+        Registros r = ConsultarMotor(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = last_insert_rowid()").arg(columnaId, tabla),
+                                     {});
+        if (r.Fin()) throw ErrorBaseDatos(CategoríaError::Otro, QStringLiteral("La inserción no devolvió el registro nuevo"));
+        return r.Campo(0);
+    }
+
+    static bool EsNombre(QStringView t) {
+        if (t.isEmpty()) return false;
+        for (QChar ch : t)
+            if (!ch.isLetterOrNumber() && ch != u'_') return false;
+        return true;
+    }
+
+    // The table of "INSERT INTO name (columns) VALUES (values)" with one row
+    // of values and nothing after it; empty for any other statement.
+    static QString TablaDeUnaFila(const QString& sql) {
+        QStringView t = QStringView(sql).trimmed();
+        const QLatin1String inicio("INSERT INTO ");
+        if (!t.startsWith(inicio, Qt::CaseInsensitive)) return {};
+        t = t.mid(inicio.size()).trimmed();
+        qsizetype fin = 0;
+        while (fin < t.size() && (t[fin].isLetterOrNumber() || t[fin] == u'_')) ++fin;
+        const QString tabla = t.left(fin).toString();
+        if (!EsNombre(tabla)) return {};
+        // What follows: a parenthesised list, VALUES, one parenthesised list,
+        // and nothing else (quotes and nested parentheses skipped).
+        t = t.mid(fin).trimmed();
+        auto grupo = [](QStringView& v) {
+            if (v.isEmpty() || v[0] != u'(') return false;
+            int hondo = 0;
+            QChar comilla;
+            for (qsizetype i = 0; i < v.size(); ++i) {
+                const QChar ch = v[i];
+                if (!comilla.isNull()) {
+                    if (ch == comilla) comilla = QChar();
+                } else if (ch == u'\'' || ch == u'"') {
+                    comilla = ch;
+                } else if (ch == u'(') {
+                    ++hondo;
+                } else if (ch == u')' && --hondo == 0) {
+                    v = v.mid(i + 1).trimmed();
+                    return true;
+                }
+            }
+            return false;
+        };
+        if (!grupo(t)) return {};
+        const QLatin1String valores("VALUES");
+        if (!t.startsWith(valores, Qt::CaseInsensitive)) return {};
+        t = t.mid(valores.size()).trimmed();
+        if (!grupo(t) || !t.isEmpty()) return {};
+        return tabla;
+    }
+
     Registros ConsultarMotorSóloLectura(const QString& sql, const Valores& valores) override {
         ++sóloLectura_;
         try {

@@ -1,5 +1,11 @@
 #include "basedatos/documentos/asientos.h"
 
+#include "basedatos/esquema.h"
+
+#include <QMutex>
+#include <map>
+#include <utility>
+
 namespace basedatos {
 
 using plataforma::CategoríaError;
@@ -87,35 +93,45 @@ long long EscribirAsiento(Conexión& c, const Asiento& a) {
             RechazarAsiento(documento + QStringLiteral(" no cuadra: débitos %1, créditos %2.")
                                      .arg(a.Débitos().Fijo(2), a.Créditos().Fijo(2)));
     }
+    const QDate fecha = a.fecha.isValid() ? a.fecha : QDate::currentDate();
+    const plataforma::Valores encabezado{a.idUsuario,  a.idEmpresa, a.tipoDocumento, a.códigoDocumento, a.idTercero,
+                                         fecha,        QDate::currentDate(), a.observación, a.idRegistro};
+    constexpr std::size_t kLíneasPorSentencia = 100;
+    if (c.motor() == plataforma::Motor::PostgreSQL && a.líneas.size() <= kLíneasPorSentencia) {
+        // One statement on a server, sent with its savepoint in one round
+        // trip: the previous entry's delete, and the header's insert that
+        // hands its id to the lines' (a till's payment posts two entries per
+        // sale). The deletes see only the rows there before the statement.
+        QString sql = QStringLiteral("WITH b AS (DELETE FROM AsientosContables WHERE TipoDocumento = ? AND IdRegistro = ? "
+                                     "RETURNING Id), bd AS (DELETE FROM AsientosContablesDetalles WHERE Id IN "
+                                     "(SELECT Id FROM b))");
+        plataforma::Valores valores{a.tipoDocumento, a.idRegistro};
+        if (a.anulado) {
+            c.ConsultarConPunto(sql + QStringLiteral(" SELECT 0"), valores);
+            return 0;
+        }
+        sql += QStringLiteral(
+            ", h AS (INSERT INTO AsientosContables (IdUsuario, IdEmpresa, TipoDocumento, CódigoDocumento, "
+            "SwContabilidad, IdCliente, FechaAsiento, Fecha, Observación, IdRegistro) "
+            "VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?, ?) RETURNING Id) "
+            "INSERT INTO AsientosContablesDetalles (Id, IdPuc, IdContacto, Referencia, Débito, Crédito) "
+            "SELECT h.Id, v.cuenta, v.contacto, v.referencia, v.debito, v.credito FROM h, (VALUES ");
+        valores.insert(valores.end(), encabezado.begin(), encabezado.end());
+        for (std::size_t i = 0; i < a.líneas.size(); ++i) {
+            const LíneaAsiento& l = a.líneas[i];
+            if (i > 0) sql += QStringLiteral(", ");
+            sql += QStringLiteral("(CAST(? AS TEXT), CAST(? AS BIGINT), CAST(? AS TEXT), CAST(? AS NUMERIC), "
+                                  "CAST(? AS NUMERIC))");
+            valores.insert(valores.end(), {CuentaVálida(l.cuenta), l.idContacto, l.referencia, l.débito, l.crédito});
+        }
+        sql += QStringLiteral(") AS v (cuenta, contacto, referencia, debito, credito) RETURNING Id");
+        Registros r = c.ConsultarConPunto(sql, valores);
+        if (r.Fin()) RechazarAsiento(documento + QStringLiteral(" no se pudo escribir."));
+        return r.Campo(0).Entero();
+    }
     return plataforma::EnTransacción(c, [&]() -> long long {
         BorrarAsientos(c, a.tipoDocumento, a.idRegistro);
         if (a.anulado) return 0;
-        const QDate fecha = a.fecha.isValid() ? a.fecha : QDate::currentDate();
-        const plataforma::Valores encabezado{a.idUsuario,  a.idEmpresa, a.tipoDocumento, a.códigoDocumento, a.idTercero,
-                                             fecha,        QDate::currentDate(), a.observación, a.idRegistro};
-        constexpr std::size_t kLíneasPorSentencia = 100;
-        if (c.motor() == plataforma::Motor::PostgreSQL && a.líneas.size() <= kLíneasPorSentencia) {
-            // One round trip on a server: the header's insert hands its id to
-            // the lines' (a till's payment posts two entries per sale).
-            QString sql = QStringLiteral(
-                "WITH h AS (INSERT INTO AsientosContables (IdUsuario, IdEmpresa, TipoDocumento, CódigoDocumento, "
-                "SwContabilidad, IdCliente, FechaAsiento, Fecha, Observación, IdRegistro) "
-                "VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?, ?) RETURNING Id) "
-                "INSERT INTO AsientosContablesDetalles (Id, IdPuc, IdContacto, Referencia, Débito, Crédito) "
-                "SELECT h.Id, v.cuenta, v.contacto, v.referencia, v.debito, v.credito FROM h, (VALUES ");
-            plataforma::Valores valores = encabezado;
-            for (std::size_t i = 0; i < a.líneas.size(); ++i) {
-                const LíneaAsiento& l = a.líneas[i];
-                if (i > 0) sql += QStringLiteral(", ");
-                sql += QStringLiteral("(CAST(? AS TEXT), CAST(? AS BIGINT), CAST(? AS TEXT), CAST(? AS NUMERIC), "
-                                      "CAST(? AS NUMERIC))");
-                valores.insert(valores.end(), {CuentaVálida(l.cuenta), l.idContacto, l.referencia, l.débito, l.crédito});
-            }
-            sql += QStringLiteral(") AS v (cuenta, contacto, referencia, debito, credito) RETURNING Id");
-            Registros r = c.Consultar(sql, valores);
-            if (r.Fin()) RechazarAsiento(documento + QStringLiteral(" no se pudo escribir."));
-            return r.Campo(0).Entero();
-        }
         const long long id =
             c.InsertarDevolviendoId(
                  QStringLiteral("INSERT INTO AsientosContables (IdUsuario, IdEmpresa, TipoDocumento, CódigoDocumento, "
@@ -142,27 +158,138 @@ long long EscribirAsiento(Conexión& c, const Asiento& a) {
     });
 }
 
-CuentasEmpresa::CuentasEmpresa(Conexión& c, long long idEmpresa) : c_(&c), idEmpresa_(idEmpresa) {
-    const QString sql =
-        QStringLiteral("SELECT Concepto, IdCuenta, IdPuc FROM ConfCuentasContables WHERE IdEmpresa = ?");
-    Registros r = c.Consultar(sql, {idEmpresa});
-    // A company with no accounting configuration at all (one added to the
-    // database without it) gets the chart a new company starts with, at its
-    // first posting; one configured without some concept keeps that choice and
-    // its postings name what is missing.
-    if (r.Fin() && !c.Consultar(QStringLiteral("SELECT 1 FROM EmpresasContables WHERE IdEmpresa = ?"), {idEmpresa}).Fin()) {
-        CargarCuentasPredeterminadas(c, idEmpresa);
-        r = c.Consultar(sql, {idEmpresa});
+namespace {
+
+// The accounts kept for a connection and company, with the number their
+// tables carried when they were read and the connection's count of rollbacks
+// then: a rollback may have undone a write of the accounts read inside its
+// transaction, which the number of a later write may equal.
+struct CuentasGuardadas {
+    long long versión = 0;
+    std::uint64_t deshechas = 0;
+    QHash<QString, QString> cuentas;
+    QHash<long long, QString> cuentasCaja;
+    QHash<long long, QString> propias;
+};
+
+// Kept by the connection's schema number, which no other connection of the
+// process ever has (a connection at the address of a closed one is not taken
+// for it), and by company. A few connections a process: when there are many
+// more, the oldest ones' go.
+QMutex g_cuentasLock;
+std::map<std::pair<std::uint64_t, long long>, CuentasGuardadas>& CuentasPorConexión() {
+    static std::map<std::pair<std::uint64_t, long long>, CuentasGuardadas> m;
+    return m;
+}
+constexpr std::size_t kCuentasGuardadas = 64;
+
+// A payment account's own ledger account, when it is a valid one.
+void TomarPropia(QHash<long long, QString>& propias, const Valor& idCuenta, const Valor& cuentaCaja) {
+    const QString cuenta = cuentaCaja.EsNulo() ? QString() : CuentaVálida(cuentaCaja.TextoInvariante());
+    if (!cuenta.isEmpty() && !idCuenta.EsNulo()) propias.insert(idCuenta.Entero(), cuenta);
+}
+
+}  // namespace
+
+QString SqlVersiónCuentas() { return QStringLiteral("(SELECT Versión FROM VersionCuentas WHERE Id = 0)"); }
+
+Tabla TablaVersiónCuentas() {
+    using namespace tipos;
+    return {QStringLiteral("VersionCuentas"),
+            {
+                {"Id", Clave},
+                {"Versión", Entero},
+            }};
+}
+
+QStringList GuionesVersiónCuentas(plataforma::Motor motor) {
+    QStringList g{QStringLiteral("INSERT INTO VersionCuentas (Id, Versión) SELECT 0, 0 "
+                                 "WHERE NOT EXISTS (SELECT 1 FROM VersionCuentas WHERE Id = 0)")};
+    const QString mover = QStringLiteral("UPDATE VersionCuentas SET Versión = Versión + 1 WHERE Id = 0");
+    if (motor == plataforma::Motor::PostgreSQL)
+        g << QStringLiteral("CREATE OR REPLACE FUNCTION orbelia_version_cuentas() RETURNS trigger AS $$ BEGIN %1; "
+                            "RETURN NULL; END; $$ LANGUAGE plpgsql")
+                 .arg(mover);
+    for (const char* tabla : {"ConfCuentasContables", "TablaCuentas"}) {
+        const QString t = QString::fromLatin1(tabla);
+        if (motor == plataforma::Motor::PostgreSQL) {
+            g << QStringLiteral("DROP TRIGGER IF EXISTS %1_VersionCuentas ON %1").arg(t)
+              << QStringLiteral("CREATE TRIGGER %1_VersionCuentas AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON %1 "
+                                "FOR EACH STATEMENT EXECUTE PROCEDURE orbelia_version_cuentas()")
+                     .arg(t);
+            continue;
+        }
+        for (const char* suceso : {"INSERT", "UPDATE", "DELETE"}) {
+            const QString nombre = QStringLiteral("%1_VersionCuentas_%2").arg(t, QString::fromLatin1(suceso));
+            g << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(nombre)
+              << QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 FOR EACH ROW BEGIN %4; END")
+                     .arg(nombre, QString::fromLatin1(suceso), t, mover);
+        }
     }
-    for (; !r.Fin(); r.MoverSiguiente()) {
-        const QString cuenta = CuentaVálida(r.Campo(2).TextoInvariante());
-        if (cuenta.isEmpty()) continue;
-        const long long idCuenta = r.Campo(1).Entero();
+    return g;
+}
+
+CuentasEmpresa::CuentasEmpresa(Conexión& c, long long idEmpresa, std::optional<long long> versión)
+    : c_(&c), idEmpresa_(idEmpresa) {
+    const std::pair<std::uint64_t, long long> clave{c.VersiónEsquemaConexión(), idEmpresa};
+    if (versión) {
+        QMutexLocker l(&g_cuentasLock);
+        auto& guardadas = CuentasPorConexión();
+        if (auto it = guardadas.find(clave); it != guardadas.end() && it->second.versión == *versión &&
+                                              it->second.deshechas == c.DeshechasConexión()) {
+            cuentas_ = it->second.cuentas;
+            cuentasCaja_ = it->second.cuentasCaja;
+            propias_ = it->second.propias;
+            return;
+        }
+    }
+    // The company's concepts and, when they are to be kept, the payment
+    // accounts with them, in one statement.
+    Registros r =
+        versión ? c.Consultar(QStringLiteral("SELECT 0, Concepto, IdCuenta, IdPuc FROM ConfCuentasContables WHERE IdEmpresa = ? "
+                                             "UNION ALL SELECT 1, NULL, IdCuenta, CuentaCaja FROM TablaCuentas"),
+                              {idEmpresa})
+                : c.Consultar(QStringLiteral("SELECT 0, Concepto, IdCuenta, IdPuc FROM ConfCuentasContables WHERE IdEmpresa = ?"),
+                              {idEmpresa});
+    if (versión) propias_.emplace();
+    bool conConceptos = false;
+    const auto tomarConcepto = [this](const Valor& concepto, const Valor& idCuentaValor, const Valor& idPuc) {
+        const QString cuenta = CuentaVálida(idPuc.TextoInvariante());
+        if (cuenta.isEmpty()) return;
+        const long long idCuenta = idCuentaValor.Entero();
         if (idCuenta > 0)
             cuentasCaja_.insert(idCuenta, cuenta);
         else
-            cuentas_.insert(r.Campo(0).TextoInvariante().trimmed().toCaseFolded(), cuenta);
+            cuentas_.insert(concepto.TextoInvariante().trimmed().toCaseFolded(), cuenta);
+    };
+    for (; !r.Fin(); r.MoverSiguiente()) {
+        if (r.Campo(0).Entero() == 1) {
+            TomarPropia(*propias_, r.Campo(2), r.Campo(3));
+            continue;
+        }
+        conConceptos = true;
+        tomarConcepto(r.Campo(1), r.Campo(2), r.Campo(3));
     }
+    // A company with no accounting configuration at all (one added to the
+    // database without it) gets the chart a new company starts with, at its
+    // first posting; one configured without some concept keeps that choice and
+    // its postings name what is missing. What it gets is not kept here: the
+    // load moved the accounts' counter on, so the next posting reads it again.
+    if (!conConceptos &&
+        !c.Consultar(QStringLiteral("SELECT 1 FROM EmpresasContables WHERE IdEmpresa = ?"), {idEmpresa}).Fin()) {
+        CargarCuentasPredeterminadas(c, idEmpresa);
+        for (Registros d = c.Consultar(QStringLiteral("SELECT Concepto, IdCuenta, IdPuc FROM ConfCuentasContables "
+                                                      "WHERE IdEmpresa = ?"),
+                                       {idEmpresa});
+             !d.Fin(); d.MoverSiguiente())
+            tomarConcepto(d.Campo(0), d.Campo(1), d.Campo(2));
+        return;
+    }
+    if (!versión) return;
+    QMutexLocker l(&g_cuentasLock);
+    auto& guardadas = CuentasPorConexión();
+    if (guardadas.size() >= kCuentasGuardadas && !guardadas.count(clave)) guardadas.erase(guardadas.begin());
+    guardadas[clave] = CuentasGuardadas{*versión, c.DeshechasConexión(), cuentas_, cuentasCaja_, *propias_};
 }
 
 QString CuentasEmpresa::Cuenta(const QString& concepto) const {
@@ -180,10 +307,8 @@ QString CuentasEmpresa::CuentaCaja(long long idCuenta) const {
         // once for every posting of this company that names one.
         propias_.emplace();
         for (Registros r = c_->Consultar(QStringLiteral("SELECT IdCuenta, CuentaCaja FROM TablaCuentas")); !r.Fin();
-             r.MoverSiguiente()) {
-            const QString cuenta = r.Campo(1).EsNulo() ? QString() : CuentaVálida(r.Campo(1).TextoInvariante());
-            if (!cuenta.isEmpty() && !r.Campo(0).EsNulo()) propias_->insert(r.Campo(0).Entero(), cuenta);
-        }
+             r.MoverSiguiente())
+            TomarPropia(*propias_, r.Campo(0), r.Campo(1));
     }
     QString cuenta = propias_->value(idCuenta);
     if (cuenta.isEmpty()) cuenta = cuentasCaja_.value(idCuenta);

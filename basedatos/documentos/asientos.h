@@ -56,10 +56,14 @@ long long EscribirAsiento(plataforma::Conexión& c, const Asiento& asiento);
 // Deletes the entries of a document and their lines.
 void BorrarAsientos(plataforma::Conexión& c, int tipoDocumento, long long idRegistro);
 
-// The accounts of one company, read once.
+// The accounts of one company, read once. Given `versión`, the number the
+// accounts tables carry (SqlVersiónCuentas, read by the caller in a statement
+// it sends anyway), the accounts and the payment accounts are read once per
+// connection and kept while that number stays the same and the connection
+// rolls nothing back.
 class CuentasEmpresa {
 public:
-    CuentasEmpresa(plataforma::Conexión& c, long long idEmpresa);
+    CuentasEmpresa(plataforma::Conexión& c, long long idEmpresa, std::optional<long long> versión = std::nullopt);
     // The account of a concept; throws ErrorBaseDatos naming the concept and the
     // company when the configuration has none.
     QString Cuenta(const QString& concepto) const;
@@ -76,6 +80,16 @@ private:
     QHash<long long, QString> cuentasCaja_; // cash account -> ledger account (ConfCuentasContables)
     mutable std::optional<QHash<long long, QString>> propias_;  // TablaCuentas.CuentaCaja, valid ones
 };
+
+// A column with the number the accounts tables carry (ConfCuentasContables
+// and TablaCuentas): every write to either moves it on, in the writer's
+// transaction.
+QString SqlVersiónCuentas();
+// The table of that number, and each engine's scripts that give it its one row
+// and keep it.
+struct Tabla;
+Tabla TablaVersiónCuentas();
+QStringList GuionesVersiónCuentas(plataforma::Motor motor);
 
 // An account code as configured: blanks trimmed; "", "0" and runs of zeros
 // ("000000") mean no account.

@@ -46,6 +46,11 @@ Registros Documento(Conexión& c, const QString& sql, long long id, const QStrin
     return r;
 }
 
+// The number of the accounts tables a document's read gave (SqlVersiónCuentas).
+std::optional<long long> VersiónLeída(const Valor& v) {
+    return v.EsNulo() || v.EsVacío() ? std::nullopt : std::optional<long long>(v.Entero());
+}
+
 bool Empieza(const QString& cuenta, std::initializer_list<const char*> clases) {
     for (const char* c : clases)
         if (cuenta.startsWith(QLatin1String(c))) return true;
@@ -77,6 +82,21 @@ private:
     };
 
 public:
+    // The product columns a document's read joins to its lines, in the order
+    // Tomar reads them from `desde` on.
+    static QString ColumnasUnidas(const QString& alias) {
+        QStringList r;
+        for (const QString& col : QString::fromLatin1(kColumnas).split(QStringLiteral(", ")))
+            r << alias + u'.' + col;
+        return r.join(QStringLiteral(", "));
+    }
+    // Keeps a line's product from the columns ColumnasUnidas joined to it (a
+    // product that does not exist has no accounts of its own).
+    void Tomar(long long producto, const Registros& r, int desde) {
+        if (productos_.contains(producto)) return;
+        productos_.insert(producto, Leer(r, desde));
+    }
+
     // Reads at once the products of a document's lines (`detalle` rows whose
     // `llave` is `id`): one round trip for the document, not one a product.
     void Precargar(const QString& detalle, const QString& llave, long long id) {
@@ -92,17 +112,17 @@ private:
         "PUC, IdPubIVA, PUC_Debito, Puc_IVA_Compras, IdPucCostos, IdPUC_Devoluciones, IdPucIVADevoluciones, "
         "LlevarSaldo, PrecioCosto";
 
-    static Cuentas Leer(const Registros& r) {
+    static Cuentas Leer(const Registros& r, int desde = 0) {
         Cuentas cu;
-        cu.ventas = CuentaVálida(TContable(r.Campo(0)));
-        cu.ivaVentas = CuentaVálida(TContable(r.Campo(1)));
-        cu.compras = CuentaVálida(TContable(r.Campo(2)));
-        cu.ivaCompras = CuentaVálida(TContable(r.Campo(3)));
-        cu.costo = CuentaVálida(TContable(r.Campo(4)));
-        cu.devoluciones = CuentaVálida(TContable(r.Campo(5)));
-        cu.ivaDevoluciones = CuentaVálida(TContable(r.Campo(6)));
-        cu.llevaSaldo = EContable(r.Campo(7)) == 1;
-        cu.precioCosto = DContable(r.Campo(8));
+        cu.ventas = CuentaVálida(TContable(r.Campo(desde + 0)));
+        cu.ivaVentas = CuentaVálida(TContable(r.Campo(desde + 1)));
+        cu.compras = CuentaVálida(TContable(r.Campo(desde + 2)));
+        cu.ivaCompras = CuentaVálida(TContable(r.Campo(desde + 3)));
+        cu.costo = CuentaVálida(TContable(r.Campo(desde + 4)));
+        cu.devoluciones = CuentaVálida(TContable(r.Campo(desde + 5)));
+        cu.ivaDevoluciones = CuentaVálida(TContable(r.Campo(desde + 6)));
+        cu.llevaSaldo = EContable(r.Campo(desde + 7)) == 1;
+        cu.precioCosto = DContable(r.Campo(desde + 8));
         return cu;
     }
 
@@ -155,11 +175,22 @@ Asiento Encabezar(const Registros& h, int tipo, long long id, const QString& tí
 // point of sale posts it while the number is being issued, see
 // ContabilizarPuntoVenta).
 Asiento Factura(Conexión& c, long long id, bool numerada = true) {
+    // The header, whether it has withholding rows, the number of the accounts
+    // tables, and each of its lines with its product's accounts, in one
+    // statement: a header without lines comes once, its line columns null.
     Registros h = Documento(c,
-                            QStringLiteral("SELECT IdEmpresa, IdCliente, IdUsuario, Numeración, CódigoFactura, FechaFactura, "
-                                           "AplicarIva, AplicarRetención, BaseRetención, Retención, IvaRetención, "
-                                           "Descuento, PUC_Debito, IdEstado, ValorPropina, DescuentoGlobal FROM Facturas "
-                                           "WHERE IdFactura = ?"),
+                            QStringLiteral("SELECT f.IdEmpresa, f.IdCliente, f.IdUsuario, f.Numeración, f.CódigoFactura, "
+                                           "f.FechaFactura, f.AplicarIva, f.AplicarRetención, f.BaseRetención, f.Retención, "
+                                           "f.IvaRetención, f.Descuento, f.PUC_Debito, f.IdEstado, f.ValorPropina, "
+                                           "f.DescuentoGlobal, CASE WHEN EXISTS (SELECT 1 FROM RetencionesDocumentos x "
+                                           "WHERE x.IdFactura = f.IdFactura) THEN 1 ELSE 0 END, ") +
+                                SqlVersiónCuentas() +
+                                QStringLiteral(", d.Número, d.IdProducto, d.Cantidad, d.PrecioUnidad, d.Descuento, "
+                                               "d.IvaPorcentaje, d.PrecioCompra, d.ICO_Porcentaje, d.ValorDescuento, ") +
+                                CuentasProductos::ColumnasUnidas(QStringLiteral("p")) +
+                                QStringLiteral(" FROM Facturas f LEFT JOIN FacturasDetalles d ON d.IdFactura = f.IdFactura "
+                                               "LEFT JOIN Productos p ON p.IdProducto = d.IdProducto "
+                                               "WHERE f.IdFactura = ? ORDER BY d.Número"),
                             id, QStringLiteral("la factura de venta"));
     Asiento a = Encabezar(h, 1, id, TítuloAsiento(1));
     if (EContable(h.Campo(13)) == 2) {
@@ -168,29 +199,28 @@ Asiento Factura(Conexión& c, long long id, bool numerada = true) {
     }
     if (numerada) ComprobarNumerado(TContable(h.Campo(3)), QStringLiteral("La factura"), id);
 
-    CuentasEmpresa empresa(c, a.idEmpresa);
+    CuentasEmpresa empresa(c, a.idEmpresa, VersiónLeída(h.Campo(17)));
     CuentasProductos productos(c, empresa);
-    productos.Precargar(QStringLiteral("FacturasDetalles"), QStringLiteral("IdFactura"), id);
     const long long cliente = a.idTercero;
     plataforma::Decimal bases, ivas, consumo;
     // The sales account and base of each line, credited once the global discount
     // is known.
     std::vector<std::pair<QString, plataforma::Decimal>> ventas;
     const bool impuestos = EContable(h.Campo(6)) == 1;
-    Registros r = c.Consultar(QStringLiteral("SELECT IdProducto, Cantidad, PrecioUnidad, Descuento, IvaPorcentaje, "
-                                             "PrecioCompra, ICO_Porcentaje, ValorDescuento FROM FacturasDetalles "
-                                             "WHERE IdFactura = ? ORDER BY Número"),
-                              {id});
-    for (; !r.Fin(); r.MoverSiguiente()) {
+    const bool conRetenciones = EContable(h.Campo(16)) == 1;
+    constexpr int l0 = 19;  // the line's columns, after its Número
+    for (Registros& r = h; !r.Fin(); r.MoverSiguiente()) {
+        if (r.Campo(l0 - 1).EsNulo()) break;  // no lines
+        productos.Tomar(EContable(r.Campo(l0)), r, l0 + 8);
         // A line bears the consumption tax or VAT, never both; its discount
         // amount (typed on one line of a back-office invoice) comes off after
         // its rate, before the taxes.
-        const ImportesVenta m = ImportesLíneaVenta(DContable(r.Campo(2)), DContable(r.Campo(1)), DContable(r.Campo(3)),
-                                                   DContable(r.Campo(7)), DContable(r.Campo(4)), DContable(r.Campo(6)),
-                                                   impuestos);
+        const ImportesVenta m = ImportesLíneaVenta(DContable(r.Campo(l0 + 2)), DContable(r.Campo(l0 + 1)),
+                                                   DContable(r.Campo(l0 + 3)), DContable(r.Campo(l0 + 7)),
+                                                   DContable(r.Campo(l0 + 4)), DContable(r.Campo(l0 + 6)), impuestos);
         Línea l;
-        l.producto = EContable(r.Campo(0));
-        l.cantidad = DContable(r.Campo(1));
+        l.producto = EContable(r.Campo(l0));
+        l.cantidad = DContable(r.Campo(l0 + 1));
         l.base = m.base;
         l.iva = m.iva;
         const plataforma::Decimal ico = m.consumo;
@@ -201,20 +231,22 @@ Asiento Factura(Conexión& c, long long id, bool numerada = true) {
         bases += l.base;
         ivas += l.iva;
         consumo += ico;
-        const plataforma::Decimal costo = R2(l.cantidad * DContable(r.Campo(5)));
+        const plataforma::Decimal costo = R2(l.cantidad * DContable(r.Campo(l0 + 5)));
         if (productos.LlevaSaldo(p) && costo != plataforma::Decimal()) {
             a.Debitar(productos.Costo(p), costo);
             a.Acreditar(productos.Inventario(p), costo);
         }
     }
+    h.MoverPrimero();  // the header's columns again
     // The withholdings the invoice shows, each on its account: its
     // RetencionesDocumentos rows when it has any, else the single withholding
     // (by the rule every editor shows) and the VAT withholding of the header.
     std::vector<std::pair<QString, plataforma::Decimal>> retenciones;
-    Registros x = c.Consultar(QStringLiteral("SELECT d.IdConcepto, d.ValorRetencion, f.IdPuc FROM RetencionesDocumentos d "
-                                             "LEFT JOIN Retenciones_FE f ON f.IdRetencion = d.IdConcepto "
-                                             "WHERE d.IdFactura = ? ORDER BY d.Id"),
-                              {id});
+    Registros x = conRetenciones ? c.Consultar(QStringLiteral("SELECT d.IdConcepto, d.ValorRetencion, f.IdPuc FROM "
+                                                              "RetencionesDocumentos d LEFT JOIN Retenciones_FE f ON "
+                                                              "f.IdRetencion = d.IdConcepto WHERE d.IdFactura = ? ORDER BY d.Id"),
+                                               {id})
+                                 : Registros();
     const bool porConcepto = !x.Fin();
     for (; !x.Fin(); x.MoverSiguiente()) {
         const QString propia = CuentaVálida(TContable(x.Campo(2)));
@@ -328,20 +360,6 @@ Asiento Compra(Conexión& c, long long id) {
 // line's Valor is the money received (settled: Valor + Retención + Descuento).
 Asiento Pago(Conexión& c, long long id, bool recibo) {
     const QString tabla = recibo ? QStringLiteral("RecibosCaja") : QStringLiteral("Egresos");
-    Registros h = Documento(c,
-                            QStringLiteral("SELECT IdEmpresa, %1, IdUsuario, CódigoPago, %2, FechaPago, IdCuenta, SwAnulado "
-                                           "FROM %3 WHERE IdPago = ?")
-                                .arg(recibo ? QStringLiteral("IdCliente") : QStringLiteral("IdProveedor"),
-                                     recibo ? QStringLiteral("CódigoRecibo") : QStringLiteral("CódigoEgreso"), tabla),
-                            id, recibo ? QStringLiteral("el recibo de caja") : QStringLiteral("el comprobante de egreso"));
-    Asiento a = Encabezar(h, recibo ? 3 : 4, id,
-                          recibo ? TítuloAsiento(3) : QStringLiteral("Comprobante de egreso "));
-    if (EContable(h.Campo(7)) == 1) {
-        a.anulado = true;
-        return a;
-    }
-    CuentasEmpresa empresa(c, a.idEmpresa);
-    plataforma::Decimal caja;
     // A line that settles a debt is posted under the party of that debt, as the
     // debts lists count it against that party: the invoice's customer or the
     // purchase's supplier, the note's customer or supplier. The document's
@@ -359,18 +377,40 @@ Asiento Pago(Conexión& c, long long id, bool recibo) {
                      "WHEN d.SwNotaCredito = 1 THEN (SELECT n.IdCliente FROM NotasDebito n WHERE n.IdNota = d.IdFactura) "
                      "WHEN COALESCE(d.SWTipoPago, 0) = 0 AND COALESCE(d.IdPagoNómina, 0) = 0 THEN (SELECT k.IdProveedor "
                      "FROM Compras k WHERE k.IdCompra = d.IdFactura) END");
-    // A receipt line may name the account its money went into (part of a
-    // payment made by another means); the others take the header's.
-    Registros r = c.Consultar(QStringLiteral("SELECT d.Valor, d.Retención, d.Descuento, d.PUC, d.%1, d.Concepto, %3, %4 "
-                                             "FROM %2 d WHERE d.IdPago = ? ORDER BY d.Número")
-                                  .arg(recibo ? QStringLiteral("IdTercero") : QStringLiteral("IdProveedor"),
-                                       recibo ? QStringLiteral("Reciboscajadetalle") : QStringLiteral("EgresosDetalles"),
-                                       parteDeuda, recibo ? QStringLiteral("d.IdCuenta") : QStringLiteral("NULL")),
-                              {id});
+    // The header, the number of the accounts tables and each of its lines in
+    // one statement (a header without lines comes once, its line columns
+    // null). A receipt line may name the
+    // account its money went into (part of a payment made by another means);
+    // the others take the header's.
+    Registros h = Documento(c,
+                            QStringLiteral("SELECT h.IdEmpresa, h.%1, h.IdUsuario, h.CódigoPago, h.%2, h.FechaPago, h.IdCuenta, "
+                                           "h.SwAnulado, %8, d.Número, d.Valor, d.Retención, d.Descuento, d.PUC, d.%3, "
+                                           "d.Concepto, %4, %5 FROM %6 h LEFT JOIN %7 d ON d.IdPago = h.IdPago "
+                                           "WHERE h.IdPago = ? ORDER BY d.Número")
+                                .arg(recibo ? QStringLiteral("IdCliente") : QStringLiteral("IdProveedor"),
+                                     recibo ? QStringLiteral("CódigoRecibo") : QStringLiteral("CódigoEgreso"),
+                                     recibo ? QStringLiteral("IdTercero") : QStringLiteral("IdProveedor"), parteDeuda,
+                                     recibo ? QStringLiteral("d.IdCuenta") : QStringLiteral("NULL"), tabla,
+                                     recibo ? QStringLiteral("Reciboscajadetalle") : QStringLiteral("EgresosDetalles"),
+                                     SqlVersiónCuentas()),
+                            id, recibo ? QStringLiteral("el recibo de caja") : QStringLiteral("el comprobante de egreso"));
+    Asiento a = Encabezar(h, recibo ? 3 : 4, id,
+                          recibo ? TítuloAsiento(3) : QStringLiteral("Comprobante de egreso "));
+    if (EContable(h.Campo(7)) == 1) {
+        a.anulado = true;
+        return a;
+    }
+    CuentasEmpresa empresa(c, a.idEmpresa, VersiónLeída(h.Campo(8)));
+    plataforma::Decimal caja;
     const long long cuentaEncabezado = EContable(h.Campo(6));
-    // The money of each account, in the order its lines came.
+    // The money of each account, in the order its lines came. The line's
+    // columns follow the header's nine and its Número.
     std::vector<std::pair<long long, plataforma::Decimal>> porCuenta;
-    for (; !r.Fin(); r.MoverSiguiente()) {
+    struct Desde {
+        const Registros& r;
+        const Valor& Campo(int i) const { return r.Campo(10 + i); }
+    } r{h};
+    for (; !h.Fin() && !h.Campo(9).EsNulo(); h.MoverSiguiente()) {
         // A receipt settles exactly what its lines settle, as the invoice's
         // balance counts it (a balance may carry a fraction of a cent).
         const auto importe = [&](int i) { return recibo ? DContable(r.Campo(i)) : R2(DContable(r.Campo(i))); };

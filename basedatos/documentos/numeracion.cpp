@@ -227,13 +227,20 @@ long long TomarNúmeroContador(Conexión& c, const PedidoNúmero& p) {
 
     // Inside the caller's transaction a counter that holds a number moves on in
     // one statement, which locks, reads and writes the row: one round trip to a
-    // server instead of two. A number out of range puts the counter back.
+    // server instead of two. SQLite, whose transaction holds the whole database
+    // already, moves it and reads it in two statements: a RETURNING clause
+    // costs it a temporary table at every run. A number out of range puts the
+    // counter back.
     if (c.NivelTransacción() > 0) {
+        const QString mover = QStringLiteral("UPDATE ConsecutivosDocumentos SET Ultimo = Ultimo + 1 WHERE Tabla = ? "
+                                             "AND IdEmpresa = ? AND IdResolucion = ? AND Periodo = ? AND Ultimo > 0");
         Registros siguiente =
-            c.Consultar(QStringLiteral("UPDATE ConsecutivosDocumentos SET Ultimo = Ultimo + 1 WHERE Tabla = ? "
-                                       "AND IdEmpresa = ? AND IdResolucion = ? AND Periodo = ? AND Ultimo > 0 "
-                                       "RETURNING Ultimo"),
-                        clave);
+            c.motor() == Motor::PostgreSQL ? c.Consultar(mover + QStringLiteral(" RETURNING Ultimo"), clave)
+            : c.Ejecutar(mover, clave) > 0
+                ? c.Consultar(QStringLiteral("SELECT Ultimo FROM ConsecutivosDocumentos WHERE Tabla = ? AND "
+                                             "IdEmpresa = ? AND IdResolucion = ? AND Periodo = ?"),
+                              clave)
+                : Registros();
         if (!siguiente.Fin()) {
             const long long número = siguiente.Campo(0).Entero();
             if (const auto error = NúmeroFueraDeRango(p, número)) {

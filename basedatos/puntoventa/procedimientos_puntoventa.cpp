@@ -1116,10 +1116,11 @@ Registros DíaAbierto(Conexión& c, long long idCierre) {
 
 // The tables the till writes all evening. On a server their statistics are
 // brought up to date when a cash day opens, for each one that has grown by a
-// tenth (and 500 rows) since it was last analysed: the plans of a new
-// database's first busy evening are otherwise made from nearly empty tables
-// until autovacuum comes round to them. ANALYZE reads a sample of each table,
-// blocking no reader or writer.
+// tenth (and 500 rows) since it was last analysed, or that was never analysed
+// (a new database's first day, which has no statistics at all until
+// autovacuum comes round to its tables): the plans of the evening are made
+// from them. ANALYZE reads a sample of each table, blocking no reader or
+// writer.
 void AnalizarTablasPuntoVenta(Conexión& c) {
     if (c.motor() != Motor::PostgreSQL) return;
     static const char* const kTablas[] = {"facturas", "facturasdetalles", "reciboscaja", "reciboscajadetalle",
@@ -1130,7 +1131,8 @@ void AnalizarTablasPuntoVenta(Conexión& c) {
     Registros r = Fila(c,
                        QStringLiteral("SELECT quote_ident(s.relname) FROM pg_stat_user_tables s JOIN pg_class k ON k.oid = s.relid "
                                       "WHERE s.schemaname = current_schema() AND s.relname IN (%1) AND "
-                                      "s.n_mod_since_analyze > 500 + 0.1 * GREATEST(k.reltuples, 0)")
+                                      "(s.n_mod_since_analyze > 500 + 0.1 * GREATEST(k.reltuples, 0) OR "
+                                      "COALESCE(s.last_analyze, s.last_autoanalyze) IS NULL)")
                            .arg(nombres.join(u',')),
                        {});
     QStringList crecidas;

@@ -4,9 +4,11 @@
 // change of a numbered account; each entry's amounts as the document's, and a
 // posting refused refuses the call, leaving the account unpaid and unnumbered.
 #include "basedatos/basedatos.h"
+#include "basedatos/documentos/contabilizacion.h"
 #include "basedatos/puntoventa/procedimientos_puntoventa.h"
 #include "deudas_libro.h"
 #include "plataforma/procedimientos.h"
+#include "plataforma/viajes_servidor.h"
 #include "puntoventa_contable.h"
 #include "soporte/bases_prueba.h"
 
@@ -26,6 +28,11 @@ using pruebas_puntoventa::kCuentaTarjeta;
 using pruebas_puntoventa::Movimientos;
 
 Decimal Dec(const char* t) { return *Decimal::Leer(QString::fromLatin1(t)); }
+
+std::shared_ptr<Conexión> OtraConexión(Conexión& c) {
+    if (c.motor() == plataforma::Motor::SQLite) return plataforma::AbrirSQLite(c.NombreBaseDatos(), false);
+    return plataforma::AbrirPostgreSQL(pruebas::DatosPostgreSQL(c.NombreBaseDatos()));
+}
 
 std::shared_ptr<Conexión> Base(pruebas::MotorPrueba motor) {
     static std::map<pruebas::MotorPrueba, std::shared_ptr<Conexión>> bases;
@@ -519,6 +526,68 @@ TEST_P(ContabilidadPuntoVenta, ElReciboDelPagoPasaLosCódigosEnUso) {
         }
         if (pg)
             EXPECT_EQ(Uno(QStringLiteral("SELECT string_agg(Modo, ',' ORDER BY Id) FROM AlConfirmar")).Texto(), "on,off");
+    }
+}
+
+// The accounts a posting keeps for its connection follow every change another
+// workstation commits to the company's configuration or to a payment account,
+// and a change rolled back is not kept: a posting made inside its transaction
+// used it, none after it does.
+TEST_P(ContabilidadPuntoVenta, LasCuentasGuardadasSiguenLoQueOtraEstaciónConfirma) {
+    const auto cuentas = [&](int tipo, long long id) {
+        QStringList r;
+        for (const auto& [clave, valor] : pruebas_puntoventa::LeerAsiento(*c_, tipo, id)) r << clave.first;
+        return r;
+    };
+    const auto pagar = [&](long long mesa, long long cuenta) {
+        const long long f = Agregar(10, mesa);
+        Agregar(30, mesa);
+        return std::pair{f, Pagar(f, Debe(f), Debe(f) + Dec("5000"), cuenta)};
+    };
+    const auto [f1, r1] = pagar(1, kCuentaEfectivo);
+    EXPECT_TRUE(cuentas(1, f1).contains("413595"));
+    EXPECT_TRUE(cuentas(3, r1).contains("110505"));
+
+    auto otra = OtraConexión(*c_);
+    otra->Ejecutar(QStringLiteral("UPDATE ConfCuentasContables SET IdPuc = '413596' WHERE IdEmpresa = 1 AND "
+                                  "Concepto = 'Ingresos'"));
+    otra->Ejecutar(QStringLiteral("UPDATE TablaCuentas SET CuentaCaja = '110510' WHERE IdCuenta = ?"), {kCuentaEfectivo});
+    otra->Ejecutar(QStringLiteral("DELETE FROM ConfCuentasContables WHERE IdEmpresa = 1 AND IdCuenta = ?"), {kCuentaTarjeta});
+    otra->Ejecutar(QStringLiteral("UPDATE TablaCuentas SET CuentaCaja = NULL WHERE IdCuenta = ?"), {kCuentaTarjeta});
+    const auto [f2, r2] = pagar(2, kCuentaEfectivo);
+    EXPECT_TRUE(cuentas(1, f2).contains("413596"));
+    EXPECT_FALSE(cuentas(1, f2).contains("413595"));
+    EXPECT_TRUE(cuentas(3, r2).contains("110510"));
+    const auto [f3, r3] = pagar(3, kCuentaTarjeta);  // no account of its own any more: the company's cash
+    EXPECT_TRUE(cuentas(3, r3).contains("110505"));
+    EXPECT_FALSE(cuentas(3, r3).contains("111005"));
+
+    c_->Comenzar();
+    c_->Ejecutar(QStringLiteral("UPDATE ConfCuentasContables SET IdPuc = '419999' WHERE IdEmpresa = 1 AND "
+                                "Concepto = 'Ingresos'"));
+    basedatos::ContabilizarPuntoVenta(*c_, 1, f2);
+    EXPECT_TRUE(cuentas(1, f2).contains("419999"));
+    c_->Deshacer();
+    const auto [f4, r4] = pagar(4, kCuentaEfectivo);
+    EXPECT_TRUE(cuentas(1, f4).contains("413596"));
+    EXPECT_FALSE(cuentas(1, f4).contains("419999"));
+    EXPECT_TRUE(cuentas(1, f2).contains("413596"));
+    // The next change committed brings the tables to the number the one rolled
+    // back had reached.
+    otra->Ejecutar(QStringLiteral("UPDATE ConfCuentasContables SET IdPuc = '413597' WHERE IdEmpresa = 1 AND "
+                                  "Concepto = 'Ingresos'"));
+    const auto [f5, r5] = pagar(5, kCuentaEfectivo);
+    EXPECT_TRUE(cuentas(1, f5).contains("413597"));
+    EXPECT_FALSE(cuentas(1, f5).contains("419999"));
+    for (long long f : {f1, f2, f3, f4, f5}) EXPECT_EQ(Debe(f), Decimal());
+
+    // On a server, with the accounts kept, posting an invoice again in a
+    // transaction reads the invoice once and writes its entry in one trip.
+    if (c_->motor() == plataforma::Motor::PostgreSQL) {
+        const long long antes = plataforma::ViajesAlServidor(*c_);
+        plataforma::EnTransacción(*c_, [&] { basedatos::ContabilizarPuntoVenta(*c_, 1, f4); });
+        EXPECT_EQ(plataforma::ViajesAlServidor(*c_) - antes, 4);  // BEGIN, the read, the entry, COMMIT
+        EXPECT_TRUE(cuentas(1, f4).contains("413597"));
     }
 }
 

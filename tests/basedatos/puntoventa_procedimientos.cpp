@@ -546,6 +546,26 @@ TEST_P(ProcedimientosPuntoVenta, AbrirElDiaAnalizaLasTablasQueCrecieron) {
     EXPECT_GE(filas(), Decimal(3000));
 }
 
+// A new database's first day opens on tables that were never analysed, however
+// few rows they hold: their statistics are made then, so that the first
+// evening's plans are made from them as the later evenings' are.
+TEST_P(ProcedimientosPuntoVenta, AbrirElPrimerDíaAnalizaLasTablasNuncaAnalizadas) {
+    if (c_->motor() != plataforma::Motor::PostgreSQL) GTEST_SKIP() << "SQLite keeps no statistics of its own";
+    auto nueva = pruebas::BaseConEsquema(GetParam());  // the shared one has opened its days already
+    Preparar(*nueva);
+    const auto sinAnalizar = [&] {
+        return nueva->Consultar(QStringLiteral("SELECT count(*) FROM pg_stat_user_tables WHERE schemaname = current_schema() AND "
+                                  "relname IN ('facturas', 'facturasdetalles', 'reciboscaja', 'reciboscajadetalle', "
+                                  "'asientoscontables', 'asientoscontablesdetalles', 'consecutivosdocumentos', "
+                                  "'numeracióndocumentos') AND last_analyze IS NULL AND last_autoanalyze IS NULL"))
+            .Campo(0)
+            .Entero();
+    };
+    ASSERT_GT(sinAnalizar(), 0);
+    nueva->LlamarProcedimiento(QStringLiteral("PuntoVenta_AjusteCajaInicioDia"), {{"@IdCierre", Valor(1)}});
+    EXPECT_EQ(sinAnalizar(), 0);
+}
+
 // Workstations at once. Each worker has its own connection, as a workstation.
 TEST_P(ProcedimientosPuntoVenta, OchoPuestosPaganSusCuentasSinRepetirNiSaltarNumeros) {
     constexpr int kPuestos = 8, kCuentas = 25;

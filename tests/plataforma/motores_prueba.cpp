@@ -2,6 +2,7 @@
 // row sets, transactions, new ids, error categories and procedure dispatch.
 #include "plataforma/conexion.h"
 #include "plataforma/procedimientos.h"
+#include "plataforma/viajes_servidor.h"
 #include "soporte/bases_prueba.h"
 
 #include <QFile>
@@ -65,6 +66,48 @@ TEST_P(Motores, ValoresEnlazadosVuelvenIguales) {
     EXPECT_EQ(c->Consultar("SELECT count(*) FROM Prueba WHERE Nombre = ?", {raro}).Campo(0).Entero(), 1);
 }
 
+// The id of a new row, whatever the statement's shape: values with quoted
+// parentheses and a subquery, a trigger that inserts rows of its own, a row
+// taken from a query; a statement that inserts nothing is refused.
+TEST_P(Motores, ElIdDeUnaFilaNueva) {
+    const bool pg = GetParam() == MotorPrueba::PostgreSQL;
+    c->Ejecutar("CREATE TABLE Bitácora (Id integer PRIMARY KEY, Texto text)");
+    c->Ejecutar("CREATE UNIQUE INDEX UX_Prueba_Nombre ON Prueba (Nombre)");
+    if (pg)
+        c->EjecutarGuion("CREATE FUNCTION anotar() RETURNS trigger AS $$ BEGIN INSERT INTO Bitácora VALUES "
+                         "(NEW.Id + 100, NEW.Nombre); RETURN NULL; END; $$ LANGUAGE plpgsql; CREATE TRIGGER anotar "
+                         "AFTER INSERT ON Prueba FOR EACH ROW EXECUTE PROCEDURE anotar()");
+    else
+        c->Ejecutar("CREATE TRIGGER anotar AFTER INSERT ON Prueba FOR EACH ROW BEGIN INSERT INTO Bitácora VALUES "
+                    "(NEW.Id + 100, NEW.Nombre); END");
+    const struct {
+        const char* sql;
+        Valores valores;
+        const char* nombre;
+    } casos[] = {
+        {"INSERT INTO Prueba (Nombre, Monto) VALUES (?, (SELECT count(*) FROM Prueba))", {QString("a) (b")}, "a) (b"},
+        {"INSERT INTO Prueba (Nombre) VALUES (')'), (?)", {QString("c")}, nullptr},
+        {"  insert into Prueba (Nombre) SELECT ? || 'd'", {QString("x")}, "xd"},
+        {"INSERT INTO Prueba(Nombre)VALUES(?)", {QString("e")}, "e"},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.sql);
+        const long long id = c->InsertarDevolviendoId(k.sql, k.valores, "Id").Entero();
+        Registros r = c->Consultar("SELECT p.Nombre, b.Texto FROM Prueba p LEFT JOIN Bitácora b ON b.Id = p.Id + 100 "
+                                   "WHERE p.Id = ?",
+                                   {id});
+        ASSERT_FALSE(r.Fin());
+        if (k.nombre) EXPECT_EQ(r.Campo(0).Texto(), k.nombre);
+        EXPECT_EQ(r.Campo(1).Texto(), r.Campo(0).Texto());
+    }
+    EXPECT_THROW(c->InsertarDevolviendoId("INSERT INTO Prueba (Nombre) VALUES (?) ON CONFLICT DO NOTHING", {QString("e")},
+                                          "Id"),
+                 ErrorBaseDatos);
+    EXPECT_THROW(c->InsertarDevolviendoId("INSERT INTO Prueba (Nombre) VALUES (?)", {QString("e")}, "Id"),
+                 ErrorValorRepetido);
+    EXPECT_EQ(c->Consultar("SELECT count(*) FROM Prueba").Campo(0).Entero(), 5);
+}
+
 TEST_P(Motores, TransaccionesAnidadasDeshacenSóloLoSuyo) {
     c->Comenzar();
     c->Ejecutar("INSERT INTO Prueba (Nombre) VALUES ('a')");
@@ -85,6 +128,50 @@ TEST_P(Motores, TransaccionesAnidadasDeshacenSóloLoSuyo) {
                  }),
                  ErrorBaseDatos);
     EXPECT_EQ(c->Consultar("SELECT count(*) FROM Prueba").Campo(0).Entero(), 1);
+}
+
+// A statement in a savepoint of its own: its rows come back; when it fails,
+// with a statement that wrote rows before failing, its error is thrown and the
+// caller's transaction goes on as it was before it, whatever level it is at;
+// on a server the savepoint, the statement and the release are one trip.
+TEST_P(Motores, UnaSentenciaEnSuPropioPunto) {
+    const bool pg = GetParam() == MotorPrueba::PostgreSQL;
+    c->Ejecutar("CREATE UNIQUE INDEX UX_Prueba_Nombre ON Prueba (Nombre)");
+    const QString dos = "INSERT INTO Prueba (Nombre) VALUES (?), (?) RETURNING Nombre, Id";
+    const auto nombres = [&] {
+        QStringList r;
+        for (Registros f = c->Consultar("SELECT Nombre FROM Prueba ORDER BY Nombre"); !f.Fin(); f.MoverSiguiente())
+            r << f.Campo(0).Texto();
+        return r;
+    };
+    EXPECT_EQ(c->ConsultarConPunto(dos, {QString("a"), QString("b")}).CantidadRegistros(), 2);  // in none
+    for (int niveles = 1; niveles <= 2; ++niveles) {
+        SCOPED_TRACE(niveles);
+        for (int n = 0; n < niveles; ++n) c->Comenzar();
+        c->Ejecutar("INSERT INTO Prueba (Nombre) VALUES (?)", {QString("c%1").arg(niveles)});
+        const long long antes = ViajesAlServidor(*c);
+        Registros r = c->ConsultarConPunto(dos, {QString("d%1").arg(niveles), QString("e%1").arg(niveles)});
+        if (niveles == 2) EXPECT_EQ(ViajesAlServidor(*c) - antes, pg ? 1 : 0);  // its statements prepared by then
+        ASSERT_EQ(r.CantidadRegistros(), 2);
+        EXPECT_EQ(r.Campo("Id").Entero(), c->Consultar("SELECT Id FROM Prueba WHERE Nombre = ?", {r.Campo("Nombre")})
+                                              .Campo(0)
+                                              .Entero());
+        // The statement's second name is taken: its first row goes with it.
+        EXPECT_THROW(c->ConsultarConPunto(dos, {QString("f%1").arg(niveles), QString("a")}), ErrorValorRepetido);
+        EXPECT_EQ(c->NivelTransacción(), niveles);
+        c->Ejecutar("INSERT INTO Prueba (Nombre) VALUES (?)", {QString("g%1").arg(niveles)});
+        for (int n = 0; n < niveles; ++n) c->Confirmar();
+    }
+    EXPECT_EQ(nombres(), QStringList({"a", "b", "c1", "c2", "d1", "d2", "e1", "e2", "g1", "g2"}));
+    // A savepoint that cannot be taken (the transaction is aborted already)
+    // throws, and the transaction can only be rolled back.
+    if (pg) {
+        c->Comenzar();
+        EXPECT_THROW(c->Consultar("SELECT 1 / 0"), ErrorBaseDatos);
+        EXPECT_THROW(c->ConsultarConPunto(dos, {QString("h"), QString("i")}), ErrorBaseDatos);
+        c->Deshacer();
+        EXPECT_EQ(nombres().size(), 10);
+    }
 }
 
 // A statement sent with the COMMIT: on the server it ends the outermost
