@@ -524,8 +524,9 @@ TEST_P(ContabilidadPuntoVenta, ElReciboDelPagoPasaLosCódigosEnUso) {
             ComprobarFactura(cuentas[i]);
             ComprobarRecibos(cuentas[i]);
         }
-        if (pg)
+        if (pg) {
             EXPECT_EQ(Uno(QStringLiteral("SELECT string_agg(Modo, ',' ORDER BY Id) FROM AlConfirmar")).Texto(), "on,off");
+        }
     }
 }
 

@@ -97,7 +97,9 @@ TEST_P(Motores, ElIdDeUnaFilaNueva) {
                                    "WHERE p.Id = ?",
                                    {id});
         ASSERT_FALSE(r.Fin());
-        if (k.nombre) EXPECT_EQ(r.Campo(0).Texto(), k.nombre);
+        if (k.nombre) {
+            EXPECT_EQ(r.Campo(0).Texto(), k.nombre);
+        }
         EXPECT_EQ(r.Campo(1).Texto(), r.Campo(0).Texto());
     }
     EXPECT_THROW(c->InsertarDevolviendoId("INSERT INTO Prueba (Nombre) VALUES (?) ON CONFLICT DO NOTHING", {QString("e")},
@@ -151,7 +153,9 @@ TEST_P(Motores, UnaSentenciaEnSuPropioPunto) {
         c->Ejecutar("INSERT INTO Prueba (Nombre) VALUES (?)", {QString("c%1").arg(niveles)});
         const long long antes = ViajesAlServidor(*c);
         Registros r = c->ConsultarConPunto(dos, {QString("d%1").arg(niveles), QString("e%1").arg(niveles)});
-        if (niveles == 2) EXPECT_EQ(ViajesAlServidor(*c) - antes, pg ? 1 : 0);  // its statements prepared by then
+        if (niveles == 2) {
+            EXPECT_EQ(ViajesAlServidor(*c) - antes, pg ? 1 : 0);  // its statements prepared by then
+        }
         ASSERT_EQ(r.CantidadRegistros(), 2);
         EXPECT_EQ(r.Campo("Id").Entero(), c->Consultar("SELECT Id FROM Prueba WHERE Nombre = ?", {r.Campo("Nombre")})
                                               .Campo(0)
