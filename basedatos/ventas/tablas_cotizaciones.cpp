@@ -16,7 +16,7 @@ Tabla CotizacionesDetallesOtros() {
                 {"IdUsuario", Entero},
                 {"IdProducto", Entero},
                 {"Cantidad", Decimal, "1"},
-                {"PrecioUnidad", Dinero},
+                {"PrecioUnidad", DecimalFino},  // eight places: a price with its tax taken out keeps them
                 {"IvaPorcentaje", Decimal},  // a fraction
                 {"Nota", Texto},
             },

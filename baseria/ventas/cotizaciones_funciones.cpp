@@ -1,5 +1,6 @@
 #include "baseria/ventas/cotizaciones_funciones.h"
 
+#include "basedatos/tesoreria/valor_notas.h"
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/compras/compras_funciones.h"
 #include "baseria/contactos/clientes_contactos.h"
@@ -32,7 +33,7 @@ Decimal PrecioLíneaCotización(Decimal precioVenta, Decimal iva) {
 plataforma::Valor PrecioFinoLíneaCotización(Decimal precioVenta, Decimal iva) {
     const Decimal precio = compras::RedondearPar(precioVenta);
     if (!PreciosConIva()) return plataforma::Valor(precio);
-    return plataforma::DecimalFino::Cociente(precio, Decimal(1) + iva).ComoValor();
+    return basedatos::PrecioSinImpuesto(precio, iva).ComoValor();
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "baseria/ventas/sub_cotizacion_lineas.h"
 
+#include "basedatos/documentos/contabilizacion.h"
+#include "basedatos/tesoreria/valor_notas.h"
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/ventas/cotizaciones_funciones.h"
 #include "baseria/ventas/sub_factura.h"
@@ -7,6 +9,7 @@
 #include "comun/funciones_standar.h"
 #include "comun/variables.h"
 #include "lustrin/fuentes.h"
+#include "plataforma/decimal_fino.h"
 #include "plataforma/dialogos.h"
 #include "telarin/barras/barrt.h"
 #include "telarin/grid/filas_editables.h"
@@ -225,21 +228,30 @@ void SubCotizaciónLineas::Abrir(const QString& idRegistro, unsigned char nuevo,
     Recalcular();
 }
 
+namespace {
+// A line's total and VAT as a sales line's: the eight-place price times the
+// quantity to the cent, then its VAT to the cent when the quote charges it.
+std::pair<Decimal, Decimal> ImportesCotizaciónLíneas(const Valor& precio, Decimal cantidad, Decimal iva, bool conIva) {
+    const basedatos::ImportesVenta m = basedatos::ImportesLíneaVenta(plataforma::DecimalFino::DesdeValor(precio), cantidad, Decimal(),
+                                                                      Decimal(), iva, Decimal(), conIva);
+    return {m.bruto, m.iva};
+}
+}  // namespace
+
 std::pair<Decimal, Decimal> SubCotizaciónLineas::ImportesOtros(int f) const {
     const telarin::FilasEditables* r = MsOtros->Registros();
     auto campo = [&](const char* nombre) {
         const int i = r ? r->ÍndiceCampo(QString::fromUtf8(nombre)) : -1;
-        return i < 0 ? Decimal() : r->ValorEn(f, i).Decimal();
+        return i < 0 ? Valor() : r->ValorEn(f, i);
     };
-    const Decimal total = campo("PrecioUnidad") * campo("Cantidad");
-    const Decimal iva = Txt[kAplicarIva]->Text().Entero() == 1 ? campo("IvaPorcentaje") * total : Decimal();
-    return {total, iva};
+    return ImportesCotizaciónLíneas(campo("PrecioUnidad"), campo("Cantidad").Decimal(), campo("IvaPorcentaje").Decimal(),
+                                    Txt[kAplicarIva]->Text().Entero() == 1);
 }
 
 ImportesLínea SubCotizaciónLineas::Importes(int f) const {
-    const Decimal total = CampoLínea(f, QStringLiteral("PrecioUnidad")).Decimal() * CampoLínea(f, QStringLiteral("Cantidad")).Decimal();
-    const Decimal iva = Txt[kAplicarIva]->Text().Entero() == 1 ? CampoLínea(f, QStringLiteral("IvaPorcentaje")).Decimal() * total
-                                                                 : Decimal();
+    const auto [total, iva] = ImportesCotizaciónLíneas(
+        CampoLínea(f, QStringLiteral("PrecioUnidad")), CampoLínea(f, QStringLiteral("Cantidad")).Decimal(),
+        CampoLínea(f, QStringLiteral("IvaPorcentaje")).Decimal(), Txt[kAplicarIva]->Text().Entero() == 1);
     ImportesLínea l;
     l.celdas = {{3, total}, {4, iva}, {5, total + iva}};
     l.totales = {total, iva};
@@ -278,7 +290,7 @@ void SubCotizaciónLineas::TrasRecalcular() {
 }
 
 // A product chosen on a line brings its VAT rate and its price; a typed price
-// that includes VAT is kept without.
+// that includes VAT is kept without, to eight places.
 void SubCotizaciónLineas::CambioColumna(int fila, int columna, const QString& datos) {
     (void)fila;
     const int f = MS->RegistroActual().toInt();
@@ -287,10 +299,11 @@ void SubCotizaciónLineas::CambioColumna(int fila, int columna, const QString& d
         if (p.size() < 4 || p[0].trimmed().isEmpty() || p[0].trimmed() == QLatin1String("-1")) return;
         const Decimal iva = DecimalDeCotizaciónLíneas(p[3]);
         MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(iva));
-        MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(PrecioLíneaCotización(DecimalDeCotizaciónLíneas(p[2]), iva)));
+        MS->Save_Fields(QStringLiteral("PrecioUnidad"), PrecioFinoLíneaCotización(DecimalDeCotizaciónLíneas(p[2]), iva));
     } else if (columna == 2 && PreciosConIva()) {
         const Decimal iva = CampoLínea(f, QStringLiteral("IvaPorcentaje")).Decimal();
-        MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(CampoLínea(f, QStringLiteral("PrecioUnidad")).Decimal() / (Decimal(1) + iva)));
+        MS->Save_Fields(QStringLiteral("PrecioUnidad"),
+                        basedatos::PrecioSinImpuesto(CampoLínea(f, QStringLiteral("PrecioUnidad")).Decimal(), iva).ComoValor());
     }
 }
 
@@ -300,11 +313,11 @@ void SubCotizaciónLineas::CambioColumnaOtros(int columna, const QString& datos)
         if (p.size() < 4 || p[0].trimmed().isEmpty() || p[0].trimmed() == QLatin1String("-1")) return;
         const Decimal iva = DecimalDeCotizaciónLíneas(p[3]);
         MsOtros->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(iva));
-        MsOtros->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(PrecioLíneaCotización(DecimalDeCotizaciónLíneas(p[2]), iva)));
+        MsOtros->Save_Fields(QStringLiteral("PrecioUnidad"), PrecioFinoLíneaCotización(DecimalDeCotizaciónLíneas(p[2]), iva));
     } else if (columna == 2 && PreciosConIva()) {
         const Decimal precio = DecimalDeCotizaciónLíneas(MsOtros->Fields(QStringLiteral("PrecioUnidad")));
         const Decimal iva = DecimalDeCotizaciónLíneas(MsOtros->Fields(QStringLiteral("IvaPorcentaje")));
-        MsOtros->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(precio / (Decimal(1) + iva)));
+        MsOtros->Save_Fields(QStringLiteral("PrecioUnidad"), basedatos::PrecioSinImpuesto(precio, iva).ComoValor());
     }
 }
 

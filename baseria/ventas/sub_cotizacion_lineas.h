@@ -8,7 +8,7 @@
 // (CotizacionesDetallesOtros, which also take gift lines: the system's special
 // product with the gift's name as its note), and the summary with the
 // observation. Each list's line: total = price × quantity, VAT = rate × total
-// when the quote charges VAT. Products: gross, VAT, sub-total (gross + VAT),
+// when the quote charges VAT, each to the cent from the price's eight places. Products: gross, VAT, sub-total (gross + VAT),
 // discount (sub-total × the discount fraction), net (sub-total − discount).
 // Other items: gross, VAT, sub-total. Summary: the products' net, the other
 // items' sub-total and their sum, the value of the quote. Both lists are

@@ -6,6 +6,7 @@
 #include "basedatos/basedatos.h"
 #include "basedatos/documentos/impuestos_retenciones.h"
 #include "basedatos/esquema.h"
+#include "basedatos/tesoreria/valor_notas.h"
 #include "plataforma/decimal_fino.h"
 #include "soporte/bases_prueba.h"
 
@@ -148,6 +149,45 @@ TEST_P(TasasEnMotor, LaActualizaciónConservaLasTasasGuardadas) {
     // Opened again, it is current and the company's rate stays.
     CrearOActualizarEsquema(*c);
     EXPECT_EQ(Leer("SELECT Porcentaje FROM Retenciones_FE WHERE IdRetencion = 5"), TasaDe("0.00966"));
+}
+
+// Line prices with their tax taken out that a database kept to four places:
+// the upgrade gives them eight, keeping each stored price, and a price written
+// afterwards keeps all eight (100 with 19 % is 84.03361345).
+TEST_P(TasasEnMotor, LaActualizaciónDaOchoDecimalesALosPreciosSinImpuesto) {
+    struct Precio {
+        const char* tabla;
+        const char* documento;
+    };
+    const Precio precios[] = {{"CotizacionesDetallesOtros", "IdCotización"}, {"NotasDebitoDetalles", "IdNota"}};
+    Esquema anterior = EsquemaEmpresa();
+    for (Tabla& t : anterior.tablas)
+        for (const Precio& k : precios)
+            if (t.nombre == QString::fromUtf8(k.tabla))
+                for (Columna& col : t.columnas)
+                    if (col.nombre == QLatin1String("PrecioUnidad")) col.tipo = TipoDato::Dinero;
+    AplicarEsquema(*c, anterior);
+    for (const Precio& k : precios) {
+        SCOPED_TRACE(k.tabla);
+        const QString tabla = QString::fromUtf8(k.tabla), documento = QString::fromUtf8(k.documento);
+        EXPECT_EQ(ColumnasDeOtroTipo(*c, *EsquemaEmpresa().BuscarTabla(tabla)), QStringList{"PrecioUnidad"});
+        c->Ejecutar(QStringLiteral("INSERT INTO %1 (%2, Cantidad, PrecioUnidad, IvaPorcentaje) VALUES (1, 1000, ?, 0.19)")
+                        .arg(tabla, documento),
+                    {*Decimal::Leer("84.0336")});
+    }
+    CrearOActualizarEsquema(*c);
+    const DecimalFino exacto = PrecioSinImpuesto(Decimal(100), *Decimal::Leer("0.19"));
+    EXPECT_EQ(exacto, TasaDe("84.03361345"));
+    for (const Precio& k : precios) {
+        SCOPED_TRACE(k.tabla);
+        const QString tabla = QString::fromUtf8(k.tabla), documento = QString::fromUtf8(k.documento);
+        EXPECT_EQ(ColumnasDeOtroTipo(*c, *EsquemaEmpresa().BuscarTabla(tabla)), QStringList());
+        EXPECT_EQ(Leer(QStringLiteral("SELECT PrecioUnidad FROM %1 WHERE %2 = 1").arg(tabla, documento)), TasaDe("84.0336"));
+        c->Ejecutar(QStringLiteral("INSERT INTO %1 (%2, Cantidad, PrecioUnidad, IvaPorcentaje) VALUES (2, 1000, ?, 0.19)")
+                        .arg(tabla, documento),
+                    {exacto.ComoValor()});
+        EXPECT_EQ(Leer(QStringLiteral("SELECT PrecioUnidad FROM %1 WHERE %2 = 2").arg(tabla, documento)), exacto);
+    }
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Ambos, TasasEnMotor);

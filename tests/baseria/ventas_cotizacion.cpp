@@ -604,6 +604,72 @@ TEST_P(CotizaciónLíneas, SalirDescartarGrabarYBloqueo) {
     }
 }
 
+// A price that includes VAT, typed or brought by the product picked, is kept
+// without it to eight places in either list (100 with 19 % is 84.03361345),
+// and a thousand units of it come to what the plain quote editor gives for the
+// same line: 84,033.61 and its VAT, not 84,033.60 from a price cut to four places.
+TEST_P(CotizaciónLíneas, PrecioSinIvaConOchoDecimales) {
+    comun::VariablesBaseria().SWIvaIncluido = QStringLiteral("1");
+    const plataforma::DecimalFino esperado = *plataforma::DecimalFino::Leer(QStringLiteral("84.03361345"));
+    // The plain quote editor's line: a thousand units at 100 with VAT typed.
+    const QString simple = Crear(1, {{9, "1000", "0", "0.19"}});
+    Editor g;
+    g.Abrir(simple, 0, 0);
+    g.MS->MS()->FijarCelda(0, 2);
+    g.MS->ClicCelda();
+    g.MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(D("100")));
+    emit g.MS->CambioColumna(0, 2, QStringLiteral("100"));
+    ASSERT_TRUE(g.MS->GrabarRegistros());
+    const Decimal bruto = g.Totales()[Editor::Bruto], iva = g.Totales()[Editor::Iva];
+    g.Operación(1);
+    ASSERT_GT(iva, Decimal());
+
+    struct Caso {
+        const char* nombre;
+        bool otros;    // the other items' list, else the products'
+        bool elegido;  // the product picked, else the price typed
+    };
+    const Caso casos[] = {{"productos tecleado", false, false}, {"productos elegido", false, true},
+                          {"otros tecleado", true, false},       {"otros elegido", true, true}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        const QString id = Crear(1, k.otros ? std::vector<Línea>{} : std::vector<Línea>{{9, "1000", "0", "0.19"}});
+        // A discount on the products only, which the other items never take.
+        c_->Ejecutar(QStringLiteral("UPDATE Cotizaciones SET Descuento = 0.05 WHERE IdCotización = ?"), {id.toLongLong()});
+        if (k.otros) Otro(id, 9, "1000", "0", "0.19");
+        Lineas f;
+        f.Abrir(id, 0, 0);
+        telarin::GridEditable* lista = k.otros ? f.MsOtros : f.MS;
+        lista->MS()->FijarCelda(0, k.elegido ? 0 : 2);
+        lista->ClicCelda();
+        if (k.elegido) {
+            lista->Save_Fields(QStringLiteral("IdProducto"), Valor(9));
+            emit lista->CambioColumna(0, 0, QStringLiteral("9|Nevera No Frost|100|0.19|0.05|0"));
+        } else {
+            lista->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(D("100")));
+            emit lista->CambioColumna(0, 2, QStringLiteral("100"));
+        }
+        ASSERT_TRUE(lista->GrabarRegistros());
+        const QString tabla = k.otros ? QStringLiteral("CotizacionesDetallesOtros") : QStringLiteral("CotizacionesDetalles");
+        EXPECT_EQ(plataforma::DecimalFino::DesdeValor(
+                      Uno(QStringLiteral("SELECT PrecioUnidad FROM %1 WHERE IdCotización = ?").arg(tabla), {id.toLongLong()})),
+                  esperado);
+        f.Operación(1);
+        // Opened again, the totals come from the stored price.
+        Lineas h;
+        h.Abrir(id, 0, 0);
+        EXPECT_EQ(h.Totales()[k.otros ? Lineas::BrutoOtros : Lineas::Bruto], bruto);
+        EXPECT_EQ(h.Totales()[k.otros ? Lineas::IvaOtros : Lineas::Iva], iva);
+        if (k.otros) {
+            EXPECT_EQ(h.Totales()[Lineas::ValorTotal], bruto + iva);
+            h.show();
+            h.MostrarPágina(2);
+            EXPECT_TRUE(h.grab().save(Png(k.elegido ? "cotizacion_lineas_otros_elegido" : "cotizacion_lineas_otros_tecleado")));
+        }
+        h.Operación(0);
+    }
+}
+
 TEST_P(CotizaciónLíneas, ImagenesDeLasPáginas) {
     c_->Ejecutar(QStringLiteral("UPDATE EmpresasContables SET Nombre = 'Hogar y Cocina S.A.S.' WHERE IdEmpresa = 1"));
     Producto(7, "Cocina integral 2,40 m", "4850000", "0.19");
