@@ -14,10 +14,13 @@
 
 #include "baseria/documentos/documentos_encabezados.h"
 #include "plataforma/configuracion.h"
+#include "vendora/documentos/bdatos_funciones.h"
+#include "vendora/estacion/cambiar_mesa.h"
 #include "vendora/pagos/anular_factura.h"
 #include "vendora/pagos/pagos_transacciones.h"
 #include "vendora/sesion.h"
 
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -333,6 +336,84 @@ TEST_P(CierreDiaLibro, CadaCierreIgualaElLibroDeSuDiaYCadaVentaEstaEnUnSoloCierr
     EXPECT_GT(Entero("SELECT count(*) FROM CierreCajaOficina WHERE Clase = 0"), 0);
     EXPECT_GT(vendido, Decimal());
     EXPECT_EQ(ventas, vendido);
+}
+
+// An account opened on one cash day and left open across its close is numbered
+// on the next day by each path that numbers an account: the delivery handing in
+// its orders' money, the numbering call, and another table's account with a
+// deposit joined into it. Its sale is in the numbering day's close and in no
+// other, and both closes equal their ledgers.
+TEST_P(CierreDiaLibro, UnaCuentaNumeradaTrasElCierreDeSuDiaVaAlCierreDelDiaQueLaNumera) {
+    const struct Caso {
+        const char* camino;
+        int mesa;  // the account's table: one left open stays on it
+        std::function<void(long long)> numerar;
+    } casos[] = {
+        {"delivery", 1,
+         [this](long long f) {
+             c_->Ejecutar(QStringLiteral("UPDATE Facturas SET IdDespachado = 11 WHERE IdFactura = ?"), {f});
+             ASSERT_NE(PagarPedidosDelivery(QStringLiteral("11"), QString::number(día_), {QString::number(f)}), QString());
+         }},
+        {"consecutivo", 3,
+         [this](long long f) {
+             ASSERT_FALSE(Factura_Consecutivo(0, QString::number(f), QStringLiteral("0")).isEmpty());
+             EXPECT_TRUE(diálogos_->mensajes.empty());
+         }},
+        {"cambiar mesa con abono", 4,
+         [this](long long f) {
+             // Another table's account with a deposit taken today joins it.
+             const long long origen = Abrir(5, {{{kBandeja}, {kVino}}, "0", "0.1"});
+             AbonoCuenta a;
+             a.idFactura = QString::number(origen);
+             a.idCliente = QStringLiteral("3");
+             a.idCuenta = kCaja;
+             a.valor = Dec("5000");
+             a.idCierre = QString::number(día_);
+             ASSERT_NE(RegistrarAbonoCuenta(a), QStringLiteral("0"));
+             vendora::SubCambiarMesa d;
+             d.Preparar(QString::number(origen));
+             d.ElegirMesa(d.FilaMesa(4));
+             ASSERT_EQ(d.CuentaDestino(), f);
+             for (int i = 0; i < 3; ++i) diálogos_->respuestas.push_back(plataforma::Sí);
+             d.PasarTodo();
+             ASSERT_EQ(Entero("SELECT IdEstado FROM Facturas WHERE IdFactura = ?", {origen}), 2);
+         }},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.camino);
+        // Day 1: the account stays open; another table is paid in cash.
+        if (días_.empty()) días_.push_back(día_);
+        else AbrirDía();
+        const long long primero = día_;
+        const long long f = Abrir(caso.mesa, CuentaCompleta());
+        const long long pagada = Abrir(2, {{{kLimonada, "0.1"}, {kVino}}, "2000", "0.1"});
+        PagoCuenta p;
+        p.idFactura = QString::number(pagada);
+        p.idCliente = QStringLiteral("3");
+        p.valorPago = Debe(pagada);
+        p.valorPagado = p.valorPago + Dec("5000");
+        p.idCuenta = kCaja;
+        p.idCierre = QString::number(día_);
+        ASSERT_NE(RegistrarPagoCuenta(p), QStringLiteral("0"));
+        CerrarDíaCaja(QString::number(día_));
+
+        // Day 2: the path numbers the account; the day closes.
+        AbrirDía();
+        caso.numerar(f);
+        if (HasFatalFailure()) return;
+        CerrarDíaCaja(QString::number(día_));
+
+        EXPECT_EQ(Entero("SELECT IdCierre FROM Facturas WHERE IdFactura = ?", {f}), día_);
+        for (long long día : {primero, día_}) {
+            ComprobarCierre(día);
+            EXPECT_EQ(Valor1("SELECT VentasTotales FROM CierreDiarioCaja WHERE IdCierre = ?", {día}),
+                      Valor1("SELECT COALESCE(SUM(NetoFactura), 0) FROM FacturasConsulta WHERE IdCierre = ? AND "
+                             "IdEstado <> 2 AND COALESCE(Numeración, '*') NOT IN ('*', '')",
+                             {día}))
+                << "día " << día;
+        }
+        EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
+    }
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, CierreDiaLibro);

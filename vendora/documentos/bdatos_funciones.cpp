@@ -3,6 +3,8 @@
 #include "comun/conexion_compartida.h"
 #include "comun/variables.h"
 #include "plataforma/dialogos.h"
+#include "vendora/documentos/contabilizar_puntoventa.h"
+#include "vendora/sesion.h"
 
 #include <QStringList>
 #include <optional>
@@ -71,11 +73,23 @@ QString PuntoVenta_Pago(short idEmpresa, const QString& idFactura, const QString
                   QStringLiteral("IdRecibo"));
 }
 
+// An account left open across its own day's close is moved to the session's
+// open cash day in the numbering's transaction, so that day's close counts it.
 QString Factura_Consecutivo(short idEmpresa, const QString& idFactura, const QString& idResolución) {
-    return Salida(Llamar(QStringLiteral("FacturaGenerarCodigo"), {{"@IdEmpresa", Valor(int(idEmpresa))},
-                                                                  {"@IdFactura", Valor(idFactura)},
-                                                                  {"@IdResolucion", Valor(idResolución)}}),
-                  QStringLiteral("Codigo"));
+    const auto c = comun::ConexiónCompartida();
+    std::optional<ResultadoProcedimiento> r;
+    try {
+        r = plataforma::EnTransacción(*c, [&] {
+            LlevarAlDíaQueNumera(*c, idFactura.trimmed().toLongLong(), Globales().idCierre.trimmed().toLongLong());
+            return c->LlamarProcedimiento(QStringLiteral("FacturaGenerarCodigo"),
+                                          {{"@IdEmpresa", Valor(int(idEmpresa))},
+                                           {"@IdFactura", Valor(idFactura)},
+                                           {"@IdResolucion", Valor(idResolución)}});
+        });
+    } catch (const plataforma::ErrorBaseDatos& e) {
+        plataforma::MsgBox(e.Mensaje());
+    }
+    return Salida(r, QStringLiteral("Codigo"));
 }
 
 void BorrarProductoPuntoVenta(const QString& número) {

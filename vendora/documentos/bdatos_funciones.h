@@ -21,7 +21,8 @@ void CancelarComanda(long long idMesa, const std::vector<long long>& líneas);
 // receipt's id ("0" for a sale on credit).
 QString PuntoVenta_Pago(short idEmpresa, const QString& idFactura, const QString& valorPago, const QString& valorPagado,
                         short idCuenta, long idCierre, const QString& idResolución);
-// Numbers an unnumbered invoice; its code.
+// Numbers an unnumbered invoice; its code. An account whose own cash day
+// closed meanwhile is numbered on the session's open cash day.
 QString Factura_Consecutivo(short idEmpresa, const QString& idFactura, const QString& idResolución);
 // Deletes an order line with its stock exits, serials and kitchen-queue row.
 void BorrarProductoPuntoVenta(const QString& número);

@@ -63,6 +63,14 @@ void ContabilizarDocumentoPuntoVenta(plataforma::Conexión& c, int tipoDocumento
     }
 }
 
+void LlevarAlDíaQueNumera(plataforma::Conexión& c, long long idFactura, long long día) {
+    if (día <= 0) return;
+    c.Ejecutar(QStringLiteral("UPDATE Facturas SET IdCierre = ? WHERE IdFactura = ? AND COALESCE(CódigoFactura, '*') IN "
+                              "('*', '') AND EXISTS (SELECT 1 FROM CierreDiarioCaja z WHERE z.IdCierre = Facturas.IdCierre "
+                              "AND z.IdEstado = 1)"),
+               {día, idFactura});
+}
+
 void RecontabilizarFacturaPuntoVenta(plataforma::Conexión& c, long long idFactura) {
     plataforma::Registros r = c.Consultar(
         QStringLiteral("SELECT COALESCE(Numeración, '*'), COALESCE(IdEstado, 0) FROM Facturas WHERE IdFactura = ?"),

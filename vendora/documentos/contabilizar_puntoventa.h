@@ -22,6 +22,12 @@ void RecontabilizarFacturaPuntoVenta(plataforma::Conexión& c, long long idFactu
 // the deposits taken before follow it to the new one.
 void RecontabilizarFacturaYAbonosPuntoVenta(plataforma::Conexión& c, long long idFactura);
 
+// An account never posted whose own cash day closed meanwhile is posted on
+// the open day `día` that numbers it now, whose close counts its sale: the
+// closed day counted none of it. Called in the numbering's transaction, before
+// the account is numbered; a day of 0 or less leaves the account alone.
+void LlevarAlDíaQueNumera(plataforma::Conexión& c, long long idFactura, long long día);
+
 // For screens: runs one statement that changes an account (its header or its
 // lines) and posts the account again, in one transaction on the shared
 // connection, so that a numbered account (one with a deposit) keeps an entry

@@ -418,10 +418,14 @@ void SubCambiarMesa::UnirCuentas(plataforma::Conexión& c) {
         Registros d = c.Consultar(QStringLiteral("SELECT COALESCE(CódigoFactura, '*'), COALESCE(IdResolucion, 0) FROM "
                                                  "Facturas WHERE IdFactura = ?"),
                                   {destino_});
-        if (!d.Fin() && (d.Campo(0).Texto().trimmed() == QLatin1String("*") || d.Campo(0).Texto().trimmed().isEmpty()))
+        if (!d.Fin() && (d.Campo(0).Texto().trimmed() == QLatin1String("*") || d.Campo(0).Texto().trimmed().isEmpty())) {
+            // A destination left open across its day's close is sold on the
+            // open day that numbers it here.
+            LlevarAlDíaQueNumera(c, destino_, Globales().idCierre.trimmed().toLongLong());
             c.LlamarProcedimiento(QStringLiteral("FacturaGenerarCodigo"),
                                   {{"@IdEmpresa", plataforma::Valor(0)}, {"@IdFactura", plataforma::Valor(destino_)},
                                    {"@IdResolucion", plataforma::Valor(d.Campo(1).Entero())}});
+        }
     }
     RecontabilizarFacturaPuntoVenta(c, destino_);
     for (long long r : recibos) ContabilizarDocumentoPuntoVenta(c, 3, r);

@@ -102,17 +102,6 @@ Decimal SaldoExacto(Conexión& c, long long id) {
     return r.Fin() || r.Campo(0).EsNulo() ? Decimal() : r.Campo(0).Decimal();
 }
 
-// An account never posted whose own cash day closed meanwhile is posted on
-// the open day `día` that numbers it now, whose close counts its sale: the
-// closed day counted none of it. Called before the account is numbered.
-void LlevarAlDíaQueNumera(Conexión& c, long long idFactura, long long día) {
-    if (día <= 0) return;
-    c.Ejecutar(QStringLiteral("UPDATE Facturas SET IdCierre = ? WHERE IdFactura = ? AND COALESCE(CódigoFactura, '*') IN "
-                              "('*', '') AND EXISTS (SELECT 1 FROM CierreDiarioCaja z WHERE z.IdCierre = Facturas.IdCierre "
-                              "AND z.IdEstado = 1)"),
-               {día, idFactura});
-}
-
 // Numbers a "*" invoice with the locked numbering of the procedure; its code.
 QString Numerar(Conexión& c, long long id, long long idResolución) {
     const auto r = c.LlamarProcedimiento(QStringLiteral("FacturaGenerarCodigo"),
@@ -365,6 +354,7 @@ QString PagarPedidosDelivery(const QString& idDelivery, const QString& idCierre,
                 Punto("delivery.recibo");
             }
             const long long id = d.id;
+            LlevarAlDíaQueNumera(c, id, idCierre.trimmed().toLongLong());
             Numerar(c, id, 0);
             Registros r = c.Consultar(QStringLiteral("SELECT CódigoRemisión FROM Facturas WHERE IdFactura = ?"), {id});
             const QString pedido = r.Campo(0).Texto().trimmed().isEmpty() ? QString::number(id) : r.Campo(0).Texto().trimmed();
