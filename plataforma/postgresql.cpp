@@ -310,36 +310,14 @@ protected:
             Preparar(trasConfirmar, *vTras, *eTras);
         }
         if (PQenterPipelineMode(pg_) != 1) return std::nullopt;
-        auto preparada = [this](Envío& envío, const ValoresPg& valores) {
-            return PQsendQueryPrepared(pg_, envío.Preparada()->nombre.constData(), valores.n, valores.punteros.data(),
-                                       valores.largos.data(), valores.formatos.data(), 0) == 1;
-        };
-        const bool enviado = (!eAjustes || preparada(*eAjustes, *vAjustes)) &&
+        const bool enviado = (!eAjustes || EnviarEnTubería(*eAjustes, *vAjustes)) &&
                              (!plan || PQsendQueryParams(pg_, plan->constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1) &&
-                             (!et || preparada(*et, *vt)) && (!volverSiFalla || preparada(*ePunto, vPunto)) &&
-                             preparada(e, v) && preparada(eCommit, sinValores) && (!eTras || preparada(*eTras, *vTras)) &&
+                             (!et || EnviarEnTubería(*et, *vt)) && (!volverSiFalla || EnviarEnTubería(*ePunto, vPunto)) &&
+                             EnviarEnTubería(e, v) && EnviarEnTubería(eCommit, sinValores) && (!eTras || EnviarEnTubería(*eTras, *vTras)) &&
                              PQpipelineSync(pg_) == 1;
         ++viajes_;
-        // The answers in order, one for each statement sent, up to the sync.
-        struct Respuestas : std::vector<PGresult*> {
-            ~Respuestas() {
-                for (PGresult* r : *this) PQclear(r);
-            }
-        } respuestas;
-        for (int vacíos = 0; vacíos < 2 && PQstatus(pg_) == CONNECTION_OK;) {
-            PGresult* r = PQgetResult(pg_);
-            if (!r) {
-                ++vacíos;
-                continue;
-            }
-            vacíos = 0;
-            if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
-                PQclear(r);
-                break;
-            }
-            respuestas.push_back(r);
-        }
-        PQexitPipelineMode(pg_);
+        Respuestas respuestas;
+        LeerTubería(respuestas);
         // The answers: [settings, plan], [turn], [savepoint], statement, COMMIT,
         // [what follows it].
         const std::size_t previas = (eAjustes ? 1 : 0) + (plan ? 1 : 0) + (et ? 1 : 0);
@@ -388,32 +366,11 @@ protected:
         Preparar(textoPunto, vPunto, ePunto);
         Preparar(textoLiberar, vLiberar, eLiberar);
         if (PQenterPipelineMode(pg_) != 1) return std::nullopt;
-        auto preparada = [this](Envío& envío, const ValoresPg& valores) {
-            return PQsendQueryPrepared(pg_, envío.Preparada()->nombre.constData(), valores.n, valores.punteros.data(),
-                                       valores.largos.data(), valores.formatos.data(), 0) == 1;
-        };
-        const bool enviado = preparada(ePunto, vPunto) && preparada(e, v) && preparada(eLiberar, vLiberar) &&
+        const bool enviado = EnviarEnTubería(ePunto, vPunto) && EnviarEnTubería(e, v) && EnviarEnTubería(eLiberar, vLiberar) &&
                              PQpipelineSync(pg_) == 1;
         ++viajes_;
-        struct Respuestas : std::vector<PGresult*> {
-            ~Respuestas() {
-                for (PGresult* r : *this) PQclear(r);
-            }
-        } respuestas;
-        for (int vacíos = 0; vacíos < 2 && PQstatus(pg_) == CONNECTION_OK;) {
-            PGresult* r = PQgetResult(pg_);
-            if (!r) {
-                ++vacíos;
-                continue;
-            }
-            vacíos = 0;
-            if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
-                PQclear(r);
-                break;
-            }
-            respuestas.push_back(r);
-        }
-        PQexitPipelineMode(pg_);
+        Respuestas respuestas;
+        LeerTubería(respuestas);
         auto bien = [&](std::size_t i) {
             if (i >= respuestas.size()) return false;
             const ExecStatusType t = PQresultStatus(respuestas[i]);
@@ -533,6 +490,41 @@ private:
         std::vector<Oid> tipos;
         QString clave;
     };
+
+    // Sends a prepared statement into the pipeline the caller opened.
+    bool EnviarEnTubería(Envío& envío, const ValoresPg& valores) {
+        return PQsendQueryPrepared(pg_, envío.Preparada()->nombre.constData(), valores.n, valores.punteros.data(),
+                                   valores.largos.data(), valores.formatos.data(), 0) == 1;
+    }
+
+    // A pipeline's answers in order, one for each statement sent, up to the
+    // sync; freed with it.
+    struct Respuestas : std::vector<PGresult*> {
+        Respuestas() = default;
+        Respuestas(const Respuestas&) = delete;
+        Respuestas& operator=(const Respuestas&) = delete;
+        ~Respuestas() {
+            for (PGresult* r : *this) PQclear(r);
+        }
+    };
+
+    // Reads the answers of the pipeline up to its sync and leaves pipeline mode.
+    void LeerTubería(Respuestas& respuestas) {
+        for (int vacíos = 0; vacíos < 2 && PQstatus(pg_) == CONNECTION_OK;) {
+            PGresult* r = PQgetResult(pg_);
+            if (!r) {
+                ++vacíos;
+                continue;
+            }
+            vacíos = 0;
+            if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
+                PQclear(r);
+                break;
+            }
+            respuestas.push_back(r);
+        }
+        PQexitPipelineMode(pg_);
+    }
 
     // Takes the statement's prepared form from the cache, preparing it (one
     // round trip) when it is not kept.
