@@ -549,12 +549,46 @@ std::optional<std::pair<QString, QString>> EncabezadoBarrido(plataforma::Conexi�
     return std::nullopt;
 }
 
+// Puts back the journal of a document whose mark the caller holds, in a
+// transaction of its own under the lock of its header row: the journal
+// undone, and when a row another writer wrote since was kept, its stored totals
+// counted again by the rule registered for its header table and its entry,
+// when it has one, posted again. Answers whether any row was put back.
+bool DevolverDiario(plataforma::Conexión& c, const QString& documento, const std::pair<QString, QString>& encabezado,
+                    long long id) {
+    bool devuelto = false;
+    plataforma::EnTransacción(c, [&] {
+        if (c.motor() == plataforma::Motor::PostgreSQL)
+            c.Consultar(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ? FOR UPDATE").arg(encabezado.second, encabezado.first),
+                        {id});
+        const DiarioEdición::Deshecho d = DiarioEdición::Deshacer(c, documento, id);
+        devuelto = d.deshechas > 0;
+        if (!devuelto || !d.ajenas) return;
+        const auto recuento = RecuentosGuardados().find(encabezado.first.toLower());
+        if (recuento != RecuentosGuardados().end()) recuento->second(c, id);
+        const short tipo = TipoContableDeEncabezado(encabezado.first);
+        const QString procedimiento = tipo != 0 ? basedatos::ProcedimientoDeTipo(tipo) : QString();
+        if (!procedimiento.isEmpty() &&
+            !c.Consultar(QStringLiteral("SELECT 1 FROM AsientosContables WHERE TipoDocumento = ? AND IdRegistro = ?"),
+                         {tipo, id})
+                 .Fin())
+            c.Ejecutar(procedimiento + QStringLiteral(" ?"), {QString::number(id)});
+    });
+    return devuelto;
+}
+
 [[maybe_unused]] const bool kBarridoInstalado = (basedatos::InstalarBarridoEdiciones(&BarrerDiariosMuertos), true);
 
 }  // namespace
 
 void RegistrarRecuentoGuardado(const QString& encabezado, RecuentoGuardado recuento) {
     RecuentosGuardados()[encabezado.toLower()] = recuento;
+}
+
+bool DevolverDiarioConMarca(plataforma::Conexión& c, const QString& encabezado, long long id) {
+    if (!DiarioEdición::HayDiario(c, encabezado, id)) return false;
+    const std::optional<std::pair<QString, QString>> tabla = EncabezadoBarrido(c, encabezado);
+    return tabla && DevolverDiario(c, encabezado, *tabla, id);
 }
 
 int BarrerDiariosMuertos(plataforma::Conexión& c) {
@@ -587,25 +621,7 @@ int BarrerDiariosMuertos(plataforma::Conexión& c) {
             // Held by a live opening: the journal is that opening's own.
             const MarcaEdición marca(conexión, encabezado->first, id, comun::VariablesBaseria().UsuarioNombre);
             if (!marca.Tomada()) continue;
-            bool devuelto = false;
-            plataforma::EnTransacción(c, [&] {
-                if (c.motor() == plataforma::Motor::PostgreSQL)
-                    c.Consultar(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ? FOR UPDATE").arg(encabezado->second, encabezado->first),
-                                {id});
-                const DiarioEdición::Deshecho d = DiarioEdición::Deshacer(c, documento, id);
-                devuelto = d.deshechas > 0;
-                if (!devuelto || !d.ajenas) return;
-                const auto recuento = RecuentosGuardados().find(encabezado->first.toLower());
-                if (recuento != RecuentosGuardados().end()) recuento->second(c, id);
-                const short tipo = TipoContableDeEncabezado(encabezado->first);
-                const QString procedimiento = tipo != 0 ? basedatos::ProcedimientoDeTipo(tipo) : QString();
-                if (!procedimiento.isEmpty() &&
-                    !c.Consultar(QStringLiteral("SELECT 1 FROM AsientosContables WHERE TipoDocumento = ? AND IdRegistro = ?"),
-                                 {tipo, id})
-                         .Fin())
-                    c.Ejecutar(procedimiento + QStringLiteral(" ?"), {QString::number(id)});
-            });
-            if (devuelto) ++barridos;
+            if (DevolverDiario(c, documento, *encabezado, id)) ++barridos;
         } catch (const plataforma::ErrorBaseDatos&) {
             // Left for the next sweep, or for the document's next opening.
         }

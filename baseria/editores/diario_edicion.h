@@ -174,6 +174,11 @@ bool MismaFila(const ImagenFila& a, const ImagenFila& b);
 // stays for the next sweep.
 int BarrerDiariosMuertos(plataforma::Conexión& c);
 
+// The same for one document, whose edit mark the caller has just taken (so no
+// live opening holds it): its journal, left by an opening that died, is put
+// back as the sweep puts it back. Nothing when it has no journal.
+bool DevolverDiarioConMarca(plataforma::Conexión& c, const QString& encabezado, long long id);
+
 // How a document whose stored totals another writer's rows moved counts them
 // again, by the rule it was saved with (the purchases); by header table.
 using RecuentoGuardado = void (*)(plataforma::Conexión& c, long long id);

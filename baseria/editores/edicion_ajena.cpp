@@ -6,22 +6,6 @@
 
 namespace baseria::editores {
 
-namespace {
-
-// The key column of a header table whose document a payment or a note names.
-QString ClaveEncabezado(const QString& documento) {
-    const struct {
-        const char* tabla;
-        const char* clave;
-    } claves[] = {{"Facturas", "IdFactura"}, {"Compras", "IdCompra"}, {"RecibosCaja", "IdPago"},
-                  {"Egresos", "IdPago"},     {"NotasDebito", "IdNota"}, {"NotasCrédito", "IdNota"}};
-    for (const auto& k : claves)
-        if (documento.compare(QString::fromUtf8(k.tabla), Qt::CaseInsensitive) == 0) return QString::fromUtf8(k.clave);
-    return {};
-}
-
-}  // namespace
-
 QString NombreDocumentoEnEdición(const QString& documento) {
     const struct {
         const char* tabla;
@@ -39,13 +23,8 @@ QString EdiciónAjena(const std::shared_ptr<plataforma::Conexión>& c, const QSt
     if (!c || id <= 0) return {};
     const MarcaEdición marca(c, documento, id, comun::VariablesBaseria().UsuarioNombre);
     if (marca.Tomada()) {
-        if (DiarioEdición::HayDiario(*c, documento, id))
-            plataforma::EnTransacción(*c, [&] {
-                if (c->motor() == plataforma::Motor::PostgreSQL && !ClaveEncabezado(documento).isEmpty())
-                    c->Consultar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? FOR UPDATE").arg(documento, ClaveEncabezado(documento)),
-                                 {id});
-                DiarioEdición::Deshacer(*c, documento, id);
-            });
+        // An opening that died left its typing: put back before the document is used.
+        DevolverDiarioConMarca(*c, documento, id);
         return {};
     }
     if (!marca.Error().isEmpty()) {
