@@ -832,6 +832,26 @@ void RecontabilizarRecibosCuenta(Conexión& c, long long idFactura) {
 // ---------------------------------------------------------------------------
 // The procedures.
 
+}  // namespace
+
+void ComprobarCuentaDeDíaAbierto(Conexión& c, long long idFactura) {
+    Registros r = Fila(c,
+                       QStringLiteral("SELECT f.CódigoFactura, f.IdCierre, (SELECT COALESCE(z.IdEstado, 0) FROM "
+                                      "CierreDiarioCaja z WHERE z.IdCierre = f.IdCierre") +
+                           CompartirDía(c) + QStringLiteral(") FROM Facturas f WHERE f.IdFactura = ?"),
+                       {idFactura});
+    if (r.Fin()) return;
+    const QString código = TPuntoVenta(r.Campo(0));
+    if (código.isEmpty() || código == QLatin1String("*") || EPuntoVenta(r.Campo(2)) == 0) return;
+    RechazarPuntoVenta(QStringLiteral("La cuenta %1 está en el cierre del día de caja %2, ya cerrado, por lo que valía "
+                                      "entonces: no se le agregan ni quitan productos, no se une con otra y su valor no "
+                                      "cambia. Cóbrela; lo nuevo va en una cuenta nueva de hoy.")
+                           .arg(código)
+                           .arg(EPuntoVenta(r.Campo(1))));
+}
+
+namespace {
+
 ResultadoProcedimiento AgregarProductoRestaurante(Conexión& c, const Parámetros& p) {
     const long long idProducto = EnteroPuntoVenta(p, "IdProducto");
     const long long idCliente = EnteroPuntoVenta(p, "IdCliente");
@@ -880,6 +900,7 @@ ResultadoProcedimiento AgregarProductoRestaurante(Conexión& c, const Parámetro
         idFactura = nueva.Fin() ? CuentaAbiertaDeMesa(c, idMesa, &numerada) : EPuntoVenta(nueva.Campo(0));
     }
     if (idFactura == 0) RechazarPuntoVenta(QStringLiteral("No se pudo abrir la cuenta de la mesa %1.").arg(idMesa));
+    if (numerada) ComprobarCuentaDeDíaAbierto(c, idFactura);
 
     const Valor precio = PrecioVenta(c, {idProducto, 0, 0, 0});
     const long long empaque = EPuntoVenta(producto.Campo(5)) > 0 ? EPuntoVenta(producto.Campo(5)) : 70;
@@ -930,6 +951,7 @@ ResultadoProcedimiento BorrarPedidoActual(Conexión& c, const Parámetros& p) {
     const long long idFactura = idMesa > 0 ? CuentaAbiertaDeMesa(c, idMesa) : 0;
     if (idFactura == 0) return r;
     const Cuenta k = CuentaExistente(c, idFactura);
+    if (k.Numerada()) ComprobarCuentaDeDíaAbierto(c, idFactura);
 
     // With @Lineas only those of the listed lines that are still unsent go: a
     // workstation cancels what it added, never a dish another one put on the table.
@@ -1014,6 +1036,7 @@ ResultadoProcedimiento BorrarProducto(Conexión& c, const Parámetros& p) {
             ComprobarAbierta(*k);
             numerada = k->Numerada();
         }
+        if (numerada) ComprobarCuentaDeDíaAbierto(c, idFactura);
     }
     BorrarLínea(c, número);
     if (numerada) Contabilizar(c, 1, idFactura);
@@ -1030,6 +1053,7 @@ ResultadoProcedimiento PuntoVenta_DividirFactura(Conexión& c, const Parámetros
     const Cuenta k = CuentaExistente(c, idFactura);
     ComprobarAbierta(k);
     ComprobarDía(c, idCierre);
+    if (k.Numerada()) ComprobarCuentaDeDíaAbierto(c, idFactura);
 
     Registros líneas = Fila(c,
                             QStringLiteral("SELECT Número, Cantidad, CantAjuste FROM FacturasDetalles WHERE IdFactura = ? "

@@ -66,4 +66,15 @@ struct PagoPuntoVenta {
 };
 long long PagarCuentaPuntoVenta(plataforma::Conexión& c, const PagoPuntoVenta& p);
 
+// A numbered account whose own cash day is closed was counted by that day's
+// close (and is in its ledger) at what it was worth then, and a closed day is
+// never rewritten: no dish is added to it or taken from it, it joins no other
+// account and its worth does not change. Throws ErrorBaseDatos with the
+// cashier's message for such an account; an unnumbered one (its day counted
+// none of it) or one of an open day passes. On a server the account's cash day
+// is read in share mode until the transaction ends, as the payment reads it:
+// a close in flight is waited for, and a change that comes while the day
+// closes then finds it closed.
+void ComprobarCuentaDeDíaAbierto(plataforma::Conexión& c, long long idFactura);
+
 }  // namespace basedatos

@@ -74,13 +74,16 @@ QString PuntoVenta_Pago(short idEmpresa, const QString& idFactura, const QString
 }
 
 // An account left open across its own day's close is moved to the session's
-// open cash day in the numbering's transaction, so that day's close counts it.
+// open cash day in the numbering's transaction, so that day's close counts it;
+// a session whose day closed meanwhile numbers nothing.
 QString Factura_Consecutivo(short idEmpresa, const QString& idFactura, const QString& idResolución) {
     const auto c = comun::ConexiónCompartida();
     std::optional<ResultadoProcedimiento> r;
     try {
         r = plataforma::EnTransacción(*c, [&] {
-            LlevarAlDíaQueNumera(*c, idFactura.trimmed().toLongLong(), Globales().idCierre.trimmed().toLongLong());
+            const long long día = Globales().idCierre.trimmed().toLongLong();
+            ComprobarDíaQueNumera(*c, día);
+            LlevarAlDíaQueNumera(*c, idFactura.trimmed().toLongLong(), día);
             return c->LlamarProcedimiento(QStringLiteral("FacturaGenerarCodigo"),
                                           {{"@IdEmpresa", Valor(int(idEmpresa))},
                                            {"@IdFactura", Valor(idFactura)},

@@ -1,6 +1,7 @@
 #include "vendora/documentos/contabilizar_puntoventa.h"
 
 #include "basedatos/documentos/contabilizacion.h"
+#include "basedatos/puntoventa/procedimientos_puntoventa.h"
 #include "comun/conexion_compartida.h"
 #include "plataforma/dialogos.h"
 
@@ -71,7 +72,10 @@ void LlevarAlDíaQueNumera(plataforma::Conexión& c, long long idFactura, long l
                {día, idFactura});
 }
 
-void RecontabilizarFacturaPuntoVenta(plataforma::Conexión& c, long long idFactura) {
+namespace {
+
+// Posts the invoice again as it stands, whatever its day.
+void PublicarFacturaPuntoVenta(plataforma::Conexión& c, long long idFactura) {
     plataforma::Registros r = c.Consultar(
         QStringLiteral("SELECT COALESCE(Numeración, '*'), COALESCE(IdEstado, 0) FROM Facturas WHERE IdFactura = ?"),
         {idFactura});
@@ -82,8 +86,28 @@ void RecontabilizarFacturaPuntoVenta(plataforma::Conexión& c, long long idFactu
         ContabilizarDocumentoPuntoVenta(c, 1, idFactura);
 }
 
+}  // namespace
+
+void ComprobarDíaQueNumera(plataforma::Conexión& c, long long día) {
+    if (día <= 0) return;
+    plataforma::Registros r = c.Consultar(
+        QStringLiteral("SELECT COALESCE(IdEstado, 0) FROM CierreDiarioCaja WHERE IdCierre = ?") +
+            (c.motor() == plataforma::Motor::PostgreSQL ? QStringLiteral(" FOR SHARE") : QString()),
+        {día});
+    if (r.Fin())
+        throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro,
+                                         QStringLiteral("No existe el día de caja %1.").arg(día));
+    if (r.Campo(0).Entero() != 0)
+        throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro, QStringLiteral("El día de caja ya se cerró."));
+}
+
+void RecontabilizarFacturaPuntoVenta(plataforma::Conexión& c, long long idFactura) {
+    basedatos::ComprobarCuentaDeDíaAbierto(c, idFactura);
+    PublicarFacturaPuntoVenta(c, idFactura);
+}
+
 void RecontabilizarFacturaYAbonosPuntoVenta(plataforma::Conexión& c, long long idFactura) {
-    RecontabilizarFacturaPuntoVenta(c, idFactura);
+    PublicarFacturaPuntoVenta(c, idFactura);
     std::vector<long long> recibos;
     for (plataforma::Registros r = c.Consultar(QStringLiteral("SELECT DISTINCT d.IdPago FROM Reciboscajadetalle d JOIN "
                                                               "RecibosCaja r ON r.IdPago = d.IdPago WHERE d.IdFactura = ? "

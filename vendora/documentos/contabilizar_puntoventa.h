@@ -13,13 +13,19 @@
 // open transaction of `c`.
 void ContabilizarDocumentoPuntoVenta(plataforma::Conexión& c, int tipoDocumento, long long idDocumento);
 
-// Posts the invoice again as it now stands: a numbered one gets its entry, a
-// void one loses it; an open account (unnumbered, "*") has none and is left.
+// Posts the invoice again as it now stands, after a change to what it holds: a
+// numbered one gets its entry, a void one loses it; an open account
+// (unnumbered, "*") has none and is left. Refused (ErrorBaseDatos, the
+// caller's transaction undone) for an account numbered on a cash day already
+// closed: that close counted it at what it was worth
+// (basedatos::ComprobarCuentaDeDíaAbierto).
 void RecontabilizarFacturaPuntoVenta(plataforma::Conexión& c, long long idFactura);
 
-// The same, and then the receipts that pay it (its deposits) again: a receipt's
-// entry credits the customer its invoice names, so when that customer changes
-// the deposits taken before follow it to the new one.
+// Posts the invoice again, and then the receipts that pay it (its deposits): a
+// receipt's entry credits the customer its invoice names, so when that
+// customer changes the deposits taken before follow it to the new one. For
+// changes that leave its worth as it was (its customer, a deposit), also on
+// an account of a closed day.
 void RecontabilizarFacturaYAbonosPuntoVenta(plataforma::Conexión& c, long long idFactura);
 
 // An account never posted whose own cash day closed meanwhile is posted on
@@ -27,6 +33,12 @@ void RecontabilizarFacturaYAbonosPuntoVenta(plataforma::Conexión& c, long long 
 // closed day counted none of it. Called in the numbering's transaction, before
 // the account is numbered; a day of 0 or less leaves the account alone.
 void LlevarAlDíaQueNumera(plataforma::Conexión& c, long long idFactura, long long día);
+
+// The open cash day `día` that is about to number an account, read in share
+// mode on a server until the transaction ends, as the payment reads it (the
+// close holds it for update): refused with "El día de caja ya se cerró." when
+// it closed, and when it does not exist. A day of 0 or less (no day) passes.
+void ComprobarDíaQueNumera(plataforma::Conexión& c, long long día);
 
 // For screens: runs one statement that changes an account (its header or its
 // lines) and posts the account again, in one transaction on the shared

@@ -1,5 +1,6 @@
 #include "vendora/estacion/cambiar_mesa.h"
 
+#include "basedatos/puntoventa/procedimientos_puntoventa.h"
 #include "baseria/formularios/filtro_teclas.h"
 #include "comun/bdatos_funciones.h"
 #include "comun/conexion_compartida.h"
@@ -382,6 +383,10 @@ long long SubCambiarMesa::CuentasBloqueadas(long long número) {
 // A numbered source (every account with a deposit is) stays, void and empty.
 void SubCambiarMesa::UnirCuentas(plataforma::Conexión& c) {
     BloquearCuentasAbiertas(c, origen_, destino_);
+    // An account numbered on a day already closed is that close's as it was:
+    // it neither gives its lines and deposits away nor takes others'.
+    basedatos::ComprobarCuentaDeDíaAbierto(c, origen_);
+    basedatos::ComprobarCuentaDeDíaAbierto(c, destino_);
     // The receipts that move with the deposit post again under the destination.
     std::vector<long long> recibos;
     for (Registros r = c.Consultar(QStringLiteral("SELECT DISTINCT IdPago FROM Reciboscajadetalle WHERE IdFactura = ?"),
@@ -420,8 +425,11 @@ void SubCambiarMesa::UnirCuentas(plataforma::Conexión& c) {
                                   {destino_});
         if (!d.Fin() && (d.Campo(0).Texto().trimmed() == QLatin1String("*") || d.Campo(0).Texto().trimmed().isEmpty())) {
             // A destination left open across its day's close is sold on the
-            // open day that numbers it here.
-            LlevarAlDíaQueNumera(c, destino_, Globales().idCierre.trimmed().toLongLong());
+            // open day that numbers it here; a session whose day closed
+            // meanwhile joins nothing.
+            const long long día = Globales().idCierre.trimmed().toLongLong();
+            ComprobarDíaQueNumera(c, día);
+            LlevarAlDíaQueNumera(c, destino_, día);
             c.LlamarProcedimiento(QStringLiteral("FacturaGenerarCodigo"),
                                   {{"@IdEmpresa", plataforma::Valor(0)}, {"@IdFactura", plataforma::Valor(destino_)},
                                    {"@IdResolucion", plataforma::Valor(d.Campo(1).Entero())}});

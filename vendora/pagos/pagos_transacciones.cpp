@@ -453,7 +453,9 @@ QString AsignarNumeraciónFactura(const QString& idFactura, const QString& resol
             if (resolución > 0 &&
                 c.Consultar(QStringLiteral("SELECT 1 FROM FacturasResoluciones WHERE Id = ?"), {resolución}).Fin())
                 Rechazar(QStringLiteral("No existe la resolución de numeración %1: la factura no se numeró.").arg(resolución));
-            LlevarAlDíaQueNumera(c, id, Globales().idCierre.trimmed().toLongLong());
+            const long long día = Globales().idCierre.trimmed().toLongLong();
+            ComprobarDíaQueNumera(c, día);
+            LlevarAlDíaQueNumera(c, id, día);
             return Numerar(c, id, resolución);
         });
     } catch (const ErrorBaseDatos& e) {
