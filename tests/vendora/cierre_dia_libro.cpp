@@ -5,20 +5,27 @@
 // pre-bills and deposits that post an account and leave it open across the
 // close, payments in cash with change, by card, split and on credit, credit
 // collected at the till or by the back office on a later day, returns at the
-// till refunded from the drawer, and cash-out vouchers with a withholding. At
+// till refunded from the drawer, cash-out vouchers with a withholding, delivery
+// runs settled by their rider, timed services posted at their entry and left
+// owing, and, on the next day, dishes and joins refused to accounts numbered
+// on a closed day. At
 // every close each figure the close stores equals the movement of its ledger
 // accounts over that day's documents, and every party's debts equal its ledger;
 // at the end every peso of sales is in exactly one close, and each closed day
 // still equals its ledger.
 #include "dinero_soporte.h"
 
+#include "baseria/abridores/registro_abridores.h"
 #include "baseria/documentos/documentos_encabezados.h"
+#include "baseria/herramientas/msgbox_frm.h"
 #include "plataforma/configuracion.h"
 #include "vendora/documentos/bdatos_funciones.h"
+#include "vendora/documentos/contabilizar_puntoventa.h"
 #include "vendora/estacion/cambiar_mesa.h"
 #include "vendora/pagos/anular_factura.h"
 #include "vendora/pagos/pagos_transacciones.h"
 #include "vendora/sesion.h"
+#include "vendora/tiempo/p_venta_control_tiempo.h"
 
 #include <functional>
 #include <map>
@@ -191,13 +198,75 @@ protected:
         c_->LlamarProcedimiento(QStringLiteral("ActualizarReciboCaja"), {{QStringLiteral("Id"), Valor(recibo)}});
     }
 
-    long long primeraFactura_ = 0, notas_ = 0;
+    // The join of the account `origen` into the table `mesa` through the
+    // table-change dialog, answering yes to each of its questions; false when
+    // the dialog does not offer that table (another salon's).
+    bool Unir(long long origen, int mesa) {
+        vendora::SubCambiarMesa d;
+        d.Preparar(QString::number(origen));
+        if (d.FilaMesa(mesa) < 0) return false;
+        d.ElegirMesa(d.FilaMesa(mesa));
+        for (int i = 0; i < 3; ++i) diálogos_->respuestas.push_back(plataforma::Sí);
+        d.PasarTodo();
+        diálogos_->respuestas.clear();
+        return true;
+    }
+    // Whether the last message the cashier read says that the account is held
+    // by its day's close.
+    bool DijoDíaCerrado() {
+        return !diálogos_->mensajes.empty() && diálogos_->mensajes.back().texto.contains(QStringLiteral("ya cerrado")) &&
+               diálogos_->mensajes.back().texto.contains(QStringLiteral("cuenta nueva de hoy"));
+    }
+    // What an account holds: its lines, what it is worth and owes, its state.
+    QString Estado(long long f) {
+        plataforma::Registros r = c_->Consultar(
+            QStringLiteral("SELECT (SELECT count(*) FROM FacturasDetalles d WHERE d.IdFactura = f.IdFactura), NetoFactura, "
+                           "Debe, IdEstado, IdCierre, IdMesa FROM FacturasConsulta f WHERE IdFactura = ?"),
+            {f});
+        QStringList campos;
+        for (int i = 0; i < 6; ++i) campos << r.Campo(i).TextoInvariante();
+        return campos.join(u'|');
+    }
+
+    // A timed service through its screen: customer 3 enters for an hour and
+    // leaves without paying; its invoice is numbered and posted at the entry.
+    // Answers the invoice.
+    long long ServicioPorTiempo() {
+        comun::VariablesVendora().SwFormato_CobroPuntoVenta = QStringLiteral("0");
+        const long long hora = Entero("SELECT IdProducto FROM Productos WHERE CódigoProducto = 'T60'");
+        baseria::AbridorTemporal cliente("SubClienteDocumento", [](const QStringList&) { return QStringLiteral("3"); });
+        baseria::AbridorTemporal tiempo("SubIngresoTiempo", [&](const QStringList& a) {
+            c_->Ejecutar(QStringLiteral("UPDATE Servicios SET FechaEntrada = ?, HoraEntrada = '10:45', FechaSalida = ?, "
+                                        "HoraSalida = '11:45' WHERE IdFactura = ?"),
+                         {QDate::currentDate(), QDate::currentDate(), a.value(0)});
+            return QString::number(hora);
+        });
+        baseria::AbridorTemporal pago("CerrarCuenta0", [](const QStringList&) { return QStringLiteral("0"); });
+        // The screen takes the cashier's open day, saying that it is one.
+        baseria::ConductorModal conductor([](QDialog& d) {
+            auto* m = dynamic_cast<baseria::MsgBoxFrm*>(&d);
+            if (!m || !m->LblPromt->text().startsWith(QStringLiteral("Tiene un día pendiente")))
+                ADD_FAILURE() << "diálogo " << typeid(d).name() << (m ? m->LblPromt->text().toStdString() : std::string());
+            d.reject();
+        });
+        const long long antes = Entero("SELECT COALESCE(MAX(IdFactura), 0) FROM Facturas");
+        vendora::P_Venta_ControlTiempo w;
+        w.AbrirPunto(false);
+        w.Timer1()->stop();
+        w.RegistrarIngreso();
+        ++servicios_;
+        return Entero("SELECT COALESCE(MAX(IdFactura), 0) FROM Facturas WHERE IdFactura > ? AND IdCierre = ?",
+                      {antes, día_});
+    }
+
+    long long primeraFactura_ = 0, notas_ = 0, servicios_ = 0, entregas_ = 0, rechazadas_ = 0;
     std::vector<long long> días_;
 };
 
 // A seeded night of the till over three cash days; each day ends with the close.
 TEST_P(CierreDiaLibro, CadaCierreIgualaElLibroDeSuDiaYCadaVentaEstaEnUnSoloCierre) {
-    std::mt19937 azar(20261217u);
+    // A seed whose night carries every kind of step (the end says it did).
+    std::mt19937 azar(5u);
     auto uno = [&](int n) { return int(azar() % unsigned(n)); };
     const int platos[] = {kBandeja, kLimonada, kVino};
     const char* const descuentos[] = {"0", "0.1"};
@@ -210,14 +279,48 @@ TEST_P(CierreDiaLibro, CadaCierreIgualaElLibroDeSuDiaYCadaVentaEstaEnUnSoloCierr
 
     for (int d = 0; d < 3; ++d) {
         if (d > 0) AbrirDía();
+        // An account numbered on a day now closed takes no dish and joins no
+        // other table: the cashier reads why, and nothing moves.
+        for (const auto& [mesa, f] : mesas) {
+            if (!precuentas.count(f) || Entero("SELECT z.IdEstado FROM Facturas f JOIN CierreDiarioCaja z ON z.IdCierre = "
+                                               "f.IdCierre WHERE f.IdFactura = ?",
+                                               {f}) != 1)
+                continue;
+            SCOPED_TRACE("día " + std::to_string(d) + ", mesa " + std::to_string(mesa));
+            const QString antes = Estado(f);
+            diálogos_->Limpiar();
+            EXPECT_TRUE(AgregarProductoPuntoVenta(platos[uno(3)], mesa, QString(), día_, QStringLiteral("2"), QString())
+                            .isEmpty());
+            EXPECT_TRUE(DijoDíaCerrado());
+            ++rechazadas_;
+            for (const auto& [otra, g] : mesas) {
+                if (otra == mesa) continue;
+                diálogos_->Limpiar();
+                const QString suya = Estado(g);
+                if (!Unir(f, otra)) continue;
+                EXPECT_TRUE(DijoDíaCerrado());
+                EXPECT_EQ(Estado(g), suya);
+                ++rechazadas_;
+                break;
+            }
+            EXPECT_EQ(Estado(f), antes);
+            break;
+        }
         pagadas.clear();
         anteriores.insert(anteriores.end(), crédito.begin(), crédito.end());
         crédito.clear();
         for (int paso = 0; paso < 14; ++paso) {
             SCOPED_TRACE("día " + std::to_string(d) + ", paso " + std::to_string(paso));
-            const int qué = uno(10);
+            const int qué = uno(12);
             std::vector<int> libres, ocupadas;
             for (int m = 1; m <= kMesas; ++m) (mesas.count(m) ? ocupadas : libres).push_back(m);
+            if (qué == 11) {
+                // A timed service: posted at its entry, owed by its customer.
+                const long long f = ServicioPorTiempo();
+                ASSERT_GT(f, 0);
+                crédito.push_back(f);
+                continue;
+            }
             if (qué <= 2 || ocupadas.empty()) {
                 if (libres.empty()) continue;
                 // A table opens: one to three lines, with their discounts, a tip.
@@ -242,6 +345,25 @@ TEST_P(CierreDiaLibro, CadaCierreIgualaElLibroDeSuDiaYCadaVentaEstaEnUnSoloCierr
             } else if (qué == 4) {
                 // The pre-bill numbers and posts the account; it stays open.
                 if (!AsignarNumeraciónFactura(QString::number(f), QString()).isEmpty()) precuentas.insert(f);
+            } else if (qué == 10) {
+                // A delivery run of this table and maybe another: the rider
+                // hands in their money.
+                QStringList pedidos{QString::number(f)};
+                std::vector<int> idas{mesa};
+                for (int otra : ocupadas)
+                    if (otra != mesa && uno(2)) {
+                        pedidos << QString::number(mesas[otra]);
+                        idas.push_back(otra);
+                        break;
+                    }
+                for (const QString& pedido : pedidos)
+                    c_->Ejecutar(QStringLiteral("UPDATE Facturas SET IdDespachado = 11 WHERE IdFactura = ?"), {pedido});
+                ASSERT_NE(PagarPedidosDelivery(QStringLiteral("11"), QString::number(día_), pedidos), QString());
+                for (int m : idas) {
+                    precuentas.erase(mesas[m]);
+                    mesas.erase(m);
+                }
+                entregas_ += pedidos.size();
             } else if (qué == 5) {
                 // A deposit of a third, in cash or by card.
                 const Decimal abono = (Debe(f) / Decimal(3)).Redondear(0);
@@ -328,6 +450,9 @@ TEST_P(CierreDiaLibro, CadaCierreIgualaElLibroDeSuDiaYCadaVentaEstaEnUnSoloCierr
     // till and by the back office.
     EXPECT_GT(Entero("SELECT count(*) FROM Facturas WHERE IdFactura >= ? AND IdEstado = 2", {primeraFactura_}), 0);
     EXPECT_GT(notas_, 0);
+    EXPECT_GT(servicios_, 0);
+    EXPECT_GT(entregas_, 1);
+    EXPECT_GT(rechazadas_, 1);
     const long long posteriores = Entero("SELECT count(*) FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = "
                                          "d.IdPago JOIN Facturas f ON f.IdFactura = d.IdFactura WHERE f.IdFactura >= ? AND "
                                          "r.SwAnulado = 0 AND r.IdCierre > f.IdCierre",
@@ -413,6 +538,182 @@ TEST_P(CierreDiaLibro, UnaCuentaNumeradaTrasElCierreDeSuDiaVaAlCierreDelDiaQueLa
                 << "día " << día;
         }
         EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
+    }
+}
+
+// Accounts numbered on a day now closed (one pre-billed, one with a deposit)
+// were counted by that close at what they were worth: on the next day each
+// way of changing them is refused with the reason and leaves them, their
+// day's ledger and the other account as they were. The cashier collects them
+// (money of an earlier day) and the table's new dishes open an account of the
+// open day; each close equals its ledger and each sale is in one close.
+TEST_P(CierreDiaLibro, UnaCuentaDeUnDiaCerradoNoCambiaYLoNuevoVaEnUnaCuentaDeHoy) {
+    const long long primero = día_;
+    const long long prefacturada = Abrir(4, CuentaCompleta());
+    ASSERT_FALSE(AsignarNumeraciónFactura(QString::number(prefacturada), QString()).isEmpty());
+    const long long conAbono = Abrir(5, {{{kBandeja}, {kVino, "0.1"}}, "0", "0.1"});
+    AbonoCuenta a;
+    a.idFactura = QString::number(conAbono);
+    a.idCliente = QStringLiteral("3");
+    a.idCuenta = kTarjeta;
+    a.valor = Dec("5000");
+    a.idCierre = QString::number(día_);
+    ASSERT_NE(RegistrarAbonoCuenta(a), QStringLiteral("0"));
+    const long long pagada = Abrir(2, {{{kLimonada, "0.1"}, {kVino}}, "2000", "0.1"});
+    PagoCuenta p;
+    p.idFactura = QString::number(pagada);
+    p.idCliente = QStringLiteral("3");
+    p.valorPago = Debe(pagada);
+    p.valorPagado = p.valorPago + Dec("5000");
+    p.idCuenta = kCaja;
+    p.idCierre = QString::number(día_);
+    ASSERT_NE(RegistrarPagoCuenta(p), QStringLiteral("0"));
+    CerrarDíaCaja(QString::number(día_));
+    ComprobarCierre(primero);
+    const std::map<QString, Decimal> libro = Libro(primero);
+
+    AbrirDía();
+    const long long deHoy = Abrir(6, {{{kLimonada}, {kVino}}, "0", "0.1"});
+    const auto última = [this](long long f) {
+        return Entero("SELECT MAX(Número) FROM FacturasDetalles WHERE IdFactura = ?", {f});
+    };
+    const struct Caso {
+        const char* qué;
+        std::function<void()> hacer;
+    } casos[] = {
+        {"un plato a la mesa prefacturada",
+         [&] { EXPECT_TRUE(AgregarProductoPuntoVenta(kLimonada, 4, QString(), día_, QStringLiteral("2"), QString()).isEmpty()); }},
+        {"un plato a la mesa con abono",
+         [&] { EXPECT_TRUE(AgregarProductoPuntoVenta(kBandeja, 5, QString(), día_, QStringLiteral("2"), QString()).isEmpty()); }},
+        {"borrar un plato", [&] { BorrarProductoPuntoVenta(QString::number(última(prefacturada))); }},
+        {"cancelar el pedido", [&] { CancelarComanda(5); }},
+        {"un descuento desde la pantalla",
+         [&] {
+             EXPECT_EQ(EjecutarEnFacturaPuntoVenta(QStringLiteral("UPDATE FacturasDetalles SET Descuento = ? WHERE "
+                                                                  "IdFactura = ?"),
+                                                   {Dec("0.2"), prefacturada}, prefacturada),
+                       1);
+         }},
+        {"unir la mesa con abono a una de hoy", [&] { Unir(conAbono, 6); }},
+        {"unir una mesa de hoy a la prefacturada", [&] { Unir(deHoy, 4); }},
+    };
+    const QString antes[] = {Estado(prefacturada), Estado(conAbono), Estado(deHoy)};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.qué);
+        diálogos_->Limpiar();
+        caso.hacer();
+        EXPECT_TRUE(DijoDíaCerrado());
+        EXPECT_EQ(Estado(prefacturada), antes[0]);
+        EXPECT_EQ(Estado(conAbono), antes[1]);
+        EXPECT_EQ(Estado(deHoy), antes[2]);
+        EXPECT_EQ(Libro(primero), libro);
+    }
+
+    // Collected today, the table is free: its new dish opens today's account.
+    for (long long f : {prefacturada, conAbono, deHoy}) {
+        p.idFactura = QString::number(f);
+        p.valorPago = Debe(f);
+        p.valorPagado = p.valorPago;
+        p.idCierre = QString::number(día_);
+        ASSERT_NE(RegistrarPagoCuenta(p), QStringLiteral("0"));
+    }
+    const long long nueva = AgregarProductoPuntoVenta(kLimonada, 4, QString(), día_, QStringLiteral("2"), QString()).toLongLong();
+    ASSERT_GT(nueva, 0);
+    EXPECT_EQ(Entero("SELECT IdCierre FROM Facturas WHERE IdFactura = ?", {nueva}), día_);
+    p.idFactura = QString::number(nueva);
+    p.valorPago = p.valorPagado = Debe(nueva);
+    ASSERT_NE(RegistrarPagoCuenta(p), QStringLiteral("0"));
+    CerrarDíaCaja(QString::number(día_));
+
+    EXPECT_EQ(Libro(primero), libro);
+    for (long long f : {prefacturada, conAbono}) EXPECT_EQ(Entero("SELECT IdCierre FROM Facturas WHERE IdFactura = ?", {f}), primero);
+    for (long long día : {primero, día_}) {
+        ComprobarCierre(día);
+        EXPECT_EQ(Valor1("SELECT VentasTotales FROM CierreDiarioCaja WHERE IdCierre = ?", {día}),
+                  Valor1("SELECT COALESCE(SUM(NetoFactura), 0) FROM FacturasConsulta WHERE IdCierre = ? AND "
+                         "IdEstado <> 2 AND COALESCE(Numeración, '*') NOT IN ('*', '')",
+                         {día}))
+            << "día " << día;
+    }
+    EXPECT_GT(Valor1("SELECT IngresosOtrosDias + OtrosMediosOtrosDias FROM CierreDiarioCaja WHERE IdCierre = ?", {día_}),
+              Decimal());
+}
+
+// Each path that numbers an account on the till's cash day (the numbering
+// call, the pre-bill's numbering, the join of a table with a deposit) reads
+// that day first. An account left open across its own day's close, numbered
+// from a till whose day was closed meanwhile on another workstation, is
+// refused with the reason: it stays open and unposted, and neither closed
+// day's ledger moves.
+TEST_P(CierreDiaLibro, NumerarEnUnDiaYaCerradoSeRechaza) {
+    const struct Caso {
+        const char* camino;
+        std::function<void(long long f, long long origen)> numerar;
+    } casos[] = {
+        {"consecutivo",
+         [this](long long f, long long) {
+             EXPECT_TRUE(Factura_Consecutivo(0, QString::number(f), QStringLiteral("0")).isEmpty());
+         }},
+        {"precuenta",
+         [this](long long f, long long) { EXPECT_TRUE(AsignarNumeraciónFactura(QString::number(f), QString()).isEmpty()); }},
+        {"cambiar mesa con abono",
+         [this](long long, long long origen) {
+             Unir(origen, 4);
+             EXPECT_EQ(Entero("SELECT IdEstado FROM Facturas WHERE IdFactura = ?", {origen}), 0);
+         }},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.camino);
+        // Its own day: the account stays open on table 4 and the day closes.
+        if (días_.empty()) días_.push_back(día_);
+        else AbrirDía();
+        const long long suyo = día_;
+        const long long f = Abrir(4, CuentaCompleta());
+        CerrarDíaCaja(QString::number(suyo));
+        // Another open day: table 5 with a deposit, numbered there.
+        AbrirDía();
+        const long long otro = día_;
+        const long long origen = Abrir(5, {{{kBandeja}, {kVino}}, "0", "0.1"});
+        AbonoCuenta a;
+        a.idFactura = QString::number(origen);
+        a.idCliente = QStringLiteral("3");
+        a.idCuenta = kCaja;
+        a.valor = Dec("5000");
+        a.idCierre = QString::number(otro);
+        ASSERT_NE(RegistrarAbonoCuenta(a), QStringLiteral("0"));
+        // The till's day, closed on another workstation; the till still names it.
+        AbrirDía();
+        const long long delTill = día_;
+        CerrarDíaCaja(QString::number(delTill));
+        const std::map<QString, Decimal> libroSuyo = Libro(suyo), libroTill = Libro(delTill);
+        const QString antes = Estado(origen);
+
+        diálogos_->Limpiar();
+        caso.numerar(f, origen);
+        EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("El día de caja ya se cerró.")));
+        EXPECT_EQ(Entero("SELECT count(*) FROM Facturas WHERE IdFactura = ? AND IdCierre = ? AND "
+                         "COALESCE(CódigoFactura, '*') IN ('*', '')",
+                         {f, suyo}),
+                  1);
+        EXPECT_EQ(Entero("SELECT count(*) FROM AsientosContables WHERE TipoDocumento = 1 AND IdRegistro = ?", {f}), 0);
+        EXPECT_EQ(Estado(origen), antes);
+        EXPECT_EQ(Libro(suyo), libroSuyo);
+        EXPECT_EQ(Libro(delTill), libroTill);
+
+        // The other day closes; both tables are paid on a new one.
+        CerrarDíaCaja(QString::number(otro));
+        AbrirDía();
+        for (long long k : {f, origen}) {
+            PagoCuenta p;
+            p.idFactura = QString::number(k);
+            p.idCliente = QStringLiteral("3");
+            p.valorPago = p.valorPagado = Debe(k);
+            p.idCuenta = kCaja;
+            p.idCierre = QString::number(día_);
+            ASSERT_NE(RegistrarPagoCuenta(p), QStringLiteral("0"));
+        }
+        CerrarDíaCaja(QString::number(día_));
+        for (long long día : {suyo, otro, delTill, día_}) ComprobarCierre(día);
     }
 }
 

@@ -125,6 +125,7 @@ short EjecutarEnFacturaPuntoVenta(const QString& sentencia, const plataforma::Va
     try {
         plataforma::Conexión& c = *comun::ConexiónCompartida();
         plataforma::EnTransacción(c, [&] {
+            basedatos::ComprobarCuentaDeDíaAbierto(c, idFactura);
             if (c.Ejecutar(sentencia, valores) > 0) RecontabilizarFacturaYAbonosPuntoVenta(c, idFactura);
         });
         return 0;

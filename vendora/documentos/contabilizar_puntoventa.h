@@ -43,7 +43,9 @@ void ComprobarDíaQueNumera(plataforma::Conexión& c, long long día);
 // For screens: runs one statement that changes an account (its header or its
 // lines) and posts the account again, in one transaction on the shared
 // connection, so that a numbered account (one with a deposit) keeps an entry
-// that says what it is worth, and its deposits stay with its customer. Answers 0 when done and 1 when refused, nothing
+// that says what it is worth, and its deposits stay with its customer; one
+// numbered on a closed day is refused (RecontabilizarFacturaPuntoVenta).
+// Answers 0 when done and 1 when refused, nothing
 // written; the reason is shown unless `silencioso` is not 0 (as EjecutarSQL).
 short EjecutarEnFacturaPuntoVenta(const QString& sentencia, const plataforma::Valores& valores, long long idFactura,
                                   short silencioso = 0);
