@@ -27,8 +27,11 @@
 #include "vendora/sesion.h"
 #include "vendora/tiempo/p_venta_control_tiempo.h"
 
+#include <chrono>
 #include <functional>
+#include <future>
 #include <map>
+#include <thread>
 #include <random>
 #include <set>
 
@@ -714,6 +717,143 @@ TEST_P(CierreDiaLibro, NumerarEnUnDiaYaCerradoSeRechaza) {
         }
         CerrarDíaCaja(QString::number(día_));
         for (long long día : {suyo, otro, delTill, día_}) ComprobarCierre(día);
+    }
+}
+
+// On a server, the close and each other path that writes money into the cash
+// day (a deposit, a debt paid at the till, the void of a paid account) exclude
+// each other. A close that comes while one is in flight (its writes done, not
+// yet committed) waits for it and counts it: every stored figure equals the
+// day's ledger. One that comes while a close is in flight waits for the close
+// and is refused with the reason, writing nothing. (SQLite's write
+// transaction holds the whole file: the second one waits at its start.)
+TEST_P(CierreDiaLibro, ElCierreYElDineroDelDiaSeExcluyen) {
+    if (c_->motor() != plataforma::Motor::PostgreSQL) GTEST_SKIP() << "una transacción de SQLite toma toda la base";
+    const auto abrir = [this] { return plataforma::AbrirPostgreSQL(pruebas::DatosPostgreSQL(c_->NombreBaseDatos())); };
+    const auto otra = abrir(), vigía = abrir();
+    const auto pid = [](Conexión& c) { return c.Consultar(QStringLiteral("SELECT pg_backend_pid()")).Campo(0).Entero(); };
+    const long long pidCaja = pid(*c_), pidCierre = pid(*otra);
+    // Waits until the server session `quién` waits for another's lock.
+    const auto esperaBloqueo = [&](long long quién) {
+        for (int i = 0; i < 4000; ++i) {
+            if (vigía->Consultar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE pid = ? AND NOT granted"), {quién})
+                    .Campo(0)
+                    .Entero() > 0)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ADD_FAILURE() << "la sesión " << quién << " nunca esperó un bloqueo";
+    };
+    const auto cerrar = [&] {
+        otra->LlamarProcedimiento(QStringLiteral("PuntoVenta_AjusteCajaInicioFin"), {{"@IdCierre", Valor(día_)}});
+    };
+    const auto pagar = [&](long long f, bool crédito) {
+        PagoCuenta p;
+        p.idFactura = QString::number(f);
+        p.idCliente = QStringLiteral("3");
+        p.valorPago = p.valorPagado = crédito ? Decimal() : Debe(f);
+        p.idCuenta = kCaja;
+        p.idCierre = QString::number(día_);
+        ASSERT_NE(RegistrarPagoCuenta(p), QString());
+    };
+
+    // Where a path in flight stops: after its writes, before its commit.
+    std::function<void()> alto;
+    const struct Caso {
+        const char* camino;
+        const char* punto;  // the path's own stop before its commit ("": the test's, after its last write)
+        std::function<long long(int mesa)> preparar;
+        std::function<void(long long)> escribir;
+        QString rechazo;
+    } casos[] = {
+        {"abono", "abono.fin", [&](int mesa) { return Abrir(mesa, CuentaCompleta()); },
+         [&](long long f) {
+             AbonoCuenta a;
+             a.idFactura = QString::number(f);
+             a.idCliente = QStringLiteral("3");
+             a.idCuenta = kCaja;
+             a.valor = Dec("5000");
+             a.idCierre = QString::number(día_);
+             RegistrarAbonoCuenta(a);
+         },
+         QStringLiteral("El día de caja ya se cerró.")},
+        {"deuda pagada en caja", "deudas.fin",
+         [&](int mesa) {
+             const long long f = Abrir(mesa, {{{kBandeja}, {kVino, "0.1"}}, "2000", "0.1"});
+             pagar(f, true);
+             return f;
+         },
+         [&](long long f) { PagarFacturasCliente(QStringLiteral("3"), QString::number(día_), {QString::number(f)}); },
+         QStringLiteral("El día de caja ya se cerró.")},
+        {"anulación de una cuenta pagada", "",
+         [&](int mesa) {
+             const long long f = Abrir(mesa, {{{kLimonada, "0.1"}, {kVino}}, "0", "0.1"});
+             pagar(f, false);
+             return f;
+         },
+         [&](long long f) {
+             comun::VariablesVendora().IdUsuario = QStringLiteral("1");
+             plataforma::EnTransacción(*c_, [&] {
+                 pagos::AnularFacturaPagada(*c_, f, QStringLiteral("COBRADA A OTRA MESA"));
+                 if (alto) alto();
+             });
+         },
+         QStringLiteral("Solo se anulan facturas del día de caja abierto.")},
+    };
+    int mesa = 0;  // each case's two tables stay as the case left them
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.camino);
+        // The path in flight: the close waits for it and counts it.
+        {
+            if (días_.empty()) días_.push_back(día_);
+            else AbrirDía();
+            const long long f = caso.preparar(++mesa);
+            std::promise<void> llegó, sigue;
+            std::shared_future<void> seguir = sigue.get_future().share();
+            alto = [&] {
+                llegó.set_value();
+                seguir.wait();
+            };
+            if (*caso.punto)
+                FijarGanchoInterrupción([&](const char* p) {
+                    if (std::string(p) == caso.punto) alto();
+                });
+            auto camino = std::async(std::launch::async, [&] { caso.escribir(f); });
+            llegó.get_future().wait();
+            auto cierre = std::async(std::launch::async, [&] { plataforma::EnTransacción(*otra, cerrar); });
+            esperaBloqueo(pidCierre);
+            sigue.set_value();
+            camino.get();
+            cierre.get();
+            FijarGanchoInterrupción({});
+            alto = nullptr;
+            comun::VariablesVendora().IdUsuario = QString::number(kCajero);
+            ComprobarCierre(día_);
+        }
+        // A close in flight: the path waits for it, then is refused.
+        {
+            AbrirDía();
+            const long long f = caso.preparar(++mesa);
+            const QString antes = Estado(f);
+            const long long recibos = Entero("SELECT count(*) FROM RecibosCaja");
+            otra->Comenzar();
+            cerrar();
+            auto camino = std::async(std::launch::async, [&]() -> QString {
+                try {
+                    caso.escribir(f);
+                    return QStringLiteral("escrito");
+                } catch (const plataforma::ErrorBaseDatos& e) {
+                    return e.Mensaje();
+                }
+            });
+            esperaBloqueo(pidCaja);
+            otra->Confirmar();
+            EXPECT_EQ(camino.get(), caso.rechazo);
+            comun::VariablesVendora().IdUsuario = QString::number(kCajero);
+            EXPECT_EQ(Estado(f), antes);
+            EXPECT_EQ(Entero("SELECT count(*) FROM RecibosCaja"), recibos);
+            ComprobarCierre(día_);
+        }
     }
 }
 
