@@ -829,9 +829,6 @@ void RecontabilizarRecibosCuenta(Conexión& c, long long idFactura) {
     for (long long recibo : recibos) Contabilizar(c, 3, recibo);
 }
 
-// ---------------------------------------------------------------------------
-// The procedures.
-
 }  // namespace
 
 void ComprobarCuentaDeDíaAbierto(Conexión& c, long long idFactura) {
@@ -851,6 +848,9 @@ void ComprobarCuentaDeDíaAbierto(Conexión& c, long long idFactura) {
 }
 
 namespace {
+
+// ---------------------------------------------------------------------------
+// The procedures.
 
 ResultadoProcedimiento AgregarProductoRestaurante(Conexión& c, const Parámetros& p) {
     const long long idProducto = EnteroPuntoVenta(p, "IdProducto");
