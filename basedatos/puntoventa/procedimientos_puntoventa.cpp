@@ -832,10 +832,11 @@ void RecontabilizarRecibosCuenta(Conexión& c, long long idFactura) {
 }  // namespace
 
 void ComprobarCuentaDeDíaAbierto(Conexión& c, long long idFactura) {
+    // An account of no cash day (0, the order station's) has no close to keep.
     Registros r = Fila(c,
-                       QStringLiteral("SELECT f.CódigoFactura, f.IdCierre, (SELECT COALESCE(z.IdEstado, 0) FROM "
-                                      "CierreDiarioCaja z WHERE z.IdCierre = f.IdCierre") +
-                           CompartirDía(c) + QStringLiteral(") FROM Facturas f WHERE f.IdFactura = ?"),
+                       QStringLiteral("SELECT f.CódigoFactura, f.IdCierre, COALESCE(z.IdEstado, 0) FROM Facturas f JOIN "
+                                      "CierreDiarioCaja z ON z.IdCierre = f.IdCierre WHERE f.IdFactura = ?") +
+                           (c.motor() == Motor::PostgreSQL ? QStringLiteral(" FOR SHARE OF z") : QString()),
                        {idFactura});
     if (r.Fin()) return;
     const QString código = TPuntoVenta(r.Campo(0));

@@ -720,9 +720,9 @@ TEST_P(CierreDiaLibro, NumerarEnUnDiaYaCerradoSeRechaza) {
     }
 }
 
-// On a server, the close and each other path that writes money into the cash
-// day (a deposit, a debt paid at the till, the void of a paid account) exclude
-// each other. A close that comes while one is in flight (its writes done, not
+// On a server, the close and each other path that writes money or sales into
+// the cash day (a deposit, a debt paid at the till, the void of a paid account,
+// a dish added to a pre-billed account) exclude each other. A close that comes while one is in flight (its writes done, not
 // yet committed) waits for it and counts it: every stored figure equals the
 // day's ledger. One that comes while a close is in flight waits for the close
 // and is refused with the reason, writing nothing. (SQLite's write
@@ -764,7 +764,7 @@ TEST_P(CierreDiaLibro, ElCierreYElDineroDelDiaSeExcluyen) {
         const char* punto;  // the path's own stop before its commit ("": the test's, after its last write)
         std::function<long long(int mesa)> preparar;
         std::function<void(long long)> escribir;
-        QString rechazo;
+        QString rechazo;  // how the refusal starts
     } casos[] = {
         {"abono", "abono.fin", [&](int mesa) { return Abrir(mesa, CuentaCompleta()); },
          [&](long long f) {
@@ -799,15 +799,42 @@ TEST_P(CierreDiaLibro, ElCierreYElDineroDelDiaSeExcluyen) {
              });
          },
          QStringLiteral("Solo se anulan facturas del día de caja abierto.")},
+        {"plato a una cuenta prefacturada", "",
+         [&](int mesa) {
+             const long long f = Abrir(mesa, CuentaCompleta());
+             EXPECT_FALSE(AsignarNumeraciónFactura(QString::number(f), QString()).isEmpty());
+             return f;
+         },
+         [&](long long f) {
+             plataforma::EnTransacción(*c_, [&] {
+                 c_->LlamarProcedimiento(
+                     QStringLiteral("AgregarProductoRestaurante"),
+                     {{"@IdProducto", Valor(kVino)}, {"@IdCliente", Valor(2)}, {"@CantCliente", Valor(2)},
+                      {"@IdMesa", Valor(Entero("SELECT IdMesa FROM Facturas WHERE IdFactura = ?", {f}))},
+                      {"@IdUsuario", Valor(kCajero)}, {"@Observacion", Valor(QString())}, {"@IdCierre", Valor(día_)},
+                      {"@ProductosDetalles", Valor(QString())}, {"@IdProductoOpc", Valor(0)}});
+                 if (alto) alto();
+             });
+         },
+         QStringLiteral("La cuenta ")},
     };
-    int mesa = 0;  // each case's two tables stay as the case left them
+    // Each case takes tables with no open account (the demo's own, or an
+    // earlier case's, stay as they were).
+    const auto mesaLibre = [&] {
+        int m = 1;
+        while (m < kMesas && Entero("SELECT count(*) FROM Facturas WHERE IdMesa = ? AND SwRegistrar = 0 AND IdEstado <> 2",
+                                    {m}) > 0)
+            ++m;
+        return m;
+    };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.camino);
         // The path in flight: the close waits for it and counts it.
         {
+            SCOPED_TRACE("en vuelo");
             if (días_.empty()) días_.push_back(día_);
             else AbrirDía();
-            const long long f = caso.preparar(++mesa);
+            const long long f = caso.preparar(mesaLibre());
             std::promise<void> llegó, sigue;
             std::shared_future<void> seguir = sigue.get_future().share();
             alto = [&] {
@@ -832,8 +859,9 @@ TEST_P(CierreDiaLibro, ElCierreYElDineroDelDiaSeExcluyen) {
         }
         // A close in flight: the path waits for it, then is refused.
         {
+            SCOPED_TRACE("tras el cierre");
             AbrirDía();
-            const long long f = caso.preparar(++mesa);
+            const long long f = caso.preparar(mesaLibre());
             const QString antes = Estado(f);
             const long long recibos = Entero("SELECT count(*) FROM RecibosCaja");
             otra->Comenzar();
@@ -848,7 +876,8 @@ TEST_P(CierreDiaLibro, ElCierreYElDineroDelDiaSeExcluyen) {
             });
             esperaBloqueo(pidCaja);
             otra->Confirmar();
-            EXPECT_EQ(camino.get(), caso.rechazo);
+            const QString dijo = camino.get();
+            EXPECT_TRUE(dijo.startsWith(caso.rechazo)) << dijo.toStdString();
             comun::VariablesVendora().IdUsuario = QString::number(kCajero);
             EXPECT_EQ(Estado(f), antes);
             EXPECT_EQ(Entero("SELECT count(*) FROM RecibosCaja"), recibos);
