@@ -831,21 +831,26 @@ void RecontabilizarRecibosCuenta(Conexión& c, long long idFactura) {
 
 }  // namespace
 
-void ComprobarCuentaDeDíaAbierto(Conexión& c, long long idFactura) {
+QString CuentaDeDíaCerrado(Conexión& c, long long idFactura) {
     // An account of no cash day (0, the order station's) has no close to keep.
     Registros r = Fila(c,
                        QStringLiteral("SELECT f.CódigoFactura, f.IdCierre, COALESCE(z.IdEstado, 0) FROM Facturas f JOIN "
                                       "CierreDiarioCaja z ON z.IdCierre = f.IdCierre WHERE f.IdFactura = ?") +
                            (c.motor() == Motor::PostgreSQL ? QStringLiteral(" FOR SHARE OF z") : QString()),
                        {idFactura});
-    if (r.Fin()) return;
+    if (r.Fin()) return {};
     const QString código = TPuntoVenta(r.Campo(0));
-    if (código.isEmpty() || código == QLatin1String("*") || EPuntoVenta(r.Campo(2)) == 0) return;
-    RechazarPuntoVenta(QStringLiteral("La cuenta %1 está en el cierre del día de caja %2, ya cerrado, por lo que valía "
-                                      "entonces: no se le agregan ni quitan productos, no se une con otra y su valor no "
-                                      "cambia. Cóbrela; lo nuevo va en una cuenta nueva de hoy.")
-                           .arg(código)
-                           .arg(EPuntoVenta(r.Campo(1))));
+    if (código.isEmpty() || código == QLatin1String("*") || EPuntoVenta(r.Campo(2)) == 0) return {};
+    return QStringLiteral("La cuenta %1 está en el cierre del día de caja %2, ya cerrado, por lo que valía entonces: no "
+                          "se le agregan ni quitan productos, no se une con otra y su valor no cambia. Cóbrela; lo nuevo "
+                          "va en una cuenta nueva de hoy.")
+        .arg(código)
+        .arg(EPuntoVenta(r.Campo(1)));
+}
+
+void ComprobarCuentaDeDíaAbierto(Conexión& c, long long idFactura) {
+    const QString motivo = CuentaDeDíaCerrado(c, idFactura);
+    if (!motivo.isEmpty()) RechazarPuntoVenta(motivo);
 }
 
 namespace {
@@ -952,7 +957,6 @@ ResultadoProcedimiento BorrarPedidoActual(Conexión& c, const Parámetros& p) {
     const long long idFactura = idMesa > 0 ? CuentaAbiertaDeMesa(c, idMesa) : 0;
     if (idFactura == 0) return r;
     const Cuenta k = CuentaExistente(c, idFactura);
-    if (k.Numerada()) ComprobarCuentaDeDíaAbierto(c, idFactura);
 
     // With @Lineas only those of the listed lines that are still unsent go: a
     // workstation cancels what it added, never a dish another one put on the table.
@@ -974,6 +978,7 @@ ResultadoProcedimiento BorrarPedidoActual(Conexión& c, const Parámetros& p) {
     for (; !líneas.Fin(); líneas.MoverSiguiente()) {
         const long long número = EPuntoVenta(líneas.Campo(0));
         if (sólo && !sólo->contains(número)) continue;
+        if (r.afectadas == 0 && k.Numerada()) ComprobarCuentaDeDíaAbierto(c, idFactura);
         BorrarLínea(c, número);
         ++r.afectadas;
     }

@@ -76,5 +76,7 @@ long long PagarCuentaPuntoVenta(plataforma::Conexión& c, const PagoPuntoVenta& 
 // a close in flight is waited for, and a change that comes while the day
 // closes then finds it closed.
 void ComprobarCuentaDeDíaAbierto(plataforma::Conexión& c, long long idFactura);
+// The same read: the cashier's message for such an account, empty for any other.
+QString CuentaDeDíaCerrado(plataforma::Conexión& c, long long idFactura);
 
 }  // namespace basedatos

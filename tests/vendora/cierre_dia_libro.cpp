@@ -22,6 +22,7 @@
 #include "vendora/documentos/bdatos_funciones.h"
 #include "vendora/documentos/contabilizar_puntoventa.h"
 #include "vendora/estacion/cambiar_mesa.h"
+#include "vendora/estacion/propina.h"
 #include "vendora/pagos/anular_factura.h"
 #include "vendora/pagos/pagos_transacciones.h"
 #include "vendora/sesion.h"
@@ -554,7 +555,7 @@ TEST_P(CierreDiaLibro, UnaCuentaDeUnDiaCerradoNoCambiaYLoNuevoVaEnUnaCuentaDeHoy
     const long long primero = día_;
     const long long prefacturada = Abrir(4, CuentaCompleta());
     ASSERT_FALSE(AsignarNumeraciónFactura(QString::number(prefacturada), QString()).isEmpty());
-    const long long conAbono = Abrir(5, {{{kBandeja}, {kVino, "0.1"}}, "0", "0.1"});
+    const long long conAbono = Abrir(5, {{{kBandeja}, {kVino, "0.1"}}, "1000", "0"});
     AbonoCuenta a;
     a.idFactura = QString::number(conAbono);
     a.idCliente = QStringLiteral("3");
@@ -583,6 +584,7 @@ TEST_P(CierreDiaLibro, UnaCuentaDeUnDiaCerradoNoCambiaYLoNuevoVaEnUnaCuentaDeHoy
     const struct Caso {
         const char* qué;
         std::function<void()> hacer;
+        bool rechazado = true;  // else written again as it was, which passes
     } casos[] = {
         {"un plato a la mesa prefacturada",
          [&] { EXPECT_TRUE(AgregarProductoPuntoVenta(kLimonada, 4, QString(), día_, QStringLiteral("2"), QString()).isEmpty()); }},
@@ -597,6 +599,19 @@ TEST_P(CierreDiaLibro, UnaCuentaDeUnDiaCerradoNoCambiaYLoNuevoVaEnUnaCuentaDeHoy
                                                    {Dec("0.2"), prefacturada}, prefacturada),
                        1);
          }},
+        {"la propina del diálogo",
+         [&] {
+             vendora::SubPropina d;
+             d.Preparar(QString::number(prefacturada), QStringLiteral("100000"));
+             d.Cmd(1);
+         }},
+        {"sin propina, como ya estaba, al cobrar",
+         [&] {
+             vendora::SubPropina d;
+             d.Preparar(QString::number(conAbono), QStringLiteral("100000"));
+             d.Cmd(0);
+         },
+         false},
         {"unir la mesa con abono a una de hoy", [&] { Unir(conAbono, 6); }},
         {"unir una mesa de hoy a la prefacturada", [&] { Unir(deHoy, 4); }},
     };
@@ -605,7 +620,8 @@ TEST_P(CierreDiaLibro, UnaCuentaDeUnDiaCerradoNoCambiaYLoNuevoVaEnUnaCuentaDeHoy
         SCOPED_TRACE(caso.qué);
         diálogos_->Limpiar();
         caso.hacer();
-        EXPECT_TRUE(DijoDíaCerrado());
+        if (caso.rechazado) EXPECT_TRUE(DijoDíaCerrado());
+        else EXPECT_TRUE(diálogos_->mensajes.empty());
         EXPECT_EQ(Estado(prefacturada), antes[0]);
         EXPECT_EQ(Estado(conAbono), antes[1]);
         EXPECT_EQ(Estado(deHoy), antes[2]);

@@ -101,13 +101,43 @@ void ComprobarDíaQueNumera(plataforma::Conexión& c, long long día) {
         throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro, QStringLiteral("El día de caja ya se cerró."));
 }
 
-void RecontabilizarFacturaPuntoVenta(plataforma::Conexión& c, long long idFactura) {
-    basedatos::ComprobarCuentaDeDíaAbierto(c, idFactura);
-    PublicarFacturaPuntoVenta(c, idFactura);
+namespace {
+
+// The lines of the invoice's entry (account, party, debit, credit), in one order.
+QStringList LíneasAsiento(plataforma::Conexión& c, long long idFactura) {
+    QStringList líneas;
+    for (plataforma::Registros r = c.Consultar(
+             QStringLiteral("SELECT d.IdPuc, d.IdContacto, d.Débito, d.Crédito FROM AsientosContablesDetalles d JOIN "
+                            "AsientosContables a ON a.Id = d.Id WHERE a.TipoDocumento = 1 AND a.IdRegistro = ? ORDER BY "
+                            "d.IdPuc, d.IdContacto, d.Débito, d.Crédito"),
+             {idFactura});
+         !r.Fin(); r.MoverSiguiente())
+        líneas << QStringList{r.Campo(0).TextoInvariante().trimmed(), r.Campo(1).TextoInvariante(),
+                              r.Campo(2).Decimal().Texto(), r.Campo(3).Decimal().Texto()}
+                      .join(u'|');
+    return líneas;
 }
 
-void RecontabilizarFacturaYAbonosPuntoVenta(plataforma::Conexión& c, long long idFactura) {
+}  // namespace
+
+void RecontabilizarFacturaPuntoVenta(plataforma::Conexión& c, long long idFactura) {
+    const QString cerrado = basedatos::CuentaDeDíaCerrado(c, idFactura);
+    if (cerrado.isEmpty()) {
+        PublicarFacturaPuntoVenta(c, idFactura);
+        return;
+    }
+    // Written again as it was (a tip or a discount confirmed at the same
+    // value), its entry stays what the close counted; any other change is
+    // refused, and the caller's transaction undoes it.
+    const QStringList antes = LíneasAsiento(c, idFactura);
     PublicarFacturaPuntoVenta(c, idFactura);
+    if (LíneasAsiento(c, idFactura) != antes) throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro, cerrado);
+}
+
+namespace {
+
+// Posts again the receipts that pay the invoice (its deposits).
+void RecontabilizarAbonos(plataforma::Conexión& c, long long idFactura) {
     std::vector<long long> recibos;
     for (plataforma::Registros r = c.Consultar(QStringLiteral("SELECT DISTINCT d.IdPago FROM Reciboscajadetalle d JOIN "
                                                               "RecibosCaja r ON r.IdPago = d.IdPago WHERE d.IdFactura = ? "
@@ -119,14 +149,23 @@ void RecontabilizarFacturaYAbonosPuntoVenta(plataforma::Conexión& c, long long 
     for (long long recibo : recibos) ContabilizarDocumentoPuntoVenta(c, 3, recibo);
 }
 
+}  // namespace
+
+void RecontabilizarFacturaYAbonosPuntoVenta(plataforma::Conexión& c, long long idFactura) {
+    PublicarFacturaPuntoVenta(c, idFactura);
+    RecontabilizarAbonos(c, idFactura);
+}
+
 short EjecutarEnFacturaPuntoVenta(const QString& sentencia, const plataforma::Valores& valores, long long idFactura,
                                   short silencioso) {
     QString mensaje;
     try {
         plataforma::Conexión& c = *comun::ConexiónCompartida();
         plataforma::EnTransacción(c, [&] {
-            basedatos::ComprobarCuentaDeDíaAbierto(c, idFactura);
-            if (c.Ejecutar(sentencia, valores) > 0) RecontabilizarFacturaYAbonosPuntoVenta(c, idFactura);
+            if (c.Ejecutar(sentencia, valores) > 0) {
+                RecontabilizarFacturaPuntoVenta(c, idFactura);
+                RecontabilizarAbonos(c, idFactura);
+            }
         });
         return 0;
     } catch (const plataforma::ErrorBaseDatos& e) {

@@ -15,10 +15,11 @@ void ContabilizarDocumentoPuntoVenta(plataforma::Conexión& c, int tipoDocumento
 
 // Posts the invoice again as it now stands, after a change to what it holds: a
 // numbered one gets its entry, a void one loses it; an open account
-// (unnumbered, "*") has none and is left. Refused (ErrorBaseDatos, the
-// caller's transaction undone) for an account numbered on a cash day already
-// closed: that close counted it at what it was worth
-// (basedatos::ComprobarCuentaDeDíaAbierto).
+// (unnumbered, "*") has none and is left. For an account numbered on a cash
+// day already closed, whose close counted it at what it was worth
+// (basedatos::ComprobarCuentaDeDíaAbierto), a change that moves its entry is
+// refused (ErrorBaseDatos, the caller's transaction undone); one that leaves
+// the entry as it was passes.
 void RecontabilizarFacturaPuntoVenta(plataforma::Conexión& c, long long idFactura);
 
 // Posts the invoice again, and then the receipts that pay it (its deposits): a
