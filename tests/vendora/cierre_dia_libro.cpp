@@ -737,12 +737,13 @@ TEST_P(CierreDiaLibro, NumerarEnUnDiaYaCerradoSeRechaza) {
 }
 
 // On a server, the close and each other path that writes money or sales into
-// the cash day (a deposit, a debt paid at the till, the void of a paid account,
-// a dish added to a pre-billed account) exclude each other. A close that comes while one is in flight (its writes done, not
-// yet committed) waits for it and counts it: every stored figure equals the
-// day's ledger. One that comes while a close is in flight waits for the close
-// and is refused with the reason, writing nothing. (SQLite's write
-// transaction holds the whole file: the second one waits at its start.)
+// the cash day (a deposit, a debt paid at the till, the void of a paid
+// account, a dish added to a pre-billed account) exclude each other. A close
+// that comes while one is in flight (its writes done, not yet committed)
+// waits for it and counts it: every stored figure equals the day's ledger. One
+// that comes while a close is in flight waits for the close and is refused
+// with the reason, writing nothing. (SQLite's write transaction holds the
+// whole file: the second one waits at its start.)
 TEST_P(CierreDiaLibro, ElCierreYElDineroDelDiaSeExcluyen) {
     if (c_->motor() != plataforma::Motor::PostgreSQL) GTEST_SKIP() << "una transacción de SQLite toma toda la base";
     const auto abrir = [this] { return plataforma::AbrirPostgreSQL(pruebas::DatosPostgreSQL(c_->NombreBaseDatos())); };
