@@ -388,23 +388,28 @@ std::vector<Vista> VistasImpresiónOficina() {
                         "d.Cantidad * d.PrecioUnidad AS ValorLínea "
                         "FROM PedidosDetalles d LEFT JOIN Productos p ON p.IdProducto = d.IdProducto"),
          {QStringLiteral("ValorLínea")}},
+        // Supplier notes, by the note's one worth: the lines' bases (SubTotal),
+        // VAT, consumption tax and healthy-food tax, and their sum (TotalNota).
         {QStringLiteral("ImpresiónNotasProveedor"),
          QStringLiteral(
              "SELECT n.IdNota, n.Numeración, n.CódigoNota, n.DocumentoProveedor, n.Fecha, "
              "%1 AS NombreProveedor, k.DocNúmero AS NitProveedor, u.Login AS Elaboró, "
-             "(SELECT COALESCE(SUM(d.Cantidad * d.PrecioUnidad), 0) FROM NotasCréditoDetalles d WHERE d.IdNota = n.IdNota) "
-             "AS TotalNota, %3 AS ValorICO, %2 "
+             "%4 + %5 + %3 + %6 AS TotalNota, %3 AS ValorICO, %4 AS SubTotal, %5 AS ValorIva, %6 AS ValorImpSaludable, %2 "
              "FROM NotasCrédito n LEFT JOIN Contactos k ON k.IdContacto = n.IdProveedor "
              "LEFT JOIN Usuarios u ON u.IdUsuario = n.IdUsuario LEFT JOIN EmpresasContables e ON e.IdEmpresa = n.IdEmpresa")
-             .arg(kNombreContacto, kEmpresa, IcoNotaSql(ClaseNota::Proveedor, QStringLiteral("n"))),
+             .arg(kNombreContacto, kEmpresa, IcoNotaSql(ClaseNota::Proveedor, QStringLiteral("n")),
+                  BaseNotaSql(ClaseNota::Proveedor, QStringLiteral("n")), IvaNotaSql(ClaseNota::Proveedor, QStringLiteral("n")),
+                  SaludableNotaSql(ClaseNota::Proveedor, QStringLiteral("n"))),
          QStringList{QStringLiteral("NombreProveedor"), QStringLiteral("NitProveedor"), QStringLiteral("Elaboró"),
-                     QStringLiteral("TotalNota"), QStringLiteral("ValorICO")} +
+                     QStringLiteral("TotalNota"), QStringLiteral("ValorICO"), QStringLiteral("SubTotal"),
+                     QStringLiteral("ValorIva"), QStringLiteral("ValorImpSaludable")} +
              ColumnasEmpresa()},
         {QStringLiteral("ImpresiónNotasProveedorDetalles"),
          QStringLiteral("SELECT d.Número, d.IdNota, p.CódigoProducto, p.NombreProducto, d.Cantidad, d.PrecioUnidad, "
-                        "d.Cantidad * d.PrecioUnidad AS ValorLínea, COALESCE(d.ICO_Porcentaje, 0) AS ICO_Porcentaje "
+                        "d.Cantidad * d.PrecioUnidad AS ValorLínea, COALESCE(d.ICO_Porcentaje, 0) AS ICO_Porcentaje, "
+                        "COALESCE(d.PorcentajeImpuestoVariable, 0) AS PorcentajeImpuestoVariable "
                         "FROM NotasCréditoDetalles d LEFT JOIN Productos p ON p.IdProducto = d.IdProducto"),
-         {QStringLiteral("ValorLínea"), QStringLiteral("ICO_Porcentaje")}},
+         {QStringLiteral("ValorLínea"), QStringLiteral("ICO_Porcentaje"), QStringLiteral("PorcentajeImpuestoVariable")}},
         {QStringLiteral("ImpresiónDespachos"),
          QStringLiteral(
              "SELECT d.IdDespacho, d.Numeración, d.CódigoDespacho, d.FechaFactura, d.DirecciónCliente, d.Observaciones, "
@@ -506,6 +511,7 @@ const QMultiHash<int, QString>& HuellasPlantillasAnteriores() {
             {2, "fea8e62233fb824b7c5f2d7d49d4bfa10efd7e5cb67cdc083fe379bda4a1e17c"},  // 02_75fa50b.xml
             {4, "1c381801c0fa7def24f8de7cac34d5faa802948c6376b22afc9aeae78e097780"},  // 04_4d6d7d3.xml
             {6, "30c4d81a5b88971a561d18a1b31f77b580f3e56d081507fdf5041719b8caf2a5"},  // 06_174ad3e.xml
+            {7, "67145e32448890799c2200502dbada16a8337bf445f60c0fbe1b0201f3009d00"},  // 07_9b7099d.xml
             {6, "312e4901baf75d0be5a3681e6a1976976cae209cd882c2cbe0a0794e70b02094"},  // 06_4d6d7d3.xml
             {10, "4bc8b211522f7f5e8e1599ab7d1a5b0455f2c1c274627c06b5b225ab28f2c106"},  // 10_174ad3e.xml
             {10, "d564ffb2cf3e9a649564e442f48cec185c3d54a0b9a9ccfcc6e90cc77a1826ff"},  // 10_4d6d7d3.xml

@@ -7,6 +7,9 @@
 #include "basedatos/compras/tablas_compras.h"
 #include "basedatos/contabilidad_fixture.h"
 #include "basedatos/deudas_libro.h"
+#include "basedatos/impresion/tablas_impresion.h"
+#include "baseria/formularios/modal.h"
+#include "baseria/herramientas/impresion_rapida.h"
 #include "baseria/notas/sub_notas_clientes.h"
 #include "baseria/notas/sub_notas_proveedores.h"
 #include "baseria/notas/sub_notas_proveedores_elect.h"
@@ -18,6 +21,9 @@
 #include "telarin/textbox/textbox.h"
 
 #include <QDir>
+#include <QPdfDocument>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
@@ -148,6 +154,20 @@ protected:
         const telarin::FilasEditables* r = f.MS->Registros();
         if (!r || fila >= r->CantidadRegistros()) return Decimal(-1);
         return r->ValorEn(fila, r->ÍndiceCampo(QStringLiteral("Cantidad"))).Decimal();
+    }
+    // The text of a supplier note printed by its template, without spaces nor thousands marks.
+    QString TextoImpreso(long long nota) {
+        basedatos::CargarPlantillasIncluidas(*c_);
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("nota.pdf"));
+        baseria::ConductorModal conductor([](QDialog&) {});
+        baseria::ImpresiónRápida v;
+        EXPECT_TRUE(v.CrearDocumentoPDF(QStringLiteral("7"), QString::number(nota), QString(), ruta));
+        QPdfDocument pdf;
+        if (pdf.load(ruta) != QPdfDocument::Error::None) return {};
+        QString texto;
+        for (int i = 0; i < pdf.pageCount(); ++i) texto += pdf.getAllText(i).text();
+        return texto.remove(QRegularExpression(QStringLiteral("[\\s.]")));
     }
     std::string Mensajes() {
         QStringList t;
@@ -351,6 +371,13 @@ TEST_P(NotasConsumo, UnaUnidadConImpuestoSaludableValeUnaUnidadDeSuLíneaDeCompr
                   unidad.saludable);
         EXPECT_EQ(Cifra(QStringLiteral("SELECT Total FROM NotasCréditoConsulta WHERE IdNota = ?"), {id}), unidad.neto);
         EXPECT_EQ(Cifra(QStringLiteral("SELECT Neto FROM NotasCréditoConsulta WHERE IdNota = ?"), {id}), unidad.neto);
+        // The printed note shows each tax and its total (in whole pesos, as the template's format prints).
+        const QString impreso = TextoImpreso(id);
+        for (const auto& [rótulo, valor] : {std::pair{"Subtotal", unidad.base}, std::pair{"IVA", unidad.iva},
+                                            std::pair{"Impuestosaludable", unidad.saludable},
+                                            std::pair{"TOTALNOTA", unidad.neto}})
+            EXPECT_TRUE(impreso.contains(QString::fromUtf8(rótulo) + u'$' + valor.Redondear(0).Texto()))
+                << rótulo << "\n" << impreso.toStdString();
         // Each amount of the entry against the note.
         bool cuadra = false;
         EXPECT_EQ(LíneasAsiento(7, id, &cuadra).size(), 3);
