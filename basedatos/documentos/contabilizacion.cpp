@@ -929,13 +929,14 @@ ImportesNota ImportesLíneaNota(ClaseNota clase, plataforma::DecimalFino precio,
                                plataforma::Decimal tasaDescuento, plataforma::Decimal valorDescuento, plataforma::Decimal iva,
                                plataforma::Decimal consumo, plataforma::Decimal saludable, bool conIva) {
     ImportesNota l;
-    // A customer note's price has four places, as the invoice line it returns.
-    l.bruto = clase == ClaseNota::Cliente ? R2(precio.ADecimal() * cantidad) : precio.Aplicar(cantidad, 2);
+    // Either note's price keeps eight places (a price with its tax taken out):
+    // the gross is price × quantity computed exactly, to the cent, as the
+    // note's worth in SQL takes it.
+    l.bruto = precio.Aplicar(cantidad, 2);
     l.descuento = R2(l.bruto * tasaDescuento) + R2(valorDescuento);
     l.base = l.bruto - l.descuento;
     if (clase == ClaseNota::Cliente) {
-        const ImportesVenta v =
-            ImportesLíneaVenta(precio.ADecimal(), cantidad, tasaDescuento, valorDescuento, iva, consumo, conIva);
+        const ImportesVenta v = ImportesLíneaVenta(precio, cantidad, tasaDescuento, valorDescuento, iva, consumo, conIva);
         l.impuesto = v.iva;
         l.consumo = v.consumo;
         return l;

@@ -95,10 +95,10 @@ ImportesVenta ImportesLíneaVenta(plataforma::DecimalFino precio, plataforma::De
 //    the note charges VAT, and the healthy-food tax (base × its rate to the
 //    cent) and the consumption tax always. A customer note's line bears no
 //    healthy-food tax: an invoice line has none.
-// The note editors show the same; valor_notas.h sums them in SQL. A supplier
-// note's unit price keeps eight places (a price with VAT taken out, as the
+// The note editors show the same; valor_notas.h sums them in SQL. Either
+// note's unit price keeps eight places (a price with its tax taken out, as the
 // purchase line's): its gross is price × quantity computed exactly, to the
-// cent. A customer note's price keeps four, as the invoice line's.
+// cent.
 struct ImportesNota {
     plataforma::Decimal bruto, descuento, base, impuesto, consumo, saludable;
 };

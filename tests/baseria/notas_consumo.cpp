@@ -416,6 +416,35 @@ TEST_P(NotasConsumo, UnaUnidadConImpuestoSaludableValeUnaUnidadDeSuLíneaDeCompr
     }
 }
 
+// A customer note tied to no invoice, where prices include VAT: a box of
+// 1,000 cups at 100 with 19 % VAT comes back at 100 / 1.19 kept to eight
+// places; the editor, the notes' list and the entry say the same worth (the
+// gross of 1,000 units of the eight-place price, to the cent), and the
+// customer's debts equal the ledger.
+TEST_P(NotasConsumo, UnaNotaSinFacturaConPreciosConIvaValeLoMismoParaTodos) {
+    comun::VariablesBaseria().SWIvaIncluido = QStringLiteral("1");
+    c_->Ejecutar(QStringLiteral("INSERT INTO Productos (IdProducto, CódigoProducto, NombreProducto, PrecioVenta, PrecioCosto, "
+                                "IvaPorcentaje, ICO, ListaVentas) VALUES (4, 'VD-01', 'Vaso desechable', 100, 40, 0.19, 0, 1)"));
+    const long long id = Nota(true, 0, {0}, 20);
+    SubNotasClientes f;
+    f.Abrir(QString::number(id), 1, 0);
+    Celda(f.MS, 0, 0, QStringLiteral("IdProducto"), Valor(4), QStringLiteral("4|Vaso desechable|100|0.19|0"));
+    Celda(f.MS, 0, 2, QStringLiteral("Cantidad"), Valor(D("1000")), QStringLiteral("1000"));
+    ASSERT_TRUE(f.MS->GrabarRegistros());
+    const plataforma::DecimalFino precio = plataforma::DecimalFino::DesdeValor(
+        Uno(QStringLiteral("SELECT PrecioUnidad FROM NotasDebitoDetalles WHERE IdNota = ?"), {id}));
+    EXPECT_EQ(precio, basedatos::PrecioSinImpuesto(D("100"), D("0.19")));
+    const Decimal base = precio.Aplicar(D("1000"), 2);
+    EXPECT_EQ(f.Totales()[SubNota::Bruto], base);
+    const Decimal neto = f.Totales()[SubNota::Neto];
+    f.Operación(1);
+    ASSERT_TRUE(f.Cerrada()) << Mensajes();
+    EXPECT_EQ(Cifra(QStringLiteral("SELECT SubTotal FROM NotasDebitoConsulta WHERE IdNota = ?"), {id}), base);
+    EXPECT_EQ(Cifra(QStringLiteral("SELECT Total FROM NotasDebitoConsulta WHERE IdNota = ?"), {id}), neto);
+    EXPECT_EQ(LíneaEn(8, id, QStringLiteral("130505")), QStringLiteral("C ") + neto.Texto());
+    comun::VariablesBaseria().SWIvaIncluido.clear();
+}
+
 // What is left to return of a document: its line less what the other notes
 // that are not void returned. A quantity typed past it is refused where it was
 // typed (the line goes back as stored); a note holding more is refused at
