@@ -389,7 +389,8 @@ std::vector<Vista> VistasImpresiónOficina() {
                         "FROM PedidosDetalles d LEFT JOIN Productos p ON p.IdProducto = d.IdProducto"),
          {QStringLiteral("ValorLínea")}},
         // Supplier notes, by the note's one worth: the lines' bases (SubTotal),
-        // VAT, consumption tax and healthy-food tax, and their sum (TotalNota).
+        // VAT, consumption tax and healthy-food tax, and their sum (TotalNota,
+        // which the shipped template prints as the note's total).
         {QStringLiteral("ImpresiónNotasProveedor"),
          QStringLiteral(
              "SELECT n.IdNota, n.Numeración, n.CódigoNota, n.DocumentoProveedor, n.Fecha, "
@@ -511,7 +512,6 @@ const QMultiHash<int, QString>& HuellasPlantillasAnteriores() {
             {2, "fea8e62233fb824b7c5f2d7d49d4bfa10efd7e5cb67cdc083fe379bda4a1e17c"},  // 02_75fa50b.xml
             {4, "1c381801c0fa7def24f8de7cac34d5faa802948c6376b22afc9aeae78e097780"},  // 04_4d6d7d3.xml
             {6, "30c4d81a5b88971a561d18a1b31f77b580f3e56d081507fdf5041719b8caf2a5"},  // 06_174ad3e.xml
-            {7, "67145e32448890799c2200502dbada16a8337bf445f60c0fbe1b0201f3009d00"},  // 07_9b7099d.xml
             {6, "312e4901baf75d0be5a3681e6a1976976cae209cd882c2cbe0a0794e70b02094"},  // 06_4d6d7d3.xml
             {10, "4bc8b211522f7f5e8e1599ab7d1a5b0455f2c1c274627c06b5b225ab28f2c106"},  // 10_174ad3e.xml
             {10, "d564ffb2cf3e9a649564e442f48cec185c3d54a0b9a9ccfcc6e90cc77a1826ff"},  // 10_4d6d7d3.xml

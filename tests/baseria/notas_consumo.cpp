@@ -371,13 +371,17 @@ TEST_P(NotasConsumo, UnaUnidadConImpuestoSaludableValeUnaUnidadDeSuLíneaDeCompr
                   unidad.saludable);
         EXPECT_EQ(Cifra(QStringLiteral("SELECT Total FROM NotasCréditoConsulta WHERE IdNota = ?"), {id}), unidad.neto);
         EXPECT_EQ(Cifra(QStringLiteral("SELECT Neto FROM NotasCréditoConsulta WHERE IdNota = ?"), {id}), unidad.neto);
-        // The printed note shows each tax and its total (in whole pesos, as the template's format prints).
+        // What printing reads: each tax, and the total the shipped template
+        // prints (in whole pesos, as its format shows amounts).
+        plataforma::Registros i = c_->Consultar(QStringLiteral("SELECT SubTotal, ValorIva, ValorImpSaludable, TotalNota FROM "
+                                                               "ImpresiónNotasProveedor WHERE IdNota = ?"),
+                                                {id});
+        EXPECT_EQ(i.Campo(0).Decimal(), unidad.base);
+        EXPECT_EQ(i.Campo(1).Decimal(), unidad.iva);
+        EXPECT_EQ(i.Campo(2).Decimal(), unidad.saludable);
+        EXPECT_EQ(i.Campo(3).Decimal(), unidad.neto);
         const QString impreso = TextoImpreso(id);
-        for (const auto& [rótulo, valor] : {std::pair{"Subtotal", unidad.base}, std::pair{"IVA", unidad.iva},
-                                            std::pair{"Impuestosaludable", unidad.saludable},
-                                            std::pair{"TOTALNOTA", unidad.neto}})
-            EXPECT_TRUE(impreso.contains(QString::fromUtf8(rótulo) + u'$' + valor.Redondear(0).Texto()))
-                << rótulo << "\n" << impreso.toStdString();
+        EXPECT_TRUE(impreso.contains(QStringLiteral("TOTALNOTA$") + unidad.neto.Redondear(0).Texto())) << impreso.toStdString();
         // Each amount of the entry against the note.
         bool cuadra = false;
         EXPECT_EQ(LíneasAsiento(7, id, &cuadra).size(), 3);
