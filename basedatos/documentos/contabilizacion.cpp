@@ -478,14 +478,16 @@ Asiento Nota(Conexión& c, long long id, bool deCliente) {
     plataforma::Decimal total;
     const ClaseNota clase = deCliente ? ClaseNota::Cliente : ClaseNota::Proveedor;
     for (Registros r = c.Consultar(QStringLiteral("SELECT IdProducto, Cantidad, PrecioUnidad, Descuento, IvaPorcentaje, PUC, "
-                                                  "ValorDescuento, ICO_Porcentaje FROM %1 WHERE IdNota = ? ORDER BY Número")
+                                                  "ValorDescuento, ICO_Porcentaje, PorcentajeImpuestoVariable FROM %1 WHERE IdNota = ? "
+                                                  "ORDER BY Número")
                                        .arg(deCliente ? QStringLiteral("NotasDebitoDetalles")
                                                       : QStringLiteral("NotasCréditoDetalles")),
                                    {id});
          !r.Fin(); r.MoverSiguiente()) {
         const ImportesNota l = ImportesLíneaNota(clase, plataforma::DecimalFino::DesdeValor(r.Campo(2)), DContable(r.Campo(1)),
                                                  DContable(r.Campo(3)),
-                                                 DContable(r.Campo(6)), DContable(r.Campo(4)), DContable(r.Campo(7)), conIva);
+                                                 DContable(r.Campo(6)), DContable(r.Campo(4)), DContable(r.Campo(7)),
+                                                 DContable(r.Campo(8)), conIva);
         const long long producto = EContable(r.Campo(0));
         const QString cuenta = CuentaVálida(TContable(r.Campo(5)));
         if (deCliente) {
@@ -495,12 +497,14 @@ Asiento Nota(Conexión& c, long long id, bool deCliente) {
             if (l.consumo != plataforma::Decimal())
                 a.Debitar(empresa.Cuenta(QStringLiteral("ImpuestoConsumo")), l.consumo, a.idTercero);
         } else {
-            // The purchase added its consumption tax to the cost it debited:
-            // the note credits it back to the account of the line's base.
-            a.Acreditar(cuenta.isEmpty() ? productos.Compras(producto) : cuenta, l.base + l.consumo, a.idTercero);
+            // The purchase added its healthy-food and consumption taxes to the
+            // cost it debited: the note credits them back to the account of
+            // the line's base.
+            a.Acreditar(cuenta.isEmpty() ? productos.Compras(producto) : cuenta, l.base + l.saludable + l.consumo,
+                        a.idTercero);
             a.Acreditar(productos.IvaCompras(producto), l.impuesto, a.idTercero);
         }
-        total += l.base + l.impuesto + l.consumo;
+        total += l.base + l.impuesto + l.saludable + l.consumo;
     }
     // The withholdings, each on its account.
     std::vector<std::pair<QString, plataforma::Decimal>> retenciones;
@@ -923,21 +927,23 @@ ImportesVenta ImportesVentaDeBruto(plataforma::Decimal bruto, plataforma::Decima
 
 ImportesNota ImportesLíneaNota(ClaseNota clase, plataforma::DecimalFino precio, plataforma::Decimal cantidad,
                                plataforma::Decimal tasaDescuento, plataforma::Decimal valorDescuento, plataforma::Decimal iva,
-                               plataforma::Decimal consumo, bool conIva) {
+                               plataforma::Decimal consumo, plataforma::Decimal saludable, bool conIva) {
     ImportesNota l;
-    // A customer note's price has four places, as the invoice line it returns.
-    l.bruto = clase == ClaseNota::Cliente ? R2(precio.ADecimal() * cantidad) : precio.Aplicar(cantidad, 2);
+    // Either note's price keeps eight places (a price with its tax taken out):
+    // the gross is price × quantity computed exactly, to the cent, as the
+    // note's worth in SQL takes it.
+    l.bruto = precio.Aplicar(cantidad, 2);
     l.descuento = R2(l.bruto * tasaDescuento) + R2(valorDescuento);
     l.base = l.bruto - l.descuento;
     if (clase == ClaseNota::Cliente) {
-        const ImportesVenta v =
-            ImportesLíneaVenta(precio.ADecimal(), cantidad, tasaDescuento, valorDescuento, iva, consumo, conIva);
+        const ImportesVenta v = ImportesLíneaVenta(precio, cantidad, tasaDescuento, valorDescuento, iva, consumo, conIva);
         l.impuesto = v.iva;
         l.consumo = v.consumo;
         return l;
     }
     l.impuesto = conIva ? R2(l.base * iva) : plataforma::Decimal();
     l.consumo = R2(l.base * consumo);
+    l.saludable = R2(l.base * saludable);
     return l;
 }
 

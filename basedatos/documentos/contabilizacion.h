@@ -92,17 +92,19 @@ ImportesVenta ImportesLíneaVenta(plataforma::DecimalFino precio, plataforma::De
 //    note charges taxes, the consumption tax (base × its rate to the cent) when
 //    its rate is above 0, else the VAT (base × its rate to the cent);
 //  - a supplier note's line, as the purchase line (LíneaCompra): the VAT when
-//    the note charges VAT, and the consumption tax always.
-// The note editors show the same; valor_notas.h sums them in SQL. A supplier
-// note's unit price keeps eight places (a price with VAT taken out, as the
+//    the note charges VAT, and the healthy-food tax (base × its rate to the
+//    cent) and the consumption tax always. A customer note's line bears no
+//    healthy-food tax: an invoice line has none.
+// The note editors show the same; valor_notas.h sums them in SQL. Either
+// note's unit price keeps eight places (a price with its tax taken out, as the
 // purchase line's): its gross is price × quantity computed exactly, to the
-// cent. A customer note's price keeps four, as the invoice line's.
+// cent.
 struct ImportesNota {
-    plataforma::Decimal bruto, descuento, base, impuesto, consumo;
+    plataforma::Decimal bruto, descuento, base, impuesto, consumo, saludable;
 };
 ImportesNota ImportesLíneaNota(ClaseNota clase, plataforma::DecimalFino precio, plataforma::Decimal cantidad,
                                plataforma::Decimal tasaDescuento, plataforma::Decimal valorDescuento, plataforma::Decimal iva,
-                               plataforma::Decimal consumo, bool conIva);
+                               plataforma::Decimal consumo, plataforma::Decimal saludable, bool conIva);
 
 // Registers the fifteen posting procedures with the platform's registry.
 void RegistrarProcedimientosContables();

@@ -268,6 +268,10 @@ Tabla DetallesNota(const QString& nombre, bool precioFino) {
                 // The line's consumption-tax rate, as the invoice or purchase
                 // line it returns charged it (0 for a line without one).
                 {"ICO_Porcentaje", Decimal},
+                // The line's healthy-food tax rate, as the purchase line it
+                // returns charged it (0 or empty for a line without one; an
+                // invoice line bears none, so a customer note's line neither).
+                {"PorcentajeImpuestoVariable", Decimal},
             },
             {{{"IdNota"}}, {{"IdProducto"}}}};
 }

@@ -388,23 +388,29 @@ std::vector<Vista> VistasImpresiónOficina() {
                         "d.Cantidad * d.PrecioUnidad AS ValorLínea "
                         "FROM PedidosDetalles d LEFT JOIN Productos p ON p.IdProducto = d.IdProducto"),
          {QStringLiteral("ValorLínea")}},
+        // Supplier notes, by the note's one worth: the lines' bases (SubTotal),
+        // VAT, consumption tax and healthy-food tax, and their sum (TotalNota,
+        // which the shipped template prints as the note's total).
         {QStringLiteral("ImpresiónNotasProveedor"),
          QStringLiteral(
              "SELECT n.IdNota, n.Numeración, n.CódigoNota, n.DocumentoProveedor, n.Fecha, "
              "%1 AS NombreProveedor, k.DocNúmero AS NitProveedor, u.Login AS Elaboró, "
-             "(SELECT COALESCE(SUM(d.Cantidad * d.PrecioUnidad), 0) FROM NotasCréditoDetalles d WHERE d.IdNota = n.IdNota) "
-             "AS TotalNota, %3 AS ValorICO, %2 "
+             "%4 + %5 + %3 + %6 AS TotalNota, %3 AS ValorICO, %4 AS SubTotal, %5 AS ValorIva, %6 AS ValorImpSaludable, %2 "
              "FROM NotasCrédito n LEFT JOIN Contactos k ON k.IdContacto = n.IdProveedor "
              "LEFT JOIN Usuarios u ON u.IdUsuario = n.IdUsuario LEFT JOIN EmpresasContables e ON e.IdEmpresa = n.IdEmpresa")
-             .arg(kNombreContacto, kEmpresa, IcoNotaSql(ClaseNota::Proveedor, QStringLiteral("n"))),
+             .arg(kNombreContacto, kEmpresa, IcoNotaSql(ClaseNota::Proveedor, QStringLiteral("n")),
+                  BaseNotaSql(ClaseNota::Proveedor, QStringLiteral("n")), IvaNotaSql(ClaseNota::Proveedor, QStringLiteral("n")),
+                  SaludableNotaSql(ClaseNota::Proveedor, QStringLiteral("n"))),
          QStringList{QStringLiteral("NombreProveedor"), QStringLiteral("NitProveedor"), QStringLiteral("Elaboró"),
-                     QStringLiteral("TotalNota"), QStringLiteral("ValorICO")} +
+                     QStringLiteral("TotalNota"), QStringLiteral("ValorICO"), QStringLiteral("SubTotal"),
+                     QStringLiteral("ValorIva"), QStringLiteral("ValorImpSaludable")} +
              ColumnasEmpresa()},
         {QStringLiteral("ImpresiónNotasProveedorDetalles"),
          QStringLiteral("SELECT d.Número, d.IdNota, p.CódigoProducto, p.NombreProducto, d.Cantidad, d.PrecioUnidad, "
-                        "d.Cantidad * d.PrecioUnidad AS ValorLínea, COALESCE(d.ICO_Porcentaje, 0) AS ICO_Porcentaje "
+                        "d.Cantidad * d.PrecioUnidad AS ValorLínea, COALESCE(d.ICO_Porcentaje, 0) AS ICO_Porcentaje, "
+                        "COALESCE(d.PorcentajeImpuestoVariable, 0) AS PorcentajeImpuestoVariable "
                         "FROM NotasCréditoDetalles d LEFT JOIN Productos p ON p.IdProducto = d.IdProducto"),
-         {QStringLiteral("ValorLínea"), QStringLiteral("ICO_Porcentaje")}},
+         {QStringLiteral("ValorLínea"), QStringLiteral("ICO_Porcentaje"), QStringLiteral("PorcentajeImpuestoVariable")}},
         {QStringLiteral("ImpresiónDespachos"),
          QStringLiteral(
              "SELECT d.IdDespacho, d.Numeración, d.CódigoDespacho, d.FechaFactura, d.DirecciónCliente, d.Observaciones, "

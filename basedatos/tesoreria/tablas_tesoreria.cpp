@@ -150,8 +150,9 @@ std::vector<Vista> VistasTesorería() {
 
         // Supplier credit notes with what vouchers and receipts have not yet taken
         // of them. Neto is what the note's posting debits the supplier, by the one
-        // definition of a note's worth (valor_notas.h): its lines' bases, VAT
-        // and consumption tax (SubTotal, ValorIva, ValorICO, Total) less its discount after taxes
+        // definition of a note's worth (valor_notas.h): its lines' bases, VAT,
+        // consumption tax and healthy-food tax (SubTotal, ValorIva, ValorICO,
+        // ValorImpSaludable, Total) less its discount after taxes
         // (DescuentoFinal) and its withholdings (ValorRetención). A note that
         // names a purchase is taken by that purchase (it lowers what the purchase
         // owes): nothing of it is left to take; nor of a draft (borradores.h),
@@ -159,17 +160,18 @@ std::vector<Vista> VistasTesorería() {
         {QStringLiteral("NotasCréditoConsulta"),
          QStringLiteral("SELECT n.IdNota, n.IdProveedor, n.IdEmpresa, COALESCE(n.DocumentoProveedor, n.CódigoNota) AS "
                         "DocumentoProveedor, n.Fecha, %1 AS SubTotal, %2 AS ValorIva, %7 AS ValorICO, "
-                        "%1 + %2 + %7 AS Total, %4 AS ValorRetención, %5 AS Neto, %3 AS Pagos, "
+                        "%1 + %2 + %7 + %8 AS Total, %4 AS ValorRetención, %5 AS Neto, %3 AS Pagos, "
                         "CASE WHEN COALESCE(n.SwBorrador, 0) = 1 OR EXISTS (SELECT 1 FROM Compras k WHERE k.IdCompra = "
                         "n.IdFactura AND k.SwAnulado = 0) "
                         "THEN 0 ELSE %5 - %3 END AS Saldo, COALESCE(n.PUC_Debito, '') AS PUC_Debito, "
-                        "%6 AS DescuentoFinal FROM NotasCrédito n WHERE n.SwAnulado = 0")
+                        "%6 AS DescuentoFinal, %8 AS ValorImpSaludable FROM NotasCrédito n WHERE n.SwAnulado = 0")
              .arg(BaseNotaSql(ClaseNota::Proveedor, QStringLiteral("n")), IvaNotaSql(ClaseNota::Proveedor, QStringLiteral("n")),
                   kPagosNota, RetencionesNotaSql(ClaseNota::Proveedor, QStringLiteral("n")),
                   NetoNotaSql(ClaseNota::Proveedor, QStringLiteral("n")), DescuentoNotaSql(QStringLiteral("n")),
-                  IcoNotaSql(ClaseNota::Proveedor, QStringLiteral("n"))),
+                  IcoNotaSql(ClaseNota::Proveedor, QStringLiteral("n")),
+                  SaludableNotaSql(ClaseNota::Proveedor, QStringLiteral("n"))),
          {"IdNota", "IdProveedor", "IdEmpresa", "DocumentoProveedor", "Fecha", "SubTotal", "ValorIva", "ValorICO", "Total",
-          "ValorRetención", "Neto", "Pagos", "Saldo", "PUC_Debito", "DescuentoFinal"}},
+          "ValorRetención", "Neto", "Pagos", "Saldo", "PUC_Debito", "DescuentoFinal", "ValorImpSaludable"}},
 
         // Payrolls with the employee's name; SWPagada 1 once marked paid or taken
         // into a voucher that is not void.

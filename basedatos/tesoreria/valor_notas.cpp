@@ -44,6 +44,14 @@ QString IcoNotaSql(ClaseNota clase, const QString& n) {
         .arg(ico, TablaLíneasNota(clase), n);
 }
 
+// Only a supplier note's line bears it, whether or not the note charges VAT.
+QString SaludableNotaSql(ClaseNota clase, const QString& n) {
+    if (clase == ClaseNota::Cliente) return QStringLiteral("0");
+    return QStringLiteral("(SELECT COALESCE(SUM(ROUND(%1 * COALESCE(l.PorcentajeImpuestoVariable, 0), 2)), 0) FROM %2 l "
+                          "WHERE l.IdNota = %3.IdNota)")
+        .arg(BaseLíneaNota(), TablaLíneasNota(clase), n);
+}
+
 QString RetencionesNotaSql(ClaseNota clase, const QString& n) {
     const QString llave = clase == ClaseNota::Proveedor ? QStringLiteral("IdNotaP") : QStringLiteral("IdNotaC");
     return QStringLiteral("(CASE WHEN EXISTS (SELECT 1 FROM RetencionesDocumentos x WHERE x.%1 = %2.IdNota) THEN (SELECT "
@@ -56,9 +64,9 @@ QString RetencionesNotaSql(ClaseNota clase, const QString& n) {
 QString DescuentoNotaSql(const QString& n) { return QStringLiteral("ROUND(COALESCE(%1.Descuento, 0), 2)").arg(n); }
 
 QString NetoNotaSql(ClaseNota clase, const QString& n) {
-    return QStringLiteral("(%1 + %2 + %3 - %4 - %5)")
-        .arg(BaseNotaSql(clase, n), IvaNotaSql(clase, n), IcoNotaSql(clase, n), DescuentoNotaSql(n),
-             RetencionesNotaSql(clase, n));
+    return QStringLiteral("(%1 + %2 + %3 + %4 - %5 - %6)")
+        .arg(BaseNotaSql(clase, n), IvaNotaSql(clase, n), IcoNotaSql(clase, n), SaludableNotaSql(clase, n),
+             DescuentoNotaSql(n), RetencionesNotaSql(clase, n));
 }
 
 namespace {
@@ -70,15 +78,23 @@ plataforma::Decimal DPrecioNota(const plataforma::Valor& v) {
 }  // namespace
 
 std::optional<PrecioLíneaNota> PrecioNotaDeDocumento(plataforma::Conexión& c, ClaseNota clase, long long documento,
-                                                     long long producto) {
+                                                     long long producto, std::optional<long long> empaque) {
     if (documento <= 0) return std::nullopt;
     const bool deCliente = clase == ClaseNota::Cliente;
+    plataforma::Valores valores{documento, producto};
+    QString delEmpaque;
+    if (empaque) {
+        delEmpaque = QStringLiteral(" AND COALESCE(IdEmpaque, 0) = ?");
+        valores.push_back(*empaque);
+    }
     plataforma::Registros r = c.Consultar(
-        deCliente ? QStringLiteral("SELECT PrecioUnidad, Descuento, ValorDescuento, IvaPorcentaje, ICO_Porcentaje, Cantidad "
-                                   "FROM FacturasDetalles WHERE IdFactura = ? AND IdProducto = ? ORDER BY Número LIMIT 1")
-                  : QStringLiteral("SELECT PrecioUnidad, Descuento, ValorDescuento, IvaPorcentaje, ICO, Cantidad "
-                                   "FROM ComprasDetalles WHERE IdCompra = ? AND IdProducto = ? ORDER BY Número LIMIT 1"),
-        {documento, producto});
+        (deCliente ? QStringLiteral("SELECT PrecioUnidad, Descuento, ValorDescuento, IvaPorcentaje, ICO_Porcentaje, Cantidad "
+                                    "FROM FacturasDetalles WHERE IdFactura = ? AND IdProducto = ?%1 ORDER BY Número LIMIT 1")
+                   : QStringLiteral("SELECT PrecioUnidad, Descuento, ValorDescuento, IvaPorcentaje, ICO, Cantidad, "
+                                    "PorcentajeImpuestoVariable FROM ComprasDetalles WHERE IdCompra = ? AND IdProducto = ?%1 "
+                                    "ORDER BY Número LIMIT 1"))
+            .arg(delEmpaque),
+        valores);
     if (r.Fin()) return std::nullopt;
     PrecioLíneaNota p;
     p.precio = r.Campo(0).EsNulo() || r.Campo(0).EsVacío() ? plataforma::DecimalFino() : plataforma::DecimalFino::DesdeValor(r.Campo(0));
@@ -89,6 +105,7 @@ std::optional<PrecioLíneaNota> PrecioNotaDeDocumento(plataforma::Conexión& c, 
     if (valor != plataforma::Decimal() && cantidad > plataforma::Decimal()) p.valorDescuento = (valor / cantidad).Redondear(2);
     p.iva = DPrecioNota(r.Campo(3));
     p.consumo = DPrecioNota(r.Campo(4));
+    if (!deCliente) p.saludable = DPrecioNota(r.Campo(6));
     return p;
 }
 

@@ -604,10 +604,11 @@ void AsistenteNota::AgregarLínea(long long producto) {
             PrecioProductoNota(*c, Clase(), 0, producto, empresa_.toLongLong(), 0,
                                r.Campo(0).EsNulo() || r.Campo(0).EsVacío() ? Decimal() : r.Campo(0).Decimal());
         c->InsertarDevolviendoId(QStringLiteral("INSERT INTO %1 (IdNota, IdUsuario, IdEmpresa, IdProducto, "
-                                                "PrecioUnidad, IvaPorcentaje, ICO_Porcentaje) VALUES (?, ?, ?, ?, ?, ?, ?)")
+                                                "PrecioUnidad, IvaPorcentaje, ICO_Porcentaje, PorcentajeImpuestoVariable) "
+                                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
                                      .arg(Descripción().variación.detalles),
                                  {IdRegistro().toLongLong(), comun::VariablesBaseria().IdUsuario.toLongLong(),
-                                  empresa_.toLongLong(), producto, p.precio.ComoValor(), p.iva, p.consumo},
+                                  empresa_.toLongLong(), producto, p.precio.ComoValor(), p.iva, p.consumo, p.saludable},
                                  QStringLiteral("Número"));
     } catch (const plataforma::ErrorBaseDatos& e) {
         plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, Descripción().título);
@@ -634,7 +635,8 @@ void AsistenteNota::CeldasRevisión(int fila) {
     const basedatos::ImportesNota m = basedatos::ImportesLíneaNota(
         Clase(), precio < 0 ? plataforma::DecimalFino() : plataforma::DecimalFino::DesdeValor(r->ValorEn(fila, precio)),
         campo("Cantidad"), campo("Descuento"), campo("ValorDescuento"),
-        campo("IvaPorcentaje"), campo("ICO_Porcentaje"), Txt[kFacturarIva]->Text().Entero() == 1);
+        campo("IvaPorcentaje"), campo("ICO_Porcentaje"), campo("PorcentajeImpuestoVariable"),
+        Txt[kFacturarIva]->Text().Entero() == 1);
     for (const auto& [columna, valor] : {std::pair{4, m.base}, std::pair{5, m.impuesto}, std::pair{7, m.consumo}}) {
         try {
             MsNota->GrabarCelda(fila, columna, valor.Texto().replace(u'.', plataforma::SeparadorDecimal()));

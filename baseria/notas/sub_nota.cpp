@@ -111,14 +111,19 @@ ImportesLínea SubNota::Importes(int f) const {
         basedatos::ImportesLíneaNota(Clase(), plataforma::DecimalFino::DesdeValor(CampoLínea(f, QStringLiteral("PrecioUnidad"))),
                                      campo("Cantidad"), campo("Descuento"),
                                      campo("ValorDescuento"), campo("IvaPorcentaje"), campo("ICO_Porcentaje"),
-                                     Txt[kFacturarIva]->Text().Entero() == 1);
+                                     campo("PorcentajeImpuestoVariable"), Txt[kFacturarIva]->Text().Entero() == 1);
     ImportesLínea l;
     l.celdas = {{4, m.base}, {5, m.impuesto}, {7, m.consumo}};
-    l.totales = {m.base, m.impuesto, Decimal(), m.consumo};
+    // The editor that shows the healthy-food tax (the supplier note's) has its value in column 9.
+    if (Descripción().totales.size() > Saludable) l.celdas[9] = m.saludable;
+    l.totales = {m.base, m.impuesto, Decimal(), m.consumo, m.saludable};
     return l;
 }
 
-void SubNota::AjustarTotales(std::vector<Decimal>& t) const { t[Neto] = t[Bruto] + t[Iva] + t[Consumo]; }
+void SubNota::AjustarTotales(std::vector<Decimal>& t) const {
+    t[Neto] = t[Bruto] + t[Iva] + t[Consumo];
+    if (t.size() > Saludable) t[Neto] += t[Saludable];
+}
 
 Decimal SubNota::TasaPrecio(int f) const {
     const Decimal iva = CampoLínea(f, QStringLiteral("IvaPorcentaje")).Decimal();
@@ -154,6 +159,7 @@ void SubNota::CambioColumna(int fila, int columna, const QString& datos) {
                                Clave(kEmpresa).toLongLong(), 0, DecimalDeNota(campos[2]));
         MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(p.iva));
         MS->Save_Fields(QStringLiteral("ICO_Porcentaje"), Valor(p.consumo));
+        MS->Save_Fields(QStringLiteral("PorcentajeImpuestoVariable"), Valor(p.saludable));
         MS->Save_Fields(QStringLiteral("PrecioUnidad"), p.precio.ComoValor());
         MS->Save_Fields(QStringLiteral("Descuento"), Valor(p.descuento));
         MS->Save_Fields(QStringLiteral("ValorDescuento"), Valor(p.valorDescuento));

@@ -7,10 +7,12 @@
 //    base is price × quantity less the line's discount (a fraction kept in the
 //    line's Descuento, 0 unless typed in the line panel), its VAT and its
 //    consumption tax (ICO_Porcentaje, "Valor ICO") as the invoice or the
-//    purchase it returns charged them;
+//    purchase it returns charged them, and a supplier note's line its
+//    healthy-food tax (PorcentajeImpuestoVariable) as its purchase line;
 //  - a new line's consumption-tax rate is that of the product's line in the
 //    invoice or purchase the note is tied to, else the product's;
-//  - the totals are gross, VAT, consumption tax and their sum; the withholding box holds the
+//  - the totals are gross, VAT, consumption tax (and a supplier note's
+//    healthy-food tax) and their sum; the withholding box holds the
 //    gross × the chosen concept's rate while "Aplicar retención" is ticked,
 //    else 0, with no base threshold and no rounding;
 //  - a product's price and a typed price include the line's tax (a customer
@@ -111,7 +113,8 @@ public:
         kRetención = 9, kIvaRetención = 10, kElaborado = 11, kNumeración = 12, kEmpresa = 13, kTipoRetención = 14,
         kAplicarRetención = 15
     };
-    enum Total { Bruto, Iva, Neto, Consumo };
+    // Saludable: only the supplier note shows it.
+    enum Total { Bruto, Iva, Neto, Consumo, Saludable };
 
     void Abrir(const QString& idRegistro, unsigned char nuevo, unsigned char bloquear);
 

@@ -208,13 +208,13 @@ basedatos::ImportesNota SubNotaElectrónica::Montos(int f) const {
                                         plataforma::DecimalFino::DesdeValor(CampoLínea(f, QStringLiteral("PrecioUnidad"))),
                                         campo("Cantidad"),
                                         campo("Descuento"), campo("ValorDescuento"), campo("IvaPorcentaje"),
-                                        campo("ICO_Porcentaje"), ConIva());
+                                        campo("ICO_Porcentaje"), campo("PorcentajeImpuestoVariable"), ConIva());
 }
 
 editores::ImportesLínea SubNotaElectrónica::Importes(int f) const {
     const basedatos::ImportesNota m = Montos(f);
-    // The line's taxes: its VAT and its consumption tax.
-    const Decimal impuestos = m.impuesto + m.consumo;
+    // The line's taxes: its VAT, its consumption tax and its healthy-food tax.
+    const Decimal impuestos = m.impuesto + m.consumo + m.saludable;
     editores::ImportesLínea l;
     l.celdas = {{6, impuestos}, {7, m.descuento}, {8, m.base + impuestos}, {9, impuestos}, {10, m.bruto}, {11, m.base}};
     l.totales = {m.base, Decimal()};
@@ -227,7 +227,7 @@ void SubNotaElectrónica::AjustarTotales(std::vector<Decimal>& t) const {
         const basedatos::ImportesNota m = Montos(f);
         bruto += m.bruto;
         descuento += m.descuento;
-        impuestos += m.impuesto + m.consumo;
+        impuestos += m.impuesto + m.consumo + m.saludable;
     }
     bruto_ = bruto, descuento_ = descuento, impuestos_ = impuestos, base_ = t[SubTotal];
     LlenarCaja(clase_.cajaBruto, Valor(bruto));
@@ -340,9 +340,30 @@ std::vector<std::pair<QString, Valor>> SubNotaElectrónica::CamposLíneaNueva() 
     return {{QStringLiteral("IdEmpresa"), Valor(comun::VariablesBaseria().IdEmpresa)}};
 }
 
-// The product's sale price in the note's company, from price list 1.
-Decimal SubNotaElectrónica::Precio(long long producto, long long empaque) const {
-    return DecimalDe(comun::PrecioVentaProducto(Valor(producto), 1, int(empaque), int(Clave(clase_.cajaEmpresa).toLongLong())));
+// A package chosen on a line prices it by the rule of a product picked: the
+// line of the document the note names in that package, as stored; with none
+// (no document, or the document holds the product in another package), the
+// package as that document's editor would price it: the company's list price
+// of the package (a customer note), the package's cost (a supplier note).
+void SubNotaElectrónica::PonerPrecioEmpaque(int f, long long empaque) {
+    plataforma::Conexión& c = *comun::ConexiónCompartida();
+    const basedatos::ClaseNota clase = ClaseDeNota(Descripción().variación);
+    const long long producto = CampoLínea(f, QStringLiteral("IdProducto")).Entero();
+    const long long documento = clase_.cajaDocumento >= 0 ? Clave(clase_.cajaDocumento).toLongLong() : 0;
+    std::optional<basedatos::PrecioLíneaNota> p = basedatos::PrecioNotaDeDocumento(c, clase, documento, producto, empaque);
+    if (!p) {
+        const Decimal costo = clase == basedatos::ClaseNota::Proveedor
+                                  ? DecimalDe(comun::PrecioCompraProducto(Valor(producto), 0, int(empaque)))
+                                  : Decimal();
+        p = PrecioProductoNota(c, clase, 0, producto, clase_.cajaEmpresa >= 0 ? Clave(clase_.cajaEmpresa).toLongLong() : 0,
+                               empaque, costo);
+    }
+    MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(p->iva));
+    MS->Save_Fields(QStringLiteral("ICO_Porcentaje"), Valor(p->consumo));
+    MS->Save_Fields(QStringLiteral("PorcentajeImpuestoVariable"), Valor(p->saludable));
+    MS->Save_Fields(QStringLiteral("PrecioUnidad"), p->precio.ComoValor());
+    MS->Save_Fields(QStringLiteral("Descuento"), Valor(p->descuento));
+    MS->Save_Fields(QStringLiteral("ValorDescuento"), Valor(p->valorDescuento));
 }
 
 void SubNotaElectrónica::CambioColumna(int fila, int columna, const QString& datos) {
@@ -371,6 +392,7 @@ void SubNotaElectrónica::CambioColumna(int fila, int columna, const QString& da
             clase_.cajaEmpresa >= 0 ? Clave(clase_.cajaEmpresa).toLongLong() : 0, v[9].trimmed().toLongLong(), DecimalDe(v[8]));
         MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(p.iva));
         MS->Save_Fields(QStringLiteral("ICO_Porcentaje"), Valor(p.consumo));
+        MS->Save_Fields(QStringLiteral("PorcentajeImpuestoVariable"), Valor(p.saludable));
         MS->Save_Fields(QStringLiteral("PrecioUnidad"), p.precio.ComoValor());
         MS->Save_Fields(QStringLiteral("Descuento"), Valor(p.descuento));
         MS->Save_Fields(QStringLiteral("ValorDescuento"), Valor(p.valorDescuento));
@@ -385,8 +407,7 @@ void SubNotaElectrónica::CambioColumna(int fila, int columna, const QString& da
         MS->RefrescarFila(f, columna - 1);
     } else if (columna == 3 && v.size() >= 3 && v[0].trimmed() != QLatin1String("-1")) {
         MS->Save_Fields(QStringLiteral("UnidadesxEmpaque"), Valor(DecimalDe(v[2])));
-        guardarPrecio(Precio(CampoLínea(f, QStringLiteral("IdProducto")).Entero(), v[0].trimmed().toLongLong()),
-                      clase_.precioProductoSinIva);
+        PonerPrecioEmpaque(f, v[0].trimmed().toLongLong());
     } else if (columna == 4) {
         guardarPrecio(CampoLínea(f, QStringLiteral("PrecioUnidad")).Decimal(), true);
     } else if (columna == 5 && v.size() >= 3) {
@@ -415,7 +436,8 @@ void SubNotaElectrónica::DescuentoLínea() {
     auto campo = [&](const char* c) { return CampoLínea(f, QString::fromUtf8(c)).Decimal(); };
     const Decimal bruto = basedatos::ImportesLíneaNota(ClaseDeNota(Descripción().variación),
                                                        plataforma::DecimalFino::DesdeValor(CampoLínea(f, QStringLiteral("PrecioUnidad"))),
-                                                       campo("Cantidad"), Decimal(), Decimal(), Decimal(), Decimal(), false)
+                                                       campo("Cantidad"), Decimal(), Decimal(), Decimal(), Decimal(), Decimal(),
+                                                       false)
                               .bruto;
     const std::optional<QString> r =
         AbrirPorNombre(clase_.descuentoLínea, {CampoLínea(f, QStringLiteral("Número")).TextoInvariante(),
@@ -554,16 +576,16 @@ void SubNotaElectrónica::EscribirExtras(plataforma::Conexión& c) {
     const long long id = IdRegistro().toLongLong();
     Decimal bruto, descuento, base, impuestos;
     const plataforma::Registros líneas = c.Consultar(
-        QStringLiteral("SELECT Número, PrecioUnidad, Cantidad, Descuento, ValorDescuento, IvaPorcentaje, ICO_Porcentaje FROM %1 "
-                       "WHERE IdNota = ?")
+        QStringLiteral("SELECT Número, PrecioUnidad, Cantidad, Descuento, ValorDescuento, IvaPorcentaje, ICO_Porcentaje, "
+                       "PorcentajeImpuestoVariable FROM %1 WHERE IdNota = ?")
             .arg(v.detalles),
         {id});
     auto d = [](const Valor& x) { return x.EsNulo() || x.EsVacío() ? Decimal() : x.Decimal(); };
     for (const auto& fila : líneas.Filas()) {
         const basedatos::ImportesNota m =
             basedatos::ImportesLíneaNota(ClaseDeNota(v), plataforma::DecimalFino::DesdeValor(fila[1]), d(fila[2]), d(fila[3]), d(fila[4]), d(fila[5]),
-                                         d(fila[6]), ConIva());
-        const Decimal impuestosLínea = m.impuesto + m.consumo;
+                                         d(fila[6]), d(fila[7]), ConIva());
+        const Decimal impuestosLínea = m.impuesto + m.consumo + m.saludable;
         bruto += m.bruto, descuento += m.descuento, base += m.base, impuestos += impuestosLínea;
         c.Ejecutar(QStringLiteral("UPDATE %1 SET SubTotalBruto = ?, TotalImpuestos = ?, SubTotalBaseIVA = ?, SubTotal = ?, "
                                   "SubTotalNeto = ? WHERE Número = ?")

@@ -49,7 +49,6 @@ struct ClaseNotaElectrónica {
     QString descuentoLínea;        // the discount dialogs, by name
     QString descuentoGlobal;
     QStringList columnasRetención;  // header columns holding the withholding total
-    bool precioProductoSinIva = false;  // a product's price includes VAT where prices do
     bool netoMenosRetenciones = false;  // the net lowers the withholdings
     bool serialesAlElegir = false;      // a product that requires serials asks for them when chosen
     QString rótuloCódigo;  // the caption beside the note's code
@@ -138,8 +137,8 @@ private:
     void CambioRetención(int fila, int columna, const QString& datos);
     void RecalcularRetenciones() const;
     void LlenarCaja(int caja, const plataforma::Valor& v) const;
-    // A product's price for the line, from its list price in the note's company.
-    plataforma::Decimal Precio(long long producto, long long empaque) const;
+    // The package `empaque` chosen on line `fila`: its price, discount and rates.
+    void PonerPrecioEmpaque(int fila, long long empaque);
     bool ConIva() const;
     // Line `fila`'s amounts as its posting takes them.
     basedatos::ImportesNota Montos(int fila) const;

@@ -73,17 +73,21 @@ DescripciónEditor DescripciónNotasProveedores() {
     d.notaPregunta = QStringLiteral("Ingrese la observación del gasto");
     d.notaTítulo = QStringLiteral("Compras");
     d.columnas = QStringLiteral(
-        "IdProducto|Descripción|4130|0|0|2|Productos|IdProducto,NombreProducto,PrecioCosto,IvaPorcentaje,"
+        "IdProducto|Descripción|2230|0|0|2|Productos|IdProducto,NombreProducto,PrecioCosto,IvaPorcentaje,"
         "PorcentajeComisión|Nota|0|0|0||;"
         "PrecioUnidad|Precio Unidad|1400|1|7|0||||0|0|0||;"
         "Cantidad|Cantidad|900|1|2|0||||0|0|0||;"
-        "IvaPorcentaje|I.V.A.|1000|1|12|0||||0|0|0||;"
-        "%|Total|1400|1|7|0||||0|0|0||;"
-        "%|TotalIva|1200|1|2|0||||0|0|0||;"
+        "IvaPorcentaje|I.V.A.|700|1|12|0||||0|0|0||;"
+        "%|Total|1300|1|7|0||||0|0|0||;"
+        "%|TotalIva|1100|1|2|0||||0|0|0||;"
         // The consumption tax the document it returns charged on the line.
         "ICO_Porcentaje|I.C.O.|700|1|12|0||||0|0|0||;"
-        "%|Valor ICO|1200|1|2|0||||0|1|0||;");
-    d.totales = {QStringLiteral("Bruto"), QStringLiteral("IVA"), QStringLiteral("Total"), QStringLiteral("I.C.O.")};
+        "%|Valor ICO|1100|1|2|0||||0|1|0||;"
+        // And its healthy-food tax.
+        "PorcentajeImpuestoVariable|Saludable|1000|1|12|0||||0|0|0||;"
+        "%|Valor Saludable|1500|1|2|0||||0|1|0||;");
+    d.totales = {QStringLiteral("Bruto"), QStringLiteral("IVA"), QStringLiteral("Total"), QStringLiteral("I.C.O."),
+                 QStringLiteral("Saludable")};
     d.formatoTotales = 7;
     return d;
 }

@@ -111,7 +111,6 @@ ClaseNotaElectrónica ClaseProveedor() {
     k.descuentoLínea = QStringLiteral("Desc_NDetalleProveedor");
     k.descuentoGlobal = QStringLiteral("Desc_GlobalNProveedor");
     k.columnasRetención = {QStringLiteral("ValorRetención")};
-    k.precioProductoSinIva = true;
     k.netoMenosRetenciones = true;
     k.rótuloCódigo = QStringLiteral("NOTA No");
     k.comandoSeriales = 7;

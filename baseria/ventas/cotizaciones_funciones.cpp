@@ -137,21 +137,33 @@ bool CrearDetalleFactura_de_Cotizacion(const QString& idCotización, const QStri
     }
     auto c = comun::ConexiónCompartida();
     try {
+        // A quote's price with its tax taken out keeps eight places; the
+        // invoice line keeps four, as the invoice editor's own division
+        // leaves it (half away from zero), so that every reader of the
+        // invoice, on either engine, takes the same price.
+        const auto precioFactura = [](const plataforma::Valor& v) {
+            if (v.EsNulo() || v.EsVacío()) return v;
+            return plataforma::Valor(plataforma::DecimalFino::DesdeValor(v).ADecimal());
+        };
         plataforma::EnTransacción(*c, [&] {
             // The line keeps the quote's taxes: its VAT and its consumption tax.
-            c->Ejecutar(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdProducto, PrecioUnidad, Cantidad, Nota, Descuento, "
-                                       "IvaPorcentaje, ICO_Porcentaje) "
-                                       "SELECT ?, IdProducto, PrecioUnidad, Cantidad, Nota, ?, COALESCE(IvaPorcentaje, 0), "
-                                       "COALESCE(ICO_Porcentaje, 0) "
-                                       "FROM CotizacionesDetalles "
-                                       "WHERE IdCotización = ? ORDER BY Número"),
-                        {factura, *d, cotización});
-            c->Ejecutar(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdProducto, PrecioUnidad, Cantidad, Nota, "
-                                       "IvaPorcentaje) "
-                                       "SELECT ?, IdProducto, PrecioUnidad, Cantidad, Nota, COALESCE(IvaPorcentaje, 0) "
-                                       "FROM CotizacionesDetallesOtros "
-                                       "WHERE IdCotización = ? ORDER BY Número"),
-                        {factura, cotización});
+            plataforma::Registros r = c->Consultar(
+                QStringLiteral("SELECT IdProducto, PrecioUnidad, Cantidad, Nota, COALESCE(IvaPorcentaje, 0), "
+                               "COALESCE(ICO_Porcentaje, 0) FROM CotizacionesDetalles WHERE IdCotización = ? ORDER BY Número"),
+                {cotización});
+            for (; !r.Fin(); r.MoverSiguiente())
+                c->Ejecutar(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdProducto, PrecioUnidad, Cantidad, Nota, "
+                                           "Descuento, IvaPorcentaje, ICO_Porcentaje) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                            {factura, r.Campo(0), precioFactura(r.Campo(1)), r.Campo(2), r.Campo(3), *d, r.Campo(4),
+                             r.Campo(5)});
+            plataforma::Registros o = c->Consultar(
+                QStringLiteral("SELECT IdProducto, PrecioUnidad, Cantidad, Nota, COALESCE(IvaPorcentaje, 0) "
+                               "FROM CotizacionesDetallesOtros WHERE IdCotización = ? ORDER BY Número"),
+                {cotización});
+            for (; !o.Fin(); o.MoverSiguiente())
+                c->Ejecutar(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdProducto, PrecioUnidad, Cantidad, Nota, "
+                                           "IvaPorcentaje) VALUES (?, ?, ?, ?, ?, ?)"),
+                            {factura, o.Campo(0), precioFactura(o.Campo(1)), o.Campo(2), o.Campo(3), o.Campo(4)});
         });
     } catch (const plataforma::ErrorBaseDatos& e) {
         plataforma::MsgBox(e.Mensaje(), plataforma::Crítico);

@@ -152,6 +152,12 @@ TEST_P(BaseAnterior, SeActualizaALasCifrasDeUnaBaseNueva) {
     // worth unchanged.
     EXPECT_EQ(DPrueba(UnoDe(c, QStringLiteral("SELECT ValorICO FROM NotasCréditoConsulta WHERE IdNota = ?"), {nota})), Decimal());
     EXPECT_EQ(UnoDe(c, QStringLiteral("SELECT COUNT(*) FROM NotasCréditoDetalles WHERE COALESCE(ICO_Porcentaje, 0) <> 0")).Entero(), 0);
+    // And their healthy-food tax rate empty, as the entry posted before.
+    EXPECT_EQ(DPrueba(UnoDe(c, QStringLiteral("SELECT ValorImpSaludable FROM NotasCréditoConsulta WHERE IdNota = ?"), {nota})),
+              Decimal());
+    EXPECT_EQ(UnoDe(c, QStringLiteral("SELECT COUNT(*) FROM NotasCréditoDetalles WHERE COALESCE(PorcentajeImpuestoVariable, 0) <> 0"))
+                  .Entero(),
+              0);
 
     // The upgrade gives the payment account of vouchers, which posted to the
     // customers' account, the vouchers' receivable (as a new company's has: the
@@ -643,7 +649,8 @@ TEST_P(ValorNotas, ElNetoDeLaListaEsElDelAsiento) {
     Conexión& c = *c_;
     c.Ejecutar(QStringLiteral("INSERT INTO Retenciones_FE (IdRetencion, Retencion, Porcentaje, IdPuc) VALUES (3, 'Compras', 0.025, '236540')"));
     c.Ejecutar(QStringLiteral("INSERT INTO Compras (IdCompra, Numeración, CódigoCompra, IdEmpresa, IdProveedor, FacturarIVA, "
-                              "SwAnulado) VALUES (40, 'OC0100000040', '40', 1, 8, 1, 0), (41, 'OC0100000041', '41', 1, 8, 1, 0)"));
+                              "SwAnulado) VALUES (40, 'OC0100000040', '40', 1, 8, 1, 0), (41, 'OC0100000041', '41', 1, 8, 1, 0), "
+                              "(42, 'OC0100000042', '42', 1, 8, 1, 0)"));
     c.Ejecutar(QStringLiteral("INSERT INTO Facturas (IdFactura, Numeración, CódigoFactura, IdEmpresa, IdCliente, AplicarIva, "
                               "IdEstado) VALUES (50, 'FA0100000050', '50', 1, 5, 1, 1), (51, 'FA0100000051', '51', 1, 5, 1, 1)"));
     struct Caso {
@@ -653,6 +660,7 @@ TEST_P(ValorNotas, ElNetoDeLaListaEsElDelAsiento) {
         double precio, cantidad, tasa, valorDescuento, descuento, retención;
         double filaRetención;      // a withholding row instead of the header's, when above 0
         double consumo = 0;        // the line's consumption-tax rate (its VAT rate stays 19 %)
+        double saludable = 0;      // the line's healthy-food tax rate
     };
     const Caso casos[] = {
         {"proveedor, sin compra, descuentos y retención", false, 0, 10000, 2, 0, 1000, 500, 475, 0},
@@ -667,6 +675,11 @@ TEST_P(ValorNotas, ElNetoDeLaListaEsElDelAsiento) {
         {"cliente, consumo, centavos y retención", true, 0, 1234.567, 3, 0.1, 3.333, 1.115, 20.004, 0, 0.08},
         {"proveedor, consumo e IVA", false, 41, 20000, 4, 0.05, 10, 0, 0, 0, 0.08},
         {"proveedor, consumo y fila de retención", false, 0, 333.335, 3, 0.07, 12.345, 10.005, 0, 24.996, 0.08},
+        // A supplier note's line bears the healthy-food tax of its purchase
+        // line, credited with the cost; a customer note's line bears none.
+        {"proveedor, saludable, consumo e IVA", false, 42, 20000, 4, 0.05, 10, 0, 0, 0, 0.08, 0.2},
+        {"proveedor, saludable, centavos y fila de retención", false, 0, 1257.335, 7, 0.05, 0, 10.005, 0, 24.996, 0, 0.2},
+        {"cliente, una tasa saludable no cuenta", true, 0, 8000, 1, 0.05, 100, 0, 0, 0, 0, 0.2},
     };
     long long siguiente = 0;
     for (const Caso& k : casos) {
@@ -680,10 +693,10 @@ TEST_P(ValorNotas, ElNetoDeLaListaEsElDelAsiento) {
                    {id, QStringLiteral("N%1").arg(id), QString::number(id), k.deCliente ? 5 : 8, k.documento,
                     Decimal::DesdeDoble(k.descuento), Decimal::DesdeDoble(k.retención)});
         c.Ejecutar(QStringLiteral("INSERT INTO %1Detalles (IdNota, IdProducto, Cantidad, PrecioUnidad, Descuento, ValorDescuento, "
-                                  "IvaPorcentaje, ICO_Porcentaje) VALUES (?, 0, ?, ?, ?, ?, 0.19, ?)")
+                                  "IvaPorcentaje, ICO_Porcentaje, PorcentajeImpuestoVariable) VALUES (?, 0, ?, ?, ?, ?, 0.19, ?, ?)")
                        .arg(tabla),
                    {id, Decimal::DesdeDoble(k.cantidad), Decimal::DesdeDoble(k.precio), Decimal::DesdeDoble(k.tasa),
-                    Decimal::DesdeDoble(k.valorDescuento), Decimal::DesdeDoble(k.consumo)});
+                    Decimal::DesdeDoble(k.valorDescuento), Decimal::DesdeDoble(k.consumo), Decimal::DesdeDoble(k.saludable)});
         if (k.filaRetención > 0)
             c.Ejecutar(QStringLiteral("INSERT INTO RetencionesDocumentos (%1, IdConcepto, ValorRetencion) VALUES (?, 3, ?)")
                            .arg(k.deCliente ? QStringLiteral("IdNotaC") : QStringLiteral("IdNotaP")),
@@ -711,7 +724,14 @@ TEST_P(ValorNotas, ElNetoDeLaListaEsElDelAsiento) {
             DPrueba(UnoDe(c, QStringLiteral("SELECT ValorICO FROM %1 WHERE IdNota = ?").arg(vistaIco), {id})).Redondear(2);
         EXPECT_EQ(valorIco > Decimal(), k.consumo > 0);
         if (k.deCliente) { EXPECT_EQ(consumo, valorIco); }
-        else { EXPECT_EQ(consumo, valorIco + DPrueba(UnoDe(c, QStringLiteral("SELECT SubTotal FROM NotasCréditoConsulta WHERE IdNota = ?"), {id})).Redondear(2)); }
+        else {
+            const Decimal saludable =
+                DPrueba(UnoDe(c, QStringLiteral("SELECT ValorImpSaludable FROM NotasCréditoConsulta WHERE IdNota = ?"), {id}))
+                    .Redondear(2);
+            EXPECT_EQ(saludable > Decimal(), k.saludable > 0);
+            EXPECT_EQ(consumo, valorIco + saludable +
+                                   DPrueba(UnoDe(c, QStringLiteral("SELECT SubTotal FROM NotasCréditoConsulta WHERE IdNota = ?"), {id})).Redondear(2));
+        }
         const QString vista = k.deCliente ? QStringLiteral("NotasDebitoConsulta") : QStringLiteral("NotasCréditoConsulta");
         EXPECT_EQ(DPrueba(UnoDe(c, QStringLiteral("SELECT Neto FROM %1 WHERE IdNota = ?").arg(vista), {id})).Redondear(2), movido);
         const Decimal saldo = DPrueba(UnoDe(c, QStringLiteral("SELECT Saldo FROM %1 WHERE IdNota = ?").arg(vista), {id})).Redondear(2);

@@ -7,8 +7,12 @@
 #include "basedatos/compras/tablas_compras.h"
 #include "basedatos/contabilidad_fixture.h"
 #include "basedatos/deudas_libro.h"
+#include "basedatos/impresion/tablas_impresion.h"
+#include "baseria/formularios/modal.h"
+#include "baseria/herramientas/impresion_rapida.h"
 #include "baseria/notas/sub_notas_clientes.h"
 #include "baseria/notas/sub_notas_proveedores.h"
+#include "baseria/notas/sub_notas_proveedores_elect.h"
 #include "soporte/imagenes_prueba.h"
 #include "telarin/grid/celdas_grid.h"
 #include "telarin/grid/filas_editables.h"
@@ -17,6 +21,9 @@
 #include "telarin/textbox/textbox.h"
 
 #include <QDir>
+#include <QPdfDocument>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
@@ -26,6 +33,7 @@ namespace {
 using baseria::notas::SubNota;
 using baseria::notas::SubNotasClientes;
 using baseria::notas::SubNotasProveedores;
+using baseria::notas::SubNotasProveedores_Elect;
 using plataforma::Decimal;
 using plataforma::Valor;
 
@@ -147,6 +155,20 @@ protected:
         if (!r || fila >= r->CantidadRegistros()) return Decimal(-1);
         return r->ValorEn(fila, r->ÍndiceCampo(QStringLiteral("Cantidad"))).Decimal();
     }
+    // The text of a supplier note printed by its template, without spaces nor thousands marks.
+    QString TextoImpreso(long long nota) {
+        basedatos::CargarPlantillasIncluidas(*c_);
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("nota.pdf"));
+        baseria::ConductorModal conductor([](QDialog&) {});
+        baseria::ImpresiónRápida v;
+        EXPECT_TRUE(v.CrearDocumentoPDF(QStringLiteral("7"), QString::number(nota), QString(), ruta));
+        QPdfDocument pdf;
+        if (pdf.load(ruta) != QPdfDocument::Error::None) return {};
+        QString texto;
+        for (int i = 0; i < pdf.pageCount(); ++i) texto += pdf.getAllText(i).text();
+        return texto.remove(QRegularExpression(QStringLiteral("[\\s.]")));
+    }
     std::string Mensajes() {
         QStringList t;
         for (const auto& m : diálogos_->mensajes) t << m.texto;
@@ -258,6 +280,173 @@ TEST_P(NotasConsumo, LaNotaDevuelveElImpuestoAlConsumoYElRestoSaldaEnCero) {
         }
         EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
     }
+}
+
+// A purchase of snacks bearing the healthy-food tax (20 %) with a 5 % line
+// discount and VAT, sodas with VAT only, and a withholding: a note of one
+// snack made in the plain editor and in the electronic one, the product picked
+// and nothing else typed, gives back exactly one unit of the purchase line to
+// the cent (base, VAT, healthy-food tax, net) in the editor, in the notes' list
+// and in its entry, which credits the tax back to the cost account the
+// purchase debited it to; after the voucher of the rest the supplier's account
+// ends at 0, the cost and VAT accounts keep what the purchase kept, and the
+// debts equal the ledger.
+TEST_P(NotasConsumo, UnaUnidadConImpuestoSaludableValeUnaUnidadDeSuLíneaDeCompra) {
+    c_->Ejecutar(QStringLiteral("INSERT INTO Productos (IdProducto, CódigoProducto, NombreProducto, PrecioVenta, PrecioCosto, "
+                                "IvaPorcentaje, ICO, ImpSaludable) VALUES (3, 'PF-45', 'Papas fritas 45 g', 3000, 1300, "
+                                "0.19, 0, 0.20)"));
+    struct Caso {
+        const char* nombre;
+        bool electrónica;
+    };
+    int n = 0;
+    for (const Caso& k : {Caso{"nota", false}, Caso{"nota electrónica", true}}) {
+        SCOPED_TRACE(k.nombre);
+        ++n;
+        // The purchase as its editor saves it, with its withholding row.
+        const long long compra = c_->InsertarDevolviendoId(
+                                       QStringLiteral("INSERT INTO Compras (Numeración, CódigoCompra, IdEmpresa, FechaCompra, "
+                                                      "IdUsuario, FacturarIVA, IdProveedor, NúmeroFactura) VALUES "
+                                                      "(?, ?, 1, ?, 7, 1, 60, ?)"),
+                                       {QStringLiteral("OC010000002%1").arg(n), QStringLiteral("002%1").arg(n),
+                                        QDate(2026, 11, 20), QStringLiteral("FV-9%1").arg(n)},
+                                       QStringLiteral("IdCompra"))
+                                     .Entero();
+        c_->Ejecutar(QStringLiteral("INSERT INTO ComprasDetalles (IdCompra, IdUsuario, IdEmpresa, IdProducto, Cantidad, "
+                                    "PrecioUnidad, Descuento, IvaPorcentaje, PorcentajeImpuestoVariable, ICO, UnidadesxEmpaque) "
+                                    "VALUES (?, 7, 1, 3, 24, 1257, 0.05, 0.19, 0.20, 0, 1), "
+                                    "(?, 7, 1, 2, 12, 1800, 0, 0.19, 0, 0, 1)"),
+                     {compra, compra});
+        const basedatos::ImportesCompra líneas = basedatos::LíneasCompra(*c_, compra, true);
+        c_->Ejecutar(QStringLiteral("INSERT INTO RetencionesDocumentos (IdCompra, IdConcepto, BaseCobro, Porcentaje, "
+                                    "BaseCalculoImpuesto, ValorRetencion) VALUES (?, 2, 0, 0.025, ?, ?)"),
+                     {compra, líneas.base, (líneas.base * D("0.025")).Redondear(2)});
+        basedatos::GrabarTotalesCompra(*c_, compra, basedatos::RetenciónÚnicaGuardada(*c_, compra, false));
+        c_->Ejecutar(basedatos::ProcedimientoDeTipo(2) + QStringLiteral(" ?"), {compra});
+
+        // One unit of the snacks' line, by the purchase's own rule.
+        const plataforma::Registros r =
+            c_->Consultar(QStringLiteral("SELECT PrecioUnidad, Descuento, IvaPorcentaje, PorcentajeImpuestoVariable, ICO "
+                                         "FROM ComprasDetalles WHERE IdCompra = ? AND IdProducto = 3"),
+                          {compra});
+        const basedatos::ImportesCompra unidad =
+            basedatos::LíneaCompra({Decimal(1), plataforma::DecimalFino::DesdeValor(r.Campo(0)), r.Campo(1).Decimal(), Decimal(),
+                                    r.Campo(2).Decimal(), r.Campo(3).Decimal(), r.Campo(4).Decimal()},
+                                   true);
+        ASSERT_GT(unidad.saludable, Decimal());
+
+        long long id = 0;
+        if (!k.electrónica) {
+            id = Nota(false, compra, {0}, 10 + n);
+            SubNotasProveedores f;
+            f.Abrir(QString::number(id), 1, 0);
+            Celda(f.MS, 0, 0, QStringLiteral("IdProducto"), Valor(3), QStringLiteral("3|Papas fritas 45 g|1300|0.19|0"));
+            ASSERT_TRUE(f.MS->GrabarRegistros());
+            EXPECT_EQ(f.Totales()[SubNota::Bruto], unidad.base);
+            EXPECT_EQ(f.Totales()[SubNota::Iva], unidad.iva);
+            EXPECT_EQ(f.Totales()[SubNota::Saludable], unidad.saludable);
+            EXPECT_EQ(f.Totales()[SubNota::Neto], unidad.neto);
+            f.show();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(pruebas::GuardarImagen(f.grab().toImage(), QStringLiteral("nota_proveedor_saludable_%1.png")
+                                                                       .arg(pruebas::NombreMotor(GetParam()))));
+            f.Operación(1);
+            ASSERT_TRUE(f.Cerrada()) << Mensajes();
+        } else {
+            id = Nota(false, compra, {}, 10 + n);
+            SubNotasProveedores_Elect f;
+            f.Abrir(QString::number(id), 1, 0);
+            f.Operación(2);
+            Celda(f.MS, 0, 0, QStringLiteral("IdProducto"), Valor(3),
+                  QStringLiteral("3|PF-45|Papas fritas 45 g|3000|0.19|0|0|1|1300|0|||1|0"));
+            ASSERT_TRUE(f.MS->GrabarRegistros());
+            EXPECT_EQ(f.Txt[SubNotasProveedores_Elect::kImpuestos]->Text().Decimal(), unidad.iva + unidad.saludable);
+            EXPECT_EQ(f.Neto(), unidad.neto);
+            f.Operación(1);
+            ASSERT_TRUE(f.Cerrada()) << Mensajes();
+        }
+        EXPECT_EQ(Cifra(QStringLiteral("SELECT PorcentajeImpuestoVariable FROM NotasCréditoDetalles WHERE IdNota = ?"), {id}),
+                  r.Campo(3).Decimal());
+        EXPECT_EQ(Cifra(QStringLiteral("SELECT ValorImpSaludable FROM NotasCréditoConsulta WHERE IdNota = ?"), {id}),
+                  unidad.saludable);
+        EXPECT_EQ(Cifra(QStringLiteral("SELECT Total FROM NotasCréditoConsulta WHERE IdNota = ?"), {id}), unidad.neto);
+        EXPECT_EQ(Cifra(QStringLiteral("SELECT Neto FROM NotasCréditoConsulta WHERE IdNota = ?"), {id}), unidad.neto);
+        // What printing reads: each tax, and the total the shipped template
+        // prints (in whole pesos, as its format shows amounts).
+        plataforma::Registros i = c_->Consultar(QStringLiteral("SELECT SubTotal, ValorIva, ValorImpSaludable, TotalNota FROM "
+                                                               "ImpresiónNotasProveedor WHERE IdNota = ?"),
+                                                {id});
+        EXPECT_EQ(i.Campo(0).Decimal(), unidad.base);
+        EXPECT_EQ(i.Campo(1).Decimal(), unidad.iva);
+        EXPECT_EQ(i.Campo(2).Decimal(), unidad.saludable);
+        EXPECT_EQ(i.Campo(3).Decimal(), unidad.neto);
+        const QString impreso = TextoImpreso(id);
+        EXPECT_TRUE(impreso.contains(QStringLiteral("TOTALNOTA$") + unidad.neto.Redondear(0).Texto())) << impreso.toStdString();
+        // Each amount of the entry against the note.
+        bool cuadra = false;
+        EXPECT_EQ(LíneasAsiento(7, id, &cuadra).size(), 3);
+        EXPECT_TRUE(cuadra);
+        EXPECT_EQ(LíneaEn(7, id, QStringLiteral("143505")), QStringLiteral("C ") + (unidad.base + unidad.saludable).Texto());
+        EXPECT_EQ(LíneaEn(7, id, QStringLiteral("240810")), QStringLiteral("C ") + unidad.iva.Texto());
+        EXPECT_EQ(LíneaEn(7, id, QStringLiteral("220505")), QStringLiteral("D ") + unidad.neto.Texto());
+
+        // The voucher of what is left.
+        const Decimal queda = Cifra(QStringLiteral("SELECT Debe FROM CuentasXPagar WHERE IdCompra = ?"), {compra});
+        EXPECT_EQ(queda, Cifra(QStringLiteral("SELECT NetoPagar FROM Compras WHERE IdCompra = ?"), {compra}) - unidad.neto);
+        const long long egreso = c_->InsertarDevolviendoId(
+                                       QStringLiteral("INSERT INTO Egresos (CódigoEgreso, IdEmpresa, IdProveedor, IdUsuario, "
+                                                      "FechaPago, IdCuenta, SwAnulado) VALUES (?, 1, 60, 7, ?, 0, 0)"),
+                                       {QStringLiteral("002%1").arg(n), QDate(2026, 12, 3)}, QStringLiteral("IdPago"))
+                                     .Entero();
+        c_->Ejecutar(QStringLiteral("INSERT INTO EgresosDetalles (IdPago, Debe, Valor, Retención, Descuento, Concepto, "
+                                    "IdFactura, IdProveedor, SWNotaDébito, SwNotaCredito, SWTipoPago) VALUES "
+                                    "(?, ?, ?, 0, 0, 'Saldo', ?, 60, 0, 0, 0)"),
+                     {egreso, queda, queda, compra});
+        c_->Ejecutar(basedatos::ProcedimientoDeTipo(4) + QStringLiteral(" ?"), {egreso});
+        EXPECT_EQ(Cifra(QStringLiteral("SELECT Debe FROM CuentasXPagar WHERE IdCompra = ?"), {compra}), Decimal());
+        // An account's balance over this case's purchase, note and voucher.
+        const auto saldo = [&](const char* cuenta) {
+            return Cifra(QStringLiteral("SELECT COALESCE(SUM(d.Débito - d.Crédito), 0) FROM AsientosContablesDetalles d JOIN "
+                                        "AsientosContables a ON a.Id = d.Id WHERE d.IdPuc = ? AND ((a.TipoDocumento = 2 AND "
+                                        "a.IdRegistro = ?) OR (a.TipoDocumento = 7 AND a.IdRegistro = ?) OR "
+                                        "(a.TipoDocumento = 4 AND a.IdRegistro = ?))"),
+                         {QString::fromLatin1(cuenta), compra, id, egreso});
+        };
+        EXPECT_EQ(saldo("220505"), Decimal());
+        // The cost and the VAT the company kept: the purchase's less the snack returned.
+        EXPECT_EQ(saldo("143505"), líneas.base + líneas.saludable + líneas.consumo - unidad.base - unidad.saludable);
+        EXPECT_EQ(saldo("240810"), líneas.iva - unidad.iva);
+        EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
+    }
+}
+
+// A customer note tied to no invoice, where prices include VAT: a box of
+// 1,000 cups at 100 with 19 % VAT comes back at 100 / 1.19 kept to eight
+// places; the editor, the notes' list and the entry say the same worth (the
+// gross of 1,000 units of the eight-place price, to the cent), and the
+// customer's debts equal the ledger.
+TEST_P(NotasConsumo, UnaNotaSinFacturaConPreciosConIvaValeLoMismoParaTodos) {
+    comun::VariablesBaseria().SWIvaIncluido = QStringLiteral("1");
+    c_->Ejecutar(QStringLiteral("INSERT INTO Productos (IdProducto, CódigoProducto, NombreProducto, PrecioVenta, PrecioCosto, "
+                                "IvaPorcentaje, ICO, ListaVentas) VALUES (4, 'VD-01', 'Vaso desechable', 100, 40, 0.19, 0, 1)"));
+    const long long id = Nota(true, 0, {0}, 20);
+    SubNotasClientes f;
+    f.Abrir(QString::number(id), 1, 0);
+    Celda(f.MS, 0, 0, QStringLiteral("IdProducto"), Valor(4), QStringLiteral("4|Vaso desechable|100|0.19|0"));
+    Celda(f.MS, 0, 2, QStringLiteral("Cantidad"), Valor(D("1000")), QStringLiteral("1000"));
+    ASSERT_TRUE(f.MS->GrabarRegistros());
+    const plataforma::DecimalFino precio = plataforma::DecimalFino::DesdeValor(
+        Uno(QStringLiteral("SELECT PrecioUnidad FROM NotasDebitoDetalles WHERE IdNota = ?"), {id}));
+    EXPECT_EQ(precio, basedatos::PrecioSinImpuesto(D("100"), D("0.19")));
+    const Decimal base = precio.Aplicar(D("1000"), 2);
+    EXPECT_EQ(f.Totales()[SubNota::Bruto], base);
+    const Decimal neto = f.Totales()[SubNota::Neto];
+    f.Operación(1);
+    ASSERT_TRUE(f.Cerrada()) << Mensajes();
+    EXPECT_EQ(Cifra(QStringLiteral("SELECT SubTotal FROM NotasDebitoConsulta WHERE IdNota = ?"), {id}), base);
+    EXPECT_EQ(Cifra(QStringLiteral("SELECT Total FROM NotasDebitoConsulta WHERE IdNota = ?"), {id}), neto);
+    EXPECT_EQ(LíneaEn(8, id, QStringLiteral("130505")), QStringLiteral("C ") + neto.Texto());
+    comun::VariablesBaseria().SWIvaIncluido.clear();
 }
 
 // What is left to return of a document: its line less what the other notes
@@ -374,13 +563,21 @@ TEST_P(NotasConsumo, ElEditorMuestraLaColumnaDelImpuesto) {
         f->show();
         QCoreApplication::processEvents();
         bool hay = false;
+        // The supplier note also shows the healthy-food tax of its purchase line.
+        int saludable = 0;
         for (telarin::TítulosColumnas* t : f->MS->Columnas()) {
+            if (t && (t->Caption() == QLatin1String("Saludable") || t->Caption() == QLatin1String("Valor Saludable"))) {
+                ++saludable;
+                EXPECT_TRUE(t->isVisible()) << t->Caption().toStdString();
+                EXPECT_LE(t->fontMetrics().horizontalAdvance(t->Caption()), t->width()) << t->Caption().toStdString();
+            }
             if (!t || (t->Caption() != QLatin1String("Valor ICO") && t->Caption() != QLatin1String("I.C.O."))) continue;
             hay = true;
             EXPECT_TRUE(t->isVisible()) << t->Caption().toStdString();
             EXPECT_LE(t->fontMetrics().horizontalAdvance(t->Caption()), t->width()) << t->Caption().toStdString();
         }
         EXPECT_TRUE(hay);
+        EXPECT_EQ(saludable, deCliente ? 0 : 2);
         // No caption of the editor is clipped.
         for (QLabel* l : f->findChildren<QLabel*>())
             if (l->isVisible() && !l->wordWrap()) {

@@ -508,6 +508,65 @@ TEST_P(NotasElectrónicas, UnaUnidadDeLaFacturaValeUnaUnidadDeSuLínea) {
     }
 }
 
+// A package chosen on a line prices it by the rule of a product picked: a
+// customer note tied to an invoice that sold sodas by the box of 24 (10 % off)
+// takes that line's price, discount and rate for the box, whatever the list
+// price; a supplier note tied to no purchase takes the box's cost, never the
+// sale price; a package the invoice does not hold is priced as the invoice
+// editor would (the box's list price, VAT taken out where prices include it).
+TEST_P(NotasElectrónicas, ElEmpaqueElegidoTomaElPrecioDeLaLíneaODelEditor) {
+    c_->Ejecutar(QStringLiteral("INSERT INTO ProductosEmpaques (Id, NombreEmpaque, UnidadesxEmpaque) VALUES "
+                                "(5, 'Caja x 24', 24), (6, 'Paca x 12', 12)"));
+    const long long factura =
+        c_->InsertarDevolviendoId(QStringLiteral("INSERT INTO Facturas (Numeración, CódigoFactura, IdEmpresa, FechaFactura, "
+                                                 "AplicarIva, IdCliente, IdUsuario, SwEnviado) VALUES ('FE0100000901', 'FE901', 1, "
+                                                 "?, 1, 50, 7, 1)"),
+                                  {QDate(2026, 11, 20)}, QStringLiteral("IdFactura"))
+            .Entero();
+    c_->Ejecutar(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdUsuario, IdProducto, Cantidad, IdEmpaque, "
+                                "UnidadesxEmpaque, PrecioUnidad, Descuento, IvaPorcentaje) VALUES (?, 7, 2, 2, 5, 24, 60000, 0.1, "
+                                "0.19)"),
+                 {factura});
+    c_->Ejecutar(basedatos::ProcedimientoDeTipo(1) + QStringLiteral(" ?"), {QString::number(factura)});
+    const auto línea = [&](const QString& nota, bool deCliente) {
+        plataforma::Registros r = c_->Consultar(
+            QStringLiteral("SELECT PrecioUnidad, Descuento, IvaPorcentaje FROM %1Detalles WHERE IdNota = ?").arg(Tabla(deCliente)),
+            {nota.toLongLong()});
+        return QStringLiteral("%1 d%2 iva%3")
+            .arg(r.Campo(0).Decimal().Texto(), r.Campo(1).Decimal().Texto(), r.Campo(2).Decimal().Texto());
+    };
+    struct Caso {
+        const char* nombre;
+        bool deCliente;
+        bool atada;
+        const char* ivaIncluido;
+        long long empaque;
+        QString esperado;  // price, discount and VAT rate of the line
+    };
+    const Valor costoCaja = Uno(QStringLiteral("SELECT Precio_Compra(2, 0, 5)"));
+    const Caso casos[] = {
+        {"cliente, la caja de la factura", true, true, "1", 5, QStringLiteral("60000 d0.1 iva0.19")},
+        {"cliente, una paca que la factura no tiene", true, true, "0", 6,
+         QStringLiteral("%1 d0 iva0.19").arg((D("3570") * D("12")).Texto())},
+        {"proveedor sin compra, la caja a su costo", false, false, "1", 5,
+         QStringLiteral("%1 d0 iva0.19").arg(costoCaja.Decimal().Texto())},
+    };
+    int n = 0;
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        comun::VariablesBaseria().SWIvaIncluido = QString::fromUtf8(k.ivaIncluido);
+        const QString id = Nota(k.deCliente, 30 + ++n, 1, k.atada ? factura : 0);
+        auto f = Editor(k.deCliente);
+        f->Abrir(id, 0, 0);
+        NuevaLínea(*f, kGaseosa);
+        Celda(f->MS, 0, 3, QStringLiteral("IdEmpaque"), Valor(k.empaque),
+              QStringLiteral("%1|Empaque|%2").arg(k.empaque).arg(k.empaque == 5 ? 24 : 12));
+        ASSERT_TRUE(f->MS->GrabarRegistros());
+        EXPECT_EQ(línea(id, k.deCliente).toStdString(), k.esperado.toStdString());
+        Dejar(*f);
+    }
+}
+
 // Serial lines: a customer's product that requires serials asks for them when
 // chosen (their count is the quantity; a dialog left without serials keeps
 // it), a line with serials is not deleted, and the real serial list records the

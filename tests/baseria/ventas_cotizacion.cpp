@@ -8,6 +8,8 @@
 // lost), free lines and the total. Copying a quote into an invoice. All on both
 // engines.
 #include "basedatos/contabilidad_fixture.h"
+#include "basedatos/deudas_libro.h"
+#include "baseria/ventas/sub_factura.h"
 #include "conexion_que_falla.h"
 #include "baseria/abridores/abridores_publicos.h"
 #include "baseria/abridores/registro_abridores.h"
@@ -955,6 +957,85 @@ TEST_P(Cotización, DetalleDeFacturaDesdeCotización) {
     // The VAT rate goes with each line, so that the invoice charges what the quote did.
     EXPECT_EQ(detalle(), (QStringList{"7 x3 @12500 Entrega en obra d0.1 iva0.19", "8 x2 @8400  d0.1 iva0.05",
                                       "999 x1 @0 Obsequio: termo d0 iva0.16"}));
+}
+
+// A quote whose price has its VAT taken out to eight places (a sink bought as
+// a kit's component, 1,000 units, prices including VAT) and a plate at 12,500,
+// copied into an invoice with 5 % off: the invoice line takes the price the
+// invoice editor takes for the same product, on both engines; saved in the
+// invoice editor, its net is what the invoice view, the receivables and the
+// entry say, and a receipt of it leaves the debts equal to the ledger.
+TEST_P(Cotización, LaFacturaDeUnaCotizaciónTomaElPrecioDeSuEditor) {
+    comun::VariablesBaseria().SWIvaIncluido = QStringLiteral("1");
+    Producto(40001, "Kit de baño", "500000", "0.19", 1);
+    Producto(40002, "Sanitario", "119.4", "0.19");
+    Componente(40001, 40002, "1000");
+    const QString id = Crear(1, {{0, "1", "0", "0"}, {7, "3", "12500", "0.19"}});
+    {
+        Editor f;
+        f.Abrir(id, 0, 0);
+        ElegirProducto(f, 0, 40001, "500000", "0.19", 1);
+        ASSERT_TRUE(f.MS->GrabarRegistros());
+        f.Operación(1);
+        ASSERT_TRUE(f.Cerrada());
+    }
+    const plataforma::DecimalFino cotizado = plataforma::DecimalFino::DesdeValor(
+        Uno(QStringLiteral("SELECT PrecioUnidad FROM CotizacionesDetalles WHERE IdProducto = 40002 AND IdCotización = ?"),
+            {id.toLongLong()}));
+    ASSERT_NE(cotizado, plataforma::DecimalFino::DesdeDecimal(cotizado.ADecimal()));  // the quote keeps more than four places
+    auto factura = [&](int n) {
+        return c_->InsertarDevolviendoId(QStringLiteral("INSERT INTO Facturas (Numeración, CódigoFactura, IdEmpresa, FechaFactura, "
+                                                        "AplicarIva, IdCliente, IdUsuario) VALUES (?, ?, 1, ?, 1, 501, 7)"),
+                                         {QStringLiteral("FA010000090%1").arg(n), QStringLiteral("90%1").arg(n),
+                                          QDate(2026, 12, 2)},
+                                         QStringLiteral("IdFactura"))
+            .Entero();
+    };
+    const long long copiada = factura(1);
+    ASSERT_TRUE(baseria::ventas::CrearDetalleFactura_de_Cotizacion(id, QStringLiteral("0,05"), QString::number(copiada)));
+    // The same product chosen in the invoice editor of another invoice.
+    const long long elegida = factura(2);
+    {
+        baseria::ventas::SubFactura f;
+        f.Abrir(QString::number(elegida), 0, 0);
+        f.NuevaLínea();
+        f.MS->Save_Fields(QStringLiteral("IdProducto"), Valor(40002));
+        emit f.MS->CambioColumna(0, 0, QStringLiteral("40002|Sanitario|119.4|0.19|0|0|0|0"));
+        ASSERT_TRUE(f.MS->GrabarRegistros());
+        diálogos_->respuestas.push_back(plataforma::Sí);
+        f.Operación(0);
+    }
+    const QString precio = QStringLiteral("SELECT PrecioUnidad FROM FacturasDetalles WHERE IdFactura = ? AND IdProducto = 40002");
+    const Valor delEditor = Uno(precio, {elegida});
+    ASSERT_FALSE(delEditor.EsNulo());
+    EXPECT_EQ(Uno(precio, {copiada}).TextoInvariante(), delEditor.TextoInvariante());
+    // The copied invoice saved in its editor: one worth for every reader.
+    Decimal neto;
+    {
+        baseria::ventas::SubFactura f;
+        f.Abrir(QString::number(copiada), 0, 0);
+        neto = f.Totales()[baseria::ventas::SubFactura::Neto];
+        f.Operación(1);
+        ASSERT_TRUE(f.Cerrada()) << (diálogos_->mensajes.empty() ? std::string() : diálogos_->mensajes.back().texto.toStdString());
+    }
+    EXPECT_EQ(Uno(QStringLiteral("SELECT NetoFactura FROM FacturasConsulta WHERE IdFactura = ?"), {copiada}).Decimal(), neto);
+    EXPECT_EQ(Uno(QStringLiteral("SELECT Debe FROM CuentasXCobrar WHERE IdFactura = ?"), {copiada}).Decimal(), neto);
+    EXPECT_EQ(Uno(QStringLiteral("SELECT SUM(d.Débito) FROM AsientosContablesDetalles d JOIN AsientosContables a ON a.Id = d.Id "
+                                 "WHERE a.TipoDocumento = 1 AND a.IdRegistro = ? AND d.IdPuc = '130505'"),
+                  {copiada})
+                  .Decimal(),
+              neto);
+    const long long recibo = c_->InsertarDevolviendoId(
+                                   QStringLiteral("INSERT INTO RecibosCaja (CódigoRecibo, IdEmpresa, IdCliente, IdUsuario, "
+                                                  "FechaPago, IdCuenta, SwAnulado) VALUES ('0901', 1, 501, 7, ?, 0, 0)"),
+                                   {QDate(2026, 12, 3)}, QStringLiteral("IdPago"))
+                                 .Entero();
+    c_->Ejecutar(QStringLiteral("INSERT INTO Reciboscajadetalle (IdPago, Debe, Valor, Retención, Descuento, Concepto, "
+                                "IdFactura, SWNotaDébito, SwNotaProveedor) VALUES (?, ?, ?, 0, 0, 'Saldo', ?, 0, 0)"),
+                 {recibo, neto, neto, copiada});
+    c_->Ejecutar(basedatos::ProcedimientoDeTipo(3) + QStringLiteral(" ?"), {recibo});
+    EXPECT_EQ(Uno(QStringLiteral("SELECT Debe FROM CuentasXCobrar WHERE IdFactura = ?"), {copiada}).Decimal(), Decimal());
+    EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
 }
 
 }  // namespace
