@@ -139,13 +139,13 @@ const CajaPagos kCajasPagos[] = {
     {1, "Ventas con otros medios", "OtrosMediosPago", kIzquierda, 1480,
      "Tarjetas, transferencias y demás medios recibidos por las cuentas de este día"},
     {2, "Vales del día o cuentas pendientes", "FacturasPendientes", kIzquierda, 1880,
-     "Lo que aún deben las cuentas de este día, abiertas o a crédito"},
+     "Lo que dejaron debiendo las cuentas de este día, abiertas o a crédito, cobrado después o no"},
     {8, "Total ventas del día", "VentasTotales", kIzquierda, 2280, "Todas las cuentas de este día, también las abiertas"},
     {3, "Base de caja", "SaldoInicial", kIzquierda, 3240, "Efectivo con el que se abrió la caja"},
     {4, "Ingresos  en  efectivo", "VentasEfectivo", kIzquierda, 3640, "Efectivo recibido por las cuentas de este día"},
     {5, "Gastos o salidas en efectivo", "TotalSalidas", kIzquierda, 4040, "Comprobantes de egreso pagados en efectivo"},
-    {10, "Pagos de Otros días", "IngresosOtrosDias", kIzquierda, 4440,
-     "Efectivo cobrado hoy por cuentas de días anteriores (no son ventas de hoy)"},
+    {10, "Cobros de cartera", "IngresosOtrosDias", kIzquierda, 4440,
+     "Efectivo cobrado hoy por ventas a crédito y cuentas de otros días (no son ventas de hoy)"},
     {11, "Recibos de oficina", "IngresosOficina", kIzquierda, 4840, "Recibos de caja de la oficina a la cuenta de esta caja"},
     {12, "Egresos de oficina", "EgresosOficina", kIzquierda, 5240, "Egresos de la oficina pagados de la cuenta de esta caja"},
     {9, "Total efectivo", "TotalEfectivo", kIzquierda, 5640, "El efectivo que debe haber en la caja"},
@@ -162,10 +162,10 @@ const CajaPagos kCajasPagos[] = {
     {19, "Ventas netas", "VentasNetas", kDerecha, kFilaDerecha + 6 * kPaso, "Lo facturado menos las devoluciones"},
     {20, "Por cobrar: cuentas abiertas", "CuentasAbiertas", kDerecha, kFilaDerecha + 7 * kPaso,
      "Lo que deben las cuentas facturadas hoy que siguen abiertas (precuentas, abonos, tiempos)"},
-    {21, "Por cobrar: ventas a crédito", "VentasCrédito", kDerecha, kFilaDerecha + 8 * kPaso,
-     "Lo que deben las facturas de hoy vendidas a crédito"},
-    {22, "Otros medios de otros días", "OtrosMediosOtrosDias", kDerecha, kFilaDerecha + 9 * kPaso,
-     "Cobrado hoy con otros medios por cuentas de días anteriores (no son ventas de hoy)"}};
+    {21, "Ventas a crédito", "VentasCrédito", kDerecha, kFilaDerecha + 8 * kPaso,
+     "Lo vendido hoy a crédito, cobrado después o no"},
+    {22, "Cartera con otros medios", "OtrosMediosOtrosDias", kDerecha, kFilaDerecha + 9 * kPaso,
+     "Cobrado hoy con otros medios por ventas a crédito y cuentas de otros días (no son ventas de hoy)"}};
 constexpr int kCajasResumen = 23;
 }  // namespace
 
