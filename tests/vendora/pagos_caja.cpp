@@ -12,6 +12,7 @@
 #include "vendora/pagos/caja.h"
 #include "vendora/pagos/cerrar_cuenta0.h"
 #include "vendora/pagos/cerrar_cuenta2.h"
+#include "vendora/pagos/cuentas_sin_dia.h"
 #include "vendora/pagos/deudas.h"
 #include "vendora/pagos/funciones_menu.h"
 #include "vendora/pagos/pagos_comun.h"
@@ -34,6 +35,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -1499,6 +1501,84 @@ TEST_P(Caja, ElCierreConMesasAbiertasPreguntaNombrandolas) {
         }
         EXPECT_FALSE(papel.contains(QStringLiteral("Mesa 12"))) << papel.toStdString();
     }
+}
+
+// Accounts of no open cash day at the close. Table 7's account never had a
+// day (as the demo's), table 8's was left open when its day (3) closed; table
+// 12's belongs to another workstation's open day and table 5's to the day
+// being closed: only the first two are named. Closing day 1, the cashier
+// takes table 7's to the day (its close lists it then as an open table) and
+// voids table 8's: refused to a cashier who is no administrator, done by one,
+// with the reason. (A close with no such accounts shows no such window: the
+// other closes of these tests drive none and close.)
+TEST_P(Caja, ElCierreNombraLasCuentasSinDiaAbierto) {
+    SALTAR_SIN_MOTOR(c_);
+    c_->Ejecutar(QStringLiteral("DELETE FROM puntoVenta_Mesa WHERE Id IN (5, 7, 8, 12)"));
+    c_->Ejecutar(QStringLiteral("INSERT INTO puntoVenta_Mesa (Id, IdSalon, NombreGenerico) VALUES (5, 1, 'Mesa 5'), "
+                                "(7, 1, 'Mesa 7'), (8, 1, 'Terraza 8'), (12, 1, 'Mesa 12')"));
+    const struct {
+        int factura, mesa, día;
+    } mesas[] = {{130, 7, 0}, {131, 8, 3}, {132, 12, 2}, {133, 5, 1}};
+    for (const auto& k : mesas) {
+        CuentaConImpuestos(k.factura);
+        c_->Ejecutar(QStringLiteral("UPDATE Facturas SET IdMesa = ?, IdCierre = ?, ValorPropina = 2000 WHERE IdFactura = ?"),
+                     {k.mesa, k.día, k.factura});
+    }
+    Pagar(100, "8000");
+    auto nombradas = [] {
+        QStringList r;
+        for (const CuentasSinDía::Cuenta& k : CuentasSinDía::Listar()) r << QStringLiteral("%1:%2").arg(k.nombre).arg(k.idFactura);
+        return r;
+    };
+    ASSERT_EQ(nombradas(), (QStringList{QStringLiteral("Mesa 7:130"), QStringLiteral("Terraza 8:131")}));
+    const Decimal debe130 = Uno(QStringLiteral("SELECT Debe FROM FacturasConsulta WHERE IdFactura = 130")).Decimal();
+
+    int vistas = 0;
+    QString motivo;
+    baseria::ConductorModal conductor([&](QDialog& d) {
+        if (auto* s = dynamic_cast<SubInformesCierre*>(&d)) s->Operación(0);
+        auto* f = dynamic_cast<CuentasSinDía*>(&d);
+        if (!f) return;
+        ++vistas;
+        ASSERT_EQ(f->Lista->count(), 2);
+        EXPECT_TRUE(f->Lista->item(0)->text().contains(pagos::Pesos(debe130))) << f->Lista->item(0)->text().toStdString();
+        f->show();
+        ASSERT_TRUE(pruebas::GuardarImagen(f->grab().toImage(), QStringLiteral("pagos_cuentas_sin_dia.png")));
+        f->Lista->setCurrentRow(0);
+        QTest::mouseClick(f->CmdTraer, Qt::LeftButton);
+        ASSERT_EQ(f->Lista->count(), 1);
+        // Voiding takes an administrator.
+        diálogos_->respuestas = {plataforma::Sí};
+        diálogos_->entradas = {QStringLiteral("Cuenta olvidada")};
+        f->Lista->setCurrentRow(0);
+        f->Anular();
+        EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("Solo un administrador puede anular facturas.")));
+        EXPECT_EQ(f->Lista->count(), 1);
+        c_->Ejecutar(QStringLiteral("UPDATE Usuarios SET SWAdministrador = 1 WHERE IdUsuario = 5"));
+        diálogos_->respuestas = {plataforma::Sí};
+        diálogos_->entradas = {QStringLiteral("Cuenta olvidada")};
+        f->Anular();
+        EXPECT_EQ(f->Lista->count(), 0);
+        // The open tables' question that follows is answered yes.
+        diálogos_->respuestas = {plataforma::Sí};
+        QTest::mouseClick(f->CmdCerrar, Qt::LeftButton);
+    });
+    ResumenCaja r;
+    ASSERT_TRUE(r.Preparar(QStringLiteral("1")));
+    r.CerrarDía();
+    EXPECT_EQ(vistas, 1);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT IdEstado FROM CierreDiarioCaja WHERE IdCierre = 1")), QStringLiteral("1"));
+    // Table 7 closed as the day's open table, with what it owes; table 8 void
+    // with its reason; table 12 still another day's.
+    EXPECT_EQ(Fila(QStringLiteral("SELECT IdFactura, Mesa FROM CierreCajaMesas WHERE IdCierre = 1 ORDER BY IdFactura")).join(u'|'),
+              QStringLiteral("130|Mesa 7"));
+    EXPECT_EQ(Uno(QStringLiteral("SELECT Debe FROM CierreCajaMesas WHERE IdFactura = 130")).Decimal(), debe130);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT IdEstado FROM Facturas WHERE IdFactura = 131")), QStringLiteral("2"));
+    EXPECT_TRUE(Texto(QStringLiteral("SELECT Observaciones FROM Facturas WHERE IdFactura = 131")).contains(QStringLiteral("Cuenta olvidada")));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT IdCierre FROM Facturas WHERE IdFactura = 132")), QStringLiteral("2"));
+    // Table 5's account, left open by this close, is named at the next one
+    // with table 7's.
+    EXPECT_EQ(nombradas(), (QStringList{QStringLiteral("Mesa 7:130"), QStringLiteral("Mesa 5:133")}));
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, Caja);

@@ -1,5 +1,6 @@
 #include "vendora/pagos/caja.h"
 
+#include "vendora/pagos/cuentas_sin_dia.h"
 #include "vendora/pagos/pagos_comun.h"
 #include "vendora/pagos/pagos_transacciones.h"
 
@@ -289,8 +290,9 @@ bool ResumenCaja::ConfirmarMesasAbiertas(const QString& idCierre) {
 }
 
 QString ResumenCaja::CerrarInf(const QString& idCierre) {
-    // Even the silent close asks first when tables are still open.
-    if (!ConfirmarMesasAbiertas(idCierre)) return QStringLiteral("0");
+    // Even the silent close names the accounts of no open day and asks first
+    // when tables are still open.
+    if (!CuentasSinDía::Revisar(idCierre) || !ConfirmarMesasAbiertas(idCierre)) return QStringLiteral("0");
     try {
         CerrarDíaCaja(idCierre);
     } catch (const plataforma::ErrorBaseDatos& e) {
@@ -301,6 +303,12 @@ QString ResumenCaja::CerrarInf(const QString& idCierre) {
 }
 
 void ResumenCaja::CerrarDía() {
+    if (estado_ == 0) {
+        // The accounts of no open day first: one taken to this day is then
+        // one of its open tables.
+        if (!CuentasSinDía::Revisar(id_)) return;
+        CrearResumen();
+    }
     if (estado_ == 0 && !MesasAbiertas(id_).isEmpty()) {
         // Open tables are named with what each owes; the answer stands for
         // the other pending accounts too.
