@@ -169,7 +169,8 @@ TEST_P(Caja, CerrarCuenta2ConBancoEfectivoNotaYEdicion) {
         CerrarCuenta2 f;
         ASSERT_TRUE(f.Preparar(QStringLiteral("100"), QStringLiteral("20"), QStringLiteral("7"), QStringLiteral("1"),
                                QStringLiteral("0")));
-        EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("Tiene notas crédito pendientes para descontar de este proveedor")));
+        // The screen is a customer's.
+        EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("Tiene notas crédito pendientes para descontar de este cliente")));
         f.CambioValor(1, QString::fromLatin1(caso.retención));
         if (caso.nota) {
             f.ElegirNota(0);
