@@ -425,7 +425,10 @@ Tabla RecibosCaja() {
                 // (its payment, a deposit, the delivery's hand-in) when it
                 // belongs to the sale's cash day and is not such a collection;
                 // any other (the back office's, another day's) collects a debt.
-                {"SwCobro", Sw},
+                // NULL, read as 0, where no writer sets it: a receipt written
+                // before the column existed is told by the upgrade
+                // (actualizaciones_deudas.h).
+                {"SwCobro", Sw, SinDefecto},
             },
             {{{"CódigoPago", "IdEmpresa"}}, {{"CódigoRecibo", "IdEmpresa"}}, {{"IdUsuario"}}, {{"IdCierre"}},
              {{"IdEmpresa", "IdResolucion", "CódigoPago"}}, {{"IdEmpresa", "IdResolucion", "FechaPago", "CódigoPago"}},
