@@ -103,6 +103,10 @@ std::vector<CuentasSinDía::Cuenta> CuentasSinDía::Listar() {
 }
 
 bool CuentasSinDía::Revisar(const QString& idCierre) {
+    // Only a day that is closing takes accounts in.
+    plataforma::Registros día = comun::ConexiónCompartida()->Consultar(
+        QStringLiteral("SELECT IdEstado FROM CierreDiarioCaja WHERE IdCierre = ?"), {idCierre.trimmed().toLongLong()});
+    if (día.Fin() || (!día.Campo(0).EsNulo() && día.Campo(0).Entero() != 0)) return true;
     if (Listar().empty()) return true;
     CuentasSinDía f;
     f.Preparar(idCierre);

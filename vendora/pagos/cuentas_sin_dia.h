@@ -29,8 +29,9 @@ public:
     };
     // The open tables' accounts of no open cash day, oldest first.
     static std::vector<Cuenta> Listar();
-    // Before closing day `idCierre`: true when there are no such accounts or
-    // the cashier chose to close anyway; false when the close was left.
+    // Before closing day `idCierre`: true when there are no such accounts, the
+    // day is not open, or the cashier chose to close; false when the close was
+    // left.
     static bool Revisar(const QString& idCierre);
 
     void Preparar(const QString& idCierre);
