@@ -598,6 +598,17 @@ QStringList ActualizarDeudasYPlantillas(Conexión& c, const Esquema& e) {
             "z.CuentasAbiertas, z.ValorIva, z.ValorICO, z.Propinas, z.Descuentos, z.Devoluciones, "
             "COALESCE(CierreDiarioCaja.VentasTotales, 0) - z.Devoluciones FROM CierreDiarioPuntoVenta z "
             "WHERE z.IdCierre = CierreDiarioCaja.IdCierre) WHERE IdEstado = 1 AND VentasNetas IS NULL"));
+    // The till's collections of what closed sales owed ("Pago de clientes")
+    // written by an older program: a receipt of a cash day whose every line
+    // pays an invoice as that screen words it, to a party who is no delivery
+    // rider (the delivery's hand-in words its lines the same and is the
+    // sales' own money).
+    if (e.BuscarTabla(QStringLiteral("Contactos")))
+        c.Ejecutar(QStringLiteral(
+        "UPDATE RecibosCaja SET SwCobro = 1 WHERE SwCobro IS NULL AND COALESCE(IdCierre, 0) > 0 AND EXISTS (SELECT 1 FROM "
+        "Reciboscajadetalle d WHERE d.IdPago = RecibosCaja.IdPago) AND NOT EXISTS (SELECT 1 FROM Reciboscajadetalle d "
+        "WHERE d.IdPago = RecibosCaja.IdPago AND COALESCE(d.Concepto, '') NOT LIKE 'Pago Factura No: %') AND NOT EXISTS "
+        "(SELECT 1 FROM Contactos k WHERE k.IdContacto = RecibosCaja.IdCliente AND COALESCE(k.SwDelivery, 0) = 1)"));
     return avisos;
 }
 

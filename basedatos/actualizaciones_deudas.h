@@ -63,7 +63,8 @@ QString EncabezadoDesfasados(const std::vector<DocumentoDesfasado>& documentos);
 // the purchases without NetoPagar get their totals written; every company gets
 // the account concepts it lacks and every payment account a ledger account of
 // its own (AsignarCuentasLibroPagos); the shipped print templates the company
-// never edited are replaced by the shipped ones. Answers what the user must
+// never edited are replaced by the shipped ones; the till's receipts an older
+// program wrote to collect closed sales' debts are marked so (SwCobro). Answers what the user must
 // read: the payment accounts given a ledger account, the documents out of step
 // or without entry, and the edited templates kept. Does nothing for a schema
 // without the documents' tables.

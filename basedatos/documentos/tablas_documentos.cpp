@@ -424,6 +424,15 @@ Tabla RecibosCaja() {
                 {"Observación", Texto},
                 {"SwAnulado", Sw},
                 {"SwBorrador", Sw},     // 1: created by the back office's "Nuevo" and not yet saved (borradores.h)
+                // 1: the till collected with it what sales already closed
+                // owed ("Pago de clientes"). A receipt is a sale's own money
+                // (its payment, a deposit, the delivery's hand-in) when it
+                // belongs to the sale's cash day and is not such a collection;
+                // any other (the back office's, another day's) collects a debt.
+                // NULL, read as 0, where no writer sets it: a receipt written
+                // before the column existed is told by the upgrade
+                // (actualizaciones_deudas.h).
+                {"SwCobro", Sw, SinDefecto},
             },
             {{{"CódigoPago", "IdEmpresa"}}, {{"CódigoRecibo", "IdEmpresa"}}, {{"IdUsuario"}}, {{"IdCierre"}},
              {{"IdEmpresa", "IdResolucion", "CódigoPago"}}, {{"IdEmpresa", "IdResolucion", "FechaPago", "CódigoPago"}},

@@ -130,7 +130,8 @@ std::vector<Vista> VistasImpresión() {
         // opening base, the cash received and the cash paid out, never card or
         // transfer payments. The figures the close stores (CierreDiarioPuntoVenta:
         // the taxes, the returns and net sales, what the posted accounts still
-        // open and the credit sales owe, the money of earlier days' invoices) are
+        // open owe, what was sold on credit, the money collected for what
+        // sales were left owing) are
         // a closed day's as its close stored them, an open day's (and one
         // closed without them) as they stand.
         {QStringLiteral("ImpresiónCierresCaja"),
@@ -139,8 +140,8 @@ std::vector<Vista> VistasImpresión() {
              "u.Login AS Cajero, COALESCE(f.CantidadFacturas, 0) AS CantidadFacturas, f.PrimeraFactura, f.ÚltimaFactura, "
              "COALESCE(f.SubTotal, 0) AS SubTotal, COALESCE(f.Impuestos, 0) AS Impuestos, "
              "COALESCE(f.Descuentos, 0) AS Descuentos, COALESCE(f.Propinas, 0) AS Propinas, "
-             "COALESCE(f.TotalVentas, 0) AS TotalVentas, COALESCE(f.Crédito, 0) AS VentasCrédito, "
-             "COALESCE(m.Efectivo, 0) AS Efectivo, COALESCE(m.OtrosMedios, 0) AS OtrosMedios, "
+             "COALESCE(f.TotalVentas, 0) AS TotalVentas, "
+             "COALESCE(m.Efectivo, 0) AS Efectivo, COALESCE(m.OtrosMedios, 0) AS OtrosMedios, COALESCE(m.Vales, 0) AS Vales, "
              "COALESCE(g.Salidas, 0) AS Salidas, COALESCE(o.RecibosOficina, 0) AS RecibosOficina, "
              "COALESCE(o.EgresosOficina, 0) AS EgresosOficina, "
              "c.SaldoInicial + COALESCE(m.Efectivo, 0) - COALESCE(g.Salidas, 0) + COALESCE(o.RecibosOficina, 0) - "
@@ -150,6 +151,7 @@ std::vector<Vista> VistasImpresión() {
              "COALESCE(CASE WHEN c.IdEstado = 1 AND c.VentasNetas IS NOT NULL THEN c.Devoluciones ELSE z.Devoluciones END, 0) AS Devoluciones, "
              "COALESCE(CASE WHEN c.IdEstado = 1 AND c.VentasNetas IS NOT NULL THEN c.VentasNetas ELSE z.VentasNetas END, 0) AS VentasNetas, "
              "COALESCE(CASE WHEN c.IdEstado = 1 AND c.VentasNetas IS NOT NULL THEN c.CuentasAbiertas ELSE z.CuentasAbiertas END, 0) AS CuentasAbiertas, "
+             "COALESCE(CASE WHEN c.IdEstado = 1 AND c.VentasNetas IS NOT NULL THEN c.VentasCrédito ELSE z.VentasCrédito END, 0) AS VentasCrédito, "
              "COALESCE(CASE WHEN c.IdEstado = 1 AND c.VentasNetas IS NOT NULL THEN c.IngresosOtrosDias + c.OtrosMediosOtrosDias "
              "ELSE z.IngresosOtrosDias + z.OtrosMediosOtrosDias END, 0) AS CobrosOtrosDías, "
              // The heading of the open tables' list, empty when there are none.
@@ -162,17 +164,18 @@ std::vector<Vista> VistasImpresión() {
              "LEFT JOIN (SELECT IdCierre, COUNT(*) AS CantidadFacturas, MIN(CódigoFactura) AS PrimeraFactura, "
              "MAX(CódigoFactura) AS ÚltimaFactura, SUM(SubTotalBruto) AS SubTotal, SUM(ValorImpuesto) AS Impuestos, "
              "SUM(Des_Antes_Impuestos + DescuentoGlobal + COALESCE(Descuento, 0)) AS Descuentos, "
-             "SUM(ValorPropina) AS Propinas, SUM(TotalFactura) AS TotalVentas, "
-             "SUM(CASE WHEN SwRegistrar = 1 AND SaldoFactura > 0 THEN SaldoFactura ELSE 0 END) AS Crédito "
+             "SUM(ValorPropina) AS Propinas, SUM(TotalFactura) AS TotalVentas "
              "FROM Facturas WHERE IdEstado <> 2 AND COALESCE(Numeración, '*') NOT IN ('*', '') AND IdCierre > 0 "
              "GROUP BY IdCierre) f ON f.IdCierre = c.IdCierre "
              "LEFT JOIN CierreDiarioPuntoVenta z ON z.IdCierre = c.IdCierre "
              // What came into the drawer (cash accounts; an account not in
-             // TablaCuentas counts as cash) and into the other means that day,
-             // every receipt line (a note collected or applied too), and the
-             // cash paid out by payment vouchers.
+             // TablaCuentas counts as cash), into cards, transfers and the
+             // other means, and in meal vouchers (the vouchers' form,
+             // SWFormaPago 2) that day, every receipt line (a note collected or
+             // applied too), and the cash paid out by payment vouchers.
              "LEFT JOIN (SELECT r.IdCierre, SUM(CASE WHEN COALESCE(k.Efectivo, 1) = 1 THEN d.Valor ELSE 0 END) AS Efectivo, "
-             "SUM(CASE WHEN COALESCE(k.Efectivo, 1) = 1 THEN 0 ELSE d.Valor END) AS OtrosMedios "
+             "SUM(CASE WHEN COALESCE(k.Efectivo, 1) = 1 OR k.SWFormaPago = 2 THEN 0 ELSE d.Valor END) AS OtrosMedios, "
+             "SUM(CASE WHEN COALESCE(k.Efectivo, 1) <> 1 AND k.SWFormaPago = 2 THEN d.Valor ELSE 0 END) AS Vales "
              "FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago LEFT JOIN TablaCuentas k ON "
              "k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) WHERE r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 GROUP BY r.IdCierre) m "
              "ON m.IdCierre = c.IdCierre "
@@ -189,7 +192,7 @@ std::vector<Vista> VistasImpresión() {
                      QStringLiteral("PrimeraFactura"), QStringLiteral("ÚltimaFactura"), QStringLiteral("SubTotal"),
                      QStringLiteral("Impuestos"), QStringLiteral("Descuentos"), QStringLiteral("Propinas"),
                      QStringLiteral("TotalVentas"), QStringLiteral("VentasCrédito"), QStringLiteral("Efectivo"),
-                     QStringLiteral("OtrosMedios"), QStringLiteral("Salidas"), QStringLiteral("RecibosOficina"),
+                     QStringLiteral("OtrosMedios"), QStringLiteral("Vales"), QStringLiteral("Salidas"), QStringLiteral("RecibosOficina"),
                      QStringLiteral("EgresosOficina"), QStringLiteral("TotalCaja"), QStringLiteral("ValorIva"),
                      QStringLiteral("ValorICO"), QStringLiteral("Devoluciones"), QStringLiteral("VentasNetas"),
                      QStringLiteral("CuentasAbiertas"), QStringLiteral("CobrosOtrosDías"), QStringLiteral("TítuloMesas"),
@@ -531,6 +534,7 @@ const QMultiHash<int, QString>& HuellasPlantillasAnteriores() {
             {45, "8bef96a598e8358af62fda590e53519d982117c168563f97470811709ef9096d"},  // 45_a2fc368.xml
             {45, "4770a32f91b6d62b29b94d991320d96ed2c1166c8358ed9e9d67ad61d287cdde"},  // 45_3149c8f.xml
             {45, "34d01c879be46df7db9e3993823bd01a02fa26ac08e3a250fe38929c6fdc87b2"},  // 45_624d353.xml
+            {45, "ca2a7404e31035b49d9202d60bc5868f007ed360e2c7ac9a199c5fc6d657bd05"},  // 45_0c16ff4.xml
             {49, "cc91cb3d30a1df2dcc2d4ea407bfa3c48324ea7fd21750092ad37baed6fdd9c2"},  // 49_4d6d7d3.xml
             {49, "827b1ff7d299c1251e344ea8541cb2efb1c452db5f1f58ddce41dc0280b0627c"},  // 49_93281b9.xml
             {53, "5dc8c805c6cc409efda6cd30dce60e38157e2b1bfd3a760d882b212a824b4b7a"},  // 53_360d662.xml

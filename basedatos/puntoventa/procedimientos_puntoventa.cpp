@@ -1238,6 +1238,18 @@ ResultadoProcedimiento AjusteCajaInicioFin(Conexión& c, const Parámetros& p) {
                             "AND g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0 AND COALESCE(k.Efectivo, 1) <> 1"),
              {idCierre})
             .Campo(0));
+    // The meal vouchers taken that day (accounts of the vouchers' form,
+    // SWFormaPago 2): a receivable of the company that issued them. PagoVales
+    // is the card slips and transfers of the day, as the older summary reads
+    // it ("Ingreso por otros medios"): the other means without them.
+    const plataforma::Decimal valesTomados = DPuntoVenta(
+        Fila(c,
+             QStringLiteral("SELECT SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago "
+                            "JOIN TablaCuentas k ON k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) WHERE "
+                            "r.IdCierre = ? AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 AND "
+                            "COALESCE(k.Efectivo, 0) <> 1 AND k.SWFormaPago = 2"),
+             {idCierre})
+            .Campo(0));
     // The accounts closed that day and those still open.
     Registros cuentas = Fila(c,
                              QStringLiteral("SELECT SUM(CASE WHEN SwRegistrar = 1 THEN 1 ELSE 0 END), "
@@ -1257,7 +1269,7 @@ ResultadoProcedimiento AjusteCajaInicioFin(Conexión& c, const Parámetros& p) {
                                             "FechaHoraCierre = ? WHERE IdCierre = ?"),
                              {efectivo, otrosMedios, v[9], v[10], v[11], v[12], v[13], v[14], v[15], v[16], v[17],
                               pagadas, pendientes, totalEfectivo, vales, efectivo + otrosDías, otrosDías,
-                              otrosMediosOtrosDías, otrosMedios + otrosMediosOtrosDías, salidas, gastosOtros,
+                              otrosMediosOtrosDías, otrosMedios + otrosMediosOtrosDías - valesTomados, salidas, gastosOtros,
                               ingresosOficina, egresosOficina, QDateTime::currentDateTime(), idCierre});
     return r;
 }

@@ -112,6 +112,19 @@ QString NotasFacturaSql(const QString& f) {
         .arg(NetoNotaClienteSql(QStringLiteral("nf")), f);
 }
 
+// What the receipts that are no money of the sale itself settled of invoice f:
+// a later collection of what it was left owing (the back office's receipts,
+// another cash day's, the till's "Pago de clientes", SwCobro). A sale's own
+// receipts (its payment, a deposit, the delivery's hand-in) belong to its cash
+// day.
+QString CobradoDespuésSql(const QString& f) {
+    return QStringLiteral("COALESCE((SELECT SUM(rd.Valor + COALESCE(rd.Retención, 0) + COALESCE(rd.Descuento, 0)) FROM "
+                          "Reciboscajadetalle rd JOIN RecibosCaja r ON r.IdPago = rd.IdPago WHERE rd.IdFactura = "
+                          "%1.IdFactura AND rd.SWNotaDébito = 0 AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 AND "
+                          "(COALESCE(r.IdCierre, 0) <> COALESCE(%1.IdCierre, 0) OR COALESCE(r.SwCobro, 0) = 1)), 0)")
+        .arg(f);
+}
+
 QString Día(const QString& columna, int desde, int largo) {
     return QStringLiteral("SUBSTR(CAST(%1 AS TEXT), %2, %3)").arg(columna).arg(desde).arg(largo);
 }
@@ -176,14 +189,16 @@ std::vector<Vista> VistasPagos() {
              QStringLiteral(" AS Pagado, 0 AS SaldoRetención, ") + debe +
              // How the invoice was paid: a void one says so; an account still
              // open (unnumbered) has no form yet; one that still owes was sold
-             // on credit, whatever deposit it took; one paid off names the
-             // account its receipts took the money to, both accounts of a
-             // payment split between two ("CAJA GENERAL + DATÁFONO"), and
-             // "VARIAS FORMAS" beyond two.
+             // on credit, whatever deposit it took, and one a later collection
+             // paid off was too ("CRÉDITO (cobrada)"); one its own receipts
+             // paid off names the account they took the money to, both
+             // accounts of a payment split between two ("CAJA GENERAL +
+             // DATÁFONO"), and "VARIAS FORMAS" beyond two.
              QStringLiteral(" AS Debe, CASE WHEN f.IdEstado = 2 THEN 'ANULADA' "
                             "WHEN COALESCE(f.Numeración, '') = '*' THEN '' WHEN (") +
              debe +
-             QStringLiteral(") > 0 THEN 'CRÉDITO' ELSE "
+             QStringLiteral(") > 0 THEN 'CRÉDITO' WHEN f.SwRegistrar = 1 AND ") + CobradoDespuésSql(QStringLiteral("f")) +
+             QStringLiteral(" > 0 THEN 'CRÉDITO (cobrada)' ELSE "
                             "COALESCE((SELECT CASE COUNT(DISTINCT k.NombreCuenta) WHEN 0 THEN NULL "
                             "WHEN 1 THEN MIN(k.NombreCuenta) WHEN 2 THEN MIN(k.NombreCuenta) || ' + ' || MAX(k.NombreCuenta) "
                             "ELSE 'VARIAS FORMAS' END FROM Reciboscajadetalle rd JOIN RecibosCaja r ON "
@@ -192,7 +207,8 @@ std::vector<Vista> VistasPagos() {
                             "CASE WHEN f.SwRegistrar = 1 THEN 'CRÉDITO' ELSE '' END) END AS FormaPago, "
                             "ROUND(COALESCE(f.Descuento, 0), 2) AS DescuentoFinal, ") +
              retenciones + QStringLiteral(" AS Retenciones, ") + notas +
-             QStringLiteral(" AS Notas "
+             QStringLiteral(" AS Notas, ") + CobradoDespuésSql(QStringLiteral("f")) +
+             QStringLiteral(" AS CobradoDespués "
                             "FROM Facturas f "
                             "LEFT JOIN Contactos c ON c.IdContacto = f.IdCliente "
                             "LEFT JOIN EmpresasContables e ON e.IdEmpresa = f.IdEmpresa "
@@ -203,7 +219,7 @@ std::vector<Vista> VistasPagos() {
           "Año", "FechaHoraValidacion", "SWRegistrar", "IdEstado", "SwEnviado", "cufe", "TotalBruto",
           "DescuentoAntesIVA", "SubTotal", "ValorICO", "Impuesto", "DescuentoGlobal", "ValorPropina", "ValorPagado",
           "NetoAntesPropina", "NetoFactura", "Pagado", "SaldoRetención", "Debe", "FormaPago", "DescuentoFinal",
-          "Retenciones", "Notas"}},
+          "Retenciones", "Notas", "CobradoDespués"}},
 
         // A customer's notes with what is left of each. Neto is what the note's
         // posting credits the customer: its lines (base after the line's rate
@@ -242,11 +258,13 @@ std::vector<Vista> VistasPagos() {
          {"IdCuenta", "NombreCuenta", "CuentaCaja", "Efectivo", "SWFormaPago", "SaldoActual"}},
 
         // The cash day's summary. Cash and other means are the receipt lines of
-        // the day's receipts on invoices of the day, by the receipt's account
-        // (an account not in TablaCuentas counts as cash); every other line of
-        // the day's cash receipts is IngresosOtrosDias: payments of invoices of
-        // other days, a supplier note collected (positive) and a customer note
-        // applied (negative), so that the drawer counts what each receipt took.
+        // the day's own receipts on invoices of the day (not a collection,
+        // SwCobro), by the receipt's account (an account not in TablaCuentas
+        // counts as cash); every other line of the day's cash receipts is
+        // IngresosOtrosDias: payments of invoices of other days, the
+        // collection of what a sale of the day was left owing, a supplier
+        // note collected (positive) and a customer note applied (negative),
+        // so that the drawer counts what each receipt took.
         // A note line's IdFactura is the note's id and never names an invoice.
         // Outgoings are the day's payment vouchers paid from cash. The back
         // office's receipts into the day's cash account and its vouchers out
@@ -258,10 +276,15 @@ std::vector<Vista> VistasPagos() {
         // posted invoices (numbered, not void), paid or not: VentasDía is what
         // they charge with taxes and tip, after the discounts, and what the
         // close stores as its VentasTotales; CuentasAbiertas what the ones still open (a pre-bill, a
-        // deposit, a timed service) owe, VentasCrédito what the ones closed owe.
-        // Their later collection is money of other days on the collecting day
-        // (IngresosOtrosDias in cash, OtrosMediosOtrosDias by other means),
-        // never sales again. Devoluciones are the day's posted customer notes
+        // deposit, a timed service) owe, VentasCrédito what the ones closed
+        // were sold on credit: what they owe and what later collections took
+        // of it (CobradoDespués), so that a credit sale collected the same
+        // day, by the back office or at the till, is still the day's credit
+        // sale. FacturasPendientes is likewise what every account of the day
+        // was left owing, so that cash, other means and it make up
+        // VentasTotales. A later collection is money of the collecting day
+        // (IngresosOtrosDias in cash, OtrosMediosOtrosDias by other means, or
+        // the back office's receipts), never sales again. Devoluciones are the day's posted customer notes
         // (returns), with their taxes; VentasNetas the sales less them. ValorIva,
         // ValorICO and Descuentos are the day's invoices' less its notes', as
         // the ledger's accounts of each move; Propinas the day's invoices' tips.
@@ -278,8 +301,9 @@ std::vector<Vista> VistasPagos() {
              "a.SaldoInicial, "
              "COALESCE((SELECT SUM(q.Debe) FROM FacturasConsulta q WHERE q.IdCierre = a.IdCierre AND q.IdEstado <> 2 "
              "AND q.SWRegistrar = 0 AND COALESCE(q.Numeración, '*') NOT IN ('*', '')), 0) AS CuentasAbiertas, "
-             "COALESCE((SELECT SUM(q.Debe) FROM FacturasConsulta q WHERE q.IdCierre = a.IdCierre AND q.IdEstado <> 2 "
-             "AND q.SWRegistrar = 1 AND COALESCE(q.Numeración, '*') NOT IN ('*', '')), 0) AS VentasCrédito, "
+             "COALESCE((SELECT SUM(q.Debe + q.CobradoDespués) FROM FacturasConsulta q WHERE q.IdCierre = a.IdCierre "
+             "AND q.IdEstado <> 2 AND q.SWRegistrar = 1 AND COALESCE(q.Numeración, '*') NOT IN ('*', '')), 0) AS "
+             "VentasCrédito, "
              "COALESCE((SELECT SUM(q.Impuesto) FROM FacturasConsulta q WHERE q.IdCierre = a.IdCierre AND q.IdEstado <> 2 "
              "AND COALESCE(q.Numeración, '*') NOT IN ('*', '')), 0) AS ValorIva, "
              "COALESCE((SELECT SUM(q.ValorICO) FROM FacturasConsulta q WHERE q.IdCierre = a.IdCierre AND q.IdEstado <> 2 "
@@ -299,7 +323,7 @@ std::vector<Vista> VistasPagos() {
              "TablaCuentas k ON k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) LEFT JOIN Facturas f ON f.IdFactura = d.IdFactura AND "
              "d.SWNotaDébito = 0 WHERE r.IdCierre = a.IdCierre AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 AND "
              "COALESCE(k.Efectivo, 1) <> 1 AND "
-             "COALESCE(f.IdCierre, 0) <> a.IdCierre), 0) AS OtrosMediosOtrosDias, "
+             "(COALESCE(f.IdCierre, 0) <> a.IdCierre OR COALESCE(r.SwCobro, 0) = 1)), 0) AS OtrosMediosOtrosDias, "
              "COALESCE((SELECT SUM(o.Valor) FROM CierreCajaOficinaConsulta o WHERE o.IdCierre = a.IdCierre AND "
              "o.Clase = 0), 0) AS IngresosOficina, "
              "COALESCE((SELECT SUM(o.Valor) FROM CierreCajaOficinaConsulta o WHERE o.IdCierre = a.IdCierre AND "
@@ -307,13 +331,13 @@ std::vector<Vista> VistasPagos() {
              "COALESCE((SELECT SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago JOIN "
              "Facturas f ON f.IdFactura = d.IdFactura LEFT JOIN TablaCuentas k ON k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) WHERE "
              "r.IdCierre = a.IdCierre AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 AND d.SWNotaDébito = 0 AND f.IdCierre = a.IdCierre AND "
-             "COALESCE(k.Efectivo, 1) = 1), 0) AS VentasEfectivo, "
+             "COALESCE(r.SwCobro, 0) = 0 AND COALESCE(k.Efectivo, 1) = 1), 0) AS VentasEfectivo, "
              "COALESCE((SELECT SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago JOIN "
              "Facturas f ON f.IdFactura = d.IdFactura LEFT JOIN TablaCuentas k ON k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) WHERE "
              "r.IdCierre = a.IdCierre AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 AND d.SWNotaDébito = 0 AND f.IdCierre = a.IdCierre AND "
-             "COALESCE(k.Efectivo, 1) <> 1), 0) AS OtrosMediosPago, "
-             "COALESCE((SELECT SUM(q.Debe) FROM FacturasConsulta q WHERE q.IdCierre = a.IdCierre AND q.IdEstado <> 2 "
-             "AND q.Debe > 0), 0) AS FacturasPendientes, "
+             "COALESCE(r.SwCobro, 0) = 0 AND COALESCE(k.Efectivo, 1) <> 1), 0) AS OtrosMediosPago, "
+             "COALESCE((SELECT SUM(q.Debe + q.CobradoDespués) FROM FacturasConsulta q WHERE q.IdCierre = a.IdCierre "
+             "AND q.IdEstado <> 2 AND q.Debe + q.CobradoDespués > 0), 0) AS FacturasPendientes, "
              "COALESCE((SELECT SUM(q.NetoFactura) FROM FacturasConsulta q WHERE q.IdCierre = a.IdCierre AND "
              "q.IdEstado <> 2), 0) AS VentasTotales, "
              "COALESCE((SELECT SUM(q.NetoFactura) FROM FacturasConsulta q WHERE q.IdCierre = a.IdCierre AND "
@@ -324,7 +348,7 @@ std::vector<Vista> VistasPagos() {
              "COALESCE((SELECT SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago LEFT JOIN "
              "TablaCuentas k ON k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) LEFT JOIN Facturas f ON f.IdFactura = d.IdFactura AND "
              "d.SWNotaDébito = 0 WHERE r.IdCierre = a.IdCierre AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 AND COALESCE(k.Efectivo, 1) = 1 AND "
-             "COALESCE(f.IdCierre, 0) <> a.IdCierre), 0) AS IngresosOtrosDias "
+             "(COALESCE(f.IdCierre, 0) <> a.IdCierre OR COALESCE(r.SwCobro, 0) = 1)), 0) AS IngresosOtrosDias "
              "FROM CierreDiarioCaja a) z")
              .arg(BaseNotaClienteSql(QStringLiteral("n")), IvaNotaClienteSql(QStringLiteral("n")),
                   IcoNotaClienteSql(QStringLiteral("n")), DescuentoNotaSql(QStringLiteral("n")),

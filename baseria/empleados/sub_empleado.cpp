@@ -538,7 +538,9 @@ void SubEmpleadoBase::ConstruirCampos() {
         if (!rótulo.isEmpty() && c.clase != kCasillaEmpleado) {
             QLabel* l = RótuloEmpleado(padre, rótulo);
             const double yl = (índice == 23 || índice == 24) ? y - 250 : YEmpleado(c.fila);
-            UbicarTwips(l, x, yl, (índice >= 47 && índice <= 49) ? 620 : AnchoEmpleado(c.ancho), 240);
+            // A telephone's caption takes its box's width: its extension's caption sits right of it.
+            const bool teléfono = (índice >= 37 && índice <= 39) || (índice >= 47 && índice <= 49);
+            UbicarTwips(l, x, yl, teléfono ? w : AnchoEmpleado(c.ancho), 240);
             LblTítulos[índice == 59 ? 90 : índice] = l;
         }
     }

@@ -113,7 +113,9 @@ std::vector<Opción> Opciones() {
         FormatosPropios("SwFormatoNegocios", "Formato de negocios y producción", 105,
                         {{0, "Negocio de productos"}, {3, "Negocio de carpintería"}, {4, "Producción de productos"}}),
         {"SwGrabarDocumentos", ClaseOpcionesInicio::Casilla, "Registrar todos los documentos al crearlos"},
-        {"SwFacturarElectronica", ClaseOpcionesInicio::Casilla, "Activar funciones de Nómina x horas"},
+        // The switch chooses the electronic-invoicing contact cards and
+        // documents, and the hourly-payroll employee card with them.
+        {"SwFacturarElectronica", ClaseOpcionesInicio::Casilla, "Facturación electrónica y nómina por horas"},
         {"DiasVenceCotizacion", ClaseOpcionesInicio::Número, "Días de Vencimiento"},
         {"SwControlarSaldos", ClaseOpcionesInicio::Casilla, "Controlar saldos de productos"},
     };
@@ -156,6 +158,9 @@ SubOpcionesInicio::SubOpcionesInicio(QWidget* padre) : SubFormulario(padre) {
             t = CrearTxt(QString::fromUtf8(o.columna), 240, yCasilla, 4900, 330);
             t->setApariencia(telarin::TextBox::CheckBox);
             t->setCaption(QString::fromUtf8(o.rótulo));
+            if (QLatin1String(o.columna) == QLatin1String("SwFacturarElectronica"))
+                t->setToolTip(QStringLiteral("Los clientes se crean con la ficha de factura electrónica y los empleados "
+                                             "con la ficha de nómina por horas"));
             yCasilla += 420;
         } else {
             auto* lbl = new QLabel(QString::fromUtf8(o.rótulo), this);

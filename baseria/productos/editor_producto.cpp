@@ -10,6 +10,7 @@
 #include "telarin/imagenes_bd/almacen_imagenes.h"
 #include "telarin/imagenes_bd/imagenes_arreglo.h"
 #include "telarin/imagenes_bd/item_imagen.h"
+#include "telarin/textbox/orden_lista.h"
 #include "telarin/textbox/textbox.h"
 
 #include <QFile>
@@ -48,12 +49,31 @@ QString Dígitos(const QString& s) {
     return t;
 }
 
-QString Filtro2(const QString& clasificación, const QString& categoría) {
-    return QStringLiteral("grupo01='%1' and grupo02='%2'").arg(Dígitos(clasificación), Dígitos(categoría).right(2));
+// A group list's condition, its keys bound to its "?".
+struct FiltroGrupos {
+    QString condición;
+    Valores valores;
+};
+
+FiltroGrupos Filtro1(const QString& clasificación) {
+    return {QStringLiteral("grupo1 = ?"), {Valor(Dígitos(clasificación))}};
 }
 
-QString Filtro3(const QString& clasificación, const QString& categoría, const QString& subCategoría) {
-    return Filtro2(clasificación, categoría) + QStringLiteral(" and grupo03='%1'").arg(Dígitos(subCategoría).right(2));
+FiltroGrupos Filtro2(const QString& clasificación, const QString& categoría) {
+    return {QStringLiteral("grupo01 = ? AND grupo02 = ?"),
+            {Valor(Dígitos(clasificación)), Valor(Dígitos(categoría).right(2))}};
+}
+
+FiltroGrupos Filtro3(const QString& clasificación, const QString& categoría, const QString& subCategoría) {
+    FiltroGrupos f = Filtro2(clasificación, categoría);
+    f.condición += QStringLiteral(" AND grupo03 = ?");
+    f.valores.push_back(Valor(Dígitos(subCategoría).right(2)));
+    return f;
+}
+
+void Filtrar(telarin::TextBox* caja, const FiltroGrupos& f) {
+    caja->setFiltroCombo(f.condición);
+    telarin::FijarValoresFiltroCombo(*caja, f.valores);
 }
 
 [[noreturn]] void Rechazar(const QString& mensaje) {
@@ -353,9 +373,9 @@ void EditorProducto::CambioColumna(int fila, int columna, const QString& datos) 
 void EditorProducto::FiltrarListasCargadas() {
     const RolesProducto& r = roles_;
     const QString cl = Clave(r.clasificación), ca = Clave(r.categoría), sc = Clave(r.subCategoría);
-    if (r.categoría >= 0) Txt[std::size_t(r.categoría)]->setFiltroCombo(QStringLiteral("grupo1='%1'").arg(Dígitos(cl)));
-    if (r.subCategoría >= 0) Txt[std::size_t(r.subCategoría)]->setFiltroCombo(Filtro2(cl, ca));
-    if (r.auxiliar >= 0) Txt[std::size_t(r.auxiliar)]->setFiltroCombo(Filtro3(cl, ca, sc));
+    if (r.categoría >= 0) Filtrar(Txt[std::size_t(r.categoría)], Filtro1(cl));
+    if (r.subCategoría >= 0) Filtrar(Txt[std::size_t(r.subCategoría)], Filtro2(cl, ca));
+    if (r.auxiliar >= 0) Filtrar(Txt[std::size_t(r.auxiliar)], Filtro3(cl, ca, sc));
 }
 
 void EditorProducto::Cadena(int índice, const Valor& valor) {
@@ -368,22 +388,22 @@ void EditorProducto::Cadena(int índice, const Valor& valor) {
     }
     const QString cl = Clave(r.clasificación);
     if (índice == r.clasificación) {
-        if (r.categoría >= 0) caja(r.categoría)->setFiltroCombo(QStringLiteral("grupo1='%1'").arg(Dígitos(cl)));
+        if (r.categoría >= 0) Filtrar(caja(r.categoría), Filtro1(cl));
         // Empty until a category is chosen.
-        const QString vacía = QStringLiteral("grupo01='%1' and grupo02='0'").arg(Dígitos(cl));
-        if (r.subCategoría >= 0) caja(r.subCategoría)->setFiltroCombo(vacía);
-        if (r.auxiliar >= 0) caja(r.auxiliar)->setFiltroCombo(vacía);
+        const FiltroGrupos vacía = Filtro2(cl, QStringLiteral("0"));
+        if (r.subCategoría >= 0) Filtrar(caja(r.subCategoría), vacía);
+        if (r.auxiliar >= 0) Filtrar(caja(r.auxiliar), vacía);
         return;
     }
     const bool enCadena = índice == r.categoría || índice == r.subCategoría || índice == r.auxiliar;
     if (índice == r.categoría) {
         const QString ca = Clave(r.categoría);
-        if (r.subCategoría >= 0) caja(r.subCategoría)->setFiltroCombo(Filtro2(cl, ca));
-        if (r.auxiliar >= 0) caja(r.auxiliar)->setFiltroCombo(Filtro3(cl, ca, Clave(r.subCategoría)));
+        if (r.subCategoría >= 0) Filtrar(caja(r.subCategoría), Filtro2(cl, ca));
+        if (r.auxiliar >= 0) Filtrar(caja(r.auxiliar), Filtro3(cl, ca, Clave(r.subCategoría)));
     } else if (índice == r.subCategoría) {
         if (r.auxiliar >= 0) {
             caja(r.auxiliar)->LlenarDatos(Valor(QStringLiteral("0")), 0, 1);
-            caja(r.auxiliar)->setFiltroCombo(Filtro3(cl, Clave(r.categoría), Clave(r.subCategoría)));
+            Filtrar(caja(r.auxiliar), Filtro3(cl, Clave(r.categoría), Clave(r.subCategoría)));
         }
     }
     if (enCadena) {
@@ -403,11 +423,10 @@ void EditorProducto::Cadena(int índice, const Valor& valor) {
         for (int k = 0; k < 4; ++k)
             if (cajas[k] >= 0) caja(cajas[k])->LlenarDatos(Valor(partes.value(k)), 0, 1);
         const QString ncl = Clave(r.clasificación), nca = Clave(r.categoría), nsc = Clave(r.subCategoría);
-        if (r.categoría >= 0) caja(r.categoría)->setFiltroCombo(QStringLiteral("grupo1='%1'").arg(Dígitos(ncl)));
+        if (r.categoría >= 0) Filtrar(caja(r.categoría), Filtro1(ncl));
         if (código.size() == 6 || código.size() == 8) {
-            if (r.subCategoría >= 0) caja(r.subCategoría)->setFiltroCombo(Filtro2(ncl, nca));
-            if (r.auxiliar >= 0)
-                caja(r.auxiliar)->setFiltroCombo(código.size() == 6 ? Filtro2(ncl, nca) : Filtro3(ncl, nca, nsc));
+            if (r.subCategoría >= 0) Filtrar(caja(r.subCategoría), Filtro2(ncl, nca));
+            if (r.auxiliar >= 0) Filtrar(caja(r.auxiliar), código.size() == 6 ? Filtro2(ncl, nca) : Filtro3(ncl, nca, nsc));
         }
     }
 }

@@ -395,10 +395,15 @@ bool EditorPago::RevisarNotas(bool avisar) {
         const bool delante = MsNotasOtras->isHidden() ? propias : otras;
         if (!delante && (propias || otras)) MostrarListaNotas(propias ? 0 : 1);
     }
-    const QString mensaje = QStringLiteral("Tiene notas crédito pendientes para descontar de este proveedor");
+    // A receipt's own notes are its customer's, a voucher's its supplier's;
+    // the other list holds the party's notes of the other kind.
+    const QString deCliente = QStringLiteral("Tiene notas crédito pendientes para descontar de este cliente");
+    const QString deProveedor = QStringLiteral("Tiene notas crédito pendientes para descontar de este proveedor");
     if (avisar && propias)
-        plataforma::MsgBox(mensaje, plataforma::Información, recibo_ ? QStringLiteral("Notas Debito") : QStringLiteral("Notas crédito"));
-    if (avisar && otras) plataforma::MsgBox(mensaje, plataforma::Información, QStringLiteral("Notas crédito"));
+        plataforma::MsgBox(recibo_ ? deCliente : deProveedor, plataforma::Información,
+                           recibo_ ? QStringLiteral("Notas Debito") : QStringLiteral("Notas crédito"));
+    if (avisar && otras)
+        plataforma::MsgBox(recibo_ ? deProveedor : deCliente, plataforma::Información, QStringLiteral("Notas crédito"));
     return propias || otras;
 }
 

@@ -419,6 +419,38 @@ TEST_P(BaseSinAsientos, UnDiaCerradoAntesRecibeLasCifrasQueNoGuardaba) {
               Decimal(12345));
 }
 
+// Upgraded, the till's collections of closed sales' debts an older program
+// wrote ("Pago de clientes": a cash day's receipt whose lines pay invoices as
+// that screen words them, to a customer) are told from the sales' own money:
+// a delivery rider's hand-in, worded the same, a deposit and a back-office
+// receipt are not collections.
+TEST_P(BaseSinAsientos, LosCobrosDeLaCajaSeReconocenAlActualizar) {
+    SALTAR_SIN_MOTOR(c_);
+    Conexión& c = *c_;
+    c.Ejecutar(QStringLiteral("INSERT INTO Contactos (IdContacto, Nombres, SwDelivery) VALUES (9001, 'Rider', 1), "
+                              "(9002, 'Cliente', 0)"));
+    const struct {
+        int recibo, cierre, cliente;
+        const char* concepto;
+        int cobro;
+    } casos[] = {{9101, 1, 9002, "Pago Factura No: FA0001", 1},
+                 {9102, 1, 9001, "Pago Factura No: 17", 0},
+                 {9103, 1, 9002, "Abono cuenta # FA0002", 0},
+                 {9104, 0, 9002, "Pago Factura No: FA0003", 0}};
+    for (const auto& k : casos) {
+        c.Ejecutar(QStringLiteral("INSERT INTO RecibosCaja (IdPago, IdCierre, IdCliente, SwAnulado) VALUES (?, ?, ?, 0)"),
+                   {k.recibo, k.cierre, k.cliente});
+        c.Ejecutar(QStringLiteral("INSERT INTO Reciboscajadetalle (IdPago, IdFactura, Concepto, Valor, SWNotaDébito) "
+                                  "VALUES (?, 0, ?, 1000, 0)"),
+                   {k.recibo, QString::fromUtf8(k.concepto)});
+    }
+    basedatos::CrearOActualizarEsquema(c);
+    for (const auto& k : casos)
+        EXPECT_EQ(UnoDe(c, QStringLiteral("SELECT COALESCE(SwCobro, 0) FROM RecibosCaja WHERE IdPago = ?"), {k.recibo}).Entero(),
+                  k.cobro)
+            << k.recibo;
+}
+
 // Upgraded, the receipts carry the indexes a new database's carry, no more:
 // the till's payment keeps every one of them up to date while it holds its
 // company's turn.

@@ -506,6 +506,15 @@ TEST_P(Asistente, CadaPasoSeVe) {
             EXPECT_TRUE(pruebas::GuardarImagen(imagen, nombre));
             QWidget* página = g->Fondo[std::size_t(g->PanelAlFrente())];
             CaptionsEnteros(página, nombre);
+            // No caption lies over another (a telephone's and its extension's share a cell).
+            const QList<QLabel*> rótulos = página->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+            for (int i = 0; i < rótulos.size(); ++i)
+                for (int j = i + 1; j < rótulos.size(); ++j)
+                    if (rótulos[i]->isVisibleTo(página) && rótulos[j]->isVisibleTo(página) && !rótulos[i]->text().isEmpty() &&
+                        !rótulos[j]->text().isEmpty())
+                        EXPECT_FALSE(rótulos[i]->geometry().intersects(rótulos[j]->geometry()))
+                            << nombre.toStdString() << ": " << rótulos[i]->text().toStdString() << " / "
+                            << rótulos[j]->text().toStdString();
             // The page stands right of the step strip, never over it.
             EXPECT_GE(página->x(), g->Pasos->x() + g->Pasos->width()) << nombre.toStdString();
             // The strip shows the contact's steps, each caption readable on its button.

@@ -11,6 +11,7 @@
 #include "baseria/productos/sub_producto_tallas_referencias.h"
 #include "productos_fotos.h"
 #include "telarin/grid/grid_editable.h"
+#include "telarin/textbox/orden_lista.h"
 #include "telarin/textbox/textbox.h"
 
 #include <QCoreApplication>
@@ -29,6 +30,13 @@ using pruebas_contabilidad::ConDocumentos;
 using T = SubProductoTallasReferenacias;
 
 Decimal D(const char* texto) { return *Decimal::Leer(QString::fromUtf8(texto)); }
+
+// A group list's condition with the keys bound to it: "condition|key|key".
+QString Filtro(const telarin::TextBox* t) {
+    QStringList partes{t->FiltroCombo()};
+    for (const Valor& v : telarin::ValoresFiltroCombo(*t)) partes << v.TextoInvariante();
+    return partes.join(u'|');
+}
 
 // The two editors: the shared cases run on each.
 struct Editor {
@@ -268,7 +276,7 @@ TEST_P(Tallas, CadenaDeCuentas) {
     {
         T f;
         ASSERT_TRUE(f.AbrirProducto(QString::number(id), 0, 0));
-        for (int k : {T::kCategoría, T::kSubCategoría, T::kAuxiliar}) EXPECT_EQ(f.Txt[std::size_t(k)]->FiltroCombo(), "") << k;
+        for (int k : {T::kCategoría, T::kSubCategoría, T::kAuxiliar}) EXPECT_EQ(Filtro(f.Txt[std::size_t(k)]), "") << k;
         f.Operación(0);
     }
     T f;
@@ -279,11 +287,11 @@ TEST_P(Tallas, CadenaDeCuentas) {
     EXPECT_EQ(f.Txt[T::kCategoría]->Text().TextoInvariante(), "1435");
     EXPECT_EQ(f.Txt[T::kSubCategoría]->Text().TextoInvariante(), "143505");
     EXPECT_EQ(f.Txt[T::kAuxiliar]->Text().TextoInvariante(), "00000000");
-    EXPECT_EQ(f.Txt[T::kSubCategoría]->FiltroCombo(), "grupo01='14' and grupo02='35'");
-    EXPECT_EQ(f.Txt[T::kAuxiliar]->FiltroCombo(), "grupo01='14' and grupo02='35'");
+    EXPECT_EQ(Filtro(f.Txt[T::kSubCategoría]), "grupo01 = ? AND grupo02 = ?|14|35");
+    EXPECT_EQ(Filtro(f.Txt[T::kAuxiliar]), "grupo01 = ? AND grupo02 = ?|14|35");
     Elegir(f.Txt[T::kClasificación], QStringLiteral("14"), QStringLiteral("Inventarios"));
-    EXPECT_EQ(f.Txt[T::kCategoría]->FiltroCombo(), "grupo1='14'");
-    EXPECT_EQ(f.Txt[T::kSubCategoría]->FiltroCombo(), "grupo01='14' and grupo02='0'");
+    EXPECT_EQ(Filtro(f.Txt[T::kCategoría]), "grupo1 = ?|14");
+    EXPECT_EQ(Filtro(f.Txt[T::kSubCategoría]), "grupo01 = ? AND grupo02 = ?|14|0");
     Elegir(f.Txt[T::kCategoría], QStringLiteral("-1"), QString());
     EXPECT_EQ(f.Txt[T::kCuenta]->Text().TextoInvariante(), "143505");
     Elegir(f.Txt[T::kCategoría], QStringLiteral("1435"), QStringLiteral("Mercancías"));
@@ -348,11 +356,31 @@ TEST_P(Tallas, EmpaquesFiltrosAlAbrirYPreciosDeCompra) {
     c_->Ejecutar(QStringLiteral("UPDATE Productos SET IdClasificación = 14, IdCategoría = 1435, IdSubCategoría = 143505, "
                                 "SubCuentaPUC = '14350501', PUC = '14350501' WHERE IdProducto = ?"),
                  {id});
+    // Auxiliary accounts of the product's sub-category and of two others.
+    for (const char* cuenta : {"14350501", "14350502", "14350601", "14400501"}) {
+        c_->Ejecutar(QStringLiteral("DELETE FROM PUC WHERE Id = ?"), {QString::fromLatin1(cuenta)});
+        c_->Ejecutar(QStringLiteral("INSERT INTO PUC (Id, NombreCuenta) VALUES (?, 'Auxiliar')"), {QString::fromLatin1(cuenta)});
+    }
     SubProductoEmpaques f;
     ASSERT_TRUE(f.AbrirEmpaques(QString::number(id), 0, 0));
-    EXPECT_EQ(f.Txt[T::kCategoría]->FiltroCombo(), "grupo1='14'");
-    EXPECT_EQ(f.Txt[T::kSubCategoría]->FiltroCombo(), "grupo01='14' and grupo02='35'");
-    EXPECT_EQ(f.Txt[T::kAuxiliar]->FiltroCombo(), "grupo01='14' and grupo02='35' and grupo03='05'");
+    EXPECT_EQ(Filtro(f.Txt[T::kCategoría]), "grupo1 = ?|14");
+    EXPECT_EQ(Filtro(f.Txt[T::kSubCategoría]), "grupo01 = ? AND grupo02 = ?|14|35");
+    EXPECT_EQ(Filtro(f.Txt[T::kAuxiliar]), "grupo01 = ? AND grupo02 = ? AND grupo03 = ?|14|35|05");
+    // The auxiliary list, read as the box reads it with its keys bound, holds
+    // the accounts of the product's sub-category only.
+    {
+        const telarin::TextBox* t = f.Txt[T::kAuxiliar];
+        QStringList cuentas;
+        for (plataforma::Registros r = c_->Consultar(
+                 QStringLiteral("SELECT Id FROM %1 WHERE %2 ORDER BY Id").arg(t->RowSource(), t->FiltroCombo()),
+                 telarin::ValoresFiltroCombo(*t));
+             !r.Fin(); r.MoverSiguiente())
+            cuentas << r.Campo(0).TextoInvariante();
+        const int todas = c_->Consultar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t->RowSource())).Campo(0).Entero();
+        EXPECT_LT(cuentas.size(), todas);
+        EXPECT_EQ(cuentas, (QStringList{QStringLiteral("14350501"), QStringLiteral("14350502")}));
+        c_->Ejecutar(QStringLiteral("DELETE FROM PUC WHERE LENGTH(Id) = 8 AND NombreCuenta = 'Auxiliar'"));
+    }
     Elegir(f.Txt[T::kAuxiliar], QStringLiteral("-1"), QString());
     EXPECT_EQ(f.Txt[T::kCuenta]->Text().TextoInvariante(), "14350501");
     Fila(f, 0, f.MsPrecios,

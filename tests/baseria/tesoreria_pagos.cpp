@@ -144,7 +144,11 @@ TEST_P(Tesorería, NotaDeClienteTopadaAlTotalDelRecibo) {
         f.LlenarDeudas();
         // The last invoice: the note follows the invoices as a credit.
         ASSERT_TRUE(f.AgregarDeuda(f.MSCuentaPendientes->CantidadRegistros() - 2));
-        ASSERT_TRUE(f.RevisarNotas(false));
+        // The notes are said to be the customer's.
+        diálogos_->Limpiar();
+        ASSERT_TRUE(f.RevisarNotas(true));
+        EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("Tiene notas crédito pendientes para descontar de este cliente")));
+        EXPECT_FALSE(diálogos_->Mostró(QStringLiteral("Tiene notas crédito pendientes para descontar de este proveedor")));
         ASSERT_TRUE(f.AgregarNota(0));
         EXPECT_EQ(Cifra(QStringLiteral("SELECT Valor FROM Reciboscajadetalle WHERE IdPago = ? AND SWNotaDébito = 1"), {id}),
                   D(k.línea));

@@ -12,6 +12,7 @@
 #include "vendora/pagos/caja.h"
 #include "vendora/pagos/cerrar_cuenta0.h"
 #include "vendora/pagos/cerrar_cuenta2.h"
+#include "vendora/pagos/cuentas_sin_dia.h"
 #include "vendora/pagos/deudas.h"
 #include "vendora/pagos/funciones_menu.h"
 #include "vendora/pagos/pagos_comun.h"
@@ -34,6 +35,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -167,7 +169,8 @@ TEST_P(Caja, CerrarCuenta2ConBancoEfectivoNotaYEdicion) {
         CerrarCuenta2 f;
         ASSERT_TRUE(f.Preparar(QStringLiteral("100"), QStringLiteral("20"), QStringLiteral("7"), QStringLiteral("1"),
                                QStringLiteral("0")));
-        EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("Tiene notas crédito pendientes para descontar de este proveedor")));
+        // The screen is a customer's.
+        EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("Tiene notas crédito pendientes para descontar de este cliente")));
         f.CambioValor(1, QString::fromLatin1(caso.retención));
         if (caso.nota) {
             f.ElegirNota(0);
@@ -445,8 +448,8 @@ TEST_P(Caja, ElCierreGuardadoEsElDeLaPantallaYElPapel) {
     } enPapel[] = {
         {"TotalEfectivo", {"TOTAL EN CAJA"}, 9},
         {"IngresosEfectivo", {"Pagos en efectivo"}, -1},
-        {"PagoVales", {"Otros medios de pago"}, -1},
-        {"VentasCrédito", {"Por cobrar: ventas a crédito"}, 21},
+        {"PagoVales", {"Tarjetas y otros medios"}, -1},
+        {"VentasCrédito", {"Ventas a crédito"}, 21},
         {"CuentasAbiertas", {"Por cobrar: cuentas abiertas"}, 20},
         {"VentasNetas", {"VENTAS NETAS"}, 19},
         {"ValorIva", {"IVA neto (menos devoluciones)"}, 14},
@@ -482,6 +485,142 @@ TEST_P(Caja, ElCierreGuardadoEsElDeLaPantallaYElPapel) {
     // The paper adds up: the day's sales are its cash, its other means and its credit.
     EXPECT_EQ(pesos(guardado("VentasTotales")), pesos(guardado("VentasEfectivo") + guardado("VentasOtrosMedios") +
                                                       guardado("VentasCrédito")));
+}
+
+// Credit sales collected the same day. A day with a cash sale (taxes, a
+// discount, a tip), a card sale and a meal-voucher sale; customer 20 buys three
+// accounts on credit: one after a cash deposit, which the back office collects
+// that day into the day's cash account; one the till collects that day ("Pago
+// de clientes"); one left owing. The screen, the stored close and the printed
+// close each count the three as the day's credit sales and the two
+// collections as money collected, not as sales; the meal vouchers are a line
+// of their own, apart from the card slips (PagoVales); the invoice list says
+// which were collected.
+TEST_P(Caja, LaVentaACreditoCobradaElMismoDiaSigueSiendoACredito) {
+    SALTAR_SIN_MOTOR(c_);
+    basedatos::CargarPlantillasIncluidas(*c_);
+    GrabarBaseCaja(QStringLiteral("1"), std::nullopt, Dec("50000"));
+    auto debe = [&](int id) { return Uno(QStringLiteral("SELECT Debe FROM FacturasConsulta WHERE IdFactura = ?"), {id}).Decimal(); };
+    auto pagar = [&](int id, Decimal pagado, long long cuenta, const QString& cliente = QString()) {
+        PagoCuenta p;
+        p.idFactura = QString::number(id);
+        p.idCliente = cliente;
+        p.valorPago = pagado > Decimal() ? debe(id) : Decimal();
+        p.valorPagado = pagado;
+        p.idCuenta = cuenta;
+        p.idCierre = QStringLiteral("1");
+        RegistrarPagoCuenta(p);
+    };
+    CuentaConImpuestos(110);
+    c_->Ejecutar(QStringLiteral("UPDATE Facturas SET ValorPropina = 3000 WHERE IdFactura = 110"));
+    pagar(110, debe(110) + Dec("5000"), 1);
+    Cuenta(101, {{2, "1", "4000"}});
+    const Decimal tarjeta = debe(101);
+    pagar(101, tarjeta, 8);
+    Cuenta(102, {{1, "1", "8000"}});
+    const Decimal vales = debe(102);
+    pagar(102, vales, 11);
+    // On credit after a cash deposit; on credit; on credit, left owing.
+    CuentaConImpuestos(111, 20);
+    {
+        AbonoCuenta a;
+        a.idFactura = QStringLiteral("111");
+        a.idCuenta = 1;
+        a.valor = Dec("7000");
+        a.idCierre = QStringLiteral("1");
+        RegistrarAbonoCuenta(a);
+    }
+    pagar(111, Decimal(), 1, QStringLiteral("20"));
+    CuentaConImpuestos(112, 20);
+    pagar(112, Decimal(), 1, QStringLiteral("20"));
+    Cuenta(113, {{1, "2", "8000"}}, 20);
+    pagar(113, Decimal(), 1, QStringLiteral("20"));
+    const Decimal crédito111 = debe(111), crédito112 = debe(112), crédito113 = debe(113);
+    ASSERT_GT(crédito111, Decimal());
+    ASSERT_GT(crédito112, Decimal());
+    // The back office collects 111 into the day's cash account, its customer
+    // withholding part; the till collects 112.
+    const Decimal retenido = Dec("1200"), enOficina = crédito111 - retenido;
+    {
+        const long long id = baseria::NuevoReciboEncabezado(QStringLiteral("20"), QStringLiteral("1"), QStringLiteral("7"),
+                                                            QStringLiteral("0"), QStringLiteral("0"))
+                                 .toLongLong();
+        ASSERT_GT(id, 0);
+        c_->Ejecutar(QStringLiteral("INSERT INTO Reciboscajadetalle (IdPago, IdFactura, IdTercero, Concepto, Valor, "
+                                    "Retención, Descuento, SWNotaDébito) VALUES (?, 111, 20, 'Abono', ?, ?, 0, 0)"),
+                     {id, enOficina, retenido});
+        c_->LlamarProcedimiento(QStringLiteral("ActualizarReciboCaja"), {{QStringLiteral("Id"), Valor(id)}});
+    }
+    PagarFacturasCliente(QStringLiteral("20"), QStringLiteral("1"), {QStringLiteral("112")});
+    ASSERT_EQ(debe(111), Decimal());
+    ASSERT_EQ(debe(112), Decimal());
+
+    // The invoice list says how each was sold.
+    const struct {
+        int factura;
+        const char* forma;
+    } formas[] = {{110, "CAJA GENERAL"}, {101, "TARJETA"}, {102, "VALES"}, {111, "CRÉDITO (cobrada)"},
+                  {112, "CRÉDITO (cobrada)"}, {113, "CRÉDITO"}};
+    for (const auto& k : formas)
+        EXPECT_EQ(Texto(QStringLiteral("SELECT FormaPago FROM FacturasConsulta WHERE IdFactura = ?"), {k.factura}),
+                  QString::fromUtf8(k.forma))
+            << k.factura;
+
+    const Decimal aCrédito = crédito111 + crédito112 + crédito113;
+    auto cifra = [&](const char* columna, const char* fuente) {
+        return Uno(QStringLiteral("SELECT %1 FROM %2 WHERE IdCierre = 1").arg(QString::fromUtf8(columna), QString::fromUtf8(fuente)))
+            .Decimal();
+    };
+    // The screen while the day is open: the day's sales are its cash, its
+    // other means and what its accounts were left owing.
+    ResumenCaja r;
+    ASSERT_TRUE(r.Preparar(QStringLiteral("1")));
+    EXPECT_EQ(r.Valor(21), pagos::PesosDecimal(aCrédito));
+    // The fixture's account 100 is still open.
+    const Decimal pendientes = aCrédito + debe(100);
+    EXPECT_EQ(r.Valor(2), pagos::PesosDecimal(pendientes));
+    EXPECT_EQ(r.Valor(10), pagos::PesosDecimal(crédito112));
+    EXPECT_EQ(r.Valor(11), pagos::PesosDecimal(enOficina));
+    EXPECT_EQ(cifra("VentasEfectivo + OtrosMediosPago + FacturasPendientes", "CierreDiarioPuntoVenta"),
+              cifra("VentasTotales", "CierreDiarioPuntoVenta"));
+    r.show();
+    ASSERT_TRUE(pruebas::GuardarImagen(r.grab().toImage(), QStringLiteral("pagos_resumen_caja_credito_cobrado.png")));
+
+    diálogos_->respuestas = {plataforma::Sí};
+    baseria::ConductorModal informes([](QDialog& d) {
+        if (auto* s = dynamic_cast<SubInformesCierre*>(&d)) s->Operación(0);
+    });
+    r.CerrarDía();
+    ASSERT_EQ(Texto(QStringLiteral("SELECT IdEstado FROM CierreDiarioCaja WHERE IdCierre = 1")), QStringLiteral("1"));
+    EXPECT_EQ(cifra("VentasCrédito", "CierreDiarioCaja"), aCrédito);
+    EXPECT_EQ(cifra("ValesDía", "CierreDiarioCaja"), pendientes);
+    EXPECT_EQ(cifra("PagoVales", "CierreDiarioCaja"), tarjeta);
+    EXPECT_EQ(cifra("IngresosOtrosDias", "CierreDiarioCaja"), crédito112);
+    EXPECT_EQ(cifra("VentasTotales", "CierreDiarioCaja"),
+              cifra("VentasEfectivo + VentasOtrosMedios + VentasCrédito", "CierreDiarioCaja"));
+
+    // The printed close: each line what it names.
+    telarin::ImpresiónDiseño v;
+    ASSERT_TRUE(v.VistaPrevia(45, QStringLiteral("1"))) << v.ÚltimoError().toStdString();
+    const QString papel = v.Txt().TextoPlano();
+    auto impreso = [&](const char* rótulo) {
+        const QRegularExpression e(QRegularExpression::escape(QString::fromUtf8(rótulo)) +
+                                   QStringLiteral("\\s*\\$\\s*(-?[0-9.]+)"));
+        const QRegularExpressionMatch m = e.match(papel);
+        EXPECT_TRUE(m.hasMatch()) << rótulo << "\n" << papel.toStdString();
+        return m.captured(1).remove(u'.').toLongLong();
+    };
+    auto pesos = [](const Decimal& d) { return d.Redondear(0).Unidades() / Decimal::Factor; };
+    const struct {
+        const char* rótulo;
+        Decimal valor;
+    } líneas[] = {{"Ventas a crédito", aCrédito},
+                  {"Vales por cobrar", vales},
+                  {"Tarjetas y otros medios", tarjeta},
+                  {"Recibos de oficina", enOficina},
+                  {"Cobros de cartera", crédito112},
+                  {"TOTAL EN CAJA", cifra("TotalEfectivo", "CierreDiarioCaja")}};
+    for (const auto& k : líneas) EXPECT_EQ(impreso(k.rótulo), pesos(k.valor)) << k.rótulo;
 }
 
 // The back office's cash in the day's close. A till day with a cash base, an
@@ -1363,6 +1502,84 @@ TEST_P(Caja, ElCierreConMesasAbiertasPreguntaNombrandolas) {
         }
         EXPECT_FALSE(papel.contains(QStringLiteral("Mesa 12"))) << papel.toStdString();
     }
+}
+
+// Accounts of no open cash day at the close. Table 7's account never had a
+// day (as the demo's), table 8's was left open when its day (3) closed; table
+// 12's belongs to another workstation's open day and table 5's to the day
+// being closed: only the first two are named. Closing day 1, the cashier
+// takes table 7's to the day (its close lists it then as an open table) and
+// voids table 8's: refused to a cashier who is no administrator, done by one,
+// with the reason. (A close with no such accounts shows no such window: the
+// other closes of these tests drive none and close.)
+TEST_P(Caja, ElCierreNombraLasCuentasSinDiaAbierto) {
+    SALTAR_SIN_MOTOR(c_);
+    c_->Ejecutar(QStringLiteral("DELETE FROM puntoVenta_Mesa WHERE Id IN (5, 7, 8, 12)"));
+    c_->Ejecutar(QStringLiteral("INSERT INTO puntoVenta_Mesa (Id, IdSalon, NombreGenerico) VALUES (5, 1, 'Mesa 5'), "
+                                "(7, 1, 'Mesa 7'), (8, 1, 'Terraza 8'), (12, 1, 'Mesa 12')"));
+    const struct {
+        int factura, mesa, día;
+    } mesas[] = {{130, 7, 0}, {131, 8, 3}, {132, 12, 2}, {133, 5, 1}};
+    for (const auto& k : mesas) {
+        CuentaConImpuestos(k.factura);
+        c_->Ejecutar(QStringLiteral("UPDATE Facturas SET IdMesa = ?, IdCierre = ?, ValorPropina = 2000 WHERE IdFactura = ?"),
+                     {k.mesa, k.día, k.factura});
+    }
+    Pagar(100, "8000");
+    auto nombradas = [] {
+        QStringList r;
+        for (const CuentasSinDía::Cuenta& k : CuentasSinDía::Listar()) r << QStringLiteral("%1:%2").arg(k.nombre).arg(k.idFactura);
+        return r;
+    };
+    ASSERT_EQ(nombradas(), (QStringList{QStringLiteral("Mesa 7:130"), QStringLiteral("Terraza 8:131")}));
+    const Decimal debe130 = Uno(QStringLiteral("SELECT Debe FROM FacturasConsulta WHERE IdFactura = 130")).Decimal();
+
+    int vistas = 0;
+    QString motivo;
+    baseria::ConductorModal conductor([&](QDialog& d) {
+        if (auto* s = dynamic_cast<SubInformesCierre*>(&d)) s->Operación(0);
+        auto* f = dynamic_cast<CuentasSinDía*>(&d);
+        if (!f) return;
+        ++vistas;
+        ASSERT_EQ(f->Lista->count(), 2);
+        EXPECT_TRUE(f->Lista->item(0)->text().contains(pagos::Pesos(debe130))) << f->Lista->item(0)->text().toStdString();
+        f->show();
+        ASSERT_TRUE(pruebas::GuardarImagen(f->grab().toImage(), QStringLiteral("pagos_cuentas_sin_dia.png")));
+        f->Lista->setCurrentRow(0);
+        QTest::mouseClick(f->CmdTraer, Qt::LeftButton);
+        ASSERT_EQ(f->Lista->count(), 1);
+        // Voiding takes an administrator.
+        diálogos_->respuestas = {plataforma::Sí};
+        diálogos_->entradas = {QStringLiteral("Cuenta olvidada")};
+        f->Lista->setCurrentRow(0);
+        f->Anular();
+        EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("Solo un administrador puede anular facturas.")));
+        EXPECT_EQ(f->Lista->count(), 1);
+        c_->Ejecutar(QStringLiteral("UPDATE Usuarios SET SWAdministrador = 1 WHERE IdUsuario = 5"));
+        diálogos_->respuestas = {plataforma::Sí};
+        diálogos_->entradas = {QStringLiteral("Cuenta olvidada")};
+        f->Anular();
+        EXPECT_EQ(f->Lista->count(), 0);
+        // The open tables' question that follows is answered yes.
+        diálogos_->respuestas = {plataforma::Sí};
+        QTest::mouseClick(f->CmdCerrar, Qt::LeftButton);
+    });
+    ResumenCaja r;
+    ASSERT_TRUE(r.Preparar(QStringLiteral("1")));
+    r.CerrarDía();
+    EXPECT_EQ(vistas, 1);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT IdEstado FROM CierreDiarioCaja WHERE IdCierre = 1")), QStringLiteral("1"));
+    // Table 7 closed as the day's open table, with what it owes; table 8 void
+    // with its reason; table 12 still another day's.
+    EXPECT_EQ(Fila(QStringLiteral("SELECT IdFactura, Mesa FROM CierreCajaMesas WHERE IdCierre = 1 ORDER BY IdFactura")).join(u'|'),
+              QStringLiteral("130|Mesa 7"));
+    EXPECT_EQ(Uno(QStringLiteral("SELECT Debe FROM CierreCajaMesas WHERE IdFactura = 130")).Decimal(), debe130);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT IdEstado FROM Facturas WHERE IdFactura = 131")), QStringLiteral("2"));
+    EXPECT_TRUE(Texto(QStringLiteral("SELECT Observaciones FROM Facturas WHERE IdFactura = 131")).contains(QStringLiteral("Cuenta olvidada")));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT IdCierre FROM Facturas WHERE IdFactura = 132")), QStringLiteral("2"));
+    // Table 5's account, left open by this close, is named at the next one
+    // with table 7's.
+    EXPECT_EQ(nombradas(), (QStringList{QStringLiteral("Mesa 7:130"), QStringLiteral("Mesa 5:133")}));
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, Caja);

@@ -17,12 +17,15 @@
 #include "vendora/estacion/cocina.h"
 #include "vendora/pagos/caja.h"
 #include "vendora/pagos/cerrar_cuenta4.h"
+#include "vendora/pagos/cuentas_sin_dia.h"
 #include "vendora/pagos/funciones_menu.h"
 #include "vendora/pagos/sub_abonos_factura.h"
 #include "vendora/salones/punto_venta_salones.h"
 #include "vendora/touch/factura_punto.h"
 #include "vendora/touch/productos_touchscreen.h"
 #include "telarin/mesas/mesas.h"
+
+#include <QListWidget>
 
 using namespace pruebas_restobar;
 using vendora::P_Venta_Restobar;
@@ -36,6 +39,7 @@ struct Cajero {
     QString efectivo;        // typed in the payment screen; empty: pays by card
     bool dividir = false;    // splits the first line off before paying
     int pagos = 0, bases = 0, adiciones = 0, cierres = 0, divisiones = 0;
+    int sinDía = -1;         // accounts of no open cash day named at the close
 };
 
 TEST_P(DiaCompleto, UnDiaDeRestauranteDeLaAperturaAlCierre) {
@@ -71,6 +75,10 @@ TEST_P(DiaCompleto, UnDiaDeRestauranteDeLaAperturaAlCierre) {
         } else if (auto* r = dynamic_cast<ResumenCaja*>(&d)) {
             ++cajero.cierres;
             r->CerrarDía();
+        } else if (auto* s = dynamic_cast<CuentasSinDía*>(&d)) {
+            // Named, and left as they are: the day closes.
+            cajero.sinDía = s->Lista->count();
+            s->Operación(1);
         }
     });
     bool terminado = false;
@@ -208,6 +216,8 @@ TEST_P(DiaCompleto, UnDiaDeRestauranteDeLaAperturaAlCierre) {
     p.Funciones(8);
     EXPECT_FALSE(p.MenúFunciones());
     EXPECT_EQ(cajero.cierres, 1);
+    // The demo's open table 7, of no cash day, is named at the close.
+    EXPECT_EQ(cajero.sinDía, 1);
     EXPECT_TRUE(terminado);
     EXPECT_EQ(Número("SELECT IdEstado FROM CierreDiarioCaja WHERE IdCierre = ?", {día}), 1);
     EXPECT_EQ(Valor("SELECT VentasTotales FROM CierreDiarioPuntoVenta WHERE IdCierre = ?", {día}), neto1 + neto2);

@@ -156,4 +156,30 @@ TEST_F(TouchAjustes, ImagenDeLaPantalla) {
     EXPECT_TRUE(f.grab().save(QDir(QCoreApplication::applicationDirPath()).filePath("touch_configuracion_otras.png")));
 }
 
+// The tip question is on the main page, under "Otras configuraciones", in
+// sight as the screen opens (not behind "Más opciones"), clear of every other
+// control; switched on and saved, the till asks for the tip.
+TEST_F(TouchAjustes, LaPropinaEstaEnLaPaginaPrincipal) {
+    SubConfigurarCuadricula f;
+    baseria::OrganizarSubFormulario(f);
+    f.FrmPresentacion->raise();
+    f.Cargar();
+    f.show();
+    telarin::CheckBox* propina = f.Chk[6];
+    ASSERT_EQ(propina->Caption(), QStringLiteral("Preguntar por la propina"));
+    ASSERT_FALSE(f.FrmPresentacion->isVisibleTo(&f));
+    EXPECT_TRUE(propina->isVisibleTo(&f));
+    EXPECT_EQ(propina->parentWidget(), &f);
+    const QRect lugar(propina->mapTo(&f, QPoint(0, 0)), propina->size());
+    EXPECT_TRUE(f.rect().contains(lugar));
+    for (QWidget* w : f.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (w == propina || w == f.FrmPresentacion || w == f.Marco || !w->isVisibleTo(&f)) continue;
+        EXPECT_FALSE(QRect(w->pos(), w->size()).intersects(lugar)) << w->metaObject()->className();
+    }
+    EXPECT_TRUE(f.grab().save(QDir(QCoreApplication::applicationDirPath()).filePath("touch_configuracion_propina.png")));
+    propina->setValue(1);
+    ASSERT_TRUE(f.Grabar());
+    EXPECT_EQ(Leer("MostrarPropina"), QStringLiteral("1"));
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "vendora/pagos/caja.h"
 
+#include "vendora/pagos/cuentas_sin_dia.h"
 #include "vendora/pagos/pagos_comun.h"
 #include "vendora/pagos/pagos_transacciones.h"
 
@@ -139,13 +140,13 @@ const CajaPagos kCajasPagos[] = {
     {1, "Ventas con otros medios", "OtrosMediosPago", kIzquierda, 1480,
      "Tarjetas, transferencias y demás medios recibidos por las cuentas de este día"},
     {2, "Vales del día o cuentas pendientes", "FacturasPendientes", kIzquierda, 1880,
-     "Lo que aún deben las cuentas de este día, abiertas o a crédito"},
+     "Lo que dejaron debiendo las cuentas de este día, abiertas o a crédito, cobrado después o no"},
     {8, "Total ventas del día", "VentasTotales", kIzquierda, 2280, "Todas las cuentas de este día, también las abiertas"},
     {3, "Base de caja", "SaldoInicial", kIzquierda, 3240, "Efectivo con el que se abrió la caja"},
     {4, "Ingresos  en  efectivo", "VentasEfectivo", kIzquierda, 3640, "Efectivo recibido por las cuentas de este día"},
     {5, "Gastos o salidas en efectivo", "TotalSalidas", kIzquierda, 4040, "Comprobantes de egreso pagados en efectivo"},
-    {10, "Pagos de Otros días", "IngresosOtrosDias", kIzquierda, 4440,
-     "Efectivo cobrado hoy por cuentas de días anteriores (no son ventas de hoy)"},
+    {10, "Cobros de cartera", "IngresosOtrosDias", kIzquierda, 4440,
+     "Efectivo cobrado hoy por ventas a crédito y cuentas de otros días (no son ventas de hoy)"},
     {11, "Recibos de oficina", "IngresosOficina", kIzquierda, 4840, "Recibos de caja de la oficina a la cuenta de esta caja"},
     {12, "Egresos de oficina", "EgresosOficina", kIzquierda, 5240, "Egresos de la oficina pagados de la cuenta de esta caja"},
     {9, "Total efectivo", "TotalEfectivo", kIzquierda, 5640, "El efectivo que debe haber en la caja"},
@@ -162,10 +163,10 @@ const CajaPagos kCajasPagos[] = {
     {19, "Ventas netas", "VentasNetas", kDerecha, kFilaDerecha + 6 * kPaso, "Lo facturado menos las devoluciones"},
     {20, "Por cobrar: cuentas abiertas", "CuentasAbiertas", kDerecha, kFilaDerecha + 7 * kPaso,
      "Lo que deben las cuentas facturadas hoy que siguen abiertas (precuentas, abonos, tiempos)"},
-    {21, "Por cobrar: ventas a crédito", "VentasCrédito", kDerecha, kFilaDerecha + 8 * kPaso,
-     "Lo que deben las facturas de hoy vendidas a crédito"},
-    {22, "Otros medios de otros días", "OtrosMediosOtrosDias", kDerecha, kFilaDerecha + 9 * kPaso,
-     "Cobrado hoy con otros medios por cuentas de días anteriores (no son ventas de hoy)"}};
+    {21, "Ventas a crédito", "VentasCrédito", kDerecha, kFilaDerecha + 8 * kPaso,
+     "Lo vendido hoy a crédito, cobrado después o no"},
+    {22, "Cartera con otros medios", "OtrosMediosOtrosDias", kDerecha, kFilaDerecha + 9 * kPaso,
+     "Cobrado hoy con otros medios por ventas a crédito y cuentas de otros días (no son ventas de hoy)"}};
 constexpr int kCajasResumen = 23;
 }  // namespace
 
@@ -289,8 +290,9 @@ bool ResumenCaja::ConfirmarMesasAbiertas(const QString& idCierre) {
 }
 
 QString ResumenCaja::CerrarInf(const QString& idCierre) {
-    // Even the silent close asks first when tables are still open.
-    if (!ConfirmarMesasAbiertas(idCierre)) return QStringLiteral("0");
+    // Even the silent close names the accounts of no open day and asks first
+    // when tables are still open.
+    if (!CuentasSinDía::Revisar(idCierre) || !ConfirmarMesasAbiertas(idCierre)) return QStringLiteral("0");
     try {
         CerrarDíaCaja(idCierre);
     } catch (const plataforma::ErrorBaseDatos& e) {
@@ -301,6 +303,12 @@ QString ResumenCaja::CerrarInf(const QString& idCierre) {
 }
 
 void ResumenCaja::CerrarDía() {
+    if (estado_ == 0) {
+        // The accounts of no open day first: one taken to this day is then
+        // one of its open tables.
+        if (!CuentasSinDía::Revisar(id_)) return;
+        CrearResumen();
+    }
     if (estado_ == 0 && !MesasAbiertas(id_).isEmpty()) {
         // Open tables are named with what each owes; the answer stands for
         // the other pending accounts too.

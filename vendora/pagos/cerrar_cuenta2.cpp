@@ -184,7 +184,7 @@ bool CerrarCuenta2::Preparar(const QString& idFactura, const QString& idCliente,
                                              "ORDER BY IdNota"),
                               {cliente});
     if (MsNotasDebito->CantidadRegistros() > 0)
-        plataforma::MsgBox(QStringLiteral("Tiene notas crédito pendientes para descontar de este proveedor"),
+        plataforma::MsgBox(QStringLiteral("Tiene notas crédito pendientes para descontar de este cliente"),
                            plataforma::Información, QStringLiteral("Notas crédito"));
     return true;
 }

@@ -315,6 +315,9 @@ QString PagarFacturasCliente(const QString& idCliente, const QString& idCierre, 
                                     {idCierre.trimmed().toLongLong()});
         const long long cuenta = día.Fin() || día.Campo(0).EsNulo() ? 0 : día.Campo(0).Entero();
         const long long idPago = NuevoRecibo(idCliente, cuenta, QString::number(deudas.front().idEmpresa), idCierre);
+        // A collection of what sales were left owing, never a sale's own
+        // money, whichever cash day sold them.
+        c.Ejecutar(QStringLiteral("UPDATE RecibosCaja SET SwCobro = 1 WHERE IdPago = ?"), {idPago});
         Punto("deudas.recibo");
         for (const Deuda& d : deudas) {
             // The retention still owed is withheld: the line settles Debe with it.

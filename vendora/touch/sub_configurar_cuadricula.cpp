@@ -67,7 +67,8 @@ const std::vector<AjustePuntoVenta>& TablaAjustesPuntoVenta() {
         {"SumarProductos", C::Casilla, 3, "Sumar productos", R::Interruptor, "", 7, "0"},
         {"OcultarSalones", C::Casilla, 4, "Ocultar Salones o cuentas", R::Interruptor, "", 7, "0"},
         {"OcultarInfCierre", C::Casilla, 5, "Ocultar informes de cierre", R::Interruptor, "", 7, "0"},
-        {"MostrarPropina", C::Casilla, 6, "Preguntar por la propina", R::Interruptor, "", 7, "0"},
+        // On the main page, where a manager looks for it, not among the further settings.
+        {"MostrarPropina", C::Casilla, 6, "Preguntar por la propina", R::Interruptor, "", 6, "0"},
         {"PagosDebito", C::Caja, 11, "Pagos con Debito", R::Texto, "0", 7, "0"},
         {"PagosCreditos", C::Caja, 12, "Pagos con crédito", R::Texto, "0", 7, "0"},
         {"AltoDepartmento", C::Caja, 13, "Alto departamento", R::Texto, "300", 2, "300"},
@@ -172,6 +173,9 @@ SubConfigurarCuadricula::SubConfigurarCuadricula(QWidget* padre) : SubFormulario
             c->setCaption(caption);
             c->setBackColor(lustrin::Rgb(224, 224, 224));
             baseria::UbicarTwips(c, x, y, a.sección == 7 ? 6500 : 4300, alto);
+            if (QLatin1String(a.clave) == QLatin1String("MostrarPropina"))
+                c->setToolTip(QStringLiteral("La caja pregunta la propina al imprimir la precuenta o, sin "
+                                             "precuenta, al cobrar la cuenta"));
             Chk[a.índice] = c;
             continue;
         }
