@@ -113,9 +113,9 @@ std::vector<Opción> Opciones() {
         FormatosPropios("SwFormatoNegocios", "Formato de negocios y producción", 105,
                         {{0, "Negocio de productos"}, {3, "Negocio de carpintería"}, {4, "Producción de productos"}}),
         {"SwGrabarDocumentos", ClaseOpcionesInicio::Casilla, "Registrar todos los documentos al crearlos"},
-        // The switch chooses the electronic-invoicing contact cards and
-        // documents, and the hourly-payroll employee card with them.
-        {"SwFacturarElectronica", ClaseOpcionesInicio::Casilla, "Facturación electrónica y nómina por horas"},
+        // The switch chooses the hourly-payroll employee card, and with it the
+        // electronic-invoicing contact cards and documents (its tip says so).
+        {"SwFacturarElectronica", ClaseOpcionesInicio::Casilla, "Activar funciones de Nómina x horas"},
         {"DiasVenceCotizacion", ClaseOpcionesInicio::Número, "Días de Vencimiento"},
         {"SwControlarSaldos", ClaseOpcionesInicio::Casilla, "Controlar saldos de productos"},
     };
