@@ -863,7 +863,10 @@ plataforma::Sentencia LecturaPuntoVenta(int tipoDocumento, std::optional<long lo
         RechazarContable(QStringLiteral("El punto de venta no contabiliza documentos de tipo %1.").arg(tipoDocumento));
     if (tipoDocumento == 1) return {LecturaFactura(), {idRegistro.value_or(0)}, {}};
     if (idRegistro) return {LecturaPago(true), {*idRegistro}, {}};
-    return {LecturaPago(true, QStringLiteral("currval(pg_get_serial_sequence('RecibosCaja', 'idpago'))")), {}, {}};
+    // The sequence's value taken once, as a sub-query's, so that the key's
+    // index finds the receipt: a call in the condition itself is made for
+    // every row of the table.
+    return {LecturaPago(true, QStringLiteral("(SELECT currval(pg_get_serial_sequence('RecibosCaja', 'idpago')))")), {}, {}};
 }
 
 Asiento AsientoPuntoVenta(Conexión& c, int tipoDocumento, long long idRegistro, Registros leída, const QDate& fecha) {
