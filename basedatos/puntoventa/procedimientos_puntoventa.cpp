@@ -220,14 +220,15 @@ Totales TotalesCuenta(Conexión& c, long long idFactura) {
 // while it is open, its entry removed when it is voided), a receipt when it is
 // written. A posting refused (a missing account) refuses the call whole.
 
-// Posts a document; the cashier reads why a posting was refused. Answers the
-// entry's Id (0: none).
+// How a refused posting of a document begins, for the cashier.
 QString NoSeContabilizó(int tipo, long long id) {
     return QStringLiteral("No se pudo contabilizar %1 %2")
         .arg(tipo == 1 ? QStringLiteral("la factura") : QStringLiteral("el recibo de caja"))
         .arg(id);
 }
 
+// Posts a document; the cashier reads why a posting was refused. Answers the
+// entry's Id (0: none).
 long long Contabilizar(Conexión& c, int tipo, long long id, const QDate& fecha = QDate()) {
     try {
         return ContabilizarPuntoVenta(c, tipo, id, fecha);
