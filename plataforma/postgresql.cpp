@@ -274,9 +274,16 @@ protected:
         if (PQtransactionStatus(Pg()) != PQTRANS_INTRANS) return std::nullopt;
         Lote lote(*this);
         PrepararLote(antes, lote);
+        // The statement, prepared once with `antes` when one of them is its text.
         ValoresPg v(sql, valores);
         Envío e(*this);
-        Preparar(sql, v, e);
+        PreparadaPg* pe = nullptr;
+        for (std::size_t j = 0; j < lote.valores.size() && !pe; ++j)
+            if (lote.valores[j]->clave == v.clave) pe = lote.preparadas[j];
+        if (!pe) {
+            Preparar(sql, v, e);
+            pe = e.Preparada();
+        }
         std::optional<ValoresPg> vAjustes;
         std::optional<Envío> eAjustes;
         std::optional<QByteArray> plan;  // sent once, unprepared
@@ -285,10 +292,10 @@ protected:
             eAjustes.emplace(*this);
             Preparar(ajustesPlan, *vAjustes, *eAjustes);
         }
-        if (eAjustes && !e.Preparada()->planeada) {
+        if (eAjustes && !pe->planeada) {
             QByteArrayList nulos;
             for (int i = 0; i < v.n; ++i) nulos << QByteArrayLiteral("NULL");
-            plan = "EXPLAIN (COSTS OFF) EXECUTE " + e.Preparada()->nombre +
+            plan = "EXPLAIN (COSTS OFF) EXECUTE " + pe->nombre +
                    (nulos.isEmpty() ? QByteArray() : "(" + nulos.join(',') + ")");
         }
         std::optional<ValoresPg> vt;
@@ -321,7 +328,7 @@ protected:
         enviado = enviado && (!eAjustes || EnviarEnTubería(*eAjustes, *vAjustes)) &&
                   (!plan || PQsendQueryParams(pg_, plan->constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1) &&
                   (!et || EnviarEnTubería(*et, *vt)) && (!volverSiFalla || EnviarEnTubería(*ePunto, vPunto)) &&
-                  EnviarEnTubería(e, v) && EnviarEnTubería(eCommit, sinValores) && (!eTras || EnviarEnTubería(*eTras, *vTras)) &&
+                  EnviarEnTubería(*pe, v) && EnviarEnTubería(eCommit, sinValores) && (!eTras || EnviarEnTubería(*eTras, *vTras)) &&
                   PQpipelineSync(pg_) == 1;
         ++viajes_;
         Respuestas respuestas;
@@ -333,7 +340,7 @@ protected:
         const std::size_t sentencia = previas + (volverSiFalla ? 1 : 0);
         const std::size_t commit = sentencia + 1;
         const std::size_t esperadas = commit + 1 + (eTras ? 1 : 0);
-        if (plan && Bien(respuestas, ajustes + 1)) e.Preparada()->planeada = true;  // the plan's answer follows the settings'
+        if (plan && Bien(respuestas, ajustes + 1)) pe->planeada = true;  // the plan's answer follows the settings'
         // A statement that failed is the one whose answer is the server's
         // error; those after it come back skipped, not run.
         const std::optional<std::size_t> fallida = PrimeraFallida(respuestas);
@@ -351,7 +358,7 @@ protected:
         Comprobar(respuestas[commit]);
         // What followed the COMMIT ran after it landed: its own error (its
         // answer came) undoes nothing, and is not reported.
-        return LeerRespuesta(respuestas[sentencia], e.Preparada());
+        return LeerRespuesta(respuestas[sentencia], pe);
     }
 
     // Several statements in one pipeline, inside the caller's transaction.
