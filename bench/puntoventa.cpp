@@ -8,7 +8,10 @@
 // on PostgreSQL, each on its own connection: the payment's p99 under 10 ms and
 // within 2.5x the floor's (the same rows written in plain SQL through the same
 // connection, with numbers of its own), one and eight workstations side by
-// side; `viajes` is the round trips of one payment. PostgreSQL runs when
+// side; `viajes` is the round trips of one payment. Beside them the floor of
+// the company's turn (PisoTurno): the least a gap-free numbering does while
+// it holds the turn, so that a statement log (bench/seccion_turno.py) sets
+// the payment's held section beside it. PostgreSQL runs when
 // ORBELIA_PG_HOST (and ORBELIA_PG_PORT, ORBELIA_PG_USER) name a server; its
 // benchmark database is created and dropped here.
 #include "banco.h"
@@ -28,6 +31,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -331,6 +335,32 @@ long long PagarPiso(Conexión& c, const Puesto& p, long long cuenta, const Decim
     });
 }
 
+// The floor of the company's turn: the least a gap-free numbering must do
+// while it holds the turn, sent as the payment sends its own: in one trip,
+// the wait for the turn, the invoice's and the receipt's counters moved, both
+// numbers written down, and the COMMIT (not waiting for the disk, and a
+// statement of its own transaction after it that does, as the payment's).
+// Its numbers are written under codes of their own, apart from the payment's.
+long long PagarTurnoPiso(Conexión& c, long long resolución) {
+    return plataforma::EnTransacción(c, [&] {
+        const QString sql = QStringLiteral(
+            "/* piso del turno */ WITH nf AS (UPDATE ConsecutivosDocumentos SET Ultimo = Ultimo + 1 WHERE Tabla = 'Facturas' "
+            "AND IdEmpresa = 1 AND IdResolucion = ? AND Periodo = '' AND Ultimo > 0 RETURNING Ultimo), "
+            "nr AS (UPDATE ConsecutivosDocumentos SET Ultimo = Ultimo + 1 WHERE Tabla = 'RecibosCaja' AND IdEmpresa = 1 "
+            "AND IdResolucion = 0 AND Periodo = '' AND Ultimo > 0 RETURNING Ultimo), "
+            "n AS (INSERT INTO NumeraciónDocumentos (Tabla, IdEmpresa, IdResolucion, Numeración, IdRegistro) "
+            "SELECT 'Facturas', 1, ?, 'PISO-F' || Ultimo, 0 FROM nf UNION ALL "
+            "SELECT 'RecibosCaja', 1, 0, 'PISO-R' || Ultimo, 0 FROM nr) "
+            "SELECT (SELECT Ultimo FROM nr), set_config('synchronous_commit', 'off', true)");
+        std::optional<Registros> r =
+            c.ConsultarYConfirmar(sql, {resolución, resolución}, true,
+                                  QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('ConsecutivosDocumentos'), "
+                                                 "CAST(? AS integer))"),
+                                  {1}, {}, QStringLiteral("SELECT txid_current()"));
+        return r ? r->Campo(0).Entero() : 0;
+    });
+}
+
 long long PagarProcedimiento(Conexión& c, const Puesto& p, long long cuenta, const Decimal& debe) {
     return c
         .LlamarProcedimiento(QStringLiteral("PuntoVenta_Pago"),
@@ -341,7 +371,11 @@ long long PagarProcedimiento(Conexión& c, const Puesto& p, long long cuenta, co
         .Entero();
 }
 
-void PagarPuestos(benchmark::State& estado, int puestos, bool piso) {
+// What each workstation pays: the payment, its floor in plain SQL, or the
+// floor of the company's turn alone.
+enum class Pago { Procedimiento, Piso, PisoTurno };
+
+void PagarPuestos(benchmark::State& estado, int puestos, Pago pago) {
     static int vez = 0;
     const int cuentas = banco::Tamaño(250, 5);
     std::vector<Puesto> ps;
@@ -349,6 +383,8 @@ void PagarPuestos(benchmark::State& estado, int puestos, bool piso) {
     // The server's statistics as a live database has them (autovacuum keeps
     // them): the plans are then those of an evening, not of empty tables.
     ps.front().c->Ejecutar(QStringLiteral("ANALYZE"));
+    const long long resolución =
+        ps.front().c->Consultar(QStringLiteral("SELECT MIN(Id) FROM FacturasResoluciones WHERE IdEmpresa = 1")).Campo(0).Entero();
     std::vector<double> ms;
     long long viajes = 0;
     std::mutex m;
@@ -368,8 +404,9 @@ void PagarPuestos(benchmark::State& estado, int puestos, bool piso) {
                     const auto [cuenta, debe] = p.cuentas[i];
                     const auto t = std::chrono::steady_clock::now();
                     try {
-                        const long long recibo = piso ? PagarPiso(*p.c, p, cuenta, debe, 1000000LL * (vez + n) + i)
-                                                      : PagarProcedimiento(*p.c, p, cuenta, debe);
+                        const long long recibo = pago == Pago::Piso ? PagarPiso(*p.c, p, cuenta, debe, 1000000LL * (vez + n) + i)
+                                                 : pago == Pago::PisoTurno ? PagarTurnoPiso(*p.c, resolución)
+                                                                           : PagarProcedimiento(*p.c, p, cuenta, debe);
                         mal = mal || recibo <= 0;
                     } catch (const plataforma::ErrorBaseDatos& e) {
                         std::fprintf(stderr, "Puesto %d: %s\n", n + 1, e.what());
@@ -464,11 +501,15 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "No se pudo preparar la base de los puestos: %s\n", e.what());
             return 1;
         }
+        // The turn's floor runs after the payments, which made the counters.
         for (int n : {1, 8})
-            for (bool piso : {true, false})
+            for (Pago pago : {Pago::Piso, Pago::Procedimiento, Pago::PisoTurno})
                 benchmark::RegisterBenchmark(
-                    (std::string(piso ? "PagarPiso_puestos" : "PagarCuenta10_puestos") + std::to_string(n) + "/postgresql").c_str(),
-                    [n, piso](benchmark::State& e) { PagarPuestos(e, n, piso); })
+                    (std::string(pago == Pago::Piso ? "PagarPiso_puestos" : pago == Pago::PisoTurno ? "PisoTurno_puestos"
+                                                                                                  : "PagarCuenta10_puestos") +
+                     std::to_string(n) + "/postgresql")
+                        .c_str(),
+                    [n, pago](benchmark::State& e) { PagarPuestos(e, n, pago); })
                     ->Iterations(1)
                     ->Unit(benchmark::kMillisecond);
     }

@@ -11,7 +11,8 @@ prints how many, the average, p50 and p99 of each, in milliseconds, for each
 run of the benchmark in the order they ran (a run starts where the log shows
 it creating its databases, named after its process). The held section is
 also given by parts: each phase (parse, bind, execute) of the savepoint, the
-numbering statement and the COMMIT.
+numbering statement and the COMMIT. The turns whose statement is the floor
+of the turn (marked "piso del turno", bench/puntoventa.cpp) are counted apart.
 
     bench/seccion_turno.py servidor.log [más.log ...]
 """
@@ -39,7 +40,7 @@ def resumen(nombre, v):
 def main(archivos):
     corridas = {}  # run -> (waits, held sections, parts), in the order they ran
     corrida = "?"
-    abierta = {}  # backend -> held time so far, after its lock was granted
+    abierta = {}  # backend -> its turn so far, after its lock was granted
     for archivo in archivos:
         with open(archivo, encoding="utf-8", errors="replace") as f:
             for línea in f:
@@ -50,20 +51,26 @@ def main(archivos):
                 nueva = CORRIDA.search(texto)
                 if nueva and fase in ("execute", "statement"):
                     corrida = "corrida del proceso " + nueva.group(1)
-                esperas, tenidas, partes = corridas.setdefault(corrida, ([], [], {}))
                 if "pg_advisory_xact_lock" in texto and "ConsecutivosDocumentos" in texto:
                     if fase in ("execute", "statement"):
-                        esperas.append(ms)
-                        abierta[pid] = 0.0
+                        abierta[pid] = {"espera": ms, "tenida": 0.0, "partes": [], "piso": False}
                     continue
-                if pid not in abierta:
+                turno = abierta.get(pid)
+                if turno is None:
                     continue
-                abierta[pid] += ms
+                turno["tenida"] += ms
+                turno["piso"] = turno["piso"] or "piso del turno" in texto
                 parte = texto.strip().split(" ")[0].upper()
                 parte = {"SAVEPOINT": "savepoint", "COMMIT": "COMMIT"}.get(parte, "sentencia")
-                partes.setdefault(f"{parte} ({fase})", []).append(ms)
+                turno["partes"].append((f"{parte} ({fase})", ms))
                 if texto.strip().upper().startswith("COMMIT") and fase in ("execute", "statement"):
-                    tenidas.append(abierta.pop(pid))
+                    del abierta[pid]
+                    clave = corrida + (", piso del turno" if turno["piso"] else "")
+                    esperas, tenidas, partes = corridas.setdefault(clave, ([], [], {}))
+                    esperas.append(turno["espera"])
+                    tenidas.append(turno["tenida"])
+                    for nombre, v in turno["partes"]:
+                        partes.setdefault(nombre, []).append(v)
     for corrida, (esperas, tenidas, partes) in corridas.items():
         if not esperas:
             continue

@@ -118,18 +118,53 @@ Registros Conexión::LlamarConsulta(const QString& nombre, const QString& texto,
     return EnTransacción(*this, [&] { return p->consulta(*this, texto, valores); });
 }
 
+// A statement run on its own; its error headed by its name.
+Registros Conexión::ConsultarNombrada(const Sentencia& s) {
+    if (s.nombre.isEmpty()) return Consultar(s.sql, s.valores);
+    try {
+        return Consultar(s.sql, s.valores);
+    } catch (const ErrorBaseDatos& e) {
+        throw ErrorBaseDatos(e.Categoría(), s.nombre + QStringLiteral(": ") + e.Mensaje());
+    }
+}
+
+// A statement the engine may send with others: no procedure call, no schema change.
+bool Conexión::PuedeIrJunta(const Sentencia& s) const { return !CambiaEsquema(s.sql) && !ReconocerLlamada(s.sql, s.valores); }
+
 std::optional<Registros> Conexión::ConsultarYConfirmar(const QString& sql, const Valores& valores, bool volverSiFalla,
                                                        const QString& turno, const Valores& valoresTurno,
-                                                       const QString& ajustesPlan, const QString& trasConfirmar) {
-    if (nivel_ != 1 || terminada_ || CambiaEsquema(sql) || ReconocerLlamada(sql, valores)) return std::nullopt;
-    if (!turno.isEmpty() && (CambiaEsquema(turno) || ReconocerLlamada(turno, valoresTurno))) return std::nullopt;
-    if (!ajustesPlan.isEmpty() && (CambiaEsquema(ajustesPlan) || ReconocerLlamada(ajustesPlan, {}))) return std::nullopt;
+                                                       const QString& ajustesPlan, const QString& trasConfirmar,
+                                                       const std::vector<Sentencia>& antes) {
+    const auto correrAntes = [&] {
+        for (const Sentencia& s : antes) ConsultarNombrada(s);
+    };
+    bool juntas = nivel_ == 1 && !terminada_ && !CambiaEsquema(sql) && !ReconocerLlamada(sql, valores);
+    if (!turno.isEmpty() && (CambiaEsquema(turno) || ReconocerLlamada(turno, valoresTurno))) juntas = false;
+    if (!ajustesPlan.isEmpty() && (CambiaEsquema(ajustesPlan) || ReconocerLlamada(ajustesPlan, {}))) juntas = false;
     if (!trasConfirmar.isEmpty() && (CambiaEsquema(trasConfirmar) || ReconocerLlamada(trasConfirmar, {})))
+        juntas = false;
+    for (const Sentencia& s : antes) juntas = juntas && PuedeIrJunta(s);
+    if (!juntas) {
+        correrAntes();
         return std::nullopt;
+    }
     // On a failure the caller's Deshacer ends what is left of the transaction.
+    bool antesEnviadas = antes.empty();
     std::optional<Registros> r = ConsultarYTerminarMotor(sql, valores, volverSiFalla, turno, valoresTurno, ajustesPlan,
-                                                         trasConfirmar);
+                                                         trasConfirmar, antes, antesEnviadas);
     if (r) terminada_ = true;
+    else if (!antesEnviadas) correrAntes();
+    return r;
+}
+
+std::vector<Registros> Conexión::ConsultarEnUnViaje(const std::vector<Sentencia>& sentencias) {
+    bool juntas = nivel_ > 0 && !terminada_ && sentencias.size() > 1;
+    for (const Sentencia& s : sentencias) juntas = juntas && PuedeIrJunta(s);
+    if (juntas)
+        if (std::optional<std::vector<Registros>> r = ConsultarEnUnViajeMotor(sentencias)) return std::move(*r);
+    std::vector<Registros> r;
+    r.reserve(sentencias.size());
+    for (const Sentencia& s : sentencias) r.push_back(ConsultarNombrada(s));
     return r;
 }
 

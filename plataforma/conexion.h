@@ -91,6 +91,15 @@ struct Parámetro {
 };
 using Parámetros = std::vector<Parámetro>;
 
+// A statement and its values, for the calls that send several together;
+// `nombre`, when given, heads the message of its error, so that the caller's
+// reader learns which of them failed.
+struct Sentencia {
+    QString sql;
+    Valores valores;
+    QString nombre;
+};
+
 struct ResultadoProcedimiento {
     Registros registros;    // the rows it returns (a closed row set when none)
     Parámetros salidas;     // its output values
@@ -150,10 +159,29 @@ public:
     // when given, is a statement (no values) sent after the COMMIT in the
     // same trip and run in a transaction of its own; its rows and its error
     // are not read (the transaction is committed by then), but the answer is
-    // awaited: a connection cut off before it comes is an error.
+    // awaited: a connection cut off before it comes is an error. `antes`,
+    // when given, go first of all in the same trip, in the transaction (their
+    // rows are not read): one that fails skips everything after it, which the
+    // server does not run, and its error is thrown headed by its name; the
+    // transaction can then only be rolled back, and nothing of it commits.
+    // When nothing is answered and no error thrown (the statement failed with
+    // `volverSiFalla`, or could not go with the COMMIT), they were run all
+    // the same, and the statement may be sent again on its own after them.
     std::optional<Registros> ConsultarYConfirmar(const QString& sql, const Valores& valores, bool volverSiFalla,
                                                  const QString& turno = {}, const Valores& valoresTurno = {},
-                                                 const QString& ajustesPlan = {}, const QString& trasConfirmar = {});
+                                                 const QString& ajustesPlan = {}, const QString& trasConfirmar = {},
+                                                 const std::vector<Sentencia>& antes = {});
+
+    // Runs statements that return rows, in order, and answers their rows: a
+    // server inside a transaction gets them in one trip, and runs each as soon
+    // as the one before it ends, so that a later one reads what an earlier one
+    // wrote. One that fails skips the ones after it (the server does not run
+    // them) and its error is thrown headed by its name; the transaction can
+    // then only be rolled back (or its savepoint). Outside a transaction, or
+    // on an engine that cannot send them together, they run one by one, with
+    // the same error. A named statement's error loses its kind
+    // (ErrorValorRepetido comes as an ErrorBaseDatos of the same category).
+    std::vector<Registros> ConsultarEnUnViaje(const std::vector<Sentencia>& sentencias);
 
     // Runs a statement that returns rows as a transaction of its own: inside
     // the caller's transaction, in a savepoint, so that when it fails the
@@ -202,8 +230,16 @@ protected:
     }
     // The statement and the COMMIT of the outermost transaction together (see
     // ConsultarYConfirmar); nothing when the engine does not.
+    // `antesEnviadas` is set when `antes` went with it (run, or their error
+    // thrown); left unset, the caller runs them.
     virtual std::optional<Registros> ConsultarYTerminarMotor(const QString&, const Valores&, bool, const QString&,
-                                                             const Valores&, const QString&, const QString&) {
+                                                             const Valores&, const QString&, const QString&,
+                                                             const std::vector<Sentencia>&, bool& /*antesEnviadas*/) {
+        return std::nullopt;
+    }
+    // The statements of ConsultarEnUnViaje in one trip; nothing, and nothing
+    // sent, when the engine does not.
+    virtual std::optional<std::vector<Registros>> ConsultarEnUnViajeMotor(const std::vector<Sentencia>&) {
         return std::nullopt;
     }
     // An INSERT's new id read by the engine's own means (see
@@ -219,6 +255,8 @@ protected:
 private:
     friend std::vector<ColumnaCatálogo> ColumnasEnCatálogo(Conexión& c, const QString& tabla);
     void SiCambiaEsquema(const QString& sql);
+    Registros ConsultarNombrada(const Sentencia& s);
+    bool PuedeIrJunta(const Sentencia& s) const;
     void DeshechoNivel();  // after nivel_ went down to the level rolled back
 
     int nivel_ = 0;

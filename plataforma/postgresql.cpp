@@ -9,6 +9,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 namespace plataforma {
@@ -265,13 +266,24 @@ protected:
     // its tables' statistics changed, is made again inside a turn, once.)
     // `trasConfirmar` follows the COMMIT in the same pipeline: the server runs
     // it in a transaction of its own, which ends at the pipeline's sync.
+    // `antes` go first of all, outside the way back.
     std::optional<Registros> ConsultarYTerminarMotor(const QString& sql, const Valores& valores, bool volverSiFalla,
                                                      const QString& turno, const Valores& valoresTurno,
-                                                     const QString& ajustesPlan, const QString& trasConfirmar) override {
+                                                     const QString& ajustesPlan, const QString& trasConfirmar,
+                                                     const std::vector<Sentencia>& antes, bool& antesEnviadas) override {
         if (PQtransactionStatus(Pg()) != PQTRANS_INTRANS) return std::nullopt;
+        Lote lote(*this);
+        PrepararLote(antes, lote);
+        // The statement, prepared once with `antes` when one of them is its text.
         ValoresPg v(sql, valores);
         Envío e(*this);
-        Preparar(sql, v, e);
+        PreparadaPg* pe = nullptr;
+        for (std::size_t j = 0; j < lote.valores.size() && !pe; ++j)
+            if (lote.valores[j]->clave == v.clave) pe = lote.preparadas[j];
+        if (!pe) {
+            Preparar(sql, v, e);
+            pe = e.Preparada();
+        }
         std::optional<ValoresPg> vAjustes;
         std::optional<Envío> eAjustes;
         std::optional<QByteArray> plan;  // sent once, unprepared
@@ -280,10 +292,10 @@ protected:
             eAjustes.emplace(*this);
             Preparar(ajustesPlan, *vAjustes, *eAjustes);
         }
-        if (eAjustes && !e.Preparada()->planeada) {
+        if (eAjustes && !pe->planeada) {
             QByteArrayList nulos;
             for (int i = 0; i < v.n; ++i) nulos << QByteArrayLiteral("NULL");
-            plan = "EXPLAIN (COSTS OFF) EXECUTE " + e.Preparada()->nombre +
+            plan = "EXPLAIN (COSTS OFF) EXECUTE " + pe->nombre +
                    (nulos.isEmpty() ? QByteArray() : "(" + nulos.join(',') + ")");
         }
         std::optional<ValoresPg> vt;
@@ -310,44 +322,66 @@ protected:
             Preparar(trasConfirmar, *vTras, *eTras);
         }
         if (PQenterPipelineMode(pg_) != 1) return std::nullopt;
-        const bool enviado = (!eAjustes || EnviarEnTubería(*eAjustes, *vAjustes)) &&
-                             (!plan || PQsendQueryParams(pg_, plan->constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1) &&
-                             (!et || EnviarEnTubería(*et, *vt)) && (!volverSiFalla || EnviarEnTubería(*ePunto, vPunto)) &&
-                             EnviarEnTubería(e, v) && EnviarEnTubería(eCommit, sinValores) && (!eTras || EnviarEnTubería(*eTras, *vTras)) &&
-                             PQpipelineSync(pg_) == 1;
+        antesEnviadas = true;
+        bool enviado = true;
+        for (std::size_t i = 0; i < antes.size() && enviado; ++i) enviado = EnviarEnTubería(*lote.preparadas[i], *lote.valores[i]);
+        enviado = enviado && (!eAjustes || EnviarEnTubería(*eAjustes, *vAjustes)) &&
+                  (!plan || PQsendQueryParams(pg_, plan->constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1) &&
+                  (!et || EnviarEnTubería(*et, *vt)) && (!volverSiFalla || EnviarEnTubería(*ePunto, vPunto)) &&
+                  EnviarEnTubería(*pe, v) && EnviarEnTubería(eCommit, sinValores) && (!eTras || EnviarEnTubería(*eTras, *vTras)) &&
+                  PQpipelineSync(pg_) == 1;
         ++viajes_;
         Respuestas respuestas;
         LeerTubería(respuestas);
-        // The answers: [settings, plan], [turn], [savepoint], statement, COMMIT,
-        // [what follows it].
-        const std::size_t previas = (eAjustes ? 1 : 0) + (plan ? 1 : 0) + (et ? 1 : 0);
+        // The answers: [antes], [settings, plan], [turn], [savepoint],
+        // statement, COMMIT, [what follows it].
+        const std::size_t ajustes = antes.size();
+        const std::size_t previas = ajustes + (eAjustes ? 1 : 0) + (plan ? 1 : 0) + (et ? 1 : 0);
         const std::size_t sentencia = previas + (volverSiFalla ? 1 : 0);
         const std::size_t commit = sentencia + 1;
         const std::size_t esperadas = commit + 1 + (eTras ? 1 : 0);
-        auto bien = [&](std::size_t i) {
-            if (i >= respuestas.size()) return false;
-            const ExecStatusType t = PQresultStatus(respuestas[i]);
-            return t == PGRES_COMMAND_OK || t == PGRES_TUPLES_OK;
-        };
-        if (plan && bien(1)) e.Preparada()->planeada = true;  // the plan's answer follows the settings'
-        // A failure before the savepoint leaves none to go back to.
-        if (enviado && respuestas.size() == esperadas && PQtransactionStatus(pg_) == PQTRANS_INERROR)
-            for (std::size_t i = 0; i < previas; ++i)
-                if (!bien(i)) Comprobar(respuestas[i]);
-        bool antesBien = true;
-        for (std::size_t i = 0; i < commit; ++i) antesBien = antesBien && bien(i);
-        if (enviado && respuestas.size() == esperadas && !antesBien && PQtransactionStatus(pg_) == PQTRANS_INERROR) {
-            if (!volverSiFalla) Comprobar(respuestas[sentencia]);
+        if (plan && Bien(respuestas, ajustes + 1)) pe->planeada = true;  // the plan's answer follows the settings'
+        // A statement that failed is the one whose answer is the server's
+        // error; those after it come back skipped, not run.
+        const std::optional<std::size_t> fallida = PrimeraFallida(respuestas);
+        if (fallida && *fallida < commit) {
+            // Before the savepoint there is none to go back to: the
+            // transaction can only be rolled back.
+            if (*fallida < ajustes) ComprobarNombrada(respuestas[*fallida], antes[*fallida].nombre);
+            if (*fallida < sentencia || !volverSiFalla) Comprobar(respuestas[*fallida]);
             ComandoSimple("ROLLBACK TO SAVEPOINT con_confirmar; RELEASE SAVEPOINT con_confirmar");
             return std::nullopt;
         }
         // Not sent, or cut off: the transaction is not known to be open.
-        if (!enviado || respuestas.size() != esperadas || !antesBien)
+        if (!enviado || respuestas.size() != esperadas)
             throw ErrorBaseDatos(CategoríaError::ServidorInaccesible, QString::fromUtf8(PQerrorMessage(pg_)).trimmed());
         Comprobar(respuestas[commit]);
         // What followed the COMMIT ran after it landed: its own error (its
         // answer came) undoes nothing, and is not reported.
-        return LeerRespuesta(respuestas[sentencia], e.Preparada());
+        return LeerRespuesta(respuestas[sentencia], pe);
+    }
+
+    // Several statements in one pipeline, inside the caller's transaction.
+    std::optional<std::vector<Registros>> ConsultarEnUnViajeMotor(const std::vector<Sentencia>& sentencias) override {
+        if (PQtransactionStatus(Pg()) != PQTRANS_INTRANS) return std::nullopt;
+        Lote lote(*this);
+        PrepararLote(sentencias, lote);
+        if (PQenterPipelineMode(pg_) != 1) return std::nullopt;
+        bool enviado = true;
+        for (std::size_t i = 0; i < sentencias.size() && enviado; ++i)
+            enviado = EnviarEnTubería(*lote.preparadas[i], *lote.valores[i]);
+        enviado = enviado && PQpipelineSync(pg_) == 1;
+        ++viajes_;
+        Respuestas respuestas;
+        LeerTubería(respuestas);
+        if (const std::optional<std::size_t> fallida = PrimeraFallida(respuestas))
+            ComprobarNombrada(respuestas[*fallida], sentencias[*fallida].nombre);
+        if (!enviado || respuestas.size() != sentencias.size())
+            throw ErrorBaseDatos(CategoríaError::ServidorInaccesible, QString::fromUtf8(PQerrorMessage(pg_)).trimmed());
+        std::vector<Registros> r;
+        r.reserve(sentencias.size());
+        for (std::size_t i = 0; i < sentencias.size(); ++i) r.push_back(LeerRespuesta(respuestas[i], lote.preparadas[i]));
+        return r;
     }
 
     // The savepoint, the statement and the release in one pipeline, the
@@ -492,9 +526,41 @@ private:
     };
 
     // Sends a prepared statement into the pipeline the caller opened.
-    bool EnviarEnTubería(Envío& envío, const ValoresPg& valores) {
-        return PQsendQueryPrepared(pg_, envío.Preparada()->nombre.constData(), valores.n, valores.punteros.data(),
-                                   valores.largos.data(), valores.formatos.data(), 0) == 1;
+    bool EnviarEnTubería(Envío& envío, const ValoresPg& valores) { return EnviarEnTubería(*envío.Preparada(), valores); }
+    bool EnviarEnTubería(const PreparadaPg& p, const ValoresPg& valores) {
+        return PQsendQueryPrepared(pg_, p.nombre.constData(), valores.n, valores.punteros.data(), valores.largos.data(),
+                                   valores.formatos.data(), 0) == 1;
+    }
+
+    // Statements to send together, each prepared once: a text that comes
+    // twice is sent twice under one name.
+    struct Lote {
+        explicit Lote(ConexiónPostgreSQL& c) : c(c) {}
+        ConexiónPostgreSQL& c;
+        std::vector<std::unique_ptr<ValoresPg>> valores;
+        std::vector<std::unique_ptr<Envío>> envíos;
+        std::vector<PreparadaPg*> preparadas;  // one for each statement
+    };
+    // A statement refused as it is prepared throws its error headed by its name.
+    void PrepararLote(const std::vector<Sentencia>& sentencias, Lote& lote) {
+        for (const Sentencia& s : sentencias) {
+            lote.valores.push_back(std::make_unique<ValoresPg>(s.sql, s.valores));
+            const ValoresPg& v = *lote.valores.back();
+            PreparadaPg* igual = nullptr;
+            for (std::size_t j = 0; j + 1 < lote.valores.size() && !igual; ++j)
+                if (lote.valores[j]->clave == v.clave) igual = lote.preparadas[j];
+            if (!igual) {
+                lote.envíos.push_back(std::make_unique<Envío>(*this));
+                try {
+                    Preparar(s.sql, *lote.valores.back(), *lote.envíos.back());
+                } catch (const ErrorBaseDatos& e) {
+                    if (s.nombre.isEmpty()) throw;
+                    throw ErrorBaseDatos(e.Categoría(), s.nombre + QStringLiteral(": ") + e.Mensaje());
+                }
+                igual = lote.envíos.back()->Preparada();
+            }
+            lote.preparadas.push_back(igual);
+        }
     }
 
     // A pipeline's answers in order, one for each statement sent, up to the
@@ -600,6 +666,30 @@ private:
         if (!r || PQresultStatus(r) != PGRES_FATAL_ERROR) return false;
         const char* estado = PQresultErrorField(r, PG_DIAG_SQLSTATE);
         return estado && QByteArray(estado) == "0A000";
+    }
+
+    static bool Bien(const std::vector<PGresult*>& respuestas, std::size_t i) {
+        if (i >= respuestas.size()) return false;
+        const ExecStatusType t = PQresultStatus(respuestas[i]);
+        return t == PGRES_COMMAND_OK || t == PGRES_TUPLES_OK;
+    }
+
+    // The statement of a pipeline that the server refused: the first answer
+    // that is an error (the ones after it come back skipped, not run).
+    static std::optional<std::size_t> PrimeraFallida(const std::vector<PGresult*>& respuestas) {
+        for (std::size_t i = 0; i < respuestas.size(); ++i)
+            if (PQresultStatus(respuestas[i]) == PGRES_FATAL_ERROR) return i;
+        return std::nullopt;
+    }
+
+    // Comprobar, the error headed by the statement's name when it has one.
+    void ComprobarNombrada(PGresult* r, const QString& nombre) {
+        if (nombre.isEmpty()) Comprobar(r);
+        try {
+            Comprobar(r);
+        } catch (const ErrorBaseDatos& e) {
+            throw ErrorBaseDatos(e.Categoría(), nombre + QStringLiteral(": ") + e.Mensaje());
+        }
     }
 
     void Comprobar(PGresult* r) {

@@ -79,56 +79,77 @@ void BorrarAsientos(Conexión& c, int tipoDocumento, long long idRegistro) {
                {tipoDocumento, idRegistro});
 }
 
-long long EscribirAsiento(Conexión& c, const Asiento& a) {
+namespace {
+
+constexpr std::size_t kLíneasPorSentencia = 100;
+
+// Refuses an entry that cannot be written.
+void ComprobarAsiento(const Asiento& a) {
     const QString documento = QStringLiteral("%1 (tipo %2, registro %3)")
                                   .arg(a.códigoDocumento.isEmpty() ? QStringLiteral("El documento") : a.códigoDocumento)
                                   .arg(a.tipoDocumento)
                                   .arg(a.idRegistro);
-    if (!a.anulado) {
-        if (a.líneas.empty()) RechazarAsiento(documento + QStringLiteral(" no tiene valores para contabilizar."));
-        for (const LíneaAsiento& l : a.líneas)
-            if (CuentaVálida(l.cuenta).isEmpty())
-                RechazarAsiento(documento + QStringLiteral(" tiene una línea sin cuenta contable."));
-        if (a.Débitos() != a.Créditos())
-            RechazarAsiento(documento + QStringLiteral(" no cuadra: débitos %1, créditos %2.")
-                                     .arg(a.Débitos().Fijo(2), a.Créditos().Fijo(2)));
-    }
+    if (a.anulado) return;
+    if (a.líneas.empty()) RechazarAsiento(documento + QStringLiteral(" no tiene valores para contabilizar."));
+    for (const LíneaAsiento& l : a.líneas)
+        if (CuentaVálida(l.cuenta).isEmpty()) RechazarAsiento(documento + QStringLiteral(" tiene una línea sin cuenta contable."));
+    if (a.Débitos() != a.Créditos())
+        RechazarAsiento(documento + QStringLiteral(" no cuadra: débitos %1, créditos %2.")
+                                 .arg(a.Débitos().Fijo(2), a.Créditos().Fijo(2)));
+}
+
+plataforma::Valores EncabezadoAsiento(const Asiento& a) {
     const QDate fecha = a.fecha.isValid() ? a.fecha : QDate::currentDate();
-    const plataforma::Valores encabezado{a.idUsuario,  a.idEmpresa, a.tipoDocumento, a.códigoDocumento, a.idTercero,
-                                         fecha,        QDate::currentDate(), a.observación, a.idRegistro};
-    constexpr std::size_t kLíneasPorSentencia = 100;
-    if (c.motor() == plataforma::Motor::PostgreSQL && a.líneas.size() <= kLíneasPorSentencia) {
-        // One statement on a server, sent with its savepoint in one round
-        // trip: the previous entry's delete, and the header's insert that
-        // hands its id to the lines' (a till's payment posts two entries per
-        // sale). The deletes see only the rows there before the statement.
-        QString sql = QStringLiteral("WITH b AS (DELETE FROM AsientosContables WHERE TipoDocumento = ? AND IdRegistro = ? "
-                                     "RETURNING Id), bd AS (DELETE FROM AsientosContablesDetalles WHERE Id IN "
-                                     "(SELECT Id FROM b))");
-        plataforma::Valores valores{a.tipoDocumento, a.idRegistro};
-        if (a.anulado) {
-            c.ConsultarConPunto(sql + QStringLiteral(" SELECT 0"), valores);
-            return 0;
-        }
-        sql += QStringLiteral(
-            ", h AS (INSERT INTO AsientosContables (IdUsuario, IdEmpresa, TipoDocumento, CódigoDocumento, "
-            "SwContabilidad, IdCliente, FechaAsiento, Fecha, Observación, IdRegistro) "
-            "VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?, ?) RETURNING Id) "
-            "INSERT INTO AsientosContablesDetalles (Id, IdPuc, IdContacto, Referencia, Débito, Crédito) "
-            "SELECT h.Id, v.cuenta, v.contacto, v.referencia, v.debito, v.credito FROM h, (VALUES ");
-        valores.insert(valores.end(), encabezado.begin(), encabezado.end());
-        for (std::size_t i = 0; i < a.líneas.size(); ++i) {
-            const LíneaAsiento& l = a.líneas[i];
-            if (i > 0) sql += QStringLiteral(", ");
-            sql += QStringLiteral("(CAST(? AS TEXT), CAST(? AS BIGINT), CAST(? AS TEXT), CAST(? AS NUMERIC), "
-                                  "CAST(? AS NUMERIC))");
-            valores.insert(valores.end(), {CuentaVálida(l.cuenta), l.idContacto, l.referencia, l.débito, l.crédito});
-        }
-        sql += QStringLiteral(") AS v (cuenta, contacto, referencia, debito, credito) RETURNING Id");
-        Registros r = c.ConsultarConPunto(sql, valores);
-        if (r.Fin()) RechazarAsiento(documento + QStringLiteral(" no se pudo escribir."));
+    return {a.idUsuario, a.idEmpresa, a.tipoDocumento, a.códigoDocumento, a.idTercero,
+            fecha,       QDate::currentDate(), a.observación, a.idRegistro};
+}
+
+}  // namespace
+
+std::optional<plataforma::Sentencia> SentenciaAsiento(plataforma::Motor motor, const Asiento& a) {
+    ComprobarAsiento(a);
+    if (motor != plataforma::Motor::PostgreSQL || a.líneas.size() > kLíneasPorSentencia) return std::nullopt;
+    // One statement on a server: the previous entry's delete, and the
+    // header's insert that hands its id to the lines' (a till's payment posts
+    // two entries per sale). The deletes see only the rows there before the
+    // statement.
+    QString sql = QStringLiteral("WITH b AS (DELETE FROM AsientosContables WHERE TipoDocumento = ? AND IdRegistro = ? "
+                                 "RETURNING Id), bd AS (DELETE FROM AsientosContablesDetalles WHERE Id IN "
+                                 "(SELECT Id FROM b))");
+    plataforma::Valores valores{a.tipoDocumento, a.idRegistro};
+    if (a.anulado) return plataforma::Sentencia{sql + QStringLiteral(" SELECT 0"), valores, {}};
+    sql += QStringLiteral(
+        ", h AS (INSERT INTO AsientosContables (IdUsuario, IdEmpresa, TipoDocumento, CódigoDocumento, "
+        "SwContabilidad, IdCliente, FechaAsiento, Fecha, Observación, IdRegistro) "
+        "VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?, ?) RETURNING Id) "
+        "INSERT INTO AsientosContablesDetalles (Id, IdPuc, IdContacto, Referencia, Débito, Crédito) "
+        "SELECT h.Id, v.cuenta, v.contacto, v.referencia, v.debito, v.credito FROM h, (VALUES ");
+    const plataforma::Valores encabezado = EncabezadoAsiento(a);
+    valores.insert(valores.end(), encabezado.begin(), encabezado.end());
+    for (std::size_t i = 0; i < a.líneas.size(); ++i) {
+        const LíneaAsiento& l = a.líneas[i];
+        if (i > 0) sql += QStringLiteral(", ");
+        sql += QStringLiteral("(CAST(? AS TEXT), CAST(? AS BIGINT), CAST(? AS TEXT), CAST(? AS NUMERIC), "
+                              "CAST(? AS NUMERIC))");
+        valores.insert(valores.end(), {CuentaVálida(l.cuenta), l.idContacto, l.referencia, l.débito, l.crédito});
+    }
+    sql += QStringLiteral(") AS v (cuenta, contacto, referencia, debito, credito) RETURNING Id");
+    return plataforma::Sentencia{sql, valores, {}};
+}
+
+long long EscribirAsiento(Conexión& c, const Asiento& a) {
+    // On a server, sent with its savepoint in one round trip.
+    if (std::optional<plataforma::Sentencia> s = SentenciaAsiento(c.motor(), a)) {
+        Registros r = c.ConsultarConPunto(s->sql, s->valores);
+        if (a.anulado) return 0;
+        if (r.Fin())
+            RechazarAsiento(QStringLiteral("%1 (tipo %2, registro %3) no se pudo escribir.")
+                                .arg(a.códigoDocumento.isEmpty() ? QStringLiteral("El documento") : a.códigoDocumento)
+                                .arg(a.tipoDocumento)
+                                .arg(a.idRegistro));
         return r.Campo(0).Entero();
     }
+    const plataforma::Valores encabezado = EncabezadoAsiento(a);
     return plataforma::EnTransacción(c, [&]() -> long long {
         BorrarAsientos(c, a.tipoDocumento, a.idRegistro);
         if (a.anulado) return 0;

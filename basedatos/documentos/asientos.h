@@ -53,6 +53,13 @@ struct Asiento {
 // none was written.
 long long EscribirAsiento(plataforma::Conexión& c, const Asiento& asiento);
 
+// The server's one statement that writes an entry as EscribirAsiento writes
+// it (the document's previous entry deleted, then the new one), checked as
+// EscribirAsiento checks it, for a caller that sends it together with others;
+// it answers the new entry's Id (0 for a void one). Nothing for an engine or
+// an entry that EscribirAsiento writes in several statements.
+std::optional<plataforma::Sentencia> SentenciaAsiento(plataforma::Motor motor, const Asiento& asiento);
+
 // Deletes the entries of a document and their lines.
 void BorrarAsientos(plataforma::Conexión& c, int tipoDocumento, long long idRegistro);
 

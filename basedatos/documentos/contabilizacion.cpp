@@ -174,24 +174,28 @@ Asiento Encabezar(const Registros& h, int tipo, long long id, const QString& tí
 // Sales invoice. `numerada`: refused while the invoice has no number (the
 // point of sale posts it while the number is being issued, see
 // ContabilizarPuntoVenta).
-Asiento Factura(Conexión& c, long long id, bool numerada = true) {
-    // The header, whether it has withholding rows, the number of the accounts
-    // tables, and each of its lines with its product's accounts, in one
-    // statement: a header without lines comes once, its line columns null.
-    Registros h = Documento(c,
-                            QStringLiteral("SELECT f.IdEmpresa, f.IdCliente, f.IdUsuario, f.Numeración, f.CódigoFactura, "
-                                           "f.FechaFactura, f.AplicarIva, f.AplicarRetención, f.BaseRetención, f.Retención, "
-                                           "f.IvaRetención, f.Descuento, f.PUC_Debito, f.IdEstado, f.ValorPropina, "
-                                           "f.DescuentoGlobal, CASE WHEN EXISTS (SELECT 1 FROM RetencionesDocumentos x "
-                                           "WHERE x.IdFactura = f.IdFactura) THEN 1 ELSE 0 END, ") +
-                                SqlVersiónCuentas() +
-                                QStringLiteral(", d.Número, d.IdProducto, d.Cantidad, d.PrecioUnidad, d.Descuento, "
-                                               "d.IvaPorcentaje, d.PrecioCompra, d.ICO_Porcentaje, d.ValorDescuento, ") +
-                                CuentasProductos::ColumnasUnidas(QStringLiteral("p")) +
-                                QStringLiteral(" FROM Facturas f LEFT JOIN FacturasDetalles d ON d.IdFactura = f.IdFactura "
-                                               "LEFT JOIN Productos p ON p.IdProducto = d.IdProducto "
-                                               "WHERE f.IdFactura = ? ORDER BY d.Número"),
-                            id, QStringLiteral("la factura de venta"));
+// The header, whether it has withholding rows, the number of the accounts
+// tables, and each of its lines with its product's accounts, in one
+// statement: a header without lines comes once, its line columns null.
+QString LecturaFactura() {
+    return QStringLiteral("SELECT f.IdEmpresa, f.IdCliente, f.IdUsuario, f.Numeración, f.CódigoFactura, "
+                          "f.FechaFactura, f.AplicarIva, f.AplicarRetención, f.BaseRetención, f.Retención, "
+                          "f.IvaRetención, f.Descuento, f.PUC_Debito, f.IdEstado, f.ValorPropina, "
+                          "f.DescuentoGlobal, CASE WHEN EXISTS (SELECT 1 FROM RetencionesDocumentos x "
+                          "WHERE x.IdFactura = f.IdFactura) THEN 1 ELSE 0 END, ") +
+           SqlVersiónCuentas() +
+           QStringLiteral(", d.Número, d.IdProducto, d.Cantidad, d.PrecioUnidad, d.Descuento, "
+                          "d.IvaPorcentaje, d.PrecioCompra, d.ICO_Porcentaje, d.ValorDescuento, ") +
+           CuentasProductos::ColumnasUnidas(QStringLiteral("p")) +
+           QStringLiteral(" FROM Facturas f LEFT JOIN FacturasDetalles d ON d.IdFactura = f.IdFactura "
+                          "LEFT JOIN Productos p ON p.IdProducto = d.IdProducto "
+                          "WHERE f.IdFactura = ? ORDER BY d.Número");
+}
+
+// `leída`, when given, is what LecturaFactura read of it.
+Asiento Factura(Conexión& c, long long id, bool numerada = true, std::optional<Registros> leída = std::nullopt) {
+    Registros h = leída ? std::move(*leída) : c.Consultar(LecturaFactura(), {id});
+    if (h.Fin()) RechazarContable(QStringLiteral("No existe la factura de venta con el número %1.").arg(id));
     Asiento a = Encabezar(h, 1, id, TítuloAsiento(1));
     if (EContable(h.Campo(13)) == 2) {
         a.anulado = true;
@@ -358,7 +362,10 @@ Asiento Compra(Conexión& c, long long id) {
 // the cash or bank account of the header. A voucher line's Valor is the gross
 // amount it settles (money paid: Valor − Retención − Descuento); a receipt
 // line's Valor is the money received (settled: Valor + Retención + Descuento).
-Asiento Pago(Conexión& c, long long id, bool recibo) {
+// A receipt's or payment voucher's read: its header, the number of the
+// accounts tables and each of its lines in one statement (a header without
+// lines comes once, its line columns null), the document named by `clave`.
+QString LecturaPago(bool recibo, const QString& clave = QStringLiteral("?")) {
     const QString tabla = recibo ? QStringLiteral("RecibosCaja") : QStringLiteral("Egresos");
     // A line that settles a debt is posted under the party of that debt, as the
     // debts lists count it against that party: the invoice's customer or the
@@ -377,23 +384,26 @@ Asiento Pago(Conexión& c, long long id, bool recibo) {
                      "WHEN d.SwNotaCredito = 1 THEN (SELECT n.IdCliente FROM NotasDebito n WHERE n.IdNota = d.IdFactura) "
                      "WHEN COALESCE(d.SWTipoPago, 0) = 0 AND COALESCE(d.IdPagoNómina, 0) = 0 THEN (SELECT k.IdProveedor "
                      "FROM Compras k WHERE k.IdCompra = d.IdFactura) END");
-    // The header, the number of the accounts tables and each of its lines in
-    // one statement (a header without lines comes once, its line columns
-    // null). A receipt line may name the
-    // account its money went into (part of a payment made by another means);
-    // the others take the header's.
-    Registros h = Documento(c,
-                            QStringLiteral("SELECT h.IdEmpresa, h.%1, h.IdUsuario, h.CódigoPago, h.%2, h.FechaPago, h.IdCuenta, "
-                                           "h.SwAnulado, %8, d.Número, d.Valor, d.Retención, d.Descuento, d.PUC, d.%3, "
-                                           "d.Concepto, %4, %5 FROM %6 h LEFT JOIN %7 d ON d.IdPago = h.IdPago "
-                                           "WHERE h.IdPago = ? ORDER BY d.Número")
-                                .arg(recibo ? QStringLiteral("IdCliente") : QStringLiteral("IdProveedor"),
-                                     recibo ? QStringLiteral("CódigoRecibo") : QStringLiteral("CódigoEgreso"),
-                                     recibo ? QStringLiteral("IdTercero") : QStringLiteral("IdProveedor"), parteDeuda,
-                                     recibo ? QStringLiteral("d.IdCuenta") : QStringLiteral("NULL"), tabla,
-                                     recibo ? QStringLiteral("Reciboscajadetalle") : QStringLiteral("EgresosDetalles"),
-                                     SqlVersiónCuentas()),
-                            id, recibo ? QStringLiteral("el recibo de caja") : QStringLiteral("el comprobante de egreso"));
+    // A receipt line may name the account its money went into (part of a
+    // payment made by another means); the others take the header's.
+    return QStringLiteral("SELECT h.IdEmpresa, h.%1, h.IdUsuario, h.CódigoPago, h.%2, h.FechaPago, h.IdCuenta, "
+                          "h.SwAnulado, %8, d.Número, d.Valor, d.Retención, d.Descuento, d.PUC, d.%3, "
+                          "d.Concepto, %4, %5 FROM %6 h LEFT JOIN %7 d ON d.IdPago = h.IdPago "
+                          "WHERE h.IdPago = %9 ORDER BY d.Número")
+        .arg(recibo ? QStringLiteral("IdCliente") : QStringLiteral("IdProveedor"),
+             recibo ? QStringLiteral("CódigoRecibo") : QStringLiteral("CódigoEgreso"),
+             recibo ? QStringLiteral("IdTercero") : QStringLiteral("IdProveedor"), parteDeuda,
+             recibo ? QStringLiteral("d.IdCuenta") : QStringLiteral("NULL"), tabla,
+             recibo ? QStringLiteral("Reciboscajadetalle") : QStringLiteral("EgresosDetalles"), SqlVersiónCuentas(), clave);
+}
+
+// `leída`, when given, is what LecturaPago read of it.
+Asiento Pago(Conexión& c, long long id, bool recibo, std::optional<Registros> leída = std::nullopt) {
+    Registros h = leída ? std::move(*leída) : c.Consultar(LecturaPago(recibo), {id});
+    if (h.Fin())
+        RechazarContable(QStringLiteral("No existe %1 con el número %2.")
+                             .arg(recibo ? QStringLiteral("el recibo de caja") : QStringLiteral("el comprobante de egreso"))
+                             .arg(id));
     Asiento a = Encabezar(h, recibo ? 3 : 4, id,
                           recibo ? TítuloAsiento(3) : QStringLiteral("Comprobante de egreso "));
     if (EContable(h.Campo(7)) == 1) {
@@ -852,14 +862,30 @@ QString TítuloAsiento(int tipoDocumento) {
     }
 }
 
-long long ContabilizarPuntoVenta(Conexión& c, int tipoDocumento, long long idRegistro, const QDate& fecha) {
+plataforma::Sentencia LecturaPuntoVenta(int tipoDocumento, std::optional<long long> idRegistro) {
     if (tipoDocumento != 1 && tipoDocumento != 3)
         RechazarContable(QStringLiteral("El punto de venta no contabiliza documentos de tipo %1.").arg(tipoDocumento));
-    Asiento a = tipoDocumento == 1 ? Factura(c, idRegistro, false) : Pago(c, idRegistro, true);
+    if (tipoDocumento == 1) return {LecturaFactura(), {idRegistro.value_or(0)}, {}};
+    if (idRegistro) return {LecturaPago(true), {*idRegistro}, {}};
+    // The sequence's value taken once, as a sub-query's, so that the key's
+    // index finds the receipt: a call in the condition itself is made for
+    // every row of the table.
+    return {LecturaPago(true, QStringLiteral("(SELECT currval(pg_get_serial_sequence('RecibosCaja', 'idpago')))")), {}, {}};
+}
+
+Asiento AsientoPuntoVenta(Conexión& c, int tipoDocumento, long long idRegistro, Registros leída, const QDate& fecha) {
+    if (tipoDocumento != 1 && tipoDocumento != 3)
+        RechazarContable(QStringLiteral("El punto de venta no contabiliza documentos de tipo %1.").arg(tipoDocumento));
+    Asiento a = tipoDocumento == 1 ? Factura(c, idRegistro, false, std::move(leída)) : Pago(c, idRegistro, true, std::move(leída));
     if (fecha.isValid()) a.fecha = fecha;
     // A document worth nothing (an account emptied) has no entry.
     if (!a.anulado && a.Débitos() == plataforma::Decimal() && a.Créditos() == plataforma::Decimal()) a.anulado = true;
-    return EscribirAsiento(c, a);
+    return a;
+}
+
+long long ContabilizarPuntoVenta(Conexión& c, int tipoDocumento, long long idRegistro, const QDate& fecha) {
+    const plataforma::Sentencia lectura = LecturaPuntoVenta(tipoDocumento, idRegistro);
+    return EscribirAsiento(c, AsientoPuntoVenta(c, tipoDocumento, idRegistro, c.Consultar(lectura.sql, lectura.valores), fecha));
 }
 
 void RegistrarProcedimientosContables() {

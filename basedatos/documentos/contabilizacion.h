@@ -6,6 +6,7 @@
 // call: an entry that does not balance, a missing account or a missing document
 // fails the call and leaves the previous entry as it was. The rules are written
 // down in README.md, "Accounting rules of the posting procedures".
+#include "basedatos/documentos/asientos.h"
 #include "basedatos/tesoreria/valor_notas.h"
 #include "plataforma/conexion.h"
 #include "plataforma/decimal.h"
@@ -13,6 +14,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
 namespace basedatos {
 
@@ -50,6 +52,18 @@ void AnularDocumentoContable(plataforma::Conexión& c, int tipoDocumento, long l
 // balance). Answers the entry's Id, 0 when none is written.
 long long ContabilizarPuntoVenta(plataforma::Conexión& c, int tipoDocumento, long long idRegistro,
                                  const QDate& fecha = QDate());
+// ContabilizarPuntoVenta in two halves, for a caller that sends the
+// document's read and the entry's statement (SentenciaAsiento) together with
+// statements of its own. The read of the invoice (1) or receipt (3)
+// `idRegistro`; with no id, of the receipt this connection wrote last (a
+// server's only, read by its id's sequence).
+plataforma::Sentencia LecturaPuntoVenta(int tipoDocumento, std::optional<long long> idRegistro);
+// The entry ContabilizarPuntoVenta writes, from the rows its read gave; it may
+// read more (the company's accounts when they changed, the withholdings).
+// Refuses as ContabilizarPuntoVenta refuses; a document worth nothing or void
+// is marked void (its entry is only removed).
+Asiento AsientoPuntoVenta(plataforma::Conexión& c, int tipoDocumento, long long idRegistro, plataforma::Registros leída,
+                          const QDate& fecha = QDate());
 // What the Observación of an invoice's (1) or receipt's (3) entry says before
 // the document's code; empty for the other types.
 QString TítuloAsiento(int tipoDocumento);

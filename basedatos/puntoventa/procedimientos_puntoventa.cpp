@@ -220,16 +220,41 @@ Totales TotalesCuenta(Conexión& c, long long idFactura) {
 // while it is open, its entry removed when it is voided), a receipt when it is
 // written. A posting refused (a missing account) refuses the call whole.
 
+// How a refused posting of a document begins, for the cashier.
+QString NoSeContabilizó(int tipo, long long id) {
+    return QStringLiteral("No se pudo contabilizar %1 %2")
+        .arg(tipo == 1 ? QStringLiteral("la factura") : QStringLiteral("el recibo de caja"))
+        .arg(id);
+}
+
 // Posts a document; the cashier reads why a posting was refused. Answers the
 // entry's Id (0: none).
 long long Contabilizar(Conexión& c, int tipo, long long id, const QDate& fecha = QDate()) {
     try {
         return ContabilizarPuntoVenta(c, tipo, id, fecha);
     } catch (const ErrorBaseDatos& e) {
-        RechazarPuntoVenta(QStringLiteral("No se pudo contabilizar %1 %2: %3")
-                               .arg(tipo == 1 ? QStringLiteral("la factura") : QStringLiteral("el recibo de caja"))
-                               .arg(id)
-                               .arg(e.Mensaje()));
+        RechazarPuntoVenta(NoSeContabilizó(tipo, id) + QStringLiteral(": ") + e.Mensaje());
+    }
+}
+
+// The posting of a document the caller read with LecturaPuntoVenta: the
+// statement that writes its entry, kept in `sentencias` for the caller to
+// send with its own (headed, when it fails, as Contabilizar heads a refusal),
+// or written here when it takes several. Answers whether the document has an
+// entry (it is not void and worth something).
+bool ContabilizarLeído(Conexión& c, int tipo, long long id, Registros leída, const QDate& fecha,
+                       std::vector<plataforma::Sentencia>& sentencias) {
+    try {
+        const Asiento a = AsientoPuntoVenta(c, tipo, id, std::move(leída), fecha);
+        if (std::optional<plataforma::Sentencia> s = SentenciaAsiento(c.motor(), a)) {
+            s->nombre = NoSeContabilizó(tipo, id);
+            sentencias.push_back(std::move(*s));
+        } else {
+            EscribirAsiento(c, a);
+        }
+        return !a.anulado;
+    } catch (const ErrorBaseDatos& e) {
+        RechazarPuntoVenta(NoSeContabilizó(tipo, id) + QStringLiteral(": ") + e.Mensaje());
     }
 }
 
@@ -546,33 +571,52 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
     }
     pagada += QStringLiteral(" WHERE IdFactura = ?");
     valoresPagada.push_back(k.id);
+    // The receipt (or the account alone) and both postings' reads go in one
+    // trip, the reads after the writes, which they see; the receipt's read
+    // finds it by its id's sequence. With other means the receipt's lines go
+    // first, one by one.
+    std::vector<plataforma::Sentencia> lote;
     if (recibo) {
         const QString concepto = ConceptoPago(e.resolución ? QString() : k.código);
         Valores v{p.idUsuario, k.idCliente, p.idCuenta, k.idEmpresa, p.idUsuario, hoy, p.idCierre, k.id, e.debe,
                   e.aplicado - SumaOtrasFormas(p), concepto, PucPago(k)};
         v.insert(v.end(), valoresPagada.begin(), valoresPagada.end());
-        Registros escrito =
-            c.Consultar(QStringLiteral("WITH r AS (INSERT INTO RecibosCaja (CódigoPago, CódigoRecibo, IdRecibe, IdCliente, "
-                                       "IdCuenta, IdMovimiento, IdEmpresa, IdUsuario, FechaPago, IdCierre, IdResolucion) "
-                                       "VALUES ('', '', ?, ?, ?, ") +
-                            kMovimientoRecibo +
-                            QStringLiteral(", ?, ?, ?, ?, 0) RETURNING IdPago), "
-                                           "d AS (INSERT INTO Reciboscajadetalle (IdPago, IdFactura, Debe, Valor, Concepto, PUC) "
-                                           "SELECT IdPago, ?, ?, ?, ?, ? FROM r RETURNING Número), p AS (") +
-                            pagada + QStringLiteral(") SELECT (SELECT IdPago FROM r), (SELECT Número FROM d)"),
-                        v);
-        idRecibo = EPuntoVenta(escrito.Campo(0));
-        líneaRecibo = EPuntoVenta(escrito.Campo(1));
-        EscribirOtrasFormas(c, idRecibo, k.id, e, p, concepto);
+        const QString escribir =
+            QStringLiteral("WITH r AS (INSERT INTO RecibosCaja (CódigoPago, CódigoRecibo, IdRecibe, IdCliente, "
+                           "IdCuenta, IdMovimiento, IdEmpresa, IdUsuario, FechaPago, IdCierre, IdResolucion) "
+                           "VALUES ('', '', ?, ?, ?, ") +
+            kMovimientoRecibo +
+            QStringLiteral(", ?, ?, ?, ?, 0) RETURNING IdPago), "
+                           "d AS (INSERT INTO Reciboscajadetalle (IdPago, IdFactura, Debe, Valor, Concepto, PUC) "
+                           "SELECT IdPago, ?, ?, ?, ?, ? FROM r RETURNING Número), p AS (") +
+            pagada + QStringLiteral(") SELECT (SELECT IdPago FROM r), (SELECT Número FROM d)");
+        if (p.otrasFormas.empty()) {
+            lote.push_back({escribir, v, {}});
+        } else {
+            Registros escrito = c.Consultar(escribir, v);
+            idRecibo = EPuntoVenta(escrito.Campo(0));
+            líneaRecibo = EPuntoVenta(escrito.Campo(1));
+            EscribirOtrasFormas(c, idRecibo, k.id, e, p, concepto);
+        }
     } else {
-        c.Ejecutar(pagada, valoresPagada);
+        lote.push_back({pagada, valoresPagada, {}});
+    }
+    const std::size_t escrituras = lote.size();
+    lote.push_back(LecturaPuntoVenta(1, k.id));
+    if (recibo) lote.push_back(LecturaPuntoVenta(3, idRecibo > 0 ? std::optional<long long>(idRecibo) : std::nullopt));
+    std::vector<Registros> leído = c.ConsultarEnUnViaje(lote);
+    if (recibo && escrituras > 0) {
+        idRecibo = EPuntoVenta(leído[0].Campo(0));
+        líneaRecibo = EPuntoVenta(leído[0].Campo(1));
     }
     // Posted here, before the company's turn is taken: an invoice numbered now
     // is posted without its code, which the turn's statement writes into both
-    // entries with the numbers.
-    // The turn's statement reaches each row it writes by its key.
-    const long long asientoFactura = Contabilizar(c, 1, k.id, e.resolución ? hoy : QDate());
-    const long long asientoRecibo = recibo ? Contabilizar(c, 3, idRecibo) : 0;
+    // entries with the numbers. The entries' statements go in the turn's own
+    // trip, before it is taken; a refusal there rolls the payment back whole.
+    std::vector<plataforma::Sentencia> asientos;
+    const bool asientoFactura =
+        ContabilizarLeído(c, 1, k.id, std::move(leído[escrituras]), e.resolución ? hoy : QDate(), asientos);
+    const bool asientoRecibo = recibo && ContabilizarLeído(c, 3, idRecibo, std::move(leído[escrituras + 1]), QDate(), asientos);
     if (p.trasRecibo) p.trasRecibo();
     std::optional<long long> dadoFactura, dadoRecibo;  // taken before the statement
     for (bool primera = true;; primera = false) {
@@ -669,11 +713,12 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
             ctes << QStringLiteral("nfd AS (INSERT INTO NumeraciónDocumentos (Tabla, IdEmpresa, IdResolucion, Numeración, "
                                    "IdRegistro) SELECT 'Facturas', ?, ?, numeración, IdFactura FROM f)");
             añadir({k.idEmpresa, e.resolución->id});
-            if (asientoFactura > 0) {
+            // The entries by their document, through its index.
+            if (asientoFactura) {
                 ctes << QStringLiteral("af AS (UPDATE AsientosContables SET CódigoDocumento = CAST((SELECT código FROM f) "
                                        "AS text), Observación = CAST(? AS text) || CAST((SELECT código FROM f) AS text) "
-                                       "WHERE Id = ? AND EXISTS (SELECT 1 FROM f))");
-                añadir({TítuloAsiento(1), asientoFactura});
+                                       "WHERE TipoDocumento = 1 AND IdRegistro = ? AND EXISTS (SELECT 1 FROM f))");
+                añadir({TítuloAsiento(1), k.id});
             }
         } else {
             ctes << QStringLiteral("f AS (SELECT CAST(? AS bigint) AS IdFactura, CAST(? AS text) AS código "
@@ -687,11 +732,11 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
             ctes << QStringLiteral("nrd AS (INSERT INTO NumeraciónDocumentos (Tabla, IdEmpresa, IdResolucion, Numeración, "
                                    "IdRegistro) SELECT 'RecibosCaja', ?, 0, CódigoPago, IdPago FROM r)");
             añadir({k.idEmpresa});
-            if (asientoRecibo > 0) {
+            if (asientoRecibo) {
                 ctes << QStringLiteral("ar AS (UPDATE AsientosContables SET CódigoDocumento = (SELECT CódigoRecibo FROM r), "
-                                       "Observación = CAST(? AS text) || (SELECT CódigoRecibo FROM r) WHERE Id = ? AND "
-                                       "EXISTS (SELECT 1 FROM r))");
-                añadir({TítuloAsiento(3), asientoRecibo});
+                                       "Observación = CAST(? AS text) || (SELECT CódigoRecibo FROM r) WHERE TipoDocumento = 3 "
+                                       "AND IdRegistro = ? AND EXISTS (SELECT 1 FROM r))");
+                añadir({TítuloAsiento(3), idRecibo});
             }
             if (e.resolución) {
                 // With other means the receipt has a line for each: all of
@@ -751,7 +796,7 @@ long long EscribirPagoJunto(Conexión& c, EscrituraPago& e, const PagoPuntoVenta
                                           {k.idEmpresa},
                                           QStringLiteral("SELECT set_config('enable_seqscan', 'off', true), "
                                                          "set_config('plan_cache_mode', 'force_generic_plan', true)"),
-                                          QStringLiteral("SELECT txid_current()"));
+                                          QStringLiteral("SELECT txid_current()"), asientos);
         // Refused or not sent: the statement goes again, looking.
         if (primera && !junto) continue;
         Registros r = junto ? std::move(*junto) : c.Consultar(sql, v);

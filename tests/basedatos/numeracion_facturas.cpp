@@ -240,10 +240,11 @@ TEST_P(NumeraciónFacturas, FacturasYRecibosSeNumeranSinHuecos) {
     EXPECT_EQ(Uno(*c, QStringLiteral("SELECT count(*) FROM RecibosCaja")).Entero(), recibos);
 }
 
-// On a server a payment is five round trips and those of its postings: BEGIN,
+// On a server a payment is five round trips, its postings included: BEGIN,
 // the account with its day read under its lock, the numbering resolution, the
-// receipt and its line, the posting of the invoice and the receipt, and the
-// statement that takes the counters and writes the numbers sent with the COMMIT.
+// receipt and its line with both postings' reads, and the entries' statements
+// with the one that takes the counters and writes the numbers, sent with the
+// COMMIT. Posting the two documents again on their own costs trips of its own.
 TEST_P(NumeraciónFacturas, UnPagoEnElServidorSonCincoViajes) {
     auto c = pruebas::BaseConEsquema(GetParam());
     SALTAR_SIN_MOTOR(c);
@@ -259,12 +260,11 @@ TEST_P(NumeraciónFacturas, UnPagoEnElServidorSonCincoViajes) {
     const long long recibo = k.Pagar(cuenta, 7, 1, debe);
     EXPECT_GT(recibo, 0);
     const long long pago = plataforma::ViajesAlServidor(*c) - antes;
-    // The posting of the invoice and its receipt, done again on their own:
-    // what the payment adds to its five trips, all before the counters.
+    EXPECT_EQ(pago, 5);
     const long long antesAsientos = plataforma::ViajesAlServidor(*c);
     basedatos::ContabilizarPuntoVenta(*c, 1, cuenta);
     basedatos::ContabilizarPuntoVenta(*c, 3, recibo);
-    EXPECT_EQ(pago, 5 + plataforma::ViajesAlServidor(*c) - antesAsientos);
+    EXPECT_GT(plataforma::ViajesAlServidor(*c) - antesAsientos, 0);
 }
 
 // A database that already holds a code twice, from before codes were kept

@@ -122,6 +122,20 @@ protected:
     Decimal Debe(long long factura) {
         return Uno(QStringLiteral("SELECT Debe FROM FacturasConsulta WHERE IdFactura = ?"), {factura}).Decimal();
     }
+    // What a payment of `f` writes: its receipts, numbers, entries and counters,
+    // and the invoice's code, number and state.
+    QString HuellaPago(long long f) {
+        QStringList r;
+        for (const char* t : {"RecibosCaja", "Reciboscajadetalle", "NumeraciónDocumentos", "AsientosContables",
+                              "AsientosContablesDetalles"})
+            r << Uno(QStringLiteral("SELECT count(*) FROM ") + QString::fromUtf8(t)).Texto();
+        r << Uno(QStringLiteral("SELECT COALESCE(SUM(Ultimo), 0) FROM ConsecutivosDocumentos")).Texto();
+        r << Uno(QStringLiteral("SELECT CódigoFactura || '/' || Numeración || '/' || SwRegistrar FROM Facturas "
+                                "WHERE IdFactura = ?"),
+                 {f})
+                 .Texto();
+        return r.join(u',');
+    }
 
     // The invoice's entry against what the invoice says it is worth: sales less
     // the global discount, VAT, consumption tax and tip credited, the customer
@@ -327,18 +341,7 @@ TEST_P(ContabilidadPuntoVenta, UnaContabilizacionFallidaRechazaElPagoSinNumerarN
     const long long f = Agregar(10, 1);
     Agregar(30, 1);
     c_->Ejecutar(QStringLiteral("DELETE FROM ConfCuentasContables WHERE Concepto = 'Ingresos'"));
-    const auto huella = [&] {
-        QStringList r;
-        for (const char* t : {"RecibosCaja", "Reciboscajadetalle", "NumeraciónDocumentos", "AsientosContables",
-                              "AsientosContablesDetalles"})
-            r << Uno(QStringLiteral("SELECT count(*) FROM ") + QString::fromUtf8(t)).Texto();
-        r << Uno(QStringLiteral("SELECT COALESCE(SUM(Ultimo), 0) FROM ConsecutivosDocumentos")).Texto();
-        r << Uno(QStringLiteral("SELECT CódigoFactura || '/' || Numeración || '/' || SwRegistrar FROM Facturas "
-                                "WHERE IdFactura = ?"),
-                 {f})
-                 .Texto();
-        return r.join(u',');
-    };
+    const auto huella = [&] { return HuellaPago(f); };
     const QString antes = huella();
     EXPECT_TRUE(antes.endsWith(QStringLiteral("*/*/0"))) << antes.toStdString();
     const std::function<void()> llamadas[] = {[&] { Pagar(f, Debe(f), Debe(f), kCuentaEfectivo); },
@@ -356,6 +359,47 @@ TEST_P(ContabilidadPuntoVenta, UnaContabilizacionFallidaRechazaElPagoSinNumerarN
         EXPECT_EQ(huella(), antes);
     }
     basedatos::CargarCuentasPredeterminadas(*c_, 1);
+    Pagar(f, Debe(f), Debe(f), kCuentaEfectivo);
+    EXPECT_EQ(Uno(QStringLiteral("SELECT CódigoFactura FROM Facturas WHERE IdFactura = ?"), {f}).Texto(), "1");
+    ComprobarFactura(f);
+    ComprobarRecibos(f);
+}
+
+// An entry the server refuses as it is written, sent in the trip that takes
+// the numbers and commits: the payment is refused naming the document whose
+// posting failed, and nothing of it stays (the other document's entry sent in
+// the same trip, the receipt, the numbers, the counters). Once the server
+// takes it, the payment takes the first number.
+TEST_P(ContabilidadPuntoVenta, UnAsientoRechazadoPorElServidorNoDejaNadaDelPago) {
+    if (c_->motor() != plataforma::Motor::PostgreSQL) GTEST_SKIP() << "SQLite writes each entry on its own";
+    c_->EjecutarGuion(QStringLiteral(
+        "CREATE FUNCTION prueba_libro_cerrado() RETURNS trigger AS $$ BEGIN "
+        "IF NEW.TipoDocumento = CAST(current_setting('prueba.tipo') AS integer) THEN "
+        "RAISE EXCEPTION 'libro cerrado'; END IF; RETURN NEW; END; $$ LANGUAGE plpgsql; "
+        "CREATE TRIGGER prueba_libro_cerrado BEFORE INSERT ON AsientosContables FOR EACH ROW "
+        "EXECUTE PROCEDURE prueba_libro_cerrado()"));
+    const long long f = Agregar(10, 1);
+    Agregar(30, 1);
+    const QString antes = HuellaPago(f);
+    const struct {
+        int tipo;
+        const char* documento;
+    } casos[] = {{1, "No se pudo contabilizar la factura"}, {3, "No se pudo contabilizar el recibo de caja"}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.documento);
+        c_->Ejecutar(QStringLiteral("SELECT set_config('prueba.tipo', ?, false)"), {QString::number(caso.tipo)});
+        try {
+            Pagar(f, Debe(f), Debe(f), kCuentaEfectivo);
+            ADD_FAILURE() << "el pago no fue rechazado";
+        } catch (const ErrorBaseDatos& e) {
+            EXPECT_TRUE(e.Mensaje().startsWith(QString::fromUtf8(caso.documento)) &&
+                        e.Mensaje().contains(QStringLiteral("libro cerrado")))
+                << e.Mensaje().toStdString();
+        }
+        EXPECT_EQ(c_->NivelTransacción(), 0);
+        EXPECT_EQ(HuellaPago(f), antes);
+    }
+    c_->Ejecutar(QStringLiteral("SELECT set_config('prueba.tipo', '0', false)"));
     Pagar(f, Debe(f), Debe(f), kCuentaEfectivo);
     EXPECT_EQ(Uno(QStringLiteral("SELECT CódigoFactura FROM Facturas WHERE IdFactura = ?"), {f}).Texto(), "1");
     ComprobarFactura(f);

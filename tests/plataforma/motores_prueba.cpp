@@ -400,6 +400,107 @@ TEST_P(Motores, LoQueSigueAlCommitVaEnSuPropiaTransacción) {
     EXPECT_NO_THROW(c->Consultar("SELECT 1"));
 }
 
+// Statements sent together: each reads what the ones before it wrote, and a
+// server gets them in one trip inside a transaction. One that fails throws its
+// own error (not a lost connection), headed by its name; the ones after it are
+// not run, and rolling back keeps nothing of any of them.
+TEST_P(Motores, SentenciasDeUnViaje) {
+    const bool pg = GetParam() == MotorPrueba::PostgreSQL;
+    auto contar = [&](const char* nombre) {
+        return c->Consultar("SELECT count(*) FROM Prueba WHERE Nombre = ?", {QString(nombre)}).Campo(0).Entero();
+    };
+    const QString insertar = "INSERT INTO Prueba (Nombre, Monto) VALUES (?, ?) RETURNING Id";
+    const std::vector<Sentencia> juntas{{insertar, {QString("a"), *Decimal::Leer("1.25")}, "el alta"},
+                                        {"SELECT Nombre, Monto FROM Prueba WHERE Nombre = ?", {QString("a")}, {}}};
+    for (int vez = 0; vez < 2; ++vez) {  // the second time with its statements prepared
+        c->Comenzar();
+        const long long antes = ViajesAlServidor(*c);
+        std::vector<Registros> r = c->ConsultarEnUnViaje(juntas);
+        if (vez == 1 && pg) EXPECT_EQ(ViajesAlServidor(*c) - antes, 1);
+        ASSERT_EQ(r.size(), 2u);
+        EXPECT_GT(r[0].Campo(0).Entero(), 0);
+        EXPECT_EQ(r[1].Campo("Monto").Decimal(), *Decimal::Leer("1.25"));
+        c->Deshacer();
+    }
+    EXPECT_EQ(contar("a"), 0);
+
+    // The middle one fails.
+    c->Comenzar();
+    try {
+        c->ConsultarEnUnViaje({{"INSERT INTO Prueba (Id, Nombre) VALUES (100, 'b')", {}, {}},
+                               {"INSERT INTO Prueba (Id, Nombre) VALUES (100, 'x')", {}, "la repetida"},
+                               {insertar, {QString("c"), 1}, "la segunda alta"}});
+        ADD_FAILURE() << "una sentencia que falla no lanzó su error";
+    } catch (const ErrorBaseDatos& e) {
+        EXPECT_TRUE(e.Mensaje().startsWith("la repetida: ")) << e.Mensaje().toStdString();
+        EXPECT_EQ(e.Categoría(), CategoríaError::SentenciaRechazada);
+    }
+    c->Deshacer();
+    EXPECT_EQ(c->NivelTransacción(), 0);
+    EXPECT_EQ(contar("b") + contar("c") + contar("x"), 0);
+    // Outside a transaction they run one by one, each its own.
+    EXPECT_EQ(c->ConsultarEnUnViaje(juntas)[1].Campo("Nombre").Texto(), "a");
+    EXPECT_EQ(contar("a"), 1);
+}
+
+// Statements sent before the one that goes with the COMMIT: committed with
+// it; one that fails throws its error headed by its name and, rolled back,
+// nothing of the trip is kept; the statement that fails and goes back keeps
+// them, as run, for the caller's own COMMIT. Elsewhere they run on their own.
+TEST_P(Motores, SentenciasAntesDeLaQueConfirma) {
+    const bool pg = GetParam() == MotorPrueba::PostgreSQL;
+    auto otra = pg ? AbrirPostgreSQL(pruebas::DatosPostgreSQL(c->NombreBaseDatos()))
+                   : AbrirSQLite(c->NombreBaseDatos(), false);
+    auto contar = [&](const char* nombre) {
+        return otra->Consultar("SELECT count(*) FROM Prueba WHERE Nombre = ?", {QString(nombre)}).Campo(0).Entero();
+    };
+    const QString insertar = "INSERT INTO Prueba (Nombre) VALUES (?) RETURNING Id";
+    const QString turno = "SELECT pg_advisory_xact_lock(4244)";
+
+    for (int vez = 0; vez < 2; ++vez) {  // the second time with its statements prepared
+        c->Comenzar();
+        const long long viajes = ViajesAlServidor(*c);
+        std::optional<Registros> r =
+            c->ConsultarYConfirmar("SELECT count(*) FROM Prueba WHERE Nombre IN ('a', 'b')", {}, true,
+                                   pg ? turno : QString(), {}, {}, {},
+                                   {{insertar, {QString("a")}, "la primera"}, {insertar, {QString("b")}, "la segunda"}});
+        EXPECT_EQ(bool(r), pg);
+        if (r) {
+            EXPECT_EQ(r->Campo(0).Entero(), 2 + 2 * vez);  // it read what they wrote
+            if (vez == 1) EXPECT_EQ(ViajesAlServidor(*c) - viajes, 1);
+            EXPECT_EQ(contar("a") + contar("b"), 2 + 2 * vez);  // committed before the caller's Confirmar
+        }
+        c->Confirmar();
+        EXPECT_EQ(contar("a") + contar("b"), 2 + 2 * vez);
+    }
+
+    // One of them fails: the trip commits nothing, the error names it.
+    for (bool volver : {true, false}) {
+        c->Comenzar();
+        c->Ejecutar("INSERT INTO Prueba (Nombre) VALUES ('c')");
+        try {
+            c->ConsultarYConfirmar(insertar, {QString("e")}, volver, pg ? turno : QString(), {}, {}, {},
+                                   {{"INSERT INTO Prueba (Id, Nombre) VALUES (200, 'd')", {}, "la primera"},
+                                    {"INSERT INTO Prueba (Id, Nombre) VALUES (200, 'x')", {}, "la repetida"}});
+            ADD_FAILURE() << "una sentencia previa que falla no lanzó su error";
+        } catch (const ErrorBaseDatos& e) {
+            EXPECT_TRUE(e.Mensaje().startsWith("la repetida: ")) << e.Mensaje().toStdString();
+            EXPECT_EQ(e.Categoría(), CategoríaError::SentenciaRechazada);
+        }
+        c->Deshacer();
+        EXPECT_EQ(c->NivelTransacción(), 0);
+        EXPECT_EQ(contar("c") + contar("d") + contar("e") + contar("x"), 0);
+    }
+
+    // The statement fails and goes back: what went before it stands.
+    c->Comenzar();
+    EXPECT_FALSE(c->ConsultarYConfirmar("SELECT 1 / (SELECT count(*) FROM Prueba WHERE Nombre = 'nadie')", {}, true,
+                                        pg ? turno : QString(), {}, {}, {}, {{insertar, {QString("f")}, "la previa"}}));
+    EXPECT_EQ(c->Consultar("SELECT count(*) FROM Prueba WHERE Nombre = 'f'").Campo(0).Entero(), 1);
+    c->Confirmar();
+    EXPECT_EQ(contar("f"), 1);
+}
+
 TEST_P(Motores, SentenciasRechazadasYSegundaSentencia) {
     try {
         c->Consultar("SELECT Nada FROM NoExiste");

@@ -18,6 +18,7 @@
 #include "vendora/salones/punto_venta_salones.h"
 #include "vendora/touch/productos_touchscreen.h"
 #include "telarin/textbox/textbox.h"
+#include "plataforma/viajes_servidor.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -234,6 +235,54 @@ TEST_P(ConexionPerdida, ElPrimerPagoDespuesDeQueVuelveElServidorSeRegistra) {
                     {cuenta}),
               debe);
     comun::FijarConexiónCompartida(c_);
+}
+
+// The station's connection sends together what its engine sends together:
+// statements before the one that commits go with it in one trip and commit
+// with it, and both connections' transactions are over after it; statements
+// sent in one trip are undone with the transaction. On SQLite they run one by
+// one, with the same outcome.
+TEST_P(ConexionPerdida, LaConexiónRecuperableEnvíaJuntoLoQueElMotorEnvíaJunto) {
+    const bool pg = GetParam() == pruebas::MotorPrueba::PostgreSQL;
+    c_->Ejecutar("CREATE TABLE PruebaViaje (Nombre text)");
+    plataforma::DatosConexión datos = pg ? pruebas::DatosPostgreSQL(c_->NombreBaseDatos()) : plataforma::DatosConexión{};
+    if (!pg) datos.baseDatos = c_->NombreBaseDatos();
+    auto recuperable = std::make_shared<vendora::ConexiónRecuperable>(c_, datos);
+    auto contar = [&](const char* nombre) {
+        return Número("SELECT count(*) FROM PruebaViaje WHERE Nombre = ?", {QString::fromUtf8(nombre)});
+    };
+    const QString insertar = "INSERT INTO PruebaViaje (Nombre) VALUES (?) RETURNING Nombre";
+    for (int vez = 1; vez <= 2; ++vez) {  // the second time with its statements prepared
+        recuperable->Comenzar();
+        const long long viajes = plataforma::ViajesAlServidor(*c_);
+        std::optional<plataforma::Registros> r = recuperable->ConsultarYConfirmar(
+            insertar, {QStringLiteral("b")}, true, {}, {}, {}, {}, {{insertar, {QStringLiteral("a")}, "la primera"}});
+        EXPECT_EQ(bool(r), pg);
+        if (r && vez == 2) EXPECT_EQ(plataforma::ViajesAlServidor(*c_) - viajes, 1);
+        if (!r) recuperable->Consultar(insertar, {QStringLiteral("b")});
+        recuperable->Confirmar();
+        EXPECT_EQ(recuperable->NivelTransacción(), 0);
+        EXPECT_EQ(c_->NivelTransacción(), 0);
+        EXPECT_EQ(contar("a"), vez);
+        EXPECT_EQ(contar("b"), vez);
+    }
+    for (int vez = 1; vez <= 2; ++vez) {
+        recuperable->Comenzar();
+        const long long viajes = plataforma::ViajesAlServidor(*c_);
+        const std::vector<plataforma::Registros> r =
+            recuperable->ConsultarEnUnViaje({{insertar, {QStringLiteral("c")}, {}},
+                                             {"SELECT count(*) FROM PruebaViaje WHERE Nombre = 'c'", {}, {}}});
+        if (pg && vez == 2) EXPECT_EQ(plataforma::ViajesAlServidor(*c_) - viajes, 1);
+        ASSERT_EQ(r.size(), 2u);
+        EXPECT_EQ(r[1].Campo(0).Entero(), 1);
+        recuperable->Deshacer();
+        EXPECT_EQ(c_->NivelTransacción(), 0);
+        EXPECT_EQ(contar("c"), 0);
+    }
+    recuperable->Comenzar();  // the next transaction goes on as ever
+    recuperable->Consultar(insertar, {QStringLiteral("d")});
+    recuperable->Confirmar();
+    EXPECT_EQ(contar("d"), 1);
 }
 
 // A server that stays away: the payment screen keeps the cash typed, the

@@ -144,6 +144,20 @@ long long ConexiónRecuperable::EjecutarMotor(const QString& sql, const platafor
     return actual_->Ejecutar(sql, v);
 }
 
+// The engine connection runs `antes` whatever it answers (or throws their
+// error); when its statement went with the COMMIT, its own transaction is over
+// and its level closes here, sending nothing, as this one's does.
+std::optional<plataforma::Registros> ConexiónRecuperable::ConsultarYTerminarMotor(
+    const QString& sql, const plataforma::Valores& v, bool volverSiFalla, const QString& turno,
+    const plataforma::Valores& valoresTurno, const QString& ajustesPlan, const QString& trasConfirmar,
+    const std::vector<plataforma::Sentencia>& antes, bool& antesEnviadas) {
+    antesEnviadas = true;
+    std::optional<plataforma::Registros> r =
+        actual_->ConsultarYConfirmar(sql, v, volverSiFalla, turno, valoresTurno, ajustesPlan, trasConfirmar, antes);
+    if (r) actual_->Confirmar();
+    return r;
+}
+
 // --- Telling the user ---
 
 QString ServidorCompartido() {

@@ -64,6 +64,21 @@ protected:
     plataforma::Registros ConsultarMotor(const QString& sql, const plataforma::Valores& v) override;
     plataforma::Registros ConsultarMotorSóloLectura(const QString& sql, const plataforma::Valores& v) override;
     long long EjecutarMotor(const QString& sql, const plataforma::Valores& v) override;
+    // Inside a transaction, the engine connection's statements sent together
+    // in one trip, as the engine sends them (nothing is repeated there).
+    std::optional<plataforma::Registros> ConsultarYTerminarMotor(const QString& sql, const plataforma::Valores& v,
+                                                                 bool volverSiFalla, const QString& turno,
+                                                                 const plataforma::Valores& valoresTurno,
+                                                                 const QString& ajustesPlan, const QString& trasConfirmar,
+                                                                 const std::vector<plataforma::Sentencia>& antes,
+                                                                 bool& antesEnviadas) override;
+    std::optional<std::vector<plataforma::Registros>> ConsultarEnUnViajeMotor(
+        const std::vector<plataforma::Sentencia>& sentencias) override {
+        return actual_->ConsultarEnUnViaje(sentencias);
+    }
+    std::optional<plataforma::Registros> ConsultarConPuntoMotor(const QString& sql, const plataforma::Valores& v) override {
+        return actual_->ConsultarConPunto(sql, v);
+    }
     // The outermost transaction is the engine connection's own (its lock waits included).
     void ComenzarMotor() override;
     void TerminarMotor(bool confirmar) override {
