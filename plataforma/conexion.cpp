@@ -57,7 +57,10 @@ const Valor& ResultadoProcedimiento::Salida(const QString& nombre) const {
 
 Conexión::Conexión() : versiónEsquema_(NuevaVersiónEsquema()) {}
 
-void Conexión::EsquemaCambiado() { versiónEsquema_ = NuevaVersiónEsquema(); }
+void Conexión::EsquemaCambiado() {
+    ++sentencias_;  // a script
+    versiónEsquema_ = NuevaVersiónEsquema();
+}
 
 // Before the statement runs: what is read of the catalogue while it runs, or
 // after it fails, is not taken for the schema before it.
@@ -66,6 +69,7 @@ void Conexión::SiCambiaEsquema(const QString& sql) {
 }
 
 Registros Conexión::Consultar(const QString& sql, const Valores& valores) {
+    ++sentencias_;
     if (auto llamada = ReconocerLlamada(sql, valores))
         return LlamarProcedimiento(llamada->procedimiento->nombre, llamada->parámetros).registros;
     SiCambiaEsquema(sql);
@@ -73,11 +77,13 @@ Registros Conexión::Consultar(const QString& sql, const Valores& valores) {
 }
 
 Registros Conexión::ConsultarSóloLectura(const QString& sql, const Valores& valores) {
+    ++sentencias_;
     SiCambiaEsquema(sql);
     return ConsultarMotorSóloLectura(sql, valores);
 }
 
 long long Conexión::Ejecutar(const QString& sql, const Valores& valores) {
+    ++sentencias_;
     if (auto llamada = ReconocerLlamada(sql, valores))
         return LlamarProcedimiento(llamada->procedimiento->nombre, llamada->parámetros).afectadas;
     SiCambiaEsquema(sql);
@@ -85,6 +91,7 @@ long long Conexión::Ejecutar(const QString& sql, const Valores& valores) {
 }
 
 Valor Conexión::InsertarDevolviendoId(const QString& sqlInsert, const Valores& valores, const QString& columnaId) {
+    ++sentencias_;
     QString sql = sqlInsert.trimmed();
     while (sql.endsWith(u';')) sql.chop(1);
     SiCambiaEsquema(sql);
@@ -95,6 +102,7 @@ Valor Conexión::InsertarDevolviendoId(const QString& sqlInsert, const Valores& 
 }
 
 ResultadoProcedimiento Conexión::LlamarProcedimiento(const QString& nombre, const Parámetros& parámetros) {
+    ++sentencias_;
     const Procedimiento* p = BuscarProcedimiento(nombre);
     if (!p)
         throw ErrorBaseDatos(CategoríaError::SentenciaRechazada,
@@ -108,6 +116,7 @@ ResultadoProcedimiento Conexión::LlamarProcedimiento(const QString& nombre, con
 }
 
 Registros Conexión::LlamarConsulta(const QString& nombre, const QString& texto, const Valores& valores) {
+    ++sentencias_;
     const Procedimiento* p = BuscarProcedimiento(nombre);
     if (!p || !p->consulta)
         throw ErrorBaseDatos(CategoríaError::SentenciaRechazada,
@@ -121,6 +130,7 @@ Registros Conexión::LlamarConsulta(const QString& nombre, const QString& texto,
 std::optional<Registros> Conexión::ConsultarYConfirmar(const QString& sql, const Valores& valores, bool volverSiFalla,
                                                        const QString& turno, const Valores& valoresTurno,
                                                        const QString& ajustesPlan, const QString& trasConfirmar) {
+    ++sentencias_;
     if (nivel_ != 1 || terminada_ || CambiaEsquema(sql) || ReconocerLlamada(sql, valores)) return std::nullopt;
     if (!turno.isEmpty() && (CambiaEsquema(turno) || ReconocerLlamada(turno, valoresTurno))) return std::nullopt;
     if (!ajustesPlan.isEmpty() && (CambiaEsquema(ajustesPlan) || ReconocerLlamada(ajustesPlan, {}))) return std::nullopt;
@@ -134,13 +144,30 @@ std::optional<Registros> Conexión::ConsultarYConfirmar(const QString& sql, cons
 }
 
 Registros Conexión::ConsultarConPunto(const QString& sql, const Valores& valores) {
+    ++sentencias_;
     if (nivel_ == 0 || terminada_) return Consultar(sql, valores);
     if (!CambiaEsquema(sql) && !ReconocerLlamada(sql, valores))
         if (std::optional<Registros> r = ConsultarConPuntoMotor(sql, valores)) return std::move(*r);
     return EnTransacción(*this, [&] { return Consultar(sql, valores); });
 }
 
+std::vector<Registros> Conexión::ConsultarVarias(const std::vector<Sentencia>& sentencias) {
+    ++sentencias_;
+    // Procedures and schema changes run as Consultar runs them; so does a
+    // transaction its last statement already ended.
+    bool juntas = sentencias.size() > 1 && !terminada_;
+    for (const Sentencia& s : sentencias)
+        juntas = juntas && !CambiaEsquema(s.sql) && !ReconocerLlamada(s.sql, s.valores);
+    if (juntas)
+        if (std::optional<std::vector<Registros>> r = ConsultarVariasMotor(sentencias)) return std::move(*r);
+    std::vector<Registros> r;
+    r.reserve(sentencias.size());
+    for (const Sentencia& s : sentencias) r.push_back(Consultar(s.sql, s.valores));
+    return r;
+}
+
 void Conexión::Comenzar() {
+    ++sentencias_;
     if (nivel_ == 0) {
         terminada_ = false;
         ComenzarMotor();
@@ -163,6 +190,7 @@ void Conexión::DeshechoNivel() {
 
 void Conexión::Confirmar() {
     if (nivel_ <= 0) return;
+    ++sentencias_;
     --nivel_;
     if (nivel_ > 0) {
         // What changed inside stays with the outer level, undone if it is.
@@ -192,6 +220,7 @@ void Conexión::Confirmar() {
 
 void Conexión::Deshacer() {
     if (nivel_ <= 0) return;
+    ++sentencias_;
     --nivel_;
     DeshechoNivel();
     try {

@@ -162,6 +162,26 @@ public:
     // one trip. Outside a transaction the statement alone is all or nothing.
     Registros ConsultarConPunto(const QString& sql, const Valores& valores = {});
 
+    // A statement and its values, for ConsultarVarias.
+    struct Sentencia {
+        QString sql;
+        Valores valores;
+    };
+    // Runs several statements that return rows, in order, and answers their
+    // rows in the same order, as Consultar would one after another; a server
+    // gets them all in one trip. The first failure is thrown: inside a
+    // transaction the statements after it are not run (the transaction can
+    // only be rolled back, as after a failed Consultar); outside one the
+    // statements run as one transaction of their own, all or nothing. Meant
+    // for reads, and for writes inside a transaction.
+    std::vector<Registros> ConsultarVarias(const std::vector<Sentencia>& sentencias);
+
+    // How many statements the connection's callers sent through it (queries,
+    // writes, procedures, transaction commands, scripts): a caller that finds
+    // the count unchanged around a piece of work knows the work wrote nothing
+    // through this connection.
+    std::uint64_t SentenciasConexión() const { return sentencias_; }
+
     // Transactions nest: the outermost begins and commits; inner ones are savepoints.
     // A COMMIT that fails rolls the transaction back before the error goes up.
     void Comenzar();
@@ -215,6 +235,11 @@ protected:
     // The statement between a savepoint and its release, in one trip (see
     // ConsultarConPunto); nothing, and nothing sent, when the engine does not.
     virtual std::optional<Registros> ConsultarConPuntoMotor(const QString&, const Valores&) { return std::nullopt; }
+    // Several statements in one trip (see ConsultarVarias); nothing, and
+    // nothing left changed, when the engine runs them one by one.
+    virtual std::optional<std::vector<Registros>> ConsultarVariasMotor(const std::vector<Sentencia>&) {
+        return std::nullopt;
+    }
 
 private:
     friend std::vector<ColumnaCatálogo> ColumnasEnCatálogo(Conexión& c, const QString& tabla);
@@ -225,6 +250,7 @@ private:
     bool terminada_ = false;  // the outermost transaction ended with its last statement
     std::uint64_t versiónEsquema_ = 0;
     std::uint64_t deshechas_ = 0;
+    std::uint64_t sentencias_ = 0;
     std::vector<std::uint64_t> versiónAlComenzar_;  // at the start of each open level
     std::shared_ptr<CatálogoGuardado> catálogo_;     // catalogo.cpp
 };

@@ -9,6 +9,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 namespace plataforma {
@@ -388,6 +389,61 @@ protected:
         }
         Comprobar(respuestas[2]);
         return LeerRespuesta(respuestas[1], e.Preparada());
+    }
+
+    // The statements in one pipeline, each prepared once (a text that comes
+    // twice runs its one prepared form twice). Inside a transaction a failed
+    // statement skips the ones after it and its error is thrown; outside one
+    // the pipeline's single sync makes them one transaction, rolled back
+    // whole when one fails. There a SELECT refused as a write in the session
+    // left read-only, or a kept plan another connection's change made stale,
+    // left nothing done: the statements go one by one, as Consultar runs them.
+    std::optional<std::vector<Registros>> ConsultarVariasMotor(const std::vector<Sentencia>& sentencias) override {
+        const PGTransactionStatusType estado = PQtransactionStatus(Pg());
+        if (estado != PQTRANS_IDLE && estado != PQTRANS_INTRANS) return std::nullopt;
+        const bool fueraDeTransacción = estado == PQTRANS_IDLE;
+        if (fueraDeTransacción && sesiónSóloLectura_)
+            for (const Sentencia& s : sentencias)
+                if (!EsSelect(s.sql)) {
+                    VolverALecturaEscritura();
+                    break;
+                }
+        LiberarPendientes();
+        const std::size_t n = sentencias.size();
+        std::vector<ValoresPg> valores;
+        valores.reserve(n);
+        std::vector<std::unique_ptr<Envío>> envíos;
+        std::vector<PreparadaPg*> preparadas(n, nullptr);
+        for (std::size_t i = 0; i < n; ++i) {
+            valores.emplace_back(sentencias[i].sql, sentencias[i].valores);
+            for (std::size_t j = 0; j < i && !preparadas[i]; ++j)
+                if (valores[j].clave == valores[i].clave) preparadas[i] = preparadas[j];
+            if (preparadas[i]) continue;
+            envíos.push_back(std::make_unique<Envío>(*this));
+            Preparar(sentencias[i].sql, valores[i], *envíos.back());
+            preparadas[i] = envíos.back()->Preparada();
+        }
+        if (PQenterPipelineMode(pg_) != 1) return std::nullopt;
+        bool enviado = true;
+        for (std::size_t i = 0; i < n && enviado; ++i)
+            enviado = PQsendQueryPrepared(pg_, preparadas[i]->nombre.constData(), valores[i].n, valores[i].punteros.data(),
+                                          valores[i].largos.data(), valores[i].formatos.data(), 0) == 1;
+        enviado = enviado && PQpipelineSync(pg_) == 1;
+        ++viajes_;
+        Respuestas respuestas;
+        LeerTubería(respuestas);
+        if (!enviado || respuestas.size() != n)
+            throw ErrorBaseDatos(CategoríaError::ServidorInaccesible, QString::fromUtf8(PQerrorMessage(pg_)).trimmed());
+        for (std::size_t i = 0; i < n; ++i) {
+            const ExecStatusType t = PQresultStatus(respuestas[i]);
+            if (t == PGRES_COMMAND_OK || t == PGRES_TUPLES_OK || t == PGRES_PIPELINE_ABORTED) continue;
+            if (fueraDeTransacción && (EscrituraRechazada(respuestas[i]) || PlanCaducado(respuestas[i]))) return std::nullopt;
+            Comprobar(respuestas[i]);
+        }
+        std::vector<Registros> filas;
+        filas.reserve(n);
+        for (std::size_t i = 0; i < n; ++i) filas.push_back(LeerRespuesta(respuestas[i], preparadas[i]));
+        return filas;
     }
 
     // A transaction that the server ended already (a COMMIT sent with its

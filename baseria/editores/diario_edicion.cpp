@@ -139,6 +139,18 @@ ImagenFila ImagenDe(const plataforma::Registros& r, const plataforma::FilaRegist
     return f;
 }
 
+// The statement that reads a row by its key, and the row it answered.
+plataforma::Conexión::Sentencia SentenciaFila(const QString& tabla, const QStringList& columnasClave, const Valores& clave) {
+    return {QStringLiteral("SELECT * FROM %1 WHERE %2").arg(tabla, Donde(columnasClave)), clave};
+}
+
+std::optional<ImagenFila> FilaLeída(const plataforma::Registros& r) {
+    if (r.Fin()) return std::nullopt;
+    ImagenFila f{r.NombresCampos(), {}};
+    for (int i = 0; i < r.CantidadCampos(); ++i) f.valores.push_back(r.Campo(i));
+    return f;
+}
+
 Valores ClaveDe(const ImagenFila& f, const QStringList& columnas) {
     Valores k;
     for (const QString& col : columnas) {
@@ -171,12 +183,8 @@ bool MismaFila(const ImagenFila& a, const ImagenFila& b) {
 
 std::optional<ImagenFila> LeerFilaDiario(plataforma::Conexión& c, const QString& tabla, const QStringList& columnasClave,
                                          const Valores& clave) {
-    const plataforma::Registros r =
-        c.Consultar(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(tabla, Donde(columnasClave)), clave);
-    if (r.Fin()) return std::nullopt;
-    ImagenFila f{r.NombresCampos(), {}};
-    for (int i = 0; i < r.CantidadCampos(); ++i) f.valores.push_back(r.Campo(i));
-    return f;
+    const plataforma::Conexión::Sentencia s = SentenciaFila(tabla, columnasClave, clave);
+    return FilaLeída(c.Consultar(s.sql, s.valores));
 }
 
 QString DiarioEdición::Llave(const QString& tabla, const Valores& clave) {
@@ -203,8 +211,13 @@ std::optional<ImagenFila> DiarioEdición::LeerEncabezado(plataforma::Conexión& 
 void DiarioEdición::AntesDeFila(plataforma::Conexión& c, const QString& tabla, const QStringList& columnasClave,
                                 const Valores& clave, bool conEncabezado) {
     if (documento_.isEmpty()) return;
-    previas_[Llave(tabla, clave)] = LeerFilaDiario(c, tabla, columnasClave, clave);
-    if (conEncabezado) encabezadoPrevio_ = LeerEncabezado(c);
+    // The row and the header's row in one trip.
+    std::vector<plataforma::Conexión::Sentencia> s{SentenciaFila(tabla, columnasClave, clave)};
+    const bool encabezado = conEncabezado && id_ > 0;
+    if (encabezado) s.push_back(SentenciaFila(documento_, {claveDocumento_}, {Valor(id_)}));
+    const std::vector<plataforma::Registros> r = c.ConsultarVarias(s);
+    previas_[Llave(tabla, clave)] = FilaLeída(r[0]);
+    if (encabezado) encabezadoPrevio_ = FilaLeída(r[1]);
     else encabezadoPrevio_.reset();
 }
 
@@ -216,12 +229,14 @@ void DiarioEdición::TrasFila(plataforma::Conexión& c, const QString& tabla, co
     if (p == previas_.end()) return;  // the row before the write is unknown
     const std::optional<ImagenFila> antes = p->second;
     previas_.erase(p);
-    Registrar(c, tabla, columnasClave, clave, antes, LeerFilaDiario(c, tabla, columnasClave, clave));
-    // The header's row, which the line's write may have changed (its totals).
-    if (encabezadoPrevio_ && tabla.compare(documento_, Qt::CaseInsensitive) != 0) {
-        const std::optional<ImagenFila> encabezado = LeerEncabezado(c);
-        Registrar(c, documento_, {claveDocumento_}, {Valor(id_)}, encabezadoPrevio_, encabezado);
-    }
+    // The header's row, which the line's write may have changed (its totals),
+    // read in the row's trip.
+    const bool conEncabezado = encabezadoPrevio_ && id_ > 0 && tabla.compare(documento_, Qt::CaseInsensitive) != 0;
+    std::vector<plataforma::Conexión::Sentencia> s{SentenciaFila(tabla, columnasClave, clave)};
+    if (conEncabezado) s.push_back(SentenciaFila(documento_, {claveDocumento_}, {Valor(id_)}));
+    const std::vector<plataforma::Registros> r = c.ConsultarVarias(s);
+    Registrar(c, tabla, columnasClave, clave, antes, FilaLeída(r[0]));
+    if (conEncabezado) Registrar(c, documento_, {claveDocumento_}, {Valor(id_)}, encabezadoPrevio_, FilaLeída(r[1]));
     encabezadoPrevio_.reset();
 }
 
@@ -231,24 +246,38 @@ void DiarioEdición::TrasInsertar(plataforma::Conexión& c, const QString& tabla
     Registrar(c, tabla, columnasClave, clave, std::nullopt, LeerFilaDiario(c, tabla, columnasClave, clave));
 }
 
-FotoTabla DiarioEdición::Fotografiar(plataforma::Conexión& c, const TablaDiario& t) const {
+std::vector<FotoTabla> DiarioEdición::Fotografiar(plataforma::Conexión& c, const std::vector<TablaDiario>& tablas) const {
+    // Every table in one trip.
+    std::vector<plataforma::Conexión::Sentencia> sentencias;
+    for (const TablaDiario& t : tablas) {
+        if (!t.versionada || t.entera)
+            sentencias.push_back({QStringLiteral("SELECT * FROM %1 WHERE %2").arg(t.tabla, t.condición), t.valores});
+        else
+            // The key's columns, then the version: read by index.
+            sentencias.push_back({QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4")
+                                      .arg(t.clave.join(QStringLiteral(", ")), kVersión, t.tabla, t.condición),
+                                  t.valores});
+    }
+    const std::vector<plataforma::Registros> leídas = c.ConsultarVarias(sentencias);
+    std::vector<FotoTabla> fotos;
+    fotos.reserve(tablas.size());
+    for (std::size_t i = 0; i < tablas.size(); ++i) fotos.push_back(Foto(tablas[i], leídas[i]));
+    return fotos;
+}
+
+FotoTabla DiarioEdición::Foto(const TablaDiario& t, const plataforma::Registros& r) {
     FotoTabla foto;
-    if (!t.versionada) {
-        const plataforma::Registros r =
-            c.Consultar(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(t.tabla, t.condición), t.valores);
+    if (!t.versionada || t.entera) {
         const QStringList campos = r.NombresCampos();
         for (const auto& fila : r.Filas()) {
             ImagenFila f = ImagenDe(r, fila, campos);
-            foto.filas.emplace(Llave(t.tabla, ClaveDe(f, t.clave)), std::move(f));
+            QString llave = Llave(t.tabla, ClaveDe(f, t.clave));
+            if (t.versionada) foto.versiones.emplace(llave, FotoTabla::Versión{ClaveDe(f, t.clave), VersiónDe(f)});
+            foto.filas.emplace(std::move(llave), std::move(f));
         }
         return foto;
     }
-    // The key's columns, then the version: read by index.
     const int n = int(t.clave.size());
-    const plataforma::Registros r =
-        c.Consultar(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4")
-                        .arg(t.clave.join(QStringLiteral(", ")), kVersión, t.tabla, t.condición),
-                    t.valores);
     for (const auto& fila : r.Filas()) {
         FotoTabla::Versión v;
         v.clave.reserve(std::size_t(n));
@@ -272,10 +301,15 @@ void DiarioEdición::Guardar(const QString& llave, ImagenFila fila, int índiceV
 }
 
 std::vector<FotoTabla> DiarioEdición::Antes(plataforma::Conexión& c, const std::vector<TablaDiario>& tablas) {
-    std::vector<FotoTabla> fotos;
-    fotos.reserve(tablas.size());
-    for (const TablaDiario& t : tablas) {
-        FotoTabla foto = Fotografiar(c, t);
+    std::vector<FotoTabla> fotos = Fotografiar(c, tablas);
+    for (std::size_t i = 0; i < tablas.size(); ++i) {
+        const TablaDiario& t = tablas[i];
+        const FotoTabla& foto = fotos[i];
+        // Read whole: the rows as they are now are their images.
+        if (t.versionada && t.entera) {
+            for (const auto& [llave, fila] : foto.filas) Guardar(llave, fila);
+            continue;
+        }
         if (t.versionada) {
             // The images of the rows whose version moved (or that were never
             // read) are read again: whole, when most are.
@@ -309,16 +343,12 @@ std::vector<FotoTabla> DiarioEdición::Antes(plataforma::Conexión& c, const std
                 }
             }
         }
-        fotos.push_back(std::move(foto));
     }
     return fotos;
 }
 
 std::vector<FotoTabla> DiarioEdición::Después(plataforma::Conexión& c, const std::vector<TablaDiario>& tablas) const {
-    std::vector<FotoTabla> fotos;
-    fotos.reserve(tablas.size());
-    for (const TablaDiario& t : tablas) fotos.push_back(Fotografiar(c, t));
-    return fotos;
+    return Fotografiar(c, tablas);
 }
 
 void DiarioEdición::Anotar(plataforma::Conexión& c, const std::vector<TablaDiario>& tablas,
@@ -340,14 +370,14 @@ void DiarioEdición::Anotar(plataforma::Conexión& c, const std::vector<TablaDia
                 const std::optional<ImagenFila> previa = imagen(llave);
                 if (!previa) continue;  // unknown before: it cannot be put back
                 std::optional<ImagenFila> ahora;
-                if (d != después[i].versiones.end()) ahora = LeerFilaDiario(c, t.tabla, t.clave, v.clave);
+                if (d != después[i].versiones.end()) ahora = FilaDespués(c, t, después[i], llave, v.clave);
                 Registrar(c, t.tabla, t.clave, v.clave, previa, ahora);
                 if (ahora) Guardar(llave, std::move(*ahora));
                 else imágenes_.erase(llave);
             }
             for (const auto& [llave, v] : después[i].versiones) {
                 if (antes[i].versiones.count(llave)) continue;
-                std::optional<ImagenFila> ahora = LeerFilaDiario(c, t.tabla, t.clave, v.clave);
+                std::optional<ImagenFila> ahora = FilaDespués(c, t, después[i], llave, v.clave);
                 if (!ahora) continue;
                 Registrar(c, t.tabla, t.clave, v.clave, std::nullopt, ahora);
                 Guardar(llave, std::move(*ahora));
@@ -366,6 +396,16 @@ void DiarioEdición::Anotar(plataforma::Conexión& c, const std::vector<TablaDia
         for (const auto& [llave, fila] : después[i].filas)
             if (!antes[i].filas.count(llave)) Registrar(c, t.tabla, t.clave, ClaveDe(fila, t.clave), std::nullopt, fila);
     }
+}
+
+std::optional<ImagenFila> DiarioEdición::FilaDespués(plataforma::Conexión& c, const TablaDiario& t, const FotoTabla& después,
+                                                    const QString& llave, const Valores& clave) {
+    if (t.entera) {
+        const auto f = después.filas.find(llave);
+        if (f == después.filas.end()) return std::nullopt;
+        return f->second;
+    }
+    return LeerFilaDiario(c, t.tabla, t.clave, clave);
 }
 
 void DiarioEdición::Registrar(plataforma::Conexión& c, const QString& tabla, const QStringList& columnasClave,
