@@ -157,9 +157,18 @@ private:
     void Guardar(const QString& llave, ImagenFila fila, int índiceVersión = -2);
     std::vector<FotoTabla> Fotografiar(plataforma::Conexión& c, const std::vector<TablaDiario>& tablas) const;
     static FotoTabla Foto(const TablaDiario& t, const plataforma::Registros& r);
-    // A row of a write's photo after it, read whole (from the photo, when it read the table whole).
-    static std::optional<ImagenFila> FilaDespués(plataforma::Conexión& c, const TablaDiario& t, const FotoTabla& después,
-                                                 const QString& llave, const plataforma::Valores& clave);
+    // A journal row to write: its statement, and for a new entry its key (the
+    // entry takes the new row's id).
+    struct Escritura {
+        plataforma::Conexión::Sentencia sentencia;
+        QString nueva;
+    };
+    // What Registrar writes, the entry updated; nothing when there is nothing to write.
+    std::optional<Escritura> Anotación(const QString& tabla, const QStringList& columnasClave,
+                                       const plataforma::Valores& clave, const std::optional<ImagenFila>& antes,
+                                       const std::optional<ImagenFila>& después);
+    // The journal rows, in order, in one trip to a server.
+    void Escribir(plataforma::Conexión& c, const std::vector<Escritura>& escrituras);
 };
 
 // A row by its key; nothing when it is not there.
