@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QReadWriteLock>
 
+#include <algorithm>
 #include <atomic>
 #include <utility>
 
@@ -160,10 +161,19 @@ std::vector<Registros> Conexión::ConsultarVarias(const std::vector<Sentencia>& 
         juntas = juntas && !CambiaEsquema(s.sql) && !ReconocerLlamada(s.sql, s.valores);
     if (juntas)
         if (std::optional<std::vector<Registros>> r = ConsultarVariasMotor(sentencias)) return std::move(*r);
-    std::vector<Registros> r;
-    r.reserve(sentencias.size());
-    for (const Sentencia& s : sentencias) r.push_back(Consultar(s.sql, s.valores));
-    return r;
+    const auto una = [&] {
+        std::vector<Registros> r;
+        r.reserve(sentencias.size());
+        for (const Sentencia& s : sentencias) r.push_back(Consultar(s.sql, s.valores));
+        return r;
+    };
+    // Outside a transaction, writes are all or nothing here too.
+    const bool escribe = std::any_of(sentencias.begin(), sentencias.end(), [](const Sentencia& s) {
+        const QStringView t = QStringView(s.sql).trimmed();
+        return !t.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+    });
+    if (nivel_ == 0 && sentencias.size() > 1 && escribe) return EnTransacción(*this, una);
+    return una();
 }
 
 void Conexión::Comenzar() {

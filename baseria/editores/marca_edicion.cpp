@@ -138,14 +138,23 @@ MarcaEdición::MarcaEdición(std::shared_ptr<plataforma::Conexión> c, QString d
     tomada_ = true;
     // Who holds it, for the line others see: a row a dead holder left goes.
     try {
-        plataforma::EnTransacción(*c_, [&] {
-            c_->Ejecutar(QStringLiteral("DELETE FROM MarcasEdicion WHERE Documento = ? AND IdDocumento = ?"), {documento_, id_});
-            c_->Ejecutar(QStringLiteral("INSERT INTO MarcasEdicion (Documento, IdDocumento, IdUsuario, Usuario, Estacion, Desde, "
-                                        "Proceso) VALUES (?, ?, 0, ?, ?, ?, ?)"),
-                         {documento_, id_, usuario_, NombreEstación(),
-                          QDateTime(QDate::currentDate(), QTime::fromMSecsSinceStartOfDay(QTime::currentTime().msecsSinceStartOfDay() / 1000 * 1000)),
-                          QStringLiteral("%1:%2").arg(QSysInfo::machineHostName()).arg(QCoreApplication::applicationPid())});
-        });
+        const std::vector<plataforma::Conexión::Sentencia> escrituras{
+            {QStringLiteral("DELETE FROM MarcasEdicion WHERE Documento = ? AND IdDocumento = ?"), {documento_, id_}},
+            {QStringLiteral("INSERT INTO MarcasEdicion (Documento, IdDocumento, IdUsuario, Usuario, Estacion, Desde, "
+                            "Proceso) VALUES (?, ?, 0, ?, ?, ?, ?)"),
+             {documento_, id_, usuario_, NombreEstación(),
+              QDateTime(QDate::currentDate(), QTime::fromMSecsSinceStartOfDay(QTime::currentTime().msecsSinceStartOfDay() / 1000 * 1000)),
+              QStringLiteral("%1:%2").arg(QSysInfo::machineHostName()).arg(QCoreApplication::applicationPid())}}};
+        // Outside a transaction both go as one transaction in one trip; inside
+        // one, in a savepoint of their own, so that a failure leaves the
+        // caller's work as it was.
+        if (c_->NivelTransacción() == 0) {
+            c_->ConsultarVarias(escrituras);
+        } else {
+            plataforma::EnTransacción(*c_, [&] {
+                for (const plataforma::Conexión::Sentencia& e : escrituras) c_->Ejecutar(e.sql, e.valores);
+            });
+        }
     } catch (const plataforma::ErrorBaseDatos&) {
         // Only the line others see is missing.
     }
