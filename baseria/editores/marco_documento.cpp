@@ -1480,7 +1480,7 @@ std::vector<TablaDiario> MarcoDocumento::TablasVigiladas(plataforma::Conexión& 
         const TablaCatálogo& k = clave(t.tabla, QString());
         if (k.clave.isEmpty()) continue;  // without a key its rows cannot be followed
         tablas.push_back(
-            {t.tabla, t.condición, Valores(std::size_t(t.condición.count(u'?')), Valor(id)), k.clave, k.versionada});
+            {t.tabla, t.condición, Valores(std::size_t(t.condición.count(u'?')), Valor(id)), k.clave, k.versionada, t.pocas});
     }
     // The header's row: the totals a line's write moves. One row, read whole.
     const TablaCatálogo& encabezado = clave(v.encabezado, v.clave);
