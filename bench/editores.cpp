@@ -7,7 +7,9 @@
 // 30 ms, a line edited under 2 ms, an edit at 2,000 lines within 1.5 times
 // one at 200, a line written costing the same at 10 and at 2,000 lines, and
 // a save with its posting under 50 ms. The same runs on PostgreSQL when the
-// test cluster is named (ORBELIA_PG_HOST, ORBELIA_PG_PORT, ORBELIA_PG_USER).
+// test cluster is named (ORBELIA_PG_HOST, ORBELIA_PG_PORT, ORBELIA_PG_USER);
+// there `viajes` is the round trips of one iteration. Goals on PostgreSQL: a
+// 200-line document opened under 30 ms and a line edited under 2 ms.
 #include "banco.h"
 #include "basedatos/basedatos.h"
 #include "basedatos/documentos/asientos.h"
@@ -16,6 +18,7 @@
 #include "comun/conexion_compartida.h"
 #include "comun/variables.h"
 #include "plataforma/dialogos.h"
+#include "plataforma/viajes_servidor.h"
 #include "telarin/grid/celdas_grid.h"
 #include "telarin/grid/grid_editable.h"
 #include "telarin/textbox/textbox.h"
@@ -148,12 +151,21 @@ int ColumnaPrecio(const baseria::editores::MarcoDocumento& f) {
     return -1;
 }
 
+// The round trips the shared connection made since `antes`.
+long long Viajes(Motor motor, long long antes = 0) { return plataforma::ViajesAlServidor(*Base(motor)) - antes; }
+
+void ContarViajes(benchmark::State& state, long long viajes) {
+    state.counters["viajes"] = benchmark::Counter(double(viajes), benchmark::Counter::kAvgIterations);
+}
+
 // Open to the first painted page.
 void Abrir(benchmark::State& state, Editor e, Motor motor) {
     Preparar(motor);
     const int líneas = Líneas(int(state.range(0)));
     const QString id = NuevoDocumento(e, motor, líneas);
+    long long viajes = 0;
     for (auto _ : state) {
+        const long long antes = Viajes(motor);
         auto f = NuevoEditor(e);
         AbrirEditor(*f, e, id);
         f->show();
@@ -162,9 +174,11 @@ void Abrir(benchmark::State& state, Editor e, Motor motor) {
         if (f->MS->CantidadRegistros() != líneas) state.SkipWithError("lines missing");
         f->hide();
         state.PauseTiming();
+        viajes += Viajes(motor, antes);
         f.reset();  // leaving gives the mark back
         state.ResumeTiming();
     }
+    ContarViajes(state, viajes);
 }
 
 // A unit price typed into a line and written at once, the line and the totals
@@ -181,6 +195,7 @@ void Editar(benchmark::State& state, Editor e, Motor motor) {
         return;
     }
     int i = 0;
+    const long long antes = Viajes(motor);
     for (auto _ : state) {
         const int fila = (i * 7) % líneas;
         f->MS->MS()->FijarCelda(fila, columna);
@@ -191,6 +206,7 @@ void Editar(benchmark::State& state, Editor e, Motor motor) {
         benchmark::DoNotOptimize(f->Totales().back());
         ++i;
     }
+    ContarViajes(state, Viajes(motor, antes));
 }
 
 // One line's price written by a statement: the header's totals follow it.
@@ -217,18 +233,22 @@ void GrabarYPublicar(benchmark::State& state, Motor motor) {
     Preparar(motor);
     const QString id = NuevaFactura(*Base(motor), Líneas(200));
     int i = 0;
+    long long viajes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto f = std::make_unique<baseria::ventas::SubFactura>();
         f->Abrir(id, 0, 0);
         f->Txt[baseria::ventas::kObservaciones]->setText(Valor(QStringLiteral("Grabación %1").arg(++i)));
+        const long long antes = Viajes(motor);
         state.ResumeTiming();
         f->Operación(1);
-        if (!f->Cerrada()) state.SkipWithError("not saved");
         state.PauseTiming();
+        viajes += Viajes(motor, antes);
+        if (!f->Cerrada()) state.SkipWithError("not saved");
         f.reset();
         state.ResumeTiming();
     }
+    ContarViajes(state, viajes);
 }
 
 void Registrar(Motor motor, const char* nombre) {

@@ -57,7 +57,10 @@ const Valor& ResultadoProcedimiento::Salida(const QString& nombre) const {
 
 Conexión::Conexión() : versiónEsquema_(NuevaVersiónEsquema()) {}
 
-void Conexión::EsquemaCambiado() { versiónEsquema_ = NuevaVersiónEsquema(); }
+void Conexión::EsquemaCambiado() {
+    ++sentencias_;  // a script
+    versiónEsquema_ = NuevaVersiónEsquema();
+}
 
 // Before the statement runs: what is read of the catalogue while it runs, or
 // after it fails, is not taken for the schema before it.
@@ -66,6 +69,7 @@ void Conexión::SiCambiaEsquema(const QString& sql) {
 }
 
 Registros Conexión::Consultar(const QString& sql, const Valores& valores) {
+    ++sentencias_;
     if (auto llamada = ReconocerLlamada(sql, valores))
         return LlamarProcedimiento(llamada->procedimiento->nombre, llamada->parámetros).registros;
     SiCambiaEsquema(sql);
@@ -73,11 +77,13 @@ Registros Conexión::Consultar(const QString& sql, const Valores& valores) {
 }
 
 Registros Conexión::ConsultarSóloLectura(const QString& sql, const Valores& valores) {
+    ++sentencias_;
     SiCambiaEsquema(sql);
     return ConsultarMotorSóloLectura(sql, valores);
 }
 
 long long Conexión::Ejecutar(const QString& sql, const Valores& valores) {
+    ++sentencias_;
     if (auto llamada = ReconocerLlamada(sql, valores))
         return LlamarProcedimiento(llamada->procedimiento->nombre, llamada->parámetros).afectadas;
     SiCambiaEsquema(sql);
@@ -85,6 +91,7 @@ long long Conexión::Ejecutar(const QString& sql, const Valores& valores) {
 }
 
 Valor Conexión::InsertarDevolviendoId(const QString& sqlInsert, const Valores& valores, const QString& columnaId) {
+    ++sentencias_;
     QString sql = sqlInsert.trimmed();
     while (sql.endsWith(u';')) sql.chop(1);
     SiCambiaEsquema(sql);
@@ -95,6 +102,7 @@ Valor Conexión::InsertarDevolviendoId(const QString& sqlInsert, const Valores& 
 }
 
 ResultadoProcedimiento Conexión::LlamarProcedimiento(const QString& nombre, const Parámetros& parámetros) {
+    ++sentencias_;
     const Procedimiento* p = BuscarProcedimiento(nombre);
     if (!p)
         throw ErrorBaseDatos(CategoríaError::SentenciaRechazada,
@@ -108,6 +116,7 @@ ResultadoProcedimiento Conexión::LlamarProcedimiento(const QString& nombre, con
 }
 
 Registros Conexión::LlamarConsulta(const QString& nombre, const QString& texto, const Valores& valores) {
+    ++sentencias_;
     const Procedimiento* p = BuscarProcedimiento(nombre);
     if (!p || !p->consulta)
         throw ErrorBaseDatos(CategoríaError::SentenciaRechazada,
@@ -135,6 +144,7 @@ std::optional<Registros> Conexión::ConsultarYConfirmar(const QString& sql, cons
                                                        const QString& turno, const Valores& valoresTurno,
                                                        const QString& ajustesPlan, const QString& trasConfirmar,
                                                        const std::vector<Sentencia>& antes) {
+    ++sentencias_;
     const auto correrAntes = [&] {
         for (const Sentencia& s : antes) ConsultarNombrada(s);
     };
@@ -158,6 +168,7 @@ std::optional<Registros> Conexión::ConsultarYConfirmar(const QString& sql, cons
 }
 
 std::vector<Registros> Conexión::ConsultarEnUnViaje(const std::vector<Sentencia>& sentencias) {
+    ++sentencias_;
     bool juntas = nivel_ > 0 && !terminada_ && sentencias.size() > 1;
     for (const Sentencia& s : sentencias) juntas = juntas && PuedeIrJunta(s);
     if (juntas)
@@ -169,6 +180,7 @@ std::vector<Registros> Conexión::ConsultarEnUnViaje(const std::vector<Sentencia
 }
 
 Registros Conexión::ConsultarConPunto(const QString& sql, const Valores& valores) {
+    ++sentencias_;
     if (nivel_ == 0 || terminada_) return Consultar(sql, valores);
     if (!CambiaEsquema(sql) && !ReconocerLlamada(sql, valores))
         if (std::optional<Registros> r = ConsultarConPuntoMotor(sql, valores)) return std::move(*r);
@@ -176,6 +188,7 @@ Registros Conexión::ConsultarConPunto(const QString& sql, const Valores& valore
 }
 
 void Conexión::Comenzar() {
+    ++sentencias_;
     if (nivel_ == 0) {
         terminada_ = false;
         ComenzarMotor();
@@ -198,6 +211,7 @@ void Conexión::DeshechoNivel() {
 
 void Conexión::Confirmar() {
     if (nivel_ <= 0) return;
+    ++sentencias_;
     --nivel_;
     if (nivel_ > 0) {
         // What changed inside stays with the outer level, undone if it is.
@@ -227,6 +241,7 @@ void Conexión::Confirmar() {
 
 void Conexión::Deshacer() {
     if (nivel_ <= 0) return;
+    ++sentencias_;
     --nivel_;
     DeshechoNivel();
     try {

@@ -190,6 +190,12 @@ public:
     // one trip. Outside a transaction the statement alone is all or nothing.
     Registros ConsultarConPunto(const QString& sql, const Valores& valores = {});
 
+    // How many statements the connection's callers sent through it (queries,
+    // writes, procedures, transaction commands, scripts): a caller that finds
+    // the count unchanged around a piece of work knows the work wrote nothing
+    // through this connection.
+    std::uint64_t SentenciasConexión() const { return sentencias_; }
+
     // Transactions nest: the outermost begins and commits; inner ones are savepoints.
     // A COMMIT that fails rolls the transaction back before the error goes up.
     void Comenzar();
@@ -263,6 +269,7 @@ private:
     bool terminada_ = false;  // the outermost transaction ended with its last statement
     std::uint64_t versiónEsquema_ = 0;
     std::uint64_t deshechas_ = 0;
+    std::uint64_t sentencias_ = 0;
     std::vector<std::uint64_t> versiónAlComenzar_;  // at the start of each open level
     std::shared_ptr<CatálogoGuardado> catálogo_;     // catalogo.cpp
 };

@@ -195,9 +195,14 @@ void RecalcularRetencionesCompra(plataforma::Conexión& c, long long id, platafo
                                               : plataforma::Decimal();
         filas.push_back({r.Campo(0).Entero(), {sobre, valor}});
     }
+    // Every row's update in one trip.
+    std::vector<plataforma::Sentencia> escrituras;
     for (const auto& [fila, v] : filas)
-        c.Ejecutar(QStringLiteral("UPDATE RetencionesDocumentos SET BaseCalculoImpuesto = ?, ValorRetencion = ? WHERE Id = ?"),
-                   {v.first, v.second, fila});
+        escrituras.push_back(
+            {QStringLiteral("UPDATE RetencionesDocumentos SET BaseCalculoImpuesto = ?, ValorRetencion = ? WHERE Id = ?"),
+             {v.first, v.second, fila}});
+    if (escrituras.size() == 1) c.Ejecutar(escrituras[0].sql, escrituras[0].valores);
+    else if (!escrituras.empty()) c.ConsultarEnUnViaje(escrituras);
 }
 
 void RecalcularRetencionesCompra(plataforma::Conexión& c, long long id) {

@@ -40,9 +40,9 @@ const ClaseSaldada& DatosClaseSaldada(ClaseDocumento clase) {
 
 // The codes of the documents a query lists (code, id; in order), each once; a
 // document without a code is named by its id.
-QStringList CódigosSaldadores(Conexión& c, const QString& sql, long long id) {
+QStringList CódigosSaldadores(plataforma::Registros r) {
     QStringList códigos;
-    for (plataforma::Registros r = c.Consultar(sql, {id}); !r.Fin(); r.MoverSiguiente()) {
+    for (; !r.Fin(); r.MoverSiguiente()) {
         QString código = r.Campo(0).EsNulo() ? QString() : r.Campo(0).Texto().trimmed();
         if (código.isEmpty()) código = r.Campo(1).TextoInvariante();
         if (!códigos.contains(código)) códigos << código;
@@ -109,10 +109,6 @@ const char* const kSqlNotasFactura =
 const char* const kSqlNotasCompra =
     "SELECT CódigoNota, IdNota FROM NotasCrédito WHERE IdFactura = ? AND COALESCE(SwAnulado, 0) = 0 ORDER BY IdNota";
 
-QStringList Saldadores(Conexión& c, const char* sql, long long id) {
-    return CódigosSaldadores(c, QString::fromUtf8(sql), id);
-}
-
 // A document settled by payments and notes: "Factura con el recibo 0003 y la
 // nota 1: para cambiarla anule primero el recibo o haga una nota".
 QString LíneaConPagosYNotas(const ClaseSaldada& k, const NombreSaldador& pago, const QStringList& pagos,
@@ -157,37 +153,65 @@ std::optional<ClaseDocumento> ClaseDeEncabezado(const QString& encabezado) {
     return std::nullopt;
 }
 
-QString DocumentoSaldado(Conexión& c, ClaseDocumento clase, long long id) {
-    const ClaseSaldada& k = DatosClaseSaldada(clase);
+namespace {
+
+// The two lists of settling documents a kind of document reads (none for
+// receipts and vouchers).
+std::vector<plataforma::Sentencia> SentenciasSaldadores(ClaseDocumento clase, long long id) {
+    const auto dos = [&](const char* a, const char* b) {
+        return std::vector<plataforma::Sentencia>{{QString::fromUtf8(a), {id}}, {QString::fromUtf8(b), {id}}};
+    };
     switch (clase) {
-    case ClaseDocumento::FacturaVenta:
-        return LíneaConPagosYNotas(k, kNombreRecibos, Saldadores(c, kSqlRecibosFactura, id),
-                                   Saldadores(c, kSqlNotasFactura, id));
-    case ClaseDocumento::Compra:
-        return LíneaConPagosYNotas(k, kNombreEgresos, Saldadores(c, kSqlEgresosCompra, id),
-                                   Saldadores(c, kSqlNotasCompra, id));
-    case ClaseDocumento::NotaCliente:
-        return LíneaNotaTomada(k, Saldadores(c, kSqlRecibosNotaCliente, id), Saldadores(c, kSqlEgresosNotaCliente, id));
-    case ClaseDocumento::NotaProveedor:
-        return LíneaNotaTomada(k, Saldadores(c, kSqlRecibosNotaProveedor, id), Saldadores(c, kSqlEgresosNotaProveedor, id));
+    case ClaseDocumento::FacturaVenta: return dos(kSqlRecibosFactura, kSqlNotasFactura);
+    case ClaseDocumento::Compra: return dos(kSqlEgresosCompra, kSqlNotasCompra);
+    case ClaseDocumento::NotaCliente: return dos(kSqlRecibosNotaCliente, kSqlEgresosNotaCliente);
+    case ClaseDocumento::NotaProveedor: return dos(kSqlRecibosNotaProveedor, kSqlEgresosNotaProveedor);
     case ClaseDocumento::ReciboCaja:
-    case ClaseDocumento::Egreso: return QString();
+    case ClaseDocumento::Egreso: break;
+    }
+    return {};
+}
+
+// The line of a document those lists settle; `listas` their rows, in order.
+QString LíneaSaldado(ClaseDocumento clase, const std::vector<plataforma::Registros>& listas) {
+    if (listas.size() < 2) return QString();
+    const ClaseSaldada& k = DatosClaseSaldada(clase);
+    const QStringList a = CódigosSaldadores(listas[0]), b = CódigosSaldadores(listas[1]);
+    switch (clase) {
+    case ClaseDocumento::FacturaVenta: return LíneaConPagosYNotas(k, kNombreRecibos, a, b);
+    case ClaseDocumento::Compra: return LíneaConPagosYNotas(k, kNombreEgresos, a, b);
+    case ClaseDocumento::NotaCliente:
+    case ClaseDocumento::NotaProveedor: return LíneaNotaTomada(k, a, b);
+    case ClaseDocumento::ReciboCaja:
+    case ClaseDocumento::Egreso: break;
     }
     return QString();
+}
+
+}  // namespace
+
+QString DocumentoSaldado(Conexión& c, ClaseDocumento clase, long long id) {
+    const std::vector<plataforma::Sentencia> sentencias = SentenciasSaldadores(clase, id);
+    if (sentencias.empty()) return QString();
+    return LíneaSaldado(clase, c.ConsultarEnUnViaje(sentencias));
 }
 
 namespace {
 
 // "<name> del mes cerrado octubre de 2026: no se puede cambiar" when the date is
 // on or before the company's last closed month; empty otherwise.
-QString MesCerrado(Conexión& c, const QString& nombre, long long empresa, const QDate& fecha) {
-    if (!fecha.isValid()) return QString();
-    plataforma::Registros m = c.Consultar(QStringLiteral("SELECT MAX(Fecha) FROM Cont_CierreMes WHERE IdEmpresa = ?"), {empresa});
-    const QDate cierre = m.Fin() || m.Campo(0).EsNulo() ? QDate() : m.Campo(0).Fecha();
-    if (!cierre.isValid() || fecha > cierre) return QString();
+// `cierre`: the company's last closed month.
+QString LíneaMesCerrado(const QString& nombre, const QDate& fecha, const QDate& cierre) {
+    if (!fecha.isValid() || !cierre.isValid() || fecha > cierre) return QString();
     return QStringLiteral("%1 del mes cerrado %2 de %3: no se puede cambiar")
         .arg(nombre, QLocale(QLocale::Spanish).standaloneMonthName(fecha.month()).toLower())
         .arg(fecha.year());
+}
+
+QString MesCerrado(Conexión& c, const QString& nombre, long long empresa, const QDate& fecha) {
+    if (!fecha.isValid()) return QString();
+    plataforma::Registros m = c.Consultar(QStringLiteral("SELECT MAX(Fecha) FROM Cont_CierreMes WHERE IdEmpresa = ?"), {empresa});
+    return LíneaMesCerrado(nombre, fecha, m.Fin() || m.Campo(0).EsNulo() ? QDate() : m.Campo(0).Fecha());
 }
 
 }  // namespace
@@ -203,25 +227,31 @@ QString AsientoRetenido(Conexión& c, long long idAsiento) {
 QString DocumentoRetenido(Conexión& c, ClaseDocumento clase, long long id) {
     const ClaseSaldada& k = DatosClaseSaldada(clase);
     const QString nombre = QString::fromUtf8(k.nombre);
-    plataforma::Registros h = c.Consultar(QStringLiteral("SELECT COALESCE(IdEmpresa, 0), %1, %2 FROM %3 WHERE %4 = ?")
-                                              .arg(QString::fromUtf8(k.fecha),
-                                                   k.díaCaja ? QStringLiteral("COALESCE(IdCierre, 0)") : QStringLiteral("0"),
-                                                   QString::fromUtf8(k.tabla), QString::fromUtf8(k.clave)),
-                                          {id});
+    // The document's company, date and cash day with the company's last
+    // closed month and the cash day's state, and the lists of what settles
+    // it: one trip to a server.
+    std::vector<plataforma::Sentencia> sentencias{
+        {QStringLiteral("SELECT COALESCE(t.IdEmpresa, 0), t.%1, %2, "
+                        "(SELECT MAX(m.Fecha) FROM Cont_CierreMes m WHERE m.IdEmpresa = COALESCE(t.IdEmpresa, 0)), %3 "
+                        "FROM %4 t WHERE t.%5 = ?")
+             .arg(QString::fromUtf8(k.fecha),
+                  k.díaCaja ? QStringLiteral("COALESCE(t.IdCierre, 0)") : QStringLiteral("0"),
+                  k.díaCaja ? QStringLiteral("(SELECT COALESCE(d.IdEstado, 0) FROM CierreDiarioCaja d WHERE d.IdCierre = t.IdCierre)")
+                            : QStringLiteral("0"),
+                  QString::fromUtf8(k.tabla), QString::fromUtf8(k.clave)),
+         {id}}};
+    for (plataforma::Sentencia& s : SentenciasSaldadores(clase, id)) sentencias.push_back(std::move(s));
+    std::vector<plataforma::Registros> leídas = c.ConsultarEnUnViaje(sentencias);
+    const plataforma::Registros& h = leídas[0];
     if (h.Fin()) return QString();
-    const long long empresa = h.Campo(0).Entero();
     const QDate fecha = h.Campo(1).EsNulo() ? QDate() : h.Campo(1).Fecha();
     const long long díaCaja = h.Campo(2).Entero();
 
-    const QString mes = MesCerrado(c, nombre, empresa, fecha);
+    const QString mes = LíneaMesCerrado(nombre, fecha, h.Campo(3).EsNulo() ? QDate() : h.Campo(3).Fecha());
     if (!mes.isEmpty()) return mes;
     // Counted in a cash day that was closed.
-    if (díaCaja > 0) {
-        plataforma::Registros d =
-            c.Consultar(QStringLiteral("SELECT COALESCE(IdEstado, 0) FROM CierreDiarioCaja WHERE IdCierre = ?"), {díaCaja});
-        if (!d.Fin() && d.Campo(0).Entero() != 0)
-            return QStringLiteral("%1 del día de caja No. %2, ya cerrado: no se puede cambiar").arg(nombre).arg(díaCaja);
-    }
+    if (díaCaja > 0 && !h.Campo(4).EsNulo() && h.Campo(4).Entero() != 0)
+        return QStringLiteral("%1 del día de caja No. %2, ya cerrado: no se puede cambiar").arg(nombre).arg(díaCaja);
     // A back-office receipt or voucher whose money a closed cash day counted
     // in its drawer (basedatos/puntoventa/caja_oficina.h).
     if (clase == ClaseDocumento::ReciboCaja || clase == ClaseDocumento::Egreso) {
@@ -231,7 +261,8 @@ QString DocumentoRetenido(Conexión& c, ClaseDocumento clase, long long id) {
         if (!d.Fin() && !d.Campo(0).EsNulo())
             return QStringLiteral("%1 del día de caja No. %2, ya cerrado: no se puede cambiar").arg(nombre).arg(d.Campo(0).Entero());
     }
-    return DocumentoSaldado(c, clase, id);
+    leídas.erase(leídas.begin());
+    return LíneaSaldado(clase, leídas);
 }
 
 }  // namespace basedatos

@@ -211,7 +211,7 @@ DescripciónEditor DescripciónCompra(const OpcionesCompra& o) {
                editores::CajaEditor("IdBodega", "Bodega", 120, 1920, 3000, 0, 2, "PuntoVentaSalones", "Id,NombreSalon")};
     // The withholdings and the lines' serials are written as they are edited:
     // discarding undoes this opening's own writes of them.
-    d.filasDocumento = {{QStringLiteral("RetencionesDocumentos"), QStringLiteral("IdCompra = ?")},
+    d.filasDocumento = {{QStringLiteral("RetencionesDocumentos"), QStringLiteral("IdCompra = ?"), true},
                         {QStringLiteral("ProductosSeriales"),
                          QStringLiteral("IdDetalleCompra IN (SELECT Número FROM ComprasDetalles WHERE IdCompra = ?)")}};
     return d;

@@ -139,6 +139,18 @@ ImagenFila ImagenDe(const plataforma::Registros& r, const plataforma::FilaRegist
     return f;
 }
 
+// The statement that reads a row by its key, and the row it answered.
+plataforma::Sentencia SentenciaFila(const QString& tabla, const QStringList& columnasClave, const Valores& clave) {
+    return {QStringLiteral("SELECT * FROM %1 WHERE %2").arg(tabla, Donde(columnasClave)), clave};
+}
+
+std::optional<ImagenFila> FilaLeída(const plataforma::Registros& r) {
+    if (r.Fin()) return std::nullopt;
+    ImagenFila f{r.NombresCampos(), {}};
+    for (int i = 0; i < r.CantidadCampos(); ++i) f.valores.push_back(r.Campo(i));
+    return f;
+}
+
 Valores ClaveDe(const ImagenFila& f, const QStringList& columnas) {
     Valores k;
     for (const QString& col : columnas) {
@@ -171,12 +183,8 @@ bool MismaFila(const ImagenFila& a, const ImagenFila& b) {
 
 std::optional<ImagenFila> LeerFilaDiario(plataforma::Conexión& c, const QString& tabla, const QStringList& columnasClave,
                                          const Valores& clave) {
-    const plataforma::Registros r =
-        c.Consultar(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(tabla, Donde(columnasClave)), clave);
-    if (r.Fin()) return std::nullopt;
-    ImagenFila f{r.NombresCampos(), {}};
-    for (int i = 0; i < r.CantidadCampos(); ++i) f.valores.push_back(r.Campo(i));
-    return f;
+    const plataforma::Sentencia s = SentenciaFila(tabla, columnasClave, clave);
+    return FilaLeída(c.Consultar(s.sql, s.valores));
 }
 
 QString DiarioEdición::Llave(const QString& tabla, const Valores& clave) {
@@ -203,8 +211,13 @@ std::optional<ImagenFila> DiarioEdición::LeerEncabezado(plataforma::Conexión& 
 void DiarioEdición::AntesDeFila(plataforma::Conexión& c, const QString& tabla, const QStringList& columnasClave,
                                 const Valores& clave, bool conEncabezado) {
     if (documento_.isEmpty()) return;
-    previas_[Llave(tabla, clave)] = LeerFilaDiario(c, tabla, columnasClave, clave);
-    if (conEncabezado) encabezadoPrevio_ = LeerEncabezado(c);
+    // The row and the header's row in one trip.
+    std::vector<plataforma::Sentencia> s{SentenciaFila(tabla, columnasClave, clave)};
+    const bool encabezado = conEncabezado && id_ > 0;
+    if (encabezado) s.push_back(SentenciaFila(documento_, {claveDocumento_}, {Valor(id_)}));
+    const std::vector<plataforma::Registros> r = c.ConsultarEnUnViaje(s);
+    previas_[Llave(tabla, clave)] = FilaLeída(r[0]);
+    if (encabezado) encabezadoPrevio_ = FilaLeída(r[1]);
     else encabezadoPrevio_.reset();
 }
 
@@ -216,12 +229,20 @@ void DiarioEdición::TrasFila(plataforma::Conexión& c, const QString& tabla, co
     if (p == previas_.end()) return;  // the row before the write is unknown
     const std::optional<ImagenFila> antes = p->second;
     previas_.erase(p);
-    Registrar(c, tabla, columnasClave, clave, antes, LeerFilaDiario(c, tabla, columnasClave, clave));
-    // The header's row, which the line's write may have changed (its totals).
-    if (encabezadoPrevio_ && tabla.compare(documento_, Qt::CaseInsensitive) != 0) {
-        const std::optional<ImagenFila> encabezado = LeerEncabezado(c);
-        Registrar(c, documento_, {claveDocumento_}, {Valor(id_)}, encabezadoPrevio_, encabezado);
-    }
+    // The header's row, which the line's write may have changed (its totals),
+    // read in the row's trip.
+    const bool conEncabezado = encabezadoPrevio_ && id_ > 0 && tabla.compare(documento_, Qt::CaseInsensitive) != 0;
+    std::vector<plataforma::Sentencia> s{SentenciaFila(tabla, columnasClave, clave)};
+    if (conEncabezado) s.push_back(SentenciaFila(documento_, {claveDocumento_}, {Valor(id_)}));
+    const std::vector<plataforma::Registros> r = c.ConsultarEnUnViaje(s);
+    // Both journal rows in one trip.
+    std::vector<Escritura> escrituras;
+    if (std::optional<Escritura> e = Anotación(tabla, columnasClave, clave, antes, FilaLeída(r[0])))
+        escrituras.push_back(std::move(*e));
+    if (conEncabezado)
+        if (std::optional<Escritura> e = Anotación(documento_, {claveDocumento_}, {Valor(id_)}, encabezadoPrevio_, FilaLeída(r[1])))
+            escrituras.push_back(std::move(*e));
+    Escribir(c, escrituras);
     encabezadoPrevio_.reset();
 }
 
@@ -231,24 +252,38 @@ void DiarioEdición::TrasInsertar(plataforma::Conexión& c, const QString& tabla
     Registrar(c, tabla, columnasClave, clave, std::nullopt, LeerFilaDiario(c, tabla, columnasClave, clave));
 }
 
-FotoTabla DiarioEdición::Fotografiar(plataforma::Conexión& c, const TablaDiario& t) const {
+std::vector<FotoTabla> DiarioEdición::Fotografiar(plataforma::Conexión& c, const std::vector<TablaDiario>& tablas) const {
+    // Every table in one trip.
+    std::vector<plataforma::Sentencia> sentencias;
+    for (const TablaDiario& t : tablas) {
+        if (!t.versionada || t.entera)
+            sentencias.push_back({QStringLiteral("SELECT * FROM %1 WHERE %2").arg(t.tabla, t.condición), t.valores});
+        else
+            // The key's columns, then the version: read by index.
+            sentencias.push_back({QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4")
+                                      .arg(t.clave.join(QStringLiteral(", ")), kVersión, t.tabla, t.condición),
+                                  t.valores});
+    }
+    const std::vector<plataforma::Registros> leídas = c.ConsultarEnUnViaje(sentencias);
+    std::vector<FotoTabla> fotos;
+    fotos.reserve(tablas.size());
+    for (std::size_t i = 0; i < tablas.size(); ++i) fotos.push_back(Foto(tablas[i], leídas[i]));
+    return fotos;
+}
+
+FotoTabla DiarioEdición::Foto(const TablaDiario& t, const plataforma::Registros& r) {
     FotoTabla foto;
-    if (!t.versionada) {
-        const plataforma::Registros r =
-            c.Consultar(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(t.tabla, t.condición), t.valores);
+    if (!t.versionada || t.entera) {
         const QStringList campos = r.NombresCampos();
         for (const auto& fila : r.Filas()) {
             ImagenFila f = ImagenDe(r, fila, campos);
-            foto.filas.emplace(Llave(t.tabla, ClaveDe(f, t.clave)), std::move(f));
+            QString llave = Llave(t.tabla, ClaveDe(f, t.clave));
+            if (t.versionada) foto.versiones.emplace(llave, FotoTabla::Versión{ClaveDe(f, t.clave), VersiónDe(f)});
+            foto.filas.emplace(std::move(llave), std::move(f));
         }
         return foto;
     }
-    // The key's columns, then the version: read by index.
     const int n = int(t.clave.size());
-    const plataforma::Registros r =
-        c.Consultar(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4")
-                        .arg(t.clave.join(QStringLiteral(", ")), kVersión, t.tabla, t.condición),
-                    t.valores);
     for (const auto& fila : r.Filas()) {
         FotoTabla::Versión v;
         v.clave.reserve(std::size_t(n));
@@ -272,10 +307,15 @@ void DiarioEdición::Guardar(const QString& llave, ImagenFila fila, int índiceV
 }
 
 std::vector<FotoTabla> DiarioEdición::Antes(plataforma::Conexión& c, const std::vector<TablaDiario>& tablas) {
-    std::vector<FotoTabla> fotos;
-    fotos.reserve(tablas.size());
-    for (const TablaDiario& t : tablas) {
-        FotoTabla foto = Fotografiar(c, t);
+    std::vector<FotoTabla> fotos = Fotografiar(c, tablas);
+    for (std::size_t i = 0; i < tablas.size(); ++i) {
+        const TablaDiario& t = tablas[i];
+        const FotoTabla& foto = fotos[i];
+        // Read whole: the rows as they are now are their images.
+        if (t.versionada && t.entera) {
+            for (const auto& [llave, fila] : foto.filas) Guardar(llave, fila);
+            continue;
+        }
         if (t.versionada) {
             // The images of the rows whose version moved (or that were never
             // read) are read again: whole, when most are.
@@ -309,22 +349,46 @@ std::vector<FotoTabla> DiarioEdición::Antes(plataforma::Conexión& c, const std
                 }
             }
         }
-        fotos.push_back(std::move(foto));
     }
     return fotos;
 }
 
 std::vector<FotoTabla> DiarioEdición::Después(plataforma::Conexión& c, const std::vector<TablaDiario>& tablas) const {
-    std::vector<FotoTabla> fotos;
-    fotos.reserve(tablas.size());
-    for (const TablaDiario& t : tablas) fotos.push_back(Fotografiar(c, t));
-    return fotos;
+    return Fotografiar(c, tablas);
 }
 
 void DiarioEdición::Anotar(plataforma::Conexión& c, const std::vector<TablaDiario>& tablas,
                            const std::vector<FotoTabla>& antes, const std::vector<FotoTabla>& después) {
     if (documento_.isEmpty()) return;
-    for (std::size_t i = 0; i < tablas.size() && i < antes.size() && i < después.size(); ++i) {
+    const std::size_t n = std::min({tablas.size(), antes.size(), después.size()});
+    // The rows of the versioned tables read whole now (after): those whose
+    // version moved and that are still there, and those that came; all in
+    // one trip (a table read whole has them in its photo already).
+    std::vector<std::map<QString, std::optional<ImagenFila>>> leídas(n);
+    {
+        std::vector<plataforma::Sentencia> sentencias;
+        std::vector<std::pair<std::size_t, QString>> destinos;
+        for (std::size_t i = 0; i < n; ++i) {
+            const TablaDiario& t = tablas[i];
+            if (!t.versionada || t.entera) continue;
+            for (const auto& [llave, v] : después[i].versiones) {
+                const auto a = antes[i].versiones.find(llave);
+                if (a != antes[i].versiones.end() && (a->second.versión == v.versión || !imágenes_.count(llave))) continue;
+                sentencias.push_back(SentenciaFila(t.tabla, t.clave, v.clave));
+                destinos.emplace_back(i, llave);
+            }
+        }
+        if (!sentencias.empty()) {
+            const std::vector<plataforma::Registros> r = c.ConsultarEnUnViaje(sentencias);
+            for (std::size_t k = 0; k < destinos.size(); ++k) leídas[destinos[k].first][destinos[k].second] = FilaLeída(r[k]);
+        }
+    }
+    std::vector<Escritura> escrituras;
+    auto registrar = [&](const QString& tabla, const QStringList& columnasClave, const Valores& clave,
+                         const std::optional<ImagenFila>& antes, const std::optional<ImagenFila>& después) {
+        if (std::optional<Escritura> e = Anotación(tabla, columnasClave, clave, antes, después)) escrituras.push_back(std::move(*e));
+    };
+    for (std::size_t i = 0; i < n; ++i) {
         const TablaDiario& t = tablas[i];
         if (t.versionada) {
             // A row whose version moved, or that came or went: read whole now
@@ -334,22 +398,32 @@ void DiarioEdición::Anotar(plataforma::Conexión& c, const std::vector<TablaDia
                 if (k == imágenes_.end()) return std::nullopt;
                 return k->second.fila;
             };
+            auto ahoraDe = [&](const QString& llave) -> std::optional<ImagenFila> {
+                if (t.entera) {
+                    const auto f = después[i].filas.find(llave);
+                    if (f == después[i].filas.end()) return std::nullopt;
+                    return f->second;
+                }
+                const auto f = leídas[i].find(llave);
+                if (f == leídas[i].end()) return std::nullopt;
+                return f->second;
+            };
             for (const auto& [llave, v] : antes[i].versiones) {
                 auto d = después[i].versiones.find(llave);
                 if (d != después[i].versiones.end() && d->second.versión == v.versión) continue;
                 const std::optional<ImagenFila> previa = imagen(llave);
                 if (!previa) continue;  // unknown before: it cannot be put back
                 std::optional<ImagenFila> ahora;
-                if (d != después[i].versiones.end()) ahora = LeerFilaDiario(c, t.tabla, t.clave, v.clave);
-                Registrar(c, t.tabla, t.clave, v.clave, previa, ahora);
+                if (d != después[i].versiones.end()) ahora = ahoraDe(llave);
+                registrar(t.tabla, t.clave, v.clave, previa, ahora);
                 if (ahora) Guardar(llave, std::move(*ahora));
                 else imágenes_.erase(llave);
             }
             for (const auto& [llave, v] : después[i].versiones) {
                 if (antes[i].versiones.count(llave)) continue;
-                std::optional<ImagenFila> ahora = LeerFilaDiario(c, t.tabla, t.clave, v.clave);
+                std::optional<ImagenFila> ahora = ahoraDe(llave);
                 if (!ahora) continue;
-                Registrar(c, t.tabla, t.clave, v.clave, std::nullopt, ahora);
+                registrar(t.tabla, t.clave, v.clave, std::nullopt, ahora);
                 Guardar(llave, std::move(*ahora));
             }
             continue;
@@ -357,40 +431,48 @@ void DiarioEdición::Anotar(plataforma::Conexión& c, const std::vector<TablaDia
         for (const auto& [llave, fila] : antes[i].filas) {
             auto d = después[i].filas.find(llave);
             if (d == después[i].filas.end()) {
-                Registrar(c, t.tabla, t.clave, ClaveDe(fila, t.clave), fila, std::nullopt);
+                registrar(t.tabla, t.clave, ClaveDe(fila, t.clave), fila, std::nullopt);
                 continue;
             }
             // Written: in a table without versions, a value moved.
-            if (!MismaFila(fila, d->second)) Registrar(c, t.tabla, t.clave, ClaveDe(fila, t.clave), fila, d->second);
+            if (!MismaFila(fila, d->second)) registrar(t.tabla, t.clave, ClaveDe(fila, t.clave), fila, d->second);
         }
         for (const auto& [llave, fila] : después[i].filas)
-            if (!antes[i].filas.count(llave)) Registrar(c, t.tabla, t.clave, ClaveDe(fila, t.clave), std::nullopt, fila);
+            if (!antes[i].filas.count(llave)) registrar(t.tabla, t.clave, ClaveDe(fila, t.clave), std::nullopt, fila);
     }
+    Escribir(c, escrituras);
 }
 
 void DiarioEdición::Registrar(plataforma::Conexión& c, const QString& tabla, const QStringList& columnasClave,
                               const Valores& clave, const std::optional<ImagenFila>& antes,
                               const std::optional<ImagenFila>& después) {
+    std::vector<Escritura> e;
+    if (std::optional<Escritura> x = Anotación(tabla, columnasClave, clave, antes, después)) e.push_back(std::move(*x));
+    Escribir(c, e);
+}
+
+std::optional<DiarioEdición::Escritura> DiarioEdición::Anotación(const QString& tabla, const QStringList& columnasClave,
+                                                                 const Valores& clave, const std::optional<ImagenFila>& antes,
+                                                                 const std::optional<ImagenFila>& después) {
     const QString llave = Llave(tabla, clave);
     auto it = filas_.find(llave);
     if (it == filas_.end()) {
-        if (!antes && !después) return;
-        if (antes && después && MismaFila(*antes, *después)) return;  // nothing changed
+        if (!antes && !después) return std::nullopt;
+        if (antes && después && MismaFila(*antes, *después)) return std::nullopt;  // nothing changed
         Entrada e;
         e.antes = antes;
         e.borrada = !después;
         e.versión = después ? VersiónDe(*después) : std::nullopt;
         const QString clavesJson = ImagenJson(columnasClave, clave);
-        e.idDiario = c.InsertarDevolviendoId(
-                          QStringLiteral("INSERT INTO DiarioEdicion (Documento, IdDocumento, Tabla, Clave, Antes, Borrada, "
-                                         "Version, Ajena) VALUES (?, ?, ?, ?, ?, ?, ?, 0)"),
-                          {documento_, id_, tabla, clavesJson,
-                           antes ? Valor(ImagenJson(antes->campos, antes->valores)) : Valor::Nulo(), e.borrada ? 1 : 0,
-                           e.versión ? Valor(*e.versión) : Valor::Nulo()},
-                          QStringLiteral("Id"))
-                         .Entero();
+        Escritura w;
+        w.sentencia = {QStringLiteral("INSERT INTO DiarioEdicion (Documento, IdDocumento, Tabla, Clave, Antes, Borrada, "
+                                      "Version, Ajena) VALUES (?, ?, ?, ?, ?, ?, ?, 0)"),
+                       {documento_, id_, tabla, clavesJson,
+                        antes ? Valor(ImagenJson(antes->campos, antes->valores)) : Valor::Nulo(), e.borrada ? 1 : 0,
+                        e.versión ? Valor(*e.versión) : Valor::Nulo()}};
+        w.nueva = llave;
         filas_.emplace(llave, std::move(e));
-        return;
+        return w;
     }
     Entrada& e = it->second;
     // Another writer's work since this opening's last write to the row: its
@@ -411,12 +493,47 @@ void DiarioEdición::Registrar(plataforma::Conexión& c, const QString& tabla, c
     // or the row back at what it was.
     const bool vuelta = !e.ajena && ((!e.antes && !después) || (e.antes && después && MismaFila(*e.antes, *después)));
     if (vuelta) {
-        c.Ejecutar(QStringLiteral("DELETE FROM DiarioEdicion WHERE Id = ?"), {e.idDiario});
+        Escritura w{{QStringLiteral("DELETE FROM DiarioEdicion WHERE Id = ?"), {e.idDiario}}, {}};
         filas_.erase(it);
-        return;
+        return w;
     }
-    c.Ejecutar(QStringLiteral("UPDATE DiarioEdicion SET Borrada = ?, Version = ?, Ajena = ? WHERE Id = ?"),
-               {e.borrada ? 1 : 0, e.versión ? Valor(*e.versión) : Valor::Nulo(), e.ajena ? 1 : 0, e.idDiario});
+    return Escritura{{QStringLiteral("UPDATE DiarioEdicion SET Borrada = ?, Version = ?, Ajena = ? WHERE Id = ?"),
+                      {e.borrada ? 1 : 0, e.versión ? Valor(*e.versión) : Valor::Nulo(), e.ajena ? 1 : 0, e.idDiario}},
+                     {}};
+}
+
+void DiarioEdición::Escribir(plataforma::Conexión& c, const std::vector<Escritura>& escrituras) {
+    if (escrituras.empty()) return;
+    try {
+        // SQLite reads a new row's id by its own means, cheaper than RETURNING:
+        // there the statements go one by one; a server gets them in one trip.
+        if (c.motor() == plataforma::Motor::SQLite || escrituras.size() == 1) {
+            for (const Escritura& w : escrituras) {
+                if (w.nueva.isEmpty()) {
+                    c.Ejecutar(w.sentencia.sql, w.sentencia.valores);
+                    continue;
+                }
+                const long long id = c.InsertarDevolviendoId(w.sentencia.sql, w.sentencia.valores, QStringLiteral("Id")).Entero();
+                if (auto f = filas_.find(w.nueva); f != filas_.end()) f->second.idDiario = id;
+            }
+            return;
+        }
+        std::vector<plataforma::Sentencia> sentencias;
+        for (const Escritura& w : escrituras) {
+            sentencias.push_back(w.sentencia);
+            if (!w.nueva.isEmpty()) sentencias.back().sql += QStringLiteral(" RETURNING Id");
+        }
+        const std::vector<plataforma::Registros> r = c.ConsultarEnUnViaje(sentencias);
+        for (std::size_t i = 0; i < escrituras.size(); ++i)
+            if (!escrituras[i].nueva.isEmpty())
+                if (auto f = filas_.find(escrituras[i].nueva); f != filas_.end()) f->second.idDiario = r[i].Campo(0).Entero();
+    } catch (...) {
+        // A row whose journal row was not written is not this opening's entry.
+        for (const Escritura& w : escrituras)
+            if (!w.nueva.isEmpty())
+                if (auto f = filas_.find(w.nueva); f != filas_.end() && f->second.idDiario == 0) filas_.erase(f);
+        throw;
+    }
 }
 
 void DiarioEdición::Olvidar(plataforma::Conexión& c) {

@@ -38,13 +38,16 @@ struct ImagenFila {
 
 // A table whose rows of the document the journal follows: those `condición`
 // picks, each "?" bound to `valores`; `clave` its primary key; `versionada`:
-// its rows carry VersionFila.
+// its rows carry VersionFila; `entera`: its rows are few (the header's one)
+// and are read whole at every look, so that a row whose version moved needs
+// no second read.
 struct TablaDiario {
     QString tabla;
     QString condición;
     plataforma::Valores valores;
     QStringList clave;
     bool versionada = false;
+    bool entera = false;
 };
 
 // Rows read by their journal key (table and key values).
@@ -52,7 +55,7 @@ using FilasDiario = std::map<QString, ImagenFila>;
 
 // A followed table as a write found it: in a versioned table each row's key
 // and version (a row another statement updated has another version), else
-// every row whole.
+// every row whole; a versioned table read whole has both.
 struct FotoTabla {
     struct Versión {
         plataforma::Valores clave;
@@ -152,7 +155,20 @@ private:
     std::map<QString, ImagenGuardada> imágenes_;
     // `índiceVersión`: where the row's version stands, when the caller knows (-2: look it up).
     void Guardar(const QString& llave, ImagenFila fila, int índiceVersión = -2);
-    FotoTabla Fotografiar(plataforma::Conexión& c, const TablaDiario& t) const;
+    std::vector<FotoTabla> Fotografiar(plataforma::Conexión& c, const std::vector<TablaDiario>& tablas) const;
+    static FotoTabla Foto(const TablaDiario& t, const plataforma::Registros& r);
+    // A journal row to write: its statement, and for a new entry its key (the
+    // entry takes the new row's id).
+    struct Escritura {
+        plataforma::Sentencia sentencia;
+        QString nueva;
+    };
+    // What Registrar writes, the entry updated; nothing when there is nothing to write.
+    std::optional<Escritura> Anotación(const QString& tabla, const QStringList& columnasClave,
+                                       const plataforma::Valores& clave, const std::optional<ImagenFila>& antes,
+                                       const std::optional<ImagenFila>& después);
+    // The journal rows, in order, in one trip to a server.
+    void Escribir(plataforma::Conexión& c, const std::vector<Escritura>& escrituras);
 };
 
 // A row by its key; nothing when it is not there.

@@ -138,14 +138,16 @@ MarcaEdición::MarcaEdición(std::shared_ptr<plataforma::Conexión> c, QString d
     tomada_ = true;
     // Who holds it, for the line others see: a row a dead holder left goes.
     try {
-        plataforma::EnTransacción(*c_, [&] {
-            c_->Ejecutar(QStringLiteral("DELETE FROM MarcasEdicion WHERE Documento = ? AND IdDocumento = ?"), {documento_, id_});
-            c_->Ejecutar(QStringLiteral("INSERT INTO MarcasEdicion (Documento, IdDocumento, IdUsuario, Usuario, Estacion, Desde, "
-                                        "Proceso) VALUES (?, ?, 0, ?, ?, ?, ?)"),
-                         {documento_, id_, usuario_, NombreEstación(),
-                          QDateTime(QDate::currentDate(), QTime::fromMSecsSinceStartOfDay(QTime::currentTime().msecsSinceStartOfDay() / 1000 * 1000)),
-                          QStringLiteral("%1:%2").arg(QSysInfo::machineHostName()).arg(QCoreApplication::applicationPid())});
-        });
+        const std::vector<plataforma::Sentencia> escrituras{
+            {QStringLiteral("DELETE FROM MarcasEdicion WHERE Documento = ? AND IdDocumento = ?"), {documento_, id_}},
+            {QStringLiteral("INSERT INTO MarcasEdicion (Documento, IdDocumento, IdUsuario, Usuario, Estacion, Desde, "
+                            "Proceso) VALUES (?, ?, 0, ?, ?, ?, ?)"),
+             {documento_, id_, usuario_, NombreEstación(),
+              QDateTime(QDate::currentDate(), QTime::fromMSecsSinceStartOfDay(QTime::currentTime().msecsSinceStartOfDay() / 1000 * 1000)),
+              QStringLiteral("%1:%2").arg(QSysInfo::machineHostName()).arg(QCoreApplication::applicationPid())}}};
+        // Both in one trip, in a transaction (a savepoint inside the
+        // caller's), so that a failure leaves the caller's work as it was.
+        plataforma::EnTransacción(*c_, [&] { c_->ConsultarEnUnViaje(escrituras); });
     } catch (const plataforma::ErrorBaseDatos&) {
         // Only the line others see is missing.
     }

@@ -1480,11 +1480,11 @@ std::vector<TablaDiario> MarcoDocumento::TablasVigiladas(plataforma::Conexión& 
         const TablaCatálogo& k = clave(t.tabla, QString());
         if (k.clave.isEmpty()) continue;  // without a key its rows cannot be followed
         tablas.push_back(
-            {t.tabla, t.condición, Valores(std::size_t(t.condición.count(u'?')), Valor(id)), k.clave, k.versionada});
+            {t.tabla, t.condición, Valores(std::size_t(t.condición.count(u'?')), Valor(id)), k.clave, k.versionada, t.pocas});
     }
-    // The header's row: the totals a line's write moves.
+    // The header's row: the totals a line's write moves. One row, read whole.
     const TablaCatálogo& encabezado = clave(v.encabezado, v.clave);
-    tablas.push_back({v.encabezado, v.clave + QStringLiteral(" = ?"), {id}, {v.clave}, encabezado.versionada});
+    tablas.push_back({v.encabezado, v.clave + QStringLiteral(" = ?"), {id}, {v.clave}, encabezado.versionada, true});
     return tablas;
 }
 
@@ -1515,9 +1515,12 @@ void MarcoDocumento::Anotar(const std::function<void()>& escribir, bool unaTrans
         ~SinSeguir() { b = false; }
     } sinSeguir(líneasSinSeguir_, !líneas);
     const long long grabaciones = grabaciones_;
+    const std::uint64_t sentencias = c->SentenciasConexión();
     auto anotar = [&] {
         // A save inside made the rows the document's; a closed form keeps nothing.
         if (grabaciones_ != grabaciones || cerrada_) return;
+        // Nothing sent through the connection: this opening wrote nothing.
+        if (c->SentenciasConexión() == sentencias) return;
         try {
             plataforma::EnTransacción(*c, [&] { diario_.Anotar(*c, tablas, antes, diario_.Después(*c, tablas)); });
         } catch (const plataforma::ErrorBaseDatos&) {

@@ -139,6 +139,7 @@ ParteDocumento InformaciónProveedor(int cajaDirección, int cajaTeléfono);
 struct FilasDocumento {
     QString tabla;
     QString condición;
+    bool pocas = false;  // a handful of rows (a document's withholdings): read whole at every look
 };
 
 struct DescripciónEditor {

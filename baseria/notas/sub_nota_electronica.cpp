@@ -108,7 +108,7 @@ QToolButton* Botón(QWidget* padre, const QString& texto, const QString& ayuda) 
 editores::DescripciónEditor ConFilasNota(editores::DescripciónEditor d, const ClaseNotaElectrónica& k) {
     const QString detalles = d.variación.detalles;
     d.filasDocumento = {
-        {QStringLiteral("RetencionesDocumentos"), QStringLiteral("%1 = ?").arg(k.claveRetención)},
+        {QStringLiteral("RetencionesDocumentos"), QStringLiteral("%1 = ?").arg(k.claveRetención), true},
         {QStringLiteral("FacturasDescuentos"), QStringLiteral("%1 = ? OR %2 IN (SELECT Número FROM %3 WHERE IdNota = ?)")
                                                    .arg(k.claveDescuentoGlobal, k.claveDescuentoLínea, detalles)},
         {QStringLiteral("ProductosSeriales"),

@@ -136,7 +136,7 @@ DescripciónEditor DescripciónFacturaElectrónica() {
                CajaVenta("PrecioCompra", "Precio de costo", 4240, 2520, 2320, 7)};
     d.códigoTecleado = true;  // retyped over the label, with the workstation's permission
     // Written as they are edited: discarding undoes this opening's own writes of them.
-    d.filasDocumento = {{QStringLiteral("RetencionesDocumentos"), QStringLiteral("IdFactura = ?")},
+    d.filasDocumento = {{QStringLiteral("RetencionesDocumentos"), QStringLiteral("IdFactura = ?"), true},
                         {QStringLiteral("Facturas_Formas_Pagos"), QStringLiteral("IdFactura = ?")},
                         {QStringLiteral("FacturasDescuentos"), QStringLiteral("IdFactura_Global = ? OR IdFactura = ?")}};
     return d;

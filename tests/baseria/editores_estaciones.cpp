@@ -13,6 +13,7 @@
 #include "baseria/compras/compras_funciones.h"
 #include "baseria/compras/sub_compra_basica.h"
 #include "baseria/notas/sub_notas_clientes_elect.h"
+#include "baseria/ventas/sub_factura.h"
 #include "baseria/ventas/sub_factura_electronica.h"
 #include "telarin/grid/celdas_grid.h"
 #include "telarin/grid/grid_editable.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -394,6 +396,58 @@ TEST_P(Estaciones, SóloLoPropioSinOtraEstación) {
         }
         EXPECT_TRUE(diálogos_->mensajes.empty()) << diálogos_->mensajes.front().texto.toStdString();
     }
+}
+
+// The invoice editor with a step of its own after a typed cell's, which
+// sends nothing through the editor's connection (as one waiting on a
+// question does).
+class FacturaConPaso : public baseria::ventas::SubFactura {
+public:
+    std::function<void()> paso;
+
+protected:
+    void CambioColumna(int fila, int columna, const QString& datos) override {
+        SubFactura::CambioColumna(fila, columna, datos);
+        if (paso) std::exchange(paso, nullptr)();
+    }
+};
+
+// B saves while a typed cell's step of A runs and A sends nothing meanwhile:
+// what B wrote (a line, the header's totals, the entry) is not A's, so A's
+// journal holds nothing, A is asked nothing on leaving and B's work stays.
+TEST_P(Estaciones, LoQueOtraEstaciónGrabaDuranteUnPasoQueNoEscribeNoEsDeLaApertura) {
+    const Tipo t = Tipos()[1];
+    const QString id = t.crear();
+    {
+        std::unique_ptr<MarcoDocumento> g = t.abrir(id);
+        t.preparar(*g);
+        g->Operación(1);
+        ASSERT_TRUE(g->Cerrada());
+    }
+    const std::vector<long long> números = Números(t, id);
+    ASSERT_EQ(números.size(), 2u);
+    diálogos_->Limpiar();
+    FacturaConPaso a;
+    a.Abrir(id, 0, 0);
+    const QStringList columnas = a.Descripción().columnas.split(u';');
+    int columna = 0;
+    while (columna < columnas.size() && columnas[columna].section(u'|', 0, 0) != QLatin1String("PrecioUnidad")) ++columna;
+    ASSERT_LT(columna, columnas.size());
+    a.paso = [&] { Trabajo(t, id, TrabajoB::CambiaLínea2, números); };
+    a.MS->MS()->FijarCelda(0, columna);
+    a.MS->ClicCelda();
+    emit a.MS->CambioColumna(0, columna, QStringLiteral("12500"));
+    ASSERT_FALSE(static_cast<bool>(a.paso)) << "the step ran";
+    EXPECT_EQ(Contar(QStringLiteral("DiarioEdicion"), QStringLiteral("Documento = ? AND IdDocumento = ?"),
+                     {QStringLiteral("Facturas"), id.toLongLong()}),
+              0);
+    a.Operación(0);
+    EXPECT_TRUE(a.Cerrada());
+    EXPECT_EQ(Preguntas(), 0);
+    EXPECT_EQ(Cantidad(t, números[0]), D("3"));
+    EXPECT_EQ(Cantidad(t, números[1]), D("6"));
+    EXPECT_EQ(Asiento(t.tipoContable, id), t.esperado(id)) << "the entry is the document";
+    EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
 }
 
 DOCUMENTOS_EN_AMBOS_MOTORES(Estaciones);

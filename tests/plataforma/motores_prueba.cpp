@@ -178,6 +178,55 @@ TEST_P(Motores, UnaSentenciaEnSuPropioPunto) {
     }
 }
 
+// Several statements in one trip to a server, inside a transaction: their
+// rows in order, a text that comes twice run twice; a failure is thrown and
+// skips what follows it; a transaction begun after a read-only query writes.
+TEST_P(Motores, VariasSentenciasEnUnViaje) {
+    const bool pg = GetParam() == MotorPrueba::PostgreSQL;
+    c->Ejecutar("CREATE UNIQUE INDEX UX_Prueba_Nombre ON Prueba (Nombre)");
+    const QString insertar = "INSERT INTO Prueba (Nombre, Monto) VALUES (?, ?) RETURNING Id, Nombre";
+    const QString leer = "SELECT Nombre, Monto FROM Prueba WHERE Nombre = ?";
+    const auto nombres = [&] {
+        QStringList r;
+        for (Registros f = c->Consultar("SELECT Nombre FROM Prueba ORDER BY Nombre"); !f.Fin(); f.MoverSiguiente())
+            r << f.Campo(0).Texto();
+        return r;
+    };
+    // A read-only query first leaves a server's session read-only: the writes
+    // of the batch turn it back.
+    EXPECT_EQ(c->ConsultarSóloLectura("SELECT count(*) FROM Prueba").Campo(0).Entero(), 0);
+    for (const char* sufijo : {"1", "2"}) {
+        SCOPED_TRACE(sufijo);
+        const QString a = QString("a") + sufijo, b = QString("b") + sufijo;
+        c->Comenzar();
+        const long long antes = ViajesAlServidor(*c);
+        const std::vector<Registros> r = c->ConsultarEnUnViaje(
+            {{insertar, {a, *Decimal::Leer("1.25")}}, {insertar, {b, Valor::Nulo()}}, {leer, {a}}, {leer, {b}}});
+        // The second time every statement is prepared already: one trip.
+        if (QString(sufijo) == "2") EXPECT_EQ(ViajesAlServidor(*c) - antes, pg ? 1 : 0);
+        c->Confirmar();
+        ASSERT_EQ(r.size(), 4u);
+        EXPECT_EQ(r[0].Campo("Nombre").Texto(), a);
+        EXPECT_EQ(r[1].Campo("Nombre").Texto(), b);
+        EXPECT_LT(r[0].Campo("Id").Entero(), r[1].Campo("Id").Entero());
+        EXPECT_EQ(r[2].Campo("Monto").Decimal(), *Decimal::Leer("1.25"));
+        EXPECT_TRUE(r[3].Campo("Monto").EsNulo());
+    }
+    // Inside one: thrown, what follows not run, the caller's transaction rolled back.
+    c->Comenzar();
+    c->Ejecutar("INSERT INTO Prueba (Nombre) VALUES ('d')");
+    EXPECT_THROW(c->ConsultarEnUnViaje({{insertar, {QString("e"), 1}}, {insertar, {QString("b1"), 2}}, {insertar, {QString("f"), 3}}}),
+                 ErrorValorRepetido);
+    c->Deshacer();
+    EXPECT_EQ(nombres(), QStringList({"a1", "a2", "b1", "b2"}));
+    // Committed with the caller's transaction.
+    c->Comenzar();
+    c->ConsultarEnUnViaje({{insertar, {QString("g"), 1}}, {"UPDATE Prueba SET Monto = ? WHERE Nombre = ?", {7, QString("a1")}}});
+    c->Confirmar();
+    EXPECT_EQ(c->Consultar(leer, {QString("a1")}).Campo("Monto").Decimal(), Decimal(7));
+    EXPECT_EQ(nombres(), QStringList({"a1", "a2", "b1", "b2", "g"}));
+}
+
 // A statement sent with the COMMIT: on the server it ends the outermost
 // transaction, seen at once by another connection and kept whatever the caller
 // does next; a statement that fails leaves the transaction open as it was; a
