@@ -1,6 +1,7 @@
 #include "basedatos/puntoventa/tablas_pagos.h"
 
 #include "basedatos/documentos/asientos.h"
+#include "basedatos/documentos/valor_grabado.h"
 #include "basedatos/tesoreria/valor_notas.h"
 
 #include <QSet>
@@ -119,6 +120,8 @@ QString Día(const QString& columna, int desde, int largo) {
 }  // namespace
 
 std::vector<Tabla> TablasPagos() { return {TablaCuentas()}; }
+
+std::vector<ClaseGrabada> ClasesGrabadasClientes() { return {}; }
 
 std::vector<Vista> VistasPagos() {
     // The invoice's net amount before the tip (lines, taxes, global discount and
