@@ -1,4 +1,5 @@
 #include "basedatos/documentos/valor_grabado.h"
+#include "basedatos/tesoreria/grabados_proveedores.h"
 
 #include <vector>
 
@@ -92,6 +93,7 @@ namespace {
 // with their readers; other sides add theirs here.
 void RegistrarClasesPropias() {
     for (const ClaseGrabada& k : ClasesGrabadasClientes()) RegistrarClaseGrabada(k);
+    for (const ClaseGrabada& k : ClasesGrabadasProveedores()) RegistrarClaseGrabada(k);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "basedatos/puntoventa/caja_oficina.h"
 
 #include "basedatos/puntoventa/tablas_puntoventa.h"
+#include "basedatos/tesoreria/grabados_proveedores.h"
 
 namespace basedatos {
 
@@ -33,13 +34,13 @@ std::vector<Vista> VistasCajaOficina() {
             "FROM CierreDiarioCaja a "
             "JOIN Egresos g ON %4 = %2 AND COALESCE(g.IdCierre, 0) = 0 AND COALESCE(g.SwAnulado, 0) = 0 AND COALESCE(g.SwBorrador, 0) = 0 AND "
             "g.IdCuenta = a.IdCuenta "
-            "JOIN EgresosDetalles e ON e.IdPago = g.IdPago "
+            "JOIN %5 e ON e.IdPago = g.IdPago "
             "WHERE %3 AND NOT EXISTS (SELECT 1 FROM CierreCajaOficina k WHERE k.Clase = 1 AND k.IdPago = g.IdPago AND "
             "k.IdCuenta = a.IdCuenta) "
             "GROUP BY a.IdCierre, g.IdPago, a.IdCuenta "
             "HAVING SUM(e.Valor - COALESCE(e.Retención, 0) - COALESCE(e.Descuento, 0)) <> 0")
             .arg(FechaOficina(QStringLiteral("r.FechaPago")), FechaOficina(QStringLiteral("a.Fecha")), kDíaQueCuentaOficina,
-                 FechaOficina(QStringLiteral("g.FechaPago")));
+                 FechaOficina(QStringLiteral("g.FechaPago")), LíneasEgresoVigentes());
     // An open table is a table's account neither paid nor void (kCuentaAbierta);
     // it is named as the floor names it, or "Mesa <number>".
     const QString mesasAbiertas =

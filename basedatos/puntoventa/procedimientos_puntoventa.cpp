@@ -6,6 +6,7 @@
 #include "basedatos/esquema.h"
 #include "basedatos/precios.h"
 #include "basedatos/puntoventa/tablas_puntoventa.h"
+#include "basedatos/tesoreria/grabados_proveedores.h"
 #include "comun/variables.h"
 #include "plataforma/procedimientos.h"
 
@@ -1203,9 +1204,10 @@ ResultadoProcedimiento AjusteCajaInicioFin(Conexión& c, const Parámetros& p) {
                {idCierre});
     const plataforma::Decimal gastosOtros = DPuntoVenta(
         Fila(c,
-             QStringLiteral("SELECT SUM(d.Valor - d.Retención - d.Descuento) FROM EgresosDetalles d JOIN Egresos g ON "
+             QStringLiteral("SELECT SUM(d.Valor - d.Retención - d.Descuento) FROM %1 d JOIN Egresos g ON "
                             "g.IdPago = d.IdPago LEFT JOIN TablaCuentas k ON k.IdCuenta = g.IdCuenta WHERE g.IdCierre = ? "
-                            "AND g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0 AND COALESCE(k.Efectivo, 1) <> 1"),
+                            "AND g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0 AND COALESCE(k.Efectivo, 1) <> 1")
+                 .arg(LíneasEgresoVigentes()),
              {idCierre})
             .Campo(0));
     // The accounts closed that day and those still open.

@@ -2,6 +2,7 @@
 
 #include "basedatos/documentos/asientos.h"
 #include "basedatos/documentos/valor_grabado.h"
+#include "basedatos/tesoreria/grabados_proveedores.h"
 #include "basedatos/tesoreria/valor_notas.h"
 
 #include <QSet>
@@ -231,8 +232,9 @@ std::vector<Vista> VistasPagos() {
                   QStringLiteral("(COALESCE((SELECT -SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON "
                                  "r.IdPago = d.IdPago WHERE d.IdFactura = n.IdNota AND d.SWNotaDébito = 1 AND "
                                  "d.SwNotaProveedor = 0 AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0), 0) + COALESCE((SELECT SUM(e.Valor) FROM "
-                                 "EgresosDetalles e JOIN Egresos g ON g.IdPago = e.IdPago WHERE e.IdFactura = n.IdNota "
-                                 "AND e.SwNotaCredito = 1 AND g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0), 0))"),
+                                 "%1 e JOIN Egresos g ON g.IdPago = e.IdPago WHERE e.IdFactura = n.IdNota "
+                                 "AND e.SwNotaCredito = 1 AND g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0), 0))")
+                      .arg(LíneasEgresoVigentes()),
                   RetencionesNotaClienteSql(QStringLiteral("n")), NetoNotaClienteSql(QStringLiteral("n")),
                   IcoNotaClienteSql(QStringLiteral("n"))),
          {"IdNota", "CódigoNota", "Fecha", "IdCliente", "IdEmpresa", "SubTotal", "ValorIva", "ValorICO", "Total", "Pagos", "Saldo",
@@ -321,7 +323,7 @@ std::vector<Vista> VistasPagos() {
              "q.IdEstado <> 2), 0) AS VentasTotales, "
              "COALESCE((SELECT SUM(q.NetoFactura) FROM FacturasConsulta q WHERE q.IdCierre = a.IdCierre AND "
              "q.IdEstado <> 2 AND COALESCE(q.Numeración, '*') NOT IN ('*', '')), 0) AS VentasDía, "
-             "COALESCE((SELECT SUM(d.Valor - d.Retención - d.Descuento) FROM EgresosDetalles d JOIN Egresos g ON "
+             "COALESCE((SELECT SUM(d.Valor - d.Retención - d.Descuento) FROM %6 d JOIN Egresos g ON "
              "g.IdPago = d.IdPago LEFT JOIN TablaCuentas k ON k.IdCuenta = g.IdCuenta WHERE g.IdCierre = a.IdCierre AND "
              "g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0 AND COALESCE(k.Efectivo, 1) = 1), 0) AS TotalSalidas, "
              "COALESCE((SELECT SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago LEFT JOIN "
@@ -333,7 +335,9 @@ std::vector<Vista> VistasPagos() {
                   IcoNotaClienteSql(QStringLiteral("n")), DescuentoNotaSql(QStringLiteral("n")),
                   // A note counts once its posting is in the ledger.
                   QStringLiteral("COALESCE(n.SwAnulado, 0) = 0 AND EXISTS (SELECT 1 FROM AsientosContables x WHERE "
-                                 "x.TipoDocumento = 8 AND x.IdRegistro = n.IdNota)")),
+                                 "x.TipoDocumento = 8 AND x.IdRegistro = n.IdNota)"),
+                  // A voucher an opening edits pays out what its last save did.
+                  LíneasEgresoVigentes()),
          {"IdCierre", "Fecha", "IdUsuario", "IdCuenta", "IdEstado", "FechaHoraCierre", "SaldoInicial", "VentasEfectivo",
           "OtrosMediosPago", "FacturasPendientes", "VentasTotales", "TotalSalidas", "IngresosOtrosDias",
           "IngresosOficina", "EgresosOficina", "TotalEfectivo", "OtrosMediosOtrosDias", "CuentasAbiertas",
@@ -361,8 +365,9 @@ std::vector<Vista> VistasPagos() {
                         "FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago LEFT JOIN TablaCuentas k ON "
                         "k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) WHERE r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 "
                         "UNION ALL SELECT g.IdCierre, COALESCE(k.SWFormaPago, 0), 0, e.Valor - e.Retención - e.Descuento "
-                        "FROM EgresosDetalles e JOIN Egresos g ON g.IdPago = e.IdPago LEFT JOIN TablaCuentas k ON "
-                        "k.IdCuenta = g.IdCuenta WHERE g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0) m GROUP BY m.IdCierre, m.SWFormaPago"),
+                        "FROM %1 e JOIN Egresos g ON g.IdPago = e.IdPago LEFT JOIN TablaCuentas k ON "
+                        "k.IdCuenta = g.IdCuenta WHERE g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0) m GROUP BY m.IdCierre, m.SWFormaPago")
+             .arg(LíneasEgresoVigentes()),
          {"IdCierre", "SWFormaPago", "Ingresos", "Salidas"}},
 
         // A cash day's sales by department: cost, total and profit of the lines of

@@ -1,0 +1,93 @@
+#include "basedatos/tesoreria/grabados_proveedores.h"
+
+#include "basedatos/tesoreria/valor_notas.h"
+
+namespace basedatos {
+
+namespace {
+
+using namespace tipos;
+
+// The columns of a voucher line, in the order both tables list them.
+const QString kColumnasLíneaEgreso = QStringLiteral(
+    "Número, IdPago, Concepto, IdFactura, Debe, Valor, Retención, Descuento, PUC, IdProveedor, SWTipoPago, SWNotaDébito, "
+    "SwNotaCredito, IdGasto, IdPagoNómina, Placa, IdPropietario");
+
+void TomarEgreso(plataforma::Conexión& c, long long id) {
+    c.Ejecutar(QStringLiteral("INSERT INTO EgresosDetallesGrabados (%1) SELECT %1 FROM EgresosDetalles WHERE IdPago = ?")
+                   .arg(kColumnasLíneaEgreso),
+               {id});
+}
+
+void SoltarEgreso(plataforma::Conexión& c, long long id) {
+    c.Ejecutar(QStringLiteral("DELETE FROM EgresosDetallesGrabados WHERE IdPago = ?"), {id});
+}
+
+void TomarNotaProveedor(plataforma::Conexión& c, long long id) {
+    const QString n = QStringLiteral("n");
+    c.Ejecutar(QStringLiteral("INSERT INTO NotasCréditoGrabadas (IdNota, SubTotal, ValorIva, ValorICO, ValorRetención, "
+                              "DescuentoFinal, Neto) SELECT n.IdNota, %1, %2, %3, %4, %5, %6 FROM NotasCrédito n "
+                              "WHERE n.IdNota = ?")
+                   .arg(BaseNotaSql(ClaseNota::Proveedor, n), IvaNotaSql(ClaseNota::Proveedor, n),
+                        IcoNotaSql(ClaseNota::Proveedor, n), RetencionesNotaSql(ClaseNota::Proveedor, n),
+                        DescuentoNotaSql(n), NetoNotaSql(ClaseNota::Proveedor, n)),
+               {id});
+}
+
+void SoltarNotaProveedor(plataforma::Conexión& c, long long id) {
+    c.Ejecutar(QStringLiteral("DELETE FROM NotasCréditoGrabadas WHERE IdNota = ?"), {id});
+}
+
+}  // namespace
+
+std::vector<Tabla> TablasGrabadasProveedores() {
+    return {
+        // The lines of a voucher's last save while an opening edits it.
+        {QStringLiteral("EgresosDetallesGrabados"),
+         {{"Id", Id},
+          {"Número", Entero},
+          {"IdPago", Entero},
+          {"Concepto", Texto},
+          {"IdFactura", Entero},
+          {"Debe", Dinero},
+          {"Valor", Dinero},
+          {"Retención", Dinero},
+          {"Descuento", Dinero},
+          {"PUC", Texto},
+          {"IdProveedor", Entero},
+          {"SWTipoPago", Entero},
+          {"SWNotaDébito", Sw},
+          {"SwNotaCredito", Sw},
+          {"IdGasto", Entero},
+          {"IdPagoNómina", Entero},
+          {"Placa", Texto},
+          {"IdPropietario", Entero}},
+         {{{"IdPago"}}, {{"IdFactura"}}}},
+        // A supplier note's amounts as its last save left them while an opening edits it.
+        {QStringLiteral("NotasCréditoGrabadas"),
+         {{"IdNota", Clave},
+          {"SubTotal", Dinero},
+          {"ValorIva", Dinero},
+          {"ValorICO", Dinero},
+          {"ValorRetención", Dinero},
+          {"DescuentoFinal", Dinero},
+          {"Neto", Dinero}}},
+    };
+}
+
+std::vector<ClaseGrabada> ClasesGrabadasProveedores() {
+    return {{QStringLiteral("Egresos"), &TomarEgreso, &SoltarEgreso},
+            {QStringLiteral("NotasCrédito"), &TomarNotaProveedor, &SoltarNotaProveedor}};
+}
+
+QString LíneasEgresoVigentes() {
+    return QStringLiteral("(SELECT %1 FROM EgresosDetalles WHERE %2 UNION ALL SELECT %1 FROM EgresosDetallesGrabados)")
+        .arg(kColumnasLíneaEgreso, SinValorGrabado(QStringLiteral("Egresos"), QStringLiteral("EgresosDetalles.IdPago")));
+}
+
+QString NotaProveedorGrabada(const QString& n, const QString& columna, const QString& expresión) {
+    return QStringLiteral("COALESCE((SELECT ng.%1 FROM NotasCréditoGrabadas ng WHERE ng.IdNota = %2.IdNota), %3)")
+        .arg(columna, n, expresión);
+}
+
+}  // namespace basedatos
