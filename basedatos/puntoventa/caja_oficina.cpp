@@ -30,17 +30,22 @@ std::vector<Vista> VistasCajaOficina() {
             "k.IdCuenta = a.IdCuenta) "
             "GROUP BY a.IdCierre, r.IdPago, a.IdCuenta HAVING SUM(d.Valor) <> 0 "
             "UNION ALL "
-            "SELECT a.IdCierre, 1, g.IdPago, a.IdCuenta, SUM(e.Valor - COALESCE(e.Retención, 0) - COALESCE(e.Descuento, 0)) "
-            "FROM CierreDiarioCaja a "
-            "JOIN Egresos g ON %4 = %2 AND COALESCE(g.IdCierre, 0) = 0 AND COALESCE(g.SwAnulado, 0) = 0 AND COALESCE(g.SwBorrador, 0) = 0 AND "
-            "g.IdCuenta = a.IdCuenta "
-            "JOIN %5 e ON e.IdPago = g.IdPago "
-            "WHERE %3 AND NOT EXISTS (SELECT 1 FROM CierreCajaOficina k WHERE k.Clase = 1 AND k.IdPago = g.IdPago AND "
-            "k.IdCuenta = a.IdCuenta) "
-            "GROUP BY a.IdCierre, g.IdPago, a.IdCuenta "
-            "HAVING SUM(e.Valor - COALESCE(e.Retención, 0) - COALESCE(e.Descuento, 0)) <> 0")
+            "%4")
             .arg(FechaOficina(QStringLiteral("r.FechaPago")), FechaOficina(QStringLiteral("a.Fecha")), kDíaQueCuentaOficina,
-                 FechaOficina(QStringLiteral("g.FechaPago")), LíneasEgresoVigentes());
+                 // Each voucher's money out; one an opening edits, as its last save left it.
+                 PorLíneasEgreso(
+                     QStringLiteral(
+                         "SELECT a.IdCierre, 1, g.IdPago, a.IdCuenta, SUM(e.Valor - COALESCE(e.Retención, 0) - "
+                         "COALESCE(e.Descuento, 0)) FROM CierreDiarioCaja a "
+                         "JOIN Egresos g ON %1 = %2 AND COALESCE(g.IdCierre, 0) = 0 AND COALESCE(g.SwAnulado, 0) = 0 AND "
+                         "COALESCE(g.SwBorrador, 0) = 0 AND g.IdCuenta = a.IdCuenta "
+                         "JOIN {líneas} e ON e.IdPago = g.IdPago {vigentes} "
+                         "WHERE %3 AND NOT EXISTS (SELECT 1 FROM CierreCajaOficina k WHERE k.Clase = 1 AND k.IdPago = "
+                         "g.IdPago AND k.IdCuenta = a.IdCuenta) "
+                         "GROUP BY a.IdCierre, g.IdPago, a.IdCuenta "
+                         "HAVING SUM(e.Valor - COALESCE(e.Retención, 0) - COALESCE(e.Descuento, 0)) <> 0")
+                         .arg(FechaOficina(QStringLiteral("g.FechaPago")), FechaOficina(QStringLiteral("a.Fecha")),
+                              kDíaQueCuentaOficina)));
     // An open table is a table's account neither paid nor void (kCuentaAbierta);
     // it is named as the floor names it, or "Mesa <number>".
     const QString mesasAbiertas =

@@ -1204,11 +1204,12 @@ ResultadoProcedimiento AjusteCajaInicioFin(Conexión& c, const Parámetros& p) {
                {idCierre});
     const plataforma::Decimal gastosOtros = DPuntoVenta(
         Fila(c,
-             QStringLiteral("SELECT SUM(d.Valor - d.Retención - d.Descuento) FROM %1 d JOIN Egresos g ON "
-                            "g.IdPago = d.IdPago LEFT JOIN TablaCuentas k ON k.IdCuenta = g.IdCuenta WHERE g.IdCierre = ? "
-                            "AND g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0 AND COALESCE(k.Efectivo, 1) <> 1")
-                 .arg(LíneasEgresoVigentes()),
-             {idCierre})
+             QStringLiteral("SELECT %1")
+                 .arg(SumaLíneasEgreso(QStringLiteral("e.Valor - e.Retención - e.Descuento"),
+                                       QStringLiteral("JOIN Egresos g ON g.IdPago = e.IdPago LEFT JOIN TablaCuentas k ON "
+                                                      "k.IdCuenta = g.IdCuenta WHERE g.IdCierre = ? AND g.SwAnulado = 0 AND "
+                                                      "COALESCE(g.SwBorrador, 0) = 0 AND COALESCE(k.Efectivo, 1) <> 1"))),
+             {idCierre, idCierre})
             .Campo(0));
     // The accounts closed that day and those still open.
     Registros cuentas = Fila(c,

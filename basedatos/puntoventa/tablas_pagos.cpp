@@ -231,10 +231,11 @@ std::vector<Vista> VistasPagos() {
              .arg(BaseNotaClienteSql(QStringLiteral("n")), IvaNotaClienteSql(QStringLiteral("n")),
                   QStringLiteral("(COALESCE((SELECT -SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON "
                                  "r.IdPago = d.IdPago WHERE d.IdFactura = n.IdNota AND d.SWNotaDébito = 1 AND "
-                                 "d.SwNotaProveedor = 0 AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0), 0) + COALESCE((SELECT SUM(e.Valor) FROM "
-                                 "%1 e JOIN Egresos g ON g.IdPago = e.IdPago WHERE e.IdFactura = n.IdNota "
-                                 "AND e.SwNotaCredito = 1 AND g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0), 0))")
-                      .arg(LíneasEgresoVigentes()),
+                                 "d.SwNotaProveedor = 0 AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0), 0) + %1)")
+                      .arg(SumaLíneasEgreso(QStringLiteral("e.Valor"),
+                                            QStringLiteral("JOIN Egresos g ON g.IdPago = e.IdPago WHERE e.IdFactura = "
+                                                           "n.IdNota AND e.SwNotaCredito = 1 AND g.SwAnulado = 0 AND "
+                                                           "COALESCE(g.SwBorrador, 0) = 0"))),
                   RetencionesNotaClienteSql(QStringLiteral("n")), NetoNotaClienteSql(QStringLiteral("n")),
                   IcoNotaClienteSql(QStringLiteral("n"))),
          {"IdNota", "CódigoNota", "Fecha", "IdCliente", "IdEmpresa", "SubTotal", "ValorIva", "ValorICO", "Total", "Pagos", "Saldo",
@@ -323,9 +324,7 @@ std::vector<Vista> VistasPagos() {
              "q.IdEstado <> 2), 0) AS VentasTotales, "
              "COALESCE((SELECT SUM(q.NetoFactura) FROM FacturasConsulta q WHERE q.IdCierre = a.IdCierre AND "
              "q.IdEstado <> 2 AND COALESCE(q.Numeración, '*') NOT IN ('*', '')), 0) AS VentasDía, "
-             "COALESCE((SELECT SUM(d.Valor - d.Retención - d.Descuento) FROM %6 d JOIN Egresos g ON "
-             "g.IdPago = d.IdPago LEFT JOIN TablaCuentas k ON k.IdCuenta = g.IdCuenta WHERE g.IdCierre = a.IdCierre AND "
-             "g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0 AND COALESCE(k.Efectivo, 1) = 1), 0) AS TotalSalidas, "
+             "%6 AS TotalSalidas, "
              "COALESCE((SELECT SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago LEFT JOIN "
              "TablaCuentas k ON k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) LEFT JOIN Facturas f ON f.IdFactura = d.IdFactura AND "
              "d.SWNotaDébito = 0 WHERE r.IdCierre = a.IdCierre AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 AND COALESCE(k.Efectivo, 1) = 1 AND "
@@ -337,7 +336,10 @@ std::vector<Vista> VistasPagos() {
                   QStringLiteral("COALESCE(n.SwAnulado, 0) = 0 AND EXISTS (SELECT 1 FROM AsientosContables x WHERE "
                                  "x.TipoDocumento = 8 AND x.IdRegistro = n.IdNota)"),
                   // A voucher an opening edits pays out what its last save did.
-                  LíneasEgresoVigentes()),
+                  SumaLíneasEgreso(QStringLiteral("e.Valor - e.Retención - e.Descuento"),
+                                   QStringLiteral("JOIN Egresos g ON g.IdPago = e.IdPago LEFT JOIN TablaCuentas k ON "
+                                                  "k.IdCuenta = g.IdCuenta WHERE g.IdCierre = a.IdCierre AND g.SwAnulado = 0 "
+                                                  "AND COALESCE(g.SwBorrador, 0) = 0 AND COALESCE(k.Efectivo, 1) = 1"))),
          {"IdCierre", "Fecha", "IdUsuario", "IdCuenta", "IdEstado", "FechaHoraCierre", "SaldoInicial", "VentasEfectivo",
           "OtrosMediosPago", "FacturasPendientes", "VentasTotales", "TotalSalidas", "IngresosOtrosDias",
           "IngresosOficina", "EgresosOficina", "TotalEfectivo", "OtrosMediosOtrosDias", "CuentasAbiertas",
@@ -364,10 +366,10 @@ std::vector<Vista> VistasPagos() {
                         "SELECT r.IdCierre, COALESCE(k.SWFormaPago, 0) AS SWFormaPago, d.Valor AS Ingresos, 0 AS Salidas "
                         "FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago LEFT JOIN TablaCuentas k ON "
                         "k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) WHERE r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 "
-                        "UNION ALL SELECT g.IdCierre, COALESCE(k.SWFormaPago, 0), 0, e.Valor - e.Retención - e.Descuento "
-                        "FROM %1 e JOIN Egresos g ON g.IdPago = e.IdPago LEFT JOIN TablaCuentas k ON "
-                        "k.IdCuenta = g.IdCuenta WHERE g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0) m GROUP BY m.IdCierre, m.SWFormaPago")
-             .arg(LíneasEgresoVigentes()),
+                        "UNION ALL %1) m GROUP BY m.IdCierre, m.SWFormaPago")
+             .arg(FilasLíneasEgreso(QStringLiteral("g.IdCierre, COALESCE(k.SWFormaPago, 0), 0, e.Valor - e.Retención - e.Descuento"),
+                                    QStringLiteral("JOIN Egresos g ON g.IdPago = e.IdPago LEFT JOIN TablaCuentas k ON "
+                                                   "k.IdCuenta = g.IdCuenta WHERE g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0"))),
          {"IdCierre", "SWFormaPago", "Ingresos", "Salidas"}},
 
         // A cash day's sales by department: cost, total and profit of the lines of

@@ -85,6 +85,40 @@ QString LíneasEgresoVigentes() {
         .arg(kColumnasLíneaEgreso, SinValorGrabado(QStringLiteral("Egresos"), QStringLiteral("EgresosDetalles.IdPago")));
 }
 
+namespace {
+
+// The stored lines of the vouchers no opening edits (`resto` ends in its WHERE clause).
+QString Vivas(const QString& resto) {
+    return QStringLiteral("FROM EgresosDetalles e %1 AND %2")
+        .arg(resto, SinValorGrabado(QStringLiteral("Egresos"), QStringLiteral("e.IdPago")));
+}
+QString Grabadas(const QString& resto) { return QStringLiteral("FROM EgresosDetallesGrabados e %1").arg(resto); }
+
+}  // namespace
+
+QString SumaLíneasEgreso(const QString& expresión, const QString& resto) {
+    return QStringLiteral("(COALESCE((SELECT SUM(%1) %2), 0) + COALESCE((SELECT SUM(%1) %3), 0))")
+        .arg(expresión, Vivas(resto), Grabadas(resto));
+}
+
+QString HayLíneaEgreso(const QString& resto) {
+    return QStringLiteral("(EXISTS (SELECT 1 %1) OR EXISTS (SELECT 1 %2))").arg(Vivas(resto), Grabadas(resto));
+}
+
+QString FilasLíneasEgreso(const QString& columnas, const QString& resto) {
+    return QStringLiteral("SELECT %1 %2 UNION ALL SELECT %1 %3").arg(columnas, Vivas(resto), Grabadas(resto));
+}
+
+QString PorLíneasEgreso(const QString& plantilla) {
+    QString vivas = plantilla, grabadas = plantilla;
+    vivas.replace(QStringLiteral("{líneas}"), QStringLiteral("EgresosDetalles"))
+        .replace(QStringLiteral("{vigentes}"),
+                 QStringLiteral("AND ") + SinValorGrabado(QStringLiteral("Egresos"), QStringLiteral("e.IdPago")));
+    grabadas.replace(QStringLiteral("{líneas}"), QStringLiteral("EgresosDetallesGrabados"))
+        .replace(QStringLiteral("{vigentes}"), QString());
+    return vivas + QStringLiteral(" UNION ALL ") + grabadas;
+}
+
 QString NotaProveedorGrabada(const QString& n, const QString& columna, const QString& expresión) {
     return QStringLiteral("COALESCE((SELECT ng.%1 FROM NotasCréditoGrabadas ng WHERE ng.IdNota = %2.IdNota), %3)")
         .arg(columna, n, expresión);

@@ -25,10 +25,28 @@ namespace basedatos {
 std::vector<Tabla> TablasGrabadasProveedores();
 std::vector<ClaseGrabada> ClasesGrabadasProveedores();
 
-// The voucher lines as every money reader counts them, a derived table to
-// stand where "EgresosDetalles" stood (with its alias after it): the lines of
-// the last save of a voucher an opening edits, the stored lines of any other.
+// The voucher lines as every money reader counts them: the lines of the last
+// save of a voucher an opening edits, the stored lines of any other.
+//  - LíneasEgresoVigentes: a derived table to stand where "EgresosDetalles"
+//    stood (its alias after it), for a reader that reads it once (a whole
+//    list grouped by day);
+//  - for a reader that reads the lines of one document or voucher at a time
+//    (a correlated sum, per purchase or per day), the same split in two
+//    statements, each served by the lines' indexes: `resto` follows
+//    "FROM <lines> e" and holds the joins and a WHERE clause of its own.
+//    SumaLíneasEgreso is the sum of `expresión` (0 for none),
+//    HayLíneaEgreso whether any line meets it, FilasLíneasEgreso the rows
+//    `columnas` of every line, for a UNION;
+//  - a statement grouped by voucher, as `plantilla` writes it with the lines
+//    table as "{líneas}" (aliased e) and "{vigentes}" where a condition of
+//    the join on them may follow: the statement twice, one half on each table
+//    (a voucher's lines are all in one of them), in UNION ALL
+//    (PorLíneasEgreso).
 QString LíneasEgresoVigentes();
+QString SumaLíneasEgreso(const QString& expresión, const QString& resto);
+QString HayLíneaEgreso(const QString& resto);
+QString FilasLíneasEgreso(const QString& columnas, const QString& resto);
+QString PorLíneasEgreso(const QString& plantilla);
 
 // Columns of NotasCrédito n's amounts as its last save left them: `columna`
 // of NotasCréditoGrabadas for a note under edit, else `expresión` (the amount

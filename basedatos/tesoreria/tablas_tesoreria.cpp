@@ -13,10 +13,11 @@ using namespace tipos;
 // amount charged to an account, of a voucher that is not void; a voucher an
 // opening edits, as its last save left them.
 QString PagosCompra(const QString& expresión) {
-    return QStringLiteral("(SELECT COALESCE(SUM(%1), 0) FROM %2 e JOIN Egresos g ON g.IdPago = e.IdPago "
-                          "WHERE e.IdFactura = c.IdCompra AND g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0 AND e.SWNotaDébito = 0 AND "
-                          "e.SwNotaCredito = 0 AND COALESCE(e.SWTipoPago, 0) = 0 AND COALESCE(e.IdPagoNómina, 0) = 0)")
-        .arg(expresión, LíneasEgresoVigentes());
+    return SumaLíneasEgreso(
+        expresión,
+        QStringLiteral("JOIN Egresos g ON g.IdPago = e.IdPago WHERE e.IdFactura = c.IdCompra AND g.SwAnulado = 0 AND "
+                       "COALESCE(g.SwBorrador, 0) = 0 AND e.SWNotaDébito = 0 AND e.SwNotaCredito = 0 AND "
+                       "COALESCE(e.SWTipoPago, 0) = 0 AND COALESCE(e.IdPagoNómina, 0) = 0"));
 }
 
 // What the supplier is owed on a purchase: NetoPagar, written by every save of
@@ -41,10 +42,12 @@ QString NotasDeCompra() {
 // the supplier (positive, SwNotaProveedor 1).
 QString PagosNota() {
     return QStringLiteral(
-    "(COALESCE((SELECT -SUM(e.Valor) FROM %1 e JOIN Egresos g ON g.IdPago = e.IdPago "
-    "WHERE e.IdFactura = n.IdNota AND e.SWNotaDébito = 1 AND g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0), 0) + COALESCE((SELECT SUM(d.Valor) "
+    "(COALESCE((SELECT SUM(d.Valor) "
     "FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago WHERE d.IdFactura = n.IdNota AND "
-    "d.SwNotaProveedor = 1 AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0), 0))").arg(LíneasEgresoVigentes());
+    "d.SwNotaProveedor = 1 AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0), 0) - %1)")
+        .arg(SumaLíneasEgreso(QStringLiteral("e.Valor"),
+                              QStringLiteral("JOIN Egresos g ON g.IdPago = e.IdPago WHERE e.IdFactura = n.IdNota AND "
+                                             "e.SWNotaDébito = 1 AND g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0")));
 }
 
 }  // namespace
@@ -196,11 +199,11 @@ std::vector<Vista> VistasTesorería() {
          QStringLiteral("SELECT p.IdNómina, p.IdEmpresa, p.IdEmpleado, COALESCE(k.NombreCompleto, '') AS NombreEmpleado, "
                         "p.FechaPago, p.Sueldo AS SalarioBaseMensual, 0 AS DíasTrabajados, p.Sueldo AS SalarioQuincena, "
                         "p.HorasExtras + p.AuxilioTransporte + p.OtrosDevengados AS TotalNovedades, p.SalarioNeto, "
-                        "CASE WHEN p.SWPagada = 1 OR EXISTS (SELECT 1 FROM %1 e JOIN Egresos g ON "
-                        "g.IdPago = e.IdPago WHERE e.IdPagoNómina = p.IdNómina AND g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0) THEN 1 ELSE 0 END "
+                        "CASE WHEN p.SWPagada = 1 OR %1 THEN 1 ELSE 0 END "
                         "AS SWPagada FROM NóminaPagos p LEFT JOIN Contactos k ON k.IdContacto = p.IdEmpleado "
                         "WHERE p.SwAnulado = 0")
-             .arg(LíneasEgresoVigentes()),
+             .arg(HayLíneaEgreso(QStringLiteral("JOIN Egresos g ON g.IdPago = e.IdPago WHERE e.IdPagoNómina = p.IdNómina "
+                                                "AND g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0"))),
          {"IdNómina", "IdEmpresa", "IdEmpleado", "NombreEmpleado", "FechaPago", "SalarioBaseMensual", "DíasTrabajados",
           "SalarioQuincena", "TotalNovedades", "SalarioNeto", "SWPagada"}},
 
@@ -208,11 +211,11 @@ std::vector<Vista> VistasTesorería() {
         // (their lines carry SWTipoPago 3 and the settlement's IdGasto).
         {QStringLiteral("FlotaLiquidacionConductorPendientes"),
          QStringLiteral("SELECT l.IdGasto, l.IdConductor, l.IdProveedor, l.IdEmpresa, l.Manifiestos, l.FechaLiquidacion, "
-                        "l.Adelantos, l.TotalGasto, l.Reintegros, l.Saldo AS SaldoLiquidación, l.Saldo - COALESCE((SELECT "
-                        "SUM(e.Valor) FROM %1 e JOIN Egresos g ON g.IdPago = e.IdPago WHERE e.IdGasto = "
-                        "l.IdGasto AND e.SWTipoPago = 3 AND g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0), 0) AS Saldo, l.ValidarEstado "
-                        "FROM FlotaLiquidacionConductor l WHERE l.SwAnulado = 0")
-             .arg(LíneasEgresoVigentes()),
+                        "l.Adelantos, l.TotalGasto, l.Reintegros, l.Saldo AS SaldoLiquidación, l.Saldo - %1 AS Saldo, "
+                        "l.ValidarEstado FROM FlotaLiquidacionConductor l WHERE l.SwAnulado = 0")
+             .arg(SumaLíneasEgreso(QStringLiteral("e.Valor"),
+                                   QStringLiteral("JOIN Egresos g ON g.IdPago = e.IdPago WHERE e.IdGasto = l.IdGasto AND "
+                                                  "e.SWTipoPago = 3 AND g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0"))),
          {"IdGasto", "IdConductor", "IdProveedor", "IdEmpresa", "Manifiestos", "FechaLiquidacion", "Adelantos",
           "TotalGasto", "Reintegros", "SaldoLiquidación", "Saldo", "ValidarEstado"}},
 

@@ -114,12 +114,12 @@ const std::vector<ClaseOficina>& ClasesOficina() {
     // nothing. A voucher another opening edits shows its last save.
     static const QByteArray kEgresos =
         QStringLiteral(
-            "SELECT e.IdPago, e.CódigoEgreso, e.FechaPago, p.Nombre AS Proveedor, e.Observación, "
-            "CASE WHEN COALESCE(e.SwAnulado, 0) = 1 THEN 0 ELSE COALESCE((SELECT SUM(ROUND(COALESCE(d.Valor, 0), 2) - "
-            "ROUND(COALESCE(d.Retención, 0), 2) - ROUND(COALESCE(d.Descuento, 0), 2)) FROM %1 d "
-            "WHERE d.IdPago = e.IdPago), 0) END AS Pagado, CASE WHEN COALESCE(e.SwAnulado, 0) = 1 THEN 'ANULADO' "
-            "ELSE '' END AS Estado FROM Egresos e LEFT JOIN ContactosConsulta p ON p.IdContacto = e.IdProveedor")
-            .arg(basedatos::LíneasEgresoVigentes())
+            "SELECT v.IdPago, v.CódigoEgreso, v.FechaPago, p.Nombre AS Proveedor, v.Observación, "
+            "CASE WHEN COALESCE(v.SwAnulado, 0) = 1 THEN 0 ELSE %1 END AS Pagado, CASE WHEN COALESCE(v.SwAnulado, 0) = 1 "
+            "THEN 'ANULADO' ELSE '' END AS Estado FROM Egresos v LEFT JOIN ContactosConsulta p ON p.IdContacto = v.IdProveedor")
+            .arg(basedatos::SumaLíneasEgreso(QStringLiteral("ROUND(COALESCE(e.Valor, 0), 2) - ROUND(COALESCE(e.Retención, 0), 2) "
+                                                            "- ROUND(COALESCE(e.Descuento, 0), 2)"),
+                                             QStringLiteral("WHERE e.IdPago = v.IdPago")))
             .toUtf8();
     static const std::vector<ClaseOficina> clases = {
         // A void invoice and an account still open at the till (unnumbered)
