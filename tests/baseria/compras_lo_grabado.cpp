@@ -349,6 +349,17 @@ TEST_P(LoGrabadoProveedor, LoTecleadoNoCuentaHastaGrabarlo) {
                 ASSERT_TRUE(pago.AgregarDeuda(fila)) << ÚltimoMensaje().toStdString();
             });
             paso("línea borrada", [&] { borrarLínea(1); });
+            // A's own list offers again the purchase whose line it deleted, at
+            // what the purchase owes without this voucher.
+            En(a, [&] {
+                pago.LlenarDeudas();
+                const int fila = FilaPendiente(pago, tercera);
+                ASSERT_GE(fila, 0);
+                const telarin::FilasEditables* r = pago.MSCuentaPendientes->Registros();
+                EXPECT_EQ(r->ValorEn(fila, r->ÍndiceCampo(QStringLiteral("Debe"))).Decimal(),
+                          Cifra(QStringLiteral("SELECT CompraNeta - NotasCompra FROM CuentasXPagar WHERE IdCompra = ?"),
+                                {tercera}));
+            });
             // The purchase whose line A deleted is still paid by the voucher's
             // last save: another workstation opens it only to read.
             En(b_, [&] {
