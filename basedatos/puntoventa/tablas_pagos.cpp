@@ -66,6 +66,15 @@ QString RecibosGrabados(const QString& agregado, const QString& alias, const QSt
         .arg(agregado, alias, desde, condición, SinValorGrabado(QStringLiteral("RecibosCaja"), alias + QStringLiteral(".IdPago")));
 }
 
+// What a receipt line `d` is joined to by the cash day's readers: its receipt
+// `r`, the account `k` its money went into, and the invoice `f` it pays (any
+// line, or only one paying an invoice).
+const QString kReciboDeLínea = QStringLiteral("JOIN RecibosCaja r ON r.IdPago = d.IdPago");
+const QString kCuentaDeLínea =
+    QStringLiteral(" LEFT JOIN TablaCuentas k ON k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta)");
+const QString kFacturaDeLínea = QStringLiteral(" LEFT JOIN Facturas f ON f.IdFactura = d.IdFactura AND d.SWNotaDébito = 0");
+const QString kFacturaDeLíneaPagada = QStringLiteral(" JOIN Facturas f ON f.IdFactura = d.IdFactura");
+
 // A sum over the lines of the invoice f, and over what the receipts that are
 // not void settled of it. Correlated to f, so that a reader of one invoice
 // (WHERE IdFactura = ?) walks only its own lines and receipt lines by their
@@ -447,30 +456,19 @@ std::vector<Vista> VistasPagos() {
              "a.IdCierre AND q.IdEstado <> 2 AND COALESCE(q.Numeración, '*') NOT IN ('*', '')), 0) AS Propinas, "
              "COALESCE((SELECT SUM(q.DescuentoFinal) FROM FacturasConsulta q WHERE q.IdCierre = a.IdCierre AND "
              "q.IdEstado <> 2 AND COALESCE(q.Numeración, '*') NOT IN ('*', '')), 0) + "
-             "COALESCE((SELECT SUM(d.Descuento) FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago "
-             "WHERE r.IdCierre = a.IdCierre AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0), 0) AS Descuentos, "
+             "%6 AS Descuentos, "
              "COALESCE((SELECT SUM(%1 + %2 + %3 - %4) FROM NotasDebito n WHERE n.IdCierre = a.IdCierre AND %5), 0) "
              "AS Devoluciones, "
              "COALESCE((SELECT SUM(%2) FROM NotasDebito n WHERE n.IdCierre = a.IdCierre AND %5), 0) AS IvaNotas, "
              "COALESCE((SELECT SUM(%3) FROM NotasDebito n WHERE n.IdCierre = a.IdCierre AND %5), 0) AS IcoNotas, "
              "COALESCE((SELECT SUM(%4) FROM NotasDebito n WHERE n.IdCierre = a.IdCierre AND %5), 0) AS DescuentoNotas, "
-             "COALESCE((SELECT SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago LEFT JOIN "
-             "TablaCuentas k ON k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) LEFT JOIN Facturas f ON f.IdFactura = d.IdFactura AND "
-             "d.SWNotaDébito = 0 WHERE r.IdCierre = a.IdCierre AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 AND "
-             "COALESCE(k.Efectivo, 1) <> 1 AND "
-             "COALESCE(f.IdCierre, 0) <> a.IdCierre), 0) AS OtrosMediosOtrosDias, "
+             "%7 AS OtrosMediosOtrosDias, "
              "COALESCE((SELECT SUM(o.Valor) FROM CierreCajaOficinaConsulta o WHERE o.IdCierre = a.IdCierre AND "
              "o.Clase = 0), 0) AS IngresosOficina, "
              "COALESCE((SELECT SUM(o.Valor) FROM CierreCajaOficinaConsulta o WHERE o.IdCierre = a.IdCierre AND "
              "o.Clase = 1), 0) AS EgresosOficina, "
-             "COALESCE((SELECT SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago JOIN "
-             "Facturas f ON f.IdFactura = d.IdFactura LEFT JOIN TablaCuentas k ON k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) WHERE "
-             "r.IdCierre = a.IdCierre AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 AND d.SWNotaDébito = 0 AND f.IdCierre = a.IdCierre AND "
-             "COALESCE(k.Efectivo, 1) = 1), 0) AS VentasEfectivo, "
-             "COALESCE((SELECT SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago JOIN "
-             "Facturas f ON f.IdFactura = d.IdFactura LEFT JOIN TablaCuentas k ON k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) WHERE "
-             "r.IdCierre = a.IdCierre AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 AND d.SWNotaDébito = 0 AND f.IdCierre = a.IdCierre AND "
-             "COALESCE(k.Efectivo, 1) <> 1), 0) AS OtrosMediosPago, "
+             "%8 AS VentasEfectivo, "
+             "%9 AS OtrosMediosPago, "
              "COALESCE((SELECT SUM(q.Debe) FROM FacturasConsulta q WHERE q.IdCierre = a.IdCierre AND q.IdEstado <> 2 "
              "AND q.Debe > 0), 0) AS FacturasPendientes, "
              "COALESCE((SELECT SUM(q.NetoFactura) FROM FacturasConsulta q WHERE q.IdCierre = a.IdCierre AND "
@@ -480,16 +478,32 @@ std::vector<Vista> VistasPagos() {
              "COALESCE((SELECT SUM(d.Valor - d.Retención - d.Descuento) FROM EgresosDetalles d JOIN Egresos g ON "
              "g.IdPago = d.IdPago LEFT JOIN TablaCuentas k ON k.IdCuenta = g.IdCuenta WHERE g.IdCierre = a.IdCierre AND "
              "g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0 AND COALESCE(k.Efectivo, 1) = 1), 0) AS TotalSalidas, "
-             "COALESCE((SELECT SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago LEFT JOIN "
-             "TablaCuentas k ON k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) LEFT JOIN Facturas f ON f.IdFactura = d.IdFactura AND "
-             "d.SWNotaDébito = 0 WHERE r.IdCierre = a.IdCierre AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 AND COALESCE(k.Efectivo, 1) = 1 AND "
-             "COALESCE(f.IdCierre, 0) <> a.IdCierre), 0) AS IngresosOtrosDias "
+             "%10 AS IngresosOtrosDias "
              "FROM CierreDiarioCaja a) z")
              .arg(BaseNotaClienteSql(QStringLiteral("n")), IvaNotaClienteSql(QStringLiteral("n")),
                   IcoNotaClienteSql(QStringLiteral("n")), DescuentoNotaSql(QStringLiteral("n")),
                   // A note counts once its posting is in the ledger.
                   QStringLiteral("COALESCE(n.SwAnulado, 0) = 0 AND EXISTS (SELECT 1 FROM AsientosContables x WHERE "
-                                 "x.TipoDocumento = 8 AND x.IdRegistro = n.IdNota)")),
+                                 "x.TipoDocumento = 8 AND x.IdRegistro = n.IdNota)"),
+                  // The receipts' money, each receipt as its last save left it.
+                  RecibosGrabados(QStringLiteral("COALESCE(SUM(d.Descuento), 0)"), QStringLiteral("d"), kReciboDeLínea,
+                                  QStringLiteral("r.IdCierre = a.IdCierre AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0")),
+                  RecibosGrabados(QStringLiteral("COALESCE(SUM(d.Valor), 0)"), QStringLiteral("d"),
+                                  kReciboDeLínea + kCuentaDeLínea + kFacturaDeLínea,
+                                  QStringLiteral("r.IdCierre = a.IdCierre AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 "
+                                                 "AND COALESCE(k.Efectivo, 1) <> 1 AND COALESCE(f.IdCierre, 0) <> a.IdCierre")),
+                  RecibosGrabados(QStringLiteral("COALESCE(SUM(d.Valor), 0)"), QStringLiteral("d"),
+                                  kReciboDeLínea + kFacturaDeLíneaPagada + kCuentaDeLínea,
+                                  QStringLiteral("r.IdCierre = a.IdCierre AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 "
+                                                 "AND d.SWNotaDébito = 0 AND f.IdCierre = a.IdCierre AND COALESCE(k.Efectivo, 1) = 1")),
+                  RecibosGrabados(QStringLiteral("COALESCE(SUM(d.Valor), 0)"), QStringLiteral("d"),
+                                  kReciboDeLínea + kFacturaDeLíneaPagada + kCuentaDeLínea,
+                                  QStringLiteral("r.IdCierre = a.IdCierre AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 "
+                                                 "AND d.SWNotaDébito = 0 AND f.IdCierre = a.IdCierre AND COALESCE(k.Efectivo, 1) <> 1")),
+                  RecibosGrabados(QStringLiteral("COALESCE(SUM(d.Valor), 0)"), QStringLiteral("d"),
+                                  kReciboDeLínea + kCuentaDeLínea + kFacturaDeLínea,
+                                  QStringLiteral("r.IdCierre = a.IdCierre AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 "
+                                                 "AND COALESCE(k.Efectivo, 1) = 1 AND COALESCE(f.IdCierre, 0) <> a.IdCierre"))),
          {"IdCierre", "Fecha", "IdUsuario", "IdCuenta", "IdEstado", "FechaHoraCierre", "SaldoInicial", "VentasEfectivo",
           "OtrosMediosPago", "FacturasPendientes", "VentasTotales", "TotalSalidas", "IngresosOtrosDias",
           "IngresosOficina", "EgresosOficina", "TotalEfectivo", "OtrosMediosOtrosDias", "CuentasAbiertas",
