@@ -106,8 +106,10 @@ std::vector<ClaseDesfase> ClasesDesfase() {
              .arg(NetoNotaSql(ClaseNota::Proveedor, QStringLiteral("n")), pCampos, pDonde),
          "Proveedores", 1, false},
         {8, "Nota de cliente",
-         QStringLiteral("SELECT n.IdNota, n.IdEmpresa, n.CódigoNota, n.Fecha, %1, n.PUC_credito, %2, n.IdCliente FROM NotasDebito n "
-                        "WHERE n.SwAnulado = 0 AND %3")
+         // A note under edit is worth its last save (valor_grabado.h).
+         QStringLiteral("SELECT n.IdNota, n.IdEmpresa, n.CódigoNota, n.Fecha, CASE WHEN ng.IdNota IS NULL THEN %1 ELSE "
+                        "ng.Neto END, n.PUC_credito, %2, n.IdCliente FROM NotasDebito n LEFT JOIN NotasDebitoGrabadas ng ON "
+                        "ng.IdNota = n.IdNota WHERE n.SwAnulado = 0 AND %3")
              .arg(NetoNotaSql(ClaseNota::Cliente, QStringLiteral("n")), dCampos, dDonde),
          "Clientes", -1, false},
         // The money received into its payment account's ledger account, and the
@@ -115,7 +117,12 @@ std::vector<ClaseDesfase> ClasesDesfase() {
         // A receipt's line that names an account of its own (part of a payment
         // made by another means) moves that account, not the header's.
         {3, "Recibo de caja",
-         pago("3", "RecibosCaja", "Reciboscajadetalle", "CódigoRecibo",
+         // A receipt under edit moved the money of its last save (valor_grabado.h).
+         pago("3", "RecibosCaja",
+              "(SELECT x.IdPago, x.IdCuenta, x.Valor, x.Retención, x.Descuento FROM Reciboscajadetalle x WHERE NOT EXISTS "
+              "(SELECT 1 FROM EdicionesGrabadas eg WHERE eg.Documento = 'RecibosCaja' AND eg.IdDocumento = x.IdPago) "
+              "UNION ALL SELECT IdPago, IdCuenta, Valor, Retención, Descuento FROM RecibosDetalleGrabado)",
+              "CódigoRecibo",
               "CASE WHEN COALESCE(d.IdCuenta, 0) <= 0 OR d.IdCuenta = r.IdCuenta THEN d.Valor ELSE 0 END"),
          nullptr, 1, true},
         {4, "Comprobante de egreso",

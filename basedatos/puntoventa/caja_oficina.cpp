@@ -1,5 +1,6 @@
 #include "basedatos/puntoventa/caja_oficina.h"
 
+#include "basedatos/documentos/valor_grabado.h"
 #include "basedatos/puntoventa/tablas_puntoventa.h"
 #include "basedatos/tesoreria/grabados_proveedores.h"
 
@@ -21,17 +22,25 @@ QString FechaOficina(const QString& columna) { return QStringLiteral("SUBSTR(CAS
 std::vector<Vista> VistasCajaOficina() {
     const QStringList columnas{QStringLiteral("IdCierre"), QStringLiteral("Clase"), QStringLiteral("IdPago"),
                                QStringLiteral("IdCuenta"), QStringLiteral("Valor")};
+    // A receipt's lines as its last save left them: a receipt under edit
+    // (valor_grabado.h) counts its saved lines, never what is typed.
+    const QString recibos =
+        QStringLiteral(
+            "SELECT a.IdCierre, r.IdPago, a.IdCuenta, d.Valor FROM CierreDiarioCaja a "
+            "JOIN RecibosCaja r ON %1 = %2 AND COALESCE(r.IdCierre, 0) = 0 AND COALESCE(r.SwAnulado, 0) = 0 AND COALESCE(r.SwBorrador, 0) = 0 "
+            "JOIN %4 d ON d.IdPago = r.IdPago AND COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) = a.IdCuenta "
+            "WHERE %3 AND NOT EXISTS (SELECT 1 FROM CierreCajaOficina k WHERE k.Clase = 0 AND k.IdPago = r.IdPago AND "
+            "k.IdCuenta = a.IdCuenta)")
+            .arg(FechaOficina(QStringLiteral("r.FechaPago")), FechaOficina(QStringLiteral("a.Fecha")), kDíaQueCuentaOficina);
     const QString pendiente =
         QStringLiteral(
-            "SELECT a.IdCierre, 0 AS Clase, r.IdPago, a.IdCuenta, SUM(d.Valor) AS Valor FROM CierreDiarioCaja a "
-            "JOIN RecibosCaja r ON %1 = %2 AND COALESCE(r.IdCierre, 0) = 0 AND COALESCE(r.SwAnulado, 0) = 0 AND COALESCE(r.SwBorrador, 0) = 0 "
-            "JOIN Reciboscajadetalle d ON d.IdPago = r.IdPago AND COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) = a.IdCuenta "
-            "WHERE %3 AND NOT EXISTS (SELECT 1 FROM CierreCajaOficina k WHERE k.Clase = 0 AND k.IdPago = r.IdPago AND "
-            "k.IdCuenta = a.IdCuenta) "
-            "GROUP BY a.IdCierre, r.IdPago, a.IdCuenta HAVING SUM(d.Valor) <> 0 "
+            "SELECT x.IdCierre, 0 AS Clase, x.IdPago, x.IdCuenta, SUM(x.Valor) AS Valor FROM (%1 AND %2 UNION ALL %3) x "
+            "GROUP BY x.IdCierre, x.IdPago, x.IdCuenta HAVING SUM(x.Valor) <> 0 "
             "UNION ALL "
             "%4")
-            .arg(FechaOficina(QStringLiteral("r.FechaPago")), FechaOficina(QStringLiteral("a.Fecha")), kDíaQueCuentaOficina,
+            .arg(QString(recibos).arg(QStringLiteral("Reciboscajadetalle")),
+                 SinValorGrabado(QStringLiteral("RecibosCaja"), QStringLiteral("r.IdPago")),
+                 QString(recibos).arg(QStringLiteral("RecibosDetalleGrabado")),
                  // Each voucher's money out; one an opening edits, as its last save left it.
                  PorLíneasEgreso(
                      QStringLiteral(

@@ -39,13 +39,18 @@ QString NotasDeCompra() {
 }
 // What was taken of a supplier note: vouchers lower their payment by it (their
 // lines carry the amount negative, SWNotaDébito 1) and receipts collect it from
-// the supplier (positive, SwNotaProveedor 1).
+// the supplier (positive, SwNotaProveedor 1); a voucher or receipt an opening
+// edits, by its last save (its saved lines: RecibosDetalleGrabado for a
+// receipt, valor_grabado.h).
 QString PagosNota() {
-    return QStringLiteral(
-    "(COALESCE((SELECT SUM(d.Valor) "
-    "FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago WHERE d.IdFactura = n.IdNota AND "
-    "d.SwNotaProveedor = 1 AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0), 0) - %1)")
-        .arg(SumaLíneasEgreso(QStringLiteral("e.Valor"),
+    const QString recibos = QStringLiteral(
+        "COALESCE((SELECT SUM(d.Valor) FROM %1 d JOIN RecibosCaja r ON r.IdPago = d.IdPago WHERE d.IdFactura = n.IdNota AND "
+        "d.SwNotaProveedor = 1 AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0%2), 0)");
+    return QStringLiteral("(%1 + %2 - %3)")
+        .arg(recibos.arg(QStringLiteral("Reciboscajadetalle"),
+                         QStringLiteral(" AND ") + SinValorGrabado(QStringLiteral("RecibosCaja"), QStringLiteral("d.IdPago"))),
+             recibos.arg(QStringLiteral("RecibosDetalleGrabado"), QString()),
+             SumaLíneasEgreso(QStringLiteral("e.Valor"),
                               QStringLiteral("JOIN Egresos g ON g.IdPago = e.IdPago WHERE e.IdFactura = n.IdNota AND "
                                              "e.SWNotaDébito = 1 AND g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0")));
 }
