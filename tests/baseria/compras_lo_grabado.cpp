@@ -13,6 +13,7 @@
 #include "baseria/editores/diario_edicion.h"
 #include "baseria/editores/marco_documento.h"
 #include "baseria/notas/sub_notas_proveedores.h"
+#include "baseria/tesoreria/sub_recibo.h"
 
 #include <QTest>
 
@@ -421,6 +422,77 @@ TEST_P(LoGrabadoProveedor, LoTecleadoNoCuentaHastaGrabarlo) {
         diálogos_->respuestas = {plataforma::Sí};
         En(b_, [&] { egresoB->Operación(0); });
         egresoB.reset();
+        a.reset();
+        CasoSiguiente();
+    }
+}
+
+// A saved receipt that collects a supplier note of its customer (a party on
+// both sides), reopened on workstation A and typed in (the note's line lowered):
+// B reads the note's payments and balance as the receipt's last save left
+// them; A then saves (B reads the new balance) or leaves.
+TEST_P(LoGrabadoProveedor, UnReciboEnEdiciónTomaLaNotaDelProveedorSegúnSuÚltimaGrabación) {
+    for (const bool graba : {true, false}) {
+        SCOPED_TRACE(graba ? "grabado" : "dejado");
+        c_->Ejecutar(QStringLiteral("INSERT INTO Proveedores (IdProveedor) VALUES (5)"));
+        const long long nota = c_->InsertarDevolviendoId(
+                                     QStringLiteral("INSERT INTO NotasCrédito (Numeración, DocumentoProveedor, IdEmpresa, "
+                                                    "IdProveedor, PUC_Debito, FacturarIva, IdUsuario) VALUES ('NC0100000051', "
+                                                    "'DV-51', 1, 5, '220505', 1, 7)"),
+                                     {}, QStringLiteral("IdNota"))
+                                     .Entero();
+        c_->Ejecutar(QStringLiteral("INSERT INTO NotasCréditoDetalles (IdNota, IdUsuario, Cantidad, PrecioUnidad, Descuento, "
+                                    "IvaPorcentaje, ICO_Porcentaje) VALUES (?, 7, 2, 5000, 0.1, 0.19, 0), (?, 7, 1, 3000, 0, 0, 0.08)"),
+                     {nota, nota});
+        Contabilizar(7, nota);
+        // The receipt, saved by its editor, collects the whole note.
+        const long long recibo = NuevoRecibo();
+        basedatos::MarcarBorrador(*c_, QStringLiteral("RecibosCaja"), QStringLiteral("IdPago"), recibo);
+        {
+            baseria::tesoreria::SubRecibo f;
+            f.Abrir(QString::number(recibo), 1, 0);
+            f.Txt[baseria::tesoreria::SubRecibo::kCliente]->LlenarDatos(Valor(5), 0, 1);
+            ASSERT_TRUE(f.RevisarNotas(false));
+            f.MostrarNotas();
+            ASSERT_TRUE(f.AgregarNotaOtra(0)) << ÚltimoMensaje().toStdString();
+            f.Operación(1);
+            ASSERT_TRUE(f.Cerrada()) << ÚltimoMensaje().toStdString();
+        }
+        const auto leerB = [&] {
+            plataforma::Registros r =
+                b_->Consultar(QStringLiteral("SELECT Neto, Pagos, Saldo FROM NotasCréditoConsulta WHERE IdNota = ?"), {nota});
+            return QStringLiteral("%1 %2 %3")
+                .arg(r.Campo(0).Decimal().Texto(), r.Campo(1).Decimal().Texto(), r.Campo(2).Decimal().Texto())
+                .toStdString();
+        };
+        const std::string antes = leerB();
+        EXPECT_DEUDAS_IGUAL_AL_LIBRO(*b_);
+
+        auto a = pruebas_contabilidad::OtraConexión(*c_);
+        auto editor = En(a, [&] {
+            auto f = std::make_unique<baseria::tesoreria::SubRecibo>();
+            f->Abrir(QString::number(recibo), 0, 0);
+            return f;
+        });
+        ASSERT_FALSE(editor->SoloLectura()) << editor->EnEdiciónAjena().toStdString();
+        En(a, [&] { Teclear(*editor, 0, "Debe", Columna(*editor, "Debe"), "4000"); });
+        ASSERT_EQ(Cifra(QStringLiteral("SELECT Valor FROM Reciboscajadetalle WHERE IdPago = ?"), {recibo}), D("4000"))
+            << "the line is written at once";
+        EXPECT_EQ(leerB(), antes);
+        EXPECT_DEUDAS_IGUAL_AL_LIBRO(*b_);
+        if (graba) {
+            En(a, [&] { editor->Operación(1); });
+            ASSERT_TRUE(editor->Cerrada()) << ÚltimoMensaje().toStdString();
+            EXPECT_NE(leerB(), antes);
+            EXPECT_EQ(Cifra(QStringLiteral("SELECT Pagos FROM NotasCréditoConsulta WHERE IdNota = ?"), {nota}), D("4000"));
+        } else {
+            diálogos_->respuestas = {plataforma::No, plataforma::Sí};
+            En(a, [&] { editor->Operación(0); });
+            ASSERT_TRUE(editor->Cerrada()) << ÚltimoMensaje().toStdString();
+            EXPECT_EQ(leerB(), antes);
+        }
+        EXPECT_DEUDAS_IGUAL_AL_LIBRO(*b_);
+        editor.reset();
         a.reset();
         CasoSiguiente();
     }
