@@ -5,6 +5,7 @@
 // the ledger at every step.
 #include "tesoreria_datos.h"
 
+#include "basedatos/actualizaciones_deudas.h"
 #include "basedatos/documentos/tablas_edicion.h"
 #include "basedatos/documentos/valor_grabado.h"
 #include "basedatos/tesoreria/borradores.h"
@@ -297,6 +298,11 @@ TEST_P(LoGrabadoProveedor, LoTecleadoNoCuentaHastaGrabarlo) {
             SCOPED_TRACE(qué);
             En(a, teclear);
             EXPECT_EQ(leerB(), antes);
+            // Nothing is out of step with its entry: the document is its last save.
+            QStringList desfasados;
+            for (const basedatos::DocumentoDesfasado& d : basedatos::DocumentosDesfasados(*b_))
+                desfasados << basedatos::DescribirDesfasado(d);
+            EXPECT_TRUE(desfasados.isEmpty()) << desfasados.join(u'\n').toStdString();
             EXPECT_DEUDAS_IGUAL_AL_LIBRO(*b_);
         };
         // A new line of the purchase or the note, as its grid writes it.
