@@ -67,6 +67,15 @@ QString RecibosGrabados(const QString& agregado, const QString& alias, const QSt
         .arg(agregado, alias, desde, condición, SinValorGrabado(QStringLiteral("RecibosCaja"), alias + QStringLiteral(".IdPago")));
 }
 
+// A SELECT of receipt lines `d` (its table %1, its WHERE last) as two
+// branches of a UNION ALL: the lines of the receipts no opening edits, and the
+// saved lines of those under edit.
+QString RamasRecibos(const QString& plantilla) {
+    return QString(plantilla).arg(QStringLiteral("Reciboscajadetalle")) + QStringLiteral(" AND ") +
+           SinValorGrabado(QStringLiteral("RecibosCaja"), QStringLiteral("d.IdPago")) + QStringLiteral(" UNION ALL ") +
+           QString(plantilla).arg(QStringLiteral("RecibosDetalleGrabado"));
+}
+
 // What a receipt line `d` is joined to by the cash day's readers: its receipt
 // `r`, the account `k` its money went into, and the invoice `f` it pays (any
 // line, or only one paying an invoice).
@@ -521,12 +530,13 @@ std::vector<Vista> VistasPagos() {
         // still owed by the day's registered invoices counted as vouchers.
         {QStringLiteral("PuntoVentaVentasDía"),
          QStringLiteral("SELECT v.IdCierre, v.SWFormaPago, SUM(v.Ingresos) AS Ingresos FROM ("
-                        "SELECT f.IdCierre, COALESCE(k.SWFormaPago, 0) AS SWFormaPago, d.Valor AS Ingresos FROM "
-                        "Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago JOIN Facturas f ON f.IdFactura = "
-                        "d.IdFactura LEFT JOIN TablaCuentas k ON k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) WHERE r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 AND "
-                        "d.SWNotaDébito = 0 AND r.IdCierre = f.IdCierre "
-                        "UNION ALL SELECT q.IdCierre, 2, q.Debe FROM FacturasConsulta q WHERE q.SWRegistrar = 1 AND "
-                        "q.IdEstado <> 2 AND q.Debe > 0) v GROUP BY v.IdCierre, v.SWFormaPago"),
+                        "%1 UNION ALL SELECT q.IdCierre, 2, q.Debe FROM FacturasConsulta q WHERE q.SWRegistrar = 1 AND "
+                        "q.IdEstado <> 2 AND q.Debe > 0) v GROUP BY v.IdCierre, v.SWFormaPago")
+             .arg(RamasRecibos(QStringLiteral(
+                 "SELECT f.IdCierre, COALESCE(k.SWFormaPago, 0) AS SWFormaPago, d.Valor AS Ingresos FROM "
+                 "%1 d JOIN RecibosCaja r ON r.IdPago = d.IdPago JOIN Facturas f ON f.IdFactura = d.IdFactura LEFT JOIN "
+                 "TablaCuentas k ON k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) WHERE r.SwAnulado = 0 AND "
+                 "COALESCE(r.SwBorrador, 0) = 0 AND d.SWNotaDébito = 0 AND r.IdCierre = f.IdCierre"))),
          {"IdCierre", "SWFormaPago", "Ingresos"}},
 
         // Money in (receipts) and out (payment vouchers) of a cash day by payment
@@ -534,11 +544,14 @@ std::vector<Vista> VistasPagos() {
         // posting counts what it took.
         {QStringLiteral("MovimientoCierreCaja"),
          QStringLiteral("SELECT m.IdCierre, m.SWFormaPago, SUM(m.Ingresos) AS Ingresos, SUM(m.Salidas) AS Salidas FROM ("
-                        "SELECT r.IdCierre, COALESCE(k.SWFormaPago, 0) AS SWFormaPago, d.Valor AS Ingresos, 0 AS Salidas "
-                        "FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago LEFT JOIN TablaCuentas k ON "
-                        "k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) WHERE r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 "
-                        "UNION ALL %1) m GROUP BY m.IdCierre, m.SWFormaPago")
-             .arg(FilasLíneasEgreso(QStringLiteral("g.IdCierre, COALESCE(k.SWFormaPago, 0), 0, e.Valor - e.Retención - e.Descuento"),
+                        "%1 UNION ALL %2) m GROUP BY m.IdCierre, m.SWFormaPago")
+             .arg(RamasRecibos(QStringLiteral(
+                      "SELECT r.IdCierre, COALESCE(k.SWFormaPago, 0) AS SWFormaPago, d.Valor AS Ingresos, 0 AS Salidas "
+                      "FROM %1 d JOIN RecibosCaja r ON r.IdPago = d.IdPago LEFT JOIN TablaCuentas k ON "
+                      "k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) WHERE r.SwAnulado = 0 AND "
+                      "COALESCE(r.SwBorrador, 0) = 0")),
+                  // The vouchers' money out, each as its last save left it.
+                  FilasLíneasEgreso(QStringLiteral("g.IdCierre, COALESCE(k.SWFormaPago, 0), 0, e.Valor - e.Retención - e.Descuento"),
                                     QStringLiteral("JOIN Egresos g ON g.IdPago = e.IdPago LEFT JOIN TablaCuentas k ON "
                                                    "k.IdCuenta = g.IdCuenta WHERE g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0"))),
          {"IdCierre", "SWFormaPago", "Ingresos", "Salidas"}},
@@ -558,11 +571,12 @@ std::vector<Vista> VistasPagos() {
         // What came in on each account during a cash day: every receipt line,
         // a note's included.
         {QStringLiteral("CierreDiarioFormaPago"),
-         QStringLiteral("SELECT r.IdCierre, COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) AS IdCuenta, COALESCE(k.NombreCuenta, "
-                        "'CUENTA ' || CAST(COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) AS TEXT)) AS FormaPago, SUM(d.Valor) AS Valor "
-                        "FROM RecibosCaja r JOIN Reciboscajadetalle d ON d.IdPago = r.IdPago LEFT JOIN TablaCuentas k ON "
-                        "k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) WHERE r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 "
-                        "GROUP BY r.IdCierre, COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta), k.NombreCuenta"),
+         QStringLiteral("SELECT x.IdCierre, x.IdCuenta, COALESCE(k.NombreCuenta, 'CUENTA ' || CAST(x.IdCuenta AS TEXT)) AS "
+                        "FormaPago, SUM(x.Valor) AS Valor FROM (%1) x LEFT JOIN TablaCuentas k ON k.IdCuenta = x.IdCuenta "
+                        "GROUP BY x.IdCierre, x.IdCuenta, k.NombreCuenta")
+             .arg(RamasRecibos(QStringLiteral(
+                 "SELECT r.IdCierre, COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) AS IdCuenta, d.Valor FROM RecibosCaja r "
+                 "JOIN %1 d ON d.IdPago = r.IdPago WHERE r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0"))),
          {"IdCierre", "IdCuenta", "FormaPago", "Valor"}},
     };
 }

@@ -446,6 +446,10 @@ TEST_P(LoGrabado, UnDocumentoGrabadoEnEdiciónValeLoGrabado) {
                 v.push_back(CifraB(QStringLiteral("SELECT %1 FROM Facturas WHERE IdFactura = ?").arg(QLatin1String(columna)),
                                    {factura}));
             v.push_back(CifraB(QStringLiteral("SELECT Neto FROM NotasDebitoConsulta WHERE IdNota = ?"), {nota}));
+            // The money reports of the cash days, by payment form and account.
+            for (const char* sql : {"SELECT SUM(Ingresos) FROM MovimientoCierreCaja", "SELECT SUM(Valor) FROM CierreDiarioFormaPago",
+                                    "SELECT SUM(Ingresos) FROM PuntoVentaVentasDía"})
+                v.push_back(CifraB(QString::fromUtf8(sql), {}));
             return v;
         };
         const std::vector<Decimal> grabado = leer();
