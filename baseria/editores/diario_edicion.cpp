@@ -190,7 +190,6 @@ void DiarioEdición::Empezar(const QString& documento, const QString& claveDocum
     documento_ = documento;
     claveDocumento_ = claveDocumento;
     id_ = id;
-    grabado_ = false;
     filas_.clear();
     previas_.clear();
     imágenes_.clear();
@@ -198,11 +197,11 @@ void DiarioEdición::Empezar(const QString& documento, const QString& claveDocum
 }
 
 void DiarioEdición::TomarGrabado(plataforma::Conexión& c) {
-    if (grabado_ || documento_.isEmpty() || id_ <= 0) return;
+    if (documento_.isEmpty() || id_ <= 0) return;
     // Inside the write's transaction when there is one; a hook's snapshot
-    // runs before its writes, outside any.
+    // runs before its writes, outside any. Asked at every write: a write whose
+    // transaction rolled back took its snapshot back with it.
     plataforma::EnTransacción(c, [&] { basedatos::TomarValorGrabado(c, documento_, id_); });
-    grabado_ = true;
 }
 
 std::optional<ImagenFila> DiarioEdición::LeerEncabezado(plataforma::Conexión& c) const {

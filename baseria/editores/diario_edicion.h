@@ -106,7 +106,6 @@ public:
     void Olvidar(plataforma::Conexión& c);
     // Forgets what the opening knew, once its journal was undone.
     void Vaciar() {
-        grabado_ = false;
         filas_.clear();
         previas_.clear();
         imágenes_.clear();
@@ -145,7 +144,6 @@ private:
     std::optional<ImagenFila> LeerEncabezado(plataforma::Conexión& c) const;
     // The saved figures stand apart before the opening's first write.
     void TomarGrabado(plataforma::Conexión& c);
-    bool grabado_ = false;
 
     QString documento_;
     QString claveDocumento_;

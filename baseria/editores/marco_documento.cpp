@@ -1,6 +1,4 @@
 #include "baseria/editores/marco_documento.h"
-
-#include "basedatos/documentos/valor_grabado.h"
 #include "baseria/editores/codigo_tecleado.h"
 
 #include "basedatos/documentos/contabilizacion.h"
