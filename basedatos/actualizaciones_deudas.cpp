@@ -9,6 +9,7 @@
 #include "basedatos/impresion/tablas_impresion.h"
 #include "basedatos/puntoventa/tablas_pagos.h"
 #include "basedatos/tesoreria/borradores.h"
+#include "basedatos/tesoreria/grabados_proveedores.h"
 #include "basedatos/tesoreria/valor_notas.h"
 
 #include <QHash>
@@ -101,13 +102,18 @@ std::vector<ClaseDesfase> ClasesDesfase() {
              .arg(cCampos, cDonde),
          "Proveedores", -1, false},
         {7, "Nota de proveedor",
+         // A note under edit is worth its last save (grabados_proveedores.h).
          QStringLiteral("SELECT n.IdNota, n.IdEmpresa, n.CódigoNota, n.Fecha, %1, n.PUC_Debito, %2, n.IdProveedor FROM NotasCrédito n "
                         "WHERE n.SwAnulado = 0 AND %3")
-             .arg(NetoNotaSql(ClaseNota::Proveedor, QStringLiteral("n")), pCampos, pDonde),
+             .arg(NotaProveedorGrabada(QStringLiteral("n"), QStringLiteral("Neto"),
+                                       NetoNotaSql(ClaseNota::Proveedor, QStringLiteral("n"))),
+                  pCampos, pDonde),
          "Proveedores", 1, false},
         {8, "Nota de cliente",
-         QStringLiteral("SELECT n.IdNota, n.IdEmpresa, n.CódigoNota, n.Fecha, %1, n.PUC_credito, %2, n.IdCliente FROM NotasDebito n "
-                        "WHERE n.SwAnulado = 0 AND %3")
+         // A note under edit is worth its last save (valor_grabado.h).
+         QStringLiteral("SELECT n.IdNota, n.IdEmpresa, n.CódigoNota, n.Fecha, CASE WHEN ng.IdNota IS NULL THEN %1 ELSE "
+                        "ng.Neto END, n.PUC_credito, %2, n.IdCliente FROM NotasDebito n LEFT JOIN NotasDebitoGrabadas ng ON "
+                        "ng.IdNota = n.IdNota WHERE n.SwAnulado = 0 AND %3")
              .arg(NetoNotaSql(ClaseNota::Cliente, QStringLiteral("n")), dCampos, dDonde),
          "Clientes", -1, false},
         // The money received into its payment account's ledger account, and the
@@ -115,11 +121,17 @@ std::vector<ClaseDesfase> ClasesDesfase() {
         // A receipt's line that names an account of its own (part of a payment
         // made by another means) moves that account, not the header's.
         {3, "Recibo de caja",
-         pago("3", "RecibosCaja", "Reciboscajadetalle", "CódigoRecibo",
+         // A receipt under edit moved the money of its last save (valor_grabado.h).
+         pago("3", "RecibosCaja",
+              "(SELECT x.IdPago, x.IdCuenta, x.Valor, x.Retención, x.Descuento FROM Reciboscajadetalle x WHERE NOT EXISTS "
+              "(SELECT 1 FROM EdicionesGrabadas eg WHERE eg.Documento = 'RecibosCaja' AND eg.IdDocumento = x.IdPago) "
+              "UNION ALL SELECT IdPago, IdCuenta, Valor, Retención, Descuento FROM RecibosDetalleGrabado)",
+              "CódigoRecibo",
               "CASE WHEN COALESCE(d.IdCuenta, 0) <= 0 OR d.IdCuenta = r.IdCuenta THEN d.Valor ELSE 0 END"),
          nullptr, 1, true},
         {4, "Comprobante de egreso",
-         pago("4", "Egresos", "EgresosDetalles", "CódigoEgreso",
+         // A voucher under edit paid out the money of its last save (grabados_proveedores.h).
+         pago("4", "Egresos", LíneasEgresoVigentes().toUtf8().constData(), "CódigoEgreso",
               "COALESCE(d.Valor, 0) - COALESCE(d.Retención, 0) - COALESCE(d.Descuento, 0)"),
          nullptr, -1, true},
     };
@@ -182,7 +194,7 @@ QHash<long long, QString> CuentasFaltantes(Conexión& c, int tipo) {
     for (Registros r = c.Consultar(QStringLiteral("SELECT d.IdPago, d.PUC FROM %1 d WHERE d.PUC IS NOT NULL AND "
                                                   "(COALESCE(d.Valor, 0) <> 0 OR COALESCE(d.Retención, 0) <> 0 OR "
                                                   "COALESCE(d.Descuento, 0) <> 0) ORDER BY d.IdPago, d.Número")
-                                       .arg(tipo == 3 ? QStringLiteral("Reciboscajadetalle") : QStringLiteral("EgresosDetalles")));
+                                       .arg(tipo == 3 ? QStringLiteral("Reciboscajadetalle") : LíneasEgresoVigentes()));
          !r.Fin(); r.MoverSiguiente()) {
         const long long id = r.Campo(0).Entero();
         const auto it = asientos.find(id);
@@ -341,13 +353,15 @@ Registros LíneasSinDocumento(Conexión& c, int tipo) {
             "FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago WHERE COALESCE(r.SwAnulado, 0) <> 1 "
             "AND COALESCE(d.IdFactura, 0) <= 0 AND (COALESCE(d.Valor, 0) <> 0 OR COALESCE(d.Retención, 0) <> 0 OR "
             "COALESCE(d.Descuento, 0) <> 0) ORDER BY r.IdPago, d.Número"));
+    // A voucher under edit, by the lines of its last save.
     return c.Consultar(QStringLiteral(
         "SELECT r.IdPago, COALESCE(r.IdEmpresa, 0), COALESCE(NULLIF(TRIM(r.CódigoEgreso), ''), r.CódigoPago), r.FechaPago, "
         "d.Número, d.Concepto, d.PUC, COALESCE(d.Valor, 0), "
         "CASE WHEN COALESCE(d.IdProveedor, 0) > 0 THEN d.IdProveedor ELSE COALESCE(r.IdProveedor, 0) END "
-        "FROM EgresosDetalles d JOIN Egresos r ON r.IdPago = d.IdPago WHERE COALESCE(r.SwAnulado, 0) <> 1 "
+        "FROM %1 d JOIN Egresos r ON r.IdPago = d.IdPago WHERE COALESCE(r.SwAnulado, 0) <> 1 "
         "AND COALESCE(d.IdFactura, 0) <= 0 AND COALESCE(d.IdPagoNómina, 0) = 0 AND (COALESCE(d.Valor, 0) <> 0 OR "
-        "COALESCE(d.Retención, 0) <> 0 OR COALESCE(d.Descuento, 0) <> 0) ORDER BY r.IdPago, d.Número"));
+        "COALESCE(d.Retención, 0) <> 0 OR COALESCE(d.Descuento, 0) <> 0) ORDER BY r.IdPago, d.Número")
+                           .arg(LíneasEgresoVigentes()));
 }
 
 // The notes whose party is not their document's: note, company, code, date,

@@ -37,6 +37,7 @@ void RegistrarValoresÚnicos() {
         {"UsuariosPermisos", "IdFormulario", "El permiso del usuario sobre el formulario%1 ya existe."},
         {"MarcasEdicion", "IdDocumento", "El documento%1 ya lo está editando otra estación."},
         {"DiarioEdicion", "Clave", "La fila%1 ya está anotada en la edición del documento."},
+        {"EdicionesGrabadas", "IdDocumento", "Lo grabado del documento%1 ya está apartado por su edición."},
     };
     for (const Nombre& n : kNombres)
         plataforma::NombrarValorÚnico(QString::fromUtf8(n.tabla), QString::fromUtf8(n.columna), QString::fromUtf8(n.texto));

@@ -91,18 +91,25 @@ const char* const kSqlRecibosNotaProveedor =
     "WHERE d.IdFactura = ? AND COALESCE(d.SWNotaDébito, 0) = 1 AND COALESCE(d.SwNotaProveedor, 0) = 1 AND "
     "COALESCE(r.SwAnulado, 0) = 0 ORDER BY r.IdPago";
 // The vouchers (not void) whose lines pay a purchase, take a supplier note or
-// take a customer note.
+// take a customer note: their stored lines and, of a voucher an opening
+// edits, those of its last save too (grabados_proveedores.h), so that what
+// either holds stays held until that opening ends.
+#define LINEAS_EGRESOS                                                                                              \
+    "(SELECT IdPago, IdFactura, SWNotaDébito, SwNotaCredito, SWTipoPago, IdPagoNómina FROM EgresosDetalles "     \
+    "UNION ALL SELECT IdPago, IdFactura, SWNotaDébito, SwNotaCredito, SWTipoPago, IdPagoNómina FROM "           \
+    "EgresosDetallesGrabados)"
 const char* const kSqlEgresosCompra =
-    "SELECT g.CódigoEgreso, g.IdPago FROM EgresosDetalles e JOIN Egresos g ON g.IdPago = e.IdPago "
+    "SELECT g.CódigoEgreso, g.IdPago FROM " LINEAS_EGRESOS " e JOIN Egresos g ON g.IdPago = e.IdPago "
     "WHERE e.IdFactura = ? AND COALESCE(e.SWNotaDébito, 0) = 0 AND COALESCE(e.SwNotaCredito, 0) = 0 AND "
     "COALESCE(e.SWTipoPago, 0) = 0 AND COALESCE(e.IdPagoNómina, 0) = 0 AND COALESCE(g.SwAnulado, 0) = 0 "
     "ORDER BY g.IdPago";
 const char* const kSqlEgresosNotaProveedor =
-    "SELECT g.CódigoEgreso, g.IdPago FROM EgresosDetalles e JOIN Egresos g ON g.IdPago = e.IdPago "
+    "SELECT g.CódigoEgreso, g.IdPago FROM " LINEAS_EGRESOS " e JOIN Egresos g ON g.IdPago = e.IdPago "
     "WHERE e.IdFactura = ? AND COALESCE(e.SWNotaDébito, 0) = 1 AND COALESCE(g.SwAnulado, 0) = 0 ORDER BY g.IdPago";
 const char* const kSqlEgresosNotaCliente =
-    "SELECT g.CódigoEgreso, g.IdPago FROM EgresosDetalles e JOIN Egresos g ON g.IdPago = e.IdPago "
+    "SELECT g.CódigoEgreso, g.IdPago FROM " LINEAS_EGRESOS " e JOIN Egresos g ON g.IdPago = e.IdPago "
     "WHERE e.IdFactura = ? AND COALESCE(e.SwNotaCredito, 0) = 1 AND COALESCE(g.SwAnulado, 0) = 0 ORDER BY g.IdPago";
+#undef LINEAS_EGRESOS
 // The notes (not void) tied to an invoice or to a purchase.
 const char* const kSqlNotasFactura =
     "SELECT CódigoNota, IdNota FROM NotasDebito WHERE IdFactura = ? AND COALESCE(SwAnulado, 0) = 0 ORDER BY IdNota";

@@ -379,7 +379,9 @@ Tabla EgresosDetalles() {
                 {"Placa", Texto},
                 {"IdPropietario", Entero},
             },
-            {{{"IdPago"}}}};
+            // By document paid: what a purchase or a note has been paid is read
+            // by every debts list.
+            {{{"IdPago"}}, {{"IdFactura"}}}};
 }
 
 Tabla EgresosDetallesReferencia() {

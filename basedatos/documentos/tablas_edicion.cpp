@@ -1,5 +1,7 @@
 #include "basedatos/documentos/tablas_edicion.h"
 
+#include "basedatos/documentos/valor_grabado.h"
+
 namespace basedatos {
 
 namespace {
@@ -41,7 +43,7 @@ QString DisparadorVersión(const QString& tabla) { return tabla + QStringLiteral
 
 }  // namespace
 
-std::vector<Tabla> TablasEdición() { return {MarcasEdicion(), DiarioEdicion()}; }
+std::vector<Tabla> TablasEdición() { return {MarcasEdicion(), DiarioEdicion(), TablaEdicionesGrabadas()}; }
 
 const QStringList& TablasConVersión() {
     static const QStringList tablas = {

@@ -26,7 +26,8 @@ std::vector<Tabla> TablasEdición();
 // the rows that hang from them.
 const QStringList& TablasConVersión();
 
-// Adds the two tables, the VersionFila column of TablasConVersión (those the
+// Adds the three tables (the marks, the journal, the saved worth of
+// documents under edit: valor_grabado.h), the VersionFila column of TablasConVersión (those the
 // schema has) and their triggers.
 void AgregarEsquemaEdición(Esquema& e);
 

@@ -1,4 +1,5 @@
 #include "basedatos/impresion/tablas_impresion.h"
+#include "basedatos/tesoreria/grabados_proveedores.h"
 #include "basedatos/tesoreria/valor_notas.h"
 
 #include "basedatos/documentos/numeracion.h"
@@ -179,7 +180,7 @@ std::vector<Vista> VistasImpresión() {
              "FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago LEFT JOIN TablaCuentas k ON "
              "k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) WHERE r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 GROUP BY r.IdCierre) m "
              "ON m.IdCierre = c.IdCierre "
-             "LEFT JOIN (SELECT g.IdCierre, SUM(d.Valor - d.Retención - d.Descuento) AS Salidas FROM EgresosDetalles d "
+             "LEFT JOIN (SELECT g.IdCierre, SUM(d.Valor - d.Retención - d.Descuento) AS Salidas FROM %2 d "
              "JOIN Egresos g ON g.IdPago = d.IdPago LEFT JOIN TablaCuentas k ON k.IdCuenta = g.IdCuenta "
              "WHERE g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0 AND COALESCE(k.Efectivo, 1) = 1 GROUP BY g.IdCierre) g ON g.IdCierre = c.IdCierre "
              // The back office's receipts into the day's cash account and its
@@ -187,7 +188,7 @@ std::vector<Vista> VistasImpresión() {
              "LEFT JOIN (SELECT IdCierre, SUM(CASE WHEN Clase = 0 THEN Valor ELSE 0 END) AS RecibosOficina, "
              "SUM(CASE WHEN Clase = 1 THEN Valor ELSE 0 END) AS EgresosOficina FROM CierreCajaOficinaConsulta "
              "GROUP BY IdCierre) o ON o.IdCierre = c.IdCierre")
-             .arg(kEmpresa),
+             .arg(kEmpresa, LíneasEgresoVigentes()),
          QStringList{QStringLiteral("FechaCierre"), QStringLiteral("Cajero"), QStringLiteral("CantidadFacturas"),
                      QStringLiteral("PrimeraFactura"), QStringLiteral("ÚltimaFactura"), QStringLiteral("SubTotal"),
                      QStringLiteral("Impuestos"), QStringLiteral("Descuentos"), QStringLiteral("Propinas"),

@@ -1,6 +1,8 @@
 #include "basedatos/puntoventa/caja_oficina.h"
 
+#include "basedatos/documentos/valor_grabado.h"
 #include "basedatos/puntoventa/tablas_puntoventa.h"
+#include "basedatos/tesoreria/grabados_proveedores.h"
 
 namespace basedatos {
 
@@ -20,26 +22,39 @@ QString FechaOficina(const QString& columna) { return QStringLiteral("SUBSTR(CAS
 std::vector<Vista> VistasCajaOficina() {
     const QStringList columnas{QStringLiteral("IdCierre"), QStringLiteral("Clase"), QStringLiteral("IdPago"),
                                QStringLiteral("IdCuenta"), QStringLiteral("Valor")};
+    // A receipt's lines as its last save left them: a receipt under edit
+    // (valor_grabado.h) counts its saved lines, never what is typed.
+    const QString recibos =
+        QStringLiteral(
+            "SELECT a.IdCierre, r.IdPago, a.IdCuenta, d.Valor FROM CierreDiarioCaja a "
+            "JOIN RecibosCaja r ON %1 = %2 AND COALESCE(r.IdCierre, 0) = 0 AND COALESCE(r.SwAnulado, 0) = 0 AND COALESCE(r.SwBorrador, 0) = 0 "
+            "JOIN %4 d ON d.IdPago = r.IdPago AND COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) = a.IdCuenta "
+            "WHERE %3 AND NOT EXISTS (SELECT 1 FROM CierreCajaOficina k WHERE k.Clase = 0 AND k.IdPago = r.IdPago AND "
+            "k.IdCuenta = a.IdCuenta)")
+            .arg(FechaOficina(QStringLiteral("r.FechaPago")), FechaOficina(QStringLiteral("a.Fecha")), kDíaQueCuentaOficina);
     const QString pendiente =
         QStringLiteral(
-            "SELECT a.IdCierre, 0 AS Clase, r.IdPago, a.IdCuenta, SUM(d.Valor) AS Valor FROM CierreDiarioCaja a "
-            "JOIN RecibosCaja r ON %1 = %2 AND COALESCE(r.IdCierre, 0) = 0 AND COALESCE(r.SwAnulado, 0) = 0 AND COALESCE(r.SwBorrador, 0) = 0 "
-            "JOIN Reciboscajadetalle d ON d.IdPago = r.IdPago AND COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) = a.IdCuenta "
-            "WHERE %3 AND NOT EXISTS (SELECT 1 FROM CierreCajaOficina k WHERE k.Clase = 0 AND k.IdPago = r.IdPago AND "
-            "k.IdCuenta = a.IdCuenta) "
-            "GROUP BY a.IdCierre, r.IdPago, a.IdCuenta HAVING SUM(d.Valor) <> 0 "
+            "SELECT x.IdCierre, 0 AS Clase, x.IdPago, x.IdCuenta, SUM(x.Valor) AS Valor FROM (%1 AND %2 UNION ALL %3) x "
+            "GROUP BY x.IdCierre, x.IdPago, x.IdCuenta HAVING SUM(x.Valor) <> 0 "
             "UNION ALL "
-            "SELECT a.IdCierre, 1, g.IdPago, a.IdCuenta, SUM(e.Valor - COALESCE(e.Retención, 0) - COALESCE(e.Descuento, 0)) "
-            "FROM CierreDiarioCaja a "
-            "JOIN Egresos g ON %4 = %2 AND COALESCE(g.IdCierre, 0) = 0 AND COALESCE(g.SwAnulado, 0) = 0 AND COALESCE(g.SwBorrador, 0) = 0 AND "
-            "g.IdCuenta = a.IdCuenta "
-            "JOIN EgresosDetalles e ON e.IdPago = g.IdPago "
-            "WHERE %3 AND NOT EXISTS (SELECT 1 FROM CierreCajaOficina k WHERE k.Clase = 1 AND k.IdPago = g.IdPago AND "
-            "k.IdCuenta = a.IdCuenta) "
-            "GROUP BY a.IdCierre, g.IdPago, a.IdCuenta "
-            "HAVING SUM(e.Valor - COALESCE(e.Retención, 0) - COALESCE(e.Descuento, 0)) <> 0")
-            .arg(FechaOficina(QStringLiteral("r.FechaPago")), FechaOficina(QStringLiteral("a.Fecha")), kDíaQueCuentaOficina,
-                 FechaOficina(QStringLiteral("g.FechaPago")));
+            "%4")
+            .arg(QString(recibos).arg(QStringLiteral("Reciboscajadetalle")),
+                 SinValorGrabado(QStringLiteral("RecibosCaja"), QStringLiteral("r.IdPago")),
+                 QString(recibos).arg(QStringLiteral("RecibosDetalleGrabado")),
+                 // Each voucher's money out; one an opening edits, as its last save left it.
+                 PorLíneasEgreso(
+                     QStringLiteral(
+                         "SELECT a.IdCierre, 1, g.IdPago, a.IdCuenta, SUM(e.Valor - COALESCE(e.Retención, 0) - "
+                         "COALESCE(e.Descuento, 0)) FROM CierreDiarioCaja a "
+                         "JOIN Egresos g ON %1 = %2 AND COALESCE(g.IdCierre, 0) = 0 AND COALESCE(g.SwAnulado, 0) = 0 AND "
+                         "COALESCE(g.SwBorrador, 0) = 0 AND g.IdCuenta = a.IdCuenta "
+                         "JOIN {líneas} e ON e.IdPago = g.IdPago {vigentes} "
+                         "WHERE %3 AND NOT EXISTS (SELECT 1 FROM CierreCajaOficina k WHERE k.Clase = 1 AND k.IdPago = "
+                         "g.IdPago AND k.IdCuenta = a.IdCuenta) "
+                         "GROUP BY a.IdCierre, g.IdPago, a.IdCuenta "
+                         "HAVING SUM(e.Valor - COALESCE(e.Retención, 0) - COALESCE(e.Descuento, 0)) <> 0")
+                         .arg(FechaOficina(QStringLiteral("g.FechaPago")), FechaOficina(QStringLiteral("a.Fecha")),
+                              kDíaQueCuentaOficina)));
     // An open table is a table's account neither paid nor void (kCuentaAbierta);
     // it is named as the floor names it, or "Mesa <number>".
     const QString mesasAbiertas =

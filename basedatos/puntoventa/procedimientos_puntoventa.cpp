@@ -6,6 +6,7 @@
 #include "basedatos/esquema.h"
 #include "basedatos/precios.h"
 #include "basedatos/puntoventa/tablas_puntoventa.h"
+#include "basedatos/tesoreria/grabados_proveedores.h"
 #include "comun/variables.h"
 #include "plataforma/procedimientos.h"
 
@@ -1278,10 +1279,12 @@ ResultadoProcedimiento AjusteCajaInicioFin(Conexión& c, const Parámetros& p) {
                {idCierre});
     const plataforma::Decimal gastosOtros = DPuntoVenta(
         Fila(c,
-             QStringLiteral("SELECT SUM(d.Valor - d.Retención - d.Descuento) FROM EgresosDetalles d JOIN Egresos g ON "
-                            "g.IdPago = d.IdPago LEFT JOIN TablaCuentas k ON k.IdCuenta = g.IdCuenta WHERE g.IdCierre = ? "
-                            "AND g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0 AND COALESCE(k.Efectivo, 1) <> 1"),
-             {idCierre})
+             QStringLiteral("SELECT %1")
+                 .arg(SumaLíneasEgreso(QStringLiteral("e.Valor - e.Retención - e.Descuento"),
+                                       QStringLiteral("JOIN Egresos g ON g.IdPago = e.IdPago LEFT JOIN TablaCuentas k ON "
+                                                      "k.IdCuenta = g.IdCuenta WHERE g.IdCierre = ? AND g.SwAnulado = 0 AND "
+                                                      "COALESCE(g.SwBorrador, 0) = 0 AND COALESCE(k.Efectivo, 1) <> 1"))),
+             {idCierre, idCierre})
             .Campo(0));
     // The meal vouchers taken that day (accounts of the vouchers' form,
     // SWFormaPago 2): a receivable of the company that issued them. PagoVales

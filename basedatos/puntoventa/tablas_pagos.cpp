@@ -1,6 +1,8 @@
 #include "basedatos/puntoventa/tablas_pagos.h"
 
 #include "basedatos/documentos/asientos.h"
+#include "basedatos/documentos/valor_grabado.h"
+#include "basedatos/tesoreria/grabados_proveedores.h"
 #include "basedatos/tesoreria/valor_notas.h"
 
 #include <QSet>
@@ -53,11 +55,35 @@ const QString kLíneas = QStringLiteral(
     QStringLiteral(" AS ValorIva FROM FacturasDetalles d JOIN Facturas f ON f.IdFactura = d.IdFactura "
                    "LEFT JOIN Productos p ON p.IdProducto = d.IdProducto");
 
-// A condition on an invoice id column: " WHERE col filtro", or nothing for
-// every invoice.
-QString Donde(const QString& columna, const QString& filtro) {
-    return filtro.isEmpty() ? QString() : QStringLiteral(" WHERE %1 %2").arg(columna, filtro);
+
+// What the receipt lines `alias` give to `agregado` (an aggregate that is never
+// NULL), each receipt as its last save left it: the lines of a receipt no
+// opening edits, and the saved lines (RecibosDetalleGrabado) of one under edit.
+// `desde` joins the receipt `r` and anything else to the line; `condición`
+// picks the lines. Each part walks the same indexes the lines' own would.
+QString RecibosGrabados(const QString& agregado, const QString& alias, const QString& desde, const QString& condición) {
+    return QStringLiteral("((SELECT %1 FROM Reciboscajadetalle %2 %3 WHERE %4 AND %5) + "
+                          "(SELECT %1 FROM RecibosDetalleGrabado %2 %3 WHERE %4))")
+        .arg(agregado, alias, desde, condición, SinValorGrabado(QStringLiteral("RecibosCaja"), alias + QStringLiteral(".IdPago")));
 }
+
+// A SELECT of receipt lines `d` (its table %1, its WHERE last) as two
+// branches of a UNION ALL: the lines of the receipts no opening edits, and the
+// saved lines of those under edit.
+QString RamasRecibos(const QString& plantilla) {
+    return QString(plantilla).arg(QStringLiteral("Reciboscajadetalle")) + QStringLiteral(" AND ") +
+           SinValorGrabado(QStringLiteral("RecibosCaja"), QStringLiteral("d.IdPago")) + QStringLiteral(" UNION ALL ") +
+           QString(plantilla).arg(QStringLiteral("RecibosDetalleGrabado"));
+}
+
+// What a receipt line `d` is joined to by the cash day's readers: its receipt
+// `r`, the account `k` its money went into, and the invoice `f` it pays (any
+// line, or only one paying an invoice).
+const QString kReciboDeLínea = QStringLiteral("JOIN RecibosCaja r ON r.IdPago = d.IdPago");
+const QString kCuentaDeLínea =
+    QStringLiteral(" LEFT JOIN TablaCuentas k ON k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta)");
+const QString kFacturaDeLínea = QStringLiteral(" LEFT JOIN Facturas f ON f.IdFactura = d.IdFactura AND d.SWNotaDébito = 0");
+const QString kFacturaDeLíneaPagada = QStringLiteral(" JOIN Facturas f ON f.IdFactura = d.IdFactura");
 
 // A sum over the lines of the invoice f, and over what the receipts that are
 // not void settled of it. Correlated to f, so that a reader of one invoice
@@ -68,9 +94,10 @@ QString SumaLíneas(const QString& e) {
     return QStringLiteral("(SELECT COALESCE(SUM(%1), 0) FROM FacturasDetalles d WHERE d.IdFactura = f.IdFactura)").arg(e);
 }
 QString SumaRecibos(const QString& e) {
-    return QStringLiteral("(SELECT COALESCE(SUM(%1), 0) FROM Reciboscajadetalle rd JOIN RecibosCaja r ON r.IdPago = "
-                          "rd.IdPago WHERE rd.IdFactura = f.IdFactura AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 AND rd.SWNotaDébito = 0)")
-        .arg(e);
+    return RecibosGrabados(QStringLiteral("COALESCE(SUM(%1), 0)").arg(e), QStringLiteral("rd"),
+                           QStringLiteral("JOIN RecibosCaja r ON r.IdPago = rd.IdPago"),
+                           QStringLiteral("rd.IdFactura = f.IdFactura AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 "
+                                          "AND rd.SWNotaDébito = 0"));
 }
 
 // What a sales invoice is worth, defined once for every reader in SQL (the
@@ -106,10 +133,22 @@ QString NetoNotaClienteSql(const QString& n) { return NetoNotaSql(ClaseNota::Cli
 
 // The nets of the customer notes, not void, that name the invoice `f`: each
 // lowers what the invoice owes, as its posting lowers the customer's account.
+// A note under edit counts its last save's net on the invoice its last save
+// named (NotasDebitoGrabadas).
 QString NotasFacturaSql(const QString& f) {
-    return QStringLiteral("(SELECT COALESCE(SUM(%1), 0) FROM NotasDebito nf WHERE nf.IdFactura = %2.IdFactura AND "
-                          "%2.IdFactura > 0 AND COALESCE(nf.SwAnulado, 0) = 0 AND COALESCE(nf.SwBorrador, 0) = 0)")
-        .arg(NetoNotaClienteSql(QStringLiteral("nf")), f);
+    return QStringLiteral("((SELECT COALESCE(SUM(%1), 0) FROM NotasDebito nf WHERE nf.IdFactura = %2.IdFactura AND "
+                          "%2.IdFactura > 0 AND COALESCE(nf.SwAnulado, 0) = 0 AND COALESCE(nf.SwBorrador, 0) = 0 AND %3) + "
+                          "(SELECT COALESCE(SUM(ng.Neto), 0) FROM NotasDebitoGrabadas ng JOIN NotasDebito nf ON nf.IdNota = "
+                          "ng.IdNota WHERE ng.IdFactura = %2.IdFactura AND %2.IdFactura > 0 AND COALESCE(nf.SwAnulado, 0) = 0 "
+                          "AND COALESCE(nf.SwBorrador, 0) = 0))")
+        .arg(NetoNotaClienteSql(QStringLiteral("nf")), f,
+             SinValorGrabado(QStringLiteral("NotasDebito"), QStringLiteral("nf.IdNota")));
+}
+
+// A customer note's amount `vivo` (alias n), or what its last save left when
+// an opening edits it (NotasDebitoGrabadas ng, joined by the reader).
+QString NotaGrabada(const QString& vivo, const char* columna) {
+    return QStringLiteral("CASE WHEN ng.IdNota IS NULL THEN %1 ELSE ng.%2 END").arg(vivo, QLatin1String(columna));
 }
 
 // What the receipts that are no money of the sale itself settled of invoice f:
@@ -118,11 +157,12 @@ QString NotasFacturaSql(const QString& f) {
 // receipts (its payment, a deposit, the delivery's hand-in) belong to its cash
 // day.
 QString CobradoDespuésSql(const QString& f) {
-    return QStringLiteral("COALESCE((SELECT SUM(rd.Valor + COALESCE(rd.Retención, 0) + COALESCE(rd.Descuento, 0)) FROM "
-                          "Reciboscajadetalle rd JOIN RecibosCaja r ON r.IdPago = rd.IdPago WHERE rd.IdFactura = "
-                          "%1.IdFactura AND rd.SWNotaDébito = 0 AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 AND "
-                          "(COALESCE(r.IdCierre, 0) <> COALESCE(%1.IdCierre, 0) OR COALESCE(r.SwCobro, 0) = 1)), 0)")
-        .arg(f);
+    return RecibosGrabados(QStringLiteral("COALESCE(SUM(rd.Valor + COALESCE(rd.Retención, 0) + COALESCE(rd.Descuento, 0)), 0)"),
+                           QStringLiteral("rd"), QStringLiteral("JOIN RecibosCaja r ON r.IdPago = rd.IdPago"),
+                           QStringLiteral("rd.IdFactura = %1.IdFactura AND rd.SWNotaDébito = 0 AND r.SwAnulado = 0 AND "
+                                          "COALESCE(r.SwBorrador, 0) = 0 AND (COALESCE(r.IdCierre, 0) <> COALESCE(%1.IdCierre, 0) "
+                                          "OR COALESCE(r.SwCobro, 0) = 1)")
+                               .arg(f));
 }
 
 QString Día(const QString& columna, int desde, int largo) {
@@ -131,7 +171,126 @@ QString Día(const QString& columna, int desde, int largo) {
 
 }  // namespace
 
-std::vector<Tabla> TablasPagos() { return {TablaCuentas()}; }
+namespace {
+
+// What the readers of a saved document under edit (valor_grabado.h) take in
+// place of its rows, as its last save left them:
+//  - a receipt: its lines' amounts by the document each settles or applies
+//    and the account its money went into;
+//  - a customer note: its amounts and the invoice it corrects;
+//  - an invoice: its amounts as the invoice view gives them. Its header's
+//    stored totals (SaldoFactura and its kin) are not counted while it is
+//    under edit (DondeFactura) and are counted again when the edit ends.
+Tabla RecibosDetalleGrabado() {
+    return {QStringLiteral("RecibosDetalleGrabado"),
+            {
+                {"Id", Id},
+                {"IdPago", Entero},
+                {"IdFactura", Entero},
+                {"SWNotaDébito", Sw},
+                {"SwNotaProveedor", Sw},
+                {"IdCuenta", Entero},
+                {"Valor", Dinero},
+                {"Retención", Dinero},
+                {"Descuento", Dinero},
+            },
+            {{{"IdPago"}, false}, {{"IdFactura"}, false}}};
+}
+
+Tabla NotasDebitoGrabadas() {
+    return {QStringLiteral("NotasDebitoGrabadas"),
+            {
+                {"IdNota", Clave},
+                {"IdFactura", Entero},
+                {"SubTotal", Dinero},
+                {"ValorIva", Dinero},
+                {"ValorICO", Dinero},
+                {"Retenciones", Dinero},
+                {"Descuento", Dinero},
+                {"Neto", Dinero},
+            },
+            {{{"IdFactura"}, false}}};
+}
+
+Tabla FacturasGrabadas() {
+    return {QStringLiteral("FacturasGrabadas"),
+            {
+                {"IdFactura", Clave},
+                {"TotalBruto", Dinero},
+                {"DescuentoAntesIVA", Dinero},
+                {"SubTotal", Dinero},
+                {"ValorICO", Dinero},
+                {"Impuesto", Dinero},
+                {"NetoAntesPropina", Dinero},
+                {"Propina", Dinero},
+                {"Retenciones", Dinero},
+                {"DescuentoFinal", Dinero},
+            }};
+}
+
+void TomarRecibo(plataforma::Conexión& c, long long id) {
+    c.Ejecutar(QStringLiteral("INSERT INTO RecibosDetalleGrabado (IdPago, IdFactura, SWNotaDébito, SwNotaProveedor, IdCuenta, "
+                              "Valor, Retención, Descuento) SELECT IdPago, IdFactura, COALESCE(SWNotaDébito, 0), "
+                              "COALESCE(SwNotaProveedor, 0), IdCuenta, COALESCE(Valor, 0), COALESCE(Retención, 0), "
+                              "COALESCE(Descuento, 0) FROM Reciboscajadetalle WHERE IdPago = ?"),
+               {id});
+}
+
+void SoltarRecibo(plataforma::Conexión& c, long long id) {
+    const plataforma::Valores ids{id, id};
+    const QString facturas = QStringLiteral(
+        "SELECT IdFactura FROM RecibosDetalleGrabado WHERE IdPago = ? AND SWNotaDébito = 0 UNION "
+        "SELECT IdFactura FROM Reciboscajadetalle WHERE IdPago = ? AND COALESCE(SWNotaDébito, 0) = 0");
+    std::vector<long long> lista;
+    for (plataforma::Registros r = c.Consultar(facturas, ids); !r.Fin(); r.MoverSiguiente())
+        if (r.Campo(0).Entero() > 0) lista.push_back(r.Campo(0).Entero());
+    c.Ejecutar(QStringLiteral("DELETE FROM RecibosDetalleGrabado WHERE IdPago = ?"), {id});
+    for (long long f : lista) TotalizarFactura(c, f);
+}
+
+void TomarNotaCliente(plataforma::Conexión& c, long long id) {
+    c.Ejecutar(QStringLiteral("INSERT INTO NotasDebitoGrabadas (IdNota, IdFactura, SubTotal, ValorIva, ValorICO, Retenciones, "
+                              "Descuento, Neto) SELECT n.IdNota, COALESCE(n.IdFactura, 0), %1, %2, %3, %4, "
+                              "COALESCE(n.Descuento, 0), %5 FROM NotasDebito n WHERE n.IdNota = ?")
+                   .arg(BaseNotaClienteSql(QStringLiteral("n")), IvaNotaClienteSql(QStringLiteral("n")),
+                        IcoNotaClienteSql(QStringLiteral("n")), RetencionesNotaClienteSql(QStringLiteral("n")),
+                        NetoNotaClienteSql(QStringLiteral("n"))),
+               {id});
+}
+
+void SoltarNotaCliente(plataforma::Conexión& c, long long id) {
+    std::vector<long long> lista;
+    for (plataforma::Registros r = c.Consultar(QStringLiteral("SELECT IdFactura FROM NotasDebitoGrabadas WHERE IdNota = ? UNION "
+                                                              "SELECT IdFactura FROM NotasDebito WHERE IdNota = ?"),
+                                               {id, id});
+         !r.Fin(); r.MoverSiguiente())
+        if (r.Campo(0).Entero() > 0) lista.push_back(r.Campo(0).Entero());
+    c.Ejecutar(QStringLiteral("DELETE FROM NotasDebitoGrabadas WHERE IdNota = ?"), {id});
+    for (long long f : lista) TotalizarFactura(c, f);
+}
+
+void TomarFactura(plataforma::Conexión& c, long long id) {
+    c.Ejecutar(QStringLiteral("INSERT INTO FacturasGrabadas (IdFactura, TotalBruto, DescuentoAntesIVA, SubTotal, ValorICO, "
+                              "Impuesto, NetoAntesPropina, Propina, Retenciones, DescuentoFinal) SELECT IdFactura, TotalBruto, "
+                              "DescuentoAntesIVA, SubTotal, ValorICO, Impuesto, NetoAntesPropina, NetoFactura - "
+                              "NetoAntesPropina, Retenciones, DescuentoFinal FROM FacturasConsulta WHERE IdFactura = ?"),
+               {id});
+}
+
+void SoltarFactura(plataforma::Conexión& c, long long id) {
+    c.Ejecutar(QStringLiteral("DELETE FROM FacturasGrabadas WHERE IdFactura = ?"), {id});
+    TotalizarFactura(c, id);
+}
+
+}  // namespace
+
+std::vector<Tabla> TablasPagos() { return {TablaCuentas(), RecibosDetalleGrabado(), NotasDebitoGrabadas(), FacturasGrabadas()}; }
+
+std::vector<ClaseGrabada> ClasesGrabadasClientes() {
+    return {{QStringLiteral("Facturas"), &TomarFactura, &SoltarFactura},
+            {QStringLiteral("RecibosCaja"), &TomarRecibo, &SoltarRecibo},
+            {QStringLiteral("NotasDebito"), &TomarNotaCliente, &SoltarNotaCliente}};
+}
 
 std::vector<Vista> VistasPagos() {
     // The invoice's net amount before the tip (lines, taxes, global discount and
@@ -139,18 +298,26 @@ std::vector<Vista> VistasPagos() {
     // it, and what it owes: nothing when void, else its net and tip less its
     // withholdings and notes, less what receipts settled (their value, discount
     // and any withholding the receipt itself adds).
+    //
+    // An invoice under edit (FacturasGrabadas, fg) is worth its last save: its
+    // own amounts are the ones kept then, not its lines' as typed.
+    auto grabada = [](const QString& vivo, const char* columna) {
+        return QStringLiteral("CASE WHEN fg.IdFactura IS NULL THEN %1 ELSE fg.%2 END").arg(vivo, QLatin1String(columna));
+    };
     const QString sub = SumaLíneas(kBase);
-    const QString neto = QStringLiteral("(") + SumaLíneas(kBruto) + QStringLiteral(" - ") + SumaLíneas(kValorDescuento) +
-                         QStringLiteral(" + ") + SumaLíneas(kValorICO) + QStringLiteral(" + ") + SumaLíneas(kValorIva) +
-                         QStringLiteral(" - ") + GlobalFacturaSql(QStringLiteral("f")) + QStringLiteral(" - ") +
-                         DescuentoFacturaSql(QStringLiteral("f")) + QStringLiteral(")");
-    const QString retenciones = RetencionesFacturaSql(QStringLiteral("f"), sub);
+    const QString neto = grabada(QStringLiteral("(") + SumaLíneas(kBruto) + QStringLiteral(" - ") + SumaLíneas(kValorDescuento) +
+                                     QStringLiteral(" + ") + SumaLíneas(kValorICO) + QStringLiteral(" + ") +
+                                     SumaLíneas(kValorIva) + QStringLiteral(" - ") + GlobalFacturaSql(QStringLiteral("f")) +
+                                     QStringLiteral(" - ") + DescuentoFacturaSql(QStringLiteral("f")) + QStringLiteral(")"),
+                                 "NetoAntesPropina");
+    const QString propina = grabada(PropinaFacturaSql(QStringLiteral("f")), "Propina");
+    const QString retenciones = grabada(RetencionesFacturaSql(QStringLiteral("f"), sub), "Retenciones");
     const QString notas = NotasFacturaSql(QStringLiteral("f"));
     // Every term has at most the four places of money: the sum is rounded to
     // them, so that SQLite's binary arithmetic leaves no residue (an invoice
     // settled to the cent owes 0, not -0.00000000003, and leaves the lists).
     const QString debe = QStringLiteral("CASE WHEN f.IdEstado = 2 THEN 0 ELSE ROUND(") + neto + QStringLiteral(" + ") +
-                         PropinaFacturaSql(QStringLiteral("f")) + QStringLiteral(" - ") +
+                         propina + QStringLiteral(" - ") +
                          retenciones + QStringLiteral(" - ") + notas + QStringLiteral(" - (") +
                          SumaRecibos(QStringLiteral("rd.Valor")) + QStringLiteral(" + ") +
                          SumaRecibos(QStringLiteral("rd.Retención")) + QStringLiteral(" + ") +
@@ -176,12 +343,13 @@ std::vector<Vista> VistasPagos() {
              Día(QStringLiteral("f.FechaFactura"), 1, 4) +
              QStringLiteral(" AS Año, f.FechaHoraValidacion, f.SwRegistrar AS SWRegistrar, f.IdEstado, f.SwEnviado, "
                             "f.cufe, ") +
-             SumaLíneas(kBruto) + QStringLiteral(" AS TotalBruto, ") + SumaLíneas(kValorDescuento) +
-             QStringLiteral(" AS DescuentoAntesIVA, ") + SumaLíneas(kBruto) + QStringLiteral(" - ") +
-             SumaLíneas(kValorDescuento) + QStringLiteral(" AS SubTotal, ") + SumaLíneas(kValorICO) +
-             QStringLiteral(" AS ValorICO, ") + SumaLíneas(kValorIva) +
+             grabada(SumaLíneas(kBruto), "TotalBruto") + QStringLiteral(" AS TotalBruto, ") +
+             grabada(SumaLíneas(kValorDescuento), "DescuentoAntesIVA") + QStringLiteral(" AS DescuentoAntesIVA, ") +
+             grabada(SumaLíneas(kBruto) + QStringLiteral(" - ") + SumaLíneas(kValorDescuento), "SubTotal") +
+             QStringLiteral(" AS SubTotal, ") + grabada(SumaLíneas(kValorICO), "ValorICO") +
+             QStringLiteral(" AS ValorICO, ") + grabada(SumaLíneas(kValorIva), "Impuesto") +
              QStringLiteral(" AS Impuesto, f.DescuentoGlobal, f.ValorPropina, f.ValorPagado, ") + neto +
-             QStringLiteral(" AS NetoAntesPropina, ") + neto + QStringLiteral(" + ") + PropinaFacturaSql(QStringLiteral("f")) +
+             QStringLiteral(" AS NetoAntesPropina, ") + neto + QStringLiteral(" + ") + propina +
              QStringLiteral(" AS NetoFactura, ") +
              SumaRecibos(QStringLiteral("rd.Valor")) +
              // The invoice's withholdings are off what it owes already: a receipt
@@ -204,12 +372,13 @@ std::vector<Vista> VistasPagos() {
                             "ELSE 'VARIAS FORMAS' END FROM Reciboscajadetalle rd JOIN RecibosCaja r ON "
                             "r.IdPago = rd.IdPago JOIN TablaCuentas k ON k.IdCuenta = COALESCE(NULLIF(rd.IdCuenta, 0), r.IdCuenta) WHERE "
                             "rd.IdFactura = f.IdFactura AND rd.SWNotaDébito = 0 AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0), "
-                            "CASE WHEN f.SwRegistrar = 1 THEN 'CRÉDITO' ELSE '' END) END AS FormaPago, "
-                            "ROUND(COALESCE(f.Descuento, 0), 2) AS DescuentoFinal, ") +
+                            "CASE WHEN f.SwRegistrar = 1 THEN 'CRÉDITO' ELSE '' END) END AS FormaPago, ") +
+             grabada(QStringLiteral("ROUND(COALESCE(f.Descuento, 0), 2)"), "DescuentoFinal") +
+             QStringLiteral(" AS DescuentoFinal, ") +
              retenciones + QStringLiteral(" AS Retenciones, ") + notas +
              QStringLiteral(" AS Notas, ") + CobradoDespuésSql(QStringLiteral("f")) +
              QStringLiteral(" AS CobradoDespués "
-                            "FROM Facturas f "
+                            "FROM Facturas f LEFT JOIN FacturasGrabadas fg ON fg.IdFactura = f.IdFactura "
                             "LEFT JOIN Contactos c ON c.IdContacto = f.IdCliente "
                             "LEFT JOIN EmpresasContables e ON e.IdEmpresa = f.IdEmpresa "
                             "LEFT JOIN puntoVenta_Mesa m ON m.Id = f.IdMesa WHERE f.IdFactura > 0"),
@@ -235,19 +404,32 @@ std::vector<Vista> VistasPagos() {
         // SwNotaCredito 1). A receipt line with SwNotaProveedor 1 applies a
         // supplier note instead.
         {QStringLiteral("NotasDebitoConsulta"),
+         // A note under edit (NotasDebitoGrabadas, ng) is worth its last save, on
+         // the invoice its last save named.
          QStringLiteral("SELECT n.IdNota, n.CódigoNota, n.Fecha, n.IdCliente, n.IdEmpresa, %1 AS SubTotal, %2 AS ValorIva, "
                         "%6 AS ValorICO, %1 + %2 + %6 AS Total, %3 AS Pagos, CASE WHEN COALESCE(n.SwBorrador, 0) = 1 THEN 0 "
-                        "WHEN COALESCE(n.IdFactura, 0) > 0 THEN 0 - %3 ELSE %5 - %3 END AS Saldo, COALESCE(n.PUC_credito, '') "
+                        "WHEN COALESCE(%7, 0) > 0 THEN 0 - %3 ELSE %5 - %3 END AS Saldo, COALESCE(n.PUC_credito, '') "
                         "AS PUC_credito, %4 AS Retenciones, "
-                        "COALESCE(n.Descuento, 0) AS DescuentoFinal, %5 AS Neto FROM NotasDebito n WHERE n.SwAnulado = 0")
-             .arg(BaseNotaClienteSql(QStringLiteral("n")), IvaNotaClienteSql(QStringLiteral("n")),
-                  QStringLiteral("(COALESCE((SELECT -SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON "
-                                 "r.IdPago = d.IdPago WHERE d.IdFactura = n.IdNota AND d.SWNotaDébito = 1 AND "
-                                 "d.SwNotaProveedor = 0 AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0), 0) + COALESCE((SELECT SUM(e.Valor) FROM "
-                                 "EgresosDetalles e JOIN Egresos g ON g.IdPago = e.IdPago WHERE e.IdFactura = n.IdNota "
-                                 "AND e.SwNotaCredito = 1 AND g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0), 0))"),
-                  RetencionesNotaClienteSql(QStringLiteral("n")), NetoNotaClienteSql(QStringLiteral("n")),
-                  IcoNotaClienteSql(QStringLiteral("n"))),
+                        "%8 AS DescuentoFinal, %5 AS Neto FROM NotasDebito n LEFT JOIN NotasDebitoGrabadas ng ON "
+                        "ng.IdNota = n.IdNota WHERE n.SwAnulado = 0")
+             .arg(NotaGrabada(BaseNotaClienteSql(QStringLiteral("n")), "SubTotal"),
+                  NotaGrabada(IvaNotaClienteSql(QStringLiteral("n")), "ValorIva"),
+                  QStringLiteral("(") +
+                      RecibosGrabados(QStringLiteral("COALESCE(-SUM(d.Valor), 0)"), QStringLiteral("d"),
+                                      QStringLiteral("JOIN RecibosCaja r ON r.IdPago = d.IdPago"),
+                                      QStringLiteral("d.IdFactura = n.IdNota AND d.SWNotaDébito = 1 AND d.SwNotaProveedor = 0 "
+                                                     "AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0")) +
+                      QStringLiteral(" + ") +
+                      // The vouchers that paid the note out, each as its last save left it.
+                      SumaLíneasEgreso(QStringLiteral("e.Valor"),
+                                       QStringLiteral("JOIN Egresos g ON g.IdPago = e.IdPago WHERE e.IdFactura = n.IdNota AND "
+                                                      "e.SwNotaCredito = 1 AND g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0")) +
+                      QStringLiteral(")"),
+                  NotaGrabada(RetencionesNotaClienteSql(QStringLiteral("n")), "Retenciones"),
+                  NotaGrabada(NetoNotaClienteSql(QStringLiteral("n")), "Neto"),
+                  NotaGrabada(IcoNotaClienteSql(QStringLiteral("n")), "ValorICO"),
+                  NotaGrabada(QStringLiteral("n.IdFactura"), "IdFactura"),
+                  NotaGrabada(QStringLiteral("COALESCE(n.Descuento, 0)"), "Descuento")),
          {"IdNota", "CódigoNota", "Fecha", "IdCliente", "IdEmpresa", "SubTotal", "ValorIva", "ValorICO", "Total", "Pagos", "Saldo",
           "PUC_credito", "Retenciones", "DescuentoFinal", "Neto"}},
 
@@ -312,49 +494,61 @@ std::vector<Vista> VistasPagos() {
              "a.IdCierre AND q.IdEstado <> 2 AND COALESCE(q.Numeración, '*') NOT IN ('*', '')), 0) AS Propinas, "
              "COALESCE((SELECT SUM(q.DescuentoFinal) FROM FacturasConsulta q WHERE q.IdCierre = a.IdCierre AND "
              "q.IdEstado <> 2 AND COALESCE(q.Numeración, '*') NOT IN ('*', '')), 0) + "
-             "COALESCE((SELECT SUM(d.Descuento) FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago "
-             "WHERE r.IdCierre = a.IdCierre AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0), 0) AS Descuentos, "
+             "%6 AS Descuentos, "
              "COALESCE((SELECT SUM(%1 + %2 + %3 - %4) FROM NotasDebito n WHERE n.IdCierre = a.IdCierre AND %5), 0) "
              "AS Devoluciones, "
              "COALESCE((SELECT SUM(%2) FROM NotasDebito n WHERE n.IdCierre = a.IdCierre AND %5), 0) AS IvaNotas, "
              "COALESCE((SELECT SUM(%3) FROM NotasDebito n WHERE n.IdCierre = a.IdCierre AND %5), 0) AS IcoNotas, "
              "COALESCE((SELECT SUM(%4) FROM NotasDebito n WHERE n.IdCierre = a.IdCierre AND %5), 0) AS DescuentoNotas, "
-             "COALESCE((SELECT SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago LEFT JOIN "
-             "TablaCuentas k ON k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) LEFT JOIN Facturas f ON f.IdFactura = d.IdFactura AND "
-             "d.SWNotaDébito = 0 WHERE r.IdCierre = a.IdCierre AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 AND "
-             "COALESCE(k.Efectivo, 1) <> 1 AND "
-             "(COALESCE(f.IdCierre, 0) <> a.IdCierre OR COALESCE(r.SwCobro, 0) = 1)), 0) AS OtrosMediosOtrosDias, "
+             "%7 AS OtrosMediosOtrosDias, "
              "COALESCE((SELECT SUM(o.Valor) FROM CierreCajaOficinaConsulta o WHERE o.IdCierre = a.IdCierre AND "
              "o.Clase = 0), 0) AS IngresosOficina, "
              "COALESCE((SELECT SUM(o.Valor) FROM CierreCajaOficinaConsulta o WHERE o.IdCierre = a.IdCierre AND "
              "o.Clase = 1), 0) AS EgresosOficina, "
-             "COALESCE((SELECT SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago JOIN "
-             "Facturas f ON f.IdFactura = d.IdFactura LEFT JOIN TablaCuentas k ON k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) WHERE "
-             "r.IdCierre = a.IdCierre AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 AND d.SWNotaDébito = 0 AND f.IdCierre = a.IdCierre AND "
-             "COALESCE(r.SwCobro, 0) = 0 AND COALESCE(k.Efectivo, 1) = 1), 0) AS VentasEfectivo, "
-             "COALESCE((SELECT SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago JOIN "
-             "Facturas f ON f.IdFactura = d.IdFactura LEFT JOIN TablaCuentas k ON k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) WHERE "
-             "r.IdCierre = a.IdCierre AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 AND d.SWNotaDébito = 0 AND f.IdCierre = a.IdCierre AND "
-             "COALESCE(r.SwCobro, 0) = 0 AND COALESCE(k.Efectivo, 1) <> 1), 0) AS OtrosMediosPago, "
+             "%8 AS VentasEfectivo, "
+             "%9 AS OtrosMediosPago, "
              "COALESCE((SELECT SUM(q.Debe + q.CobradoDespués) FROM FacturasConsulta q WHERE q.IdCierre = a.IdCierre "
              "AND q.IdEstado <> 2 AND q.Debe + q.CobradoDespués > 0), 0) AS FacturasPendientes, "
              "COALESCE((SELECT SUM(q.NetoFactura) FROM FacturasConsulta q WHERE q.IdCierre = a.IdCierre AND "
              "q.IdEstado <> 2), 0) AS VentasTotales, "
              "COALESCE((SELECT SUM(q.NetoFactura) FROM FacturasConsulta q WHERE q.IdCierre = a.IdCierre AND "
              "q.IdEstado <> 2 AND COALESCE(q.Numeración, '*') NOT IN ('*', '')), 0) AS VentasDía, "
-             "COALESCE((SELECT SUM(d.Valor - d.Retención - d.Descuento) FROM EgresosDetalles d JOIN Egresos g ON "
-             "g.IdPago = d.IdPago LEFT JOIN TablaCuentas k ON k.IdCuenta = g.IdCuenta WHERE g.IdCierre = a.IdCierre AND "
-             "g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0 AND COALESCE(k.Efectivo, 1) = 1), 0) AS TotalSalidas, "
-             "COALESCE((SELECT SUM(d.Valor) FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago LEFT JOIN "
-             "TablaCuentas k ON k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) LEFT JOIN Facturas f ON f.IdFactura = d.IdFactura AND "
-             "d.SWNotaDébito = 0 WHERE r.IdCierre = a.IdCierre AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 AND COALESCE(k.Efectivo, 1) = 1 AND "
-             "(COALESCE(f.IdCierre, 0) <> a.IdCierre OR COALESCE(r.SwCobro, 0) = 1)), 0) AS IngresosOtrosDias "
+             "%11 AS TotalSalidas, "
+             "%10 AS IngresosOtrosDias "
              "FROM CierreDiarioCaja a) z")
              .arg(BaseNotaClienteSql(QStringLiteral("n")), IvaNotaClienteSql(QStringLiteral("n")),
                   IcoNotaClienteSql(QStringLiteral("n")), DescuentoNotaSql(QStringLiteral("n")),
                   // A note counts once its posting is in the ledger.
                   QStringLiteral("COALESCE(n.SwAnulado, 0) = 0 AND EXISTS (SELECT 1 FROM AsientosContables x WHERE "
-                                 "x.TipoDocumento = 8 AND x.IdRegistro = n.IdNota)")),
+                                 "x.TipoDocumento = 8 AND x.IdRegistro = n.IdNota)"),
+                  // The receipts' money, each receipt as its last save left it.
+                  RecibosGrabados(QStringLiteral("COALESCE(SUM(d.Descuento), 0)"), QStringLiteral("d"), kReciboDeLínea,
+                                  QStringLiteral("r.IdCierre = a.IdCierre AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0")),
+                  RecibosGrabados(QStringLiteral("COALESCE(SUM(d.Valor), 0)"), QStringLiteral("d"),
+                                  kReciboDeLínea + kCuentaDeLínea + kFacturaDeLínea,
+                                  QStringLiteral("r.IdCierre = a.IdCierre AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 "
+                                                 "AND COALESCE(k.Efectivo, 1) <> 1 AND (COALESCE(f.IdCierre, 0) <> a.IdCierre OR "
+                                                 "COALESCE(r.SwCobro, 0) = 1)")),
+                  RecibosGrabados(QStringLiteral("COALESCE(SUM(d.Valor), 0)"), QStringLiteral("d"),
+                                  kReciboDeLínea + kFacturaDeLíneaPagada + kCuentaDeLínea,
+                                  QStringLiteral("r.IdCierre = a.IdCierre AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 "
+                                                 "AND d.SWNotaDébito = 0 AND f.IdCierre = a.IdCierre AND COALESCE(r.SwCobro, 0) = 0 "
+                                                 "AND COALESCE(k.Efectivo, 1) = 1")),
+                  RecibosGrabados(QStringLiteral("COALESCE(SUM(d.Valor), 0)"), QStringLiteral("d"),
+                                  kReciboDeLínea + kFacturaDeLíneaPagada + kCuentaDeLínea,
+                                  QStringLiteral("r.IdCierre = a.IdCierre AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 "
+                                                 "AND d.SWNotaDébito = 0 AND f.IdCierre = a.IdCierre AND COALESCE(r.SwCobro, 0) = 0 "
+                                                 "AND COALESCE(k.Efectivo, 1) <> 1")),
+                  RecibosGrabados(QStringLiteral("COALESCE(SUM(d.Valor), 0)"), QStringLiteral("d"),
+                                  kReciboDeLínea + kCuentaDeLínea + kFacturaDeLínea,
+                                  QStringLiteral("r.IdCierre = a.IdCierre AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 "
+                                                 "AND COALESCE(k.Efectivo, 1) = 1 AND (COALESCE(f.IdCierre, 0) <> a.IdCierre OR "
+                                                 "COALESCE(r.SwCobro, 0) = 1)")),
+                  // A voucher an opening edits pays out what its last save did.
+                  SumaLíneasEgreso(QStringLiteral("e.Valor - e.Retención - e.Descuento"),
+                                   QStringLiteral("JOIN Egresos g ON g.IdPago = e.IdPago LEFT JOIN TablaCuentas k ON "
+                                                  "k.IdCuenta = g.IdCuenta WHERE g.IdCierre = a.IdCierre AND g.SwAnulado = 0 "
+                                                  "AND COALESCE(g.SwBorrador, 0) = 0 AND COALESCE(k.Efectivo, 1) = 1"))),
          {"IdCierre", "Fecha", "IdUsuario", "IdCuenta", "IdEstado", "FechaHoraCierre", "SaldoInicial", "VentasEfectivo",
           "OtrosMediosPago", "FacturasPendientes", "VentasTotales", "TotalSalidas", "IngresosOtrosDias",
           "IngresosOficina", "EgresosOficina", "TotalEfectivo", "OtrosMediosOtrosDias", "CuentasAbiertas",
@@ -365,12 +559,13 @@ std::vector<Vista> VistasPagos() {
         // still owed by the day's registered invoices counted as vouchers.
         {QStringLiteral("PuntoVentaVentasDía"),
          QStringLiteral("SELECT v.IdCierre, v.SWFormaPago, SUM(v.Ingresos) AS Ingresos FROM ("
-                        "SELECT f.IdCierre, COALESCE(k.SWFormaPago, 0) AS SWFormaPago, d.Valor AS Ingresos FROM "
-                        "Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago JOIN Facturas f ON f.IdFactura = "
-                        "d.IdFactura LEFT JOIN TablaCuentas k ON k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) WHERE r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 AND "
-                        "d.SWNotaDébito = 0 AND r.IdCierre = f.IdCierre "
-                        "UNION ALL SELECT q.IdCierre, 2, q.Debe FROM FacturasConsulta q WHERE q.SWRegistrar = 1 AND "
-                        "q.IdEstado <> 2 AND q.Debe > 0) v GROUP BY v.IdCierre, v.SWFormaPago"),
+                        "%1 UNION ALL SELECT q.IdCierre, 2, q.Debe FROM FacturasConsulta q WHERE q.SWRegistrar = 1 AND "
+                        "q.IdEstado <> 2 AND q.Debe > 0) v GROUP BY v.IdCierre, v.SWFormaPago")
+             .arg(RamasRecibos(QStringLiteral(
+                 "SELECT f.IdCierre, COALESCE(k.SWFormaPago, 0) AS SWFormaPago, d.Valor AS Ingresos FROM "
+                 "%1 d JOIN RecibosCaja r ON r.IdPago = d.IdPago JOIN Facturas f ON f.IdFactura = d.IdFactura LEFT JOIN "
+                 "TablaCuentas k ON k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) WHERE r.SwAnulado = 0 AND "
+                 "COALESCE(r.SwBorrador, 0) = 0 AND d.SWNotaDébito = 0 AND r.IdCierre = f.IdCierre"))),
          {"IdCierre", "SWFormaPago", "Ingresos"}},
 
         // Money in (receipts) and out (payment vouchers) of a cash day by payment
@@ -378,12 +573,16 @@ std::vector<Vista> VistasPagos() {
         // posting counts what it took.
         {QStringLiteral("MovimientoCierreCaja"),
          QStringLiteral("SELECT m.IdCierre, m.SWFormaPago, SUM(m.Ingresos) AS Ingresos, SUM(m.Salidas) AS Salidas FROM ("
-                        "SELECT r.IdCierre, COALESCE(k.SWFormaPago, 0) AS SWFormaPago, d.Valor AS Ingresos, 0 AS Salidas "
-                        "FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago LEFT JOIN TablaCuentas k ON "
-                        "k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) WHERE r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 "
-                        "UNION ALL SELECT g.IdCierre, COALESCE(k.SWFormaPago, 0), 0, e.Valor - e.Retención - e.Descuento "
-                        "FROM EgresosDetalles e JOIN Egresos g ON g.IdPago = e.IdPago LEFT JOIN TablaCuentas k ON "
-                        "k.IdCuenta = g.IdCuenta WHERE g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0) m GROUP BY m.IdCierre, m.SWFormaPago"),
+                        "%1 UNION ALL %2) m GROUP BY m.IdCierre, m.SWFormaPago")
+             .arg(RamasRecibos(QStringLiteral(
+                      "SELECT r.IdCierre, COALESCE(k.SWFormaPago, 0) AS SWFormaPago, d.Valor AS Ingresos, 0 AS Salidas "
+                      "FROM %1 d JOIN RecibosCaja r ON r.IdPago = d.IdPago LEFT JOIN TablaCuentas k ON "
+                      "k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) WHERE r.SwAnulado = 0 AND "
+                      "COALESCE(r.SwBorrador, 0) = 0")),
+                  // The vouchers' money out, each as its last save left it.
+                  FilasLíneasEgreso(QStringLiteral("g.IdCierre, COALESCE(k.SWFormaPago, 0), 0, e.Valor - e.Retención - e.Descuento"),
+                                    QStringLiteral("JOIN Egresos g ON g.IdPago = e.IdPago LEFT JOIN TablaCuentas k ON "
+                                                   "k.IdCuenta = g.IdCuenta WHERE g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0"))),
          {"IdCierre", "SWFormaPago", "Ingresos", "Salidas"}},
 
         // A cash day's sales by department: cost, total and profit of the lines of
@@ -401,14 +600,37 @@ std::vector<Vista> VistasPagos() {
         // What came in on each account during a cash day: every receipt line,
         // a note's included.
         {QStringLiteral("CierreDiarioFormaPago"),
-         QStringLiteral("SELECT r.IdCierre, COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) AS IdCuenta, COALESCE(k.NombreCuenta, "
-                        "'CUENTA ' || CAST(COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) AS TEXT)) AS FormaPago, SUM(d.Valor) AS Valor "
-                        "FROM RecibosCaja r JOIN Reciboscajadetalle d ON d.IdPago = r.IdPago LEFT JOIN TablaCuentas k ON "
-                        "k.IdCuenta = COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) WHERE r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 "
-                        "GROUP BY r.IdCierre, COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta), k.NombreCuenta"),
+         QStringLiteral("SELECT x.IdCierre, x.IdCuenta, COALESCE(k.NombreCuenta, 'CUENTA ' || CAST(x.IdCuenta AS TEXT)) AS "
+                        "FormaPago, SUM(x.Valor) AS Valor FROM (%1) x LEFT JOIN TablaCuentas k ON k.IdCuenta = x.IdCuenta "
+                        "GROUP BY x.IdCierre, x.IdCuenta, k.NombreCuenta")
+             .arg(RamasRecibos(QStringLiteral(
+                 "SELECT r.IdCierre, COALESCE(NULLIF(d.IdCuenta, 0), r.IdCuenta) AS IdCuenta, d.Valor FROM RecibosCaja r "
+                 "JOIN %1 d ON d.IdPago = r.IdPago WHERE r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0"))),
          {"IdCierre", "IdCuenta", "FormaPago", "Valor"}},
     };
 }
+
+namespace {
+
+// The receipts' lines of the invoice being updated (Facturas), each receipt as
+// its last save left it: `e` an aggregate over them (rd).
+QString RecibosDeFactura(const QString& e) {
+    return RecibosGrabados(e, QStringLiteral("rd"), QStringLiteral("JOIN RecibosCaja r ON r.IdPago = rd.IdPago"),
+                           QStringLiteral("rd.IdFactura = Facturas.IdFactura AND r.SwAnulado = 0 AND "
+                                          "COALESCE(r.SwBorrador, 0) = 0 AND rd.SWNotaDébito = 0"));
+}
+
+// The invoices whose header totals `filtro` picks (" WHERE ..."), but never
+// one under edit (FacturasGrabadas): its header keeps what its last save
+// counted until the edit ends, and is counted again then.
+QString DondeFactura(const QString& filtro) {
+    const QString libre =
+        QStringLiteral("NOT EXISTS (SELECT 1 FROM FacturasGrabadas fg WHERE fg.IdFactura = Facturas.IdFactura)");
+    return filtro.isEmpty() ? QStringLiteral(" WHERE ") + libre
+                            : QStringLiteral(" WHERE Facturas.IdFactura %1 AND %2").arg(filtro, libre);
+}
+
+}  // namespace
 
 QString SqlTotalizarFacturas(const QString& filtro) {
     // One aggregate over the invoice's lines, with its receipts as scalar
@@ -419,11 +641,7 @@ QString SqlTotalizarFacturas(const QString& filtro) {
     // binary fractions may sit an ulp away, and the header's sums kept by a
     // line's change (SqlMoverTotalesFactura) are rounded the same way.
     auto suma = [](const QString& e) { return QStringLiteral("ROUND(COALESCE(SUM(%1), 0), 2)").arg(e); };
-    auto recibos = [](const QString& e) {
-        return QStringLiteral("(SELECT %1 FROM Reciboscajadetalle rd JOIN RecibosCaja r ON r.IdPago = rd.IdPago "
-                              "WHERE rd.IdFactura = Facturas.IdFactura AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 AND rd.SWNotaDébito = 0)")
-            .arg(e);
-    };
+    auto recibos = [](const QString& e) { return RecibosDeFactura(e); };
     const QString bruto = suma(kBruto), descuento = suma(kValorDescuento);
     const QString impuestos = QStringLiteral("ROUND(%1 + %2, 2)").arg(suma(kValorICO), suma(kValorIva));
     const QString neto = QStringLiteral("(%1 - %2 + %3 - %4 - %5)")
@@ -439,7 +657,7 @@ QString SqlTotalizarFacturas(const QString& filtro) {
                           "WHERE d.IdFactura = Facturas.IdFactura)")
                .arg(bruto, descuento, impuestos, recibos(QStringLiteral("COALESCE(SUM(rd.Valor), 0)")), neto, liquidado,
                     retenciones, NotasFacturaSql(QStringLiteral("Facturas")), PropinaFacturaSql(QStringLiteral("Facturas"))) +
-           Donde(QStringLiteral("Facturas.IdFactura"), filtro);
+           DondeFactura(filtro);
 }
 
 namespace {
@@ -464,7 +682,7 @@ QString SqlMoverTotalesFactura(const QString& fila, bool suma, const QString& fi
     return QStringLiteral("UPDATE Facturas SET ") + mover(QStringLiteral("SubTotalBruto"), kBruto) + QStringLiteral(", ") +
            mover(QStringLiteral("Des_Antes_Impuestos"), kValorDescuento) + QStringLiteral(", ") +
            mover(QStringLiteral("SubTotalBaseImpuestos"), kBase) + QStringLiteral(", ") +
-           mover(QStringLiteral("ValorImpuesto"), impuestos) + Donde(QStringLiteral("Facturas.IdFactura"), filtro);
+           mover(QStringLiteral("ValorImpuesto"), impuestos) + DondeFactura(filtro);
 }
 
 QString SqlTotalesDerivadosFactura(const QString& filtro) {
@@ -475,18 +693,14 @@ QString SqlTotalesDerivadosFactura(const QString& filtro) {
                              .arg(GlobalFacturaSql(QStringLiteral("Facturas")), DescuentoFacturaSql(QStringLiteral("Facturas")));
     const QString retenciones =
         RetencionesFacturaSql(QStringLiteral("Facturas"), QStringLiteral("COALESCE(Facturas.SubTotalBaseImpuestos, 0)"));
-    auto recibos = [](const QString& e) {
-        return QStringLiteral("(SELECT %1 FROM Reciboscajadetalle rd JOIN RecibosCaja r ON r.IdPago = rd.IdPago "
-                              "WHERE rd.IdFactura = Facturas.IdFactura AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0 AND rd.SWNotaDébito = 0)")
-            .arg(e);
-    };
+    auto recibos = [](const QString& e) { return RecibosDeFactura(e); };
     const QString liquidado = recibos(QStringLiteral("COALESCE(SUM(rd.Valor), 0) + COALESCE(SUM(rd.Retención), 0) + "
                                                      "COALESCE(SUM(rd.Descuento), 0)"));
     return QStringLiteral("UPDATE Facturas SET ValorPagado = %1, TotalFactura = %2, TotalRetenciones = %3, SaldoFactura = "
                           "CASE WHEN Facturas.IdEstado = 2 THEN 0 ELSE %2 + %4 - %3 - %5 - %6 END")
                .arg(recibos(QStringLiteral("COALESCE(SUM(rd.Valor), 0)")), neto, retenciones,
                     PropinaFacturaSql(QStringLiteral("Facturas")), NotasFacturaSql(QStringLiteral("Facturas")), liquidado) +
-           Donde(QStringLiteral("Facturas.IdFactura"), filtro);
+           DondeFactura(filtro);
 }
 
 }  // namespace

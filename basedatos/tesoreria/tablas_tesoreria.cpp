@@ -1,5 +1,6 @@
 #include "basedatos/tesoreria/tablas_tesoreria.h"
 
+#include "basedatos/tesoreria/grabados_proveedores.h"
 #include "basedatos/tesoreria/valor_notas.h"
 
 namespace basedatos {
@@ -9,12 +10,14 @@ namespace {
 using namespace tipos;
 
 // The voucher lines that pay a purchase: not a note, not a payroll, not an
-// amount charged to an account, of a voucher that is not void.
+// amount charged to an account, of a voucher that is not void; a voucher an
+// opening edits, as its last save left them.
 QString PagosCompra(const QString& expresión) {
-    return QStringLiteral("(SELECT COALESCE(SUM(%1), 0) FROM EgresosDetalles e JOIN Egresos g ON g.IdPago = e.IdPago "
-                          "WHERE e.IdFactura = c.IdCompra AND g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0 AND e.SWNotaDébito = 0 AND "
-                          "e.SwNotaCredito = 0 AND COALESCE(e.SWTipoPago, 0) = 0 AND COALESCE(e.IdPagoNómina, 0) = 0)")
-        .arg(expresión);
+    return SumaLíneasEgreso(
+        expresión,
+        QStringLiteral("JOIN Egresos g ON g.IdPago = e.IdPago WHERE e.IdFactura = c.IdCompra AND g.SwAnulado = 0 AND "
+                       "COALESCE(g.SwBorrador, 0) = 0 AND e.SWNotaDébito = 0 AND e.SwNotaCredito = 0 AND "
+                       "COALESCE(e.SWTipoPago, 0) = 0 AND COALESCE(e.IdPagoNómina, 0) = 0"));
 }
 
 // What the supplier is owed on a purchase: NetoPagar, written by every save of
@@ -26,20 +29,31 @@ const QString kNetoCompra = QStringLiteral(
     "COALESCE(c.NetoPagar, (SELECT COALESCE(SUM(d.PrecioUnidad * d.Cantidad * (1 - d.Descuento) * (1 + CASE WHEN "
     "c.FacturarIVA = 1 THEN d.IvaPorcentaje ELSE 0 END)), 0) FROM ComprasDetalles d WHERE d.IdCompra = c.IdCompra))");
 
-// The notes that name a purchase lower what is owed on it.
+// The notes that name a purchase lower what is owed on it; a note an opening
+// edits, by what its last save left.
 QString NotasDeCompra() {
     return QStringLiteral("(SELECT COALESCE(SUM(%1), 0) FROM NotasCrédito m WHERE m.IdFactura = c.IdCompra AND "
                           "m.SwAnulado = 0 AND COALESCE(m.SwBorrador, 0) = 0)")
-        .arg(NetoNotaSql(ClaseNota::Proveedor, QStringLiteral("m")));
+        .arg(NotaProveedorGrabada(QStringLiteral("m"), QStringLiteral("Neto"),
+                                  NetoNotaSql(ClaseNota::Proveedor, QStringLiteral("m"))));
 }
 // What was taken of a supplier note: vouchers lower their payment by it (their
 // lines carry the amount negative, SWNotaDébito 1) and receipts collect it from
-// the supplier (positive, SwNotaProveedor 1).
-const QString kPagosNota = QStringLiteral(
-    "(COALESCE((SELECT -SUM(e.Valor) FROM EgresosDetalles e JOIN Egresos g ON g.IdPago = e.IdPago "
-    "WHERE e.IdFactura = n.IdNota AND e.SWNotaDébito = 1 AND g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0), 0) + COALESCE((SELECT SUM(d.Valor) "
-    "FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago WHERE d.IdFactura = n.IdNota AND "
-    "d.SwNotaProveedor = 1 AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0), 0))");
+// the supplier (positive, SwNotaProveedor 1); a voucher or receipt an opening
+// edits, by its last save (its saved lines: RecibosDetalleGrabado for a
+// receipt, valor_grabado.h).
+QString PagosNota() {
+    const QString recibos = QStringLiteral(
+        "COALESCE((SELECT SUM(d.Valor) FROM %1 d JOIN RecibosCaja r ON r.IdPago = d.IdPago WHERE d.IdFactura = n.IdNota AND "
+        "d.SwNotaProveedor = 1 AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0%2), 0)");
+    return QStringLiteral("(%1 + %2 - %3)")
+        .arg(recibos.arg(QStringLiteral("Reciboscajadetalle"),
+                         QStringLiteral(" AND ") + SinValorGrabado(QStringLiteral("RecibosCaja"), QStringLiteral("d.IdPago"))),
+             recibos.arg(QStringLiteral("RecibosDetalleGrabado"), QString()),
+             SumaLíneasEgreso(QStringLiteral("e.Valor"),
+                              QStringLiteral("JOIN Egresos g ON g.IdPago = e.IdPago WHERE e.IdFactura = n.IdNota AND "
+                                             "e.SWNotaDébito = 1 AND g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0")));
+}
 
 }  // namespace
 
@@ -64,7 +78,7 @@ long long NúmeroDía(const QDate& f) {
 }
 
 std::vector<Tabla> TablasTesorería() {
-    return {
+    std::vector<Tabla> tablas{
         // How a payment or a receipt is classified (cash, bank, operations, ...).
         {QStringLiteral("Conf_ClasificacionMovimientos"), {{"Id", Id}, {"Clasificacion", Texto}}},
         // A driver's settlement of his trips (manifests): what he was advanced,
@@ -85,6 +99,9 @@ std::vector<Tabla> TablasTesorería() {
           {"SwAnulado", Sw, "0"}},
          {{{"IdConductor"}}}},
     };
+    // What vouchers and supplier notes under edit were worth at their last save.
+    for (Tabla& t : TablasGrabadasProveedores()) tablas.push_back(std::move(t));
+    return tablas;
 }
 
 std::vector<Vista> VistasTesorería() {
@@ -92,6 +109,10 @@ std::vector<Vista> VistasTesorería() {
     const QString pagado = PagosCompra(QStringLiteral("e.Valor"));
     const QString retenido = PagosCompra(QStringLiteral("e.Retención"));
     const QString debeBruto = QStringLiteral("(%1 - %2 - %3)").arg(netoCompra, NotasDeCompra(), pagado);
+    // A supplier note's amount as its last save left it.
+    const auto grabada = [](const QString& columna, const QString& expresión) {
+        return NotaProveedorGrabada(QStringLiteral("n"), columna, expresión);
+    };
     const QString debeRetención =
         QStringLiteral("(CASE WHEN c.NetoPagar IS NULL AND c.TotalRetenciones - %1 > 0 THEN c.TotalRetenciones - %1 ELSE 0 END)")
             .arg(retenido);
@@ -102,7 +123,9 @@ std::vector<Vista> VistasTesorería() {
         // the withholding a voucher has still to take (none once the purchase's
         // own entry took them), Debe what is left to pay out. Void purchases
         // owe nothing and are not listed, nor are drafts (borradores.h): a
-        // purchase never saved is not posted and cannot be paid.
+        // purchase never saved is not posted and cannot be paid. A voucher or
+        // note an opening edits counts as its last save left it
+        // (grabados_proveedores.h).
         {QStringLiteral("CuentasXPagar"),
          QStringLiteral("SELECT c.IdCompra, c.IdProveedor, c.IdEmpresa, c.CódigoCompra, c.NúmeroFactura, c.FechaCompra, "
                         "c.FechaVencimiento, %1 AS CompraNeta, %2 AS NotasCompra, %3 AS Pagado, %4 AS DebeBruto, "
@@ -156,7 +179,9 @@ std::vector<Vista> VistasTesorería() {
         // (DescuentoFinal) and its withholdings (ValorRetención). A note that
         // names a purchase is taken by that purchase (it lowers what the purchase
         // owes): nothing of it is left to take; nor of a draft (borradores.h),
-        // listed as the back office's document list shows it.
+        // listed as the back office's document list shows it. A note or
+        // voucher an opening edits counts as its last save left it
+        // (grabados_proveedores.h).
         {QStringLiteral("NotasCréditoConsulta"),
          QStringLiteral("SELECT n.IdNota, n.IdProveedor, n.IdEmpresa, COALESCE(n.DocumentoProveedor, n.CódigoNota) AS "
                         "DocumentoProveedor, n.Fecha, %1 AS SubTotal, %2 AS ValorIva, %7 AS ValorICO, "
@@ -165,11 +190,13 @@ std::vector<Vista> VistasTesorería() {
                         "n.IdFactura AND k.SwAnulado = 0) "
                         "THEN 0 ELSE %5 - %3 END AS Saldo, COALESCE(n.PUC_Debito, '') AS PUC_Debito, "
                         "%6 AS DescuentoFinal, %8 AS ValorImpSaludable FROM NotasCrédito n WHERE n.SwAnulado = 0")
-             .arg(BaseNotaSql(ClaseNota::Proveedor, QStringLiteral("n")), IvaNotaSql(ClaseNota::Proveedor, QStringLiteral("n")),
-                  kPagosNota, RetencionesNotaSql(ClaseNota::Proveedor, QStringLiteral("n")),
-                  NetoNotaSql(ClaseNota::Proveedor, QStringLiteral("n")), DescuentoNotaSql(QStringLiteral("n")),
-                  IcoNotaSql(ClaseNota::Proveedor, QStringLiteral("n")),
-                  SaludableNotaSql(ClaseNota::Proveedor, QStringLiteral("n"))),
+             .arg(grabada(QStringLiteral("SubTotal"), BaseNotaSql(ClaseNota::Proveedor, QStringLiteral("n"))),
+                  grabada(QStringLiteral("ValorIva"), IvaNotaSql(ClaseNota::Proveedor, QStringLiteral("n"))), PagosNota(),
+                  grabada(QStringLiteral("ValorRetención"), RetencionesNotaSql(ClaseNota::Proveedor, QStringLiteral("n"))),
+                  grabada(QStringLiteral("Neto"), NetoNotaSql(ClaseNota::Proveedor, QStringLiteral("n"))),
+                  grabada(QStringLiteral("DescuentoFinal"), DescuentoNotaSql(QStringLiteral("n"))),
+                  grabada(QStringLiteral("ValorICO"), IcoNotaSql(ClaseNota::Proveedor, QStringLiteral("n"))),
+                  grabada(QStringLiteral("ValorImpSaludable"), SaludableNotaSql(ClaseNota::Proveedor, QStringLiteral("n")))),
          {"IdNota", "IdProveedor", "IdEmpresa", "DocumentoProveedor", "Fecha", "SubTotal", "ValorIva", "ValorICO", "Total",
           "ValorRetención", "Neto", "Pagos", "Saldo", "PUC_Debito", "DescuentoFinal", "ValorImpSaludable"}},
 
@@ -179,10 +206,11 @@ std::vector<Vista> VistasTesorería() {
          QStringLiteral("SELECT p.IdNómina, p.IdEmpresa, p.IdEmpleado, COALESCE(k.NombreCompleto, '') AS NombreEmpleado, "
                         "p.FechaPago, p.Sueldo AS SalarioBaseMensual, 0 AS DíasTrabajados, p.Sueldo AS SalarioQuincena, "
                         "p.HorasExtras + p.AuxilioTransporte + p.OtrosDevengados AS TotalNovedades, p.SalarioNeto, "
-                        "CASE WHEN p.SWPagada = 1 OR EXISTS (SELECT 1 FROM EgresosDetalles e JOIN Egresos g ON "
-                        "g.IdPago = e.IdPago WHERE e.IdPagoNómina = p.IdNómina AND g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0) THEN 1 ELSE 0 END "
+                        "CASE WHEN p.SWPagada = 1 OR %1 THEN 1 ELSE 0 END "
                         "AS SWPagada FROM NóminaPagos p LEFT JOIN Contactos k ON k.IdContacto = p.IdEmpleado "
-                        "WHERE p.SwAnulado = 0"),
+                        "WHERE p.SwAnulado = 0")
+             .arg(HayLíneaEgreso(QStringLiteral("JOIN Egresos g ON g.IdPago = e.IdPago WHERE e.IdPagoNómina = p.IdNómina "
+                                                "AND g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0"))),
          {"IdNómina", "IdEmpresa", "IdEmpleado", "NombreEmpleado", "FechaPago", "SalarioBaseMensual", "DíasTrabajados",
           "SalarioQuincena", "TotalNovedades", "SalarioNeto", "SWPagada"}},
 
@@ -190,10 +218,11 @@ std::vector<Vista> VistasTesorería() {
         // (their lines carry SWTipoPago 3 and the settlement's IdGasto).
         {QStringLiteral("FlotaLiquidacionConductorPendientes"),
          QStringLiteral("SELECT l.IdGasto, l.IdConductor, l.IdProveedor, l.IdEmpresa, l.Manifiestos, l.FechaLiquidacion, "
-                        "l.Adelantos, l.TotalGasto, l.Reintegros, l.Saldo AS SaldoLiquidación, l.Saldo - COALESCE((SELECT "
-                        "SUM(e.Valor) FROM EgresosDetalles e JOIN Egresos g ON g.IdPago = e.IdPago WHERE e.IdGasto = "
-                        "l.IdGasto AND e.SWTipoPago = 3 AND g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0), 0) AS Saldo, l.ValidarEstado "
-                        "FROM FlotaLiquidacionConductor l WHERE l.SwAnulado = 0"),
+                        "l.Adelantos, l.TotalGasto, l.Reintegros, l.Saldo AS SaldoLiquidación, l.Saldo - %1 AS Saldo, "
+                        "l.ValidarEstado FROM FlotaLiquidacionConductor l WHERE l.SwAnulado = 0")
+             .arg(SumaLíneasEgreso(QStringLiteral("e.Valor"),
+                                   QStringLiteral("JOIN Egresos g ON g.IdPago = e.IdPago WHERE e.IdGasto = l.IdGasto AND "
+                                                  "e.SWTipoPago = 3 AND g.SwAnulado = 0 AND COALESCE(g.SwBorrador, 0) = 0"))),
          {"IdGasto", "IdConductor", "IdProveedor", "IdEmpresa", "Manifiestos", "FechaLiquidacion", "Adelantos",
           "TotalGasto", "Reintegros", "SaldoLiquidación", "Saldo", "ValidarEstado"}},
 

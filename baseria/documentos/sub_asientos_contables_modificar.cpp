@@ -2,8 +2,10 @@
 
 #include "baseria/documentos/contabilidad.h"
 #include "baseria/documentos/importes.h"
+#include "basedatos/documentos/contabilizacion.h"
 #include "basedatos/documentos/documentos_saldados.h"
 #include "basedatos/documentos/tablas_edicion.h"
+#include "baseria/editores/edicion_ajena.h"
 #include "baseria/formularios/llenar_formularios.h"
 #include "baseria/formularios/modal.h"
 #include "comun/bdatos_funciones.h"
@@ -625,6 +627,18 @@ void SubAsientosContables_Modificar::Salir() {
 void SubAsientosContables_Modificar::Regenerar() {
     if (RechazarSiRetenido()) return;
     const QString tipo = Txt[0]->Text().TextoInvariante(), registro = Txt[7]->Text().TextoInvariante();
+    // A document another opening edits may hold lines typed and not saved:
+    // posting it now would take them as the document's, and its editor's
+    // discard could no longer put them back. Its entry stays its last save's.
+    if (const basedatos::ProcedimientoContable* p = basedatos::ProcedimientoContableDeTipo(tipo.toInt())) {
+        const QString tabla = QString::fromUtf8(p->tabla);
+        const QString enEdición = editores::EdiciónAjena(comun::ConexiónCompartida(), tabla, registro.toLongLong(),
+                                                         editores::NombreDocumentoEnEdición(tabla));
+        if (!enEdición.isEmpty()) {
+            plataforma::MsgBox(enEdición, plataforma::Exclamación, kTítuloAsiento);
+            return;
+        }
+    }
     RevisarMovimientoContable(static_cast<short>(tipo.toInt()), registro, 1);
     const QString id = comun::BuscarCampo(QStringLiteral("Id"), QStringLiteral("AsientosContables"),
                                           QStringLiteral("IdRegistro = ? AND TipoDocumento = ?"), {registro, tipo});

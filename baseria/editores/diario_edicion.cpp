@@ -2,6 +2,7 @@
 
 #include "basedatos/documentos/contabilizacion.h"
 #include "basedatos/documentos/tablas_edicion.h"
+#include "basedatos/documentos/valor_grabado.h"
 #include "baseria/editores/marca_edicion.h"
 #include "baseria/editores/variaciones.h"
 #include "comun/variables.h"
@@ -203,6 +204,14 @@ void DiarioEdición::Empezar(const QString& documento, const QString& claveDocum
     encabezadoPrevio_.reset();
 }
 
+void DiarioEdición::TomarGrabado(plataforma::Conexión& c) {
+    if (documento_.isEmpty() || id_ <= 0) return;
+    // Inside the write's transaction when there is one; a hook's snapshot
+    // runs before its writes, outside any. Asked at every write: a write whose
+    // transaction rolled back took its snapshot back with it.
+    plataforma::EnTransacción(c, [&] { basedatos::TomarValorGrabado(c, documento_, id_); });
+}
+
 std::optional<ImagenFila> DiarioEdición::LeerEncabezado(plataforma::Conexión& c) const {
     if (documento_.isEmpty() || id_ <= 0) return std::nullopt;
     return LeerFilaDiario(c, documento_, {claveDocumento_}, {Valor(id_)});
@@ -211,6 +220,7 @@ std::optional<ImagenFila> DiarioEdición::LeerEncabezado(plataforma::Conexión& 
 void DiarioEdición::AntesDeFila(plataforma::Conexión& c, const QString& tabla, const QStringList& columnasClave,
                                 const Valores& clave, bool conEncabezado) {
     if (documento_.isEmpty()) return;
+    TomarGrabado(c);
     // The row and the header's row in one trip.
     std::vector<plataforma::Sentencia> s{SentenciaFila(tabla, columnasClave, clave)};
     const bool encabezado = conEncabezado && id_ > 0;
@@ -307,6 +317,7 @@ void DiarioEdición::Guardar(const QString& llave, ImagenFila fila, int índiceV
 }
 
 std::vector<FotoTabla> DiarioEdición::Antes(plataforma::Conexión& c, const std::vector<TablaDiario>& tablas) {
+    TomarGrabado(c);
     std::vector<FotoTabla> fotos = Fotografiar(c, tablas);
     for (std::size_t i = 0; i < tablas.size(); ++i) {
         const TablaDiario& t = tablas[i];
@@ -537,8 +548,10 @@ void DiarioEdición::Escribir(plataforma::Conexión& c, const std::vector<Escrit
 }
 
 void DiarioEdición::Olvidar(plataforma::Conexión& c) {
-    if (!documento_.isEmpty())
+    if (!documento_.isEmpty()) {
         c.Ejecutar(QStringLiteral("DELETE FROM DiarioEdicion WHERE Documento = ? AND IdDocumento = ?"), {documento_, id_});
+        basedatos::SoltarValorGrabado(c, documento_, id_);
+    }
     Vaciar();
 }
 
@@ -636,6 +649,9 @@ DiarioEdición::Deshecho DiarioEdición::Deshacer(plataforma::Conexión& c, cons
         d.devueltas.emplace_back(p.tabla, p.clave);
     }
     c.Ejecutar(QStringLiteral("DELETE FROM DiarioEdicion WHERE Documento = ? AND IdDocumento = ?"), {documento, id});
+    // The rows are the last save's again, or kept as another writer left them:
+    // readers read them from now on.
+    basedatos::SoltarValorGrabado(c, documento, id);
     return d;
 }
 
@@ -703,7 +719,7 @@ void RegistrarRecuentoGuardado(const QString& encabezado, RecuentoGuardado recue
 }
 
 bool DevolverDiarioConMarca(plataforma::Conexión& c, const QString& encabezado, long long id) {
-    if (!DiarioEdición::HayDiario(c, encabezado, id)) return false;
+    if (!DiarioEdición::HayDiario(c, encabezado, id) && !basedatos::HayValorGrabado(c, encabezado, id)) return false;
     const std::optional<std::pair<QString, QString>> tabla = EncabezadoBarrido(c, encabezado);
     return tabla && DevolverDiario(c, encabezado, *tabla, id);
 }
@@ -718,6 +734,13 @@ int BarrerDiariosMuertos(plataforma::Conexión& c) {
                  c.Consultar(QStringLiteral("SELECT DISTINCT Documento, IdDocumento FROM DiarioEdicion ORDER BY 1, 2"));
              !r.Fin(); r.MoverSiguiente())
             documentos.emplace_back(r.Campo(0).Texto(), r.Campo(1).Entero());
+        // Saved figures left standing apart by an opening that died with
+        // nothing in its journal (its rows came back to the save).
+        for (auto& d : basedatos::DocumentosConValorGrabado(c))
+            if (std::none_of(documentos.begin(), documentos.end(), [&](const auto& x) {
+                    return x.second == d.second && x.first.compare(d.first, Qt::CaseInsensitive) == 0;
+                }))
+                documentos.push_back(std::move(d));
     };
     try {
         if (c.NivelTransacción() > 0) plataforma::EnTransacción(c, listar);

@@ -11,6 +11,11 @@
 // the row's version (VersionFila) after the opening's last write. A row that
 // comes back to what it was before leaves the journal.
 //
+// A saved document's figures stand apart for every other reader from before
+// the journal's first write until it ends (basedatos/documentos/
+// valor_grabado.h): taken by the first write (AntesDeFila, Antes) in its
+// transaction, let go by Olvidar and Deshacer.
+//
 // Undoing goes newest first. A row is the opening's own while its version is
 // still the one its last write left: then it goes back to what it was (its own
 // insert is deleted, its own delete inserted again). A row another writer
@@ -118,8 +123,9 @@ public:
         std::vector<std::pair<QString, plataforma::Valores>> devueltas;
     };
     // Undoes the document's journal, newest first, and empties it: this
-    // opening's, or the one a dead opening left. In the caller's transaction,
-    // under the lock of the document's header.
+    // opening's, or the one a dead opening left; the saved figures taken for
+    // it are let go. In the caller's transaction, under the lock of the
+    // document's header.
     static Deshecho Deshacer(plataforma::Conexión& c, const QString& documento, long long id);
     // Whether the document has a journal (a dead opening's, when no live one holds it).
     static bool HayDiario(plataforma::Conexión& c, const QString& documento, long long id);
@@ -139,6 +145,8 @@ private:
                    const plataforma::Valores& clave, const std::optional<ImagenFila>& antes,
                    const std::optional<ImagenFila>& después);
     std::optional<ImagenFila> LeerEncabezado(plataforma::Conexión& c) const;
+    // The saved figures stand apart before the opening's first write.
+    void TomarGrabado(plataforma::Conexión& c);
 
     QString documento_;
     QString claveDocumento_;

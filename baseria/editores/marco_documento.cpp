@@ -3,6 +3,7 @@
 
 #include "basedatos/documentos/contabilizacion.h"
 #include "basedatos/documentos/tablas_edicion.h"
+#include "basedatos/documentos/valor_grabado.h"
 #include "basedatos/documentos/documentos_saldados.h"
 #include "basedatos/documentos/numeracion.h"
 #include "basedatos/tesoreria/borradores.h"
@@ -1201,6 +1202,10 @@ bool MarcoDocumento::Grabar(bool cerrar) {
             if (nuevo_ != 1) {
                 motivo = LeerMotivo(*c, false);
                 if (!motivo.isEmpty()) throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro, motivo);
+                // From here the document is what this save writes: its saved
+                // figures no longer stand apart, so that what the save reads and
+                // posts (the header totals it counts again) is the document.
+                basedatos::SoltarValorGrabado(*c, v.encabezado, idRegistro_.toLongLong());
             }
             long long empresaNueva = 0;
             QString numeraciónNueva;
@@ -1350,7 +1355,7 @@ void MarcoDocumento::TomarMarca(bool sóloConsulta) {
     }
     // Held by no live opening: a journal left is a dead opening's, undone now.
     try {
-        if (DiarioEdición::HayDiario(*c, v.encabezado, id)) {
+        if (DiarioEdición::HayDiario(*c, v.encabezado, id) || basedatos::HayValorGrabado(*c, v.encabezado, id)) {
             const ContadorDiario recuperando(sinDiario_);
             plataforma::EnTransacción(*c, [&] {
                 BloquearEncabezado(*c);
@@ -1812,6 +1817,20 @@ void MarcoDocumento::RecargarLíneas() {
 
 void MarcoDocumento::Cerrar() {
     cerrada_ = true;
+    // The saved figures this opening set apart go with it when nothing of its
+    // journal is left (a discard undid it, or its rows came back to the save);
+    // a journal left (a failed put-back, a lost server) keeps them for the sweep.
+    if (marca_ && nuevo_ != 1) {
+        try {
+            auto c = comun::ConexiónCompartida();
+            const QString documento = marca_->Documento();
+            const long long id = marca_->IdDocumento();
+            plataforma::EnTransacción(*c, [&] {
+                if (!DiarioEdición::HayDiario(*c, documento, id)) basedatos::SoltarValorGrabado(*c, documento, id);
+            });
+        } catch (const plataforma::ErrorBaseDatos&) {
+        }
+    }
     marca_.reset();  // the next opening may edit it
     marcasUnidas_.clear();
     QDialog::accept();

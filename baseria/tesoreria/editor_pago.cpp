@@ -31,6 +31,23 @@ using plataforma::Valores;
 
 namespace {
 
+// The purchases a voucher can pay, with what each still owes to this
+// voucher's own editor: every reader counts a saved voucher under edit by
+// its last save, but the opening that edits it pays by its lines as typed,
+// so what that last save paid of a purchase (EgresosDetallesGrabados, empty
+// unless this voucher is under edit) is owed to it again. Three parameters,
+// the voucher's id each.
+QString PagablesDelEgreso() {
+    const QString propio = QStringLiteral(
+        "(SELECT COALESCE(SUM(x.Valor), 0) FROM EgresosDetallesGrabados x WHERE x.IdPago = ? AND x.IdFactura = c.IdCompra "
+        "AND x.SWNotaDébito = 0 AND x.SwNotaCredito = 0 AND COALESCE(x.SWTipoPago, 0) = 0 AND COALESCE(x.IdPagoNómina, 0) = 0)");
+    return QStringLiteral("(SELECT c.IdCompra, c.IdProveedor, c.IdEmpresa, c.CódigoCompra, c.NúmeroFactura, c.FechaCompra, "
+                          "c.FechaVencimiento, c.CompraNeta, c.NotasCompra, c.Pagado - %1 AS Pagado, c.DebeBruto + %1 AS "
+                          "DebeBruto, c.DebeRetención, c.DebeDescuento, c.Debe + %1 AS Debe, c.Puc_Credito, c.IdEstado "
+                          "FROM CuentasXPagar c)")
+        .arg(propio);
+}
+
 QLabel* TextoEditorPago(QWidget* padre, const QString& texto, double x, double y, double ancho, double alto = 240,
               bool negrita = true) {
     auto* l = new QLabel(texto, padre);
@@ -337,19 +354,19 @@ void EditorPago::LlenarDeudas(bool todasLasEmpresas) {
     // The voucher lists the purchases of its own company; its link, those of
     // every company.
     const long long empresa = Asistente() || todasLasEmpresas ? -1 : EmpresaDocumento();
-    plataforma::Valores valores{hoy, hoy};
+    plataforma::Valores valores{hoy, hoy, pago, pago, pago};
     if (!Asistente()) valores.push_back(pago);
     valores.push_back(parte);
     if (empresa >= 0) valores.push_back(empresa);
     MSCuentaPendientes->LlenarGrid(
-        QStringLiteral("SELECT q.*, CASE WHEN ? - %1 > 0 THEN ? - %1 ELSE 0 END AS DíasVencidos FROM CuentasXPagar q "
+        QStringLiteral("SELECT q.*, CASE WHEN ? - %1 > 0 THEN ? - %1 ELSE 0 END AS DíasVencidos FROM %4 q "
                        "WHERE %2 AND IdProveedor = ?%3 ORDER BY FechaCompra, IdCompra")
             .arg(vencidos, Asistente() ? QStringLiteral("Debe > 0")
                                        : QStringLiteral("DebeBruto > 0 AND NOT EXISTS (SELECT 1 FROM EgresosDetalles x WHERE "
                                                         "x.IdPago = ? AND x.IdFactura = q.IdCompra AND x.SWNotaDébito = 0 AND "
                                                         "x.SwNotaCredito = 0 AND COALESCE(x.SWTipoPago, 0) = 0 AND "
                                                         "COALESCE(x.IdPagoNómina, 0) = 0)"),
-                 empresa >= 0 ? QStringLiteral(" AND IdEmpresa = ?") : QString()),
+                 empresa >= 0 ? QStringLiteral(" AND IdEmpresa = ?") : QString(), PagablesDelEgreso()),
         valores);
     if (!MsNominasPendientes) return;
     MsNominasPendientes->LlenarGrid(QStringLiteral("SELECT * FROM NóminaConsulta WHERE IdEmpleado = ? AND SWPagada = 0 "
@@ -660,10 +677,12 @@ bool EditorPago::AgregarDeuda(int fila) {
             NoRepetida(c, QStringLiteral("IdFactura"), id,
                        QStringLiteral("SWNotaDébito = 0 AND SwNotaCredito = 0 AND COALESCE(SWTipoPago, 0) = 0 AND "
                                       "COALESCE(IdPagoNómina, 0) = 0"));
+            const long long pago = IdRegistro().toLongLong();
             plataforma::Registros r = c.Consultar(
-                QStringLiteral("SELECT DebeBruto, DebeRetención, NúmeroFactura, Puc_Credito, IdProveedor FROM CuentasXPagar "
-                               "WHERE IdCompra = ?"),
-                {id});
+                QStringLiteral("SELECT DebeBruto, DebeRetención, NúmeroFactura, Puc_Credito, IdProveedor FROM %1 q "
+                               "WHERE IdCompra = ?")
+                    .arg(PagablesDelEgreso()),
+                {pago, pago, pago, id});
             if (r.Fin() || r.Campo(0).Decimal() <= Decimal())
                 Rechazar(QStringLiteral("La compra ya no tiene saldo por pagar: otro egreso la pagó."));
             const Decimal debe = r.Campo(0).Decimal();

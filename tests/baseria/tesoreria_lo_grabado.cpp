@@ -17,6 +17,7 @@
 #include "baseria/editores/diario_edicion.h"
 #include "baseria/editores/edicion_ajena.h"
 #include "baseria/editores/marca_edicion.h"
+#include "baseria/notas/sub_notas_clientes.h"
 #include "baseria/ventas/sub_factura.h"
 
 #include <memory>
@@ -296,12 +297,17 @@ TEST_P(LoGrabado, UnaEstaciónCaídaNoCobraLoQueTecleó) {
 
 // The re-post of the documents out of step leaves alone a "Nuevo" invoice
 // still open in its editor (no entry, still a draft) and a saved invoice
-// another opening is typing in (its entry stays the one of its last save,
-// and the command names it with who edits it); once that editor leaves, the
-// invoice is in step again.
+// another opening is typing in (its entry stays the one it had, and the
+// command names it with who edits it). The typing itself puts nothing out of
+// step: the list reads the invoice's last save, here out of step by a tip an
+// older program saved without posting it. Once that editor leaves, the re-post
+// posts the last save.
 TEST_P(LoGrabado, LaRecontabilizaciónDejaLoQueNoSeGrabó) {
     const long long grabada = Factura("64000", "2560");
     const QStringList asientoGrabado = LíneasAsiento(1, grabada);
+    c_->Ejecutar(QStringLiteral("UPDATE Facturas SET ValorPropina = 1000 WHERE IdFactura = ?"), {grabada});
+    const Decimal valorGrabado =
+        Cifra(QStringLiteral("SELECT NetoFactura - Retenciones FROM FacturasConsulta WHERE IdFactura = ?"), {grabada});
     baseria::ventas::SubFactura nueva;
     const long long idNueva = baseria::NuevaFacturaVenta(Estación(), "1", "5", "0", "0", 1, 0, 0).toLongLong();
     ASSERT_GT(idNueva, 0);
@@ -323,7 +329,10 @@ TEST_P(LoGrabado, LaRecontabilizaciónDejaLoQueNoSeGrabó) {
     std::vector<long long> listadas;
     for (const basedatos::DocumentoDesfasado& d : basedatos::DocumentosDesfasados(*b_))
         if (d.tipoDocumento == 1) listadas.push_back(d.idRegistro);
-    EXPECT_EQ(listadas, std::vector<long long>{grabada}) << "the typed invoice is out of step; the draft is not listed";
+    EXPECT_EQ(listadas, std::vector<long long>{grabada}) << "the saved invoice is out of step; the draft is not listed";
+    for (const basedatos::DocumentoDesfasado& d : basedatos::DocumentosDesfasados(*b_))
+        if (d.tipoDocumento == 1)
+            EXPECT_EQ(d.valor, valorGrabado) << "its worth is its last save's, not the typing's";
 
     const auto conexiónB = b_;
     const basedatos::ResultadoRecontabilización r =
@@ -343,8 +352,189 @@ TEST_P(LoGrabado, LaRecontabilizaciónDejaLoQueNoSeGrabó) {
     ASSERT_TRUE(editor.Cerrada()) << ÚltimoMensaje().toStdString();
     nueva.Operación(0);
     ASSERT_TRUE(nueva.Cerrada()) << ÚltimoMensaje().toStdString();
+    const basedatos::ResultadoRecontabilización después = basedatos::RecontabilizarDesfasados(*b_);
+    ASSERT_EQ(después.recontabilizados.size(), 1);
+    EXPECT_EQ(después.recontabilizados[0].idRegistro, grabada);
     EXPECT_TRUE(basedatos::DocumentosDesfasados(*b_).empty());
     EXPECT_DEUDAS_IGUAL_AL_LIBRO(*b_);
+}
+
+// A saved document reopened in its editor and typed in (a quantity or amount
+// changed, a line added, a line deleted: each written at once) is worth its
+// last save to every other reader until the opening ends: the debts lists,
+// the receipt's pending list, the customer's total, the invoice's stored
+// balance and amounts, the note's worth and the cash day's back-office money.
+// A table over an invoice (consumption tax and VAT, a tip, a withholding), a
+// receipt on it (with the customer's withholding and a discount) and a
+// customer note on it, each ended three ways: saved (the readers move to the
+// new save, which is posted), left without saving (nothing moved), and killed
+// (its journal and its saved figures left; the sweep puts it back, and the
+// readers never moved). The debts equal the ledger at every step.
+TEST_P(LoGrabado, UnDocumentoGrabadoEnEdiciónValeLoGrabado) {
+    enum class Clase { Factura, Recibo, Nota };
+    enum class Fin { Graba, Sale, Muere };
+    struct Caso {
+        const char* nombre;
+        Clase clase;
+        Fin fin;
+    };
+    const Caso casos[] = {
+        {"factura grabada", Clase::Factura, Fin::Graba}, {"factura descartada", Clase::Factura, Fin::Sale},
+        {"factura de una estación caída", Clase::Factura, Fin::Muere}, {"recibo grabado", Clase::Recibo, Fin::Graba},
+        {"recibo descartado", Clase::Recibo, Fin::Sale}, {"recibo de una estación caída", Clase::Recibo, Fin::Muere},
+        {"nota grabada", Clase::Nota, Fin::Graba}, {"nota descartada", Clase::Nota, Fin::Sale},
+        {"nota de una estación caída", Clase::Nota, Fin::Muere},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        // The invoice: 2 dishes at 32,000 with 8 % consumption tax and a drink
+        // at 10,000 with 19 % VAT, a tip of 3,000 and a withholding row of 1,600.
+        const long long factura = c_->InsertarDevolviendoId(
+                                        QStringLiteral("INSERT INTO Facturas (Numeración, CódigoFactura, IdEmpresa, FechaFactura, "
+                                                       "AplicarIva, IdCliente, IdUsuario, SwRegistrar, ValorPropina) "
+                                                       "VALUES ('FA0100000901', 'F901', 1, ?, 1, 5, 7, 1, 3000)"),
+                                        {QDate(2026, 11, 2)}, QStringLiteral("IdFactura"))
+                                        .Entero();
+        c_->Ejecutar(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdUsuario, Cantidad, PrecioUnidad, IvaPorcentaje, "
+                                    "ICO_Porcentaje) VALUES (?, 7, 2, 32000, 0, 0.08), (?, 7, 1, 10000, 0.19, 0)"),
+                     {factura, factura});
+        c_->Ejecutar(QStringLiteral("INSERT INTO RetencionesDocumentos (IdFactura, IdUsuario, IdConcepto, ValorRetencion) "
+                                    "VALUES (?, 7, 1, 1600)"),
+                     {factura});
+        Contabilizar(1, factura);
+        const long long otra = Factura("20000");  // what a receipt's added line takes
+
+        // The receipt: the invoice's debt settled with a withholding of 1,000
+        // and a discount of 500, saved through its editor into CAJA GENERAL.
+        long long recibo = 0;
+        if (k.clase == Clase::Recibo) {
+            std::unique_ptr<EditorPago> pago = PagoNuevo(true);
+            recibo = pago_;
+            const int fila = FilaDe(*pago, true, factura);
+            ASSERT_GE(fila, 0);
+            ASSERT_TRUE(pago->AgregarDeuda(fila)) << ÚltimoMensaje().toStdString();
+            Teclear(*pago, 0, "Retención", Columna(*pago, "Retención"), "1000");
+            Teclear(*pago, 0, "Descuento", Columna(*pago, "Descuento"), "500");
+            pago->Operación(1);
+            ASSERT_TRUE(pago->Cerrada()) << ÚltimoMensaje().toStdString();
+            ASSERT_EQ(Cifra(QStringLiteral("SELECT SUM(Retención) + SUM(Descuento) FROM Reciboscajadetalle WHERE IdPago = ?"),
+                            {recibo}),
+                      D("1500"));
+        }
+        // The note: a drink returned (10,000 with 19 % VAT) on the invoice.
+        long long nota = 0;
+        if (k.clase == Clase::Nota) {
+            nota = baseria::NuevaNotaDédito(Estación(), "1", "5", QString::number(factura), "0", "0").toLongLong();
+            ASSERT_GT(nota, 0);
+            c_->Ejecutar(QStringLiteral("UPDATE NotasDebito SET FacturarIva = 1 WHERE IdNota = ?"), {nota});
+            c_->Ejecutar(QStringLiteral("INSERT INTO NotasDebitoDetalles (IdNota, IdUsuario, Cantidad, PrecioUnidad, IvaPorcentaje) "
+                                        "VALUES (?, 7, 1, 10000, 0.19), (?, 7, 1, 5000, 0.19)"),
+                         {nota, nota});
+            Contabilizar(8, nota);
+        }
+        ASSERT_DEUDAS_IGUAL_AL_LIBRO(*b_);
+
+        // Everything workstation B reads of the customer's money.
+        auto leer = [&] {
+            const Lectura l = LeerB(true, factura);
+            std::vector<Decimal> v{l.debe, l.pendiente, l.totalCliente, l.saldoFactura, l.ingresos, l.egresos,
+                                   CifraB(QStringLiteral("SELECT Debe FROM CuentasXCobrar WHERE IdFactura = ?"), {otra})};
+            for (const char* columna : {"NetoFactura", "TotalBruto", "Impuesto", "ValorICO", "Retenciones", "Pagado", "Notas"})
+                v.push_back(CifraB(QStringLiteral("SELECT %1 FROM FacturasConsulta WHERE IdFactura = ?").arg(QLatin1String(columna)),
+                                   {factura}));
+            for (const char* columna : {"TotalFactura", "TotalRetenciones", "ValorPagado"})
+                v.push_back(CifraB(QStringLiteral("SELECT %1 FROM Facturas WHERE IdFactura = ?").arg(QLatin1String(columna)),
+                                   {factura}));
+            v.push_back(CifraB(QStringLiteral("SELECT Neto FROM NotasDebitoConsulta WHERE IdNota = ?"), {nota}));
+            // The money reports of the cash days, by payment form and account.
+            for (const char* sql : {"SELECT SUM(Ingresos) FROM MovimientoCierreCaja", "SELECT SUM(Valor) FROM CierreDiarioFormaPago",
+                                    "SELECT SUM(Ingresos) FROM PuntoVentaVentasDía"})
+                v.push_back(CifraB(QString::fromUtf8(sql), {}));
+            return v;
+        };
+        const std::vector<Decimal> grabado = leer();
+        const QString tabla = k.clase == Clase::Factura ? QStringLiteral("FacturasDetalles")
+                              : k.clase == Clase::Recibo ? QStringLiteral("Reciboscajadetalle")
+                                                          : QStringLiteral("NotasDebitoDetalles");
+        const QString clave = k.clase == Clase::Factura ? QStringLiteral("IdFactura")
+                              : k.clase == Clase::Recibo ? QStringLiteral("IdPago")
+                                                          : QStringLiteral("IdNota");
+        const long long id = k.clase == Clase::Factura ? factura : k.clase == Clase::Recibo ? recibo : nota;
+        auto filas = [&] {
+            QStringList l;
+            for (plataforma::Registros r = c_->Consultar(
+                     QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY 1").arg(tabla, clave), {id});
+                 !r.Fin(); r.MoverSiguiente()) {
+                QStringList campos;
+                for (int i = 0; i < r.CantidadCampos(); ++i)
+                    if (r.NombresCampos()[i].compare(QStringLiteral("VersionFila"), Qt::CaseInsensitive) != 0)
+                        campos << r.Campo(i).TextoInvariante();
+                l << campos.join(u'|');
+            }
+            return l;
+        };
+        const QStringList filasGrabadas = filas();
+
+        // A opens it and types: a change in line 1, a new line, line 2 deleted.
+        std::unique_ptr<MarcoDocumento> editor;
+        if (k.clase == Clase::Factura) editor = std::make_unique<baseria::ventas::SubFactura>();
+        else if (k.clase == Clase::Recibo) editor = std::make_unique<SubRecibo>();
+        else editor = std::make_unique<baseria::notas::SubNotasClientes>();
+        editor->Abrir(QString::number(id), 0, 0);
+        ASSERT_FALSE(editor->SoloLectura());
+        if (k.clase == Clase::Recibo) {
+            Teclear(*editor, 0, "Descuento", Columna(*editor, "Descuento"), "4000");
+            auto& pago = static_cast<EditorPago&>(*editor);
+            pago.LlenarDeudas();
+            const int fila = FilaDe(pago, true, otra);
+            ASSERT_GE(fila, 0);
+            ASSERT_TRUE(pago.AgregarDeuda(fila)) << ÚltimoMensaje().toStdString();
+            ASSERT_TRUE(editor->MS->RefrescarFila(0, 0));
+        } else {
+            Teclear(*editor, 0, "Cantidad", Columna(*editor, "Cantidad"), "5");
+            editor->NuevaLínea();
+            const int nueva = editor->MS->CantidadRegistros() - 1;
+            ASSERT_TRUE(editor->MS->RefrescarFila(nueva, 0));
+            editor->MS->Save_Fields(QStringLiteral("Cantidad"), Valor(D("3")));
+            editor->MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(D("7000")));
+            editor->MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(D("0.19")));
+            ASSERT_TRUE(editor->MS->GrabarRegistros());
+            ASSERT_TRUE(editor->MS->RefrescarFila(1, 0));
+        }
+        diálogos_->respuestas.push_back(plataforma::Sí);
+        editor->Operación(3);
+        ASSERT_NE(filas(), filasGrabadas) << "the typing is written at once";
+        EXPECT_EQ(leer(), grabado) << "B reads the last save";
+        EXPECT_DEUDAS_IGUAL_AL_LIBRO(*b_);
+
+        switch (k.fin) {
+        case Fin::Graba:
+            editor->Operación(1);
+            ASSERT_TRUE(editor->Cerrada()) << ÚltimoMensaje().toStdString();
+            EXPECT_NE(leer(), grabado) << "B reads the new save";
+            break;
+        case Fin::Sale:
+            diálogos_->respuestas = {plataforma::No, plataforma::Sí};
+            editor->Operación(0);
+            ASSERT_TRUE(editor->Cerrada()) << ÚltimoMensaje().toStdString();
+            EXPECT_EQ(filas(), filasGrabadas);
+            EXPECT_EQ(leer(), grabado);
+            break;
+        case Fin::Muere:
+            // The workstation dies: its mark goes with it; its journal and its
+            // saved figures stay until a sweep.
+            editor.reset();
+            EXPECT_EQ(leer(), grabado);
+            EXPECT_GE(baseria::editores::BarrerDiariosMuertos(*b_), 1);
+            EXPECT_EQ(filas(), filasGrabadas);
+            EXPECT_EQ(leer(), grabado);
+            break;
+        }
+        EXPECT_EQ(Contar(QStringLiteral("EdicionesGrabadas")), 0);
+        EXPECT_DEUDAS_IGUAL_AL_LIBRO(*b_);
+        editor.reset();
+        CasoSiguiente();
+    }
 }
 
 }  // namespace

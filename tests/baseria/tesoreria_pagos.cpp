@@ -403,7 +403,8 @@ TEST_P(Tesorería, SeAbrenPorLosAbridores) {
 }
 
 // An existing receipt changed and left: "discard" puts its lines back and the
-// invoice owes what it owed; nothing is posted again.
+// invoice owes what it owed; nothing is posted again. While it is open, the
+// invoice its new line takes keeps the balance of the receipt's last save.
 TEST_P(Tesorería, ReciboExistenteDescartado) {
     const long long primera = Factura("1000"), segunda = Factura("700");
     const long long id = NuevoRecibo();
@@ -422,7 +423,8 @@ TEST_P(Tesorería, ReciboExistenteDescartado) {
     f.LlenarDeudas();
     ASSERT_EQ(f.MSCuentaPendientes->CantidadRegistros(), 1);
     ASSERT_TRUE(f.AgregarDeuda(0));
-    EXPECT_EQ(Cifra(QStringLiteral("SELECT SaldoFactura FROM Facturas WHERE IdFactura = ?"), {segunda}), Decimal());
+    ASSERT_EQ(Contar(QStringLiteral("Reciboscajadetalle"), QStringLiteral("IdPago = ?"), {id}), 2);
+    EXPECT_EQ(Cifra(QStringLiteral("SELECT SaldoFactura FROM Facturas WHERE IdFactura = ?"), {segunda}), D("700"));
     diálogos_->respuestas.push_back(plataforma::No);
     f.Operación(0);
     ASSERT_TRUE(f.Cerrada());

@@ -3,6 +3,7 @@
 
 #include "basedatos/documentos/numeracion.h"
 #include "basedatos/tesoreria/borradores.h"
+#include "basedatos/tesoreria/grabados_proveedores.h"
 #include "baseria/abridores/abridores_publicos.h"
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/despachos/sub_despacho.h"
@@ -107,6 +108,19 @@ QString NuevoEncabezadoNumerado(const QString& tabla, const QString& clave, cons
 
 const std::vector<ClaseOficina>& ClasesOficina() {
     using A = AbridorOficina;
+    // The money a voucher paid out, as its entry takes it from the cash or
+    // bank account: each line's settled amount less what it withheld and
+    // discounted (a note's line, negative, lowers it); a void one paid
+    // nothing. A voucher another opening edits shows its last save.
+    static const QByteArray kEgresos =
+        QStringLiteral(
+            "SELECT v.IdPago, v.CódigoEgreso, v.FechaPago, p.Nombre AS Proveedor, v.Observación, "
+            "CASE WHEN COALESCE(v.SwAnulado, 0) = 1 THEN 0 ELSE %1 END AS Pagado, CASE WHEN COALESCE(v.SwAnulado, 0) = 1 "
+            "THEN 'ANULADO' ELSE '' END AS Estado FROM Egresos v LEFT JOIN ContactosConsulta p ON p.IdContacto = v.IdProveedor")
+            .arg(basedatos::SumaLíneasEgreso(QStringLiteral("ROUND(COALESCE(e.Valor, 0), 2) - ROUND(COALESCE(e.Retención, 0), 2) "
+                                                            "- ROUND(COALESCE(e.Descuento, 0), 2)"),
+                                             QStringLiteral("WHERE e.IdPago = v.IdPago")))
+            .toUtf8();
     static const std::vector<ClaseOficina> clases = {
         // A void invoice and an account still open at the till (unnumbered)
         // are marked and sold nothing yet.
@@ -147,16 +161,7 @@ const std::vector<ClaseOficina>& ClasesOficina() {
              COL_TEXTO("Cliente", "Cliente", 3000) COL_TEXTO("Observación", "Observación", 3000)
                  COL_DINERO("Valor", "Valor", 1500) COL_ESTADO,
          true},
-        // The money a voucher paid out, as its entry takes it from the cash or
-        // bank account: each line's settled amount less what it withheld and
-        // discounted (a note's line, negative, lowers it); a void one paid
-        // nothing.
-        {"Comprobantes de egreso", A::Básico, 3,
-         "SELECT e.IdPago, e.CódigoEgreso, e.FechaPago, p.Nombre AS Proveedor, e.Observación, "
-         "CASE WHEN COALESCE(e.SwAnulado, 0) = 1 THEN 0 ELSE COALESCE((SELECT SUM(ROUND(COALESCE(d.Valor, 0), 2) - "
-         "ROUND(COALESCE(d.Retención, 0), 2) - ROUND(COALESCE(d.Descuento, 0), 2)) FROM EgresosDetalles d "
-         "WHERE d.IdPago = e.IdPago), 0) END AS Pagado, CASE WHEN COALESCE(e.SwAnulado, 0) = 1 THEN 'ANULADO' "
-         "ELSE '' END AS Estado FROM Egresos e LEFT JOIN ContactosConsulta p ON p.IdContacto = e.IdProveedor",
+        {"Comprobantes de egreso", A::Básico, 3, kEgresos.constData(),
          "IdPago",
          COL_TEXTO("CódigoEgreso", "Egreso", 1200) COL_FECHA("FechaPago", "Fecha", 1300)
              COL_TEXTO("Proveedor", "Proveedor", 3000) COL_TEXTO("Observación", "Observación", 3000)

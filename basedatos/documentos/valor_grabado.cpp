@@ -1,0 +1,101 @@
+#include "basedatos/documentos/valor_grabado.h"
+#include "basedatos/tesoreria/grabados_proveedores.h"
+
+#include <vector>
+
+namespace basedatos {
+
+namespace {
+
+std::vector<ClaseGrabada>& ClasesRegistradas() {
+    static std::vector<ClaseGrabada> clases;
+    return clases;
+}
+
+// The kinds registered when the first reader asks.
+void RegistrarClasesPropias();
+
+const ClaseGrabada* ClaseDe(const QString& encabezado) {
+    static const bool propias = (RegistrarClasesPropias(), true);
+    (void)propias;
+    for (const ClaseGrabada& k : ClasesRegistradas())
+        if (k.encabezado.compare(encabezado, Qt::CaseInsensitive) == 0) return &k;
+    return nullptr;
+}
+
+}  // namespace
+
+Tabla TablaEdicionesGrabadas() {
+    using namespace tipos;
+    return {QStringLiteral("EdicionesGrabadas"),
+            {
+                {"Id", Id},
+                {"Documento", Texto},  // the header table, as its kind spells it
+                {"IdDocumento", Entero},
+                {"Desde", FechaHora, Ahora},
+            },
+            {{{"Documento", "IdDocumento"}, true}}};
+}
+
+void RegistrarClaseGrabada(const ClaseGrabada& clase) {
+    for (ClaseGrabada& k : ClasesRegistradas())
+        if (k.encabezado.compare(clase.encabezado, Qt::CaseInsensitive) == 0) {
+            k = clase;
+            return;
+        }
+    ClasesRegistradas().push_back(clase);
+}
+
+bool HayValorGrabado(plataforma::Conexión& c, const QString& encabezado, long long id) {
+    const ClaseGrabada* k = ClaseDe(encabezado);
+    if (!k) return false;
+    return !c.Consultar(QStringLiteral("SELECT 1 FROM EdicionesGrabadas WHERE Documento = ? AND IdDocumento = ?"),
+                        {k->encabezado, id})
+                .Fin();
+}
+
+bool TomarValorGrabado(plataforma::Conexión& c, const QString& encabezado, long long id) {
+    const ClaseGrabada* k = ClaseDe(encabezado);
+    if (!k || id <= 0 || HayValorGrabado(c, encabezado, id)) return false;
+    c.Ejecutar(QStringLiteral("INSERT INTO EdicionesGrabadas (Documento, IdDocumento) VALUES (?, ?)"), {k->encabezado, id});
+    if (k->tomar) k->tomar(c, id);
+    return true;
+}
+
+void SoltarValorGrabado(plataforma::Conexión& c, const QString& encabezado, long long id) {
+    const ClaseGrabada* k = ClaseDe(encabezado);
+    if (!k || !HayValorGrabado(c, encabezado, id)) return;
+    c.Ejecutar(QStringLiteral("DELETE FROM EdicionesGrabadas WHERE Documento = ? AND IdDocumento = ?"), {k->encabezado, id});
+    if (k->soltar) k->soltar(c, id);
+}
+
+std::vector<std::pair<QString, long long>> DocumentosConValorGrabado(plataforma::Conexión& c) {
+    std::vector<std::pair<QString, long long>> documentos;
+    for (plataforma::Registros r =
+             c.Consultar(QStringLiteral("SELECT Documento, IdDocumento FROM EdicionesGrabadas ORDER BY Documento, IdDocumento"));
+         !r.Fin(); r.MoverSiguiente())
+        documentos.emplace_back(r.Campo(0).Texto(), r.Campo(1).Entero());
+    return documentos;
+}
+
+QString SinValorGrabado(const QString& encabezado, const QString& columnaId) {
+    return QStringLiteral("NOT ") + ConValorGrabado(encabezado, columnaId);
+}
+
+QString ConValorGrabado(const QString& encabezado, const QString& columnaId) {
+    return QStringLiteral("EXISTS (SELECT 1 FROM EdicionesGrabadas eg WHERE eg.Documento = '%1' AND eg.IdDocumento = %2)")
+        .arg(encabezado, columnaId);
+}
+
+namespace {
+
+// The customer side's kinds (invoices, receipts, customer notes) are defined
+// with their readers; other sides add theirs here.
+void RegistrarClasesPropias() {
+    for (const ClaseGrabada& k : ClasesGrabadasClientes()) RegistrarClaseGrabada(k);
+    for (const ClaseGrabada& k : ClasesGrabadasProveedores()) RegistrarClaseGrabada(k);
+}
+
+}  // namespace
+
+}  // namespace basedatos

@@ -1,0 +1,64 @@
+#pragma once
+// A saved document reopened in an editor is written row by row as it is typed
+// (diario_edicion.h). Every other reader must still find it worth what its last
+// save left: the debts lists, the pending lists, the header totals other
+// documents keep, the close. So, while an opening edits a saved document, its
+// saved figures stand apart:
+//  - EdicionesGrabadas holds one row for each saved document under edit (its
+//    header table and id): readers leave that document's live rows out;
+//  - each kind of document registers what it keeps (ClaseGrabada): `tomar`
+//    copies, in tables of its own, the figures its readers need as the rows
+//    stand (the last save, since it runs before the opening's first write),
+//    and `soltar` removes them and counts again what readers keep stored (an
+//    invoice's header totals), now from the rows as they stand.
+// The opening's journal takes them before its first write, in that write's
+// transaction, and lets them go when it ends: the save (before it writes, in
+// its transaction), the discard, the sweep of a dead opening, or a leave with
+// nothing left to put back. A document under edit cannot be settled by
+// another (edicion_ajena), so what stands apart does not go stale.
+#include "basedatos/esquema.h"
+#include "plataforma/conexion.h"
+
+#include <QString>
+#include <utility>
+#include <vector>
+
+namespace basedatos {
+
+struct ClaseGrabada {
+    QString encabezado;  // the header table, as the schema spells it
+    void (*tomar)(plataforma::Conexión& c, long long id) = nullptr;
+    void (*soltar)(plataforma::Conexión& c, long long id) = nullptr;
+};
+
+// The marker table.
+Tabla TablaEdicionesGrabadas();
+
+// The customer side's kinds: invoices, receipts, customer notes (tablas_pagos.cpp).
+std::vector<ClaseGrabada> ClasesGrabadasClientes();
+
+// Adds a kind (its header table matched without regard to case); a later one
+// of the same header replaces it. The kinds of the customer side come built in.
+void RegistrarClaseGrabada(const ClaseGrabada& clase);
+
+// Takes the saved figures of a document about to be written by an opening:
+// nothing when its kind keeps none or they are already taken. Answers whether
+// they were taken now. In the caller's transaction.
+bool TomarValorGrabado(plataforma::Conexión& c, const QString& encabezado, long long id);
+
+// Lets them go (nothing when none are taken): readers read the rows again.
+void SoltarValorGrabado(plataforma::Conexión& c, const QString& encabezado, long long id);
+
+bool HayValorGrabado(plataforma::Conexión& c, const QString& encabezado, long long id);
+
+// Every document whose saved figures are taken: header table and id.
+std::vector<std::pair<QString, long long>> DocumentosConValorGrabado(plataforma::Conexión& c);
+
+// A condition true of a document of `encabezado` whose id is `columnaId` when
+// no opening edits it: for readers of its live rows. `encabezado` is a
+// table name of the code, never a value.
+QString SinValorGrabado(const QString& encabezado, const QString& columnaId);
+// The opposite: its saved figures stand apart.
+QString ConValorGrabado(const QString& encabezado, const QString& columnaId);
+
+}  // namespace basedatos
