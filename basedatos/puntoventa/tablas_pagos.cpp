@@ -458,7 +458,8 @@ std::vector<Vista> VistasPagos() {
         // posted invoices (numbered, not void), paid or not: VentasDía is what
         // they charge with taxes and tip, after the discounts, and what the
         // close stores as its VentasTotales; CuentasAbiertas what the ones still open (a pre-bill, a
-        // deposit, a timed service) owe, VentasCrédito what the ones closed
+        // deposit, a timed service) owe and what collections took of them (a
+        // timed service paid through "Pago de clientes" is collected, SwCobro), VentasCrédito what the ones closed
         // were sold on credit: what they owe and what later collections took
         // of it (CobradoDespués), so that a credit sale collected the same
         // day, by the back office or at the till, is still the day's credit
@@ -481,8 +482,8 @@ std::vector<Vista> VistasPagos() {
              "z.VentasDía, z.Devoluciones, z.VentasDía - z.Devoluciones AS VentasNetas "
              "FROM (SELECT a.IdCierre, a.Fecha, a.IdUsuario, a.IdCuenta, a.IdEstado, a.FechaHoraCierre, "
              "a.SaldoInicial, "
-             "COALESCE((SELECT SUM(q.Debe) FROM FacturasConsulta q WHERE q.IdCierre = a.IdCierre AND q.IdEstado <> 2 "
-             "AND q.SWRegistrar = 0 AND COALESCE(q.Numeración, '*') NOT IN ('*', '')), 0) AS CuentasAbiertas, "
+             "COALESCE((SELECT SUM(q.Debe + q.CobradoDespués) FROM FacturasConsulta q WHERE q.IdCierre = a.IdCierre AND "
+             "q.IdEstado <> 2 AND q.SWRegistrar = 0 AND COALESCE(q.Numeración, '*') NOT IN ('*', '')), 0) AS CuentasAbiertas, "
              "COALESCE((SELECT SUM(q.Debe + q.CobradoDespués) FROM FacturasConsulta q WHERE q.IdCierre = a.IdCierre "
              "AND q.IdEstado <> 2 AND q.SWRegistrar = 1 AND COALESCE(q.Numeración, '*') NOT IN ('*', '')), 0) AS "
              "VentasCrédito, "

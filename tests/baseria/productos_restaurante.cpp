@@ -10,6 +10,7 @@
 #include "productos_fotos.h"
 #include "baseria/productos/sub_producto_restaurante.h"
 #include "telarin/grid/grid_editable.h"
+#include "telarin/textbox/orden_lista.h"
 #include "telarin/textbox/textbox.h"
 
 #include <QCoreApplication>
@@ -25,6 +26,13 @@ using pruebas_contabilidad::ConDocumentos;
 using R = SubProductoRestaurante;
 
 Decimal D(const char* texto) { return *Decimal::Leer(QString::fromUtf8(texto)); }
+
+// A group list's condition with the keys bound to it: "condition|key|key".
+QString Filtro(const telarin::TextBox* t) {
+    QStringList partes{t->FiltroCombo()};
+    for (const Valor& v : telarin::ValoresFiltroCombo(*t)) partes << v.TextoInvariante();
+    return partes.join(u'|');
+}
 
 class Restaurante : public ConDocumentos {
 protected:
@@ -328,17 +336,17 @@ TEST_P(Restaurante, CadenaDeCuentas) {
     EXPECT_EQ(f.Txt[R::kCategoría]->Text().TextoInvariante(), "1435");
     EXPECT_EQ(f.Txt[R::kSubCategoría]->Text().TextoInvariante(), "143505");
     EXPECT_EQ(f.Txt[R::kAuxiliar]->Text().TextoInvariante(), "00000000");
-    EXPECT_EQ(f.Txt[R::kSubCategoría]->FiltroCombo(), "grupo01='14' and grupo02='35'");
+    EXPECT_EQ(Filtro(f.Txt[R::kSubCategoría]), "grupo01 = ? AND grupo02 = ?|14|35");
     Elegir(f.Txt[R::kClasificación], QStringLiteral("14"), QStringLiteral("Inventarios"));
-    EXPECT_EQ(f.Txt[R::kCategoría]->FiltroCombo(), "grupo1='14'");
-    EXPECT_EQ(f.Txt[R::kAuxiliar]->FiltroCombo(), "grupo01='14' and grupo02='0'");
+    EXPECT_EQ(Filtro(f.Txt[R::kCategoría]), "grupo1 = ?|14");
+    EXPECT_EQ(Filtro(f.Txt[R::kAuxiliar]), "grupo01 = ? AND grupo02 = ?|14|0");
     Elegir(f.Txt[R::kCategoría], QStringLiteral("-1"), QString());
     EXPECT_EQ(f.Txt[R::kCuenta]->Text().TextoInvariante(), "143505");
     Elegir(f.Txt[R::kCategoría], QStringLiteral("1435"), QStringLiteral("Mercancías"));
     EXPECT_EQ(f.Txt[R::kCuenta]->Text().TextoInvariante(), "1435");
     // What a list filter can hold: digits of the chosen keys only.
     Elegir(f.Txt[R::kClasificación], QStringLiteral("1' OR '1'='1"), QString());
-    EXPECT_EQ(f.Txt[R::kCategoría]->FiltroCombo(), "grupo1='0'");
+    EXPECT_EQ(Filtro(f.Txt[R::kCategoría]), "grupo1 = ?|0");
     f.Operación(0);
 }
 

@@ -9,6 +9,7 @@
 #include "plataforma/configuracion.h"
 #include "vendora/despachos/p_ventas_despachos.h"
 #include "vendora/sesion.h"
+#include "vendora/pagos/cuentas_sin_dia.h"
 #include "vendora/pagos/funciones_menu.h"
 #include "vendora/pagos/pagos_transacciones.h"
 #include "vendora/tiempo/p_venta_control_tiempo.h"
@@ -158,6 +159,10 @@ TEST_P(CuentasAbiertas, ElCierreSinInformesTerminaElProgramaComoElCierreConInfor
         long long estado;  // the day's IdEstado after the close
         bool termina;
     } casos[] = {{"el cierre falla", true, 0, false}, {"el cierre pasa", false, 1, true}};
+    // The demo's accounts of no open cash day are named at the close and left as they are.
+    baseria::ConductorModal conductor([](QDialog& d) {
+        if (auto* s = dynamic_cast<::CuentasSinDía*>(&d)) s->Operación(1);
+    });
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
         diálogos_->Limpiar();

@@ -164,7 +164,7 @@ TEST_P(CuentasDinero, CadaLectorDiceLoMismoQueLaCuenta) {
     EXPECT_EQ(Impreso(cierre, QStringLiteral("TOTALVENTAS")), vendido - propinas) << cierre.toStdString();
     EXPECT_EQ(Impreso(cierre, QStringLiteral("Propinas")), propinas) << cierre.toStdString();
     EXPECT_EQ(Impreso(cierre, QStringLiteral("Pagosenefectivo")), efectivo) << cierre.toStdString();
-    EXPECT_EQ(Impreso(cierre, QStringLiteral("Otrosmediosdepago")), cobrado - efectivo) << cierre.toStdString();
+    EXPECT_EQ(Impreso(cierre, QStringLiteral("Tarjetasyotrosmedios")), cobrado - efectivo) << cierre.toStdString();
     EXPECT_EQ(Impreso(cierre, QStringLiteral("TOTALENCAJA")), Dec("100000") + efectivo) << cierre.toStdString();
 }
 
