@@ -62,6 +62,11 @@ bool TomarValorGrabado(plataforma::Conexión& c, const QString& encabezado, long
     return true;
 }
 
+void AsegurarValorGrabado(plataforma::Conexión& c, const QString& encabezado, long long id) {
+    if (!ClaseDe(encabezado) || id <= 0 || HayValorGrabado(c, encabezado, id)) return;
+    plataforma::EnTransacción(c, [&] { TomarValorGrabado(c, encabezado, id); });
+}
+
 void SoltarValorGrabado(plataforma::Conexión& c, const QString& encabezado, long long id) {
     const ClaseGrabada* k = ClaseDe(encabezado);
     if (!k || !HayValorGrabado(c, encabezado, id)) return;

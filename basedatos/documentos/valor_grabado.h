@@ -46,6 +46,11 @@ void RegistrarClaseGrabada(const ClaseGrabada& clase);
 // they were taken now. In the caller's transaction.
 bool TomarValorGrabado(plataforma::Conexión& c, const QString& encabezado, long long id);
 
+// TomarValorGrabado, asked before each write of an opening: one read when the
+// figures are taken already, nothing for a kind that keeps none; else taken in
+// the caller's transaction, or one of their own when none is open.
+void AsegurarValorGrabado(plataforma::Conexión& c, const QString& encabezado, long long id);
+
 // Lets them go (nothing when none are taken): readers read the rows again.
 void SoltarValorGrabado(plataforma::Conexión& c, const QString& encabezado, long long id);
 

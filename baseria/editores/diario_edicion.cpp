@@ -209,7 +209,7 @@ void DiarioEdición::TomarGrabado(plataforma::Conexión& c) {
     // Inside the write's transaction when there is one; a hook's snapshot
     // runs before its writes, outside any. Asked at every write: a write whose
     // transaction rolled back took its snapshot back with it.
-    plataforma::EnTransacción(c, [&] { basedatos::TomarValorGrabado(c, documento_, id_); });
+    basedatos::AsegurarValorGrabado(c, documento_, id_);
 }
 
 std::optional<ImagenFila> DiarioEdición::LeerEncabezado(plataforma::Conexión& c) const {
