@@ -1,5 +1,7 @@
 #include "basedatos/contactos/tablas_fichas_contactos.h"
 
+#include "basedatos/documentos/valor_grabado.h"
+
 namespace basedatos {
 
 namespace {
@@ -150,13 +152,27 @@ std::vector<Vista> VistasFichasContactos() {
          {QStringLiteral("Marca")}},
         // Invoices of the day with what their cash receipts settled; the total is
         // what the guest was charged (the net with the tip), as the header keeps it.
+        // Each receipt counts as its last save left it: one an opening edits
+        // (valor_grabado.h) by its saved lines, never by what is typed in it.
         {QStringLiteral("InfVentasDíaPagos"),
-         QStringLiteral("SELECT f.IdFactura, f.CódigoFactura, f.FechaFactura, f.IdCierre, "
-                        "f.TotalFactura + f.ValorPropina AS TotalFactura, d.Valor AS Pagos, "
-                        "r.CódigoRecibo, CAST(r.IdCuenta AS TEXT) AS Cuenta "
-                        "FROM Facturas f JOIN Reciboscajadetalle d ON d.IdFactura = f.IdFactura "
-                        "JOIN RecibosCaja r ON r.IdPago = d.IdPago "
-                        "WHERE f.IdFactura > 0 AND COALESCE(r.SwAnulado, 0) = 0 AND COALESCE(r.SwBorrador, 0) = 0"),
+         QString(QStringLiteral("SELECT f.IdFactura, f.CódigoFactura, f.FechaFactura, f.IdCierre, "
+                                "f.TotalFactura + f.ValorPropina AS TotalFactura, d.Valor AS Pagos, "
+                                "r.CódigoRecibo, CAST(r.IdCuenta AS TEXT) AS Cuenta "
+                                "FROM Facturas f JOIN %1 d ON d.IdFactura = f.IdFactura "
+                                "JOIN RecibosCaja r ON r.IdPago = d.IdPago "
+                                "WHERE f.IdFactura > 0 AND COALESCE(r.SwAnulado, 0) = 0 AND "
+                                "COALESCE(r.SwBorrador, 0) = 0"))
+                     .arg(QStringLiteral("Reciboscajadetalle")) +
+             QStringLiteral(" AND ") + SinValorGrabado(QStringLiteral("RecibosCaja"), QStringLiteral("d.IdPago")) +
+             QStringLiteral(" UNION ALL ") +
+             QString(QStringLiteral("SELECT f.IdFactura, f.CódigoFactura, f.FechaFactura, f.IdCierre, "
+                                    "f.TotalFactura + f.ValorPropina AS TotalFactura, d.Valor AS Pagos, "
+                                    "r.CódigoRecibo, CAST(r.IdCuenta AS TEXT) AS Cuenta "
+                                    "FROM Facturas f JOIN %1 d ON d.IdFactura = f.IdFactura "
+                                    "JOIN RecibosCaja r ON r.IdPago = d.IdPago "
+                                    "WHERE f.IdFactura > 0 AND COALESCE(r.SwAnulado, 0) = 0 AND "
+                                    "COALESCE(r.SwBorrador, 0) = 0"))
+                 .arg(QStringLiteral("RecibosDetalleGrabado")),
          {QStringLiteral("CódigoFactura"), QStringLiteral("TotalFactura"), QStringLiteral("Pagos"),
           QStringLiteral("CódigoRecibo"), QStringLiteral("Cuenta")}},
         // Where a serial went: sales now, other movements as their tables arrive.

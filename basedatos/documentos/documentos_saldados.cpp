@@ -78,18 +78,24 @@ const NombreSaldador kNombreEgresos{"el egreso", "los egresos"};
 const NombreSaldador kNombreNotas{"la nota", "las notas"};
 
 // The receipts (not void) whose lines settle an invoice, take a customer note
-// or take a supplier note.
+// or take a supplier note: their stored lines and, of a receipt an opening
+// edits, those of its last save too (valor_grabado.h), so that what either
+// holds stays held until that opening ends.
+#define LINEAS_RECIBOS                                                                                              \
+    "(SELECT IdPago, IdFactura, SWNotaDébito, SwNotaProveedor FROM Reciboscajadetalle UNION ALL SELECT IdPago, " \
+    "IdFactura, SWNotaDébito, SwNotaProveedor FROM RecibosDetalleGrabado)"
 const char* const kSqlRecibosFactura =
-    "SELECT r.CódigoRecibo, r.IdPago FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago "
+    "SELECT r.CódigoRecibo, r.IdPago FROM " LINEAS_RECIBOS " d JOIN RecibosCaja r ON r.IdPago = d.IdPago "
     "WHERE d.IdFactura = ? AND COALESCE(d.SWNotaDébito, 0) = 0 AND COALESCE(r.SwAnulado, 0) = 0 ORDER BY r.IdPago";
 const char* const kSqlRecibosNotaCliente =
-    "SELECT r.CódigoRecibo, r.IdPago FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago "
+    "SELECT r.CódigoRecibo, r.IdPago FROM " LINEAS_RECIBOS " d JOIN RecibosCaja r ON r.IdPago = d.IdPago "
     "WHERE d.IdFactura = ? AND COALESCE(d.SWNotaDébito, 0) = 1 AND COALESCE(d.SwNotaProveedor, 0) = 0 AND "
     "COALESCE(r.SwAnulado, 0) = 0 ORDER BY r.IdPago";
 const char* const kSqlRecibosNotaProveedor =
-    "SELECT r.CódigoRecibo, r.IdPago FROM Reciboscajadetalle d JOIN RecibosCaja r ON r.IdPago = d.IdPago "
+    "SELECT r.CódigoRecibo, r.IdPago FROM " LINEAS_RECIBOS " d JOIN RecibosCaja r ON r.IdPago = d.IdPago "
     "WHERE d.IdFactura = ? AND COALESCE(d.SWNotaDébito, 0) = 1 AND COALESCE(d.SwNotaProveedor, 0) = 1 AND "
     "COALESCE(r.SwAnulado, 0) = 0 ORDER BY r.IdPago";
+#undef LINEAS_RECIBOS
 // The vouchers (not void) whose lines pay a purchase, take a supplier note or
 // take a customer note: their stored lines and, of a voucher an opening
 // edits, those of its last save too (grabados_proveedores.h), so that what
@@ -110,9 +116,12 @@ const char* const kSqlEgresosNotaCliente =
     "SELECT g.CódigoEgreso, g.IdPago FROM " LINEAS_EGRESOS " e JOIN Egresos g ON g.IdPago = e.IdPago "
     "WHERE e.IdFactura = ? AND COALESCE(e.SwNotaCredito, 0) = 1 AND COALESCE(g.SwAnulado, 0) = 0 ORDER BY g.IdPago";
 #undef LINEAS_EGRESOS
-// The notes (not void) tied to an invoice or to a purchase.
+// The notes (not void) tied to an invoice or to a purchase. A customer note an
+// opening edits holds the invoice its last save named too (NotasDebitoGrabadas).
 const char* const kSqlNotasFactura =
-    "SELECT CódigoNota, IdNota FROM NotasDebito WHERE IdFactura = ? AND COALESCE(SwAnulado, 0) = 0 ORDER BY IdNota";
+    "SELECT CódigoNota, IdNota FROM NotasDebito WHERE IdFactura = ? AND COALESCE(SwAnulado, 0) = 0 UNION "
+    "SELECT n.CódigoNota, n.IdNota FROM NotasDebitoGrabadas g JOIN NotasDebito n ON n.IdNota = g.IdNota "
+    "WHERE g.IdFactura = ? AND COALESCE(n.SwAnulado, 0) = 0 ORDER BY 2";
 const char* const kSqlNotasCompra =
     "SELECT CódigoNota, IdNota FROM NotasCrédito WHERE IdFactura = ? AND COALESCE(SwAnulado, 0) = 0 ORDER BY IdNota";
 
@@ -165,9 +174,12 @@ namespace {
 // The two lists of settling documents a kind of document reads (none for
 // receipts and vouchers).
 std::vector<plataforma::Sentencia> SentenciasSaldadores(ClaseDocumento clase, long long id) {
-    const auto dos = [&](const char* a, const char* b) {
-        return std::vector<plataforma::Sentencia>{{QString::fromUtf8(a), {id}}, {QString::fromUtf8(b), {id}}};
+    // Each statement names the document once for each of its marks.
+    const auto una = [&](const char* sql) {
+        const QString texto = QString::fromUtf8(sql);
+        return plataforma::Sentencia{texto, plataforma::Valores(std::size_t(texto.count(u'?')), plataforma::Valor(id))};
     };
+    const auto dos = [&](const char* a, const char* b) { return std::vector<plataforma::Sentencia>{una(a), una(b)}; };
     switch (clase) {
     case ClaseDocumento::FacturaVenta: return dos(kSqlRecibosFactura, kSqlNotasFactura);
     case ClaseDocumento::Compra: return dos(kSqlEgresosCompra, kSqlNotasCompra);

@@ -193,6 +193,10 @@ Tabla RecibosDetalleGrabado() {
                 {"Valor", Dinero},
                 {"Retención", Dinero},
                 {"Descuento", Dinero},
+                // The line's own number and wording, for the lists that show
+                // each line (the till's payments of the day).
+                {"Número", Entero},
+                {"Concepto", Texto},
             },
             {{{"IdPago"}, false}, {{"IdFactura"}, false}}};
 }
@@ -230,9 +234,9 @@ Tabla FacturasGrabadas() {
 
 void TomarRecibo(plataforma::Conexión& c, long long id) {
     c.Ejecutar(QStringLiteral("INSERT INTO RecibosDetalleGrabado (IdPago, IdFactura, SWNotaDébito, SwNotaProveedor, IdCuenta, "
-                              "Valor, Retención, Descuento) SELECT IdPago, IdFactura, COALESCE(SWNotaDébito, 0), "
+                              "Valor, Retención, Descuento, Número, Concepto) SELECT IdPago, IdFactura, COALESCE(SWNotaDébito, 0), "
                               "COALESCE(SwNotaProveedor, 0), IdCuenta, COALESCE(Valor, 0), COALESCE(Retención, 0), "
-                              "COALESCE(Descuento, 0) FROM Reciboscajadetalle WHERE IdPago = ?"),
+                              "COALESCE(Descuento, 0), Número, Concepto FROM Reciboscajadetalle WHERE IdPago = ?"),
                {id});
 }
 
@@ -366,12 +370,17 @@ std::vector<Vista> VistasPagos() {
                             "WHEN COALESCE(f.Numeración, '') = '*' THEN '' WHEN (") +
              debe +
              QStringLiteral(") > 0 THEN 'CRÉDITO' WHEN f.SwRegistrar = 1 AND ") + CobradoDespuésSql(QStringLiteral("f")) +
+             // The accounts are those of each receipt's last save: a receipt
+             // under edit names what it saved, not what is typed in it.
              QStringLiteral(" > 0 THEN 'CRÉDITO (cobrada)' ELSE "
                             "COALESCE((SELECT CASE COUNT(DISTINCT k.NombreCuenta) WHEN 0 THEN NULL "
                             "WHEN 1 THEN MIN(k.NombreCuenta) WHEN 2 THEN MIN(k.NombreCuenta) || ' + ' || MAX(k.NombreCuenta) "
-                            "ELSE 'VARIAS FORMAS' END FROM Reciboscajadetalle rd JOIN RecibosCaja r ON "
+                            "ELSE 'VARIAS FORMAS' END FROM (") +
+             RamasRecibos(QStringLiteral("SELECT d.IdPago, d.IdCuenta FROM %1 d WHERE d.IdFactura = f.IdFactura AND "
+                                         "d.SWNotaDébito = 0")) +
+             QStringLiteral(") rd JOIN RecibosCaja r ON "
                             "r.IdPago = rd.IdPago JOIN TablaCuentas k ON k.IdCuenta = COALESCE(NULLIF(rd.IdCuenta, 0), r.IdCuenta) WHERE "
-                            "rd.IdFactura = f.IdFactura AND rd.SWNotaDébito = 0 AND r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0), "
+                            "r.SwAnulado = 0 AND COALESCE(r.SwBorrador, 0) = 0), "
                             "CASE WHEN f.SwRegistrar = 1 THEN 'CRÉDITO' ELSE '' END) END AS FormaPago, ") +
              grabada(QStringLiteral("ROUND(COALESCE(f.Descuento, 0), 2)"), "DescuentoFinal") +
              QStringLiteral(" AS DescuentoFinal, ") +

@@ -12,6 +12,7 @@
 #include "tesoreria_datos.h"
 
 #include "basedatos/actualizaciones_deudas.h"
+#include "basedatos/documentos/documentos_saldados.h"
 #include "basedatos/tesoreria/borradores.h"
 #include "baseria/compras/sub_compra_basica.h"
 #include "baseria/editores/diario_edicion.h"
@@ -363,7 +364,11 @@ TEST_P(LoGrabado, LaRecontabilizaciónDejaLoQueNoSeGrabó) {
 // changed, a line added, a line deleted: each written at once) is worth its
 // last save to every other reader until the opening ends: the debts lists,
 // the receipt's pending list, the customer's total, the invoice's stored
-// balance and amounts, the note's worth and the cash day's back-office money.
+// balance and amounts, the note's worth, the cash day's back-office money,
+// how the invoice list says each invoice was paid, the till's payments of the
+// day, the day's sales with their receipts, and what holds the invoice from
+// change (a receipt's line deleted by the typing still holds it, and one the
+// typing adds holds its invoice too until the opening ends).
 // A table over an invoice (consumption tax and VAT, a tip, a withholding), a
 // receipt on it (with the customer's withholding and a discount) and a
 // customer note on it, each ended three ways: saved (the readers move to the
@@ -450,9 +455,43 @@ TEST_P(LoGrabado, UnDocumentoGrabadoEnEdiciónValeLoGrabado) {
             for (const char* sql : {"SELECT SUM(Ingresos) FROM MovimientoCierreCaja", "SELECT SUM(Valor) FROM CierreDiarioFormaPago",
                                     "SELECT SUM(Ingresos) FROM PuntoVentaVentasDía"})
                 v.push_back(CifraB(QString::fromUtf8(sql), {}));
-            return v;
+            // The till's payments of the day and the day's sales with their
+            // payments, by receipt and by invoice.
+            v.push_back(CifraB(QStringLiteral("SELECT SUM(Valor) FROM RecibosdetallesCalculados WHERE IdPago = ?"), {recibo}));
+            for (long long f : {factura, otra})
+                v.push_back(CifraB(QStringLiteral("SELECT SUM(Pagos) FROM InfVentasDíaPagos WHERE IdFactura = ?"), {f}));
+            // What B reads as text: how each invoice was paid (the invoice
+            // list), the till's lines of the receipt, the day's sales with
+            // their receipts, and what holds the invoice from being changed.
+            std::vector<std::string> textos;
+            auto filasB = [&](const QString& sql, const plataforma::Valores& valores) {
+                for (plataforma::Registros r = b_->Consultar(sql, valores); !r.Fin(); r.MoverSiguiente()) {
+                    QStringList campos;
+                    for (int i = 0; i < r.CantidadCampos(); ++i) campos << r.Campo(i).TextoInvariante();
+                    textos.push_back(campos.join(u'|').toStdString());
+                }
+            };
+            for (long long f : {factura, otra})
+                filasB(QStringLiteral("SELECT FormaPago FROM FacturasConsulta WHERE IdFactura = ?"), {f});
+            filasB(QStringLiteral("SELECT Número, IdFactura, IdCuenta, FormaPago, NombreCuenta, CódigoFactura, Concepto, "
+                                  "NúmeroPago FROM RecibosdetallesCalculados WHERE IdPago = ? ORDER BY Número"),
+                   {recibo});
+            filasB(QStringLiteral("SELECT IdFactura, CódigoRecibo, Cuenta FROM InfVentasDíaPagos WHERE IdFactura IN (?, ?) "
+                                  "ORDER BY IdFactura, CódigoRecibo"),
+                   {factura, otra});
+            textos.push_back(basedatos::DocumentoSaldado(*b_, basedatos::ClaseDocumento::FacturaVenta, factura).toStdString());
+            return std::make_pair(v, textos);
         };
-        const std::vector<Decimal> grabado = leer();
+        // Whether the invoice the receipt's typing added is held from change.
+        auto otraRetenida = [&] {
+            return !basedatos::DocumentoSaldado(*b_, basedatos::ClaseDocumento::FacturaVenta, otra).isEmpty();
+        };
+        const auto grabado = leer();
+        if (k.clase == Clase::Recibo) {
+            ASSERT_EQ(grabado.second.front(), "CAJA GENERAL") << "paid off by its receipt into the cash account";
+            ASSERT_FALSE(grabado.second.back().empty()) << "the receipt holds the invoice";
+        }
+        const bool otraAntes = otraRetenida();
         const QString tabla = k.clase == Clase::Factura ? QStringLiteral("FacturasDetalles")
                               : k.clase == Clase::Recibo ? QStringLiteral("Reciboscajadetalle")
                                                           : QStringLiteral("NotasDebitoDetalles");
@@ -505,6 +544,9 @@ TEST_P(LoGrabado, UnDocumentoGrabadoEnEdiciónValeLoGrabado) {
         editor->Operación(3);
         ASSERT_NE(filas(), filasGrabadas) << "the typing is written at once";
         EXPECT_EQ(leer(), grabado) << "B reads the last save";
+        // An invoice the typing names is held as well until the opening ends:
+        // changed meanwhile, the receipt's save would pay what it no longer owes.
+        EXPECT_EQ(otraRetenida(), otraAntes || k.clase == Clase::Recibo);
         EXPECT_DEUDAS_IGUAL_AL_LIBRO(*b_);
 
         switch (k.fin) {
@@ -512,6 +554,7 @@ TEST_P(LoGrabado, UnDocumentoGrabadoEnEdiciónValeLoGrabado) {
             editor->Operación(1);
             ASSERT_TRUE(editor->Cerrada()) << ÚltimoMensaje().toStdString();
             EXPECT_NE(leer(), grabado) << "B reads the new save";
+            EXPECT_EQ(otraRetenida(), otraAntes || k.clase == Clase::Recibo);
             break;
         case Fin::Sale:
             diálogos_->respuestas = {plataforma::No, plataforma::Sí};
@@ -519,6 +562,7 @@ TEST_P(LoGrabado, UnDocumentoGrabadoEnEdiciónValeLoGrabado) {
             ASSERT_TRUE(editor->Cerrada()) << ÚltimoMensaje().toStdString();
             EXPECT_EQ(filas(), filasGrabadas);
             EXPECT_EQ(leer(), grabado);
+            EXPECT_EQ(otraRetenida(), otraAntes);
             break;
         case Fin::Muere:
             // The workstation dies: its mark goes with it; its journal and its
@@ -528,6 +572,7 @@ TEST_P(LoGrabado, UnDocumentoGrabadoEnEdiciónValeLoGrabado) {
             EXPECT_GE(baseria::editores::BarrerDiariosMuertos(*b_), 1);
             EXPECT_EQ(filas(), filasGrabadas);
             EXPECT_EQ(leer(), grabado);
+            EXPECT_EQ(otraRetenida(), otraAntes);
             break;
         }
         EXPECT_EQ(Contar(QStringLiteral("EdicionesGrabadas")), 0);

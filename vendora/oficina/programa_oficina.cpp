@@ -2,6 +2,7 @@
 #include "vendora/oficina/recontabilizar_oficina.h"
 
 #include "basedatos/documentos/numeracion.h"
+#include "basedatos/documentos/valor_grabado.h"
 #include "basedatos/tesoreria/borradores.h"
 #include "basedatos/tesoreria/grabados_proveedores.h"
 #include "baseria/abridores/abridores_publicos.h"
@@ -121,6 +122,17 @@ const std::vector<ClaseOficina>& ClasesOficina() {
                                                             "- ROUND(COALESCE(e.Descuento, 0), 2)"),
                                              QStringLiteral("WHERE e.IdPago = v.IdPago")))
             .toUtf8();
+    // What a receipt took in: its lines' amounts; a receipt another opening
+    // edits shows its last save (its saved lines), a void one nothing.
+    static const QByteArray kRecibos =
+        QStringLiteral(
+            "SELECT r.IdPago, r.CódigoRecibo, r.FechaPago, p.Nombre AS Cliente, r.Observación, "
+            "CASE WHEN COALESCE(r.SwAnulado, 0) = 1 THEN NULL WHEN %1 THEN (SELECT SUM(d.Valor) FROM RecibosDetalleGrabado d "
+            "WHERE d.IdPago = r.IdPago) ELSE (SELECT SUM(d.Valor) FROM Reciboscajadetalle d WHERE d.IdPago = r.IdPago) END "
+            "AS Valor, CASE WHEN COALESCE(r.SwAnulado, 0) = 1 THEN 'ANULADO' ELSE '' END "
+            "AS Estado FROM RecibosCaja r LEFT JOIN ContactosConsulta p ON p.IdContacto = r.IdCliente")
+            .arg(basedatos::ConValorGrabado(QStringLiteral("RecibosCaja"), QStringLiteral("r.IdPago")))
+            .toUtf8();
     static const std::vector<ClaseOficina> clases = {
         // A void invoice and an account still open at the till (unnumbered)
         // are marked and sold nothing yet.
@@ -151,11 +163,7 @@ const std::vector<ClaseOficina>& ClasesOficina() {
                      COL_DINERO("Retenciones", "Retenciones", 1300)
                          COL_DINERO("NetoPagar", "Neto a pagar", 1500),
          true},
-        {"Recibos de caja", A::Básico, 2,
-         "SELECT r.IdPago, r.CódigoRecibo, r.FechaPago, p.Nombre AS Cliente, r.Observación, "
-         "CASE WHEN COALESCE(r.SwAnulado, 0) = 1 THEN NULL ELSE (SELECT SUM(d.Valor) FROM Reciboscajadetalle d "
-         "WHERE d.IdPago = r.IdPago) END AS Valor, CASE WHEN COALESCE(r.SwAnulado, 0) = 1 THEN 'ANULADO' ELSE '' END "
-         "AS Estado FROM RecibosCaja r LEFT JOIN ContactosConsulta p ON p.IdContacto = r.IdCliente",
+        {"Recibos de caja", A::Básico, 2, kRecibos.constData(),
          "IdPago",
          COL_TEXTO("CódigoRecibo", "Recibo", 1200) COL_FECHA("FechaPago", "Fecha", 1300)
              COL_TEXTO("Cliente", "Cliente", 3000) COL_TEXTO("Observación", "Observación", 3000)
