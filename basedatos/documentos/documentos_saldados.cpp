@@ -116,12 +116,10 @@ const char* const kSqlEgresosNotaCliente =
     "SELECT g.CódigoEgreso, g.IdPago FROM " LINEAS_EGRESOS " e JOIN Egresos g ON g.IdPago = e.IdPago "
     "WHERE e.IdFactura = ? AND COALESCE(e.SwNotaCredito, 0) = 1 AND COALESCE(g.SwAnulado, 0) = 0 ORDER BY g.IdPago";
 #undef LINEAS_EGRESOS
-// The notes (not void) tied to an invoice or to a purchase. A customer note an
-// opening edits holds the invoice its last save named too (NotasDebitoGrabadas).
+// The notes (not void) tied to an invoice or to a purchase (an editor writes a
+// note's header, and so the invoice it names, only when it saves).
 const char* const kSqlNotasFactura =
-    "SELECT CódigoNota, IdNota FROM NotasDebito WHERE IdFactura = ? AND COALESCE(SwAnulado, 0) = 0 UNION "
-    "SELECT n.CódigoNota, n.IdNota FROM NotasDebitoGrabadas g JOIN NotasDebito n ON n.IdNota = g.IdNota "
-    "WHERE g.IdFactura = ? AND COALESCE(n.SwAnulado, 0) = 0 ORDER BY 2";
+    "SELECT CódigoNota, IdNota FROM NotasDebito WHERE IdFactura = ? AND COALESCE(SwAnulado, 0) = 0 ORDER BY IdNota";
 const char* const kSqlNotasCompra =
     "SELECT CódigoNota, IdNota FROM NotasCrédito WHERE IdFactura = ? AND COALESCE(SwAnulado, 0) = 0 ORDER BY IdNota";
 
@@ -174,12 +172,9 @@ namespace {
 // The two lists of settling documents a kind of document reads (none for
 // receipts and vouchers).
 std::vector<plataforma::Sentencia> SentenciasSaldadores(ClaseDocumento clase, long long id) {
-    // Each statement names the document once for each of its marks.
-    const auto una = [&](const char* sql) {
-        const QString texto = QString::fromUtf8(sql);
-        return plataforma::Sentencia{texto, plataforma::Valores(std::size_t(texto.count(u'?')), plataforma::Valor(id))};
+    const auto dos = [&](const char* a, const char* b) {
+        return std::vector<plataforma::Sentencia>{{QString::fromUtf8(a), {id}}, {QString::fromUtf8(b), {id}}};
     };
-    const auto dos = [&](const char* a, const char* b) { return std::vector<plataforma::Sentencia>{una(a), una(b)}; };
     switch (clase) {
     case ClaseDocumento::FacturaVenta: return dos(kSqlRecibosFactura, kSqlNotasFactura);
     case ClaseDocumento::Compra: return dos(kSqlEgresosCompra, kSqlNotasCompra);
