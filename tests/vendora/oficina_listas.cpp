@@ -16,6 +16,8 @@
 #include "baseria/editores/marco_documento.h"
 #include "baseria/formularios/modal.h"
 #include "baseria/herramientas/impresion_rapida.h"
+#include "baseria/tesoreria/sub_recibo.h"
+#include "telarin/grid/grid_editable.h"
 #include "comun/conexion_compartida.h"
 #include "comun/variables.h"
 #include "plataforma/dialogos.h"
@@ -603,6 +605,47 @@ TEST_P(OficinaListas, LosEditoresRealesAbrenLaOrdenYElNegocioNuevos) {
         EXPECT_EQ(vistos, 1);
         EXPECT_TRUE(diálogos_->mensajes.empty()) << diálogos_->mensajes.front().texto.toStdString();
     }
+}
+
+// A receipt another opening edits is listed at its last save: its line deleted
+// in the real editor (written at once), the receipts list still shows what it
+// took, in its cell and in the column's total; once the editor leaves without
+// saving, the same.
+TEST_P(OficinaListas, ElReciboEnEdiciónSeListaComoSeGrabó) {
+    // A receipt of the back office on the demo's credit invoice: part of its
+    // debt and a withholding, into the cash account.
+    const QString cliente = Texto("SELECT IdCliente FROM Facturas WHERE IdFactura = 1");
+    const long long recibo = baseria::NuevoReciboEncabezado(cliente, "1", "0", "0", "0").toLongLong();
+    ASSERT_GT(recibo, 0);
+    c_->Ejecutar("INSERT INTO Reciboscajadetalle (IdPago, IdFactura, Concepto, Debe, Valor, Retención, SWNotaDébito) "
+                 "VALUES (?, 1, 'Abono factura 1', 9000, 5000, 250, 0)",
+                 {recibo});
+    auto listado = [&](VentanaOficina& v) {
+        v.Recargar();
+        EXPECT_TRUE(IrA(v, "IdPago", QString::number(recibo)));
+        return std::make_pair(v.Grid()->InformacionRegistroActual("Valor").Decimal(),
+                              v.Grid()->TotalizarColumna("Valor").toStdString());
+    };
+    VentanaOficina v;
+    v.resize(1400, 600);
+    v.Clases()->setCurrentRow(Clase("Recibos de caja"));
+    const auto grabado = listado(v);
+    ASSERT_EQ(grabado.first, Suma("SELECT SUM(Valor) FROM Reciboscajadetalle WHERE IdPago = ?", {recibo}));
+
+    baseria::tesoreria::SubRecibo editor;
+    editor.Abrir(QString::number(recibo), 0, 0);
+    ASSERT_FALSE(editor.SoloLectura());
+    ASSERT_TRUE(editor.MS->RefrescarFila(0, 0));
+    diálogos_->respuestas.push_back(plataforma::Sí);
+    editor.Operación(3);
+    ASSERT_EQ(Texto("SELECT COUNT(*) FROM Reciboscajadetalle WHERE IdPago = ?", {recibo}), "0") << "deleted at once";
+    EXPECT_EQ(listado(v), grabado);
+    EXPECT_TRUE(pruebas::GuardarImagen(v.grab().toImage(), QStringLiteral("oficina_recibo_en_edicion_%1.png").arg(Motor())));
+
+    diálogos_->respuestas = {plataforma::No, plataforma::Sí};
+    editor.Operación(0);
+    ASSERT_TRUE(editor.Cerrada());
+    EXPECT_EQ(listado(v), grabado);
 }
 
 INSTANCIAR_EN_AMBOS_MOTORES(Motores, OficinaListas);
