@@ -118,6 +118,12 @@ std::vector<Tabla> TablasFichasContactos() {
 }
 
 std::vector<Vista> VistasFichasContactos() {
+    // An invoice with each line (table %1) of its receipts.
+    const QString pagosDía = QStringLiteral(
+        "SELECT f.IdFactura, f.CódigoFactura, f.FechaFactura, f.IdCierre, f.TotalFactura + f.ValorPropina AS TotalFactura, "
+        "d.Valor AS Pagos, r.CódigoRecibo, CAST(r.IdCuenta AS TEXT) AS Cuenta FROM Facturas f JOIN %1 d ON "
+        "d.IdFactura = f.IdFactura JOIN RecibosCaja r ON r.IdPago = d.IdPago WHERE f.IdFactura > 0 AND "
+        "COALESCE(r.SwAnulado, 0) = 0 AND COALESCE(r.SwBorrador, 0) = 0");
     return {
         {QStringLiteral("Conf_Ciudades_Consulta"),
          QStringLiteral("SELECT Id, Municipio, CodigoDepartamento, Codigo FROM Conf_Ciudades"),
@@ -155,24 +161,9 @@ std::vector<Vista> VistasFichasContactos() {
         // Each receipt counts as its last save left it: one an opening edits
         // (valor_grabado.h) by its saved lines, never by what is typed in it.
         {QStringLiteral("InfVentasDíaPagos"),
-         QString(QStringLiteral("SELECT f.IdFactura, f.CódigoFactura, f.FechaFactura, f.IdCierre, "
-                                "f.TotalFactura + f.ValorPropina AS TotalFactura, d.Valor AS Pagos, "
-                                "r.CódigoRecibo, CAST(r.IdCuenta AS TEXT) AS Cuenta "
-                                "FROM Facturas f JOIN %1 d ON d.IdFactura = f.IdFactura "
-                                "JOIN RecibosCaja r ON r.IdPago = d.IdPago "
-                                "WHERE f.IdFactura > 0 AND COALESCE(r.SwAnulado, 0) = 0 AND "
-                                "COALESCE(r.SwBorrador, 0) = 0"))
-                     .arg(QStringLiteral("Reciboscajadetalle")) +
-             QStringLiteral(" AND ") + SinValorGrabado(QStringLiteral("RecibosCaja"), QStringLiteral("d.IdPago")) +
-             QStringLiteral(" UNION ALL ") +
-             QString(QStringLiteral("SELECT f.IdFactura, f.CódigoFactura, f.FechaFactura, f.IdCierre, "
-                                    "f.TotalFactura + f.ValorPropina AS TotalFactura, d.Valor AS Pagos, "
-                                    "r.CódigoRecibo, CAST(r.IdCuenta AS TEXT) AS Cuenta "
-                                    "FROM Facturas f JOIN %1 d ON d.IdFactura = f.IdFactura "
-                                    "JOIN RecibosCaja r ON r.IdPago = d.IdPago "
-                                    "WHERE f.IdFactura > 0 AND COALESCE(r.SwAnulado, 0) = 0 AND "
-                                    "COALESCE(r.SwBorrador, 0) = 0"))
-                 .arg(QStringLiteral("RecibosDetalleGrabado")),
+         QString(pagosDía).arg(QStringLiteral("Reciboscajadetalle")) + QStringLiteral(" AND ") +
+             SinValorGrabado(QStringLiteral("RecibosCaja"), QStringLiteral("d.IdPago")) + QStringLiteral(" UNION ALL ") +
+             QString(pagosDía).arg(QStringLiteral("RecibosDetalleGrabado")),
          {QStringLiteral("CódigoFactura"), QStringLiteral("TotalFactura"), QStringLiteral("Pagos"),
           QStringLiteral("CódigoRecibo"), QStringLiteral("Cuenta")}},
         // Where a serial went: sales now, other movements as their tables arrive.
