@@ -10,8 +10,9 @@
 // connection, with numbers of its own), one and eight workstations side by
 // side; `viajes` is the round trips of one payment. Beside them the floor of
 // the company's turn (PisoTurno): the least a gap-free numbering does while
-// it holds the turn, so that a statement log (bench/seccion_turno.py) sets
-// the payment's held section beside it. PostgreSQL runs when
+// it holds the turn, and the same writing the numbers on the two documents
+// (PisoTurnoCodigos), so that a statement log (bench/seccion_turno.py) sets
+// the payment's held section beside them. PostgreSQL runs when
 // ORBELIA_PG_HOST (and ORBELIA_PG_PORT, ORBELIA_PG_USER) name a server; its
 // benchmark database is created and dropped here.
 #include "banco.h"
@@ -361,6 +362,40 @@ long long PagarTurnoPiso(Conexión& c, long long resolución) {
     });
 }
 
+// The same floor when the turn also writes the two numbers on their
+// documents, as a payment must: the account's invoice codes and the codes of
+// a receipt written before the turn, in its transaction (both headers are
+// updated through every index they carry, inside the turn). Its codes are
+// of its own, apart from the payment's.
+long long PagarTurnoCódigosPiso(Conexión& c, const Puesto& p, long long cuenta, long long resolución) {
+    return plataforma::EnTransacción(c, [&] {
+        const long long recibo =
+            c.InsertarDevolviendoId(QStringLiteral("INSERT INTO RecibosCaja (CódigoPago, CódigoRecibo, IdEmpresa, IdUsuario, "
+                                                   "IdCierre, IdResolucion) VALUES ('', '', 1, ?, ?, 0)"),
+                                    {p.usuario, p.cierre}, QStringLiteral("IdPago"))
+                .Entero();
+        const QString sql = QStringLiteral(
+            "/* piso del turno con códigos */ WITH nf AS (UPDATE ConsecutivosDocumentos SET Ultimo = Ultimo + 1 WHERE "
+            "Tabla = 'Facturas' AND IdEmpresa = 1 AND IdResolucion = ? AND Periodo = '' AND Ultimo > 0 RETURNING Ultimo), "
+            "nr AS (UPDATE ConsecutivosDocumentos SET Ultimo = Ultimo + 1 WHERE Tabla = 'RecibosCaja' AND IdEmpresa = 1 "
+            "AND IdResolucion = 0 AND Periodo = '' AND Ultimo > 0 RETURNING Ultimo), "
+            "f AS (UPDATE Facturas SET Numeración = 'PISO-F' || nf.Ultimo, CódigoFactura = 'PISO-F' || nf.Ultimo FROM nf "
+            "WHERE IdFactura = ? RETURNING IdFactura, Numeración), "
+            "r AS (UPDATE RecibosCaja SET CódigoPago = 'PISO-R' || nr.Ultimo, CódigoRecibo = 'PISO-R' || nr.Ultimo FROM nr "
+            "WHERE IdPago = ? RETURNING IdPago, CódigoPago), "
+            "n AS (INSERT INTO NumeraciónDocumentos (Tabla, IdEmpresa, IdResolucion, Numeración, IdRegistro) "
+            "SELECT 'Facturas', 1, ?, Numeración, IdFactura FROM f UNION ALL "
+            "SELECT 'RecibosCaja', 1, 0, CódigoPago, IdPago FROM r) "
+            "SELECT (SELECT IdPago FROM r), set_config('synchronous_commit', 'off', true)");
+        std::optional<Registros> r =
+            c.ConsultarYConfirmar(sql, {resolución, cuenta, recibo, resolución}, true,
+                                  QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('ConsecutivosDocumentos'), "
+                                                 "CAST(? AS integer))"),
+                                  {1}, {}, QStringLiteral("SELECT txid_current()"));
+        return r ? r->Campo(0).Entero() : 0;
+    });
+}
+
 long long PagarProcedimiento(Conexión& c, const Puesto& p, long long cuenta, const Decimal& debe) {
     return c
         .LlamarProcedimiento(QStringLiteral("PuntoVenta_Pago"),
@@ -372,8 +407,8 @@ long long PagarProcedimiento(Conexión& c, const Puesto& p, long long cuenta, co
 }
 
 // What each workstation pays: the payment, its floor in plain SQL, or the
-// floor of the company's turn alone.
-enum class Pago { Procedimiento, Piso, PisoTurno };
+// floor of the company's turn alone, without and with the documents' codes.
+enum class Pago { Procedimiento, Piso, PisoTurno, PisoTurnoCódigos };
 
 void PagarPuestos(benchmark::State& estado, int puestos, Pago pago) {
     static int vez = 0;
@@ -406,6 +441,7 @@ void PagarPuestos(benchmark::State& estado, int puestos, Pago pago) {
                     try {
                         const long long recibo = pago == Pago::Piso ? PagarPiso(*p.c, p, cuenta, debe, 1000000LL * (vez + n) + i)
                                                  : pago == Pago::PisoTurno ? PagarTurnoPiso(*p.c, resolución)
+                                                 : pago == Pago::PisoTurnoCódigos ? PagarTurnoCódigosPiso(*p.c, p, cuenta, resolución)
                                                                            : PagarProcedimiento(*p.c, p, cuenta, debe);
                         mal = mal || recibo <= 0;
                     } catch (const plataforma::ErrorBaseDatos& e) {
@@ -503,10 +539,12 @@ int main(int argc, char** argv) {
         }
         // The turn's floor runs after the payments, which made the counters.
         for (int n : {1, 8})
-            for (Pago pago : {Pago::Piso, Pago::Procedimiento, Pago::PisoTurno})
+            for (Pago pago : {Pago::Piso, Pago::Procedimiento, Pago::PisoTurno, Pago::PisoTurnoCódigos})
                 benchmark::RegisterBenchmark(
-                    (std::string(pago == Pago::Piso ? "PagarPiso_puestos" : pago == Pago::PisoTurno ? "PisoTurno_puestos"
-                                                                                                  : "PagarCuenta10_puestos") +
+                    (std::string(pago == Pago::Piso                 ? "PagarPiso_puestos"
+                                 : pago == Pago::PisoTurno          ? "PisoTurno_puestos"
+                                 : pago == Pago::PisoTurnoCódigos   ? "PisoTurnoCodigos_puestos"
+                                                                    : "PagarCuenta10_puestos") +
                      std::to_string(n) + "/postgresql")
                         .c_str(),
                     [n, pago](benchmark::State& e) { PagarPuestos(e, n, pago); })

@@ -12,7 +12,9 @@ run of the benchmark in the order they ran (a run starts where the log shows
 it creating its databases, named after its process). The held section is
 also given by parts: each phase (parse, bind, execute) of the savepoint, the
 numbering statement and the COMMIT. The turns whose statement is the floor
-of the turn (marked "piso del turno", bench/puntoventa.cpp) are counted apart.
+of the turn (marked "piso del turno", and "piso del turno con códigos" when it
+also writes the numbers on the documents, bench/puntoventa.cpp) are counted
+apart.
 
     bench/seccion_turno.py servidor.log [más.log ...]
 """
@@ -59,13 +61,14 @@ def main(archivos):
                 if turno is None:
                     continue
                 turno["tenida"] += ms
-                turno["piso"] = turno["piso"] or "piso del turno" in texto
+                if "piso del turno" in texto:
+                    turno["piso"] = "piso del turno con códigos" if "con códigos" in texto else "piso del turno"
                 parte = texto.strip().split(" ")[0].upper()
                 parte = {"SAVEPOINT": "savepoint", "COMMIT": "COMMIT"}.get(parte, "sentencia")
                 turno["partes"].append((f"{parte} ({fase})", ms))
                 if texto.strip().upper().startswith("COMMIT") and fase in ("execute", "statement"):
                     del abierta[pid]
-                    clave = corrida + (", piso del turno" if turno["piso"] else "")
+                    clave = corrida + (", " + turno["piso"] if turno["piso"] else "")
                     esperas, tenidas, partes = corridas.setdefault(clave, ([], [], {}))
                     esperas.append(turno["espera"])
                     tenidas.append(turno["tenida"])

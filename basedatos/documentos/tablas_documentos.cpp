@@ -436,8 +436,13 @@ Tabla RecibosCaja() {
                 // (actualizaciones_deudas.h).
                 {"SwCobro", Sw, SinDefecto},
             },
+            // A code in the company and resolution is found through the
+            // unique index (or the one led by the code), the company's and
+            // resolution's codes through the one with the date: a plain index
+            // on the unique one's columns would serve no query and cost every
+            // receipt's numbering one more entry.
             {{{"CódigoPago", "IdEmpresa"}}, {{"CódigoRecibo", "IdEmpresa"}}, {{"IdUsuario"}}, {{"IdCierre"}},
-             {{"IdEmpresa", "IdResolucion", "CódigoPago"}}, {{"IdEmpresa", "IdResolucion", "FechaPago", "CódigoPago"}},
+             {{"IdEmpresa", "IdResolucion", "FechaPago", "CódigoPago"}},
              {{"IdEmpresa", "IdResolucion", "CódigoPago"}, true, "CódigoPago <> '*' AND CódigoPago <> ''"}}};
 }
 

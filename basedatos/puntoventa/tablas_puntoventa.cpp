@@ -280,13 +280,15 @@ std::vector<Vista> VistasPuntoVenta() {
 
 // A receipt's codes are indexed led by the code (the till's numbering looks
 // them up so, whatever the resolution); the indexes led by the company that
-// they replace are dropped from an older database, where the till would
-// otherwise keep them up to date at every payment.
+// they replace, and the plain one on the unique index's columns, are dropped
+// from an older database, where the till would otherwise keep them up to date
+// at every payment, while it holds its company's turn.
 std::vector<QString> GuionesPuntoVenta() {
     return {QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS UX_Facturas_MesaAbierta ON Facturas (IdMesa) WHERE ") +
                 kCuentaAbierta,
             QStringLiteral("DROP INDEX IF EXISTS ix_RecibosCaja_IdEmpresa_CódigoPago"),
-            QStringLiteral("DROP INDEX IF EXISTS ix_RecibosCaja_IdEmpresa_CódigoRecibo")};
+            QStringLiteral("DROP INDEX IF EXISTS ix_RecibosCaja_IdEmpresa_CódigoRecibo"),
+            QStringLiteral("DROP INDEX IF EXISTS ix_RecibosCaja_IdEmpresa_IdResolucion_CódigoPago")};
 }
 
 }  // namespace basedatos

@@ -451,6 +451,22 @@ TEST_P(BaseSinAsientos, LosCobrosDeLaCajaSeReconocenAlActualizar) {
             << k.recibo;
 }
 
+// The names of a table's indexes, lower case and sorted, as one text.
+std::string ÍndicesDe(Conexión& c, const QString& tabla) {
+    QStringList nombres;
+    for (plataforma::Registros r = c.Consultar(
+             c.motor() == plataforma::Motor::SQLite
+                 ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? "
+                                  "COLLATE NOCASE AND name NOT LIKE 'sqlite_autoindex%'")
+                 : QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND "
+                                  "tablename = lower(?)"),
+             {tabla});
+         !r.Fin(); r.MoverSiguiente())
+        nombres << r.Campo(0).Texto().toLower();
+    nombres.sort();
+    return nombres.join(QStringLiteral(", ")).toStdString();
+}
+
 // Upgraded, the receipts carry the indexes a new database's carry, no more:
 // the till's payment keeps every one of them up to date while it holds its
 // company's turn.
@@ -459,22 +475,9 @@ TEST_P(BaseSinAsientos, LosRecibosTienenLosÍndicesDeUnaBaseNueva) {
     basedatos::CrearOActualizarEsquema(*c_);
     auto nueva = pruebas::BaseConEsquema(GetParam());
     ASSERT_TRUE(nueva);
-    auto índices = [](Conexión& c) {
-        QStringList nombres;
-        for (plataforma::Registros r = c.Consultar(
-                 c.motor() == plataforma::Motor::SQLite
-                     ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'RecibosCaja' "
-                                      "COLLATE NOCASE AND name NOT LIKE 'sqlite_autoindex%'")
-                     : QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND "
-                                      "tablename = 'reciboscaja'"));
-             !r.Fin(); r.MoverSiguiente())
-            nombres << r.Campo(0).Texto().toLower();
-        nombres.sort();
-        return nombres.join(QStringLiteral(", ")).toStdString();
-    };
-    const std::string esperados = índices(*nueva);
+    const std::string esperados = ÍndicesDe(*nueva, QStringLiteral("RecibosCaja"));
     EXPECT_NE(esperados.find("ix_reciboscaja_códigopago_idempresa"), std::string::npos) << esperados;
-    EXPECT_EQ(índices(*c_), esperados);
+    EXPECT_EQ(ÍndicesDe(*c_, QStringLiteral("RecibosCaja")), esperados);
 }
 
 TEST_P(BaseSinAsientos, LoQueNoTieneAsientoSeListaUnaVezYSeContabiliza) {
@@ -585,6 +588,29 @@ protected:
     QString Archivo() const override { return QStringLiteral("empresa_demo_anterior.db"); }
     long long Id(const QString& sql) { return UnoDe(*c_, sql).Entero(); }
 };
+
+// The previous program's database carried a plain index on the columns of
+// the receipts' unique one (on a server too: it is made here as that program
+// made it); upgraded, the receipts and invoices carry a new database's
+// indexes, no more: the till's payment writes both while it holds its
+// company's turn.
+TEST_P(BaseDemoAnterior, LosEncabezadosQuedanConLosÍndicesDeUnaBaseNueva) {
+    SALTAR_SIN_MOTOR(c_);
+    Conexión& c = *c_;
+    if (c.motor() == plataforma::Motor::PostgreSQL)
+        c.Ejecutar(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_RecibosCaja_IdEmpresa_IdResolucion_CódigoPago ON "
+                                  "RecibosCaja (IdEmpresa, IdResolucion, CódigoPago)"));
+    const std::string repetido = "ix_reciboscaja_idempresa_idresolucion_códigopago,";
+    ASSERT_NE((ÍndicesDe(c, QStringLiteral("RecibosCaja")) + ",").find(repetido), std::string::npos);
+    basedatos::CrearOActualizarEsquema(c);
+    auto nueva = pruebas::BaseConEsquema(GetParam());
+    ASSERT_TRUE(nueva);
+    for (const QString& tabla : {QStringLiteral("RecibosCaja"), QStringLiteral("Facturas")}) {
+        const std::string esperados = ÍndicesDe(*nueva, tabla);
+        EXPECT_EQ(ÍndicesDe(c, tabla), esperados) << tabla.toStdString();
+        EXPECT_EQ((esperados + ",").find(repetido), std::string::npos) << esperados;
+    }
+}
 
 TEST_P(BaseDemoAnterior, SeEnmiendaSeDecideYLasDeudasIgualanAlLibro) {
     SALTAR_SIN_MOTOR(c_);
