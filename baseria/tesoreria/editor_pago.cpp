@@ -49,6 +49,20 @@ QString PagablesDelEgreso() {
         .arg(propio);
 }
 
+// The invoices a receipt can collect, as PagablesDelEgreso for a voucher:
+// what the receipt's last save settled of an invoice (RecibosDetalleGrabado,
+// empty unless the receipt is under edit) is owed to its own editor again.
+// One parameter, the receipt's id.
+QString CobrablesDelRecibo() {
+    const QString propio = QStringLiteral(
+        "(SELECT COALESCE(SUM(x.Valor + x.Retención + x.Descuento), 0) FROM RecibosDetalleGrabado x WHERE x.IdPago = ? AND "
+        "x.IdFactura = q.IdFactura AND x.SWNotaDébito = 0)");
+    return QStringLiteral("(SELECT IdFactura, IdCliente, IdEmpresa, CódigoFactura, FechaFactura, FechaVencimiento, "
+                          "NetoFactura, Pagado - Propio AS Pagado, Debe + Propio AS Debe, SaldoRetención, SaldoDescuento, "
+                          "Puc_Debito FROM (SELECT q.*, %1 AS Propio FROM CuentasXCobrar q) c)")
+        .arg(propio);
+}
+
 QLabel* TextoEditorPago(QWidget* padre, const QString& texto, double x, double y, double ancho, double alto = 240,
               bool negrita = true) {
     auto* l = new QLabel(texto, padre);
@@ -339,19 +353,20 @@ void EditorPago::LlenarDeudas(bool todasLasEmpresas) {
         // The wizard lists every invoice of the customer (its notes have a step
         // of their own); the editor those still owing and, after them, the
         // customer's notes that name no invoice, as credits it can apply.
-        // The notes are offered with what is left of them as this opening sees
-        // them (NotasDelDocumento), as PendientesRecibo lists them.
+        // The invoices and notes are offered with what is left of them as
+        // this opening sees them (CobrablesDelRecibo, NotasDelDocumento), as
+        // PendientesRecibo lists them.
         plataforma::Valores valores{hoy, hoy};
-        if (!Asistente()) valores.insert(valores.end(), {pago, pago, pago, pago});
+        if (!Asistente()) valores.insert(valores.end(), {pago, pago, pago, pago, pago});
         valores.push_back(parte);
         const QString pendientes =
             Asistente() ? QStringLiteral("PendientesRecibo")
                         : QStringLiteral("(SELECT IdFactura, 0 AS IdNota, IdCliente, IdEmpresa, CódigoFactura, FechaFactura, "
                                          "FechaVencimiento, NetoFactura, Pagado, Debe, SaldoRetención, SaldoDescuento, "
-                                         "Puc_Debito FROM CuentasXCobrar UNION ALL SELECT 0, n.IdNota, n.IdCliente, "
+                                         "Puc_Debito FROM %2 f UNION ALL SELECT 0, n.IdNota, n.IdCliente, "
                                          "n.IdEmpresa, 'NOTA ' || COALESCE(n.CódigoNota, ''), n.Fecha, CAST(NULL AS DATE), "
                                          "-n.Neto, -n.Pagos, -n.Saldo, 0, 0, n.PUC_credito FROM %1 n WHERE n.Saldo > 0)")
-                              .arg(NotasDelDocumento(true));
+                              .arg(NotasDelDocumento(true), CobrablesDelRecibo());
         MSCuentaPendientes->LlenarGrid(
             QStringLiteral("SELECT q.*, CASE WHEN ? - %1 > 0 THEN ? - %1 ELSE 0 END AS DíasVencidos FROM %3 q "
                            "WHERE %2 IdCliente = ? ORDER BY IdNota, FechaFactura, IdFactura")
@@ -705,10 +720,12 @@ bool EditorPago::AgregarDeuda(int fila) {
                 Bloquear(c, QStringLiteral("Facturas"), QStringLiteral("IdFactura"), id);
                 NoEnEdición(QStringLiteral("Facturas"), id);
                 NoRepetida(c, QStringLiteral("IdFactura"), id, QStringLiteral("SWNotaDébito = 0"));
+                const long long pago = IdRegistro().toLongLong();
                 plataforma::Registros r = c.Consultar(
-                    QStringLiteral("SELECT Debe, SaldoRetención, SaldoDescuento, CódigoFactura, Puc_Debito FROM CuentasXCobrar "
-                                   "WHERE IdFactura = ?"),
-                    {id});
+                    QStringLiteral("SELECT Debe, SaldoRetención, SaldoDescuento, CódigoFactura, Puc_Debito FROM %1 q "
+                                   "WHERE IdFactura = ?")
+                        .arg(CobrablesDelRecibo()),
+                    {pago, id});
                 if (r.Fin() || r.Campo(0).Decimal() <= Decimal())
                     Rechazar(QStringLiteral("La factura ya no tiene saldo por cobrar: otro recibo la pagó."));
                 // The line settles what is owed: the money received, the customer's

@@ -277,18 +277,20 @@ TEST_P(TesoreríaNotas, PanelesDeNotas) {
     }
 }
 
-// A note line of a saved document deleted and added again in the same
-// opening: meanwhile the note is offered, and taken, for what the last save
-// took of it (as if that line were gone), while another workstation still
-// reads the last save: the note's balance, the debt the document pays, the
-// debts equal to the ledger. Saved, the document is the one saved before and
-// its entry the same, amount by amount; left, it is its last save again.
+// A note line (or the line of the debt it pays) of a saved document deleted
+// and added again in the same opening: meanwhile the note (the debt) is
+// offered, and taken, for what the last save took of it (as if that line were
+// gone), while another workstation still reads the last save: the note's
+// balance, the debt the document pays, the debts equal to the ledger. Saved,
+// the document is the one saved before and its entry the same, amount by
+// amount; left, it is its last save again.
 TEST_P(TesoreríaNotas, NotaBorradaYAgregadaDeNuevoEnLaMismaApertura) {
     enum class Fin { Graba, Sale };
     struct Caso {
         const char* nombre;
         bool recibo, deCliente;
         Fin fin;
+        bool deuda = false;  // the debt's line is the one deleted and added again
     };
     const Caso casos[] = {
         {"egreso, nota del proveedor, grabado", false, false, Fin::Graba},
@@ -297,6 +299,9 @@ TEST_P(TesoreríaNotas, NotaBorradaYAgregadaDeNuevoEnLaMismaApertura) {
         {"recibo, nota del cliente, grabado", true, true, Fin::Graba},
         {"recibo, nota del cliente, descartado", true, true, Fin::Sale},
         {"recibo, nota de proveedor, grabado", true, false, Fin::Graba},
+        {"recibo, la factura, grabado", true, false, Fin::Graba, true},
+        {"recibo, la factura, descartado", true, false, Fin::Sale, true},
+        {"egreso, la compra, grabado", false, true, Fin::Graba, true},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);
@@ -367,27 +372,50 @@ TEST_P(TesoreríaNotas, NotaBorradaYAgregadaDeNuevoEnLaMismaApertura) {
         ASSERT_TRUE(cuadra) << asiento.join(u',').toStdString();
         ASSERT_DEUDAS_IGUAL_AL_LIBRO(*b);
 
-        // A reopens it, deletes the note's line and adds the note again.
+        // What the last save paid of the debt.
+        const Decimal pagado = Cifra(QStringLiteral("SELECT Valor + COALESCE(Retención, 0) + COALESCE(Descuento, 0) FROM %1 "
+                                                    "WHERE IdPago = ? AND IdFactura = ? AND Concepto LIKE 'Pago factura%'")
+                                         .arg(detalles),
+                                     {pago, deuda});
+        ASSERT_GT(pagado, Decimal());
+
+        // A reopens it, deletes the note's (the debt's) line and adds it again.
         std::unique_ptr<EditorPago> g(k.recibo ? static_cast<EditorPago*>(new SubRecibo) : new SubEgreso);
         g->Abrir(QString::number(pago), 0, 0);
         ASSERT_FALSE(g->SoloLectura());
         ASSERT_EQ(g->MS->CantidadRegistros(), 2);
-        ASSERT_TRUE(g->MS->RefrescarFila(1, 0));
+        ASSERT_TRUE(g->MS->RefrescarFila(k.deuda ? 0 : 1, 0));
         diálogos_->respuestas.push_back(plataforma::Sí);
         g->Operación(3);
         ASSERT_EQ(g->MS->CantidadRegistros(), 1);
         EXPECT_EQ(leerB(), grabado) << "B reads the last save";
         diálogos_->Limpiar();
-        ASSERT_TRUE(g->RevisarNotas(false));
-        ASSERT_EQ(lista(*g)->CantidadRegistros(), 1);
-        EXPECT_EQ(lista(*g)->Registros()->ValorEn(0, lista(*g)->Registros()->ÍndiceCampo(QStringLiteral("Saldo"))).Decimal(), tomado)
-            << "offered for what the last save took of it";
-        if (k.recibo && propia) {
+        if (k.deuda) {
             g->LlenarDeudas();
-            EXPECT_EQ(g->MSCuentaPendientes->CantidadRegistros(), 1) << "the pending list offers the note too";
+            const telarin::FilasEditables* r = g->MSCuentaPendientes->Registros();
+            ASSERT_TRUE(r);
+            const int columna = r->ÍndiceCampo(k.recibo ? QStringLiteral("IdFactura") : QStringLiteral("IdCompra"));
+            int fila = -1;
+            for (int i = 0; i < g->MSCuentaPendientes->CantidadRegistros(); ++i)
+                if (r->ValorEn(i, columna).Entero() == deuda) fila = i;
+            ASSERT_GE(fila, 0) << "the debt is offered again";
+            EXPECT_EQ(r->ValorEn(fila, r->ÍndiceCampo(k.recibo ? QStringLiteral("Debe") : QStringLiteral("DebeBruto"))).Decimal(),
+                      pagado)
+                << "for what the last save paid of it";
+            ASSERT_TRUE(g->AgregarDeuda(fila)) << mensaje();
+        } else {
+            ASSERT_TRUE(g->RevisarNotas(false));
+            ASSERT_EQ(lista(*g)->CantidadRegistros(), 1);
+            EXPECT_EQ(lista(*g)->Registros()->ValorEn(0, lista(*g)->Registros()->ÍndiceCampo(QStringLiteral("Saldo"))).Decimal(),
+                      tomado)
+                << "offered for what the last save took of it";
+            if (k.recibo && propia) {
+                g->LlenarDeudas();
+                EXPECT_EQ(g->MSCuentaPendientes->CantidadRegistros(), 1) << "the pending list offers the note too";
+            }
+            ASSERT_TRUE(agregarNota(*g)) << mensaje();
         }
-        ASSERT_TRUE(agregarNota(*g)) << mensaje();
-        EXPECT_FALSE(diálogos_->Mostró(QStringLiteral("La nota ya no tiene saldo.")));
+        EXPECT_FALSE(diálogos_->Mostró(QStringLiteral("ya no tiene saldo")));
         EXPECT_EQ(líneas(false).join(u'\n').toStdString(), [&] {
             QStringList l;
             for (const QString& x : líneasGrabadas) l << x.section(u'|', 1);
@@ -398,8 +426,10 @@ TEST_P(TesoreríaNotas, NotaBorradaYAgregadaDeNuevoEnLaMismaApertura) {
         EXPECT_DEUDAS_IGUAL_AL_LIBRO(*b);
         // Taken once: a second line of it, from the list as it was, is refused.
         diálogos_->Limpiar();
-        EXPECT_FALSE(agregarNota(*g));
-        EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("Este documento ya tiene una línea de esa deuda.")));
+        if (!k.deuda) {
+            EXPECT_FALSE(agregarNota(*g));
+            EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("Este documento ya tiene una línea de esa deuda.")));
+        }
         diálogos_->Limpiar();
 
         switch (k.fin) {
