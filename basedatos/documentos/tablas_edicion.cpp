@@ -109,4 +109,24 @@ int BarrerEdicionesMuertas(plataforma::Conexión& c) {
     return barrido ? barrido(c) : 0;
 }
 
+namespace {
+
+ConsultaEdición& ConsultaInstalada() {
+    static ConsultaEdición consulta = nullptr;
+    return consulta;
+}
+
+}  // namespace
+
+void InstalarConsultaEdición(ConsultaEdición consulta) { ConsultaInstalada() = consulta; }
+
+QString DocumentoEnEdición(plataforma::Conexión& c, const QString& documento, long long id) {
+    const ConsultaEdición consulta = ConsultaInstalada();
+    return consulta ? consulta(c, documento, id) : QString();
+}
+
+QString MarcaEdiciónSql(const QString& columnaId) {
+    return QStringLiteral("(SELECT COUNT(*) FROM MarcasEdicion me WHERE me.Documento = ? AND me.IdDocumento = %1)").arg(columnaId);
+}
+
 }  // namespace basedatos

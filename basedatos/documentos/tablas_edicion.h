@@ -46,4 +46,20 @@ using BarridoEdiciones = int (*)(plataforma::Conexión& c);
 void InstalarBarridoEdiciones(BarridoEdiciones barrido);
 int BarrerEdicionesMuertas(plataforma::Conexión& c);
 
+// Whether another opening edits a document that a writer outside the editors
+// (the till's payments) is about to settle: the line naming who edits it
+// ("La factura está en edición por ..."), or empty. A dead opening's typing is
+// put back while asking. Asked only when the document has a row in
+// MarcasEdicion (MarcaEdiciónSql, read in a statement the writer makes
+// anyway): with none, no opening holds it. The marks live in the business
+// library, which installs the question; until then it answers empty.
+using ConsultaEdición = QString (*)(plataforma::Conexión& c, const QString& documento, long long id);
+void InstalarConsultaEdición(ConsultaEdición consulta);
+QString DocumentoEnEdición(plataforma::Conexión& c, const QString& documento, long long id);
+
+// A scalar subquery, 1 when the document whose id is `columnaId` has a row in
+// MarcasEdicion, else 0; one parameter, the header table as the marks spell
+// it (an index probe on the marks' key).
+QString MarcaEdiciónSql(const QString& columnaId);
+
 }  // namespace basedatos

@@ -412,6 +412,7 @@ struct CuentaPorPagar {
     std::optional<long long> estadoDía, dueñoDía;  // nothing: no such day
     int cifras = 4;                                // of the receipt's code
     bool díaPropioCerrado = false;                 // the account's own cash day is closed
+    bool marcada = false;                          // an edit mark names it (tablas_edicion.h)
 };
 
 // On a server the payment holds its cash day's row in share mode until it
@@ -431,10 +432,10 @@ CuentaPorPagar LeerCuentaPorPagar(Conexión& c, long long idFactura, long long i
                                           "(SELECT COALESCE(IdUsuario, 0) FROM CierreDiarioCaja WHERE IdCierre = ?), "
                                           "(SELECT COALESCE(e.CifrasDocumentos, 0) FROM EmpresasContables e "
                                           "WHERE e.IdEmpresa = f.IdEmpresa), "
-                                          "(SELECT COALESCE(z.IdEstado, 0) FROM CierreDiarioCaja z WHERE z.IdCierre = f.IdCierre) "
-                                          "FROM Facturas f WHERE IdFactura = ?") +
+                                          "(SELECT COALESCE(z.IdEstado, 0) FROM CierreDiarioCaja z WHERE z.IdCierre = f.IdCierre), ") +
+                           MarcaEdiciónSql(QStringLiteral("f.IdFactura")) + QStringLiteral(" FROM Facturas f WHERE IdFactura = ?") +
                            Bloqueo(c),
-                       {idCierre, idCierre, idFactura});
+                       {idCierre, idCierre, QStringLiteral("Facturas"), idFactura});
     if (r.Fin()) RechazarPuntoVenta(QStringLiteral("No existe la factura %1.").arg(idFactura));
     CuentaPorPagar a;
     a.k = CuentaDeFila(r);
@@ -443,6 +444,7 @@ CuentaPorPagar LeerCuentaPorPagar(Conexión& c, long long idFactura, long long i
     if (!r.Campo(11).EsNulo()) a.dueñoDía = r.Campo(11).Entero();
     if (!r.Campo(12).EsNulo()) a.cifras = int(r.Campo(12).Entero());
     a.díaPropioCerrado = !r.Campo(13).EsNulo() && r.Campo(13).Entero() != 0;
+    a.marcada = r.Campo(14).Entero() > 0;
     return a;
 }
 
@@ -1336,6 +1338,11 @@ long long PagarCuentaPuntoVenta(Conexión& c, const PagoPuntoVenta& p) {
     CuentaPorPagar a = LeerCuentaPorPagar(c, p.idFactura, p.idCierre);
     Cuenta& k = a.k;
     ComprobarAbierta(k);
+    // An account a back-office opening edits may hold typing nobody saved:
+    // it is not settled until that opening saves or leaves.
+    if (a.marcada)
+        if (const QString línea = DocumentoEnEdición(c, QStringLiteral("Facturas"), k.id); !línea.isEmpty())
+            RechazarPuntoVenta(línea);
     if (p.idCierre > 0) {
         if (!a.estadoDía) RechazarPuntoVenta(QStringLiteral("No existe el día de caja %1.").arg(p.idCierre));
         if (*a.estadoDía != 0) RechazarPuntoVenta(QStringLiteral("El día de caja ya se cerró."));

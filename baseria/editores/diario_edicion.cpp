@@ -210,6 +210,7 @@ void DiarioEdición::TomarGrabado(plataforma::Conexión& c) {
     // runs before its writes, outside any. Asked at every write: a write whose
     // transaction rolled back took its snapshot back with it.
     basedatos::AsegurarValorGrabado(c, documento_, id_);
+    for (const auto& [documento, id] : unidos_) basedatos::AsegurarValorGrabado(c, documento, id);
 }
 
 std::optional<ImagenFila> DiarioEdición::LeerEncabezado(plataforma::Conexión& c) const {
@@ -551,6 +552,7 @@ void DiarioEdición::Olvidar(plataforma::Conexión& c) {
     if (!documento_.isEmpty()) {
         c.Ejecutar(QStringLiteral("DELETE FROM DiarioEdicion WHERE Documento = ? AND IdDocumento = ?"), {documento_, id_});
         basedatos::SoltarValorGrabado(c, documento_, id_);
+        for (const auto& [documento, id] : unidos_) basedatos::SoltarValorGrabado(c, documento, id);
     }
     Vaciar();
 }
@@ -669,16 +671,23 @@ short TipoContableDeEncabezado(const QString& encabezado) {
     return 0;
 }
 
-// A journal's header table as the schema spells it, with its key column; none
-// for a name that is no versioned table of the schema (only those are
-// journalled), which is then never written into a statement.
+QStringList& EncabezadosSinVersión() {
+    static QStringList tablas;
+    return tablas;
+}
+
+// A journal's header table as the code spells it, with its key column; none
+// for a name that is neither a versioned table of the schema nor a header
+// registered as journalled without versions (a deal's), which is then never
+// written into a statement.
 std::optional<std::pair<QString, QString>> EncabezadoBarrido(plataforma::Conexión& c, const QString& documento) {
-    for (const QString& tabla : basedatos::TablasConVersión()) {
-        if (tabla.compare(documento, Qt::CaseInsensitive) != 0) continue;
-        for (const plataforma::ColumnaCatálogo& col : plataforma::ColumnasEnCatálogo(c, tabla))
-            if (col.clave) return std::pair{tabla, col.nombre};
-        return std::nullopt;
-    }
+    QString tabla;
+    for (const QStringList* lista : {&basedatos::TablasConVersión(), const_cast<const QStringList*>(&EncabezadosSinVersión())})
+        for (const QString& t : *lista)
+            if (t.compare(documento, Qt::CaseInsensitive) == 0) tabla = t;
+    if (tabla.isEmpty()) return std::nullopt;
+    for (const plataforma::ColumnaCatálogo& col : plataforma::ColumnasEnCatálogo(c, tabla))
+        if (col.clave) return std::pair{tabla, col.nombre};
     return std::nullopt;
 }
 
@@ -714,6 +723,10 @@ bool DevolverDiario(plataforma::Conexión& c, const QString& documento, const st
 
 }  // namespace
 
+void RegistrarEncabezadoDiario(const QString& encabezado) {
+    if (!EncabezadosSinVersión().contains(encabezado, Qt::CaseInsensitive)) EncabezadosSinVersión() << encabezado;
+}
+
 void RegistrarRecuentoGuardado(const QString& encabezado, RecuentoGuardado recuento) {
     RecuentosGuardados()[encabezado.toLower()] = recuento;
 }
@@ -729,11 +742,13 @@ int BarrerDiariosMuertos(plataforma::Conexión& c) {
     // Inside a caller's transaction each step runs in a savepoint of its own:
     // a failure never leaves that transaction unusable.
     std::vector<std::pair<QString, long long>> documentos;
+    std::size_t conDiario = 0;  // the first ones: those with a journal
     const auto listar = [&] {
         for (plataforma::Registros r =
                  c.Consultar(QStringLiteral("SELECT DISTINCT Documento, IdDocumento FROM DiarioEdicion ORDER BY 1, 2"));
              !r.Fin(); r.MoverSiguiente())
             documentos.emplace_back(r.Campo(0).Texto(), r.Campo(1).Entero());
+        conDiario = documentos.size();
         // Saved figures left standing apart by an opening that died with
         // nothing in its journal (its rows came back to the save).
         for (auto& d : basedatos::DocumentosConValorGrabado(c))
@@ -752,9 +767,15 @@ int BarrerDiariosMuertos(plataforma::Conexión& c) {
     // The mark is taken on the caller's connection, which outlives it.
     const std::shared_ptr<plataforma::Conexión> conexión(std::shared_ptr<void>(), &c);
     int barridos = 0;
-    for (const auto& [documento, id] : documentos) {
+    // Saved figures without a journal of their own may stand apart for a
+    // journal of another document (a deal's, whose lines are its invoice's):
+    // while a dead opening's journal is left, they are left too.
+    bool quedóDiario = false;
+    for (std::size_t i = 0; i < documentos.size(); ++i) {
+        const auto& [documento, id] = documentos[i];
         // A document without an id has no mark to tell a live opening by.
         if (id <= 0) continue;
+        if (i >= conDiario && quedóDiario) continue;
         try {
             const std::optional<std::pair<QString, QString>> encabezado = EncabezadoBarrido(c, documento);
             if (!encabezado) continue;
@@ -764,6 +785,7 @@ int BarrerDiariosMuertos(plataforma::Conexión& c) {
             if (DevolverDiario(c, documento, *encabezado, id)) ++barridos;
         } catch (const plataforma::ErrorBaseDatos&) {
             // Left for the next sweep, or for the document's next opening.
+            quedóDiario = quedóDiario || i < conDiario;
         }
     }
     return barridos;

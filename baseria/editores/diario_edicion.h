@@ -29,6 +29,7 @@
 #include <QStringList>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace baseria::editores {
@@ -76,6 +77,11 @@ public:
     // key column is `claveDocumento`. Its header row is followed on every write.
     void Empezar(const QString& documento, const QString& claveDocumento, long long id);
     bool Vacío() const { return filas_.empty(); }
+    // The documents this opening edits with its own (a deal's invoice, whose
+    // lines are the deal's), whose marks it holds: their saved figures are set
+    // apart with the document's at the first write, and let go with them by
+    // the save (Olvidar). The caller lets them go after a discard.
+    void FijarUnidos(std::vector<std::pair<QString, long long>> unidos) { unidos_ = std::move(unidos); }
     const QString& Documento() const { return documento_; }
     long long IdDocumento() const { return id_; }
 
@@ -151,6 +157,7 @@ private:
     QString documento_;
     QString claveDocumento_;
     long long id_ = 0;
+    std::vector<std::pair<QString, long long>> unidos_;
     std::map<QString, Entrada> filas_;
     std::map<QString, std::optional<ImagenFila>> previas_;  // read before a row's write
     std::optional<ImagenFila> encabezadoPrevio_;
@@ -202,6 +209,11 @@ int BarrerDiariosMuertos(plataforma::Conexión& c);
 // live opening holds it): its journal, left by an opening that died, is put
 // back as the sweep puts it back. Nothing when it has no journal.
 bool DevolverDiarioConMarca(plataforma::Conexión& c, const QString& encabezado, long long id);
+
+// A header table journalled whose rows carry no version (a deal's), which
+// the sweep may put back as it puts back the versioned ones; as the schema
+// spells it.
+void RegistrarEncabezadoDiario(const QString& encabezado);
 
 // How a document whose stored totals another writer's rows moved counts them
 // again, by the rule it was saved with (the purchases); by header table.

@@ -1,5 +1,7 @@
 #include "baseria/editores/edicion_ajena.h"
 
+#include "basedatos/documentos/tablas_edicion.h"
+
 #include "baseria/editores/diario_edicion.h"
 #include "baseria/editores/marca_edicion.h"
 #include "comun/variables.h"
@@ -39,5 +41,18 @@ QString EdiciónAjena(const std::shared_ptr<plataforma::Conexión>& c, const QSt
     return QStringLiteral("%1 está en edición en otra estación: no se puede usar hasta que se grabe o se cierre")
         .arg(qué);
 }
+
+namespace {
+
+// The question the money writers of the database library ask (tablas_edicion.h).
+QString ConsultaEdiciónInstalada(plataforma::Conexión& c, const QString& documento, long long id) {
+    // The mark is asked on the caller's connection, which outlives it.
+    const std::shared_ptr<plataforma::Conexión> conexión(std::shared_ptr<void>(), &c);
+    return EdiciónAjena(conexión, documento, id, NombreDocumentoEnEdición(documento));
+}
+
+[[maybe_unused]] const bool kConsultaInstalada = (basedatos::InstalarConsultaEdición(&ConsultaEdiciónInstalada), true);
+
+}  // namespace
 
 }  // namespace baseria::editores

@@ -558,6 +558,7 @@ void MarcoDocumento::Abrir(const QString& idRegistro, unsigned char nuevo, unsig
     // A new opening starts an empty journal; every grid of the form tells it
     // of the rows it writes.
     diario_.Empezar(v.encabezado, v.clave, idRegistro_.toLongLong());
+    diario_.FijarUnidos(DocumentosDeMarcasUnidas());
     for (telarin::GridEditable* g : findChildren<telarin::GridEditable*>())
         g->setObservadorEscrituras([this, g](plataforma::Conexión& c, const telarin::EscrituraFila& e, bool hecha) {
             // A line the grid writes (its current row) is counted again.
@@ -1204,8 +1205,10 @@ bool MarcoDocumento::Grabar(bool cerrar) {
                 if (!motivo.isEmpty()) throw plataforma::ErrorBaseDatos(plataforma::CategoríaError::Otro, motivo);
                 // From here the document is what this save writes: its saved
                 // figures no longer stand apart, so that what the save reads and
-                // posts (the header totals it counts again) is the document.
+                // posts (the header totals it counts again) is the document;
+                // nor do those of the documents it edits with itself.
                 basedatos::SoltarValorGrabado(*c, v.encabezado, idRegistro_.toLongLong());
+                SoltarValorUnidos(*c);
             }
             long long empresaNueva = 0;
             QString numeraciónNueva;
@@ -1381,7 +1384,18 @@ bool MarcoDocumento::TomarMarcaUnida(const QString& documento, long long id) {
         return false;
     }
     marcasUnidas_.push_back(std::move(m));
+    diario_.FijarUnidos(DocumentosDeMarcasUnidas());
     return true;
+}
+
+std::vector<std::pair<QString, long long>> MarcoDocumento::DocumentosDeMarcasUnidas() const {
+    std::vector<std::pair<QString, long long>> unidos;
+    for (const auto& m : marcasUnidas_) unidos.emplace_back(m->Documento(), m->IdDocumento());
+    return unidos;
+}
+
+void MarcoDocumento::SoltarValorUnidos(plataforma::Conexión& c) {
+    for (const auto& m : marcasUnidas_) basedatos::SoltarValorGrabado(c, m->Documento(), m->IdDocumento());
 }
 
 bool MarcoDocumento::MarcasVigentes() {
@@ -1419,6 +1433,8 @@ void MarcoDocumento::SalirSinConexión() {
 DiarioEdición::Deshecho MarcoDocumento::DeshacerEscrituras(plataforma::Conexión& c, bool alDescartar) {
     const FilaVariación& v = d_.variación;
     const DiarioEdición::Deshecho d = DiarioEdición::Deshacer(c, v.encabezado, idRegistro_.toLongLong());
+    // The rows are the last save's again: so are the documents edited with it.
+    SoltarValorUnidos(c);
     diario_.Vaciar();
     if (d.deshechas == 0) return d;
     // Another writer's rows stay beside the ones put back: the header's totals
@@ -1826,7 +1842,9 @@ void MarcoDocumento::Cerrar() {
             const QString documento = marca_->Documento();
             const long long id = marca_->IdDocumento();
             plataforma::EnTransacción(*c, [&] {
-                if (!DiarioEdición::HayDiario(*c, documento, id)) basedatos::SoltarValorGrabado(*c, documento, id);
+                if (DiarioEdición::HayDiario(*c, documento, id)) return;
+                basedatos::SoltarValorGrabado(*c, documento, id);
+                SoltarValorUnidos(*c);
             });
         } catch (const plataforma::ErrorBaseDatos&) {
         }

@@ -395,7 +395,9 @@ protected:
     // Documents this one edits with itself (a deal's invoice, whose lines are
     // the deal's), by header table and id: their marks are taken with the
     // document's own, before it is read; when another opening holds one, this
-    // opening only reads, with that opening's line.
+    // opening only reads, with that opening's line. Their saved figures are
+    // set apart with the document's own at its first write and let go with
+    // them (valor_grabado.h).
     virtual std::vector<std::pair<QString, long long>> DocumentosUnidos(plataforma::Conexión& c) {
         (void)c;
         return {};
@@ -403,6 +405,10 @@ protected:
     // Takes the mark of a document joined once the opening is under way (the
     // invoice a new deal creates); false when another opening holds it.
     bool TomarMarcaUnida(const QString& documento, long long id);
+    // The documents whose marks this opening holds with its own.
+    std::vector<std::pair<QString, long long>> DocumentosDeMarcasUnidas() const;
+    // Lets their saved figures go (nothing for one that has none set apart).
+    void SoltarValorUnidos(plataforma::Conexión& c);
 
 private:
     void CeldasLínea(int fila, const ImportesLínea& importes);

@@ -6,6 +6,7 @@
 #include "baseria/abridores/registro_abridores.h"
 #include "baseria/documentos/contabilidad.h"
 #include "baseria/documentos/documentos_encabezados.h"
+#include "baseria/editores/diario_edicion.h"
 #include "baseria/formularios/sub_orden_produccion_descripcion.h"
 #include "baseria/negocios/negocios_funciones.h"
 #include "baseria/ventas/cotizaciones_funciones.h"
@@ -128,6 +129,9 @@ DescripciónEditor DescripciónCarpintería() {
 }
 
 const bool registradoCarpintería = [] {
+    // A deal's header carries no version, but a dead opening's typing in its
+    // lines (its invoice's) is put back by any sweep.
+    editores::RegistrarEncabezadoDiario(QStringLiteral("Negocios"));
     RegistrarAbridor(QStringLiteral("SubNegocioCarpinteria"), [](const QStringList& a) {
         return SubNegocioCarpinteria::Modificar(a.value(0), a.value(1), static_cast<unsigned char>(a.value(2).toInt()));
     });

@@ -3,6 +3,7 @@
 #include "basedatos/compras/tablas_compras.h"
 
 #include "basedatos/documentos/numeracion.h"
+#include "basedatos/documentos/valor_grabado.h"
 #include "basedatos/tesoreria/tablas_tesoreria.h"
 #include "baseria/editores/edicion_ajena.h"
 #include "comun/conexion_compartida.h"
@@ -45,6 +46,20 @@ QString PagablesDelEgreso() {
                           "c.FechaVencimiento, c.CompraNeta, c.NotasCompra, c.Pagado - %1 AS Pagado, c.DebeBruto + %1 AS "
                           "DebeBruto, c.DebeRetención, c.DebeDescuento, c.Debe + %1 AS Debe, c.Puc_Credito, c.IdEstado "
                           "FROM CuentasXPagar c)")
+        .arg(propio);
+}
+
+// The invoices a receipt can collect, as PagablesDelEgreso for a voucher:
+// what the receipt's last save settled of an invoice (RecibosDetalleGrabado,
+// empty unless the receipt is under edit) is owed to its own editor again.
+// One parameter, the receipt's id.
+QString CobrablesDelRecibo() {
+    const QString propio = QStringLiteral(
+        "(SELECT COALESCE(SUM(x.Valor + x.Retención + x.Descuento), 0) FROM RecibosDetalleGrabado x WHERE x.IdPago = ? AND "
+        "x.IdFactura = q.IdFactura AND x.SWNotaDébito = 0)");
+    return QStringLiteral("(SELECT IdFactura, IdCliente, IdEmpresa, CódigoFactura, FechaFactura, FechaVencimiento, "
+                          "NetoFactura, Pagado - Propio AS Pagado, Debe + Propio AS Debe, SaldoRetención, SaldoDescuento, "
+                          "Puc_Debito FROM (SELECT q.*, %1 AS Propio FROM CuentasXCobrar q) c)")
         .arg(propio);
 }
 
@@ -338,16 +353,29 @@ void EditorPago::LlenarDeudas(bool todasLasEmpresas) {
         // The wizard lists every invoice of the customer (its notes have a step
         // of their own); the editor those still owing and, after them, the
         // customer's notes that name no invoice, as credits it can apply.
+        // The invoices and notes are offered with what is left of them as
+        // this opening sees them (CobrablesDelRecibo, NotasDelDocumento), as
+        // PendientesRecibo lists them.
         plataforma::Valores valores{hoy, hoy};
-        if (!Asistente()) valores.push_back(pago);
+        if (!Asistente()) valores.insert(valores.end(), {pago, pago, pago, pago, pago});
         valores.push_back(parte);
+        const QString pendientes =
+            Asistente() ? QStringLiteral("PendientesRecibo")
+                        : QStringLiteral("(SELECT IdFactura, 0 AS IdNota, IdCliente, IdEmpresa, CódigoFactura, FechaFactura, "
+                                         "FechaVencimiento, NetoFactura, Pagado, Debe, SaldoRetención, SaldoDescuento, "
+                                         "Puc_Debito FROM %2 f UNION ALL SELECT 0, n.IdNota, n.IdCliente, "
+                                         "n.IdEmpresa, 'NOTA ' || COALESCE(n.CódigoNota, ''), n.Fecha, CAST(NULL AS DATE), "
+                                         "-n.Neto, -n.Pagos, -n.Saldo, 0, 0, n.PUC_credito FROM %1 n WHERE n.Saldo > 0)")
+                              .arg(NotasDelDocumento(true), CobrablesDelRecibo());
         MSCuentaPendientes->LlenarGrid(
-            QStringLiteral("SELECT q.*, CASE WHEN ? - %1 > 0 THEN ? - %1 ELSE 0 END AS DíasVencidos FROM PendientesRecibo q "
+            QStringLiteral("SELECT q.*, CASE WHEN ? - %1 > 0 THEN ? - %1 ELSE 0 END AS DíasVencidos FROM %3 q "
                            "WHERE %2 IdCliente = ? ORDER BY IdNota, FechaFactura, IdFactura")
-                .arg(vencidos, Asistente() ? QStringLiteral("IdNota = 0 AND")
-                                           : QStringLiteral("(IdNota = 0 AND Debe > 0 AND NOT EXISTS (SELECT 1 FROM "
-                                                            "Reciboscajadetalle x WHERE x.IdPago = ? AND x.IdFactura = "
-                                                            "q.IdFactura AND x.SWNotaDébito = 0) OR IdNota > 0 AND Debe < 0) AND")),
+                .arg(vencidos,
+                     Asistente() ? QStringLiteral("IdNota = 0 AND")
+                                 : QStringLiteral("(IdNota = 0 AND Debe > 0 AND NOT EXISTS (SELECT 1 FROM "
+                                                  "Reciboscajadetalle x WHERE x.IdPago = ? AND x.IdFactura = "
+                                                  "q.IdFactura AND x.SWNotaDébito = 0) OR IdNota > 0 AND Debe < 0) AND"),
+                     pendientes),
             valores);
         return;
     }
@@ -378,23 +406,54 @@ void EditorPago::LlenarDeudas(bool todasLasEmpresas) {
                                          {parte});
 }
 
+QString EditorPago::NotasDelDocumento(bool deCliente) const {
+    // Every reader counts a saved document under edit by its last save, but
+    // the opening that edits it applies notes by its lines as typed: what its
+    // last save took of a note (its saved lines, kept only while it is under
+    // edit) is the note's again, and what its lines take now is not (read
+    // only then: otherwise every reader counts them already).
+    const QString grabadas = recibo_ ? QStringLiteral("RecibosDetalleGrabado") : QStringLiteral("EgresosDetallesGrabados");
+    const QString propio =
+        QStringLiteral("(SELECT COALESCE(SUM(x.Valor), 0) FROM %1 x WHERE x.IdPago = ? AND x.IdFactura = n.IdNota AND %3) - "
+                       "CASE WHEN %4 THEN (SELECT COALESCE(SUM(x.Valor), 0) FROM %2 x WHERE x.IdPago = ? AND x.IdFactura = "
+                       "n.IdNota AND %3) ELSE 0 END")
+            .arg(grabadas, Descripción().variación.detalles, LíneaDeNota(deCliente),
+                 basedatos::ConValorGrabado(Descripción().variación.encabezado, QStringLiteral("?")));
+    // A note of the document's own kind is taken by negative lines, one of
+    // the other kind by positive ones: what the lines took is given back in
+    // that sign.
+    const QString signo = deCliente == recibo_ ? QStringLiteral("-") : QStringLiteral("+");
+    const QString columnas =
+        deCliente ? QStringLiteral("IdNota, CódigoNota, Fecha, IdCliente, IdEmpresa, SubTotal, ValorIva, ValorICO, Total, "
+                                   "PUC_credito, Retenciones, DescuentoFinal, Neto")
+                  : QStringLiteral("IdNota, IdProveedor, IdEmpresa, DocumentoProveedor, Fecha, SubTotal, ValorIva, ValorICO, "
+                                   "Total, ValorRetención, Neto, PUC_Debito, DescuentoFinal, ValorImpSaludable");
+    return QStringLiteral("(SELECT %1, Pagos %2 Propio AS Pagos, Saldo %3 Propio AS Saldo FROM (SELECT n.*, %4 AS Propio "
+                          "FROM %5 n) m)")
+        .arg(columnas, signo == QLatin1String("-") ? QStringLiteral("+") : QStringLiteral("-"), signo, propio,
+             deCliente ? QStringLiteral("NotasDebitoConsulta") : QStringLiteral("NotasCréditoConsulta"));
+}
+
 void EditorPago::LlenarNotas(telarin::GridEditable* lista, bool deCliente, long long parte) {
+    const long long pago = IdRegistro().toLongLong();
     if (deCliente) {
-        lista->LlenarGrid(QStringLiteral("SELECT * FROM NotasDebitoConsulta WHERE IdCliente = ? AND Saldo > 4 ORDER BY IdNota"),
-                          {parte});
+        lista->LlenarGrid(QStringLiteral("SELECT * FROM %1 q WHERE IdCliente = ? AND Saldo > 4 ORDER BY IdNota")
+                              .arg(NotasDelDocumento(true)),
+                          {pago, pago, pago, parte});
         return;
     }
     // A supplier note is offered only to a document of its own company, in
     // the voucher's list as in the receipt's.
     const long long empresa = EmpresaDocumento();
     if (empresa >= 0)
-        lista->LlenarGrid(QStringLiteral("SELECT * FROM NotasCréditoConsulta WHERE IdProveedor = ? AND Saldo > 4 AND "
-                                         "IdEmpresa = ? ORDER BY IdNota"),
-                          {parte, empresa});
+        lista->LlenarGrid(QStringLiteral("SELECT * FROM %1 q WHERE IdProveedor = ? AND Saldo > 4 AND IdEmpresa = ? "
+                                         "ORDER BY IdNota")
+                              .arg(NotasDelDocumento(false)),
+                          {pago, pago, pago, parte, empresa});
     else
-        lista->LlenarGrid(QStringLiteral("SELECT * FROM NotasCréditoConsulta WHERE IdProveedor = ? AND Saldo > 4 "
-                                         "ORDER BY IdNota"),
-                          {parte});
+        lista->LlenarGrid(QStringLiteral("SELECT * FROM %1 q WHERE IdProveedor = ? AND Saldo > 4 ORDER BY IdNota")
+                              .arg(NotasDelDocumento(false)),
+                          {pago, pago, pago, parte});
 }
 
 bool EditorPago::RevisarNotas(bool avisar) {
@@ -461,6 +520,13 @@ void EditorPago::MostrarNotas() {
 bool EditorPago::InsertarLínea(const std::function<Valores(Conexión&)>& leer, const QString& columnas, QWidget* panel) {
     // No line without its document.
     if (SoloLectura() || Cerrada() || IdRegistro().toLongLong() <= 0) return false;
+    // The line written from a list is this opening's own: in its journal, so
+    // that a discard removes it, and after the saved figures were set apart.
+    if (!Anotando()) {
+        bool escrita = false;
+        AnotarEscrituras([&] { escrita = InsertarLínea(leer, columnas, panel); });
+        return escrita;
+    }
     // The line being edited is written first.
     if (!MS->GrabarRegistros()) return false;
     const QString detalles = Descripción().variación.detalles;
@@ -654,10 +720,12 @@ bool EditorPago::AgregarDeuda(int fila) {
                 Bloquear(c, QStringLiteral("Facturas"), QStringLiteral("IdFactura"), id);
                 NoEnEdición(QStringLiteral("Facturas"), id);
                 NoRepetida(c, QStringLiteral("IdFactura"), id, QStringLiteral("SWNotaDébito = 0"));
+                const long long pago = IdRegistro().toLongLong();
                 plataforma::Registros r = c.Consultar(
-                    QStringLiteral("SELECT Debe, SaldoRetención, SaldoDescuento, CódigoFactura, Puc_Debito FROM CuentasXCobrar "
-                                   "WHERE IdFactura = ?"),
-                    {id});
+                    QStringLiteral("SELECT Debe, SaldoRetención, SaldoDescuento, CódigoFactura, Puc_Debito FROM %1 q "
+                                   "WHERE IdFactura = ?")
+                        .arg(CobrablesDelRecibo()),
+                    {pago, id});
                 if (r.Fin() || r.Campo(0).Decimal() <= Decimal())
                     Rechazar(QStringLiteral("La factura ya no tiene saldo por cobrar: otro recibo la pagó."));
                 // The line settles what is owed: the money received, the customer's
@@ -760,13 +828,15 @@ bool EditorPago::AgregarNotaDe(const telarin::GridEditable* lista, bool deClient
             Bloquear(c, deCliente ? QStringLiteral("NotasDebito") : QStringLiteral("NotasCrédito"), QStringLiteral("IdNota"), id);
             NoEnEdición(deCliente ? QStringLiteral("NotasDebito") : QStringLiteral("NotasCrédito"), id);
             NoRepetida(c, QStringLiteral("IdFactura"), id, LíneaDeNota(deCliente));
+            // What is left of the note as this opening sees it: a line of it
+            // this opening deleted gave back what the last save took.
+            const long long pago = IdRegistro().toLongLong();
             plataforma::Registros r =
-                deCliente ? c.Consultar(QStringLiteral("SELECT Saldo, CódigoNota, PUC_credito, IdCliente FROM "
-                                                       "NotasDebitoConsulta WHERE IdNota = ?"),
-                                        {id})
-                          : c.Consultar(QStringLiteral("SELECT Saldo, DocumentoProveedor, PUC_Debito, IdProveedor FROM "
-                                                       "NotasCréditoConsulta WHERE IdNota = ?"),
-                                        {id});
+                c.Consultar(QStringLiteral("SELECT Saldo, %1 FROM %2 q WHERE IdNota = ?")
+                                .arg(deCliente ? QStringLiteral("CódigoNota, PUC_credito, IdCliente")
+                                               : QStringLiteral("DocumentoProveedor, PUC_Debito, IdProveedor"),
+                                     NotasDelDocumento(deCliente)),
+                            {pago, pago, pago, id});
             if (r.Fin() || r.Campo(0).Decimal() <= Decimal(4)) Rechazar(QStringLiteral("La nota ya no tiene saldo."));
             Decimal s = r.Campo(0).Decimal();
             if (propia) {

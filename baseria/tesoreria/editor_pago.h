@@ -147,6 +147,9 @@ private:
     QString LíneaDeNota(bool deCliente) const;
     // Fills a notes list with the party's notes of that kind with a balance.
     void LlenarNotas(telarin::GridEditable* lista, bool deCliente, long long parte);
+    // The notes of that kind with their view's columns, Pagos and Saldo as
+    // this opening sees them (three parameters, the document's id each).
+    QString NotasDelDocumento(bool deCliente) const;
     // No note taken beyond its balance by this document's lines (in the save).
     void ComprobarNotas(plataforma::Conexión& c);
     void Numerar(plataforma::Conexión& c);

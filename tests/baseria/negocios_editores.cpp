@@ -18,6 +18,7 @@
 #include "basedatos/basedatos.h"
 #include "baseria/negocios/sub_negocio_carpinteria.h"
 #include "baseria/negocios/sub_negocio_producto.h"
+#include "baseria/editores/diario_edicion.h"
 #include "baseria/editores/marca_edicion.h"
 #include "baseria/ventas/sub_factura.h"
 #include "baseria/tesoreria/sub_recibo.h"
@@ -1333,6 +1334,101 @@ TEST_P(NegocioCarpintería, ElNegocioYSuFacturaSonUnDocumentoParaLaMarca) {
         luego.Operación(0);
         EXPECT_TRUE(luego.Cerrada());
         EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
+    }
+}
+
+// A saved deal's lines are its invoice's: while A types in the deal (each
+// line written at once), workstation B reads the invoice as its last save
+// left it: the debts lists, the receipt's pending list, the customer's total,
+// the invoice's figures and its stored header totals, and the debts equal the
+// ledger. A then saves (B reads the new worth, posted amount by amount),
+// leaves (the typing goes back) or dies (the sweep puts it back).
+TEST_P(NegocioCarpintería, ElNegocioEnEdiciónValeLoGrabadoDeSuFactura) {
+    enum class Fin { Graba, Sale, Muere };
+    const struct {
+        const char* nombre;
+        Fin fin;
+    } casos[] = {{"grabado", Fin::Graba}, {"descartado", Fin::Sale}, {"de una estación caída", Fin::Muere}};
+    auto b = pruebas_contabilidad::OtraConexión(*c_);
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        const auto [id, factura] = NegocioGrabado("0");
+        ASSERT_GT(factura, 0);
+        ASSERT_DEUDAS_IGUAL_AL_LIBRO(*b);
+        auto cifra = [&](const QString& sql) {
+            plataforma::Registros r = b->Consultar(sql, {factura});
+            return r.Fin() || r.Campo(0).EsNulo() ? Decimal() : r.Campo(0).Decimal();
+        };
+        auto leer = [&] {
+            std::vector<Decimal> v{cifra(QStringLiteral("SELECT Debe FROM CuentasXCobrar WHERE IdFactura = ?")),
+                                   cifra(QStringLiteral("SELECT Debe FROM PendientesRecibo WHERE IdFactura = ?")),
+                                   cifra(QStringLiteral("SELECT t.Debe FROM ClientesTotalDeudas t JOIN Facturas f ON "
+                                                        "f.IdCliente = t.IdCliente WHERE f.IdFactura = ?"))};
+            for (const char* columna : {"NetoFactura", "TotalBruto", "DescuentoAntesIVA", "SubTotal", "Impuesto"})
+                v.push_back(cifra(QStringLiteral("SELECT %1 FROM FacturasConsulta WHERE IdFactura = ?").arg(QLatin1String(columna))));
+            for (const char* columna : {"TotalFactura", "SaldoFactura"})
+                v.push_back(cifra(QStringLiteral("SELECT %1 FROM Facturas WHERE IdFactura = ?").arg(QLatin1String(columna))));
+            return v;
+        };
+        const std::vector<Decimal> grabado = leer();
+        const QStringList guardadas = LíneasFactura(factura);
+        const QString asiento = IdAsiento(1, factura);
+
+        // A changes line 1 and adds a line with VAT: both written at once.
+        auto negocio = std::make_unique<Carpintería>();
+        negocio->Abrir(id, 0, 0);
+        negocio->MostrarPágina(Carpintería::PáginaDetalles);
+        ASSERT_FALSE(negocio->SoloLectura());
+        negocio->MS->MS()->FijarCelda(0, 1);
+        negocio->MS->ClicCelda();
+        negocio->MS->Save_Fields(QStringLiteral("Cantidad"), Valor(D("5")));
+        ASSERT_TRUE(negocio->MS->GrabarRegistros());
+        negocio->NuevaLínea();
+        const int nueva = negocio->MS->CantidadRegistros() - 1;
+        ASSERT_TRUE(negocio->MS->RefrescarFila(nueva, 0));
+        negocio->MS->Save_Fields(QStringLiteral("IdProducto"), Valor(9));
+        negocio->MS->Save_Fields(QStringLiteral("Cantidad"), Valor(D("1")));
+        negocio->MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(D("300000")));
+        negocio->MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(D("0.19")));
+        ASSERT_TRUE(negocio->MS->GrabarRegistros());
+        ASSERT_NE(LíneasFactura(factura), guardadas) << "the typing is written at once";
+        EXPECT_EQ(leer(), grabado) << "B reads the last save";
+        EXPECT_DEUDAS_IGUAL_AL_LIBRO(*b);
+
+        switch (k.fin) {
+        case Fin::Graba:
+            negocio->Operación(1);
+            ASSERT_TRUE(negocio->Cerrada()) << (diálogos_->mensajes.empty() ? "" : diálogos_->mensajes.back().texto.toStdString());
+            EXPECT_EQ(LíneasFactura(factura).size(), guardadas.size() + 1);
+            EXPECT_NE(leer(), grabado) << "B reads the new save";
+            EXPECT_EQ(cifra(QStringLiteral("SELECT SaldoFactura FROM Facturas WHERE IdFactura = ?")),
+                      cifra(QStringLiteral("SELECT Debe FROM FacturasConsulta WHERE IdFactura = ?")));
+            EsperarAsientoDeLaFactura(factura);
+            break;
+        case Fin::Sale:
+            diálogos_->respuestas.push_back(plataforma::No);
+            negocio->Operación(0);
+            ASSERT_TRUE(negocio->Cerrada());
+            EXPECT_EQ(LíneasFactura(factura), guardadas);
+            EXPECT_EQ(leer(), grabado);
+            EXPECT_EQ(IdAsiento(1, factura), asiento);
+            break;
+        case Fin::Muere:
+            // Its mark goes with it; its journal and the invoice's saved
+            // figures stay until a sweep, which any workstation runs.
+            negocio.reset();
+            EXPECT_EQ(leer(), grabado);
+            EXPECT_GE(baseria::editores::BarrerDiariosMuertos(*b), 1);
+            EXPECT_EQ(LíneasFactura(factura), guardadas);
+            EXPECT_EQ(leer(), grabado);
+            EXPECT_EQ(IdAsiento(1, factura), asiento);
+            break;
+        }
+        negocio.reset();
+        EXPECT_EQ(Contar(QStringLiteral("EdicionesGrabadas")), 0);
+        EXPECT_EQ(Contar(QStringLiteral("DiarioEdicion")), 0);
+        EsperarAsientoDeLaFactura(factura);
+        EXPECT_DEUDAS_IGUAL_AL_LIBRO(*b);
     }
 }
 

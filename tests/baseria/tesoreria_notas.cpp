@@ -277,6 +277,203 @@ TEST_P(TesoreríaNotas, PanelesDeNotas) {
     }
 }
 
+// A note line (or the line of the debt it pays) of a saved document deleted
+// and added again in the same opening: meanwhile the note (the debt) is
+// offered, and taken, for what the last save took of it (as if that line were
+// gone), while another workstation still reads the last save: the note's
+// balance, the debt the document pays, the debts equal to the ledger. Saved,
+// the document is the one saved before and its entry the same, amount by
+// amount; left, it is its last save again.
+TEST_P(TesoreríaNotas, NotaBorradaYAgregadaDeNuevoEnLaMismaApertura) {
+    enum class Fin { Graba, Sale };
+    struct Caso {
+        const char* nombre;
+        bool recibo, deCliente;
+        Fin fin;
+        bool deuda = false;  // the debt's line is the one deleted and added again
+    };
+    const Caso casos[] = {
+        {"egreso, nota del proveedor, grabado", false, false, Fin::Graba},
+        {"egreso, nota del proveedor, descartado", false, false, Fin::Sale},
+        {"egreso, nota de cliente, grabado", false, true, Fin::Graba},
+        {"recibo, nota del cliente, grabado", true, true, Fin::Graba},
+        {"recibo, nota del cliente, descartado", true, true, Fin::Sale},
+        {"recibo, nota de proveedor, grabado", true, false, Fin::Graba},
+        {"recibo, la factura, grabado", true, false, Fin::Graba, true},
+        {"recibo, la factura, descartado", true, false, Fin::Sale, true},
+        {"egreso, la compra, grabado", false, true, Fin::Graba, true},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        auto b = pruebas_contabilidad::OtraConexión(*c_);
+        const long long parte = k.recibo ? 5 : 8;
+        const int tipo = k.recibo ? 3 : 4;
+        const QString detalles = k.recibo ? QStringLiteral("Reciboscajadetalle") : QStringLiteral("EgresosDetalles");
+        // What the document pays (with a withholding) and the note with VAT.
+        const long long deuda = k.recibo ? Factura("5000", "200") : Compra("5000", "200");
+        const long long nota = Nota(k.deCliente, parte);
+        const bool propia = k.deCliente == k.recibo;
+        auto lista = [&](EditorPago& f) { return propia ? f.MsNotas : f.MsNotasOtras; };
+        auto agregarNota = [&](EditorPago& f) { return propia ? f.AgregarNota(0) : f.AgregarNotaOtra(0); };
+        auto mensaje = [&] { return diálogos_->mensajes.empty() ? std::string() : diálogos_->mensajes.back().texto.toStdString(); };
+
+        // The document saved through its editor: the debt and the note.
+        const long long pago = k.recibo ? NuevoRecibo() : NuevoEgreso();
+        {
+            std::unique_ptr<EditorPago> f(k.recibo ? static_cast<EditorPago*>(new SubRecibo) : new SubEgreso);
+            f->Abrir(QString::number(pago), 1, 0);
+            f->Txt[CajaParte(k.recibo)]->LlenarDatos(Valor(parte), 0, 1);
+            f->LlenarDeudas();
+            ASSERT_EQ(f->MSCuentaPendientes->CantidadRegistros(), k.recibo && propia ? 2 : 1);
+            ASSERT_TRUE(f->AgregarDeuda(0)) << mensaje();
+            ASSERT_TRUE(f->RevisarNotas(false));
+            ASSERT_TRUE(agregarNota(*f)) << mensaje();
+            f->Operación(1);
+            ASSERT_TRUE(f->Cerrada()) << mensaje();
+        }
+        const QString vista = k.deCliente ? QStringLiteral("NotasDebitoConsulta") : QStringLiteral("NotasCréditoConsulta");
+        auto leerB = [&] {
+            std::vector<Decimal> v;
+            for (const char* columna : {"Saldo", "Pagos", "Total"}) {
+                plataforma::Registros r =
+                    b->Consultar(QStringLiteral("SELECT %1 FROM %2 WHERE IdNota = ?").arg(QLatin1String(columna), vista), {nota});
+                v.push_back(r.Fin() ? Decimal(-1) : r.Campo(0).Decimal());
+            }
+            plataforma::Registros r = b->Consultar(
+                k.recibo ? QStringLiteral("SELECT Debe FROM CuentasXCobrar WHERE IdFactura = ?")
+                         : QStringLiteral("SELECT Debe FROM CuentasXPagar WHERE IdCompra = ?"),
+                {deuda});
+            v.push_back(r.Fin() ? Decimal(-1) : r.Campo(0).Decimal());
+            return v;
+        };
+        auto líneas = [&](bool conNúmero) {
+            QStringList l;
+            for (plataforma::Registros r = c_->Consultar(
+                     QStringLiteral("SELECT Número, IdFactura, Debe, Valor, Retención, Descuento, PUC, Concepto FROM %1 "
+                                    "WHERE IdPago = ? ORDER BY Número")
+                         .arg(detalles),
+                     {pago});
+                 !r.Fin(); r.MoverSiguiente()) {
+                QStringList campos;
+                for (int i = conNúmero ? 0 : 1; i < r.CantidadCampos(); ++i) campos << r.Campo(i).TextoInvariante();
+                l << campos.join(u'|');
+            }
+            if (!conNúmero) l.sort();
+            return l;
+        };
+        const std::vector<Decimal> grabado = leerB();
+        ASSERT_EQ(grabado[0], Decimal()) << "the note is taken whole";
+        const Decimal tomado = grabado[2];
+        ASSERT_GT(tomado, Decimal(1000));  // its VAT counted
+        const QStringList líneasGrabadas = líneas(true);
+        ASSERT_EQ(líneasGrabadas.size(), 2);
+        bool cuadra = false;
+        const QStringList asiento = LíneasAsiento(tipo, pago, &cuadra);
+        ASSERT_TRUE(cuadra) << asiento.join(u',').toStdString();
+        ASSERT_DEUDAS_IGUAL_AL_LIBRO(*b);
+
+        // What the last save paid of the debt.
+        const Decimal pagado = Cifra(QStringLiteral("SELECT Valor + COALESCE(Retención, 0) + COALESCE(Descuento, 0) FROM %1 "
+                                                    "WHERE IdPago = ? AND IdFactura = ? AND Concepto LIKE 'Pago factura%'")
+                                         .arg(detalles),
+                                     {pago, deuda});
+        ASSERT_GT(pagado, Decimal());
+
+        // A reopens it, deletes the note's (the debt's) line and adds it again.
+        std::unique_ptr<EditorPago> g(k.recibo ? static_cast<EditorPago*>(new SubRecibo) : new SubEgreso);
+        g->Abrir(QString::number(pago), 0, 0);
+        ASSERT_FALSE(g->SoloLectura());
+        ASSERT_EQ(g->MS->CantidadRegistros(), 2);
+        ASSERT_TRUE(g->MS->RefrescarFila(k.deuda ? 0 : 1, 0));
+        diálogos_->respuestas.push_back(plataforma::Sí);
+        g->Operación(3);
+        ASSERT_EQ(g->MS->CantidadRegistros(), 1);
+        EXPECT_EQ(leerB(), grabado) << "B reads the last save";
+        diálogos_->Limpiar();
+        if (k.deuda) {
+            g->LlenarDeudas();
+            const telarin::FilasEditables* r = g->MSCuentaPendientes->Registros();
+            ASSERT_TRUE(r);
+            const int columna = r->ÍndiceCampo(k.recibo ? QStringLiteral("IdFactura") : QStringLiteral("IdCompra"));
+            int fila = -1;
+            for (int i = 0; i < g->MSCuentaPendientes->CantidadRegistros(); ++i)
+                if (r->ValorEn(i, columna).Entero() == deuda) fila = i;
+            ASSERT_GE(fila, 0) << "the debt is offered again";
+            EXPECT_EQ(r->ValorEn(fila, r->ÍndiceCampo(k.recibo ? QStringLiteral("Debe") : QStringLiteral("DebeBruto"))).Decimal(),
+                      pagado)
+                << "for what the last save paid of it";
+            ASSERT_TRUE(g->AgregarDeuda(fila)) << mensaje();
+        } else {
+            ASSERT_TRUE(g->RevisarNotas(false));
+            ASSERT_EQ(lista(*g)->CantidadRegistros(), 1);
+            EXPECT_EQ(lista(*g)->Registros()->ValorEn(0, lista(*g)->Registros()->ÍndiceCampo(QStringLiteral("Saldo"))).Decimal(),
+                      tomado)
+                << "offered for what the last save took of it";
+            if (k.recibo && propia) {
+                g->LlenarDeudas();
+                EXPECT_EQ(g->MSCuentaPendientes->CantidadRegistros(), 1) << "the pending list offers the note too";
+            }
+            ASSERT_TRUE(agregarNota(*g)) << mensaje();
+        }
+        EXPECT_FALSE(diálogos_->Mostró(QStringLiteral("ya no tiene saldo")));
+        EXPECT_EQ(líneas(false).join(u'\n').toStdString(), [&] {
+            QStringList l;
+            for (const QString& x : líneasGrabadas) l << x.section(u'|', 1);
+            l.sort();
+            return l.join(u'\n').toStdString();
+        }()) << "the same amounts as the last save";
+        EXPECT_EQ(leerB(), grabado) << "B reads the last save";
+        EXPECT_DEUDAS_IGUAL_AL_LIBRO(*b);
+        // Taken once: a second line of it, from the list as it was, is refused.
+        diálogos_->Limpiar();
+        if (!k.deuda) {
+            EXPECT_FALSE(agregarNota(*g));
+            EXPECT_TRUE(diálogos_->Mostró(QStringLiteral("Este documento ya tiene una línea de esa deuda.")));
+        }
+        diálogos_->Limpiar();
+
+        switch (k.fin) {
+        case Fin::Graba: {
+            g->Operación(1);
+            ASSERT_TRUE(g->Cerrada()) << mensaje();
+            EXPECT_EQ(leerB(), grabado);
+            bool cuadraOtra = false;
+            const QStringList otra = LíneasAsiento(tipo, pago, &cuadraOtra);
+            EXPECT_TRUE(cuadraOtra);
+            EXPECT_EQ(otra, asiento) << otra.join(u',').toStdString();
+            // Each amount of the entry is a line's: the note's own account
+            // takes what its line took of it.
+            const Decimal valorNota = Cifra(
+                QStringLiteral("SELECT Valor FROM %1 WHERE IdPago = ? AND IdFactura = ? AND Concepto LIKE 'ABONO CON NOTA%'")
+                    .arg(detalles),
+                {pago, nota});
+            const Decimal valorAbs = valorNota < Decimal() ? Decimal() - valorNota : valorNota;
+            EXPECT_EQ(valorAbs, tomado);
+            const QString pucNota = k.deCliente ? QStringLiteral("130505") : QStringLiteral("220505");
+            EXPECT_TRUE(otra.contains(QStringLiteral("%1 D %2").arg(pucNota, valorAbs.Texto())) ||
+                        otra.contains(QStringLiteral("%1 C %2").arg(pucNota, valorAbs.Texto())))
+                << otra.join(u',').toStdString();
+            break;
+        }
+        case Fin::Sale:
+            diálogos_->respuestas = {plataforma::No, plataforma::Sí};
+            g->Operación(0);
+            ASSERT_TRUE(g->Cerrada()) << mensaje();
+            EXPECT_EQ(líneas(true).join(u'\n').toStdString(), líneasGrabadas.join(u'\n').toStdString())
+                << "the last save, its own line put back";
+            EXPECT_EQ(leerB(), grabado);
+            EXPECT_EQ(LíneasAsiento(tipo, pago), asiento);
+            break;
+        }
+        g.reset();
+        EXPECT_EQ(Contar(QStringLiteral("DiarioEdicion")), 0);
+        EXPECT_EQ(Contar(QStringLiteral("EdicionesGrabadas")), 0);
+        EXPECT_DEUDAS_IGUAL_AL_LIBRO(*b);
+        b.reset();
+        CasoSiguiente();
+    }
+}
+
 }  // namespace
 
 DOCUMENTOS_EN_AMBOS_MOTORES(TesoreríaNotas);

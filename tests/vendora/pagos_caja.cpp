@@ -22,6 +22,7 @@
 
 #include "baseria/documentos/documentos_encabezados.h"
 #include "baseria/editores/marca_edicion.h"
+#include "baseria/ventas/sub_factura.h"
 #include "basedatos/tesoreria/borradores.h"
 #include "baseria/sesion/claves.h"
 #include "telarin/botones/boton2014.h"
@@ -850,6 +851,140 @@ TEST_P(Caja, ElCierreEsperaLosPagosDeSuCuentaEnEdicion) {
     EXPECT_EQ(Texto(QStringLiteral("SELECT IdEstado FROM CierreDiarioCaja WHERE IdCierre = 1")), QStringLiteral("1"));
     EXPECT_EQ(cifra("IngresosOficina", "CierreDiarioCaja"), debe);
     EXPECT_EQ(Uno(QStringLiteral("SELECT Debe FROM FacturasConsulta WHERE IdFactura = 120")).Decimal(), Decimal());
+}
+
+// A till account another workstation's back-office invoice editor holds is
+// not settled at the till while it edits it (its typing is written at once
+// and nobody saved it): the payment, a deposit and "Pago de clientes" are
+// refused with the line naming who edits it, nothing is written and the
+// account stays as it was; once the editor leaves, the payment goes through
+// for what the account owes and is posted.
+TEST_P(Caja, LaCuentaEnEdiciónEnLaOficinaNoSeCobraEnLaCaja) {
+    SALTAR_SIN_MOTOR(c_);
+    auto oficina = c_->motor() == plataforma::Motor::SQLite
+                       ? plataforma::AbrirSQLite(c_->NombreBaseDatos(), false)
+                       : plataforma::AbrirPostgreSQL(pruebas::DatosPostgreSQL(c_->NombreBaseDatos()));
+    ASSERT_TRUE(oficina);
+    struct Volver {
+        std::shared_ptr<Conexión> c;
+        ~Volver() {
+            comun::FijarConexiónCompartida(c);
+            baseria::editores::FijarNombreEstación(QString());
+            comun::VariablesBaseria() = {};
+        }
+    } volver{c_};
+    comun::VariablesBaseria().IdUsuario = QStringLiteral("5");
+    comun::VariablesBaseria().IdEmpresa = 7;
+    comun::VariablesBaseria().UsuarioNombre = QStringLiteral("ANA");
+    enum class Cobro { Pago, Abono, PagoDeClientes };
+    const struct {
+        const char* nombre;
+        Cobro cobro;
+        int cuenta;
+    } casos[] = {{"pago de la cuenta", Cobro::Pago, 140}, {"abono", Cobro::Abono, 141},
+                 {"pago de clientes", Cobro::PagoDeClientes, 142}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        // The account carries consumption tax, VAT, a line discount, a global
+        // discount and a tip; "Pago de clientes" collects one sold on credit.
+        CuentaConImpuestos(k.cuenta, 20);
+        c_->Ejecutar(QStringLiteral("UPDATE Facturas SET ValorPropina = 2000 WHERE IdFactura = ?"), {k.cuenta});
+        if (k.cobro == Cobro::PagoDeClientes) {
+            c_->Ejecutar(QStringLiteral("UPDATE Facturas SET SwRegistrar = 1 WHERE IdFactura = ?"), {k.cuenta});
+            Facturar(k.cuenta);
+        }
+        auto debe = [&] {
+            return Uno(QStringLiteral("SELECT Debe FROM FacturasConsulta WHERE IdFactura = ?"), {k.cuenta}).Decimal();
+        };
+        auto estado = [&] {
+            return Texto(QStringLiteral("SELECT COALESCE(Numeración, '') || '|' || COALESCE(SwRegistrar, 0) || '|' || "
+                                        "COALESCE(IdEstado, 0) FROM Facturas WHERE IdFactura = ?"),
+                         {k.cuenta});
+        };
+        auto cuántos = [&](const char* tabla) { return Uno(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabla))).Entero(); };
+        const Decimal antes = debe();
+        ASSERT_GT(antes, Decimal());
+        const QString estadoAntes = estado();
+        auto cobrar = [&] {
+            switch (k.cobro) {
+            case Cobro::Pago: {
+                PagoCuenta p;
+                p.idFactura = QString::number(k.cuenta);
+                p.valorPago = debe();
+                p.valorPagado = debe();
+                p.idCuenta = 1;
+                p.idCierre = QStringLiteral("1");
+                return RegistrarPagoCuenta(p);
+            }
+            case Cobro::Abono: {
+                AbonoCuenta a;
+                a.idFactura = QString::number(k.cuenta);
+                a.idCuenta = 1;
+                a.valor = debe();
+                a.idCierre = QStringLiteral("1");
+                return RegistrarAbonoCuenta(a);
+            }
+            case Cobro::PagoDeClientes:
+                return PagarFacturasCliente(QStringLiteral("20"), QStringLiteral("1"), {QString::number(k.cuenta)});
+            }
+            return QString();
+        };
+
+        // The back office, on its own workstation, opens the account and types.
+        comun::FijarConexiónCompartida(oficina);
+        baseria::editores::FijarNombreEstación(QStringLiteral("OFICINA-2"));
+        auto editor = std::make_unique<baseria::ventas::SubFactura>();
+        editor->Abrir(QString::number(k.cuenta), 0, 0);
+        ASSERT_FALSE(editor->SoloLectura()) << editor->EnEdiciónAjena().toStdString();
+        editor->MS->MS()->FijarCelda(0, 0);
+        editor->MS->ClicCelda();
+        editor->MS->Save_Fields(QStringLiteral("Cantidad"), Valor(Dec("5")));
+        ASSERT_TRUE(editor->MS->GrabarRegistros());
+        ASSERT_EQ(Uno(QStringLiteral("SELECT Cantidad FROM FacturasDetalles WHERE IdFactura = ? ORDER BY Número LIMIT 1"),
+                      {k.cuenta})
+                      .Decimal(),
+                  Dec("5"))
+            << "the typing is written at once";
+
+        // The till tries to settle it: refused, nothing written.
+        comun::FijarConexiónCompartida(c_);
+        const long long recibos = cuántos("RecibosCaja"), asientos = cuántos("AsientosContables");
+        try {
+            cobrar();
+            ADD_FAILURE() << "settled an account under edit";
+        } catch (const plataforma::ErrorBaseDatos& e) {
+            EXPECT_TRUE(e.Mensaje().startsWith(QStringLiteral("La factura está en edición por ANA en la estación OFICINA-2 desde las ")))
+                << e.Mensaje().toStdString();
+        }
+        EXPECT_EQ(cuántos("RecibosCaja"), recibos);
+        EXPECT_EQ(cuántos("AsientosContables"), asientos);
+        EXPECT_EQ(estado(), estadoAntes);
+        EXPECT_EQ(debe(), antes) << "worth its last save";
+
+        // The back office leaves without saving: the typing goes back, and the till collects.
+        comun::FijarConexiónCompartida(oficina);
+        diálogos_->respuestas = {plataforma::No, plataforma::Sí};
+        editor->Operación(0);
+        ASSERT_TRUE(editor->Cerrada());
+        editor.reset();
+        comun::FijarConexiónCompartida(c_);
+        EXPECT_EQ(debe(), antes);
+        const QString recibo = cobrar();
+        EXPECT_EQ(debe(), Decimal());
+        const long long idRecibo = recibo.section(u'|', 0, 0).toLongLong();
+        ASSERT_GT(idRecibo, 0);
+        EXPECT_EQ(Uno(QStringLiteral("SELECT SUM(Valor + COALESCE(Retención, 0)) FROM Reciboscajadetalle WHERE IdPago = ?"),
+                      {idRecibo})
+                      .Decimal(),
+                  antes);
+        EXPECT_TRUE(Uno(QStringLiteral("SELECT COUNT(*) FROM AsientosContables WHERE TipoDocumento = 3 AND IdRegistro = ?"),
+                        {idRecibo})
+                        .Entero() == 1);
+        EXPECT_EQ(cuántos("MarcasEdicion"), 0);
+        EXPECT_EQ(cuántos("DiarioEdicion"), 0);
+        EXPECT_EQ(cuántos("EdicionesGrabadas"), 0);
+    }
+    EXPECT_DEUDAS_IGUAL_AL_LIBRO(*c_);
 }
 
 // A voucher made from the till's menu opens in its editor as a draft: the day

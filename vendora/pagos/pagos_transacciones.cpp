@@ -4,6 +4,7 @@
 #include "vendora/documentos/documentos_encabezados.h"
 #include "vendora/sesion.h"
 
+#include "basedatos/documentos/tablas_edicion.h"
 #include "basedatos/puntoventa/procedimientos_puntoventa.h"
 #include "baseria/documentos/documentos_encabezados.h"
 #include "baseria/editores/edicion_ajena.h"
@@ -73,13 +74,18 @@ struct Factura {
     QString código;
 };
 
-// The invoice, locked until the transaction ends.
+// The invoice, locked until the transaction ends. One a back-office opening
+// edits may hold typing nobody saved: it is not settled until that opening
+// saves or leaves (whether a mark names it is read in the same statement).
 Factura LeerFactura(Conexión& c, long long id) {
-    Registros r = c.Consultar(QStringLiteral("SELECT IdEmpresa, IdCliente, SwRegistrar, IdEstado, CódigoFactura "
-                                             "FROM Facturas WHERE IdFactura = ?") +
-                                  Bloqueo(c),
-                              {id});
+    Registros r = c.Consultar(QStringLiteral("SELECT IdEmpresa, IdCliente, SwRegistrar, IdEstado, CódigoFactura, ") +
+                                  basedatos::MarcaEdiciónSql(QStringLiteral("Facturas.IdFactura")) +
+                                  QStringLiteral(" FROM Facturas WHERE IdFactura = ?") + Bloqueo(c),
+                              {QStringLiteral("Facturas"), id});
     if (r.Fin() || id <= 0) Rechazar(QStringLiteral("No existe la factura %1.").arg(id));
+    if (r.Campo(5).Entero() > 0)
+        if (const QString línea = basedatos::DocumentoEnEdición(c, QStringLiteral("Facturas"), id); !línea.isEmpty())
+            Rechazar(línea);
     Factura f;
     f.id = id;
     f.idEmpresa = r.Campo(0).EsNulo() ? 0 : r.Campo(0).Entero();
