@@ -46,12 +46,26 @@ void RegistrarClaseGrabada(const ClaseGrabada& clase) {
     ClasesRegistradas().push_back(clase);
 }
 
+namespace {
+const QString kLeerValorGrabado = QStringLiteral("SELECT 1 FROM EdicionesGrabadas WHERE Documento = ? AND IdDocumento = ?");
+}  // namespace
+
 bool HayValorGrabado(plataforma::Conexión& c, const QString& encabezado, long long id) {
     const ClaseGrabada* k = ClaseDe(encabezado);
     if (!k) return false;
-    return !c.Consultar(QStringLiteral("SELECT 1 FROM EdicionesGrabadas WHERE Documento = ? AND IdDocumento = ?"),
-                        {k->encabezado, id})
-                .Fin();
+    return !c.Consultar(kLeerValorGrabado, {k->encabezado, id}).Fin();
+}
+
+std::optional<plataforma::Sentencia> LecturaValorGrabado(const QString& encabezado, long long id) {
+    const ClaseGrabada* k = ClaseDe(encabezado);
+    if (!k || id <= 0) return std::nullopt;
+    return plataforma::Sentencia{kLeerValorGrabado, {k->encabezado, id}, {}};
+}
+
+void AsegurarValorGrabadoLeído(plataforma::Conexión& c, const QString& encabezado, long long id,
+                               const plataforma::Registros& leído) {
+    if (!leído.Fin() || !ClaseDe(encabezado) || id <= 0) return;
+    plataforma::EnTransacción(c, [&] { TomarValorGrabado(c, encabezado, id); });
 }
 
 bool TomarValorGrabado(plataforma::Conexión& c, const QString& encabezado, long long id) {

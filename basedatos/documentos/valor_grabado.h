@@ -20,6 +20,7 @@
 #include "plataforma/conexion.h"
 
 #include <QString>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -50,6 +51,14 @@ bool TomarValorGrabado(plataforma::Conexión& c, const QString& encabezado, long
 // figures are taken already, nothing for a kind that keeps none; else taken in
 // the caller's transaction, or one of their own when none is open.
 void AsegurarValorGrabado(plataforma::Conexión& c, const QString& encabezado, long long id);
+
+// The read by which AsegurarValorGrabado asks whether they are taken, for a
+// caller that sends it in one trip with its own reads; nothing for a kind that
+// keeps none (nor for a document without an id).
+std::optional<plataforma::Sentencia> LecturaValorGrabado(const QString& encabezado, long long id);
+// AsegurarValorGrabado once that read's rows are known: taken when it found none.
+void AsegurarValorGrabadoLeído(plataforma::Conexión& c, const QString& encabezado, long long id,
+                               const plataforma::Registros& leído);
 
 // Lets them go (nothing when none are taken): readers read the rows again.
 void SoltarValorGrabado(plataforma::Conexión& c, const QString& encabezado, long long id);

@@ -204,12 +204,12 @@ void DiarioEdición::Empezar(const QString& documento, const QString& claveDocum
     encabezadoPrevio_.reset();
 }
 
-void DiarioEdición::TomarGrabado(plataforma::Conexión& c) {
-    if (documento_.isEmpty() || id_ <= 0) return;
-    // Inside the write's transaction when there is one; a hook's snapshot
-    // runs before its writes, outside any. Asked at every write: a write whose
-    // transaction rolled back took its snapshot back with it.
-    basedatos::AsegurarValorGrabado(c, documento_, id_);
+// Asked at every write (inside the write's transaction when there is one; a
+// hook's snapshot runs before its writes, outside any): a write whose
+// transaction rolled back took the figures it took back with it.
+std::optional<plataforma::Sentencia> DiarioEdición::LecturaGrabado() const {
+    if (documento_.isEmpty() || id_ <= 0) return std::nullopt;
+    return basedatos::LecturaValorGrabado(documento_, id_);
 }
 
 std::optional<ImagenFila> DiarioEdición::LeerEncabezado(plataforma::Conexión& c) const {
@@ -220,12 +220,16 @@ std::optional<ImagenFila> DiarioEdición::LeerEncabezado(plataforma::Conexión& 
 void DiarioEdición::AntesDeFila(plataforma::Conexión& c, const QString& tabla, const QStringList& columnasClave,
                                 const Valores& clave, bool conEncabezado) {
     if (documento_.isEmpty()) return;
-    TomarGrabado(c);
-    // The row and the header's row in one trip.
+    // The row, the header's row and whether the saved figures are taken, in
+    // one trip; the figures are then taken, before the write (taking them
+    // writes none of the rows read).
     std::vector<plataforma::Sentencia> s{SentenciaFila(tabla, columnasClave, clave)};
     const bool encabezado = conEncabezado && id_ > 0;
     if (encabezado) s.push_back(SentenciaFila(documento_, {claveDocumento_}, {Valor(id_)}));
+    const std::optional<plataforma::Sentencia> grabado = LecturaGrabado();
+    if (grabado) s.push_back(*grabado);
     const std::vector<plataforma::Registros> r = c.ConsultarEnUnViaje(s);
+    if (grabado) basedatos::AsegurarValorGrabadoLeído(c, documento_, id_, r.back());
     previas_[Llave(tabla, clave)] = FilaLeída(r[0]);
     if (encabezado) encabezadoPrevio_ = FilaLeída(r[1]);
     else encabezadoPrevio_.reset();
@@ -262,8 +266,10 @@ void DiarioEdición::TrasInsertar(plataforma::Conexión& c, const QString& tabla
     Registrar(c, tabla, columnasClave, clave, std::nullopt, LeerFilaDiario(c, tabla, columnasClave, clave));
 }
 
-std::vector<FotoTabla> DiarioEdición::Fotografiar(plataforma::Conexión& c, const std::vector<TablaDiario>& tablas) const {
-    // Every table in one trip.
+std::vector<FotoTabla> DiarioEdición::Fotografiar(plataforma::Conexión& c, const std::vector<TablaDiario>& tablas,
+                                                  const plataforma::Sentencia* además,
+                                                  plataforma::Registros* leídoAdemás) const {
+    // Every table in one trip, in a transaction or outside one: they are reads.
     std::vector<plataforma::Sentencia> sentencias;
     for (const TablaDiario& t : tablas) {
         if (!t.versionada || t.entera)
@@ -274,7 +280,9 @@ std::vector<FotoTabla> DiarioEdición::Fotografiar(plataforma::Conexión& c, con
                                       .arg(t.clave.join(QStringLiteral(", ")), kVersión, t.tabla, t.condición),
                                   t.valores});
     }
-    const std::vector<plataforma::Registros> leídas = c.ConsultarEnUnViaje(sentencias);
+    if (además) sentencias.push_back(*además);
+    std::vector<plataforma::Registros> leídas = c.LeerEnUnViaje(sentencias);
+    if (además && leídoAdemás) *leídoAdemás = std::move(leídas.back());
     std::vector<FotoTabla> fotos;
     fotos.reserve(tablas.size());
     for (std::size_t i = 0; i < tablas.size(); ++i) fotos.push_back(Foto(tablas[i], leídas[i]));
@@ -317,8 +325,12 @@ void DiarioEdición::Guardar(const QString& llave, ImagenFila fila, int índiceV
 }
 
 std::vector<FotoTabla> DiarioEdición::Antes(plataforma::Conexión& c, const std::vector<TablaDiario>& tablas) {
-    TomarGrabado(c);
-    std::vector<FotoTabla> fotos = Fotografiar(c, tablas);
+    // Whether the saved figures are taken, asked with the photograph; taken
+    // after it when they are not (taking them writes none of its rows).
+    const std::optional<plataforma::Sentencia> grabado = LecturaGrabado();
+    plataforma::Registros leídoGrabado;
+    std::vector<FotoTabla> fotos = Fotografiar(c, tablas, grabado ? &*grabado : nullptr, &leídoGrabado);
+    if (grabado) basedatos::AsegurarValorGrabadoLeído(c, documento_, id_, leídoGrabado);
     for (std::size_t i = 0; i < tablas.size(); ++i) {
         const TablaDiario& t = tablas[i];
         const FotoTabla& foto = fotos[i];

@@ -145,8 +145,6 @@ private:
                    const plataforma::Valores& clave, const std::optional<ImagenFila>& antes,
                    const std::optional<ImagenFila>& después);
     std::optional<ImagenFila> LeerEncabezado(plataforma::Conexión& c) const;
-    // The saved figures stand apart before the opening's first write.
-    void TomarGrabado(plataforma::Conexión& c);
 
     QString documento_;
     QString claveDocumento_;
@@ -163,7 +161,14 @@ private:
     std::map<QString, ImagenGuardada> imágenes_;
     // `índiceVersión`: where the row's version stands, when the caller knows (-2: look it up).
     void Guardar(const QString& llave, ImagenFila fila, int índiceVersión = -2);
-    std::vector<FotoTabla> Fotografiar(plataforma::Conexión& c, const std::vector<TablaDiario>& tablas) const;
+    // `además`, when given, is one more read sent in the same trip; its rows
+    // go to `leídoAdemás`.
+    std::vector<FotoTabla> Fotografiar(plataforma::Conexión& c, const std::vector<TablaDiario>& tablas,
+                                       const plataforma::Sentencia* además = nullptr,
+                                       plataforma::Registros* leídoAdemás = nullptr) const;
+    // The read that asks whether the saved figures are taken, before the
+    // opening's writes; nothing when the document keeps none.
+    std::optional<plataforma::Sentencia> LecturaGrabado() const;
     static FotoTabla Foto(const TablaDiario& t, const plataforma::Registros& r);
     // A journal row to write: its statement, and for a new entry its key (the
     // entry takes the new row's id).

@@ -605,7 +605,13 @@ void MarcoDocumento::Abrir(const QString& idRegistro, unsigned char nuevo, unsig
     for (telarin::GridEditable* g : findChildren<telarin::GridEditable*>())
         if (!g->ValidarCelda) LimitarCeldasLínea(*g);
     cargando_ = false;
-    Recalcular();
+    if (RecuentoAlAbrirEscribe()) {
+        Recalcular();
+    } else {
+        // A count that writes nothing leaves nothing to record.
+        const ContadorDiario dentro(anotando_);
+        Recalcular();
+    }
 }
 
 void MarcoDocumento::MostrarPágina(int índice) {
