@@ -381,7 +381,7 @@ std::vector<FotoTabla> DiarioEdición::Después(plataforma::Conexión& c, const 
 }
 
 void DiarioEdición::Anotar(plataforma::Conexión& c, const std::vector<TablaDiario>& tablas,
-                           const std::vector<FotoTabla>& antes, const std::vector<FotoTabla>& después) {
+                           const std::vector<FotoTabla>& antes, const std::vector<FotoTabla>& después, bool confirmar) {
     if (documento_.isEmpty()) return;
     const std::size_t n = std::min({tablas.size(), antes.size(), después.size()});
     // The rows of the versioned tables read whole now (after): those whose
@@ -463,7 +463,7 @@ void DiarioEdición::Anotar(plataforma::Conexión& c, const std::vector<TablaDia
         for (const auto& [llave, fila] : después[i].filas)
             if (!antes[i].filas.count(llave)) registrar(t.tabla, t.clave, ClaveDe(fila, t.clave), std::nullopt, fila);
     }
-    Escribir(c, escrituras);
+    Escribir(c, escrituras, confirmar);
 }
 
 void DiarioEdición::Registrar(plataforma::Conexión& c, const QString& tabla, const QStringList& columnasClave,
@@ -525,9 +525,26 @@ std::optional<DiarioEdición::Escritura> DiarioEdición::Anotación(const QStrin
                      {}};
 }
 
-void DiarioEdición::Escribir(plataforma::Conexión& c, const std::vector<Escritura>& escrituras) {
+void DiarioEdición::Escribir(plataforma::Conexión& c, const std::vector<Escritura>& escrituras, bool confirmar) {
     if (escrituras.empty()) return;
     try {
+        // The last row with the COMMIT of the caller's transaction, the ones
+        // before it in the same trip: only when none of those is a new entry,
+        // whose id would not be read.
+        const bool nuevasAntes = std::any_of(escrituras.begin(), escrituras.end() - 1,
+                                             [](const Escritura& w) { return !w.nueva.isEmpty(); });
+        if (confirmar && !nuevasAntes && c.motor() == plataforma::Motor::PostgreSQL && c.NivelTransacción() == 1) {
+            const Escritura& última = escrituras.back();
+            std::vector<plataforma::Sentencia> antes;
+            for (std::size_t i = 0; i + 1 < escrituras.size(); ++i) antes.push_back(escrituras[i].sentencia);
+            const QString sql = última.sentencia.sql + (última.nueva.isEmpty() ? QString() : QStringLiteral(" RETURNING Id"));
+            // Nothing answered: the ones before it ran, and it goes on its own.
+            std::optional<plataforma::Registros> r = c.ConsultarYConfirmar(sql, última.sentencia.valores, false, {}, {}, {}, {}, antes);
+            if (!r) r = c.Consultar(sql, última.sentencia.valores);
+            if (!última.nueva.isEmpty())
+                if (auto f = filas_.find(última.nueva); f != filas_.end()) f->second.idDiario = r->Campo(0).Entero();
+            return;
+        }
         // SQLite reads a new row's id by its own means, cheaper than RETURNING:
         // there the statements go one by one; a server gets them in one trip.
         if (c.motor() == plataforma::Motor::SQLite || escrituras.size() == 1) {

@@ -101,8 +101,10 @@ public:
     // the document's size.
     std::vector<FotoTabla> Antes(plataforma::Conexión& c, const std::vector<TablaDiario>& tablas);
     std::vector<FotoTabla> Después(plataforma::Conexión& c, const std::vector<TablaDiario>& tablas) const;
+    // With `confirmar`, the caller's outermost transaction ends with it: its
+    // last journal row goes to a server with the COMMIT, in one trip.
     void Anotar(plataforma::Conexión& c, const std::vector<TablaDiario>& tablas, const std::vector<FotoTabla>& antes,
-                const std::vector<FotoTabla>& después);
+                const std::vector<FotoTabla>& después, bool confirmar = false);
 
     // The save made the document as it stands the one to keep: the journal is
     // emptied, in the save's transaction.
@@ -181,7 +183,7 @@ private:
                                        const plataforma::Valores& clave, const std::optional<ImagenFila>& antes,
                                        const std::optional<ImagenFila>& después);
     // The journal rows, in order, in one trip to a server.
-    void Escribir(plataforma::Conexión& c, const std::vector<Escritura>& escrituras);
+    void Escribir(plataforma::Conexión& c, const std::vector<Escritura>& escrituras, bool confirmar = false);
 };
 
 // A row by its key; nothing when it is not there.

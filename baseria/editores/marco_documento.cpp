@@ -1533,7 +1533,7 @@ void MarcoDocumento::Anotar(const std::function<void()>& escribir, bool unaTrans
         // Nothing sent through the connection: this opening wrote nothing.
         if (c->SentenciasConexión() == sentencias) return;
         try {
-            plataforma::EnTransacción(*c, [&] { diario_.Anotar(*c, tablas, antes, diario_.Después(*c, tablas)); });
+            plataforma::EnTransacción(*c, [&] { diario_.Anotar(*c, tablas, antes, diario_.Después(*c, tablas), true); });
         } catch (const plataforma::ErrorBaseDatos&) {
             // Not recorded: the rows stay as written when the document is left.
         }
