@@ -284,11 +284,12 @@ TEST_P(LoGrabado, AbrirSinTeclearNoApartaNada) {
 
         Teclear(*editor, 0, "PrecioUnidad", Columna(*editor, "PrecioUnidad"), "80000");
         ASSERT_EQ(Cifra(QStringLiteral("SELECT PrecioUnidad FROM ") + líneas, {documento}), D("80000"));
-        EXPECT_EQ(Contar(QStringLiteral("EdicionesGrabadas")), 1);
+        // A purchase keeps nothing apart: what it owes is written by its save alone.
+        EXPECT_EQ(Contar(QStringLiteral("EdicionesGrabadas")), venta ? 1 : 0);
         EXPECT_TRUE(LeerB(venta, documento) == antes);
         EXPECT_DEUDAS_IGUAL_AL_LIBRO(*b_);
 
-        diálogos_->respuestas = {plataforma::Sí};
+        diálogos_->respuestas = {plataforma::No};  // not saved
         editor->Operación(0);
         ASSERT_TRUE(editor->Cerrada()) << ÚltimoMensaje().toStdString();
         EXPECT_EQ(Cifra(QStringLiteral("SELECT PrecioUnidad FROM ") + líneas, {documento}), D("64000"));

@@ -247,7 +247,8 @@ TEST_P(Motores, LecturasEnUnViajeFueraDeTransacción) {
         EXPECT_EQ(r[2].Campo("Monto").Decimal(), *Decimal::Leer("1.5"));
         EXPECT_EQ(c->NivelTransacción(), 0);
     }
-    EXPECT_THROW(c->LeerEnUnViaje({{leer, {QString("a")}}, {"SELECT 1 / 0", {}}, {leer, {QString("b")}}}), ErrorBaseDatos);
+    EXPECT_THROW(c->LeerEnUnViaje({{leer, {QString("a")}}, {"SELECT Nombre FROM NoHay", {}}, {leer, {QString("b")}}}),
+                 ErrorBaseDatos);
     EXPECT_EQ(c->NivelTransacción(), 0);
     // Nothing was left open: a write outside a transaction, and one inside, are kept.
     c->Ejecutar("INSERT INTO Prueba (Nombre) VALUES ('c')");
