@@ -88,13 +88,19 @@ void SoltarValorGrabado(plataforma::Conexión& c, const QString& encabezado, lon
     if (k->soltar) k->soltar(c, id);
 }
 
-std::vector<std::pair<QString, long long>> DocumentosConValorGrabado(plataforma::Conexión& c) {
+plataforma::Sentencia LecturaDocumentosConValorGrabado() {
+    return {QStringLiteral("SELECT Documento, IdDocumento FROM EdicionesGrabadas ORDER BY Documento, IdDocumento"), {}, {}};
+}
+
+std::vector<std::pair<QString, long long>> DocumentosConValorGrabado(plataforma::Registros leídos) {
     std::vector<std::pair<QString, long long>> documentos;
-    for (plataforma::Registros r =
-             c.Consultar(QStringLiteral("SELECT Documento, IdDocumento FROM EdicionesGrabadas ORDER BY Documento, IdDocumento"));
-         !r.Fin(); r.MoverSiguiente())
-        documentos.emplace_back(r.Campo(0).Texto(), r.Campo(1).Entero());
+    for (; !leídos.Fin(); leídos.MoverSiguiente()) documentos.emplace_back(leídos.Campo(0).Texto(), leídos.Campo(1).Entero());
     return documentos;
+}
+
+std::vector<std::pair<QString, long long>> DocumentosConValorGrabado(plataforma::Conexión& c) {
+    const plataforma::Sentencia s = LecturaDocumentosConValorGrabado();
+    return DocumentosConValorGrabado(c.Consultar(s.sql, s.valores));
 }
 
 QString SinValorGrabado(const QString& encabezado, const QString& columnaId) {

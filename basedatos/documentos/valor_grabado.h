@@ -67,6 +67,9 @@ bool HayValorGrabado(plataforma::Conexión& c, const QString& encabezado, long l
 
 // Every document whose saved figures are taken: header table and id.
 std::vector<std::pair<QString, long long>> DocumentosConValorGrabado(plataforma::Conexión& c);
+// The same from the rows of this read, for a caller that sends it with others.
+plataforma::Sentencia LecturaDocumentosConValorGrabado();
+std::vector<std::pair<QString, long long>> DocumentosConValorGrabado(plataforma::Registros leídos);
 
 // A condition true of a document of `encabezado` whose id is `columnaId` when
 // no opening edits it: for readers of its live rows. `encabezado` is a

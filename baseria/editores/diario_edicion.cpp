@@ -584,9 +584,20 @@ void DiarioEdición::Olvidar(plataforma::Conexión& c) {
     Vaciar();
 }
 
+namespace {
+const QString kLeerDiario = QStringLiteral("SELECT Id FROM DiarioEdicion WHERE Documento = ? AND IdDocumento = ?");
+}  // namespace
+
 bool DiarioEdición::HayDiario(plataforma::Conexión& c, const QString& documento, long long id) {
-    return !c.Consultar(QStringLiteral("SELECT Id FROM DiarioEdicion WHERE Documento = ? AND IdDocumento = ?"), {documento, id})
-                .Fin();
+    return !c.Consultar(kLeerDiario, {documento, id}).Fin();
+}
+
+bool DiarioEdición::HayDiarioOGrabado(plataforma::Conexión& c, const QString& documento, long long id) {
+    std::vector<plataforma::Sentencia> s{{kLeerDiario, {documento, id}, {}}};
+    if (std::optional<plataforma::Sentencia> grabado = basedatos::LecturaValorGrabado(documento, id)) s.push_back(*grabado);
+    for (const plataforma::Registros& r : c.LeerEnUnViaje(s))
+        if (!r.Fin()) return true;
+    return false;
 }
 
 DiarioEdición::Deshecho DiarioEdición::Deshacer(plataforma::Conexión& c, const QString& documento, long long id) {
@@ -748,7 +759,7 @@ void RegistrarRecuentoGuardado(const QString& encabezado, RecuentoGuardado recue
 }
 
 bool DevolverDiarioConMarca(plataforma::Conexión& c, const QString& encabezado, long long id) {
-    if (!DiarioEdición::HayDiario(c, encabezado, id) && !basedatos::HayValorGrabado(c, encabezado, id)) return false;
+    if (!DiarioEdición::HayDiarioOGrabado(c, encabezado, id)) return false;
     const std::optional<std::pair<QString, QString>> tabla = EncabezadoBarrido(c, encabezado);
     return tabla && DevolverDiario(c, encabezado, *tabla, id);
 }
@@ -759,13 +770,14 @@ int BarrerDiariosMuertos(plataforma::Conexión& c) {
     // a failure never leaves that transaction unusable.
     std::vector<std::pair<QString, long long>> documentos;
     const auto listar = [&] {
-        for (plataforma::Registros r =
-                 c.Consultar(QStringLiteral("SELECT DISTINCT Documento, IdDocumento FROM DiarioEdicion ORDER BY 1, 2"));
-             !r.Fin(); r.MoverSiguiente())
-            documentos.emplace_back(r.Campo(0).Texto(), r.Campo(1).Entero());
+        // Both lists in one trip.
+        std::vector<plataforma::Registros> r = c.LeerEnUnViaje(
+            {{QStringLiteral("SELECT DISTINCT Documento, IdDocumento FROM DiarioEdicion ORDER BY 1, 2"), {}, {}},
+             basedatos::LecturaDocumentosConValorGrabado()});
+        for (; !r[0].Fin(); r[0].MoverSiguiente()) documentos.emplace_back(r[0].Campo(0).Texto(), r[0].Campo(1).Entero());
         // Saved figures left standing apart by an opening that died with
         // nothing in its journal (its rows came back to the save).
-        for (auto& d : basedatos::DocumentosConValorGrabado(c))
+        for (auto& d : basedatos::DocumentosConValorGrabado(r[1]))
             if (std::none_of(documentos.begin(), documentos.end(), [&](const auto& x) {
                     return x.second == d.second && x.first.compare(d.first, Qt::CaseInsensitive) == 0;
                 }))

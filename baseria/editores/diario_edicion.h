@@ -131,6 +131,8 @@ public:
     static Deshecho Deshacer(plataforma::Conexión& c, const QString& documento, long long id);
     // Whether the document has a journal (a dead opening's, when no live one holds it).
     static bool HayDiario(plataforma::Conexión& c, const QString& documento, long long id);
+    // Whether it has a journal or its saved figures are set apart: both asked in one trip.
+    static bool HayDiarioOGrabado(plataforma::Conexión& c, const QString& documento, long long id);
 
     // The journal key of a row.
     static QString Llave(const QString& tabla, const plataforma::Valores& clave);

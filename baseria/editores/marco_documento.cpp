@@ -1361,7 +1361,7 @@ void MarcoDocumento::TomarMarca(bool sóloConsulta) {
     }
     // Held by no live opening: a journal left is a dead opening's, undone now.
     try {
-        if (DiarioEdición::HayDiario(*c, v.encabezado, id) || basedatos::HayValorGrabado(*c, v.encabezado, id)) {
+        if (DiarioEdición::HayDiarioOGrabado(*c, v.encabezado, id)) {
             const ContadorDiario recuperando(sinDiario_);
             plataforma::EnTransacción(*c, [&] {
                 BloquearEncabezado(*c);
