@@ -81,11 +81,24 @@ void AsegurarValorGrabado(plataforma::Conexión& c, const QString& encabezado, l
     plataforma::EnTransacción(c, [&] { TomarValorGrabado(c, encabezado, id); });
 }
 
+namespace {
+void Soltar(plataforma::Conexión& c, const ClaseGrabada& k, long long id) {
+    c.Ejecutar(QStringLiteral("DELETE FROM EdicionesGrabadas WHERE Documento = ? AND IdDocumento = ?"), {k.encabezado, id});
+    if (k.soltar) k.soltar(c, id);
+}
+}  // namespace
+
 void SoltarValorGrabado(plataforma::Conexión& c, const QString& encabezado, long long id) {
     const ClaseGrabada* k = ClaseDe(encabezado);
     if (!k || !HayValorGrabado(c, encabezado, id)) return;
-    c.Ejecutar(QStringLiteral("DELETE FROM EdicionesGrabadas WHERE Documento = ? AND IdDocumento = ?"), {k->encabezado, id});
-    if (k->soltar) k->soltar(c, id);
+    Soltar(c, *k, id);
+}
+
+void SoltarValorGrabadoLeído(plataforma::Conexión& c, const QString& encabezado, long long id,
+                             const plataforma::Registros& leído) {
+    const ClaseGrabada* k = ClaseDe(encabezado);
+    if (!k || leído.Fin()) return;
+    Soltar(c, *k, id);
 }
 
 plataforma::Sentencia LecturaDocumentosConValorGrabado() {

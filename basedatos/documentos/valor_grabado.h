@@ -62,6 +62,9 @@ void AsegurarValorGrabadoLeído(plataforma::Conexión& c, const QString& encabez
 
 // Lets them go (nothing when none are taken): readers read the rows again.
 void SoltarValorGrabado(plataforma::Conexión& c, const QString& encabezado, long long id);
+// The same once LecturaValorGrabado's rows are known (sent with the caller's own).
+void SoltarValorGrabadoLeído(plataforma::Conexión& c, const QString& encabezado, long long id,
+                             const plataforma::Registros& leído);
 
 bool HayValorGrabado(plataforma::Conexión& c, const QString& encabezado, long long id);
 

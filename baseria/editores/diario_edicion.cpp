@@ -578,8 +578,14 @@ void DiarioEdición::Escribir(plataforma::Conexión& c, const std::vector<Escrit
 
 void DiarioEdición::Olvidar(plataforma::Conexión& c) {
     if (!documento_.isEmpty()) {
-        c.Ejecutar(QStringLiteral("DELETE FROM DiarioEdicion WHERE Documento = ? AND IdDocumento = ?"), {documento_, id_});
-        basedatos::SoltarValorGrabado(c, documento_, id_);
+        // The journal's rows go, and whether saved figures stand apart is
+        // asked, in one trip; they then go too.
+        std::vector<plataforma::Sentencia> s{
+            {QStringLiteral("DELETE FROM DiarioEdicion WHERE Documento = ? AND IdDocumento = ?"), {documento_, id_}, {}}};
+        const std::optional<plataforma::Sentencia> grabado = LecturaGrabado();
+        if (grabado) s.push_back(*grabado);
+        const std::vector<plataforma::Registros> r = c.ConsultarEnUnViaje(s);
+        if (grabado) basedatos::SoltarValorGrabadoLeído(c, documento_, id_, r.back());
     }
     Vaciar();
 }

@@ -1831,9 +1831,11 @@ void MarcoDocumento::Cerrar() {
             auto c = comun::ConexiónCompartida();
             const QString documento = marca_->Documento();
             const long long id = marca_->IdDocumento();
-            plataforma::EnTransacción(*c, [&] {
-                if (!DiarioEdición::HayDiario(*c, documento, id)) basedatos::SoltarValorGrabado(*c, documento, id);
-            });
+            // Nothing set apart (a leave with nothing typed, a save): one read says so.
+            if (basedatos::HayValorGrabado(*c, documento, id))
+                plataforma::EnTransacción(*c, [&] {
+                    if (!DiarioEdición::HayDiario(*c, documento, id)) basedatos::SoltarValorGrabado(*c, documento, id);
+                });
         } catch (const plataforma::ErrorBaseDatos&) {
         }
     }
