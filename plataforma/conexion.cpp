@@ -179,6 +179,19 @@ std::vector<Registros> Conexión::ConsultarEnUnViaje(const std::vector<Sentencia
     return r;
 }
 
+std::vector<Registros> Conexión::LeerEnUnViaje(const std::vector<Sentencia>& sentencias) {
+    if (nivel_ > 0) return ConsultarEnUnViaje(sentencias);
+    ++sentencias_;
+    bool juntas = sentencias.size() > 1;
+    for (const Sentencia& s : sentencias) juntas = juntas && PuedeIrJunta(s);
+    if (juntas)
+        if (std::optional<std::vector<Registros>> r = LeerEnUnViajeMotor(sentencias)) return std::move(*r);
+    std::vector<Registros> r;
+    r.reserve(sentencias.size());
+    for (const Sentencia& s : sentencias) r.push_back(ConsultarNombrada(s));
+    return r;
+}
+
 Registros Conexión::ConsultarConPunto(const QString& sql, const Valores& valores) {
     ++sentencias_;
     if (nivel_ == 0 || terminada_) return Consultar(sql, valores);

@@ -183,6 +183,12 @@ public:
     // (ErrorValorRepetido comes as an ErrorBaseDatos of the same category).
     std::vector<Registros> ConsultarEnUnViaje(const std::vector<Sentencia>& sentencias);
 
+    // ConsultarEnUnViaje for statements that only read: a server gets them in
+    // one trip also outside a transaction, where it runs them in one of their
+    // own (nothing they do is left behind when one fails). The caller answers
+    // for their reading only.
+    std::vector<Registros> LeerEnUnViaje(const std::vector<Sentencia>& sentencias);
+
     // Runs a statement that returns rows as a transaction of its own: inside
     // the caller's transaction, in a savepoint, so that when it fails the
     // caller's transaction is as it was before it (the error is thrown); a
@@ -246,6 +252,11 @@ protected:
     // The statements of ConsultarEnUnViaje in one trip; nothing, and nothing
     // sent, when the engine does not.
     virtual std::optional<std::vector<Registros>> ConsultarEnUnViajeMotor(const std::vector<Sentencia>&) {
+        return std::nullopt;
+    }
+    // The reads of LeerEnUnViaje in one trip, in a transaction or in none;
+    // nothing, and nothing sent, when the engine does not.
+    virtual std::optional<std::vector<Registros>> LeerEnUnViajeMotor(const std::vector<Sentencia>&) {
         return std::nullopt;
     }
     // An INSERT's new id read by the engine's own means (see

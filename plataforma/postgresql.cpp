@@ -364,6 +364,18 @@ protected:
     // Several statements in one pipeline, inside the caller's transaction.
     std::optional<std::vector<Registros>> ConsultarEnUnViajeMotor(const std::vector<Sentencia>& sentencias) override {
         if (PQtransactionStatus(Pg()) != PQTRANS_INTRANS) return std::nullopt;
+        return EnTubería(sentencias);
+    }
+
+    // Outside a transaction the pipeline's statements run in one implicit
+    // transaction that ends at its sync, failed or not.
+    std::optional<std::vector<Registros>> LeerEnUnViajeMotor(const std::vector<Sentencia>& sentencias) override {
+        const PGTransactionStatusType estado = PQtransactionStatus(Pg());
+        if (estado != PQTRANS_INTRANS && estado != PQTRANS_IDLE) return std::nullopt;
+        return EnTubería(sentencias);
+    }
+
+    std::optional<std::vector<Registros>> EnTubería(const std::vector<Sentencia>& sentencias) {
         Lote lote(*this);
         PrepararLote(sentencias, lote);
         if (PQenterPipelineMode(pg_) != 1) return std::nullopt;

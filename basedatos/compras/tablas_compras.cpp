@@ -183,7 +183,7 @@ TotalesCompra GrabarTotalesCompra(plataforma::Conexión& c, long long id, const 
 }
 
 void RecalcularRetencionesCompra(plataforma::Conexión& c, long long id, plataforma::Decimal base,
-                                 plataforma::Decimal impuesto) {
+                                 plataforma::Decimal impuesto, bool confirmar) {
     plataforma::Registros r = c.Consultar(
         QStringLiteral("SELECT Id, IdConcepto, BaseCobro, Porcentaje FROM RetencionesDocumentos WHERE IdCompra = ?"), {id});
     std::vector<std::pair<long long, std::pair<plataforma::Decimal, plataforma::Decimal>>> filas;
@@ -201,6 +201,14 @@ void RecalcularRetencionesCompra(plataforma::Conexión& c, long long id, platafo
         escrituras.push_back(
             {QStringLiteral("UPDATE RetencionesDocumentos SET BaseCalculoImpuesto = ?, ValorRetencion = ? WHERE Id = ?"),
              {v.first, v.second, fila}});
+    if (confirmar && !escrituras.empty()) {
+        const plataforma::Sentencia última = escrituras.back();
+        escrituras.pop_back();
+        // Nothing answered: the ones before it ran, and it goes on its own.
+        if (!c.ConsultarYConfirmar(última.sql, última.valores, false, {}, {}, {}, {}, escrituras))
+            c.Ejecutar(última.sql, última.valores);
+        return;
+    }
     if (escrituras.size() == 1) c.Ejecutar(escrituras[0].sql, escrituras[0].valores);
     else if (!escrituras.empty()) c.ConsultarEnUnViaje(escrituras);
 }

@@ -107,8 +107,10 @@ RetenciónÚnicaCompra RetenciónÚnicaGuardada(plataforma::Conexión& c, long l
 // is withheld when `base` reaches its threshold (>=), at its rate of `base`
 // (of `impuesto` for concept 9, the withholding on VAT), computed exactly and
 // rounded once to whole units half away from zero. Without the two amounts, the stored lines' base and VAT.
+// With `confirmar`, they are the last writes of the caller's outermost
+// transaction: a server gets them with its COMMIT, in one trip.
 void RecalcularRetencionesCompra(plataforma::Conexión& c, long long idCompra, plataforma::Decimal base,
-                                 plataforma::Decimal impuesto);
+                                 plataforma::Decimal impuesto, bool confirmar = false);
 void RecalcularRetencionesCompra(plataforma::Conexión& c, long long idCompra);
 
 // The account a purchase credits the supplier on, and a voucher that pays it

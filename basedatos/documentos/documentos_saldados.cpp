@@ -207,7 +207,7 @@ QString LíneaSaldado(ClaseDocumento clase, const std::vector<plataforma::Regist
 QString DocumentoSaldado(Conexión& c, ClaseDocumento clase, long long id) {
     const std::vector<plataforma::Sentencia> sentencias = SentenciasSaldadores(clase, id);
     if (sentencias.empty()) return QString();
-    return LíneaSaldado(clase, c.ConsultarEnUnViaje(sentencias));
+    return LíneaSaldado(clase, c.LeerEnUnViaje(sentencias));
 }
 
 namespace {
@@ -255,7 +255,7 @@ QString DocumentoRetenido(Conexión& c, ClaseDocumento clase, long long id) {
                   QString::fromUtf8(k.tabla), QString::fromUtf8(k.clave)),
          {id}}};
     for (plataforma::Sentencia& s : SentenciasSaldadores(clase, id)) sentencias.push_back(std::move(s));
-    std::vector<plataforma::Registros> leídas = c.ConsultarEnUnViaje(sentencias);
+    std::vector<plataforma::Registros> leídas = c.LeerEnUnViaje(sentencias);
     const plataforma::Registros& h = leídas[0];
     if (h.Fin()) return QString();
     const QDate fecha = h.Campo(1).EsNulo() ? QDate() : h.Campo(1).Fecha();

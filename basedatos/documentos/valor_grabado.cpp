@@ -46,12 +46,26 @@ void RegistrarClaseGrabada(const ClaseGrabada& clase) {
     ClasesRegistradas().push_back(clase);
 }
 
+namespace {
+const QString kLeerValorGrabado = QStringLiteral("SELECT 1 FROM EdicionesGrabadas WHERE Documento = ? AND IdDocumento = ?");
+}  // namespace
+
 bool HayValorGrabado(plataforma::Conexión& c, const QString& encabezado, long long id) {
     const ClaseGrabada* k = ClaseDe(encabezado);
     if (!k) return false;
-    return !c.Consultar(QStringLiteral("SELECT 1 FROM EdicionesGrabadas WHERE Documento = ? AND IdDocumento = ?"),
-                        {k->encabezado, id})
-                .Fin();
+    return !c.Consultar(kLeerValorGrabado, {k->encabezado, id}).Fin();
+}
+
+std::optional<plataforma::Sentencia> LecturaValorGrabado(const QString& encabezado, long long id) {
+    const ClaseGrabada* k = ClaseDe(encabezado);
+    if (!k || id <= 0) return std::nullopt;
+    return plataforma::Sentencia{kLeerValorGrabado, {k->encabezado, id}, {}};
+}
+
+void AsegurarValorGrabadoLeído(plataforma::Conexión& c, const QString& encabezado, long long id,
+                               const plataforma::Registros& leído) {
+    if (!leído.Fin() || !ClaseDe(encabezado) || id <= 0) return;
+    plataforma::EnTransacción(c, [&] { TomarValorGrabado(c, encabezado, id); });
 }
 
 bool TomarValorGrabado(plataforma::Conexión& c, const QString& encabezado, long long id) {
@@ -67,20 +81,39 @@ void AsegurarValorGrabado(plataforma::Conexión& c, const QString& encabezado, l
     plataforma::EnTransacción(c, [&] { TomarValorGrabado(c, encabezado, id); });
 }
 
+namespace {
+void Soltar(plataforma::Conexión& c, const ClaseGrabada& k, long long id) {
+    c.Ejecutar(QStringLiteral("DELETE FROM EdicionesGrabadas WHERE Documento = ? AND IdDocumento = ?"), {k.encabezado, id});
+    if (k.soltar) k.soltar(c, id);
+}
+}  // namespace
+
 void SoltarValorGrabado(plataforma::Conexión& c, const QString& encabezado, long long id) {
     const ClaseGrabada* k = ClaseDe(encabezado);
     if (!k || !HayValorGrabado(c, encabezado, id)) return;
-    c.Ejecutar(QStringLiteral("DELETE FROM EdicionesGrabadas WHERE Documento = ? AND IdDocumento = ?"), {k->encabezado, id});
-    if (k->soltar) k->soltar(c, id);
+    Soltar(c, *k, id);
+}
+
+void SoltarValorGrabadoLeído(plataforma::Conexión& c, const QString& encabezado, long long id,
+                             const plataforma::Registros& leído) {
+    const ClaseGrabada* k = ClaseDe(encabezado);
+    if (!k || leído.Fin()) return;
+    Soltar(c, *k, id);
+}
+
+plataforma::Sentencia LecturaDocumentosConValorGrabado() {
+    return {QStringLiteral("SELECT Documento, IdDocumento FROM EdicionesGrabadas ORDER BY Documento, IdDocumento"), {}, {}};
+}
+
+std::vector<std::pair<QString, long long>> DocumentosConValorGrabado(plataforma::Registros leídos) {
+    std::vector<std::pair<QString, long long>> documentos;
+    for (; !leídos.Fin(); leídos.MoverSiguiente()) documentos.emplace_back(leídos.Campo(0).Texto(), leídos.Campo(1).Entero());
+    return documentos;
 }
 
 std::vector<std::pair<QString, long long>> DocumentosConValorGrabado(plataforma::Conexión& c) {
-    std::vector<std::pair<QString, long long>> documentos;
-    for (plataforma::Registros r =
-             c.Consultar(QStringLiteral("SELECT Documento, IdDocumento FROM EdicionesGrabadas ORDER BY Documento, IdDocumento"));
-         !r.Fin(); r.MoverSiguiente())
-        documentos.emplace_back(r.Campo(0).Texto(), r.Campo(1).Entero());
-    return documentos;
+    const plataforma::Sentencia s = LecturaDocumentosConValorGrabado();
+    return DocumentosConValorGrabado(c.Consultar(s.sql, s.valores));
 }
 
 QString SinValorGrabado(const QString& encabezado, const QString& columnaId) {

@@ -20,6 +20,7 @@
 #include "plataforma/conexion.h"
 
 #include <QString>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -51,13 +52,27 @@ bool TomarValorGrabado(plataforma::Conexión& c, const QString& encabezado, long
 // the caller's transaction, or one of their own when none is open.
 void AsegurarValorGrabado(plataforma::Conexión& c, const QString& encabezado, long long id);
 
+// The read by which AsegurarValorGrabado asks whether they are taken, for a
+// caller that sends it in one trip with its own reads; nothing for a kind that
+// keeps none (nor for a document without an id).
+std::optional<plataforma::Sentencia> LecturaValorGrabado(const QString& encabezado, long long id);
+// AsegurarValorGrabado once that read's rows are known: taken when it found none.
+void AsegurarValorGrabadoLeído(plataforma::Conexión& c, const QString& encabezado, long long id,
+                               const plataforma::Registros& leído);
+
 // Lets them go (nothing when none are taken): readers read the rows again.
 void SoltarValorGrabado(plataforma::Conexión& c, const QString& encabezado, long long id);
+// The same once LecturaValorGrabado's rows are known (sent with the caller's own).
+void SoltarValorGrabadoLeído(plataforma::Conexión& c, const QString& encabezado, long long id,
+                             const plataforma::Registros& leído);
 
 bool HayValorGrabado(plataforma::Conexión& c, const QString& encabezado, long long id);
 
 // Every document whose saved figures are taken: header table and id.
 std::vector<std::pair<QString, long long>> DocumentosConValorGrabado(plataforma::Conexión& c);
+// The same from the rows of this read, for a caller that sends it with others.
+plataforma::Sentencia LecturaDocumentosConValorGrabado();
+std::vector<std::pair<QString, long long>> DocumentosConValorGrabado(plataforma::Registros leídos);
 
 // A condition true of a document of `encabezado` whose id is `columnaId` when
 // no opening edits it: for readers of its live rows. `encabezado` is a

@@ -399,7 +399,7 @@ void EditorCompra::RecalcularRetenciones(Decimal base, Decimal impuesto) {
         MsRetenciones->GrabarRegistros();
         auto c = comun::ConexiónCompartida();
         plataforma::EnTransacción(
-            *c, [&] { basedatos::RecalcularRetencionesCompra(*c, IdRegistro().toLongLong(), base, impuesto); });
+            *c, [&] { basedatos::RecalcularRetencionesCompra(*c, IdRegistro().toLongLong(), base, impuesto, true); });
     } catch (const plataforma::ErrorBaseDatos& e) {
         plataforma::MsgBox(e.Mensaje(), plataforma::Crítico, Descripción().título);
     }

@@ -160,6 +160,8 @@ protected:
     // hooks write the withholding rows alone.
     bool CeldaEscribeLíneas(int columna) const override { return columna == 0 || columna == 1; }
     bool RecuentoEscribeLíneas() const override { return false; }
+    // The withholdings are counted again only once the opening is done.
+    bool RecuentoAlAbrirEscribe() const override { return false; }
     Confirmación ConfirmarGrabar() override;
     void keyPressEvent(QKeyEvent* e) override;
 

@@ -204,12 +204,18 @@ void DiarioEdición::Empezar(const QString& documento, const QString& claveDocum
     encabezadoPrevio_.reset();
 }
 
-void DiarioEdición::TomarGrabado(plataforma::Conexión& c) {
+// Asked at every write (inside the write's transaction when there is one; a
+// hook's snapshot runs before its writes, outside any): a write whose
+// transaction rolled back took the figures it took back with it.
+std::optional<plataforma::Sentencia> DiarioEdición::LecturaGrabado() const {
+    if (documento_.isEmpty() || id_ <= 0) return std::nullopt;
+    return basedatos::LecturaValorGrabado(documento_, id_);
+}
+
+// The documents edited with this one (a deal's invoice) take their saved
+// figures at the same writes, one read each: only a deal has any.
+void DiarioEdición::TomarGrabadoUnidos(plataforma::Conexión& c) {
     if (documento_.isEmpty() || id_ <= 0) return;
-    // Inside the write's transaction when there is one; a hook's snapshot
-    // runs before its writes, outside any. Asked at every write: a write whose
-    // transaction rolled back took its snapshot back with it.
-    basedatos::AsegurarValorGrabado(c, documento_, id_);
     for (const auto& [documento, id] : unidos_) basedatos::AsegurarValorGrabado(c, documento, id);
 }
 
@@ -221,12 +227,17 @@ std::optional<ImagenFila> DiarioEdición::LeerEncabezado(plataforma::Conexión& 
 void DiarioEdición::AntesDeFila(plataforma::Conexión& c, const QString& tabla, const QStringList& columnasClave,
                                 const Valores& clave, bool conEncabezado) {
     if (documento_.isEmpty()) return;
-    TomarGrabado(c);
-    // The row and the header's row in one trip.
+    // The row, the header's row and whether the saved figures are taken, in
+    // one trip; the figures are then taken, before the write (taking them
+    // writes none of the rows read).
     std::vector<plataforma::Sentencia> s{SentenciaFila(tabla, columnasClave, clave)};
     const bool encabezado = conEncabezado && id_ > 0;
     if (encabezado) s.push_back(SentenciaFila(documento_, {claveDocumento_}, {Valor(id_)}));
+    const std::optional<plataforma::Sentencia> grabado = LecturaGrabado();
+    if (grabado) s.push_back(*grabado);
     const std::vector<plataforma::Registros> r = c.ConsultarEnUnViaje(s);
+    if (grabado) basedatos::AsegurarValorGrabadoLeído(c, documento_, id_, r.back());
+    TomarGrabadoUnidos(c);
     previas_[Llave(tabla, clave)] = FilaLeída(r[0]);
     if (encabezado) encabezadoPrevio_ = FilaLeída(r[1]);
     else encabezadoPrevio_.reset();
@@ -263,8 +274,10 @@ void DiarioEdición::TrasInsertar(plataforma::Conexión& c, const QString& tabla
     Registrar(c, tabla, columnasClave, clave, std::nullopt, LeerFilaDiario(c, tabla, columnasClave, clave));
 }
 
-std::vector<FotoTabla> DiarioEdición::Fotografiar(plataforma::Conexión& c, const std::vector<TablaDiario>& tablas) const {
-    // Every table in one trip.
+std::vector<FotoTabla> DiarioEdición::Fotografiar(plataforma::Conexión& c, const std::vector<TablaDiario>& tablas,
+                                                  const plataforma::Sentencia* además,
+                                                  plataforma::Registros* leídoAdemás) const {
+    // Every table in one trip, in a transaction or outside one: they are reads.
     std::vector<plataforma::Sentencia> sentencias;
     for (const TablaDiario& t : tablas) {
         if (!t.versionada || t.entera)
@@ -275,7 +288,9 @@ std::vector<FotoTabla> DiarioEdición::Fotografiar(plataforma::Conexión& c, con
                                       .arg(t.clave.join(QStringLiteral(", ")), kVersión, t.tabla, t.condición),
                                   t.valores});
     }
-    const std::vector<plataforma::Registros> leídas = c.ConsultarEnUnViaje(sentencias);
+    if (además) sentencias.push_back(*además);
+    std::vector<plataforma::Registros> leídas = c.LeerEnUnViaje(sentencias);
+    if (además && leídoAdemás) *leídoAdemás = std::move(leídas.back());
     std::vector<FotoTabla> fotos;
     fotos.reserve(tablas.size());
     for (std::size_t i = 0; i < tablas.size(); ++i) fotos.push_back(Foto(tablas[i], leídas[i]));
@@ -318,8 +333,13 @@ void DiarioEdición::Guardar(const QString& llave, ImagenFila fila, int índiceV
 }
 
 std::vector<FotoTabla> DiarioEdición::Antes(plataforma::Conexión& c, const std::vector<TablaDiario>& tablas) {
-    TomarGrabado(c);
-    std::vector<FotoTabla> fotos = Fotografiar(c, tablas);
+    // Whether the saved figures are taken, asked with the photograph; taken
+    // after it when they are not (taking them writes none of its rows).
+    const std::optional<plataforma::Sentencia> grabado = LecturaGrabado();
+    plataforma::Registros leídoGrabado;
+    std::vector<FotoTabla> fotos = Fotografiar(c, tablas, grabado ? &*grabado : nullptr, &leídoGrabado);
+    if (grabado) basedatos::AsegurarValorGrabadoLeído(c, documento_, id_, leídoGrabado);
+    TomarGrabadoUnidos(c);
     for (std::size_t i = 0; i < tablas.size(); ++i) {
         const TablaDiario& t = tablas[i];
         const FotoTabla& foto = fotos[i];
@@ -370,7 +390,7 @@ std::vector<FotoTabla> DiarioEdición::Después(plataforma::Conexión& c, const 
 }
 
 void DiarioEdición::Anotar(plataforma::Conexión& c, const std::vector<TablaDiario>& tablas,
-                           const std::vector<FotoTabla>& antes, const std::vector<FotoTabla>& después) {
+                           const std::vector<FotoTabla>& antes, const std::vector<FotoTabla>& después, bool confirmar) {
     if (documento_.isEmpty()) return;
     const std::size_t n = std::min({tablas.size(), antes.size(), después.size()});
     // The rows of the versioned tables read whole now (after): those whose
@@ -452,7 +472,7 @@ void DiarioEdición::Anotar(plataforma::Conexión& c, const std::vector<TablaDia
         for (const auto& [llave, fila] : después[i].filas)
             if (!antes[i].filas.count(llave)) registrar(t.tabla, t.clave, ClaveDe(fila, t.clave), std::nullopt, fila);
     }
-    Escribir(c, escrituras);
+    Escribir(c, escrituras, confirmar);
 }
 
 void DiarioEdición::Registrar(plataforma::Conexión& c, const QString& tabla, const QStringList& columnasClave,
@@ -514,9 +534,26 @@ std::optional<DiarioEdición::Escritura> DiarioEdición::Anotación(const QStrin
                      {}};
 }
 
-void DiarioEdición::Escribir(plataforma::Conexión& c, const std::vector<Escritura>& escrituras) {
+void DiarioEdición::Escribir(plataforma::Conexión& c, const std::vector<Escritura>& escrituras, bool confirmar) {
     if (escrituras.empty()) return;
     try {
+        // The last row with the COMMIT of the caller's transaction, the ones
+        // before it in the same trip: only when none of those is a new entry,
+        // whose id would not be read.
+        const bool nuevasAntes = std::any_of(escrituras.begin(), escrituras.end() - 1,
+                                             [](const Escritura& w) { return !w.nueva.isEmpty(); });
+        if (confirmar && !nuevasAntes && c.motor() == plataforma::Motor::PostgreSQL && c.NivelTransacción() == 1) {
+            const Escritura& última = escrituras.back();
+            std::vector<plataforma::Sentencia> antes;
+            for (std::size_t i = 0; i + 1 < escrituras.size(); ++i) antes.push_back(escrituras[i].sentencia);
+            const QString sql = última.sentencia.sql + (última.nueva.isEmpty() ? QString() : QStringLiteral(" RETURNING Id"));
+            // Nothing answered: the ones before it ran, and it goes on its own.
+            std::optional<plataforma::Registros> r = c.ConsultarYConfirmar(sql, última.sentencia.valores, false, {}, {}, {}, {}, antes);
+            if (!r) r = c.Consultar(sql, última.sentencia.valores);
+            if (!última.nueva.isEmpty())
+                if (auto f = filas_.find(última.nueva); f != filas_.end()) f->second.idDiario = r->Campo(0).Entero();
+            return;
+        }
         // SQLite reads a new row's id by its own means, cheaper than RETURNING:
         // there the statements go one by one; a server gets them in one trip.
         if (c.motor() == plataforma::Motor::SQLite || escrituras.size() == 1) {
@@ -550,16 +587,33 @@ void DiarioEdición::Escribir(plataforma::Conexión& c, const std::vector<Escrit
 
 void DiarioEdición::Olvidar(plataforma::Conexión& c) {
     if (!documento_.isEmpty()) {
-        c.Ejecutar(QStringLiteral("DELETE FROM DiarioEdicion WHERE Documento = ? AND IdDocumento = ?"), {documento_, id_});
-        basedatos::SoltarValorGrabado(c, documento_, id_);
+        // The journal's rows go, and whether saved figures stand apart is
+        // asked, in one trip; they then go too.
+        std::vector<plataforma::Sentencia> s{
+            {QStringLiteral("DELETE FROM DiarioEdicion WHERE Documento = ? AND IdDocumento = ?"), {documento_, id_}, {}}};
+        const std::optional<plataforma::Sentencia> grabado = LecturaGrabado();
+        if (grabado) s.push_back(*grabado);
+        const std::vector<plataforma::Registros> r = c.ConsultarEnUnViaje(s);
+        if (grabado) basedatos::SoltarValorGrabadoLeído(c, documento_, id_, r.back());
         for (const auto& [documento, id] : unidos_) basedatos::SoltarValorGrabado(c, documento, id);
     }
     Vaciar();
 }
 
+namespace {
+const QString kLeerDiario = QStringLiteral("SELECT Id FROM DiarioEdicion WHERE Documento = ? AND IdDocumento = ?");
+}  // namespace
+
 bool DiarioEdición::HayDiario(plataforma::Conexión& c, const QString& documento, long long id) {
-    return !c.Consultar(QStringLiteral("SELECT Id FROM DiarioEdicion WHERE Documento = ? AND IdDocumento = ?"), {documento, id})
-                .Fin();
+    return !c.Consultar(kLeerDiario, {documento, id}).Fin();
+}
+
+bool DiarioEdición::HayDiarioOGrabado(plataforma::Conexión& c, const QString& documento, long long id) {
+    std::vector<plataforma::Sentencia> s{{kLeerDiario, {documento, id}, {}}};
+    if (std::optional<plataforma::Sentencia> grabado = basedatos::LecturaValorGrabado(documento, id)) s.push_back(*grabado);
+    for (const plataforma::Registros& r : c.LeerEnUnViaje(s))
+        if (!r.Fin()) return true;
+    return false;
 }
 
 DiarioEdición::Deshecho DiarioEdición::Deshacer(plataforma::Conexión& c, const QString& documento, long long id) {
@@ -732,7 +786,7 @@ void RegistrarRecuentoGuardado(const QString& encabezado, RecuentoGuardado recue
 }
 
 bool DevolverDiarioConMarca(plataforma::Conexión& c, const QString& encabezado, long long id) {
-    if (!DiarioEdición::HayDiario(c, encabezado, id) && !basedatos::HayValorGrabado(c, encabezado, id)) return false;
+    if (!DiarioEdición::HayDiarioOGrabado(c, encabezado, id)) return false;
     const std::optional<std::pair<QString, QString>> tabla = EncabezadoBarrido(c, encabezado);
     return tabla && DevolverDiario(c, encabezado, *tabla, id);
 }
@@ -744,14 +798,15 @@ int BarrerDiariosMuertos(plataforma::Conexión& c) {
     std::vector<std::pair<QString, long long>> documentos;
     std::size_t conDiario = 0;  // the first ones: those with a journal
     const auto listar = [&] {
-        for (plataforma::Registros r =
-                 c.Consultar(QStringLiteral("SELECT DISTINCT Documento, IdDocumento FROM DiarioEdicion ORDER BY 1, 2"));
-             !r.Fin(); r.MoverSiguiente())
-            documentos.emplace_back(r.Campo(0).Texto(), r.Campo(1).Entero());
+        // Both lists in one trip.
+        std::vector<plataforma::Registros> r = c.LeerEnUnViaje(
+            {{QStringLiteral("SELECT DISTINCT Documento, IdDocumento FROM DiarioEdicion ORDER BY 1, 2"), {}, {}},
+             basedatos::LecturaDocumentosConValorGrabado()});
+        for (; !r[0].Fin(); r[0].MoverSiguiente()) documentos.emplace_back(r[0].Campo(0).Texto(), r[0].Campo(1).Entero());
         conDiario = documentos.size();
         // Saved figures left standing apart by an opening that died with
         // nothing in its journal (its rows came back to the save).
-        for (auto& d : basedatos::DocumentosConValorGrabado(c))
+        for (auto& d : basedatos::DocumentosConValorGrabado(r[1]))
             if (std::none_of(documentos.begin(), documentos.end(), [&](const auto& x) {
                     return x.second == d.second && x.first.compare(d.first, Qt::CaseInsensitive) == 0;
                 }))

@@ -107,8 +107,10 @@ public:
     // the document's size.
     std::vector<FotoTabla> Antes(plataforma::Conexión& c, const std::vector<TablaDiario>& tablas);
     std::vector<FotoTabla> Después(plataforma::Conexión& c, const std::vector<TablaDiario>& tablas) const;
+    // With `confirmar`, the caller's outermost transaction ends with it: its
+    // last journal row goes to a server with the COMMIT, in one trip.
     void Anotar(plataforma::Conexión& c, const std::vector<TablaDiario>& tablas, const std::vector<FotoTabla>& antes,
-                const std::vector<FotoTabla>& después);
+                const std::vector<FotoTabla>& después, bool confirmar = false);
 
     // The save made the document as it stands the one to keep: the journal is
     // emptied, in the save's transaction.
@@ -135,6 +137,8 @@ public:
     static Deshecho Deshacer(plataforma::Conexión& c, const QString& documento, long long id);
     // Whether the document has a journal (a dead opening's, when no live one holds it).
     static bool HayDiario(plataforma::Conexión& c, const QString& documento, long long id);
+    // Whether it has a journal or its saved figures are set apart: both asked in one trip.
+    static bool HayDiarioOGrabado(plataforma::Conexión& c, const QString& documento, long long id);
 
     // The journal key of a row.
     static QString Llave(const QString& tabla, const plataforma::Valores& clave);
@@ -151,8 +155,6 @@ private:
                    const plataforma::Valores& clave, const std::optional<ImagenFila>& antes,
                    const std::optional<ImagenFila>& después);
     std::optional<ImagenFila> LeerEncabezado(plataforma::Conexión& c) const;
-    // The saved figures stand apart before the opening's first write.
-    void TomarGrabado(plataforma::Conexión& c);
 
     QString documento_;
     QString claveDocumento_;
@@ -170,7 +172,15 @@ private:
     std::map<QString, ImagenGuardada> imágenes_;
     // `índiceVersión`: where the row's version stands, when the caller knows (-2: look it up).
     void Guardar(const QString& llave, ImagenFila fila, int índiceVersión = -2);
-    std::vector<FotoTabla> Fotografiar(plataforma::Conexión& c, const std::vector<TablaDiario>& tablas) const;
+    // `además`, when given, is one more read sent in the same trip; its rows
+    // go to `leídoAdemás`.
+    std::vector<FotoTabla> Fotografiar(plataforma::Conexión& c, const std::vector<TablaDiario>& tablas,
+                                       const plataforma::Sentencia* además = nullptr,
+                                       plataforma::Registros* leídoAdemás = nullptr) const;
+    // The read that asks whether the saved figures are taken, before the
+    // opening's writes; nothing when the document keeps none.
+    std::optional<plataforma::Sentencia> LecturaGrabado() const;
+    void TomarGrabadoUnidos(plataforma::Conexión& c);
     static FotoTabla Foto(const TablaDiario& t, const plataforma::Registros& r);
     // A journal row to write: its statement, and for a new entry its key (the
     // entry takes the new row's id).
@@ -183,7 +193,7 @@ private:
                                        const plataforma::Valores& clave, const std::optional<ImagenFila>& antes,
                                        const std::optional<ImagenFila>& después);
     // The journal rows, in order, in one trip to a server.
-    void Escribir(plataforma::Conexión& c, const std::vector<Escritura>& escrituras);
+    void Escribir(plataforma::Conexión& c, const std::vector<Escritura>& escrituras, bool confirmar = false);
 };
 
 // A row by its key; nothing when it is not there.

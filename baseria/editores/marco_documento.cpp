@@ -606,7 +606,13 @@ void MarcoDocumento::Abrir(const QString& idRegistro, unsigned char nuevo, unsig
     for (telarin::GridEditable* g : findChildren<telarin::GridEditable*>())
         if (!g->ValidarCelda) LimitarCeldasLínea(*g);
     cargando_ = false;
-    Recalcular();
+    if (RecuentoAlAbrirEscribe()) {
+        Recalcular();
+    } else {
+        // A count that writes nothing leaves nothing to record.
+        const ContadorDiario dentro(anotando_);
+        Recalcular();
+    }
 }
 
 void MarcoDocumento::MostrarPágina(int índice) {
@@ -1358,7 +1364,7 @@ void MarcoDocumento::TomarMarca(bool sóloConsulta) {
     }
     // Held by no live opening: a journal left is a dead opening's, undone now.
     try {
-        if (DiarioEdición::HayDiario(*c, v.encabezado, id) || basedatos::HayValorGrabado(*c, v.encabezado, id)) {
+        if (DiarioEdición::HayDiarioOGrabado(*c, v.encabezado, id)) {
             const ContadorDiario recuperando(sinDiario_);
             plataforma::EnTransacción(*c, [&] {
                 BloquearEncabezado(*c);
@@ -1543,7 +1549,7 @@ void MarcoDocumento::Anotar(const std::function<void()>& escribir, bool unaTrans
         // Nothing sent through the connection: this opening wrote nothing.
         if (c->SentenciasConexión() == sentencias) return;
         try {
-            plataforma::EnTransacción(*c, [&] { diario_.Anotar(*c, tablas, antes, diario_.Después(*c, tablas)); });
+            plataforma::EnTransacción(*c, [&] { diario_.Anotar(*c, tablas, antes, diario_.Después(*c, tablas), true); });
         } catch (const plataforma::ErrorBaseDatos&) {
             // Not recorded: the rows stay as written when the document is left.
         }
@@ -1841,11 +1847,16 @@ void MarcoDocumento::Cerrar() {
             auto c = comun::ConexiónCompartida();
             const QString documento = marca_->Documento();
             const long long id = marca_->IdDocumento();
-            plataforma::EnTransacción(*c, [&] {
-                if (DiarioEdición::HayDiario(*c, documento, id)) return;
-                basedatos::SoltarValorGrabado(*c, documento, id);
-                SoltarValorUnidos(*c);
-            });
+            // Nothing set apart (a leave with nothing typed, a save): one read says so.
+            bool apartado = basedatos::HayValorGrabado(*c, documento, id);
+            for (const auto& m : marcasUnidas_)
+                apartado = apartado || basedatos::HayValorGrabado(*c, m->Documento(), m->IdDocumento());
+            if (apartado)
+                plataforma::EnTransacción(*c, [&] {
+                    if (DiarioEdición::HayDiario(*c, documento, id)) return;
+                    basedatos::SoltarValorGrabado(*c, documento, id);
+                    SoltarValorUnidos(*c);
+                });
         } catch (const plataforma::ErrorBaseDatos&) {
         }
     }

@@ -346,6 +346,11 @@ protected:
     // after such a hook only where it may. True unless the editor checked.
     virtual bool CeldaEscribeLíneas(int columna) const { (void)columna; return true; }
     virtual bool RecuentoEscribeLíneas() const { return true; }
+    // Whether the count that ends an opening may write anything (its totals'
+    // hooks): when it cannot, nothing is read around it for the journal and
+    // the document's saved figures are not taken, as an opening that only
+    // shows the document writes nothing. True unless the editor checked.
+    virtual bool RecuentoAlAbrirEscribe() const { return true; }
     // After a save's transaction committed, before the editor closes (when the
     // save closes it): what the editor shows of what the save wrote.
     virtual void TrasGrabar() {}

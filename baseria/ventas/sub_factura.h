@@ -119,6 +119,7 @@ protected:
     // typed line only through the grid, and their totals' hooks write nothing.
     bool CeldaEscribeLíneas(int columna) const override { (void)columna; return false; }
     bool RecuentoEscribeLíneas() const override { return false; }
+    bool RecuentoAlAbrirEscribe() const override { return false; }
     // The amounts of a line of the grid.
     MontosLíneaVenta Montos(int fila) const;
     // A product chosen on a line: its consumption-tax rate goes to the line.

@@ -261,6 +261,49 @@ TEST_P(LoGrabado, UnDocumentoEnEdiciónNoSePaga) {
     }
 }
 
+// An opening that only shows a saved invoice or purchase (with its
+// withholding) sets nothing apart and journals nothing; its first typed price
+// sets the last save apart in its own write (the purchase's withholding is
+// counted again with it), so that B reads the last save; leaving without
+// saving puts back the line and the withholding, and B reads the same.
+TEST_P(LoGrabado, AbrirSinTeclearNoApartaNada) {
+    for (const bool venta : {true, false}) {
+        SCOPED_TRACE(venta ? "factura" : "compra");
+        const long long documento = venta ? Factura("64000", "2560") : Compra("64000", "2560");
+        const QString líneas = venta ? QStringLiteral("FacturasDetalles WHERE IdFactura = ?")
+                                     : QStringLiteral("ComprasDetalles WHERE IdCompra = ?");
+        const QString retención = QStringLiteral("SELECT ValorRetencion FROM RetencionesDocumentos WHERE %1 = ?")
+                                      .arg(venta ? QStringLiteral("IdFactura") : QStringLiteral("IdCompra"));
+        const Lectura antes = LeerB(venta, documento);
+        std::unique_ptr<MarcoDocumento> editor;
+        if (venta) editor = std::make_unique<baseria::ventas::SubFactura>();
+        else editor = std::make_unique<baseria::compras::SubCompra_Basica>();
+        editor->Abrir(QString::number(documento), 0, 0);
+        ASSERT_FALSE(editor->SoloLectura());
+        EXPECT_EQ(Contar(QStringLiteral("EdicionesGrabadas")), 0);
+        EXPECT_EQ(Contar(QStringLiteral("DiarioEdicion")), 0);
+
+        Teclear(*editor, 0, "PrecioUnidad", Columna(*editor, "PrecioUnidad"), "80000");
+        ASSERT_EQ(Cifra(QStringLiteral("SELECT PrecioUnidad FROM ") + líneas, {documento}), D("80000"));
+        // A purchase keeps nothing apart: what it owes is written by its save alone.
+        EXPECT_EQ(Contar(QStringLiteral("EdicionesGrabadas")), venta ? 1 : 0);
+        EXPECT_TRUE(LeerB(venta, documento) == antes);
+        EXPECT_DEUDAS_IGUAL_AL_LIBRO(*b_);
+
+        diálogos_->respuestas = {plataforma::No};  // not saved
+        editor->Operación(0);
+        ASSERT_TRUE(editor->Cerrada()) << ÚltimoMensaje().toStdString();
+        EXPECT_EQ(Cifra(QStringLiteral("SELECT PrecioUnidad FROM ") + líneas, {documento}), D("64000"));
+        EXPECT_EQ(Cifra(retención, {documento}), D("2560"));
+        EXPECT_EQ(Contar(QStringLiteral("EdicionesGrabadas")), 0);
+        EXPECT_EQ(Contar(QStringLiteral("DiarioEdicion")), 0);
+        EXPECT_TRUE(LeerB(venta, documento) == antes);
+        EXPECT_DEUDAS_IGUAL_AL_LIBRO(*b_);
+        editor.reset();
+        CasoSiguiente();
+    }
+}
+
 // A workstation died typing 5 units in an invoice saved with 1 (its line was
 // written at once, its journal kept, its mark gone with it). A receipt that
 // picks the invoice first puts the saved line back: it collects what was

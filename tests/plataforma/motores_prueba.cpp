@@ -227,6 +227,42 @@ TEST_P(Motores, VariasSentenciasEnUnViaje) {
     EXPECT_EQ(nombres(), QStringList({"a1", "a2", "b1", "b2", "g"}));
 }
 
+// Reads in one trip outside a transaction too: their rows in order, the
+// second time in one trip to a server; one that fails throws and leaves no
+// transaction open behind it (nor a read-only one); inside a transaction
+// they are read with its writes.
+TEST_P(Motores, LecturasEnUnViajeFueraDeTransacción) {
+    const bool pg = GetParam() == MotorPrueba::PostgreSQL;
+    c->Ejecutar("INSERT INTO Prueba (Nombre, Monto) VALUES ('a', 1.5), ('b', NULL)");
+    const QString leer = "SELECT Nombre, Monto FROM Prueba WHERE Nombre = ?";
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        const long long antes = ViajesAlServidor(*c);
+        const std::vector<Registros> r =
+            c->LeerEnUnViaje({{leer, {QString("b")}}, {"SELECT count(*) FROM Prueba", {}}, {leer, {QString("a")}}});
+        if (vez == 2) EXPECT_EQ(ViajesAlServidor(*c) - antes, pg ? 1 : 0);
+        ASSERT_EQ(r.size(), 3u);
+        EXPECT_TRUE(r[0].Campo("Monto").EsNulo());
+        EXPECT_EQ(r[1].Campo(0).Entero(), 2);
+        EXPECT_EQ(r[2].Campo("Monto").Decimal(), *Decimal::Leer("1.5"));
+        EXPECT_EQ(c->NivelTransacción(), 0);
+    }
+    EXPECT_THROW(c->LeerEnUnViaje({{leer, {QString("a")}}, {"SELECT Nombre FROM NoHay", {}}, {leer, {QString("b")}}}),
+                 ErrorBaseDatos);
+    EXPECT_EQ(c->NivelTransacción(), 0);
+    // Nothing was left open: a write outside a transaction, and one inside, are kept.
+    c->Ejecutar("INSERT INTO Prueba (Nombre) VALUES ('c')");
+    c->Comenzar();
+    c->Ejecutar("UPDATE Prueba SET Monto = 9 WHERE Nombre = 'a'");
+    const std::vector<Registros> dentro = c->LeerEnUnViaje({{leer, {QString("a")}}, {leer, {QString("c")}}});
+    c->Confirmar();
+    EXPECT_EQ(dentro[0].Campo("Monto").Decimal(), Decimal(9));
+    EXPECT_EQ(dentro[1].Campo("Nombre").Texto(), "c");
+    auto otra = pg ? AbrirPostgreSQL(pruebas::DatosPostgreSQL(c->NombreBaseDatos()))
+                   : AbrirSQLite(c->NombreBaseDatos(), false);
+    EXPECT_EQ(otra->Consultar("SELECT count(*) FROM Prueba WHERE Nombre = 'c' OR Monto = 9").Campo(0).Entero(), 2);
+}
+
 // A statement sent with the COMMIT: on the server it ends the outermost
 // transaction, seen at once by another connection and kept whatever the caller
 // does next; a statement that fails leaves the transaction open as it was; a
