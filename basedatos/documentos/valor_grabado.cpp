@@ -23,7 +23,67 @@ const ClaseGrabada* ClaseDe(const QString& encabezado) {
     return nullptr;
 }
 
+const LíneasImpresas* LíneasDe(const QString& encabezado) {
+    for (const LíneasImpresas& l : LíneasImpresasGrabadas())
+        if (l.encabezado.compare(encabezado, Qt::CaseInsensitive) == 0) return &l;
+    return nullptr;
+}
+
 }  // namespace
+
+const std::vector<LíneasImpresas>& LíneasImpresasGrabadas() {
+    static const std::vector<LíneasImpresas> líneas = {
+        {QStringLiteral("Facturas"), QStringLiteral("FacturasDetalles"), QStringLiteral("IdFactura"),
+         QStringLiteral("FacturasDetallesGrabados"),
+         {QStringLiteral("Número"), QStringLiteral("IdFactura"), QStringLiteral("IdProducto"), QStringLiteral("Cantidad"),
+          QStringLiteral("PrecioUnidad"), QStringLiteral("IvaPorcentaje"), QStringLiteral("ICO_Porcentaje"),
+          QStringLiteral("Nota")}},
+        {QStringLiteral("RecibosCaja"), QStringLiteral("Reciboscajadetalle"), QStringLiteral("IdPago"),
+         QStringLiteral("ReciboscajadetalleGrabado"),
+         {QStringLiteral("Número"), QStringLiteral("IdPago"), QStringLiteral("IdFactura"), QStringLiteral("Concepto"),
+          QStringLiteral("Valor"), QStringLiteral("Descuento"), QStringLiteral("Retención")}},
+        {QStringLiteral("NotasDebito"), QStringLiteral("NotasDebitoDetalles"), QStringLiteral("IdNota"),
+         QStringLiteral("NotasDebitoDetallesGrabados"),
+         {QStringLiteral("Número"), QStringLiteral("IdNota"), QStringLiteral("IdProducto"), QStringLiteral("Cantidad"),
+          QStringLiteral("PrecioUnidad"), QStringLiteral("Nota"), QStringLiteral("ICO_Porcentaje")}},
+        {QStringLiteral("NotasCrédito"), QStringLiteral("NotasCréditoDetalles"), QStringLiteral("IdNota"),
+         QStringLiteral("NotasCréditoDetallesGrabados"),
+         {QStringLiteral("Número"), QStringLiteral("IdNota"), QStringLiteral("IdProducto"), QStringLiteral("Cantidad"),
+          QStringLiteral("PrecioUnidad"), QStringLiteral("ICO_Porcentaje"), QStringLiteral("PorcentajeImpuestoVariable")}},
+        {QStringLiteral("Compras"), QStringLiteral("ComprasDetalles"), QStringLiteral("IdCompra"),
+         QStringLiteral("ComprasDetallesGrabados"),
+         {QStringLiteral("Número"), QStringLiteral("IdCompra"), QStringLiteral("IdProducto"), QStringLiteral("Cantidad"),
+          QStringLiteral("PrecioUnidad")}},
+    };
+    return líneas;
+}
+
+void AgregarLíneasImpresasGrabadas(Esquema& e) {
+    for (const LíneasImpresas& l : LíneasImpresasGrabadas()) {
+        const Tabla* fuente = e.BuscarTabla(l.detalles);
+        if (!fuente) continue;
+        std::vector<Columna> columnas{{QStringLiteral("Id"), TipoDato::Id}};
+        for (const QString& n : l.columnas) {
+            const Columna* col = fuente->BuscarColumna(n);
+            // The lines' own key is a plain number in the copy.
+            const TipoDato tipo = !col || col->tipo == TipoDato::Id || col->tipo == TipoDato::Clave ? TipoDato::Entero : col->tipo;
+            columnas.push_back({n, tipo});
+        }
+        Índice porDocumento;
+        porDocumento.columnas = QStringList{l.clave};
+        e.tablas.emplace_back(l.copia, std::move(columnas), std::vector<Índice>{porDocumento});
+    }
+}
+
+QString LíneasImpresasVigentes(const QString& detalles) {
+    for (const LíneasImpresas& l : LíneasImpresasGrabadas()) {
+        if (l.detalles.compare(detalles, Qt::CaseInsensitive) != 0) continue;
+        const QString columnas = l.columnas.join(QStringLiteral(", "));
+        return QStringLiteral("(SELECT %1 FROM %2 WHERE %3 UNION ALL SELECT %1 FROM %4)")
+            .arg(columnas, l.detalles, SinValorGrabado(l.encabezado, l.detalles + QLatin1Char('.') + l.clave), l.copia);
+    }
+    return detalles;
+}
 
 Tabla TablaEdicionesGrabadas() {
     using namespace tipos;
@@ -59,6 +119,11 @@ bool TomarValorGrabado(plataforma::Conexión& c, const QString& encabezado, long
     if (!k || id <= 0 || HayValorGrabado(c, encabezado, id)) return false;
     c.Ejecutar(QStringLiteral("INSERT INTO EdicionesGrabadas (Documento, IdDocumento) VALUES (?, ?)"), {k->encabezado, id});
     if (k->tomar) k->tomar(c, id);
+    if (const LíneasImpresas* l = LíneasDe(k->encabezado)) {
+        const QString columnas = l->columnas.join(QStringLiteral(", "));
+        c.Ejecutar(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4 = ?").arg(l->copia, columnas, l->detalles, l->clave),
+                   {id});
+    }
     return true;
 }
 
@@ -71,6 +136,8 @@ void SoltarValorGrabado(plataforma::Conexión& c, const QString& encabezado, lon
     const ClaseGrabada* k = ClaseDe(encabezado);
     if (!k || !HayValorGrabado(c, encabezado, id)) return;
     c.Ejecutar(QStringLiteral("DELETE FROM EdicionesGrabadas WHERE Documento = ? AND IdDocumento = ?"), {k->encabezado, id});
+    if (const LíneasImpresas* l = LíneasDe(k->encabezado))
+        c.Ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(l->copia, l->clave), {id});
     if (k->soltar) k->soltar(c, id);
 }
 

@@ -20,6 +20,7 @@
 #include "plataforma/conexion.h"
 
 #include <QString>
+#include <QStringList>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,32 @@ struct ClaseGrabada {
 
 // The marker table.
 Tabla TablaEdicionesGrabadas();
+
+// The lines a printed document shows. A kind whose print needs its lines
+// (an invoice, a receipt, a customer or supplier note, a purchase) keeps a
+// copy of them as its last save left them (`copia`, with `columnas` of
+// `detalles`), taken with the rest of its figures and let go with them, so
+// that another workstation printing, reprinting, exporting or mailing it
+// while an opening types in it prints the last save. A voucher's lines are
+// kept whole by its own kind (grabados_proveedores.h).
+struct LíneasImpresas {
+    QString encabezado;  // the header table
+    QString detalles;    // the lines' table
+    QString clave;       // the column of the lines that names their document
+    QString copia;       // the table of the last save's lines
+    QStringList columnas;
+};
+const std::vector<LíneasImpresas>& LíneasImpresasGrabadas();
+
+// Adds the copies' tables to `e`, each column with the type it has in its
+// lines' table (which `e` must hold already).
+void AgregarLíneasImpresasGrabadas(Esquema& e);
+
+// A derived table to stand where `detalles` (one of LíneasImpresasGrabadas)
+// stood in a print view, its alias after it: the stored lines of a document
+// no opening edits, the copy of the last save of one under edit. It has the
+// columns of its LíneasImpresas.
+QString LíneasImpresasVigentes(const QString& detalles);
 
 // The customer side's kinds: invoices, receipts, customer notes (tablas_pagos.cpp).
 std::vector<ClaseGrabada> ClasesGrabadasClientes();
