@@ -85,6 +85,16 @@ QString LíneasImpresasVigentes(const QString& detalles) {
     return detalles;
 }
 
+QString SumaLíneasImpresas(const QString& detalles, const QString& expresión, const QString& condición) {
+    for (const LíneasImpresas& l : LíneasImpresasGrabadas()) {
+        if (l.detalles.compare(detalles, Qt::CaseInsensitive) != 0) continue;
+        return QStringLiteral("(COALESCE((SELECT SUM(%1) FROM %2 d WHERE %3 AND %4), 0) + "
+                              "COALESCE((SELECT SUM(%1) FROM %5 d WHERE %3), 0))")
+            .arg(expresión, l.detalles, condición, SinValorGrabado(l.encabezado, QStringLiteral("d.") + l.clave), l.copia);
+    }
+    return QStringLiteral("COALESCE((SELECT SUM(%1) FROM %2 d WHERE %3), 0)").arg(expresión, detalles, condición);
+}
+
 Tabla TablaEdicionesGrabadas() {
     using namespace tipos;
     return {QStringLiteral("EdicionesGrabadas"),

@@ -60,6 +60,12 @@ void AgregarLíneasImpresasGrabadas(Esquema& e);
 // no opening edits, the copy of the last save of one under edit. It has the
 // columns of its LíneasImpresas.
 QString LíneasImpresasVigentes(const QString& detalles);
+// The sum of `expresión` over the lines of `detalles` (aliased d) that
+// `condición` picks, each document's as LíneasImpresasVigentes gives them: a
+// sum over the stored lines of the documents no opening edits plus one over
+// the copies, each served by its own index (a sum over the derived table
+// would read every line).
+QString SumaLíneasImpresas(const QString& detalles, const QString& expresión, const QString& condición);
 
 // The customer side's kinds: invoices, receipts, customer notes (tablas_pagos.cpp).
 std::vector<ClaseGrabada> ClasesGrabadasClientes();

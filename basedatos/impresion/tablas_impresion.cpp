@@ -69,6 +69,12 @@ QStringList ColumnasEmpresa() {
 // A stock document is the rows of ProductosOtrasSalidas that share kind and number;
 // it is printed by the id of its first row.
 // The id is cast so that SQLite compares it with a key given as text.
+// The sum of `expresión` over a receipt's lines (r is RecibosCaja), of one an
+// opening edits its last save's.
+QString LíneasRecibo(const QString& expresión) {
+    return SumaLíneasImpresas(QStringLiteral("Reciboscajadetalle"), expresión, QStringLiteral("d.IdPago = r.IdPago"));
+}
+
 const QString kDocumentoEntrada = QStringLiteral(
     "CAST((SELECT MIN(o.IdEntrada) FROM ProductosOtrasEntradas o WHERE COALESCE(o.TipoMovimiento, 0) = "
     "COALESCE(s.TipoMovimiento, 0) AND COALESCE(o.NúmeroDocumento, '') = COALESCE(s.NúmeroDocumento, '')) AS INTEGER)");
@@ -230,17 +236,13 @@ std::vector<Vista> VistasImpresión() {
              "SELECT r.IdPago, r.CódigoPago, r.CódigoRecibo, r.FechaPago, r.IdCierre, r.NúmeroPago, r.Observación, "
              "r.IdCliente, %1 AS NombreCliente, k.DocNúmero AS NitCliente, k.Dirección AS DirecciónCliente, "
              "k.Teléfono1 AS TeléfonoCliente, u.Login AS Cajero, "
-             "(SELECT COALESCE(SUM(d.Valor), 0) FROM %3 d WHERE d.IdPago = r.IdPago) AS TotalRecibo, "
-             "(SELECT COALESCE(SUM(d.Descuento), 0) FROM %3 d WHERE d.IdPago = r.IdPago) AS TotalDescuentos, "
-             "(SELECT COALESCE(SUM(d.Retención), 0) FROM %3 d WHERE d.IdPago = r.IdPago) "
-             "AS TotalRetenciones, "
+             "%3 AS TotalRecibo, %4 AS TotalDescuentos, %5 AS TotalRetenciones, "
              // Taken off what the lines settle, so that the printed lines add up to the total received.
-             "(SELECT -COALESCE(SUM(d.Descuento), 0) FROM %3 d WHERE d.IdPago = r.IdPago) AS MenosDescuentos, "
-             "(SELECT -COALESCE(SUM(d.Retención), 0) FROM %3 d WHERE d.IdPago = r.IdPago) "
-             "AS MenosRetenciones, %2 "
+             "-%4 AS MenosDescuentos, -%5 AS MenosRetenciones, %2 "
              "FROM RecibosCaja r LEFT JOIN Contactos k ON k.IdContacto = r.IdCliente "
              "LEFT JOIN Usuarios u ON u.IdUsuario = r.IdUsuario LEFT JOIN EmpresasContables e ON e.IdEmpresa = r.IdEmpresa")
-             .arg(kNombreContacto, kEmpresa, LíneasImpresasVigentes(QStringLiteral("Reciboscajadetalle"))),
+             .arg(kNombreContacto, kEmpresa, LíneasRecibo(QStringLiteral("d.Valor")), LíneasRecibo(QStringLiteral("d.Descuento")),
+                  LíneasRecibo(QStringLiteral("d.Retención"))),
          QStringList{QStringLiteral("NombreCliente"), QStringLiteral("NitCliente"), QStringLiteral("DirecciónCliente"),
                      QStringLiteral("TeléfonoCliente"), QStringLiteral("Cajero"), QStringLiteral("TotalRecibo"),
                      QStringLiteral("TotalDescuentos"), QStringLiteral("TotalRetenciones"), QStringLiteral("MenosDescuentos"),
