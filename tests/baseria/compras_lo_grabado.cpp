@@ -511,7 +511,8 @@ TEST_P(LoGrabadoProveedor, UnReciboEnEdiciónTomaLaNotaDelProveedorSegúnSuÚlti
 // quantity or amount changed, a line added, a line deleted): workstation B
 // prints it, by its print views on its own connection and by the program's
 // print path to PDF, and gets the last save's lines and totals after every
-// step; once A saves, B prints the new lines and totals.
+// step; once A saves, B prints the new lines and totals; once A leaves
+// without saving, the last save's again.
 TEST_P(LoGrabadoProveedor, OtraEstaciónImprimeLaÚltimaGrabación) {
     enum class Documento { Compra, Egreso, Nota };
     using pruebas_impresion::VistaImpresa;
@@ -523,9 +524,11 @@ TEST_P(LoGrabadoProveedor, OtraEstaciónImprimeLaÚltimaGrabación) {
         {"ImpresiónNotasProveedor", "IdNota", "SubTotal, ValorIva, ValorICO, ValorImpSaludable, TotalNota",
          "Número, Cantidad, PrecioUnidad", "NotasCréditoDetalles", 7},
     };
-    for (const Documento documento : {Documento::Compra, Documento::Egreso, Documento::Nota}) {
+    for (const Documento documento : {Documento::Compra, Documento::Egreso, Documento::Nota})
+    for (const bool graba : {true, false}) {
         const VistaImpresa& vista = vistas[int(documento)];
         SCOPED_TRACE(vista.vista);
+        SCOPED_TRACE(graba ? "grabado" : "dejado sin grabar");
         const long long compra = CompraConImpuestos();
         const long long segunda = Compra("50000", "1250", "FP-2");
         const long long tercera = Compra("30000", "0", "FP-3");
@@ -581,13 +584,21 @@ TEST_P(LoGrabadoProveedor, OtraEstaciónImprimeLaÚltimaGrabación) {
         });
         EXPECT_EQ(En(b_, [&] { return pruebas_impresion::TextoImpreso(*b_, vista, id); }), textoGrabado);
 
-        En(a, [&] { editor->Operación(1); });
-        ASSERT_TRUE(editor->Cerrada()) << ÚltimoMensaje().toStdString();
-        const QStringList nuevo = pruebas_impresion::LoImpreso(*b_, vista, id);
-        EXPECT_EQ(nuevo.mid(1), pruebas_impresion::LíneasGuardadas(*b_, vista, id)) << "B prints the new save's lines";
-        ASSERT_FALSE(nuevo.isEmpty());
-        EXPECT_NE(nuevo.front(), grabado.front()) << "and its totals";
-        EXPECT_NE(En(b_, [&] { return pruebas_impresion::TextoImpreso(*b_, vista, id); }), textoGrabado);
+        if (graba) {
+            En(a, [&] { editor->Operación(1); });
+            ASSERT_TRUE(editor->Cerrada()) << ÚltimoMensaje().toStdString();
+            const QStringList nuevo = pruebas_impresion::LoImpreso(*b_, vista, id);
+            EXPECT_EQ(nuevo.mid(1), pruebas_impresion::LíneasGuardadas(*b_, vista, id)) << "B prints the new save's lines";
+            ASSERT_FALSE(nuevo.isEmpty());
+            EXPECT_NE(nuevo.front(), grabado.front()) << "and its totals";
+            EXPECT_NE(En(b_, [&] { return pruebas_impresion::TextoImpreso(*b_, vista, id); }), textoGrabado);
+        } else {
+            diálogos_->respuestas = {plataforma::No, plataforma::Sí};
+            En(a, [&] { editor->Operación(0); });
+            ASSERT_TRUE(editor->Cerrada()) << ÚltimoMensaje().toStdString();
+            EXPECT_EQ(pruebas_impresion::LíneasGuardadas(*b_, vista, id), grabado.mid(1));
+            EXPECT_EQ(pruebas_impresion::LoImpreso(*b_, vista, id), grabado);
+        }
         for (const char* copia : {"ComprasDetallesGrabados", "EgresosDetallesGrabados", "NotasCréditoDetallesGrabados"})
             EXPECT_EQ(Contar(QString::fromUtf8(copia)), 0) << copia;
         EXPECT_DEUDAS_IGUAL_AL_LIBRO(*b_);

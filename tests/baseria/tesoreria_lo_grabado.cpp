@@ -546,7 +546,8 @@ TEST_P(LoGrabado, UnDocumentoGrabadoEnEdiciónValeLoGrabado) {
 // through its editor (a line changed, a line added, a line deleted): B prints
 // it, by its print views on its own connection and by the program's print
 // path to PDF, and gets the last save's lines and totals; once A saves, B
-// prints the new lines and totals.
+// prints the new lines and totals; once A leaves without saving, the last
+// save's again.
 TEST_P(LoGrabado, OtraEstaciónImprimeLaÚltimaGrabación) {
     enum class Clase { Factura, Recibo, Nota };
     using pruebas_impresion::VistaImpresa;
@@ -559,9 +560,11 @@ TEST_P(LoGrabado, OtraEstaciónImprimeLaÚltimaGrabación) {
         {"ImpresiónNotasCliente", "IdNota", "SubTotalBruto, ValorImpuesto, ValorICO, TotalNota", "Número, Cantidad, PrecioUnidad",
          "NotasDebitoDetalles", 10},
     };
-    for (const Clase clase : {Clase::Factura, Clase::Recibo, Clase::Nota}) {
+    for (const Clase clase : {Clase::Factura, Clase::Recibo, Clase::Nota})
+    for (const bool graba : {true, false}) {
         const VistaImpresa& vista = vistas[int(clase)];
         SCOPED_TRACE(vista.vista);
+        SCOPED_TRACE(graba ? "grabado" : "dejado sin grabar");
         const long long factura = c_->InsertarDevolviendoId(
                                         QStringLiteral("INSERT INTO Facturas (Numeración, CódigoFactura, IdEmpresa, FechaFactura, "
                                                        "AplicarIva, IdCliente, IdUsuario, SwRegistrar, ValorPropina) "
@@ -648,13 +651,21 @@ TEST_P(LoGrabado, OtraEstaciónImprimeLaÚltimaGrabación) {
         });
         EXPECT_EQ(pruebas_impresion::En(b_, [&] { return pruebas_impresion::TextoImpreso(*b_, vista, id); }), textoGrabado);
 
-        editor->Operación(1);
-        ASSERT_TRUE(editor->Cerrada()) << ÚltimoMensaje().toStdString();
-        const QStringList nuevo = pruebas_impresion::LoImpreso(*b_, vista, id);
-        EXPECT_EQ(nuevo.mid(1), pruebas_impresion::LíneasGuardadas(*b_, vista, id)) << "B prints the new save's lines";
-        ASSERT_FALSE(nuevo.isEmpty());
-        EXPECT_NE(nuevo.front(), grabado.front()) << "and its totals";
-        EXPECT_NE(pruebas_impresion::En(b_, [&] { return pruebas_impresion::TextoImpreso(*b_, vista, id); }), textoGrabado);
+        if (graba) {
+            editor->Operación(1);
+            ASSERT_TRUE(editor->Cerrada()) << ÚltimoMensaje().toStdString();
+            const QStringList nuevo = pruebas_impresion::LoImpreso(*b_, vista, id);
+            EXPECT_EQ(nuevo.mid(1), pruebas_impresion::LíneasGuardadas(*b_, vista, id)) << "B prints the new save's lines";
+            ASSERT_FALSE(nuevo.isEmpty());
+            EXPECT_NE(nuevo.front(), grabado.front()) << "and its totals";
+            EXPECT_NE(pruebas_impresion::En(b_, [&] { return pruebas_impresion::TextoImpreso(*b_, vista, id); }), textoGrabado);
+        } else {
+            diálogos_->respuestas = {plataforma::No, plataforma::Sí};
+            editor->Operación(0);
+            ASSERT_TRUE(editor->Cerrada()) << ÚltimoMensaje().toStdString();
+            EXPECT_EQ(pruebas_impresion::LíneasGuardadas(*b_, vista, id), grabado.mid(1));
+            EXPECT_EQ(pruebas_impresion::LoImpreso(*b_, vista, id), grabado);
+        }
         for (const char* copia : {"FacturasDetallesGrabados", "ReciboscajadetalleGrabado", "NotasDebitoDetallesGrabados"})
             EXPECT_EQ(Contar(QString::fromUtf8(copia)), 0) << copia;
         EXPECT_DEUDAS_IGUAL_AL_LIBRO(*b_);
