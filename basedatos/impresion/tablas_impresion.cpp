@@ -66,15 +66,15 @@ QStringList ColumnasEmpresa() {
             QStringLiteral("CiudadEmpresa"), QStringLiteral("TeléfonosEmpresa")};
 }
 
-// A stock document is the rows of ProductosOtrasSalidas that share kind and number;
-// it is printed by the id of its first row.
-// The id is cast so that SQLite compares it with a key given as text.
 // The sum of `expresión` over a receipt's lines (r is RecibosCaja), of one an
 // opening edits its last save's.
 QString LíneasRecibo(const QString& expresión) {
     return SumaLíneasImpresas(QStringLiteral("Reciboscajadetalle"), expresión, QStringLiteral("d.IdPago = r.IdPago"));
 }
 
+// A stock document is the rows of ProductosOtrasSalidas that share kind and number;
+// it is printed by the id of its first row.
+// The id is cast so that SQLite compares it with a key given as text.
 const QString kDocumentoEntrada = QStringLiteral(
     "CAST((SELECT MIN(o.IdEntrada) FROM ProductosOtrasEntradas o WHERE COALESCE(o.TipoMovimiento, 0) = "
     "COALESCE(s.TipoMovimiento, 0) AND COALESCE(o.NúmeroDocumento, '') = COALESCE(s.NúmeroDocumento, '')) AS INTEGER)");
