@@ -1,6 +1,9 @@
 #include "basedatos/documentos/valor_grabado.h"
 #include "basedatos/tesoreria/grabados_proveedores.h"
 
+#include <QCoreApplication>
+
+#include <atomic>
 #include <vector>
 
 namespace basedatos {
@@ -54,6 +57,12 @@ const std::vector<LíneasImpresas>& LíneasImpresasGrabadas() {
          QStringLiteral("ComprasDetallesGrabados"),
          {QStringLiteral("Número"), QStringLiteral("IdCompra"), QStringLiteral("IdProducto"), QStringLiteral("Cantidad"),
           QStringLiteral("PrecioUnidad")}},
+        // A voucher keeps its lines whole (grabados_proveedores.h).
+        {QStringLiteral("Egresos"), QStringLiteral("EgresosDetalles"), QStringLiteral("IdPago"),
+         QStringLiteral("EgresosDetallesGrabados"),
+         {QStringLiteral("Número"), QStringLiteral("IdPago"), QStringLiteral("Concepto"), QStringLiteral("PUC"),
+          QStringLiteral("Valor"), QStringLiteral("Retención"), QStringLiteral("Descuento")},
+         true},
     };
     return líneas;
 }
@@ -61,7 +70,7 @@ const std::vector<LíneasImpresas>& LíneasImpresasGrabadas() {
 void AgregarLíneasImpresasGrabadas(Esquema& e) {
     for (const LíneasImpresas& l : LíneasImpresasGrabadas()) {
         const Tabla* fuente = e.BuscarTabla(l.detalles);
-        if (!fuente) continue;
+        if (!fuente || l.deLaClase) continue;
         std::vector<Columna> columnas{{QStringLiteral("Id"), TipoDato::Id}};
         for (const QString& n : l.columnas) {
             const Columna* col = fuente->BuscarColumna(n);
@@ -79,8 +88,9 @@ QString LíneasImpresasVigentes(const QString& detalles) {
     for (const LíneasImpresas& l : LíneasImpresasGrabadas()) {
         if (l.detalles.compare(detalles, Qt::CaseInsensitive) != 0) continue;
         const QString columnas = l.columnas.join(QStringLiteral(", "));
-        return QStringLiteral("(SELECT %1 FROM %2 WHERE %3 UNION ALL SELECT %1 FROM %4)")
-            .arg(columnas, l.detalles, SinValorGrabado(l.encabezado, l.detalles + QLatin1Char('.') + l.clave), l.copia);
+        return QStringLiteral("(SELECT %1 FROM %2 WHERE NOT %3 UNION ALL SELECT %1 FROM %4 WHERE %5)")
+            .arg(columnas, l.detalles, GrabadoAjeno(l.encabezado, l.detalles + QLatin1Char('.') + l.clave), l.copia,
+                 GrabadoAjeno(l.encabezado, l.copia + QLatin1Char('.') + l.clave));
     }
     return detalles;
 }
@@ -88,9 +98,10 @@ QString LíneasImpresasVigentes(const QString& detalles) {
 QString SumaLíneasImpresas(const QString& detalles, const QString& expresión, const QString& condición) {
     for (const LíneasImpresas& l : LíneasImpresasGrabadas()) {
         if (l.detalles.compare(detalles, Qt::CaseInsensitive) != 0) continue;
-        return QStringLiteral("(COALESCE((SELECT SUM(%1) FROM %2 d WHERE %3 AND %4), 0) + "
-                              "COALESCE((SELECT SUM(%1) FROM %5 d WHERE %3), 0))")
-            .arg(expresión, l.detalles, condición, SinValorGrabado(l.encabezado, QStringLiteral("d.") + l.clave), l.copia);
+        const QString ajeno = GrabadoAjeno(l.encabezado, QStringLiteral("d.") + l.clave);
+        return QStringLiteral("(COALESCE((SELECT SUM(%1) FROM %2 d WHERE %3 AND NOT %4), 0) + "
+                              "COALESCE((SELECT SUM(%1) FROM %5 d WHERE %3 AND %4), 0))")
+            .arg(expresión, l.detalles, condición, ajeno, l.copia);
     }
     return QStringLiteral("COALESCE((SELECT SUM(%1) FROM %2 d WHERE %3), 0)").arg(expresión, detalles, condición);
 }
@@ -103,6 +114,7 @@ Tabla TablaEdicionesGrabadas() {
                 {"Documento", Texto},  // the header table, as its kind spells it
                 {"IdDocumento", Entero},
                 {"Desde", FechaHora, Ahora},
+                {"Conexión", Entero},  // pg_backend_pid() of the opening's connection
             },
             {{{"Documento", "IdDocumento"}, true}}};
 }
@@ -127,9 +139,11 @@ bool HayValorGrabado(plataforma::Conexión& c, const QString& encabezado, long l
 bool TomarValorGrabado(plataforma::Conexión& c, const QString& encabezado, long long id) {
     const ClaseGrabada* k = ClaseDe(encabezado);
     if (!k || id <= 0 || HayValorGrabado(c, encabezado, id)) return false;
-    c.Ejecutar(QStringLiteral("INSERT INTO EdicionesGrabadas (Documento, IdDocumento) VALUES (?, ?)"), {k->encabezado, id});
+    c.Ejecutar(QStringLiteral("INSERT INTO EdicionesGrabadas (Documento, IdDocumento, Conexión) VALUES (?, ?, pg_backend_pid())"),
+               {k->encabezado, id});
     if (k->tomar) k->tomar(c, id);
-    if (const LíneasImpresas* l = LíneasDe(k->encabezado)) {
+    const LíneasImpresas* l = LíneasDe(k->encabezado);
+    if (l && !l->deLaClase) {
         const QString columnas = l->columnas.join(QStringLiteral(", "));
         c.Ejecutar(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4 = ?").arg(l->copia, columnas, l->detalles, l->clave),
                    {id});
@@ -146,8 +160,8 @@ void SoltarValorGrabado(plataforma::Conexión& c, const QString& encabezado, lon
     const ClaseGrabada* k = ClaseDe(encabezado);
     if (!k || !HayValorGrabado(c, encabezado, id)) return;
     c.Ejecutar(QStringLiteral("DELETE FROM EdicionesGrabadas WHERE Documento = ? AND IdDocumento = ?"), {k->encabezado, id});
-    if (const LíneasImpresas* l = LíneasDe(k->encabezado))
-        c.Ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(l->copia, l->clave), {id});
+    const LíneasImpresas* l = LíneasDe(k->encabezado);
+    if (l && !l->deLaClase) c.Ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(l->copia, l->clave), {id});
     if (k->soltar) k->soltar(c, id);
 }
 
@@ -158,6 +172,24 @@ std::vector<std::pair<QString, long long>> DocumentosConValorGrabado(plataforma:
          !r.Fin(); r.MoverSiguiente())
         documentos.emplace_back(r.Campo(0).Texto(), r.Campo(1).Entero());
     return documentos;
+}
+
+QString GrabadoAjeno(const QString& encabezado, const QString& columnaId) {
+    return QStringLiteral("EXISTS (SELECT 1 FROM EdicionesGrabadas eg WHERE eg.Documento = '%1' AND eg.IdDocumento = %2 "
+                          "AND COALESCE(eg.Conexión, 0) <> pg_backend_pid())")
+        .arg(encabezado, columnaId);
+}
+
+void RegistrarFunciónConexión() {
+    // Each connection keeps its own copy of the body, and with it its number:
+    // the process's id and the connection's turn in it.
+    static std::atomic<long long> conexiones{0};
+    plataforma::RegistrarFunciónEscalar(QStringLiteral("pg_backend_pid"), 0,
+                                        [número = 0LL](plataforma::Conexión&, const plataforma::Valores&) mutable {
+                                            if (número == 0)
+                                                número = QCoreApplication::applicationPid() * 1000000 + ++conexiones;
+                                            return plataforma::Valor(número);
+                                        });
 }
 
 QString SinValorGrabado(const QString& encabezado, const QString& columnaId) {

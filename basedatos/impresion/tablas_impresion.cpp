@@ -72,6 +72,19 @@ QString LíneasRecibo(const QString& expresión) {
     return SumaLíneasImpresas(QStringLiteral("Reciboscajadetalle"), expresión, QStringLiteral("d.IdPago = r.IdPago"));
 }
 
+// The same over a voucher's lines (g is Egresos).
+QString LíneasEgreso(const QString& expresión) {
+    return SumaLíneasImpresas(QStringLiteral("EgresosDetalles"), expresión, QStringLiteral("d.IdPago = g.IdPago"));
+}
+
+// A note's amount (n is its header) as its print reads it: `columna` of its
+// saved figures (NotasDebitoGrabadas, NotasCréditoGrabadas) while another
+// connection's opening edits it, else `expresión`, from its stored rows.
+QString NotaImpresa(const QString& encabezado, const QString& columna, const QString& expresión) {
+    return QStringLiteral("CASE WHEN %1 THEN (SELECT ng.%2 FROM %3 ng WHERE ng.IdNota = n.IdNota) ELSE %4 END")
+        .arg(GrabadoAjeno(encabezado, QStringLiteral("n.IdNota")), columna, encabezado + QStringLiteral("Grabadas"), expresión);
+}
+
 // A stock document is the rows of ProductosOtrasSalidas that share kind and number;
 // it is printed by the id of its first row.
 // The id is cast so that SQLite compares it with a key given as text.
@@ -264,18 +277,15 @@ std::vector<Vista> VistasImpresión() {
              "%3 AS TotalEgreso, %4 AS TotalRetenciones, %5 AS TotalNeto, %2 "
              "FROM Egresos g LEFT JOIN Contactos k ON k.IdContacto = g.IdProveedor "
              "LEFT JOIN Usuarios u ON u.IdUsuario = g.IdUsuario LEFT JOIN EmpresasContables e ON e.IdEmpresa = g.IdEmpresa")
-             .arg(kNombreContacto, kEmpresa,
-                  SumaLíneasEgreso(QStringLiteral("e.Valor"), QStringLiteral("WHERE e.IdPago = g.IdPago")),
-                  SumaLíneasEgreso(QStringLiteral("e.Retención"), QStringLiteral("WHERE e.IdPago = g.IdPago")),
-                  SumaLíneasEgreso(QStringLiteral("e.Valor - e.Retención - e.Descuento"),
-                                   QStringLiteral("WHERE e.IdPago = g.IdPago"))),
+             .arg(kNombreContacto, kEmpresa, LíneasEgreso(QStringLiteral("d.Valor")), LíneasEgreso(QStringLiteral("d.Retención")),
+                  LíneasEgreso(QStringLiteral("d.Valor - d.Retención - d.Descuento"))),
          QStringList{QStringLiteral("NombreProveedor"), QStringLiteral("NitProveedor"), QStringLiteral("Cajero"),
                      QStringLiteral("TotalEgreso"), QStringLiteral("TotalRetenciones"), QStringLiteral("TotalNeto")} +
              ColumnasEmpresa()},
         {QStringLiteral("ImpresiónEgresosDetalles"),
          QStringLiteral("SELECT d.Número, d.IdPago, d.Concepto, d.PUC, d.Valor, d.Retención, d.Descuento, "
                         "d.Valor - d.Retención - d.Descuento AS ValorNeto FROM %1 d")
-             .arg(LíneasEgresoVigentes()),
+             .arg(LíneasImpresasVigentes(QStringLiteral("EgresosDetalles"))),
          {QStringLiteral("ValorNeto")}},
         // Customer notes (returns credited to a customer). Their taxes
         // (ValorImpuesto) are the VAT the note's header keeps and the lines'
@@ -292,8 +302,8 @@ std::vector<Vista> VistasImpresión() {
              "LEFT JOIN Contactos k ON k.IdContacto = n.IdCliente LEFT JOIN Usuarios u ON u.IdUsuario = n.IdUsuario "
              "LEFT JOIN EmpresasContables e ON e.IdEmpresa = n.IdEmpresa")
              .arg(kNombreContacto, kEmpresa,
-                  QStringLiteral("COALESCE((SELECT ng.ValorICO FROM NotasDebitoGrabadas ng WHERE ng.IdNota = n.IdNota), %1)")
-                      .arg(IcoNotaSql(ClaseNota::Cliente, QStringLiteral("n")))),
+                  NotaImpresa(QStringLiteral("NotasDebito"), QStringLiteral("ValorICO"),
+                              IcoNotaSql(ClaseNota::Cliente, QStringLiteral("n")))),
          QStringList{QStringLiteral("ValorImpuesto"), QStringLiteral("ValorICO"), QStringLiteral("TotalNota"), QStringLiteral("NombreCliente"),
                      QStringLiteral("NitCliente"), QStringLiteral("Cajero")} +
              ColumnasEmpresa()},
@@ -421,13 +431,13 @@ std::vector<Vista> VistasImpresiónOficina() {
              "FROM NotasCrédito n LEFT JOIN Contactos k ON k.IdContacto = n.IdProveedor "
              "LEFT JOIN Usuarios u ON u.IdUsuario = n.IdUsuario LEFT JOIN EmpresasContables e ON e.IdEmpresa = n.IdEmpresa")
              .arg(kNombreContacto, kEmpresa,
-                  NotaProveedorGrabada(QStringLiteral("n"), QStringLiteral("ValorICO"),
+                  NotaImpresa(QStringLiteral("NotasCrédito"), QStringLiteral("ValorICO"),
                                        IcoNotaSql(ClaseNota::Proveedor, QStringLiteral("n"))),
-                  NotaProveedorGrabada(QStringLiteral("n"), QStringLiteral("SubTotal"),
+                  NotaImpresa(QStringLiteral("NotasCrédito"), QStringLiteral("SubTotal"),
                                        BaseNotaSql(ClaseNota::Proveedor, QStringLiteral("n"))),
-                  NotaProveedorGrabada(QStringLiteral("n"), QStringLiteral("ValorIva"),
+                  NotaImpresa(QStringLiteral("NotasCrédito"), QStringLiteral("ValorIva"),
                                        IvaNotaSql(ClaseNota::Proveedor, QStringLiteral("n"))),
-                  NotaProveedorGrabada(QStringLiteral("n"), QStringLiteral("ValorImpSaludable"),
+                  NotaImpresa(QStringLiteral("NotasCrédito"), QStringLiteral("ValorImpSaludable"),
                                        SaludableNotaSql(ClaseNota::Proveedor, QStringLiteral("n")))),
          QStringList{QStringLiteral("NombreProveedor"), QStringLiteral("NitProveedor"), QStringLiteral("Elaboró"),
                      QStringLiteral("TotalNota"), QStringLiteral("ValorICO"), QStringLiteral("SubTotal"),

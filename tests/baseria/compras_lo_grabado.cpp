@@ -511,8 +511,9 @@ TEST_P(LoGrabadoProveedor, UnReciboEnEdiciónTomaLaNotaDelProveedorSegúnSuÚlti
 // quantity or amount changed, a line added, a line deleted): workstation B
 // prints it, by its print views on its own connection and by the program's
 // print path to PDF, and gets the last save's lines and totals after every
-// step; once A saves, B prints the new lines and totals; once A leaves
-// without saving, the last save's again.
+// step, while A's own connection prints the lines it typed; once A saves, B
+// prints the new lines and totals; once A leaves without saving, the last
+// save's again.
 TEST_P(LoGrabadoProveedor, OtraEstaciónImprimeLaÚltimaGrabación) {
     enum class Documento { Compra, Egreso, Nota };
     using pruebas_impresion::VistaImpresa;
@@ -556,6 +557,8 @@ TEST_P(LoGrabadoProveedor, OtraEstaciónImprimeLaÚltimaGrabación) {
             En(a, teclear);
             EXPECT_NE(pruebas_impresion::LíneasGuardadas(*b_, vista, id), grabado.mid(1)) << "the typing is stored at once";
             EXPECT_EQ(pruebas_impresion::LoImpreso(*b_, vista, id), grabado);
+            // A's own connection prints what it typed, as its screen shows it.
+            EXPECT_EQ(pruebas_impresion::LoImpreso(*a, vista, id).mid(1), pruebas_impresion::LíneasGuardadas(*a, vista, id));
         };
         if (documento == Documento::Egreso) {
             auto& pago = static_cast<baseria::tesoreria::SubEgreso&>(*editor);

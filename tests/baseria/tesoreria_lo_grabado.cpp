@@ -545,9 +545,9 @@ TEST_P(LoGrabado, UnDocumentoGrabadoEnEdiciónValeLoGrabado) {
 // and a customer note on it, each reopened by workstation A and typed in
 // through its editor (a line changed, a line added, a line deleted): B prints
 // it, by its print views on its own connection and by the program's print
-// path to PDF, and gets the last save's lines and totals; once A saves, B
-// prints the new lines and totals; once A leaves without saving, the last
-// save's again.
+// path to PDF, and gets the last save's lines and totals, while A's own
+// connection prints the lines it typed; once A saves, B prints the new lines
+// and totals; once A leaves without saving, the last save's again.
 TEST_P(LoGrabado, OtraEstaciónImprimeLaÚltimaGrabación) {
     enum class Clase { Factura, Recibo, Nota };
     using pruebas_impresion::VistaImpresa;
@@ -620,6 +620,8 @@ TEST_P(LoGrabado, OtraEstaciónImprimeLaÚltimaGrabación) {
             teclear();
             EXPECT_NE(pruebas_impresion::LíneasGuardadas(*b_, vista, id), grabado.mid(1)) << "the typing is stored at once";
             EXPECT_EQ(pruebas_impresion::LoImpreso(*b_, vista, id), grabado);
+            // A's own connection prints what it typed, as its screen shows it.
+            EXPECT_EQ(pruebas_impresion::LoImpreso(*c_, vista, id).mid(1), pruebas_impresion::LíneasGuardadas(*c_, vista, id));
         };
         if (clase == Clase::Recibo) {
             paso("descuento", [&] { Teclear(*editor, 0, "Descuento", Columna(*editor, "Descuento"), "4000"); });
