@@ -26,6 +26,17 @@ const ClaseGrabada* ClaseDe(const QString& encabezado) {
     return nullptr;
 }
 
+// The number pg_backend_pid() answers on an SQLite connection; none (every
+// reader, this one too, then reads the saved figures) where the function was
+// not registered when it opened: the opening's write never depends on it.
+plataforma::Valor NúmeroConexiónSQLite(plataforma::Conexión& c) {
+    try {
+        return c.Consultar(QStringLiteral("SELECT pg_backend_pid()")).Campo(0);
+    } catch (const plataforma::ErrorBaseDatos&) {
+        return plataforma::Valor::Nulo();
+    }
+}
+
 const LíneasImpresas* LíneasDe(const QString& encabezado) {
     for (const LíneasImpresas& l : LíneasImpresasGrabadas())
         if (l.encabezado.compare(encabezado, Qt::CaseInsensitive) == 0) return &l;
@@ -139,8 +150,12 @@ bool HayValorGrabado(plataforma::Conexión& c, const QString& encabezado, long l
 bool TomarValorGrabado(plataforma::Conexión& c, const QString& encabezado, long long id) {
     const ClaseGrabada* k = ClaseDe(encabezado);
     if (!k || id <= 0 || HayValorGrabado(c, encabezado, id)) return false;
-    c.Ejecutar(QStringLiteral("INSERT INTO EdicionesGrabadas (Documento, IdDocumento, Conexión) VALUES (?, ?, pg_backend_pid())"),
-               {k->encabezado, id});
+    if (c.motor() == plataforma::Motor::PostgreSQL)
+        c.Ejecutar(QStringLiteral("INSERT INTO EdicionesGrabadas (Documento, IdDocumento, Conexión) VALUES (?, ?, pg_backend_pid())"),
+                   {k->encabezado, id});
+    else
+        c.Ejecutar(QStringLiteral("INSERT INTO EdicionesGrabadas (Documento, IdDocumento, Conexión) VALUES (?, ?, ?)"),
+                   {k->encabezado, id, NúmeroConexiónSQLite(c)});
     if (k->tomar) k->tomar(c, id);
     const LíneasImpresas* l = LíneasDe(k->encabezado);
     if (l && !l->deLaClase) {
