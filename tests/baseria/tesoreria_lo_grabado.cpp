@@ -398,7 +398,7 @@ TEST_P(LoGrabado, UnDocumentoGrabadoEnEdiciónValeLoGrabado) {
                                         {QDate(2026, 11, 2)}, QStringLiteral("IdFactura"))
                                         .Entero();
         c_->Ejecutar(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdUsuario, Cantidad, PrecioUnidad, IvaPorcentaje, "
-                                    "ICO_Porcentaje) VALUES (?, 7, 2, 20000, 0, 0.08), (?, 7, 1, 10000, 0.19, 0)"),
+                                    "ICO_Porcentaje) VALUES (?, 7, 2, 32000, 0, 0.08), (?, 7, 1, 10000, 0.19, 0)"),
                      {factura, factura});
         c_->Ejecutar(QStringLiteral("INSERT INTO RetencionesDocumentos (IdFactura, IdUsuario, IdConcepto, ValorRetencion) "
                                     "VALUES (?, 7, 1, 1600)"),
