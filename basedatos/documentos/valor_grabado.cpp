@@ -166,6 +166,13 @@ bool TomarValorGrabado(plataforma::Conexión& c, const QString& encabezado, long
     return true;
 }
 
+std::optional<plataforma::Sentencia> PreguntaValorGrabado(const QString& encabezado, long long id) {
+    const ClaseGrabada* k = ClaseDe(encabezado);
+    if (!k || id <= 0) return std::nullopt;
+    return plataforma::Sentencia{QStringLiteral("SELECT 1 FROM EdicionesGrabadas WHERE Documento = ? AND IdDocumento = ?"),
+                                 {k->encabezado, id}};
+}
+
 void AsegurarValorGrabado(plataforma::Conexión& c, const QString& encabezado, long long id) {
     if (!ClaseDe(encabezado) || id <= 0 || HayValorGrabado(c, encabezado, id)) return;
     plataforma::EnTransacción(c, [&] { TomarValorGrabado(c, encabezado, id); });

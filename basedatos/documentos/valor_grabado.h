@@ -22,6 +22,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -103,6 +104,12 @@ bool TomarValorGrabado(plataforma::Conexión& c, const QString& encabezado, long
 // figures are taken already, nothing for a kind that keeps none; else taken in
 // the caller's transaction, or one of their own when none is open.
 void AsegurarValorGrabado(plataforma::Conexión& c, const QString& encabezado, long long id);
+
+// The read AsegurarValorGrabado asks, for a caller that sends it with its own
+// reads in one trip: none for a kind that keeps nothing or a document without
+// an id. No row in its answer: the figures are not taken yet, and the caller
+// takes them (AsegurarValorGrabado) before it writes.
+std::optional<plataforma::Sentencia> PreguntaValorGrabado(const QString& encabezado, long long id);
 
 // Lets them go (nothing when none are taken): readers read the rows again.
 void SoltarValorGrabado(plataforma::Conexión& c, const QString& encabezado, long long id);

@@ -212,6 +212,16 @@ void DiarioEdición::TomarGrabado(plataforma::Conexión& c) {
     basedatos::AsegurarValorGrabado(c, documento_, id_);
 }
 
+std::optional<plataforma::Sentencia> DiarioEdición::PreguntaGrabado() const {
+    if (documento_.isEmpty() || id_ <= 0) return std::nullopt;
+    return basedatos::PreguntaValorGrabado(documento_, id_);
+}
+
+void DiarioEdición::TomarSiFalta(plataforma::Conexión& c, const plataforma::Registros& respuesta) {
+    // Taken already (the answer has its row): nothing more to ask.
+    if (respuesta.Fin()) TomarGrabado(c);
+}
+
 std::optional<ImagenFila> DiarioEdición::LeerEncabezado(plataforma::Conexión& c) const {
     if (documento_.isEmpty() || id_ <= 0) return std::nullopt;
     return LeerFilaDiario(c, documento_, {claveDocumento_}, {Valor(id_)});
@@ -220,12 +230,14 @@ std::optional<ImagenFila> DiarioEdición::LeerEncabezado(plataforma::Conexión& 
 void DiarioEdición::AntesDeFila(plataforma::Conexión& c, const QString& tabla, const QStringList& columnasClave,
                                 const Valores& clave, bool conEncabezado) {
     if (documento_.isEmpty()) return;
-    TomarGrabado(c);
-    // The row and the header's row in one trip.
+    // The row, the header's row and whether the saved figures are taken, in one trip.
     std::vector<plataforma::Sentencia> s{SentenciaFila(tabla, columnasClave, clave)};
     const bool encabezado = conEncabezado && id_ > 0;
     if (encabezado) s.push_back(SentenciaFila(documento_, {claveDocumento_}, {Valor(id_)}));
+    const std::optional<plataforma::Sentencia> pregunta = PreguntaGrabado();
+    if (pregunta) s.push_back(*pregunta);
     const std::vector<plataforma::Registros> r = c.ConsultarEnUnViaje(s);
+    if (pregunta) TomarSiFalta(c, r.back());
     previas_[Llave(tabla, clave)] = FilaLeída(r[0]);
     if (encabezado) encabezadoPrevio_ = FilaLeída(r[1]);
     else encabezadoPrevio_.reset();
@@ -262,7 +274,9 @@ void DiarioEdición::TrasInsertar(plataforma::Conexión& c, const QString& tabla
     Registrar(c, tabla, columnasClave, clave, std::nullopt, LeerFilaDiario(c, tabla, columnasClave, clave));
 }
 
-std::vector<FotoTabla> DiarioEdición::Fotografiar(plataforma::Conexión& c, const std::vector<TablaDiario>& tablas) const {
+std::vector<FotoTabla> DiarioEdición::Fotografiar(plataforma::Conexión& c, const std::vector<TablaDiario>& tablas,
+                                                  const std::optional<plataforma::Sentencia>& pregunta,
+                                                  std::optional<plataforma::Registros>* respuesta) const {
     // Every table in one trip.
     std::vector<plataforma::Sentencia> sentencias;
     for (const TablaDiario& t : tablas) {
@@ -274,7 +288,9 @@ std::vector<FotoTabla> DiarioEdición::Fotografiar(plataforma::Conexión& c, con
                                       .arg(t.clave.join(QStringLiteral(", ")), kVersión, t.tabla, t.condición),
                                   t.valores});
     }
+    if (pregunta) sentencias.push_back(*pregunta);
     const std::vector<plataforma::Registros> leídas = c.ConsultarEnUnViaje(sentencias);
+    if (pregunta && respuesta) *respuesta = leídas.back();
     std::vector<FotoTabla> fotos;
     fotos.reserve(tablas.size());
     for (std::size_t i = 0; i < tablas.size(); ++i) fotos.push_back(Foto(tablas[i], leídas[i]));
@@ -317,8 +333,11 @@ void DiarioEdición::Guardar(const QString& llave, ImagenFila fila, int índiceV
 }
 
 std::vector<FotoTabla> DiarioEdición::Antes(plataforma::Conexión& c, const std::vector<TablaDiario>& tablas) {
-    TomarGrabado(c);
-    std::vector<FotoTabla> fotos = Fotografiar(c, tablas);
+    const std::optional<plataforma::Sentencia> pregunta = PreguntaGrabado();
+    std::optional<plataforma::Registros> respuesta;
+    std::vector<FotoTabla> fotos = Fotografiar(c, tablas, pregunta, &respuesta);
+    if (pregunta && respuesta) TomarSiFalta(c, *respuesta);
+    else TomarGrabado(c);
     for (std::size_t i = 0; i < tablas.size(); ++i) {
         const TablaDiario& t = tablas[i];
         const FotoTabla& foto = fotos[i];

@@ -147,6 +147,11 @@ private:
     std::optional<ImagenFila> LeerEncabezado(plataforma::Conexión& c) const;
     // The saved figures stand apart before the opening's first write.
     void TomarGrabado(plataforma::Conexión& c);
+    // Whether they are taken, asked in the trip of a write's first reads: the
+    // statement to add to them (none for a kind that keeps none), and, from
+    // its answer, the take when they are not.
+    std::optional<plataforma::Sentencia> PreguntaGrabado() const;
+    void TomarSiFalta(plataforma::Conexión& c, const plataforma::Registros& respuesta);
 
     QString documento_;
     QString claveDocumento_;
@@ -163,7 +168,10 @@ private:
     std::map<QString, ImagenGuardada> imágenes_;
     // `índiceVersión`: where the row's version stands, when the caller knows (-2: look it up).
     void Guardar(const QString& llave, ImagenFila fila, int índiceVersión = -2);
-    std::vector<FotoTabla> Fotografiar(plataforma::Conexión& c, const std::vector<TablaDiario>& tablas) const;
+    // `pregunta`: a statement sent in the same trip, its answer in `respuesta`.
+    std::vector<FotoTabla> Fotografiar(plataforma::Conexión& c, const std::vector<TablaDiario>& tablas,
+                                       const std::optional<plataforma::Sentencia>& pregunta = std::nullopt,
+                                       std::optional<plataforma::Registros>* respuesta = nullptr) const;
     static FotoTabla Foto(const TablaDiario& t, const plataforma::Registros& r);
     // A journal row to write: its statement, and for a new entry its key (the
     // entry takes the new row's id).
