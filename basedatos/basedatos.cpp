@@ -3,6 +3,7 @@
 #include "basedatos/consultas.h"
 #include "basedatos/documentos/contabilizacion.h"
 #include "basedatos/menu/tablas_menu.h"
+#include "basedatos/documentos/valor_grabado.h"
 #include "basedatos/esquema.h"
 #include "basedatos/imagenes/tablas_imagenes.h"
 #include "basedatos/precios.h"
@@ -24,6 +25,7 @@ void RegistrarProcedimientosYFunciones() {
         RegistrarFuncionesServicios();
         RegistrarFuncionesCostos();
         RegistrarFuncionesSaldos();
+        RegistrarFunciónConexión();
         RegistrarProcedimientosContables();
         RegistrarProcedimientosMenu();
         RegistrarProcedimientosPuntoVenta();

@@ -12,6 +12,7 @@
 #include "basedatos/documentos/numeracion.h"
 #include "basedatos/documentos/tablas_documentos.h"
 #include "basedatos/documentos/tablas_edicion.h"
+#include "basedatos/documentos/valor_grabado.h"
 #include "basedatos/documentos/vistas_factura_electronica.h"
 #include "basedatos/imagenes/tablas_imagenes.h"
 #include "basedatos/menu/tablas_menu.h"
@@ -253,6 +254,8 @@ const Esquema& EsquemaEmpresa() {
         e.guionesPostgreSQL.push_back(semilla);
         e.guionesSQLite.push_back(GuiónTasaReteIcaSembrada());
         e.guionesPostgreSQL.push_back(GuiónTasaReteIcaSembrada());
+        // The last save's lines of the documents under edit, for their prints.
+        AgregarLíneasImpresasGrabadas(e);
         // The edit marks, the journal of an opening's writes and the rows' versions.
         AgregarEsquemaEdición(e);
         return e;

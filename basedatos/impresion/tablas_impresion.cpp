@@ -1,4 +1,5 @@
 #include "basedatos/impresion/tablas_impresion.h"
+#include "basedatos/documentos/valor_grabado.h"
 #include "basedatos/tesoreria/grabados_proveedores.h"
 #include "basedatos/tesoreria/valor_notas.h"
 
@@ -65,6 +66,25 @@ QStringList ColumnasEmpresa() {
             QStringLiteral("CiudadEmpresa"), QStringLiteral("TeléfonosEmpresa")};
 }
 
+// The sum of `expresión` over a receipt's lines (r is RecibosCaja), of one an
+// opening edits its last save's.
+QString LíneasRecibo(const QString& expresión) {
+    return SumaLíneasImpresas(QStringLiteral("Reciboscajadetalle"), expresión, QStringLiteral("d.IdPago = r.IdPago"));
+}
+
+// The same over a voucher's lines (g is Egresos).
+QString LíneasEgreso(const QString& expresión) {
+    return SumaLíneasImpresas(QStringLiteral("EgresosDetalles"), expresión, QStringLiteral("d.IdPago = g.IdPago"));
+}
+
+// A note's amount (n is its header) as its print reads it: `columna` of its
+// saved figures (NotasDebitoGrabadas, NotasCréditoGrabadas) while another
+// connection's opening edits it, else `expresión`, from its stored rows.
+QString NotaImpresa(const QString& encabezado, const QString& columna, const QString& expresión) {
+    return QStringLiteral("CASE WHEN %1 THEN (SELECT ng.%2 FROM %3 ng WHERE ng.IdNota = n.IdNota) ELSE %4 END")
+        .arg(GrabadoAjeno(encabezado, QStringLiteral("n.IdNota")), columna, encabezado + QStringLiteral("Grabadas"), expresión);
+}
+
 // A stock document is the rows of ProductosOtrasSalidas that share kind and number;
 // it is printed by the id of its first row.
 // The id is cast so that SQLite compares it with a key given as text.
@@ -113,11 +133,13 @@ std::vector<Vista> VistasImpresión() {
                      QStringLiteral("NombreCliente"), QStringLiteral("NitCliente"), QStringLiteral("LíneaCliente"),
                      QStringLiteral("LíneaNitCliente"), QStringLiteral("EtiquetaMesa"), QStringLiteral("MesaFactura")} +
              ColumnasEmpresa()},
-        // The lines of an invoice.
+        // The lines of an invoice; of one an opening edits, its last save's
+        // (its header's totals are the last save's until the edit ends).
         {QStringLiteral("ImpresiónFacturasDetalles"),
          QStringLiteral("SELECT d.Número, d.IdFactura, p.CódigoProducto, p.NombreProducto, d.Cantidad, d.PrecioUnidad, "
                         "d.Cantidad * d.PrecioUnidad AS ValorLínea, d.IvaPorcentaje, d.ICO_Porcentaje, d.Nota "
-                        "FROM FacturasDetalles d LEFT JOIN Productos p ON p.IdProducto = d.IdProducto"),
+                        "FROM %1 d LEFT JOIN Productos p ON p.IdProducto = d.IdProducto")
+             .arg(LíneasImpresasVigentes(QStringLiteral("FacturasDetalles"))),
          {QStringLiteral("ValorLínea")}},
         // The tables still open when a cash day closed, each with what it owed
         // (of a day not yet closed, those open now), by name.
@@ -220,23 +242,20 @@ std::vector<Vista> VistasImpresión() {
                         "WHERE f.IdEstado <> 2 AND f.IdCierre > 0 "
                         "GROUP BY f.IdCierre, COALESCE(s.SubCategoría, 'SIN DEPARTAMENTO')"),
          {QStringLiteral("Departamento"), QStringLiteral("Valor")}},
-        // Cash receipts (customer payments and delivery settlements) with their totals.
+        // Cash receipts (customer payments and delivery settlements) with their
+        // totals; a receipt an opening edits with its last save's lines.
         {QStringLiteral("ImpresiónRecibosCaja"),
          QStringLiteral(
              "SELECT r.IdPago, r.CódigoPago, r.CódigoRecibo, r.FechaPago, r.IdCierre, r.NúmeroPago, r.Observación, "
              "r.IdCliente, %1 AS NombreCliente, k.DocNúmero AS NitCliente, k.Dirección AS DirecciónCliente, "
              "k.Teléfono1 AS TeléfonoCliente, u.Login AS Cajero, "
-             "(SELECT COALESCE(SUM(d.Valor), 0) FROM Reciboscajadetalle d WHERE d.IdPago = r.IdPago) AS TotalRecibo, "
-             "(SELECT COALESCE(SUM(d.Descuento), 0) FROM Reciboscajadetalle d WHERE d.IdPago = r.IdPago) AS TotalDescuentos, "
-             "(SELECT COALESCE(SUM(d.Retención), 0) FROM Reciboscajadetalle d WHERE d.IdPago = r.IdPago) "
-             "AS TotalRetenciones, "
+             "%3 AS TotalRecibo, %4 AS TotalDescuentos, %5 AS TotalRetenciones, "
              // Taken off what the lines settle, so that the printed lines add up to the total received.
-             "(SELECT -COALESCE(SUM(d.Descuento), 0) FROM Reciboscajadetalle d WHERE d.IdPago = r.IdPago) AS MenosDescuentos, "
-             "(SELECT -COALESCE(SUM(d.Retención), 0) FROM Reciboscajadetalle d WHERE d.IdPago = r.IdPago) "
-             "AS MenosRetenciones, %2 "
+             "-%4 AS MenosDescuentos, -%5 AS MenosRetenciones, %2 "
              "FROM RecibosCaja r LEFT JOIN Contactos k ON k.IdContacto = r.IdCliente "
              "LEFT JOIN Usuarios u ON u.IdUsuario = r.IdUsuario LEFT JOIN EmpresasContables e ON e.IdEmpresa = r.IdEmpresa")
-             .arg(kNombreContacto, kEmpresa),
+             .arg(kNombreContacto, kEmpresa, LíneasRecibo(QStringLiteral("d.Valor")), LíneasRecibo(QStringLiteral("d.Descuento")),
+                  LíneasRecibo(QStringLiteral("d.Retención"))),
          QStringList{QStringLiteral("NombreCliente"), QStringLiteral("NitCliente"), QStringLiteral("DirecciónCliente"),
                      QStringLiteral("TeléfonoCliente"), QStringLiteral("Cajero"), QStringLiteral("TotalRecibo"),
                      QStringLiteral("TotalDescuentos"), QStringLiteral("TotalRetenciones"), QStringLiteral("MenosDescuentos"),
@@ -248,29 +267,31 @@ std::vector<Vista> VistasImpresión() {
          QStringLiteral("SELECT d.Número, d.IdPago, d.IdFactura, f.CódigoFactura, f.FechaFactura, f.DirecciónCliente, "
                         "d.Concepto, d.Valor, d.Descuento, d.Retención, d.Valor + COALESCE(d.Descuento, 0) + "
                         "COALESCE(d.Retención, 0) AS ValorLiquidado "
-                        "FROM Reciboscajadetalle d LEFT JOIN Facturas f ON f.IdFactura = d.IdFactura")},
-        // Payment vouchers.
+                        "FROM %1 d LEFT JOIN Facturas f ON f.IdFactura = d.IdFactura")
+             .arg(LíneasImpresasVigentes(QStringLiteral("Reciboscajadetalle")))},
+        // Payment vouchers; one an opening edits with its last save's lines.
         {QStringLiteral("ImpresiónEgresos"),
          QStringLiteral(
              "SELECT g.IdPago, g.CódigoPago, g.CódigoEgreso, g.FechaPago, g.IdCierre, g.NúmeroPago, g.Recibio, "
              "g.Observación, g.IdProveedor, %1 AS NombreProveedor, k.DocNúmero AS NitProveedor, u.Login AS Cajero, "
-             "(SELECT COALESCE(SUM(d.Valor), 0) FROM EgresosDetalles d WHERE d.IdPago = g.IdPago) AS TotalEgreso, "
-             "(SELECT COALESCE(SUM(d.Retención), 0) FROM EgresosDetalles d WHERE d.IdPago = g.IdPago) "
-             "AS TotalRetenciones, (SELECT COALESCE(SUM(d.Valor - d.Retención - d.Descuento), 0) FROM EgresosDetalles d "
-             "WHERE d.IdPago = g.IdPago) AS TotalNeto, %2 "
+             "%3 AS TotalEgreso, %4 AS TotalRetenciones, %5 AS TotalNeto, %2 "
              "FROM Egresos g LEFT JOIN Contactos k ON k.IdContacto = g.IdProveedor "
              "LEFT JOIN Usuarios u ON u.IdUsuario = g.IdUsuario LEFT JOIN EmpresasContables e ON e.IdEmpresa = g.IdEmpresa")
-             .arg(kNombreContacto, kEmpresa),
+             .arg(kNombreContacto, kEmpresa, LíneasEgreso(QStringLiteral("d.Valor")), LíneasEgreso(QStringLiteral("d.Retención")),
+                  LíneasEgreso(QStringLiteral("d.Valor - d.Retención - d.Descuento"))),
          QStringList{QStringLiteral("NombreProveedor"), QStringLiteral("NitProveedor"), QStringLiteral("Cajero"),
                      QStringLiteral("TotalEgreso"), QStringLiteral("TotalRetenciones"), QStringLiteral("TotalNeto")} +
              ColumnasEmpresa()},
         {QStringLiteral("ImpresiónEgresosDetalles"),
          QStringLiteral("SELECT d.Número, d.IdPago, d.Concepto, d.PUC, d.Valor, d.Retención, d.Descuento, "
-                        "d.Valor - d.Retención - d.Descuento AS ValorNeto FROM EgresosDetalles d"),
+                        "d.Valor - d.Retención - d.Descuento AS ValorNeto FROM %1 d")
+             .arg(LíneasImpresasVigentes(QStringLiteral("EgresosDetalles"))),
          {QStringLiteral("ValorNeto")}},
         // Customer notes (returns credited to a customer). Their taxes
         // (ValorImpuesto) are the VAT the note's header keeps and the lines'
-        // consumption tax (ValorICO), by the note's one worth.
+        // consumption tax (ValorICO), by the note's one worth. A note an
+        // opening edits prints its last save: the header's amounts are written
+        // only by its save, its consumption tax and lines are the last save's.
         {QStringLiteral("ImpresiónNotasCliente"),
          QStringLiteral(
              "SELECT n.IdNota, n.Numeración, n.CódigoNota, n.Fecha, n.IdFactura, f.CódigoFactura, n.Observación, "
@@ -280,14 +301,17 @@ std::vector<Vista> VistasImpresión() {
              "FROM NotasDebito n LEFT JOIN Facturas f ON f.IdFactura = n.IdFactura "
              "LEFT JOIN Contactos k ON k.IdContacto = n.IdCliente LEFT JOIN Usuarios u ON u.IdUsuario = n.IdUsuario "
              "LEFT JOIN EmpresasContables e ON e.IdEmpresa = n.IdEmpresa")
-             .arg(kNombreContacto, kEmpresa, IcoNotaSql(ClaseNota::Cliente, QStringLiteral("n"))),
+             .arg(kNombreContacto, kEmpresa,
+                  NotaImpresa(QStringLiteral("NotasDebito"), QStringLiteral("ValorICO"),
+                              IcoNotaSql(ClaseNota::Cliente, QStringLiteral("n")))),
          QStringList{QStringLiteral("ValorImpuesto"), QStringLiteral("ValorICO"), QStringLiteral("TotalNota"), QStringLiteral("NombreCliente"),
                      QStringLiteral("NitCliente"), QStringLiteral("Cajero")} +
              ColumnasEmpresa()},
         {QStringLiteral("ImpresiónNotasClienteDetalles"),
          QStringLiteral("SELECT d.Número, d.IdNota, p.CódigoProducto, p.NombreProducto, d.Cantidad, d.PrecioUnidad, "
                         "d.Cantidad * d.PrecioUnidad AS ValorLínea, d.Nota, COALESCE(d.ICO_Porcentaje, 0) AS ICO_Porcentaje "
-                        "FROM NotasDebitoDetalles d LEFT JOIN Productos p ON p.IdProducto = d.IdProducto"),
+                        "FROM %1 d LEFT JOIN Productos p ON p.IdProducto = d.IdProducto")
+             .arg(LíneasImpresasVigentes(QStringLiteral("NotasDebitoDetalles"))),
          {QStringLiteral("ValorLínea"), QStringLiteral("ICO_Porcentaje")}},
         // Quotes.
         {QStringLiteral("ImpresiónCotizaciones"),
@@ -356,7 +380,10 @@ std::vector<Vista> VistasImpresiónOficina() {
     return {
         // The back office's documents: purchases with what is owed for them,
         // purchase orders, supplier notes, dispatches and deals, each with the
-        // supplier's or the customer's data and the company's.
+        // supplier's or the customer's data and the company's. A purchase or
+        // supplier note an opening edits prints its last save: a purchase's
+        // header amounts are written only by its save, its lines and a note's
+        // amounts and lines are the last save's (valor_grabado.h).
         {QStringLiteral("ImpresiónCompras"),
          QStringLiteral(
              "SELECT c.IdCompra, c.Numeración, c.CódigoCompra, c.FechaCompra, c.NúmeroFactura, "
@@ -373,7 +400,8 @@ std::vector<Vista> VistasImpresiónOficina() {
         {QStringLiteral("ImpresiónComprasDetalles"),
          QStringLiteral("SELECT d.Número, d.IdCompra, p.CódigoProducto, p.NombreProducto, d.Cantidad, d.PrecioUnidad, "
                         "d.Cantidad * d.PrecioUnidad AS ValorLínea "
-                        "FROM ComprasDetalles d LEFT JOIN Productos p ON p.IdProducto = d.IdProducto"),
+                        "FROM %1 d LEFT JOIN Productos p ON p.IdProducto = d.IdProducto")
+             .arg(LíneasImpresasVigentes(QStringLiteral("ComprasDetalles"))),
          {QStringLiteral("ValorLínea")}},
         {QStringLiteral("ImpresiónPedidos"),
          QStringLiteral(
@@ -402,9 +430,15 @@ std::vector<Vista> VistasImpresiónOficina() {
              "%4 + %5 + %3 + %6 AS TotalNota, %3 AS ValorICO, %4 AS SubTotal, %5 AS ValorIva, %6 AS ValorImpSaludable, %2 "
              "FROM NotasCrédito n LEFT JOIN Contactos k ON k.IdContacto = n.IdProveedor "
              "LEFT JOIN Usuarios u ON u.IdUsuario = n.IdUsuario LEFT JOIN EmpresasContables e ON e.IdEmpresa = n.IdEmpresa")
-             .arg(kNombreContacto, kEmpresa, IcoNotaSql(ClaseNota::Proveedor, QStringLiteral("n")),
-                  BaseNotaSql(ClaseNota::Proveedor, QStringLiteral("n")), IvaNotaSql(ClaseNota::Proveedor, QStringLiteral("n")),
-                  SaludableNotaSql(ClaseNota::Proveedor, QStringLiteral("n"))),
+             .arg(kNombreContacto, kEmpresa,
+                  NotaImpresa(QStringLiteral("NotasCrédito"), QStringLiteral("ValorICO"),
+                                       IcoNotaSql(ClaseNota::Proveedor, QStringLiteral("n"))),
+                  NotaImpresa(QStringLiteral("NotasCrédito"), QStringLiteral("SubTotal"),
+                                       BaseNotaSql(ClaseNota::Proveedor, QStringLiteral("n"))),
+                  NotaImpresa(QStringLiteral("NotasCrédito"), QStringLiteral("ValorIva"),
+                                       IvaNotaSql(ClaseNota::Proveedor, QStringLiteral("n"))),
+                  NotaImpresa(QStringLiteral("NotasCrédito"), QStringLiteral("ValorImpSaludable"),
+                                       SaludableNotaSql(ClaseNota::Proveedor, QStringLiteral("n")))),
          QStringList{QStringLiteral("NombreProveedor"), QStringLiteral("NitProveedor"), QStringLiteral("Elaboró"),
                      QStringLiteral("TotalNota"), QStringLiteral("ValorICO"), QStringLiteral("SubTotal"),
                      QStringLiteral("ValorIva"), QStringLiteral("ValorImpSaludable")} +
@@ -413,7 +447,8 @@ std::vector<Vista> VistasImpresiónOficina() {
          QStringLiteral("SELECT d.Número, d.IdNota, p.CódigoProducto, p.NombreProducto, d.Cantidad, d.PrecioUnidad, "
                         "d.Cantidad * d.PrecioUnidad AS ValorLínea, COALESCE(d.ICO_Porcentaje, 0) AS ICO_Porcentaje, "
                         "COALESCE(d.PorcentajeImpuestoVariable, 0) AS PorcentajeImpuestoVariable "
-                        "FROM NotasCréditoDetalles d LEFT JOIN Productos p ON p.IdProducto = d.IdProducto"),
+                        "FROM %1 d LEFT JOIN Productos p ON p.IdProducto = d.IdProducto")
+             .arg(LíneasImpresasVigentes(QStringLiteral("NotasCréditoDetalles"))),
          {QStringLiteral("ValorLínea"), QStringLiteral("ICO_Porcentaje"), QStringLiteral("PorcentajeImpuestoVariable")}},
         {QStringLiteral("ImpresiónDespachos"),
          QStringLiteral(

@@ -77,8 +77,10 @@ std::vector<Tabla> TablasGrabadasProveedores() {
 }
 
 std::vector<ClaseGrabada> ClasesGrabadasProveedores() {
+    // A purchase keeps only its lines, for its print (valor_grabado.h).
     return {{QStringLiteral("Egresos"), &TomarEgreso, &SoltarEgreso},
-            {QStringLiteral("NotasCrédito"), &TomarNotaProveedor, &SoltarNotaProveedor}};
+            {QStringLiteral("NotasCrédito"), &TomarNotaProveedor, &SoltarNotaProveedor},
+            {QStringLiteral("Compras"), nullptr, nullptr}};
 }
 
 QString LíneasEgresoVigentes() {

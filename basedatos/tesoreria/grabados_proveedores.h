@@ -10,10 +10,11 @@
 //    its sub-total, taxes, withholdings, discount and net, as valor_notas.h
 //    computes them from its rows; the notes' list and the purchases a note
 //    lowers read those (NotaProveedorGrabada).
-// A purchase needs nothing apart: what its supplier is owed is its header's
+// A purchase needs no figures apart: what its supplier is owed is its header's
 // NetoPagar, which only its save writes; its lines and withholding rows, which
 // the editor writes as they are typed, are read by no money reader while it is
-// saved.
+// saved. Only its print reads its lines: it keeps them as the other kinds
+// whose print needs them do (LíneasImpresasGrabadas).
 #include "basedatos/documentos/valor_grabado.h"
 #include "basedatos/esquema.h"
 

@@ -3,6 +3,7 @@
 // voucher or supplier note (each line written at once); nothing else writes
 // or posts that document as if the typing were saved, and the debts equal
 // the ledger at every step.
+#include "impresion_grabada.h"
 #include "tesoreria_datos.h"
 
 #include "basedatos/actualizaciones_deudas.h"
@@ -497,6 +498,112 @@ TEST_P(LoGrabadoProveedor, UnReciboEnEdiciónTomaLaNotaDelProveedorSegúnSuÚlti
             ASSERT_TRUE(editor->Cerrada()) << ÚltimoMensaje().toStdString();
             EXPECT_EQ(leerB(), antes);
         }
+        EXPECT_DEUDAS_IGUAL_AL_LIBRO(*b_);
+        editor.reset();
+        a.reset();
+        CasoSiguiente();
+    }
+}
+
+
+// A saved purchase, voucher or supplier note (with its taxes, a discount and
+// withholdings) reopened on workstation A and typed in through its editor (a
+// quantity or amount changed, a line added, a line deleted): workstation B
+// prints it, by its print views on its own connection and by the program's
+// print path to PDF, and gets the last save's lines and totals after every
+// step, while A's own connection prints the lines it typed; once A saves, B
+// prints the new lines and totals; once A leaves without saving, the last
+// save's again.
+TEST_P(LoGrabadoProveedor, OtraEstaciónImprimeLaÚltimaGrabación) {
+    enum class Documento { Compra, Egreso, Nota };
+    using pruebas_impresion::VistaImpresa;
+    const VistaImpresa vistas[] = {
+        {"ImpresiónCompras", "IdCompra", "BaseCompra, ImpuestosCompra, NetoCompra", "Número, Cantidad, PrecioUnidad",
+         "ComprasDetalles", 3},
+        {"ImpresiónEgresos", "IdPago", "TotalEgreso, TotalRetenciones, TotalNeto", "Número, Valor, Retención, Descuento",
+         "EgresosDetalles", 6},
+        {"ImpresiónNotasProveedor", "IdNota", "SubTotal, ValorIva, ValorICO, ValorImpSaludable, TotalNota",
+         "Número, Cantidad, PrecioUnidad", "NotasCréditoDetalles", 7},
+    };
+    for (const Documento documento : {Documento::Compra, Documento::Egreso, Documento::Nota})
+    for (const bool graba : {true, false}) {
+        const VistaImpresa& vista = vistas[int(documento)];
+        SCOPED_TRACE(vista.vista);
+        SCOPED_TRACE(graba ? "grabado" : "dejado sin grabar");
+        const long long compra = CompraConImpuestos();
+        const long long segunda = Compra("50000", "1250", "FP-2");
+        const long long tercera = Compra("30000", "0", "FP-3");
+        const long long nota = NotaConImpuestos();
+        const long long egreso = EgresoGrabado({segunda, tercera});
+        const long long id = documento == Documento::Compra ? compra : documento == Documento::Egreso ? egreso : nota;
+
+        const QStringList grabado = pruebas_impresion::LoImpreso(*b_, vista, id);
+        ASSERT_EQ(grabado.mid(1), pruebas_impresion::LíneasGuardadas(*b_, vista, id)) << "a document no one edits prints its lines";
+        const QString textoGrabado = En(b_, [&] { return pruebas_impresion::TextoImpreso(*b_, vista, id); });
+        ASSERT_FALSE(textoGrabado.isEmpty());
+
+        auto a = pruebas_contabilidad::OtraConexión(*c_);
+        std::unique_ptr<MarcoDocumento> editor = En(a, [&]() -> std::unique_ptr<MarcoDocumento> {
+            std::unique_ptr<MarcoDocumento> f;
+            if (documento == Documento::Compra) f = std::make_unique<baseria::compras::SubCompra_Basica>();
+            else if (documento == Documento::Egreso) f = std::make_unique<baseria::tesoreria::SubEgreso>();
+            else f = std::make_unique<baseria::notas::SubNotasProveedores>();
+            f->Abrir(QString::number(id), 0, 0);
+            return f;
+        });
+        ASSERT_FALSE(editor->SoloLectura()) << editor->EnEdiciónAjena().toStdString();
+        const auto paso = [&](const char* qué, const std::function<void()>& teclear) {
+            SCOPED_TRACE(qué);
+            En(a, teclear);
+            EXPECT_NE(pruebas_impresion::LíneasGuardadas(*b_, vista, id), grabado.mid(1)) << "the typing is stored at once";
+            EXPECT_EQ(pruebas_impresion::LoImpreso(*b_, vista, id), grabado);
+            // A's own connection prints what it typed, as its screen shows it.
+            EXPECT_EQ(pruebas_impresion::LoImpreso(*a, vista, id).mid(1), pruebas_impresion::LíneasGuardadas(*a, vista, id));
+        };
+        if (documento == Documento::Egreso) {
+            auto& pago = static_cast<baseria::tesoreria::SubEgreso&>(*editor);
+            paso("valor", [&] { Teclear(pago, 0, "Valor", Columna(pago, "Valor"), "20000"); });
+            paso("línea nueva", [&] {
+                pago.LlenarDeudas();
+                const int fila = FilaPendiente(pago, compra);
+                ASSERT_GE(fila, 0);
+                ASSERT_TRUE(pago.AgregarDeuda(fila)) << ÚltimoMensaje().toStdString();
+            });
+        } else {
+            paso("cantidad", [&] { Teclear(*editor, 0, "Cantidad", Columna(*editor, "Cantidad"), "5"); });
+            paso("línea nueva", [&] {
+                editor->NuevaLínea();
+                ASSERT_TRUE(editor->MS->RefrescarFila(editor->MS->CantidadRegistros() - 1, 0));
+                editor->MS->Save_Fields(QStringLiteral("Cantidad"), Valor(D("4")));
+                editor->MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(D("7000")));
+                editor->MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(D("0.19")));
+                ASSERT_TRUE(editor->MS->GrabarRegistros());
+            });
+        }
+        paso("línea borrada", [&] {
+            ASSERT_TRUE(editor->MS->RefrescarFila(1, 0));
+            diálogos_->respuestas = {plataforma::Sí};
+            editor->BorrarLínea();
+        });
+        EXPECT_EQ(En(b_, [&] { return pruebas_impresion::TextoImpreso(*b_, vista, id); }), textoGrabado);
+
+        if (graba) {
+            En(a, [&] { editor->Operación(1); });
+            ASSERT_TRUE(editor->Cerrada()) << ÚltimoMensaje().toStdString();
+            const QStringList nuevo = pruebas_impresion::LoImpreso(*b_, vista, id);
+            EXPECT_EQ(nuevo.mid(1), pruebas_impresion::LíneasGuardadas(*b_, vista, id)) << "B prints the new save's lines";
+            ASSERT_FALSE(nuevo.isEmpty());
+            EXPECT_NE(nuevo.front(), grabado.front()) << "and its totals";
+            EXPECT_NE(En(b_, [&] { return pruebas_impresion::TextoImpreso(*b_, vista, id); }), textoGrabado);
+        } else {
+            diálogos_->respuestas = {plataforma::No, plataforma::Sí};
+            En(a, [&] { editor->Operación(0); });
+            ASSERT_TRUE(editor->Cerrada()) << ÚltimoMensaje().toStdString();
+            EXPECT_EQ(pruebas_impresion::LíneasGuardadas(*b_, vista, id), grabado.mid(1));
+            EXPECT_EQ(pruebas_impresion::LoImpreso(*b_, vista, id), grabado);
+        }
+        for (const char* copia : {"ComprasDetallesGrabados", "EgresosDetallesGrabados", "NotasCréditoDetallesGrabados"})
+            EXPECT_EQ(Contar(QString::fromUtf8(copia)), 0) << copia;
         EXPECT_DEUDAS_IGUAL_AL_LIBRO(*b_);
         editor.reset();
         a.reset();

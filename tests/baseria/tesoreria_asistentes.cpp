@@ -193,6 +193,8 @@ TEST_P(Asistentes, ReciboDeLaEmpresaAlPdf) {
     const QString texto = pdf.getAllText(0).text().remove(QRegularExpression(QStringLiteral("\\s")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Brien"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(f.LblCódigo->text())) << texto.toStdString();
+    // The wizard prints what it has written, not saved yet: 650 received.
+    EXPECT_TRUE(texto.contains(QStringLiteral("650"))) << texto.toStdString();
     Paso(f, 4);
     EXPECT_TRUE(f.BarrT->Botón(3)->isHidden());
 

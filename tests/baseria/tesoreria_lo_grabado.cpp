@@ -9,6 +9,7 @@
 // opening's typing is put back before a payment takes the document; and the
 // re-post leaves alone a "Nuevo" document still open and one another opening
 // edits.
+#include "impresion_grabada.h"
 #include "tesoreria_datos.h"
 
 #include "basedatos/actualizaciones_deudas.h"
@@ -21,6 +22,7 @@
 #include "baseria/notas/sub_notas_clientes.h"
 #include "baseria/ventas/sub_factura.h"
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -619,6 +621,143 @@ TEST_P(LoGrabado, UnDocumentoGrabadoEnEdiciónValeLoGrabado) {
             break;
         }
         EXPECT_EQ(Contar(QStringLiteral("EdicionesGrabadas")), 0);
+        EXPECT_DEUDAS_IGUAL_AL_LIBRO(*b_);
+        editor.reset();
+        CasoSiguiente();
+    }
+}
+
+
+// A saved invoice (consumption tax and VAT, a line discount, a tip, a
+// withholding), a receipt on it (the customer's withholding and a discount)
+// and a customer note on it, each reopened by workstation A and typed in
+// through its editor (a line changed, a line added, a line deleted): B prints
+// it, by its print views on its own connection and by the program's print
+// path to PDF, and gets the last save's lines and totals, while A's own
+// connection prints the lines it typed; once A saves, B prints the new lines
+// and totals; once A leaves without saving, the last save's again.
+TEST_P(LoGrabado, OtraEstaciónImprimeLaÚltimaGrabación) {
+    enum class Clase { Factura, Recibo, Nota };
+    using pruebas_impresion::VistaImpresa;
+    const VistaImpresa vistas[] = {
+        {"ImpresiónFacturas", "IdFactura",
+         "SubTotalBruto, ValorImpuesto, Descuento, ValorPropina, TotalFactura, TotalPagar, Retenciones, SaldoFactura",
+         "Número, Cantidad, PrecioUnidad", "FacturasDetalles", 1},
+        {"ImpresiónRecibosCaja", "IdPago", "TotalRecibo, TotalDescuentos, TotalRetenciones", "Número, Valor, Descuento, Retención",
+         "Reciboscajadetalle", 2},
+        {"ImpresiónNotasCliente", "IdNota", "SubTotalBruto, ValorImpuesto, ValorICO, TotalNota", "Número, Cantidad, PrecioUnidad",
+         "NotasDebitoDetalles", 10},
+    };
+    for (const Clase clase : {Clase::Factura, Clase::Recibo, Clase::Nota})
+    for (const bool graba : {true, false}) {
+        const VistaImpresa& vista = vistas[int(clase)];
+        SCOPED_TRACE(vista.vista);
+        SCOPED_TRACE(graba ? "grabado" : "dejado sin grabar");
+        const long long factura = c_->InsertarDevolviendoId(
+                                        QStringLiteral("INSERT INTO Facturas (Numeración, CódigoFactura, IdEmpresa, FechaFactura, "
+                                                       "AplicarIva, IdCliente, IdUsuario, SwRegistrar, ValorPropina) "
+                                                       "VALUES ('FA0100000901', 'F901', 1, ?, 1, 5, 7, 1, 3000)"),
+                                        {QDate(2026, 11, 2)}, QStringLiteral("IdFactura"))
+                                        .Entero();
+        c_->Ejecutar(QStringLiteral("INSERT INTO FacturasDetalles (IdFactura, IdUsuario, Cantidad, PrecioUnidad, IvaPorcentaje, "
+                                    "ICO_Porcentaje, Descuento) VALUES (?, 7, 2, 32000, 0, 0.08, 0.1), (?, 7, 1, 10000, 0.19, 0, 0)"),
+                     {factura, factura});
+        c_->Ejecutar(QStringLiteral("INSERT INTO RetencionesDocumentos (IdFactura, IdUsuario, IdConcepto, ValorRetencion) "
+                                    "VALUES (?, 7, 1, 1600)"),
+                     {factura});
+        Contabilizar(1, factura);
+        const long long otra = Factura("20000");
+        long long id = factura;
+        if (clase == Clase::Recibo) {
+            std::unique_ptr<EditorPago> pago = PagoNuevo(true);
+            id = pago_;
+            const int fila = FilaDe(*pago, true, factura);
+            ASSERT_GE(fila, 0);
+            ASSERT_TRUE(pago->AgregarDeuda(fila)) << ÚltimoMensaje().toStdString();
+            Teclear(*pago, 0, "Retención", Columna(*pago, "Retención"), "1000");
+            Teclear(*pago, 0, "Descuento", Columna(*pago, "Descuento"), "500");
+            pago->Operación(1);
+            ASSERT_TRUE(pago->Cerrada()) << ÚltimoMensaje().toStdString();
+        } else if (clase == Clase::Nota) {
+            id = baseria::NuevaNotaDédito(Estación(), "1", "5", QString::number(factura), "0", "0").toLongLong();
+            ASSERT_GT(id, 0);
+            c_->Ejecutar(QStringLiteral("UPDATE NotasDebito SET FacturarIva = 1 WHERE IdNota = ?"), {id});
+            c_->Ejecutar(QStringLiteral("INSERT INTO NotasDebitoDetalles (IdNota, IdUsuario, Cantidad, PrecioUnidad, IvaPorcentaje, "
+                                        "ICO_Porcentaje) VALUES (?, 7, 2, 20000, 0, 0.08), (?, 7, 1, 10000, 0.19, 0)"),
+                         {id, id});
+            // Its header's amounts as its save writes them, through its editor.
+            baseria::notas::SubNotasClientes f;
+            f.Abrir(QString::number(id), 0, 0);
+            f.Operación(1);
+            ASSERT_TRUE(f.Cerrada()) << ÚltimoMensaje().toStdString();
+        }
+
+        const QStringList grabado = pruebas_impresion::LoImpreso(*b_, vista, id);
+        ASSERT_EQ(grabado.mid(1), pruebas_impresion::LíneasGuardadas(*b_, vista, id)) << "a document no one edits prints its lines";
+        const QString textoGrabado = pruebas_impresion::En(b_, [&] { return pruebas_impresion::TextoImpreso(*b_, vista, id); });
+        ASSERT_FALSE(textoGrabado.isEmpty());
+
+        std::unique_ptr<MarcoDocumento> editor;
+        if (clase == Clase::Factura) editor = std::make_unique<baseria::ventas::SubFactura>();
+        else if (clase == Clase::Recibo) editor = std::make_unique<SubRecibo>();
+        else editor = std::make_unique<baseria::notas::SubNotasClientes>();
+        editor->Abrir(QString::number(id), 0, 0);
+        ASSERT_FALSE(editor->SoloLectura());
+        const auto paso = [&](const char* qué, const std::function<void()>& teclear) {
+            SCOPED_TRACE(qué);
+            teclear();
+            EXPECT_NE(pruebas_impresion::LíneasGuardadas(*b_, vista, id), grabado.mid(1)) << "the typing is stored at once";
+            EXPECT_EQ(pruebas_impresion::LoImpreso(*b_, vista, id), grabado);
+            // A's own connection prints what it typed, as its screen shows it.
+            EXPECT_EQ(pruebas_impresion::LoImpreso(*c_, vista, id).mid(1), pruebas_impresion::LíneasGuardadas(*c_, vista, id));
+        };
+        if (clase == Clase::Recibo) {
+            paso("descuento", [&] { Teclear(*editor, 0, "Descuento", Columna(*editor, "Descuento"), "4000"); });
+            paso("línea nueva", [&] {
+                auto& pago = static_cast<EditorPago&>(*editor);
+                pago.LlenarDeudas();
+                const int fila = FilaDe(pago, true, otra);
+                ASSERT_GE(fila, 0);
+                ASSERT_TRUE(pago.AgregarDeuda(fila)) << ÚltimoMensaje().toStdString();
+            });
+        } else {
+            // A note returns at most what its invoice sold: one dish of two.
+            paso("cantidad", [&] {
+                Teclear(*editor, 0, "Cantidad", Columna(*editor, "Cantidad"), clase == Clase::Factura ? "5" : "1");
+            });
+            paso("línea nueva", [&] {
+                editor->NuevaLínea();
+                ASSERT_TRUE(editor->MS->RefrescarFila(editor->MS->CantidadRegistros() - 1, 0));
+                editor->MS->Save_Fields(QStringLiteral("Cantidad"), Valor(D("3")));
+                editor->MS->Save_Fields(QStringLiteral("PrecioUnidad"), Valor(D("7000")));
+                editor->MS->Save_Fields(QStringLiteral("IvaPorcentaje"), Valor(D("0.19")));
+                ASSERT_TRUE(editor->MS->GrabarRegistros());
+            });
+        }
+        paso("línea borrada", [&] {
+            ASSERT_TRUE(editor->MS->RefrescarFila(clase == Clase::Recibo ? 0 : 1, 0));
+            diálogos_->respuestas.push_back(plataforma::Sí);
+            editor->Operación(3);
+        });
+        EXPECT_EQ(pruebas_impresion::En(b_, [&] { return pruebas_impresion::TextoImpreso(*b_, vista, id); }), textoGrabado);
+
+        if (graba) {
+            editor->Operación(1);
+            ASSERT_TRUE(editor->Cerrada()) << ÚltimoMensaje().toStdString();
+            const QStringList nuevo = pruebas_impresion::LoImpreso(*b_, vista, id);
+            EXPECT_EQ(nuevo.mid(1), pruebas_impresion::LíneasGuardadas(*b_, vista, id)) << "B prints the new save's lines";
+            ASSERT_FALSE(nuevo.isEmpty());
+            EXPECT_NE(nuevo.front(), grabado.front()) << "and its totals";
+            EXPECT_NE(pruebas_impresion::En(b_, [&] { return pruebas_impresion::TextoImpreso(*b_, vista, id); }), textoGrabado);
+        } else {
+            diálogos_->respuestas = {plataforma::No, plataforma::Sí};
+            editor->Operación(0);
+            ASSERT_TRUE(editor->Cerrada()) << ÚltimoMensaje().toStdString();
+            EXPECT_EQ(pruebas_impresion::LíneasGuardadas(*b_, vista, id), grabado.mid(1));
+            EXPECT_EQ(pruebas_impresion::LoImpreso(*b_, vista, id), grabado);
+        }
+        for (const char* copia : {"FacturasDetallesGrabados", "ReciboscajadetalleGrabado", "NotasDebitoDetallesGrabados"})
+            EXPECT_EQ(Contar(QString::fromUtf8(copia)), 0) << copia;
         EXPECT_DEUDAS_IGUAL_AL_LIBRO(*b_);
         editor.reset();
         CasoSiguiente();
