@@ -287,8 +287,9 @@ TEST_P(LoGrabado, AbrirSinTeclearNoApartaNada) {
 
         Teclear(*editor, 0, "PrecioUnidad", Columna(*editor, "PrecioUnidad"), "80000");
         ASSERT_EQ(Cifra(QStringLiteral("SELECT PrecioUnidad FROM ") + líneas, {documento}), D("80000"));
-        // A purchase keeps nothing apart: what it owes is written by its save alone.
-        EXPECT_EQ(Contar(QStringLiteral("EdicionesGrabadas")), venta ? 1 : 0);
+        // Both set their last save apart (a purchase its lines, for another
+        // workstation's print: what it owes is written by its save alone).
+        EXPECT_EQ(Contar(QStringLiteral("EdicionesGrabadas")), 1);
         EXPECT_TRUE(LeerB(venta, documento) == antes);
         EXPECT_DEUDAS_IGUAL_AL_LIBRO(*b_);
 

@@ -7,6 +7,7 @@
 #include "vendora/sesion.h"
 
 #include "baseria/abridores/registro_abridores.h"
+#include "baseria/editores/marca_edicion.h"
 #include "baseria/formularios/modal.h"
 #include "comun/conexion_compartida.h"
 #include "plataforma/configuracion.h"
@@ -285,6 +286,37 @@ TEST_P(Electronica, FallosNoMarcanEnviada) {
     EXPECT_EQ(EnviarFacturaElectronica("999", "40", "90"), QString());  // no such invoice
     EXPECT_EQ(mudo->llamadas, 1);
     EXPECT_EQ(Estado(2), (QStringList{"0", "", ""}));
+}
+
+// An invoice another workstation holds in its editor is not sent: what goes
+// out is read from its stored lines, which hold that opening's typing, and a
+// sent invoice cannot change. Once that opening lets it go, it is sent.
+// (Invoice 2 is paid, so an editor opens it only to read: the other
+// workstation's hold is its edit mark.)
+TEST_P(Electronica, FacturaEnEdiciónAjenaNoSeEnvía) {
+    auto oficina = c_->motor() == plataforma::Motor::SQLite
+                       ? plataforma::AbrirSQLite(c_->NombreBaseDatos(), false)
+                       : plataforma::AbrirPostgreSQL(pruebas::DatosPostgreSQL(c_->NombreBaseDatos()));
+    ASSERT_TRUE(oficina);
+    struct Volver {
+        ~Volver() { baseria::editores::FijarNombreEstación(QString()); }
+    } volver;
+    auto mudo = std::make_shared<Mudo>();
+    plataforma::FijarServicioFacturaElectrónica(mudo);
+    baseria::editores::FijarNombreEstación(QStringLiteral("OFICINA-2"));
+    {
+        const baseria::editores::MarcaEdición marca(oficina, QStringLiteral("Facturas"), 2, QStringLiteral("ANA"));
+        ASSERT_TRUE(marca.Tomada()) << marca.Error().toStdString();
+        baseria::editores::FijarNombreEstación(QStringLiteral("CAJA-1"));
+        EXPECT_EQ(EnviarFacturaElectronica("2", "40", "90"), QString());
+        EXPECT_EQ(mudo->llamadas, 0);
+        EXPECT_TRUE(Mensajes().contains("La factura está en edición por ANA en la estación OFICINA-2 desde las "))
+            << Mensajes().toStdString();
+        EXPECT_EQ(Estado(2), (QStringList{"0", "", ""}));
+    }
+    diálogos_->Limpiar();
+    EnviarFacturaElectronica("2", "40", "90");
+    EXPECT_EQ(mudo->llamadas, 1);
 }
 
 // The credentials are stored encrypted on first use with the installed key; they

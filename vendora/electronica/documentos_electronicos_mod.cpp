@@ -1,6 +1,7 @@
 #include "vendora/electronica/documentos_electronicos_mod.h"
 
 #include "baseria/abridores/registro_abridores.h"
+#include "baseria/editores/edicion_ajena.h"
 #include "baseria/herramientas/impresion_rapida.h"
 #include "comun/bdatos_funciones.h"
 #include "comun/conexion_compartida.h"
@@ -222,6 +223,15 @@ std::optional<Credenciales> LeerCredenciales(const QString& idResolución, QStri
 
 QString EnviarFacturaElectronica(const QString& idFactura, const QString& idCliente, const QString& idResolución) {
     try {
+        // What is sent is read from the invoice's stored lines: an invoice another
+        // workstation is typing in would go out with that typing, and once sent
+        // it cannot change. It waits for that opening to save or leave.
+        const QString ajena = baseria::editores::EdiciónAjena(comun::ConexiónCompartida(), QStringLiteral("Facturas"),
+                                                               idFactura.toLongLong(), QStringLiteral("La factura"));
+        if (!ajena.isEmpty()) {
+            plataforma::MsgBox(ajena, plataforma::Exclamación, QStringLiteral("Orbelia"));
+            return {};
+        }
         const plataforma::Registros res = Resolución(idResolución);
         const int sw = Interruptor(Texto(res, "SwEnviarRepresentacion"));
         const QStringList bloques = BloquesFactura(idFactura, idCliente);
