@@ -14,8 +14,9 @@
 namespace {
 
 std::shared_ptr<plataforma::Conexión> BaseDemo(const QTemporaryDir& carpeta) {
-    auto c = plataforma::AbrirSQLite(carpeta.filePath(QStringLiteral("demo.db")));
+    // The program's functions are given to connections opened after they are registered.
     basedatos::RegistrarProcedimientosYFunciones();
+    auto c = plataforma::AbrirSQLite(carpeta.filePath(QStringLiteral("demo.db")));
     basedatos::CrearOActualizarEsquema(*c);
     basedatos::CargarDatosDemo(*c);
     // Invoice 1 gets 20 lines.
