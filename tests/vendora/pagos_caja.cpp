@@ -792,7 +792,7 @@ TEST_P(Caja, ElCierreCuentaLaCajaDeLaOficina) {
 
 // The close waits while another opening edits a receipt or voucher it counts
 // (a back-office receipt of the day's account, a voucher of the day itself;
-// one of another account does not hold it): refused with the line naming who
+// one of another account does not hold it) or an invoice of the day: refused with the line naming who
 // edits each, the day left open; once the receipt is saved the close counts it.
 TEST_P(Caja, ElCierreEsperaLosPagosDeSuCuentaEnEdicion) {
     SALTAR_SIN_MOTOR(c_);
@@ -830,7 +830,10 @@ TEST_P(Caja, ElCierreEsperaLosPagosDeSuCuentaEnEdicion) {
         baseria::editores::MarcaEdición r(c_, QStringLiteral("RecibosCaja"), recibo, QStringLiteral("LUISA"));
         baseria::editores::MarcaEdición e(c_, QStringLiteral("Egresos"), egreso, QStringLiteral("LUISA"));
         baseria::editores::MarcaEdición d(c_, QStringLiteral("Egresos"), delDía, QStringLiteral("PEDRO"));
-        ASSERT_TRUE(r.Tomada() && e.Tomada() && d.Tomada());
+        // And a credit sale of the day, in the back-office invoice editor.
+        Cuenta(125, {{1, "2", "7400"}}, 20, 7, 1, 1);
+        baseria::editores::MarcaEdición f(c_, QStringLiteral("Facturas"), 125, QStringLiteral("MARTA"));
+        ASSERT_TRUE(r.Tomada() && e.Tomada() && d.Tomada() && f.Tomada());
         try {
             CerrarDíaCaja(QStringLiteral("1"));
             ADD_FAILURE() << "closed over payments under edit";
@@ -839,6 +842,7 @@ TEST_P(Caja, ElCierreEsperaLosPagosDeSuCuentaEnEdicion) {
             EXPECT_TRUE(x.Mensaje().contains(QStringLiteral("El comprobante de egreso está en edición por PEDRO")))
                 << x.Mensaje().toStdString();
             EXPECT_EQ(x.Mensaje().count(QStringLiteral("El comprobante de egreso")), 1) << "one of another account";
+            EXPECT_TRUE(x.Mensaje().contains(QStringLiteral("La factura está en edición por MARTA"))) << x.Mensaje().toStdString();
         }
         EXPECT_EQ(Texto(QStringLiteral("SELECT IdEstado FROM CierreDiarioCaja WHERE IdCierre = 1")), QStringLiteral("0"));
     }

@@ -394,10 +394,11 @@ void GrabarBaseCaja(const QString& idCierre, std::optional<QDate> fecha, std::op
 }
 
 // The receipts and vouchers the close counts (the day's own, and the back
-// office's of the day's account that no close counted yet) that an opening is
-// editing: the close would count what is typed in them and not yet saved (or,
-// for one never saved, leave out money that its save brings to this day), so
-// it waits for them. Each is named with who edits it.
+// office's of the day's account that no close counted yet), and the day's
+// invoices, that an opening is editing: the close would count (or print, in
+// its lists by product and department) what is typed in them and not yet saved
+// (or, for one never saved, leave out money that its save brings to this day),
+// so it waits for them. Each is named with who edits it.
 static QStringList PagosEnEdiciónDelDía(long long idCierre) {
     const auto c = comun::ConexiónCompartida();
     // The marks' rows name the candidates; a row a dead holder left is no hold.
@@ -409,8 +410,10 @@ static QStringList PagosEnEdiciónDelDía(long long idCierre) {
                        "Reciboscajadetalle d WHERE d.IdPago = r.IdPago AND d.IdCuenta = a.IdCuenta))))))"
                        " OR (LOWER(m.Documento) = LOWER(?) AND EXISTS (SELECT 1 FROM Egresos g WHERE g.IdPago = "
                        "m.IdDocumento AND COALESCE(g.SwAnulado, 0) = 0 AND (g.IdCierre = a.IdCierre OR "
-                       "(COALESCE(g.IdCierre, 0) = 0 AND g.IdCuenta = a.IdCuenta)))) ORDER BY m.Documento, m.IdDocumento"),
-        {idCierre, QStringLiteral("RecibosCaja"), QStringLiteral("Egresos")});
+                       "(COALESCE(g.IdCierre, 0) = 0 AND g.IdCuenta = a.IdCuenta))))"
+                       " OR (LOWER(m.Documento) = LOWER(?) AND EXISTS (SELECT 1 FROM Facturas f WHERE f.IdFactura = "
+                       "m.IdDocumento AND f.IdCierre = a.IdCierre)) ORDER BY m.Documento, m.IdDocumento"),
+        {idCierre, QStringLiteral("RecibosCaja"), QStringLiteral("Egresos"), QStringLiteral("Facturas")});
     std::vector<std::pair<QString, long long>> candidatos;
     for (; !r.Fin(); r.MoverSiguiente()) candidatos.emplace_back(r.Campo(0).Texto(), r.Campo(1).Entero());
     QStringList líneas;
@@ -427,7 +430,7 @@ void CerrarDíaCaja(const QString& idCierre) {
         const long long id = Número(idCierre, QStringLiteral("El día de caja"));
         const QStringList enEdición = id > 0 ? PagosEnEdiciónDelDía(id) : QStringList();
         if (!enEdición.isEmpty())
-            Rechazar(QStringLiteral("No se puede cerrar el día mientras se editan recibos o egresos de su cuenta: el cierre "
+            Rechazar(QStringLiteral("No se puede cerrar el día mientras se editan facturas del día o recibos o egresos de su cuenta: el cierre "
                                     "cuenta sólo lo grabado. Grábelos o salga de ellos y cierre de nuevo.\n%1")
                          .arg(enEdición.join(u'\n')));
     }
