@@ -269,7 +269,8 @@ protected:
 
 // A seeded night of the till over three cash days; each day ends with the close.
 TEST_P(CierreDiaLibro, CadaCierreIgualaElLibroDeSuDiaYCadaVentaEstaEnUnSoloCierre) {
-    // A fixed seed whose night takes every kind of step; the counts at the end check that it did.
+    // The seed is fixed: with it the night runs each sort of move the loop can make,
+    // and the counts at the end check that it did.
     std::mt19937 azar(5u);
     auto uno = [&](int n) { return int(azar() % unsigned(n)); };
     const int platos[] = {kBandeja, kLimonada, kVino};

@@ -399,7 +399,7 @@ void GrabarBaseCaja(const QString& idCierre, std::optional<QDate> fecha, std::op
 // its lists by product and department) what is typed in them and not yet saved
 // (or, for one never saved, leave out money that its save brings to this day),
 // so it waits for them. Each is named with who edits it.
-static QStringList PagosEnEdiciónDelDía(long long idCierre) {
+static QStringList DocumentosEnEdiciónDelDía(long long idCierre) {
     const auto c = comun::ConexiónCompartida();
     // The marks' rows name the candidates; a row a dead holder left is no hold.
     Registros r = c->Consultar(
@@ -428,7 +428,7 @@ static QStringList PagosEnEdiciónDelDía(long long idCierre) {
 void CerrarDíaCaja(const QString& idCierre) {
     {
         const long long id = Número(idCierre, QStringLiteral("El día de caja"));
-        const QStringList enEdición = id > 0 ? PagosEnEdiciónDelDía(id) : QStringList();
+        const QStringList enEdición = id > 0 ? DocumentosEnEdiciónDelDía(id) : QStringList();
         if (!enEdición.isEmpty())
             Rechazar(QStringLiteral("No se puede cerrar el día mientras se editan facturas del día o recibos o egresos de su cuenta: el cierre "
                                     "cuenta sólo lo grabado. Grábelos o salga de ellos y cierre de nuevo.\n%1")
